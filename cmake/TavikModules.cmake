@@ -1,0 +1,56 @@
+# Helpers that every module folder uses to declare its tests, benchmarks and fuzz targets.
+
+if(NOT TAVIK_FUZZ)
+  find_package(GTest REQUIRED)
+  include(GoogleTest)
+  if(TAVIK_BENCH)
+    find_package(benchmark REQUIRED)
+  endif()
+endif()
+
+# tavik_add_tests(<name> SOURCES ... LIBS ...)
+# One test program per module, its cases registered one by one with CTest.
+function(tavik_add_tests name)
+  if(TAVIK_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE TAVIK_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()
+
+# tavik_add_benchmark(<name> SOURCES ... LIBS ...)
+function(tavik_add_benchmark name)
+  if(TAVIK_FUZZ OR NOT TAVIK_BENCH)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark_main)
+endfunction()
+
+# tavik_add_fuzzer(<name> SOURCES ... LIBS ... CORPUS <dir> [RUNS <n>])
+# Built only in the fuzz build. The test runs the target over a copy of the committed seed
+# corpus for a bounded number of runs, so the committed seeds are never rewritten.
+function(tavik_add_fuzzer name)
+  if(NOT TAVIK_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "CORPUS;RUNS" "SOURCES;LIBS" ${ARGN})
+  if(NOT ARG_RUNS)
+    set(ARG_RUNS 200000)
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  add_dependencies(fuzzers ${name})
+  set(work ${CMAKE_CURRENT_BINARY_DIR}/${name}_corpus)
+  add_test(NAME ${name}
+    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+            sh -c "rm -rf '${work}' && cp -r '${ARG_CORPUS}' '${work}' && exec '$<TARGET_FILE:${name}>' -runs=${ARG_RUNS} -seed=1 -max_len=65536 '${work}'")
+  set_tests_properties(${name} PROPERTIES LABELS fuzz)
+endfunction()
