@@ -1,0 +1,64 @@
+#pragma once
+// The design application object: the state every part of the program reads (model word and
+// definition, colour table, ink order) and its small services.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "design/shell/model_flags.h"
+#include "design/shell/model_info.h"
+
+using COLORREF = std::uint32_t;
+constexpr COLORREF RGB(int r, int g, int b) { return COLORREF(r) | COLORREF(g) << 8 | COLORREF(b) << 16; }
+// A palette-relative colour (high byte 2); stored as it is and drawn as its RGB.
+constexpr COLORREF PALETTERGB(int r, int g, int b) { return 0x02000000u | RGB(r, g, b); }
+
+// A list of texts with an exact (case-sensitive) look-up.
+class CStringArray2 : public std::vector<std::u16string> {
+ public:
+  int Find(std::u16string_view text) const;
+};
+
+class CTavikApp {
+ public:
+  static constexpr int kColorSlots = 40;
+  static constexpr int kInkOrderLength = 10;
+  static constexpr int kUsedColorFlags = 16;
+
+  // Inch values typed in dialogs always give the same integer: hundredths (thousandths) of an
+  // inch are taken from the two-decimal text, then scaled with MulDiv's rounding.
+  static int InchToTenthMm(float inches);
+  static float TenthMmToInch(int tenthMm);
+  static int InchToHundredthMm(float inches);
+  static float HundredthMmToInch(int hundredthMm);
+
+  bool IsNonJapaneseUi() const { return m_uiLanguage != 1; }
+
+  bool IsCutterModel(ModelFlags flags) const { return ::IsCutterModel(flags, m_modelInfo.GetMD16()); }
+  bool IsWireMarkingModel(ModelFlags flags) const { return ::IsWireMarkingModel(flags, m_modelInfo.GetMD16()); }
+  bool IsGhsWizardModel(ModelFlags flags) const { return IsWizardModel(flags, m_modelInfo.GetMD21()); }
+  bool IsSafetySignWizardModel(ModelFlags flags) const { return IsWizardModel(flags, m_modelInfo.GetMD19()); }
+
+  // Colour index -> colour: 0 sheet, 1 and 11 black, 2..10 the ribbon colours, 12..40 slots
+  // 11..39; anything else is black.
+  COLORREF GetColorRgb(int index) const;
+  // Fills the table from its constants and the given settings: sheet colour, the nine wire
+  // colour codes and the three custom colours.
+  void FillColorTable(COLORREF sheet, const std::array<COLORREF, 9>& wireColors,
+                      const std::array<COLORREF, 3>& customColors);
+  // What the view does when it re-reads its screen settings.
+  void ResetScreenColors(COLORREF sheet);
+  // Ink printing order of the bound model.
+  void SetInkOrder(ModelFlags flags);
+  int GetNthUsedInkColor(int n) const;
+
+  int m_uiLanguage = 0;
+  ModelFlags m_modelFlags = 0;
+  CModelInfo m_modelInfo;
+  std::array<COLORREF, kColorSlots> m_colorTable{};
+  std::array<int, kInkOrderLength> m_inkOrder{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+  std::array<int, kUsedColorFlags> m_usedColor{};
+  int m_processColor = 0;
+};

@@ -1,0 +1,68 @@
+#include "design/shell/tavik_app.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(UnitConversionTest, InchValuesGiveTheSameIntegerEveryTime) {
+  struct ToUnits { float inches; int tenthMm; };
+  for (const auto& c : {ToUnits{1.0f, 254}, ToUnits{0.1f, 25}, ToUnits{0.125f, 30}, ToUnits{-0.5f, -127},
+                        ToUnits{0.005f, 0}, ToUnits{2.675f, 678}})
+    EXPECT_EQ(CTavikApp::InchToTenthMm(c.inches), c.tenthMm) << c.inches;
+  EXPECT_EQ(CTavikApp::InchToHundredthMm(-0.25f), -635);
+
+  struct ToInches { int units; float inches; };
+  for (const auto& c : {ToInches{254, 1.00f}, ToInches{30, 0.12f}, ToInches{3000, 11.81f}})
+    EXPECT_FLOAT_EQ(CTavikApp::TenthMmToInch(c.units), c.inches) << c.units;
+  EXPECT_FLOAT_EQ(CTavikApp::HundredthMmToInch(100), 0.039f);
+  EXPECT_FLOAT_EQ(CTavikApp::HundredthMmToInch(-13), -0.005f);
+}
+
+TEST(StringArrayTest, FindIsExact) {
+  CStringArray2 list;
+  EXPECT_EQ(list.Find(u"a"), -1);
+  list.assign({u"Red", u"Blue", u"Blue"});
+  EXPECT_EQ(list.Find(u"Blue"), 1);
+  EXPECT_EQ(list.Find(u"blue"), -1);
+}
+
+class ColorTableTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    app.FillColorTable(RGB(250, 250, 250), {RGB(1, 0, 0), RGB(2, 0, 0), RGB(3, 0, 0), RGB(4, 0, 0), RGB(5, 0, 0),
+                                            RGB(6, 0, 0), RGB(7, 0, 0), RGB(8, 0, 0), RGB(9, 0, 0)},
+                       {RGB(0, 0, 1), RGB(0, 0, 2), RGB(0, 0, 3)});
+  }
+  CTavikApp app;
+};
+
+TEST_F(ColorTableTest, IndicesMapToSlots) {
+  struct Case { int index; COLORREF color; };
+  const Case cases[] = {
+      {0, RGB(250, 250, 250)}, {1, RGB(0, 0, 0)},     {11, RGB(0, 0, 0)},         {2, RGB(255, 0, 0)},
+      {4, PALETTERGB(224, 224, 224)},                 {10, PALETTERGB(255, 128, 0)}, {12, RGB(255, 0, 64)},
+      {26, RGB(255, 64, 0)},   {27, PALETTERGB(224, 224, 224)},                   {28, RGB(1, 0, 0)},
+      {36, RGB(9, 0, 0)},      {37, RGB(250, 250, 250)}, {38, RGB(0, 0, 1)},       {40, RGB(0, 0, 3)},
+      {41, RGB(0, 0, 0)},      {-1, RGB(0, 0, 0)},
+  };
+  for (const auto& c : cases) EXPECT_EQ(app.GetColorRgb(c.index), c.color) << c.index;
+  app.ResetScreenColors(RGB(10, 20, 30));
+  EXPECT_EQ(app.GetColorRgb(0), RGB(10, 20, 30));
+  EXPECT_EQ(app.GetColorRgb(37), RGB(10, 20, 30));
+}
+
+TEST_F(ColorTableTest, NthUsedInkFollowsTheModelsInkOrder) {
+  app.SetInkOrder(ModelFlags{1} << 31);  // a custom-colour model: yellow, orange, red, ...
+  app.m_usedColor[2] = 1;
+  app.m_usedColor[1] = 1;
+  EXPECT_EQ(app.GetNthUsedInkColor(1), 2);
+  EXPECT_EQ(app.GetNthUsedInkColor(2), 1);
+  EXPECT_EQ(app.GetNthUsedInkColor(3), 13);  // fewer used inks than asked: the tenth entry
+  EXPECT_EQ(app.GetNthUsedInkColor(0), 8);   // first ink unused
+  app.m_usedColor[8] = 1;
+  EXPECT_EQ(app.GetNthUsedInkColor(0), 13);
+  app.SetInkOrder(ModelFlags{1} << 23);
+  EXPECT_EQ(app.m_inkOrder[0], 1);
+}
+
+}  // namespace

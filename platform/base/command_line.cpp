@@ -1,0 +1,21 @@
+#include "platform/base/command_line.h"
+
+#include "platform/base/text.h"
+
+namespace plat {
+
+void CommandLineInfo::ParseParam(std::u16string_view param, bool isSwitch, bool isLast) {
+  if (!isSwitch && m_strFileName.empty()) m_strFileName = param;
+  if (isLast && m_nShellCommand == FileNew && !m_strFileName.empty()) m_nShellCommand = FileOpen;
+}
+
+void ParseCommandLine(CommandLineInfo& info, const std::vector<std::string>& args) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    std::u16string param = FromUtf8(args[i]);
+    const bool isSwitch = !param.empty() && (param.front() == u'-' || param.front() == u'/');
+    if (isSwitch) param.erase(0, 1);
+    info.ParseParam(param, isSwitch, i + 1 == args.size());
+  }
+}
+
+}  // namespace plat
