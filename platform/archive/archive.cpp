@@ -1,5 +1,6 @@
 #include "platform/archive/archive.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace plat {
@@ -182,7 +183,15 @@ std::u16string Archive::ReadString() {
   if (length > BytesLeft() / unit) Throw(ArchiveCause::endOfFile);
   std::string bytes(static_cast<std::size_t>(length) * unit, '\0');
   ReadExact(bytes.data(), bytes.size());
-  if (!wide) return DecodeCodePage(bytes, codePage_).text;
+  if (!wide) {
+    // Old files hold mostly plain ASCII names, which these code pages keep as they are.
+    const bool asciiPage =
+        codePage_ == kCodePageWestern || codePage_ == kCodePageJapanese || codePage_ == kCodePageUtf8;
+    if (asciiPage && std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; })) {
+      return std::u16string(bytes.begin(), bytes.end());
+    }
+    return DecodeCodePage(bytes, codePage_).text;
+  }
   std::u16string text(static_cast<std::size_t>(length), u'\0');
   for (std::size_t i = 0; i < text.size(); ++i) {
     text[i] = static_cast<char16_t>(static_cast<std::uint8_t>(bytes[2 * i]) |

@@ -223,6 +223,18 @@ TEST(ArchiveValuesTest, ReadsEveryLengthFormOfBothStringForms) {
   }
 }
 
+TEST(ArchiveValuesTest, PlainAsciiIn8BitStringsReadsAsTheCodePageHasIt) {
+  std::string ascii;
+  for (int c = 1; c < 0x80; ++c) ascii.push_back(static_cast<char>(c));
+  for (int codePage : {kCodePageWestern, kCodePageJapanese}) {
+    SCOPED_TRACE(codePage);
+    MemoryFile file(Bytes().u8(static_cast<std::uint8_t>(ascii.size())).chars(ascii).data);
+    Archive ar(file, Archive::Mode::load);
+    ar.SetCodePage(codePage);
+    EXPECT_EQ(ar.ReadString(), DecodeCodePage(ascii, codePage).text);
+  }
+}
+
 TEST(ArchiveValuesTest, StringLongerThanTheDataIsEndOfFile) {
   const std::vector<std::uint8_t> cases[] = {
       Bytes().u8(0xFF).u16(0xFFFE).u8(10).units(u"short").data,
