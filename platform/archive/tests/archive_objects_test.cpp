@@ -15,19 +15,11 @@ namespace plat {
 namespace {
 
 using test::Bytes;
+using test::CauseOf;
 using test::Counted;
 using test::TestA;
 using test::TestB;
 using test::TestGroup;
-
-ArchiveCause CauseOf(const std::function<void()>& fn) {
-  try {
-    fn();
-  } catch (const ArchiveException& e) {
-    return e.cause();
-  }
-  return ArchiveCause::none;
-}
 
 class ArchiveObjectsTest : public ::testing::Test {
  protected:

@@ -14,6 +14,7 @@ namespace plat {
 namespace {
 
 using test::Bytes;
+using test::CauseOf;
 
 template <class Fn>
 std::vector<std::uint8_t> Store(Fn fn) {
@@ -21,15 +22,6 @@ std::vector<std::uint8_t> Store(Fn fn) {
   Archive ar(file, Archive::Mode::store);
   fn(ar);
   return file.Detach();
-}
-
-ArchiveCause CauseOf(const std::function<void()>& fn) {
-  try {
-    fn();
-  } catch (const ArchiveException& e) {
-    return e.cause();
-  }
-  return ArchiveCause::none;
 }
 
 TEST(ArchiveValuesTest, ValuesAreLittleEndianInTheirOwnSize) {

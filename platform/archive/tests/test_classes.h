@@ -2,6 +2,7 @@
 // Small stored classes for the archive tests, and a builder for expected bytes written by hand.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -132,6 +133,16 @@ class TestOther : public Object {
 class NotStored : public Object {
   PLAT_DYNAMIC(NotStored, Object)
 };
+
+// The cause of the archive exception that fn throws; none when it throws nothing.
+inline ArchiveCause CauseOf(const std::function<void()>& fn) {
+  try {
+    fn();
+  } catch (const ArchiveException& e) {
+    return e.cause();
+  }
+  return ArchiveCause::none;
+}
 
 // Expected bytes, spelled out field by field in the test.
 struct Bytes {
