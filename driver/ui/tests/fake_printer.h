@@ -45,3 +45,38 @@ class FakePrinter : public plat::Printer {
     return plat::ERROR_SUCCESS;
   }
 };
+
+// Installs an opener that serves the given printers by name for the life of the object.
+class FakePrinterStore {
+ public:
+  explicit FakePrinterStore(std::vector<FakePrinter*> printers) : printers_(std::move(printers)) {
+    plat::SetPrinterOpener([this](std::u16string_view name, plat::PrinterAccess access,
+                                  std::uint32_t& error) -> std::unique_ptr<plat::Printer> {
+      lastAccess = access;
+      for (FakePrinter* p : printers_)
+        if (p->info.printerName == name) return std::make_unique<Ref>(*p);
+      error = plat::ERROR_INVALID_PRINTER_NAME;
+      return nullptr;
+    });
+  }
+  ~FakePrinterStore() { plat::SetPrinterOpener({}); }
+  FakePrinterStore(const FakePrinterStore&) = delete;
+  FakePrinterStore& operator=(const FakePrinterStore&) = delete;
+
+  plat::PrinterAccess lastAccess = plat::PrinterAccess::Default;
+
+ private:
+  struct Ref : plat::Printer {
+    explicit Ref(FakePrinter& p) : p(p) {}
+    std::optional<plat::PrinterInfo> GetInfo() const override { return p.GetInfo(); }
+    std::optional<std::u16string> GetDriverDirectory() const override { return p.GetDriverDirectory(); }
+    std::uint32_t GetPrinterData(std::u16string_view n, std::uint32_t& t, std::vector<std::uint8_t>& d) const override {
+      return p.GetPrinterData(n, t, d);
+    }
+    std::uint32_t SetPrinterData(std::u16string_view n, std::uint32_t t, plat::ConstByteSpan d) override {
+      return p.SetPrinterData(n, t, d);
+    }
+    FakePrinter& p;
+  };
+  std::vector<FakePrinter*> printers_;
+};
