@@ -113,9 +113,9 @@ std::string WideToNarrow(std::u16string_view text, std::size_t bufferSize, int c
   if (bufferSize == 0) return out;
   for (std::size_t i = 0; i < text.size();) {
     std::size_t n = (text[i] >= 0xD800 && text[i] < 0xDC00 && i + 1 < text.size()) ? 2 : 1;
-    std::string piece = EncodeCodePage(text.substr(i, n), codePage).bytes;
-    if (out.size() + piece.size() > bufferSize - 1) break;
-    out += piece;
+    std::string encoded = EncodeCodePage(text.substr(i, n), codePage).bytes;
+    if (out.size() + encoded.size() > bufferSize - 1) break;
+    out += encoded;
     i += n;
   }
   return out;
