@@ -35,6 +35,7 @@ FileStamp StampOf(const fs::path& file) {
 
 struct HiveCache {
   bool loaded = false;
+  bool damagedInPlace = false;  // a damaged file that could not be moved aside: never write over it
   FileStamp stamp;
   SettingsKey root;
 };
@@ -69,32 +70,33 @@ fs::path LockFileOf(const fs::path& file) { return fs::path(file.native() + ".lo
 
 // Brings the cached tree up to date with the file. `holdingLock` tells whether the caller holds
 // the writers' lock; a damaged file is only moved aside under it, so that a file another process
-// has just replaced is never taken for the damaged one.
-void Refresh(const fs::path& file, HiveCache& h, bool holdingLock) {
+// has just replaced is never taken for the damaged one. A file that cannot be read is not damaged:
+// the store says so and touches nothing.
+RegStatus Refresh(const fs::path& file, HiveCache& h, bool holdingLock) {
   const FileStamp stamp = StampOf(file);
-  if (h.loaded && stamp == h.stamp) return;
+  if (h.loaded && stamp == h.stamp) return RegStatus::Success;
+  h.damagedInPlace = false;
   if (!stamp.exists) {
     h.root = SettingsKey();
     h.stamp = stamp;
     h.loaded = true;
-    return;
+    return RegStatus::Success;
   }
   std::string bytes;
-  SettingsParseError error;
   if (const auto ec = ReadWholeFile(file, bytes); ec) {
-    error = {0, "cannot be read: " + ec.message()};
-  } else if (auto parsed = ParseSettingsFile(bytes, &error)) {
+    h.loaded = false;
+    return ec.value() == EACCES || ec.value() == EPERM ? RegStatus::AccessDenied : RegStatus::CantRead;
+  }
+  SettingsParseError error;
+  if (auto parsed = ParseSettingsFile(bytes, &error)) {
     h.root = std::move(*parsed);
     h.stamp = stamp;
     h.loaded = true;
-    return;
+    return RegStatus::Success;
   }
   if (!holdingLock) {
     FileLock lock(LockFileOf(file));
-    if (lock.locked()) {
-      Refresh(file, h, true);
-      return;
-    }
+    if (lock.locked()) return Refresh(file, h, true);
   }
   // Keep the damaged file under a new name; the next change writes a fresh one.
   char suffix[64];
@@ -103,14 +105,16 @@ void Refresh(const fs::path& file, HiveCache& h, bool holdingLock) {
   ::localtime_r(&now, &local);
   std::strftime(suffix, sizeof suffix, ".damaged-%Y%m%d-%H%M%S", &local);
   fs::path keptAs = file.native() + suffix;
-  for (int n = 2; fs::exists(keptAs); ++n) keptAs = file.native() + suffix + "-" + std::to_string(n);
   std::error_code ec;
+  for (int n = 2; fs::exists(keptAs, ec); ++n) keptAs = file.native() + suffix + "-" + std::to_string(n);
   fs::rename(file, keptAs, ec);
   if (ec) keptAs.clear();
   h.root = SettingsKey();
   h.stamp = StampOf(file);
   h.loaded = true;
+  h.damagedInPlace = keptAs.empty();
   ReportDamage({file, keptAs, error.line, error.message});
+  return RegStatus::Success;
 }
 
 SettingsKey* Walk(SettingsKey& root, const std::vector<std::u16string>& names, std::size_t count) {
@@ -166,7 +170,7 @@ RegStatus RegKey::Read(F&& read) const {
   const fs::path file = SettingsFilePath(hive_);
   std::lock_guard lock(g_mutex);
   HiveCache& h = g_hives[file];
-  Refresh(file, h, false);
+  if (const RegStatus status = Refresh(file, h, false); status != RegStatus::Success) return status;
   const SettingsKey* key = Walk(h.root, names_, names_.size());
   if (!key) return RegStatus::KeyDeleted;
   return read(*key);
@@ -183,7 +187,8 @@ RegStatus RegKey::Change(const std::function<RegStatus(SettingsKey&)>& change) {
   FileLock fileLock(LockFileOf(file));
   if (!fileLock.locked()) return StatusOfErrno(fileLock.error().value());
   HiveCache& h = g_hives[file];
-  Refresh(file, h, true);
+  if (const RegStatus status = Refresh(file, h, true); status != RegStatus::Success) return status;
+  if (h.damagedInPlace) return RegStatus::CantWrite;
   SettingsKey* key = Walk(h.root, names_, names_.size());
   if (!key) return RegStatus::KeyDeleted;
   const RegStatus status = change(*key);

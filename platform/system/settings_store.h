@@ -37,7 +37,8 @@ enum class RegStatus : std::int32_t {
   BadPathname = 161,
   MoreData = 234,         // the caller's buffer is too small; the needed size is returned
   NoMoreItems = 259,      // enumeration index past the end
-  CantWrite = 1013,       // the hive file could not be written
+  CantRead = 1012,        // the hive file could not be read
+  CantWrite = 1013,       // the hive file could not be written, or a damaged one stays in place
   KeyDeleted = 1018,      // the key was deleted while open
   UnsupportedType = 1630,  // a typed query found a value of another type
 };

@@ -254,6 +254,19 @@ TEST_F(SettingsStoreTest, ADamagedFileIsKeptAsideAndReported) {
   SetSettingsDamageHandler(nullptr);
 }
 
+// A file that cannot be read is not damaged: nothing is moved or reported, and nothing is written.
+TEST_F(SettingsStoreTest, AnUnreadableHiveIsNotTakenForDamage) {
+  std::filesystem::create_directory(temp_ / "user.reg");
+  bool reported = false;
+  SetSettingsDamageHandler([&](const SettingsDamage&) { reported = true; });
+  RegKey key;
+  EXPECT_EQ(RegKey::Open(kUser, u"Software", KeyAccess::Read, key), RegStatus::CantRead);
+  EXPECT_EQ(RegKey::Create(kUser, u"Software", key), RegStatus::CantRead);
+  EXPECT_FALSE(reported);
+  EXPECT_TRUE(std::filesystem::is_directory(temp_ / "user.reg"));
+  SetSettingsDamageHandler(nullptr);
+}
+
 TEST(SettingsPathTest, HivesLiveInTheConfigFolderUnlessMoved) {
   TempFolder temp;
   EXPECT_EQ(SettingsFilePath(Hive::CurrentUser), temp / "user.reg");
