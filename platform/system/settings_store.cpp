@@ -295,51 +295,60 @@ RegStatus RegKey::QueryValue(std::u16string_view name, SettingsValue& value) con
   });
 }
 
-RegStatus RegKey::QueryDword(std::u16string_view name, std::uint32_t& value) const {
+namespace {
+
+// A value read through `convert`, which refuses (false) a value of another type or size.
+template <class T, class F>
+RegStatus QueryAs(const RegKey& key, std::u16string_view name, T& out, F&& convert) {
   SettingsValue v;
-  const RegStatus status = QueryValue(name, v);
+  const RegStatus status = key.QueryValue(name, v);
   if (status != RegStatus::Success) return status;
-  if (v.type != std::uint32_t(ValueType::Dword) || v.data.size() != 4) return RegStatus::UnsupportedType;
-  value = std::uint32_t(v.data[0] | v.data[1] << 8 | v.data[2] << 16 | std::uint32_t(v.data[3]) << 24);
-  return RegStatus::Success;
+  return convert(v, out) ? RegStatus::Success : RegStatus::UnsupportedType;
+}
+
+bool IsType(const SettingsValue& v, ValueType type) { return v.type == std::uint32_t(type); }
+
+}  // namespace
+
+RegStatus RegKey::QueryDword(std::u16string_view name, std::uint32_t& value) const {
+  return QueryAs(*this, name, value, [](const SettingsValue& v, std::uint32_t& out) {
+    if (!IsType(v, ValueType::Dword) || v.data.size() != 4) return false;
+    out = std::uint32_t(v.data[0] | v.data[1] << 8 | v.data[2] << 16 | std::uint32_t(v.data[3]) << 24);
+    return true;
+  });
 }
 
 RegStatus RegKey::QueryQword(std::u16string_view name, std::uint64_t& value) const {
-  SettingsValue v;
-  const RegStatus status = QueryValue(name, v);
-  if (status != RegStatus::Success) return status;
-  if (v.type != std::uint32_t(ValueType::Qword) || v.data.size() != 8) return RegStatus::UnsupportedType;
-  value = 0;
-  for (int i = 7; i >= 0; --i) value = (value << 8) | v.data[i];
-  return RegStatus::Success;
+  return QueryAs(*this, name, value, [](const SettingsValue& v, std::uint64_t& out) {
+    if (!IsType(v, ValueType::Qword) || v.data.size() != 8) return false;
+    out = 0;
+    for (int i = 7; i >= 0; --i) out = (out << 8) | v.data[i];
+    return true;
+  });
 }
 
 RegStatus RegKey::QueryString(std::u16string_view name, std::u16string& value) const {
-  SettingsValue v;
-  const RegStatus status = QueryValue(name, v);
-  if (status != RegStatus::Success) return status;
-  if (v.type != std::uint32_t(ValueType::String) && v.type != std::uint32_t(ValueType::ExpandString))
-    return RegStatus::UnsupportedType;
-  value = StringFromValueBytes(v.data);
-  return RegStatus::Success;
+  return QueryAs(*this, name, value, [](const SettingsValue& v, std::u16string& out) {
+    if (!IsType(v, ValueType::String) && !IsType(v, ValueType::ExpandString)) return false;
+    out = StringFromValueBytes(v.data);
+    return true;
+  });
 }
 
 RegStatus RegKey::QueryMultiString(std::u16string_view name, std::vector<std::u16string>& value) const {
-  SettingsValue v;
-  const RegStatus status = QueryValue(name, v);
-  if (status != RegStatus::Success) return status;
-  if (v.type != std::uint32_t(ValueType::MultiString)) return RegStatus::UnsupportedType;
-  value = MultiStringFromValueBytes(v.data);
-  return RegStatus::Success;
+  return QueryAs(*this, name, value, [](const SettingsValue& v, std::vector<std::u16string>& out) {
+    if (!IsType(v, ValueType::MultiString)) return false;
+    out = MultiStringFromValueBytes(v.data);
+    return true;
+  });
 }
 
 RegStatus RegKey::QueryBinary(std::u16string_view name, std::vector<std::uint8_t>& value) const {
-  SettingsValue v;
-  const RegStatus status = QueryValue(name, v);
-  if (status != RegStatus::Success) return status;
-  if (v.type != std::uint32_t(ValueType::Binary)) return RegStatus::UnsupportedType;
-  value = std::move(v.data);
-  return RegStatus::Success;
+  return QueryAs(*this, name, value, [](const SettingsValue& v, std::vector<std::uint8_t>& out) {
+    if (!IsType(v, ValueType::Binary)) return false;
+    out = v.data;
+    return true;
+  });
 }
 
 RegStatus RegKey::SetValue(std::u16string_view name, std::uint32_t type, const void* data, std::size_t size) {
