@@ -309,24 +309,31 @@ bool ProfileDocument::DeleteSection(std::u16string_view section) {
 
 // ---- the functions ----
 
+namespace {
+
+std::u16string ValueOrDefault(const ProfileDocument& doc, const char16_t* section, const char16_t* key,
+                              const char16_t* defaultText) {
+  if (section && key)
+    if (const std::u16string* value = doc.FindValue(section, key)) return Unquote(*value);
+  std::u16string text = OrEmpty(defaultText);
+  while (!text.empty() && text.back() == u' ') text.pop_back();
+  return text;
+}
+
+}  // namespace
+
 std::uint32_t GetPrivateProfileString(const char16_t* section, const char16_t* key, const char16_t* defaultText,
                                       char16_t* buffer, std::uint32_t size, const fs::path& file) {
   if (!buffer || size == 0) return 0;
   const ProfileDocument doc = Load(file);
   if (!section) return CopyList(doc.SectionNames(), buffer, size);
   if (!key) return CopyList(doc.KeyNames(section), buffer, size);
-  return CopyText(GetPrivateProfileString(section, key, defaultText, file), buffer, size);
+  return CopyText(ValueOrDefault(doc, section, key, defaultText), buffer, size);
 }
 
 std::u16string GetPrivateProfileString(const char16_t* section, const char16_t* key, const char16_t* defaultText,
                                        const fs::path& file) {
-  if (section && key) {
-    const ProfileDocument doc = Load(file);
-    if (const std::u16string* value = doc.FindValue(section, key)) return Unquote(*value);
-  }
-  std::u16string text = OrEmpty(defaultText);
-  while (!text.empty() && text.back() == u' ') text.pop_back();
-  return text;
+  return ValueOrDefault(section && key ? Load(file) : ProfileDocument(), section, key, defaultText);
 }
 
 int GetPrivateProfileInt(const char16_t* section, const char16_t* key, int defaultValue, const fs::path& file) {

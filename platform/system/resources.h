@@ -79,7 +79,8 @@ class Resources {
   std::shared_ptr<const ResourceSet> fallback_;
 };
 
-// The resources of this program, used by the look-ups of the user-interface layer.
+// The resources of this program, used by the look-ups of the user-interface layer. Set once at
+// start-up, before other threads look things up.
 void SetProgramResources(Resources resources);
 const Resources& ProgramResources();
 
