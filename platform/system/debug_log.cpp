@@ -1,5 +1,6 @@
 #include "debug_log.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>

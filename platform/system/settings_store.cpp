@@ -1,6 +1,7 @@
 #include "settings_store.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -24,13 +25,15 @@ struct FileStamp {
   ino_t ino = 0;
   off_t size = 0;
   std::int64_t mtimeNs = 0;
+  std::int64_t ctimeNs = 0;
   bool operator==(const FileStamp&) const = default;
 };
 
 FileStamp StampOf(const fs::path& file) {
   struct stat st {};
   if (::stat(file.c_str(), &st) != 0) return {};
-  return {true, st.st_dev, st.st_ino, st.st_size, std::int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+  return {true, st.st_dev, st.st_ino, st.st_size, std::int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+          std::int64_t(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec};
 }
 
 struct HiveCache {
@@ -43,6 +46,7 @@ struct HiveCache {
 std::mutex g_mutex;
 std::map<fs::path, HiveCache> g_hives;
 SettingsDamageHandler g_damageHandler;
+std::vector<SettingsDamage> g_pendingDamage;  // told once g_mutex is released
 
 fs::path UserConfigHome() {
   if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/') return fs::path(xdg);
@@ -57,10 +61,28 @@ void DefaultDamageReport(const SettingsDamage& d) {
   std::fprintf(stderr, "%s\n", text.c_str());
 }
 
-void ReportDamage(const SettingsDamage& d) {
-  if (g_damageHandler) g_damageHandler(d);
-  else DefaultDamageReport(d);
-}
+// Declared before the lock of an operation, so that it tells the damage found during the
+// operation after the lock is released: a handler may then use the store itself.
+class DamageTeller {
+ public:
+  DamageTeller() = default;
+  DamageTeller(const DamageTeller&) = delete;
+  DamageTeller& operator=(const DamageTeller&) = delete;
+  ~DamageTeller() {
+    std::vector<SettingsDamage> reports;
+    SettingsDamageHandler handler;
+    {
+      std::lock_guard lock(g_mutex);
+      if (g_pendingDamage.empty()) return;
+      reports.swap(g_pendingDamage);
+      handler = g_damageHandler;
+    }
+    for (const auto& d : reports) {
+      if (handler) handler(d);
+      else DefaultDamageReport(d);
+    }
+  }
+};
 
 RegStatus StatusOfErrno(int error) {
   return error == EACCES || error == EPERM || error == EROFS ? RegStatus::AccessDenied : RegStatus::CantWrite;
@@ -70,11 +92,12 @@ fs::path LockFileOf(const fs::path& file) { return fs::path(file.native() + ".lo
 
 // Brings the cached tree up to date with the file. `holdingLock` tells whether the caller holds
 // the writers' lock; a damaged file is only moved aside under it, so that a file another process
-// has just replaced is never taken for the damaged one. A file that cannot be read is not damaged:
-// the store says so and touches nothing.
+// has just replaced is never taken for the damaged one. Writers read the file again whatever its
+// stamp says, as a file system's coarse times and reused inode numbers could hide a change. A
+// file that cannot be read is not damaged: the store says so and touches nothing.
 RegStatus Refresh(const fs::path& file, HiveCache& h, bool holdingLock) {
   const FileStamp stamp = StampOf(file);
-  if (h.loaded && stamp == h.stamp) return RegStatus::Success;
+  if (h.loaded && stamp == h.stamp && !holdingLock) return RegStatus::Success;
   h.damagedInPlace = false;
   if (!stamp.exists) {
     h.root = SettingsKey();
@@ -113,7 +136,7 @@ RegStatus Refresh(const fs::path& file, HiveCache& h, bool holdingLock) {
   h.stamp = StampOf(file);
   h.loaded = true;
   h.damagedInPlace = keptAs.empty();
-  ReportDamage({file, keptAs, error.line, error.message});
+  g_pendingDamage.push_back({file, keptAs, error.line, error.message});
   return RegStatus::Success;
 }
 
@@ -168,6 +191,7 @@ template <class F>
 RegStatus RegKey::Read(F&& read) const {
   if (!open_) return RegStatus::InvalidHandle;
   const fs::path file = SettingsFilePath(hive_);
+  DamageTeller teller;
   std::lock_guard lock(g_mutex);
   HiveCache& h = g_hives[file];
   if (const RegStatus status = Refresh(file, h, false); status != RegStatus::Success) return status;
@@ -180,6 +204,7 @@ RegStatus RegKey::Change(const std::function<RegStatus(SettingsKey&)>& change) {
   if (!open_) return RegStatus::InvalidHandle;
   if (access_ != KeyAccess::ReadWrite) return RegStatus::AccessDenied;
   const fs::path file = SettingsFilePath(hive_);
+  DamageTeller teller;
   std::lock_guard lock(g_mutex);
   std::error_code ec;
   fs::create_directories(file.parent_path(), ec);

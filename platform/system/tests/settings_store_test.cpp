@@ -234,7 +234,12 @@ TEST_F(SettingsStoreTest, ADamagedFileIsKeptAsideAndReported) {
   const std::string garbage = "Tavik Settings Hive 1\n[Software]\n\"v\"=dword:zz\n";
   testing::WriteFile(temp_ / "user.reg", garbage);
   std::vector<SettingsDamage> damage;
-  SetSettingsDamageHandler([&](const SettingsDamage& d) { damage.push_back(d); });
+  RegStatus inHandler = RegStatus::InvalidHandle;
+  SetSettingsDamageHandler([&](const SettingsDamage& d) {
+    damage.push_back(d);
+    RegKey probe;  // a handler may use the store, for example to read the language of its message
+    inHandler = RegKey::Open(kUser, u"Software", KeyAccess::Read, probe);
+  });
 
   RegKey key;
   EXPECT_EQ(RegKey::Open(kUser, u"Software", KeyAccess::Read, key), RegStatus::FileNotFound);
@@ -242,6 +247,7 @@ TEST_F(SettingsStoreTest, ADamagedFileIsKeptAsideAndReported) {
   EXPECT_EQ(damage[0].line, 3u);
   EXPECT_EQ(damage[0].file, temp_ / "user.reg");
   EXPECT_EQ(testing::ReadFile(damage[0].keptAs), garbage);
+  EXPECT_EQ(inHandler, RegStatus::FileNotFound);
 
   ASSERT_EQ(RegKey::Create(kUser, u"Software", key), RegStatus::Success);
   ASSERT_EQ(key.SetDword(u"v", 5), RegStatus::Success);
