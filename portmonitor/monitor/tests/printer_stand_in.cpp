@@ -81,16 +81,6 @@ void PrinterStandIn::Run() {
     const int timeout = mode_ == Mode::kReadSlowly ? 20 : 1000;
     if (::poll(fds.data(), fds.size(), timeout) < 0 && errno != EINTR) break;
     if (fds[0].revents) break;
-    if (fds[1].revents & POLLIN) {
-      const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
-      if (fd >= 0) {
-        std::lock_guard lock(mutex_);
-        Connection c;
-        c.acceptOrder = ++g_eventOrder;
-        connections_.push_back(c);
-        clients.push_back({fd, connections_.size() - 1});
-      }
-    }
     for (std::size_t i = 0; i < clients.size() && reading;) {
       Client& c = clients[i];
       const short revents = fds[2 + i].revents;
@@ -140,6 +130,17 @@ void PrinterStandIn::Run() {
         continue;
       }
       ++i;
+    }
+    // New connections join the next round: this round's poll results do not cover them.
+    if (fds[1].revents & POLLIN) {
+      const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
+      if (fd >= 0) {
+        std::lock_guard lock(mutex_);
+        Connection c;
+        c.acceptOrder = ++g_eventOrder;
+        connections_.push_back(c);
+        clients.push_back({fd, connections_.size() - 1});
+      }
     }
   }
   for (const Client& c : clients) ::close(c.fd);
