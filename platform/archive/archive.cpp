@@ -1,0 +1,330 @@
+#include "platform/archive/archive.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace plat {
+namespace {
+
+// Object tags: a WORD, or the big tag and a DWORD for indices that do not fit in 15 bits.
+constexpr std::uint16_t kNullTag = 0;
+constexpr std::uint16_t kNewClassTag = 0xFFFF;
+constexpr std::uint16_t kClassTag = 0x8000;
+constexpr std::uint16_t kBigObjectTag = 0x7FFF;
+constexpr std::uint32_t kBigClassTag = 0x80000000;
+// The original stops numbering here; a file claiming more entries is damaged.
+constexpr std::uint32_t kMaxMapCount = 0x3FFFFFFE;
+// Longest class name a reader takes; the original's limit too.
+constexpr std::size_t kMaxClassName = 63;
+
+[[noreturn]] void Throw(ArchiveCause cause) { throw ArchiveException(cause); }
+
+}  // namespace
+
+Archive::Archive(Stream& stream, Mode mode) : stream_(stream), mode_(mode) {
+  if (IsLoading()) loadMap_.push_back({LoadEntry::Kind::null, 0, nullptr, nullptr});
+}
+
+void Archive::CheckStoring() const {
+  if (!IsStoring()) Throw(ArchiveCause::readOnly);
+}
+
+void Archive::CheckLoading() const {
+  if (!IsLoading()) Throw(ArchiveCause::writeOnly);
+}
+
+void Archive::CheckMapCount(std::uint64_t nextIndex) const {
+  if (nextIndex >= kMaxMapCount) Throw(ArchiveCause::badIndex);
+}
+
+std::uint64_t Archive::BytesLeft() const {
+  const std::uint64_t length = stream_.Length();
+  const std::uint64_t position = stream_.Position();
+  return position < length ? length - position : 0;
+}
+
+void Archive::Flush() { stream_.Flush(); }
+
+void Archive::Write(const void* data, std::size_t size) {
+  CheckStoring();
+  stream_.Write(data, size);
+}
+
+std::size_t Archive::Read(void* buffer, std::size_t size) {
+  CheckLoading();
+  auto* out = static_cast<std::uint8_t*>(buffer);
+  std::size_t done = 0;
+  while (done < size) {
+    const std::size_t n = stream_.Read(out + done, size - done);
+    if (n == 0) break;
+    done += n;
+  }
+  return done;
+}
+
+void Archive::ReadExact(void* buffer, std::size_t size) {
+  if (Read(buffer, size) != size) Throw(ArchiveCause::endOfFile);
+}
+
+bool Archive::ReadBool() {
+  std::int32_t value;
+  *this >> value;
+  return value != 0;
+}
+
+Archive& Archive::operator<<(const Rect& r) {
+  return *this << std::int32_t(r.left) << std::int32_t(r.top) << std::int32_t(r.right) << std::int32_t(r.bottom);
+}
+
+Archive& Archive::operator>>(Point& p) {
+  std::int32_t x, y;
+  *this >> x >> y;
+  p = {x, y};
+  return *this;
+}
+
+Archive& Archive::operator>>(Size& s) {
+  std::int32_t cx, cy;
+  *this >> cx >> cy;
+  s = {cx, cy};
+  return *this;
+}
+
+Archive& Archive::operator>>(Rect& r) {
+  std::int32_t left, top, right, bottom;
+  *this >> left >> top >> right >> bottom;
+  r = {left, top, right, bottom};
+  return *this;
+}
+
+void Archive::WriteCount(std::uint64_t count) {
+  if (count < 0xFFFF) {
+    *this << static_cast<std::uint16_t>(count);
+    return;
+  }
+  *this << std::uint16_t{0xFFFF};
+  if (count < 0xFFFFFFFF) {
+    *this << static_cast<std::uint32_t>(count);
+  } else {
+    *this << std::uint32_t{0xFFFFFFFF} << count;
+  }
+}
+
+std::uint64_t Archive::ReadCount(std::size_t minElementSize) {
+  std::uint64_t count;
+  std::uint16_t word;
+  *this >> word;
+  if (word != 0xFFFF) {
+    count = word;
+  } else {
+    std::uint32_t dword;
+    *this >> dword;
+    if (dword != 0xFFFFFFFF) {
+      count = dword;
+    } else {
+      *this >> count;
+    }
+  }
+  if (minElementSize > 0 && count > BytesLeft() / minElementSize) Throw(ArchiveCause::endOfFile);
+  return count;
+}
+
+void Archive::WriteString(std::u16string_view text) {
+  // The marker of the UTF-16 form, then the length in the shortest form that holds it.
+  *this << std::uint8_t{0xFF} << std::uint16_t{0xFFFE};
+  const std::uint64_t n = text.size();
+  if (n < 0xFF) {
+    *this << static_cast<std::uint8_t>(n);
+  } else if (n < 0xFFFE) {
+    *this << std::uint8_t{0xFF} << static_cast<std::uint16_t>(n);
+  } else if (n < 0xFFFFFFFF) {
+    *this << std::uint8_t{0xFF} << std::uint16_t{0xFFFF} << static_cast<std::uint32_t>(n);
+  } else {
+    *this << std::uint8_t{0xFF} << std::uint16_t{0xFFFF} << std::uint32_t{0xFFFFFFFF} << n;
+  }
+  std::vector<std::uint8_t> bytes(text.size() * 2);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    bytes[2 * i] = static_cast<std::uint8_t>(text[i]);
+    bytes[2 * i + 1] = static_cast<std::uint8_t>(text[i] >> 8);
+  }
+  Write(bytes.data(), bytes.size());
+}
+
+std::u16string Archive::ReadString() {
+  bool wide = false;
+  std::uint8_t byte;
+  std::uint16_t word = 0;
+  *this >> byte;
+  if (byte == 0xFF) {
+    *this >> word;
+    if (word == 0xFFFE) {
+      // The UTF-16 marker; the length follows from the start, where 0xFFFE is a plain length.
+      wide = true;
+      *this >> byte;
+      if (byte == 0xFF) *this >> word;
+    }
+  }
+  std::uint64_t length;
+  if (byte < 0xFF) {
+    length = byte;
+  } else if (word < 0xFFFF) {
+    length = word;
+  } else {
+    std::uint32_t dword;
+    *this >> dword;
+    if (dword < 0xFFFFFFFF) {
+      length = dword;
+    } else {
+      *this >> length;
+    }
+  }
+
+  const std::size_t unit = wide ? 2 : 1;
+  if (length > BytesLeft() / unit) Throw(ArchiveCause::endOfFile);
+  std::string bytes(static_cast<std::size_t>(length) * unit, '\0');
+  ReadExact(bytes.data(), bytes.size());
+  if (!wide) {
+    // Old files hold mostly plain ASCII names, which these code pages keep as they are.
+    const bool asciiPage =
+        codePage_ == kCodePageWestern || codePage_ == kCodePageJapanese || codePage_ == kCodePageUtf8;
+    if (asciiPage && std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; })) {
+      return std::u16string(bytes.begin(), bytes.end());
+    }
+    return DecodeCodePage(bytes, codePage_).text;
+  }
+  std::u16string text(static_cast<std::size_t>(length), u'\0');
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    text[i] = static_cast<char16_t>(static_cast<std::uint8_t>(bytes[2 * i]) |
+                                    (static_cast<std::uint8_t>(bytes[2 * i + 1]) << 8));
+  }
+  return text;
+}
+
+void Archive::WriteClass(const RuntimeClass& cls) {
+  const auto it = storeMap_.find(&cls);
+  if (it != storeMap_.end()) {
+    if (it->second < kBigObjectTag) {
+      *this << static_cast<std::uint16_t>(kClassTag | it->second);
+    } else {
+      *this << kBigObjectTag << (kBigClassTag | it->second);
+    }
+    return;
+  }
+  const std::size_t nameLength = std::strlen(cls.name);
+  *this << kNewClassTag << cls.schema << static_cast<std::uint16_t>(nameLength);
+  Write(cls.name, nameLength);
+  CheckMapCount(storeCount_);
+  storeMap_.emplace(&cls, storeCount_++);
+}
+
+void Archive::WriteObject(const Object* object) {
+  CheckStoring();
+  if (object == nullptr) {
+    *this << kNullTag;
+    return;
+  }
+  const auto it = storeMap_.find(object);
+  if (it != storeMap_.end()) {
+    if (it->second < kBigObjectTag) {
+      *this << static_cast<std::uint16_t>(it->second);
+    } else {
+      *this << kBigObjectTag << it->second;
+    }
+    return;
+  }
+  const RuntimeClass& cls = *object->GetRuntimeClass();
+  // A class that cannot be created by name could be written but never read back.
+  if (!cls.IsSerializable()) Throw(ArchiveCause::badClass);
+  WriteClass(cls);
+  CheckMapCount(storeCount_);
+  // The object takes its index before its data, so that it can refer to itself.
+  storeMap_.emplace(object, storeCount_++);
+  const_cast<Object*>(object)->Serialize(*this);
+}
+
+const Archive::LoadEntry& Archive::ReadClassRecord() {
+  std::uint16_t schema, nameLength;
+  *this >> schema >> nameLength;
+  if (nameLength > kMaxClassName) Throw(ArchiveCause::badClass);
+  char name[kMaxClassName];
+  ReadExact(name, nameLength);
+  const RuntimeClass* cls = RuntimeClass::FromName(std::string_view(name, nameLength));
+  if (cls == nullptr || !cls->IsSerializable()) Throw(ArchiveCause::badClass);
+  if (schema != cls->schema && !cls->versionable) Throw(ArchiveCause::badSchema);
+  CheckMapCount(loadMap_.size());
+  return loadMap_.emplace_back(LoadEntry{LoadEntry::Kind::classRecord, schema, cls, nullptr});
+}
+
+std::unique_ptr<Object> Archive::ReadNewObject(const LoadEntry& classEntry) {
+  if (depth_ >= kMaxObjectDepth) Throw(ArchiveCause::generic);
+  const RuntimeClass& cls = *classEntry.cls;
+  const std::uint16_t schema = classEntry.schema;  // the entry may move as the map grows
+  std::unique_ptr<Object> object = cls.CreateObject();
+  CheckMapCount(loadMap_.size());
+  const std::size_t index = loadMap_.size();
+  loadMap_.push_back({LoadEntry::Kind::object, 0, &cls, object.get()});
+
+  const std::optional<std::uint16_t> outerSchema = objectSchema_;
+  objectSchema_ = schema;
+  ++depth_;
+  try {
+    object->Serialize(*this);
+  } catch (...) {
+    --depth_;
+    objectSchema_ = outerSchema;
+    // This object and every object read inside it are destroyed as the error unwinds (or
+    // belong to them); later references to any of them must not find a dangling pointer.
+    for (std::size_t i = index; i < loadMap_.size(); ++i) {
+      if (loadMap_[i].kind == LoadEntry::Kind::object) loadMap_[i] = {LoadEntry::Kind::gone, 0, nullptr, nullptr};
+    }
+    throw;
+  }
+  --depth_;
+  objectSchema_ = outerSchema;
+  return object;
+}
+
+Archive::LoadedObject Archive::ReadObject(const RuntimeClass* expected) { return Load(expected, true); }
+
+std::unique_ptr<Object> Archive::ReadOwnedObject(const RuntimeClass* expected) {
+  return std::move(Load(expected, false).owned);
+}
+
+Archive::LoadedObject Archive::Load(const RuntimeClass* expected, bool allowReference) {
+  CheckLoading();
+  std::uint16_t word;
+  *this >> word;
+  std::uint32_t tag;
+  if (word == kBigObjectTag) {
+    *this >> tag;
+  } else {
+    tag = (std::uint32_t(word & kClassTag) << 16) | (word & ~kClassTag);
+  }
+
+  if ((tag & kBigClassTag) == 0) {
+    // A reference to an object read before (or null).
+    if (tag == 0) return {};
+    if (!allowReference) Throw(ArchiveCause::badIndex);
+    if (tag >= loadMap_.size() || loadMap_[tag].kind != LoadEntry::Kind::object) Throw(ArchiveCause::badIndex);
+    Object* object = loadMap_[tag].object;
+    if (expected != nullptr && !object->IsKindOf(expected)) Throw(ArchiveCause::badClass);
+    return {nullptr, object};
+  }
+
+  const LoadEntry* classEntry;
+  if (word == kNewClassTag) {
+    classEntry = &ReadClassRecord();
+  } else {
+    const std::uint32_t classIndex = tag & ~kBigClassTag;
+    if (classIndex >= loadMap_.size() || loadMap_[classIndex].kind != LoadEntry::Kind::classRecord) {
+      Throw(ArchiveCause::badIndex);
+    }
+    classEntry = &loadMap_[classIndex];
+  }
+  if (expected != nullptr && !classEntry->cls->IsDerivedFrom(expected)) Throw(ArchiveCause::badClass);
+  std::unique_ptr<Object> object = ReadNewObject(*classEntry);
+  Object* raw = object.get();
+  return {std::move(object), raw};
+}
+
+}  // namespace plat

@@ -1,0 +1,236 @@
+#pragma once
+// Reads and writes label files, templates, clipart and clipboard data in the stored byte format
+// of the original system, so that files move both ways between the two builds: little-endian
+// values, counts, strings in two forms, and object references that name each object's class
+// once and share objects by index.
+//
+// The data read comes from anywhere (files from other machines, clipboard data from any
+// program), so reading checks every count, length and index against what is really there and
+// throws ArchiveException instead of trusting it. Ownership of what is read is single: a new
+// object is handed out as a unique_ptr exactly once; a later reference to it gives a plain
+// pointer, and readers of owned objects refuse such references.
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeinfo>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/archive/archive_exception.h"
+#include "platform/archive/object.h"
+#include "platform/archive/stream.h"
+#include "platform/base/codepage.h"
+#include "platform/base/geometry.h"
+
+namespace plat {
+
+namespace detail {
+template <class T>
+concept ArchiveScalar =
+    (std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char> &&
+     !std::is_same_v<T, wchar_t> && !std::is_same_v<T, char8_t> && !std::is_same_v<T, char16_t> &&
+     !std::is_same_v<T, char32_t>) ||
+    std::is_same_v<T, float> || std::is_same_v<T, double>;
+}  // namespace detail
+
+class Archive {
+ public:
+  enum class Mode { store, load };
+
+  // Deeper nesting of objects inside objects (groups of groups) is refused with the cause
+  // "generic" rather than running out of stack on a hostile file.
+  static constexpr int kMaxObjectDepth = 1000;
+
+  // The archive neither owns nor closes the stream.
+  Archive(Stream& stream, Mode mode);
+  Archive(const Archive&) = delete;
+  Archive& operator=(const Archive&) = delete;
+
+  bool IsStoring() const { return mode_ == Mode::store; }
+  bool IsLoading() const { return mode_ == Mode::load; }
+
+  // The document that objects being read belong to; they take it from here. It is asked for
+  // with the type it was given with: another type is a programming error (std::logic_error).
+  template <class T>
+  void SetDocument(T* document) {
+    document_ = document;
+    documentType_ = document ? &typeid(T) : nullptr;
+  }
+  template <class T>
+  T* GetDocument() const {
+    if (document_ == nullptr) return nullptr;
+    if (*documentType_ != typeid(T)) throw std::logic_error("archive document asked for with another type");
+    return static_cast<T*>(document_);
+  }
+
+  // Code page of 8-bit strings met while reading (old files); the application sets it from
+  // its settings.
+  int CodePage() const { return codePage_; }
+  void SetCodePage(int codePage) { codePage_ = codePage; }
+
+  // Bytes between the read position and the end of the data.
+  std::uint64_t BytesLeft() const;
+  void Flush();
+
+  // Blocks of bytes. Read returns fewer bytes at the end of the data, as some records read a
+  // block and decide themselves whether a short one is an error; ReadExact throws end of file.
+  void Write(const void* data, std::size_t size);
+  std::size_t Read(void* buffer, std::size_t size);
+  void ReadExact(void* buffer, std::size_t size);
+
+  // Values, little-endian, in their own size: BYTE uint8_t, WORD uint16_t, LONG int32_t,
+  // DWORD uint32_t, LONGLONG int64_t, float, double.
+  template <detail::ArchiveScalar T>
+  Archive& operator<<(T value) {
+    std::uint8_t bytes[sizeof(T)];
+    Encode(value, bytes);
+    Write(bytes, sizeof(T));
+    return *this;
+  }
+  template <detail::ArchiveScalar T>
+  Archive& operator>>(T& value) {
+    std::uint8_t bytes[sizeof(T)];
+    ReadExact(bytes, sizeof(T));
+    value = Decode<T>(bytes);
+    return *this;
+  }
+  // A C++ bool has no stored size of its own; the stored BOOL is 4 bytes: WriteBool/ReadBool.
+  Archive& operator<<(bool) = delete;
+  Archive& operator>>(bool&) = delete;
+  void WriteBool(bool value) { *this << std::int32_t{value ? 1 : 0}; }
+  bool ReadBool();
+
+  // Points (8 bytes), sizes (8) and rectangles (16: left, top, right, bottom) as 32-bit values.
+  Archive& operator<<(const Point& p) { return *this << std::int32_t(p.x) << std::int32_t(p.y); }
+  Archive& operator<<(const Size& s) { return *this << std::int32_t(s.cx) << std::int32_t(s.cy); }
+  Archive& operator<<(const Rect& r);
+  Archive& operator>>(Point& p);
+  Archive& operator>>(Size& s);
+  Archive& operator>>(Rect& r);
+
+  // Counts of lists and arrays: a WORD, or 0xFFFF and a DWORD, or 0xFFFFFFFF and 8 bytes more.
+  void WriteCount(std::uint64_t count);
+  // Refuses (end of file) a count of more elements than the bytes left could hold, each taking
+  // at least minElementSize bytes (0: no check).
+  std::uint64_t ReadCount(std::size_t minElementSize = 1);
+
+  // Strings are written in the UTF-16 form; the 8-bit form of old files is read as well, in
+  // CodePage().
+  void WriteString(std::u16string_view text);
+  std::u16string ReadString();
+  Archive& operator<<(std::u16string_view text) {
+    WriteString(text);
+    return *this;
+  }
+  // Without this a literal would take the (deleted) bool overload.
+  Archive& operator<<(const char16_t* text) { return *this << std::u16string_view(text); }
+  Archive& operator>>(std::u16string& text) {
+    text = ReadString();
+    return *this;
+  }
+
+  // Objects. The first time an object is written its class (the first time) and its data go
+  // out; later it is written as a reference to its index.
+  void WriteObject(const Object* object);
+
+  // What one object reference read: nothing (null), a new object (owned set: the caller takes
+  // it), or an object read earlier in this archive (owned empty; object is owned elsewhere).
+  struct LoadedObject {
+    std::unique_ptr<Object> owned;
+    Object* object = nullptr;
+  };
+  // Reads one object reference. With an expected class, an object of another class is "bad
+  // class" (a new one is refused before it is created). The archive remembers every object it
+  // hands out to resolve later references: keep them alive while the archive still reads.
+  [[nodiscard]] LoadedObject ReadObject(const RuntimeClass* expected);
+  // A new object or null; a reference to an object read earlier is "bad index", as that object
+  // already has an owner.
+  [[nodiscard]] std::unique_ptr<Object> ReadOwnedObject(const RuntimeClass* expected);
+  template <class T>
+  [[nodiscard]] std::unique_ptr<T> ReadOwned() {
+    std::unique_ptr<Object> object = ReadOwnedObject(&T::runtimeClass);
+    // The class record was checked against T, and the class macros check that each recorded
+    // base is a real base, so the cast is sound.
+    return std::unique_ptr<T>(static_cast<T*>(object.release()));
+  }
+
+  // While an object reads itself: the schema stored with its class. A versionable class reads
+  // older layouts by it. Empty outside of reading an object.
+  std::optional<std::uint16_t> ObjectSchema() const { return objectSchema_; }
+
+  // An object list: its count, then each element as an object reference. Elements are raw or
+  // smart pointers.
+  template <class List>
+  void WriteObjectList(const List& list) {
+    WriteCount(static_cast<std::uint64_t>(std::size(list)));
+    for (const auto& element : list) WriteObject(std::to_address(element));
+  }
+  // Appends the elements of a stored object list to `list`, a container of
+  // std::unique_ptr<T>; elements read before an error stay in it. Every element must be a new
+  // object of class T or a class derived from it (else "bad class"), or null (kept as null; the
+  // caller decides whether a null element is an error); a reference to an object read before is
+  // "bad index", so that no object ends up in two lists.
+  template <class List>
+  void ReadObjectList(List& list) {
+    using Element = typename List::value_type::element_type;
+    for (std::uint64_t count = ReadCount(2); count > 0; --count) list.push_back(ReadOwned<Element>());
+  }
+
+ private:
+  struct LoadEntry {
+    enum class Kind : std::uint8_t { null, classRecord, object, gone };
+    Kind kind;
+    std::uint16_t schema;  // stored schema of a class record
+    const RuntimeClass* cls;
+    Object* object;
+  };
+
+  void CheckStoring() const;
+  void CheckLoading() const;
+  void CheckMapCount(std::uint64_t nextIndex) const;
+  void WriteClass(const RuntimeClass& cls);
+  const LoadEntry& ReadClassRecord();
+  std::unique_ptr<Object> ReadNewObject(const LoadEntry& classEntry);
+  LoadedObject Load(const RuntimeClass* expected, bool allowReference);
+
+  template <class T>
+  static void Encode(T value, std::uint8_t* bytes) {
+    using U = std::make_unsigned_t<std::conditional_t<
+        std::is_floating_point_v<T>, std::conditional_t<sizeof(T) == 4, std::int32_t, std::int64_t>, T>>;
+    const U bits = std::bit_cast<U>(value);
+    for (std::size_t i = 0; i < sizeof(T); ++i) bytes[i] = static_cast<std::uint8_t>(bits >> (8 * i));
+  }
+  template <class T>
+  static T Decode(const std::uint8_t* bytes) {
+    using U = std::make_unsigned_t<std::conditional_t<
+        std::is_floating_point_v<T>, std::conditional_t<sizeof(T) == 4, std::int32_t, std::int64_t>, T>>;
+    U bits = 0;
+    for (std::size_t i = 0; i < sizeof(T); ++i) bits |= static_cast<U>(static_cast<U>(bytes[i]) << (8 * i));
+    return std::bit_cast<T>(bits);
+  }
+
+  Stream& stream_;
+  Mode mode_;
+  int codePage_ = kCodePageWestern;
+  void* document_ = nullptr;
+  const std::type_info* documentType_ = nullptr;
+
+  // Storing: index of every class and object written. Loading: what each index stands for
+  // (index 0 is null). Both count from 1 in the order of first appearance.
+  std::unordered_map<const void*, std::uint32_t> storeMap_;
+  std::uint32_t storeCount_ = 1;
+  std::vector<LoadEntry> loadMap_;
+
+  std::optional<std::uint16_t> objectSchema_;
+  int depth_ = 0;
+};
+
+}  // namespace plat

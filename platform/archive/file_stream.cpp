@@ -1,0 +1,162 @@
+#include "platform/archive/file_stream.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/archive/archive_exception.h"
+
+namespace plat {
+namespace {
+
+constexpr std::size_t kBufferSize = 4096;
+
+}  // namespace
+
+FileStream::FileStream(std::filesystem::path path, Mode mode)
+    : path_(std::move(path)), mode_(mode), buffer_(kBufferSize) {
+  const int flags = mode == Mode::read ? O_RDONLY : (O_WRONLY | O_CREAT | O_TRUNC);
+  do {
+    fd_ = ::open(path_.c_str(), flags | O_CLOEXEC, 0666);
+  } while (fd_ < 0 && errno == EINTR);
+  if (fd_ < 0) Fail(errno);
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0) {
+    const int error = errno;
+    ::close(fd_);
+    fd_ = -1;
+    Fail(error);
+  }
+  if (mode == Mode::read && S_ISDIR(st.st_mode)) {
+    ::close(fd_);
+    fd_ = -1;
+    Fail(EISDIR);
+  }
+  length_ = static_cast<std::uint64_t>(st.st_size);
+}
+
+FileStream::~FileStream() {
+  if (fd_ < 0) return;
+  try {
+    Flush();
+  } catch (const FileException&) {
+    // Nobody is left to tell; Close() is the way to see this error.
+  }
+  ::close(fd_);
+}
+
+void FileStream::Close() {
+  if (fd_ < 0) return;
+  int error = 0;
+  try {
+    Flush();
+  } catch (const FileException& e) {
+    error = e.error();
+  }
+  if (::close(fd_) != 0 && error == 0 && errno != EINTR) error = errno;
+  fd_ = -1;
+  if (error != 0) Fail(error);
+}
+
+void FileStream::Fail(int error) const { throw FileException(error, path_); }
+
+void FileStream::CheckOpen() const {
+  if (fd_ < 0) Fail(EBADF);
+}
+
+std::size_t FileStream::Read(void* buffer, std::size_t size) {
+  CheckOpen();
+  if (mode_ != Mode::read) Fail(EBADF);
+  auto* out = static_cast<std::uint8_t*>(buffer);
+  std::size_t done = 0;
+  while (done < size) {
+    if (bufferStart_ < bufferEnd_) {
+      const std::size_t n = std::min(size - done, bufferEnd_ - bufferStart_);
+      std::memcpy(out + done, buffer_.data() + bufferStart_, n);
+      bufferStart_ += n;
+      done += n;
+      continue;
+    }
+    // Large blocks go straight to the caller; small reads refill the buffer.
+    const bool direct = size - done >= buffer_.size();
+    std::uint8_t* target = direct ? out + done : buffer_.data();
+    const std::size_t want = direct ? size - done : buffer_.size();
+    ssize_t got;
+    do {
+      got = ::read(fd_, target, want);
+    } while (got < 0 && errno == EINTR);
+    if (got < 0) Fail(errno);
+    if (got == 0) break;
+    filePosition_ += static_cast<std::uint64_t>(got);
+    if (direct) {
+      done += static_cast<std::size_t>(got);
+    } else {
+      bufferStart_ = 0;
+      bufferEnd_ = static_cast<std::size_t>(got);
+    }
+  }
+  return done;
+}
+
+void FileStream::WriteAll(const std::uint8_t* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd_, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      Fail(errno);
+    }
+    data += n;
+    size -= static_cast<std::size_t>(n);
+    filePosition_ += static_cast<std::uint64_t>(n);
+  }
+  length_ = std::max(length_, filePosition_);
+}
+
+void FileStream::Write(const void* data, std::size_t size) {
+  CheckOpen();
+  if (mode_ != Mode::create) Fail(EBADF);
+  if (size == 0) return;
+  const auto* in = static_cast<const std::uint8_t*>(data);
+  if (bufferEnd_ + size <= buffer_.size()) {
+    std::memcpy(buffer_.data() + bufferEnd_, in, size);
+    bufferEnd_ += size;
+    return;
+  }
+  Flush();
+  if (size >= buffer_.size()) {
+    WriteAll(in, size);
+  } else {
+    std::memcpy(buffer_.data(), in, size);
+    bufferEnd_ = size;
+  }
+}
+
+void FileStream::Flush() {
+  if (fd_ < 0 || mode_ != Mode::create || bufferEnd_ == 0) return;
+  const std::size_t pending = bufferEnd_;
+  bufferEnd_ = 0;  // a failed write is not retried: its error was reported
+  WriteAll(buffer_.data(), pending);
+}
+
+std::uint64_t FileStream::Position() const {
+  if (mode_ == Mode::read) return filePosition_ - (bufferEnd_ - bufferStart_);
+  return filePosition_ + bufferEnd_;
+}
+
+std::uint64_t FileStream::Length() const {
+  return mode_ == Mode::read ? length_ : std::max(length_, filePosition_ + bufferEnd_);
+}
+
+void FileStream::Seek(std::uint64_t position) {
+  CheckOpen();
+  Flush();
+  if (::lseek(fd_, static_cast<off_t>(position), SEEK_SET) < 0) Fail(errno);
+  filePosition_ = position;
+  bufferStart_ = bufferEnd_ = 0;
+}
+
+}  // namespace plat

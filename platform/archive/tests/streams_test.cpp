@@ -1,0 +1,183 @@
+// The memory file and the disk file under an archive.
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/archive/archive.h"
+#include "platform/archive/file_stream.h"
+#include "platform/archive/memory_file.h"
+#include "platform/archive/tests/test_classes.h"
+
+namespace plat {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(MemoryFileTest, BlockGrowsInSteps) {
+  MemoryFile file;
+  EXPECT_EQ(file.Capacity(), 0u);
+  const std::uint8_t one = 1;
+  file.Write(&one, 1);
+  EXPECT_EQ(file.Capacity(), 4096u);
+  const std::vector<std::uint8_t> block(4096, 2);
+  file.Write(block.data(), block.size());
+  EXPECT_EQ(file.Capacity(), 8192u);
+  EXPECT_EQ(file.Length(), 4097u);
+  for (int i = 0; i < 100; ++i) file.Write(block.data(), 1000);
+  EXPECT_EQ(file.Capacity() % 4096, 0u);
+  EXPECT_GE(file.Capacity(), file.Length());
+
+  MemoryFile small(10);
+  small.Write(block.data(), 25);
+  EXPECT_EQ(small.Capacity(), 30u);
+}
+
+TEST(MemoryFileTest, WrapsReceivedBytesAndHandsDataOver) {
+  MemoryFile file(std::vector<std::uint8_t>{1, 2, 3, 4});
+  EXPECT_EQ(file.Length(), 4u);
+  std::uint8_t buffer[8] = {};
+  EXPECT_EQ(file.Read(buffer, 8), 4u);
+  EXPECT_EQ(file.Read(buffer, 8), 0u);
+  file.Seek(1);
+  const std::uint8_t more[] = {9, 9, 9, 9, 9};
+  file.Write(more, sizeof more);  // overwrites from 1 and grows past the end
+  EXPECT_EQ(file.Length(), 6u);
+  EXPECT_EQ(std::vector<std::uint8_t>(file.Data().begin(), file.Data().end()),
+            (std::vector<std::uint8_t>{1, 9, 9, 9, 9, 9}));
+  EXPECT_THROW(file.Seek(7), std::out_of_range);
+  const auto data = file.Detach();
+  EXPECT_EQ(data.size(), 6u);
+  EXPECT_EQ(file.Length(), 0u);
+  EXPECT_EQ(file.Capacity(), 0u);
+}
+
+class FileStreamTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("plat_archive_test_" + std::to_string(::getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  fs::path dir_;
+};
+
+TEST_F(FileStreamTest, ArchiveRoundTripThroughADiskFile) {
+  test::liveObjects = 0;
+  const fs::path path = dir_ / "label \u00e9.lpb";
+  std::vector<std::unique_ptr<test::Counted>> objects;
+  for (int i = 0; i < 3000; ++i) {
+    if (i % 3 == 0) objects.push_back(std::make_unique<test::TestB>(i, std::u16string(i % 300, u'\u3042')));
+    else objects.push_back(std::make_unique<test::TestA>(i));
+  }
+  std::vector<std::uint8_t> big(10000);
+  std::mt19937 random(5);
+  for (auto& b : big) b = static_cast<std::uint8_t>(random());
+  {
+    FileStream file(path, FileStream::Mode::create);
+    Archive ar(file, Archive::Mode::store);
+    ar << u"header";
+    ar.WriteObjectList(objects);
+    ar.Write(big.data(), big.size());  // larger than the file's buffer
+    ar << std::uint32_t{0xCAFEF00D};
+    file.Close();
+  }
+  MemoryFile memory;
+  {
+    Archive ar(memory, Archive::Mode::store);
+    ar << u"header";
+    ar.WriteObjectList(objects);
+    ar.Write(big.data(), big.size());
+    ar << std::uint32_t{0xCAFEF00D};
+  }
+  std::ifstream raw(path, std::ios::binary);
+  const std::vector<std::uint8_t> onDisk{std::istreambuf_iterator<char>(raw), {}};
+  EXPECT_EQ(onDisk, memory.Detach());
+
+  FileStream file(path, FileStream::Mode::read);
+  Archive ar(file, Archive::Mode::load);
+  EXPECT_EQ(ar.BytesLeft(), fs::file_size(path));
+  EXPECT_EQ(ar.ReadString(), u"header");
+  std::vector<std::unique_ptr<test::Counted>> read;
+  ar.ReadObjectList(read);
+  ASSERT_EQ(read.size(), objects.size());
+  EXPECT_EQ(static_cast<test::TestB&>(*read[2997]).name, std::u16string(2997 % 300, u'\u3042'));
+  EXPECT_EQ(static_cast<test::TestA&>(*read[2998]).value, 2998);
+  std::vector<std::uint8_t> bigRead(big.size());
+  ar.ReadExact(bigRead.data(), bigRead.size());
+  EXPECT_EQ(bigRead, big);
+  std::uint32_t tail;
+  ar >> tail;
+  EXPECT_EQ(tail, 0xCAFEF00Du);
+  EXPECT_EQ(ar.BytesLeft(), 0u);
+  EXPECT_THROW(ar >> tail, ArchiveException);
+}
+
+TEST_F(FileStreamTest, FailedOpenCarriesTheErrorAndTheName) {
+  const fs::path missing = dir_ / "missing.lpb";
+  try {
+    FileStream file(missing, FileStream::Mode::read);
+    FAIL() << "opened a missing file";
+  } catch (const FileException& e) {
+    EXPECT_EQ(e.error(), ENOENT);
+    EXPECT_EQ(e.fileName(), missing);
+    EXPECT_NE(std::string(e.what()).find("missing.lpb"), std::string::npos);
+  }
+  try {
+    FileStream file(dir_ / "no folder" / "new.lpb", FileStream::Mode::create);
+    FAIL() << "created a file in a missing folder";
+  } catch (const FileException& e) {
+    EXPECT_EQ(e.error(), ENOENT);
+  }
+  try {
+    FileStream file(dir_, FileStream::Mode::read);
+    FAIL() << "opened a folder as a file";
+  } catch (const FileException& e) {
+    EXPECT_EQ(e.error(), EISDIR);
+  }
+}
+
+TEST_F(FileStreamTest, EachModeGoesOneWay) {
+  const fs::path path = dir_ / "a.bin";
+  FileStream out(path, FileStream::Mode::create);
+  std::uint8_t byte = 1;
+  out.Write(&byte, 1);
+  try {
+    out.Read(&byte, 1);
+    FAIL() << "read from a file opened for writing";
+  } catch (const FileException& e) {
+    EXPECT_EQ(e.error(), EBADF);
+  }
+  out.Close();
+  out.Close();
+  EXPECT_EQ(fs::file_size(path), 1u);
+
+  FileStream in(path, FileStream::Mode::read);
+  EXPECT_THROW(in.Write(&byte, 1), FileException);
+  EXPECT_EQ(in.Read(&byte, 1), 1u);
+  EXPECT_EQ(in.Read(&byte, 1), 0u);
+}
+
+TEST_F(FileStreamTest, WriteErrorIsReportedByClose) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  FileStream file("/dev/full", FileStream::Mode::create);
+  const std::uint8_t bytes[10] = {};
+  file.Write(bytes, sizeof bytes);  // still in the buffer
+  try {
+    file.Close();
+    FAIL() << "a full disk went unnoticed";
+  } catch (const FileException& e) {
+    EXPECT_EQ(e.error(), ENOSPC);
+  }
+}
+
+}  // namespace
+}  // namespace plat

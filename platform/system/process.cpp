@@ -1,0 +1,94 @@
+#include "process.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include "platform/base/path.h"
+#include "platform/base/text.h"
+
+extern char** environ;
+
+namespace plat {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path XdgFolder(const char* variable, const char* fallbackUnderHome) {
+  if (const char* value = std::getenv(variable); value && *value == '/') return fs::path(value) / "tavik";
+  const char* home = std::getenv("HOME");
+  return fs::path(home && *home ? home : "/tmp") / fallbackUnderHome / "tavik";
+}
+
+fs::path Made(fs::path folder) {
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  return folder;
+}
+
+int WaitFor(pid_t pid) {
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return -1;
+  }
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return -1;
+}
+
+}  // namespace
+
+ProcessResult StartProcess(const fs::path& program, const std::vector<std::u16string>& arguments,
+                           const ProcessOptions& options) {
+  ProcessResult result;
+  fs::path resolved = program;
+  bool searchPath = false;
+  if (!program.has_parent_path()) {
+    std::error_code ec;
+    const fs::path local = ProgramFolder() / program;
+    if (fs::exists(local, ec)) resolved = local;
+    else searchPath = true;
+  }
+  std::vector<std::string> args;
+  args.push_back(program.native());
+  for (const auto& a : arguments) args.push_back(ToUtf8(a));
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (!options.workingFolder.empty()) posix_spawn_file_actions_addchdir_np(&actions, options.workingFolder.c_str());
+  pid_t pid = 0;
+  const int error = searchPath ? ::posix_spawnp(&pid, resolved.c_str(), &actions, nullptr, argv.data(), environ)
+                               : ::posix_spawn(&pid, resolved.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (error != 0) {
+    result.error = {error, std::generic_category()};
+    return result;
+  }
+  result.started = true;
+  result.pid = pid;
+  if (options.wait) result.exitCode = WaitFor(pid);
+  else std::thread([pid] { WaitFor(pid); }).detach();
+  return result;
+}
+
+bool OpenWithDesktop(std::u16string_view fileOrAddress) {
+  const char* handler = std::getenv("TAVIK_OPEN_COMMAND");
+  return StartProcess(handler && *handler ? handler : "xdg-open", {std::u16string(fileOrAddress)}).started;
+}
+
+fs::path UserDataFolder() { return Made(XdgFolder("XDG_DATA_HOME", ".local/share")); }
+
+fs::path UserConfigFolder() { return Made(XdgFolder("XDG_CONFIG_HOME", ".config")); }
+
+fs::path WritableProgramFolder() {
+  const fs::path program = ProgramFolder();
+  return ::access(program.c_str(), W_OK) == 0 ? program : UserDataFolder();
+}
+
+}  // namespace plat

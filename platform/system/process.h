@@ -1,0 +1,46 @@
+#pragma once
+// Starting other programs, opening files and addresses with the desktop's handler, and the
+// folders a program writes into.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include <sys/types.h>
+
+namespace plat {
+
+struct ProcessOptions {
+  bool wait = false;                      // wait for the program to end and report its exit code
+  std::filesystem::path workingFolder;    // empty: this process's current folder
+};
+
+struct ProcessResult {
+  bool started = false;
+  pid_t pid = 0;
+  int exitCode = -1;  // when waited for: the exit code, or 128 + the signal that ended it
+  std::error_code error;
+};
+
+// Starts `program` with `arguments` as its argument vector; nothing passes through a shell. A
+// program given without a folder is looked for in the program folder, then along PATH. A program
+// not waited for is reaped in the background when it ends.
+ProcessResult StartProcess(const std::filesystem::path& program, const std::vector<std::u16string>& arguments,
+                           const ProcessOptions& options = {});
+
+// Opens a file or an address with the desktop's handler (xdg-open, or the program named by
+// TAVIK_OPEN_COMMAND); does not wait. False when the handler could not be started.
+bool OpenWithDesktop(std::u16string_view fileOrAddress);
+
+// $XDG_DATA_HOME/tavik (~/.local/share/tavik) and $XDG_CONFIG_HOME/tavik (~/.config/tavik), made
+// when missing.
+std::filesystem::path UserDataFolder();
+std::filesystem::path UserConfigFolder();
+
+// Where files that belong in the program folder are written at run time: the program folder when
+// this user may write it, else the user's data folder.
+std::filesystem::path WritableProgramFolder();
+
+}  // namespace plat

@@ -1,0 +1,118 @@
+#include <cstdlib>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "platform/base/path.h"
+#include "platform/system/debug_log.h"
+#include "platform/system/library.h"
+#include "platform/system/process.h"
+#include "platform/system/tests/test_support.h"
+
+namespace plat {
+namespace {
+
+using testing::ReadFile;
+using testing::TempFolder;
+using testing::WriteFile;
+
+const ProcessOptions kWait{.wait = true, .workingFolder = {}};
+
+TEST(ProcessTest, ArgumentsReachTheProgramAsTheyAre) {
+  TempFolder temp;
+  const auto out = temp / "args.txt";
+  // Characters a shell would act on must arrive untouched.
+  const std::vector<std::u16string> args = {u"-c", u"printf '%s|' \"$@\" > \"$0\"", FromFileSystemPath(out),
+                                            u"a b", u"$(touch gotcha)", u"; rm -rf x", u"\u65E5\u672C", u""};
+  const ProcessResult r = StartProcess("sh", args, {.wait = true, .workingFolder = temp.path()});
+  ASSERT_TRUE(r.started) << r.error.message();
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(ReadFile(out), "a b|$(touch gotcha)|; rm -rf x|\xE6\x97\xA5\xE6\x9C\xAC||");
+  EXPECT_FALSE(std::filesystem::exists(temp / "gotcha"));
+
+  EXPECT_EQ(StartProcess("sh", {u"-c", u"exit 3"}, kWait).exitCode, 3);
+  EXPECT_EQ(StartProcess("sh", {u"-c", u"kill -9 $$"}, kWait).exitCode, 128 + 9);
+  const ProcessResult missing = StartProcess("/nonexistent/program", {}, kWait);
+  EXPECT_FALSE(missing.started);
+  EXPECT_EQ(missing.error, std::errc::no_such_file_or_directory);
+  EXPECT_FALSE(StartProcess("no-such-program-anywhere", {}).started);
+}
+
+TEST(ProcessTest, OpenWithDesktopHandsOverTheTarget) {
+  TempFolder temp;
+  const auto handler = temp / "handler.sh";
+  const auto out = temp / "opened.txt";
+  WriteFile(handler, "#!/bin/sh\nprintf '%s' \"$1\" > '" + out.string() + ".part' && mv '" + out.string() + ".part' '" +
+                         out.string() + "'\n");
+  std::filesystem::permissions(handler, std::filesystem::perms::owner_all);
+  ::setenv("TAVIK_OPEN_COMMAND", handler.c_str(), 1);
+  EXPECT_TRUE(OpenWithDesktop(u"https://example.invalid/a b?x=1&y=2"));
+  for (int i = 0; i < 5000 && !std::filesystem::exists(out); ++i) usleep(1000);
+  EXPECT_EQ(ReadFile(out), "https://example.invalid/a b?x=1&y=2");
+  ::setenv("TAVIK_OPEN_COMMAND", (temp / "missing-handler").c_str(), 1);
+  EXPECT_FALSE(OpenWithDesktop(u"/tmp"));
+  ::unsetenv("TAVIK_OPEN_COMMAND");
+}
+
+TEST(ProcessTest, UserFoldersFollowXdg) {
+  TempFolder temp;
+  const char* saved = std::getenv("XDG_DATA_HOME");
+  const std::string old = saved ? saved : "";
+  ::setenv("XDG_DATA_HOME", temp.path().c_str(), 1);
+  EXPECT_EQ(UserDataFolder(), temp / "tavik");
+  EXPECT_TRUE(std::filesystem::is_directory(temp / "tavik"));
+  if (saved) ::setenv("XDG_DATA_HOME", old.c_str(), 1);
+  else ::unsetenv("XDG_DATA_HOME");
+}
+
+TEST(LibraryTest, LoadsFromTheProgramFolderOrAnAbsolutePathOnly) {
+  using GetInfo = int(void*);
+  std::string error;
+  // The name the callers use; the file beside the test program is libtavik_test_module.so.
+  auto byName = Library::Load(u"tavik_test_module.dll", &error);
+  ASSERT_TRUE(byName) << error;
+  EXPECT_EQ(byName->path().parent_path(), ProgramFolder());
+  auto* getInfo = byName->Function<GetInfo>("fnModelInfoDLL_GetInfo");
+  ASSERT_TRUE(getInfo);
+  unsigned char record[1024] = {};
+  EXPECT_EQ(getInfo(record), 256);
+  EXPECT_EQ(record[0], 42);
+  EXPECT_FALSE(byName->Symbol("NoSuchExport"));
+
+  auto byPath = Library::Load(FromFileSystemPath(byName->path()), &error);
+  ASSERT_TRUE(byPath) << error;
+  EXPECT_TRUE(byPath->Symbol("fnModelInfoDLL_GetInfo"));
+
+  // A system library by bare name would come from the system's search: refused here.
+  EXPECT_FALSE(Library::Load(u"libc.so.6", &error));
+  EXPECT_NE(error.find("not found"), std::string::npos) << error;
+  for (std::u16string_view refused : {u"sub/libx.so", u"..\\x.dll", u"", u".."}) {
+    EXPECT_FALSE(Library::Load(refused, &error));
+    EXPECT_NE(error.find("refused"), std::string::npos) << error;
+  }
+  EXPECT_FALSE(Library::Load(u"/nonexistent/libx.so", &error));
+
+  const std::filesystem::path folder = "/f";
+  EXPECT_EQ(LibraryCandidates(u"Tavik_rc_Eng_NP.DLL", folder),
+            (std::vector<std::filesystem::path>{"/f/Tavik_rc_Eng_NP.DLL", "/f/libTavik_rc_Eng_NP.so", "/f/Tavik_rc_Eng_NP.so"}));
+  EXPECT_EQ(LibraryCandidates(u"libqlk9gdi.so", folder), (std::vector<std::filesystem::path>{"/f/libqlk9gdi.so"}));
+}
+
+TEST(DebugLogTest, OffUntilTurnedOn) {
+  TempFolder temp;
+  const auto file = temp / "debug.log";
+  SetDebugLog(false);
+  DebugLog(u"hidden");
+  EXPECT_FALSE(DebugLogEnabled());
+  SetDebugLog(true, file);
+  DebugLogFormat(u"port %s: error %d\n", u"IP_10.0.0.5", 1168);
+  SetDebugLog(false);
+  DebugLog(u"hidden again");
+  const std::string text = ReadFile(file);
+  EXPECT_NE(text.find("] port IP_10.0.0.5: error 1168\n"), std::string::npos) << text;
+  EXPECT_EQ(text.find("hidden"), std::string::npos);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1);
+}
+
+}  // namespace
+}  // namespace plat

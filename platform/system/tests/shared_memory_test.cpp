@@ -1,0 +1,204 @@
+#include "platform/system/shared_memory.h"
+
+#include <csignal>
+#include <cstring>
+#include <mutex>
+#include <thread>
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "platform/base/text.h"
+#include "platform/system/tests/test_support.h"
+
+namespace plat {
+namespace {
+
+using testing::RunInChild;
+using testing::WaitForChild;
+
+// A name of its own per test run, so that runs in parallel do not meet; its files go at the end.
+class UniqueName {
+ public:
+  explicit UniqueName(std::u16string_view what) : name_(Format(u"test %s %d/\u00E9", what, int(::getpid()))) {}
+  ~UniqueName() { NamedLock::RemoveFiles(name_); }
+  operator std::u16string_view() const { return name_; }
+
+ private:
+  std::u16string name_;
+};
+
+// One slot of a table: the owner's identity and a value, as a cross-process table keeps them.
+struct Slot {
+  ProcessIdentity owner;
+  std::uint32_t value;
+};
+
+TEST(SharedMemoryTest, ATableMadeByOneProcessIsSeenByAnother) {
+  const UniqueName name(u"table");
+  bool created = false;
+  auto block = SharedMemory::Open(name, 4096, &created);
+  ASSERT_TRUE(block);
+  EXPECT_TRUE(created);
+  EXPECT_EQ(std::count(block->data(), block->data() + 4096, 0), 4096);
+  const Slot mine{ProcessIdentity::Current(), 1234};
+  std::memcpy(block->data(), &mine, sizeof mine);
+
+  const pid_t child = RunInChild([&] {
+    bool made = true;
+    auto other = SharedMemory::Open(name, 4096, &made);
+    if (!other || made) return 1;
+    Slot seen;
+    std::memcpy(&seen, other->data(), sizeof seen);
+    if (seen.value != 1234 || !(seen.owner == ProcessIdentity::Of(::getppid())) || !seen.owner.IsAlive()) return 2;
+    const Slot reply{ProcessIdentity::Current(), 5678};
+    std::memcpy(other->data() + sizeof(Slot), &reply, sizeof reply);
+    return 0;
+  });
+  ASSERT_EQ(WaitForChild(child), 0);
+  Slot reply;
+  std::memcpy(&reply, block->data() + sizeof(Slot), sizeof reply);
+  EXPECT_EQ(reply.value, 5678u);
+  EXPECT_EQ(reply.owner.pid, child);
+  // The child has ended: its entry is stale.
+  EXPECT_FALSE(reply.owner.IsAlive());
+
+  std::error_code error;
+  EXPECT_FALSE(SharedMemory::Open(name, 8192, nullptr, &error)) << "an existing block smaller than asked for";
+  EXPECT_TRUE(error);
+}
+
+// A block lives while a process holds it, also when every holder died without closing it.
+TEST(SharedMemoryTest, TheLastHolderTakesTheBlockWithIt) {
+  const UniqueName name(u"lifetime");
+  bool created = false;
+  {
+    auto block = SharedMemory::Open(name, 64, &created);
+    ASSERT_TRUE(block && created);
+    block->data()[0] = 7;
+    auto second = SharedMemory::Open(name, 64, &created);
+    ASSERT_TRUE(second);
+    EXPECT_FALSE(created);
+    EXPECT_EQ(second->data()[0], 7);
+  }
+  auto block = SharedMemory::Open(name, 64, &created);
+  ASSERT_TRUE(block);
+  EXPECT_TRUE(created);
+  EXPECT_EQ(block->data()[0], 0);
+  block.reset();
+
+  const pid_t child = RunInChild([&] {
+    auto held = SharedMemory::Open(name, 64);
+    if (!held) return 1;
+    held->data()[0] = 9;
+    ::pause();  // killed while holding it
+    return 0;
+  });
+  for (int i = 0; i < 2000; ++i) {  // until the child has written
+    block = SharedMemory::Open(name, 64, &created);
+    ASSERT_TRUE(block);
+    if (block->data()[0] == 9) break;
+    block.reset();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(block);
+  EXPECT_FALSE(created);
+  ::kill(child, SIGKILL);
+  EXPECT_EQ(WaitForChild(child), 128 + SIGKILL);
+  EXPECT_EQ(block->data()[0], 9);
+  block.reset();
+  block = SharedMemory::Open(name, 64, &created);
+  ASSERT_TRUE(block);
+  EXPECT_TRUE(created);
+  EXPECT_EQ(block->data()[0], 0);
+}
+
+TEST(ProcessIdentityTest, AKilledOwnerIsRecognisedAsStale) {
+  const ProcessIdentity self = ProcessIdentity::Current();
+  EXPECT_EQ(self.pid, ::getpid());
+  EXPECT_NE(self.startTime, 0u);
+  EXPECT_TRUE(self.IsAlive());
+  // The same id with another start time is a process that has taken over a freed id.
+  EXPECT_FALSE((ProcessIdentity{self.pid, self.startTime + 1}).IsAlive());
+  EXPECT_FALSE((ProcessIdentity{0, 0}).IsAlive());
+
+  const pid_t child = RunInChild([] {
+    ::pause();
+    return 0;
+  });
+  ProcessIdentity owner;
+  for (int i = 0; i < 1000 && owner.startTime == 0; ++i) owner = ProcessIdentity::Of(child);
+  ASSERT_TRUE(owner.IsAlive());
+  ::kill(child, SIGKILL);
+  // Dead but not yet reaped is already stale.
+  for (int i = 0; i < 1000 && owner.IsAlive(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_FALSE(owner.IsAlive());
+  EXPECT_EQ(WaitForChild(child), 128 + SIGKILL);
+  EXPECT_FALSE(owner.IsAlive());
+  EXPECT_EQ(ProcessIdentity::Of(child).startTime, 0u);
+}
+
+TEST(NamedLockTest, ExcludesOtherProcessesAndDiesWithItsHolder) {
+  const UniqueName name(u"lock");
+  NamedLock lock(name);
+  ASSERT_TRUE(lock.valid());
+  lock.lock();
+  // Another process cannot take it (the "already running" test).
+  pid_t child = RunInChild([&] { return NamedLock(name).try_lock() ? 1 : 0; });
+  EXPECT_EQ(WaitForChild(child), 0);
+  lock.unlock();
+
+  // A holder that dies frees it.
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  child = RunInChild([&] {
+    NamedLock held(name);
+    held.lock();
+    if (::write(ready[1], "x", 1) != 1) return 1;
+    ::pause();
+    return 0;
+  });
+  char c;
+  ASSERT_EQ(::read(ready[0], &c, 1), 1);
+  EXPECT_FALSE(lock.try_lock());
+  ::kill(child, SIGKILL);
+  WaitForChild(child);
+  EXPECT_TRUE(lock.try_lock());
+  lock.unlock();
+  ::close(ready[0]);
+  ::close(ready[1]);
+}
+
+TEST(NamedLockTest, GuardsATableAgainstLostUpdates) {
+  const UniqueName name(u"counter");
+  auto block = SharedMemory::Open(name, sizeof(std::uint32_t));
+  ASSERT_TRUE(block);
+  constexpr int kProcesses = 4, kThreads = 2, kRounds = 2000;
+  auto work = [&] {
+    auto shared = SharedMemory::Open(name, sizeof(std::uint32_t));
+    NamedLock lock(name);
+    if (!shared || !lock.valid()) return 1;
+    auto bump = [&] {
+      for (int i = 0; i < kRounds; ++i) {
+        std::lock_guard guard(lock);
+        volatile std::uint32_t* counter = reinterpret_cast<std::uint32_t*>(shared->data());
+        const std::uint32_t v = *counter;
+        if (i % 64 == 0) std::this_thread::yield();
+        *counter = v + 1;
+      }
+    };
+    std::thread other(bump);
+    bump();
+    other.join();
+    return 0;
+  };
+  std::vector<pid_t> children;
+  for (int p = 0; p < kProcesses; ++p) children.push_back(RunInChild(work));
+  for (const pid_t child : children) EXPECT_EQ(WaitForChild(child), 0);
+  std::uint32_t total;
+  std::memcpy(&total, block->data(), sizeof total);
+  EXPECT_EQ(total, std::uint32_t(kProcesses * kThreads * kRounds));
+}
+
+}  // namespace
+}  // namespace plat

@@ -1,0 +1,277 @@
+#include "portmonitor/monitor/tcp_connection.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstddef>
+#include <span>
+
+#include "platform/base/codepage.h"
+#include "portmonitor/monitor/monitor_clock.h"
+#include "portmonitor/monitor/monitor_errors.h"
+
+namespace qlport {
+
+using plat::NetError;
+using plat::TcpSocket;
+
+namespace {
+
+// Closes at once, dropping what the printer has not taken: used when the job is abandoned, so
+// the spooler's thread is not held for the socket's linger time.
+void AbortSocket(TcpSocket& socket) {
+  if (!socket.valid()) return;
+  socket.SetLinger(true, 0);
+  socket.Close();
+}
+
+}  // namespace
+
+void InitConnection(PortConnection& c, TcpPortSettings* settings) {
+  if (c.spoolCopy) {
+    std::fclose(c.spoolCopy);
+    c.spoolCopy = nullptr;
+  }
+  c.spoolCopyName.clear();
+  AbortSocket(c.dataSocket);
+  AbortSocket(c.statusSocket);
+  c.printerAddress = {};
+  c.statusAddress = {};
+  c.settings = settings;
+  c.timeoutMs = settings ? settings->timeoutMs : 0;
+  c.connectOnFirstWrite = 1;
+}
+
+bool ResolvePrinterAddress(std::u16string_view host, std::uint32_t port, plat::Ipv4Endpoint* address) {
+  if (port == 0 || port > 0xFFFF) return false;
+  // The host text travels as 8-bit text, at most 127 bytes.
+  std::string ansi = plat::EncodeCodePage(host, plat::kCodePageWestern).bytes;
+  if (ansi.size() > 127) ansi.resize(127);
+  if (const auto nul = ansi.find('\0'); nul != std::string::npos) ansi.resize(nul);
+  if (ansi.empty()) return false;
+  std::optional<std::uint32_t> ip;
+  const unsigned char first = static_cast<unsigned char>(ansi[0]);
+  const bool letter = (first >= 'A' && first <= 'Z') || (first >= 'a' && first <= 'z');
+  if (!letter) ip = plat::ParseIpv4(ansi);
+  if (!ip) ip = plat::ResolveIpv4(ansi);
+  if (!ip) return false;
+  if (address) *address = {*ip, std::uint16_t(port)};
+  return true;
+}
+
+TcpSocket OpenTcpSocket() {
+  NetError error = NetError::kNone;
+  TcpSocket s = TcpSocket::Open(&error);
+  if (!s.valid()) {
+    SetLastSocketError(error);
+    return s;
+  }
+  if (const NetError e = s.SetLinger(true, int(kLingerSeconds)); e != NetError::kNone) {
+    SetLastSocketError(e);
+    return TcpSocket();
+  }
+  return s;
+}
+
+NetError ConnectWithRetry(TcpSocket& socket, const plat::Ipv4Endpoint& address, std::uint32_t windowMs) {
+  const std::uint32_t start = Clock().TickCount();
+  NetError error = NetError::kNone;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    error = socket.Connect(address, std::chrono::milliseconds(kConnectAttemptMs));
+    if (error == NetError::kNone || error == NetError::kWouldBlock || error == NetError::kInProgress ||
+        error == NetError::kAlreadyConnected) {
+      return NetError::kNone;
+    }
+    const bool retryable = error == NetError::kUnreachable || error == NetError::kTimedOut ||
+                           error == NetError::kRefused;
+    if (!retryable || attempt == 1) break;
+    // A printer that is just starting refuses for a moment; give it a second within the window.
+    if (TicksSince(start, Clock().TickCount()) < windowMs) Clock().Sleep(1000);
+    // Linux leaves a socket whose connect failed unusable for a second connect; the second
+    // attempt gets a fresh socket set up the same way.
+    TcpSocket fresh = OpenTcpSocket();
+    if (!fresh.valid()) return GetLastSocketError() == NetError::kNone ? NetError::kOther : GetLastSocketError();
+    socket = std::move(fresh);
+  }
+  return error;
+}
+
+TcpSocket ConnectRaw(const plat::Ipv4Endpoint& address, std::uint32_t windowMs) {
+  TcpSocket s = OpenTcpSocket();
+  if (s.valid()) {
+    const NetError e = ConnectWithRetry(s, address, windowMs);
+    if (e == NetError::kNone) return s;
+    SetLastSocketError(e);
+    s.Close();
+  }
+  SetLastError(err::kOpenFailed);
+  return TcpSocket();
+}
+
+bool WaitSocketReady(const TcpSocket* readSocket, const TcpSocket* writeSocket, std::uint32_t waitMs) {
+  SetLastSocketError(NetError::kNone);
+  const TcpSocket* s = readSocket ? readSocket : writeSocket;
+  if (!s || !s->valid()) {
+    SetLastSocketError(NetError::kBadSocket);
+    return false;
+  }
+  bool ready = false;
+  const NetError e = s->WaitReady(readSocket != nullptr, writeSocket != nullptr,
+                                  std::chrono::milliseconds(waitMs), &ready);
+  if (e != NetError::kNone) {
+    SetLastSocketError(e);
+    return e == NetError::kInterrupted;
+  }
+  return ready;
+}
+
+bool SendAll(TcpSocket& socket, const std::uint8_t* bytes, std::uint32_t count, std::uint32_t* sent,
+             std::uint32_t waitMs, std::uint32_t budgetMs) {
+  std::uint32_t done = 0;
+  if (sent) *sent = 0;
+  if (!socket.valid() || (!bytes && count)) {
+    SetLastError(err::kInvalidParameter);
+    return false;
+  }
+  const std::uint32_t start = Clock().TickCount();
+  bool ok = true;
+  while (done < count) {
+    if (!WaitSocketReady(nullptr, &socket, waitMs)) {
+      SetLastError(err::kNotReady);
+      ok = false;
+      break;
+    }
+    std::size_t n = 0;
+    const NetError e = socket.Send(
+        std::as_bytes(std::span<const std::uint8_t>(bytes + done, count - done)), &n);
+    // Readiness can pass before the room is there again; that is no fault, just nothing sent.
+    if (e != NetError::kNone && e != NetError::kWouldBlock && e != NetError::kInterrupted) {
+      SetLastSocketError(e);
+      SetLastError(err::kNotReady);
+      ok = false;
+      break;
+    }
+    done += std::uint32_t(n);
+    if (TicksSince(start, Clock().TickCount()) > budgetMs) {
+      SetLastError(err::kTimeout);
+      SetLastSocketError(NetError::kNone);
+      ok = false;
+      break;
+    }
+  }
+  if (sent) *sent = done;
+  if (ok) {
+    SetLastError(err::kSuccess);
+    SetLastSocketError(NetError::kNone);
+  }
+  return ok;
+}
+
+bool ReceiveExact(TcpSocket& socket, std::uint8_t* buffer, std::uint32_t count, std::uint32_t* received,
+                  std::uint32_t waitMs, std::uint32_t budgetMs) {
+  std::uint32_t done = 0;
+  if (received) *received = 0;
+  if (!socket.valid() || (!buffer && count)) {
+    SetLastError(err::kInvalidParameter);
+    return false;
+  }
+  const std::uint32_t start = Clock().TickCount();
+  bool ok = true;
+  while (done < count) {
+    if (!WaitSocketReady(&socket, nullptr, waitMs)) {
+      SetLastError(err::kTimeout);
+      ok = false;
+      break;
+    }
+    std::size_t n = 0;
+    const NetError e = socket.Receive(
+        std::as_writable_bytes(std::span<std::uint8_t>(buffer + done, count - done)), &n);
+    if (e == NetError::kMessageSize) {
+      n = count - done;
+    } else if (e != NetError::kNone && e != NetError::kWouldBlock && e != NetError::kInterrupted) {
+      SetLastSocketError(e);
+      SetLastError(err::kNotReady);
+      ok = false;
+      break;
+    } else if (e == NetError::kNone && n == 0) {
+      // The printer closed its side: nothing more will come, so stop now instead of spinning
+      // on an always-readable socket until the budget runs out.
+      SetLastError(err::kTimeout);
+      SetLastSocketError(NetError::kNone);
+      ok = false;
+      break;
+    }
+    done += std::uint32_t(n);
+    if (TicksSince(start, Clock().TickCount()) > budgetMs) {
+      SetLastError(err::kTimeout);
+      SetLastSocketError(NetError::kNone);
+      ok = false;
+      break;
+    }
+  }
+  if (received) *received = done;
+  if (ok) {
+    SetLastError(err::kSuccess);
+    SetLastSocketError(NetError::kNone);
+  }
+  return ok;
+}
+
+bool CloseConnection(TcpSocket& socket, bool noWait, const std::function<bool()>& keepWaiting) {
+  if (!socket.valid()) return false;
+  bool abandon = noWait;
+  if (!noWait) {
+    for (;;) {
+      if (WaitSocketReady(nullptr, &socket, kCloseWaitSliceMs)) break;
+      // A wait that itself fails will never succeed; and the caller may stop waiting (a job
+      // deleted meanwhile).
+      if (GetLastSocketError() != NetError::kNone) break;
+      if (keepWaiting && !keepWaiting()) {
+        abandon = true;
+        break;
+      }
+    }
+  }
+  // Lingering on data nobody will read would hold the caller up to a minute in close.
+  if (abandon) socket.SetLinger(true, 0);
+  socket.Shutdown(TcpSocket::Direction::kSend);
+  std::uint8_t drain[16];
+  std::uint32_t got = 0;
+  do {
+    ReceiveExact(socket, drain, sizeof drain, &got, 0, 20);
+  } while (got > 0);
+  socket.Shutdown(TcpSocket::Direction::kBoth);
+  const NetError e = socket.Close();
+  if (e != NetError::kNone) SetLastSocketError(e);
+  return e == NetError::kNone;
+}
+
+void DropConnectionOnError(PortConnection& c) {
+  const NetError socketError = GetLastSocketError();
+  bool drop = false;
+  switch (GetLastError()) {
+    case err::kNotReady:
+      drop = socketError != NetError::kNone && socketError != NetError::kInterrupted &&
+             socketError != NetError::kInProgress && socketError != NetError::kMessageSize;
+      break;
+    case err::kTimeout:
+      drop = socketError != NetError::kNone;
+      break;
+    default:
+      break;
+  }
+  if (drop && c.dataSocket.valid()) {
+    // Keep the error that made us drop the connection for the caller.
+    const std::uint32_t last = GetLastError();
+    CloseConnection(c.dataSocket, true);
+    c.dataSocket = TcpSocket();
+    SetLastError(last);
+    SetLastSocketError(socketError);
+  }
+}
+
+std::uint32_t TimeBudget(std::uint32_t count, std::uint32_t multiplier, std::uint32_t constant) {
+  const std::uint64_t budget = std::uint64_t(count) * multiplier + constant;
+  return budget > 0xFFFFFFFFu ? 0xFFFFFFFFu : std::uint32_t(budget);
+}
+
+}  // namespace qlport

@@ -1,0 +1,199 @@
+#include "portmonitor/monitor/tests/printer_stand_in.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <stdexcept>
+
+namespace qlport::testing {
+namespace {
+
+std::atomic<int> g_eventOrder{0};
+
+int ListenLoopback(std::uint16_t* port, int receiveBuffer) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) throw std::runtime_error("socket");
+  const int one = 1;
+  ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+  // Accepted sockets inherit the listener's receive buffer: a small one makes a stalled
+  // printer stall the sender quickly.
+  if (receiveBuffer > 0) ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+  sockaddr_in sin{};
+  sin.sin_family = AF_INET;
+  sin.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  sin.sin_port = htons(*port);
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&sin), sizeof sin) != 0 || ::listen(fd, 8) != 0) {
+    ::close(fd);
+    throw std::runtime_error("bind/listen on 127.0.0.1");
+  }
+  socklen_t len = sizeof sin;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&sin), &len);
+  *port = ntohs(sin.sin_port);
+  return fd;
+}
+
+}  // namespace
+
+std::uint64_t PrinterStandIn::Hash(const std::uint8_t* bytes, std::size_t count, std::uint64_t hash) {
+  for (std::size_t i = 0; i < count; ++i) {
+    hash ^= bytes[i];
+    hash *= 1099511628211ull;
+  }
+  return hash;
+}
+
+PrinterStandIn::PrinterStandIn(Mode mode, std::size_t resetAfter) : mode_(mode), resetAfter_(resetAfter) {
+  const bool small = mode == Mode::kStopReading;
+  listenFd_ = ListenLoopback(&port_, small ? 4096 : 0);
+  if (::pipe2(wakeFds_, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+  thread_ = std::thread([this] { Run(); });
+}
+
+PrinterStandIn::~PrinterStandIn() {
+  const char stop = 1;
+  [[maybe_unused]] const ssize_t n = ::write(wakeFds_[1], &stop, 1);
+  thread_.join();
+  ::close(listenFd_);
+  ::close(wakeFds_[0]);
+  ::close(wakeFds_[1]);
+}
+
+void PrinterStandIn::Run() {
+  struct Client {
+    int fd;
+    std::size_t index;
+  };
+  std::vector<Client> clients;
+  std::vector<std::uint8_t> buffer(1 << 20);
+  for (;;) {
+    std::vector<pollfd> fds;
+    fds.push_back({wakeFds_[0], POLLIN, 0});
+    fds.push_back({listenFd_, POLLIN, 0});
+    const bool reading = mode_ != Mode::kStopReading;
+    // A slow printer reads on its own clock, not when data arrives.
+    const bool pollClients = reading && mode_ != Mode::kReadSlowly;
+    for (const Client& c : clients) fds.push_back({c.fd, short(pollClients ? POLLIN : 0), 0});
+    const int timeout = mode_ == Mode::kReadSlowly ? 20 : 1000;
+    if (::poll(fds.data(), fds.size(), timeout) < 0 && errno != EINTR) break;
+    if (fds[0].revents) break;
+    for (std::size_t i = 0; i < clients.size() && reading;) {
+      Client& c = clients[i];
+      const short revents = fds[2 + i].revents;
+      const bool slowTurn = mode_ == Mode::kReadSlowly;
+      if (!(revents & (POLLIN | POLLHUP | POLLERR)) && !slowTurn) {
+        ++i;
+        continue;
+      }
+      std::size_t want = slowTurn ? 64 * 1024 : buffer.size();
+      if (mode_ == Mode::kReset) {
+        std::lock_guard lock(mutex_);
+        const std::uint64_t got = connections_[c.index].bytes;
+        want = got >= resetAfter_ ? 0 : std::min<std::uint64_t>(want, resetAfter_ - got);
+      }
+      ssize_t n = 0;
+      if (want > 0) n = ::recv(c.fd, buffer.data(), want, MSG_DONTWAIT);
+      if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
+        ++i;
+        continue;
+      }
+      bool end = n <= 0 && want > 0;
+      {
+        std::lock_guard lock(mutex_);
+        Connection& conn = connections_[c.index];
+        if (n > 0 && mode_ == Mode::kDiscard) {
+          conn.bytes += std::uint64_t(n);
+        } else if (n > 0) {
+          conn.hash = Hash(buffer.data(), std::size_t(n), conn.hash);
+          const std::size_t keep = std::min<std::size_t>(std::size_t(n), kKeepBytes - std::min(kKeepBytes, std::size_t(conn.bytes)));
+          conn.data.insert(conn.data.end(), buffer.begin(), buffer.begin() + keep);
+          conn.bytes += std::uint64_t(n);
+        }
+        if (mode_ == Mode::kReset && conn.bytes >= resetAfter_) {
+          linger hard{1, 0};
+          ::setsockopt(c.fd, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
+          end = true;
+        }
+        if (end) {
+          conn.ended = true;
+          conn.endOrder = ++g_eventOrder;
+        }
+      }
+      if (end) {
+        ::close(c.fd);
+        clients.erase(clients.begin() + std::ptrdiff_t(i));
+        fds.erase(fds.begin() + std::ptrdiff_t(2 + i));
+        continue;
+      }
+      ++i;
+    }
+    // New connections join the next round: this round's poll results do not cover them.
+    if (fds[1].revents & POLLIN) {
+      const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
+      if (fd >= 0) {
+        std::lock_guard lock(mutex_);
+        Connection c;
+        c.acceptOrder = ++g_eventOrder;
+        connections_.push_back(c);
+        clients.push_back({fd, connections_.size() - 1});
+      }
+    }
+  }
+  for (const Client& c : clients) ::close(c.fd);
+}
+
+bool PrinterStandIn::WaitForEnded(std::size_t count, std::chrono::milliseconds timeout) const {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    {
+      std::lock_guard lock(mutex_);
+      std::size_t ended = 0;
+      for (const Connection& c : connections_) ended += c.ended ? 1 : 0;
+      if (ended >= count) return true;
+    }
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+bool PrinterStandIn::WaitForAccepted(std::size_t count, std::chrono::milliseconds timeout) const {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    {
+      std::lock_guard lock(mutex_);
+      if (connections_.size() >= count) return true;
+    }
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+std::vector<PrinterStandIn::Connection> PrinterStandIn::connections() const {
+  std::lock_guard lock(mutex_);
+  return connections_;
+}
+
+std::uint16_t UnusedLoopbackPort() {
+  std::uint16_t port = 0;
+  const int fd = ListenLoopback(&port, 0);
+  ::close(fd);
+  return port;
+}
+
+std::vector<std::uint8_t> JobBytes(std::size_t count, std::uint32_t seed) {
+  std::vector<std::uint8_t> bytes(count);
+  std::uint32_t x = seed * 2654435761u + 1;
+  for (std::size_t i = 0; i < count; ++i) {
+    x ^= x << 13;
+    x ^= x >> 17;
+    x ^= x << 5;
+    bytes[i] = std::uint8_t(x >> 24);
+  }
+  return bytes;
+}
+
+}  // namespace qlport::testing

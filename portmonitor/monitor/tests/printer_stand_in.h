@@ -1,0 +1,68 @@
+#pragma once
+// A printer stand-in on 127.0.0.1 (ephemeral port) for tests and benchmarks: it accepts
+// connections and, by its mode, takes every byte, stops reading, reads slowly or resets the
+// connection. It stops by itself when destroyed.
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace qlport::testing {
+
+class PrinterStandIn {
+ public:
+  enum class Mode {
+    kReceive,      // reads everything until the sender closes
+    kStopReading,  // accepts, never reads
+    kReadSlowly,   // reads a few bytes now and then
+    kReset,        // reads `resetAfter` bytes, then resets the connection
+    kDiscard,      // reads everything and only counts it (for throughput measurements)
+  };
+
+  struct Connection {
+    std::uint64_t bytes = 0;
+    std::uint64_t hash = 14695981039346656037ull;  // FNV-1a of every byte received
+    std::vector<std::uint8_t> data;                // the first kKeepBytes bytes
+    bool ended = false;                            // the sender closed (or was reset)
+    int acceptOrder = 0;                           // event order shared by all stand-ins
+    int endOrder = 0;
+  };
+  static constexpr std::size_t kKeepBytes = 1 << 20;
+
+  explicit PrinterStandIn(Mode mode = Mode::kReceive, std::size_t resetAfter = 0);
+  ~PrinterStandIn();
+  PrinterStandIn(const PrinterStandIn&) = delete;
+  PrinterStandIn& operator=(const PrinterStandIn&) = delete;
+
+  std::uint16_t port() const { return port_; }
+  // Waits until `count` connections have ended; false when `timeout` passed first.
+  bool WaitForEnded(std::size_t count, std::chrono::milliseconds timeout) const;
+  bool WaitForAccepted(std::size_t count, std::chrono::milliseconds timeout) const;
+  std::vector<Connection> connections() const;
+
+  static std::uint64_t Hash(const std::uint8_t* bytes, std::size_t count,
+                            std::uint64_t hash = 14695981039346656037ull);
+
+ private:
+  void Run();
+
+  Mode mode_;
+  std::size_t resetAfter_;
+  int listenFd_ = -1;
+  int wakeFds_[2] = {-1, -1};
+  std::uint16_t port_ = 0;
+  mutable std::mutex mutex_;
+  std::vector<Connection> connections_;
+  std::thread thread_;
+};
+
+// A port on 127.0.0.1 that nobody listens on.
+std::uint16_t UnusedLoopbackPort();
+
+// Deterministic job bytes.
+std::vector<std::uint8_t> JobBytes(std::size_t count, std::uint32_t seed = 1);
+
+}  // namespace qlport::testing
