@@ -24,6 +24,8 @@ constexpr std::array<COLORREF, 26> kFixedColors = {
 
 }  // namespace
 
+CTavikApp::CTavikApp() : m_commandLog(this), m_versionLog(this) {}
+
 int CStringArray2::Find(std::u16string_view text) const {
   const auto it = std::find(begin(), end(), text);
   return it == end() ? -1 : int(it - begin());

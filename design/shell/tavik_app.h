@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "design/shell/command_log.h"
 #include "design/shell/model_flags.h"
 #include "design/shell/model_info.h"
 
@@ -54,11 +55,23 @@ class CTavikApp {
   void SetInkOrder(ModelFlags flags);
   int GetNthUsedInkColor(int n) const;
 
+  CTavikApp();
+  CTavikApp(const CTavikApp&) = delete;
+  CTavikApp& operator=(const CTavikApp&) = delete;
+
   int m_uiLanguage = 0;
+  // The 8-bit code page of old files and the command log.
+  int m_ansiCodePage = 1252;
   ModelFlags m_modelFlags = 0;
   CModelInfo m_modelInfo;
   std::array<COLORREF, kColorSlots> m_colorTable{};
   std::array<int, kInkOrderLength> m_inkOrder{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
   std::array<int, kUsedColorFlags> m_usedColor{};
   int m_processColor = 0;
+
+  // The command log's folder, and what its lines say about the active document's page.
+  std::filesystem::path m_logFolder;
+  std::function<CommandLogPage()> m_commandLogPage;
+  CCommandLog m_commandLog;
+  CVersionLog m_versionLog;
 };

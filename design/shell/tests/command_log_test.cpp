@@ -1,0 +1,139 @@
+#include "design/shell/command_log.h"
+
+#include <fstream>
+#include <sstream>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "design/shell/tavik_app.h"
+
+namespace {
+
+std::string ReadFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class CommandLogTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    folder = std::filesystem::path(testing::TempDir()) / ("cmdlog_" + std::to_string(::getpid()) + "_" +
+                                                          testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(folder);
+    app.m_logFolder = folder / "CMDLOG";
+    std::filesystem::create_directories(folder);
+    app.m_modelFlags = ModelFlags{1} << 23;
+    for (CDailyLogFile* log : {static_cast<CDailyLogFile*>(&app.m_commandLog), static_cast<CDailyLogFile*>(&app.m_versionLog)})
+      log->m_clock = [this] { return now; };
+  }
+  std::filesystem::path DayFile() const { return app.m_commandLog.FilePath(now); }
+
+  CTavikApp app;
+  std::filesystem::path folder;
+  plat::LocalTime now{2026, 3, 7, 6, 9, 5, 1, 0};
+};
+
+TEST_F(CommandLogTest, FirstEntryOfTheDayWritesBannerHeaderAndEntry) {
+  EXPECT_EQ(app.m_commandLog.Write(57603, u""), 1);
+  EXPECT_EQ(DayFile().filename(), "CommandLog_20260307_QLPK9-.log");
+  EXPECT_EQ(ReadFile(DayFile()), std::string(CDailyLogFile::kBanner) + std::string(CDailyLogFile::kCommandHeader) +
+                                     "2026-03-07 09:05:01,0,0,-,-,-,-,-,-,-,ID_FILE_SAVE,\n");
+}
+
+TEST_F(CommandLogTest, EntriesNameCommandsAndPages) {
+  app.m_commandLogPage = [] {
+    CommandLogPage p;
+    p.tapeWidthMm = 100;
+    p.pageLengthMm = 50;
+    p.labelSheetMode = true;
+    p.labelWidth = 40; p.labelHeight = 20; p.cornerRadius = 2; p.pitchH = 45; p.pitchV = 25; p.columns = 2; p.rows = 2;
+    return p;
+  };
+  app.m_commandLog.Write(32910, GetBarCodeLogName(16));
+  app.m_commandLog.Write(40000, u"");  // no name: logged by its number
+  const std::string text = ReadFile(DayFile());
+  EXPECT_NE(text.find("2026-03-07 09:05:01,100,50,40,20,2,45,25,2,2,ID_OBJECT_BARCODE,PDF417\n"), std::string::npos);
+  EXPECT_NE(text.find(",40000,\n"), std::string::npos);
+}
+
+TEST_F(CommandLogTest, VersionEntryFollowsEarlierLinesWithHeaders) {
+  app.m_commandLog.Write(57600, u"");
+  app.m_versionLog.Write(u"1.2.3.4", u"Linux 6.1", u"64bit");
+  const std::string text = ReadFile(DayFile());
+  const std::string tail = std::string(CDailyLogFile::kVersionHeader) +
+                           "2026-03-07 09:05:01,0001,\"1.2.3.4\",\"Linux 6.1\",\"64bit\"\n" +
+                           std::string(CDailyLogFile::kCommandHeader);
+  ASSERT_GE(text.size(), tail.size());
+  EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
+}
+
+TEST_F(CommandLogTest, FileNamesFollowDayAndModel) {
+  const auto first = DayFile();
+  app.m_modelFlags = (ModelFlags{1} << 23) | (ModelFlags{1} << 1);
+  EXPECT_EQ(DayFile().filename(), "CommandLog_20260307_800002-.log");
+  app.m_modelFlags = 0;
+  EXPECT_EQ(DayFile().filename(), "CommandLog_20260307_UNKNOWN-.log");
+  now.day = 8;
+  EXPECT_NE(DayFile(), first);
+}
+
+TEST_F(CommandLogTest, FullFileWrapsAfterTheBannerAndRemembersThePosition) {
+  app.m_commandLog.Write(57600, u"");
+  {
+    std::ofstream grow(DayFile(), std::ios::app | std::ios::binary);
+    grow << std::string(CDailyLogFile::kWrapSize, 'x');
+  }
+  ASSERT_EQ(app.m_commandLog.Write(57601, u""), 1);
+  std::string text = ReadFile(DayFile());
+  const std::string entry = "2026-03-07 09:05:01,0,0,-,-,-,-,-,-,-,ID_FILE_OPEN,\n";
+  const std::size_t after = CDailyLogFile::kBanner.size() + entry.size();
+  EXPECT_EQ(text.substr(0, 10), std::to_string(after) + std::string(10 - std::to_string(after).size(), ' '));
+  EXPECT_EQ(text.substr(CDailyLogFile::kBanner.size(), entry.size()), entry);
+
+  app.m_commandLog.Write(57603, u"");  // continues from the stored position
+  text = ReadFile(DayFile());
+  EXPECT_EQ(text.substr(after, 20), "2026-03-07 09:05:01,");
+  EXPECT_NE(text.find("ID_FILE_SAVE", after), std::string::npos);
+
+  // A stored position at or past the limit starts again after the banner.
+  std::fstream(DayFile(), std::ios::in | std::ios::out | std::ios::binary) << "2020000   ";
+  app.m_commandLog.Write(57604, u"");
+  text = ReadFile(DayFile());
+  EXPECT_EQ(text.substr(CDailyLogFile::kBanner.size(), 55), "2026-03-07 09:05:01,0,0,-,-,-,-,-,-,-,ID_FILE_SAVE_AS,\n");
+}
+
+TEST_F(CommandLogTest, TwoProcessesWritingAtOnceLoseNoLine) {
+  constexpr int kLines = 200;
+  const pid_t child = fork();
+  if (child == 0) {
+    for (int i = 0; i < kLines; ++i) app.m_commandLog.Write(57600, u"child");
+    _exit(0);
+  }
+  for (int i = 0; i < kLines; ++i) app.m_commandLog.Write(57601, u"parent");
+  int status = 0;
+  waitpid(child, &status, 0);
+  const std::string text = ReadFile(DayFile());
+  std::size_t child_lines = 0, parent_lines = 0, headers = 0;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (line.ends_with("ID_FILE_NEW,child")) ++child_lines;
+    else if (line.ends_with("ID_FILE_OPEN,parent")) ++parent_lines;
+    else if (line.starts_with("[YYYY")) ++headers;
+  }
+  EXPECT_EQ(child_lines, std::size_t(kLines));
+  EXPECT_EQ(parent_lines, std::size_t(kLines));
+  EXPECT_EQ(headers, 1u);
+}
+
+TEST(CommandLogFailureTest, UnwritableFolderReturnsZero) {
+  CTavikApp app;
+  app.m_logFolder = "/proc/no/such/CMDLOG";
+  EXPECT_EQ(app.m_commandLog.Write(57600, u""), 0);
+}
+
+}  // namespace
