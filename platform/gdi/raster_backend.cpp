@@ -1,0 +1,308 @@
+#include "platform/gdi/raster_backend.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace plat {
+
+namespace {
+
+QImage WrapSurface(Bitmap& bmp) {
+  return QImage(reinterpret_cast<uchar*>(bmp.Pixels()), bmp.Width(), bmp.Height(),
+                static_cast<qsizetype>(bmp.Width()) * 4, QImage::Format_RGB32);
+}
+
+int RoundFix(std::int32_t v) { return (v + 8) >> 4; }
+
+// The device pixel a pattern brush gives at (x, y); false where a hatch leaves the pixel alone.
+bool BrushPixel(const Brush& brush, const DrawAttributes& a, int x, int y, ColorRef& out) {
+  if (brush.style == BS_HATCHED) {
+    const std::uint8_t row = HatchRow(brush.hatch, y - a.brushOrigin.y);
+    if (row & (0x80 >> ((x - a.brushOrigin.x) & 7))) {
+      out = DrawnRgb(brush.color);
+      return true;
+    }
+    if (a.bkMode != OPAQUE) return false;
+    out = DrawnRgb(a.bkColor);
+    return true;
+  }
+  out = DrawnRgb(brush.color);
+  return true;
+}
+
+}  // namespace
+
+RasterBackend::RasterBackend(Bitmap surface) : surface_(std::move(surface)) {
+  caps_ = DeviceCaps::ForPixels(surface_.Width(), surface_.Height());
+  caps_.bitsPixel = surface_.IsMonochrome() ? 1 : 32;
+}
+
+DeviceCaps RasterBackend::Caps() const { return caps_; }
+void RasterBackend::SetCaps(const DeviceCaps& caps) { caps_ = caps; }
+Rect RasterBackend::Bounds() const { return Rect{0, 0, surface_.Width(), surface_.Height()}; }
+
+bool RasterBackend::SelectSurface(const Bitmap& bitmap) {
+  if (bitmap.IsNull()) return false;
+  surface_ = bitmap;
+  const int dpiX = caps_.logPixelsX, dpiY = caps_.logPixelsY;
+  caps_ = DeviceCaps::ForPixels(bitmap.Width(), bitmap.Height(), dpiX, dpiY);
+  caps_.bitsPixel = bitmap.IsMonochrome() ? 1 : 32;
+  return true;
+}
+
+bool RasterBackend::SaveImage(const std::string& fileName) const {
+  Bitmap copy = surface_;
+  if (copy.IsNull()) return false;
+  return WrapSurface(copy).save(QString::fromStdString(fileName));
+}
+
+std::uint32_t RasterBackend::DeviceColor(ColorRef c) const {
+  c = DrawnRgb(c);
+  return surface_.IsMonochrome() ? ToMonochrome(c) : c;
+}
+
+Region RasterBackend::Clipped(const Region& region, const DrawAttributes& attrs) const {
+  Region r = Region::Combine(region, Region::FromRect(Bounds()), RGN_AND);
+  if (attrs.clip) r = Region::Combine(r, *attrs.clip, RGN_AND);
+  return r;
+}
+
+void RasterBackend::PlotPixel(int x, int y, std::uint32_t color, int rop2, const Region* clip) {
+  if (x < 0 || y < 0 || x >= surface_.Width() || y >= surface_.Height()) return;
+  if (clip && !clip->Contains({x, y})) return;
+  std::uint32_t& px = surface_.Pixels()[static_cast<std::size_t>(y) * surface_.Width() + x];
+  const std::uint32_t dst = FromPixel(px);
+  px = ToPixel(rop2 == R2_COPYPEN ? color : ApplyRop2(rop2, color, dst));
+}
+
+void RasterBackend::FillSolid(const Region& clipped, ColorRef color, int rop2) {
+  if (clipped.IsEmpty() || rop2 == R2_NOP) return;
+  color = DeviceColor(color);
+  if (rop2 == R2_COPYPEN || rop2 == R2_BLACK || rop2 == R2_WHITE) {
+    const ColorRef c = rop2 == R2_BLACK ? 0 : rop2 == R2_WHITE ? Rgb(255, 255, 255) : color;
+    QImage image = WrapSurface(surface_);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    const QColor qc(GetRValue(c), GetGValue(c), GetBValue(c));
+    for (const Region::Band& band : clipped.Bands())
+      for (const Region::Span& s : band.spans)
+        painter.fillRect(QRect(s.left, band.top, s.right - s.left, band.bottom - band.top), qc);
+    return;
+  }
+  std::uint32_t* pixels = surface_.Pixels();
+  const int w = surface_.Width();
+  for (const Region::Band& band : clipped.Bands())
+    for (int y = band.top; y < band.bottom; ++y)
+      for (const Region::Span& s : band.spans)
+        for (int x = s.left; x < s.right; ++x) {
+          std::uint32_t& px = pixels[static_cast<std::size_t>(y) * w + x];
+          px = ToPixel(ApplyRop2(rop2, color, FromPixel(px)));
+        }
+}
+
+void RasterBackend::FillBrush(const Region& clipped, std::uint32_t rop3, const Brush& brush,
+                              const DrawAttributes& attrs) {
+  const std::uint8_t index = Rop3Index(rop3);
+  if (clipped.IsEmpty() || index == 0xAA) return;  // 0xAA leaves the destination
+  if (Rop3UsesPattern(rop3) && brush.IsNull()) return;
+  if (brush.style == BS_SOLID || !Rop3UsesPattern(rop3)) {
+    // Solid pattern: the operation is the same for every pixel.
+    switch (index) {
+      case 0xF0: FillSolid(clipped, brush.color, R2_COPYPEN); return;
+      case 0x00: FillSolid(clipped, 0, R2_BLACK); return;
+      case 0xFF: FillSolid(clipped, 0, R2_WHITE); return;
+      case 0x55: FillSolid(clipped, 0, R2_NOT); return;
+      case 0x5A: FillSolid(clipped, brush.color, R2_XORPEN); return;
+      default: break;
+    }
+  }
+  std::uint32_t* pixels = surface_.Pixels();
+  const int w = surface_.Width();
+  for (const Region::Band& band : clipped.Bands())
+    for (int y = band.top; y < band.bottom; ++y)
+      for (const Region::Span& s : band.spans)
+        for (int x = s.left; x < s.right; ++x) {
+          ColorRef pat = 0;
+          if (!BrushPixel(brush, attrs, x, y, pat)) continue;
+          std::uint32_t& px = pixels[static_cast<std::size_t>(y) * w + x];
+          px = ToPixel(ApplyRop3(index, DeviceColor(pat), 0, FromPixel(px)));
+        }
+}
+
+int RasterBackend::LineTo(Point from, Point to, int styleOffset, const DrawAttributes& attrs) {
+  const std::vector<int> pattern = CosmeticDashPattern(attrs.pen.style);
+  int patternLength = 0;
+  for (int v : pattern) patternLength += v;
+  const Region* clip = attrs.clip.get();
+  const std::uint32_t color = DeviceColor(attrs.pen.color);
+  const std::uint32_t gap = DeviceColor(attrs.bkColor);
+  // Bresenham from `from` towards `to`; the end pixel belongs to the next segment.
+  int x = from.x, y = from.y;
+  const int dx = std::abs(to.x - from.x), dy = std::abs(to.y - from.y);
+  const int sx = to.x > from.x ? 1 : -1, sy = to.y > from.y ? 1 : -1;
+  const int steps = std::max(dx, dy);
+  int err = (dx > dy ? dx : -dy) / 2;
+  int offset = styleOffset;
+  for (int i = 0; i < steps; ++i) {
+    bool on = true;
+    if (patternLength > 0) {
+      int pos = offset % patternLength;
+      for (std::size_t k = 0; k < pattern.size(); ++k) {
+        if (pos < pattern[k]) { on = (k % 2) == 0; break; }
+        pos -= pattern[k];
+      }
+    }
+    if (on) PlotPixel(x, y, color, attrs.rop2, clip);
+    else if (attrs.bkMode == OPAQUE) PlotPixel(x, y, gap, attrs.rop2, clip);
+    ++offset;
+    const int e2 = err;
+    if (e2 > -dx) { err -= dy; x += sx; }
+    if (e2 < dy) { err += dx; y += sy; }
+  }
+  return offset;
+}
+
+void RasterBackend::StrokePath(const DevicePath& path, const DrawAttributes& attrs) {
+  if (attrs.pen.IsNull() || path.IsEmpty()) return;
+  if (attrs.cosmeticPen) {
+    for (const Figure& f : FlattenToFigures(path)) {
+      int offset = 0;
+      std::vector<Point> pts;
+      pts.reserve(f.points.size() + 1);
+      for (const Figure::Vec& v : f.points)
+        pts.push_back({RoundFix(static_cast<std::int32_t>(std::lround(v.x * 16))),
+                       RoundFix(static_cast<std::int32_t>(std::lround(v.y * 16)))});
+      if (f.closed) pts.push_back(pts.front());
+      for (std::size_t i = 0; i + 1 < pts.size(); ++i) offset = LineTo(pts[i], pts[i + 1], offset, attrs);
+    }
+    return;
+  }
+  StrokeShape shape;
+  shape.width = attrs.penWidth;
+  shape.cap = attrs.pen.EndCap();
+  shape.join = attrs.pen.Join();
+  shape.style = attrs.pen.extended ? attrs.pen.Style() : PS_SOLID;
+  const Region area = Region::FromContours(WidenToContours(path, shape), WINDING);
+  FillSolid(Clipped(area, attrs), attrs.pen.color, attrs.rop2);
+}
+
+void RasterBackend::FillPath(const DevicePath& path, const DrawAttributes& attrs) {
+  if (attrs.brush.IsNull() || path.IsEmpty()) return;
+  const Region area = Clipped(Region::FromContours(FillContours(path), attrs.polyFillMode), attrs);
+  if (attrs.brush.style == BS_SOLID) {
+    FillSolid(area, attrs.brush.color, attrs.rop2);
+    return;
+  }
+  std::uint32_t* pixels = surface_.Pixels();
+  const int w = surface_.Width();
+  for (const Region::Band& band : area.Bands())
+    for (int y = band.top; y < band.bottom; ++y)
+      for (const Region::Span& s : band.spans)
+        for (int x = s.left; x < s.right; ++x) {
+          ColorRef pat = 0;
+          if (!BrushPixel(attrs.brush, attrs, x, y, pat)) continue;
+          std::uint32_t& px = pixels[static_cast<std::size_t>(y) * w + x];
+          px = ToPixel(ApplyRop2(attrs.rop2, DeviceColor(pat), FromPixel(px)));
+        }
+}
+
+void RasterBackend::PatBlt(const Rect& rect, std::uint32_t rop, const Brush& brush, const DrawAttributes& attrs) {
+  FillBrush(Clipped(Region::FromRect(rect), attrs), rop, brush, attrs);
+}
+
+void RasterBackend::FillRegion(const Region& region, std::uint32_t rop, const Brush& brush,
+                               const DrawAttributes& attrs) {
+  FillBrush(Clipped(region, attrs), rop, brush, attrs);
+}
+
+void RasterBackend::StretchBlt(const BltRect& dest, const Bitmap& source, const BltRect& src, std::uint32_t rop,
+                               ColorRef srcBkColor, const DrawAttributes& attrs) {
+  if (dest.width == 0 || dest.height == 0) return;
+  const bool usesSource = Rop3UsesSource(rop);
+  if (usesSource && (source.IsNull() || src.width == 0 || src.height == 0)) return;
+  const Rect destRect = Rect{dest.x, dest.y, dest.x + dest.width, dest.y + dest.height}.Normalized();
+  const Region area = Clipped(Region::FromRect(destRect), attrs);
+  if (area.IsEmpty()) return;
+  if (!usesSource) {
+    FillBrush(area, rop, attrs.brush, attrs);
+    return;
+  }
+  const std::uint8_t index = Rop3Index(rop);
+  // Mirroring: a sign difference between the destination and source extents flips that axis.
+  const bool flipX = (dest.width < 0) != (src.width < 0);
+  const bool flipY = (dest.height < 0) != (src.height < 0);
+  const int dw = std::abs(dest.width), dh = std::abs(dest.height);
+  const int sw = std::abs(src.width), sh = std::abs(src.height);
+  const int sx0 = src.width < 0 ? src.x + src.width : src.x;
+  const int sy0 = src.height < 0 ? src.y + src.height : src.y;
+  const bool monoSource = source.IsMonochrome();
+  const bool monoDest = surface_.IsMonochrome();
+  const std::uint32_t* spx = source.Pixels();
+  const int srcW = source.Width(), srcH = source.Height();
+  auto sourceColor = [&](int x, int y, bool& ok) -> ColorRef {
+    if (x < 0 || y < 0 || x >= srcW || y >= srcH) { ok = false; return 0; }
+    ColorRef c = FromPixel(spx[static_cast<std::size_t>(y) * srcW + x]);
+    if (monoSource && !monoDest) c = c ? DrawnRgb(attrs.bkColor) : DrawnRgb(attrs.textColor);
+    else if (!monoSource && monoDest) c = c == DrawnRgb(srcBkColor) ? Rgb(255, 255, 255) : 0;
+    return c;
+  };
+  const int mode = attrs.stretchMode;
+  std::uint32_t* pixels = surface_.Pixels();
+  const int w = surface_.Width();
+  for (const Region::Band& band : area.Bands())
+    for (int y = band.top; y < band.bottom; ++y) {
+      int ry = y - destRect.top;
+      if (flipY) ry = dh - 1 - ry;
+      const int ty0 = static_cast<int>(static_cast<long long>(ry) * sh / dh);
+      const int ty1 = std::max(ty0 + 1, static_cast<int>(static_cast<long long>(ry + 1) * sh / dh));
+      for (const Region::Span& s : band.spans)
+        for (int x = s.left; x < s.right; ++x) {
+          int rx = x - destRect.left;
+          if (flipX) rx = dw - 1 - rx;
+          const int tx0 = static_cast<int>(static_cast<long long>(rx) * sw / dw);
+          const int tx1 = std::max(tx0 + 1, static_cast<int>(static_cast<long long>(rx + 1) * sw / dw));
+          bool ok = true;
+          ColorRef sc = 0;
+          if (mode == COLORONCOLOR || (tx1 - tx0 == 1 && ty1 - ty0 == 1)) {
+            sc = sourceColor(sx0 + tx0, sy0 + ty0, ok);
+          } else if (mode == HALFTONE) {
+            long r = 0, g = 0, b = 0, n = 0;
+            for (int yy = ty0; yy < ty1; ++yy)
+              for (int xx = tx0; xx < tx1; ++xx) {
+                bool inside = true;
+                const ColorRef c = sourceColor(sx0 + xx, sy0 + yy, inside);
+                if (!inside) continue;
+                r += GetRValue(c); g += GetGValue(c); b += GetBValue(c); ++n;
+              }
+            if (n == 0) ok = false;
+            else sc = Rgb(static_cast<int>((r + n / 2) / n), static_cast<int>((g + n / 2) / n), static_cast<int>((b + n / 2) / n));
+          } else {
+            // Black on white keeps black pixels (AND of the eliminated ones), white on black
+            // keeps white pixels (OR).
+            sc = mode == WHITEONBLACK ? 0 : 0x00FFFFFFu;
+            bool any = false;
+            for (int yy = ty0; yy < ty1; ++yy)
+              for (int xx = tx0; xx < tx1; ++xx) {
+                bool inside = true;
+                const ColorRef c = sourceColor(sx0 + xx, sy0 + yy, inside);
+                if (!inside) continue;
+                any = true;
+                sc = mode == WHITEONBLACK ? (sc | c) : (sc & c);
+              }
+            ok = any;
+          }
+          if (!ok) continue;
+          ColorRef pat = 0;
+          if (Rop3UsesPattern(rop) && (attrs.brush.IsNull() || !BrushPixel(attrs.brush, attrs, x, y, pat))) continue;
+          std::uint32_t& px = pixels[static_cast<std::size_t>(y) * w + x];
+          px = ToPixel(ApplyRop3(index, DeviceColor(pat), DeviceColor(sc), FromPixel(px)));
+        }
+    }
+}
+
+}  // namespace plat
