@@ -439,12 +439,13 @@ Point Dc::MoveTo(int x, int y) {
 
 bool Dc::LineTo(int x, int y) {
   const Point from = state_.currentPos;
-  state_.currentPos = {x, y};
   if (pathState_ == PathState::Open) {
     StartFigureIfNeeded();
     path_.LineTo(ToFix({x, y}));
+    state_.currentPos = {x, y};
     return true;
   }
+  state_.currentPos = {x, y};
   const DrawAttributes a = CurrentAttributes();
   if (a.pen.IsNull()) return true;
   if (a.cosmeticPen) {
