@@ -1,1 +1,111 @@
+// Recording backend: the display list in device units with each call's state, and playing it
+// back onto a raster.
 #include <gtest/gtest.h>
+
+#include "platform/gdi/dc.h"
+#include "platform/gdi/raster_backend.h"
+#include "platform/gdi/recording_backend.h"
+
+namespace plat {
+namespace {
+
+const std::vector<DisplayItem>& Items(Dc& dc) { return static_cast<RecordingBackend&>(dc.Backend()).Items(); }
+
+// A page drawn the way the label objects draw: document units mapped onto the device.
+void DrawScene(Dc& dc) {
+  dc.SetMapMode(MM_ANISOTROPIC);
+  dc.SetWindowExt(254, 254);
+  dc.SetViewportExt(96, 96);
+  dc.FillRect({0, 0, 500, 400}, Brush::Solid(Rgb(255, 255, 255)));
+  dc.SelectObject(Pen::Create(PS_SOLID, 0, Rgb(0, 0, 255)));
+  dc.SelectObject(Brush::Solid(Rgb(255, 255, 0)));
+  dc.Rectangle(20, 20, 200, 120);
+  dc.SetROP2(R2_NOTXORPEN);
+  dc.MoveTo(0, 300);
+  dc.LineTo(480, 10);
+  dc.SetROP2(R2_COPYPEN);
+  dc.SelectObject(Brush::Hatched(HS_DIAGCROSS, Rgb(0, 0, 255)));
+  dc.Ellipse(220, 30, 470, 250);
+  const Point pts[] = {{50, 150}, {150, 150}, {180, 260}, {40, 300}, {50, 150}};
+  const std::uint8_t types[] = {PT_MOVETO, PT_LINETO, PT_BEZIERTO, PT_BEZIERTO, PT_BEZIERTO | PT_CLOSEFIGURE};
+  dc.BeginPath();
+  dc.PolyDraw(pts, types);
+  dc.EndPath();
+  dc.SelectObject(Pen::Create(PS_SOLID, 10, Rgb(200, 0, 0)));
+  dc.StrokeAndFillPath();
+  dc.IntersectClipRect({250, 250, 450, 390});
+  dc.SelectObject(Brush::Solid(Rgb(0, 160, 0)));
+  dc.PatBlt(200, 200, 300, 300, PATCOPY);
+}
+
+TEST(Recording, KeepsCallsInDeviceUnitsWithTheirState) {
+  Dc dc = Dc::CreateRecording(DeviceCaps::ForPixels(200, 160));
+  DrawScene(dc);
+  const std::vector<DisplayItem>& items = Items(dc);
+  ASSERT_EQ(items.size(), 6u);
+
+  EXPECT_EQ(items[0].kind, DisplayItem::Kind::PatBlt);  // fill-rect is a pattern copy
+  EXPECT_EQ(items[0].rop, static_cast<std::uint32_t>(PATCOPY));
+  EXPECT_EQ(items[0].rect, (Rect{0, 0, 189, 151}));
+
+  const DisplayItem& rect = items[1];
+  EXPECT_EQ(rect.kind, DisplayItem::Kind::StrokeAndFillPath);
+  ASSERT_EQ(rect.path.Size(), 4u);
+  EXPECT_EQ(rect.path.points[0], (FixPoint{8 * 16, 8 * 16}));
+  EXPECT_EQ(rect.path.points[2], (FixPoint{75 * 16, 44 * 16}));  // (76, 45) less the excluded edges
+  EXPECT_EQ(rect.path.types[3], PT_LINETO | PT_CLOSEFIGURE);
+  EXPECT_EQ(rect.attrs.pen.color, Rgb(0, 0, 255));
+  EXPECT_EQ(rect.attrs.brush, Brush::Solid(Rgb(255, 255, 0)));
+  EXPECT_TRUE(rect.attrs.cosmeticPen);
+
+  EXPECT_EQ(items[2].kind, DisplayItem::Kind::LineTo);
+  EXPECT_EQ(items[2].from, (Point{0, 113}));
+  EXPECT_EQ(items[2].to, (Point{181, 4}));
+  EXPECT_EQ(items[2].attrs.rop2, R2_NOTXORPEN);
+
+  EXPECT_EQ(items[3].kind, DisplayItem::Kind::StrokeAndFillPath);
+  EXPECT_EQ(items[3].path.Size(), 13u);  // an ellipse is four Beziers
+  EXPECT_TRUE(items[3].path.HasCurves());
+
+  EXPECT_EQ(items[4].kind, DisplayItem::Kind::StrokeAndFillPath);
+  EXPECT_EQ(items[4].path.types, (std::vector<std::uint8_t>{PT_MOVETO, PT_LINETO, PT_BEZIERTO, PT_BEZIERTO, PT_BEZIERTO | PT_CLOSEFIGURE}));
+  EXPECT_FALSE(items[4].attrs.cosmeticPen);
+  EXPECT_DOUBLE_EQ(items[4].attrs.penWidth, 4.0);  // 10 units: 3.78 pixels, rounded
+
+  EXPECT_EQ(items[5].kind, DisplayItem::Kind::PatBlt);
+  ASSERT_TRUE(items[5].attrs.clip);
+  EXPECT_EQ(items[5].attrs.clip->Box(), (Rect{94, 94, 170, 147}));
+  EXPECT_FALSE(items[4].attrs.clip);
+}
+
+TEST(Recording, PlayingTheListDrawsTheSamePixels) {
+  Dc direct = Dc::CreateRaster(200, 160);
+  DrawScene(direct);
+  Dc recorded = Dc::CreateRecording(DeviceCaps::ForPixels(200, 160));
+  DrawScene(recorded);
+  Bitmap target = Bitmap::Create(200, 160, 32);
+  RasterBackend raster(target);
+  RecordingBackend::Play(Items(recorded), raster);
+  EXPECT_EQ(target.GetBits(), direct.GetCurrentBitmap().GetBits());
+}
+
+TEST(Recording, BlitsKeepACopyOfTheirSource) {
+  Dc page = Dc::CreateRecording(RecordingBackend::DefaultCaps());
+  EXPECT_TRUE(page.IsPrinting());
+  EXPECT_EQ(page.GetDeviceCaps(LOGPIXELSX), 600);
+  Dc memory = Dc::CreateCompatibleDc(&page);
+  memory.SelectObject(Bitmap::Create(4, 4, 32));
+  memory.FillSolidRect({0, 0, 4, 4}, Rgb(255, 0, 0));
+  ASSERT_TRUE(page.BitBlt(10, 10, 4, 4, &memory, 0, 0, SRCCOPY));
+  memory.FillSolidRect({0, 0, 4, 4}, Rgb(0, 255, 0));  // later changes stay off the page
+  const DisplayItem& item = Items(page).back();
+  EXPECT_EQ(item.kind, DisplayItem::Kind::StretchBlt);
+  EXPECT_EQ(item.dest, (BltRect{10, 10, 4, 4}));
+  EXPECT_EQ(item.source.GetPixel(1, 1), Rgb(255, 0, 0));
+  // A recording device has no pixels to copy from.
+  Dc other = Dc::CreateRaster(4, 4);
+  EXPECT_FALSE(other.BitBlt(0, 0, 4, 4, &page, 0, 0, SRCCOPY));
+}
+
+}  // namespace
+}  // namespace plat
