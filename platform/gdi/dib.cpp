@@ -214,7 +214,12 @@ std::vector<std::uint8_t> Dib::ToPacked(DibHeaderKind kind) const {
     Put16(out, static_cast<std::uint32_t>(AbsHeight()));
     Put16(out, 1);
     Put16(out, static_cast<std::uint32_t>(bitCount));
-    for (const RgbQuad& q : colors) out.insert(out.end(), {q.blue, q.green, q.red});
+    // Its readers take the table size from the depth alone, so the table is written at that size.
+    const std::size_t entries = bitCount <= 8 ? (1u << bitCount) : 0;
+    for (std::size_t i = 0; i < entries; ++i) {
+      const RgbQuad q = i < colors.size() ? colors[i] : RgbQuad{};
+      out.insert(out.end(), {q.blue, q.green, q.red});
+    }
     const std::size_t start = out.size();
     out.resize(start + image);
     for (int y = 0; y < AbsHeight(); ++y) {

@@ -66,15 +66,23 @@ std::uint32_t RasterBackend::DeviceColor(ColorRef c) const {
 }
 
 Region RasterBackend::Clipped(const Region& region, const DrawAttributes& attrs) const {
-  Region r = Region::Combine(region, Region::FromRect(Bounds()), RGN_AND);
+  return Clipped(Region(region), attrs);
+}
+
+Region RasterBackend::Clipped(Region&& region, const DrawAttributes& attrs) const {
+  const Rect box = region.Box();
+  const Rect bounds = Bounds();
+  // Most shapes lie on the surface with no clip: nothing to cut.
+  Region r = Rect::Intersection(box, bounds) == box ? std::move(region)
+                                                    : Region::Combine(region, Region::FromRect(bounds), RGN_AND);
   if (attrs.clip) r = Region::Combine(r, *attrs.clip, RGN_AND);
   return r;
 }
 
 void RasterBackend::PlotPixel(int x, int y, std::uint32_t color, int rop2, const Region* clip) {
-  if (x < 0 || y < 0 || x >= surface_.Width() || y >= surface_.Height()) return;
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
   if (clip && !clip->Contains({x, y})) return;
-  std::uint32_t& px = surface_.Pixels()[static_cast<std::size_t>(y) * surface_.Width() + x];
+  std::uint32_t& px = pixels_[static_cast<std::size_t>(y) * width_ + x];
   const std::uint32_t dst = FromPixel(px);
   px = ToPixel(rop2 == R2_COPYPEN ? color : ApplyRop2(rop2, color, dst));
 }
@@ -84,6 +92,16 @@ void RasterBackend::FillSolid(const Region& clipped, ColorRef color, int rop2) {
   color = DeviceColor(color);
   if (rop2 == R2_COPYPEN || rop2 == R2_BLACK || rop2 == R2_WHITE) {
     const ColorRef c = rop2 == R2_BLACK ? 0 : rop2 == R2_WHITE ? Rgb(255, 255, 255) : color;
+    if (clipped.Kind() == COMPLEXREGION) {
+      // Many short spans: writing them directly beats a painter per call.
+      const std::uint32_t px = ToPixel(c);
+      std::uint32_t* pixels = surface_.Pixels();
+      const std::size_t w = static_cast<std::size_t>(surface_.Width());
+      for (const Region::Band& band : clipped.Bands())
+        for (int y = band.top; y < band.bottom; ++y)
+          for (const Region::Span& s : band.spans) std::fill_n(pixels + y * w + s.left, s.right - s.left, px);
+      return;
+    }
     QImage image = WrapSurface(surface_);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing, false);
@@ -135,6 +153,9 @@ void RasterBackend::FillBrush(const Region& clipped, std::uint32_t rop3, const B
 }
 
 int RasterBackend::LineTo(Point from, Point to, int styleOffset, const DrawAttributes& attrs) {
+  pixels_ = surface_.Pixels();
+  width_ = surface_.Width();
+  height_ = surface_.Height();
   const std::vector<int> pattern = CosmeticDashPattern(attrs.pen.style);
   int patternLength = 0;
   for (int v : pattern) patternLength += v;

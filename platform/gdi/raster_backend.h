@@ -33,6 +33,7 @@ class RasterBackend final : public DeviceBackend {
  private:
   // The pixels of `region` that lie on the surface and inside the clip.
   Region Clipped(const Region& region, const DrawAttributes& attrs) const;
+  Region Clipped(Region&& region, const DrawAttributes& attrs) const;
   // Fills a region with a brush under a ternary raster operation.
   void FillBrush(const Region& clipped, std::uint32_t rop3, const Brush& brush, const DrawAttributes& attrs);
   // Fills a region with a solid colour under a binary raster operation.
@@ -42,6 +43,10 @@ class RasterBackend final : public DeviceBackend {
 
   Bitmap surface_;
   DeviceCaps caps_;
+  // The surface's pixels while a line is drawn.
+  std::uint32_t* pixels_ = nullptr;
+  int width_ = 0;
+  int height_ = 0;
 };
 
 }  // namespace plat

@@ -66,13 +66,13 @@ struct Edge {
 
 }  // namespace
 
-void Region::AppendBand(int top, int bottom, std::vector<Span> spans) {
+void Region::AppendBand(int top, int bottom, const std::vector<Span>& spans) {
   if (spans.empty() || bottom <= top) return;
   if (!bands_.empty() && bands_.back().bottom == top && bands_.back().spans == spans) {
     bands_.back().bottom = bottom;
     return;
   }
-  bands_.push_back(Band{top, bottom, std::move(spans)});
+  bands_.push_back(Band{top, bottom, spans});
 }
 
 Region Region::FromRect(const Rect& rect) {

@@ -2,6 +2,7 @@
 // way pictures go onto a device and back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "platform/gdi/dc.h"
@@ -75,6 +76,12 @@ TEST(Dib, HeaderFieldsSitWhereTheLayoutSays) {
   const auto h = ReadDibHeader(p);
   EXPECT_EQ(DibColorCount(*h), 20);
   EXPECT_EQ(DibPaletteSize(*h), 80);
+
+  // The core header has no colours-used field: a short table is written at full size.
+  const auto core12 = Dib::FromPacked(d.ToPacked(DibHeaderKind::Core12));
+  ASSERT_TRUE(core12);
+  ASSERT_EQ(core12->colors.size(), 256u);
+  EXPECT_TRUE(std::equal(d.colors.begin(), d.colors.end(), core12->colors.begin()));
 
   // The helpers' examples: 256 colours when none are given, none for true colour, 16 for a
   // 4-bit core header with 3-byte entries.
