@@ -272,6 +272,10 @@ void Dc::SelectStockObject(int id) {
   else if (IsStockBrush(id)) state_.brush = StockBrush(id);
 }
 
+Palette Dc::SelectPalette(const Palette& palette, bool /*forceBackground*/) {
+  return std::exchange(state_.palette, palette);
+}
+
 ColorRef Dc::SetTextColor(ColorRef c) { return std::exchange(state_.textColor, c); }
 ColorRef Dc::SetBkColor(ColorRef c) { return std::exchange(state_.bkColor, c); }
 
@@ -318,10 +322,13 @@ DrawAttributes Dc::CurrentAttributes() const {
   }
   if (a.pen.Style() == PS_INSIDEFRAME) a.pen.style = (a.pen.style & ~PS_STYLE_MASK) | PS_SOLID;
   a.brush = state_.brush;
+  // Palette-index colours draw as the selected palette's entries.
+  a.pen.color = state_.palette.Resolve(a.pen.color);
+  a.brush.color = state_.palette.Resolve(a.brush.color);
   a.rop2 = state_.rop2;
   a.polyFillMode = state_.polyFillMode;
-  a.textColor = state_.textColor;
-  a.bkColor = state_.bkColor;
+  a.textColor = state_.palette.Resolve(state_.textColor);
+  a.bkColor = state_.palette.Resolve(state_.bkColor);
   a.bkMode = state_.bkMode;
   a.brushOrigin = state_.brushOrg;
   a.stretchMode = state_.stretchMode;
@@ -575,6 +582,15 @@ bool Dc::PolyDraw(std::span<const Point> points, std::span<const std::uint8_t> t
 bool Dc::Rectangle(int left, int top, int right, int bottom) {
   double l, t, r, b;
   if (!ShapeBox(left, top, right, bottom, l, t, r, b)) return true;
+  if (pathState_ != PathState::Open && state_.pen.IsNull() && state_.brush.style == BS_SOLID &&
+      state_.rop2 == R2_COPYPEN) {
+    // A solid rectangle without an outline is a pattern copy, which is how the printer road wants
+    // to see it; the pixels are those of the filled path.
+    if (r > l && b > t)
+      backend_->PatBlt(Rect{static_cast<int>(l), static_cast<int>(t), static_cast<int>(r), static_cast<int>(b)},
+                       PATCOPY, state_.brush, CurrentAttributes());
+    return true;
+  }
   DevicePath p;
   auto fx = [](double x, double y) { return FixPoint{static_cast<std::int32_t>(std::lround(x * 16)), static_cast<std::int32_t>(std::lround(y * 16))}; };
   p.MoveTo(fx(l, t));
@@ -627,11 +643,9 @@ bool Dc::AddArc(int left, int top, int right, int bottom, int xStart, int yStart
     return std::atan2(rx * std::sin(a), ry * std::cos(a));
   };
   const double a0 = param(s), a1 = param(e);
-  // The direction is counter-clockwise on the device; a mapping that flips one axis flips it.
-  const Mapping& m = state_.map;
-  const bool flipped = (static_cast<long long>(m.viewportExt.cx) * m.windowExt.cx < 0) !=
-                       (static_cast<long long>(m.viewportExt.cy) * m.windowExt.cy < 0);
-  const bool ccw = (state_.arcDirection == AD_COUNTERCLOCKWISE) != flipped;
+  // The direction holds on the device, whatever the mapping does to the axes (the platform's
+  // compatible graphics mode).
+  const bool ccw = state_.arcDirection == AD_COUNTERCLOCKWISE;
   double sweep = a1 - a0;
   if (ccw) { while (sweep <= 1e-12) sweep += 2 * kPi; }
   else { while (sweep >= -1e-12) sweep -= 2 * kPi; }

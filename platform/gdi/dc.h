@@ -19,6 +19,7 @@
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/dib.h"
 #include "platform/gdi/gdi_types.h"
+#include "platform/gdi/palette.h"
 #include "platform/gdi/path.h"
 #include "platform/gdi/region.h"
 
@@ -114,6 +115,10 @@ class Dc {
   Bitmap SelectObject(const Bitmap& bitmap);
   std::shared_ptr<const Font> SelectObject(std::shared_ptr<const Font> font);
   void SelectStockObject(int id);
+  // Palettes are carried, not applied: this layer draws in true colour. Returns the previous one.
+  Palette SelectPalette(const Palette& palette, bool forceBackground);
+  int RealizePalette() { return 0; }  // no entries ever need mapping
+  const Palette& GetCurrentPalette() const { return state_.palette; }
   const Pen& GetCurrentPen() const { return state_.pen; }
   const Brush& GetCurrentBrush() const { return state_.brush; }
   Bitmap GetCurrentBitmap() const { return backend_->Surface(); }
@@ -237,6 +242,7 @@ class Dc {
     Pen pen = Pen::Create(PS_SOLID, 0, 0);
     Brush brush = Brush::Solid(Rgb(255, 255, 255));
     std::shared_ptr<const Font> font;
+    Palette palette;
     ColorRef textColor = 0;
     ColorRef bkColor = Rgb(255, 255, 255);
     int bkMode = OPAQUE;

@@ -9,8 +9,8 @@
 
 namespace plat {
 
-// 0x00BBGGRR. A high byte of 2 (palette-relative) or 1 (palette index) is accepted; both draw
-// with the low 24 bits as an RGB value, since this layer has no palettes of its own.
+// 0x00BBGGRR. A high byte of 2 (palette-relative) draws as the RGB value of the low 24 bits; a
+// high byte of 1 (palette index) draws the selected palette's entry.
 using ColorRef = std::uint32_t;
 
 constexpr ColorRef Rgb(int r, int g, int b) {

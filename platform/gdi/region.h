@@ -71,4 +71,31 @@ class Region {
   friend class RegionBuilder;
 };
 
+// The platform's region calls, for code that ports them one to one.
+inline Region CreateRectRgn(int left, int top, int right, int bottom) {
+  return Region::FromRect({left, top, right, bottom});
+}
+inline Region CreateEllipticRgn(int left, int top, int right, int bottom) {
+  return Region::FromEllipse({left, top, right, bottom});
+}
+inline Region CreatePolygonRgn(std::span<const Point> points, int fillMode) {
+  return Region::FromPolygon(points, fillMode);
+}
+// dest = a `mode` b; returns the kind of the result.
+inline int CombineRgn(Region& dest, const Region& a, const Region& b, int mode) {
+  if (mode < RGN_AND || mode > RGN_COPY) return RGN_ERROR;
+  dest = Region::Combine(a, b, mode);
+  return dest.Kind();
+}
+inline int GetRgnBox(const Region& region, Rect* box) {
+  if (box) *box = region.Box();
+  return region.Kind();
+}
+inline bool PtInRegion(const Region& region, int x, int y) { return region.Contains({x, y}); }
+inline bool RectInRegion(const Region& region, const Rect& rect) { return region.IntersectsRect(rect); }
+inline int OffsetRgn(Region& region, int dx, int dy) {
+  region.Offset(dx, dy);
+  return region.Kind();
+}
+
 }  // namespace plat

@@ -107,5 +107,43 @@ TEST(Recording, BlitsKeepACopyOfTheirSource) {
   EXPECT_FALSE(other.BitBlt(0, 0, 4, 4, &page, 0, 0, SRCCOPY));
 }
 
+TEST(Recording, SolidRectangleWithoutOutlineIsAPatternCopy) {
+  Dc dc = Dc::CreateRecording(DeviceCaps::ForPixels(100, 100));
+  dc.SelectStockObject(NULL_PEN);
+  dc.SelectObject(Brush::Solid(Rgb(0, 0, 0)));
+  dc.Rectangle(10, 10, 20, 30);
+  dc.SelectObject(Brush::Hatched(HS_CROSS, 0));
+  dc.Rectangle(10, 10, 20, 30);  // a pattern fill stays a path
+  ASSERT_EQ(Items(dc).size(), 2u);
+  EXPECT_EQ(Items(dc)[0].kind, DisplayItem::Kind::PatBlt);
+  EXPECT_EQ(Items(dc)[0].rect, (Rect{10, 10, 19, 29}));  // the platform's null-pen size
+  EXPECT_EQ(Items(dc)[1].kind, DisplayItem::Kind::StrokeAndFillPath);
+
+  // Both forms cover the same pixels.
+  Dc a = Dc::CreateRaster(40, 40), b = Dc::CreateRaster(40, 40);
+  a.SelectStockObject(NULL_PEN);
+  a.SelectObject(Brush::Solid(Rgb(255, 0, 0)));
+  a.Rectangle(10, 10, 20, 30);
+  b.SelectStockObject(NULL_PEN);
+  b.SelectObject(Brush::Solid(Rgb(255, 0, 0)));
+  b.BeginPath();
+  b.Rectangle(10, 10, 20, 30);
+  b.EndPath();
+  b.FillPath();
+  EXPECT_EQ(a.GetCurrentBitmap().GetBits(), b.GetCurrentBitmap().GetBits());
+}
+
+TEST(Recording, PaletteIndexColoursResolveThroughTheSelectedPalette) {
+  Dc dc = Dc::CreateRecording(DeviceCaps::ForPixels(100, 100));
+  Palette palette = Palette::FromColors({RgbQuad::FromColor(Rgb(1, 2, 3)), RgbQuad::FromColor(Rgb(9, 8, 7))});
+  EXPECT_TRUE(dc.SelectPalette(palette, true).IsNull());
+  EXPECT_EQ(dc.RealizePalette(), 0);
+  dc.SelectObject(Brush::Solid(0x01000001u));
+  dc.SelectObject(Pen::Create(PS_SOLID, 0, PaletteRgb(4, 5, 6)));
+  dc.Ellipse(0, 0, 10, 10);
+  EXPECT_EQ(Items(dc)[0].attrs.brush.color, Rgb(9, 8, 7));
+  EXPECT_EQ(Items(dc)[0].attrs.pen.color, Rgb(4, 5, 6));  // palette-relative: its RGB
+}
+
 }  // namespace
 }  // namespace plat

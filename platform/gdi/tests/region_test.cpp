@@ -153,6 +153,22 @@ TEST(Region, QueriesAndOffset) {
   EXPECT_EQ(Region::FromRect({9, 9, 5, 5}).Box(), (Rect{5, 5, 9, 9}));
 }
 
+TEST(Region, PlatformStyleCalls) {
+  const Point tri[] = {{0, 0}, {20, 0}, {0, 20}};
+  Region r = CreatePolygonRgn(tri, WINDING);
+  Rect box;
+  EXPECT_EQ(GetRgnBox(r, &box), COMPLEXREGION);
+  EXPECT_EQ(box, (Rect{0, 0, 20, 20}));
+  Region out;
+  EXPECT_EQ(CombineRgn(out, r, CreateRectRgn(0, 0, 5, 5), RGN_AND), SIMPLEREGION);
+  EXPECT_EQ(CombineRgn(out, r, r, 9), RGN_ERROR);
+  EXPECT_EQ(OffsetRgn(r, 3, 4), COMPLEXREGION);
+  EXPECT_TRUE(PtInRegion(r, 3, 4));
+  EXPECT_FALSE(PtInRegion(r, 2, 4));
+  EXPECT_TRUE(RectInRegion(r, {0, 0, 4, 5}));
+  EXPECT_FALSE(RectInRegion(CreateEllipticRgn(0, 0, 10, 10), {0, 0, 1, 1}));
+}
+
 TEST(Region, DegeneratePolygons) {
   const Point line[] = {{0, 0}, {10, 10}};
   EXPECT_TRUE(Region::FromPolygon(line, ALTERNATE).IsEmpty());
