@@ -24,18 +24,21 @@ bool FigureOpen(const DevicePath& path) {
 
 void FlattenBezier(Vec p0, Vec p1, Vec p2, Vec p3, double tolerance, std::vector<Vec>& out, int depth = 0) {
   // Flat enough when both control points lie within the tolerance of the chord.
+  // The curve lies within 3/4 of the control points' distance from the chord; compared squared.
   const double dx = p3.x - p0.x, dy = p3.y - p0.y;
-  const double len = std::hypot(dx, dy);
-  double d1, d2;
-  if (len < 1e-9) {
-    d1 = std::hypot(p1.x - p0.x, p1.y - p0.y);
-    d2 = std::hypot(p2.x - p0.x, p2.y - p0.y);
+  const double len2 = dx * dx + dy * dy;
+  const double limit = tolerance / 0.75;
+  bool flat;
+  if (len2 < 1e-18) {
+    const double a = (p1.x - p0.x) * (p1.x - p0.x) + (p1.y - p0.y) * (p1.y - p0.y);
+    const double b = (p2.x - p0.x) * (p2.x - p0.x) + (p2.y - p0.y) * (p2.y - p0.y);
+    flat = std::max(a, b) <= limit * limit;
   } else {
-    d1 = std::abs((p1.x - p0.x) * dy - (p1.y - p0.y) * dx) / len;
-    d2 = std::abs((p2.x - p0.x) * dy - (p2.y - p0.y) * dx) / len;
+    const double c1 = (p1.x - p0.x) * dy - (p1.y - p0.y) * dx;
+    const double c2 = (p2.x - p0.x) * dy - (p2.y - p0.y) * dx;
+    flat = std::max(c1 * c1, c2 * c2) <= limit * limit * len2;
   }
-  // The curve lies within 3/4 of the control points' distance from the chord.
-  if (depth >= 16 || 0.75 * std::max(d1, d2) <= tolerance) {
+  if (depth >= 16 || flat) {
     out.push_back(p3);
     return;
   }
@@ -297,13 +300,17 @@ std::vector<std::vector<FixPoint>> WidenToContours(const DevicePath& path, const
         const double l1 = std::hypot(p.x - prev.x, p.y - prev.y);
         const double l2 = std::hypot(next.x - p.x, next.y - p.y);
         if (l1 < 1e-9 || l2 < 1e-9) continue;
+        const Vec u1{(p.x - prev.x) / l1, (p.y - prev.y) / l1};
+        const Vec u2{(next.x - p.x) / l2, (next.y - p.y) / l2};
+        const double cross = u1.x * u2.y - u1.y * u2.x;
+        const double dot = u1.x * u2.x + u1.y * u2.y;
+        // A join whose wedge is thinner than a fiftieth of a pixel changes no pixel (flattened
+        // curves turn by tiny angles at every vertex).
+        if (dot > 0 && hw * (1 - dot) < 0.02) continue;
         if (shape.join == PS_JOIN_ROUND) {
           AddPiece(out, CirclePoly(p, hw));
           continue;
         }
-        const Vec u1{(p.x - prev.x) / l1, (p.y - prev.y) / l1};
-        const Vec u2{(next.x - p.x) / l2, (next.y - p.y) / l2};
-        const double cross = u1.x * u2.y - u1.y * u2.x;
         if (std::abs(cross) < 1e-12) continue;
         // The outer side is left of the turn for a right turn and right of it for a left turn.
         const double side = cross > 0 ? -1.0 : 1.0;

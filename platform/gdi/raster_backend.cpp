@@ -65,6 +65,11 @@ std::uint32_t RasterBackend::DeviceColor(ColorRef c) const {
   return surface_.IsMonochrome() ? ToMonochrome(c) : c;
 }
 
+Rect RasterBackend::ScanLimit(const DrawAttributes& attrs) const {
+  const Rect bounds = Bounds();
+  return attrs.clip ? Rect::Intersection(bounds, attrs.clip->Box()) : bounds;
+}
+
 Region RasterBackend::Clipped(const Region& region, const DrawAttributes& attrs) const {
   return Clipped(Region(region), attrs);
 }
@@ -163,6 +168,28 @@ int RasterBackend::LineTo(Point from, Point to, int styleOffset, const DrawAttri
   const std::uint32_t color = DeviceColor(attrs.pen.color);
   const std::uint32_t gap = DeviceColor(attrs.bkColor);
   // Bresenham from `from` towards `to`; the end pixel belongs to the next segment.
+  constexpr long long kFar = 1 << 22;
+  if (std::llabs(static_cast<long long>(to.x) - from.x) > kFar || std::llabs(static_cast<long long>(to.y) - from.y) > kFar) {
+    // Far beyond any surface: cut the segment to the surface (with a margin) first, so that the
+    // walk stays short. Only lines no drawing code makes get here.
+    double t0 = 0, t1 = 1;
+    const double fx = from.x, fy = from.y, dxd = static_cast<double>(to.x) - from.x, dyd = static_cast<double>(to.y) - from.y;
+    const double lo[2] = {-2.0, -2.0}, hi[2] = {width_ + 2.0, height_ + 2.0};
+    const double p0[2] = {fx, fy}, d[2] = {dxd, dyd};
+    for (int k = 0; k < 2; ++k) {
+      if (d[k] == 0) {
+        if (p0[k] < lo[k] || p0[k] > hi[k]) return styleOffset;
+        continue;
+      }
+      double a = (lo[k] - p0[k]) / d[k], b = (hi[k] - p0[k]) / d[k];
+      if (a > b) std::swap(a, b);
+      t0 = std::max(t0, a);
+      t1 = std::min(t1, b);
+    }
+    if (t0 >= t1) return styleOffset;
+    from = {static_cast<int>(std::lround(fx + dxd * t0)), static_cast<int>(std::lround(fy + dyd * t0))};
+    to = {static_cast<int>(std::lround(fx + dxd * t1)), static_cast<int>(std::lround(fy + dyd * t1))};
+  }
   int x = from.x, y = from.y;
   const int dx = std::abs(to.x - from.x), dy = std::abs(to.y - from.y);
   const int sx = to.x > from.x ? 1 : -1, sy = to.y > from.y ? 1 : -1;
@@ -208,13 +235,15 @@ void RasterBackend::StrokePath(const DevicePath& path, const DrawAttributes& att
   shape.cap = attrs.pen.EndCap();
   shape.join = attrs.pen.Join();
   shape.style = attrs.pen.extended ? attrs.pen.Style() : PS_SOLID;
-  const Region area = Region::FromContours(WidenToContours(path, shape), WINDING);
-  FillSolid(Clipped(area, attrs), attrs.pen.color, attrs.rop2);
+  const Rect limit = ScanLimit(attrs);
+  Region area = Region::FromContours(WidenToContours(path, shape), WINDING, &limit);
+  FillSolid(Clipped(std::move(area), attrs), attrs.pen.color, attrs.rop2);
 }
 
 void RasterBackend::FillPath(const DevicePath& path, const DrawAttributes& attrs) {
   if (attrs.brush.IsNull() || path.IsEmpty()) return;
-  const Region area = Clipped(Region::FromContours(FillContours(path), attrs.polyFillMode), attrs);
+  const Rect limit = ScanLimit(attrs);
+  const Region area = Clipped(Region::FromContours(FillContours(path), attrs.polyFillMode, &limit), attrs);
   if (attrs.brush.style == BS_SOLID) {
     FillSolid(area, attrs.brush.color, attrs.rop2);
     return;

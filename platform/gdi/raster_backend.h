@@ -34,6 +34,8 @@ class RasterBackend final : public DeviceBackend {
   // The pixels of `region` that lie on the surface and inside the clip.
   Region Clipped(const Region& region, const DrawAttributes& attrs) const;
   Region Clipped(Region&& region, const DrawAttributes& attrs) const;
+  // The rows and columns a fill can reach: the surface, cut to the clip's box.
+  Rect ScanLimit(const DrawAttributes& attrs) const;
   // Fills a region with a brush under a ternary raster operation.
   void FillBrush(const Region& clipped, std::uint32_t rop3, const Brush& brush, const DrawAttributes& attrs);
   // Fills a region with a solid colour under a binary raster operation.

@@ -62,6 +62,28 @@ struct Edge {
   std::int64_t xTop, yTop, xBottom, yBottom;  // fixed, yTop < yBottom
   int firstRow, lastRow;                       // rows sampled by the edge, inclusive
   int direction;                               // +1 downwards, -1 upwards
+  // The first covered column of the current row as an exact ceiling, stepped row by row:
+  // x = ceil(num / den) with rem = x * den - num in [0, den).
+  std::int64_t x = 0, rem = 0, den = 0, stepQ = 0, stepR = 0;
+
+  void Start(int row) {
+    const std::int64_t dy = yBottom - yTop;
+    den = dy * 16;
+    const std::int64_t num = xTop * dy + (static_cast<std::int64_t>(row) * 16 - yTop) * (xBottom - xTop);
+    x = CeilDiv(num, den);
+    rem = x * den - num;
+    const std::int64_t delta = 16 * (xBottom - xTop);  // num grows by this per row
+    stepQ = FloorDiv(delta, den);
+    stepR = delta - stepQ * den;
+  }
+  void Step() {
+    x += stepQ;
+    rem -= stepR;
+    if (rem < 0) {
+      ++x;
+      rem += den;
+    }
+  }
 };
 
 }  // namespace
@@ -138,7 +160,7 @@ Region Region::FromPolyPolygon(std::span<const Point> points, std::span<const in
   return FromContours(contours, fillMode);
 }
 
-Region Region::FromContours(const std::vector<std::vector<FixPoint>>& contours, int fillMode) {
+Region Region::FromContours(const std::vector<std::vector<FixPoint>>& contours, int fillMode, const Rect* limit) {
   std::vector<Edge> edges;
   for (const auto& c : contours) {
     if (c.size() < 2) continue;
@@ -157,6 +179,13 @@ Region Region::FromContours(const std::vector<std::vector<FixPoint>>& contours, 
       if (last < first) continue;
       e.firstRow = ClampInt(first);
       e.lastRow = ClampInt(last);
+      if (limit) {
+        // Rows above the limit still count for the winding, so an edge keeps its rows below
+        // the limit's top only from the top on; rows past the bottom are never needed.
+        e.firstRow = std::max(e.firstRow, limit->top);
+        e.lastRow = std::min(e.lastRow, limit->bottom - 1);
+        if (e.lastRow < e.firstRow) continue;
+      }
       edges.push_back(e);
     }
   }
@@ -166,30 +195,42 @@ Region Region::FromContours(const std::vector<std::vector<FixPoint>>& contours, 
   int yMax = std::numeric_limits<int>::min();
   for (const Edge& e : edges) yMax = std::max(yMax, e.lastRow);
 
-  std::vector<const Edge*> active;
+  std::vector<Edge*> active;
   std::vector<std::pair<int, int>> crossings;  // (first covered x, direction)
   std::vector<Span> spans;
   std::size_t next = 0;
+  int expiry = std::numeric_limits<int>::max();  // the first row after which an active edge ends
   for (int y = edges.front().firstRow; y <= yMax; ++y) {
-    while (next < edges.size() && edges[next].firstRow <= y) active.push_back(&edges[next++]);
-    active.erase(std::remove_if(active.begin(), active.end(), [y](const Edge* e) { return e->lastRow < y; }),
-                 active.end());
+    if (y > expiry) {
+      active.erase(std::remove_if(active.begin(), active.end(), [y](const Edge* e) { return e->lastRow < y; }),
+                   active.end());
+      expiry = std::numeric_limits<int>::max();
+      for (const Edge* e : active) expiry = std::min(expiry, e->lastRow);
+    }
+    while (next < edges.size() && edges[next].firstRow <= y) {
+      Edge* e = &edges[next++];
+      e->Start(y);
+      active.push_back(e);
+      expiry = std::min(expiry, e->lastRow);
+    }
     if (active.empty()) {
       if (next >= edges.size()) break;
       y = edges[next].firstRow - 1;
       continue;
     }
     crossings.clear();
-    const std::int64_t sy = static_cast<std::int64_t>(y) * 16;
-    for (const Edge* e : active) {
+    for (Edge* e : active) {
       // The first pixel at or right of the crossing: ceil(x / 16) with x exact.
-      const std::int64_t dy = e->yBottom - e->yTop;
-      const std::int64_t num = e->xTop * dy + (sy - e->yTop) * (e->xBottom - e->xTop);
-      crossings.emplace_back(ClampInt(CeilDiv(num, dy * 16)), e->direction);
+      crossings.emplace_back(ClampInt(e->x), e->direction);
+      e->Step();
     }
     std::sort(crossings.begin(), crossings.end());
     spans.clear();
-    auto add = [&spans](int l, int rr) {
+    auto add = [&spans, limit](int l, int rr) {
+      if (limit) {
+        l = std::max(l, limit->left);
+        rr = std::min(rr, limit->right);
+      }
       if (rr <= l) return;
       if (!spans.empty() && spans.back().right >= l) spans.back().right = std::max(spans.back().right, rr);
       else spans.push_back({l, rr});

@@ -45,7 +45,10 @@ class Region {
   static Region FromPolyPolygon(std::span<const Point> points, std::span<const int> counts,
                                 int fillMode);
   // Scanline fill of closed contours in 28.4 fixed coordinates (each contour closes itself).
-  static Region FromContours(const std::vector<std::vector<FixPoint>>& contours, int fillMode);
+  // With `limit` only the pixels inside it are built (a drawing surface need not scan rows it
+  // does not have).
+  static Region FromContours(const std::vector<std::vector<FixPoint>>& contours, int fillMode,
+                             const Rect* limit = nullptr);
 
   // a `mode` b; RGN_COPY gives a. The result kind is that of the result.
   static Region Combine(const Region& a, const Region& b, int mode);

@@ -284,6 +284,25 @@ TEST(Raster, ArcsPiesChordsAndRoundRects) {
   EXPECT_EQ(Px(round, 60, 10), kBlack);
 }
 
+TEST(Raster, HugeCoordinatesStayQuick) {
+  Dc dc = Canvas(50, 50);
+  dc.SelectObject(Brush::Solid(kRed));
+  dc.SelectStockObject(NULL_PEN);
+  const Point huge[] = {{-100000000, -100000000}, {100000000, -100000000}, {0, 100000000}};
+  dc.Polygon(huge);
+  EXPECT_EQ(Px(dc, 0, 0), kRed);
+  EXPECT_EQ(Px(dc, 49, 49), kRed);
+  dc.SelectStockObject(BLACK_PEN);
+  dc.MoveTo(-1000000000, 20);
+  dc.LineTo(1000000000, 20);
+  EXPECT_EQ(Px(dc, 25, 20), kBlack);
+  EXPECT_EQ(Px(dc, 25, 21), kRed);
+  dc.SelectObject(Pen::Create(PS_SOLID, 9, kBlue));
+  dc.MoveTo(25, -1000000000);
+  dc.LineTo(25, 1000000000);
+  EXPECT_EQ(Px(dc, 25, 40), kBlue);
+}
+
 TEST(Raster, Clipping) {
   Dc dc = Canvas();
   dc.IntersectClipRect({50, 50, 100, 100});
