@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "platform/base/geometry.h"
@@ -136,6 +137,11 @@ class Dc {
   int GetROP2() const { return state_.rop2; }
   int SetStretchBltMode(int mode);
   int GetStretchBltMode() const { return state_.stretchMode; }
+  // Text alignment flags and extra character spacing, kept for the text layer.
+  unsigned SetTextAlign(unsigned align) { return std::exchange(state_.textAlign, align); }
+  unsigned GetTextAlign() const { return state_.textAlign; }
+  int SetTextCharacterExtra(int extra) { return std::exchange(state_.textCharacterExtra, extra); }
+  int GetTextCharacterExtra() const { return state_.textCharacterExtra; }
   int SetArcDirection(int direction);
   int GetArcDirection() const { return state_.arcDirection; }
   // The brush origin is in device pixels.
@@ -250,6 +256,8 @@ class Dc {
     int rop2 = R2_COPYPEN;
     int stretchMode = BLACKONWHITE;
     int arcDirection = AD_COUNTERCLOCKWISE;
+    unsigned textAlign = 0;
+    int textCharacterExtra = 0;
     Point brushOrg;
     Point currentPos;
     std::shared_ptr<const Region> clip;

@@ -145,5 +145,61 @@ TEST(Recording, PaletteIndexColoursResolveThroughTheSelectedPalette) {
   EXPECT_EQ(Items(dc)[0].attrs.pen.color, Rgb(4, 5, 6));  // palette-relative: its RGB
 }
 
+TEST(Recording, SelectedFontTravelsWithTheStateForTheTextLayer) {
+  // Fonts belong to the text layer: a stand-in object shares the handle's ownership.
+  Dc dc = Dc::CreateRecording(DeviceCaps::ForPixels(100, 100));
+  auto storage = std::make_shared<int>(0);
+  const std::shared_ptr<const Font> font(storage, reinterpret_cast<const Font*>(storage.get()));
+  EXPECT_EQ(dc.SelectObject(font), nullptr);
+  dc.SetTextAlign(24);
+  const int level = dc.SaveDC();
+  dc.SelectObject(std::shared_ptr<const Font>());
+  dc.SetTextAlign(0);
+  dc.RestoreDC(level);
+  EXPECT_EQ(dc.GetCurrentFont().get(), font.get());
+  EXPECT_EQ(dc.GetTextAlign(), 24u);
+  EXPECT_EQ(dc.CurrentAttributes().font, font);
+  // Text output reaches the backend in device units; glyph outlines can join an open path.
+  EXPECT_TRUE(dc.Backend().TextOut({5, 6}, u"AB", {7, 7}, dc.CurrentAttributes()));
+  EXPECT_EQ(Items(dc).back().kind, DisplayItem::Kind::TextOut);
+  EXPECT_EQ(Items(dc).back().attrs.font.get(), font.get());
+  DevicePath glyph;
+  glyph.MoveTo({0, 0});
+  glyph.LineTo({160, 0});
+  glyph.LineTo({0, 160});
+  glyph.CloseFigure();
+  EXPECT_FALSE(dc.AppendToPath(glyph));
+  dc.BeginPath();
+  EXPECT_TRUE(dc.IsPathOpen());
+  EXPECT_TRUE(dc.AppendToPath(glyph));
+  dc.EndPath();
+  std::vector<Point> pts;
+  std::vector<std::uint8_t> types;
+  EXPECT_EQ(dc.GetPath(pts, types), 3);
+  EXPECT_EQ(pts[1], (Point{10, 0}));
+  Dc raster = Dc::CreateRaster(10, 10);
+  EXPECT_FALSE(raster.Backend().TextOut({0, 0}, u"A", {}, raster.CurrentAttributes()));
+}
+
+TEST(Recording, CurrentPositionFollowsTheToCalls) {
+  Dc dc = Dc::CreateRecording(DeviceCaps::ForPixels(100, 100));
+  dc.MoveTo(1, 2);
+  const Point line[] = {{10, 2}, {10, 20}};
+  dc.PolylineTo(line);
+  EXPECT_EQ(dc.GetCurrentPosition(), (Point{10, 20}));
+  const Point curve[] = {{20, 20}, {30, 30}, {40, 20}};
+  dc.PolyBezierTo(curve);
+  EXPECT_EQ(dc.GetCurrentPosition(), (Point{40, 20}));
+  const Point two[] = {{1, 1}, {2, 2}};
+  EXPECT_FALSE(dc.PolyBezierTo(two));
+  EXPECT_FALSE(dc.PolyBezier(two));
+  dc.ArcTo(0, 0, 41, 41, 40, 20, 20, 0);  // a quarter from 3 o'clock to 12 o'clock
+  EXPECT_EQ(dc.GetCurrentPosition(), (Point{20, 0}));
+  ASSERT_EQ(Items(dc).size(), 3u);
+  EXPECT_EQ(Items(dc)[2].path.points[0], (FixPoint{40 * 16, 20 * 16}));  // from the old position
+  EXPECT_EQ(Items(dc)[2].path.types[1], PT_LINETO);
+  EXPECT_EQ(Items(dc)[2].path.types[2], PT_BEZIERTO);
+}
+
 }  // namespace
 }  // namespace plat
