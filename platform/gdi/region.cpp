@@ -113,7 +113,10 @@ Region Region::FromRects(std::span<const Rect> rects) {
 Region Region::FromEllipse(const Rect& box) { return FromRoundRect(box, box.Width(), box.Height()); }
 
 Region Region::FromRoundRect(const Rect& boxIn, int ellipseWidth, int ellipseHeight) {
-  const Rect box = boxIn.Normalized();
+  // As with drawn ellipses, the shape lies inside the box less its right and bottom edges.
+  Rect box = boxIn.Normalized();
+  --box.right;
+  --box.bottom;
   Region r;
   if (box.IsEmpty()) return r;
   const double ew = std::min(std::abs(ellipseWidth), box.Width());

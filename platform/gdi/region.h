@@ -39,6 +39,8 @@ class Region {
   Region() = default;  // the empty region
   static Region FromRect(const Rect& rect);
   static Region FromRects(std::span<const Rect> rects);
+  // Elliptic and rounded regions fill the box less its right and bottom edges (as the platform
+  // does), holding the pixels whose centres lie inside the outline.
   static Region FromEllipse(const Rect& box);
   static Region FromRoundRect(const Rect& box, int ellipseWidth, int ellipseHeight);
   static Region FromPolygon(std::span<const Point> points, int fillMode);
