@@ -190,13 +190,24 @@ int RasterBackend::LineTo(Point from, Point to, int styleOffset, const DrawAttri
     from = {static_cast<int>(std::lround(fx + dxd * t0)), static_cast<int>(std::lround(fy + dyd * t0))};
     to = {static_cast<int>(std::lround(fx + dxd * t1)), static_cast<int>(std::lround(fy + dyd * t1))};
   }
-  int x = from.x, y = from.y;
-  const int dx = std::abs(to.x - from.x), dy = std::abs(to.y - from.y);
-  const int sx = to.x > from.x ? 1 : -1, sy = to.y > from.y ? 1 : -1;
-  const int steps = std::max(dx, dy);
-  int err = (dx > dy ? dx : -dy) / 2;
+  // Walk the major axis; the minor coordinate is the exact one rounded to the nearest pixel,
+  // halves going to the smaller coordinate, as the platform's lines do. The end pixel belongs to
+  // the next segment.
+  const long long dx = static_cast<long long>(to.x) - from.x, dy = static_cast<long long>(to.y) - from.y;
+  const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+  const long long steps = xMajor ? std::llabs(dx) : std::llabs(dy);
+  const long long minorDelta = xMajor ? dy : dx;
+  const int majorStep = (xMajor ? dx : dy) > 0 ? 1 : -1;
+  auto roundHalfDown = [](long long p, long long q) {  // nearest integer to p / q, halves down; q > 0
+    const long long n = 2 * p - q, d = 2 * q;
+    return n >= 0 ? (n + d - 1) / d : -((-n) / d);
+  };
   int offset = styleOffset;
-  for (int i = 0; i < steps; ++i) {
+  for (long long i = 0; i < steps; ++i) {
+    const int major = static_cast<int>((xMajor ? from.x : from.y) + majorStep * i);
+    const int minor = static_cast<int>((xMajor ? from.y : from.x) + roundHalfDown(i * minorDelta, steps));
+    const int x = xMajor ? major : minor;
+    const int y = xMajor ? minor : major;
     bool on = true;
     if (patternLength > 0) {
       int pos = offset % patternLength;
@@ -208,9 +219,6 @@ int RasterBackend::LineTo(Point from, Point to, int styleOffset, const DrawAttri
     if (on) PlotPixel(x, y, color, attrs.rop2, clip);
     else if (attrs.bkMode == OPAQUE) PlotPixel(x, y, gap, attrs.rop2, clip);
     ++offset;
-    const int e2 = err;
-    if (e2 > -dx) { err -= dy; x += sx; }
-    if (e2 < dy) { err += dx; y += sy; }
   }
   return offset;
 }

@@ -2,7 +2,13 @@
 // regions, blits and the monochrome bitmaps of the bordering pass.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+#include <map>
 #include <random>
+#include <set>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "platform/gdi/dc.h"
@@ -37,6 +43,76 @@ Rect Painted(const Dc& dc, ColorRef background = kGrey) {
         box.bottom = std::max(box.bottom, y + 1);
       }
   return box;
+}
+
+// Lines, styled lines, polygon fills and rectangles against the pixels the platform's own drawing
+// code produced (under wine, see tests/data/make_region_table.sh).
+TEST(Raster, MatchesThePlatformsDrawnPixels) {
+  std::ifstream in(std::string(TAVIK_TEST_DATA) + "/drawn_pixels.txt");
+  std::string line;
+  std::map<std::string, int> counts;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    const std::size_t colon = line.find(" :");
+    ASSERT_NE(colon, std::string::npos);
+    std::istringstream head(line.substr(0, colon));
+    std::string kind;
+    head >> kind;
+    std::set<std::pair<int, int>> wantBlack, wantOther;
+    std::istringstream pixels(line.substr(colon + 2));
+    std::string token;
+    while (pixels >> token) {
+      int x = 0, y = 0;
+      ASSERT_EQ(std::sscanf(token.c_str(), "%d,%d", &x, &y), 2);
+      (token.back() == '*' ? wantOther : wantBlack).insert({x, y});
+    }
+    Dc dc = Canvas(64, 64, kWhite);
+    if (kind == "line") {
+      int x0, y0, x1, y1;
+      head >> x0 >> y0 >> x1 >> y1;
+      dc.MoveTo(x0, y0);
+      dc.LineTo(x1, y1);
+    } else if (kind == "styled") {
+      int style, opaque, x0, y0, x1, y1;
+      head >> style >> opaque >> x0 >> y0 >> x1 >> y1;
+      dc.SelectObject(Pen::Create(static_cast<std::uint32_t>(style), 0, kBlack));
+      dc.SetBkMode(opaque ? OPAQUE : TRANSPARENT);
+      dc.SetBkColor(kRed);
+      dc.MoveTo(x0, y0);
+      dc.LineTo(x1, y1);
+    } else if (kind == "polygon") {
+      int mode, n;
+      head >> mode >> n;
+      std::vector<Point> pts(n);
+      for (Point& p : pts) head >> p.x >> p.y;
+      dc.SetPolyFillMode(mode);
+      dc.SelectStockObject(NULL_PEN);
+      dc.SelectStockObject(BLACK_BRUSH);
+      dc.Polygon(pts);
+    } else if (kind == "rectangle") {
+      int pen, l, t, r, b;
+      head >> pen >> l >> t >> r >> b;
+      dc.SelectStockObject(pen ? BLACK_PEN : NULL_PEN);
+      dc.SelectObject(Brush::Solid(kRed));
+      dc.Rectangle(l, t, r, b);
+    } else {
+      FAIL() << "unknown drawing " << kind;
+    }
+    ++counts[kind];
+    std::set<std::pair<int, int>> gotBlack, gotOther;
+    for (int y = 0; y < 64; ++y)
+      for (int x = 0; x < 64; ++x) {
+        const ColorRef c = Px(dc, x, y);
+        if (c == kBlack) gotBlack.insert({x, y});
+        else if (c != kWhite) gotOther.insert({x, y});
+      }
+    EXPECT_EQ(gotBlack, wantBlack) << line.substr(0, colon);
+    EXPECT_EQ(gotOther, wantOther) << line.substr(0, colon);
+  }
+  EXPECT_GE(counts["line"], 100);
+  EXPECT_GE(counts["styled"], 8);
+  EXPECT_GE(counts["polygon"], 30);
+  EXPECT_GE(counts["rectangle"], 10);
 }
 
 TEST(Raster, RectangleLeavesRightAndBottomEdgesOut) {
