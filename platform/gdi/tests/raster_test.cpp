@@ -45,7 +45,7 @@ Rect Painted(const Dc& dc, ColorRef background = kGrey) {
   return box;
 }
 
-// Lines, styled lines, polygon fills and rectangles against the pixels the platform's own drawing
+// Lines, styled lines, polygon fills, rectangles and hatches against the pixels the platform's own drawing
 // code produced (under wine, see tests/data/make_region_table.sh).
 TEST(Raster, MatchesThePlatformsDrawnPixels) {
   std::ifstream in(std::string(TAVIK_TEST_DATA) + "/drawn_pixels.txt");
@@ -95,6 +95,14 @@ TEST(Raster, MatchesThePlatformsDrawnPixels) {
       dc.SelectStockObject(pen ? BLACK_PEN : NULL_PEN);
       dc.SelectObject(Brush::Solid(kRed));
       dc.Rectangle(l, t, r, b);
+    } else if (kind == "hatch") {
+      int hatch, opaque, ox, oy;
+      Rect r;
+      head >> hatch >> opaque >> ox >> oy >> r.left >> r.top >> r.right >> r.bottom;
+      dc.SetBkMode(opaque ? OPAQUE : TRANSPARENT);
+      dc.SetBkColor(kRed);
+      dc.SetBrushOrg(ox, oy);
+      dc.FillRect(r, Brush::Hatched(static_cast<std::uint32_t>(hatch), kBlack));
     } else {
       FAIL() << "unknown drawing " << kind;
     }
@@ -113,6 +121,7 @@ TEST(Raster, MatchesThePlatformsDrawnPixels) {
   EXPECT_GE(counts["styled"], 8);
   EXPECT_GE(counts["polygon"], 30);
   EXPECT_GE(counts["rectangle"], 10);
+  EXPECT_GE(counts["hatch"], 12);
 }
 
 TEST(Raster, RectangleLeavesRightAndBottomEdgesOut) {

@@ -1,7 +1,7 @@
 /* Builds the reference table of drawn pixels: one-pixel lines in every direction (with the exact
- * half-way cases), styled lines, polygon fills in both fill modes and rectangles, each drawn by
- * the platform's drawing code on a 64 x 64 white DIB section and listed pixel by pixel (black
- * pixels as "x,y", other colours as "x,y*"). Built with mingw-w64 and run under wine by
+ * half-way cases), styled lines, polygon fills in both fill modes, rectangles and hatched
+ * brushes, each drawn by the platform's drawing code on a 64 x 64 white DIB section and listed
+ * pixel by pixel (black pixels as "x,y", other colours as "x,y*"). Built with mingw-w64 and run under wine by
  * make_region_table.sh; the drawing layer's tests only read the printed table. */
 #include <windows.h>
 #include <stdio.h>
@@ -118,6 +118,22 @@ int main(void)
             sprintf(head, "rectangle %d %d %d %d %d", pen, l, t, r, b);
             Dump(head);
         }
+    }
+
+    /* Hatched brushes at several brush origins, transparent and on a red background. */
+    for (k = 0; k < 12; ++k) {
+        int hatch = k % 6, opaque = k >= 6, ox = Rand(0, 7), oy = Rand(0, 7);
+        HBRUSH brush = CreateHatchBrush(hatch, RGB(0, 0, 0));
+        RECT r;
+        r.left = Rand(0, 10); r.top = Rand(0, 10); r.right = Rand(30, 64); r.bottom = Rand(30, 64);
+        SetBkMode(dc, opaque ? OPAQUE : TRANSPARENT);
+        SetBkColor(dc, RGB(255, 0, 0));
+        SetBrushOrgEx(dc, ox, oy, NULL);
+        Clear();
+        FillRect(dc, &r, brush);
+        sprintf(head, "hatch %d %d %d %d %ld %ld %ld %ld", hatch, opaque, ox, oy, r.left, r.top, r.right, r.bottom);
+        Dump(head);
+        DeleteObject(brush);
     }
     return 0;
 }
