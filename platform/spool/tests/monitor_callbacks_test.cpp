@@ -1,0 +1,173 @@
+// The registry callbacks and services the spooler hands a monitor, called as a monitor calls them.
+#include <dlfcn.h>
+
+#include <gtest/gtest.h>
+
+#include "platform/base/text.h"
+#include "platform/spool/last_error.h"
+#include "platform/spool/printer_store.h"
+#include "platform/spool/tests/spool_test_support.h"
+#include "platform/system/settings_store.h"
+
+namespace plat {
+namespace {
+
+namespace err = monitor_error;
+namespace reg = monitor_reg;
+
+constexpr char16_t kMonitor[] = u"Callback Test Monitor";
+
+class MonitorCallbacksTest : public ::testing::Test {
+ protected:
+  // The monitor stays loaded for the process, with the root it got when first loaded.
+  static void SetUpTestSuite() {
+    static testing::SpoolFolder folder("callbacks");
+    folder_ = &folder;
+    ASSERT_EQ(AddPrintMonitor(kMonitor, FromUtf8(TEST_MONITOR_LIBRARY)), ERROR_SUCCESS);
+    std::vector<PortEntry> ports;
+    ASSERT_EQ(EnumPorts(ports), ERROR_SUCCESS);  // loads every registered monitor
+    void* library = dlopen(TEST_MONITOR_LIBRARY, RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_NE(library, nullptr);
+    using InitOf = const MonitorInit* (*)(int*);
+    int initialised = 0;
+    init_ = reinterpret_cast<InitOf>(dlsym(library, "TestMonitorInit"))(&initialised);
+    EXPECT_EQ(initialised, 1);
+    dlclose(library);
+  }
+  void SetUp() override {
+    folder_->Activate();
+    ASSERT_NE(init_, nullptr);
+    r_ = init_->registry;
+    s_ = init_->spooler;
+    root_ = init_->registryRoot;
+  }
+
+  static std::u16string MonitorKeyPath() { return std::u16string(kPrintKeyPath) + u"\\Monitors\\" + kMonitor; }
+
+  static testing::SpoolFolder* folder_;
+  static const MonitorInit* init_;
+  const MonitorRegistry* r_ = nullptr;
+  SpoolerHandle s_ = nullptr;
+  RegKeyHandle root_ = nullptr;
+};
+
+testing::SpoolFolder* MonitorCallbacksTest::folder_ = nullptr;
+const MonitorInit* MonitorCallbacksTest::init_ = nullptr;
+
+TEST_F(MonitorCallbacksTest, KeysAndValuesLiveInTheSettingsStoreBelowTheMonitorsKey) {
+  ASSERT_EQ(init_->size, sizeof(MonitorInit));
+  ASSERT_EQ(r_->size, sizeof(MonitorRegistry));
+  RegKeyHandle port = nullptr;
+  std::uint32_t disposition = 0;
+  ASSERT_EQ(r_->createKey(root_, u"Ports\\P1", 0, reg::kKeyAllAccess, &port, &disposition, s_), 0);
+  EXPECT_EQ(disposition, reg::kCreatedNewKey);
+  RegKeyHandle again = nullptr;
+  ASSERT_EQ(r_->createKey(root_, u"PORTS\\p1", 0, reg::kKeyAllAccess, &again, &disposition, s_), 0);
+  EXPECT_EQ(disposition, reg::kOpenedExistingKey);
+  EXPECT_EQ(r_->closeKey(again, s_), 0);
+
+  const std::uint8_t property[5] = {1, 2, 3, 4, 5};
+  ASSERT_EQ(r_->setValue(port, u"Property", reg::kTypeBinary, property, 5, s_), 0);
+  // Another reader of the store sees it where the monitor's key is.
+  RegKey stored;
+  ASSERT_EQ(RegKey::Open(Hive::LocalMachine, MonitorKeyPath() + u"\\Ports\\P1", KeyAccess::Read, stored),
+            RegStatus::Success);
+  std::vector<std::uint8_t> bytes;
+  ASSERT_EQ(stored.QueryBinary(u"Property", bytes), RegStatus::Success);
+  EXPECT_EQ(bytes, std::vector<std::uint8_t>(property, property + 5));
+
+  std::uint32_t type = 0, size = 0;
+  EXPECT_EQ(r_->queryValue(port, u"property", &type, nullptr, &size, s_), 0);
+  EXPECT_EQ(size, 5u);
+  EXPECT_EQ(type, reg::kTypeBinary);
+  std::uint8_t buffer[8] = {};
+  size = 4;
+  EXPECT_EQ(r_->queryValue(port, u"Property", &type, buffer, &size, s_), std::int32_t(err::kMoreData));
+  EXPECT_EQ(size, 5u);
+  size = sizeof buffer;
+  EXPECT_EQ(r_->queryValue(port, u"Property", &type, buffer, &size, s_), 0);
+  EXPECT_EQ(size, 5u);
+  EXPECT_EQ(buffer[4], 5);
+  EXPECT_EQ(r_->queryValue(port, u"Missing", &type, buffer, &size, s_), std::int32_t(err::kFileNotFound));
+
+  RegKeyHandle ports = nullptr;
+  ASSERT_EQ(r_->openKey(root_, u"Ports", reg::kKeyRead, &ports, s_), 0);
+  char16_t name[8];
+  std::uint32_t chars = 2;
+  EXPECT_EQ(r_->enumKey(ports, 0, name, &chars, s_), std::int32_t(err::kMoreData));
+  chars = 8;
+  ASSERT_EQ(r_->enumKey(ports, 0, name, &chars, s_), 0);
+  EXPECT_EQ(std::u16string(name), u"P1");
+  EXPECT_EQ(chars, 2u);
+  chars = 8;
+  EXPECT_EQ(r_->enumKey(ports, 1, name, &chars, s_), std::int32_t(err::kNoMoreItems));
+  // A key opened for reading takes no changes.
+  EXPECT_EQ(r_->setValue(ports, u"LprAckTimeout", reg::kTypeDword, property, 4, s_), std::int32_t(err::kAccessDenied));
+
+  char16_t valueName[16];
+  chars = 16;
+  size = sizeof buffer;
+  ASSERT_EQ(r_->enumValue(port, 0, valueName, &chars, &type, buffer, &size, s_), 0);
+  EXPECT_EQ(std::u16string(valueName), u"Property");
+  EXPECT_EQ(size, 5u);
+  chars = 16;
+  EXPECT_EQ(r_->enumValue(port, 1, valueName, &chars, &type, buffer, &size, s_), std::int32_t(err::kNoMoreItems));
+
+  EXPECT_EQ(r_->deleteValue(port, u"Property", s_), 0);
+  EXPECT_EQ(r_->deleteValue(port, u"Property", s_), std::int32_t(err::kFileNotFound));
+  EXPECT_EQ(r_->closeKey(port, s_), 0);
+  EXPECT_EQ(r_->deleteKey(ports, u"P1", s_), std::int32_t(err::kAccessDenied));  // read-only parent
+  EXPECT_EQ(r_->closeKey(ports, s_), 0);
+  ASSERT_EQ(r_->openKey(root_, u"Ports", reg::kKeyAllAccess, &ports, s_), 0);
+  EXPECT_EQ(r_->deleteKey(ports, u"P1", s_), 0);
+  EXPECT_EQ(r_->openKey(root_, u"Ports\\P1", reg::kKeyRead, &port, s_), std::int32_t(err::kFileNotFound));
+  EXPECT_EQ(r_->closeKey(ports, s_), 0);
+}
+
+TEST_F(MonitorCallbacksTest, HandlesAreCheckedAndTheRootStaysOpen) {
+  RegKeyHandle key = nullptr;
+  ASSERT_EQ(r_->createKey(root_, u"Scratch", 0, reg::kKeyAllAccess, &key, nullptr, s_), 0);
+  EXPECT_EQ(r_->closeKey(root_, s_), std::int32_t(err::kInvalidHandle));
+  EXPECT_EQ(r_->closeKey(key, s_), 0);
+  // A closed handle, or one that was never given out, is refused rather than followed.
+  EXPECT_EQ(r_->closeKey(key, s_), std::int32_t(err::kInvalidHandle));
+  std::uint32_t size = 0;
+  EXPECT_EQ(r_->queryValue(key, u"x", nullptr, nullptr, &size, s_), std::int32_t(err::kInvalidHandle));
+  int notAKey = 0;
+  EXPECT_EQ(r_->setValue(&notAKey, u"x", reg::kTypeDword, nullptr, 0, s_), std::int32_t(err::kInvalidHandle));
+  RegKeyHandle child = nullptr;
+  EXPECT_EQ(r_->openKey(&notAKey, u"Scratch", reg::kKeyRead, &child, s_), std::int32_t(err::kInvalidHandle));
+  // The root is usable after the refused close.
+  ASSERT_EQ(r_->openKey(root_, u"Scratch", reg::kKeyRead, &child, s_), 0);
+  EXPECT_EQ(r_->closeKey(child, s_), 0);
+}
+
+TEST_F(MonitorCallbacksTest, ServicesReachTheStoreAndTheJobTable) {
+  const SpoolerServices* services = init_->services;
+  ASSERT_NE(services, nullptr);
+  ASSERT_EQ(services->size, sizeof(SpoolerServices));
+  services->setLastError(err::kTimeout);
+  EXPECT_EQ(GetLastError(), err::kTimeout);
+
+  PrinterHandle printer = nullptr;
+  EXPECT_FALSE(services->openPrinter(u"No Such Printer", &printer));
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_PRINTER_NAME);
+
+  testing::AddModelDriver(testing::ModelBuilds()[0]);
+  PrinterRecord record;
+  record.printerName = u"Callback Printer";
+  record.driverName = u"Kel QLP-K9";
+  record.portName = u"NONE";
+  ASSERT_EQ(AddPrinter(record), ERROR_SUCCESS);
+  ASSERT_TRUE(services->openPrinter(u"Callback Printer", &printer));
+  std::uint32_t status = 0;
+  char16_t document[8];
+  EXPECT_FALSE(services->getJob(printer, 999999, document, 8, &status));
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+  EXPECT_FALSE(services->setJobStatus(printer, 999999, kJobStatusError));
+  EXPECT_FALSE(services->setJobCommand(printer, 999999, kJobControlSentToPrinter));
+  services->closePrinter(printer);
+}
+
+}  // namespace
+}  // namespace plat
