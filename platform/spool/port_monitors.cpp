@@ -314,6 +314,13 @@ class MonitorHost {
     return ERROR_SUCCESS;
   }
 
+  std::vector<LoadedMonitor*> Loaded() {
+    std::lock_guard lock(lock_);
+    std::vector<LoadedMonitor*> out;
+    for (auto& [name, m] : monitors_) out.push_back(m.get());
+    return out;
+  }
+
  private:
   std::mutex lock_;
   std::map<std::u16string, std::unique_ptr<LoadedMonitor>, NoCaseLess> monitors_;
@@ -421,6 +428,36 @@ std::uint32_t AcquirePort(std::u16string_view portName, PortLease& lease) {
   lease.lock = std::move(jobLock);
   return ERROR_SUCCESS;
 }
+
+namespace {
+// `portName` null: every port.
+void ClosePortsOf(const std::u16string* portName) {
+  for (LoadedMonitor* m : MonitorHost::Instance().Loaded()) {
+    std::vector<OpenPortState*> states;
+    {
+      std::lock_guard lock(m->portsLock);
+      for (auto& [name, state] : m->ports) {
+        if (!portName || EqualsNoCase(name, *portName)) states.push_back(state.get());
+      }
+    }
+    for (OpenPortState* state : states) {
+      std::lock_guard jobLock(state->jobLock);
+      if (!state->handle) continue;
+      if (m->functions->ClosePort && !m->functions->ClosePort(state->handle)) {
+        DebugLog(u"ClosePort failed on a port of " + m->name);
+      }
+      state->handle = nullptr;
+    }
+  }
+}
+}  // namespace
+
+void ClosePort(std::u16string_view portName) {
+  const std::u16string name(portName);
+  ClosePortsOf(&name);
+}
+
+void ClosePorts() { ClosePortsOf(nullptr); }
 
 const SpoolerServices& MonitorSpoolerServices() { return kServices; }
 

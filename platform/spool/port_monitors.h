@@ -43,6 +43,11 @@ struct PortLease {
 // OpenPort fails.
 std::uint32_t AcquirePort(std::u16string_view portName, PortLease& lease);
 
+// Closes the port (after the job it is printing, if any) when it is open; its next job opens it
+// again. ClosePorts does so for every open port of every loaded monitor.
+void ClosePort(std::u16string_view portName);
+void ClosePorts();
+
 // The services every loaded monitor gets (exposed for tests that call a monitor directly).
 const SpoolerServices& MonitorSpoolerServices();
 

@@ -271,8 +271,20 @@ std::uint32_t DeletePrinter(std::u16string_view printerName) {
   if (RegKey::Open(Hive::LocalMachine, PrintersPath(), KeyAccess::ReadWrite, printers) != RegStatus::Success) {
     return ERROR_INVALID_PRINTER_NAME;
   }
+  std::u16string port;
+  if (RegKey key; printers.OpenSubkey(printerName, KeyAccess::Read, key) == RegStatus::Success) {
+    port = QueryText(key, u"Port");
+  }
   const RegStatus s = printers.DeleteTree(printerName);
-  return s == RegStatus::FileNotFound ? ERROR_INVALID_PRINTER_NAME : Code(s);
+  if (s == RegStatus::FileNotFound) return ERROR_INVALID_PRINTER_NAME;
+  if (s != RegStatus::Success) return Code(s);
+  // The port goes back to its monitor once no printer prints on it.
+  const auto others = EnumPrinters();
+  if (!port.empty() && std::none_of(others.begin(), others.end(),
+                                    [&](const PrinterRecord& r) { return EqualsNoCase(r.portName, port); })) {
+    ClosePort(port);
+  }
+  return ERROR_SUCCESS;
 }
 
 std::vector<PrinterRecord> EnumPrinters() {

@@ -7,6 +7,7 @@
 #include "platform/spool/last_error.h"
 #include "platform/spool/printer_store.h"
 #include "platform/spool/tests/spool_test_support.h"
+#include "platform/spool/tests/test_monitor.h"
 #include "platform/system/settings_store.h"
 
 namespace plat {
@@ -32,7 +33,9 @@ class MonitorCallbacksTest : public ::testing::Test {
     int initialised = 0;
     init_ = reinterpret_cast<InitOf>(dlsym(library, "TestMonitorInit"))(&initialised);
     EXPECT_EQ(initialised, 1);
+    state_ = reinterpret_cast<testing::TestMonitorStateFn>(dlsym(library, testing::kTestMonitorState))();
     dlclose(library);
+    testing::AddModelDriver(testing::ModelBuilds()[0]);
   }
   void SetUp() override {
     folder_->Activate();
@@ -44,8 +47,20 @@ class MonitorCallbacksTest : public ::testing::Test {
 
   static std::u16string MonitorKeyPath() { return std::u16string(kPrintKeyPath) + u"\\Monitors\\" + kMonitor; }
 
+  // A printer on the test monitor's port, with the port's behaviour reset.
+  std::unique_ptr<SpoolPrinter> PortPrinter(const std::u16string& name) {
+    *state_ = testing::TestMonitorState();
+    PrinterRecord record;
+    record.printerName = name;
+    record.driverName = u"Kel QLP-K9";
+    record.portName = u"TESTPORT";
+    EXPECT_EQ(AddPrinter(record), ERROR_SUCCESS);
+    return OpenSpoolPrinter(name, PrinterAccess::Default);
+  }
+
   static testing::SpoolFolder* folder_;
   static const MonitorInit* init_;
+  static testing::TestMonitorState* state_;
   const MonitorRegistry* r_ = nullptr;
   SpoolerHandle s_ = nullptr;
   RegKeyHandle root_ = nullptr;
@@ -53,6 +68,7 @@ class MonitorCallbacksTest : public ::testing::Test {
 
 testing::SpoolFolder* MonitorCallbacksTest::folder_ = nullptr;
 const MonitorInit* MonitorCallbacksTest::init_ = nullptr;
+testing::TestMonitorState* MonitorCallbacksTest::state_ = nullptr;
 
 TEST_F(MonitorCallbacksTest, KeysAndValuesLiveInTheSettingsStoreBelowTheMonitorsKey) {
   ASSERT_EQ(init_->size, sizeof(MonitorInit));
@@ -153,7 +169,6 @@ TEST_F(MonitorCallbacksTest, ServicesReachTheStoreAndTheJobTable) {
   EXPECT_FALSE(services->openPrinter(u"No Such Printer", &printer));
   EXPECT_EQ(GetLastError(), ERROR_INVALID_PRINTER_NAME);
 
-  testing::AddModelDriver(testing::ModelBuilds()[0]);
   PrinterRecord record;
   record.printerName = u"Callback Printer";
   record.driverName = u"Kel QLP-K9";
@@ -167,6 +182,89 @@ TEST_F(MonitorCallbacksTest, ServicesReachTheStoreAndTheJobTable) {
   EXPECT_FALSE(services->setJobStatus(printer, 999999, kJobStatusError));
   EXPECT_FALSE(services->setJobCommand(printer, 999999, kJobControlSentToPrinter));
   services->closePrinter(printer);
+}
+
+TEST_F(MonitorCallbacksTest, APortThatTakesPartsGetsTheRestAgain) {
+  auto printer = PortPrinter(u"Short Writes");
+  ASSERT_NE(printer, nullptr);
+  state_->maxTake = 1000;
+  std::vector<std::uint8_t> bytes(10500);
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 7);
+  const std::uint32_t jobId = printer->StartDocPrinter(u"parts");
+  std::uint32_t written = 0;
+  ASSERT_TRUE(printer->WritePrinter(bytes, written));
+  ASSERT_EQ(written, bytes.size());
+  ASSERT_TRUE(printer->EndDocPrinter());
+  EXPECT_EQ(state_->lastJobId, jobId);
+  EXPECT_EQ(state_->received, bytes.size());
+  std::uint64_t hash = testing::TestMonitorState().hash;
+  for (std::uint8_t b : bytes) hash = (hash ^ b) * 1099511628211ull;
+  EXPECT_EQ(state_->hash, hash);
+  EXPECT_GE(state_->writes, 11);
+  EXPECT_EQ(state_->ends, 1);
+  // No word from the monitor that the job went out: printed, but not complete.
+  EXPECT_EQ(GetJob(jobId)->status & (kJobStatusPrinted | kJobStatusComplete), kJobStatusPrinted);
+}
+
+TEST_F(MonitorCallbacksTest, APortThatFailsOrTakesNothingEndsTheJobInError) {
+  struct Case {
+    std::uint64_t failAfter;
+    bool takeNothing;
+    std::uint32_t error;
+  } cases[] = {{2000, false, err::kTimeout}, {0, true, ERROR_WRITE_FAULT}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.error);
+    auto printer = PortPrinter(u"Failing " + FromUtf8(std::to_string(c.error)));
+    ASSERT_NE(printer, nullptr);
+    state_->maxTake = 1000;
+    state_->failAfter = c.failAfter;
+    state_->takeNothing = c.takeNothing;
+    const std::uint32_t jobId = printer->StartDocPrinter(u"fails");
+    std::vector<std::uint8_t> bytes(5000, 1);
+    std::uint32_t written = 0;
+    ASSERT_TRUE(printer->WritePrinter(bytes, written));
+    SetLastError(0);
+    EXPECT_FALSE(printer->EndDocPrinter());
+    EXPECT_EQ(GetLastError(), c.error);
+    const auto job = GetJob(jobId);
+    EXPECT_NE(job->status & kJobStatusError, 0u);
+    EXPECT_EQ(job->status & kJobStatusPrinted, 0u);
+    EXPECT_EQ(job->error, c.error);
+    EXPECT_EQ(job->bytesPrinted, c.failAfter);
+    EXPECT_EQ(state_->ends, 1);  // the port is given back its job's end all the same
+    ASSERT_EQ(DeletePrinter(printer->name()), ERROR_SUCCESS);
+  }
+}
+
+TEST_F(MonitorCallbacksTest, APortOpensOnceAndClosesWithItsLastPrinter) {
+  for (const auto& p : EnumPrinters()) ASSERT_EQ(DeletePrinter(p.printerName), ERROR_SUCCESS);
+  ClosePorts();
+  auto first = PortPrinter(u"First");
+  auto second = OpenSpoolPrinter(u"First", PrinterAccess::Default);
+  PrinterRecord other;
+  other.printerName = u"Second";
+  other.driverName = u"Kel QLP-K9";
+  other.portName = u"testport";
+  ASSERT_EQ(AddPrinter(other), ERROR_SUCCESS);
+  auto third = OpenSpoolPrinter(u"Second", PrinterAccess::Default);
+  ASSERT_TRUE(first && second && third);
+  for (SpoolPrinter* p : {first.get(), second.get(), third.get()}) {
+    ASSERT_NE(p->StartDocPrinter(u"doc"), 0u);
+    ASSERT_TRUE(p->EndDocPrinter());
+  }
+  EXPECT_EQ(state_->opens, 1);
+  EXPECT_EQ(state_->starts, 3);
+  ASSERT_EQ(DeletePrinter(u"First"), ERROR_SUCCESS);
+  EXPECT_EQ(state_->closes, 0);  // "Second" still prints there
+  ASSERT_EQ(DeletePrinter(u"Second"), ERROR_SUCCESS);
+  EXPECT_EQ(state_->closes, 1);
+  auto again = PortPrinter(u"Third");
+  ASSERT_NE(again->StartDocPrinter(u"doc"), 0u);
+  ASSERT_TRUE(again->EndDocPrinter());
+  EXPECT_EQ(state_->opens, 1);  // counted from the reset in PortPrinter
+  ClosePorts();
+  EXPECT_EQ(state_->closes, 1);
+  ASSERT_EQ(DeletePrinter(u"Third"), ERROR_SUCCESS);
 }
 
 }  // namespace
