@@ -1,6 +1,7 @@
 #include "platform/spool/port_monitors.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <map>
 #include <memory>
