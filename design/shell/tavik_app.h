@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,11 @@ class CStringArray2 : public std::vector<std::u16string> {
   int Find(std::u16string_view text) const;
 };
 
+struct SettingDef;
+namespace plat {
+class RegKey;
+}
+
 class CTavikApp {
  public:
   static constexpr int kColorSlots = 40;
@@ -36,6 +42,20 @@ class CTavikApp {
   static float HundredthMmToInch(int hundredthMm);
 
   bool IsNonJapaneseUi() const { return m_uiLanguage != 1; }
+  // No 32-bit emulation layer exists here, so no process runs under one.
+  static bool IsWow64() { return false; }
+
+  // Settings by id: numbers and texts, each reader writing the default back when a value is
+  // missing. False when the settings key cannot be opened (or, for texts, the id is no text).
+  bool GetRegSetting(int id, std::uint32_t* value);
+  bool SetRegSetting(int id, std::uint32_t value);
+  bool GetRegString(int id, std::u16string* text);
+  bool SetRegString(int id, std::u16string text);
+  // The program folder with its trailing separator.
+  static std::u16string GetModuleFolder();
+  // "Software" and the settings key's name.
+  static std::u16string SettingsRoot();
+  static std::u16string LoadStringRes(std::uint32_t id);
 
   bool IsCutterModel(ModelFlags flags) const { return ::IsCutterModel(flags, m_modelInfo.GetMD16()); }
   bool IsWireMarkingModel(ModelFlags flags) const { return ::IsWireMarkingModel(flags, m_modelInfo.GetMD16()); }
@@ -69,9 +89,15 @@ class CTavikApp {
   std::array<int, kUsedColorFlags> m_usedColor{};
   int m_processColor = 0;
 
+  // Shows a message by string id (the user-interface layer sets it).
+  std::function<int(std::uint32_t stringId)> m_messageBox;
+
   // The command log's folder, and what its lines say about the active document's page.
   std::filesystem::path m_logFolder;
   std::function<CommandLogPage()> m_commandLogPage;
   CCommandLog m_commandLog;
   CVersionLog m_versionLog;
+
+ private:
+  bool OpenSettingKey(const SettingDef* def, plat::RegKey& key) const;
 };

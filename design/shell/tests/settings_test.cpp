@@ -1,0 +1,167 @@
+#include <cstdlib>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "design/shell/setting_table.h"
+#include "design/shell/tavik_app.h"
+#include "libs/modelinfo/model_definition.h"
+#include "platform/system/resources.h"
+#include "platform/system/settings_store.h"
+
+namespace {
+
+class SettingsTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir = std::filesystem::path(testing::TempDir()) /
+          ("settings_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    setenv("TAVIK_SETTINGS_DIR", dir.c_str(), 1);
+    plat::ResetSettingsCache();
+    std::string error;
+    auto english = plat::ResourceSet::LoadFolder(TAVIK_SOURCE_DIR "/resources/Eng", &error);
+    ASSERT_TRUE(english) << error;
+    plat::SetProgramResources(plat::Resources(nullptr, std::move(english)));
+    app.m_messageBox = [this](std::uint32_t id) {
+      messages.push_back(id);
+      return 1;
+    };
+  }
+  // A value as stored, read past the application.
+  plat::RegStatus Stored(std::u16string_view subkey, std::u16string_view name, plat::SettingsValue& value) {
+    plat::RegKey key;
+    const auto status = plat::RegKey::Open(plat::Hive::CurrentUser, u"Software\\Kel\\TavikStudio" + std::u16string(subkey),
+                                           plat::KeyAccess::Read, key);
+    return status == plat::RegStatus::Success ? key.QueryValue(name, value) : status;
+  }
+  void InstallModelDefinition(std::uint32_t languagesMask, std::uint32_t defaultLanguage) {
+    std::array<std::uint8_t, modelinfo::kRecordSize> record{};
+    record[160] = 2;  // start-up wizard
+    record[420] = std::uint8_t(languagesMask);
+    record[424] = std::uint8_t(defaultLanguage);
+    const char16_t font[] = u"Liberation Sans";
+    for (std::size_t i = 0; font[i]; ++i) record[8 + 2 * i] = std::uint8_t(font[i]);
+    ASSERT_EQ(modelinfo::WriteModelDefinition(record), plat::RegStatus::Success);
+    ASSERT_TRUE(app.m_modelInfo.Load());
+  }
+
+  std::filesystem::path dir;
+  CTavikApp app;
+  std::vector<std::uint32_t> messages;
+};
+
+TEST_F(SettingsTest, FirstReadsWriteDefaultsAndLaterReadsKeepStoredValues) {
+  std::uint32_t value = 12345;
+  ASSERT_TRUE(app.GetRegSetting(kSetGridColor, &value));
+  EXPECT_EQ(value, RGB(224, 224, 224));
+  plat::SettingsValue stored;
+  ASSERT_EQ(Stored(u"\\Color", u"GridColor", stored), plat::RegStatus::Success);
+  ASSERT_TRUE(app.SetRegSetting(kSetGridColor, RGB(1, 2, 3)));
+  ASSERT_TRUE(app.GetRegSetting(kSetGridColor, &value));
+  EXPECT_EQ(value, RGB(1, 2, 3));
+
+  std::u16string text;
+  ASSERT_TRUE(app.GetRegString(18, &text));
+  EXPECT_EQ(text, u"4,5,6,7,8");
+  ASSERT_TRUE(app.GetRegString(kSetWireMarkingDefaultFont, &text));
+  EXPECT_EQ(text, u"Consolas");
+  ASSERT_TRUE(app.GetRegString(kSetRecentFileList, &text));
+  EXPECT_TRUE(text.empty());
+}
+
+TEST_F(SettingsTest, WriteRulesOfTheBackAndWireColours) {
+  std::uint32_t value = 0;
+  ASSERT_TRUE(app.GetRegSetting(kSetBackColor, &value));
+  EXPECT_EQ(value, RGB(0, 128, 128));
+  EXPECT_TRUE(app.SetRegSetting(kSetBackColor, RGB(9, 9, 9)));  // accepted, never stored
+  ASSERT_TRUE(app.GetRegSetting(kSetBackColor, &value));
+  EXPECT_EQ(value, RGB(0, 128, 128));
+  EXPECT_FALSE(app.SetRegSetting(kSetColorCodeBlack, RGB(9, 9, 9)));
+  ASSERT_TRUE(app.GetRegSetting(kSetColorCodeBlack, &value));
+  EXPECT_EQ(value, RGB(0, 0, 0));
+}
+
+TEST_F(SettingsTest, KindsDoNotCross) {
+  std::u16string text = u"x";
+  EXPECT_FALSE(app.GetRegString(kSetGridColor, &text));
+  EXPECT_TRUE(text.empty());
+  EXPECT_FALSE(app.GetRegString(84, &text));
+  EXPECT_FALSE(app.SetRegString(kSetGridColor, u"1"));
+  std::uint32_t value = 7;
+  EXPECT_TRUE(app.GetRegSetting(kSetFilePath, &value));
+  EXPECT_EQ(value, 0u);
+  EXPECT_FALSE(app.SetRegSetting(kSetFilePath, 1));
+}
+
+TEST_F(SettingsTest, OverlongNumberValueIsReplacedByTheDefault) {
+  plat::RegKey key;
+  ASSERT_EQ(plat::RegKey::Create(plat::Hive::CurrentUser, u"Software\\Kel\\TavikStudio\\Color", key),
+            plat::RegStatus::Success);
+  ASSERT_EQ(key.SetString(u"SheetColor", u"ab"), plat::RegStatus::Success);  // 6 bytes
+  std::uint32_t value = 0;
+  ASSERT_TRUE(app.GetRegSetting(kSetSheetColor, &value));
+  EXPECT_EQ(value, RGB(255, 255, 255));
+}
+
+TEST_F(SettingsTest, AMovedProgramFolderRepairsItsFolderSettings) {
+  std::u16string text;
+  ASSERT_TRUE(app.SetRegString(kSetAppPath, u"/old/place"));
+  ASSERT_TRUE(app.SetRegString(kSetTemplatePath, u"/old/place\\Template"));
+  ASSERT_TRUE(app.SetRegString(kSetFilePath, u"/home/me/labels"));
+  std::u16string current = CTavikApp::GetModuleFolder();
+  current.pop_back();
+  ASSERT_TRUE(app.GetRegString(kSetAppPath, &text));
+  EXPECT_EQ(text, current);
+  ASSERT_TRUE(app.GetRegString(kSetTemplatePath, &text));
+  EXPECT_EQ(text, current + u"\\Template");
+  ASSERT_TRUE(app.GetRegString(kSetFilePath, &text));
+  EXPECT_EQ(text, u"/home/me/labels");
+  ASSERT_TRUE(app.GetRegString(kSetGhsWizardTemplate, &text));
+  EXPECT_EQ(text, current + u"\\RazEzuruzo\\MyFolder");
+}
+
+TEST_F(SettingsTest, LongTextsAreCutToWhatTheStoreKeeps) {
+  ASSERT_TRUE(app.SetRegString(kSetFilePath, std::u16string(300, u'a')));
+  std::u16string text;
+  ASSERT_TRUE(app.GetRegString(kSetFilePath, &text));
+  EXPECT_EQ(text.size(), 259u);
+}
+
+TEST_F(SettingsTest, ModelDefinitionDefaultsAndTheLanguageRule) {
+  InstallModelDefinition(0x3, 2);  // Japanese and English allowed, English by default
+  std::uint32_t value = 0;
+  ASSERT_TRUE(app.GetRegSetting(kSetWizardStartup, &value));
+  EXPECT_EQ(value, 2u);
+  std::u16string font;
+  ASSERT_TRUE(app.GetRegString(kSetTextDefaultFont, &font));
+  EXPECT_EQ(font, u"Liberation Sans");
+
+  ASSERT_TRUE(app.GetRegSetting(kSetLanguage, &value));  // missing: default, no message
+  EXPECT_EQ(value, 2u);
+  EXPECT_TRUE(messages.empty());
+  ASSERT_TRUE(app.SetRegSetting(kSetLanguage, 1));
+  ASSERT_TRUE(app.GetRegSetting(kSetLanguage, &value));
+  EXPECT_EQ(value, 1u);
+  ASSERT_TRUE(app.SetRegSetting(kSetLanguage, 7));  // French: not offered
+  ASSERT_TRUE(app.GetRegSetting(kSetLanguage, &value));
+  EXPECT_EQ(value, 2u);
+  EXPECT_EQ(messages, std::vector<std::uint32_t>{43319});
+}
+
+TEST_F(SettingsTest, WraparoundDefaultFollowsTheLanguage) {
+  struct Case { int language; std::uint32_t expected; };
+  for (const Case c : {Case{1, 0}, Case{2, 1}, Case{3, 0}, Case{4, 0}, Case{5, 1}, Case{12, 1}, Case{13, 0}, Case{0, 0}}) {
+    plat::RegKey key;
+    ASSERT_EQ(plat::RegKey::Create(plat::Hive::CurrentUser, u"Software\\Kel\\TavikStudio\\Object\\FrameText", key),
+              plat::RegStatus::Success);
+    key.DeleteValue(u"WraparoundType");
+    app.m_uiLanguage = c.language;
+    std::uint32_t value = 99;
+    ASSERT_TRUE(app.GetRegSetting(kSetWraparoundType, &value));
+    EXPECT_EQ(value, c.expected) << c.language;
+  }
+}
+
+}  // namespace
