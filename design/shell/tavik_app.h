@@ -57,6 +57,15 @@ class CTavikApp {
   static std::u16string SettingsRoot();
   static std::u16string LoadStringRes(std::uint32_t id);
 
+  // Start-up reading of the cached settings, in the order start-up runs them: pitch rows and
+  // their check, barcode options, text options (before printer discovery); folders and fonts,
+  // then the settings that are only repaired (after the model printer is bound).
+  void LoadPitchRows();
+  void LoadBarcodeOptions();
+  void LoadTextOptions();
+  void LoadFolders();
+  void RepairCheckedSettings();
+
   bool IsCutterModel(ModelFlags flags) const { return ::IsCutterModel(flags, m_modelInfo.GetMD16()); }
   bool IsWireMarkingModel(ModelFlags flags) const { return ::IsWireMarkingModel(flags, m_modelInfo.GetMD16()); }
   bool IsGhsWizardModel(ModelFlags flags) const { return IsWizardModel(flags, m_modelInfo.GetMD21()); }
@@ -89,6 +98,26 @@ class CTavikApp {
   std::array<int, kUsedColorFlags> m_usedColor{};
   int m_processColor = 0;
 
+  // Barcode pitch tables per head resolution (203, 300, 400, 600 dpi): module widths by size step.
+  static constexpr int kCellPitchEntries = 102;
+  using PitchRow = std::array<std::int32_t, 5>;
+  std::array<std::array<std::int32_t, kCellPitchEntries>, 4> m_cellPitch{};
+  std::array<PitchRow, 4> m_pdf417Pitch{};
+  std::array<std::int32_t, 4> m_maxiCodePitch{};
+  std::array<PitchRow, 4> m_barPitch{};
+  std::uint32_t m_microQrQuietZone = 2, m_pdf417QuietZone = 2, m_microPdf417QuietZone = 1;
+  std::uint32_t m_dataMatrixQuietZone = 1, m_maxiCodeQuietZone = 1;
+  std::uint32_t m_barChrGap = 1;
+  std::int32_t m_cellAdjust = 0;
+  std::uint32_t m_gapAdjust = 0, m_barQuietZone = 10, m_qrQuietZone = 4, m_qrVersion = 0;
+  COLORREF m_codeColor = 0, m_backgroundColor = RGB(255, 255, 255);
+  std::uint32_t m_lastBarCodeType = 0, m_lastBarCodePage = 0;
+  std::uint32_t m_textOutput = 1, m_textLimitSize = 70;
+  std::uint32_t m_guideSetNP = 1;
+  std::u16string m_defaultFont, m_wireMarkingFont;
+  std::u16string m_templateFolder, m_fileFolder, m_oleFolder, m_userTemplateFolder;
+  std::u16string m_safetySignTemplateFolder, m_ghsTemplateFolder;
+
   // Shows a message by string id (the user-interface layer sets it).
   std::function<int(std::uint32_t stringId)> m_messageBox;
 
@@ -100,4 +129,6 @@ class CTavikApp {
 
  private:
   bool OpenSettingKey(const SettingDef* def, plat::RegKey& key) const;
+  // Reads a number setting; a value outside [low, high] is replaced by `fallback`, written back.
+  std::uint32_t ReadCheckedSetting(int id, std::uint32_t low, std::uint32_t high, std::uint32_t fallback);
 };
