@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "design/shell/driver_names.h"
 #include "platform/base/geometry.h"
 #include "platform/base/text.h"
 
@@ -74,4 +75,12 @@ int CTavikApp::GetNthUsedInkColor(int n) const {
     if (count == n) break;
   }
   return m_inkOrder[std::min(i, kInkOrderLength - 1)];
+}
+
+std::u16string CTavikApp::GetDriverName(int bit) const {
+  const DriverNameSource& source = DriverNameOf(bit);
+  if (source.modelDefinitionText == 17) return m_modelInfo.GetMD17Text();
+  if (source.modelDefinitionText == 18) return m_modelInfo.GetMD18Text();
+  if (source.stringId != 0) return LoadStringRes(source.stringId);
+  return std::u16string(source.fixedText);
 }

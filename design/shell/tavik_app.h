@@ -57,6 +57,42 @@ class CTavikApp {
   static std::u16string SettingsRoot();
   static std::u16string LoadStringRes(std::uint32_t id);
 
+  // The driver name of a model bit: a string resource, the model definition's text for the two
+  // models whose driver name the installation sets, or the fixed name of the oldest models.
+  std::u16string GetDriverName(int bit) const;
+  std::u16string GetDriverName07() const { return GetDriverName(7); }
+  std::u16string GetDriverName08() const { return GetDriverName(8); }
+  std::u16string GetDriverName09() const { return GetDriverName(9); }
+  std::u16string GetDriverName10() const { return GetDriverName(10); }
+  std::u16string GetDriverName11() const { return GetDriverName(11); }
+  std::u16string GetDriverName12() const { return GetDriverName(12); }
+  std::u16string GetDriverName13() const { return GetDriverName(13); }
+  std::u16string GetDriverName14() const { return GetDriverName(14); }
+  std::u16string GetDriverName15() const { return GetDriverName(15); }
+  std::u16string GetDriverName16() const { return GetDriverName(16); }
+  std::u16string GetDriverName17() const { return GetDriverName(17); }
+  std::u16string GetDriverName18() const { return GetDriverName(18); }
+  std::u16string GetDriverName19() const { return GetDriverName(19); }
+  std::u16string GetDriverName20() const { return GetDriverName(20); }
+  std::u16string GetDriverName21() const { return GetDriverName(21); }
+  std::u16string GetDriverName22() const { return GetDriverName(22); }
+  std::u16string GetDriverName23() const { return GetDriverName(23); }
+  std::u16string GetDriverName24() const { return GetDriverName(24); }
+  std::u16string GetDriverName25() const { return GetDriverName(25); }
+  std::u16string GetDriverName26() const { return GetDriverName(26); }
+  std::u16string GetDriverName27() const { return GetDriverName(27); }
+  std::u16string GetDriverName28() const { return GetDriverName(28); }
+  std::u16string GetDriverName29() const { return GetDriverName(29); }
+  std::u16string GetDriverName30() const { return GetDriverName(30); }
+  std::u16string GetDriverName31() const { return GetDriverName(31); }
+  std::u16string GetDriverName32() const { return GetDriverName(32); }
+  std::u16string GetDriverName33() const { return GetDriverName(33); }
+  std::u16string GetDriverName34() const { return GetDriverName(34); }
+  std::u16string GetDriverName35() const { return GetDriverName(35); }
+  // MD17/MD18 equal the built-in driver names exactly (case and blanks count).
+  bool IsBuiltInA7DriverName() const { return m_modelInfo.GetMD17Text() == LoadStringRes(43262); }
+  bool IsBuiltInK7DriverName() const { return m_modelInfo.GetMD18Text() == LoadStringRes(43263); }
+
   // Start-up reading of the cached settings, in the order start-up runs them: pitch rows and
   // their check, barcode options, text options (before printer discovery); folders and fonts,
   // then the settings that are only repaired (after the model printer is bound).
@@ -117,6 +153,11 @@ class CTavikApp {
   std::u16string m_defaultFont, m_wireMarkingFont;
   std::u16string m_templateFolder, m_fileFolder, m_oleFolder, m_userTemplateFolder;
   std::u16string m_safetySignTemplateFolder, m_ghsTemplateFolder;
+
+  // Per slot (see kDriverSlotBit): the model's driver name, then the installed printer's name;
+  // and the value printer discovery stores with a found printer.
+  std::array<std::u16string, kModelCount> DRIVER_NAME_TABLE;
+  std::array<std::uint32_t, kModelCount> m_driverNameValues{};
 
   // Shows a message by string id (the user-interface layer sets it).
   std::function<int(std::uint32_t stringId)> m_messageBox;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "design/shell/driver_names.h"
 #include "design/shell/setting_table.h"
 #include "design/shell/tavik_app.h"
 #include "libs/modelinfo/model_definition.h"
@@ -162,6 +163,25 @@ TEST_F(SettingsTest, WraparoundDefaultFollowsTheLanguage) {
     ASSERT_TRUE(app.GetRegSetting(kSetWraparoundType, &value));
     EXPECT_EQ(value, c.expected) << c.language;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SettingsTest, DriverNamesFromTextsResourcesAndTheModelDefinition) {
+  EXPECT_EQ(app.GetDriverName(0), u"Kel QT-1AR");
+  EXPECT_EQ(app.GetDriverName17(), u"Kel  QLP-C2");  // two blanks, kept
+  EXPECT_EQ(app.GetDriverName23(), u"Kel QLP-K9");
+  EXPECT_EQ(app.GetDriverName11(), u"");  // no model definition text yet
+  InstallModelDefinition(0x3, 2);
+  EXPECT_EQ(app.GetDriverName35(), u"Kel QLP-M9X");
+  EXPECT_EQ(kDriverSlotBit[0], 1);
+  EXPECT_EQ(kDriverSlotBit[12], 19);
+  EXPECT_EQ(kDriverSlotBit[20], 14);
+  std::array<bool, kModelCount> seen{};
+  for (int bit : kDriverSlotBit) seen[bit] = true;
+  EXPECT_EQ(std::count(seen.begin(), seen.end(), true), kModelCount);
 }
 
 }  // namespace
