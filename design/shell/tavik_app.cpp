@@ -5,6 +5,7 @@
 #include "design/shell/driver_names.h"
 #include "platform/base/geometry.h"
 #include "platform/base/text.h"
+#include "platform/system/process.h"
 
 namespace {
 
@@ -84,3 +85,5 @@ std::u16string CTavikApp::GetDriverName(int bit) const {
   if (source.stringId != 0) return LoadStringRes(source.stringId);
   return std::u16string(source.fixedText);
 }
+
+std::filesystem::path CTavikApp::DefaultLogFolder() { return plat::WritableProgramFolder() / "CMDLOG"; }

@@ -162,6 +162,10 @@ class CTavikApp {
   // Shows a message by string id (the user-interface layer sets it).
   std::function<int(std::uint32_t stringId)> m_messageBox;
 
+  // "CMDLOG" in the program folder, or in the user's data folder when the program folder cannot
+  // be written.
+  static std::filesystem::path DefaultLogFolder();
+
   // The command log's folder, and what its lines say about the active document's page.
   std::filesystem::path m_logFolder;
   std::function<CommandLogPage()> m_commandLogPage;

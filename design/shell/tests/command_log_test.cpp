@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "design/shell/tavik_app.h"
+#include "platform/base/path.h"
 
 namespace {
 
@@ -134,6 +135,16 @@ TEST(CommandLogFailureTest, UnwritableFolderReturnsZero) {
   CTavikApp app;
   app.m_logFolder = "/proc/no/such/CMDLOG";
   EXPECT_EQ(app.m_commandLog.Write(57600, u""), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CommandLogFolderTest, LogsGoBesideTheProgramWhenItsFolderIsWritable) {
+  // The test program's folder is writable, so the log folder lies in it.
+  EXPECT_EQ(CTavikApp::DefaultLogFolder().parent_path(), plat::ProgramFolder());
+  EXPECT_EQ(CTavikApp::DefaultLogFolder().filename(), "CMDLOG");
 }
 
 }  // namespace
