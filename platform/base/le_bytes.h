@@ -3,6 +3,7 @@
 // are read and written field by field through these, never by casting structs over bytes.
 // Every access is bounds-checked: a field that does not lie inside the buffer throws.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -85,5 +86,56 @@ inline void PutNarrowText(ByteSpan b, std::size_t o, std::size_t size, std::stri
   for (std::size_t i = 0; i < size; ++i)
     b[o + i] = (i + 1 < size && i < s.size()) ? static_cast<std::uint8_t>(s[i]) : 0;
 }
+
+// Sequential access for layouts read or written field after field; each step is bounds-checked
+// like the functions above.
+class LeWriter {
+ public:
+  explicit LeWriter(ByteSpan out) : out_(out) {}
+  void U32(std::uint32_t v) { Put(4, v); }
+  void U64(std::uint64_t v) { Put(8, v); }
+  template <std::size_t N>
+  void Chars(const std::array<char16_t, N>& text) {
+    for (char16_t c : text) Put(2, c);
+  }
+  template <std::size_t N>
+  void Bytes(const std::array<std::uint8_t, N>& bytes) {
+    for (std::uint8_t b : bytes) Put(1, b);
+  }
+  std::size_t position() const { return pos_; }
+
+ private:
+  void Put(std::size_t width, std::uint64_t v) {
+    PutLe(out_, pos_, width, v);
+    pos_ += width;
+  }
+  ByteSpan out_;
+  std::size_t pos_ = 0;
+};
+
+class LeReader {
+ public:
+  explicit LeReader(ConstByteSpan in) : in_(in) {}
+  std::uint32_t U32() { return static_cast<std::uint32_t>(Get(4)); }
+  std::uint64_t U64() { return Get(8); }
+  template <std::size_t N>
+  void Chars(std::array<char16_t, N>& text) {
+    for (char16_t& c : text) c = static_cast<char16_t>(Get(2));
+  }
+  template <std::size_t N>
+  void Bytes(std::array<std::uint8_t, N>& bytes) {
+    for (std::uint8_t& b : bytes) b = static_cast<std::uint8_t>(Get(1));
+  }
+  std::size_t position() const { return pos_; }
+
+ private:
+  std::uint64_t Get(std::size_t width) {
+    const std::uint64_t v = GetLe(in_, pos_, width);
+    pos_ += width;
+    return v;
+  }
+  ConstByteSpan in_;
+  std::size_t pos_ = 0;
+};
 
 }  // namespace plat

@@ -1,12 +1,12 @@
 #include "portmonitor/monitor/port_property.h"
 
-#include "portmonitor/monitor/byte_io.h"
+#include "platform/base/le_bytes.h"
 
 namespace qlport {
 
 PortProperty PortProperty::FromBytes(std::span<const std::uint8_t, kSize> bytes) {
   PortProperty p;
-  ByteReader r(bytes);
+  plat::LeReader r(bytes);
   p.kind = r.U32();
   p.reserved4 = r.U32();
   r.Chars(p.filePrefix);
@@ -42,7 +42,7 @@ PortProperty PortProperty::FromBytes(std::span<const std::uint8_t, kSize> bytes)
 
 std::array<std::uint8_t, PortProperty::kSize> PortProperty::ToBytes() const {
   std::array<std::uint8_t, kSize> out{};
-  ByteWriter w(out);
+  plat::LeWriter w(out);
   w.U32(kind);
   w.U32(reserved4);
   w.Chars(filePrefix);
