@@ -176,6 +176,12 @@ std::intptr_t Application::DispatchThreadMessage(unsigned message, std::uintptr_
   return 0;
 }
 
+void ProcessPendingEvents() {
+  EnsureUiRuntime();
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
 int Application::PumpMessages(int maxPasses) {
   QCoreApplication::sendPostedEvents();
   QCoreApplication::processEvents(QEventLoop::AllEvents);

@@ -73,4 +73,7 @@ class Application : public CommandTarget {
   int exitCode_ = 0;
 };
 
+// Delivers what is queued (paints, posted messages) without idle passes.
+void ProcessPendingEvents();
+
 }  // namespace plat

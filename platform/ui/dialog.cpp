@@ -42,6 +42,9 @@ class DialogWidget : public QDialog {
           b->Click();
           return;
         }
+      // Without a default push button Enter still means OK.
+      owner_->OnChildNotify(IDOK, BN_CLICKED, nullptr);
+      return;
     }
     QDialog::keyPressEvent(e);
   }
@@ -225,6 +228,16 @@ void Dialog::GotoDlgCtrl(unsigned id) {
   if (!c || !c->widget()) return;
   c->widget()->setFocus(Qt::OtherFocusReason);
   if (auto* e = dynamic_cast<QLineEdit*>(c->widget())) e->selectAll();
+}
+
+void Dialog::SetTabOrder(const std::vector<unsigned>& ids) {
+  QWidget* previous = nullptr;
+  for (unsigned id : ids) {
+    Control* c = GetDlgItem(id);
+    if (!c || !c->widget()) continue;
+    if (previous) QWidget::setTabOrder(previous, c->widget());
+    previous = c->widget();
+  }
 }
 
 Rect Dialog::MapDialogRect(const Rect& u) const {

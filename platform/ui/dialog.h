@@ -50,6 +50,8 @@ class Dialog : public Window {
   void CheckRadioButton(unsigned firstId, unsigned lastId, unsigned checkId);
   // The focus to a control (an edit's text selected).
   void GotoDlgCtrl(unsigned id);
+  // The order the Tab key takes through these controls.
+  void SetTabOrder(const std::vector<unsigned>& ids);
   // Dialog units to pixels of this dialog's font.
   Rect MapDialogRect(const Rect& units) const;
 

@@ -37,4 +37,14 @@ bool Window::SaveImage(const std::filesystem::path& file) const {
   return image.save(QString::fromStdString(file.string()), "PNG");
 }
 
+COLORREF Window::GetPaintedPixel(Point point) const {
+  QWidget* w = widget();
+  if (!w) return 0xFFFFFFFFu;
+  QApplication::processEvents();
+  const QImage image = w->grab().toImage();
+  if (point.x < 0 || point.y < 0 || point.x >= image.width() || point.y >= image.height()) return 0xFFFFFFFFu;
+  const QColor c = image.pixelColor(point.x, point.y);
+  return RgbColor(c.red(), c.green(), c.blue());
+}
+
 }  // namespace plat

@@ -425,8 +425,18 @@ void Window::SetFocus() {
     impl_->widget->setFocus(Qt::OtherFocusReason);
   }
 }
-bool Window::HasFocus() const { return impl_->widget && impl_->widget->hasFocus(); }
-Window* Window::GetFocus() { return FromWidget(QApplication::focusWidget()); }
+// The focus within its own window counts, so that a dialog that is not the active window (as on
+// the offscreen platform) still knows which control has it.
+bool Window::HasFocus() const {
+  QWidget* w = impl_->widget;
+  return w && (w->hasFocus() || w->window()->focusWidget() == w);
+}
+Window* Window::GetFocus() {
+  QWidget* w = QApplication::focusWidget();
+  if (!w)
+    if (QWidget* modal = QApplication::activeModalWidget()) w = modal->focusWidget();
+  return FromWidget(w);
+}
 
 void Window::SetCapture() {
   if (!impl_->widget) return;

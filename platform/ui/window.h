@@ -105,6 +105,8 @@ class Window : public CommandTarget {
 
   // The window as the user sees it, with a caption strip for top-level windows.
   bool SaveImage(const std::filesystem::path& file) const;
+  // The colour painted at a point of the client area (the window is painted for it); for tests.
+  COLORREF GetPaintedPixel(Point point) const;
 
   // Routes a command of this window: its own table, then its owner's route.
   bool OnCmdMsg(Route& route) override;
