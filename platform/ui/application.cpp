@@ -49,6 +49,38 @@ unsigned InputMessageOf(const QEvent* e) {
 
 }  // namespace
 
+namespace {
+
+// The modifier keys and mouse buttons as the last input event left them, for GetKeyState: the
+// platform's own query answers only for events that came from the window system.
+class InputStateFilter : public QObject {
+ public:
+  bool eventFilter(QObject*, QEvent* e) override {
+    switch (e->type()) {
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::MouseMove:
+      case QEvent::Wheel: {
+        auto* input = static_cast<QInputEvent*>(e);
+        g_inputModifiers = int(input->modifiers());
+        if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease && e->type() != QEvent::Wheel)
+          g_inputButtons = int(static_cast<QMouseEvent*>(e)->buttons());
+        break;
+      }
+      default: break;
+    }
+    return false;
+  }
+};
+
+}  // namespace
+
+int g_inputModifiers = 0;
+int g_inputButtons = 0;
+
 void EnsureUiRuntime() {
   if (QCoreApplication::instance()) return;
   static int argc = 1;
@@ -56,6 +88,7 @@ void EnsureUiRuntime() {
   static char* argv[] = {name, nullptr};
   // Never destroyed: windows of static objects may outlive main.
   new QApplication(argc, argv);
+  qApp->installEventFilter(new InputStateFilter);
 }
 
 int PostedMessageEventType() {

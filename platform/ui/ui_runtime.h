@@ -6,6 +6,10 @@ namespace plat {
 
 void EnsureUiRuntime();
 
+// Modifier keys and mouse buttons (Qt's bits) as the last input event left them.
+extern int g_inputModifiers;
+extern int g_inputButtons;
+
 // The event type of posted window messages.
 int PostedMessageEventType();
 

@@ -117,8 +117,8 @@ std::u16string FromQString(const QString& text) {
 
 short GetKeyState(int vk) {
   EnsureUiRuntime();
-  const Qt::KeyboardModifiers m = QGuiApplication::keyboardModifiers();
-  const Qt::MouseButtons b = QGuiApplication::mouseButtons();
+  const Qt::KeyboardModifiers m(g_inputModifiers);
+  const Qt::MouseButtons b(g_inputButtons);
   bool down = false;
   switch (vk) {
     case VK_SHIFT: down = m & Qt::ShiftModifier; break;
@@ -195,8 +195,9 @@ QScrollBar* WindowWidget::scrollBar(int bar, bool create) {
         case QAbstractSlider::SliderMove: code = SB_THUMBTRACK; break;
       }
       if (code < 0 || !owner_) return;
-      const int pos = sb->sliderPosition();
-      // The bar moves only when its owner sets the position, as the platform's bars do.
+      // The position means something only while the thumb is dragged; the bar moves only when
+      // its owner sets the position, as the platform's bars do.
+      const int pos = code == SB_THUMBTRACK ? sb->sliderPosition() : 0;
       if (code != SB_THUMBTRACK) sb->setSliderPosition(sb->value());
       if (bar == SB_HORZ) owner_->OnHScroll(code, pos);
       else owner_->OnVScroll(code, pos);
@@ -206,8 +207,8 @@ QScrollBar* WindowWidget::scrollBar(int bar, bool create) {
       if (bar == SB_HORZ) owner_->OnHScroll(SB_THUMBPOSITION, sb->sliderPosition());
       else owner_->OnVScroll(SB_THUMBPOSITION, sb->sliderPosition());
     });
-    sb->show();
-    layoutBars();
+    // Made hidden: only ShowScrollBar (or the window's scroll styles) shows a bar.
+    sb->hide();
   }
   return bars_[bar];
 }
@@ -324,8 +325,8 @@ bool Window::Create(Window* parent, const Rect& rect, unsigned style, unsigned i
   w->setGeometry(rect.left, rect.top, std::max(rect.Width(), 0), std::max(rect.Height(), 0));
   w->setWindowTitle(ToQString(title));
   Attach(w, parent, id);
-  if (style & WS_VSCROLL) w->scrollBar(SB_VERT, true);
-  if (style & WS_HSCROLL) w->scrollBar(SB_HORZ, true);
+  if (style & WS_VSCROLL) ShowScrollBar(SB_VERT, true);
+  if (style & WS_HSCROLL) ShowScrollBar(SB_HORZ, true);
   if (style & WS_DISABLED) w->setEnabled(false);
   if (style & WS_VISIBLE) w->show();
   return true;

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 
 #include "platform/ui/application.h"
+#include "platform/ui/common_dialogs.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/tests/ui_test_support.h"
 
@@ -264,6 +265,40 @@ TEST(MessageBoxTest, AnsweredByTheHookWithTextFromTheStringTableAndTheApplicatio
   EXPECT_EQ(boxes.boxes[0].text, u"Something went wrong");
   EXPECT_EQ(boxes.boxes[0].caption, u"Test Application");
   EXPECT_EQ(boxes.boxes[0].flags, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
+}
+
+}  // namespace
+}  // namespace plat
+
+namespace plat {
+namespace {
+
+TEST(CommonDialogTest, FiltersSplitIntoDescriptionsAndPatternsAndHooksAnswer) {
+  const auto pairs = SplitFileFilter(u"Label Files (*.lpb)|*.lpb|Pictures|*.bmp;*.png|All Files (*.*)|*.*||");
+  ASSERT_EQ(pairs.size(), 3u);
+  EXPECT_EQ(pairs[1].first, u"Pictures");
+  EXPECT_EQ(pairs[1].second, u"*.bmp;*.png");
+  const std::u16string nulls(u"A\0*.a\0\0", 7);
+  ASSERT_EQ(SplitFileFilter(nulls).size(), 1u);
+
+  CommonDialogHooks hooks;
+  FileDialogRequest seen;
+  hooks.file = [&](const FileDialogRequest& r) {
+    seen = r;
+    return FileDialogResult{true, {u"/tmp/a.lpb"}, 2};
+  };
+  hooks.folder = [](std::u16string_view, std::u16string_view initial) -> std::optional<std::u16string> {
+    return std::u16string(initial) + u"/sub";
+  };
+  ScopedCommonDialogHooks scoped(hooks);
+  FileDialogRequest request;
+  request.save = true;
+  request.filter = u"Label Files (*.lpb)|*.lpb||";
+  const FileDialogResult result = RunFileDialog(request);
+  EXPECT_TRUE(seen.save);
+  EXPECT_TRUE(result.ok);
+  EXPECT_EQ(result.files, std::vector<std::u16string>{u"/tmp/a.lpb"});
+  EXPECT_EQ(BrowseForFolder(u"Pick", u"/home"), std::optional<std::u16string>(u"/home/sub"));
 }
 
 }  // namespace
