@@ -1,6 +1,14 @@
 #include "design/shell/model_info.h"
 
+#include "platform/system/library.h"
+
 CModelInfo::CModelInfo() = default;
+
+bool CModelInfo::Load(const std::filesystem::path& folder) {
+  const auto library = plat::Library::Load(u"tavikmodelinfo.dll", nullptr, folder);
+  if (!library) return false;
+  return LoadFrom(library->Function<int(void*)>("fnModelInfoDLL_GetInfo"));
+}
 
 bool CModelInfo::LoadFrom(GetInfoFunction getInfo) {
   if (!getInfo) return false;

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 class CModelInfo {
@@ -14,6 +15,9 @@ class CModelInfo {
 
   CModelInfo();
 
+  // Fills the record through the model-information library, loaded by name from the program
+  // folder (or `folder`) and freed again right after the call.
+  bool Load(const std::filesystem::path& folder = {});
   // Fills the record through an already resolved export of that library.
   bool LoadFrom(GetInfoFunction getInfo);
 

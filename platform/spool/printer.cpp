@@ -14,6 +14,12 @@ PrinterOpener& Opener() {
 }
 }  // namespace
 
+bool Printer::WritePrinter(ConstByteSpan, std::uint32_t& written) {
+  written = 0;
+  SetLastError(ERROR_NOT_SUPPORTED);
+  return false;
+}
+
 void SetPrinterOpener(PrinterOpener opener) {
   std::lock_guard lock(g_openerLock);
   Opener() = std::move(opener);

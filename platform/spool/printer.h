@@ -56,6 +56,11 @@ class Printer {
                                        std::vector<std::uint8_t>& data) const = 0;
   virtual std::uint32_t SetPrinterData(std::u16string_view valueName, std::uint32_t type,
                                        ConstByteSpan data) = 0;
+
+  // Adds job bytes to the document started on this printer. True with `written` set when any
+  // byte was taken (a short write is a success; the caller sends the rest again); false with
+  // the thread's last error set when none was. This base has no jobs: ERROR_NOT_SUPPORTED.
+  virtual bool WritePrinter(ConstByteSpan bytes, std::uint32_t& written);
 };
 
 // Opens a printer by name; on failure returns null and sets `error`.

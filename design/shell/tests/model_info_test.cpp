@@ -1,8 +1,12 @@
 #include "design/shell/model_info.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include <gtest/gtest.h>
+
+#include "libs/modelinfo/model_definition.h"
+#include "platform/system/settings_store.h"
 
 namespace {
 
@@ -71,6 +75,39 @@ TEST(ModelInfoTest, FailedLoadLeavesTheZeroedRecord) {
   EXPECT_FALSE(info.LoadFrom(FailAfterWriting));
   EXPECT_FALSE(info.LoadFrom(nullptr));
   EXPECT_EQ(info.GetInstalledModels(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ModelInfoLoadTest, MissingLibraryFailsWithoutTouchingTheRecord) {
+  CModelInfo info;
+  EXPECT_FALSE(info.Load(std::filesystem::path(testing::TempDir()) / "no-such-folder"));
+  EXPECT_EQ(info.GetInstalledModels(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ModelInfoLoadTest, ReadsTheInstalledDefinitionThroughTheLibrary) {
+  const auto dir = std::filesystem::path(testing::TempDir()) / "model_info_load";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  setenv("TAVIK_SETTINGS_DIR", dir.c_str(), 1);
+  plat::ResetSettingsCache();
+
+  CModelInfo info;
+  EXPECT_FALSE(info.Load());  // nothing installed yet: the library answers "no key"
+
+  std::array<std::uint8_t, modelinfo::kRecordSize> record{};
+  record[2] = 0x80;  // QLP-K9
+  record[452] = 1;
+  ASSERT_EQ(modelinfo::WriteModelDefinition(record), plat::RegStatus::Success);
+  ASSERT_TRUE(info.Load());
+  EXPECT_EQ(info.GetInstalledModels(), std::uint64_t{1} << 23);
+  EXPECT_EQ(info.GetMD16(), 1);
 }
 
 }  // namespace

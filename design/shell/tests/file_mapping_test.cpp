@@ -1,0 +1,147 @@
+#include "design/shell/file_mapping.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Each test its own table, as ctest runs tests in parallel processes.
+std::u16string TableName() {
+  const std::string name = std::string("TavikTest-") + testing::UnitTest::GetInstance()->current_test_info()->name() +
+                           "-" + std::to_string(::getpid());
+  return std::u16string(name.begin(), name.end());
+}
+
+WindowHandle Self() { return WindowHandle(::getpid()); }
+
+TEST(FileMappingTest, SecondInstanceSeesTheFirstAndTheLastLeavesAClearedBlock) {
+  const std::u16string name = TableName();
+  {
+    CFileMapping first(name), second(name);
+    ASSERT_TRUE(first.Create());
+    ASSERT_TRUE(first.Register(Self()));
+    ASSERT_TRUE(first.SetOwnPath(u"/labels/a.lpb"));
+    ASSERT_TRUE(second.Create());
+    EXPECT_EQ(second.GetCount(), 1);
+    EXPECT_TRUE(second.FindPath(u"/LABELS/A.LPB"));  // compared ignoring case
+    EXPECT_FALSE(second.FindPath(u"/labels/b.lpb"));
+    EXPECT_EQ(second.GetWindow(0), Self());
+  }
+  CFileMapping again(name);
+  ASSERT_TRUE(again.Create());
+  EXPECT_EQ(again.GetCount(), 0);
+  EXPECT_EQ(again.GetWindow(0), 0u);
+}
+
+TEST(FileMappingTest, SlotsRunOutAfter255) {
+  const std::u16string name = TableName();
+  std::vector<std::unique_ptr<CFileMapping>> instances;
+  for (int i = 0; i < CFileMapping::kSlots; ++i) {
+    instances.push_back(std::make_unique<CFileMapping>(name));
+    ASSERT_TRUE(instances.back()->Create());
+    ASSERT_TRUE(instances.back()->Register(Self()));
+    EXPECT_EQ(instances.back()->m_ownSlot, i);
+  }
+  CFileMapping last(name);
+  ASSERT_TRUE(last.Create());
+  EXPECT_FALSE(last.Register(Self()));
+  EXPECT_EQ(last.m_ownSlot, -1);
+  EXPECT_EQ(last.GetCount(), 255);
+  instances[7]->Unregister();
+  EXPECT_TRUE(last.Register(Self()));
+  EXPECT_EQ(last.m_ownSlot, 7);  // the lowest free slot
+}
+
+TEST(FileMappingTest, LongPathsAreCutAndUnregisterWithoutRegisterChangesNothing) {
+  CFileMapping table(TableName());
+  ASSERT_TRUE(table.Create());
+  EXPECT_TRUE(table.Unregister());
+  EXPECT_EQ(table.GetCount(), 0);
+  EXPECT_EQ(table.m_ownSlot, -1);
+  ASSERT_TRUE(table.Register(Self()));
+  const std::u16string longPath(300, u'x');
+  table.SetOwnPath(longPath);
+  EXPECT_FALSE(table.FindPath(longPath));
+  EXPECT_TRUE(table.FindPath(longPath.substr(0, 259)));
+  EXPECT_FALSE(table.FindPath(u""));
+}
+
+TEST(FileMappingTest, StaleSlotOfAnEndedProgramIsFreedWhenSearched) {
+  const std::u16string name = TableName();
+  CFileMapping table(name);
+  ASSERT_TRUE(table.Create());
+  const pid_t child = fork();
+  if (child == 0) {
+    CFileMapping mine(name);
+    const bool ok = mine.Create() && mine.Register(WindowHandle(::getpid())) && mine.SetOwnPath(u"/labels/gone.lpb");
+    _exit(ok ? 0 : 1);  // ends without unregistering
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(table.GetCount(), 1);
+  EXPECT_FALSE(table.FindPath(u"/labels/gone.lpb"));
+  EXPECT_EQ(table.GetCount(), 0);
+  EXPECT_EQ(table.GetWindow(0), 0u);
+}
+
+TEST(FileMappingTest, ProcessesRegisteringAtOnceGetDistinctSlots) {
+  const std::u16string name = TableName();
+  CFileMapping table(name);
+  ASSERT_TRUE(table.Create());
+  constexpr int kChildren = 12;
+  int answers[2], release[2];
+  ASSERT_EQ(pipe(answers), 0);
+  ASSERT_EQ(pipe(release), 0);
+  std::vector<pid_t> children;
+  for (int i = 0; i < kChildren; ++i) {
+    const pid_t child = fork();
+    if (child == 0) {
+      CFileMapping mine(name);
+      char slot = char(-1);
+      if (mine.Create()) {
+        for (int round = 0; round < 20; ++round) {  // register and unregister to collide often
+          mine.Register(WindowHandle(::getpid()));
+          if (round < 19) mine.Unregister();
+        }
+        slot = char(mine.m_ownSlot);
+      }
+      (void)!write(answers[1], &slot, 1);
+      char hold;
+      (void)!read(release[0], &hold, 1);  // stay registered until the parent has looked
+      _exit(0);
+    }
+    children.push_back(child);
+  }
+  std::vector<int> slots;
+  for (int i = 0; i < kChildren; ++i) {
+    char slot;
+    ASSERT_EQ(read(answers[0], &slot, 1), 1);
+    slots.push_back(slot);
+  }
+  EXPECT_EQ(table.GetCount(), kChildren);
+  std::sort(slots.begin(), slots.end());
+  EXPECT_EQ(std::adjacent_find(slots.begin(), slots.end()), slots.end());
+  EXPECT_GE(slots.front(), 0);
+  for (int slot : slots) EXPECT_NE(table.GetWindow(slot), 0u);
+  for (std::size_t i = 0; i < children.size(); ++i) (void)!write(release[1], "x", 1);
+  for (pid_t child : children) waitpid(child, nullptr, 0);
+}
+
+TEST(FileMappingTest, ScanOwner) {
+  CFileMapping table(TableName());
+  EXPECT_FALSE(table.SetScanOwner(5));  // not created yet: nothing is changed
+  ASSERT_TRUE(table.Create());
+  ASSERT_TRUE(table.Register(Self()));
+  EXPECT_TRUE(table.SetScanOwnerToSelf());
+  EXPECT_EQ(table.GetScanOwner(), Self());
+  EXPECT_TRUE(table.ClearScanOwner());
+  EXPECT_EQ(table.GetScanOwner(), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,94 @@
+#include "platform/gdi/bitmap.h"
+
+namespace plat {
+
+ColorRef ToMonochrome(ColorRef c) {
+  const int r = GetRValue(c), g = GetGValue(c), b = GetBValue(c);
+  const int toBlack = r * r + g * g + b * b;
+  const int toWhite = (255 - r) * (255 - r) + (255 - g) * (255 - g) + (255 - b) * (255 - b);
+  return toWhite < toBlack ? Rgb(255, 255, 255) : 0;
+}
+
+Bitmap Bitmap::Create(int width, int height, int bitsPerPixel, std::span<const std::uint8_t> bits) {
+  Bitmap bmp;
+  if (width <= 0 || height <= 0 || static_cast<long long>(width) * height > (1LL << 28)) return bmp;
+  bmp.data_ = std::make_shared<Data>();
+  bmp.data_->width = width;
+  bmp.data_->height = height;
+  bmp.data_->bitsPerPixel = bitsPerPixel == 1 ? 1 : 32;
+  bmp.data_->pixels.assign(static_cast<std::size_t>(width) * height, bitsPerPixel == 1 ? 0xFF000000u : 0xFF000000u);
+  if (!bits.empty()) bmp.SetBits(bits);
+  return bmp;
+}
+
+int Bitmap::Width() const { return data_ ? data_->width : 0; }
+int Bitmap::Height() const { return data_ ? data_->height : 0; }
+int Bitmap::BitsPerPixel() const { return data_ ? data_->bitsPerPixel : 0; }
+
+int Bitmap::WidthBytes() const {
+  if (!data_) return 0;
+  const int bitsPerRow = data_->width * data_->bitsPerPixel;
+  return ((bitsPerRow + 15) / 16) * 2;
+}
+
+std::vector<std::uint8_t> Bitmap::GetBits() const {
+  std::vector<std::uint8_t> out;
+  if (!data_) return out;
+  const int stride = WidthBytes();
+  out.assign(static_cast<std::size_t>(stride) * data_->height, 0);
+  for (int y = 0; y < data_->height; ++y) {
+    const std::uint32_t* row = &data_->pixels[static_cast<std::size_t>(y) * data_->width];
+    std::uint8_t* dst = &out[static_cast<std::size_t>(y) * stride];
+    if (data_->bitsPerPixel == 1) {
+      for (int x = 0; x < data_->width; ++x)
+        if (row[x] & 0x00FFFFFFu) dst[x / 8] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+    } else {
+      for (int x = 0; x < data_->width; ++x) {  // blue, green, red, unused
+        dst[x * 4] = static_cast<std::uint8_t>(row[x]);
+        dst[x * 4 + 1] = static_cast<std::uint8_t>(row[x] >> 8);
+        dst[x * 4 + 2] = static_cast<std::uint8_t>(row[x] >> 16);
+      }
+    }
+  }
+  return out;
+}
+
+bool Bitmap::SetBits(std::span<const std::uint8_t> bits) {
+  if (!data_) return false;
+  const int stride = WidthBytes();
+  if (bits.size() < static_cast<std::size_t>(stride) * data_->height) return false;
+  for (int y = 0; y < data_->height; ++y) {
+    std::uint32_t* row = &data_->pixels[static_cast<std::size_t>(y) * data_->width];
+    const std::uint8_t* src = &bits[static_cast<std::size_t>(y) * stride];
+    for (int x = 0; x < data_->width; ++x) {
+      if (data_->bitsPerPixel == 1) {
+        row[x] = (src[x / 8] & (0x80 >> (x % 8))) ? 0xFFFFFFFFu : 0xFF000000u;
+      } else {
+        row[x] = 0xFF000000u | src[x * 4] | (src[x * 4 + 1] << 8) | (src[x * 4 + 2] << 16);
+      }
+    }
+  }
+  return true;
+}
+
+ColorRef Bitmap::GetPixel(int x, int y) const {
+  if (!data_ || x < 0 || y < 0 || x >= data_->width || y >= data_->height) return kClrInvalid;
+  return FromPixel(data_->pixels[static_cast<std::size_t>(y) * data_->width + x]);
+}
+
+void Bitmap::SetPixel(int x, int y, ColorRef color) {
+  if (!data_ || x < 0 || y < 0 || x >= data_->width || y >= data_->height) return;
+  const ColorRef c = data_->bitsPerPixel == 1 ? ToMonochrome(DrawnRgb(color)) : DrawnRgb(color);
+  data_->pixels[static_cast<std::size_t>(y) * data_->width + x] = ToPixel(c);
+}
+
+Bitmap Bitmap::Clone() const {
+  Bitmap copy;
+  if (data_) copy.data_ = std::make_shared<Data>(*data_);
+  return copy;
+}
+
+std::uint32_t* Bitmap::Pixels() { return data_ ? data_->pixels.data() : nullptr; }
+const std::uint32_t* Bitmap::Pixels() const { return data_ ? data_->pixels.data() : nullptr; }
+
+}  // namespace plat

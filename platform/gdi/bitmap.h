@@ -1,0 +1,69 @@
+#pragma once
+// Device-dependent bitmaps: colour bitmaps of 32 bits per pixel and monochrome bitmaps of one bit
+// per pixel. A Bitmap is a shared handle, like the platform's bitmap objects: copies refer to the
+// same pixels, so a bitmap selected into a memory device context shows what was drawn on it.
+// Monochrome bitmaps read and write their bits as rows padded to 16 bits, most significant bit
+// leftmost, bit 1 white and 0 black, rows top to bottom.
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "platform/gdi/gdi_types.h"
+
+namespace plat {
+
+class Bitmap {
+ public:
+  Bitmap() = default;  // no bitmap
+  // bitsPerPixel 1 gives a monochrome bitmap, anything else a colour one; `bits`, when given,
+  // holds the initial pixels in the layout of GetBits. A size that is not positive gives no bitmap.
+  static Bitmap Create(int width, int height, int bitsPerPixel, std::span<const std::uint8_t> bits = {});
+
+  bool IsNull() const { return !data_; }
+  explicit operator bool() const { return !IsNull(); }
+  int Width() const;
+  int Height() const;
+  int BitsPerPixel() const;  // 1 or 32; 0 for no bitmap
+  bool IsMonochrome() const { return BitsPerPixel() == 1; }
+  // Bytes per row of GetBits: the row padded to 16 bits.
+  int WidthBytes() const;
+
+  std::vector<std::uint8_t> GetBits() const;
+  // Sets the pixels from bytes in the GetBits layout; false when too few bytes are given.
+  bool SetBits(std::span<const std::uint8_t> bits);
+
+  ColorRef GetPixel(int x, int y) const;  // kClrInvalid outside
+  void SetPixel(int x, int y, ColorRef color);
+
+  // A new bitmap with a copy of the pixels.
+  Bitmap Clone() const;
+  bool SameAs(const Bitmap& other) const { return data_ == other.data_; }
+
+  // Pixels as 0xFFRRGGBB, top row first, Width() values a row. Monochrome pixels are kept as
+  // pure black or white.
+  std::uint32_t* Pixels();
+  const std::uint32_t* Pixels() const;
+
+ private:
+  struct Data {
+    int width = 0;
+    int height = 0;
+    int bitsPerPixel = 32;
+    std::vector<std::uint32_t> pixels;
+  };
+  std::shared_ptr<Data> data_;
+};
+
+// 0xFFRRGGBB of a colour reference, and back.
+constexpr std::uint32_t ToPixel(ColorRef c) {
+  return 0xFF000000u | ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+}
+constexpr ColorRef FromPixel(std::uint32_t p) {
+  return ((p >> 16) & 0xFF) | (p & 0xFF00) | ((p & 0xFF) << 16);
+}
+// The nearer of black and white, as a monochrome surface draws a colour.
+ColorRef ToMonochrome(ColorRef c);
+
+}  // namespace plat

@@ -1,0 +1,366 @@
+#include "platform/gdi/raster_backend.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace plat {
+
+namespace {
+
+QImage WrapSurface(Bitmap& bmp) {
+  return QImage(reinterpret_cast<uchar*>(bmp.Pixels()), bmp.Width(), bmp.Height(),
+                static_cast<qsizetype>(bmp.Width()) * 4, QImage::Format_RGB32);
+}
+
+int RoundFix(std::int32_t v) { return (v + 8) >> 4; }
+
+// The device pixel a pattern brush gives at (x, y); false where a hatch leaves the pixel alone.
+bool BrushPixel(const Brush& brush, const DrawAttributes& a, int x, int y, ColorRef& out) {
+  if (brush.style == BS_HATCHED) {
+    const std::uint8_t row = HatchRow(brush.hatch, y - a.brushOrigin.y);
+    if (row & (0x80 >> ((x - a.brushOrigin.x) & 7))) {
+      out = DrawnRgb(brush.color);
+      return true;
+    }
+    if (a.bkMode != OPAQUE) return false;
+    out = DrawnRgb(a.bkColor);
+    return true;
+  }
+  out = DrawnRgb(brush.color);
+  return true;
+}
+
+}  // namespace
+
+RasterBackend::RasterBackend(Bitmap surface) : surface_(std::move(surface)) {
+  caps_ = DeviceCaps::ForPixels(surface_.Width(), surface_.Height());
+  caps_.bitsPixel = surface_.IsMonochrome() ? 1 : 32;
+}
+
+DeviceCaps RasterBackend::Caps() const { return caps_; }
+void RasterBackend::SetCaps(const DeviceCaps& caps) { caps_ = caps; }
+Rect RasterBackend::Bounds() const { return Rect{0, 0, surface_.Width(), surface_.Height()}; }
+
+bool RasterBackend::SelectSurface(const Bitmap& bitmap) {
+  if (bitmap.IsNull()) return false;
+  surface_ = bitmap;
+  const int dpiX = caps_.logPixelsX, dpiY = caps_.logPixelsY;
+  caps_ = DeviceCaps::ForPixels(bitmap.Width(), bitmap.Height(), dpiX, dpiY);
+  caps_.bitsPixel = bitmap.IsMonochrome() ? 1 : 32;
+  return true;
+}
+
+bool RasterBackend::SaveImage(const std::string& fileName) const {
+  Bitmap copy = surface_;
+  if (copy.IsNull()) return false;
+  return WrapSurface(copy).save(QString::fromStdString(fileName));
+}
+
+std::uint32_t RasterBackend::DeviceColor(ColorRef c) const {
+  c = DrawnRgb(c);
+  return surface_.IsMonochrome() ? ToMonochrome(c) : c;
+}
+
+Rect RasterBackend::ScanLimit(const DrawAttributes& attrs) const {
+  const Rect bounds = Bounds();
+  return attrs.clip ? Rect::Intersection(bounds, attrs.clip->Box()) : bounds;
+}
+
+Region RasterBackend::Clipped(const Region& region, const DrawAttributes& attrs) const {
+  return Clipped(Region(region), attrs);
+}
+
+Region RasterBackend::Clipped(Region&& region, const DrawAttributes& attrs) const {
+  const Rect box = region.Box();
+  const Rect bounds = Bounds();
+  // Most shapes lie on the surface with no clip: nothing to cut.
+  Region r = Rect::Intersection(box, bounds) == box ? std::move(region)
+                                                    : Region::Combine(region, Region::FromRect(bounds), RGN_AND);
+  if (attrs.clip) r = Region::Combine(r, *attrs.clip, RGN_AND);
+  return r;
+}
+
+void RasterBackend::PlotPixel(int x, int y, std::uint32_t color, int rop2, const Region* clip) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  if (clip && !clip->Contains({x, y})) return;
+  std::uint32_t& px = pixels_[static_cast<std::size_t>(y) * width_ + x];
+  const std::uint32_t dst = FromPixel(px);
+  px = ToPixel(rop2 == R2_COPYPEN ? color : ApplyRop2(rop2, color, dst));
+}
+
+void RasterBackend::FillSolid(const Region& clipped, ColorRef color, int rop2) {
+  if (clipped.IsEmpty() || rop2 == R2_NOP) return;
+  color = DeviceColor(color);
+  if (rop2 == R2_COPYPEN || rop2 == R2_BLACK || rop2 == R2_WHITE) {
+    const ColorRef c = rop2 == R2_BLACK ? 0 : rop2 == R2_WHITE ? Rgb(255, 255, 255) : color;
+    if (clipped.Kind() == COMPLEXREGION) {
+      // Many short spans: writing them directly beats a painter per call.
+      const std::uint32_t px = ToPixel(c);
+      std::uint32_t* pixels = surface_.Pixels();
+      const std::size_t w = static_cast<std::size_t>(surface_.Width());
+      for (const Region::Band& band : clipped.Bands())
+        for (int y = band.top; y < band.bottom; ++y)
+          for (const Region::Span& s : band.spans) std::fill_n(pixels + y * w + s.left, s.right - s.left, px);
+      return;
+    }
+    QImage image = WrapSurface(surface_);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    const QColor qc(GetRValue(c), GetGValue(c), GetBValue(c));
+    for (const Region::Band& band : clipped.Bands())
+      for (const Region::Span& s : band.spans)
+        painter.fillRect(QRect(s.left, band.top, s.right - s.left, band.bottom - band.top), qc);
+    return;
+  }
+  std::uint32_t* pixels = surface_.Pixels();
+  const int w = surface_.Width();
+  for (const Region::Band& band : clipped.Bands())
+    for (int y = band.top; y < band.bottom; ++y)
+      for (const Region::Span& s : band.spans)
+        for (int x = s.left; x < s.right; ++x) {
+          std::uint32_t& px = pixels[static_cast<std::size_t>(y) * w + x];
+          px = ToPixel(ApplyRop2(rop2, color, FromPixel(px)));
+        }
+}
+
+void RasterBackend::FillBrush(const Region& clipped, std::uint32_t rop3, const Brush& brush,
+                              const DrawAttributes& attrs) {
+  const std::uint8_t index = Rop3Index(rop3);
+  if (clipped.IsEmpty() || index == 0xAA) return;  // 0xAA leaves the destination
+  if (Rop3UsesPattern(rop3) && brush.IsNull()) return;
+  if (brush.style == BS_SOLID || !Rop3UsesPattern(rop3)) {
+    // Solid pattern: the operation is the same for every pixel.
+    switch (index) {
+      case 0xF0: FillSolid(clipped, brush.color, R2_COPYPEN); return;
+      case 0x00: FillSolid(clipped, 0, R2_BLACK); return;
+      case 0xFF: FillSolid(clipped, 0, R2_WHITE); return;
+      case 0x55: FillSolid(clipped, 0, R2_NOT); return;
+      case 0x5A: FillSolid(clipped, brush.color, R2_XORPEN); return;
+      default: break;
+    }
+  }
+  std::uint32_t* pixels = surface_.Pixels();
+  const int w = surface_.Width();
+  for (const Region::Band& band : clipped.Bands())
+    for (int y = band.top; y < band.bottom; ++y)
+      for (const Region::Span& s : band.spans)
+        for (int x = s.left; x < s.right; ++x) {
+          ColorRef pat = 0;
+          if (!BrushPixel(brush, attrs, x, y, pat)) continue;
+          std::uint32_t& px = pixels[static_cast<std::size_t>(y) * w + x];
+          px = ToPixel(ApplyRop3(index, DeviceColor(pat), 0, FromPixel(px)));
+        }
+}
+
+int RasterBackend::LineTo(Point from, Point to, int styleOffset, const DrawAttributes& attrs) {
+  pixels_ = surface_.Pixels();
+  width_ = surface_.Width();
+  height_ = surface_.Height();
+  const std::vector<int> pattern = CosmeticDashPattern(attrs.pen.style);
+  int patternLength = 0;
+  for (int v : pattern) patternLength += v;
+  const Region* clip = attrs.clip.get();
+  const std::uint32_t color = DeviceColor(attrs.pen.color);
+  const std::uint32_t gap = DeviceColor(attrs.bkColor);
+  // Bresenham from `from` towards `to`; the end pixel belongs to the next segment.
+  constexpr long long kFar = 1 << 22;
+  if (std::llabs(static_cast<long long>(to.x) - from.x) > kFar || std::llabs(static_cast<long long>(to.y) - from.y) > kFar) {
+    // Far beyond any surface: cut the segment to the surface (with a margin) first, so that the
+    // walk stays short. Only lines no drawing code makes get here.
+    double t0 = 0, t1 = 1;
+    const double fx = from.x, fy = from.y, dxd = static_cast<double>(to.x) - from.x, dyd = static_cast<double>(to.y) - from.y;
+    const double lo[2] = {-2.0, -2.0}, hi[2] = {width_ + 2.0, height_ + 2.0};
+    const double p0[2] = {fx, fy}, d[2] = {dxd, dyd};
+    for (int k = 0; k < 2; ++k) {
+      if (d[k] == 0) {
+        if (p0[k] < lo[k] || p0[k] > hi[k]) return styleOffset;
+        continue;
+      }
+      double a = (lo[k] - p0[k]) / d[k], b = (hi[k] - p0[k]) / d[k];
+      if (a > b) std::swap(a, b);
+      t0 = std::max(t0, a);
+      t1 = std::min(t1, b);
+    }
+    if (t0 >= t1) return styleOffset;
+    from = {static_cast<int>(std::lround(fx + dxd * t0)), static_cast<int>(std::lround(fy + dyd * t0))};
+    to = {static_cast<int>(std::lround(fx + dxd * t1)), static_cast<int>(std::lround(fy + dyd * t1))};
+  }
+  // Walk the major axis; the minor coordinate is the exact one rounded to the nearest pixel,
+  // halves going to the smaller coordinate, as the platform's lines do. The end pixel belongs to
+  // the next segment.
+  const long long dx = static_cast<long long>(to.x) - from.x, dy = static_cast<long long>(to.y) - from.y;
+  const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+  const long long steps = xMajor ? std::llabs(dx) : std::llabs(dy);
+  const long long minorDelta = xMajor ? dy : dx;
+  const int majorStep = (xMajor ? dx : dy) > 0 ? 1 : -1;
+  auto roundHalfDown = [](long long p, long long q) {  // nearest integer to p / q, halves down; q > 0
+    const long long n = 2 * p - q, d = 2 * q;
+    return n >= 0 ? (n + d - 1) / d : -((-n) / d);
+  };
+  int offset = styleOffset;
+  for (long long i = 0; i < steps; ++i) {
+    const int major = static_cast<int>((xMajor ? from.x : from.y) + majorStep * i);
+    const int minor = static_cast<int>((xMajor ? from.y : from.x) + roundHalfDown(i * minorDelta, steps));
+    const int x = xMajor ? major : minor;
+    const int y = xMajor ? minor : major;
+    bool on = true;
+    if (patternLength > 0) {
+      int pos = offset % patternLength;
+      for (std::size_t k = 0; k < pattern.size(); ++k) {
+        if (pos < pattern[k]) { on = (k % 2) == 0; break; }
+        pos -= pattern[k];
+      }
+    }
+    if (on) PlotPixel(x, y, color, attrs.rop2, clip);
+    else if (attrs.bkMode == OPAQUE) PlotPixel(x, y, gap, attrs.rop2, clip);
+    ++offset;
+  }
+  return offset;
+}
+
+void RasterBackend::StrokePath(const DevicePath& path, const DrawAttributes& attrs) {
+  if (attrs.pen.IsNull() || path.IsEmpty()) return;
+  if (attrs.cosmeticPen) {
+    for (const Figure& f : FlattenToFigures(path)) {
+      int offset = 0;
+      std::vector<Point> pts;
+      pts.reserve(f.points.size() + 1);
+      for (const Figure::Vec& v : f.points)
+        pts.push_back({RoundFix(static_cast<std::int32_t>(std::lround(v.x * 16))),
+                       RoundFix(static_cast<std::int32_t>(std::lround(v.y * 16)))});
+      if (f.closed) pts.push_back(pts.front());
+      for (std::size_t i = 0; i + 1 < pts.size(); ++i) offset = LineTo(pts[i], pts[i + 1], offset, attrs);
+    }
+    return;
+  }
+  StrokeShape shape;
+  shape.width = attrs.penWidth;
+  shape.cap = attrs.pen.EndCap();
+  shape.join = attrs.pen.Join();
+  shape.style = attrs.pen.extended ? attrs.pen.Style() : PS_SOLID;
+  const Rect limit = ScanLimit(attrs);
+  Region area = Region::FromContours(WidenToContours(path, shape), WINDING, &limit);
+  FillSolid(Clipped(std::move(area), attrs), attrs.pen.color, attrs.rop2);
+}
+
+void RasterBackend::FillPath(const DevicePath& path, const DrawAttributes& attrs) {
+  if (attrs.brush.IsNull() || path.IsEmpty()) return;
+  const Rect limit = ScanLimit(attrs);
+  const Region area = Clipped(Region::FromContours(FillContours(path), attrs.polyFillMode, &limit), attrs);
+  if (attrs.brush.style == BS_SOLID) {
+    FillSolid(area, attrs.brush.color, attrs.rop2);
+    return;
+  }
+  std::uint32_t* pixels = surface_.Pixels();
+  const int w = surface_.Width();
+  for (const Region::Band& band : area.Bands())
+    for (int y = band.top; y < band.bottom; ++y)
+      for (const Region::Span& s : band.spans)
+        for (int x = s.left; x < s.right; ++x) {
+          ColorRef pat = 0;
+          if (!BrushPixel(attrs.brush, attrs, x, y, pat)) continue;
+          std::uint32_t& px = pixels[static_cast<std::size_t>(y) * w + x];
+          px = ToPixel(ApplyRop2(attrs.rop2, DeviceColor(pat), FromPixel(px)));
+        }
+}
+
+void RasterBackend::PatBlt(const Rect& rect, std::uint32_t rop, const Brush& brush, const DrawAttributes& attrs) {
+  FillBrush(Clipped(Region::FromRect(rect), attrs), rop, brush, attrs);
+}
+
+void RasterBackend::FillRegion(const Region& region, std::uint32_t rop, const Brush& brush,
+                               const DrawAttributes& attrs) {
+  FillBrush(Clipped(region, attrs), rop, brush, attrs);
+}
+
+void RasterBackend::StretchBlt(const BltRect& dest, const Bitmap& source, const BltRect& src, std::uint32_t rop,
+                               ColorRef srcBkColor, const DrawAttributes& attrs) {
+  if (dest.width == 0 || dest.height == 0) return;
+  const bool usesSource = Rop3UsesSource(rop);
+  if (usesSource && (source.IsNull() || src.width == 0 || src.height == 0)) return;
+  const Rect destRect = Rect{dest.x, dest.y, dest.x + dest.width, dest.y + dest.height}.Normalized();
+  const Region area = Clipped(Region::FromRect(destRect), attrs);
+  if (area.IsEmpty()) return;
+  if (!usesSource) {
+    FillBrush(area, rop, attrs.brush, attrs);
+    return;
+  }
+  const std::uint8_t index = Rop3Index(rop);
+  // Mirroring: a sign difference between the destination and source extents flips that axis.
+  const bool flipX = (dest.width < 0) != (src.width < 0);
+  const bool flipY = (dest.height < 0) != (src.height < 0);
+  const int dw = std::abs(dest.width), dh = std::abs(dest.height);
+  const int sw = std::abs(src.width), sh = std::abs(src.height);
+  const int sx0 = src.width < 0 ? src.x + src.width : src.x;
+  const int sy0 = src.height < 0 ? src.y + src.height : src.y;
+  const bool monoSource = source.IsMonochrome();
+  const bool monoDest = surface_.IsMonochrome();
+  const std::uint32_t* spx = source.Pixels();
+  const int srcW = source.Width(), srcH = source.Height();
+  auto sourceColor = [&](int x, int y, bool& ok) -> ColorRef {
+    if (x < 0 || y < 0 || x >= srcW || y >= srcH) { ok = false; return 0; }
+    ColorRef c = FromPixel(spx[static_cast<std::size_t>(y) * srcW + x]);
+    if (monoSource && !monoDest) c = c ? DrawnRgb(attrs.bkColor) : DrawnRgb(attrs.textColor);
+    else if (!monoSource && monoDest) c = c == DrawnRgb(srcBkColor) ? Rgb(255, 255, 255) : 0;
+    return c;
+  };
+  const int mode = attrs.stretchMode;
+  std::uint32_t* pixels = surface_.Pixels();
+  const int w = surface_.Width();
+  for (const Region::Band& band : area.Bands())
+    for (int y = band.top; y < band.bottom; ++y) {
+      int ry = y - destRect.top;
+      if (flipY) ry = dh - 1 - ry;
+      const int ty0 = static_cast<int>(static_cast<long long>(ry) * sh / dh);
+      const int ty1 = std::max(ty0 + 1, static_cast<int>(static_cast<long long>(ry + 1) * sh / dh));
+      for (const Region::Span& s : band.spans)
+        for (int x = s.left; x < s.right; ++x) {
+          int rx = x - destRect.left;
+          if (flipX) rx = dw - 1 - rx;
+          const int tx0 = static_cast<int>(static_cast<long long>(rx) * sw / dw);
+          const int tx1 = std::max(tx0 + 1, static_cast<int>(static_cast<long long>(rx + 1) * sw / dw));
+          bool ok = true;
+          ColorRef sc = 0;
+          if (mode == COLORONCOLOR || (tx1 - tx0 == 1 && ty1 - ty0 == 1)) {
+            sc = sourceColor(sx0 + tx0, sy0 + ty0, ok);
+          } else if (mode == HALFTONE) {
+            long r = 0, g = 0, b = 0, n = 0;
+            for (int yy = ty0; yy < ty1; ++yy)
+              for (int xx = tx0; xx < tx1; ++xx) {
+                bool inside = true;
+                const ColorRef c = sourceColor(sx0 + xx, sy0 + yy, inside);
+                if (!inside) continue;
+                r += GetRValue(c); g += GetGValue(c); b += GetBValue(c); ++n;
+              }
+            if (n == 0) ok = false;
+            else sc = Rgb(static_cast<int>((r + n / 2) / n), static_cast<int>((g + n / 2) / n), static_cast<int>((b + n / 2) / n));
+          } else {
+            // Black on white keeps black pixels (AND of the eliminated ones), white on black
+            // keeps white pixels (OR).
+            sc = mode == WHITEONBLACK ? 0 : 0x00FFFFFFu;
+            bool any = false;
+            for (int yy = ty0; yy < ty1; ++yy)
+              for (int xx = tx0; xx < tx1; ++xx) {
+                bool inside = true;
+                const ColorRef c = sourceColor(sx0 + xx, sy0 + yy, inside);
+                if (!inside) continue;
+                any = true;
+                sc = mode == WHITEONBLACK ? (sc | c) : (sc & c);
+              }
+            ok = any;
+          }
+          if (!ok) continue;
+          ColorRef pat = 0;
+          if (Rop3UsesPattern(rop) && (attrs.brush.IsNull() || !BrushPixel(attrs.brush, attrs, x, y, pat))) continue;
+          std::uint32_t& px = pixels[static_cast<std::size_t>(y) * w + x];
+          px = ToPixel(ApplyRop3(index, DeviceColor(pat), DeviceColor(sc), FromPixel(px)));
+        }
+    }
+}
+
+}  // namespace plat

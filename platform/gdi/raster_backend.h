@@ -1,0 +1,54 @@
+#pragma once
+// The raster backend: draws exact pixels into a bitmap with the platform's fill and line rules
+// (no antialiasing, no floating transform). Solid fills go through QPainter on a QImage that
+// shares the bitmap's pixels; patterns, raster operations and lines are written per pixel.
+
+#include "platform/gdi/backend.h"
+
+namespace plat {
+
+class RasterBackend final : public DeviceBackend {
+ public:
+  // Draws into `surface`; its capabilities follow the surface at 96 pixels per inch.
+  explicit RasterBackend(Bitmap surface);
+
+  DeviceCaps Caps() const override;
+  void SetCaps(const DeviceCaps& caps) override;
+  Rect Bounds() const override;
+
+  int LineTo(Point from, Point to, int styleOffset, const DrawAttributes& attrs) override;
+  void StrokePath(const DevicePath& path, const DrawAttributes& attrs) override;
+  void FillPath(const DevicePath& path, const DrawAttributes& attrs) override;
+  void PatBlt(const Rect& rect, std::uint32_t rop, const Brush& brush, const DrawAttributes& attrs) override;
+  void FillRegion(const Region& region, std::uint32_t rop, const Brush& brush, const DrawAttributes& attrs) override;
+  void StretchBlt(const BltRect& dest, const Bitmap& source, const BltRect& src, std::uint32_t rop,
+                  ColorRef srcBkColor, const DrawAttributes& attrs) override;
+
+  Bitmap Surface() const override { return surface_; }
+  bool SelectSurface(const Bitmap& bitmap) override;
+
+  // Writes the surface as an image file (PNG by the name), for looking at a result.
+  bool SaveImage(const std::string& fileName) const;
+
+ private:
+  // The pixels of `region` that lie on the surface and inside the clip.
+  Region Clipped(const Region& region, const DrawAttributes& attrs) const;
+  Region Clipped(Region&& region, const DrawAttributes& attrs) const;
+  // The rows and columns a fill can reach: the surface, cut to the clip's box.
+  Rect ScanLimit(const DrawAttributes& attrs) const;
+  // Fills a region with a brush under a ternary raster operation.
+  void FillBrush(const Region& clipped, std::uint32_t rop3, const Brush& brush, const DrawAttributes& attrs);
+  // Fills a region with a solid colour under a binary raster operation.
+  void FillSolid(const Region& clipped, ColorRef color, int rop2);
+  void PlotPixel(int x, int y, std::uint32_t color, int rop2, const Region* clip);
+  std::uint32_t DeviceColor(ColorRef c) const;
+
+  Bitmap surface_;
+  DeviceCaps caps_;
+  // The surface's pixels while a line is drawn.
+  std::uint32_t* pixels_ = nullptr;
+  int width_ = 0;
+  int height_ = 0;
+};
+
+}  // namespace plat

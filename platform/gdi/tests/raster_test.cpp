@@ -1,0 +1,507 @@
+// Raster backend: known pixels for the primitives, pens, brushes, raster operations, clipping,
+// regions, blits and the monochrome bitmaps of the bordering pass.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/gdi/dc.h"
+
+namespace plat {
+namespace {
+
+constexpr ColorRef kWhite = Rgb(255, 255, 255);
+constexpr ColorRef kBlack = 0;
+constexpr ColorRef kGrey = Rgb(128, 128, 128);
+constexpr ColorRef kRed = Rgb(255, 0, 0);
+constexpr ColorRef kBlue = Rgb(0, 0, 255);
+
+Dc Canvas(int w = 200, int h = 200, ColorRef background = kGrey) {
+  Dc dc = Dc::CreateRaster(w, h);
+  dc.FillSolidRect({0, 0, w, h}, background);
+  return dc;
+}
+
+ColorRef Px(const Dc& dc, int x, int y) { return dc.GetCurrentBitmap().GetPixel(x, y); }
+
+// The bounding box of the pixels that differ from the background.
+Rect Painted(const Dc& dc, ColorRef background = kGrey) {
+  const Bitmap b = dc.GetCurrentBitmap();
+  Rect box{b.Width(), b.Height(), -1, -1};
+  for (int y = 0; y < b.Height(); ++y)
+    for (int x = 0; x < b.Width(); ++x)
+      if (b.GetPixel(x, y) != background) {
+        box.left = std::min(box.left, x);
+        box.top = std::min(box.top, y);
+        box.right = std::max(box.right, x + 1);
+        box.bottom = std::max(box.bottom, y + 1);
+      }
+  return box;
+}
+
+// Lines, styled lines, polygon fills, rectangles and hatches against the pixels the platform's own drawing
+// code produced (under wine, see tests/data/make_region_table.sh).
+TEST(Raster, MatchesThePlatformsDrawnPixels) {
+  std::ifstream in(std::string(TAVIK_TEST_DATA) + "/drawn_pixels.txt");
+  std::string line;
+  std::map<std::string, int> counts;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    const std::size_t colon = line.find(" :");
+    ASSERT_NE(colon, std::string::npos);
+    std::istringstream head(line.substr(0, colon));
+    std::string kind;
+    head >> kind;
+    std::set<std::pair<int, int>> wantBlack, wantOther;
+    std::istringstream pixels(line.substr(colon + 2));
+    std::string token;
+    while (pixels >> token) {
+      int x = 0, y = 0;
+      ASSERT_EQ(std::sscanf(token.c_str(), "%d,%d", &x, &y), 2);
+      (token.back() == '*' ? wantOther : wantBlack).insert({x, y});
+    }
+    Dc dc = Canvas(64, 64, kWhite);
+    if (kind == "line") {
+      int x0, y0, x1, y1;
+      head >> x0 >> y0 >> x1 >> y1;
+      dc.MoveTo(x0, y0);
+      dc.LineTo(x1, y1);
+    } else if (kind == "styled") {
+      int style, opaque, x0, y0, x1, y1;
+      head >> style >> opaque >> x0 >> y0 >> x1 >> y1;
+      dc.SelectObject(Pen::Create(static_cast<std::uint32_t>(style), 0, kBlack));
+      dc.SetBkMode(opaque ? OPAQUE : TRANSPARENT);
+      dc.SetBkColor(kRed);
+      dc.MoveTo(x0, y0);
+      dc.LineTo(x1, y1);
+    } else if (kind == "polygon") {
+      int mode, n;
+      head >> mode >> n;
+      std::vector<Point> pts(n);
+      for (Point& p : pts) head >> p.x >> p.y;
+      dc.SetPolyFillMode(mode);
+      dc.SelectStockObject(NULL_PEN);
+      dc.SelectStockObject(BLACK_BRUSH);
+      dc.Polygon(pts);
+    } else if (kind == "rectangle") {
+      int pen, l, t, r, b;
+      head >> pen >> l >> t >> r >> b;
+      dc.SelectStockObject(pen ? BLACK_PEN : NULL_PEN);
+      dc.SelectObject(Brush::Solid(kRed));
+      dc.Rectangle(l, t, r, b);
+    } else if (kind == "hatch") {
+      int hatch, opaque, ox, oy;
+      Rect r;
+      head >> hatch >> opaque >> ox >> oy >> r.left >> r.top >> r.right >> r.bottom;
+      dc.SetBkMode(opaque ? OPAQUE : TRANSPARENT);
+      dc.SetBkColor(kRed);
+      dc.SetBrushOrg(ox, oy);
+      dc.FillRect(r, Brush::Hatched(static_cast<std::uint32_t>(hatch), kBlack));
+    } else {
+      FAIL() << "unknown drawing " << kind;
+    }
+    ++counts[kind];
+    std::set<std::pair<int, int>> gotBlack, gotOther;
+    for (int y = 0; y < 64; ++y)
+      for (int x = 0; x < 64; ++x) {
+        const ColorRef c = Px(dc, x, y);
+        if (c == kBlack) gotBlack.insert({x, y});
+        else if (c != kWhite) gotOther.insert({x, y});
+      }
+    EXPECT_EQ(gotBlack, wantBlack) << line.substr(0, colon);
+    EXPECT_EQ(gotOther, wantOther) << line.substr(0, colon);
+  }
+  EXPECT_GE(counts["line"], 100);
+  EXPECT_GE(counts["styled"], 8);
+  EXPECT_GE(counts["polygon"], 30);
+  EXPECT_GE(counts["rectangle"], 10);
+  EXPECT_GE(counts["hatch"], 12);
+}
+
+TEST(Raster, RectangleLeavesRightAndBottomEdgesOut) {
+  Dc dc = Canvas();
+  dc.SelectObject(Brush::Solid(kRed));
+  dc.Rectangle(10, 10, 20, 30);
+  EXPECT_EQ(Painted(dc), (Rect{10, 10, 20, 30}));
+  EXPECT_EQ(Px(dc, 10, 10), kBlack);
+  EXPECT_EQ(Px(dc, 19, 29), kBlack);
+  EXPECT_EQ(Px(dc, 19, 15), kBlack);
+  EXPECT_EQ(Px(dc, 15, 29), kBlack);
+  EXPECT_EQ(Px(dc, 11, 11), kRed);
+  EXPECT_EQ(Px(dc, 18, 28), kRed);
+
+  // Without a pen the fill is one pixel smaller on the right and at the bottom.
+  Dc bare = Canvas();
+  bare.SelectStockObject(NULL_PEN);
+  bare.SelectObject(Brush::Solid(kRed));
+  bare.Rectangle(10, 10, 20, 30);
+  EXPECT_EQ(Painted(bare), (Rect{10, 10, 19, 29}));
+
+  // Fill-rect and pattern blits cover the whole rectangle.
+  Dc fill = Canvas();
+  fill.FillRect({10, 10, 20, 30}, Brush::Solid(kRed));
+  EXPECT_EQ(Painted(fill), (Rect{10, 10, 20, 30}));
+}
+
+TEST(Raster, EllipseStaysInsideItsBox) {
+  for (const Rect box : {Rect{10, 20, 110, 70}, Rect{5, 5, 26, 26}, Rect{50, 50, 53, 90}}) {
+    Dc dc = Canvas();
+    dc.SelectObject(Brush::Solid(kRed));
+    dc.Ellipse(box);
+    const Rect painted = Painted(dc);
+    EXPECT_EQ(painted, box) << box.left;  // the outline touches every side
+    EXPECT_EQ(Px(dc, box.left, box.top), kGrey);
+    EXPECT_EQ(Px(dc, box.right - 1, box.bottom - 1), kGrey);
+  }
+  Dc dc = Canvas();
+  dc.SelectObject(Brush::Solid(kRed));
+  dc.Ellipse(10, 20, 110, 70);
+  EXPECT_EQ(Px(dc, 60, 45), kRed);
+}
+
+TEST(Raster, PenWidths) {
+  struct Case { Pen pen; int mappedScale; int expectedRows; };
+  const Case cases[] = {
+      {Pen::Create(PS_SOLID, 0, kBlack), 0, 1},
+      {Pen::Create(PS_SOLID, 1, kBlack), 0, 1},
+      {Pen::Create(PS_SOLID, 5, kBlack), 0, 5},
+      {Pen::Create(PS_SOLID, 8, kBlack), 0, 8},
+      {Pen::Create(PS_SOLID, 20, kBlack), 1, 8},  // 20 tenths of a millimetre at 96 dpi: 7.56 -> 8
+      {Pen::Create(PS_SOLID, 0, kBlack), 1, 1},   // width 0 stays one pixel whatever the mapping
+      {Pen::CreateExtended(PS_GEOMETRIC | PS_ENDCAP_FLAT, 6, kBlack), 0, 6},
+  };
+  for (const Case& c : cases) {
+    Dc dc = Canvas();
+    if (c.mappedScale) {
+      dc.SetMapMode(MM_ANISOTROPIC);
+      dc.SetWindowExt(254, 254);
+      dc.SetViewportExt(96, 96);
+    }
+    dc.SelectObject(c.pen);
+    const Point from = dc.DPtoLP(Point{20, 100}), to = dc.DPtoLP(Point{180, 100});
+    dc.MoveTo(from);
+    dc.LineTo(to);
+    int rows = 0;
+    for (int y = 0; y < 200; ++y)
+      if (Px(dc, 100, y) == kBlack) ++rows;
+    EXPECT_EQ(rows, c.expectedRows) << c.pen.width;
+  }
+  // A one-pixel line leaves its end pixel out.
+  Dc dc = Canvas();
+  dc.MoveTo(10, 10);
+  dc.LineTo(20, 10);
+  EXPECT_EQ(Px(dc, 10, 10), kBlack);
+  EXPECT_EQ(Px(dc, 19, 10), kBlack);
+  EXPECT_EQ(Px(dc, 20, 10), kGrey);
+  EXPECT_EQ(dc.GetCurrentPosition(), (Point{20, 10}));
+}
+
+TEST(Raster, DottedAndDashedCosmeticPens) {
+  Dc dc = Canvas();
+  dc.SetBkMode(TRANSPARENT);
+  dc.SelectObject(Pen::Create(PS_DOT, 0, kBlack));
+  dc.MoveTo(0, 10);
+  dc.LineTo(30, 10);
+  std::string dots;
+  for (int x = 0; x < 12; ++x) dots += Px(dc, x, 10) == kBlack ? '#' : '.';
+  EXPECT_EQ(dots, "###...###...");
+  // An opaque background fills the gaps with the background colour.
+  dc.SetBkMode(OPAQUE);
+  dc.SetBkColor(kBlue);
+  dc.SelectObject(Pen::Create(PS_DASH, 0, kBlack));
+  dc.MoveTo(0, 20);
+  dc.LineTo(30, 20);
+  EXPECT_EQ(Px(dc, 17, 20), kBlack);
+  EXPECT_EQ(Px(dc, 18, 20), kBlue);
+  EXPECT_EQ(Px(dc, 24, 20), kBlack);
+}
+
+TEST(Raster, NotXorTwiceRestoresEveryPixel) {
+  Dc dc = Canvas();
+  // A busy background so that every bit of the operation shows.
+  std::mt19937 rng(7);
+  Bitmap surface = dc.GetCurrentBitmap();
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 200; ++x) surface.SetPixel(x, y, rng() & 0xFFFFFF);
+  const std::vector<std::uint8_t> before = surface.GetBits();
+  auto draw = [&dc] {
+    dc.SetROP2(R2_NOTXORPEN);
+    dc.SelectStockObject(NULL_BRUSH);
+    dc.SelectObject(Pen::Create(PS_SOLID, 0, Rgb(180, 180, 180)));
+    const Point band[] = {{10, 10}, {150, 10}, {150, 90}, {10, 90}, {10, 10}};
+    dc.Polyline(band);
+    dc.SelectObject(Pen::Create(PS_DOT, 0, Rgb(180, 180, 180)));
+    dc.Rectangle(30, 40, 170, 160);
+    dc.MoveTo(0, 199);
+    dc.LineTo(199, 0);
+    dc.SelectObject(Pen::Create(PS_SOLID, 7, kRed));
+    dc.SelectObject(Brush::Hatched(HS_DIAGCROSS, kBlue));
+    const Point tri[] = {{100, 20}, {190, 180}, {20, 150}};
+    dc.Polygon(tri);
+    dc.Ellipse(40, 40, 120, 100);
+  };
+  draw();
+  EXPECT_NE(surface.GetBits(), before);
+  draw();
+  EXPECT_EQ(surface.GetBits(), before);
+}
+
+TEST(Raster, AlternateAndWindingRings) {
+  const Point points[] = {{10, 10}, {110, 10}, {110, 110}, {10, 110}, {35, 35}, {85, 35}, {85, 85}, {35, 85}};
+  const int counts[] = {4, 4};
+  for (int mode : {ALTERNATE, WINDING}) {
+    Dc dc = Canvas();
+    dc.SelectStockObject(NULL_PEN);
+    dc.SelectObject(Brush::Solid(kRed));
+    dc.SetPolyFillMode(mode);
+    dc.PolyPolygon(points, counts);
+    EXPECT_EQ(Px(dc, 20, 60), kRed);
+    EXPECT_EQ(Px(dc, 60, 60), mode == WINDING ? kRed : kGrey);
+  }
+}
+
+TEST(Raster, BrushesAndColours) {
+  Dc dc = Canvas(64, 64, kWhite);
+  dc.SetBkMode(TRANSPARENT);
+  dc.SetBrushOrg(2, 3);
+  dc.FillRect({0, 0, 64, 64}, Brush::Hatched(HS_DIAGCROSS, kBlue));
+  // The hatch is aligned to the brush origin: its first row has the outer pixels set.
+  EXPECT_EQ(Px(dc, 2, 3), kBlue);
+  EXPECT_EQ(Px(dc, 9, 3), kBlue);
+  EXPECT_EQ(Px(dc, 3, 3), kWhite);
+  EXPECT_EQ(Px(dc, 5, 6), kBlue);   // the two diagonals cross in the middle
+  EXPECT_EQ(Px(dc, 10, 11), kBlue);  // and repeat every 8 pixels
+
+  // Palette-relative colours draw as their RGB.
+  dc.FillRect({0, 0, 8, 8}, Brush::Solid(PaletteRgb(0, 0, 255)));
+  EXPECT_EQ(Px(dc, 4, 4), kBlue);
+  dc.SelectObject(Pen::Create(PS_SOLID, 0, 0x02000000u | kRed));
+  dc.MoveTo(0, 20);
+  dc.LineTo(10, 20);
+  EXPECT_EQ(Px(dc, 5, 20), kRed);
+
+  // An opaque hatch paints its gaps with the background colour.
+  dc.SetBkMode(OPAQUE);
+  dc.SetBkColor(kGrey);
+  dc.FillRect({32, 32, 64, 64}, Brush::Hatched(HS_HORIZONTAL, kBlack));
+  EXPECT_EQ(Px(dc, 40, 37), kGrey);
+  EXPECT_EQ(Px(dc, 40, 38), kBlack);  // the hatch row, counted from the brush origin
+
+  // Stock objects.
+  EXPECT_EQ(StockBrush(BLACK_BRUSH).color, kBlack);
+  EXPECT_TRUE(StockBrush(NULL_BRUSH).IsNull());
+  EXPECT_TRUE(StockPen(NULL_PEN).IsNull());
+  EXPECT_EQ(StockPen(WHITE_PEN).color, kWhite);
+}
+
+TEST(Raster, PatternBlits) {
+  Dc dc = Canvas(40, 40);
+  dc.PatBlt(0, 0, 10, 10, BLACKNESS);
+  dc.PatBlt(10, 0, 10, 10, WHITENESS);
+  dc.SelectObject(Brush::Solid(kRed));
+  dc.PatBlt(20, 0, 10, 10, PATCOPY);
+  EXPECT_EQ(Px(dc, 9, 9), kBlack);
+  EXPECT_EQ(Px(dc, 10, 0), kWhite);
+  EXPECT_EQ(Px(dc, 25, 5), kRed);
+  EXPECT_EQ(Px(dc, 30, 5), kGrey);
+  const std::vector<std::uint8_t> before = dc.GetCurrentBitmap().GetBits();
+  dc.PatBlt(5, 5, 30, 30, DSTINVERT);
+  EXPECT_EQ(Px(dc, 6, 6), kWhite);
+  EXPECT_EQ(Px(dc, 25, 5), Rgb(0, 255, 255));
+  Rect r{5, 5, 35, 35};
+  dc.InvertRect(r);
+  EXPECT_EQ(dc.GetCurrentBitmap().GetBits(), before);
+  // A negative extent counts from the other side.
+  dc.PatBlt(39, 39, -4, -4, BLACKNESS);
+  EXPECT_EQ(Px(dc, 35, 35), kBlack);
+  EXPECT_EQ(Px(dc, 39, 39), kGrey);
+}
+
+TEST(Raster, FrameRectAndDrawEdge) {
+  Dc dc = Canvas(40, 40);
+  dc.FrameRect({5, 5, 15, 15}, Brush::Solid(kRed));
+  EXPECT_EQ(Px(dc, 5, 5), kRed);
+  EXPECT_EQ(Px(dc, 14, 14), kRed);
+  EXPECT_EQ(Px(dc, 6, 6), kGrey);
+  EXPECT_EQ(Px(dc, 15, 15), kGrey);
+
+  Rect edge{20, 20, 30, 30};
+  dc.DrawEdge(edge, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
+  EXPECT_EQ(edge, (Rect{22, 22, 28, 28}));
+  EXPECT_EQ(Px(dc, 20, 20), Rgb(160, 160, 160));  // outer shadow on the top left
+  EXPECT_EQ(Px(dc, 29, 29), kWhite);              // outer highlight on the bottom right
+  EXPECT_EQ(Px(dc, 21, 21), Rgb(105, 105, 105));
+  EXPECT_EQ(Px(dc, 25, 25), kGrey);
+}
+
+TEST(Raster, ArcsPiesChordsAndRoundRects) {
+  Dc dc = Canvas();
+  dc.SelectObject(Brush::Solid(kRed));
+  // A quarter pie from the right (3 o'clock) counter-clockwise to the top.
+  dc.Pie(0, 0, 101, 101, 100, 50, 50, 0);
+  EXPECT_EQ(Px(dc, 70, 30), kRed);
+  EXPECT_EQ(Px(dc, 30, 30), kGrey);
+  EXPECT_EQ(Px(dc, 70, 70), kGrey);
+  dc.SetArcDirection(AD_CLOCKWISE);  // the other three quarters
+  dc.Pie(100, 0, 201, 101, 200, 50, 150, 0);
+  EXPECT_EQ(Px(dc, 170, 30), kGrey);
+  EXPECT_EQ(Px(dc, 130, 70), kRed);
+  dc.SetArcDirection(AD_COUNTERCLOCKWISE);
+  dc.Chord(0, 100, 101, 201, 100, 150, 0, 150);  // the upper half
+  EXPECT_EQ(Px(dc, 50, 130), kRed);
+  EXPECT_EQ(Px(dc, 50, 170), kGrey);
+  dc.Arc(100, 100, 201, 201, 200, 150, 100, 150);
+  EXPECT_EQ(Px(dc, 150, 100), kBlack);  // the top of the arc
+  EXPECT_EQ(Px(dc, 150, 190), kGrey);
+
+  Dc round = Canvas();
+  round.SelectObject(Brush::Solid(kRed));
+  round.RoundRect(10, 10, 110, 60, 40, 40);
+  EXPECT_EQ(Painted(round), (Rect{10, 10, 110, 60}));
+  EXPECT_EQ(Px(round, 11, 11), kGrey);
+  EXPECT_EQ(Px(round, 60, 35), kRed);
+  EXPECT_EQ(Px(round, 60, 10), kBlack);
+}
+
+TEST(Raster, HugeCoordinatesStayQuick) {
+  Dc dc = Canvas(50, 50);
+  dc.SelectObject(Brush::Solid(kRed));
+  dc.SelectStockObject(NULL_PEN);
+  const Point huge[] = {{-100000000, -100000000}, {100000000, -100000000}, {0, 100000000}};
+  dc.Polygon(huge);
+  EXPECT_EQ(Px(dc, 0, 0), kRed);
+  EXPECT_EQ(Px(dc, 49, 49), kRed);
+  dc.SelectStockObject(BLACK_PEN);
+  dc.MoveTo(-1000000000, 20);
+  dc.LineTo(1000000000, 20);
+  EXPECT_EQ(Px(dc, 25, 20), kBlack);
+  EXPECT_EQ(Px(dc, 25, 21), kRed);
+  dc.SelectObject(Pen::Create(PS_SOLID, 9, kBlue));
+  dc.MoveTo(25, -1000000000);
+  dc.LineTo(25, 1000000000);
+  EXPECT_EQ(Px(dc, 25, 40), kBlue);
+}
+
+TEST(Raster, Clipping) {
+  Dc dc = Canvas();
+  dc.IntersectClipRect({50, 50, 100, 100});
+  dc.FillSolidRect({0, 0, 200, 200}, kRed);
+  EXPECT_EQ(Painted(dc), (Rect{50, 50, 100, 100}));
+  dc.MoveTo(0, 75);
+  dc.LineTo(200, 75);
+  EXPECT_EQ(Px(dc, 49, 75), kGrey);
+  EXPECT_EQ(Px(dc, 50, 75), kBlack);
+
+  Dc regionClip = Canvas();
+  const Region disc = Region::FromEllipse({0, 0, 100, 100});
+  regionClip.SelectClipRgn(&disc);
+  regionClip.ExcludeClipRect({40, 40, 60, 60});
+  regionClip.FillSolidRect({0, 0, 200, 200}, kRed);
+  EXPECT_EQ(Px(regionClip, 50, 20), kRed);
+  EXPECT_EQ(Px(regionClip, 50, 50), kGrey);
+  EXPECT_EQ(Px(regionClip, 2, 2), kGrey);
+  regionClip.SelectClipRgn(nullptr);
+  regionClip.FillSolidRect({150, 150, 160, 160}, kRed);
+  EXPECT_EQ(Px(regionClip, 155, 155), kRed);
+}
+
+TEST(Raster, RegionPainting) {
+  Dc dc = Canvas();
+  const Point tri[] = {{10, 10}, {90, 10}, {10, 90}};
+  const Region r = Region::FromPolygon(tri, ALTERNATE);
+  dc.FillRgn(r, Brush::Solid(kRed));
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 100; ++x) ASSERT_EQ(Px(dc, x, y) == kRed, r.Contains({x, y})) << x << "," << y;
+  dc.InvertRgn(r);
+  EXPECT_EQ(Px(dc, 20, 20), Rgb(0, 255, 255));
+  dc.FrameRgn(Region::FromRect({120, 120, 150, 150}), Brush::Solid(kBlue), 2, 2);
+  EXPECT_EQ(Px(dc, 121, 121), kBlue);
+  EXPECT_EQ(Px(dc, 122, 122), kGrey);
+}
+
+TEST(Raster, BlitsBetweenDevices) {
+  Dc screen = Canvas(100, 100);
+  Dc memory = Dc::CreateCompatibleDc(&screen);
+  Bitmap picture = screen.CreateCompatibleBitmap(10, 10);
+  ASSERT_FALSE(picture.IsMonochrome());
+  const Bitmap original = memory.SelectObject(picture);
+  ASSERT_TRUE(original.IsMonochrome());
+  memory.FillSolidRect({0, 0, 10, 10}, kRed);
+  memory.FillSolidRect({0, 0, 5, 5}, kBlue);
+  ASSERT_TRUE(screen.BitBlt(20, 20, 10, 10, &memory, 0, 0, SRCCOPY));
+  EXPECT_EQ(Px(screen, 20, 20), kBlue);
+  EXPECT_EQ(Px(screen, 29, 29), kRed);
+  EXPECT_EQ(Px(screen, 30, 30), kGrey);
+
+  screen.SetStretchBltMode(COLORONCOLOR);
+  ASSERT_TRUE(screen.StretchBlt(40, 40, 20, 20, &memory, 0, 0, 10, 10, SRCCOPY));
+  EXPECT_EQ(Px(screen, 49, 49), kBlue);
+  EXPECT_EQ(Px(screen, 50, 50), kRed);
+  EXPECT_EQ(Px(screen, 59, 59), kRed);
+  // Mirrored by a negative width.
+  ASSERT_TRUE(screen.StretchBlt(79, 70, -10, 10, &memory, 0, 0, 10, 10, SRCCOPY));
+  EXPECT_EQ(Px(screen, 78, 70), kBlue);
+  EXPECT_EQ(Px(screen, 70, 70), kRed);
+  // Source-and and source-invert.
+  Dc target = Canvas(10, 10, kWhite);
+  target.BitBlt(0, 0, 10, 10, &memory, 0, 0, SRCAND);
+  EXPECT_EQ(Px(target, 7, 7), kRed);
+  target.BitBlt(0, 0, 10, 10, &memory, 0, 0, SRCINVERT);
+  EXPECT_EQ(Px(target, 7, 7), kBlack);
+  memory.SelectObject(original);
+}
+
+TEST(Raster, MonochromeBitmapsUseTheBorderingLayout) {
+  // Rows padded to 16 bits, most significant bit leftmost, 1 white and 0 black.
+  EXPECT_EQ(Bitmap::Create(16, 1, 1).WidthBytes(), 2);
+  EXPECT_EQ(Bitmap::Create(17, 1, 1).WidthBytes(), 4);
+  EXPECT_EQ(Bitmap::Create(32, 1, 1).WidthBytes(), 4);
+  EXPECT_EQ(Bitmap::Create(48, 1, 1).WidthBytes(), 6);
+
+  // The bordering pass: a buffer of 0xFF made into the raster, painted white, black shapes drawn.
+  const int pw = 48, ph = 6;  // a multiple of 16 wide: stride pw / 8
+  std::vector<std::uint8_t> buffer(pw / 8 * ph, 0xFF);
+  Bitmap raster = Bitmap::Create(pw, ph, 1, buffer);
+  ASSERT_TRUE(raster.IsMonochrome());
+  Dc screen = Dc::CreateRaster(10, 10);
+  Dc memory = Dc::CreateCompatibleDc(&screen);
+  memory.SelectObject(raster);
+  memory.PatBlt(0, 0, pw, ph, WHITENESS);
+  memory.SelectStockObject(BLACK_PEN);
+  memory.SelectStockObject(BLACK_BRUSH);
+  memory.Rectangle(0, 0, 8, 2);     // x 0..7, rows 0 and 1
+  memory.Rectangle(12, 3, 17, 4);   // x 12..16, row 3
+  memory.FillSolidRect({47, 5, 48, 6}, Rgb(20, 20, 20));  // dark colours become black
+  const std::vector<std::uint8_t> bits = raster.GetBits();
+  ASSERT_EQ(bits.size(), static_cast<std::size_t>(pw / 8 * ph));
+  EXPECT_EQ(bits[0], 0x00);
+  EXPECT_EQ(bits[1], 0xFF);
+  EXPECT_EQ(bits[6], 0x00);
+  EXPECT_EQ(bits[3 * 6 + 1], 0xF0);  // pixels 12..15
+  EXPECT_EQ(bits[3 * 6 + 2], 0x7F);  // pixel 16
+  EXPECT_EQ(bits[5 * 6 + 5], 0xFE);
+  EXPECT_EQ(bits[2 * 6], 0xFF);
+
+  // The bits go back in the same layout.
+  Bitmap copy = Bitmap::Create(pw, ph, 1, bits);
+  EXPECT_EQ(copy.GetBits(), bits);
+  EXPECT_EQ(copy.GetPixel(0, 0), kBlack);
+  EXPECT_EQ(copy.GetPixel(8, 0), kWhite);
+
+  // A monochrome source on a colour device takes the text and background colours.
+  Dc colour = Canvas(48, 6);
+  colour.SetTextColor(kRed);
+  colour.SetBkColor(kBlue);
+  colour.BitBlt(0, 0, pw, ph, &memory, 0, 0, SRCCOPY);
+  EXPECT_EQ(Px(colour, 0, 0), kRed);
+  EXPECT_EQ(Px(colour, 9, 0), kBlue);
+}
+
+}  // namespace
+}  // namespace plat

@@ -1,0 +1,465 @@
+#include "platform/spool/port_monitors.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <set>
+
+#include "platform/base/text.h"
+#include "platform/spool/last_error.h"
+#include "platform/spool/print_jobs.h"
+#include "platform/spool/printer_store.h"
+#include "platform/system/debug_log.h"
+#include "platform/system/library.h"
+#include "platform/system/settings_store.h"
+
+namespace plat {
+namespace {
+
+namespace err = monitor_error;
+
+std::u16string MonitorsKeyPath() { return std::u16string(kPrintKeyPath) + u"\\Monitors"; }
+
+struct NoCaseLess {
+  bool operator()(const std::u16string& a, const std::u16string& b) const { return CompareNoCase(a, b) < 0; }
+};
+
+// A key handle given to a monitor.
+struct MonitorKey {
+  RegKey key;
+};
+
+struct OpenPortState {
+  PortHandle handle = nullptr;
+  std::mutex jobLock;
+};
+
+// One loaded monitor. Never freed: the monitor keeps the MonitorInit block and may call back
+// until the process ends.
+struct LoadedMonitor {
+  std::u16string name;
+  std::unique_ptr<Library> library;
+  MonitorKey root;
+  MonitorInit init{};
+  MonitorFunctions* functions = nullptr;
+  MonitorHandle handle = nullptr;
+
+  std::mutex keysLock;
+  std::set<MonitorKey*> keys;
+
+  std::mutex portsLock;  // guards `ports` (not the monitor calls)
+  std::map<std::u16string, std::unique_ptr<OpenPortState>, NoCaseLess> ports;
+};
+
+// ---- registry callbacks, backed by the settings store below the monitor's key ----
+
+LoadedMonitor* Owner(SpoolerHandle spooler) { return static_cast<LoadedMonitor*>(spooler); }
+
+MonitorKey* ValidKey(LoadedMonitor* m, RegKeyHandle key) {
+  if (!m || !key) return nullptr;
+  auto* k = static_cast<MonitorKey*>(key);
+  if (k == &m->root) return k;
+  std::lock_guard lock(m->keysLock);
+  return m->keys.count(k) ? k : nullptr;
+}
+
+std::int32_t Code(RegStatus status) { return static_cast<std::int32_t>(status); }
+
+std::int32_t AddKey(LoadedMonitor* m, RegKey key, RegKeyHandle* result) {
+  auto k = std::make_unique<MonitorKey>();
+  k->key = std::move(key);
+  std::lock_guard lock(m->keysLock);
+  *result = k.get();
+  m->keys.insert(k.release());
+  return 0;
+}
+
+struct RegistryCallbacks {
+  static std::int32_t CreateKey(RegKeyHandle parent, const char16_t* subKey, std::uint32_t, std::uint32_t,
+                                RegKeyHandle* result, std::uint32_t* disposition, SpoolerHandle spooler) {
+    LoadedMonitor* m = Owner(spooler);
+    MonitorKey* p = ValidKey(m, parent);
+    if (!p || !result) return err::kInvalidHandle;
+    RegKey key;
+    bool created = false;
+    const RegStatus status = p->key.CreateSubkey(subKey ? subKey : u"", key, &created);
+    if (status != RegStatus::Success) return Code(status);
+    if (disposition) *disposition = created ? monitor_reg::kCreatedNewKey : monitor_reg::kOpenedExistingKey;
+    return AddKey(m, std::move(key), result);
+  }
+
+  static std::int32_t OpenKey(RegKeyHandle parent, const char16_t* subKey, std::uint32_t access,
+                              RegKeyHandle* result, SpoolerHandle spooler) {
+    LoadedMonitor* m = Owner(spooler);
+    MonitorKey* p = ValidKey(m, parent);
+    if (!p || !result) return err::kInvalidHandle;
+    const KeyAccess mode = access == monitor_reg::kKeyRead ? KeyAccess::Read : KeyAccess::ReadWrite;
+    RegKey key;
+    const RegStatus status = p->key.OpenSubkey(subKey ? subKey : u"", mode, key);
+    if (status != RegStatus::Success) return Code(status);
+    return AddKey(m, std::move(key), result);
+  }
+
+  static std::int32_t CloseKey(RegKeyHandle key, SpoolerHandle spooler) {
+    LoadedMonitor* m = Owner(spooler);
+    if (!m) return err::kInvalidHandle;
+    auto* k = static_cast<MonitorKey*>(key);
+    std::lock_guard lock(m->keysLock);
+    // The root stays open for the monitor's life.
+    if (k == &m->root || m->keys.erase(k) == 0) return err::kInvalidHandle;
+    delete k;
+    return 0;
+  }
+
+  static std::int32_t DeleteKey(RegKeyHandle parent, const char16_t* subKey, SpoolerHandle spooler) {
+    MonitorKey* p = ValidKey(Owner(spooler), parent);
+    if (!p || !subKey || !*subKey) return err::kInvalidParameter;
+    return Code(p->key.DeleteSubkey(subKey));
+  }
+
+  static std::int32_t CopyName(const std::u16string& name, char16_t* buffer, std::uint32_t* chars) {
+    if (name.size() + 1 > *chars || !buffer) {
+      *chars = static_cast<std::uint32_t>(name.size() + 1);
+      return err::kMoreData;
+    }
+    std::memcpy(buffer, name.c_str(), (name.size() + 1) * sizeof(char16_t));
+    *chars = static_cast<std::uint32_t>(name.size());
+    return 0;
+  }
+
+  static std::int32_t EnumKey(RegKeyHandle key, std::uint32_t index, char16_t* name, std::uint32_t* chars,
+                              SpoolerHandle spooler) {
+    MonitorKey* k = ValidKey(Owner(spooler), key);
+    if (!k || !chars) return err::kInvalidHandle;
+    std::u16string found;
+    const RegStatus status = k->key.EnumSubkey(index, found);
+    if (status != RegStatus::Success) return Code(status);
+    return CopyName(found, name, chars);
+  }
+
+  static std::int32_t SetValue(RegKeyHandle key, const char16_t* name, std::uint32_t type, const std::uint8_t* data,
+                               std::uint32_t bytes, SpoolerHandle spooler) {
+    MonitorKey* k = ValidKey(Owner(spooler), key);
+    if (!k) return err::kInvalidHandle;
+    if (!data && bytes) return err::kInvalidParameter;
+    return Code(k->key.SetValue(name ? name : u"", type, data, bytes));
+  }
+
+  static std::int32_t QueryValue(RegKeyHandle key, const char16_t* name, std::uint32_t* type, std::uint8_t* data,
+                                 std::uint32_t* bytes, SpoolerHandle spooler) {
+    MonitorKey* k = ValidKey(Owner(spooler), key);
+    if (!k) return err::kInvalidHandle;
+    if (data && !bytes) return err::kInvalidParameter;
+    std::uint32_t size = bytes ? *bytes : 0;
+    const RegStatus status = k->key.QueryValue(name ? name : u"", type, data, &size);
+    if (bytes) *bytes = size;
+    return Code(status);
+  }
+
+  static std::int32_t DeleteValue(RegKeyHandle key, const char16_t* name, SpoolerHandle spooler) {
+    MonitorKey* k = ValidKey(Owner(spooler), key);
+    if (!k) return err::kInvalidHandle;
+    return Code(k->key.DeleteValue(name ? name : u""));
+  }
+
+  static std::int32_t EnumValue(RegKeyHandle key, std::uint32_t index, char16_t* name, std::uint32_t* chars,
+                                std::uint32_t* type, std::uint8_t* data, std::uint32_t* bytes,
+                                SpoolerHandle spooler) {
+    MonitorKey* k = ValidKey(Owner(spooler), key);
+    if (!k || !chars) return err::kInvalidHandle;
+    std::u16string found;
+    std::uint32_t foundType = 0;
+    RegStatus status = k->key.EnumValue(index, found, &foundType);
+    if (status != RegStatus::Success) return Code(status);
+    if (const std::int32_t copied = CopyName(found, name, chars); copied != 0) return copied;
+    if (type) *type = foundType;
+    if (bytes) {
+      std::uint32_t size = *bytes;
+      status = k->key.QueryValue(found, nullptr, data, &size);
+      *bytes = size;
+      return Code(status);
+    }
+    return 0;
+  }
+};
+
+const MonitorRegistry kRegistry = {
+    sizeof(MonitorRegistry),         &RegistryCallbacks::CreateKey,  &RegistryCallbacks::OpenKey,
+    &RegistryCallbacks::CloseKey,    &RegistryCallbacks::DeleteKey,  &RegistryCallbacks::EnumKey,
+    &RegistryCallbacks::SetValue,    &RegistryCallbacks::QueryValue, &RegistryCallbacks::DeleteValue,
+    &RegistryCallbacks::EnumValue,
+};
+
+// ---- spooler services ----
+
+// What a monitor's printer handle stands for: a printer of the store, by name.
+struct MonitorPrinter {
+  std::u16string name;
+};
+
+MonitorPrinter* AsPrinter(PrinterHandle printer) { return static_cast<MonitorPrinter*>(printer); }
+
+// The job must belong to the printer the monitor opened.
+bool JobOfPrinter(PrinterHandle printer, std::uint32_t jobId, JobInfo* info = nullptr) {
+  const auto job = GetJob(jobId);
+  if (!printer || !job || !EqualsNoCase(job->printerName, AsPrinter(printer)->name)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return false;
+  }
+  if (info) *info = *job;
+  return true;
+}
+
+struct ServiceCallbacks {
+  static void SetError(std::uint32_t error) { SetLastError(error); }
+
+  static MonitorBool OpenPrinter(const char16_t* printerName, PrinterHandle* printer) {
+    if (!printerName || !printer) {
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return 0;
+    }
+    *printer = nullptr;
+    // The monitor acts for the spooler: it reads and changes jobs, never the printer's settings.
+    auto opened = OpenSpoolPrinter(printerName, PrinterAccess::Default);
+    if (!opened) return 0;
+    *printer = new MonitorPrinter{opened->name()};
+    return 1;
+  }
+
+  static void ClosePrinter(PrinterHandle printer) { delete AsPrinter(printer); }
+
+  static MonitorBool GetJob(PrinterHandle printer, std::uint32_t jobId, char16_t* document,
+                            std::uint32_t documentChars, std::uint32_t* status) {
+    JobInfo job;
+    if (!JobOfPrinter(printer, jobId, &job)) return 0;
+    if (document && documentChars) {
+      const std::u16string d = job.documentName.substr(0, documentChars - 1);
+      std::memcpy(document, d.c_str(), (d.size() + 1) * sizeof(char16_t));
+    }
+    if (status) *status = job.status;
+    return 1;
+  }
+
+  static MonitorBool SetJobStatus(PrinterHandle printer, std::uint32_t jobId, std::uint32_t status) {
+    return JobOfPrinter(printer, jobId) && plat::SetJobStatus(jobId, status) ? 1 : 0;
+  }
+
+  static MonitorBool SetJobCommand(PrinterHandle printer, std::uint32_t jobId, std::uint32_t command) {
+    return JobOfPrinter(printer, jobId) && plat::SetJobCommand(jobId, command) ? 1 : 0;
+  }
+
+  static void ShowUserMessage(const char16_t* title, const char16_t* text) {
+    // No desktop session to reach from here: the message goes to the debug log.
+    DebugLog(std::u16string(title ? title : u"") + u": " + (text ? text : u""));
+  }
+};
+
+const SpoolerServices kServices = {
+    sizeof(SpoolerServices),          &ServiceCallbacks::SetError,      &ServiceCallbacks::OpenPrinter,
+    &ServiceCallbacks::ClosePrinter,  &ServiceCallbacks::GetJob,        &ServiceCallbacks::SetJobStatus,
+    &ServiceCallbacks::SetJobCommand, &ServiceCallbacks::ShowUserMessage,
+};
+
+// ---- the loaded monitors ----
+
+class MonitorHost {
+ public:
+  static MonitorHost& Instance() {
+    static MonitorHost* host = new MonitorHost;  // never destroyed: monitors stay loaded
+    return *host;
+  }
+
+  // The monitor registered under `name`, loaded and initialised on first use.
+  std::uint32_t Get(const std::u16string& name, LoadedMonitor*& out) {
+    std::lock_guard lock(lock_);
+    if (auto it = monitors_.find(name); it != monitors_.end()) {
+      out = it->second.get();
+      return ERROR_SUCCESS;
+    }
+    RegKey key;
+    if (RegKey::Open(Hive::LocalMachine, MonitorsKeyPath() + u"\\" + name, KeyAccess::ReadWrite, key) !=
+        RegStatus::Success) {
+      return ERROR_UNKNOWN_PRINT_MONITOR;
+    }
+    std::u16string library;
+    if (key.QueryString(u"Driver", library) != RegStatus::Success || library.empty()) {
+      return ERROR_UNKNOWN_PRINT_MONITOR;
+    }
+    auto m = std::make_unique<LoadedMonitor>();
+    m->name = name;
+    std::string why;
+    m->library = Library::Load(library, &why, GetPrinterDriverDirectory());
+    if (!m->library) {
+      DebugLog(u"Port monitor " + name + u" not loaded: " + FromUtf8(why));
+      return ERROR_MOD_NOT_FOUND;
+    }
+    const auto entry = reinterpret_cast<InitializePrintMonitor2Fn>(m->library->Symbol(kInitializePrintMonitor2));
+    if (!entry) return ERROR_PROC_NOT_FOUND;
+    m->root.key = std::move(key);
+    m->init.size = sizeof(MonitorInit);
+    m->init.spooler = m.get();
+    m->init.registryRoot = &m->root;
+    m->init.registry = &kRegistry;
+    m->init.services = &kServices;
+    m->init.local = 1;
+    SetLastError(ERROR_SUCCESS);
+    m->functions = entry(&m->init, &m->handle);
+    if (!m->functions || m->functions->size < offsetof(MonitorFunctions, ClosePort) + sizeof(void*)) {
+      const std::uint32_t error = GetLastError();
+      return error != ERROR_SUCCESS ? error : ERROR_INVALID_DATA;
+    }
+    out = m.get();
+    monitors_.emplace(name, std::move(m));
+    return ERROR_SUCCESS;
+  }
+
+  std::vector<LoadedMonitor*> Loaded() {
+    std::lock_guard lock(lock_);
+    std::vector<LoadedMonitor*> out;
+    for (auto& [name, m] : monitors_) out.push_back(m.get());
+    return out;
+  }
+
+ private:
+  std::mutex lock_;
+  std::map<std::u16string, std::unique_ptr<LoadedMonitor>, NoCaseLess> monitors_;
+};
+
+std::vector<std::u16string> RegisteredMonitors() {
+  std::vector<std::u16string> names;
+  RegKey key;
+  if (RegKey::Open(Hive::LocalMachine, MonitorsKeyPath(), KeyAccess::Read, key) != RegStatus::Success) return names;
+  std::u16string name;
+  for (std::uint32_t i = 0; key.EnumSubkey(i, name) == RegStatus::Success; ++i) names.push_back(name);
+  return names;
+}
+
+// Level 2 of the monitor's EnumPorts, with the size query first.
+std::uint32_t MonitorPorts(LoadedMonitor* m, std::vector<PortEntry>& out) {
+  if (!m->functions->EnumPorts) return ERROR_NOT_SUPPORTED;
+  std::vector<std::uint8_t> buffer(4096);
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    std::uint32_t needed = 0, returned = 0;
+    SetLastError(ERROR_SUCCESS);
+    if (m->functions->EnumPorts(m->handle, nullptr, 2, buffer.data(), static_cast<std::uint32_t>(buffer.size()),
+                                &needed, &returned)) {
+      for (std::uint32_t i = 0; i < returned; ++i) {
+        PortInfo2 info;
+        std::memcpy(&info, buffer.data() + i * sizeof(PortInfo2), sizeof info);
+        out.push_back({info.pPortName ? info.pPortName : u"", info.pMonitorName ? info.pMonitorName : u"",
+                       info.pDescription ? info.pDescription : u"", info.fPortType});
+      }
+      return ERROR_SUCCESS;
+    }
+    if (GetLastError() != ERROR_INSUFFICIENT_BUFFER || needed <= buffer.size()) {
+      return GetLastError() != ERROR_SUCCESS ? GetLastError() : ERROR_INVALID_DATA;
+    }
+    buffer.resize(needed);  // the ports changed between the calls: ask again
+  }
+  return ERROR_INSUFFICIENT_BUFFER;
+}
+
+}  // namespace
+
+std::uint32_t EnumPorts(std::vector<PortEntry>& ports) {
+  std::uint32_t result = ERROR_SUCCESS;
+  for (const auto& name : RegisteredMonitors()) {
+    LoadedMonitor* m = nullptr;
+    std::uint32_t status = MonitorHost::Instance().Get(name, m);
+    if (status == ERROR_SUCCESS) status = MonitorPorts(m, ports);
+    if (status != ERROR_SUCCESS && result == ERROR_SUCCESS) result = status;
+  }
+  return result;
+}
+
+namespace {
+std::uint32_t FindMonitor(std::u16string_view portName, LoadedMonitor*& found) {
+  for (const auto& name : RegisteredMonitors()) {
+    LoadedMonitor* m = nullptr;
+    if (MonitorHost::Instance().Get(name, m) != ERROR_SUCCESS) continue;
+    std::vector<PortEntry> ports;
+    if (MonitorPorts(m, ports) != ERROR_SUCCESS) continue;
+    for (const auto& p : ports) {
+      if (EqualsNoCase(p.portName, portName)) {
+        found = m;
+        return ERROR_SUCCESS;
+      }
+    }
+  }
+  return ERROR_UNKNOWN_PORT;
+}
+}  // namespace
+
+std::uint32_t FindPortMonitor(std::u16string_view portName, std::u16string* monitorName) {
+  LoadedMonitor* m = nullptr;
+  const std::uint32_t status = FindMonitor(portName, m);
+  if (status == ERROR_SUCCESS && monitorName) *monitorName = m->name;
+  return status;
+}
+
+std::uint32_t AcquirePort(std::u16string_view portName, PortLease& lease) {
+  LoadedMonitor* m = nullptr;
+  if (const std::uint32_t status = FindMonitor(portName, m); status != ERROR_SUCCESS) return status;
+  if (!m->functions->OpenPort || !m->functions->StartDocPort || !m->functions->WritePort ||
+      !m->functions->EndDocPort) {
+    return ERROR_NOT_SUPPORTED;
+  }
+  OpenPortState* state = nullptr;
+  {
+    std::lock_guard lock(m->portsLock);
+    auto& slot = m->ports[std::u16string(portName)];
+    if (!slot) slot = std::make_unique<OpenPortState>();
+    state = slot.get();
+  }
+  std::unique_lock jobLock(state->jobLock);
+  if (!state->handle) {
+    const std::u16string name(portName);
+    SetLastError(ERROR_SUCCESS);
+    PortHandle handle = nullptr;
+    if (!m->functions->OpenPort(m->handle, name.c_str(), &handle) || !handle) {
+      const std::uint32_t error = GetLastError();
+      return error != ERROR_SUCCESS ? error : ERROR_UNKNOWN_PORT;
+    }
+    state->handle = handle;
+  }
+  lease.functions = m->functions;
+  lease.port = state->handle;
+  lease.lock = std::move(jobLock);
+  return ERROR_SUCCESS;
+}
+
+namespace {
+// `portName` null: every port.
+void ClosePortsOf(const std::u16string* portName) {
+  for (LoadedMonitor* m : MonitorHost::Instance().Loaded()) {
+    std::vector<OpenPortState*> states;
+    {
+      std::lock_guard lock(m->portsLock);
+      for (auto& [name, state] : m->ports) {
+        if (!portName || EqualsNoCase(name, *portName)) states.push_back(state.get());
+      }
+    }
+    for (OpenPortState* state : states) {
+      std::lock_guard jobLock(state->jobLock);
+      if (!state->handle) continue;
+      if (m->functions->ClosePort && !m->functions->ClosePort(state->handle)) {
+        DebugLog(u"ClosePort failed on a port of " + m->name);
+      }
+      state->handle = nullptr;
+    }
+  }
+}
+}  // namespace
+
+void ClosePort(std::u16string_view portName) {
+  const std::u16string name(portName);
+  ClosePortsOf(&name);
+}
+
+void ClosePorts() { ClosePortsOf(nullptr); }
+
+const SpoolerServices& MonitorSpoolerServices() { return kServices; }
+
+}  // namespace plat
