@@ -159,9 +159,8 @@ class FrameWidget : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent*) override {
-    QImage image(size(), QImage::Format_RGB32);
-    image.fill(palette().color(QPalette::Window));
-    PaintSurface surface(image);
+    const QColor face = palette().color(QPalette::Window);
+    PaintSurface surface({width(), height()}, RgbColor(face.red(), face.green(), face.blue()));
     if (owner_->painter_) {
       owner_->painter_(surface);
     } else if (owner_->styles().count("WHITERECT")) {
@@ -170,7 +169,7 @@ class FrameWidget : public QWidget {
       const COLORREF c = owner_->styles().count("GRAYFRAME") ? RgbColor(128, 128, 128) : RgbColor(0, 0, 0);
       surface.FrameRect(surface.GetClientRect(), owner_->styles().count("ETCHEDFRAME") ? RgbColor(160, 160, 160) : c);
     }
-    QPainter(this).drawImage(0, 0, image);
+    QPainter(this).drawImage(0, 0, SurfaceImage(surface));
   }
 
  private:
@@ -182,11 +181,9 @@ class ItemPainterDelegate : public QStyledItemDelegate {
   ItemPainterDelegate(ComboBox* owner, QObject* parent) : QStyledItemDelegate(parent), owner_(owner) {}
   void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     if (!owner_->painter_) return QStyledItemDelegate::paint(p, option, index);
-    QImage image(option.rect.size(), QImage::Format_RGB32);
-    image.fill(Qt::white);
-    PaintSurface surface(image);
+    PaintSurface surface({option.rect.width(), option.rect.height()}, RgbColor(255, 255, 255));
     owner_->painter_(index.row(), option.state & QStyle::State_Selected, surface);
-    p->drawImage(option.rect.topLeft(), image);
+    p->drawImage(option.rect.topLeft(), SurfaceImage(surface));
   }
 
  private:

@@ -110,6 +110,11 @@ int VirtualKeyOf(int key) {
   return 0;
 }
 
+QImage SurfaceImage(const PaintSurface& surface) {
+  const Bitmap& b = surface.bitmap();
+  return QImage(reinterpret_cast<const uchar*>(b.Pixels()), b.Width(), b.Height(), b.Width() * 4, QImage::Format_RGB32);
+}
+
 QString ToQString(std::u16string_view text) { return QString::fromUtf16(text.data(), qsizetype(text.size())); }
 std::u16string FromQString(const QString& text) {
   return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size()));
@@ -229,14 +234,11 @@ void WindowWidget::layoutBars() {
 void WindowWidget::paintEvent(QPaintEvent*) {
   const QRect c = clientArea();
   if (c.isEmpty()) return;
-  QImage image(c.size(), QImage::Format_RGB32);
-  image.fill(palette().color(QPalette::Window));
-  if (owner_) {
-    PaintSurface surface(image);
-    owner_->OnPaint(surface);
-  }
+  const QColor face = palette().color(QPalette::Window);
+  PaintSurface surface({c.width(), c.height()}, RgbColor(face.red(), face.green(), face.blue()));
+  if (owner_) owner_->OnPaint(surface);
   QPainter p(this);
-  p.drawImage(0, 0, image);
+  p.drawImage(0, 0, SurfaceImage(surface));
   if (bars_[SB_VERT] && bars_[SB_HORZ] && !bars_[SB_VERT]->isHidden() && !bars_[SB_HORZ]->isHidden())
     p.fillRect(QRect(c.right() + 1, c.bottom() + 1, width(), height()), palette().color(QPalette::Window));
 }

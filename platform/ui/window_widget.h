@@ -3,8 +3,10 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QImage>
 #include <QWidget>
 
+#include "platform/ui/paint_surface.h"
 #include "platform/ui/window.h"
 
 class QScrollBar;
@@ -54,6 +56,8 @@ class WindowWidget : public QWidget {
 unsigned MouseFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
 int VirtualKeyOf(int qtKey);
 QString ToQString(std::u16string_view text);
+// The surface's pixels as an image (sharing them: valid while the surface lives).
+QImage SurfaceImage(const PaintSurface& surface);
 std::u16string FromQString(const QString& text);
 
 }  // namespace plat

@@ -35,21 +35,37 @@ void CExtraDlg::RepaintSwatches() {
     if (auto* swatch = GetDlgItem(id)) swatch->Invalidate();
 }
 
+namespace {
+
+// A solid brush and a pattern copy over the whole rectangle.
+void Fill(plat::Dc& dc, const plat::Rect& r, COLORREF color) {
+  const plat::Brush old = dc.SelectObject(plat::Brush::Solid(color));
+  dc.PatBlt(r.left, r.top, r.Width(), r.Height(), plat::PATCOPY);
+  dc.SelectObject(old);
+}
+
+}  // namespace
+
 void CExtraDlg::PaintSwatches(unsigned id, plat::PaintSurface& surface) {
+  plat::Dc& dc = surface.dc();
   const plat::Rect r = surface.GetClientRect();
   switch (id) {
     case IDC_BACKGROUND_SWATCH:
       // The view's background is fixed: the stored background colour is not shown.
-      surface.FillSolidRect(r, kBackgroundSwatchColor);
+      Fill(dc, r, kBackgroundSwatchColor);
       if (auto* b = GetDlgItem(IDC_BACKGROUND_COLOR)) b->EnableWindow(false);
       break;
-    case IDC_SHEET_SWATCH: surface.FillSolidRect(r, m_screenColors[kSheet]); break;
-    case IDC_GRID_SWATCH:
-      surface.FillSolidRect(r, RGB(255, 255, 255));
-      surface.DrawLine({r.left, r.Height() / 2}, {r.right, r.Height() / 2}, m_screenColors[kGridLine]);
+    case IDC_SHEET_SWATCH: Fill(dc, r, m_screenColors[kSheet]); break;
+    case IDC_GRID_SWATCH: {
+      Fill(dc, r, RGB(255, 255, 255));
+      const plat::Pen old = dc.SelectObject(plat::Pen::Create(plat::PS_SOLID, 1, m_screenColors[kGridLine]));
+      dc.MoveTo(r.left, r.Height() / 2);
+      dc.LineTo(r.right, r.Height() / 2);
+      dc.SelectObject(old);
       break;
-    case IDC_LABEL_SWATCH: surface.FillSolidRect(r, m_screenColors[kLabel]); break;
-    case IDC_GUIDE_SWATCH: surface.FillSolidRect(r, m_screenColors[kGuide]); break;
+    }
+    case IDC_LABEL_SWATCH: Fill(dc, r, m_screenColors[kLabel]); break;
+    case IDC_GUIDE_SWATCH: Fill(dc, r, m_screenColors[kGuide]); break;
   }
 }
 
