@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTimer>
 
 #include "platform/ui/ui_runtime.h"
@@ -102,24 +103,21 @@ class AppFilter : public QObject {
  public:
   explicit AppFilter(Application* app) : app_(app) {}
   bool eventFilter(QObject* target, QEvent* e) override {
-    if (const unsigned m = InputMessageOf(e)) {
-      // Each event passes the filter once per widget it is offered to; take only the first.
-      if (e != last_) {
-        last_ = e;
-        app_->NoteMessage();
-        std::uintptr_t w = 0;
-        if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease)
-          w = std::uintptr_t(VirtualKeyOf(static_cast<QKeyEvent*>(e)->key()));
-        auto* widget = qobject_cast<QWidget*>(target);
-        Message msg{widget ? Window::FromWidget(widget) : nullptr, m, w, 0};
-        if (app_->PreTranslateMessage(msg)) {
-          swallowed_ = true;
-          return true;
-        }
-        swallowed_ = false;
-      } else if (swallowed_) {
-        return true;
-      }
+    auto* widget = qobject_cast<QWidget*>(target);
+    if (const unsigned m = InputMessageOf(e); m && widget) {
+      // An event that a widget left goes on to its parents as the same object: pre-translate
+      // it once, where it arrived first.
+      const bool propagated = e == last_ && lastTarget_ && widget != lastTarget_ && widget->isAncestorOf(lastTarget_);
+      last_ = e;
+      lastTarget_ = widget;
+      if (propagated) return swallowed_;
+      app_->NoteMessage();
+      std::uintptr_t w = 0;
+      if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease)
+        w = std::uintptr_t(VirtualKeyOf(static_cast<QKeyEvent*>(e)->key()));
+      Message msg{Window::FromWidget(widget), m, w, 0};
+      swallowed_ = app_->PreTranslateMessage(msg);
+      return swallowed_;
     }
     if (e->type() == PostedMessageEventType()) app_->NoteMessage();
     return false;
@@ -138,6 +136,7 @@ class AppFilter : public QObject {
  private:
   Application* app_;
   const QEvent* last_ = nullptr;
+  QPointer<QWidget> lastTarget_;
   bool swallowed_ = false;
 };
 

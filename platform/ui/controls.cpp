@@ -304,11 +304,13 @@ void StaticControl::Build(QWidget* parent, const Rect& r) {
     w = new FrameWidget(this, parent);
   } else {
     QLabel* label = styles_.count("NOTIFY") ? new NotifyLabel(this, parent) : new QLabel(parent);
-    if (kind_ == ControlKind::Icon) {
-      if (auto bytes = ProgramResources().LoadFile("ICON", resourceId_)) {
+    if (kind_ == ControlKind::Icon || kind_ == ControlKind::Picture) {
+      const bool icon = kind_ == ControlKind::Icon;
+      if (auto bytes = ProgramResources().LoadFile(icon ? "ICON" : "BITMAP", resourceId_)) {
         QPixmap pixmap;
+        // Icons show at the platform's icon size, pictures at their own.
         if (pixmap.loadFromData(bytes->data(), uint(bytes->size())))
-          label->setPixmap(pixmap.scaled(32, 32, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+          label->setPixmap(icon ? pixmap.scaled(32, 32, Qt::KeepAspectRatio, Qt::SmoothTransformation) : pixmap);
       }
       label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     } else {
@@ -847,6 +849,7 @@ std::unique_ptr<Control> MakeControl(const ControlTemplate& t, Window* parent) {
     case ControlKind::RightText:
     case ControlKind::CenterText:
     case ControlKind::Icon:
+    case ControlKind::Picture:
     case ControlKind::Frame: return std::make_unique<StaticControl>(t, parent);
     case ControlKind::Edit: return std::make_unique<Edit>(t, parent);
     case ControlKind::ComboBox: return std::make_unique<ComboBox>(t, parent);

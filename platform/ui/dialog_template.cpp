@@ -150,10 +150,10 @@ std::unique_ptr<DialogTemplate> DialogTemplate::Parse(std::string_view block, st
         ++i;
       } else if (auto p = kPlainKinds.find(word); p != kPlainKinds.end()) {
         c.kind = p->second;
-      } else if (word == "ICON") {
-        c.kind = ControlKind::Icon;
+      } else if (word == "ICON" || word == "BITMAP") {
+        c.kind = word == "ICON" ? ControlKind::Icon : ControlKind::Picture;
         int res = 0;
-        if (!ReadNumbers(t, i, 1, &res) || res <= 0 || i >= t.size() || t[i].text != u",") return fail("ICON starts with its icon resource");
+        if (!ReadNumbers(t, i, 1, &res) || res <= 0 || i >= t.size() || t[i].text != u",") return fail(word + " starts with its resource");
         c.resourceId = unsigned(res);
         ++i;
       } else {

@@ -13,6 +13,7 @@
 //   UPDOWN 1011, 57, 58, 11, 13
 //   LTEXT "inch", -1, 72, 60, 20, 8
 //   ICON 128, -1, 11, 17, 21, 20     the icon resource, then the control's id
+//   BITMAP 291, -1, 7, 7, 40, 30     a picture from a BITMAP resource, drawn at its own size
 //   END
 //
 // Text kinds: PUSHBUTTON DEFPUSHBUTTON CHECKBOX AUTOCHECKBOX STATE3 AUTO3STATE RADIOBUTTON
@@ -34,7 +35,7 @@ namespace plat {
 
 enum class ControlKind {
   PushButton, DefPushButton, CheckBox, AutoCheckBox, State3, Auto3State, RadioButton, AutoRadioButton,
-  GroupBox, LeftText, RightText, CenterText, Icon, Frame,
+  GroupBox, LeftText, RightText, CenterText, Icon, Picture, Frame,
   Edit, ComboBox, ListBox, ListView, UpDown, Slider, Progress,
 };
 
@@ -42,7 +43,7 @@ struct ControlTemplate {
   ControlKind kind = ControlKind::LeftText;
   std::u16string text;
   int id = -1;
-  unsigned resourceId = 0;  // ICON: the icon resource
+  unsigned resourceId = 0;  // ICON, BITMAP: the picture's resource
   Rect rect;                // dialog units
   std::set<std::string> styles;
   bool Has(std::string_view style) const { return styles.count(std::string(style)) != 0; }

@@ -22,8 +22,8 @@ class PaintSurface;
 
 enum class StandardCursor { Arrow, IBeam, Wait, Cross, UpArrow, SizeNWSE, SizeNESW, SizeWE, SizeNS, SizeAll, No, Hand };
 
-// A standard cursor, or a cursor resource (CURSOR id "file.png" in the resource set, hot spot in
-// the middle unless the resource's file name ends in "@x,y.png").
+// A standard cursor, or a cursor resource (CURSOR id "file.png" in the resource set, its hot spot
+// in the middle).
 struct Cursor {
   StandardCursor shape = StandardCursor::Arrow;
   unsigned resourceId = 0;  // non-zero: a cursor resource

@@ -171,3 +171,37 @@ TEST(WindowTest, ScrollViewMovesOnlyWhenItSetsThePosition) {
 
 }  // namespace
 }  // namespace plat
+
+namespace plat {
+namespace {
+
+// As the splash window does: keys and mouse presses are swallowed before they reach a window.
+class SwallowingApp : public Application {
+ public:
+  bool swallow = true;
+  std::vector<unsigned> seen;
+  bool PreTranslateMessage(const Message& m) override {
+    seen.push_back(m.message);
+    return swallow && (m.message == WM_KEYDOWN || m.message == WM_LBUTTONDOWN);
+  }
+};
+
+TEST(PreTranslateTest, SwallowedInputNeverReachesTheWindowAndEachEventIsSeenOnce) {
+  SwallowingApp app;
+  Recorder w;
+  ASSERT_TRUE(w.Create(nullptr, {0, 0, 100, 100}, WS_VISIBLE));
+  for (int round = 0; round < 2; ++round) {
+    SendMouse(w.widget(), QEvent::MouseButtonPress, {1, 1}, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_B, Qt::NoModifier);
+    QApplication::sendEvent(w.widget(), &key);
+  }
+  EXPECT_TRUE(w.events.empty());
+  EXPECT_TRUE(w.keys.empty());
+  EXPECT_EQ(app.seen, (std::vector<unsigned>{WM_LBUTTONDOWN, WM_KEYDOWN, WM_LBUTTONDOWN, WM_KEYDOWN}));
+  app.swallow = false;
+  SendMouse(w.widget(), QEvent::MouseButtonPress, {1, 1}, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  EXPECT_EQ(w.events.size(), 1u);
+}
+
+}  // namespace
+}  // namespace plat
