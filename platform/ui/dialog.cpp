@@ -260,7 +260,7 @@ bool Dialog::OnCmdMsg(Route& route) {
   if (route.kind == Route::Kind::Notify || (route.kind == Route::Kind::Command && route.code != 0)) return false;
   if (parent_ && parent_->OnCmdMsg(route)) return true;
   Application* app = Application::Current();
-  return app && !parent_ && app->OnCmdMsg(route);
+  return app && app->OnCmdMsg(route);
 }
 
 bool Dialog::OnChildNotify(unsigned id, int code, Notification* note) {

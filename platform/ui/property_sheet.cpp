@@ -47,12 +47,15 @@ std::u16string PropertyPage::GetCaption() const {
 }
 
 bool PropertyPage::BuildPage(QWidget* container) {
-  if (built_) return true;
   if (!Build(container, true)) return false;
-  built_ = true;
   widget()->show();
-  OnInitDialog();
   return true;
+}
+
+void PropertyPage::InitPage() {
+  if (built_) return;
+  built_ = true;
+  OnInitDialog();
 }
 
 bool PropertyPage::OnSetActive() { return true; }
@@ -109,7 +112,8 @@ std::intptr_t PropertySheet::DoModal() {
   dialog->setWindowTitle(ToQString(caption_));
   Attach(dialog, parent_, 0);
   auto* layout = new QVBoxLayout(dialog);
-  // Every page is made up front, so that the sheet takes the size of the largest one.
+  // Every page's window is made up front, so that the sheet takes the size of the largest one;
+  // a page initialises when it is first shown.
   QWidget* pageArea = nullptr;
   if (wizard_) {
     impl_->stack = new QStackedWidget(dialog);
@@ -198,6 +202,7 @@ bool PropertySheet::SetActivePage(int index) {
     return false;
   }
   active_ = index;
+  pages_[index]->InitPage();
   if (impl_->tabs) impl_->tabs->setCurrentIndex(index);
   if (impl_->stack) impl_->stack->setCurrentIndex(index);
   return true;

@@ -1,6 +1,6 @@
 #pragma once
 // Property sheets (pages on tabs, OK / Cancel / Apply) and wizards (one page at a time, Back /
-// Next / Finish). Pages are dialogs from templates, made when first shown.
+// Next / Finish). Pages are dialogs from templates, initialised when first shown.
 
 #include <cstdint>
 #include <functional>
@@ -39,11 +39,13 @@ class PropertyPage : public Dialog {
   void SetModified(bool modified = true);
   bool IsModified() const { return modified_; }
   PropertySheet* GetParentSheet() const { return sheet_; }
+  // Shown at least once in this run (initialised, its data loaded).
   bool IsBuilt() const { return built_; }
 
  private:
   friend class PropertySheet;
   bool BuildPage(QWidget* container);
+  void InitPage();
   std::u16string caption_;
   PropertySheet* sheet_ = nullptr;
   bool built_ = false;

@@ -66,9 +66,12 @@ TEST(PropertySheetTest, OkTakesEveryPageAndARefusingPageKeepsTheSheetOpen) {
   ScopedPropertySheetHook hook([&](PropertySheet& s) {
     EXPECT_EQ(s.GetPageCount(), 2);
     EXPECT_EQ(s.GetActiveIndex(), 0);
+    EXPECT_TRUE(value.IsBuilt());
+    EXPECT_FALSE(option.IsBuilt());  // initialised when first shown
     EXPECT_EQ(value.GetCaption(), u"First Page");
     EXPECT_EQ(option.GetCaption(), u"Options");
     EXPECT_FALSE(s.IsButtonEnabled(PSBTN_APPLYNOW));
+    EXPECT_TRUE(s.SaveImage(test::ScreenFolder() / "property_sheet.png"));
     value.TypeText(1101, u"12");
     EXPECT_TRUE(s.IsButtonEnabled(PSBTN_APPLYNOW));
     EXPECT_FALSE(s.SetActivePage(1));  // 12 is out of range: the page will not let go
@@ -109,6 +112,7 @@ TEST(PropertySheetTest, WizardGoesNextBackAndFinishes) {
     EXPECT_EQ(w.GetActiveIndex(), 1);
     EXPECT_TRUE(w.IsButtonEnabled(PSBTN_FINISH));
     EXPECT_FALSE(w.IsButtonEnabled(PSBTN_NEXT));
+    EXPECT_TRUE(w.SaveImage(test::ScreenFolder() / "wizard_last_page.png"));
     w.PressButton(PSBTN_BACK);
     EXPECT_EQ(w.GetActiveIndex(), 0);
     value.nextAnswer = 0;
