@@ -5,10 +5,14 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QLineEdit>
 
 #include "platform/ui/application.h"
+#include "platform/base/text.h"
 #include "platform/ui/common_dialogs.h"
+#include "platform/ui/paint_surface.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/tests/ui_test_support.h"
 
@@ -299,6 +303,93 @@ TEST(CommonDialogTest, FiltersSplitIntoDescriptionsAndPatternsAndHooksAnswer) {
   EXPECT_TRUE(result.ok);
   EXPECT_EQ(result.files, std::vector<std::u16string>{u"/tmp/a.lpb"});
   EXPECT_EQ(BrowseForFolder(u"Pick", u"/home"), std::optional<std::u16string>(u"/home/sub"));
+}
+
+}  // namespace
+}  // namespace plat
+
+namespace plat {
+namespace {
+
+class ListsDlg : public Dialog {
+ public:
+  ListsDlg() : Dialog(503) {}
+  std::vector<std::string> log;
+  void OnItemChanged(Notification& n) { log.push_back("changed " + std::to_string(n.item)); }
+  void OnDblClk(Notification& n) { log.push_back("dblclk " + std::to_string(n.item)); }
+  void OnListSel() { log.push_back("list " + std::to_string(Item<ListBox>(1304)->GetCurSel())); }
+  void OnEdit() { log.push_back("edit " + ToUtf8(Item<ComboBox>(1302)->GetWindowText())); }
+  const CommandMap& GetCommandMap() const override {
+    static const CommandMap map(&Dialog::GetCommandMap(), {
+        on::Notify(1303, LVN_ITEMCHANGED, &ListsDlg::OnItemChanged),
+        on::Notify(1303, NM_DBLCLK, &ListsDlg::OnDblClk),
+        on::Control(1304, LBN_SELCHANGE, &ListsDlg::OnListSel),
+        on::Control(1302, CBN_EDITCHANGE, &ListsDlg::OnEdit),
+    });
+    return map;
+  }
+};
+
+TEST(ListControlsTest, OwnerDrawnComboPaintsItsItemsThroughTheOwner) {
+  ListsDlg dlg;
+  ASSERT_TRUE(dlg.Create());
+  auto* combo = dlg.Item<ComboBox>(1301);
+  std::vector<std::pair<int, bool>> painted;
+  combo->SetItemPainter([&](int index, bool selected, PaintSurface& s) {
+    painted.emplace_back(index, selected);
+    s.FillSolidRect(s.GetClientRect(), index == 0 ? RgbColor(255, 0, 0) : RgbColor(0, 0, 255));
+  });
+  combo->AddString(u"red");
+  combo->AddString(u"blue");
+  combo->SetItemData(1, 0xBEEF);
+  EXPECT_EQ(combo->GetItemData(1), 0xBEEFu);
+  combo->SetCurSel(1);
+  EXPECT_EQ(combo->GetWindowText(), u"blue");
+  // The dropped list paints every item through the owner.
+  auto* box = static_cast<QComboBox*>(combo->widget());
+  box->showPopup();
+  const QImage list = box->view()->viewport()->grab().toImage();
+  box->hidePopup();
+  ASSERT_GE(painted.size(), 2u);
+  EXPECT_EQ(painted[0].first, 0);
+  EXPECT_EQ(painted[1].first, 1);
+  EXPECT_EQ(list.pixelColor(10, 2), QColor(255, 0, 0));
+
+  auto* edit = dlg.Item<ComboBox>(1302);
+  edit->SetWindowText(u"typed");
+  EXPECT_EQ(edit->GetWindowText(), u"typed");
+}
+
+TEST(ListControlsTest, ListViewAndSortedListBoxReportSelections) {
+  ListsDlg dlg;
+  ASSERT_TRUE(dlg.Create());
+  auto* lv = dlg.Item<ListView>(1303);
+  EXPECT_EQ(lv->InsertColumn(0, u"Name", 80), 0);
+  EXPECT_EQ(lv->InsertColumn(1, u"Size", 60), 1);
+  EXPECT_EQ(lv->InsertItem(0, u"b.lpb"), 0);
+  EXPECT_EQ(lv->InsertItem(0, u"a.lpb"), 0);
+  lv->SetItemText(0, 1, u"12 KB");
+  EXPECT_EQ(lv->GetItemCount(), 2);
+  EXPECT_EQ(lv->GetItemText(0, 1), u"12 KB");
+  EXPECT_EQ(lv->GetItemText(1, 0), u"b.lpb");
+  EXPECT_EQ(lv->GetSelectedItem(), -1);
+  lv->SelectItem(1);
+  EXPECT_EQ(lv->GetSelectedItem(), 1);
+  EXPECT_EQ(dlg.log.back(), "changed 1");
+  EXPECT_TRUE(lv->DeleteItem(0));
+  EXPECT_FALSE(lv->DeleteItem(5));
+
+  auto* lb = dlg.Item<ListBox>(1304);
+  lb->AddString(u"pear");
+  lb->AddString(u"Apple");
+  EXPECT_EQ(lb->GetText(0), u"Apple");
+  lb->SetCurSel(1);  // quiet
+  EXPECT_NE(dlg.log.back(), "list 1");
+  lb->Choose(0);
+  EXPECT_EQ(dlg.log.back(), "list 0");
+  lb->DoubleClick(1);
+  EXPECT_EQ(lb->GetCurSel(), 1);
+  EXPECT_TRUE(dlg.SaveImage(test::ScreenFolder() / "list_controls.png"));
 }
 
 }  // namespace
