@@ -394,3 +394,46 @@ TEST(ListControlsTest, ListViewAndSortedListBoxReportSelections) {
 
 }  // namespace
 }  // namespace plat
+
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+namespace plat {
+namespace {
+
+// Without a hook the platform's box shows: its buttons, default button and the answer of the one
+// pressed.
+TEST(MessageBoxTest, TheRealBoxOffersTheButtonSetWithItsDefaultAndReturnsThePressedOne) {
+  const struct {
+    unsigned flags;
+    QMessageBox::StandardButton press;
+    int answer;
+    std::vector<QMessageBox::StandardButton> buttons;
+    QMessageBox::StandardButton byDefault;
+  } cases[] = {
+      {MB_YESNO | MB_DEFBUTTON2, QMessageBox::No, IDNO, {QMessageBox::Yes, QMessageBox::No}, QMessageBox::No},
+      {MB_OKCANCEL, QMessageBox::Ok, IDOK, {QMessageBox::Ok, QMessageBox::Cancel}, QMessageBox::Ok},
+      {MB_YESNOCANCEL | MB_DEFBUTTON3, QMessageBox::Cancel, IDCANCEL,
+       {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel}, QMessageBox::Cancel},
+      {MB_RETRYCANCEL, QMessageBox::Retry, IDRETRY, {QMessageBox::Retry, QMessageBox::Cancel}, QMessageBox::Retry},
+  };
+  for (const auto& c : cases) {
+    bool checked = false;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      for (auto b : c.buttons) EXPECT_NE(box->button(b), nullptr);
+      EXPECT_EQ(box->buttons().size(), qsizetype(c.buttons.size()));
+      EXPECT_EQ(box->defaultButton(), box->button(c.byDefault));
+      EXPECT_EQ(box->text(), QString("Really?"));
+      checked = true;
+      box->button(c.press)->click();
+    });
+    EXPECT_EQ(MessageBox(nullptr, u"Really?", u"Caption", c.flags | MB_ICONQUESTION), c.answer);
+    EXPECT_TRUE(checked);
+  }
+}
+
+}  // namespace
+}  // namespace plat
