@@ -240,6 +240,24 @@ void Dialog::SetTabOrder(const std::vector<unsigned>& ids) {
   }
 }
 
+std::vector<unsigned> Dialog::GetTabOrder() const {
+  std::vector<unsigned> order;
+  QWidget* top = widget();
+  if (!top || controls_.empty()) return order;
+  auto controlOf = [this](QWidget* w) -> Control* {
+    for (const auto& c : controls_)
+      if (c->widget() == w) return c.get();
+    return nullptr;
+  };
+  QWidget* w = top;
+  do {
+    w = w->nextInFocusChain();
+    Control* c = controlOf(w);
+    if (c && (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(top) && w->isEnabled()) order.push_back(c->GetDlgCtrlID());
+  } while (w && w != top);
+  return order;
+}
+
 Rect Dialog::MapDialogRect(const Rect& u) const {
   return {MulDiv(u.left, baseX_, 4), MulDiv(u.top, baseY_, 8), MulDiv(u.right, baseX_, 4), MulDiv(u.bottom, baseY_, 8)};
 }

@@ -52,6 +52,8 @@ class Dialog : public Window {
   void GotoDlgCtrl(unsigned id);
   // The order the Tab key takes through these controls.
   void SetTabOrder(const std::vector<unsigned>& ids);
+  // The ids the Tab key visits from the first control on: shown, enabled, taking focus.
+  std::vector<unsigned> GetTabOrder() const;
   // Dialog units to pixels of this dialog's font.
   Rect MapDialogRect(const Rect& units) const;
 

@@ -84,6 +84,16 @@ TEST(RectDlgTest, ALineTakesTheRowsOfTheHiddenSizeControls) {
     EXPECT_EQ(at(d, CRectDlg::IDC_RADIUS).top, at(plain, CRectDlg::IDC_HEIGHT).top);
     EXPECT_EQ(at(d, CRectDlg::IDC_RADIUS).left, at(plain, CRectDlg::IDC_RADIUS).left);
     EXPECT_TRUE(d.GetDlgItem(CRectDlg::IDC_LINE_WIDTH)->IsWindowEnabled());
+    // Tab goes OK, Cancel, Length, Rotation, Line Width, Circle Radius, CMYK Print, Fix Position.
+    const std::vector<unsigned> tabs = d.GetTabOrder();
+    const std::vector<unsigned> expected{plat::IDOK, plat::IDCANCEL, CRectDlg::IDC_LENGTH, CRectDlg::IDC_ROTATION,
+                                         CRectDlg::IDC_LINE_WIDTH, CRectDlg::IDC_RADIUS, CRectDlg::IDC_CMYK_PRINT,
+                                         CRectDlg::IDC_FIX_POSITION};
+    auto start = std::find(tabs.begin(), tabs.end(), unsigned(plat::IDOK));
+    ASSERT_NE(start, tabs.end());
+    std::vector<unsigned> fromOk(start, tabs.end());
+    fromOk.insert(fromOk.end(), tabs.begin(), start);
+    EXPECT_EQ(fromOk, expected);
     plain.EndDialog(plat::IDCANCEL);
     d.ClickButton(plat::IDCANCEL);
   });
