@@ -1,0 +1,27 @@
+#pragma once
+// Shared by the tests of the application's dialogs: the English resource set of the source tree,
+// answered message boxes and colour choices, pictures of the dialogs.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/ui/dialog.h"
+#include "platform/ui/message_box.h"
+
+namespace tavik_test {
+
+// Answers message boxes with `answer` and keeps what they said.
+class MessageBoxes {
+ public:
+  explicit MessageBoxes(int answer = plat::IDOK);
+  std::vector<plat::MessageBoxRequest> shown;
+
+ private:
+  plat::ScopedMessageBoxHook hook_;
+};
+
+// Writes the dialog's picture to <build>/screens/<name>.png and returns the path.
+std::filesystem::path SaveScreen(const plat::Window& window, const std::string& name);
+
+}  // namespace tavik_test

@@ -1,0 +1,228 @@
+#include "platform/ui/application.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QTimer>
+
+#include "platform/ui/ui_runtime.h"
+#include "platform/ui/window.h"
+#include "platform/ui/window_widget.h"
+
+namespace plat {
+
+namespace {
+
+Application* g_current = nullptr;
+
+int AppMessageType() {
+  static const int type = QEvent::registerEventType();
+  return type;
+}
+
+struct AppMessage : QEvent {
+  AppMessage(unsigned m, std::uintptr_t w, std::intptr_t l)
+      : QEvent(QEvent::Type(AppMessageType())), message(m), wParam(w), lParam(l) {}
+  unsigned message;
+  std::uintptr_t wParam;
+  std::intptr_t lParam;
+};
+
+unsigned InputMessageOf(const QEvent* e) {
+  switch (e->type()) {
+    case QEvent::KeyPress: return WM_KEYDOWN;
+    case QEvent::KeyRelease: return WM_KEYUP;
+    case QEvent::MouseButtonPress: {
+      const auto b = static_cast<const QMouseEvent*>(e)->button();
+      return b == Qt::RightButton ? WM_RBUTTONDOWN : b == Qt::MiddleButton ? WM_MBUTTONDOWN : WM_LBUTTONDOWN;
+    }
+    case QEvent::MouseButtonRelease: {
+      const auto b = static_cast<const QMouseEvent*>(e)->button();
+      return b == Qt::RightButton ? WM_RBUTTONUP : b == Qt::MiddleButton ? WM_MBUTTONUP : WM_LBUTTONUP;
+    }
+    case QEvent::MouseButtonDblClick: return WM_LBUTTONDBLCLK;
+    case QEvent::Wheel: return WM_MOUSEWHEEL;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The modifier keys and mouse buttons as the last input event left them, for GetKeyState: the
+// platform's own query answers only for events that came from the window system.
+class InputStateFilter : public QObject {
+ public:
+  bool eventFilter(QObject*, QEvent* e) override {
+    switch (e->type()) {
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::MouseMove:
+      case QEvent::Wheel: {
+        auto* input = static_cast<QInputEvent*>(e);
+        g_inputModifiers = int(input->modifiers());
+        if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease && e->type() != QEvent::Wheel)
+          g_inputButtons = int(static_cast<QMouseEvent*>(e)->buttons());
+        break;
+      }
+      default: break;
+    }
+    return false;
+  }
+};
+
+}  // namespace
+
+int g_inputModifiers = 0;
+int g_inputButtons = 0;
+
+void EnsureUiRuntime() {
+  if (QCoreApplication::instance()) return;
+  static int argc = 1;
+  static char name[] = "tavik";
+  static char* argv[] = {name, nullptr};
+  // Never destroyed: windows of static objects may outlive main.
+  new QApplication(argc, argv);
+  qApp->installEventFilter(new InputStateFilter);
+}
+
+int PostedMessageEventType() {
+  static const int type = QEvent::registerEventType();
+  return type;
+}
+
+// Watches the queue for the application: input goes through pre-translation and resets the
+// idle count; the application's own messages are dispatched here.
+class AppFilter : public QObject {
+ public:
+  explicit AppFilter(Application* app) : app_(app) {}
+  bool eventFilter(QObject* target, QEvent* e) override {
+    auto* widget = qobject_cast<QWidget*>(target);
+    if (const unsigned m = InputMessageOf(e); m && widget) {
+      // An event that a widget left goes on to its parents as the same object: pre-translate
+      // it once, where it arrived first.
+      const bool propagated = e == last_ && lastTarget_ && widget != lastTarget_ && widget->isAncestorOf(lastTarget_);
+      last_ = e;
+      lastTarget_ = widget;
+      if (propagated) return swallowed_;
+      app_->NoteMessage();
+      std::uintptr_t w = 0;
+      if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease)
+        w = std::uintptr_t(VirtualKeyOf(static_cast<QKeyEvent*>(e)->key()));
+      Message msg{Window::FromWidget(widget), m, w, 0};
+      swallowed_ = app_->PreTranslateMessage(msg);
+      return swallowed_;
+    }
+    if (e->type() == PostedMessageEventType()) app_->NoteMessage();
+    return false;
+  }
+  bool event(QEvent* e) override {
+    if (e->type() == AppMessageType()) {
+      auto* m = static_cast<AppMessage*>(e);
+      app_->NoteMessage();
+      Message msg{nullptr, m->message, m->wParam, m->lParam};
+      if (!app_->PreTranslateMessage(msg)) app_->DispatchThreadMessage(m->message, m->wParam, m->lParam);
+      return true;
+    }
+    return QObject::event(e);
+  }
+
+ private:
+  Application* app_;
+  const QEvent* last_ = nullptr;
+  QPointer<QWidget> lastTarget_;
+  bool swallowed_ = false;
+};
+
+struct Application::Impl {
+  AppFilter filter;
+  QTimer idleTimer;
+  explicit Impl(Application* app) : filter(app) {}
+};
+
+Application::Application(std::u16string_view appName) : appName_(appName) {
+  EnsureUiRuntime();
+  PostedMessageEventType();
+  impl_ = new Impl(this);
+  qApp->installEventFilter(&impl_->filter);
+  impl_->idleTimer.setInterval(0);
+  QObject::connect(&impl_->idleTimer, &QTimer::timeout, [this] {
+    if (!OnIdle(idleCount_++)) {
+      idleDone_ = true;
+      impl_->idleTimer.stop();
+    }
+  });
+  if (!g_current) g_current = this;
+}
+
+Application::~Application() {
+  if (QCoreApplication::instance()) qApp->removeEventFilter(&impl_->filter);
+  delete impl_;
+  if (g_current == this) g_current = nullptr;
+}
+
+Application* Application::Current() { return g_current; }
+
+int Application::Run() {
+  QObject context;
+  if (auto* dispatcher = QAbstractEventDispatcher::instance()) {
+    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, &context, [this] {
+      if (!idleDone_ && !impl_->idleTimer.isActive()) impl_->idleTimer.start();
+    });
+  }
+  NoteMessage();
+  exitCode_ = qApp->exec();
+  impl_->idleTimer.stop();
+  return ExitInstance();
+}
+
+void Application::Quit(int exitCode) {
+  exitCode_ = exitCode;
+  QCoreApplication::exit(exitCode);
+}
+
+bool Application::OnIdle(long count) {
+  if (count == 0 && mainWindow_) mainWindow_->OnIdleUpdateCmdUI();
+  return count < 1;
+}
+
+bool Application::PreTranslateMessage(const Message&) { return false; }
+
+bool Application::PostThreadMessage(unsigned message, std::uintptr_t w, std::intptr_t l) {
+  QCoreApplication::postEvent(&impl_->filter, new AppMessage(message, w, l));
+  return true;
+}
+
+std::intptr_t Application::DispatchThreadMessage(unsigned message, std::uintptr_t w, std::intptr_t l) {
+  if (const auto* e = GetCommandMap().Find(CommandMap::EntryKind::Message, message, 0)) {
+    std::intptr_t result = 0;
+    e->call(*this, nullptr, w, l, &result);
+    return result;
+  }
+  return 0;
+}
+
+void ProcessPendingEvents() {
+  EnsureUiRuntime();
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+int Application::PumpMessages(int maxPasses) {
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  int passes = 0;
+  while (!idleDone_ && passes < maxPasses) {
+    ++passes;
+    if (!OnIdle(idleCount_++)) idleDone_ = true;
+  }
+  return passes;
+}
+
+}  // namespace plat

@@ -1,0 +1,215 @@
+#pragma once
+// The controls of dialogs, made from their template lines. Each control tells its parent what
+// happens (OnChildNotify) with the platform's codes: BN_CLICKED, EN_CHANGE, CBN_SELCHANGE,
+// LBN_SELCHANGE, STN_CLICKED, UDN_DELTAPOS, NM_CLICK, NM_DBLCLK, LVN_ITEMCHANGED and slider
+// moves (TB_NOTIFY_SCROLL).
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/ui/dialog_template.h"
+#include "platform/ui/window.h"
+
+class QWidget;
+
+namespace plat {
+
+class Control : public Window {
+ public:
+  Control(const ControlTemplate& t, Window* parent);
+  ~Control() override;
+  ControlKind kind() const { return kind_; }
+  const std::set<std::string>& styles() const { return styles_; }
+  bool startsGroup() const { return styles_.count("GROUP") != 0; }
+  // Makes the widget; `pixels` is the control's place in its parent's client area.
+  virtual void Build(QWidget* parent, const Rect& pixels) = 0;
+  // Sends a notification to the parent; true when a handler took it.
+  bool Notify(int code, Notification* note = nullptr);
+  // Refuses notifications while the dialog loads values into its controls.
+  void SetQuiet(bool quiet) { quiet_ = quiet; }
+
+ protected:
+  ControlKind kind_;
+  std::u16string text_;
+  std::set<std::string> styles_;
+  unsigned resourceId_ = 0;
+  bool quiet_ = false;
+};
+
+// Push buttons, check boxes (two- and three-state, automatic or not), radio buttons and group
+// boxes.
+class Button : public Control {
+ public:
+  using Control::Control;
+  void Build(QWidget* parent, const Rect& pixels) override;
+  int GetCheck() const;
+  void SetCheck(int state);
+  // As a user's click: an automatic box or radio changes state first, then BN_CLICKED.
+  void Click();
+  void SetWindowText(std::u16string_view text) override;
+  std::u16string GetWindowText() const override;
+  bool IsRadio() const { return kind_ == ControlKind::RadioButton || kind_ == ControlKind::AutoRadioButton; }
+  bool IsDefault() const { return kind_ == ControlKind::DefPushButton; }
+  // The radios of this one's group (set by the dialog).
+  void SetRadioGroup(std::vector<Button*> group) { radioGroup_ = std::move(group); }
+  const std::vector<Button*>& radioGroup() const { return radioGroup_; }
+  void SetDefault(bool on);
+
+ private:
+  std::vector<Button*> radioGroup_;
+};
+
+// Static text, icons and frames. A frame may be painted by its owner (PaintSurface over the
+// frame's client area); a notifying static reports clicks (STN_CLICKED).
+class StaticControl : public Control {
+ public:
+  using Control::Control;
+  void Build(QWidget* parent, const Rect& pixels) override;
+  void SetWindowText(std::u16string_view text) override;
+  std::u16string GetWindowText() const override;
+  void SetPainter(std::function<void(PaintSurface&)> painter);
+  void Click();  // as a user's click
+
+ private:
+  std::function<void(PaintSurface&)> painter_;
+  friend class FrameWidget;
+};
+
+class Edit : public Control {
+ public:
+  using Control::Control;
+  void Build(QWidget* parent, const Rect& pixels) override;
+  void SetWindowText(std::u16string_view text) override;
+  std::u16string GetWindowText() const override;
+  void SetLimitText(int maxChars);
+  void SetReadOnly(bool on = true);
+  void SetSel(int start, int end);  // -1 end: to the end
+  void ReplaceSel(std::u16string_view text);
+  // As a user's typing: replaces the text (refused characters of a number-only edit dropped),
+  // EN_CHANGE follows.
+  void Type(std::u16string_view text);
+};
+
+class ComboBox : public Control {
+ public:
+  using Control::Control;
+  void Build(QWidget* parent, const Rect& pixels) override;
+  int AddString(std::u16string_view text);  // sorted boxes insert in order; the index
+  int InsertString(int index, std::u16string_view text);
+  int DeleteString(int index);
+  void ResetContent();
+  int GetCount() const;
+  int GetCurSel() const;     // -1 none
+  int SetCurSel(int index);  // no notification; -1 clears
+  std::u16string GetLBText(int index) const;
+  int FindStringExact(int startAfter, std::u16string_view text) const;
+  void SetItemData(int index, std::uintptr_t data);
+  std::uintptr_t GetItemData(int index) const;
+  void SetWindowText(std::u16string_view text) override;
+  std::u16string GetWindowText() const override;
+  // Owner-drawn boxes: paints item `index` (selected or not) over the surface.
+  void SetItemPainter(std::function<void(int index, bool selected, PaintSurface&)> painter);
+  // As a user's choice: CBN_SELCHANGE follows.
+  void Choose(int index);
+
+ private:
+  std::function<void(int, bool, PaintSurface&)> painter_;
+  friend class ItemPainterDelegate;
+};
+
+class ListBox : public Control {
+ public:
+  using Control::Control;
+  void Build(QWidget* parent, const Rect& pixels) override;
+  int AddString(std::u16string_view text);
+  int InsertString(int index, std::u16string_view text);
+  int DeleteString(int index);
+  void ResetContent();
+  int GetCount() const;
+  int GetCurSel() const;
+  int SetCurSel(int index);
+  std::u16string GetText(int index) const;
+  void SetItemData(int index, std::uintptr_t data);
+  std::uintptr_t GetItemData(int index) const;
+  std::vector<int> GetSelItems() const;
+  void Choose(int index);  // as a user's click: LBN_SELCHANGE
+  void DoubleClick(int index);  // LBN_DBLCLK
+};
+
+// A list in report form: columns, rows of texts.
+class ListView : public Control {
+ public:
+  using Control::Control;
+  void Build(QWidget* parent, const Rect& pixels) override;
+  int InsertColumn(int column, std::u16string_view heading, int widthPixels);
+  int InsertItem(int index, std::u16string_view text);
+  bool SetItemText(int item, int subItem, std::u16string_view text);
+  std::u16string GetItemText(int item, int subItem) const;
+  int GetItemCount() const;
+  bool DeleteItem(int item);
+  void DeleteAllItems();
+  int GetSelectedItem() const;  // -1 none
+  void SelectItem(int item);    // LVN_ITEMCHANGED follows
+  void SetItemData(int item, std::uintptr_t data);
+  std::uintptr_t GetItemData(int item) const;
+};
+
+// An up-down control: two arrows that ask their owner before each step (UDN_DELTAPOS with the
+// position and a delta of +1 or -1). A zero result lets the position move within the range; an
+// attached buddy shows the position when SETBUDDYINT is set.
+class SpinButton : public Control {
+ public:
+  using Control::Control;
+  void Build(QWidget* parent, const Rect& pixels) override;
+  void SetRange(int lower, int upper) { lower_ = lower; upper_ = upper; }
+  void GetRange(int& lower, int& upper) const { lower = lower_; upper = upper_; }
+  int SetPos(int pos);
+  int GetPos() const { return pos_; }
+  void SetBuddy(Window* buddy) { buddy_ = buddy; }
+  Window* GetBuddy() const { return buddy_; }
+  // As a user's click on the up (or down) arrow.
+  void ClickUp() { Step(true); }
+  void ClickDown() { Step(false); }
+  void Step(bool up);
+
+ private:
+  int lower_ = 0;
+  int upper_ = 100;
+  int pos_ = 0;
+  Window* buddy_ = nullptr;
+};
+
+class Slider : public Control {
+ public:
+  using Control::Control;
+  void Build(QWidget* parent, const Rect& pixels) override;
+  void SetRange(int min, int max);
+  int GetRangeMin() const;
+  int GetRangeMax() const;
+  void SetPos(int pos);
+  int GetPos() const;
+  void SetTicFreq(int freq);
+  void Move(int pos);  // as a user's drag: TB_NOTIFY_SCROLL with SB_THUMBPOSITION
+};
+
+class ProgressBar : public Control {
+ public:
+  using Control::Control;
+  void Build(QWidget* parent, const Rect& pixels) override;
+  void SetRange(int lower, int upper);
+  int SetPos(int pos);
+  int GetPos() const;
+  void SetStep(int step) { step_ = step; }
+  int StepIt();
+
+ private:
+  int step_ = 10;
+};
+
+std::unique_ptr<Control> MakeControl(const ControlTemplate& t, Window* parent);
+
+}  // namespace plat

@@ -1,0 +1,310 @@
+#include "platform/ui/dialog.h"
+
+#include <QCloseEvent>
+#include <QDialog>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTimer>
+
+#include "platform/base/geometry.h"
+#include "platform/ui/application.h"
+#include "platform/ui/window_widget.h"
+
+namespace plat {
+
+namespace {
+
+ModalDialogHook& ModalHook() {
+  static ModalDialogHook hook;
+  return hook;
+}
+
+}  // namespace
+
+class DialogWidget : public QDialog {
+ public:
+  DialogWidget(Dialog* owner, QWidget* parent) : QDialog(parent), owner_(owner) {}
+  void Disown() { owner_ = nullptr; }
+  void reject() override {
+    // Escape and the close box mean Cancel.
+    if (owner_) owner_->OnCancel();
+  }
+  void closeEvent(QCloseEvent* e) override {
+    e->ignore();
+    if (owner_) owner_->OnCancel();
+  }
+  void keyPressEvent(QKeyEvent* e) override {
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && owner_) {
+      // Enter presses the default push button, as on the platform.
+      for (const auto& c : owner_->controls())
+        if (auto* b = dynamic_cast<Button*>(c.get()); b && b->IsDefault() && b->IsWindowEnabled()) {
+          b->Click();
+          return;
+        }
+      // Without a default push button Enter still means OK.
+      owner_->OnChildNotify(IDOK, BN_CLICKED, nullptr);
+      return;
+    }
+    QDialog::keyPressEvent(e);
+  }
+
+ private:
+  Dialog* owner_;
+};
+
+Dialog::Dialog(unsigned templateId, Window* parent) : templateId_(templateId) { parent_ = parent; }
+
+Dialog::~Dialog() {
+  if (auto* d = dynamic_cast<DialogWidget*>(widget())) d->Disown();
+  controls_.clear();
+}
+
+bool Dialog::Build(QWidget* parentWidget, bool child) {
+  controls_.clear();
+  template_ = DialogTemplate::Load(templateId_, &templateError_);
+  if (!template_) return false;
+  QWidget* w = child ? new QWidget(parentWidget) : new DialogWidget(this, parentWidget);
+  QFont font(ToQString(template_->fontFace), template_->fontPoints);
+  font.setStyleHint(QFont::SansSerif);
+  w->setFont(font);
+  // The dialog base units of the font: average width of the Latin letters and the line height.
+  const QFontMetrics fm(font);
+  baseX_ = (fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 26 + 1) / 2;
+  baseY_ = fm.height();
+  const Rect client = MapDialogRect({0, 0, template_->size.cx, template_->size.cy});
+  w->setFixedSize(client.Width(), client.Height());
+  if (!child) {
+    w->setWindowTitle(ToQString(template_->caption));
+    static_cast<QDialog*>(w)->setModal(false);
+  }
+  Attach(w, parent_, id_);
+
+  for (const auto& t : template_->controls) {
+    auto c = MakeControl(t, this);
+    c->Build(w, MapDialogRect(t.rect));
+    controls_.push_back(std::move(c));
+  }
+  // Radio groups: from a control with GROUP to the next one.
+  for (std::size_t i = 0; i < controls_.size();) {
+    std::size_t j = i + 1;
+    while (j < controls_.size() && !controls_[j]->startsGroup()) ++j;
+    std::vector<Button*> radios;
+    for (std::size_t k = i; k < j; ++k)
+      if (auto* b = dynamic_cast<Button*>(controls_[k].get()); b && b->IsRadio()) radios.push_back(b);
+    for (Button* b : radios) b->SetRadioGroup(radios);
+    i = j;
+  }
+  // An up-down control with AUTOBUDDY takes the control before it as its buddy.
+  for (std::size_t i = 1; i < controls_.size(); ++i)
+    if (auto* s = dynamic_cast<SpinButton*>(controls_[i].get()); s && s->styles().count("AUTOBUDDY"))
+      s->SetBuddy(controls_[i - 1].get());
+  return true;
+}
+
+std::intptr_t Dialog::DoModal() {
+  Window* owner = parent_;
+  if (!owner)
+    if (Application* app = Application::Current()) owner = app->GetMainWindow();
+  QWidget* parentWidget = owner && owner->widget() ? owner->widget()->window() : nullptr;
+  if (!Build(parentWidget, false)) return -1;
+  auto* d = static_cast<DialogWidget*>(widget());
+  d->setModal(true);
+  modal_ = true;
+  running_ = true;
+  result_ = 0;
+  const bool defaultFocus = OnInitDialog();
+  if (running_) {
+    if (defaultFocus)
+      for (const auto& c : controls_)
+        if (c->widget() && c->widget()->focusPolicy() != Qt::NoFocus && c->IsShownFlag() && c->IsWindowEnabled() &&
+            !dynamic_cast<StaticControl*>(c.get())) {
+          c->widget()->setFocus();
+          break;
+        }
+    if (ModalHook()) {
+      ModalDialogHook hook = ModalHook();
+      QTimer::singleShot(0, d, [this, hook] {
+        // The hook runs without itself, so that dialogs it opens behave as for a user.
+        ModalDialogHook saved = std::move(ModalHook());
+        ModalHook() = nullptr;
+        hook(*this);
+        ModalHook() = std::move(saved);
+        if (running_) EndDialog(IDCANCEL);
+      });
+    }
+    d->exec();
+  }
+  const int result = result_;
+  Finish();
+  return result;
+}
+
+bool Dialog::Create(Window* parent) {
+  if (parent) parent_ = parent;
+  QWidget* parentWidget = parent_ && parent_->widget() ? parent_->widget()->window() : nullptr;
+  if (!Build(parentWidget, false)) return false;
+  modal_ = false;
+  running_ = true;
+  result_ = 0;
+  widget()->show();
+  OnInitDialog();
+  return true;
+}
+
+void Dialog::Finish() {
+  running_ = false;
+  if (auto* d = dynamic_cast<DialogWidget*>(widget())) d->Disown();
+  DestroyWindow();
+  controls_.clear();
+}
+
+void Dialog::EndDialog(int result) {
+  result_ = result;
+  if (!running_) return;
+  running_ = false;
+  if (auto* d = dynamic_cast<QDialog*>(widget())) {
+    if (modal_) d->done(result);
+    else d->hide();
+  }
+}
+
+bool Dialog::OnInitDialog() {
+  UpdateData(false);
+  return true;
+}
+
+void Dialog::OnOK() {
+  if (!UpdateData(true)) return;
+  EndDialog(IDOK);
+}
+
+void Dialog::OnCancel() { EndDialog(IDCANCEL); }
+
+void Dialog::DoDataExchange(DataExchange&) {}
+
+bool Dialog::UpdateData(bool save) {
+  DataExchange dx(*this, save);
+  try {
+    DoDataExchange(dx);
+  } catch (const DataExchangeFailure&) {
+    return false;
+  }
+  return true;
+}
+
+Control* Dialog::GetDlgItem(unsigned id) const {
+  for (const auto& c : controls_)
+    if (c->GetDlgCtrlID() == id) return c.get();
+  return nullptr;
+}
+
+void Dialog::SetDlgItemText(unsigned id, std::u16string_view text) {
+  if (Control* c = GetDlgItem(id)) c->SetWindowText(text);
+}
+
+std::u16string Dialog::GetDlgItemText(unsigned id) const {
+  const Control* c = GetDlgItem(id);
+  return c ? c->GetWindowText() : std::u16string();
+}
+
+void Dialog::CheckDlgButton(unsigned id, int state) {
+  if (auto* b = Item<Button>(id)) b->SetCheck(state);
+}
+
+int Dialog::IsDlgButtonChecked(unsigned id) const {
+  const auto* b = Item<Button>(id);
+  return b ? b->GetCheck() : 0;
+}
+
+void Dialog::CheckRadioButton(unsigned firstId, unsigned lastId, unsigned checkId) {
+  for (const auto& c : controls_)
+    if (auto* b = dynamic_cast<Button*>(c.get()); b && b->IsRadio() && b->GetDlgCtrlID() >= firstId && b->GetDlgCtrlID() <= lastId)
+      b->SetCheck(b->GetDlgCtrlID() == checkId ? 1 : 0);
+}
+
+void Dialog::GotoDlgCtrl(unsigned id) {
+  Control* c = GetDlgItem(id);
+  if (!c || !c->widget()) return;
+  c->widget()->setFocus(Qt::OtherFocusReason);
+  if (auto* e = dynamic_cast<QLineEdit*>(c->widget())) e->selectAll();
+}
+
+void Dialog::SetTabOrder(const std::vector<unsigned>& ids) {
+  QWidget* previous = nullptr;
+  for (unsigned id : ids) {
+    Control* c = GetDlgItem(id);
+    if (!c || !c->widget()) continue;
+    if (previous) QWidget::setTabOrder(previous, c->widget());
+    previous = c->widget();
+  }
+}
+
+std::vector<unsigned> Dialog::GetTabOrder() const {
+  std::vector<unsigned> order;
+  QWidget* top = widget();
+  if (!top || controls_.empty()) return order;
+  auto controlOf = [this](QWidget* w) -> Control* {
+    for (const auto& c : controls_)
+      if (c->widget() == w) return c.get();
+    return nullptr;
+  };
+  QWidget* w = top;
+  do {
+    w = w->nextInFocusChain();
+    Control* c = controlOf(w);
+    if (c && (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(top) && w->isEnabled()) order.push_back(c->GetDlgCtrlID());
+  } while (w && w != top);
+  return order;
+}
+
+Rect Dialog::MapDialogRect(const Rect& u) const {
+  return {MulDiv(u.left, baseX_, 4), MulDiv(u.top, baseY_, 8), MulDiv(u.right, baseX_, 4), MulDiv(u.bottom, baseY_, 8)};
+}
+
+void Dialog::ClickButton(unsigned id) {
+  if (auto* b = Item<Button>(id)) b->Click();
+  else if (auto* s = Item<StaticControl>(id)) s->Click();
+}
+
+void Dialog::TypeText(unsigned id, std::u16string_view text) {
+  if (auto* e = Item<Edit>(id)) e->Type(text);
+  else if (auto* c = Item<ComboBox>(id)) c->SetWindowText(text);
+}
+
+bool Dialog::OnCmdMsg(Route& route) {
+  if (HandleOwn(route)) return true;
+  // Only commands and their updates travel on; control notifications stay with the dialog.
+  if (route.kind == Route::Kind::Notify || (route.kind == Route::Kind::Command && route.code != 0)) return false;
+  if (parent_ && parent_->OnCmdMsg(route)) return true;
+  Application* app = Application::Current();
+  return app && app->OnCmdMsg(route);
+}
+
+bool Dialog::OnChildNotify(unsigned id, int code, Notification* note) {
+  if (Application* app = Application::Current()) app->NoteMessage();
+  Route route{note && code < 0 ? Route::Kind::Notify : Route::Kind::Command, id, code, nullptr, note};
+  if (HandleOwn(route)) return true;
+  // OK and Cancel belong to the dialog before anything further along the route.
+  if (code == BN_CLICKED && id == unsigned(IDOK)) {
+    OnOK();
+    return true;
+  }
+  if (code == BN_CLICKED && id == unsigned(IDCANCEL)) {
+    OnCancel();
+    return true;
+  }
+  return OnCmdMsg(route);
+}
+
+bool Dialog::OnClose() {
+  OnCancel();
+  return false;
+}
+
+ScopedModalDialogHook::ScopedModalDialogHook(ModalDialogHook hook) : previous_(std::move(ModalHook())) {
+  ModalHook() = std::move(hook);
+}
+ScopedModalDialogHook::~ScopedModalDialogHook() { ModalHook() = std::move(previous_); }
+
+}  // namespace plat

@@ -1,0 +1,76 @@
+#include "platform/ui/message_box.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "platform/system/resources.h"
+#include "platform/ui/application.h"
+#include "platform/ui/ui_runtime.h"
+#include "platform/ui/window.h"
+#include "platform/ui/window_widget.h"
+
+namespace plat {
+
+namespace {
+
+MessageBoxHook& Hook() {
+  static MessageBoxHook hook;
+  return hook;
+}
+
+struct ButtonSpec {
+  int id;
+  QMessageBox::StandardButton button;
+};
+
+std::vector<ButtonSpec> ButtonsOf(unsigned flags) {
+  switch (flags & MB_TYPEMASK) {
+    case MB_OKCANCEL: return {{IDOK, QMessageBox::Ok}, {IDCANCEL, QMessageBox::Cancel}};
+    case MB_ABORTRETRYIGNORE: return {{IDABORT, QMessageBox::Abort}, {IDRETRY, QMessageBox::Retry}, {IDIGNORE, QMessageBox::Ignore}};
+    case MB_YESNOCANCEL: return {{IDYES, QMessageBox::Yes}, {IDNO, QMessageBox::No}, {IDCANCEL, QMessageBox::Cancel}};
+    case MB_YESNO: return {{IDYES, QMessageBox::Yes}, {IDNO, QMessageBox::No}};
+    case MB_RETRYCANCEL: return {{IDRETRY, QMessageBox::Retry}, {IDCANCEL, QMessageBox::Cancel}};
+    default: return {{IDOK, QMessageBox::Ok}};
+  }
+}
+
+}  // namespace
+
+int MessageBox(Window* owner, std::u16string_view text, std::u16string_view caption, unsigned flags) {
+  MessageBoxRequest request{owner, std::u16string(text), std::u16string(caption), flags};
+  if (request.caption.empty())
+    if (Application* app = Application::Current()) request.caption = app->appName();
+  if (Hook()) return Hook()(request);
+
+  EnsureUiRuntime();
+  QMessageBox box(owner ? owner->widget() : nullptr);
+  box.setWindowTitle(ToQString(request.caption));
+  box.setText(ToQString(request.text));
+  switch (flags & MB_ICONMASK) {
+    case MB_ICONHAND: box.setIcon(QMessageBox::Critical); break;
+    case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
+    case MB_ICONEXCLAMATION: box.setIcon(QMessageBox::Warning); break;
+    case MB_ICONASTERISK: box.setIcon(QMessageBox::Information); break;
+  }
+  const auto buttons = ButtonsOf(flags);
+  std::vector<QPushButton*> made;
+  for (const auto& b : buttons) made.push_back(box.addButton(b.button));
+  const std::size_t def = std::min<std::size_t>((flags & MB_DEFMASK) >> 8, made.size() - 1);
+  box.setDefaultButton(made[def]);
+  // Escape answers Cancel where there is one, else the only button; the platform does the same.
+  for (std::size_t i = 0; i < buttons.size(); ++i)
+    if (buttons[i].id == IDCANCEL || buttons.size() == 1) box.setEscapeButton(made[i]);
+  box.exec();
+  for (std::size_t i = 0; i < made.size(); ++i)
+    if (box.clickedButton() == made[i]) return buttons[i].id;
+  return buttons.size() == 1 ? IDOK : IDCANCEL;
+}
+
+int MessageBoxById(unsigned stringId, unsigned flags, Window* owner) {
+  return MessageBox(owner, ProgramResources().String(stringId), {}, flags);
+}
+
+ScopedMessageBoxHook::ScopedMessageBoxHook(MessageBoxHook hook) : previous_(std::move(Hook())) { Hook() = std::move(hook); }
+ScopedMessageBoxHook::~ScopedMessageBoxHook() { Hook() = std::move(previous_); }
+
+}  // namespace plat

@@ -1,0 +1,42 @@
+#pragma once
+// Message boxes with the platform's button sets, icons and default buttons, and the hook that
+// answers them in tests (and in the small tools that render screens) instead of a user.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/ui/ui_types.h"
+
+namespace plat {
+
+class Window;
+
+struct MessageBoxRequest {
+  Window* owner = nullptr;
+  std::u16string text;
+  std::u16string caption;
+  unsigned flags = MB_OK;
+};
+
+// Returns the answer (IDOK, IDCANCEL, IDYES ...).
+using MessageBoxHook = std::function<int(const MessageBoxRequest&)>;
+
+// The answer of the user (or the hook). The caption is the application's name when empty.
+int MessageBox(Window* owner, std::u16string_view text, std::u16string_view caption = {}, unsigned flags = MB_OK);
+// The text is string `stringId` of the program's resources.
+int MessageBoxById(unsigned stringId, unsigned flags = MB_OK, Window* owner = nullptr);
+
+// Installs a hook for its lifetime; the previous one comes back afterwards.
+class ScopedMessageBoxHook {
+ public:
+  explicit ScopedMessageBoxHook(MessageBoxHook hook);
+  ~ScopedMessageBoxHook();
+  ScopedMessageBoxHook(const ScopedMessageBoxHook&) = delete;
+  ScopedMessageBoxHook& operator=(const ScopedMessageBoxHook&) = delete;
+
+ private:
+  MessageBoxHook previous_;
+};
+
+}  // namespace plat

@@ -1,0 +1,48 @@
+#pragma once
+// What a window's paint handler draws on: a raster device context of the drawing layer over the
+// pixels of the window's client area (its origin moved by a scroll view), shown on the screen
+// when the handler returns. The small helpers draw in logical units through that context.
+
+#include <string_view>
+
+#include "platform/base/geometry.h"
+#include "platform/gdi/bitmap.h"
+#include "platform/gdi/dc.h"
+#include "platform/ui/ui_types.h"
+
+namespace plat {
+
+class PaintSurface {
+ public:
+  // `size` pixels, filled with `background`.
+  PaintSurface(Size size, COLORREF background);
+  ~PaintSurface();
+  PaintSurface(const PaintSurface&) = delete;
+  PaintSurface& operator=(const PaintSurface&) = delete;
+
+  // The device context every drawing of the system goes through.
+  Dc& dc() { return dc_; }
+  const Bitmap& bitmap() const { return bitmap_; }
+
+  Size GetSize() const { return {bitmap_.Width(), bitmap_.Height()}; }
+  Rect GetClientRect() const { return {0, 0, bitmap_.Width(), bitmap_.Height()}; }
+  // Logical (0, 0) lands on device `origin`: a scroll view moves it by the scroll position.
+  void SetOrigin(Point origin) { dc_.SetViewportOrg(origin); }
+  Point GetOrigin() const { return dc_.GetViewportOrg(); }
+
+  // The right and bottom edges are outside the filled area.
+  void FillSolidRect(const Rect& rect, COLORREF color) { dc_.FillSolidRect(rect, color); }
+  // One-pixel frame just inside the rectangle.
+  void FrameRect(const Rect& rect, COLORREF color) { dc_.FrameRect(rect, Brush::Solid(color)); }
+  // A solid line of one pixel from `from` up to but not including `to`.
+  void DrawLine(Point from, Point to, COLORREF color);
+  // Text in the system's dialog font, left aligned and centred vertically in `rect`.
+  void DrawText(const Rect& rect, std::u16string_view text, COLORREF color);
+  COLORREF GetPixel(Point p) const { return dc_.GetPixel(p.x, p.y); }
+
+ private:
+  Bitmap bitmap_;
+  Dc dc_;
+};
+
+}  // namespace plat

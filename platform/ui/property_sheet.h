@@ -1,0 +1,111 @@
+#pragma once
+// Property sheets (pages on tabs, OK / Cancel / Apply) and wizards (one page at a time, Back /
+// Next / Finish). Pages are dialogs from templates, initialised when first shown.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/dialog.h"
+
+class QWidget;
+
+namespace plat {
+
+class PropertySheet;
+
+class PropertyPage : public Dialog {
+ public:
+  explicit PropertyPage(unsigned templateId, std::u16string_view caption = {});
+  // The tab's text: the given caption, else the template's.
+  std::u16string GetCaption() const;
+
+  // True lets the page show. The base allows it.
+  virtual bool OnSetActive();
+  // True lets the page be left; the base checks its data (UpdateData).
+  virtual bool OnKillActive();
+  // The sheet closes with OK or Apply was pressed: keep the values. The base does nothing.
+  void OnOK() override {}
+  void OnCancel() override {}
+  virtual bool OnApply();
+  // 0 goes to the previous (next) page, -1 stays, another value is the template id to go to.
+  virtual int OnWizardBack();
+  virtual int OnWizardNext();
+  // True lets the wizard finish.
+  virtual bool OnWizardFinish();
+
+  void SetModified(bool modified = true);
+  bool IsModified() const { return modified_; }
+  PropertySheet* GetParentSheet() const { return sheet_; }
+  // Shown at least once in this run (initialised, its data loaded).
+  bool IsBuilt() const { return built_; }
+
+ private:
+  friend class PropertySheet;
+  bool BuildPage(QWidget* container);
+  void InitPage();
+  std::u16string caption_;
+  PropertySheet* sheet_ = nullptr;
+  bool built_ = false;
+  bool modified_ = false;
+};
+
+class PropertySheet : public Window {
+ public:
+  explicit PropertySheet(std::u16string_view caption, Window* parent = nullptr, int startPage = 0);
+  ~PropertySheet() override;
+
+  // Pages stay the caller's; they must outlive the run.
+  void AddPage(PropertyPage* page);
+  int GetPageCount() const { return int(pages_.size()); }
+  PropertyPage* GetPage(int index) const;
+  void SetWizardMode(bool on = true) { wizard_ = on; }
+  bool IsWizard() const { return wizard_; }
+
+  // IDOK or IDCANCEL (ID_WIZFINISH for a finished wizard); -1 when a page's template fails.
+  std::intptr_t DoModal();
+  int GetActiveIndex() const { return active_; }
+  PropertyPage* GetActivePage() const { return GetPage(active_); }
+  // Leaves the active page (when it lets go) and shows `index` (when it agrees).
+  bool SetActivePage(int index);
+  // Enables the wizard's Back, Next and Finish (PSWIZB_*).
+  void SetWizardButtons(unsigned flags);
+  unsigned wizardButtons() const { return wizardButtons_; }
+  // As the user's press of a button (PSBTN_*).
+  void PressButton(int button);
+  bool IsButtonEnabled(int button) const;
+  void EndDialog(int result);
+  bool IsRunning() const { return running_; }
+  // Apply is enabled while a page is modified.
+  void UpdateApply();
+
+ private:
+  bool Leave();
+  std::u16string caption_;
+  std::vector<PropertyPage*> pages_;
+  int active_ = -1;
+  int start_ = 0;
+  bool wizard_ = false;
+  unsigned wizardButtons_ = PSWIZB_NEXT;
+  bool running_ = false;
+  int result_ = IDCANCEL;
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// Called once a sheet or wizard is up, inside its run, in place of the user.
+using PropertySheetHook = std::function<void(PropertySheet&)>;
+class ScopedPropertySheetHook {
+ public:
+  explicit ScopedPropertySheetHook(PropertySheetHook hook);
+  ~ScopedPropertySheetHook();
+  ScopedPropertySheetHook(const ScopedPropertySheetHook&) = delete;
+  ScopedPropertySheetHook& operator=(const ScopedPropertySheetHook&) = delete;
+
+ private:
+  PropertySheetHook previous_;
+};
+
+}  // namespace plat

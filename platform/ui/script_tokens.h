@@ -1,0 +1,23 @@
+#pragma once
+// Internal to the user-interface layer: the tokens of the resource scripts inside DIALOG and
+// MENU blocks (quoted texts with the string-table escapes, numbers, words, punctuation).
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plat::script {
+
+struct Token {
+  enum class Kind { Text, Number, Word, Punct };
+  Kind kind;
+  std::u16string text;  // Text: the unescaped text; Word, Punct: as written
+  long long number = 0;
+};
+
+// The tokens of one line; nullopt with a cause when a text is not closed or a character is not
+// understood.
+std::optional<std::vector<Token>> TokenizeLine(std::string_view line, std::string* error);
+
+}  // namespace plat::script

@@ -1,0 +1,50 @@
+// Pictures of windows as the user would see them, for tests and the screen-rendering tool.
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <QPixmap>
+
+#include "platform/ui/window.h"
+#include "platform/ui/window_widget.h"
+
+namespace plat {
+
+bool Window::SaveImage(const std::filesystem::path& file) const {
+  QWidget* w = widget();
+  if (!w) return false;
+  QApplication::processEvents();
+  const QPixmap content = w->grab();
+  if (!w->isWindow()) return content.save(QString::fromStdString(file.string()), "PNG");
+  // The offscreen platform draws no frame: add a plain caption strip and border so the picture
+  // shows the window's title as a user would see it.
+  QFont captionFont = QApplication::font();
+  captionFont.setBold(true);
+  const QFontMetrics fm(captionFont);
+  const int border = 1;
+  const int caption = fm.height() + 8;
+  QImage image(content.width() + 2 * border, content.height() + caption + border, QImage::Format_RGB32);
+  image.fill(QColor(90, 90, 90));
+  QPainter p(&image);
+  p.fillRect(QRect(border, border, content.width(), caption - border), QColor(0, 84, 153));
+  p.setPen(Qt::white);
+  p.setFont(captionFont);
+  p.drawText(QRect(border + 6, border, content.width() - 12, caption - border), Qt::AlignVCenter | Qt::AlignLeft,
+             fm.elidedText(w->windowTitle(), Qt::ElideRight, content.width() - 12));
+  p.drawPixmap(border, caption, content);
+  p.end();
+  return image.save(QString::fromStdString(file.string()), "PNG");
+}
+
+COLORREF Window::GetPaintedPixel(Point point) const {
+  QWidget* w = widget();
+  if (!w) return 0xFFFFFFFFu;
+  QApplication::processEvents();
+  const QImage image = w->grab().toImage();
+  if (point.x < 0 || point.y < 0 || point.x >= image.width() || point.y >= image.height()) return 0xFFFFFFFFu;
+  const QColor c = image.pixelColor(point.x, point.y);
+  return RgbColor(c.red(), c.green(), c.blue());
+}
+
+}  // namespace plat

@@ -1,0 +1,439 @@
+// Dialogs from templates: controls by id, notifications, data exchange with its refusals, modal
+// runs answered through the hook.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QLineEdit>
+
+#include "platform/ui/application.h"
+#include "platform/base/text.h"
+#include "platform/ui/common_dialogs.h"
+#include "platform/ui/paint_surface.h"
+#include "platform/ui/dialog.h"
+#include "platform/ui/tests/ui_test_support.h"
+
+namespace plat {
+namespace {
+
+class EveryControlDlg : public Dialog {
+ public:
+  EveryControlDlg() : Dialog(500) {}
+  std::u16string m_name = u"start";
+  int m_count = 3;
+  float m_size = 1.5f;
+  int m_first = -1;
+  int m_second = 1;
+  int m_three = 2;
+  bool m_two = true;
+  std::vector<std::string> log;
+
+  void DoDataExchange(DataExchange& dx) override {
+    dx.Text(1001, m_name);
+    dx.MaxChars(m_name, 8);
+    dx.Text(1002, m_count);
+    dx.MinMax(m_count, 1, 50);
+    dx.Text(1004, m_size);
+    dx.MinMax(m_size, 0.01f, 125.98f);
+    dx.Radio(1011, m_first);
+    dx.Radio(1021, m_second);
+    dx.Check(1030, m_three);
+    dx.Check(1031, m_two);
+  }
+  bool OnInitDialog() override {
+    Dialog::OnInitDialog();
+    Item<SpinButton>(1003)->SetRange(0, 5);
+    Item<ComboBox>(1040)->AddString(u"pear");
+    Item<ComboBox>(1040)->AddString(u"Apple");
+    Item<ComboBox>(1040)->AddString(u"fig");
+    log.clear();
+    return true;
+  }
+  void OnNameChange() { log.push_back("name changed"); }
+  void OnThree() { log.push_back("three " + std::to_string(IsDlgButtonChecked(1030))); }
+  void OnSpin(Notification& n) {
+    log.push_back("spin " + std::to_string(n.pos) + " " + std::to_string(n.delta));
+    n.result = refuseSpin ? 1 : 0;
+  }
+  void OnCombo() { log.push_back("combo " + std::to_string(Item<ComboBox>(1040)->GetCurSel())); }
+  void OnLink() { log.push_back("link"); }
+  bool refuseSpin = false;
+
+  const CommandMap& GetCommandMap() const override {
+    static const CommandMap map(&Dialog::GetCommandMap(), {
+        on::Control(1001, EN_CHANGE, &EveryControlDlg::OnNameChange),
+        on::Control(1030, BN_CLICKED, &EveryControlDlg::OnThree),
+        on::Notify(1003, UDN_DELTAPOS, &EveryControlDlg::OnSpin),
+        on::Control(1040, CBN_SELCHANGE, &EveryControlDlg::OnCombo),
+        on::Control(1044, STN_CLICKED, &EveryControlDlg::OnLink),
+    });
+    return map;
+  }
+};
+
+class DialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(dlg.Create()) << dlg.templateError(); }
+  EveryControlDlg dlg;
+};
+
+TEST_F(DialogTest, ControlsComeFromTheTemplateWithTheirKindsAndInitialValues) {
+  EXPECT_EQ(dlg.GetWindowText(), u"Every Control");
+  EXPECT_NE(dlg.Item<Button>(1), nullptr);
+  EXPECT_TRUE(dlg.Item<Button>(1)->IsDefault());
+  EXPECT_NE(dlg.Item<Edit>(1001), nullptr);
+  EXPECT_NE(dlg.Item<SpinButton>(1003), nullptr);
+  EXPECT_NE(dlg.Item<ComboBox>(1040), nullptr);
+  EXPECT_NE(dlg.Item<ListBox>(1041), nullptr);
+  EXPECT_NE(dlg.Item<Slider>(1042), nullptr);
+  EXPECT_NE(dlg.Item<ProgressBar>(1043), nullptr);
+  EXPECT_EQ(dlg.GetDlgItemText(1001), u"start");
+  EXPECT_EQ(dlg.GetDlgItemText(1002), u"3");
+  EXPECT_EQ(dlg.GetDlgItemText(1004), u"1.5");
+  EXPECT_EQ(dlg.IsDlgButtonChecked(1011) + dlg.IsDlgButtonChecked(1012), 0);  // -1: none chosen
+  EXPECT_EQ(dlg.IsDlgButtonChecked(1022), 1);
+  EXPECT_EQ(dlg.IsDlgButtonChecked(1030), 2);
+  EXPECT_EQ(dlg.IsDlgButtonChecked(1031), 1);
+  // Controls sit where their dialog units say, in the font's base units.
+  const Rect ok = dlg.Item<Button>(1)->GetWindowRect();
+  EXPECT_EQ(ok, dlg.MapDialogRect({163, 7, 213, 21}));
+  EXPECT_GT(ok.Width(), 50);
+}
+
+TEST_F(DialogTest, SortedComboInsertsInOrderAndReportsOnlyUserChoices) {
+  auto* combo = dlg.Item<ComboBox>(1040);
+  ASSERT_EQ(combo->GetCount(), 3);
+  EXPECT_EQ(combo->GetLBText(0), u"Apple");
+  EXPECT_EQ(combo->GetLBText(2), u"pear");
+  EXPECT_EQ(combo->GetCurSel(), -1);
+  combo->SetCurSel(1);
+  EXPECT_TRUE(dlg.log.empty());
+  combo->Choose(2);
+  EXPECT_EQ(dlg.log, std::vector<std::string>{"combo 2"});
+  EXPECT_EQ(combo->FindStringExact(-1, u"FIG"), 1);
+}
+
+TEST_F(DialogTest, AutomaticThreeStateBoxCyclesAndTellsItsOwner) {
+  // indeterminate -> unchecked -> checked -> indeterminate
+  for (int expected : {0, 1, 2, 0}) {
+    dlg.ClickButton(1030);
+    EXPECT_EQ(dlg.IsDlgButtonChecked(1030), expected);
+  }
+  EXPECT_EQ(dlg.log, (std::vector<std::string>{"three 0", "three 1", "three 2", "three 0"}));
+  dlg.ClickButton(1032);  // not automatic: the owner decides
+  EXPECT_EQ(dlg.IsDlgButtonChecked(1032), 0);
+  dlg.ClickButton(1031);
+  EXPECT_EQ(dlg.IsDlgButtonChecked(1031), 0);
+}
+
+TEST_F(DialogTest, RadioGroupsAreExclusiveWithinTheirGroupOnly) {
+  dlg.ClickButton(1011);
+  EXPECT_EQ(dlg.IsDlgButtonChecked(1011), 1);
+  EXPECT_EQ(dlg.IsDlgButtonChecked(1022), 1);  // the other group keeps its choice
+  dlg.ClickButton(1012);
+  EXPECT_EQ(dlg.IsDlgButtonChecked(1011), 0);
+  EXPECT_EQ(dlg.IsDlgButtonChecked(1012), 1);
+  dlg.ClickButton(1012);  // a second click keeps it chosen
+  EXPECT_EQ(dlg.IsDlgButtonChecked(1012), 1);
+  ASSERT_TRUE(dlg.UpdateData(true));
+  EXPECT_EQ(dlg.m_first, 1);
+  EXPECT_EQ(dlg.m_second, 1);
+}
+
+TEST_F(DialogTest, UpDownAsksItsOwnerBeforeEachStepAndKeepsToItsRange) {
+  auto* spin = dlg.Item<SpinButton>(1003);
+  EXPECT_EQ(spin->GetBuddy(), dlg.GetDlgItem(1002));
+  spin->SetPos(4);
+  EXPECT_EQ(dlg.GetDlgItemText(1002), u"4");
+  dlg.log.clear();
+  spin->ClickUp();
+  spin->ClickUp();  // at the top of 0..5: asked, but stays
+  spin->ClickDown();
+  EXPECT_EQ(dlg.log, (std::vector<std::string>{"spin 4 1", "spin 5 1", "spin 5 -1"}));
+  EXPECT_EQ(spin->GetPos(), 4);
+  EXPECT_EQ(dlg.GetDlgItemText(1002), u"4");
+  dlg.refuseSpin = true;
+  spin->ClickUp();
+  EXPECT_EQ(spin->GetPos(), 4);
+}
+
+TEST_F(DialogTest, DataExchangeReadsBackWhatTheUserSet) {
+  dlg.TypeText(1001, u"label");
+  dlg.TypeText(1002, u"12x");  // a number-only edit drops the x
+  dlg.TypeText(1004, u" 2.25 ");
+  dlg.ClickButton(1021);
+  dlg.ClickButton(1030);
+  ASSERT_TRUE(dlg.UpdateData(true));
+  EXPECT_EQ(dlg.m_name, u"label");
+  EXPECT_EQ(dlg.m_count, 12);
+  EXPECT_FLOAT_EQ(dlg.m_size, 2.25f);
+  EXPECT_EQ(dlg.m_second, 0);
+  EXPECT_EQ(dlg.m_three, 0);
+  EXPECT_EQ(dlg.log.front(), "name changed");
+}
+
+TEST_F(DialogTest, RefusedValuesTellTheUserAndPutTheFocusBack) {
+  const struct {
+    unsigned id;
+    const char16_t* text;
+    const char16_t* message;
+  } cases[] = {
+      {1002, u"", u"Please enter an integer."},
+      {1002, u"51", u"Please enter an integer between 1 and 50."},
+      {1002, u"0", u"Please enter an integer between 1 and 50."},
+      {1004, u"abc", u"Please enter a number."},
+      {1004, u"", u"Please enter a number."},
+      {1004, u"1.5.", u"Please enter a number."},
+      {1004, u"125.99", u"Please enter a number between 0.01 and 125.98."},
+      {1004, u"0", u"Please enter a number between 0.01 and 125.98."},
+  };
+  for (const auto& c : cases) {
+    EveryControlDlg d;
+    ASSERT_TRUE(d.Create());
+    QApplication::setActiveWindow(d.widget());
+    d.TypeText(c.id, c.text);
+    test::MessageBoxRecorder boxes;
+    d.ClickButton(IDOK);
+    ASSERT_EQ(boxes.boxes.size(), 1u) << int(c.id);
+    EXPECT_EQ(boxes.boxes[0].text, c.message);
+    EXPECT_EQ(boxes.boxes[0].flags & MB_ICONMASK, MB_ICONEXCLAMATION);
+    EXPECT_TRUE(d.IsRunning());
+    EXPECT_EQ(Window::GetFocus(), d.GetDlgItem(c.id));
+  }
+  // The length limit is given to the edit, so longer text cannot be typed at all.
+  dlg.TypeText(1001, u"123456789");
+  EXPECT_EQ(dlg.GetDlgItemText(1001), u"12345678");
+  // Edge values pass.
+  dlg.TypeText(1002, u"50");
+  dlg.TypeText(1004, u"125.98");
+  test::MessageBoxRecorder none;
+  dlg.ClickButton(IDOK);
+  EXPECT_TRUE(none.boxes.empty());
+  EXPECT_FALSE(dlg.IsRunning());
+  EXPECT_EQ(dlg.GetResult(), IDOK);
+  EXPECT_FLOAT_EQ(dlg.m_size, 125.98f);
+}
+
+TEST_F(DialogTest, NotifyingStaticReportsClicksAndPlainOnesDoNot) {
+  dlg.ClickButton(1044);
+  EXPECT_EQ(dlg.log, std::vector<std::string>{"link"});
+}
+
+TEST(DialogModalTest, TheHookDrivesAModalRunAndCancelLeavesTheMembers) {
+  EveryControlDlg dlg;
+  {
+    ScopedModalDialogHook hook([](Dialog& d) {
+      EXPECT_TRUE(d.IsWindowVisible());
+      d.TypeText(1001, u"typed");
+      d.ClickButton(IDCANCEL);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+  }
+  EXPECT_EQ(dlg.m_name, u"start");
+  {
+    ScopedModalDialogHook hook([](Dialog& d) {
+      d.TypeText(1001, u"typed");
+      d.ClickButton(IDOK);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+  }
+  EXPECT_EQ(dlg.m_name, u"typed");
+  EXPECT_FALSE(dlg.IsWindow());  // the window goes with the run; the members stay
+}
+
+TEST(DialogModalTest, EnterPressesTheDefaultButtonAndEscapeCancels) {
+  for (const auto& [key, expected] : {std::pair{Qt::Key_Return, IDOK}, std::pair{Qt::Key_Escape, IDCANCEL}}) {
+    EveryControlDlg dlg;
+    ScopedModalDialogHook hook([key = key](Dialog& d) {
+      QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+      QApplication::sendEvent(d.widget(), &press);
+    });
+    EXPECT_EQ(dlg.DoModal(), expected);
+  }
+}
+
+TEST(DialogModalTest, AMissingTemplateFailsTheRun) {
+  Dialog dlg(4999);
+  EXPECT_EQ(dlg.DoModal(), -1);
+  EXPECT_NE(dlg.templateError().find("4999"), std::string::npos);
+}
+
+TEST(MessageBoxTest, AnsweredByTheHookWithTextFromTheStringTableAndTheApplicationName) {
+  Application app(u"Test Application");
+  test::MessageBoxRecorder boxes(IDNO);
+  EXPECT_EQ(MessageBoxById(200, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2), IDNO);
+  ASSERT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_EQ(boxes.boxes[0].text, u"Something went wrong");
+  EXPECT_EQ(boxes.boxes[0].caption, u"Test Application");
+  EXPECT_EQ(boxes.boxes[0].flags, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
+}
+
+}  // namespace
+}  // namespace plat
+
+namespace plat {
+namespace {
+
+TEST(CommonDialogTest, FiltersSplitIntoDescriptionsAndPatternsAndHooksAnswer) {
+  const auto pairs = SplitFileFilter(u"Label Files (*.lpb)|*.lpb|Pictures|*.bmp;*.png|All Files (*.*)|*.*||");
+  ASSERT_EQ(pairs.size(), 3u);
+  EXPECT_EQ(pairs[1].first, u"Pictures");
+  EXPECT_EQ(pairs[1].second, u"*.bmp;*.png");
+  const std::u16string nulls(u"A\0*.a\0\0", 7);
+  ASSERT_EQ(SplitFileFilter(nulls).size(), 1u);
+
+  CommonDialogHooks hooks;
+  FileDialogRequest seen;
+  hooks.file = [&](const FileDialogRequest& r) {
+    seen = r;
+    return FileDialogResult{true, {u"/tmp/a.lpb"}, 2};
+  };
+  hooks.folder = [](std::u16string_view, std::u16string_view initial) -> std::optional<std::u16string> {
+    return std::u16string(initial) + u"/sub";
+  };
+  ScopedCommonDialogHooks scoped(hooks);
+  FileDialogRequest request;
+  request.save = true;
+  request.filter = u"Label Files (*.lpb)|*.lpb||";
+  const FileDialogResult result = RunFileDialog(request);
+  EXPECT_TRUE(seen.save);
+  EXPECT_TRUE(result.ok);
+  EXPECT_EQ(result.files, std::vector<std::u16string>{u"/tmp/a.lpb"});
+  EXPECT_EQ(BrowseForFolder(u"Pick", u"/home"), std::optional<std::u16string>(u"/home/sub"));
+}
+
+}  // namespace
+}  // namespace plat
+
+namespace plat {
+namespace {
+
+class ListsDlg : public Dialog {
+ public:
+  ListsDlg() : Dialog(503) {}
+  std::vector<std::string> log;
+  void OnItemChanged(Notification& n) { log.push_back("changed " + std::to_string(n.item)); }
+  void OnDblClk(Notification& n) { log.push_back("dblclk " + std::to_string(n.item)); }
+  void OnListSel() { log.push_back("list " + std::to_string(Item<ListBox>(1304)->GetCurSel())); }
+  void OnEdit() { log.push_back("edit " + ToUtf8(Item<ComboBox>(1302)->GetWindowText())); }
+  const CommandMap& GetCommandMap() const override {
+    static const CommandMap map(&Dialog::GetCommandMap(), {
+        on::Notify(1303, LVN_ITEMCHANGED, &ListsDlg::OnItemChanged),
+        on::Notify(1303, NM_DBLCLK, &ListsDlg::OnDblClk),
+        on::Control(1304, LBN_SELCHANGE, &ListsDlg::OnListSel),
+        on::Control(1302, CBN_EDITCHANGE, &ListsDlg::OnEdit),
+    });
+    return map;
+  }
+};
+
+TEST(ListControlsTest, OwnerDrawnComboPaintsItsItemsThroughTheOwner) {
+  ListsDlg dlg;
+  ASSERT_TRUE(dlg.Create());
+  auto* combo = dlg.Item<ComboBox>(1301);
+  std::vector<std::pair<int, bool>> painted;
+  combo->SetItemPainter([&](int index, bool selected, PaintSurface& s) {
+    painted.emplace_back(index, selected);
+    s.FillSolidRect(s.GetClientRect(), index == 0 ? RgbColor(255, 0, 0) : RgbColor(0, 0, 255));
+  });
+  combo->AddString(u"red");
+  combo->AddString(u"blue");
+  combo->SetItemData(1, 0xBEEF);
+  EXPECT_EQ(combo->GetItemData(1), 0xBEEFu);
+  combo->SetCurSel(1);
+  EXPECT_EQ(combo->GetWindowText(), u"blue");
+  // The dropped list paints every item through the owner.
+  auto* box = static_cast<QComboBox*>(combo->widget());
+  box->showPopup();
+  const QImage list = box->view()->viewport()->grab().toImage();
+  box->hidePopup();
+  ASSERT_GE(painted.size(), 2u);
+  EXPECT_EQ(painted[0].first, 0);
+  EXPECT_EQ(painted[1].first, 1);
+  EXPECT_EQ(list.pixelColor(10, 2), QColor(255, 0, 0));
+
+  auto* edit = dlg.Item<ComboBox>(1302);
+  edit->SetWindowText(u"typed");
+  EXPECT_EQ(edit->GetWindowText(), u"typed");
+}
+
+TEST(ListControlsTest, ListViewAndSortedListBoxReportSelections) {
+  ListsDlg dlg;
+  ASSERT_TRUE(dlg.Create());
+  auto* lv = dlg.Item<ListView>(1303);
+  EXPECT_EQ(lv->InsertColumn(0, u"Name", 80), 0);
+  EXPECT_EQ(lv->InsertColumn(1, u"Size", 60), 1);
+  EXPECT_EQ(lv->InsertItem(0, u"b.lpb"), 0);
+  EXPECT_EQ(lv->InsertItem(0, u"a.lpb"), 0);
+  lv->SetItemText(0, 1, u"12 KB");
+  EXPECT_EQ(lv->GetItemCount(), 2);
+  EXPECT_EQ(lv->GetItemText(0, 1), u"12 KB");
+  EXPECT_EQ(lv->GetItemText(1, 0), u"b.lpb");
+  EXPECT_EQ(lv->GetSelectedItem(), -1);
+  lv->SelectItem(1);
+  EXPECT_EQ(lv->GetSelectedItem(), 1);
+  EXPECT_EQ(dlg.log.back(), "changed 1");
+  EXPECT_TRUE(lv->DeleteItem(0));
+  EXPECT_FALSE(lv->DeleteItem(5));
+
+  auto* lb = dlg.Item<ListBox>(1304);
+  lb->AddString(u"pear");
+  lb->AddString(u"Apple");
+  EXPECT_EQ(lb->GetText(0), u"Apple");
+  lb->SetCurSel(1);  // quiet
+  EXPECT_NE(dlg.log.back(), "list 1");
+  lb->Choose(0);
+  EXPECT_EQ(dlg.log.back(), "list 0");
+  lb->DoubleClick(1);
+  EXPECT_EQ(lb->GetCurSel(), 1);
+  EXPECT_TRUE(dlg.SaveImage(test::ScreenFolder() / "list_controls.png"));
+}
+
+}  // namespace
+}  // namespace plat
+
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+namespace plat {
+namespace {
+
+// Without a hook the platform's box shows: its buttons, default button and the answer of the one
+// pressed.
+TEST(MessageBoxTest, TheRealBoxOffersTheButtonSetWithItsDefaultAndReturnsThePressedOne) {
+  const struct {
+    unsigned flags;
+    QMessageBox::StandardButton press;
+    int answer;
+    std::vector<QMessageBox::StandardButton> buttons;
+    QMessageBox::StandardButton byDefault;
+  } cases[] = {
+      {MB_YESNO | MB_DEFBUTTON2, QMessageBox::No, IDNO, {QMessageBox::Yes, QMessageBox::No}, QMessageBox::No},
+      {MB_OKCANCEL, QMessageBox::Ok, IDOK, {QMessageBox::Ok, QMessageBox::Cancel}, QMessageBox::Ok},
+      {MB_YESNOCANCEL | MB_DEFBUTTON3, QMessageBox::Cancel, IDCANCEL,
+       {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel}, QMessageBox::Cancel},
+      {MB_RETRYCANCEL, QMessageBox::Retry, IDRETRY, {QMessageBox::Retry, QMessageBox::Cancel}, QMessageBox::Retry},
+  };
+  for (const auto& c : cases) {
+    bool checked = false;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      for (auto b : c.buttons) EXPECT_NE(box->button(b), nullptr);
+      EXPECT_EQ(box->buttons().size(), qsizetype(c.buttons.size()));
+      EXPECT_EQ(box->defaultButton(), box->button(c.byDefault));
+      EXPECT_EQ(box->text(), QString("Really?"));
+      checked = true;
+      box->button(c.press)->click();
+    });
+    EXPECT_EQ(MessageBox(nullptr, u"Really?", u"Caption", c.flags | MB_ICONQUESTION), c.answer);
+    EXPECT_TRUE(checked);
+  }
+}
+
+}  // namespace
+}  // namespace plat

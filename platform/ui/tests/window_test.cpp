@@ -1,0 +1,207 @@
+// Windows: mouse and key messages with their flags, key state, capture, cursors, scroll bars,
+// the scroll view, painting and pictures.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QWidget>
+
+#include "platform/ui/application.h"
+#include "platform/ui/frame_window.h"
+#include "platform/ui/paint_surface.h"
+#include "platform/ui/tests/ui_test_support.h"
+
+namespace plat {
+namespace {
+
+struct Event {
+  std::string what;
+  unsigned flags;
+  Point point;
+  bool operator==(const Event&) const = default;
+};
+
+class Recorder : public Window {
+ public:
+  std::vector<Event> events;
+  std::vector<std::pair<int, int>> keys;
+  short shiftDuringKey = 0;
+  void OnLButtonDown(unsigned f, Point p) override { events.push_back({"ldown", f, p}); }
+  void OnLButtonUp(unsigned f, Point p) override { events.push_back({"lup", f, p}); }
+  void OnLButtonDblClk(unsigned f, Point p) override { events.push_back({"ldbl", f, p}); }
+  void OnRButtonDown(unsigned f, Point p) override { events.push_back({"rdown", f, p}); }
+  void OnMouseMove(unsigned f, Point p) override { events.push_back({"move", f, p}); }
+  void OnKeyDown(int vk, int, unsigned flags) override {
+    keys.emplace_back(vk, int(flags));
+    shiftDuringKey = GetKeyState(VK_SHIFT);
+  }
+  void OnPaint(PaintSurface& s) override {
+    s.FillSolidRect(s.GetClientRect(), RgbColor(255, 255, 255));
+    s.FillSolidRect({10, 10, 20, 20}, RgbColor(255, 0, 0));
+    s.DrawLine({0, 30}, {40, 30}, RgbColor(0, 0, 255));
+  }
+};
+
+void SendMouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons,
+               Qt::KeyboardModifiers mods) {
+  QMouseEvent e(type, at, w->mapToGlobal(at), button, buttons, mods);
+  QApplication::sendEvent(w, &e);
+}
+
+TEST(WindowTest, MouseMessagesCarryTheButtonAndKeyFlags) {
+  Recorder w;
+  ASSERT_TRUE(w.Create(nullptr, {0, 0, 200, 100}, WS_VISIBLE));
+  QWidget* q = w.widget();
+  SendMouse(q, QEvent::MouseButtonPress, {5, 6}, Qt::LeftButton, Qt::LeftButton, Qt::ShiftModifier | Qt::ControlModifier);
+  SendMouse(q, QEvent::MouseMove, {7, 8}, Qt::NoButton, Qt::LeftButton, Qt::ControlModifier);
+  SendMouse(q, QEvent::MouseButtonRelease, {9, 10}, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  SendMouse(q, QEvent::MouseButtonDblClick, {1, 2}, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  SendMouse(q, QEvent::MouseButtonPress, {3, 4}, Qt::RightButton, Qt::RightButton | Qt::LeftButton, Qt::NoModifier);
+  EXPECT_EQ(w.events, (std::vector<Event>{
+                          {"ldown", MK_LBUTTON | MK_SHIFT | MK_CONTROL, {5, 6}},
+                          {"move", MK_LBUTTON | MK_CONTROL, {7, 8}},
+                          {"lup", 0, {9, 10}},
+                          {"ldbl", MK_LBUTTON, {1, 2}},
+                          {"rdown", MK_LBUTTON | MK_RBUTTON, {3, 4}},
+                      }));
+}
+
+TEST(WindowTest, KeyMessagesUseVirtualKeysAndKeyStateFollowsTheModifiers) {
+  Recorder w;
+  ASSERT_TRUE(w.Create(nullptr, {0, 0, 200, 100}, WS_VISIBLE));
+  const struct {
+    int qtKey;
+    Qt::KeyboardModifiers mods;
+    bool autoRepeat;
+    int vk;
+    int flags;
+    bool shift;
+  } cases[] = {
+      {Qt::Key_A, Qt::ShiftModifier, false, 'A', 0, true},
+      {Qt::Key_Left, Qt::NoModifier, true, VK_LEFT, 0x4000, false},
+      {Qt::Key_Delete, Qt::NoModifier, false, VK_DELETE, 0, false},
+      {Qt::Key_F1, Qt::NoModifier, false, VK_F1, 0, false},
+      {Qt::Key_Escape, Qt::NoModifier, false, VK_ESCAPE, 0, false},
+  };
+  for (const auto& c : cases) {
+    QKeyEvent e(QEvent::KeyPress, c.qtKey, c.mods, QString(), c.autoRepeat);
+    QApplication::sendEvent(w.widget(), &e);
+    ASSERT_FALSE(w.keys.empty());
+    EXPECT_EQ(w.keys.back(), std::make_pair(c.vk, c.flags));
+    EXPECT_EQ(w.shiftDuringKey < 0, c.shift) << c.vk;
+  }
+  EXPECT_GE(GetKeyState(VK_CONTROL), 0);
+}
+
+TEST(WindowTest, CaptureCursorEnableShowAndMove) {
+  Recorder a, b;
+  ASSERT_TRUE(a.Create(nullptr, {0, 0, 100, 100}, WS_VISIBLE));
+  ASSERT_TRUE(b.Create(&a, {10, 10, 50, 40}));
+  EXPECT_EQ(b.GetParent(), &a);
+  EXPECT_EQ(b.GetWindowRect(), (Rect{10, 10, 50, 40}));
+  b.MoveWindow({5, 6, 25, 36});
+  EXPECT_EQ(b.GetWindowRect(), (Rect{5, 6, 25, 36}));
+  EXPECT_EQ(b.GetClientRect(), (Rect{0, 0, 20, 30}));
+  b.SetCapture();
+  EXPECT_EQ(Window::GetCapture(), &b);
+  Window::ReleaseCapture();
+  EXPECT_EQ(Window::GetCapture(), nullptr);
+  b.SetCursor(Cursor::Standard(StandardCursor::SizeNWSE));
+  EXPECT_EQ(b.widget()->cursor().shape(), Qt::SizeFDiagCursor);
+  b.EnableWindow(false);
+  EXPECT_FALSE(b.IsWindowEnabled());
+  b.ShowWindow(SW_HIDE);
+  EXPECT_FALSE(b.IsWindowVisible());
+  b.ShowWindow(SW_SHOW);
+  EXPECT_TRUE(b.IsWindowVisible());
+  Window::FromWidget(b.widget())->SetWindowText(u"named");
+  EXPECT_EQ(b.GetWindowText(), u"named");
+}
+
+TEST(WindowTest, PaintingReachesTheScreenAndThePicture) {
+  Recorder w;
+  ASSERT_TRUE(w.Create(nullptr, {0, 0, 60, 40}, WS_VISIBLE, 0, u"Painted"));
+  EXPECT_EQ(w.GetPaintedPixel({15, 15}), RgbColor(255, 0, 0));
+  EXPECT_EQ(w.GetPaintedPixel({5, 5}), RgbColor(255, 255, 255));
+  // A horizontal line stops one pixel short of its end.
+  EXPECT_EQ(w.GetPaintedPixel({39, 30}), RgbColor(0, 0, 255));
+  EXPECT_EQ(w.GetPaintedPixel({40, 30}), RgbColor(255, 255, 255));
+  const auto file = test::ScreenFolder() / "window_test.png";
+  ASSERT_TRUE(w.SaveImage(file));
+  EXPECT_GT(std::filesystem::file_size(file), 0u);
+}
+
+class Scroller : public ScrollView {
+ public:
+  std::vector<std::pair<int, int>> vscrolls;
+  void OnVScroll(int code, int pos) override {
+    vscrolls.emplace_back(code, pos);
+    ScrollView::OnVScroll(code, pos);
+  }
+  void OnDraw(PaintSurface& s) override { s.FillSolidRect({0, 300, 50, 310}, RgbColor(0, 128, 0)); }
+};
+
+TEST(WindowTest, ScrollViewMovesOnlyWhenItSetsThePosition) {
+  Scroller v;
+  ASSERT_TRUE(v.Create(nullptr, {0, 0, 200, 100}, WS_VISIBLE));
+  v.SetScrollSizes({150, 1000}, {0, 80}, {0, 10});
+  ScrollInfo info = v.GetScrollInfo(SB_VERT);
+  EXPECT_EQ(info.max, 999);
+  EXPECT_EQ(info.page, 80u);
+  QScrollBar* bar = nullptr;
+  for (auto* b : v.widget()->findChildren<QScrollBar*>()) {
+    if (b->orientation() == Qt::Vertical) bar = b;
+    else EXPECT_TRUE(b->isHidden());  // the width fits: no horizontal bar
+  }
+  ASSERT_NE(bar, nullptr);
+  EXPECT_FALSE(bar->isHidden());
+  bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+  EXPECT_EQ(v.vscrolls, (std::vector<std::pair<int, int>>{{SB_LINEDOWN, 0}, {SB_PAGEDOWN, 0}}));
+  EXPECT_EQ(v.GetScrollPosition(), (Point{0, 90}));
+  v.ScrollToPosition({0, 5000});  // clamped to total - page
+  EXPECT_EQ(v.GetScrollPosition().y, 920);
+  v.ScrollToPosition({0, 295});
+  EXPECT_EQ(v.GetPaintedPixel({10, 7}), RgbColor(0, 128, 0));
+  EXPECT_EQ(v.GetPaintedPixel({10, 20}), RgbColor(255, 255, 255));
+}
+
+}  // namespace
+}  // namespace plat
+
+namespace plat {
+namespace {
+
+// As the splash window does: keys and mouse presses are swallowed before they reach a window.
+class SwallowingApp : public Application {
+ public:
+  bool swallow = true;
+  std::vector<unsigned> seen;
+  bool PreTranslateMessage(const Message& m) override {
+    seen.push_back(m.message);
+    return swallow && (m.message == WM_KEYDOWN || m.message == WM_LBUTTONDOWN);
+  }
+};
+
+TEST(PreTranslateTest, SwallowedInputNeverReachesTheWindowAndEachEventIsSeenOnce) {
+  SwallowingApp app;
+  Recorder w;
+  ASSERT_TRUE(w.Create(nullptr, {0, 0, 100, 100}, WS_VISIBLE));
+  for (int round = 0; round < 2; ++round) {
+    SendMouse(w.widget(), QEvent::MouseButtonPress, {1, 1}, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_B, Qt::NoModifier);
+    QApplication::sendEvent(w.widget(), &key);
+  }
+  EXPECT_TRUE(w.events.empty());
+  EXPECT_TRUE(w.keys.empty());
+  EXPECT_EQ(app.seen, (std::vector<unsigned>{WM_LBUTTONDOWN, WM_KEYDOWN, WM_LBUTTONDOWN, WM_KEYDOWN}));
+  app.swallow = false;
+  SendMouse(w.widget(), QEvent::MouseButtonPress, {1, 1}, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  EXPECT_EQ(w.events.size(), 1u);
+}
+
+}  // namespace
+}  // namespace plat

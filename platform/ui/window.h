@@ -1,0 +1,162 @@
+#pragma once
+// Windows: creation, showing, enabling, moving, invalidation, focus, mouse capture, cursors,
+// timers, sent and posted messages, scroll bars, and the mouse and key handlers with the
+// platform's flags. A Window owns its widget unless the widget belongs to a parent widget that
+// went first; either may be destroyed first.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/base/geometry.h"
+#include "platform/ui/command_target.h"
+#include "platform/ui/ui_types.h"
+
+class QWidget;
+
+namespace plat {
+
+class PaintSurface;
+
+enum class StandardCursor { Arrow, IBeam, Wait, Cross, UpArrow, SizeNWSE, SizeNESW, SizeWE, SizeNS, SizeAll, No, Hand };
+
+// A standard cursor, or a cursor resource (CURSOR id "file.png" in the resource set, its hot spot
+// in the middle).
+struct Cursor {
+  StandardCursor shape = StandardCursor::Arrow;
+  unsigned resourceId = 0;  // non-zero: a cursor resource
+  static Cursor Standard(StandardCursor s) { return {s, 0}; }
+  static Cursor FromResource(unsigned id) { return {StandardCursor::Arrow, id}; }
+};
+
+struct ScrollInfo {
+  int min = 0;
+  int max = 0;
+  unsigned page = 0;
+  int pos = 0;
+};
+
+// The state of a key (VK_SHIFT, VK_CONTROL, VK_MENU and the mouse buttons 1, 2, 4): negative
+// while it is down.
+short GetKeyState(int virtualKey);
+
+class Window : public CommandTarget {
+ public:
+  Window();
+  ~Window() override;
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  // A window of this class: painting, mouse, keys and scroll bars come to the virtuals below.
+  // `rect` is in the parent's client coordinates (screen coordinates for a top-level window).
+  bool Create(Window* parent, const Rect& rect, unsigned style = WS_CHILD | WS_VISIBLE, unsigned id = 0,
+              std::u16string_view title = {});
+  void DestroyWindow();
+  bool IsWindow() const;
+
+  QWidget* widget() const;
+  Window* GetParent() const { return parent_; }
+  unsigned GetDlgCtrlID() const { return id_; }
+  static Window* FromWidget(const QWidget* widget);
+
+  void ShowWindow(int command);
+  // Shown itself and all its parents shown.
+  bool IsWindowVisible() const;
+  // Not hidden itself (whatever its parents are).
+  bool IsShownFlag() const;
+  void EnableWindow(bool enable = true);
+  bool IsWindowEnabled() const;
+  void MoveWindow(const Rect& rect, bool repaint = true);
+  // Relative to the parent's client area (top-level windows: the screen).
+  Rect GetWindowRect() const;
+  Rect GetClientRect() const;
+  virtual void SetWindowText(std::u16string_view text);
+  virtual std::u16string GetWindowText() const;
+  void Invalidate(bool erase = true);
+  void InvalidateRect(const Rect& rect, bool erase = true);
+  void UpdateWindow();
+  void SetFocus();
+  bool HasFocus() const;
+  static Window* GetFocus();
+  void SetCapture();
+  static void ReleaseCapture();
+  static Window* GetCapture();
+  void SetCursor(const Cursor& cursor);
+
+  // Timers tick through OnTimer (or a WM_TIMER table entry) until killed or the window goes.
+  unsigned SetTimer(unsigned id, unsigned milliseconds);
+  bool KillTimer(unsigned id);
+
+  // Runs the message at once; a posted message runs later from the message loop.
+  std::intptr_t SendMessage(unsigned message, std::uintptr_t wParam = 0, std::intptr_t lParam = 0);
+  bool PostMessage(unsigned message, std::uintptr_t wParam = 0, std::intptr_t lParam = 0);
+  // Table entries first (OnMessage), then the built-in messages (WM_COMMAND, WM_TIMER, WM_CLOSE).
+  virtual std::intptr_t WindowProc(unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
+
+  // Scroll bars of this window (created with WS_HSCROLL / WS_VSCROLL, or shown later).
+  void ShowScrollBar(int bar, bool show = true);
+  void SetScrollInfo(int bar, const ScrollInfo& info, bool redraw = true);
+  ScrollInfo GetScrollInfo(int bar) const;
+  int SetScrollPos(int bar, int pos, bool redraw = true);
+  int GetScrollPos(int bar) const;
+  void SetScrollRange(int bar, int min, int max, bool redraw = true);
+
+  // The window as the user sees it, with a caption strip for top-level windows.
+  bool SaveImage(const std::filesystem::path& file) const;
+  // The colour painted at a point of the client area (the window is painted for it); for tests.
+  COLORREF GetPaintedPixel(Point point) const;
+
+  // Routes a command of this window: its own table, then its owner's route.
+  bool OnCmdMsg(Route& route) override;
+  // Runs the update handlers of the window's command sources (frames: menus and bars).
+  virtual void OnIdleUpdateCmdUI() {}
+
+  // Called by the platform's widgets; not for the system's code.
+  struct Events;
+  virtual void OnPaint(PaintSurface& surface);
+  virtual void OnSize(int cx, int cy);
+  virtual void OnTimer(unsigned id);
+  virtual void OnLButtonDown(unsigned flags, Point point);
+  virtual void OnLButtonUp(unsigned flags, Point point);
+  virtual void OnLButtonDblClk(unsigned flags, Point point);
+  virtual void OnRButtonDown(unsigned flags, Point point);
+  virtual void OnRButtonUp(unsigned flags, Point point);
+  virtual void OnMouseMove(unsigned flags, Point point);
+  virtual bool OnMouseWheel(unsigned flags, int delta, Point point);
+  virtual void OnKeyDown(int virtualKey, int repeat, unsigned flags);
+  virtual void OnKeyUp(int virtualKey, int repeat, unsigned flags);
+  virtual void OnChar(char16_t ch, int repeat, unsigned flags);
+  virtual void OnHScroll(int code, int pos);
+  virtual void OnVScroll(int code, int pos);
+  virtual void OnSetFocus();
+  virtual void OnKillFocus();
+  // True lets the window close (top-level windows hide, then OnDestroyed runs).
+  virtual bool OnClose();
+  virtual bool OnCommand(unsigned id, int code);
+  // A child control tells its parent: command-type codes travel as commands with the code,
+  // common-control codes (negative) as notifications. True when a handler took it.
+  virtual bool OnChildNotify(unsigned id, int code, Notification* note);
+
+ protected:
+  // Adopts a widget made by the platform layer (controls, dialogs); `owned` deletes it with the
+  // window.
+  void Attach(QWidget* widget, Window* parent, unsigned id);
+  // The widget whose area is the client area (a scroll area's viewport, else the widget).
+  virtual QWidget* clientWidget() const;
+
+  Window* parent_ = nullptr;
+  unsigned id_ = 0;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  friend class WindowWidget;
+  friend class MessageReceiver;
+};
+
+// The background of ordinary windows and dialogs.
+COLORREF GetSysColorFace();
+
+}  // namespace plat

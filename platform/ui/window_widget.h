@@ -1,0 +1,63 @@
+#pragma once
+// Internal to the user-interface layer: the widget behind windows of the system's own classes.
+
+#include <QObject>
+#include <QPointer>
+#include <QImage>
+#include <QWidget>
+
+#include "platform/ui/paint_surface.h"
+#include "platform/ui/window.h"
+
+class QScrollBar;
+
+namespace plat {
+
+// Receives the posted messages and timers of one window.
+class MessageReceiver : public QObject {
+ public:
+  explicit MessageReceiver(Window* owner) : owner_(owner) {}
+  void Disown() { owner_ = nullptr; }
+  bool event(QEvent* e) override;
+
+ private:
+  Window* owner_;
+};
+
+class WindowWidget : public QWidget {
+ public:
+  WindowWidget(Window* owner, QWidget* parent);
+  ~WindowWidget() override;
+  void Disown() { owner_ = nullptr; }
+  QScrollBar* scrollBar(int bar, bool create);
+  QRect clientArea() const;
+  void layoutBars();
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+  void resizeEvent(QResizeEvent*) override;
+  void mousePressEvent(QMouseEvent*) override;
+  void mouseReleaseEvent(QMouseEvent*) override;
+  void mouseDoubleClickEvent(QMouseEvent*) override;
+  void mouseMoveEvent(QMouseEvent*) override;
+  void wheelEvent(QWheelEvent*) override;
+  void keyPressEvent(QKeyEvent*) override;
+  void keyReleaseEvent(QKeyEvent*) override;
+  void focusInEvent(QFocusEvent*) override;
+  void focusOutEvent(QFocusEvent*) override;
+  void closeEvent(QCloseEvent*) override;
+
+ private:
+  Window* owner_;
+  QPointer<QScrollBar> bars_[2];
+};
+
+// Mouse-message flags of a Qt event state; virtual keys of Qt keys.
+unsigned MouseFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
+int VirtualKeyOf(int qtKey);
+QString ToQString(std::u16string_view text);
+// The surface's pixels as an image (sharing them: valid while the surface lives).
+QImage SurfaceImage(const PaintSurface& surface);
+std::u16string FromQString(const QString& text);
+
+}  // namespace plat
