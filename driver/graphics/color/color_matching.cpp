@@ -1,0 +1,65 @@
+#include "driver/graphics/color/color_matching.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace qlgdi {
+namespace {
+
+bool IsBlackOrWhite(const std::uint8_t* p) {
+  return (p[0] == 0 && p[1] == 0 && p[2] == 0) || (p[0] == 255 && p[1] == 255 && p[2] == 255);
+}
+
+}  // namespace
+
+std::unique_ptr<plat::ColorTransform> SetUpColorMatching(std::span<const std::u16string_view> profiles,
+                                                         int icmIntent, int icmProfile) {
+  if (icmProfile < 0 || std::size_t(icmProfile) >= profiles.size()) return nullptr;
+  plat::RenderingIntent intent;
+  switch (icmIntent) {
+    case 1: intent = plat::RenderingIntent::Saturation; break;
+    case 2: intent = plat::RenderingIntent::Perceptual; break;
+    case 3: intent = plat::RenderingIntent::RelativeColorimetric; break;
+    case 4: intent = plat::RenderingIntent::AbsoluteColorimetric; break;
+    default: return nullptr;
+  }
+  return plat::ColorTransform::Create(plat::kStandardColorSpaceProfile, profiles[std::size_t(icmProfile)], intent);
+}
+
+bool TranslateBandRuns(const plat::ColorTransform& transform, const std::uint8_t* source, std::uint8_t* destination,
+                       int width, int rows, int bytesPerRow) {
+  for (int y = 0; y < rows; ++y) {
+    const std::uint8_t* in = source + std::size_t(y) * std::size_t(bytesPerRow);
+    std::uint8_t* out = destination + std::size_t(y) * std::size_t(bytesPerRow);
+    int x = 0;
+    while (x < width) {
+      if (IsBlackOrWhite(in + 3 * x)) {
+        ++x;
+        continue;
+      }
+      const int start = x;
+      while (x < width && !IsBlackOrWhite(in + 3 * x)) ++x;
+      transform.TranslateBgr(in + 3 * start, out + 3 * start, std::size_t(x - start));
+    }
+  }
+  return true;
+}
+
+bool MatchBandColors(const plat::ColorTransform* transform, std::uint8_t* bits, int width, int height,
+                     int bytesPerRow, std::vector<std::uint8_t>& work) {
+  if (bits == nullptr || width <= 0 || height <= 0 || bytesPerRow < 3 * width) return false;
+  if (transform == nullptr) return true;
+  const std::size_t rowBytes = std::size_t(bytesPerRow);
+  const int chunkRows = int(std::min<std::size_t>(work.size() / rowBytes, std::size_t(height)));
+  if (chunkRows == 0) return false;
+  for (int first = 0; first < height; first += chunkRows) {
+    const int rows = std::min(chunkRows, height - first);
+    std::uint8_t* band = bits + std::size_t(first) * rowBytes;
+    std::memcpy(work.data(), band, std::size_t(rows) * rowBytes);
+    if (!TranslateBandRuns(*transform, band, work.data(), width, rows, bytesPerRow)) return false;
+    std::memcpy(band, work.data(), std::size_t(rows) * rowBytes);
+  }
+  return true;
+}
+
+}  // namespace qlgdi

@@ -1,0 +1,69 @@
+#include "driver/graphics/color/color_matching.h"
+
+#include <cstring>
+
+#include <gtest/gtest.h>
+
+#include "driver/ui/model_table.h"
+
+namespace qlgdi {
+namespace {
+
+using Band = std::vector<std::uint8_t>;
+
+std::span<const std::u16string_view> Profiles(ModelId model) { return GetModelTable(model).profiles; }
+
+TEST(ColorMatchingTest, TransformsOnlyWhereTheModelHasAProfile) {
+  EXPECT_NE(SetUpColorMatching(Profiles(ModelId::K9), 2, 0), nullptr);
+  EXPECT_NE(SetUpColorMatching(Profiles(ModelId::W4), 4, 1), nullptr);
+  EXPECT_EQ(SetUpColorMatching(Profiles(ModelId::K9), 2, 2), nullptr);  // no third row
+  EXPECT_EQ(SetUpColorMatching(Profiles(ModelId::A9), 2, 0), nullptr);  // empty list
+  EXPECT_EQ(SetUpColorMatching(Profiles(ModelId::K9), 5, 0), nullptr);  // no such intent
+}
+
+TEST(ColorMatchingTest, BlackAndWhiteStayAndColouredRunsAreTranslatedToTheRowEnd) {
+  const auto transform = SetUpColorMatching(Profiles(ModelId::K9), 3, 0);
+  ASSERT_NE(transform, nullptr);
+  constexpr int kWidth = 6, kRows = 3, kStride = 20;  // rows padded past their pixels
+  Band band(kStride * kRows, 0x77);
+  const std::uint8_t pixels[kRows][kWidth][3] = {
+      {{0, 0, 0}, {255, 255, 255}, {0, 0, 0}, {0, 0, 0}, {255, 255, 255}, {255, 255, 255}},
+      {{0, 0, 0}, {10, 200, 30}, {10, 200, 30}, {255, 255, 255}, {200, 10, 30}, {40, 50, 60}},
+      {{90, 90, 90}, {0, 0, 0}, {255, 255, 255}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}},
+  };
+  for (int y = 0; y < kRows; ++y) std::memcpy(band.data() + y * kStride, pixels[y], kWidth * 3);
+  const Band before = band;
+
+  std::vector<std::uint8_t> work(2 * kStride);  // two rows per chunk: the band takes two chunks
+  ASSERT_TRUE(MatchBandColors(transform.get(), band.data(), kWidth, kRows, kStride, work));
+
+  EXPECT_TRUE(std::equal(band.begin(), band.begin() + kStride, before.begin()));  // black and white only
+  for (int y = 1; y < kRows; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      const std::uint8_t* p = band.data() + y * kStride + 3 * x;
+      std::uint8_t expected[3];
+      const std::uint8_t* in = pixels[y][x];
+      const bool plain = (in[0] == 0 && in[1] == 0 && in[2] == 0) || (in[0] == 255 && in[1] == 255 && in[2] == 255);
+      if (plain) std::memcpy(expected, in, 3);
+      else transform->TranslateBgr(in, expected, 1);
+      EXPECT_EQ(std::vector<std::uint8_t>(p, p + 3), std::vector<std::uint8_t>(expected, expected + 3)) << y << "," << x;
+    }
+    EXPECT_EQ(band[y * kStride + kWidth * 3], 0x77);  // padding untouched
+  }
+  EXPECT_NE(std::vector<std::uint8_t>(band.begin() + kStride + 15, band.begin() + kStride + 18),
+            std::vector<std::uint8_t>(pixels[1][5], pixels[1][5] + 3));  // the run at the row's end changed
+}
+
+TEST(ColorMatchingTest, MissingBandOrTransform) {
+  std::vector<std::uint8_t> work(100);
+  Band band(30, 5);
+  EXPECT_TRUE(MatchBandColors(nullptr, band.data(), 10, 1, 30, work));
+  EXPECT_EQ(band, Band(30, 5));
+  const auto transform = SetUpColorMatching(Profiles(ModelId::K9), 1, 1);
+  EXPECT_FALSE(MatchBandColors(transform.get(), nullptr, 10, 1, 30, work));
+  std::vector<std::uint8_t> tiny(10);
+  EXPECT_FALSE(MatchBandColors(transform.get(), band.data(), 10, 1, 30, tiny));
+}
+
+}  // namespace
+}  // namespace qlgdi
