@@ -49,6 +49,11 @@ struct ModelTable {
   std::int32_t minLength;
   std::int32_t maxWidth;
   std::int32_t dpi;
+  // Codes of the tape types by list index (extTapeType), the longer list selected by
+  // extAllSheets where the model has one, and the laminate-film offset codes by index.
+  std::span<const std::int32_t> tapeTypeCodes;
+  std::span<const std::int32_t> allSheetsTapeTypeCodes;
+  std::span<const std::int32_t> laminateOffsetCodes;
 
   std::size_t devmodeSize() const { return 220 + driverExtra; }
   std::size_t recordSize() const { return devmodeSize() + 192; }
