@@ -83,6 +83,8 @@ class CTavikApp {
   // The 8-bit code page of old files and the command log.
   int m_ansiCodePage = 1252;
   ModelFlags m_modelFlags = 0;
+  // Models whose printer was found installed.
+  ModelFlags m_foundModels = 0;
   CModelInfo m_modelInfo;
   std::array<COLORREF, kColorSlots> m_colorTable{};
   std::array<int, kInkOrderLength> m_inkOrder{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
@@ -101,3 +103,6 @@ class CTavikApp {
  private:
   bool OpenSettingKey(const SettingDef* def, plat::RegKey& key) const;
 };
+
+// The one application object of the program, made on first use.
+CTavikApp& theApp();
