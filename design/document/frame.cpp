@@ -7,7 +7,6 @@
 #include "design/document/tavik_doc.h"
 #include "design/shell/tavik_app.h"
 #include "platform/gdi/dc.h"
-#include "platform/base/le_bytes.h"
 #include "platform/gdi/region.h"
 
 using plat::Point;
@@ -113,12 +112,9 @@ void CFrame::Serialize(plat::Archive& ar) {
   m_nColorIndex = std::int32_t(colorIndex);
   m_nOutputMode = std::int32_t(outputMode);
   m_nLineStyle = lineStyle;
-  // The corners block is taken as far as it goes; what follows tells whether the record ended.
-  std::uint8_t corners[32] = {};
-  ar.Read(corners, sizeof corners);
-  for (std::size_t i = 0; i < 4; ++i) {
-    m_ptCorners[i] = {plat::GetI32(corners, 8 * i), plat::GetI32(corners, 8 * i + 4)};
-  }
+  // The writer always writes the whole corners block; a short one is a cut file, not an older
+  // form, and is refused like every other short block.
+  for (Point& p : m_ptCorners) ReadPointBlock(ar, p);
   if (extended) {
     std::uint16_t fix;
     ar >> fix;

@@ -10,6 +10,15 @@
 
 namespace doc_test {
 
+// Test objects alive now: what the document makes and drops must balance.
+int& Live();
+struct LiveCounter {
+  LiveCounter() { ++Live(); }
+  LiveCounter(const LiveCounter&) { ++Live(); }
+  LiveCounter& operator=(const LiveCounter&) = default;
+  ~LiveCounter() { --Live(); }
+};
+
 // Every Draw and DrawInColorZero call, in order: "<tag>" or "<tag>@<pass>".
 std::vector<std::string>& DrawLog();
 
@@ -20,6 +29,7 @@ std::vector<std::string>& DrawLog();
    public:                                                                             \
     cls() = default;                                                                   \
     explicit cls(const plat::Rect& r) : CFrame(r) {}                                   \
+    LiveCounter live;                                                                  \
     std::string tag;                                                                   \
     int cmyk = -1;                                                                     \
     void Draw(plat::Dc&) override { DrawLog().push_back(tag); }                        \

@@ -7,6 +7,11 @@ std::vector<std::string>& DrawLog() {
   return log;
 }
 
+int& Live() {
+  static int live = 0;
+  return live;
+}
+
 int& Clones() {
   static int clones = 0;
   return clones;
