@@ -12,6 +12,23 @@
 using plat::Point;
 using plat::Rect;
 
+namespace {
+
+// Stored geometry comes from files and may hold any 32-bit values; sums wrap as 32-bit values
+// instead of overflowing, and middles are taken without overflow.
+int Add(int a, int b) { return std::int32_t(std::uint32_t(a) + std::uint32_t(b)); }
+int Sub(int a, int b) { return std::int32_t(std::uint32_t(a) - std::uint32_t(b)); }
+Point Middle(const Rect& r) {
+  return {int((std::int64_t(r.left) + r.right) / 2), int((std::int64_t(r.top) + r.bottom) / 2)};
+}
+Rect Widened(Rect r) {
+  if (r.right == r.left) r = {Sub(r.left, 3), r.top, Add(r.right, 3), r.bottom};
+  if (r.bottom == r.top) r = {r.left, Sub(r.top, 3), r.right, Add(r.bottom, 3)};
+  return r;
+}
+
+}  // namespace
+
 bool IsKindOfClass(const plat::Object* obj, std::string_view className) {
   if (obj == nullptr) return false;
   for (const plat::RuntimeClass* cls = obj->GetRuntimeClass(); cls != nullptr; cls = cls->base) {
@@ -50,7 +67,7 @@ CFrame::~CFrame() = default;
 
 void CFrame::ResetBaseAttributes() {
   m_nAngle = m_nTrackAngle = 0;
-  m_ptCenter = m_ptTrackCenter = m_rcPosition.Center();
+  m_ptCenter = m_ptTrackCenter = Middle(m_rcPosition);
   const Rect& r = m_rcPosition;
   m_ptCorners = {Point{r.left, r.top}, Point{r.right, r.top}, Point{r.right, r.bottom}, Point{r.left, r.bottom}};
   m_dGroupLeft = m_dGroupTop = 0.0;
@@ -152,7 +169,7 @@ void CFrame::RebuildCorners() {
 }
 
 Rect CFrame::CornersBox(const std::array<Point, 4>& corners, const Rect& turned) {
-  if (turned.Width() == 0 || turned.Height() == 0) {
+  if (turned.right == turned.left || turned.bottom == turned.top) {
     Rect box{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
     for (const Point& p : corners) {
       box.left = std::min(box.left, p.x);
@@ -178,18 +195,19 @@ bool CFrame::IsValidSize(int left, int top, int right, int bottom) {
 bool CFrame::ScaleRotatedToRect(CDocumentView*, const Rect&, const Rect&) { return false; }
 
 bool CFrame::SetRotatedPosition(const Rect&) {
-  const Point c{(m_ptCorners[0].x + m_ptCorners[2].x) / 2, (m_ptCorners[0].y + m_ptCorners[2].y) / 2};
+  const Point c = Middle({m_ptCorners[0].x, m_ptCorners[0].y, m_ptCorners[2].x, m_ptCorners[2].y});
   m_ptCenter = c;
   Point p = m_ptCorners[0];
   RotatePoints(&p, 1, c.x, c.y, -m_nTrackAngle);
   const Rect track = m_rcTrackBase.Normalized();
-  m_rcBase = Rect{p.x, p.y, p.x + track.Width(), p.y + track.Height()}.Normalized();
+  m_rcBase = Rect{p.x, p.y, Add(p.x, Sub(track.right, track.left)), Add(p.y, Sub(track.bottom, track.top))}.Normalized();
   if (m_rcBase.right == m_rcBase.left && m_rcBase.bottom == m_rcBase.top) {
     const Point o = m_ptCorners[0];
-    m_ptCorners = {o, Point{o.x + 1, o.y}, Point{o.x + 1, o.y + 1}, Point{o.x, o.y + 1}};
-    m_rcBase = {o.x, o.y, o.x + 1, o.y + 1};
+    const int x1 = Add(o.x, 1), y1 = Add(o.y, 1);
+    m_ptCorners = {o, Point{x1, o.y}, Point{x1, y1}, Point{o.x, y1}};
+    m_rcBase = {o.x, o.y, x1, y1};
   }
-  m_ptCenter = m_rcBase.Normalized().Center();
+  m_ptCenter = Middle(m_rcBase.Normalized());
   m_rcTrackBase = m_rcBase;
   m_ptTrackCenter = m_ptCenter;
   m_nAngle = m_nTrackAngle;
@@ -212,14 +230,14 @@ bool CFrame::SetPosition(int left, int top, int right, int bottom) {
     m_rcPosition = r;
     std::array<Point, 4> c = {Point{r.left, r.top}, Point{r.right, r.top}, Point{r.right, r.bottom},
                               Point{r.left, r.bottom}};
-    m_ptCenter = r.Center();
+    m_ptCenter = Middle(r);
     RotatePoints(c.data(), 4, m_ptCenter.x, m_ptCenter.y, -m_nAngle);
     m_rcBase = CornersBox(c, r);
     // The corners are the base's corners turned by the angle.
     RebuildCorners();
   } else {
     m_rcBase = r;
-    m_ptCenter = r.Center();
+    m_ptCenter = Middle(r);
     RebuildCorners();
     m_rcPosition = m_nAngle != 0 ? CornersBox(m_ptCorners, m_rcBase) : m_rcBase;
   }
@@ -230,11 +248,11 @@ bool CFrame::SetPosition(int left, int top, int right, int bottom) {
 }
 
 bool CFrame::Offset(int dx, int dy) {
-  auto move = [dx, dy](Rect& r) { r = {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}; };
+  auto move = [dx, dy](Rect& r) { r = {Add(r.left, dx), Add(r.top, dy), Add(r.right, dx), Add(r.bottom, dy)}; };
   move(m_rcPosition);
   move(m_rcBase);
-  for (Point& p : m_ptCorners) p = {p.x + dx, p.y + dy};
-  m_ptCenter = {m_ptCenter.x + dx, m_ptCenter.y + dy};
+  for (Point& p : m_ptCorners) p = {Add(p.x, dx), Add(p.y, dy)};
+  m_ptCenter = {Add(m_ptCenter.x, dx), Add(m_ptCenter.y, dy)};
   m_rcTrackPosition = m_rcPosition;
   m_ptTrackCenter = m_ptCenter;
   m_rcTrackBase = m_rcBase;
@@ -269,23 +287,19 @@ bool CFrame::AlwaysTrue(std::int32_t) { return true; }
 
 bool CFrame::Intersects(const Rect& rect) {
   const Rect r = rect.Normalized();
-  Rect pos = m_rcPosition.Normalized();
-  if (pos.Width() == 0) pos = {pos.left - 3, pos.top, pos.right + 3, pos.bottom};
-  if (pos.Height() == 0) pos = {pos.left, pos.top - 3, pos.right, pos.bottom + 3};
+  const Rect pos = Widened(m_rcPosition.Normalized());
   if (std::max(r.left, pos.left) >= std::min(r.right, pos.right) ||
       std::max(r.top, pos.top) >= std::min(r.bottom, pos.bottom)) {
     return false;
   }
-  Rect base = m_rcBase.Normalized();
-  if (base.Width() == 0) base = {base.left - 3, base.top, base.right + 3, base.bottom};
-  if (base.Height() == 0) base = {base.left, base.top - 3, base.right, base.bottom + 3};
+  const Rect base = Widened(m_rcBase.Normalized());
   std::array<Point, 4> c = {Point{base.left, base.top}, Point{base.right, base.top}, Point{base.right, base.bottom},
                             Point{base.left, base.bottom}};
   if (m_nAngle != 0) RotatePoints(c.data(), 4, m_ptCenter.x, m_ptCenter.y, m_nAngle);
   return plat::CreatePolygonRgn(c, plat::ALTERNATE).IntersectsRect(r);
 }
 
-int CFrame::HitTest(int x, int y, CDocumentView*, bool) { return Intersects({x, y, x + 1, y + 1}) ? 1 : 0; }
+int CFrame::HitTest(int x, int y, CDocumentView*, bool) { return Intersects({x, y, Add(x, 1), Add(y, 1)}) ? 1 : 0; }
 int CFrame::GetHandleCount() { return 8; }
 
 void CFrame::GetHandle(Point* out, int handle, CDocumentView* view) {
@@ -322,12 +336,12 @@ void CFrame::GetHandleRect(Rect* out, int handle, CDocumentView* view) {
   Point p;
   GetHandle(&p, handle, view);
   if (view == nullptr) {
-    *out = {p.x - 4, p.y - 4, p.x + 4, p.y + 4};
+    *out = {Sub(p.x, 4), Sub(p.y, 4), Add(p.x, 4), Add(p.y, 4)};
     return;
   }
   const Point d = view->DocToClient(p);
-  const Point a = view->ClientToDoc({d.x - 4, d.y - 4});
-  const Point b = view->ClientToDoc({d.x + 4, d.y + 4});
+  const Point a = view->ClientToDoc({Sub(d.x, 4), Sub(d.y, 4)});
+  const Point b = view->ClientToDoc({Add(d.x, 4), Add(d.y, 4)});
   *out = Rect{a.x, a.y, b.x, b.y}.Normalized();
 }
 
@@ -338,7 +352,7 @@ void CFrame::DrawTracker(plat::Dc& dc, CDocumentView* view, int state) {
     Rect r;
     GetHandleRect(&r, n, view);
     if (n != 10) {
-      dc.PatBlt(r.left, r.top, r.Width(), r.Height(), plat::DSTINVERT);
+      dc.PatBlt(r.left, r.top, Sub(r.right, r.left), Sub(r.bottom, r.top), plat::DSTINVERT);
     } else {
       DrawRectangle(dc, view, r.left, r.top, r.right, r.bottom, RGB(0, 0, 0), RGB(255, 255, 0), plat::R2_COPYPEN);
     }
@@ -432,10 +446,10 @@ bool CFrame::Mirror(const Rect& bounds) {
 
 void CFrame::RebuildInBounds(const Rect& bounds) {
   if (!(m_rcPosition == bounds)) {
-    const int sum = bounds.left + bounds.right;
-    m_rcBase = Rect{sum - m_rcBase.left, m_rcBase.top, sum - m_rcBase.right, m_rcBase.bottom}.Normalized();
+    const int sum = Add(bounds.left, bounds.right);
+    m_rcBase = Rect{Sub(sum, m_rcBase.left), m_rcBase.top, Sub(sum, m_rcBase.right), m_rcBase.bottom}.Normalized();
     m_rcTrackBase = m_rcBase;
-    m_ptCenter = m_ptTrackCenter = m_rcBase.Center();
+    m_ptCenter = m_ptTrackCenter = Middle(m_rcBase);
   }
   const Rect& r = m_rcBase;
   m_ptCorners = {Point{r.left, r.top}, Point{r.right, r.top}, Point{r.right, r.bottom}, Point{r.left, r.bottom}};

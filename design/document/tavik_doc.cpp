@@ -184,14 +184,11 @@ CTavikDoc::SelectionList CTavikDoc::GetObjectPointers() const {
 
 void CTavikDoc::BuildPrintList() {
   m_printObjects.clear();
-  int dx = 0, dy = 0;
-  if (m_orientation == 1) {
-    dx = (10 - m_pageWidthMm) * 10;
-    dy = (m_pageLengthMm / 2) * 10;
-  } else {
-    dx = (m_pageLengthMm / 2) * 10;
-    dy = (10 - m_pageWidthMm) * 10;
-  }
+  // Page values come from files; keep the arithmetic defined whatever they hold.
+  const auto across = int(std::uint32_t((10 - std::int64_t(m_pageWidthMm)) * 10));
+  const auto along = int(std::uint32_t(std::int64_t(m_pageLengthMm / 2) * 10));
+  const int dx = m_orientation == 1 ? across : along;
+  const int dy = m_orientation == 1 ? along : across;
   for (const auto& obj : m_objects) {
     if (auto clone = obj->CloneForUndo()) m_printObjects.push_back(std::move(clone));
     if (m_layoutMode == 2) {
