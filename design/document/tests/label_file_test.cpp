@@ -82,6 +82,12 @@ TEST_F(LabelFile, EveryVersionOpensWithItsPageConverted) {
     for (int id : colorIds) theApp().SetRegSetting(id, 0xABCDEF);
     theApp().m_modelFlags = 0;
     CTavikDoc doc;
+    // Files before 2000 carry no label sheet: whatever the document had is reset.
+    doc.m_sheetEnabled = 1;
+    doc.m_sheetGapWidth = 99;
+    doc.m_sheetCountWidth = 7;
+    doc.m_linkKey = u"old";
+    doc.m_colorAdjust.fill(9);
     ASSERT_NO_THROW(LoadBytes(doc, ReadData(e.file)));
     EXPECT_EQ(doc.m_versionCode, 2300);
     EXPECT_EQ(doc.m_extendedRecords, e.code >= 100);
