@@ -2,12 +2,22 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "design/document/tavik_doc.h"
 #include "platform/archive/memory_file.h"
 
 namespace {
 
 constexpr int kObjects = 10000;
+
+// Saving reads the screen-colour settings (writing their defaults back): keep them away from
+// the user's own.
+const bool kPrivateSettings = [] {
+  const auto dir = std::filesystem::temp_directory_path() / "tavik_bench_settings";
+  return setenv("TAVIK_SETTINGS_DIR", dir.c_str(), 0) == 0;
+}();
 
 void Fill(CTavikDoc& doc) {
   for (int i = 0; i < kObjects; ++i) {
