@@ -28,6 +28,11 @@ constexpr std::array<COLORREF, 26> kFixedColors = {
 
 CTavikApp::CTavikApp() : m_commandLog(this), m_versionLog(this) {}
 
+CTavikApp& theApp() {
+  static CTavikApp app;
+  return app;
+}
+
 int CStringArray2::Find(std::u16string_view text) const {
   const auto it = std::find(begin(), end(), text);
   return it == end() ? -1 : int(it - begin());

@@ -128,6 +128,8 @@ class CTavikApp {
   // The 8-bit code page of old files and the command log.
   int m_ansiCodePage = 1252;
   ModelFlags m_modelFlags = 0;
+  // Models whose printer was found installed.
+  ModelFlags m_foundModels = 0;
   CModelInfo m_modelInfo;
   std::array<COLORREF, kColorSlots> m_colorTable{};
   std::array<int, kInkOrderLength> m_inkOrder{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
@@ -177,3 +179,6 @@ class CTavikApp {
   // Reads a number setting; a value outside [low, high] is replaced by `fallback`, written back.
   std::uint32_t ReadCheckedSetting(int id, std::uint32_t low, std::uint32_t high, std::uint32_t fallback);
 };
+
+// The one application object of the program, made on first use.
+CTavikApp& theApp();

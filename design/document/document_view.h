@@ -1,0 +1,56 @@
+#pragma once
+// What the label document asks of the views that show it and of the main frame. The layout view
+// and the main frame implement these; the document keeps no knowledge of windows.
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "platform/base/geometry.h"
+#include "platform/gdi/palette.h"
+
+class CFrame;
+class CTavikDoc;
+
+class CDocumentView {
+ public:
+  virtual ~CDocumentView() = default;
+
+  // The layout view answers true; other views (print preview, record grid) false.
+  virtual bool IsLayoutView() const { return false; }
+  // The selection, back to front as the user made it; only the layout view has one.
+  virtual std::vector<CFrame*> GetSelection() const { return {}; }
+  virtual bool IsSelected(const CFrame* /*obj*/) const { return false; }
+  virtual void Select(CFrame* /*obj*/, bool /*add*/, bool /*invalidate*/) {}
+  virtual void Deselect(CFrame* /*obj*/) {}
+  virtual void UpdateSizeIndicator(const std::vector<CFrame*>& /*objects*/, bool /*show*/) {}
+  virtual void SyncTextToolState() {}
+  // The record-grid window of the linked data file is open.
+  virtual bool IsRecordGridOpen() const { return false; }
+  // The screen colours: back, sheet, grid, label, guide.
+  virtual std::array<std::uint32_t, 5> GetScreenColors() const { return {}; }
+  // Redraw after a change; hint 1 with an object redraws that object's area.
+  virtual void OnUpdate(CDocumentView* /*sender*/, int /*hint*/, CFrame* /*obj*/) {}
+  // Conversions between document units and client pixels.
+  virtual plat::Point DocToClient(plat::Point p) const { return p; }
+  virtual plat::Point ClientToDoc(plat::Point p) const { return p; }
+};
+
+// The main frame as the document sees it. Without one the application has no main window and the
+// document draws nothing.
+class CDocumentFrame {
+ public:
+  virtual ~CDocumentFrame() = default;
+  // The palette selected around drawing; null when the frame has none.
+  virtual const plat::Palette* GetPalette() const { return nullptr; }
+  virtual CDocumentView* GetActiveView() const { return nullptr; }
+  virtual void OnUpdateFrameTitle(const std::u16string& /*title*/) {}
+  // The zoom at which a label of the given size in millimetres fills the window.
+  virtual int CalcFitZoom(double /*lengthMm*/, double /*widthMm*/) const { return 100; }
+};
+
+// The drawing values the view's print code sets before each pass and the document and the
+// objects read while they draw.
+extern std::int16_t g_nPrintKind;   // 9: draw every object unchanged
+extern std::int16_t g_nPrintPass;   // 1 print pass, 2 cut pass
+extern std::int32_t g_nCutPenWidth; // pen width of cut outlines while printing

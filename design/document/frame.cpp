@@ -1,0 +1,548 @@
+#include "design/document/frame.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "design/document/geometry_helpers.h"
+#include "design/document/tavik_doc.h"
+#include "design/shell/tavik_app.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/region.h"
+
+using plat::Point;
+using plat::Rect;
+
+namespace {
+
+// Stored geometry comes from files and may hold any 32-bit values; sums wrap as 32-bit values
+// instead of overflowing, and middles are taken without overflow.
+int Add(int a, int b) { return std::int32_t(std::uint32_t(a) + std::uint32_t(b)); }
+int Sub(int a, int b) { return std::int32_t(std::uint32_t(a) - std::uint32_t(b)); }
+Point Middle(const Rect& r) {
+  return {int((std::int64_t(r.left) + r.right) / 2), int((std::int64_t(r.top) + r.bottom) / 2)};
+}
+Rect Widened(Rect r) {
+  if (r.right == r.left) r = {Sub(r.left, 3), r.top, Add(r.right, 3), r.bottom};
+  if (r.bottom == r.top) r = {r.left, Sub(r.top, 3), r.right, Add(r.bottom, 3)};
+  return r;
+}
+
+}  // namespace
+
+bool IsKindOfClass(const plat::Object* obj, std::string_view className) {
+  if (obj == nullptr) return false;
+  for (const plat::RuntimeClass* cls = obj->GetRuntimeClass(); cls != nullptr; cls = cls->base) {
+    if (className == cls->name) return true;
+  }
+  return false;
+}
+
+bool IsShapeKindObject(const CFrame* obj) {
+  static constexpr std::string_view kShapeClasses[] = {
+      "CDrawFrameText", "CColorSymbol", "CDrawPict", "CDrawImageObj", "CDrawTable", "CTableCell",
+      "CTableUnionCell", "CDrawArcRect", "CDrawPoly", "CDrawArrow", "CDrawBomb", "CDrawCloud"};
+  return std::any_of(std::begin(kShapeClasses), std::end(kShapeClasses),
+                     [obj](std::string_view name) { return IsKindOfClass(obj, name); });
+}
+
+CFrame::CFrame() { ResetBaseAttributes(); }
+
+CFrame::CFrame(const Rect& rect)
+    : m_rcPosition(rect), m_rcBase(rect), m_rcTrackPosition(rect), m_rcTrackBase(rect) {
+  ResetBaseAttributes();
+}
+
+CFrame::CFrame(const Rect& rect, int angle, std::int32_t, std::int32_t, std::uint16_t lineWidth, int colorIndex,
+               int outputMode, double groupFraction)
+    : CFrame(rect) {
+  m_nAngle = m_nTrackAngle = angle;
+  m_nLineWidth = lineWidth;
+  m_nColorIndex = colorIndex;
+  m_nOutputMode = outputMode;
+  m_dGroupLeft = m_dGroupTop = m_dGroupRight = m_dGroupBottom = groupFraction;
+  m_nLineStyle = 0;
+}
+
+CFrame::~CFrame() = default;
+
+void CFrame::ResetBaseAttributes() {
+  m_nAngle = m_nTrackAngle = 0;
+  m_ptCenter = m_ptTrackCenter = Middle(m_rcPosition);
+  const Rect& r = m_rcPosition;
+  m_ptCorners = {Point{r.left, r.top}, Point{r.right, r.top}, Point{r.right, r.bottom}, Point{r.left, r.bottom}};
+  m_dGroupLeft = m_dGroupTop = 0.0;
+  m_dGroupRight = m_dGroupBottom = 1.0;
+  m_nColorIndex = 1;
+  m_nOutputMode = 2;
+  m_nFixPosition = 0;
+  m_nExtra = 0;
+}
+
+void CFrame::ResetAttributes() { ResetBaseAttributes(); }
+
+// --- the object record ---
+
+namespace {
+
+void ReadRectBlock(plat::Archive& ar, Rect& r) {
+  std::int32_t v[4];
+  for (auto& x : v) ar >> x;
+  r = {v[0], v[1], v[2], v[3]};
+}
+
+void ReadPointBlock(plat::Archive& ar, Point& p) {
+  std::int32_t x, y;
+  ar >> x >> y;
+  p = {x, y};
+}
+
+}  // namespace
+
+void CFrame::Serialize(plat::Archive& ar) {
+  if (ar.IsStoring()) {
+    ar << m_rcPosition << m_rcBase << std::int32_t(m_nAngle) << m_ptCenter << m_rcTrackPosition << m_rcTrackBase
+       << std::int32_t(m_nTrackAngle) << m_ptTrackCenter << m_nLineWidth << std::uint32_t(m_nColorIndex)
+       << std::uint32_t(m_nOutputMode) << m_dGroupLeft << m_dGroupTop << m_dGroupRight << m_dGroupBottom
+       << std::uint16_t(m_nLineStyle);
+    for (const Point& p : m_ptCorners) ar << p;
+    ar << std::uint16_t(m_nFixPosition) << std::uint32_t(m_nExtra);
+    return;
+  }
+
+  m_pDocument = ar.GetDocument<CTavikDoc>();
+  // An archive without a document reads what this build writes: the full record.
+  const bool extended = m_pDocument == nullptr || m_pDocument->m_extendedRecords;
+  const int versionCode = m_pDocument == nullptr ? CTavikDoc::kCurrentVersionCode : m_pDocument->m_versionCode;
+
+  ReadRectBlock(ar, m_rcPosition);
+  ReadRectBlock(ar, m_rcBase);
+  ar >> m_nAngle;
+  ReadPointBlock(ar, m_ptCenter);
+  ReadRectBlock(ar, m_rcTrackPosition);
+  ReadRectBlock(ar, m_rcTrackBase);
+  ar >> m_nTrackAngle;
+  ReadPointBlock(ar, m_ptTrackCenter);
+  std::uint32_t colorIndex, outputMode;
+  std::uint16_t lineStyle;
+  ar >> m_nLineWidth >> colorIndex >> outputMode >> m_dGroupLeft >> m_dGroupTop >> m_dGroupRight >> m_dGroupBottom >>
+      lineStyle;
+  m_nColorIndex = std::int32_t(colorIndex);
+  m_nOutputMode = std::int32_t(outputMode);
+  m_nLineStyle = lineStyle;
+  // The writer always writes the whole corners block; a short one is a cut file, not an older
+  // form, and is refused like every other short block.
+  for (Point& p : m_ptCorners) ReadPointBlock(ar, p);
+  if (extended) {
+    std::uint16_t fix;
+    ar >> fix;
+    m_nFixPosition = fix;
+  }
+  if (versionCode >= 2000) {
+    std::uint32_t extra;
+    ar >> extra;
+    m_nExtra = std::int32_t(extra);
+  }
+}
+
+// --- geometry ---
+
+void CFrame::RotatePoints(Point* points, int count, int cx, int cy, int angle) {
+  if (count <= 0) return;
+  const double theta = -angle * 3.141592653589793 / 180;
+  const double c = std::cos(theta), s = std::sin(theta);
+  for (int i = 0; i < count; ++i) {
+    const double dx = std::int32_t(std::uint32_t(points[i].x) - std::uint32_t(cx));
+    const double dy = std::int32_t(std::uint32_t(points[i].y) - std::uint32_t(cy));
+    points[i].x = std::int32_t(std::uint32_t(cx) + std::uint32_t(RoundDoubleClamped(dx * c - dy * s)));
+    points[i].y = std::int32_t(std::uint32_t(cy) + std::uint32_t(RoundDoubleClamped(dx * s + dy * c)));
+  }
+}
+
+void CFrame::RotatePoints(Point* points, unsigned count, int cx, int cy, int angle) {
+  for (unsigned i = 0; i < count; ++i) RotatePoints(points + i, 1, cx, cy, angle);
+}
+
+void CFrame::RebuildCorners() {
+  const Rect& r = m_rcBase;
+  m_ptCorners = {Point{r.left, r.top}, Point{r.right, r.top}, Point{r.right, r.bottom}, Point{r.left, r.bottom}};
+  if (m_nAngle != 0) RotatePoints(m_ptCorners.data(), 4, m_ptCenter.x, m_ptCenter.y, m_nAngle);
+}
+
+Rect CFrame::CornersBox(const std::array<Point, 4>& corners, const Rect& turned) {
+  if (turned.right == turned.left || turned.bottom == turned.top) {
+    Rect box{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+    for (const Point& p : corners) {
+      box.left = std::min(box.left, p.x);
+      box.top = std::min(box.top, p.y);
+      box.right = std::max(box.right, p.x);
+      box.bottom = std::max(box.bottom, p.y);
+    }
+    return box;
+  }
+  // The box follows the platform's pixel coverage of the polygon, as stored files expect.
+  return plat::CreatePolygonRgn(corners, plat::ALTERNATE).Box();
+}
+
+bool CFrame::IsValidSize() {
+  const Rect r = m_rcPosition.Normalized();
+  return IsValidSize(r.left, r.top, r.right, r.bottom);
+}
+
+bool CFrame::IsValidSize(int left, int top, int right, int bottom) {
+  return std::abs(std::int64_t(right) - left) >= 5 && std::abs(std::int64_t(bottom) - top) >= 5;
+}
+
+bool CFrame::ScaleRotatedToRect(CDocumentView*, const Rect&, const Rect&) { return false; }
+
+bool CFrame::SetRotatedPosition(const Rect&) {
+  const Point c = Middle({m_ptCorners[0].x, m_ptCorners[0].y, m_ptCorners[2].x, m_ptCorners[2].y});
+  m_ptCenter = c;
+  Point p = m_ptCorners[0];
+  RotatePoints(&p, 1, c.x, c.y, -m_nTrackAngle);
+  const Rect track = m_rcTrackBase.Normalized();
+  m_rcBase = Rect{p.x, p.y, Add(p.x, Sub(track.right, track.left)), Add(p.y, Sub(track.bottom, track.top))}.Normalized();
+  if (m_rcBase.right == m_rcBase.left && m_rcBase.bottom == m_rcBase.top) {
+    const Point o = m_ptCorners[0];
+    const int x1 = Add(o.x, 1), y1 = Add(o.y, 1);
+    m_ptCorners = {o, Point{x1, o.y}, Point{x1, y1}, Point{o.x, y1}};
+    m_rcBase = {o.x, o.y, x1, y1};
+  }
+  m_ptCenter = Middle(m_rcBase.Normalized());
+  m_rcTrackBase = m_rcBase;
+  m_ptTrackCenter = m_ptCenter;
+  m_nAngle = m_nTrackAngle;
+  m_rcPosition = m_rcTrackPosition.Normalized();
+  return true;
+}
+
+bool CFrame::CommitTrackedMove(int, int) {
+  m_rcBase = m_rcTrackBase;
+  m_ptCenter = m_ptTrackCenter;
+  m_rcPosition = m_rcTrackPosition;
+  return true;
+}
+
+bool CFrame::ScaleToRect(CDocumentView*, const Rect&, const Rect&) { return false; }
+
+bool CFrame::SetPosition(int left, int top, int right, int bottom) {
+  const Rect r = Rect{left, top, right, bottom}.Normalized();
+  if (m_nAngle == 90 || m_nAngle == 180 || m_nAngle == 270) {
+    m_rcPosition = r;
+    std::array<Point, 4> c = {Point{r.left, r.top}, Point{r.right, r.top}, Point{r.right, r.bottom},
+                              Point{r.left, r.bottom}};
+    m_ptCenter = Middle(r);
+    RotatePoints(c.data(), 4, m_ptCenter.x, m_ptCenter.y, -m_nAngle);
+    m_rcBase = CornersBox(c, r);
+    // The corners are the base's corners turned by the angle.
+    RebuildCorners();
+  } else {
+    m_rcBase = r;
+    m_ptCenter = Middle(r);
+    RebuildCorners();
+    m_rcPosition = m_nAngle != 0 ? CornersBox(m_ptCorners, m_rcBase) : m_rcBase;
+  }
+  m_ptTrackCenter = m_ptCenter;
+  m_rcTrackPosition = m_rcPosition;
+  m_rcTrackBase = m_rcBase;
+  return true;
+}
+
+bool CFrame::Offset(int dx, int dy) {
+  auto move = [dx, dy](Rect& r) { r = {Add(r.left, dx), Add(r.top, dy), Add(r.right, dx), Add(r.bottom, dy)}; };
+  move(m_rcPosition);
+  move(m_rcBase);
+  for (Point& p : m_ptCorners) p = {Add(p.x, dx), Add(p.y, dy)};
+  m_ptCenter = {Add(m_ptCenter.x, dx), Add(m_ptCenter.y, dy)};
+  m_rcTrackPosition = m_rcPosition;
+  m_ptTrackCenter = m_ptCenter;
+  m_rcTrackBase = m_rcBase;
+  return true;
+}
+
+int CFrame::GetHandleCursor(int) { return 0; }
+
+bool CFrame::IsInCoordinateRange(const Rect& rect, int cx, int cy, int angle) {
+  const Rect r = rect.Normalized();
+  std::array<Point, 4> c = {Point{r.left, r.top}, Point{r.right, r.top}, Point{r.right, r.bottom},
+                            Point{r.left, r.bottom}};
+  if (angle != 0) RotatePoints(c.data(), 4, cx, cy, angle);
+  return std::all_of(c.begin(), c.end(), [](const Point& p) {
+    return p.x >= -32000 && p.x <= 32000 && p.y >= -32000 && p.y <= 32000;
+  });
+}
+
+void CFrame::Draw(plat::Dc& dc) {
+  m_rcPosition.Normalize();
+  if (m_rcPosition.IsNull()) return;
+  // The base drawing marks an object whose class draws nothing of its own.
+  dc.FrameRect(m_rcPosition, plat::Brush::Hatched(plat::HS_DIAGCROSS, RGB(0, 0, 255)));
+}
+
+void CFrame::AddCellOutline(plat::Dc&) {}
+void CFrame::AddCellOutlineOffset(plat::Dc&, int, int, std::int32_t, std::int32_t, std::int32_t) {}
+void CFrame::MoveHandleTo(int, int, int, CDocumentView*, std::uint32_t) {}
+void CFrame::TrackRect(const Rect&, CDocumentView*) {}
+void CFrame::EndTrack(CDocumentView*, int) {}
+bool CFrame::AlwaysTrue(std::int32_t) { return true; }
+
+bool CFrame::Intersects(const Rect& rect) {
+  const Rect r = rect.Normalized();
+  const Rect pos = Widened(m_rcPosition.Normalized());
+  if (std::max(r.left, pos.left) >= std::min(r.right, pos.right) ||
+      std::max(r.top, pos.top) >= std::min(r.bottom, pos.bottom)) {
+    return false;
+  }
+  const Rect base = Widened(m_rcBase.Normalized());
+  std::array<Point, 4> c = {Point{base.left, base.top}, Point{base.right, base.top}, Point{base.right, base.bottom},
+                            Point{base.left, base.bottom}};
+  if (m_nAngle != 0) RotatePoints(c.data(), 4, m_ptCenter.x, m_ptCenter.y, m_nAngle);
+  return plat::CreatePolygonRgn(c, plat::ALTERNATE).IntersectsRect(r);
+}
+
+int CFrame::HitTest(int x, int y, CDocumentView*, bool) { return Intersects({x, y, Add(x, 1), Add(y, 1)}) ? 1 : 0; }
+int CFrame::GetHandleCount() { return 8; }
+
+void CFrame::GetHandle(Point* out, int handle, CDocumentView* view) {
+  const Rect& r = m_rcBase;
+  const int mx = (r.left + r.right) / 2, my = (r.top + r.bottom) / 2;
+  Point p;
+  switch (handle) {
+    case 1: p = {r.left, r.top}; break;
+    case 2: p = {mx, r.top}; break;
+    case 3: p = {r.right, r.top}; break;
+    case 4: p = {r.right, my}; break;
+    case 5: p = {r.right, r.bottom}; break;
+    case 6: p = {mx, r.bottom}; break;
+    case 7: p = {r.left, r.bottom}; break;
+    case 8: p = {r.left, my}; break;
+    case 9: {
+      Point edge{r.right, 0};
+      if (view != nullptr) {
+        edge = view->DocToClient(edge);
+        edge.x += 30;
+        edge = view->ClientToDoc(edge);
+      }
+      p = {edge.x, my};
+      break;
+    }
+    default: p = {r.left, r.top}; break;
+  }
+  if (m_nAngle != 0) RotatePoints(&p, 1, m_ptCenter.x, m_ptCenter.y, m_nAngle);
+  *out = p;
+}
+
+void CFrame::GetHandleRect(Rect* out, int handle, CDocumentView* view) {
+  *out = {};
+  Point p;
+  GetHandle(&p, handle, view);
+  if (view == nullptr) {
+    *out = {Sub(p.x, 4), Sub(p.y, 4), Add(p.x, 4), Add(p.y, 4)};
+    return;
+  }
+  const Point d = view->DocToClient(p);
+  const Point a = view->ClientToDoc({Sub(d.x, 4), Sub(d.y, 4)});
+  const Point b = view->ClientToDoc({Add(d.x, 4), Add(d.y, 4)});
+  *out = Rect{a.x, a.y, b.x, b.y}.Normalized();
+}
+
+void CFrame::DrawTracker(plat::Dc& dc, CDocumentView* view, int state) {
+  if (state != 1 && state != 2) return;
+  const int count = GetHandleCount();
+  for (int n = 1; n <= count; ++n) {
+    Rect r;
+    GetHandleRect(&r, n, view);
+    if (n != 10) {
+      dc.PatBlt(r.left, r.top, Sub(r.right, r.left), Sub(r.bottom, r.top), plat::DSTINVERT);
+    } else {
+      DrawRectangle(dc, view, r.left, r.top, r.right, r.bottom, RGB(0, 0, 0), RGB(255, 255, 0), plat::R2_COPYPEN);
+    }
+  }
+}
+
+void CFrame::DrawRectangle(plat::Dc& dc, CDocumentView*, int left, int top, int right, int bottom,
+                           std::uint32_t penColor, std::uint32_t brushColor, int rop2) {
+  plat::SelectedObject<plat::Pen> pen(dc, plat::Pen::Create(plat::PS_SOLID, 0, penColor));
+  plat::SelectedObject<plat::Brush> brush(dc, plat::Brush::Solid(brushColor));
+  const int oldRop = dc.SetROP2(rop2);
+  dc.Rectangle(left, top, right, bottom);
+  dc.SetROP2(oldRop);
+}
+
+void CFrame::DrawPath(plat::Dc& dc, const Point* points, const std::uint8_t* types, int count) {
+  Point start;
+  bool started = false;
+  for (int i = 0; i < count; ++i) {
+    const std::uint8_t type = types[i];
+    if (type == 6) {
+      dc.MoveTo(points[i]);
+      start = points[i];
+      started = true;
+    } else if (type & 2) {
+      dc.LineTo(points[i]);
+      if ((type & 1) && started && count > 2) dc.LineTo(start);
+    } else if (type & 4) {
+      // A Bézier needs its two further points; a list cut short ends here.
+      if (i + 2 >= count) break;
+      dc.PolyBezierTo(std::span<const Point>(points + i, 3));
+      i += 2;
+      if ((types[i] & 1) && started) dc.LineTo(start);
+    }
+  }
+}
+
+void CFrame::DrawPath(plat::Dc& dc, const Point* points, const std::uint8_t* types, unsigned count) {
+  DrawPath(dc, points, types, int(std::min<unsigned>(count, 0x7FFFFFFF)));
+}
+
+void CFrame::OnOpen(CDocumentView* view) {
+  if (view != nullptr) view->Select(this, false, true);
+}
+
+CFrame* CFrame::Clone(CTavikDoc* doc) {
+  auto copy = std::make_unique<CFrame>(m_rcTrackPosition);
+  CopyAttributes(copy.get(), this);
+  m_rcTrackPosition = m_rcPosition;
+  m_ptTrackCenter = m_ptCenter;
+  m_rcTrackBase = m_rcBase;
+  RebuildCorners();
+  CFrame* raw = copy.get();
+  if (doc != nullptr) {
+    doc->AddObject(std::move(copy));
+    return raw;
+  }
+  return copy.release();
+}
+
+void CFrame::CopyAttributes(CFrame* dst, const CFrame* src) {
+  if (dst == nullptr || src == nullptr) return;
+  dst->m_pDocument = src->m_pDocument;
+  dst->m_rcPosition = src->m_rcPosition;
+  dst->m_rcBase = src->m_rcBase;
+  dst->m_nAngle = src->m_nAngle;
+  dst->m_ptCenter = src->m_ptCenter;
+  dst->m_ptCorners = src->m_ptCorners;
+  dst->m_rcTrackPosition = src->m_rcTrackPosition;
+  dst->m_rcTrackBase = src->m_rcTrackBase;
+  dst->m_nTrackAngle = src->m_nTrackAngle;
+  dst->m_ptTrackCenter = src->m_ptTrackCenter;
+  dst->m_nLineWidth = src->m_nLineWidth;
+  dst->m_nLineStyle = src->m_nLineStyle;
+  dst->m_nOutputMode = src->m_nOutputMode;
+  dst->m_nColorIndex = src->m_nColorIndex;
+  dst->m_dGroupLeft = src->m_dGroupLeft;
+  dst->m_dGroupTop = src->m_dGroupTop;
+  dst->m_dGroupRight = src->m_dGroupRight;
+  dst->m_dGroupBottom = src->m_dGroupBottom;
+  dst->m_nFixPosition = src->m_nFixPosition;
+  dst->m_nExtra = src->m_nExtra;
+}
+
+bool CFrame::Mirror(const Rect& bounds) {
+  m_nAngle = 360 - m_nAngle;
+  m_nTrackAngle = m_nAngle;
+  RebuildInBounds(bounds);
+  return true;
+}
+
+void CFrame::RebuildInBounds(const Rect& bounds) {
+  if (!(m_rcPosition == bounds)) {
+    const int sum = Add(bounds.left, bounds.right);
+    m_rcBase = Rect{Sub(sum, m_rcBase.left), m_rcBase.top, Sub(sum, m_rcBase.right), m_rcBase.bottom}.Normalized();
+    m_rcTrackBase = m_rcBase;
+    m_ptCenter = m_ptTrackCenter = Middle(m_rcBase);
+  }
+  const Rect& r = m_rcBase;
+  m_ptCorners = {Point{r.left, r.top}, Point{r.right, r.top}, Point{r.right, r.bottom}, Point{r.left, r.bottom}};
+  if (m_nTrackAngle != 0) RotatePoints(m_ptCorners.data(), 4, m_ptTrackCenter.x, m_ptTrackCenter.y, m_nTrackAngle);
+  Rect box{m_ptCorners[0].x, m_ptCorners[0].y, m_ptCorners[0].x, m_ptCorners[0].y};
+  for (const Point& p : m_ptCorners) {
+    box.left = std::min(box.left, p.x);
+    box.top = std::min(box.top, p.y);
+    box.right = std::max(box.right, p.x);
+    box.bottom = std::max(box.bottom, p.y);
+  }
+  m_rcPosition = m_rcTrackPosition = box;
+}
+
+bool CFrame::Rotate90(const Rect& bounds) {
+  m_nAngle -= 90;
+  if (m_nAngle < 0) m_nAngle += 360;
+  m_nTrackAngle = m_nAngle;
+  RebuildInBounds(bounds);
+  return true;
+}
+
+CDrawPict* CFrame::CreatePictObject() { return nullptr; }
+CDrawCutFuchidore* CFrame::CreateBorderingShape() { return nullptr; }
+CDrawCutFuchidore* CFrame::CreateCutShape() { return nullptr; }
+int CFrame::ApplyLinkData() { return 0; }
+void CFrame::RecalcLayout() {}
+void CFrame::DisconnectLink() {}
+void CFrame::SetOutputMode(int mode) { m_nOutputMode = mode; }
+
+bool CFrame::AdjustColorIndexForModel(int replacement, ModelFlags flags) {
+  bool changed = false;
+  auto replace = [&] {
+    if (m_nColorIndex != replacement) changed = true;
+    m_nColorIndex = replacement;
+  };
+  auto c = [this] { return m_nColorIndex; };
+  if (IsCustomColorModel(flags)) {
+    if (c() == 5 || c() == 6 || c() == 9) replace();
+    if (!IsCmykModel(flags) && c() >= 11 && c() <= 26) replace();
+  } else if (c() >= 38 && c() <= 40) {
+    replace();
+  }
+  constexpr ModelFlags bit16 = ModelFlags{1} << 16, bit24 = ModelFlags{1} << 24, bit25 = ModelFlags{1} << 25;
+  if (flags & (bit16 | bit24)) {
+    if (c() == 5 || c() == 9) replace();
+    return changed;
+  }
+  if (flags & bit25) {
+    if (c() == 6 || c() == 9 || c() == 10) {
+      replace();
+      return changed;
+    }
+  } else if (IsFullSpotColorModel(flags) || IsCmykModel(flags)) {
+    return changed;
+  }
+  if (c() >= 11 && c() <= 37) replace();
+  return changed;
+}
+
+bool CFrame::SetColorIndex(int index) {
+  const bool changed = m_nColorIndex != index;
+  m_nColorIndex = index;
+  return changed;
+}
+
+bool CFrame::IsTilted() { return m_nAngle != 0 && m_nAngle != 180 && m_nAngle != 360; }
+bool CFrame::IsRotated() { return m_nAngle != 0; }
+
+void CFrame::MarkUsedColor(UsedColorRecord* used) {
+  const int u = m_nColorIndex < 38 ? m_nColorIndex : m_nColorIndex - 27;
+  if (used != nullptr && u >= 0 && u <= 15) used->flags[std::size_t(u)] = 1;
+}
+
+int CFrame::IsCmykPrint() { return -1; }
+void CFrame::SetCmykPrint(int) {}
+
+void CFrame::DrawInColorZero(plat::Dc& dc, std::int32_t) {
+  std::unique_ptr<CFrame> copy = CloneForUndo();
+  if (!copy) return;
+  copy->SetColorIndex(0);
+  copy->Draw(dc);
+}
+
+void CFrame::SetFontName(int, int, int, const std::u16string&) {}
+void CFrame::DrawSilhouette(plat::Dc&, int, int, std::int32_t, std::int32_t, std::int32_t) {}
+
+std::unique_ptr<CFrame> CFrame::CloneForUndo() {
+  auto copy = std::make_unique<CFrame>(m_rcTrackPosition);
+  CopyAttributes(copy.get(), this);
+  return copy;
+}
+
+void CFrame::Invalidate() {
+  if (m_pDocument != nullptr) m_pDocument->UpdateAllViews(nullptr, 1, this);
+}

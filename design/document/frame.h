@@ -1,0 +1,154 @@
+#pragma once
+// The base of every drawing object on a label: the geometry all objects share (an unrotated base
+// rectangle, an angle and centre, the rotated corners and their bounding box, and a tracking copy
+// of these that the view moves while the user drags), the common attributes, the common object
+// record that starts every object in label files and on the clipboard, and the table of virtual
+// operations through which the document, the view and the printing code handle any object.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "design/shell/model_flags.h"
+#include "platform/archive/archive.h"
+#include "platform/archive/object.h"
+#include "platform/base/geometry.h"
+
+namespace plat {
+class Dc;
+}
+class CTavikDoc;
+class CDocumentView;
+class CFrame;
+// Classes of other subsystems that some base operations create; they arrive with those
+// subsystems, and until then the base operations that make them make nothing.
+class CDrawPict;
+class CDrawCutFuchidore;
+
+// The size of the object record in its three forms.
+inline constexpr std::size_t kFrameRecordSize = 170;          // with the extended fields, code >= 2000
+inline constexpr std::size_t kFrameRecordSizeExtended = 166;  // with the fixed-position flag only
+inline constexpr std::size_t kFrameRecordSizeOld = 164;       // files of codes 1 to 6
+
+// Kind-of test by class name: the class or one of its bases has that name. Object classes of
+// other subsystems are named here before they exist.
+bool IsKindOfClass(const plat::Object* obj, std::string_view className);
+
+// The used-colour record the view collects before a print run: one value, then a flag per ink.
+struct UsedColorRecord {
+  std::int32_t reserved = 0;
+  std::array<std::int32_t, 16> flags{};
+};
+
+class CFrame : public plat::Object {
+  PLAT_SERIAL(CFrame, plat::Object, 0)
+
+ public:
+  CFrame();
+  explicit CFrame(const plat::Rect& rect);
+  // The base ignores `unused1` and `unused2`; the corners are not turned for the angle.
+  CFrame(const plat::Rect& rect, int angle, std::int32_t unused1, std::int32_t unused2, std::uint16_t lineWidth,
+         int colorIndex, int outputMode, double groupFraction);
+  ~CFrame() override;
+
+  // --- the virtual operations, in their fixed order (the first three come from the root) ---
+  void Serialize(plat::Archive& ar) override;
+  virtual void ResetAttributes();
+  virtual bool IsValidSize();
+  virtual bool IsValidSize(int left, int top, int right, int bottom);
+  virtual bool ScaleRotatedToRect(CDocumentView* view, const plat::Rect& newRect, const plat::Rect& oldRect);
+  virtual bool SetRotatedPosition(const plat::Rect& rect);
+  virtual bool CommitTrackedMove(int dx, int dy);
+  virtual bool ScaleToRect(CDocumentView* view, const plat::Rect& newRect, const plat::Rect& oldRect);
+  virtual bool SetPosition(int left, int top, int right, int bottom);
+  virtual bool Offset(int dx, int dy);
+  // A cursor id of the resources; 0 is the arrow.
+  virtual int GetHandleCursor(int handle);
+  virtual bool IsInCoordinateRange(const plat::Rect& rect, int cx, int cy, int angle);
+  virtual void Draw(plat::Dc& dc);
+  virtual void AddCellOutline(plat::Dc& dc);
+  virtual void AddCellOutlineOffset(plat::Dc& dc, int dx, int dy, std::int32_t a, std::int32_t b, std::int32_t c);
+  virtual void MoveHandleTo(int handle, int x, int y, CDocumentView* view, std::uint32_t flags);
+  virtual void TrackRect(const plat::Rect& rect, CDocumentView* view);
+  virtual void EndTrack(CDocumentView* view, int dragKind);
+  virtual bool AlwaysTrue(std::int32_t value);
+  virtual bool Intersects(const plat::Rect& rect);
+  virtual int HitTest(int x, int y, CDocumentView* view, bool selected);
+  virtual int GetHandleCount();
+  virtual void GetHandleRect(plat::Rect* out, int handle, CDocumentView* view);
+  virtual void GetHandle(plat::Point* out, int handle, CDocumentView* view);
+  virtual void DrawTracker(plat::Dc& dc, CDocumentView* view, int state);
+  virtual void DrawRectangle(plat::Dc& dc, CDocumentView* view, int left, int top, int right, int bottom,
+                             std::uint32_t penColor, std::uint32_t brushColor, int rop2);
+  virtual void RotatePoints(plat::Point* points, int count, int cx, int cy, int angle);
+  virtual void DrawPath(plat::Dc& dc, const plat::Point* points, const std::uint8_t* types, int count);
+  virtual void RotatePoints(plat::Point* points, unsigned count, int cx, int cy, int angle);
+  virtual void DrawPath(plat::Dc& dc, const plat::Point* points, const std::uint8_t* types, unsigned count);
+  virtual void OnOpen(CDocumentView* view);
+  // With a document the copy is handed to it (the document owns it); without one the caller does.
+  virtual CFrame* Clone(CTavikDoc* doc);
+  virtual void CopyAttributes(CFrame* dst, const CFrame* src);
+  virtual bool Mirror(const plat::Rect& bounds);
+  virtual bool Rotate90(const plat::Rect& bounds);
+  virtual CDrawPict* CreatePictObject();
+  virtual CDrawCutFuchidore* CreateBorderingShape();
+  virtual CDrawCutFuchidore* CreateCutShape();
+  virtual int ApplyLinkData();
+  virtual void RecalcLayout();
+  virtual void DisconnectLink();
+  virtual void SetOutputMode(int mode);
+  virtual bool AdjustColorIndexForModel(int replacement, ModelFlags flags);
+  virtual bool SetColorIndex(int index);
+  virtual bool IsTilted();
+  virtual bool IsRotated();
+  virtual void MarkUsedColor(UsedColorRecord* used);
+  // -1: the class has no full-colour print flag.
+  virtual int IsCmykPrint();
+  virtual void SetCmykPrint(int flag);
+  virtual void DrawInColorZero(plat::Dc& dc, std::int32_t pass);
+  virtual void SetFontName(int kind, int value, int value2, const std::u16string& text);
+  virtual void DrawSilhouette(plat::Dc& dc, int dx, int dy, std::int32_t a, std::int32_t b, std::int32_t c);
+  virtual std::unique_ptr<CFrame> CloneForUndo();
+
+  // --- non-virtual ---
+  // Asks the owner document to redraw this object's area.
+  void Invalidate();
+
+  CTavikDoc* m_pDocument = nullptr;
+  plat::Rect m_rcPosition;
+  std::array<plat::Point, 4> m_ptCorners{};
+  plat::Rect m_rcBase;
+  std::int32_t m_nAngle = 0;
+  plat::Point m_ptCenter;
+  plat::Rect m_rcTrackPosition;
+  plat::Rect m_rcTrackBase;
+  std::int32_t m_nTrackAngle = 0;
+  plat::Point m_ptTrackCenter;
+  std::uint16_t m_nLineWidth = 0;
+  std::int32_t m_nLineStyle = 0;
+  std::int32_t m_nOutputMode = 2;
+  std::int32_t m_nColorIndex = 1;
+  double m_dGroupLeft = 0.0;
+  double m_dGroupTop = 0.0;
+  double m_dGroupRight = 1.0;
+  double m_dGroupBottom = 1.0;
+  std::int32_t m_nFixPosition = 0;
+  std::int32_t m_nExtra = 0;
+
+ protected:
+  // The base defaults, applied by every constructor whatever the class.
+  void ResetBaseAttributes();
+  // The corners of m_rcBase, turned by m_nAngle about m_ptCenter when it is not 0.
+  void RebuildCorners();
+  // Mirror's and Rotate90's common steps: reflect the base inside `bounds` unless the position is
+  // `bounds`, then rebuild corners and position from the tracking angle.
+  void RebuildInBounds(const plat::Rect& bounds);
+  // Bounding box of four turned corners of `turned` (the rectangle before turning).
+  static plat::Rect CornersBox(const std::array<plat::Point, 4>& corners, const plat::Rect& turned);
+};
+
+// Object tests that live with the base class; each class is named, so they answer false until
+// the class exists.
+bool IsShapeKindObject(const CFrame* obj);

@@ -1,0 +1,198 @@
+#pragma once
+// The label document: the drawing objects of one label back to front, the print list, the page,
+// the OLE items and the five-level undo and redo ring; its file format is the label file.
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "design/document/document_view.h"
+#include "design/document/frame.h"
+#include "design/document/page_record.h"
+#include "design/shell/model_flags.h"
+#include "platform/archive/archive.h"
+#include "platform/archive/object.h"
+#include "platform/archive/stream.h"
+#include "platform/base/geometry.h"
+
+namespace plat {
+class Dc;
+}
+
+inline constexpr std::uint32_t ID_EDIT_UNDO = 57643;
+inline constexpr std::uint32_t ID_EDIT_REDO = 57644;
+
+class CTavikDoc : public plat::Object {
+  PLAT_SERIAL(CTavikDoc, plat::Object, 0)
+
+ public:
+  static constexpr int kCurrentVersionCode = 2300;
+  static constexpr int kUndoLevels = 5;
+  static constexpr std::size_t kHeaderSize = 16;
+  static constexpr std::string_view kMagic = "QT-TAVIK";
+  static constexpr std::string_view kCurrentTag = "_ST2.30";
+
+  using ObjectList = std::vector<std::unique_ptr<CFrame>>;
+  using SelectionList = std::vector<CFrame*>;
+
+  CTavikDoc();
+  ~CTavikDoc() override;
+  CTavikDoc(const CTavikDoc&) = delete;
+  CTavikDoc& operator=(const CTavikDoc&) = delete;
+
+  // --- views, frame, title ---
+  void AddView(CDocumentView* view);
+  void RemoveView(CDocumentView* view);
+  CDocumentView* GetFirstView() const { return m_views.empty() ? nullptr : m_views.front(); }
+  const std::vector<CDocumentView*>& GetViews() const { return m_views; }
+  void UpdateAllViews(CDocumentView* sender, int hint = 0, CFrame* obj = nullptr);
+  // The main frame of the application; null while there is no main window.
+  static void SetMainFrame(CDocumentFrame* frame);
+  static CDocumentFrame* GetMainFrame();
+  void SetTitle(std::u16string title) { m_strTitle = std::move(title); }
+  const std::u16string& GetTitle() const { return m_strTitle; }
+  bool IsModified() const { return m_bModified; }
+  // Keeps " *" at the end of the title while the document is modified.
+  virtual void SetModifiedFlag(bool modified = true);
+
+  // --- the object list ---
+  // The document takes the object; returns it.
+  CFrame* AddObject(std::unique_ptr<CFrame> obj);
+  // Takes the object out of the list and hands it back (null when it was not there); the
+  // document is marked modified and the views drop it from their selections either way.
+  std::unique_ptr<CFrame> Remove(CFrame* obj);
+  CFrame* ObjectAt(plat::Point pt);
+  CFrame* ObjectAtBelow(CFrame* current, plat::Point pt);
+  // -1 for an empty list, the list count for an object that is not in it.
+  int GetObjectIndex(const CFrame* obj) const;
+  // The object holding the n-th text entry of a list, counting from 0; null when fewer entries.
+  static CFrame* GetTextObjectAt(std::span<CFrame* const> list, int n);
+  bool HasLinkedObjects() const;
+  // Classes linked to database fields answer through their own test, registered by class name.
+  using LinkedFieldTest = std::function<bool(const CFrame*)>;
+  static void RegisterLinkedFieldTest(std::string_view className, LinkedFieldTest test);
+  // (largest x, largest y) over the objects' corners, from (-1, -1).
+  static plat::Point GetObjectsExtent(std::span<CFrame* const> list);
+  void BuildPrintList();
+  void ClearPrintList();
+  // Draws the label on screen or one pass of a print; pass 1..13 and 100 are ink passes.
+  void Draw(plat::Dc& dc, CDocumentView* view, int pass);
+  void RecalcAllObjects();
+  void ClearLinkInfo();
+  static void ScalePointUnits(plat::Point* out, int x, int y, bool toDevice, float factor);
+  const ObjectList& GetObjects() const { return m_objects; }
+  const ObjectList& GetPrintObjects() const { return m_printObjects; }
+  SelectionList GetObjectPointers() const;
+
+  // --- the file ---
+  void Serialize(plat::Archive& ar) override;
+  // Version code of a 16-byte header; 0 for a wrong magic or an unknown tag. A matching magic
+  // also stores the code in m_versionCode.
+  int GetFileVersionCode(const std::uint8_t* header);
+  static bool IsKnownVersionCode(int code);
+  static bool IsLabelFile(const std::filesystem::path& path);
+  // Whole documents through a stream: the archive carries this document and the code page of
+  // old 8-bit texts. Loading throws plat::ArchiveException and leaves the document as it was.
+  void Store(plat::Stream& stream);
+  void Load(plat::Stream& stream);
+  // Writes a temporary file beside `path` and renames it into place; throws plat::FileException
+  // or plat::ArchiveException, leaving the previous file untouched.
+  void SaveToFile(const std::filesystem::path& path);
+  void LoadFromFile(const std::filesystem::path& path);
+
+  // --- the page record ---
+  void FillPageRecord(PageRecord* record) const;
+  // What converting a page record changes outside the document: applied only once the whole
+  // file has been read.
+  struct PageEffects {
+    ModelFlags modelFlags = 0;
+    std::vector<std::pair<int, std::uint32_t>> colorSettings;  // setting id, COLORREF
+  };
+  // Fills the page from a record of the given version (the record as read, at least the
+  // version's size) and says what it changes in the application.
+  PageEffects ConvertPageRecord(int versionCode, std::span<const std::uint8_t> record);
+  static void ApplyPageEffects(const PageEffects& effects);
+  int CalcFitZoom(double lengthMm, double widthMm) const;
+  void ResetSheet();
+
+  // --- undo and redo ---
+  void TakeUndoSnapshot();
+  void PushUndoSnapshot(bool changed);
+  void ClearUndoSnapshot();
+  void ClearUndoHistory();
+  void OnEditUndo();
+  void OnEditRedo();
+  bool OnUpdateEditUndo() const;
+  bool OnUpdateEditRedo() const;
+
+  // --- state ---
+  ObjectList m_objects;
+  ObjectList m_printObjects;
+  std::array<ObjectList, kUndoLevels> m_undoObjects;
+  std::array<SelectionList, kUndoLevels> m_undoSelection;
+  ObjectList m_snapshotObjects;
+  SelectionList m_snapshotSelection;
+  std::array<std::int32_t, kUndoLevels> m_undoValid{};
+  std::int32_t m_redoIndex = 0;
+  std::array<ObjectList, kUndoLevels> m_redoObjects;
+  std::array<SelectionList, kUndoLevels> m_redoSelection;
+  std::array<std::int32_t, kUndoLevels> m_redoValid{};
+  bool m_canUndo = false;
+  bool m_canRedo = false;
+  bool m_extendedRecords = false;
+
+  std::int32_t m_pageLength = 1000;
+  std::int32_t m_pageWidth = 1000;
+  std::int32_t m_pageLengthMm = 100;
+  std::int32_t m_pageWidthMm = 100;
+  std::int32_t m_zoom = 100;
+  std::int32_t m_scalePercent = 100;
+  std::int32_t m_unitFactor = 1;
+  std::int16_t m_gridPitch = 50;
+  std::int32_t m_gridVisible = 1;
+  std::int32_t m_gridSnap = 0;
+  std::int32_t m_layoutMode = 0;
+  std::int32_t m_outputMode = 1;
+  std::int32_t m_orientation = 2;
+  std::int32_t m_recordRow = 0;
+  std::u16string m_linkFile;  // at most 255 characters, as stored
+  std::u16string m_linkKey;   // at most 31 characters
+  std::int32_t m_stripCount = 2;
+  std::int32_t m_versionCode = kCurrentVersionCode;
+  std::int32_t m_sheetEnabled = 0;
+  std::int32_t m_sheetLabelWidth = 0;
+  std::int32_t m_sheetLabelLength = 0;
+  std::int32_t m_sheetCorner = 0;
+  std::int32_t m_sheetGapWidth = 20;
+  std::int32_t m_sheetGapLength = 20;
+  std::int32_t m_sheetCountLength = 1;
+  std::int32_t m_sheetCountWidth = 1;
+  std::int32_t m_labelCutFrameRemoved = 0;
+  std::int32_t m_labelOutlineColorTaken = 0;
+  std::int32_t m_labelOutlineColor = 1;
+  std::array<std::int16_t, 16> m_colorAdjust{};
+  std::int32_t m_drawPass = 0;
+  // The OLE items (class CTavikCntrItem), kept as read.
+  std::vector<std::unique_ptr<plat::Object>> m_oleItems;
+
+ private:
+  // The page fields: what a page record carries and converting one changes.
+  void CopyPageFrom(const CTavikDoc& other);
+  void StoreArchive(plat::Archive& ar);
+  void LoadArchive(plat::Archive& ar);
+  // Clones of `objects`, and in `selection` the clones of those `view` has selected.
+  static void CloneList(const ObjectList& objects, CDocumentView* view, ObjectList& clones, SelectionList& selection);
+  // Replaces the objects by clones of `source`, selecting those whose source is in `selected`.
+  void RestoreFrom(const ObjectList& source, const SelectionList& selected);
+  void AfterUndoRedo();
+
+  std::vector<CDocumentView*> m_views;
+  std::u16string m_strTitle;
+  bool m_bModified = false;
+};
