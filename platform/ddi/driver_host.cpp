@@ -19,34 +19,44 @@ std::unique_ptr<GraphicsDriver> GraphicsDriver::Load(const std::filesystem::path
   std::unique_ptr<GraphicsDriver> driver(new GraphicsDriver);
   driver->library_ = Library::Load(FromFileSystemPath(library), error);
   if (!driver->library_) return nullptr;
-  auto* enable = driver->library_->Function<PfnDrvEnableDriver>("DrvEnableDriver");
+  if (!driver->Enable(driver->library_->Function<PfnDrvEnableDriver>("DrvEnableDriver"), error)) return nullptr;
+  return driver;
+}
+
+std::unique_ptr<GraphicsDriver> GraphicsDriver::FromEntry(PfnDrvEnableDriver* enable, std::string* error) {
+  std::unique_ptr<GraphicsDriver> driver(new GraphicsDriver);
+  if (!driver->Enable(enable, error)) return nullptr;
+  return driver;
+}
+
+bool GraphicsDriver::Enable(PfnDrvEnableDriver* enable, std::string* error) {
   if (!enable) {
     if (error) *error = "the library has no DrvEnableDriver";
-    return nullptr;
+    return false;
   }
   DrvEnableData data;
   if (!enable(kEngineVersion, sizeof(DrvEnableData), &data)) {
     if (error) *error = "DrvEnableDriver refused the engine (error " + std::to_string(GetLastError()) + ")";
-    return nullptr;
+    return false;
   }
   if (data.iDriverVersion < kDdiDriverVersion || (data.c && !data.pdrvfn)) {
     if (error) *error = "the driver speaks an older interface";
-    return nullptr;
+    return false;
   }
   for (std::uint32_t i = 0; i < data.c; ++i) {
     const DrvFn& fn = data.pdrvfn[i];
-    if (fn.iFunc < driver->hooks_.size()) driver->hooks_[fn.iFunc] = fn.pfn;
+    if (fn.iFunc < hooks_.size()) hooks_[fn.iFunc] = fn.pfn;
   }
-  driver->hookCount_ = data.c;
-  driver->driverVersion_ = data.iDriverVersion;
+  hookCount_ = data.c;
+  driverVersion_ = data.iDriverVersion;
   // Without these the protocol cannot run at all.
   for (DdiIndex needed : {INDEX_DrvEnablePDEV, INDEX_DrvCompletePDEV, INDEX_DrvDisablePDEV, INDEX_DrvEnableSurface,
                           INDEX_DrvDisableSurface})
-    if (!driver->Hook(needed)) {
+    if (!Hook(needed)) {
       if (error) *error = "the driver's hook table lacks a device entry";
-      return nullptr;
+      return false;
     }
-  return driver;
+  return true;
 }
 
 GraphicsDriver::~GraphicsDriver() {

@@ -32,6 +32,8 @@ class GraphicsDriver {
   // Loads the library (an absolute path or a name in the program folder) and enables it with
   // DrvEnableDriver at this engine's version. Null with the reason in `error` on failure.
   static std::unique_ptr<GraphicsDriver> Load(const std::filesystem::path& library, std::string* error = nullptr);
+  // A driver linked into the program: enabled through its DrvEnableDriver function.
+  static std::unique_ptr<GraphicsDriver> FromEntry(PfnDrvEnableDriver* enable, std::string* error = nullptr);
   ~GraphicsDriver();  // DrvDisableDriver, then the library is unloaded
   GraphicsDriver(const GraphicsDriver&) = delete;
   GraphicsDriver& operator=(const GraphicsDriver&) = delete;
@@ -49,6 +51,7 @@ class GraphicsDriver {
 
  private:
   GraphicsDriver() = default;
+  bool Enable(PfnDrvEnableDriver* enable, std::string* error);
   std::unique_ptr<Library> library_;
   std::array<void*, INDEX_LAST> hooks_{};
   std::size_t hookCount_ = 0;
