@@ -427,7 +427,8 @@ bool EnableBandSurface(PrinterPdev& pdev) {
 bool AllocateJobBuffers(PrinterPdev& pdev) {
   if (pdev.jobBufferBlock) return true;
   const std::uint32_t capacity = pdev.settings.jobBufferCapacity;
-  const std::uint32_t outputSize = (capacity + 0x103FF) / 0x10000 * 0x10000;
+  // 0x20000 bytes for the capacity of 63488: the lead, the data and room to spare, in 64 KiB steps.
+  const std::uint32_t outputSize = (capacity + 0x103FF + 0xFFFF) / 0x10000 * 0x10000;
   if (!pdev.jobBufferBlock.Allocate(0x60000 + std::size_t{outputSize})) {
     ShowMemoryError(pdev, 1, 0);
     return false;

@@ -53,30 +53,9 @@ void SetFace(plat::LogFontW& f, std::u16string_view face) {
 }  // namespace
 
 bool LoadPdevDevMode(DevmodeRecord& record, plat::Printer* printer, std::u16string_view printerName) {
-  const ModelTable& m = record.model();
-  bool loaded = false;
-  if (printer) {
-    if (auto info = printer->GetInfo(); info && !info->devMode.empty()) {
-      const plat::ConstByteSpan stored(info->devMode);
-      const bool own = GetOsVersionCode() < 203 ? IsOwnDevmodeForPrinter(m, stored, printerName)
-                                                : IsOwnDevmode(m, stored);
-      if (own) {
-        const std::size_t n = std::min(stored.size(), m.devmodeSize());
-        std::copy_n(stored.begin(), n, record.devmode().begin());
-        std::uint32_t type = 0;
-        std::vector<std::uint8_t> data;
-        if (printer->GetPrinterData(u"Private DevMode", type, data) == plat::ERROR_SUCCESS &&
-            data.size() == kPrivateDevModeSize) {
-          std::copy(data.begin(), data.end(), record.privateBlock().begin());
-          loaded = true;
-        }
-      }
-    }
-  }
-  if (!loaded) {
-    InitDefaultDevmode(record, printer, printerName);
-    record.SetSignature();
-  }
+  // The stored DEVMODE when it is this build's own, with "Private DevMode" read in one piece;
+  // anything missing, foreign or short gives the build's defaults.
+  LoadPrivateDevMode(record, printer, printerName);
   return true;
 }
 

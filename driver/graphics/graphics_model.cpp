@@ -8,7 +8,7 @@ constexpr std::uint32_t kRowWork = 0x30000;
 constexpr std::uint32_t kColour = 0x100000;
 constexpr std::uint32_t kPlanes = 0x5000000;
 
-const GraphicsModel kModels[kModelCount] = {
+constexpr GraphicsModel kModels[kModelCount] = {
     {ModelId::K9, nullptr, 37, true, false, true, false, DotRule::K9A9, true, {kRowWork, kColour, kPlanes, 0, 0},
      false, "libqlk9gdi.so"},
     {ModelId::A9, nullptr, 37, true, false, true, false, DotRule::K9A9, true, {kRowWork, kColour, kPlanes, 0, 0},
