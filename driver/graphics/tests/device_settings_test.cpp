@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "driver/graphics/device_settings.h"
 #include "driver/graphics/page_flow.h"
 
@@ -57,7 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
         GeometryCase{ModelId::A9, 1, 0, 800, 3200, 40, 40},
         GeometryCase{ModelId::W4, 1, 0, 1183, 4741, 59, 59},
         // value x dpi / 254 at 203 dots per inch.
-        GeometryCase{ModelId::A7, 1, 0, 799, 3196, 39, 39}));
+        GeometryCase{ModelId::A7, 1, 0, 799, 3196, 39, 39}),
+    [](const testing::TestParamInfo<GeometryCase>& info) { return "case" + std::to_string(info.index); });
 
 struct ResolutionCase {
   ModelId model;
@@ -106,7 +109,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ResolutionCase{ModelId::A7, 2, 0, 0, 4095, 3, 508, 718},
                     ResolutionCase{ModelId::K9, 2, 0, 0, 4095, 6, 127, 179},
                     // The W4 build has one resolution.
-                    ResolutionCase{ModelId::W4, 2, 0, 3, 4095, 2, 300, 424}));
+                    ResolutionCase{ModelId::W4, 2, 0, 3, 4095, 2, 300, 424}),
+    [](const testing::TestParamInfo<ResolutionCase>& info) { return "case" + std::to_string(info.index); });
 
 TEST(BandLimits, MinimumBandCountIsThe8MiBPiecesOfThePage) {
   EXPECT_EQ(MinimumBandCount(1575, 31496), 18);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -18,9 +19,11 @@ using namespace plat;
 struct Build {
   const char* path;
   std::size_t hooks;
+  const char* name;
 };
+void PrintTo(const Build& b, std::ostream* out) { *out << b.name; }
 
-const Build kBuilds[] = {{QLK9GDI_PATH, 37}, {QLA9GDI_PATH, 37}, {QLW4GDI_PATH, 37}, {QLA7GDI_PATH, 34}};
+const Build kBuilds[] = {{QLK9GDI_PATH, 37, "K9"}, {QLA9GDI_PATH, 37, "A9"}, {QLW4GDI_PATH, 37, "W4"}, {QLA7GDI_PATH, 34, "A7"}};
 
 // The hook table's function indices in the order the engine receives them.
 constexpr std::array<std::uint32_t, 37> kOrder = {8,  0,  7,  1,  2,  3,  4,  18, 20, 19, 71, 68, 70,
@@ -84,6 +87,7 @@ TEST_P(EntryTest, AnswersTheUserModeQueryOnly) {
   EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
 }
 
-INSTANTIATE_TEST_SUITE_P(Models, EntryTest, testing::ValuesIn(kBuilds));
+INSTANTIATE_TEST_SUITE_P(Models, EntryTest, testing::ValuesIn(kBuilds),
+                         [](const testing::TestParamInfo<Build>& info) { return std::string(info.param.name); });
 
 }  // namespace
