@@ -19,8 +19,8 @@ row_size = ((width * bpp + 31) // 32) * 4
 rows = abs(height)
 size_matches = file_size == len(data) == offset + rows * row_size
 print(width, height, bpp, int(size_matches), ",".join(palette))
-for spec in sys.argv[2:]:
-    x, y = (int(v) for v in spec.split(","))
+for point in sys.argv[2:]:
+    x, y = (int(v) for v in point.split(","))
     row = y if height < 0 else rows - 1 - y
     start = offset + row * row_size
     if bpp == 1:
