@@ -1,0 +1,51 @@
+#include "driver/graphics/desktop_message.h"
+
+#include <mutex>
+#include <utility>
+
+#include "platform/system/debug_log.h"
+
+namespace {
+
+std::mutex& SinkLock() {
+  static std::mutex m;
+  return m;
+}
+DesktopMessageSink& Sink() {
+  static DesktopMessageSink sink;
+  return sink;
+}
+
+constexpr std::u16string_view kMemoryText =
+    u"This printer could not allocate enough memory to process print. \r\nPlease close all the unnecessary "
+    u"application software and execute print again.\n";
+
+}  // namespace
+
+void SetDesktopMessageSink(DesktopMessageSink sink) {
+  std::lock_guard lock(SinkLock());
+  Sink() = std::move(sink);
+}
+
+void ShowDesktopMessage(std::u16string_view caption, std::u16string_view text, std::uint32_t style) {
+  DesktopMessageSink sink;
+  {
+    std::lock_guard lock(SinkLock());
+    sink = Sink();
+  }
+  if (sink) {
+    sink(caption, text, style);
+    return;
+  }
+  plat::DebugLog(std::u16string(caption) + u": " + std::u16string(text));
+}
+
+std::u16string DriverString(int id) {
+  switch (id) {
+    case 343: return std::u16string(kMemoryText) + u"[E01%d]";
+    case 344: return std::u16string(kMemoryText) + u"[E02%d]";
+    case 345: return std::u16string(kMemoryText) + u"[E03%d]";
+    case 346: return std::u16string(kMemoryText) + u"[E04%d]";
+    default: return {};
+  }
+}

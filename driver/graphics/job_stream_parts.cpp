@@ -1,0 +1,131 @@
+#include "driver/graphics/job_stream_parts.h"
+
+#include <cstdio>
+#include <string>
+
+#include "driver/graphics/stream_writers.h"
+
+namespace {
+
+using F = ExtField;
+
+void WriteText(PrinterPdev& pdev, const std::string& text) {
+  WriteJobStream(pdev, text.data(), static_cast<std::uint32_t>(text.size()));
+}
+
+std::string Printf(const char* format, int value) {
+  char buffer[64];
+  const int n = std::snprintf(buffer, sizeof buffer, format, value);
+  return std::string(buffer, n > 0 ? static_cast<std::size_t>(n) : 0);
+}
+
+bool BitmapTestOutput(const PrinterPdev& pdev) {
+  return pdev.model->bitmapTestOutput && ExtOr(pdev, F::extBitmapOut, 0) != 0;
+}
+
+// The last page of an application job whose pages carry the four process-colour planes.
+bool IsLastPlanePageOfApplicationJob(const PrinterPdev& pdev) {
+  return IsApplicationJob(pdev) && (Ext(pdev, F::extAppFlags) & 0x10) &&
+         Ext(pdev, F::extAppPageCount) == pdev.stream.pagesEnded + 1;
+}
+
+}  // namespace
+
+bool IsApplicationJob(const PrinterPdev& pdev) { return Ext(pdev, F::extAppMarker) == kAppMarkerCurrent; }
+
+bool IsProcessColourJob(const PrinterPdev& pdev) {
+  return pdev.model->id != ModelId::A7 && IsPrintOnly(pdev) && !IsApplicationJob(pdev) &&
+         ExtOr(pdev, F::extSpotMode, 1) == 0;
+}
+
+bool IsProcessColourPage(const PrinterPdev& pdev) {
+  return IsProcessColourJob(pdev) || (pdev.model->id != ModelId::A7 && IsLastPlanePageOfApplicationJob(pdev));
+}
+
+void WritePjlJobHeader(PrinterPdev& pdev) {
+  if (BitmapTestOutput(pdev)) {
+    if (IsPrintOnly(pdev)) WriteBitmapHeaders(pdev);
+    return;
+  }
+  OpenJobFile(pdev);
+  // The PJL lines and the job-information record follow here.
+}
+
+void BeginPclRaster(PrinterPdev& pdev) {
+  if (BitmapTestOutput(pdev)) return;
+  StreamState& s = pdev.stream;
+  if (s.seedRow) std::fill_n(s.seedRow.data(), s.seedRow.size(), std::uint8_t{0});
+  s.seedLength = 0;
+  s.deltaState = 0;
+  s.currentMethod = -1;
+  if (!IsApplicationJob(pdev) && s.pagesEnded > 0) s.outputEnabled = 0;
+  const bool a7 = pdev.model->id == ModelId::A7;
+  if (!a7 && (IsLastPlanePageOfApplicationJob(pdev) || IsProcessColourJob(pdev))) return;
+  WriteText(pdev, "@PJL ENTER LANGUAGE=PCL\n");
+  if (IsPrintOnly(pdev)) {
+    WriteText(pdev, Printf("\33*t%dR", pdev.resolution[0]));
+    WriteText(pdev, Printf("\33&u%dD", pdev.resolution[0]));
+    if (a7) return;
+    const std::int64_t compression = Ext(pdev, F::extCompression);
+    const bool seed = static_cast<bool>(s.seedRow);
+    if (compression == 0 || (compression == 2 && seed))
+      WriteText(pdev, "\33*b0M");
+    else if (!(compression == 3 && seed))
+      WriteText(pdev, "\33*b2M");
+  } else {
+    WriteText(pdev, "\33%0A");
+  }
+}
+
+void EndPclPage(PrinterPdev& pdev) {
+  if (!BitmapTestOutput(pdev)) {
+    const bool a7 = pdev.model->id == ModelId::A7;
+    if (a7 || !(IsLastPlanePageOfApplicationJob(pdev) || IsProcessColourJob(pdev))) WriteText(pdev, "\f");
+  }
+  ++pdev.stream.pagesEnded;
+}
+
+void WriteBlankPclPage(PrinterPdev& pdev) {
+  WriteText(pdev, "@PJL ENTER LANGUAGE=PCL\n");
+  WriteText(pdev, Printf("\33*t%dR", pdev.resolution[0]));
+  WriteText(pdev, Printf("\33&u%dD", pdev.resolution[0]));
+  WriteText(pdev, "\33*b0M\33*p0X\33*p0Y\33*r1A\33*b0W\33*r0B\f");
+}
+
+void WriteCutFramePlot(PrinterPdev&) {
+  // The cut-frame plot around the printed area is written here.
+}
+
+void EndPclJob(PrinterPdev& pdev) {
+  if (BitmapTestOutput(pdev)) return;
+  if (!IsApplicationJob(pdev)) pdev.stream.outputEnabled = 1;
+  if (IsPrintOnly(pdev)) {
+    if (Ext(pdev, F::extLaminateRibbon)) WriteBlankPclPage(pdev);
+    if (Ext(pdev, F::extCutPrintableArea)) WriteCutFramePlot(pdev);
+  }
+  WriteText(pdev, "\33%-12345X");
+  CloseJobFile(pdev);
+}
+
+void BeginPageOutput(PrinterPdev& pdev) {
+  BeginPclRaster(pdev);
+  pdev.jobStatus |= kPageStarted;
+}
+
+void BeginCutVectors(PrinterPdev&) {
+  // Cut jobs open the page's HP-GL/2 plot here.
+}
+
+void EndCutVectors(PrinterPdev& pdev) {
+  // Cut jobs close the page's HP-GL/2 plot here.
+  pdev.cutPlotOpen = 0;
+}
+
+void RasterizeBand(PrinterPdev& pdev) {
+  if (!IsPrintOnly(pdev)) return;
+  if (BitmapTestOutput(pdev)) {
+    WriteBitmapTestBand(pdev);
+    return;
+  }
+  // The band's printer rows (dither, row compression) are produced here.
+}

@@ -1,0 +1,243 @@
+#include "driver/graphics/stream_writers.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "driver/graphics/desktop_message.h"
+#include "driver/graphics/job_stream_parts.h"
+#include "driver/graphics/job_writer.h"
+#include "platform/base/codepage.h"
+#include "platform/base/le_bytes.h"
+#include "platform/base/path.h"
+#include "platform/base/text.h"
+#include "platform/spool/last_error.h"
+#include "platform/system/process.h"
+
+const std::uint8_t kScreenA[8][8] = {
+    {255, 179, 113, 47, 4, 9, 27, 165},  {221, 197, 122, 45, 1, 14, 32, 153}, {143, 133, 79, 59, 41, 36, 54, 87},
+    {17, 21, 50, 70, 100, 108, 76, 62},  {4, 7, 25, 171, 255, 187, 117, 47}, {1, 12, 30, 158, 237, 207, 127, 43},
+    {39, 34, 54, 91, 147, 137, 83, 57},  {96, 104, 73, 64, 19, 23, 52, 67},
+};
+
+namespace {
+
+using F = ExtField;
+
+// These writers leave the caller's last error as they found it.
+class LastErrorKept {
+ public:
+  LastErrorKept() : saved_(plat::GetLastError()) {}
+  ~LastErrorKept() { plat::SetLastError(saved_); }
+
+ private:
+  std::uint32_t saved_;
+};
+
+std::filesystem::path JobFileOnDisk(const PrinterPdev& pdev) {
+  const std::string stored(pdev.stream.jobFilePath.data());
+  return plat::ToFileSystemPath(plat::DecodeCodePage(stored, 932).text);
+}
+
+int WriteToFile(PrinterPdev& pdev, const void* bytes, std::uint32_t length) {
+  StreamState& s = pdev.stream;
+  if (s.fileError != 0 || !s.jobFile) return 0;
+  errno = 0;
+  bool ok = std::fseek(s.jobFile, 0, SEEK_END) == 0;
+  ok = ok && std::fwrite(bytes, 1, length, s.jobFile) == length;
+  ok = ok && std::fflush(s.jobFile) == 0;
+  if (ok) return 1;
+  ReportFileError(pdev, errno ? errno : EIO);
+  s.fileError = 2;
+  std::fclose(s.jobFile);
+  s.jobFile = nullptr;
+  // A partial job file must not survive.
+  std::error_code ec;
+  std::filesystem::remove(JobFileOnDisk(pdev), ec);
+  return 0;
+}
+
+std::u16string DriverNameCaption(const PrinterPdev& pdev) {
+  std::u16string name;
+  if (pdev.printer)
+    if (auto info = pdev.printer->GetInfo()) name = info->driverName;
+  if (name.size() > 15) name.resize(15);
+  return name;
+}
+
+}  // namespace
+
+int WriteJobStream(PrinterPdev& pdev, const void* bytes, std::uint32_t length) {
+  LastErrorKept kept;
+  if (pdev.stream.fileOutput == 1) return WriteToFile(pdev, bytes, length);
+  if (pdev.stream.outputEnabled != 1) return 1;
+  return SpoolWrite(pdev, bytes, length) ? 1 : 0;
+}
+
+int WriteCutStream(PrinterPdev& pdev, const void* bytes, std::uint32_t length) {
+  LastErrorKept kept;
+  if (pdev.stream.fileOutput == 1) return WriteToFile(pdev, bytes, length);
+  if (pdev.stream.outputEnabled != 1) return 1;
+  return WriteJobText(pdev, bytes, length) ? 1 : 0;
+}
+
+std::string BuiltInJobFilePath() {
+  return (plat::UserDataFolder() / "printjob.prn").string();
+}
+
+void SetJobFilePath(PrinterPdev& pdev) {
+  LastErrorKept kept;
+  StreamState& s = pdev.stream;
+  s.jobFilePath.fill('\0');
+  const bool application = Ext(pdev, F::extAppMarker) == kAppMarkerCurrent;
+  s.fileOutput = static_cast<std::uint16_t>(
+      (application ? Ext(pdev, F::extAppOutputToFile) : Ext(pdev, F::extOutputToFile)) == 1 ? 1 : 0);
+  if (s.fileOutput != 1) return;
+  std::string path;
+  if (application) {
+    path = pdev.working->ext().GetText(F::extAppOutputPath);
+  } else {
+    path = plat::EncodeCodePage(plat::FromUtf8(BuiltInJobFilePath()), 932).bytes;
+  }
+  if (path.size() > 259) path.resize(259);
+  std::copy(path.begin(), path.end(), s.jobFilePath.begin());
+}
+
+void OpenJobFile(PrinterPdev& pdev) {
+  LastErrorKept kept;
+  StreamState& s = pdev.stream;
+  if (s.fileOutput != 1) return;
+  // A cut-only job of the application that follows its print job adds to that job's file,
+  // which must be there already.
+  const bool mustExist = (s.outputStyle & 0x0400) && Ext(pdev, F::extOutputMode) == 2;
+  const std::filesystem::path file = JobFileOnDisk(pdev);
+  errno = 0;
+  std::FILE* f = nullptr;
+  if (mustExist) {
+    f = std::fopen(file.c_str(), "r+b");
+  } else {
+    // Opened if it exists, created if not; never truncated.
+    f = std::fopen(file.c_str(), "ab");
+  }
+  if (!f) {
+    if (!mustExist) ReportFileError(pdev, errno ? errno : ENOENT);
+    s.fileError = 1;
+    s.jobFile = nullptr;
+    return;
+  }
+  s.jobFile = f;
+}
+
+void CloseJobFile(PrinterPdev& pdev) {
+  LastErrorKept kept;
+  StreamState& s = pdev.stream;
+  if (s.fileOutput != 1 || !s.jobFile) return;
+  errno = 0;
+  const int result = std::fclose(s.jobFile);
+  s.jobFile = nullptr;
+  if (result != 0) {
+    ReportFileError(pdev, errno ? errno : EIO);
+    s.fileError = 3;
+  }
+}
+
+void ReportFileError(PrinterPdev& pdev, int code) {
+  LastErrorKept kept;
+  const std::string text = std::generic_category().message(code);
+  ShowDesktopMessage(DriverNameCaption(pdev), plat::FromUtf8(text), MB_ICONERROR | MB_SETFOREGROUND);
+}
+
+BitmapTestLayout GetBitmapTestLayout(const PrinterPdev& pdev) {
+  BitmapTestLayout l;
+  const bool portrait = Ext(pdev, F::extOrientation) == 1;
+  // Printer rows run across the tape: the rows of a portrait page, the columns of a landscape one.
+  l.width = portrait ? pdev.geometry.printableWidthDots : pdev.geometry.printableHeightDots;
+  l.rows = portrait ? pdev.geometry.printableHeightDots : pdev.geometry.printableWidthDots;
+  l.bitsPerPixel = ExtOr(pdev, F::extBmpOutColor, 0) == 5 ? 4 : 1;
+  l.headerSize = l.bitsPerPixel == 4 ? 118 : 62;
+  const std::uint32_t bytes = l.bitsPerPixel == 4 ? (static_cast<std::uint32_t>(l.width) + 1) / 2
+                                                  : (static_cast<std::uint32_t>(l.width) + 7) / 8;
+  l.rowSize = (bytes + 3) / 4 * 4;
+  return l;
+}
+
+void WriteBitmapHeaders(PrinterPdev& pdev) {
+  const BitmapTestLayout l = GetBitmapTestLayout(pdev);
+  std::vector<std::uint8_t> h(l.headerSize, 0);
+  const plat::ByteSpan b(h);
+  h[0] = 0x42;
+  h[1] = 0x4D;
+  plat::PutLe(b, 2, 4, l.headerSize + static_cast<std::uint64_t>(l.rows) * l.rowSize);
+  plat::PutLe(b, 10, 4, l.headerSize);
+  plat::PutLe(b, 14, 4, 40);
+  plat::PutLe(b, 18, 4, static_cast<std::uint32_t>(l.width));
+  plat::PutLe(b, 22, 4, static_cast<std::uint32_t>(-l.rows));
+  plat::PutLe(b, 26, 2, 1);
+  plat::PutLe(b, 28, 2, static_cast<std::uint32_t>(l.bitsPerPixel));
+  // Palette entries are blue, green, red, 0.
+  auto entry = [&](int index, std::uint8_t blue, std::uint8_t green, std::uint8_t red) {
+    h[54 + index * 4] = blue;
+    h[55 + index * 4] = green;
+    h[56 + index * 4] = red;
+  };
+  entry(0, 255, 255, 255);
+  entry(1, 0, 0, 0);
+  if (l.bitsPerPixel == 4) {
+    entry(2, 255, 0, 0);      // blue
+    entry(3, 0, 255, 0);      // green
+    entry(4, 255, 255, 0);    // cyan
+    entry(5, 0, 0, 255);      // red
+    entry(6, 255, 0, 255);    // magenta
+    entry(7, 0, 255, 255);    // yellow
+    for (int i = 8; i < 16; ++i) entry(i, 255, 255, 255);
+  }
+  SpoolWrite(pdev, h.data(), static_cast<std::uint32_t>(h.size()));
+}
+
+void WriteBitmapRow(PrinterPdev& pdev, const std::uint8_t* row, std::uint32_t length) {
+  const BitmapTestLayout l = GetBitmapTestLayout(pdev);
+  std::vector<std::uint8_t> out(l.rowSize, l.bitsPerPixel == 1 ? 0xFF : 0x00);
+  std::copy_n(row, std::min(length, l.rowSize), out.begin());
+  SpoolWrite(pdev, out.data(), l.rowSize);
+}
+
+void WriteBitmapTestBand(PrinterPdev& pdev) {
+  // Only spot-colour pages with the dithered test rows selected are written here; the colour
+  // planes of process-colour pages come from the band rasteriser.
+  if (IsProcessColourPage(pdev) || ExtOr(pdev, F::extBmpOutColor, 0) != 4) return;
+  const BandBitmapDescriptor& d = pdev.bandBitmap;
+  if (!d.bits) return;
+  const BandEntry& band = pdev.bandTable[static_cast<std::size_t>(pdev.bands.current)];
+  const bool portrait = Ext(pdev, F::extOrientation) == 1;
+  const bool clock90 = Ext(pdev, F::extRotate90) == 1;
+  auto luminance = [&](int x, int y) {
+    const std::uint8_t* p = d.bits + static_cast<std::ptrdiff_t>(y) * d.stride + static_cast<std::ptrdiff_t>(x) * 3;
+    return (5 * p[0] + 9 * p[1] + 2 * p[2]) >> 4;
+  };
+  std::vector<std::uint8_t> row;
+  auto emit = [&](int count, int rowNumber, auto pixelAt, bool fromEnd) {
+    row.assign((static_cast<std::size_t>(count) + 7) / 8, 0);
+    for (int k = 0; k < count; ++k) {
+      const int column = fromEnd ? count - 1 - k : k;
+      if (luminance(pixelAt(k).x, pixelAt(k).y) < kScreenA[rowNumber % 8][column % 8])
+        row[static_cast<std::size_t>(k) / 8] |= static_cast<std::uint8_t>(0x80 >> (k % 8));
+    }
+    WriteBitmapRow(pdev, row.data(), static_cast<std::uint32_t>(row.size()));
+  };
+  if (portrait) {
+    for (int j = 0; j < band.contentHeight; ++j)
+      emit(band.contentWidth, band.y + j, [&](int k) { return plat::Point{k, j}; }, false);
+  } else if (clock90) {
+    // Columns left to right, each read from the bottom row up.
+    for (int k = 0; k < band.contentWidth; ++k)
+      emit(band.contentHeight, band.x + k, [&](int i) { return plat::Point{k, band.contentHeight - 1 - i}; }, true);
+  } else {
+    // Columns right to left, each read from the top row down.
+    const int first = pdev.geometry.printableWidthDots - band.x - band.width;
+    int number = first;
+    for (int c = band.contentWidth - 1; c >= 0; --c, ++number)
+      emit(band.contentHeight, number, [&](int i) { return plat::Point{c, i}; }, false);
+  }
+}

@@ -1,0 +1,222 @@
+// The device's life through the engine: enabling, the surface and its bands, escapes, the record
+// check of every entry, and what the engine is told.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "driver/graphics/desktop_message.h"
+#include "driver/graphics/device_lifecycle.h"
+#include "driver/graphics/tests/gdi_test_support.h"
+#include "platform/ddi/engine_services.h"
+
+namespace {
+
+using namespace plat;
+using F = ExtField;
+
+class DeviceTest : public testing::Test {
+ protected:
+  void TearDown() override {
+    SetBandBitmapRefusal({});
+    SetDesktopMessageSink({});
+  }
+  std::unique_ptr<DriverDevice> Enable(ModelId id, const std::vector<std::uint8_t>& devmode) {
+    driver_ = CoreDriver(id);
+    return DriverDevice::Enable(*driver_, devmode, printer_.name, &printer_);
+  }
+  std::unique_ptr<DriverDevice> EnableK9(void (*edit)(DevmodeRecord&)) {
+    return Enable(ModelId::K9, MakeDevmode(ModelId::K9, printer_.name, edit));
+  }
+
+  CapturePrinter printer_;
+  std::unique_ptr<GraphicsDriver> driver_;
+};
+
+void Portrait(DevmodeRecord& r) {
+  r.Set(F::extOrientation, 1);
+  r.Set(F::extOutputMode, 1);
+}
+
+TEST_F(DeviceTest, ReportsPageAndCapabilitiesToTheEngine) {
+  auto device = EnableK9(Portrait);
+  ASSERT_TRUE(device);
+  const GdiInfo& g = device->gdiInfo();
+  EXPECT_EQ(g.ulVersion, 0x400u);
+  EXPECT_EQ(g.ulTechnology, 2u);
+  EXPECT_EQ(g.ulHorzSize, 100u);  // the default sheet 1100 x 4100 less margins of 5 mm
+  EXPECT_EQ(g.ulVertSize, 400u);
+  EXPECT_EQ(g.ulHorzRes, 1574u);
+  EXPECT_EQ(g.ulVertRes, 6400u);
+  EXPECT_EQ(g.cBitsPixel, 24u);
+  EXPECT_EQ(g.ulNumColors, 0xFFFFFFu);
+  EXPECT_EQ(g.ulLogPixelsX, 400u);
+  EXPECT_EQ(g.ulAspectXY, 565u);
+  EXPECT_EQ(g.denStyleStep, 8);
+  EXPECT_EQ(g.szlPhysSize, (Size{1732, 6560}));
+  EXPECT_EQ(g.ptlPhysOffset, (Point{79, 80}));
+  EXPECT_EQ(g.ciDevice.Red.x, 6810);
+  EXPECT_EQ(g.ciDevice.MagentaInYellowDye, 248);
+  EXPECT_EQ(g.ulHTPatternSize, 7u);
+  EXPECT_EQ(g.ulHTOutputFormat, 6u);
+  EXPECT_EQ(g.flHTFlags, 2u);
+  const DevInfo& d = device->devInfo();
+  EXPECT_EQ(d.flGraphicsCaps, 0x200Fu);
+  EXPECT_EQ(d.iDitherFormat, 5u);
+  EXPECT_EQ(EngPaletteMode(d.hpalDefault), PAL_RGB);
+  EXPECT_EQ(d.lfDefaultFont.lfHeight, -56);
+  // Four 8 MiB pieces: horizontal bands over the surface hooked for every drawing call.
+  EXPECT_TRUE(device->IsBanding());
+  EXPECT_EQ(device->hooks(), 0x3A5FFu);
+  const PrinterPdev& pdev = PdevOf(*device);
+  EXPECT_EQ(pdev.bands.count, 4);
+  EXPECT_EQ(device->surface()->sizlBitmap, (Size{1574, 1600}));
+  EXPECT_EQ(pdev.bandBitmap.stride, 4724);
+  EXPECT_EQ(pdev.outputCapacity, 63488u);
+  EXPECT_EQ(pdev.jobBufferSize[10], 0x20000u);
+}
+
+TEST_F(DeviceTest, APageOfOneBandIsNotBanded) {
+  auto device = EnableK9([](DevmodeRecord& r) {
+    Portrait(r);
+    r.Set(F::extSheetLength, 600);
+  });
+  ASSERT_TRUE(device);
+  EXPECT_FALSE(device->IsBanding());
+  EXPECT_EQ(PdevOf(*device).banding, 0);
+}
+
+TEST_F(DeviceTest, MoreBandsAreTriedWhenBandBitmapsCannotBeMade) {
+  SetBandBitmapRefusal([](int n) { return n < 7; });
+  auto device = EnableK9(Portrait);
+  ASSERT_TRUE(device);
+  EXPECT_EQ(PdevOf(*device).bands.count, 7);
+  EXPECT_EQ(device->surface()->sizlBitmap.cy, 915);  // ceil(6400 / 7)
+}
+
+TEST_F(DeviceTest, NoBandCountUpToTheBoundGivesTheMemoryMessage) {
+  SetBandBitmapRefusal([](int) { return true; });
+  std::vector<std::u16string> shown;
+  SetDesktopMessageSink([&](std::u16string_view caption, std::u16string_view text, std::uint32_t style) {
+    shown.emplace_back(text);
+    EXPECT_EQ(caption, u"QLP-K9");
+    EXPECT_EQ(style, 0x10030u);
+  });
+  SetLastError(0);
+  EXPECT_FALSE(EnableK9(Portrait));
+  EXPECT_EQ(GetLastError(), ERROR_NOT_ENOUGH_MEMORY);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_TRUE(shown[0].ends_with(u"[E030]"));
+  EXPECT_TRUE(shown[0].starts_with(u"This printer could not allocate enough memory"));
+}
+
+TEST_F(DeviceTest, EscapesAnswerCopyCountOnly) {
+  auto device = EnableK9(Portrait);
+  ASSERT_TRUE(device);
+  auto query = [&](std::uint16_t escape) {
+    std::uint8_t in[2];
+    std::memcpy(in, &escape, 2);
+    return device->Escape(QUERYESCSUPPORT, in, {});
+  };
+  EXPECT_EQ(query(QUERYESCSUPPORT), 1u);
+  EXPECT_EQ(query(SETCOPYCOUNT), 1u);
+  EXPECT_EQ(query(PASSTHROUGH), 0u);
+  EXPECT_EQ(query(GETTECHNOLOGY), 0u);
+  EXPECT_EQ(device->Escape(GETTECHNOLOGY, {}, {}), 0u);
+
+  // Without input the current count is reported and kept.
+  std::int32_t out = 0;
+  EXPECT_EQ(device->Escape(SETCOPYCOUNT, {}, ByteSpan(reinterpret_cast<std::uint8_t*>(&out), 4)), 1u);
+  EXPECT_EQ(out, 1);
+  std::int32_t five = 5;
+  EXPECT_EQ(device->Escape(SETCOPYCOUNT, ConstByteSpan(reinterpret_cast<std::uint8_t*>(&five), 4),
+                           ByteSpan(reinterpret_cast<std::uint8_t*>(&out), 4)),
+            1u);
+  EXPECT_EQ(out, 5);
+  EXPECT_EQ(PdevOf(*device).settings.copies, 5);
+}
+
+TEST_F(DeviceTest, ARecordWithAnOverwrittenClosingTagIsRefusedEverywhere) {
+  auto device = EnableK9(Portrait);
+  ASSERT_TRUE(device);
+  PrinterPdev& pdev = PdevOf(*device);
+  const std::uint16_t tag = pdev.closingTag;
+  pdev.closingTag = 0;
+  SurfObj* so = device->surface();
+  Point p;
+  auto refused = [&](auto result) {
+    const bool ok = !result && GetLastError() == ERROR_INVALID_PARAMETER;
+    SetLastError(0);
+    return ok;
+  };
+  SetLastError(0);
+  EXPECT_TRUE(refused(device->Escape(SETCOPYCOUNT, {}, {})));
+  EXPECT_TRUE(refused(driver_->Hook<PfnDrvStartDoc>(INDEX_DrvStartDoc)(so, u"d", 1)));
+  EXPECT_TRUE(refused(driver_->Hook<PfnDrvStartPage>(INDEX_DrvStartPage)(so)));
+  EXPECT_TRUE(refused(driver_->Hook<PfnDrvStartBanding>(INDEX_DrvStartBanding)(so, &p)));
+  EXPECT_TRUE(refused(driver_->Hook<PfnDrvNextBand>(INDEX_DrvNextBand)(so, &p)));
+  EXPECT_TRUE(refused(driver_->Hook<PfnDrvSendPage>(INDEX_DrvSendPage)(so)));
+  EXPECT_TRUE(refused(driver_->Hook<PfnDrvEndDoc>(INDEX_DrvEndDoc)(so, 0)));
+  EXPECT_TRUE(refused(driver_->Hook<PfnDrvEnableSurface>(INDEX_DrvEnableSurface)(&pdev)));
+  EXPECT_TRUE(refused(driver_->Hook<PfnDrvResetPDEV>(INDEX_DrvResetPDEV)(&pdev, &pdev)));
+  EXPECT_TRUE(refused(driver_->Hook<PfnDrvQueryFont>(INDEX_DrvQueryFont)(&pdev, 0, 0, nullptr)));
+  EXPECT_EQ(driver_->Hook<PfnDrvQueryFontData>(INDEX_DrvQueryFontData)(&pdev, nullptr, 0, 0, nullptr, nullptr, 0),
+            static_cast<std::int32_t>(FD_ERROR));
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+  EXPECT_TRUE(printer_.data.empty());
+  pdev.closingTag = tag;
+}
+
+TEST_F(DeviceTest, ColourManagementEntriesAnswerNothingAndTheA7HasNone) {
+  auto device = EnableK9(Portrait);
+  ASSERT_TRUE(device);
+  EXPECT_EQ(driver_->Hook<PfnDrvIcmCreateColorTransform>(INDEX_DrvIcmCreateColorTransform)(
+                device->dhpdev(), nullptr, nullptr, 0, nullptr, 0, nullptr, 0, 0),
+            nullptr);
+  EXPECT_FALSE(driver_->Hook<PfnDrvIcmDeleteColorTransform>(INDEX_DrvIcmDeleteColorTransform)(device->dhpdev(),
+                                                                                               nullptr));
+  EXPECT_EQ(driver_->Hook<PfnDrvGetGlyphMode>(INDEX_DrvGetGlyphMode)(device->dhpdev(), nullptr), FO_GLYPHBITS);
+  auto a7 = CoreDriver(ModelId::A7);
+  EXPECT_EQ(a7->hookCount(), 34u);
+  EXPECT_EQ(a7->Hook(INDEX_DrvIcmCreateColorTransform), nullptr);
+  EXPECT_EQ(a7->Hook(INDEX_DrvIcmCheckBitmapBits), nullptr);
+}
+
+TEST_F(DeviceTest, W4AndA7EnableOnlyForTheirOwnModelsSettings) {
+  for (ModelId id : {ModelId::W4, ModelId::A7}) {
+    CapturePrinter own(std::u16string(GetModelTable(id).driverName));
+    auto driver = CoreDriver(id);
+    auto good = MakeDevmode(id, own.name);
+    EXPECT_TRUE(DriverDevice::Enable(*driver, good, own.name, &own)) << static_cast<int>(id);
+    // A printer of another driver name never gets the model's settings.
+    CapturePrinter other(u"Another Driver");
+    EXPECT_FALSE(DriverDevice::Enable(*driver, good, other.name, &other)) << static_cast<int>(id);
+  }
+}
+
+TEST_F(DeviceTest, BrushPatternsComeFromTheBuiltInMatrix) {
+  auto device = EnableK9(Portrait);
+  ASSERT_TRUE(device);
+  const PrinterPdev& pdev = PdevOf(*device);
+  const std::uint8_t* patterns = pdev.jobBuffer[7];
+  ASSERT_TRUE(patterns);
+  EXPECT_EQ(std::memcmp(patterns, pdev.jobBuffer[8], 256 * 32), 0);
+  // Level 0: every dot below its threshold, so every bit is cleared.
+  for (int i = 0; i < 32; ++i) EXPECT_EQ(patterns[i], 0);
+  // Level 100, row 0 (thresholds 248 242 200 32 12 8 72 160): columns 3 to 6 stay set.
+  const std::uint8_t* level100 = patterns + 100 * 32;
+  EXPECT_EQ(level100[0], 0x1E);
+  EXPECT_EQ(level100[1], 0x1E);
+  EXPECT_EQ(level100[16], 0x1E);  // the eight rows again
+  // Level 255: only the 255-free matrix keeps every dot.
+  for (int i = 0; i < 32; ++i) EXPECT_EQ(patterns[255 * 32 + i], 0xFF);
+  std::vector<std::uint8_t> other(256 * 32);
+  const std::uint8_t table[1] = {128};
+  BuildBrushPatterns(1, table, other.data());
+  EXPECT_EQ(other[127 * 32], 0x00);
+  EXPECT_EQ(other[128 * 32 + 31], 0xFF);
+  BuildBrushPatterns(7, table, other.data());
+  EXPECT_EQ(other[255 * 32], 0x00);
+}
+
+}  // namespace

@@ -1,0 +1,91 @@
+// An application prints on the printer device context of a printer of the store: the store's
+// driver record names the graphics driver, the engine plays each page into it, and the job the
+// driver writes reaches the printer's port whole.
+
+#include <gtest/gtest.h>
+
+#include "driver/graphics/tests/gdi_test_support.h"
+#include "platform/base/text.h"
+#include "platform/ddi/printer_dc.h"
+#include "platform/spool/tests/spool_test_support.h"
+#include "platform/spool/tests/test_monitor.h"
+#include "platform/system/library.h"
+
+namespace {
+
+using namespace plat;
+
+std::uint64_t Fnv1a(const std::string& bytes) {
+  std::uint64_t h = 14695981039346656037ull;
+  for (unsigned char c : bytes) {
+    h ^= c;
+    h *= 1099511628211ull;
+  }
+  return h;
+}
+
+TEST(PrinterDc, PrintsADocumentThroughTheStoresDriverToThePort) {
+  plat::testing::SpoolFolder folder("gdi_printer_dc");
+  ASSERT_EQ(AddPrintMonitor(u"Test Monitor", FromUtf8(TEST_MONITOR_LIBRARY)), ERROR_SUCCESS);
+  DriverRecord driver;
+  driver.name = u"Kel QLP-K9";
+  driver.driverPath = FromUtf8(QLK9GDI_PATH);
+  driver.configFile = FromUtf8(QLK9UI_PATH);
+  ASSERT_EQ(AddPrinterDriver(driver), ERROR_SUCCESS);
+  PrinterRecord printer;
+  printer.printerName = u"Label Printer";
+  printer.driverName = driver.name;
+  printer.portName = u"TESTPORT";
+  ASSERT_EQ(AddPrinter(printer), ERROR_SUCCESS);
+
+  auto devmode = MakeDevmode(ModelId::K9, printer.printerName, [](DevmodeRecord& r) {
+    r.Set(ExtField::extSpotMode, 1);
+    ApplicationJob(r, 1, 0, 2, 4000);
+  });
+  std::vector<std::string> calls;
+  auto dc = PrinterDc::Create(printer.printerName, devmode, [&](std::string_view c) { calls.emplace_back(c); });
+  ASSERT_TRUE(dc) << GetLastError();
+  EXPECT_EQ(dc->dc().GetDeviceCaps(LOGPIXELSX), 400);
+  EXPECT_EQ(dc->dc().GetDeviceCaps(TECHNOLOGY), DT_RASPRINTER);
+
+  const std::uint32_t job = dc->StartDoc(u"Labels");
+  ASSERT_NE(job, 0u);
+  for (int page = 0; page < 2; ++page) {
+    ASSERT_TRUE(dc->StartPage());
+    dc->dc().FillSolidRect(Rect{100 + page * 2000, 100, 400 + page * 2000, 200}, Rgb(0, 0, 0));
+    ASSERT_TRUE(dc->EndPage());
+  }
+  ASSERT_TRUE(dc->EndDoc());
+
+  const std::string pageBytes = "@PJL ENTER LANGUAGE=PCL\n\33*t400R\33&u400D\33*b2M\f";
+  const std::string expected = pageBytes + pageBytes + "\33%-12345X";
+  auto monitor = Library::Load(FromUtf8(TEST_MONITOR_LIBRARY));
+  ASSERT_TRUE(monitor);
+  auto* state = monitor->Function<plat::testing::TestMonitorState*()>(plat::testing::kTestMonitorState)();
+  EXPECT_EQ(state->lastJobId, job);
+  EXPECT_EQ(state->received, expected.size());
+  EXPECT_EQ(state->hash, Fnv1a(expected));
+  // The bar of each page went to the band it lies in: band 0 on the first page, band 1 on the second.
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "DrvBitBlt"), 2);
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "DrvNextBand"), 8);
+}
+
+TEST(PrinterDc, APrinterWithoutAGraphicsDriverIsRefused) {
+  plat::testing::SpoolFolder folder("gdi_printer_dc_nodriver");
+  ASSERT_EQ(AddPrintMonitor(u"Test Monitor", FromUtf8(TEST_MONITOR_LIBRARY)), ERROR_SUCCESS);
+  DriverRecord driver;
+  driver.name = u"Kel QLP-K9";
+  driver.configFile = FromUtf8(QLK9UI_PATH);
+  ASSERT_EQ(AddPrinterDriver(driver), ERROR_SUCCESS);
+  PrinterRecord printer;
+  printer.printerName = u"No Driver";
+  printer.driverName = driver.name;
+  printer.portName = u"TESTPORT";
+  ASSERT_EQ(AddPrinter(printer), ERROR_SUCCESS);
+  EXPECT_FALSE(PrinterDc::Create(u"No Driver"));
+  EXPECT_EQ(GetLastError(), ERROR_UNKNOWN_PRINTER_DRIVER);
+  EXPECT_FALSE(PrinterDc::Create(u"Not Installed"));
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_PRINTER_NAME);
+}
+
+}  // namespace

@@ -1,0 +1,669 @@
+#include "platform/ddi/engine_services.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <mutex>
+#include <new>
+#include <unordered_set>
+
+#include "platform/ddi/engine_objects.h"
+#include "platform/gdi/raster_backend.h"
+#include "platform/spool/last_error.h"
+#include "platform/spool/printer.h"
+
+namespace plat {
+namespace {
+
+// Every surface handle the engine gave out and has not deleted: a stale or foreign handle is
+// refused instead of being followed.
+std::mutex& RegistryLock() {
+  static std::mutex m;
+  return m;
+}
+std::unordered_set<const EngSurface*>& Registry() {
+  static std::unordered_set<const EngSurface*> s;
+  return s;
+}
+
+Hsurf Register(std::unique_ptr<EngSurface> s) {
+  EngSurface* raw = s.release();
+  raw->obj.hsurf = raw;
+  std::lock_guard lock(RegistryLock());
+  Registry().insert(raw);
+  return raw;
+}
+
+std::uint32_t BitsPerPixel(std::uint32_t format) {
+  switch (format) {
+    case BMF_1BPP: return 1;
+    case BMF_4BPP: return 4;
+    case BMF_8BPP: return 8;
+    case BMF_16BPP: return 16;
+    case BMF_24BPP: return 24;
+    case BMF_32BPP: return 32;
+    default: return 0;
+  }
+}
+
+bool Fail(std::uint32_t error) {
+  SetLastError(error);
+  return false;
+}
+
+std::uint8_t* RowOf(const SurfObj& o, int y) {
+  return static_cast<std::uint8_t*>(o.pvScan0) + static_cast<std::ptrdiff_t>(y) * o.lDelta;
+}
+
+// Copies a rectangle of a 24- or 32-bit surface into its shadow bitmap and back.
+void CopyToShadow(EngSurface& s, const Rect& area) {
+  const int w = s.obj.sizlBitmap.cx;
+  std::uint32_t* px = s.shadow.Pixels();
+  const int bytes = s.obj.iBitmapFormat == BMF_24BPP ? 3 : 4;
+  for (int y = area.top; y < area.bottom; ++y) {
+    const std::uint8_t* p = RowOf(s.obj, y) + static_cast<std::ptrdiff_t>(area.left) * bytes;
+    std::uint32_t* out = px + static_cast<std::size_t>(y) * w + area.left;
+    for (int x = area.left; x < area.right; ++x, p += bytes) {
+      const std::uint32_t r = s.rgbOrder ? p[0] : p[2];
+      const std::uint32_t b = s.rgbOrder ? p[2] : p[0];
+      *out++ = 0xFF000000u | (r << 16) | (std::uint32_t{p[1]} << 8) | b;
+    }
+  }
+}
+
+void CopyFromShadow(EngSurface& s, const Rect& area) {
+  const int w = s.obj.sizlBitmap.cx;
+  const std::uint32_t* px = s.shadow.Pixels();
+  const int bytes = s.obj.iBitmapFormat == BMF_24BPP ? 3 : 4;
+  for (int y = area.top; y < area.bottom; ++y) {
+    std::uint8_t* p = RowOf(s.obj, y) + static_cast<std::ptrdiff_t>(area.left) * bytes;
+    const std::uint32_t* in = px + static_cast<std::size_t>(y) * w + area.left;
+    for (int x = area.left; x < area.right; ++x, p += bytes) {
+      const std::uint32_t v = *in++;
+      const std::uint8_t r = static_cast<std::uint8_t>(v >> 16), g = static_cast<std::uint8_t>(v >> 8),
+                         b = static_cast<std::uint8_t>(v);
+      p[0] = s.rgbOrder ? r : b;
+      p[1] = g;
+      p[2] = s.rgbOrder ? b : r;
+    }
+  }
+}
+
+// Runs one drawing routine of the engine on a bitmap surface: the pixels the call can reach
+// (its bounds, the surface and the clip) are taken into the shadow bitmap, drawn on with the
+// raster backend under the clip, and written back.
+template <class Draw>
+DdiBool DrawOn(SurfObj* pso, const ClipObj* clip, Rect bounds, Draw&& draw) {
+  EngSurface* s = SurfaceOf(pso);
+  if (!s) return Fail(ERROR_INVALID_PARAMETER);
+  if (s->obj.iType != STYPE_BITMAP || !s->obj.pvScan0 ||
+      (s->obj.iBitmapFormat != BMF_24BPP && s->obj.iBitmapFormat != BMF_32BPP))
+    return Fail(ERROR_NOT_SUPPORTED);
+  Rect area = Rect::Intersection(bounds.Normalized(), Rect{0, 0, s->obj.sizlBitmap.cx, s->obj.sizlBitmap.cy});
+  if (clip && clip->iDComplexity != DC_TRIVIAL) area = Rect::Intersection(area, clip->rclBounds);
+  if (area.IsEmpty()) return true;
+  Region visible = Region::FromRect(area);
+  if (clip && clip->iDComplexity == DC_COMPLEX && clip->region)
+    visible = Region::Combine(*clip->region, visible, RGN_AND);
+  if (visible.IsEmpty()) return true;
+  try {
+    if (s->shadow.IsNull() || s->shadow.Width() != s->obj.sizlBitmap.cx ||
+        s->shadow.Height() != s->obj.sizlBitmap.cy)
+      s->shadow = Bitmap::Create(s->obj.sizlBitmap.cx, s->obj.sizlBitmap.cy, 32);
+    if (s->shadow.IsNull()) return Fail(ERROR_NOT_ENOUGH_MEMORY);
+    CopyToShadow(*s, area);
+    RasterBackend raster(s->shadow);
+    DrawAttributes attrs;
+    attrs.clip = std::make_shared<const Region>(std::move(visible));
+    const bool ok = draw(raster, attrs, *s);
+    CopyFromShadow(*s, area);
+    return ok;
+  } catch (const std::bad_alloc&) {
+    return Fail(ERROR_NOT_ENOUGH_MEMORY);
+  }
+}
+
+int MixToRop2(std::uint32_t mix) {
+  const int rop2 = static_cast<int>(mix & 0xFF);
+  return rop2 >= R2_BLACK && rop2 <= R2_WHITE ? rop2 : R2_COPYPEN;
+}
+
+// What the engine fills with for a brush object on this surface.
+bool BrushOf(const BrushObj* brush, const EngSurface& s, Brush& out) {
+  if (!brush) return false;
+  if (brush->engineBrush) {
+    out = *brush->engineBrush;
+    return true;
+  }
+  if (brush->iSolidColor == kBrushNotSolid) return false;
+  out = Brush::Solid(IndexToColor(brush->iSolidColor, s.rgbOrder));
+  return true;
+}
+
+ColorRef PenColorOf(const BrushObj* brush, const EngSurface& s) {
+  Brush b;
+  return BrushOf(brush, s, b) ? b.color : 0;
+}
+
+// The drawing layer's pen for a driver's line attributes.
+void PenOf(const LineAttrs* la, ColorRef color, DrawAttributes& attrs) {
+  if (la && (la->fl & LA_GEOMETRIC)) {
+    std::uint32_t cap = PS_ENDCAP_ROUND, join = PS_JOIN_ROUND;
+    if (la->iEndCap == ENDCAP_SQUARE) cap = PS_ENDCAP_SQUARE;
+    if (la->iEndCap == ENDCAP_BUTT) cap = PS_ENDCAP_FLAT;
+    if (la->iJoin == JOIN_BEVEL) join = PS_JOIN_BEVEL;
+    if (la->iJoin == JOIN_MITER) join = PS_JOIN_MITER;
+    const int width = std::max(1, static_cast<int>(std::lround(la->elWidth)));
+    attrs.pen = Pen::CreateExtended((la->penStyle & PS_STYLE_MASK) | cap | join | PS_GEOMETRIC, width, color);
+    attrs.penWidth = std::max(1.0f, la->elWidth);
+    attrs.cosmeticPen = false;
+  } else {
+    attrs.pen = Pen::Create(la ? (la->penStyle & PS_STYLE_MASK) : PS_SOLID, 0, color);
+    attrs.penWidth = 1;
+    attrs.cosmeticPen = true;
+  }
+}
+
+// The device path behind a path object: the engine's own, or rebuilt from the records.
+std::optional<DevicePath> PathOf(PathObj* ppo) {
+  if (!ppo) return std::nullopt;
+  if (const DevicePath* p = PathObjDevicePath(ppo)) return *p;
+  return std::nullopt;
+}
+
+Rect PathBounds(const DevicePath& path, double margin) {
+  Rect r = path.Bounds();
+  const int m = static_cast<int>(std::ceil(margin)) + 2;
+  r.Inflate(m, m);
+  return r;
+}
+
+// A bitmap of the drawing layer for a source surface.
+std::optional<Bitmap> SourceBitmap(SurfObj* src, const XlateObj* xlate, DrawAttributes& attrs, bool rgbOrder) {
+  EngSurface* s = SurfaceOf(src);
+  if (!s) return std::nullopt;
+  if (xlate && xlate->pulXlate && xlate->cEntries >= 2) {
+    attrs.textColor = IndexToColor(xlate->pulXlate[0], rgbOrder);
+    attrs.bkColor = IndexToColor(xlate->pulXlate[1], rgbOrder);
+  }
+  if (!s->source.IsNull()) return s->source;
+  if (!s->obj.pvScan0) return std::nullopt;
+  const int w = s->obj.sizlBitmap.cx, h = s->obj.sizlBitmap.cy;
+  const std::uint32_t format = s->obj.iBitmapFormat;
+  if (format != BMF_1BPP && format != BMF_24BPP && format != BMF_32BPP) return std::nullopt;
+  Bitmap b = Bitmap::Create(w, h, format == BMF_1BPP ? 1 : 32);
+  if (b.IsNull()) return std::nullopt;
+  std::uint32_t* px = b.Pixels();
+  for (int y = 0; y < h; ++y) {
+    const std::uint8_t* row = RowOf(s->obj, y);
+    for (int x = 0; x < w; ++x) {
+      std::uint32_t v;
+      if (format == BMF_1BPP) {
+        v = (row[x / 8] >> (7 - x % 8)) & 1 ? 0xFFFFFFFFu : 0xFF000000u;
+      } else {
+        const std::uint8_t* p = row + static_cast<std::ptrdiff_t>(x) * (format == BMF_24BPP ? 3 : 4);
+        const std::uint32_t r = s->rgbOrder ? p[0] : p[2];
+        const std::uint32_t bl = s->rgbOrder ? p[2] : p[0];
+        v = 0xFF000000u | (r << 16) | (std::uint32_t{p[1]} << 8) | bl;
+      }
+      px[static_cast<std::size_t>(y) * w + x] = v;
+    }
+  }
+  return b;
+}
+
+DdiBool Blit(SurfObj* dst, SurfObj* src, ClipObj* clip, XlateObj* xlate, const Rect& destRect, const Rect& srcRect,
+             BrushObj* brush, Point* pptlBrush, std::uint32_t rop3Index, int stretchMode) {
+  const std::uint32_t rop = std::uint32_t{rop3Index} << 16;
+  return DrawOn(dst, clip, destRect, [&](RasterBackend& raster, DrawAttributes& attrs, EngSurface& s) {
+    if (Rop3UsesPattern(rop)) {
+      if (!BrushOf(brush, s, attrs.brush)) return Fail(ERROR_INVALID_PARAMETER);
+    }
+    if (pptlBrush) attrs.brushOrigin = *pptlBrush;
+    attrs.stretchMode = stretchMode;
+    const BltRect dest{destRect.left, destRect.top, destRect.right - destRect.left, destRect.bottom - destRect.top};
+    if (!Rop3UsesSource(rop)) {
+      raster.PatBlt(destRect.Normalized(), rop, attrs.brush, attrs);
+      return true;
+    }
+    std::optional<Bitmap> source = SourceBitmap(src, xlate, attrs, s.rgbOrder);
+    if (!source) return Fail(ERROR_INVALID_PARAMETER);
+    const BltRect from{srcRect.left, srcRect.top, srcRect.right - srcRect.left, srcRect.bottom - srcRect.top};
+    raster.StretchBlt(dest, *source, from, rop, Rgb(255, 255, 255), attrs);
+    return true;
+  });
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Objects
+
+bool IsLiveSurface(const EngSurface* surface) {
+  if (!surface) return false;
+  std::lock_guard lock(RegistryLock());
+  return Registry().count(surface) != 0;
+}
+
+EngSurface* SurfaceOf(const SurfObj* pso) {
+  if (!pso || !IsLiveSurface(pso->hsurf)) return nullptr;
+  return pso->hsurf;
+}
+
+std::uint32_t ColorToIndex(ColorRef color, bool rgbOrder) {
+  const ColorRef c = DrawnRgb(color);
+  return rgbOrder ? c : ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+}
+
+ColorRef IndexToColor(std::uint32_t index, bool rgbOrder) { return ColorToIndex(index & 0xFFFFFF, rgbOrder); }
+
+std::uint8_t Rop2ToRop3Index(int rop2) {
+  const unsigned v = static_cast<unsigned>(rop2 - 1) & 0xF;
+  std::uint8_t index = 0;
+  for (int j = 0; j < 8; ++j) {
+    const unsigned p = (j >> 2) & 1, d = j & 1;
+    if ((v >> ((p << 1) | d)) & 1) index |= static_cast<std::uint8_t>(1u << j);
+  }
+  return index;
+}
+
+Hsurf CreateSourceSurface(const Bitmap& bitmap) {
+  if (bitmap.IsNull()) return nullptr;
+  const bool mono = bitmap.IsMonochrome();
+  Hsurf h = EngCreateBitmap(Size{bitmap.Width(), bitmap.Height()}, 0, mono ? BMF_1BPP : BMF_32BPP, BMF_TOPDOWN,
+                            nullptr);
+  if (!h) return nullptr;
+  h->source = bitmap;
+  const std::uint32_t* px = bitmap.Pixels();
+  for (int y = 0; y < bitmap.Height(); ++y) {
+    std::uint8_t* row = RowOf(h->obj, y);
+    for (int x = 0; x < bitmap.Width(); ++x) {
+      const std::uint32_t v = px[static_cast<std::size_t>(y) * bitmap.Width() + x];
+      if (mono) {
+        if (v & 0xFFFFFF) row[x / 8] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+      } else {
+        row[x * 4] = static_cast<std::uint8_t>(v);
+        row[x * 4 + 1] = static_cast<std::uint8_t>(v >> 8);
+        row[x * 4 + 2] = static_cast<std::uint8_t>(v >> 16);
+      }
+    }
+  }
+  return h;
+}
+
+PathObjHolder::PathObjHolder(DevicePath path) {
+  state_.path = std::move(path);
+  const DevicePath& p = state_.path;
+  std::uint32_t curves = 0;
+  // Each figure becomes records of one kind of segment: the first record starts with the
+  // figure's first point, a Bezier record holds control points in threes.
+  std::size_t i = 0;
+  while (i < p.points.size()) {
+    std::size_t end = i + 1;
+    while (end < p.points.size() && (p.types[end] & ~PT_CLOSEFIGURE) != PT_MOVETO) ++end;
+    const bool closed = (p.types[end - 1] & PT_CLOSEFIGURE) != 0;
+    std::size_t firstRecord = state_.records.size();
+    std::size_t j = i + 1;
+    PathObjState::Record rec{PD_BEGINSUBPATH, state_.points.size(), 1};
+    state_.points.push_back(p.points[i]);
+    bool recordIsBezier = false;
+    bool recordHasSegments = false;
+    while (j < end) {
+      const bool bezier = (p.types[j] & ~PT_CLOSEFIGURE) == PT_BEZIERTO;
+      const std::size_t take = bezier ? std::min<std::size_t>(3, end - j) : 1;
+      if (recordHasSegments && bezier != recordIsBezier) {
+        state_.records.push_back(rec);
+        rec = PathObjState::Record{0, state_.points.size(), 0};
+        recordHasSegments = false;
+      }
+      if (!recordHasSegments && bezier) rec.flags |= PD_BEZIERS;
+      recordIsBezier = bezier;
+      recordHasSegments = true;
+      for (std::size_t k = 0; k < take; ++k) state_.points.push_back(p.points[j + k]);
+      rec.count += take;
+      j += take;
+      ++curves;
+    }
+    state_.records.push_back(rec);
+    state_.records.back().flags |= PD_ENDSUBPATH | (closed ? PD_CLOSEFIGURE : 0);
+    (void)firstRecord;
+    i = end;
+  }
+  obj_.fl = p.HasCurves() ? PO_BEZIERS : 0;
+  obj_.cCurves = curves;
+  obj_.state = &state_;
+}
+
+void PathObjEnumStart(PathObj* path) {
+  if (path && path->state) path->state->next = 0;
+}
+
+bool PathObjEnum(PathObj* path, PathData* data) {
+  if (!data) return false;
+  *data = PathData{};
+  if (!path || !path->state) return false;
+  PathObjState& s = *path->state;
+  if (s.next >= s.records.size()) return false;
+  const PathObjState::Record& r = s.records[s.next++];
+  data->flags = r.flags;
+  data->count = static_cast<std::uint32_t>(r.count);
+  data->pptfx = s.points.data() + r.first;
+  return s.next < s.records.size();
+}
+
+const DevicePath* PathObjDevicePath(const PathObj* path) {
+  return path && path->state ? &path->state->path : nullptr;
+}
+
+ClipObjHolder::ClipObjHolder(std::optional<Region> region) : region_(std::move(region)) {
+  if (!region_) {
+    obj_.iDComplexity = DC_TRIVIAL;
+    return;
+  }
+  obj_.rclBounds = region_->Box();
+  empty_ = region_->IsEmpty();
+  obj_.iDComplexity = region_->Kind() == COMPLEXREGION ? DC_COMPLEX : DC_RECT;
+  obj_.iFComplexity = obj_.iDComplexity == DC_COMPLEX ? 2 : 1;
+  obj_.region = &*region_;
+}
+
+std::vector<Rect> ClipObjRects(const ClipObj* clip) {
+  if (!clip || clip->iDComplexity == DC_TRIVIAL) return {};
+  if (clip->iDComplexity == DC_COMPLEX && clip->region) return clip->region->Rects();
+  if (clip->rclBounds.IsEmpty()) return {};
+  return {clip->rclBounds};
+}
+
+// ---------------------------------------------------------------------------------------------
+// Surfaces
+
+Hsurf EngCreateBitmap(Size size, std::int32_t lWidth, std::uint32_t iFormat, std::uint32_t flags, void* pvBits) {
+  const std::uint32_t bpp = BitsPerPixel(iFormat);
+  if (bpp == 0 || size.cx <= 0 || size.cy <= 0) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  const std::uint64_t rowBytes = (static_cast<std::uint64_t>(size.cx) * bpp + 7) / 8;
+  const std::uint64_t natural = (static_cast<std::uint64_t>(size.cx) * bpp + 31) / 32 * 4;
+  const std::uint64_t stride = lWidth == 0 ? natural : static_cast<std::uint64_t>(std::abs(lWidth));
+  const std::uint64_t total = stride * static_cast<std::uint64_t>(size.cy);
+  if (stride < rowBytes || stride > std::numeric_limits<std::int32_t>::max() ||
+      total > std::numeric_limits<std::uint32_t>::max()) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  auto s = std::make_unique<EngSurface>();
+  try {
+    if (!pvBits) s->storage.assign(total, 0);
+  } catch (const std::bad_alloc&) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
+  }
+  std::uint8_t* bits = pvBits ? static_cast<std::uint8_t*>(pvBits) : s->storage.data();
+  SurfObj& o = s->obj;
+  o.sizlBitmap = size;
+  o.cjBits = static_cast<std::uint32_t>(total);
+  o.pvBits = bits;
+  const bool topDown = (flags & BMF_TOPDOWN) != 0;
+  o.pvScan0 = topDown ? bits : bits + (size.cy - 1) * stride;
+  o.lDelta = topDown ? static_cast<std::int32_t>(stride) : -static_cast<std::int32_t>(stride);
+  o.iBitmapFormat = iFormat;
+  o.iType = STYPE_BITMAP;
+  o.fjBitmap = static_cast<std::uint16_t>(flags & BMF_TOPDOWN);
+  return Register(std::move(s));
+}
+
+Hsurf EngCreateDeviceSurface(Dhsurf dhsurf, Size size, std::uint32_t iFormatCompat) {
+  if (size.cx <= 0 || size.cy <= 0 || BitsPerPixel(iFormatCompat) == 0) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  auto s = std::make_unique<EngSurface>();
+  s->obj.dhsurf = dhsurf;
+  s->obj.sizlBitmap = size;
+  s->obj.iBitmapFormat = iFormatCompat;
+  s->obj.iType = STYPE_DEVICE;
+  return Register(std::move(s));
+}
+
+DdiBool EngAssociateSurface(Hsurf hsurf, Hdev hdev, std::uint32_t flHooks) {
+  if (!IsLiveSurface(hsurf) || !hdev) return Fail(ERROR_INVALID_PARAMETER);
+  hsurf->obj.hdev = hdev;
+  hsurf->obj.dhpdev = hdev->dhpdev;
+  hsurf->hooks = flHooks;
+  hsurf->rgbOrder = EngPaletteMode(hdev->palette) == PAL_RGB;
+  return true;
+}
+
+DdiBool EngMarkBandingSurface(Hsurf hsurf) {
+  if (!IsLiveSurface(hsurf)) return Fail(ERROR_INVALID_PARAMETER);
+  hsurf->banding = true;
+  return true;
+}
+
+SurfObj* EngLockSurface(Hsurf hsurf) {
+  if (!IsLiveSurface(hsurf)) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return nullptr;
+  }
+  ++hsurf->locks;
+  return &hsurf->obj;
+}
+
+void EngUnlockSurface(SurfObj* pso) {
+  if (EngSurface* s = SurfaceOf(pso); s && s->locks > 0) --s->locks;
+}
+
+DdiBool EngDeleteSurface(Hsurf hsurf) {
+  {
+    std::lock_guard lock(RegistryLock());
+    if (!hsurf || Registry().erase(hsurf) == 0) {
+      SetLastError(ERROR_INVALID_HANDLE);
+      return false;
+    }
+  }
+  delete hsurf;
+  return true;
+}
+
+DdiBool EngEraseSurface(SurfObj* pso, Rect* prcl, std::uint32_t iColor) {
+  EngSurface* s = SurfaceOf(pso);
+  if (!s || !prcl) return Fail(ERROR_INVALID_PARAMETER);
+  if (s->obj.iType != STYPE_BITMAP || !s->obj.pvScan0) return Fail(ERROR_NOT_SUPPORTED);
+  const Rect area = Rect::Intersection(prcl->Normalized(), Rect{0, 0, s->obj.sizlBitmap.cx, s->obj.sizlBitmap.cy});
+  if (area.IsEmpty()) return true;
+  const std::uint32_t format = s->obj.iBitmapFormat;
+  if (format == BMF_24BPP || format == BMF_32BPP) {
+    const int bytes = format == BMF_24BPP ? 3 : 4;
+    const std::uint8_t c[4] = {static_cast<std::uint8_t>(iColor), static_cast<std::uint8_t>(iColor >> 8),
+                               static_cast<std::uint8_t>(iColor >> 16), static_cast<std::uint8_t>(iColor >> 24)};
+    const bool plain = c[0] == c[1] && c[1] == c[2] && (bytes == 3 || c[2] == c[3]);
+    for (int y = area.top; y < area.bottom; ++y) {
+      std::uint8_t* p = RowOf(s->obj, y) + static_cast<std::ptrdiff_t>(area.left) * bytes;
+      if (plain) {
+        std::memset(p, c[0], static_cast<std::size_t>(area.Width()) * bytes);
+        continue;
+      }
+      for (int x = area.left; x < area.right; ++x, p += bytes) std::memcpy(p, c, bytes);
+    }
+  } else if (format == BMF_1BPP) {
+    for (int y = area.top; y < area.bottom; ++y)
+      for (int x = area.left; x < area.right; ++x) {
+        std::uint8_t& b = RowOf(s->obj, y)[x / 8];
+        const std::uint8_t bit = static_cast<std::uint8_t>(0x80 >> (x % 8));
+        b = (iColor & 1) ? (b | bit) : (b & ~bit);
+      }
+  } else {
+    return Fail(ERROR_NOT_SUPPORTED);
+  }
+  if (!s->shadow.IsNull()) CopyToShadow(*s, area);
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Palettes
+
+Hpalette EngCreatePalette(std::uint32_t iMode, std::uint32_t cColors, const std::uint32_t* pulColors,
+                          std::uint32_t, std::uint32_t, std::uint32_t) {
+  if (iMode != PAL_INDEXED && iMode != PAL_BITFIELDS && iMode != PAL_RGB && iMode != PAL_BGR) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  auto p = new (std::nothrow) EngPalette;
+  if (!p) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
+  }
+  p->mode = iMode;
+  if (iMode == PAL_INDEXED && pulColors) p->colors.assign(pulColors, pulColors + cColors);
+  return p;
+}
+
+DdiBool EngDeletePalette(Hpalette hpal) {
+  if (!hpal) return Fail(ERROR_INVALID_PARAMETER);
+  delete hpal;
+  return true;
+}
+
+std::uint32_t EngPaletteMode(Hpalette hpal) { return hpal ? hpal->mode : 0; }
+
+// ---------------------------------------------------------------------------------------------
+// The spooler
+
+DdiBool EngWritePrinter(Printer* printer, const void* buffer, std::uint32_t size, std::uint32_t* written) {
+  if (written) *written = 0;
+  if (!printer || (!buffer && size)) return Fail(ERROR_INVALID_PARAMETER);
+  std::uint32_t count = 0;
+  const bool ok = printer->WritePrinter(ConstByteSpan(static_cast<const std::uint8_t*>(buffer), size), count);
+  if (written) *written = ok ? count : 0;
+  return ok;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Drawing
+
+DdiBool EngBitBlt(SurfObj* dst, SurfObj* src, SurfObj*, ClipObj* clip, XlateObj* xlate, Rect* prclTrg,
+                  Point* pptlSrc, Point*, BrushObj* brush, Point* pptlBrush, std::uint32_t rop4) {
+  if (!prclTrg) return Fail(ERROR_INVALID_PARAMETER);
+  const Rect dest = prclTrg->Normalized();
+  const Point from = pptlSrc ? *pptlSrc : Point{};
+  const Rect srcRect{from.x, from.y, from.x + dest.Width(), from.y + dest.Height()};
+  return Blit(dst, src, clip, xlate, dest, srcRect, brush, pptlBrush, static_cast<std::uint8_t>(rop4 & 0xFF),
+              COLORONCOLOR);
+}
+
+DdiBool EngCopyBits(SurfObj* dst, SurfObj* src, ClipObj* clip, XlateObj* xlate, Rect* prclDest, Point* pptlSrc) {
+  return EngBitBlt(dst, src, nullptr, clip, xlate, prclDest, pptlSrc, nullptr, nullptr, nullptr, 0xCCCC);
+}
+
+DdiBool EngStretchBlt(SurfObj* dst, SurfObj* src, SurfObj*, ClipObj* clip, XlateObj* xlate, ColorAdjustmentRec*,
+                      Point*, Rect* prclDest, Rect* prclSrc, Point*, std::uint32_t iMode) {
+  if (!prclDest || !prclSrc) return Fail(ERROR_INVALID_PARAMETER);
+  return Blit(dst, src, clip, xlate, *prclDest, *prclSrc, nullptr, nullptr, 0xCC, static_cast<int>(iMode));
+}
+
+DdiBool EngStretchBltROP(SurfObj* dst, SurfObj* src, SurfObj*, ClipObj* clip, XlateObj* xlate,
+                         ColorAdjustmentRec*, Point*, Rect* prclDest, Rect* prclSrc, Point*, std::uint32_t iMode,
+                         BrushObj* brush, std::uint32_t rop4) {
+  if (!prclDest || !prclSrc) return Fail(ERROR_INVALID_PARAMETER);
+  return Blit(dst, src, clip, xlate, *prclDest, *prclSrc, brush, nullptr, static_cast<std::uint8_t>(rop4 & 0xFF),
+              static_cast<int>(iMode));
+}
+
+// Rotated blits, alpha blending, gradients, colour-keyed blits and text arrive with the layers
+// that produce them; nothing records them yet.
+DdiBool EngPlgBlt(SurfObj*, SurfObj*, SurfObj*, ClipObj*, XlateObj*, ColorAdjustmentRec*, Point*, FixPoint*, Rect*,
+                  Point*, std::uint32_t) {
+  return Fail(ERROR_NOT_SUPPORTED);
+}
+DdiBool EngAlphaBlend(SurfObj*, SurfObj*, ClipObj*, XlateObj*, Rect*, Rect*, std::uint32_t) {
+  return Fail(ERROR_NOT_SUPPORTED);
+}
+DdiBool EngGradientFill(SurfObj*, ClipObj*, XlateObj*, TriVertex*, std::uint32_t, void*, std::uint32_t, Rect*, Point*,
+                        std::uint32_t) {
+  return Fail(ERROR_NOT_SUPPORTED);
+}
+DdiBool EngTransparentBlt(SurfObj*, SurfObj*, ClipObj*, XlateObj*, Rect*, Rect*, std::uint32_t, std::uint32_t) {
+  return Fail(ERROR_NOT_SUPPORTED);
+}
+DdiBool EngTextOut(SurfObj*, StrObj*, FontObj*, ClipObj*, Rect*, Rect*, BrushObj*, BrushObj*, Point*, std::uint32_t) {
+  return Fail(ERROR_NOT_SUPPORTED);
+}
+
+DdiBool EngPaint(SurfObj* pso, ClipObj* clip, BrushObj* brush, Point* pptlBrushOrg, std::uint32_t mix) {
+  if (!clip) return Fail(ERROR_INVALID_PARAMETER);
+  Rect bounds = clip->iDComplexity == DC_TRIVIAL ? Rect{0, 0, std::numeric_limits<int>::max() / 2,
+                                                        std::numeric_limits<int>::max() / 2}
+                                                 : clip->rclBounds;
+  return DrawOn(pso, clip, bounds, [&](RasterBackend& raster, DrawAttributes& attrs, EngSurface& s) {
+    if (!BrushOf(brush, s, attrs.brush)) return Fail(ERROR_INVALID_PARAMETER);
+    if (pptlBrushOrg) attrs.brushOrigin = *pptlBrushOrg;
+    const Rect all = attrs.clip->Box();
+    raster.PatBlt(all, std::uint32_t{Rop2ToRop3Index(MixToRop2(mix))} << 16, attrs.brush, attrs);
+    return true;
+  });
+}
+
+DdiBool EngLineTo(SurfObj* pso, ClipObj* clip, BrushObj* brush, std::int32_t x1, std::int32_t y1, std::int32_t x2,
+                  std::int32_t y2, Rect*, std::uint32_t mix) {
+  Rect bounds{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2) + 1, std::max(y1, y2) + 1};
+  return DrawOn(pso, clip, bounds, [&](RasterBackend& raster, DrawAttributes& attrs, EngSurface& s) {
+    PenOf(nullptr, PenColorOf(brush, s), attrs);
+    attrs.rop2 = MixToRop2(mix);
+    raster.LineTo(Point{x1, y1}, Point{x2, y2}, 0, attrs);
+    return true;
+  });
+}
+
+DdiBool EngStrokePath(SurfObj* pso, PathObj* ppo, ClipObj* clip, XformObj*, BrushObj* brush, Point* pptlBrushOrg,
+                      LineAttrs* plineattrs, std::uint32_t mix) {
+  std::optional<DevicePath> path = PathOf(ppo);
+  if (!path) return Fail(ERROR_INVALID_PARAMETER);
+  const double width = plineattrs && (plineattrs->fl & LA_GEOMETRIC) ? plineattrs->elWidth : 1.0;
+  const double miter = plineattrs ? std::max(1.0f, plineattrs->eMiterLimit) : 1.0;
+  return DrawOn(pso, clip, PathBounds(*path, width * miter), [&](RasterBackend& raster, DrawAttributes& attrs,
+                                                                  EngSurface& s) {
+    PenOf(plineattrs, PenColorOf(brush, s), attrs);
+    if (pptlBrushOrg) attrs.brushOrigin = *pptlBrushOrg;
+    attrs.rop2 = MixToRop2(mix);
+    raster.StrokePath(*path, attrs);
+    return true;
+  });
+}
+
+DdiBool EngFillPath(SurfObj* pso, PathObj* ppo, ClipObj* clip, BrushObj* brush, Point* pptlBrushOrg,
+                    std::uint32_t mix, std::uint32_t flOptions) {
+  std::optional<DevicePath> path = PathOf(ppo);
+  if (!path) return Fail(ERROR_INVALID_PARAMETER);
+  return DrawOn(pso, clip, PathBounds(*path, 1), [&](RasterBackend& raster, DrawAttributes& attrs, EngSurface& s) {
+    if (!BrushOf(brush, s, attrs.brush)) return Fail(ERROR_INVALID_PARAMETER);
+    if (pptlBrushOrg) attrs.brushOrigin = *pptlBrushOrg;
+    attrs.rop2 = MixToRop2(mix);
+    attrs.polyFillMode = (flOptions & FP_WINDINGMODE) ? WINDING : ALTERNATE;
+    raster.FillPath(*path, attrs);
+    return true;
+  });
+}
+
+DdiBool EngStrokeAndFillPath(SurfObj* pso, PathObj* ppo, ClipObj* clip, XformObj*, BrushObj* stroke,
+                             LineAttrs* plineattrs, BrushObj* fill, Point* pptlBrushOrg, std::uint32_t mixFill,
+                             std::uint32_t flOptions) {
+  std::optional<DevicePath> path = PathOf(ppo);
+  if (!path) return Fail(ERROR_INVALID_PARAMETER);
+  const double width = plineattrs && (plineattrs->fl & LA_GEOMETRIC) ? plineattrs->elWidth : 1.0;
+  const double miter = plineattrs ? std::max(1.0f, plineattrs->eMiterLimit) : 1.0;
+  return DrawOn(pso, clip, PathBounds(*path, width * miter), [&](RasterBackend& raster, DrawAttributes& attrs,
+                                                                  EngSurface& s) {
+    if (!BrushOf(fill, s, attrs.brush)) return Fail(ERROR_INVALID_PARAMETER);
+    if (pptlBrushOrg) attrs.brushOrigin = *pptlBrushOrg;
+    attrs.rop2 = MixToRop2(mixFill);
+    attrs.polyFillMode = (flOptions & FP_WINDINGMODE) ? WINDING : ALTERNATE;
+    raster.FillPath(*path, attrs);
+    PenOf(plineattrs, PenColorOf(stroke, s), attrs);
+    raster.StrokePath(*path, attrs);
+    return true;
+  });
+}
+
+}  // namespace plat

@@ -1,0 +1,237 @@
+// Engine services: surfaces, erasing, the drawing fallbacks on 24-bit band bitmaps, path and clip
+// objects, and the spooler write.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/ddi/engine_objects.h"
+#include "platform/ddi/engine_services.h"
+#include "platform/spool/last_error.h"
+#include "platform/spool/printer.h"
+
+namespace plat {
+namespace {
+
+// A 24-bit top-down band bitmap on an RGB-palette device, as the printer driver makes it.
+class BandBitmap : public testing::Test {
+ protected:
+  void SetUp() override {
+    palette_ = EngCreatePalette(PAL_RGB, 0, nullptr, 0, 0, 0);
+    device_.palette = palette_;
+    bitmap_ = EngCreateBitmap(Size{10, 6}, 32, BMF_24BPP, BMF_TOPDOWN, nullptr);
+    ASSERT_TRUE(bitmap_);
+    ASSERT_TRUE(EngAssociateSurface(bitmap_, &device_, 0));
+    so_ = EngLockSurface(bitmap_);
+    Rect all{0, 0, 10, 6};
+    ASSERT_TRUE(EngEraseSurface(so_, &all, 0xFFFFFFFF));
+  }
+  void TearDown() override {
+    EngUnlockSurface(so_);
+    EXPECT_TRUE(EngDeleteSurface(bitmap_));
+    EngDeletePalette(palette_);
+  }
+  // Red, green, blue bytes of a pixel.
+  std::vector<int> Pixel(int x, int y) const {
+    const auto* p = static_cast<const std::uint8_t*>(so_->pvScan0) + y * so_->lDelta + x * 3;
+    return {p[0], p[1], p[2]};
+  }
+
+  EngDevice device_;
+  Hpalette palette_ = nullptr;
+  Hsurf bitmap_ = nullptr;
+  SurfObj* so_ = nullptr;
+};
+
+TEST(EngSurfaces, BitmapLayoutFollowsFormatStrideAndDirection) {
+  Hsurf top = EngCreateBitmap(Size{5, 3}, 0, BMF_24BPP, BMF_TOPDOWN, nullptr);
+  Hsurf bottom = EngCreateBitmap(Size{5, 3}, 20, BMF_24BPP, 0, nullptr);
+  ASSERT_TRUE(top && bottom);
+  EXPECT_EQ(top->obj.lDelta, 16);  // 15 bytes padded to 4
+  EXPECT_EQ(top->obj.pvScan0, top->obj.pvBits);
+  EXPECT_EQ(bottom->obj.lDelta, -20);
+  EXPECT_EQ(static_cast<std::uint8_t*>(bottom->obj.pvScan0), static_cast<std::uint8_t*>(bottom->obj.pvBits) + 40);
+  EXPECT_EQ(bottom->obj.cjBits, 60u);
+  EXPECT_TRUE(EngDeleteSurface(top));
+  EXPECT_TRUE(EngDeleteSurface(bottom));
+  // A deleted handle is refused, not followed.
+  EXPECT_FALSE(EngDeleteSurface(top));
+  EXPECT_EQ(EngLockSurface(top), nullptr);
+}
+
+TEST(EngSurfaces, RefusesImpossibleBitmaps) {
+  using Case = std::tuple<Size, int, std::uint32_t>;
+  for (auto [size, stride, format] : {Case{Size{0, 5}, 0, BMF_24BPP}, Case{Size{5, 5}, 14, BMF_24BPP},
+                                      Case{Size{5, 5}, 0, 99u}, Case{Size{70000, 70000}, 0, BMF_24BPP}}) {
+    SetLastError(0);
+    EXPECT_EQ(EngCreateBitmap(size, stride, format, BMF_TOPDOWN, nullptr), nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+  }
+}
+
+TEST(EngSurfaces, DeviceSurfaceTakesHooksAndBanding) {
+  EngDevice device;
+  device.dhpdev = &device;
+  Hsurf s = EngCreateDeviceSurface(&device, Size{100, 50}, BMF_24BPP);
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->obj.iType, STYPE_DEVICE);
+  EXPECT_TRUE(EngAssociateSurface(s, &device, 0x3A5FF));
+  EXPECT_TRUE(EngMarkBandingSurface(s));
+  EXPECT_EQ(s->hooks, 0x3A5FFu);
+  EXPECT_TRUE(s->banding);
+  EXPECT_EQ(s->obj.dhpdev, &device);
+  // Nothing to draw on: the engine says so instead of drawing nowhere.
+  Rect r{0, 0, 10, 10};
+  SurfObj* so = EngLockSurface(s);
+  EXPECT_FALSE(EngEraseSurface(so, &r, 0));
+  EngUnlockSurface(so);
+  EngDeleteSurface(s);
+}
+
+TEST_F(BandBitmap, FallbackFillsWriteRedGreenBlueBytes) {
+  const Brush brush = Brush::Solid(Rgb(10, 20, 30));
+  BrushObj bo;
+  bo.iSolidColor = ColorToIndex(brush.color, true);
+  EXPECT_EQ(bo.iSolidColor, 0x1E140Au);
+  Rect target{2, 1, 5, 3};
+  Point origin{0, 0};
+  ASSERT_TRUE(EngBitBlt(so_, nullptr, nullptr, nullptr, nullptr, &target, nullptr, nullptr, &bo, &origin, 0xF0F0));
+  EXPECT_EQ(Pixel(2, 1), (std::vector<int>{10, 20, 30}));
+  EXPECT_EQ(Pixel(4, 2), (std::vector<int>{10, 20, 30}));
+  EXPECT_EQ(Pixel(5, 2), (std::vector<int>{255, 255, 255}));
+  EXPECT_EQ(Pixel(2, 3), (std::vector<int>{255, 255, 255}));
+}
+
+TEST_F(BandBitmap, FallbacksKeepToTheClip) {
+  BrushObj black;
+  black.iSolidColor = 0;
+  Region clipRegion = Region::Combine(Region::FromRect({0, 0, 2, 6}), Region::FromRect({8, 0, 10, 6}), RGN_OR);
+  ClipObjHolder clip(clipRegion);
+  EXPECT_EQ(clip.get()->iDComplexity, DC_COMPLEX);
+  Rect all{0, 0, 10, 6};
+  ASSERT_TRUE(EngBitBlt(so_, nullptr, nullptr, clip.get(), nullptr, &all, nullptr, nullptr, &black, nullptr, 0xF0F0));
+  EXPECT_EQ(Pixel(1, 3)[0], 0);
+  EXPECT_EQ(Pixel(9, 3)[0], 0);
+  EXPECT_EQ(Pixel(5, 3)[0], 255);
+  EXPECT_EQ(ClipObjRects(clip.get()).size(), 2u);
+}
+
+TEST_F(BandBitmap, FallbackLinesPathsAndSourceBlits) {
+  BrushObj black;
+  black.iSolidColor = 0;
+  ASSERT_TRUE(EngLineTo(so_, nullptr, &black, 0, 0, 9, 0, nullptr, R2_COPYPEN));
+  EXPECT_EQ(Pixel(8, 0)[0], 0);
+  EXPECT_EQ(Pixel(9, 0)[0], 255);  // the end pixel is left out
+
+  DevicePath square;
+  square.MoveTo(FixPoint::FromPoint({1, 2}));
+  square.LineTo(FixPoint::FromPoint({4, 2}));
+  square.LineTo(FixPoint::FromPoint({4, 5}));
+  square.LineTo(FixPoint::FromPoint({1, 5}));
+  square.CloseFigure();
+  PathObjHolder path(square);
+  ASSERT_TRUE(EngFillPath(so_, path.get(), nullptr, &black, nullptr, R2_COPYPEN, FP_ALTERNATEMODE));
+  EXPECT_EQ(Pixel(2, 3)[0], 0);
+  EXPECT_EQ(Pixel(6, 3)[0], 255);
+
+  // A monochrome source: its black bits take the text colour, white bits the background.
+  Bitmap mono = Bitmap::Create(2, 1, 1);
+  mono.SetPixel(0, 0, 0);
+  mono.SetPixel(1, 0, Rgb(255, 255, 255));
+  Hsurf src = CreateSourceSurface(mono);
+  SurfObj* srcSo = EngLockSurface(src);
+  const std::uint32_t table[2] = {ColorToIndex(Rgb(200, 0, 0), true), ColorToIndex(Rgb(0, 0, 200), true)};
+  XlateObj xlate;
+  xlate.cEntries = 2;
+  xlate.pulXlate = table;
+  Rect dest{7, 4, 9, 5};
+  Point from{0, 0};
+  ASSERT_TRUE(EngCopyBits(so_, srcSo, nullptr, &xlate, &dest, &from));
+  EXPECT_EQ(Pixel(7, 4), (std::vector<int>{200, 0, 0}));
+  EXPECT_EQ(Pixel(8, 4), (std::vector<int>{0, 0, 200}));
+  EngUnlockSurface(srcSo);
+  EngDeleteSurface(src);
+}
+
+TEST(EngObjects, PathRecordsCarrySubpathFlagsAndBezierRuns) {
+  DevicePath p;
+  p.MoveTo({0, 0});
+  p.LineTo({16, 0});
+  p.BezierTo({32, 0}, {32, 16}, {32, 32});
+  p.LineTo({0, 32});
+  p.CloseFigure();
+  p.MoveTo({100, 100});
+  p.LineTo({200, 100});
+  PathObjHolder holder(p);
+  PathObj* po = holder.get();
+  EXPECT_EQ(po->fl, PO_BEZIERS);
+  PathObjEnumStart(po);
+  struct Rec {
+    std::uint32_t flags;
+    std::uint32_t count;
+    FixPoint first;
+  };
+  std::vector<Rec> records;
+  PathData d;
+  bool more = true;
+  while (more) {
+    more = PathObjEnum(po, &d);
+    records.push_back({d.flags, d.count, d.pptfx[0]});
+  }
+  ASSERT_EQ(records.size(), 4u);
+  EXPECT_EQ(records[0].flags, PD_BEGINSUBPATH);
+  EXPECT_EQ(records[0].count, 2u);
+  EXPECT_EQ(records[1].flags, PD_BEZIERS);
+  EXPECT_EQ(records[1].count, 3u);
+  EXPECT_EQ(records[2].flags, PD_ENDSUBPATH | PD_CLOSEFIGURE);
+  EXPECT_EQ(records[2].count, 1u);  // the closed figure does not repeat its first point
+  EXPECT_EQ(records[3].flags, PD_BEGINSUBPATH | PD_ENDSUBPATH);
+  EXPECT_EQ(records[3].first, (FixPoint{100, 100}));
+  EXPECT_FALSE(PathObjEnum(po, &d));
+  EXPECT_EQ(d.count, 0u);
+}
+
+TEST(EngObjects, Rop2MapsToThePatternRop3) {
+  EXPECT_EQ(Rop2ToRop3Index(R2_COPYPEN), 0xF0);
+  EXPECT_EQ(Rop2ToRop3Index(R2_NOP), 0xAA);
+  EXPECT_EQ(Rop2ToRop3Index(R2_NOT), 0x55);
+  EXPECT_EQ(Rop2ToRop3Index(R2_XORPEN), 0x5A);
+  EXPECT_EQ(Rop2ToRop3Index(R2_BLACK), 0x00);
+  EXPECT_EQ(Rop2ToRop3Index(R2_WHITE), 0xFF);
+  EXPECT_EQ(Rop2ToRop3Index(R2_MASKPEN), 0xA0);
+}
+
+class ChunkPrinter : public Printer {
+ public:
+  std::optional<PrinterInfo> GetInfo() const override { return PrinterInfo{}; }
+  std::uint32_t GetPrinterData(std::u16string_view, std::uint32_t&, std::vector<std::uint8_t>&) const override {
+    return ERROR_FILE_NOT_FOUND;
+  }
+  std::uint32_t SetPrinterData(std::u16string_view, std::uint32_t, ConstByteSpan) override { return 0; }
+  bool WritePrinter(ConstByteSpan bytes, std::uint32_t& written) override {
+    if (fail) {
+      SetLastError(ERROR_PRINT_CANCELLED);
+      return false;
+    }
+    written = static_cast<std::uint32_t>(std::min<std::size_t>(bytes.size(), 3));
+    return true;
+  }
+  bool fail = false;
+};
+
+TEST(EngWritePrinter, ReportsShortWritesAndFailures) {
+  ChunkPrinter printer;
+  const std::uint8_t bytes[5] = {1, 2, 3, 4, 5};
+  std::uint32_t written = 99;
+  EXPECT_TRUE(EngWritePrinter(&printer, bytes, 5, &written));
+  EXPECT_EQ(written, 3u);
+  printer.fail = true;
+  EXPECT_FALSE(EngWritePrinter(&printer, bytes, 5, &written));
+  EXPECT_EQ(written, 0u);
+  EXPECT_EQ(GetLastError(), ERROR_PRINT_CANCELLED);
+  EXPECT_FALSE(EngWritePrinter(nullptr, bytes, 5, &written));
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+}
+
+}  // namespace
+}  // namespace plat
