@@ -40,8 +40,22 @@ void ShowDesktopMessage(std::u16string_view caption, std::u16string_view text, s
   plat::DebugLog(std::u16string(caption) + u": " + std::u16string(text));
 }
 
-std::u16string DriverString(int id) {
+std::u16string DriverString(int id, ModelId model) {
   switch (id) {
+    case 329:
+      if (model == ModelId::A7)
+        return u"The total print length exceeds 78.74 inch. \nOutput one copy at a time. \n"
+               u"* Total print length = Sheet length x No. of print copies";
+      return std::u16string(u"The total print length exceeds 2 m. \nOutput one copy at a time. \n"
+                            u"* Total print length = ") +
+             (model == ModelId::W4 ? u"Sheet length" : u"Outputting length") + u" x No. of print copies";
+    case 432: return u"Abnormal OutMode";
+    case 476:
+      return u"The start points of the cut-shape are out of the printable area. \n"
+             u"Set the start point within the printable area.";
+    case 477:
+      return u"The total of the start point and print job size exceed the printable area.  \n"
+             u"Set the start point and print job size within the printable length.";
     case 343: return std::u16string(kMemoryText) + u"[E01%d]";
     case 344: return std::u16string(kMemoryText) + u"[E02%d]";
     case 345: return std::u16string(kMemoryText) + u"[E03%d]";

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "driver/ui/model_table.h"
+
 inline constexpr std::uint32_t MB_ICONERROR = 0x10;
 inline constexpr std::uint32_t MB_ICONWARNING = 0x30;
 inline constexpr std::uint32_t MB_SETFOREGROUND = 0x10000;
@@ -19,5 +21,5 @@ void SetDesktopMessageSink(DesktopMessageSink sink);
 // Shows the message and waits for the answer, which nobody here needs.
 void ShowDesktopMessage(std::u16string_view caption, std::u16string_view text, std::uint32_t style);
 
-// A text of the driver's string table by id; empty for an unknown id.
-std::u16string DriverString(int id);
+// A text of the driver's string table by id, as the given build words it; empty for an unknown id.
+std::u16string DriverString(int id, ModelId model = ModelId::K9);

@@ -1,5 +1,7 @@
 #include "driver/graphics/device_lifecycle.h"
 
+#include "driver/graphics/pjl/pjl_header.h"
+
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -172,22 +174,6 @@ bool CreatePaletteAndState(PrinterPdev& pdev) {
 }
 
 // The output-style word the job header and the job file use (bits of the job kind).
-std::uint32_t OutputStyle(const PrinterPdev& pdev) {
-  const std::int64_t flags = Ext(pdev, F::extAppFlags);
-  const bool a7 = pdev.model->id == ModelId::A7;
-  std::uint32_t style = 0;
-  if (flags & 0x4) style |= 0x0400;
-  else if (flags & 0x8) style |= 0x0800;
-  else style |= Ext(pdev, F::extOutputMode) == 1 ? 0x0100 : 0x0200;
-  if (flags & 0x1) style |= 0x10;
-  if ((flags & 0x2) || (!a7 && (flags & 0x10))) style |= 0x01;
-  if (!a7 && (flags & 0x10)) style |= 0x20;
-  if (Ext(pdev, F::extCutPrintableArea)) style |= 0x08;
-  if (Ext(pdev, F::extLaminateRibbon)) style |= 0x02;
-  if (Ext(pdev, F::extLaminateFilm)) style |= 0x04;
-  return style;
-}
-
 void DeletePdev(PrinterPdev* pdev) {
   pdev->tag = 0;
   pdev->closingTag = 0;
@@ -291,11 +277,12 @@ bool SetupStreamState(PrinterPdev& pdev, int phase) {
     case 1:
       s.cutResolution = pdev.settings.resolutionX;
       // The raster writer copes without its row buffers (it falls back to row method 2).
-      if (s.seedRow.Allocate(0x10000)) s.deltaRow.Allocate(0x10000);
-      if (!s.deltaRow) s.seedRow.Free();
-      s.seedLength = 0;
-      s.currentMethod = -1;
-      s.outputStyle = OutputStyle(pdev);
+      try {
+        s.rows = std::make_unique<pcl::RowCompressionState>();
+      } catch (const std::bad_alloc&) {
+        s.rows.reset();
+      }
+      s.outputStyle = qlgdi::ComputeOutputStyle(pdev.working->ext());
       s.pagesEnded = 0;
       s.outputEnabled = 1;
       s.pathWriterState = 1;
@@ -303,8 +290,7 @@ bool SetupStreamState(PrinterPdev& pdev, int phase) {
       SetJobFilePath(pdev);
       break;
     case 2:
-      s.seedRow.Free();
-      s.deltaRow.Free();
+      s.rows.reset();
       if (s.jobFile) {
         std::fclose(s.jobFile);
         s.jobFile = nullptr;

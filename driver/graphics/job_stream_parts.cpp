@@ -1,8 +1,12 @@
 #include "driver/graphics/job_stream_parts.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
+#include "driver/graphics/desktop_message.h"
+#include "driver/graphics/job_writer.h"
+#include "driver/graphics/pjl/pjl_header.h"
 #include "driver/graphics/stream_writers.h"
 
 namespace {
@@ -43,21 +47,40 @@ bool IsProcessColourPage(const PrinterPdev& pdev) {
 }
 
 void WritePjlJobHeader(PrinterPdev& pdev) {
+  StreamState& s = pdev.stream;
+  qlgdi::PjlDeviceValues device;
+  device.printerName.assign(pdev.printerName.data(),
+                            std::find(pdev.printerName.begin(), pdev.printerName.end(), u'\0'));
+  device.pageWidthTenthMm = pdev.geometry.pageWidth;
+  device.pageHeightTenthMm = pdev.geometry.pageHeight;
+  device.pageWidthDots = pdev.geometry.pageWidthDots;
+  device.pageHeightDots = pdev.geometry.pageHeightDots;
+  device.resolution = pdev.resolution[0];
+  device.outputStyle = s.outputStyle;
+  device.copies = pdev.settings.copies;
+  const qlgdi::PjlJobHeader header = qlgdi::BuildPjlJobHeader(pdev.working->ext(), device);
+  s.appPageCount = header.keptAppPageCount;
+  if (!header.outputAllowed) {
+    // The pages are still rendered, but only the job end reaches the printer.
+    s.outputEnabled = 0;
+    s.fileOutput = 0;
+  }
+  if (header.messageId != 0)
+    ShowDesktopMessage(device.printerName, DriverString(int(header.messageId), pdev.model->id),
+                       MB_ICONWARNING | MB_SETFOREGROUND);
   if (BitmapTestOutput(pdev)) {
     if (IsPrintOnly(pdev)) WriteBitmapHeaders(pdev);
     return;
   }
+  if (!s.fileOutput && s.outputEnabled) SpoolWrite(pdev, header.record.data(), std::uint32_t(header.record.size()));
   OpenJobFile(pdev);
-  // The PJL lines and the job-information record follow here.
+  WriteText(pdev, header.header);
 }
 
 void BeginPclRaster(PrinterPdev& pdev) {
   if (BitmapTestOutput(pdev)) return;
   StreamState& s = pdev.stream;
-  if (s.seedRow) std::fill_n(s.seedRow.data(), s.seedRow.size(), std::uint8_t{0});
-  s.seedLength = 0;
-  s.deltaState = 0;
-  s.currentMethod = -1;
+  if (s.rows) s.rows->Reset();
   if (!IsApplicationJob(pdev) && s.pagesEnded > 0) s.outputEnabled = 0;
   const bool a7 = pdev.model->id == ModelId::A7;
   if (!a7 && (IsLastPlanePageOfApplicationJob(pdev) || IsProcessColourJob(pdev))) return;
@@ -67,7 +90,7 @@ void BeginPclRaster(PrinterPdev& pdev) {
     WriteText(pdev, Printf("\33&u%dD", pdev.resolution[0]));
     if (a7) return;
     const std::int64_t compression = Ext(pdev, F::extCompression);
-    const bool seed = static_cast<bool>(s.seedRow);
+    const bool seed = s.rows != nullptr;
     if (compression == 0 || (compression == 2 && seed))
       WriteText(pdev, "\33*b0M");
     else if (!(compression == 3 && seed))

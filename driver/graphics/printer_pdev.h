@@ -12,6 +12,7 @@
 #include <string>
 
 #include "driver/graphics/graphics_model.h"
+#include "driver/graphics/pcl/row_compression.h"
 #include "driver/ui/devmode_handling.h"
 #include "platform/ddi/ddi_types.h"
 
@@ -120,11 +121,9 @@ struct StreamState {
   std::int32_t outputEnabled = 0;
   std::uint32_t pathWriterState = 0;
   std::array<std::int32_t, 3> errorDiffusion{};
-  // Row compression of the raster writer.
-  ZeroBlock seedRow, deltaRow;
-  std::int32_t seedLength = 0;
-  std::int32_t deltaState = 0;
-  std::int32_t currentMethod = -1;
+  // Row compression of the raster writer; null when its buffers could not be had (rows then go
+  // out with PackBits).
+  std::unique_ptr<pcl::RowCompressionState> rows;
   // Job file.
   std::uint16_t fileOutput = 0;
   std::array<char, 260> jobFilePath{};

@@ -3,9 +3,11 @@
 // can take them in short pieces or refuse them), DEVMODEs of a model with chosen settings, and a
 // device enabled through the engine on the driver core linked into the test.
 
+#include <gtest/gtest.h>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -98,5 +100,22 @@ inline void ApplicationJob(DevmodeRecord& r, int outputMode, int flags, int page
 
 // The driver core of one model, enabled through the engine as a library would be.
 std::unique_ptr<plat::GraphicsDriver> CoreDriver(ModelId id);
+
+// A print job's stream starts with its job header: the 128-byte job-information record (to the
+// spooler only) and the @PJL SET lines, up to the first page's language switch. Returns what
+// follows the header, after checking that the header is there.
+inline std::string AfterJobHeader(const std::string& stream, bool withRecord) {
+  const std::size_t record = withRecord ? 128 : 0;
+  const std::size_t pages = stream.find("@PJL ENTER LANGUAGE");
+  EXPECT_NE(pages, std::string::npos);
+  if (pages == std::string::npos || stream.size() < record) return stream;
+  if (withRecord) {
+    EXPECT_EQ(stream.substr(0, 2), std::string("\x01\x00", 2));
+  }
+  const std::string_view start = "\33%-12345X@PJL SET MACHINE";
+  EXPECT_EQ(stream.compare(record, start.size(), start), 0);
+  EXPECT_EQ(stream[pages - 1], '\n');
+  return stream.substr(pages);
+}
 
 inline PrinterPdev& PdevOf(const plat::DriverDevice& device) { return *static_cast<PrinterPdev*>(device.dhpdev()); }

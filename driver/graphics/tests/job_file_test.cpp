@@ -71,13 +71,14 @@ TEST_F(JobFileTest, SuccessiveJobsAccumulateInOneFile) {
     ASSERT_TRUE(device);
     PrintOnePage(*device);
   }
-  EXPECT_EQ(Read(file), job);
+  const std::string first = Read(file);
+  EXPECT_EQ(AfterJobHeader(first, false), job);  // no job-information record in a file
   {
     auto device = Enable(file, 1, 0);
     ASSERT_TRUE(device);
     PrintOnePage(*device);
   }
-  EXPECT_EQ(Read(file), job + job);
+  EXPECT_EQ(Read(file), first + first);
   EXPECT_TRUE(printer_.data.empty());  // nothing went to the spooler
   EXPECT_TRUE(messages_.empty());
 }

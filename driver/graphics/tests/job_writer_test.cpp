@@ -98,7 +98,7 @@ TEST_F(JobWriterTest, TheFirstJobDataOpensTheJobAndThePage) {
   EXPECT_EQ(pdev_->jobStatus, kJobHeaderWritten | kPageStarted);
   EXPECT_EQ(pdev_->pageNumber, 1);
   ASSERT_TRUE(FlushJobBuffer(*pdev_));
-  EXPECT_EQ(printer_.Text(), "@PJL ENTER LANGUAGE=PCL\n\33*t400R\33&u400D\33*b2MDATA");
+  EXPECT_EQ(AfterJobHeader(printer_.Text(), true), "@PJL ENTER LANGUAGE=PCL\n\33*t400R\33&u400D\33*b2MDATA");
   // Opened once: the next write adds only its bytes.
   ASSERT_TRUE(WriteJobText(*pdev_, bytes, 4));
   ASSERT_TRUE(FlushJobBuffer(*pdev_));

@@ -67,12 +67,16 @@ TEST(PrintRoad, TwoRecordedPagesThroughTheLoadedDriver) {
       "DrvEndDoc", "DrvDisableSurface", "DrvDisablePDEV"};
   EXPECT_EQ(calls, expected);
 
-  // Each page: the raster start at the end of its first band, the page end after its last band;
-  // the job end after the last page. Nothing is written before the first band is done.
+  // The job header, then each page: the raster start at the end of its first band, the page end
+  // after its last band; the job end after the last page. Nothing is written before the first
+  // band is done.
   const std::string page = "@PJL ENTER LANGUAGE=PCL\n\33*t400R\33&u400D\33*b2M\f";
-  EXPECT_EQ(printer.Text(), page + page + "\33%-12345X");
-  // Every page end and the job end flush the buffer.
-  EXPECT_EQ(printer.callSizes, (std::vector<std::size_t>{page.size(), page.size(), 9}));
+  const std::string text = printer.Text();
+  EXPECT_EQ(AfterJobHeader(text, true), page + page + "\33%-12345X");
+  // The record and the header lines wait in the buffer with the first page; every page end and
+  // the job end flush it.
+  const std::size_t header = text.size() - 2 * page.size() - 9;
+  EXPECT_EQ(printer.callSizes, (std::vector<std::size_t>{header + page.size(), page.size(), 9}));
 }
 
 }  // namespace

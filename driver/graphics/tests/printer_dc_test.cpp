@@ -63,8 +63,10 @@ TEST(PrinterDc, PrintsADocumentThroughTheStoresDriverToThePort) {
   ASSERT_TRUE(monitor);
   auto* state = monitor->Function<plat::testing::TestMonitorState*()>(plat::testing::kTestMonitorState)();
   EXPECT_EQ(state->lastJobId, job);
-  EXPECT_EQ(state->received, expected.size());
-  EXPECT_EQ(state->hash, Fnv1a(expected));
+  ASSERT_LE(state->received, state->head.size());
+  const std::string stream(state->head.begin(), state->head.begin() + std::ptrdiff_t(state->received));
+  EXPECT_EQ(AfterJobHeader(stream, true), expected);
+  EXPECT_EQ(state->hash, Fnv1a(stream));
   // The bar of each page went to the band it lies in: band 0 on the first page, band 1 on the second.
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "DrvBitBlt"), 2);
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "DrvNextBand"), 8);

@@ -68,7 +68,10 @@ plat::MonitorBool WritePort(plat::PortHandle, const std::uint8_t* bytes, std::ui
   if (g_state.failAfter != 0 && g_state.received >= g_state.failAfter) return Fail(plat::monitor_error::kTimeout);
   std::uint32_t n = count;
   if (g_state.maxTake != 0 && n > g_state.maxTake) n = g_state.maxTake;
-  for (std::uint32_t i = 0; i < n; ++i) g_state.hash = (g_state.hash ^ bytes[i]) * 1099511628211ull;
+  for (std::uint32_t i = 0; i < n; ++i) {
+    g_state.hash = (g_state.hash ^ bytes[i]) * 1099511628211ull;
+    if (g_state.received + i < g_state.head.size()) g_state.head[g_state.received + i] = bytes[i];
+  }
   g_state.received += n;
   *written = n;
   return 1;
