@@ -91,14 +91,14 @@ void RasterizeSpotBand(const RasterBand& band, PageRasterSize page, const Raster
   const DitherMatrix matrix = GrayDitherFor(settings, walk.flags);
   const bool block = settings.model == ModelId::A7 && !output.bitmapRow;
   if (block) {
-    int first = walk.rowCount;
+    int first = 0;  // a band with no row on the page still makes an (empty) block
     for (int r = 0; r < walk.rowCount; ++r) {
       if (walk.Wanted(band, page, r)) {
         first = walk.PageRow(band, page, r);
         break;
       }
     }
-    BeginBandBlock(state, method, first == walk.rowCount ? 0 : first, output);
+    BeginBandBlock(state, method, first, output);
   }
   std::uint8_t* row = state.row();
   for (int r = 0; r < walk.rowCount; ++r) {
