@@ -21,6 +21,7 @@ struct RowWalk {
   unsigned flags = kDirPortrait;
   int rowCount = 0;   // printer rows of the band
   int rowLength = 0;  // dots of each printer row
+  mutable int blockFirst_ = -kGatherColumns - 1;  // first band column of the gathered block
 
   RowWalk(const RasterBand& band, const RasterSettings& settings) {
     if (settings.orientation == 1) {
@@ -44,14 +45,17 @@ struct RowWalk {
     return kind != Kind::ColumnsDown || band.x + Column(band, r) < page.width;
   }
 
-  // The pixels of printer row r; rotated rows are gathered into the state's column buffer.
+  // The pixels of printer row r; rotated rows come from the state's block of gathered columns.
   const std::uint8_t* Pixels(const RasterBand& band, int r, BandRasterState& state) const {
-    switch (kind) {
-      case Kind::Rows: return band.bits + band.rowDelta * r;
-      case Kind::ColumnsUp: GatherColumnUp(band, r, state.column()); return state.column();
-      case Kind::ColumnsDown: GatherColumnDown(band, Column(band, r), state.column()); return state.column();
+    if (kind == Kind::Rows) return band.bits + band.rowDelta * r;
+    const int column = Column(band, r);
+    if (column < blockFirst_ || column >= blockFirst_ + kGatherColumns) {
+      // Printer rows walk the columns left to right (upwards) or right to left (downwards).
+      blockFirst_ = kind == Kind::ColumnsUp ? column : std::max(0, column - kGatherColumns + 1);
+      const int count = std::min(kGatherColumns, band.width - blockFirst_);
+      GatherColumns(band, blockFirst_, count, kind == Kind::ColumnsUp, state.columns(), kColumnBlockStride);
     }
-    return nullptr;
+    return state.columns() + std::size_t(column - blockFirst_) * kColumnBlockStride;
   }
 
   // Page position of the row's first pixel, which sets the matrix phase.
@@ -186,21 +190,30 @@ void RasterizeProcessBand(const RasterBand& band, PageRasterSize page, const Ras
 
 }  // namespace
 
-BandRasterState::BandRasterState() : row_(pcl::kMaxRowBytes), column_(std::size_t(kMaxColumnPixels) * 3) {}
+BandRasterState::BandRasterState()
+    : row_(pcl::kMaxRowBytes), columns_(kColumnBlockStride * kGatherColumns) {}
 
 std::uint8_t* BandRasterState::plane(InkPlane p) {
   if (!planes_) planes_ = std::make_unique_for_overwrite<std::uint8_t[]>(kPlaneCapacity * kInkPlaneCount);
   return planes_.get() + kPlaneCapacity * std::size_t(p);
 }
 
+void GatherColumns(const RasterBand& band, int first, int count, bool upwards, std::uint8_t* out,
+                   std::size_t columnStride) {
+  const std::uint8_t* row = band.bits + (upwards ? band.rowDelta * (band.height - 1) : 0) + std::ptrdiff_t(first) * 3;
+  const std::ptrdiff_t step = upwards ? -band.rowDelta : band.rowDelta;
+  for (int j = 0; j < band.height; ++j, row += step) {
+    std::uint8_t* to = out + std::size_t(j) * 3;
+    for (int i = 0; i < count; ++i, to += columnStride) std::memcpy(to, row + i * 3, 3);
+  }
+}
+
 void GatherColumnDown(const RasterBand& band, int column, std::uint8_t* out) {
-  const std::uint8_t* p = band.bits + std::ptrdiff_t(column) * 3;
-  for (int j = 0; j < band.height; ++j, p += band.rowDelta, out += 3) std::memcpy(out, p, 3);
+  GatherColumns(band, column, 1, false, out, 0);
 }
 
 void GatherColumnUp(const RasterBand& band, int column, std::uint8_t* out) {
-  const std::uint8_t* p = band.bits + band.rowDelta * (band.height - 1) + std::ptrdiff_t(column) * 3;
-  for (int j = 0; j < band.height; ++j, p -= band.rowDelta, out += 3) std::memcpy(out, p, 3);
+  GatherColumns(band, column, 1, true, out, 0);
 }
 
 bool IsProcessColourBand(const RasterSettings& settings, const RasterJob& job) {

@@ -41,6 +41,12 @@ struct RasterJob {
 
 // Longest printer row: a gathered column is held in 64 KB of 3-byte pixels.
 inline constexpr int kMaxColumnPixels = 21845;
+// Rotated bands are gathered this many columns at a time, so the band is read row by row rather
+// than once per column across every row.
+inline constexpr int kGatherColumns = 16;
+// Bytes from one gathered column to the next: room for kMaxColumnPixels, offset by five cache
+// lines so the columns of a block do not all fall into the same cache sets.
+inline constexpr std::size_t kColumnBlockStride = 16 * 4096 + 320;
 // A page plane holds at most this many bytes; rows past it are not kept.
 inline constexpr std::size_t kPlaneCapacity = 16u * 1024 * 1024;
 
@@ -65,14 +71,15 @@ class BandRasterState {
   pcl::RowCompressionState rowState;
 
   std::uint8_t* row() { return row_.data(); }
-  std::uint8_t* column() { return column_.data(); }
+  // kGatherColumns gathered columns, kColumnBlockStride bytes apart.
+  std::uint8_t* columns() { return columns_.data(); }
   // The plane block is taken on the first process-colour page only: spot-colour devices never
   // need its 64 MB.
   std::uint8_t* plane(InkPlane p);
 
  private:
   std::vector<std::uint8_t> row_;     // one dithered row
-  std::vector<std::uint8_t> column_;  // one gathered column of 3-byte pixels
+  std::vector<std::uint8_t> columns_;
   std::unique_ptr<std::uint8_t[]> planes_;
 };
 
@@ -94,6 +101,9 @@ struct RasterOutput {
 // Copies column `column` of the band into `out` as 3-byte pixels, top to bottom or bottom to top.
 void GatherColumnDown(const RasterBand& band, int column, std::uint8_t* out);
 void GatherColumnUp(const RasterBand& band, int column, std::uint8_t* out);
+// The same for `count` columns from `first` on; column i goes to out + i * columnStride bytes.
+void GatherColumns(const RasterBand& band, int first, int count, bool upwards, std::uint8_t* out,
+                   std::size_t columnStride);
 
 // True when the band is rendered into the four ink planes rather than as gray rows.
 bool IsProcessColourBand(const RasterSettings& settings, const RasterJob& job);

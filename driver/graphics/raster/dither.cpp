@@ -28,41 +28,36 @@ struct Shift {
 };
 constexpr Shift kPlaneShift[kInkPlaneCount] = {{1, 1}, {0, 7}, {7, 1}, {0, 0}};
 
-// The one dither loop: `ink(pixel)` gives the ink amount before brightness.
-template <class InkFn>
-std::size_t DitherRow(const DitherMatrix& m, int brightness, int* errorSum, std::uint8_t* out,
-                      const std::uint8_t* pixels, int count, int x, int y, unsigned flags, Shift shift, InkFn ink) {
-  if (count <= 0) return 0;
-  const unsigned rowMask = unsigned(m.rows - 1);
-  const unsigned colMask = unsigned(m.cols - 1);
-  const bool alongRow = (flags & kDirAlongRow) != 0;
-  // Row of the matrix for a row stepping through columns; the column for one stepping through rows.
-  const unsigned fixedRow = (unsigned(y) + unsigned(shift.rows)) & rowMask;
-  const unsigned fixedCol = (unsigned(x) + unsigned(shift.cols)) & colMask;
-  const unsigned firstCol = fixedCol;
-  const unsigned firstRow = fixedRow;
-  const std::uint8_t* rowCells = m.cells ? m.cells + std::size_t(fixedRow) * unsigned(m.cols) : nullptr;
+inline int PlaneInkOf(const std::uint8_t* rgb, InkPlane plane, ColorInk mode) {
+  const int r = rgb[0], g = rgb[1], b = rgb[2];
+  const bool neutral = r == g && g == b;
+  if (neutral && mode.ucrOff == 0) return plane == InkPlane::Black ? 255 - r : 0;
+  switch (plane) {
+    case InkPlane::Yellow: return 255 - b;
+    case InkPlane::Magenta: return 255 - g;
+    case InkPlane::Cyan: return 255 - r;
+    case InkPlane::Black: break;
+  }
+  const int m = std::max({r, g, b});
+  int k;
+  if (mode.kFormula == 0) k = 255 - m;
+  else if (mode.kFormula == 1) k = (255 - m) * (255 - m) * (255 - m) / 65025;
+  else k = 255 - 2 * m;
+  return std::clamp(k, 0, 255);
+}
 
+// Packs dots most significant bit first. `ink(pixel)` gives the ink amount before brightness,
+// `dot(k, v)` decides pixel k with ink v after brightness.
+template <class InkFn, class DotFn>
+std::size_t PackRow(std::uint8_t* out, const std::uint8_t* pixels, int count, int brightness, InkFn ink, DotFn dot) {
   std::size_t written = 0;
   unsigned byte = 0;
   int bit = 7;
-  int sum = errorSum ? *errorSum : 0;
   for (int k = 0; k < count; ++k, pixels += 3) {
     const int amount = ink(pixels);
-    bool dot = false;
     // No ink wanted means no dot: brightness and a high running sum must not put ink on white.
-    if (amount > 0) {
-      const int v = std::clamp(amount + brightness, 0, 255);
-      if (!m.cells) {
-        dot = sum + v >= 128;
-        sum += dot ? v - 255 : v;
-      } else if (alongRow) {
-        dot = v >= rowCells[(firstCol + unsigned(k)) & colMask];
-      } else {
-        dot = v >= m.cells[std::size_t((firstRow + unsigned(k)) & rowMask) * unsigned(m.cols) + fixedCol];
-      }
-    }
-    byte |= unsigned(dot) << bit;
+    const bool set = amount > 0 && dot(k, std::clamp(amount + brightness, 0, 255));
+    byte |= unsigned(set) << bit;
     if (--bit < 0) {
       out[written++] = std::uint8_t(byte);
       byte = 0;
@@ -70,8 +65,39 @@ std::size_t DitherRow(const DitherMatrix& m, int brightness, int* errorSum, std:
     }
   }
   if (bit != 7) out[written++] = std::uint8_t(byte);
-  if (errorSum) *errorSum = sum;
   return written;
+}
+
+template <class InkFn>
+std::size_t DitherRow(const DitherMatrix& m, int brightness, int* errorSum, std::uint8_t* out,
+                      const std::uint8_t* pixels, int count, int x, int y, unsigned flags, Shift shift, InkFn ink) {
+  if (count <= 0) return 0;
+  if (!m.cells) {
+    int sum = errorSum ? *errorSum : 0;
+    const std::size_t n = PackRow(out, pixels, count, brightness, ink, [&sum](int, int v) {
+      const bool set = sum + v >= 128;
+      sum += set ? v - 255 : v;
+      return set;
+    });
+    if (errorSum) *errorSum = sum;
+    return n;
+  }
+  const unsigned rowMask = unsigned(m.rows - 1);
+  const unsigned colMask = unsigned(m.cols - 1);
+  const unsigned row = (unsigned(y) + unsigned(shift.rows)) & rowMask;
+  const unsigned col = (unsigned(x) + unsigned(shift.cols)) & colMask;
+  if (flags & kDirAlongRow) {
+    // The row steps through the columns of one matrix row.
+    const std::uint8_t* cells = m.cells + std::size_t(row) * unsigned(m.cols);
+    return PackRow(out, pixels, count, brightness, ink,
+                   [cells, col, colMask](int k, int v) { return v >= cells[(col + unsigned(k)) & colMask]; });
+  }
+  // The row steps through the rows of one matrix column.
+  const std::uint8_t* cells = m.cells + col;
+  const unsigned stride = unsigned(m.cols);
+  return PackRow(out, pixels, count, brightness, ink, [cells, row, rowMask, stride](int k, int v) {
+    return v >= cells[((row + unsigned(k)) & rowMask) * stride];
+  });
 }
 
 }  // namespace
@@ -130,23 +156,7 @@ DitherMatrix ColorDitherFor(const RasterSettings& s, unsigned flags) {
   return kFlatMatrix;
 }
 
-int PlaneInk(const std::uint8_t* rgb, InkPlane plane, ColorInk mode) {
-  const int r = rgb[0], g = rgb[1], b = rgb[2];
-  const bool neutral = r == g && g == b;
-  if (neutral && mode.ucrOff == 0) return plane == InkPlane::Black ? 255 - r : 0;
-  switch (plane) {
-    case InkPlane::Yellow: return 255 - b;
-    case InkPlane::Magenta: return 255 - g;
-    case InkPlane::Cyan: return 255 - r;
-    case InkPlane::Black: break;
-  }
-  const int m = std::max({r, g, b});
-  int k;
-  if (mode.kFormula == 0) k = 255 - m;
-  else if (mode.kFormula == 1) k = (255 - m) * (255 - m) * (255 - m) / 65025;
-  else k = 255 - 2 * m;
-  return std::clamp(k, 0, 255);
-}
+int PlaneInk(const std::uint8_t* rgb, InkPlane plane, ColorInk mode) { return PlaneInkOf(rgb, plane, mode); }
 
 std::size_t DitherGrayRow(const DitherMatrix& matrix, int brightness, int& errorSum, std::uint8_t* out,
                           const std::uint8_t* pixels, int count, int x, int y, unsigned flags) {
@@ -159,8 +169,22 @@ std::size_t DitherColorRow(const ColorDither& d, std::uint8_t* out, const std::u
   const Shift shift = d.samePhase ? Shift{0, 0} : kPlaneShift[int(plane)];
   // Colour planes have no running sum; a matrix-less setting falls back to the flat threshold.
   const DitherMatrix matrix = d.matrix.errorThreshold() ? kFlatMatrix : d.matrix;
+  // One loop per plane, so the separation is not chosen again for every pixel.
+  switch (plane) {
+    case InkPlane::Yellow:
+      return DitherRow(matrix, d.brightness, nullptr, out, pixels, count, x, y, flags, shift,
+                       [ink = d.ink](const std::uint8_t* p) { return PlaneInkOf(p, InkPlane::Yellow, ink); });
+    case InkPlane::Magenta:
+      return DitherRow(matrix, d.brightness, nullptr, out, pixels, count, x, y, flags, shift,
+                       [ink = d.ink](const std::uint8_t* p) { return PlaneInkOf(p, InkPlane::Magenta, ink); });
+    case InkPlane::Cyan:
+      return DitherRow(matrix, d.brightness, nullptr, out, pixels, count, x, y, flags, shift,
+                       [ink = d.ink](const std::uint8_t* p) { return PlaneInkOf(p, InkPlane::Cyan, ink); });
+    case InkPlane::Black:
+      break;
+  }
   return DitherRow(matrix, d.brightness, nullptr, out, pixels, count, x, y, flags, shift,
-                   [plane, ink = d.ink](const std::uint8_t* p) { return PlaneInk(p, plane, ink); });
+                   [ink = d.ink](const std::uint8_t* p) { return PlaneInkOf(p, InkPlane::Black, ink); });
 }
 
 }  // namespace qlgdi
