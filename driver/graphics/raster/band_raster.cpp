@@ -21,7 +21,7 @@ struct RowWalk {
   unsigned flags = kDirPortrait;
   int rowCount = 0;   // printer rows of the band
   int rowLength = 0;  // dots of each printer row
-  mutable int blockFirst_ = -kGatherColumns - 1;  // first band column of the gathered block
+  mutable int blockFirst = -kGatherColumns - 1;  // first band column of the gathered block
 
   RowWalk(const RasterBand& band, const RasterSettings& settings) {
     if (settings.orientation == 1) {
@@ -49,13 +49,13 @@ struct RowWalk {
   const std::uint8_t* Pixels(const RasterBand& band, int r, BandRasterState& state) const {
     if (kind == Kind::Rows) return band.bits + band.rowDelta * r;
     const int column = Column(band, r);
-    if (column < blockFirst_ || column >= blockFirst_ + kGatherColumns) {
+    if (column < blockFirst || column >= blockFirst + kGatherColumns) {
       // Printer rows walk the columns left to right (upwards) or right to left (downwards).
-      blockFirst_ = kind == Kind::ColumnsUp ? column : std::max(0, column - kGatherColumns + 1);
-      const int count = std::min(kGatherColumns, band.width - blockFirst_);
-      GatherColumns(band, blockFirst_, count, kind == Kind::ColumnsUp, state.columns(), kColumnBlockStride);
+      blockFirst = kind == Kind::ColumnsUp ? column : std::max(0, column - kGatherColumns + 1);
+      const int count = std::min(kGatherColumns, band.width - blockFirst);
+      GatherColumns(band, blockFirst, count, kind == Kind::ColumnsUp, state.columns(), kColumnBlockStride);
     }
-    return state.columns() + std::size_t(column - blockFirst_) * kColumnBlockStride;
+    return state.columns() + std::size_t(column - blockFirst) * kColumnBlockStride;
   }
 
   // Page position of the row's first pixel, which sets the matrix phase.
@@ -75,16 +75,16 @@ struct RowWalk {
 
 // Every band of the A7 build is a raster block of its own, placed at its first printer row. The
 // row state starts afresh with each block, so the block's first row never leans on a seed the
-// printer may have dropped at the raster start.
+// printer may have dropped at the raster start; delta rows therefore open with method 0.
 void BeginBandBlock(BandRasterState& state, pcl::RowMethod method, int firstRow, const RasterOutput& output) {
   state.rowState.Reset();
   switch (method) {
-    case pcl::RowMethod::Unencoded: Write(output, "\33*b0M"); break;
-    case pcl::RowMethod::DeltaRow: Write(output, state.rowState.deltaState() == 0 ? "\33*b0M" : "\33*b3M"); break;
+    case pcl::RowMethod::Unencoded:
+    case pcl::RowMethod::DeltaRow: Write(output, "\33*b0M"); break;
     case pcl::RowMethod::PackBits: Write(output, "\33*b2M"); break;
     case pcl::RowMethod::Adaptive: break;  // the row sender announces each method itself
   }
-  char text[32];
+  char text[40];
   std::snprintf(text, sizeof text, "\33*p0X\33*p%dY\33*r1A", std::max(firstRow, 0));
   Write(output, text);
 }

@@ -83,9 +83,10 @@ class BandRasterState {
   std::unique_ptr<std::uint8_t[]> planes_;
 };
 
-// Where the rasteriser's output goes. `write` takes every job-stream byte; the plane-page hooks
-// frame each plane of a process-colour page (the device writes the PCL page start and the form
-// feed). The optional hooks replace the normal path when set.
+// Where the rasteriser's output goes. `write` takes every job-stream byte and must be set unless
+// both bitmap hooks are. The plane-page hooks frame each plane of a process-colour page: the
+// device writes the PCL page start (announcing PackBits, in which the plane rows are sent) and
+// the form feed. The optional hooks replace the normal path when set.
 struct RasterOutput {
   pcl::ByteSink write;
   std::function<void(InkPlane)> beginPlanePage;
@@ -109,7 +110,11 @@ void GatherColumns(const RasterBand& band, int first, int count, bool upwards, s
 bool IsProcessColourBand(const RasterSettings& settings, const RasterJob& job);
 
 // Renders one finished band of a print-only page and sends its rows (spot colour) or adds them
-// to the page planes, sending the planes once the page is complete (process colour).
+// to the page planes, sending the planes once the page is complete (process colour). Spot rows
+// go out in the row method of the compression setting; the page start that announced it is the
+// device's. A7 bands are framed as raster blocks of their own. Process-colour rows are put at
+// their place along the tape, so "Clock Dir 270" pages, whose bands come from the right, are
+// rendered too; a page plane sends when all of the page's rows are in.
 void RasterizeBand(const RasterBand& band, PageRasterSize page, const RasterSettings& settings, const RasterJob& job,
                    BandRasterState& state, const RasterOutput& output);
 

@@ -142,6 +142,34 @@ TEST(RasterizeBandTest, ClockDir90And270GiveRowsInOppositeOrderWithOppositeDotOr
   }
 }
 
+TEST(RasterizeBandTest, RotatedRowsAreTheBandColumnsForAnyBandWidth) {
+  std::mt19937 random(11);
+  for (int width : {1, 15, 16, 17, 40, 70}) {
+    for (int rotate90 : {1, 0}) {
+      TestBand band(width, 19);
+      std::vector<std::vector<bool>> black(width, std::vector<bool>(19));
+      for (int x = 0; x < width; ++x)
+        for (int y = 0; y < 19; ++y)
+          if (random() % 4 == 0) {
+            band.Set(x, y, 0, 0, 0);
+            black[x][y] = true;
+          }
+      Capture capture;
+      BandRasterState state;
+      RasterizeBand(band.At(0, 0), {width, 19}, Spot(ModelId::K9, 2, rotate90), {}, state, capture.output);
+      const Rows rows = capture.Decoded(1);
+      ASSERT_EQ(rows.size(), std::size_t(width));
+      for (int r = 0; r < width; ++r) {
+        // "Clock Dir 90": column r read upwards; "Clock Dir 270": column width - 1 - r downwards.
+        const int column = rotate90 == 1 ? r : width - 1 - r;
+        std::vector<bool> expected(19);
+        for (int k = 0; k < 19; ++k) expected[k] = black[column][rotate90 == 1 ? 18 - k : k];
+        EXPECT_EQ(RowBits(rows[r], 19), expected) << "width " << width << " rotate90 " << rotate90 << " row " << r;
+      }
+    }
+  }
+}
+
 // A band with a bit of everything: gradients, flat gray, blank rows and repeated rows.
 TestBand MixedBand(int width, int height) {
   TestBand band(width, height);
