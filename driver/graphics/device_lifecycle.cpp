@@ -1,5 +1,6 @@
 #include "driver/graphics/device_lifecycle.h"
 
+#include "driver/graphics/color/color_matching.h"
 #include "driver/graphics/pjl/pjl_header.h"
 
 #include <algorithm>
@@ -278,9 +279,14 @@ bool SetupStreamState(PrinterPdev& pdev, int phase) {
       s.cutResolution = pdev.settings.resolutionX;
       // The raster writer copes without its row buffers (it falls back to row method 2).
       try {
-        s.rows = std::make_unique<pcl::RowCompressionState>();
+        s.raster = std::make_unique<qlgdi::BandRasterState>();
       } catch (const std::bad_alloc&) {
-        s.rows.reset();
+        s.raster.reset();
+      }
+      if (pdev.working->model().colourManagement && Ext(pdev, F::extIcmMethod) == qlgdi::kIcmMethodDriver) {
+        s.colorTransform = qlgdi::SetUpColorMatching(pdev.working->model().profiles, int(Ext(pdev, F::extIcmIntent)),
+                                                     int(Ext(pdev, F::extIcmProfile)));
+        s.colorWork.assign(std::size_t{1} << 20, 0);  // the plane buffer the bands are matched through
       }
       s.outputStyle = qlgdi::ComputeOutputStyle(pdev.working->ext());
       s.pagesEnded = 0;
@@ -290,7 +296,9 @@ bool SetupStreamState(PrinterPdev& pdev, int phase) {
       SetJobFilePath(pdev);
       break;
     case 2:
-      s.rows.reset();
+      s.raster.reset();
+      s.colorTransform.reset();
+      s.colorWork.clear();
       if (s.jobFile) {
         std::fclose(s.jobFile);
         s.jobFile = nullptr;

@@ -7,6 +7,7 @@
 #include "driver/graphics/desktop_message.h"
 #include "driver/graphics/job_writer.h"
 #include "driver/graphics/pjl/pjl_header.h"
+#include "driver/graphics/raster/rgb_band_matching.h"
 #include "driver/graphics/stream_writers.h"
 
 namespace {
@@ -80,7 +81,10 @@ void WritePjlJobHeader(PrinterPdev& pdev) {
 void BeginPclRaster(PrinterPdev& pdev) {
   if (BitmapTestOutput(pdev)) return;
   StreamState& s = pdev.stream;
-  if (s.rows) s.rows->Reset();
+  if (s.raster) {
+    s.raster->rowState.Reset();
+    s.raster->BeginPage();
+  }
   if (!IsApplicationJob(pdev) && s.pagesEnded > 0) s.outputEnabled = 0;
   const bool a7 = pdev.model->id == ModelId::A7;
   if (!a7 && (IsLastPlanePageOfApplicationJob(pdev) || IsProcessColourJob(pdev))) return;
@@ -90,7 +94,7 @@ void BeginPclRaster(PrinterPdev& pdev) {
     WriteText(pdev, Printf("\33&u%dD", pdev.resolution[0]));
     if (a7) return;
     const std::int64_t compression = Ext(pdev, F::extCompression);
-    const bool seed = s.rows != nullptr;
+    const bool seed = s.raster != nullptr;
     if (compression == 0 || (compression == 2 && seed))
       WriteText(pdev, "\33*b0M");
     else if (!(compression == 3 && seed))
@@ -150,5 +154,34 @@ void RasterizeBand(PrinterPdev& pdev) {
     WriteBitmapTestBand(pdev);
     return;
   }
-  // The band's printer rows (dither, row compression) are produced here.
+  StreamState& s = pdev.stream;
+  const BandBitmapDescriptor& bitmap = pdev.bandBitmap;
+  if (!s.raster || !bitmap.bits) return;
+  const BandEntry& entry = pdev.bandTable[static_cast<std::size_t>(pdev.bands.current)];
+  qlgdi::RasterBand band;
+  band.bits = const_cast<std::uint8_t*>(bitmap.bits);  // colour matching converts the band in place
+  band.x = entry.x;
+  band.y = entry.y;
+  band.width = entry.contentWidth;
+  band.height = entry.contentHeight;
+  band.rowDelta = bitmap.stride;
+  const qlgdi::PageRasterSize page{pdev.bands.fullWidth, pdev.bands.fullHeight};
+  const qlgdi::RasterJob job{IsApplicationJob(pdev), IsLastPlanePageOfApplicationJob(pdev)};
+  qlgdi::RasterOutput output;
+  output.write = [&pdev](std::span<const std::uint8_t> bytes) {
+    WriteJobStream(pdev, bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+  };
+  output.beginPlanePage = [&pdev](qlgdi::InkPlane) {
+    WriteText(pdev, "@PJL ENTER LANGUAGE=PCL\n");
+    WriteText(pdev, Printf("\33*t%dR", pdev.resolution[0]));
+    WriteText(pdev, Printf("\33&u%dD", pdev.resolution[0]));
+    WriteText(pdev, "\33*b2M");
+  };
+  output.endPlanePage = [&pdev](qlgdi::InkPlane) { WriteText(pdev, "\f"); };
+  if (ExtOr(pdev, F::extIcmMethod, 0) == qlgdi::kIcmMethodDriver && ExtOr(pdev, F::extAssignProfile, 0) == 1) {
+    output.matchColors = [&s](const qlgdi::RasterBand& b) {
+      return qlgdi::MatchRgbBandColors(s.colorTransform.get(), b, s.colorWork);
+    };
+  }
+  qlgdi::RasterizeBand(band, page, qlgdi::RasterSettings::FromExtDMode(pdev.working->ext()), job, *s.raster, output);
 }

@@ -8,11 +8,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 #include <optional>
 #include <string>
 
 #include "driver/graphics/graphics_model.h"
-#include "driver/graphics/pcl/row_compression.h"
+#include "driver/graphics/raster/band_raster.h"
+#include "platform/color/color_transform.h"
 #include "driver/ui/devmode_handling.h"
 #include "platform/ddi/ddi_types.h"
 
@@ -121,9 +123,12 @@ struct StreamState {
   std::int32_t outputEnabled = 0;
   std::uint32_t pathWriterState = 0;
   std::array<std::int32_t, 3> errorDiffusion{};
-  // Row compression of the raster writer; null when its buffers could not be had (rows then go
-  // out with PackBits).
-  std::unique_ptr<pcl::RowCompressionState> rows;
+  // The band rasteriser with its row compression state; null when its buffers could not be had
+  // (the page start then announces PackBits and no rows are rendered).
+  std::unique_ptr<qlgdi::BandRasterState> raster;
+  // Colour matching of process-colour bands, when the job asks the driver for it.
+  std::unique_ptr<plat::ColorTransform> colorTransform;
+  std::vector<std::uint8_t> colorWork;
   // Job file.
   std::uint16_t fileOutput = 0;
   std::array<char, 260> jobFilePath{};

@@ -9,6 +9,7 @@
 #include "driver/graphics/desktop_message.h"
 #include "driver/graphics/job_stream_parts.h"
 #include "driver/graphics/stream_writers.h"
+#include "driver/graphics/pcl/tests/pcl_raster_reader.h"
 #include "driver/graphics/tests/gdi_test_support.h"
 
 namespace {
@@ -65,14 +66,17 @@ class JobFileTest : public testing::Test {
 
 TEST_F(JobFileTest, SuccessiveJobsAccumulateInOneFile) {
   const fs::path file = dir_ / "jobs.prn";
-  const std::string job = "@PJL ENTER LANGUAGE=PCL\n\33*t400R\33&u400D\33*b2M\f\33%-12345X";
   {
     auto device = Enable(file, 1, 0);
     ASSERT_TRUE(device);
     PrintOnePage(*device);
   }
   const std::string first = Read(file);
-  EXPECT_EQ(AfterJobHeader(first, false), job);  // no job-information record in a file
+  // No job-information record in a file; an empty page is all blank rows.
+  const std::string pages = AfterJobHeader(first, false);
+  EXPECT_TRUE(pages.starts_with("@PJL ENTER LANGUAGE=PCL\n\33*t400R\33&u400D\33*b2M"));
+  EXPECT_TRUE(pages.ends_with("\f\33%-12345X"));
+  for (const auto& row : pcltest::ReadRasterRows(pages).rows) EXPECT_TRUE(row.empty());
   {
     auto device = Enable(file, 1, 0);
     ASSERT_TRUE(device);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/graphics/pcl/tests/pcl_raster_reader.h"
 #include "driver/graphics/tests/gdi_test_support.h"
 #include "platform/gdi/dc.h"
 
@@ -67,16 +68,54 @@ TEST(PrintRoad, TwoRecordedPagesThroughTheLoadedDriver) {
       "DrvEndDoc", "DrvDisableSurface", "DrvDisablePDEV"};
   EXPECT_EQ(calls, expected);
 
-  // The job header, then each page: the raster start at the end of its first band, the page end
-  // after its last band; the job end after the last page. Nothing is written before the first
-  // band is done.
-  const std::string page = "@PJL ENTER LANGUAGE=PCL\n\33*t400R\33&u400D\33*b2M\f";
+  // The job header, then each page: the raster start at the end of its first band, its printer
+  // rows, the page end after its last band; the job end after the last page.
   const std::string text = printer.Text();
-  EXPECT_EQ(AfterJobHeader(text, true), page + page + "\33%-12345X");
-  // The record and the header lines wait in the buffer with the first page; every page end and
-  // the job end flush it.
-  const std::size_t header = text.size() - 2 * page.size() - 9;
-  EXPECT_EQ(printer.callSizes, (std::vector<std::size_t>{header + page.size(), page.size(), 9}));
+  const std::string pagesText = AfterJobHeader(text, true);
+  ASSERT_TRUE(pagesText.starts_with("@PJL ENTER LANGUAGE=PCL\n\33*t400R\33&u400D\33*b2M"));
+  ASSERT_TRUE(pagesText.ends_with("\f\33%-12345X"));
+  EXPECT_EQ(printer.callSizes.back(), 9u);  // the job end flushes on its own
+
+  // Decoded by the test's own raster reader, the rows are the page's columns read from the
+  // bottom up ("Clock Dir 90" on a landscape label): printer row = page x, dot = 1573 - page y.
+  const auto pages = pcltest::ReadRasterPages(pagesText);
+  ASSERT_EQ(pages.size(), 2u);
+  auto dots = [](const std::vector<std::uint8_t>& row) {
+    std::vector<int> set;
+    for (std::size_t i = 0; i < row.size() * 8; ++i)
+      if (row[i / 8] & (0x80 >> (i % 8))) set.push_back(int(i));
+    return set;
+  };
+  auto run = [](int first, int last) {
+    std::vector<int> v;
+    for (int i = first; i <= last; ++i) v.push_back(i);
+    return v;
+  };
+  const auto& page1 = pages[0].rows;
+  ASSERT_EQ(page1.size(), 6400u);
+  for (int x = 0; x < 6400; ++x) {
+    std::vector<int> expected;
+    if (x >= 100 && x < 400) expected = run(1573 - 199, 1573 - 100);  // the black bar
+    else if (x == 2000) expected = run(1573 - 499, 1573 - 10);          // the line
+    else if (x >= 2100 && x < 2108) expected = run(1573 - 107, 1573 - 100);  // the black bitmap
+    ASSERT_EQ(dots(page1[std::size_t(x)]), expected) << "printer row " << x;
+  }
+  // Page 2: the grey ellipse with its black outline; white never prints.
+  const auto& page2 = pages[1].rows;
+  ASSERT_EQ(page2.size(), 6400u);
+  std::size_t inked = 0;
+  for (int x = 0; x < 6400; ++x) {
+    const auto set = dots(page2[std::size_t(x)]);
+    if (x < 5000 || x >= 5400) {
+      EXPECT_TRUE(set.empty()) << "printer row " << x;
+      continue;
+    }
+    for (int d : set) EXPECT_TRUE(d >= 1573 - 500 && d <= 1573 - 100) << x << " " << d;
+    inked += set.size();
+  }
+  // Half-tone grey inside a 400 x 400 box: far fewer dots than a solid ellipse (~125,000).
+  EXPECT_GT(inked, 20000u);
+  EXPECT_LT(inked, 110000u);
 }
 
 }  // namespace

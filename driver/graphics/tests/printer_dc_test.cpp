@@ -2,8 +2,11 @@
 // driver record names the graphics driver, the engine plays each page into it, and the job the
 // driver writes reaches the printer's port whole.
 
+#include <bit>
+
 #include <gtest/gtest.h>
 
+#include "driver/graphics/pcl/tests/pcl_raster_reader.h"
 #include "driver/graphics/tests/gdi_test_support.h"
 #include "platform/base/text.h"
 #include "platform/ddi/printer_dc.h"
@@ -57,15 +60,24 @@ TEST(PrinterDc, PrintsADocumentThroughTheStoresDriverToThePort) {
   }
   ASSERT_TRUE(dc->EndDoc());
 
-  const std::string pageBytes = "@PJL ENTER LANGUAGE=PCL\n\33*t400R\33&u400D\33*b2M\f";
-  const std::string expected = pageBytes + pageBytes + "\33%-12345X";
   auto monitor = Library::Load(FromUtf8(TEST_MONITOR_LIBRARY));
   ASSERT_TRUE(monitor);
   auto* state = monitor->Function<plat::testing::TestMonitorState*()>(plat::testing::kTestMonitorState)();
   EXPECT_EQ(state->lastJobId, job);
   ASSERT_LE(state->received, state->head.size());
   const std::string stream(state->head.begin(), state->head.begin() + std::ptrdiff_t(state->received));
-  EXPECT_EQ(AfterJobHeader(stream, true), expected);
+  const std::string pagesText = AfterJobHeader(stream, true);
+  EXPECT_TRUE(pagesText.starts_with("@PJL ENTER LANGUAGE=PCL\n\33*t400R\33&u400D\33*b2M"));
+  EXPECT_TRUE(pagesText.ends_with("\f\33%-12345X"));
+  // Each page carries its 300 x 100 dot bar and nothing else.
+  const auto pages = pcltest::ReadRasterPages(pagesText);
+  ASSERT_EQ(pages.size(), 2u);
+  for (const auto& page : pages) {
+    std::size_t inked = 0;
+    for (const auto& row : page.rows)
+      for (std::uint8_t b : row) inked += std::size_t(std::popcount(b));
+    EXPECT_EQ(inked, 300u * 100u);
+  }
   EXPECT_EQ(state->hash, Fnv1a(stream));
   // The bar of each page went to the band it lies in: band 0 on the first page, band 1 on the second.
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "DrvBitBlt"), 2);

@@ -20,7 +20,7 @@ struct TestMonitorState {
   std::uint32_t lastJobId = 0;
   std::uint64_t received = 0;
   std::uint64_t hash = 14695981039346656037ull;  // FNV-1a of the bytes taken in the current job
-  std::array<std::uint8_t, 4096> head{};           // the job's first bytes
+  std::array<std::uint8_t, 1 << 20> head{};        // the job's first bytes
 };
 
 using TestMonitorStateFn = TestMonitorState* (*)();

@@ -57,9 +57,9 @@ struct RasterPage {
 };
 
 // Reads "\33*b#M" (method), "\33*b#W" (row data) and "\33*b#Y" (blank rows) and ignores every
-// other escape sequence; stops at the end of the data.
-inline RasterPage ReadRasterRows(const std::string& stream) {
-  RasterPage page;
+// other escape sequence; a form feed outside row data ends a page. Stops at the end of the data.
+inline std::vector<RasterPage> ReadRasterPages(const std::string& stream) {
+  std::vector<RasterPage> pages(1);
   int method = 0;
   std::vector<std::uint8_t> seed;
   auto trimmed = [](std::vector<std::uint8_t> row) {
@@ -68,6 +68,12 @@ inline RasterPage ReadRasterRows(const std::string& stream) {
   };
   std::size_t i = 0;
   while (i < stream.size()) {
+    RasterPage& page = pages.back();
+    if (stream[i] == '\f') {
+      pages.emplace_back();
+      ++i;
+      continue;
+    }
     if (stream.compare(i, 3, "\33*b") != 0) {
       ++i;
       continue;
@@ -94,7 +100,10 @@ inline RasterPage ReadRasterRows(const std::string& stream) {
       i += value;
     }
   }
-  return page;
+  if (pages.size() > 1 && pages.back().rows.empty()) pages.pop_back();
+  return pages;
 }
+
+inline RasterPage ReadRasterRows(const std::string& stream) { return ReadRasterPages(stream).front(); }
 
 }  // namespace pcltest

@@ -1,0 +1,238 @@
+#include "driver/graphics/raster/band_raster.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+namespace qlgdi {
+namespace {
+
+constexpr int kMaxRowDots = int(pcl::kMaxRowBytes * 8);
+
+void Write(const RasterOutput& output, std::string_view text) {
+  if (output.write) output.write({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+}
+
+// How the band's printer rows are read: which surface row or column, in which direction, and
+// where each lands on the page.
+struct RowWalk {
+  enum class Kind { Rows, ColumnsUp, ColumnsDown } kind = Kind::Rows;
+  unsigned flags = kDirPortrait;
+  int rowCount = 0;   // printer rows of the band
+  int rowLength = 0;  // dots of each printer row
+  mutable int blockFirst = -kGatherColumns - 1;  // first band column of the gathered block
+
+  RowWalk(const RasterBand& band, const RasterSettings& settings) {
+    if (settings.orientation == 1) {
+      kind = Kind::Rows;
+      flags = kDirPortrait;
+      rowCount = band.height;
+      rowLength = std::min(band.width, kMaxRowDots);
+    } else {
+      kind = settings.rotate90 == 1 ? Kind::ColumnsUp : Kind::ColumnsDown;
+      flags = settings.rotate90 == 1 ? kDirClock90 : kDirClock270;
+      rowCount = band.width;
+      rowLength = std::min(band.height, kMaxColumnPixels);
+    }
+  }
+
+  // Band column of printer row r (rotated bands).
+  int Column(const RasterBand& band, int r) const { return kind == Kind::ColumnsDown ? band.width - 1 - r : r; }
+
+  // False for a "Clock Dir 270" column at or past the page's right edge.
+  bool Wanted(const RasterBand& band, PageRasterSize page, int r) const {
+    return kind != Kind::ColumnsDown || band.x + Column(band, r) < page.width;
+  }
+
+  // The pixels of printer row r; rotated rows come from the state's block of gathered columns.
+  const std::uint8_t* Pixels(const RasterBand& band, int r, BandRasterState& state) const {
+    if (kind == Kind::Rows) return band.bits + band.rowDelta * r;
+    const int column = Column(band, r);
+    if (column < blockFirst || column >= blockFirst + kGatherColumns) {
+      // Printer rows walk the columns left to right (upwards) or right to left (downwards).
+      blockFirst = kind == Kind::ColumnsUp ? column : std::max(0, column - kGatherColumns + 1);
+      const int count = std::min(kGatherColumns, band.width - blockFirst);
+      GatherColumns(band, blockFirst, count, kind == Kind::ColumnsUp, state.columns(), kColumnBlockStride);
+    }
+    return state.columns() + std::size_t(column - blockFirst) * kColumnBlockStride;
+  }
+
+  // Page position of the row's first pixel, which sets the matrix phase.
+  int X(const RasterBand& band, int r) const { return kind == Kind::Rows ? band.x : band.x + Column(band, r); }
+  int Y(const RasterBand& band, int r) const { return kind == Kind::Rows ? band.y + r : band.y; }
+
+  // Index of the row among the page's printer rows, counted along the tape.
+  int PageRow(const RasterBand& band, PageRasterSize page, int r) const {
+    switch (kind) {
+      case Kind::Rows: return band.y + r;
+      case Kind::ColumnsUp: return band.x + r;
+      case Kind::ColumnsDown: return page.width - 1 - (band.x + Column(band, r));
+    }
+    return -1;
+  }
+};
+
+// Every band of the A7 build is a raster block of its own, placed at its first printer row. The
+// row state starts afresh with each block, so the block's first row never leans on a seed the
+// printer may have dropped at the raster start; delta rows therefore open with method 0.
+void BeginBandBlock(BandRasterState& state, pcl::RowMethod method, int firstRow, const RasterOutput& output) {
+  state.rowState.Reset();
+  switch (method) {
+    case pcl::RowMethod::Unencoded:
+    case pcl::RowMethod::DeltaRow: Write(output, "\33*b0M"); break;
+    case pcl::RowMethod::PackBits: Write(output, "\33*b2M"); break;
+    case pcl::RowMethod::Adaptive: break;  // the row sender announces each method itself
+  }
+  char text[40];
+  std::snprintf(text, sizeof text, "\33*p0X\33*p%dY\33*r1A", std::max(firstRow, 0));
+  Write(output, text);
+}
+
+void RasterizeSpotBand(const RasterBand& band, PageRasterSize page, const RasterSettings& settings,
+                       BandRasterState& state, const RasterOutput& output, const RowWalk& walk) {
+  const pcl::RowMethod method = pcl::RowMethodFor(settings.compression, true);
+  const DitherMatrix matrix = GrayDitherFor(settings, walk.flags);
+  const bool block = settings.model == ModelId::A7 && !output.bitmapRow;
+  if (block) {
+    int first = 0;  // a band with no row on the page still makes an (empty) block
+    for (int r = 0; r < walk.rowCount; ++r) {
+      if (walk.Wanted(band, page, r)) {
+        first = walk.PageRow(band, page, r);
+        break;
+      }
+    }
+    BeginBandBlock(state, method, first, output);
+  }
+  std::uint8_t* row = state.row();
+  for (int r = 0; r < walk.rowCount; ++r) {
+    if (!walk.Wanted(band, page, r)) continue;
+    const std::size_t n = DitherGrayRow(matrix, settings.brightness, state.errorSum, row, walk.Pixels(band, r, state),
+                                        walk.rowLength, walk.X(band, r), walk.Y(band, r), walk.flags);
+    if (output.bitmapRow) {
+      output.bitmapRow({row, n});
+    } else {
+      state.rowState.SendRasterRow({row, pcl::TrimRow({row, n})}, method, output.write);
+    }
+  }
+  if (block) Write(output, "\33*r0B");
+}
+
+void SendPlanes(BandRasterState& state, const PlanePageView& view, const RasterOutput& output) {
+  if (output.bitmapPlanes) {
+    output.bitmapPlanes(view);
+    return;
+  }
+  for (int p = 0; p < kInkPlaneCount; ++p) {
+    const InkPlane plane = InkPlane(p);
+    if (output.beginPlanePage) output.beginPlanePage(plane);
+    // Each plane is a PCL page of its own whose start announces PackBits, so its rows are sent
+    // in PackBits whatever the compression setting: another method would be misread.
+    state.rowState.Reset();
+    for (int r = 0; r < view.rows; ++r) {
+      const std::span<const std::uint8_t> row{view.planes[p] + view.rowBytes * std::size_t(r), view.rowBytes};
+      state.rowState.SendRasterRow(row.first(pcl::TrimRow(row)), pcl::RowMethod::PackBits, output.write);
+    }
+    if (output.endPlanePage) output.endPlanePage(plane);
+  }
+}
+
+void RasterizeProcessBand(const RasterBand& band, PageRasterSize page, const RasterSettings& settings,
+                          BandRasterState& state, const RasterOutput& output, const RowWalk& walk) {
+  if (settings.icmMethod == 3 && settings.assignProfile == 1 && output.matchColors && !output.matchColors(band)) {
+    return;  // a band the colour transform failed on is dropped, not printed unmatched
+  }
+  const bool portrait = walk.kind == RowWalk::Kind::Rows;
+  const int pageRowDots = std::min(portrait ? page.width : page.height, kMaxRowDots);
+  const int pageRows = portrait ? page.height : page.width;
+  if (pageRowDots <= 0 || pageRows <= 0) return;
+  const std::size_t rowBytes = (std::size_t(pageRowDots) + 7) / 8;
+  const int planeRows = int(std::min<std::size_t>(std::size_t(pageRows), kPlaneCapacity / rowBytes));
+  const std::size_t planeSize = rowBytes * std::size_t(planeRows);
+
+  PlanePageView view;
+  view.rowBytes = rowBytes;
+  view.rows = planeRows;
+  std::uint8_t* planes[kInkPlaneCount];
+  for (int p = 0; p < kInkPlaneCount; ++p) planes[p] = state.plane(InkPlane(p));
+  for (int p = 0; p < kInkPlaneCount; ++p) view.planes[p] = planes[p];
+  // Rows a band does not cover must be blank, not what the previous page left.
+  if (state.planeOffset == 0) {
+    for (std::uint8_t* plane : planes) std::memset(plane, 0, planeSize);
+  }
+
+  ColorDither dither;
+  dither.matrix = ColorDitherFor(settings, walk.flags);
+  dither.brightness = settings.brightness;
+  dither.ink = ColorInk{settings.kFormula, settings.ucrOff};
+  dither.samePhase = settings.colorModeG == 1;
+  const int dots = std::min(walk.rowLength, pageRowDots);
+
+  // Rows go to their place on the page, so bands listed from the right ("Clock Dir 270") and
+  // rows past the page's end cannot push the planes out of line.
+  for (int r = 0; r < walk.rowCount; ++r) {
+    const int pageRow = walk.PageRow(band, page, r);
+    if (!walk.Wanted(band, page, r) || pageRow < 0 || pageRow >= planeRows) continue;
+    const std::uint8_t* pixels = walk.Pixels(band, r, state);
+    for (int p = 0; p < kInkPlaneCount; ++p) {
+      std::uint8_t* out = planes[p] + rowBytes * std::size_t(pageRow);
+      const std::size_t n = DitherColorRow(dither, out, pixels, dots, walk.X(band, r), walk.Y(band, r), walk.flags,
+                                           InkPlane(p));
+      std::memset(out + n, 0, rowBytes - n);
+    }
+    state.planeOffset += rowBytes;
+  }
+  if (state.planeOffset >= planeSize) {
+    SendPlanes(state, view, output);
+    state.planeOffset = 0;
+  }
+}
+
+}  // namespace
+
+BandRasterState::BandRasterState()
+    : row_(pcl::kMaxRowBytes), columns_(kColumnBlockStride * kGatherColumns) {}
+
+std::uint8_t* BandRasterState::plane(InkPlane p) {
+  if (!planes_) planes_ = std::make_unique_for_overwrite<std::uint8_t[]>(kPlaneCapacity * kInkPlaneCount);
+  return planes_.get() + kPlaneCapacity * std::size_t(p);
+}
+
+void GatherColumns(const RasterBand& band, int first, int count, bool upwards, std::uint8_t* out,
+                   std::size_t columnStride) {
+  const std::uint8_t* row = band.bits + (upwards ? band.rowDelta * (band.height - 1) : 0) + std::ptrdiff_t(first) * 3;
+  const std::ptrdiff_t step = upwards ? -band.rowDelta : band.rowDelta;
+  for (int j = 0; j < band.height; ++j, row += step) {
+    std::uint8_t* to = out + std::size_t(j) * 3;
+    for (int i = 0; i < count; ++i, to += columnStride) std::memcpy(to, row + i * 3, 3);
+  }
+}
+
+void GatherColumnDown(const RasterBand& band, int column, std::uint8_t* out) {
+  GatherColumns(band, column, 1, false, out, 0);
+}
+
+void GatherColumnUp(const RasterBand& band, int column, std::uint8_t* out) {
+  GatherColumns(band, column, 1, true, out, 0);
+}
+
+bool IsProcessColourBand(const RasterSettings& settings, const RasterJob& job) {
+  if (settings.model == ModelId::A7) return false;
+  return (!job.applicationJob && settings.spotMode == 0) || job.lastApplicationPageWithBit4;
+}
+
+void RasterizeBand(const RasterBand& given, PageRasterSize page, const RasterSettings& settings, const RasterJob& job,
+                   BandRasterState& state, const RasterOutput& output) {
+  if (!given.bits || given.width <= 0 || given.height <= 0) return;
+  RasterBand band = given;
+  // A gathered column holds at most kMaxColumnPixels; the tape is never that wide.
+  if (settings.orientation != 1) band.height = std::min(band.height, kMaxColumnPixels);
+  const RowWalk walk(band, settings);
+  if (IsProcessColourBand(settings, job)) {
+    RasterizeProcessBand(band, page, settings, state, output, walk);
+  } else {
+    RasterizeSpotBand(band, page, settings, state, output, walk);
+  }
+}
+
+}  // namespace qlgdi

@@ -1,0 +1,190 @@
+#include "driver/graphics/raster/dither.h"
+
+#include <algorithm>
+
+#include "driver/graphics/raster/threshold_matrices.h"
+
+namespace qlgdi {
+namespace {
+
+constexpr DitherMatrix kErrorThreshold{};
+constexpr DitherMatrix kScreenAMatrix{kScreenA, 8, 8};
+constexpr DitherMatrix kScreenBMatrix{kScreenB, 8, 8};
+constexpr DitherMatrix kFineVMatrix{kFineV, 16, 8};
+constexpr DitherMatrix kFineHMatrix{kFineH, 8, 16};
+constexpr DitherMatrix kOrdered16Matrix{kOrdered16, 16, 16};
+constexpr DitherMatrix kFlatMatrix{kFlatThreshold, 1, 1};
+
+DitherMatrix FineMatrix(unsigned flags) { return (flags & kDirAlongRow) ? kFineVMatrix : kFineHMatrix; }
+
+std::int64_t Field(const ExtDMode& ext, ExtField f, std::int64_t fallback) {
+  return ext.Has(f) ? ext.Get(f) : fallback;
+}
+
+// Matrix phase of each plane, so that the inks of one colour do not all land on the same dots.
+struct Shift {
+  int rows;
+  int cols;
+};
+constexpr Shift kPlaneShift[kInkPlaneCount] = {{1, 1}, {0, 7}, {7, 1}, {0, 0}};
+
+inline int PlaneInkOf(const std::uint8_t* rgb, InkPlane plane, ColorInk mode) {
+  const int r = rgb[0], g = rgb[1], b = rgb[2];
+  const bool neutral = r == g && g == b;
+  if (neutral && mode.ucrOff == 0) return plane == InkPlane::Black ? 255 - r : 0;
+  switch (plane) {
+    case InkPlane::Yellow: return 255 - b;
+    case InkPlane::Magenta: return 255 - g;
+    case InkPlane::Cyan: return 255 - r;
+    case InkPlane::Black: break;
+  }
+  const int m = std::max({r, g, b});
+  int k;
+  if (mode.kFormula == 0) k = 255 - m;
+  else if (mode.kFormula == 1) k = (255 - m) * (255 - m) * (255 - m) / 65025;
+  else k = 255 - 2 * m;
+  return std::clamp(k, 0, 255);
+}
+
+// Packs dots most significant bit first. `ink(pixel)` gives the ink amount before brightness,
+// `dot(k, v)` decides pixel k with ink v after brightness.
+template <class InkFn, class DotFn>
+std::size_t PackRow(std::uint8_t* out, const std::uint8_t* pixels, int count, int brightness, InkFn ink, DotFn dot) {
+  std::size_t written = 0;
+  unsigned byte = 0;
+  int bit = 7;
+  for (int k = 0; k < count; ++k, pixels += 3) {
+    const int amount = ink(pixels);
+    // No ink wanted means no dot: brightness and a high running sum must not put ink on white.
+    const bool set = amount > 0 && dot(k, std::clamp(amount + brightness, 0, 255));
+    byte |= unsigned(set) << bit;
+    if (--bit < 0) {
+      out[written++] = std::uint8_t(byte);
+      byte = 0;
+      bit = 7;
+    }
+  }
+  if (bit != 7) out[written++] = std::uint8_t(byte);
+  return written;
+}
+
+template <class InkFn>
+std::size_t DitherRow(const DitherMatrix& m, int brightness, int* errorSum, std::uint8_t* out,
+                      const std::uint8_t* pixels, int count, int x, int y, unsigned flags, Shift shift, InkFn ink) {
+  if (count <= 0) return 0;
+  if (!m.cells) {
+    int sum = errorSum ? *errorSum : 0;
+    const std::size_t n = PackRow(out, pixels, count, brightness, ink, [&sum](int, int v) {
+      const bool set = sum + v >= 128;
+      sum += set ? v - 255 : v;
+      return set;
+    });
+    if (errorSum) *errorSum = sum;
+    return n;
+  }
+  const unsigned rowMask = unsigned(m.rows - 1);
+  const unsigned colMask = unsigned(m.cols - 1);
+  const unsigned row = (unsigned(y) + unsigned(shift.rows)) & rowMask;
+  const unsigned col = (unsigned(x) + unsigned(shift.cols)) & colMask;
+  if (flags & kDirAlongRow) {
+    // The row steps through the columns of one matrix row.
+    const std::uint8_t* cells = m.cells + std::size_t(row) * unsigned(m.cols);
+    return PackRow(out, pixels, count, brightness, ink,
+                   [cells, col, colMask](int k, int v) { return v >= cells[(col + unsigned(k)) & colMask]; });
+  }
+  // The row steps through the rows of one matrix column.
+  const std::uint8_t* cells = m.cells + col;
+  const unsigned stride = unsigned(m.cols);
+  return PackRow(out, pixels, count, brightness, ink, [cells, row, rowMask, stride](int k, int v) {
+    return v >= cells[((row + unsigned(k)) & rowMask) * stride];
+  });
+}
+
+}  // namespace
+
+RasterSettings RasterSettings::FromExtDMode(const ExtDMode& ext) {
+  RasterSettings s;
+  s.model = ext.model().id;
+  s.orientation = int(Field(ext, ExtField::extOrientation, s.orientation));
+  s.rotate90 = int(Field(ext, ExtField::extRotate90, s.rotate90));
+  s.spotMode = int(Field(ext, ExtField::extSpotMode, s.spotMode));
+  s.ditherPattern = int(Field(ext, ExtField::extDitherPattern, s.ditherPattern));
+  s.fineHalftone = int(Field(ext, ExtField::extFineHalftone, s.fineHalftone));
+  s.brightness = int(std::clamp<std::int64_t>(Field(ext, ExtField::extBrightness, 0), -128, 128));
+  s.kFormula = int(Field(ext, ExtField::extKFormula, s.kFormula));
+  s.ucrOff = int(Field(ext, ExtField::extUcrOff, s.ucrOff));
+  s.colorModeG = int(Field(ext, ExtField::extColorModeG, s.colorModeG));
+  s.compression = int(Field(ext, ExtField::extCompression, s.compression));
+  s.icmMethod = int(Field(ext, ExtField::extIcmMethod, s.icmMethod));
+  s.assignProfile = int(Field(ext, ExtField::extAssignProfile, s.assignProfile));
+  return s;
+}
+
+DitherMatrix GrayDitherFor(const RasterSettings& s, unsigned flags) {
+  switch (s.model) {
+    case ModelId::K9:
+    case ModelId::A9:
+      if (s.ditherPattern == 3) return kErrorThreshold;
+      return s.fineHalftone == 1 ? FineMatrix(flags) : kScreenBMatrix;
+    case ModelId::W4:
+    case ModelId::A7:
+      switch (s.ditherPattern) {
+        case 1: return kScreenAMatrix;
+        case 2: return kScreenBMatrix;
+        case 3: return kErrorThreshold;
+        default: return kFlatMatrix;
+      }
+  }
+  return kFlatMatrix;
+}
+
+DitherMatrix ColorDitherFor(const RasterSettings& s, unsigned flags) {
+  switch (s.model) {
+    case ModelId::K9:
+    case ModelId::A9:
+      return s.fineHalftone == 1 ? FineMatrix(flags) : kScreenBMatrix;
+    case ModelId::W4:
+      switch (s.ditherPattern) {
+        case 1: return kScreenAMatrix;
+        case 2: return kScreenBMatrix;
+        case 3: return kOrdered16Matrix;
+        default: return kFlatMatrix;
+      }
+    case ModelId::A7:
+      return kFlatMatrix;
+  }
+  return kFlatMatrix;
+}
+
+int PlaneInk(const std::uint8_t* rgb, InkPlane plane, ColorInk mode) { return PlaneInkOf(rgb, plane, mode); }
+
+std::size_t DitherGrayRow(const DitherMatrix& matrix, int brightness, int& errorSum, std::uint8_t* out,
+                          const std::uint8_t* pixels, int count, int x, int y, unsigned flags) {
+  return DitherRow(matrix, brightness, &errorSum, out, pixels, count, x, y, flags, Shift{0, 0},
+                   [flags](const std::uint8_t* p) { return GrayInk(p, flags); });
+}
+
+std::size_t DitherColorRow(const ColorDither& d, std::uint8_t* out, const std::uint8_t* pixels, int count, int x,
+                           int y, unsigned flags, InkPlane plane) {
+  const Shift shift = d.samePhase ? Shift{0, 0} : kPlaneShift[int(plane)];
+  // Colour planes have no running sum; a matrix-less setting falls back to the flat threshold.
+  const DitherMatrix matrix = d.matrix.errorThreshold() ? kFlatMatrix : d.matrix;
+  // One loop per plane, so the separation is not chosen again for every pixel.
+  switch (plane) {
+    case InkPlane::Yellow:
+      return DitherRow(matrix, d.brightness, nullptr, out, pixels, count, x, y, flags, shift,
+                       [ink = d.ink](const std::uint8_t* p) { return PlaneInkOf(p, InkPlane::Yellow, ink); });
+    case InkPlane::Magenta:
+      return DitherRow(matrix, d.brightness, nullptr, out, pixels, count, x, y, flags, shift,
+                       [ink = d.ink](const std::uint8_t* p) { return PlaneInkOf(p, InkPlane::Magenta, ink); });
+    case InkPlane::Cyan:
+      return DitherRow(matrix, d.brightness, nullptr, out, pixels, count, x, y, flags, shift,
+                       [ink = d.ink](const std::uint8_t* p) { return PlaneInkOf(p, InkPlane::Cyan, ink); });
+    case InkPlane::Black:
+      break;
+  }
+  return DitherRow(matrix, d.brightness, nullptr, out, pixels, count, x, y, flags, shift,
+                   [ink = d.ink](const std::uint8_t* p) { return PlaneInkOf(p, InkPlane::Black, ink); });
+}
+
+}  // namespace qlgdi

@@ -1,0 +1,514 @@
+#include "driver/graphics/raster/band_raster.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "driver/graphics/pcl/tests/pcl_raster_reader.h"
+
+namespace qlgdi {
+namespace {
+
+using Rows = std::vector<std::vector<std::uint8_t>>;
+
+// A band of the banding surface, white, with two spare bytes at the end of each row.
+struct TestBand {
+  int width, height;
+  std::ptrdiff_t delta;
+  std::vector<std::uint8_t> bits;
+
+  TestBand(int w, int h) : width(w), height(h), delta(w * 3 + 2), bits(std::size_t(delta) * h, 255) {}
+  void Set(int x, int y, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    std::uint8_t* p = &bits[std::size_t(y * delta + x * 3)];
+    p[0] = r;
+    p[1] = g;
+    p[2] = b;
+  }
+  RasterBand At(int x, int y) { return RasterBand{bits.data(), x, y, width, height, delta}; }
+};
+
+constexpr const char* kPlanePageStart = "@PJL ENTER LANGUAGE=PCL\n\33*t400R\33&u400D\33*b2M";
+
+// Collects the job stream and frames plane pages as the device does.
+struct Capture {
+  std::string stream;
+  std::vector<InkPlane> planesBegun;
+  std::vector<InkPlane> planesEnded;
+  RasterOutput output;
+
+  Capture() {
+    output.write = [this](std::span<const std::uint8_t> bytes) { stream.append(bytes.begin(), bytes.end()); };
+    output.beginPlanePage = [this](InkPlane p) {
+      planesBegun.push_back(p);
+      stream += kPlanePageStart;
+    };
+    output.endPlanePage = [this](InkPlane p) {
+      planesEnded.push_back(p);
+      stream += "\f";
+    };
+  }
+  // The rows of a page whose start announced the method of `compression` (as the page start does:
+  // unencoded for delta rows, none for the adaptive sender).
+  Rows Decoded(int compression) const {
+    const char* start = compression == 1 ? "\33*b2M" : compression == 3 ? "" : "\33*b0M";
+    return pcltest::ReadRasterRows(start + stream).rows;
+  }
+  // The rows of each PCL page (split at the form feeds).
+  std::vector<Rows> Pages() const {
+    std::vector<Rows> pages;
+    std::size_t start = 0;
+    for (std::size_t end; (end = stream.find('\f', start)) != std::string::npos; start = end + 1)
+      pages.push_back(pcltest::ReadRasterRows(stream.substr(start, end - start)).rows);
+    return pages;
+  }
+};
+
+RasterSettings Spot(ModelId model = ModelId::K9, int orientation = 1, int rotate90 = 1, int compression = 1) {
+  RasterSettings s;
+  s.model = model;
+  s.orientation = orientation;
+  s.rotate90 = rotate90;
+  s.compression = compression;
+  s.spotMode = 1;
+  return s;
+}
+
+RasterSettings Process(ModelId model = ModelId::K9, int orientation = 1, int rotate90 = 1) {
+  RasterSettings s = Spot(model, orientation, rotate90);
+  s.spotMode = 0;
+  return s;
+}
+
+const char* OrientationName(int orientation, int rotate90) {
+  return orientation == 1 ? "portrait" : rotate90 == 1 ? "Clock Dir 90" : "Clock Dir 270";
+}
+
+TEST(RasterizeBandTest, SpotRowsInEachOrientationPutADotInItsRowAndBit) {
+  // Black at (1, 0) and (4, 2) of a 5 x 3 band at the page origin.
+  struct Case {
+    int orientation, rotate90, pageWidth;
+    Rows rows;
+  };
+  const Case cases[] = {
+      // Surface rows left to right.
+      {1, 1, 5, {{0x40}, {}, {0x08}}},
+      // Columns left to right, each from the bottom up: (1, 0) is the third dot of row 1.
+      {2, 1, 5, {{}, {0x20}, {}, {}, {0x80}}},
+      // Columns right to left, each from the top down.
+      {2, 0, 5, {{0x20}, {}, {}, {0x80}, {}}},
+      // A column at or past the page's right edge is left out.
+      {2, 0, 4, {{}, {}, {0x80}, {}}},
+  };
+  for (const Case& c : cases) {
+    for (int compression : {0, 1, 2, 3}) {
+      TestBand band(5, 3);
+      band.Set(1, 0, 0, 0, 0);
+      band.Set(4, 2, 0, 0, 0);
+      Capture capture;
+      BandRasterState state;
+      RasterizeBand(band.At(0, 0), {c.pageWidth, 3}, Spot(ModelId::K9, c.orientation, c.rotate90, compression), {},
+                    state, capture.output);
+      EXPECT_EQ(capture.Decoded(compression), c.rows) << OrientationName(c.orientation, c.rotate90) << " page width "
+                                           << c.pageWidth << " compression " << compression;
+    }
+  }
+}
+
+std::vector<bool> RowBits(const std::vector<std::uint8_t>& row, int dots) {
+  std::vector<bool> bits(dots, false);
+  for (int k = 0; k < dots && k / 8 < int(row.size()); ++k) bits[k] = (row[k / 8] >> (7 - k % 8)) & 1;
+  return bits;
+}
+
+TEST(RasterizeBandTest, ClockDir90And270GiveRowsInOppositeOrderWithOppositeDotOrder) {
+  std::mt19937 random(7);
+  TestBand band(13, 11);
+  for (int y = 0; y < 11; ++y)
+    for (int x = 0; x < 13; ++x)
+      if (random() % 3 == 0) band.Set(x, y, 0, 0, 0);
+  Capture dir90, dir270;
+  BandRasterState state90, state270;
+  RasterizeBand(band.At(0, 0), {13, 11}, Spot(ModelId::W4, 2, 1), {}, state90, dir90.output);
+  RasterizeBand(band.At(0, 0), {13, 11}, Spot(ModelId::W4, 2, 0), {}, state270, dir270.output);
+  const Rows rows90 = dir90.Decoded(1), rows270 = dir270.Decoded(1);
+  ASSERT_EQ(rows90.size(), 13u);
+  ASSERT_EQ(rows270.size(), 13u);
+  for (int i = 0; i < 13; ++i) {
+    std::vector<bool> reversed = RowBits(rows90[12 - i], 11);
+    std::reverse(reversed.begin(), reversed.end());
+    EXPECT_EQ(RowBits(rows270[i], 11), reversed) << "row " << i;
+  }
+}
+
+TEST(RasterizeBandTest, RotatedRowsAreTheBandColumnsForAnyBandWidth) {
+  std::mt19937 random(11);
+  for (int width : {1, 15, 16, 17, 40, 70}) {
+    for (int rotate90 : {1, 0}) {
+      TestBand band(width, 19);
+      std::vector<std::vector<bool>> black(width, std::vector<bool>(19));
+      for (int x = 0; x < width; ++x)
+        for (int y = 0; y < 19; ++y)
+          if (random() % 4 == 0) {
+            band.Set(x, y, 0, 0, 0);
+            black[x][y] = true;
+          }
+      Capture capture;
+      BandRasterState state;
+      RasterizeBand(band.At(0, 0), {width, 19}, Spot(ModelId::K9, 2, rotate90), {}, state, capture.output);
+      const Rows rows = capture.Decoded(1);
+      ASSERT_EQ(rows.size(), std::size_t(width));
+      for (int r = 0; r < width; ++r) {
+        // "Clock Dir 90": column r read upwards; "Clock Dir 270": column width - 1 - r downwards.
+        const int column = rotate90 == 1 ? r : width - 1 - r;
+        std::vector<bool> expected(19);
+        for (int k = 0; k < 19; ++k) expected[k] = black[column][rotate90 == 1 ? 18 - k : k];
+        EXPECT_EQ(RowBits(rows[r], 19), expected) << "width " << width << " rotate90 " << rotate90 << " row " << r;
+      }
+    }
+  }
+}
+
+// A band with a bit of everything: gradients, flat gray, blank rows and repeated rows.
+TestBand MixedBand(int width, int height) {
+  TestBand band(width, height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const int kind = y % 6;
+      if (kind == 0) continue;  // blank
+      const std::uint8_t v = kind == 1 ? std::uint8_t(x * 255 / width) : kind == 2 ? 128 : std::uint8_t(255 - y * 7);
+      if (kind == 5) band.Set(x, y, std::uint8_t(x * 5), std::uint8_t(y * 9), 40);
+      else band.Set(x, y, v, v, v);
+    }
+  }
+  return band;
+}
+
+std::vector<RasterSettings> RoundTripSettings() {
+  std::vector<RasterSettings> all;
+  for (int orientation : {1, 2}) {
+    for (int rotate90 : {1, 0}) {
+      if (orientation == 1 && rotate90 == 0) continue;
+      for (int compression : {0, 1, 2, 3}) {
+        RasterSettings s = Spot(ModelId::K9, orientation, rotate90, compression);
+        all.push_back(s);
+        s.fineHalftone = 1;
+        all.push_back(s);
+        s.ditherPattern = 3;  // error threshold
+        all.push_back(s);
+        s = Spot(ModelId::W4, orientation, rotate90, compression);
+        s.ditherPattern = 1;
+        s.brightness = 30;
+        all.push_back(s);
+      }
+    }
+  }
+  return all;
+}
+
+TEST(RasterizeBandTest, RowsSentThroughTheRowSenderDecodeToTheDitheredDots) {
+  for (const RasterSettings& s : RoundTripSettings()) {
+    TestBand band = MixedBand(70, 45);
+    const PageRasterSize page{70, 45};
+    // The dithered rows themselves, as the bitmap test output receives them.
+    Rows dithered;
+    RasterOutput rowsOnly;
+    rowsOnly.bitmapRow = [&](std::span<const std::uint8_t> row) {
+      std::vector<std::uint8_t> r(row.begin(), row.end());
+      EXPECT_EQ(r.size(), std::size_t(s.orientation == 1 ? 9 : 6));
+      while (!r.empty() && r.back() == 0) r.pop_back();
+      dithered.emplace_back(std::move(r));
+    };
+    BandRasterState plain;
+    RasterizeBand(band.At(0, 0), page, s, {}, plain, rowsOnly);
+
+    Capture capture;
+    BandRasterState state;
+    RasterizeBand(band.At(0, 0), page, s, {}, state, capture.output);
+    const auto label = testing::Message() << OrientationName(s.orientation, s.rotate90) << " compression "
+                                          << s.compression << " pattern " << s.ditherPattern << " fine "
+                                          << s.fineHalftone << " model " << int(s.model);
+    EXPECT_EQ(capture.Decoded(s.compression), dithered) << label;
+    std::size_t dots = 0;
+    for (const auto& r : dithered) dots += r.size();
+    EXPECT_GT(dots, 0u) << label;
+  }
+}
+
+TEST(RasterizeBandTest, BandsOfAPageGiveTheRowsOfOneBandAndKeepTheRunningSum) {
+  for (int pattern : {0, 3}) {
+    RasterSettings s = Spot(ModelId::A9);
+    s.ditherPattern = pattern;
+    TestBand whole = MixedBand(30, 24);
+    Capture one;
+    BandRasterState oneState;
+    RasterizeBand(whole.At(0, 0), {30, 24}, s, {}, oneState, one.output);
+
+    // The same surface as two bands of 10 and 14 rows.
+    Capture two;
+    BandRasterState twoState;
+    RasterBand top = whole.At(0, 0);
+    top.height = 10;
+    RasterBand bottom = whole.At(0, 10);
+    bottom.bits += whole.delta * 10;
+    bottom.height = 14;
+    RasterizeBand(top, {30, 24}, s, {}, twoState, two.output);
+    RasterizeBand(bottom, {30, 24}, s, {}, twoState, two.output);
+    EXPECT_EQ(two.Decoded(1), one.Decoded(1)) << "pattern " << pattern;
+    EXPECT_EQ(twoState.errorSum, oneState.errorSum);
+  }
+}
+
+TEST(RasterizeBandTest, ProcessColourPageIsSentAsFourPlanePagesAfterItsLastBand) {
+  // 16 x 6 page in two bands of three rows: cyan at (2, 1), black at (5, 4), mid gray at (9, 4).
+  TestBand first(16, 3), second(16, 3);
+  first.Set(2, 1, 0, 255, 255);
+  second.Set(5, 1, 0, 0, 0);
+  second.Set(9, 1, 128, 128, 128);
+  Capture capture;
+  BandRasterState state;
+  const RasterSettings s = Process(ModelId::K9);
+  RasterizeBand(first.At(0, 0), {16, 6}, s, {}, state, capture.output);
+  EXPECT_EQ(capture.stream, "") << "nothing goes out before the page is complete";
+  EXPECT_EQ(state.planeOffset, 6u);
+  RasterizeBand(second.At(0, 3), {16, 6}, s, {}, state, capture.output);
+  EXPECT_EQ(state.planeOffset, 0u);
+
+  const std::vector<InkPlane> order = {InkPlane::Yellow, InkPlane::Magenta, InkPlane::Cyan, InkPlane::Black};
+  EXPECT_EQ(capture.planesBegun, order);
+  EXPECT_EQ(capture.planesEnded, order);
+  const std::vector<Rows> pages = capture.Pages();
+  ASSERT_EQ(pages.size(), 4u);
+  const Rows blank(6);
+  EXPECT_EQ(pages[0], blank) << "yellow";
+  EXPECT_EQ(pages[1], blank) << "magenta";
+  Rows cyan(6);
+  cyan[1] = {0x20};
+  EXPECT_EQ(pages[2], cyan);
+  ASSERT_EQ(pages[3].size(), 6u);
+  EXPECT_EQ(RowBits(pages[3][4], 16)[5], true) << "black";
+  EXPECT_EQ(pages[3][1], std::vector<std::uint8_t>{}) << "black";
+  // Mid gray prints in black only, here too: screen B holds 14 at row 4, column 9 % 8.
+  int grayDots = 0;
+  for (int x = 0; x < 16; ++x) grayDots += RowBits(pages[3][4], 16)[x];
+  EXPECT_EQ(grayDots, 2);
+  EXPECT_EQ(RowBits(pages[3][4], 16)[9], true);
+
+  // The next page starts afresh: old dots do not come back on a white page.
+  capture.stream.clear();
+  TestBand white(16, 6);
+  state.BeginPage();
+  RasterizeBand(white.At(0, 0), {16, 6}, s, {}, state, capture.output);
+  for (const Rows& page : capture.Pages()) EXPECT_EQ(page, blank);
+}
+
+TEST(RasterizeBandTest, RotatedProcessColourPagesPutEachRowAtItsPlaceAlongTheTape) {
+  // Landscape page 6 long (along the tape) and 8 across, in two bands of 3 columns; black at (1, 2).
+  struct Case {
+    int rotate90;
+    std::vector<int> bandOrder;  // band x of each band in the order the bands arrive
+    int row;
+    std::uint8_t byte;
+  };
+  const Case cases[] = {
+      {1, {0, 3}, 1, 0x04},  // column 1 read upwards: the sixth of 8 dots
+      {0, {3, 0}, 4, 0x20},  // listed from the right; column 1 is the fifth row from the right edge
+      {0, {0, 3}, 4, 0x20},
+  };
+  for (const Case& c : cases) {
+    TestBand left(3, 8), right(3, 8);
+    left.Set(1, 2, 0, 0, 0);
+    Capture capture;
+    BandRasterState state;
+    const RasterSettings s = Process(ModelId::W4, 2, c.rotate90);
+    for (int x : c.bandOrder) RasterizeBand((x == 0 ? left : right).At(x, 0), {6, 8}, s, {}, state, capture.output);
+    const std::vector<Rows> pages = capture.Pages();
+    ASSERT_EQ(pages.size(), 4u) << "rotate90 " << c.rotate90;
+    Rows black(6);
+    black[c.row] = {c.byte};
+    EXPECT_EQ(pages[3], black) << "rotate90 " << c.rotate90;
+    EXPECT_EQ(pages[0], Rows(6));
+  }
+}
+
+TEST(RasterizeBandTest, PlaneRowsStayWithinThePage) {
+  // A band taller and wider than the page: rows past its end and dots past its edge are dropped.
+  TestBand band(20, 9);
+  for (int y = 0; y < 9; ++y)
+    for (int x = 0; x < 20; ++x) band.Set(x, y, 0, 0, 0);
+  Capture capture;
+  BandRasterState state;
+  RasterizeBand(band.At(0, 0), {12, 5}, Process(ModelId::A9), {}, state, capture.output);
+  const std::vector<Rows> pages = capture.Pages();
+  ASSERT_EQ(pages.size(), 4u);
+  for (int p = 0; p < 3; ++p) EXPECT_EQ(pages[p], Rows(5)) << "UCR on: colour plane " << p << " stays empty";
+  EXPECT_EQ(pages[3], Rows(5, std::vector<std::uint8_t>{0xFF, 0xF0}));
+}
+
+TEST(RasterizeBandTest, SpotOrProcessColourByJobAndBuild) {
+  struct Case {
+    ModelId model;
+    int spotMode;
+    bool applicationJob, lastPageBit4;
+    bool process;
+  };
+  const Case cases[] = {
+      {ModelId::K9, 0, false, false, true},  {ModelId::K9, 1, false, false, false},
+      {ModelId::K9, 0, true, false, false},  {ModelId::K9, 1, true, true, true},
+      {ModelId::W4, 0, false, false, true},  {ModelId::A9, 0, true, true, true},
+      {ModelId::A7, 0, false, false, false}, {ModelId::A7, 1, true, true, false},
+  };
+  for (const Case& c : cases) {
+    RasterSettings s = Spot(c.model);
+    s.spotMode = c.spotMode;
+    const RasterJob job{c.applicationJob, c.lastPageBit4};
+    EXPECT_EQ(IsProcessColourBand(s, job), c.process) << int(c.model) << " " << c.spotMode;
+    // A spot-colour band goes out at once; a process-colour one waits for the rest of the page.
+    TestBand band(8, 2);
+    band.Set(0, 0, 0, 0, 0);
+    Capture capture;
+    BandRasterState state;
+    RasterizeBand(band.At(0, 0), {8, 4}, s, job, state, capture.output);
+    EXPECT_EQ(capture.stream.empty(), c.process) << int(c.model) << " " << c.spotMode;
+  }
+}
+
+TEST(RasterizeBandTest, ColourMatchingRunsOnProcessBandsAndAFailureDropsTheBand) {
+  struct Case {
+    int icmMethod, assignProfile, spotMode;
+    bool result;
+    bool called;
+    int blackRows;  // rows of the black plane with dots (or gray rows sent)
+  };
+  const Case cases[] = {
+      {3, 1, 0, true, true, 2},    // matched into black
+      {3, 1, 0, false, true, -1},  // dropped: no page
+      {2, 1, 0, true, false, 0},   // no matching: the band stays white
+      {3, 0, 0, true, false, 0},
+      {3, 1, 1, true, false, 0},   // spot colour is never matched
+  };
+  for (const Case& c : cases) {
+    RasterSettings s = Process(ModelId::W4);
+    s.icmMethod = c.icmMethod;
+    s.assignProfile = c.assignProfile;
+    s.spotMode = c.spotMode;
+    TestBand band(8, 2);
+    Capture capture;
+    bool called = false;
+    capture.output.matchColors = [&](const RasterBand& b) {
+      called = true;
+      for (int y = 0; y < b.height; ++y)
+        for (int x = 0; x < b.width * 3; ++x) b.bits[y * b.rowDelta + x] = 0;
+      return c.result;
+    };
+    BandRasterState state;
+    RasterizeBand(band.At(0, 0), {8, 2}, s, {}, state, capture.output);
+    EXPECT_EQ(called, c.called) << c.icmMethod << " " << c.assignProfile << " " << c.spotMode;
+    if (c.blackRows < 0) {
+      EXPECT_EQ(capture.stream, "");
+      EXPECT_EQ(state.planeOffset, 0u);
+      continue;
+    }
+    const std::vector<Rows> pages = capture.Pages();
+    const Rows rows = c.spotMode == 1 ? capture.Decoded(1) : (pages.size() == 4 ? pages[3] : Rows{});
+    ASSERT_EQ(rows.size(), 2u);
+    int withDots = 0;
+    for (const auto& r : rows) withDots += !r.empty();
+    EXPECT_EQ(withDots, c.blackRows);
+  }
+}
+
+TEST(RasterizeBandTest, A7FramesEachBandAsARasterBlockAtItsFirstRow) {
+  struct Case {
+    int orientation, rotate90, compression;
+    int bandX, bandY;
+    std::string start;
+  };
+  const Case cases[] = {
+      {1, 1, 1, 0, 0, "\33*b2M\33*p0X\33*p0Y\33*r1A"},
+      {1, 1, 1, 0, 7, "\33*b2M\33*p0X\33*p7Y\33*r1A"},
+      {1, 1, 0, 0, 7, "\33*b0M\33*p0X\33*p7Y\33*r1A"},
+      {1, 1, 2, 0, 7, "\33*b0M\33*p0X\33*p7Y\33*r1A"},  // delta rows start unencoded in each block
+      {1, 1, 3, 0, -2, "\33*p0X\33*p0Y\33*r1A"},          // adaptive announces per row
+      {2, 1, 1, 2, 0, "\33*b2M\33*p0X\33*p2Y\33*r1A"},
+      {2, 0, 1, 6, 0, "\33*b2M\33*p0X\33*p0Y\33*r1A"},  // rightmost band of a 10-long page
+      {2, 0, 1, 2, 0, "\33*b2M\33*p0X\33*p4Y\33*r1A"},
+  };
+  for (const Case& c : cases) {
+    TestBand band = MixedBand(4, 6);
+    Capture capture;
+    BandRasterState state;
+    const RasterSettings s = Spot(ModelId::A7, c.orientation, c.rotate90, c.compression);
+    // Two bands in a row: the second block must not lean on the first block's rows.
+    RasterizeBand(band.At(c.bandX, c.bandY), {10, 20}, s, {}, state, capture.output);
+    const std::string firstBlock = capture.stream;
+    capture.stream.clear();
+    RasterizeBand(band.At(c.bandX, c.bandY), {10, 20}, s, {}, state, capture.output);
+    const auto label = testing::Message() << OrientationName(c.orientation, c.rotate90) << " compression "
+                                          << c.compression << " band " << c.bandX << "," << c.bandY;
+    EXPECT_EQ(capture.stream, firstBlock) << label;
+    EXPECT_EQ(capture.stream.substr(0, c.start.size()), c.start) << label;
+    EXPECT_EQ(capture.stream.substr(capture.stream.size() - 5), "\33*r0B") << label;
+    Rows dithered;
+    RasterOutput rowsOnly;
+    rowsOnly.bitmapRow = [&](std::span<const std::uint8_t> row) {
+      std::vector<std::uint8_t> r(row.begin(), row.end());
+      while (!r.empty() && r.back() == 0) r.pop_back();
+      dithered.emplace_back(std::move(r));
+    };
+    BandRasterState plain;
+    RasterizeBand(band.At(c.bandX, c.bandY), {10, 20}, s, {}, plain, rowsOnly);
+    EXPECT_EQ(capture.Decoded(s.compression), dithered) << label;
+  }
+}
+
+TEST(RasterizeBandTest, BitmapOutputTakesTheRowsAndPlanesInsteadOfPcl) {
+  TestBand band(10, 4);
+  band.Set(9, 3, 0, 0, 0);
+  Capture capture;
+  std::vector<std::size_t> rowLengths;
+  capture.output.bitmapRow = [&](std::span<const std::uint8_t> row) { rowLengths.push_back(row.size()); };
+  int planePages = 0;
+  capture.output.bitmapPlanes = [&](const PlanePageView& view) {
+    ++planePages;
+    EXPECT_EQ(view.rows, 4);
+    EXPECT_EQ(view.rowBytes, 2u);
+    EXPECT_EQ(view.planes[3][3 * 2 + 1], 0x40);
+    EXPECT_EQ(view.planes[0][3 * 2 + 1], 0x00);
+  };
+  BandRasterState state;
+  RasterizeBand(band.At(0, 0), {10, 4}, Spot(ModelId::W4), {}, state, capture.output);
+  EXPECT_EQ(rowLengths, std::vector<std::size_t>(4, 2));
+  RasterizeBand(band.At(0, 0), {10, 4}, Process(ModelId::W4), {}, state, capture.output);
+  EXPECT_EQ(planePages, 1);
+  EXPECT_EQ(capture.stream, "");
+  EXPECT_TRUE(capture.planesBegun.empty());
+}
+
+TEST(GatherColumnTest, CopiesOneColumnEitherWay) {
+  TestBand band(3, 4);
+  for (int y = 0; y < 4; ++y) band.Set(1, y, std::uint8_t(y), std::uint8_t(10 + y), std::uint8_t(20 + y));
+  std::vector<std::uint8_t> down(12), up(12);
+  GatherColumnDown(band.At(0, 0), 1, down.data());
+  GatherColumnUp(band.At(0, 0), 1, up.data());
+  EXPECT_EQ(down, std::vector<std::uint8_t>({0, 10, 20, 1, 11, 21, 2, 12, 22, 3, 13, 23}));
+  EXPECT_EQ(up, std::vector<std::uint8_t>({3, 13, 23, 2, 12, 22, 1, 11, 21, 0, 10, 20}));
+}
+
+TEST(RasterizeBandTest, EmptyBandsSendNothing) {
+  TestBand band(4, 4);
+  Capture capture;
+  BandRasterState state;
+  RasterBand none = band.At(0, 0);
+  none.bits = nullptr;
+  RasterizeBand(none, {4, 4}, Spot(), {}, state, capture.output);
+  RasterBand flat = band.At(0, 0);
+  flat.height = 0;
+  RasterizeBand(flat, {4, 4}, Process(), {}, state, capture.output);
+  RasterizeBand(band.At(0, 0), {0, 0}, Process(), {}, state, capture.output);
+  EXPECT_EQ(capture.stream, "");
+}
+
+}  // namespace
+}  // namespace qlgdi
