@@ -27,9 +27,10 @@ struct FreeTypeLibrary {
   }
 };
 
+// Never destroyed: faces held by static fonts close through it at exit.
 FreeTypeLibrary& Library() {
-  static FreeTypeLibrary lib;
-  return lib;
+  static FreeTypeLibrary* lib = new FreeTypeLibrary;
+  return *lib;
 }
 
 FT_Face Ft(void* face) { return static_cast<FT_Face>(face); }
@@ -466,8 +467,8 @@ bool LooksSerif(std::u16string_view family) {
 }  // namespace
 
 FontDatabase& FontDatabase::Instance() {
-  static FontDatabase db;
-  return db;
+  static FontDatabase* db = new FontDatabase;  // outlives every font that points into it
+  return *db;
 }
 
 FontDatabase::FontDatabase() { Scan(); }
