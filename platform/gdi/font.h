@@ -138,6 +138,7 @@ struct ResolvedFace {
   bool vertical = false;          // the description asked for the "@" form
   int charSet = ANSI_CHARSET;     // the character set the font reports
   bool simulateItalic = false;    // italic asked for, the face is upright
+  bool simulateBold = false;      // bold asked for, the family has no bold face
 };
 
 class Font {

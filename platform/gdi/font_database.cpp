@@ -4,6 +4,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_ADVANCES_H
+#include FT_OUTLINE_H
 #include FT_TRUETYPE_TABLES_H
 #include FT_TRUETYPE_TAGS_H
 
@@ -352,17 +353,19 @@ int FontFace::VerticalAdvance(unsigned glyph) const {
   return static_cast<int>(advance);
 }
 
-std::shared_ptr<const GlyphOutline> FontFace::Outline(unsigned glyph) const {
+std::shared_ptr<const GlyphOutline> FontFace::Outline(unsigned glyph, bool embolden) const {
+  const unsigned key = glyph | (embolden ? 0x80000000u : 0);
   std::lock_guard lock(mutex_);
-  auto it = outlines_.find(glyph);
+  auto it = outlines_.find(key);
   if (it != outlines_.end()) return it->second;
   auto outline = std::make_shared<GlyphOutline>();
   FT_Face face = Ft(ftFace_);
   if (FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP | FT_LOAD_IGNORE_TRANSFORM) == 0 &&
       face->glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
+    if (embolden) FT_Outline_EmboldenXY(&face->glyph->outline, EmboldenStrength(), EmboldenStrength());
     DecomposeOutline(face->glyph->outline, *outline);
   }
-  outlines_.emplace(glyph, outline);
+  outlines_.emplace(key, outline);
   return outline;
 }
 
@@ -604,6 +607,7 @@ ResolvedFace FontDatabase::Resolve(const LogFont& description) {
   if (asked != DEFAULT_CHARSET && found->charSets.count(asked)) result.charSet = asked;
   else result.charSet = PrimaryCharSet(found->charSets);
   result.simulateItalic = italic && !result.face->Tables().italic;
+  result.simulateBold = weight >= 600 && result.face->Tables().weightClass < 600;
   return result;
 }
 

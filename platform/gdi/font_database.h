@@ -4,6 +4,7 @@
 // FreeType face per font file that gives the design tables, character-to-glyph mapping,
 // vertical substitutes and glyph outlines in design units.
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -72,8 +73,11 @@ class FontFace {
   unsigned VerticalGlyph(unsigned glyph) const;
   int Advance(unsigned glyph) const;          // design units
   int VerticalAdvance(unsigned glyph) const;  // design units
-  // The outline of a glyph in design units; cached.
-  std::shared_ptr<const GlyphOutline> Outline(unsigned glyph) const;
+  // The outline of a glyph in design units, thickened by EmboldenStrength() for a synthesised
+  // bold; cached.
+  std::shared_ptr<const GlyphOutline> Outline(unsigned glyph, bool embolden = false) const;
+  // How much a synthesised bold widens glyphs and their advances, in design units.
+  int EmboldenStrength() const { return std::max(1, tables_.unitsPerEm / 32); }
 
  private:
   friend class FontDatabase;

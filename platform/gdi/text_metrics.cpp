@@ -107,7 +107,7 @@ FontInstance::FontInstance(const LogFont& description, const ResolvedFace& face,
   m.tmExternalLeading = std::max(0, Round(gap * scaleY_));
   m.tmAveCharWidth = width_ > 0 ? width_ : Round(t.xAvgCharWidth * scaleX_);
   m.tmMaxCharWidth = Round(t.advanceWidthMax * scaleX_);
-  m.tmWeight = t.weightClass;
+  m.tmWeight = face_.simulateBold ? std::max(description.lfWeight, 700) : t.weightClass;
   m.tmItalic = description.lfItalic;
   m.tmUnderlined = description.lfUnderline;
   m.tmStruckOut = description.lfStrikeOut;
@@ -160,13 +160,13 @@ FontInstance::Glyph FontInstance::Map(char32_t c) const {
     g.index = face.VerticalGlyph(g.index);
     g.advance = Round(face.VerticalAdvance(g.index) * scaleX_);
   } else {
-    g.advance = Round(face.Advance(g.index) * scaleX_);
+    g.advance = Round((face.Advance(g.index) + (face_.simulateBold ? face.EmboldenStrength() : 0)) * scaleX_);
   }
   return g;
 }
 
 void FontInstance::AppendOutline(DevicePath& path, const Glyph& glyph, const TextFrame& frame, double penU) const {
-  const std::shared_ptr<const GlyphOutline> outline = face_.face->Outline(glyph.index);
+  const std::shared_ptr<const GlyphOutline> outline = face_.face->Outline(glyph.index, face_.simulateBold);
   if (outline->points.empty()) return;
   path.points.reserve(path.points.size() + outline->points.size());
   path.types.insert(path.types.end(), outline->types.begin(), outline->types.end());

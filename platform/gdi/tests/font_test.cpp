@@ -112,6 +112,10 @@ TEST(FontLookup, StyleFileByWeightAndItalic) {
   }
   // An upright-only face slants its outlines for italic.
   EXPECT_TRUE(MakeFont(-20, u"MS Gothic", 0, true)->Resolved().simulateItalic);
+  // A family without a bold face is emboldened; one with it is not.
+  EXPECT_FALSE(MakeFont(-20, u"Arial", 700)->Resolved().simulateBold);
+  EXPECT_FALSE(MakeFont(-20, u"MS Gothic", 400)->Resolved().simulateBold);
+  EXPECT_TRUE(MakeFont(-20, u"MS Gothic", 700)->Resolved().simulateBold);
 }
 
 TEST(FontLookup, CharacterSetsReported) {

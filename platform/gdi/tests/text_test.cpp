@@ -390,6 +390,28 @@ TEST(TextOut, FillsGlyphsAndOpaqueCellExactly) {
   EXPECT_EQ(CountColor(clear, white, Rect{0, 0, 300, 120}), 300 * 120 - ink);
 }
 
+TEST(TextOut, SynthesisedBoldThickensAndWidens) {
+  const ColorRef white = Rgb(255, 255, 255), black = 0;
+  int ink[2], width[2], weight[2];
+  for (int bold = 0; bold < 2; ++bold) {
+    Dc dc = Dc::CreateRaster(300, 80);
+    dc.FillSolidRect(Rect{0, 0, 300, 80}, white);
+    dc.SetBkMode(TRANSPARENT);
+    dc.SelectObject(Font::Create(-48, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, false, false, false, DEFAULT_CHARSET,
+                                 OUT_TT_PRECIS, CLIP_LH_ANGLES, PROOF_QUALITY, 0, u"MS Gothic"));
+    dc.TextOut(5, 5, u"\u65E5\u672C\u8A9E");
+    ink[bold] = CountColor(dc, black, Rect{0, 0, 300, 80});
+    width[bold] = dc.GetTextExtent(u"\u65E5\u672C\u8A9E").cx;
+    TextMetrics tm;
+    dc.GetTextMetrics(&tm);
+    weight[bold] = tm.tmWeight;
+  }
+  EXPECT_GT(ink[1], ink[0] * 5 / 4);
+  EXPECT_GT(width[1], width[0]);
+  EXPECT_EQ(weight[0], FW_NORMAL);
+  EXPECT_EQ(weight[1], FW_BOLD);
+}
+
 TEST(TextOut, ExtTextOutOpaqueClippedAndSpacing) {
   const ColorRef white = Rgb(255, 255, 255), blue = Rgb(0, 0, 255), black = 0;
   Dc dc = Dc::CreateRaster(200, 100);
