@@ -314,7 +314,9 @@ int Dc::DrawText(std::u16string_view source, Rect& rect, unsigned format) {
           const int a = advanceAt(i, width);
           if (width + a > box.Width() && i > start && text[i] != u' ') break;
           width += a;
-          if (text[i] == u' ') lastBreak = i + 1;
+          // A line may also break after any wide (East Asian) character, as Japanese text has
+          // no spaces between words.
+          if (text[i] == u' ' || IsWideCharacter(text[i])) lastBreak = i + 1;
           ++i;
         }
         if (i >= end) {

@@ -505,6 +505,15 @@ TEST(DrawText, CalcRectMatchesTheSummedAdvances) {
   EXPECT_EQ(brokenHeight % tm.tmHeight, 0);
   EXPECT_LE(broken.right, narrow);
 
+  // Japanese text breaks between its characters.
+  dc.SelectObject(MakeFont(-20, u"MS Gothic"));
+  TextMetrics jtm;
+  dc.GetTextMetrics(&jtm);
+  Rect japanese{0, 0, dc.GetTextExtent(u"\u65E5\u672C\u8A9E").cx, 0};
+  EXPECT_EQ(dc.DrawText(u"\u65E5\u672C\u8A9E\u65E5\u672C\u8A9E\u65E5", japanese, DT_WORDBREAK | DT_CALCRECT),
+            3 * jtm.tmHeight);
+  dc.SelectObject(MakeFont(-20, u"Liberation Sans"));
+
   // Prefixes: "&&" is one ampersand, "&x" is x.
   Rect prefixed{0, 0, 500, 0};
   dc.DrawText(u"&Save && close", prefixed, DT_SINGLELINE | DT_CALCRECT);
