@@ -86,10 +86,13 @@ PathPoints TextPath(Dc& dc, int x, int y, std::u16string_view text) {
 TEST(TextOutline, GlyphOutlinesMatchFreeTypeWithinOneUnit) {
   struct Case {
     const char16_t* face;
-    int em;         // logical units
+    const char* file;
+    int em;  // logical units
     int unitsPerPixel;
-  } cases[] = {{u"Liberation Sans", 200, 1}, {u"Liberation Serif", 120, 1}, {u"DejaVu Sans", 150, 1},
-               {u"Liberation Sans", 400, 10}};
+  } cases[] = {{u"Liberation Sans", "LiberationSans-Regular.ttf", 200, 1},
+               {u"Liberation Serif", "LiberationSerif-Regular.ttf", 120, 1},
+               {u"DejaVu Sans", "DejaVuSans.ttf", 150, 1},
+               {u"Liberation Sans", "LiberationSans-Regular.ttf", 400, 10}};
   for (const Case& c : cases) {
     for (char32_t ch : {U'a', U'g', U'&', U'O', U'S', U'\u00C4', U'\u20AC'}) {
       Dc dc = Dc::CreateRaster(10, 10);
@@ -99,6 +102,7 @@ TEST(TextOutline, GlyphOutlinesMatchFreeTypeWithinOneUnit) {
       const auto font = MakeFont(-c.em, c.face);
       dc.SelectObject(font);
       const std::string file = font->Resolved().face->File();
+      ASSERT_EQ(file.substr(file.rfind('/') + 1), c.file);
       SCOPED_TRACE(file + " U+" + std::to_string(static_cast<unsigned>(ch)) + " em " + std::to_string(c.em));
       TextMetrics tm;
       ASSERT_TRUE(dc.GetTextMetrics(&tm));
