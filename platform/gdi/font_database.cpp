@@ -138,11 +138,15 @@ void DecomposeOutline(const FT_Outline& outline, GlyphOutline& out) {
 
 // --- the vertical substitutes of the glyph substitution table ---
 
+// Reads big-endian fields; out of range reads give 0. `budget` bounds the work a table can ask
+// for (offsets may point many records at one large coverage table).
 struct Reader {
-  const std::vector<FT_Byte>& d;
-  bool ok(std::size_t at, std::size_t n) const { return at + n <= d.size(); }
+  std::span<const std::uint8_t> d;
+  mutable long budget = 1L << 13;  // vertical forms number in the hundreds
+  bool ok(std::size_t at, std::size_t n) const { return at <= d.size() && n <= d.size() - at; }
   unsigned U16(std::size_t at) const { return ok(at, 2) ? (d[at] << 8) | d[at + 1] : 0; }
   std::uint32_t U32(std::size_t at) const { return ok(at, 4) ? (std::uint32_t{U16(at)} << 16) | U16(at + 2) : 0; }
+  bool Spend(long n = 1) const { return (budget -= n) >= 0; }
 };
 
 std::vector<unsigned> CoverageGlyphs(const Reader& r, std::size_t at) {
@@ -150,14 +154,15 @@ std::vector<unsigned> CoverageGlyphs(const Reader& r, std::size_t at) {
   const unsigned format = r.U16(at);
   if (format == 1) {
     const unsigned n = r.U16(at + 2);
-    for (unsigned i = 0; i < n && r.ok(at + 4 + 2 * i, 2); ++i) glyphs.push_back(r.U16(at + 4 + 2 * i));
+    for (unsigned i = 0; i < n && r.ok(at + 4 + 2 * i, 2) && r.Spend(); ++i) glyphs.push_back(r.U16(at + 4 + 2 * i));
   } else if (format == 2) {
     const unsigned n = r.U16(at + 2);
     for (unsigned i = 0; i < n; ++i) {
       const std::size_t rec = at + 4 + 6 * i;
       if (!r.ok(rec, 6)) break;
-      const unsigned start = r.U16(rec), end = r.U16(rec + 2);
-      for (unsigned g = start; g <= end && end - start < 65536; ++g) glyphs.push_back(g);
+      const unsigned first = r.U16(rec), last = r.U16(rec + 2);
+      if (last < first || !r.Spend(last - first + 1)) continue;
+      for (unsigned g = first; g <= last; ++g) glyphs.push_back(g);
     }
   }
   return glyphs;
@@ -165,19 +170,21 @@ std::vector<unsigned> CoverageGlyphs(const Reader& r, std::size_t at) {
 
 void SingleSubstitution(const Reader& r, std::size_t at, std::unordered_map<unsigned, unsigned>& map) {
   const unsigned format = r.U16(at);
+  if (format != 1 && format != 2) return;
   const std::vector<unsigned> covered = CoverageGlyphs(r, at + r.U16(at + 2));
   if (format == 1) {
     const unsigned delta = r.U16(at + 4);
     for (unsigned g : covered) map.emplace(g, (g + delta) & 0xFFFF);
-  } else if (format == 2) {
+  } else {
     const unsigned n = r.U16(at + 4);
-    for (unsigned i = 0; i < covered.size() && i < n; ++i) map.emplace(covered[i], r.U16(at + 6 + 2 * i));
+    for (unsigned i = 0; i < covered.size() && i < n && r.ok(at + 6 + 2 * i, 2); ++i)
+      map.emplace(covered[i], r.U16(at + 6 + 2 * i));
   }
 }
 
-// Reads the single substitutions of the "vrt2" feature, or of "vert" when the face has no
-// "vrt2", from every script.
-std::unordered_map<unsigned, unsigned> ReadVerticalSubstitutes(const std::vector<FT_Byte>& gsub) {
+}  // namespace
+
+std::unordered_map<unsigned, unsigned> ReadVerticalSubstitutes(std::span<const std::uint8_t> gsub) {
   std::unordered_map<unsigned, unsigned> map;
   const Reader r{gsub};
   if (!r.ok(0, 10)) return map;
@@ -191,7 +198,8 @@ std::unordered_map<unsigned, unsigned> ReadVerticalSubstitutes(const std::vector
       if (std::string(reinterpret_cast<const char*>(&gsub[rec]), 4) != wanted) continue;
       const std::size_t feature = features + r.U16(rec + 4);
       const unsigned count = r.U16(feature + 2);
-      for (unsigned k = 0; k < count; ++k) lookupIndices.push_back(r.U16(feature + 4 + 2 * k));
+      for (unsigned k = 0; k < count && r.ok(feature + 4 + 2 * k, 2) && r.Spend(); ++k)
+        lookupIndices.push_back(r.U16(feature + 4 + 2 * k));
     }
     if (!lookupIndices.empty()) break;
   }
@@ -201,9 +209,9 @@ std::unordered_map<unsigned, unsigned> ReadVerticalSubstitutes(const std::vector
   for (unsigned index : lookupIndices) {
     if (index >= lookupCount) continue;
     const std::size_t lookup = lookups + r.U16(lookups + 2 + 2 * index);
-    unsigned type = r.U16(lookup);
+    const unsigned type = r.U16(lookup);
     const unsigned subtables = r.U16(lookup + 4);
-    for (unsigned s = 0; s < subtables; ++s) {
+    for (unsigned s = 0; s < subtables && r.ok(lookup + 6 + 2 * s, 2) && r.Spend(); ++s) {
       std::size_t sub = lookup + r.U16(lookup + 6 + 2 * s);
       unsigned subType = type;
       if (type == 7 && r.U16(sub) == 1) {  // extension: the real subtable lies further on
@@ -215,6 +223,8 @@ std::unordered_map<unsigned, unsigned> ReadVerticalSubstitutes(const std::vector
   }
   return map;
 }
+
+namespace {
 
 std::u16string FromFc(const FcChar8* s) { return s ? FromUtf8(reinterpret_cast<const char*>(s)) : std::u16string(); }
 
@@ -310,7 +320,8 @@ std::shared_ptr<const FontFace> FontFace::Open(const std::string& file, int inde
   FT_ULong length = 0;
   if (FT_Load_Sfnt_Table(face, TTAG_GSUB, 0, nullptr, &length) == 0 && length > 0 && length < (64u << 20)) {
     std::vector<FT_Byte> gsub(length);
-    if (FT_Load_Sfnt_Table(face, TTAG_GSUB, 0, gsub.data(), &length) == 0) f->vertical_ = ReadVerticalSubstitutes(gsub);
+    if (FT_Load_Sfnt_Table(face, TTAG_GSUB, 0, gsub.data(), &length) == 0)
+      f->vertical_ = ReadVerticalSubstitutes(std::span<const std::uint8_t>(gsub.data(), gsub.size()));
   }
   return f;
 }

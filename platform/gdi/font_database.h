@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -108,6 +109,11 @@ struct FontFamilyEntry {
 };
 
 inline constexpr int TRUETYPE_FONTTYPE = 4;
+
+// The single substitutions of a glyph substitution (GSUB) table's "vrt2" feature, or of its
+// "vert" feature when there is no "vrt2": glyph to vertical-writing glyph. Malformed tables give
+// what can be read of them.
+std::unordered_map<unsigned, unsigned> ReadVerticalSubstitutes(std::span<const std::uint8_t> gsub);
 
 class FontDatabase {
  public:

@@ -8,6 +8,8 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/base/text.h"
 #include "platform/gdi/dc.h"
@@ -346,6 +348,28 @@ TEST(FontFaceTables, VerticalSubstitutesMatchTheSubstitutionTable) {
   if (count == 0) GTEST_SKIP() << "python3-fonttools is not installed";
   EXPECT_EQ(count, 6);
   EXPECT_GE(substituted, 3);  // brackets, long vowel mark and punctuation have vertical forms
+}
+
+std::vector<std::uint8_t> ReadSeed(const char* name) {
+  const std::string path = std::string(TAVIK_TEST_DATA) + "/../../fuzz/gsub_corpus/" + name;
+  std::unique_ptr<FILE, int (*)(FILE*)> f(fopen(path.c_str(), "rb"), fclose);
+  std::vector<std::uint8_t> bytes;
+  if (!f) return bytes;
+  for (int c; (c = fgetc(f.get())) != EOF;) bytes.push_back(static_cast<std::uint8_t>(c));
+  return bytes;
+}
+
+TEST(FontFaceTables, SubstitutionTableFormats) {
+  // Hand-built tables (fuzz/make_gsub_seeds.py): "vrt2" through an extension lookup with a
+  // format 2 substitution over a range coverage, and "vert" with a format 1 delta.
+  const std::vector<std::uint8_t> both = ReadSeed("seed0.bin");
+  ASSERT_EQ(both.size(), 100u);
+  using Map = std::unordered_map<unsigned, unsigned>;
+  EXPECT_EQ(ReadVerticalSubstitutes(both), (Map{{10, 200}, {11, 201}, {12, 202}}));
+  EXPECT_EQ(ReadVerticalSubstitutes(ReadSeed("seed1.bin")), (Map{{5, 105}}));  // no "vrt2": "vert"
+  // Cut anywhere, a table gives at most what it holds and never reads past its end.
+  for (std::size_t n = 0; n < both.size(); ++n)
+    EXPECT_LE(ReadVerticalSubstitutes(std::span<const std::uint8_t>(both.data(), n)).size(), 3u) << n;
 }
 
 }  // namespace
