@@ -244,8 +244,8 @@ class Dc {
   // background mode) join the path. Backends that draw text themselves (the recorder) get the
   // run with the font in device pixels.
   bool TextOut(int x, int y, std::u16string_view text);
-  // `dx`: the logical advance of each UTF-16 unit (empty: the font's own); `rect` with
-  // ETO_OPAQUE and ETO_CLIPPED.
+  // `dx`: the logical advance of each UTF-16 unit (the font's own for units it does not reach);
+  // `rect` with ETO_OPAQUE and ETO_CLIPPED.
   bool ExtTextOut(int x, int y, unsigned options, const Rect* rect, std::u16string_view text,
                   std::span<const int> dx = {});
   // Draws formatted text into a rectangle (DT_ flags); returns the text's height, or with

@@ -143,8 +143,7 @@ bool Dc::ExtTextOut(int x, int y, unsigned options, const Rect* rect, std::u16st
   const Point ref = LPtoDP(updateCp ? state_.currentPos : Point{x, y});
   std::vector<int> deviceDx;
   if (!dx.empty()) {
-    deviceDx.assign(text.size(), 0);
-    for (std::size_t i = 0; i < text.size() && i < dx.size(); ++i) deviceDx[i] = DevX(state_.map, dx[i]);
+    for (std::size_t i = 0; i < text.size() && i < dx.size(); ++i) deviceDx.push_back(DevX(state_.map, dx[i]));
   }
   Rect deviceRect;
   if (rect) deviceRect = LPtoDP(*rect).Normalized();
@@ -173,7 +172,10 @@ bool Dc::OutputText(Point ref, unsigned align, unsigned options, const Rect* dev
   const TextMetrics& tm = font->Metrics();
   const int escapement = font->Description().lfEscapement;
   const GlyphRun run = LayoutRun(*font, text, DevX(state_.map, state_.textCharacterExtra));
-  const std::vector<int>& advances = dx ? *dx : run.advances;
+  // Given advances replace the font's (and the character extra); units they do not cover keep
+  // the font's own.
+  std::vector<int> advances = run.advances;
+  if (dx) std::copy_n(dx->begin(), std::min(dx->size(), advances.size()), advances.begin());
   long long total = 0;
   for (int a : advances) total += a;
   if (advanced) *advanced = total;

@@ -436,6 +436,12 @@ TEST(TextOut, ExtTextOutOpaqueClippedAndSpacing) {
   const int dx[] = {30, 40, 50};
   ASSERT_TRUE(rec.ExtTextOut(0, 0, 0, nullptr, u"abc", dx));
   EXPECT_EQ(LastText(rec).dx, (std::vector<int>{30, 40, 50}));
+  const std::vector<int> natural = [&] {
+    rec.TextOut(0, 0, u"abc");
+    return LastText(rec).dx;
+  }();
+  ASSERT_TRUE(rec.ExtTextOut(0, 0, 0, nullptr, u"abc", std::span<const int>(dx, 1)));
+  EXPECT_EQ(LastText(rec).dx, (std::vector<int>{30, natural[1], natural[2]}));
 }
 
 TEST(TextOut, RecordedTextPlaysBackAsTheSamePixels) {
