@@ -570,7 +570,14 @@ std::shared_ptr<const FontFace> FontDatabase::OpenFace(const Installed& font) {
   auto it = open_.find(key);
   if (it != open_.end()) return it->second;
   std::shared_ptr<const FontFace> face = FontFace::Open(font.file, font.index);
-  if (face) const_cast<FontFace&>(*face).charSets_ = font.charSets;
+  if (face) {
+    // The names the font lists show, so that a face read back from a font matches its entry.
+    FontFace& f = const_cast<FontFace&>(*face);
+    f.charSets_ = font.charSets;
+    f.family_ = font.family;
+    if (!font.style.empty()) f.style_ = font.style;
+    if (!font.fullName.empty()) f.fullName_ = font.fullName;
+  }
   open_.emplace(key, face);
   return face;
 }

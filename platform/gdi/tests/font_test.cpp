@@ -176,6 +176,9 @@ TEST(FontEnumeration, DefaultSetListsEachFamilyOncePerCharacterSet) {
     for (const std::string& lang : FontDatabase::LanguagesOf(cs)) pattern += ":lang=" + lang;
     EXPECT_EQ(listed, FcFamilies(pattern)) << cs;
   }
+  // Every listed face, selected by its listed name, is served by itself.
+  for (const std::u16string& name : families) EXPECT_EQ(MakeFont(-12, name)->FaceUsed(), name);
+
   // Asking by name lists only that family.
   for (const FontFamilyEntry& e : FontDatabase::Instance().Enumerate(DEFAULT_CHARSET, u"liberation mono"))
     EXPECT_EQ(e.faceName, u"Liberation Mono");
