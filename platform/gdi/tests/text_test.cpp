@@ -227,6 +227,14 @@ TEST(TextOutline, VerticalFormTurnsWideCharactersOnly) {
   EXPECT_NE(TextPath(dc, 0, 0, u"\u30FC").points.size(), 0u);
   // Wide characters advance by the vertical advance (the em here).
   EXPECT_EQ(dc.GetTextExtent(u"\u30EA\u30EA").cx, 2000);
+  // Symbols that the Japanese code page holds as double-byte characters turn too; the
+  // half-width katakana of that code page are single bytes and stay upright.
+  const auto font = dc.RealizedFont();
+  EXPECT_TRUE(font->Map(U'\u2192').rotated);
+  EXPECT_TRUE(font->Map(U'\u25CB').rotated);
+  EXPECT_FALSE(font->Map(U'\uFF71').rotated);
+  EXPECT_FALSE(font->Map(U'A').rotated);
+
 }
 
 TEST(TextExtent, SumsTheFacesAdvances) {
