@@ -270,6 +270,7 @@ std::shared_ptr<const Font> Dc::SelectObject(std::shared_ptr<const Font> font) {
 void Dc::SelectStockObject(int id) {
   if (IsStockPen(id)) state_.pen = StockPen(id);
   else if (IsStockBrush(id)) state_.brush = StockBrush(id);
+  else if ((id >= OEM_FIXED_FONT && id <= DEFAULT_GUI_FONT) && id != 15) state_.font = Font::Stock(id);
 }
 
 Palette Dc::SelectPalette(const Palette& palette, bool /*forceBackground*/) {

@@ -12,6 +12,8 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -23,6 +25,7 @@
 #include "platform/gdi/palette.h"
 #include "platform/gdi/path.h"
 #include "platform/gdi/region.h"
+#include "platform/gdi/text_metrics.h"
 
 namespace plat {
 
@@ -235,6 +238,31 @@ class Dc {
   // The path in device coordinates, as the backends get it.
   const DevicePath& GetDevicePath() const { return path_; }
 
+  // --- text (font.h, text_metrics.h) ---
+  // Text is drawn as glyph outlines filled with the device context's own exact fill, so that
+  // screen and printer agree; inside a path bracket the outlines (after the text cell in opaque
+  // background mode) join the path. Backends that draw text themselves (the recorder) get the
+  // run with the font in device pixels.
+  bool TextOut(int x, int y, std::u16string_view text);
+  // `dx`: the logical advance of each UTF-16 unit (the font's own for units it does not reach);
+  // `rect` with ETO_OPAQUE and ETO_CLIPPED.
+  bool ExtTextOut(int x, int y, unsigned options, const Rect* rect, std::u16string_view text,
+                  std::span<const int> dx = {});
+  // Draws formatted text into a rectangle (DT_ flags); returns the text's height, or with
+  // DT_VCENTER / DT_BOTTOM the distance from the top to the bottom of the text; 0 on failure.
+  // With DT_CALCRECT only the rectangle's right and bottom edges change.
+  int DrawText(std::u16string_view text, Rect& rect, unsigned format);
+  // The width (the summed advances with the character extra) and height of a text.
+  Size GetTextExtent(std::u16string_view text) const;
+  bool GetTextExtentPoint32(std::u16string_view text, Size* size) const;
+  bool GetTextMetrics(TextMetrics* metrics) const;
+  // Fills the metrics and returns their size; 0 when there are none.
+  unsigned GetOutlineTextMetrics(OutlineTextMetrics* metrics) const;
+  // The face serving the selected font ("@" in front for the vertical form).
+  std::u16string GetTextFace() const;
+  // The selected font (the system font when none is) realised at this context's mapping.
+  std::shared_ptr<const FontInstance> RealizedFont() const;
+
   // --- for the text layer ---
   bool IsPathOpen() const { return pathState_ == PathState::Open; }
   // Adds figures in device coordinates (glyph outlines) to the open path.
@@ -277,6 +305,10 @@ class Dc {
   Region ToDeviceRegion(const Region& logical) const;
   void FixIsotropic();
   bool TakeClosedPath(DevicePath& out);
+  // Outputs a run whose reference point is `ref` (device), aligned by `align`; `dx` device
+  // advances per UTF-16 unit or none. Returns the device advance along the line.
+  bool OutputText(Point ref, unsigned align, unsigned options, const Rect* deviceRect, std::u16string_view text,
+                  const std::vector<int>* dx, long long* advanced);
   Rect DeviceBounds() const;
 
   std::unique_ptr<DeviceBackend> backend_;

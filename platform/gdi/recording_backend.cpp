@@ -1,5 +1,7 @@
 #include "platform/gdi/recording_backend.h"
 
+#include "platform/gdi/text_metrics.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -106,7 +108,11 @@ void RecordingBackend::Play(const std::vector<DisplayItem>& items, DeviceBackend
       case DisplayItem::Kind::StretchBlt:
         target.StretchBlt(item.dest, item.source, item.src, item.rop, item.srcBkColor, item.attrs);
         break;
-      case DisplayItem::Kind::TextOut: target.TextOut(item.from, item.text, item.dx, item.attrs); break;
+      case DisplayItem::Kind::TextOut:
+        // A target that cannot draw text gets the run's glyph outlines.
+        if (!target.TextOut(item.from, item.text, item.dx, item.attrs))
+          FillRecordedRun(target, item.from, item.text, item.dx, item.attrs);
+        break;
     }
   }
 }

@@ -1,0 +1,113 @@
+#include "platform/gdi/font.h"
+
+#include <array>
+
+#include "platform/gdi/font_database.h"
+#include "platform/gdi/text_metrics.h"
+
+namespace plat {
+
+void LogFont::SetFaceName(std::u16string_view face) {
+  lfFaceName.assign(face.substr(0, kMaxFaceNameLength));
+}
+
+std::shared_ptr<const Font> Font::Create(const LogFont& description) {
+  LogFont lf = description;
+  lf.SetFaceName(description.lfFaceName);
+  return std::make_shared<const Font>(lf);
+}
+
+std::shared_ptr<const Font> Font::Create(int height, int width, int escapement, int orientation, int weight,
+                                         bool italic, bool underline, bool strikeOut, int charSet, int outPrecision,
+                                         int clipPrecision, int quality, int pitchAndFamily,
+                                         std::u16string_view faceName) {
+  LogFont lf;
+  lf.lfHeight = height;
+  lf.lfWidth = width;
+  lf.lfEscapement = escapement;
+  lf.lfOrientation = orientation;
+  lf.lfWeight = weight;
+  lf.lfItalic = italic;
+  lf.lfUnderline = underline;
+  lf.lfStrikeOut = strikeOut;
+  lf.lfCharSet = charSet;
+  lf.lfOutPrecision = outPrecision;
+  lf.lfClipPrecision = clipPrecision;
+  lf.lfQuality = quality;
+  lf.lfPitchAndFamily = pitchAndFamily;
+  lf.SetFaceName(faceName);
+  return std::make_shared<const Font>(lf);
+}
+
+std::shared_ptr<const Font> Font::Stock(int id) {
+  // Made once and shared, as stock objects are.
+  static const std::array<std::shared_ptr<const Font>, 4> stock = [] {
+    LogFont system;
+    system.lfHeight = 16;
+    system.lfWeight = FW_BOLD;
+    system.lfFaceName = u"System";
+    LogFont gui;
+    gui.lfHeight = -11;
+    gui.lfWeight = FW_NORMAL;
+    gui.lfFaceName = u"MS Shell Dlg";
+    LogFont fixed;
+    fixed.lfHeight = 16;
+    fixed.lfWeight = FW_NORMAL;
+    fixed.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
+    fixed.lfFaceName = u"Courier New";
+    LogFont var;
+    var.lfHeight = -11;
+    var.lfWeight = FW_NORMAL;
+    var.lfPitchAndFamily = VARIABLE_PITCH | FF_SWISS;
+    var.lfFaceName = u"MS Sans Serif";
+    return std::array<std::shared_ptr<const Font>, 4>{std::make_shared<const Font>(system),
+                                                      std::make_shared<const Font>(gui),
+                                                      std::make_shared<const Font>(fixed),
+                                                      std::make_shared<const Font>(var)};
+  }();
+  switch (id) {
+    case DEFAULT_GUI_FONT: return stock[1];
+    case OEM_FIXED_FONT:
+    case ANSI_FIXED_FONT:
+    case SYSTEM_FIXED_FONT: return stock[2];
+    case ANSI_VAR_FONT: return stock[3];
+    default: return stock[0];
+  }
+}
+
+std::shared_ptr<const Font> Font::CreateResolved(const LogFont& description, const ResolvedFace& face) {
+  auto font = std::make_shared<Font>(description);
+  std::call_once(font->resolvedOnce_, [&] { font->resolved_ = face; });
+  return font;
+}
+
+Font::Font(const LogFont& description) : logFont_(description) {}
+Font::~Font() = default;
+
+const ResolvedFace& Font::Resolved() const {
+  std::call_once(resolvedOnce_, [this] { resolved_ = FontDatabase::Instance().Resolve(logFont_); });
+  return resolved_;
+}
+
+std::u16string Font::FaceUsed() const {
+  const ResolvedFace& r = Resolved();
+  if (!r.face) return {};
+  return (r.vertical ? u"@" : u"") + r.face->Family();
+}
+
+std::shared_ptr<const FontInstance> Font::Realize(int emPixels, int widthPixels) const {
+  const std::uint64_t key = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(emPixels)) << 32) |
+                            static_cast<std::uint32_t>(widthPixels);
+  std::lock_guard lock(cacheMutex_);
+  auto it = cache_.find(key);
+  if (it != cache_.end()) return it->second;
+  const ResolvedFace& r = Resolved();
+  if (!r.face) return nullptr;
+  auto instance = std::make_shared<const FontInstance>(logFont_, r, emPixels, widthPixels);
+  // Fonts live as long as the objects that draw with them; a handful of sizes per font is usual.
+  if (cache_.size() > 64) cache_.clear();
+  cache_.emplace(key, instance);
+  return instance;
+}
+
+}  // namespace plat

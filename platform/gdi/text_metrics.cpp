@@ -1,0 +1,276 @@
+#include "platform/gdi/text_metrics.h"
+
+#include <bitset>
+#include <cmath>
+#include <mutex>
+
+#include "platform/base/codepage.h"
+#include "platform/gdi/font_database.h"
+
+namespace plat {
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+// The slant of a synthesised italic (about 12 degrees).
+constexpr double kObliqueShear = 0.2126;
+
+// Rounds half away from zero, as the platform's metric scaling does.
+int Round(double v) { return static_cast<int>(v >= 0 ? std::floor(v + 0.5) : -std::floor(-v + 0.5)); }
+
+std::int32_t ToFix(double v) { return static_cast<std::int32_t>(std::lround(v * 16)); }
+
+// The characters that take two bytes in code page 932: in a Japanese vertical face they are the
+// full-width ones the platform turns, though some (Greek, arrows, circles) are not East Asian
+// by their code.
+const std::bitset<65536>& DoubleByte932() {
+  static const std::bitset<65536> set = [] {
+    std::bitset<65536> s;
+    std::string pair(2, '\0');
+    for (int lead = 0x81; lead <= 0xFC; ++lead) {
+      if (lead > 0x9F && lead < 0xE0) continue;
+      for (int trail = 0x40; trail <= 0xFC; ++trail) {
+        if (trail == 0x7F) continue;
+        pair[0] = static_cast<char>(lead);
+        pair[1] = static_cast<char>(trail);
+        try {
+          const Decoded d = DecodeCodePage(pair, kCodePageJapanese);
+          if (d.invalid == 0 && d.text.size() == 1) s.set(d.text[0]);
+        } catch (const std::exception&) {
+          return s;  // no converter: the East Asian ranges alone decide
+        }
+      }
+    }
+    return s;
+  }();
+  return set;
+}
+
+}  // namespace
+
+bool IsWideCharacter(char32_t c) {
+  return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0x303E) || (c >= 0x3041 && c <= 0x33FF) ||
+         (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xA000 && c <= 0xA4CF) ||
+         (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) ||
+         (c >= 0xFF00 && c <= 0xFF60) || (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x20000 && c <= 0x3FFFD);
+}
+
+// --- TextFrame ---
+
+TextFrame TextFrame::At(double x, double y, int escapementTenths) {
+  TextFrame f;
+  f.ox = x;
+  f.oy = y;
+  int e = escapementTenths % 3600;
+  if (e < 0) e += 3600;
+  double c, s;
+  switch (e) {  // exact quarter turns keep the outlines free of rounding noise
+    case 0: c = 1; s = 0; break;
+    case 900: c = 0; s = 1; break;
+    case 1800: c = -1; s = 0; break;
+    case 2700: c = 0; s = -1; break;
+    default: {
+      const double a = e / 10.0 * kPi / 180.0;
+      c = std::cos(a);
+      s = std::sin(a);
+    }
+  }
+  // Counter-clockwise on a device whose y grows downwards.
+  f.ax = c;
+  f.ay = -s;
+  f.dx = s;
+  f.dy = c;
+  return f;
+}
+
+FixPoint TextFrame::Fix(double u, double v) const {
+  return FixPoint{ToFix(ox + u * ax + v * dx), ToFix(oy + u * ay + v * dy)};
+}
+
+// --- FontInstance ---
+
+FontInstance::FontInstance(const LogFont& description, const ResolvedFace& face, int emPixels, int widthPixels)
+    : logFont_(description), face_(face), em_(std::max(1, emPixels)), width_(std::max(0, widthPixels)) {
+  const FaceTables& t = face_.face->Tables();
+  scaleY_ = static_cast<double>(em_) / t.unitsPerEm;
+  scaleX_ = width_ > 0 ? static_cast<double>(width_) / t.xAvgCharWidth : scaleY_;
+  shear_ = face_.simulateItalic ? kObliqueShear : 0;
+  verticalTop_ = t.typoAscender + (t.unitsPerEm - (t.typoAscender - t.typoDescender)) / 2.0;
+
+  TextMetrics& m = metrics_;
+  m.tmAscent = Round(t.winAscent * scaleY_);
+  m.tmDescent = Round(t.winDescent * scaleY_);
+  m.tmHeight = m.tmAscent + m.tmDescent;
+  m.tmInternalLeading = m.tmHeight - em_;
+  // The line gap beyond what the Windows ascent and descent already hold.
+  const int gap = t.hheaLineGap - ((t.winAscent + t.winDescent) - (t.hheaAscender - t.hheaDescender));
+  m.tmExternalLeading = std::max(0, Round(gap * scaleY_));
+  m.tmAveCharWidth = width_ > 0 ? width_ : Round(t.xAvgCharWidth * scaleX_);
+  m.tmMaxCharWidth = Round(t.advanceWidthMax * scaleX_);
+  m.tmWeight = face_.simulateBold ? std::max(description.lfWeight, 700) : t.weightClass;
+  m.tmItalic = description.lfItalic;
+  m.tmUnderlined = description.lfUnderline;
+  m.tmStruckOut = description.lfStrikeOut;
+  m.tmCharSet = face_.charSet;
+  m.tmPitchAndFamily = TMPF_VECTOR | TMPF_TRUETYPE | (t.fixedPitch ? 0 : TMPF_FIXED_PITCH) | (description.lfPitchAndFamily & 0xF0);
+  m.tmFirstChar = static_cast<char16_t>(t.firstChar);
+  m.tmLastChar = static_cast<char16_t>(t.lastChar);
+  m.tmDefaultChar = 0x1F;
+  m.tmBreakChar = 0x20;
+
+  OutlineTextMetrics& o = outline_;
+  o.otmSize = sizeof(OutlineTextMetrics);
+  o.otmTextMetrics = m;
+  o.otmfsSelection = t.fsSelection;
+  o.otmfsType = t.fsType;
+  o.otmItalicAngle = t.italicAngle;
+  if (t.italicAngle != 0) {
+    o.otmsCharSlopeRise = 100;
+    o.otmsCharSlopeRun = Round(-std::tan(t.italicAngle / 10.0 * kPi / 180.0) * 100);
+  }
+  o.otmEMSquare = static_cast<unsigned>(t.unitsPerEm);
+  o.otmAscent = Round(t.typoAscender * scaleY_);
+  o.otmDescent = Round(t.typoDescender * scaleY_);
+  o.otmLineGap = static_cast<unsigned>(std::max(0, Round(t.typoLineGap * scaleY_)));
+  o.otmsCapEmHeight = static_cast<unsigned>(std::max(0, Round(t.capHeight * scaleY_)));
+  o.otmsXHeight = static_cast<unsigned>(std::max(0, Round(t.xHeight * scaleY_)));
+  o.otmrcFontBox = Rect{Round(t.xMin * scaleX_), Round(t.yMax * scaleY_), Round(t.xMax * scaleX_), Round(t.yMin * scaleY_)};
+  o.otmMacAscent = Round(t.hheaAscender * scaleY_);
+  o.otmMacDescent = Round(t.hheaDescender * scaleY_);
+  o.otmMacLineGap = static_cast<unsigned>(std::max(0, Round(t.hheaLineGap * scaleY_)));
+  o.otmsStrikeoutSize = static_cast<unsigned>(std::max(1, Round(t.strikeoutSize * scaleY_)));
+  o.otmsStrikeoutPosition = Round(t.strikeoutPosition * scaleY_);
+  o.otmsUnderscoreSize = std::max(1, Round(t.underlineThickness * scaleY_));
+  o.otmsUnderscorePosition = Round(t.underlinePosition * scaleY_);
+  o.otmpFamilyName = face_.face->Family();
+  o.otmpFaceName = face_.face->FullName();
+  o.otmpStyleName = face_.face->Style();
+  o.otmpFullName = face_.face->FullName();
+}
+
+FontInstance::Glyph FontInstance::Map(char32_t c) const {
+  const FontFace& face = *face_.face;
+  Glyph g;
+  g.index = face.GlyphIndex(c);
+  if (face_.vertical) {
+    g.rotated = IsWideCharacter(c) ||
+                (face_.charSet == SHIFTJIS_CHARSET && c < 0x10000 && c >= 0x80 && DoubleByte932().test(c));
+  }
+  if (g.rotated) {
+    g.index = face.VerticalGlyph(g.index);
+    g.advance = Round(face.VerticalAdvance(g.index) * scaleX_);
+  } else {
+    g.advance = Round((face.Advance(g.index) + (face_.simulateBold ? face.EmboldenStrength() : 0)) * scaleX_);
+  }
+  return g;
+}
+
+void FontInstance::AppendOutline(DevicePath& path, const Glyph& glyph, const TextFrame& frame, double penU) const {
+  const std::shared_ptr<const GlyphOutline> outline = face_.face->Outline(glyph.index, face_.simulateBold);
+  if (outline->points.empty()) return;
+  path.points.reserve(path.points.size() + outline->points.size());
+  path.types.insert(path.types.end(), outline->types.begin(), outline->types.end());
+  if (glyph.rotated) {
+    // A quarter turn counter-clockwise: the em box top leads along the line, the glyph's middle
+    // sits on the middle of the text cell.
+    const double half = face_.face->Advance(glyph.index) / 2.0;
+    const double centre = (metrics_.tmDescent - metrics_.tmAscent) / 2.0;
+    for (const GlyphOutline::Vec& p : outline->points)
+      path.points.push_back(frame.Fix(penU + (verticalTop_ - p.y) * scaleX_, centre + (half - p.x) * scaleY_));
+  } else {
+    for (const GlyphOutline::Vec& p : outline->points)
+      path.points.push_back(frame.Fix(penU + (p.x + shear_ * p.y) * scaleX_, -p.y * scaleY_));
+  }
+}
+
+std::shared_ptr<const Font> FontInstance::DeviceFont() const {
+  std::call_once(deviceFontOnce_, [this] {
+    LogFont lf = logFont_;
+    lf.lfHeight = -em_;
+    lf.lfWidth = width_;
+    deviceFont_ = Font::CreateResolved(lf, face_);
+  });
+  return deviceFont_;
+}
+
+// --- runs ---
+
+long long GlyphRun::Total() const {
+  long long total = 0;
+  for (int a : advances) total += a;
+  return total;
+}
+
+GlyphRun LayoutRun(const FontInstance& font, std::u16string_view text, int extraPixels) {
+  GlyphRun run;
+  run.advances.assign(text.size(), 0);
+  run.glyphs.reserve(text.size());
+  run.unitOfGlyph.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char32_t c = text[i];
+    const std::size_t first = i;
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+      ++i;
+    }
+    const FontInstance::Glyph g = font.Map(c);
+    run.glyphs.push_back(g);
+    run.unitOfGlyph.push_back(first);
+    run.advances[first] = g.advance + extraPixels;
+  }
+  return run;
+}
+
+DevicePath RunOutline(const FontInstance& font, const GlyphRun& run, const std::vector<int>& advances,
+                      const TextFrame& frame) {
+  DevicePath path;
+  std::vector<double> penAt(advances.size() + 1, 0);
+  for (std::size_t i = 0; i < advances.size(); ++i) penAt[i + 1] = penAt[i] + advances[i];
+  for (std::size_t k = 0; k < run.glyphs.size(); ++k) {
+    const std::size_t unit = run.unitOfGlyph[k];
+    font.AppendOutline(path, run.glyphs[k], frame, unit < penAt.size() ? penAt[unit] : penAt.back());
+  }
+  const double length = penAt.back();
+  const OutlineTextMetrics& o = font.OutlineMetrics();
+  auto bar = [&](double top, double thickness) {
+    path.MoveTo(frame.Fix(0, top));
+    path.LineTo(frame.Fix(length, top));
+    path.LineTo(frame.Fix(length, top + thickness));
+    path.LineTo(frame.Fix(0, top + thickness));
+    path.CloseFigure();
+  };
+  // The face's positions are the tops of the bars, measured up from the baseline.
+  if (font.Description().lfUnderline && length != 0) bar(-o.otmsUnderscorePosition, o.otmsUnderscoreSize);
+  if (font.Description().lfStrikeOut && length != 0) bar(-o.otmsStrikeoutPosition, o.otmsStrikeoutSize);
+  return path;
+}
+
+DevicePath RunCell(const FontInstance& font, const TextFrame& frame, double length) {
+  const TextMetrics& m = font.Metrics();
+  DevicePath path;
+  path.MoveTo(frame.Fix(0, -m.tmAscent));
+  path.LineTo(frame.Fix(length, -m.tmAscent));
+  path.LineTo(frame.Fix(length, m.tmDescent));
+  path.LineTo(frame.Fix(0, m.tmDescent));
+  path.CloseFigure();
+  return path;
+}
+
+void FillRecordedRun(DeviceBackend& target, Point origin, const std::u16string& text, const std::vector<int>& dx,
+                     const DrawAttributes& attrs) {
+  if (!attrs.font) return;
+  const LogFont& lf = attrs.font->GetLogFont();
+  const std::shared_ptr<const FontInstance> font = attrs.font->Realize(lf.lfHeight < 0 ? -lf.lfHeight : lf.lfHeight, lf.lfWidth);
+  if (!font) return;
+  const GlyphRun run = LayoutRun(*font, text, 0);
+  const std::vector<int>& advances = dx.size() == text.size() ? dx : run.advances;
+  const DevicePath path = RunOutline(*font, run, advances, TextFrame::At(origin.x, origin.y, lf.lfEscapement));
+  DrawAttributes fill = attrs;
+  fill.brush = Brush::Solid(attrs.textColor);
+  fill.pen = Pen::Create(PS_NULL, 0, 0);
+  fill.polyFillMode = WINDING;
+  fill.rop2 = R2_COPYPEN;
+  target.FillPath(path, fill);
+}
+
+}  // namespace plat
