@@ -19,7 +19,16 @@ std::u16string TableName() {
 
 WindowHandle Self() { return WindowHandle(::getpid()); }
 
-TEST(FileMappingTest, SecondInstanceSeesTheFirstAndTheLastLeavesAClearedBlock) {
+// Removes the lock files each test's private table leaves in the runtime folder.
+class FileMappingTest : public testing::Test {
+ protected:
+  void TearDown() override {
+    plat::NamedLock::RemoveFiles(TableName());
+    plat::NamedLock::RemoveFiles(TableName() + u".lock");
+  }
+};
+
+TEST_F(FileMappingTest, SecondInstanceSeesTheFirstAndTheLastLeavesAClearedBlock) {
   const std::u16string name = TableName();
   {
     CFileMapping first(name), second(name);
@@ -38,7 +47,7 @@ TEST(FileMappingTest, SecondInstanceSeesTheFirstAndTheLastLeavesAClearedBlock) {
   EXPECT_EQ(again.GetWindow(0), 0u);
 }
 
-TEST(FileMappingTest, SlotsRunOutAfter255) {
+TEST_F(FileMappingTest, SlotsRunOutAfter255) {
   const std::u16string name = TableName();
   std::vector<std::unique_ptr<CFileMapping>> instances;
   for (int i = 0; i < CFileMapping::kSlots; ++i) {
@@ -57,7 +66,7 @@ TEST(FileMappingTest, SlotsRunOutAfter255) {
   EXPECT_EQ(last.m_ownSlot, 7);  // the lowest free slot
 }
 
-TEST(FileMappingTest, LongPathsAreCutAndUnregisterWithoutRegisterChangesNothing) {
+TEST_F(FileMappingTest, LongPathsAreCutAndUnregisterWithoutRegisterChangesNothing) {
   CFileMapping table(TableName());
   ASSERT_TRUE(table.Create());
   EXPECT_TRUE(table.Unregister());
@@ -71,7 +80,7 @@ TEST(FileMappingTest, LongPathsAreCutAndUnregisterWithoutRegisterChangesNothing)
   EXPECT_FALSE(table.FindPath(u""));
 }
 
-TEST(FileMappingTest, StaleSlotOfAnEndedProgramIsFreedWhenSearched) {
+TEST_F(FileMappingTest, StaleSlotOfAnEndedProgramIsFreedWhenSearched) {
   const std::u16string name = TableName();
   CFileMapping table(name);
   ASSERT_TRUE(table.Create());
@@ -90,7 +99,7 @@ TEST(FileMappingTest, StaleSlotOfAnEndedProgramIsFreedWhenSearched) {
   EXPECT_EQ(table.GetWindow(0), 0u);
 }
 
-TEST(FileMappingTest, ProcessesRegisteringAtOnceGetDistinctSlots) {
+TEST_F(FileMappingTest, ProcessesRegisteringAtOnceGetDistinctSlots) {
   const std::u16string name = TableName();
   CFileMapping table(name);
   ASSERT_TRUE(table.Create());
@@ -133,7 +142,7 @@ TEST(FileMappingTest, ProcessesRegisteringAtOnceGetDistinctSlots) {
   for (pid_t child : children) waitpid(child, nullptr, 0);
 }
 
-TEST(FileMappingTest, ScanOwner) {
+TEST_F(FileMappingTest, ScanOwner) {
   CFileMapping table(TableName());
   EXPECT_FALSE(table.SetScanOwner(5));  // not created yet: nothing is changed
   ASSERT_TRUE(table.Create());
