@@ -88,6 +88,9 @@ class CDrawRect : public CFrame {
     int rotation = 0;
     bool noInternalLine = false, perfectCircle = false, fixPosition = false, cmykPrint = false;
     int extra = 0;
+    // Sizes in document units that replace the inch values (a cancelled dialog keeps the sizes
+    // exactly, apart from the clamp).
+    int exactWidth = -1, exactHeight = -1;
   };
   // Clamps oversize geometry (true when something was clamped) and fills the values.
   bool PrepareDialogValues(DialogValues* values);

@@ -34,8 +34,10 @@ bool CDrawRect::PrepareDialogValues(DialogValues* v) {
 }
 
 void CDrawRect::ApplyDialogValues(const DialogValues& v) {
-  m_nLineWidth = std::uint16_t(CTavikApp::InchToTenthMm(v.lineWidth));
-  m_nCornerWidth = m_nCornerHeight = CTavikApp::InchToTenthMm(v.radius * 2);
+  if (v.lineWidth >= 0) {
+    m_nLineWidth = std::uint16_t(CTavikApp::InchToTenthMm(v.lineWidth));
+    m_nCornerWidth = m_nCornerHeight = CTavikApp::InchToTenthMm(v.radius * 2);
+  }
   m_nLineStyle = v.noInternalLine ? 1 : 0;
   m_bCircle = v.perfectCircle ? 1 : 0;
   m_nFixPosition = v.fixPosition ? 1 : 0;
@@ -43,7 +45,8 @@ void CDrawRect::ApplyDialogValues(const DialogValues& v) {
   if (!m_bCmykPrint && m_nColorIndex >= 11 && m_nColorIndex <= 26) SetColorIndex(1);
   m_nExtra = v.extra;
 
-  int w = CTavikApp::InchToTenthMm(v.width), h = CTavikApp::InchToTenthMm(v.height);
+  int w = v.exactWidth >= 0 ? v.exactWidth : CTavikApp::InchToTenthMm(v.width);
+  int h = v.exactHeight >= 0 ? v.exactHeight : CTavikApp::InchToTenthMm(v.height);
   if (m_bCircle) w = h = std::min(w, h);
   m_rcBase = {m_rcBase.left, m_rcBase.top, m_rcBase.left + w, m_rcBase.top + h};
   m_rcTrackBase = m_rcBase;
@@ -85,7 +88,12 @@ void CDrawRect::OnOpen(CDocumentView* view) {
   if (m_pDocument != nullptr) dlg.m_documentModelFlags = ModelFlags(std::uint32_t(m_pDocument->m_outputMode));
   const bool ok = dlg.DoModal() == plat::IDOK;
   if (!ok && !clamped) return;
-  if (ok) {
+  if (!ok) {
+    // Cancelled after a clamp: the clamp is applied, nothing is rounded through inches.
+    v.exactWidth = m_rcBase.right - m_rcBase.left;
+    v.exactHeight = m_rcBase.bottom - m_rcBase.top;
+    v.lineWidth = -1;
+  } else {
     v.height = dlg.m_fHeight;
     v.width = dlg.m_fWidth;
     v.lineWidth = dlg.m_fLineWidth;

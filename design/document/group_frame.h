@@ -104,6 +104,8 @@ class CGroupFrame : public CFrame {
     int quarterTurns = 0;
     int fixPosition = 0;
     int cmykPrint = -1;
+    // Sizes in document units that replace the inch values (see the rectangle's).
+    int exactWidth = -1, exactHeight = -1;
   };
   void FillDialogValues(DialogValues* values) const;
   void ApplyDialogValues(const DialogValues& before, const DialogValues& after, CDocumentView* view);

@@ -28,7 +28,8 @@ void CGroupFrame::ApplyDialogValues(const DialogValues&, const DialogValues& v, 
     }
   }
   m_nQuarterTurns = v.quarterTurns;
-  const int h = CTavikApp::InchToTenthMm(v.height), w = CTavikApp::InchToTenthMm(v.width);
+  const int h = v.exactHeight >= 0 ? v.exactHeight : CTavikApp::InchToTenthMm(v.height);
+  const int w = v.exactWidth >= 0 ? v.exactWidth : CTavikApp::InchToTenthMm(v.width);
   m_rcTrackBase = {m_rcTrackBase.left, m_rcTrackBase.top, m_rcTrackBase.left + w, m_rcTrackBase.top + h};
   m_rcTrackPosition = m_rcTrackBase;
   m_ptCorners = CornersOf(m_rcTrackBase);
@@ -93,7 +94,11 @@ void CGroupFrame::OnOpen(CDocumentView* view) {
   const bool ok = dlg.DoModal() == plat::IDOK;
   if (!ok && !cut) return;
   DialogValues after = before;
-  if (ok) {
+  if (!ok) {
+    // Cancelled after a cut: the cut size is applied exactly.
+    after.exactWidth = m_rcBase.right - m_rcBase.left;
+    after.exactHeight = m_rcBase.bottom - m_rcBase.top;
+  } else {
     after.height = dlg.m_fHeight;
     after.width = dlg.m_fWidth;
     after.quarterTurns = dlg.m_nRotation;
