@@ -661,6 +661,8 @@ void CDrawRect::TrackShape(const Rect& rect, CDocumentView* view) {
     m_rcTrackPosition = CornersBox(m_ptCorners, n);
   } else {
     m_rcTrackPosition = n;
+    // A move is committed from the tracking centre; unturned, it is the middle of the band.
+    m_ptTrackCenter = MiddleOf(n);
   }
   if (t.dc) DrawCache(*t.dc);
   SetDocumentModified();

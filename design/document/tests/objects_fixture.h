@@ -32,6 +32,9 @@ struct LiveCounter {
   ~LiveCounter() { --Live(); }
 };
 
+// Every Draw of a stand-in, by tag.
+std::vector<std::string>& DrawLog();
+
 // A stand-in of another subsystem's class: a tag, a cut-outline flag, a barcode type, a cut
 // frame kind, and an outline of its own rectangle that it answers bordering and cut requests with.
 #define OBJ_TEST_FRAME(cls, base)                                                   \
@@ -69,6 +72,8 @@ class CStandIn : public CFrame {
   // -2 no line at all.
   int borderPoints = -1;
   int IsCmykPrint() override { return cmyk; }
+  void Draw(plat::Dc&) override { DrawLog().push_back(tag); }
+  void DrawInColorZero(plat::Dc&, std::int32_t pass) override { DrawLog().push_back(tag + "@" + std::to_string(pass)); }
   void SetCmykPrint(int flag) override {
     if (cmyk != -1) cmyk = flag;
   }

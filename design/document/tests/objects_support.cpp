@@ -9,6 +9,11 @@ int& Live() {
   return live;
 }
 
+std::vector<std::string>& DrawLog() {
+  static std::vector<std::string> log;
+  return log;
+}
+
 OutlineFields* Outline(CFrame* obj) {
   auto* o = dynamic_cast<COutlineStandIn*>(obj);
   return o != nullptr ? &o->outline : nullptr;
@@ -95,6 +100,7 @@ void ObjectsTest::SetUp() {
   };
   seams.tableCellCount = [](const CFrame*) { return 3; };
   Live() = 0;
+  DrawLog().clear();
 }
 
 void ObjectsTest::TearDown() {
