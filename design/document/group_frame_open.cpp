@@ -76,18 +76,23 @@ void CGroupFrame::ApplyDialogValues(const DialogValues&, const DialogValues& v, 
 
 void CGroupFrame::OnOpen(CDocumentView* view) {
   if (view != nullptr) view->Select(this, false, true);
+  // The dialog cannot show more than 32000 units. The cut is kept apart from the base until it
+  // is applied, so that the members are scaled to it like to any new size.
   bool cut = false;
-  if (std::int64_t(m_rcBase.bottom) - m_rcBase.top > 32000) m_rcBase.bottom = m_rcBase.top + 32000, cut = true;
-  if (std::int64_t(m_rcBase.right) - m_rcBase.left > 32000) m_rcBase.right = m_rcBase.left + 32000, cut = true;
+  Rect shown = m_rcBase;
+  if (std::int64_t(shown.bottom) - shown.top > 32000) shown.bottom = shown.top + 32000, cut = true;
+  if (std::int64_t(shown.right) - shown.left > 32000) shown.right = shown.left + 32000, cut = true;
   DialogValues before;
   FillDialogValues(&before);
+  before.height = CTavikApp::TenthMmToInch(shown.bottom - shown.top);
+  before.width = CTavikApp::TenthMmToInch(shown.right - shown.left);
   CGroupDlg dlg;
   dlg.m_fHeight = before.height;
   dlg.m_fWidth = before.width;
   dlg.m_nRotation = before.quarterTurns;
   dlg.m_nFixPosition = before.fixPosition;
   dlg.m_nCmykPrint = before.cmykPrint;
-  dlg.m_rcBase = m_rcBase;
+  dlg.m_rcBase = shown;
   dlg.m_bHasOleMember = HasOleMember();
   dlg.m_modelFlags = theApp().m_modelFlags;
   if (m_pDocument != nullptr) dlg.m_outputMode = m_pDocument->m_outputMode;
@@ -96,8 +101,8 @@ void CGroupFrame::OnOpen(CDocumentView* view) {
   DialogValues after = before;
   if (!ok) {
     // Cancelled after a cut: the cut size is applied exactly.
-    after.exactWidth = m_rcBase.right - m_rcBase.left;
-    after.exactHeight = m_rcBase.bottom - m_rcBase.top;
+    after.exactWidth = shown.right - shown.left;
+    after.exactHeight = shown.bottom - shown.top;
   } else {
     after.height = dlg.m_fHeight;
     after.width = dlg.m_fWidth;

@@ -5,6 +5,7 @@
 #include "design/document/tests/objects_fixture.h"
 #include "platform/archive/archive_exception.h"
 #include "platform/gdi/recording_backend.h"
+#include "platform/ui/dialog.h"
 
 namespace obj_test {
 namespace {
@@ -648,6 +649,88 @@ TEST_F(GroupConversion, MembersAreConvertedInPlace) {
   auto kept = MakeGroup("rect");
   EXPECT_FALSE(kept->ConvertMembersToCutShapes());
   EXPECT_EQ(DescribeList(kept->m_members), "rect");
+}
+
+}  // namespace
+}  // namespace obj_test
+
+namespace obj_test {
+namespace {
+
+// --- the properties ---
+
+class GroupProperties : public ObjectsTest {
+ protected:
+  std::unique_ptr<CGroupFrame> TwoRects() {
+    auto g = std::make_unique<CGroupFrame>();
+    g->AddMember(std::make_unique<CDrawRect>(Rect{0, 0, 600, 500}));
+    g->AddMember(std::make_unique<CDrawRect>(Rect{600, 0, 1000, 250}));
+    g->RecalcLayout();
+    return g;
+  }
+};
+
+TEST_F(GroupProperties, ShowsTheSizeInInchesAndAppliesAQuarterTurn) {
+  auto g = TwoRects();
+  CGroupFrame::DialogValues v;
+  g->FillDialogValues(&v);
+  EXPECT_NEAR(v.width, 3.94f, 0.005f);
+  EXPECT_NEAR(v.height, 1.97f, 0.005f);
+  CGroupFrame::DialogValues turned = v;
+  turned.quarterTurns = 1;
+  turned.exactWidth = 1000;
+  turned.exactHeight = 500;
+  g->ApplyDialogValues(v, turned, nullptr);
+  EXPECT_EQ(g->m_nQuarterTurns, 1);
+  EXPECT_EQ(g->m_nAngle, 270);
+  for (const auto& m : g->m_members) EXPECT_EQ(m->m_nAngle, 270);
+  EXPECT_EQ(g->m_rcPosition.Width(), 500);
+  EXPECT_EQ(g->m_rcPosition.Height(), 1000);
+
+  CGroupFrame::DialogValues back = turned;
+  back.quarterTurns = 0;
+  g->ApplyDialogValues(turned, back, nullptr);
+  EXPECT_EQ(g->m_nAngle, 0);
+  for (const auto& m : g->m_members) EXPECT_EQ(m->m_nAngle, 0);
+  EXPECT_EQ(g->m_rcPosition.Width(), 1000);
+}
+
+TEST_F(GroupProperties, FixPositionReachesNestedMembers) {
+  auto g = MakeGroup("text,G(rect,G(text))");
+  CGroupFrame::DialogValues v;
+  g->FillDialogValues(&v);
+  CGroupFrame::DialogValues fixed = v;
+  fixed.fixPosition = 1;
+  g->ApplyDialogValues(v, fixed, nullptr);
+  EXPECT_EQ(g->m_nFixPosition, 1);
+  auto* inner = AsGroup(g->m_members[1].get());
+  ASSERT_NE(inner, nullptr);
+  EXPECT_EQ(inner->m_nFixPositionState, 1);
+  EXPECT_EQ(inner->m_members[0]->m_nFixPosition, 1);
+  EXPECT_EQ(AsGroup(inner->m_members[1].get())->m_members[0]->m_nFixPosition, 1);
+}
+
+TEST_F(GroupProperties, OpeningRunsTheDialogAsOneUndoStep) {
+  CTavikDoc doc;
+  TestView view;
+  auto* g = static_cast<CGroupFrame*>(doc.AddObject(TwoRects()));
+  {
+    plat::ScopedModalDialogHook hook([](plat::Dialog& dlg) { dlg.EndDialog(plat::IDCANCEL); });
+    g->OnOpen(&view);
+  }
+  EXPECT_EQ(view.undoSteps, 0) << "cancelled without a cut: nothing changes";
+  EXPECT_EQ(view.selection, (std::vector<CFrame*>{g}));
+
+  auto* big = static_cast<CGroupFrame*>(doc.AddObject(std::make_unique<CGroupFrame>()));
+  big->AddMember(std::make_unique<CDrawRect>(Rect{0, 0, 40000, 100}));
+  big->RecalcLayout();
+  {
+    plat::ScopedModalDialogHook hook([](plat::Dialog& dlg) { dlg.EndDialog(plat::IDCANCEL); });
+    big->OnOpen(&view);
+  }
+  EXPECT_EQ(view.undoSteps, 2);
+  EXPECT_EQ(big->m_rcPosition.Width(), 32000) << "the cut size holds even after Cancel";
+  EXPECT_EQ(big->m_members[0]->m_rcPosition.Width(), 32000);
 }
 
 }  // namespace
