@@ -735,3 +735,51 @@ TEST_F(GroupProperties, OpeningRunsTheDialogAsOneUndoStep) {
 
 }  // namespace
 }  // namespace obj_test
+
+namespace obj_test {
+namespace {
+
+// Label files are outside input: every cut and many damaged copies of a file with rectangles and
+// nested groups are refused or read, never crash, and a refused one leaves the document as it was.
+TEST_F(GroupObject, DamagedLabelFilesAreRefusedCleanly) {
+  CTavikDoc doc;
+  auto line = std::make_unique<CDrawRect>(Rect{0, 0, 100, 40});
+  line->m_nShapeKind = 3;
+  doc.AddObject(std::move(line));
+  auto outer = std::make_unique<CGroupFrame>();
+  auto inner = std::make_unique<CGroupFrame>();
+  inner->AddMember(std::make_unique<CDrawRect>(Rect{10, 10, 60, 60}));
+  inner->AddMember(std::make_unique<CDrawRect>(Rect{70, 10, 90, 60}));
+  outer->AddMember(std::move(inner));
+  outer->AddMember(std::make_unique<CDrawRect>(Rect{0, 100, 50, 150}));
+  doc.AddObject(std::move(outer));
+  const std::vector<std::uint8_t> bytes = Save(doc);
+
+  auto tryLoad = [](std::vector<std::uint8_t> data) {
+    CTavikDoc target;
+    target.AddObject(std::make_unique<CDrawRect>(Rect{1, 2, 3, 4}));
+    try {
+      LoadBytes(target, std::move(data));
+      return true;
+    } catch (const plat::ArchiveException&) {
+      EXPECT_EQ(target.GetObjects().size(), 1u);
+      return false;
+    }
+  };
+  ASSERT_TRUE(tryLoad(bytes));
+  for (std::size_t n = 0; n < bytes.size(); ++n) {
+    EXPECT_FALSE(tryLoad(std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + std::ptrdiff_t(n)))) << n;
+  }
+  std::uint32_t seed = 12345;
+  for (int i = 0; i < 300; ++i) {
+    std::vector<std::uint8_t> damaged = bytes;
+    for (int k = 0; k < 3; ++k) {
+      seed = seed * 1103515245 + 12345;
+      damaged[(seed >> 8) % damaged.size()] ^= std::uint8_t(1 + (seed >> 24) % 255);
+    }
+    tryLoad(std::move(damaged));
+  }
+}
+
+}  // namespace
+}  // namespace obj_test
