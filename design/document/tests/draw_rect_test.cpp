@@ -465,6 +465,18 @@ TEST_F(RectObject, RotationHandleSnapsToFifteenDegreesWithShift) {
   EXPECT_EQ(r.m_nAngle, 0) << "only the tracking angle moves during the drag";
 }
 
+TEST_F(RectObject, ReleasingTheRotationHandleTurnsTheRectangle) {
+  TestView view;
+  CDrawRect r(Rect{0, 0, 200, 100});
+  r.MoveHandleTo(RotationHandle, 100, 1000, &view, 0);  // straight below the centre
+  EXPECT_EQ(r.m_nTrackAngle, 270);
+  r.EndTrack(&view, 3);
+  EXPECT_EQ(r.m_nAngle, 270);
+  EXPECT_EQ(r.m_rcBase, (Rect{0, 0, 200, 100}));
+  EXPECT_EQ(r.m_rcPosition, (Rect{50, -50, 150, 150}));
+  EXPECT_EQ(r.m_ptCenter, (Point{100, 50}));
+}
+
 TEST_F(RectObject, TheCornerHandleSetsTheRounding) {
   CDrawRect r(Rect{0, 0, 300, 200});
   r.m_nShapeKind = 1;

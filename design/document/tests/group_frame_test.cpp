@@ -783,3 +783,46 @@ TEST_F(GroupObject, DamagedLabelFilesAreRefusedCleanly) {
 
 }  // namespace
 }  // namespace obj_test
+
+namespace obj_test {
+namespace {
+
+TEST_F(GroupObject, AttributeOperationsReachEveryMember) {
+  auto g = MakeGroup("rect,G(rect),text");
+  auto* rect = static_cast<CDrawRect*>(g->m_members[0].get());
+  EXPECT_TRUE(g->SetColorIndex(15));
+  EXPECT_EQ(g->m_nColorIndex, 15);
+  EXPECT_EQ(rect->m_bCmykPrint, 1) << "a process colour turns CMYK printing on";
+  EXPECT_EQ(AsGroup(g->m_members[1].get())->m_members[0]->m_nColorIndex, 15);
+  EXPECT_FALSE(g->SetColorIndex(15));
+  CGroupFrame empty;
+  EXPECT_FALSE(empty.SetColorIndex(7));
+  EXPECT_EQ(empty.m_nColorIndex, 7);
+
+  // A model without process colours replaces them.
+  EXPECT_TRUE(g->AdjustColorIndexForModel(1, 0));
+  EXPECT_EQ(rect->m_nColorIndex, 1);
+  EXPECT_FALSE(empty.AdjustColorIndexForModel(1, 0));
+
+  // Used colours: members printing in CMYK mark nothing, nested groups are asked anyway.
+  rect->m_nColorIndex = 3;
+  rect->m_bCmykPrint = 1;
+  auto* nested = static_cast<CDrawRect*>(AsGroup(g->m_members[1].get())->m_members[0].get());
+  nested->m_nColorIndex = 38;
+  nested->m_bCmykPrint = 0;
+  UsedColorRecord used;
+  g->MarkUsedColor(&used);
+  EXPECT_EQ(used.flags[3], 0);
+  EXPECT_EQ(used.flags[11], 1);
+
+  EXPECT_FALSE(g->IsRotated());
+  AsGroup(g->m_members[1].get())->m_members[0]->m_nAngle = 180;
+  EXPECT_TRUE(g->IsRotated());
+  EXPECT_FALSE(g->IsTilted());
+  g->m_nAngle = 90;
+  EXPECT_TRUE(g->IsTilted());
+  EXPECT_EQ(g->ApplyLinkData(), 0);
+}
+
+}  // namespace
+}  // namespace obj_test
