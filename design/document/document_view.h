@@ -4,9 +4,11 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/base/geometry.h"
+#include "platform/gdi/dc.h"
 #include "platform/gdi/palette.h"
 
 class CFrame;
@@ -16,6 +18,8 @@ class CDocumentView {
  public:
   virtual ~CDocumentView() = default;
 
+  // The document the view shows; null for a view without one.
+  virtual CTavikDoc* GetDocument() const { return nullptr; }
   // The layout view answers true; other views (print preview, record grid) false.
   virtual bool IsLayoutView() const { return false; }
   // The selection, back to front as the user made it; only the layout view has one.
@@ -34,6 +38,21 @@ class CDocumentView {
   // Conversions between document units and client pixels.
   virtual plat::Point DocToClient(plat::Point p) const { return p; }
   virtual plat::Point ClientToDoc(plat::Point p) const { return p; }
+
+  // What the objects ask of the view while the user drags them.
+  // Redraws an object's area, or a rectangle in document units.
+  virtual void InvalObj(CFrame* /*obj*/) {}
+  virtual void InvalidateDocRect(const plat::Rect& /*rect*/) {}
+  virtual void InvalidateAll() {}
+  // Set while the select tool draws the first rubber band of a drag: there is no old one to
+  // erase yet.
+  virtual bool GetTrackingFlag() const { return false; }
+  // A device context on the client area, mapped to document units; none when the view has no
+  // window.
+  virtual std::unique_ptr<plat::Dc> CreateClientDc() { return nullptr; }
+  // Brackets a change the user can undo as one step.
+  virtual void BeginUndoStep() {}
+  virtual void EndUndoStep(bool /*changed*/) {}
 };
 
 // The main frame as the document sees it. Without one the application has no main window and the

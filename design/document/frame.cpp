@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "design/document/geometry_helpers.h"
 #include "design/document/tavik_doc.h"
@@ -28,6 +29,54 @@ Rect Widened(Rect r) {
 }
 
 }  // namespace
+
+Point MiddleOf(const Rect& r) { return Middle(r); }
+
+Rect UnionOfRects(const Rect& a, const Rect& b) {
+  const Rect x = a.Normalized(), y = b.Normalized();
+  return Rect{std::min(x.left, y.left), std::min(x.top, y.top), std::max(x.right, y.right),
+              std::max(x.bottom, y.bottom)}.Normalized();
+}
+
+bool IsKindOfAnyClass(const plat::Object* obj, std::initializer_list<std::string_view> names) {
+  return std::any_of(names.begin(), names.end(), [obj](std::string_view n) { return IsKindOfClass(obj, n); });
+}
+
+namespace {
+struct OutlineClass {
+  std::string name;
+  OutlineShapes::Create create;
+  OutlineShapes::Access access;
+};
+std::vector<OutlineClass>& OutlineClasses() {
+  static std::vector<OutlineClass> classes;
+  return classes;
+}
+}  // namespace
+
+void OutlineShapes::Register(std::string_view className, Create create, Access access) {
+  Unregister(className);
+  OutlineClasses().push_back({std::string(className), std::move(create), std::move(access)});
+}
+
+void OutlineShapes::Unregister(std::string_view className) {
+  auto& v = OutlineClasses();
+  std::erase_if(v, [&](const OutlineClass& c) { return c.name == className; });
+}
+
+std::unique_ptr<CFrame> OutlineShapes::Make(std::string_view className, const Rect& rect) {
+  for (const OutlineClass& c : OutlineClasses()) {
+    if (c.name == className && c.create) return c.create(rect);
+  }
+  return nullptr;
+}
+
+OutlineFields* OutlineShapes::Fields(CFrame* obj) {
+  for (const OutlineClass& c : OutlineClasses()) {
+    if (IsKindOfClass(obj, c.name) && c.access) return c.access(obj);
+  }
+  return nullptr;
+}
 
 bool IsKindOfClass(const plat::Object* obj, std::string_view className) {
   if (obj == nullptr) return false;
@@ -192,7 +241,37 @@ bool CFrame::IsValidSize(int left, int top, int right, int bottom) {
   return std::abs(std::int64_t(right) - left) >= 5 && std::abs(std::int64_t(bottom) - top) >= 5;
 }
 
-bool CFrame::ScaleRotatedToRect(CDocumentView*, const Rect&, const Rect&) { return false; }
+namespace {
+
+// One edge mapped from the old extent to the new one, as 32-bit arithmetic would.
+int MapEdge(int v, int oldOrigin, int newOrigin, int newSize, int oldSize) {
+  const int product = std::int32_t(std::uint32_t(Sub(v, oldOrigin)) * std::uint32_t(newSize));
+  return Add(product / oldSize, newOrigin);
+}
+
+}  // namespace
+
+bool CFrame::ScaleRotatedToRect(CDocumentView* view, const Rect& n, const Rect& o) {
+  if (n == o && m_nTrackAngle == m_nAngle) return false;
+  const int nw = Sub(n.right, n.left), nh = Sub(n.bottom, n.top);
+  const int ow = Sub(o.right, o.left), oh = Sub(o.bottom, o.top);
+  if (ow >= 1 && oh >= 1) {
+    auto invalidate = [&] {
+      if (view != nullptr) view->InvalObj(this);
+      else Invalidate();
+    };
+    invalidate();
+    const Rect& b = m_rcBase;
+    const Rect mapped{MapEdge(b.left, o.left, n.left, nw, ow), MapEdge(b.top, o.top, n.top, nh, oh),
+                      MapEdge(b.right, o.left, n.left, nw, ow), MapEdge(b.bottom, o.top, n.top, nh, oh)};
+    if (!SetRotatedPosition(mapped)) return false;
+    invalidate();
+    SetDocumentModified();
+    return true;
+  }
+  SetRotatedPosition(n);
+  return true;
+}
 
 bool CFrame::SetRotatedPosition(const Rect&) {
   const Point c = Middle({m_ptCorners[0].x, m_ptCorners[0].y, m_ptCorners[2].x, m_ptCorners[2].y});
@@ -222,7 +301,27 @@ bool CFrame::CommitTrackedMove(int, int) {
   return true;
 }
 
-bool CFrame::ScaleToRect(CDocumentView*, const Rect&, const Rect&) { return false; }
+bool CFrame::ScaleToRect(CDocumentView* view, const Rect& n, const Rect& o) {
+  if (n == o && m_nTrackAngle == m_nAngle) return false;
+  const int nw = Sub(n.right, n.left), nh = Sub(n.bottom, n.top);
+  const int ow = Sub(o.right, o.left), oh = Sub(o.bottom, o.top);
+  if (ow >= 1 && oh >= 1) {
+    auto invalidate = [&] {
+      if (view != nullptr) view->InvalObj(this);
+      else Invalidate();
+    };
+    invalidate();
+    const bool quarter = m_nAngle == 90 || m_nAngle == 180 || m_nAngle == 270;
+    const Rect b = quarter ? m_rcPosition : m_rcBase;
+    SetPosition(MapEdge(b.left, o.left, n.left, nw, ow), MapEdge(b.top, o.top, n.top, nh, oh),
+                MapEdge(b.right, o.left, n.left, nw, ow), MapEdge(b.bottom, o.top, n.top, nh, oh));
+    invalidate();
+    SetDocumentModified();
+    return true;
+  }
+  SetPosition(n.left, n.top, n.right, n.bottom);
+  return true;
+}
 
 bool CFrame::SetPosition(int left, int top, int right, int bottom) {
   const Rect r = Rect{left, top, right, bottom}.Normalized();
@@ -259,7 +358,15 @@ bool CFrame::Offset(int dx, int dy) {
   return true;
 }
 
-int CFrame::GetHandleCursor(int) { return 0; }
+int CFrame::GetHandleCursor(int handle) {
+  switch (handle) {
+    case 2: case 6: return kCursorSizeNS;
+    case 3: case 7: return kCursorSizeNESW;
+    case 4: case 8: return kCursorSizeWE;
+    case 9: return kCursorRotation;
+    default: return kCursorSizeNWSE;
+  }
+}
 
 bool CFrame::IsInCoordinateRange(const Rect& rect, int cx, int cy, int angle) {
   const Rect r = rect.Normalized();
@@ -280,9 +387,124 @@ void CFrame::Draw(plat::Dc& dc) {
 
 void CFrame::AddCellOutline(plat::Dc&) {}
 void CFrame::AddCellOutlineOffset(plat::Dc&, int, int, std::int32_t, std::int32_t, std::int32_t) {}
-void CFrame::MoveHandleTo(int, int, int, CDocumentView*, std::uint32_t) {}
-void CFrame::TrackRect(const Rect&, CDocumentView*) {}
-void CFrame::EndTrack(CDocumentView*, int) {}
+std::array<Point, 4> CFrame::CornersOf(const Rect& r) {
+  return {Point{r.left, r.top}, Point{r.right, r.top}, Point{r.right, r.bottom}, Point{r.left, r.bottom}};
+}
+
+CFrame::HandleDrag CFrame::BaseHandleDrag(int handle, std::uint32_t flags) const {
+  const Rect& b = m_rcBase;
+  HandleDrag d;
+  const int w = Sub(b.right, b.left), h = Sub(b.bottom, b.top);
+  if (w == 0) {
+    d.verticalOnly = h != 0;
+  } else if (h == 0) {
+    d.horizontalOnly = true;
+  } else {
+    d.ratio = double(h) / double(w);
+  }
+  switch (handle) {
+    case 1: d.anchor = {b.right, b.bottom}; break;
+    case 2: case 3: d.anchor = {b.left, b.bottom}; break;
+    case 4: case 5: case 6: d.anchor = {b.left, b.top}; break;
+    case 7: case 8: d.anchor = {b.right, b.top}; break;
+    default: d.anchor = {b.right, b.bottom}; break;
+  }
+  d.symmetric = (flags & 8) != 0;
+  d.keepAspect = (flags & 4) != 0;
+  return d;
+}
+
+Rect CFrame::HandleDragRect(int handle, int x, int y, const HandleDrag& d) const {
+  const Rect& b = m_rcBase;
+  const int w = Sub(b.right, b.left), h = Sub(b.bottom, b.top);
+  const int mx = (b.left + b.right) / 2, my = (b.top + b.bottom) / 2;
+  std::int64_t dx, dy;
+  if (d.symmetric) {
+    dx = (std::int64_t(mx) - x) * 2;
+    dy = (std::int64_t(my) - y) * 2;
+  } else {
+    dx = std::int64_t(d.anchor.x) - x;
+    dy = std::int64_t(d.anchor.y) - y;
+  }
+  const int adx = int(std::min<std::int64_t>(std::llabs(dx), 0x7FFFFFFF));
+  const int ady = int(std::min<std::int64_t>(std::llabs(dy), 0x7FFFFFFF));
+  int W, H;
+  if (handle == 2 || handle == 6) {
+    W = w, H = ady;
+  } else if (handle == 4 || handle == 8) {
+    W = adx, H = h;
+  } else if (!d.keepAspect) {
+    W = adx, H = ady;
+  } else if (d.verticalOnly) {
+    W = w, H = ady;
+  } else if (d.horizontalOnly) {
+    W = adx, H = h;
+  } else if (adx == 0 || ady == 0) {
+    W = H = 0;
+  } else if (double(ady) / adx <= d.ratio) {
+    W = adx, H = int(adx * d.ratio);
+  } else {
+    W = int(ady / d.ratio), H = ady;
+  }
+  int x0, y0;
+  if (d.symmetric) {
+    x0 = mx - W / 2;
+    y0 = my - H / 2;
+  } else {
+    x0 = d.anchor.x;
+    if (x < d.anchor.x && handle != 2 && handle != 6) x0 = Sub(x0, W);
+    y0 = d.anchor.y;
+    if (y < d.anchor.y && handle != 4 && handle != 8) y0 = Sub(y0, H);
+  }
+  return {x0, y0, Add(x0, W), Add(y0, H)};
+}
+
+void CFrame::MoveHandleTo(int handle, int x, int y, CDocumentView* view, std::uint32_t flags) {
+  TrackRect(HandleDragRect(handle, x, y, BaseHandleDrag(handle, flags)), view);
+}
+
+void CFrame::PrepareTrackingDc(plat::Dc& dc) {
+  dc.SelectStockObject(plat::NULL_BRUSH);
+  dc.SelectObject(plat::Pen::Create(plat::PS_SOLID, 0, RGB(180, 180, 180)));
+  dc.SetROP2(plat::R2_NOTXORPEN);
+}
+
+void CFrame::TrackRect(const Rect& rect, CDocumentView* view) {
+  if (rect == m_rcTrackBase || !IsInCoordinateRange(rect, m_ptCenter.x, m_ptCenter.y, m_nAngle)) return;
+  std::unique_ptr<plat::Dc> dc = view != nullptr ? view->CreateClientDc() : nullptr;
+  auto outline = [&dc](const Rect& r) {
+    if (!dc) return;
+    const Rect n = r.Normalized();
+    const Point pts[5] = {{n.left, n.top}, {n.right, n.top}, {n.right, n.bottom}, {n.left, n.bottom}, {n.left, n.top}};
+    dc->Polyline(pts);
+  };
+  std::optional<plat::SavedDc> saved;
+  if (dc) {
+    saved.emplace(*dc);
+    PrepareTrackingDc(*dc);
+    if (!view->GetTrackingFlag()) outline(m_rcTrackBase);
+  }
+  m_rcTrackBase = rect;
+  const Rect n = rect.Normalized();
+  m_ptTrackCenter = Middle(n);
+  m_ptCorners = CornersOf(n);
+  m_rcTrackPosition = n;
+  outline(m_rcTrackBase);
+  SetDocumentModified();
+}
+
+void CFrame::EndTrack(CDocumentView* view, int dragKind) {
+  m_rcTrackPosition.Normalize();
+  const Rect p = m_rcPosition.Normalized();
+  if (m_rcTrackPosition == p && m_nTrackAngle == m_nAngle) return;
+  if (view != nullptr) view->InvalidateDocRect(p);
+  if (dragKind == 2 || dragKind == 4) {
+    CommitTrackedMove(Sub(m_rcTrackPosition.left, p.left), Sub(m_rcTrackPosition.top, p.top));
+  } else {
+    ScaleRotatedToRect(view, m_rcTrackPosition, p);
+  }
+  if (view != nullptr) view->InvalidateDocRect(m_rcTrackPosition);
+}
 bool CFrame::AlwaysTrue(std::int32_t) { return true; }
 
 bool CFrame::Intersects(const Rect& rect) {
@@ -299,7 +521,15 @@ bool CFrame::Intersects(const Rect& rect) {
   return plat::CreatePolygonRgn(c, plat::ALTERNATE).IntersectsRect(r);
 }
 
-int CFrame::HitTest(int x, int y, CDocumentView*, bool) { return Intersects({x, y, Add(x, 1), Add(y, 1)}) ? 1 : 0; }
+int CFrame::HitTest(int x, int y, CDocumentView* view, bool selected) {
+  if (!selected) return m_rcPosition.Contains({x, y}) ? 1 : 0;
+  for (int n = GetHandleCount(); n >= 1; --n) {
+    Rect r;
+    GetHandleRect(&r, n, view);
+    if (r.Contains({x, y})) return n;
+  }
+  return 0;
+}
 int CFrame::GetHandleCount() { return 8; }
 
 void CFrame::GetHandle(Point* out, int handle, CDocumentView* view) {
@@ -472,9 +702,12 @@ bool CFrame::Rotate90(const Rect& bounds) {
   return true;
 }
 
-CDrawPict* CFrame::CreatePictObject() { return nullptr; }
-CDrawCutFuchidore* CFrame::CreateBorderingShape() { return nullptr; }
-CDrawCutFuchidore* CFrame::CreateCutShape() { return nullptr; }
+std::unique_ptr<CFrame> CFrame::CreatePictObject() {
+  const Rect& p = m_rcPosition;
+  return OutlineShapes::Make(kPictClass, {p.left, p.top, Add(p.left, Sub(p.right, p.left)), Add(p.top, Sub(p.bottom, p.top))});
+}
+std::unique_ptr<CFrame> CFrame::CreateBorderingShape() { return OutlineShapes::Make(kCutShapeClass, m_rcPosition); }
+std::unique_ptr<CFrame> CFrame::CreateCutShape() { return OutlineShapes::Make(kCutShapeClass, m_rcBase); }
 int CFrame::ApplyLinkData() { return 0; }
 void CFrame::RecalcLayout() {}
 void CFrame::DisconnectLink() {}
@@ -545,4 +778,8 @@ std::unique_ptr<CFrame> CFrame::CloneForUndo() {
 
 void CFrame::Invalidate() {
   if (m_pDocument != nullptr) m_pDocument->UpdateAllViews(nullptr, 1, this);
+}
+
+void CFrame::SetDocumentModified() {
+  if (m_pDocument != nullptr) m_pDocument->SetModifiedFlag(true);
 }

@@ -7,9 +7,12 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "design/shell/model_flags.h"
 #include "platform/archive/archive.h"
@@ -22,10 +25,42 @@ class Dc;
 class CTavikDoc;
 class CDocumentView;
 class CFrame;
-// Classes of other subsystems that some base operations create; they arrive with those
-// subsystems, and until then the base operations that make them make nothing.
-class CDrawPict;
-class CDrawCutFuchidore;
+
+// Cursor ids that GetHandleCursor answers: the system's standard cursors by their usual numbers,
+// and the application's rotation cursor by its resource id.
+inline constexpr int kCursorArrow = 32512;
+inline constexpr int kCursorCross = 32515;
+inline constexpr int kCursorSizeNWSE = 32642;
+inline constexpr int kCursorSizeNESW = 32643;
+inline constexpr int kCursorSizeWE = 32644;
+inline constexpr int kCursorSizeNS = 32645;
+inline constexpr int kCursorRotation = 118;
+
+inline constexpr int RotationHandle = 9;
+inline constexpr int CornerHandle = 10;
+
+// The outline objects (the outline picture "CDrawPict" and the bordering and cut line
+// "CDrawCutFuchidore") belong to other subsystems. They register here how one is built from a
+// rectangle and where its outline fields are; until they do, nothing is made of any object.
+struct OutlineFields {
+  std::vector<plat::Point> points;
+  std::vector<std::uint8_t> types;
+  std::int32_t extentWidth = 0;
+  std::int32_t extentHeight = 0;
+};
+class OutlineShapes {
+ public:
+  using Create = std::function<std::unique_ptr<CFrame>(const plat::Rect& rect)>;
+  using Access = std::function<OutlineFields*(CFrame* obj)>;
+  static void Register(std::string_view className, Create create, Access access);
+  static void Unregister(std::string_view className);
+  // Null when the class is not registered.
+  static std::unique_ptr<CFrame> Make(std::string_view className, const plat::Rect& rect);
+  // The outline fields of an object of a registered class; null for any other object.
+  static OutlineFields* Fields(CFrame* obj);
+};
+inline constexpr std::string_view kPictClass = "CDrawPict";
+inline constexpr std::string_view kCutShapeClass = "CDrawCutFuchidore";
 
 // The size of the object record in its three forms.
 inline constexpr std::size_t kFrameRecordSize = 170;          // with the extended fields, code >= 2000
@@ -92,9 +127,11 @@ class CFrame : public plat::Object {
   virtual void CopyAttributes(CFrame* dst, const CFrame* src);
   virtual bool Mirror(const plat::Rect& bounds);
   virtual bool Rotate90(const plat::Rect& bounds);
-  virtual CDrawPict* CreatePictObject();
-  virtual CDrawCutFuchidore* CreateBorderingShape();
-  virtual CDrawCutFuchidore* CreateCutShape();
+  // An outline picture ("CDrawPict"), a bordering line and a cut line ("CDrawCutFuchidore") made
+  // from the object; the caller owns them. Null when none can be made.
+  virtual std::unique_ptr<CFrame> CreatePictObject();
+  virtual std::unique_ptr<CFrame> CreateBorderingShape();
+  virtual std::unique_ptr<CFrame> CreateCutShape();
   virtual int ApplyLinkData();
   virtual void RecalcLayout();
   virtual void DisconnectLink();
@@ -115,6 +152,7 @@ class CFrame : public plat::Object {
   // --- non-virtual ---
   // Asks the owner document to redraw this object's area.
   void Invalidate();
+  void SetDocumentModified();
 
   CTavikDoc* m_pDocument = nullptr;
   plat::Rect m_rcPosition;
@@ -147,8 +185,28 @@ class CFrame : public plat::Object {
   void RebuildInBounds(const plat::Rect& bounds);
   // Bounding box of four turned corners of `turned` (the rectangle before turning).
   static plat::Rect CornersBox(const std::array<plat::Point, 4>& corners, const plat::Rect& turned);
+  // The rubber-band pen and raster operation the drags draw with.
+  static void PrepareTrackingDc(plat::Dc& dc);
+  static std::array<plat::Point, 4> CornersOf(const plat::Rect& r);
+  // The new base rectangle for dragging `handle` to (x, y), after the base rule; the rectangle
+  // object adjusts the anchor and aspect before it.
+  struct HandleDrag {
+    plat::Point anchor;
+    bool symmetric = false;
+    bool keepAspect = false;
+    double ratio = 1.0;
+    bool verticalOnly = false;
+    bool horizontalOnly = false;
+  };
+  HandleDrag BaseHandleDrag(int handle, std::uint32_t flags) const;
+  plat::Rect HandleDragRect(int handle, int x, int y, const HandleDrag& drag) const;
 };
 
 // Object tests that live with the base class; each class is named, so they answer false until
 // the class exists.
 bool IsShapeKindObject(const CFrame* obj);
+bool IsKindOfAnyClass(const plat::Object* obj, std::initializer_list<std::string_view> names);
+// Rectangle helpers shared by the objects: union as the group takes it, and middles that do
+// not overflow.
+plat::Rect UnionOfRects(const plat::Rect& a, const plat::Rect& b);
+plat::Point MiddleOf(const plat::Rect& r);

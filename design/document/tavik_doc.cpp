@@ -155,6 +155,13 @@ void CTavikDoc::RegisterLinkedFieldTest(std::string_view className, LinkedFieldT
   LinkedFieldTests().insert_or_assign(std::string(className), std::move(test));
 }
 
+bool CTavikDoc::HasLinkedField(const CFrame* obj) {
+  if (obj == nullptr) return false;
+  const auto& tests = LinkedFieldTests();
+  const auto it = tests.find(std::string_view(obj->GetRuntimeClass()->name));
+  return it != tests.end() && it->second(obj);
+}
+
 bool CTavikDoc::HasLinkedObjects() const {
   const auto& tests = LinkedFieldTests();
   for (const auto& obj : m_objects) {

@@ -77,6 +77,8 @@ class CTavikDoc : public plat::Object {
   // Classes linked to database fields answer through their own test, registered by class name.
   using LinkedFieldTest = std::function<bool(const CFrame*)>;
   static void RegisterLinkedFieldTest(std::string_view className, LinkedFieldTest test);
+  // The registered test of the object's class; false for a class without one.
+  static bool HasLinkedField(const CFrame* obj);
   // (largest x, largest y) over the objects' corners, from (-1, -1).
   static plat::Point GetObjectsExtent(std::span<CFrame* const> list);
   void BuildPrintList();
@@ -84,6 +86,12 @@ class CTavikDoc : public plat::Object {
   // Draws the label on screen or one pass of a print; pass 1..13 and 100 are ink passes.
   void Draw(plat::Dc& dc, CDocumentView* view, int pass);
   void RecalcAllObjects();
+  // Drops what the output mode and the printer model cannot produce, also inside groups, and
+  // gives every remaining object the mode.
+  void RemoveObjectsForOutputMode(int mode, bool update);
+  bool HasCutData() const;
+  // -1 without objects; 1 when every object is cut data; else 0.
+  int IsCutDataOnly() const;
   void ClearLinkInfo();
   static void ScalePointUnits(plat::Point* out, int x, int y, bool toDevice, float factor);
   const ObjectList& GetObjects() const { return m_objects; }

@@ -1,0 +1,176 @@
+// The document's output-mode filter and its cut-data tests.
+
+#include <algorithm>
+
+#include "design/document/group_frame.h"
+#include "design/document/object_seams.h"
+#include "design/document/tavik_doc.h"
+#include "design/shell/tavik_app.h"
+
+namespace {
+
+constexpr ModelFlags kModelBits = (ModelFlags{1} << kModelCount) - 1;
+constexpr ModelFlags Bit(int n) { return ModelFlags{1} << n; }
+
+bool IsModelWithoutCutter(ModelFlags f) { return (f & kModelBits & ~(Bit(3) | Bit(14) | Bit(15))) == 0; }
+
+bool IsBorderingModel(ModelFlags f, bool cutterOption) {
+  ModelFlags ignored = Bit(3) | Bit(14) | Bit(15) | Bit(19) | Bit(26);
+  if (!cutterOption) ignored |= Bit(11) | Bit(30);
+  return (f & kModelBits & ~ignored) != 0;
+}
+
+bool IsRestrictedCutModel(ModelFlags f, bool cutterOption) {
+  return ((f & Bit(11)) != 0 && !cutterOption) || (f & (Bit(19) | Bit(26))) != 0;
+}
+
+bool IsMatrixCode(int type) { return type == 0 || type == 15 || type == 16 || type == 17 || type == 90 || type == 91; }
+
+}  // namespace
+
+void CTavikDoc::RemoveObjectsForOutputMode(int mode, bool update) {
+  const ModelFlags flags = theApp().m_modelFlags;
+  const bool cutterOption = theApp().m_modelInfo.GetMD16() != 0;
+  const bool noCutter = IsModelWithoutCutter(flags);
+  const bool bordering = IsBorderingModel(flags, cutterOption);
+  const bool restricted = IsRestrictedCutModel(flags, cutterOption);
+  const bool prints = (mode & 5) != 0;
+  const bool cutsOnly = (mode & 2) != 0;
+  const ObjectSeams& seams = GetObjectSeams();
+
+  // Each step leaves at index i the object to look at next.
+  std::size_t i = 0;
+  auto remove = [&] {
+    Remove(m_objects[i].get());  // destroyed here
+  };
+  // The only member of a group takes the group's place in the list.
+  auto collapse = [&](CGroupFrame* group) {
+    std::unique_ptr<CFrame> only = CollapseGroup(group);
+    if (!only) return;
+    CFrame* x = only.get();
+    x->m_pDocument = this;
+    m_objects.insert(m_objects.begin() + std::ptrdiff_t(i), std::move(only));
+    if (CDocumentView* view = GetFirstView(); view != nullptr && view->IsSelected(group)) view->Select(x, true, false);
+    Remove(group);
+  };
+  // Applies a remover's result: true when the object at i was handled and i is to stay.
+  auto apply = [&](CGroupFrame* group, int r) {
+    if (r == 1) {
+      remove();
+      return true;
+    }
+    if (r == 2) {
+      collapse(group);
+      ++i;
+      return true;
+    }
+    return false;
+  };
+
+  while (i < m_objects.size()) {
+    CFrame* o = m_objects[i].get();
+    auto* group = dynamic_cast<CGroupFrame*>(o);
+    if ((IsKindOfClass(o, "CDrawWakuCut") || IsKindOfClass(o, "CSenbunCut")) && prints) {
+      remove();
+    } else if (IsKindOfClass(o, "CDrawCutFrame") && noCutter) {
+      remove();
+    } else if (IsKindOfClass(o, "CDrawCutFuchidore")) {
+      if (bordering) ++i;
+      else remove();
+    } else if (IsKindOfClass(o, "CDrawCutFrame") && CutFrameKind(o) == 6 && restricted) {
+      remove();
+    } else if (IsKindOfAnyClass(o, {"CDrawOleObj", "CDrawImageObj"}) && cutsOnly) {
+      remove();
+    } else if (IsKindOfClass(o, "CDrawBarCode")) {
+      if (cutsOnly) {
+        remove();
+      } else {
+        if (IsMatrixCode(BarcodeType(o)) && seams.refreshMatrixCode) seams.refreshMatrixCode(o);
+        ++i;
+      }
+    } else if (IsKindOfClass(o, "CDrawTora") && cutsOnly) {
+      remove();
+    } else if (IsKindOfAnyClass(o, {"CDrawDxfText", "CDrawDxfGroup"}) && cutsOnly) {
+      remove();
+    } else if (IsKindOfClass(o, "CMergeImageObj") && cutsOnly) {
+      remove();
+    } else if (IsKindOfAnyClass(o, {"CFlagTypeP", "CWrapAround"})) {
+      if (cutsOnly || restricted) remove();
+      else ++i;
+    } else if (group != nullptr && cutsOnly) {
+      if (!apply(group, group->RemoveNonCuttableMembers())) ++i;
+    } else if (group != nullptr && prints) {
+      const int r = group->RemoveCutLineMembers();
+      if (r == 1) {
+        remove();
+      } else if (r == 2) {
+        collapse(group);
+        // The lifted member is looked at once more.
+        CFrame* x = m_objects[i].get();
+        auto* inner = dynamic_cast<CGroupFrame*>(x);
+        if ((IsKindOfClass(x, "CDrawCutFrame") && noCutter) || (IsKindOfClass(x, "CDrawCutFuchidore") && !bordering) ||
+            (IsKindOfClass(x, "CDrawCutFrame") && CutFrameKind(x) == 6 && restricted)) {
+          remove();
+        } else if (inner != nullptr && (flags & Bit(3)) != 0) {
+          if (!apply(inner, inner->RemoveCutShapeMembers())) ++i;
+        } else if (inner != nullptr && restricted) {
+          if (!apply(inner, inner->RemoveRestrictedCutMembers())) ++i;
+        } else {
+          ++i;
+        }
+      } else {
+        group->RefreshMatrixCodes();
+        int r2 = 0;
+        if (mode == 4 && restricted) r2 = group->RemoveRestrictedCutMembers();
+        else if (mode == 1) r2 = group->RemoveCutShapeMembers();
+        if (!apply(group, r2)) ++i;
+      }
+    } else if (group != nullptr && (mode & 7) == 0 && noCutter) {
+      const int r = group->RemoveCutShapeMembers();
+      if (r == 0) group->RefreshMatrixCodes();
+      if (!apply(group, r)) ++i;
+    } else {
+      ++i;
+    }
+  }
+
+  for (const auto& obj : m_objects) {
+    if (IsKindOfClass(obj.get(), "CMergeSymbolObj")) {
+      if (CFrame* child = seams.mergeSymbolChild ? seams.mergeSymbolChild(obj.get()) : nullptr) {
+        child->SetOutputMode(mode);
+      }
+    } else {
+      obj->SetOutputMode(mode);
+    }
+  }
+  RecalcAllObjects();
+  m_outputMode = mode;
+  SetModifiedFlag(true);
+  if (update) UpdateAllViews(nullptr, 0, nullptr);
+}
+
+bool CTavikDoc::HasCutData() const {
+  for (const auto& obj : m_objects) {
+    const CFrame* o = obj.get();
+    if (IsKindOfAnyClass(o, {"CDrawCutFrame", "CDrawCutFuchidore"})) return true;
+    if (const auto* g = dynamic_cast<const CGroupFrame*>(o)) {
+      if (g->HasOutlinedText()) return true;
+    } else if (IsKindOfAnyClass(o, {"CDrawText", "CDrawMergeText", "CDrawFrameText", "CDrawTora"})) {
+      if (HasCutOutlineFlag(o)) return true;
+    } else if (IsKindOfAnyClass(o, {"CWrapAround", "CFlagTypeP"})) {
+      return true;
+    }
+  }
+  return false;
+}
+
+int CTavikDoc::IsCutDataOnly() const {
+  if (m_objects.empty()) return -1;
+  for (const auto& obj : m_objects) {
+    if (IsKindOfAnyClass(obj.get(), {"CDrawCutFrame", "CDrawCutFuchidore"})) continue;
+    const auto* g = dynamic_cast<const CGroupFrame*>(obj.get());
+    if (g != nullptr && g->IsCutShapesOnly()) continue;
+    return 0;
+  }
+  return 1;
+}
