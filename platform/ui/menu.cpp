@@ -33,11 +33,7 @@ std::unique_ptr<Menu> Menu::Parse(std::string_view block, std::string* error) {
     return nullptr;
   };
   while (!block.empty()) {
-    ++lineNo;
-    const std::size_t eol = block.find('\n');
-    const std::string_view line = block.substr(0, eol);
-    block.remove_prefix(eol == std::string_view::npos ? block.size() : eol + 1);
-    auto tokens = script::TokenizeLine(line, &cause);
+    auto tokens = script::TakeLineTokens(block, lineNo, &cause);
     if (!tokens) return fail(cause);
     const auto& t = *tokens;
     if (t.empty()) continue;

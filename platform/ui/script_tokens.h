@@ -20,4 +20,14 @@ struct Token {
 // understood.
 std::optional<std::vector<Token>> TokenizeLine(std::string_view line, std::string* error);
 
+// Takes the next line off the front of a block and returns its tokens, counting lines in
+// `lineNo`; nullopt with a cause as TokenizeLine.
+inline std::optional<std::vector<Token>> TakeLineTokens(std::string_view& block, int& lineNo, std::string* error) {
+  ++lineNo;
+  const std::size_t eol = block.find('\n');
+  const std::string_view line = block.substr(0, eol);
+  block.remove_prefix(eol == std::string_view::npos ? block.size() : eol + 1);
+  return TokenizeLine(line, error);
+}
+
 }  // namespace plat::script
