@@ -8,8 +8,6 @@
 #include "driver/graphics/graphics_model.h"
 #include "platform/ddi/ddi_types.h"
 
-inline constexpr std::uint32_t ERROR_BAD_DRIVER_LEVEL = 119;
-
 // The hook table of a model build, in the order the engine receives it.
 std::span<const plat::DrvFn> HookTable(const GraphicsModel& model);
 
