@@ -1,7 +1,7 @@
 #include "platform/ui/paint_surface.h"
 
-#include <QImage>
-#include <QPainter>
+#include "platform/gdi/font.h"
+#include "platform/gdi/text_metrics.h"
 
 namespace plat {
 
@@ -20,15 +20,13 @@ void PaintSurface::DrawLine(Point from, Point to, COLORREF color) {
 }
 
 void PaintSurface::DrawText(const Rect& rect, std::u16string_view text, COLORREF color) {
-  // Until the text layer draws through the device context, text goes straight onto the pixels.
-  QImage image(reinterpret_cast<uchar*>(bitmap_.Pixels()), bitmap_.Width(), bitmap_.Height(), bitmap_.Width() * 4,
-               QImage::Format_RGB32);
-  QPainter p(&image);
-  p.setPen(QColor(RedOf(color), GreenOf(color), BlueOf(color)));
-  Rect r = dc_.LPtoDP(rect);
-  r.Normalize();
-  p.drawText(QRect(r.left, r.top, r.Width(), r.Height()), Qt::AlignLeft | Qt::AlignVCenter,
-             QString::fromUtf16(text.data(), qsizetype(text.size())));
+  // Through the device context like every other drawing, so screen text matches what prints.
+  SavedDc saved(dc_);
+  dc_.SelectObject(Font::Stock(DEFAULT_GUI_FONT));
+  dc_.SetTextColor(color);
+  dc_.SetBkMode(TRANSPARENT);
+  Rect r = rect;
+  dc_.DrawText(text, r, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
 }
 
 }  // namespace plat

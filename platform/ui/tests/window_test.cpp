@@ -205,3 +205,23 @@ TEST(PreTranslateTest, SwallowedInputNeverReachesTheWindowAndEachEventIsSeenOnce
 
 }  // namespace
 }  // namespace plat
+
+namespace plat {
+namespace {
+
+TEST(PaintSurfaceTest, TextIsDrawnThroughTheDeviceContextInsideItsRectangle) {
+  PaintSurface surface({200, 60}, RgbColor(255, 255, 255));
+  const Rect box{10, 10, 190, 50};
+  surface.DrawText(box, u"Label 123", RgbColor(0, 0, 200));
+  int inside = 0, outside = 0;
+  for (int y = 0; y < 60; ++y)
+    for (int x = 0; x < 200; ++x)
+      if (surface.GetPixel({x, y}) != RgbColor(255, 255, 255)) (box.Contains({x, y}) ? inside : outside)++;
+  EXPECT_GT(inside, 50);
+  EXPECT_EQ(outside, 0);
+  // The device context's own state is as it was: a later fill uses no text colour or font.
+  EXPECT_EQ(surface.dc().GetTextColor(), RgbColor(0, 0, 0));
+}
+
+}  // namespace
+}  // namespace plat
