@@ -414,9 +414,8 @@ CFrame::HandleDrag CFrame::BaseHandleDrag(int handle, std::uint32_t flags) const
   return d;
 }
 
-Rect CFrame::HandleDragRect(int handle, int x, int y, const HandleDrag& d) const {
+void CFrame::HandleDragExtent(int x, int y, const HandleDrag& d, int& adx, int& ady) const {
   const Rect& b = m_rcBase;
-  const int w = Sub(b.right, b.left), h = Sub(b.bottom, b.top);
   const int mx = (b.left + b.right) / 2, my = (b.top + b.bottom) / 2;
   std::int64_t dx, dy;
   if (d.symmetric) {
@@ -426,8 +425,30 @@ Rect CFrame::HandleDragRect(int handle, int x, int y, const HandleDrag& d) const
     dx = std::int64_t(d.anchor.x) - x;
     dy = std::int64_t(d.anchor.y) - y;
   }
-  const int adx = int(std::min<std::int64_t>(std::llabs(dx), 0x7FFFFFFF));
-  const int ady = int(std::min<std::int64_t>(std::llabs(dy), 0x7FFFFFFF));
+  adx = int(std::min<std::int64_t>(std::llabs(dx), 0x7FFFFFFF));
+  ady = int(std::min<std::int64_t>(std::llabs(dy), 0x7FFFFFFF));
+}
+
+Rect CFrame::PlaceHandleDragRect(int handle, int x, int y, const HandleDrag& d, int W, int H) const {
+  const Rect& b = m_rcBase;
+  int x0, y0;
+  if (d.symmetric) {
+    x0 = (b.left + b.right) / 2 - W / 2;
+    y0 = (b.top + b.bottom) / 2 - H / 2;
+  } else {
+    x0 = d.anchor.x;
+    if (x < d.anchor.x && handle != 2 && handle != 6) x0 = Sub(x0, W);
+    y0 = d.anchor.y;
+    if (y < d.anchor.y && handle != 4 && handle != 8) y0 = Sub(y0, H);
+  }
+  return {x0, y0, Add(x0, W), Add(y0, H)};
+}
+
+Rect CFrame::HandleDragRect(int handle, int x, int y, const HandleDrag& d) const {
+  const Rect& b = m_rcBase;
+  const int w = Sub(b.right, b.left), h = Sub(b.bottom, b.top);
+  int adx, ady;
+  HandleDragExtent(x, y, d, adx, ady);
   int W, H;
   if (handle == 2 || handle == 6) {
     W = w, H = ady;
@@ -446,17 +467,7 @@ Rect CFrame::HandleDragRect(int handle, int x, int y, const HandleDrag& d) const
   } else {
     W = int(ady / d.ratio), H = ady;
   }
-  int x0, y0;
-  if (d.symmetric) {
-    x0 = mx - W / 2;
-    y0 = my - H / 2;
-  } else {
-    x0 = d.anchor.x;
-    if (x < d.anchor.x && handle != 2 && handle != 6) x0 = Sub(x0, W);
-    y0 = d.anchor.y;
-    if (y < d.anchor.y && handle != 4 && handle != 8) y0 = Sub(y0, H);
-  }
-  return {x0, y0, Add(x0, W), Add(y0, H)};
+  return PlaceHandleDragRect(handle, x, y, d, W, H);
 }
 
 void CFrame::MoveHandleTo(int handle, int x, int y, CDocumentView* view, std::uint32_t flags) {

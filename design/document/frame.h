@@ -200,6 +200,10 @@ class CFrame : public plat::Object {
   };
   HandleDrag BaseHandleDrag(int handle, std::uint32_t flags) const;
   plat::Rect HandleDragRect(int handle, int x, int y, const HandleDrag& drag) const;
+  // The two halves of a handle drag that every object shares: the absolute drag extent (doubled
+  // about the middle when symmetric) and the rectangle of a chosen size at the anchor or middle.
+  void HandleDragExtent(int x, int y, const HandleDrag& drag, int& adx, int& ady) const;
+  plat::Rect PlaceHandleDragRect(int handle, int x, int y, const HandleDrag& drag, int width, int height) const;
 };
 
 // Object tests that live with the base class; each class is named, so they answer false until

@@ -504,17 +504,8 @@ void CGroupFrame::MoveHandleTo(int handle, int x, int y, CDocumentView* view, st
   const Rect& b = m_rcBase;
   const HandleDrag d = BaseHandleDrag(handle, flags);
   const int w = Sub(b.right, b.left), h = Sub(b.bottom, b.top);
-  const int mx = (b.left + b.right) / 2, my = (b.top + b.bottom) / 2;
-  std::int64_t dx, dy;
-  if (d.symmetric) {
-    dx = (std::int64_t(mx) - x) * 2;
-    dy = (std::int64_t(my) - y) * 2;
-  } else {
-    dx = std::int64_t(d.anchor.x) - x;
-    dy = std::int64_t(d.anchor.y) - y;
-  }
-  const int adx = int(std::min<std::int64_t>(std::llabs(dx), 0x7FFFFFFF));
-  const int ady = int(std::min<std::int64_t>(std::llabs(dy), 0x7FFFFFFF));
+  int adx, ady;
+  HandleDragExtent(x, y, d, adx, ady);
   int W, H;
   if (handle == 2 || handle == 6) {
     W = w, H = ady;
@@ -531,17 +522,7 @@ void CGroupFrame::MoveHandleTo(int handle, int x, int y, CDocumentView* view, st
       W = w1, H = int(w1 * ratio);
     }
   }
-  int x0, y0;
-  if (d.symmetric) {
-    x0 = mx - W / 2;
-    y0 = my - H / 2;
-  } else {
-    x0 = d.anchor.x;
-    if (x < d.anchor.x && handle != 2 && handle != 6) x0 = Sub(x0, W);
-    y0 = d.anchor.y;
-    if (y < d.anchor.y && handle != 4 && handle != 8) y0 = Sub(y0, H);
-  }
-  TrackRect({x0, y0, Add(x0, W), Add(y0, H)}, view);
+  TrackRect(PlaceHandleDragRect(handle, x, y, d, W, H), view);
 }
 
 namespace {

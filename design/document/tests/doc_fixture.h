@@ -1,6 +1,6 @@
 #pragma once
-// A clean application for each document test: settings in a folder of its own, no model found
-// but that of bit 4, no main frame, no command log.
+// A clean application for each document test (see app_environment.h) with the test frames' logs
+// emptied.
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "design/document/tavik_doc.h"
+#include "design/document/tests/app_environment.h"
 #include "design/document/tests/test_frames.h"
 #include "design/shell/tavik_app.h"
 #include "platform/archive/memory_file.h"
@@ -23,29 +24,7 @@ namespace doc_test {
 class DocTest : public testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::path(testing::TempDir()) /
-           ("doc_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->test_suite_name()) + "_" +
-            testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    setenv("TAVIK_SETTINGS_DIR", (dir_ / "settings").c_str(), 1);
-    plat::ResetSettingsCache();
-    // The settings key is named by the string table.
-    static const bool loaded = [] {
-      std::string error;
-      auto english = plat::ResourceSet::LoadFolder(TAVIK_SOURCE_DIR "/resources/Eng", &error);
-      if (!english) return false;
-      plat::SetProgramResources(plat::Resources(nullptr, std::move(english)));
-      return true;
-    }();
-    ASSERT_TRUE(loaded);
-    CTavikApp& app = theApp();
-    app.m_modelFlags = 0;
-    app.m_foundModels = ModelFlags{1} << 4;
-    app.m_ansiCodePage = 1252;
-    app.m_logFolder.clear();
-    app.m_modelInfo = CModelInfo();
-    CTavikDoc::SetMainFrame(nullptr);
+    dir_ = PrepareTestApplication("doc_");
     DrawLog().clear();
     Clones() = 0;
   }

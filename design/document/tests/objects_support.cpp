@@ -1,5 +1,6 @@
 #include <sstream>
 
+#include "design/document/tests/app_environment.h"
 #include "design/document/tests/objects_fixture.h"
 
 namespace obj_test {
@@ -51,28 +52,7 @@ std::unique_ptr<CFrame> CStandIn::CreateCutShape() { return OutlineOf(*this, kCu
 std::unique_ptr<CFrame> CStandIn::CreatePictObject() { return OutlineOf(*this, kPictClass, borderPoints); }
 
 void ObjectsTest::SetUp() {
-  dir_ = std::filesystem::path(testing::TempDir()) /
-         ("objects_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->test_suite_name()) + "_" +
-          testing::UnitTest::GetInstance()->current_test_info()->name());
-  std::filesystem::remove_all(dir_);
-  std::filesystem::create_directories(dir_);
-  setenv("TAVIK_SETTINGS_DIR", (dir_ / "settings").c_str(), 1);
-  plat::ResetSettingsCache();
-  static const bool loaded = [] {
-    std::string error;
-    auto english = plat::ResourceSet::LoadFolder(TAVIK_SOURCE_DIR "/resources/Eng", &error);
-    if (!english) return false;
-    plat::SetProgramResources(plat::Resources(nullptr, std::move(english)));
-    return true;
-  }();
-  ASSERT_TRUE(loaded);
-  CTavikApp& app = theApp();
-  app.m_modelFlags = 0;
-  app.m_foundModels = ModelFlags{1} << 4;
-  app.m_ansiCodePage = 1252;
-  app.m_logFolder.clear();
-  app.m_modelInfo = CModelInfo();
-  CTavikDoc::SetMainFrame(nullptr);
+  dir_ = PrepareTestApplication("objects_");
   g_nPrintKind = 0;
   g_nPrintPass = 0;
   g_nCutPenWidth = 0;

@@ -1,0 +1,41 @@
+#pragma once
+// A clean application for a document test: settings in a folder of its own, the English texts
+// (the settings key is named by the string table), no model found but that of bit 4, no main
+// frame and no command log.
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "design/document/tavik_doc.h"
+#include "design/shell/tavik_app.h"
+#include "platform/system/resources.h"
+#include "platform/system/settings_store.h"
+
+// Returns the test's own folder (`prefix` + suite + test name), made empty.
+inline std::filesystem::path PrepareTestApplication(const std::string& prefix) {
+  const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+  const auto dir = std::filesystem::path(testing::TempDir()) /
+                   (prefix + std::string(info->test_suite_name()) + "_" + info->name());
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  setenv("TAVIK_SETTINGS_DIR", (dir / "settings").c_str(), 1);
+  plat::ResetSettingsCache();
+  static const bool loaded = [] {
+    auto english = plat::ResourceSet::LoadFolder(TAVIK_SOURCE_DIR "/resources/Eng");
+    if (!english) return false;
+    plat::SetProgramResources(plat::Resources(nullptr, std::move(english)));
+    return true;
+  }();
+  EXPECT_TRUE(loaded) << "resources/Eng did not load";
+  CTavikApp& app = theApp();
+  app.m_modelFlags = 0;
+  app.m_foundModels = ModelFlags{1} << 4;
+  app.m_ansiCodePage = 1252;
+  app.m_logFolder.clear();
+  app.m_modelInfo = CModelInfo();
+  CTavikDoc::SetMainFrame(nullptr);
+  return dir;
+}
