@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -24,8 +26,10 @@ class CStringArray2 : public std::vector<std::u16string> {
 };
 
 struct SettingDef;
+class CTavikDoc;
 namespace plat {
 class RegKey;
+class SpoolPrinter;
 }
 
 class CTavikApp {
@@ -156,10 +160,58 @@ class CTavikApp {
   std::u16string m_templateFolder, m_fileFolder, m_oleFolder, m_userTemplateFolder;
   std::u16string m_safetySignTemplateFolder, m_ghsTemplateFolder;
 
-  // Per slot (see kDriverSlotBit): the model's driver name, then the installed printer's name;
-  // and the value printer discovery stores with a found printer.
+  // Per slot (see kDriverSlotBit): the model's driver name, then the installed printer's name.
   std::array<std::u16string, kModelCount> DRIVER_NAME_TABLE;
-  std::array<std::uint32_t, kModelCount> m_driverNameValues{};
+
+  // ---- The printers of the models and the application's printer (defined in design/printing;
+  // m_foundModels above holds what the callers of DiscoverPrinters store) ----
+  struct _PrtFName_Info {
+    std::u16string strPrinterName;
+    std::int32_t nPageLength = 0;
+  };
+  using PrinterList = std::vector<_PrtFName_Info>;
+  // A block of the framework's printer (DEVMODE or DEVNAMES bytes), shared like a global handle.
+  using GlobalHandle = std::shared_ptr<std::vector<std::uint8_t>>;
+  using PrinterHandle = std::unique_ptr<plat::SpoolPrinter>;
+
+  // Finds the installed printers of every model; the installed models that have one.
+  std::uint64_t DiscoverPrinters();
+  void ApplyModelPrinter(ModelFlags model);
+  void OpenModelPrinter(ModelFlags model);
+  // False when the model's printer could not be bound or its driver did not take the settings.
+  bool BindModelPrinter(ModelFlags previousModel, ModelFlags model);
+  std::int32_t SelectModelPrinter(ModelFlags model);
+  void LockPrinterSettings();
+  void ReadPrinterResolution();
+  bool BuildModelDevMode(PrinterHandle printer, std::u16string_view printerName, ModelFlags model);
+  std::int32_t ApplySameModelDevMode(PrinterHandle printer, std::u16string_view printerName, ModelFlags model);
+  // Both false when the driver did not take the settings (the job must not run).
+  bool PrepareTwoPassDevMode();
+  bool PrepareTwoPassDevModeB();
+  void SetTapeDevMode(std::span<std::uint8_t> devMode, const CTavikDoc& doc) const;
+  bool ApplyModel3DevMode();
+  // The framework's printer selection: the new blocks replace (and free) the old ones.
+  void SelectPrinter(GlobalHandle devNames, GlobalHandle devMode);
+
+  static constexpr int kPageLengthEntries = 38;
+  static constexpr int kPrinterLists = 26;
+  std::array<std::int32_t, kPageLengthEntries> PAGE_LENGTH_TABLE{};
+  std::array<PrinterList, kPrinterLists> PRINTER_LIST_TABLE;
+  std::int32_t PrintersDiscovered = 0;
+  std::uint16_t DriverLayoutVersion = 0;
+  GlobalHandle m_hDevMode, m_hDevNames;
+  GlobalHandle AppDevModeHandle, AppDevNamesHandle;
+  std::vector<std::uint8_t>* AppDevMode = nullptr;
+  std::vector<std::uint8_t>* AppDevNames = nullptr;
+  std::int32_t PrinterDpi = 0;
+  std::int32_t TwoDotSize = 1;
+  // What the print dialogs and the print road set for the DEVMODE writers.
+  std::int32_t m_printMode = 0;       // 0 normal, 1 colour print, 2 colour print with adjustments
+  std::int32_t m_multiColor = 0;      // the layout uses more than one ink
+  std::int32_t m_firstStrip = 0, m_lastStrip = 0;
+  std::int32_t m_selectedRows = 0;
+  std::int32_t m_bCardOutput = 0;
+  std::u16string m_strCardOutputPath;
 
   // Shows a message by string id (the user-interface layer sets it).
   std::function<int(std::uint32_t stringId)> m_messageBox;
