@@ -1,0 +1,54 @@
+#pragma once
+// What tavikprinters does to the spooler's printer store: installs the model definition with the
+// drivers and the port monitor, and adds, lists and removes printers with their ports.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tavikprinters {
+
+// A model this installation has a driver for.
+struct ModelBuild {
+  const char* id;            // K9, A9, W4, A7
+  int bit;                   // its bit of the model word
+  std::u16string_view driverName;
+  const char* graphicsLibrary;
+  const char* uiLibrary;
+};
+const std::vector<ModelBuild>& ModelBuilds();
+const ModelBuild* FindBuild(std::string_view id);
+
+// The monitor that serves the ports this tool makes, and its library.
+inline constexpr std::u16string_view kMonitorName = u"Kel QLP-K9 TCP/IP Port";
+inline constexpr std::u16string_view kMonitorLibrary = u"libqlk9port.so";
+
+struct PortSpec {
+  enum Kind { Tcp, File, Null } kind = Null;
+  std::u16string host;       // Tcp
+  std::uint16_t port = 9100; // Tcp
+  std::u16string folder;     // File: an absolute folder
+};
+
+// The outcome of an operation: empty when it succeeded, else what went wrong, in words.
+using Result = std::optional<std::string>;
+
+// Registers the port monitor and the drivers of `builds` (their libraries must be in the driver
+// folder), then writes the model definition naming those models as installed.
+Result InstallModels(const std::vector<const ModelBuild*>& builds);
+
+// The port's name in the store: one per TCP address, one FILE port per printer, one NULL port.
+std::u16string PortName(const PortSpec& port, std::u16string_view printerName);
+
+// Creates (or reuses) the port, then the printer on it.
+Result AddPrinterWithPort(std::u16string_view printerName, std::u16string_view driverName, const PortSpec& port);
+// Removes the printer, and its port when no other printer uses it.
+Result RemovePrinter(std::u16string_view printerName);
+
+struct PrinterLine {
+  std::u16string name, driver, port, portDescription;
+};
+std::vector<PrinterLine> ListPrinters();
+
+}  // namespace tavikprinters
