@@ -264,6 +264,47 @@ INSTANTIATE_TEST_SUITE_P(Devmodes, StandInTest,
                            return name.substr(0, name.find(' '));
                          });
 
+TEST_F(BindingTest, TheInkColourRefreshCountsTheUsedInks) {
+  AddPrinter(u"Colour printer", kStandInDriver);
+  app_.m_modelFlags = Bit(3);
+  app_.DRIVER_NAME_TABLE[SlotOf(3)] = u"Colour printer";
+  app_.ApplyModelPrinter(Bit(3));
+  ASSERT_NE(app_.m_hDevMode, nullptr);
+  app_.m_usedColor.fill(0);
+  app_.m_usedColor[1] = app_.m_usedColor[2] = 1;  // Black, Red
+  doc_.m_pageLength = 900, doc_.m_pageWidth = 400;
+  EXPECT_TRUE(app_.ApplyModel3DevMode());
+  ExpectFields(AppDevMode(),
+               {{"request marker", 58, 2, 2001}, {"page width", 96, 4, 400}, {"page length", 100, 4, 900},
+                {"job flags", 188, 2, 0}, {"passes", 190, 2, 2}, {"used inks", 196, 2, 0x3}},
+               "spot colours");
+  EXPECT_EQ(Public(AppDevMode(), Copies), 1);
+  app_.m_processColor = 1;
+  EXPECT_TRUE(app_.ApplyModel3DevMode());
+  ExpectFields(AppDevMode(), {{"job flags", 188, 2, 0x10}, {"passes", 190, 2, 3}, {"used inks", 196, 2, 0x403}},
+               "process colour");
+}
+
+TEST_F(BindingTest, CustomColourModelsSendInksAndAdjustmentsInTheirPrintOrder) {
+  AddPrinter(u"Custom printer", u"Kel QLP-W1X");
+  app_.m_modelFlags = Bit(32);
+  app_.DiscoverPrinters();
+  ASSERT_EQ(app_.DRIVER_NAME_TABLE[SlotOf(32)], u"Custom printer");
+  app_.BindModelPrinter(0, Bit(32));
+  ASSERT_NE(app_.m_hDevMode, nullptr);
+  for (int i = 0; i < 16; ++i) doc_.m_colorAdjust[i] = static_cast<std::int16_t>(100 + i);
+  app_.m_usedColor.fill(0);
+  app_.m_usedColor[2] = app_.m_usedColor[8] = 1;  // Red, Yellow
+  app_.m_multiColor = 1;
+  g_nPrintKind = 1;
+  EXPECT_TRUE(app_.PrepareTwoPassDevMode());
+  std::vector<Field> fields = {{"passes", 190, 2, 2}, {"used inks", 196, 2, 0x5}, {"job flags", 188, 2, 0x2},
+                               {"adjustments present", 460, 2, 1}};
+  const int kWordInPrintOrder[16] = {7, 9, 1, 2, 6, 3, 0, 11, 12, 13, 10, 11, 12, 13, 14, 15};
+  for (int i = 0; i < 16; ++i) fields.push_back({"adjustment", 462 + 2 * std::size_t(i), 2, 100 + kWordInPrintOrder[i]});
+  ExpectFields(AppDevMode(), fields, "custom colours");
+}
+
 TEST_F(BindingTest, UnusablePrintersLeaveTheApplicationPrinterAsItWas) {
   AddPrinter(u"K9 one", u"Kel QLP-K9");
   AddStoreEntry(u"No library", kMissingLibraryDriver, u"KELNULL");

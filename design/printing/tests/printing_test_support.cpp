@@ -59,6 +59,7 @@ PrinterStoreFolder::PrinterStoreFolder() {
     AddDriver(alias, QLK9UI_PATH);
   AddDriver(kStandInDriver, STAND_IN_DRIVER_PATH);
   AddDriver(u"Kel QLP-W1", STAND_IN_DRIVER_PATH);
+  AddDriver(u"Kel QLP-W1X", STAND_IN_DRIVER_PATH);
   AddDriver(kMissingLibraryDriver, (path_ / "libmissing.so").string());
 }
 

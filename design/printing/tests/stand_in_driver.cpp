@@ -1,5 +1,6 @@
 // A printer driver of the tests' own making, standing in for drivers this system did not write:
-// another maker's driver, and drivers that report short or untruthful DEVMODEs. What it reports
+// another maker's driver, drivers that report short or untruthful DEVMODEs, and the driver of the
+// models whose ink colours the application sets. What it reports
 // depends on the printer's name (its first word), so one library serves every case. Its merge
 // keeps the caller's DEVMODE as it is.
 
@@ -43,7 +44,10 @@ std::vector<std::uint8_t> Report(const std::u16string& kind) {
   Put16(b, 86, 3);      // copies
   Put16(b, 90, 300);    // print quality
   PutText(b, 220, company);
-  PutText(b, 220 + 24, "Kel QLP-B5");
+  const char* model = "Kel QLP-B5";
+  if (kind == u"Colour") model = "Kel VN-1A";
+  if (kind == u"Custom") model = "Kel QLP-W1X";
+  PutText(b, 220 + 24, model);
   if (extra > 196) {
     Put16(b, 220 + 192, 40);   // length allowance
     Put16(b, 220 + 194, 310);  // layout version
