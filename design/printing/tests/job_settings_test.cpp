@@ -238,6 +238,7 @@ TEST_P(StandInTest, PublicFieldsAlwaysPrivateOnlyWhenOwnedAndWithinTheDevmode) {
   app_.ApplyModelPrinter(Bit(20));
   ASSERT_NE(app_.m_hDevMode, nullptr);
   const std::vector<std::uint8_t> built = AppDevMode();
+  EXPECT_EQ(plat::GetU32(built, Fields), 0x0Fu);  // the build sets copies only for multi-strip labels
   EXPECT_TRUE(app_.BindModelPrinter(Bit(20), Bit(20)));
   const auto& d = AppDevMode();
   EXPECT_EQ(plat::GetU32(d, Fields), 0x10Fu);
