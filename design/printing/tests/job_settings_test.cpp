@@ -306,6 +306,24 @@ TEST_F(BindingTest, CustomColourModelsSendInksAndAdjustmentsInTheirPrintOrder) {
   ExpectFields(AppDevMode(), fields, "custom colours");
 }
 
+TEST_F(BindingTest, ATapePrinterIsLookedForBeforeTheJobAndGetsTheTapeFields) {
+  AddPrinter(u"Tape printer", u"Kel VN-8A");
+  app_.m_modelFlags = Bit(14);
+  app_.DiscoverPrinters();
+  EXPECT_EQ(app_.DRIVER_NAME_TABLE[SlotOf(14)], u"");  // discovery leaves the tape printers alone
+  doc_.m_pageWidthMm = 10, doc_.m_pageLengthMm = 100, doc_.m_orientation = 1;
+  ASSERT_EQ(app_.SelectModelPrinter(Bit(14)), 1);
+  EXPECT_EQ(app_.DRIVER_NAME_TABLE[SlotOf(14)], u"Tape printer");
+  ASSERT_NE(app_.m_hDevMode, nullptr);
+  const auto& d = AppDevMode();
+  EXPECT_EQ(plat::GetU32(d, Fields), 0x1650Fu);
+  EXPECT_EQ(Public(d, PaperSize), 259);
+  EXPECT_EQ(plat::GetU32(d, plat::dmoff::PanningWidth), 119u);
+  EXPECT_EQ(Public(d, PaperLength), 1040);
+  EXPECT_EQ(Public(d, PaperWidth), 700);  // the driver's, not written for tapes
+  EXPECT_EQ(Public(d, Orientation), 1);
+}
+
 TEST_F(BindingTest, UnusablePrintersLeaveTheApplicationPrinterAsItWas) {
   AddPrinter(u"K9 one", u"Kel QLP-K9");
   AddStoreEntry(u"No library", kMissingLibraryDriver, u"KELNULL");

@@ -60,6 +60,7 @@ PrinterStoreFolder::PrinterStoreFolder() {
   AddDriver(kStandInDriver, STAND_IN_DRIVER_PATH);
   AddDriver(u"Kel QLP-W1", STAND_IN_DRIVER_PATH);
   AddDriver(u"Kel QLP-W1X", STAND_IN_DRIVER_PATH);
+  AddDriver(u"Kel VN-8A", STAND_IN_DRIVER_PATH);
   AddDriver(kMissingLibraryDriver, (path_ / "libmissing.so").string());
 }
 

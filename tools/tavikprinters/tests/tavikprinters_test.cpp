@@ -195,6 +195,14 @@ TEST_F(ToolTest, BadInputIsRefusedWithAReasonAndChangesNothing) {
   EXPECT_EQ(qlport::FieldText(StoredPort(u"KELFILE_Files")->fileFolder), plat::FromUtf8((dir_ / "a").string()));
   EXPECT_FALSE(StoredPort(u"KELNULL"));
   EXPECT_EQ(Tool({"--help"}).exitCode, 0);
+
+  // Whoever may not write the machine settings may not change the printers.
+  fs::permissions(dir_ / "settings" / "machine.reg", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  const ToolRun refused = Tool({"add", "P", "--model=K9", "--null"});
+  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_NE(refused.err.find("you may not change the printers"), std::string::npos) << refused.err;
+  EXPECT_EQ(Tool({"remove", "Files"}).exitCode, 1);
+  EXPECT_EQ(Tool({"list"}).out, before);
 }
 
 // A one-job printer on 127.0.0.1: takes one connection and keeps what arrives until it closes.
