@@ -1,0 +1,284 @@
+// Symbol file reading and writing, with the replaced file kept as ".Old" and put back when the
+// new file cannot be written.
+
+#include "symbolfile/symbol_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "platform/base/codepage.h"
+#include "platform/base/le_bytes.h"
+#include "platform/base/path.h"
+
+namespace tvsymbolrw {
+namespace fs = std::filesystem;
+namespace {
+
+// A count whose point array would not fit a 32-bit size counts as too large for memory, as it
+// did for the program that first wrote these files.
+constexpr std::int64_t kMaxPoints = 0x1FFFFFFF;
+constexpr char16_t kBadNameChars[] = u"\"*/:<>?\\|~";
+
+int g_nameCodePage = plat::kCodePageWestern;
+
+bool HasBadNameChar(std::u16string_view text) {
+  return text.find_first_of(std::u16string_view(kBadNameChars)) != std::u16string_view::npos;
+}
+
+int FileStatus(const fs::path& path, bool& isDirectory) {
+  std::error_code ec;
+  const fs::file_status status = fs::status(path, ec);
+  if (ec || !fs::exists(status)) return -1;
+  isDirectory = fs::is_directory(status);
+  return 0;
+}
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+std::int32_t ReadPoints(std::FILE* file, TAG_SymbolData* data) {
+  const std::int64_t count = data->count;
+  if (count < 0 || count > kMaxPoints) return kErrMemory;
+  // A count the file cannot hold fails as a read that runs out, before anything is allocated.
+  const long here = std::ftell(file);
+  if (here < 0 || std::fseek(file, 0, SEEK_END) != 0) return kErrCannotRead;
+  const long end = std::ftell(file);
+  if (end < here || std::fseek(file, here, SEEK_SET) != 0) return kErrCannotRead;
+  if ((end - here) / kPointRecordSize < count) return kErrCannotRead;
+  if (count == 0) return kOk;
+
+  auto* points = static_cast<TAG_SymbolPoint*>(std::malloc(sizeof(TAG_SymbolPoint) * count));
+  auto* codes = static_cast<std::uint8_t*>(std::malloc(count));
+  if (points == nullptr || codes == nullptr) {
+    std::free(points);
+    std::free(codes);
+    return kErrMemory;
+  }
+  std::uint8_t record[kPointRecordSize];
+  for (std::int64_t i = 0; i < count; ++i) {
+    if (std::fread(record, 1, sizeof record, file) != sizeof record) {
+      std::free(points);
+      std::free(codes);
+      return kErrCannotRead;
+    }
+    points[i].x = plat::GetI32(record, 0);
+    points[i].y = plat::GetI32(record, 4);
+    codes[i] = record[8];
+  }
+  data->points = points;
+  data->codes = codes;
+  return kOk;
+}
+
+std::vector<std::uint8_t> FileBytes(const TAG_SymbolData& data) {
+  std::vector<std::uint8_t> bytes(kHeaderSize + 4 + std::size_t(data.count) * kPointRecordSize);
+  std::memcpy(bytes.data(), data.header.bytes, kHeaderSize);
+  plat::PutI32(bytes, kHeaderSize, data.count);
+  std::size_t at = kHeaderSize + 4;
+  for (std::int32_t i = 0; i < data.count; ++i, at += kPointRecordSize) {
+    plat::PutI32(bytes, at, data.points[i].x);
+    plat::PutI32(bytes, at + 4, data.points[i].y);
+    bytes[at + 8] = data.codes[i];
+  }
+  return bytes;
+}
+
+}  // namespace
+
+SymbolFileOps DefaultFileOps() {
+  SymbolFileOps ops;
+  ops.remove = [](const fs::path& path) { return ::unlink(path.c_str()) == 0 ? 0 : errno; };
+  ops.rename = [](const fs::path& from, const fs::path& to) {
+    return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+  };
+  ops.create = [](const fs::path& path, int& fd) {
+    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    return fd >= 0 ? 0 : errno;
+  };
+  ops.write = [](int fd, const std::uint8_t* bytes, std::size_t size) {
+    while (size > 0) {
+      const ssize_t done = ::write(fd, bytes, size);
+      if (done < 0 && errno == EINTR) continue;
+      if (done <= 0) return done < 0 ? errno : ENOSPC;
+      bytes += done;
+      size -= std::size_t(done);
+    }
+    return 0;
+  };
+  ops.close = [](int fd) { return ::close(fd) == 0 ? 0 : errno; };
+  return ops;
+}
+
+SymbolFileOps& FileOps() {
+  static SymbolFileOps ops = DefaultFileOps();
+  return ops;
+}
+
+void SetNameCodePage(int codePage) { g_nameCodePage = codePage; }
+int NameCodePage() { return g_nameCodePage; }
+
+std::size_t AnsiLength(std::u16string_view text) { return plat::EncodeCodePage(text, g_nameCodePage).bytes.size(); }
+
+fs::path SymbolPath(std::u16string_view text) { return plat::ToFileSystemPath(text); }
+
+void CopyName(char16_t* out, std::u16string_view text, std::size_t limit) {
+  const std::size_t n = std::min(text.size(), limit);
+  std::copy_n(text.data(), n, out);
+  out[n] = u'\0';
+}
+
+std::int32_t CheckSymbolFolderPath(std::u16string_view path) {
+  std::u16string folder(path.substr(0, kNameUnits - 1));
+  if (folder.size() > 1 && (folder.back() == u'\\' || folder.back() == u'/')) folder.pop_back();
+  if (folder.size() == 2 && folder[1] == u':') return kOk;
+  bool isDirectory = false;
+  if (FileStatus(SymbolPath(folder), isDirectory) != 0) return kErrFolderNotFound;
+  return isDirectory ? kOk : kErrNotAFolder;
+}
+
+std::int32_t CheckSymbolFilePath(std::u16string_view path) {
+  bool isDirectory = false;
+  if (FileStatus(SymbolPath(path), isDirectory) != 0) return kErrFileNotFound;
+  return isDirectory ? kErrPathIsFolder : kOk;
+}
+
+bool CheckSymbolFileName(std::u16string_view name) {
+  const plat::PathParts parts = plat::SplitPath(name);
+  if (AnsiLength(name) > 255) return false;
+  if (HasBadNameChar(parts.name)) return false;
+  const std::u16string& ext = parts.extension;
+  return ext.empty() || (ext[0] == u'.' && !HasBadNameChar(std::u16string_view(ext).substr(1)));
+}
+
+int FileCauseFromErrno(int error) {
+  switch (error) {
+    case ENOENT: return 2;
+    case ENOTDIR: case ENAMETOOLONG: case EINVAL: case ELOOP: case EXDEV: return 3;
+    case EMFILE: case ENFILE: return 4;
+    case EACCES: case EPERM: case EROFS: return 5;
+    case EBADF: return 6;
+    case ENOTEMPTY: return 7;
+    case EMLINK: return 8;
+    case ESPIPE: return 9;
+    case EIO: return 10;
+    case EBUSY: case ETXTBSY: return 11;
+    case ENOLCK: case EDEADLK: return 12;
+    case ENOSPC: case EDQUOT: case EFBIG: return 13;
+    default: return 1;
+  }
+}
+
+std::int32_t CodeForFileCause(int cause) {
+  static constexpr std::int32_t kCodes[] = {147, 132, 133, 134, 135, 136, 137, 138, 139, 140, 141, 144, 142, 143};
+  return cause >= 1 && cause <= 14 ? kCodes[cause - 1] : kErrWriteFailed;
+}
+
+int SymbolRead(const char16_t* folder, const char16_t* fileName, TAG_SymbolData* data) {
+  if (folder == nullptr || fileName == nullptr || data == nullptr) {
+    SetErrorCode(kErrMissingArgument);
+    return 0;
+  }
+  try {
+    std::memset(data, 0, sizeof *data);
+    std::int32_t code = CheckSymbolFolderPath(folder);
+    const std::u16string path = std::u16string(folder) + fileName;
+    if (code == kOk) code = CheckSymbolFilePath(path);
+    if (code != kOk) {
+      SetErrorCode(code);
+      return 0;
+    }
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(SymbolPath(path).c_str(), "rb"));
+    std::uint8_t count[4];
+    if (!file || std::fread(data->header.bytes, 1, kHeaderSize, file.get()) != kHeaderSize ||
+        std::fread(count, 1, 4, file.get()) != 4) {
+      SetErrorCode(kErrCannotRead);
+      return 0;
+    }
+    data->count = plat::GetI32(count, 0);
+    code = ReadPoints(file.get(), data);
+    if (code == kErrMemory) SymbolDataInit(data);
+    SetErrorCode(code);
+    return code == kOk ? 1 : 0;
+  } catch (...) {
+    SymbolDataFree(data);
+    SetErrorCode(kErrReadFailed);
+    return 0;
+  }
+}
+
+int SymbolWrite(const char16_t* folder, const char16_t* fileName, const TAG_SymbolData* data) {
+  LastWrittenName()[0] = u'\0';
+  // A record whose arrays cannot hold its count is as good as no record.
+  if (folder == nullptr || fileName == nullptr || data == nullptr || data->count < 0 ||
+      (data->count > 0 && (data->points == nullptr || data->codes == nullptr))) {
+    SetErrorCode(kErrMissingArgument);
+    return 0;
+  }
+  try {
+    SymbolFileOps& ops = FileOps();
+    std::int32_t code = CheckSymbolFolderPath(folder);
+    if (code != kOk) {
+      SetErrorCode(code);
+      return 0;
+    }
+    const std::u16string name(fileName);
+    if (!CheckSymbolFileName(name)) {
+      SetErrorCode(kErrBadFileName);
+      return 0;
+    }
+    const std::u16string stem = plat::SplitPath(name).name.substr(0, 255);
+    const std::u16string targetText = std::u16string(folder) + name;
+    const fs::path target = SymbolPath(targetText);
+    fs::path backup;
+    if (CheckSymbolFilePath(targetText) == kOk) {
+      const std::u16string backupText = std::u16string(folder) + stem + u".Old";
+      backup = SymbolPath(backupText);
+      int error = CheckSymbolFilePath(backupText) == kOk ? ops.remove(backup) : 0;
+      if (error == 0) error = ops.rename(target, backup);
+      if (error != 0) {
+        SetErrorCode(CodeForFileCause(FileCauseFromErrno(error)));
+        return 0;
+      }
+    }
+    // Puts the previous file back under its own name; a failure there is the one reported.
+    auto restore = [&](std::int32_t failure) {
+      if (!backup.empty()) {
+        if (const int error = ops.rename(backup, target); error != 0)
+          failure = CodeForFileCause(FileCauseFromErrno(error));
+      }
+      SetErrorCode(failure);
+      return 0;
+    };
+
+    int fd = -1;
+    if (ops.create(target, fd) != 0) return restore(kErrCannotCreate);
+    const std::vector<std::uint8_t> bytes = FileBytes(*data);
+    int error = ops.write(fd, bytes.data(), bytes.size());
+    const int closeError = ops.close(fd);
+    if (error == 0) error = closeError;
+    if (error != 0) {
+      std::int32_t failure = CodeForFileCause(FileCauseFromErrno(error));
+      if (const int removeError = ops.remove(target); removeError != 0)
+        failure = CodeForFileCause(FileCauseFromErrno(removeError));
+      return restore(failure);
+    }
+    CopyName(LastWrittenName(), name, 255);
+    SetErrorCode(kOk);
+    return 1;
+  } catch (...) {
+    SetErrorCode(kErrWriteFailed);
+    return 0;
+  }
+}
+
+}  // namespace tvsymbolrw

@@ -1,0 +1,55 @@
+#pragma once
+// Reading and writing symbol files (.pcf): the path and name checks, the reader, and the writer
+// that sets the replaced file aside as ".Old" and puts it back when the new file cannot be
+// written.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "symbolfile/symbol_data.h"
+
+namespace tvsymbolrw {
+
+// Each returns 0 or the errno value of the failure. Tests swap single operations to make a
+// step fail; everything else goes to the file system.
+struct SymbolFileOps {
+  std::function<int(const std::filesystem::path&)> remove;
+  std::function<int(const std::filesystem::path& from, const std::filesystem::path& to)> rename;
+  std::function<int(const std::filesystem::path&, int& fd)> create;
+  std::function<int(int fd, const std::uint8_t* bytes, std::size_t size)> write;
+  std::function<int(int fd)> close;
+};
+SymbolFileOps& FileOps();
+SymbolFileOps DefaultFileOps();
+
+// The code page of the 8-bit form of names, whose length the name rules limit.
+void SetNameCodePage(int codePage);
+int NameCodePage();
+// The length of a text in that code page, in bytes.
+std::size_t AnsiLength(std::u16string_view text);
+
+// Folder and file name texts as the callers give them, joined by plain concatenation; a
+// backslash counts as a separator.
+std::filesystem::path SymbolPath(std::u16string_view text);
+
+std::int32_t CheckSymbolFolderPath(std::u16string_view path);
+std::int32_t CheckSymbolFilePath(std::u16string_view path);
+bool CheckSymbolFileName(std::u16string_view name);
+
+// The causes of a failed file operation, numbered as the stored messages expect, and the code
+// each leaves.
+int FileCauseFromErrno(int error);
+std::int32_t CodeForFileCause(int cause);
+
+// Both set the module's code; 1 on success, 0 on failure.
+int SymbolRead(const char16_t* folder, const char16_t* fileName, TAG_SymbolData* data);
+int SymbolWrite(const char16_t* folder, const char16_t* fileName, const TAG_SymbolData* data);
+
+// Copies at most kNameUnits - 1 units and a NUL.
+void CopyName(char16_t* out, std::u16string_view text, std::size_t limit = kNameUnits - 1);
+
+}  // namespace tvsymbolrw
