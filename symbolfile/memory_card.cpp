@@ -2,14 +2,12 @@
 
 #include "symbolfile/memory_card.h"
 
-#include <mntent.h>
-
-#include <algorithm>
 #include <utility>
 #include <cstdio>
 #include <cstring>
 
 #include "platform/base/path.h"
+#include "platform/system/mount_table.h"
 
 namespace tvsymbolrw {
 namespace fs = std::filesystem;
@@ -21,18 +19,6 @@ fs::path& MountTable() {
 }
 
 }  // namespace
-
-std::vector<fs::path> MountedVolumes(const fs::path& table) {
-  std::vector<fs::path> volumes;
-  FILE* file = ::setmntent(table.c_str(), "r");
-  if (file == nullptr) return volumes;
-  while (const mntent* entry = ::getmntent(file)) {
-    fs::path point(entry->mnt_dir);
-    if (std::find(volumes.begin(), volumes.end(), point) == volumes.end()) volumes.push_back(std::move(point));
-  }
-  ::endmntent(file);
-  return volumes;
-}
 
 bool HasCardMarker(const fs::path& root) {
   const fs::path marker = root / kCardMarkerName;
@@ -62,7 +48,7 @@ CardSearch FindCardRoot(const std::vector<fs::path>& volumes) {
   return search;
 }
 
-CardSearch FindCardRoot() { return FindCardRoot(MountedVolumes(MountTable())); }
+CardSearch FindCardRoot() { return FindCardRoot(plat::MountPoints(MountTable())); }
 
 ScopedMountTable::ScopedMountTable(fs::path table) : previous_(std::exchange(MountTable(), std::move(table))) {}
 ScopedMountTable::~ScopedMountTable() { MountTable() = previous_; }

@@ -18,9 +18,6 @@ struct CardSearch {
   bool anyVolume = false;    // a volume other than the system's root was looked at
 };
 
-// The mount points of a mount table in its order, each once ("/proc/self/mounts" by default).
-std::vector<std::filesystem::path> MountedVolumes(const std::filesystem::path& table);
-
 // Every mounted volume but the root file system is looked at, whatever its kind.
 CardSearch FindCardRoot();
 CardSearch FindCardRoot(const std::vector<std::filesystem::path>& volumes);

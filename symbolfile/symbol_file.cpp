@@ -3,9 +3,6 @@
 
 #include "symbolfile/symbol_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -97,25 +94,31 @@ std::vector<std::uint8_t> FileBytes(const TAG_SymbolData& data) {
 
 SymbolFileOps DefaultFileOps() {
   SymbolFileOps ops;
-  ops.remove = [](const fs::path& path) { return ::unlink(path.c_str()) == 0 ? 0 : errno; };
+  ops.remove = [](const fs::path& path) {
+    std::error_code ec;
+    fs::remove(path, ec);
+    return ec.value();
+  };
   ops.rename = [](const fs::path& from, const fs::path& to) {
-    return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+    std::error_code ec;
+    fs::rename(from, to, ec);
+    return ec.value();
   };
-  ops.create = [](const fs::path& path, int& fd) {
-    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    return fd >= 0 ? 0 : errno;
+  ops.create = [](const fs::path& path, std::FILE*& file) {
+    errno = 0;
+    file = std::fopen(path.c_str(), "wb");
+    return file != nullptr ? 0 : (errno != 0 ? errno : EACCES);
   };
-  ops.write = [](int fd, const std::uint8_t* bytes, std::size_t size) {
-    while (size > 0) {
-      const ssize_t done = ::write(fd, bytes, size);
-      if (done < 0 && errno == EINTR) continue;
-      if (done <= 0) return done < 0 ? errno : ENOSPC;
-      bytes += done;
-      size -= std::size_t(done);
-    }
-    return 0;
+  ops.write = [](std::FILE* file, const std::uint8_t* bytes, std::size_t size) {
+    errno = 0;
+    if (std::fwrite(bytes, 1, size, file) == size) return 0;
+    return errno != 0 ? errno : ENOSPC;
   };
-  ops.close = [](int fd) { return ::close(fd) == 0 ? 0 : errno; };
+  ops.close = [](std::FILE* file) {
+    errno = 0;
+    if (std::fclose(file) == 0) return 0;
+    return errno != 0 ? errno : EIO;
+  };
   return ops;
 }
 
@@ -260,11 +263,11 @@ int SymbolWrite(const char16_t* folder, const char16_t* fileName, const TAG_Symb
       return 0;
     };
 
-    int fd = -1;
-    if (ops.create(target, fd) != 0) return restore(kErrCannotCreate);
+    std::FILE* file = nullptr;
+    if (ops.create(target, file) != 0) return restore(kErrCannotCreate);
     const std::vector<std::uint8_t> bytes = FileBytes(*data);
-    int error = ops.write(fd, bytes.data(), bytes.size());
-    const int closeError = ops.close(fd);
+    int error = ops.write(file, bytes.data(), bytes.size());
+    const int closeError = ops.close(file);
     if (error == 0) error = closeError;
     if (error != 0) {
       std::int32_t failure = CodeForFileCause(FileCauseFromErrno(error));

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -19,9 +20,9 @@ namespace tvsymbolrw {
 struct SymbolFileOps {
   std::function<int(const std::filesystem::path&)> remove;
   std::function<int(const std::filesystem::path& from, const std::filesystem::path& to)> rename;
-  std::function<int(const std::filesystem::path&, int& fd)> create;
-  std::function<int(int fd, const std::uint8_t* bytes, std::size_t size)> write;
-  std::function<int(int fd)> close;
+  std::function<int(const std::filesystem::path&, std::FILE*& file)> create;
+  std::function<int(std::FILE* file, const std::uint8_t* bytes, std::size_t size)> write;
+  std::function<int(std::FILE* file)> close;
 };
 SymbolFileOps& FileOps();
 SymbolFileOps DefaultFileOps();

@@ -324,16 +324,16 @@ TEST(SymbolFileTest, FailedWritesPutThePreviousFileBack) {
     FileOps() = DefaultFileOps();
     SymbolFileOps real = DefaultFileOps();
     const fs::path backup = temp / "A.Old";
-    FileOps().create = [&](const fs::path& p, int& fd) { return c.createError ? c.createError : real.create(p, fd); };
-    FileOps().write = [&](int fd, const std::uint8_t* b, std::size_t n) {
+    FileOps().create = [&](const fs::path& p, std::FILE*& f) { return c.createError ? c.createError : real.create(p, f); };
+    FileOps().write = [&](std::FILE* f, const std::uint8_t* b, std::size_t n) {
       if (c.writeError) {
-        real.write(fd, b, n / 2);  // part of the file is on disk when the error strikes
+        real.write(f, b, n / 2);  // part of the file is on disk when the error strikes
         return c.writeError;
       }
-      return real.write(fd, b, n);
+      return real.write(f, b, n);
     };
-    FileOps().close = [&](int fd) {
-      const int error = real.close(fd);
+    FileOps().close = [&](std::FILE* f) {
+      const int error = real.close(f);
       return c.closeError ? c.closeError : error;
     };
     FileOps().remove = [&](const fs::path& p) {
@@ -360,7 +360,7 @@ TEST(SymbolFileTest, AFailingCleanUpReportsItsOwnCause) {
   const std::u16string root = Folder(temp.path());
   WriteFile(temp / "A.pcf", "previous");
   SymbolFileOps real = DefaultFileOps();
-  FileOps().write = [](int, const std::uint8_t*, std::size_t) { return ENOSPC; };
+  FileOps().write = [](std::FILE*, const std::uint8_t*, std::size_t) { return ENOSPC; };
   // The backup cannot be renamed back: the previous content stays safe as A.Old.
   FileOps().rename = [&](const fs::path& from, const fs::path& to) {
     return from == temp / "A.Old" ? EACCES : real.rename(from, to);
