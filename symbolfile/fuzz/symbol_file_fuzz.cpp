@@ -18,10 +18,12 @@ std::u16string Utf16(const std::string& text) { return std::u16string(text.begin
 
 const std::string& Folder() {
   static const std::string folder = [] {
-    char pattern[] = "/tmp/symbol_fuzz_XXXXXX";
-    const char* made = ::mkdtemp(pattern);
-    if (made == nullptr) std::abort();
-    return std::string(made) + "/";
+    // Memory-backed where the system has it: every run writes its input to files.
+    for (const char* base : {"/dev/shm", "/tmp"}) {
+      std::string pattern = std::string(base) + "/symbol_fuzz_XXXXXX";
+      if (::mkdtemp(pattern.data()) != nullptr) return pattern + "/";
+    }
+    std::abort();
   }();
   return folder;
 }
