@@ -239,6 +239,7 @@ const plat::CommandMap& CTvSymbolRead::GetCommandMap() const {
       plat::on::Control(IDC_GROUPS, plat::CBN_SELCHANGE, &CTvSymbolRead::OnGroupChosen),
       plat::on::Notify(IDC_SYMBOLS, plat::LVN_ITEMCHANGED, &CTvSymbolRead::OnListSelection),
       plat::on::Notify(IDC_SYMBOLS, plat::NM_DBLCLK, &CTvSymbolRead::OnListDoubleClick),
+      plat::on::Notify(IDC_SYMBOLS, plat::LVN_KEYDOWN, &CTvSymbolRead::OnListKey),
       plat::on::Command(IDC_DELETE_SYMBOL, &CTvSymbolRead::OnDeleteSymbol),
       plat::on::Command(IDC_DELETE_GROUP, &CTvSymbolRead::OnDeleteGroup),
   });
@@ -305,6 +306,10 @@ void CTvSymbolRead::OnListSelection(plat::Notification& note) {
 }
 
 void CTvSymbolRead::OnListDoubleClick(plat::Notification&) { OnOK(); }
+
+void CTvSymbolRead::OnListKey(plat::Notification& note) {
+  if (note.pos == plat::VK_DELETE) OnDeleteSymbol();
+}
 
 void CTvSymbolRead::OnDeleteSymbol() {
   if (m_selectedFile.empty()) return;

@@ -120,6 +120,7 @@ class CTvSymbolRead : public plat::Dialog {
   void OnGroupChosen();
   void OnListSelection(plat::Notification& note);
   void OnListDoubleClick(plat::Notification& note);
+  void OnListKey(plat::Notification& note);
   void OnDeleteSymbol();
   void OnDeleteGroup();
   void PaintPreview(plat::PaintSurface& surface);

@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -48,6 +49,20 @@ QString StaticText(std::u16string_view text, bool noPrefix) {
 // Check boxes and radios that change state the way the platform's do: automatic boxes cycle
 // unchecked -> checked (-> indeterminate), automatic radios check themselves and clear the
 // rest of their group, and the others leave the state to their owner.
+// Key presses in a list view reach its owner as LVN_KEYDOWN before the list acts on them.
+class ListKeyFilter : public QObject {
+ public:
+  ListKeyFilter(ListView* list, QObject* parent) : QObject(parent), list_(list) {}
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::KeyPress)
+      if (const int vk = VirtualKeyOf(static_cast<QKeyEvent*>(e)->key())) list_->PressKey(vk);
+    return false;
+  }
+
+ private:
+  ListView* list_;
+};
+
 class CheckWidget : public QCheckBox {
  public:
   CheckWidget(bool automatic, bool threeState, QWidget* parent) : QCheckBox(parent), automatic_(automatic), three_(threeState) {
@@ -632,6 +647,7 @@ void ListView::Build(QWidget* parent, const Rect& r) {
     n.item = t->indexOfTopLevelItem(item);
     Notify(NM_DBLCLK, &n);
   });
+  t->installEventFilter(new ListKeyFilter(this, t));
   Attach(t, GetParent(), GetDlgCtrlID());
   Place(t, r, styles_);
 }
@@ -705,6 +721,12 @@ void ListView::SetItemData(int item, std::uintptr_t data) {
   auto* t = dynamic_cast<QTreeWidget*>(widget());
   if (t && item >= 0 && item < t->topLevelItemCount())
     t->topLevelItem(item)->setData(0, Qt::UserRole, QVariant::fromValue<qulonglong>(data));
+}
+void ListView::PressKey(int virtualKey) {
+  Notification n;
+  n.pos = virtualKey;
+  n.item = GetSelectedItem();
+  Notify(LVN_KEYDOWN, &n);
 }
 std::uintptr_t ListView::GetItemData(int item) const {
   auto* t = dynamic_cast<QTreeWidget*>(widget());

@@ -156,6 +156,7 @@ class ListView : public Control {
   void SelectItem(int item);    // LVN_ITEMCHANGED follows
   void SetItemData(int item, std::uintptr_t data);
   std::uintptr_t GetItemData(int item) const;
+  void PressKey(int virtualKey);  // as a user's key press: LVN_KEYDOWN
 };
 
 // An up-down control: two arrows that ask their owner before each step (UDN_DELTAPOS with the

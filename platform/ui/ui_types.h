@@ -137,6 +137,7 @@ constexpr int LBN_DBLCLK = 2;
 constexpr int NM_CLICK = -2;
 constexpr int NM_DBLCLK = -3;
 constexpr int LVN_ITEMCHANGED = -101;
+constexpr int LVN_KEYDOWN = -155;  // the virtual key in the notification's `pos`
 constexpr int UDN_DELTAPOS = -722;
 // Slider and scroll positions reach the owner as these codes, with the scroll code and position.
 constexpr int TB_NOTIFY_SCROLL = -1500;

@@ -414,7 +414,7 @@ TEST(SymbolBrowserTest, DeleteSymbolAndGroupGoToTheTrash) {
       EXPECT_EQ(browser.m_lists.Symbols()->GetItemCount(), 2);
     }
     Messages agree(plat::IDYES);
-    d.ClickButton(CTvSymbolRead::IDC_DELETE_SYMBOL);
+    browser.m_lists.Symbols()->PressKey(plat::VK_DELETE);  // the Delete key does the same
     EXPECT_EQ(browser.m_lists.Symbols()->GetItemCount(), 1);
     d.ClickButton(CTvSymbolRead::IDC_DELETE_SYMBOL);
     EXPECT_EQ(browser.m_lists.Symbols()->GetItemCount(), 0);

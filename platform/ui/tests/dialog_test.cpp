@@ -317,12 +317,14 @@ class ListsDlg : public Dialog {
   std::vector<std::string> log;
   void OnItemChanged(Notification& n) { log.push_back("changed " + std::to_string(n.item)); }
   void OnDblClk(Notification& n) { log.push_back("dblclk " + std::to_string(n.item)); }
+  void OnListKey(Notification& n) { log.push_back("key " + std::to_string(n.pos) + " " + std::to_string(n.item)); }
   void OnListSel() { log.push_back("list " + std::to_string(Item<ListBox>(1304)->GetCurSel())); }
   void OnEdit() { log.push_back("edit " + ToUtf8(Item<ComboBox>(1302)->GetWindowText())); }
   const CommandMap& GetCommandMap() const override {
     static const CommandMap map(&Dialog::GetCommandMap(), {
         on::Notify(1303, LVN_ITEMCHANGED, &ListsDlg::OnItemChanged),
         on::Notify(1303, NM_DBLCLK, &ListsDlg::OnDblClk),
+        on::Notify(1303, LVN_KEYDOWN, &ListsDlg::OnListKey),
         on::Control(1304, LBN_SELCHANGE, &ListsDlg::OnListSel),
         on::Control(1302, CBN_EDITCHANGE, &ListsDlg::OnEdit),
     });
@@ -376,6 +378,9 @@ TEST(ListControlsTest, ListViewAndSortedListBoxReportSelections) {
   lv->SelectItem(1);
   EXPECT_EQ(lv->GetSelectedItem(), 1);
   EXPECT_EQ(dlg.log.back(), "changed 1");
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+  QApplication::sendEvent(lv->widget(), &press);
+  EXPECT_EQ(dlg.log.back(), "key 46 1");
   EXPECT_TRUE(lv->DeleteItem(0));
   EXPECT_FALSE(lv->DeleteItem(5));
 
