@@ -255,6 +255,12 @@ TEST_F(LibraryTest, SelectCancelPathsAndTheCardSearch) {
   EXPECT_EQ(chosen.count, 4);
   x_.DataFree(&chosen);
 
+  // Any other mode reads from the hard disk, whose folder must exist.
+  EXPECT_EQ(Answer({kCancel}, [&] { EXPECT_EQ(x_.Select(base, sub, name, 7), 1); }), QStringList{"Select Symbol"});
+  char16_t missing[260] = u"/nonexistent-symbol-folder/";
+  EXPECT_EQ(x_.Select(missing, sub, name, 1), 0);
+  EXPECT_EQ(x_.GetErrCode(), -123);
+
   // This machine's volumes hold no card.
   EXPECT_EQ(x_.Select(base, sub, name, 2), 0);
   EXPECT_EQ(x_.GetErrCode(), -129);

@@ -443,6 +443,8 @@ TEST(SaveDialogTest, NameRulesReplaceQuestionAndSave) {
     EXPECT_EQ(save.m_lists.GroupText(), u"Animals");
     {
       Messages messages;
+      d.ClickButton(plat::IDOK);  // nothing typed, nothing picked: the dialog waits
+      EXPECT_TRUE(d.IsRunning());
       d.TypeText(CSymbolSave2::IDC_NAME, u"Bad|Name");
       d.ClickButton(plat::IDOK);
       d.TypeText(CSymbolSave2::IDC_NAME, std::u16string(65, u'x'));

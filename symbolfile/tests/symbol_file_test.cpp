@@ -2,6 +2,7 @@
 // damaged files, path and name checks, and the ".Old" backup under failing file operations.
 
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -113,6 +114,14 @@ TEST(SymbolFileTest, AnyHeaderTextIsReadAndWrittenBackUnchanged) {
   EXPECT_STREQ(reinterpret_cast<const char*>(symbol.data.header.bytes), "Some Other Text");
   ASSERT_EQ(SymbolWrite(Folder(temp.path()).c_str(), u"copy.pcf", &symbol.data), 1);
   EXPECT_EQ(ReadFile(temp / "copy.pcf"), ReadFile(kData / "foreign_header.pcf"));
+}
+
+TEST(SymbolFileTest, RecordLayout) {
+  EXPECT_EQ(sizeof(TAG_SymbolHeader), 256u);
+  EXPECT_EQ(offsetof(TAG_SymbolData, count), 256u);
+  EXPECT_EQ(offsetof(TAG_SymbolData, points), 256u + sizeof(void*));
+  EXPECT_EQ(offsetof(TAG_SymbolData, codes), 256u + 2 * sizeof(void*));
+  EXPECT_EQ(sizeof(TAG_SymbolPoint), 8u);
 }
 
 TEST(SymbolFileTest, InitStampsMagicAndVersionOnly) {

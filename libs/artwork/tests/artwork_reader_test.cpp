@@ -2,6 +2,7 @@
 // operator sets, close bits, the short curves, the removal of repeated figures, mirroring, damaged
 // input, and ghostscript's bounding box of each drawable fixture as an outside check.
 
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -271,6 +272,14 @@ TEST(ArtworkReaderTest, NumbersAndTheirLimits) {
   EXPECT_EQ(r.height, 2 * artwork::kCoordinateLimit);
   EXPECT_EQ(r.points[0].y, 0);
   EXPECT_EQ(r.points[1].x, 2 * artwork::kCoordinateLimit);
+}
+
+TEST(ArtworkReaderTest, RecordLayout) {
+  EXPECT_EQ(offsetof(EpsPathRecord, header) + 20 * 4, 80u);
+  EXPECT_EQ(offsetof(EpsPathRecord, count), 256u);
+  EXPECT_EQ(offsetof(EpsPathRecord, points), 256u + sizeof(void*));
+  EXPECT_EQ(offsetof(EpsPathRecord, types), 256u + 2 * sizeof(void*));
+  EXPECT_EQ(sizeof(EpsPoint), 8u);
 }
 
 TEST(ArtworkReaderTest, OperatorLinesAndSplitting) {
