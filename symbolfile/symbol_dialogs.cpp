@@ -65,6 +65,11 @@ std::u16string SymbolLists::GroupText() const {
 
 std::u16string SymbolLists::GroupFolder() const { return WithSeparator(WithSeparator(m_base) + GroupText()); }
 
+void SymbolLists::AddNameColumn() {
+  // One column of names, inside the list's frame so that no sideways scroll bar shows.
+  if (plat::ListView* list = Symbols()) list->InsertColumn(0, u"", std::max(list->GetClientRect().Width() - 4, 10));
+}
+
 void SymbolLists::FillGroupList(const std::u16string* select) {
   plat::ComboBox* groups = Groups();
   if (groups == nullptr) return;
@@ -155,7 +160,7 @@ bool CSymbolSave2::OnInitDialog() {
   plat::Dialog::OnInitDialog();
   if (auto* button = GetDlgItem(IDC_NEW_GROUP)) button->EnableWindow(!m_lists.m_card);
   if (m_lists.m_card) SetDlgItemText(IDC_GROUP_LABEL, CTvSymbolRWApp::Instance().String(IDS_CARD_LOCATION));
-  if (auto* list = m_lists.Symbols()) list->InsertColumn(0, u"", list->GetClientRect().Width());
+  m_lists.AddNameColumn();
   m_fileName.clear();
   m_lists.m_groupFolder.clear();
   m_selectedFile.clear();
@@ -256,7 +261,7 @@ bool CTvSymbolRead::OnInitDialog() {
   m_reloadPreview = false;
   SymbolDataFree(&m_preview);
   SymbolDataInit(&m_preview);
-  if (auto* list = m_lists.Symbols()) list->InsertColumn(0, u"", list->GetClientRect().Width());
+  m_lists.AddNameColumn();
   if (auto* preview = Item<plat::StaticControl>(IDC_PREVIEW))
     preview->SetPainter([this](plat::PaintSurface& surface) { PaintPreview(surface); });
   m_lists.FillGroupList();

@@ -44,6 +44,7 @@ class SymbolLists {
   std::u16string m_groupFolder;  // base, group and a separator; the card root on the card
   std::vector<std::u16string> m_fileNames;
 
+  void AddNameColumn();
   void FillGroupList(const std::u16string* select = nullptr);
   void FillSymbolList();
   plat::ComboBox* Groups() const;

@@ -301,6 +301,21 @@ TEST(SymbolPreviewTest, DrawsLinesCurvesAndClosingLines) {
   EXPECT_TRUE(black(10, 50));  // the closing line back to the start
   EXPECT_FALSE(black(50, 50));
   EXPECT_FALSE(black(55, 50));
+
+  // A closed curve: the arch through its control points, then the line back along the bottom.
+  std::vector<TAG_SymbolPoint> arch = {{10, 95}, {10, 55}, {90, 55}, {90, 95}};
+  std::vector<std::uint8_t> archCodes = {6, 4, 4, 5};
+  TAG_SymbolData curve = Symbol(arch, archCodes);
+  plat::PaintSurface archSurface({100, 100}, plat::Rgb(255, 255, 255));
+  DrawSymbolPreview(archSurface.dc(), curve);
+  auto archBlack = [&](int x, int y) { return plat::DrawnRgb(archSurface.GetPixel({x, y})) == 0; };
+  // The top of the curve lies at 95 - 0.75 x 40 = 65 in the middle.
+  int top = -1;
+  for (int y = 0; y < 100 && top < 0; ++y)
+    if (archBlack(50, y)) top = y;
+  EXPECT_NEAR(top, 65, 1);
+  EXPECT_TRUE(archBlack(50, 95));
+  EXPECT_FALSE(archBlack(50, 55));
 }
 
 // A base folder with two groups, the remembered one holding two symbols.
