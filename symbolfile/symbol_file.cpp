@@ -94,6 +94,7 @@ std::vector<std::uint8_t> FileBytes(const TAG_SymbolData& data) {
 
 SymbolFileOps DefaultFileOps() {
   SymbolFileOps ops;
+  ops.open = [](const fs::path& path) { return std::fopen(path.c_str(), "rb"); };
   ops.remove = [](const fs::path& path) {
     std::error_code ec;
     fs::remove(path, ec);
@@ -200,7 +201,7 @@ int SymbolRead(const char16_t* folder, const char16_t* fileName, TAG_SymbolData*
       SetErrorCode(code);
       return 0;
     }
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(SymbolPath(path).c_str(), "rb"));
+    std::unique_ptr<std::FILE, FileCloser> file(FileOps().open(SymbolPath(path)));
     std::uint8_t count[4];
     if (!file || std::fread(data->header.bytes, 1, kHeaderSize, file.get()) != kHeaderSize ||
         std::fread(count, 1, 4, file.get()) != 4) {
@@ -265,14 +266,18 @@ int SymbolWrite(const char16_t* folder, const char16_t* fileName, const TAG_Symb
 
     std::FILE* file = nullptr;
     if (ops.create(target, file) != 0) return restore(kErrCannotCreate);
-    const std::vector<std::uint8_t> bytes = FileBytes(*data);
-    int error = ops.write(file, bytes.data(), bytes.size());
-    const int closeError = ops.close(file);
-    if (error == 0) error = closeError;
-    if (error != 0) {
-      std::int32_t failure = CodeForFileCause(FileCauseFromErrno(error));
-      if (const int removeError = ops.remove(target); removeError != 0)
-        failure = CodeForFileCause(FileCauseFromErrno(removeError));
+    auto codeOf = [](int error) { return CodeForFileCause(FileCauseFromErrno(error)); };
+    std::int32_t failure = kOk;
+    try {
+      const std::vector<std::uint8_t> bytes = FileBytes(*data);
+      if (const int error = ops.write(file, bytes.data(), bytes.size()); error != 0) failure = codeOf(error);
+    } catch (...) {
+      failure = kErrWriteFailed;
+    }
+    if (const int error = ops.close(file); error != 0 && failure == kOk) failure = codeOf(error);
+    if (failure != kOk) {
+      // The partly written file goes, the previous one comes back.
+      if (const int error = ops.remove(target); error != 0) failure = codeOf(error);
       return restore(failure);
     }
     CopyName(LastWrittenName(), name, 255);

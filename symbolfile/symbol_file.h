@@ -18,6 +18,7 @@ namespace tvsymbolrw {
 // Each returns 0 or the errno value of the failure. Tests swap single operations to make a
 // step fail; everything else goes to the file system.
 struct SymbolFileOps {
+  std::function<std::FILE*(const std::filesystem::path&)> open;  // for reading; null on failure
   std::function<int(const std::filesystem::path&)> remove;
   std::function<int(const std::filesystem::path& from, const std::filesystem::path& to)> rename;
   std::function<int(const std::filesystem::path&, std::FILE*& file)> create;

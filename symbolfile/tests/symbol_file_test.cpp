@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstring>
 #include <filesystem>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -379,6 +381,31 @@ TEST(SymbolFileTest, AFailingCleanUpReportsItsOwnCause) {
   EXPECT_EQ(ErrorCodeStore(), 135);
   EXPECT_EQ(ReadFile(temp / "A.Old"), "previous");
   EXPECT_FALSE(fs::exists(temp / "A.pcf"));
+}
+
+TEST(SymbolFileTest, UnexpectedFailuresGiveTheExceptionCodes) {
+  FileOpsGuard guard;
+  TempFolder temp;
+  const std::u16string root = Folder(temp.path());
+  WriteFile(temp / "A.pcf", ReadFile(kData / "square.pcf"));
+  FileOps().open = [](const fs::path&) -> std::FILE* { throw std::runtime_error("unexpected"); };
+  ReadSymbol symbol;
+  EXPECT_EQ(SymbolRead(root.c_str(), u"A.pcf", &symbol.data), 0);
+  EXPECT_EQ(ErrorCodeStore(), kErrReadFailed);
+  EXPECT_EQ(symbol.data.points, nullptr);
+  FileOps().open = [](const fs::path&) -> std::FILE* { return nullptr; };
+  EXPECT_EQ(SymbolRead(root.c_str(), u"A.pcf", &symbol.data), 0);
+  EXPECT_EQ(ErrorCodeStore(), kErrCannotRead);
+
+  // A failure while writing leaves the previous file in place, and no partial file.
+  FileOps().write = [](std::FILE*, const std::uint8_t*, std::size_t) -> int { throw std::bad_alloc(); };
+  OwnedSymbol curve(kFixtures[2]);
+  EXPECT_EQ(SymbolWrite(root.c_str(), u"A.pcf", &curve.data), 0);
+  EXPECT_EQ(ErrorCodeStore(), kErrWriteFailed);
+  EXPECT_EQ(ReadFile(temp / "A.pcf"), ReadFile(kData / "square.pcf"));
+  EXPECT_FALSE(fs::exists(temp / "A.Old"));
+  EXPECT_EQ(SymbolWrite(root.c_str(), u"B.pcf", &curve.data), 0);
+  EXPECT_FALSE(fs::exists(temp / "B.pcf"));
 }
 
 TEST(SymbolFileTest, FileCausesMapToTheirCodes) {
