@@ -10,6 +10,13 @@ void CTavikCmdLineInfo::ParseParam(std::u16string_view param, bool isSwitch, boo
   ParseLast(isLast);
 }
 
+bool CTavikCmdLineInfo::IsSwitchWord(std::u16string_view word) const {
+  for (std::u16string_view own : {u"prep", u"prec", u"pcopy", u"copydata", u"linkdata1", u"linkdata2", u"linkdata3",
+                                  u"linkdata4", u"linkdata5", u"lang", u"ptrnum"})
+    if (CompareSwitchWord(word, own) == 0) return true;
+  return plat::CommandLineInfo::IsSwitchWord(word);
+}
+
 void CTavikCmdLineInfo::ParseParamFlag(std::u16string_view word) {
   const auto anyCase = [&](std::u16string_view w) { return CompareSwitchWord(word, w) == 0; };
   if (word == u"pt") {

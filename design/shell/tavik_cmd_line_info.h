@@ -24,6 +24,7 @@ class CTavikCmdLineInfo : public plat::CommandLineInfo {
   };
 
   void ParseParam(std::u16string_view param, bool isSwitch, bool isLast) override;
+  bool IsSwitchWord(std::u16string_view word) const override;
   void ParseParamFlag(std::u16string_view word);
   void ParseParamNotFlag(std::u16string_view param);
   void ParseLast(bool isLast);

@@ -22,9 +22,13 @@ class CommandLineInfo {
 
   virtual ~CommandLineInfo() = default;
 
-  // Called once for every argument after the program name, in order. A switch ("-x" or "/x")
-  // arrives without its lead character and with isSwitch set.
+  // Called once for every argument after the program name, in order. A switch ("-x", or "/x"
+  // for a word IsSwitchWord knows) arrives without its lead character and with isSwitch set.
   virtual void ParseParam(std::u16string_view param, bool isSwitch, bool isLast);
+
+  // True for the switch words this command line reads (compared ignoring case). On Linux a word
+  // after "/" is only a switch when it is one of them: "/home/user/a.lpb" is a document.
+  virtual bool IsSwitchWord(std::u16string_view word) const;
 
   bool m_bShowSplash = true;
   bool m_bRunEmbedded = false;

@@ -74,3 +74,50 @@ TEST(CmdLineInfoTest, PrintToTakesPrinterDriverAndPort) {
 }
 
 }  // namespace
+
+namespace {
+
+// Desktop launchers and file managers hand over documents by absolute path; a word after "/" is
+// only a switch when the command line knows it, while "-" always marks one.
+TEST(CmdLineInfoTest, SlashWordsAreSwitchesOnlyWhenKnown) {
+  struct Case {
+    std::vector<std::string> args;
+    std::u16string fileName;
+    plat::CommandLineInfo::ShellCommand command;
+    int prep;
+  };
+  const Case cases[] = {
+      {{"/home/user/labels/a.lpb"}, u"/home/user/labels/a.lpb", plat::CommandLineInfo::FileOpen, 0},
+      {{"/p"}, u"", plat::CommandLineInfo::FilePrint, 0},
+      {{"/p", "/srv/a.lpb"}, u"/srv/a.lpb", plat::CommandLineInfo::FilePrint, 0},
+      {{"-p", "/srv/a.lpb"}, u"/srv/a.lpb", plat::CommandLineInfo::FilePrint, 0},
+      {{"/prep", "/tmp/x.lpb"}, u"/tmp/x.lpb", plat::CommandLineInfo::FileOpen, 1},
+      {{"/Prep", "/tmp/x.lpb"}, u"/tmp/x.lpb", plat::CommandLineInfo::FileOpen, 0},  // a switch, case matters
+      {{"/linkdata5", "/tmp/link.csv", "/tmp/x.lpb"}, u"/tmp/x.lpb", plat::CommandLineInfo::FileOpen, 0},
+      {{"/tmp/p"}, u"/tmp/p", plat::CommandLineInfo::FileOpen, 0},
+      {{"/lpb"}, u"/lpb", plat::CommandLineInfo::FileOpen, 0},
+      {{"-/home/a.lpb"}, u"", plat::CommandLineInfo::FileNew, 0},  // a switch nobody knows
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.front());
+    const CTavikCmdLineInfo info = Parse(c.args);
+    EXPECT_EQ(info.m_strFileName, c.fileName);
+    EXPECT_EQ(info.m_nShellCommand, c.command);
+    EXPECT_EQ(info.m_bPrep, c.prep);
+  }
+  EXPECT_EQ(Parse({"/linkdata5", "/tmp/link.csv"}).m_strLinkData[4], u"/tmp/link.csv");
+}
+
+// The language switch hands its value to the new instance's language field.
+TEST(CmdLineInfoTest, LanguageSwitchReachesItsField) {
+  for (const auto& [args, lang] : std::vector<std::pair<std::vector<std::string>, int>>{
+           {{"-lang", "2"}, 2}, {{"/lang", "12"}, 12}, {{"/lang", "7x"}, 7}, {{"-lang"}, 0}}) {
+    SCOPED_TRACE(args.front() + (args.size() > 1 ? " " + args[1] : ""));
+    const CTavikCmdLineInfo info = Parse(args);
+    EXPECT_EQ(info.m_nLang, lang);
+    EXPECT_EQ(info.m_nPendingKind, CTavikCmdLineInfo::kLang);
+    EXPECT_TRUE(info.m_strFileName.empty());
+  }
+}
+
+}  // namespace
