@@ -13,6 +13,8 @@ class CFileMapping::View {
 
   WindowHandle Window(int slot) const { return plat::GetU32(bytes_, std::size_t(slot) * 4); }
   void SetWindow(int slot, WindowHandle w) { plat::PutU32(bytes_, std::size_t(slot) * 4, w); }
+  std::uint64_t StartTime(int slot) const { return plat::GetLe(bytes_, kStartTimesOffset + std::size_t(slot) * 8, 8); }
+  void SetStartTime(int slot, std::uint64_t t) { plat::PutLe(bytes_, kStartTimesOffset + std::size_t(slot) * 8, 8, t); }
   std::int32_t Count() const { return std::int32_t(plat::GetU32(bytes_, kCountOffset)); }
   void SetCount(std::int32_t n) { plat::PutU32(bytes_, kCountOffset, std::uint32_t(n)); }
   WindowHandle ScanOwner() const { return plat::GetU32(bytes_, kScanOwnerOffset); }
@@ -38,6 +40,7 @@ class CFileMapping::View {
     SetPath(slot, u"");
     if (Window(slot) != 0) SetCount(Count() - 1);  // a free slot is never counted twice
     SetWindow(slot, 0);
+    SetStartTime(slot, 0);
   }
 
  private:
@@ -70,6 +73,7 @@ bool CFileMapping::Register(WindowHandle window) {
   for (int slot = 0; slot < kSlots; ++slot) {
     if (view.Window(slot) == 0) {
       view.SetWindow(slot, window);
+      view.SetStartTime(slot, plat::ProcessIdentity::Of(static_cast<pid_t>(window)).startTime);
       view.SetCount(view.Count() + 1);
       m_ownWindow = window;
       m_ownSlot = slot;
@@ -108,7 +112,7 @@ bool CFileMapping::FindPath(std::u16string_view path) {
   View view(*this);
   for (int slot = 0; slot < kSlots; ++slot) {
     if (!plat::EqualsNoCase(view.Path(slot), path)) continue;
-    if (IsWindowAlive(view.Window(slot))) return true;
+    if (IsWindowAlive(view.Window(slot), view.StartTime(slot))) return true;
     view.Free(slot);  // its program ended without unregistering
     return false;
   }
@@ -143,6 +147,6 @@ bool CFileMapping::SetScanOwner(WindowHandle window) {
 bool CFileMapping::SetScanOwnerToSelf() { return SetScanOwner(m_ownWindow); }
 bool CFileMapping::ClearScanOwner() { return SetScanOwner(0); }
 
-bool CFileMapping::IsWindowAlive(WindowHandle window) {
-  return window != 0 && plat::ProcessIdentity::Of(static_cast<int>(window)).IsAlive();
+bool CFileMapping::IsWindowAlive(WindowHandle window, std::uint64_t startTime) {
+  return window != 0 && plat::ProcessIdentity{static_cast<std::int32_t>(window), startTime}.IsAlive();
 }

@@ -2,8 +2,9 @@
 // The shared window table: every running design window with the path of its open document, and
 // the scan owner (the design window that receives symbols from the scan application). A named
 // shared-memory block with a fixed layout that the scan application maps as well; it lives while
-// one process has it open. A window handle here is the process id of the window's program, so a
-// slot whose program has ended is recognised as stale.
+// one process has it open. A window handle here is the process id of the window's program; the
+// program's start time is kept beside it, after the fixed part, so a slot whose program has ended
+// is recognised as stale even when the system has given its id to a new process since.
 
 #include <cstdint>
 #include <memory>
@@ -22,7 +23,8 @@ class CFileMapping {
   static constexpr std::size_t kPathsOffset = 1020;
   static constexpr std::size_t kCountOffset = 133620;
   static constexpr std::size_t kScanOwnerOffset = 133624;
-  static constexpr std::size_t kSize = 133628;
+  static constexpr std::size_t kStartTimesOffset = 133628;  // a u64 per slot
+  static constexpr std::size_t kSize = kStartTimesOffset + kSlots * 8;
 
   // Another name gives a private table (tests).
   explicit CFileMapping(std::u16string_view name = kName);
@@ -46,8 +48,8 @@ class CFileMapping {
   bool SetScanOwnerToSelf();
   bool ClearScanOwner();
 
-  // Whether a window handle still names a running program.
-  static bool IsWindowAlive(WindowHandle window);
+  // Whether a window handle still names the program that registered it (started at startTime).
+  static bool IsWindowAlive(WindowHandle window, std::uint64_t startTime);
 
   WindowHandle m_ownWindow = 0;
   int m_ownSlot = -1;

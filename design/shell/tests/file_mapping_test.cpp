@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/base/le_bytes.h"
+
 namespace {
 
 // Each test its own table, as ctest runs tests in parallel processes.
@@ -95,6 +97,29 @@ TEST_F(FileMappingTest, StaleSlotOfAnEndedProgramIsFreedWhenSearched) {
   ASSERT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(table.GetCount(), 1);
   EXPECT_FALSE(table.FindPath(u"/labels/gone.lpb"));
+  EXPECT_EQ(table.GetCount(), 0);
+  EXPECT_EQ(table.GetWindow(0), 0u);
+}
+
+// A slot whose program ended is stale even when the system has since given its process id to
+// another running program: the start time registered with the slot no longer matches.
+TEST_F(FileMappingTest, ReusedProcessIdDoesNotKeepADeadSlotAlive) {
+  const std::u16string name = TableName();
+  CFileMapping table(name);
+  ASSERT_TRUE(table.Create());
+  ASSERT_TRUE(table.Register(Self()));
+  ASSERT_TRUE(table.SetOwnPath(u"/labels/mine.lpb"));
+  EXPECT_TRUE(table.FindPath(u"/labels/mine.lpb"));  // registered by a live program
+
+  // The block as another instance sees it: the slot's program started at another time than the
+  // process that holds its id now.
+  auto block = plat::SharedMemory::Open(name, CFileMapping::kSize);
+  ASSERT_TRUE(block);
+  const plat::ByteSpan bytes(block->data(), CFileMapping::kSize);
+  const std::uint64_t started = plat::GetLe(bytes, CFileMapping::kStartTimesOffset, 8);
+  ASSERT_NE(started, 0u);
+  plat::PutLe(bytes, CFileMapping::kStartTimesOffset, 8, started + 1);
+  EXPECT_FALSE(table.FindPath(u"/labels/mine.lpb"));
   EXPECT_EQ(table.GetCount(), 0);
   EXPECT_EQ(table.GetWindow(0), 0u);
 }
