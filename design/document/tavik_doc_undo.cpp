@@ -14,10 +14,7 @@ bool Holds(const CTavikDoc::SelectionList& list, const CFrame* obj) {
   return std::find(list.begin(), list.end(), obj) != list.end();
 }
 
-void LogCommand(std::uint32_t id) {
-  CTavikApp& app = theApp();
-  if (!app.m_logFolder.empty()) app.m_commandLog.Write(id, u"");
-}
+void LogCommand(std::uint32_t id) { theApp().m_commandLog.Write(id, u""); }
 
 }  // namespace
 

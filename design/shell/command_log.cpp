@@ -3,6 +3,8 @@
 #include <fstream>
 #include <system_error>
 
+#include <sys/utsname.h>
+
 #include "design/shell/tavik_app.h"
 #include "platform/base/codepage.h"
 #include "platform/base/text.h"
@@ -68,6 +70,19 @@ constexpr CommandName kCommandNames[] = {
     {32832, u"ID_MIRROR"}, {32942, u"ID_ROTATE"}, {32815, u"ID_OBJECT_PROPERTY"},
     {32941, u"ID_OBJECT_BATCH_SETTING"},
 };
+
+// The value of an os-release line ("KEY=value", the value possibly quoted, with backslash escapes).
+std::string OsReleaseValue(std::string_view value) {
+  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+    value = value.substr(1, value.size() - 2);
+  std::string out;
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    if (value[i] == '\\' && i + 1 < value.size()) ++i;
+    // The log quotes the text with double quotes; a quote inside would end it.
+    if (value[i] != '"') out.push_back(value[i]);
+  }
+  return out;
+}
 
 std::string LeadingDecimal(const std::string& text) {
   std::size_t n = 0;
@@ -175,6 +190,25 @@ int CCommandLog::Write(std::uint32_t id, std::u16string extra) {
 int CVersionLog::Write(const std::u16string& programVersion, const std::u16string& osVersion,
                        const std::u16string& architecture) {
   return WriteEntry(plat::Format(u"%04d,\"%s\",\"%s\",\"%s\"\n", 1, programVersion, osVersion, architecture), true);
+}
+
+std::u16string GetOwnFileVersion() { return u"2.90.00"; }
+
+std::u16string GetSystemVersionText(const std::filesystem::path& osRelease) {
+  std::ifstream in(osRelease);
+  if (!in) return u"NODATA";
+  std::string name = "xx";
+  for (std::string line; std::getline(in, line);)
+    if (line.starts_with("PRETTY_NAME=")) name = OsReleaseValue(std::string_view(line).substr(12));
+  utsname system{};
+  const std::string kernel = ::uname(&system) == 0 ? system.release : "xxxxx";
+  return plat::FromUtf8(name + ":" + kernel);
+}
+
+std::u16string GetSystemVersionText() {
+  for (const char* file : {"/etc/os-release", "/usr/lib/os-release"})
+    if (std::filesystem::exists(file)) return GetSystemVersionText(file);
+  return u"NODATA";
 }
 
 std::u16string GetBarCodeLogName(int kind) {

@@ -69,3 +69,11 @@ class CVersionLog : public CDailyLogFile {
 
 // The short name barcode commands log as their extra text.
 std::u16string GetBarCodeLogName(int kind);
+
+// The program's own file version, as the About box shows it.
+std::u16string GetOwnFileVersion();
+// The system's version for the log: the os-release file's PRETTY_NAME (else "xx"), a colon and
+// the kernel release (else "xxxxx"); "NODATA" when no os-release file can be read. Without an
+// argument the system's own files (/etc/os-release, then /usr/lib/os-release) are read.
+std::u16string GetSystemVersionText();
+std::u16string GetSystemVersionText(const std::filesystem::path& osRelease);

@@ -26,7 +26,7 @@ constexpr std::array<COLORREF, 26> kFixedColors = {
 
 }  // namespace
 
-CTavikApp::CTavikApp() : m_commandLog(this), m_versionLog(this) {}
+CTavikApp::CTavikApp() : m_logFolder(DefaultLogFolder()), m_commandLog(this), m_versionLog(this) {}
 
 CTavikApp& theApp() {
   static CTavikApp app;
@@ -92,3 +92,9 @@ std::u16string CTavikApp::GetDriverName(int bit) const {
 }
 
 std::filesystem::path CTavikApp::DefaultLogFolder() { return plat::WritableProgramFolder() / "CMDLOG"; }
+
+int CTavikApp::WriteStartupLogLine() {
+  // The word size of the program itself: it runs natively, never under an emulation layer.
+  const std::u16string architecture = sizeof(void*) == 8 ? u"64bit" : u"32bit";
+  return m_versionLog.Write(GetOwnFileVersion(), GetSystemVersionText(), architecture);
+}

@@ -219,8 +219,11 @@ class CTavikApp {
   // "CMDLOG" in the program folder, or in the user's data folder when the program folder cannot
   // be written.
   static std::filesystem::path DefaultLogFolder();
+  // The version entry of every start: own version, system version and the program's word size.
+  int WriteStartupLogLine();
 
-  // The command log's folder, and what its lines say about the active document's page.
+  // The command log's folder (DefaultLogFolder from the start), and what its lines say about
+  // the active document's page.
   std::filesystem::path m_logFolder;
   std::function<CommandLogPage()> m_commandLogPage;
   CCommandLog m_commandLog;

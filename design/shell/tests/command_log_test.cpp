@@ -10,6 +10,7 @@
 
 #include "design/shell/tavik_app.h"
 #include "platform/base/path.h"
+#include "platform/base/text.h"
 
 namespace {
 
@@ -71,6 +72,43 @@ TEST_F(CommandLogTest, VersionEntryFollowsEarlierLinesWithHeaders) {
                            std::string(CDailyLogFile::kCommandHeader);
   ASSERT_GE(text.size(), tail.size());
   EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
+}
+
+TEST_F(CommandLogTest, StartupLineNamesOwnVersionSystemAndWordSize) {
+  ASSERT_EQ(app.WriteStartupLogLine(), 1);
+  const std::string line = "2026-03-07 09:05:01,0001,\"2.90.00\",\"" + plat::ToUtf8(GetSystemVersionText()) + "\",\"64bit\"\n";
+  EXPECT_NE(ReadFile(DayFile()).find(std::string(CDailyLogFile::kVersionHeader) + line), std::string::npos);
+}
+
+TEST(SystemVersionTextTest, ReadsTheOsReleaseFileAndTheKernelRelease) {
+  std::string kernel;
+  std::getline(std::ifstream("/proc/sys/kernel/osrelease"), kernel);
+  ASSERT_FALSE(kernel.empty());
+  const auto folder = std::filesystem::path(testing::TempDir()) / ("osrelease_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  struct Case {
+    std::string content;
+    std::string expected;  // before the colon
+  };
+  const Case cases[] = {
+      {"NAME=\"Debian GNU/Linux\"\nPRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\nID=debian\n",
+       "Debian GNU/Linux 12 (bookworm)"},
+      {"PRETTY_NAME='Fedora Linux 40'\n", "Fedora Linux 40"},
+      {"PRETTY_NAME=Arch\\ Linux\n", "Arch Linux"},
+      {"PRETTY_NAME=\"Say \\\"hi\\\"\"\n", "Say hi"},  // a quote would end the log's quoted field
+      {"NAME=Plain\n", "xx"},
+      {"", "xx"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.content);
+    std::ofstream(folder / "os-release", std::ios::trunc) << c.content;
+    EXPECT_EQ(plat::ToUtf8(GetSystemVersionText(folder / "os-release")), c.expected + ":" + kernel);
+  }
+  EXPECT_EQ(GetSystemVersionText(folder / "missing"), u"NODATA");
+  // This machine's own text is one of the two forms.
+  const std::string own = plat::ToUtf8(GetSystemVersionText());
+  EXPECT_TRUE(own == "NODATA" || own.ends_with(":" + kernel)) << own;
+  std::filesystem::remove_all(folder);
 }
 
 TEST_F(CommandLogTest, FileNamesFollowDayAndModel) {
@@ -140,6 +178,12 @@ TEST(CommandLogFailureTest, UnwritableFolderReturnsZero) {
 }  // namespace
 
 namespace {
+
+// A new application object logs from the start: nothing has to set the folder first.
+TEST(CommandLogFolderTest, TheApplicationStartsWithTheDefaultFolder) {
+  CTavikApp app;
+  EXPECT_EQ(app.m_logFolder, CTavikApp::DefaultLogFolder());
+}
 
 TEST(CommandLogFolderTest, LogsGoBesideTheProgramWhenItsFolderIsWritable) {
   // The test program's folder is writable, so the log folder lies in it.
