@@ -137,7 +137,7 @@ PjlJobHeader BuildPjlJobHeader(const ExtDMode& dm, const PjlDeviceValues& device
   // 4. Colour planes and inks.
   std::int64_t colorData = 0;
   if (printOnly) {
-    if (Bit(appFlags, 1)) colorData = s(ExtField::extAppInkColors) & 0xFFFF;
+    if (Bit(appFlags, 1)) colorData = s(ExtField::extAppInkColors) & 0x3FF;  // one bit per ink colour
     if (!a7 && ((appJob && Bit(appFlags, 4)) || (!appJob && processColour))) colorData += 0x3C00;
   }
   const std::int64_t colorWord = colorData + (printOnly && s(ExtField::extLaminateRibbon) ? 0x8000 : 0);
@@ -208,8 +208,9 @@ PjlJobHeader BuildPjlJobHeader(const ExtDMode& dm, const PjlDeviceValues& device
   plat::PutU16(rec, 84, std::uint16_t(s(ExtField::extAutoCut)));
   plat::PutU16(rec, 86, std::uint16_t(s(ExtField::extPrintDensity)));
   plat::PutU16(rec, 88, std::uint16_t(colorWord));
-  const bool headAdjustTaken =
-      !a7 && s(ExtField::extAppOutputMode) == 1 && Bit(appFlags, 1) && s(ExtField::extHeadAdjustOn) == 1;
+  // An application print job says whether head adjustment is on; the values go with it only then.
+  const bool headAdjustSaid = !a7 && s(ExtField::extAppOutputMode) == 1 && Bit(appFlags, 1);
+  const bool headAdjustTaken = headAdjustSaid && s(ExtField::extHeadAdjustOn) == 1;
   const auto putAdjustments = [&](std::size_t offset) {
     for (int i = 0; i < 16; ++i) {
       std::int64_t v = s(ExtField::extHeadAdjust, i);
@@ -221,9 +222,9 @@ PjlJobHeader BuildPjlJobHeader(const ExtDMode& dm, const PjlDeviceValues& device
     plat::PutU16(rec, 90, std::uint16_t(s(ExtField::extFineHalftone)));
     plat::PutU16(rec, 92, headAdjustTaken ? 1 : 0);
     if (headAdjustTaken) putAdjustments(94);
-  } else if (model == ModelId::W4 && headAdjustTaken) {
-    plat::PutU16(rec, 90, std::uint16_t(s(ExtField::extHeadAdjustOn)));
-    putAdjustments(92);
+  } else if (model == ModelId::W4) {
+    if (headAdjustSaid) plat::PutU16(rec, 90, std::uint16_t(s(ExtField::extHeadAdjustOn)));
+    if (headAdjustTaken) putAdjustments(92);
   }
 
   // The header lines.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "driver/ui/devmode_handling.h"
 
 namespace qlgdi {
@@ -105,6 +107,9 @@ TEST_P(PjlHeaderTest, TotalLengthLimitWithTheLaminatingPass) {
   device.copies = 3;
   const bool k9a9 = m == ModelId::K9 || m == ModelId::A9;
   EXPECT_EQ(Build().outputAllowed, !k9a9);  // 20007 > 20000, but 3 x 666 mm = 1998
+  device.pageHeightTenthMm = 5000;
+  device.copies = 4;
+  EXPECT_TRUE(Build().outputAllowed);  // exactly 20000 (and 2000 mm) still goes out
 }
 
 TEST_P(PjlHeaderTest, TestModeLinesAndSignedValues) {
@@ -145,6 +150,57 @@ TEST_P(PjlHeaderTest, JobInformationRecordLayout) {
   } else {
     EXPECT_EQ(plat::GetU16(h.record, 88), 15360);
     EXPECT_EQ(h.record[127], 0xFF);
+  }
+}
+
+// Bytes 90 on of the record and the ink word of an application print job, for each head
+// adjustment state: the values below are written independently of the builder, by build.
+TEST_P(PjlHeaderTest, HeadAdjustmentBytesAndInkColoursOfAnApplicationJob) {
+  const ModelId m = GetParam();
+  const bool k9a9 = m == ModelId::K9 || m == ModelId::A9;
+  const std::int16_t values[16] = {5, -5, 200, -200, 201, -201, 0, 1, 2, 3, 4, 5, 6, 7, 8, -9};
+  struct Case {
+    int appOutputMode, flags, headAdjustOn;
+  };
+  const Case cases[] = {{1, 2, 1}, {1, 2, 0}, {1, 2, 2}, {1, 0, 1}, {2, 2, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.appOutputMode << " " << c.flags << " " << c.headAdjustOn);
+    record->Set(ExtField::extAppMarker, 2001);
+    record->Set(ExtField::extAppOutputMode, c.appOutputMode);
+    record->Set(ExtField::extAppFlags, c.flags);
+    record->Set(ExtField::extAppPageCount, 1);
+    record->Set(ExtField::extAppInkColors, 0x0FFF);  // bits past the ten inks are not sent
+    if (record->Has(ExtField::extFineHalftone)) record->Set(ExtField::extFineHalftone, 1);
+    if (record->Has(ExtField::extHeadAdjustOn)) {
+      record->Set(ExtField::extHeadAdjustOn, c.headAdjustOn);
+      for (int i = 0; i < 16; ++i) record->Set(ExtField::extHeadAdjust, values[i], i);
+    }
+    const PjlJobHeader h = Build();
+    const bool said = m != ModelId::A7 && c.appOutputMode == 1 && (c.flags & 2);
+    const bool taken = said && c.headAdjustOn == 1;
+
+    std::array<std::uint8_t, 38> expected;
+    expected.fill(0xFF);
+    auto put = [&](std::size_t offset, int v) {
+      expected[offset - 90] = std::uint8_t(v & 0xFF);
+      expected[offset - 89] = std::uint8_t((v >> 8) & 0xFF);
+    };
+    auto putValues = [&](std::size_t offset) {
+      for (int i = 0; i < 16; ++i) put(offset + 2 * std::size_t(i), values[i] < -200 || values[i] > 200 ? 0 : values[i]);
+    };
+    if (k9a9) {
+      put(90, 1);
+      put(92, taken ? 1 : 0);
+      if (taken) putValues(94);
+    } else if (m == ModelId::W4) {
+      if (said) put(90, c.headAdjustOn);
+      if (taken) putValues(92);
+    }
+    EXPECT_EQ(std::vector<std::uint8_t>(h.record.begin() + 90, h.record.end()),
+              std::vector<std::uint8_t>(expected.begin(), expected.end()));
+    const int inks = (c.flags & 2) ? 0x3FF : 0;
+    EXPECT_EQ(Value(h.header, "COLORDATA"), std::to_string(inks));
+    EXPECT_EQ(plat::GetU16(h.record, 88), inks);
   }
 }
 
