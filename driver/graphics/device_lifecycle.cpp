@@ -277,7 +277,8 @@ bool SetupStreamState(PrinterPdev& pdev, int phase) {
   switch (phase) {
     case 1:
       s.cutResolution = pdev.settings.resolutionX;
-      // The raster writer copes without its row buffers (it falls back to row method 2).
+      // The row sender copes without its seed and delta buffers: every row then goes out in
+      // PackBits (row method 2).
       try {
         s.raster = std::make_unique<qlgdi::BandRasterState>();
       } catch (const std::bad_alloc&) {

@@ -94,7 +94,7 @@ void BeginPclRaster(PrinterPdev& pdev) {
     WriteText(pdev, Printf("\33&u%dD", pdev.resolution[0]));
     if (a7) return;
     const std::int64_t compression = Ext(pdev, F::extCompression);
-    const bool seed = s.raster != nullptr;
+    const bool seed = s.raster && s.raster->rowState.hasSeed();
     if (compression == 0 || (compression == 2 && seed))
       WriteText(pdev, "\33*b0M");
     else if (!(compression == 3 && seed))

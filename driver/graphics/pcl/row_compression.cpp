@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <string>
 
 namespace pcl {
@@ -84,8 +85,17 @@ RowMethod RowMethodFor(int compressionSetting, bool seedPresent) {
   return RowMethod::PackBits;
 }
 
-RowCompressionState::RowCompressionState() : seed_(kMaxRowBytes, 0), widened_(kMaxRowBytes, 0) {
-  encoded_.reserve(kMaxRowBytes + kMaxRowBytes / 8);
+RowCompressionState::RowCompressionState(bool withSeed) {
+  if (withSeed) {
+    try {
+      seed_.assign(kMaxRowBytes, 0);
+      widened_.assign(kMaxRowBytes, 0);
+      encoded_.reserve(kMaxRowBytes + kMaxRowBytes / 8);
+    } catch (const std::bad_alloc&) {
+      seed_ = {};
+      widened_ = {};
+    }
+  }
   packed_.reserve(kMaxRowBytes + kMaxRowBytes / 128 + 2);
 }
 
@@ -124,6 +134,7 @@ void RowCompressionState::StoreSeed(std::span<const std::uint8_t> row) {
 std::size_t RowCompressionState::SendRasterRow(std::span<const std::uint8_t> row, RowMethod method,
                                                 const ByteSink& sink) {
   if (row.size() > kMaxRowBytes) row = row.first(kMaxRowBytes);
+  if (!hasSeed() && (method == RowMethod::DeltaRow || method == RowMethod::Adaptive)) method = RowMethod::PackBits;
   switch (method) {
     case RowMethod::Unencoded:
       return SendBytes(sink, row);

@@ -33,8 +33,13 @@ RowMethod RowMethodFor(int compressionSetting, bool seedPresent);
 // announced. Reset at every page start.
 class RowCompressionState {
  public:
-  RowCompressionState();
+  // The seed and delta buffers are taken here; when they cannot be (or `withSeed` is false) the
+  // state still sends rows, every one in PackBits.
+  explicit RowCompressionState(bool withSeed = true);
   void Reset();
+
+  // False when the seed buffer is missing: delta and adaptive rows then go out as PackBits.
+  bool hasSeed() const { return !seed_.empty(); }
 
   // Sends one trimmed row (its length is its byte count) with its raster row command; returns
   // the number of data bytes sent after the command.
@@ -55,7 +60,7 @@ class RowCompressionState {
   std::span<const std::uint8_t> Widen(std::span<const std::uint8_t> row);
   void StoreSeed(std::span<const std::uint8_t> row);
 
-  std::vector<std::uint8_t> seed_;  // kMaxRowBytes, zero past seedLength_
+  std::vector<std::uint8_t> seed_;  // kMaxRowBytes, zero past seedLength_; empty when missing
   std::size_t seedLength_ = 0;
   int deltaState_ = 0;
   int currentMethod_ = -1;

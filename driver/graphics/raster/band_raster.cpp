@@ -91,7 +91,7 @@ void BeginBandBlock(BandRasterState& state, pcl::RowMethod method, int firstRow,
 
 void RasterizeSpotBand(const RasterBand& band, PageRasterSize page, const RasterSettings& settings,
                        BandRasterState& state, const RasterOutput& output, const RowWalk& walk) {
-  const pcl::RowMethod method = pcl::RowMethodFor(settings.compression, true);
+  const pcl::RowMethod method = pcl::RowMethodFor(settings.compression, state.rowState.hasSeed());
   const DitherMatrix matrix = GrayDitherFor(settings, walk.flags);
   const bool block = settings.model == ModelId::A7 && !output.bitmapRow;
   if (block) {

@@ -236,6 +236,31 @@ TEST(RasterizeBandTest, RowsSentThroughTheRowSenderDecodeToTheDitheredDots) {
   }
 }
 
+// Without the seed and delta buffers the page start announces PackBits for delta and adaptive
+// settings alike, and every row must go out in it.
+TEST(RasterizeBandTest, WithoutRowBuffersEveryRowGoesOutAsPackBits) {
+  for (int compression : {2, 3}) {
+    TestBand band = MixedBand(70, 45);
+    const RasterSettings s = Spot(ModelId::K9, 1, 1, compression);
+    Rows dithered;
+    RasterOutput rowsOnly;
+    rowsOnly.bitmapRow = [&](std::span<const std::uint8_t> row) {
+      dithered.emplace_back(row.begin(), row.begin() + std::ptrdiff_t(pcl::TrimRow(row)));
+    };
+    BandRasterState plain;
+    RasterizeBand(band.At(0, 0), {70, 45}, s, {}, plain, rowsOnly);
+
+    Capture capture;
+    BandRasterState state;
+    state.rowState = pcl::RowCompressionState(false);
+    RasterizeBand(band.At(0, 0), {70, 45}, s, {}, state, capture.output);
+    EXPECT_EQ(capture.stream.find("\33*b3M"), std::string::npos) << compression;
+    EXPECT_EQ(capture.stream.find("\33*b0M"), std::string::npos) << compression;
+    EXPECT_EQ(capture.stream.find("\33*b1Y"), std::string::npos) << compression;
+    EXPECT_EQ(pcltest::ReadRasterRows("\33*b2M" + capture.stream).rows, dithered) << compression;
+  }
+}
+
 TEST(RasterizeBandTest, BandsOfAPageGiveTheRowsOfOneBandAndKeepTheRunningSum) {
   for (int pattern : {0, 3}) {
     RasterSettings s = Spot(ModelId::A9);
