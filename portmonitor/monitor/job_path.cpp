@@ -316,7 +316,7 @@ MonitorBool StartDocPort(plat::PortHandle handle, const char16_t* printerName, s
       if (ok && throughput) port->throughputStart = Clock().TickCount();
       break;
     case kPortKindTcp:
-      port->property.tcp.printerName = port->printerName.c_str();
+      port->property.tcp.printerName = port->printerName;
       port->connection.jobId = jobId;
       ok = StartTcpJob(port);
       break;
@@ -415,7 +415,7 @@ MonitorBool EndDocPort(plat::PortHandle handle) {
     SetLastError(err::kInvalidParameter);
   }
   port->flags &= ~kPortFlagDocument;
-  port->property.tcp.printerName = nullptr;
+  port->property.tcp.printerName.clear();
   if (port->property.tcp.throughput == 1) ShowThroughputReport(port);
   const std::uint32_t error = GetLastError();
   ClosePrinterHandle(port);

@@ -31,8 +31,9 @@ struct TcpPortSettings {
   std::uint32_t timeoutMs = 0;
   plat::CommTimeouts commTimeouts{};
   std::uint32_t statusPort = 0;
-  // Run time only: the printer name of the current job. Never stored (written as 0).
-  const char16_t* printerName = nullptr;
+  // Run time only: the printer name of the current job, a copy of its own. Never stored (written
+  // as 0).
+  std::u16string printerName;
   std::uint32_t rawPort = 0;
   std::array<char16_t, 32> lprQueue{};
   std::uint32_t lprSpoolAll = 0;
