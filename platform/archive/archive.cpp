@@ -12,9 +12,9 @@ constexpr std::uint16_t kNewClassTag = 0xFFFF;
 constexpr std::uint16_t kClassTag = 0x8000;
 constexpr std::uint16_t kBigObjectTag = 0x7FFF;
 constexpr std::uint32_t kBigClassTag = 0x80000000;
-// The original stops numbering here; a file claiming more entries is damaged.
+// The format numbers no further; a file claiming more entries is damaged.
 constexpr std::uint32_t kMaxMapCount = 0x3FFFFFFE;
-// Longest class name a reader takes; the original's limit too.
+// Longest class name a reader takes; no writer of the format makes longer ones.
 constexpr std::size_t kMaxClassName = 63;
 
 [[noreturn]] void Throw(ArchiveCause cause) { throw ArchiveException(cause); }

@@ -1,6 +1,6 @@
 #pragma once
-// Reads and writes label files, templates, clipart and clipboard data in the stored byte format
-// of the original system, so that files move both ways between the two builds: little-endian
+// Reads and writes label files, templates, clipart and clipboard data in their stored byte
+// format, which files made on other systems share, so they move both ways: little-endian
 // values, counts, strings in two forms, and object references that name each object's class
 // once and share objects by index.
 //

@@ -1,5 +1,5 @@
 #pragma once
-// Calendar time as the Parts read it: local date and time in fields.
+// Calendar time as the programs read it: local date and time in fields.
 
 namespace plat {
 

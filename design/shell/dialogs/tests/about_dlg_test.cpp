@@ -19,7 +19,7 @@ TEST(AboutDlgTest, ShowsProductVersionAndTheWebAddressWhichOpensOnAClick) {
     EXPECT_EQ(t->size, (plat::Size{227, 65}));
     std::vector<std::u16string> texts;
     for (const auto& c : t->controls) texts.push_back(c.text);
-    EXPECT_NE(std::find(texts.begin(), texts.end(), u"TavikStudio for Windows"), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), u"TavikStudio for Linux"), texts.end());
     EXPECT_NE(std::find(texts.begin(), texts.end(), u"Version 2.90.00"), texts.end());
     EXPECT_EQ(d.GetDlgItemText(CAboutDlg::IDC_WEB_LINK), u"https://www.example.com/tavik/");
     EXPECT_EQ(d.GetDlgItem(plat::IDOK)->GetWindowRect(), d.MapDialogRect({184, 7, 220, 21}));
