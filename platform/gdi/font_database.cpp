@@ -228,6 +228,14 @@ namespace {
 
 std::u16string FromFc(const FcChar8* s) { return s ? FromUtf8(reinterpret_cast<const char*>(s)) : std::u16string(); }
 
+// Whether a family name answers to an asked face name. A face name holds at most
+// kMaxFaceNameLength characters, so a longer family answers to its name cut to that length.
+bool NameAnswers(std::u16string_view familyName, std::u16string_view asked) {
+  if (asked.size() == kMaxFaceNameLength && familyName.size() > kMaxFaceNameLength)
+    familyName = familyName.substr(0, kMaxFaceNameLength);
+  return EqualsNoCase(familyName, asked);
+}
+
 }  // namespace
 
 // --- FontFace ---
@@ -416,7 +424,25 @@ constexpr char32_t kOemChars[] = {0x2500, 0x2502, 0x250C, 0x2510, 0x2514, 0x2518
 constexpr char32_t kMacChars[] = {0x2202, 0x220F, 0x2211, 0x03C0, 0x2126, 0x221A, 0x222B, 0x2248, 0x2260, 0x2264,
                                   0x2265, 0x25CA, 0xFB01, 0xFB02};
 
-std::set<int> CharSetsOf(FcPattern* font) {
+// A face made for symbols rather than a script: it declares the symbol code page, carries a
+// symbol character map, or (a PostScript outline face) has a built-in encoding of its own
+// instead of the standard Latin one. Such faces put their symbols on the ASCII codes, which is
+// why the languages fontconfig derives from their characters say nothing about them.
+bool IsSymbolFace(const std::string& file, int index) {
+  FreeTypeLibrary& lib = Library();
+  std::lock_guard lock(lib.mutex);
+  FT_Face face = nullptr;
+  if (!lib.library || FT_New_Face(lib.library, file.c_str(), index, &face) != 0) return false;
+  bool symbol = false;
+  if (const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2)))
+    symbol = os2->version != 0xFFFF && (os2->ulCodePageRange1 & 0x80000000u) != 0;
+  for (int i = 0; i < face->num_charmaps && !symbol; ++i)
+    symbol = face->charmaps[i]->encoding == FT_ENCODING_MS_SYMBOL || face->charmaps[i]->encoding == FT_ENCODING_ADOBE_CUSTOM;
+  FT_Done_Face(face);
+  return symbol;
+}
+
+std::set<int> CharSetsOf(FcPattern* font, const std::string& file, int index) {
   std::set<int> sets;
   FcBool symbol = FcFalse;
   if (FcPatternGetBool(font, FC_SYMBOL, 0, &symbol) == FcResultMatch && symbol) {
@@ -440,6 +466,11 @@ std::set<int> CharSetsOf(FcPattern* font) {
     if (hasAll(kOemChars)) sets.insert(OEM_CHARSET);
     if (hasAll(kMacChars)) sets.insert(MAC_CHARSET);
   }
+  // Only faces that are not plainly Western are opened to look for the symbol marks.
+  if (!sets.count(ANSI_CHARSET) && IsSymbolFace(file, index)) return {SYMBOL_CHARSET};
+  // A face whose script no character set stands for is listed as a Western one, as faces that
+  // declare no known code page are.
+  if (sets.empty()) sets.insert(ANSI_CHARSET);
   return sets;
 }
 
@@ -519,7 +550,7 @@ void FontDatabase::Scan() {
       int slant = FC_SLANT_ROMAN;
       FcPatternGetInteger(font, FC_SLANT, 0, &slant);
       f.italic = slant != FC_SLANT_ROMAN;
-      f.charSets = CharSetsOf(font);
+      f.charSets = CharSetsOf(font, f.file, f.index);
       fonts_.push_back(std::move(f));
     }
     FcFontSetDestroy(set);
@@ -538,7 +569,7 @@ const FontDatabase::Installed* FontDatabase::FindFamily(std::u16string_view fami
   const Installed* best = nullptr;
   int bestCost = 0;
   for (const Installed& f : fonts_) {
-    if (std::none_of(f.families.begin(), f.families.end(), [&](const std::u16string& n) { return EqualsNoCase(n, family); }))
+    if (std::none_of(f.families.begin(), f.families.end(), [&](const std::u16string& n) { return NameAnswers(n, family); }))
       continue;
     // Style distance: a wrong slant weighs more than any weight difference.
     int cost = std::abs(f.weight - weight) + (f.italic != italic ? 2000 : 0);
@@ -648,7 +679,7 @@ std::vector<FontFamilyEntry> FontDatabase::Enumerate(int charSet, std::u16string
       }
     }
     const bool wanted = faceName.empty() || std::any_of(regular->families.begin(), regular->families.end(),
-                                                        [&](const std::u16string& n) { return EqualsNoCase(n, faceName); });
+                                                        [&](const std::u16string& n) { return NameAnswers(n, faceName); });
     if (wanted) {
       auto add = [&](int cs) { entries.push_back({regular->family, regular->fullName, regular->style, cs, true}); };
       if (charSet == DEFAULT_CHARSET) {

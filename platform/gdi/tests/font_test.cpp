@@ -184,6 +184,34 @@ TEST(FontEnumeration, DefaultSetListsEachFamilyOncePerCharacterSet) {
     EXPECT_EQ(e.faceName, u"Liberation Mono");
 }
 
+// Symbol and dingbat faces put their symbols on the ASCII codes; they are listed under the symbol
+// character set only, whatever languages fontconfig reads into their characters.
+TEST(FontEnumeration, SymbolFacesAreListedUnderTheSymbolSet) {
+  std::map<std::u16string, std::set<int>> sets;
+  for (const FontFamilyEntry& e : FontDatabase::Instance().Enumerate(DEFAULT_CHARSET)) sets[e.faceName].insert(e.charSet);
+  std::set<std::u16string> symbolListed;
+  for (const FontFamilyEntry& e : FontDatabase::Instance().Enumerate(SYMBOL_CHARSET)) symbolListed.insert(e.faceName);
+  const std::set<std::u16string> installed = FcFamilies(":outline=true");
+  struct Case {
+    std::u16string family;
+    bool symbol;
+  };
+  const Case cases[] = {{u"Standard Symbols PS", true}, {u"D050000L", true},     {u"Liberation Sans", false},
+                        {u"Nimbus Sans", false},        {u"DejaVu Sans", false}, {u"IPAGothic", false}};
+  int checked = 0;
+  for (const Case& c : cases) {
+    if (!installed.count(c.family)) continue;  // the check holds for whichever faces are there
+    ++checked;
+    SCOPED_TRACE(ToUtf8(c.family));
+    EXPECT_EQ(symbolListed.count(c.family), c.symbol ? 1u : 0u);
+    if (c.symbol) {
+      EXPECT_EQ(sets[c.family], std::set<int>{SYMBOL_CHARSET});
+      EXPECT_EQ(MakeFont(-20, c.family)->Resolved().charSet, SYMBOL_CHARSET);
+    }
+  }
+  EXPECT_GE(checked, 2);
+}
+
 // The tables of a face file as fonttools reads them.
 std::map<std::string, int> FontToolsTables(const std::string& file) {
   const std::string script =
