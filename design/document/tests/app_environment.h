@@ -1,7 +1,7 @@
 #pragma once
 // A clean application for a document test: settings in a folder of its own, the English texts
 // (the settings key is named by the string table), no model found but that of bit 4, no main
-// frame and no command log.
+// frame, and the command log in the test's own folder.
 
 #include <cstdlib>
 #include <filesystem>
@@ -34,7 +34,7 @@ inline std::filesystem::path PrepareTestApplication(const std::string& prefix) {
   app.m_modelFlags = 0;
   app.m_foundModels = ModelFlags{1} << 4;
   app.m_ansiCodePage = 1252;
-  app.m_logFolder.clear();
+  app.m_logFolder = dir / "CMDLOG";
   app.m_modelInfo = CModelInfo();
   CTavikDoc::SetMainFrame(nullptr);
   return dir;

@@ -324,6 +324,47 @@ TEST_F(LabelFile, OldFilesTakeAnInstalledModel24AndReadOldLinksInTheCodePage) {
   EXPECT_EQ(doc.m_linkFile, u"\u30c6\u30b9\u30c8.csv");
 }
 
+// A page record without a model takes one from the page width, the file version and the
+// printers found installed.
+TEST_F(LabelFile, PagesWithoutAModelTakeOneFromWidthVersionAndInstalledPrinters) {
+  const auto bit = [](int b) { return ModelFlags{1} << b; };
+  struct Case {
+    const char* file;
+    int widthMm;
+    int outputMode;  // stored in the file
+    ModelFlags found;
+    ModelFlags model;
+    int outputModeAfter;
+  };
+  const Case cases[] = {
+      {"v5_VER5_00.lpb", 300, 1, bit(4), bit(4), 1},
+      {"v5_VER5_00.lpb", 300, 1, bit(1) | bit(2), bit(1), 1},
+      {"v6_VER6_00.lpb", 300, 4, 0, bit(1), 4},
+      {"v4_VER4_00.lpb", 300, 1, bit(4), bit(1), 2},  // before version 5: cut only
+      {"v5_VER5_00.lpb", 200, 1, bit(1), bit(1), 1},
+      {"v5_VER5_00.lpb", 200, 1, bit(4), bit(2), 1},
+      {"v3_VER3_00.lpb", 200, 1, bit(1) | bit(2), bit(1), 1},
+      {"v5_VER5_00.lpb", 100, 1, 0, bit(3), 1},
+      {"v6_VER6_00.lpb", 100, 4, 0, bit(13), 4},
+      {"v5_VER5_00.lpb", 100, 4, 0, bit(0), 4},
+      {"v5_VER5_00.lpb", 150, 1, bit(4), bit(1), 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.file << " " << c.widthMm << " mm, found " << std::hex << c.found);
+    auto bytes = ReadData(c.file);
+    std::fill(bytes.begin() + 16 + 44, bytes.begin() + 16 + 48, 0);  // no model stored
+    plat::PutI32(bytes, 16 + 12, c.widthMm);
+    plat::PutI32(bytes, 16 + 36, c.outputMode);
+    theApp().m_foundModels = c.found;
+    theApp().m_modelFlags = 0;
+    CTavikDoc doc;
+    LoadBytes(doc, bytes);
+    EXPECT_EQ(theApp().m_modelFlags, c.model);
+    EXPECT_EQ(doc.m_outputMode, c.outputModeAfter);
+  }
+  theApp().m_foundModels = bit(4);  // as the test application has it
+}
+
 TEST_F(LabelFile, PageRecordWritesLinksOnlyWithTheGridOpen) {
   doc_test::FakeView view;
   doc_test::FakeFrame frame;
