@@ -1,6 +1,10 @@
 #include "design/document/draw_tool.h"
 #include "design/document/tests/doc_fixture.h"
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 namespace {
 
 using doc_test::CTestFrame;
@@ -45,6 +49,22 @@ TEST_F(UndoRing, FiveLevelsKeepTheNewest) {
   EXPECT_FALSE(doc->m_canUndo);
   doc->OnEditUndo();  // nothing left
   EXPECT_EQ(Count(), 1u);
+}
+
+// Undo and redo are logged as the user runs them.
+TEST_F(UndoRing, UndoAndRedoReachTheCommandLog) {
+  Edit();
+  doc->OnEditUndo();
+  doc->OnEditRedo();
+  std::string text;
+  for (const auto& entry : std::filesystem::directory_iterator(theApp().m_logFolder)) {
+    if (entry.path().extension() != ".log") continue;
+    std::ifstream in(entry.path());
+    text.append(std::istreambuf_iterator<char>(in), {});
+  }
+  const std::size_t undo = text.find(",ID_EDIT_UNDO,\n");
+  ASSERT_NE(undo, std::string::npos) << text;
+  EXPECT_NE(text.find(",ID_EDIT_REDO,\n", undo), std::string::npos) << text;
 }
 
 TEST_F(UndoRing, UndoTwiceThenRedoTwice) {
