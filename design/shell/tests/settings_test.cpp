@@ -123,6 +123,26 @@ TEST_F(SettingsTest, AMovedProgramFolderRepairsItsFolderSettings) {
   EXPECT_EQ(text, current + u"\\RazEzuruzo\\MyFolder");
 }
 
+// Reading the program folder where it has not moved leaves the user's own folders alone.
+TEST_F(SettingsTest, AnUnchangedProgramFolderKeepsTheFoldersBuiltOnIt) {
+  std::u16string current = CTavikApp::GetModuleFolder();
+  current.pop_back();
+  ASSERT_TRUE(app.SetRegString(kSetAppPath, current));
+  const std::pair<int, std::u16string> own[] = {{kSetTemplatePath, u"/home/me/my templates"},
+                                                {kSetSymbolPath, u"/srv/symbols"},
+                                                {kSetColorSymbolPath, u"/srv/colour symbols"}};
+  for (const auto& [id, folder] : own) ASSERT_TRUE(app.SetRegString(id, folder));
+  std::u16string text;
+  for (int read = 0; read < 2; ++read) {
+    ASSERT_TRUE(app.GetRegString(kSetAppPath, &text));
+    EXPECT_EQ(text, current);
+  }
+  for (const auto& [id, folder] : own) {
+    ASSERT_TRUE(app.GetRegString(id, &text));
+    EXPECT_EQ(text, folder) << id;
+  }
+}
+
 TEST_F(SettingsTest, LongTextsAreCutToWhatTheStoreKeeps) {
   ASSERT_TRUE(app.SetRegString(kSetFilePath, std::u16string(300, u'a')));
   std::u16string text;
