@@ -3,6 +3,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -64,6 +68,42 @@ TEST_F(ModelDefinitionTest, WrittenDefinitionReadsBackWhole) {
   read.fill(0xEE);
   EXPECT_EQ(ReadModelDefinition(read.data()), kResultOk);
   EXPECT_EQ(read, written);
+}
+
+// Where each stored value lands in the record, pinned by a record that a script builds from the
+// published layout on its own.
+TEST_F(ModelDefinitionTest, ValuesLandWhereTheIndependentLayoutPutsThem) {
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen("/usr/bin/python3 " MODELINFO_TEST_DATA "/model_record.py", "r"), pclose);
+  ASSERT_TRUE(pipe);
+  std::string output;
+  char buffer[4096];
+  while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe.get())) output.append(buffer, n);
+  auto unhex = [](const std::string& hex) {
+    std::vector<std::uint8_t> bytes;
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) bytes.push_back(std::uint8_t(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    return bytes;
+  };
+  // The key exists as the installer makes it; the values are then replaced by the script's.
+  ASSERT_EQ(WriteModelDefinition(Record{}), plat::RegStatus::Success);
+  std::istringstream lines(output);
+  std::vector<std::uint8_t> expected;
+  int values = 0;
+  for (std::string name, hex; lines >> name >> hex;) {
+    if (name == "RECORD") {
+      expected = unhex(hex);
+    } else {
+      const auto bytes = unhex(hex);
+      SetRaw(plat::FromUtf8(name), bytes.data(), bytes.size());
+      ++values;
+    }
+  }
+  ASSERT_EQ(values, 22);
+  ASSERT_EQ(expected.size(), kRecordSize);
+  Record read{};
+  read.fill(0xEE);
+  const int result = ReadModelDefinition(read.data());
+  EXPECT_TRUE(result == kResultOk || result == kResultCheckMismatch) << result;
+  EXPECT_EQ(std::vector<std::uint8_t>(read.begin(), read.end()), expected);
 }
 
 TEST_F(ModelDefinitionTest, MissingKeyValueOrCheckAreReported) {
