@@ -103,6 +103,22 @@ TEST(DeltaRowTest, KnownVectors) {
   far[31 + 255 + 4] = 3;  // offset 290: 31 in the command, then 255 and 4
   EXPECT_EQ(Delta(far, farSeed), (Bytes{0x1F, 255, 4, 3}));
   EXPECT_TRUE(Delta(seed, seed).empty());
+
+  // Offsets around each multiple of 255 past 31: a last extension byte of 255 would tell the
+  // printer that more follow, so a remainder of exactly 255 ends with a 0.
+  const std::pair<std::size_t, Bytes> offsets[] = {
+      {30, {0x1E, 7}},           {31, {0x1F, 0, 7}},           {285, {0x1F, 254, 7}},
+      {286, {0x1F, 255, 0, 7}},  {287, {0x1F, 255, 1, 7}},     {540, {0x1F, 255, 254, 7}},
+      {541, {0x1F, 255, 255, 0, 7}},
+  };
+  for (const auto& [offset, expected] : offsets) {
+    Bytes longRow(700, 0), longSeed(700, 0);
+    longRow[offset] = 7;
+    const Bytes delta = Delta(longRow, longSeed);
+    EXPECT_EQ(delta, expected) << offset;
+    Bytes applied = pcltest::ApplyDelta(longSeed, delta.data(), delta.size());
+    EXPECT_EQ(applied, longRow) << offset;
+  }
 }
 
 TEST(DeltaRowTest, RoundTripsAgainstRandomSeeds) {
