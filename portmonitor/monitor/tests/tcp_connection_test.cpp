@@ -134,6 +134,35 @@ TEST_F(SendTest, AResetIsNotReadyAndDropsTheConnection) {
   EXPECT_EQ(GetLastError(), err::kNotReady);  // the cause stays for the caller
 }
 
+// Which failures of a send or receive drop the data connection: a time-out or a not-ready
+// only when a socket error came with it (and not one that only says "try again").
+TEST_F(SendTest, DropDecisionFollowsTheErrorAndTheSocketError) {
+  struct Case {
+    std::uint32_t error;
+    NetError socketError;
+    bool dropped;
+  };
+  const Case cases[] = {
+      {err::kTimeout, NetError::kNone, false},         {err::kTimeout, NetError::kReset, true},
+      {err::kTimeout, NetError::kTimedOut, true},      {err::kTimeout, NetError::kInterrupted, true},
+      {err::kNotReady, NetError::kNone, false},        {err::kNotReady, NetError::kInterrupted, false},
+      {err::kNotReady, NetError::kInProgress, false},  {err::kNotReady, NetError::kMessageSize, false},
+      {err::kNotReady, NetError::kReset, true},        {err::kNotReady, NetError::kNotConnected, true},
+      {err::kOpenFailed, NetError::kReset, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.error << " " << plat::NetErrorName(c.socketError));
+    PrinterStandIn printer;
+    Connect(printer);
+    SetLastError(c.error);
+    SetLastSocketError(c.socketError);
+    DropConnectionOnError(connection_);
+    EXPECT_EQ(!connection_.dataSocket.valid(), c.dropped);
+    EXPECT_EQ(GetLastError(), c.error);  // the cause stays for the caller
+    connection_.dataSocket = plat::TcpSocket();
+  }
+}
+
 TEST_F(SendTest, EverythingSentAndClosedArrives) {
   PrinterStandIn printer;
   Connect(printer);
