@@ -1,10 +1,17 @@
 #include "driver/graphics/color/color_matching.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string>
+
+#include <lcms2.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include "driver/ui/model_table.h"
+#include "platform/base/text.h"
 
 namespace qlgdi {
 namespace {
@@ -52,6 +59,46 @@ TEST(ColorMatchingTest, BlackAndWhiteStayAndColouredRunsAreTranslatedToTheRowEnd
   }
   EXPECT_NE(std::vector<std::uint8_t>(band.begin() + kStride + 15, band.begin() + kStride + 18),
             std::vector<std::uint8_t>(pixels[1][5], pixels[1][5] + 3));  // the run at the row's end changed
+}
+
+// A printer profile whose paper is warmer than the standard white: under absolute colorimetric
+// matching the transform moves white, and matching must still leave white pixels alone.
+TEST(ColorMatchingTest, WhiteStaysWhiteWhenTheDestinationWhiteDiffers) {
+  const auto folder = std::filesystem::path(testing::TempDir()) / ("warm_white_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  std::filesystem::copy_file(plat::ColorProfileFolder() / plat::ToUtf8(plat::kStandardColorSpaceProfile),
+                             folder / plat::ToUtf8(plat::kStandardColorSpaceProfile),
+                             std::filesystem::copy_options::overwrite_existing);
+  {
+    cmsCIExyY white{0.4476, 0.4074, 1.0};  // illuminant A
+    const cmsCIExyYTRIPLE primaries{{0.64, 0.33, 1.0}, {0.30, 0.60, 1.0}, {0.15, 0.06, 1.0}};
+    cmsToneCurve* gamma = cmsBuildGamma(nullptr, 2.2);
+    cmsToneCurve* curves[3] = {gamma, gamma, gamma};
+    cmsHPROFILE profile = cmsCreateRGBProfile(&white, &primaries, curves);
+    cmsCIEXYZ paper;
+    cmsxyY2XYZ(&paper, &white);
+    cmsWriteTag(profile, cmsSigMediaWhitePointTag, &paper);
+    ASSERT_TRUE(cmsSaveProfileToFile(profile, (folder / "warm.icm").c_str()));
+    cmsCloseProfile(profile);
+    cmsFreeToneCurve(gamma);
+  }
+  setenv("TAVIK_COLOR_DIR", folder.c_str(), 1);
+  const std::u16string_view warm[] = {u"warm.icm"};
+  const auto transform = SetUpColorMatching(warm, 4, 0);
+  unsetenv("TAVIK_COLOR_DIR");
+  ASSERT_NE(transform, nullptr);
+  const std::uint8_t white[3] = {255, 255, 255};
+  std::uint8_t moved[3];
+  transform->TranslateBgr(white, moved, 1);
+  ASSERT_NE(std::vector<std::uint8_t>(moved, moved + 3), std::vector<std::uint8_t>(white, white + 3));
+
+  Band band = {255, 255, 255, 10, 200, 30, 255, 255, 255, 0, 0, 0};
+  std::vector<std::uint8_t> work(band.size());
+  ASSERT_TRUE(MatchBandColors(transform.get(), band.data(), 4, 1, int(band.size()), work));
+  EXPECT_EQ(Band(band.begin(), band.begin() + 3), Band(white, white + 3));
+  EXPECT_EQ(Band(band.begin() + 6, band.begin() + 9), Band(white, white + 3));
+  EXPECT_EQ(Band(band.begin() + 9, band.end()), Band(3, 0));
+  std::filesystem::remove_all(folder);
 }
 
 TEST(ColorMatchingTest, MissingBandOrTransform) {
