@@ -74,8 +74,10 @@ struct RowWalk {
 };
 
 // Every band of the A7 build is a raster block of its own, placed at its first printer row. The
-// row state starts afresh with each block, so the block's first row never leans on a seed the
-// printer may have dropped at the raster start; delta rows therefore open with method 0.
+// row state starts afresh with each block: PCL's start-raster command ("\33*r1A") sets the
+// printer's seed row to zeros, so a delta row sent after it against the seed the driver kept
+// from the band before would print wrong dots. Delta rows therefore open each block with
+// method 0, as at a page start.
 void BeginBandBlock(BandRasterState& state, pcl::RowMethod method, int firstRow, const RasterOutput& output) {
   state.rowState.Reset();
   switch (method) {
