@@ -34,6 +34,29 @@ bool ValidPolyDrawTypes(std::span<const std::uint8_t> types) {
   return true;
 }
 
+// A fill rectangle in device pixels. One that is inverted there (as a y-up or mirrored mapping
+// turns it) covers the pixels from its right edge + 1 to its left edge + 1 (and likewise in y),
+// as the platform paints it, rather than its normalised span.
+Rect FillRectOnDevice(Rect d) {
+  if (d.right < d.left) d = Rect{d.right + 1, d.top, d.left + 1, d.bottom};
+  if (d.bottom < d.top) d = Rect{d.left, d.bottom + 1, d.right, d.top + 1};
+  return d;
+}
+
+// Whether a ROP2 gives the same pixel however often it is applied with the same pen: black,
+// white, copy, not-copy and no-op.
+bool IsPlainRop2(int rop2) {
+  return rop2 == R2_BLACK || rop2 == R2_WHITE || rop2 == R2_COPYPEN || rop2 == R2_NOTCOPYPEN || rop2 == R2_NOP;
+}
+
+// Marks every figure of the path closed.
+void CloseAllFigures(DevicePath& path) {
+  for (std::size_t i = 0; i < path.types.size(); ++i) {
+    const bool figureEnds = i + 1 == path.types.size() || path.types[i + 1] == PT_MOVETO;
+    if (figureEnds && path.types[i] != PT_MOVETO) path.types[i] |= PT_CLOSEFIGURE;
+  }
+}
+
 }  // namespace
 
 int ScaleRound(long long value, long long numerator, long long denominator) {
@@ -592,14 +615,24 @@ bool Dc::Rectangle(int left, int top, int right, int bottom) {
                        PATCOPY, state_.brush, CurrentAttributes());
     return true;
   }
-  DevicePath p;
   auto fx = [](double x, double y) { return FixPoint{static_cast<std::int32_t>(std::lround(x * 16)), static_cast<std::int32_t>(std::lround(y * 16))}; };
-  p.MoveTo(fx(l, t));
-  p.LineTo(fx(r, t));
-  p.LineTo(fx(r, b));
-  p.LineTo(fx(l, b));
-  p.CloseFigure();
-  Emit(p, true, true);
+  auto box = [&](double x0, double y0, double x1, double y1) {
+    DevicePath p;
+    p.MoveTo(fx(x0, y0));
+    p.LineTo(fx(x1, y0));
+    p.LineTo(fx(x1, y1));
+    p.LineTo(fx(x0, y1));
+    p.CloseFigure();
+    return p;
+  };
+  if (pathState_ != PathState::Open && !state_.pen.IsNull() && !IsPlainRop2(state_.rop2)) {
+    // The platform fills a rectangle only inside its outline, so under a mixing ROP2 the border
+    // pixels take the pen's operation once, not the brush's and then the pen's.
+    if (r - l > 1 && b - t > 1) Emit(box(l + 1, t + 1, r, b), false, true);
+    Emit(box(l, t, r, b), true, false);
+    return true;
+  }
+  Emit(box(l, t, r, b), true, true);
   return true;
 }
 
@@ -702,7 +735,7 @@ bool Dc::Chord(int left, int top, int right, int bottom, int xStart, int yStart,
 // --- fills and blits ---
 
 void Dc::FillRect(const Rect& rect, const Brush& brush) {
-  const Rect d = LPtoDP(rect).Normalized();
+  const Rect d = FillRectOnDevice(LPtoDP(rect));
   if (d.IsEmpty()) return;
   backend_->PatBlt(d, PATCOPY, brush, CurrentAttributes());
 }
@@ -727,7 +760,7 @@ void Dc::InvertRect(const Rect& rect) {
 }
 
 bool Dc::PatBlt(int x, int y, int width, int height, std::uint32_t rop) {
-  const Rect d = LPtoDP(Rect{x, y, x + width, y + height}).Normalized();
+  const Rect d = FillRectOnDevice(LPtoDP(Rect{x, y, x + width, y + height}));
   if (d.IsEmpty()) return true;
   backend_->PatBlt(d, rop, state_.brush, CurrentAttributes());
   return true;
@@ -929,6 +962,8 @@ bool Dc::FillPath() {
 bool Dc::StrokeAndFillPath() {
   DevicePath p;
   if (!TakeClosedPath(p)) return false;
+  // The platform closes open figures for the outline as well as for the fill.
+  CloseAllFigures(p);
   backend_->StrokeAndFillPath(p, CurrentAttributes());
   return true;
 }

@@ -45,8 +45,9 @@ Rect Painted(const Dc& dc, ColorRef background = kGrey) {
   return box;
 }
 
-// Lines, styled lines, polygon fills, rectangles and hatches against the pixels the platform's own drawing
-// code produced (under wine, see tests/data/make_region_table.sh).
+// Lines, styled lines, polygon fills, rectangles, hatches, rectangles under mixing ROP2 codes,
+// open paths stroked and filled, and inverted fill rectangles against the pixels the platform's
+// own drawing code produced (under wine, see tests/data/make_region_table.sh).
 TEST(Raster, MatchesThePlatformsDrawnPixels) {
   std::ifstream in(std::string(TAVIK_TEST_DATA) + "/drawn_pixels.txt");
   std::string line;
@@ -103,6 +104,40 @@ TEST(Raster, MatchesThePlatformsDrawnPixels) {
       dc.SetBkColor(kRed);
       dc.SetBrushOrg(ox, oy);
       dc.FillRect(r, Brush::Hatched(static_cast<std::uint32_t>(hatch), kBlack));
+    } else if (kind == "roprect") {
+      int rop, penWhite, brushWhite, l, t, r, b;
+      head >> rop >> penWhite >> brushWhite >> l >> t >> r >> b;
+      dc.SelectObject(Pen::Create(PS_SOLID, 1, penWhite ? kWhite : kBlack));
+      dc.SelectObject(Brush::Solid(brushWhite ? kWhite : kBlack));
+      dc.SetROP2(rop);
+      dc.Rectangle(l, t, r, b);
+    } else if (kind == "openpath") {
+      int n;
+      head >> n;
+      std::vector<Point> pts(n);
+      for (Point& p : pts) head >> p.x >> p.y;
+      dc.SelectStockObject(BLACK_PEN);
+      dc.SelectObject(Brush::Solid(kRed));
+      dc.BeginPath();
+      dc.MoveTo(pts[0]);
+      dc.PolylineTo(std::span(pts).subspan(1));
+      dc.EndPath();
+      dc.StrokeAndFillPath();
+    } else if (kind == "invertedfill") {
+      int map, patblt, l, t, r, b;
+      head >> map >> patblt >> l >> t >> r >> b;
+      if (map != 0) {
+        dc.SetMapMode(MM_ANISOTROPIC);
+        dc.SetWindowExt(64, 64);
+        dc.SetViewportExt(map == 2 ? -64 : 64, map == 1 ? -64 : 64);
+        dc.SetViewportOrg(map == 2 ? 64 : 0, map == 1 ? 64 : 0);
+      }
+      if (patblt) {
+        dc.SelectStockObject(BLACK_BRUSH);
+        dc.PatBlt(l, t, r - l, b - t, PATCOPY);
+      } else {
+        dc.FillRect(Rect{l, t, r, b}, Brush::Solid(kBlack));
+      }
     } else {
       FAIL() << "unknown drawing " << kind;
     }
@@ -122,6 +157,9 @@ TEST(Raster, MatchesThePlatformsDrawnPixels) {
   EXPECT_GE(counts["polygon"], 30);
   EXPECT_GE(counts["rectangle"], 10);
   EXPECT_GE(counts["hatch"], 12);
+  EXPECT_GE(counts["roprect"], 12);
+  EXPECT_GE(counts["openpath"], 10);
+  EXPECT_GE(counts["invertedfill"], 24);
 }
 
 TEST(Raster, RectangleLeavesRightAndBottomEdgesOut) {
@@ -317,10 +355,12 @@ TEST(Raster, PatternBlits) {
   Rect r{5, 5, 35, 35};
   dc.InvertRect(r);
   EXPECT_EQ(dc.GetCurrentBitmap().GetBits(), before);
-  // A negative extent counts from the other side.
+  // A negative extent counts from the other side, the start pixel included (as the platform
+  // paints an inverted rectangle: from its right edge + 1 to its left edge + 1).
   dc.PatBlt(39, 39, -4, -4, BLACKNESS);
-  EXPECT_EQ(Px(dc, 35, 35), kBlack);
-  EXPECT_EQ(Px(dc, 39, 39), kGrey);
+  EXPECT_EQ(Px(dc, 36, 36), kBlack);
+  EXPECT_EQ(Px(dc, 39, 39), kBlack);
+  EXPECT_EQ(Px(dc, 35, 35), kGrey);
 }
 
 TEST(Raster, FrameRectAndDrawEdge) {

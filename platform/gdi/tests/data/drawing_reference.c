@@ -1,6 +1,7 @@
 /* Builds the reference table of drawn pixels: one-pixel lines in every direction (with the exact
  * half-way cases), styled lines, polygon fills in both fill modes, rectangles and hatched
- * brushes, each drawn by the platform's drawing code on a 64 x 64 white DIB section and listed
+ * brushes, rectangles under mixing ROP2 codes, open paths stroked and filled, and fill
+ * rectangles inverted in device space, each drawn by the platform's drawing code on a 64 x 64 white DIB section and listed
  * pixel by pixel (black pixels as "x,y", other colours as "x,y*"). Built with mingw-w64 and run under wine by
  * make_region_table.sh; the drawing layer's tests only read the printed table. */
 #include <windows.h>
@@ -134,6 +135,89 @@ int main(void)
         sprintf(head, "hatch %d %d %d %d %ld %ld %ld %ld", hatch, opaque, ox, oy, r.left, r.top, r.right, r.bottom);
         Dump(head);
         DeleteObject(brush);
+    }
+    SetBkMode(dc, OPAQUE);
+    SetBkColor(dc, RGB(255, 255, 255));
+    SetBrushOrgEx(dc, 0, 0, NULL);
+
+    /* Rectangles with a pen under mixing ROP2 codes: the border pixels get the pen's operation
+     * once, the inside the brush's. Pen and brush are black (0) or white (1). */
+    {
+        static const int rops[][3] = {{R2_NOT, 0, 0}, {R2_NOTXORPEN, 0, 0}, {R2_XORPEN, 1, 1},
+                                      {R2_XORPEN, 1, 0}, {R2_NOTMASKPEN, 0, 1}, {R2_MERGENOTPEN, 0, 0}};
+        for (k = 0; k < 12; ++k) {
+            const int* rop = rops[k % 6];
+            int l = Rand(2, 30), t = Rand(2, 30), r = l + Rand(3, 30), b = t + Rand(3, 30);
+            HPEN pen = CreatePen(PS_SOLID, 1, rop[1] ? RGB(255, 255, 255) : RGB(0, 0, 0));
+            HBRUSH brush = CreateSolidBrush(rop[2] ? RGB(255, 255, 255) : RGB(0, 0, 0));
+            HGDIOBJ oldPen = SelectObject(dc, pen), oldBrush = SelectObject(dc, brush);
+            Clear();
+            SetROP2(dc, rop[0]);
+            Rectangle(dc, l, t, r, b);
+            SetROP2(dc, R2_COPYPEN);
+            sprintf(head, "roprect %d %d %d %d %d %d %d", rop[0], rop[1], rop[2], l, t, r, b);
+            Dump(head);
+            SelectObject(dc, oldPen);
+            SelectObject(dc, oldBrush);
+            DeleteObject(pen);
+            DeleteObject(brush);
+        }
+    }
+
+    /* Paths left open, stroked and filled at once: black pen, red brush. */
+    {
+        HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+        HGDIOBJ oldBrush = SelectObject(dc, red);
+        SelectObject(dc, GetStockObject(BLACK_PEN));
+        for (k = 0; k < 10; ++k) {
+            POINT p[5];
+            int n = Rand(3, 5);
+            int len = sprintf(head, "openpath %d", n);
+            for (i = 0; i < n; ++i) {
+                p[i].x = Rand(2, 61);
+                p[i].y = Rand(2, 61);
+                len += sprintf(head + len, " %ld %ld", p[i].x, p[i].y);
+            }
+            Clear();
+            BeginPath(dc);
+            MoveToEx(dc, p[0].x, p[0].y, NULL);
+            PolylineTo(dc, p + 1, n - 1);
+            EndPath(dc);
+            StrokeAndFillPath(dc);
+            Dump(head);
+        }
+        SelectObject(dc, oldBrush);
+        DeleteObject(red);
+    }
+
+    /* Fill rectangles inverted in device space: given inverted, or turned by a y-up (1) or
+     * mirrored (2) mapping; FillRect and PatBlt. */
+    for (k = 0; k < 24; ++k) {
+        int map = k % 3, patblt = (k / 3) % 2;
+        int l = Rand(4, 40), t = Rand(4, 40), r = l + Rand(2, 20), b = t + Rand(2, 20);
+        Clear();
+        if (map == 0) {
+            int swap;
+            if (k % 2) { swap = l; l = r; r = swap; }
+            if ((k / 2) % 2 || !(k % 2)) { swap = t; t = b; b = swap; }
+        } else {
+            SetMapMode(dc, MM_ANISOTROPIC);
+            SetWindowExtEx(dc, 64, 64, NULL);
+            SetViewportExtEx(dc, map == 2 ? -64 : 64, map == 1 ? -64 : 64, NULL);
+            SetViewportOrgEx(dc, map == 2 ? 64 : 0, map == 1 ? 64 : 0, NULL);
+        }
+        if (patblt) {
+            SelectObject(dc, GetStockObject(BLACK_BRUSH));
+            PatBlt(dc, l, t, r - l, b - t, PATCOPY);
+        } else {
+            RECT rc;
+            rc.left = l; rc.top = t; rc.right = r; rc.bottom = b;
+            FillRect(dc, &rc, (HBRUSH)GetStockObject(BLACK_BRUSH));
+        }
+        SetMapMode(dc, MM_TEXT);
+        SetViewportOrgEx(dc, 0, 0, NULL);
+        sprintf(head, "invertedfill %d %d %d %d %d %d", map, patblt, l, t, r, b);
+        Dump(head);
     }
     return 0;
 }
