@@ -7,6 +7,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+
+#include <unistd.h>
 
 #include "driver/graphics/device_lifecycle.h"
 #include "driver/graphics/job_writer.h"
@@ -87,7 +90,7 @@ TEST_F(BitmapOutputTest, APrintedPageBecomesAOneBitBitmapOfItsDots) {
   ASSERT_TRUE(device->PlayPage(static_cast<RecordingBackend&>(dc.Backend()).Items()));
   ASSERT_TRUE(device->EndDoc(false));
 
-  const fs::path file = fs::temp_directory_path() / "gdi_bitmap_output_test.bmp";
+  const fs::path file = fs::temp_directory_path() / ("gdi_bitmap_output_test_" + std::to_string(::getpid()) + ".bmp");
   {
     std::ofstream out(file, std::ios::binary);
     out.write(reinterpret_cast<const char*>(printer_.data.data()), static_cast<std::streamsize>(printer_.data.size()));
