@@ -424,20 +424,17 @@ constexpr char32_t kOemChars[] = {0x2500, 0x2502, 0x250C, 0x2510, 0x2514, 0x2518
 constexpr char32_t kMacChars[] = {0x2202, 0x220F, 0x2211, 0x03C0, 0x2126, 0x221A, 0x222B, 0x2248, 0x2260, 0x2264,
                                   0x2265, 0x25CA, 0xFB01, 0xFB02};
 
-// A face made for symbols rather than a script: it declares the symbol code page, carries a
-// symbol character map, or (a PostScript outline face) has a built-in encoding of its own
-// instead of the standard Latin one. Such faces put their symbols on the ASCII codes, which is
-// why the languages fontconfig derives from their characters say nothing about them.
+// A PostScript outline face with a built-in encoding of its own instead of the standard Latin one
+// is made for symbols (faces with a symbol character map fontconfig marks itself). Such faces put
+// their symbols on the ASCII codes, which is why the languages fontconfig derives from their
+// characters say nothing about them.
 bool IsSymbolFace(const std::string& file, int index) {
   FreeTypeLibrary& lib = Library();
   std::lock_guard lock(lib.mutex);
   FT_Face face = nullptr;
   if (!lib.library || FT_New_Face(lib.library, file.c_str(), index, &face) != 0) return false;
   bool symbol = false;
-  if (const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2)))
-    symbol = os2->version != 0xFFFF && (os2->ulCodePageRange1 & 0x80000000u) != 0;
-  for (int i = 0; i < face->num_charmaps && !symbol; ++i)
-    symbol = face->charmaps[i]->encoding == FT_ENCODING_MS_SYMBOL || face->charmaps[i]->encoding == FT_ENCODING_ADOBE_CUSTOM;
+  for (int i = 0; i < face->num_charmaps; ++i) symbol = symbol || face->charmaps[i]->encoding == FT_ENCODING_ADOBE_CUSTOM;
   FT_Done_Face(face);
   return symbol;
 }
