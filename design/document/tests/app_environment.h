@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <string>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "design/document/tavik_doc.h"
@@ -14,11 +16,12 @@
 #include "platform/system/resources.h"
 #include "platform/system/settings_store.h"
 
-// Returns the test's own folder (`prefix` + suite + test name), made empty.
+// Returns the test's own folder (`prefix` + suite + test name + process), made empty.
 inline std::filesystem::path PrepareTestApplication(const std::string& prefix) {
   const auto* info = testing::UnitTest::GetInstance()->current_test_info();
   const auto dir = std::filesystem::path(testing::TempDir()) /
-                   (prefix + std::string(info->test_suite_name()) + "_" + info->name());
+                   (prefix + std::string(info->test_suite_name()) + "_" + info->name() + "_" +
+                    std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   setenv("TAVIK_SETTINGS_DIR", (dir / "settings").c_str(), 1);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "platform/base/text.h"
 #include "platform/system/library.h"
@@ -45,7 +46,8 @@ class ModelDefinitionTest : public testing::Test {
  protected:
   void SetUp() override {
     dir = std::filesystem::path(testing::TempDir()) /
-          ("modelinfo_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+          ("modelinfo_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+           std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     setenv("TAVIK_SETTINGS_DIR", dir.c_str(), 1);

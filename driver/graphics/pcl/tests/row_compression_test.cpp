@@ -1,6 +1,7 @@
 #include "driver/graphics/pcl/row_compression.h"
 
 #include <tiffio.h>
+#include <unistd.h>
 
 #include <random>
 #include <string>
@@ -65,7 +66,7 @@ TEST(PackBitsTest, RoundTripsThroughTwoIndependentDecoders) {
     EXPECT_LE(packed.size(), (row.size() * 4 + 2) / 3 + 2);
   }
   // libtiff's PackBits decoder: each row is one strip of a one-row image.
-  const std::string file = testing::TempDir() + "/packbits.tif";
+  const std::string file = testing::TempDir() + "/packbits_" + std::to_string(::getpid()) + ".tif";
   for (const Bytes& row : rows) {
     TIFF* out = TIFFOpen(file.c_str(), "w");
     ASSERT_NE(out, nullptr);
