@@ -3,12 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstring>
 
 #include "driver/graphics/desktop_message.h"
 #include "driver/graphics/device_lifecycle.h"
+#include "driver/graphics/pcl/tests/pcl_raster_reader.h"
 #include "driver/graphics/tests/gdi_test_support.h"
 #include "platform/ddi/engine_services.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/recording_backend.h"
 
 namespace {
 
@@ -84,6 +88,39 @@ TEST_F(DeviceTest, APageOfOneBandIsNotBanded) {
   ASSERT_TRUE(device);
   EXPECT_FALSE(device->IsBanding());
   EXPECT_EQ(PdevOf(*device).banding, 0);
+}
+
+// Without the row sender's seed buffer the page start announces PackBits for the delta and
+// adaptive settings, and the rows that follow decode in it.
+TEST_F(DeviceTest, WithoutTheSeedBufferPagesAnnounceAndSendPackBits) {
+  for (int compression : {2, 3}) {
+    SCOPED_TRACE(compression);
+    printer_.data.clear();
+    auto device = Enable(ModelId::K9, MakeDevmode(ModelId::K9, printer_.name, [&](DevmodeRecord& r) {
+                           Portrait(r);
+                           r.Set(F::extSpotMode, 1);
+                           r.Set(F::extSheetLength, 600);
+                           r.Set(F::extCompression, compression);
+                         }));
+    ASSERT_TRUE(device);
+    PdevOf(*device).stream.raster->rowState = pcl::RowCompressionState(false);
+    Dc dc = Dc::CreateRecording(device->Caps());
+    dc.FillSolidRect(Rect{10, 20, 50, 30}, Rgb(0, 0, 0));
+    ASSERT_TRUE(device->StartDoc(u"no seed", 1));
+    ASSERT_TRUE(device->PlayPage(static_cast<RecordingBackend&>(dc.Backend()).TakeItems()));
+    ASSERT_TRUE(device->EndDoc(false));
+    const std::string pages = AfterJobHeader(printer_.Text(), true);
+    EXPECT_TRUE(pages.starts_with("@PJL ENTER LANGUAGE=PCL\n\33*t400R\33&u400D\33*b2M")) << compression;
+    EXPECT_EQ(pages.find("\33*b3M"), std::string::npos);
+    EXPECT_EQ(pages.find("\33*b0M"), std::string::npos);
+    const auto rows = pcltest::ReadRasterRows(pages).rows;
+    ASSERT_GE(rows.size(), 30u);
+    for (int y = 0; y < 30; ++y) {
+      std::size_t dots = 0;
+      for (std::uint8_t b : rows[std::size_t(y)]) dots += std::size_t(std::popcount(b));
+      EXPECT_EQ(dots, y >= 20 ? 40u : 0u) << y;
+    }
+  }
 }
 
 TEST_F(DeviceTest, MoreBandsAreTriedWhenBandBitmapsCannotBeMade) {
