@@ -19,8 +19,8 @@ bool CommandLineInfo::IsSwitchWord(std::u16string_view word) const {
 void ParseCommandLine(CommandLineInfo& info, const std::vector<std::string>& args) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::u16string param = FromUtf8(args[i]);
-    const bool isSwitch = !param.empty() && (param.front() == u'-' ||
-                                             (param.front() == u'/' && info.IsSwitchWord(std::u16string_view(param).substr(1))));
+    const char16_t lead = param.empty() ? u'\0' : param.front();
+    const bool isSwitch = lead == u'-' || (lead == u'/' && info.IsSwitchWord(std::u16string_view(param).substr(1)));
     if (isSwitch) param.erase(0, 1);
     info.ParseParam(param, isSwitch, i + 1 == args.size());
   }

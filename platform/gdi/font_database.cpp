@@ -434,7 +434,8 @@ bool IsSymbolFace(const std::string& file, int index) {
   FT_Face face = nullptr;
   if (!lib.library || FT_New_Face(lib.library, file.c_str(), index, &face) != 0) return false;
   bool symbol = false;
-  for (int i = 0; i < face->num_charmaps; ++i) symbol = symbol || face->charmaps[i]->encoding == FT_ENCODING_ADOBE_CUSTOM;
+  for (int i = 0; i < face->num_charmaps; ++i)
+    symbol = symbol || face->charmaps[i]->encoding == FT_ENCODING_ADOBE_CUSTOM;
   FT_Done_Face(face);
   return symbol;
 }

@@ -1,9 +1,10 @@
 /* Builds the reference table of drawn pixels: one-pixel lines in every direction (with the exact
  * half-way cases), styled lines, polygon fills in both fill modes, rectangles and hatched
  * brushes, rectangles under mixing ROP2 codes, open paths stroked and filled, and fill
- * rectangles inverted in device space, each drawn by the platform's drawing code on a 64 x 64 white DIB section and listed
- * pixel by pixel (black pixels as "x,y", other colours as "x,y*"). Built with mingw-w64 and run under wine by
- * make_region_table.sh; the drawing layer's tests only read the printed table. */
+ * rectangles inverted in device space, each drawn by the platform's drawing code on a 64 x 64
+ * white DIB section and listed pixel by pixel (black pixels as "x,y", other colours as "x,y*").
+ * Built with mingw-w64 and run under wine by make_region_table.sh; the drawing layer's tests
+ * only read the printed table. */
 #include <windows.h>
 #include <stdio.h>
 #include <stdlib.h>
