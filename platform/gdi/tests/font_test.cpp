@@ -1,8 +1,11 @@
 // Face lookup, enumeration and metrics, checked against fontconfig's own listing and against
 // the face files' tables as python3-fonttools reads them.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <set>
@@ -210,6 +213,55 @@ TEST(FontEnumeration, SymbolFacesAreListedUnderTheSymbolSet) {
     }
   }
   EXPECT_GE(checked, 2);
+}
+
+// The listing holds on a machine with more faces too: a face of a script no character set stands
+// for and a family name longer than a face name are made here with fonttools (from Liberation
+// Sans), added through a fontconfig file of the test's own, and the listing tests run again in a
+// child process that sees them.
+TEST(FontEnumeration, HoldsWithMoreFacesInstalled) {
+  const std::filesystem::path dir =
+      std::filesystem::path(testing::TempDir()) / ("more_faces_" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const std::string source = MakeFont(-20, u"Liberation Sans")->Resolved().face->File();
+  const std::string script =
+      "import sys\n"
+      "from fontTools.ttLib import TTFont\n"
+      "from fontTools import subset\n"
+      "source, out = sys.argv[1], sys.argv[2]\n"
+      "def named(font, family):\n"
+      "    for record in font['name'].names:\n"
+      "        if record.nameID in (1, 4, 16): record.string = family\n"
+      "        if record.nameID == 6: record.string = family.replace(' ', '')\n"
+      "    return font\n"
+      "named(TTFont(source), 'Tavik Test Face With A Long Family Name').save(out + '/long.ttf')\n"
+      "options = subset.Options()\n"
+      "options.name_IDs = ['*']\n"
+      "arrows = TTFont(source)\n"
+      "subsetter = subset.Subsetter(options)\n"
+      "subsetter.populate(unicodes=[0x2190, 0x2191, 0x2192, 0x2193])\n"
+      "subsetter.subset(arrows)\n"
+      "named(arrows, 'Tavik Arrows').save(out + '/arrows.ttf')\n"
+      "print('made')\n";
+  if (RunCommand("/usr/bin/python3 -c \"" + script + "\" '" + source + "' '" + dir.string() + "' 2>/dev/null") !=
+      "made\n")
+    GTEST_SKIP() << "python3-fonttools is not installed";
+  std::ofstream(dir / "fonts.conf") << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
+                                       "<fontconfig>\n<include ignore_missing=\"yes\">/etc/fonts/fonts.conf</include>\n"
+                                    << "<dir>" << dir.string() << "</dir>\n<cachedir>" << (dir / "cache").string()
+                                    << "</cachedir>\n</fontconfig>\n";
+  const std::string environment = "FONTCONFIG_FILE='" + (dir / "fonts.conf").string() + "' ";
+  const std::string families = RunCommand(environment + "fc-list --format '%{family[0]}\\n'");
+  ASSERT_NE(families.find("Tavik Test Face With A Long Family Name\n"), std::string::npos);
+  ASSERT_NE(families.find("Tavik Arrows\n"), std::string::npos);
+  const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+  const std::string output = RunCommand(environment + "'" + self +
+                                        "' --gtest_filter='FontEnumeration.DefaultSet*:FontEnumeration.SymbolFaces*:"
+                                        "FontEnumeration.Japanese*:FontLookup.*' 2>&1; echo \"exit $?\"");
+  EXPECT_NE(output.find("[  PASSED  ] 7 tests."), std::string::npos) << output;
+  EXPECT_NE(output.find("exit 0"), std::string::npos) << output;
+  std::filesystem::remove_all(dir);
 }
 
 // The tables of a face file as fonttools reads them.
