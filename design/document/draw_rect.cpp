@@ -410,9 +410,9 @@ void CDrawRect::CopyAttributes(CFrame* dst, const CFrame* src) {
   d->m_bCmykPrint = s->m_bCmykPrint;
 }
 
-std::unique_ptr<CFrame> CDrawRect::MakeOutlineShape(std::string_view className, const Rect& rect) {
-  std::unique_ptr<CFrame> shape = OutlineShapes::Make(className, rect);
-  OutlineFields* fields = OutlineShapes::Fields(shape.get());
+std::unique_ptr<CFrame> CDrawRect::MakeDrawnOutline(ObjectKind kind, const Rect& rect) {
+  std::unique_ptr<CFrame> shape = MakeOutlineShape(kind, rect);
+  OutlineFields* fields = GetOutlineFields(shape.get());
   if (fields == nullptr) return nullptr;
   fields->extentWidth = Sub(m_rcPosition.right, m_rcPosition.left);
   fields->extentHeight = Sub(m_rcPosition.bottom, m_rcPosition.top);
@@ -420,8 +420,10 @@ std::unique_ptr<CFrame> CDrawRect::MakeOutlineShape(std::string_view className, 
   return shape;
 }
 
-std::unique_ptr<CFrame> CDrawRect::CreatePictObject() { return MakeOutlineShape(kPictClass, m_rcPosition); }
-std::unique_ptr<CFrame> CDrawRect::CreateBorderingShape() { return MakeOutlineShape(kCutShapeClass, m_rcPosition); }
+std::unique_ptr<CFrame> CDrawRect::CreatePictObject() { return MakeDrawnOutline(ObjectKind::Pict, m_rcPosition); }
+std::unique_ptr<CFrame> CDrawRect::CreateBorderingShape() {
+  return MakeDrawnOutline(ObjectKind::CutFuchidore, m_rcPosition);
+}
 
 std::unique_ptr<CFrame> CDrawRect::CreateCutShape() {
   const bool line = m_nShapeKind == kLine;
@@ -433,8 +435,8 @@ std::unique_ptr<CFrame> CDrawRect::CreateCutShape() {
     BuildOutline(pts.data(), types.data(), 17, b.left, b.top, b.right, b.bottom, m_nCornerWidth, m_nCornerHeight);
     r = BoxOf(pts.data(), 17);
   }
-  std::unique_ptr<CFrame> shape = OutlineShapes::Make(kCutShapeClass, r);
-  OutlineFields* fields = OutlineShapes::Fields(shape.get());
+  std::unique_ptr<CFrame> shape = MakeOutlineShape(ObjectKind::CutFuchidore, r);
+  OutlineFields* fields = GetOutlineFields(shape.get());
   if (fields == nullptr) return nullptr;
   fields->extentWidth = Sub(r.right, r.left);
   fields->extentHeight = Sub(r.bottom, r.top);

@@ -116,7 +116,7 @@ class CDrawRect : public CFrame {
   void ResetRectAttributes();
   // Draws the cached outline's drawn points as a rubber band.
   void DrawCache(plat::Dc& dc);
-  std::unique_ptr<CFrame> MakeOutlineShape(std::string_view className, const plat::Rect& rect);
+  std::unique_ptr<CFrame> MakeDrawnOutline(ObjectKind kind, const plat::Rect& rect);
 };
 
 // Tests the label templates and the output-mode filter make on rectangles.

@@ -38,60 +38,10 @@ Rect UnionOfRects(const Rect& a, const Rect& b) {
               std::max(x.bottom, y.bottom)}.Normalized();
 }
 
-bool IsKindOfAnyClass(const plat::Object* obj, std::initializer_list<std::string_view> names) {
-  return std::any_of(names.begin(), names.end(), [obj](std::string_view n) { return IsKindOfClass(obj, n); });
-}
-
-namespace {
-struct OutlineClass {
-  std::string name;
-  OutlineShapes::Create create;
-  OutlineShapes::Access access;
-};
-std::vector<OutlineClass>& OutlineClasses() {
-  static std::vector<OutlineClass> classes;
-  return classes;
-}
-}  // namespace
-
-void OutlineShapes::Register(std::string_view className, Create create, Access access) {
-  Unregister(className);
-  OutlineClasses().push_back({std::string(className), std::move(create), std::move(access)});
-}
-
-void OutlineShapes::Unregister(std::string_view className) {
-  auto& v = OutlineClasses();
-  std::erase_if(v, [&](const OutlineClass& c) { return c.name == className; });
-}
-
-std::unique_ptr<CFrame> OutlineShapes::Make(std::string_view className, const Rect& rect) {
-  for (const OutlineClass& c : OutlineClasses()) {
-    if (c.name == className && c.create) return c.create(rect);
-  }
-  return nullptr;
-}
-
-OutlineFields* OutlineShapes::Fields(CFrame* obj) {
-  for (const OutlineClass& c : OutlineClasses()) {
-    if (IsKindOfClass(obj, c.name) && c.access) return c.access(obj);
-  }
-  return nullptr;
-}
-
-bool IsKindOfClass(const plat::Object* obj, std::string_view className) {
-  if (obj == nullptr) return false;
-  for (const plat::RuntimeClass* cls = obj->GetRuntimeClass(); cls != nullptr; cls = cls->base) {
-    if (className == cls->name) return true;
-  }
-  return false;
-}
-
 bool IsShapeKindObject(const CFrame* obj) {
-  static constexpr std::string_view kShapeClasses[] = {
-      "CDrawFrameText", "CColorSymbol", "CDrawPict", "CDrawImageObj", "CDrawTable", "CTableCell",
-      "CTableUnionCell", "CDrawArcRect", "CDrawPoly", "CDrawArrow", "CDrawBomb", "CDrawCloud"};
-  return std::any_of(std::begin(kShapeClasses), std::end(kShapeClasses),
-                     [obj](std::string_view name) { return IsKindOfClass(obj, name); });
+  using enum ObjectKind;
+  return IsObjectKind(obj, {FrameText, ColorSymbol, Pict, ImageObj, Table, TableCell, TableUnionCell, ArcRect, Poly,
+                            Arrow, Bomb, Cloud});
 }
 
 CFrame::CFrame() { ResetBaseAttributes(); }
@@ -715,10 +665,13 @@ bool CFrame::Rotate90(const Rect& bounds) {
 
 std::unique_ptr<CFrame> CFrame::CreatePictObject() {
   const Rect& p = m_rcPosition;
-  return OutlineShapes::Make(kPictClass, {p.left, p.top, Add(p.left, Sub(p.right, p.left)), Add(p.top, Sub(p.bottom, p.top))});
+  return MakeOutlineShape(ObjectKind::Pict,
+                          {p.left, p.top, Add(p.left, Sub(p.right, p.left)), Add(p.top, Sub(p.bottom, p.top))});
 }
-std::unique_ptr<CFrame> CFrame::CreateBorderingShape() { return OutlineShapes::Make(kCutShapeClass, m_rcPosition); }
-std::unique_ptr<CFrame> CFrame::CreateCutShape() { return OutlineShapes::Make(kCutShapeClass, m_rcBase); }
+std::unique_ptr<CFrame> CFrame::CreateBorderingShape() {
+  return MakeOutlineShape(ObjectKind::CutFuchidore, m_rcPosition);
+}
+std::unique_ptr<CFrame> CFrame::CreateCutShape() { return MakeOutlineShape(ObjectKind::CutFuchidore, m_rcBase); }
 int CFrame::ApplyLinkData() { return 0; }
 void CFrame::RecalcLayout() {}
 void CFrame::DisconnectLink() {}

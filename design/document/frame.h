@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "design/document/object_traits.h"
 #include "design/shell/model_flags.h"
 #include "platform/archive/archive.h"
 #include "platform/archive/object.h"
@@ -39,37 +40,10 @@ inline constexpr int kCursorRotation = 118;
 inline constexpr int RotationHandle = 9;
 inline constexpr int CornerHandle = 10;
 
-// The outline objects (the outline picture "CDrawPict" and the bordering and cut line
-// "CDrawCutFuchidore") belong to other subsystems. They register here how one is built from a
-// rectangle and where its outline fields are; until they do, nothing is made of any object.
-struct OutlineFields {
-  std::vector<plat::Point> points;
-  std::vector<std::uint8_t> types;
-  std::int32_t extentWidth = 0;
-  std::int32_t extentHeight = 0;
-};
-class OutlineShapes {
- public:
-  using Create = std::function<std::unique_ptr<CFrame>(const plat::Rect& rect)>;
-  using Access = std::function<OutlineFields*(CFrame* obj)>;
-  static void Register(std::string_view className, Create create, Access access);
-  static void Unregister(std::string_view className);
-  // Null when the class is not registered.
-  static std::unique_ptr<CFrame> Make(std::string_view className, const plat::Rect& rect);
-  // The outline fields of an object of a registered class; null for any other object.
-  static OutlineFields* Fields(CFrame* obj);
-};
-inline constexpr std::string_view kPictClass = "CDrawPict";
-inline constexpr std::string_view kCutShapeClass = "CDrawCutFuchidore";
-
 // The size of the object record in its three forms.
 inline constexpr std::size_t kFrameRecordSize = 170;          // with the extended fields, code >= 2000
 inline constexpr std::size_t kFrameRecordSizeExtended = 166;  // with the fixed-position flag only
 inline constexpr std::size_t kFrameRecordSizeOld = 164;       // files of codes 1 to 6
-
-// Kind-of test by class name: the class or one of its bases has that name. Object classes of
-// other subsystems are named here before they exist.
-bool IsKindOfClass(const plat::Object* obj, std::string_view className);
 
 // The used-colour record the view collects before a print run: one value, then a flag per ink.
 struct UsedColorRecord {
@@ -206,10 +180,9 @@ class CFrame : public plat::Object {
   plat::Rect PlaceHandleDragRect(int handle, int x, int y, const HandleDrag& drag, int width, int height) const;
 };
 
-// Object tests that live with the base class; each class is named, so they answer false until
-// the class exists.
+// The shape-like objects (bordered text boxes, symbols, pictures, tables, figures), which a
+// label outline search passes over.
 bool IsShapeKindObject(const CFrame* obj);
-bool IsKindOfAnyClass(const plat::Object* obj, std::initializer_list<std::string_view> names);
 // Rectangle helpers shared by the objects: union as the group takes it, and middles that do
 // not overflow.
 plat::Rect UnionOfRects(const plat::Rect& a, const plat::Rect& b);

@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "design/document/object_seams.h"
+#include "design/document/object_traits.h"
 #include "design/document/tavik_doc.h"
 #include "platform/archive/archive_exception.h"
 #include "platform/gdi/dc.h"
 
 using plat::Point;
 using plat::Rect;
+using enum ObjectKind;
 
 namespace {
 
@@ -36,7 +37,11 @@ Rect PlainBox(const std::array<Point, 4>& c) {
 
 bool IsGroup(const CFrame* obj) { return dynamic_cast<const CGroupFrame*>(obj) != nullptr; }
 
+[[maybe_unused]] const bool g_traitsRegistered = (RegisterDocumentObjectTraits(), true);
+
 }  // namespace
+
+void RegisterDocumentObjectTraits() { RegisterObjectTraits(CGroupFrame::runtimeClass, {.kinds = {Group}}); }
 
 CGroupFrame::CGroupFrame() {
   ResetAttributes();
@@ -219,11 +224,10 @@ void CGroupFrame::Draw(plat::Dc& dc) {
     bool draw = true;
     if (printing && g_nPrintKind != 9) {
       if (g_nPrintPass == 1) {
-        draw = !IsKindOfAnyClass(m.get(), {"CDrawCutFuchidore", "CDrawCutFrame"});
+        draw = !IsObjectKind(m.get(), {CutFuchidore, CutFrame});
       } else if (g_nPrintPass == 2) {
-        draw = IsKindOfAnyClass(m.get(), {"CDrawCutFuchidore", "CDrawCutFrame", "CDrawWakuCut", "CGroupFrame",
-                                          "CDrawTora", "CDrawText", "CDrawMergeText", "CDrawFrameText",
-                                          "CFlagTypeP", "CWrapAround"});
+        draw = IsObjectKind(
+            m.get(), {CutFuchidore, CutFrame, WakuCut, Group, Tora, Text, MergeText, FrameText, FlagTypeP, WrapAround});
       } else {
         draw = false;
       }
@@ -235,10 +239,9 @@ void CGroupFrame::Draw(plat::Dc& dc) {
 void CGroupFrame::DrawInColorZero(plat::Dc& dc, std::int32_t pass) {
   for (const auto& m : m_members) {
     CFrame* obj = m.get();
-    if (IsKindOfAnyClass(obj, {"CDrawCutFuchidore", "CDrawCutFrame"})) continue;
+    if (IsObjectKind(obj, {CutFuchidore, CutFrame})) continue;
     const int k = obj->IsCmykPrint();
-    const bool listed = IsKindOfAnyClass(obj, {"CGroupFrame", "CDrawTable", "CColorSymbol", "CMergeSymbolObj",
-                                               "CWrapAround", "CFlagTypeP", "CDrawFrameText"});
+    const bool listed = IsObjectKind(obj, {Group, Table, ColorSymbol, MergeSymbol, WrapAround, FlagTypeP, FrameText});
     if (pass != 0) {
       if (k == 1) obj->DrawInColorZero(dc, pass);
       else if (k == 2) {
@@ -261,7 +264,7 @@ void CGroupFrame::DrawInColorZero(plat::Dc& dc, std::int32_t pass) {
 
 void CGroupFrame::DrawSilhouette(plat::Dc& dc, int dx, int dy, std::int32_t a, std::int32_t b, std::int32_t c) {
   for (const auto& m : m_members) {
-    if (IsKindOfAnyClass(m.get(), {"CDrawDxfText", "CDrawDxfGroup"})) continue;
+    if (IsObjectKind(m.get(), {DxfText, DxfGroup})) continue;
     m->DrawSilhouette(dc, dx, dy, a, b, c);
   }
 }
@@ -292,9 +295,9 @@ void CGroupFrame::SetMembersCmykPrint(int flag) {
     }
     m->SetCmykPrint(flag);
     if (flag != 0) continue;
-    if (IsKindOfAnyClass(m.get(), {"CDrawTable", "CMergeSymbolObj", "CColorSymbol"})) {
+    if (IsObjectKind(m.get(), {Table, MergeSymbol, ColorSymbol})) {
       m->AdjustColorIndexForModel(1, 0);
-    } else if (!IsKindOfClass(m.get(), "CDrawFrameText") && m->m_nColorIndex >= 11 && m->m_nColorIndex <= 26) {
+    } else if (!IsObjectKind(m.get(), FrameText) && m->m_nColorIndex >= 11 && m->m_nColorIndex <= 26) {
       m->SetColorIndex(1);
     }
   }
@@ -316,11 +319,9 @@ bool CGroupFrame::SetColorIndex(int index) {
     return false;
   }
   bool result = false;
-  const ObjectSeams& seams = GetObjectSeams();
   for (const auto& m : m_members) {
-    const bool table = IsKindOfClass(m.get(), "CDrawTable");
-    const bool changed = table && seams.tableSetColorAll ? seams.tableSetColorAll(m.get(), index)
-                                                         : m->SetColorIndex(index);
+    const bool table = IsObjectKind(m.get(), Table);
+    const bool changed = table ? SetColorOfAllCells(m.get(), index) : m->SetColorIndex(index);
     if (changed) {
       result = true;
       if (!table && !IsGroup(m.get())) m->SetCmykPrint(index >= 11 && index <= 26 ? 1 : 0);
@@ -342,10 +343,9 @@ bool CGroupFrame::AdjustColorIndexForModel(int replacement, ModelFlags flags) {
 }
 
 void CGroupFrame::SetOutputMode(int mode) {
-  const ObjectSeams& seams = GetObjectSeams();
   for (const auto& m : m_members) {
-    if (IsKindOfClass(m.get(), "CMergeSymbolObj")) {
-      if (CFrame* child = seams.mergeSymbolChild ? seams.mergeSymbolChild(m.get()) : nullptr) child->SetOutputMode(mode);
+    if (IsObjectKind(m.get(), MergeSymbol)) {
+      if (CFrame* child = MergeSymbolChild(m.get())) child->SetOutputMode(mode);
     } else {
       m->SetOutputMode(mode);
     }
@@ -355,7 +355,7 @@ void CGroupFrame::SetOutputMode(int mode) {
 
 void CGroupFrame::MarkUsedColor(UsedColorRecord* used) {
   for (const auto& m : m_members) {
-    if (IsKindOfAnyClass(m.get(), {"CDrawCutFrame", "CDrawCutFuchidore"})) continue;
+    if (IsObjectKind(m.get(), {CutFrame, CutFuchidore})) continue;
     if (m->IsCmykPrint() != 1 || IsGroup(m.get())) m->MarkUsedColor(used);
   }
 }
@@ -385,19 +385,18 @@ void CGroupFrame::SetFontName(int kind, int value, int value2, const std::u16str
 }
 
 CFrame* CGroupFrame::GetTextObjectAt(int n, int* counter) {
-  const ObjectSeams& seams = GetObjectSeams();
   for (const auto& m : m_members) {
     CFrame* obj = m.get();
-    if (IsKindOfAnyClass(obj, {"CDrawText", "CDrawMergeText", "CDrawFrameText", "CDrawBarCode", "CWrapAround"})) {
+    if (IsObjectKind(obj, {Text, MergeText, FrameText, BarCode, WrapAround})) {
       if (*counter == n) return obj;
       ++*counter;
-    } else if (IsKindOfClass(obj, "CFlagTypeP")) {
+    } else if (IsObjectKind(obj, FlagTypeP)) {
       for (int i = 0; i < 2; ++i) {
         if (*counter == n) return obj;
         ++*counter;
       }
-    } else if (IsKindOfClass(obj, "CDrawTable")) {
-      const int cells = seams.tableCellCount ? seams.tableCellCount(obj) : 0;
+    } else if (IsObjectKind(obj, Table)) {
+      const int cells = TableCellCount(obj);
       for (int i = 0; i < cells; ++i) {
         if (*counter == n) return obj;
         ++*counter;
@@ -410,12 +409,11 @@ CFrame* CGroupFrame::GetTextObjectAt(int n, int* counter) {
 }
 
 int CGroupFrame::ApplyFrameTextSetting(const void* value) {
-  const ObjectSeams& seams = GetObjectSeams();
   for (const auto& m : m_members) {
     if (auto* g = dynamic_cast<CGroupFrame*>(m.get())) {
       g->ApplyFrameTextSetting(value);
-    } else if (IsKindOfClass(m.get(), "CDrawFrameText") && seams.frameTextRecalcLayout) {
-      seams.frameTextRecalcLayout(m.get(), value);
+    } else if (IsObjectKind(m.get(), FrameText)) {
+      FrameTextRecalcLayout(m.get(), value);
     }
   }
   return 1;
@@ -572,7 +570,7 @@ void CGroupFrame::TrackRect(const Rect& rect, CDocumentView* view) {
            int(t.left + std::trunc(m->m_dGroupRight * double(tw))),
            int(t.top + std::trunc(m->m_dGroupBottom * double(th)))};
       if (groupTurned) r = TurnedBox(r, m->m_ptCenter, -angle);
-    } else if (!IsKindOfAnyClass(m, {"CWrapAround", "CFlagTypeP"})) {
+    } else if (!IsObjectKind(m, {WrapAround, FlagTypeP})) {
       if (groupTurned) {
         r = TurnedBox(scaleEdges(r), m->m_ptCenter, -angle);
       } else if (angle == 90 || angle == 270) {

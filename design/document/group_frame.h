@@ -122,5 +122,9 @@ class CGroupFrame : public CFrame {
   int RemoveMembers(ShouldRemove shouldRemove, int (CGroupFrame::*nested)(), bool* removedAny = nullptr);
 };
 
+// Registers the traits of this module's object classes. It runs when the program starts; a
+// program that links the classes without naming them (a fuzz target) calls it itself.
+void RegisterDocumentObjectTraits();
+
 // Puts a collapsed group's only member in its place: fractions reset, group emptied.
 std::unique_ptr<CFrame> CollapseGroup(CGroupFrame* group);

@@ -5,41 +5,13 @@
 
 #include "design/document/draw_rect.h"
 #include "design/document/group_frame.h"
-#include "design/document/object_seams.h"
+#include "design/document/object_traits.h"
 #include "design/document/tavik_doc.h"
 #include "design/shell/tavik_app.h"
 
 using plat::Point;
 using plat::Rect;
-
-// --- the seams ---
-
-ObjectSeams& GetObjectSeams() {
-  static ObjectSeams seams;
-  return seams;
-}
-
-bool HasCutOutlineFlag(const CFrame* obj) {
-  const ObjectSeams& s = GetObjectSeams();
-  return s.cutOutlineFlag && s.cutOutlineFlag(obj);
-}
-
-int BarcodeType(const CFrame* obj) {
-  const ObjectSeams& s = GetObjectSeams();
-  return s.barcodeType ? s.barcodeType(obj) : -1;
-}
-
-int CutFrameKind(const CFrame* obj) {
-  const ObjectSeams& s = GetObjectSeams();
-  return s.cutFrameKind ? s.cutFrameKind(obj) : 0;
-}
-
-bool IsLabelCutFrame(const CFrame* obj, int width, int height, int corner) {
-  if (!IsKindOfClass(obj, "CDrawCutFrame")) return false;
-  const ObjectSeams& s = GetObjectSeams();
-  return CutFrameKind(obj) == 1 && obj->m_rcPosition == Rect{0, 0, width, height} && s.cutFrameCorner &&
-         s.cutFrameCorner(obj) == corner;
-}
+using enum ObjectKind;
 
 namespace {
 
@@ -77,49 +49,46 @@ bool EveryMember(const CGroupFrame& group, Test test) {
 
 bool CGroupFrame::HasCuttableMember() const {
   return AnyMember(*this, [](const CFrame* m) {
-    return !IsKindOfAnyClass(m, {"CDrawOleObj", "CDrawImageObj", "CMergeImageObj", "CDrawBarCode", "CDrawTora",
-                                 "CDrawWakuCut", "CSenbunCut", "CDrawDxfText", "CDrawDxfGroup", "CFlagTypeP",
-                                 "CWrapAround"});
+    return !IsObjectKind(
+        m, {OleObj, ImageObj, MergeImage, BarCode, Tora, WakuCut, SenbunCut, DxfText, DxfGroup, FlagTypeP, WrapAround});
   });
 }
 
 bool CGroupFrame::HasBorderableMember() const {
   return AnyMember(*this, [](const CFrame* m) {
-    return !IsKindOfAnyClass(m, {"CDrawOleObj", "CDrawImageObj", "CMergeImageObj", "CDrawBarCode", "CDrawTora",
-                                 "CDrawWakuCut", "CSenbunCut", "CDrawDxfText", "CDrawDxfGroup", "CFlagTypeP",
-                                 "CWrapAround", "CDrawCutFrame", "CDrawCutFuchidore"});
+    return !IsObjectKind(m, {OleObj, ImageObj, MergeImage, BarCode, Tora, WakuCut, SenbunCut, DxfText, DxfGroup,
+                             FlagTypeP, WrapAround, CutFrame, CutFuchidore});
   });
 }
 
 bool CGroupFrame::HasImageMember() const {
-  return AnyMember(*this, [](const CFrame* m) { return IsKindOfAnyClass(m, {"CDrawImageObj", "CMergeImageObj"}); });
+  return AnyMember(*this, [](const CFrame* m) { return IsObjectKind(m, {ImageObj, MergeImage}); });
 }
 
 bool CGroupFrame::HasLinkedMember() const {
   return AnyMember(*this, [](const CFrame* m) {
-    return IsKindOfAnyClass(m, {"CDrawMergeText", "CDrawBarCode", "CMergeSymbolObj", "CMergeImageObj"}) &&
-           CTavikDoc::HasLinkedField(m);
+    return IsObjectKind(m, {MergeText, BarCode, MergeSymbol, MergeImage}) && HasLinkedField(m);
   });
 }
 
 bool CGroupFrame::HasNumberingTarget() const {
   return AnyMember(*this, [](const CFrame* m) {
-    if (IsKindOfClass(m, "CDrawMergeText")) return !CTavikDoc::HasLinkedField(m);
-    if (IsKindOfClass(m, "CDrawBarCode")) {
+    if (IsObjectKind(m, MergeText)) return !HasLinkedField(m);
+    if (IsObjectKind(m, BarCode)) {
       static constexpr int kTypes[] = {0, 1, 2, 3, 4, 5, 6, 8, 10, 11, 12, 15, 16, 17, 90, 91};
       const int type = BarcodeType(m);
-      return !CTavikDoc::HasLinkedField(m) && std::find(std::begin(kTypes), std::end(kTypes), type) != std::end(kTypes);
+      return !HasLinkedField(m) && std::find(std::begin(kTypes), std::end(kTypes), type) != std::end(kTypes);
     }
-    return IsKindOfAnyClass(m, {"CDrawText", "CDrawFrameText", "CWrapAround", "CFlagTypeP", "CDrawTable"});
+    return IsObjectKind(m, {Text, FrameText, WrapAround, FlagTypeP, Table});
   });
 }
 
 bool CGroupFrame::HasOleMember() const {
-  return AnyMember(*this, [](const CFrame* m) { return IsKindOfClass(m, "CDrawOleObj"); });
+  return AnyMember(*this, [](const CFrame* m) { return IsObjectKind(m, OleObj); });
 }
 
 bool CGroupFrame::IsAllOle() const {
-  return EveryMember(*this, [](const CFrame* m) { return IsKindOfClass(m, "CDrawOleObj"); });
+  return EveryMember(*this, [](const CFrame* m) { return IsObjectKind(m, OleObj); });
 }
 
 bool CGroupFrame::IsFreelyScalable() const {
@@ -127,8 +96,7 @@ bool CGroupFrame::IsFreelyScalable() const {
     if (const auto* g = dynamic_cast<const CGroupFrame*>(m.get())) {
       if (!g->IsFreelyScalable()) return false;
     }
-    if (IsKindOfAnyClass(m.get(), {"CDrawTable", "CDrawBarCode", "CDrawArcText", "CDrawTora", "CWrapAround",
-                                   "CFlagTypeP"})) {
+    if (IsObjectKind(m.get(), {Table, BarCode, ArcText, Tora, WrapAround, FlagTypeP})) {
       return false;
     }
     if (m->IsTilted()) return false;
@@ -137,19 +105,19 @@ bool CGroupFrame::IsFreelyScalable() const {
 }
 
 bool CGroupFrame::IsAllDxfText(bool all) const {
-  auto dxf = [](const CFrame* m) { return IsKindOfAnyClass(m, {"CDrawDxfGroup", "CDrawDxfText"}); };
+  auto dxf = [](const CFrame* m) { return IsObjectKind(m, {DxfGroup, DxfText}); };
   return all ? EveryMember(*this, dxf) : AnyMember(*this, dxf);
 }
 
 bool CGroupFrame::HasOutlinedText() const {
   for (const auto& m : m_members) {
     const CFrame* obj = m.get();
-    if (IsKindOfAnyClass(obj, {"CDrawCutFrame", "CDrawCutFuchidore"})) return true;
+    if (IsObjectKind(obj, {CutFrame, CutFuchidore})) return true;
     if (const auto* g = dynamic_cast<const CGroupFrame*>(obj)) {
       if (g->HasOutlinedText()) return true;
-    } else if (IsKindOfAnyClass(obj, {"CDrawText", "CDrawMergeText", "CDrawFrameText", "CDrawTora"})) {
+    } else if (IsObjectKind(obj, {Text, MergeText, FrameText, Tora})) {
       if (HasCutOutlineFlag(obj)) return true;
-    } else if (IsKindOfAnyClass(obj, {"CWrapAround", "CFlagTypeP"})) {
+    } else if (IsObjectKind(obj, {WrapAround, FlagTypeP})) {
       return true;
     }
   }
@@ -157,19 +125,19 @@ bool CGroupFrame::HasOutlinedText() const {
 }
 
 bool CGroupFrame::HasSenbunCut() const {
-  return AnyMember(*this, [](const CFrame* m) { return IsKindOfClass(m, "CSenbunCut"); });
+  return AnyMember(*this, [](const CFrame* m) { return IsObjectKind(m, SenbunCut); });
 }
 
 bool CGroupFrame::HasWakuCut() const {
-  return AnyMember(*this, [](const CFrame* m) { return IsKindOfClass(m, "CDrawWakuCut"); });
+  return AnyMember(*this, [](const CFrame* m) { return IsObjectKind(m, WakuCut); });
 }
 
 bool CGroupFrame::HasWireMarker() const {
-  return AnyMember(*this, [](const CFrame* m) { return IsKindOfAnyClass(m, {"CFlagTypeP", "CWrapAround"}); });
+  return AnyMember(*this, [](const CFrame* m) { return IsObjectKind(m, {FlagTypeP, WrapAround}); });
 }
 
 bool CGroupFrame::IsCutShapesOnly() const {
-  return EveryMember(*this, [](const CFrame* m) { return IsKindOfAnyClass(m, {"CDrawCutFrame", "CDrawCutFuchidore"}); });
+  return EveryMember(*this, [](const CFrame* m) { return IsObjectKind(m, {CutFrame, CutFuchidore}); });
 }
 
 // --- removers ---
@@ -211,17 +179,16 @@ int CGroupFrame::RemoveMembers(ShouldRemove shouldRemove, int (CGroupFrame::*nes
 }
 
 int CGroupFrame::RemoveCutLineMembers() {
-  return RemoveMembers([](CFrame* m) { return IsKindOfAnyClass(m, {"CDrawWakuCut", "CSenbunCut"}); },
+  return RemoveMembers([](CFrame* m) { return IsObjectKind(m, {WakuCut, SenbunCut}); },
                        &CGroupFrame::RemoveCutLineMembers);
 }
 
 int CGroupFrame::RemoveCutShapeMembers() {
   return RemoveMembers(
       [](CFrame* m) {
-        if (IsKindOfAnyClass(m, {"CDrawCutFrame", "CDrawCutFuchidore", "CWrapAround", "CFlagTypeP"})) return true;
-        if (IsKindOfAnyClass(m, {"CDrawText", "CDrawMergeText", "CDrawFrameText", "CDrawTora"})) {
-          const ObjectSeams& s = GetObjectSeams();
-          if (s.clearCutOutlineFlag) s.clearCutOutlineFlag(m);
+        if (IsObjectKind(m, {CutFrame, CutFuchidore, WrapAround, FlagTypeP})) return true;
+        if (IsObjectKind(m, {Text, MergeText, FrameText, Tora})) {
+          ClearCutOutlineFlag(m);
         }
         return false;
       },
@@ -231,8 +198,8 @@ int CGroupFrame::RemoveCutShapeMembers() {
 int CGroupFrame::RemoveRestrictedCutMembers() {
   return RemoveMembers(
       [](CFrame* m) {
-        return IsKindOfAnyClass(m, {"CDrawCutFuchidore", "CWrapAround", "CFlagTypeP"}) ||
-               (IsKindOfClass(m, "CDrawCutFrame") && CutFrameKind(m) == 6);
+        return IsObjectKind(m, {CutFuchidore, WrapAround, FlagTypeP}) ||
+               (IsObjectKind(m, CutFrame) && CutFrameKind(m) == 6);
       },
       &CGroupFrame::RemoveRestrictedCutMembers);
 }
@@ -240,16 +207,15 @@ int CGroupFrame::RemoveRestrictedCutMembers() {
 int CGroupFrame::RemoveNonCuttableMembers() {
   return RemoveMembers(
       [](CFrame* m) {
-        return IsKindOfAnyClass(m, {"CDrawOleObj", "CDrawImageObj", "CDrawBarCode", "CDrawTora", "CDrawDxfText",
-                                    "CDrawDxfGroup", "CMergeImageObj", "CFlagTypeP", "CWrapAround"});
+        return IsObjectKind(m, {OleObj, ImageObj, BarCode, Tora, DxfText, DxfGroup, MergeImage, FlagTypeP, WrapAround});
       },
       &CGroupFrame::RemoveNonCuttableMembers);
 }
 
 int CGroupFrame::RemoveTimeBoxMembers() {
   bool removed = false;
-  const int r = RemoveMembers([](CFrame* m) { return IsKindOfClass(m, "CDrawTimeBox"); },
-                              &CGroupFrame::RemoveTimeBoxMembers, &removed);
+  const int r =
+      RemoveMembers([](CFrame* m) { return IsObjectKind(m, TimeBox); }, &CGroupFrame::RemoveTimeBoxMembers, &removed);
   return r == 0 && removed ? 3 : r;
 }
 
@@ -258,7 +224,7 @@ int CGroupFrame::RemoveLabelOutlineMembers(bool remove, int width, int height, i
     for (const auto& m : m_members) {
       if (auto* g = dynamic_cast<CGroupFrame*>(m.get())) {
         if (g->RemoveLabelOutlineMembers(remove, width, height, corner, true) != 0) return -1;
-      } else if (IsKindOfClass(m.get(), "CDrawCutFrame") && !IsLabelCutFrame(m.get(), width, height, corner)) {
+      } else if (IsObjectKind(m.get(), CutFrame) && !IsLabelCutFrame(m.get(), width, height, corner)) {
         return -1;
       }
     }
@@ -316,12 +282,11 @@ int CGroupFrame::RemoveLabelOutlineMembers(bool remove, int width, int height, i
 }
 
 void CGroupFrame::RefreshMatrixCodes() {
-  const ObjectSeams& s = GetObjectSeams();
   for (const auto& m : m_members) {
     if (auto* g = dynamic_cast<CGroupFrame*>(m.get())) {
       g->RefreshMatrixCodes();
-    } else if (IsKindOfClass(m.get(), "CDrawBarCode") && IsMatrixCode(BarcodeType(m.get())) && s.refreshMatrixCode) {
-      s.refreshMatrixCode(m.get());
+    } else if (IsObjectKind(m.get(), BarCode) && IsMatrixCode(BarcodeType(m.get()))) {
+      RefreshMatrixCode(m.get());
     }
   }
 }
@@ -330,19 +295,18 @@ void CGroupFrame::RefreshMatrixCodes() {
 
 namespace {
 
-// The outline objects of `parts` joined into one new object of `className` on `rect`; null when
-// that class cannot be made.
-std::unique_ptr<CFrame> JoinOutlines(std::string_view className, const Rect& rect,
-                                     std::vector<std::unique_ptr<CFrame>>& parts) {
-  std::unique_ptr<CFrame> joined = OutlineShapes::Make(className, rect);
-  OutlineFields* out = OutlineShapes::Fields(joined.get());
+// The outline objects of `parts` joined into one new outline object of `kind` on `rect`; null
+// when no class of that kind can be made.
+std::unique_ptr<CFrame> JoinOutlines(ObjectKind kind, const Rect& rect, std::vector<std::unique_ptr<CFrame>>& parts) {
+  std::unique_ptr<CFrame> joined = MakeOutlineShape(kind, rect);
+  OutlineFields* out = GetOutlineFields(joined.get());
   if (out == nullptr) return nullptr;
   out->extentWidth = rect.right - rect.left;
   out->extentHeight = rect.bottom - rect.top;
   out->points.clear();
   out->types.clear();
   for (const auto& part : parts) {
-    const OutlineFields* f = OutlineShapes::Fields(part.get());
+    const OutlineFields* f = GetOutlineFields(part.get());
     if (f == nullptr) continue;
     const std::size_t n = std::min(f->points.size(), f->types.size());
     out->points.insert(out->points.end(), f->points.begin(), f->points.begin() + std::ptrdiff_t(n));
@@ -357,14 +321,13 @@ std::unique_ptr<CFrame> JoinOutlines(std::string_view className, const Rect& rec
 std::unique_ptr<CFrame> CGroupFrame::CreatePictObject() {
   std::vector<std::unique_ptr<CFrame>> parts;
   for (const auto& m : m_members) {
-    if (IsKindOfAnyClass(m.get(), {"CDrawWakuCut", "CSenbunCut", "CDrawOleObj", "CDrawImageObj", "CMergeImageObj",
-                                   "CDrawBarCode", "CDrawTora", "CDrawDxfText", "CDrawDxfGroup", "CFlagTypeP",
-                                   "CWrapAround"})) {
+    if (IsObjectKind(m.get(), {WakuCut, SenbunCut, OleObj, ImageObj, MergeImage, BarCode, Tora, DxfText, DxfGroup,
+                               FlagTypeP, WrapAround})) {
       continue;
     }
     if (std::unique_ptr<CFrame> part = m->CreatePictObject()) parts.push_back(std::move(part));
   }
-  return JoinOutlines(kPictClass, m_rcPosition, parts);
+  return JoinOutlines(Pict, m_rcPosition, parts);
 }
 
 namespace {
@@ -378,7 +341,7 @@ std::unique_ptr<CFrame> JoinedCutShape(CGroupFrame& group, bool relative) {
   std::vector<std::unique_ptr<CFrame>> copies;
   for (const auto& m : group.Members()) {
     std::unique_ptr<CFrame> part;
-    if (!IsKindOfAnyClass(m.get(), {"CDrawWakuCut", "CSenbunCut", "CDrawCutFuchidore", "CDrawCutFrame"})) {
+    if (!IsObjectKind(m.get(), {WakuCut, SenbunCut, CutFuchidore, CutFrame})) {
       part = m->CreateBorderingShape();
     }
     if (part) {
@@ -390,8 +353,8 @@ std::unique_ptr<CFrame> JoinedCutShape(CGroupFrame& group, bool relative) {
   if (parts.empty()) return nullptr;
   Rect r = parts.front()->m_rcPosition.Normalized();
   for (const auto& p : parts) r = UnionOfRects(r, p->m_rcPosition);
-  std::unique_ptr<CFrame> joined = JoinOutlines(kCutShapeClass, r, parts);
-  OutlineFields* fields = OutlineShapes::Fields(joined.get());
+  std::unique_ptr<CFrame> joined = JoinOutlines(CutFuchidore, r, parts);
+  OutlineFields* fields = GetOutlineFields(joined.get());
   if (fields == nullptr) return nullptr;
   if (relative) {
     if (fields->points.empty()) return nullptr;
@@ -418,10 +381,8 @@ bool CGroupFrame::ConvertMembersToCutShapes() {
   for (auto& m : m_members) {
     if (auto* g = dynamic_cast<CGroupFrame*>(m.get())) {
       if (g->ConvertMembersToCutShapes()) converted = true;
-    } else if (!IsKindOfAnyClass(m.get(), {"CDrawWakuCut", "CSenbunCut", "CDrawCutFuchidore", "CDrawCutFrame",
-                                           "CDrawOleObj", "CDrawImageObj", "CMergeImageObj", "CDrawBarCode",
-                                           "CDrawTora", "CDrawDxfText", "CDrawDxfGroup", "CFlagTypeP",
-                                           "CWrapAround"})) {
+    } else if (!IsObjectKind(m.get(), {WakuCut, SenbunCut, CutFuchidore, CutFrame, OleObj, ImageObj, MergeImage,
+                                       BarCode, Tora, DxfText, DxfGroup, FlagTypeP, WrapAround})) {
       if (std::unique_ptr<CFrame> shape = m->CreateCutShape()) {
         result.push_back(std::move(shape));
         converted = true;

@@ -2,15 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <string>
 
 #include "design/document/draw_tool.h"
+#include "design/document/object_traits.h"
 #include "design/shell/tavik_app.h"
 #include "platform/gdi/dc.h"
 
 using plat::Point;
 using plat::Rect;
+using enum ObjectKind;
 
 std::int16_t g_nPrintKind = 0;
 std::int16_t g_nPrintPass = 0;
@@ -20,15 +21,6 @@ int CDrawTool::s_nCurrentShape = 0;
 namespace {
 
 CDocumentFrame* g_mainFrame = nullptr;
-
-std::map<std::string, CTavikDoc::LinkedFieldTest, std::less<>>& LinkedFieldTests() {
-  static std::map<std::string, CTavikDoc::LinkedFieldTest, std::less<>> tests;
-  return tests;
-}
-
-bool IsKindOfAny(const CFrame* obj, std::initializer_list<std::string_view> names) {
-  return std::any_of(names.begin(), names.end(), [obj](std::string_view name) { return IsKindOfClass(obj, name); });
-}
 
 // Colour-table slots that an ink pass turns black or white: the ten plain inks and the three
 // custom colours, in pass order.
@@ -138,9 +130,9 @@ CFrame* CTavikDoc::GetTextObjectAt(std::span<CFrame* const> list, int n) {
   int entry = 0;
   for (CFrame* obj : list) {
     int entries = 0;
-    if (IsKindOfAny(obj, {"CDrawText", "CDrawMergeText", "CDrawBarCode", "CWrapAround", "CDrawFrameText"})) {
+    if (IsObjectKind(obj, {Text, MergeText, BarCode, WrapAround, FrameText})) {
       entries = 1;
-    } else if (IsKindOfClass(obj, "CFlagTypeP")) {
+    } else if (IsObjectKind(obj, FlagTypeP)) {
       entries = 2;
     }
     // Tables (an entry per cell) and groups (their members' entries) count through their own
@@ -151,24 +143,8 @@ CFrame* CTavikDoc::GetTextObjectAt(std::span<CFrame* const> list, int n) {
   return nullptr;
 }
 
-void CTavikDoc::RegisterLinkedFieldTest(std::string_view className, LinkedFieldTest test) {
-  LinkedFieldTests().insert_or_assign(std::string(className), std::move(test));
-}
-
-bool CTavikDoc::HasLinkedField(const CFrame* obj) {
-  if (obj == nullptr) return false;
-  const auto& tests = LinkedFieldTests();
-  const auto it = tests.find(std::string_view(obj->GetRuntimeClass()->name));
-  return it != tests.end() && it->second(obj);
-}
-
 bool CTavikDoc::HasLinkedObjects() const {
-  const auto& tests = LinkedFieldTests();
-  for (const auto& obj : m_objects) {
-    const auto it = tests.find(std::string_view(obj->GetRuntimeClass()->name));
-    if (it != tests.end() && it->second(obj.get())) return true;
-  }
-  return false;
+  return std::any_of(m_objects.begin(), m_objects.end(), [](const auto& obj) { return HasLinkedField(obj.get()); });
 }
 
 Point CTavikDoc::GetObjectsExtent(std::span<CFrame* const> list) {
@@ -241,15 +217,15 @@ void CTavikDoc::Draw(plat::Dc& dc, CDocumentView* view, int pass) {
       if (g_nPrintKind == 9) {
         obj->Draw(dc);
       } else if (g_nPrintPass == 2) {
-        if (IsKindOfAny(obj, {"CDrawCutFuchidore", "CDrawCutFrame", "CDrawWakuCut", "CGroupFrame", "CDrawTora",
-                              "CDrawText", "CWrapAround", "CFlagTypeP", "CDrawFrameText", "CDrawMergeText"})) {
+        if (IsObjectKind(obj, {CutFuchidore, CutFrame, WakuCut, Group, Tora, Text, WrapAround, FlagTypeP, FrameText,
+                               MergeText})) {
           obj->Draw(dc);
         }
       } else if (g_nPrintPass == 1) {
-        if (IsKindOfAny(obj, {"CDrawCutFuchidore", "CDrawCutFrame"})) continue;
+        if (IsObjectKind(obj, {CutFuchidore, CutFrame})) continue;
         const int k = obj->IsCmykPrint();
-        const bool listed = IsKindOfAny(obj, {"CGroupFrame", "CDrawTable", "CColorSymbol", "CMergeSymbolObj",
-                                              "CFlagTypeP", "CWrapAround", "CDrawFrameText"});
+        const bool listed =
+            IsObjectKind(obj, {Group, Table, ColorSymbol, MergeSymbol, FlagTypeP, WrapAround, FrameText});
         if (pass == 100) {
           obj->Draw(dc);
         } else if (pass == 0) {

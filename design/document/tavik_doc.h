@@ -74,11 +74,6 @@ class CTavikDoc : public plat::Object {
   // The object holding the n-th text entry of a list, counting from 0; null when fewer entries.
   static CFrame* GetTextObjectAt(std::span<CFrame* const> list, int n);
   bool HasLinkedObjects() const;
-  // Classes linked to database fields answer through their own test, registered by class name.
-  using LinkedFieldTest = std::function<bool(const CFrame*)>;
-  static void RegisterLinkedFieldTest(std::string_view className, LinkedFieldTest test);
-  // The registered test of the object's class; false for a class without one.
-  static bool HasLinkedField(const CFrame* obj);
   // (largest x, largest y) over the objects' corners, from (-1, -1).
   static plat::Point GetObjectsExtent(std::span<CFrame* const> list);
   void BuildPrintList();

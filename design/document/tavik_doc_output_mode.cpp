@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include "design/document/group_frame.h"
-#include "design/document/object_seams.h"
+#include "design/document/object_traits.h"
 #include "design/document/tavik_doc.h"
 #include "design/shell/tavik_app.h"
+
+using enum ObjectKind;
 
 namespace {
 
@@ -36,7 +38,6 @@ void CTavikDoc::RemoveObjectsForOutputMode(int mode, bool update) {
   const bool restricted = IsRestrictedCutModel(flags, cutterOption);
   const bool prints = (mode & 5) != 0;
   const bool cutsOnly = (mode & 2) != 0;
-  const ObjectSeams& seams = GetObjectSeams();
 
   // Each step leaves at index i the object to look at next.
   std::size_t i = 0;
@@ -70,31 +71,31 @@ void CTavikDoc::RemoveObjectsForOutputMode(int mode, bool update) {
   while (i < m_objects.size()) {
     CFrame* o = m_objects[i].get();
     auto* group = dynamic_cast<CGroupFrame*>(o);
-    if ((IsKindOfClass(o, "CDrawWakuCut") || IsKindOfClass(o, "CSenbunCut")) && prints) {
+    if ((IsObjectKind(o, WakuCut) || IsObjectKind(o, SenbunCut)) && prints) {
       remove();
-    } else if (IsKindOfClass(o, "CDrawCutFrame") && noCutter) {
+    } else if (IsObjectKind(o, CutFrame) && noCutter) {
       remove();
-    } else if (IsKindOfClass(o, "CDrawCutFuchidore")) {
+    } else if (IsObjectKind(o, CutFuchidore)) {
       if (bordering) ++i;
       else remove();
-    } else if (IsKindOfClass(o, "CDrawCutFrame") && CutFrameKind(o) == 6 && restricted) {
+    } else if (IsObjectKind(o, CutFrame) && CutFrameKind(o) == 6 && restricted) {
       remove();
-    } else if (IsKindOfAnyClass(o, {"CDrawOleObj", "CDrawImageObj"}) && cutsOnly) {
+    } else if (IsObjectKind(o, {OleObj, ImageObj}) && cutsOnly) {
       remove();
-    } else if (IsKindOfClass(o, "CDrawBarCode")) {
+    } else if (IsObjectKind(o, BarCode)) {
       if (cutsOnly) {
         remove();
       } else {
-        if (IsMatrixCode(BarcodeType(o)) && seams.refreshMatrixCode) seams.refreshMatrixCode(o);
+        if (IsMatrixCode(BarcodeType(o))) RefreshMatrixCode(o);
         ++i;
       }
-    } else if (IsKindOfClass(o, "CDrawTora") && cutsOnly) {
+    } else if (IsObjectKind(o, Tora) && cutsOnly) {
       remove();
-    } else if (IsKindOfAnyClass(o, {"CDrawDxfText", "CDrawDxfGroup"}) && cutsOnly) {
+    } else if (IsObjectKind(o, {DxfText, DxfGroup}) && cutsOnly) {
       remove();
-    } else if (IsKindOfClass(o, "CMergeImageObj") && cutsOnly) {
+    } else if (IsObjectKind(o, MergeImage) && cutsOnly) {
       remove();
-    } else if (IsKindOfAnyClass(o, {"CFlagTypeP", "CWrapAround"})) {
+    } else if (IsObjectKind(o, {FlagTypeP, WrapAround})) {
       if (cutsOnly || restricted) remove();
       else ++i;
     } else if (group != nullptr && cutsOnly) {
@@ -108,8 +109,8 @@ void CTavikDoc::RemoveObjectsForOutputMode(int mode, bool update) {
         // The lifted member is looked at once more.
         CFrame* x = m_objects[i].get();
         auto* inner = dynamic_cast<CGroupFrame*>(x);
-        if ((IsKindOfClass(x, "CDrawCutFrame") && noCutter) || (IsKindOfClass(x, "CDrawCutFuchidore") && !bordering) ||
-            (IsKindOfClass(x, "CDrawCutFrame") && CutFrameKind(x) == 6 && restricted)) {
+        if ((IsObjectKind(x, CutFrame) && noCutter) || (IsObjectKind(x, CutFuchidore) && !bordering) ||
+            (IsObjectKind(x, CutFrame) && CutFrameKind(x) == 6 && restricted)) {
           remove();
         } else if (inner != nullptr && (flags & Bit(3)) != 0) {
           if (!apply(inner, inner->RemoveCutShapeMembers())) ++i;
@@ -135,8 +136,8 @@ void CTavikDoc::RemoveObjectsForOutputMode(int mode, bool update) {
   }
 
   for (const auto& obj : m_objects) {
-    if (IsKindOfClass(obj.get(), "CMergeSymbolObj")) {
-      if (CFrame* child = seams.mergeSymbolChild ? seams.mergeSymbolChild(obj.get()) : nullptr) {
+    if (IsObjectKind(obj.get(), MergeSymbol)) {
+      if (CFrame* child = MergeSymbolChild(obj.get())) {
         child->SetOutputMode(mode);
       }
     } else {
@@ -152,12 +153,12 @@ void CTavikDoc::RemoveObjectsForOutputMode(int mode, bool update) {
 bool CTavikDoc::HasCutData() const {
   for (const auto& obj : m_objects) {
     const CFrame* o = obj.get();
-    if (IsKindOfAnyClass(o, {"CDrawCutFrame", "CDrawCutFuchidore"})) return true;
+    if (IsObjectKind(o, {CutFrame, CutFuchidore})) return true;
     if (const auto* g = dynamic_cast<const CGroupFrame*>(o)) {
       if (g->HasOutlinedText()) return true;
-    } else if (IsKindOfAnyClass(o, {"CDrawText", "CDrawMergeText", "CDrawFrameText", "CDrawTora"})) {
+    } else if (IsObjectKind(o, {Text, MergeText, FrameText, Tora})) {
       if (HasCutOutlineFlag(o)) return true;
-    } else if (IsKindOfAnyClass(o, {"CWrapAround", "CFlagTypeP"})) {
+    } else if (IsObjectKind(o, {WrapAround, FlagTypeP})) {
       return true;
     }
   }
@@ -167,7 +168,7 @@ bool CTavikDoc::HasCutData() const {
 int CTavikDoc::IsCutDataOnly() const {
   if (m_objects.empty()) return -1;
   for (const auto& obj : m_objects) {
-    if (IsKindOfAnyClass(obj.get(), {"CDrawCutFrame", "CDrawCutFuchidore"})) continue;
+    if (IsObjectKind(obj.get(), {CutFrame, CutFuchidore})) continue;
     const auto* g = dynamic_cast<const CGroupFrame*>(obj.get());
     if (g != nullptr && g->IsCutShapesOnly()) continue;
     return 0;

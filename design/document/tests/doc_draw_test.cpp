@@ -97,7 +97,7 @@ TEST_F(DocDraw, ScreenDrawsObjectsThenTrackers) {
     using CTestFrame::CTestFrame;
     void DrawTracker(plat::Dc&, CDocumentView*, int state) override { DrawLog().push_back(tag + "#" + std::to_string(state)); }
   };
-  FakeView view;
+  TestView view;
   auto a = std::make_unique<Tracked>(Rect{0, 0, 5, 5});
   a->tag = "a";
   auto b = std::make_unique<Tracked>(Rect{0, 0, 5, 5});
@@ -118,7 +118,7 @@ TEST_F(DocDraw, PrintPassesFollowTheDecisionTable) {
   Add<CTestFrame>("plainN", -1);
   Add<CDrawTable>("table1", 1);
   Add<CDrawTable>("table2", 2);
-  Add<CGroupFrame>("groupN", -1);
+  Add<CTestGroup>("groupN", -1);
   Add<CDrawCutFrame>("cutframe", 1);
   Add<doc_test::CDrawCutFuchidore>("fuchidore", -1);
   Add<CDrawText>("text1", 1);

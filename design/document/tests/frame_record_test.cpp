@@ -6,7 +6,7 @@
 
 #include "design/document/frame.h"
 #include "design/document/tavik_doc.h"
-#include "design/document/tests/test_frames.h"
+#include "design/document/tests/stand_ins.h"
 #include "platform/archive/memory_file.h"
 
 namespace {

@@ -223,11 +223,11 @@ TEST_F(GroupObject, PrintPassesDrawTheirMembers) {
     for (const std::string& t : DrawLog()) out += t + " ";
     return out;
   };
-  EXPECT_EQ(run(false, 0, 0), "text cutframe barcode waku ");
+  EXPECT_EQ(run(false, 0, 0), "text border cutframe barcode waku ");
   EXPECT_EQ(run(true, 1, 0), "text barcode waku ");
-  EXPECT_EQ(run(true, 2, 0), "text cutframe waku ");
+  EXPECT_EQ(run(true, 2, 0), "text border cutframe waku ");
   EXPECT_EQ(run(true, 3, 0), "");
-  EXPECT_EQ(run(true, 3, 9), "text cutframe barcode waku ");
+  EXPECT_EQ(run(true, 3, 9), "text border cutframe barcode waku ");
 }
 
 TEST_F(GroupObject, ColourZeroPassesFollowEachMembersCmykState) {
@@ -384,10 +384,8 @@ TEST_F(GroupObject, MemberTestsSearchNestedGroups) {
   EXPECT_TRUE(MakeGroup("dxftext,G(dxftext)")->IsAllDxfText(true));
   EXPECT_FALSE(MakeGroup("dxftext,text")->IsAllDxfText(true));
   EXPECT_TRUE(MakeGroup("text,G(dxftext)")->IsAllDxfText(false));
-  CTavikDoc::RegisterLinkedFieldTest("CDrawMergeText", [](const CFrame*) { return true; });
-  EXPECT_TRUE(MakeGroup("G(merge)")->HasLinkedMember());
-  EXPECT_FALSE(MakeGroup("G(merge)")->HasNumberingTarget()) << "a linked merge text takes no numbering";
-  CTavikDoc::RegisterLinkedFieldTest("CDrawMergeText", [](const CFrame*) { return false; });
+  EXPECT_TRUE(MakeGroup("G(lmerge)")->HasLinkedMember());
+  EXPECT_FALSE(MakeGroup("G(lmerge)")->HasNumberingTarget()) << "a linked merge text takes no numbering";
 }
 
 // Trees in, trees out: each remover on a group, its result and what stays.

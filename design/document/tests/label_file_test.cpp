@@ -233,7 +233,7 @@ class RefusedOpen : public DocTest {
     return ArchiveCause::none;
   }
 
-  doc_test::FakeView view;
+  doc_test::TestView view;
   CTavikDoc doc;
   std::vector<std::uint8_t> before;
   std::vector<CFrame*> objects;
@@ -366,7 +366,7 @@ TEST_F(LabelFile, PagesWithoutAModelTakeOneFromWidthVersionAndInstalledPrinters)
 }
 
 TEST_F(LabelFile, PageRecordWritesLinksOnlyWithTheGridOpen) {
-  doc_test::FakeView view;
+  doc_test::TestView view;
   doc_test::FakeFrame frame;
   frame.active = &view;
   CTavikDoc::SetMainFrame(&frame);
@@ -376,8 +376,9 @@ TEST_F(LabelFile, PageRecordWritesLinksOnlyWithTheGridOpen) {
   doc.m_linkFile = u"data.csv";
   doc.m_linkKey = u"ID";
   doc.m_gridPitch = -3;
-  CTavikDoc::RegisterLinkedFieldTest("CDrawMergeText", [](const CFrame*) { return true; });
-  doc.AddObject(std::make_unique<doc_test::CDrawMergeText>(Rect{0, 0, 10, 10}));
+  auto linked = std::make_unique<doc_test::CDrawMergeText>(Rect{0, 0, 10, 10});
+  linked->linked = true;
+  doc.AddObject(std::move(linked));
   PageRecord rec;
   doc.FillPageRecord(nullptr);
   doc.FillPageRecord(&rec);
@@ -395,7 +396,6 @@ TEST_F(LabelFile, PageRecordWritesLinksOnlyWithTheGridOpen) {
   EXPECT_EQ(plat::GetWideText(rec.bytes, 64, 256), u"data.csv");
   EXPECT_EQ(plat::GetWideText(rec.bytes, 664, 32), u"ID");
   EXPECT_TRUE(std::all_of(rec.bytes.begin() + 728, rec.bytes.end(), [](std::uint8_t b) { return b == 0; }));
-  CTavikDoc::RegisterLinkedFieldTest("CDrawMergeText", [](const CFrame*) { return false; });
 }
 
 TEST_F(LabelFile, SheetLabelLengthFitsTheZoom) {

@@ -1,93 +1,21 @@
 #include <sstream>
 
-#include "design/document/tests/app_environment.h"
 #include "design/document/tests/objects_fixture.h"
 
 namespace obj_test {
 
-int& Live() {
-  static int live = 0;
-  return live;
-}
-
-std::vector<std::string>& DrawLog() {
-  static std::vector<std::string> log;
-  return log;
-}
-
-OutlineFields* Outline(CFrame* obj) {
-  auto* o = dynamic_cast<COutlineStandIn*>(obj);
-  return o != nullptr ? &o->outline : nullptr;
-}
-
-void RegisterOutlineShapes() {
-  OutlineShapes::Register(
-      kPictClass, [](const plat::Rect& r) { return std::make_unique<CDrawPict>(r); }, Outline);
-  OutlineShapes::Register(
-      kCutShapeClass, [](const plat::Rect& r) { return std::make_unique<CDrawCutFuchidore>(r); }, Outline);
-}
-
-void UnregisterOutlineShapes() {
-  OutlineShapes::Unregister(kPictClass);
-  OutlineShapes::Unregister(kCutShapeClass);
-}
-
-namespace {
-
-std::unique_ptr<CFrame> OutlineOf(const CStandIn& s, std::string_view cls, int count) {
-  if (count == -2) return nullptr;
-  std::unique_ptr<CFrame> shape = OutlineShapes::Make(cls, s.m_rcPosition);
-  if (OutlineFields* f = OutlineShapes::Fields(shape.get()); f != nullptr && count == -1) {
-    const plat::Rect& r = s.m_rcPosition;
-    f->points = {{r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom}};
-    f->types = {6, 2, 2, 3};
-  }
-  return shape;
-}
-
-}  // namespace
-
-std::unique_ptr<CFrame> CStandIn::CreateBorderingShape() { return OutlineOf(*this, kCutShapeClass, borderPoints); }
-std::unique_ptr<CFrame> CStandIn::CreateCutShape() { return OutlineOf(*this, kCutShapeClass, borderPoints); }
-std::unique_ptr<CFrame> CStandIn::CreatePictObject() { return OutlineOf(*this, kPictClass, borderPoints); }
-
 void ObjectsTest::SetUp() {
-  dir_ = PrepareTestApplication("objects_");
+  DocumentTest::SetUp();
+  RegisterDocumentObjectTraits();
   g_nPrintKind = 0;
   g_nPrintPass = 0;
   g_nCutPenWidth = 0;
-  RegisterOutlineShapes();
-  ObjectSeams& seams = GetObjectSeams();
-  seams = {};
-  seams.cutOutlineFlag = [](const CFrame* o) {
-    auto* s = dynamic_cast<const CStandIn*>(o);
-    return s != nullptr && s->cutOutline;
-  };
-  seams.clearCutOutlineFlag = [](CFrame* o) {
-    if (auto* s = dynamic_cast<CStandIn*>(o)) s->cutOutline = false;
-  };
-  seams.barcodeType = [](const CFrame* o) {
-    auto* s = dynamic_cast<const CStandIn*>(o);
-    return s != nullptr ? s->barcodeType : -1;
-  };
-  seams.cutFrameKind = [](const CFrame* o) {
-    auto* s = dynamic_cast<const CStandIn*>(o);
-    return s != nullptr ? s->cutKind : 0;
-  };
-  seams.cutFrameCorner = [](const CFrame* o) {
-    auto* s = dynamic_cast<const CStandIn*>(o);
-    return s != nullptr ? s->corner : 0;
-  };
-  seams.tableCellCount = [](const CFrame*) { return 3; };
   Live() = 0;
-  DrawLog().clear();
 }
 
 void ObjectsTest::TearDown() {
   EXPECT_EQ(Live(), 0) << "stand-in objects leaked or deleted twice";
-  GetObjectSeams() = {};
-  UnregisterOutlineShapes();
-  CTavikDoc::SetMainFrame(nullptr);
+  DocumentTest::TearDown();
 }
 
 std::unique_ptr<CFrame> MakeObject(const std::string& name, const plat::Rect& r) {
@@ -102,6 +30,7 @@ std::unique_ptr<CFrame> MakeObject(const std::string& name, const plat::Rect& r)
   else if (name == "timebox") s = std::make_unique<CDrawTimeBox>(r);
   else if (name == "dxftext") s = std::make_unique<CDrawDxfText>(r);
   else if (name == "merge") s = std::make_unique<CDrawMergeText>(r);
+  else if (name == "lmerge") s = std::make_unique<CDrawMergeText>(r), s->linked = true;
   else if (name == "frametext") s = std::make_unique<CDrawFrameText>(r);
   else if (name == "barcode") s = std::make_unique<CDrawBarCode>(r), s->barcodeType = 7;
   else if (name == "qr") s = std::make_unique<CDrawBarCode>(r), s->barcodeType = 90;
@@ -115,10 +44,8 @@ std::unique_ptr<CFrame> MakeObject(const std::string& name, const plat::Rect& r)
   else if (name == "flag") s = std::make_unique<CFlagTypeP>(r);
   else if (name == "table") s = std::make_unique<CDrawTable>(r);
   else if (name == "tora") s = std::make_unique<CDrawTora>(r);
-  else if (name == "border") {
-    auto b = std::make_unique<CDrawCutFuchidore>(r);
-    return b;
-  } else {
+  else if (name == "border") s = std::make_unique<CDrawCutFuchidore>(r);
+  else {
     ADD_FAILURE() << "unknown object " << name;
     s = std::make_unique<CStandIn>(r);
   }
@@ -167,12 +94,12 @@ std::unique_ptr<CGroupFrame> MakeGroup(const std::string& members) {
 
 std::string Describe(const CFrame* obj) {
   if (const auto* g = dynamic_cast<const CGroupFrame*>(obj)) return "G(" + DescribeList(g->m_members) + ")";
+  if (dynamic_cast<const CDrawCutFuchidore*>(obj) != nullptr) return "border";
   if (const auto* s = dynamic_cast<const CStandIn*>(obj)) return s->tag;
   if (const auto* r = dynamic_cast<const CDrawRect*>(obj)) {
     static const char* kNames[] = {"rect", "round", "ellipse", "line"};
     return r->m_nShapeKind >= 0 && r->m_nShapeKind <= 3 ? kNames[r->m_nShapeKind] : "rect?";
   }
-  if (dynamic_cast<const CDrawCutFuchidore*>(obj) != nullptr) return "border";
   return obj->GetRuntimeClass()->name;
 }
 

@@ -11,7 +11,7 @@ using plat::Rect;
 using DocumentObjects = DocTest;
 
 TEST_F(DocumentObjects, AddRemoveAndIndex) {
-  doc_test::FakeView view;
+  doc_test::TestView view;
   doc_test::FakeFrame frame;
   CTavikDoc::SetMainFrame(&frame);
   CTavikDoc doc;

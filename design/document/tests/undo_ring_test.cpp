@@ -35,7 +35,7 @@ class UndoRing : public DocTest {
   std::size_t Count() const { return doc->m_objects.size(); }
   std::size_t SlotSize(int i) const { return doc->m_undoObjects[std::size_t(i)].size(); }
 
-  doc_test::FakeView view;
+  doc_test::TestView view;
   std::unique_ptr<CTavikDoc> doc;
 };
 

@@ -1,0 +1,146 @@
+// The per-class registry of object traits and its look-ups along the base-class chain.
+
+#include "design/document/object_traits.h"
+
+#include <algorithm>
+
+#include "design/document/frame.h"
+
+namespace {
+
+struct Entry {
+  const plat::RuntimeClass* cls;
+  ObjectTraits traits;
+};
+
+// In registration order, so that the first registered maker of an outline kind is found first.
+std::vector<Entry>& Registry() {
+  static std::vector<Entry> entries;
+  return entries;
+}
+
+const ObjectTraits* OwnTraits(const plat::RuntimeClass* cls) {
+  for (const Entry& e : Registry()) {
+    if (e.cls == cls) return &e.traits;
+  }
+  return nullptr;
+}
+
+// The nearest class's entry for one question, or null when no class on the chain answers it.
+template <class Answer>
+const Answer* Nearest(const plat::Object* obj, Answer ObjectTraits::*question) {
+  if (obj == nullptr) return nullptr;
+  for (const plat::RuntimeClass* cls = obj->GetRuntimeClass(); cls != nullptr; cls = cls->base) {
+    const ObjectTraits* t = OwnTraits(cls);
+    if (t != nullptr && t->*question) return &(t->*question);
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void RegisterObjectTraits(const plat::RuntimeClass& cls, ObjectTraits traits) {
+  auto& entries = Registry();
+  const auto it = std::find_if(entries.begin(), entries.end(), [&](const Entry& e) { return e.cls == &cls; });
+  if (it != entries.end()) {
+    it->traits = std::move(traits);
+  } else {
+    entries.push_back({&cls, std::move(traits)});
+  }
+}
+
+void UnregisterObjectTraits(const plat::RuntimeClass& cls) {
+  std::erase_if(Registry(), [&](const Entry& e) { return e.cls == &cls; });
+}
+
+bool IsObjectKind(const plat::Object* obj, std::initializer_list<ObjectKind> kinds) {
+  if (obj == nullptr) return false;
+  for (const plat::RuntimeClass* cls = obj->GetRuntimeClass(); cls != nullptr; cls = cls->base) {
+    const ObjectTraits* t = OwnTraits(cls);
+    if (t == nullptr) continue;
+    for (ObjectKind k : kinds) {
+      if (std::find(t->kinds.begin(), t->kinds.end(), k) != t->kinds.end()) return true;
+    }
+  }
+  return false;
+}
+
+bool IsObjectKind(const plat::Object* obj, ObjectKind kind) { return IsObjectKind(obj, {kind}); }
+
+bool HasCutOutlineFlag(const CFrame* obj) {
+  const auto* f = Nearest(obj, &ObjectTraits::cutOutlineFlag);
+  return f != nullptr && (*f)(obj);
+}
+
+void ClearCutOutlineFlag(CFrame* obj) {
+  if (const auto* f = Nearest(obj, &ObjectTraits::clearCutOutlineFlag)) (*f)(obj);
+}
+
+int BarcodeType(const CFrame* obj) {
+  const auto* f = Nearest(obj, &ObjectTraits::barcodeType);
+  return f != nullptr ? (*f)(obj) : -1;
+}
+
+bool IsBarcodeBound(const CFrame* obj) {
+  const auto* f = Nearest(obj, &ObjectTraits::barcodeBound);
+  return f != nullptr && (*f)(obj);
+}
+
+void RefreshMatrixCode(CFrame* obj) {
+  if (const auto* f = Nearest(obj, &ObjectTraits::refreshMatrixCode)) (*f)(obj);
+}
+
+int CutFrameKind(const CFrame* obj) {
+  const auto* f = Nearest(obj, &ObjectTraits::cutFrameKind);
+  return f != nullptr ? (*f)(obj) : 0;
+}
+
+int CutFrameCorner(const CFrame* obj) {
+  const auto* f = Nearest(obj, &ObjectTraits::cutFrameCorner);
+  return f != nullptr ? (*f)(obj) : 0;
+}
+
+CFrame* MergeSymbolChild(CFrame* obj) {
+  const auto* f = Nearest(obj, &ObjectTraits::mergeSymbolChild);
+  return f != nullptr ? (*f)(obj) : nullptr;
+}
+
+bool SetColorOfAllCells(CFrame* obj, int index) {
+  const auto* f = Nearest(obj, &ObjectTraits::tableSetColorAll);
+  return f != nullptr ? (*f)(obj, index) : obj->SetColorIndex(index);
+}
+
+int TableCellCount(const CFrame* obj) {
+  const auto* f = Nearest(obj, &ObjectTraits::tableCellCount);
+  return f != nullptr ? (*f)(obj) : 0;
+}
+
+void FrameTextRecalcLayout(CFrame* obj, const void* value) {
+  if (const auto* f = Nearest(obj, &ObjectTraits::frameTextRecalcLayout)) (*f)(obj, value);
+}
+
+bool HasLinkedField(const CFrame* obj) {
+  const auto* f = Nearest(obj, &ObjectTraits::linkedField);
+  return f != nullptr && (*f)(obj);
+}
+
+bool IsLabelCutFrame(const CFrame* obj, int width, int height, int corner) {
+  if (!IsObjectKind(obj, ObjectKind::CutFrame)) return false;
+  return CutFrameKind(obj) == 1 && obj->m_rcPosition == plat::Rect{0, 0, width, height} &&
+         Nearest(obj, &ObjectTraits::cutFrameCorner) != nullptr && CutFrameCorner(obj) == corner;
+}
+
+std::unique_ptr<CFrame> MakeOutlineShape(ObjectKind kind, const plat::Rect& rect) {
+  for (const Entry& e : Registry()) {
+    if (e.traits.createOutline &&
+        std::find(e.traits.kinds.begin(), e.traits.kinds.end(), kind) != e.traits.kinds.end()) {
+      return e.traits.createOutline(rect);
+    }
+  }
+  return nullptr;
+}
+
+OutlineFields* GetOutlineFields(CFrame* obj) {
+  const auto* f = Nearest(obj, &ObjectTraits::outlineFields);
+  return f != nullptr ? (*f)(obj) : nullptr;
+}

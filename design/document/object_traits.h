@@ -1,0 +1,121 @@
+#pragma once
+// The per-class registry of what the document, the group and the view ask of drawing-object
+// classes, most of which other subsystems build (texts, barcodes, tables, cut frames, symbols,
+// outline shapes). A class registers one record when its module starts; every question is looked
+// up along the object's base-class chain, the nearest class that answers it winning, so a
+// subclass answers as its base until it registers an answer of its own.
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <vector>
+
+#include "platform/archive/object.h"
+#include "platform/base/geometry.h"
+
+class CFrame;
+
+// What kind of drawing object a class is: the document treats the kinds alike whichever class
+// is one. A class is of its own kinds and of every kind of its bases.
+enum class ObjectKind : std::uint8_t {
+  Text,            // CDrawText
+  TimeBox,         // CDrawTimeBox
+  ArcText,         // CDrawArcText
+  MergeText,       // CDrawMergeText
+  FrameText,       // CDrawFrameText, the bordered text box
+  DxfText,         // CDrawDxfText
+  DxfGroup,        // CDrawDxfGroup
+  BarCode,         // CDrawBarCode
+  ImageObj,        // CDrawImageObj
+  MergeImage,      // CMergeImageObj
+  OleObj,          // CDrawOleObj
+  WakuCut,         // CDrawWakuCut, the frame cut
+  SenbunCut,       // CSenbunCut, the line cut
+  CutFrame,        // CDrawCutFrame
+  CutFuchidore,    // CDrawCutFuchidore, the bordering and cut line
+  Pict,            // CDrawPict, the outline picture
+  WrapAround,      // CWrapAround, a wire marker
+  FlagTypeP,       // CFlagTypeP, a flag wire marker
+  Table,           // CDrawTable
+  TableCell,       // CTableCell
+  TableUnionCell,  // CTableUnionCell
+  Tora,            // CDrawTora, the hazard stripe
+  ColorSymbol,     // CColorSymbol
+  MergeSymbol,     // CMergeSymbolObj
+  Group,           // CGroupFrame
+  ArcRect,         // CDrawArcRect
+  Poly,            // CDrawPoly
+  Arrow,           // CDrawArrow
+  Bomb,            // CDrawBomb
+  Cloud,           // CDrawCloud
+};
+
+// The outline fields of an outline picture or a bordering and cut line: the path and the extent
+// it was drawn for.
+struct OutlineFields {
+  std::vector<plat::Point> points;
+  std::vector<std::uint8_t> types;
+  std::int32_t extentWidth = 0;
+  std::int32_t extentHeight = 0;
+};
+
+// One class's answers; an empty entry leaves the question to the base classes, and where no
+// class answers, the object answers as one without that property would.
+struct ObjectTraits {
+  std::vector<ObjectKind> kinds{};
+  // The flag that makes a text, merge text, bordered text box or hazard stripe count its
+  // outline as cutting data.
+  std::function<bool(const CFrame*)> cutOutlineFlag{};
+  std::function<void(CFrame*)> clearCutOutlineFlag{};
+  // A barcode's code type, and whether it is bound to a data field.
+  std::function<int(const CFrame*)> barcodeType{};
+  std::function<bool(const CFrame*)> barcodeBound{};
+  std::function<void(CFrame*)> refreshMatrixCode{};
+  // A cut frame's cut-shape kind and its horizontal corner value.
+  std::function<int(const CFrame*)> cutFrameKind{};
+  std::function<int(const CFrame*)> cutFrameCorner{};
+  // A merge symbol's child: its clipart when it has one, else its colour symbol; null for none.
+  std::function<CFrame*(CFrame*)> mergeSymbolChild{};
+  // A table: colour of every cell (true when something changed), and its number of cells.
+  std::function<bool(CFrame*, int)> tableSetColorAll{};
+  std::function<int(const CFrame*)> tableCellCount{};
+  // A bordered text box lays itself out again with the frame-text setting.
+  std::function<void(CFrame*, const void*)> frameTextRecalcLayout{};
+  // An outline class: a new object of it on a rectangle, and where an object's outline fields are.
+  std::function<std::unique_ptr<CFrame>(const plat::Rect&)> createOutline{};
+  std::function<OutlineFields*(CFrame*)> outlineFields{};
+  // Whether the object is linked to a database field.
+  std::function<bool(const CFrame*)> linkedField{};
+};
+
+// Replaces the class's earlier record, if any.
+void RegisterObjectTraits(const plat::RuntimeClass& cls, ObjectTraits traits);
+void UnregisterObjectTraits(const plat::RuntimeClass& cls);
+
+// Kind-of tests: the object's class or one of its bases registered the kind (or one of them).
+bool IsObjectKind(const plat::Object* obj, ObjectKind kind);
+bool IsObjectKind(const plat::Object* obj, std::initializer_list<ObjectKind> kinds);
+
+// The answers, with the defaults of an object without the property.
+bool HasCutOutlineFlag(const CFrame* obj);
+void ClearCutOutlineFlag(CFrame* obj);
+int BarcodeType(const CFrame* obj);
+bool IsBarcodeBound(const CFrame* obj);
+void RefreshMatrixCode(CFrame* obj);
+int CutFrameKind(const CFrame* obj);
+int CutFrameCorner(const CFrame* obj);
+CFrame* MergeSymbolChild(CFrame* obj);
+// A table colours every cell; any other object takes the colour through SetColorIndex. True when
+// something changed.
+bool SetColorOfAllCells(CFrame* obj, int index);
+int TableCellCount(const CFrame* obj);
+void FrameTextRecalcLayout(CFrame* obj, const void* value);
+bool HasLinkedField(const CFrame* obj);
+// A cut frame of kind 1 at exactly (0, 0, width, height) with the given corner value.
+bool IsLabelCutFrame(const CFrame* obj, int width, int height, int corner);
+
+// The outline shapes: a new object of the first registered class of `kind` that makes them (null
+// when none is registered), and an object's outline fields (null for a class without them).
+std::unique_ptr<CFrame> MakeOutlineShape(ObjectKind kind, const plat::Rect& rect);
+OutlineFields* GetOutlineFields(CFrame* obj);

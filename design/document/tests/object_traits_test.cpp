@@ -1,0 +1,134 @@
+// The object-trait registry: answers along the base-class chain, several classes answering the
+// same question, and a class the document has never heard of taking part by registering alone.
+
+#include "design/document/object_traits.h"
+#include "design/document/tests/objects_fixture.h"
+
+namespace obj_test {
+namespace {
+
+using plat::Rect;
+
+class ObjectTraitsTest : public ObjectsTest {};
+
+// A later object class: a text-like label the document knows nothing of.
+class CLaterText : public CStandIn {
+  PLAT_SERIAL(CLaterText, CStandIn, 0)
+ public:
+  using CStandIn::CStandIn;
+};
+
+// A time box with its own cut-outline answer, which its base does not share.
+class CInvertedTimeBox : public CDrawTimeBox {
+  PLAT_SERIAL(CInvertedTimeBox, CDrawTimeBox, 0)
+ public:
+  using CDrawTimeBox::CDrawTimeBox;
+};
+
+TEST_F(ObjectTraitsTest, EveryClassThatRegistersTheCutOutlineFlagAnswersIt) {
+  // The text, the merge text, the bordered text box and the hazard stripe all register the flag;
+  // none replaces another's answer.
+  for (const char* name : {"text", "merge", "frametext", "tora"}) {
+    auto obj = MakeObject(name, {0, 0, 10, 10});
+    auto* s = static_cast<CStandIn*>(obj.get());
+    EXPECT_FALSE(HasCutOutlineFlag(obj.get())) << name;
+    s->cutOutline = true;
+    EXPECT_TRUE(HasCutOutlineFlag(obj.get())) << name;
+    ClearCutOutlineFlag(obj.get());
+    EXPECT_FALSE(s->cutOutline) << name;
+
+    s->cutOutline = true;
+    CTavikDoc doc;
+    doc.AddObject(std::move(obj));
+    EXPECT_TRUE(doc.HasCutData()) << name;
+  }
+}
+
+TEST_F(ObjectTraitsTest, SubclassesAnswerAsTheirBaseUntilTheyRegisterTheirOwn) {
+  CDrawTimeBox box(Rect{0, 0, 10, 10});
+  box.cutOutline = true;
+  EXPECT_TRUE(IsObjectKind(&box, ObjectKind::Text)) << "a time box is a text";
+  EXPECT_TRUE(IsObjectKind(&box, ObjectKind::TimeBox));
+  EXPECT_TRUE(HasCutOutlineFlag(&box)) << "the text's answer";
+
+  CInvertedTimeBox inverted(Rect{0, 0, 10, 10});
+  inverted.cutOutline = true;
+  EXPECT_TRUE(HasCutOutlineFlag(&inverted)) << "before it registers, the text's answer";
+  auto inverse = [](const CFrame* o) { return !static_cast<const CStandIn*>(o)->cutOutline; };
+  RegisterObjectTraits(CInvertedTimeBox::runtimeClass, {.cutOutlineFlag = inverse});
+  EXPECT_FALSE(HasCutOutlineFlag(&inverted)) << "its own answer wins";
+  EXPECT_TRUE(HasCutOutlineFlag(&box)) << "its base keeps its answer";
+  EXPECT_TRUE(IsObjectKind(&inverted, {ObjectKind::TimeBox})) << "kinds still come from the bases";
+  UnregisterObjectTraits(CInvertedTimeBox::runtimeClass);
+  EXPECT_TRUE(HasCutOutlineFlag(&inverted));
+}
+
+TEST_F(ObjectTraitsTest, ALaterClassTakesPartByRegisteringItsTraits) {
+  CTavikDoc doc;
+  auto* later = static_cast<CLaterText*>(doc.AddObject(std::make_unique<CLaterText>(Rect{0, 0, 10, 10})));
+  later->cutOutline = true;
+  later->linked = true;
+  auto group = MakeGroup("rect");
+  group->AddMember(std::make_unique<CLaterText>(Rect{0, 0, 10, 10}));
+  static_cast<CStandIn*>(group->m_members.back().get())->cutOutline = true;
+  std::vector<CFrame*> list{later};
+  EXPECT_FALSE(doc.HasCutData());
+  EXPECT_FALSE(doc.HasLinkedObjects());
+  EXPECT_FALSE(group->HasOutlinedText());
+  EXPECT_EQ(CTavikDoc::GetTextObjectAt(list, 0), nullptr);
+
+  RegisterObjectTraits(CLaterText::runtimeClass,
+                       {.kinds = {ObjectKind::Text},
+                        .cutOutlineFlag = [](const CFrame* o) { return static_cast<const CStandIn*>(o)->cutOutline; },
+                        .linkedField = [](const CFrame* o) { return static_cast<const CStandIn*>(o)->linked; }});
+  EXPECT_TRUE(doc.HasCutData());
+  EXPECT_TRUE(doc.HasLinkedObjects());
+  EXPECT_TRUE(group->HasOutlinedText());
+  EXPECT_EQ(CTavikDoc::GetTextObjectAt(list, 0), later);
+  EXPECT_EQ(group->RemoveTimeBoxMembers(), 0) << "a text but not a time box";
+  UnregisterObjectTraits(CLaterText::runtimeClass);
+  EXPECT_FALSE(doc.HasCutData());
+}
+
+TEST_F(ObjectTraitsTest, UnregisteredClassesAnswerAsObjectsWithoutTheProperty) {
+  CFrame plain(Rect{0, 0, 10, 10});
+  CTestFrame stand(Rect{0, 0, 10, 10});
+  for (CFrame* obj : {static_cast<CFrame*>(nullptr), &plain, static_cast<CFrame*>(&stand)}) {
+    EXPECT_FALSE(IsObjectKind(obj, {ObjectKind::Text, ObjectKind::Group}));
+    EXPECT_FALSE(HasCutOutlineFlag(obj));
+    EXPECT_EQ(BarcodeType(obj), -1);
+    EXPECT_EQ(CutFrameKind(obj), 0);
+    EXPECT_EQ(TableCellCount(obj), 0);
+    EXPECT_FALSE(HasLinkedField(obj));
+    EXPECT_EQ(GetOutlineFields(obj), nullptr);
+  }
+  EXPECT_EQ(MergeSymbolChild(&plain), nullptr);
+  EXPECT_FALSE(IsLabelCutFrame(&plain, 10, 10, 0));
+  EXPECT_TRUE(SetColorOfAllCells(&plain, 5)) << "no table answer: the object's own colour";
+  EXPECT_EQ(plain.m_nColorIndex, 5);
+}
+
+TEST_F(ObjectTraitsTest, TheLabelCutFrameNeedsKindPositionAndCorner) {
+  struct Case {
+    int kind;
+    Rect pos;
+    int corner;
+    bool expected;
+  } cases[] = {
+      {1, {0, 0, 100, 50}, 3, true},
+      {6, {0, 0, 100, 50}, 3, false},
+      {1, {1, 0, 100, 50}, 3, false},
+      {1, {0, 0, 100, 50}, 2, false},
+  };
+  for (const Case& c : cases) {
+    CDrawCutFrame frame(c.pos);
+    frame.cutKind = c.kind;
+    frame.corner = c.corner;
+    EXPECT_EQ(IsLabelCutFrame(&frame, 100, 50, 3), c.expected) << c.kind << " " << c.corner;
+  }
+  CDrawText text(Rect{0, 0, 100, 50});
+  EXPECT_FALSE(IsLabelCutFrame(&text, 100, 50, 0)) << "only cut frames";
+}
+
+}  // namespace
+}  // namespace obj_test
