@@ -1,8 +1,5 @@
 #include "driver/graphics/device_lifecycle.h"
 
-#include "driver/graphics/color/color_matching.h"
-#include "driver/graphics/pjl/pjl_header.h"
-
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -199,23 +196,6 @@ void SetBuildModel(const GraphicsModel& model) { g_buildModel = &model; }
 const GraphicsModel& BuildModel() { return g_buildModel ? *g_buildModel : GetGraphicsModel(ModelId::K9); }
 void SetBandBitmapRefusal(std::function<bool(int)> refuse) { g_bandRefusal = std::move(refuse); }
 
-bool IsValidPdev(const PrinterPdev* pdev) {
-  return pdev && pdev->model && pdev->tag == pdev->model->settings->layoutId && pdev->closingTag == pdev->tag &&
-         pdev->recordSize == sizeof(PrinterPdev) && pdev->working;
-}
-
-PrinterPdev* PdevOfSurface(const plat::SurfObj* pso) {
-  if (!pso) return nullptr;
-  auto* pdev = static_cast<PrinterPdev*>(pso->dhpdev);
-  return IsValidPdev(pdev) ? pdev : nullptr;
-}
-
-bool IsPrintOnly(const PrinterPdev& pdev) { return Ext(pdev, F::extOutputMode) == 1; }
-std::int64_t Ext(const PrinterPdev& pdev, ExtField field, int index) { return pdev.working->Get(field, index); }
-std::int64_t ExtOr(const PrinterPdev& pdev, ExtField field, std::int64_t fallback) {
-  return pdev.working->Has(field) ? pdev.working->Get(field) : fallback;
-}
-
 void BuildBrushPatterns(std::uint32_t kind, const std::uint8_t* table, std::uint8_t* out) {
   for (int level = 0; level < 256; ++level) {
     std::uint8_t* pattern = out + level * 32;
@@ -270,45 +250,6 @@ void ShowMemoryError(PrinterPdev& pdev, int code, int detail) {
     if (auto info = pdev.printer->GetInfo()) caption = info->driverName;
   if (caption.size() > 15) caption.resize(15);
   ShowDesktopMessage(caption, text, MB_ICONWARNING | MB_SETFOREGROUND);
-}
-
-bool SetupStreamState(PrinterPdev& pdev, int phase) {
-  StreamState& s = pdev.stream;
-  switch (phase) {
-    case 1:
-      s.cutResolution = pdev.settings.resolutionX;
-      // The row sender copes without its seed and delta buffers: every row then goes out in
-      // PackBits (row method 2).
-      try {
-        s.raster = std::make_unique<qlgdi::BandRasterState>();
-      } catch (const std::bad_alloc&) {
-        s.raster.reset();
-      }
-      if (pdev.working->model().colourManagement && Ext(pdev, F::extIcmMethod) == qlgdi::kIcmMethodDriver) {
-        s.colorTransform = qlgdi::SetUpColorMatching(pdev.working->model().profiles, int(Ext(pdev, F::extIcmIntent)),
-                                                     int(Ext(pdev, F::extIcmProfile)));
-        s.colorWork.assign(std::size_t{1} << 20, 0);  // the plane buffer the bands are matched through
-      }
-      s.outputStyle = qlgdi::ComputeOutputStyle(pdev.working->ext());
-      s.pagesEnded = 0;
-      s.outputEnabled = 1;
-      s.pathWriterState = 1;
-      s.errorDiffusion = {128, 0, 0};
-      SetJobFilePath(pdev);
-      break;
-    case 2:
-      s.raster.reset();
-      s.colorTransform.reset();
-      s.colorWork.clear();
-      if (s.jobFile) {
-        std::fclose(s.jobFile);
-        s.jobFile = nullptr;
-      }
-      break;
-    default:
-      break;
-  }
-  return true;
 }
 
 plat::Dhpdev DrvEnablePDEV(const std::uint8_t* devmode, const char16_t*, std::uint32_t cPat,

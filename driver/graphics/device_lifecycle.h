@@ -35,7 +35,6 @@ plat::DdiBool DrvIcmDeleteColorTransform(plat::Dhpdev dhpdev, void* transform);
 void DrvDisableDriver();
 
 void ShowMemoryError(PrinterPdev& pdev, int code, int detail);
-bool SetupStreamState(PrinterPdev& pdev, int phase);
 bool EnableBandSurface(PrinterPdev& pdev);
 bool AllocateJobBuffers(PrinterPdev& pdev);
 bool AllocatePlaneBuffers(PrinterPdev& pdev);

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
+#include <new>
 #include <string>
 
+#include "driver/graphics/color/color_matching.h"
 #include "driver/graphics/desktop_message.h"
 #include "driver/graphics/job_writer.h"
 #include "driver/graphics/pjl/pjl_header.h"
@@ -28,23 +31,71 @@ bool BitmapTestOutput(const PrinterPdev& pdev) {
   return pdev.model->bitmapTestOutput && ExtOr(pdev, F::extBitmapOut, 0) != 0;
 }
 
-// The last page of an application job whose pages carry the four process-colour planes.
-bool IsLastPlanePageOfApplicationJob(const PrinterPdev& pdev) {
-  return IsApplicationJob(pdev) && (Ext(pdev, F::extAppFlags) & 0x10) &&
-         Ext(pdev, F::extAppPageCount) == pdev.stream.pagesEnded + 1;
-}
-
 }  // namespace
 
-bool IsApplicationJob(const PrinterPdev& pdev) { return Ext(pdev, F::extAppMarker) == kAppMarkerCurrent; }
-
-bool IsProcessColourJob(const PrinterPdev& pdev) {
-  return pdev.model->id != ModelId::A7 && IsPrintOnly(pdev) && !IsApplicationJob(pdev) &&
-         ExtOr(pdev, F::extSpotMode, 1) == 0;
+bool SetupStreamState(PrinterPdev& pdev, int phase) {
+  StreamState& s = pdev.stream;
+  switch (phase) {
+    case 1:
+      s.cutResolution = pdev.settings.resolutionX;
+      // The row sender copes without its seed and delta buffers: every row then goes out in
+      // PackBits (row method 2).
+      try {
+        s.raster = std::make_unique<qlgdi::BandRasterState>();
+      } catch (const std::bad_alloc&) {
+        s.raster.reset();
+      }
+      if (pdev.working->model().colourManagement && Ext(pdev, F::extIcmMethod) == qlgdi::kIcmMethodDriver) {
+        s.colorTransform = qlgdi::SetUpColorMatching(pdev.working->model().profiles, int(Ext(pdev, F::extIcmIntent)),
+                                                     int(Ext(pdev, F::extIcmProfile)));
+        s.colorWork.assign(std::size_t{1} << 20, 0);  // the plane buffer the bands are matched through
+      }
+      s.outputStyle = qlgdi::ComputeOutputStyle(pdev.working->ext());
+      s.pagesEnded = 0;
+      s.outputEnabled = 1;
+      s.pathWriterState = 1;
+      s.errorDiffusion = {128, 0, 0};
+      SetJobFilePath(pdev);
+      break;
+    case 2:
+      s.raster.reset();
+      s.colorTransform.reset();
+      s.colorWork.clear();
+      if (s.jobFile) {
+        std::fclose(s.jobFile);
+        s.jobFile = nullptr;
+      }
+      break;
+    default:
+      break;
+  }
+  return true;
 }
 
-bool IsProcessColourPage(const PrinterPdev& pdev) {
-  return IsProcessColourJob(pdev) || (pdev.model->id != ModelId::A7 && IsLastPlanePageOfApplicationJob(pdev));
+bool WriteJobData(PrinterPdev& pdev, const void* bytes, std::uint32_t length) {
+  if (!(pdev.jobStatus & kJobHeaderWritten)) {
+    ++pdev.pageNumber;
+    WritePjlJobHeader(pdev);
+    pdev.jobStatus |= kJobHeaderWritten;
+  }
+  if (!(pdev.jobStatus & kPageStarted)) {
+    if (pdev.jobStatus & kPageEnded) ++pdev.pageNumber;
+    BeginPclRaster(pdev);
+    pdev.jobStatus |= kPageStarted;
+    if (!pdev.banding) {
+      BeginCutVectors(pdev);
+      pdev.cutPlotOpen = 1;
+    }
+  }
+  return SpoolWrite(pdev, bytes, length);
+}
+
+bool WriteJobText(PrinterPdev& pdev, const void* bytes, std::uint32_t length) {
+  return WriteJobData(pdev, bytes, length);
+}
+
+int WriteCutStream(PrinterPdev& pdev, const void* bytes, std::uint32_t length) {
+  return WriteStreamTo(pdev, bytes, length, WriteJobText);
 }
 
 void WritePjlJobHeader(PrinterPdev& pdev) {

@@ -28,10 +28,12 @@ void EndCutVectors(PrinterPdev& pdev);
 // Turns the finished band of the band bitmap into printer rows.
 void RasterizeBand(PrinterPdev& pdev);
 
-// An application job: the settings carry the design application's current marker.
-bool IsApplicationJob(const PrinterPdev& pdev);
-// A process-colour page of a job that is not an application job.
-bool IsProcessColourJob(const PrinterPdev& pdev);
-// A page sent as four colour planes: a process-colour job's, or the last page of an application
-// job that asks for the planes.
-bool IsProcessColourPage(const PrinterPdev& pdev);
+// The stream state of the device: phase 1 when the device is enabled (row buffers, colour
+// matching, output style, job file path), 2 when it is disabled; other phases change nothing.
+bool SetupStreamState(PrinterPdev& pdev, int phase);
+// Opens the job and the page when needed, then SpoolWrite.
+bool WriteJobData(PrinterPdev& pdev, const void* bytes, std::uint32_t length);
+// The entry of the cut-plot text writer; the same as WriteJobData.
+bool WriteJobText(PrinterPdev& pdev, const void* bytes, std::uint32_t length);
+// The cut plot: to the job file, or through WriteJobText. Nonzero on success.
+int WriteCutStream(PrinterPdev& pdev, const void* bytes, std::uint32_t length);

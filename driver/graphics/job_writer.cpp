@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "driver/graphics/job_stream_parts.h"
 #include "platform/ddi/engine_services.h"
 #include "platform/spool/last_error.h"
 
@@ -50,28 +49,6 @@ bool SpoolWrite(PrinterPdev& pdev, const void* bytes, std::uint32_t length) {
   if (pdev.outputUsed) FlushJobBuffer(pdev);
   WriteThrough(pdev, static_cast<const std::uint8_t*>(bytes), length);
   return !(pdev.jobStatus & kWriteFailed);
-}
-
-bool WriteJobData(PrinterPdev& pdev, const void* bytes, std::uint32_t length) {
-  if (!(pdev.jobStatus & kJobHeaderWritten)) {
-    ++pdev.pageNumber;
-    WritePjlJobHeader(pdev);
-    pdev.jobStatus |= kJobHeaderWritten;
-  }
-  if (!(pdev.jobStatus & kPageStarted)) {
-    if (pdev.jobStatus & kPageEnded) ++pdev.pageNumber;
-    BeginPclRaster(pdev);
-    pdev.jobStatus |= kPageStarted;
-    if (!pdev.banding) {
-      BeginCutVectors(pdev);
-      pdev.cutPlotOpen = 1;
-    }
-  }
-  return SpoolWrite(pdev, bytes, length);
-}
-
-bool WriteJobText(PrinterPdev& pdev, const void* bytes, std::uint32_t length) {
-  return WriteJobData(pdev, bytes, length);
 }
 
 std::uint8_t* GetJobBuffer(PrinterPdev* pdev, int slot) {

@@ -1,7 +1,7 @@
 #pragma once
-// The job writer: the device's output buffer in front of the spooler's write, the job status
-// word the page flow and the stream writers share, and the writer that opens the job and the
-// page on the first byte written.
+// The job writer: the device's output buffer in front of the spooler's write, and the device's
+// job and plane buffers. It only writes; the job and page framing around the bytes is the job
+// stream parts' business.
 
 #include <cstdint>
 
@@ -11,10 +11,6 @@
 bool SpoolWrite(PrinterPdev& pdev, const void* bytes, std::uint32_t length);
 // Writes the buffered bytes. True unless the job is in the failed state.
 bool FlushJobBuffer(PrinterPdev& pdev);
-// Opens the job and the page when needed, then SpoolWrite.
-bool WriteJobData(PrinterPdev& pdev, const void* bytes, std::uint32_t length);
-// The entry of the cut-plot text writer; the same as WriteJobData.
-bool WriteJobText(PrinterPdev& pdev, const void* bytes, std::uint32_t length);
 
 // Job buffer slots 7 to 10, plane buffers 0 to 4; null for an invalid record or slot.
 std::uint8_t* GetJobBuffer(PrinterPdev* pdev, int slot);

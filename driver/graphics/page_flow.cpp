@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "driver/graphics/device_lifecycle.h"
 #include "driver/graphics/job_stream_parts.h"
 #include "driver/graphics/job_writer.h"
 #include "platform/ddi/engine_services.h"

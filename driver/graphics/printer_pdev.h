@@ -194,3 +194,13 @@ bool IsPrintOnly(const PrinterPdev& pdev);
 std::int64_t Ext(const PrinterPdev& pdev, ExtField field, int index = 0);
 // Reads a field the build may not have; `fallback` when it has not.
 std::int64_t ExtOr(const PrinterPdev& pdev, ExtField field, std::int64_t fallback);
+
+// An application job: the settings carry the design application's current marker.
+bool IsApplicationJob(const PrinterPdev& pdev);
+// A process-colour page of a job that is not an application job.
+bool IsProcessColourJob(const PrinterPdev& pdev);
+// A page sent as four colour planes: a process-colour job's, or the last page of an application
+// job that asks for the planes.
+bool IsProcessColourPage(const PrinterPdev& pdev);
+// The last page of an application job whose pages carry the four process-colour planes.
+bool IsLastPlanePageOfApplicationJob(const PrinterPdev& pdev);

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "driver/graphics/desktop_message.h"
-#include "driver/graphics/job_stream_parts.h"
 #include "driver/graphics/job_writer.h"
 #include "platform/base/codepage.h"
 #include "platform/base/le_bytes.h"
@@ -25,16 +24,6 @@ const std::uint8_t kScreenA[8][8] = {
 namespace {
 
 using F = ExtField;
-
-// These writers leave the caller's last error as they found it.
-class LastErrorKept {
- public:
-  LastErrorKept() : saved_(plat::GetLastError()) {}
-  ~LastErrorKept() { plat::SetLastError(saved_); }
-
- private:
-  std::uint32_t saved_;
-};
 
 std::filesystem::path JobFileOnDisk(const PrinterPdev& pdev) {
   const std::string stored(pdev.stream.jobFilePath.data());
@@ -69,18 +58,15 @@ std::u16string DriverNameCaption(const PrinterPdev& pdev) {
 
 }  // namespace
 
-int WriteJobStream(PrinterPdev& pdev, const void* bytes, std::uint32_t length) {
-  LastErrorKept kept;
+int WriteStreamTo(PrinterPdev& pdev, const void* bytes, std::uint32_t length, StreamSink sink) {
+  plat::LastErrorKept kept;  // these writers leave the caller's last error as they found it
   if (pdev.stream.fileOutput == 1) return WriteToFile(pdev, bytes, length);
   if (pdev.stream.outputEnabled != 1) return 1;
-  return SpoolWrite(pdev, bytes, length) ? 1 : 0;
+  return sink(pdev, bytes, length) ? 1 : 0;
 }
 
-int WriteCutStream(PrinterPdev& pdev, const void* bytes, std::uint32_t length) {
-  LastErrorKept kept;
-  if (pdev.stream.fileOutput == 1) return WriteToFile(pdev, bytes, length);
-  if (pdev.stream.outputEnabled != 1) return 1;
-  return WriteJobText(pdev, bytes, length) ? 1 : 0;
+int WriteJobStream(PrinterPdev& pdev, const void* bytes, std::uint32_t length) {
+  return WriteStreamTo(pdev, bytes, length, SpoolWrite);
 }
 
 std::string BuiltInJobFilePath() {
@@ -88,7 +74,7 @@ std::string BuiltInJobFilePath() {
 }
 
 void SetJobFilePath(PrinterPdev& pdev) {
-  LastErrorKept kept;
+  plat::LastErrorKept kept;
   StreamState& s = pdev.stream;
   s.jobFilePath.fill('\0');
   const bool application = Ext(pdev, F::extAppMarker) == kAppMarkerCurrent;
@@ -106,7 +92,7 @@ void SetJobFilePath(PrinterPdev& pdev) {
 }
 
 void OpenJobFile(PrinterPdev& pdev) {
-  LastErrorKept kept;
+  plat::LastErrorKept kept;
   StreamState& s = pdev.stream;
   if (s.fileOutput != 1) return;
   // A cut-only job of the application that follows its print job adds to that job's file,
@@ -131,7 +117,7 @@ void OpenJobFile(PrinterPdev& pdev) {
 }
 
 void CloseJobFile(PrinterPdev& pdev) {
-  LastErrorKept kept;
+  plat::LastErrorKept kept;
   StreamState& s = pdev.stream;
   if (s.fileOutput != 1 || !s.jobFile) return;
   errno = 0;
@@ -144,7 +130,7 @@ void CloseJobFile(PrinterPdev& pdev) {
 }
 
 void ReportFileError(PrinterPdev& pdev, int code) {
-  LastErrorKept kept;
+  plat::LastErrorKept kept;
   const std::string text = std::generic_category().message(code);
   ShowDesktopMessage(DriverNameCaption(pdev), plat::FromUtf8(text), MB_ICONERROR | MB_SETFOREGROUND);
 }

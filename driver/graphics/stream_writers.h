@@ -8,9 +8,12 @@
 
 #include "driver/graphics/printer_pdev.h"
 
-// Nonzero on success. The raster stream goes to SpoolWrite, the cut plot to WriteJobText.
+// Writes to the job file when the job goes to a file, else through `sink` while output is on.
+// Nonzero on success.
+using StreamSink = bool (*)(PrinterPdev& pdev, const void* bytes, std::uint32_t length);
+int WriteStreamTo(PrinterPdev& pdev, const void* bytes, std::uint32_t length, StreamSink sink);
+// The raster stream: through SpoolWrite.
 int WriteJobStream(PrinterPdev& pdev, const void* bytes, std::uint32_t length);
-int WriteCutStream(PrinterPdev& pdev, const void* bytes, std::uint32_t length);
 
 void SetJobFilePath(PrinterPdev& pdev);
 void OpenJobFile(PrinterPdev& pdev);

@@ -5,6 +5,7 @@
 
 #include "driver/ui/device_caps.h"
 #include "driver/ui/devmode_handling.h"
+#include "driver/ui/printer_events.h"
 #include "driver/ui/system_helpers.h"
 #include "platform/spool/printer.h"
 

@@ -56,9 +56,8 @@ std::uint32_t PrinterDc::StartDoc(std::u16string_view documentName) {
   const std::uint32_t job = printer_->StartDocPrinter(documentName);
   if (job == 0) return 0;
   if (!device_->StartDoc(documentName, job)) {
-    const std::uint32_t error = GetLastError();
+    LastErrorKept kept;  // the caller reads why the document did not start
     printer_->AbortPrinter();
-    SetLastError(error);
     return 0;
   }
   inDocument_ = true;

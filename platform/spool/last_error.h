@@ -33,4 +33,17 @@ inline constexpr std::uint32_t ERROR_SPL_NO_STARTDOC = 3003;
 void SetLastError(std::uint32_t code);
 std::uint32_t GetLastError();
 
+// Leaves the thread's last error as it found it, for code that must not disturb its caller's
+// error (writers called between a failing call and the caller's read of its reason).
+class LastErrorKept {
+ public:
+  LastErrorKept() : saved_(GetLastError()) {}
+  ~LastErrorKept() { SetLastError(saved_); }
+  LastErrorKept(const LastErrorKept&) = delete;
+  LastErrorKept& operator=(const LastErrorKept&) = delete;
+
+ private:
+  std::uint32_t saved_;
+};
+
 }  // namespace plat

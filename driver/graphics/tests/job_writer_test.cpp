@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "driver/graphics/job_stream_parts.h"
 #include "driver/graphics/job_writer.h"
 #include "driver/graphics/page_flow.h"
 #include "driver/graphics/tests/gdi_test_support.h"

@@ -2,6 +2,7 @@
 
 #include "driver/ui/devmode_handling.h"
 #include "driver/ui/driver_printer.h"
+#include "driver/ui/printer_events.h"
 #include "driver/ui/system_helpers.h"
 #include "driver/ui/tests/fake_printer.h"
 #include "platform/base/codepage.h"

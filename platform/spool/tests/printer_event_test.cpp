@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "driver/ui/model_table.h"
-#include "driver/ui/system_helpers.h"
+#include "driver/ui/printer_events.h"
 #include "platform/spool/devmode.h"
 #include "platform/spool/last_error.h"
 #include "platform/spool/printer_store.h"
