@@ -35,7 +35,7 @@ class MonitorCallbacksTest : public ::testing::Test {
     EXPECT_EQ(initialised, 1);
     state_ = reinterpret_cast<testing::TestMonitorStateFn>(dlsym(library, testing::kTestMonitorState))();
     dlclose(library);
-    testing::AddModelDriver(testing::ModelBuilds()[0]);
+    testing::AddTestDriver(u"Test Label Driver");
   }
   void SetUp() override {
     folder_->Activate();
@@ -52,7 +52,7 @@ class MonitorCallbacksTest : public ::testing::Test {
     *state_ = testing::TestMonitorState();
     PrinterRecord record;
     record.printerName = name;
-    record.driverName = u"Kel QLP-K9";
+    record.driverName = u"Test Label Driver";
     record.portName = u"TESTPORT";
     EXPECT_EQ(AddPrinter(record), ERROR_SUCCESS);
     return OpenSpoolPrinter(name, PrinterAccess::Default);
@@ -171,7 +171,7 @@ TEST_F(MonitorCallbacksTest, ServicesReachTheStoreAndTheJobTable) {
 
   PrinterRecord record;
   record.printerName = u"Callback Printer";
-  record.driverName = u"Kel QLP-K9";
+  record.driverName = u"Test Label Driver";
   record.portName = u"NONE";
   ASSERT_EQ(AddPrinter(record), ERROR_SUCCESS);
   ASSERT_TRUE(services->openPrinter(u"Callback Printer", &printer));
@@ -243,7 +243,7 @@ TEST_F(MonitorCallbacksTest, APortOpensOnceAndClosesWithItsLastPrinter) {
   auto second = OpenSpoolPrinter(u"First", PrinterAccess::Default);
   PrinterRecord other;
   other.printerName = u"Second";
-  other.driverName = u"Kel QLP-K9";
+  other.driverName = u"Test Label Driver";
   other.portName = u"testport";
   ASSERT_EQ(AddPrinter(other), ERROR_SUCCESS);
   auto third = OpenSpoolPrinter(u"Second", PrinterAccess::Default);

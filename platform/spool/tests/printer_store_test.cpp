@@ -17,9 +17,9 @@ using testing::Probe;
 class PrinterStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    testing::AddModelDriver(testing::ModelBuilds()[0]);
+    testing::AddTestDriver(u"Test Label Driver");
     printer_.printerName = u"Label Printer";
-    printer_.driverName = u"Kel QLP-K9";
+    printer_.driverName = u"Test Label Driver";
     printer_.portName = u"KELTCP_QLP-K9";
     printer_.comment = u"front desk";
   }
@@ -33,7 +33,7 @@ TEST_F(PrinterStoreTest, AddedPrinterPersistsAndASecondProcessSeesIt) {
   const auto printers = EnumPrinters();
   ASSERT_EQ(printers.size(), 1u);
   EXPECT_EQ(printers[0].printerName, u"Label Printer");
-  EXPECT_EQ(printers[0].driverName, u"Kel QLP-K9");
+  EXPECT_EQ(printers[0].driverName, u"Test Label Driver");
   EXPECT_EQ(printers[0].portName, u"KELTCP_QLP-K9");
   EXPECT_EQ(printers[0].comment, u"front desk");
   EXPECT_EQ(printers[0].attributes, PRINTER_ATTRIBUTE_LOCAL);
@@ -46,7 +46,7 @@ TEST_F(PrinterStoreTest, AddedPrinterPersistsAndASecondProcessSeesIt) {
   auto seen = Probe(u"label printer");
   EXPECT_EQ(seen["open"], "1");
   EXPECT_EQ(seen["name"], "Label Printer");
-  EXPECT_EQ(seen["driver"], "Kel QLP-K9");
+  EXPECT_EQ(seen["driver"], "Test Label Driver");
   EXPECT_EQ(seen["port"], "KELTCP_QLP-K9");
   EXPECT_EQ(seen["attributes"], "64");
   EXPECT_EQ(seen["devmode"], testing::Hex(printers[0].devMode));
@@ -66,11 +66,11 @@ TEST_F(PrinterStoreTest, AddPrinterRefusals) {
     std::u16string driver;
     std::uint32_t error;
   } cases[] = {
-      {u"", u"Kel QLP-K9", ERROR_INVALID_PRINTER_NAME},
-      {u"Server\\Printer", u"Kel QLP-K9", ERROR_INVALID_PRINTER_NAME},
-      {u"Printer,LPT1", u"Kel QLP-K9", ERROR_INVALID_PRINTER_NAME},
-      {std::u16string(kMaxPrinterNameChars + 1, u'P'), u"Kel QLP-K9", ERROR_INVALID_PRINTER_NAME},
-      {u"LABEL printer", u"Kel QLP-K9", ERROR_PRINTER_ALREADY_EXISTS},
+      {u"", u"Test Label Driver", ERROR_INVALID_PRINTER_NAME},
+      {u"Server\\Printer", u"Test Label Driver", ERROR_INVALID_PRINTER_NAME},
+      {u"Printer,LPT1", u"Test Label Driver", ERROR_INVALID_PRINTER_NAME},
+      {std::u16string(kMaxPrinterNameChars + 1, u'P'), u"Test Label Driver", ERROR_INVALID_PRINTER_NAME},
+      {u"LABEL printer", u"Test Label Driver", ERROR_PRINTER_ALREADY_EXISTS},
       {u"Other", u"No Such Driver", ERROR_UNKNOWN_PRINTER_DRIVER},
       {u"Other", u"Broken Driver", ERROR_MOD_NOT_FOUND},
   };
@@ -156,7 +156,7 @@ TEST_F(PrinterStoreTest, AReadOnlyStoreRefusesChanges) {
   EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
   auto user = OpenPrinter(u"Label Printer", PrinterAccess::Default);
   ASSERT_NE(user, nullptr);
-  EXPECT_EQ(user->GetInfo()->driverName, u"Kel QLP-K9");
+  EXPECT_EQ(user->GetInfo()->driverName, u"Test Label Driver");
 
   PrinterRecord other = printer_;
   other.printerName = u"Other";

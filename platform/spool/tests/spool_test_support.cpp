@@ -66,20 +66,10 @@ std::string Hex(const std::vector<std::uint8_t>& bytes) {
   return out;
 }
 
-const std::vector<ModelBuild>& ModelBuilds() {
-  static const std::vector<ModelBuild> builds = {
-      {"K9", u"Kel QLP-K9", QLK9UI_PATH},
-      {"A9", u"Kel QLP-A9", QLA9UI_PATH},
-      {"W4", u"Kel QLP-W4", QLW4UI_PATH},
-      {"A7", u"Kel QLP-A7", QLA7UI_PATH},
-  };
-  return builds;
-}
-
-void AddModelDriver(const ModelBuild& model) {
+void AddTestDriver(const std::u16string& name) {
   DriverRecord d;
-  d.name = model.driverName;
-  d.configFile = FromUtf8(model.uiLibrary);
+  d.name = name;
+  d.configFile = FromUtf8(TEST_UI_DRIVER_LIBRARY);
   d.dataFile = u"qlmodel.dat";
   d.helpFile = u"qlhelp.chm";
   ASSERT_EQ(AddPrinterDriver(d), 0u);

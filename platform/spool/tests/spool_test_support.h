@@ -1,10 +1,10 @@
 #pragma once
-// Shared pieces of the spooler tests: a private settings store and spool folder per test, the
-// second-process probe and the built driver libraries.
+// Shared pieces of the spooler tests, also used by the tests of the drivers and the port monitor
+// that go through the spooler: a private settings store and spool folder per test, the
+// second-process probe and a test driver.
 
 #include <filesystem>
 #include <map>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -33,15 +33,8 @@ std::map<std::string, std::string> Probe(const std::u16string& printer, const st
 
 std::string Hex(const std::vector<std::uint8_t>& bytes);
 
-struct ModelBuild {
-  const char* id;             // K9, A9, W4, A7
-  std::u16string driverName;  // the printer driver's name
-  const char* uiLibrary;      // the built user-interface driver
-};
-const std::vector<ModelBuild>& ModelBuilds();
-inline void PrintTo(const ModelBuild& build, std::ostream* out) { *out << build.id; }
-
-// Registers the model's driver with its user-interface library.
-void AddModelDriver(const ModelBuild& model);
+// Registers a driver of that name backed by the spooler tests' own user-interface driver
+// (data file "qlmodel.dat", help file "qlhelp.chm").
+void AddTestDriver(const std::u16string& name);
 
 }  // namespace plat::testing

@@ -1,9 +1,12 @@
 // Adding a printer runs its driver's printer-initialisation event through the real user-interface
 // driver library of each model build; applications then get the driver's DEVMODE through the store.
+#include <ostream>
+
 #include <gtest/gtest.h>
 
 #include "driver/ui/model_table.h"
 #include "driver/ui/printer_events.h"
+#include "platform/base/text.h"
 #include "platform/spool/devmode.h"
 #include "platform/spool/last_error.h"
 #include "platform/spool/printer_store.h"
@@ -12,12 +15,31 @@
 namespace plat {
 namespace {
 
-using testing::ModelBuild;
+struct ModelBuild {
+  const char* id;             // K9, A9, W4, A7
+  std::u16string driverName;  // the printer driver's name
+  const char* uiLibrary;      // the built user-interface driver
+};
+const ModelBuild kModelBuilds[] = {
+    {"K9", u"Kel QLP-K9", QLK9UI_PATH},
+    {"A9", u"Kel QLP-A9", QLA9UI_PATH},
+    {"W4", u"Kel QLP-W4", QLW4UI_PATH},
+    {"A7", u"Kel QLP-A7", QLA7UI_PATH},
+};
+void PrintTo(const ModelBuild& build, std::ostream* out) { *out << build.id; }
+
+// Registers the model's driver with its user-interface library.
+void AddModelDriver(const ModelBuild& model) {
+  DriverRecord d;
+  d.name = model.driverName;
+  d.configFile = FromUtf8(model.uiLibrary);
+  ASSERT_EQ(AddPrinterDriver(d), 0u);
+}
 
 class PrinterEventTest : public ::testing::TestWithParam<ModelBuild> {
  protected:
   void SetUp() override {
-    testing::AddModelDriver(GetParam());
+    AddModelDriver(GetParam());
     printer_.printerName = u"Printer " + std::u16string(GetParam().driverName);
     printer_.driverName = GetParam().driverName;
     printer_.portName = u"KELNULL";
@@ -99,7 +121,7 @@ TEST_P(PrinterEventTest, DocumentPropertiesGiveAndMergeTheDriversDevMode) {
   EXPECT_GT(printer->DeviceCapabilities(DC_COPIES, nullptr, 0), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Models, PrinterEventTest, ::testing::ValuesIn(testing::ModelBuilds()),
+INSTANTIATE_TEST_SUITE_P(Models, PrinterEventTest, ::testing::ValuesIn(kModelBuilds),
                          [](const auto& info) { return std::string(info.param.id); });
 
 }  // namespace

@@ -65,12 +65,12 @@ class SpoolJobTest : public ::testing::Test {
     addPort(u"KELFILE", FilePortProperty(folder_->path() / "out", u"JOB"));
     addPort(u"KELNULL", std::vector<std::uint8_t>(1248, 0));
 
-    testing::AddModelDriver(testing::ModelBuilds()[2]);
+    testing::AddTestDriver(u"Test Label Driver");
     for (const auto& [name, port] : {std::pair{u"W4 Raw", u"KELTCP_STANDIN"}, {u"W4 Refused", u"KELTCP_REFUSED"},
                                      {u"W4 File", u"KELFILE"}, {u"W4 Null", u"KELNULL"}, {u"W4 Nowhere", u"LPT9:"}}) {
       PrinterRecord r;
       r.printerName = name;
-      r.driverName = u"Kel QLP-W4";
+      r.driverName = u"Test Label Driver";
       r.portName = port;
       ASSERT_EQ(AddPrinter(r), ERROR_SUCCESS);
     }
