@@ -20,17 +20,6 @@ constexpr double kPi = 3.141592653589793;
 int Add(int a, int b) { return std::int32_t(std::uint32_t(a) + std::uint32_t(b)); }
 int Sub(int a, int b) { return std::int32_t(std::uint32_t(a) - std::uint32_t(b)); }
 
-Rect BoxOf(const Point* pts, int count) {
-  Rect box{pts[0].x, pts[0].y, pts[0].x, pts[0].y};
-  for (int i = 1; i < count; ++i) {
-    box.left = std::min(box.left, pts[i].x);
-    box.top = std::min(box.top, pts[i].y);
-    box.right = std::max(box.right, pts[i].x);
-    box.bottom = std::max(box.bottom, pts[i].y);
-  }
-  return box;
-}
-
 // Length of the rectangle's diagonal, truncated.
 int DiagonalLength(int l, int t, int r, int b) { return int(GetVectorLength(double(Sub(r, l)), double(Sub(b, t)))); }
 
@@ -159,7 +148,7 @@ void CDrawRect::Serialize(plat::Archive& ar) {
   FreeCache();
 }
 
-bool CDrawRect::IsValidSize(int left, int top, int right, int bottom) {
+bool CDrawRect::IsValidSize(int left, int top, int right, int bottom) const {
   return CFrame::IsValidSize(left, top, right, bottom);
 }
 
@@ -180,7 +169,7 @@ bool CDrawRect::GetLineOutline(const Rect& r, Rect* out) {
     Point p[4];
     OffsetLine(w, a.x, a.y, b.x, b.y, &p[0].x, &p[0].y, &p[1].x, &p[1].y);
     OffsetLine(-w, a.x, a.y, b.x, b.y, &p[2].x, &p[2].y, &p[3].x, &p[3].y);
-    *out = BoxOf(p, 4);
+    *out = PointsBox(p, 4);
     return true;
   }
   const int len = DiagonalLength(r.left, r.top, r.right, r.bottom);
@@ -376,25 +365,17 @@ void CDrawRect::DrawCache(plat::Dc& dc) {
 CFrame* CDrawRect::Clone(CTavikDoc* doc) {
   auto copy = std::make_unique<CDrawRect>(m_rcTrackPosition);
   CopyAttributes(copy.get(), this);
-  m_rcTrackPosition = m_rcPosition;
-  m_ptTrackCenter = m_ptCenter;
-  m_rcTrackBase = m_rcBase;
   RebuildCorners();
-  CFrame* raw = copy.get();
-  if (doc != nullptr) {
-    doc->AddObject(std::move(copy));
-    return raw;
-  }
-  return copy.release();
+  return HandOverClone(std::move(copy), doc);
 }
 
-std::unique_ptr<CFrame> CDrawRect::CloneForUndo() {
+std::unique_ptr<CFrame> CDrawRect::CloneForUndo() const {
   auto copy = std::make_unique<CDrawRect>(m_rcTrackPosition);
   CopyAttributes(copy.get(), this);
   return copy;
 }
 
-void CDrawRect::CopyAttributes(CFrame* dst, const CFrame* src) {
+void CDrawRect::CopyAttributes(CFrame* dst, const CFrame* src) const {
   CFrame::CopyAttributes(dst, src);
   auto* d = dynamic_cast<CDrawRect*>(dst);
   const auto* s = dynamic_cast<const CDrawRect*>(src);
@@ -433,7 +414,7 @@ std::unique_ptr<CFrame> CDrawRect::CreateCutShape() {
     std::vector<std::uint8_t> types(17);
     const Rect b = m_rcBase.Normalized();
     BuildOutline(pts.data(), types.data(), 17, b.left, b.top, b.right, b.bottom, m_nCornerWidth, m_nCornerHeight);
-    r = BoxOf(pts.data(), 17);
+    r = PointsBox(pts.data(), 17);
   }
   std::unique_ptr<CFrame> shape = MakeOutlineShape(ObjectKind::CutFuchidore, r);
   OutlineFields* fields = GetOutlineFields(shape.get());
@@ -460,7 +441,7 @@ std::unique_ptr<CFrame> CDrawRect::CreateCutShape() {
 
 // --- handles ---
 
-int CDrawRect::GetHandleCount() { return m_nShapeKind == kRoundRect ? 10 : 9; }
+int CDrawRect::GetHandleCount() const { return m_nShapeKind == kRoundRect ? 10 : 9; }
 
 bool CDrawRect::IsHandleShown(int handle) const {
   if (m_nShapeKind != kLine) return true;
@@ -469,7 +450,7 @@ bool CDrawRect::IsHandleShown(int handle) const {
   return handle != 1 && handle != 5;
 }
 
-void CDrawRect::GetHandle(Point* out, int handle, CDocumentView* view) {
+void CDrawRect::GetHandle(Point* out, int handle, CDocumentView* view) const {
   if (handle != CornerHandle) {
     CFrame::GetHandle(out, handle, view);
     return;
@@ -482,19 +463,10 @@ void CDrawRect::GetHandle(Point* out, int handle, CDocumentView* view) {
   *out = p;
 }
 
-void CDrawRect::GetHandleRect(Rect* out, int handle, CDocumentView* view) { CFrame::GetHandleRect(out, handle, view); }
+void CDrawRect::GetHandleRect(Rect* out, int handle, CDocumentView* view) const { CFrame::GetHandleRect(out, handle, view); }
 
-int CDrawRect::GetHandleCursor(int handle) {
-  if (handle >= 1 && handle <= 8) {
-    const int s = (m_nTrackAngle + 23) / 45;
-    const int m = (((handle - s + 7) % 8) + 8) % 8;
-    switch ((m + 1) % 4) {
-      case 0: return kCursorSizeWE;
-      case 1: return kCursorSizeNWSE;
-      case 2: return kCursorSizeNS;
-      default: return kCursorSizeNESW;
-    }
-  }
+int CDrawRect::GetHandleCursor(int handle) const {
+  if (handle >= 1 && handle <= 8) return TurnedSizeCursor(handle);
   if (handle == RotationHandle) return kCursorRotation;
   return kCursorArrow;
 }
@@ -514,7 +486,7 @@ void CDrawRect::DrawTracker(plat::Dc& dc, CDocumentView* view, int state) {
   }
 }
 
-int CDrawRect::HitTest(int x, int y, CDocumentView* view, bool selected) {
+int CDrawRect::HitTest(int x, int y, CDocumentView* view, bool selected) const {
   if (!selected) return m_rcPosition.Contains({x, y}) ? 1 : 0;
   for (int n = GetHandleCount(); n >= 1; --n) {
     if (!IsHandleShown(n)) continue;
@@ -525,7 +497,7 @@ int CDrawRect::HitTest(int x, int y, CDocumentView* view, bool selected) {
   return 0;
 }
 
-bool CDrawRect::Intersects(const Rect& rect) {
+bool CDrawRect::Intersects(const Rect& rect) const {
   if (m_nShapeKind != kLine) return CFrame::Intersects(rect);
   const Rect r = rect.Normalized();
   const int half = m_nLineWidth / 2;
@@ -539,7 +511,7 @@ bool CDrawRect::Intersects(const Rect& rect) {
     OffsetLine(half, a.x, a.y, b.x, b.y, &poly[0].x, &poly[0].y, &poly[1].x, &poly[1].y);
     OffsetLine(-half, a.x, a.y, b.x, b.y, &poly[3].x, &poly[3].y, &poly[2].x, &poly[2].y);
     if (m_nAngle != 0) RotatePoints(poly.data(), 4, m_ptCenter.x, m_ptCenter.y, m_nAngle);
-    box = BoxOf(poly.data(), 4);
+    box = PointsBox(poly.data(), 4);
   } else {
     auto widen = [half](Rect w) {
       if (w.right == w.left) w = {Sub(w.left, half), w.top, Add(w.right, half), w.bottom};

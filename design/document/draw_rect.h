@@ -26,30 +26,30 @@ class CDrawRect : public CFrame {
   void Serialize(plat::Archive& ar) override;
   void ResetAttributes() override;
   using CFrame::IsValidSize;
-  bool IsValidSize(int left, int top, int right, int bottom) override;
+  bool IsValidSize(int left, int top, int right, int bottom) const override;
   bool SetRotatedPosition(const plat::Rect& rect) override;
-  int GetHandleCursor(int handle) override;
+  int GetHandleCursor(int handle) const override;
   void Draw(plat::Dc& dc) override;
   void MoveHandleTo(int handle, int x, int y, CDocumentView* view, std::uint32_t flags) override;
   void TrackRect(const plat::Rect& rect, CDocumentView* view) override;
   void EndTrack(CDocumentView* view, int dragKind) override;
-  bool Intersects(const plat::Rect& rect) override;
-  int HitTest(int x, int y, CDocumentView* view, bool selected) override;
-  int GetHandleCount() override;
-  void GetHandleRect(plat::Rect* out, int handle, CDocumentView* view) override;
-  void GetHandle(plat::Point* out, int handle, CDocumentView* view) override;
+  bool Intersects(const plat::Rect& rect) const override;
+  int HitTest(int x, int y, CDocumentView* view, bool selected) const override;
+  int GetHandleCount() const override;
+  void GetHandleRect(plat::Rect* out, int handle, CDocumentView* view) const override;
+  void GetHandle(plat::Point* out, int handle, CDocumentView* view) const override;
   void DrawTracker(plat::Dc& dc, CDocumentView* view, int state) override;
   void OnOpen(CDocumentView* view) override;
   CFrame* Clone(CTavikDoc* doc) override;
-  void CopyAttributes(CFrame* dst, const CFrame* src) override;
+  void CopyAttributes(CFrame* dst, const CFrame* src) const override;
   bool Mirror(const plat::Rect& bounds) override;
   std::unique_ptr<CFrame> CreatePictObject() override;
   std::unique_ptr<CFrame> CreateBorderingShape() override;
   std::unique_ptr<CFrame> CreateCutShape() override;
-  int IsCmykPrint() override { return m_bCmykPrint; }
+  int IsCmykPrint() const override { return m_bCmykPrint; }
   void SetCmykPrint(int flag) override { m_bCmykPrint = flag; }
   void DrawSilhouette(plat::Dc& dc, int dx, int dy, std::int32_t a, std::int32_t b, std::int32_t c) override;
-  std::unique_ptr<CFrame> CloneForUndo() override;
+  std::unique_ptr<CFrame> CloneForUndo() const override;
 
   // --- the outline ---
   int GetOutlinePointCount() const;

@@ -38,6 +38,17 @@ Rect UnionOfRects(const Rect& a, const Rect& b) {
               std::max(x.bottom, y.bottom)}.Normalized();
 }
 
+Rect PointsBox(const Point* points, int count) {
+  Rect box{points[0].x, points[0].y, points[0].x, points[0].y};
+  for (int i = 1; i < count; ++i) {
+    box.left = std::min(box.left, points[i].x);
+    box.top = std::min(box.top, points[i].y);
+    box.right = std::max(box.right, points[i].x);
+    box.bottom = std::max(box.bottom, points[i].y);
+  }
+  return box;
+}
+
 bool IsShapeKindObject(const CFrame* obj) {
   using enum ObjectKind;
   return IsObjectKind(obj, {FrameText, ColorSymbol, Pict, ImageObj, Table, TableCell, TableUnionCell, ArcRect, Poly,
@@ -145,7 +156,7 @@ void CFrame::Serialize(plat::Archive& ar) {
 
 // --- geometry ---
 
-void CFrame::RotatePoints(Point* points, int count, int cx, int cy, int angle) {
+void CFrame::RotatePoints(Point* points, int count, int cx, int cy, int angle) const {
   if (count <= 0) return;
   const double theta = -angle * 3.141592653589793 / 180;
   const double c = std::cos(theta), s = std::sin(theta);
@@ -157,7 +168,7 @@ void CFrame::RotatePoints(Point* points, int count, int cx, int cy, int angle) {
   }
 }
 
-void CFrame::RotatePoints(Point* points, unsigned count, int cx, int cy, int angle) {
+void CFrame::RotatePoints(Point* points, unsigned count, int cx, int cy, int angle) const {
   for (unsigned i = 0; i < count; ++i) RotatePoints(points + i, 1, cx, cy, angle);
 }
 
@@ -168,26 +179,17 @@ void CFrame::RebuildCorners() {
 }
 
 Rect CFrame::CornersBox(const std::array<Point, 4>& corners, const Rect& turned) {
-  if (turned.right == turned.left || turned.bottom == turned.top) {
-    Rect box{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
-    for (const Point& p : corners) {
-      box.left = std::min(box.left, p.x);
-      box.top = std::min(box.top, p.y);
-      box.right = std::max(box.right, p.x);
-      box.bottom = std::max(box.bottom, p.y);
-    }
-    return box;
-  }
+  if (turned.right == turned.left || turned.bottom == turned.top) return PointsBox(corners.data(), 4);
   // The box follows the platform's pixel coverage of the polygon, as stored files expect.
   return plat::CreatePolygonRgn(corners, plat::ALTERNATE).Box();
 }
 
-bool CFrame::IsValidSize() {
+bool CFrame::IsValidSize() const {
   const Rect r = m_rcPosition.Normalized();
   return IsValidSize(r.left, r.top, r.right, r.bottom);
 }
 
-bool CFrame::IsValidSize(int left, int top, int right, int bottom) {
+bool CFrame::IsValidSize(int left, int top, int right, int bottom) const {
   return std::abs(std::int64_t(right) - left) >= 5 && std::abs(std::int64_t(bottom) - top) >= 5;
 }
 
@@ -308,7 +310,7 @@ bool CFrame::Offset(int dx, int dy) {
   return true;
 }
 
-int CFrame::GetHandleCursor(int handle) {
+int CFrame::GetHandleCursor(int handle) const {
   switch (handle) {
     case 2: case 6: return kCursorSizeNS;
     case 3: case 7: return kCursorSizeNESW;
@@ -318,7 +320,18 @@ int CFrame::GetHandleCursor(int handle) {
   }
 }
 
-bool CFrame::IsInCoordinateRange(const Rect& rect, int cx, int cy, int angle) {
+int CFrame::TurnedSizeCursor(int handle) const {
+  // Handles turn in steps of 45 degrees; opposite handles share a cursor.
+  const int steps = (m_nTrackAngle + 23) / 45;
+  switch (((((handle - steps + 7) % 8) + 8) % 8 + 1) % 4) {
+    case 1: return kCursorSizeNWSE;
+    case 2: return kCursorSizeNS;
+    case 3: return kCursorSizeNESW;
+    default: return kCursorSizeWE;
+  }
+}
+
+bool CFrame::IsInCoordinateRange(const Rect& rect, int cx, int cy, int angle) const {
   const Rect r = rect.Normalized();
   std::array<Point, 4> c = {Point{r.left, r.top}, Point{r.right, r.top}, Point{r.right, r.bottom},
                             Point{r.left, r.bottom}};
@@ -466,9 +479,9 @@ void CFrame::EndTrack(CDocumentView* view, int dragKind) {
   }
   if (view != nullptr) view->InvalidateDocRect(m_rcTrackPosition);
 }
-bool CFrame::AlwaysTrue(std::int32_t) { return true; }
+bool CFrame::AlwaysTrue(std::int32_t) const { return true; }
 
-bool CFrame::Intersects(const Rect& rect) {
+bool CFrame::Intersects(const Rect& rect) const {
   const Rect r = rect.Normalized();
   const Rect pos = Widened(m_rcPosition.Normalized());
   if (std::max(r.left, pos.left) >= std::min(r.right, pos.right) ||
@@ -482,7 +495,7 @@ bool CFrame::Intersects(const Rect& rect) {
   return plat::CreatePolygonRgn(c, plat::ALTERNATE).IntersectsRect(r);
 }
 
-int CFrame::HitTest(int x, int y, CDocumentView* view, bool selected) {
+int CFrame::HitTest(int x, int y, CDocumentView* view, bool selected) const {
   if (!selected) return m_rcPosition.Contains({x, y}) ? 1 : 0;
   for (int n = GetHandleCount(); n >= 1; --n) {
     Rect r;
@@ -491,9 +504,9 @@ int CFrame::HitTest(int x, int y, CDocumentView* view, bool selected) {
   }
   return 0;
 }
-int CFrame::GetHandleCount() { return 8; }
+int CFrame::GetHandleCount() const { return 8; }
 
-void CFrame::GetHandle(Point* out, int handle, CDocumentView* view) {
+void CFrame::GetHandle(Point* out, int handle, CDocumentView* view) const {
   const Rect& r = m_rcBase;
   const int mx = (r.left + r.right) / 2, my = (r.top + r.bottom) / 2;
   Point p;
@@ -522,7 +535,7 @@ void CFrame::GetHandle(Point* out, int handle, CDocumentView* view) {
   *out = p;
 }
 
-void CFrame::GetHandleRect(Rect* out, int handle, CDocumentView* view) {
+void CFrame::GetHandleRect(Rect* out, int handle, CDocumentView* view) const {
   *out = {};
   Point p;
   GetHandle(&p, handle, view);
@@ -551,7 +564,7 @@ void CFrame::DrawTracker(plat::Dc& dc, CDocumentView* view, int state) {
 }
 
 void CFrame::DrawRectangle(plat::Dc& dc, CDocumentView*, int left, int top, int right, int bottom,
-                           std::uint32_t penColor, std::uint32_t brushColor, int rop2) {
+                           std::uint32_t penColor, std::uint32_t brushColor, int rop2) const {
   plat::SelectedObject<plat::Pen> pen(dc, plat::Pen::Create(plat::PS_SOLID, 0, penColor));
   plat::SelectedObject<plat::Brush> brush(dc, plat::Brush::Solid(brushColor));
   const int oldRop = dc.SetROP2(rop2);
@@ -559,7 +572,7 @@ void CFrame::DrawRectangle(plat::Dc& dc, CDocumentView*, int left, int top, int 
   dc.SetROP2(oldRop);
 }
 
-void CFrame::DrawPath(plat::Dc& dc, const Point* points, const std::uint8_t* types, int count) {
+void CFrame::DrawPath(plat::Dc& dc, const Point* points, const std::uint8_t* types, int count) const {
   Point start;
   bool started = false;
   for (int i = 0; i < count; ++i) {
@@ -581,7 +594,7 @@ void CFrame::DrawPath(plat::Dc& dc, const Point* points, const std::uint8_t* typ
   }
 }
 
-void CFrame::DrawPath(plat::Dc& dc, const Point* points, const std::uint8_t* types, unsigned count) {
+void CFrame::DrawPath(plat::Dc& dc, const Point* points, const std::uint8_t* types, unsigned count) const {
   DrawPath(dc, points, types, int(std::min<unsigned>(count, 0x7FFFFFFF)));
 }
 
@@ -592,10 +605,14 @@ void CFrame::OnOpen(CDocumentView* view) {
 CFrame* CFrame::Clone(CTavikDoc* doc) {
   auto copy = std::make_unique<CFrame>(m_rcTrackPosition);
   CopyAttributes(copy.get(), this);
+  RebuildCorners();
+  return HandOverClone(std::move(copy), doc);
+}
+
+CFrame* CFrame::HandOverClone(std::unique_ptr<CFrame> copy, CTavikDoc* doc) {
   m_rcTrackPosition = m_rcPosition;
   m_ptTrackCenter = m_ptCenter;
   m_rcTrackBase = m_rcBase;
-  RebuildCorners();
   CFrame* raw = copy.get();
   if (doc != nullptr) {
     doc->AddObject(std::move(copy));
@@ -604,7 +621,7 @@ CFrame* CFrame::Clone(CTavikDoc* doc) {
   return copy.release();
 }
 
-void CFrame::CopyAttributes(CFrame* dst, const CFrame* src) {
+void CFrame::CopyAttributes(CFrame* dst, const CFrame* src) const {
   if (dst == nullptr || src == nullptr) return;
   dst->m_pDocument = src->m_pDocument;
   dst->m_rcPosition = src->m_rcPosition;
@@ -645,14 +662,7 @@ void CFrame::RebuildInBounds(const Rect& bounds) {
   const Rect& r = m_rcBase;
   m_ptCorners = {Point{r.left, r.top}, Point{r.right, r.top}, Point{r.right, r.bottom}, Point{r.left, r.bottom}};
   if (m_nTrackAngle != 0) RotatePoints(m_ptCorners.data(), 4, m_ptTrackCenter.x, m_ptTrackCenter.y, m_nTrackAngle);
-  Rect box{m_ptCorners[0].x, m_ptCorners[0].y, m_ptCorners[0].x, m_ptCorners[0].y};
-  for (const Point& p : m_ptCorners) {
-    box.left = std::min(box.left, p.x);
-    box.top = std::min(box.top, p.y);
-    box.right = std::max(box.right, p.x);
-    box.bottom = std::max(box.bottom, p.y);
-  }
-  m_rcPosition = m_rcTrackPosition = box;
+  m_rcPosition = m_rcTrackPosition = PointsBox(m_ptCorners.data(), 4);
 }
 
 bool CFrame::Rotate90(const Rect& bounds) {
@@ -713,15 +723,15 @@ bool CFrame::SetColorIndex(int index) {
   return changed;
 }
 
-bool CFrame::IsTilted() { return m_nAngle != 0 && m_nAngle != 180 && m_nAngle != 360; }
-bool CFrame::IsRotated() { return m_nAngle != 0; }
+bool CFrame::IsTilted() const { return m_nAngle != 0 && m_nAngle != 180 && m_nAngle != 360; }
+bool CFrame::IsRotated() const { return m_nAngle != 0; }
 
-void CFrame::MarkUsedColor(UsedColorRecord* used) {
+void CFrame::MarkUsedColor(UsedColorRecord* used) const {
   const int u = m_nColorIndex < 38 ? m_nColorIndex : m_nColorIndex - 27;
   if (used != nullptr && u >= 0 && u <= 15) used->flags[std::size_t(u)] = 1;
 }
 
-int CFrame::IsCmykPrint() { return -1; }
+int CFrame::IsCmykPrint() const { return -1; }
 void CFrame::SetCmykPrint(int) {}
 
 void CFrame::DrawInColorZero(plat::Dc& dc, std::int32_t) {
@@ -734,7 +744,7 @@ void CFrame::DrawInColorZero(plat::Dc& dc, std::int32_t) {
 void CFrame::SetFontName(int, int, int, const std::u16string&) {}
 void CFrame::DrawSilhouette(plat::Dc&, int, int, std::int32_t, std::int32_t, std::int32_t) {}
 
-std::unique_ptr<CFrame> CFrame::CloneForUndo() {
+std::unique_ptr<CFrame> CFrame::CloneForUndo() const {
   auto copy = std::make_unique<CFrame>(m_rcTrackPosition);
   CopyAttributes(copy.get(), this);
   return copy;

@@ -65,8 +65,8 @@ class CFrame : public plat::Object {
   // --- the virtual operations, in their fixed order (the first three come from the root) ---
   void Serialize(plat::Archive& ar) override;
   virtual void ResetAttributes();
-  virtual bool IsValidSize();
-  virtual bool IsValidSize(int left, int top, int right, int bottom);
+  virtual bool IsValidSize() const;
+  virtual bool IsValidSize(int left, int top, int right, int bottom) const;
   virtual bool ScaleRotatedToRect(CDocumentView* view, const plat::Rect& newRect, const plat::Rect& oldRect);
   virtual bool SetRotatedPosition(const plat::Rect& rect);
   virtual bool CommitTrackedMove(int dx, int dy);
@@ -74,31 +74,31 @@ class CFrame : public plat::Object {
   virtual bool SetPosition(int left, int top, int right, int bottom);
   virtual bool Offset(int dx, int dy);
   // A cursor id of the resources; 0 is the arrow.
-  virtual int GetHandleCursor(int handle);
-  virtual bool IsInCoordinateRange(const plat::Rect& rect, int cx, int cy, int angle);
+  virtual int GetHandleCursor(int handle) const;
+  virtual bool IsInCoordinateRange(const plat::Rect& rect, int cx, int cy, int angle) const;
   virtual void Draw(plat::Dc& dc);
   virtual void AddCellOutline(plat::Dc& dc);
   virtual void AddCellOutlineOffset(plat::Dc& dc, int dx, int dy, std::int32_t a, std::int32_t b, std::int32_t c);
   virtual void MoveHandleTo(int handle, int x, int y, CDocumentView* view, std::uint32_t flags);
   virtual void TrackRect(const plat::Rect& rect, CDocumentView* view);
   virtual void EndTrack(CDocumentView* view, int dragKind);
-  virtual bool AlwaysTrue(std::int32_t value);
-  virtual bool Intersects(const plat::Rect& rect);
-  virtual int HitTest(int x, int y, CDocumentView* view, bool selected);
-  virtual int GetHandleCount();
-  virtual void GetHandleRect(plat::Rect* out, int handle, CDocumentView* view);
-  virtual void GetHandle(plat::Point* out, int handle, CDocumentView* view);
+  virtual bool AlwaysTrue(std::int32_t value) const;
+  virtual bool Intersects(const plat::Rect& rect) const;
+  virtual int HitTest(int x, int y, CDocumentView* view, bool selected) const;
+  virtual int GetHandleCount() const;
+  virtual void GetHandleRect(plat::Rect* out, int handle, CDocumentView* view) const;
+  virtual void GetHandle(plat::Point* out, int handle, CDocumentView* view) const;
   virtual void DrawTracker(plat::Dc& dc, CDocumentView* view, int state);
   virtual void DrawRectangle(plat::Dc& dc, CDocumentView* view, int left, int top, int right, int bottom,
-                             std::uint32_t penColor, std::uint32_t brushColor, int rop2);
-  virtual void RotatePoints(plat::Point* points, int count, int cx, int cy, int angle);
-  virtual void DrawPath(plat::Dc& dc, const plat::Point* points, const std::uint8_t* types, int count);
-  virtual void RotatePoints(plat::Point* points, unsigned count, int cx, int cy, int angle);
-  virtual void DrawPath(plat::Dc& dc, const plat::Point* points, const std::uint8_t* types, unsigned count);
+                             std::uint32_t penColor, std::uint32_t brushColor, int rop2) const;
+  virtual void RotatePoints(plat::Point* points, int count, int cx, int cy, int angle) const;
+  virtual void DrawPath(plat::Dc& dc, const plat::Point* points, const std::uint8_t* types, int count) const;
+  virtual void RotatePoints(plat::Point* points, unsigned count, int cx, int cy, int angle) const;
+  virtual void DrawPath(plat::Dc& dc, const plat::Point* points, const std::uint8_t* types, unsigned count) const;
   virtual void OnOpen(CDocumentView* view);
   // With a document the copy is handed to it (the document owns it); without one the caller does.
   virtual CFrame* Clone(CTavikDoc* doc);
-  virtual void CopyAttributes(CFrame* dst, const CFrame* src);
+  virtual void CopyAttributes(CFrame* dst, const CFrame* src) const;
   virtual bool Mirror(const plat::Rect& bounds);
   virtual bool Rotate90(const plat::Rect& bounds);
   // An outline picture ("CDrawPict"), a bordering line and a cut line ("CDrawCutFuchidore") made
@@ -112,16 +112,16 @@ class CFrame : public plat::Object {
   virtual void SetOutputMode(int mode);
   virtual bool AdjustColorIndexForModel(int replacement, ModelFlags flags);
   virtual bool SetColorIndex(int index);
-  virtual bool IsTilted();
-  virtual bool IsRotated();
-  virtual void MarkUsedColor(UsedColorRecord* used);
+  virtual bool IsTilted() const;
+  virtual bool IsRotated() const;
+  virtual void MarkUsedColor(UsedColorRecord* used) const;
   // -1: the class has no full-colour print flag.
-  virtual int IsCmykPrint();
+  virtual int IsCmykPrint() const;
   virtual void SetCmykPrint(int flag);
   virtual void DrawInColorZero(plat::Dc& dc, std::int32_t pass);
   virtual void SetFontName(int kind, int value, int value2, const std::u16string& text);
   virtual void DrawSilhouette(plat::Dc& dc, int dx, int dy, std::int32_t a, std::int32_t b, std::int32_t c);
-  virtual std::unique_ptr<CFrame> CloneForUndo();
+  virtual std::unique_ptr<CFrame> CloneForUndo() const;
 
   // --- non-virtual ---
   // Asks the owner document to redraw this object's area.
@@ -159,6 +159,12 @@ class CFrame : public plat::Object {
   void RebuildInBounds(const plat::Rect& bounds);
   // Bounding box of four turned corners of `turned` (the rectangle before turning).
   static plat::Rect CornersBox(const std::array<plat::Point, 4>& corners, const plat::Rect& turned);
+  // The size cursor of handle 1 to 8 as the handle lies once the object is turned by the
+  // tracking angle.
+  int TurnedSizeCursor(int handle) const;
+  // What every Clone does once its copy is made: the source's tracking values go back to its
+  // position, and the copy goes to the document (which then owns it) or else to the caller.
+  CFrame* HandOverClone(std::unique_ptr<CFrame> copy, CTavikDoc* doc);
   // The rubber-band pen and raster operation the drags draw with.
   static void PrepareTrackingDc(plat::Dc& dc);
   static std::array<plat::Point, 4> CornersOf(const plat::Rect& r);
@@ -186,4 +192,6 @@ bool IsShapeKindObject(const CFrame* obj);
 // Rectangle helpers shared by the objects: union as the group takes it, and middles that do
 // not overflow.
 plat::Rect UnionOfRects(const plat::Rect& a, const plat::Rect& b);
+// The smallest rectangle holding the points (count >= 1), its edges on the outermost points.
+plat::Rect PointsBox(const plat::Point* points, int count);
 plat::Point MiddleOf(const plat::Rect& r);

@@ -24,17 +24,6 @@ Rect AtLeastOne(Rect r) {
   return r;
 }
 
-Rect PlainBox(const std::array<Point, 4>& c) {
-  Rect box{c[0].x, c[0].y, c[0].x, c[0].y};
-  for (const Point& p : c) {
-    box.left = std::min(box.left, p.x);
-    box.top = std::min(box.top, p.y);
-    box.right = std::max(box.right, p.x);
-    box.bottom = std::max(box.bottom, p.y);
-  }
-  return box;
-}
-
 bool IsGroup(const CFrame* obj) { return dynamic_cast<const CGroupFrame*>(obj) != nullptr; }
 
 [[maybe_unused]] const bool g_traitsRegistered = (RegisterDocumentObjectTraits(), true);
@@ -115,7 +104,7 @@ void CGroupFrame::RecomputeFrame() {
   m_ptCenter = m_ptTrackCenter = MiddleOf(r);
   std::array<Point, 4> turned = m_ptCorners;
   RotatePoints(turned.data(), 4, m_ptCenter.x, m_ptCenter.y, -m_nAngle);
-  m_rcBase = m_rcTrackBase = PlainBox(turned);
+  m_rcBase = m_rcTrackBase = PointsBox(turned.data(), 4);
 }
 
 void CGroupFrame::RecalcLayout() {
@@ -169,7 +158,7 @@ void CGroupFrame::CopyGroupFields(CGroupFrame* dst) const {
   dst->m_nQuarterTurns = m_nQuarterTurns;
 }
 
-void CGroupFrame::CopyAttributes(CFrame* dst, const CFrame* src) {
+void CGroupFrame::CopyAttributes(CFrame* dst, const CFrame* src) const {
   CFrame::CopyAttributes(dst, src);
   auto* d = dynamic_cast<CGroupFrame*>(dst);
   const auto* s = dynamic_cast<const CGroupFrame*>(src);
@@ -183,7 +172,7 @@ void CGroupFrame::CopyAttributes(CFrame* dst, const CFrame* src) {
   s->CopyGroupFields(d);
 }
 
-std::unique_ptr<CFrame> CGroupFrame::CloneForUndo() {
+std::unique_ptr<CFrame> CGroupFrame::CloneForUndo() const {
   auto copy = std::make_unique<CGroupFrame>();
   CopyAttributes(copy.get(), this);
   return copy;
@@ -196,16 +185,8 @@ CFrame* CGroupFrame::Clone(CTavikDoc* doc) {
     if (CFrame* c = m->Clone(nullptr)) copy->m_members.emplace_back(c);
   }
   CopyGroupFields(copy.get());
-  m_rcTrackPosition = m_rcPosition;
-  m_ptTrackCenter = m_ptCenter;
-  m_rcTrackBase = m_rcBase;
   m_ptCorners = CornersOf(m_rcBase);
-  CFrame* raw = copy.get();
-  if (doc != nullptr) {
-    doc->AddObject(std::move(copy));
-    return raw;
-  }
-  return copy.release();
+  return HandOverClone(std::move(copy), doc);
 }
 
 // --- drawing ---
@@ -271,7 +252,7 @@ void CGroupFrame::DrawSilhouette(plat::Dc& dc, int dx, int dy, std::int32_t a, s
 
 // --- attributes ---
 
-int CGroupFrame::IsCmykPrint() {
+int CGroupFrame::IsCmykPrint() const {
   int r = -1;
   for (const auto& m : m_members) {
     const int v = m->IsCmykPrint();
@@ -353,19 +334,19 @@ void CGroupFrame::SetOutputMode(int mode) {
   m_nOutputMode = mode;
 }
 
-void CGroupFrame::MarkUsedColor(UsedColorRecord* used) {
+void CGroupFrame::MarkUsedColor(UsedColorRecord* used) const {
   for (const auto& m : m_members) {
     if (IsObjectKind(m.get(), {CutFrame, CutFuchidore})) continue;
     if (m->IsCmykPrint() != 1 || IsGroup(m.get())) m->MarkUsedColor(used);
   }
 }
 
-bool CGroupFrame::IsTilted() {
+bool CGroupFrame::IsTilted() const {
   if (m_nAngle != 0 && m_nAngle != 180 && m_nAngle != 360) return true;
   return std::any_of(m_members.begin(), m_members.end(), [](const auto& m) { return m->IsTilted(); });
 }
 
-bool CGroupFrame::IsRotated() {
+bool CGroupFrame::IsRotated() const {
   if (m_nAngle != 0) return true;
   return std::any_of(m_members.begin(), m_members.end(), [](const auto& m) { return m->IsRotated(); });
 }
@@ -421,7 +402,7 @@ int CGroupFrame::ApplyFrameTextSetting(const void* value) {
 
 // --- hit testing and cursors ---
 
-bool CGroupFrame::Intersects(const Rect& rect) {
+bool CGroupFrame::Intersects(const Rect& rect) const {
   const Rect r = rect.Normalized();
   Rect pos = m_rcPosition.Normalized();
   if (std::int64_t(pos.right) - pos.left < 2) pos = {Sub(pos.left, 7), pos.top, Add(pos.right, 7), pos.bottom};
@@ -429,17 +410,8 @@ bool CGroupFrame::Intersects(const Rect& rect) {
   return !Rect::Intersection(r, pos).IsEmpty();
 }
 
-int CGroupFrame::GetHandleCursor(int handle) {
-  if (handle >= 1 && handle <= 8) {
-    const int q = (m_nTrackAngle + 23) / 45;
-    const int i = (((handle - q + 7) % 8) + 8) % 8 + 1;
-    switch (i % 4) {
-      case 1: return kCursorSizeNWSE;
-      case 2: return kCursorSizeNS;
-      case 3: return kCursorSizeNESW;
-      default: return kCursorSizeWE;
-    }
-  }
+int CGroupFrame::GetHandleCursor(int handle) const {
+  if (handle >= 1 && handle <= 8) return TurnedSizeCursor(handle);
   if (handle == RotationHandle) return kCursorRotation;
   return kCursorCross;
 }
@@ -531,7 +503,7 @@ Rect TurnedBox(const Rect& r, Point about, int angle) {
                             Point{r.left, r.bottom}};
   CFrame turner;
   turner.RotatePoints(c.data(), 4, about.x, about.y, angle);
-  return PlainBox(c);
+  return PointsBox(c.data(), 4);
 }
 
 }  // namespace
@@ -545,7 +517,7 @@ void CGroupFrame::TrackRect(const Rect& rect, CDocumentView* view) {
     m_rcTrackPosition = n;
   } else {
     RotatePoints(m_ptCorners.data(), 4, m_ptTrackCenter.x, m_ptTrackCenter.y, m_nTrackAngle);
-    m_rcTrackPosition = PlainBox(m_ptCorners);
+    m_rcTrackPosition = PointsBox(m_ptCorners.data(), 4);
   }
   const bool free = IsFreelyScalable();
   const bool move = n.Width() == m_rcBase.Width() && n.Height() == m_rcBase.Height();

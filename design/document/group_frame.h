@@ -24,15 +24,15 @@ class CGroupFrame : public CFrame {
   bool CommitTrackedMove(int dx, int dy) override;
   bool ScaleToRect(CDocumentView* view, const plat::Rect& newRect, const plat::Rect& oldRect) override;
   bool Offset(int dx, int dy) override;
-  int GetHandleCursor(int handle) override;
+  int GetHandleCursor(int handle) const override;
   void Draw(plat::Dc& dc) override;
   void MoveHandleTo(int handle, int x, int y, CDocumentView* view, std::uint32_t flags) override;
   void TrackRect(const plat::Rect& rect, CDocumentView* view) override;
   void EndTrack(CDocumentView* view, int dragKind) override;
-  bool Intersects(const plat::Rect& rect) override;
+  bool Intersects(const plat::Rect& rect) const override;
   void OnOpen(CDocumentView* view) override;
   CFrame* Clone(CTavikDoc* doc) override;
-  void CopyAttributes(CFrame* dst, const CFrame* src) override;
+  void CopyAttributes(CFrame* dst, const CFrame* src) const override;
   bool Mirror(const plat::Rect& bounds) override;
   bool Rotate90(const plat::Rect& bounds) override;
   std::unique_ptr<CFrame> CreatePictObject() override;
@@ -44,15 +44,15 @@ class CGroupFrame : public CFrame {
   void SetOutputMode(int mode) override;
   bool AdjustColorIndexForModel(int replacement, ModelFlags flags) override;
   bool SetColorIndex(int index) override;
-  bool IsTilted() override;
-  bool IsRotated() override;
-  void MarkUsedColor(UsedColorRecord* used) override;
-  int IsCmykPrint() override;
+  bool IsTilted() const override;
+  bool IsRotated() const override;
+  void MarkUsedColor(UsedColorRecord* used) const override;
+  int IsCmykPrint() const override;
   void SetCmykPrint(int flag) override;
   void DrawInColorZero(plat::Dc& dc, std::int32_t pass) override;
   void SetFontName(int kind, int value, int value2, const std::u16string& text) override;
   void DrawSilhouette(plat::Dc& dc, int dx, int dy, std::int32_t a, std::int32_t b, std::int32_t c) override;
-  std::unique_ptr<CFrame> CloneForUndo() override;
+  std::unique_ptr<CFrame> CloneForUndo() const override;
   // Appends a member (the group takes it) and makes the frame the union of the members.
   virtual void AddMember(std::unique_ptr<CFrame> member);
 

@@ -47,7 +47,7 @@ class CInkProbe : public CFrame {
   PLAT_SERIAL(CInkProbe, CFrame, 0)
  public:
   void Draw(plat::Dc&) override { seen = theApp().m_colorTable; }
-  std::unique_ptr<CFrame> CloneForUndo() override {
+  std::unique_ptr<CFrame> CloneForUndo() const override {
     auto copy = std::make_unique<CInkProbe>();
     CopyAttributes(copy.get(), this);
     return copy;

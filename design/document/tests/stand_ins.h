@@ -43,7 +43,7 @@ class CStandIn : public CFrame {
 
   void Draw(plat::Dc&) override { DrawLog().push_back(tag); }
   void DrawInColorZero(plat::Dc&, std::int32_t pass) override { DrawLog().push_back(tag + "@" + std::to_string(pass)); }
-  int IsCmykPrint() override { return cmyk; }
+  int IsCmykPrint() const override { return cmyk; }
   void SetCmykPrint(int flag) override {
     if (cmyk != -1) cmyk = flag;
   }
@@ -55,7 +55,7 @@ class CStandIn : public CFrame {
  protected:
   // An undo copy of the stand-in as a `T`, with the stand-in's values.
   template <class T>
-  std::unique_ptr<CFrame> CopyAs() {
+  std::unique_ptr<CFrame> CopyAs() const {
     auto copy = std::make_unique<T>(m_rcTrackPosition);
     CopyAttributes(copy.get(), this);
     static_cast<CStandIn&>(*copy).CopyValues(*this);
@@ -71,7 +71,7 @@ class CStandIn : public CFrame {
     PLAT_SERIAL(cls, base, 0)                                                       \
    public:                                                                          \
     using base::base;                                                               \
-    std::unique_ptr<CFrame> CloneForUndo() override { return CopyAs<cls>(); }       \
+    std::unique_ptr<CFrame> CloneForUndo() const override { return CopyAs<cls>(); }       \
   };
 
 DOC_TEST_STAND_IN(CTestFrame, CStandIn)

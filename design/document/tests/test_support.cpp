@@ -25,11 +25,7 @@ void CStandIn::CopyValues(const CStandIn& from) {
   borderPoints = from.borderPoints;
 }
 
-CFrame* CStandIn::Clone(CTavikDoc* doc) {
-  auto copy = CloneForUndo();
-  if (doc != nullptr) return doc->AddObject(std::move(copy));
-  return copy.release();
-}
+CFrame* CStandIn::Clone(CTavikDoc* doc) { return HandOverClone(CloneForUndo(), doc); }
 
 OutlineFields* Outline(CFrame* obj) {
   auto* o = dynamic_cast<COutlineStandIn*>(obj);
