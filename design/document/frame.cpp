@@ -700,12 +700,11 @@ bool CFrame::AdjustColorIndexForModel(int replacement, ModelFlags flags) {
   } else if (c() >= 38 && c() <= 40) {
     replace();
   }
-  constexpr ModelFlags bit16 = ModelFlags{1} << 16, bit24 = ModelFlags{1} << 24, bit25 = ModelFlags{1} << 25;
-  if (flags & (bit16 | bit24)) {
+  if (flags & Flags(ModelBit::QLPW1, ModelBit::QLPW4)) {
     if (c() == 5 || c() == 9) replace();
     return changed;
   }
-  if (flags & bit25) {
+  if (flags & Flag(ModelBit::QLPY4)) {
     if (c() == 6 || c() == 9 || c() == 10) {
       replace();
       return changed;

@@ -32,7 +32,7 @@ constexpr VersionTag kVersionTags[] = {
     {"_ST2.10", 2100}, {"_ST2.20", 2200}, {"_ST2.30", 2300},
 };
 
-constexpr ModelFlags Bit(int n) { return ModelFlags{1} << n; }
+using enum ModelBit;
 
 // Restores a value when the scope ends without Commit().
 template <class T>
@@ -361,32 +361,32 @@ CTavikDoc::PageEffects CTavikDoc::ConvertPageRecord(int code, std::span<const st
   CTavikApp& app = theApp();
   if (!noModel) {
     fx.modelFlags = stored;
-    if (code >= 1000 && stored == Bit(16) && app.m_modelInfo.TestInstalledModels(std::uint32_t(Bit(24)), 0)) {
-      fx.modelFlags = Bit(24);
+    if (code >= 1000 && stored == Flag(QLPW1) && app.m_modelInfo.TestInstalledModels(std::uint32_t(Flag(QLPW4)), 0)) {
+      fx.modelFlags = Flag(QLPW4);
     }
   } else {
     const ModelFlags found = app.m_foundModels;
     switch (m_pageWidthMm) {
       case 300:
-        if (code >= 5 && (found & Bit(4))) {
-          fx.modelFlags = Bit(4);
+        if (code >= 5 && (found & Flag(ZK3A))) {
+          fx.modelFlags = Flag(ZK3A);
         } else if (code >= 5) {
-          fx.modelFlags = Bit(1);
+          fx.modelFlags = Flag(ZK2A);
         } else {
-          fx.modelFlags = Bit(1);
+          fx.modelFlags = Flag(ZK2A);
           m_outputMode = 2;
         }
         break;
       case 200:
-        fx.modelFlags = (found & Bit(1)) ? Bit(1) : Bit(2);
+        fx.modelFlags = (found & Flag(ZK2A)) ? Flag(ZK2A) : Flag(QT2AR);
         break;
       case 100:
-        if (m_outputMode == 1) fx.modelFlags = Bit(3);
-        else if (code >= 6 && m_outputMode == 4) fx.modelFlags = Bit(13);
-        else fx.modelFlags = Bit(0);
+        if (m_outputMode == 1) fx.modelFlags = Flag(VN1A);
+        else if (code >= 6 && m_outputMode == 4) fx.modelFlags = Flag(QLPC1);
+        else fx.modelFlags = Flag(QT1AR);
         break;
       default:
-        fx.modelFlags = Bit(1);
+        fx.modelFlags = Flag(ZK2A);
         m_outputMode = 2;
         break;
     }

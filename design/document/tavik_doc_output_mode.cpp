@@ -11,19 +11,18 @@ using enum ObjectKind;
 
 namespace {
 
-constexpr ModelFlags kModelBits = (ModelFlags{1} << kModelCount) - 1;
-constexpr ModelFlags Bit(int n) { return ModelFlags{1} << n; }
+using enum ModelBit;
 
-bool IsModelWithoutCutter(ModelFlags f) { return (f & kModelBits & ~(Bit(3) | Bit(14) | Bit(15))) == 0; }
+bool IsModelWithoutCutter(ModelFlags f) { return (f & kAllModelFlags & ~Flags(VN1A, VN8A, VN6B)) == 0; }
 
 bool IsBorderingModel(ModelFlags f, bool cutterOption) {
-  ModelFlags ignored = Bit(3) | Bit(14) | Bit(15) | Bit(19) | Bit(26);
-  if (!cutterOption) ignored |= Bit(11) | Bit(30);
-  return (f & kModelBits & ~ignored) != 0;
+  ModelFlags ignored = Flags(VN1A, VN8A, VN6B, VN1AJ, VN1AJ2);
+  if (!cutterOption) ignored |= Flags(QLPA13, QLPA7X);
+  return (f & kAllModelFlags & ~ignored) != 0;
 }
 
 bool IsRestrictedCutModel(ModelFlags f, bool cutterOption) {
-  return ((f & Bit(11)) != 0 && !cutterOption) || (f & (Bit(19) | Bit(26))) != 0;
+  return ((f & Flag(QLPA13)) != 0 && !cutterOption) || (f & Flags(VN1AJ, VN1AJ2)) != 0;
 }
 
 bool IsMatrixCode(int type) { return type == 0 || type == 15 || type == 16 || type == 17 || type == 90 || type == 91; }
@@ -112,7 +111,7 @@ void CTavikDoc::RemoveObjectsForOutputMode(int mode, bool update) {
         if ((IsObjectKind(x, CutFrame) && noCutter) || (IsObjectKind(x, CutFuchidore) && !bordering) ||
             (IsObjectKind(x, CutFrame) && CutFrameKind(x) == 6 && restricted)) {
           remove();
-        } else if (inner != nullptr && (flags & Bit(3)) != 0) {
+        } else if (inner != nullptr && (flags & Flag(VN1A)) != 0) {
           if (!apply(inner, inner->RemoveCutShapeMembers())) ++i;
         } else if (inner != nullptr && restricted) {
           if (!apply(inner, inner->RemoveRestrictedCutMembers())) ++i;

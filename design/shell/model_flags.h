@@ -9,6 +9,24 @@ using ModelFlags = std::uint64_t;
 
 inline constexpr int kModelCount = 36;
 
+// The model bits by the code of the model each stands for.
+enum class ModelBit : int {
+  QT1AR, ZK2A, QT2AR, VN1A, ZK3A, QLPA1, QLPB1, QLPA1TW, QLPB1TW, ZK2A2,
+  ZK3A2, QLPA13, QLPB3, QLPC1, VN8A, VN6B, QLPW1, QLPC2, QLPB4, VN1AJ,
+  QLPB5, QLPC3, QLPA9, QLPK9, QLPW4, QLPY4, VN1AJ2, QLPB6, QLPC4, QLPM9,
+  QLPA7X, QLPK7X, QLPW1X, QLPA9X, QLPK9X, QLPM9X,
+};
+static_assert(int(ModelBit::QLPM9X) == kModelCount - 1);
+
+// The flags of one model, and of several.
+constexpr ModelFlags Flag(ModelBit bit) { return ModelFlags{1} << int(bit); }
+template <class... Bits>
+constexpr ModelFlags Flags(Bits... bits) {
+  return (Flag(bits) | ...);
+}
+// Every bit that carries a model.
+inline constexpr ModelFlags kAllModelFlags = (ModelFlags{1} << kModelCount) - 1;
+
 // The model code of a bit ("QLPK9" for bit 23), as the command log names it; empty past 35.
 std::u16string_view ModelCode(int bit);
 // Print-head resolution of a model bit: 203, 300, 400 or 600.

@@ -103,7 +103,7 @@ bool CRectDlg::OnInitDialog() {
   SetDlgItemText(IDC_LINE_WIDTH, plat::Format(u"%.2f", m_fLineWidth));
   if (m_bPerfectCircle) OnPerfectCircle();
 
-  if (m_documentModelFlags & ((ModelFlags{1} << 0) | (ModelFlags{1} << 2)))
+  if (m_documentModelFlags & Flags(ModelBit::QT1AR, ModelBit::QT2AR))
     SetDlgItemText(IDC_NO_INTERNAL_LINE, plat::ProgramResources().String(IDS_FILL_IN));
 
   if (auto* spin = Item<plat::SpinButton>(IDC_LINE_WIDTH_SPIN)) spin->SetRange(0, 3200);
@@ -111,7 +111,7 @@ bool CRectDlg::OnInitDialog() {
   SetDlgItemText(IDC_LENGTH, plat::Format(u"%.2f", m_fLength));
   m_nLengthTenths = int(m_fLength * 10);
 
-  if (!IsCmykModel(m_modelFlags) || m_documentModelFlags == (ModelFlags{1} << 1)) hide({IDC_CMYK_PRINT});
+  if (!IsCmykModel(m_modelFlags) || m_documentModelFlags == Flag(ModelBit::ZK2A)) hide({IDC_CMYK_PRINT});
   return true;
 }
 

@@ -26,6 +26,23 @@ TEST(ModelFlagsTest, HeadResolutionTestsAgreeWithTheModelTable) {
   EXPECT_FALSE(Is600DpiModel(Bit(40)));  // bits past 35 carry no model
 }
 
+// The named bits stand where the model table puts their codes.
+TEST(ModelFlagsTest, NamedBitsMatchTheModelCodes) {
+  using enum ModelBit;
+  struct Case {
+    ModelBit bit;
+    std::u16string_view code;
+  } cases[] = {{QT1AR, u"QT1AR"}, {VN1A, u"VN1A"}, {QLPA13, u"QLPA13"}, {QLPC1, u"QLPC1"}, {VN6B, u"VN6B"},
+               {QLPW1, u"QLPW1"}, {VN1AJ, u"VN1AJ"}, {QLPW4, u"QLPW4"}, {QLPY4, u"QLPY4"}, {VN1AJ2, u"VN1AJ2"},
+               {QLPA7X, u"QLPA7X"}, {QLPM9X, u"QLPM9X"}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(ModelCode(int(c.bit)), c.code);
+    EXPECT_EQ(Flag(c.bit), Bit(int(c.bit)));
+  }
+  EXPECT_EQ(Flags(QLPW1, QLPW4), Bit(16) | Bit(24));
+  EXPECT_EQ(kAllModelFlags, Bit(kModelCount) - 1);
+}
+
 TEST(ModelFlagsTest, MembershipOfEachTest) {
   struct Case { bool (*test)(ModelFlags); int inside; int outside; };
   const Case cases[] = {
