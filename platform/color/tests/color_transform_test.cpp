@@ -1,6 +1,8 @@
 #include "platform/color/color_transform.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <string>
 
@@ -10,6 +12,22 @@
 
 namespace plat {
 namespace {
+
+// A colour folder of the test's own: the standard colour space and two printer-like profiles.
+class ColorTransformTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    folder_ = std::filesystem::path(::testing::TempDir()) / "plat_color_profiles";
+    std::filesystem::create_directories(folder_);
+    ASSERT_TRUE(WriteRgbProfile(folder_ / "sRGB Color Space Profile.icm", {"sRGB IEC61966-2.1", true}));
+    ASSERT_TRUE(WriteRgbProfile(folder_ / "ribbon.icm", {"ribbon", false, 0.62, 0.33, 0.32, 0.56, 0.16, 0.09, 1.9}));
+    ASSERT_TRUE(WriteRgbProfile(folder_ / "film.icm", {"film", false, 0.63, 0.33, 0.31, 0.58, 0.155, 0.08, 2.0}));
+  }
+  void SetUp() override { ::setenv("TAVIK_COLOR_DIR", folder_.c_str(), 1); }
+  void TearDown() override { ::unsetenv("TAVIK_COLOR_DIR"); }
+
+  static inline std::filesystem::path folder_;
+};
 
 // LittleCMS's own command-line calculator on one colour, clipped to the range and rounded.
 std::array<int, 3> Transicc(const std::string& in, const std::string& out, int intent, int r, int g, int b) {
@@ -31,27 +49,27 @@ std::array<int, 3> Transicc(const std::string& in, const std::string& out, int i
   return rgb;
 }
 
-TEST(ColorTransformTest, AgreesWithTheOutsideCalculator) {
+TEST_F(ColorTransformTest, AgreesWithTheOutsideCalculator) {
   const int samples[][3] = {{255, 0, 0}, {0, 128, 255}, {200, 200, 30}, {12, 34, 56}, {128, 128, 128}};
   for (int intent : {0, 1, 2}) {
-    auto transform = ColorTransform::Create(kStandardColorSpaceProfile, u"qlk9icm.icm", RenderingIntent(intent));
+    auto transform = ColorTransform::Create(kStandardColorSpaceProfile, u"ribbon.icm", RenderingIntent(intent));
     ASSERT_NE(transform, nullptr);
     for (const auto& s : samples) {
       const std::uint8_t bgr[3] = {std::uint8_t(s[2]), std::uint8_t(s[1]), std::uint8_t(s[0])};
       std::uint8_t out[3];
       transform->TranslateBgr(bgr, out, 1);
-      const auto expected = Transicc("sRGB Color Space Profile.icm", "qlk9icm.icm", intent, s[0], s[1], s[2]);
+      const auto expected = Transicc("sRGB Color Space Profile.icm", "ribbon.icm", intent, s[0], s[1], s[2]);
       for (int c = 0; c < 3; ++c)  // 8-bit transforms interpolate a table: one step apart at most
         EXPECT_NEAR(out[2 - c], expected[c], 1) << "intent " << intent << " colour " << s[0] << "," << s[1] << "," << s[2];
     }
   }
 }
 
-TEST(ColorTransformTest, MissingOrUnsafeProfileNamesGiveNoTransform) {
+TEST_F(ColorTransformTest, MissingOrUnsafeProfileNamesGiveNoTransform) {
   EXPECT_EQ(ColorTransform::Create(kStandardColorSpaceProfile, u"nosuch.icm", RenderingIntent::Perceptual), nullptr);
-  EXPECT_EQ(ColorTransform::Create(kStandardColorSpaceProfile, u"../color/qlk9icm.icm", RenderingIntent::Perceptual),
+  EXPECT_EQ(ColorTransform::Create(kStandardColorSpaceProfile, u"../plat_color_profiles/ribbon.icm", RenderingIntent::Perceptual),
             nullptr);
-  EXPECT_NE(ColorTransform::Create(kStandardColorSpaceProfile, u"qlw4icmg.icm", RenderingIntent::AbsoluteColorimetric),
+  EXPECT_NE(ColorTransform::Create(kStandardColorSpaceProfile, u"film.icm", RenderingIntent::AbsoluteColorimetric),
             nullptr);
 }
 

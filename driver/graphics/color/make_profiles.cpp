@@ -1,5 +1,5 @@
 // Writes the colour profiles the printer driver opens by name into the folder given on the
-// command line: the standard sRGB profile and the printer profiles of the colour models.
+// command line: the standard sRGB profile and the ribbon profiles of the colour models.
 
 #include <cstdio>
 #include <filesystem>
