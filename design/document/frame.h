@@ -7,12 +7,8 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
-#include <initializer_list>
 #include <memory>
 #include <string>
-#include <string_view>
-#include <vector>
 
 #include "design/document/object_traits.h"
 #include "design/shell/model_flags.h"

@@ -90,6 +90,41 @@ TEST_F(ObjectTraitsTest, ALaterClassTakesPartByRegisteringItsTraits) {
   EXPECT_FALSE(doc.HasCutData());
 }
 
+// The group's member loops reach each class through the hook that class registered.
+TEST_F(ObjectTraitsTest, TheGroupReachesEachClassThroughItsHooks) {
+  using enum ObjectKind;
+  std::vector<std::string> calls;
+  auto tag = [](const CFrame* o) { return static_cast<const CStandIn*>(o)->tag; };
+  RegisterObjectTraits(CDrawBarCode::runtimeClass,
+                       {.kinds = {BarCode},
+                        .barcodeType = [](const CFrame* o) { return static_cast<const CStandIn*>(o)->barcodeType; },
+                        .refreshMatrixCode = [&](CFrame* o) { calls.push_back("refresh " + tag(o)); }});
+  RegisterObjectTraits(CDrawTable::runtimeClass, {.kinds = {Table}, .tableSetColorAll = [&](CFrame* o, int index) {
+                                                    calls.push_back("cells " + tag(o) + " " + std::to_string(index));
+                                                    return true;
+                                                  }});
+  const int setting = 7;
+  RegisterObjectTraits(CDrawFrameText::runtimeClass,
+                       {.kinds = {FrameText}, .frameTextRecalcLayout = [&](CFrame* o, const void* value) {
+                          calls.push_back("layout " + tag(o) + (value == &setting ? " with the setting" : ""));
+                        }});
+  CTestFrame clipart(Rect{0, 0, 5, 5});
+  RegisterObjectTraits(CMergeSymbolObj::runtimeClass,
+                       {.kinds = {MergeSymbol}, .mergeSymbolChild = [&](CFrame*) -> CFrame* { return &clipart; }});
+
+  auto g = MakeGroup("qr,barcode,table,G(frametext)");
+  auto owned = std::make_unique<CMergeSymbolObj>(Rect{0, 0, 10, 10});
+  const CMergeSymbolObj* symbol = owned.get();
+  g->AddMember(std::move(owned));
+  g->RefreshMatrixCodes();
+  EXPECT_TRUE(g->SetColorIndex(5));
+  g->ApplyFrameTextSetting(&setting);
+  g->SetOutputMode(4);
+  EXPECT_EQ(calls, (std::vector<std::string>{"refresh qr", "cells table 5", "layout frametext with the setting"}));
+  EXPECT_EQ(clipart.m_nOutputMode, 4) << "the merge symbol's child takes the mode";
+  EXPECT_EQ(symbol->m_nOutputMode, 2) << "not the merge symbol itself";
+}
+
 TEST_F(ObjectTraitsTest, UnregisteredClassesAnswerAsObjectsWithoutTheProperty) {
   CFrame plain(Rect{0, 0, 10, 10});
   CTestFrame stand(Rect{0, 0, 10, 10});
@@ -97,6 +132,7 @@ TEST_F(ObjectTraitsTest, UnregisteredClassesAnswerAsObjectsWithoutTheProperty) {
     EXPECT_FALSE(IsObjectKind(obj, {ObjectKind::Text, ObjectKind::Group}));
     EXPECT_FALSE(HasCutOutlineFlag(obj));
     EXPECT_EQ(BarcodeType(obj), -1);
+    EXPECT_FALSE(IsBarcodeBound(obj));
     EXPECT_EQ(CutFrameKind(obj), 0);
     EXPECT_EQ(TableCellCount(obj), 0);
     EXPECT_FALSE(HasLinkedField(obj));
