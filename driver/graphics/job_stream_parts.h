@@ -1,6 +1,7 @@
 #pragma once
-// The pieces of the job stream the page flow calls: the job header, the raster page framing,
-// the band rows and the cut plot framing. The page framing and the job end are written here;
+// The pieces of the job stream the page flow calls: the device's stream state, the job header,
+// the raster page framing (also around the first byte of a page), the band rows and the cut
+// plot framing with its writer. The page framing and the job end are written here;
 // the PJL header lines with the job-information record, the band rasteriser with its row
 // compression, and the HP-GL/2 plot framing are the places where those writers plug in (each
 // is one function below, called at the point of the flow where its bytes belong).

@@ -1,7 +1,7 @@
 #pragma once
-// The two job-stream writers (raster stream and cut plot), the job file they write to when the
-// job's settings ask for output to a file, and the bitmap test output that writes a bitmap file
-// of the printed dots instead of a printer job.
+// The job-stream output: the writer of the raster stream and the common writer the cut plot goes
+// through, the job file they write to when the job's settings ask for output to a file, and the
+// bitmap test output that writes a bitmap file of the printed dots instead of a printer job.
 
 #include <cstdint>
 #include <string>
