@@ -15,8 +15,6 @@ using enum ObjectKind;
 
 namespace {
 
-bool IsMatrixCode(int type) { return type == 0 || type == 15 || type == 16 || type == 17 || type == 90 || type == 91; }
-
 // True when some member at any depth passes the test; nested groups are searched, not tested.
 template <class Test>
 bool AnyMember(const CGroupFrame& group, Test test) {
@@ -285,7 +283,7 @@ void CGroupFrame::RefreshMatrixCodes() {
   for (const auto& m : m_members) {
     if (auto* g = dynamic_cast<CGroupFrame*>(m.get())) {
       g->RefreshMatrixCodes();
-    } else if (IsObjectKind(m.get(), BarCode) && IsMatrixCode(BarcodeType(m.get()))) {
+    } else if (IsMatrixBarcode(m.get())) {
       RefreshMatrixCode(m.get());
     }
   }

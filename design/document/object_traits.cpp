@@ -81,6 +81,12 @@ int BarcodeType(const CFrame* obj) {
   return f != nullptr ? (*f)(obj) : -1;
 }
 
+bool IsMatrixBarcode(const CFrame* obj) {
+  if (!IsObjectKind(obj, ObjectKind::BarCode)) return false;
+  const int type = BarcodeType(obj);
+  return type == 0 || type == 15 || type == 16 || type == 17 || type == 90 || type == 91;
+}
+
 bool IsBarcodeBound(const CFrame* obj) {
   const auto* f = Nearest(obj, &ObjectTraits::barcodeBound);
   return f != nullptr && (*f)(obj);

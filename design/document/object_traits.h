@@ -101,6 +101,8 @@ bool IsObjectKind(const plat::Object* obj, std::initializer_list<ObjectKind> kin
 bool HasCutOutlineFlag(const CFrame* obj);
 void ClearCutOutlineFlag(CFrame* obj);
 int BarcodeType(const CFrame* obj);
+// A barcode whose code type is a matrix code (types 0, 15, 16, 17, 90 and 91).
+bool IsMatrixBarcode(const CFrame* obj);
 bool IsBarcodeBound(const CFrame* obj);
 void RefreshMatrixCode(CFrame* obj);
 int CutFrameKind(const CFrame* obj);

@@ -25,8 +25,6 @@ bool IsRestrictedCutModel(ModelFlags f, bool cutterOption) {
   return ((f & Flag(QLPA13)) != 0 && !cutterOption) || (f & Flags(VN1AJ, VN1AJ2)) != 0;
 }
 
-bool IsMatrixCode(int type) { return type == 0 || type == 15 || type == 16 || type == 17 || type == 90 || type == 91; }
-
 }  // namespace
 
 void CTavikDoc::RemoveObjectsForOutputMode(int mode, bool update) {
@@ -70,7 +68,7 @@ void CTavikDoc::RemoveObjectsForOutputMode(int mode, bool update) {
   while (i < m_objects.size()) {
     CFrame* o = m_objects[i].get();
     auto* group = dynamic_cast<CGroupFrame*>(o);
-    if ((IsObjectKind(o, WakuCut) || IsObjectKind(o, SenbunCut)) && prints) {
+    if (IsObjectKind(o, {WakuCut, SenbunCut}) && prints) {
       remove();
     } else if (IsObjectKind(o, CutFrame) && noCutter) {
       remove();
@@ -85,7 +83,7 @@ void CTavikDoc::RemoveObjectsForOutputMode(int mode, bool update) {
       if (cutsOnly) {
         remove();
       } else {
-        if (IsMatrixCode(BarcodeType(o))) RefreshMatrixCode(o);
+        if (IsMatrixBarcode(o)) RefreshMatrixCode(o);
         ++i;
       }
     } else if (IsObjectKind(o, Tora) && cutsOnly) {

@@ -144,6 +144,21 @@ TEST_F(ObjectTraitsTest, UnregisteredClassesAnswerAsObjectsWithoutTheProperty) {
   EXPECT_EQ(plain.m_nColorIndex, 5);
 }
 
+TEST_F(ObjectTraitsTest, MatrixBarcodesByCodeType) {
+  CDrawBarCode code(Rect{0, 0, 10, 10});
+  for (int type : {0, 15, 16, 17, 90, 91}) {
+    code.barcodeType = type;
+    EXPECT_TRUE(IsMatrixBarcode(&code)) << type;
+  }
+  for (int type : {-1, 1, 7, 14, 18, 89, 92}) {
+    code.barcodeType = type;
+    EXPECT_FALSE(IsMatrixBarcode(&code)) << type;
+  }
+  CDrawText text(Rect{0, 0, 10, 10});
+  text.barcodeType = 90;
+  EXPECT_FALSE(IsMatrixBarcode(&text)) << "only barcodes";
+}
+
 TEST_F(ObjectTraitsTest, TheLabelCutFrameNeedsKindPositionAndCorner) {
   struct Case {
     int kind;
