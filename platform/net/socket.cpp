@@ -4,7 +4,9 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <linux/sockios.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -185,6 +187,20 @@ NetError TcpSocket::Shutdown(Direction direction) {
   if (fd_ < 0) return NetError::kBadSocket;
   const int how = direction == Direction::kSend ? SHUT_WR : direction == Direction::kReceive ? SHUT_RD : SHUT_RDWR;
   return ::shutdown(fd_, how) == 0 ? NetError::kNone : LastError();
+}
+
+NetError TcpSocket::TakePendingError() {
+  if (fd_ < 0) return NetError::kBadSocket;
+  int soError = 0;
+  socklen_t len = sizeof soError;
+  if (::getsockopt(fd_, SOL_SOCKET, SO_ERROR, &soError, &len) != 0) return LastError();
+  return soError == 0 ? NetError::kNone : NetErrorFromErrno(soError);
+}
+
+std::size_t TcpSocket::UnacknowledgedBytes() const {
+  int queued = 0;
+  if (fd_ < 0 || ::ioctl(fd_, SIOCOUTQ, &queued) != 0 || queued < 0) return 0;
+  return std::size_t(queued);
 }
 
 NetError TcpSocket::Close() {

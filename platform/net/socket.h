@@ -67,6 +67,10 @@ class TcpSocket {
   NetError Receive(std::span<std::byte> buffer, std::size_t* received);
 
   NetError Shutdown(Direction direction);
+  // The error the connection met (SO_ERROR), read and cleared; kNone when it met none.
+  NetError TakePendingError();
+  // Bytes sent but not yet acknowledged by the peer (SIOCOUTQ); 0 when it cannot be told.
+  std::size_t UnacknowledgedBytes() const;
   // Closes now; the socket is invalid afterwards whatever the result.
   NetError Close();
 

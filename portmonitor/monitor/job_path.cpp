@@ -1,5 +1,6 @@
 #include "portmonitor/monitor/job_path.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <string_view>
@@ -103,12 +104,23 @@ std::function<bool()> JobStillWanted(const PortRecord* port) {
   return [printer, jobId] { return (GetJobStatus(printer, jobId) & kJobStopMask) == 0; };
 }
 
+// The close may take as long as sending the bytes still queued would (the write budget of
+// that count) plus one readiness wait; the printer's talk after our end of data is bounded by
+// the read budget.
+CloseLimits JobCloseLimits(const PortConnection& c) {
+  const plat::CommTimeouts& t = c.commTimeouts;
+  const std::uint32_t queued = std::uint32_t(std::min<std::size_t>(c.dataSocket.UnacknowledgedBytes(), 0xFFFFFFFFu));
+  const std::uint32_t send = TimeBudget(queued, t.writeTotalTimeoutMultiplier, t.writeTotalTimeoutConstant);
+  return {TimeBudget(1, send, c.timeoutMs), t.readTotalTimeoutConstant};
+}
+
+// False when the printer cannot be known to have the whole job (error set).
 bool FinishDataChannel(PortRecord* port) {
   PortConnection& c = port->connection;
   if (!c.dataSocket.valid()) return true;
   const std::uint32_t status = GetJobStatus(port->printerName, c.jobId);
   const bool noWait = (status & kJobStopMask) != 0;
-  const bool closed = CloseConnection(c.dataSocket, noWait, JobStillWanted(port));
+  const bool closed = CloseConnection(c.dataSocket, noWait, JobCloseLimits(c), JobStillWanted(port));
   c.dataSocket = plat::TcpSocket();
   return closed;
 }
@@ -398,10 +410,23 @@ MonitorBool EndDocPort(plat::PortHandle handle) {
       break;
     case kPortKindTcp: {
       PortConnection& c = port->connection;
-      FinishDataChannel(port);
+      // A job whose connection broke or whose close met a reset or a time-out is not sent,
+      // whatever the writes reported: the spooler must not take it as printed.
+      bool sent = FinishDataChannel(port);
+      const std::uint32_t closeError = GetLastError();
+      if (sent && c.connectionBroken) {
+        sent = false;
+        SetLastError(err::kNotReady);
+      } else if (!sent) {
+        SetLastError(closeError);
+      }
+      if (!sent) result = Fail(GetLastError());
       if (c.statusSocket.valid()) {
-        CloseConnection(c.statusSocket, false, JobStillWanted(port));
+        // The status connection carries no job data: its close does not decide the job.
+        const std::uint32_t error = GetLastError();
+        CloseConnection(c.statusSocket, false, JobCloseLimits(c), JobStillWanted(port));
         c.statusSocket = plat::TcpSocket();
+        SetLastError(error);
       }
       break;
     }
@@ -409,7 +434,9 @@ MonitorBool EndDocPort(plat::PortHandle handle) {
       break;
   }
   const plat::SpoolerServices* s = Services();
-  if (port->printer && s && s->setJobCommand) {
+  if (!result) {
+    // Not sent: the failure's error stays.
+  } else if (port->printer && s && s->setJobCommand) {
     s->setJobCommand(port->printer, port->jobId, plat::kJobControlSentToPrinter);
   } else if (!port->printer) {
     SetLastError(err::kInvalidParameter);

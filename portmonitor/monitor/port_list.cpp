@@ -3,6 +3,7 @@
 #include <new>
 
 #include "platform/base/text.h"
+#include "platform/system/debug_log.h"
 #include "portmonitor/monitor/build_settings.h"
 #include "portmonitor/monitor/monitor_errors.h"
 
@@ -284,7 +285,15 @@ PortRecord* LoadPortList(const plat::MonitorInit& init) {
       port = AllocatePortRecord(name, init, monitor);
       ok = port != nullptr;
     }
-    ok = ok && ReadPortProperty(monitor, port->name.c_str(), &port->property);
+    if (ok && !ReadPortProperty(monitor, port->name.c_str(), &port->property)) {
+      if (GetLastError() == kErrorInvalidData) {
+        // One damaged record must not cost the user every other port.
+        plat::DebugLog(u"Port \"" + port->name + u"\" skipped: its stored settings are shorter than a port record");
+        delete port;
+        continue;
+      }
+      ok = false;
+    }
     ok = ok && AppendPort(monitor, port);
     if (!ok) {
       const std::uint32_t error = GetLastError();

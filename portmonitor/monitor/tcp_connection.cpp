@@ -39,6 +39,7 @@ void InitConnection(PortConnection& c, TcpPortSettings* settings) {
   c.settings = settings;
   c.timeoutMs = settings ? settings->timeoutMs : 0;
   c.connectOnFirstWrite = 1;
+  c.connectionBroken = false;
 }
 
 bool ResolvePrinterAddress(std::u16string_view host, std::uint32_t port, plat::Ipv4Endpoint* address) {
@@ -216,29 +217,89 @@ bool ReceiveExact(TcpSocket& socket, std::uint8_t* buffer, std::uint32_t count, 
   return ok;
 }
 
-bool CloseConnection(TcpSocket& socket, bool noWait, const std::function<bool()>& keepWaiting) {
-  if (!socket.valid()) return false;
-  bool abandon = noWait;
-  if (!noWait) {
-    for (;;) {
-      if (WaitSocketReady(nullptr, &socket, kCloseWaitSliceMs)) break;
-      // A wait that itself fails will never succeed; and the caller may stop waiting (a job
-      // deleted meanwhile).
-      if (GetLastSocketError() != NetError::kNone) break;
-      if (keepWaiting && !keepWaiting()) {
-        abandon = true;
-        break;
-      }
+namespace {
+
+// Closing with data unread or unsent must not hold the caller for the linger time.
+bool CloseFailed(TcpSocket& socket, std::uint32_t error, NetError socketError) {
+  AbortSocket(socket);
+  SetLastError(error);
+  SetLastSocketError(socketError);
+  return false;
+}
+
+// Waits until the printer acknowledged every byte still queued for it. 1: done, 0: failed
+// (error set), -1: the caller stopped waiting.
+int WaitUntilAcknowledged(TcpSocket& socket, std::uint32_t budgetMs, const std::function<bool()>& keepWaiting) {
+  const std::uint32_t start = Clock().TickCount();
+  std::uint32_t asked = start;
+  for (;;) {
+    if (const NetError e = socket.TakePendingError(); e != NetError::kNone) {
+      CloseFailed(socket, err::kNotReady, e);
+      return 0;
     }
+    if (socket.UnacknowledgedBytes() == 0) return 1;
+    const std::uint32_t now = Clock().TickCount();
+    const std::uint32_t elapsed = TicksSince(start, now);
+    if (elapsed >= budgetMs) {
+      CloseFailed(socket, err::kTimeout, NetError::kNone);
+      return 0;
+    }
+    if (keepWaiting && TicksSince(asked, now) >= kJobCheckIntervalMs) {
+      asked = now;
+      if (!keepWaiting()) return -1;
+    }
+    // No readiness event tells that the queue emptied; a short sleep that wakes on errors does.
+    bool ready = false;
+    socket.WaitReady(false, false, std::chrono::milliseconds(std::min<std::uint32_t>(10, budgetMs - elapsed)),
+                     &ready);
   }
-  // Lingering on data nobody will read would hold the caller up to a minute in close.
-  if (abandon) socket.SetLinger(true, 0);
-  socket.Shutdown(TcpSocket::Direction::kSend);
-  std::uint8_t drain[16];
-  std::uint32_t got = 0;
-  do {
-    ReceiveExact(socket, drain, sizeof drain, &got, 0, 20);
-  } while (got > 0);
+}
+
+// Reads and drops what the printer sends after our end of data, until it closes its side or
+// stays quiet. A reset here means it threw away what it had not printed.
+bool Drain(TcpSocket& socket, std::uint32_t budgetMs) {
+  const std::uint32_t start = Clock().TickCount();
+  std::uint8_t sink[4096];
+  for (;;) {
+    bool ready = false;
+    const NetError waitError = socket.WaitReady(true, false, std::chrono::milliseconds(kDrainQuietMs), &ready);
+    if (waitError != NetError::kNone && waitError != NetError::kInterrupted) {
+      return CloseFailed(socket, err::kNotReady, waitError);
+    }
+    if (!ready) return true;
+    std::size_t n = 0;
+    const NetError e = socket.Receive(std::as_writable_bytes(std::span(sink)), &n);
+    if (e == NetError::kNone && n == 0) return true;
+    if (e != NetError::kNone && e != NetError::kWouldBlock && e != NetError::kInterrupted) {
+      return CloseFailed(socket, err::kNotReady, e);
+    }
+    // A printer that talks without end must not hold the job.
+    if (TicksSince(start, Clock().TickCount()) > budgetMs) return CloseFailed(socket, err::kTimeout, NetError::kNone);
+  }
+}
+
+}  // namespace
+
+bool CloseConnection(TcpSocket& socket, bool noWait, const CloseLimits& limits,
+                     const std::function<bool()>& keepWaiting) {
+  if (!socket.valid()) return false;
+  if (noWait) {
+    AbortSocket(socket);
+    return true;
+  }
+  const int acknowledged = WaitUntilAcknowledged(socket, limits.waitBudgetMs, keepWaiting);
+  if (acknowledged == 0) return false;
+  if (acknowledged < 0) {
+    AbortSocket(socket);
+    return true;
+  }
+  if (const NetError e = socket.Shutdown(TcpSocket::Direction::kSend); e != NetError::kNone) {
+    return CloseFailed(socket, err::kNotReady, e);
+  }
+  if (!Drain(socket, limits.drainBudgetMs)) return false;
+  if (const NetError e = socket.TakePendingError(); e != NetError::kNone) {
+    return CloseFailed(socket, err::kNotReady, e);
+  }
   socket.Shutdown(TcpSocket::Direction::kBoth);
   const NetError e = socket.Close();
   if (e != NetError::kNone) SetLastSocketError(e);
@@ -264,6 +325,7 @@ void DropConnectionOnError(PortConnection& c) {
     const std::uint32_t last = GetLastError();
     CloseConnection(c.dataSocket, true);
     c.dataSocket = TcpSocket();
+    c.connectionBroken = true;
     SetLastError(last);
     SetLastSocketError(socketError);
   }

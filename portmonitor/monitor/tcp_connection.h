@@ -19,8 +19,18 @@ namespace qlport {
 // Linux's blocking connect waits minutes for an unanswering host; this bounds one attempt
 // about as long as a connect attempt to a printer usually takes to give up elsewhere.
 inline constexpr std::uint32_t kConnectAttemptMs = 21000;
-inline constexpr std::uint32_t kCloseWaitSliceMs = 5000;
 inline constexpr std::uint32_t kLingerSeconds = 60;
+// While the close waits, the job's status is asked this often (a deleted job stops the wait).
+inline constexpr std::uint32_t kJobCheckIntervalMs = 250;
+// The drain ends when the printer stays silent this long without closing its side.
+inline constexpr std::uint32_t kDrainQuietMs = 250;
+
+// Bounds of an orderly close: how long the printer may take to acknowledge the bytes still
+// queued, and how long it may go on sending after our end of data.
+struct CloseLimits {
+  std::uint32_t waitBudgetMs = 10000;
+  std::uint32_t drainBudgetMs = 5000;
+};
 
 // One TCP/IP port's connection state; reset when the port opens and at each job start.
 struct PortConnection {
@@ -35,6 +45,8 @@ struct PortConnection {
   std::uint32_t timeoutMs = 0;
   plat::CommTimeouts commTimeouts{};
   std::uint32_t connectOnFirstWrite = 1;
+  // The data connection broke during the job: bytes of it never reached the printer.
+  bool connectionBroken = false;
 };
 
 // InitConnection: sockets and addresses cleared, settings and time-out taken from the port; the
@@ -59,9 +71,13 @@ bool SendAll(plat::TcpSocket& socket, const std::uint8_t* bytes, std::uint32_t c
 bool ReceiveExact(plat::TcpSocket& socket, std::uint8_t* buffer, std::uint32_t count,
                   std::uint32_t* received, std::uint32_t waitMs, std::uint32_t budgetMs);
 
-// Closes the socket; unless `noWait`, first waits until the printer takes data again.
-// `keepWaiting`, when given, is asked between wait slices and ends the wait when it says no.
-bool CloseConnection(plat::TcpSocket& socket, bool noWait,
+// Closes the socket. Unless `noWait`: waits until the printer acknowledged every queued byte,
+// ends our side, reads what the printer still sends until it closes its side or goes quiet,
+// and only then closes. False, with ERROR_NOT_READY (and the socket error) when the printer
+// reset or the connection failed on the way, or ERROR_TIMEOUT when a bound of `limits` passed:
+// the printer cannot be known to have the whole job. `keepWaiting`, when given, is asked now
+// and then while waiting and, when it says no, the connection is dropped at once (true).
+bool CloseConnection(plat::TcpSocket& socket, bool noWait, const CloseLimits& limits = {},
                      const std::function<bool()>& keepWaiting = {});
 
 // After a failed send or receive: closes the data connection when the failure broke it.

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -238,7 +239,70 @@ TEST_F(JobPathTest, AResetEndsTheJobWithoutClaimingTheRest) {
   EXPECT_EQ(GetLastError(), err::kInvalidParameter);
   EXPECT_EQ(written, 0u);
   EXPECT_EQ(printer.connections().size(), 1u);
-  EXPECT_TRUE(t_->EndDocPort(port));
+  // The rest never reached the printer: the job is not taken as sent.
+  EXPECT_FALSE(t_->EndDocPort(port));
+  EXPECT_EQ(GetLastError(), err::kNotReady);
+}
+
+TEST_F(JobPathTest, APrinterThatResetsBeforeTakingTheEndFailsTheJob) {
+  // The printer takes 8 KB, leaves the rest unread and resets once the job's data has ended:
+  // every write succeeded, yet most of the job is lost.
+  PrinterStandIn printer(PrinterStandIn::Mode::kResetAtEnd, 8 * 1024);
+  AddPort(u"KELTCP", testing::TcpPortPropertyBytes(printer.port(), 0, 2000));
+  spooler_.AddJob(7, u"Lost job");
+  plat::PortHandle port = Open(u"KELTCP");
+  ASSERT_TRUE(Start(port));
+  ASSERT_TRUE(WriteAll(port, testing::JobBytes(40 * 1024), 4096));
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(t_->EndDocPort(port));
+  EXPECT_EQ(GetLastError(), err::kNotReady);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+  EXPECT_EQ(spooler_.job(7).sentToPrinter, 0);
+  EXPECT_EQ(spooler_.openPrinters(), 0);
+  EXPECT_FALSE(static_cast<PortRecord*>(port)->connection.dataSocket.valid());
+}
+
+TEST_F(JobPathTest, TheEndOfAJobIsBoundedByItsTimeOuts) {
+  // Time-outs of a test port: 200 ms readiness wait, 300 ms read and write budgets.
+  const plat::CommTimeouts timeouts{0, 0, 300, 0, 300};
+  struct Case {
+    const char* what;
+    PrinterStandIn::Mode mode;
+    std::size_t jobBytes;
+    std::chrono::milliseconds least;  // the bound that must have passed first
+  };
+  const Case cases[] = {
+      // The close waits for the queued bytes: at most the write budget plus one wait.
+      {"stalled printer", PrinterStandIn::Mode::kStopReading, 64 << 20, 450ms},
+      // The drain after our end of data: at most the read budget.
+      {"endlessly talking printer", PrinterStandIn::Mode::kChatter, 1000, 250ms},
+  };
+  // The monitor reads its ports once, at the first open.
+  std::vector<std::unique_ptr<PrinterStandIn>> printers;
+  for (const Case& c : cases) {
+    printers.push_back(std::make_unique<PrinterStandIn>(c.mode));
+    AddPort(plat::FromUtf8(c.what), testing::TcpPortPropertyBytes(printers.back()->port(), 0, 200));
+  }
+  std::uint32_t jobId = 20;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::u16string name = plat::FromUtf8(c.what);
+    spooler_.AddJob(++jobId, u"Endless");
+    plat::PortHandle port = Open(name);
+    ASSERT_TRUE(t_->SetPortTimeOuts(port, &timeouts, 0));
+    ASSERT_TRUE(Start(port, jobId));
+    const auto job = testing::JobBytes(c.jobBytes);
+    std::uint32_t written = 0;
+    ASSERT_TRUE(t_->WritePort(port, job.data(), std::uint32_t(job.size()), &written));
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(t_->EndDocPort(port));
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(GetLastError(), err::kTimeout);
+    EXPECT_GE(took, c.least);
+    EXPECT_LT(took, 5s);
+    EXPECT_EQ(spooler_.job(jobId).sentToPrinter, 0);
+    EXPECT_TRUE(t_->ClosePort(port));
+  }
 }
 
 TEST_F(JobPathTest, APrinterThatStopsReadingIsNotReadyAndADeletedJobEndsWithoutWaiting) {

@@ -1,9 +1,13 @@
 #include "portmonitor/monitor/port_list.h"
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include <gtest/gtest.h>
 
+#include "platform/system/debug_log.h"
 #include "portmonitor/monitor/build_settings.h"
 #include "portmonitor/monitor/monitor_entry.h"
 #include "portmonitor/monitor/monitor_errors.h"
@@ -12,6 +16,7 @@
 namespace qlport {
 namespace {
 
+namespace fs = std::filesystem;
 namespace reg = plat::monitor_reg;
 using testing::FakeSpooler;
 using testing::MemoryRegistry;
@@ -97,7 +102,6 @@ TEST_F(PortListTest, OneUnreadablePortFailsTheLoad) {
   const Case cases[] = {
       {"missing", {}, false, err::kFileNotFound},
       {"too long", std::vector<std::uint8_t>(1249, 0), true, err::kMoreData},
-      {"too short", std::vector<std::uint8_t>(1000, 0), true, kErrorInvalidData},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -118,6 +122,25 @@ TEST_F(PortListTest, OneUnreadablePortFailsTheLoad) {
     EXPECT_EQ(PortListHead(), nullptr);
     EXPECT_EQ(registry.openHandles(), 0u);
   }
+}
+
+TEST_F(PortListTest, AShortPortRecordIsSkippedWithItsReasonLogged) {
+  const fs::path log = fs::path(::testing::TempDir()) / "qlport_skip.log";
+  fs::remove(log);
+  plat::SetDebugLog(true, log);
+  AddPort(u"BEFORE", PropertyOfKind(0));
+  AddPort(u"DAMAGED", std::vector<std::uint8_t>(1000, 0));
+  AddPort(u"WARP", testing::TcpPortPropertyBytes(9100));
+  table = Load();
+  plat::SetDebugLog(false);
+  ASSERT_NE(table, nullptr);
+  EXPECT_NE(FindPort(nullptr, u"BEFORE"), nullptr);
+  EXPECT_NE(FindPort(nullptr, u"WARP"), nullptr);
+  EXPECT_EQ(FindPort(nullptr, u"DAMAGED"), nullptr);
+  std::ifstream in(log);
+  const std::string text((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_NE(text.find("\"DAMAGED\" skipped"), std::string::npos) << text;
+  EXPECT_EQ(registry_.openHandles(), 0u);
 }
 
 TEST_F(PortListTest, RefusesAMissingInitBlock) {

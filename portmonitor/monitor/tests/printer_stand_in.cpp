@@ -67,6 +67,7 @@ void PrinterStandIn::Run() {
   struct Client {
     int fd;
     std::size_t index;
+    bool senderDone = false;  // the sender ended its data (a chattering printer talks on)
   };
   std::vector<Client> clients;
   std::vector<std::uint8_t> buffer(1 << 20);
@@ -77,15 +78,56 @@ void PrinterStandIn::Run() {
     const bool reading = mode_ != Mode::kStopReading;
     // A slow printer reads on its own clock, not when data arrives.
     const bool pollClients = reading && mode_ != Mode::kReadSlowly;
-    for (const Client& c : clients) fds.push_back({c.fd, short(pollClients ? POLLIN : 0), 0});
-    const int timeout = mode_ == Mode::kReadSlowly ? 20 : 1000;
+    for (const Client& c : clients) {
+      short events = pollClients ? POLLIN : 0;
+      if (mode_ == Mode::kResetAtEnd) events = POLLRDHUP;
+      if (mode_ == Mode::kChatter) events = short((c.senderDone ? 0 : POLLIN) | POLLOUT);
+      fds.push_back({c.fd, events, 0});
+    }
+    const int timeout = mode_ == Mode::kReadSlowly || mode_ == Mode::kResetAtEnd ? 20 : 1000;
     if (::poll(fds.data(), fds.size(), timeout) < 0 && errno != EINTR) break;
     if (fds[0].revents) break;
     for (std::size_t i = 0; i < clients.size() && reading;) {
       Client& c = clients[i];
       const short revents = fds[2 + i].revents;
       const bool slowTurn = mode_ == Mode::kReadSlowly;
-      if (!(revents & (POLLIN | POLLHUP | POLLERR)) && !slowTurn) {
+      if (mode_ == Mode::kChatter && (revents & POLLOUT)) {
+        static const char kNoise[4096] = {'@'};
+        [[maybe_unused]] const ssize_t sent = ::send(c.fd, kNoise, sizeof kNoise, MSG_DONTWAIT | MSG_NOSIGNAL);
+      }
+      // A chattering printer stops once the sender is gone for good; one that resets at the end
+      // throws away what is still unread as soon as the sender has ended its data.
+      const bool chatterEnds = mode_ == Mode::kChatter && !(revents & POLLIN) && (revents & (POLLHUP | POLLERR));
+      const bool resetNow = mode_ == Mode::kResetAtEnd && (revents & (POLLRDHUP | POLLHUP | POLLERR));
+      if (chatterEnds || resetNow) {
+        if (resetNow) {
+          linger hard{1, 0};
+          ::setsockopt(c.fd, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
+        }
+        std::lock_guard lock(mutex_);
+        connections_[c.index].ended = true;
+        connections_[c.index].endOrder = ++g_eventOrder;
+        ::close(c.fd);
+        clients.erase(clients.begin() + std::ptrdiff_t(i));
+        fds.erase(fds.begin() + std::ptrdiff_t(2 + i));
+        continue;
+      }
+      if (mode_ == Mode::kResetAtEnd) {
+        // Reads on its own clock up to `resetAfter`, then takes nothing more.
+        std::size_t got = 0;
+        {
+          std::lock_guard lock(mutex_);
+          got = std::size_t(connections_[c.index].bytes);
+        }
+        const ssize_t n = got < resetAfter_ ? ::recv(c.fd, buffer.data(), resetAfter_ - got, MSG_DONTWAIT) : 0;
+        if (n > 0) {
+          std::lock_guard lock(mutex_);
+          connections_[c.index].bytes += std::uint64_t(n);
+        }
+        ++i;
+        continue;
+      }
+      if (!(revents & (POLLIN | POLLHUP | POLLERR)) && !slowTurn && mode_ != Mode::kResetAtEnd) {
         ++i;
         continue;
       }
@@ -98,6 +140,11 @@ void PrinterStandIn::Run() {
       ssize_t n = 0;
       if (want > 0) n = ::recv(c.fd, buffer.data(), want, MSG_DONTWAIT);
       if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
+        ++i;
+        continue;
+      }
+      if (mode_ == Mode::kChatter && n == 0) {
+        c.senderDone = true;
         ++i;
         continue;
       }

@@ -1,7 +1,7 @@
 #pragma once
 // A printer stand-in on 127.0.0.1 (ephemeral port) for tests and benchmarks: it accepts
-// connections and, by its mode, takes every byte, stops reading, reads slowly or resets the
-// connection. It stops by itself when destroyed.
+// connections and, by its mode, takes every byte, stops reading, reads slowly, resets the
+// connection early or late, or talks back without end. It stops by itself when destroyed.
 
 #include <atomic>
 #include <chrono>
@@ -20,6 +20,8 @@ class PrinterStandIn {
     kReadSlowly,   // reads a few bytes now and then
     kReset,        // reads `resetAfter` bytes, then resets the connection
     kDiscard,      // reads everything and only counts it (for throughput measurements)
+    kResetAtEnd,   // reads `resetAfter` bytes, then resets when the sender ends its data
+    kChatter,      // reads everything and sends bytes back without end, never closing
   };
 
   struct Connection {
