@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <string_view>
 #include <system_error>
 
 #include "design/document/tavik_doc.h"
@@ -10,8 +12,10 @@
 #include "design/shell/tavik_app.h"
 #include "platform/archive/archive_exception.h"
 #include "platform/archive/file_stream.h"
+#include "platform/archive/memory_file.h"
 #include "platform/base/codepage.h"
 #include "platform/base/le_bytes.h"
+#include "platform/system/atomic_file.h"
 
 namespace pr = page_record;
 using plat::ArchiveCause;
@@ -52,6 +56,13 @@ class Restore {
   bool committed_ = false;
 };
 
+// Special files (a pipe, a device) would block or never end: they are no label files.
+std::unique_ptr<plat::FileStream> OpenLabelFile(const std::filesystem::path& path) {
+  auto file = std::make_unique<plat::FileStream>(path, plat::FileStream::Mode::read);
+  if (!file->IsRegularFile()) throw plat::ArchiveException(plat::ArchiveCause::badIndex);
+  return file;
+}
+
 }  // namespace
 
 bool CTavikDoc::IsKnownVersionCode(int code) {
@@ -73,8 +84,8 @@ int CTavikDoc::GetFileVersionCode(const std::uint8_t* header) {
 
 bool CTavikDoc::IsLabelFile(const std::filesystem::path& path) {
   try {
-    plat::FileStream file(path, plat::FileStream::Mode::read);
-    plat::Archive ar(file, plat::Archive::Mode::load);
+    const auto file = OpenLabelFile(path);
+    plat::Archive ar(*file, plat::Archive::Mode::load);
     std::uint8_t header[kHeaderSize];
     ar.ReadExact(header, sizeof header);
     CTavikDoc probe;
@@ -105,28 +116,19 @@ void CTavikDoc::Load(plat::Stream& stream) {
 }
 
 void CTavikDoc::SaveToFile(const std::filesystem::path& path) {
-  std::filesystem::path temp = path;
-  temp += ".tmp";
-  try {
-    plat::FileStream file(temp, plat::FileStream::Mode::create);
-    Store(file);
-    file.Close();
-  } catch (...) {
-    std::error_code ec;
-    std::filesystem::remove(temp, ec);
-    throw;
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp, path, ec);
-  if (ec) {
-    std::filesystem::remove(temp, ec);
+  plat::MemoryFile memory;
+  Store(memory);
+  const auto bytes = memory.Data();
+  // RemoveStaleTemporaries would need a lock that every saver of this name takes; the
+  // temporaries of a crashed save carry unique names and harm nothing.
+  if (const std::error_code ec = plat::ReplaceFileAtomically(
+          path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))) {
     throw plat::FileException(ec.value(), path);
   }
 }
 
 void CTavikDoc::LoadFromFile(const std::filesystem::path& path) {
-  plat::FileStream file(path, plat::FileStream::Mode::read);
-  Load(file);
+  Load(*OpenLabelFile(path));
 }
 
 void CTavikDoc::StoreArchive(plat::Archive& ar) {

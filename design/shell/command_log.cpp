@@ -1,6 +1,5 @@
 #include "design/shell/command_log.h"
 
-#include <fstream>
 #include <system_error>
 
 #include <sys/utsname.h>
@@ -120,52 +119,45 @@ int CDailyLogFile::WriteEntry(const std::u16string& text, bool versionFlag) {
   plat::FileLock lock(m_pApp->m_logFolder / ".lock");
   if (!lock.locked()) return 0;
 
-  std::fstream out(file, std::ios::out | std::ios::app | std::ios::binary);
-  if (!out) return 0;
-  const std::uintmax_t size = std::filesystem::file_size(file, ec);
-  if (ec) return 0;
+  std::string contents;
+  if (const std::error_code read = plat::ReadWholeFile(file, contents);
+      read && read != std::errc::no_such_file_or_directory) {
+    return 0;
+  }
 
   const std::string entry =
       plat::EncodeCodePage(plat::Format(u"%04d-%02d-%02d %02d:%02d:%02d,%s", now.year, now.month, now.day, now.hour,
                                         now.minute, now.second, text),
                            m_pApp->m_ansiCodePage)
           .bytes;
+  std::string added;
+  if (versionFlag) added.append(kVersionHeader).append(entry).append(kCommandHeader);
+  else added = entry;
 
-  bool wrapping = false;
-  if (size == 0) {
-    out << kBanner;
-    if (!versionFlag) out << kCommandHeader;
-  } else if (size >= kWrapSize) {
-    out.close();
-    out.open(file, std::ios::in | std::ios::out | std::ios::binary);
-    if (!out) return 0;
-    std::string head(10, '\0');
-    out.read(head.data(), 10);
-    head.resize(std::size_t(out.gcount()));
-    out.clear();
-    const std::string digits = LeadingDecimal(head);
+  if (contents.empty()) {
+    contents = kBanner;
+    if (!versionFlag) contents += kCommandHeader;
+    contents += added;
+  } else if (contents.size() < kWrapSize) {
+    contents += added;
+  } else {
+    // A full file is a ring: the entry overwrites from the position kept in its first ten bytes.
+    const std::string digits = LeadingDecimal(contents.substr(0, 10));
     std::uintmax_t position = kBanner.size();
     if (!digits.empty()) {
       const std::uintmax_t stored = std::stoull(digits);
       if (stored < kWrapSize) position = stored;
     }
-    out.seekp(std::streamoff(position));
-    wrapping = true;
-  }
-
-  if (versionFlag) out << kVersionHeader << entry << kCommandHeader;
-  else out << entry;
-
-  if (wrapping) {
-    std::uintmax_t next = std::uintmax_t(out.tellp());
+    contents.replace(std::size_t(position), added.size(), added);
+    std::uintmax_t next = position + added.size();
     if (next >= kWrapSize) next = kBanner.size();
     std::string mark = std::to_string(next);
     mark.resize(10, ' ');
-    out.seekp(0);
-    out << mark;
+    contents.replace(0, mark.size(), mark);
   }
-  out.flush();
-  return out ? 1 : 0;
+  // Saved whole: a crash mid-write never leaves a torn log, and no link at its name is followed.
+  plat::RemoveStaleTemporaries(file);
+  return plat::ReplaceFileAtomically(file, contents) ? 0 : 1;
 }
 
 CCommandLog::CCommandLog(CTavikApp* app) : CDailyLogFile(app) {

@@ -19,7 +19,8 @@ constexpr std::size_t kBufferSize = 4096;
 
 FileStream::FileStream(std::filesystem::path path, Mode mode)
     : path_(std::move(path)), mode_(mode), buffer_(kBufferSize) {
-  const int flags = mode == Mode::read ? O_RDONLY : (O_WRONLY | O_CREAT | O_TRUNC);
+  // O_NONBLOCK: opening a pipe for reading would otherwise wait for a writer, forever.
+  const int flags = mode == Mode::read ? (O_RDONLY | O_NONBLOCK) : (O_WRONLY | O_CREAT | O_TRUNC);
   do {
     fd_ = ::open(path_.c_str(), flags | O_CLOEXEC, 0666);
   } while (fd_ < 0 && errno == EINTR);
@@ -37,6 +38,7 @@ FileStream::FileStream(std::filesystem::path path, Mode mode)
     Fail(EISDIR);
   }
   length_ = static_cast<std::uint64_t>(st.st_size);
+  regular_ = S_ISREG(st.st_mode);
 }
 
 FileStream::~FileStream() {

@@ -13,7 +13,7 @@ namespace plat {
 class FileStream final : public Stream {
  public:
   enum class Mode {
-    read,    // an existing file, read only
+    read,    // an existing file, read only; opening never waits (a pipe or a device opens at once)
     create,  // a new or emptied file, write only
   };
 
@@ -35,6 +35,8 @@ class FileStream final : public Stream {
   void Flush() override;
 
   const std::filesystem::path& path() const { return path_; }
+  // False for a pipe, a device or a socket: readers of documents refuse those.
+  bool IsRegularFile() const { return regular_; }
 
  private:
   [[noreturn]] void Fail(int error) const;
@@ -46,6 +48,7 @@ class FileStream final : public Stream {
   int fd_ = -1;
   std::uint64_t filePosition_ = 0;  // the descriptor's offset
   std::uint64_t length_ = 0;
+  bool regular_ = false;
   std::vector<std::uint8_t> buffer_;
   std::size_t bufferStart_ = 0;  // reading: next unread byte of buffer_
   std::size_t bufferEnd_ = 0;    // reading: end of the bytes read ahead; writing: bytes waiting

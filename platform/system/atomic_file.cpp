@@ -48,30 +48,56 @@ std::error_code ReadWholeFile(const std::filesystem::path& file, std::string& by
   return {};
 }
 
-std::error_code ReplaceFileAtomically(const std::filesystem::path& file, std::string_view bytes, unsigned newMode) {
-  std::string pattern = file.native();
-  pattern.append(kTempMarker).append("XXXXXX");
-  const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-  if (fd < 0) return LastError();
+AtomicSave::AtomicSave(std::filesystem::path target, unsigned newMode)
+    : target_(std::move(target)), temporary_(target_.native()), newMode_(newMode) {
+  // mkostemp creates with O_EXCL: an existing name, a planted link included, is never opened.
+  temporary_.append(kTempMarker).append("XXXXXX");
+  fd_ = ::mkostemp(temporary_.data(), O_CLOEXEC);
+  if (fd_ < 0) error_ = LastError();
+}
 
+AtomicSave::~AtomicSave() {
+  if (fd_ < 0) return;
+  ::close(fd_);
+  ::unlink(temporary_.c_str());
+}
+
+std::error_code AtomicSave::Write(std::string_view bytes) {
+  if (!error_ && !WriteAll(fd_, bytes)) error_ = LastError();
+  return error_;
+}
+
+std::error_code AtomicSave::Commit() {
+  if (error_) return error_;
+  // The target itself is looked at, not what a link there points to: the rename replaces the
+  // name, never a file elsewhere.
   struct stat existing {};
-  const mode_t mode = ::stat(file.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : mode_t(newMode);
+  const bool regular = ::lstat(target_.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
+  const mode_t mode = regular ? (existing.st_mode & 07777) : mode_t(newMode_);
   std::error_code ec;
-  if (::fchmod(fd, mode) != 0 || !WriteAll(fd, bytes) || ::fsync(fd) != 0) ec = LastError();
-  if (::close(fd) != 0 && !ec) ec = LastError();
-  if (!ec && ::rename(pattern.c_str(), file.c_str()) != 0) ec = LastError();
+  if (::fchmod(fd_, mode) != 0 || ::fsync(fd_) != 0) ec = LastError();
+  if (::close(fd_) != 0 && !ec) ec = LastError();
+  fd_ = -1;
+  if (!ec && ::rename(temporary_.c_str(), target_.c_str()) != 0) ec = LastError();
   if (ec) {
-    ::unlink(pattern.c_str());
+    ::unlink(temporary_.c_str());
+    error_ = ec;
     return ec;
   }
   // The rename is durable only once the folder itself is on disk.
-  const auto folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+  const auto folder = target_.has_parent_path() ? target_.parent_path() : std::filesystem::path(".");
   const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dirFd >= 0) {
     ::fsync(dirFd);
     ::close(dirFd);
   }
   return {};
+}
+
+std::error_code ReplaceFileAtomically(const std::filesystem::path& file, std::string_view bytes, unsigned newMode) {
+  AtomicSave save(file, newMode);
+  if (save.Write(bytes)) return save.error();
+  return save.Commit();
 }
 
 void RemoveStaleTemporaries(const std::filesystem::path& file) {
@@ -87,9 +113,9 @@ void RemoveStaleTemporaries(const std::filesystem::path& file) {
 
 FileLock::FileLock(const std::filesystem::path& lockFile) {
   std::error_code ec;
-  const bool isFolder = std::filesystem::is_directory(lockFile, ec);
-  fd_ = isFolder ? ::open(lockFile.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)
-                 : ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  const bool isFolder = std::filesystem::is_directory(std::filesystem::symlink_status(lockFile, ec));
+  fd_ = isFolder ? ::open(lockFile.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)
+                 : ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd_ < 0) {
     error_ = LastError();
     return;

@@ -12,9 +12,35 @@ namespace plat {
 // Reads the whole file; an error code (for example no_such_file_or_directory) when it cannot.
 std::error_code ReadWholeFile(const std::filesystem::path& file, std::string& bytes);
 
-// Writes `bytes` to a temporary file beside `file`, flushes it to disk and renames it over `file`,
+// The one way this system saves a file: the new contents go to a temporary file with a unique
+// name beside the target, created exclusively (a link planted at any name is never followed),
+// and take the target's place by a rename once complete and on disk (file and folder flushed),
 // so that a reader sees the old or the new contents, never a mix, even when the writer dies
-// half-way. An existing file keeps its permission bits; a new one gets `newMode`.
+// half-way. An existing target keeps its permission bits; a new one gets `newMode`. Destroyed
+// without Commit, the temporary file is removed and the target is untouched.
+class AtomicSave {
+ public:
+  explicit AtomicSave(std::filesystem::path target, unsigned newMode = 0644);
+  ~AtomicSave();
+  AtomicSave(const AtomicSave&) = delete;
+  AtomicSave& operator=(const AtomicSave&) = delete;
+
+  // The error of creating the temporary file or of the first failed write; empty when none.
+  const std::error_code& error() const { return error_; }
+  const std::filesystem::path& target() const { return target_; }
+
+  std::error_code Write(std::string_view bytes);
+  std::error_code Commit();
+
+ private:
+  std::filesystem::path target_;
+  std::string temporary_;
+  unsigned newMode_;
+  int fd_ = -1;
+  std::error_code error_;
+};
+
+// One whole file saved with AtomicSave.
 std::error_code ReplaceFileAtomically(const std::filesystem::path& file, std::string_view bytes,
                                       unsigned newMode = 0644);
 
@@ -23,7 +49,8 @@ std::error_code ReplaceFileAtomically(const std::filesystem::path& file, std::st
 void RemoveStaleTemporaries(const std::filesystem::path& file);
 
 // An exclusive advisory lock (flock) held for the object's lifetime. The lock file is created
-// when missing. A lock taken on a directory needs no extra file.
+// when missing; a link planted at its name is not followed (the lock then fails). A lock taken
+// on a directory needs no extra file.
 class FileLock {
  public:
   explicit FileLock(const std::filesystem::path& lockFile);

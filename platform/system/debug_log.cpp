@@ -34,7 +34,7 @@ void Configure(LogState& s, bool enabled, const std::filesystem::path& file) {
   s.decided = true;
   s.enabled = enabled;
   if (enabled && !file.empty()) {
-    s.fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    s.fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (s.fd < 0) s.enabled = false;  // an unwritable log must not break the program
   }
 }

@@ -2,9 +2,11 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <pwd.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
+#include <vector>
 #include <unistd.h>
 
 #include "platform/base/path.h"
@@ -17,15 +19,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
+bool XdgVariableSet(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value && *value == '/';
+}
+
 fs::path XdgFolder(const char* variable, const char* fallbackUnderHome) {
-  if (const char* value = std::getenv(variable); value && *value == '/') return fs::path(value) / "tavik";
-  const char* home = std::getenv("HOME");
-  return fs::path(home && *home ? home : "/tmp") / fallbackUnderHome / "tavik";
+  if (XdgVariableSet(variable)) return fs::path(std::getenv(variable)) / "tavik";
+  const fs::path home = HomeFolder();
+  return home.empty() ? fs::path() : home / fallbackUnderHome / "tavik";
 }
 
 fs::path Made(fs::path folder) {
   std::error_code ec;
-  fs::create_directories(folder, ec);
+  if (!folder.empty()) fs::create_directories(folder, ec);
   return folder;
 }
 
@@ -80,6 +87,25 @@ ProcessResult StartProcess(const fs::path& program, const std::vector<std::u16st
 bool OpenWithDesktop(std::u16string_view fileOrAddress) {
   const char* handler = std::getenv("TAVIK_OPEN_COMMAND");
   return StartProcess(handler && *handler ? handler : "xdg-open", {std::u16string(fileOrAddress)}).started;
+}
+
+fs::path HomeFolder() {
+  if (const char* home = std::getenv("HOME"); home && *home == '/') return home;
+  // Services and some session starts run without HOME; the password database still knows it.
+  passwd entry{};
+  passwd* found = nullptr;
+  std::vector<char> buffer(16384);
+  if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir &&
+      found->pw_dir[0] == '/') {
+    return found->pw_dir;
+  }
+  return {};
+}
+
+std::u16string MissingHomeMessage() {
+  if ((XdgVariableSet("XDG_CONFIG_HOME") && XdgVariableSet("XDG_DATA_HOME")) || !HomeFolder().empty()) return {};
+  return u"Cannot start: this user has no home folder (HOME is not set and the password database has no "
+         u"entry for the user), so there is no place for settings and user data.";
 }
 
 fs::path UserDataFolder() { return Made(XdgFolder("XDG_DATA_HOME", ".local/share")); }

@@ -34,8 +34,16 @@ ProcessResult StartProcess(const std::filesystem::path& program, const std::vect
 // TAVIK_OPEN_COMMAND); does not wait. False when the handler could not be started.
 bool OpenWithDesktop(std::u16string_view fileOrAddress);
 
+// The user's home folder: $HOME when it is an absolute path, else the folder the password
+// database gives this user; empty when neither has one (settings and data then have no place:
+// never the shared temporary folder).
+std::filesystem::path HomeFolder();
+// The message a program shows when it refuses to start for want of a home folder; empty when the
+// user has one (or both XDG folders are set).
+std::u16string MissingHomeMessage();
+
 // $XDG_DATA_HOME/tavik (~/.local/share/tavik) and $XDG_CONFIG_HOME/tavik (~/.config/tavik), made
-// when missing.
+// when missing; empty without a home folder.
 std::filesystem::path UserDataFolder();
 std::filesystem::path UserConfigFolder();
 

@@ -13,6 +13,7 @@
 #include "platform/base/text.h"
 #include "platform/system/atomic_file.h"
 #include "platform/system/debug_log.h"
+#include "platform/system/process.h"
 
 namespace plat {
 namespace {
@@ -48,11 +49,6 @@ std::map<fs::path, HiveCache> g_hives;
 SettingsDamageHandler g_damageHandler;
 std::vector<SettingsDamage> g_pendingDamage;  // told once g_mutex is released
 
-fs::path UserConfigHome() {
-  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/') return fs::path(xdg);
-  const char* home = std::getenv("HOME");
-  return fs::path(home && *home ? home : "/tmp") / ".config";
-}
 
 void DefaultDamageReport(const SettingsDamage& d) {
   const std::string text = "settings: " + d.file.string() + " is damaged (line " + std::to_string(d.line) + ": " + d.reason +
@@ -173,7 +169,9 @@ fs::path SettingsFilePath(Hive hive) {
     const fs::path system("/etc/tavik");
     if (fs::is_directory(system, ec) || ::geteuid() == 0) return system / name;
   }
-  return UserConfigHome() / "tavik" / name;
+  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/') return fs::path(xdg) / "tavik" / name;
+  const fs::path home = HomeFolder();
+  return home.empty() ? fs::path() : home / ".config" / "tavik" / name;
 }
 
 SettingsDamageHandler SetSettingsDamageHandler(SettingsDamageHandler handler) {
@@ -191,6 +189,7 @@ template <class F>
 RegStatus RegKey::Read(F&& read) const {
   if (!open_) return RegStatus::InvalidHandle;
   const fs::path file = SettingsFilePath(hive_);
+  if (file.empty()) return RegStatus::CantRead;  // no home folder: no user settings
   DamageTeller teller;
   std::lock_guard lock(g_mutex);
   HiveCache& h = g_hives[file];
@@ -204,6 +203,7 @@ RegStatus RegKey::Change(const std::function<RegStatus(SettingsKey&)>& change) {
   if (!open_) return RegStatus::InvalidHandle;
   if (access_ != KeyAccess::ReadWrite) return RegStatus::AccessDenied;
   const fs::path file = SettingsFilePath(hive_);
+  if (file.empty()) return RegStatus::CantWrite;
   DamageTeller teller;
   std::lock_guard lock(g_mutex);
   std::error_code ec;

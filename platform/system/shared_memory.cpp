@@ -11,7 +11,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <vector>
+
 #include "platform/base/text.h"
+#include "platform/system/process.h"
 
 namespace plat {
 namespace {
@@ -34,11 +37,30 @@ std::string EscapedName(std::u16string_view name) {
   return out;
 }
 
+// A folder of this user's own for lock files and shared blocks: "tavik" in XDG_RUNTIME_DIR, else
+// in ~/.cache. It must be a real folder owned by the user and closed to everybody else, so that
+// no other user can make, take or replace the objects first; one that another user made under
+// that name is passed over. Empty (errno set) when there is none.
 std::string RuntimeFolder() {
-  std::error_code ec;
-  if (std::filesystem::is_directory("/dev/shm", ec)) return "/dev/shm";
-  if (const char* run = std::getenv("XDG_RUNTIME_DIR"); run && *run == '/') return run;
-  return "/tmp";
+  std::vector<std::filesystem::path> bases;
+  if (const char* run = std::getenv("XDG_RUNTIME_DIR"); run && *run == '/') bases.emplace_back(run);
+  if (const std::filesystem::path home = HomeFolder(); !home.empty()) bases.push_back(home / ".cache");
+  for (const auto& base : bases) {
+    std::error_code ec;
+    std::filesystem::create_directories(base, ec);
+    const std::filesystem::path folder = base / "tavik";
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) continue;
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat st {};
+    const bool ours = ::fstat(fd, &st) == 0 && st.st_uid == ::getuid();
+    // Our own folder left open to others is closed again.
+    const bool private_ = ours && ((st.st_mode & 077) == 0 || ::fchmod(fd, 0700) == 0);
+    ::close(fd);
+    if (private_) return folder.native();
+  }
+  errno = ENOENT;
+  return {};
 }
 
 bool OwnedByUs(int fd) {
@@ -111,7 +133,8 @@ bool ReadStat(pid_t pid, char& state, std::uint64_t& startTime) {
 }  // namespace
 
 NamedLock::NamedLock(std::u16string_view name) {
-  fd_ = OpenLockFile(RuntimeFolder() + "/" + EscapedName(name) + ".lock");
+  const std::string folder = RuntimeFolder();
+  fd_ = folder.empty() ? -1 : OpenLockFile(folder + "/" + EscapedName(name) + ".lock");
   if (fd_ < 0) error_ = LastError();
 }
 
@@ -137,9 +160,10 @@ void NamedLock::unlock() {
 }
 
 void NamedLock::RemoveFiles(std::u16string_view name) {
-  const std::string base = RuntimeFolder() + "/" + EscapedName(name);
-  ::unlink((base + ".lock").c_str());
-  ::unlink((base + ".shm-lock").c_str());
+  const std::string folder = RuntimeFolder();
+  if (folder.empty()) return;
+  const std::string base = folder + "/" + EscapedName(name);
+  for (const char* suffix : {".lock", ".shm-lock", ".shm"}) ::unlink((base + suffix).c_str());
 }
 
 std::unique_ptr<SharedMemory> SharedMemory::Open(std::u16string_view name, std::size_t size, bool* created,
@@ -152,16 +176,18 @@ std::unique_ptr<SharedMemory> SharedMemory::Open(std::u16string_view name, std::
   if (size == 0) return fail(std::make_error_code(std::errc::invalid_argument));
   std::unique_ptr<SharedMemory> block(new SharedMemory());
   const std::string escaped = EscapedName(name);
-  block->shmName_ = "/" + escaped;
-  block->guardFile_ = RuntimeFolder() + "/" + escaped + ".shm-lock";
+  const std::string folder = RuntimeFolder();
+  if (folder.empty()) return fail(LastError());
+  block->shmName_ = folder + "/" + escaped + ".shm";
+  block->guardFile_ = folder + "/" + escaped + ".shm-lock";
   Guard guard(block->guardFile_);
   if (!guard.ok()) return fail(LastError());
 
   bool fresh = true;
-  int fd = ::shm_open(block->shmName_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  int fd = ::open(block->shmName_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0 && errno == EEXIST) {
     fresh = false;
-    fd = ::shm_open(block->shmName_.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC, 0);
+    fd = ::open(block->shmName_.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
   }
   if (fd < 0) return fail(LastError());
   block->fd_ = fd;
@@ -189,7 +215,7 @@ SharedMemory::~SharedMemory() {
   if (fd_ < 0) return;
   Guard guard(guardFile_);
   if (address_) ::munmap(address_, size_);
-  if (guard.ok() && FlockRetry(fd_, LOCK_EX | LOCK_NB) == 0) ::shm_unlink(shmName_.c_str());
+  if (guard.ok() && FlockRetry(fd_, LOCK_EX | LOCK_NB) == 0) ::unlink(shmName_.c_str());
   ::close(fd_);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Named shared memory, named locks and process identities for tables that several processes
-// share. Names are private to the user: two users' blocks of the same name are different blocks,
-// and a block or lock file that another user made under our name is refused.
+// share. Names are private to the user: locks and blocks live in a folder of the user's own
+// (XDG_RUNTIME_DIR/tavik, else ~/.cache/tavik, mode 0700), where no other user can make them first.
 
 #include <cstddef>
 #include <cstdint>
@@ -15,7 +15,7 @@
 
 namespace plat {
 
-// An exclusive lock by name, across processes and threads (flock on a file in the runtime
+// An exclusive lock by name, across processes and threads (flock on a file in the user's runtime
 // folder). The system drops it when its holder dies, so a crashed holder never blocks the others.
 // Meets the standard Lockable requirements, for std::lock_guard and std::unique_lock.
 class NamedLock {

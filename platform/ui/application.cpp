@@ -1,12 +1,17 @@
 #include "platform/ui/application.h"
 
+#include <cstdio>
+
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
 
+#include "platform/base/text.h"
+#include "platform/system/process.h"
 #include "platform/ui/ui_runtime.h"
 #include "platform/ui/window.h"
 #include "platform/ui/window_widget.h"
@@ -170,6 +175,12 @@ Application::~Application() {
 Application* Application::Current() { return g_current; }
 
 int Application::Run() {
+  // Without a home folder settings and user data would have no place of the user's own.
+  if (const std::u16string refusal = MissingHomeMessage(); !refusal.empty()) {
+    std::fprintf(stderr, "%s\n", ToUtf8(refusal).c_str());
+    QMessageBox::critical(nullptr, QString::fromStdU16String(appName_), QString::fromStdU16String(refusal));
+    return 1;
+  }
   QObject context;
   if (auto* dispatcher = QAbstractEventDispatcher::instance()) {
     QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, &context, [this] {

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <string_view>
 
+#include <sys/stat.h>
+
 #include "platform/base/path.h"
 #include "platform/base/text.h"
 #include "portmonitor/monitor/build_settings.h"
@@ -252,12 +254,15 @@ bool CreateJobOutputFile(PortRecord* port) {
   }
   const std::u16string name = JobOutputFileName(p, Clock().Now());
   const std::filesystem::path path = plat::ToFileSystemPath(name);
-  if (port->outputFile) std::fclose(port->outputFile);
-  port->outputFile = std::fopen(path.c_str(), "w+b");
-  if (!port->outputFile) {
-    port->outputFileOpened = 0;
-    return Fail(ErrorFromErrno(errno));
-  }
+  port->outputFile.reset();
+  port->outputFileOpened = 0;
+  // An existing regular file is replaced; anything else there (a planted link above all) is
+  // neither followed nor replaced.
+  struct stat existing {};
+  if (::lstat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) return Fail(kErrorFileExists);
+  auto output = std::make_unique<plat::AtomicSave>(path);
+  if (output->error()) return Fail(ErrorFromErrno(output->error().value()));
+  port->outputFile = std::move(output);
   port->outputFileOpened = 1;
   return true;
 }
@@ -356,9 +361,9 @@ MonitorBool WritePort(plat::PortHandle handle, const std::uint8_t* bytes, std::u
       break;
     case kPortKindFile: {
       if (!port->outputFile) return Fail(err::kInvalidHandle);
-      const std::size_t n = std::fwrite(bytes, 1, count, port->outputFile);
-      *written = std::uint32_t(n);
-      if (n != count) result = Fail(ErrorFromErrno(errno));
+      const std::error_code ec = port->outputFile->Write(std::string_view(reinterpret_cast<const char*>(bytes), count));
+      *written = ec ? 0 : count;
+      if (ec) result = Fail(ErrorFromErrno(ec.value()));
       break;
     }
     case kPortKindTcp:
@@ -399,13 +404,11 @@ MonitorBool EndDocPort(plat::PortHandle handle) {
       if (!port->outputFile) {
         result = Fail(err::kInvalidHandle);
       } else {
-        // The last buffered bytes reach the disk here; a failure then is the job's failure.
-        const bool flushed = std::fflush(port->outputFile) == 0;
-        const int flushError = errno;
-        const bool closed = std::fclose(port->outputFile) == 0;
-        port->outputFile = nullptr;
+        // The job reaches the disk and takes the dated name here; a failure then is the job's.
+        const std::error_code ec = port->outputFile->Commit();
+        port->outputFile.reset();
         port->outputFileOpened = 0;
-        if (!flushed || !closed) result = Fail(ErrorFromErrno(flushed ? errno : flushError));
+        if (ec) result = Fail(ErrorFromErrno(ec.value()));
       }
       break;
     case kPortKindTcp: {
@@ -462,11 +465,9 @@ MonitorBool ClosePort(plat::PortHandle handle) {
     CloseConnection(port->connection.statusSocket, true);
     port->connection.statusSocket = plat::TcpSocket();
   }
-  if (port->outputFile) {
-    std::fclose(port->outputFile);
-    port->outputFile = nullptr;
-    port->outputFileOpened = 0;
-  }
+  // A job that never ended leaves no file: its output is dropped, the target untouched.
+  port->outputFile.reset();
+  port->outputFileOpened = 0;
   ClosePrinterHandle(port);
   port->flags &= ~(kPortFlagOpen | kPortFlagDocument);
   return 1;

@@ -134,7 +134,6 @@ void FreePortList(PortRecord* head) {
   std::lock_guard lock(g_portListLock);
   while (head) {
     PortRecord* next = head->next;
-    if (head->outputFile) std::fclose(head->outputFile);
     InitConnection(head->connection, nullptr);
     delete head;
     head = next;

@@ -3,10 +3,11 @@
 // heads the port list and is the monitor handle given to the spooler; the ports follow it.
 
 #include <cstdint>
-#include <cstdio>
+#include <memory>
 #include <string>
 
 #include "platform/spool/monitor_interface.h"
+#include "platform/system/atomic_file.h"
 #include "portmonitor/monitor/port_property.h"
 #include "portmonitor/monitor/tcp_connection.h"
 
@@ -37,7 +38,7 @@ struct PortRecord {
   std::uint32_t jobId = 0;
   plat::PrinterHandle printer = nullptr;
   std::uint32_t activeKind = kPortKindNull;
-  std::FILE* outputFile = nullptr;
+  std::unique_ptr<plat::AtomicSave> outputFile;  // the FILE port's job, in place at its end
   std::uint32_t outputFileOpened = 0;
   PortConnection connection;
   std::uint32_t throughputStart = 0;

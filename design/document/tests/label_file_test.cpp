@@ -1,4 +1,7 @@
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "design/document/tests/doc_fixture.h"
@@ -6,6 +9,8 @@
 #include "platform/archive/archive_exception.h"
 #include "platform/base/le_bytes.h"
 #include "platform/base/text.h"
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -418,6 +423,44 @@ TEST_F(LabelFile, SavesThroughATemporaryFile) {
   ASSERT_EQ(again.m_objects.size(), 1u);
   EXPECT_EQ(again.m_objects[0]->m_rcPosition, (Rect{1, 2, 30, 40}));
   EXPECT_THROW(doc.SaveToFile(dir_ / "no-such-folder" / "x.lpb"), plat::FileException);
+}
+
+TEST_F(LabelFile, ASaveWritesNoFileThroughALinkAndKeepsThePermissionBits) {
+  CTavikDoc doc;
+  doc.AddObject(std::make_unique<CFrame>(Rect{1, 2, 30, 40}));
+  // Links planted at the label's name and at the name older saves used for their temporary.
+  const auto victim = dir_ / "victim";
+  std::ofstream(victim) << "precious";
+  const auto path = dir_ / "label.lpb";
+  std::filesystem::create_symlink(victim, path);
+  std::filesystem::create_symlink(victim, dir_ / "label.lpb.tmp");
+  doc.SaveToFile(path);
+  std::ifstream in(victim);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "precious");
+  EXPECT_FALSE(std::filesystem::is_symlink(path));
+  EXPECT_TRUE(CTavikDoc::IsLabelFile(path));
+
+  // A private label stays private.
+  std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  doc.SaveToFile(path);
+  EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
+TEST_F(LabelFile, APipeOrADeviceIsNoLabelFileAndNeverBlocks) {
+  const auto pipe = dir_ / "pipe.lpb";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  for (const std::filesystem::path& special : {pipe, std::filesystem::path("/dev/zero")}) {
+    SCOPED_TRACE(special.string());
+    EXPECT_FALSE(CTavikDoc::IsLabelFile(special));
+    CTavikDoc doc;
+    try {
+      doc.LoadFromFile(special);
+      ADD_FAILURE() << "opened";
+    } catch (const ArchiveException& e) {
+      EXPECT_EQ(e.cause(), ArchiveCause::badIndex);  // the answer a file of another kind gets
+    }
+  }
 }
 
 }  // namespace

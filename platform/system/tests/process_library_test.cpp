@@ -1,12 +1,16 @@
 #include <cstdlib>
 #include <fstream>
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "platform/base/path.h"
 #include "platform/system/debug_log.h"
 #include "platform/system/library.h"
 #include "platform/system/process.h"
+#include "platform/system/settings_store.h"
 #include "platform/system/tests/test_support.h"
 
 namespace plat {
@@ -63,6 +67,45 @@ TEST(ProcessTest, UserFoldersFollowXdg) {
   EXPECT_TRUE(std::filesystem::is_directory(temp / "tavik"));
   if (saved) ::setenv("XDG_DATA_HOME", old.c_str(), 1);
   else ::unsetenv("XDG_DATA_HOME");
+}
+
+// Sets or clears an environment variable for one test.
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    had_ = std::getenv(name) != nullptr;
+    if (value) ::setenv(name, value, 1);
+    else ::unsetenv(name);
+  }
+  ~ScopedVariable() {
+    if (had_) ::setenv(name_, old_.c_str(), 1);
+    else ::unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::string old_;
+  bool had_ = false;
+};
+
+TEST(ProcessTest, WithoutHomeTheFoldersComeFromThePasswordDatabase) {
+  const passwd* entry = ::getpwuid(::getuid());
+  ASSERT_NE(entry, nullptr);
+  const std::filesystem::path home = entry->pw_dir;
+  ScopedVariable noHome("HOME", nullptr);
+  ScopedVariable noConfig("XDG_CONFIG_HOME", nullptr);
+  ScopedVariable noData("XDG_DATA_HOME", nullptr);
+  ScopedVariable noMove("TAVIK_SETTINGS_DIR", nullptr);
+  EXPECT_EQ(HomeFolder(), home);
+  EXPECT_EQ(SettingsFilePath(Hive::CurrentUser), home / ".config" / "tavik" / "user.reg");
+  EXPECT_EQ(MissingHomeMessage(), u"");
+  {
+    ScopedVariable relative("HOME", "not/absolute");  // taken for no home at all
+    EXPECT_EQ(HomeFolder(), home);
+  }
+  ScopedVariable set("HOME", "/home/elsewhere");
+  EXPECT_EQ(HomeFolder(), "/home/elsewhere");
 }
 
 TEST(LibraryTest, LoadsFromTheProgramFolderOrAnAbsolutePathOnly) {

@@ -1,11 +1,14 @@
 #include "platform/system/shared_memory.h"
 
 #include <csignal>
+#include <cstdlib>
+#include <filesystem>
 #include <cstring>
 #include <mutex>
 #include <thread>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/base/text.h"
@@ -198,6 +201,45 @@ TEST(NamedLockTest, GuardsATableAgainstLostUpdates) {
   std::uint32_t total;
   std::memcpy(&total, block->data(), sizeof total);
   EXPECT_EQ(total, std::uint32_t(kProcesses * kThreads * kRounds));
+}
+
+}  // namespace
+}  // namespace plat
+
+namespace plat {
+namespace {
+
+TEST(RuntimeFolderTest, LocksAndBlocksLiveInAFolderOfTheUsersOwn) {
+  testing::TempFolder temp;
+  const char* saved = std::getenv("XDG_RUNTIME_DIR");
+  const std::string old = saved ? saved : "";
+  ::setenv("XDG_RUNTIME_DIR", temp.path().c_str(), 1);
+  // Our own folder left open to others is closed before use.
+  std::filesystem::create_directory(temp / "tavik");
+  ::chmod((temp / "tavik").c_str(), 0777);
+  {
+    const std::u16string name = Format(u"runtime %d", int(::getpid()));
+    NamedLock lock(name);
+    ASSERT_TRUE(lock.valid()) << lock.error().message();
+    auto block = SharedMemory::Open(name, 64);
+    ASSERT_NE(block, nullptr);
+    struct stat st {};
+    ASSERT_EQ(::stat((temp / "tavik").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    std::size_t files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(temp / "tavik")) {
+      EXPECT_EQ(e.path().filename().string().rfind("tavik-" + std::to_string(::getuid()) + "-runtime", 0), 0u);
+      ++files;
+    }
+    EXPECT_EQ(files, 3u);  // the lock, the block and the block's guard
+    // Nothing in the system-wide namespace, where another user could make it first.
+    for (const auto& e : std::filesystem::directory_iterator("/dev/shm")) {
+      EXPECT_EQ(e.path().filename().string().find("runtime"), std::string::npos) << e.path();
+    }
+    NamedLock::RemoveFiles(name);
+  }
+  if (saved) ::setenv("XDG_RUNTIME_DIR", old.c_str(), 1);
+  else ::unsetenv("XDG_RUNTIME_DIR");
 }
 
 }  // namespace

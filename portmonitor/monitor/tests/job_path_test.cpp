@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <thread>
@@ -409,6 +410,38 @@ TEST_F(JobPathTest, FilePortWritesTheDatedFile) {
   ASSERT_TRUE(t_->EndDocPort(other));
   EXPECT_TRUE(fs::exists(folder_ / "job20271231-235958"));
   EXPECT_EQ(Files().size(), 2u);
+}
+
+TEST_F(JobPathTest, FilePortNeverWritesThroughWhatTakesTheName) {
+  AddPort(u"FILE1", FileProperty());
+  const fs::path target = folder_ / "ROZ20260304-050607.PRN";
+  const fs::path victim = folder_ / "victim";
+  std::ofstream(victim) << "precious";
+  struct Case { const char* what; std::function<void()> plant; };
+  const Case cases[] = {
+      {"link to a file", [&] { fs::create_symlink(victim, target); }},
+      {"dangling link", [&] { fs::create_symlink(folder_ / "created-elsewhere", target); }},
+      {"folder", [&] { fs::create_directory(target); }},
+  };
+  plat::PortHandle port = Open(u"FILE1");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.plant();
+    EXPECT_FALSE(Start(port));
+    EXPECT_EQ(GetLastError(), kErrorFileExists);
+    fs::remove(target);
+  }
+  EXPECT_EQ(ReadFile(victim), "precious");
+  EXPECT_FALSE(fs::exists(folder_ / "created-elsewhere"));
+
+  // A job whose port closes before its end leaves the earlier output as it was.
+  std::ofstream(target) << "earlier job";
+  ASSERT_TRUE(Start(port));
+  ASSERT_TRUE(WriteAll(port, {'h', 'a', 'l', 'f'}, 4));
+  EXPECT_EQ(ReadFile(target), "earlier job");
+  EXPECT_TRUE(t_->ClosePort(port));
+  EXPECT_EQ(ReadFile(target), "earlier job");
+  EXPECT_EQ(Files().size(), 2u);  // the victim and the output: no temporary left
 }
 
 TEST_F(JobPathTest, FileNamesFromTheStoredFields) {

@@ -1,0 +1,103 @@
+// Saving files whole: planted links, permission bits, abandoned saves, the lock file.
+#include "platform/system/atomic_file.h"
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include "platform/system/tests/test_support.h"
+
+namespace plat {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ReadFile;
+using testing::TempFolder;
+using testing::WriteFile;
+
+unsigned ModeOf(const fs::path& file) {
+  struct stat st {};
+  ::lstat(file.c_str(), &st);
+  return st.st_mode & 07777;
+}
+
+std::size_t EntriesIn(const fs::path& folder) {
+  std::size_t n = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(folder)) ++n;
+  return n;
+}
+
+TEST(AtomicSaveTest, ReplacesTheNameNeverWhatALinkThereReaches) {
+  TempFolder temp;
+  WriteFile(temp / "victim", "precious");
+  fs::create_symlink(temp / "victim", temp / "label.lpb");
+  ASSERT_FALSE(ReplaceFileAtomically(temp / "label.lpb", "new"));
+  EXPECT_EQ(ReadFile(temp / "victim"), "precious");
+  EXPECT_FALSE(fs::is_symlink(temp / "label.lpb"));
+  EXPECT_EQ(ReadFile(temp / "label.lpb"), "new");
+  EXPECT_EQ(EntriesIn(temp.path()), 2u);  // no temporary file left behind
+}
+
+TEST(AtomicSaveTest, KeepsThePermissionBitsOfTheReplacedFile) {
+  TempFolder temp;
+  struct Case { const char* name; bool exists; unsigned before; unsigned newMode; unsigned after; };
+  const Case cases[] = {
+      {"private", true, 0600, 0644, 0600},
+      {"shared", true, 0664, 0600, 0664},
+      {"fresh", false, 0, 0640, 0640},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path file = temp / c.name;
+    if (c.exists) {
+      WriteFile(file, "old");
+      ::chmod(file.c_str(), c.before);
+    }
+    ASSERT_FALSE(ReplaceFileAtomically(file, "contents", c.newMode));
+    EXPECT_EQ(ModeOf(file), c.after);
+    EXPECT_EQ(ReadFile(file), "contents");
+  }
+}
+
+TEST(AtomicSaveTest, AnAbandonedSaveLeavesTheTargetAsItWas) {
+  TempFolder temp;
+  WriteFile(temp / "job.prn", "first job");
+  {
+    AtomicSave save(temp / "job.prn");
+    ASSERT_FALSE(save.error());
+    ASSERT_FALSE(save.Write("half of the sec"));
+  }
+  EXPECT_EQ(ReadFile(temp / "job.prn"), "first job");
+  EXPECT_EQ(EntriesIn(temp.path()), 1u);
+
+  AtomicSave save(temp / "job.prn");
+  ASSERT_FALSE(save.Write("second "));
+  ASSERT_FALSE(save.Write("job"));
+  EXPECT_EQ(ReadFile(temp / "job.prn"), "first job");  // nothing shows before the commit
+  ASSERT_FALSE(save.Commit());
+  EXPECT_EQ(ReadFile(temp / "job.prn"), "second job");
+}
+
+TEST(AtomicSaveTest, FailuresAreReported) {
+  TempFolder temp;
+  EXPECT_EQ(ReplaceFileAtomically(temp / "missing" / "x", "x"), std::errc::no_such_file_or_directory);
+  fs::create_directory(temp / "folder");
+  EXPECT_TRUE(ReplaceFileAtomically(temp / "folder", "x"));  // a folder is never replaced
+  EXPECT_TRUE(fs::is_directory(temp / "folder"));
+  EXPECT_EQ(EntriesIn(temp.path()), 1u);
+}
+
+TEST(FileLockTest, ALinkAtTheLockNameIsNotFollowed) {
+  TempFolder temp;
+  fs::create_symlink(temp / "created-elsewhere", temp / "user.reg.lock");
+  FileLock lock(temp / "user.reg.lock");
+  EXPECT_FALSE(lock.locked());
+  EXPECT_EQ(lock.error(), std::errc::too_many_symbolic_link_levels);
+  EXPECT_FALSE(fs::exists(temp / "created-elsewhere"));
+
+  FileLock plain(temp / "other.lock");
+  EXPECT_TRUE(plain.locked());
+}
+
+}  // namespace
+}  // namespace plat
