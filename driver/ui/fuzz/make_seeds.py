@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
-"""Writes the seed corpus of ql_merge_fuzzer: caller DEVMODEs of each model build, with and
-without the design application's block, an older short form and a truncated one.
-Each seed is: model byte, mode byte, caller-code byte, DEVMODE bytes."""
+"""Writes the seed corpora of ql_merge_fuzzer and ql_caps_convert_fuzzer: caller DEVMODEs of each
+model build, with and without the design application's block, an older short form and a
+truncated one.
+A merge seed is: model byte, mode byte, caller-code byte, DEVMODE bytes.
+A capability seed is: model byte, capability byte, buffer-size byte (x 8 bytes), conversion-mode
+byte, DEVMODE bytes."""
 import os
 import struct
 
@@ -44,3 +47,14 @@ old = bytearray(devmode(0x114, 788, 720, 0x4B39)[:156 + 40])
 struct.pack_into("<HH", old, 68, 156, 40)
 write("older_form", 0, 0x3, 0, bytes(old))
 write("truncated", 2, 0xB, 1, devmode(0x11E, 752, 720, 0x5734)[:500])
+
+# Capability codes with a list answer, a value answer and none; conversions of each mode.
+caps = os.path.join(os.path.dirname(here), "caps_corpus")
+os.makedirs(caps, exist_ok=True)
+CAPS = [(1, 0), (2, 16), (3, 64), (5, 1), (12, 80), (13, 16), (16, 128), (18, 0), (22, 0), (32, 0), (99, 4)]
+for index, (cap, size) in enumerate(CAPS):
+    model, version, extra, id_at, layout_id = MODELS[index % len(MODELS)]
+    mode = index % 4 | (index % 3) << 2
+    app = 2001 if index % 2 else 0
+    with open(os.path.join(caps, f"cap{cap}_{model}"), "wb") as f:
+        f.write(bytes([model, cap, size, mode]) + devmode(version, extra, id_at, layout_id, app_marker=app))

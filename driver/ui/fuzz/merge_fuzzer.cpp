@@ -7,32 +7,7 @@
 
 #include "driver/ui/device_caps.h"
 #include "driver/ui/devmode_handling.h"
-#include "platform/spool/last_error.h"
-
-namespace {
-
-// A printer whose stored DEVMODE and "Private DevMode" value are the fuzzed bytes too.
-class FuzzPrinter : public plat::Printer {
- public:
-  FuzzPrinter(plat::ConstByteSpan devmode, plat::ConstByteSpan block) : devmode_(devmode.begin(), devmode.end()),
-                                                                       block_(block.begin(), block.end()) {}
-  std::optional<plat::PrinterInfo> GetInfo() const override {
-    return plat::PrinterInfo{u"Label Printer", u"Kel QLP-W4", u"PORT", u"", 0, devmode_};
-  }
-  std::uint32_t GetPrinterData(std::u16string_view, std::uint32_t& type, std::vector<std::uint8_t>& data) const override {
-    type = plat::REG_BINARY;
-    data = block_;
-    return plat::ERROR_SUCCESS;
-  }
-  std::uint32_t SetPrinterData(std::u16string_view, std::uint32_t, plat::ConstByteSpan) override {
-    return plat::ERROR_ACCESS_DENIED;
-  }
-
- private:
-  std::vector<std::uint8_t> devmode_, block_;
-};
-
-}  // namespace
+#include "driver/ui/fuzz/fuzz_printer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 3) return 0;
@@ -41,9 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int callerCode = data[2] & 1;
   const plat::ConstByteSpan devmode(data + 3, size - 3);
 
-  // Stored settings: the caller's bytes themselves, with the tail as the private block.
-  const std::size_t blockAt = devmode.size() > 192 ? devmode.size() - 192 : 0;
-  FuzzPrinter printer(devmode, devmode.subspan(blockAt));
+  // Stored settings: the caller's bytes themselves.
+  FuzzPrinter printer(devmode, PrivateBlockOf(devmode));
 
   (void)CheckDevmode(m, devmode, u"Label Printer");
   std::vector<std::uint8_t> out(m.recordSize());
