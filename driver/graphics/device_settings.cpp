@@ -101,10 +101,32 @@ int GetResolutionX(const DevmodeRecord& r, const GraphicsModel& m) { return JobR
 int GetResolutionY(const DevmodeRecord& r, const GraphicsModel& m) { return JobResolution(r, m).y; }
 int GetResolutionDiagonal(const DevmodeRecord& r, const GraphicsModel& m) { return JobResolution(r, m).diagonal; }
 
+namespace {
+
+// Sheets beyond 10 m (in 0.1 mm; five times the longest label the printers take) come only from
+// damaged or hostile settings. Within it the page in dots, its bands and their memory stay in
+// range of the arithmetic that lays them out.
+constexpr std::int64_t kMaxSheetTenthMm = 100000;
+
+bool SheetInRange(const DevmodeRecord& r) {
+  std::int64_t v[6];
+  const F fields[6] = {F::extSheetWidth, F::extSheetLength, F::extCutMarginLeft,
+                       F::extCutMarginRight, F::extCutMarginFront, F::extCutMarginRear};
+  for (int i = 0; i < 6; ++i) {
+    v[i] = Get(r, fields[i]);
+    if (v[i] < 0 || v[i] > kMaxSheetTenthMm) return false;
+  }
+  // Something must remain to print on.
+  return v[0] - v[2] - v[3] > 0 && v[1] - v[4] - v[5] > 0;
+}
+
+}  // namespace
+
 bool ReadPdevSettings(PrinterPdev& pdev) {
   const DevmodeRecord& r = *pdev.working;
   const GraphicsModel& model = *pdev.model;
   if (model.requireSameModel && Get(r, F::extSameModel) != 1) return false;
+  if (!SheetInRange(r)) return false;
   DeviceSettings s;
   s.orientation = static_cast<std::int32_t>(Get(r, F::extOrientation));
   const Resolution res = JobResolution(r, model);

@@ -7,6 +7,7 @@
 #include "platform/base/path.h"
 #include "platform/ddi/engine_objects.h"
 #include "platform/ddi/engine_services.h"
+#include "platform/spool/devmode.h"
 #include "platform/spool/last_error.h"
 #include "platform/system/library.h"
 
@@ -74,6 +75,12 @@ DriverDevice::DriverDevice(const GraphicsDriver& driver, DriverCallTrace trace)
 std::unique_ptr<DriverDevice> DriverDevice::Enable(const GraphicsDriver& driver, ConstByteSpan devmode,
                                                    std::u16string_view deviceName, Printer* printer,
                                                    DriverCallTrace trace) {
+  // The driver reads the DEVMODE as far as its own size fields say: one that claims more bytes
+  // than it came with, or whose sizes cannot be read, never reaches it.
+  if (!devmode.empty() && !CheckDevModeExtent(devmode)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
   std::unique_ptr<DriverDevice> d(new DriverDevice(driver, std::move(trace)));
   // The driver gets zero-filled buffers of the engine's sizes.
   d->gdiInfo_ = GdiInfo{};

@@ -123,6 +123,41 @@ TEST_F(DeviceTest, WithoutTheSeedBufferPagesAnnounceAndSendPackBits) {
   }
 }
 
+TEST_F(DeviceTest, ADevmodeShorterThanItsSizesSayIsRefusedBeforeTheDriver) {
+  std::vector<std::uint8_t> devmode = MakeDevmode(ModelId::K9, printer_.name, Portrait);
+  for (std::size_t keep : {devmode.size() - 1, kDevModePublicSize, std::size_t(40)}) {
+    SCOPED_TRACE(keep);
+    SetLastError(0);
+    EXPECT_FALSE(Enable(ModelId::K9, std::vector<std::uint8_t>(devmode.begin(), devmode.begin() + keep)));
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+  }
+  EXPECT_TRUE(Enable(ModelId::K9, devmode));
+}
+
+TEST_F(DeviceTest, SheetsBeyondAnyLabelAreRefused) {
+  struct Case { const char* what; F field; std::int64_t value; bool enables; };
+  const Case cases[] = {
+      {"longest sensible sheet", F::extSheetLength, 100000, true},
+      {"sheet of kilometres", F::extSheetLength, 100001, false},
+      {"sheet of kilometres across", F::extSheetWidth, 2000000000, false},
+      {"negative margin", F::extCutMarginLeft, -2000000000, false},
+      {"margins eat the sheet", F::extCutMarginFront, 4050, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::uint8_t> devmode = MakeDevmode(ModelId::K9, printer_.name, [](DevmodeRecord& r) {
+      Portrait(r);
+      r.Set(F::extCutMarginRear, 50);
+    });
+    DevmodeRecord r(GetModelTable(ModelId::K9));
+    std::copy(devmode.begin(), devmode.end(), r.devmode().begin());
+    r.Set(c.field, c.value);
+    auto edited = r.devmode();
+    auto device = Enable(ModelId::K9, std::vector<std::uint8_t>(edited.begin(), edited.end()));
+    EXPECT_EQ(device != nullptr, c.enables);
+  }
+}
+
 TEST_F(DeviceTest, MoreBandsAreTriedWhenBandBitmapsCannotBeMade) {
   SetBandBitmapRefusal([](int n) { return n < 7; });
   auto device = EnableK9(Portrait);
