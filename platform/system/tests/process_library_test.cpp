@@ -108,6 +108,25 @@ TEST(ProcessTest, WithoutHomeTheFoldersComeFromThePasswordDatabase) {
   EXPECT_EQ(HomeFolder(), "/home/elsewhere");
 }
 
+TEST(ProcessTest, AUserWithoutAnyHomeGetsNoFoldersAndAClearRefusal) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs to become a user the password database does not know";
+  uid_t stranger = 54321;
+  while (::getpwuid(stranger)) ++stranger;
+  const pid_t child = testing::RunInChild([stranger] {
+    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "TAVIK_SETTINGS_DIR"}) ::unsetenv(name);
+    if (::setuid(stranger) != 0) return 10;
+    if (!HomeFolder().empty()) return 2;
+    if (MissingHomeMessage().find(u"no home folder") == std::u16string::npos) return 3;
+    if (!UserDataFolder().empty() || !UserConfigFolder().empty()) return 4;
+    // Settings have no place: they are refused, never put in a shared folder.
+    if (!SettingsFilePath(Hive::CurrentUser).empty()) return 5;
+    RegKey key;
+    if (RegKey::Create(Hive::CurrentUser, u"Software\\Tavik", key) == RegStatus::Success) return 6;
+    return 0;
+  });
+  EXPECT_EQ(testing::WaitForChild(child), 0);
+}
+
 TEST(LibraryTest, LoadsFromTheProgramFolderOrAnAbsolutePathOnly) {
   using GetInfo = int(void*);
   std::string error;

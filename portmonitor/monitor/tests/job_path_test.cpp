@@ -275,6 +275,7 @@ TEST_F(JobPathTest, TheEndOfAJobIsBoundedByItsTimeOuts) {
   const Case cases[] = {
       // The close waits for the queued bytes: at most the write budget plus one wait.
       {"stalled printer", PrinterStandIn::Mode::kStopReading, 64 << 20, 450ms},
+      {"slowly reading printer", PrinterStandIn::Mode::kReadSlowly, 64 << 20, 450ms},
       // The drain after our end of data: at most the read budget.
       {"endlessly talking printer", PrinterStandIn::Mode::kChatter, 1000, 250ms},
   };
