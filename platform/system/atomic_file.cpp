@@ -1,6 +1,7 @@
 #include "atomic_file.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -24,6 +25,17 @@ bool WriteAll(int fd, std::string_view bytes) {
     bytes.remove_prefix(std::size_t(n));
   }
   return true;
+}
+
+// The process's file-creation mask, read without changing it (umask() would, for every thread).
+mode_t CreationMask() {
+  std::string status;
+  if (!ReadWholeFile("/proc/self/status", status)) {
+    if (const auto at = status.find("\nUmask:"); at != std::string::npos) {
+      return mode_t(std::strtoul(status.c_str() + at + 7, nullptr, 8) & 0777);
+    }
+  }
+  return 022;
 }
 
 }  // namespace
@@ -73,7 +85,8 @@ std::error_code AtomicSave::Commit() {
   // name, never a file elsewhere.
   struct stat existing {};
   const bool regular = ::lstat(target_.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
-  const mode_t mode = regular ? (existing.st_mode & 07777) : mode_t(newMode_);
+  // A new file gets the mode asked for, less what the user's mask takes away, as open() would.
+  const mode_t mode = regular ? (existing.st_mode & 07777) : (mode_t(newMode_) & ~CreationMask());
   std::error_code ec;
   if (::fchmod(fd_, mode) != 0 || ::fsync(fd_) != 0) ec = LastError();
   if (::close(fd_) != 0 && !ec) ec = LastError();

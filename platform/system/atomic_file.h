@@ -16,7 +16,8 @@ std::error_code ReadWholeFile(const std::filesystem::path& file, std::string& by
 // name beside the target, created exclusively (a link planted at any name is never followed),
 // and take the target's place by a rename once complete and on disk (file and folder flushed),
 // so that a reader sees the old or the new contents, never a mix, even when the writer dies
-// half-way. An existing target keeps its permission bits; a new one gets `newMode`. Destroyed
+// half-way. An existing target keeps its permission bits; a new one gets `newMode` less the
+// user's file-creation mask. Destroyed
 // without Commit, the temporary file is removed and the target is untouched.
 class AtomicSave {
  public:

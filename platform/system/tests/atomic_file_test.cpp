@@ -46,6 +46,7 @@ TEST(AtomicSaveTest, KeepsThePermissionBitsOfTheReplacedFile) {
       {"shared", true, 0664, 0600, 0664},
       {"fresh", false, 0, 0640, 0640},
   };
+  const mode_t usual = ::umask(022);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const fs::path file = temp / c.name;
@@ -57,6 +58,12 @@ TEST(AtomicSaveTest, KeepsThePermissionBitsOfTheReplacedFile) {
     EXPECT_EQ(ModeOf(file), c.after);
     EXPECT_EQ(ReadFile(file), "contents");
   }
+  // A new file obeys the user's creation mask as any file the user makes.
+  ::umask(077);
+  const std::error_code masked = ReplaceFileAtomically(temp / "masked", "x", 0644);
+  ::umask(usual);
+  ASSERT_FALSE(masked);
+  EXPECT_EQ(ModeOf(temp / "masked"), 0600u);
 }
 
 TEST(AtomicSaveTest, AnAbandonedSaveLeavesTheTargetAsItWas) {
