@@ -238,6 +238,20 @@ TEST(RuntimeFolderTest, LocksAndBlocksLiveInAFolderOfTheUsersOwn) {
     }
     NamedLock::RemoveFiles(name);
   }
+  // A folder under that name that another user made first is passed over for one in the home.
+  if (::geteuid() == 0) {
+    const std::string home = (temp / "home").string();
+    const pid_t child = testing::RunInChild([&] {
+      ::setenv("HOME", home.c_str(), 1);
+      if (::chown((temp / "tavik").c_str(), 54321, 54321) != 0) return 2;
+      NamedLock lock(u"taken first");
+      if (!lock.valid()) return 3;
+      struct stat st {};
+      if (::stat((temp / "home" / ".cache" / "tavik").c_str(), &st) != 0 || (st.st_mode & 0777) != 0700) return 4;
+      return 0;
+    });
+    EXPECT_EQ(testing::WaitForChild(child), 0);
+  }
   if (saved) ::setenv("XDG_RUNTIME_DIR", old.c_str(), 1);
   else ::unsetenv("XDG_RUNTIME_DIR");
 }
