@@ -1,13 +1,13 @@
 #include "design/shell/command_log.h"
 
+#include <fstream>
 #include <system_error>
-
-#include <sys/utsname.h>
 
 #include "design/shell/tavik_app.h"
 #include "platform/base/codepage.h"
 #include "platform/base/text.h"
 #include "platform/system/atomic_file.h"
+#include "platform/system/process.h"
 
 namespace {
 
@@ -192,8 +192,8 @@ std::u16string GetSystemVersionText(const std::filesystem::path& osRelease) {
   std::string name = "xx";
   for (std::string line; std::getline(in, line);)
     if (line.starts_with("PRETTY_NAME=")) name = OsReleaseValue(std::string_view(line).substr(12));
-  utsname system{};
-  const std::string kernel = ::uname(&system) == 0 ? system.release : "xxxxx";
+  std::string kernel = plat::KernelRelease();
+  if (kernel.empty()) kernel = "xxxxx";
   return plat::FromUtf8(name + ":" + kernel);
 }
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <pwd.h>
 #include <spawn.h>
+#include <sys/utsname.h>
 #include <sys/wait.h>
 #include <thread>
 #include <vector>
@@ -115,6 +116,11 @@ fs::path UserConfigFolder() { return Made(XdgFolder("XDG_CONFIG_HOME", ".config"
 fs::path WritableProgramFolder() {
   const fs::path program = ProgramFolder();
   return ::access(program.c_str(), W_OK) == 0 ? program : UserDataFolder();
+}
+
+std::string KernelRelease() {
+  utsname system{};
+  return ::uname(&system) == 0 ? std::string(system.release) : std::string();
 }
 
 }  // namespace plat

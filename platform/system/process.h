@@ -51,4 +51,7 @@ std::filesystem::path UserConfigFolder();
 // this user may write it, else the user's data folder.
 std::filesystem::path WritableProgramFolder();
 
+// The running kernel's release ("6.1.0-18-amd64"), or empty when the system does not say.
+std::string KernelRelease();
+
 }  // namespace plat
