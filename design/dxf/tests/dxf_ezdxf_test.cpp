@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <clocale>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -245,6 +246,20 @@ TEST_F(EzdxfDrawings, ReaderKeepsWhatEzdxfReads) {
       for (int k = 0; k < kDxfKindCount; ++k) EXPECT_GT(reader.Document().m_entities.m_count[std::size_t(k)], 0) << k;
     }
   }
+}
+
+// The application may run under the user's own locale: a decimal comma changes no value.
+TEST_F(EzdxfDrawings, ReadsTheSameUnderADecimalCommaLocale) {
+  const std::u16string file = plat::FromUtf8(File("r2000.dxf"));
+  CDxfReader plain;
+  ASSERT_TRUE(plain.ReadFile(file));
+  const std::string previous = std::setlocale(LC_ALL, nullptr);
+  ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr) << "the de_DE locale is missing (package locales-all)";
+  CDxfReader german;
+  const bool read = german.ReadFile(file);
+  std::setlocale(LC_ALL, previous.c_str());
+  ASSERT_TRUE(read);
+  EXPECT_EQ(Dump(german.Document()), Dump(plain.Document()));
 }
 
 TEST_F(EzdxfDrawings, Utf16AndIso2022JpAreRefused) {

@@ -1,0 +1,44 @@
+#!/usr/bin/python3
+"""Writes the benchmark drawing with ezdxf, then times ezdxf reading it back.
+
+usage: make_bench_drawing.py OUTPUT MEGABYTES   writes an R2000 drawing of about that size
+       make_bench_drawing.py --read FILE        prints the seconds ezdxf takes to read FILE
+The drawing holds lines, polylines, arcs, texts and block references, repeated until the
+file reaches the size.
+"""
+import os
+import sys
+import time
+
+import ezdxf
+
+
+def write(path, megabytes):
+    doc = ezdxf.new("R2000")
+    msp = doc.modelspace()
+    block = doc.blocks.new("MARK")
+    block.add_circle((0, 0), 1)
+    block.add_line((-1, 0), (1, 0))
+    # One round of entities writes about 1150 bytes.
+    rounds = int(megabytes * 1024 * 1024 / 1150)
+    for i in range(rounds):
+        x, y = (i % 1000) * 1.25, (i // 1000) * 2.5
+        msp.add_line((x, y), (x + 1.1, y + 0.7), dxfattribs={"layer": "L%d" % (i % 7)})
+        msp.add_polyline2d([(x, y), (x + 1, y, 0.25), (x + 1, y + 1), (x, y + 1)], format="xyb", close=True)
+        msp.add_arc((x, y), 0.5 + (i % 3) * 0.1, 10.5, 200.25)
+        msp.add_text("T%d" % i, dxfattribs={"insert": (x, y), "height": 0.35, "rotation": i % 90})
+        msp.add_blockref("MARK", (x + 0.5, y + 0.5), dxfattribs={"xscale": 0.5, "yscale": 0.5})
+    doc.saveas(path)
+
+
+def read(path):
+    start = time.perf_counter()
+    ezdxf.readfile(path)
+    print("%.6f" % (time.perf_counter() - start))
+
+
+if __name__ == "__main__":
+    if sys.argv[1] == "--read":
+        read(sys.argv[2])
+    else:
+        write(sys.argv[1], float(sys.argv[2]))
