@@ -447,9 +447,11 @@ TEST(DxfReader, ShiftJisTextGoesThroughTheAnsiCodePage) {
   EXPECT_EQ(western.Document().m_entities.List<kDxfText>().at(0).m_text.value, u"“ú–{");
 }
 
-TEST(DxfReader, Utf8TextIsKeptWhole) {
-  const auto reader = Read(Entities(Dxf({{0, "TEXT"}, {1, "Ω 日本語のテキスト 😀"}})));
-  EXPECT_EQ(reader->Document().m_entities.List<kDxfText>().at(0).m_text.value, u"Ω 日本語のテキスト 😀");
+TEST(DxfReader, TextIsKeptWhole) {
+  const auto reader = Read(Entities(Dxf({{0, "TEXT"}, {1, "Ω 日本語のテキスト 😀"}, {0, "TEXT"}, {1, " a\rb \r"}})));
+  const auto& texts = reader->Document().m_entities.List<kDxfText>();
+  EXPECT_EQ(texts.at(0).m_text.value, u"Ω 日本語のテキスト 😀");
+  EXPECT_EQ(texts.at(1).m_text.value, u" a\rb ");  // only the carriage return that ends the line goes
 }
 
 TEST(DxfReader, EachReadStartsAfresh) {
