@@ -148,6 +148,12 @@ TEST_F(DxfSettings, StringsAndDoubleWordsRoundTrip) {
   ASSERT_TRUE(WriteRegDword(user, kKey, u"FontRate", 150));
   EXPECT_TRUE(ReadRegString(user, kKey, u"FontName", text));
   EXPECT_EQ(text, u"IPAゴシック");
+  plat::RegKey key;
+  ASSERT_EQ(plat::RegKey::Open(user, kKey, plat::KeyAccess::Read, key), plat::RegStatus::Success);
+  std::uint32_t type = 0, size = 0;
+  ASSERT_EQ(key.QueryValue(u"FontName", &type, nullptr, &size), plat::RegStatus::Success);
+  EXPECT_EQ(type, std::uint32_t(plat::ValueType::String));
+  EXPECT_EQ(size, (text.size() + 1) * 2);  // the terminating NUL included
   EXPECT_TRUE(ReadRegDword(user, kKey, u"FontRate", number));
   EXPECT_EQ(number, 150u);
 
