@@ -158,8 +158,7 @@ bool CDxfReader::ReadFile(std::u16string path) {
     m_messages.push_back({0, u"The DXF file cannot be read: " + path});
     return false;
   }
-  m_bytes = std::move(bytes);
-  return ReadBytes(m_bytes);
+  return ReadBytes(bytes);  // the records keep copies of what they hold, not the buffer
 }
 
 bool CDxfReader::ReadBytes(std::string_view bytes) {
@@ -193,6 +192,8 @@ bool CDxfReader::ReadBytes(std::string_view bytes) {
     }
   }
   m_input = {};
+  ClearGroupTable();
+  m_headerName = {};
   if (m_errors > 0) {
     m_counts.reset();
     return false;

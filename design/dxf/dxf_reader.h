@@ -135,8 +135,7 @@ class CDxfReader {
 
   std::unique_ptr<CDxfDocument> m_document;
   std::unique_ptr<Counts> m_counts;  // the first pass's counters
-  std::string m_bytes;               // the whole file
-  std::string_view m_input;
+  std::string_view m_input;          // the whole file, while it is read
   std::size_t m_pos = 0;
   int m_kind = kNone;
   std::string_view m_headerName;
