@@ -14,6 +14,7 @@ namespace {
 constexpr std::size_t kMaxLine = 1024;
 
 bool IsBinaryByte(std::uint8_t b) { return b <= 6 || b == 127 || b == 255; }
+enum ByteClass : std::uint8_t { kBinary = 1, kEscape = 2, kHigh = 4, kZero = 8 };
 
 int KindOfName(std::string_view name) {
   static const std::unordered_map<std::string_view, int> kinds = {
@@ -82,16 +83,22 @@ int DetectTextEncoding(const std::uint8_t* b, std::int32_t length) {
     if (b[0] == 0xFE && b[1] == 0xFF) return kDxfEncodingUtf16Be;
   }
   if (length > 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF) return kDxfEncodingUtf8Signature;
-  bool binary = false, escape = false, high = false;
+  // One table look-up a byte: the scan runs over the whole file.
+  static const auto kClass = [] {
+    std::array<std::uint8_t, 256> table{};
+    for (int c = 0; c < 256; ++c)
+      table[std::size_t(c)] = std::uint8_t((IsBinaryByte(std::uint8_t(c)) ? kBinary : 0) | (c == 27 ? kEscape : 0) |
+                                           (c >= 128 ? kHigh : 0) | (c == 0 ? kZero : 0));
+    return table;
+  }();
+  std::uint8_t seen = 0;
   for (std::int32_t i = 0; i < length; ++i) {
-    const std::uint8_t c = b[i];
-    if (IsBinaryByte(c)) binary = true;
-    if (c == 0 && i + 1 < length && b[i + 1] <= 127) return kDxfEncodingUtf16;
-    if (c == 27) escape = true;
-    if (c >= 128) high = true;
+    const std::uint8_t c = kClass[b[i]];
+    if ((c & kZero) && i + 1 < length && b[i + 1] <= 127) return kDxfEncodingUtf16;
+    seen |= c;
   }
-  if (binary) return kDxfEncodingUnknown;
-  if (!escape && !high) return kDxfEncodingAscii;
+  if (seen & kBinary) return kDxfEncodingUnknown;
+  if (!(seen & (kEscape | kHigh))) return kDxfEncodingAscii;
   for (std::int32_t p = 0; p <= length - 3; ++p) {
     if (b[p] != 27) continue;
     const std::uint8_t b1 = b[p + 1], b2 = b[p + 2];
