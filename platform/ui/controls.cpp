@@ -811,6 +811,12 @@ int Slider::GetPos() const {
 void Slider::SetTicFreq(int freq) {
   if (auto* s = dynamic_cast<QSlider*>(widget())) s->setTickInterval(freq);
 }
+void Slider::SetLineSize(int size) {
+  if (auto* s = dynamic_cast<QSlider*>(widget())) s->setSingleStep(size);
+}
+void Slider::SetPageSize(int size) {
+  if (auto* s = dynamic_cast<QSlider*>(widget())) s->setPageStep(size);
+}
 void Slider::Move(int pos) {
   auto* s = dynamic_cast<QSlider*>(widget());
   if (!s || !s->isEnabled()) return;

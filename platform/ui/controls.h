@@ -194,6 +194,9 @@ class Slider : public Control {
   void SetPos(int pos);
   int GetPos() const;
   void SetTicFreq(int freq);
+  // The steps of the arrow keys and of Page Up / Page Down.
+  void SetLineSize(int size);
+  void SetPageSize(int size);
   void Move(int pos);  // as a user's drag: TB_NOTIFY_SCROLL with SB_THUMBPOSITION
 };
 

@@ -199,6 +199,23 @@ Control* Dialog::GetDlgItem(unsigned id) const {
   return nullptr;
 }
 
+Control* Dialog::AddControl(const ControlTemplate& t) {
+  if (!widget()) return nullptr;
+  auto c = MakeControl(t, this);
+  c->Build(widget(), MapDialogRect(t.rect));
+  controls_.push_back(std::move(c));
+  return controls_.back().get();
+}
+
+bool Dialog::DestroyControl(unsigned id) {
+  for (auto it = controls_.begin(); it != controls_.end(); ++it)
+    if ((*it)->GetDlgCtrlID() == id) {
+      controls_.erase(it);
+      return true;
+    }
+  return false;
+}
+
 void Dialog::SetDlgItemText(unsigned id, std::u16string_view text) {
   if (Control* c = GetDlgItem(id)) c->SetWindowText(text);
 }

@@ -43,6 +43,11 @@ class Dialog : public Window {
   template <class T>
   T* Item(unsigned id) const { return dynamic_cast<T*>(GetDlgItem(id)); }
   const std::vector<std::unique_ptr<Control>>& controls() const { return controls_; }
+  // A control made after the dialog was built (its rectangle in dialog units); null when the
+  // dialog has no window yet.
+  Control* AddControl(const ControlTemplate& t);
+  // Destroys a control and its window; false when there is no such control.
+  bool DestroyControl(unsigned id);
   void SetDlgItemText(unsigned id, std::u16string_view text);
   std::u16string GetDlgItemText(unsigned id) const;
   void CheckDlgButton(unsigned id, int state);

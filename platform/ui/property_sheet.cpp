@@ -146,7 +146,7 @@ std::intptr_t PropertySheet::DoModal() {
   } else {
     addButton(PSBTN_OK, "OK");
     addButton(PSBTN_CANCEL, "Cancel");
-    addButton(PSBTN_APPLYNOW, "&Apply");
+    if (!noApplyNow_) addButton(PSBTN_APPLYNOW, "&Apply");
   }
   layout->addLayout(row);
   running_ = true;

@@ -62,6 +62,8 @@ class PropertySheet : public Window {
   int GetPageCount() const { return int(pages_.size()); }
   PropertyPage* GetPage(int index) const;
   void SetWizardMode(bool on = true) { wizard_ = on; }
+  // A sheet without the Apply button: pages keep their values only when it closes with OK.
+  void SetNoApplyNow(bool on = true) { noApplyNow_ = on; }
   bool IsWizard() const { return wizard_; }
 
   // IDOK or IDCANCEL (ID_WIZFINISH for a finished wizard); -1 when a page's template fails.
@@ -88,6 +90,7 @@ class PropertySheet : public Window {
   int active_ = -1;
   int start_ = 0;
   bool wizard_ = false;
+  bool noApplyNow_ = false;
   unsigned wizardButtons_ = PSWIZB_NEXT;
   bool running_ = false;
   int result_ = IDCANCEL;

@@ -43,6 +43,7 @@ constexpr unsigned MB_DEFBUTTON3 = 0x200;
 constexpr unsigned MB_DEFMASK = 0xF00;
 constexpr unsigned MB_APPLMODAL = 0x0000;
 constexpr unsigned MB_SYSTEMMODAL = 0x1000;
+constexpr unsigned MB_SETFOREGROUND = 0x10000;
 constexpr unsigned MB_TASKMODAL = 0x2000;
 
 // --- window messages ---

@@ -1,0 +1,51 @@
+#pragma once
+// Helpers shared by the driver's dialogs and pages: decimal text with implied decimals, unit
+// conversions between tenths of a millimetre and hundredths of an inch, digit counts for text
+// limits, a trackbar in place of a placeholder, and pictures drawn with a transparent key colour.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/gdi/dib.h"
+
+#include "platform/ui/ui_types.h"
+
+namespace plat {
+class Dialog;
+class Slider;
+class Resources;
+}  // namespace plat
+
+// value / 10^decimals as text with `decimals` decimals (394, 2 gives "3.94"; 4, 2 gives "0.04").
+std::u16string FormatFixedPoint(std::uint32_t value, int decimals);
+// The text scaled by 10^decimals: missing decimals are taken as zeros, extra ones are cut
+// without rounding; the text is rewritten in place to the digits read. Empty text gives 0.
+long ParseFixedPoint(std::u16string& text, int decimals);
+// Moves `count` characters; the ranges may overlap.
+void MoveWideChars(const char16_t* source, char16_t* destination, std::size_t count);
+// Decimal digits of the value, sign ignored; at least 1.
+int CountDecimalDigits(long value);
+// Mode 0: value x 10; mode 1: value / 10; any other mode: the value.
+std::uint32_t ScaleByTen(std::uint32_t value, int mode);
+// Rounded conversions; 10.0 mm and 0.40 inch map onto each other exactly both ways.
+std::uint32_t HundredthInchToTenthMm(std::uint32_t value);
+std::uint32_t TenthMmToHundredthInch(std::uint32_t value);
+
+// Destroys the placeholder control and puts a trackbar with the new id in its place: range
+// minimum..maximum, line, page and tick steps `step`, at `position`. Null when the dialog has no
+// such placeholder.
+plat::Slider* ReplaceWithTrackbar(plat::Dialog& dialog, unsigned newId, unsigned placeholderId, int maximum,
+                                  int minimum, int step, int position);
+
+// BITMAP `bitmapId` of the resource set (a BMP file) with its key-coloured pixels replaced by
+// `face`; nullopt when the bitmap is missing or unreadable.
+std::optional<plat::Dib> LoadKeyedPicture(const plat::Resources& resources, unsigned bitmapId, plat::COLORREF key,
+                                          plat::COLORREF face);
+// Shows bitmap `bitmapId` in the owner-drawn control `controlId` with its key colour replaced by
+// the button-face colour. False when the control or the bitmap is missing.
+bool DrawTransparentBitmap(plat::Dialog& dialog, unsigned controlId, unsigned bitmapId, plat::COLORREF key);
+
+inline constexpr plat::COLORREF kPictureKeyColour = 0xFF00FF;

@@ -1,0 +1,296 @@
+// The Output Settings page: loading the working record into the controls, and the notifications
+// the page's logic needs (leaving, OK, Default, output method and option changes).
+
+#include "driver/ui/dialog_toolkit.h"
+#include "driver/ui/output_settings_logic.h"
+#include "driver/ui/sheet_context.h"
+#include "driver/ui/sheet_pages.h"
+#include "platform/base/text.h"
+#include "platform/system/resources.h"
+#include "platform/ui/controls.h"
+
+using F = ExtField;
+
+namespace {
+
+constexpr const char16_t* kMethodNames[] = {u"", u"Printing", u"Cutting", u"Label", u"Cut-frame"};
+constexpr unsigned IDB_LOGO = 110;
+constexpr unsigned IDB_PORTRAIT = 114;
+constexpr unsigned IDB_LANDSCAPE = 115;
+
+bool IsK9Family(ModelId m) { return m == ModelId::K9 || m == ModelId::A9; }
+
+void Enable(plat::Dialog& page, unsigned id, bool enable) {
+  if (plat::Control* c = page.GetDlgItem(id)) c->EnableWindow(enable);
+}
+void Show(plat::Dialog& page, unsigned id, bool show) {
+  if (plat::Control* c = page.GetDlgItem(id)) c->ShowWindow(show ? plat::SW_SHOW : plat::SW_HIDE);
+}
+void Limit(plat::Dialog& page, unsigned id, int chars) {
+  if (auto* e = page.Item<plat::Edit>(id)) e->SetLimitText(chars);
+}
+std::u16string Inches(std::int64_t tenthMm) {
+  return FormatFixedPoint(TenthMmToHundredthInch(static_cast<std::uint32_t>(tenthMm)), 2);
+}
+
+}  // namespace
+
+OutputSettingsPage::OutputSettingsPage(SheetContext& context)
+    : plat::PropertyPage(IDD_OUTPUT_SETTINGS), context_(context) {}
+
+void OutputSettingsPage::LoadLength() {
+  const plat::Resources& strings = plat::ProgramResources();
+  const DevmodeRecord& r = context_.working;
+  const unsigned lengthId = LengthEditId(context_.model->id);
+  if (IsK9Family(context_.model->id)) Show(*this, IDC_LENGTH_W4, false);
+  Limit(*this, lengthId, CountDecimalDigits(7874) + 1);
+  SetDlgItemText(IDC_LENGTH_RANGE, strings.String(IDS_LENGTH_RANGE));
+  for (unsigned id : {IDC_LENGTH_UNIT, IDC_SHEET_LENGTH_UNIT, IDC_WIDTH_UNIT, IDC_SHEET_WIDTH_UNIT})
+    SetDlgItemText(id, strings.String(IDS_INCH));
+  const int margin = GetSheetMargin(context_);
+  SetDlgItemText(lengthId, Inches(r.Get(F::extSheetLength) - margin * 10));
+  SetDlgItemText(IDC_SHEET_LENGTH, Inches(r.Get(F::extSheetLength)));
+
+  Limit(*this, IDC_WIDTH, CountDecimalDigits(OutputWidthRange(context_.model->id).maximum) + 1);
+  SetDlgItemText(IDC_WIDTH_RANGE, strings.String(IDS_WIDTH_RANGE));
+  SetDlgItemText(IDC_WIDTH, Inches(r.Get(F::extSheetWidth) - 100));
+  SetDlgItemText(IDC_SHEET_WIDTH, Inches(r.Get(F::extSheetWidth)));
+  // The width is never edited on this page.
+  for (unsigned id : {IDC_WIDTH_GROUP, IDC_WIDTH, IDC_WIDTH_RANGE, IDC_WIDTH_UNIT, IDC_SHEET_WIDTH_LABEL,
+                      IDC_SHEET_WIDTH, IDC_SHEET_WIDTH_UNIT})
+    Enable(*this, id, false);
+}
+
+void OutputSettingsPage::LoadOutputMethod(int flags) {
+  auto* combo = Item<plat::ComboBox>(IDC_METHOD);
+  if (!combo) return;
+  combo->ResetContent();
+  const auto mode = context_.working.Get(F::extOutputMode);
+  if (flags == 35) {
+    combo->InsertString(0, kMethodNames[1]);
+    combo->InsertString(1, kMethodNames[2]);
+    combo->SetCurSel(int(mode) - 1);
+    combo->EnableWindow(true);
+    return;
+  }
+  // A job the design application set up: its kind only, fixed. A mode outside the table shows
+  // an empty name.
+  const char16_t* name = (flags & kMethodLabel)      ? kMethodNames[3]
+                         : (flags & kMethodCutFrame) ? kMethodNames[4]
+                         : (mode >= 1 && mode <= 4)  ? kMethodNames[mode]
+                                                     : kMethodNames[0];
+  combo->InsertString(0, name);
+  combo->SetCurSel(0);
+  combo->EnableWindow(false);
+}
+
+void OutputSettingsPage::LoadCopies(int flags) {
+  const ModelId model = context_.model->id;
+  const DevmodeRecord& r = context_.working;
+  bool locked = false;
+  if (flags != 35) {
+    if (IsK9Family(model)) locked = (flags & 1) || ((flags & 2) && r.Get(F::extAppOutputToFile) == 1);
+    else if (model == ModelId::W4) locked = flags & (1 | 2 | 0x10);
+    else locked = flags & (1 | 2);
+  }
+  auto* spin = Item<plat::SpinButton>(IDC_COPIES_SPIN);
+  if (spin) spin->SetRange(1, 300);
+  if (locked) {
+    Limit(*this, IDC_COPIES, 1);
+    SetDlgItemText(IDC_COPIES, u"1");
+    if (spin) spin->SetPos(1);
+  } else {
+    Limit(*this, IDC_COPIES, CountDecimalDigits(300));
+    SetDlgItemText(IDC_COPIES, plat::Format(u"%ld", long(r.Get(F::extCopies))));
+    if (spin) spin->SetPos(int(r.Get(F::extCopies)));
+  }
+  for (unsigned id : {IDC_COPIES_SPIN, IDC_COPIES, IDC_COPIES_GROUP, IDC_COPIES_RANGE}) Enable(*this, id, !locked);
+}
+
+void OutputSettingsPage::LoadAfterPrinting() {
+  const DevmodeRecord& r = context_.working;
+  const bool film = r.Get(F::extLaminateFilm) != 0;
+  if (IsK9Family(context_.model->id)) {
+    CheckRadioButton(IDC_AUTOCUT_ON, IDC_AUTOCUT_OFF, r.Get(F::extAutoCut) == 1 ? IDC_AUTOCUT_ON : IDC_AUTOCUT_OFF);
+    for (unsigned id : {IDC_AFTER_PRINT_GROUP, IDC_AUTOCUT_ON, IDC_AUTOCUT_OFF, IDC_AFTER_PRINT_LABEL,
+                        IDC_AFTER_PRINT_COMMENT})
+      Enable(*this, id, !film);
+    ShowAfterPrintComment(*this, context_);
+    return;
+  }
+  if (film) {
+    CheckDlgButton(IDC_AUTOCUT_OFF, 1);
+    CheckDlgButton(IDC_AUTOCUT_ON, 0);
+    Enable(*this, IDC_AUTOCUT_ON, false);
+    context_.autoCut = 0;
+  } else {
+    Enable(*this, IDC_AUTOCUT_ON, true);
+    CheckRadioButton(IDC_AUTOCUT_ON, IDC_AUTOCUT_OFF, r.Get(F::extAutoCut) == 1 ? IDC_AUTOCUT_ON : IDC_AUTOCUT_OFF);
+  }
+}
+
+void OutputSettingsPage::LoadTapeTypes() {
+  const ModelId model = context_.model->id;
+  const DevmodeRecord& r = context_.working;
+  auto* combo = Item<plat::ComboBox>(IDC_TAPE_TYPE);
+  if (!combo) return;
+  combo->ResetContent();
+  if (!IsK9Family(model)) SetDlgItemText(IDC_TYPE_GROUP, plat::ProgramResources().String(IDS_SHEET_TYPE));
+  const bool all = IsK9Family(model) && r.Get(F::extAllSheets) != 0;
+  const auto list = TapeTypeList(model, all);
+  // Rows go in at their own index, so the table's order holds.
+  for (std::size_t i = 0; i < list.size(); ++i) combo->InsertString(int(i), list[i].name);
+  int row = int(r.Get(F::extTapeType));
+  if (IsK9Family(model) && !all && (row < 0 || row >= int(list.size()))) row = model == ModelId::K9 ? 5 : 4;
+  combo->SetCurSel(row >= 0 && row < int(list.size()) ? row : -1);
+}
+
+void OutputSettingsPage::LoadColourModes(int flags) {
+  const ModelId model = context_.model->id;
+  const DevmodeRecord& r = context_.working;
+  if (model == ModelId::W4 && r.Get(F::extAssignProfile) == 1) CheckDlgButton(IDC_ASSIGN_PROFILE, 1);
+  unsigned group = 0, process = 0, spot = 0;
+  if (model == ModelId::K9) group = IDC_SPOT_GROUP, process = IDC_PROCESS, spot = IDC_SPOT;
+  else if (model == ModelId::W4) group = IDC_SPOT_GROUP_W4, process = IDC_PROCESS_W4, spot = IDC_SPOT_W4;
+  if (model == ModelId::A9)
+    for (unsigned id : {IDC_SPOT_GROUP, IDC_PROCESS, IDC_SPOT}) Show(*this, id, false);
+  if (!group) return;
+  const bool own = flags == 35;
+  for (unsigned id : {group, process, spot}) Show(*this, id, own);
+  if (own) CheckRadioButton(process, spot, r.Get(F::extSpotMode) == 0 ? process : spot);
+}
+
+bool OutputSettingsPage::OnInitDialog() {
+  const ModelId model = context_.model->id;
+  const DevmodeRecord& r = context_.working;
+  const int flags = GetAppJobFlags(context_);
+  // The edits' change notifications while loading do not mark the sheet changed.
+  for (const auto& c : controls()) c->SetQuiet(true);
+  LoadLength();
+  CheckRadioButton(IDC_LANDSCAPE, IDC_PORTRAIT, r.Get(F::extOrientation) == 2 ? IDC_LANDSCAPE : IDC_PORTRAIT);
+  LoadOutputMethod(flags);
+
+  // Output options by the current output method; "free" is own settings.
+  const bool free = flags == 35;
+  const bool k9 = IsK9Family(model);
+  if (!k9) {
+    Show(*this, IDC_LAMINATE_FILM, false);
+    Enable(*this, IDC_LAMINATE_FILM, false);
+  }
+  switch (context_.outputMethod) {
+    case kMethodPrinting:
+      CheckDlgButton(IDC_CUT_PRINTABLE_AREA, r.Get(F::extCutPrintableArea) ? 1 : 0);
+      if (free || !(flags & (0x1000 | 1))) CheckDlgButton(IDC_LAMINATE_RIBBON, r.Get(F::extLaminateRibbon) ? 1 : 0);
+      break;
+    case kMethodLabel:
+      if (free || !(flags & 0x1000)) {
+        CheckDlgButton(IDC_LAMINATE_RIBBON, r.Get(F::extLaminateRibbon) ? 1 : 0);
+        if (!k9) CheckDlgButton(IDC_LAMINATE_FILM, 0);
+      }
+      break;
+    case kMethodCutFrame:
+      if (free || !(flags & 0x1000)) CheckDlgButton(IDC_LAMINATE_FILM, k9 && r.Get(F::extLaminateFilm) ? 1 : 0);
+      break;
+    default:
+      break;
+  }
+  if (k9) {
+    Show(*this, IDC_LAMINATE_FILM, false);
+    Enable(*this, IDC_LAMINATE_FILM, false);
+    CheckDlgButton(IDC_LAMINATE_FILM, 0);
+  }
+  UpdateOutputOptions(*this, context_);
+
+  LoadCopies(flags);
+  LoadAfterPrinting();
+  LoadTapeTypes();
+
+  const int position = int(r.Get(F::extPrintDensity)) * 10;
+  ReplaceWithTrackbar(*this, IDC_DENSITY, IDC_DENSITY_PLACEHOLDER, 90, 10, 10, position);
+  context_.densityPosition = position;
+
+  Show(*this, IDC_LAMINATE_OFFSET, false);
+  if (k9) {
+    for (unsigned id : {IDC_CUTTER_OFFSET, IDC_PROCESS_GROUP, IDC_PROCESS_STANDARD, IDC_PROCESS_SMALL_IMAGE})
+      Show(*this, id, false);
+  } else {
+    Enable(*this, IDC_LAMINATE_OFFSET, false);
+  }
+  LoadColourModes(flags);
+
+  DrawTransparentBitmap(*this, IDC_LOGO, IDB_LOGO, kPictureKeyColour);
+  DrawTransparentBitmap(*this, IDC_ORIENTATION_PICTURE, context_.orientation == 2 ? IDB_LANDSCAPE : IDB_PORTRAIT,
+                        kPictureKeyColour);
+  ShowOutputMethodComment(*this, context_);
+  for (const auto& c : controls()) c->SetQuiet(false);
+  return true;
+}
+
+bool OutputSettingsPage::OnSetActive() {
+  context_.pageActive = true;
+  return true;
+}
+
+bool OutputSettingsPage::OnKillActive() {
+  context_.leaving = true;
+  return ReadOutputSettingsPage(context_, *this, kReadOutputSettings) == 0;
+}
+
+bool OutputSettingsPage::OnApply() {
+  ReportApplyResult(context_);
+  SetModified(false);
+  return true;
+}
+
+void OutputSettingsPage::OnDefault() {
+  context_.orientation = 2;
+  context_.autoCut = 1;
+  if (GetAppJobFlags(context_) == 35) context_.outputMethod = kMethodPrinting;
+  ResetDialogDefaults(*this, context_, 0);
+  UpdateOutputOptions(*this, context_);
+  ShowOutputMethodComment(*this, context_);
+  if (IsK9Family(context_.model->id)) ShowAfterPrintComment(*this, context_);
+  SetModified();
+}
+
+bool OutputSettingsPage::OnChildNotify(unsigned id, int code, plat::Notification* note) {
+  switch (id) {
+    case IDC_DEFAULT:
+      if (code != plat::BN_CLICKED) break;
+      OnDefault();
+      return true;
+    case IDC_METHOD:
+      if (code != plat::CBN_SELCHANGE || GetAppJobFlags(context_) != 35) break;
+      if (auto* combo = Item<plat::ComboBox>(IDC_METHOD)) context_.outputMethod = combo->GetCurSel() + 1;
+      UpdateOutputOptions(*this, context_);
+      ShowOutputMethodComment(*this, context_);
+      SetModified();
+      return true;
+    case IDC_CUT_PRINTABLE_AREA:
+    case IDC_LAMINATE_RIBBON:
+    case IDC_LAMINATE_FILM:
+      if (code != plat::BN_CLICKED) break;
+      UpdateOutputOptions(*this, context_);
+      ShowOutputMethodComment(*this, context_);
+      SetModified();
+      return true;
+    case IDC_AUTOCUT_ON:
+    case IDC_AUTOCUT_OFF:
+      if (code != plat::BN_CLICKED) break;
+      context_.autoCut = IsDlgButtonChecked(IDC_AUTOCUT_ON) == 1 ? 1 : 0;
+      if (IsK9Family(context_.model->id)) ShowAfterPrintComment(*this, context_);
+      SetModified();
+      return true;
+    case IDC_LANDSCAPE:
+    case IDC_PORTRAIT:
+      if (code != plat::BN_CLICKED) break;
+      context_.orientation = IsDlgButtonChecked(IDC_LANDSCAPE) == 1 ? 2 : 1;
+      DrawTransparentBitmap(*this, IDC_ORIENTATION_PICTURE, context_.orientation == 2 ? IDB_LANDSCAPE : IDB_PORTRAIT,
+                            kPictureKeyColour);
+      SetModified();
+      return true;
+    default:
+      break;
+  }
+  return plat::PropertyPage::OnChildNotify(id, code, note);
+}

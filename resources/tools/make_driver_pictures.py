@@ -1,0 +1,126 @@
+#!/usr/bin/env python3
+"""Draws the printer driver's pictures (24-bit BMP files, magenta = transparent) into
+resources/qlui/Eng/bitmaps: the maker logo, the orientation pictures and the output-method
+pictures. Run it again after changing a drawing."""
+import os
+import struct
+
+MAGENTA = (255, 0, 255)
+TAPE = (236, 236, 228)
+EDGE = (96, 96, 96)
+INK = (30, 60, 160)
+CUT = (220, 30, 30)
+FILM = (150, 200, 240)
+BLACK = (0, 0, 0)
+
+GLYPHS = {  # 5 x 7
+    'A': ["01110", "10001", "10001", "11111", "10001", "10001", "10001"],
+    'K': ["10001", "10010", "10100", "11000", "10100", "10010", "10001"],
+    'E': ["11111", "10000", "10000", "11110", "10000", "10000", "11111"],
+    'L': ["10000", "10000", "10000", "10000", "10000", "10000", "11111"],
+}
+
+
+class Picture:
+    def __init__(self, w, h, fill=MAGENTA):
+        self.w, self.h = w, h
+        self.px = [[fill] * w for _ in range(h)]
+
+    def rect(self, x0, y0, x1, y1, colour):
+        for y in range(max(0, y0), min(self.h, y1)):
+            for x in range(max(0, x0), min(self.w, x1)):
+                self.px[y][x] = colour
+
+    def frame(self, x0, y0, x1, y1, colour, dash=0):
+        for x in range(x0, x1):
+            if not dash or (x // dash) % 2 == 0:
+                self.px[y0][x] = colour
+                self.px[y1 - 1][x] = colour
+        for y in range(y0, y1):
+            if not dash or (y // dash) % 2 == 0:
+                self.px[y][x0] = colour
+                self.px[y][x1 - 1] = colour
+
+    def blend(self, x0, y0, x1, y1, colour):
+        for y in range(y0, y1):
+            for x in range(x0, x1):
+                r, g, b = self.px[y][x]
+                if (r, g, b) != MAGENTA:
+                    self.px[y][x] = tuple((c + k) // 2 for c, k in zip((r, g, b), colour))
+
+    def text(self, x, y, s, scale, colour, outline=False):
+        for n, ch in enumerate(s):
+            g = GLYPHS[ch]
+            ox = x + n * 6 * scale
+            for gy, row in enumerate(g):
+                for gx, bit in enumerate(row):
+                    if bit == '1':
+                        if outline:
+                            self.frame(ox + gx * scale, y + gy * scale, ox + (gx + 1) * scale, y + (gy + 1) * scale, colour)
+                        else:
+                            self.rect(ox + gx * scale, y + gy * scale, ox + (gx + 1) * scale, y + (gy + 1) * scale, colour)
+
+    def save(self, path):
+        stride = (self.w * 3 + 3) & ~3
+        bits = bytearray()
+        for row in reversed(self.px):
+            line = bytearray()
+            for r, g, b in row:
+                line += bytes((b, g, r))
+            line += b'\0' * (stride - len(line))
+            bits += line
+        header = struct.pack('<IiiHHIIiiII', 40, self.w, self.h, 1, 24, 0, len(bits), 2835, 2835, 0, 0)
+        with open(path, 'wb') as f:
+            f.write(b'BM' + struct.pack('<IHHI', 14 + len(header) + len(bits), 0, 0, 14 + len(header)))
+            f.write(header)
+            f.write(bits)
+
+
+def tape(p):
+    p.rect(4, 10, p.w - 4, p.h - 10, TAPE)
+    p.frame(4, 10, p.w - 4, p.h - 10, EDGE)
+
+
+def method(kind):
+    p = Picture(96, 64)
+    tape(p)
+    if kind in ('print', 'frame', 'laminate', 'laminate-frame'):
+        p.text(36, 22, 'A', 4, INK)
+    if kind == 'cut':
+        p.text(36, 22, 'A', 4, CUT, outline=True)
+    if kind in ('frame', 'laminate-frame'):
+        p.frame(28, 16, 68, 54, CUT, dash=3)
+    if kind in ('laminate', 'laminate-frame'):
+        p.blend(24, 14, 72, 56, FILM)
+    return p
+
+
+def orientation(landscape):
+    p = Picture(40, 40)
+    x0, y0, x1, y1 = (4, 10, 36, 30) if landscape else (10, 4, 30, 36)
+    p.rect(x0, y0, x1, y1, (255, 255, 255))
+    p.frame(x0, y0, x1, y1, EDGE)
+    p.text(17, 13, 'A', 1, INK)
+    return p
+
+
+def logo():
+    p = Picture(96, 28)
+    p.text(4, 4, 'KEL', 3, (200, 20, 30))
+    return p
+
+
+def main():
+    out = os.path.join(os.path.dirname(__file__), '..', 'qlui', 'Eng', 'bitmaps')
+    os.makedirs(out, exist_ok=True)
+    pictures = {
+        110: logo(), 114: orientation(False), 115: orientation(True),
+        116: method('print'), 117: method('cut'), 120: method('frame'),
+        121: method('laminate-frame'), 122: method('laminate'),
+    }
+    for number, picture in pictures.items():
+        picture.save(os.path.join(out, '%d.bmp' % number))
+
+
+if __name__ == '__main__':
+    main()
