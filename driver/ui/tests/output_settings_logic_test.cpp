@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "driver/ui/output_settings_logic.h"
+#include "driver/ui/property_sheets.h"
 #include "driver/ui/sheet_context.h"
 #include "driver/ui/tests/sheet_test_support.h"
 
@@ -144,6 +145,47 @@ TEST(SheetContextTest, PagesByKindAndHelpFileByBuild) {
   SetSheetPages(c, 7);
   ASSERT_EQ(c.pages.size(), 1u);
   EXPECT_EQ(c.pages[0].templateId, IDD_VERSION);
+}
+
+TEST(SheetContextTest, KindRightsAndHelpFromTheCallersHeader) {
+  struct Case {
+    ModelId model;
+    bool device;
+    std::uint32_t flags;  // fMode, or the printer header's flags
+    int kind;
+    bool permission;
+    std::u16string help;
+  } cases[] = {
+      {ModelId::K9, false, DM_PROMPT, kSheetDocument, true, u"/drivers/3/qlk9drvhelp.CHM"},
+      {ModelId::K9, false, DM_ADVANCED | DM_USER_DEFAULT, kSheetAdvancedDocument, true, u"/drivers/3/qlk9drvhelp.CHM"},
+      {ModelId::A9, false, DM_USER_DEFAULT | DM_NOPERMISSION, kSheetUserDefault, false, u"/drivers/3/qla9drvhelp.CHM"},
+      {ModelId::W4, true, DPS_NOPERMISSION, kSheetPrinter, false, u"/drivers/registered.chm"},
+      {ModelId::A7, true, 0, kSheetPrinter, true, u"/drivers/registered.chm"},
+  };
+  for (const Case& t : cases) {
+    sheet_test::DriverPrinter printer(u"Label Printer");
+    printer.driverDirectory = u"/drivers";
+    DocumentPropertyHeader document;
+    document.hPrinter = &printer;
+    document.fMode = t.flags;
+    DevicePropertyHeader device;
+    device.hPrinter = &printer;
+    device.flags = std::uint16_t(t.flags);
+    auto c = t.device ? CreateSheetContext(GetModelTable(t.model), nullptr, &device)
+                      : CreateSheetContext(GetModelTable(t.model), &document, nullptr);
+    ASSERT_NE(c, nullptr);
+    EXPECT_TRUE(IsValidSheetContext(c.get()));
+    EXPECT_EQ(c->mode, t.kind) << int(t.model);
+    EXPECT_EQ(c->permission, t.permission) << int(t.model);
+    EXPECT_EQ(c->printerName, u"Label Printer");
+    EXPECT_EQ(c->helpPath, t.help);
+    ASSERT_FALSE(c->pages.empty());
+    EXPECT_EQ(c->pages[0].descriptor.flags, t.permission ? plat::CPSUIF_UPDATE_PERMISSION : 0u);
+    EXPECT_EQ(c->pages[0].descriptor.page, c->pages[0].page.get());
+    EXPECT_EQ(c->pages.size(), t.device ? 1u : 2u);
+  }
+  EXPECT_EQ(CreateSheetContext(GetModelTable(ModelId::K9), nullptr, nullptr), nullptr);
+  EXPECT_FALSE(IsValidSheetContext(nullptr));
 }
 
 TEST(SheetContextTest, OutputMethodAndLengthsFromTheRecord) {

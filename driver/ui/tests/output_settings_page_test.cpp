@@ -245,6 +245,83 @@ TEST_P(OutputSettingsPageTest, ApplicationJobShowsItsKindAndKeepsTheMethod) {
   EXPECT_EQ(context->working.Get(F::extCopies), 1);
 }
 
+TEST_P(OutputSettingsPageTest, LoadingEdgeCases) {
+  const ModelId model = GetParam();
+  const bool k9Family = model == ModelId::K9 || model == ModelId::A9;
+  struct Case {
+    const char* name;
+    std::vector<Expected> set;  // fields of the record loaded
+    std::function<void(OutputSettingsPage&)> check;
+  };
+  auto enabled = [](OutputSettingsPage& p, unsigned id) { return p.GetDlgItem(id)->IsWindowEnabled(); };
+  auto app = [](std::int64_t flags, std::int64_t outputToFile = 0) {
+    return std::vector<Expected>{{F::extAppMarker, 2001}, {F::extAppFlags, flags}, {F::extAppOutputMode, 1},
+                                 {F::extAppLength, 4000}, {F::extAppWidth, 1000}, {F::extCopies, 4},
+                                 {F::extAppOutputToFile, outputToFile}};
+  };
+  std::vector<Case> cases = {
+      // 10.0 mm of outputting length shows as exactly 0.40 inch.
+      {"smallest length", {{F::extSheetLength, 200}}, [](auto& p) {
+         EXPECT_EQ(p.GetDlgItemText(LengthEditId(p.context().model->id)), u"0.40");
+       }},
+      // Copies locked by the application's flags: bit 1 always; bit 2 with output to a file
+      // (K9/A9) or always (W4, A7); 0x10 on the W4 only.
+      {"copies bit 1", app(0x21), [&](auto& p) { EXPECT_FALSE(enabled(p, IDC_COPIES)); }},
+      {"copies bit 2", app(0x22), [&](auto& p) { EXPECT_EQ(enabled(p, IDC_COPIES), k9Family); }},
+      {"copies bit 2 to file", app(0x22, 1), [&](auto& p) { EXPECT_FALSE(enabled(p, IDC_COPIES)); }},
+      {"copies 0x10", app(0x30), [&](auto& p) {
+         EXPECT_EQ(enabled(p, IDC_COPIES), model != ModelId::W4);
+         EXPECT_EQ(p.GetDlgItemText(IDC_COPIES), model == ModelId::W4 ? u"1" : u"4");
+       }},
+      // The application's Label job: one fixed method; the spot/process choice is hidden.
+      {"label job", app(0x4), [&](auto& p) {
+         auto* method = p.template Item<plat::ComboBox>(IDC_METHOD);
+         EXPECT_EQ(method->GetCount(), 1);
+         EXPECT_EQ(method->GetLBText(0), u"Label");
+         if (model == ModelId::K9) {
+           EXPECT_FALSE(p.GetDlgItem(IDC_PROCESS)->IsWindowVisible());
+         }
+       }},
+      // Own settings offer printing and cutting.
+      {"own settings", {}, [](auto& p) {
+         auto* method = p.template Item<plat::ComboBox>(IDC_METHOD);
+         ASSERT_EQ(method->GetCount(), 2);
+         EXPECT_EQ(method->GetLBText(1), u"Cutting");
+       }},
+      // The laminating film: K9/A9 lock the whole after-printing group, W4/A7 force Off.
+      {"film", {{F::extLaminateFilm, 1}}, [&](auto& p) {
+         EXPECT_FALSE(enabled(p, IDC_AUTOCUT_ON));
+         EXPECT_EQ(enabled(p, IDC_AUTOCUT_OFF), !k9Family);
+         if (!k9Family) {
+           EXPECT_EQ(p.IsDlgButtonChecked(IDC_AUTOCUT_OFF), 1);
+         }
+         EXPECT_FALSE(p.GetDlgItem(IDC_LAMINATE_FILM)->IsWindowVisible());
+         EXPECT_EQ(p.IsDlgButtonChecked(IDC_LAMINATE_FILM), 0);
+       }},
+  };
+  // A type beyond the list: K9/A9 fall back to their glossy row unless every type is listed.
+  if (k9Family) {
+    cases.push_back({"type beyond list", {{F::extTapeType, 12}}, [&](auto& p) {
+                       EXPECT_EQ(p.template Item<plat::ComboBox>(IDC_TAPE_TYPE)->GetCurSel(), model == ModelId::K9 ? 5 : 4);
+                     }});
+    cases.push_back({"all types", {{F::extTapeType, 12}, {F::extAllSheets, 1}}, [](auto& p) {
+                       auto* type = p.template Item<plat::ComboBox>(IDC_TAPE_TYPE);
+                       EXPECT_EQ(type->GetLBText(type->GetCurSel()), u"Heat Setting N1");
+                     }});
+  } else {
+    cases.push_back({"type beyond list", {{F::extTapeType, 7}}, [](auto& p) {
+                       EXPECT_EQ(p.template Item<plat::ComboBox>(IDC_TAPE_TYPE)->GetCurSel(), -1);
+                     }});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DevmodeRecord record = Record();
+    for (const Expected& e : c.set) record.Set(e.field, e.value);
+    BuildPublicDevmode(record, &printer_, u"Label Printer");
+    Run(record, c.check, false);
+  }
+}
+
 TEST_P(OutputSettingsPageTest, RefusesEntriesOutOfRangeAndKeepsThePage) {
   const ModelId model = GetParam();
   const bool w4 = model == ModelId::W4;

@@ -168,6 +168,17 @@ TEST_P(SheetExportsTest, DocumentSheetCopiesOnOkOnly) {
   // The document sheet never stores the printer's own block.
   EXPECT_EQ(printer_.data.count(u"Private DevMode"), 0u);
 
+  // A prompt without a copy leaves the caller's buffer alone, OK or not; the sheet has no Apply.
+  std::vector<std::uint8_t> kept(Size(), 0x22);
+  bool apply = true;
+  PressWhenUp("OK", [&](QWidget* sheet) {
+    apply = false;
+    for (QPushButton* b : sheet->findChildren<QPushButton*>()) apply = apply || b->text().remove('&') == "Apply";
+  });
+  EXPECT_EQ(properties(nullptr, &printer_, u"Label Printer", kept.data(), size, in.data(), size, DM_PROMPT | DM_MODIFY), 1);
+  EXPECT_EQ(kept, std::vector<std::uint8_t>(Size(), 0x22));
+  EXPECT_FALSE(apply);
+
   // The advanced entry always copies.
   std::vector<std::uint8_t> advanced(Size(), 0);
   PressWhenUp("OK");

@@ -21,7 +21,11 @@ class DriverPrinter : public FakePrinter {
  public:
   using FakePrinter::FakePrinter;
   std::u16string driverDirectory = u"/nonexistent";
+  std::u16string helpFile = u"/drivers/registered.chm";
   std::optional<std::u16string> GetDriverDirectory() const override { return driverDirectory; }
+  std::optional<plat::PrinterDriverInfo> GetDriverInfo() const override {
+    return plat::PrinterDriverInfo{helpFile, u""};
+  }
 };
 
 // The build's default settings record, as a new printer holds them.
