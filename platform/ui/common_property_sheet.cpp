@@ -72,10 +72,14 @@ long CommonPropertySheetUI(Window* owner, PropSheetUiFn sheetFn, std::intptr_t l
   info.reason = PROPSHEETUI_REASON_GET_INFO_HEADER;
   if (sheetFn(&info, reinterpret_cast<std::intptr_t>(&header)) < 1 || host.pages.empty()) return release(-1);
 
-  PropertySheet sheet(Caption(header), owner);
-  sheet.SetNoApplyNow(header.flags & PSUIHDRF_NOAPPLYNOW);
-  for (const ComPropSheetUi& page : host.pages) sheet.AddPage(page.page);
-  const std::intptr_t answer = sheet.DoModal();
+  std::intptr_t answer = -1;
+  {
+    // The sheet goes before the pages, which the release below destroys.
+    PropertySheet sheet(Caption(header), owner);
+    sheet.SetNoApplyNow(header.flags & PSUIHDRF_NOAPPLYNOW);
+    for (const ComPropSheetUi& page : host.pages) sheet.AddPage(page.page);
+    answer = sheet.DoModal();
+  }
   // The sheet's windows go now, not later from the caller's event loop: the code they run may
   // belong to a driver library the caller unloads once the sheet returns.
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
