@@ -97,6 +97,26 @@ plat::Slider* ReplaceWithTrackbar(plat::Dialog& dialog, unsigned newId, unsigned
   return trackbar;
 }
 
+plat::SpinButton* AttachUpDown(plat::Dialog& dialog, int position) {
+  auto* edit = dialog.Item<plat::Edit>(IDC_OFFSET_DIGIT);
+  const plat::DialogTemplate* t = dialog.dialogTemplate();
+  const plat::ControlTemplate* place = t ? t->Find(int(IDC_OFFSET_DIGIT)) : nullptr;
+  if (!edit || !place) return nullptr;
+  edit->SetLimitText(1);
+  plat::ControlTemplate updown;
+  updown.kind = plat::ControlKind::UpDown;
+  updown.id = int(IDC_OFFSET_SPIN);
+  // Aligned to the right of its buddy, as tall as it.
+  updown.rect = {place->rect.right, place->rect.top, place->rect.right + 11, place->rect.bottom};
+  updown.styles = {"SETBUDDYINT", "ARROWKEYS", "NOTHOUSANDS"};
+  auto* spin = dynamic_cast<plat::SpinButton*>(dialog.AddControl(updown));
+  if (!spin) return nullptr;
+  spin->SetBuddy(edit);
+  spin->SetRange(0, 8);
+  spin->SetPos(position);
+  return spin;
+}
+
 std::optional<plat::Dib> LoadKeyedPicture(const plat::Resources& resources, unsigned bitmapId, plat::COLORREF key,
                                           plat::COLORREF face) {
   auto bytes = resources.LoadFile("BITMAP", bitmapId);

@@ -16,6 +16,7 @@
 namespace plat {
 class Dialog;
 class Slider;
+class SpinButton;
 class Resources;
 }  // namespace plat
 
@@ -39,6 +40,12 @@ std::uint32_t TenthMmToHundredthInch(std::uint32_t value);
 // such placeholder.
 plat::Slider* ReplaceWithTrackbar(plat::Dialog& dialog, unsigned newId, unsigned placeholderId, int maximum,
                                   int minimum, int step, int position);
+
+// The Cutter-offset dialog's digit: edit 1161 takes one character and up-down control 1162, made
+// at the edit's right edge, steps it through 0..8 from `position`. Null without the edit.
+inline constexpr unsigned IDC_OFFSET_DIGIT = 1161;
+inline constexpr unsigned IDC_OFFSET_SPIN = 1162;
+plat::SpinButton* AttachUpDown(plat::Dialog& dialog, int position);
 
 // BITMAP `bitmapId` of the resource set (a BMP file) with its key-coloured pixels replaced by
 // `face`; nullopt when the bitmap is missing or unreadable.

@@ -106,4 +106,40 @@ TEST_F(DialogToolkitPageTest, KeyColourBecomesTheButtonFace) {
   dialog.DestroyWindow();
 }
 
+TEST(DialogToolkitSpinTest, UpDownStepsTheOffsetDigitThroughZeroToEight) {
+  auto set = std::make_shared<plat::ResourceSet>();
+  ASSERT_TRUE(set->Parse("DIALOG 105\nCAPTION \"Cutter-offset\"\nSIZE 120, 40\nFONT 8, \"Arial\"\n"
+                         "EDITTEXT 1161, 10, 10, 20, 13, NUMBER\nEND\n",
+                         {}));
+  plat::SetProgramResources(plat::Resources(set, nullptr));
+  plat::Dialog dialog(105);
+  ASSERT_TRUE(dialog.Create()) << dialog.templateError();
+  plat::SpinButton* spin = AttachUpDown(dialog, 7);
+  ASSERT_NE(spin, nullptr);
+  EXPECT_EQ(dialog.GetDlgItem(IDC_OFFSET_SPIN), spin);
+  EXPECT_EQ(spin->GetBuddy(), dialog.GetDlgItem(IDC_OFFSET_DIGIT));
+  EXPECT_EQ(dialog.GetDlgItemText(IDC_OFFSET_DIGIT), u"7");
+  // At the edit's right edge.
+  EXPECT_EQ(spin->GetWindowRect().left, dialog.GetDlgItem(IDC_OFFSET_DIGIT)->GetWindowRect().right);
+  spin->ClickUp();
+  EXPECT_EQ(dialog.GetDlgItemText(IDC_OFFSET_DIGIT), u"8");
+  spin->ClickUp();
+  EXPECT_EQ(spin->GetPos(), 8);
+  for (int i = 0; i < 10; ++i) spin->ClickDown();
+  EXPECT_EQ(dialog.GetDlgItemText(IDC_OFFSET_DIGIT), u"0");
+  // One character only.
+  dialog.TypeText(IDC_OFFSET_DIGIT, u"34");
+  EXPECT_EQ(dialog.GetDlgItemText(IDC_OFFSET_DIGIT), u"3");
+  dialog.DestroyWindow();
+
+  auto empty = std::make_shared<plat::ResourceSet>();
+  ASSERT_TRUE(empty->Parse("DIALOG 106\nSIZE 50, 20\nEND\n", {}));
+  plat::SetProgramResources(plat::Resources(empty, nullptr));
+  plat::Dialog other(106);
+  ASSERT_TRUE(other.Create());
+  EXPECT_EQ(AttachUpDown(other, 1), nullptr);
+  other.DestroyWindow();
+  sheet_test::UseDriverResources(ModelId::K9);
+}
+
 }  // namespace
