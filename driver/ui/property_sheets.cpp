@@ -103,10 +103,15 @@ std::unique_ptr<SheetContext> CreateSheetContext(const ModelTable& model, const 
   std::copy(c->working.bytes().begin(), c->working.bytes().end(), c->loaded.bytes().begin());
   SetSheetPages(*c, c->mode);
   if (c->pages.size() > std::size_t(kMaxSheetPages)) c->pages.resize(kMaxSheetPages);
+  const auto dialogPages = std::count_if(c->pages.begin(), c->pages.end(),
+                                         [](const SheetPage& p) { return p.kind == kDialogPageKind; });
+  AllocItemArena(c->arena, int(dialogPages));
   InitSheetContext(*c);
   c->helpPath = HelpPath(*c);
-  for (std::size_t i = 0; i < c->pages.size(); ++i)
-    if (!BuildPageDescriptor(*c, i)) return nullptr;
+  for (std::size_t i = 0; i < c->pages.size(); ++i) {
+    if (c->pages[i].kind == kDialogPageKind) AddPlaceholderItem(c->arena, std::uint8_t(100 + i));
+    if (!ReportArenaError(c->arena) || !BuildPageDescriptor(*c, i)) return nullptr;
+  }
   return c;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "driver/ui/devmode_handling.h"
+#include "driver/ui/option_item_arena.h"
 #include "platform/ui/common_property_sheet.h"
 #include "platform/ui/property_sheet.h"
 
@@ -72,6 +73,7 @@ struct SheetContext {
 
   DevmodeRecord working;
   DevmodeRecord loaded;
+  OptionItemArena arena;
 
   // Working values of the pages.
   int densityPosition = 0;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "driver/ui/option_item_arena.h"
 #include "driver/ui/output_settings_logic.h"
 #include "driver/ui/property_sheets.h"
 #include "driver/ui/sheet_context.h"
@@ -236,6 +237,37 @@ TEST(SheetContextTest, OutputMethodAndLengthsFromTheRecord) {
   SheetContext& w4 = *w4Owner;
   InitSheetContext(w4);
   EXPECT_EQ(w4.cutShapeLimits[4].maximum, 0);
+}
+
+TEST(OptionItemArenaTest, OnePlaceholderPerPageAndTheOverflowBox) {
+  OptionItemArena arena;
+  AllocItemArena(arena, 2);
+  AddPlaceholderItem(arena, 100);
+  AddPlaceholderItem(arena, 101);
+  ASSERT_EQ(arena.items.size(), 2u);
+  EXPECT_EQ(arena.items[1].dmPubId, 101);
+  EXPECT_EQ(arena.items[0].cbSize, 88);
+  EXPECT_EQ(arena.items[0].flags, OPTIF_CALLBACK);
+  EXPECT_EQ(arena.items[0].name, 64734u);
+  EXPECT_EQ(arena.items[0].sel, 64000);
+  sheet_test::MessageBoxRecorder boxes;
+  EXPECT_TRUE(ReportArenaError(arena));
+  // A third item overflows the table; the error stays and later additions do nothing.
+  AddPlaceholderItem(arena, 102);
+  AddPlaceholderItem(arena, 103);
+  EXPECT_EQ(arena.error, kArenaItemsFull);
+  EXPECT_EQ(arena.items.size(), 2u);
+  EXPECT_FALSE(ReportArenaError(arena));
+  ASSERT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_EQ(boxes.boxes[0].text, u"ItemTable OverFlow!!\n( 3 )");
+  EXPECT_EQ(boxes.boxes[0].caption, u"TreeViewMakeError");
+
+  const std::pair<int, const char16_t*> texts[] = {
+      {2, u"TypeTable OverFlow!!\n( 7 )"},          {4, u"TextTable OverFlow!!\n( 7 )"},
+      {5, u"HTSetupTable OverFlow!!\n( 7 )"},       {7, u"ExtPushButtonTable OverFlow!!\n( 7 )"},
+      {8, u"NotEqual AddParam!!\n"},                {9, u"Invalid Parameter!!\n"},
+      {12, u"Internal Error!!\n( 12 )"}};
+  for (auto [code, text] : texts) EXPECT_EQ(ArenaErrorText(code, 7), text) << code;
 }
 
 }  // namespace
