@@ -1,7 +1,7 @@
 #pragma once
 // The drawing hooks. A print job draws everything with the engine's routine of the same name
-// into the current band bitmap; a cut job draws nothing, and the cut conversions of paths, line
-// segments and black bars into the page's plot plug in at CutConversionTaken.
+// into the current band bitmap; a cut job draws nothing, and turns paths, line segments and
+// black bars into the page's cut plot.
 
 #include <cstdint>
 

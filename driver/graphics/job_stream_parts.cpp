@@ -38,6 +38,10 @@ bool SetupStreamState(PrinterPdev& pdev, int phase) {
   switch (phase) {
     case 1:
       s.cutResolution = pdev.settings.resolutionX;
+      s.penMemory = PenPositionMemory{ExtOr(pdev, F::extPuOptimizeOff, 0) == 0, false, {}};
+      s.vertexFilter = VertexFilterSettings{ExtOr(pdev, F::extImageCorrect, 0) != 0,
+                                            ExtOr(pdev, F::extImageCorrectA, 0) == 1,
+                                            static_cast<std::int32_t>(ExtOr(pdev, F::extImageCorrectB, 0))};
       // The row sender copes without its seed and delta buffers: every row then goes out in
       // PackBits (row method 2).
       try {
@@ -170,10 +174,6 @@ void WriteBlankPclPage(PrinterPdev& pdev) {
   WriteText(pdev, "\33*b0M\33*p0X\33*p0Y\33*r1A\33*b0W\33*r0B\f");
 }
 
-void WriteCutFramePlot(PrinterPdev&) {
-  // The cut-frame plot around the printed area is written here.
-}
-
 void EndPclJob(PrinterPdev& pdev) {
   if (BitmapTestOutput(pdev)) return;
   if (!IsApplicationJob(pdev)) pdev.stream.outputEnabled = 1;
@@ -188,15 +188,10 @@ void EndPclJob(PrinterPdev& pdev) {
 void BeginPageOutput(PrinterPdev& pdev) {
   BeginPclRaster(pdev);
   pdev.jobStatus |= kPageStarted;
-}
-
-void BeginCutVectors(PrinterPdev&) {
-  // Cut jobs open the page's HP-GL/2 plot here.
-}
-
-void EndCutVectors(PrinterPdev& pdev) {
-  // Cut jobs close the page's HP-GL/2 plot here.
-  pdev.cutPlotOpen = 0;
+  if (!pdev.banding) {
+    BeginCutVectors(pdev);
+    pdev.cutPlotOpen = 1;
+  }
 }
 
 void RasterizeBand(PrinterPdev& pdev) {

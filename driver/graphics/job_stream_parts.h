@@ -19,11 +19,11 @@ void EndPclPage(PrinterPdev& pdev);
 void EndPclJob(PrinterPdev& pdev);
 // The laminating pass: a blank raster page.
 void WriteBlankPclPage(PrinterPdev& pdev);
-// The cut-frame plot after a print-only job.
+// The cut-frame plot after a print-only job (hpgl/cut_frame.cpp).
 void WriteCutFramePlot(PrinterPdev& pdev);
-// The raster start of a banded page (no cut plot on a banded surface).
+// The page's raster start, and its cut plot on an unbanded surface.
 void BeginPageOutput(PrinterPdev& pdev);
-// The page's cut plot on an unbanded surface (cut jobs only).
+// The page's cut plot, opened and closed (hpgl/plot_framing.cpp; cut jobs only).
 void BeginCutVectors(PrinterPdev& pdev);
 void EndCutVectors(PrinterPdev& pdev);
 // Turns the finished band of the band bitmap into printer rows.

@@ -115,13 +115,29 @@ struct BandBitmapDescriptor {
   std::int32_t width = 0, height = 0, stride = 0;
 };
 
+// Where the last remembered cut path left the cutter's pen, in device pixels.
+struct PenPositionMemory {
+  bool enabled = false;  // "PU Optimize" valid
+  bool valid = false;
+  plat::Point point;
+};
+
+// The smoothing of short zigzags in cut point runs.
+struct VertexFilterSettings {
+  bool enabled = false;
+  bool andDecision = false;     // else a point is corrected when either test holds
+  std::int32_t correction = 0;  // 0 removal, 1 midpoint, 2 multiple, 3 auto
+};
+
 // State of the job-stream writers that the device holds between enable and disable.
 struct StreamState {
   std::int32_t cutResolution = 0;
   std::uint32_t outputStyle = 0;
   std::int32_t pagesEnded = 0;
   std::int32_t outputEnabled = 0;
-  std::uint32_t pathWriterState = 0;
+  std::uint32_t pathWriterState = 0;  // 0 while a cut point run waits for its ";"
+  PenPositionMemory penMemory;
+  VertexFilterSettings vertexFilter;
   std::array<std::int32_t, 3> errorDiffusion{};
   // The band rasteriser with its row compression state; null when its buffers could not be had
   // (the page start then announces PackBits and no rows are rendered).
