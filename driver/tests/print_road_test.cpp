@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/graphics/hpgl/tests/hpgl_figures.h"
 #include "driver/graphics/pcl/tests/pcl_raster_reader.h"
 #include "driver/ui/devmode_handling.h"
 #include "platform/base/le_bytes.h"
@@ -368,6 +369,45 @@ TEST_F(WholePrintRoad, W4ApplicationJobReachesThePrinterWithItsRecord) {
     else if (y >= 90 && y < 400)
       expected = {60};
     ASSERT_EQ(Dots(rows[std::size_t(y)]), expected) << "printer row " << y;
+  }
+}
+
+// A label with a rectangle and an ellipse drawn as cut lines, printed as a cut job: the printer
+// gets the job header and one page whose HP-GL/2 plot cuts the two shapes, as the test's own
+// plot reader draws it. On a portrait label 300 mm long the job runs at 1016 dpi, one plotter unit
+// a pixel, the plot's X along the page's y and its Y along x.
+TEST_F(WholePrintRoad, K9CutJobReachesThePrinterAsTheFiguresOfItsShapes) {
+  auto& [listener, printer] = PrinterOf(kK9);
+  const auto devmode = Settings(kK9, printer, [](DevmodeRecord& r) {
+    r.Set(F::extOutputMode, 2);
+    r.Set(F::extSheetLength, 3000);
+  });
+  const Rect rectangle{200, 300, 1400, 900}, ellipse{300, 1500, 1301, 2501};
+  int dpi = 0;
+  const ReceivedJob job = PrintPage(kK9, devmode, printer, listener, [&](Dc& dc) {
+    dpi = dc.GetDeviceCaps(LOGPIXELSX);
+    dc.SelectObject(Brush::Null());
+    dc.Rectangle(rectangle);
+    dc.Ellipse(ellipse);
+  });
+  ASSERT_EQ(dpi, 1016);
+  ExpectRecordAgreesWithTheHeader(job);
+  EXPECT_EQ(GetU16(job.record, 82), 512);  // cut
+  EXPECT_EQ(job.pjl.at("MACHINE"), "QLK9U");
+  EXPECT_EQ(job.pjl.at("RESOLUTION"), "1016");
+  EXPECT_EQ(job.tail, "\33%-12345X");
+  EXPECT_TRUE(job.pcl.starts_with("@PJL ENTER LANGUAGE=PCL\n\33%0A\33E\33%0BIN;IW-40000,-2000,")) << job.pcl;
+  EXPECT_TRUE(job.pcl.ends_with("PU;PG;\33%0A\33E\f"));
+  EXPECT_EQ(job.pcl.find("\33*b"), std::string::npos);  // no raster
+
+  const auto reading = hpgltest::ReadPlotFigures(job.pcl, HPGL_FIGURES_SCRIPT);
+  ASSERT_EQ(reading.plots, 1) << reading.error;
+  ASSERT_EQ(reading.figures.size(), 2u);
+  // The rectangle's outline runs on its last pixels inside (right - 1, bottom - 1).
+  const Rect outlines[] = {{rectangle.left, rectangle.top, rectangle.right - 1, rectangle.bottom - 1}, ellipse};
+  for (std::size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    hpgltest::ExpectClosedFigureOf(reading.figures[i], outlines[i]);
   }
 }
 

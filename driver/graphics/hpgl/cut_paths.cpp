@@ -3,6 +3,7 @@
 // that join, and path objects walked record by record. Also the cut lines of black bars and line
 // segments.
 
+#include <cstdlib>
 #include <new>
 #include <vector>
 
@@ -12,10 +13,10 @@ namespace qlgdi {
 
 namespace {
 
-constexpr std::int64_t kMaxShortLength = 8200;  // summed squared lengths of a point's two segments
-constexpr std::int64_t kMinBend = 4;            // squared distance from the neighbours' midpoint
-constexpr std::int64_t kSnapLimit = 64;
-constexpr std::int64_t kMaxBend = 400;
+constexpr std::uint64_t kMaxShortLength = 8200;  // summed squared lengths of a point's two segments
+constexpr std::uint64_t kMinBend = 4;            // squared distance from the neighbours' midpoint
+constexpr std::uint64_t kSnapLimit = 64;
+constexpr std::uint64_t kMaxBend = 400;
 
 std::string Pair(const PlotterPoint& p) { return std::to_string(p.x) + "," + std::to_string(p.y); }
 
@@ -40,21 +41,23 @@ void MoveUnlessThere(PrinterPdev& pdev, plat::Point first) {
   WriteCutText(pdev, "PU" + Pair(Convert(pdev, first)));
 }
 
-std::int64_t Squared(const PlotterPoint& a, const PlotterPoint& b) {
-  const std::int64_t dx = a.x - b.x, dy = a.y - b.y;
+// Squared distances in 64 bits without sign: a tape of two metres has differences whose squares
+// overflow 32 bits, and the far ends of the coordinate range those of signed 64 bits.
+std::uint64_t Squared(const PlotterPoint& a, const PlotterPoint& b) {
+  const std::uint64_t dx = static_cast<std::uint64_t>(std::llabs(a.x - b.x));
+  const std::uint64_t dy = static_cast<std::uint64_t>(std::llabs(a.y - b.y));
   return dx * dx + dy * dy;
 }
 
-// Smooths the middle points of a run, each decision seeing the points already changed. The
-// squares are taken in 64 bits: a tape of two metres has differences that overflow 32 bits.
+// Smooths the middle points of a run, each decision seeing the points already changed.
 void ApplyVertexFilter(const VertexFilterSettings& f, std::vector<PlotterPoint>& run) {
   if (!f.enabled || run.size() < 3) return;
   for (std::size_t i = 1; i + 1 < run.size(); ++i) {
     const PlotterPoint a = run[i - 1], b = run[i + 1];
     PlotterPoint& p = run[i];
     const PlotterPoint mid{(a.x + b.x) / 2, (a.y + b.y) / 2};
-    const std::int64_t v = Squared(mid, p);
-    const bool isShort = Squared(a, p) + Squared(p, b) <= kMaxShortLength;
+    const std::uint64_t v = Squared(mid, p), m = Squared(a, p), o = Squared(p, b);
+    const bool isShort = m <= kMaxShortLength && o <= kMaxShortLength - m;
     const bool bent = v >= kMinBend && v <= kMaxBend;
     if (!(f.andDecision ? isShort && bent : isShort || bent)) continue;
     const PlotterPoint halfway{(p.x + mid.x) / 2, (p.y + mid.y) / 2};

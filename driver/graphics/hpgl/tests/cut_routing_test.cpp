@@ -151,16 +151,11 @@ TEST(CutRouting, FiguresOfACutJobCloseAndKeepTheirExtents) {
   const auto reading = hpgltest::ReadPlotFigures(stream, HPGL_FIGURES_SCRIPT);
   ASSERT_EQ(reading.plots, 1) << reading.error;
   ASSERT_EQ(reading.figures.size(), 4u);
-  // Extents as (top, left, bottom, right) of the shape: plot X runs with y, Y with x.
+  // The shapes as drawn.
   const Rect shapes[] = {{40, 50, 240, 150}, {300, 200, 501, 351}, {600, 100, 800, 300}, {50, 400, 150, 500}};
   for (std::size_t i = 0; i < 4; ++i) {
     SCOPED_TRACE(i);
-    const auto& f = reading.figures[i];
-    EXPECT_TRUE(f.closed);
-    EXPECT_NEAR(f.minX, shapes[i].top, 1.0);
-    EXPECT_NEAR(f.maxX, shapes[i].bottom, 1.0);
-    EXPECT_NEAR(f.minY, shapes[i].left, 1.0);
-    EXPECT_NEAR(f.maxY, shapes[i].right, 1.0);
+    hpgltest::ExpectClosedFigureOf(reading.figures[i], shapes[i]);
   }
 }
 

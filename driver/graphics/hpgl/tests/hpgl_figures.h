@@ -3,6 +3,7 @@
 // apart from the driver) draws them: closed or not, and their extents in plotter units from the
 // scaling point P1.
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -12,6 +13,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "platform/base/geometry.h"
 
 namespace hpgltest {
 
@@ -60,6 +63,16 @@ inline PlotReading ReadPlotFigures(const std::string& job, const char* script) {
     }
   }
   return r;
+}
+
+// A closed figure that spans a shape drawn on a portrait page at one plotter unit a pixel (the
+// plot's X runs with the page's y, its Y with x), within a unit.
+inline void ExpectClosedFigureOf(const PlotFigure& f, const plat::Rect& shape) {
+  EXPECT_TRUE(f.closed);
+  EXPECT_NEAR(f.minX, shape.top, 1.0);
+  EXPECT_NEAR(f.maxX, shape.bottom, 1.0);
+  EXPECT_NEAR(f.minY, shape.left, 1.0);
+  EXPECT_NEAR(f.maxY, shape.right, 1.0);
 }
 
 }  // namespace hpgltest
