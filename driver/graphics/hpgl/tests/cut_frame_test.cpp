@@ -113,6 +113,24 @@ TEST(CutFrame, K9ShapesFollowThePrintableAreaOrTheUsersBox) {
   }
 }
 
+// The A9 counts whole dots of 1/8 mm on both axes, five units a dot: a box 10.0 x 20.0 mm at
+// 3.0 mm across and 2.0 mm along runs along 25..215 (100..860 units) and across 35..125
+// (140..500 units); the window is 400 dots * 5 long.
+TEST(CutFrame, A9CountsEighthMillimetreDots) {
+  const FrameJob job = PrintEmptyPage(ModelId::A9, [](DevmodeRecord& r) {
+    K9Label(r);
+    r.Set(F::extCutShape, 1);
+    r.Set(F::extCutShapeCustom, 1);
+    r.Set(F::extCutShapeX, 30);
+    r.Set(F::extCutShapeY, 20);
+    r.Set(F::extCutShapeWidth, 100);
+    r.Set(F::extCutShapeLength, 200);
+  });
+  ASSERT_EQ(job.geometry.printableHeightDots, 400);
+  EXPECT_EQ(FramePage(job.stream),
+            Frame(kK9Window, "PU100,140;PDPA100,500;PDPA860,500;PDPA860,140;PDPA100,140;"));
+}
+
 // On a turned page the custom box's origin across the tape counts from the other edge.
 TEST(CutFrame, K9LandscapeCustomBoxCountsAcrossFromTheOtherEdge) {
   const FrameJob job = PrintEmptyPage(ModelId::K9, [](DevmodeRecord& r) {
