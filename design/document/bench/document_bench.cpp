@@ -1,4 +1,5 @@
-// Saving and opening a label of 10,000 objects.
+// Saving and opening a label of 10,000 objects. Opening reports "of_goal": objects per second
+// over the 3 million a second a label should open at (1.0 or more meets it).
 
 #include <benchmark/benchmark.h>
 
@@ -11,6 +12,7 @@
 namespace {
 
 constexpr int kObjects = 10000;
+constexpr double kOpenGoalPerSecond = 3e6;
 
 // Saving reads the screen-colour settings (writing their defaults back): keep them away from
 // the user's own.
@@ -51,6 +53,8 @@ void BM_OpenDocument(benchmark::State& state) {
     benchmark::DoNotOptimize(loaded.m_objects.size());
   }
   state.SetItemsProcessed(state.iterations() * kObjects);
+  state.counters["of_goal"] =
+      benchmark::Counter(kObjects / kOpenGoalPerSecond, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_OpenDocument)->Unit(benchmark::kMillisecond);
 
