@@ -67,6 +67,29 @@ GraphicsDriver::~GraphicsDriver() {
 void* GraphicsDriver::Export(const char* name) const { return library_ ? library_->Symbol(name) : nullptr; }
 
 // ---------------------------------------------------------------------------------------------
+// The source surfaces of a page's blits: made when a band first needs one and kept for the
+// page's other bands, so that a picture is prepared once a page rather than once a band.
+
+class PageSources {
+ public:
+  explicit PageSources(std::size_t items) : surfaces_(items, nullptr) {}
+  ~PageSources() {
+    for (Hsurf s : surfaces_)
+      if (s) EngDeleteSurface(s);
+  }
+  PageSources(const PageSources&) = delete;
+  PageSources& operator=(const PageSources&) = delete;
+
+  Hsurf For(std::size_t item, const Bitmap& bitmap) {
+    if (!surfaces_[item]) surfaces_[item] = CreateSourceSurface(bitmap);
+    return surfaces_[item];
+  }
+
+ private:
+  std::vector<Hsurf> surfaces_;
+};
+
+// ---------------------------------------------------------------------------------------------
 // DriverDevice
 
 DriverDevice::DriverDevice(const GraphicsDriver& driver, DriverCallTrace trace)
@@ -177,8 +200,9 @@ bool DriverDevice::PlayPage(const std::vector<DisplayItem>& items) {
     Trace("DrvStartPage");
     ok = start(surface_) != 0;
   }
+  PageSources sources(items.size());
   if (!IsBanding()) {
-    PlayBand(items, Point{0, 0}, false);
+    PlayBand(items, Point{0, 0}, false, sources);
   } else {
     auto* startBanding = driver_.Hook<PfnDrvStartBanding>(INDEX_DrvStartBanding);
     auto* nextBand = driver_.Hook<PfnDrvNextBand>(INDEX_DrvNextBand);
@@ -195,7 +219,7 @@ bool DriverDevice::PlayPage(const std::vector<DisplayItem>& items) {
         SetLastError(ERROR_INVALID_DATA);
         return false;
       }
-      PlayBand(items, origin, true);
+      PlayBand(items, origin, true, sources);
       Trace("DrvNextBand");
       if (!nextBand(surface_, &origin)) return false;
     }
@@ -294,7 +318,8 @@ std::uint32_t Mix(const DrawAttributes& a) {
 
 }  // namespace
 
-void DriverDevice::PlayBand(const std::vector<DisplayItem>& items, Point origin, bool banding) {
+void DriverDevice::PlayBand(const std::vector<DisplayItem>& items, Point origin, bool banding,
+                            PageSources& sources) {
   EngSurface* surface = SurfaceOf(surface_);
   if (!surface) return;
   const bool rgbOrder = surface->rgbOrder;
@@ -338,7 +363,8 @@ void DriverDevice::PlayBand(const std::vector<DisplayItem>& items, Point origin,
     }
   };
 
-  for (const DisplayItem& item : items) {
+  for (std::size_t itemIndex = 0; itemIndex < items.size(); ++itemIndex) {
+    const DisplayItem& item = items[itemIndex];
     if (item.kind == DisplayItem::Kind::TextOut) continue;  // text reaches the driver with the text layer
     // The band limits the clip; the call is skipped when nothing of it can show in the band.
     std::optional<Region> clipRegion;
@@ -430,7 +456,7 @@ void DriverDevice::PlayBand(const std::vector<DisplayItem>& items, Point origin,
           bitBlt(nullptr, clip, nullptr, dest.Normalized(), nullptr, &brush.obj, a.brushOrigin, (index << 8) | index);
           break;
         }
-        Hsurf source = CreateSourceSurface(item.source);
+        Hsurf source = sources.For(itemIndex, item.source);
         if (!source) break;
         SurfObj* src = EngLockSurface(source);
         const std::uint32_t table[2] = {ColorToIndex(a.textColor, rgbOrder), ColorToIndex(a.bkColor, rgbOrder)};
@@ -474,7 +500,6 @@ void DriverDevice::PlayBand(const std::vector<DisplayItem>& items, Point origin,
           }
         }
         EngUnlockSurface(src);
-        EngDeleteSurface(source);
         break;
       }
       case DisplayItem::Kind::TextOut:

@@ -22,6 +22,7 @@ namespace plat {
 
 class Library;
 struct EngDevice;
+class PageSources;
 
 // Told the name of every driver entry the engine calls ("DrvStartPage", "DrvBitBlt" ...), in
 // order; for tests and the debug log.
@@ -91,7 +92,7 @@ class DriverDevice {
   void Trace(std::string_view name) const {
     if (trace_) trace_(name);
   }
-  void PlayBand(const std::vector<DisplayItem>& items, Point origin, bool banding);
+  void PlayBand(const std::vector<DisplayItem>& items, Point origin, bool banding, PageSources& sources);
 
   const GraphicsDriver& driver_;
   DriverCallTrace trace_;

@@ -271,23 +271,21 @@ std::uint8_t Rop2ToRop3Index(int rop2) {
 Hsurf CreateSourceSurface(const Bitmap& bitmap) {
   if (bitmap.IsNull()) return nullptr;
   const bool mono = bitmap.IsMonochrome();
-  Hsurf h = EngCreateBitmap(Size{bitmap.Width(), bitmap.Height()}, 0, mono ? BMF_1BPP : BMF_32BPP, BMF_TOPDOWN,
-                            nullptr);
+  const int width = bitmap.Width();
+  // A colour bitmap's pixels already are 32-bit blue, green, red, unused (0xFF): the surface
+  // shows them in place, so a page-sized picture is never copied. It keeps the bitmap alive.
+  Bitmap shared = bitmap;
+  void* bits = mono ? nullptr : shared.Pixels();
+  Hsurf h = EngCreateBitmap(Size{width, bitmap.Height()}, mono ? 0 : width * 4, mono ? BMF_1BPP : BMF_32BPP,
+                            BMF_TOPDOWN, bits);
   if (!h) return nullptr;
-  h->source = bitmap;
+  h->source = std::move(shared);
+  if (!mono) return h;
   const std::uint32_t* px = bitmap.Pixels();
-  for (int y = 0; y < bitmap.Height(); ++y) {
+  for (int y = 0; y < bitmap.Height(); ++y, px += width) {
     std::uint8_t* row = RowOf(h->obj, y);
-    for (int x = 0; x < bitmap.Width(); ++x) {
-      const std::uint32_t v = px[static_cast<std::size_t>(y) * bitmap.Width() + x];
-      if (mono) {
-        if (v & 0xFFFFFF) row[x / 8] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
-      } else {
-        row[x * 4] = static_cast<std::uint8_t>(v);
-        row[x * 4 + 1] = static_cast<std::uint8_t>(v >> 8);
-        row[x * 4 + 2] = static_cast<std::uint8_t>(v >> 16);
-      }
-    }
+    for (int x = 0; x < width; ++x)
+      if (px[x] & 0xFFFFFF) row[x / 8] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
   }
   return h;
 }
