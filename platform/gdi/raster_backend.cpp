@@ -312,18 +312,35 @@ void RasterBackend::StretchBlt(const BltRect& dest, const Bitmap& source, const 
   const int mode = attrs.stretchMode;
   std::uint32_t* pixels = surface_.Pixels();
   const int w = surface_.Width();
+  // Not stretched: destination pixel i shows source pixel i, with no division to find it.
+  const bool sameSize = dw == sw && dh == sh;
+  // A plain colour copy of unmirrored pixels: rows of the source go over as they are.
+  const bool plainCopy = sameSize && index == 0xCC && !flipX && !flipY && !monoSource && !monoDest;
   for (const Region::Band& band : area.Bands())
     for (int y = band.top; y < band.bottom; ++y) {
       int ry = y - destRect.top;
       if (flipY) ry = dh - 1 - ry;
-      const int ty0 = static_cast<int>(static_cast<long long>(ry) * sh / dh);
-      const int ty1 = std::max(ty0 + 1, static_cast<int>(static_cast<long long>(ry + 1) * sh / dh));
+      const int ty0 = sameSize ? ry : static_cast<int>(static_cast<long long>(ry) * sh / dh);
+      const int ty1 = sameSize ? ry + 1 : std::max(ty0 + 1, static_cast<int>(static_cast<long long>(ry + 1) * sh / dh));
+      if (plainCopy) {
+        const int sy = sy0 + ty0;
+        if (sy < 0 || sy >= srcH) continue;
+        const std::uint32_t* from = spx + static_cast<std::size_t>(sy) * srcW;
+        std::uint32_t* to = pixels + static_cast<std::size_t>(y) * w;
+        for (const Region::Span& s : band.spans) {
+          // Only the part of the span whose source pixels lie inside the source is drawn.
+          const int shift = sx0 - destRect.left;
+          const int first = std::max(s.left, -shift), last = std::min(s.right, srcW - shift);
+          for (int x = first; x < last; ++x) to[x] = 0xFF000000u | (from[x + shift] & 0x00FFFFFFu);
+        }
+        continue;
+      }
       for (const Region::Span& s : band.spans)
         for (int x = s.left; x < s.right; ++x) {
           int rx = x - destRect.left;
           if (flipX) rx = dw - 1 - rx;
-          const int tx0 = static_cast<int>(static_cast<long long>(rx) * sw / dw);
-          const int tx1 = std::max(tx0 + 1, static_cast<int>(static_cast<long long>(rx + 1) * sw / dw));
+          const int tx0 = sameSize ? rx : static_cast<int>(static_cast<long long>(rx) * sw / dw);
+          const int tx1 = sameSize ? rx + 1 : std::max(tx0 + 1, static_cast<int>(static_cast<long long>(rx + 1) * sw / dw));
           bool ok = true;
           ColorRef sc = 0;
           if (mode == COLORONCOLOR || (tx1 - tx0 == 1 && ty1 - ty0 == 1)) {

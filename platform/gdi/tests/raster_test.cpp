@@ -497,6 +497,37 @@ TEST(Raster, BlitsBetweenDevices) {
   memory.SelectObject(original);
 }
 
+TEST(Raster, UnstretchedCopiesTakeOnlyTheSourcePixelsThatExistInsideTheClip) {
+  // A 10 x 8 source of distinct colours, copied unstretched from places reaching past its edges
+  // onto a clipped canvas: a destination pixel changes only when it lies inside the clip and its
+  // source pixel inside the source.
+  Dc screen = Canvas(30, 30);
+  Dc memory = Dc::CreateCompatibleDc(&screen);
+  Bitmap picture = screen.CreateCompatibleBitmap(10, 8);
+  memory.SelectObject(picture);
+  auto colourAt = [](int x, int y) { return Rgb(20 * x + 5, 25 * y + 3, 77); };
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 10; ++x) memory.SetPixel(x, y, colourAt(x, y));
+  struct Case {
+    int srcX, srcY;
+  };
+  for (const Case c : {Case{0, 0}, Case{-3, -2}, Case{6, 5}, Case{-12, 0}, Case{4, -1}}) {
+    screen.SelectClipRgn(nullptr);
+    screen.FillSolidRect({0, 0, 30, 30}, kGrey);
+    const Rect clip{8, 6, 17, 30};
+    screen.IntersectClipRect(clip);
+    ASSERT_TRUE(screen.BitBlt(5, 4, 10, 8, &memory, c.srcX, c.srcY, SRCCOPY));
+    for (int y = 0; y < 30; ++y)
+      for (int x = 0; x < 30; ++x) {
+        const int sx = x - 5 + c.srcX, sy = y - 4 + c.srcY;
+        const bool drawn = x >= 5 && x < 15 && y >= 4 && y < 12 && clip.Contains({x, y}) && sx >= 0 && sx < 10 &&
+                           sy >= 0 && sy < 8;
+        ASSERT_EQ(Px(screen, x, y), drawn ? colourAt(sx, sy) : kGrey)
+            << "source at " << c.srcX << "," << c.srcY << " pixel " << x << "," << y;
+      }
+  }
+}
+
 TEST(Raster, MonochromeBitmapsUseTheBorderingLayout) {
   // Rows padded to 16 bits, most significant bit leftmost, 1 white and 0 black.
   EXPECT_EQ(Bitmap::Create(16, 1, 1).WidthBytes(), 2);
