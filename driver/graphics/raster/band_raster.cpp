@@ -176,12 +176,10 @@ void RasterizeProcessBand(const RasterBand& band, PageRasterSize page, const Ras
     const int pageRow = walk.PageRow(band, page, r);
     if (!walk.Wanted(band, page, r) || pageRow < 0 || pageRow >= planeRows) continue;
     const std::uint8_t* pixels = walk.Pixels(band, r, state);
-    for (int p = 0; p < kInkPlaneCount; ++p) {
-      std::uint8_t* out = planes[p] + rowBytes * std::size_t(pageRow);
-      const std::size_t n = DitherColorRow(dither, out, pixels, dots, walk.X(band, r), walk.Y(band, r), walk.flags,
-                                           InkPlane(p));
-      std::memset(out + n, 0, rowBytes - n);
-    }
+    std::uint8_t* out[kInkPlaneCount];
+    for (int p = 0; p < kInkPlaneCount; ++p) out[p] = planes[p] + rowBytes * std::size_t(pageRow);
+    const std::size_t n = DitherColorRow(dither, out, pixels, dots, walk.X(band, r), walk.Y(band, r), walk.flags);
+    for (std::uint8_t* row : out) std::memset(row + n, 0, rowBytes - n);
     state.planeOffset += rowBytes;
   }
   if (state.planeOffset >= planeSize) {

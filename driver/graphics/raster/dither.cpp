@@ -1,6 +1,7 @@
 #include "driver/graphics/raster/dither.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "driver/graphics/raster/threshold_matrices.h"
 
@@ -28,22 +29,23 @@ struct Shift {
 };
 constexpr Shift kPlaneShift[kInkPlaneCount] = {{1, 1}, {0, 7}, {7, 1}, {0, 0}};
 
-inline int PlaneInkOf(const std::uint8_t* rgb, InkPlane plane, ColorInk mode) {
+// The ink amounts of a pixel in the four planes, indexed by InkPlane.
+inline void InksOf(const std::uint8_t* rgb, ColorInk mode, int ink[kInkPlaneCount]) {
   const int r = rgb[0], g = rgb[1], b = rgb[2];
-  const bool neutral = r == g && g == b;
-  if (neutral && mode.ucrOff == 0) return plane == InkPlane::Black ? 255 - r : 0;
-  switch (plane) {
-    case InkPlane::Yellow: return 255 - b;
-    case InkPlane::Magenta: return 255 - g;
-    case InkPlane::Cyan: return 255 - r;
-    case InkPlane::Black: break;
+  if (r == g && g == b && mode.ucrOff == 0) {  // neutral: black ink only
+    ink[0] = ink[1] = ink[2] = 0;
+    ink[3] = 255 - r;
+    return;
   }
+  ink[int(InkPlane::Yellow)] = 255 - b;
+  ink[int(InkPlane::Magenta)] = 255 - g;
+  ink[int(InkPlane::Cyan)] = 255 - r;
   const int m = std::max({r, g, b});
   int k;
   if (mode.kFormula == 0) k = 255 - m;
   else if (mode.kFormula == 1) k = (255 - m) * (255 - m) * (255 - m) / 65025;
   else k = 255 - 2 * m;
-  return std::clamp(k, 0, 255);
+  ink[int(InkPlane::Black)] = std::clamp(k, 0, 255);
 }
 
 // Packs dots most significant bit first. `ink(pixel)` gives the ink amount before brightness,
@@ -70,7 +72,7 @@ std::size_t PackRow(std::uint8_t* out, const std::uint8_t* pixels, int count, in
 
 template <class InkFn>
 std::size_t DitherRow(const DitherMatrix& m, int brightness, int* errorSum, std::uint8_t* out,
-                      const std::uint8_t* pixels, int count, int x, int y, unsigned flags, Shift shift, InkFn ink) {
+                      const std::uint8_t* pixels, int count, int x, int y, unsigned flags, InkFn ink) {
   if (count <= 0) return 0;
   if (!m.cells) {
     int sum = errorSum ? *errorSum : 0;
@@ -84,8 +86,8 @@ std::size_t DitherRow(const DitherMatrix& m, int brightness, int* errorSum, std:
   }
   const unsigned rowMask = unsigned(m.rows - 1);
   const unsigned colMask = unsigned(m.cols - 1);
-  const unsigned row = (unsigned(y) + unsigned(shift.rows)) & rowMask;
-  const unsigned col = (unsigned(x) + unsigned(shift.cols)) & colMask;
+  const unsigned row = unsigned(y) & rowMask;
+  const unsigned col = unsigned(x) & colMask;
   if (flags & kDirAlongRow) {
     // The row steps through the columns of one matrix row.
     const std::uint8_t* cells = m.cells + std::size_t(row) * unsigned(m.cols);
@@ -156,35 +158,63 @@ DitherMatrix ColorDitherFor(const RasterSettings& s, unsigned flags) {
   return kFlatMatrix;
 }
 
-int PlaneInk(const std::uint8_t* rgb, InkPlane plane, ColorInk mode) { return PlaneInkOf(rgb, plane, mode); }
+int PlaneInk(const std::uint8_t* rgb, InkPlane plane, ColorInk mode) {
+  int ink[kInkPlaneCount];
+  InksOf(rgb, mode, ink);
+  return ink[int(plane)];
+}
 
 std::size_t DitherGrayRow(const DitherMatrix& matrix, int brightness, int& errorSum, std::uint8_t* out,
                           const std::uint8_t* pixels, int count, int x, int y, unsigned flags) {
-  return DitherRow(matrix, brightness, &errorSum, out, pixels, count, x, y, flags, Shift{0, 0},
+  return DitherRow(matrix, brightness, &errorSum, out, pixels, count, x, y, flags,
                    [flags](const std::uint8_t* p) { return GrayInk(p, flags); });
 }
 
-std::size_t DitherColorRow(const ColorDither& d, std::uint8_t* out, const std::uint8_t* pixels, int count, int x,
-                           int y, unsigned flags, InkPlane plane) {
-  const Shift shift = d.samePhase ? Shift{0, 0} : kPlaneShift[int(plane)];
+std::size_t DitherColorRow(const ColorDither& d, std::uint8_t* const out[kInkPlaneCount],
+                           const std::uint8_t* pixels, int count, int x, int y, unsigned flags) {
+  if (count <= 0) return 0;
   // Colour planes have no running sum; a matrix-less setting falls back to the flat threshold.
-  const DitherMatrix matrix = d.matrix.errorThreshold() ? kFlatMatrix : d.matrix;
-  // One loop per plane, so the separation is not chosen again for every pixel.
-  switch (plane) {
-    case InkPlane::Yellow:
-      return DitherRow(matrix, d.brightness, nullptr, out, pixels, count, x, y, flags, shift,
-                       [ink = d.ink](const std::uint8_t* p) { return PlaneInkOf(p, InkPlane::Yellow, ink); });
-    case InkPlane::Magenta:
-      return DitherRow(matrix, d.brightness, nullptr, out, pixels, count, x, y, flags, shift,
-                       [ink = d.ink](const std::uint8_t* p) { return PlaneInkOf(p, InkPlane::Magenta, ink); });
-    case InkPlane::Cyan:
-      return DitherRow(matrix, d.brightness, nullptr, out, pixels, count, x, y, flags, shift,
-                       [ink = d.ink](const std::uint8_t* p) { return PlaneInkOf(p, InkPlane::Cyan, ink); });
-    case InkPlane::Black:
-      break;
+  const DitherMatrix m = d.matrix.errorThreshold() ? kFlatMatrix : d.matrix;
+  const unsigned rowMask = unsigned(m.rows - 1), colMask = unsigned(m.cols - 1);
+  // The thresholds each plane meets along the row, one period of them from the row's first
+  // pixel on: along one matrix row, or down one matrix column.
+  const bool alongRow = (flags & kDirAlongRow) != 0;
+  const unsigned mask = alongRow ? colMask : rowMask;
+  std::uint8_t thresholds[kInkPlaneCount][16];  // no matrix is wider or taller than 16
+  for (int p = 0; p < kInkPlaneCount; ++p) {
+    const Shift shift = d.samePhase ? Shift{0, 0} : kPlaneShift[p];
+    const unsigned row = (unsigned(y) + unsigned(shift.rows)) & rowMask;
+    const unsigned col = (unsigned(x) + unsigned(shift.cols)) & colMask;
+    for (unsigned k = 0; k <= mask; ++k)
+      thresholds[p][k] = alongRow ? m.cells[std::size_t(row) * unsigned(m.cols) + ((col + k) & colMask)]
+                                  : m.cells[std::size_t((row + k) & rowMask) * unsigned(m.cols) + col];
   }
-  return DitherRow(matrix, d.brightness, nullptr, out, pixels, count, x, y, flags, shift,
-                   [ink = d.ink](const std::uint8_t* p) { return PlaneInkOf(p, InkPlane::Black, ink); });
+  // One pass over the pixels for all four planes. Label pages are mostly white, and white puts
+  // no ink in any plane: eight white pixels make a blank byte in each without a look at a cell.
+  static constexpr std::uint8_t kWhite[24] = {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255,
+                                             255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
+  const int brightness = d.brightness;
+  std::size_t written = 0;
+  for (int k0 = 0; k0 < count; k0 += 8, ++written) {
+    const int n = std::min(8, count - k0);
+    const std::uint8_t* group = pixels + std::size_t(k0) * 3;
+    unsigned bytes[kInkPlaneCount] = {0, 0, 0, 0};
+    if (n < 8 || std::memcmp(group, kWhite, sizeof kWhite) != 0) {
+      for (int i = 0; i < n; ++i) {
+        const std::uint8_t* px = group + i * 3;
+        const unsigned phase = unsigned(k0 + i) & mask;
+        const unsigned bit = 0x80u >> i;
+        int ink[kInkPlaneCount];
+        InksOf(px, d.ink, ink);
+        for (int p = 0; p < kInkPlaneCount; ++p) {
+          // No ink wanted means no dot, whatever the brightness.
+          if (ink[p] > 0 && std::clamp(ink[p] + brightness, 0, 255) >= thresholds[p][phase]) bytes[p] |= bit;
+        }
+      }
+    }
+    for (int p = 0; p < kInkPlaneCount; ++p) out[p][written] = std::uint8_t(bytes[p]);
+  }
+  return written;
 }
 
 }  // namespace qlgdi

@@ -81,7 +81,9 @@ struct ColorDither {
   ColorInk ink;
   bool samePhase = false;  // G mode: no per-plane matrix shift
 };
-std::size_t DitherColorRow(const ColorDither& dither, std::uint8_t* out, const std::uint8_t* pixels, int count,
-                           int x, int y, unsigned flags, InkPlane plane);
+// Dithers `count` pixels into the four ink planes at once, `out` indexed by InkPlane, each taking
+// (count + 7) / 8 bytes as DitherGrayRow's row does; returns the bytes written to each plane.
+std::size_t DitherColorRow(const ColorDither& dither, std::uint8_t* const out[kInkPlaneCount],
+                           const std::uint8_t* pixels, int count, int x, int y, unsigned flags);
 
 }  // namespace qlgdi

@@ -39,9 +39,19 @@ std::vector<std::uint8_t> GrayRow(const DitherMatrix& m, int brightness, int& su
 std::vector<std::uint8_t> ColorRow(const ColorDither& d, const std::vector<std::uint8_t>& px, int x, int y,
                                    unsigned flags, InkPlane plane) {
   const int count = int(px.size() / 3);
-  std::vector<std::uint8_t> out((count + 7) / 8, 0xEE);
-  EXPECT_EQ(DitherColorRow(d, out.data(), px.data(), count, x, y, flags, plane), out.size());
-  return out;
+  // Every plane is dithered in the same pass; the one asked for is kept. A byte past each plane
+  // shows a write beyond the row.
+  std::vector<std::uint8_t> planes[kInkPlaneCount];
+  std::uint8_t* out[kInkPlaneCount];
+  for (int p = 0; p < kInkPlaneCount; ++p) {
+    planes[p].assign((count + 7) / 8 + 1, 0xEE);
+    out[p] = planes[p].data();
+  }
+  const std::size_t n = DitherColorRow(d, out, px.data(), count, x, y, flags);
+  EXPECT_EQ(n, std::size_t(count + 7) / 8);
+  for (const auto& plane : planes) EXPECT_EQ(plane[n], 0xEE) << "wrote past the row";
+  planes[int(plane)].resize(n);
+  return planes[int(plane)];
 }
 
 struct NamedSettings {
@@ -402,6 +412,31 @@ TEST(DitherColorRowTest, WhiteNeverAndBlackAlwaysPrintsInEveryPlane) {
       EXPECT_EQ(PlaneDots(d, 128, 128, 128, p, kDirPortrait), 0);
     EXPECT_GT(PlaneDots(d, 100, 100, 100, InkPlane::Black, kDirPortrait), 0);
   }
+}
+
+TEST(DitherColorRowTest, InkedPixelsAmongWhiteRunsKeepTheirPlaces) {
+  // Black (black plane) and pure cyan (cyan plane) pixels between white runs that start and end
+  // anywhere within the output bytes, and a short last byte: each inked pixel gets its dot and
+  // nothing else does. The flat threshold prints every inked pixel.
+  ColorDither d;
+  RasterSettings s;
+  s.model = ModelId::W4;
+  d.matrix = ColorDitherFor(s, kDirPortrait);
+  ASSERT_EQ(d.matrix.rows * d.matrix.cols, 1);
+  const int count = 45;
+  std::vector<std::uint8_t> px = Pixels(count, 255, 255, 255);
+  const std::vector<int> black = {0, 9, 17, 30, 31, 44}, cyan = {12, 23, 24, 40};
+  for (int k : black) std::fill_n(px.begin() + 3 * k, 3, 0);
+  for (int k : cyan) px[3 * std::size_t(k)] = 0;
+  for (auto [plane, expected] : {std::pair{InkPlane::Black, black}, std::pair{InkPlane::Cyan, cyan}}) {
+    const auto row = ColorRow(d, px, 3, 5, kDirPortrait, plane);
+    std::vector<int> dots;
+    for (int k = 0; k < count; ++k)
+      if (Bit(row, k)) dots.push_back(k);
+    EXPECT_EQ(dots, expected) << int(plane);
+  }
+  for (InkPlane plane : {InkPlane::Yellow, InkPlane::Magenta})
+    EXPECT_EQ(CountDots(ColorRow(d, px, 3, 5, kDirPortrait, plane), count), 0) << int(plane);
 }
 
 TEST(DitherColorRowTest, EachPlaneReadsTheMatrixWithItsOwnPhase) {
