@@ -82,6 +82,13 @@ Point Mapping::ToLogical(Point p) const {
 }
 
 Point Mapping::FixToLogical(FixPoint p) const {
+  if (windowExt == viewportExt && windowExt.cx != 0 && windowExt.cy != 0) {
+    // Equal extents scale by exactly one sixteenth: the same rounding (half away from zero)
+    // without a division for every point of a path.
+    auto sixteenth = [](long long v) { return ClampToInt(v >= 0 ? (v + 8) >> 4 : -((-v + 8) >> 4)); };
+    return {windowOrg.x + sixteenth(static_cast<long long>(p.x) - 16LL * viewportOrg.x),
+            windowOrg.y + sixteenth(static_cast<long long>(p.y) - 16LL * viewportOrg.y)};
+  }
   return {windowOrg.x + ScaleRound(static_cast<long long>(p.x) - 16LL * viewportOrg.x, windowExt.cx,
                                    16LL * viewportExt.cx),
           windowOrg.y + ScaleRound(static_cast<long long>(p.y) - 16LL * viewportOrg.y, windowExt.cy,

@@ -18,7 +18,6 @@ constexpr double kObliqueShear = 0.2126;
 // Rounds half away from zero, as the platform's metric scaling does.
 int Round(double v) { return static_cast<int>(v >= 0 ? std::floor(v + 0.5) : -std::floor(-v + 0.5)); }
 
-std::int32_t ToFix(double v) { return static_cast<std::int32_t>(std::lround(v * 16)); }
 
 // The characters that take two bytes in code page 932: in a Japanese vertical face they are the
 // full-width ones the platform turns, though some (Greek, arrows, circles) are not East Asian
@@ -83,9 +82,6 @@ TextFrame TextFrame::At(double x, double y, int escapementTenths) {
   return f;
 }
 
-FixPoint TextFrame::Fix(double u, double v) const {
-  return FixPoint{ToFix(ox + u * ax + v * dx), ToFix(oy + u * ay + v * dy)};
-}
 
 // --- FontInstance ---
 
@@ -168,7 +164,6 @@ FontInstance::Glyph FontInstance::Map(char32_t c) const {
 void FontInstance::AppendOutline(DevicePath& path, const Glyph& glyph, const TextFrame& frame, double penU) const {
   const std::shared_ptr<const GlyphOutline> outline = face_.face->Outline(glyph.index, face_.simulateBold);
   if (outline->points.empty()) return;
-  path.points.reserve(path.points.size() + outline->points.size());
   path.types.insert(path.types.end(), outline->types.begin(), outline->types.end());
   if (glyph.rotated) {
     // A quarter turn counter-clockwise: the em box top leads along the line, the glyph's middle

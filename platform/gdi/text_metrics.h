@@ -3,6 +3,7 @@
 // and outlines. Everything here is in device pixels; the device context converts to and from
 // its logical units.
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -115,7 +116,20 @@ struct TextFrame {
   double dx = 0, dy = 1;  // down
   static TextFrame At(double x, double y, int escapementTenths);
   // The device point of (u along, v down) in 28.4 fixed coordinates.
-  FixPoint Fix(double u, double v) const;
+  FixPoint Fix(double u, double v) const { return FixPoint{ToFix(ox + u * ax + v * dx), ToFix(oy + u * ay + v * dy)}; }
+
+  // Pixels to 28.4 fixed, rounded half away from zero as std::lround rounds; inline, as every
+  // point of every glyph passes here. The fraction left by truncating is exact for any value in
+  // range, so the result is lround's.
+  static std::int32_t ToFix(double pixels) {
+    const double x = pixels * 16;
+    if (!(std::fabs(x) < 2147483648.0)) return static_cast<std::int32_t>(std::lround(x));
+    long long i = static_cast<long long>(x);
+    const double fraction = x - static_cast<double>(i);
+    if (fraction >= 0.5) ++i;
+    else if (fraction <= -0.5) --i;
+    return static_cast<std::int32_t>(i);
+  }
 };
 
 class FontInstance {

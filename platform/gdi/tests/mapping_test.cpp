@@ -193,3 +193,26 @@ TEST(DeviceCaps, ComeFromTheBackendAndCanBeSet) {
 
 }  // namespace
 }  // namespace plat
+
+namespace {
+
+TEST(Mapping, FixedPointsToLogicalWithEqualExtentsRoundHalfAwayFromZero) {
+  // Equal extents scale 28.4 points by exactly 1/16; halves go away from zero on both sides of
+  // the viewport origin, whatever the extents' sign.
+  for (int ext : {1, 7, -3}) {
+    plat::Mapping m;
+    m.windowOrg = {100, -50};
+    m.viewportOrg = {3, 5};
+    m.windowExt = m.viewportExt = {ext, ext};
+    struct Case {
+      std::int32_t fix;
+      int logical;
+    };
+    for (const Case c : {Case{48, 100}, Case{48 + 8, 101}, Case{48 + 7, 100}, Case{48 - 8, 99}, Case{48 - 9, 99},
+                         Case{48 - 7, 100}, Case{0, 97}, Case{-24, 95}, Case{-23, 96}})
+      EXPECT_EQ(m.FixToLogical({c.fix, 80 + c.fix}).x, c.logical) << ext << " " << c.fix;
+    EXPECT_EQ(m.FixToLogical({0, 80 + 8}).y, -50 + 1) << ext;
+  }
+}
+
+}  // namespace

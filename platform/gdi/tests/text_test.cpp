@@ -157,6 +157,17 @@ TEST(TextOutline, GlyphOutlinesMatchFreeTypeWithinOneUnit) {
   }
 }
 
+TEST(TextOutline, FixedPointsRoundAsTheLibraryRoundsHalvesAwayFromZero) {
+  // Against std::lround itself: halves, the doubles either side of them, negatives, and values
+  // too large for 28.4 fixed.
+  const double sixteenth = 1.0 / 16;
+  for (double v : {0.0, 0.5 * sixteenth, -0.5 * sixteenth, 1.5 * sixteenth, -2.5 * sixteenth,
+                   std::nextafter(0.5 * sixteenth, 0.0), std::nextafter(-0.5 * sixteenth, 0.0),
+                   std::nextafter(2.5 * sixteenth, 10.0), 12345.03125, -12345.03125, 0.49999999999999994,
+                   -7.9999999, 134217727.96875, -134217728.0, 1e12, -1e12})
+    EXPECT_EQ(TextFrame::ToFix(v), static_cast<std::int32_t>(std::lround(v * 16))) << v;
+}
+
 TEST(TextOutline, QuadraticSegmentsBecomeExactCubics) {
   // Every Bezier segment of a TrueType glyph is a raised quadratic: its two control points lie
   // on the tangents at a third of the way, so 3 * (c1 - p0) / 2 + p0 == 3 * (c2 - p3) / 2 + p3
