@@ -63,6 +63,11 @@ std::size_t Archive::Read(void* buffer, std::size_t size) {
 }
 
 void Archive::ReadExact(void* buffer, std::size_t size) {
+  if (IsLoading() && stream_.Buffered() >= size) {
+    if (size > 0) std::memcpy(buffer, stream_.BufferedBytes(), size);
+    stream_.Consume(size);
+    return;
+  }
   if (Read(buffer, size) != size) Throw(ArchiveCause::endOfFile);
 }
 
@@ -181,6 +186,15 @@ std::u16string Archive::ReadString() {
 
   const std::size_t unit = wide ? 2 : 1;
   if (length > BytesLeft() / unit) Throw(ArchiveCause::endOfFile);
+  if (wide && stream_.Buffered() >= length * 2) {
+    // The usual case: the text is decoded where the stream holds it.
+    std::u16string text(static_cast<std::size_t>(length), u'\0');
+    const std::uint8_t* from = stream_.BufferedBytes();
+    for (std::size_t i = 0; i < text.size(); ++i)
+      text[i] = static_cast<char16_t>(from[2 * i] | (from[2 * i + 1] << 8));
+    stream_.Consume(text.size() * 2);
+    return text;
+  }
   std::string bytes(static_cast<std::size_t>(length) * unit, '\0');
   ReadExact(bytes.data(), bytes.size());
   if (!wide) {

@@ -13,6 +13,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -97,6 +98,12 @@ class Archive {
   }
   template <detail::ArchiveScalar T>
   Archive& operator>>(T& value) {
+    // Straight from the bytes the stream holds when it has them; through a read otherwise.
+    if (IsLoading() && stream_.Buffered() >= sizeof(T)) {
+      value = Decode<T>(stream_.BufferedBytes());
+      stream_.Consume(sizeof(T));
+      return *this;
+    }
     std::uint8_t bytes[sizeof(T)];
     ReadExact(bytes, sizeof(T));
     value = Decode<T>(bytes);
@@ -213,7 +220,11 @@ class Archive {
     using U = std::make_unsigned_t<std::conditional_t<
         std::is_floating_point_v<T>, std::conditional_t<sizeof(T) == 4, std::int32_t, std::int64_t>, T>>;
     U bits = 0;
-    for (std::size_t i = 0; i < sizeof(T); ++i) bits |= static_cast<U>(static_cast<U>(bytes[i]) << (8 * i));
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(&bits, bytes, sizeof(T));  // the stored order already
+    } else {
+      for (std::size_t i = 0; i < sizeof(T); ++i) bits |= static_cast<U>(static_cast<U>(bytes[i]) << (8 * i));
+    }
     return std::bit_cast<T>(bits);
   }
 

@@ -61,6 +61,7 @@ void FileStream::Close() {
   }
   if (::close(fd_) != 0 && error == 0 && errno != EINTR) error = errno;
   fd_ = -1;
+  readNext_ = readEnd_ = nullptr;  // a closed file reads nothing, not even what it read ahead
   if (error != 0) Fail(error);
 }
 
@@ -76,10 +77,10 @@ std::size_t FileStream::Read(void* buffer, std::size_t size) {
   auto* out = static_cast<std::uint8_t*>(buffer);
   std::size_t done = 0;
   while (done < size) {
-    if (bufferStart_ < bufferEnd_) {
-      const std::size_t n = std::min(size - done, bufferEnd_ - bufferStart_);
-      std::memcpy(out + done, buffer_.data() + bufferStart_, n);
-      bufferStart_ += n;
+    if (Buffered() > 0) {
+      const std::size_t n = std::min(size - done, Buffered());
+      std::memcpy(out + done, readNext_, n);
+      Consume(n);
       done += n;
       continue;
     }
@@ -97,8 +98,8 @@ std::size_t FileStream::Read(void* buffer, std::size_t size) {
     if (direct) {
       done += static_cast<std::size_t>(got);
     } else {
-      bufferStart_ = 0;
-      bufferEnd_ = static_cast<std::size_t>(got);
+      readNext_ = buffer_.data();
+      readEnd_ = buffer_.data() + got;
     }
   }
   return done;
@@ -145,7 +146,7 @@ void FileStream::Flush() {
 }
 
 std::uint64_t FileStream::Position() const {
-  if (mode_ == Mode::read) return filePosition_ - (bufferEnd_ - bufferStart_);
+  if (mode_ == Mode::read) return filePosition_ - Buffered();
   return filePosition_ + bufferEnd_;
 }
 
@@ -158,7 +159,8 @@ void FileStream::Seek(std::uint64_t position) {
   Flush();
   if (::lseek(fd_, static_cast<off_t>(position), SEEK_SET) < 0) Fail(errno);
   filePosition_ = position;
-  bufferStart_ = bufferEnd_ = 0;
+  bufferEnd_ = 0;
+  readNext_ = readEnd_ = nullptr;
 }
 
 }  // namespace plat

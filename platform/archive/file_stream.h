@@ -49,9 +49,10 @@ class FileStream final : public Stream {
   std::uint64_t filePosition_ = 0;  // the descriptor's offset
   std::uint64_t length_ = 0;
   bool regular_ = false;
+  // Reading: the bytes read ahead are the read window (readNext_ to readEnd_) within buffer_.
+  // Writing: the first bufferEnd_ bytes wait to be written.
   std::vector<std::uint8_t> buffer_;
-  std::size_t bufferStart_ = 0;  // reading: next unread byte of buffer_
-  std::size_t bufferEnd_ = 0;    // reading: end of the bytes read ahead; writing: bytes waiting
+  std::size_t bufferEnd_ = 0;
 };
 
 }  // namespace plat

@@ -59,6 +59,39 @@ TEST(MemoryFileTest, WrapsReceivedBytesAndHandsDataOver) {
   EXPECT_EQ(file.Capacity(), 0u);
 }
 
+TEST(MemoryFileTest, PositionFollowsReadsSeeksAndWrites) {
+  MemoryFile file;
+  {
+    Archive ar(file, Archive::Mode::store);
+    ar << std::uint32_t{0x01020304} << u"abc" << std::uint16_t{7};
+  }
+  ASSERT_EQ(file.Length(), 4u + 4u + 6u + 2u);
+  file.Seek(0);
+  Archive ar(file, Archive::Mode::load);
+  std::uint32_t word = 0;
+  ar >> word;
+  EXPECT_EQ(word, 0x01020304u);
+  EXPECT_EQ(file.Position(), 4u);
+  EXPECT_EQ(ar.ReadString(), u"abc");
+  EXPECT_EQ(file.Position(), 14u);
+  EXPECT_EQ(ar.BytesLeft(), 2u);
+  file.Seek(0);
+  ar >> word;
+  EXPECT_EQ(word, 0x01020304u);
+  // Bytes written over the data (the string's first unit) are what the next read sees.
+  const std::uint8_t patch[2] = {'x', 0};
+  file.Seek(8);
+  file.Write(patch, sizeof patch);
+  EXPECT_EQ(file.Position(), 10u);
+  file.Seek(4);
+  EXPECT_EQ(ar.ReadString(), u"xbc");
+  std::uint16_t last = 0;
+  ar >> last;
+  EXPECT_EQ(last, 7);
+  EXPECT_EQ(file.Position(), file.Length());
+  EXPECT_THROW(ar >> last, ArchiveException);
+}
+
 class FileStreamTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -109,8 +142,14 @@ TEST_F(FileStreamTest, ArchiveRoundTripThroughADiskFile) {
   std::vector<std::unique_ptr<test::Counted>> read;
   ar.ReadObjectList(read);
   ASSERT_EQ(read.size(), objects.size());
-  EXPECT_EQ(static_cast<test::TestB&>(*read[2997]).name, std::u16string(2997 % 300, u'\u3042'));
-  EXPECT_EQ(static_cast<test::TestA&>(*read[2998]).value, 2998);
+  // Fields of every size fall across the file's 4096-byte read-ahead somewhere in here.
+  for (int i = 0; i < 3000; ++i) {
+    if (i % 3 == 0) {
+      ASSERT_EQ(static_cast<test::TestB&>(*read[i]).name, std::u16string(i % 300, u'\u3042')) << i;
+    } else {
+      ASSERT_EQ(static_cast<test::TestA&>(*read[i]).value, i) << i;
+    }
+  }
   std::vector<std::uint8_t> bigRead(big.size());
   ar.ReadExact(bigRead.data(), bigRead.size());
   EXPECT_EQ(bigRead, big);
