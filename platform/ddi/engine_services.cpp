@@ -56,38 +56,48 @@ std::uint8_t* RowOf(const SurfObj& o, int y) {
   return static_cast<std::uint8_t*>(o.pvScan0) + static_cast<std::ptrdiff_t>(y) * o.lDelta;
 }
 
-// Copies a rectangle of a 24- or 32-bit surface into its shadow bitmap and back.
-void CopyToShadow(EngSurface& s, const Rect& area) {
+// Copies a rectangle of a 24- or 32-bit surface into its shadow bitmap and back. The byte layout
+// is fixed per instance, so the row loops are plain moves the compiler can keep tight.
+template <int kBytes, bool kRgbOrder>
+void CopyRowsToShadow(EngSurface& s, const Rect& area) {
   const int w = s.obj.sizlBitmap.cx;
-  std::uint32_t* px = s.shadow.Pixels();
-  const int bytes = s.obj.iBitmapFormat == BMF_24BPP ? 3 : 4;
+  constexpr int r = kRgbOrder ? 0 : 2, b = kRgbOrder ? 2 : 0;
   for (int y = area.top; y < area.bottom; ++y) {
-    const std::uint8_t* p = RowOf(s.obj, y) + static_cast<std::ptrdiff_t>(area.left) * bytes;
-    std::uint32_t* out = px + static_cast<std::size_t>(y) * w + area.left;
-    for (int x = area.left; x < area.right; ++x, p += bytes) {
-      const std::uint32_t r = s.rgbOrder ? p[0] : p[2];
-      const std::uint32_t b = s.rgbOrder ? p[2] : p[0];
-      *out++ = 0xFF000000u | (r << 16) | (std::uint32_t{p[1]} << 8) | b;
+    const std::uint8_t* p = RowOf(s.obj, y) + static_cast<std::ptrdiff_t>(area.left) * kBytes;
+    std::uint32_t* out = s.shadow.Pixels() + static_cast<std::size_t>(y) * w + area.left;
+    const int n = area.right - area.left;
+    for (int x = 0; x < n; ++x, p += kBytes)
+      out[x] = 0xFF000000u | (std::uint32_t{p[r]} << 16) | (std::uint32_t{p[1]} << 8) | p[b];
+  }
+}
+
+template <int kBytes, bool kRgbOrder>
+void CopyRowsFromShadow(EngSurface& s, const Rect& area) {
+  const int w = s.obj.sizlBitmap.cx;
+  constexpr int r = kRgbOrder ? 0 : 2, b = kRgbOrder ? 2 : 0;
+  for (int y = area.top; y < area.bottom; ++y) {
+    std::uint8_t* p = RowOf(s.obj, y) + static_cast<std::ptrdiff_t>(area.left) * kBytes;
+    const std::uint32_t* in = s.shadow.Pixels() + static_cast<std::size_t>(y) * w + area.left;
+    const int n = area.right - area.left;
+    for (int x = 0; x < n; ++x, p += kBytes) {
+      const std::uint32_t v = in[x];
+      p[r] = static_cast<std::uint8_t>(v >> 16);
+      p[1] = static_cast<std::uint8_t>(v >> 8);
+      p[b] = static_cast<std::uint8_t>(v);
     }
   }
 }
 
+void CopyToShadow(EngSurface& s, const Rect& area) {
+  const bool three = s.obj.iBitmapFormat == BMF_24BPP;
+  if (three) s.rgbOrder ? CopyRowsToShadow<3, true>(s, area) : CopyRowsToShadow<3, false>(s, area);
+  else s.rgbOrder ? CopyRowsToShadow<4, true>(s, area) : CopyRowsToShadow<4, false>(s, area);
+}
+
 void CopyFromShadow(EngSurface& s, const Rect& area) {
-  const int w = s.obj.sizlBitmap.cx;
-  const std::uint32_t* px = s.shadow.Pixels();
-  const int bytes = s.obj.iBitmapFormat == BMF_24BPP ? 3 : 4;
-  for (int y = area.top; y < area.bottom; ++y) {
-    std::uint8_t* p = RowOf(s.obj, y) + static_cast<std::ptrdiff_t>(area.left) * bytes;
-    const std::uint32_t* in = px + static_cast<std::size_t>(y) * w + area.left;
-    for (int x = area.left; x < area.right; ++x, p += bytes) {
-      const std::uint32_t v = *in++;
-      const std::uint8_t r = static_cast<std::uint8_t>(v >> 16), g = static_cast<std::uint8_t>(v >> 8),
-                         b = static_cast<std::uint8_t>(v);
-      p[0] = s.rgbOrder ? r : b;
-      p[1] = g;
-      p[2] = s.rgbOrder ? b : r;
-    }
-  }
+  const bool three = s.obj.iBitmapFormat == BMF_24BPP;
+  if (three) s.rgbOrder ? CopyRowsFromShadow<3, true>(s, area) : CopyRowsFromShadow<3, false>(s, area);
+  else s.rgbOrder ? CopyRowsFromShadow<4, true>(s, area) : CopyRowsFromShadow<4, false>(s, area);
 }
 
 // Runs one drawing routine of the engine on a bitmap surface: the pixels the call can reach
@@ -495,7 +505,16 @@ DdiBool EngEraseSurface(SurfObj* pso, Rect* prcl, std::uint32_t iColor) {
   } else {
     return Fail(ERROR_NOT_SUPPORTED);
   }
-  if (!s->shadow.IsNull()) CopyToShadow(*s, area);
+  if (!s->shadow.IsNull()) {
+    // Only 24- and 32-bit surfaces have a shadow. It takes the same colour directly, so a band
+    // erase needs no conversion of the band.
+    const std::uint32_t r = s->rgbOrder ? iColor & 0xFF : (iColor >> 16) & 0xFF;
+    const std::uint32_t b = s->rgbOrder ? (iColor >> 16) & 0xFF : iColor & 0xFF;
+    const std::uint32_t pixel = 0xFF000000u | (r << 16) | (iColor & 0xFF00) | b;
+    const int w = s->obj.sizlBitmap.cx;
+    for (int y = area.top; y < area.bottom; ++y)
+      std::fill_n(s->shadow.Pixels() + static_cast<std::size_t>(y) * w + area.left, area.Width(), pixel);
+  }
   return true;
 }
 

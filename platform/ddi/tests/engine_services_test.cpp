@@ -153,6 +153,33 @@ TEST_F(BandBitmap, FallbackLinesPathsAndSourceBlits) {
   EngDeleteSurface(src);
 }
 
+TEST(EngSurfaces, DrawingAfterAnEraseSeesTheErasedColourInEitherByteOrder) {
+  // Draw once (the engine then keeps the surface's pixels between calls), erase part of the
+  // surface with a colour of three different bytes, and invert the destination over both parts:
+  // each pixel must come out as the inverse of what the surface held.
+  for (const std::uint32_t mode : {PAL_RGB, PAL_BGR}) {
+    Hpalette palette = EngCreatePalette(mode, 0, nullptr, 0, 0, 0);
+    EngDevice device;
+    device.palette = palette;
+    Hsurf bitmap = EngCreateBitmap(Size{8, 4}, 0, BMF_24BPP, BMF_TOPDOWN, nullptr);
+    ASSERT_TRUE(bitmap && EngAssociateSurface(bitmap, &device, 0));
+    SurfObj* so = EngLockSurface(bitmap);
+    BrushObj grey;
+    grey.iSolidColor = 0x404040;
+    Rect all{0, 0, 8, 4};
+    ASSERT_TRUE(EngBitBlt(so, nullptr, nullptr, nullptr, nullptr, &all, nullptr, nullptr, &grey, nullptr, 0xF0F0));
+    Rect left{0, 0, 4, 4};
+    ASSERT_TRUE(EngEraseSurface(so, &left, 0x00332211));
+    ASSERT_TRUE(EngBitBlt(so, nullptr, nullptr, nullptr, nullptr, &all, nullptr, nullptr, nullptr, nullptr, 0x5555));
+    const auto* row = static_cast<const std::uint8_t*>(so->pvScan0) + so->lDelta;
+    EXPECT_EQ((std::vector<int>{row[0], row[1], row[2]}), (std::vector<int>{0xEE, 0xDD, 0xCC})) << mode;
+    EXPECT_EQ((std::vector<int>{row[15], row[16], row[17]}), (std::vector<int>{0xBF, 0xBF, 0xBF})) << mode;
+    EngUnlockSurface(so);
+    EXPECT_TRUE(EngDeleteSurface(bitmap));
+    EngDeletePalette(palette);
+  }
+}
+
 TEST(EngObjects, PathRecordsCarrySubpathFlagsAndBezierRuns) {
   DevicePath p;
   p.MoveTo({0, 0});
