@@ -48,14 +48,27 @@ inline void InksOf(const std::uint8_t* rgb, ColorInk mode, int ink[kInkPlaneCoun
   ink[int(InkPlane::Black)] = std::clamp(k, 0, 255);
 }
 
+// Eight white pixels, as 3-byte pixels.
+constexpr std::uint8_t kWhiteGroup[24] = {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255,
+                                          255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
+bool IsWhiteGroup(const std::uint8_t* pixels) { return std::memcmp(pixels, kWhiteGroup, sizeof kWhiteGroup) == 0; }
+
 // Packs dots most significant bit first. `ink(pixel)` gives the ink amount before brightness,
-// `dot(k, v)` decides pixel k with ink v after brightness.
+// `dot(k, v)` decides pixel k with ink v after brightness. With `whiteIsBlank` (white wants no
+// ink), eight white pixels starting a byte make a blank byte without a look at each.
 template <class InkFn, class DotFn>
-std::size_t PackRow(std::uint8_t* out, const std::uint8_t* pixels, int count, int brightness, InkFn ink, DotFn dot) {
+std::size_t PackRow(std::uint8_t* out, const std::uint8_t* pixels, int count, int brightness, bool whiteIsBlank,
+                    InkFn ink, DotFn dot) {
   std::size_t written = 0;
   unsigned byte = 0;
   int bit = 7;
   for (int k = 0; k < count; ++k, pixels += 3) {
+    if (whiteIsBlank && bit == 7 && count - k >= 8 && IsWhiteGroup(pixels)) {
+      out[written++] = 0;
+      k += 7;
+      pixels += 21;
+      continue;
+    }
     const int amount = ink(pixels);
     // No ink wanted means no dot: brightness and a high running sum must not put ink on white.
     const bool set = amount > 0 && dot(k, std::clamp(amount + brightness, 0, 255));
@@ -74,9 +87,11 @@ template <class InkFn>
 std::size_t DitherRow(const DitherMatrix& m, int brightness, int* errorSum, std::uint8_t* out,
                       const std::uint8_t* pixels, int count, int x, int y, unsigned flags, InkFn ink) {
   if (count <= 0) return 0;
+  // Inverted gray takes no ink from white; a running sum is left alone by pixels without ink.
+  const bool whiteIsBlank = (flags & kDirInvert) != 0;
   if (!m.cells) {
     int sum = errorSum ? *errorSum : 0;
-    const std::size_t n = PackRow(out, pixels, count, brightness, ink, [&sum](int, int v) {
+    const std::size_t n = PackRow(out, pixels, count, brightness, whiteIsBlank, ink, [&sum](int, int v) {
       const bool set = sum + v >= 128;
       sum += set ? v - 255 : v;
       return set;
@@ -91,13 +106,13 @@ std::size_t DitherRow(const DitherMatrix& m, int brightness, int* errorSum, std:
   if (flags & kDirAlongRow) {
     // The row steps through the columns of one matrix row.
     const std::uint8_t* cells = m.cells + std::size_t(row) * unsigned(m.cols);
-    return PackRow(out, pixels, count, brightness, ink,
+    return PackRow(out, pixels, count, brightness, whiteIsBlank, ink,
                    [cells, col, colMask](int k, int v) { return v >= cells[(col + unsigned(k)) & colMask]; });
   }
   // The row steps through the rows of one matrix column.
   const std::uint8_t* cells = m.cells + col;
   const unsigned stride = unsigned(m.cols);
-  return PackRow(out, pixels, count, brightness, ink, [cells, row, rowMask, stride](int k, int v) {
+  return PackRow(out, pixels, count, brightness, whiteIsBlank, ink, [cells, row, rowMask, stride](int k, int v) {
     return v >= cells[((row + unsigned(k)) & rowMask) * stride];
   });
 }
@@ -191,15 +206,13 @@ std::size_t DitherColorRow(const ColorDither& d, std::uint8_t* const out[kInkPla
   }
   // One pass over the pixels for all four planes. Label pages are mostly white, and white puts
   // no ink in any plane: eight white pixels make a blank byte in each without a look at a cell.
-  static constexpr std::uint8_t kWhite[24] = {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255,
-                                             255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
   const int brightness = d.brightness;
   std::size_t written = 0;
   for (int k0 = 0; k0 < count; k0 += 8, ++written) {
     const int n = std::min(8, count - k0);
     const std::uint8_t* group = pixels + std::size_t(k0) * 3;
     unsigned bytes[kInkPlaneCount] = {0, 0, 0, 0};
-    if (n < 8 || std::memcmp(group, kWhite, sizeof kWhite) != 0) {
+    if (n < 8 || !IsWhiteGroup(group)) {
       for (int i = 0; i < n; ++i) {
         const std::uint8_t* px = group + i * 3;
         const unsigned phase = unsigned(k0 + i) & mask;

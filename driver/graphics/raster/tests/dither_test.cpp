@@ -414,6 +414,36 @@ TEST(DitherColorRowTest, WhiteNeverAndBlackAlwaysPrintsInEveryPlane) {
   }
 }
 
+TEST(DitherGrayRowTest, WhiteRunsLeaveTheRunningSumAlone) {
+  // With the error threshold, a row with white runs (starting inside and on byte boundaries)
+  // prints its gray pixels exactly as the same row without the white pixels would, and ends with
+  // the same running sum.
+  RasterSettings s;
+  s.ditherPattern = 3;
+  const DitherMatrix m = GrayDitherFor(s, kDirPortrait);
+  ASSERT_TRUE(m.errorThreshold());
+  const std::vector<int> whiteRuns[] = {{}, {16}, {3, 8, 24}, {9, 0, 40}};
+  for (const auto& runs : whiteRuns) {
+    std::vector<std::uint8_t> withWhite, without;
+    std::vector<int> grayAt;  // position of each gray pixel in the row with white
+    for (std::size_t part = 0; part < 4; ++part) {
+      for (int i = 0; i < 5; ++i) {
+        const std::uint8_t v = std::uint8_t(90 + 30 * int(part) + 7 * i);
+        grayAt.push_back(int(withWhite.size() / 3));
+        withWhite.insert(withWhite.end(), {v, v, v});
+        without.insert(without.end(), {v, v, v});
+      }
+      if (part < runs.size()) withWhite.insert(withWhite.end(), std::size_t(runs[part]) * 3, 255);
+    }
+    int sumWith = 17, sumWithout = 17;
+    const auto rowWith = GrayRow(m, 0, sumWith, withWhite, 0, 0, kDirPortrait);
+    const auto rowWithout = GrayRow(m, 0, sumWithout, without, 0, 0, kDirPortrait);
+    EXPECT_EQ(sumWith, sumWithout);
+    for (std::size_t i = 0; i < grayAt.size(); ++i) EXPECT_EQ(Bit(rowWith, grayAt[i]), Bit(rowWithout, int(i))) << i;
+    EXPECT_EQ(CountDots(rowWith, int(withWhite.size() / 3)), CountDots(rowWithout, int(without.size() / 3)));
+  }
+}
+
 TEST(DitherColorRowTest, InkedPixelsAmongWhiteRunsKeepTheirPlaces) {
   // Black (black plane) and pure cyan (cyan plane) pixels between white runs that start and end
   // anywhere within the output bytes, and a short last byte: each inked pixel gets its dot and
