@@ -102,9 +102,11 @@ void CopyFromShadow(EngSurface& s, const Rect& area) {
 
 // Runs one drawing routine of the engine on a bitmap surface: the pixels the call can reach
 // (its bounds, the surface and the clip) are taken into the shadow bitmap, drawn on with the
-// raster backend under the clip, and written back.
+// raster backend under the clip, and written back. A call that sets every pixel of its bounds
+// without reading them (`setsAll`, known before it runs) skips taking them in when they are one
+// rectangle.
 template <class Draw>
-DdiBool DrawOn(SurfObj* pso, const ClipObj* clip, Rect bounds, Draw&& draw) {
+DdiBool DrawOn(SurfObj* pso, const ClipObj* clip, Rect bounds, Draw&& draw, bool setsAll = false) {
   EngSurface* s = SurfaceOf(pso);
   if (!s) return Fail(ERROR_INVALID_PARAMETER);
   if (s->obj.iType != STYPE_BITMAP || !s->obj.pvScan0 ||
@@ -122,7 +124,7 @@ DdiBool DrawOn(SurfObj* pso, const ClipObj* clip, Rect bounds, Draw&& draw) {
         s->shadow.Height() != s->obj.sizlBitmap.cy)
       s->shadow = Bitmap::Create(s->obj.sizlBitmap.cx, s->obj.sizlBitmap.cy, 32);
     if (s->shadow.IsNull()) return Fail(ERROR_NOT_ENOUGH_MEMORY);
-    CopyToShadow(*s, area);
+    if (!setsAll || visible.Kind() != SIMPLEREGION || visible.Box() != area) CopyToShadow(*s, area);
     RasterBackend raster(s->shadow);
     DrawAttributes attrs;
     attrs.clip = std::make_shared<const Region>(std::move(visible));
@@ -223,9 +225,30 @@ std::optional<Bitmap> SourceBitmap(SurfObj* src, const XlateObj* xlate, DrawAttr
   return b;
 }
 
+// Whether a blit sets every pixel of its destination without reading it: a solid or plain
+// fill, or an unstretched source copy from wholly inside a recorded bitmap. Decided before the
+// blit runs, so that nothing of it can fail.
+bool BlitSetsAll(SurfObj* src, const Rect& destRect, const Rect& srcRect, BrushObj* brush, std::uint32_t rop3Index) {
+  switch (rop3Index) {
+    case 0x00:
+    case 0xFF: return true;
+    case 0xF0: return brush && (brush->engineBrush ? brush->engineBrush->style == BS_SOLID
+                                                   : brush->iSolidColor != kBrushNotSolid);
+    case 0xCC: {
+      const EngSurface* s = SurfaceOf(src);
+      return s && !s->source.IsNull() && destRect.Width() == srcRect.Width() &&
+             destRect.Height() == srcRect.Height() && destRect.Width() > 0 && destRect.Height() > 0 &&
+             srcRect.left >= 0 && srcRect.top >= 0 && srcRect.right <= s->source.Width() &&
+             srcRect.bottom <= s->source.Height();
+    }
+    default: return false;
+  }
+}
+
 DdiBool Blit(SurfObj* dst, SurfObj* src, ClipObj* clip, XlateObj* xlate, const Rect& destRect, const Rect& srcRect,
              BrushObj* brush, Point* pptlBrush, std::uint32_t rop3Index, int stretchMode) {
   const std::uint32_t rop = std::uint32_t{rop3Index} << 16;
+  const bool setsAll = BlitSetsAll(src, destRect, srcRect, brush, rop3Index);
   return DrawOn(dst, clip, destRect, [&](RasterBackend& raster, DrawAttributes& attrs, EngSurface& s) {
     if (Rop3UsesPattern(rop)) {
       if (!BrushOf(brush, s, attrs.brush)) return Fail(ERROR_INVALID_PARAMETER);
@@ -242,7 +265,7 @@ DdiBool Blit(SurfObj* dst, SurfObj* src, ClipObj* clip, XlateObj* xlate, const R
     const BltRect from{srcRect.left, srcRect.top, srcRect.right - srcRect.left, srcRect.bottom - srcRect.top};
     raster.StretchBlt(dest, *source, from, rop, Rgb(255, 255, 255), attrs);
     return true;
-  });
+  }, setsAll);
 }
 
 }  // namespace

@@ -180,6 +180,40 @@ TEST(EngSurfaces, DrawingAfterAnEraseSeesTheErasedColourInEitherByteOrder) {
   }
 }
 
+TEST_F(BandBitmap, ACopyKeepsWhatTheDriverWroteWhereItHasNoSourcePixel) {
+  // The driver writes pixels itself between engine calls (colour matching does). A copy whose
+  // source rectangle runs past the source's right edge must leave those pixels as written, and
+  // a copy wholly inside the source replaces them.
+  BrushObj grey;
+  grey.iSolidColor = 0x808080;
+  Rect all{0, 0, 10, 6};
+  ASSERT_TRUE(EngBitBlt(so_, nullptr, nullptr, nullptr, nullptr, &all, nullptr, nullptr, &grey, nullptr, 0xF0F0));
+  auto write = [&](int x, int y) {
+    auto* p = static_cast<std::uint8_t*>(so_->pvScan0) + y * so_->lDelta + x * 3;
+    p[0] = 0x11, p[1] = 0x22, p[2] = 0x33;
+  };
+  write(7, 1);
+  write(2, 4);
+  Bitmap picture = Bitmap::Create(4, 2, 32);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 4; ++x) picture.SetPixel(x, y, Rgb(10 * x, 100, 10 * y));
+  Hsurf src = CreateSourceSurface(picture);
+  SurfObj* srcSo = EngLockSurface(src);
+  Rect pastTheEdge{5, 0, 8, 2};  // source columns 2 to 4; column 4 does not exist
+  Point from{2, 0};
+  ASSERT_TRUE(EngCopyBits(so_, srcSo, nullptr, nullptr, &pastTheEdge, &from));
+  EXPECT_EQ(Pixel(5, 1), (std::vector<int>{20, 100, 10}));
+  EXPECT_EQ(Pixel(6, 1), (std::vector<int>{30, 100, 10}));
+  EXPECT_EQ(Pixel(7, 1), (std::vector<int>{0x11, 0x22, 0x33}));
+  Rect inside{1, 3, 5, 5};
+  Point origin{0, 0};
+  ASSERT_TRUE(EngCopyBits(so_, srcSo, nullptr, nullptr, &inside, &origin));
+  EXPECT_EQ(Pixel(2, 4), (std::vector<int>{10, 100, 10}));
+  EXPECT_EQ(Pixel(7, 1), (std::vector<int>{0x11, 0x22, 0x33}));
+  EngUnlockSurface(srcSo);
+  EngDeleteSurface(src);
+}
+
 TEST(EngObjects, PathRecordsCarrySubpathFlagsAndBezierRuns) {
   DevicePath p;
   p.MoveTo({0, 0});
