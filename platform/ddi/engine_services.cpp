@@ -6,6 +6,7 @@
 #include <limits>
 #include <mutex>
 #include <new>
+#include <span>
 #include <unordered_set>
 
 #include "platform/ddi/engine_objects.h"
@@ -105,8 +106,11 @@ void CopyFromShadow(EngSurface& s, const Rect& area) {
 // raster backend under the clip, and written back. A call that sets every pixel of its bounds
 // without reading them (`setsAll`, known before it runs) skips taking them in when they are one
 // rectangle.
+// A call that knows it touches only part of its bounds (a stroke: the band along its segments)
+// passes that as `reach`; only pixels inside it are taken in and written back.
 template <class Draw>
-DdiBool DrawOn(SurfObj* pso, const ClipObj* clip, Rect bounds, Draw&& draw, bool setsAll = false) {
+DdiBool DrawOn(SurfObj* pso, const ClipObj* clip, Rect bounds, Draw&& draw, bool setsAll = false,
+               const Region* reach = nullptr) {
   EngSurface* s = SurfaceOf(pso);
   if (!s) return Fail(ERROR_INVALID_PARAMETER);
   if (s->obj.iType != STYPE_BITMAP || !s->obj.pvScan0 ||
@@ -118,18 +122,22 @@ DdiBool DrawOn(SurfObj* pso, const ClipObj* clip, Rect bounds, Draw&& draw, bool
   Region visible = Region::FromRect(area);
   if (clip && clip->iDComplexity == DC_COMPLEX && clip->region)
     visible = Region::Combine(*clip->region, visible, RGN_AND);
+  if (reach) visible = Region::Combine(visible, *reach, RGN_AND);
   if (visible.IsEmpty()) return true;
   try {
     if (s->shadow.IsNull() || s->shadow.Width() != s->obj.sizlBitmap.cx ||
         s->shadow.Height() != s->obj.sizlBitmap.cy)
       s->shadow = Bitmap::Create(s->obj.sizlBitmap.cx, s->obj.sizlBitmap.cy, 32);
     if (s->shadow.IsNull()) return Fail(ERROR_NOT_ENOUGH_MEMORY);
-    if (!setsAll || visible.Kind() != SIMPLEREGION || visible.Box() != area) CopyToShadow(*s, area);
+    // Nothing outside the visible part is drawn, so only its rectangles go in and out.
+    const std::vector<Rect> parts = visible.Rects();
+    if (!setsAll || parts.size() != 1 || parts.front() != area)
+      for (const Rect& part : parts) CopyToShadow(*s, part);
     RasterBackend raster(s->shadow);
     DrawAttributes attrs;
     attrs.clip = std::make_shared<const Region>(std::move(visible));
     const bool ok = draw(raster, attrs, *s);
-    CopyFromShadow(*s, area);
+    for (const Rect& part : parts) CopyFromShadow(*s, part);
     return ok;
   } catch (const std::bad_alloc&) {
     return Fail(ERROR_NOT_ENOUGH_MEMORY);
@@ -182,6 +190,45 @@ std::optional<DevicePath> PathOf(PathObj* ppo) {
   if (!ppo) return std::nullopt;
   if (const DevicePath* p = PathObjDevicePath(ppo)) return *p;
   return std::nullopt;
+}
+
+// What a stroke of the path can touch: the box of each segment (a Bezier lies within its control
+// points), widened by the pen's reach. A path of many segments takes its whole box instead.
+Region StrokeReach(const DevicePath& path, double margin) {
+  constexpr std::size_t kMostBoxes = 64;
+  const int m = static_cast<int>(std::ceil(margin)) + 2;
+  std::vector<Rect> boxes;
+  auto add = [&](std::span<const FixPoint> points) {
+    std::int32_t left = points[0].x, top = points[0].y, right = left, bottom = top;
+    for (const FixPoint& p : points) {
+      left = std::min(left, p.x), top = std::min(top, p.y);
+      right = std::max(right, p.x), bottom = std::max(bottom, p.y);
+    }
+    boxes.push_back(Rect{(left >> 4) - m, (top >> 4) - m, ((right + 15) >> 4) + 1 + m, ((bottom + 15) >> 4) + 1 + m});
+  };
+  std::size_t figureStart = 0;
+  for (std::size_t i = 0; i < path.points.size() && boxes.size() <= kMostBoxes; ++i) {
+    const std::uint8_t type = path.types[i] & ~PT_CLOSEFIGURE;
+    if (type == PT_MOVETO || i == 0) {
+      figureStart = i;
+      add(std::span(&path.points[i], 1));  // a figure of one point still draws its dot
+    } else if (type == PT_BEZIERTO && i + 2 < path.points.size()) {
+      add(std::span(&path.points[i - 1], 4));
+      i += 2;
+    } else {
+      add(std::span(&path.points[i - 1], 2));
+    }
+    if (path.types[i] & PT_CLOSEFIGURE) {
+      const FixPoint closing[2] = {path.points[i], path.points[figureStart]};
+      add(closing);
+    }
+  }
+  if (boxes.size() > kMostBoxes) {
+    Rect all = path.Bounds();
+    all.Inflate(m, m);
+    return Region::FromRect(all);
+  }
+  return Region::FromRects(boxes);
 }
 
 Rect PathBounds(const DevicePath& path, double margin) {
@@ -662,14 +709,17 @@ DdiBool EngStrokePath(SurfObj* pso, PathObj* ppo, ClipObj* clip, XformObj*, Brus
   if (!path) return Fail(ERROR_INVALID_PARAMETER);
   const double width = plineattrs && (plineattrs->fl & LA_GEOMETRIC) ? plineattrs->elWidth : 1.0;
   const double miter = plineattrs ? std::max(1.0f, plineattrs->eMiterLimit) : 1.0;
-  return DrawOn(pso, clip, PathBounds(*path, width * miter), [&](RasterBackend& raster, DrawAttributes& attrs,
-                                                                  EngSurface& s) {
-    PenOf(plineattrs, PenColorOf(brush, s), attrs);
-    if (pptlBrushOrg) attrs.brushOrigin = *pptlBrushOrg;
-    attrs.rop2 = MixToRop2(mix);
-    raster.StrokePath(*path, attrs);
-    return true;
-  });
+  const Region reach = StrokeReach(*path, width * miter);
+  return DrawOn(
+      pso, clip, PathBounds(*path, width * miter),
+      [&](RasterBackend& raster, DrawAttributes& attrs, EngSurface& s) {
+        PenOf(plineattrs, PenColorOf(brush, s), attrs);
+        if (pptlBrushOrg) attrs.brushOrigin = *pptlBrushOrg;
+        attrs.rop2 = MixToRop2(mix);
+        raster.StrokePath(*path, attrs);
+        return true;
+      },
+      false, &reach);
 }
 
 DdiBool EngFillPath(SurfObj* pso, PathObj* ppo, ClipObj* clip, BrushObj* brush, Point* pptlBrushOrg,
