@@ -4,7 +4,8 @@
 // library, in spot and process colour and both orientations.
 //
 // Reported against two anchors:
-// - x_printer: how many times faster than the printer prints the page. No print speed is given
+// - x_printer: how many times faster than the printer prints the page, from the processor time
+//   of the thread that makes it (other work on the machine does not count). No print speed is given
 //   for these printers (the model tables carry none), so the pace is an assumed 100 mm/s: a
 //   1000 mm label takes the printer 10 s. Goal: 20 or more.
 // - mem_x_picture (picture pages): the memory the engine and driver take on top of the recorded
@@ -16,7 +17,7 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
-#include <chrono>
+#include <ctime>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -269,13 +270,20 @@ void PlayLabel(benchmark::State& state, const Build& build, bool process, bool p
   if (!printPage()) return;
   const std::int64_t peak = StatusKb("VmHWM:");
 
+  // The page is made on this thread alone; its processor time is what the page costs, whatever
+  // else the machine is running.
+  auto threadSeconds = [] {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+  };
   double seconds = 0;
   for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
+    const double start = threadSeconds();
     if (!printPage()) return;
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    state.SetIterationTime(took.count());
-    seconds += took.count();
+    const double took = threadSeconds() - start;
+    state.SetIterationTime(took);
+    seconds += took;
   }
   const double perPage = seconds / double(state.iterations());
   state.counters["x_printer"] = kPrinterSeconds / perPage;
