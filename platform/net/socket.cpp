@@ -57,7 +57,12 @@ NetError NetErrorFromErrno(int error) {
     case ENETDOWN:
     case EHOSTDOWN:
       return NetError::kUnreachable;
-    case EADDRINUSE: return NetError::kAddressInUse;
+    case EADDRINUSE:
+    case EADDRNOTAVAIL:
+      return NetError::kAddressInUse;
+    case EACCES:
+    case EPERM:
+      return NetError::kAccessDenied;
     case ENOTCONN: return NetError::kNotConnected;
     case EBADF:
     case ENOTSOCK:
@@ -79,6 +84,7 @@ const char* NetErrorName(NetError error) {
     case NetError::kReset: return "reset";
     case NetError::kUnreachable: return "unreachable";
     case NetError::kAddressInUse: return "address in use";
+    case NetError::kAccessDenied: return "access denied";
     case NetError::kNotConnected: return "not connected";
     case NetError::kBadSocket: return "bad socket";
     case NetError::kOther: return "other";
@@ -111,6 +117,12 @@ NetError TcpSocket::SetLinger(bool on, int seconds) {
   l.l_onoff = on ? 1 : 0;
   l.l_linger = seconds;
   return ::setsockopt(fd_, SOL_SOCKET, SO_LINGER, &l, sizeof l) == 0 ? NetError::kNone : LastError();
+}
+
+NetError TcpSocket::SetReuseAddress(bool on) {
+  if (fd_ < 0) return NetError::kBadSocket;
+  const int value = on ? 1 : 0;
+  return ::setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &value, sizeof value) == 0 ? NetError::kNone : LastError();
 }
 
 NetError TcpSocket::Bind(const Ipv4Endpoint& local) {

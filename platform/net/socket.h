@@ -24,7 +24,8 @@ enum class NetError {
   kTimedOut,          // the peer did not answer in time
   kReset,             // the peer reset or closed the connection under us
   kUnreachable,       // no route to the network or host
-  kAddressInUse,      // local address taken
+  kAddressInUse,      // local address taken (or its pairing with the peer still in use)
+  kAccessDenied,      // no right to the local address (a reserved port without privilege)
   kNotConnected,      // the socket is not (or no longer) connected
   kBadSocket,         // no socket, or not a socket
   kOther,
@@ -54,6 +55,8 @@ class TcpSocket {
   // SO_LINGER: with `on`, closing waits up to `seconds` for queued data to leave.
   NetError SetLinger(bool on, int seconds);
   NetError Bind(const Ipv4Endpoint& local);
+  // SO_REUSEADDR: a local port whose earlier connection still waits out its close can be bound.
+  NetError SetReuseAddress(bool on);
   // Connects, waiting at most `timeout` for the peer's answer.
   NetError Connect(const Ipv4Endpoint& peer, std::chrono::milliseconds timeout);
 

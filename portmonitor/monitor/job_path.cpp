@@ -10,6 +10,7 @@
 #include "platform/base/path.h"
 #include "platform/base/text.h"
 #include "portmonitor/monitor/build_settings.h"
+#include "portmonitor/monitor/lpr_job.h"
 #include "portmonitor/monitor/monitor_clock.h"
 #include "portmonitor/monitor/monitor_errors.h"
 #include "portmonitor/monitor/port_list.h"
@@ -20,7 +21,6 @@ namespace {
 namespace reg = plat::monitor_reg;
 using plat::MonitorBool;
 
-constexpr std::uint32_t kLprServicePort = 515;
 constexpr std::uint32_t kJobStopMask = plat::kJobStatusDeleting | plat::kJobStatusDeleted | plat::kJobStatusRestart;
 
 MonitorBool Fail(std::uint32_t error) {
@@ -91,9 +91,9 @@ void ReadMonitorSettings(PortRecord* port) {
 bool ConnectDataChannel(PortRecord* port) {
   PortConnection& c = port->connection;
   if (c.settings->protocol == kProtocolLpr) {
-    // LPR submission is not part of this monitor yet; say so rather than pretend to send.
-    SetLastError(err::kNotSupported);
-    return false;
+    c.dataSocket = ConnectLpr(&c.printerAddress, c.jobId, 0, FieldText(c.settings->lprQueue), c.timeoutMs,
+                              &c.commTimeouts);
+    return c.dataSocket.valid();
   }
   c.dataSocket = ConnectRaw(c.printerAddress, c.timeoutMs);
   return c.dataSocket.valid();
@@ -121,6 +121,9 @@ bool FinishDataChannel(PortRecord* port) {
   PortConnection& c = port->connection;
   if (!c.dataSocket.valid()) return true;
   const std::uint32_t status = GetJobStatus(port->printerName, c.jobId);
+  if (c.settings && c.settings->protocol == kProtocolLpr && c.settings->lprSpoolAll) {
+    return FinishLprSpoolAllChannel(c);
+  }
   const bool noWait = (status & kJobStopMask) != 0;
   const bool closed = CloseConnection(c.dataSocket, noWait, JobCloseLimits(c), JobStillWanted(port));
   c.dataSocket = plat::TcpSocket();
@@ -133,12 +136,14 @@ bool StartTcpJob(PortRecord* port) {
   c.jobId = port->jobId;
   TcpPortSettings& settings = *c.settings;
   const std::u16string host = FieldText(settings.hostAddress);
-  const std::uint32_t service = settings.protocol == kProtocolLpr ? kLprServicePort : settings.rawPort;
+  const std::uint32_t service = settings.protocol == kProtocolLpr ? LprServicePort() : settings.rawPort;
   if (!ResolvePrinterAddress(host, service, &c.printerAddress)) return Fail(err::kInvalidParameter);
-  if (settings.protocol == kProtocolLpr && settings.lprSpoolAll) return Fail(err::kNotSupported);
-  if (!ConnectDataChannel(port)) {
-    if (GetLastError() != err::kNotSupported) SetLastError(err::kNotReady);
-    return false;
+  const bool spoolAll = settings.protocol == kProtocolLpr && settings.lprSpoolAll;
+  if (spoolAll) {
+    // The job is collected first and sent with its size at the end.
+    if (!CreatePortSpoolCopy(c)) return false;
+  } else if (!ConnectDataChannel(port)) {
+    return Fail(err::kNotReady);
   }
   if (settings.statusPort != 0) {
     std::uint32_t error = err::kSuccess;
@@ -149,7 +154,11 @@ bool StartTcpJob(PortRecord* port) {
       if (!c.statusSocket.valid()) error = err::kOpenFailed;
     }
     if (error != err::kSuccess) {
-      FinishDataChannel(port);
+      if (spoolAll) {
+        DiscardPortSpoolCopy(c);
+      } else {
+        FinishDataChannel(port);
+      }
       return Fail(error);
     }
   }
@@ -413,17 +422,24 @@ MonitorBool EndDocPort(plat::PortHandle handle) {
       break;
     case kPortKindTcp: {
       PortConnection& c = port->connection;
-      // A job whose connection broke or whose close met a reset or a time-out is not sent,
-      // whatever the writes reported: the spooler must not take it as printed.
-      bool sent = FinishDataChannel(port);
-      const std::uint32_t closeError = GetLastError();
-      if (sent && c.connectionBroken) {
-        sent = false;
-        SetLastError(err::kNotReady);
-      } else if (!sent) {
-        SetLastError(closeError);
+      if (c.spoolCopy) {
+        // A spool-all job is sent whole now; the daemon's end-of-job answer does not decide it.
+        SendSpoolCopy(port);
+        DiscardPortSpoolCopy(c);
+        FinishDataChannel(port);
+      } else {
+        // A job whose connection broke or whose close met a reset or a time-out is not sent,
+        // whatever the writes reported: the spooler must not take it as printed.
+        bool sent = FinishDataChannel(port);
+        const std::uint32_t closeError = GetLastError();
+        if (sent && c.connectionBroken) {
+          sent = false;
+          SetLastError(err::kNotReady);
+        } else if (!sent) {
+          SetLastError(closeError);
+        }
+        if (!sent) result = Fail(GetLastError());
       }
-      if (!sent) result = Fail(GetLastError());
       if (c.statusSocket.valid()) {
         // The status connection carries no job data: its close does not decide the job.
         const std::uint32_t error = GetLastError();
@@ -461,6 +477,7 @@ MonitorBool ClosePort(plat::PortHandle handle) {
     port->connection.dataSocket = plat::TcpSocket();
   }
   // A port closed in the middle of a job gives back what the job held.
+  DiscardPortSpoolCopy(port->connection);
   if (port->connection.statusSocket.valid()) {
     CloseConnection(port->connection.statusSocket, true);
     port->connection.statusSocket = plat::TcpSocket();

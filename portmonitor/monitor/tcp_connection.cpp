@@ -73,7 +73,8 @@ TcpSocket OpenTcpSocket() {
   return s;
 }
 
-NetError ConnectWithRetry(TcpSocket& socket, const plat::Ipv4Endpoint& address, std::uint32_t windowMs) {
+NetError ConnectWithRetry(TcpSocket& socket, const plat::Ipv4Endpoint& address, std::uint32_t windowMs,
+                          const plat::Ipv4Endpoint* local) {
   const std::uint32_t start = Clock().TickCount();
   NetError error = NetError::kNone;
   for (int attempt = 0; attempt < 2; ++attempt) {
@@ -91,6 +92,10 @@ NetError ConnectWithRetry(TcpSocket& socket, const plat::Ipv4Endpoint& address, 
     // attempt gets a fresh socket set up the same way.
     TcpSocket fresh = OpenTcpSocket();
     if (!fresh.valid()) return GetLastSocketError() == NetError::kNone ? NetError::kOther : GetLastSocketError();
+    if (local) {
+      fresh.SetReuseAddress(true);
+      if (const NetError e = fresh.Bind(*local); e != NetError::kNone) return e;
+    }
     socket = std::move(fresh);
   }
   return error;

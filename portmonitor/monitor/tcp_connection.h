@@ -58,9 +58,10 @@ void InitConnection(PortConnection& connection, TcpPortSettings* settings);
 bool ResolvePrinterAddress(std::u16string_view host, std::uint32_t port, plat::Ipv4Endpoint* address);
 
 plat::TcpSocket OpenTcpSocket();
-// 0 (NetError::kNone) or the error of the last attempt.
+// 0 (NetError::kNone) or the error of the last attempt. With `local`, the socket of a second
+// attempt is bound to that local address as the first one was.
 plat::NetError ConnectWithRetry(plat::TcpSocket& socket, const plat::Ipv4Endpoint& address,
-                                std::uint32_t windowMs);
+                                std::uint32_t windowMs, const plat::Ipv4Endpoint* local = nullptr);
 // A connected socket, or an invalid one with ERROR_OPEN_FAILED.
 plat::TcpSocket ConnectRaw(const plat::Ipv4Endpoint& address, std::uint32_t windowMs);
 

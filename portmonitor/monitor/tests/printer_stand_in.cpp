@@ -15,6 +15,8 @@ namespace {
 
 std::atomic<int> g_eventOrder{0};
 
+}  // namespace
+
 int ListenLoopback(std::uint16_t* port, int receiveBuffer) {
   const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) throw std::runtime_error("socket");
@@ -37,7 +39,6 @@ int ListenLoopback(std::uint16_t* port, int receiveBuffer) {
   return fd;
 }
 
-}  // namespace
 
 std::uint64_t PrinterStandIn::Hash(const std::uint8_t* bytes, std::size_t count, std::uint64_t hash) {
   for (std::size_t i = 0; i < count; ++i) {

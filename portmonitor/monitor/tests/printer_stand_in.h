@@ -61,6 +61,10 @@ class PrinterStandIn {
   std::thread thread_;
 };
 
+// A listening socket on 127.0.0.1:`*port` (0: a free port, written back); a receive buffer above
+// 0 is set before listening so that accepted sockets inherit it.
+int ListenLoopback(std::uint16_t* port, int receiveBuffer = 0);
+
 // A port on 127.0.0.1 that nobody listens on.
 std::uint16_t UnusedLoopbackPort();
 

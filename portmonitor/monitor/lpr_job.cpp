@@ -1,0 +1,256 @@
+// LPR job submission: reserved-port connection, receive-job exchange and the spool copy.
+#include "portmonitor/monitor/lpr_job.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include "platform/base/codepage.h"
+#include "platform/base/text.h"
+#include "portmonitor/monitor/build_settings.h"
+#include "portmonitor/monitor/job_path.h"
+#include "portmonitor/monitor/monitor_clock.h"
+#include "portmonitor/monitor/monitor_errors.h"
+
+namespace qlport {
+namespace {
+
+using plat::NetError;
+using plat::TcpSocket;
+
+std::atomic<std::uint16_t> g_lprServicePort{515};
+constexpr std::size_t kNameBufferBytes = 16;
+constexpr std::size_t kMaxQueueBytes = 32;
+constexpr std::uint32_t kDefaultBudgetMs = 5000;
+constexpr std::uint32_t kJobRestartOrDeleting = plat::kJobStatusRestart | plat::kJobStatusDeleting;
+
+std::string Bytes8(std::u16string_view text) { return plat::EncodeCodePage(text, plat::kCodePageWestern).bytes; }
+
+// A name as a 16-byte buffer holds it, or the fixed text when it does not fit.
+std::string FittedName(std::string name, const char* fallback) {
+  if (name.empty() || name.size() >= kNameBufferBytes) return fallback;
+  return name;
+}
+
+bool SendText(TcpSocket& socket, const std::string& text, std::uint32_t waitMs, std::uint32_t budgetMs) {
+  std::uint32_t sent = 0;
+  return SendAll(socket, reinterpret_cast<const std::uint8_t*>(text.data()), std::uint32_t(text.size()), &sent,
+                 waitMs, budgetMs);
+}
+
+bool ReceiveAck(TcpSocket& socket, std::uint32_t waitMs, std::uint32_t budgetMs) {
+  std::uint8_t answer = 0xFF;
+  std::uint32_t got = 0;
+  return ReceiveExact(socket, &answer, 1, &got, waitMs, budgetMs) && answer == 0;
+}
+
+// Binds a reserved local port from 721 to 731 and connects from it. Without the right to bind
+// reserved ports (a process that is not root), the connection comes from an ordinary port:
+// most daemons accept that, and refusing to print at all would help nobody.
+TcpSocket ConnectFromReservedPort(const plat::Ipv4Endpoint& printer, std::uint32_t windowMs) {
+  for (std::uint16_t port = kLprFirstLocalPort; port <= kLprLastLocalPort; ++port) {
+    TcpSocket s = OpenTcpSocket();
+    if (!s.valid()) return s;
+    // A port whose last connection still waits out its close may serve another peer.
+    s.SetReuseAddress(true);
+    const plat::Ipv4Endpoint local{0, port};
+    NetError e = s.Bind(local);
+    if (e == NetError::kAccessDenied) {
+      s.Close();
+      return ConnectRaw(printer, windowMs);
+    }
+    if (e == NetError::kAddressInUse) {
+      s.Close();
+      Clock().Sleep(100);
+      continue;
+    }
+    if (e != NetError::kNone) {
+      SetLastSocketError(e);
+      return TcpSocket();
+    }
+    e = ConnectWithRetry(s, printer, windowMs, &local);
+    if (e == NetError::kNone) return s;
+    s.Close();
+    SetLastSocketError(e);
+    if (e != NetError::kAddressInUse) return TcpSocket();
+  }
+  return TcpSocket();
+}
+
+}  // namespace
+
+std::uint16_t LprServicePort() { return g_lprServicePort; }
+void SetLprServicePort(std::uint16_t port) { g_lprServicePort = port; }
+
+std::string LprSizeText(std::uint64_t size) {
+  if (size == 0 || size == 0xFFFFFFFFu) return kLprUnknownSizeText;
+  return std::to_string(size);
+}
+
+std::string LprControlFile(std::string_view host, std::string_view user, std::uint32_t jobId) {
+  char job[16];
+  std::snprintf(job, sizeof job, "%03u", jobId);
+  std::string cf;
+  cf.append("H").append(host).append("\n");
+  cf.append("P").append(user).append("\n");
+  cf.append("ldfA").append(job).append(host).append("\n");
+  cf.append("UdfA").append(job).append(host).append("\n");
+  return cf;
+}
+
+std::string LprHostName() {
+  char name[256] = {};
+  if (::gethostname(name, sizeof name - 1) != 0) return "hostname";
+  std::string host(name);
+  // The computer name, not the domain it sits in.
+  if (const auto dot = host.find('.'); dot != std::string::npos) host.resize(dot);
+  return FittedName(host, "hostname");
+}
+
+std::string LprUserName() {
+  std::vector<char> buffer(4096);
+  passwd entry{};
+  passwd* found = nullptr;
+  if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found) return "username";
+  return FittedName(found->pw_name, "username");
+}
+
+bool SendLprControlFile(TcpSocket& socket, std::u16string_view queue, std::uint32_t jobId, std::uint64_t size,
+                        const plat::CommTimeouts* timeouts, std::uint32_t waitMs) {
+  const std::uint32_t ackBudget = timeouts ? timeouts->readTotalTimeoutConstant : kDefaultBudgetMs;
+  const std::uint32_t sendBudget = timeouts ? timeouts->writeTotalTimeoutConstant : kDefaultBudgetMs;
+  std::string queue8 = Bytes8(queue);
+  if (queue8.size() > kMaxQueueBytes) queue8.resize(kMaxQueueBytes);
+  if (!SendText(socket, "\x02" + queue8 + "\n", waitMs, sendBudget) || !ReceiveAck(socket, waitMs, ackBudget)) {
+    return false;
+  }
+  const std::string host = LprHostName();
+  const std::string controlFile = LprControlFile(host, LprUserName(), jobId);
+  char job[16];
+  std::snprintf(job, sizeof job, "%03u", jobId);
+  const std::string controlLine = "\x02" + std::to_string(controlFile.size()) + " cfA" + job + host + "\n";
+  if (!SendText(socket, controlLine, waitMs, sendBudget) || !ReceiveAck(socket, waitMs, ackBudget)) return false;
+  if (!SendText(socket, controlFile + std::string(1, '\0'), waitMs, sendBudget) ||
+      !ReceiveAck(socket, waitMs, ackBudget)) {
+    return false;
+  }
+  const std::string dataLine = "\x03" + LprSizeText(size) + " dfA" + job + host + "\n";
+  return SendText(socket, dataLine, waitMs, sendBudget) && ReceiveAck(socket, waitMs, ackBudget);
+}
+
+TcpSocket ConnectLpr(const plat::Ipv4Endpoint* printer, std::uint32_t jobId, std::uint64_t size,
+                     std::u16string_view queue, std::uint32_t windowMs, const plat::CommTimeouts* timeouts) {
+  if (!printer) {
+    SetLastError(err::kInvalidParameter);
+    return TcpSocket();
+  }
+  TcpSocket s = ConnectFromReservedPort(*printer, windowMs);
+  if (s.valid() && SendLprControlFile(s, queue, jobId, size, timeouts, windowMs)) return s;
+  if (s.valid()) CloseConnection(s, true);
+  SetLastError(err::kOpenFailed);
+  return TcpSocket();
+}
+
+bool CreatePortSpoolCopy(PortConnection& c) {
+  DiscardPortSpoolCopy(c);
+  std::error_code ec;
+  std::filesystem::path folder = std::filesystem::temp_directory_path(ec);
+  if (ec) folder = "/tmp";
+  // The system keeps the first three characters of the monitor name as the file's prefix.
+  std::string name = (folder / (plat::ToUtf8(std::u16string(ThisBuild().monitorName).substr(0, 3)) + "XXXXXX"))
+                         .string();
+  const int fd = ::mkstemp(name.data());
+  if (fd < 0) {
+    SetLastError(err::kOpenFailed);
+    return false;
+  }
+  c.spoolCopy = ::fdopen(fd, "w+b");
+  if (!c.spoolCopy) {
+    ::close(fd);
+    ::unlink(name.c_str());
+    SetLastError(err::kOpenFailed);
+    return false;
+  }
+  c.spoolCopyName = plat::FromUtf8(name);
+  return true;
+}
+
+void DiscardPortSpoolCopy(PortConnection& c) {
+  if (c.spoolCopy) std::fclose(c.spoolCopy);
+  c.spoolCopy = nullptr;
+  if (!c.spoolCopyName.empty()) ::unlink(plat::ToUtf8(c.spoolCopyName).c_str());
+  c.spoolCopyName.clear();
+}
+
+bool SendSpoolCopy(PortRecord* port) {
+  PortConnection& c = port->connection;
+  if (!c.spoolCopy || std::fflush(c.spoolCopy) != 0 || std::fseek(c.spoolCopy, 0, SEEK_END) != 0) return false;
+  const long end = std::ftell(c.spoolCopy);
+  if (end <= 0) return false;
+  const std::uint64_t size = std::uint64_t(end);
+  std::rewind(c.spoolCopy);
+  const TcpPortSettings& settings = *c.settings;
+  const auto stopped = [&] { return (GetJobStatus(port->printerName, c.jobId) & kJobRestartOrDeleting) != 0; };
+  while (!stopped()) {
+    c.dataSocket = ConnectLpr(&c.printerAddress, c.jobId, size, FieldText(settings.lprQueue), c.timeoutMs,
+                              &c.commTimeouts);
+    if (!c.dataSocket.valid()) {
+      ChangeJobStatus(port->printerName, c.jobId, plat::kJobStatusError, 0);
+      Clock().Sleep(1000);
+      continue;
+    }
+    ChangeJobStatus(port->printerName, c.jobId, 0, plat::kJobStatusError);
+    std::vector<std::uint8_t> buffer(kLprSpoolBufferBytes);
+    std::uint64_t total = 0;
+    bool lastPassOk = true;
+    while (total < size) {
+      if (stopped()) break;
+      const std::size_t got = std::fread(buffer.data(), 1, buffer.size(), c.spoolCopy);
+      bool ok = got > 0 || !std::ferror(c.spoolCopy);
+      if (got == 0 && ok) break;
+      std::uint32_t sent = 0;
+      if (got > 0) {
+        const std::uint32_t budget = TimeBudget(std::uint32_t(got), c.commTimeouts.writeTotalTimeoutMultiplier,
+                                                c.commTimeouts.writeTotalTimeoutConstant);
+        ok = SendAll(c.dataSocket, buffer.data(), std::uint32_t(got), &sent, c.timeoutMs, budget);
+        total += sent;
+        // What did not go out is sent again in the next pass.
+        if (!ok) std::fseek(c.spoolCopy, -long(got - sent), SEEK_CUR);
+      }
+      if (ok != lastPassOk) {
+        if (ok) {
+          ChangeJobStatus(port->printerName, c.jobId, 0, plat::kJobStatusError);
+        } else {
+          ChangeJobStatus(port->printerName, c.jobId, plat::kJobStatusError, 0);
+        }
+      }
+      lastPassOk = ok;
+      Clock().Sleep(0);
+    }
+    return true;
+  }
+  return false;
+}
+
+bool FinishLprSpoolAllChannel(PortConnection& c) {
+  const std::uint8_t zero = 0;
+  std::uint32_t sent = 0;
+  const std::uint32_t budget = TimeBudget(1, c.commTimeouts.writeTotalTimeoutMultiplier,
+                                          c.commTimeouts.writeTotalTimeoutConstant);
+  if (SendAll(c.dataSocket, &zero, 1, &sent, c.timeoutMs, budget)) {
+    std::uint8_t answer = 0;
+    std::uint32_t got = 0;
+    ReceiveExact(c.dataSocket, &answer, 1, &got, c.timeoutMs, budget);
+  }
+  const bool closed = CloseConnection(c.dataSocket, true);
+  c.dataSocket = TcpSocket();
+  return closed;
+}
+
+}  // namespace qlport

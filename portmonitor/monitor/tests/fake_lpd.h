@@ -1,0 +1,53 @@
+#pragma once
+// A scripted line printer daemon on 127.0.0.1 for the LPR tests: it takes receive-job
+// submissions one connection at a time, answers each step with the byte its script gives and
+// records every byte it was sent and the sender's local port.
+
+#include <chrono>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace qlport::testing {
+
+class FakeLpd {
+ public:
+  // Steps answered: receive job, receive control file, control file, receive data file, data
+  // file with its closing zero byte (known size only).
+  static constexpr std::size_t kSteps = 5;
+
+  struct Submission {
+    std::uint16_t peerPort = 0;
+    std::vector<std::string> steps;  // the bytes of each step received, in order
+    std::string data;                // the data file
+    bool closingZero = false;        // a zero byte followed a data file of announced size
+    bool ended = false;
+  };
+
+  // `answers[i]` answers step i; a non-zero answer ends the submission there. `port` 0 takes a
+  // free one.
+  explicit FakeLpd(std::vector<std::uint8_t> answers = std::vector<std::uint8_t>(kSteps, 0), std::uint16_t port = 0);
+  ~FakeLpd();
+  FakeLpd(const FakeLpd&) = delete;
+  FakeLpd& operator=(const FakeLpd&) = delete;
+
+  std::uint16_t port() const { return port_; }
+  bool WaitForEnded(std::size_t count, std::chrono::milliseconds timeout) const;
+  std::vector<Submission> submissions() const;
+
+ private:
+  void Run();
+  void Serve(int fd, std::uint16_t peerPort);
+
+  std::vector<std::uint8_t> answers_;
+  int listenFd_ = -1;
+  int wakeFds_[2] = {-1, -1};
+  std::uint16_t port_ = 0;
+  mutable std::mutex mutex_;
+  std::vector<Submission> submissions_;
+  std::thread thread_;
+};
+
+}  // namespace qlport::testing
