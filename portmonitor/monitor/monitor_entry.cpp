@@ -8,6 +8,7 @@
 #include "portmonitor/monitor/job_path.h"
 #include "portmonitor/monitor/monitor_errors.h"
 #include "portmonitor/monitor/port_list.h"
+#include "portmonitor/monitor/xcv_commands.h"
 
 namespace qlport {
 namespace {
@@ -78,6 +79,18 @@ plat::MonitorFunctions MakeTable() {
   t.SetPortTimeOuts = [](plat::PortHandle p, const plat::CommTimeouts* timeouts, std::uint32_t reserved) {
     return Guarded([&] { return SetPortTimeOuts(p, timeouts, reserved); });
   };
+  t.XcvOpenPort = [](plat::MonitorHandle m, const char16_t* name, std::uint32_t access, void** xcv) {
+    return Guarded([&] { return XcvOpenPort(m, name, access, xcv); });
+  };
+  t.XcvDataPort = [](void* xcv, const char16_t* command, const std::uint8_t* in, std::uint32_t inBytes,
+                     std::uint8_t* out, std::uint32_t outBytes, std::uint32_t* needed) -> std::uint32_t {
+    try {
+      return XcvDataPort(xcv, command, in, inBytes, out, outBytes, needed);
+    } catch (...) {
+      return err::kNotEnoughMemory;
+    }
+  };
+  t.XcvClosePort = [](void* xcv) { return Guarded([&] { return XcvClosePort(xcv); }); };
   t.Shutdown = [](plat::MonitorHandle) {};
   t.SendRecvBidiDataFromPort = [](plat::PortHandle, std::uint32_t, const void*, void**) {
     return err::kNotSupported;

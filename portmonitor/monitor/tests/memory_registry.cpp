@@ -97,6 +97,11 @@ std::size_t MemoryRegistry::openHandles() const {
   return handles_.size();
 }
 
+void MemoryRegistry::FailWrites(std::int32_t code) {
+  std::lock_guard lock(mutex_);
+  failWriteCode_ = code;
+}
+
 void MemoryRegistry::FailQueries(const std::u16string& valueName, std::int32_t code) {
   std::lock_guard lock(mutex_);
   failValue_ = valueName;
@@ -184,6 +189,7 @@ struct Callbacks {
     MemoryRegistry* r = Reg(s);
     std::lock_guard lock(r->mutex_);
     if (!Valid(r, key)) return std::int32_t(err::kInvalidHandle);
+    if (r->failWriteCode_ != 0) return r->failWriteCode_;
     H(key)->node->values[name ? name : u""] = {type, std::vector<std::uint8_t>(data, data + bytes)};
     return 0;
   }

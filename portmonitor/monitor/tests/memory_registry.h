@@ -43,6 +43,8 @@ class MemoryRegistry {
   std::size_t openHandles() const;
   // Makes queries of this value name fail with `code` (0 turns it off).
   void FailQueries(const std::u16string& valueName, std::int32_t code);
+  // Makes every value write fail with `code` (0 turns it off).
+  void FailWrites(std::int32_t code);
 
   static const plat::MonitorRegistry kCallbacks;
 
@@ -66,6 +68,7 @@ class MemoryRegistry {
   std::set<Handle*> handles_;
   std::u16string failValue_;
   std::int32_t failCode_ = 0;
+  std::int32_t failWriteCode_ = 0;
 };
 
 // A spooler's services: jobs by id, a last error per thread, the printers it has open.
