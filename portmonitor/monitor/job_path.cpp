@@ -10,6 +10,7 @@
 #include "platform/base/path.h"
 #include "platform/base/text.h"
 #include "portmonitor/monitor/build_settings.h"
+#include "portmonitor/monitor/ip_change.h"
 #include "portmonitor/monitor/lpr_job.h"
 #include "portmonitor/monitor/monitor_clock.h"
 #include "portmonitor/monitor/monitor_errors.h"
@@ -165,6 +166,8 @@ bool StartTcpJob(PortRecord* port) {
   return true;
 }
 
+}  // namespace
+
 bool PortSend(PortRecord* port, const std::uint8_t* bytes, std::uint32_t count, std::uint32_t* written) {
   PortConnection& c = port->connection;
   *written = 0;
@@ -199,6 +202,8 @@ bool PortReceive(PortRecord* port, std::uint8_t* buffer, std::uint32_t count, st
   if (!ok) DropConnectionOnError(c);
   return ok;
 }
+
+namespace {
 
 void ShowThroughputReport(const PortRecord* port) {
   const std::uint32_t elapsed = TicksSince(port->throughputStart, Clock().TickCount());
@@ -508,7 +513,7 @@ MonitorBool SetPortTimeOuts(plat::PortHandle handle, const plat::CommTimeouts* t
 }
 
 MonitorBool GetPrinterDataFromPort(plat::PortHandle handle, std::uint32_t, const char16_t* valueName,
-                                   const char16_t*, std::uint32_t, char16_t*, std::uint32_t,
+                                   const char16_t* inBuffer, std::uint32_t inBytes, char16_t*, std::uint32_t,
                                    std::uint32_t* returned) {
   PortRecord* port = CheckedPortRecord(handle);
   if (!port) return 0;
@@ -520,8 +525,8 @@ MonitorBool GetPrinterDataFromPort(plat::PortHandle handle, std::uint32_t, const
       return Fail(port->outputFile ? err::kInvalidParameter : err::kInvalidHandle);
     case kPortKindTcp:
       if (valueName && std::u16string_view(valueName).substr(0, 9) == u"IPADDRESS") {
-        // The printer address change is not part of this monitor yet.
-        return Fail(err::kNotSupported);
+        if (!inBuffer || inBytes < 4) return Fail(err::kInvalidParameter);
+        return ChangePrinterIpAddress(port, reinterpret_cast<const std::uint8_t*>(inBuffer)) ? 1 : 0;
       }
       return 0;
     default:

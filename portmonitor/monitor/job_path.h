@@ -25,6 +25,12 @@ plat::MonitorBool GetPrinterDataFromPort(plat::PortHandle port, std::uint32_t co
                                          const char16_t* inBuffer, std::uint32_t inBytes, char16_t* outBuffer,
                                          std::uint32_t outBytes, std::uint32_t* returned);
 
+// The port's send and receive paths on its data connection. PortSend connects on demand while
+// no byte of the job has gone out; a partial send succeeds. PortReceive succeeds only with all
+// `count` bytes.
+bool PortSend(PortRecord* port, const std::uint8_t* bytes, std::uint32_t count, std::uint32_t* written);
+bool PortReceive(PortRecord* port, std::uint8_t* buffer, std::uint32_t count, std::uint32_t* read);
+
 // The spooler's job status (0 when it cannot be read) and a change of its bits.
 std::uint32_t GetJobStatus(const std::u16string& printerName, std::uint32_t jobId);
 bool ChangeJobStatus(const std::u16string& printerName, std::uint32_t jobId, std::uint32_t set, std::uint32_t clear);

@@ -508,14 +508,14 @@ TEST_F(JobPathTest, BadCallsAreRefused) {
 
 TEST_F(JobPathTest, TcpPortTimeOutsAndPrinterData) {
   PrinterStandIn printer;
-  AddPort(u"KELTCP", testing::TcpPortPropertyBytes(printer.port()));
+  AddPort(u"KELTCP", testing::TcpPortPropertyBytes(printer.port(), 0, 200));
   plat::PortHandle port = Open(u"KELTCP");
   const plat::CommTimeouts timeouts{1, 2, 3, 4, 5};
   ASSERT_TRUE(t_->SetPortTimeOuts(port, &timeouts, 0));
   EXPECT_EQ(static_cast<PortRecord*>(port)->connection.commTimeouts.writeTotalTimeoutConstant, 5u);
-  // The address change is not offered yet: it must not look done.
+  // An address change the printer never answers must not look done.
   EXPECT_FALSE(t_->GetPrinterDataFromPort(port, 0, u"IPADDRESS1", u"1.2.3.4", 16, nullptr, 0, nullptr));
-  EXPECT_EQ(GetLastError(), err::kNotSupported);
+  EXPECT_EQ(GetLastError(), err::kTimeout);
   SetLastError(0);
   EXPECT_FALSE(t_->GetPrinterDataFromPort(port, 0, u"OTHER", nullptr, 0, nullptr, 0, nullptr));
   EXPECT_EQ(GetLastError(), 0u);
