@@ -185,6 +185,18 @@ struct DocInfo1 {
   const char16_t* pDatatype;
 };
 
+// The table of a monitor's user-interface library (InitializePrintMonitorUI). `portName` of
+// AddPortUI is not filled.
+struct MonitorUi {
+  std::uint32_t size;  // sizeof(MonitorUi)
+  MonitorBool (*AddPortUI)(const char16_t* serverName, void* parentWindow, const char16_t* monitorName,
+                           char16_t** portName);
+  MonitorBool (*ConfigurePortUI)(const char16_t* serverName, void* parentWindow, const char16_t* portName);
+  MonitorBool (*DeletePortUI)(const char16_t* serverName, void* parentWindow, const char16_t* portName);
+};
+using InitializePrintMonitorUIFn = const MonitorUi* (*)();
+inline constexpr const char* kInitializePrintMonitorUI = "InitializePrintMonitorUI";
+
 // The monitor library's one entry point.
 using InitializePrintMonitor2Fn = MonitorFunctions* (*)(const MonitorInit* init, MonitorHandle* monitor);
 inline constexpr const char* kInitializePrintMonitor2 = "InitializePrintMonitor2";
@@ -193,4 +205,5 @@ inline constexpr const char* kInitializePrintMonitor2 = "InitializePrintMonitor2
 
 namespace plat {
 static_assert(sizeof(MonitorFunctions) == 160, "table size the spooler checks: a DWORD and 19 entries");
+static_assert(sizeof(MonitorUi) == 32, "user-interface table size");
 }  // namespace plat

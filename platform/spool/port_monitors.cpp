@@ -7,6 +7,8 @@
 #include <memory>
 #include <set>
 
+#include <unistd.h>
+
 #include "platform/base/text.h"
 #include "platform/spool/last_error.h"
 #include "platform/spool/print_jobs.h"
@@ -459,6 +461,122 @@ void ClosePort(std::u16string_view portName) {
 }
 
 void ClosePorts() { ClosePortsOf(nullptr); }
+
+// ---- the configuration channel ----
+
+struct XcvChannel {
+  LoadedMonitor* monitor = nullptr;
+  void* xcv = nullptr;
+};
+
+namespace {
+
+constexpr std::uint32_t kServerAccessAdminister = 0x1;
+
+// "<kind> <name>" after the comma, with an optional server before it that must be this machine.
+bool SplitXcvName(std::u16string_view printerName, bool* port, std::u16string* name) {
+  const auto comma = printerName.find(u',');
+  if (comma == std::u16string_view::npos) return false;
+  std::u16string_view server = printerName.substr(0, comma);
+  if (!server.empty()) {
+    if (server.back() == u'\\') server.remove_suffix(1);
+    while (!server.empty() && server.front() == u'\\') server.remove_prefix(1);
+    char host[256] = {};
+    ::gethostname(host, sizeof host - 1);
+    if (!EqualsNoCase(server, u"localhost") && !EqualsNoCase(server, FromUtf8(host))) return false;
+  }
+  const std::u16string_view rest = printerName.substr(comma + 1);
+  for (const auto& [kind, isPort] : {std::pair{std::u16string_view(u"XcvMonitor "), false},
+                                     std::pair{std::u16string_view(u"XcvPort "), true}}) {
+    if (rest.substr(0, kind.size()) == kind) {
+      *port = isPort;
+      *name = std::u16string(rest.substr(kind.size()));
+      return !name->empty();
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+std::uint32_t OpenXcv(std::u16string_view printerName, bool administer, XcvChannel** channel) {
+  if (!channel) return ERROR_INVALID_PARAMETER;
+  *channel = nullptr;
+  bool isPort = false;
+  std::u16string name;
+  if (!SplitXcvName(printerName, &isPort, &name)) return ERROR_INVALID_PRINTER_NAME;
+  if (administer && !MayChangePrinters()) return ERROR_ACCESS_DENIED;
+  LoadedMonitor* m = nullptr;
+  const std::uint32_t found = isPort ? FindMonitor(name, m) : MonitorHost::Instance().Get(name, m);
+  if (found != ERROR_SUCCESS) return isPort ? found : ERROR_UNKNOWN_PRINT_MONITOR;
+  if (m->functions->size < offsetof(MonitorFunctions, XcvClosePort) + sizeof(void*) || !m->functions->XcvOpenPort ||
+      !m->functions->XcvDataPort || !m->functions->XcvClosePort) {
+    return ERROR_NOT_SUPPORTED;
+  }
+  auto c = std::make_unique<XcvChannel>();
+  c->monitor = m;
+  SetLastError(ERROR_SUCCESS);
+  if (!m->functions->XcvOpenPort(m->handle, name.c_str(), administer ? kServerAccessAdminister : 0, &c->xcv)) {
+    const std::uint32_t error = GetLastError();
+    return error != ERROR_SUCCESS ? error : ERROR_INVALID_PARAMETER;
+  }
+  *channel = c.release();
+  return ERROR_SUCCESS;
+}
+
+std::uint32_t XcvData(XcvChannel* channel, const char16_t* command, const std::uint8_t* input,
+                      std::uint32_t inputBytes, std::uint8_t* output, std::uint32_t outputBytes,
+                      std::uint32_t* needed, std::uint32_t* status) {
+  if (!channel || !channel->xcv || !status) return ERROR_INVALID_HANDLE;
+  std::uint32_t n = 0;
+  *status = channel->monitor->functions->XcvDataPort(channel->xcv, command, input, inputBytes, output, outputBytes,
+                                                      needed ? needed : &n);
+  return ERROR_SUCCESS;
+}
+
+void CloseXcv(XcvChannel* channel) {
+  if (!channel) return;
+  if (channel->xcv) channel->monitor->functions->XcvClosePort(channel->xcv);
+  delete channel;
+}
+
+std::uint32_t LoadMonitorUi(std::u16string_view monitorName, const MonitorUi** table) {
+  if (!table) return ERROR_INVALID_PARAMETER;
+  *table = nullptr;
+  XcvChannel* channel = nullptr;
+  std::uint32_t r = OpenXcv(u"," + std::u16string(u"XcvMonitor ") + std::u16string(monitorName), false, &channel);
+  if (r != ERROR_SUCCESS) return r;
+  std::vector<std::uint8_t> answer(2 * 261, 0);
+  std::uint32_t needed = 0, status = 0;
+  r = XcvData(channel, u"MonitorUI", nullptr, 0, answer.data(), std::uint32_t(answer.size()), &needed, &status);
+  CloseXcv(channel);
+  if (r != ERROR_SUCCESS) return r;
+  if (status != ERROR_SUCCESS) return status;
+  std::u16string file;
+  for (std::size_t i = 0; i + 1 < answer.size(); i += 2) {
+    const char16_t c = char16_t(answer[i] | answer[i + 1] << 8);
+    if (c == 0) break;
+    file += c;
+  }
+  static std::mutex lock;
+  static std::map<std::u16string, std::unique_ptr<Library>, NoCaseLess> loaded;  // kept for the process
+  std::lock_guard guard(lock);
+  auto& library = loaded[file];
+  if (!library) {
+    std::string why;
+    library = Library::Load(file, &why, GetPrinterDriverDirectory());
+    if (!library) {
+      DebugLog(u"Port monitor user interface " + file + u" not loaded: " + FromUtf8(why));
+      return ERROR_MOD_NOT_FOUND;
+    }
+  }
+  const auto entry = reinterpret_cast<InitializePrintMonitorUIFn>(library->Symbol(kInitializePrintMonitorUI));
+  if (!entry) return ERROR_PROC_NOT_FOUND;
+  const MonitorUi* ui = entry();
+  if (!ui || ui->size < sizeof(MonitorUi)) return ERROR_INVALID_DATA;
+  *table = ui;
+  return ERROR_SUCCESS;
+}
 
 const SpoolerServices& MonitorSpoolerServices() { return kServices; }
 

@@ -48,6 +48,24 @@ std::uint32_t AcquirePort(std::u16string_view portName, PortLease& lease);
 void ClosePort(std::u16string_view portName);
 void ClosePorts();
 
+// The configuration channel (Xcv) to a monitor, opened on a printer name of the form
+// "[\\server\],XcvMonitor <monitor name>" or "[\\server\],XcvPort <port name>". Only this machine
+// is served: another server name gives ERROR_INVALID_PRINTER_NAME. With `administer`, the channel
+// carries the right to change ports (SERVER_ACCESS_ADMINISTER), which only a user who may change
+// printers gets (ERROR_ACCESS_DENIED otherwise).
+struct XcvChannel;
+std::uint32_t OpenXcv(std::u16string_view printerName, bool administer, XcvChannel** channel);
+// Passes one command to the monitor: ERROR_SUCCESS when the monitor was reached, with the
+// command's own result in `status`; ERROR_INVALID_HANDLE for a channel that is not open.
+std::uint32_t XcvData(XcvChannel* channel, const char16_t* command, const std::uint8_t* input,
+                      std::uint32_t inputBytes, std::uint8_t* output, std::uint32_t outputBytes,
+                      std::uint32_t* needed, std::uint32_t* status);
+void CloseXcv(XcvChannel* channel);
+
+// The user-interface library of a monitor (its answer to "MonitorUI"), loaded once for the
+// process from the folder of the monitors: ERROR_SUCCESS and its table.
+std::uint32_t LoadMonitorUi(std::u16string_view monitorName, const MonitorUi** table);
+
 // The services every loaded monitor gets (exposed for tests that call a monitor directly).
 const SpoolerServices& MonitorSpoolerServices();
 
