@@ -350,6 +350,29 @@ TEST_F(PortUiTest, TheLibraryTheMonitorNamesIsLoadedAndDeletesAPort) {
   EXPECT_EQ(Probe(), "");
 }
 
+TEST_F(PortUiTest, OnlyAUserWhoMayChangePrintersChangesPorts) {
+  ASSERT_TRUE(AddThroughDialog(u"DOOR", {u"192", u"0", u"2", u"10"}));
+  const fs::path hive = plat::SettingsFilePath(plat::Hive::LocalMachine);
+  fs::permissions(hive, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  EXPECT_FALSE(DeletePortUI(nullptr, nullptr, u"KELTCP_DOOR"));
+  EXPECT_EQ(plat::GetLastError(), plat::ERROR_ACCESS_DENIED);
+  // A channel opened without the right reads, and the monitor refuses its changes.
+  plat::XcvChannel* channel = nullptr;
+  ASSERT_EQ(plat::OpenXcv(u",XcvPort KELTCP_DOOR", false, &channel), 0u);
+  const auto record = DeletePortRecord(u"KELTCP_DOOR");
+  std::uint32_t status = 0;
+  ASSERT_EQ(plat::XcvData(channel, u"DeletePort", record.data(), std::uint32_t(record.size()), nullptr, 0, nullptr,
+                          &status),
+            0u);
+  EXPECT_EQ(status, plat::ERROR_ACCESS_DENIED);
+  plat::CloseXcv(channel);
+  fs::permissions(hive, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(Probe(), "KELTCP_DOOR 192.0.2.10\n");
+  // Another machine's spooler is not served.
+  EXPECT_FALSE(DeletePortUI(u"\\\\elsewhere.invalid", nullptr, u"KELTCP_DOOR"));
+  EXPECT_EQ(plat::GetLastError(), plat::ERROR_INVALID_PRINTER_NAME);
+}
+
 TEST(PortUiHelpersTest, ParseDecimalAndAddressText) {
   struct Case { const char16_t* text; int value; };
   for (const Case c : {Case{u"", 0}, Case{u"  42", 42}, Case{u"+7x", 7}, Case{u"-12", -12}, Case{u"abc", 0},
