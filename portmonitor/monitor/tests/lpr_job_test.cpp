@@ -217,6 +217,11 @@ TEST_F(LprJobTest, SpoolAllJobIsCollectedThenSentWithItsSizeAndAClosingZero) {
   EXPECT_TRUE(s.closingZero);
   EXPECT_FALSE(fs::exists(copy));
   EXPECT_EQ(spooler_.job(kJobId).status & plat::kJobStatusError, 0u);
+
+  // An empty job sends nothing at all.
+  ASSERT_TRUE(t_->StartDocPort(port, kPrinter, kJobId, 1, nullptr));
+  ASSERT_TRUE(t_->EndDocPort(port));
+  EXPECT_FALSE(lpd.WaitForEnded(2, 100ms));
 }
 
 TEST_F(LprJobTest, AWrongAnswerEndsTheSubmissionAtItsStep) {

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -371,6 +372,49 @@ TEST_F(PortUiTest, OnlyAUserWhoMayChangePrintersChangesPorts) {
   // Another machine's spooler is not served.
   EXPECT_FALSE(DeletePortUI(u"\\\\elsewhere.invalid", nullptr, u"KELTCP_DOOR"));
   EXPECT_EQ(plat::GetLastError(), plat::ERROR_INVALID_PRINTER_NAME);
+}
+
+TEST_F(PortUiTest, ConfiguringWaitsForTheJobOnThePortAndAFilePortSkipsTheAddress) {
+  ASSERT_TRUE(AddThroughDialog(u"DOOR", {u"192", u"0", u"2", u"10"}));
+  // The port becomes a FILE port through the channel, and a job starts on it.
+  plat::XcvChannel* channel = nullptr;
+  ASSERT_EQ(plat::OpenXcv(u",XcvPort KELTCP_DOOR", true, &channel), 0u);
+  std::vector<std::uint8_t> answer(kFullPortRecordSize);
+  std::uint32_t status = 1;
+  const auto request = ConfigInfoRequest();
+  ASSERT_EQ(plat::XcvData(channel, u"GetConfigInfo", request.data(), std::uint32_t(request.size()), answer.data(),
+                          std::uint32_t(answer.size()), nullptr, &status), 0u);
+  PortConfig config;
+  ASSERT_EQ(ReadPortConfigRecord(answer, &config), 0u);
+  config.property.kind = kPortKindFile;
+  SetFieldText(config.property.fileFolder, plat::FromUtf8((folder_ / "spool").string()));
+  const auto file = FullPortRecord(u"KELTCP_DOOR", config.property, 0x203A);
+  ASSERT_EQ(plat::XcvData(channel, u"ConfigPort", file.data(), std::uint32_t(file.size()), nullptr, 0, nullptr,
+                          &status), 0u);
+  ASSERT_EQ(status, 0u);
+  plat::CloseXcv(channel);
+  plat::PortLease lease;
+  ASSERT_EQ(plat::AcquirePort(u"KELTCP_DOOR", lease), 0u);
+  ASSERT_TRUE(lease.functions->StartDocPort(lease.port, u"P", 0, 1, nullptr));
+  std::thread job([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    lease.functions->EndDocPort(lease.port);
+    lease = plat::PortLease();
+  });
+  bool shown = false;
+  plat::ScopedPropertySheetHook hook([&](plat::PropertySheet& s) {
+    shown = true;
+    auto* page = dynamic_cast<PortSettingPage*>(s.GetActivePage());
+    EXPECT_FALSE(page->GetDlgItem(kFirstOctetEdit)->IsWindowEnabled());
+    page->SetDlgItemText(kFirstOctetEdit, u"");  // not looked at for a FILE port
+    s.PressButton(plat::PSBTN_OK);
+    EXPECT_FALSE(s.IsRunning());
+  });
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_TRUE(ConfigurePortUI(nullptr, nullptr, u"KELTCP_DOOR"));
+  job.join();
+  EXPECT_TRUE(shown);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250));  // after the job
 }
 
 TEST(PortUiHelpersTest, ParseDecimalAndAddressText) {
