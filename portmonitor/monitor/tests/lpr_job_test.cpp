@@ -8,6 +8,7 @@
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -276,6 +277,26 @@ TEST_F(LprJobTest, SourcePortsAreTheReservedOnesInTurn) {
   EXPECT_EQ(GetLastError(), err::kOpenFailed);
   EXPECT_FALSE(lpd.WaitForEnded(2, 100ms));
   for (int fd : blocked) ::close(fd);
+}
+
+TEST_F(LprJobTest, WithoutTheRightToReservedPortsTheJobComesFromAnOrdinaryPort) {
+  if (::geteuid() != 0) GTEST_SKIP() << "the streamed job test covers this case for an ordinary user";
+  FakeLpd lpd;
+  const plat::Ipv4Endpoint address{0x7F000001, lpd.port()};
+  const pid_t child = ::fork();
+  if (child == 0) {
+    // An ordinary user from here on: binding ports below 1024 is refused.
+    if (::setresgid(65534, 65534, 65534) != 0 || ::setresuid(65534, 65534, 65534) != 0) ::_exit(2);
+    plat::TcpSocket s = ConnectLpr(&address, 3, 10, u"q", 5000, nullptr);
+    ::_exit(s.valid() ? 0 : 1);
+  }
+  ASSERT_GT(child, 0);
+  int status = -1;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  ASSERT_TRUE(lpd.WaitForEnded(1, 10s));
+  EXPECT_GE(lpd.submissions().at(0).peerPort, 1024);
 }
 
 TEST_F(LprJobTest, SpoolAllRetriesEverySecondWhileThePrinterIsAwayAndMarksTheJob) {
