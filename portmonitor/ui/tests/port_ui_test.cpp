@@ -276,6 +276,36 @@ TEST_F(PortUiTest, OptionDialogSetsTheKindAndProtocol) {
   EXPECT_EQ(record.property.tcp.throughput, 1u);
 }
 
+TEST_F(PortUiTest, ANullPortChosenInTheOptionDialogIsAddedWithoutAnAddress) {
+  SetChordReader([] { return true; });
+  bool disabled = false;
+  plat::ScopedPropertySheetHook hook([&](plat::PropertySheet& s) {
+    auto* page = dynamic_cast<PortSettingPage*>(s.GetActivePage());
+    page->SetDlgItemText(kNameSuffixEdit, u"NOWHERE");
+    {
+      plat::ScopedModalDialogHook about([&](plat::Dialog& d) {
+        plat::ScopedModalDialogHook option([&](plat::Dialog& o) {
+          o.ClickButton(kNullRadio);
+          o.ClickButton(plat::IDOK);
+        });
+        d.ClickButton(kOptionButton);
+        d.EndDialog(plat::IDOK);
+      });
+      page->ClickButton(kVersionInfoButton);
+    }
+    disabled = !page->GetDlgItem(kFirstOctetEdit)->IsWindowEnabled();
+    page->SetDlgItemText(kFirstOctetEdit, u"");  // not looked at for a NULL port
+    s.PressButton(plat::PSBTN_OK);
+  });
+  ASSERT_TRUE(AddPortUI(nullptr, nullptr, kMonitor, nullptr));
+  EXPECT_TRUE(disabled);
+  std::vector<plat::PortEntry> ports;
+  ASSERT_EQ(plat::EnumPorts(ports), 0u);
+  ASSERT_EQ(ports.size(), 1u);
+  EXPECT_EQ(ports[0].portName, u"KELTCP_NOWHERE");
+  EXPECT_EQ(ports[0].description, u"Kel QLP-W4 NULL Port");
+}
+
 TEST_F(PortUiTest, OptionDialogInitCancelAndANullPort) {
   ScopedPortUiResources strings;
   UiPortRecord record;
