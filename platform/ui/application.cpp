@@ -72,6 +72,13 @@ class InputStateFilter : public QObject {
       case QEvent::Wheel: {
         auto* input = static_cast<QInputEvent*>(e);
         g_inputModifiers = int(input->modifiers());
+        if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) {
+          const auto* key = static_cast<QKeyEvent*>(e);
+          if (key->key() >= Qt::Key_A && key->key() <= Qt::Key_Z && !key->isAutoRepeat()) {
+            const unsigned bit = 1u << (key->key() - Qt::Key_A);
+            g_lettersDown = e->type() == QEvent::KeyPress ? (g_lettersDown | bit) : (g_lettersDown & ~bit);
+          }
+        }
         if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease && e->type() != QEvent::Wheel)
           g_inputButtons = int(static_cast<QMouseEvent*>(e)->buttons());
         break;
@@ -86,6 +93,7 @@ class InputStateFilter : public QObject {
 
 int g_inputModifiers = 0;
 int g_inputButtons = 0;
+unsigned g_lettersDown = 0;
 
 void EnsureUiRuntime() {
   if (QCoreApplication::instance()) return;

@@ -9,6 +9,8 @@ void EnsureUiRuntime();
 // Modifier keys and mouse buttons (Qt's bits) as the last input event left them.
 extern int g_inputModifiers;
 extern int g_inputButtons;
+// The letter keys A to Z held down, bit n for 'A' + n.
+extern unsigned g_lettersDown;
 
 // The event type of posted window messages.
 int PostedMessageEventType();

@@ -132,6 +132,9 @@ short GetKeyState(int vk) {
     case 1: down = b & Qt::LeftButton; break;
     case 2: down = b & Qt::RightButton; break;
     case 4: down = b & Qt::MiddleButton; break;
+    default:
+      if (vk >= 'A' && vk <= 'Z') down = (g_lettersDown >> (vk - 'A')) & 1u;
+      break;
   }
   return down ? short(0x8000) : 0;
 }

@@ -22,12 +22,14 @@ const PortUiStrings kStrings[kModelCount] = {{50, 52, 54}, {64, 60, 62}};
 
 std::u16string String(std::uint32_t id) { return plat::ProgramResources().String(id); }
 
+// Shift and the three letters held down while the box opens.
+bool ChordHeld() {
+  return plat::GetKeyState(plat::VK_SHIFT) < 0 && plat::GetKeyState('K') < 0 && plat::GetKeyState('E') < 0 &&
+         plat::GetKeyState('L') < 0;
+}
+
 ChordReader& Chord() {
-  static ChordReader reader = [] {
-    // Letter keys are not reported by this platform's key state: only Shift could be read, so
-    // the hidden mode stays off unless a caller supplies the chord.
-    return false;
-  };
+  static ChordReader reader = ChordHeld;
   return reader;
 }
 
@@ -53,7 +55,7 @@ ScopedPortUiResources::ScopedPortUiResources() : previous_(plat::ProgramResource
 ScopedPortUiResources::~ScopedPortUiResources() { plat::SetProgramResources(previous_); }
 
 void SetChordReader(ChordReader reader) {
-  Chord() = reader ? std::move(reader) : ChordReader([] { return false; });
+  Chord() = reader ? std::move(reader) : ChordReader(ChordHeld);
 }
 
 // ---- the port page ----

@@ -84,7 +84,7 @@ class ScopedPortUiResources {
   plat::Resources previous_;
 };
 
-// Whether the hidden-mode chord (Shift and the letters K, E, L) is held; tests replace it.
+// Whether the hidden-mode chord (Shift and the letters K, E, L) is held; tests may replace it.
 using ChordReader = std::function<bool()>;
 void SetChordReader(ChordReader reader);
 

@@ -96,6 +96,26 @@ TEST(WindowTest, KeyMessagesUseVirtualKeysAndKeyStateFollowsTheModifiers) {
   EXPECT_GE(GetKeyState(VK_CONTROL), 0);
 }
 
+TEST(WindowTest, LetterKeysAreDownFromPressToRelease) {
+  Recorder w;
+  ASSERT_TRUE(w.Create(nullptr, {0, 0, 200, 100}, WS_VISIBLE));
+  auto send = [&](QEvent::Type type, int key, bool autoRepeat = false) {
+    QKeyEvent e(type, key, Qt::NoModifier, QString(), autoRepeat);
+    QApplication::sendEvent(w.widget(), &e);
+  };
+  send(QEvent::KeyPress, Qt::Key_K);
+  send(QEvent::KeyPress, Qt::Key_Z);
+  EXPECT_LT(GetKeyState('K'), 0);
+  EXPECT_LT(GetKeyState('Z'), 0);
+  EXPECT_GE(GetKeyState('E'), 0);
+  send(QEvent::KeyRelease, Qt::Key_K, true);  // a repeat's release: the key is still held
+  EXPECT_LT(GetKeyState('K'), 0);
+  send(QEvent::KeyRelease, Qt::Key_K);
+  send(QEvent::KeyRelease, Qt::Key_Z);
+  EXPECT_GE(GetKeyState('K'), 0);
+  EXPECT_GE(GetKeyState('Z'), 0);
+}
+
 TEST(WindowTest, CaptureCursorEnableShowAndMove) {
   Recorder a, b;
   ASSERT_TRUE(a.Create(nullptr, {0, 0, 100, 100}, WS_VISIBLE));

@@ -12,6 +12,9 @@
 #include <string>
 #include <thread>
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include "platform/base/text.h"
@@ -20,6 +23,7 @@
 #include "platform/system/settings_store.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/property_sheet.h"
+#include "platform/ui/ui_runtime.h"
 #include "portmonitor/monitor/xcv_records.h"
 #include "portmonitor/ui/port_dialogs.h"
 
@@ -339,17 +343,35 @@ TEST_F(PortUiTest, OptionDialogInitCancelAndANullPort) {
   EXPECT_EQ(record.property.kind, kPortKindNull);
 }
 
-TEST_F(PortUiTest, WithoutTheChordTheOptionButtonStaysHidden) {
+TEST_F(PortUiTest, TheOptionButtonShowsOnlyWhileShiftKELAreHeld) {
   ScopedPortUiResources strings;
   UiPortRecord record;
-  bool optionShown = true;
-  plat::ScopedModalDialogHook dialogs([&](plat::Dialog& d) {
-    optionShown = d.GetDlgItem(kOptionButton)->IsWindowVisible();
-    d.EndDialog(plat::IDOK);
-  });
-  VersionInfoDialog about(record, nullptr);
-  about.DoModal();
-  EXPECT_FALSE(optionShown);
+  plat::EnsureUiRuntime();
+  QWidget keyboard;
+  auto key = [&](QEvent::Type type, int k) {
+    QKeyEvent e(type, k, type == QEvent::KeyPress ? Qt::ShiftModifier : Qt::NoModifier);
+    QApplication::sendEvent(&keyboard, &e);
+  };
+  auto optionShown = [&] {
+    bool shown = false;
+    plat::ScopedModalDialogHook dialogs([&](plat::Dialog& d) {
+      shown = d.GetDlgItem(kOptionButton)->IsWindowVisible();
+      d.EndDialog(plat::IDOK);
+    });
+    VersionInfoDialog about(record, nullptr);
+    about.DoModal();
+    return shown;
+  };
+  EXPECT_FALSE(optionShown());
+  key(QEvent::KeyPress, Qt::Key_K);
+  key(QEvent::KeyPress, Qt::Key_E);
+  EXPECT_FALSE(optionShown());  // two of the three letters
+  key(QEvent::KeyPress, Qt::Key_L);
+  EXPECT_TRUE(optionShown());
+  key(QEvent::KeyRelease, Qt::Key_L);
+  key(QEvent::KeyRelease, Qt::Key_E);
+  key(QEvent::KeyRelease, Qt::Key_K);
+  EXPECT_FALSE(optionShown());
 }
 
 TEST_F(PortUiTest, TheLibraryTheMonitorNamesIsLoadedAndDeletesAPort) {
