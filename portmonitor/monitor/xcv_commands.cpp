@@ -53,6 +53,9 @@ std::uint32_t AddPortCommand(const XcvCall& c) {
   PortConfig config;
   if (const std::uint32_t e = ReadPortConfigRecord(Bytes(c.in, c.inBytes), &config); e != err::kSuccess) return e;
   if (config.standardForm) c.SetNeeded(kStandardPortRecordSize);
+  // The name becomes one key of the store: a backslash would make it a path of keys that the
+  // next start could not read back as a port, and the monitor would not load.
+  if (config.name.find(u'\\') != std::u16string::npos) return kErrorInvalidName;
   // A second record of a name would leave two ports in memory and one in the store.
   if (!config.name.empty() && FindPort(c.handle->monitor, config.name.c_str())) return kErrorAlreadyExists;
   PortRecord* port = AllocatePortRecord(config.name, c.handle->monitor->monitorInit, c.handle->monitor);

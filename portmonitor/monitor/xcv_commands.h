@@ -16,6 +16,7 @@ inline constexpr std::size_t kMaxXcvNameChars = 257;
 // The access right a client needs for the commands that change ports.
 inline constexpr std::uint32_t kServerAccessAdminister = 0x1;
 
+inline constexpr std::uint32_t kErrorInvalidName = 123;
 inline constexpr std::uint32_t kErrorBusy = 170;
 inline constexpr std::uint32_t kErrorAlreadyExists = 183;
 inline constexpr std::uint32_t kErrorInvalidAddress = 487;

@@ -155,6 +155,7 @@ TEST_F(XcvTest, AddPortRecordFormsBySizeAndVersion) {
       {"975 bytes", StandardRecord(u"P9", 1, 976, 975), 87, 1392},
       {"empty", Bytes{}, 87, 1392},
       {"full without a name", FullRecord(u"", tcp), 87, 1392},
+      {"a name with a backslash", FullRecord(u"KEL\\P10", tcp), kErrorInvalidName, 1392},
   };
   void* h = Open(u"Kel QLP-W4 TCP/IP Port");
   for (const Case& c : cases) {
@@ -165,6 +166,7 @@ TEST_F(XcvTest, AddPortRecordFormsBySizeAndVersion) {
     if (c.record.size() >= 2) {
       const std::u16string name = GetText(c.record, 0, 64);
       EXPECT_EQ(Stored(name).has_value(), c.result == 0 && !name.empty());
+      EXPECT_FALSE(registry_.HasKey(u"Ports\\KEL"));
     }
   }
   EXPECT_EQ(PortNames(), (std::vector<std::u16string>{u"P1", u"P2", u"P3", u"P4", u"P5"}));
