@@ -147,3 +147,22 @@ bool DrawTransparentBitmap(plat::Dialog& dialog, unsigned controlId, unsigned bi
   control->Invalidate();
   return true;
 }
+
+std::u16string FilterFixedPointText(std::u16string_view text, std::size_t limit) {
+  if (text.size() > limit) return std::u16string(text.substr(0, limit));
+  std::u16string out;
+  bool point = false;
+  for (char16_t ch : text) {
+    if (ch >= u'0' && ch <= u'9') out += ch;
+    else if (ch == u'.' && !point) {
+      out += ch;
+      point = true;
+    }
+  }
+  return out;
+}
+
+int RoundDensityPosition(int position) {
+  const int last = position % 10;
+  return last >= 6 ? position - last + 10 : position - last;
+}

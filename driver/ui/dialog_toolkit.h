@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/gdi/dib.h"
@@ -34,6 +35,15 @@ std::uint32_t ScaleByTen(std::uint32_t value, int mode);
 // Rounded conversions; 10.0 mm and 0.40 inch map onto each other exactly both ways.
 std::uint32_t HundredthInchToTenthMm(std::uint32_t value);
 std::uint32_t TenthMmToHundredthInch(std::uint32_t value);
+
+// The filter of the number edits while the user types: text longer than `limit` is cut to
+// `limit` characters; otherwise every character but digits is removed, and every point after the
+// first.
+std::u16string FilterFixedPointText(std::u16string_view text, std::size_t limit);
+
+// A dragged density trackbar position rounded to its step of 10: up from a last digit of 6..9,
+// down from 0..5.
+int RoundDensityPosition(int position);
 
 // Destroys the placeholder control and puts a trackbar with the new id in its place: range
 // minimum..maximum, line, page and tick steps `step`, at `position`. Null when the dialog has no

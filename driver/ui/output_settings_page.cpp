@@ -1,13 +1,15 @@
-// The Output Settings page: loading the working record into the controls, and the notifications
-// the page's logic needs (leaving, OK, Default, output method and option changes).
+// The Output Settings page: loading the working record into the controls, and its behaviour
+// while the user works on it (live lengths, density trackbar, warnings, the dialogs it opens).
 
 #include "driver/ui/dialog_toolkit.h"
 #include "driver/ui/output_settings_logic.h"
 #include "driver/ui/sheet_context.h"
+#include "driver/ui/service_dialogs.h"
 #include "driver/ui/sheet_pages.h"
 #include "platform/base/text.h"
 #include "platform/system/resources.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/message_box.h"
 
 using F = ExtField;
 
@@ -17,6 +19,13 @@ constexpr const char16_t* kMethodNames[] = {u"", u"Printing", u"Cutting", u"Labe
 constexpr unsigned IDB_LOGO = 110;
 constexpr unsigned IDB_PORTRAIT = 114;
 constexpr unsigned IDB_LANDSCAPE = 115;
+constexpr unsigned IDD_DETAILS = 149;
+constexpr unsigned IDS_RIBBON_WARNING_TAPE = 394;
+constexpr unsigned IDS_RIBBON_WARNING_SHEET = 369;
+constexpr int kLengthEditChars = 5;
+constexpr int kDensityTop = 90;
+constexpr int kDensityBottom = 10;
+constexpr int kDensityStep = 10;
 
 bool IsK9Family(ModelId m) { return m == ModelId::K9 || m == ModelId::A9; }
 
@@ -227,8 +236,89 @@ bool OutputSettingsPage::OnInitDialog() {
 }
 
 bool OutputSettingsPage::OnSetActive() {
+  // The destination button is offered only while the output-to-file option is on.
+  const bool fileOut = context_.working.Has(F::extFileOut) && context_.working.Get(F::extFileOut) == 1;
+  Show(*this, IDC_DESTINATION, fileOut);
+  if (fileOut) Enable(*this, IDC_DESTINATION, GetAppJobFlags(context_) == 35);
   context_.pageActive = true;
   return true;
+}
+
+void OutputSettingsPage::ChangedWhileActive() {
+  if (context_.pageActive && !context_.leaving) SetModified();
+}
+
+void OutputSettingsPage::OnLengthChange() {
+  const unsigned id = LengthEditId(context_.model->id);
+  if (IsK9Family(context_.model->id)) {
+    if (context_.lengthEditGuard != 1) return;
+    const std::u16string typed = GetDlgItemText(id);
+    const std::u16string filtered = FilterFixedPointText(typed, kLengthEditChars);
+    if (filtered != typed) {
+      context_.lengthEditGuard = 0;
+      SetDlgItemText(id, filtered);
+      context_.lengthEditGuard = 1;
+    }
+  }
+  std::u16string text = GetDlgItemText(id);
+  const std::uint32_t length = std::uint32_t(ParseFixedPoint(text, 2));
+  const std::uint32_t margin = TenthMmToHundredthInch(std::uint32_t(GetSheetMargin(context_) * 10));
+  SetDlgItemText(IDC_SHEET_LENGTH, FormatFixedPoint(length + margin, 2));
+  ChangedWhileActive();
+}
+
+void OutputSettingsPage::OnDensityScroll(int code, int position) {
+  auto* slider = Item<plat::Slider>(IDC_DENSITY);
+  if (!slider) return;
+  switch (code) {
+    case plat::SB_LINEUP:
+    case plat::SB_LINEDOWN:
+      // Up raises the density and Down lowers it, whichever way the trackbar itself steps.
+      if (plat::GetKeyState(plat::VK_UP) < 0) slider->SetPos(context_.densityPosition + kDensityStep);
+      if (plat::GetKeyState(plat::VK_DOWN) < 0) slider->SetPos(context_.densityPosition - kDensityStep);
+      context_.densityPosition = slider->GetPos();
+      break;
+    case plat::SB_PAGEUP:
+    case plat::SB_PAGEDOWN:
+      slider->SetPos(context_.densityPosition);
+      break;
+    case plat::SB_THUMBPOSITION:
+    case plat::SB_THUMBTRACK:
+      context_.densityPosition = RoundDensityPosition(position);
+      slider->SetPos(context_.densityPosition);
+      break;
+    case plat::SB_TOP:
+      slider->SetPos(kDensityTop);
+      context_.densityPosition = slider->GetPos();
+      break;
+    case plat::SB_BOTTOM:
+      slider->SetPos(kDensityBottom);
+      context_.densityPosition = slider->GetPos();
+      break;
+    default:
+      return;
+  }
+  SetModified();
+}
+
+void OutputSettingsPage::OnLaminateRibbon() {
+  if (IsDlgButtonChecked(IDC_LAMINATE_RIBBON) == 1) {
+    Enable(*this, IDC_LAMINATE_FILM, false);
+    CheckDlgButton(IDC_LAMINATE_FILM, 0);
+    const unsigned text = IsK9Family(context_.model->id) ? IDS_RIBBON_WARNING_TAPE : IDS_RIBBON_WARNING_SHEET;
+    plat::MessageBox(this, plat::ProgramResources().String(text), context_.printerName,
+                     plat::MB_ICONWARNING | plat::MB_SETFOREGROUND);
+    GotoDlgCtrl(IDC_LAMINATE_RIBBON);
+  }
+  UpdateOutputOptions(*this, context_);
+  ShowOutputMethodComment(*this, context_);
+  SetModified();
+}
+
+void OutputSettingsPage::OpenDialog(unsigned templateId) {
+  // Whatever the dialog's answer, the sheet may hold new values now.
+  RunSheetDialog(context_, templateId);
+  SetModified();
 }
 
 bool OutputSettingsPage::OnKillActive() {
@@ -266,8 +356,36 @@ bool OutputSettingsPage::OnChildNotify(unsigned id, int code, plat::Notification
       ShowOutputMethodComment(*this, context_);
       SetModified();
       return true;
-    case IDC_CUT_PRINTABLE_AREA:
     case IDC_LAMINATE_RIBBON:
+      if (code != plat::BN_CLICKED) break;
+      OnLaminateRibbon();
+      return true;
+    case IDC_LENGTH:
+    case IDC_LENGTH_W4:
+      if (code != plat::EN_CHANGE || id != LengthEditId(context_.model->id)) break;
+      OnLengthChange();
+      return true;
+    case IDC_COPIES:
+      if (code != plat::EN_CHANGE) break;
+      ChangedWhileActive();
+      return true;
+    case IDC_DENSITY:
+      if (code != plat::TB_NOTIFY_SCROLL || !note) break;
+      OnDensityScroll(note->scrollCode, note->pos);
+      return true;
+    case IDC_DESTINATION:
+      if (code != plat::BN_CLICKED) break;
+      OpenDialog(IDD_OUTPUT_DESTINATION);
+      return true;
+    case IDC_DETAILS:
+      if (code != plat::BN_CLICKED || !IsK9Family(context_.model->id)) break;
+      OpenDialog(IDD_DETAILS);
+      return true;
+    case IDC_CUTTER_OFFSET:
+      if (code != plat::BN_CLICKED || IsK9Family(context_.model->id)) break;
+      OpenDialog(IDD_CUTTER_OFFSET);
+      return true;
+    case IDC_CUT_PRINTABLE_AREA:
     case IDC_LAMINATE_FILM:
       if (code != plat::BN_CLICKED) break;
       UpdateOutputOptions(*this, context_);

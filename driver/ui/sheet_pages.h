@@ -26,6 +26,11 @@ class OutputSettingsPage : public plat::PropertyPage {
   void LoadTapeTypes();
   void LoadColourModes(int flags);
   void OnDefault();
+  void OnLengthChange();
+  void OnDensityScroll(int code, int position);
+  void OnLaminateRibbon();
+  void OpenDialog(unsigned templateId);
+  void ChangedWhileActive();
   SheetContext& context_;
 };
 
@@ -33,6 +38,7 @@ class VersionPage : public plat::PropertyPage {
  public:
   explicit VersionPage(SheetContext& context);
   bool OnInitDialog() override;
+  bool OnSetActive() override;
   bool OnKillActive() override;
   bool OnApply() override;
   bool OnChildNotify(unsigned id, int code, plat::Notification* note) override;

@@ -61,6 +61,21 @@ namespace {
 // platform's own query answers only for events that came from the window system.
 class InputStateFilter : public QObject {
  public:
+  // Letters and digits share their codes with the virtual keys; arrows are mapped.
+  static void RecordKey(const QKeyEvent* k) {
+    if (k->isAutoRepeat()) return;
+    int vk = 0;
+    const int key = k->key();
+    if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9)) vk = key;
+    else if (key == Qt::Key_Left) vk = VK_LEFT;
+    else if (key == Qt::Key_Up) vk = VK_UP;
+    else if (key == Qt::Key_Right) vk = VK_RIGHT;
+    else if (key == Qt::Key_Down) vk = VK_DOWN;
+    if (!vk) return;
+    if (k->type() == QEvent::KeyPress) g_keysDown.insert(vk);
+    else g_keysDown.erase(vk);
+  }
+
   bool eventFilter(QObject*, QEvent* e) override {
     switch (e->type()) {
       case QEvent::KeyPress:
@@ -72,13 +87,7 @@ class InputStateFilter : public QObject {
       case QEvent::Wheel: {
         auto* input = static_cast<QInputEvent*>(e);
         g_inputModifiers = int(input->modifiers());
-        if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) {
-          const auto* key = static_cast<QKeyEvent*>(e);
-          if (key->key() >= Qt::Key_A && key->key() <= Qt::Key_Z && !key->isAutoRepeat()) {
-            const unsigned bit = 1u << (key->key() - Qt::Key_A);
-            g_lettersDown = e->type() == QEvent::KeyPress ? (g_lettersDown | bit) : (g_lettersDown & ~bit);
-          }
-        }
+        if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) RecordKey(static_cast<QKeyEvent*>(e));
         if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease && e->type() != QEvent::Wheel)
           g_inputButtons = int(static_cast<QMouseEvent*>(e)->buttons());
         break;
@@ -93,7 +102,7 @@ class InputStateFilter : public QObject {
 
 int g_inputModifiers = 0;
 int g_inputButtons = 0;
-unsigned g_lettersDown = 0;
+std::set<int> g_keysDown;
 
 void EnsureUiRuntime() {
   if (QCoreApplication::instance()) return;

@@ -777,6 +777,8 @@ void Slider::Build(QWidget* parent, const Rect& r) {
                    : action == QAbstractSlider::SliderPageStepSub ? SB_PAGEUP
                    : action == QAbstractSlider::SliderSingleStepAdd ? SB_LINEDOWN
                    : action == QAbstractSlider::SliderSingleStepSub ? SB_LINEUP
+                   : action == QAbstractSlider::SliderToMinimum ? SB_TOP
+                   : action == QAbstractSlider::SliderToMaximum ? SB_BOTTOM
                    : SB_THUMBPOSITION;
     n.pos = s->sliderPosition();
     Notify(TB_NOTIFY_SCROLL, &n);

@@ -197,12 +197,13 @@ bool PropertySheet::SetActivePage(int index) {
     if (impl_->tabs) impl_->tabs->setCurrentIndex(active_);
     return false;
   }
+  // A page is initialised before it is first told it becomes active.
+  pages_[index]->InitPage();
   if (!pages_[index]->OnSetActive()) {
     if (impl_->tabs && active_ >= 0) impl_->tabs->setCurrentIndex(active_);
     return false;
   }
   active_ = index;
-  pages_[index]->InitPage();
   if (impl_->tabs) impl_->tabs->setCurrentIndex(index);
   if (impl_->stack) impl_->stack->setCurrentIndex(index);
   return true;

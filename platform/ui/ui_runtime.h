@@ -2,6 +2,8 @@
 // The widget runtime every window needs. Created on first use, so that programs and test
 // programs need no set-up of their own; QT_QPA_PLATFORM picks the display (offscreen in tests).
 
+#include <set>
+
 namespace plat {
 
 void EnsureUiRuntime();
@@ -9,8 +11,8 @@ void EnsureUiRuntime();
 // Modifier keys and mouse buttons (Qt's bits) as the last input event left them.
 extern int g_inputModifiers;
 extern int g_inputButtons;
-// The letter keys A to Z held down, bit n for 'A' + n.
-extern unsigned g_lettersDown;
+// Letter, digit and arrow keys held down (virtual-key codes), as key events left them.
+extern std::set<int> g_keysDown;
 
 // The event type of posted window messages.
 int PostedMessageEventType();

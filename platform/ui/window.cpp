@@ -132,9 +132,7 @@ short GetKeyState(int vk) {
     case 1: down = b & Qt::LeftButton; break;
     case 2: down = b & Qt::RightButton; break;
     case 4: down = b & Qt::MiddleButton; break;
-    default:
-      if (vk >= 'A' && vk <= 'Z') down = (g_lettersDown >> (vk - 'A')) & 1u;
-      break;
+    default: down = g_keysDown.count(vk) != 0; break;
   }
   return down ? short(0x8000) : 0;
 }

@@ -38,8 +38,8 @@ struct ScrollInfo {
   int pos = 0;
 };
 
-// The state of a key (VK_SHIFT, VK_CONTROL, VK_MENU, the mouse buttons 1, 2, 4 and the letter
-// keys 'A' to 'Z'): negative while it is down.
+// The state of a key (VK_SHIFT, VK_CONTROL, VK_MENU, the mouse buttons 1, 2, 4, letters 'A'..'Z',
+// digits and the arrow keys): negative while it is down.
 short GetKeyState(int virtualKey);
 
 class Window : public CommandTarget {

@@ -110,13 +110,61 @@ def logo():
     return p
 
 
+def cutter():
+    """The blade seen from the side: its centre, its cutting point and the offset between them."""
+    p = Picture(64, 64)
+    p.rect(26, 4, 38, 40, EDGE)
+    p.rect(30, 40, 34, 52, EDGE)
+    p.rect(34, 48, 42, 52, CUT)
+    p.rect(6, 56, 58, 58, TAPE)
+    p.frame(6, 55, 58, 59, EDGE)
+    p.rect(31, 60, 33, 64, BLACK)
+    p.rect(41, 60, 43, 64, BLACK)
+    return p
+
+
+def picture_button(kind, pressed):
+    """The Version page's two picture buttons; the pressed form is shifted and darker."""
+    p = Picture(48, 40)
+    d = 2 if pressed else 0
+    face = (200, 200, 200) if pressed else (232, 232, 232)
+    p.rect(2 + d, 2 + d, 46, 38, face)
+    p.frame(2 + d, 2 + d, 46, 38, EDGE)
+    if kind == 'acquire':
+        p.rect(14 + d, 10 + d, 34, 30, (255, 255, 255))
+        p.frame(14 + d, 10 + d, 34, 30, EDGE)
+        for row in range(3):
+            p.rect(17 + d, 14 + d + row * 5, 31, 16 + d + row * 5, INK)
+    else:
+        p.rect(10 + d, 8 + d, 38, 28, (255, 255, 255))
+        p.frame(10 + d, 8 + d, 38, 28, EDGE)
+        p.rect(13 + d, 11 + d, 35, 15 + d, INK)
+        p.rect(20 + d, 28, 28, 32, EDGE)
+    return p
+
+
+def model(letter):
+    """A printer's front: its body, the tape slot and the model letter."""
+    p = Picture(96, 64)
+    p.rect(6, 14, 90, 58, (235, 235, 235))
+    p.frame(6, 14, 90, 58, EDGE)
+    p.rect(16, 22, 80, 26, BLACK)
+    p.rect(22, 2, 74, 14, TAPE)
+    p.frame(22, 2, 74, 14, EDGE)
+    p.text(40, 34, letter, 2, INK)
+    return p
+
+
 def main():
     out = os.path.join(os.path.dirname(__file__), '..', 'qlui', 'Eng', 'bitmaps')
     os.makedirs(out, exist_ok=True)
     pictures = {
         110: logo(), 114: orientation(False), 115: orientation(True),
         116: method('print'), 117: method('cut'), 120: method('frame'),
-        121: method('laminate-frame'), 122: method('laminate'),
+        121: method('laminate-frame'), 122: method('laminate'), 119: cutter(),
+        125: picture_button('acquire', True), 126: picture_button('acquire', False),
+        127: picture_button('monitor', True), 128: picture_button('monitor', False),
+        146: model('E'), 150: model('A'), 151: model('K'),
     }
     for number, picture in pictures.items():
         picture.save(os.path.join(out, '%d.bmp' % number))

@@ -390,7 +390,12 @@ TEST_P(OutputSettingsPageTest, SingleEditsStoreTheirField) {
       {"width 3.93", [](auto& p) { p.SetDlgItemText(IDC_WIDTH, u"3.93"); }, {{F::extOutWidth, 1000}, {F::extSheetWidth, 1100}}},
       {"width 0.44", [](auto& p) { p.SetDlgItemText(IDC_WIDTH, u"0.44"); }, {{F::extOutWidth, 110}, {F::extAppWidth, 110}}},
       // The QLP-W4 page has no ribbon box to click.
-      {"ribbon", [](auto& p) { p.ClickButton(IDC_LAMINATE_RIBBON); }, {{F::extLaminateRibbon, model == ModelId::W4 ? 0 : 1}}},
+      {"ribbon",
+       [](auto& p) {
+         sheet_test::MessageBoxRecorder warning;  // the lamination warning is covered on its own
+         p.ClickButton(IDC_LAMINATE_RIBBON);
+       },
+       {{F::extLaminateRibbon, model == ModelId::W4 ? 0 : 1}}},
   };
   if (model == ModelId::K9) cases.push_back({"spot", [](auto& p) { p.ClickButton(IDC_SPOT); }, {{F::extSpotMode, 1}}});
   if (model == ModelId::W4) {

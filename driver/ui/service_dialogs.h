@@ -1,0 +1,78 @@
+#pragma once
+// The modal dialogs the pages open over the sheet's working record: Output Destination,
+// Cutter-offset and Laminate Film Offset; the runner that opens a dialog by its template, and the
+// service chord that shows the hidden service controls.
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/ui/dialog.h"
+
+struct SheetContext;
+
+inline constexpr unsigned IDD_OPTION = 104;
+inline constexpr unsigned IDD_CUTTER_OFFSET = 105;
+inline constexpr unsigned IDD_TEST_MODE = 106;
+inline constexpr unsigned IDD_OUTPUT_DESTINATION = 107;
+inline constexpr unsigned IDD_LAMINATE_OFFSET = 108;
+
+// Output Destination controls.
+inline constexpr unsigned IDC_DEST_PRINTER = 1251;
+inline constexpr unsigned IDC_DEST_FILE = 1254;
+inline constexpr unsigned IDC_DEST_DRIVE_LABEL = 1226;
+inline constexpr unsigned IDC_DEST_DRIVE = 1228;
+inline constexpr unsigned IDC_DEST_FOLDER_LABEL = 1257;
+inline constexpr unsigned IDC_DEST_FOLDER = 1230;
+inline constexpr unsigned IDC_DEST_NAME_LABEL = 1259;
+inline constexpr unsigned IDC_DEST_NAME = 1232;
+inline constexpr unsigned IDC_DEST_DEFAULT = 1262;
+
+// Cutter-offset and Laminate Film Offset controls.
+inline constexpr unsigned IDC_CUTTER_TEXT = 1061;
+inline constexpr unsigned IDC_CUTTER_LIST = 1002;
+inline constexpr unsigned IDC_CUTTER_DEFAULT = 1003;
+inline constexpr unsigned IDC_CUTTER_PICTURE = 1004;
+inline constexpr unsigned IDC_LAMINATE_LIST = 1234;
+inline constexpr unsigned IDC_LAMINATE_DEFAULT = 1266;
+
+// Shift held with at least two of the three service letters.
+bool ServiceChordHeld();
+
+class OutputDestinationDialog : public plat::Dialog {
+ public:
+  explicit OutputDestinationDialog(SheetContext& context) : plat::Dialog(IDD_OUTPUT_DESTINATION), context_(context) {}
+  bool OnInitDialog() override;
+  void OnOK() override;
+  bool OnChildNotify(unsigned id, int code, plat::Notification* note) override;
+
+ private:
+  void EnableFileControls(bool enable);
+  SheetContext& context_;
+};
+
+class CutterOffsetDialog : public plat::Dialog {
+ public:
+  explicit CutterOffsetDialog(SheetContext& context) : plat::Dialog(IDD_CUTTER_OFFSET), context_(context) {}
+  bool OnInitDialog() override;
+  void OnOK() override;
+  bool OnChildNotify(unsigned id, int code, plat::Notification* note) override;
+
+ private:
+  SheetContext& context_;
+};
+
+class LaminateFilmOffsetDialog : public plat::Dialog {
+ public:
+  explicit LaminateFilmOffsetDialog(SheetContext& context) : plat::Dialog(IDD_LAMINATE_OFFSET), context_(context) {}
+  bool OnInitDialog() override;
+  void OnOK() override;
+  bool OnChildNotify(unsigned id, int code, plat::Notification* note) override;
+
+ private:
+  SheetContext& context_;
+};
+
+// The dialog of a template, made over the context; null for a template without one.
+std::unique_ptr<plat::Dialog> MakeSheetDialog(SheetContext& context, unsigned templateId);
+// Runs that dialog modally: its result (IDOK, IDCANCEL), or -1 when it cannot be opened.
+std::intptr_t RunSheetDialog(SheetContext& context, unsigned templateId);

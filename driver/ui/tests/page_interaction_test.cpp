@@ -1,0 +1,516 @@
+// The sheet's pages while the user works on them: the density trackbar, the copies arrows, the
+// length edit, the lamination warning, the dialogs behind the Output Settings buttons (checked on
+// the record's bytes at each build's offsets after OK, untouched after Cancel) and the Version
+// page with its service display under a held key chord.
+
+#include <functional>
+#include <map>
+
+#include <QApplication>
+#include <QWidget>
+#include <QKeyEvent>
+#include <gtest/gtest.h>
+
+#include "driver/ui/dialog_toolkit.h"
+#include "driver/ui/output_settings_logic.h"
+#include "driver/ui/system_helpers.h"
+#include "driver/ui/service_dialogs.h"
+#include "driver/ui/sheet_pages.h"
+#include "driver/ui/status_monitor_binding.h"
+#include "driver/ui/tests/sheet_test_support.h"
+#include "platform/base/text.h"
+#include "platform/ui/controls.h"
+
+namespace {
+
+using F = ExtField;
+using sheet_test::DriverPrinter;
+
+// Keys held down for the lifetime of the object, as the window system would report them.
+class HeldKeys {
+ public:
+  HeldKeys(std::initializer_list<Qt::Key> keys, bool shift) : keys_(keys), shift_(shift) {
+    for (Qt::Key k : keys_) Send(QEvent::KeyPress, k, shift_ ? Qt::ShiftModifier : Qt::NoModifier);
+    if (shift_ && keys_.empty()) Send(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier);
+  }
+  ~HeldKeys() {
+    for (Qt::Key k : keys_) Send(QEvent::KeyRelease, k, Qt::NoModifier);
+    if (shift_) Send(QEvent::KeyRelease, Qt::Key_Shift, Qt::NoModifier);
+  }
+  static void Send(QEvent::Type type, Qt::Key key, Qt::KeyboardModifiers modifiers, QObject* to = qApp) {
+    QKeyEvent event(type, key, modifiers);
+    QCoreApplication::sendEvent(to, &event);
+  }
+
+ private:
+  std::vector<Qt::Key> keys_;
+  bool shift_;
+};
+
+// A key pressed and released on a control, as the user types it.
+void PressKey(plat::Control* control, Qt::Key key) {
+  HeldKeys::Send(QEvent::KeyPress, key, Qt::NoModifier, control->widget());
+  HeldKeys::Send(QEvent::KeyRelease, key, Qt::NoModifier, control->widget());
+}
+
+// The 16-bit field at its private offset, read from the record's bytes.
+int RawField(const DevmodeRecord& r, std::size_t privateOffset) {
+  const auto bytes = r.devmode();
+  const std::size_t at = plat::kDevModePublicSize + privateOffset;
+  return std::int16_t(bytes[at] | (bytes[at + 1] << 8));
+}
+
+class PageInteractionTest : public ::testing::TestWithParam<ModelId> {
+ protected:
+  void SetUp() override { sheet_test::UseDriverResources(GetParam()); }
+  ModelId Build() const { return GetParam(); }
+  bool K9Family() const { return Build() == ModelId::K9 || Build() == ModelId::A9; }
+  DevmodeRecord Record() { return sheet_test::DefaultRecord(GetModelTable(Build()), &printer_); }
+
+  // Opens the document sheet over `devmode` on page `start`, lets `drive` work on it, closes it
+  // with OK or Cancel and gives the context (its working record as stored).
+  std::unique_ptr<SheetContext> Run(const DevmodeRecord& devmode, const std::function<void(SheetContext&)>& drive,
+                                    bool ok = true, int start = 0) {
+    std::vector<std::uint8_t> in(devmode.devmode().begin(), devmode.devmode().end());
+    auto context = sheet_test::DocumentContext(GetModelTable(Build()), &printer_, in);
+    EXPECT_NE(context, nullptr);
+    if (!context) return nullptr;
+    plat::PropertySheet sheet(u"Settings", nullptr, start);
+    for (auto& p : context->pages) sheet.AddPage(p.page.get());
+    plat::ScopedPropertySheetHook hook([&](plat::PropertySheet& s) {
+      drive(*context);
+      s.PressButton(ok ? plat::PSBTN_OK : plat::PSBTN_CANCEL);
+    });
+    sheet.DoModal();
+    return context;
+  }
+  static OutputSettingsPage& Settings(SheetContext& c) { return *dynamic_cast<OutputSettingsPage*>(c.pages.at(0).page.get()); }
+
+  DriverPrinter printer_{u"Label Printer"};
+};
+
+TEST_P(PageInteractionTest, DensityTrackbarRoundsDragsAndTakesItsKeys) {
+  struct Case {
+    const char* name;
+    std::function<void(plat::Slider*)> act;
+    int position;
+  } cases[] = {
+      {"drag to 55", [](plat::Slider* s) { s->Move(55); }, 50},
+      {"drag to 56", [](plat::Slider* s) { s->Move(56); }, 60},
+      {"drag to 14", [](plat::Slider* s) { s->Move(14); }, 10},
+      {"drag to 89", [](plat::Slider* s) { s->Move(89); }, 90},
+      // Home gives the highest density and End the lowest.
+      {"Home", [](plat::Slider* s) { PressKey(s, Qt::Key_Home); }, 90},
+      {"End", [](plat::Slider* s) { PressKey(s, Qt::Key_End); }, 10},
+      {"Up", [](plat::Slider* s) { PressKey(s, Qt::Key_Up); }, 60},
+      {"Down", [](plat::Slider* s) { PressKey(s, Qt::Key_Down); }, 40},
+      {"Right", [](plat::Slider* s) { PressKey(s, Qt::Key_Right); }, 60},
+      {"Left", [](plat::Slider* s) { PressKey(s, Qt::Key_Left); }, 40},
+      // Page steps are refused.
+      {"Page Up", [](plat::Slider* s) { PressKey(s, Qt::Key_PageUp); }, 50},
+      {"Page Down", [](plat::Slider* s) { PressKey(s, Qt::Key_PageDown); }, 50},
+  };
+  for (const Case& c : cases) {
+    int shown = 0;
+    auto context = Run(Record(), [&](SheetContext& sc) {
+      auto* slider = Settings(sc).Item<plat::Slider>(IDC_DENSITY);
+      ASSERT_NE(slider, nullptr);
+      c.act(slider);
+      shown = slider->GetPos();
+    });
+    ASSERT_NE(context, nullptr);
+    EXPECT_EQ(shown, c.position) << c.name;
+    EXPECT_EQ(context->working.Get(F::extPrintDensity), c.position / 10) << c.name;
+  }
+}
+
+TEST_P(PageInteractionTest, CopiesArrowsStepFromTheirOwnPositionWithinTheRange) {
+  struct Case {
+    int loaded;
+    const char16_t* typed;  // typed into the edit before the arrow, or null
+    bool up;
+    const char16_t* shown;
+  } cases[] = {
+      {300, nullptr, true, u"300"}, {1, nullptr, false, u"1"}, {1, u"50", true, u"2"}, {12, nullptr, false, u"11"},
+  };
+  for (const Case& c : cases) {
+    DevmodeRecord r = Record();
+    r.Set(F::extCopies, c.loaded);
+    BuildPublicDevmode(r, &printer_, u"Label Printer");
+    std::u16string shown;
+    auto context = Run(r, [&](SheetContext& sc) {
+      OutputSettingsPage& page = Settings(sc);
+      if (c.typed) page.TypeText(IDC_COPIES, c.typed);
+      auto* spin = page.Item<plat::SpinButton>(IDC_COPIES_SPIN);
+      c.up ? spin->ClickUp() : spin->ClickDown();
+      shown = page.GetDlgItemText(IDC_COPIES);
+    });
+    ASSERT_NE(context, nullptr);
+    EXPECT_EQ(shown, c.shown) << c.loaded;
+    EXPECT_EQ(context->working.Get(F::extCopies), ParseSignedDecimal(c.shown));
+  }
+}
+
+TEST_P(PageInteractionTest, LengthEditFiltersWhatIsTypedAndTheSheetLengthFollows) {
+  struct Case {
+    const char16_t* typed;
+    const char16_t* kept;  // QLP-K9/QLP-A9 filter; the other builds keep the text
+  } cases[] = {
+      {u"12.34", u"12.34"}, {u"1a2.3", u"12.3"}, {u"1.2.3", u"1.23"}, {u"78.745", u"78.74"}, {u"x", u""},
+  };
+  const unsigned id = LengthEditId(Build());
+  for (const Case& c : cases) {
+    std::u16string kept, sheet;
+    Run(
+        Record(),
+        [&](SheetContext& sc) {
+          OutputSettingsPage& page = Settings(sc);
+          page.TypeText(id, c.typed);
+          kept = page.GetDlgItemText(id);
+          sheet = page.GetDlgItemText(IDC_SHEET_LENGTH);
+        },
+        false);
+    if (K9Family()) {
+      EXPECT_EQ(kept, c.kept) << plat::ToUtf8(c.typed);
+    }
+    // The sheet length is the length plus the printing margin of 10 mm, 0.40 inch.
+    std::u16string text = kept;
+    const long expected = ParseFixedPoint(text, 2) + 40;
+    EXPECT_EQ(sheet, FormatFixedPoint(std::uint32_t(expected), 2)) << plat::ToUtf8(c.typed);
+  }
+}
+
+TEST_P(PageInteractionTest, LaminationWarningOnlyWhenTheRibbonBoxIsChecked) {
+  if (Build() == ModelId::W4) GTEST_SKIP() << "the QLP-W4 page has no ribbon box";
+  sheet_test::MessageBoxRecorder boxes;
+  auto context = Run(Record(), [&](SheetContext& sc) {
+    OutputSettingsPage& page = Settings(sc);
+    page.ClickButton(IDC_LAMINATE_RIBBON);  // checked: warned
+    page.ClickButton(IDC_LAMINATE_RIBBON);  // unchecked: not
+    page.ClickButton(IDC_LAMINATE_RIBBON);  // checked again: warned again
+  });
+  ASSERT_EQ(boxes.boxes.size(), 2u);
+  for (const auto& box : boxes.boxes) {
+    EXPECT_EQ(box.flags, plat::MB_ICONWARNING | plat::MB_SETFOREGROUND);
+    const std::u16string tail = K9Family() ? u"printed on tape." : u"printed on sheet.";
+    EXPECT_TRUE(box.text.starts_with(u"Total printing length should be set less than 2m (78.74\")."));
+    EXPECT_TRUE(box.text.ends_with(tail)) << plat::ToUtf8(box.text);
+  }
+  // The warning only informs: the box stays checked.
+  EXPECT_EQ(context->working.Get(F::extLaminateRibbon), 1);
+}
+
+TEST_P(PageInteractionTest, DestinationButtonFollowsTheFileOutputOption) {
+  struct Case {
+    int fileOut;
+    bool applicationJob;
+    bool shown, enabled;
+  } cases[] = {{0, false, false, false}, {1, false, true, true}, {1, true, true, false}};
+  for (const Case& c : cases) {
+    DevmodeRecord r = Record();
+    r.Set(F::extFileOut, c.fileOut);
+    if (c.applicationJob) {
+      r.Set(F::extAppMarker, 2001);
+      r.Set(F::extAppFlags, 0);
+    }
+    bool shown = false, enabled = false;
+    Run(
+        r,
+        [&](SheetContext& sc) {
+          plat::Control* button = Settings(sc).GetDlgItem(IDC_DESTINATION);
+          shown = button->IsWindowVisible();
+          enabled = button->IsWindowEnabled();
+        },
+        false);
+    EXPECT_EQ(shown, c.shown) << c.fileOut << c.applicationJob;
+    if (c.shown) {
+      EXPECT_EQ(enabled, c.enabled) << c.fileOut << c.applicationJob;
+    }
+  }
+}
+
+// What a dialog run from a page showed, and how the test closed it.
+struct DialogRun {
+  std::function<void(plat::Dialog&)> drive;
+  int close = plat::IDOK;
+};
+
+class ServiceDialogTest : public PageInteractionTest {
+ protected:
+  std::unique_ptr<SheetContext> OpenFromPage(const DevmodeRecord& r, unsigned button, const DialogRun& run,
+                                             bool* opened = nullptr) {
+    bool ran = false;
+    plat::ScopedModalDialogHook hook([&](plat::Dialog& d) {
+      ran = true;
+      run.drive(d);
+      if (d.IsRunning()) d.ClickButton(unsigned(run.close));
+    });
+    bool modified = false;
+    auto context = Run(r, [&](SheetContext& sc) {
+      OutputSettingsPage& page = Settings(sc);
+      page.SetModified(false);
+      page.ClickButton(button);
+      // Whatever the dialog's answer, the sheet counts as changed.
+      modified = page.IsModified();
+    });
+    EXPECT_TRUE(modified);
+    if (opened) *opened = ran;
+    return context;
+  }
+};
+
+// Offsets of the private fields the dialogs store, by build (K9, A9, W4, A7); 0 where the build
+// does not edit the field through these dialogs.
+struct FieldOffsets {
+  F field;
+  std::size_t offset[4];
+};
+constexpr FieldOffsets kDialogFields[] = {
+    {F::extOutputToFile, {566, 566, 566, 534}},
+    {F::extCutterOffset, {0, 0, 610, 578}},
+    {F::extCutVolume, {0, 0, 658, 626}},
+    {F::extLaminateOffsetIndex, {0, 0, 608, 576}},
+    {F::extTestModeOff, {666, 666, 666, 634}},
+};
+std::size_t OffsetOf(F field, ModelId m) {
+  for (const auto& f : kDialogFields)
+    if (f.field == field) return f.offset[int(m)];
+  return 0;
+}
+
+TEST_P(ServiceDialogTest, FieldsSitAtEachBuildsOffsets) {
+  DevmodeRecord r = Record();
+  for (const auto& f : kDialogFields) {
+    const std::size_t offset = f.offset[int(Build())];
+    if (!offset) continue;
+    r.Set(f.field, 7);
+    EXPECT_EQ(RawField(r, offset), 7) << int(f.field);
+    r.Set(f.field, 0);
+  }
+}
+
+TEST_P(ServiceDialogTest, OutputDestinationStoresOnlyThePrinterOrFileChoice) {
+  const std::size_t offset = OffsetOf(F::extOutputToFile, Build());
+  struct Case {
+    const char* name;
+    int stored;
+    std::function<void(plat::Dialog&)> act;
+    int close;
+    int expected;
+  } cases[] = {
+      {"file then OK", 0, [](plat::Dialog& d) { d.ClickButton(IDC_DEST_FILE); }, plat::IDOK, 1},
+      {"printer then OK", 1, [](plat::Dialog& d) { d.ClickButton(IDC_DEST_PRINTER); }, plat::IDOK, 0},
+      {"file then Cancel", 0, [](plat::Dialog& d) { d.ClickButton(IDC_DEST_FILE); }, plat::IDCANCEL, 0},
+      {"Default then Cancel", 1, [](plat::Dialog& d) { d.ClickButton(IDC_DEST_DEFAULT); }, plat::IDCANCEL, 1},
+      {"Default then OK", 1, [](plat::Dialog& d) { d.ClickButton(IDC_DEST_DEFAULT); }, plat::IDOK, 0},
+  };
+  const unsigned fileControls[] = {IDC_DEST_DRIVE_LABEL, IDC_DEST_DRIVE, IDC_DEST_FOLDER_LABEL,
+                                   IDC_DEST_FOLDER,      IDC_DEST_NAME_LABEL, IDC_DEST_NAME};
+  for (const Case& c : cases) {
+    DevmodeRecord r = Record();
+    r.Set(F::extFileOut, 1);
+    r.Set(F::extOutputToFile, c.stored);
+    const DevmodeRecord before = r;
+    bool opened = false;
+    auto context = OpenFromPage(
+        r, IDC_DESTINATION,
+        {[&](plat::Dialog& d) {
+           EXPECT_EQ(d.IsDlgButtonChecked(IDC_DEST_FILE), c.stored) << c.name;
+           for (unsigned id : fileControls) EXPECT_EQ(d.GetDlgItem(id)->IsWindowEnabled(), c.stored == 1) << c.name;
+           // Folder and name are neither preset nor kept; while enabled each takes 8 characters
+           // at most; the drive list stays empty.
+           auto typeNine = [&] {
+             if (d.IsDlgButtonChecked(IDC_DEST_FILE) != 1) return;
+             for (unsigned id : {IDC_DEST_FOLDER, IDC_DEST_NAME}) {
+               d.TypeText(id, u"ABCDEFGHI");
+               EXPECT_EQ(d.GetDlgItemText(id), u"ABCDEFGH") << c.name;
+             }
+           };
+           for (unsigned id : {IDC_DEST_FOLDER, IDC_DEST_NAME}) EXPECT_EQ(d.GetDlgItemText(id), u"") << c.name;
+           EXPECT_EQ(d.Item<plat::ComboBox>(IDC_DEST_DRIVE)->GetCount(), 0);
+           typeNine();
+           c.act(d);
+           for (unsigned id : fileControls)
+             EXPECT_EQ(d.GetDlgItem(id)->IsWindowEnabled(), d.IsDlgButtonChecked(IDC_DEST_FILE) == 1) << c.name;
+           typeNine();
+         },
+         c.close},
+        &opened);
+    ASSERT_TRUE(opened) << c.name;
+    EXPECT_EQ(RawField(context->working, offset), c.expected) << c.name;
+    // Nothing else of the private part moved but what the page itself writes.
+    EXPECT_EQ(context->working.Get(F::extCutterOffset), before.Get(F::extCutterOffset));
+  }
+}
+
+TEST_P(ServiceDialogTest, CutterOffsetRowsDefaultsAndTheHiddenAdjustment) {
+  if (K9Family()) {
+    // These builds keep the button hidden and have no way to the dialog from the page.
+    Run(Record(), [](SheetContext& sc) { EXPECT_FALSE(Settings(sc).GetDlgItem(IDC_CUTTER_OFFSET)->IsWindowVisible()); },
+        false);
+    return;
+  }
+  const std::size_t offsetAt = OffsetOf(F::extCutterOffset, Build());
+  const std::size_t volumeAt = OffsetOf(F::extCutVolume, Build());
+  struct Case {
+    const char* name;
+    int storedOffset, storedVolume;
+    bool chord;
+    std::function<void(plat::Dialog&)> act;
+    int close;
+    int offset, volume;
+  } cases[] = {
+      {"0.600", 250, 2, false, [](plat::Dialog& d) { d.Item<plat::ComboBox>(IDC_CUTTER_LIST)->Choose(0); }, plat::IDOK, 600, 2},
+      {"0.150", 250, 2, false, [](plat::Dialog& d) { d.Item<plat::ComboBox>(IDC_CUTTER_LIST)->Choose(18); }, plat::IDOK, 150, 2},
+      {"cancel", 250, 2, false, [](plat::Dialog& d) { d.Item<plat::ComboBox>(IDC_CUTTER_LIST)->Choose(0); }, plat::IDCANCEL, 250, 2},
+      // Kept as opened while the adjustment is hidden.
+      {"hidden 5 kept", 400, 5, false, [](plat::Dialog&) {}, plat::IDOK, 400, 5},
+      {"default", 400, 5, false, [](plat::Dialog& d) { d.ClickButton(IDC_CUTTER_DEFAULT); }, plat::IDOK, 250, 2},
+      {"chord, up to 8", 250, 7, true,
+       [](plat::Dialog& d) {
+         auto* spin = d.Item<plat::SpinButton>(IDC_OFFSET_SPIN);
+         for (int i = 0; i < 3; ++i) spin->ClickUp();
+       },
+       plat::IDOK, 250, 8},
+      {"chord, down to 0", 250, 1, true,
+       [](plat::Dialog& d) {
+         auto* spin = d.Item<plat::SpinButton>(IDC_OFFSET_SPIN);
+         for (int i = 0; i < 3; ++i) spin->ClickDown();
+       },
+       plat::IDOK, 250, 0},
+  };
+  for (const Case& c : cases) {
+    DevmodeRecord r = Record();
+    r.Set(F::extCutterOffset, c.storedOffset);
+    r.Set(F::extCutVolume, c.storedVolume);
+    std::optional<HeldKeys> keys;
+    if (c.chord) keys.emplace(std::initializer_list<Qt::Key>{Qt::Key_D, Qt::Key_R}, true);
+    bool opened = false;
+    auto context = OpenFromPage(
+        r, IDC_CUTTER_OFFSET,
+        {[&](plat::Dialog& d) {
+           auto* list = d.Item<plat::ComboBox>(IDC_CUTTER_LIST);
+           ASSERT_EQ(list->GetCount(), 19);
+           EXPECT_EQ(list->GetLBText(0), u"0.600");
+           EXPECT_EQ(list->GetLBText(14), u"0.250");
+           EXPECT_EQ(list->GetLBText(18), u"0.150");
+           EXPECT_EQ(list->GetCurSel(), (600 - c.storedOffset) / 25) << c.name;
+           EXPECT_EQ(d.GetDlgItem(IDC_OFFSET_DIGIT)->IsWindowVisible(), c.chord) << c.name;
+           EXPECT_EQ(d.GetDlgItemText(IDC_OFFSET_DIGIT), plat::Format(u"%d", c.storedVolume)) << c.name;
+           c.act(d);
+         },
+         c.close},
+        &opened);
+    keys.reset();
+    ASSERT_TRUE(opened) << c.name;
+    EXPECT_EQ(RawField(context->working, offsetAt), c.offset) << c.name;
+    EXPECT_EQ(RawField(context->working, volumeAt), c.volume) << c.name;
+  }
+}
+
+TEST_P(ServiceDialogTest, LaminateFilmOffsetStoresTheRow) {
+  if (K9Family()) GTEST_SKIP() << "no laminate film offset in these builds";
+  const std::size_t at = OffsetOf(F::extLaminateOffsetIndex, Build());
+  struct Case {
+    int stored, choose, close, expected;
+    bool useDefault;
+  } cases[] = {{10, 0, plat::IDOK, 0, false}, {10, 20, plat::IDCANCEL, 10, false}, {3, -1, plat::IDOK, 10, true}};
+  for (const Case& c : cases) {
+    DevmodeRecord r = Record();
+    r.Set(F::extLaminateOffsetIndex, c.stored);
+    auto context = Run(r, [&](SheetContext& sc) {
+      plat::ScopedModalDialogHook hook([&](plat::Dialog& d) {
+        auto* list = d.Item<plat::ComboBox>(IDC_LAMINATE_LIST);
+        ASSERT_EQ(list->GetCount(), 21);
+        EXPECT_EQ(list->GetLBText(0), u"-0.039inch");
+        EXPECT_EQ(list->GetLBText(10), u"0inch");
+        EXPECT_EQ(list->GetLBText(20), u"0.039inch");
+        EXPECT_EQ(list->GetCurSel(), c.stored);
+        if (c.useDefault) d.ClickButton(IDC_LAMINATE_DEFAULT);
+        else list->Choose(c.choose);
+        d.ClickButton(unsigned(c.close));
+      });
+      EXPECT_EQ(RunSheetDialog(sc, IDD_LAMINATE_OFFSET), c.close);
+    });
+    EXPECT_EQ(RawField(context->working, at), c.expected);
+  }
+}
+
+class VersionPageTest : public PageInteractionTest {
+ protected:
+  // Opens the sheet on the Version page with `keys` held, then `drive` works on the page.
+  std::unique_ptr<SheetContext> OpenVersion(const DevmodeRecord& r, const std::function<void(SheetContext&, VersionPage&)>& drive) {
+    return Run(
+        r, [&](SheetContext& sc) { drive(sc, *dynamic_cast<VersionPage*>(sc.pages.at(1).page.get())); }, true, 1);
+  }
+};
+
+TEST_P(VersionPageTest, LinesOfTheBuild) {
+  struct Lines {
+    const char16_t* product;
+    const char16_t* version;
+  };
+  const std::map<ModelId, Lines> lines = {
+      {ModelId::K9, {u"Kel QLP-K9  ", u"Version 1.20.00"}},
+      {ModelId::A9, {u"Kel QLP-A9  ", u"Version 1.20.00"}},
+      {ModelId::W4, {u"Kel QLP-W4  ", u"Version 1.30.00"}},
+      {ModelId::A7, {u"Kel QLP-A7  ", u"Version 1.30.00"}},
+  };
+  OpenVersion(Record(), [&](SheetContext&, VersionPage& page) {
+    EXPECT_EQ(page.GetDlgItemText(1041), lines.at(Build()).product);
+    EXPECT_EQ(page.GetDlgItemText(1042), lines.at(Build()).version);
+    EXPECT_NE(page.GetDlgItemText(1044), u"");
+    // Both versions read "-" until fetched.
+    EXPECT_NE(page.GetDlgItemText(IDC_VERSION_TEXT).find(u": Version -\n"), std::u16string::npos);
+    EXPECT_TRUE(page.GetDlgItemText(IDC_VERSION_TEXT).ends_with(u"Status monitor\t: Version -"));
+  });
+}
+
+TEST_P(VersionPageTest, ServiceDisplayFollowsTheChordAtEachActivation) {
+  struct Case {
+    const char* name;
+    std::initializer_list<Qt::Key> letters;
+    bool shift, shown;
+  } cases[] = {
+      {"Shift D R", {Qt::Key_D, Qt::Key_R}, true, true},
+      {"Shift R K", {Qt::Key_R, Qt::Key_K}, true, true},
+      {"Shift D R K", {Qt::Key_D, Qt::Key_R, Qt::Key_K}, true, true},
+      {"Shift D", {Qt::Key_D}, true, false},
+      {"D R K without Shift", {Qt::Key_D, Qt::Key_R, Qt::Key_K}, false, false},
+      {"Shift D X", {Qt::Key_D, Qt::Key_X}, true, false},
+  };
+  const char16_t* layout = Build() == ModelId::A7 ? u"ExtDMode Version 1.13" : u"ExtDMode Version 1.30";
+  for (const Case& c : cases) {
+    std::optional<HeldKeys> keys;
+    keys.emplace(c.letters, c.shift);
+    bool hiddenAgain = false;
+    OpenVersion(Record(), [&](SheetContext&, VersionPage& page) {
+      EXPECT_EQ(page.GetDlgItem(1047)->IsWindowVisible(), c.shown) << c.name;
+      EXPECT_EQ(page.GetDlgItem(1136)->IsWindowVisible(), c.shown) << c.name;
+      EXPECT_EQ(page.GetDlgItemText(1043), c.shown ? u"Ver9.00.00" : u"") << c.name;
+      EXPECT_EQ(page.GetDlgItemText(1046), c.shown ? layout : u"") << c.name;
+      EXPECT_EQ(page.GetDlgItemText(1045), c.shown ? u"<Graphics Driver is UserMode Driver>" : u"") << c.name;
+      // Released keys and a new activation hide it again.
+      keys.reset();
+      page.OnSetActive();
+      hiddenAgain = !page.GetDlgItem(1047)->IsWindowVisible() && page.GetDlgItemText(1043).empty();
+    });
+    EXPECT_TRUE(hiddenAgain) << c.name;
+  }
+}
+
+TEST_P(VersionPageTest, TestModeButtonFollowsTheSwitch) {
+  for (int off : {1, 0, 5}) {
+    DevmodeRecord r = Record();
+    r.Set(F::extTestModeOff, off);
+    OpenVersion(r, [&](SheetContext&, VersionPage& page) {
+      EXPECT_EQ(page.GetDlgItem(1048)->IsWindowVisible(), off == 0) << off;
+    });
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Builds, PageInteractionTest, ::testing::Values(ModelId::K9, ModelId::A9, ModelId::W4, ModelId::A7));
+INSTANTIATE_TEST_SUITE_P(Builds, ServiceDialogTest, ::testing::Values(ModelId::K9, ModelId::A9, ModelId::W4, ModelId::A7));
+INSTANTIATE_TEST_SUITE_P(Builds, VersionPageTest, ::testing::Values(ModelId::K9, ModelId::A9, ModelId::W4, ModelId::A7));
+
+}  // namespace
