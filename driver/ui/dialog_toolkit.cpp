@@ -148,7 +148,7 @@ bool DrawTransparentBitmap(plat::Dialog& dialog, unsigned controlId, unsigned bi
   return true;
 }
 
-std::u16string FilterFixedPointText(std::u16string_view text, std::size_t limit) {
+std::u16string FilterNumericText(std::u16string_view text, std::size_t limit) {
   if (text.size() > limit) return std::u16string(text.substr(0, limit));
   std::u16string out;
   bool point = false;

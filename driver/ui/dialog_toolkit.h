@@ -39,7 +39,7 @@ std::uint32_t TenthMmToHundredthInch(std::uint32_t value);
 // The filter of the number edits while the user types: text longer than `limit` is cut to
 // `limit` characters; otherwise every character but digits is removed, and every point after the
 // first.
-std::u16string FilterFixedPointText(std::u16string_view text, std::size_t limit);
+std::u16string FilterNumericText(std::u16string_view text, std::size_t limit);
 
 // A dragged density trackbar position rounded to its step of 10: up from a last digit of 6..9,
 // down from 0..5.

@@ -19,7 +19,6 @@ constexpr const char16_t* kMethodNames[] = {u"", u"Printing", u"Cutting", u"Labe
 constexpr unsigned IDB_LOGO = 110;
 constexpr unsigned IDB_PORTRAIT = 114;
 constexpr unsigned IDB_LANDSCAPE = 115;
-constexpr unsigned IDD_DETAILS = 149;
 constexpr unsigned IDS_RIBBON_WARNING_TAPE = 394;
 constexpr unsigned IDS_RIBBON_WARNING_SHEET = 369;
 constexpr int kLengthEditChars = 5;
@@ -253,7 +252,7 @@ void OutputSettingsPage::OnLengthChange() {
   if (IsK9Family(context_.model->id)) {
     if (context_.lengthEditGuard != 1) return;
     const std::u16string typed = GetDlgItemText(id);
-    const std::u16string filtered = FilterFixedPointText(typed, kLengthEditChars);
+    const std::u16string filtered = FilterNumericText(typed, kLengthEditChars);
     if (filtered != typed) {
       context_.lengthEditGuard = 0;
       SetDlgItemText(id, filtered);

@@ -1,5 +1,5 @@
 // The Output Destination, Cutter-offset and Laminate Film Offset dialogs over the working record,
-// and the runner the pages open them with.
+// and the runner the pages open them with (the Details dialog is in details_dialog.cpp).
 
 #include "driver/ui/service_dialogs.h"
 
@@ -24,7 +24,6 @@ constexpr int kDestinationEditLimit = 8;
 constexpr int kCutterOffsetMax = 600;
 constexpr int kCutterOffsetStep = 25;
 constexpr int kCutterOffsetRows = 19;
-constexpr int kCutterOffsetDefaultRow = 14;
 constexpr int kCutVolumeDefault = 2;
 
 constexpr const char16_t* kLaminateOffsets[] = {
@@ -34,6 +33,16 @@ constexpr const char16_t* kLaminateOffsets[] = {
 constexpr int kLaminateNoOffsetRow = 10;
 
 }  // namespace
+
+void FillCutterOffsetList(plat::ComboBox* list, int offset) {
+  if (!list) return;
+  list->ResetContent();
+  for (int row = 0; row < kCutterOffsetRows; ++row)
+    list->InsertString(row, FormatFixedPoint(std::uint32_t(CutterOffsetOfRow(row)), 3));
+  list->SetCurSel((kCutterOffsetMax - offset) / kCutterOffsetStep);
+}
+
+int CutterOffsetOfRow(int row) { return kCutterOffsetMax - kCutterOffsetStep * row; }
 
 bool ServiceChordHeld() {
   if (plat::GetKeyState(plat::VK_SHIFT) >= 0) return false;
@@ -88,12 +97,7 @@ bool OutputDestinationDialog::OnChildNotify(unsigned id, int code, plat::Notific
 
 bool CutterOffsetDialog::OnInitDialog() {
   SetDlgItemText(IDC_CUTTER_TEXT, plat::ProgramResources().String(IDS_CUTTER_TEXT));
-  if (auto* list = Item<plat::ComboBox>(IDC_CUTTER_LIST)) {
-    list->ResetContent();
-    for (int row = 0; row < kCutterOffsetRows; ++row)
-      list->InsertString(row, FormatFixedPoint(std::uint32_t(kCutterOffsetMax - kCutterOffsetStep * row), 3));
-    list->SetCurSel(int((kCutterOffsetMax - context_.working.Get(F::extCutterOffset)) / kCutterOffsetStep));
-  }
+  FillCutterOffsetList(Item<plat::ComboBox>(IDC_CUTTER_LIST), int(context_.working.Get(F::extCutterOffset)));
   plat::SpinButton* spin = AttachUpDown(*this, int(context_.working.Get(F::extCutVolume)));
   const bool service = ServiceChordHeld();
   if (plat::Control* edit = GetDlgItem(IDC_OFFSET_DIGIT)) edit->ShowWindow(service ? plat::SW_SHOW : plat::SW_HIDE);
@@ -104,7 +108,7 @@ bool CutterOffsetDialog::OnInitDialog() {
 
 void CutterOffsetDialog::OnOK() {
   if (auto* list = Item<plat::ComboBox>(IDC_CUTTER_LIST); list && list->GetCurSel() >= 0)
-    context_.working.Set(F::extCutterOffset, kCutterOffsetMax - kCutterOffsetStep * list->GetCurSel());
+    context_.working.Set(F::extCutterOffset, CutterOffsetOfRow(list->GetCurSel()));
   // The cut adjustment is stored whether its edit was shown or not.
   context_.working.Set(F::extCutVolume, ParseSignedDecimal(GetDlgItemText(IDC_OFFSET_DIGIT).c_str()));
   EndDialog(plat::IDOK);
@@ -153,6 +157,9 @@ std::unique_ptr<plat::Dialog> MakeSheetDialog(SheetContext& context, unsigned te
     case IDD_OUTPUT_DESTINATION: return std::make_unique<OutputDestinationDialog>(context);
     case IDD_CUTTER_OFFSET: return std::make_unique<CutterOffsetDialog>(context);
     case IDD_LAMINATE_OFFSET: return std::make_unique<LaminateFilmOffsetDialog>(context);
+    case IDD_DETAILS:
+      if (context.model->id != ModelId::K9 && context.model->id != ModelId::A9) return nullptr;
+      return std::make_unique<DetailsDialog>(context);
     default: return nullptr;
   }
 }

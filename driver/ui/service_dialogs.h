@@ -1,6 +1,6 @@
 #pragma once
 // The modal dialogs the pages open over the sheet's working record: Output Destination,
-// Cutter-offset and Laminate Film Offset; the runner that opens a dialog by its template, and the
+// Cutter-offset, Laminate Film Offset and Details; the runner that opens a dialog by its template, and the
 // service chord that shows the hidden service controls.
 
 #include <cstdint>
@@ -15,6 +15,7 @@ inline constexpr unsigned IDD_CUTTER_OFFSET = 105;
 inline constexpr unsigned IDD_TEST_MODE = 106;
 inline constexpr unsigned IDD_OUTPUT_DESTINATION = 107;
 inline constexpr unsigned IDD_LAMINATE_OFFSET = 108;
+inline constexpr unsigned IDD_DETAILS = 149;
 
 // Output Destination controls.
 inline constexpr unsigned IDC_DEST_PRINTER = 1251;
@@ -34,6 +35,12 @@ inline constexpr unsigned IDC_CUTTER_DEFAULT = 1003;
 inline constexpr unsigned IDC_CUTTER_PICTURE = 1004;
 inline constexpr unsigned IDC_LAMINATE_LIST = 1234;
 inline constexpr unsigned IDC_LAMINATE_DEFAULT = 1266;
+
+// The cutter offset list: rows "0.600" down to "0.150" (thousandths of a millimetre in steps of
+// 25), the row of `offset` selected; and the offset of a row.
+inline constexpr int kCutterOffsetDefaultRow = 14;
+void FillCutterOffsetList(plat::ComboBox* list, int offset);
+int CutterOffsetOfRow(int row);
 
 // Shift held with at least two of the three service letters.
 bool ServiceChordHeld();
@@ -69,6 +76,40 @@ class LaminateFilmOffsetDialog : public plat::Dialog {
   bool OnChildNotify(unsigned id, int code, plat::Notification* note) override;
 
  private:
+  SheetContext& context_;
+};
+
+// Details controls.
+inline constexpr unsigned IDC_DETAILS_CUTTER_TEXT = 1315;
+inline constexpr unsigned IDC_DETAILS_CUTTER_LIST = 1316;
+inline constexpr unsigned IDC_DETAILS_PROFILE_GROUP = 1323;
+inline constexpr unsigned IDC_DETAILS_PROFILE = 1324;
+inline constexpr unsigned IDC_DETAILS_DEFAULT = 1325;
+inline constexpr unsigned IDC_DETAILS_LOGO = 1326;
+inline constexpr unsigned IDC_DETAILS_CUTTER_PICTURE = 1327;
+inline constexpr unsigned IDC_DETAILS_CUSTOM = 1329;
+inline constexpr unsigned IDC_DETAILS_SHAPE_PICTURE = 1330;
+inline constexpr unsigned IDC_DETAILS_RADIUS_PICTURE = 1331;
+inline constexpr unsigned IDC_DETAILS_SHAPE = 1334;
+inline constexpr unsigned IDC_DETAILS_R = 1336;
+inline constexpr unsigned IDC_DETAILS_X = 1339;
+inline constexpr unsigned IDC_DETAILS_Y = 1342;
+inline constexpr unsigned IDC_DETAILS_W = 1345;
+inline constexpr unsigned IDC_DETAILS_L = 1348;
+
+class DetailsDialog : public plat::Dialog {
+ public:
+  explicit DetailsDialog(SheetContext& context) : plat::Dialog(IDD_DETAILS), context_(context) {}
+  bool OnInitDialog() override;
+  void OnOK() override;
+  bool OnChildNotify(unsigned id, int code, plat::Notification* note) override;
+
+ private:
+  void EnableRadius();
+  void EnableSizeAndPosition(bool enable);
+  void DrawShape();
+  bool CheckCutShape(bool custom, std::int32_t tenthMm[5]);
+  bool Refuse(unsigned controlId, const std::u16string& text);
   SheetContext& context_;
 };
 

@@ -155,6 +155,45 @@ def model(letter):
     return p
 
 
+def cut_shape(kind):
+    """A label on the tape with the cut line of its shape."""
+    p = Picture(96, 112)
+    p.rect(8, 4, 88, 108, TAPE)
+    p.frame(8, 4, 88, 108, EDGE)
+    x0, y0, x1, y1 = 20, 20, 76, 92
+    if kind == 'oval':
+        cx, cy, rx, ry = (x0 + x1) / 2, (y0 + y1) / 2, (x1 - x0) / 2, (y1 - y0) / 2
+        for y in range(y0, y1 + 1):
+            for x in range(x0, x1 + 1):
+                d = ((x - cx) / rx) ** 2 + ((y - cy) / ry) ** 2
+                if 0.88 <= d <= 1.0:
+                    p.px[y][x] = CUT
+    else:
+        r = 8 if kind == 'rounded' else 0
+        p.rect(x0 + r, y0, x1 - r, y0 + 2, CUT)
+        p.rect(x0 + r, y1 - 2, x1 - r, y1, CUT)
+        p.rect(x0, y0 + r, x0 + 2, y1 - r, CUT)
+        p.rect(x1 - 2, y0 + r, x1, y1 - r, CUT)
+        for i in range(r):
+            for cx, cy, sx, sy in ((x0 + r, y0 + r, -1, -1), (x1 - r, y0 + r, 1, -1), (x0 + r, y1 - r, -1, 1), (x1 - r, y1 - r, 1, 1)):
+                dx = i
+                dy = int(round((r * r - dx * dx) ** 0.5))
+                p.rect(cx + sx * dx - 1, cy + sy * dy - 1, cx + sx * dx + 1, cy + sy * dy + 1, CUT)
+    p.rect(8, 98, x0, 100, INK)   # X
+    p.rect(x0, 102, x1, 104, INK)  # W
+    return p
+
+
+def radius():
+    """A rounded corner with its radius."""
+    p = Picture(64, 40)
+    p.rect(8, 8, 56, 10, CUT)
+    p.rect(8, 8, 10, 36, CUT)
+    p.rect(10, 10, 28, 12, INK)
+    p.rect(10, 10, 12, 28, INK)
+    return p
+
+
 def main():
     out = os.path.join(os.path.dirname(__file__), '..', 'qlui', 'Eng', 'bitmaps')
     os.makedirs(out, exist_ok=True)
@@ -164,6 +203,7 @@ def main():
         121: method('laminate-frame'), 122: method('laminate'), 119: cutter(),
         125: picture_button('acquire', True), 126: picture_button('acquire', False),
         127: picture_button('monitor', True), 128: picture_button('monitor', False),
+        152: radius(), 153: cut_shape('rect'), 154: cut_shape('rounded'), 155: cut_shape('oval'),
         146: model('E'), 150: model('A'), 151: model('K'),
     }
     for number, picture in pictures.items():

@@ -436,6 +436,156 @@ TEST_P(ServiceDialogTest, LaminateFilmOffsetStoresTheRow) {
   }
 }
 
+TEST_P(ServiceDialogTest, DetailsChecksTheCutShapeAsAWhole) {
+  if (!K9Family()) {
+    // No Details dialog in these builds: the button does nothing.
+    Run(Record(), [](SheetContext& sc) { EXPECT_EQ(RunSheetDialog(sc, IDD_DETAILS), -1); }, false);
+    return;
+  }
+  struct Case {
+    const char* name;
+    bool custom;
+    int shapeRow;
+    // R, X, Y, W, L typed over the loaded texts; null keeps the text.
+    const char16_t* texts[5];
+    const char16_t* refusal;  // the start of the error box, null when OK passes
+    unsigned focus;
+    std::vector<std::pair<F, std::int64_t>> stored;  // after a passing OK
+  };
+  const std::vector<Case> cases = {
+      {"defaults", false, 0, {}, nullptr, 0,
+       {{F::extCutShape, 0}, {F::extCutShapeCustom, 0}, {F::extCutShapeWidth, 1000},
+        {F::extCutShapeLength, 1000}, {F::extCutShapeRadius, 10}, {F::extCutShapeX, 0}, {F::extCutShapeY, 0}}},
+      {"R 1.97 within W = L = 3.94", true, 0, {u"1.97", nullptr, nullptr, u"3.94", u"3.94"}, nullptr, 0,
+       {{F::extCutShapeCustom, 1}, {F::extCutShapeRadius, 500}, {F::extCutShapeWidth, 1000}, {F::extCutShapeLength, 1000}}},
+      {"R 1.98 out of range", true, 0, {u"1.98", nullptr, nullptr, u"3.94", u"3.94"},
+       u"An entered value is out of the available setting range.\nThe available setting range is as follows;(0.04-1.97inch).",
+       IDC_DETAILS_R, {}},
+      {"X 3.54 + W 3.94 past the width", true, 0, {nullptr, u"3.54", nullptr, u"3.94", nullptr},
+       u"The origin point and the total of the print job size exceed the printable area.", IDC_DETAILS_W, {}},
+      {"X 3.54 + W 0.40 fits", true, 1, {nullptr, u"3.54", nullptr, u"0.40", nullptr}, nullptr, 0,
+       {{F::extCutShapeX, 899}, {F::extCutShapeWidth, 101}, {F::extCutShape, 1}}},
+      {"Y 0.00 + L 78.74 fits", true, 0, {nullptr, nullptr, u"0.00", nullptr, u"78.74"}, nullptr, 0,
+       {{F::extCutShapeY, 0}, {F::extCutShapeLength, 19999}}},
+      {"Y 0.01 + L 78.74 past the length", true, 0, {nullptr, nullptr, u"0.01", nullptr, u"78.74"},
+       u"The origin point and the total of the print job size exceed the printable area.", IDC_DETAILS_L, {}},
+      {"Y 78.36 out of range", true, 0, {nullptr, nullptr, u"78.36", nullptr, u"0.40"},
+       u"An entered value is out of the available setting range.\nThe available setting range is as follows;(0.00-78.35inch).",
+       IDC_DETAILS_Y, {}},
+      {"W 0.39 out of range", true, 0, {nullptr, nullptr, nullptr, u"0.39", nullptr},
+       u"An entered value is out of the available setting range.\nThe available setting range is as follows;(0.40-3.94inch).",
+       IDC_DETAILS_W, {}},
+      {"empty X", true, 0, {nullptr, u"", nullptr, nullptr, nullptr}, u"Enter a correct value.", IDC_DETAILS_X, {}},
+      {"empty R of a rounded rectangle", false, 0, {u"", nullptr, nullptr, nullptr, nullptr}, u"Enter a correct value.",
+       IDC_DETAILS_R, {}},
+      {"R past half of W", true, 0, {u"1.00", nullptr, nullptr, u"1.00", u"3.94"},
+       u"The radius of the rounded corners is bigger than the size of the rounded rectangle.", IDC_DETAILS_R, {}},
+      // A rectangle has no radius: neither checked nor stored.
+      {"rectangle ignores R", false, 1, {u"9.99", nullptr, nullptr, nullptr, nullptr}, nullptr, 0,
+       {{F::extCutShape, 1}, {F::extCutShapeRadius, 10}}},
+      {"oval ignores R", false, 2, {u"", nullptr, nullptr, nullptr, nullptr}, nullptr, 0,
+       {{F::extCutShape, 2}, {F::extCutShapeRadius, 10}}},
+      // Without size and position, X to L are neither checked nor stored.
+      {"size off ignores X", false, 0, {nullptr, u"9.99", nullptr, nullptr, nullptr}, nullptr, 0,
+       {{F::extCutShapeX, 0}, {F::extCutShapeCustom, 0}}},
+  };
+  for (const Case& c : cases) {
+    DevmodeRecord r = Record();
+    const DevmodeRecord before = r;
+    sheet_test::MessageBoxRecorder boxes;
+    bool stayed = false;
+    plat::Window* focus = nullptr;
+    plat::Control* expectedFocus = nullptr;
+    auto context = OpenFromPage(
+        r, IDC_DETAILS,
+        {[&](plat::Dialog& d) {
+           // Changes that a refused OK must not keep either.
+           d.Item<plat::ComboBox>(IDC_DETAILS_CUTTER_LIST)->Choose(0);
+           if (c.shapeRow) d.Item<plat::ComboBox>(IDC_DETAILS_SHAPE)->Choose(c.shapeRow);
+           if (c.custom) d.ClickButton(IDC_DETAILS_CUSTOM);
+           const unsigned edits[5] = {IDC_DETAILS_R, IDC_DETAILS_X, IDC_DETAILS_Y, IDC_DETAILS_W, IDC_DETAILS_L};
+           for (int i = 0; i < 5; ++i)
+             if (c.texts[i]) d.SetDlgItemText(edits[i], c.texts[i]);
+           d.ClickButton(plat::IDOK);
+           stayed = d.IsRunning();
+           focus = plat::Window::GetFocus();
+           if (c.focus) expectedFocus = d.GetDlgItem(c.focus);
+         },
+         plat::IDCANCEL});
+    ASSERT_NE(context, nullptr) << c.name;
+    if (c.refusal) {
+      EXPECT_TRUE(stayed) << c.name;
+      ASSERT_EQ(boxes.boxes.size(), 1u) << c.name;
+      EXPECT_TRUE(boxes.boxes[0].text.starts_with(c.refusal)) << c.name << ": " << plat::ToUtf8(boxes.boxes[0].text);
+      EXPECT_EQ(boxes.boxes[0].flags, plat::MB_ICONERROR | plat::MB_SETFOREGROUND) << c.name;
+      EXPECT_EQ(focus, expectedFocus) << c.name;
+      // Refused as a whole: not even the cutter offset or the shape was kept.
+      for (F f : {F::extCutterOffset, F::extCutShape, F::extCutShapeCustom, F::extCutShapeRadius, F::extCutShapeX,
+                  F::extCutShapeY, F::extCutShapeWidth, F::extCutShapeLength})
+        EXPECT_EQ(context->working.Get(f), before.Get(f)) << c.name << " field " << int(f);
+    } else {
+      EXPECT_FALSE(stayed) << c.name;
+      EXPECT_TRUE(boxes.boxes.empty()) << c.name;
+      EXPECT_EQ(RawField(context->working, 830 - plat::kDevModePublicSize), 600) << c.name;
+      for (const auto& [field, value] : c.stored) EXPECT_EQ(context->working.Get(field), value) << c.name << " field " << int(field);
+    }
+  }
+}
+
+TEST_P(ServiceDialogTest, DetailsEditsFilterTypingAndDefaultResets) {
+  if (!K9Family()) GTEST_SKIP() << "no Details dialog in these builds";
+  DevmodeRecord r = Record();
+  r.Set(F::extCutterOffset, 500);
+  r.Set(F::extCutShape, 2);
+  r.Set(F::extCutShapeCustom, 1);
+  r.Set(F::extCutShapeX, 254);
+  r.Set(F::extAssignProfile, Build() == ModelId::K9 ? 0 : 1);
+  auto context = OpenFromPage(
+      r, IDC_DETAILS,
+      {[&](plat::Dialog& d) {
+         EXPECT_EQ(d.Item<plat::ComboBox>(IDC_DETAILS_CUTTER_LIST)->GetCurSel(), 4);
+         EXPECT_EQ(d.GetDlgItemText(IDC_DETAILS_X), u"1.00");
+         EXPECT_EQ(d.GetDlgItemText(1340), u"inch(0.00-3.54inch)");
+         EXPECT_FALSE(d.GetDlgItem(IDC_DETAILS_R)->IsWindowEnabled());  // an oval has no radius
+         EXPECT_TRUE(d.GetDlgItem(IDC_DETAILS_X)->IsWindowEnabled());
+         EXPECT_EQ(d.GetDlgItem(IDC_DETAILS_PROFILE)->IsWindowVisible(), Build() == ModelId::K9);
+         struct Typed {
+           unsigned id;
+           const char16_t* typed;
+           const char16_t* kept;
+         } typed[] = {{IDC_DETAILS_X, u"1.2.3", u"1.23"}, {IDC_DETAILS_Y, u"7a8.3", u"78.3"}, {IDC_DETAILS_W, u"x", u""},
+                      {IDC_DETAILS_L, u"123456", u"12345"}};
+         // Key by key, as the user types.
+         for (const Typed& t : typed) {
+           d.SetDlgItemText(t.id, u"");
+           for (const char16_t* k = t.typed; *k; ++k) d.TypeText(t.id, d.GetDlgItemText(t.id) + *k);
+           EXPECT_EQ(d.GetDlgItemText(t.id), t.kept) << plat::ToUtf8(t.typed);
+         }
+         d.ClickButton(IDC_DETAILS_DEFAULT);
+         EXPECT_EQ(d.Item<plat::ComboBox>(IDC_DETAILS_CUTTER_LIST)->GetCurSel(), 14);
+         EXPECT_EQ(d.Item<plat::ComboBox>(IDC_DETAILS_SHAPE)->GetCurSel(), 0);
+         EXPECT_TRUE(d.GetDlgItem(IDC_DETAILS_R)->IsWindowEnabled());
+         EXPECT_FALSE(d.GetDlgItem(IDC_DETAILS_X)->IsWindowEnabled());
+         const std::pair<unsigned, const char16_t*> texts[] = {{IDC_DETAILS_R, u"0.04"}, {IDC_DETAILS_X, u"0.00"},
+                                                               {IDC_DETAILS_Y, u"0.00"}, {IDC_DETAILS_W, u"3.94"},
+                                                               {IDC_DETAILS_L, u"3.94"}};
+         for (const auto& [id, text] : texts) EXPECT_EQ(d.GetDlgItemText(id), text);
+         // The radius row is open again for the rounded rectangle.
+         d.SetDlgItemText(IDC_DETAILS_R, u"");
+         for (char16_t k : std::u16string_view(u"1.2.3")) d.TypeText(IDC_DETAILS_R, d.GetDlgItemText(IDC_DETAILS_R) + k);
+         EXPECT_EQ(d.GetDlgItemText(IDC_DETAILS_R), u"1.23");
+       },
+       plat::IDOK});
+  // Default changed the controls only; OK stored them (size and position off keeps X).
+  EXPECT_EQ(context->working.Get(F::extCutterOffset), 250);
+  EXPECT_EQ(context->working.Get(F::extCutShape), 0);
+  EXPECT_EQ(context->working.Get(F::extCutShapeCustom), 0);
+  EXPECT_EQ(context->working.Get(F::extCutShapeX), 254);
+  EXPECT_EQ(context->working.Get(F::extCutShapeRadius), 312);
+  // QLP-K9: Default checks the profile box; QLP-A9 neither shows nor stores it.
+  EXPECT_EQ(context->working.Get(F::extAssignProfile), 1);
+}
+
 class VersionPageTest : public PageInteractionTest {
  protected:
   // Opens the sheet on the Version page with `keys` held, then `drive` works on the page.
