@@ -166,3 +166,33 @@ int RoundDensityPosition(int position) {
   const int last = position % 10;
   return last >= 6 ? position - last + 10 : position - last;
 }
+
+bool StepTrackbar(plat::Slider& slider, int code, int position, int& remembered, int top, int bottom) {
+  constexpr int kStep = 10;
+  switch (code) {
+    case plat::SB_LINEUP:
+    case plat::SB_LINEDOWN:
+      // Up raises and Down lowers, whichever way the trackbar itself steps.
+      if (plat::GetKeyState(plat::VK_UP) < 0) slider.SetPos(remembered + kStep);
+      if (plat::GetKeyState(plat::VK_DOWN) < 0) slider.SetPos(remembered - kStep);
+      break;
+    case plat::SB_PAGEUP:
+    case plat::SB_PAGEDOWN:
+      slider.SetPos(remembered);
+      break;
+    case plat::SB_THUMBPOSITION:
+    case plat::SB_THUMBTRACK:
+      slider.SetPos(RoundDensityPosition(position));
+      break;
+    case plat::SB_TOP:
+      slider.SetPos(top);
+      break;
+    case plat::SB_BOTTOM:
+      slider.SetPos(bottom);
+      break;
+    default:
+      return false;
+  }
+  remembered = slider.GetPos();
+  return true;
+}

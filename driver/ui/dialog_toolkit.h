@@ -15,6 +15,10 @@
 #include "platform/ui/ui_types.h"
 
 namespace plat {
+class Slider;
+}
+
+namespace plat {
 class Dialog;
 class Slider;
 class SpinButton;
@@ -41,9 +45,15 @@ std::uint32_t TenthMmToHundredthInch(std::uint32_t value);
 // first.
 std::u16string FilterNumericText(std::u16string_view text, std::size_t limit);
 
-// A dragged density trackbar position rounded to its step of 10: up from a last digit of 6..9,
-// down from 0..5.
+// A dragged trackbar position rounded to its step of 10: up from a last digit of 6..9, down from
+// 0..5.
 int RoundDensityPosition(int position);
+
+// The stepped trackbars of the page and the Option dialog, by scroll code: the Up and Down arrow
+// keys move `remembered` one step up or down, page steps are refused, drags snap to the step,
+// Home gives `top` and End `bottom`. `remembered` follows the new position. False for codes
+// that are not handled (nothing changed).
+bool StepTrackbar(plat::Slider& slider, int code, int position, int& remembered, int top, int bottom);
 
 // Destroys the placeholder control and puts a trackbar with the new id in its place: range
 // minimum..maximum, line, page and tick steps `step`, at `position`. Null when the dialog has no

@@ -24,7 +24,6 @@ constexpr unsigned IDS_RIBBON_WARNING_SHEET = 369;
 constexpr int kLengthEditChars = 5;
 constexpr int kDensityTop = 90;
 constexpr int kDensityBottom = 10;
-constexpr int kDensityStep = 10;
 
 bool IsK9Family(ModelId m) { return m == ModelId::K9 || m == ModelId::A9; }
 
@@ -268,36 +267,8 @@ void OutputSettingsPage::OnLengthChange() {
 
 void OutputSettingsPage::OnDensityScroll(int code, int position) {
   auto* slider = Item<plat::Slider>(IDC_DENSITY);
-  if (!slider) return;
-  switch (code) {
-    case plat::SB_LINEUP:
-    case plat::SB_LINEDOWN:
-      // Up raises the density and Down lowers it, whichever way the trackbar itself steps.
-      if (plat::GetKeyState(plat::VK_UP) < 0) slider->SetPos(context_.densityPosition + kDensityStep);
-      if (plat::GetKeyState(plat::VK_DOWN) < 0) slider->SetPos(context_.densityPosition - kDensityStep);
-      context_.densityPosition = slider->GetPos();
-      break;
-    case plat::SB_PAGEUP:
-    case plat::SB_PAGEDOWN:
-      slider->SetPos(context_.densityPosition);
-      break;
-    case plat::SB_THUMBPOSITION:
-    case plat::SB_THUMBTRACK:
-      context_.densityPosition = RoundDensityPosition(position);
-      slider->SetPos(context_.densityPosition);
-      break;
-    case plat::SB_TOP:
-      slider->SetPos(kDensityTop);
-      context_.densityPosition = slider->GetPos();
-      break;
-    case plat::SB_BOTTOM:
-      slider->SetPos(kDensityBottom);
-      context_.densityPosition = slider->GetPos();
-      break;
-    default:
-      return;
-  }
-  SetModified();
+  if (slider && StepTrackbar(*slider, code, position, context_.densityPosition, kDensityTop, kDensityBottom))
+    SetModified();
 }
 
 void OutputSettingsPage::OnLaminateRibbon() {

@@ -1,5 +1,5 @@
 // The Output Destination, Cutter-offset and Laminate Film Offset dialogs over the working record,
-// and the runner the pages open them with (the Details dialog is in details_dialog.cpp).
+// and the runner the pages open them with (the Details and Option dialogs have files of their own).
 
 #include "driver/ui/service_dialogs.h"
 
@@ -157,6 +157,7 @@ std::unique_ptr<plat::Dialog> MakeSheetDialog(SheetContext& context, unsigned te
     case IDD_OUTPUT_DESTINATION: return std::make_unique<OutputDestinationDialog>(context);
     case IDD_CUTTER_OFFSET: return std::make_unique<CutterOffsetDialog>(context);
     case IDD_LAMINATE_OFFSET: return std::make_unique<LaminateFilmOffsetDialog>(context);
+    case IDD_OPTION: return std::make_unique<OptionDialog>(context);
     case IDD_DETAILS:
       if (context.model->id != ModelId::K9 && context.model->id != ModelId::A9) return nullptr;
       return std::make_unique<DetailsDialog>(context);

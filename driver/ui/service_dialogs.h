@@ -113,6 +113,47 @@ class DetailsDialog : public plat::Dialog {
   SheetContext& context_;
 };
 
+// Option controls the pages and tests address.
+inline constexpr unsigned IDC_OPTION_FILE_OUT = 1270;
+inline constexpr unsigned IDC_OPTION_KEL = 1124;
+inline constexpr unsigned IDC_OPTION_HP = 1125;
+inline constexpr unsigned IDC_OPTION_COPY_BUFFER = 1069;
+inline constexpr unsigned IDC_OPTION_KBYTE = 1071;
+inline constexpr unsigned IDC_OPTION_MBYTE = 1072;
+inline constexpr unsigned IDC_OPTION_CORRECT_ON = 1008;
+inline constexpr unsigned IDC_OPTION_CORRECT_OFF = 1009;
+inline constexpr unsigned IDC_OPTION_DECISION = 1012;
+inline constexpr unsigned IDC_OPTION_CORRECTION = 1010;
+inline constexpr unsigned IDC_OPTION_RESOLUTION = 1111;
+inline constexpr unsigned IDC_OPTION_BRIGHTNESS = 1152;
+inline constexpr unsigned IDC_OPTION_TEST_ON = 1127;
+inline constexpr unsigned IDC_OPTION_TEST_OFF = 1255;
+
+// The copy buffer as stored: the edit's number in Kbyte or Mbyte; below 4132 bytes or above
+// 200 MiB it becomes 2 MiB in Mbyte.
+struct CopyBuffer {
+  std::uint32_t bytes;
+  int inMB;
+};
+CopyBuffer CopyBufferOf(std::uint32_t number, bool inMB);
+// The brightness trackbar (0..160 in steps of 10) and the stored brightness (-128..128 in steps
+// of 16).
+int BrightnessTrackbarPosition(int brightness);
+int BrightnessOfTrackbarPosition(int position);
+
+class OptionDialog : public plat::Dialog {
+ public:
+  explicit OptionDialog(SheetContext& context) : plat::Dialog(IDD_OPTION), context_(context) {}
+  bool OnInitDialog() override;
+  void OnOK() override;
+  bool OnChildNotify(unsigned id, int code, plat::Notification* note) override;
+
+ private:
+  void FollowCorrection();
+  bool Cutting() const;
+  SheetContext& context_;
+};
+
 // The dialog of a template, made over the context; null for a template without one.
 std::unique_ptr<plat::Dialog> MakeSheetDialog(SheetContext& context, unsigned templateId);
 // Runs that dialog modally: its result (IDOK, IDCANCEL), or -1 when it cannot be opened.

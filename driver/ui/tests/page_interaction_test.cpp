@@ -659,6 +659,155 @@ TEST_P(VersionPageTest, TestModeButtonFollowsTheSwitch) {
   }
 }
 
+TEST(OptionRules, CopyBufferSizes) {
+  struct Case {
+    std::uint32_t number;
+    bool inMB;
+    std::uint32_t bytes;
+    int inMBStored;
+  } cases[] = {
+      {4, false, 2097152, 1},   {5, false, 5120, 0},      {999, false, 1022976, 0}, {0, false, 2097152, 1},
+      {200, true, 209715200, 1}, {201, true, 2097152, 1}, {1, true, 1048576, 1},     {0, true, 2097152, 1},
+  };
+  for (const Case& c : cases) {
+    const CopyBuffer b = CopyBufferOf(c.number, c.inMB);
+    EXPECT_EQ(b.bytes, c.bytes) << c.number << (c.inMB ? " MB" : " KB");
+    EXPECT_EQ(b.inMB, c.inMBStored) << c.number << (c.inMB ? " MB" : " KB");
+  }
+}
+
+TEST(OptionRules, BrightnessMapping) {
+  const std::pair<int, int> cases[] = {{-128, 0}, {-112, 10}, {-1, 70}, {0, 80}, {16, 90}, {112, 150}, {128, 160}};
+  for (const auto& [brightness, position] : cases) {
+    EXPECT_EQ(BrightnessTrackbarPosition(brightness), position) << brightness;
+    if (brightness % 16 == 0) {
+      EXPECT_EQ(BrightnessOfTrackbarPosition(position), brightness) << position;
+    }
+  }
+}
+
+class OptionDialogTest : public VersionPageTest {
+ protected:
+  // Opens the sheet on the Version page with the chord held, presses OPTION and lets `drive`
+  // work on the dialog; `after` sees the page once the dialog is closed.
+  std::unique_ptr<SheetContext> OpenOption(const DevmodeRecord& r, const std::function<void(plat::Dialog&)>& drive,
+                                           const std::function<void(VersionPage&)>& after = {}) {
+    HeldKeys keys({Qt::Key_D, Qt::Key_K}, true);
+    bool opened = false;
+    return OpenVersion(r, [&](SheetContext&, VersionPage& page) {
+      plat::ScopedModalDialogHook hook([&](plat::Dialog& d) {
+        opened = true;
+        drive(d);
+      });
+      page.ClickButton(1047);
+      EXPECT_TRUE(opened);
+      if (after) after(page);
+    });
+  }
+};
+
+TEST_P(OptionDialogTest, TestModeButtonAfterTheOptionDialogPerBuild) {
+  const bool atOnce = K9Family();
+  bool shownAfterDialog = true, shownOnNextActivation = false;
+  auto context = OpenOption(
+      Record(),
+      [](plat::Dialog& d) {
+        d.ClickButton(IDC_OPTION_TEST_ON);
+        d.ClickButton(plat::IDOK);
+      },
+      [&](VersionPage& page) {
+        shownAfterDialog = page.GetDlgItem(1048)->IsWindowVisible();
+        page.OnSetActive();
+        shownOnNextActivation = page.GetDlgItem(1048)->IsWindowVisible();
+      });
+  EXPECT_EQ(shownAfterDialog, atOnce);
+  EXPECT_TRUE(shownOnNextActivation);
+  EXPECT_EQ(context->working.Get(F::extTestModeOff), 0);
+}
+
+TEST_P(OptionDialogTest, OkStoresAtEachBuildsOffsetsAndCancelNothing) {
+  const bool a7 = Build() == ModelId::A7;
+  // Private offsets (E) and per-printer block offsets (P), by build family.
+  struct Stored {
+    const char* name;
+    std::size_t offset;  // into the private part
+    int value;
+  };
+  const std::vector<Stored> stored = {
+      {"file out", a7 ? 632u : 664u, 1},      {"copy buffer (low word)", a7 ? 600u : 632u, 5120},
+      {"copy unit", a7 ? 604u : 636u, 0},     {"brightness", a7 ? 606u : 638u, -128},
+      {"test mode", a7 ? 634u : 666u, 0},     {"cut margin left", a7 ? 580u : 612u, 50},
+      {"cut margin rear", a7 ? 592u : 624u, 50}, {"unit change", a7 ? 608u : 640u, 0},
+  };
+  for (bool ok : {true, false}) {
+    DevmodeRecord r = Record();
+    for (F f : {F::extCutMarginLeft, F::extCutMarginFront, F::extCutMarginRight, F::extCutMarginRear}) r.Set(f, 70);
+    PrivateDevMode pdm = r.pdm();
+    pdm.pdmMakerMachine = 1;
+    r.SetPdm(pdm);
+    const DevmodeRecord before = r;
+    auto context = OpenOption(r, [&](plat::Dialog& d) {
+      EXPECT_EQ(d.Item<plat::Slider>(IDC_OPTION_BRIGHTNESS)->GetPos(), 80);
+      d.ClickButton(IDC_OPTION_FILE_OUT);
+      d.ClickButton(IDC_OPTION_HP);
+      d.ClickButton(1139);  // Unit Change: Invalid
+      // The copy buffer is a cutting setting: disabled here, and its stored value is rewritten.
+      d.SetDlgItemText(IDC_OPTION_COPY_BUFFER, u"5");
+      d.CheckRadioButton(IDC_OPTION_KBYTE, IDC_OPTION_MBYTE, IDC_OPTION_KBYTE);
+      PressKey(d.GetDlgItem(IDC_OPTION_BRIGHTNESS), Qt::Key_End);
+      EXPECT_EQ(d.Item<plat::Slider>(IDC_OPTION_BRIGHTNESS)->GetPos(), 0);
+      d.ClickButton(IDC_OPTION_TEST_ON);
+      d.ClickButton(ok ? plat::IDOK : plat::IDCANCEL);
+    });
+    ASSERT_NE(context, nullptr);
+    if (ok) {
+      for (const Stored& s : stored) EXPECT_EQ(RawField(context->working, s.offset), s.value) << s.name;
+      // The maker switch sits at byte 176 of the per-printer block.
+      const auto block = context->working.privateBlock();
+      EXPECT_EQ(block[176] | block[177] << 8 | block[178] << 16 | block[179] << 24, 0);
+    } else {
+      EXPECT_TRUE(std::equal(before.devmode().begin() + plat::kDevModePublicSize, before.devmode().end(),
+                             context->working.devmode().begin() + plat::kDevModePublicSize));
+      EXPECT_EQ(context->working.pdm().pdmMakerMachine, 1);
+    }
+  }
+}
+
+TEST_P(OptionDialogTest, BrightnessHomeAndCutResolutionFollowingAuto) {
+  DevmodeRecord r = Record();
+  r.Set(F::extOutputMode, 2);
+  r.Set(F::extImageCorrectB, 3);
+  r.Set(F::extSheetLength, 4095);
+  BuildPublicDevmode(r, &printer_, u"Label Printer");
+  std::u16string resolution;
+  bool resolutionEnabled = true, brightnessEnabled = true;
+  auto context = OpenOption(r, [&](plat::Dialog& d) {
+    auto* list = d.Item<plat::ComboBox>(IDC_OPTION_RESOLUTION);
+    resolution = list->GetLBText(list->GetCurSel());
+    resolutionEnabled = list->IsWindowEnabled();
+    brightnessEnabled = d.GetDlgItem(IDC_OPTION_BRIGHTNESS)->IsWindowEnabled();
+    // Another correction frees the list.
+    d.Item<plat::ComboBox>(IDC_OPTION_CORRECTION)->Choose(1);
+    EXPECT_TRUE(list->IsWindowEnabled());
+    list->Choose(1);
+    d.ClickButton(plat::IDOK);
+  });
+  // A sheet of at most 409.5 mm is cut at 1016 dpi.
+  EXPECT_EQ(resolution, u"1016 dpi");
+  EXPECT_FALSE(resolutionEnabled);
+  EXPECT_FALSE(brightnessEnabled);
+  // Rows of the cutting list are stored two further on.
+  EXPECT_EQ(context->working.Get(F::extResolutionIndex), 3);
+  EXPECT_EQ(context->working.Get(F::extImageCorrectB), 1);
+
+  auto printing = OpenOption(Record(), [&](plat::Dialog& d) {
+    PressKey(d.GetDlgItem(IDC_OPTION_BRIGHTNESS), Qt::Key_Home);
+    d.ClickButton(plat::IDOK);
+  });
+  EXPECT_EQ(printing->working.Get(F::extBrightness), 128);
+}
+
+INSTANTIATE_TEST_SUITE_P(Builds, OptionDialogTest, ::testing::Values(ModelId::K9, ModelId::A9, ModelId::W4, ModelId::A7));
 INSTANTIATE_TEST_SUITE_P(Builds, PageInteractionTest, ::testing::Values(ModelId::K9, ModelId::A9, ModelId::W4, ModelId::A7));
 INSTANTIATE_TEST_SUITE_P(Builds, ServiceDialogTest, ::testing::Values(ModelId::K9, ModelId::A9, ModelId::W4, ModelId::A7));
 INSTANTIATE_TEST_SUITE_P(Builds, VersionPageTest, ::testing::Values(ModelId::K9, ModelId::A9, ModelId::W4, ModelId::A7));

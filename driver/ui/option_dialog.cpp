@@ -1,0 +1,242 @@
+// The Option dialog: the engineering settings of the working record (file output, plotter
+// dialect, debug switches, copy buffer, cut-path shaping, resolution, dither, compression,
+// brightness and the test-mode switch).
+
+#include "driver/ui/dialog_toolkit.h"
+#include "driver/ui/service_dialogs.h"
+#include "driver/ui/sheet_context.h"
+#include "driver/ui/system_helpers.h"
+#include "platform/base/text.h"
+#include "platform/system/resources.h"
+#include "platform/ui/controls.h"
+
+using F = ExtField;
+
+namespace {
+
+// Radio pairs: the first is checked when the field holds `onValue`.
+struct RadioPair {
+  unsigned on, off;
+  F field;
+  int onValue;
+};
+constexpr RadioPair kExtPairs[] = {
+    {1138, 1139, F::extUnitChange, 1}, {1057, 1058, F::extPuOptimizeOff, 0}, {1008, 1009, F::extImageCorrect, 1},
+    {1127, 1255, F::extTestModeOff, 0},
+};
+
+constexpr unsigned IDC_DEBUG_MESSAGES_ON = 1075, IDC_DEBUG_MESSAGES_OFF = 1076;
+constexpr unsigned IDC_DEBUG_LOG_ON = 1077, IDC_DEBUG_LOG_OFF = 1078;
+constexpr unsigned IDC_STORE_DATA_ON = 1121, IDC_STORE_DATA_OFF = 1122;
+constexpr unsigned IDC_PARALLEL_ON = 1116, IDC_PARALLEL_OFF = 1117;
+constexpr unsigned IDC_SCALING = 1074;
+constexpr unsigned IDC_CLOCK_90 = 1084, IDC_CLOCK_270 = 1006;
+constexpr unsigned IDC_DITHER = 1114;
+constexpr unsigned IDC_BRIGHTNESS_PLACEHOLDER = 1135;
+constexpr unsigned kCompression[] = {1036, 1035, 1118, 1119};
+constexpr unsigned kBrightnessGroup[] = {1128, 1131, 1130, 1134, 1132, 1133};
+constexpr unsigned kStructSizes[] = {1263, 1248, 1236, 1178, 1176, 1180};
+
+constexpr const char16_t* kDecisions[] = {u"OR Decision", u"AND Decision"};
+constexpr const char16_t* kCorrections[] = {u"Removal Correct", u"MidPoint Correct", u"Multiple Correct", u"Auto"};
+constexpr int kAutoCorrection = 3;
+constexpr unsigned kDitherNames[] = {316, 317, 318, 319};
+constexpr int kFirstCutResolutionRow = 2;
+constexpr int kCutResolutionRows = 7;
+
+constexpr std::uint32_t kCopyBufferMin = 0x1024;
+constexpr std::uint32_t kCopyBufferSpan = 0xC7FEFDC;
+constexpr std::uint32_t kCopyBufferFallback = 0x200000;
+constexpr std::int32_t kHpCutMargin = 50;
+
+// The layout byte counts of the Struct Size group: DOC, CMN, KEY, EXT, SUM, DEV.
+std::array<int, 6> StructSizes(ModelId m) {
+  switch (m) {
+    case ModelId::K9:
+    case ModelId::A9: return {284, 220, 4, 500, 1008, 192};
+    case ModelId::W4: return {248, 220, 4, 500, 972, 192};
+    case ModelId::A7: return {220, 220, 4, 468, 912, 192};
+  }
+  return {};
+}
+
+void Enable(plat::Dialog& d, unsigned id, bool enable) {
+  if (plat::Control* c = d.GetDlgItem(id)) c->EnableWindow(enable);
+}
+void CheckPair(plat::Dialog& d, unsigned on, unsigned off, bool first) { d.CheckRadioButton(on, off, first ? on : off); }
+
+}  // namespace
+
+CopyBuffer CopyBufferOf(std::uint32_t number, bool inMB) {
+  const std::uint32_t bytes = number * (inMB ? 1048576u : 1024u);
+  // One unsigned comparison refuses both too small and too large sizes.
+  if (bytes - kCopyBufferMin > kCopyBufferSpan) return {kCopyBufferFallback, 1};
+  return {bytes, inMB ? 1 : 0};
+}
+
+int BrightnessTrackbarPosition(int brightness) { return ((brightness + 128) >> 4) * 10; }
+int BrightnessOfTrackbarPosition(int position) { return (position / 10 - 8) * 16; }
+
+bool OptionDialog::Cutting() const {
+  return context_.outputMethod == kMethodCutting || context_.outputMethod == kMethodCutFrame;
+}
+
+// The resolution list follows the automatic cut resolution while the correction is "Auto".
+void OptionDialog::FollowCorrection() {
+  auto* resolution = Item<plat::ComboBox>(IDC_OPTION_RESOLUTION);
+  auto* correction = Item<plat::ComboBox>(IDC_OPTION_CORRECTION);
+  if (!resolution || !correction) return;
+  if (correction->GetCurSel() == kAutoCorrection) {
+    const int dpi = GetAutoCutResolution(context_.working);
+    const auto rows = context_.model->resolutions;
+    for (int row = kFirstCutResolutionRow; row < int(rows.size()); ++row)
+      if (rows[row].x == dpi) resolution->SetCurSel(row - kFirstCutResolutionRow);
+    resolution->EnableWindow(false);
+  } else {
+    resolution->EnableWindow(true);
+  }
+}
+
+bool OptionDialog::OnInitDialog() {
+  const DevmodeRecord& r = context_.working;
+  const PrivateDevMode pdm = r.pdm();
+  const bool cutting = Cutting();
+  const int method = context_.outputMethod;
+
+  CheckDlgButton(IDC_OPTION_FILE_OUT, r.Get(F::extFileOut) == 1 ? 1 : 0);
+  CheckPair(*this, IDC_OPTION_KEL, IDC_OPTION_HP, pdm.pdmMakerMachine == 1);
+  for (const RadioPair& p : kExtPairs) CheckPair(*this, p.on, p.off, r.Get(p.field) == p.onValue);
+  CheckPair(*this, IDC_DEBUG_MESSAGES_ON, IDC_DEBUG_MESSAGES_OFF, pdm.pdmDebugMessages == 1);
+  CheckPair(*this, IDC_DEBUG_LOG_ON, IDC_DEBUG_LOG_OFF, pdm.pdmDebugLog == 1);
+  CheckPair(*this, IDC_STORE_DATA_ON, IDC_STORE_DATA_OFF, pdm.pdmStoreData == 1);
+  CheckPair(*this, IDC_PARALLEL_ON, IDC_PARALLEL_OFF, pdm.pdmParallel == 1);
+  CheckDlgButton(IDC_SCALING, r.Get(F::extScalingChangeable) == 1 ? 1 : 0);
+
+  // Copy buffer in its unit; it, its unit, PU Optimize and Scaling only matter for cutting.
+  const bool inMB = r.Get(F::extCopyBufferInMB) != 0;
+  if (auto* e = Item<plat::Edit>(IDC_OPTION_COPY_BUFFER)) e->SetLimitText(3);
+  SetDlgItemText(IDC_OPTION_COPY_BUFFER,
+                 plat::Format(u"%ld", long(std::uint32_t(r.Get(F::extCopyBufferSize)) >> (inMB ? 20 : 10))));
+  CheckPair(*this, IDC_OPTION_MBYTE, IDC_OPTION_KBYTE, inMB);
+  for (unsigned id : {IDC_OPTION_COPY_BUFFER, IDC_OPTION_KBYTE, IDC_OPTION_MBYTE, 1057u, 1058u, IDC_SCALING})
+    Enable(*this, id, cutting);
+
+  const bool landscape = r.Get(F::extOrientation) == 2;
+  CheckPair(*this, IDC_CLOCK_90, IDC_CLOCK_270, !landscape || r.Get(F::extRotate90) == 1);
+  Enable(*this, IDC_CLOCK_90, landscape);
+  Enable(*this, IDC_CLOCK_270, landscape);
+
+  Enable(*this, IDC_OPTION_CORRECT_ON, method == kMethodCutting);
+  Enable(*this, IDC_OPTION_CORRECT_OFF, method == kMethodCutting);
+  const bool listsOn = r.Get(F::extImageCorrect) == 1 && method == kMethodCutting;
+  if (auto* list = Item<plat::ComboBox>(IDC_OPTION_DECISION)) {
+    for (int i = 0; i < int(std::size(kDecisions)); ++i) list->InsertString(i, kDecisions[i]);
+    list->SetCurSel(int(r.Get(F::extImageCorrectA)));
+    list->EnableWindow(listsOn);
+  }
+  if (auto* list = Item<plat::ComboBox>(IDC_OPTION_CORRECTION)) {
+    for (int i = 0; i < int(std::size(kCorrections)); ++i) list->InsertString(i, kCorrections[i]);
+    list->SetCurSel(int(r.Get(F::extImageCorrectB)));
+    list->EnableWindow(listsOn);
+  }
+
+  if (auto* list = Item<plat::ComboBox>(IDC_OPTION_RESOLUTION)) {
+    const auto rows = context_.model->resolutions;
+    const int first = cutting ? kFirstCutResolutionRow : 0;
+    const int count = cutting ? kCutResolutionRows : 2;
+    for (int i = 0; i < count && first + i < int(rows.size()); ++i)
+      list->InsertString(i, std::u16string(rows[first + i].name));
+    const int stored = int(r.Get(F::extResolutionIndex));
+    if (method == kMethodCutting && r.Get(F::extImageCorrectB) == kAutoCorrection) {
+      FollowCorrection();
+    } else if (method == kMethodCutting) {
+      list->SetCurSel(stored < kFirstCutResolutionRow ? 0 : stored - kFirstCutResolutionRow);
+    } else {
+      list->SetCurSel(stored == 0 || stored == 1 ? stored : 0);
+    }
+  }
+
+  if (auto* list = Item<plat::ComboBox>(IDC_DITHER)) {
+    for (int i = 0; i < int(std::size(kDitherNames)); ++i)
+      list->InsertString(i, plat::ProgramResources().String(kDitherNames[i]));
+    list->SetCurSel(int(r.Get(F::extDitherPattern)));
+  }
+  const int compression = int(r.Get(F::extCompression));
+  CheckRadioButton(kCompression[0], kCompression[3], kCompression[compression >= 0 && compression < 4 ? compression : 0]);
+
+  const int position = BrightnessTrackbarPosition(int(r.Get(F::extBrightness)));
+  ReplaceWithTrackbar(*this, IDC_OPTION_BRIGHTNESS, IDC_BRIGHTNESS_PLACEHOLDER, 160, 0, 10, position);
+  context_.brightnessPosition = position;
+
+  for (unsigned id : {IDC_DITHER, kCompression[0], kCompression[1], kCompression[2], kCompression[3], IDC_PARALLEL_ON,
+                      IDC_PARALLEL_OFF, IDC_OPTION_BRIGHTNESS})
+    Enable(*this, id, !cutting);
+  for (unsigned id : kBrightnessGroup) Enable(*this, id, !cutting);
+  Enable(*this, IDC_STORE_DATA_ON, false);
+  Enable(*this, IDC_STORE_DATA_OFF, false);
+
+  const auto sizes = StructSizes(context_.model->id);
+  for (std::size_t i = 0; i < sizes.size(); ++i) SetDlgItemText(kStructSizes[i], plat::Format(u"%ld", long(sizes[i])));
+  return true;
+}
+
+void OptionDialog::OnOK() {
+  DevmodeRecord& r = context_.working;
+  PrivateDevMode pdm = r.pdm();
+  r.Set(F::extFileOut, IsDlgButtonChecked(IDC_OPTION_FILE_OUT) == 1 ? 1 : 0);
+  if (IsDlgButtonChecked(IDC_OPTION_KEL) == 1) {
+    pdm.pdmMakerMachine = 1;
+  } else {
+    pdm.pdmMakerMachine = 0;
+    for (F f : {F::extCutMarginLeft, F::extCutMarginFront, F::extCutMarginRight, F::extCutMarginRear})
+      r.Set(f, kHpCutMargin);
+  }
+  for (const RadioPair& p : kExtPairs) {
+    const bool on = IsDlgButtonChecked(p.on) == 1;
+    r.Set(p.field, on ? p.onValue : (p.onValue == 0 ? 1 : 0));
+  }
+  pdm.pdmDebugMessages = IsDlgButtonChecked(IDC_DEBUG_MESSAGES_ON) == 1 ? 1 : 0;
+  pdm.pdmDebugLog = IsDlgButtonChecked(IDC_DEBUG_LOG_ON) == 1 ? 1 : 0;
+  pdm.pdmStoreData = IsDlgButtonChecked(IDC_STORE_DATA_ON) == 1 ? 1 : 0;
+  pdm.pdmParallel = IsDlgButtonChecked(IDC_PARALLEL_ON) == 1 ? 1 : 0;
+  r.SetPdm(pdm);
+
+  const CopyBuffer buffer = CopyBufferOf(std::uint32_t(ParseSignedDecimal(GetDlgItemText(IDC_OPTION_COPY_BUFFER).c_str())),
+                                         IsDlgButtonChecked(IDC_OPTION_MBYTE) == 1);
+  r.Set(F::extCopyBufferSize, buffer.bytes);
+  r.Set(F::extCopyBufferInMB, buffer.inMB);
+  r.Set(F::extScalingChangeable, IsDlgButtonChecked(IDC_SCALING) == 1 ? 1 : 0);
+  r.Set(F::extRotate90, IsDlgButtonChecked(IDC_CLOCK_90) == 1 ? 1 : 0);
+  if (auto* list = Item<plat::ComboBox>(IDC_OPTION_DECISION)) r.Set(F::extImageCorrectA, list->GetCurSel());
+  if (auto* list = Item<plat::ComboBox>(IDC_OPTION_CORRECTION)) r.Set(F::extImageCorrectB, list->GetCurSel());
+  if (auto* list = Item<plat::ComboBox>(IDC_OPTION_RESOLUTION))
+    r.Set(F::extResolutionIndex, list->GetCurSel() + (context_.outputMethod == kMethodCutting ? kFirstCutResolutionRow : 0));
+  if (auto* list = Item<plat::ComboBox>(IDC_DITHER)) r.Set(F::extDitherPattern, list->GetCurSel());
+  for (int i = 0; i < 4; ++i)
+    if (IsDlgButtonChecked(kCompression[i]) == 1) r.Set(F::extCompression, i);
+  if (auto* slider = Item<plat::Slider>(IDC_OPTION_BRIGHTNESS))
+    r.Set(F::extBrightness, BrightnessOfTrackbarPosition(slider->GetPos()));
+  EndDialog(plat::IDOK);
+}
+
+bool OptionDialog::OnChildNotify(unsigned id, int code, plat::Notification* note) {
+  if ((id == IDC_OPTION_CORRECT_ON || id == IDC_OPTION_CORRECT_OFF) && code == plat::BN_CLICKED) {
+    const bool on = IsDlgButtonChecked(IDC_OPTION_CORRECT_ON) == 1;
+    Enable(*this, IDC_OPTION_DECISION, on);
+    Enable(*this, IDC_OPTION_CORRECTION, on);
+    FollowCorrection();
+    return true;
+  }
+  if (id == IDC_OPTION_CORRECTION && code == plat::CBN_SELCHANGE) {
+    FollowCorrection();
+    return true;
+  }
+  if (id == IDC_OPTION_BRIGHTNESS && code == plat::TB_NOTIFY_SCROLL && note) {
+    auto* slider = Item<plat::Slider>(IDC_OPTION_BRIGHTNESS);
+    if (slider && StepTrackbar(*slider, note->scrollCode, note->pos, context_.brightnessPosition, 160, 0))
+      if (auto* sheet = dynamic_cast<plat::PropertyPage*>(context_.pages.empty() ? nullptr : context_.pages.back().page.get()))
+        sheet->SetModified();
+    return true;
+  }
+  return plat::Dialog::OnChildNotify(id, code, note);
+}
