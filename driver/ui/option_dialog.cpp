@@ -3,6 +3,7 @@
 // brightness and the test-mode switch).
 
 #include "driver/ui/dialog_toolkit.h"
+#include "driver/ui/output_settings_logic.h"
 #include "driver/ui/service_dialogs.h"
 #include "driver/ui/sheet_context.h"
 #include "driver/ui/system_helpers.h"
@@ -30,6 +31,7 @@ constexpr unsigned IDC_DEBUG_LOG_ON = 1077, IDC_DEBUG_LOG_OFF = 1078;
 constexpr unsigned IDC_STORE_DATA_ON = 1121, IDC_STORE_DATA_OFF = 1122;
 constexpr unsigned IDC_PARALLEL_ON = 1116, IDC_PARALLEL_OFF = 1117;
 constexpr unsigned IDC_SCALING = 1074;
+constexpr unsigned IDC_OPTION_DEFAULT = 1066;
 constexpr unsigned IDC_CLOCK_90 = 1084, IDC_CLOCK_270 = 1006;
 constexpr unsigned IDC_DITHER = 1114;
 constexpr unsigned IDC_BRIGHTNESS_PLACEHOLDER = 1135;
@@ -63,6 +65,15 @@ std::array<int, 6> StructSizes(ModelId m) {
 void Enable(plat::Dialog& d, unsigned id, bool enable) {
   if (plat::Control* c = d.GetDlgItem(id)) c->EnableWindow(enable);
 }
+// The cut resolution the sheet length calls for, shown and fixed in the resolution list.
+void SelectAutoCutResolution(plat::ComboBox& list, const SheetContext& c) {
+  const int dpi = GetAutoCutResolution(c.working);
+  const auto rows = c.model->resolutions;
+  for (int row = kFirstCutResolutionRow; row < int(rows.size()); ++row)
+    if (rows[row].x == dpi) list.SetCurSel(row - kFirstCutResolutionRow);
+  list.EnableWindow(false);
+}
+
 void CheckPair(plat::Dialog& d, unsigned on, unsigned off, bool first) { d.CheckRadioButton(on, off, first ? on : off); }
 
 }  // namespace
@@ -87,11 +98,7 @@ void OptionDialog::FollowCorrection() {
   auto* correction = Item<plat::ComboBox>(IDC_OPTION_CORRECTION);
   if (!resolution || !correction) return;
   if (correction->GetCurSel() == kAutoCorrection) {
-    const int dpi = GetAutoCutResolution(context_.working);
-    const auto rows = context_.model->resolutions;
-    for (int row = kFirstCutResolutionRow; row < int(rows.size()); ++row)
-      if (rows[row].x == dpi) resolution->SetCurSel(row - kFirstCutResolutionRow);
-    resolution->EnableWindow(false);
+    SelectAutoCutResolution(*resolution, context_);
   } else {
     resolution->EnableWindow(true);
   }
@@ -219,7 +226,44 @@ void OptionDialog::OnOK() {
   EndDialog(plat::IDOK);
 }
 
+void ResetOptionDefaults(plat::Dialog& d, SheetContext& c) {
+  const ModelId model = c.model->id;
+  const bool cutting = c.outputMethod == kMethodCutting || c.outputMethod == kMethodCutFrame;
+  d.CheckDlgButton(IDC_OPTION_FILE_OUT, 0);
+  CheckPair(d, IDC_OPTION_KEL, IDC_OPTION_HP, true);
+  CheckPair(d, 1138, 1139, true);
+  CheckPair(d, IDC_DEBUG_MESSAGES_ON, IDC_DEBUG_MESSAGES_OFF, false);
+  CheckPair(d, IDC_DEBUG_LOG_ON, IDC_DEBUG_LOG_OFF, false);
+  CheckPair(d, IDC_CLOCK_90, IDC_CLOCK_270, true);
+  auto* resolution = d.Item<plat::ComboBox>(IDC_OPTION_RESOLUTION);
+  if (cutting) {
+    d.SetDlgItemText(IDC_OPTION_COPY_BUFFER, u"2");
+    CheckPair(d, IDC_OPTION_MBYTE, IDC_OPTION_KBYTE, true);
+    CheckPair(d, 1057, 1058, true);
+    d.CheckDlgButton(IDC_SCALING, 0);
+    CheckPair(d, IDC_OPTION_CORRECT_ON, IDC_OPTION_CORRECT_OFF, true);
+    Enable(d, IDC_OPTION_DECISION, true);
+    Enable(d, IDC_OPTION_CORRECTION, true);
+    if (auto* list = d.Item<plat::ComboBox>(IDC_OPTION_DECISION)) list->SetCurSel(1);
+    if (auto* list = d.Item<plat::ComboBox>(IDC_OPTION_CORRECTION)) list->SetCurSel(kAutoCorrection);
+    if (resolution) SelectAutoCutResolution(*resolution, c);
+    return;
+  }
+  if (resolution) resolution->SetCurSel(0);
+  if (auto* list = d.Item<plat::ComboBox>(IDC_DITHER)) list->SetCurSel(model == ModelId::A7 ? 1 : 2);
+  const int compression = model == ModelId::W4 ? 1 : c.working.pdm().pdmDpi == 203 ? 0 : 3;
+  d.CheckRadioButton(kCompression[0], kCompression[3], kCompression[compression]);
+  CheckPair(d, IDC_STORE_DATA_ON, IDC_STORE_DATA_OFF, false);
+  CheckPair(d, IDC_PARALLEL_ON, IDC_PARALLEL_OFF, true);
+  if (auto* slider = d.Item<plat::Slider>(IDC_OPTION_BRIGHTNESS)) slider->SetPos(80);
+  if (model == ModelId::K9 || model == ModelId::A9) CheckPair(d, IDC_OPTION_TEST_ON, IDC_OPTION_TEST_OFF, false);
+}
+
 bool OptionDialog::OnChildNotify(unsigned id, int code, plat::Notification* note) {
+  if (id == IDC_OPTION_DEFAULT && code == plat::BN_CLICKED) {
+    ResetDialogDefaults(*this, context_, kResetOptionDialog);
+    return true;
+  }
   if ((id == IDC_OPTION_CORRECT_ON || id == IDC_OPTION_CORRECT_OFF) && code == plat::BN_CLICKED) {
     const bool on = IsDlgButtonChecked(IDC_OPTION_CORRECT_ON) == 1;
     Enable(*this, IDC_OPTION_DECISION, on);

@@ -3,6 +3,7 @@
 #include "driver/ui/output_settings_logic.h"
 
 #include "driver/ui/dialog_toolkit.h"
+#include "driver/ui/service_dialogs.h"
 #include "driver/ui/sheet_context.h"
 #include "driver/ui/system_helpers.h"
 #include "platform/base/text.h"
@@ -291,6 +292,7 @@ int ReadOutputSettingsPage(SheetContext& c, plat::Dialog& page, int mode) {
 }
 
 void ResetDialogDefaults(plat::Dialog& page, SheetContext& c, int mode) {
+  if (mode == kResetOptionDialog) ResetOptionDefaults(page, c);
   if (mode != 0) return;
   const ModelId model = c.model->id;
   constexpr std::uint32_t kDefaultLength = 4000;

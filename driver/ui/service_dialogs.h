@@ -141,6 +141,10 @@ CopyBuffer CopyBufferOf(std::uint32_t number, bool inMB);
 int BrightnessTrackbarPosition(int brightness);
 int BrightnessOfTrackbarPosition(int position);
 
+// The Option dialog's "Default": sets its controls (stored only on OK).
+inline constexpr int kResetOptionDialog = 4;
+void ResetOptionDefaults(plat::Dialog& dialog, SheetContext& context);
+
 class OptionDialog : public plat::Dialog {
  public:
   explicit OptionDialog(SheetContext& context) : plat::Dialog(IDD_OPTION), context_(context) {}

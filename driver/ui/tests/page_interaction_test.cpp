@@ -807,6 +807,36 @@ TEST_P(OptionDialogTest, BrightnessHomeAndCutResolutionFollowingAuto) {
   EXPECT_EQ(printing->working.Get(F::extBrightness), 128);
 }
 
+TEST_P(OptionDialogTest, DefaultSetsTheControlsOnly) {
+  DevmodeRecord r = Record();
+  r.Set(F::extFileOut, 1);
+  r.Set(F::extBrightness, -64);
+  r.Set(F::extDitherPattern, 0);
+  r.Set(F::extTestModeOff, 0);
+  const DevmodeRecord before = r;
+  bool fileOut = true, kel = false;
+  int brightness = 0, dither = -1;
+  bool testOff = false;
+  auto context = OpenOption(r, [&](plat::Dialog& d) {
+    d.ClickButton(IDC_OPTION_HP);
+    d.ClickButton(1066);
+    fileOut = d.IsDlgButtonChecked(IDC_OPTION_FILE_OUT) == 1;
+    kel = d.IsDlgButtonChecked(IDC_OPTION_KEL) == 1;
+    brightness = d.Item<plat::Slider>(IDC_OPTION_BRIGHTNESS)->GetPos();
+    dither = d.Item<plat::ComboBox>(1114)->GetCurSel();
+    testOff = d.IsDlgButtonChecked(IDC_OPTION_TEST_OFF) == 1;
+    d.ClickButton(plat::IDCANCEL);
+  });
+  EXPECT_FALSE(fileOut);
+  EXPECT_TRUE(kel);
+  EXPECT_EQ(brightness, 80);
+  EXPECT_EQ(dither, Build() == ModelId::A7 ? 1 : 2);
+  // Test mode goes OFF only in the builds whose Version page follows it at once.
+  EXPECT_EQ(testOff, K9Family());
+  EXPECT_EQ(context->working.Get(F::extFileOut), 1);
+  EXPECT_EQ(context->working.Get(F::extBrightness), -64);
+}
+
 INSTANTIATE_TEST_SUITE_P(Builds, OptionDialogTest, ::testing::Values(ModelId::K9, ModelId::A9, ModelId::W4, ModelId::A7));
 INSTANTIATE_TEST_SUITE_P(Builds, PageInteractionTest, ::testing::Values(ModelId::K9, ModelId::A9, ModelId::W4, ModelId::A7));
 INSTANTIATE_TEST_SUITE_P(Builds, ServiceDialogTest, ::testing::Values(ModelId::K9, ModelId::A9, ModelId::W4, ModelId::A7));
