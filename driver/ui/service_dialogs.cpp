@@ -1,5 +1,5 @@
 // The Output Destination, Cutter-offset and Laminate Film Offset dialogs over the working record,
-// and the runner the pages open them with (the Details and Option dialogs have files of their own).
+// and the runner the pages open them with (the Details, Option and Test Mode dialogs have files of their own).
 
 #include "driver/ui/service_dialogs.h"
 
@@ -158,6 +158,7 @@ std::unique_ptr<plat::Dialog> MakeSheetDialog(SheetContext& context, unsigned te
     case IDD_CUTTER_OFFSET: return std::make_unique<CutterOffsetDialog>(context);
     case IDD_LAMINATE_OFFSET: return std::make_unique<LaminateFilmOffsetDialog>(context);
     case IDD_OPTION: return std::make_unique<OptionDialog>(context);
+    case IDD_TEST_MODE: return std::make_unique<TestModeDialog>(context);
     case IDD_DETAILS:
       if (context.model->id != ModelId::K9 && context.model->id != ModelId::A9) return nullptr;
       return std::make_unique<DetailsDialog>(context);

@@ -4,7 +4,11 @@
 // service chord that shows the hidden service controls.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+
+#include "driver/ui/ext_dmode.h"
+#include "driver/ui/model_table.h"
 
 #include "platform/ui/dialog.h"
 
@@ -155,6 +159,38 @@ class OptionDialog : public plat::Dialog {
  private:
   void FollowCorrection();
   bool Cutting() const;
+  SheetContext& context_;
+};
+
+// Test Mode controls the tests address.
+inline constexpr unsigned IDC_TEST_DUTY_PRINTER = 1166;
+inline constexpr unsigned IDC_TEST_DUTY_CALC = 1167;
+inline constexpr unsigned IDC_TEST_DUTY_FIX = 1168;
+inline constexpr unsigned IDC_TEST_DUTY_FIX_VALUE = 1231;
+inline constexpr unsigned IDC_TEST_DUTY_0C = 1175;
+inline constexpr unsigned IDC_TEST_STB_SERIAL = 1211;
+inline constexpr unsigned IDC_TEST_STB_PARALLEL = 1212;
+inline constexpr unsigned IDC_TEST_STB_TIME = 1206;
+inline constexpr unsigned IDC_TEST_STB_RANGE = 1208;
+inline constexpr unsigned IDC_TEST_USE_PRINTER_STB = 1222;
+inline constexpr unsigned IDC_TEST_USE_PRINTER_HISTORY = 1224;
+inline constexpr unsigned IDC_TEST_USE_PRINTER_BOOST = 1291;
+inline constexpr unsigned IDC_TEST_DEFAULT = 1307;
+
+// The strobe time's upper limit, microseconds, by build and division (serial 0, parallel 1).
+int StrobeTimeMaximum(ModelId model, int division);
+
+class TestModeDialog : public plat::Dialog {
+ public:
+  explicit TestModeDialog(SheetContext& context) : plat::Dialog(IDD_TEST_MODE), context_(context) {}
+  bool OnInitDialog() override;
+  void OnOK() override;
+  bool OnChildNotify(unsigned id, int code, plat::Notification* note) override;
+
+ private:
+  void Load(const std::function<std::int64_t(ExtField)>& value);
+  void ApplyRules();
+  void ShowStrobeRange(int division);
   SheetContext& context_;
 };
 

@@ -838,6 +838,130 @@ TEST_P(OptionDialogTest, DefaultSetsTheControlsOnly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Builds, OptionDialogTest, ::testing::Values(ModelId::K9, ModelId::A9, ModelId::W4, ModelId::A7));
+
+class TestModeDialogTest : public VersionPageTest {
+ protected:
+  // Opens the Test Mode dialog from the Version page of a record with test mode on.
+  std::unique_ptr<SheetContext> OpenTestMode(DevmodeRecord r, const std::function<void(plat::Dialog&)>& drive) {
+    r.Set(F::extTestModeOff, 0);
+    bool opened = false;
+    auto context = OpenVersion(r, [&](SheetContext&, VersionPage& page) {
+      plat::ScopedModalDialogHook hook([&](plat::Dialog& d) {
+        opened = true;
+        drive(d);
+      });
+      page.ClickButton(1048);
+    });
+    EXPECT_TRUE(opened);
+    return context;
+  }
+};
+
+TEST_P(TestModeDialogTest, StrobeRangeTextsPerBuildAndDivision) {
+  // Range texts by build: parallel (the default), then serial.
+  const std::map<ModelId, std::pair<const char16_t*, const char16_t*>> texts = {
+      {ModelId::K9, {u"(0-2360 µs)", u"(0-1180 µs)"}},
+      {ModelId::A9, {u"(0-4720 µs)", u"(0-2360 µs)"}},
+      {ModelId::W4, {u"(0~4720 µs)", u"(0~2360 µs)"}},
+      {ModelId::A7, {u"(0~4720 µs)", u"(0~2360 µs)"}},
+  };
+  std::u16string parallel, serial, time;
+  OpenTestMode(Record(), [&](plat::Dialog& d) {
+    parallel = d.GetDlgItemText(IDC_TEST_STB_RANGE);
+    time = d.GetDlgItemText(IDC_TEST_STB_TIME);
+    d.ClickButton(IDC_TEST_USE_PRINTER_STB);
+    d.ClickButton(IDC_TEST_STB_SERIAL);
+    serial = d.GetDlgItemText(IDC_TEST_STB_RANGE);
+    // The division changes the text only.
+    EXPECT_EQ(d.GetDlgItemText(IDC_TEST_STB_TIME), time);
+    d.ClickButton(plat::IDCANCEL);
+  });
+  EXPECT_EQ(parallel, texts.at(Build()).first);
+  EXPECT_EQ(serial, texts.at(Build()).second);
+  EXPECT_EQ(time, K9Family() && Build() == ModelId::K9 ? u"2360" : u"4720");
+}
+
+TEST_P(TestModeDialogTest, EnablingRules) {
+  OpenTestMode(Record(), [&](plat::Dialog& d) {
+    auto enabled = [&](unsigned id) { return d.GetDlgItem(id)->IsWindowEnabled(); };
+    EXPECT_FALSE(d.GetDlgItem(IDC_TEST_DUTY_CALC)->IsWindowVisible());
+    EXPECT_EQ(d.IsDlgButtonChecked(IDC_TEST_DUTY_PRINTER), 1);
+    EXPECT_FALSE(enabled(IDC_TEST_DUTY_FIX_VALUE));
+    EXPECT_FALSE(enabled(IDC_TEST_DUTY_0C));
+    EXPECT_FALSE(enabled(IDC_TEST_STB_TIME));
+    EXPECT_FALSE(enabled(1192));  // history
+    EXPECT_FALSE(enabled(1242));  // paper-label duty from the printer
+    EXPECT_FALSE(enabled(1245));  // optional temperature off
+    EXPECT_TRUE(enabled(1261));
+    EXPECT_EQ(d.GetDlgItem(IDC_TEST_USE_PRINTER_BOOST)->IsWindowVisible(), K9Family());
+    if (K9Family()) {
+      EXPECT_FALSE(enabled(1293));
+    }
+    d.ClickButton(IDC_TEST_DUTY_FIX);
+    EXPECT_TRUE(enabled(IDC_TEST_DUTY_FIX_VALUE));
+    EXPECT_FALSE(enabled(IDC_TEST_DUTY_0C));
+    d.ClickButton(IDC_TEST_DUTY_PRINTER);
+    EXPECT_FALSE(enabled(IDC_TEST_DUTY_FIX_VALUE));
+    d.ClickButton(IDC_TEST_USE_PRINTER_STB);
+    EXPECT_TRUE(enabled(IDC_TEST_STB_TIME));
+    d.ClickButton(IDC_TEST_USE_PRINTER_HISTORY);
+    EXPECT_TRUE(enabled(1192));
+    EXPECT_TRUE(enabled(1201));
+    d.ClickButton(1244);
+    EXPECT_TRUE(enabled(1245));
+    EXPECT_FALSE(enabled(1261));
+    if (K9Family()) {
+      d.ClickButton(IDC_TEST_USE_PRINTER_BOOST);
+      EXPECT_TRUE(enabled(1293));
+    }
+    d.ClickButton(plat::IDCANCEL);
+  });
+}
+
+TEST_P(TestModeDialogTest, OkStoresAtEachBuildsOffsetsDefaultAndCancel) {
+  const bool a7 = Build() == ModelId::A7;
+  struct Stored {
+    const char* name;
+    std::size_t offset;
+    int value;
+  };
+  std::vector<Stored> stored = {
+      {"duty method", a7 ? 636u : 668u, 2}, {"fixed duty", a7 ? 638u : 670u, 77},
+      {"strobe time", a7 ? 658u : 690u, 9999}, {"division", a7 ? 656u : 688u, 0},
+      {"use printer strobe", a7 ? 676u : 708u, 0}, {"environment", a7 ? 670u : 702u, 2},
+  };
+  if (K9Family()) stored.push_back({"use printer boost", 720, 0});
+  auto context = OpenTestMode(Record(), [&](plat::Dialog& d) {
+    d.ClickButton(IDC_TEST_DUTY_FIX);
+    d.TypeText(IDC_TEST_DUTY_FIX_VALUE, u"77");
+    d.ClickButton(IDC_TEST_USE_PRINTER_STB);
+    d.ClickButton(IDC_TEST_STB_SERIAL);
+    d.TypeText(IDC_TEST_STB_TIME, u"9999");
+    d.Item<plat::ComboBox>(1261)->Choose(2);
+    if (K9Family()) d.ClickButton(IDC_TEST_USE_PRINTER_BOOST);
+    d.ClickButton(plat::IDOK);
+  });
+  for (const Stored& s : stored) EXPECT_EQ(RawField(context->working, s.offset), s.value) << s.name;
+
+  // Default sets the build's defaults in the controls; Cancel keeps the record, OK stores them.
+  for (bool ok : {false, true}) {
+    DevmodeRecord r = Record();
+    r.Set(F::extDutyMethod, 2);
+    r.Set(F::extStbTime, 1234);
+    r.Set(F::extTableRate, 50);
+    auto after = OpenTestMode(r, [&](plat::Dialog& d) {
+      d.ClickButton(IDC_TEST_DEFAULT);
+      EXPECT_EQ(d.IsDlgButtonChecked(IDC_TEST_DUTY_PRINTER), 1);
+      d.ClickButton(ok ? plat::IDOK : plat::IDCANCEL);
+    });
+    EXPECT_EQ(after->working.Get(F::extDutyMethod), ok ? 0 : 2);
+    EXPECT_EQ(after->working.Get(F::extStbTime), ok ? (Build() == ModelId::K9 ? 2360 : 4720) : 1234);
+    EXPECT_EQ(after->working.Get(F::extTableRate), ok ? (K9Family() ? 100 : 86) : 50);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Builds, TestModeDialogTest, ::testing::Values(ModelId::K9, ModelId::A9, ModelId::W4, ModelId::A7));
+
 INSTANTIATE_TEST_SUITE_P(Builds, PageInteractionTest, ::testing::Values(ModelId::K9, ModelId::A9, ModelId::W4, ModelId::A7));
 INSTANTIATE_TEST_SUITE_P(Builds, ServiceDialogTest, ::testing::Values(ModelId::K9, ModelId::A9, ModelId::W4, ModelId::A7));
 INSTANTIATE_TEST_SUITE_P(Builds, VersionPageTest, ::testing::Values(ModelId::K9, ModelId::A9, ModelId::W4, ModelId::A7));
