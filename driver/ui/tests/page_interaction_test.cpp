@@ -53,6 +53,21 @@ void PressKey(plat::Control* control, Qt::Key key) {
   HeldKeys::Send(QEvent::KeyRelease, key, Qt::NoModifier, control->widget());
 }
 
+const char* BuildName(ModelId m) {
+  switch (m) {
+    case ModelId::K9: return "K9";
+    case ModelId::A9: return "A9";
+    case ModelId::W4: return "W4";
+    case ModelId::A7: return "A7";
+  }
+  return "?";
+}
+
+// A picture of a dialog or sheet for looking at, in the screens folder.
+void Snap(const plat::Window& window, const std::string& name, ModelId m) {
+  EXPECT_TRUE(window.SaveImage(sheet_test::ScreenFolder() / (name + "_" + BuildName(m) + ".png"))) << name;
+}
+
 // The 16-bit field at its private offset, read from the record's bytes.
 int RawField(const DevmodeRecord& r, std::size_t privateOffset) {
   const auto bytes = r.devmode();
@@ -315,6 +330,7 @@ TEST_P(ServiceDialogTest, OutputDestinationStoresOnlyThePrinterOrFileChoice) {
     auto context = OpenFromPage(
         r, IDC_DESTINATION,
         {[&](plat::Dialog& d) {
+           if (&c == &cases[1]) Snap(d, "output_destination", Build());
            EXPECT_EQ(d.IsDlgButtonChecked(IDC_DEST_FILE), c.stored) << c.name;
            for (unsigned id : fileControls) EXPECT_EQ(d.GetDlgItem(id)->IsWindowEnabled(), c.stored == 1) << c.name;
            // Folder and name are neither preset nor kept; while enabled each takes 8 characters
@@ -389,6 +405,7 @@ TEST_P(ServiceDialogTest, CutterOffsetRowsDefaultsAndTheHiddenAdjustment) {
     auto context = OpenFromPage(
         r, IDC_CUTTER_OFFSET,
         {[&](plat::Dialog& d) {
+           if (c.chord) Snap(d, "cutter_offset", Build());
            auto* list = d.Item<plat::ComboBox>(IDC_CUTTER_LIST);
            ASSERT_EQ(list->GetCount(), 19);
            EXPECT_EQ(list->GetLBText(0), u"0.600");
@@ -499,6 +516,7 @@ TEST_P(ServiceDialogTest, DetailsChecksTheCutShapeAsAWhole) {
     auto context = OpenFromPage(
         r, IDC_DETAILS,
         {[&](plat::Dialog& d) {
+           if (&c == &cases[1]) Snap(d, "details", Build());
            // Changes that a refused OK must not keep either.
            d.Item<plat::ComboBox>(IDC_DETAILS_CUTTER_LIST)->Choose(0);
            if (c.shapeRow) d.Item<plat::ComboBox>(IDC_DETAILS_SHAPE)->Choose(c.shapeRow);
@@ -635,6 +653,7 @@ TEST_P(VersionPageTest, ServiceDisplayFollowsTheChordAtEachActivation) {
     keys.emplace(c.letters, c.shift);
     bool hiddenAgain = false;
     OpenVersion(Record(), [&](SheetContext&, VersionPage& page) {
+      if (&c == &cases[0]) Snap(*page.GetParentSheet(), "version_service", Build());
       EXPECT_EQ(page.GetDlgItem(1047)->IsWindowVisible(), c.shown) << c.name;
       EXPECT_EQ(page.GetDlgItem(1136)->IsWindowVisible(), c.shown) << c.name;
       EXPECT_EQ(page.GetDlgItemText(1043), c.shown ? u"Ver9.00.00" : u"") << c.name;
@@ -711,7 +730,8 @@ TEST_P(OptionDialogTest, TestModeButtonAfterTheOptionDialogPerBuild) {
   bool shownAfterDialog = true, shownOnNextActivation = false;
   auto context = OpenOption(
       Record(),
-      [](plat::Dialog& d) {
+      [&](plat::Dialog& d) {
+        Snap(d, "option", Build());
         d.ClickButton(IDC_OPTION_TEST_ON);
         d.ClickButton(plat::IDOK);
       },
@@ -883,6 +903,7 @@ TEST_P(TestModeDialogTest, StrobeRangeTextsPerBuildAndDivision) {
 
 TEST_P(TestModeDialogTest, EnablingRules) {
   OpenTestMode(Record(), [&](plat::Dialog& d) {
+    Snap(d, "test_mode", Build());
     auto enabled = [&](unsigned id) { return d.GetDlgItem(id)->IsWindowEnabled(); };
     EXPECT_FALSE(d.GetDlgItem(IDC_TEST_DUTY_CALC)->IsWindowVisible());
     EXPECT_EQ(d.IsDlgButtonChecked(IDC_TEST_DUTY_PRINTER), 1);
