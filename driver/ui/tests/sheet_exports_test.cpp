@@ -188,6 +188,51 @@ TEST_P(SheetExportsTest, DocumentSheetCopiesOnOkOnly) {
   EXPECT_EQ(plat::GetI16(advanced, plat::dmoff::Copies), 7);
 }
 
+// Clicks the button named `button` of the modal window whose caption holds `caption` once it is
+// up.
+void ClickIn(const QString& caption, const QString& button, std::function<void(QWidget*)> before = {}) {
+  auto* timer = new QTimer;
+  QObject::connect(timer, &QTimer::timeout, timer, [timer, caption, button, before] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || !modal->windowTitle().contains(caption)) return;
+    for (QAbstractButton* b : modal->findChildren<QAbstractButton*>())
+      if (b->text().remove('&') == button && b->isVisible()) {
+        timer->stop();
+        timer->deleteLater();
+        if (before) before(modal);
+        b->click();
+        return;
+      }
+  });
+  timer->start(5);
+}
+
+TEST_P(SheetExportsTest, OutputDestinationDialogFromTheRealSheet) {
+  auto properties = Find<DocumentPropertiesFn>("DrvDocumentProperties");
+  const std::int32_t size = GetParam().devmodeSize;
+  const bool a7 = size == 912;
+  const std::size_t fileOut = a7 ? 852 : 884, toFile = a7 ? 754 : 786;
+  std::vector<std::uint8_t> in(Size(), 0);
+  ASSERT_EQ(properties(nullptr, &printer_, u"Label Printer", in.data(), size, nullptr, 0, DM_COPY), 1);
+  ASSERT_EQ(plat::GetI16(in, toFile), 0);
+  plat::PutI16(in, fileOut, 1);  // the Option dialog's file output offered
+
+  // The sheet's button opens the dialog; "File" and its OK, then the sheet's OK.
+  ClickIn("Properties", "Set Output Destination", [](QWidget*) {
+    ClickIn("Output Destination", "OK", [](QWidget* dialog) {
+      for (QAbstractButton* b : dialog->findChildren<QAbstractButton*>())
+        if (b->text().remove('&') == "File") b->click();
+      ClickIn("Properties", "OK");
+    });
+  });
+  std::vector<std::uint8_t> out(Size(), 0);
+  EXPECT_EQ(properties(nullptr, &printer_, u"Label Printer", out.data(), size, in.data(), size,
+                       DM_PROMPT | DM_COPY | DM_MODIFY),
+            1);
+  EXPECT_EQ(plat::GetI16(out, toFile), 1);
+  EXPECT_EQ(plat::GetI16(out, fileOut), 1);
+}
+
 TEST_P(SheetExportsTest, PrinterSheetStoresOnOkOnly) {
   auto printerProperties = Find<PrinterPropertiesFn>("PrinterProperties");
   std::vector<std::u16string> changed;
