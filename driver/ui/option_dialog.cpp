@@ -51,6 +51,41 @@ constexpr std::uint32_t kCopyBufferSpan = 0xC7FEFDC;
 constexpr std::uint32_t kCopyBufferFallback = 0x200000;
 constexpr std::int32_t kHpCutMargin = 50;
 
+// The colour groups: their control ids by build (0: the build has no such control).
+struct ColourIds {
+  unsigned standard, bitmap, bmpColor, method, intent, profile, kFormula, ucrOn, ucrOff, sMode, gMode, allSheets;
+};
+constexpr ColourIds kColourK9 = {1053, 1306, 1282, 1278, 1279, 1280, 1284, 1286, 1287, 1289, 1290, 1352};
+constexpr ColourIds kColourW4 = {1294, 1284, 1273, 1290, 1291, 1292, 0, 0, 0, 1277, 1278, 0};
+const ColourIds* ColourControls(ModelId m) {
+  if (m == ModelId::K9 || m == ModelId::A9) return &kColourK9;
+  if (m == ModelId::W4) return &kColourW4;
+  return nullptr;
+}
+
+constexpr const char16_t* kColourPlanes[] = {u"YELLOW_P", u"MAGENTA", u"CYAN", u"BLACK_P", u"SPOT", u"COLOR"};
+constexpr const char16_t* kKFormulas[] = {u"General", u"Correction", u"Approximate"};
+struct ValueRow {
+  int value;
+  unsigned stringId;
+};
+constexpr ValueRow kIcmMethods[] = {{1, 433}, {2, 434}, {3, 435}};
+constexpr ValueRow kIcmIntents[] = {{2, 436}, {1, 437}, {3, 438}, {4, 439}};
+constexpr int kSpotPlane = 4;
+constexpr int kApproximateFormula = 2;
+
+template <std::size_t N>
+int RowOfValue(const ValueRow (&rows)[N], std::int64_t value) {
+  for (std::size_t i = 0; i < N; ++i)
+    if (rows[i].value == value) return int(i);
+  return -1;
+}
+template <std::size_t N>
+void FillValueRows(plat::ComboBox* list, const ValueRow (&rows)[N]) {
+  if (!list) return;
+  for (std::size_t i = 0; i < N; ++i) list->InsertString(int(i), plat::ProgramResources().String(rows[i].stringId));
+}
+
 // The layout byte counts of the Struct Size group: DOC, CMN, KEY, EXT, SUM, DEV.
 std::array<int, 6> StructSizes(ModelId m) {
   switch (m) {
@@ -74,7 +109,16 @@ void SelectAutoCutResolution(plat::ComboBox& list, const SheetContext& c) {
   list.EnableWindow(false);
 }
 
-void CheckPair(plat::Dialog& d, unsigned on, unsigned off, bool first) { d.CheckRadioButton(on, off, first ? on : off); }
+void CheckCompression(plat::Dialog& d, int row) {
+  for (int i = 0; i < 4; ++i) d.CheckDlgButton(kCompression[i], i == row ? 1 : 0);
+}
+
+// The two buttons of a pair, set one by one: their ids are not always neighbours, and a range
+// would reach the buttons of other groups.
+void CheckPair(plat::Dialog& d, unsigned on, unsigned off, bool first) {
+  d.CheckDlgButton(on, first ? 1 : 0);
+  d.CheckDlgButton(off, first ? 0 : 1);
+}
 
 }  // namespace
 
@@ -169,7 +213,7 @@ bool OptionDialog::OnInitDialog() {
     list->SetCurSel(int(r.Get(F::extDitherPattern)));
   }
   const int compression = int(r.Get(F::extCompression));
-  CheckRadioButton(kCompression[0], kCompression[3], kCompression[compression >= 0 && compression < 4 ? compression : 0]);
+  CheckCompression(*this, compression >= 0 && compression < 4 ? compression : 0);
 
   const int position = BrightnessTrackbarPosition(int(r.Get(F::extBrightness)));
   ReplaceWithTrackbar(*this, IDC_OPTION_BRIGHTNESS, IDC_BRIGHTNESS_PLACEHOLDER, 160, 0, 10, position);
@@ -181,6 +225,33 @@ bool OptionDialog::OnInitDialog() {
   for (unsigned id : kBrightnessGroup) Enable(*this, id, !cutting);
   Enable(*this, IDC_STORE_DATA_ON, false);
   Enable(*this, IDC_STORE_DATA_OFF, false);
+
+  if (const ColourIds* ids = ColourControls(context_.model->id)) {
+    CheckPair(*this, ids->standard, ids->bitmap, r.Get(F::extBitmapOut) == 0);
+    if (auto* list = Item<plat::ComboBox>(ids->bmpColor)) {
+      for (int i = 0; i < int(std::size(kColourPlanes)); ++i) list->InsertString(i, kColourPlanes[i]);
+      list->SetCurSel(int(r.Get(F::extBmpOutColor)));
+      list->EnableWindow(!cutting);
+    }
+    auto* method = Item<plat::ComboBox>(ids->method);
+    FillValueRows(method, kIcmMethods);
+    if (method) method->SetCurSel(RowOfValue(kIcmMethods, r.Get(F::extIcmMethod)));
+    auto* intent = Item<plat::ComboBox>(ids->intent);
+    FillValueRows(intent, kIcmIntents);
+    if (intent) intent->SetCurSel(RowOfValue(kIcmIntents, r.Get(F::extIcmIntent)));
+    if (auto* list = Item<plat::ComboBox>(ids->profile)) {
+      int row = 0;
+      for (std::u16string_view name : context_.model->profiles) list->InsertString(row++, std::u16string(name));
+      list->SetCurSel(int(r.Get(F::extIcmProfile)));
+    }
+    if (auto* list = ids->kFormula ? Item<plat::ComboBox>(ids->kFormula) : nullptr) {
+      for (int i = 0; i < int(std::size(kKFormulas)); ++i) list->InsertString(i, kKFormulas[i]);
+      list->SetCurSel(int(r.Get(F::extKFormula)));
+    }
+    if (ids->ucrOn) CheckPair(*this, ids->ucrOn, ids->ucrOff, r.Get(F::extUcrOff) == 0);
+    CheckPair(*this, ids->sMode, ids->gMode, r.Get(F::extColorModeG) == 0);
+    if (ids->allSheets) CheckDlgButton(ids->allSheets, 0);
+  }
 
   const auto sizes = StructSizes(context_.model->id);
   for (std::size_t i = 0; i < sizes.size(); ++i) SetDlgItemText(kStructSizes[i], plat::Format(u"%ld", long(sizes[i])));
@@ -223,6 +294,20 @@ void OptionDialog::OnOK() {
     if (IsDlgButtonChecked(kCompression[i]) == 1) r.Set(F::extCompression, i);
   if (auto* slider = Item<plat::Slider>(IDC_OPTION_BRIGHTNESS))
     r.Set(F::extBrightness, BrightnessOfTrackbarPosition(slider->GetPos()));
+  if (const ColourIds* ids = ColourControls(context_.model->id)) {
+    r.Set(F::extBitmapOut, IsDlgButtonChecked(ids->bitmap) == 1 ? 1 : 0);
+    if (auto* list = Item<plat::ComboBox>(ids->bmpColor)) r.Set(F::extBmpOutColor, list->GetCurSel());
+    if (auto* list = Item<plat::ComboBox>(ids->method); list && list->GetCurSel() >= 0)
+      r.Set(F::extIcmMethod, kIcmMethods[list->GetCurSel()].value);
+    if (auto* list = Item<plat::ComboBox>(ids->intent); list && list->GetCurSel() >= 0)
+      r.Set(F::extIcmIntent, kIcmIntents[list->GetCurSel()].value);
+    if (auto* list = Item<plat::ComboBox>(ids->profile)) r.Set(F::extIcmProfile, std::max(0, list->GetCurSel()));
+    if (ids->kFormula)
+      if (auto* list = Item<plat::ComboBox>(ids->kFormula)) r.Set(F::extKFormula, list->GetCurSel());
+    if (ids->ucrOn) r.Set(F::extUcrOff, IsDlgButtonChecked(ids->ucrOn) == 1 ? 0 : 1);
+    r.Set(F::extColorModeG, IsDlgButtonChecked(ids->gMode) == 1 ? 1 : 0);
+    if (ids->allSheets) r.Set(F::extAllSheets, IsDlgButtonChecked(ids->allSheets) == 1 ? 1 : 0);
+  }
   EndDialog(plat::IDOK);
 }
 
@@ -235,6 +320,20 @@ void ResetOptionDefaults(plat::Dialog& d, SheetContext& c) {
   CheckPair(d, IDC_DEBUG_MESSAGES_ON, IDC_DEBUG_MESSAGES_OFF, false);
   CheckPair(d, IDC_DEBUG_LOG_ON, IDC_DEBUG_LOG_OFF, false);
   CheckPair(d, IDC_CLOCK_90, IDC_CLOCK_270, true);
+  // The colour groups: QLP-W4 resets them for every method, QLP-K9 and QLP-A9 for printing ones.
+  const ColourIds* ids = ColourControls(model);
+  if (ids && (model == ModelId::W4 || !cutting)) {
+    CheckPair(d, ids->standard, ids->bitmap, true);
+    if (auto* list = d.Item<plat::ComboBox>(ids->bmpColor)) list->SetCurSel(kSpotPlane);
+    if (auto* list = d.Item<plat::ComboBox>(ids->method)) list->SetCurSel(RowOfValue(kIcmMethods, model == ModelId::A9 ? 1 : 3));
+    if (auto* list = d.Item<plat::ComboBox>(ids->intent)) list->SetCurSel(RowOfValue(kIcmIntents, 2));
+    if (auto* list = d.Item<plat::ComboBox>(ids->profile)) list->SetCurSel(0);
+    if (ids->kFormula)
+      if (auto* list = d.Item<plat::ComboBox>(ids->kFormula)) list->SetCurSel(kApproximateFormula);
+    if (ids->ucrOn) CheckPair(d, ids->ucrOn, ids->ucrOff, false);
+    CheckPair(d, ids->sMode, ids->gMode, false);
+    if (ids->allSheets) d.CheckDlgButton(ids->allSheets, 0);
+  }
   auto* resolution = d.Item<plat::ComboBox>(IDC_OPTION_RESOLUTION);
   if (cutting) {
     d.SetDlgItemText(IDC_OPTION_COPY_BUFFER, u"2");
@@ -252,7 +351,7 @@ void ResetOptionDefaults(plat::Dialog& d, SheetContext& c) {
   if (resolution) resolution->SetCurSel(0);
   if (auto* list = d.Item<plat::ComboBox>(IDC_DITHER)) list->SetCurSel(model == ModelId::A7 ? 1 : 2);
   const int compression = model == ModelId::W4 ? 1 : c.working.pdm().pdmDpi == 203 ? 0 : 3;
-  d.CheckRadioButton(kCompression[0], kCompression[3], kCompression[compression]);
+  CheckCompression(d, compression);
   CheckPair(d, IDC_STORE_DATA_ON, IDC_STORE_DATA_OFF, false);
   CheckPair(d, IDC_PARALLEL_ON, IDC_PARALLEL_OFF, true);
   if (auto* slider = d.Item<plat::Slider>(IDC_OPTION_BRIGHTNESS)) slider->SetPos(80);

@@ -30,6 +30,7 @@ using sheet_test::DriverPrinter;
 class HeldKeys {
  public:
   HeldKeys(std::initializer_list<Qt::Key> keys, bool shift) : keys_(keys), shift_(shift) {
+    (void)plat::GetKeyState(plat::VK_SHIFT);  // makes the application that hears the keys
     for (Qt::Key k : keys_) Send(QEvent::KeyPress, k, shift_ ? Qt::ShiftModifier : Qt::NoModifier);
     if (shift_ && keys_.empty()) Send(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier);
   }
@@ -855,6 +856,77 @@ TEST_P(OptionDialogTest, DefaultSetsTheControlsOnly) {
   EXPECT_EQ(testOff, K9Family());
   EXPECT_EQ(context->working.Get(F::extFileOut), 1);
   EXPECT_EQ(context->working.Get(F::extBrightness), -64);
+}
+
+TEST_P(OptionDialogTest, OkWithoutChangesKeepsTheRecord) {
+  for (bool cutting : {false, true}) {
+    DevmodeRecord r = Record();
+    if (cutting) r.Set(F::extOutputMode, 2);
+    BuildPublicDevmode(r, &printer_, u"Label Printer");
+    auto context = OpenOption(r, [](plat::Dialog& d) { d.ClickButton(plat::IDOK); });
+    ASSERT_NE(context, nullptr);
+    // Cutting with the automatic correction stores the cut resolution the sheet length calls
+    // for: 508 dpi (row 3) for the default 410.1 mm; everything else comes back as it was.
+    const std::size_t resolution = Build() == ModelId::A7 ? 624 : 656;
+    EXPECT_EQ(RawField(context->working, resolution), cutting ? 3 : 0);
+    const auto a = r.devmode(), b = context->working.devmode();
+    for (std::size_t i = plat::kDevModePublicSize; i < a.size(); ++i)
+      if (i - plat::kDevModePublicSize != resolution) {
+        EXPECT_EQ(a[i], b[i]) << "byte " << i - plat::kDevModePublicSize << " of the private part" << (cutting ? " (cutting)" : "");
+      }
+    EXPECT_TRUE(std::ranges::equal(r.privateBlock(), context->working.privateBlock()));
+  }
+}
+
+TEST_P(OptionDialogTest, ColourGroupsStoreAtEachBuildsOffsets) {
+  struct Ids {
+    unsigned bitmap, bmpColor, method, intent, profile, kFormula, ucrOn, sMode, allSheets;
+  };
+  struct Offsets {
+    std::size_t bitmap, bmpColor, method, intent, profile, kFormula, ucr, colorMode, allSheets;
+  };
+  const Ids k9ids = {1306, 1282, 1278, 1279, 1280, 1284, 1286, 1289, 1352};
+  const Ids w4ids = {1284, 1273, 1290, 1291, 1292, 0, 0, 1277, 0};
+  const Offsets k9 = {716, 736, 744, 748, 752, 738, 740, 734, 756};
+  const Offsets w4 = {716, 722, 732, 736, 740, 0, 0, 720, 0};
+  if (Build() == ModelId::A7) {
+    // No colour groups: OK leaves those fields alone, which the round trip above shows.
+    OpenOption(Record(), [](plat::Dialog& d) {
+      for (unsigned id : {1306u, 1282u, 1278u, 1284u, 1273u, 1290u, 1352u}) EXPECT_EQ(d.GetDlgItem(id), nullptr) << id;
+      d.ClickButton(plat::IDCANCEL);
+    });
+    return;
+  }
+  const Ids& ids = K9Family() ? k9ids : w4ids;
+  const Offsets& at = K9Family() ? k9 : w4;
+  const bool profiles = Build() != ModelId::A9;
+  auto context = OpenOption(Record(), [&](plat::Dialog& d) {
+    d.ClickButton(ids.bitmap);
+    d.Item<plat::ComboBox>(ids.bmpColor)->Choose(0);
+    auto* method = d.Item<plat::ComboBox>(ids.method);
+    EXPECT_EQ(method->GetLBText(0), Build() == ModelId::W4 ? u"NONE" : u"None");
+    method->Choose(1);  // "Host(OS)": value 2
+    d.Item<plat::ComboBox>(ids.intent)->Choose(1);  // "1:Saturation": value 1
+    EXPECT_EQ(d.Item<plat::ComboBox>(ids.profile)->GetCount(), profiles ? 2 : 0);
+    if (profiles) d.Item<plat::ComboBox>(ids.profile)->Choose(1);
+    if (ids.kFormula) d.Item<plat::ComboBox>(ids.kFormula)->Choose(0);
+    if (ids.ucrOn) d.ClickButton(ids.ucrOn);
+    d.ClickButton(ids.sMode);
+    if (ids.allSheets) d.ClickButton(ids.allSheets);
+    d.ClickButton(plat::IDOK);
+  });
+  const auto& w = context->working;
+  EXPECT_EQ(RawField(w, at.bitmap), 1);
+  EXPECT_EQ(RawField(w, at.bmpColor), 0);
+  EXPECT_EQ(RawField(w, at.method), 2);
+  EXPECT_EQ(RawField(w, at.intent), 1);
+  EXPECT_EQ(RawField(w, at.profile), profiles ? 1 : 0);
+  EXPECT_EQ(RawField(w, at.colorMode), 0);
+  if (K9Family()) {
+    EXPECT_EQ(RawField(w, at.kFormula), 0);
+    EXPECT_EQ(RawField(w, at.ucr), 0);
+    EXPECT_EQ(RawField(w, at.allSheets), 1);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Builds, OptionDialogTest, ::testing::Values(ModelId::K9, ModelId::A9, ModelId::W4, ModelId::A7));
