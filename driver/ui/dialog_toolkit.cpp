@@ -196,3 +196,9 @@ bool StepTrackbar(plat::Slider& slider, int code, int position, int& remembered,
   remembered = slider.GetPos();
   return true;
 }
+
+int ClickSlice(int x, int width, int slices) {
+  for (int k = 1; k <= slices; ++k)
+    if (x < k * width / slices) return k;
+  return 0;
+}

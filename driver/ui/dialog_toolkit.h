@@ -49,6 +49,10 @@ std::u16string FilterNumericText(std::u16string_view text, std::size_t limit);
 // 0..5.
 int RoundDensityPosition(int position);
 
+// The slice of a trackbar under a click: the first k in 1..slices with x < k * width / slices
+// (integer division), 0 when there is none.
+int ClickSlice(int x, int width, int slices);
+
 // The stepped trackbars of the page and the Option dialog, by scroll code: the Up and Down arrow
 // keys move `remembered` one step up or down, page steps are refused, drags snap to the step,
 // Home gives `top` and End `bottom`. `remembered` follows the new position. False for codes

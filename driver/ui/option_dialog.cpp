@@ -132,6 +132,11 @@ CopyBuffer CopyBufferOf(std::uint32_t number, bool inMB) {
 int BrightnessTrackbarPosition(int brightness) { return ((brightness + 128) >> 4) * 10; }
 int BrightnessOfTrackbarPosition(int position) { return (position / 10 - 8) * 16; }
 
+void OptionDialog::MarkSheetChanged() {
+  if (auto* page = dynamic_cast<plat::PropertyPage*>(context_.pages.empty() ? nullptr : context_.pages.back().page.get()))
+    page->SetModified();
+}
+
 bool OptionDialog::Cutting() const {
   return context_.outputMethod == kMethodCutting || context_.outputMethod == kMethodCutFrame;
 }
@@ -377,8 +382,17 @@ bool OptionDialog::OnChildNotify(unsigned id, int code, plat::Notification* note
   if (id == IDC_OPTION_BRIGHTNESS && code == plat::TB_NOTIFY_SCROLL && note) {
     auto* slider = Item<plat::Slider>(IDC_OPTION_BRIGHTNESS);
     if (slider && StepTrackbar(*slider, note->scrollCode, note->pos, context_.brightnessPosition, 160, 0))
-      if (auto* sheet = dynamic_cast<plat::PropertyPage*>(context_.pages.empty() ? nullptr : context_.pages.back().page.get()))
-        sheet->SetModified();
+      MarkSheetChanged();
+    return true;
+  }
+  // A click jumps to the seventeenth under it (not for Cutting); the page step that follows is
+  // refused and keeps it.
+  if (id == IDC_OPTION_BRIGHTNESS && code == plat::NM_CLICK && note && context_.outputMethod != kMethodCutting) {
+    if (const int slice = ClickSlice(note->pos, note->delta, 17)) {
+      if (auto* slider = Item<plat::Slider>(IDC_OPTION_BRIGHTNESS)) slider->SetPos((slice - 1) * 10);
+      context_.brightnessPosition = (slice - 1) * 10;
+      MarkSheetChanged();
+    }
     return true;
   }
   return plat::Dialog::OnChildNotify(id, code, note);

@@ -271,6 +271,18 @@ void OutputSettingsPage::OnDensityScroll(int code, int position) {
     SetModified();
 }
 
+void OutputSettingsPage::OnDensityClick(int x, int width) {
+  // A click jumps to the ninth of the trackbar under it; the page step the trackbar makes of the
+  // click afterwards is refused and so keeps it. Not in the cutting methods.
+  if (context_.outputMethod != kMethodCutting && context_.outputMethod != kMethodCutFrame) {
+    if (const int slice = ClickSlice(x, width, 9)) {
+      if (auto* slider = Item<plat::Slider>(IDC_DENSITY)) slider->SetPos(slice * 10);
+      context_.densityPosition = slice * 10;
+    }
+  }
+  SetModified();
+}
+
 void OutputSettingsPage::OnLaminateRibbon() {
   if (IsDlgButtonChecked(IDC_LAMINATE_RIBBON) == 1) {
     Enable(*this, IDC_LAMINATE_FILM, false);
@@ -340,6 +352,10 @@ bool OutputSettingsPage::OnChildNotify(unsigned id, int code, plat::Notification
       ChangedWhileActive();
       return true;
     case IDC_DENSITY:
+      if (code == plat::NM_CLICK && note) {
+        OnDensityClick(note->pos, note->delta);
+        return true;
+      }
       if (code != plat::TB_NOTIFY_SCROLL || !note) break;
       OnDensityScroll(note->scrollCode, note->pos);
       return true;

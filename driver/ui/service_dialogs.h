@@ -158,6 +158,7 @@ class OptionDialog : public plat::Dialog {
 
  private:
   void FollowCorrection();
+  void MarkSheetChanged();
   bool Cutting() const;
   SheetContext& context_;
 };

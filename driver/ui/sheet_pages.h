@@ -28,6 +28,7 @@ class OutputSettingsPage : public plat::PropertyPage {
   void OnDefault();
   void OnLengthChange();
   void OnDensityScroll(int code, int position);
+  void OnDensityClick(int x, int width);
   void OnLaminateRibbon();
   void OpenDialog(unsigned templateId);
   void ChangedWhileActive();

@@ -63,6 +63,26 @@ class ListKeyFilter : public QObject {
   ListView* list_;
 };
 
+// A left-button press on a slider reaches its owner as NM_CLICK (x in `pos`, the slider's width
+// in `delta`) before the slider acts on it.
+class SliderClickFilter : public QObject {
+ public:
+  SliderClickFilter(Slider* slider, QObject* parent) : QObject(parent), slider_(slider) {}
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() != QEvent::MouseButtonPress) return false;
+    auto* m = static_cast<QMouseEvent*>(e);
+    if (m->button() != Qt::LeftButton || !slider_->widget() || !slider_->widget()->isEnabled()) return false;
+    Notification n;
+    n.pos = int(m->position().x());
+    n.delta = slider_->widget()->width();
+    slider_->Notify(NM_CLICK, &n);
+    return false;
+  }
+
+ private:
+  Slider* slider_;
+};
+
 class CheckWidget : public QCheckBox {
  public:
   CheckWidget(bool automatic, bool threeState, QWidget* parent) : QCheckBox(parent), automatic_(automatic), three_(threeState) {
@@ -783,6 +803,7 @@ void Slider::Build(QWidget* parent, const Rect& r) {
     n.pos = s->sliderPosition();
     Notify(TB_NOTIFY_SCROLL, &n);
   });
+  s->installEventFilter(new SliderClickFilter(this, s));
   Attach(s, GetParent(), GetDlgCtrlID());
   Place(s, r, styles_);
 }

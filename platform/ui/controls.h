@@ -2,7 +2,8 @@
 // The controls of dialogs, made from their template lines. Each control tells its parent what
 // happens (OnChildNotify) with the platform's codes: BN_CLICKED, EN_CHANGE, CBN_SELCHANGE,
 // LBN_SELCHANGE, STN_CLICKED, UDN_DELTAPOS, NM_CLICK, NM_DBLCLK, LVN_ITEMCHANGED and slider
-// moves (TB_NOTIFY_SCROLL).
+// moves (TB_NOTIFY_SCROLL); a left-button press on a slider comes first as NM_CLICK with the
+// x position in `pos` and the slider's width in `delta`.
 
 #include <cstdint>
 #include <functional>

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QWidget>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <gtest/gtest.h>
 
 #include "driver/ui/dialog_toolkit.h"
@@ -67,6 +68,16 @@ const char* BuildName(ModelId m) {
 // A picture of a dialog or sheet for looking at, in the screens folder.
 void Snap(const plat::Window& window, const std::string& name, ModelId m) {
   EXPECT_TRUE(window.SaveImage(sheet_test::ScreenFolder() / (name + "_" + BuildName(m) + ".png"))) << name;
+}
+
+// A left-button click at `x` on a control, as the user makes it.
+void ClickAt(plat::Control* control, int x) {
+  QWidget* w = control->widget();
+  const QPointF at(x, w->height() / 2.0);
+  QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(w, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(w, &release);
 }
 
 // The 16-bit field at its private offset, read from the record's bytes.
@@ -138,6 +149,34 @@ TEST_P(PageInteractionTest, DensityTrackbarRoundsDragsAndTakesItsKeys) {
     EXPECT_EQ(shown, c.position) << c.name;
     EXPECT_EQ(context->working.Get(F::extPrintDensity), c.position / 10) << c.name;
   }
+}
+
+TEST_P(PageInteractionTest, DensityClickJumpsToTheNinthUnderIt) {
+  struct Case {
+    int method;     // extOutputMode
+    int permille;   // of the trackbar's width
+    int position;
+  } cases[] = {{1, 5, 10}, {1, 995, 90}, {1, 500, 50}, {1, 150, 20}, {2, 5, 50}, {2, 995, 50}};
+  for (const Case& c : cases) {
+    DevmodeRecord r = Record();
+    r.Set(F::extOutputMode, c.method);
+    BuildPublicDevmode(r, &printer_, u"Label Printer");
+    int shown = 0;
+    auto context = Run(r, [&](SheetContext& sc) {
+      auto* slider = Settings(sc).Item<plat::Slider>(IDC_DENSITY);
+      ClickAt(slider, slider->widget()->width() * c.permille / 1000);
+      shown = slider->GetPos();
+    });
+    EXPECT_EQ(shown, c.position) << c.method << " at " << c.permille;
+    EXPECT_EQ(context->working.Get(F::extPrintDensity), c.position / 10) << c.method << " at " << c.permille;
+  }
+}
+
+TEST(TrackbarRules, ClickSlices) {
+  // x, width, slices -> slice
+  const int cases[][4] = {{0, 90, 9, 1}, {9, 90, 9, 1}, {10, 90, 9, 2}, {89, 90, 9, 9}, {90, 90, 9, 0},
+                          {0, 170, 17, 1}, {169, 170, 17, 17}, {10, 100, 9, 1}, {11, 100, 9, 2}};
+  for (const auto& c : cases) EXPECT_EQ(ClickSlice(c[0], c[1], c[2]), c[3]) << c[0] << "/" << c[1];
 }
 
 TEST_P(PageInteractionTest, CopiesArrowsStepFromTheirOwnPositionWithinTheRange) {
@@ -826,6 +865,18 @@ TEST_P(OptionDialogTest, BrightnessHomeAndCutResolutionFollowingAuto) {
     d.ClickButton(plat::IDOK);
   });
   EXPECT_EQ(printing->working.Get(F::extBrightness), 128);
+}
+
+TEST_P(OptionDialogTest, BrightnessClickJumpsToTheSeventeenthUnderIt) {
+  const std::pair<int, int> cases[] = {{3, -128}, {997, 128}, {500, 0}, {100, -112}};
+  for (const auto& [permille, brightness] : cases) {
+    auto context = OpenOption(Record(), [&](plat::Dialog& d) {
+      auto* slider = d.Item<plat::Slider>(IDC_OPTION_BRIGHTNESS);
+      ClickAt(slider, slider->widget()->width() * permille / 1000);
+      d.ClickButton(plat::IDOK);
+    });
+    EXPECT_EQ(context->working.Get(F::extBrightness), brightness) << permille;
+  }
 }
 
 TEST_P(OptionDialogTest, DefaultSetsTheControlsOnly) {
