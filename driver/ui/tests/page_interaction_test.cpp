@@ -172,6 +172,31 @@ TEST_P(PageInteractionTest, DensityClickJumpsToTheNinthUnderIt) {
   }
 }
 
+TEST_P(PageInteractionTest, EditsMarkTheSheetChangedOnlyWhileThePageIsActive) {
+  bool afterLoading = true, afterCopies = false, afterLength = false, whileLeaving = true;
+  Run(
+      Record(),
+      [&](SheetContext& sc) {
+        OutputSettingsPage& page = Settings(sc);
+        afterLoading = page.IsModified();
+        page.TypeText(IDC_COPIES, u"3");
+        afterCopies = page.IsModified();
+        page.SetModified(false);
+        page.TypeText(LengthEditId(Build()), u"5.00");
+        afterLength = page.IsModified();
+        page.SetModified(false);
+        sc.leaving = true;
+        page.TypeText(IDC_COPIES, u"4");
+        whileLeaving = page.IsModified();
+        sc.leaving = false;
+      },
+      false);
+  EXPECT_FALSE(afterLoading);
+  EXPECT_TRUE(afterCopies);
+  EXPECT_TRUE(afterLength);
+  EXPECT_FALSE(whileLeaving);
+}
+
 TEST(TrackbarRules, ClickSlices) {
   // x, width, slices -> slice
   const int cases[][4] = {{0, 90, 9, 1}, {9, 90, 9, 1}, {10, 90, 9, 2}, {89, 90, 9, 9}, {90, 90, 9, 0},
@@ -817,6 +842,9 @@ TEST_P(OptionDialogTest, OkStoresAtEachBuildsOffsetsAndCancelNothing) {
       PressKey(d.GetDlgItem(IDC_OPTION_BRIGHTNESS), Qt::Key_End);
       EXPECT_EQ(d.Item<plat::Slider>(IDC_OPTION_BRIGHTNESS)->GetPos(), 0);
       d.ClickButton(IDC_OPTION_TEST_ON);
+      d.ClickButton(1075);  // DBMsg On
+      d.ClickButton(1077);  // DBLog On
+      d.ClickButton(1117);  // Parallel Off
       d.ClickButton(ok ? plat::IDOK : plat::IDCANCEL);
     });
     ASSERT_NE(context, nullptr);
@@ -824,7 +852,12 @@ TEST_P(OptionDialogTest, OkStoresAtEachBuildsOffsetsAndCancelNothing) {
       for (const Stored& s : stored) EXPECT_EQ(RawField(context->working, s.offset), s.value) << s.name;
       // The maker switch sits at byte 176 of the per-printer block.
       const auto block = context->working.privateBlock();
-      EXPECT_EQ(block[176] | block[177] << 8 | block[178] << 16 | block[179] << 24, 0);
+      auto word = [&](std::size_t at) { return block[at] | block[at + 1] << 8 | block[at + 2] << 16 | block[at + 3] << 24; };
+      EXPECT_EQ(word(176), 0);  // HP
+      EXPECT_EQ(word(156), 1);  // debug messages
+      EXPECT_EQ(word(160), 1);  // debug log
+      EXPECT_EQ(word(168), 0);  // parallel off
+      EXPECT_EQ(word(172), before.pdm().pdmStoreData);  // shown, never enabled
     } else {
       EXPECT_TRUE(std::equal(before.devmode().begin() + plat::kDevModePublicSize, before.devmode().end(),
                              context->working.devmode().begin() + plat::kDevModePublicSize));
