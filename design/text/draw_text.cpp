@@ -1,0 +1,229 @@
+// The text box object: construction and defaults, its file record in every version, copying,
+// cloning, the square cut frame and its entry in the object-trait registry.
+#include "design/text/draw_text.h"
+
+#include "design/document/tavik_doc.h"
+#include "platform/archive/archive_exception.h"
+
+using plat::Point;
+using plat::Rect;
+
+std::u16string g_strCurrentFontName = u"Arial";
+
+namespace {
+
+[[maybe_unused]] const bool g_textTraitsRegistered = (RegisterTextObjectTraits(), true);
+
+std::uint8_t Byte(std::int32_t flag) { return std::uint8_t(flag); }
+
+std::int32_t ReadByte(plat::Archive& ar) {
+  std::uint8_t b;
+  ar >> b;
+  return b;
+}
+
+}  // namespace
+
+void RegisterTextObjectTraits() {
+  RegisterObjectTraits(CDrawText::runtimeClass,
+                       {.kinds = {ObjectKind::Text},
+                        .cutOutlineFlag = [](const CFrame* o) { return static_cast<const CDrawText*>(o)->m_bSquareCut != 0; },
+                        .clearCutOutlineFlag = [](CFrame* o) { static_cast<CDrawText*>(o)->m_bSquareCut = 0; }});
+}
+
+// --- construction ---
+
+CDrawText::CDrawText() { ResetTextAttributes(); }
+
+CDrawText::CDrawText(const Rect& rect) : CFrame(rect) { ResetTextAttributes(); }
+
+CDrawText::CDrawText(const Rect& rect, int angle, std::int32_t unused1, std::int32_t unused2, std::uint16_t lineWidth,
+                     int colorIndex, int outputMode, double groupFraction)
+    : CFrame(rect, angle, unused1, unused2, lineWidth, colorIndex, outputMode, groupFraction) {
+  ResetTextAttributes();
+  if (colorIndex >= 11 && colorIndex <= 26) m_bCmykPrint = 1;
+}
+
+CDrawText::~CDrawText() = default;
+
+void CDrawText::ResetAttributes() { ResetTextAttributes(); }
+
+void CDrawText::ResetTextAttributes() {
+  m_dPitch = 30.0;
+  m_nLineWidth = 0;
+  m_nLineStyle = 0;
+  m_bAlignBorder = m_bItalic = m_bMirror = m_bVertical = m_bReverse = 0;
+  m_nCharHeight = 100;
+  m_nWidthRatio = 100;
+  m_strFaceName = g_strCurrentFontName;
+  m_strText.clear();
+  m_glyphs.clear();
+  m_dLineSpacing = 10.0;
+  m_nCharCount = 0;
+  m_nAlign = 0;
+  m_nExtraFlag = 0;
+  m_strExtra.clear();
+  m_bSquareCut = 0;
+  m_dCutMarginX = m_dCutMarginY = 20.0;
+  m_pCutFrame = MakeOutlineShape(ObjectKind::CutFrame, m_rcBase);
+  if (m_pCutFrame) m_pCutFrame->SetOutputMode(2);
+  m_nFixPosition = 0;
+  m_bCmykPrint = 0;
+  m_nLineCount = 0;
+  m_aLines.clear();
+  m_lineGlyphs.clear();
+  m_nRefLineChars = 0;
+  m_nRefLine = 0;
+  m_bNoSquareCut = 0;
+  m_nNominalHeight = 100;
+  m_bBold = m_bUnderline = 0;
+  m_rcMargin = {};
+  m_nMarginAlign = 1;
+}
+
+// --- the record ---
+
+void CDrawText::Serialize(plat::Archive& ar) {
+  CFrame::Serialize(ar);
+  if (ar.IsStoring()) {
+    ar << m_rcText << m_dPitch << Byte(m_bAlignBorder) << Byte(m_bItalic) << Byte(m_bMirror)
+       << std::uint32_t(m_bVertical) << std::uint32_t(m_nCharHeight) << std::uint32_t(m_nWidthRatio)
+       << Byte(m_bReverse) << std::u16string_view(m_strFaceName) << std::u16string_view(m_strText) << m_nCharCount
+       << std::uint32_t(m_nAlign) << m_dLineSpacing << Byte(m_nExtraFlag) << std::u16string_view(m_strExtra)
+       << Byte(m_bSquareCut) << m_dCutMarginX << m_dCutMarginY << std::uint32_t(m_aLines.size());
+    for (const std::u16string& line : m_aLines) ar << std::u16string_view(line);
+    ar << Byte(m_bCmykPrint) << Byte(m_bBold) << Byte(m_bUnderline) << std::uint32_t(m_nMarginAlign) << m_rcMargin;
+    return;
+  }
+  const bool extended = m_pDocument == nullptr || m_pDocument->m_extendedRecords;
+  const int versionCode = m_pDocument == nullptr ? CTavikDoc::kCurrentVersionCode : m_pDocument->m_versionCode;
+  ar >> m_rcText >> m_dPitch;
+  m_bAlignBorder = ReadByte(ar);
+  m_bItalic = ReadByte(ar);
+  m_bMirror = ReadByte(ar);
+  ar >> m_bVertical >> m_nCharHeight >> m_nWidthRatio;
+  m_bReverse = ReadByte(ar);
+  m_strFaceName = ar.ReadString();
+  m_strText = ar.ReadString();
+  ar >> m_nCharCount;
+  // Layout takes the first count characters of the text: a count beyond it is a damaged record.
+  if (m_nCharCount > m_strText.size()) throw plat::ArchiveException(plat::ArchiveCause::generic);
+  if (extended) {
+    ar >> m_nAlign >> m_dLineSpacing;
+    m_nExtraFlag = ReadByte(ar);
+    m_strExtra = ar.ReadString();
+    m_bSquareCut = ReadByte(ar);
+    if (versionCode >= 101) ar >> m_dCutMarginX >> m_dCutMarginY;
+    std::uint32_t lines;
+    ar >> lines;
+    // Every line takes at least one byte: more lines than bytes left is a damaged record.
+    if (lines > 0x7FFFFFFF || lines > ar.BytesLeft()) throw plat::ArchiveException(plat::ArchiveCause::endOfFile);
+    m_nLineCount = std::int32_t(lines);
+    m_aLines.clear();
+    for (std::uint32_t i = 0; i < lines; ++i) m_aLines.push_back(ar.ReadString());
+  }
+  if (versionCode >= 1000) m_bCmykPrint = ReadByte(ar);
+  if (versionCode >= 1100) {
+    m_bBold = ReadByte(ar);
+    m_bUnderline = ReadByte(ar);
+  }
+  if (versionCode >= 2000) ar >> m_nMarginAlign >> m_rcMargin;
+}
+
+// --- copies ---
+
+bool CDrawText::Offset(int dx, int dy) {
+  CFrame::Offset(dx, dy);
+  return true;
+}
+
+void CDrawText::CopyAttributes(CFrame* dst, const CFrame* src) const {
+  CFrame::CopyAttributes(dst, src);
+  auto* d = dynamic_cast<CDrawText*>(dst);
+  const auto* s = dynamic_cast<const CDrawText*>(src);
+  if (d == nullptr || s == nullptr) return;
+  // A date/time box is not a kind of text box: the two share only the base fields.
+  const bool texts = IsObjectKind(d, ObjectKind::Text) && IsObjectKind(s, ObjectKind::Text);
+  const bool stamps = IsObjectKind(d, ObjectKind::TimeBox) && IsObjectKind(s, ObjectKind::TimeBox);
+  if (!texts && !stamps) return;
+  d->m_rcText = s->m_rcText;
+  d->m_dPitch = s->m_dPitch;
+  d->m_bAlignBorder = s->m_bAlignBorder;
+  d->m_bItalic = s->m_bItalic;
+  d->m_bMirror = s->m_bMirror;
+  d->m_bVertical = s->m_bVertical;
+  d->m_nCharHeight = s->m_nCharHeight;
+  d->m_nWidthRatio = s->m_nWidthRatio;
+  d->m_bReverse = s->m_bReverse;
+  d->m_strFaceName = s->m_strFaceName;
+  d->m_strText = s->m_strText;
+  d->m_nCharCount = s->m_nCharCount;
+  d->m_nAlign = s->m_nAlign;
+  d->m_dLineSpacing = s->m_dLineSpacing;
+  d->m_nExtraFlag = s->m_nExtraFlag;
+  d->m_strExtra = s->m_strExtra;
+  d->m_bSquareCut = s->m_bSquareCut;
+  d->m_dCutMarginX = s->m_dCutMarginX;
+  d->m_dCutMarginY = s->m_dCutMarginY;
+  d->m_nLineCount = s->m_nLineCount;
+  d->m_aLines = s->m_aLines;
+  d->m_aLineWidth = s->m_aLineWidth;
+  d->m_aLineFit = s->m_aLineFit;
+  d->m_aLineSlack = s->m_aLineSlack;
+  d->m_nRefLineChars = s->m_nRefLineChars;
+  d->m_nRefLine = s->m_nRefLine;
+  d->m_bNoSquareCut = s->m_bNoSquareCut;
+  d->m_bCmykPrint = s->m_bCmykPrint;
+  d->m_bBold = s->m_bBold;
+  d->m_bUnderline = s->m_bUnderline;
+  d->m_rcMargin = s->m_rcMargin;
+  d->m_nMarginAlign = s->m_nMarginAlign;
+  d->UpdateSquareCut();
+}
+
+CFrame* CDrawText::Clone(CTavikDoc* doc) {
+  auto copy = std::make_unique<CDrawText>(m_rcTrackPosition);
+  CopyAttributes(copy.get(), this);
+  RebuildCorners();
+  return HandOverClone(std::move(copy), doc);
+}
+
+std::unique_ptr<CFrame> CDrawText::CloneForUndo() const {
+  auto copy = std::make_unique<CDrawText>(m_rcTrackPosition);
+  CopyAttributes(copy.get(), this);
+  return copy;
+}
+
+bool CDrawText::Mirror(const Rect& bounds) {
+  m_bMirror = !m_bMirror;
+  return CFrame::Mirror(bounds);
+}
+
+void CDrawText::RecalcLayout() {
+  CFrame::RecalcLayout();
+  if (m_bSquareCut) UpdateSquareCut();
+}
+
+void CDrawText::UpdateSquareCut() {
+  if (!m_pCutFrame) return;
+  CFrame& f = *m_pCutFrame;
+  f.CopyAttributes(&f, this);
+  const int mx = int(m_dCutMarginX), my = int(m_dCutMarginY);
+  const Rect& b = f.m_rcBase;
+  f.m_rcBase = {b.left - mx, b.top - my, b.right + mx, b.bottom + my};
+  f.m_ptCorners = CornersOf(f.m_rcBase);
+  if (f.m_nAngle == 0) {
+    f.m_rcPosition = f.m_rcTrackPosition = f.m_rcBase;
+    return;
+  }
+  f.RotatePoints(f.m_ptCorners.data(), 4, f.m_ptCenter.x, f.m_ptCenter.y, f.m_nAngle);
+  f.m_rcPosition = f.m_rcTrackPosition = PointsBox(f.m_ptCorners.data(), 4);
+}
+
+void CDrawText::PlaceBase(const Rect& base) {
+  m_rcBase = m_rcTrackBase = m_rcText = base;
+  m_ptCenter = m_ptTrackCenter = MiddleOf(base);
+  RebuildCorners();
+  m_rcPosition = m_nAngle != 0 ? CornersBox(m_ptCorners, m_rcBase) : m_rcBase;
+  m_rcTrackPosition = m_rcPosition;
+}

@@ -1,0 +1,117 @@
+#pragma once
+// The label's text box: one or several lines of text drawn as outline glyphs fitted into the
+// frame. The box has no font size: its characters are as tall as the frame (one line) or as one
+// line of it, and the width ratio and spacing are whatever makes the text fill the frame, or the
+// frame follows the text. Record in every file version, copying, layout and fitting.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "design/document/frame.h"
+#include "design/text/moji.h"
+
+// The face new text boxes take; the text dialogs make the last face chosen the current one.
+extern std::u16string g_strCurrentFontName;
+
+class CDrawText : public CFrame {
+  PLAT_SERIAL(CDrawText, CFrame, 0)
+
+ public:
+  CDrawText();
+  explicit CDrawText(const plat::Rect& rect);
+  // The line width is set to 0 whatever is given; colour indexes 11 to 26 turn CMYK print on.
+  CDrawText(const plat::Rect& rect, int angle, std::int32_t unused1, std::int32_t unused2, std::uint16_t lineWidth,
+            int colorIndex, int outputMode, double groupFraction);
+  ~CDrawText() override;
+
+  void Serialize(plat::Archive& ar) override;
+  void ResetAttributes() override;
+  bool Offset(int dx, int dy) override;
+  int GetHandleCount() const override { return 9; }
+  CFrame* Clone(CTavikDoc* doc) override;
+  void CopyAttributes(CFrame* dst, const CFrame* src) const override;
+  bool Mirror(const plat::Rect& bounds) override;
+  void RecalcLayout() override;
+  int IsCmykPrint() const override { return m_bCmykPrint; }
+  void SetCmykPrint(int flag) override { m_bCmykPrint = flag; }
+  std::unique_ptr<CFrame> CloneForUndo() const override;
+
+  // --- the square cut frame ---
+  void UpdateSquareCut();
+
+  // --- layout and fitting ---
+  void SetText(const std::u16string& text);
+  bool CalcFittedFont(int* widthRatio, double* spacing);
+  bool FitTextToFrame(const plat::Rect& frame, const plat::Rect& reference, int* widthRatio, int* leftover);
+  int MeasureText(double height, double widthRatio, bool italic, bool vertical);
+  // Glyphs of the first `count` characters of `text` into m_glyphs, recorded at the em height.
+  void BuildGlyphs(std::u16string_view text, std::uint16_t count, const plat::Dc* reference);
+  static int GetEmHeight(const std::u16string& faceName);
+  bool ItalicFits(const plat::Rect& frame, double widthRatio) const;
+  bool FitRectToText(plat::Rect& rect);
+  void AdjustFrameToText();
+  void ApplyTextStyle(CDocumentView* view, bool italic);
+  bool StoreMarginRatios(const plat::Rect& reference);
+  bool ScaleMargins(const plat::Rect& reference);
+  void ApplyMargins(int alignment);
+  void SetInnerMargins(const plat::Rect& area, int alignment);
+
+  void FreeGlyphs() { m_glyphs.clear(); }
+  void FreeLineGlyphs() { m_lineGlyphs.clear(); }
+  // Lines of a multi-line text (0 and 1 both mean one line).
+  int Lines() const { return std::max(1, m_nLineCount); }
+
+  std::u16string m_strText;
+  std::u16string m_strFaceName;
+  std::int32_t m_bVertical = 0;
+  std::int32_t m_nCharHeight = 100;
+  std::int32_t m_bItalic = 0;
+  std::int32_t m_nWidthRatio = 100;
+  double m_dPitch = 30.0;
+  std::int32_t m_bReverse = 0;
+  std::int32_t m_bMirror = 0;
+  std::int32_t m_bAlignBorder = 0;
+  std::uint16_t m_nCharCount = 0;
+  plat::Rect m_rcText;
+  std::int32_t m_nAlign = 0;
+  double m_dLineSpacing = 10.0;
+  std::int32_t m_nExtraFlag = 0;
+  std::u16string m_strExtra;
+  std::int32_t m_bSquareCut = 0;
+  // Made by the cutting subsystem's registered cut-frame class; null where none is linked in.
+  std::unique_ptr<CFrame> m_pCutFrame;
+  double m_dCutMarginX = 20.0;
+  double m_dCutMarginY = 20.0;
+  std::int32_t m_nLineCount = 0;
+  std::vector<std::u16string> m_aLines;
+  std::int32_t m_bCmykPrint = 0;
+  std::int32_t m_bBold = 0;
+  std::int32_t m_bUnderline = 0;
+  std::int32_t m_nMarginAlign = 1;
+  plat::Rect m_rcMargin;
+  std::array<double, 4> m_dMarginRatio{};
+  std::vector<int> m_aLineWidth;
+  std::vector<int> m_aLineFit;
+  std::vector<int> m_aLineSlack;
+  std::uint16_t m_nRefLineChars = 0;
+  std::int32_t m_nRefLine = 0;
+  std::int32_t m_nNominalHeight = 100;
+  double m_dNominalLineSpacing = 0.0;
+  std::vector<CMoji> m_glyphs;
+  std::vector<std::vector<CMoji>> m_lineGlyphs;
+  std::int32_t m_bNoSquareCut = 0;
+
+ private:
+  void ResetTextAttributes();
+  // The run length of a glyph list: advances, the last glyph's extent in horizontal writing.
+  int RunLength(const std::vector<CMoji>& glyphs, bool vertical) const;
+  // Base rectangle, corners, centres, position and their tracking copies, and m_rcText, from `base`.
+  void PlaceBase(const plat::Rect& base);
+};
+
+// Enters the text box's answers into the object-trait registry; the text module's users call it
+// once (the class registers itself at start-up as well).
+void RegisterTextObjectTraits();

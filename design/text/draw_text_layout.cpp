@@ -1,0 +1,437 @@
+// Text box layout: glyphs recorded at the face's em height, run lengths, fitting the width ratio
+// and spacing to the frame, the frame following the text, replacing the text, the italic switch
+// and the inner margins.
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <map>
+#include <mutex>
+
+#include "design/document/document_view.h"
+#include "design/document/geometry_helpers.h"
+#include "design/text/draw_text.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/text_metrics.h"
+
+using plat::Point;
+using plat::Rect;
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+constexpr int kDefaultEm = 500;
+
+std::shared_ptr<const plat::Font> GlyphFont(int height, bool bold, std::u16string_view face) {
+  return plat::Font::Create(height, 0, 0, 0, bold ? plat::FW_BOLD : 0, false, false, false, plat::DEFAULT_CHARSET,
+                            plat::OUT_TT_PRECIS, plat::CLIP_LH_ANGLES, plat::PROOF_QUALITY, 0, face);
+}
+
+// The recording height: the em square, or 500 without outline metrics or beyond 16000.
+int EmOf(const plat::Dc& dc) {
+  plat::OutlineTextMetrics otm;
+  if (dc.GetOutlineTextMetrics(&otm) == 0 || otm.otmEMSquare == 0 || otm.otmEMSquare > 16000) return kDefaultEm;
+  return int(otm.otmEMSquare);
+}
+
+// The East Asian character sets, which have vertical forms.
+bool IsDoubleByteCharSet(int charSet) {
+  return charSet == plat::SHIFTJIS_CHARSET || charSet == plat::HANGUL_CHARSET || charSet == plat::JOHAB_CHARSET ||
+         charSet == plat::GB2312_CHARSET || charSet == plat::CHINESEBIG5_CHARSET;
+}
+
+std::u16string Reversed(std::u16string_view s) { return {s.rbegin(), s.rend()}; }
+
+int Clamp32(double v) {
+  if (!(v > INT_MIN)) return INT_MIN;
+  if (!(v < INT_MAX)) return INT_MAX;
+  return int(v);
+}
+
+}  // namespace
+
+int CDrawText::GetEmHeight(const std::u16string& faceName) {
+  // The em square of a face does not change while the program runs.
+  static std::mutex mutex;
+  static std::map<std::u16string, int> known;
+  std::lock_guard lock(mutex);
+  if (auto it = known.find(faceName); it != known.end()) return it->second;
+  plat::Dc dc = plat::Dc::CreateCompatibleDc(nullptr);
+  dc.SelectObject(GlyphFont(kDefaultEm, false, faceName));
+  return known[faceName] = EmOf(dc);
+}
+
+void CDrawText::BuildGlyphs(std::u16string_view text, std::uint16_t count, const plat::Dc* reference) {
+  if (Lines() < 2) FreeLineGlyphs();
+  FreeGlyphs();
+  if (count == 0) return;
+  plat::Dc dc = plat::Dc::CreateCompatibleDc(reference);
+  dc.SelectObject(plat::Pen::Create(plat::PS_SOLID, 0, plat::Rgb(255, 255, 255)));
+  dc.SelectObject(GlyphFont(kDefaultEm, m_bBold != 0, m_strFaceName));
+  plat::TextMetrics tm;
+  dc.GetTextMetrics(&tm);
+  const int em = EmOf(dc);
+  dc.SetTextAlign(plat::TA_LEFT | plat::TA_TOP);
+  // Vertical forms only where the face has them.
+  const std::u16string face = m_bVertical && IsDoubleByteCharSet(tm.tmCharSet) ? u"@" + m_strFaceName : m_strFaceName;
+  dc.SelectObject(GlyphFont(em, m_bBold != 0, face));
+  const auto font = dc.RealizedFont();
+  const std::size_t n = std::min<std::size_t>(count, text.size());
+  m_glyphs.reserve(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    // A character the face cannot draw is laid out as a space.
+    char16_t c = text[i];
+    if (font && font->Map(c).index == 0) c = u' ';
+    m_glyphs.emplace_back().CreateOutline(std::u16string_view(&c, 1), dc, m_bVertical != 0);
+  }
+  CMoji& first = m_glyphs.front();
+  if (first.m_nCount > 0 && first.m_pPoints[0].x < 0) first.Offset(-first.m_pPoints[0].x, 0);
+}
+
+int CDrawText::RunLength(const std::vector<CMoji>& glyphs, bool vertical) const {
+  long long run = 0;
+  for (std::size_t i = 0; i < glyphs.size(); ++i)
+    run += !vertical && i + 1 == glyphs.size() ? glyphs[i].m_nExtent : glyphs[i].m_nAdvance;
+  return Clamp32(double(run));
+}
+
+int CDrawText::MeasureText(double h, double w, bool italic, bool vertical) {
+  if (m_nCharCount == 0) return 0;
+  const int em = GetEmHeight(m_strFaceName);
+  auto fit = [&] {
+    for (CMoji& g : m_glyphs) g.FitToCell(h, w, italic, vertical, em);
+  };
+  if (m_nLineCount < 2) {
+    const std::u16string_view text = std::u16string_view(m_strText).substr(0, m_nCharCount);
+    BuildGlyphs(m_bReverse ? Reversed(text) : std::u16string(text), m_nCharCount, nullptr);
+    fit();
+    return RunLength(m_glyphs, vertical);
+  }
+  FreeLineGlyphs();
+  const std::size_t lines = std::min<std::size_t>(std::size_t(m_nLineCount), m_aLines.size());
+  m_lineGlyphs.assign(lines, {});
+  m_aLineWidth.clear();
+  m_nRefLine = 0;
+  long long widest = 0;
+  for (std::size_t i = 0; i < lines; ++i) {
+    const std::u16string& line = m_aLines[i];
+    if (line.empty()) {
+      m_aLineWidth.push_back(0);
+      continue;
+    }
+    const auto chars = std::uint16_t(std::min<std::size_t>(line.size(), 0xFFFF));
+    BuildGlyphs(m_bReverse ? Reversed(line) : line, chars, nullptr);
+    fit();
+    long long width = (long long)(std::ceil(m_dPitch) * (chars - 1));
+    for (const CMoji& g : m_glyphs) width += g.m_nAdvance;
+    // Ties go to the later line.
+    if (width >= widest) {
+      widest = width;
+      m_nRefLine = int(i);
+      m_nRefLineChars = chars;
+    }
+    m_lineGlyphs[i] = m_glyphs;
+    m_aLineWidth.push_back(RunLength(m_glyphs, vertical));
+  }
+  FreeGlyphs();
+  if (lines == 0) return 0;
+  m_glyphs = m_lineGlyphs[std::size_t(m_nRefLine)];
+  return m_aLineWidth[std::size_t(m_nRefLine)];
+}
+
+bool CDrawText::ItalicFits(const Rect& frame, double w) const {
+  if (!m_bItalic) return false;
+  double h = frame.Height();
+  if (m_nLineCount >= 2) h = std::max(h / m_nLineCount - m_dLineSpacing / 10.0, 0.1);
+  const double tan15 = std::tan(15.0 * kPi / 180.0);
+  const double overhang = std::trunc(m_bVertical ? h * 100.0 * tan15 / std::max(w, 1.0) : h * tan15);
+  return overhang <= (m_bVertical ? h : double(frame.Width()));
+}
+
+bool CDrawText::FitTextToFrame(const Rect& frame, const Rect& reference, int* widthRatio, int* leftover) {
+  const long long W = frame.Width(), H = frame.Height(), QW = reference.Width(), QH = reference.Height();
+  // Each size is tested on its own: their product can wrap to zero.
+  if (m_nCharCount == 0 || W == 0 || H == 0 || QW == 0 || QH == 0) return false;
+  const int L = Lines();
+  double h, qh;
+  if (L < 2) {
+    h = double(H);
+    qh = double(QH);
+  } else if (m_bAlignBorder) {
+    h = qh = m_nCharHeight;
+    if (H > h * L) {
+      m_dNominalLineSpacing = (double(H) - h * L) / (L - 1);
+    } else {
+      m_dNominalLineSpacing = 0;
+      h = std::max<long long>(H / L, 1);
+    }
+    m_nNominalHeight = int(h);
+  } else {
+    double s = m_dLineSpacing;
+    m_dNominalLineSpacing = s;
+    qh = double((long long)(std::trunc(double(QH) - s * (L - 1))) / L);
+    if (qh < 1) {
+      s = 0;
+      m_dNominalLineSpacing = 0;
+      qh = double(QH / L);
+    }
+    h = double((long long)(std::trunc(double(H) - s * (L - 1))) / L);
+    if (h <= 0) {
+      h = double(H / L);
+      if (h <= 0) h = 1;
+    }
+    m_nCharHeight = Clamp32(h);
+  }
+  if (h <= 0 || qh <= 0) return false;
+
+  const double r = m_nWidthRatio;
+  double ratio;
+  if (L < 2 && (m_nAlign & 0x80) && m_bAlignBorder) ratio = r;
+  else if (!m_bVertical) ratio = std::floor(r * qh * double(W) / (double(QW) * h));
+  else ratio = std::ceil(r * double(QW) * h / (qh * double(W)));
+
+  const bool italic = ItalicFits(frame, ratio);
+  int m = MeasureText(h, ratio, italic, m_bVertical != 0);
+  auto outOfRange = [](double v) { return v <= 0 || v > 2147483647.0; };
+  if (m > W) {
+    if (!m_bVertical) {
+      const int o = m_glyphs.empty() ? 0 : m_glyphs.back().m_nExtent - m_glyphs.back().m_nAdvance;
+      if (m - o <= 0) return false;
+      ratio = std::trunc(double(W - o) * ratio / double(m - o));
+      for (;;) {
+        if (outOfRange(ratio)) return false;
+        m = MeasureText(h, ratio, italic, false);
+        if (m <= W) break;
+        ratio -= 1;
+      }
+    } else {
+      ratio = std::trunc(double(m) * ratio / double(W));
+      for (;;) {
+        if (outOfRange(ratio)) return false;
+        m = MeasureText(h, ratio, italic, true);
+        if (m <= W) break;
+        ratio = std::ceil(ratio + ratio * ratio / (100.0 * h));
+      }
+    }
+  }
+  const long long left = W - m;
+  if (left < 0) return false;
+  *widthRatio = Clamp32(ratio);
+  *leftover = int(left);
+  if (L >= 2) {
+    m_aLineFit.clear();
+    m_aLineSlack.clear();
+    for (int width : m_aLineWidth) {
+      m_aLineFit.push_back(Clamp32(ratio));
+      m_aLineSlack.push_back(Clamp32(double(W) - width));
+    }
+  }
+  return true;
+}
+
+bool CDrawText::CalcFittedFont(int* widthRatio, double* spacing) {
+  *widthRatio = m_nWidthRatio;
+  *spacing = m_dPitch;
+  const bool several = m_nLineCount >= 2;
+  if (several ? m_nRefLineChars == 0 : m_nCharCount == 0) return false;
+  int ratio = 0, leftover = 0;
+  const bool fitted = FitTextToFrame(m_rcBase, m_rcText, &ratio, &leftover);
+  if (fitted) {
+    *widthRatio = ratio;
+    const int n = several ? m_nRefLineChars : m_nCharCount;
+    if (n > 1) *spacing = double(leftover) / (n - 1);
+  }
+  FreeGlyphs();
+  FreeLineGlyphs();
+  return fitted;
+}
+
+bool CDrawText::FitRectToText(Rect& r) {
+  if (m_nCharCount == 0) return false;
+  if (m_bAlignBorder) return true;
+  const int L = Lines();
+  if (L < 2) {
+    const bool italic = ItalicFits(r, m_nWidthRatio);
+    const int m = MeasureText(m_nCharHeight, m_nWidthRatio, italic, m_bVertical != 0);
+    r.right = Clamp32(double(r.left) + m + std::trunc((m_nCharCount - 1) * m_dPitch));
+  } else {
+    const double h = double((long long)(std::trunc(r.Height() - (L - 1) * m_dLineSpacing)) / L);
+    const bool italic = ItalicFits(r, m_nWidthRatio);
+    const int m = MeasureText(h, m_nWidthRatio, italic, m_bVertical != 0);
+    const int gaps = std::max(0, m_nRefLineChars - 1);
+    r.right = Clamp32(double(r.left) + m + std::trunc(gaps * m_dPitch));
+  }
+  FreeGlyphs();
+  FreeLineGlyphs();
+  return true;
+}
+
+void CDrawText::AdjustFrameToText() {
+  Rect r = m_rcBase;
+  FitRectToText(r);
+  if (!(r == m_rcText)) m_rcText = r;
+  if (r == m_rcBase) return;
+  std::array<Point, 2> right = {Point{r.right, r.top}, Point{r.right, r.bottom}};
+  if (m_nAngle != 0) RotatePoints(right.data(), 2, m_ptCenter.x, m_ptCenter.y, m_nAngle);
+  m_ptCorners[1] = right[0];
+  m_ptCorners[2] = right[1];
+  const Point c0 = m_ptCorners[0];
+  const Point center{int((static_cast<long long>(c0.x) + m_ptCorners[2].x) / 2),
+                     int((static_cast<long long>(c0.y) + m_ptCorners[2].y) / 2)};
+  // The top-left corner stays where it is on paper: turn it back about the new centre.
+  const double a = m_nAngle * kPi / 180.0;
+  const double dx = c0.x - center.x, dy = c0.y - center.y;
+  const Point topLeft{RoundDoubleClamped(dx * std::cos(a) - dy * std::sin(a)) + center.x,
+                      RoundDoubleClamped(dy * std::cos(a) + dx * std::sin(a)) + center.y};
+  Rect base = Rect{topLeft.x, topLeft.y, topLeft.x + r.Width(), topLeft.y + r.Height()}.Normalized();
+  if (base.Width() == 0 && base.Height() == 0) {
+    base = {c0.x, c0.y, c0.x + 1, c0.y + 1};
+    m_ptCorners = CornersOf(base);
+  }
+  m_rcBase = m_rcTrackBase = m_rcText = base;
+  m_ptCenter = m_ptTrackCenter = MiddleOf(base);
+  m_rcPosition = m_nAngle == 0 ? m_rcBase : CornersBox(m_ptCorners, m_rcBase);
+  m_rcTrackPosition = m_rcPosition;
+  if (m_bSquareCut) UpdateSquareCut();
+}
+
+void CDrawText::SetText(const std::u16string& text) {
+  if (text == m_strText) return;
+  int ratio;
+  double spacing;
+  CalcFittedFont(&ratio, &spacing);
+  m_nWidthRatio = ratio;
+  m_dPitch = spacing;
+  const auto count = std::uint16_t(std::min<std::size_t>(text.size(), 0xFFFF));
+  if (m_nLineCount <= 1) {
+    m_nCharHeight = m_rcBase.Height();
+    m_strText = text;
+    m_nCharCount = count;
+    AdjustFrameToText();
+    return;
+  }
+  const int L = m_nLineCount;
+  m_nCharHeight = Clamp32(double((long long)(std::trunc(m_rcBase.Height() - (L - 1) * m_dLineSpacing)) / L));
+  m_strText = text;
+  m_nCharCount = count;
+  m_aLines.clear();
+  m_nLineCount = 0;
+  std::u16string line;
+  for (std::size_t i = 0; i <= text.size(); ++i) {
+    const char16_t c = i < text.size() ? text[i] : u'\0';
+    if (c == u'\n' || i == text.size()) {
+      m_aLines.push_back(std::move(line));
+      line.clear();
+      ++m_nLineCount;
+    } else if (c != u'\r') {
+      line.push_back(c);
+    }
+  }
+  AdjustFrameToText();
+}
+
+void CDrawText::ApplyTextStyle(CDocumentView* view, bool italic) {
+  int ratio;
+  double spacing;
+  CalcFittedFont(&ratio, &spacing);
+  m_nWidthRatio = ratio;
+  m_dPitch = spacing;
+  m_bItalic = italic;
+  const int L = Lines();
+  if (L < 2) {
+    m_nCharHeight = m_rcBase.Height();
+  } else if (m_bAlignBorder == 1) {
+    const long long H = m_rcBase.Height();
+    if (H > (long long)m_nCharHeight * L) {
+      m_dLineSpacing = double((H - (long long)m_nCharHeight * L) / (L - 1));
+    } else {
+      m_dLineSpacing = 0;
+      m_nCharHeight = int(H / L);
+    }
+  }
+  m_nCharCount = std::uint16_t(std::min<std::size_t>(m_strText.size(), 0xFFFF));
+  Rect r = m_rcBase;
+  FitRectToText(r);
+  m_nTrackAngle = m_nAngle;
+  m_rcText = m_rcTrackBase = r;
+  std::array<Point, 4> corners = CornersOf(r);
+  if (m_nAngle != 0) {
+    RotatePoints(corners.data(), 4, m_ptTrackCenter.x, m_ptTrackCenter.y, m_nAngle);
+    m_rcTrackPosition = CornersBox(corners, r);
+  } else {
+    m_rcTrackPosition = r;
+  }
+  m_ptCorners = corners;
+  CFrame::EndTrack(view, 0);
+  SetDocumentModified();
+  if (view != nullptr) view->InvalidateAll();
+}
+
+// --- inner margins ---
+
+bool CDrawText::StoreMarginRatios(const Rect& reference) {
+  const double rw = reference.Width(), rh = reference.Height();
+  m_dMarginRatio = {m_rcMargin.left / rw, m_rcMargin.right / rw, m_rcMargin.top / rh, m_rcMargin.bottom / rh};
+  return true;
+}
+
+bool CDrawText::ScaleMargins(const Rect& reference) {
+  const auto nw = std::int16_t(reference.Width()), nh = std::int16_t(reference.Height());
+  if (nw == 0 || nh == 0) return false;
+  m_rcMargin = {Clamp32(m_dMarginRatio[0] * nw), Clamp32(m_dMarginRatio[2] * nh), Clamp32(m_dMarginRatio[1] * nw),
+                Clamp32(m_dMarginRatio[3] * nh)};
+  ApplyMargins(m_nMarginAlign);
+  return true;
+}
+
+void CDrawText::ApplyMargins(int alignment) { SetInnerMargins(m_rcMargin, alignment); }
+
+void CDrawText::SetInnerMargins(const Rect& A, int k) {
+  m_nMarginAlign = k;
+  m_rcMargin = A;
+  if (m_nAngle != 0 && m_nAngle != 180) return;
+  const int L = Lines();
+  int h;
+  if (L >= 2) {
+    h = m_nCharHeight;
+    if ((long long)h * L > A.Height()) h = A.Height() / L;
+  } else {
+    h = std::min(A.Height(), m_rcBase.Height());
+  }
+  m_nCharHeight = h;
+  m_nWidthRatio = 100;
+  m_dPitch = 0;
+  auto vertical = [&](int& top, int& bottom) {
+    top = int(A.top + ((long long)A.Height() - (long long)h * L) / 2);
+    bottom = int(top + (long long)h * L);
+  };
+  int top, bottom;
+  vertical(top, bottom);
+  Rect r{A.left, top, A.right, bottom};
+  FitRectToText(r);
+  m_rcText = r;
+  if (r.Width() > A.Width()) {
+    // Too wide at the natural width: fit the text into the area to find its ratio and spacing.
+    m_nWidthRatio = 100;
+    m_dPitch = 0;
+    m_bAlignBorder = 1;
+    PlaceBase({A.left, top, A.right, bottom});
+    int ratio;
+    double spacing;
+    CalcFittedFont(&ratio, &spacing);
+    m_nWidthRatio = ratio;
+    m_dPitch = spacing;
+  }
+  m_bAlignBorder = 0;
+  FitRectToText(r);
+  vertical(top, bottom);
+  Rect base{r.left, top, r.right, bottom};
+  const int free = A.Width() - base.Width();
+  const int width = base.Width();
+  switch (k) {
+    case 0: base.left = A.left; break;
+    case 2: base.left = A.right - width; break;
+    default: base.left = A.left + free / 2; break;
+  }
+  base.right = base.left + width;
+  PlaceBase(base);
+}

@@ -1,0 +1,122 @@
+// The character outline: recording through a path bracket and the transforms of its points.
+#include "design/text/moji.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/gdi/dc.h"
+
+using plat::Point;
+
+namespace {
+constexpr double kPi = 3.141592653589793;
+}
+
+std::int32_t CMoji::R(double v) {
+  // Halves upward whatever the sign: truncating v + 0.5 would move negative coordinates (turns
+  // about a centre) one unit toward zero.
+  const double r = std::floor(v + 0.5);
+  if (!(r > -2147483648.0)) return INT32_MIN;
+  if (!(r < 2147483647.0)) return INT32_MAX;
+  return std::int32_t(r);
+}
+
+template <class F>
+void CMoji::ForEachPoint(F f) {
+  for (Point& p : m_pPoints) f(p);
+  for (Point& p : m_ptCorner) f(p);
+}
+
+void CMoji::CreateOutline(std::u16string_view character, plat::Dc& dc, bool vertical) {
+  dc.BeginPath();
+  dc.TextOut(0, 0, character);
+  dc.EndPath();
+  m_pPoints.clear();
+  m_pTypes.clear();
+  dc.GetPath(m_pPoints, m_pTypes);
+  m_nCount = std::int32_t(m_pPoints.size());
+  if (m_nCount >= kGlyphCellPoints) {
+    plat::Size extent;
+    if (dc.GetTextExtentPoint32(character, &extent)) m_pPoints[1].x = m_pPoints[2].x = extent.cx;
+  }
+  plat::OutlineTextMetrics otm;
+  int cellHeight = 0, underscore = 0;
+  if (dc.GetOutlineTextMetrics(&otm) != 0) {
+    cellHeight = otm.otmTextMetrics.tmHeight;
+    underscore = otm.otmsUnderscoreSize;
+  } else {
+    // A face without outline metrics: a bar of no height along the cell's bottom edge.
+    plat::TextMetrics tm;
+    if (dc.GetTextMetrics(&tm)) cellHeight = tm.tmHeight;
+  }
+  const int right = m_nCount >= 2 ? m_pPoints[1].x : 0;
+  const int top = vertical ? 0 : cellHeight - underscore + 1;
+  const int bottom = vertical ? underscore + 1 : cellHeight + 1;
+  m_ptCell = {Point{0, top}, Point{right, top}, Point{right, bottom}, Point{0, bottom}};
+  m_ptCorner = m_ptCell;
+}
+
+void CMoji::Scale(double h, double w, double n, bool vertical, bool italic) {
+  double sx, sy = h / n;
+  if (!vertical) {
+    sx = h * w / (100.0 * n);
+  } else {
+    sx = 100.0 * h / (w * n);
+    if (italic) sy = h * (w - 100.0 * std::tan(15.0 * kPi / 180.0)) / (w * n);
+  }
+  ForEachPoint([&](Point& p) { p = {R(p.x * sx), R(p.y * sy)}; });
+}
+
+void CMoji::Slant(double reference, int angle, bool vertical) {
+  const double t = std::tan(angle * kPi / 180.0);
+  for (Point& p : m_pPoints) {
+    if (vertical) p.y += R(p.x * t);
+    else p.x += R((reference - p.y) * t);
+  }
+}
+
+void CMoji::FitToCell(double h, double w, bool italic, bool vertical, int em) {
+  h = std::max(1.0, h);
+  w = std::max(1.0, w);
+  Scale(h, w, em, vertical, italic);
+  // A path shorter than its cell (nothing the font engine could record) has no extent.
+  if (m_nCount < (vertical ? 3 : 2)) {
+    m_nAdvance = m_nExtent = 0;
+    return;
+  }
+  if (!vertical) {
+    m_nAdvance = m_pPoints[1].x;
+    if (italic) Slant(h, 15, false);
+    m_nExtent = m_pPoints[1].x;
+    return;
+  }
+  if (italic) Slant(m_pPoints[1].x, 15, true);
+  m_nExtent = m_pPoints[2].y;
+  m_nAdvance = m_pPoints[2].x;
+  const int d = R((h - m_pPoints[2].y) * 0.5);
+  ForEachPoint([d](Point& p) { p.y += d; });
+}
+
+void CMoji::Rotate(int cx, int cy, int angle) {
+  if (angle % 360 == 0) return;
+  const double a = -angle * kPi / 180.0;
+  ForEachPoint([&](Point& p) {
+    const double dx = double(p.x) - cx, dy = double(p.y) - cy;
+    const double r = std::sqrt(dx * dx + dy * dy), theta = std::atan2(dy, dx) + a;
+    p = {R(r * std::cos(theta)) + cx, R(r * std::sin(theta)) + cy};
+  });
+}
+
+void CMoji::Rotate180() {
+  if (m_nCount < 3) return;
+  const Point a = m_pPoints[0], b = m_pPoints[2];
+  ForEachPoint([&](Point& p) { p = {a.x + b.x - p.x, a.y + b.y - p.y}; });
+}
+
+void CMoji::Mirror(int x) {
+  ForEachPoint([x](Point& p) { p.x = 2 * x - p.x; });
+}
+
+void CMoji::Offset(int dx, int dy) {
+  ForEachPoint([dx, dy](Point& p) { p = {p.x + dx, p.y + dy}; });
+}
