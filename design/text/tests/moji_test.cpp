@@ -102,46 +102,6 @@ TEST(Moji, FittingScalesToTheTextHeightAndRatio) {
   EXPECT_EQ(shortPath.m_nAdvance, 0);
 }
 
-std::string RunCommand(const std::string& command) {
-  std::string out;
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-  if (!pipe) return out;
-  char buffer[4096];
-  while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe.get())) out.append(buffer, n);
-  return out;
-}
-
-// What fontTools reads for one character.
-struct Oracle {
-  int advance = 0, upem = 0, ascent = 0, descent = 0;
-  std::vector<std::vector<Point>> contours;
-};
-
-std::vector<Oracle> AskFontTools(const std::string& file, const std::string& utf8) {
-  std::istringstream in(RunCommand("/usr/bin/python3 " TAVIK_TEST_DATA "/glyph_oracle.py '" + file + "' '" + utf8 + "'"));
-  std::vector<Oracle> result;
-  std::string line;
-  while (std::getline(in, line)) {
-    std::istringstream f(line);
-    Oracle o;
-    f >> o.advance >> o.upem >> o.ascent >> o.descent;
-    std::string rest;
-    std::getline(f, rest);
-    std::istringstream contours(rest);
-    std::string contour;
-    while (std::getline(contours, contour, '|')) {
-      std::istringstream pts(contour);
-      std::vector<Point> c;
-      int x, y;
-      char comma;
-      while (pts >> x >> comma >> y) c.push_back({x, y});
-      if (!c.empty()) o.contours.push_back(c);
-    }
-    result.push_back(o);
-  }
-  return result;
-}
-
 class RecordedOutline : public TextTest {};
 
 // Glyphs recorded the way the text box records them, at the face's em height: the four cell
@@ -159,7 +119,7 @@ TEST_F(RecordedOutline, AgreesWithFontToolsOnTheSameFontFile) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.face);
-    const std::string file = RunCommand(std::string("fc-match -f '%{file}' '") + c.face + "'");
+    const std::string file = FontFile(c.face);
     const std::vector<Oracle> oracle = AskFontTools(file, c.utf8);
     ASSERT_EQ(oracle.size(), c.text.size());
     CDrawText box;

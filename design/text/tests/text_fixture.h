@@ -2,7 +2,10 @@
 // What the text tests share: a clean application for each test, the record helpers that store
 // and load one object as a document of a given file version, and the fixture files.
 
+#include <cstdio>
 #include <fstream>
+#include <memory>
+#include <sstream>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -49,5 +52,48 @@ inline std::size_t Read(CFrame& f, const std::vector<std::uint8_t>& bytes, int v
   f.m_pDocument = nullptr;
   return std::size_t(file.Position());
 }
+
+inline std::string RunCommand(const std::string& command) {
+  std::string out;
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+  if (!pipe) return out;
+  char buffer[4096];
+  while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe.get())) out.append(buffer, n);
+  return out;
+}
+
+// What fontTools reads for one character.
+struct Oracle {
+  int advance = 0, upem = 0, ascent = 0, descent = 0;
+  std::vector<std::vector<plat::Point>> contours;
+};
+
+inline std::vector<Oracle> AskFontTools(const std::string& file, const std::string& utf8) {
+  std::istringstream in(RunCommand("/usr/bin/python3 " TAVIK_TEST_DATA "/glyph_oracle.py '" + file + "' '" + utf8 + "'"));
+  std::vector<Oracle> result;
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream f(line);
+    Oracle o;
+    f >> o.advance >> o.upem >> o.ascent >> o.descent;
+    std::string rest;
+    std::getline(f, rest);
+    std::istringstream contours(rest);
+    std::string contour;
+    while (std::getline(contours, contour, '|')) {
+      std::istringstream pts(contour);
+      std::vector<plat::Point> c;
+      int x, y;
+      char comma;
+      while (pts >> x >> comma >> y) c.push_back({x, y});
+      if (!c.empty()) o.contours.push_back(c);
+    }
+    result.push_back(o);
+  }
+  return result;
+}
+
+// The font file fontconfig serves for a face, as `fc-match` names it.
+inline std::string FontFile(const std::string& face) { return RunCommand("fc-match -f '%{file}' '" + face + "'"); }
 
 }  // namespace text_test
