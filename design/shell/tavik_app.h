@@ -55,6 +55,8 @@ class CTavikApp {
   bool SetRegSetting(int id, std::uint32_t value);
   bool GetRegString(int id, std::u16string* text);
   bool SetRegString(int id, std::u16string text);
+  // Reads a number setting; a value outside [low, high] is replaced by `fallback`, written back.
+  std::uint32_t ReadCheckedSetting(int id, std::uint32_t low, std::uint32_t high, std::uint32_t fallback);
   // The program folder with its trailing separator.
   static std::u16string GetModuleFolder();
   // "Software" and the settings key's name.
@@ -231,8 +233,6 @@ class CTavikApp {
 
  private:
   bool OpenSettingKey(const SettingDef* def, plat::RegKey& key) const;
-  // Reads a number setting; a value outside [low, high] is replaced by `fallback`, written back.
-  std::uint32_t ReadCheckedSetting(int id, std::uint32_t low, std::uint32_t high, std::uint32_t fallback);
 };
 
 // The one application object of the program, made on first use.

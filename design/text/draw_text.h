@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "design/document/frame.h"
+#include "design/shell/tavik_app.h"
 #include "design/text/moji.h"
 
 // The face new text boxes take; the text dialogs make the last face chosen the current one.
@@ -33,11 +34,26 @@ class CDrawText : public CFrame {
   int GetHandleCount() const override { return 9; }
   CFrame* Clone(CTavikDoc* doc) override;
   void CopyAttributes(CFrame* dst, const CFrame* src) const override;
+  void Draw(plat::Dc& dc) override;
   bool Mirror(const plat::Rect& bounds) override;
   void RecalcLayout() override;
   int IsCmykPrint() const override { return m_bCmykPrint; }
   void SetCmykPrint(int flag) override { m_bCmykPrint = flag; }
+  // The offset drawing hook: the text in two tones, shifted by (-dx, -dy).
+  void DrawSilhouette(plat::Dc& dc, int dx, int dy, std::int32_t a, std::int32_t pass, std::int32_t c) override;
   std::unique_ptr<CFrame> CloneForUndo() const override;
+
+  // --- drawing: the glyph outlines with the current pen (cut text), filled in the ink colour or
+  // as device text (printed text), and in two tones for the offset hook ---
+  void DrawOutline(plat::Dc& dc, plat::Rect base, plat::Rect text, int angle, int cx, int cy);
+  void DrawFilled(plat::Dc& dc, plat::Rect base, plat::Rect text, int angle, int cx, int cy);
+  void DrawMask(plat::Dc& dc, plat::Rect base, plat::Rect text, int angle, int cx, int cy, int ignored);
+
+  enum class Renderer { Outline, Filled, Mask };
+  // Fits the text into `base`, then places, mirrors and turns the glyphs as the renderer draws
+  // them: the lines of glyphs, empty when the text does not fit. `fitted`: the fitted ratio.
+  std::vector<std::vector<CMoji>*> LayOutGlyphs(const plat::Rect& base, const plat::Rect& text, int angle,
+                                                plat::Point center, Renderer renderer, int* fitted);
 
   // --- the square cut frame ---
   void UpdateSquareCut();
@@ -106,11 +122,21 @@ class CDrawText : public CFrame {
 
  private:
   void ResetTextAttributes();
+  void PlaceOneLine(const plat::Rect& base, int leftover);
+  void PlaceLines(const plat::Rect& base, int leftover, Renderer renderer);
+  // Filled glyphs and underlines, or device text where the settings ask for it.
+  void RenderFilled(plat::Dc& dc, const std::vector<std::vector<CMoji>*>& lines, int fitted, int angle,
+                    COLORREF color, Renderer renderer);
+  bool DrawDeviceText(plat::Dc& dc, const std::vector<std::vector<CMoji>*>& lines, int fitted, int angle,
+                      COLORREF color, Renderer renderer);
   // The run length of a glyph list: advances, the last glyph's extent in horizontal writing.
   int RunLength(const std::vector<CMoji>& glyphs, bool vertical) const;
   // Base rectangle, corners, centres, position and their tracking copies, and m_rcText, from `base`.
   void PlaceBase(const plat::Rect& base);
 };
+
+// The East Asian character sets: their faces have vertical forms ("@" in front of the face).
+bool HasVerticalForms(int charSet);
 
 // Enters the text box's answers into the object-trait registry; the text module's users call it
 // once (the class registers itself at start-up as well).

@@ -33,12 +33,6 @@ int EmOf(const plat::Dc& dc) {
   return int(otm.otmEMSquare);
 }
 
-// The East Asian character sets, which have vertical forms.
-bool IsDoubleByteCharSet(int charSet) {
-  return charSet == plat::SHIFTJIS_CHARSET || charSet == plat::HANGUL_CHARSET || charSet == plat::JOHAB_CHARSET ||
-         charSet == plat::GB2312_CHARSET || charSet == plat::CHINESEBIG5_CHARSET;
-}
-
 std::u16string Reversed(std::u16string_view s) { return {s.rbegin(), s.rend()}; }
 
 int Clamp32(double v) {
@@ -48,6 +42,11 @@ int Clamp32(double v) {
 }
 
 }  // namespace
+
+bool HasVerticalForms(int charSet) {
+  return charSet == plat::SHIFTJIS_CHARSET || charSet == plat::HANGUL_CHARSET || charSet == plat::JOHAB_CHARSET ||
+         charSet == plat::GB2312_CHARSET || charSet == plat::CHINESEBIG5_CHARSET;
+}
 
 int CDrawText::GetEmHeight(const std::u16string& faceName) {
   // The em square of a face does not change while the program runs.
@@ -72,7 +71,7 @@ void CDrawText::BuildGlyphs(std::u16string_view text, std::uint16_t count, const
   const int em = EmOf(dc);
   dc.SetTextAlign(plat::TA_LEFT | plat::TA_TOP);
   // Vertical forms only where the face has them.
-  const std::u16string face = m_bVertical && IsDoubleByteCharSet(tm.tmCharSet) ? u"@" + m_strFaceName : m_strFaceName;
+  const std::u16string face = m_bVertical && HasVerticalForms(tm.tmCharSet) ? u"@" + m_strFaceName : m_strFaceName;
   dc.SelectObject(GlyphFont(em, m_bBold != 0, face));
   const auto font = dc.RealizedFont();
   const std::size_t n = std::min<std::size_t>(count, text.size());

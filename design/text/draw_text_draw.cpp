@@ -1,0 +1,323 @@
+// Text box drawing: the visibility test, the pen of each output mode and pass, glyph placement
+// for one and several lines, and the three renderers (outlines with the current pen, filled
+// outlines or device text in the ink colour, and the two-tone mask).
+#include <algorithm>
+#include <cmath>
+
+#include "design/document/document_view.h"
+#include "design/document/tavik_doc.h"
+#include "design/text/draw_text.h"
+#include "design/text/text_options.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/text_metrics.h"
+
+using plat::Point;
+using plat::Rect;
+
+namespace {
+
+// Gaps that share out `total` over `gaps` gaps in whole units, the remainders to the later gaps.
+class SharedGaps {
+ public:
+  SharedGaps(double total, int gaps) : remaining_(total), left_(gaps) {}
+  int Next() {
+    const double gap = left_ > 1 ? std::trunc(remaining_ / left_) : std::floor(remaining_);
+    remaining_ -= gap;
+    --left_;
+    return int(gap);
+  }
+  double Remaining() const { return remaining_; }
+
+ private:
+  double remaining_;
+  int left_;
+};
+
+std::shared_ptr<const plat::Font> DeviceFont(int height, int width, int angle, bool bold, std::u16string_view face) {
+  return plat::Font::Create(height, width, angle * 10, angle * 10, bold ? plat::FW_BOLD : 0, false, false, false,
+                            plat::DEFAULT_CHARSET, plat::OUT_TT_PRECIS, plat::CLIP_LH_ANGLES, plat::PROOF_QUALITY, 0,
+                            face.substr(0, plat::kMaxFaceNameLength));
+}
+
+}  // namespace
+
+// --- Draw ---
+
+void CDrawText::Draw(plat::Dc& dc) {
+  const bool printing = dc.IsPrinting();
+  if (!printing) {
+    Rect clip;
+    dc.GetClipBox(&clip);
+    clip.Inflate(2, 2);
+    Rect pos = m_rcPosition.Normalized();
+    const int margin = std::max(10, int((long long)m_nWidthRatio * m_nCharHeight / 100));
+    pos.Inflate(margin, margin);
+    if (m_bSquareCut && m_pCutFrame) pos = UnionOfRects(pos, m_pCutFrame->m_rcPosition.Normalized());
+    if (Rect::Intersection(clip, pos).IsEmpty()) return;
+  }
+  const bool prints = m_nOutputMode == 1 || m_nOutputMode == 4;
+  // The print pass word is 2 only in the cut pass of a two-pass job.
+  const bool cutPass = printing && g_nPrintPass == 2;
+  plat::SavedDc saved(dc);
+  dc.SetPolyFillMode(plat::WINDING);
+  dc.SetROP2(plat::R2_COPYPEN);
+  if (!cutPass) {
+    const COLORREF black = RGB(0, 0, 0);
+    int width = 0;
+    if (printing && !prints && g_nPrintKind != 9) width = g_nCutPenWidth;
+    dc.SelectObject(plat::Pen::Create(plat::PS_SOLID, width, prints ? theApp().GetColorRgb(m_nColorIndex) : black));
+  }
+  if (m_nCharCount != 0 && !cutPass) {
+    if (prints) DrawFilled(dc, m_rcBase, m_rcText, m_nAngle, m_ptCenter.x, m_ptCenter.y);
+    else DrawOutline(dc, m_rcBase, m_rcText, m_nAngle, m_ptCenter.x, m_ptCenter.y);
+    // Fitting several lines changes the spacing and height while it lays them out.
+    if (m_nLineCount > 1) {
+      m_dLineSpacing = m_dNominalLineSpacing;
+      if (m_bAlignBorder) m_nCharHeight = m_nNominalHeight;
+    }
+  }
+  if (m_bSquareCut && m_pCutFrame && (g_nPrintKind == 9 || cutPass || !printing)) {
+    UpdateSquareCut();
+    m_pCutFrame->Draw(dc);
+  }
+}
+
+// --- placement ---
+
+void CDrawText::PlaceOneLine(const Rect& base, int L) {
+  const int n = int(m_glyphs.size());
+  if (n == 0) return;
+  const int g = n - 1;
+  const double pitch = g > 0 ? std::min(m_dPitch, double(L) / g) : m_dPitch;
+  const int code = (m_nAlign & 0x80) && m_bAlignBorder ? (m_nAlign & 0xFF) : -1;
+  int x = n == 1 ? base.left + L / 2 : base.left;
+  if (code == 0x81 && n > 1) x = base.left + (L - int(g * pitch)) / 2;
+  if (code == 0x80) x = base.left;
+  if (code == 0x82) {
+    if (n == 1) {
+      x = base.left + L;
+    } else {
+      // Right aligned: from the last glyph backwards, fixed gaps.
+      const CMoji& last = m_glyphs.back();
+      x = base.right - (m_bVertical ? last.m_nAdvance : last.m_nExtent);
+      const int gap = int(pitch);
+      m_glyphs.back().Offset(x, base.top);
+      for (int i = n - 2; i >= 0; --i) {
+        x -= m_glyphs[std::size_t(i)].m_nAdvance + gap;
+        m_glyphs[std::size_t(i)].Offset(x, base.top);
+      }
+      return;
+    }
+  }
+  // Spread: the leftover fills the frame; the left and centre codes share out the pitch.
+  SharedGaps gaps = code == 0x80 || code == 0x81 ? SharedGaps(g * pitch, g) : SharedGaps(L, g);
+  for (int i = 0; i < n; ++i) {
+    CMoji& glyph = m_glyphs[std::size_t(i)];
+    glyph.Offset(x, base.top);
+    x += glyph.m_nAdvance + (i < g ? (code == 0x82 ? int(pitch) : gaps.Next()) : 0);
+  }
+}
+
+void CDrawText::PlaceLines(const Rect& base, int L, Renderer renderer) {
+  if (renderer == Renderer::Outline && m_nRefLineChars > 1) m_dPitch = double(L) / (m_nRefLineChars - 1);
+  const int h = m_bAlignBorder ? m_nNominalHeight : m_nCharHeight;
+  const int advance = int(m_dNominalLineSpacing + h);
+  const int pitch = int(m_dPitch);
+  const int width = base.Width();
+  for (std::size_t i = 0; i < m_lineGlyphs.size(); ++i) {
+    std::vector<CMoji>& glyphs = m_lineGlyphs[i];
+    const int k = int(glyphs.size());
+    if (k == 0) continue;
+    const int y = base.top + int(i) * advance;
+    int x = base.left;
+    int& slack = m_aLineSlack[i];
+    // A justified line shares out its slack; the remainder is kept for the next drawing.
+    auto placeSpread = [&] {
+      if (k == 1) {
+        glyphs[0].Offset(x + slack / 2, y);
+        return;
+      }
+      SharedGaps gaps(slack, k - 1);
+      for (int j = 0; j < k; ++j) {
+        glyphs[std::size_t(j)].Offset(x, y);
+        x += glyphs[std::size_t(j)].m_nAdvance + (j + 1 < k ? gaps.Next() : 0);
+      }
+      slack = int(gaps.Remaining());
+    };
+    if (m_bAlignBorder) {
+      placeSpread();
+      continue;
+    }
+    if (int(i) == m_nRefLine) {
+      placeSpread();
+      continue;
+    }
+    long long w = -pitch;
+    for (const CMoji& g : glyphs) w += g.m_nAdvance + pitch;
+    if (renderer == Renderer::Filled && !m_bVertical) w += glyphs.back().m_nExtent - glyphs.back().m_nAdvance;
+    if (m_nAlign == 1) x += int((width - w) / 2);
+    else if (m_nAlign == 2) x += int(width - w);
+    for (CMoji& g : glyphs) {
+      g.Offset(x, y);
+      x += g.m_nAdvance + pitch;
+    }
+  }
+}
+
+std::vector<std::vector<CMoji>*> CDrawText::LayOutGlyphs(const Rect& base, const Rect& text, int angle, Point center,
+                                                         Renderer renderer, int* fitted) {
+  int leftover = 0;
+  if (!FitTextToFrame(base, text, fitted, &leftover)) return {};
+  std::vector<std::vector<CMoji>*> lines;
+  if (m_nLineCount <= 1) {
+    PlaceOneLine(base, leftover);
+    lines.push_back(&m_glyphs);
+  } else {
+    PlaceLines(base, leftover, renderer);
+    for (auto& l : m_lineGlyphs) lines.push_back(&l);
+  }
+  const int middle = (base.left + base.right) / 2;
+  for (auto* line : lines) {
+    for (CMoji& g : *line) {
+      if (m_bMirror) g.Mirror(middle);
+      if (m_nTrackAngle != 0) g.Rotate(center.x, center.y, angle);
+    }
+  }
+  return lines;
+}
+
+// --- the renderers ---
+
+namespace {
+
+// The underline of a line: the first glyph's left corners and the last glyph's right corners.
+void AddUnderline(const CFrame& frame, plat::Dc& dc, const std::vector<CMoji>& line) {
+  const std::array<Point, 4> box = {line.front().m_ptCorner[0], line.back().m_ptCorner[1],
+                                    line.back().m_ptCorner[2], line.front().m_ptCorner[3]};
+  static constexpr std::uint8_t kTypes[4] = {6, 2, 2, 3};
+  frame.DrawPath(dc, box.data(), kTypes, 4);
+}
+
+void DrawGlyph(const CFrame& frame, plat::Dc& dc, const CMoji& g) {
+  if (g.m_nCount > kGlyphCellPoints)
+    frame.DrawPath(dc, g.m_pPoints.data() + kGlyphCellPoints, g.m_pTypes.data() + kGlyphCellPoints,
+                   g.m_nCount - kGlyphCellPoints);
+}
+
+}  // namespace
+
+void CDrawText::DrawOutline(plat::Dc& dc, Rect base, Rect text, int angle, int cx, int cy) {
+  int fitted = 0;
+  const auto lines = LayOutGlyphs(base, text, angle, {cx, cy}, Renderer::Outline, &fitted);
+  for (const auto* line : lines) {
+    for (const CMoji& g : *line) DrawGlyph(*this, dc, g);
+    if (m_bUnderline && !line->empty()) {
+      dc.BeginPath();
+      AddUnderline(*this, dc, *line);
+      dc.EndPath();
+      dc.StrokePath();
+    }
+  }
+  FreeGlyphs();
+  FreeLineGlyphs();
+}
+
+void CDrawText::DrawFilled(plat::Dc& dc, Rect base, Rect text, int angle, int cx, int cy) {
+  int fitted = 0;
+  const auto lines = LayOutGlyphs(base, text, angle, {cx, cy}, Renderer::Filled, &fitted);
+  if (!lines.empty()) RenderFilled(dc, lines, fitted, angle, theApp().GetColorRgb(m_nColorIndex), Renderer::Filled);
+  FreeGlyphs();
+  FreeLineGlyphs();
+}
+
+void CDrawText::DrawMask(plat::Dc& dc, Rect base, Rect text, int angle, int cx, int cy, int) {
+  int fitted = 0;
+  const auto lines = LayOutGlyphs(base, text, angle, {cx, cy}, Renderer::Mask, &fitted);
+  const bool white = (m_nOutputMode == 1 || m_nOutputMode == 4) && m_nColorIndex == 0;
+  if (!lines.empty()) RenderFilled(dc, lines, fitted, angle, white ? RGB(255, 255, 255) : RGB(0, 0, 0), Renderer::Mask);
+  FreeGlyphs();
+  FreeLineGlyphs();
+}
+
+void CDrawText::RenderFilled(plat::Dc& dc, const std::vector<std::vector<CMoji>*>& lines, int fitted, int angle,
+                             COLORREF color, Renderer renderer) {
+  const bool deviceText = DrawDeviceText(dc, lines, fitted, angle, color, renderer);
+  auto fill = [&](auto&& addFigure) {
+    plat::SavedDc saved(dc);
+    if (renderer == Renderer::Mask) dc.SelectObject(plat::Pen::Create(plat::PS_SOLID, 0, color));
+    dc.BeginPath();
+    addFigure();
+    dc.EndPath();
+    dc.SelectObject(plat::Brush::Solid(color));
+    dc.StrokeAndFillPath();
+  };
+  for (const auto* line : lines) {
+    if (!deviceText) {
+      for (const CMoji& g : *line) fill([&] { DrawGlyph(*this, dc, g); });
+    }
+    if (m_bUnderline && !line->empty()) fill([&] { AddUnderline(*this, dc, *line); });
+  }
+}
+
+bool CDrawText::DrawDeviceText(plat::Dc& dc, const std::vector<std::vector<CMoji>*>& lines, int fitted, int angle,
+                               COLORREF color, Renderer renderer) {
+  const int size = m_nLineCount > 1 ? m_nCharHeight : m_rcBase.Height();
+  if (!g_bTextOutput || size > g_nTextLimitSize || m_bMirror || m_bItalic) return false;
+  if (m_nOutputMode != 1 && m_nOutputMode != 4) return false;
+  const CDocumentFrame* mainFrame = CTavikDoc::GetMainFrame();
+  if (renderer == Renderer::Filled && g_nPrintKind == 9 && mainFrame != nullptr && mainFrame->GetPalette() != nullptr)
+    return false;
+  // The average width at the fitted ratio, read on the main window's screen (the mask: on the
+  // drawing context itself).
+  plat::Dc screen = plat::Dc::CreateCompatibleDc(nullptr);
+  plat::Dc& measure = renderer == Renderer::Mask ? dc : screen;
+  plat::TextMetrics tm;
+  {
+    plat::SavedDc kept(measure);
+    measure.SelectObject(DeviceFont(size, 0, angle, m_bBold != 0, m_strFaceName));
+    measure.GetTextMetrics(&tm);
+  }
+  const double s = m_bVertical ? 100.0 / std::max(fitted, 1) : fitted / 100.0;
+  const int width = std::max(1, int(tm.tmAveCharWidth * s));
+  if (renderer == Renderer::Filled) {
+    // Narrower than a device pixel: outlines draw it better.
+    const Point a = dc.LPtoDP(Point{width, width}), b = dc.LPtoDP(Point{0, 0});
+    if (a.x == b.x) return false;
+  }
+  const std::u16string face =
+      m_bVertical && HasVerticalForms(tm.tmCharSet) ? (u"@" + m_strFaceName).substr(0, plat::kMaxFaceNameLength) : m_strFaceName;
+  plat::SavedDc saved(dc);
+  dc.SetTextColor(color);
+  dc.SelectObject(DeviceFont(size, width, angle, m_bBold != 0, face));
+  dc.SetBkMode(plat::TRANSPARENT);
+  const auto font = dc.RealizedFont();
+  std::u16string characters;
+  if (m_nLineCount > 1) {
+    for (const std::u16string& l : m_aLines) characters += m_bReverse ? std::u16string(l.rbegin(), l.rend()) : l;
+  } else {
+    characters = m_strText.substr(0, m_nCharCount);
+    if (m_bReverse) std::reverse(characters.begin(), characters.end());
+  }
+  std::size_t next = 0;
+  for (const auto* line : lines) {
+    for (const CMoji& g : *line) {
+      if (next >= characters.size() || g.m_pPoints.empty()) break;
+      // As the outlines do, a character the face cannot draw prints as a space.
+      char16_t c = characters[next++];
+      if (font && font->Map(c).index == 0) c = u' ';
+      dc.TextOut(g.m_pPoints[0].x, g.m_pPoints[0].y, std::u16string_view(&c, 1));
+    }
+  }
+  return true;
+}
+
+// --- the offset drawing hook ---
+
+void CDrawText::DrawSilhouette(plat::Dc& dc, int dx, int dy, std::int32_t, std::int32_t pass, std::int32_t) {
+  plat::SavedDc saved(dc);
+  dc.SetROP2(plat::R2_COPYPEN);
+  dc.SelectObject(plat::Pen::Create(plat::PS_SOLID, 0, RGB(0, 0, 0)));
+  auto shift = [dx, dy](Rect r) { return Rect{r.left - dx, r.top - dy, r.right - dx, r.bottom - dy}; };
+  if (m_nCharCount != 0)
+    DrawMask(dc, shift(m_rcBase), shift(m_rcText), m_nAngle, m_ptCenter.x - dx, m_ptCenter.y - dy, pass);
+}

@@ -1,0 +1,19 @@
+// The printing options of text in the application fields and the settings.
+#include "design/text/text_options.h"
+
+#include "design/shell/tavik_app.h"
+
+std::int32_t g_bTextOutput = 1;
+std::int32_t g_nTextLimitSize = 70;
+
+void LoadTextOutputOptions() {
+  g_bTextOutput = std::int32_t(theApp().ReadCheckedSetting(12, 0, 1, 1));
+  g_nTextLimitSize = std::int32_t(theApp().ReadCheckedSetting(13, 1, 100, 70));
+}
+
+void SaveTextOutputOptions(bool textOutput, int limitTenthMm) {
+  g_bTextOutput = textOutput ? 1 : 0;
+  g_nTextLimitSize = limitTenthMm;
+  theApp().SetRegSetting(12, std::uint32_t(g_bTextOutput));
+  theApp().SetRegSetting(13, std::uint32_t(g_nTextLimitSize));
+}
