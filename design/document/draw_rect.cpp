@@ -423,16 +423,7 @@ std::unique_ptr<CFrame> CDrawRect::CreateCutShape() {
   fields->extentHeight = Sub(r.bottom, r.top);
   BuildDrawnOutline(m_rcBase, false, fields->points, fields->types);
   for (Point& p : fields->points) p = {Sub(p.x, r.left), Sub(p.y, r.top)};
-  shape->m_pDocument = m_pDocument;
-  shape->m_ptCorners = m_ptCorners;
-  shape->m_nAngle = m_nAngle;
-  shape->m_ptCenter = m_ptCenter;
-  shape->m_nTrackAngle = m_nTrackAngle;
-  shape->m_ptTrackCenter = m_ptTrackCenter;
-  shape->m_dGroupLeft = m_dGroupLeft;
-  shape->m_dGroupTop = m_dGroupTop;
-  shape->m_dGroupRight = m_dGroupRight;
-  shape->m_dGroupBottom = m_dGroupBottom;
+  CarryPlacementTo(*shape);
   shape->m_rcPosition = line ? r : m_rcPosition;
   shape->m_rcTrackPosition = line ? r : m_rcTrackPosition;
   shape->m_rcTrackBase = line ? r : m_rcTrackBase;

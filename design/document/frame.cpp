@@ -609,6 +609,19 @@ CFrame* CFrame::Clone(CTavikDoc* doc) {
   return HandOverClone(std::move(copy), doc);
 }
 
+void CFrame::CarryPlacementTo(CFrame& shape) const {
+  shape.m_pDocument = m_pDocument;
+  shape.m_ptCorners = m_ptCorners;
+  shape.m_nAngle = m_nAngle;
+  shape.m_ptCenter = m_ptCenter;
+  shape.m_nTrackAngle = m_nTrackAngle;
+  shape.m_ptTrackCenter = m_ptTrackCenter;
+  shape.m_dGroupLeft = m_dGroupLeft;
+  shape.m_dGroupTop = m_dGroupTop;
+  shape.m_dGroupRight = m_dGroupRight;
+  shape.m_dGroupBottom = m_dGroupBottom;
+}
+
 CFrame* CFrame::HandOverClone(std::unique_ptr<CFrame> copy, CTavikDoc* doc) {
   m_rcTrackPosition = m_rcPosition;
   m_ptTrackCenter = m_ptCenter;

@@ -161,6 +161,9 @@ class CFrame : public plat::Object {
   // What every Clone does once its copy is made: the source's tracking values go back to its
   // position, and the copy goes to the document (which then owns it) or else to the caller.
   CFrame* HandOverClone(std::unique_ptr<CFrame> copy, CTavikDoc* doc);
+  // What a cut shape made from this object carries of it: the owner document, corners, angle,
+  // centre, their tracking copies and the group transform.
+  void CarryPlacementTo(CFrame& shape) const;
   // The rubber-band pen and raster operation the drags draw with.
   static void PrepareTrackingDc(plat::Dc& dc);
   static std::array<plat::Point, 4> CornersOf(const plat::Rect& r);

@@ -58,6 +58,8 @@ struct OutlineFields {
   std::vector<std::uint8_t> types;
   std::int32_t extentWidth = 0;
   std::int32_t extentHeight = 0;
+  // A cut line made from mirrored text keeps its points unmirrored and carries the flag.
+  std::int32_t mirror = 0;
 };
 
 // One class's answers; an empty entry leaves the question to the base classes, and where no

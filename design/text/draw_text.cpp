@@ -204,22 +204,6 @@ void CDrawText::RecalcLayout() {
   if (m_bSquareCut) UpdateSquareCut();
 }
 
-void CDrawText::UpdateSquareCut() {
-  if (!m_pCutFrame) return;
-  CFrame& f = *m_pCutFrame;
-  f.CopyAttributes(&f, this);
-  const int mx = int(m_dCutMarginX), my = int(m_dCutMarginY);
-  const Rect& b = f.m_rcBase;
-  f.m_rcBase = {b.left - mx, b.top - my, b.right + mx, b.bottom + my};
-  f.m_ptCorners = CornersOf(f.m_rcBase);
-  if (f.m_nAngle == 0) {
-    f.m_rcPosition = f.m_rcTrackPosition = f.m_rcBase;
-    return;
-  }
-  f.RotatePoints(f.m_ptCorners.data(), 4, f.m_ptCenter.x, f.m_ptCenter.y, f.m_nAngle);
-  f.m_rcPosition = f.m_rcTrackPosition = PointsBox(f.m_ptCorners.data(), 4);
-}
-
 void CDrawText::PlaceBase(const Rect& base) {
   m_rcBase = m_rcTrackBase = m_rcText = base;
   m_ptCenter = m_ptTrackCenter = MiddleOf(base);

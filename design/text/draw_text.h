@@ -49,11 +49,17 @@ class CDrawText : public CFrame {
   void DrawFilled(plat::Dc& dc, plat::Rect base, plat::Rect text, int angle, int cx, int cy);
   void DrawMask(plat::Dc& dc, plat::Rect base, plat::Rect text, int angle, int cx, int cy, int ignored);
 
-  enum class Renderer { Outline, Filled, Mask };
-  // Fits the text into `base`, then places, mirrors and turns the glyphs as the renderer draws
-  // them: the lines of glyphs, empty when the text does not fit. `fitted`: the fitted ratio.
+  // Who lays the glyphs out: the three renderers and the three shapes made from the box.
+  enum class Renderer { Outline, Filled, Mask, Picture, Bordering, Cut };
+  // Fits the text into `base`, then places, mirrors and turns the glyphs as `renderer` uses them:
+  // the lines of glyphs, empty when the text does not fit. `fitted`: the fitted ratio.
   std::vector<std::vector<CMoji>*> LayOutGlyphs(const plat::Rect& base, const plat::Rect& text, int angle,
                                                 plat::Point center, Renderer renderer, int* fitted);
+
+  // --- shapes made from the box: an outline picture, a bordering line, a cut line ---
+  std::unique_ptr<CFrame> CreatePictObject() override;
+  std::unique_ptr<CFrame> CreateBorderingShape() override;
+  std::unique_ptr<CFrame> CreateCutShape() override;
 
   // --- the square cut frame ---
   void UpdateSquareCut();
@@ -124,6 +130,7 @@ class CDrawText : public CFrame {
   void ResetTextAttributes();
   void PlaceOneLine(const plat::Rect& base, int leftover);
   void PlaceLines(const plat::Rect& base, int leftover, Renderer renderer);
+  std::unique_ptr<CFrame> MakeTextShape(Renderer shape);
   // Filled glyphs and underlines, or device text where the settings ask for it.
   void RenderFilled(plat::Dc& dc, const std::vector<std::vector<CMoji>*>& lines, int fitted, int angle,
                     COLORREF color, Renderer renderer);

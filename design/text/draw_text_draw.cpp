@@ -120,8 +120,12 @@ void CDrawText::PlaceOneLine(const Rect& base, int L) {
 
 void CDrawText::PlaceLines(const Rect& base, int L, Renderer renderer) {
   if (renderer == Renderer::Outline && m_nRefLineChars > 1) m_dPitch = double(L) / (m_nRefLineChars - 1);
-  const int h = m_bAlignBorder ? m_nNominalHeight : m_nCharHeight;
-  const int advance = int(m_dNominalLineSpacing + h);
+  // Drawing steps the lines by the values the fitting settled on; the shapes by those stored.
+  const bool shape = renderer == Renderer::Picture || renderer == Renderer::Cut;
+  const int advance = shape ? m_nCharHeight + int(m_dLineSpacing)
+                            : int(m_dNominalLineSpacing + (m_bAlignBorder ? m_nNominalHeight : m_nCharHeight));
+  // The filled renderers and the picture count the italic overhang of a line's last glyph.
+  const bool overhang = renderer == Renderer::Filled || renderer == Renderer::Mask || renderer == Renderer::Picture;
   const int pitch = int(m_dPitch);
   const int width = base.Width();
   for (std::size_t i = 0; i < m_lineGlyphs.size(); ++i) {
@@ -154,7 +158,7 @@ void CDrawText::PlaceLines(const Rect& base, int L, Renderer renderer) {
     }
     long long w = -pitch;
     for (const CMoji& g : glyphs) w += g.m_nAdvance + pitch;
-    if (renderer == Renderer::Filled && !m_bVertical) w += glyphs.back().m_nExtent - glyphs.back().m_nAdvance;
+    if (overhang && !m_bVertical) w += glyphs.back().m_nExtent - glyphs.back().m_nAdvance;
     if (m_nAlign == 1) x += int((width - w) / 2);
     else if (m_nAlign == 2) x += int(width - w);
     for (CMoji& g : glyphs) {
@@ -169,13 +173,16 @@ std::vector<std::vector<CMoji>*> CDrawText::LayOutGlyphs(const Rect& base, const
   int leftover = 0;
   if (!FitTextToFrame(base, text, fitted, &leftover)) return {};
   std::vector<std::vector<CMoji>*> lines;
-  if (m_nLineCount <= 1) {
+  // The bordering line follows the widest line alone, laid out as one line.
+  if (m_nLineCount <= 1 || renderer == Renderer::Bordering) {
     PlaceOneLine(base, leftover);
     lines.push_back(&m_glyphs);
   } else {
     PlaceLines(base, leftover, renderer);
     for (auto& l : m_lineGlyphs) lines.push_back(&l);
   }
+  // The cut line stays unmirrored and unturned: it carries both.
+  if (renderer == Renderer::Cut) return lines;
   const int middle = (base.left + base.right) / 2;
   for (auto* line : lines) {
     for (CMoji& g : *line) {

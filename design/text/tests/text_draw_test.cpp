@@ -17,24 +17,13 @@ using plat::DisplayItem;
 using plat::Point;
 using plat::Rect;
 
-// A square cut frame as the cutting subsystem registers one; it counts its drawings.
-int g_cutFrameDrawings = 0;
-class CTestCutFrame : public CFrame {
-  PLAT_SERIAL(CTestCutFrame, CFrame, 0)
- public:
-  using CFrame::CFrame;
-  void Draw(plat::Dc&) override { ++g_cutFrameDrawings; }
-};
-
 constexpr COLORREF kInk = RGB(200, 0, 0);
 
 class TextDrawing : public TextTest {
  protected:
   void SetUp() override {
     TextTest::SetUp();
-    RegisterObjectTraits(CTestCutFrame::runtimeClass,
-                         {.kinds = {ObjectKind::CutFrame},
-                          .createOutline = [](const Rect& r) { return std::make_unique<CTestCutFrame>(r); }});
+    RegisterTestShapes();
     theApp().m_colorTable[3] = kInk;
     g_nPrintKind = 0;
     g_nPrintPass = 1;
@@ -43,7 +32,7 @@ class TextDrawing : public TextTest {
     g_nTextLimitSize = 70;
     g_cutFrameDrawings = 0;
   }
-  void TearDown() override { UnregisterObjectTraits(CTestCutFrame::runtimeClass); }
+  void TearDown() override { UnregisterTestShapes(); }
 
   static std::unique_ptr<CDrawText> Box(const std::u16string& text, const Rect& r, int mode) {
     auto t = std::make_unique<CDrawText>(r);

@@ -93,6 +93,55 @@ inline std::vector<Oracle> AskFontTools(const std::string& file, const std::stri
   return result;
 }
 
+// The shapes other subsystems make for a text box, registered as they register them: the square
+// cut frame (which counts its drawings), the outline picture and the bordering or cut line.
+inline int g_cutFrameDrawings = 0;
+class CTestCutFrame : public CFrame {
+  PLAT_SERIAL(CTestCutFrame, CFrame, 0)
+ public:
+  using CFrame::CFrame;
+  void Draw(plat::Dc&) override { ++g_cutFrameDrawings; }
+};
+class CTestOutline : public CFrame {
+  PLAT_SERIAL(CTestOutline, CFrame, 0)
+ public:
+  using CFrame::CFrame;
+  OutlineFields outline;
+};
+class CTestPict : public CTestOutline {
+  PLAT_SERIAL(CTestPict, CTestOutline, 0)
+ public:
+  using CTestOutline::CTestOutline;
+};
+class CTestCutLine : public CTestOutline {
+  PLAT_SERIAL(CTestCutLine, CTestOutline, 0)
+ public:
+  using CTestOutline::CTestOutline;
+};
+
+inline void RegisterTestShapes() {
+  RegisterObjectTraits(CTestCutFrame::runtimeClass,
+                       {.kinds = {ObjectKind::CutFrame},
+                        .createOutline = [](const plat::Rect& r) { return std::make_unique<CTestCutFrame>(r); }});
+  auto fields = [](CFrame* o) -> OutlineFields* {
+    auto* t = dynamic_cast<CTestOutline*>(o);
+    return t != nullptr ? &t->outline : nullptr;
+  };
+  RegisterObjectTraits(CTestPict::runtimeClass,
+                       {.kinds = {ObjectKind::Pict},
+                        .createOutline = [](const plat::Rect& r) { return std::make_unique<CTestPict>(r); },
+                        .outlineFields = fields});
+  RegisterObjectTraits(CTestCutLine::runtimeClass,
+                       {.kinds = {ObjectKind::CutFuchidore},
+                        .createOutline = [](const plat::Rect& r) { return std::make_unique<CTestCutLine>(r); },
+                        .outlineFields = fields});
+}
+
+inline void UnregisterTestShapes() {
+  for (const plat::RuntimeClass* c : {&CTestCutFrame::runtimeClass, &CTestPict::runtimeClass, &CTestCutLine::runtimeClass})
+    UnregisterObjectTraits(*c);
+}
+
 // The font file fontconfig serves for a face, as `fc-match` names it.
 inline std::string FontFile(const std::string& face) { return RunCommand("fc-match -f '%{file}' '" + face + "'"); }
 
