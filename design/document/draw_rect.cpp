@@ -520,16 +520,6 @@ bool CDrawRect::Intersects(const Rect& rect) const {
 
 // --- dragging ---
 
-int CDrawRect::RotationFromPoint(int x, int y, std::uint32_t flags) const {
-  const int g = PositiveAngleMilli(-GetAngleMilli(m_ptCenter.x, m_ptCenter.y, x, y));
-  int d = int(std::trunc(g * 180 / kPi + 500.0)) / 1000;
-  if (flags & 4) {
-    d = (d + 7) / 15 * 15;
-    if (d >= 360) d = 0;
-  }
-  return d;
-}
-
 void CDrawRect::MoveHandleTo(int handle, int x, int y, CDocumentView* view, std::uint32_t flags) {
   m_nDragFlags = std::int32_t(flags);
   m_nDragHandle = handle;

@@ -77,8 +77,6 @@ class CDrawRect : public CFrame {
   void TrackShape(const plat::Rect& rect, CDocumentView* view);
   void TrackRotation(CDocumentView* view, int angle);
   void TrackCorner(CDocumentView* view, int cw, int ch);
-  // The degrees the rotation handle reads at (x, y), snapped to 15 with Shift.
-  int RotationFromPoint(int x, int y, std::uint32_t flags) const;
   // Lines show and hit only their two ends and the rotation handle.
   bool IsHandleShown(int handle) const;
 

@@ -609,6 +609,16 @@ CFrame* CFrame::Clone(CTavikDoc* doc) {
   return HandOverClone(std::move(copy), doc);
 }
 
+int CFrame::RotationFromPoint(int x, int y, std::uint32_t flags) const {
+  const int g = PositiveAngleMilli(-GetAngleMilli(m_ptCenter.x, m_ptCenter.y, x, y));
+  int d = int(std::trunc(g * 180 / 3.141592653589793 + 500.0)) / 1000;
+  if (flags & 4) {
+    d = (d + 7) / 15 * 15;
+    if (d >= 360) d = 0;
+  }
+  return d;
+}
+
 void CFrame::CarryPlacementTo(CFrame& shape) const {
   shape.m_pDocument = m_pDocument;
   shape.m_ptCorners = m_ptCorners;

@@ -120,6 +120,9 @@ class CFrame : public plat::Object {
   virtual std::unique_ptr<CFrame> CloneForUndo() const;
 
   // --- non-virtual ---
+  // The whole degrees the rotation handle reads at (x, y) about the centre, snapped to 15 with
+  // flag 4 (Shift).
+  int RotationFromPoint(int x, int y, std::uint32_t flags) const;
   // Asks the owner document to redraw this object's area.
   void Invalidate();
   void SetDocumentModified();

@@ -31,6 +31,10 @@ class CDrawText : public CFrame {
   void Serialize(plat::Archive& ar) override;
   void ResetAttributes() override;
   bool Offset(int dx, int dy) override;
+  int GetHandleCursor(int handle) const override;
+  void MoveHandleTo(int handle, int x, int y, CDocumentView* view, std::uint32_t flags) override;
+  void TrackRect(const plat::Rect& rect, CDocumentView* view) override;
+  void EndTrack(CDocumentView* view, int dragKind) override;
   int GetHandleCount() const override { return 9; }
   CFrame* Clone(CTavikDoc* doc) override;
   void CopyAttributes(CFrame* dst, const CFrame* src) const override;
@@ -60,6 +64,16 @@ class CDrawText : public CFrame {
   std::unique_ptr<CFrame> CreatePictObject() override;
   std::unique_ptr<CFrame> CreateBorderingShape() override;
   std::unique_ptr<CFrame> CreateCutShape() override;
+
+  // --- handles and tracking ---
+  // The new unturned frame for dragging `handle` to `point`: flag 4 keeps the aspect ratio of the
+  // corner handles, flag 8 resizes about the centre.
+  plat::Rect MoveHandleRect(int handle, plat::Point point, std::uint32_t flags) const;
+  void ApplyTrackRect(const plat::Rect& rect, CDocumentView* view);
+  void TrackRotation(CDocumentView* view, int angle);
+  // The rubber band in the view: erases the previous one (mode 0 move, 1 resize, 2 rotation),
+  // draws the new one, with the letters' outlines for cut-only text. False for another mode.
+  bool DrawTrackOutline(CDocumentView* view, const plat::Rect& rect, int angle, int mode, bool letters);
 
   // --- the square cut frame ---
   void UpdateSquareCut();

@@ -1,0 +1,110 @@
+// Text box handles and tracking: cursors turned with the box, the handle drag rule, rotation in
+// whole degrees, the rubber band drawn so that drawing it twice erases it, and the end of a drag
+// with the square cut frame following.
+#include <algorithm>
+#include <optional>
+
+#include "design/document/document_view.h"
+#include "design/text/draw_text.h"
+#include "platform/gdi/dc.h"
+
+using plat::Point;
+using plat::Rect;
+
+int CDrawText::GetHandleCursor(int handle) const {
+  if (handle == RotationHandle) return kCursorRotation;
+  if (handle >= 1 && handle <= 8) return TurnedSizeCursor(handle);
+  return kCursorCross;
+}
+
+Rect CDrawText::MoveHandleRect(int handle, Point p, std::uint32_t flags) const {
+  if (m_nAngle != 0) RotatePoints(&p, 1, m_ptCenter.x, m_ptCenter.y, -m_nAngle);
+  const int w = m_rcBase.Width(), h = m_rcBase.Height();
+  const double aspect = w == 0 || h == 0 ? 1.0 : double(h) / w;
+  const HandleDrag drag = BaseHandleDrag(handle, flags);
+  int width, height;
+  HandleDragExtent(p.x, p.y, drag, width, height);
+  if (handle == 2 || handle == 6) {
+    width = w;
+  } else if (handle == 4 || handle == 8) {
+    height = h;
+  } else if ((flags & 4) && w != 0 && h != 0) {
+    width = std::max(width, 1);
+    if (double(height) / width > aspect) width = int(height / aspect);
+    else height = int(width * aspect);
+  }
+  return PlaceHandleDragRect(handle, p.x, p.y, drag, width, height);
+}
+
+namespace {
+// Cut-only text shows its letters in the band.
+bool WithLetters(const CFrame& f) { return f.m_nOutputMode != 1 && f.m_nOutputMode != 4; }
+}  // namespace
+
+void CDrawText::MoveHandleTo(int handle, int x, int y, CDocumentView* view, std::uint32_t flags) {
+  if (handle == RotationHandle) TrackRotation(view, RotationFromPoint(x, y, flags));
+  else ApplyTrackRect(MoveHandleRect(handle, {x, y}, flags), view);
+}
+
+void CDrawText::ApplyTrackRect(const Rect& rect, CDocumentView* view) {
+  if (rect == m_rcTrackBase || !IsInCoordinateRange(rect, m_ptCenter.x, m_ptCenter.y, m_nAngle)) return;
+  DrawTrackOutline(view, rect, m_nAngle, 1, WithLetters(*this));
+}
+
+void CDrawText::TrackRotation(CDocumentView* view, int angle) {
+  if (angle == m_nTrackAngle || !IsInCoordinateRange(m_rcTrackBase, m_ptTrackCenter.x, m_ptTrackCenter.y, angle))
+    return;
+  DrawTrackOutline(view, m_rcTrackBase, angle, 2, WithLetters(*this));
+}
+
+void CDrawText::TrackRect(const Rect& rect, CDocumentView* view) {
+  if (rect == m_rcTrackBase) return;
+  DrawTrackOutline(view, rect, m_nAngle, 0, WithLetters(*this));
+}
+
+bool CDrawText::DrawTrackOutline(CDocumentView* view, const Rect& rect, int angle, int mode, bool letters) {
+  int previousAngle;
+  Point center;
+  switch (mode) {
+    case 0: previousAngle = m_nAngle, center = m_ptTrackCenter; break;
+    case 1: previousAngle = m_nAngle, center = m_ptCenter; break;
+    case 2: previousAngle = m_nTrackAngle, center = m_ptTrackCenter; break;
+    default: return false;
+  }
+  std::unique_ptr<plat::Dc> dc = view != nullptr ? view->CreateClientDc() : nullptr;
+  std::optional<plat::SavedDc> saved;
+  if (dc) {
+    saved.emplace(*dc);
+    PrepareTrackingDc(*dc);
+  }
+  auto band = [&](const Rect& r, int a, Point c) {
+    const Rect n = r.Normalized();
+    std::array<Point, 4> corners = CornersOf(n);
+    if (a != 0) RotatePoints(corners.data(), 4, c.x, c.y, a);
+    if (dc) {
+      if (letters) DrawOutline(*dc, r, m_rcText, a, c.x, c.y);
+      if (a != 0) dc->Polygon(corners);
+      else dc->Rectangle(n);
+    }
+    return corners;
+  };
+  if (dc && !view->GetTrackingFlag()) band(m_rcTrackBase, previousAngle, center);
+  m_nTrackAngle = angle;
+  if (mode == 0) center = m_ptTrackCenter = MiddleOf(rect.Normalized());
+  m_rcTrackBase = rect;
+  m_ptCorners = band(rect, angle, center);
+  m_rcTrackPosition = angle != 0 ? CornersBox(m_ptCorners, rect.Normalized()) : rect.Normalized();
+  SetDocumentModified();
+  return true;
+}
+
+void CDrawText::EndTrack(CDocumentView* view, int dragKind) {
+  auto refresh = [&](bool tracking) {
+    if (!m_bSquareCut || !m_pCutFrame) return;
+    UpdateSquareCut();
+    if (view != nullptr) view->InvalidateDocRect(tracking ? m_pCutFrame->m_rcTrackPosition : m_pCutFrame->m_rcPosition);
+  };
+  refresh(false);
+  CFrame::EndTrack(view, dragKind);
+  refresh(true);
+}
