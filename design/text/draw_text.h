@@ -14,6 +14,8 @@
 #include "design/shell/tavik_app.h"
 #include "design/text/moji.h"
 
+class CTextBoxDlg;
+
 // The face new text boxes take; the text dialogs make the last face chosen the current one.
 extern std::u16string g_strCurrentFontName;
 
@@ -36,6 +38,8 @@ class CDrawText : public CFrame {
   void TrackRect(const plat::Rect& rect, CDocumentView* view) override;
   void EndTrack(CDocumentView* view, int dragKind) override;
   int GetHandleCount() const override { return 9; }
+  // Opens the properties dialog inside an undo step; the box's face becomes the current face.
+  void OnOpen(CDocumentView* view) override;
   CFrame* Clone(CTavikDoc* doc) override;
   void CopyAttributes(CFrame* dst, const CFrame* src) const override;
   void Draw(plat::Dc& dc) override;
@@ -64,6 +68,13 @@ class CDrawText : public CFrame {
   std::unique_ptr<CFrame> CreatePictObject() override;
   std::unique_ptr<CFrame> CreateBorderingShape() override;
   std::unique_ptr<CFrame> CreateCutShape() override;
+
+  // --- the properties dialog ---
+  // Mode 1: the box the text tool has just made. `result` 1 when the dialog ended with OK.
+  void EditProperties(CDocumentView* view, int* result, int mode);
+  // Writes the dialog's values into the box; with `checkOnly` the box is left as it was and the
+  // answer says whether the new text rectangle stays in the coordinate range.
+  bool ApplyDialogValues(const CTextBoxDlg& dlg, CDocumentView* view, bool several, bool checkOnly);
 
   // --- handles and tracking ---
   // The new unturned frame for dragging `handle` to `point`: flag 4 keeps the aspect ratio of the
@@ -155,6 +166,10 @@ class CDrawText : public CFrame {
   // Base rectangle, corners, centres, position and their tracking copies, and m_rcText, from `base`.
   void PlaceBase(const plat::Rect& base);
 };
+
+// The properties dialog for several selected text boxes at once (the view's properties command),
+// inside an undo step. True when it ended with OK.
+bool EditTextBoxes(CDocumentView* view, const std::vector<CDrawText*>& boxes);
 
 // The East Asian character sets: their faces have vertical forms ("@" in front of the face).
 bool HasVerticalForms(int charSet);

@@ -2,6 +2,7 @@
 #include "design/text/text_options.h"
 
 #include "design/shell/tavik_app.h"
+#include "design/text/dialogs/text_option_dlg.h"
 
 std::int32_t g_bTextOutput = 1;
 std::int32_t g_nTextLimitSize = 70;
@@ -16,4 +17,15 @@ void SaveTextOutputOptions(bool textOutput, int limitTenthMm) {
   g_nTextLimitSize = limitTenthMm;
   theApp().SetRegSetting(12, std::uint32_t(g_bTextOutput));
   theApp().SetRegSetting(13, std::uint32_t(g_nTextLimitSize));
+}
+
+bool EditTextOutputOptions(plat::Window* parent) {
+  CTavikApp& app = theApp();
+  if (!app.m_logFolder.empty()) app.m_commandLog.Write(32880, u"");
+  CTextOptionDlg dlg(parent);
+  dlg.m_bFineData = g_bTextOutput != 0;
+  dlg.m_fLimit = CTavikApp::TenthMmToInch(g_nTextLimitSize);
+  if (dlg.DoModal() != plat::IDOK) return false;
+  SaveTextOutputOptions(dlg.m_bFineData, CTavikApp::InchToTenthMm(dlg.m_fLimit));
+  return true;
 }

@@ -5,6 +5,10 @@
 
 #include <cstdint>
 
+namespace plat {
+class Window;
+}
+
 extern std::int32_t g_bTextOutput;
 extern std::int32_t g_nTextLimitSize;
 
@@ -13,3 +17,6 @@ extern std::int32_t g_nTextLimitSize;
 void LoadTextOutputOptions();
 // Stores both into the application fields and the settings.
 void SaveTextOutputOptions(bool textOutput, int limitTenthMm);
+// The options command: shows the options dialog with the current options and stores them after
+// OK. True when they were stored.
+bool EditTextOutputOptions(plat::Window* parent);

@@ -3,8 +3,6 @@
 
 #include <algorithm>
 
-#include "design/shell/tavik_app.h"
-#include "design/text/text_options.h"
 #include "platform/base/text.h"
 #include "platform/ui/controls.h"
 
@@ -54,15 +52,4 @@ void CTextOptionDlg::OnSpinDelta(plat::Notification& note) {
   v = std::clamp(v, double(kLowest), double(kHighest));
   SetDlgItemText(IDC_LIMIT, plat::Format(u"%.2f", plat::ParseDouble(plat::Format(u"%.2f", v))));
   note.result = 0;
-}
-
-bool EditTextOutputOptions(plat::Window* parent) {
-  CTavikApp& app = theApp();
-  if (!app.m_logFolder.empty()) app.m_commandLog.Write(32880, u"");
-  CTextOptionDlg dlg(parent);
-  dlg.m_bFineData = g_bTextOutput != 0;
-  dlg.m_fLimit = CTavikApp::TenthMmToInch(g_nTextLimitSize);
-  if (dlg.DoModal() != plat::IDOK) return false;
-  SaveTextOutputOptions(dlg.m_bFineData, CTavikApp::InchToTenthMm(dlg.m_fLimit));
-  return true;
 }

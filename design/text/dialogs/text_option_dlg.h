@@ -26,7 +26,3 @@ class CTextOptionDlg : public plat::Dialog {
  private:
   void EnableLimit(bool on);
 };
-
-// The options command: shows the dialog with the current options and stores them after OK. True
-// when they were stored.
-bool EditTextOutputOptions(plat::Window* parent);
