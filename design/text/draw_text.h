@@ -45,6 +45,8 @@ class CDrawText : public CFrame {
   void Draw(plat::Dc& dc) override;
   bool Mirror(const plat::Rect& bounds) override;
   void RecalcLayout() override;
+  // The text bar's attributes: 0 face (`text`), 1 bold, 2 italic, 3 underline, 4 reverse order.
+  void SetFontName(int kind, int value, int value2, const std::u16string& text) override;
   int IsCmykPrint() const override { return m_bCmykPrint; }
   void SetCmykPrint(int flag) override { m_bCmykPrint = flag; }
   // The offset drawing hook: the text in two tones, shifted by (-dx, -dy).

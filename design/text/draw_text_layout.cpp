@@ -434,3 +434,14 @@ void CDrawText::SetInnerMargins(const Rect& A, int k) {
   base.right = base.left + width;
   PlaceBase(base);
 }
+
+void CDrawText::SetFontName(int kind, int value, int, const std::u16string& text) {
+  switch (kind) {
+    case 0: m_strFaceName = text; break;
+    case 1: m_bBold = value != 0; break;
+    case 2: ApplyTextStyle(nullptr, value != 0); break;
+    case 3: m_bUnderline = value != 0; break;
+    case 4: m_bReverse = value != 0; break;
+    default: break;
+  }
+}
