@@ -234,6 +234,35 @@ TEST_F(TextDrawing, SeveralLinesKeepTheUsersHeightAndSpacing) {
   EXPECT_EQ((*lines[1])[0].m_pPoints[0].y - (*lines[0])[0].m_pPoints[0].y, 350);
 }
 
+// The offset hook draws the text shifted by (-dx, -dy) in two tones: white for printed text of
+// colour 0, black otherwise.
+TEST_F(TextDrawing, OffsetHookDrawsTheTextShiftedInTwoTones) {
+  struct Case {
+    int mode, color;
+    COLORREF ink;
+  } cases[] = {{1, 0, RGB(255, 255, 255)}, {4, 0, RGB(255, 255, 255)}, {1, 3, RGB(0, 0, 0)}, {2, 0, RGB(0, 0, 0)}};
+  for (const Case& c : cases) {
+    auto t = Box(u"Ab", {1100, 1200, 1500, 1300}, c.mode);
+    t->m_nColorIndex = c.color;
+    plat::Dc dc = plat::Dc::CreateRecording(plat::DeviceCaps::ForPixels(4000, 4000));
+    t->DrawSilhouette(dc, 1000, 1000, 0, 1, 0);
+    const auto items = static_cast<plat::RecordingBackend&>(dc.Backend()).TakeItems();
+    ASSERT_EQ(items.size(), 2u) << c.mode << " " << c.color;
+    for (const DisplayItem& i : items) {
+      EXPECT_EQ(i.kind, DisplayItem::Kind::StrokeAndFillPath);
+      EXPECT_EQ(i.attrs.brush.color, c.ink);
+      EXPECT_EQ(i.attrs.pen.color, c.ink);
+    }
+    // The glyphs lie inside the frame moved to (100, 200) .. (500, 300).
+    const plat::Rect box = items[0].path.Bounds();
+    EXPECT_GE(box.left, 100);
+    EXPECT_LE(box.right, 500);
+    EXPECT_GE(box.top, 200);
+    EXPECT_LE(box.bottom, 300);
+    EXPECT_EQ(t->m_rcBase, (Rect{1100, 1200, 1500, 1300})) << "the box itself stays";
+  }
+}
+
 TEST_F(TextDrawing, EmptyTextDrawsOnlyItsSquareCutFrame) {
   auto t = Box(u"", {0, 0, 400, 100}, 1);
   t->m_bSquareCut = 1;
