@@ -107,6 +107,18 @@ class CDrawText : public CFrame {
   bool ScaleMargins(const plat::Rect& reference);
   void ApplyMargins(int alignment);
   void SetInnerMargins(const plat::Rect& area, int alignment);
+  // A tape label's text from the tape-mode settings; with `checkOnly` the box is left as it was
+  // and the answer says whether the tape with its margins stays in the coordinate range.
+  struct TapeSettings {
+    bool autoLength = true;      // the tape's length follows the text
+    int direction = 1;           // 0 vertical writing
+    std::u16string fontName;
+    std::u16string pitch;        // inches, as typed
+    int widthPercent = 100;
+    int printLength = 0, printWidth = 0;  // 0.1 mm
+    float marginLR = 0, marginTB = 0;     // inches
+  };
+  bool BuildFromTapeSettings(const TapeSettings& tape, const std::u16string& text, bool checkOnly);
 
   void FreeGlyphs() { m_glyphs.clear(); }
   void FreeLineGlyphs() { m_lineGlyphs.clear(); }

@@ -9,7 +9,9 @@
 
 #include "design/document/document_view.h"
 #include "design/document/geometry_helpers.h"
+#include "design/shell/tavik_app.h"
 #include "design/text/draw_text.h"
+#include "platform/base/text.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/text_metrics.h"
 
@@ -444,4 +446,34 @@ void CDrawText::SetFontName(int kind, int value, int, const std::u16string& text
     case 4: m_bReverse = value != 0; break;
     default: break;
   }
+}
+
+bool CDrawText::BuildFromTapeSettings(const TapeSettings& tape, const std::u16string& text, bool checkOnly) {
+  CDrawText kept;
+  kept.CopyAttributes(&kept, this);
+  m_bAlignBorder = tape.autoLength ? 0 : 1;
+  m_bVertical = tape.direction == 0 ? 1 : 0;
+  m_bItalic = m_bMirror = m_bReverse = m_bBold = m_bUnderline = 0;
+  m_nExtra = 0;
+  m_strFaceName = tape.fontName;
+  m_dPitch = CTavikApp::InchToHundredthMm(float(plat::ParseDouble(tape.pitch))) / 10.0;
+  m_nWidthRatio = tape.widthPercent;
+  m_strText = text;
+  Rect r{m_rcBase.left, m_rcBase.top, m_rcBase.left + tape.printLength, m_rcBase.top + tape.printWidth};
+  m_nCharHeight = r.Height();
+  m_nCharCount = std::uint16_t(std::min<std::size_t>(text.size(), 0xFFFF));
+  FitRectToText(r);
+  m_rcText = r;
+  if (checkOnly) {
+    r.right += CTavikApp::InchToHundredthMm(2 * tape.marginLR) / 10;
+    r.bottom += CTavikApp::InchToHundredthMm(2 * tape.marginTB) / 10;
+    const bool fits = IsInCoordinateRange(r, kept.m_ptCenter.x, kept.m_ptCenter.y, 0);
+    CopyAttributes(this, &kept);
+    return fits;
+  }
+  m_nAngle = m_nTrackAngle = 0;
+  m_rcBase = m_rcTrackBase = m_rcPosition = m_rcTrackPosition = r;
+  m_ptCorners = CornersOf(r);
+  m_ptCenter = m_ptTrackCenter = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  return true;
 }

@@ -316,3 +316,46 @@ TEST_F(TextLayout, InnerMarginsPlaceTheTextInTheArea) {
 
 }  // namespace
 }  // namespace text_test
+
+namespace text_test {
+namespace {
+
+// A tape label: the text at the tape's width, its length following the text or fixed, and the
+// check of the tape with its margins against the coordinate range.
+TEST_F(TextLayout, TapeSettingsBuildTheLabelsText) {
+  CDrawText::TapeSettings tape;
+  tape.fontName = u"Liberation Sans";
+  tape.pitch = u"0.02";  // 51 hundredths of a millimetre
+  tape.printLength = 1000;
+  tape.printWidth = 120;
+  CDrawText t(Rect{200, 300, 600, 400});
+  t.m_bItalic = t.m_bMirror = t.m_nExtra = 1;
+  const std::vector<std::uint8_t> before = Write(t);
+  EXPECT_TRUE(t.BuildFromTapeSettings(tape, u"Tape", true));
+  EXPECT_EQ(Write(t), before) << "the check leaves the box as it was";
+  ASSERT_TRUE(t.BuildFromTapeSettings(tape, u"Tape", false));
+  EXPECT_EQ(t.m_strText, u"Tape");
+  EXPECT_EQ(t.m_nCharHeight, 120);
+  EXPECT_EQ(t.m_dPitch, 5.1);
+  EXPECT_EQ(t.m_bItalic + t.m_bMirror + t.m_nExtra, 0);
+  EXPECT_EQ(t.m_bAlignBorder, 0);
+  EXPECT_EQ(t.m_rcBase.left, 200);
+  EXPECT_EQ(t.m_rcBase.Height(), 120);
+  EXPECT_NEAR(t.m_rcBase.Width(), NaturalRun("Liberation Sans", "Tape", 120) + 3 * 5.1, 5) << "the length follows";
+  EXPECT_EQ(t.m_rcPosition, t.m_rcBase);
+  EXPECT_EQ(t.m_ptCenter, MiddleOf(t.m_rcBase));
+
+  tape.autoLength = false;
+  tape.direction = 0;
+  ASSERT_TRUE(t.BuildFromTapeSettings(tape, u"Tape", false));
+  EXPECT_EQ(t.m_rcBase, (Rect{200, 300, 1200, 420})) << "a fixed length";
+  EXPECT_EQ(t.m_bVertical, 1);
+  // Margins that push the tape past the coordinate range: refused, nothing changed.
+  tape.printLength = 31000;
+  tape.marginLR = 2.0f;  // 2 x 2 inches = 1016 units to the right
+  EXPECT_FALSE(t.BuildFromTapeSettings(tape, u"Tape", true));
+  EXPECT_EQ(t.m_rcBase, (Rect{200, 300, 1200, 420}));
+}
+
+}  // namespace
+}  // namespace text_test
