@@ -263,6 +263,48 @@ TEST_F(TextDrawing, OffsetHookDrawsTheTextShiftedInTwoTones) {
   }
 }
 
+// Lines other than the widest are aligned by the alignment code; with Align With Border every
+// line is justified to the frame, a single character centred.
+TEST_F(TextDrawing, LinesAreAlignedOrJustified) {
+  struct Case {
+    int align, alignBorder;
+    const char* expect;  // where the short line "AB" lies: left, centre, right, justified
+  } cases[] = {{0, 0, "left"}, {1, 0, "centre"}, {2, 0, "right"}, {0, 1, "justified"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expect);
+    auto t = Box(u"AB\nWide line\nC", {0, 0, 3000, 600}, 1);
+    t->m_aLines = {u"AB", u"Wide line", u"C"};
+    t->m_nLineCount = 3;
+    t->m_nAlign = c.align;
+    t->m_bAlignBorder = c.alignBorder;
+    t->m_nCharHeight = 180;
+    t->m_dPitch = 12;
+    int f;
+    const auto lines = t->LayOutGlyphs(t->m_rcBase, t->m_rcText, 0, {}, CDrawText::Renderer::Filled, &f);
+    ASSERT_EQ(lines.size(), 3u);
+    const std::vector<CMoji>& ab = *lines[0];
+    const int left = ab.front().m_pPoints[0].x, right = ab.back().m_pPoints[0].x + ab.back().m_nExtent;
+    const std::string e = c.expect;
+    if (e == "left") {
+      EXPECT_EQ(left, 0);
+      EXPECT_EQ(ab[1].m_pPoints[0].x - ab[0].m_pPoints[0].x - ab[0].m_nAdvance, 12) << "the pitch";
+    } else if (e == "centre") {
+      EXPECT_NEAR(left, 3000 - right, 1);
+    } else if (e == "right") {
+      EXPECT_EQ(right, 3000);
+    } else {
+      EXPECT_EQ(left, 0);
+      EXPECT_EQ(ab.back().m_pPoints[0].x + ab.back().m_nAdvance, 3000) << "edge to edge";
+      const CMoji& single = (*lines[2])[0];
+      EXPECT_NEAR(single.m_pPoints[0].x, (3000 - single.m_nAdvance) / 2, 1) << "one character centred";
+    }
+    // The widest line fills the frame whatever the alignment.
+    const std::vector<CMoji>& wide = *lines[1];
+    EXPECT_EQ(wide.front().m_pPoints[0].x, 0);
+    EXPECT_EQ(wide.back().m_pPoints[0].x + wide.back().m_nAdvance, 3000);
+  }
+}
+
 TEST_F(TextDrawing, EmptyTextDrawsOnlyItsSquareCutFrame) {
   auto t = Box(u"", {0, 0, 400, 100}, 1);
   t->m_bSquareCut = 1;

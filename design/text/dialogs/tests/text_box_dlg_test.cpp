@@ -14,6 +14,7 @@
 #include "design/text/dialogs/text_box_dlg.h"
 #include "design/text/draw_text.h"
 #include "platform/archive/memory_file.h"
+#include "platform/base/text.h"
 #include "platform/ui/controls.h"
 
 namespace {
@@ -257,6 +258,34 @@ TEST_F(TextBoxDlgTest, ANewBoxStartsAtTheToolsSize) {
   EXPECT_EQ(t->m_strText, u"New");
   EXPECT_EQ(t->m_rcBase.Height(), 201) << "0.79 inch";
   EXPECT_EQ(t->m_nCharHeight, 201);
+}
+
+}  // namespace
+
+namespace {
+
+// Models that show the character height: the face's ascent at the typed size, emptied for a size
+// out of range.
+TEST_F(TextBoxDlgTest, CharacterHeightFollowsTheSizeWhereTheModelShowsIt) {
+  theApp().m_modelInfo.LoadFrom([](void* record) {
+    auto* r = static_cast<std::uint8_t*>(record);
+    std::fill_n(r + 140, 4, 0xFF);
+    r[144] = 1;  // the character height is shown
+    return 0;
+  });
+  CDrawText* t = Add(u"Height", {0, 0, 800, 200});
+  Drive([](D& d) {
+    EXPECT_TRUE(d.GetDlgItem(D::IDC_CHAR_HEIGHT)->IsWindowVisible());
+    const double shown = plat::ParseDouble(d.GetDlgItemText(D::IDC_CHAR_HEIGHT));
+    EXPECT_GT(shown, 0.4) << "the ascent of a 0.79 inch cell";
+    EXPECT_LT(shown, 0.79);
+    d.SetDlgItemText(D::IDC_SIZE, u"1.58");
+    EXPECT_NEAR(plat::ParseDouble(d.GetDlgItemText(D::IDC_CHAR_HEIGHT)), 2 * shown, 0.02) << "twice the size";
+    d.SetDlgItemText(D::IDC_SIZE, u"0.03");
+    EXPECT_EQ(d.GetDlgItemText(D::IDC_CHAR_HEIGHT), u"");
+    d.ClickButton(plat::IDCANCEL);
+  });
+  t->EditProperties(&view, nullptr, 0);
 }
 
 }  // namespace
