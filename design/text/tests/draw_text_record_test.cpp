@@ -3,6 +3,8 @@
 
 #include "design/text/tests/text_fixture.h"
 
+#include <filesystem>
+
 #include "design/document/tavik_doc.h"
 #include "platform/archive/archive_exception.h"
 
@@ -131,17 +133,17 @@ TEST_F(TextRecord, DamagedRecordsAreRefusedNotReadPast) {
   }
 }
 
-// A text box in a label file goes through the document's own load and store.
+// A text box in a label file on disk goes through the document's own save and open.
 TEST_F(TextRecord, TextBoxSurvivesALabelFile) {
   CTavikDoc doc;
   auto* box = static_cast<CDrawText*>(doc.AddObject(std::make_unique<CDrawText>()));
   Fill(*box);
   box->m_rcBase = box->m_rcPosition = {100, 100, 600, 300};
-  plat::MemoryFile file;
-  doc.Store(file);
+  const auto path = std::filesystem::path(testing::TempDir()) / "text_box.lpb";
+  doc.SaveToFile(path);
   CTavikDoc back;
-  plat::MemoryFile in(file.Detach());
-  back.Load(in);
+  back.LoadFromFile(path);
+  std::filesystem::remove(path);
   ASSERT_EQ(back.m_objects.size(), 1u);
   const auto* t = dynamic_cast<const CDrawText*>(back.m_objects.front().get());
   ASSERT_NE(t, nullptr);
