@@ -24,7 +24,7 @@ class SharedGaps {
     const double gap = left_ > 1 ? std::trunc(remaining_ / left_) : std::floor(remaining_);
     remaining_ -= gap;
     --left_;
-    return int(gap);
+    return TruncToInt(gap);
   }
   double Remaining() const { return remaining_; }
 
@@ -90,20 +90,20 @@ void CDrawText::PlaceOneLine(const Rect& base, int L) {
   const int g = n - 1;
   const double pitch = g > 0 ? std::min(m_dPitch, double(L) / g) : m_dPitch;
   const int code = (m_nAlign & 0x80) && m_bAlignBorder ? (m_nAlign & 0xFF) : -1;
-  int x = n == 1 ? base.left + L / 2 : base.left;
-  if (code == 0x81 && n > 1) x = base.left + (L - int(g * pitch)) / 2;
+  int x = n == 1 ? WrapInt((long long)base.left + L / 2) : base.left;
+  if (code == 0x81 && n > 1) x = WrapInt(base.left + ((long long)L - TruncToInt(g * pitch)) / 2);
   if (code == 0x80) x = base.left;
   if (code == 0x82) {
     if (n == 1) {
-      x = base.left + L;
+      x = WrapInt((long long)base.left + L);
     } else {
       // Right aligned: from the last glyph backwards, fixed gaps.
       const CMoji& last = m_glyphs.back();
-      x = base.right - (m_bVertical ? last.m_nAdvance : last.m_nExtent);
-      const int gap = int(pitch);
+      x = WrapInt((long long)base.right - (m_bVertical ? last.m_nAdvance : last.m_nExtent));
+      const int gap = TruncToInt(pitch);
       m_glyphs.back().Offset(x, base.top);
       for (int i = n - 2; i >= 0; --i) {
-        x -= m_glyphs[std::size_t(i)].m_nAdvance + gap;
+        x = WrapInt((long long)x - m_glyphs[std::size_t(i)].m_nAdvance - gap);
         m_glyphs[std::size_t(i)].Offset(x, base.top);
       }
       return;
@@ -114,7 +114,7 @@ void CDrawText::PlaceOneLine(const Rect& base, int L) {
   for (int i = 0; i < n; ++i) {
     CMoji& glyph = m_glyphs[std::size_t(i)];
     glyph.Offset(x, base.top);
-    x += glyph.m_nAdvance + (i < g ? (code == 0x82 ? int(pitch) : gaps.Next()) : 0);
+    x = WrapInt((long long)x + glyph.m_nAdvance + (i < g ? (code == 0x82 ? TruncToInt(pitch) : gaps.Next()) : 0));
   }
 }
 
@@ -122,31 +122,31 @@ void CDrawText::PlaceLines(const Rect& base, int L, Renderer renderer) {
   if (renderer == Renderer::Outline && m_nRefLineChars > 1) m_dPitch = double(L) / (m_nRefLineChars - 1);
   // Drawing steps the lines by the values the fitting settled on; the shapes by those stored.
   const bool shape = renderer == Renderer::Picture || renderer == Renderer::Cut;
-  const int advance = shape ? m_nCharHeight + int(m_dLineSpacing)
-                            : int(m_dNominalLineSpacing + (m_bAlignBorder ? m_nNominalHeight : m_nCharHeight));
+  const int advance = shape ? WrapInt((long long)m_nCharHeight + TruncToInt(m_dLineSpacing))
+                            : TruncToInt(m_dNominalLineSpacing + (m_bAlignBorder ? m_nNominalHeight : m_nCharHeight));
   // The filled renderers and the picture count the italic overhang of a line's last glyph.
   const bool overhang = renderer == Renderer::Filled || renderer == Renderer::Mask || renderer == Renderer::Picture;
-  const int pitch = int(m_dPitch);
-  const int width = base.Width();
+  const int pitch = TruncToInt(m_dPitch);
+  const int width = WidthOf(base);
   for (std::size_t i = 0; i < m_lineGlyphs.size(); ++i) {
     std::vector<CMoji>& glyphs = m_lineGlyphs[i];
     const int k = int(glyphs.size());
     if (k == 0) continue;
-    const int y = base.top + int(i) * advance;
+    const int y = WrapInt(base.top + (long long)i * advance);
     int x = base.left;
     int& slack = m_aLineSlack[i];
     // A justified line shares out its slack; the remainder is kept for the next drawing.
     auto placeSpread = [&] {
       if (k == 1) {
-        glyphs[0].Offset(x + slack / 2, y);
+        glyphs[0].Offset(WrapInt((long long)x + slack / 2), y);
         return;
       }
       SharedGaps gaps(slack, k - 1);
       for (int j = 0; j < k; ++j) {
         glyphs[std::size_t(j)].Offset(x, y);
-        x += glyphs[std::size_t(j)].m_nAdvance + (j + 1 < k ? gaps.Next() : 0);
+        x = WrapInt((long long)x + glyphs[std::size_t(j)].m_nAdvance + (j + 1 < k ? gaps.Next() : 0));
       }
-      slack = int(gaps.Remaining());
+      slack = TruncToInt(gaps.Remaining());
     };
     if (m_bAlignBorder) {
       placeSpread();
@@ -157,13 +157,13 @@ void CDrawText::PlaceLines(const Rect& base, int L, Renderer renderer) {
       continue;
     }
     long long w = -pitch;
-    for (const CMoji& g : glyphs) w += g.m_nAdvance + pitch;
-    if (overhang && !m_bVertical) w += glyphs.back().m_nExtent - glyphs.back().m_nAdvance;
-    if (m_nAlign == 1) x += int((width - w) / 2);
-    else if (m_nAlign == 2) x += int(width - w);
+    for (const CMoji& g : glyphs) w += (long long)g.m_nAdvance + pitch;
+    if (overhang && !m_bVertical) w += (long long)glyphs.back().m_nExtent - glyphs.back().m_nAdvance;
+    if (m_nAlign == 1) x = WrapInt(x + (width - w) / 2);
+    else if (m_nAlign == 2) x = WrapInt(x + width - w);
     for (CMoji& g : glyphs) {
       g.Offset(x, y);
-      x += g.m_nAdvance + pitch;
+      x = WrapInt((long long)x + g.m_nAdvance + pitch);
     }
   }
 }
@@ -183,7 +183,7 @@ std::vector<std::vector<CMoji>*> CDrawText::LayOutGlyphs(const Rect& base, const
   }
   // The cut line stays unmirrored and unturned: it carries both.
   if (renderer == Renderer::Cut) return lines;
-  const int middle = (base.left + base.right) / 2;
+  const int middle = int(((long long)base.left + base.right) / 2);
   for (auto* line : lines) {
     for (CMoji& g : *line) {
       if (m_bMirror) g.Mirror(middle);
@@ -268,7 +268,7 @@ void CDrawText::RenderFilled(plat::Dc& dc, const std::vector<std::vector<CMoji>*
 
 bool CDrawText::DrawDeviceText(plat::Dc& dc, const std::vector<std::vector<CMoji>*>& lines, int fitted, int angle,
                                COLORREF color, Renderer renderer) {
-  const int size = m_nLineCount > 1 ? m_nCharHeight : m_rcBase.Height();
+  const int size = m_nLineCount > 1 ? m_nCharHeight : HeightOf(m_rcBase);
   if (!g_bTextOutput || size > g_nTextLimitSize || m_bMirror || m_bItalic) return false;
   if (m_nOutputMode != 1 && m_nOutputMode != 4) return false;
   const CDocumentFrame* mainFrame = CTavikDoc::GetMainFrame();
@@ -285,7 +285,7 @@ bool CDrawText::DrawDeviceText(plat::Dc& dc, const std::vector<std::vector<CMoji
     measure.GetTextMetrics(&tm);
   }
   const double s = m_bVertical ? 100.0 / std::max(fitted, 1) : fitted / 100.0;
-  const int width = std::max(1, int(tm.tmAveCharWidth * s));
+  const int width = std::max(1, TruncToInt(tm.tmAveCharWidth * s));
   if (renderer == Renderer::Filled) {
     // Narrower than a device pixel: outlines draw it better.
     const Point a = dc.LPtoDP(Point{width, width}), b = dc.LPtoDP(Point{0, 0});
@@ -324,7 +324,11 @@ void CDrawText::DrawSilhouette(plat::Dc& dc, int dx, int dy, std::int32_t, std::
   plat::SavedDc saved(dc);
   dc.SetROP2(plat::R2_COPYPEN);
   dc.SelectObject(plat::Pen::Create(plat::PS_SOLID, 0, RGB(0, 0, 0)));
-  auto shift = [dx, dy](Rect r) { return Rect{r.left - dx, r.top - dy, r.right - dx, r.bottom - dy}; };
+  auto shift = [dx, dy](Rect r) {
+    return Rect{WrapInt((long long)r.left - dx), WrapInt((long long)r.top - dy), WrapInt((long long)r.right - dx),
+                WrapInt((long long)r.bottom - dy)};
+  };
   if (m_nCharCount != 0)
-    DrawMask(dc, shift(m_rcBase), shift(m_rcText), m_nAngle, m_ptCenter.x - dx, m_ptCenter.y - dy, pass);
+    DrawMask(dc, shift(m_rcBase), shift(m_rcText), m_nAngle, WrapInt((long long)m_ptCenter.x - dx),
+             WrapInt((long long)m_ptCenter.y - dy), pass);
 }

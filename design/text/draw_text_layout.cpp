@@ -22,6 +22,9 @@ namespace {
 
 constexpr double kPi = 3.141592653589793;
 constexpr int kDefaultEm = 500;
+// The shrinking starts from a proportional estimate, which a label's text meets within a few
+// steps; sizes that would need more (a damaged file's) do not fit rather than loop for ever.
+constexpr int kMaxShrinkSteps = 1000;
 
 std::shared_ptr<const plat::Font> GlyphFont(int height, bool bold, std::u16string_view face) {
   return plat::Font::Create(height, 0, 0, 0, bold ? plat::FW_BOLD : 0, false, false, false, plat::DEFAULT_CHARSET,
@@ -36,12 +39,6 @@ int EmOf(const plat::Dc& dc) {
 }
 
 std::u16string Reversed(std::u16string_view s) { return {s.rbegin(), s.rend()}; }
-
-int Clamp32(double v) {
-  if (!(v > INT_MIN)) return INT_MIN;
-  if (!(v < INT_MAX)) return INT_MAX;
-  return int(v);
-}
 
 }  // namespace
 
@@ -92,7 +89,7 @@ int CDrawText::RunLength(const std::vector<CMoji>& glyphs, bool vertical) const 
   long long run = 0;
   for (std::size_t i = 0; i < glyphs.size(); ++i)
     run += !vertical && i + 1 == glyphs.size() ? glyphs[i].m_nExtent : glyphs[i].m_nAdvance;
-  return Clamp32(double(run));
+  return TruncToInt(double(run));
 }
 
 int CDrawText::MeasureText(double h, double w, bool italic, bool vertical) {
@@ -122,7 +119,7 @@ int CDrawText::MeasureText(double h, double w, bool italic, bool vertical) {
     const auto chars = std::uint16_t(std::min<std::size_t>(line.size(), 0xFFFF));
     BuildGlyphs(m_bReverse ? Reversed(line) : line, chars, nullptr);
     fit();
-    long long width = (long long)(std::ceil(m_dPitch) * (chars - 1));
+    long long width = TruncToInt(std::ceil(m_dPitch) * (chars - 1));
     for (const CMoji& g : m_glyphs) width += g.m_nAdvance;
     // Ties go to the later line.
     if (width >= widest) {
@@ -141,15 +138,15 @@ int CDrawText::MeasureText(double h, double w, bool italic, bool vertical) {
 
 bool CDrawText::ItalicFits(const Rect& frame, double w) const {
   if (!m_bItalic) return false;
-  double h = frame.Height();
+  double h = HeightOf(frame);
   if (m_nLineCount >= 2) h = std::max(h / m_nLineCount - m_dLineSpacing / 10.0, 0.1);
   const double tan15 = std::tan(15.0 * kPi / 180.0);
   const double overhang = std::trunc(m_bVertical ? h * 100.0 * tan15 / std::max(w, 1.0) : h * tan15);
-  return overhang <= (m_bVertical ? h : double(frame.Width()));
+  return overhang <= (m_bVertical ? h : double(WidthOf(frame)));
 }
 
 bool CDrawText::FitTextToFrame(const Rect& frame, const Rect& reference, int* widthRatio, int* leftover) {
-  const long long W = frame.Width(), H = frame.Height(), QW = reference.Width(), QH = reference.Height();
+  const long long W = WidthOf(frame), H = HeightOf(frame), QW = WidthOf(reference), QH = HeightOf(reference);
   // Each size is tested on its own: their product can wrap to zero.
   if (m_nCharCount == 0 || W == 0 || H == 0 || QW == 0 || QH == 0) return false;
   const int L = Lines();
@@ -165,22 +162,22 @@ bool CDrawText::FitTextToFrame(const Rect& frame, const Rect& reference, int* wi
       m_dNominalLineSpacing = 0;
       h = std::max<long long>(H / L, 1);
     }
-    m_nNominalHeight = int(h);
+    m_nNominalHeight = TruncToInt(h);
   } else {
     double s = m_dLineSpacing;
     m_dNominalLineSpacing = s;
-    qh = double((long long)(std::trunc(double(QH) - s * (L - 1))) / L);
+    qh = double((long long)TruncToInt(double(QH) - s * (L - 1)) / L);
     if (qh < 1) {
       s = 0;
       m_dNominalLineSpacing = 0;
       qh = double(QH / L);
     }
-    h = double((long long)(std::trunc(double(H) - s * (L - 1))) / L);
+    h = double((long long)TruncToInt(double(H) - s * (L - 1)) / L);
     if (h <= 0) {
       h = double(H / L);
       if (h <= 0) h = 1;
     }
-    m_nCharHeight = Clamp32(h);
+    m_nCharHeight = TruncToInt(h);
   }
   if (h <= 0 || qh <= 0) return false;
 
@@ -198,16 +195,16 @@ bool CDrawText::FitTextToFrame(const Rect& frame, const Rect& reference, int* wi
       const int o = m_glyphs.empty() ? 0 : m_glyphs.back().m_nExtent - m_glyphs.back().m_nAdvance;
       if (m - o <= 0) return false;
       ratio = std::trunc(double(W - o) * ratio / double(m - o));
-      for (;;) {
-        if (outOfRange(ratio)) return false;
+      for (int step = 0;; ++step) {
+        if (outOfRange(ratio) || step > kMaxShrinkSteps) return false;
         m = MeasureText(h, ratio, italic, false);
         if (m <= W) break;
         ratio -= 1;
       }
     } else {
       ratio = std::trunc(double(m) * ratio / double(W));
-      for (;;) {
-        if (outOfRange(ratio)) return false;
+      for (int step = 0;; ++step) {
+        if (outOfRange(ratio) || step > kMaxShrinkSteps) return false;
         m = MeasureText(h, ratio, italic, true);
         if (m <= W) break;
         ratio = std::ceil(ratio + ratio * ratio / (100.0 * h));
@@ -216,14 +213,14 @@ bool CDrawText::FitTextToFrame(const Rect& frame, const Rect& reference, int* wi
   }
   const long long left = W - m;
   if (left < 0) return false;
-  *widthRatio = Clamp32(ratio);
-  *leftover = int(left);
+  *widthRatio = TruncToInt(ratio);
+  *leftover = TruncToInt(double(left));
   if (L >= 2) {
     m_aLineFit.clear();
     m_aLineSlack.clear();
     for (int width : m_aLineWidth) {
-      m_aLineFit.push_back(Clamp32(ratio));
-      m_aLineSlack.push_back(Clamp32(double(W) - width));
+      m_aLineFit.push_back(TruncToInt(ratio));
+      m_aLineSlack.push_back(TruncToInt(double(W) - width));
     }
   }
   return true;
@@ -253,13 +250,13 @@ bool CDrawText::FitRectToText(Rect& r) {
   if (L < 2) {
     const bool italic = ItalicFits(r, m_nWidthRatio);
     const int m = MeasureText(m_nCharHeight, m_nWidthRatio, italic, m_bVertical != 0);
-    r.right = Clamp32(double(r.left) + m + std::trunc((m_nCharCount - 1) * m_dPitch));
+    r.right = TruncToInt(double(r.left) + m + std::trunc((m_nCharCount - 1) * m_dPitch));
   } else {
-    const double h = double((long long)(std::trunc(r.Height() - (L - 1) * m_dLineSpacing)) / L);
+    const double h = double((long long)TruncToInt(HeightOf(r) - (L - 1) * m_dLineSpacing) / L);
     const bool italic = ItalicFits(r, m_nWidthRatio);
     const int m = MeasureText(h, m_nWidthRatio, italic, m_bVertical != 0);
     const int gaps = std::max(0, m_nRefLineChars - 1);
-    r.right = Clamp32(double(r.left) + m + std::trunc(gaps * m_dPitch));
+    r.right = TruncToInt(double(r.left) + m + std::trunc(gaps * m_dPitch));
   }
   FreeGlyphs();
   FreeLineGlyphs();
@@ -280,12 +277,13 @@ void CDrawText::AdjustFrameToText() {
                      int((static_cast<long long>(c0.y) + m_ptCorners[2].y) / 2)};
   // The top-left corner stays where it is on paper: turn it back about the new centre.
   const double a = m_nAngle * kPi / 180.0;
-  const double dx = c0.x - center.x, dy = c0.y - center.y;
-  const Point topLeft{RoundDoubleClamped(dx * std::cos(a) - dy * std::sin(a)) + center.x,
-                      RoundDoubleClamped(dy * std::cos(a) + dx * std::sin(a)) + center.y};
-  Rect base = Rect{topLeft.x, topLeft.y, topLeft.x + r.Width(), topLeft.y + r.Height()}.Normalized();
-  if (base.Width() == 0 && base.Height() == 0) {
-    base = {c0.x, c0.y, c0.x + 1, c0.y + 1};
+  const double dx = double(c0.x) - center.x, dy = double(c0.y) - center.y;
+  const Point topLeft{WrapInt((long long)RoundDoubleClamped(dx * std::cos(a) - dy * std::sin(a)) + center.x),
+                      WrapInt((long long)RoundDoubleClamped(dy * std::cos(a) + dx * std::sin(a)) + center.y)};
+  Rect base =
+      Rect{topLeft.x, topLeft.y, WrapInt(topLeft.x + WidthOf(r)), WrapInt(topLeft.y + HeightOf(r))}.Normalized();
+  if (WidthOf(base) == 0 && HeightOf(base) == 0) {
+    base = {c0.x, c0.y, WrapInt(c0.x + 1LL), WrapInt(c0.y + 1LL)};
     m_ptCorners = CornersOf(base);
   }
   m_rcBase = m_rcTrackBase = m_rcText = base;
@@ -304,14 +302,14 @@ void CDrawText::SetText(const std::u16string& text) {
   m_dPitch = spacing;
   const auto count = std::uint16_t(std::min<std::size_t>(text.size(), 0xFFFF));
   if (m_nLineCount <= 1) {
-    m_nCharHeight = m_rcBase.Height();
+    m_nCharHeight = HeightOf(m_rcBase);
     m_strText = text;
     m_nCharCount = count;
     AdjustFrameToText();
     return;
   }
   const int L = m_nLineCount;
-  m_nCharHeight = Clamp32(double((long long)(std::trunc(m_rcBase.Height() - (L - 1) * m_dLineSpacing)) / L));
+  m_nCharHeight = TruncToInt(double((long long)TruncToInt(HeightOf(m_rcBase) - (L - 1) * m_dLineSpacing) / L));
   m_strText = text;
   m_nCharCount = count;
   m_aLines.clear();
@@ -339,14 +337,14 @@ void CDrawText::ApplyTextStyle(CDocumentView* view, bool italic) {
   m_bItalic = italic;
   const int L = Lines();
   if (L < 2) {
-    m_nCharHeight = m_rcBase.Height();
+    m_nCharHeight = HeightOf(m_rcBase);
   } else if (m_bAlignBorder == 1) {
-    const long long H = m_rcBase.Height();
+    const long long H = HeightOf(m_rcBase);
     if (H > (long long)m_nCharHeight * L) {
       m_dLineSpacing = double((H - (long long)m_nCharHeight * L) / (L - 1));
     } else {
       m_dLineSpacing = 0;
-      m_nCharHeight = int(H / L);
+      m_nCharHeight = TruncToInt(double(H / L));
     }
   }
   m_nCharCount = std::uint16_t(std::min<std::size_t>(m_strText.size(), 0xFFFF));
@@ -370,16 +368,16 @@ void CDrawText::ApplyTextStyle(CDocumentView* view, bool italic) {
 // --- inner margins ---
 
 bool CDrawText::StoreMarginRatios(const Rect& reference) {
-  const double rw = reference.Width(), rh = reference.Height();
+  const double rw = WidthOf(reference), rh = HeightOf(reference);
   m_dMarginRatio = {m_rcMargin.left / rw, m_rcMargin.right / rw, m_rcMargin.top / rh, m_rcMargin.bottom / rh};
   return true;
 }
 
 bool CDrawText::ScaleMargins(const Rect& reference) {
-  const auto nw = std::int16_t(reference.Width()), nh = std::int16_t(reference.Height());
+  const auto nw = std::int16_t(WidthOf(reference)), nh = std::int16_t(HeightOf(reference));
   if (nw == 0 || nh == 0) return false;
-  m_rcMargin = {Clamp32(m_dMarginRatio[0] * nw), Clamp32(m_dMarginRatio[2] * nh), Clamp32(m_dMarginRatio[1] * nw),
-                Clamp32(m_dMarginRatio[3] * nh)};
+  m_rcMargin = {TruncToInt(m_dMarginRatio[0] * nw), TruncToInt(m_dMarginRatio[2] * nh), TruncToInt(m_dMarginRatio[1] * nw),
+                TruncToInt(m_dMarginRatio[3] * nh)};
   ApplyMargins(m_nMarginAlign);
   return true;
 }
@@ -394,15 +392,15 @@ void CDrawText::SetInnerMargins(const Rect& A, int k) {
   int h;
   if (L >= 2) {
     h = m_nCharHeight;
-    if ((long long)h * L > A.Height()) h = A.Height() / L;
+    if ((long long)h * L > HeightOf(A)) h = HeightOf(A) / L;
   } else {
-    h = std::min(A.Height(), m_rcBase.Height());
+    h = std::min(HeightOf(A), HeightOf(m_rcBase));
   }
   m_nCharHeight = h;
   m_nWidthRatio = 100;
   m_dPitch = 0;
   auto vertical = [&](int& top, int& bottom) {
-    top = int(A.top + ((long long)A.Height() - (long long)h * L) / 2);
+    top = int(A.top + ((long long)HeightOf(A) - (long long)h * L) / 2);
     bottom = int(top + (long long)h * L);
   };
   int top, bottom;
@@ -410,7 +408,7 @@ void CDrawText::SetInnerMargins(const Rect& A, int k) {
   Rect r{A.left, top, A.right, bottom};
   FitRectToText(r);
   m_rcText = r;
-  if (r.Width() > A.Width()) {
+  if (WidthOf(r) > WidthOf(A)) {
     // Too wide at the natural width: fit the text into the area to find its ratio and spacing.
     m_nWidthRatio = 100;
     m_dPitch = 0;
@@ -426,8 +424,8 @@ void CDrawText::SetInnerMargins(const Rect& A, int k) {
   FitRectToText(r);
   vertical(top, bottom);
   Rect base{r.left, top, r.right, bottom};
-  const int free = A.Width() - base.Width();
-  const int width = base.Width();
+  const int free = WidthOf(A) - WidthOf(base);
+  const int width = WidthOf(base);
   switch (k) {
     case 0: base.left = A.left; break;
     case 2: base.left = A.right - width; break;
@@ -460,7 +458,7 @@ bool CDrawText::BuildFromTapeSettings(const TapeSettings& tape, const std::u16st
   m_nWidthRatio = tape.widthPercent;
   m_strText = text;
   Rect r{m_rcBase.left, m_rcBase.top, m_rcBase.left + tape.printLength, m_rcBase.top + tape.printWidth};
-  m_nCharHeight = r.Height();
+  m_nCharHeight = HeightOf(r);
   m_nCharCount = std::uint16_t(std::min<std::size_t>(text.size(), 0xFFFF));
   FitRectToText(r);
   m_rcText = r;

@@ -17,7 +17,7 @@ namespace {
 
 std::u16string Inches(int tenthMm) { return plat::Format(u"%.2f", CTavikApp::TenthMmToInch(tenthMm)); }
 std::u16string FineInches(double tenthMm) {
-  return plat::Format(u"%.3f", CTavikApp::HundredthMmToInch(int(tenthMm * 10)));
+  return plat::Format(u"%.3f", CTavikApp::HundredthMmToInch(TruncToInt(tenthMm * 10)));
 }
 double FromFineInches(const std::u16string& text) {
   return CTavikApp::InchToHundredthMm(float(plat::ParseDouble(text))) / 10.0;
@@ -38,8 +38,8 @@ void Fill(CTextBoxDlg& d, CDrawText& t, int mode) {
   d.m_nReverse = fresh ? 0 : t.m_bReverse;
   d.m_strFaceName = t.m_strFaceName;
   d.m_strRotation = plat::Format(u"%d", fresh ? 0 : (360 - t.m_nAngle) % 360);
-  d.m_strHeight = Inches(fresh ? 200 : t.m_rcBase.Height());
-  d.m_strWidth = Inches(fresh ? 400 : t.m_rcBase.Width());
+  d.m_strHeight = Inches(fresh ? 200 : HeightOf(t.m_rcBase));
+  d.m_strWidth = Inches(fresh ? 400 : WidthOf(t.m_rcBase));
   d.m_strPitch = FineInches(spacing);
   d.m_strSize = lines > 1 ? Inches(t.m_nCharHeight) : d.m_strHeight;
   d.m_strWidthRatio = plat::Format(u"%d", ratio);
@@ -50,16 +50,16 @@ void Fill(CTextBoxDlg& d, CDrawText& t, int mode) {
   d.m_strExtra = t.m_strExtra;
   d.m_bSquareCutAllowed = !t.m_bNoSquareCut;
   d.m_nSquareCut = t.m_bSquareCut;
-  d.m_strCutMarginX = Inches(int(t.m_dCutMarginX));
-  d.m_strCutMarginY = Inches(int(t.m_dCutMarginY));
+  d.m_strCutMarginX = Inches(TruncToInt(t.m_dCutMarginX));
+  d.m_strCutMarginY = Inches(TruncToInt(t.m_dCutMarginY));
   d.m_nFixPosition = t.m_nFixPosition;
   d.m_nCmykPrint = t.m_bCmykPrint;
   d.m_nBold = fresh ? 0 : t.m_bBold;
   d.m_nUnderline = fresh ? 0 : t.m_bUnderline;
   d.m_nVerticalSlack =
       lines > 1 && !fresh
-          ? int(t.m_rcBase.bottom - std::trunc(double(t.m_nCharHeight) * lines + (lines - 1) * t.m_dLineSpacing) -
-                t.m_rcBase.top)
+          ? TruncToInt(t.m_rcBase.bottom - std::trunc(double(t.m_nCharHeight) * lines + (lines - 1) * t.m_dLineSpacing) -
+                       t.m_rcBase.top)
           : 0;
   d.m_nAreaNumber = fresh ? 0 : t.m_nExtra;
   const Rect& m = t.m_rcMargin;
@@ -124,7 +124,7 @@ void SetContext(CTextBoxDlg& d, CDocumentView* view, std::vector<CDrawText*> box
     sample.m_pDocument = doc;
     sample.m_strText = sample.m_strFaceName = face;
     sample.m_nCharCount = std::uint16_t(std::min<std::size_t>(face.size(), 0xFFFF));
-    sample.m_nCharHeight = r.Height();
+    sample.m_nCharHeight = HeightOf(r);
     sample.m_rcText = r;
     sample.m_dPitch = 0;
     sample.m_bAlignBorder = 1;
@@ -216,14 +216,14 @@ bool CDrawText::ApplyDialogValues(const CTextBoxDlg& d, CDocumentView* view, boo
   if (given(d.m_strWidth)) base.right = base.left + FromInches(d.m_strWidth);
   if (given(d.m_strHeight)) base.bottom = base.top + FromInches(d.m_strHeight);
   const int angle = given(d.m_strRotation) ? (360 - plat::ParseInt(d.m_strRotation) % 360) % 360 : m_nAngle;
-  const int H = base.Height();
+  const int H = HeightOf(base);
   const int L = Lines();
   const int size = given(d.m_strSize) ? FromInches(d.m_strSize) : m_nCharHeight;
   if (L <= 1) {
     m_nCharHeight = H;
   } else if (!m_bAlignBorder) {
     m_nCharHeight = size;
-    base.bottom = base.top + int(std::trunc(double(L) * size + (L - 1) * m_dLineSpacing)) + d.m_nVerticalSlack;
+    base.bottom = WrapInt((long long)base.top + TruncToInt(double(L) * size + (L - 1) * m_dLineSpacing) + d.m_nVerticalSlack);
   } else {
     m_nCharHeight = size;
     if ((long long)L * size < H) {

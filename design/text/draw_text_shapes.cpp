@@ -16,8 +16,8 @@ std::unique_ptr<CFrame> CDrawText::MakeTextShape(Renderer kind) {
   std::unique_ptr<CFrame> shape = MakeOutlineShape(picture ? ObjectKind::Pict : ObjectKind::CutFuchidore, r);
   OutlineFields* fields = GetOutlineFields(shape.get());
   if (fields == nullptr) return nullptr;
-  fields->extentWidth = r.Width();
-  fields->extentHeight = r.Height();
+  fields->extentWidth = WidthOf(r);
+  fields->extentHeight = HeightOf(r);
   int fitted = 0;
   const auto lines = LayOutGlyphs(m_rcBase, m_rcText, m_nAngle, m_ptCenter, kind, &fitted);
   for (const auto* line : lines) {
@@ -37,7 +37,7 @@ std::unique_ptr<CFrame> CDrawText::MakeTextShape(Renderer kind) {
   // A text that does not fit or has nothing to outline: an empty picture, no line.
   if (fields->points.empty()) return picture ? std::move(shape) : nullptr;
   if (kind == Renderer::Cut) {
-    for (Point& p : fields->points) p = {p.x - m_rcBase.left, p.y - m_rcBase.top};
+    for (Point& p : fields->points) p = {WrapInt((long long)p.x - m_rcBase.left), WrapInt((long long)p.y - m_rcBase.top)};
     CarryPlacementTo(*shape);
     shape->m_rcPosition = m_rcPosition;
     shape->m_rcTrackPosition = m_rcTrackPosition;
@@ -51,9 +51,9 @@ void CDrawText::UpdateSquareCut() {
   if (!m_pCutFrame) return;
   CFrame& f = *m_pCutFrame;
   f.CopyAttributes(&f, this);
-  const int mx = int(m_dCutMarginX), my = int(m_dCutMarginY);
+  const long long mx = TruncToInt(m_dCutMarginX), my = TruncToInt(m_dCutMarginY);
   const Rect& b = f.m_rcBase;
-  f.m_rcBase = {b.left - mx, b.top - my, b.right + mx, b.bottom + my};
+  f.m_rcBase = {WrapInt(b.left - mx), WrapInt(b.top - my), WrapInt(b.right + mx), WrapInt(b.bottom + my)};
   f.m_ptCorners = CornersOf(f.m_rcBase);
   if (f.m_nAngle == 0) {
     f.m_rcPosition = f.m_rcTrackPosition = f.m_rcBase;

@@ -12,13 +12,18 @@ namespace {
 constexpr double kPi = 3.141592653589793;
 }
 
+std::int32_t TruncToInt(double v) {
+  if (v != v) return 0;
+  if (v <= -2147483648.0) return INT32_MIN;
+  if (v >= 2147483647.0) return INT32_MAX;
+  return std::int32_t(v);
+}
+
 std::int32_t CMoji::R(double v) {
   // Halves upward whatever the sign: truncating v + 0.5 would move negative coordinates (turns
   // about a centre) one unit toward zero.
   const double r = std::floor(v + 0.5);
-  if (!(r > -2147483648.0)) return INT32_MIN;
-  if (!(r < 2147483647.0)) return INT32_MAX;
-  return std::int32_t(r);
+  return TruncToInt(r);
 }
 
 template <class F>
@@ -70,8 +75,8 @@ void CMoji::Scale(double h, double w, double n, bool vertical, bool italic) {
 void CMoji::Slant(double reference, int angle, bool vertical) {
   const double t = std::tan(angle * kPi / 180.0);
   for (Point& p : m_pPoints) {
-    if (vertical) p.y += R(p.x * t);
-    else p.x += R((reference - p.y) * t);
+    if (vertical) p.y = WrapInt(p.y + (long long)R(p.x * t));
+    else p.x = WrapInt(p.x + (long long)R((reference - p.y) * t));
   }
 }
 
@@ -94,7 +99,7 @@ void CMoji::FitToCell(double h, double w, bool italic, bool vertical, int em) {
   m_nExtent = m_pPoints[2].y;
   m_nAdvance = m_pPoints[2].x;
   const int d = R((h - m_pPoints[2].y) * 0.5);
-  ForEachPoint([d](Point& p) { p.y += d; });
+  ForEachPoint([d](Point& p) { p.y = WrapInt((long long)p.y + d); });
 }
 
 void CMoji::Rotate(int cx, int cy, int angle) {
@@ -103,20 +108,22 @@ void CMoji::Rotate(int cx, int cy, int angle) {
   ForEachPoint([&](Point& p) {
     const double dx = double(p.x) - cx, dy = double(p.y) - cy;
     const double r = std::sqrt(dx * dx + dy * dy), theta = std::atan2(dy, dx) + a;
-    p = {R(r * std::cos(theta)) + cx, R(r * std::sin(theta)) + cy};
+    p = {WrapInt((long long)R(r * std::cos(theta)) + cx), WrapInt((long long)R(r * std::sin(theta)) + cy)};
   });
 }
 
 void CMoji::Rotate180() {
   if (m_nCount < 3) return;
   const Point a = m_pPoints[0], b = m_pPoints[2];
-  ForEachPoint([&](Point& p) { p = {a.x + b.x - p.x, a.y + b.y - p.y}; });
+  ForEachPoint([&](Point& p) {
+    p = {WrapInt((long long)a.x + b.x - p.x), WrapInt((long long)a.y + b.y - p.y)};
+  });
 }
 
 void CMoji::Mirror(int x) {
-  ForEachPoint([x](Point& p) { p.x = 2 * x - p.x; });
+  ForEachPoint([x](Point& p) { p.x = WrapInt(2LL * x - p.x); });
 }
 
 void CMoji::Offset(int dx, int dy) {
-  ForEachPoint([dx, dy](Point& p) { p = {p.x + dx, p.y + dy}; });
+  ForEachPoint([dx, dy](Point& p) { p = {WrapInt((long long)p.x + dx), WrapInt((long long)p.y + dy)}; });
 }

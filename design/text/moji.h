@@ -15,6 +15,15 @@ namespace plat {
 class Dc;
 }
 
+// Whole units of a double, saturated to the 32-bit range (NaN gives 0), and a 32-bit sum that
+// wraps rather than overflows: layout arithmetic on whatever a label file holds stays defined
+// (results past the coordinate range are refused where geometry is committed).
+std::int32_t TruncToInt(double v);
+inline std::int32_t WrapInt(long long v) { return std::int32_t(std::uint32_t(std::uint64_t(v))); }
+// Width and height of a rectangle without overflow, whatever its edges.
+inline long long WidthOf(const plat::Rect& r) { return (long long)r.right - r.left; }
+inline long long HeightOf(const plat::Rect& r) { return (long long)r.bottom - r.top; }
+
 // The number of cell points every glyph path starts with; drawing and conversion skip them.
 inline constexpr int kGlyphCellPoints = 4;
 
