@@ -1,0 +1,107 @@
+// The label's print job on the printer device context.
+
+#include "design/printing/print_job.h"
+
+#include "design/document/document_view.h"
+#include "design/document/tavik_doc.h"
+#include "platform/ddi/printer_dc.h"
+
+bool g_bPrintAbort = false;
+
+namespace {
+
+// Stands in for the main window while a job prints without one: the document draws only under
+// a main frame.
+class WindowlessFrame : public CDocumentFrame {};
+
+class MainFrameForJob {
+ public:
+  MainFrameForJob() {
+    if (CTavikDoc::GetMainFrame() == nullptr) {
+      CTavikDoc::SetMainFrame(&frame_);
+      installed_ = true;
+    }
+  }
+  ~MainFrameForJob() {
+    if (installed_) CTavikDoc::SetMainFrame(nullptr);
+  }
+  MainFrameForJob(const MainFrameForJob&) = delete;
+  MainFrameForJob& operator=(const MainFrameForJob&) = delete;
+
+ private:
+  WindowlessFrame frame_;
+  bool installed_ = false;
+};
+
+class PrintListForJob {
+ public:
+  explicit PrintListForJob(CTavikDoc& doc) : doc_(doc) { doc_.BuildPrintList(); }
+  ~PrintListForJob() { doc_.ClearPrintList(); }
+  PrintListForJob(const PrintListForJob&) = delete;
+  PrintListForJob& operator=(const PrintListForJob&) = delete;
+
+ private:
+  CTavikDoc& doc_;
+};
+
+// One document unit (1/10 mm) onto the printer's dots, y growing down the page.
+void MapTenthsOfMillimetre(plat::Dc& dc) {
+  dc.SetMapMode(plat::MM_ANISOTROPIC);
+  dc.SetWindowOrg(0, 0);
+  dc.SetWindowExt(254, 254);
+  dc.SetViewportOrg(0, 0);
+  dc.SetViewportExt(dc.GetDeviceCaps(plat::LOGPIXELSX), dc.GetDeviceCaps(plat::LOGPIXELSY));
+}
+
+}  // namespace
+
+std::u16string SpoolDocumentName(std::u16string_view title) { return std::u16string(title.substr(0, 31)); }
+
+PrintJobResult RunPrintJob(CTavikDoc& doc, const PrintJobRequest& request, PrintJobProgress* progress) {
+  PrintJobProgress quiet;
+  PrintJobProgress& sink = progress != nullptr ? *progress : quiet;
+  auto printer = plat::PrinterDc::Create(request.printerName, request.devmode);
+  if (!printer) return PrintJobResult::NotStarted;
+  const std::u16string name = SpoolDocumentName(request.documentName);
+  std::u16string port;
+  if (const auto record = printer->printer().GetRecord()) port = record->portName;
+
+  MainFrameForJob frame;
+  const std::int16_t previousPass = g_nPrintPass;
+  g_nPrintPass = std::int16_t(request.printPass);
+  PrintListForJob printList(doc);
+  sink.OnJobStarted(name, request.printerName, port);
+
+  PrintJobResult result = PrintJobResult::Printed;
+  if (printer->StartDoc(name) == 0) {
+    result = PrintJobResult::NotStarted;
+  } else {
+    plat::Dc& dc = printer->dc();
+    for (unsigned page = 1; page <= request.pages; ++page) {
+      sink.OnPage(page);
+      if (!printer->StartPage()) {
+        result = PrintJobResult::Failed;
+        break;
+      }
+      MapTenthsOfMillimetre(dc);
+      doc.Draw(dc, nullptr, request.inkSelector);
+      if (!printer->EndPage()) {
+        result = PrintJobResult::Failed;
+        break;
+      }
+      if (!sink.Continue()) {
+        result = PrintJobResult::Cancelled;
+        break;
+      }
+    }
+    if (result == PrintJobResult::Printed) {
+      // The document's end waits until the port has taken the job.
+      if (!printer->EndDoc()) result = PrintJobResult::Failed;
+    } else {
+      printer->AbortDoc();
+    }
+  }
+  if (result == PrintJobResult::NotStarted || result == PrintJobResult::Failed) g_bPrintAbort = true;
+  g_nPrintPass = previousPass;
+  return result;
+}

@@ -1,0 +1,313 @@
+// Print jobs end to end: a label document drawn by the job on the printer device context of a
+// store printer of each model build, through its real graphics driver and the real TCP/IP port
+// monitor, to a listener on 127.0.0.1. A reader of the tests' own takes the job apart and the
+// printed dots are compared with the document drawn at the printer's resolution.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "design/document/draw_rect.h"
+#include "design/document/group_frame.h"
+#include "design/document/tavik_doc.h"
+#include "design/printing/print_job.h"
+#include "design/shell/tavik_app.h"
+#include "driver/graphics/hpgl/tests/hpgl_figures.h"
+#include "driver/graphics/pcl/tests/pcl_raster_reader.h"
+#include "design/printing/tests/job_devmode.h"
+#include "platform/base/text.h"
+#include "platform/gdi/dc.h"
+#include "platform/spool/print_jobs.h"
+#include "platform/spool/printer_store.h"
+#include "platform/system/settings_store.h"
+#include "portmonitor/monitor/tests/printer_stand_in.h"
+#include "tools/tavikprinters/printer_setup.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using plat::Rect;
+using qlport::testing::PrinterStandIn;
+
+struct Build {
+  int id;
+  const char16_t* driverName;
+  const char* graphicsLibrary;
+  const char* uiLibrary;
+};
+const Build kBuilds[] = {{0, u"Kel QLP-K9", QLK9GDI_PATH, QLK9UI_PATH},
+                         {1, u"Kel QLP-A9", QLA9GDI_PATH, QLA9UI_PATH},
+                         {2, u"Kel QLP-W4", QLW4GDI_PATH, QLW4UI_PATH},
+                         {3, u"Kel QLP-A7", QLA7GDI_PATH, QLA7UI_PATH}};
+
+std::u16string PrinterName(const Build& b) { return std::u16string(u"Label ") + b.driverName; }
+
+// Rectangles, a line, an ellipse and a group of two shapes, in 1/10 mm.
+void DrawLabel(CTavikDoc& doc, int outputMode) {
+  auto shape = [outputMode](Rect r, int kind) {
+    auto s = std::make_unique<CDrawRect>(r);
+    s->m_nShapeKind = kind;
+    s->m_nOutputMode = outputMode;
+    return s;
+  };
+  doc.AddObject(shape({50, 40, 300, 160}, CDrawRect::kRectangle));
+  doc.AddObject(shape({400, 60, 420, 380}, CDrawRect::kRectangle));
+  doc.AddObject(shape({80, 250, 330, 250}, CDrawRect::kLine));
+  doc.AddObject(shape({100, 420, 380, 600}, CDrawRect::kEllipse));
+  auto group = std::make_unique<CGroupFrame>();
+  group->AddMember(shape({500, 100, 600, 200}, CDrawRect::kRectangle));
+  group->AddMember(shape({520, 300, 700, 340}, CDrawRect::kRectangle));
+  group->RecalcLayout();
+  doc.AddObject(std::move(group));
+}
+
+struct ReceivedJob {
+  std::map<std::string, std::string> pjl;
+  std::string pcl;
+  std::vector<pcltest::RasterPage> pages;
+};
+
+// Job record (128 bytes), the PJL header, the pages, the closing UEL.
+ReceivedJob Decode(const std::vector<std::uint8_t>& bytes) {
+  ReceivedJob job;
+  const std::string stream(bytes.begin(), bytes.end());
+  const std::string uel = "\33%-12345X";
+  if (stream.size() < 128 + uel.size() || stream.compare(128, uel.size(), uel) != 0) {
+    ADD_FAILURE() << "no job header";
+    return job;
+  }
+  std::size_t at = 128 + uel.size();
+  const std::size_t pages = stream.find("@PJL ENTER LANGUAGE=PCL\n", at);
+  const std::size_t end = stream.rfind(uel);
+  if (pages == std::string::npos || end < pages) {
+    ADD_FAILURE() << "no pages";
+    return job;
+  }
+  while (at < pages) {
+    const std::size_t eol = stream.find('\n', at);
+    const std::string line = stream.substr(at, eol - at);
+    const std::size_t eq = line.find('=');
+    if (line.starts_with("@PJL SET ") && eq != std::string::npos) job.pjl[line.substr(9, eq - 9)] = line.substr(eq + 1);
+    at = eol + 1;
+  }
+  job.pcl = stream.substr(pages, end - pages);
+  job.pages = pcltest::ReadRasterPages(job.pcl);
+  return job;
+}
+
+// The dots the document draws on a page of `width` x `height` printer dots at `dpi`.
+std::vector<std::vector<bool>> ReferenceDots(CTavikDoc& doc, int width, int height, int dpi) {
+  CDocumentFrame window;  // the document draws on screen only under a main window
+  CTavikDoc::SetMainFrame(&window);
+  plat::Dc dc = plat::Dc::CreateRaster(width, height, dpi);
+  dc.FillSolidRect(Rect{0, 0, width, height}, RGB(255, 255, 255));
+  dc.SetMapMode(plat::MM_ANISOTROPIC);
+  dc.SetWindowExt(254, 254);
+  dc.SetViewportExt(dpi, dpi);
+  doc.Draw(dc, nullptr, 100);
+  CTavikDoc::SetMainFrame(nullptr);
+  dc.SetMapMode(plat::MM_TEXT);  // pixels are read in dots
+  std::vector<std::vector<bool>> dots(std::size_t(height), std::vector<bool>(std::size_t(width), false));
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) dots[std::size_t(y)][std::size_t(x)] = dc.GetPixel(x, y) == RGB(0, 0, 0);
+  return dots;
+}
+
+bool Dot(const std::vector<std::uint8_t>& row, int x) {
+  return x >= 0 && std::size_t(x / 8) < row.size() && (row[std::size_t(x / 8)] & (0x80 >> (x % 8)));
+}
+
+class PrintJobs : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    Folder() = std::filesystem::path(::testing::TempDir()) / ("print_jobs_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(Folder());
+    std::filesystem::create_directories(Folder() / "settings");
+    std::filesystem::create_directories(Folder() / "spool");
+    ::setenv("TAVIK_SETTINGS_DIR", (Folder() / "settings").c_str(), 1);
+    ::setenv("TAVIK_SPOOL_DIR", (Folder() / "spool").c_str(), 1);
+    plat::ResetSettingsCache();
+    ASSERT_EQ(plat::AddPrintMonitor(std::u16string(tavikprinters::kMonitorName), plat::FromUtf8(QLK9PORT_PATH)), 0u);
+    // The monitor reads its ports once, when it loads: every printer is there before the first job.
+    for (const Build& b : kBuilds) {
+      plat::DriverRecord driver;
+      driver.name = b.driverName;
+      driver.driverPath = plat::FromUtf8(b.graphicsLibrary);
+      driver.configFile = plat::FromUtf8(b.uiLibrary);
+      ASSERT_EQ(plat::AddPrinterDriver(driver), 0u);
+      auto& listener = Listeners()[b.id];
+      listener = std::make_unique<PrinterStandIn>();
+      tavikprinters::PortSpec port;
+      port.kind = tavikprinters::PortSpec::Tcp;
+      port.host = u"127.0.0.1";
+      port.port = listener->port();
+      const auto refused = tavikprinters::AddPrinterWithPort(PrinterName(b), b.driverName, port);
+      ASSERT_FALSE(refused) << *refused;
+    }
+  }
+  static void TearDownTestSuite() {
+    Listeners().clear();
+    std::filesystem::remove_all(Folder());
+    ::unsetenv("TAVIK_SETTINGS_DIR");
+    ::unsetenv("TAVIK_SPOOL_DIR");
+    plat::ResetSettingsCache();
+  }
+  static std::filesystem::path& Folder() {
+    static std::filesystem::path folder;
+    return folder;
+  }
+  static std::map<int, std::unique_ptr<PrinterStandIn>>& Listeners() {
+    static std::map<int, std::unique_ptr<PrinterStandIn>> listeners;
+    return listeners;
+  }
+  void SetUp() override { g_bPrintAbort = false; }
+
+  // Runs the job and returns the bytes of the connection it made.
+  std::vector<std::uint8_t> Print(const Build& b, CTavikDoc& doc, PrintJobRequest request,
+                                  PrintJobResult expected = PrintJobResult::Printed) {
+    PrinterStandIn& listener = *Listeners()[b.id];
+    const std::size_t before = listener.connections().size();
+    request.printerName = PrinterName(b);
+    EXPECT_EQ(RunPrintJob(doc, request), expected);
+    EXPECT_TRUE(listener.WaitForEnded(before + 1, 20s));
+    const auto connections = listener.connections();
+    return connections.size() > before ? connections[before].data : std::vector<std::uint8_t>{};
+  }
+
+  std::size_t SpooledFiles() const {
+    std::size_t n = 0;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(Folder() / "spool")) n += e.is_regular_file();
+    return n;
+  }
+};
+
+// Single-colour print in every build: the dots of the label's shapes, exact on the straight
+// edges and within a dot where the ellipse curves.
+TEST_F(PrintJobs, EveryBuildPrintsTheLabelsDots) {
+  for (const Build& b : kBuilds) {
+    SCOPED_TRACE(plat::ToUtf8(b.driverName));
+    CTavikDoc doc;
+    DrawLabel(doc, 1);
+    PrintJobRequest request;
+    request.devmode = JobDevmode(b.id, PrinterName(b), 1);
+    request.documentName = u"Label";
+    const ReceivedJob job = Decode(Print(b, doc, request));
+    ASSERT_EQ(job.pages.size(), 1u);
+    const int dpi = std::stoi(job.pjl.at("RESOLUTION"));
+    const int width = std::stoi(job.pjl.at("PRINTWIDTH"));
+    const auto& rows = job.pages[0].rows;
+    const int height = int(rows.size());
+    ASSERT_GT(height, 700 * dpi / 254);
+    const auto reference = ReferenceDots(doc, width, height, dpi);
+    // The ellipse's box, in dots, with a dot's margin.
+    const Rect curved{100 * dpi / 254 - 1, 420 * dpi / 254 - 1, 380 * dpi / 254 + 2, 600 * dpi / 254 + 2};
+    std::size_t printed = 0, drawn = 0;
+    for (int y = 0; y < height; ++y) {
+      const auto& row = rows[std::size_t(y)];
+      for (int x = 0; x < width; ++x) {
+        const bool want = reference[std::size_t(y)][std::size_t(x)];
+        const bool got = Dot(row, x);
+        printed += got;
+        drawn += want;
+        if (got == want) continue;
+        ASSERT_TRUE(x >= curved.left && x < curved.right && y >= curved.top && y < curved.bottom) << "dot " << x << "," << y << " printed " << got;
+        // On the curve a dot may move by one.
+        bool near = false;
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx) {
+            const int yy = y + dy, xx = x + dx;
+            if (yy < 0 || yy >= height || xx < 0 || xx >= width) continue;
+            near |= got ? reference[std::size_t(yy)][std::size_t(xx)] : Dot(rows[std::size_t(yy)], xx);
+          }
+        ASSERT_TRUE(near) << "dot " << x << "," << y;
+      }
+    }
+    EXPECT_GT(drawn, 0u);
+    EXPECT_NEAR(double(printed), double(drawn), double(drawn) * 0.01);
+    // The rectangle worked out by hand: a frame from 5 mm to 30 mm across, hollow inside.
+    const auto dots = [dpi](int tenths) { return int(std::lround(tenths * dpi / 254.0)); };
+    const auto& row = rows[std::size_t(dots(100))];
+    EXPECT_FALSE(Dot(row, dots(50) - 1));
+    EXPECT_TRUE(Dot(row, dots(50)));
+    EXPECT_FALSE(Dot(row, dots(175)));
+    EXPECT_TRUE(Dot(row, dots(300)));
+    EXPECT_FALSE(Dot(row, dots(300) + 1));
+  }
+  EXPECT_EQ(SpooledFiles(), 0u);
+}
+
+// A cut job: the label's cut shapes reach the printer as HP-GL/2 figures.
+TEST_F(PrintJobs, CutJobSendsTheShapesAsFigures) {
+  const Build& k9 = kBuilds[0];
+  CTavikDoc doc;
+  DrawLabel(doc, 2);
+  PrintJobRequest request;
+  request.devmode = JobDevmode(k9.id, PrinterName(k9), 2);
+  const ReceivedJob job = Decode(Print(k9, doc, request));
+  EXPECT_EQ(job.pjl.at("RESOLUTION"), "1016");
+  EXPECT_EQ(job.pcl.find("\33*b"), std::string::npos);  // no raster
+  const auto reading = hpgltest::ReadPlotFigures(job.pcl, HPGL_FIGURES_SCRIPT);
+  ASSERT_EQ(reading.plots, 1) << reading.error;
+  // Each frame-shaped outline cuts on both sides of its line (2 mm); a frame narrower than two
+  // lines and the group's narrow member cut once: eight figures in drawing order.
+  ASSERT_EQ(reading.figures.size(), 8u);
+  // 1016 dots an inch: 1/10 mm is 4 dots.
+  hpgltest::ExpectClosedFigureOf(reading.figures[0], Rect{200, 160, 1199, 639});
+  hpgltest::ExpectClosedFigureOf(reading.figures[3], Rect{400, 1680, 1520, 2400});
+}
+
+// A cancel after the first of two pages: the driver ends the document as aborted, the port
+// closes the connection with no second page, the job is not reported printed and the spool is
+// left empty.
+TEST_F(PrintJobs, CancelAfterTheFirstPageAbortsTheDocument) {
+  struct CancelAfterFirstPage : PrintJobProgress {
+    std::vector<unsigned> pages;
+    void OnPage(unsigned page) override { pages.push_back(page); }
+    bool Continue() override {
+      g_bPrintAbort = true;
+      return false;
+    }
+  } progress;
+  const Build& k9 = kBuilds[0];
+  CTavikDoc doc;
+  DrawLabel(doc, 1);
+  PrintJobRequest request;
+  request.printerName = PrinterName(k9);
+  request.devmode = JobDevmode(k9.id, PrinterName(k9), 1);
+  request.pages = 2;
+  PrinterStandIn& listener = *Listeners()[k9.id];
+  const std::size_t before = listener.connections().size();
+  EXPECT_EQ(RunPrintJob(doc, request, &progress), PrintJobResult::Cancelled);
+  EXPECT_EQ(progress.pages, std::vector<unsigned>{1});
+  EXPECT_TRUE(g_bPrintAbort);
+  // The port took the job's start and ended the connection.
+  ASSERT_TRUE(listener.WaitForEnded(before + 1, 20s));
+  const auto connections = listener.connections();
+  const std::string sent(connections[before].data.begin(), connections[before].data.end());
+  EXPECT_EQ(sent.find("\33%-12345X", sent.find("@PJL ENTER LANGUAGE=PCL")), std::string::npos)
+      << "an aborted job was closed as a whole job";
+  EXPECT_EQ(SpooledFiles(), 0u);
+}
+
+// No such printer: the job does not start and says so.
+TEST_F(PrintJobs, AMissingPrinterDoesNotStart) {
+  CTavikDoc doc;
+  PrintJobRequest request;
+  request.printerName = u"No such printer";
+  EXPECT_EQ(RunPrintJob(doc, request), PrintJobResult::NotStarted);
+}
+
+TEST(SpoolDocumentName, KeepsAtMost31Characters) {
+  EXPECT_EQ(SpoolDocumentName(u"Label"), u"Label");
+  EXPECT_EQ(SpoolDocumentName(std::u16string(40, u'x')), std::u16string(31, u'x'));
+}
+
+}  // namespace
