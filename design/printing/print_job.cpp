@@ -45,9 +45,9 @@ class PrintListForJob {
 };
 
 // One document unit (1/10 mm) onto the printer's dots, y growing down the page.
-void MapTenthsOfMillimetre(plat::Dc& dc) {
+void MapTenthsOfMillimetre(plat::Dc& dc, plat::Point origin) {
   dc.SetMapMode(plat::MM_ANISOTROPIC);
-  dc.SetWindowOrg(0, 0);
+  dc.SetWindowOrg(origin);
   dc.SetWindowExt(254, 254);
   dc.SetViewportOrg(0, 0);
   dc.SetViewportExt(dc.GetDeviceCaps(plat::LOGPIXELSX), dc.GetDeviceCaps(plat::LOGPIXELSY));
@@ -77,13 +77,14 @@ PrintJobResult RunPrintJob(CTavikDoc& doc, const PrintJobRequest& request, Print
     result = PrintJobResult::NotStarted;
   } else {
     plat::Dc& dc = printer->dc();
-    for (unsigned page = 1; page <= request.pages; ++page) {
+    for (unsigned page = request.firstPage; page <= request.lastPage; ++page) {
       sink.OnPage(page);
       if (!printer->StartPage()) {
         result = PrintJobResult::Failed;
         break;
       }
-      MapTenthsOfMillimetre(dc);
+      const int strip = int(page) - 1;
+      MapTenthsOfMillimetre(dc, {strip * request.stripStepX, strip * request.stripStepY});
       doc.Draw(dc, nullptr, request.inkSelector);
       if (!printer->EndPage()) {
         result = PrintJobResult::Failed;

@@ -20,7 +20,7 @@ class PrintJobProgress {
   // Before the document starts: the spooler document name, the printer and its port.
   virtual void OnJobStarted(const std::u16string& /*documentName*/, const std::u16string& /*printer*/,
                             const std::u16string& /*port*/) {}
-  // Before each page is drawn; `page` counts from 1.
+  // Before each page is drawn; `page` is the strip's number.
   virtual void OnPage(unsigned /*page*/) {}
   // After each page: false stops the job (the user cancelled). Pumps the user's messages.
   virtual bool Continue() { return !g_bPrintAbort; }
@@ -30,7 +30,8 @@ struct PrintJobRequest {
   std::u16string printerName;
   std::vector<std::uint8_t> devmode;  // the job's settings; empty: the printer's own
   std::u16string documentName;        // cut to 31 characters for the spooler
-  unsigned pages = 1;                 // one page per strip
+  unsigned firstPage = 1, lastPage = 1;  // one page per strip
+  int stripStepX = 0, stripStepY = 0;    // where strip n + 1 starts after strip n, in 1/10 mm
   int inkSelector = 100;              // 100 draws every colour black, 0 as it is, 1..13 one ink
   int printPass = 1;                  // 1 print pass, 2 cut pass
 };

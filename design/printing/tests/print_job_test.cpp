@@ -10,6 +10,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -18,8 +20,12 @@
 #include "design/document/draw_rect.h"
 #include "design/document/group_frame.h"
 #include "design/document/tavik_doc.h"
+#include "design/printing/print_command.h"
+#include "design/printing/print_document.h"
 #include "design/printing/print_job.h"
+#include "design/printing/tests/printing_test_support.h"
 #include "design/shell/tavik_app.h"
+#include "design/shell/tavik_cmd_line_info.h"
 #include "driver/graphics/hpgl/tests/hpgl_figures.h"
 #include "driver/graphics/pcl/tests/pcl_raster_reader.h"
 #include "design/printing/tests/job_devmode.h"
@@ -27,6 +33,7 @@
 #include "platform/gdi/dc.h"
 #include "platform/spool/print_jobs.h"
 #include "platform/spool/printer_store.h"
+#include "platform/system/resources.h"
 #include "platform/system/settings_store.h"
 #include "portmonitor/monitor/tests/printer_stand_in.h"
 #include "tools/tavikprinters/printer_setup.h"
@@ -126,8 +133,14 @@ bool Dot(const std::vector<std::uint8_t>& row, int x) {
 }
 
 class PrintJobs : public ::testing::Test {
- protected:
+ public:
+  // One store for the process: the monitor reads its ports once, when it loads, and stays
+  // loaded; the store goes when the tests end.
   static void SetUpTestSuite() {
+    static bool made = false;
+    if (made) return;
+    made = true;
+    ::testing::AddGlobalTestEnvironment(new StoreRemoval);
     Folder() = std::filesystem::path(::testing::TempDir()) / ("print_jobs_" + std::to_string(::getpid()));
     std::filesystem::remove_all(Folder());
     std::filesystem::create_directories(Folder() / "settings");
@@ -136,7 +149,6 @@ class PrintJobs : public ::testing::Test {
     ::setenv("TAVIK_SPOOL_DIR", (Folder() / "spool").c_str(), 1);
     plat::ResetSettingsCache();
     ASSERT_EQ(plat::AddPrintMonitor(std::u16string(tavikprinters::kMonitorName), plat::FromUtf8(QLK9PORT_PATH)), 0u);
-    // The monitor reads its ports once, when it loads: every printer is there before the first job.
     for (const Build& b : kBuilds) {
       plat::DriverRecord driver;
       driver.name = b.driverName;
@@ -152,14 +164,29 @@ class PrintJobs : public ::testing::Test {
       const auto refused = tavikprinters::AddPrinterWithPort(PrinterName(b), b.driverName, port);
       ASSERT_FALSE(refused) << *refused;
     }
+    // A printer whose address takes no connection: a port of a listener that has gone.
+    std::uint16_t gone = 0;
+    {
+      PrinterStandIn closed;
+      gone = closed.port();
+    }
+    tavikprinters::PortSpec port;
+    port.kind = tavikprinters::PortSpec::Tcp;
+    port.host = u"127.0.0.1";
+    port.port = gone;
+    const auto refused = tavikprinters::AddPrinterWithPort(kUnreachablePrinter, kBuilds[0].driverName, port);
+    ASSERT_FALSE(refused) << *refused;
   }
-  static void TearDownTestSuite() {
-    Listeners().clear();
-    std::filesystem::remove_all(Folder());
-    ::unsetenv("TAVIK_SETTINGS_DIR");
-    ::unsetenv("TAVIK_SPOOL_DIR");
-    plat::ResetSettingsCache();
-  }
+  static constexpr char16_t kUnreachablePrinter[] = u"Archive printer";  // before the others by name: not the model's pick
+  struct StoreRemoval : ::testing::Environment {
+    void TearDown() override {
+      Listeners().clear();
+      std::filesystem::remove_all(Folder());
+      ::unsetenv("TAVIK_SETTINGS_DIR");
+      ::unsetenv("TAVIK_SPOOL_DIR");
+      plat::ResetSettingsCache();
+    }
+  };
   static std::filesystem::path& Folder() {
     static std::filesystem::path folder;
     return folder;
@@ -282,7 +309,7 @@ TEST_F(PrintJobs, CancelAfterTheFirstPageAbortsTheDocument) {
   PrintJobRequest request;
   request.printerName = PrinterName(k9);
   request.devmode = JobDevmode(k9.id, PrinterName(k9), 1);
-  request.pages = 2;
+  request.lastPage = 2;
   PrinterStandIn& listener = *Listeners()[k9.id];
   const std::size_t before = listener.connections().size();
   EXPECT_EQ(RunPrintJob(doc, request, &progress), PrintJobResult::Cancelled);
@@ -297,6 +324,20 @@ TEST_F(PrintJobs, CancelAfterTheFirstPageAbortsTheDocument) {
   EXPECT_EQ(SpooledFiles(), 0u);
 }
 
+// A printer that takes no connection: the job never counts as printed, and the spool keeps
+// nothing of it.
+TEST_F(PrintJobs, AJobThatDoesNotReachThePortIsNotPrinted) {
+  CTavikDoc doc;
+  DrawLabel(doc, 1);
+  PrintJobRequest request;
+  request.printerName = kUnreachablePrinter;
+  request.devmode = JobDevmode(0, kUnreachablePrinter, 1);
+  const PrintJobResult result = RunPrintJob(doc, request);
+  EXPECT_TRUE(result == PrintJobResult::Failed || result == PrintJobResult::NotStarted);
+  EXPECT_TRUE(g_bPrintAbort);
+  EXPECT_EQ(SpooledFiles(), 0u);
+}
+
 // No such printer: the job does not start and says so.
 TEST_F(PrintJobs, AMissingPrinterDoesNotStart) {
   CTavikDoc doc;
@@ -308,6 +349,195 @@ TEST_F(PrintJobs, AMissingPrinterDoesNotStart) {
 TEST(SpoolDocumentName, KeepsAtMost31Characters) {
   EXPECT_EQ(SpoolDocumentName(u"Label"), u"Label");
   EXPECT_EQ(SpoolDocumentName(std::u16string(40, u'x')), std::u16string(31, u'x'));
+}
+
+}  // namespace
+
+namespace {
+
+// The command line's print of a label file: the model's printer found in the store, the file's
+// page in the job's header, the exit status and the messages of each failure.
+class CommandLinePrint : public PrintJobs {
+ public:
+  void SetUp() override {
+    PrintJobs::SetUp();
+    static const bool loaded = [] {
+      plat::SetProgramResources(plat::Resources::Load(u"Eng"));  // driver names are resources
+      return true;
+    }();
+    ASSERT_TRUE(loaded);
+    CTavikApp& app = theApp();
+    printing_test::InstallModels(app, kK9Bit | kA9Bit);
+    app.m_messageBox = [this](std::uint32_t id) {
+      messages.push_back(id);
+      return 1;
+    };
+    app.m_foundModels = app.DiscoverPrinters();
+  }
+  void TearDown() override { theApp().m_messageBox = nullptr; }
+
+  // A label of the model, 60 mm long, saved as a file.
+  std::filesystem::path LabelFile(ModelFlags model, const std::string& name) {
+    CTavikDoc doc;
+    DrawLabel(doc, 1);
+    doc.m_outputMode = 1;
+    doc.m_orientation = 1;
+    doc.m_pageLength = 600;
+    doc.m_pageLengthMm = 60;
+    theApp().m_modelFlags = model;
+    const auto path = Folder() / name;
+    doc.SaveToFile(path);
+    theApp().m_modelFlags = 0;
+    return path;
+  }
+
+  static constexpr ModelFlags kK9Bit = ModelFlags{1} << 23, kA9Bit = ModelFlags{1} << 22;
+  static constexpr ModelFlags kNoPrinterBit = ModelFlags{1} << 4;  // no printer of it in the store
+  std::vector<std::uint32_t> messages;
+};
+
+TEST_F(CommandLinePrint, ALabelFilePrintsWithoutAWindowAndSaysItReachedThePort) {
+  const Build& k9 = kBuilds[0];
+  const auto file = LabelFile(kK9Bit, "Shop sign.lcb");
+  PrinterStandIn& listener = *Listeners()[k9.id];
+  const std::size_t before = listener.connections().size();
+  EXPECT_EQ(PrintFileFromCommandLine(file), 0);
+  EXPECT_EQ(messages, std::vector<std::uint32_t>{});
+  EXPECT_EQ(CTavikDoc::GetMainFrame(), nullptr);
+  ASSERT_TRUE(listener.WaitForEnded(before + 1, 20s));
+  const ReceivedJob job = Decode(listener.connections()[before].data);
+  ASSERT_EQ(job.pages.size(), 1u);
+  EXPECT_EQ(job.pjl.at("MACHINE"), "QLK9U");
+  // The file's page, printed once.
+  EXPECT_EQ(job.pjl.at("COPYNUM"), "1");
+  const int dpi = std::stoi(job.pjl.at("RESOLUTION"));
+  EXPECT_EQ(job.pjl.at("PAPERLENGTH"), "700");  // the page's 60 mm and the driver's 10 mm sheet margin
+  EXPECT_TRUE(Dot(job.pages[0].rows[std::size_t(std::lround(100 * dpi / 254.0))], int(std::lround(50 * dpi / 254.0))));
+  EXPECT_EQ(SpooledFiles(), 0u);
+}
+
+// The shell's switches: "-p file" prints on the model's printer, "-pt file printer driver port"
+// on the named one; with a direct-print switch, or without a print switch, it is not this print.
+TEST_F(CommandLinePrint, PrintSwitchesPrintTheFileOnTheirPrinter) {
+  const auto file = LabelFile(kK9Bit, "Door sign.lcb");
+  struct Case {
+    std::vector<std::u16string> args;
+    std::optional<int> exit;
+    int listener;  // the build whose printer gets the job; -1: none
+  };
+  const std::u16string path = plat::FromUtf8(file.string());
+  const Case cases[] = {
+      {{u"-p", path}, 0, 0},
+      {{u"-pt", path, u"Label Kel QLP-A9", u"Kel QLP-A9", u"KELTCP"}, 0, 1},
+      {{u"-pt", path, u"No such printer", u"Kel QLP-K9", u"KELTCP"}, 1, -1},
+      {{u"-p", path, u"-prep", u"data.csv"}, std::nullopt, -1},
+      {{path}, std::nullopt, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(plat::ToUtf8(c.args[0]) + " " + std::to_string(c.args.size()));
+    CTavikCmdLineInfo info;
+    for (std::size_t i = 0; i < c.args.size(); ++i) {
+      const bool isSwitch = c.args[i].starts_with(u"-");
+      info.ParseParam(isSwitch ? std::u16string_view(c.args[i]).substr(1) : std::u16string_view(c.args[i]), isSwitch,
+                      i + 1 == c.args.size());
+    }
+    std::map<int, std::size_t> before;
+    for (auto& [id, l] : Listeners()) before[id] = l->connections().size();
+    EXPECT_EQ(RunShellPrint(info), c.exit);
+    for (auto& [id, l] : Listeners()) {
+      if (id == c.listener) {
+        ASSERT_TRUE(l->WaitForEnded(before[id] + 1, 20s));
+        const ReceivedJob job = Decode(l->connections()[before[id]].data);
+        EXPECT_EQ(job.pjl.at("MACHINE"), id == 0 ? "QLK9U" : "QLA9U");
+      } else {
+        EXPECT_EQ(l->connections().size(), before[id]) << id;
+      }
+    }
+  }
+}
+
+// The job kinds of the output modes: a print-only label is one job; print-and-cut and cut labels
+// of content 0 get a second, cut pass, which a cut label asks about first (bordering vinyl).
+TEST_F(CommandLinePrint, OutputModesRunTheirPasses) {
+  struct Case {
+    int outputMode, content;
+    bool answer;
+    std::size_t jobs;
+    std::vector<std::uint32_t> asked;
+    PrintCommandResult result;
+  };
+  const Case cases[] = {
+      {1, 0, true, 1, {}, PrintCommandResult::Printed},
+      {4, 0, true, 2, {}, PrintCommandResult::Printed},
+      {4, 1, true, 1, {}, PrintCommandResult::Printed},
+      {2, 0, true, 2, {34125}, PrintCommandResult::Printed},
+      {2, 0, false, 1, {34125}, PrintCommandResult::Cancelled},
+      {2, 2, true, 1, {}, PrintCommandResult::Printed},
+  };
+  PrinterStandIn& listener = *Listeners()[0];
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.outputMode) + "/" + std::to_string(c.content) + "/" + std::to_string(c.answer));
+    CTavikDoc doc;
+    DrawLabel(doc, c.outputMode == 2 ? 2 : 1);
+    doc.m_outputMode = c.outputMode;
+    doc.m_orientation = 1;
+    CTavikApp& app = theApp();
+    app.m_modelFlags = kK9Bit;
+    {
+      const PrintingDocument printing(doc);
+      ASSERT_NE(app.SelectModelPrinter(kK9Bit), 0);
+      ASSERT_TRUE(app.BindModelPrinter(0, kK9Bit));
+    }
+    g_bPrintAbort = false;
+    g_nPrintKind = std::int16_t(c.content);
+    std::vector<std::uint32_t> asked;
+    PrintCommandUi ui;
+    ui.askOkCancel = [&](std::uint32_t id) {
+      asked.push_back(id);
+      return c.answer;
+    };
+    const std::size_t before = listener.connections().size();
+    EXPECT_EQ(PrintSingleColour(doc, ui), c.result);
+    EXPECT_EQ(asked, c.asked);
+    ASSERT_TRUE(listener.WaitForEnded(before + c.jobs, 20s));
+    EXPECT_EQ(listener.connections().size(), before + c.jobs);
+    EXPECT_EQ(g_nPrintKind, -1);  // the print state is reset
+    EXPECT_EQ(g_nPrintPass, 1);
+  }
+}
+
+// Each failure: exit status 1 and the message that says why; nothing reaches a printer.
+TEST_F(CommandLinePrint, FailuresSayWhyAndNeverReportSuccess) {
+  struct Case {
+    const char* what;
+    std::function<std::filesystem::path(CommandLinePrint&)> file;
+    std::uint32_t message;
+  };
+  const Case cases[] = {
+      {"no such file", [](CommandLinePrint& t) { return t.Folder() / "missing.lcb"; }, 61702},
+      {"not a label file",
+       [](CommandLinePrint& t) {
+         const auto p = t.Folder() / "notes.lcb";
+         std::ofstream(p) << "shopping list";
+         return p;
+       },
+       61702},
+      {"a model with no printer", [](CommandLinePrint& t) { return t.LabelFile(kNoPrinterBit, "other.lcb"); }, 34054},
+  };
+  EXPECT_EQ(plat::ProgramResources().String(61702), u"Could not start print job.");
+  EXPECT_EQ(plat::ProgramResources().String(34054), u"Cannot find printer drivers.");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    messages.clear();
+    const auto file = c.file(*this);
+    std::size_t before = 0;
+    for (auto& [id, l] : Listeners()) before += l->connections().size();
+    EXPECT_EQ(PrintFileFromCommandLine(file), 1);
+    EXPECT_EQ(messages, std::vector<std::uint32_t>{c.message});
+    std::size_t after = 0;
+    for (auto& [id, l] : Listeners()) after += l->connections().size();
+    EXPECT_EQ(after, before);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,174 @@
+// The single-colour print road and the command line's print.
+
+#include "design/printing/print_command.h"
+
+#include "design/document/tavik_doc.h"
+#include "design/printing/driver_job_settings.h"
+#include "design/printing/print_document.h"
+#include "design/shell/tavik_app.h"
+#include "design/shell/tavik_cmd_line_info.h"
+#include "platform/spool/dev_names.h"
+
+namespace {
+
+constexpr std::uint32_t kCannotFindPrinterDrivers = 34054;
+constexpr std::uint32_t kReplaceVinylForBordering = 34125;
+constexpr std::uint32_t kReplaceCardCutData = 34267;
+constexpr std::uint32_t kCouldNotStartPrintJob = 61702;
+
+void Show(std::uint32_t messageId) {
+  if (auto& box = theApp().m_messageBox) box(messageId);
+}
+
+// Bound again to the same model: the settings follow the document's current page and pass.
+bool BindAgain() {
+  CTavikApp& app = theApp();
+  return app.BindModelPrinter(app.m_modelFlags, app.m_modelFlags);
+}
+
+// The strips a job prints: one page, or in split-page mode 1 the chosen strips of two or three.
+void SetStrips(const CTavikDoc& doc, PrintJobRequest& request) {
+  if (doc.m_layoutMode != 1) return;
+  const int strips = doc.m_stripCount == 3 ? 3 : 2;
+  const CTavikApp& app = theApp();
+  const int first = app.m_firstStrip >= 1 ? app.m_firstStrip : 1;
+  const int last = app.m_lastStrip >= first ? app.m_lastStrip : strips;
+  request.firstPage = unsigned(std::min(first, strips));
+  request.lastPage = unsigned(std::min(last, strips));
+  // Neighbouring strips overlap by 100 units across the tape.
+  const int step = doc.m_pageWidth - 100;
+  (doc.m_orientation == 1 ? request.stripStepX : request.stripStepY) = step;
+}
+
+// One job on the locked printer settings.
+PrintCommandResult PrintJob(CTavikDoc& doc, const PrintCommandUi& ui) {
+  CTavikApp& app = theApp();
+  // "Only Cut Shape" of a cut or print-and-cut label is the cut pass.
+  if (g_nPrintPass == 1 && (doc.m_outputMode == 2 || doc.m_outputMode == 4) && g_nPrintKind == 2) g_nPrintPass = 2;
+  std::optional<plat::DevNames> names;
+  if (app.AppDevNames != nullptr) names = plat::DevNames::Parse(*app.AppDevNames);
+  if (!names || app.AppDevMode == nullptr) {
+    Show(kCouldNotStartPrintJob);
+    g_bPrintAbort = true;
+    return PrintCommandResult::NotStarted;
+  }
+  PrintJobRequest request;
+  request.printerName = names->device;
+  request.devmode = *app.AppDevMode;
+  if (!ui.printTo.empty() && ui.printTo != names->device) {
+    request.printerName = ui.printTo;
+    request.devmode.clear();
+  }
+  request.documentName = doc.GetTitle();
+  request.printPass = g_nPrintPass;
+  SetStrips(doc, request);
+  app.ReadPrinterResolution();
+  switch (RunPrintJob(doc, request, ui.progress)) {
+    case PrintJobResult::Printed: return PrintCommandResult::Printed;
+    case PrintJobResult::Cancelled: return PrintCommandResult::Cancelled;
+    case PrintJobResult::Failed: return PrintCommandResult::Failed;
+    case PrintJobResult::NotStarted: break;
+  }
+  Show(kCouldNotStartPrintJob);
+  g_bPrintAbort = true;
+  return PrintCommandResult::NotStarted;
+}
+
+// The second pass runs only after a whole first job of content 0.
+PrintCommandResult SecondPass(CTavikDoc& doc, const PrintCommandUi& ui, PrintCommandResult first) {
+  if (first != PrintCommandResult::Printed || g_nPrintKind != 0 || g_bPrintAbort) return first;
+  CTavikApp& app = theApp();
+  if (doc.m_outputMode == 2) {
+    const std::uint32_t question = app.m_bCardOutput ? kReplaceCardCutData : kReplaceVinylForBordering;
+    if (ui.askOkCancel && !ui.askOkCancel(question)) {
+      g_nPrintPass = 1;
+      g_bPrintAbort = true;
+      return PrintCommandResult::Cancelled;
+    }
+  }
+  app.m_printMode = 0;
+  g_nPrintPass = 2;
+  if (!BindAgain()) return PrintCommandResult::Failed;
+  const PrintCommandResult second = PrintJob(doc, ui);
+  app.LockPrinterSettings();
+  return second;
+}
+
+void ResetPrintState() {
+  CTavikApp& app = theApp();
+  app.m_firstStrip = app.m_lastStrip = 0;
+  g_nPrintKind = -1;
+  g_nPrintPass = 1;
+  app.m_selectedRows = 0;
+  app.m_bCardOutput = 0;
+}
+
+}  // namespace
+
+PrintCommandResult PrintFeatureNotAvailable() { return PrintCommandResult::NotAvailable; }
+
+PrintCommandResult PrintSingleColour(CTavikDoc& doc, const PrintCommandUi& ui) {
+  CTavikApp& app = theApp();
+  const PrintingDocument printing(doc);
+  if (app.SelectModelPrinter(app.m_modelFlags) == 0) {
+    Show(kCannotFindPrinterDrivers);
+    return PrintCommandResult::NoPrinter;
+  }
+  g_nPrintPass = 1;
+  app.m_selectedRows = 0;
+  app.m_bCardOutput = 0;
+  app.LockPrinterSettings();
+  if (app.AppDevMode == nullptr || DefaultPageLength(*app.AppDevMode) != doc.m_pageLength) {
+    if (!BindAgain()) {
+      Show(kCouldNotStartPrintJob);
+      ResetPrintState();
+      return PrintCommandResult::Failed;
+    }
+    app.LockPrinterSettings();
+  }
+  app.m_printMode = 0;
+
+  PrintCommandResult result = PrintCommandResult::NotAvailable;
+  if (doc.m_outputMode == 1 || doc.m_outputMode == 2 || doc.m_outputMode == 4) {
+    result = PrintJob(doc, ui);
+    if (!BindAgain() && result == PrintCommandResult::Printed) result = PrintCommandResult::Failed;
+    if (doc.m_outputMode != 1) result = SecondPass(doc, ui, result);
+  }
+  ResetPrintState();
+  return result;
+}
+
+int PrintFileFromCommandLine(const std::filesystem::path& file, const std::u16string& printTo) {
+  CTavikDoc doc;
+  try {
+    doc.LoadFromFile(file);
+  } catch (const std::exception&) {
+    Show(kCouldNotStartPrintJob);
+    return 1;
+  }
+  doc.SetTitle(file.filename().u16string());
+  g_bPrintAbort = false;
+  g_nPrintKind = -1;
+  // The file's model (set by loading it) gets its printer and settings, as opening it does.
+  CTavikApp& app = theApp();
+  const PrintingDocument printing(doc);
+  if (app.SelectModelPrinter(app.m_modelFlags) != 0 && !app.BindModelPrinter(0, app.m_modelFlags)) {
+    Show(kCouldNotStartPrintJob);
+    return 1;
+  }
+  PrintCommandUi ui;
+  ui.printTo = printTo;
+  const PrintCommandResult result = PrintSingleColour(doc, ui);
+  // Without a window the message is all the user learns of a job that went wrong on its way.
+  if (result == PrintCommandResult::Failed || result == PrintCommandResult::Cancelled) Show(kCouldNotStartPrintJob);
+  return result == PrintCommandResult::Printed ? 0 : 1;
+}
+
+std::optional<int> RunShellPrint(const CTavikCmdLineInfo& info) {
+  const bool print = info.m_nShellCommand == plat::CommandLineInfo::FilePrint ||
+                     info.m_nShellCommand == plat::CommandLineInfo::FilePrintTo;
+  if (!print || info.m_bPrep || info.m_bPrec || info.m_bPcopy) return std::nullopt;
+  const std::u16string printTo =
+      info.m_nShellCommand == plat::CommandLineInfo::FilePrintTo ? info.m_strPrinterName : std::u16string();
+  return PrintFileFromCommandLine(std::filesystem::path(info.m_strFileName), printTo);
+}

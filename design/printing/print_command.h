@@ -1,0 +1,52 @@
+#pragma once
+// The single-colour print of a label on its model's printer: the printer bound to the model, the
+// job kinds of the document's output mode (print, print then cut, cut then bordering), and
+// whether every job reached the printer's port. Also the print of a label file named on the
+// command line, which runs without a window.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "design/printing/print_job.h"
+
+class CTavikDoc;
+class CTavikCmdLineInfo;
+
+enum class PrintCommandResult {
+  Printed,       // every job of the command reached the port
+  NoPrinter,     // no printer of the model (message "Cannot find printer drivers.")
+  NotStarted,    // the printer did not take a job (message "Could not start print job.")
+  Cancelled,     // the user stopped a job or declined the second pass
+  Failed,        // a job failed on its way to the port, or the driver refused the settings
+  NotAvailable,  // a colour, tape, preview, direct or memory-card print: not in this version
+};
+
+// What the window layer lends the print: the progress shown during jobs and the question before
+// the bordering pass of a cut label (true: go on).
+struct PrintCommandUi {
+  PrintJobProgress* progress = nullptr;
+  std::function<bool(std::uint32_t messageId)> askOkCancel;
+  // A printer the user named (the shell's print-to): the jobs go there, with the model's
+  // settings when it is the model's printer, else with its own.
+  std::u16string printTo;
+};
+
+// Prints `doc` in one colour on the current model's printer. The print content (g_nPrintKind)
+// chosen before decides whether a second, cut pass follows (content 0).
+PrintCommandResult PrintSingleColour(CTavikDoc& doc, const PrintCommandUi& ui = {});
+
+// Where a command of a later version would print (colour by ink, tape mode, label setup print,
+// preview, direct print, memory card): says it is not there.
+PrintCommandResult PrintFeatureNotAvailable();
+
+// Prints a label file without a window, as the program's print switches ask. Failures show
+// their message through the application's message box. The exit status: 0 when the job reached
+// the printer's port, 1 when it did not.
+int PrintFileFromCommandLine(const std::filesystem::path& file, const std::u16string& printTo = {});
+
+// The print switches ("-p file", "-pt file printer driver port") without the direct-print
+// switches: prints the file and gives the exit status. Nullopt for any other command line.
+std::optional<int> RunShellPrint(const CTavikCmdLineInfo& info);
