@@ -4,7 +4,7 @@
 
 #include "driver/ui/devmode_handling.h"
 
-std::vector<std::uint8_t> JobDevmode(int model, const std::u16string& printer, int outputMode) {
+std::vector<std::uint8_t> JobDevmode(int model, const std::u16string& printer, int outputMode, int sheetLength) {
   using F = ExtField;
   DevmodeRecord r(GetModelTable(static_cast<ModelId>(model)));
   InitDefaultDevmode(r, nullptr, printer);
@@ -14,7 +14,8 @@ std::vector<std::uint8_t> JobDevmode(int model, const std::u16string& printer, i
   r.Set(F::extOutputMode, outputMode);
   if (r.Has(F::extSpotMode)) r.Set(F::extSpotMode, 1);
   if (r.Has(F::extIcmMethod)) r.Set(F::extIcmMethod, 0);
-  if (outputMode == 2) r.Set(F::extSheetLength, 3000);
+  if (sheetLength > 0) r.Set(F::extSheetLength, sheetLength);
+  else if (outputMode == 2) r.Set(F::extSheetLength, 3000);
   BuildPublicDevmode(r, nullptr, printer);
   const auto dm = r.devmode();
   return {dm.begin(), dm.end()};
