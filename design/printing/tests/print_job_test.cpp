@@ -23,6 +23,8 @@
 #include "design/printing/print_command.h"
 #include "design/printing/print_document.h"
 #include "design/printing/print_job.h"
+#include "design/printing/print_progress_dlg.h"
+#include "design/shell/dialogs/tests/dialog_test_support.h"
 #include "design/printing/tests/printing_test_support.h"
 #include "design/shell/tavik_app.h"
 #include "design/shell/tavik_cmd_line_info.h"
@@ -321,6 +323,57 @@ TEST_F(PrintJobs, CancelAfterTheFirstPageAbortsTheDocument) {
   const std::string sent(connections[before].data.begin(), connections[before].data.end());
   EXPECT_EQ(sent.find("\33%-12345X", sent.find("@PJL ENTER LANGUAGE=PCL")), std::string::npos)
       << "an aborted job was closed as a whole job";
+  EXPECT_EQ(SpooledFiles(), 0u);
+}
+
+// The progress window of a two-page job: the document, the printer and its port, the page; a
+// Cancel click during the first page stops the job after it, the driver ending the document as
+// aborted. With memory-card output the window says so and has no Cancel.
+TEST_F(PrintJobs, ProgressWindowShowsTheJobAndItsCancelStopsIt) {
+  struct ClickingCancel : CMyPrintingDialog {
+    using CMyPrintingDialog::CMyPrintingDialog;
+    void OnPage(unsigned page) override {
+      CMyPrintingDialog::OnPage(page);
+      pages.push_back(GetDlgItemText(IDC_PAGE));
+      tavik_test::SaveScreen(*this, m_bCardOutput ? "print_progress_card" : "print_progress");
+      cancelShown = GetDlgItem(plat::IDCANCEL)->IsWindowVisible();
+      if (cancelShown) ClickButton(plat::IDCANCEL);
+    }
+    std::vector<std::u16string> pages;
+    bool cancelShown = false;
+  };
+  const Build& k9 = kBuilds[0];
+  for (const bool card : {false, true}) {
+    SCOPED_TRACE(card);
+    CTavikDoc doc;
+    DrawLabel(doc, 1);
+    g_bPrintAbort = true;
+    ClickingCancel dlg(nullptr);
+    EXPECT_FALSE(g_bPrintAbort);  // each new window starts a job afresh
+    dlg.m_bCardOutput = card;
+    ASSERT_TRUE(dlg.Create());
+    EXPECT_EQ(dlg.GetWindowText(), u"Your Tavik printer is now printing...");
+    PrintJobRequest request;
+    request.printerName = PrinterName(k9);
+    request.devmode = JobDevmode(k9.id, PrinterName(k9), 1);
+    request.documentName = u"Weekly offers";
+    request.lastPage = 2;
+    PrinterStandIn& listener = *Listeners()[k9.id];
+    const std::size_t before = listener.connections().size();
+    EXPECT_EQ(RunPrintJob(doc, request, &dlg), card ? PrintJobResult::Printed : PrintJobResult::Cancelled);
+    EXPECT_EQ(dlg.GetDlgItemText(CMyPrintingDialog::IDC_DOCUMENT), u"Weekly offers");
+    EXPECT_EQ(dlg.GetDlgItemText(CMyPrintingDialog::IDC_PRINTER), PrinterName(k9));
+    const std::u16string port = u"KELTCP_127.0.0.1_" + plat::FromUtf8(std::to_string(listener.port()));
+    EXPECT_EQ(dlg.GetDlgItemText(CMyPrintingDialog::IDC_OUTPUT),
+              card ? u"Outputting to the CF card." : u"Current Output " + port);
+    EXPECT_EQ(dlg.cancelShown, !card);
+    const std::vector<std::u16string> pages =
+        card ? std::vector<std::u16string>{u"Page 1", u"Page 2"} : std::vector<std::u16string>{u"Page 1"};
+    EXPECT_EQ(dlg.pages, pages);
+    EXPECT_EQ(g_bPrintAbort, !card);
+    ASSERT_TRUE(listener.WaitForEnded(before + 1, 20s));
+    dlg.DestroyWindow();
+  }
   EXPECT_EQ(SpooledFiles(), 0u);
 }
 

@@ -1,0 +1,50 @@
+// The progress window of a print.
+
+#include "design/printing/print_progress_dlg.h"
+
+#include "platform/base/text.h"
+#include "platform/system/resources.h"
+#include "platform/ui/application.h"
+#include "platform/ui/ui_types.h"
+
+namespace {
+constexpr unsigned kCurrentOutput = 34066;       // "Current Output %1"
+constexpr unsigned kOutputtingToCard = 42017;
+constexpr unsigned kPageNumber = 61507;          // "Page %u"
+}  // namespace
+
+CMyPrintingDialog::CMyPrintingDialog(plat::Window* parent, plat::Window* notify)
+    : plat::Dialog(IDD, parent), m_pNotifyWnd(notify) {
+  g_bPrintAbort = false;
+}
+
+void CMyPrintingDialog::OnCancel() {
+  if (m_pNotifyWnd != nullptr) m_pNotifyWnd->SendMessage(plat::WM_COMMAND, plat::IDCANCEL, 0);
+  g_bPrintAbort = true;
+  plat::Dialog::OnCancel();
+}
+
+void CMyPrintingDialog::OnJobStarted(const std::u16string& documentName, const std::u16string& printer,
+                                     const std::u16string& port) {
+  const plat::Resources& texts = plat::ProgramResources();
+  SetDlgItemText(IDC_DOCUMENT, documentName);
+  SetDlgItemText(IDC_PRINTER, printer);
+  if (m_bCardOutput) {
+    SetDlgItemText(IDC_OUTPUT, texts.String(kOutputtingToCard));
+    if (plat::Control* cancel = GetDlgItem(plat::IDCANCEL)) cancel->ShowWindow(plat::SW_HIDE);
+  } else {
+    std::u16string output = texts.String(kCurrentOutput);
+    if (const auto at = output.find(u"%1"); at != std::u16string::npos) output.replace(at, 2, port);
+    SetDlgItemText(IDC_OUTPUT, output);
+  }
+}
+
+void CMyPrintingDialog::OnPage(unsigned page) {
+  SetDlgItemText(IDC_PAGE, plat::Format(plat::ProgramResources().String(kPageNumber), page));
+}
+
+bool CMyPrintingDialog::Continue() {
+  if (g_bPrintAbort) return false;
+  if (plat::Application* app = plat::Application::Current()) app->PumpMessages(1);
+  return !g_bPrintAbort;
+}

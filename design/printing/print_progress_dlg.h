@@ -1,0 +1,34 @@
+#pragma once
+// The progress window of a print: the document, the printer, where the output goes, the page
+// and row being printed, and a Cancel button that stops the job after its current page.
+
+#include <string>
+
+#include "design/printing/print_job.h"
+#include "platform/ui/dialog.h"
+
+class CMyPrintingDialog : public plat::Dialog, public PrintJobProgress {
+ public:
+  static constexpr unsigned IDD = 150;
+  static constexpr unsigned IDC_DOCUMENT = 1002, IDC_PRINTER = 1006, IDC_OUTPUT = 1010, IDC_PAGE = 1014,
+                            IDC_ROW = 1017, IDC_PROGRESS = 1254;
+
+  // Made as a child of `parent` (not yet shown); clears g_bPrintAbort. `notify` is told about a
+  // cancel with IDCANCEL.
+  explicit CMyPrintingDialog(plat::Window* parent, plat::Window* notify = nullptr);
+
+  void OnCancel() override;
+
+  // What the job shows.
+  void OnJobStarted(const std::u16string& documentName, const std::u16string& printer,
+                    const std::u16string& port) override;
+  void OnPage(unsigned page) override;
+  // Lets the user's clicks through between pages.
+  bool Continue() override;
+
+  // The memory-card output has no Cancel and says where it goes.
+  bool m_bCardOutput = false;
+
+ private:
+  plat::Window* m_pNotifyWnd;
+};
