@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QStyle>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -332,6 +333,21 @@ void Button::SetWindowText(std::u16string_view text) {
 std::u16string Button::GetWindowText() const { return text_; }
 
 // --- StaticControl ---
+
+bool StaticControl::SetSystemIcon(unsigned iconId) {
+  QStyle::StandardPixmap kind;
+  switch (iconId) {
+    case IDI_HAND: kind = QStyle::SP_MessageBoxCritical; break;
+    case IDI_QUESTION: kind = QStyle::SP_MessageBoxQuestion; break;
+    case IDI_EXCLAMATION: kind = QStyle::SP_MessageBoxWarning; break;
+    case IDI_ASTERISK: kind = QStyle::SP_MessageBoxInformation; break;
+    default: return false;
+  }
+  auto* label = qobject_cast<QLabel*>(widget());
+  if (label == nullptr) return false;
+  label->setPixmap(label->style()->standardIcon(kind).pixmap(32, 32));
+  return true;
+}
 
 void StaticControl::Build(QWidget* parent, const Rect& r) {
   QWidget* w = nullptr;

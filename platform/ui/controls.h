@@ -64,6 +64,9 @@ class Button : public Control {
   std::vector<Button*> radioGroup_;
 };
 
+// The system's icons of message boxes and icon statics.
+constexpr unsigned IDI_HAND = 32513, IDI_QUESTION = 32514, IDI_EXCLAMATION = 32515, IDI_ASTERISK = 32516;
+
 // Static text, icons and frames. A frame may be painted by its owner (PaintSurface over the
 // frame's client area); a notifying static reports clicks (STN_CLICKED).
 class StaticControl : public Control {
@@ -74,6 +77,8 @@ class StaticControl : public Control {
   std::u16string GetWindowText() const override;
   void SetPainter(std::function<void(PaintSurface&)> painter);
   void Click();  // as a user's click
+  // An icon static shows one of the system's icons (IDI_EXCLAMATION ...); false for an unknown id.
+  bool SetSystemIcon(unsigned iconId);
 
  private:
   std::function<void(PaintSurface&)> painter_;

@@ -1,0 +1,37 @@
+// The question before a layout of several inks prints in one colour.
+
+#include "design/printing/print_confirm_dlg.h"
+
+#include "design/document/tavik_doc.h"
+#include "platform/ui/controls.h"
+
+CPrintConfirmDlg::CPrintConfirmDlg(plat::Window* parent) : plat::Dialog(IDD, parent) {}
+
+const plat::CommandMap& CPrintConfirmDlg::GetCommandMap() const {
+  static const plat::CommandMap map(&plat::Dialog::GetCommandMap(), {
+      plat::on::Control(plat::IDOK, plat::BN_CLICKED, &CPrintConfirmDlg::OnPrintMono),
+      plat::on::Control(IDC_COLOR_PRINT, plat::BN_CLICKED, &CPrintConfirmDlg::OnColorPrint),
+  });
+  return map;
+}
+
+bool CPrintConfirmDlg::OnInitDialog() {
+  plat::Dialog::OnInitDialog();
+  if (auto* icon = Item<plat::StaticControl>(IDC_ICON)) icon->SetSystemIcon(plat::IDI_EXCLAMATION);
+  return true;
+}
+
+void CPrintConfirmDlg::OnPrintMono() {
+  m_bColorPrint = 0;
+  OnOK();
+}
+
+void CPrintConfirmDlg::OnColorPrint() {
+  m_bColorPrint = 1;
+  OnOK();
+}
+
+bool AsksBeforeMonoPrint(const CTavikDoc& doc, bool multiColor, bool hasCmykObject) {
+  const bool prints = doc.m_outputMode == 1 || doc.m_outputMode == 4;
+  return prints && doc.m_layoutMode != 1 && (multiColor || hasCmykObject);
+}
