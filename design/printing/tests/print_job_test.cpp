@@ -559,6 +559,51 @@ TEST_F(CommandLinePrint, OutputModesRunTheirPasses) {
   }
 }
 
+// A three-strip label printed "middle only": one page, the second strip, whose left edge is 100
+// units before the first strip's right edge (neighbouring strips overlap by 100).
+TEST_F(CommandLinePrint, MiddleStripOnlyPrintsOnePageOfTheSecondStrip) {
+  CTavikDoc doc;
+  auto frame = std::make_unique<CDrawRect>(Rect{950, 100, 1300, 300});
+  frame->m_nOutputMode = 1;
+  doc.AddObject(std::move(frame));
+  doc.m_outputMode = 1;
+  doc.m_orientation = 1;
+  doc.m_layoutMode = 1;
+  doc.m_stripCount = 3;
+  doc.m_pageWidth = 1000;
+  CTavikApp& app = theApp();
+  app.m_modelFlags = kK9Bit;
+  {
+    const PrintingDocument printing(doc);
+    ASSERT_NE(app.SelectModelPrinter(kK9Bit), 0);
+    ASSERT_TRUE(app.BindModelPrinter(0, kK9Bit));
+  }
+  g_bPrintAbort = false;
+  g_nPrintKind = 1;
+  app.m_firstStrip = app.m_lastStrip = 2;
+  std::vector<unsigned> pages;
+  struct Pages : PrintJobProgress {
+    std::vector<unsigned>* seen;
+    void OnPage(unsigned page) override { seen->push_back(page); }
+  } progress;
+  progress.seen = &pages;
+  PrintCommandUi ui;
+  ui.progress = &progress;
+  PrinterStandIn& listener = *Listeners()[0];
+  const std::size_t before = listener.connections().size();
+  EXPECT_EQ(PrintSingleColour(doc, ui), PrintCommandResult::Printed);
+  EXPECT_EQ(pages, std::vector<unsigned>{2});
+  ASSERT_TRUE(listener.WaitForEnded(before + 1, 20s));
+  const ReceivedJob job = Decode(listener.connections()[before].data);
+  ASSERT_EQ(job.pages.size(), 1u);
+  const int dpi = std::stoi(job.pjl.at("RESOLUTION"));
+  const auto dots = [dpi](int tenths) { return int(std::lround(tenths * dpi / 254.0)); };
+  const auto& row = job.pages[0].rows.at(std::size_t(dots(200)));
+  EXPECT_FALSE(Dot(row, dots(50) - 1));
+  EXPECT_TRUE(Dot(row, dots(50)));
+  EXPECT_EQ(app.m_firstStrip, 0);  // the print state is reset
+}
+
 // Each failure: exit status 1 and the message that says why; nothing reaches a printer.
 TEST_F(CommandLinePrint, FailuresSayWhyAndNeverReportSuccess) {
   struct Case {
