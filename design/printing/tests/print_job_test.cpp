@@ -444,6 +444,14 @@ class CommandLinePrint : public PrintJobs {
     return path;
   }
 
+  // The K9 model and its printer bound for `doc`, as the print commands find them.
+  static bool BindK9(const CTavikDoc& doc) {
+    CTavikApp& app = theApp();
+    app.m_modelFlags = kK9Bit;
+    const PrintingDocument printing(doc);
+    return app.SelectModelPrinter(kK9Bit) != 0 && app.BindModelPrinter(0, kK9Bit);
+  }
+
   static constexpr ModelFlags kK9Bit = ModelFlags{1} << 23, kA9Bit = ModelFlags{1} << 22;
   static constexpr ModelFlags kNoPrinterBit = ModelFlags{1} << 4;  // no printer of it in the store
   std::vector<std::uint32_t> messages;
@@ -534,13 +542,7 @@ TEST_F(CommandLinePrint, OutputModesRunTheirPasses) {
     DrawLabel(doc, c.outputMode == 2 ? 2 : 1);
     doc.m_outputMode = c.outputMode;
     doc.m_orientation = 1;
-    CTavikApp& app = theApp();
-    app.m_modelFlags = kK9Bit;
-    {
-      const PrintingDocument printing(doc);
-      ASSERT_NE(app.SelectModelPrinter(kK9Bit), 0);
-      ASSERT_TRUE(app.BindModelPrinter(0, kK9Bit));
-    }
+    ASSERT_TRUE(BindK9(doc));
     g_bPrintAbort = false;
     g_nPrintKind = std::int16_t(c.content);
     std::vector<std::uint32_t> asked;
@@ -571,13 +573,8 @@ TEST_F(CommandLinePrint, MiddleStripOnlyPrintsOnePageOfTheSecondStrip) {
   doc.m_layoutMode = 1;
   doc.m_stripCount = 3;
   doc.m_pageWidth = 1000;
+  ASSERT_TRUE(BindK9(doc));
   CTavikApp& app = theApp();
-  app.m_modelFlags = kK9Bit;
-  {
-    const PrintingDocument printing(doc);
-    ASSERT_NE(app.SelectModelPrinter(kK9Bit), 0);
-    ASSERT_TRUE(app.BindModelPrinter(0, kK9Bit));
-  }
   g_bPrintAbort = false;
   g_nPrintKind = 1;
   app.m_firstStrip = app.m_lastStrip = 2;
