@@ -1,6 +1,6 @@
-// Print jobs end to end: a label document drawn by the job on the printer device context of a
-// store printer of each model build, through its real graphics driver and the real TCP/IP port
-// monitor, to a listener on 127.0.0.1. A reader of the tests' own takes the job apart and the
+// Print jobs end to end: a label of shapes and text drawn by the job on the printer device
+// context of a store printer of each model build, through its real graphics driver and the real
+// TCP/IP port monitor, to a listener on 127.0.0.1. A reader of the tests' own takes the job apart and the
 // printed dots are compared with the document drawn at the printer's resolution.
 
 #include <gtest/gtest.h>
@@ -20,6 +20,7 @@
 #include "design/document/draw_rect.h"
 #include "design/document/group_frame.h"
 #include "design/document/tavik_doc.h"
+#include "design/text/draw_text.h"
 #include "design/printing/print_command.h"
 #include "design/printing/print_document.h"
 #include "design/printing/print_job.h"
@@ -59,7 +60,7 @@ const Build kBuilds[] = {{0, u"Kel QLP-K9", QLK9GDI_PATH, QLK9UI_PATH},
 
 std::u16string PrinterName(const Build& b) { return std::u16string(u"Label ") + b.driverName; }
 
-// Rectangles, a line, an ellipse and a group of two shapes, in 1/10 mm.
+// Frames, a line, an ellipse and a group of two shapes, in 1/10 mm.
 void DrawLabel(CTavikDoc& doc, int outputMode) {
   auto shape = [outputMode](Rect r, int kind) {
     auto s = std::make_unique<CDrawRect>(r);
@@ -76,6 +77,21 @@ void DrawLabel(CTavikDoc& doc, int outputMode) {
   group->AddMember(shape({520, 300, 700, 340}, CDrawRect::kRectangle));
   group->RecalcLayout();
   doc.AddObject(std::move(group));
+}
+
+// The text box of the label: 40 mm wide, 12 mm high, under the shapes.
+constexpr Rect kTextBox{100, 700, 500, 820};
+
+void AddText(CTavikDoc& doc) {
+  RegisterTextObjectTraits();
+  auto text = std::make_unique<CDrawText>(kTextBox);
+  text->m_strFaceName = u"Liberation Sans";
+  text->m_strText = u"Tavik 24";
+  text->m_nCharCount = 8;
+  text->m_rcText = kTextBox;
+  text->m_nOutputMode = 1;
+  text->m_nColorIndex = 1;
+  doc.AddObject(std::move(text));
 }
 
 struct ReceivedJob {
@@ -218,13 +234,14 @@ class PrintJobs : public ::testing::Test {
   }
 };
 
-// Single-colour print in every build: the dots of the label's shapes, exact on the straight
-// edges and within a dot where the ellipse curves.
+// Single-colour print in every build: the dots of the label's shapes and text, exact but for
+// a dot either way where the ellipse curves.
 TEST_F(PrintJobs, EveryBuildPrintsTheLabelsDots) {
   for (const Build& b : kBuilds) {
     SCOPED_TRACE(plat::ToUtf8(b.driverName));
     CTavikDoc doc;
     DrawLabel(doc, 1);
+    AddText(doc);
     PrintJobRequest request;
     request.devmode = JobDevmode(b.id, PrinterName(b), 1);
     request.documentName = u"Label";
@@ -238,7 +255,9 @@ TEST_F(PrintJobs, EveryBuildPrintsTheLabelsDots) {
     const auto reference = ReferenceDots(doc, width, height, dpi);
     // The ellipse's box, in dots, with a dot's margin.
     const Rect curved{100 * dpi / 254 - 1, 420 * dpi / 254 - 1, 380 * dpi / 254 + 2, 600 * dpi / 254 + 2};
-    std::size_t printed = 0, drawn = 0;
+    std::size_t printed = 0, drawn = 0, textPrinted = 0, textDrawn = 0;
+    const Rect text{kTextBox.left * dpi / 254, kTextBox.top * dpi / 254, kTextBox.right * dpi / 254,
+                    kTextBox.bottom * dpi / 254};
     for (int y = 0; y < height; ++y) {
       const auto& row = rows[std::size_t(y)];
       for (int x = 0; x < width; ++x) {
@@ -246,6 +265,9 @@ TEST_F(PrintJobs, EveryBuildPrintsTheLabelsDots) {
         const bool got = Dot(row, x);
         printed += got;
         drawn += want;
+        const bool inTextBox = x >= text.left && x < text.right && y >= text.top && y < text.bottom;
+        textPrinted += got && inTextBox;
+        textDrawn += want && inTextBox;
         if (got == want) continue;
         ASSERT_TRUE(x >= curved.left && x < curved.right && y >= curved.top && y < curved.bottom) << "dot " << x << "," << y << " printed " << got;
         // On the curve a dot may move by one.
@@ -260,6 +282,9 @@ TEST_F(PrintJobs, EveryBuildPrintsTheLabelsDots) {
       }
     }
     EXPECT_GT(drawn, 0u);
+    // The text's glyphs print, dot for dot as the document draws them.
+    EXPECT_GT(textDrawn, std::size_t(text.Width() * text.Height() / 20));
+    EXPECT_EQ(textPrinted, textDrawn);
     EXPECT_NEAR(double(printed), double(drawn), double(drawn) * 0.01);
     // The rectangle worked out by hand: a frame from 5 mm to 30 mm across, hollow inside.
     const auto dots = [dpi](int tenths) { return int(std::lround(tenths * dpi / 254.0)); };
