@@ -1,7 +1,7 @@
 // Print jobs end to end: a label of shapes and text drawn by the job on the printer device
 // context of a store printer of each model build, through its real graphics driver and the real
-// TCP/IP port monitor, to a listener on 127.0.0.1. A reader of the tests' own takes the job apart and the
-// printed dots are compared with the document drawn at the printer's resolution.
+// TCP/IP port monitor, to a listener on 127.0.0.1. A reader of the tests' own takes the job
+// apart and the printed dots are compared with the document drawn at the printer's resolution.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
