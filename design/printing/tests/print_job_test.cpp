@@ -195,7 +195,8 @@ class PrintJobs : public ::testing::Test {
     const auto refused = tavikprinters::AddPrinterWithPort(kUnreachablePrinter, kBuilds[0].driverName, port);
     ASSERT_FALSE(refused) << *refused;
   }
-  static constexpr char16_t kUnreachablePrinter[] = u"Archive printer";  // before the others by name: not the model's pick
+  // First by name, so never the model's pick (the last of its printers).
+  static constexpr char16_t kUnreachablePrinter[] = u"Archive printer";
   struct StoreRemoval : ::testing::Environment {
     void TearDown() override {
       Listeners().clear();
@@ -269,7 +270,8 @@ TEST_F(PrintJobs, EveryBuildPrintsTheLabelsDots) {
         textPrinted += got && inTextBox;
         textDrawn += want && inTextBox;
         if (got == want) continue;
-        ASSERT_TRUE(x >= curved.left && x < curved.right && y >= curved.top && y < curved.bottom) << "dot " << x << "," << y << " printed " << got;
+        ASSERT_TRUE(x >= curved.left && x < curved.right && y >= curved.top && y < curved.bottom)
+            << "dot " << x << "," << y << " printed " << got;
         // On the curve a dot may move by one.
         bool near = false;
         for (int dy = -1; dy <= 1; ++dy)
