@@ -29,6 +29,9 @@ class CDocumentView {
   virtual void Deselect(CFrame* /*obj*/) {}
   virtual void UpdateSizeIndicator(const std::vector<CFrame*>& /*objects*/, bool /*show*/) {}
   virtual void SyncTextToolState() {}
+  // The colour index new objects take (an index into the application's colour table).
+  virtual int GetCurrentColor() const { return 1; }
+  virtual void SetCurrentColor(int /*index*/) {}
   // The record-grid window of the linked data file is open.
   virtual bool IsRecordGridOpen() const { return false; }
   // The screen colours: back, sheet, grid, label, guide.
@@ -55,6 +58,13 @@ class CDocumentView {
   virtual void EndUndoStep(bool /*changed*/) {}
 };
 
+// Swatches of the colour bar that depend on the model; the process-colour button has an enabled
+// and a disabled look.
+enum class ColorSwatch : int {
+  darkGreen = 32843, white = 32844, darkBlue = 32845, green = 32853, gray = 32855,
+  processColor = 32856, processColorDisabled = 32857, orange = 32879,
+};
+
 // The main frame as the document sees it. Without one the application has no main window and the
 // document draws nothing.
 class CDocumentFrame {
@@ -66,6 +76,9 @@ class CDocumentFrame {
   virtual void OnUpdateFrameTitle(const std::u16string& /*title*/) {}
   // The zoom at which a label of the given size in millimetres fills the window.
   virtual int CalcFitZoom(double /*lengthMm*/, double /*widthMm*/) const { return 100; }
+  virtual void ShowColorSwatch(ColorSwatch /*id*/, bool /*show*/) {}
+  // Hides the swatches of the process colours.
+  virtual void HideColorButtons() {}
 };
 
 // The drawing values the view's print code sets before each pass and the document and the

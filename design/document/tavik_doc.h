@@ -124,6 +124,27 @@ class CTavikDoc : public plat::Object {
   int CalcFitZoom(double lengthMm, double widthMm) const;
   void ResetSheet();
 
+  // --- page units and limits ---
+  static constexpr std::uint32_t kMsgOutOfMaxHeight = 2912;
+  static constexpr std::uint32_t kMsgOutOfMaxLength = 2913;
+  // Unit factor 10 once the length or width reaches 32760, else 1; the millimetre fields and the
+  // grid pitch follow.
+  void UpdatePageUnits();
+  // The page length and strips that a content rectangle needs; false (after saying why) when it
+  // does not fit across two strips or along the tape.
+  bool CalcPageLengthForExtent(int left, int top, int right, int bottom, int* strips, int* length, int* width) const;
+  bool FitPageToExtent(const plat::Rect& extent);
+  // Keeps the length in millimetres within what the model prints.
+  bool ClampPageLengthForModel(ModelFlags model);
+  // The zoom step at which a label fits a room, all in millimetres; the main frame measures the room.
+  static int PickFitZoom(double lengthMm, double widthMm, double roomAlongMm, double roomAcrossMm);
+
+  // --- the printer model of an opened file ---
+  // Replaces a model whose printer is missing by the first installed candidate; false when none is.
+  bool ReplaceModelForFile();
+  // Brings the colour bar, the active view's colour and every object in line with the model.
+  void AlignColorsWithModel();
+
   // --- undo and redo ---
   void TakeUndoSnapshot();
   void PushUndoSnapshot(bool changed);
