@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -34,6 +35,10 @@ class CDocumentView {
   virtual void SetCurrentColor(int /*index*/) {}
   // The record-grid window of the linked data file is open.
   virtual bool IsRecordGridOpen() const { return false; }
+  // Closes the record grid; the view clears the document's link and marks it modified.
+  virtual void CloseRecordGrid() {}
+  // A new or opened page: scale 100, no selection, scrolled to the origin, at this zoom.
+  virtual void ResetToPage(int /*zoomPercent*/) {}
   // The screen colours: back, sheet, grid, label, guide.
   virtual std::array<std::uint32_t, 5> GetScreenColors() const { return {}; }
   // Redraw after a change; hint 1 with an object redraws that object's area.
@@ -77,6 +82,14 @@ class CDocumentFrame {
   // The zoom at which a label of the given size in millimetres fills the window.
   virtual int CalcFitZoom(double /*lengthMm*/, double /*widthMm*/) const { return 100; }
   virtual void ShowColorSwatch(ColorSwatch /*id*/, bool /*show*/) {}
+  // The platform's file prompt for saving (`saveCopy`: the caption of a saved copy), hiding
+  // read-only files and asking for an existing folder; empty when cancelled.
+  virtual std::filesystem::path PromptSaveFileName(const std::filesystem::path& /*proposed*/, bool /*saveCopy*/) {
+    return {};
+  }
+  virtual void AddToRecentFileList(const std::filesystem::path& /*path*/) {}
+  // Asks the application to end (a posted exit command).
+  virtual void PostAppExit() {}
   // Hides the swatches of the process colours.
   virtual void HideColorButtons() {}
 };

@@ -24,6 +24,7 @@
 namespace plat {
 class Dc;
 }
+class CFileMapping;
 
 inline constexpr std::uint32_t ID_EDIT_UNDO = 57643;
 inline constexpr std::uint32_t ID_EDIT_REDO = 57644;
@@ -124,6 +125,40 @@ class CTavikDoc : public plat::Object {
   int CalcFitZoom(double lengthMm, double widthMm) const;
   void ResetSheet();
 
+  // --- opening, creating and saving ---
+  static constexpr std::uint32_t kMsgNowEditing = 34008;
+  static constexpr std::uint32_t kMsgNoDriver = 34020;
+  static constexpr std::uint32_t kMsgDriverMissing = 34097;
+  static constexpr std::uint32_t kMsgDiscardLabel = 43339;
+  static constexpr std::uint32_t kMsgOpenFailed = 61697;
+  static constexpr std::uint32_t kMsgSaveFailed = 61699;
+  static constexpr std::u16string_view kDefaultExtension = u".lpb";
+  // A message box of the application (the id's text unless `text` is given); IDCANCEL without one.
+  static int ShowMessage(std::uint32_t id, unsigned flags, std::u16string text = {});
+  // The running instances' table of open documents; null while the application has none.
+  static void SetWindowTable(CFileMapping* table);
+  const std::filesystem::path& GetPathName() const { return m_strPathName; }
+  // The document's file; the main frame adds it to the recent-file list when asked.
+  void SetPathName(const std::filesystem::path& path, bool addToRecent = true);
+  bool OnNewDocument();
+  // Reads the file; a damaged, foreign or unreadable file is reported and leaves this document
+  // (objects, page, modified flag, application model) as it was.
+  bool OnOpenDocument(const std::filesystem::path& path);
+  // True when the document may be discarded.
+  bool SaveModified();
+  // Saves under `name` (asks for one when empty); `replace` makes the document take the name.
+  bool DoSave(std::u16string name, bool replace);
+  // Writes the file atomically; a failure is reported, the previous file stays and the
+  // document stays modified.
+  bool OnSaveDocument(const std::filesystem::path& path);
+  bool OnFileSave();
+  bool OnFileSaveAs();
+  // A document opened from a template or clipart file takes a label-file name.
+  void ReplaceTemplateExtension();
+  // The save-name rules: every ".lcb" goes and the default extension ends the name.
+  static std::u16string MakeSaveName(std::u16string name);
+  void ResetForNewDocument();
+
   // --- page units and limits ---
   static constexpr std::uint32_t kMsgOutOfMaxHeight = 2912;
   static constexpr std::uint32_t kMsgOutOfMaxLength = 2913;
@@ -217,6 +252,7 @@ class CTavikDoc : public plat::Object {
   void AfterUndoRedo();
 
   std::vector<CDocumentView*> m_views;
+  std::filesystem::path m_strPathName;
   std::u16string m_strTitle;
   bool m_bModified = false;
 };

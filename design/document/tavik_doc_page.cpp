@@ -9,6 +9,7 @@
 #include "design/document/tavik_doc.h"
 #include "design/shell/tavik_app.h"
 #include "platform/base/text.h"
+#include "platform/ui/ui_types.h"
 
 namespace {
 
@@ -17,16 +18,20 @@ constexpr int kLargeUnitThreshold = 32760;
 
 // Shows a message whose text takes one inch value ("%.2lf").
 void ShowInchMessage(std::uint32_t id, float inches) {
-  CTavikApp& app = theApp();
-  if (!app.m_messageText) return;
   // The format is our own resource text, never outside input.
   const std::string format = plat::ToUtf8(CTavikApp::LoadStringRes(id));
   char text[256];
   std::snprintf(text, sizeof text, format.c_str(), double(inches));
-  app.m_messageText(id, plat::FromUtf8(text));
+  CTavikDoc::ShowMessage(id, plat::MB_OK | plat::MB_ICONEXCLAMATION, plat::FromUtf8(text));
 }
 
 }  // namespace
+
+int CTavikDoc::ShowMessage(std::uint32_t id, unsigned flags, std::u16string text) {
+  CTavikApp& app = theApp();
+  if (text.empty()) text = CTavikApp::LoadStringRes(id);
+  return app.m_messageText ? app.m_messageText(id, std::move(text), flags) : plat::IDCANCEL;
+}
 
 void CTavikDoc::UpdatePageUnits() {
   const int oldFactor = m_unitFactor;

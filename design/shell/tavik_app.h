@@ -217,8 +217,9 @@ class CTavikApp {
 
   // Shows a message by string id (the user-interface layer sets it).
   std::function<int(std::uint32_t stringId)> m_messageBox;
-  // Shows a message whose text was filled in from string `stringId` (the same layer sets it).
-  std::function<int(std::uint32_t stringId, std::u16string text)> m_messageText;
+  // Shows a message box with the platform's button and icon flags; the text was made from string
+  // `stringId` (the same layer sets it). Answers IDOK, IDYES ...
+  std::function<int(std::uint32_t stringId, std::u16string text, unsigned flags)> m_messageText;
 
   // "CMDLOG" in the program folder, or in the user's data folder when the program folder cannot
   // be written.

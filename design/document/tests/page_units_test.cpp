@@ -19,7 +19,7 @@ class PageUnits : public DocTest {
  protected:
   void SetUp() override {
     DocTest::SetUp();
-    theApp().m_messageText = [this](std::uint32_t id, std::u16string text) {
+    theApp().m_messageText = [this](std::uint32_t id, std::u16string text, unsigned) {
       messages.emplace_back(id, plat::ToUtf8(text));
       return 1;
     };
