@@ -215,6 +215,12 @@ class CTavikApp {
   std::int32_t m_bCardOutput = 0;
   std::u16string m_strCardOutputPath;
 
+  // The manual and the maker's web page, opened with the desktop's handler (never a shell).
+  static constexpr std::uint32_t ID_HELP_INDEX = 57666;
+  static constexpr std::uint32_t ID_KEL_WEB = 32833;
+  void OnHelpManual();
+  void OnKelWeb();
+
   // Shows a message by string id (the user-interface layer sets it).
   std::function<int(std::uint32_t stringId)> m_messageBox;
   // Shows a message box with the platform's button and icon flags; the text was made from string
