@@ -1,0 +1,79 @@
+// The select printer dialog: the printers discovery listed for the current model, sorted, the
+// bound one preselected by its exact name, and the choice handed back after OK.
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "design/printing/dialogs/select_printer_dlg.h"
+#include "design/printing/printer_models.h"
+#include "design/shell/dialogs/tests/dialog_test_support.h"
+#include "design/shell/tavik_app.h"
+#include "platform/base/text.h"
+#include "platform/ui/controls.h"
+
+namespace {
+
+constexpr ModelFlags Bit(int b) { return ModelFlags{1} << b; }
+
+void ListPrinters(int bit, const std::vector<std::u16string>& names) {
+  auto& list = theApp().PRINTER_LIST_TABLE[DiscoveryModelOf(bit).list];
+  list.clear();
+  for (const auto& name : names) list.push_back({name, 4000});
+}
+
+std::vector<std::string> Items(plat::ComboBox* list) {
+  std::vector<std::string> items;
+  for (int i = 0; i < list->GetCount(); ++i) items.push_back(plat::ToUtf8(list->GetLBText(i)));
+  return items;
+}
+
+template <class Drive>
+std::u16string RunAsPrintDialog(const std::u16string& bound, Drive drive) {
+  CSelectPrinterDlg dlg;
+  dlg.m_strType = u"QLP-K9";
+  dlg.m_strPrinterName = bound;
+  plat::ScopedModalDialogHook hook([&](plat::Dialog& d) { drive(static_cast<CSelectPrinterDlg&>(d)); });
+  return dlg.DoModal() == plat::IDOK ? dlg.m_strPrinterName : bound;
+}
+
+TEST(SelectPrinterDlgTest, ListsTheModelsPrintersAndPreselectsTheBoundOne) {
+  theApp().m_modelFlags = Bit(23);
+  ListPrinters(23, {u"K9 shop", u"K9 office", u"k9 office"});
+  ListPrinters(22, {u"A9 elsewhere"});
+  const auto chosen = RunAsPrintDialog(u"K9 office", [](CSelectPrinterDlg& d) {
+    EXPECT_EQ(d.GetWindowText(), u"Select Printer");
+    EXPECT_EQ(d.GetDlgItemText(CSelectPrinterDlg::IDC_TYPE), u"QLP-K9");
+    auto* list = d.Item<plat::ComboBox>(CSelectPrinterDlg::IDC_PRINTER);
+    EXPECT_EQ(Items(list), (std::vector<std::string>{"K9 office", "k9 office", "K9 shop"}));  // sorted ignoring case
+    ASSERT_GE(list->GetCurSel(), 0);
+    EXPECT_EQ(list->GetLBText(list->GetCurSel()), u"K9 office");  // the exact name, not k9 office
+    tavik_test::SaveScreen(d, "select_printer_dlg");
+    list->Choose(2);
+    d.ClickButton(plat::IDOK);
+  });
+  EXPECT_EQ(chosen, u"K9 shop");
+}
+
+TEST(SelectPrinterDlgTest, AGonePrinterIsNotSelectedAndCancelKeepsIt) {
+  theApp().m_modelFlags = Bit(23);
+  ListPrinters(23, {u"K9 shop"});
+  EXPECT_EQ(RunAsPrintDialog(u"Removed", [](CSelectPrinterDlg& d) {
+              EXPECT_EQ(d.Item<plat::ComboBox>(CSelectPrinterDlg::IDC_PRINTER)->GetCurSel(), -1);
+              d.ClickButton(plat::IDOK);
+            }),
+            u"Removed");
+  EXPECT_EQ(RunAsPrintDialog(u"K9 shop", [](CSelectPrinterDlg& d) { d.ClickButton(plat::IDCANCEL); }), u"K9 shop");
+}
+
+TEST(SelectPrinterDlgTest, AModelWithoutAChoiceListsNothing) {
+  theApp().m_modelFlags = Bit(0);
+  ListPrinters(23, {u"K9 shop"});
+  RunAsPrintDialog(u"", [](CSelectPrinterDlg& d) {
+    EXPECT_EQ(d.Item<plat::ComboBox>(CSelectPrinterDlg::IDC_PRINTER)->GetCount(), 0);
+    d.ClickButton(plat::IDCANCEL);
+  });
+}
+
+}  // namespace
