@@ -1,0 +1,178 @@
+// The basic configuration dialog: the fonts of the machine (checked against fc-list), the
+// languages the model definition allows and the one stored for the next start, the start-up
+// wizard choices, the folder browser and the checks of OK.
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "design/shell/dialogs/default_set_dlg.h"
+#include "design/shell/dialogs/tests/dialog_test_support.h"
+#include "design/shell/setting_table.h"
+#include "design/shell/tavik_app.h"
+#include "platform/base/le_bytes.h"
+#include "platform/base/text.h"
+#include "platform/system/settings_store.h"
+#include "platform/ui/common_dialogs.h"
+#include "platform/ui/controls.h"
+
+namespace {
+
+std::uint32_t g_languages = 0;  // allowed languages, bit n-1 for language n
+std::uint32_t g_safetySign = 0;
+int FillDefinition(void* record) {
+  const plat::ByteSpan r{static_cast<std::uint8_t*>(record), CModelInfo::kRecordSize};
+  plat::PutU32(r, 140, 0xFFFFFFFFu);  // every character set
+  plat::PutU32(r, 420, g_languages);
+  plat::PutU32(r, 712, g_safetySign);
+  return 256;
+}
+
+std::vector<std::string> Items(plat::ComboBox* list) {
+  std::vector<std::string> items;
+  for (int i = 0; i < list->GetCount(); ++i) items.push_back(plat::ToUtf8(list->GetLBText(i)));
+  return items;
+}
+
+class DefaultSetDlgTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::path(testing::TempDir()) / ("tavik_defaultset_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    ::setenv("TAVIK_SETTINGS_DIR", dir_.c_str(), 1);
+    plat::ResetSettingsCache();
+  }
+  void TearDown() override {
+    ::unsetenv("TAVIK_SETTINGS_DIR");
+    plat::ResetSettingsCache();
+    std::filesystem::remove_all(dir_);
+  }
+  static void Install(std::uint32_t languages, std::uint32_t safetySign) {
+    g_languages = languages;
+    g_safetySign = safetySign;
+    ASSERT_TRUE(theApp().m_modelInfo.LoadFrom(FillDefinition));
+  }
+  std::filesystem::path dir_;
+};
+
+// A family that fontconfig lists as an outline font, asked for apart from our font code.
+std::string SomeOutlineFamily() {
+  FILE* p = ::popen("fc-list :outline=true family 2>/dev/null", "r");
+  if (p == nullptr) return {};
+  std::set<std::string> families;
+  char line[512];
+  while (std::fgets(line, sizeof line, p) != nullptr) {
+    std::string f(line);
+    f = f.substr(0, f.find_first_of(",\n"));
+    if (!f.empty()) families.insert(f);
+  }
+  ::pclose(p);
+  return families.empty() ? std::string() : *families.begin();
+}
+
+TEST_F(DefaultSetDlgTest, FillsFontsLanguagesAndWizardAndStoresANewLanguage) {
+  Install((1u << 1) | (1u << 5), 1);  // English and German; the safety-sign wizard
+  theApp().SetRegSetting(kSetLanguage, 2);
+  theApp().SetRegSetting(kSetWizardStartup, 2);
+  const std::string family = SomeOutlineFamily();
+  tavik_test::MessageBoxes boxes;
+  CDefaultSetDlg dlg;
+  dlg.m_templateFolder = plat::FromUtf8(dir_.string());
+  dlg.m_fontName = plat::FromUtf8(family);
+  plat::ScopedModalDialogHook hook([&](plat::Dialog& base) {
+    auto& d = static_cast<CDefaultSetDlg&>(base);
+    auto* fonts = d.Item<plat::ComboBox>(CDefaultSetDlg::IDC_FONT);
+    if (!family.empty()) {
+      ASSERT_GE(fonts->GetCurSel(), 0);
+      EXPECT_EQ(plat::ToUtf8(fonts->GetLBText(fonts->GetCurSel())), family);
+    }
+    auto* languages = d.Item<plat::ComboBox>(CDefaultSetDlg::IDC_LANGUAGE);
+    EXPECT_EQ(Items(languages), (std::vector<std::string>{"English", "German"}));
+    EXPECT_EQ(languages->GetCurSel(), 0);
+    EXPECT_EQ(Items(d.Item<plat::ComboBox>(CDefaultSetDlg::IDC_WIZARD)),
+              (std::vector<std::string>{"will not be displayed", "RirezIvad", "WireMarking"}));
+    EXPECT_EQ(d.Item<plat::ComboBox>(CDefaultSetDlg::IDC_WIZARD)->GetCurSel(), 2);
+    tavik_test::SaveScreen(d, "default_set_dlg");
+    languages->Choose(1);
+    d.ClickButton(plat::IDOK);
+  });
+  ASSERT_EQ(dlg.DoModal(), plat::IDOK);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(plat::ToUtf8(boxes.shown[0].text), "To apply the change of language, restart the application.");
+  std::uint32_t language = 0;
+  theApp().GetRegSetting(kSetLanguage, &language);
+  EXPECT_EQ(language, 6u);
+  EXPECT_EQ(dlg.m_wizardChoice, 2);
+  if (!family.empty()) {
+    EXPECT_EQ(plat::ToUtf8(dlg.m_fontName), family);
+  }
+}
+
+TEST_F(DefaultSetDlgTest, WizardChoiceWithoutTheSafetySignWizard) {
+  Install(1u << 1, 0);
+  for (auto [stored, item] : {std::pair{1u, 0}, std::pair{2u, 1}, std::pair{7u, 0}}) {
+    theApp().SetRegSetting(kSetWizardStartup, stored);
+    CDefaultSetDlg dlg;
+    dlg.m_fontName = u"";
+    plat::ScopedModalDialogHook hook([item](plat::Dialog& d) {
+      auto* wizard = d.Item<plat::ComboBox>(CDefaultSetDlg::IDC_WIZARD);
+      EXPECT_EQ(Items(wizard), (std::vector<std::string>{"will not be displayed", "WireMarking"}));
+      EXPECT_EQ(wizard->GetCurSel(), item);
+      d.ClickButton(plat::IDCANCEL);
+    });
+    dlg.DoModal();
+  }
+}
+
+TEST_F(DefaultSetDlgTest, OkNeedsAFolderAndAFontAndTheBrowserMayBeCancelled) {
+  Install(1u << 1, 0);
+  theApp().SetRegSetting(kSetLanguage, 2);
+  tavik_test::MessageBoxes boxes;
+  std::vector<std::u16string> browsed;
+  plat::CommonDialogHooks hooks;
+  hooks.folder = [&](std::u16string_view, std::u16string_view initial) -> std::optional<std::u16string> {
+    browsed.emplace_back(initial);
+    return browsed.size() == 1 ? std::nullopt : std::optional<std::u16string>(u"/srv/templates");
+  };
+  plat::ScopedCommonDialogHooks folders(hooks);
+  CDefaultSetDlg dlg;
+  dlg.m_templateFolder = u"/old";
+  dlg.m_fontName = u"No Such Font Family";
+  plat::ScopedModalDialogHook hook([&](plat::Dialog& d) {
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(plat::ToUtf8(boxes.shown[0].text), "Cannot find font");
+    auto* fonts = d.Item<plat::ComboBox>(CDefaultSetDlg::IDC_FONT);
+    EXPECT_EQ(fonts->GetCurSel(), -1);
+    d.ClickButton(CDefaultSetDlg::IDC_BROWSE);  // cancelled
+    EXPECT_EQ(d.GetDlgItemText(CDefaultSetDlg::IDC_TEMPLATE_FOLDER), u"/old");
+    d.ClickButton(CDefaultSetDlg::IDC_BROWSE);
+    EXPECT_EQ(d.GetDlgItemText(CDefaultSetDlg::IDC_TEMPLATE_FOLDER), u"/srv/templates");
+    d.ClickButton(plat::IDOK);  // no font: stays
+    EXPECT_TRUE(d.IsWindowVisible());
+    EXPECT_EQ(plat::Window::GetFocus(), d.GetDlgItem(CDefaultSetDlg::IDC_FONT));
+    d.SetDlgItemText(CDefaultSetDlg::IDC_TEMPLATE_FOLDER, u"");
+    if (fonts->GetCount() > 0) fonts->Choose(0);
+    d.ClickButton(plat::IDOK);  // no folder: stays
+    EXPECT_TRUE(d.IsWindowVisible());
+    EXPECT_EQ(plat::Window::GetFocus(), d.GetDlgItem(CDefaultSetDlg::IDC_TEMPLATE_FOLDER));
+    d.SetDlgItemText(CDefaultSetDlg::IDC_TEMPLATE_FOLDER, u"/srv/templates");
+    d.ClickButton(plat::IDOK);
+  });
+  EXPECT_EQ(dlg.DoModal(), plat::IDOK);
+  EXPECT_EQ(browsed, (std::vector<std::u16string>{u"/old", u"/old"}));
+  EXPECT_EQ(dlg.m_templateFolder, u"/srv/templates");
+  EXPECT_EQ(boxes.shown.size(), 1u);  // the language did not change
+  std::uint32_t language = 0;
+  theApp().GetRegSetting(kSetLanguage, &language);
+  EXPECT_EQ(language, 2u);
+}
+
+}  // namespace
