@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -109,6 +110,14 @@ class CTavikDoc : public plat::Object {
   // or plat::ArchiveException, leaving the previous file untouched.
   void SaveToFile(const std::filesystem::path& path);
   void LoadFromFile(const std::filesystem::path& path);
+  // A label or template file read for a preview: a document holding its page and objects, and
+  // the back and sheet colours of files that carry them. Nothing of the application changes;
+  // throws as loading does.
+  struct Preview {
+    std::unique_ptr<CTavikDoc> doc;
+    std::optional<std::uint32_t> backColor, sheetColor;
+  };
+  static Preview ReadPreview(const std::filesystem::path& path);
 
   // --- the page record ---
   void FillPageRecord(PageRecord* record) const;

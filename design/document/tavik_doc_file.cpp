@@ -131,6 +131,36 @@ void CTavikDoc::LoadFromFile(const std::filesystem::path& path) {
   Load(*OpenLabelFile(path));
 }
 
+CTavikDoc::Preview CTavikDoc::ReadPreview(const std::filesystem::path& path) {
+  Preview preview;
+  preview.doc = std::make_unique<CTavikDoc>();
+  CTavikDoc& doc = *preview.doc;
+  const auto file = OpenLabelFile(path);
+  plat::Archive ar(*file, plat::Archive::Mode::load);
+  ar.SetDocument(&doc);
+  ar.SetCodePage(theApp().m_ansiCodePage);
+  std::uint8_t header[kHeaderSize];
+  ar.ReadExact(header, sizeof header);
+  const int code = doc.GetFileVersionCode(header);
+  if (!IsKnownVersionCode(code)) throw ArchiveException(ArchiveCause::badIndex);
+  doc.m_extendedRecords = code >= 100;
+  std::vector<std::uint8_t> record(pr::SizeForVersion(code));
+  ar.ReadExact(record.data(), record.size());
+  const PageEffects effects = doc.ConvertPageRecord(code, record);
+  for (const auto& [id, value] : effects.colorSettings) {
+    if (id == kSetBackColor) preview.backColor = value;
+    if (id == kSetSheetColor) preview.sheetColor = value;
+  }
+  ObjectList objects;
+  ar.ReadObjectList(objects);
+  if (std::any_of(objects.begin(), objects.end(), [](const auto& obj) { return !obj; })) {
+    throw ArchiveException(ArchiveCause::badIndex);
+  }
+  doc.m_objects = std::move(objects);
+  doc.m_versionCode = code;
+  return preview;
+}
+
 void CTavikDoc::StoreArchive(plat::Archive& ar) {
   ClearUndoHistory();
   m_extendedRecords = true;

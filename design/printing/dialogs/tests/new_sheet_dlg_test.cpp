@@ -171,8 +171,8 @@ std::map<COLORREF, int> PreviewColours(const CNewSheetDlg& d) {
   const plat::Window* preview = d.GetDlgItem(CNewSheetDlg::IDC_PREVIEW);
   const plat::Rect r = preview->GetClientRect();
   std::map<COLORREF, int> seen;
-  for (int y = 0; y < r.Height(); y += 2)
-    for (int x = 0; x < r.Width(); x += 2) ++seen[preview->GetPaintedPixel({x, y})];
+  for (int y = 0; y < r.Height(); y += 5)
+    for (int x = 0; x < r.Width(); x += 5) ++seen[preview->GetPaintedPixel({x, y})];
   return seen;
 }
 

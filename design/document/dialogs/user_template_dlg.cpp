@@ -1,0 +1,244 @@
+// The user template dialog: groups and files on disk, the fallback folder, and the preview of a
+// template file on the current tape.
+
+#include "design/document/dialogs/user_template_dlg.h"
+
+#include <algorithm>
+#include <cmath>
+#include <system_error>
+
+#include "design/shell/tavik_app.h"
+#include "platform/base/text.h"
+#include "platform/gdi/dc.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/message_box.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr unsigned kMsgFolderUnusable = 43137;
+constexpr unsigned kMsgNoGroup = 43142;
+constexpr unsigned kMsgGroupUnusable = 34143;
+
+bool IsReadableFolder(const fs::path& folder) {
+  std::error_code ec;
+  fs::directory_iterator it(folder, ec);
+  return !ec && fs::is_directory(folder, ec);
+}
+
+// The entries of a folder that pass `keep`, in name order (the system's order is no order).
+template <class Keep>
+std::vector<std::u16string> ListFolder(const fs::path& folder, Keep keep) {
+  std::vector<std::u16string> names;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(folder, ec))
+    if (keep(entry)) names.push_back(plat::FromUtf8(entry.path().filename().string()));
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace
+
+CUserTemplateDlg::CUserTemplateDlg(plat::Window* parent) : plat::Dialog(IDD, parent) {}
+
+const plat::CommandMap& CUserTemplateDlg::GetCommandMap() const {
+  static const plat::CommandMap map(&plat::Dialog::GetCommandMap(), {
+      plat::on::Control(IDC_GROUPS, plat::CBN_SELCHANGE, &CUserTemplateDlg::OnGroupSelected),
+      plat::on::Notify(IDC_FILES, plat::LVN_ITEMCHANGED, &CUserTemplateDlg::OnFileSelected),
+      plat::on::Notify(IDC_FILES, plat::NM_DBLCLK, &CUserTemplateDlg::OnFileDoubleClicked),
+  });
+  return map;
+}
+
+bool CUserTemplateDlg::OnInitDialog() {
+  plat::Dialog::OnInitDialog();
+  const fs::path fallback = fs::path(plat::ToUtf8(CTavikApp::GetModuleFolder())) / "MyFolder";
+  if (!IsReadableFolder(m_folder)) {
+    const bool wasFallback = m_folder == fallback;
+    plat::MessageBoxById(kMsgFolderUnusable, plat::MB_OK | plat::MB_ICONEXCLAMATION, this);
+    if (wasFallback || !IsReadableFolder(fallback)) {
+      EndDialog(plat::IDCANCEL);
+      return false;
+    }
+    m_folder = fallback;
+  }
+  const int groups = FillFolderCombo();
+  if (groups <= 0) {
+    plat::MessageBoxById(groups < 0 ? kMsgFolderUnusable : kMsgNoGroup, plat::MB_OK | plat::MB_ICONEXCLAMATION, this);
+    EndDialog(plat::IDCANCEL);
+    return false;
+  }
+  if (auto* list = Item<plat::ListView>(IDC_FILES))
+    list->InsertColumn(0, u"", std::max(list->GetClientRect().Width() - 4, 10));
+  Item<plat::ComboBox>(IDC_GROUPS)->SetCurSel(0);
+  FillFileList(0);
+  SetDlgItemText(IDC_FILE_NAME, m_fileName);
+  SetDlgItemText(IDC_FOLDER, plat::FromUtf8(m_folder.string()));
+  if (auto* preview = Item<plat::StaticControl>(IDC_PREVIEW))
+    preview->SetPainter([this](plat::PaintSurface& surface) { LoadPreview(surface); });
+  return true;
+}
+
+int CUserTemplateDlg::FillFolderCombo() {
+  auto* combo = Item<plat::ComboBox>(IDC_GROUPS);
+  if (combo == nullptr || !IsReadableFolder(m_folder)) return -1;
+  combo->ResetContent();
+  std::error_code ec;
+  m_groups = ListFolder(m_folder, [&ec](const fs::directory_entry& e) { return e.is_directory(ec); });
+  for (const auto& group : m_groups) combo->AddString(group);
+  return static_cast<int>(m_groups.size());
+}
+
+void CUserTemplateDlg::FillFileList(int group) {
+  auto* list = Item<plat::ListView>(IDC_FILES);
+  if (list == nullptr) return;
+  if (group < 0 || group >= static_cast<int>(m_groups.size()) ||
+      !IsReadableFolder(m_folder / plat::ToUtf8(m_groups[static_cast<std::size_t>(group)]))) {
+    plat::MessageBoxById(kMsgGroupUnusable, plat::MB_OK | plat::MB_ICONEXCLAMATION, this);
+    for (std::size_t i = 0; i < m_groups.size(); ++i) {
+      if (!m_groups[i].empty() && IsReadableFolder(m_folder / plat::ToUtf8(m_groups[i]))) {
+        group = static_cast<int>(i);
+        Item<plat::ComboBox>(IDC_GROUPS)->SetCurSel(group);
+        break;
+      }
+    }
+  }
+  list->DeleteAllItems();
+  if (group < 0 || group >= static_cast<int>(m_groups.size())) return;
+  m_groupPath = m_folder / plat::ToUtf8(m_groups[static_cast<std::size_t>(group)]);
+  // Templates first, then labels.
+  for (const char* extension : {".lcb", ".lpb"}) {
+    std::error_code ec;
+    for (const auto& name : ListFolder(m_groupPath, [&](const fs::directory_entry& e) {
+           return e.is_regular_file(ec) && e.path().extension() == extension;
+         }))
+      list->InsertItem(list->GetItemCount(), name);
+  }
+}
+
+void CUserTemplateDlg::OnGroupSelected() {
+  FillFileList(Item<plat::ComboBox>(IDC_GROUPS)->GetCurSel());
+  m_fileName.clear();
+  SetDlgItemText(IDC_FILE_NAME, m_fileName);
+  RedrawPreview();
+}
+
+void CUserTemplateDlg::OnFileSelected(plat::Notification&) {
+  auto* list = Item<plat::ListView>(IDC_FILES);
+  const int item = list->GetSelectedItem();
+  m_fileName = item >= 0 ? list->GetItemText(item, 0) : std::u16string();
+  SetDlgItemText(IDC_FILE_NAME, m_fileName);
+  RedrawPreview();
+}
+
+void CUserTemplateDlg::OnFileDoubleClicked(plat::Notification&) {
+  if (m_previewValid && Item<plat::ListView>(IDC_FILES)->GetSelectedItem() >= 0) OnOK();
+}
+
+void CUserTemplateDlg::OnOK() {
+  if (m_fileName.empty()) return;
+  EndDialog(plat::IDOK);
+}
+
+void CUserTemplateDlg::RedrawPreview() {
+  if (auto* preview = GetDlgItem(IDC_PREVIEW)) preview->Invalidate();
+}
+
+plat::Size CUserTemplateDlg::PageExtent(int length, int tapeWidth, int layoutMode, int strips, int orientation) {
+  const int across = layoutMode == 0 ? tapeWidth : strips == 3 ? 3 * tapeWidth - 200 : 2 * tapeWidth - 100;
+  return orientation == 1 ? plat::Size{across, length} : plat::Size{length, across};
+}
+
+bool CUserTemplateDlg::LoadPreview(plat::PaintSurface& surface) {
+  auto* ok = GetDlgItem(plat::IDOK);
+  const auto finish = [&](bool valid, bool drawn) {
+    if (ok) ok->EnableWindow(valid);
+    m_previewValid = valid;
+    return drawn;
+  };
+  const COLORREF viewBack = RGB(0, 125, 197), viewSheet = RGB(255, 255, 255);
+  surface.FillSolidRect(surface.GetClientRect(), viewBack);
+  if (m_fileName.empty()) return finish(true, false);
+  CTavikDoc::Preview preview;
+  try {
+    preview = CTavikDoc::ReadPreview(m_groupPath / plat::ToUtf8(m_fileName));
+  } catch (const std::exception&) {
+    return finish(false, false);
+  }
+  const CTavikDoc& t = *preview.doc;
+  CTavikApp& app = theApp();
+  const ModelFlags model = app.m_modelFlags;
+  int lengthMm = std::clamp(t.m_pageLengthMm, 10, 3000);
+  lengthMm = std::min(lengthMm, IsMaxLength2000Model(model) ? 2000 : (model & Flag(ModelBit::QLPB1)) ? 1000 : 3000);
+  lengthMm = std::max(lengthMm, IsWideFormatModel(model) ? 30 : 10);
+  const int strips = (model & 0x617) == 0 ? 2 : t.m_stripCount;
+  const int widthMm = m_pDocument != nullptr ? m_pDocument->m_pageWidthMm : 100;
+  const int P = 10 * lengthMm, W = 10 * widthMm;
+  const COLORREF back = preview.backColor.value_or(viewBack);
+  const COLORREF sheet = preview.sheetColor.value_or(viewSheet);
+
+  // Mapping: a margin of a twentieth, the page's aspect kept along its length.
+  const plat::Rect area = surface.GetClientRect();
+  const int width = area.Width(), height = area.Height();
+  int mx = width / 20, my = height / 20;
+  if (t.m_orientation == 1) {
+    if (width > 2 * height / 3) mx = static_cast<int>(((width - width / 10) - 2.0 * (height - height / 10) / 3) * 0.5 + (width / 10) * 0.5);
+  } else if (height > 2 * width / 3) {
+    my = static_cast<int>(((height - height / 10) - 2.0 * (width - width / 10) / 3) * 0.5 + (height / 10) * 0.5);
+  }
+  const plat::Size extent = PageExtent(P, W, t.m_layoutMode, strips, t.m_orientation);
+  const int across = t.m_orientation == 1 ? extent.cx : extent.cy;
+  const int shrunkW = width - 2 * mx, shrunkH = height - 2 * my;
+  plat::Dc& dc = surface.dc();
+  surface.FillSolidRect(area, back);
+  plat::SavedDc saved(dc);
+  dc.SetMapMode(plat::MM_ANISOTROPIC);
+  dc.SetWindowOrg(0, 0);
+  dc.SetWindowExt(extent);
+  if (t.m_orientation == 1) {
+    dc.SetViewportExt(std::max(shrunkW, 1), std::max(1, static_cast<int>(std::lround(double(P) / across * shrunkW))));
+  } else {
+    dc.SetViewportExt(std::max(1, static_cast<int>(std::lround(double(P) / across * shrunkH))), std::max(shrunkH, 1));
+  }
+  dc.SetViewportOrg(mx, my);
+
+  // Page background and the strip seams.
+  dc.SelectObject(plat::Pen::Create(plat::PS_SOLID, 0, RGB(0, 0, 0)));
+  dc.SelectObject(plat::Brush::Solid(sheet));
+  dc.Rectangle(0, 0, extent.cx, extent.cy);
+  if (t.m_layoutMode != 0) {
+    std::vector<std::pair<int, COLORREF>> seams = {{W, RGB(0, 0, 255)}, {W - 100, RGB(255, 0, 0)}};
+    if (strips == 3) {
+      seams.push_back({2 * W - 100, RGB(0, 0, 255)});
+      seams.push_back({2 * W - 200, RGB(255, 0, 0)});
+    }
+    for (const auto& [at, color] : seams) {
+      dc.SelectObject(plat::Pen::Create(plat::PS_DOT, 0, color));
+      if (t.m_orientation == 1) {
+        dc.MoveTo(at, 0);
+        dc.LineTo(at, P);
+      } else {
+        dc.MoveTo(0, at);
+        dc.LineTo(P, at);
+      }
+    }
+    dc.SelectObject(plat::Pen::Create(plat::PS_SOLID, 0, RGB(0, 0, 0)));
+    dc.SelectObject(plat::Brush::Null());
+    dc.Rectangle(0, 0, extent.cx, extent.cy);
+  }
+
+  // The objects in the output mode the model gives them.
+  int mode = t.m_outputMode;
+  if (model & 0x617) mode = 2;
+  else if ((model & Flag(ModelBit::QLPA13)) && !app.m_modelInfo.GetMD16()) mode = 4;
+  else if (model & (Flag(ModelBit::VN1AJ) | Flag(ModelBit::VN1AJ2))) mode = 4;
+  const COLORREF savedSheet = app.m_colorTable[0];
+  app.m_colorTable[0] = sheet;
+  for (const auto& obj : t.m_objects) {
+    obj->SetOutputMode(mode);
+    obj->Draw(dc);
+  }
+  app.m_colorTable[0] = savedSheet;
+  return finish(true, true);
+}

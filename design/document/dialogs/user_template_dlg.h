@@ -1,0 +1,50 @@
+#pragma once
+// "User Template": the user's own templates, one level of group folders below the user template
+// folder; the label files of the chosen group and a preview of the selected one as it would
+// print on the current tape and model.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "design/document/tavik_doc.h"
+#include "platform/ui/dialog.h"
+#include "platform/ui/paint_surface.h"
+
+class CUserTemplateDlg : public plat::Dialog {
+ public:
+  static constexpr unsigned IDD = 110;
+  static constexpr unsigned IDC_FOLDER = 1119;
+  static constexpr unsigned IDC_GROUPS = 1865;
+  static constexpr unsigned IDC_FILE_NAME = 1113;
+  static constexpr unsigned IDC_FILES = 1863;
+  static constexpr unsigned IDC_PREVIEW = 1864;
+
+  explicit CUserTemplateDlg(plat::Window* parent = nullptr);
+
+  std::filesystem::path m_folder;     // set by the caller; may become the fallback folder
+  std::u16string m_fileName;          // the result, without folder
+  std::filesystem::path m_groupPath;  // the chosen group's folder (the caller opens the file there)
+  CTavikDoc* m_pDocument = nullptr;   // the current document: its tape width is the preview's
+  bool m_previewValid = true;
+
+  bool OnInitDialog() override;
+  void OnOK() override;
+  const plat::CommandMap& GetCommandMap() const override;
+
+  // The number of groups; -1 when the folder cannot be read.
+  int FillFolderCombo();
+  void FillFileList(int group);
+  // Draws the selected file; false when nothing could be drawn.
+  bool LoadPreview(plat::PaintSurface& surface);
+  void OnGroupSelected();
+  void OnFileSelected(plat::Notification& n);
+  void OnFileDoubleClicked(plat::Notification& n);
+
+  // The page extent of a preview (0.1 mm): across the strips and along the tape.
+  static plat::Size PageExtent(int length, int tapeWidth, int layoutMode, int strips, int orientation);
+
+ private:
+  void RedrawPreview();
+  std::vector<std::u16string> m_groups;
+};
