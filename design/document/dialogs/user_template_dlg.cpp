@@ -7,6 +7,7 @@
 #include <cmath>
 #include <system_error>
 
+#include "design/document/dialogs/template_folders.h"
 #include "design/shell/tavik_app.h"
 #include "platform/base/text.h"
 #include "platform/gdi/dc.h"
@@ -21,22 +22,7 @@ constexpr unsigned kMsgFolderUnusable = 43137;
 constexpr unsigned kMsgNoGroup = 43142;
 constexpr unsigned kMsgGroupUnusable = 34143;
 
-bool IsReadableFolder(const fs::path& folder) {
-  std::error_code ec;
-  fs::directory_iterator it(folder, ec);
-  return !ec && fs::is_directory(folder, ec);
-}
-
-// The entries of a folder that pass `keep`, in name order (the system's order is no order).
-template <class Keep>
-std::vector<std::u16string> ListFolder(const fs::path& folder, Keep keep) {
-  std::vector<std::u16string> names;
-  std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(folder, ec))
-    if (keep(entry)) names.push_back(plat::FromUtf8(entry.path().filename().string()));
-  std::sort(names.begin(), names.end());
-  return names;
-}
+using template_folders::IsReadableFolder;
 
 }  // namespace
 
@@ -53,7 +39,7 @@ const plat::CommandMap& CUserTemplateDlg::GetCommandMap() const {
 
 bool CUserTemplateDlg::OnInitDialog() {
   plat::Dialog::OnInitDialog();
-  const fs::path fallback = fs::path(plat::ToUtf8(CTavikApp::GetModuleFolder())) / "MyFolder";
+  const fs::path fallback = template_folders::FallbackFolder();
   if (!IsReadableFolder(m_folder)) {
     const bool wasFallback = m_folder == fallback;
     plat::MessageBoxById(kMsgFolderUnusable, plat::MB_OK | plat::MB_ICONEXCLAMATION, this);
@@ -84,8 +70,7 @@ int CUserTemplateDlg::FillFolderCombo() {
   auto* combo = Item<plat::ComboBox>(IDC_GROUPS);
   if (combo == nullptr || !IsReadableFolder(m_folder)) return -1;
   combo->ResetContent();
-  std::error_code ec;
-  m_groups = ListFolder(m_folder, [&ec](const fs::directory_entry& e) { return e.is_directory(ec); });
+  m_groups = template_folders::ListGroups(m_folder);
   for (const auto& group : m_groups) combo->AddString(group);
   return static_cast<int>(m_groups.size());
 }
@@ -107,14 +92,7 @@ void CUserTemplateDlg::FillFileList(int group) {
   list->DeleteAllItems();
   if (group < 0 || group >= static_cast<int>(m_groups.size())) return;
   m_groupPath = m_folder / plat::ToUtf8(m_groups[static_cast<std::size_t>(group)]);
-  // Templates first, then labels.
-  for (const char* extension : {".lcb", ".lpb"}) {
-    std::error_code ec;
-    for (const auto& name : ListFolder(m_groupPath, [&](const fs::directory_entry& e) {
-           return e.is_regular_file(ec) && e.path().extension() == extension;
-         }))
-      list->InsertItem(list->GetItemCount(), name);
-  }
+  for (const auto& name : template_folders::ListFiles(m_groupPath)) list->InsertItem(list->GetItemCount(), name);
 }
 
 void CUserTemplateDlg::OnGroupSelected() {

@@ -1,0 +1,19 @@
+#pragma once
+// The user template folder on disk: one level of group folders, each holding template (.lcb) and
+// label (.lpb) files.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace template_folders {
+
+bool IsReadableFolder(const std::filesystem::path& folder);
+// The group folders, in name order.
+std::vector<std::u16string> ListGroups(const std::filesystem::path& folder);
+// The template files, then the label files of a group, each in name order.
+std::vector<std::u16string> ListFiles(const std::filesystem::path& group);
+// "MyFolder" in the program folder: where the templates go when the chosen folder is unusable.
+std::filesystem::path FallbackFolder();
+
+}  // namespace template_folders
