@@ -50,8 +50,9 @@ bool SetupStreamState(PrinterPdev& pdev, int phase) {
         s.raster.reset();
       }
       if (pdev.working->model().colourManagement && Ext(pdev, F::extIcmMethod) == qlgdi::kIcmMethodDriver) {
+        // The banding surface holds red-green-blue pixels; the transform reads them in that order.
         s.colorTransform = qlgdi::SetUpColorMatching(pdev.working->model().profiles, int(Ext(pdev, F::extIcmIntent)),
-                                                     int(Ext(pdev, F::extIcmProfile)));
+                                                     int(Ext(pdev, F::extIcmProfile)), plat::PixelOrder::Rgb);
         s.colorWork.assign(std::size_t{1} << 20, 0);  // the plane buffer the bands are matched through
       }
       s.outputStyle = qlgdi::ComputeOutputStyle(pdev.working->ext());

@@ -33,21 +33,23 @@ std::filesystem::path ColorProfileFolder() {
 }
 
 std::unique_ptr<ColorTransform> ColorTransform::Create(std::u16string_view sourceProfile,
-                                                       std::u16string_view destinationProfile, RenderingIntent intent) {
+                                                       std::u16string_view destinationProfile, RenderingIntent intent,
+                                                       PixelOrder order) {
   Profile source = OpenProfile(sourceProfile);
   Profile destination = OpenProfile(destinationProfile);
   if (!source || !destination) return nullptr;
   if (cmsGetColorSpace(source.get()) != cmsSigRgbData || cmsGetColorSpace(destination.get()) != cmsSigRgbData)
     return nullptr;
-  cmsHTRANSFORM handle = cmsCreateTransform(source.get(), TYPE_BGR_8, destination.get(), TYPE_BGR_8,
-                                            cmsUInt32Number(intent), 0);
+  const cmsUInt32Number format = order == PixelOrder::Rgb ? TYPE_RGB_8 : TYPE_BGR_8;
+  cmsHTRANSFORM handle =
+      cmsCreateTransform(source.get(), format, destination.get(), format, cmsUInt32Number(intent), 0);
   if (!handle) return nullptr;
-  return std::unique_ptr<ColorTransform>(new ColorTransform(handle));
+  return std::unique_ptr<ColorTransform>(new ColorTransform(handle, order));
 }
 
 ColorTransform::~ColorTransform() { cmsDeleteTransform(handle_); }
 
-void ColorTransform::TranslateBgr(const std::uint8_t* source, std::uint8_t* destination, std::size_t pixels) const {
+void ColorTransform::Translate(const std::uint8_t* source, std::uint8_t* destination, std::size_t pixels) const {
   cmsDoTransform(handle_, source, destination, cmsUInt32Number(pixels));
 }
 

@@ -12,6 +12,9 @@ namespace plat {
 
 enum class RenderingIntent { Perceptual = 0, RelativeColorimetric = 1, Saturation = 2, AbsoluteColorimetric = 3 };
 
+// Byte order of the 3-byte pixels a transform reads and writes.
+enum class PixelOrder { Bgr, Rgb };
+
 // Where profiles are found by file name: $TAVIK_COLOR_DIR, else "color" in the program folder.
 std::filesystem::path ColorProfileFolder();
 
@@ -20,19 +23,22 @@ inline constexpr std::u16string_view kStandardColorSpaceProfile = u"sRGB Color S
 
 class ColorTransform {
  public:
-  // Null when either profile is missing or unusable, or the two cannot be combined.
+  // Null when either profile is missing or unusable, or the two cannot be combined. The transform
+  // works on pixels of the given byte order as they stand, without reordering them first.
   static std::unique_ptr<ColorTransform> Create(std::u16string_view sourceProfile, std::u16string_view destinationProfile,
-                                                RenderingIntent intent);
+                                                RenderingIntent intent, PixelOrder order = PixelOrder::Bgr);
   ~ColorTransform();
   ColorTransform(const ColorTransform&) = delete;
   ColorTransform& operator=(const ColorTransform&) = delete;
 
-  // Translates `pixels` blue-green-red triplets; source and destination may be the same.
-  void TranslateBgr(const std::uint8_t* source, std::uint8_t* destination, std::size_t pixels) const;
+  // Translates `pixels` triplets in the transform's byte order; source and destination may be the same.
+  void Translate(const std::uint8_t* source, std::uint8_t* destination, std::size_t pixels) const;
+  PixelOrder order() const { return order_; }
 
  private:
-  explicit ColorTransform(void* handle) : handle_(handle) {}
+  ColorTransform(void* handle, PixelOrder order) : handle_(handle), order_(order) {}
   void* handle_;
+  PixelOrder order_;
 };
 
 // Writes an RGB display-class profile with the given primaries (CIE xy), white point D65 and one

@@ -13,7 +13,7 @@ bool IsBlackOrWhite(const std::uint8_t* p) {
 }  // namespace
 
 std::unique_ptr<plat::ColorTransform> SetUpColorMatching(std::span<const std::u16string_view> profiles,
-                                                         int icmIntent, int icmProfile) {
+                                                         int icmIntent, int icmProfile, plat::PixelOrder order) {
   if (icmProfile < 0 || std::size_t(icmProfile) >= profiles.size()) return nullptr;
   plat::RenderingIntent intent;
   switch (icmIntent) {
@@ -23,7 +23,8 @@ std::unique_ptr<plat::ColorTransform> SetUpColorMatching(std::span<const std::u1
     case 4: intent = plat::RenderingIntent::AbsoluteColorimetric; break;
     default: return nullptr;
   }
-  return plat::ColorTransform::Create(plat::kStandardColorSpaceProfile, profiles[std::size_t(icmProfile)], intent);
+  return plat::ColorTransform::Create(plat::kStandardColorSpaceProfile, profiles[std::size_t(icmProfile)], intent,
+                                       order);
 }
 
 bool TranslateBandRuns(const plat::ColorTransform& transform, const std::uint8_t* source, std::uint8_t* destination,
@@ -39,7 +40,7 @@ bool TranslateBandRuns(const plat::ColorTransform& transform, const std::uint8_t
       }
       const int start = x;
       while (x < width && !IsBlackOrWhite(in + 3 * x)) ++x;
-      transform.TranslateBgr(in + 3 * start, out + 3 * start, std::size_t(x - start));
+      transform.Translate(in + 3 * start, out + 3 * start, std::size_t(x - start));
     }
   }
   return true;

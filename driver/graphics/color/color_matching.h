@@ -17,14 +17,16 @@ namespace qlgdi {
 inline constexpr int kIcmMethodDriver = 3;
 
 // Builds the transform for the chosen row of the model's profile list and ICM intent (1
-// saturate, 2 contrast, 3 colorimetric, 4 absolute colorimetric); null when there is none to
-// make: an empty list, a row outside it, another intent, or a missing profile.
+// saturate, 2 contrast, 3 colorimetric, 4 absolute colorimetric), for pixels of the given byte
+// order; null when there is none to make: an empty list, a row outside it, another intent, or a
+// missing profile.
 std::unique_ptr<plat::ColorTransform> SetUpColorMatching(std::span<const std::u16string_view> profiles,
-                                                         int icmIntent, int icmProfile);
+                                                         int icmIntent, int icmProfile,
+                                                         plat::PixelOrder order = plat::PixelOrder::Bgr);
 
 // Translates each row's runs of pixels that are neither black nor white from `source` into the
-// same places of `destination` (blue-green-red, 3 bytes a pixel); other pixels of `destination`
-// are left as they are.
+// same places of `destination` (3 bytes a pixel in the transform's byte order); other pixels of
+// `destination` are left as they are.
 bool TranslateBandRuns(const plat::ColorTransform& transform, const std::uint8_t* source, std::uint8_t* destination,
                        int width, int rows, int bytesPerRow);
 

@@ -57,7 +57,7 @@ TEST_F(ColorTransformTest, AgreesWithTheOutsideCalculator) {
     for (const auto& s : samples) {
       const std::uint8_t bgr[3] = {std::uint8_t(s[2]), std::uint8_t(s[1]), std::uint8_t(s[0])};
       std::uint8_t out[3];
-      transform->TranslateBgr(bgr, out, 1);
+      transform->Translate(bgr, out, 1);
       const auto expected = Transicc("sRGB Color Space Profile.icm", "ribbon.icm", intent, s[0], s[1], s[2]);
       for (int c = 0; c < 3; ++c)  // 8-bit transforms interpolate a table: one step apart at most
         EXPECT_NEAR(out[2 - c], expected[c], 1) << "intent " << intent << " colour " << s[0] << "," << s[1] << "," << s[2];

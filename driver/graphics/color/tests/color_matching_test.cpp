@@ -52,7 +52,7 @@ TEST(ColorMatchingTest, BlackAndWhiteStayAndColouredRunsAreTranslatedToTheRowEnd
       const std::uint8_t* in = pixels[y][x];
       const bool plain = (in[0] == 0 && in[1] == 0 && in[2] == 0) || (in[0] == 255 && in[1] == 255 && in[2] == 255);
       if (plain) std::memcpy(expected, in, 3);
-      else transform->TranslateBgr(in, expected, 1);
+      else transform->Translate(in, expected, 1);
       EXPECT_EQ(std::vector<std::uint8_t>(p, p + 3), std::vector<std::uint8_t>(expected, expected + 3)) << y << "," << x;
     }
     EXPECT_EQ(band[y * kStride + kWidth * 3], 0x77);  // padding untouched
@@ -89,7 +89,7 @@ TEST(ColorMatchingTest, WhiteStaysWhiteWhenTheDestinationWhiteDiffers) {
   ASSERT_NE(transform, nullptr);
   const std::uint8_t white[3] = {255, 255, 255};
   std::uint8_t moved[3];
-  transform->TranslateBgr(white, moved, 1);
+  transform->Translate(white, moved, 1);
   ASSERT_NE(std::vector<std::uint8_t>(moved, moved + 3), std::vector<std::uint8_t>(white, white + 3));
 
   Band band = {255, 255, 255, 10, 200, 30, 255, 255, 255, 0, 0, 0};
