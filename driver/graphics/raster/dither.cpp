@@ -1,6 +1,7 @@
 #include "driver/graphics/raster/dither.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "driver/graphics/raster/threshold_matrices.h"
@@ -29,24 +30,34 @@ struct Shift {
 };
 constexpr Shift kPlaneShift[kInkPlaneCount] = {{1, 1}, {0, 7}, {7, 1}, {0, 0}};
 
-// The ink amounts of a pixel in the four planes, indexed by InkPlane.
-inline void InksOf(const std::uint8_t* rgb, ColorInk mode, int ink[kInkPlaneCount]) {
-  const int r = rgb[0], g = rgb[1], b = rgb[2];
-  if (r == g && g == b && mode.ucrOff == 0) {  // neutral: black ink only
-    ink[0] = ink[1] = ink[2] = 0;
-    ink[3] = 255 - r;
-    return;
-  }
-  ink[int(InkPlane::Yellow)] = 255 - b;
-  ink[int(InkPlane::Magenta)] = 255 - g;
-  ink[int(InkPlane::Cyan)] = 255 - r;
-  const int m = std::max({r, g, b});
-  int k;
-  if (mode.kFormula == 0) k = 255 - m;
-  else if (mode.kFormula == 1) k = (255 - m) * (255 - m) * (255 - m) / 65025;
-  else k = 255 - 2 * m;
-  ink[int(InkPlane::Black)] = std::clamp(k, 0, 255);
+// Black ink by the largest of a pixel's red, green and blue, one table per black formula.
+constexpr int BlackOf(int m, int kFormula) {
+  if (kFormula == 0) return 255 - m;
+  if (kFormula == 1) return (255 - m) * (255 - m) * (255 - m) / 65025;
+  return std::clamp(255 - 2 * m, 0, 255);
 }
+using BlackTable = std::array<std::uint8_t, 256>;
+constexpr BlackTable MakeBlackTable(int kFormula) {
+  BlackTable t{};
+  for (int m = 0; m < 256; ++m) t[std::size_t(m)] = std::uint8_t(BlackOf(m, kFormula));
+  return t;
+}
+constexpr BlackTable kBlackTables[3] = {MakeBlackTable(0), MakeBlackTable(1), MakeBlackTable(2)};
+const std::uint8_t* BlackTableFor(ColorInk mode) { return kBlackTables[mode.kFormula == 0 ? 0 : mode.kFormula == 1 ? 1 : 2].data(); }
+
+// The ink amounts of a pixel in the four planes, as 16-bit lanes of one word (lane i holds
+// InkPlane i). Written without branches: photos mix neutral and coloured pixels at random, which
+// defeats prediction.
+inline std::uint64_t InksOf(const std::uint8_t* rgb, bool ucr, const std::uint8_t* black) {
+  const unsigned r = rgb[0], g = rgb[1], b = rgb[2];
+  const unsigned rg = r > g ? r : g, m = rg > b ? rg : b;
+  const std::uint64_t neutral = std::uint64_t{255 - r} << 48;  // black ink only
+  const std::uint64_t colour = (255 - b) | ((255 - g) << 16) | (std::uint64_t{255 - r} << 32) |
+                               (std::uint64_t{black[m]} << 48);
+  const std::uint64_t isNeutral = 0 - std::uint64_t(ucr & (r == g) & (g == b));
+  return (neutral & isNeutral) | (colour & ~isNeutral);
+}
+constexpr std::uint64_t kLaneTops = 0x8000800080008000ull;
 
 // Eight white pixels, as 3-byte pixels.
 constexpr std::uint8_t kWhiteGroup[24] = {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255,
@@ -174,9 +185,7 @@ DitherMatrix ColorDitherFor(const RasterSettings& s, unsigned flags) {
 }
 
 int PlaneInk(const std::uint8_t* rgb, InkPlane plane, ColorInk mode) {
-  int ink[kInkPlaneCount];
-  InksOf(rgb, mode, ink);
-  return ink[int(plane)];
+  return int((InksOf(rgb, mode.ucrOff == 0, BlackTableFor(mode)) >> (16 * int(plane))) & 0xFFFF);
 }
 
 std::size_t DitherGrayRow(const DitherMatrix& matrix, int brightness, int& errorSum, std::uint8_t* out,
@@ -192,40 +201,41 @@ std::size_t DitherColorRow(const ColorDither& d, std::uint8_t* const out[kInkPla
   const DitherMatrix m = d.matrix.errorThreshold() ? kFlatMatrix : d.matrix;
   const unsigned rowMask = unsigned(m.rows - 1), colMask = unsigned(m.cols - 1);
   // The thresholds each plane meets along the row, one period of them from the row's first
-  // pixel on: along one matrix row, or down one matrix column.
+  // pixel on: along one matrix row, or down one matrix column, repeated so that a group of eight
+  // reads on without wrapping. Each is kept as the least ink that makes a dot after brightness
+  // (clamping the sum to 0..255 changes no decision against a cell of 1 or more, and no ink never
+  // makes one), stored as 0x8000 less that least in the plane's lane: adding a pixel's inks then
+  // sets a lane's top bit exactly where the plane gets a dot, with no carry into the next lane.
   const bool alongRow = (flags & kDirAlongRow) != 0;
   const unsigned mask = alongRow ? colMask : rowMask;
-  std::uint8_t thresholds[kInkPlaneCount][16];  // no matrix is wider or taller than 16
+  constexpr unsigned kPeriod = 16;  // no matrix is wider or taller than 16
+  std::uint64_t reach[kPeriod + 8] = {};
   for (int p = 0; p < kInkPlaneCount; ++p) {
     const Shift shift = d.samePhase ? Shift{0, 0} : kPlaneShift[p];
     const unsigned row = (unsigned(y) + unsigned(shift.rows)) & rowMask;
     const unsigned col = (unsigned(x) + unsigned(shift.cols)) & colMask;
-    for (unsigned k = 0; k <= mask; ++k)
-      thresholds[p][k] = alongRow ? m.cells[std::size_t(row) * unsigned(m.cols) + ((col + k) & colMask)]
-                                  : m.cells[std::size_t((row + k) & rowMask) * unsigned(m.cols) + col];
+    for (unsigned k = 0; k < kPeriod + 8; ++k) {
+      const int t = alongRow ? m.cells[std::size_t(row) * unsigned(m.cols) + ((col + k) & colMask)]
+                             : m.cells[std::size_t((row + k) & rowMask) * unsigned(m.cols) + col];
+      const int least = t == 0 ? 1 : std::max(1, t - d.brightness);  // a zero cell takes any ink
+      reach[k] |= std::uint64_t(0x8000 - least) << (16 * p);
+    }
   }
   // One pass over the pixels for all four planes. Label pages are mostly white, and white puts
   // no ink in any plane: eight white pixels make a blank byte in each without a look at a cell.
-  const int brightness = d.brightness;
+  const bool ucr = d.ink.ucrOff == 0;
+  const std::uint8_t* black = BlackTableFor(d.ink);
   std::size_t written = 0;
   for (int k0 = 0; k0 < count; k0 += 8, ++written) {
     const int n = std::min(8, count - k0);
     const std::uint8_t* group = pixels + std::size_t(k0) * 3;
-    unsigned bytes[kInkPlaneCount] = {0, 0, 0, 0};
+    std::uint64_t dots = 0;  // the group's byte of each plane in the low bits of its lane
     if (n < 8 || !IsWhiteGroup(group)) {
-      for (int i = 0; i < n; ++i) {
-        const std::uint8_t* px = group + i * 3;
-        const unsigned phase = unsigned(k0 + i) & mask;
-        const unsigned bit = 0x80u >> i;
-        int ink[kInkPlaneCount];
-        InksOf(px, d.ink, ink);
-        for (int p = 0; p < kInkPlaneCount; ++p) {
-          // No ink wanted means no dot, whatever the brightness.
-          if (ink[p] > 0 && std::clamp(ink[p] + brightness, 0, 255) >= thresholds[p][phase]) bytes[p] |= bit;
-        }
-      }
+      const std::uint64_t* phase = reach + (unsigned(k0) & mask);
+      for (int i = 0; i < n; ++i)
+        dots |= ((InksOf(group + i * 3, ucr, black) + phase[i]) & kLaneTops) >> (8 + i);
     }
-    for (int p = 0; p < kInkPlaneCount; ++p) out[p][written] = std::uint8_t(bytes[p]);
+    for (int p = 0; p < kInkPlaneCount; ++p) out[p][written] = std::uint8_t(dots >> (16 * p));
   }
   return written;
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -467,6 +468,57 @@ TEST(DitherColorRowTest, InkedPixelsAmongWhiteRunsKeepTheirPlaces) {
   }
   for (InkPlane plane : {InkPlane::Yellow, InkPlane::Magenta})
     EXPECT_EQ(CountDots(ColorRow(d, px, 3, 5, kDirPortrait, plane), count), 0) << int(plane);
+}
+
+TEST(DitherColorRowTest, EveryDotFollowsTheRuleForItsPixel) {
+  // Each plane's dot equals the rule for one pixel: some ink, and ink plus brightness (held to
+  // 0..255) at least the cell the plane's phase reaches. Random pixels, many of them neutral and
+  // some white runs, through every matrix (and one holding 0 and 255 cells), brightness, black
+  // formula and UCR setting, in both reading directions and a short last byte.
+  constexpr int kShift[kInkPlaneCount][2] = {{1, 1}, {0, 7}, {7, 1}, {0, 0}};  // rows, columns
+  std::uint8_t extremes[8 * 8];
+  for (int i = 0; i < 64; ++i) extremes[i] = std::uint8_t(i % 3 == 0 ? 0 : i % 3 == 1 ? 255 : 4 * i);
+  std::vector<ColorDither> dithers = AllColorDithers();
+  ColorDither custom;
+  custom.matrix = DitherMatrix{extremes, 8, 8};
+  dithers.push_back(custom);
+  std::uint32_t seed = 12345;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, std::uint8_t(seed >> 16); };
+  const int count = 61;
+  std::vector<std::uint8_t> px;
+  for (int k = 0; k < count; ++k) {
+    const std::uint8_t r = next(), g = next(), b = next();
+    if (k >= 16 && k < 32) px.insert(px.end(), {255, 255, 255});
+    else if (r % 3 == 0) px.insert(px.end(), {g, g, g});
+    else px.insert(px.end(), {r, g, b});
+  }
+  for (ColorDither d : dithers) {
+    const DitherMatrix m = d.matrix.errorThreshold() ? DitherMatrix{kFlatThreshold, 1, 1} : d.matrix;
+    for (unsigned flags : {kDirPortrait, kDirClock90}) {
+      for (int brightness : {-128, -40, 0, 1, 128}) {
+        for (int kFormula : {0, 1, 2}) {
+          for (int ucrOff : {0, 1}) {
+            d.brightness = brightness;
+            d.ink = ColorInk{kFormula, ucrOff};
+            const int x = 5, y = 11;
+            for (int p = 0; p < kInkPlaneCount; ++p) {
+              const auto row = ColorRow(d, px, x, y, flags, InkPlane(p));
+              const int shiftRows = d.samePhase ? 0 : kShift[p][0], shiftCols = d.samePhase ? 0 : kShift[p][1];
+              for (int k = 0; k < count; ++k) {
+                const bool alongRow = (flags & kDirAlongRow) != 0;
+                const int row0 = (y + shiftRows + (alongRow ? 0 : k)) % m.rows;
+                const int col0 = (x + shiftCols + (alongRow ? k : 0)) % m.cols;
+                const int ink = PlaneInk(&px[3 * std::size_t(k)], InkPlane(p), d.ink);
+                const bool dot = ink > 0 && std::clamp(ink + brightness, 0, 255) >= m.cells[row0 * m.cols + col0];
+                ASSERT_EQ(Bit(row, k), dot) << "pixel " << k << " plane " << p << " brightness " << brightness
+                                            << " formula " << kFormula << " ucrOff " << ucrOff << " flags " << flags;
+              }
+            }
+          }
+        }
+      }
+    }
+  }
 }
 
 TEST(DitherColorRowTest, EachPlaneReadsTheMatrixWithItsOwnPhase) {
