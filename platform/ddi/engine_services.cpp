@@ -72,21 +72,27 @@ void CopyRowsToShadow(EngSurface& s, const Rect& area) {
   }
 }
 
+// Writes 32-bit pixels (blue, green, red, unused; `stride` pixels a row) over a rectangle of a
+// 24- or 32-bit surface, leaving a 32-bit pixel's fourth byte alone.
 template <int kBytes, bool kRgbOrder>
-void CopyRowsFromShadow(EngSurface& s, const Rect& area) {
-  const int w = s.obj.sizlBitmap.cx;
+void WriteRows(SurfObj& o, const Rect& area, const std::uint32_t* from, std::size_t stride) {
   constexpr int r = kRgbOrder ? 0 : 2, b = kRgbOrder ? 2 : 0;
-  for (int y = area.top; y < area.bottom; ++y) {
-    std::uint8_t* p = RowOf(s.obj, y) + static_cast<std::ptrdiff_t>(area.left) * kBytes;
-    const std::uint32_t* in = s.shadow.Pixels() + static_cast<std::size_t>(y) * w + area.left;
-    const int n = area.right - area.left;
+  const int n = area.right - area.left;
+  for (int y = area.top; y < area.bottom; ++y, from += stride) {
+    std::uint8_t* p = RowOf(o, y) + static_cast<std::ptrdiff_t>(area.left) * kBytes;
     for (int x = 0; x < n; ++x, p += kBytes) {
-      const std::uint32_t v = in[x];
+      const std::uint32_t v = from[x];
       p[r] = static_cast<std::uint8_t>(v >> 16);
       p[1] = static_cast<std::uint8_t>(v >> 8);
       p[b] = static_cast<std::uint8_t>(v);
     }
   }
+}
+
+void WritePixels(EngSurface& s, const Rect& area, const std::uint32_t* from, std::size_t stride) {
+  const bool three = s.obj.iBitmapFormat == BMF_24BPP;
+  if (three) s.rgbOrder ? WriteRows<3, true>(s.obj, area, from, stride) : WriteRows<3, false>(s.obj, area, from, stride);
+  else s.rgbOrder ? WriteRows<4, true>(s.obj, area, from, stride) : WriteRows<4, false>(s.obj, area, from, stride);
 }
 
 void CopyToShadow(EngSurface& s, const Rect& area) {
@@ -96,9 +102,48 @@ void CopyToShadow(EngSurface& s, const Rect& area) {
 }
 
 void CopyFromShadow(EngSurface& s, const Rect& area) {
-  const bool three = s.obj.iBitmapFormat == BMF_24BPP;
-  if (three) s.rgbOrder ? CopyRowsFromShadow<3, true>(s, area) : CopyRowsFromShadow<3, false>(s, area);
-  else s.rgbOrder ? CopyRowsFromShadow<4, true>(s, area) : CopyRowsFromShadow<4, false>(s, area);
+  const std::size_t w = static_cast<std::size_t>(s.obj.sizlBitmap.cx);
+  WritePixels(s, area, s.shadow.Pixels() + static_cast<std::size_t>(area.top) * w + area.left, w);
+}
+
+// Runs one drawing routine of the engine on a bitmap surface: the pixels the call can reach
+// (its bounds, the surface and the clip) are taken into the shadow bitmap, drawn on with the
+// raster backend under the clip, and written back. A call that sets every pixel of its bounds
+// without reading them (`setsAll`, known before it runs) skips taking them in when they are one
+// rectangle.
+// A call that knows it touches only part of its bounds (a stroke: the band along its segments)
+// passes that as `reach`; only pixels inside it are taken in and written back.
+// The surface behind a drawing call when the engine can draw on it: a 24- or 32-bit bitmap.
+EngSurface* DrawableSurface(SurfObj* pso) {
+  EngSurface* s = SurfaceOf(pso);
+  if (!s) {
+    Fail(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  if (s->obj.iType != STYPE_BITMAP || !s->obj.pvScan0 ||
+      (s->obj.iBitmapFormat != BMF_24BPP && s->obj.iBitmapFormat != BMF_32BPP)) {
+    Fail(ERROR_NOT_SUPPORTED);
+    return nullptr;
+  }
+  return s;
+}
+
+// The pixels a drawing call can reach: its bounds within the surface (`area`) under the clip,
+// and within `reach` when given.
+struct Reach {
+  Rect area;
+  Region visible;
+};
+Reach ReachOf(const EngSurface& s, const ClipObj* clip, Rect bounds, const Region* reach) {
+  Reach r;
+  r.area = Rect::Intersection(bounds.Normalized(), Rect{0, 0, s.obj.sizlBitmap.cx, s.obj.sizlBitmap.cy});
+  if (clip && clip->iDComplexity != DC_TRIVIAL) r.area = Rect::Intersection(r.area, clip->rclBounds);
+  if (r.area.IsEmpty()) return r;
+  r.visible = Region::FromRect(r.area);
+  if (clip && clip->iDComplexity == DC_COMPLEX && clip->region)
+    r.visible = Region::Combine(*clip->region, r.visible, RGN_AND);
+  if (reach) r.visible = Region::Combine(r.visible, *reach, RGN_AND);
+  return r;
 }
 
 // Runs one drawing routine of the engine on a bitmap surface: the pixels the call can reach
@@ -111,31 +156,22 @@ void CopyFromShadow(EngSurface& s, const Rect& area) {
 template <class Draw>
 DdiBool DrawOn(SurfObj* pso, const ClipObj* clip, Rect bounds, Draw&& draw, bool setsAll = false,
                const Region* reach = nullptr) {
-  EngSurface* s = SurfaceOf(pso);
-  if (!s) return Fail(ERROR_INVALID_PARAMETER);
-  if (s->obj.iType != STYPE_BITMAP || !s->obj.pvScan0 ||
-      (s->obj.iBitmapFormat != BMF_24BPP && s->obj.iBitmapFormat != BMF_32BPP))
-    return Fail(ERROR_NOT_SUPPORTED);
-  Rect area = Rect::Intersection(bounds.Normalized(), Rect{0, 0, s->obj.sizlBitmap.cx, s->obj.sizlBitmap.cy});
-  if (clip && clip->iDComplexity != DC_TRIVIAL) area = Rect::Intersection(area, clip->rclBounds);
-  if (area.IsEmpty()) return true;
-  Region visible = Region::FromRect(area);
-  if (clip && clip->iDComplexity == DC_COMPLEX && clip->region)
-    visible = Region::Combine(*clip->region, visible, RGN_AND);
-  if (reach) visible = Region::Combine(visible, *reach, RGN_AND);
-  if (visible.IsEmpty()) return true;
+  EngSurface* s = DrawableSurface(pso);
+  if (!s) return false;
   try {
+    Reach r = ReachOf(*s, clip, bounds, reach);
+    if (r.area.IsEmpty() || r.visible.IsEmpty()) return true;
     if (s->shadow.IsNull() || s->shadow.Width() != s->obj.sizlBitmap.cx ||
         s->shadow.Height() != s->obj.sizlBitmap.cy)
       s->shadow = Bitmap::Create(s->obj.sizlBitmap.cx, s->obj.sizlBitmap.cy, 32);
     if (s->shadow.IsNull()) return Fail(ERROR_NOT_ENOUGH_MEMORY);
     // Nothing outside the visible part is drawn, so only its rectangles go in and out.
-    const std::vector<Rect> parts = visible.Rects();
-    if (!setsAll || parts.size() != 1 || parts.front() != area)
+    const std::vector<Rect> parts = r.visible.Rects();
+    if (!setsAll || parts.size() != 1 || parts.front() != r.area)
       for (const Rect& part : parts) CopyToShadow(*s, part);
     RasterBackend raster(s->shadow);
     DrawAttributes attrs;
-    attrs.clip = std::make_shared<const Region>(std::move(visible));
+    attrs.clip = std::make_shared<const Region>(std::move(r.visible));
     const bool ok = draw(raster, attrs, *s);
     for (const Rect& part : parts) CopyFromShadow(*s, part);
     return ok;
@@ -292,10 +328,35 @@ bool BlitSetsAll(SurfObj* src, const Rect& destRect, const Rect& srcRect, BrushO
   }
 }
 
+// An unstretched, unmirrored copy from wholly inside a recorded colour bitmap: the pixels only
+// move, so they go straight onto the surface rather than through the shadow bitmap and back.
+DdiBool CopyRecordedPixels(SurfObj* dst, const ClipObj* clip, const Rect& destRect, const Rect& srcRect,
+                           const Bitmap& source) {
+  EngSurface* s = DrawableSurface(dst);
+  if (!s) return false;
+  try {
+    const Reach r = ReachOf(*s, clip, destRect, nullptr);
+    if (r.area.IsEmpty()) return true;
+    const std::size_t stride = static_cast<std::size_t>(source.Width());
+    for (const Rect& part : r.visible.Rects()) {
+      const std::size_t sy = static_cast<std::size_t>(part.top - destRect.top + srcRect.top);
+      const std::size_t sx = static_cast<std::size_t>(part.left - destRect.left + srcRect.left);
+      WritePixels(*s, part, source.Pixels() + sy * stride + sx, stride);
+    }
+    return true;
+  } catch (const std::bad_alloc&) {
+    return Fail(ERROR_NOT_ENOUGH_MEMORY);
+  }
+}
+
 DdiBool Blit(SurfObj* dst, SurfObj* src, ClipObj* clip, XlateObj* xlate, const Rect& destRect, const Rect& srcRect,
              BrushObj* brush, Point* pptlBrush, std::uint32_t rop3Index, int stretchMode) {
   const std::uint32_t rop = std::uint32_t{rop3Index} << 16;
   const bool setsAll = BlitSetsAll(src, destRect, srcRect, brush, rop3Index);
+  if (setsAll && rop3Index == 0xCC && destRect.left < destRect.right && destRect.top < destRect.bottom) {
+    const Bitmap& source = SurfaceOf(src)->source;
+    if (!source.IsMonochrome()) return CopyRecordedPixels(dst, clip, destRect, srcRect, source);
+  }
   return DrawOn(dst, clip, destRect, [&](RasterBackend& raster, DrawAttributes& attrs, EngSurface& s) {
     if (Rop3UsesPattern(rop)) {
       if (!BrushOf(brush, s, attrs.brush)) return Fail(ERROR_INVALID_PARAMETER);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/ddi/engine_objects.h"
@@ -37,6 +38,33 @@ class BandBitmap : public testing::Test {
     return {p[0], p[1], p[2]};
   }
 
+  EngDevice device_;
+  Hpalette palette_ = nullptr;
+  Hsurf bitmap_ = nullptr;
+  SurfObj* so_ = nullptr;
+};
+
+// A bitmap surface of a device with an RGB- or BGR-ordered palette, locked while it lives.
+class PaletteSurface {
+ public:
+  PaletteSurface(std::uint32_t paletteMode, Size size, std::uint32_t format) {
+    palette_ = EngCreatePalette(paletteMode, 0, nullptr, 0, 0, 0);
+    device_.palette = palette_;
+    bitmap_ = EngCreateBitmap(size, 0, format, BMF_TOPDOWN, nullptr);
+    if (bitmap_ && EngAssociateSurface(bitmap_, &device_, 0)) so_ = EngLockSurface(bitmap_);
+  }
+  ~PaletteSurface() {
+    if (so_) EngUnlockSurface(so_);
+    if (bitmap_) {
+      EXPECT_TRUE(EngDeleteSurface(bitmap_));
+    }
+    EngDeletePalette(palette_);
+  }
+  PaletteSurface(const PaletteSurface&) = delete;
+  PaletteSurface& operator=(const PaletteSurface&) = delete;
+  SurfObj* get() const { return so_; }
+
+ private:
   EngDevice device_;
   Hpalette palette_ = nullptr;
   Hsurf bitmap_ = nullptr;
@@ -158,12 +186,9 @@ TEST(EngSurfaces, DrawingAfterAnEraseSeesTheErasedColourInEitherByteOrder) {
   // surface with a colour of three different bytes, and invert the destination over both parts:
   // each pixel must come out as the inverse of what the surface held.
   for (const std::uint32_t mode : {PAL_RGB, PAL_BGR}) {
-    Hpalette palette = EngCreatePalette(mode, 0, nullptr, 0, 0, 0);
-    EngDevice device;
-    device.palette = palette;
-    Hsurf bitmap = EngCreateBitmap(Size{8, 4}, 0, BMF_24BPP, BMF_TOPDOWN, nullptr);
-    ASSERT_TRUE(bitmap && EngAssociateSurface(bitmap, &device, 0));
-    SurfObj* so = EngLockSurface(bitmap);
+    PaletteSurface surface(mode, Size{8, 4}, BMF_24BPP);
+    SurfObj* so = surface.get();
+    ASSERT_TRUE(so);
     BrushObj grey;
     grey.iSolidColor = 0x404040;
     Rect all{0, 0, 8, 4};
@@ -174,9 +199,6 @@ TEST(EngSurfaces, DrawingAfterAnEraseSeesTheErasedColourInEitherByteOrder) {
     const auto* row = static_cast<const std::uint8_t*>(so->pvScan0) + so->lDelta;
     EXPECT_EQ((std::vector<int>{row[0], row[1], row[2]}), (std::vector<int>{0xEE, 0xDD, 0xCC})) << mode;
     EXPECT_EQ((std::vector<int>{row[15], row[16], row[17]}), (std::vector<int>{0xBF, 0xBF, 0xBF})) << mode;
-    EngUnlockSurface(so);
-    EXPECT_TRUE(EngDeleteSurface(bitmap));
-    EngDeletePalette(palette);
   }
 }
 
@@ -210,6 +232,46 @@ TEST_F(BandBitmap, ACopyKeepsWhatTheDriverWroteWhereItHasNoSourcePixel) {
   ASSERT_TRUE(EngCopyBits(so_, srcSo, nullptr, nullptr, &inside, &origin));
   EXPECT_EQ(Pixel(2, 4), (std::vector<int>{10, 100, 10}));
   EXPECT_EQ(Pixel(7, 1), (std::vector<int>{0x11, 0x22, 0x33}));
+  EngUnlockSurface(srcSo);
+  EngDeleteSurface(src);
+}
+
+TEST(EngSurfaces, APictureCopyKeepsToTheClipInEveryLayout) {
+  // An unstretched copy from inside a recorded picture onto 24- and 32-bit surfaces of either
+  // byte order, under a clip of two columns: clipped-in pixels show their source pixel in the
+  // surface's order, the rest and a 32-bit pixel's fourth byte stay as they were.
+  Bitmap picture = Bitmap::Create(6, 4, 32);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 6; ++x) picture.SetPixel(x, y, Rgb(10 + 10 * x, 100 + y, 200 - x - y));
+  Hsurf src = CreateSourceSurface(picture);
+  SurfObj* srcSo = EngLockSurface(src);
+  const Region columns = Region::Combine(Region::FromRect({1, 0, 2, 5}), Region::FromRect({3, 0, 4, 5}), RGN_OR);
+  ClipObjHolder clip(columns);
+  for (const std::uint32_t mode : {PAL_RGB, PAL_BGR}) {
+    for (const std::uint32_t format : {BMF_24BPP, BMF_32BPP}) {
+      const int bytes = format == BMF_24BPP ? 3 : 4;
+      PaletteSurface surface(mode, Size{5, 4}, format);
+      SurfObj* so = surface.get();
+      ASSERT_TRUE(so);
+      std::fill_n(static_cast<std::uint8_t*>(so->pvBits), so->cjBits, 0x5A);
+      Rect dest{0, 1, 4, 3};
+      Point from{2, 1};
+      ASSERT_TRUE(EngCopyBits(so, srcSo, clip.get(), nullptr, &dest, &from));
+      for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 5; ++x) {
+          const auto* p = static_cast<const std::uint8_t*>(so->pvScan0) + y * so->lDelta + x * bytes;
+          std::vector<int> expected(std::size_t(bytes), 0x5A);
+          if (y >= 1 && y < 3 && (x == 1 || x == 3)) {
+            const ColorRef c = picture.GetPixel(x + 2, y);
+            const int r = GetRValue(c), g = GetGValue(c), b = GetBValue(c);
+            expected[0] = mode == PAL_RGB ? r : b;
+            expected[1] = g;
+            expected[2] = mode == PAL_RGB ? b : r;
+          }
+          EXPECT_EQ(std::vector<int>(p, p + bytes), expected) << x << "," << y << " mode " << mode << " bytes " << bytes;
+        }
+    }
+  }
   EngUnlockSurface(srcSo);
   EngDeleteSurface(src);
 }
