@@ -1,6 +1,7 @@
 #include "platform/ddi/engine_services.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -57,8 +58,22 @@ std::uint8_t* RowOf(const SurfObj& o, int y) {
   return static_cast<std::uint8_t*>(o.pvScan0) + static_cast<std::ptrdiff_t>(y) * o.lDelta;
 }
 
+// A 3-byte pixel as it lies in memory, read or written as the low three bytes of a 32-bit word
+// (little-endian), and the 0x00RRGGBB value it holds: red-first pixels are byte-reversed.
+static_assert(std::endian::native == std::endian::little);
+template <bool kRgbOrder>
+std::uint32_t ThreeBytesToValue(std::uint32_t bytes) {
+  return kRgbOrder ? __builtin_bswap32(bytes) >> 8 : bytes & 0x00FFFFFFu;
+}
+template <bool kRgbOrder>
+std::uint32_t ValueToThreeBytes(std::uint32_t value) {
+  return kRgbOrder ? __builtin_bswap32(value) >> 8 : value;
+}
+
 // Copies a rectangle of a 24- or 32-bit surface into its shadow bitmap and back. The byte layout
-// is fixed per instance, so the row loops are plain moves the compiler can keep tight.
+// is fixed per instance, so the row loops are plain moves the compiler can keep tight. 3-byte
+// pixels other than a row's last move as 4-byte words: the spare byte belongs to the next pixel,
+// which is read or written right after.
 template <int kBytes, bool kRgbOrder>
 void CopyRowsToShadow(EngSurface& s, const Rect& area) {
   const int w = s.obj.sizlBitmap.cx;
@@ -67,7 +82,14 @@ void CopyRowsToShadow(EngSurface& s, const Rect& area) {
     const std::uint8_t* p = RowOf(s.obj, y) + static_cast<std::ptrdiff_t>(area.left) * kBytes;
     std::uint32_t* out = s.shadow.Pixels() + static_cast<std::size_t>(y) * w + area.left;
     const int n = area.right - area.left;
-    for (int x = 0; x < n; ++x, p += kBytes)
+    int x = 0;
+    if constexpr (kBytes == 3)
+      for (; x + 1 < n; ++x, p += 3) {
+        std::uint32_t bytes;
+        std::memcpy(&bytes, p, 4);
+        out[x] = 0xFF000000u | ThreeBytesToValue<kRgbOrder>(bytes);
+      }
+    for (; x < n; ++x, p += kBytes)
       out[x] = 0xFF000000u | (std::uint32_t{p[r]} << 16) | (std::uint32_t{p[1]} << 8) | p[b];
   }
 }
@@ -80,7 +102,13 @@ void WriteRows(SurfObj& o, const Rect& area, const std::uint32_t* from, std::siz
   const int n = area.right - area.left;
   for (int y = area.top; y < area.bottom; ++y, from += stride) {
     std::uint8_t* p = RowOf(o, y) + static_cast<std::ptrdiff_t>(area.left) * kBytes;
-    for (int x = 0; x < n; ++x, p += kBytes) {
+    int x = 0;
+    if constexpr (kBytes == 3)
+      for (; x + 1 < n; ++x, p += 3) {
+        const std::uint32_t bytes = ValueToThreeBytes<kRgbOrder>(from[x]);
+        std::memcpy(p, &bytes, 4);
+      }
+    for (; x < n; ++x, p += kBytes) {
       const std::uint32_t v = from[x];
       p[r] = static_cast<std::uint8_t>(v >> 16);
       p[1] = static_cast<std::uint8_t>(v >> 8);

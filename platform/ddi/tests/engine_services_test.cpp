@@ -238,14 +238,15 @@ TEST_F(BandBitmap, ACopyKeepsWhatTheDriverWroteWhereItHasNoSourcePixel) {
 
 TEST(EngSurfaces, APictureCopyKeepsToTheClipInEveryLayout) {
   // An unstretched copy from inside a recorded picture onto 24- and 32-bit surfaces of either
-  // byte order, under a clip of two columns: clipped-in pixels show their source pixel in the
-  // surface's order, the rest and a 32-bit pixel's fourth byte stay as they were.
+  // byte order, under a clip of two columns (two pixels and one wide): clipped-in pixels show
+  // their source pixel in the surface's order, the rest and a 32-bit pixel's fourth byte stay as
+  // they were.
   Bitmap picture = Bitmap::Create(6, 4, 32);
   for (int y = 0; y < 4; ++y)
     for (int x = 0; x < 6; ++x) picture.SetPixel(x, y, Rgb(10 + 10 * x, 100 + y, 200 - x - y));
   Hsurf src = CreateSourceSurface(picture);
   SurfObj* srcSo = EngLockSurface(src);
-  const Region columns = Region::Combine(Region::FromRect({1, 0, 2, 5}), Region::FromRect({3, 0, 4, 5}), RGN_OR);
+  const Region columns = Region::Combine(Region::FromRect({0, 0, 2, 5}), Region::FromRect({3, 0, 4, 5}), RGN_OR);
   ClipObjHolder clip(columns);
   for (const std::uint32_t mode : {PAL_RGB, PAL_BGR}) {
     for (const std::uint32_t format : {BMF_24BPP, BMF_32BPP}) {
@@ -261,7 +262,7 @@ TEST(EngSurfaces, APictureCopyKeepsToTheClipInEveryLayout) {
         for (int x = 0; x < 5; ++x) {
           const auto* p = static_cast<const std::uint8_t*>(so->pvScan0) + y * so->lDelta + x * bytes;
           std::vector<int> expected(std::size_t(bytes), 0x5A);
-          if (y >= 1 && y < 3 && (x == 1 || x == 3)) {
+          if (y >= 1 && y < 3 && (x < 2 || x == 3)) {
             const ColorRef c = picture.GetPixel(x + 2, y);
             const int r = GetRValue(c), g = GetGValue(c), b = GetBValue(c);
             expected[0] = mode == PAL_RGB ? r : b;
