@@ -39,6 +39,8 @@ std::uint16_t U16Or0(ConstByteSpan part, std::size_t offset) {
 std::span<std::uint8_t> PrivatePart(std::span<std::uint8_t> devmode) { return PrivateOf(devmode); }
 ConstByteSpan PrivatePart(ConstByteSpan devmode) { return PrivateOf(devmode); }
 
+bool BelongsToMaker(ConstByteSpan devmode) { return TextAt(PrivatePart(devmode), jobfield::CompanyName, kMakerText); }
+
 bool BelongsToModel(ConstByteSpan devmode, std::string_view modelText) {
   const ConstByteSpan part = PrivatePart(devmode);
   return TextAt(part, jobfield::CompanyName, kMakerText) && TextAt(part, jobfield::ModelName, modelText);
@@ -72,6 +74,12 @@ void JobSettingsWriter::Text(std::size_t offset, std::size_t size, std::string_v
 }
 
 void JobSettingsWriter::RequestJobSettings() { U16(jobfield::RequestMarker, static_cast<std::uint16_t>(kAppMarkerCurrent)); }
+
+bool AnswersJobSettings(plat::ConstByteSpan devmode) {
+  const auto part = PrivatePart(devmode);
+  return FieldFits(part.size(), jobfield::AnswerWord, 2) &&
+         plat::GetU16(part, jobfield::AnswerWord) == static_cast<std::uint16_t>(kAppMarkerCurrent);
+}
 
 void ClearAnswerWord(std::span<std::uint8_t> devmode) {
   JobSettingsWriter w(devmode);

@@ -47,6 +47,8 @@ inline constexpr std::uint16_t kJobSelectedRows = 0x1000;
 std::span<std::uint8_t> PrivatePart(std::span<std::uint8_t> devmode);
 plat::ConstByteSpan PrivatePart(plat::ConstByteSpan devmode);
 
+// The private part begins with the maker's company text.
+bool BelongsToMaker(plat::ConstByteSpan devmode);
 // The private part belongs to the model when it begins with the maker's company text and the
 // model's driver name (8-bit, byte for byte up to and including the NUL).
 bool BelongsToModel(plat::ConstByteSpan devmode, std::string_view modelText);
@@ -115,3 +117,6 @@ ContentPart ContentPartFor(const ContentInput& in);
 
 // Passes of a multi-strip job: the strips printed, or every strip when none was chosen.
 std::uint16_t MultiStripPasses(std::int32_t firstStrip, std::int32_t lastStrip, std::int32_t stripCount);
+
+// The driver took the job settings: its answer word holds the request marker.
+bool AnswersJobSettings(plat::ConstByteSpan devmode);

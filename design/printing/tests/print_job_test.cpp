@@ -3,6 +3,9 @@
 // TCP/IP port monitor, to a listener on 127.0.0.1. A reader of the tests' own takes the job
 // apart and the printed dots are compared with the document drawn at the printer's resolution.
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -22,6 +25,8 @@
 #include "design/document/tavik_doc.h"
 #include "design/text/draw_text.h"
 #include "design/printing/print_command.h"
+#include "design/printing/driver_job_settings.h"
+#include "design/printing/print_dialog.h"
 #include "design/printing/print_document.h"
 #include "design/printing/print_job.h"
 #include "design/printing/print_progress_dlg.h"
@@ -34,10 +39,13 @@
 #include "design/printing/tests/job_devmode.h"
 #include "platform/base/text.h"
 #include "platform/gdi/dc.h"
+#include "platform/spool/dev_names.h"
+#include "platform/spool/devmode.h"
 #include "platform/spool/print_jobs.h"
 #include "platform/spool/printer_store.h"
 #include "platform/system/resources.h"
 #include "platform/system/settings_store.h"
+#include "platform/ui/message_box.h"
 #include "portmonitor/monitor/tests/printer_stand_in.h"
 #include "tools/tavikprinters/printer_setup.h"
 
@@ -660,6 +668,382 @@ TEST_F(CommandLinePrint, FailuresSayWhyAndNeverReportSuccess) {
     for (auto& [id, l] : Listeners()) after += l->connections().size();
     EXPECT_EQ(after, before);
   }
+}
+
+// ---- the print dialog ----
+
+TEST(PrinterBlock, StateTextAndCopiesRange) {
+  static const bool loaded = [] {
+    plat::SetProgramResources(plat::Resources::Load(u"Eng"));
+    return true;
+  }();
+  ASSERT_TRUE(loaded);
+  struct State {
+    std::uint32_t attributes, status;
+    const char16_t* text;
+  };
+  const State states[] = {
+      {plat::PRINTER_ATTRIBUTE_LOCAL, 0, u"Online"},
+      {plat::PRINTER_ATTRIBUTE_DEFAULT, 0, u"Default Printer: Online"},
+      {0x2, PRINTER_STATUS_OFFLINE, u"Default Printer: Offline"},  // a direct printer
+      {0x200, PRINTER_STATUS_BUSY, u"Default Printer: busy"},      // complete first
+      {0, PRINTER_STATUS_OUT_OF_MEMORY, u"Memory shortage"},
+      {0, PRINTER_STATUS_NOT_AVAILABLE, u"Cannot be printed"},
+      {0, PRINTER_STATUS_ERROR | PRINTER_STATUS_OFFLINE, u"Troubleshooting needed"},
+      {0, 0x4, u"Troubleshooting needed"},
+  };
+  for (const State& c : states) EXPECT_EQ(PrinterStateText(c.attributes, c.status), c.text) << c.status;
+  struct Copies {
+    std::int32_t dcCopies;
+    int maximum;
+  };
+  for (const Copies c : {Copies{-1, 32767}, Copies{100000, 32767}, Copies{999, 999}, Copies{32767, 32767}})
+    EXPECT_EQ(CopiesSpinMaximum(c.dcCopies), c.maximum) << c.dcCopies;
+}
+
+// Clicks `button` of the driver's document sheet once it is up; `before` may change the sheet.
+void PressInDriverSheet(const QString& button, std::function<void(QWidget*)> before = {}) {
+  auto* timer = new QTimer;
+  QObject::connect(timer, &QTimer::timeout, timer, [timer, button, before] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal) return;
+    for (QAbstractButton* b : modal->findChildren<QAbstractButton*>())
+      if (b->text().remove('&') == button && b->isVisible()) {
+        timer->stop();
+        timer->deleteLater();
+        if (before) before(modal);
+        b->click();
+        return;
+      }
+  });
+  timer->start(5);
+}
+
+// A parent that hears how the print dialog closed.
+class PrintDialogParent : public plat::Window {
+ public:
+  std::intptr_t WindowProc(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) override {
+    if (message == WM_PRINTDLG_RESULT) results.push_back(int(wParam));
+    return plat::Window::WindowProc(message, wParam, lParam);
+  }
+  std::vector<int> results;
+};
+
+class PrintDialog : public CommandLinePrint {
+ public:
+  void SetUp() override {
+    CommandLinePrint::SetUp();
+    theApp().m_printMode = 0;
+  }
+  void TearDown() override {
+    theApp().m_printMode = 0;
+    theApp().m_modelFlags = 0;
+    CommandLinePrint::TearDown();
+  }
+  // Opens the dialog on `doc` with the K9 printer bound and runs `drive` in it.
+  std::intptr_t Run(CTavikDoc& doc, const std::function<void(CTavikNewPrnDlg&)>& drive, PrintDialogView view = {}) {
+    EXPECT_TRUE(BindK9(doc));
+    CTavikNewPrnDlg dlg(doc, theApp(), &parent);
+    dlg.m_view = std::move(view);
+    plat::ScopedMessageBoxHook boxes([this](const plat::MessageBoxRequest& r) {
+      boxTexts.push_back(r.text);
+      return plat::IDOK;
+    });
+    plat::ScopedModalDialogHook hook([&](plat::Dialog& d) { drive(static_cast<CTavikNewPrnDlg&>(d)); });
+    return dlg.DoModal();
+  }
+  static bool Enabled(plat::Dialog& d, unsigned id) { return d.GetDlgItem(id)->IsWindowEnabled(); }
+  PrintDialogParent parent;
+  std::vector<std::u16string> boxTexts;
+};
+
+// What the dialog offers on opening, by the layout's output mode, cut data, strips and print mode.
+TEST_F(PrintDialog, OpeningOffersWhatTheLayoutCanOutput) {
+  enum Objects { Plain, Mixed, CutOnly };
+  struct Case {
+    const char* what;
+    int outputMode;
+    Objects objects;
+    int layoutMode, stripCount, printMode;
+    std::vector<std::u16string> items;
+    int content;
+    bool contentEnabled, rangeEnabled, copiesEnabled;
+    const char16_t* description;
+    const char16_t* caption;
+    std::vector<std::u16string> ranges;
+  };
+  const std::vector<std::u16string> two = {u"Top/Bottom(Left/Right)", u"Only Top(Left)", u"Only Bottom(Right)"};
+  const std::vector<std::u16string> three = {u"Top, middle, bottom (Left, middle, right)", u"Top (left) only",
+                                             u"Middle only", u"Bottom (right) only"};
+  const std::u16string label = u"Print + Cut Shape(Label)", print = u"Only Print", shape = u"Only Cut Shape";
+  const Case cases[] = {
+      {"print only", 1, Plain, 0, 2, 0, {label, print}, 1, false, false, true, u"", u"Single-color Print", two},
+      {"cut, mixed", 2, Mixed, 0, 2, 0, {u"Cut+Cut Shape", u"Only Cut", shape}, 0, true, false, true,
+       u"After the cut shape data has been printed, \n replace the tape and print the letter bordering data.",
+       u"Single-color Print", two},
+      {"cut, shapes only", 2, CutOnly, 0, 2, 0, {u"Cut+Cut Shape", u"Only Cut", shape}, 2, false, false, true,
+       u"Produces letter bordering data only.\n All standard cut shapes and printing data will be ignored.",
+       u"Single-color Print", two},
+      {"cut, plain", 2, Plain, 0, 2, 0, {u"Cut+Cut Shape", u"Only Cut", shape}, 1, false, false, true,
+       u"Produces cut shape data only.\n All printing data will be ignored.", u"Single-color Print", two},
+      {"label, mixed", 4, Mixed, 0, 2, 0, {label, print, shape}, 0, true, false, true,
+       u"Used for creating labels.\n First it prints the data, and then cuts the remaining shapes. ",
+       u"Single-color Print", two},
+      // Colour print offers no cut shapes; a layout of cut shapes only keeps the choice with no item shown.
+      {"label, colour, shapes only", 4, CutOnly, 0, 2, 1, {label, print}, -1, false, false, true,
+       u"Produces letter bordering data only.\n All standard cut shapes and printing data will be ignored.",
+       u"Color print", two},
+      {"three strips", 1, Plain, 1, 3, 0, {label, print}, 1, false, true, false, u"", u"Single-color Print", three},
+      {"two strips", 1, Plain, 1, 2, 0, {label, print}, 1, false, true, false, u"", u"Single-color Print", two},
+      // The K9 keeps the range and copies in colour print.
+      {"two strips, colour", 1, Plain, 1, 2, 1, {label, print}, 1, false, true, false, u"", u"Color print", two},
+      {"other output mode", 3, Plain, 0, 2, 0, {}, -1, true, false, true, u"", u"Single-color Print", two},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CTavikDoc doc;
+    doc.m_outputMode = c.outputMode;
+    doc.m_layoutMode = c.layoutMode;
+    doc.m_stripCount = c.stripCount;
+    if (c.objects == CutOnly) doc.AddObject(std::make_unique<CGroupFrame>());
+    if (c.objects != CutOnly) doc.AddObject(std::make_unique<CDrawRect>(Rect{50, 40, 300, 160}));
+    if (c.objects == Mixed) {
+      AddText(doc);
+      static_cast<CDrawText*>(doc.GetObjects().back().get())->m_bSquareCut = 1;
+    }
+    theApp().m_printMode = c.printMode;
+    Run(doc, [&](CTavikNewPrnDlg& d) {
+      EXPECT_EQ(d.GetWindowText(), c.caption);
+      auto* content = d.Item<plat::ComboBox>(CTavikNewPrnDlg::IDC_CONTENT);
+      std::vector<std::u16string> items;
+      for (int i = 0; i < content->GetCount(); ++i) items.push_back(content->GetLBText(i));
+      EXPECT_EQ(items, c.items);
+      EXPECT_EQ(content->GetCurSel(), c.content);
+      EXPECT_EQ(Enabled(d, CTavikNewPrnDlg::IDC_CONTENT), c.contentEnabled);
+      EXPECT_EQ(d.GetDlgItemText(CTavikNewPrnDlg::IDC_DESCRIPTION), c.description);
+      auto* range = d.Item<plat::ComboBox>(CTavikNewPrnDlg::IDC_RANGE);
+      std::vector<std::u16string> ranges;
+      for (int i = 0; i < range->GetCount(); ++i) ranges.push_back(range->GetLBText(i));
+      EXPECT_EQ(ranges, c.ranges);
+      EXPECT_EQ(Enabled(d, CTavikNewPrnDlg::IDC_RANGE), c.rangeEnabled);
+      EXPECT_EQ(d.m_nRange, c.layoutMode == 1 ? 0 : -1);
+      EXPECT_EQ(Enabled(d, CTavikNewPrnDlg::IDC_COPIES), c.copiesEnabled);
+      EXPECT_EQ(d.GetDlgItemText(CTavikNewPrnDlg::IDC_COPIES), u"1");
+      // No database rows here, and an ordinary page adjusts its length.
+      EXPECT_EQ(d.m_nDbRows, -1);
+      EXPECT_FALSE(Enabled(d, CTavikNewPrnDlg::IDC_CURRENT_ROW));
+      EXPECT_FALSE(Enabled(d, CTavikNewPrnDlg::IDC_SELECTED_ROWS));
+      EXPECT_EQ(d.IsDlgButtonChecked(CTavikNewPrnDlg::IDC_AUTO_LENGTH), 1);
+      if (c.objects == Mixed && c.outputMode == 4) tavik_test::SaveScreen(d, "print_dialog");
+      d.ClickButton(plat::IDCANCEL);
+    });
+  }
+}
+
+// The printer block shows the K9's printer; the content change says what each choice does;
+// a label sheet prints at its own length.
+TEST_F(PrintDialog, PrinterBlockContentChangeAndLabelSheet) {
+  CTavikDoc doc;
+  doc.m_outputMode = 2;
+  doc.AddObject(std::make_unique<CDrawRect>(Rect{50, 40, 300, 160}));
+  AddText(doc);
+  static_cast<CDrawText*>(doc.GetObjects().back().get())->m_bSquareCut = 1;
+  doc.m_sheetEnabled = 1;
+  Run(doc, [&](CTavikNewPrnDlg& d) {
+    EXPECT_EQ(d.GetDlgItemText(CTavikNewPrnDlg::IDC_PRINTER), PrinterName(kBuilds[0]));
+    EXPECT_EQ(d.GetDlgItemText(CTavikNewPrnDlg::IDC_DRIVER), u"Kel QLP-K9");
+    EXPECT_EQ(d.GetDlgItemText(CTavikNewPrnDlg::IDC_PORT).empty(), false);
+    EXPECT_EQ(d.GetDlgItemText(CTavikNewPrnDlg::IDC_STATUS), u"Online");
+    EXPECT_TRUE(Enabled(d, CTavikNewPrnDlg::IDC_SELECT_PRINTER));
+    int lower = 0, upper = 0;
+    d.Item<plat::SpinButton>(CTavikNewPrnDlg::IDC_COPIES_SPIN)->GetRange(lower, upper);
+    EXPECT_EQ(lower, 1);
+    EXPECT_GT(upper, 1);
+    EXPECT_EQ(d.IsDlgButtonChecked(CTavikNewPrnDlg::IDC_AUTO_LENGTH), 0);
+    EXPECT_FALSE(Enabled(d, CTavikNewPrnDlg::IDC_AUTO_LENGTH));
+    d.Item<plat::ComboBox>(CTavikNewPrnDlg::IDC_CONTENT)->Choose(1);
+    EXPECT_EQ(d.GetDlgItemText(CTavikNewPrnDlg::IDC_DESCRIPTION),
+              u"Produces cut shape data only.\n All printing data will be ignored.");
+    d.Item<plat::ComboBox>(CTavikNewPrnDlg::IDC_CONTENT)->Choose(2);
+    EXPECT_EQ(d.m_nContent, 2);
+    EXPECT_EQ(d.GetDlgItemText(CTavikNewPrnDlg::IDC_DESCRIPTION),
+              u"Produces letter bordering data only.\n All standard cut shapes and printing data will be ignored.");
+    d.ClickButton(plat::IDCANCEL);
+  });
+}
+
+// Copies outside the spin's range keep the dialog open with the range's maximum; Print and Close
+// tell the parent; the orientation goes into the document either way.
+TEST_F(PrintDialog, CopiesAreCheckedAndTheParentHearsTheClose) {
+  CTavikDoc doc;
+  doc.m_orientation = 1;
+  bool redrawn = false;
+  PrintDialogView view;
+  view.redraw = [&] { redrawn = true; };
+  int upper = 0;
+  EXPECT_EQ(Run(doc,
+                [&](CTavikNewPrnDlg& d) {
+                  int lower = 0;
+                  d.Item<plat::SpinButton>(CTavikNewPrnDlg::IDC_COPIES_SPIN)->GetRange(lower, upper);
+                  for (const char16_t* copies : {u"0", u"99999"}) {
+                    d.SetDlgItemText(CTavikNewPrnDlg::IDC_COPIES, copies);
+                    d.ClickButton(plat::IDOK);
+                    EXPECT_TRUE(d.IsRunning()) << plat::ToUtf8(copies);
+                  }
+                  d.SetDlgItemText(CTavikNewPrnDlg::IDC_COPIES, u"");
+                  d.ClickButton(plat::IDOK);
+                  EXPECT_TRUE(d.IsRunning());
+                  EXPECT_TRUE(parent.results.empty());
+                  d.m_nOrientation = 2;
+                  d.SetDlgItemText(CTavikNewPrnDlg::IDC_COPIES, u"3");
+                  d.ClickButton(plat::IDOK);
+                },
+                view),
+            plat::IDOK);
+  const std::u16string message = u"Select number of pages 1-" + plat::FromUtf8(std::to_string(upper));
+  ASSERT_GE(boxTexts.size(), 2u);
+  EXPECT_EQ(boxTexts[0], message);
+  EXPECT_EQ(boxTexts[1], message);
+  EXPECT_EQ(parent.results, std::vector<int>{1});
+  EXPECT_EQ(doc.m_orientation, 2);
+  EXPECT_TRUE(redrawn);
+
+  redrawn = false;
+  EXPECT_EQ(Run(doc, [&](CTavikNewPrnDlg& d) {
+              d.m_nOrientation = 1;
+              d.ClickButton(plat::IDCANCEL);
+            }, view),
+            plat::IDCANCEL);
+  EXPECT_EQ(parent.results, (std::vector<int>{1, 2}));
+  EXPECT_EQ(doc.m_orientation, 1);
+  EXPECT_FALSE(redrawn);
+}
+
+// The dialog's choices go through the driver's own dialog into the DEVMODE and from there into
+// the job's header, as the graphics driver reads them.
+TEST_F(PrintDialog, ChoicesReachTheJobHeaderThroughTheDriversDialog) {
+  struct Case {
+    const char* what;
+    int layoutMode, stripCount, orientation;
+    const char16_t* copies;
+    int range;
+    int pages;  // the job's pages: the strips printed
+    std::uint16_t jobFlags;
+  };
+  const Case cases[] = {
+      {"one page, three copies, portrait", 0, 2, 1, u"3", -1, 1, 0},
+      {"one page, landscape", 0, 2, 2, u"2", -1, 1, 0},
+      {"three strips, all of them", 1, 3, 1, u"1", 0, 3, kJobMultiStrip},
+      {"two strips, all of them", 1, 2, 1, u"1", 0, 2, kJobMultiStrip},
+      {"two strips, the first only", 1, 2, 1, u"1", 1, 1, kJobMultiStrip},
+  };
+  const Build& k9 = kBuilds[0];
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CTavikDoc doc;
+    DrawLabel(doc, 1);
+    doc.m_outputMode = 1;
+    doc.m_orientation = c.orientation;
+    doc.m_pageLength = 600, doc.m_pageLengthMm = 60;
+    doc.m_pageWidth = 500, doc.m_pageWidthMm = 50;
+    doc.m_layoutMode = c.layoutMode;
+    doc.m_stripCount = c.stripCount;
+    int nCopies = 0;
+    EXPECT_EQ(Run(doc,
+                  [&](CTavikNewPrnDlg& d) {
+                    d.SetDlgItemText(CTavikNewPrnDlg::IDC_COPIES, c.copies);
+                    d.Item<plat::ComboBox>(CTavikNewPrnDlg::IDC_RANGE)->SetCurSel(c.range);
+                    PressInDriverSheet("OK");
+                    d.ClickButton(CTavikNewPrnDlg::IDC_PROPERTIES);
+                    EXPECT_EQ(d.GetDlgItemText(CTavikNewPrnDlg::IDC_COPIES), c.copies);
+                    d.ClickButton(plat::IDOK);
+                    nCopies = d.m_nCopies;
+                  }),
+              plat::IDOK);
+    EXPECT_EQ(boxTexts, std::vector<std::u16string>{});
+    EXPECT_EQ(nCopies, std::stoi(plat::ToUtf8(c.copies)));
+    PrintJobRequest request;
+    request.devmode = *theApp().m_hDevMode;
+    const std::size_t part = plat::GetU16(request.devmode, plat::dmoff::Size);
+    EXPECT_EQ(plat::GetU16(request.devmode, part + jobfield::JobFlags), c.jobFlags);
+    EXPECT_EQ(plat::GetU16(request.devmode, part + jobfield::Passes), c.pages);
+    EXPECT_EQ(plat::GetU16(request.devmode, part + jobfield::AnswerWord), 0);
+    request.documentName = u"Dialog";
+    request.lastPage = unsigned(c.pages);
+    const ReceivedJob job = Decode(Print(k9, doc, request));
+    EXPECT_EQ(job.pjl.at("COPYNUM"), plat::ToUtf8(c.copies));
+    EXPECT_EQ(job.pjl.at("PAGENUM"), std::to_string(c.pages));
+    EXPECT_EQ(job.pages.size(), std::size_t(c.pages));
+    // The document takes the page the driver answered with; the header says the same page.
+    EXPECT_EQ(job.pjl.at("PAPERLENGTH"), std::to_string(doc.m_pageLength + 100));
+    EXPECT_EQ(job.pjl.at("PAPERWIDTH"), std::to_string(doc.m_pageWidth + 100));
+    EXPECT_EQ(doc.m_orientation, c.orientation);
+  }
+}
+
+// Properties with copies the printer cannot make: the message with its capability and no
+// driver dialog; Cancel in the driver's dialog leaves the DEVMODE as the dialog wrote it.
+TEST_F(PrintDialog, PropertiesRefusesCopiesAndCancelKeepsTheDevmode) {
+  CTavikDoc doc;
+  doc.m_orientation = 1;
+  Run(doc, [&](CTavikNewPrnDlg& d) {
+    d.SetDlgItemText(CTavikNewPrnDlg::IDC_COPIES, u"0");
+    d.ClickButton(CTavikNewPrnDlg::IDC_PROPERTIES);
+    ASSERT_EQ(boxTexts.size(), 1u);
+    EXPECT_TRUE(boxTexts[0].starts_with(u"Select number of pages 1-"));
+    EXPECT_EQ(d.m_nPrivLength, 0 + doc.m_pageLength);
+    d.SetDlgItemText(CTavikNewPrnDlg::IDC_COPIES, u"4");
+    PressInDriverSheet("Cancel");
+    d.ClickButton(CTavikNewPrnDlg::IDC_PROPERTIES);
+    EXPECT_EQ(plat::GetI16(*theApp().m_hDevMode, plat::dmoff::Copies), 4);
+    EXPECT_EQ(d.GetDlgItemText(CTavikNewPrnDlg::IDC_COPIES), u"4");
+    d.ClickButton(plat::IDCANCEL);
+  });
+  EXPECT_EQ(boxTexts.size(), 1u);
+}
+
+// Select Printer binds another printer of the model; choosing the bound one changes nothing.
+TEST_F(PrintDialog, SelectPrinterBindsTheChosenPrinter) {
+  CTavikDoc doc;
+  CTavikApp& app = theApp();
+  const std::u16string bound = PrinterName(kBuilds[0]);
+  auto choose = [](const std::u16string& name) {
+    return [name](plat::Dialog& s) {
+      EXPECT_EQ(s.GetWindowText(), u"Select Printer");
+      EXPECT_EQ(s.GetDlgItemText(CSelectPrinterDlg::IDC_TYPE), u"Kel QLP-K9");
+      auto* list = s.Item<plat::ComboBox>(CSelectPrinterDlg::IDC_PRINTERS);
+      std::vector<std::u16string> names;
+      for (int i = 0; i < list->GetCount(); ++i) names.push_back(list->GetLBText(i));
+      EXPECT_EQ(names, (std::vector<std::u16string>{PrintJobs::kUnreachablePrinter, u"Label Kel QLP-K9"}));
+      list->Choose(list->FindStringExact(-1, name));
+      s.ClickButton(plat::IDOK);
+    };
+  };
+  Run(doc, [&](CTavikNewPrnDlg& d) {
+    {
+      plat::ScopedModalDialogHook inner(choose(bound));
+      d.ClickButton(CTavikNewPrnDlg::IDC_SELECT_PRINTER);
+    }
+    EXPECT_EQ(d.GetDlgItemText(CTavikNewPrnDlg::IDC_PRINTER), bound);
+    {
+      plat::ScopedModalDialogHook inner(choose(PrintJobs::kUnreachablePrinter));
+      d.ClickButton(CTavikNewPrnDlg::IDC_SELECT_PRINTER);
+    }
+    EXPECT_TRUE(d.IsWindowEnabled());
+    EXPECT_EQ(d.GetDlgItemText(CTavikNewPrnDlg::IDC_PRINTER), PrintJobs::kUnreachablePrinter);
+    d.ClickButton(plat::IDCANCEL);
+  });
+  // The choice outlives the closed dialog.
+  const auto names = plat::DevNames::Parse(*app.m_hDevNames);
+  ASSERT_TRUE(names);
+  EXPECT_EQ(names->device, PrintJobs::kUnreachablePrinter);
+  // Back to the printer the other tests print on.
+  Run(doc, [&](CTavikNewPrnDlg& d) {
+    plat::ScopedModalDialogHook inner(choose(bound));
+    d.ClickButton(CTavikNewPrnDlg::IDC_SELECT_PRINTER);
+    d.ClickButton(plat::IDCANCEL);
+  });
+  EXPECT_EQ(plat::DevNames::Parse(*app.m_hDevNames)->device, bound);
 }
 
 }  // namespace
