@@ -127,6 +127,10 @@ PrintCommandResult PrintSingleColour(CTavikDoc& doc, const PrintCommandUi& ui) {
     app.LockPrinterSettings();
   }
   app.m_printMode = 0;
+  if (ui.printDialog && ui.printDialog() < 0) {
+    ResetPrintState();
+    return PrintCommandResult::Cancelled;
+  }
 
   PrintCommandResult result = PrintCommandResult::NotAvailable;
   if (doc.m_outputMode == 1 || doc.m_outputMode == 2 || doc.m_outputMode == 4) {

@@ -32,6 +32,8 @@ struct PrintCommandUi {
   // A printer the user named (the shell's print-to): the jobs go there, with the model's
   // settings when it is the model's printer, else with its own.
   std::u16string printTo;
+  // The print dialog step, when the print asks the user first: negative stops the print.
+  std::function<std::int32_t()> printDialog;
 };
 
 // Prints `doc` in one colour on the current model's printer. The print content (g_nPrintKind)

@@ -27,6 +27,7 @@
 #include "design/printing/print_command.h"
 #include "design/printing/driver_job_settings.h"
 #include "design/printing/print_dialog.h"
+#include "design/printing/print_dialog_run.h"
 #include "design/printing/print_document.h"
 #include "design/printing/print_job.h"
 #include "design/printing/print_progress_dlg.h"
@@ -1044,6 +1045,104 @@ TEST_F(PrintDialog, SelectPrinterBindsTheChosenPrinter) {
     d.ClickButton(plat::IDCANCEL);
   });
   EXPECT_EQ(plat::DevNames::Parse(*app.m_hDevNames)->device, bound);
+}
+
+// The print command with its dialog: the user's copies reach the printer, the page is fitted
+// to the objects; Close prints nothing and takes the page back from the printer settings.
+TEST_F(PrintDialog, ThePrintCommandRunsTheDialogFirst) {
+  const Build& k9 = kBuilds[0];
+  CTavikDoc doc;
+  DrawLabel(doc, 1);
+  doc.m_outputMode = 1;
+  doc.m_orientation = 1;  // the objects reach 60 mm along the feed
+  ASSERT_TRUE(BindK9(doc));
+  PrinterStandIn& listener = *Listeners()[k9.id];
+  const std::size_t before = listener.connections().size();
+  PrintCommandUi ui;
+  ui.printDialog = [&] { return RunPrintDialog(doc); };
+  {
+    plat::ScopedModalDialogHook hook([](plat::Dialog& d) {
+      d.SetDlgItemText(CTavikNewPrnDlg::IDC_COPIES, u"2");
+      d.ClickButton(plat::IDOK);
+    });
+    EXPECT_EQ(PrintSingleColour(doc, ui), PrintCommandResult::Printed);
+  }
+  ASSERT_TRUE(listener.WaitForEnded(before + 1, 20s));
+  const ReceivedJob job = Decode(listener.connections()[before].data);
+  EXPECT_EQ(job.pjl.at("COPYNUM"), "2");
+  EXPECT_EQ(doc.m_pageLength, 620);
+  EXPECT_EQ(job.pjl.at("PAPERLENGTH"), "720");
+  EXPECT_EQ(g_nPrintKind, -1);
+
+  doc.m_pageLength = 4321;
+  {
+    plat::ScopedModalDialogHook hook([](plat::Dialog& d) { d.ClickButton(plat::IDCANCEL); });
+    EXPECT_EQ(PrintSingleColour(doc, ui), PrintCommandResult::Cancelled);
+  }
+  EXPECT_EQ(doc.m_pageLength, DefaultPageLength(*theApp().AppDevMode));
+  EXPECT_EQ(listener.connections().size(), before + 1);
+  EXPECT_EQ(SpooledFiles(), 0u);
+}
+
+// The dialog step's result and the job's strips, content and length by the user's choices.
+TEST_F(PrintDialog, TheDialogStepSetsStripsContentAndLength) {
+  struct Case {
+    const char* what;
+    int layoutMode, stripCount, range;
+    bool autoLength;
+    int firstStrip, lastStrip;
+    std::int32_t flags;
+  };
+  const Case cases[] = {
+      {"one page, fitted", 0, 2, -1, true, 1, 1, kPrintDialogFittedLength},
+      {"one page, the printer's length", 0, 2, -1, false, 1, 1, 0},
+      {"three strips, all", 1, 3, 0, true, 1, 3, kPrintDialogFittedLength},
+      {"three strips, middle only", 1, 3, 2, true, 2, 2, kPrintDialogFittedLength},
+      {"three strips, bottom only", 1, 3, 3, true, 3, 3, kPrintDialogFittedLength},
+      {"two strips, all", 1, 2, 0, true, 1, 2, kPrintDialogFittedLength},
+      {"two strips, top only", 1, 2, 1, true, 1, 1, kPrintDialogFittedLength},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CTavikDoc doc;
+    DrawLabel(doc, 1);
+    doc.m_outputMode = 1;
+    doc.m_orientation = 1;
+    doc.m_layoutMode = c.layoutMode;
+    doc.m_stripCount = c.stripCount;
+    ASSERT_TRUE(BindK9(doc));
+    theApp().LockPrinterSettings();
+    const std::int32_t settingsLength = DefaultPageLength(*theApp().AppDevMode);
+    plat::ScopedModalDialogHook hook([&](plat::Dialog& d) {
+      if (c.range >= 0) d.Item<plat::ComboBox>(CTavikNewPrnDlg::IDC_RANGE)->Choose(c.range);
+      d.CheckDlgButton(CTavikNewPrnDlg::IDC_AUTO_LENGTH, c.autoLength);
+      d.ClickButton(plat::IDOK);
+    });
+    EXPECT_EQ(RunPrintDialog(doc), c.flags | (1 << 16));
+    EXPECT_EQ(theApp().m_firstStrip, c.firstStrip);
+    EXPECT_EQ(theApp().m_lastStrip, c.lastStrip);
+    EXPECT_EQ(g_nPrintKind, 1);  // "Only Print"
+    EXPECT_EQ(doc.m_pageLength, c.autoLength ? 620 : settingsLength);
+    EXPECT_EQ(doc.m_pageLengthMm, doc.m_pageLength / 10);
+    theApp().m_firstStrip = theApp().m_lastStrip = 0;
+    g_nPrintKind = -1;
+  }
+}
+
+TEST(FittedPageLength, ExtentPlusTwoMillimetresWithinTheModelsLimits) {
+  struct Case {
+    int objectEnd;  // along the feed, 1/10 mm
+    int bit;
+    std::int32_t length;
+  };
+  const Case cases[] = {{600, 23, 620},    {50, 23, 100},      {50, 24, 300},   {40000, 23, 20000},
+                        {40000, 6, 10000}, {40000, 14, 10000}, {40000, 2, 30000}};
+  for (const Case& c : cases) {
+    CTavikDoc doc;
+    doc.m_orientation = 1;
+    doc.AddObject(std::make_unique<CDrawRect>(Rect{10, 10, 200, c.objectEnd}));
+    EXPECT_EQ(FittedPageLength(doc, ModelFlags{1} << c.bit), c.length) << c.objectEnd << " bit " << c.bit;
+  }
 }
 
 }  // namespace

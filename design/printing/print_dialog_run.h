@@ -1,0 +1,28 @@
+#pragma once
+// The print command's dialog step: the print dialog shown, and its choices turned into the page
+// length and width, the print content, the strips and the copies of the job.
+
+#include <cstdint>
+#include <functional>
+
+#include "design/printing/print_dialog.h"
+#include "design/shell/model_flags.h"
+
+class CTavikDoc;
+namespace plat {
+class Window;
+}
+
+// Bits of the dialog step's result.
+inline constexpr std::int32_t kPrintDialogMarkedRows = 0x1;
+inline constexpr std::int32_t kPrintDialogFittedLength = 0x2;
+inline constexpr std::int32_t kPrintDialogCancelled = std::int32_t(0x80000000u);
+
+// The page length fitted to the objects: their extent along the feed plus 2 mm, within the
+// model's limits.
+std::int32_t FittedPageLength(const CTavikDoc& doc, ModelFlags model);
+
+// Shows the print dialog for `doc` (bound model printer and locked settings expected) and
+// applies its choices. Negative when the print does not go on (the page is then taken back from
+// the printer settings); else the flag bits above with the copies in bits 16 to 31.
+std::int32_t RunPrintDialog(CTavikDoc& doc, const PrintDialogView& view = {}, plat::Window* parent = nullptr);
