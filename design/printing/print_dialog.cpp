@@ -8,6 +8,7 @@
 
 #include "design/document/tavik_doc.h"
 #include "design/printing/devmode_merge.h"
+#include "design/printing/dialogs/select_printer_dlg.h"
 #include "design/printing/driver_job_settings.h"
 #include "design/printing/printer_models.h"
 #include "design/shell/model_flags.h"
@@ -395,7 +396,7 @@ void CTavikNewPrnDlg::OnProperties() {
 void CTavikNewPrnDlg::OnSelectPrinter() {
   const int bit = SingleModelBit(m_app.m_modelFlags);
   if (bit < 0) return;
-  CSelectPrinterDlg select(m_app, this);
+  CSelectPrinterDlg select(this);
   select.m_strType = m_strDriver;
   select.m_strPrinterName = ModelPrinterName(m_app, bit);
   EnableWindow(false);
@@ -436,34 +437,4 @@ void CTavikNewPrnDlg::OnSelectPrinter() {
   }
   FillPrinterInfo();
   UpdateData(false);
-}
-
-// ---- the choice of the model's printer ----
-
-CSelectPrinterDlg::CSelectPrinterDlg(CTavikApp& app, plat::Window* parent)
-    : plat::Dialog(IDD, parent), m_app(app) {}
-
-const plat::CommandMap& CSelectPrinterDlg::GetCommandMap() const {
-  static const plat::CommandMap map(&plat::Dialog::GetCommandMap(), {
-      plat::on::Control(IDC_PRINTERS, plat::CBN_SELCHANGE, &CSelectPrinterDlg::OnSelendOkPrinters),
-  });
-  return map;
-}
-
-void CSelectPrinterDlg::DoDataExchange(plat::DataExchange& dx) { dx.Text(IDC_TYPE, m_strType); }
-
-bool CSelectPrinterDlg::OnInitDialog() {
-  plat::Dialog::OnInitDialog();
-  auto* list = Item<plat::ComboBox>(IDC_PRINTERS);
-  list->ResetContent();
-  const int bit = SingleModelBit(m_app.m_modelFlags);
-  if (bit >= 0 && CanSelectPrinterModel(m_app.m_modelFlags) && DiscoveryModelOf(bit).list != kNoList)
-    for (const auto& entry : m_app.PRINTER_LIST_TABLE[DiscoveryModelOf(bit).list]) list->AddString(entry.strPrinterName);
-  list->SetCurSel(list->FindStringExact(-1, m_strPrinterName));
-  return true;
-}
-
-void CSelectPrinterDlg::OnSelendOkPrinters() {
-  auto* list = Item<plat::ComboBox>(IDC_PRINTERS);
-  if (const int at = list->GetCurSel(); at >= 0) m_strPrinterName = list->GetLBText(at);
 }

@@ -103,22 +103,3 @@ class CTavikNewPrnDlg : public plat::Dialog {
   CTavikDoc& m_doc;
   CTavikApp& m_app;
 };
-
-// The printers discovery found for the current model, one to choose.
-class CSelectPrinterDlg : public plat::Dialog {
- public:
-  static constexpr unsigned IDD = 221;
-  static constexpr unsigned IDC_TYPE = 1476, IDC_PRINTERS = 1475;
-
-  explicit CSelectPrinterDlg(CTavikApp& app, plat::Window* parent = nullptr);
-  void DoDataExchange(plat::DataExchange& dx) override;
-  bool OnInitDialog() override;
-  void OnSelendOkPrinters();
-  const plat::CommandMap& GetCommandMap() const override;
-
-  std::u16string m_strType;         // in: the model text shown after "Type:"
-  std::u16string m_strPrinterName;  // in: the bound printer; out: the chosen one
-
- private:
-  CTavikApp& m_app;
-};

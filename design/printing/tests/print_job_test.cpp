@@ -26,6 +26,7 @@
 #include "design/text/draw_text.h"
 #include "design/printing/print_command.h"
 #include "design/printing/driver_job_settings.h"
+#include "design/printing/dialogs/select_printer_dlg.h"
 #include "design/printing/print_dialog.h"
 #include "design/printing/print_dialog_run.h"
 #include "design/printing/print_document.h"
@@ -1012,7 +1013,7 @@ TEST_F(PrintDialog, SelectPrinterBindsTheChosenPrinter) {
     return [name](plat::Dialog& s) {
       EXPECT_EQ(s.GetWindowText(), u"Select Printer");
       EXPECT_EQ(s.GetDlgItemText(CSelectPrinterDlg::IDC_TYPE), u"Kel QLP-K9");
-      auto* list = s.Item<plat::ComboBox>(CSelectPrinterDlg::IDC_PRINTERS);
+      auto* list = s.Item<plat::ComboBox>(CSelectPrinterDlg::IDC_PRINTER);
       std::vector<std::u16string> names;
       for (int i = 0; i < list->GetCount(); ++i) names.push_back(list->GetLBText(i));
       EXPECT_EQ(names, (std::vector<std::u16string>{PrintJobs::kUnreachablePrinter, u"Label Kel QLP-K9"}));
