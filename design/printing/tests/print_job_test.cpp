@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -29,6 +30,7 @@
 #include "design/printing/dialogs/select_printer_dlg.h"
 #include "design/printing/print_dialog.h"
 #include "design/printing/print_dialog_run.h"
+#include "design/printing/printer_models.h"
 #include "design/printing/print_document.h"
 #include "design/printing/print_job.h"
 #include "design/printing/print_progress_dlg.h"
@@ -999,9 +1001,18 @@ TEST_F(PrintDialog, PropertiesRefusesCopiesAndCancelKeepsTheDevmode) {
     d.ClickButton(CTavikNewPrnDlg::IDC_PROPERTIES);
     EXPECT_EQ(plat::GetI16(*theApp().m_hDevMode, plat::dmoff::Copies), 4);
     EXPECT_EQ(d.GetDlgItemText(CTavikNewPrnDlg::IDC_COPIES), u"4");
+    // A model printer that has gone: the message, and the DEVMODE as it was.
+    std::u16string& slot = theApp().DRIVER_NAME_TABLE[SlotOf(23)];
+    const std::u16string kept = slot;
+    const std::vector<std::uint8_t> before = *theApp().m_hDevMode;
+    slot = u"Printer that has gone";
+    d.ClickButton(CTavikNewPrnDlg::IDC_PROPERTIES);
+    slot = kept;
+    EXPECT_EQ(*theApp().m_hDevMode, before);
     d.ClickButton(plat::IDCANCEL);
   });
-  EXPECT_EQ(boxTexts.size(), 1u);
+  ASSERT_EQ(boxTexts.size(), 2u);
+  EXPECT_EQ(boxTexts[1], u"Failed to show printer properties");
 }
 
 // Select Printer binds another printer of the model; choosing the bound one changes nothing.
@@ -1143,6 +1154,79 @@ TEST(FittedPageLength, ExtentPlusTwoMillimetresWithinTheModelsLimits) {
     doc.m_orientation = 1;
     doc.AddObject(std::make_unique<CDrawRect>(Rect{10, 10, 200, c.objectEnd}));
     EXPECT_EQ(FittedPageLength(doc, ModelFlags{1} << c.bit), c.length) << c.objectEnd << " bit " << c.bit;
+  }
+}
+
+// What Properties writes before the driver's dialog: the job fields only into a private part of
+// the model, by print mode, strips, content and rows; the public fields but for tape printers.
+TEST(PrintDialogChoices, JobFieldsByPrintModeStripsContentAndRows) {
+  struct Case {
+    const char* what;
+    int build;  // 0 K9, 3 A7
+    const char16_t* modelName;
+    PrintDialogChoices c;
+    int kind, flags, passes, card;  // -1: left as it was
+    bool publicPage;
+  };
+  static const std::array<int, 16> twoInks = [] {
+    std::array<int, 16> used{};
+    used[2] = used[8] = 1;
+    return used;
+  }();
+  auto choices = [](int bit, int outputMode, int content) {
+    PrintDialogChoices c;
+    c.modelBit = bit, c.outputMode = outputMode, c.content = content;
+    c.orientation = 1, c.copies = 7, c.privWidth = 480, c.privLength = 1234;
+    return c;
+  };
+  auto colour = choices(23, 1, 1);
+  colour.colourPrint = true, colour.multiColor = true, colour.cmyk = true, colour.usedColor = twoInks;
+  auto threeStrips = choices(23, 1, 1);
+  threeStrips.layoutMode = 1, threeStrips.stripCount = 3, threeStrips.range = 0;
+  auto oneOfTwo = choices(23, 1, 1);
+  oneOfTwo.layoutMode = 1, oneOfTwo.range = 2;
+  auto rows = choices(23, 4, 2);
+  rows.dbRows = 1;
+  const Case cases[] = {
+      {"print then cut", 0, u"Kel QLP-K9", choices(23, 4, 0), 1, 0x4, 1, -1, true},
+      {"cut shapes only, marked rows", 0, u"Kel QLP-K9", rows, 2, 0x1008, 1, -1, true},
+      {"cut document", 0, u"Kel QLP-K9", choices(23, 2, 1), 2, 0, 1, -1, true},
+      {"print only", 0, u"Kel QLP-K9", choices(23, 1, 1), 1, 0, 1, -1, true},
+      {"colour, two inks and CMYK", 0, u"Kel QLP-K9", colour, 1, 0x12, 3, -1, true},
+      {"three strips, all", 0, u"Kel QLP-K9", threeStrips, 1, 0x1, 3, -1, true},
+      {"two strips, one", 0, u"Kel QLP-K9", oneOfTwo, 1, 0x1, 1, -1, true},
+      {"no content chosen", 0, u"Kel QLP-K9", choices(23, 4, -1), -1, 0, 1, -1, true},
+      {"memory-card model", 3, u"Kel QLP-A7", choices(11, 1, 1), 1, 0, 1, 0, true},
+      {"another model's part", 0, u"Kel QLP-A9", choices(23, 4, 0), -1, -1, -1, -1, true},
+      {"tape printer", 0, u"Kel QLP-K9", choices(14, 1, 1), -1, 0, 1, -1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::uint8_t> dm = JobDevmode(c.build, u"Printer", 1);
+    const std::size_t part = plat::GetU16(dm, plat::dmoff::Size);
+    plat::PutU16(dm, part + jobfield::OutputKind, 9);
+    plat::PutU16(dm, part + jobfield::JobFlags, 0x4444);
+    plat::PutU16(dm, part + jobfield::Passes, 9);
+    plat::PutU16(dm, part + jobfield::RequestMarker, 0);
+    plat::PutU16(dm, part + jobfield::CardOutput, 5);
+    plat::PutU32(dm, plat::dmoff::Fields, 0);
+    plat::PutI16(dm, plat::dmoff::PaperSize, 1);
+    plat::PutI32(dm, part + jobfield::PageLength, 99);
+    plat::PutI32(dm, part + jobfield::PageWidth, 99);
+    WritePrintDialogChoices(dm, c.modelName, c.c);
+    const bool owned = c.flags >= 0;
+    auto field = [&](std::size_t offset) { return int(plat::GetU16(dm, part + offset)); };
+    EXPECT_EQ(field(jobfield::OutputKind), c.kind < 0 ? 9 : c.kind);
+    EXPECT_EQ(field(jobfield::JobFlags), owned ? c.flags : 0x4444);
+    EXPECT_EQ(field(jobfield::Passes), c.passes < 0 ? 9 : c.passes);
+    EXPECT_EQ(field(jobfield::CardOutput), c.card < 0 ? 5 : c.card);
+    EXPECT_EQ(field(jobfield::RequestMarker), owned ? 2001 : 0);
+    EXPECT_EQ(plat::GetI32(dm, part + jobfield::PageLength), owned ? 1234 : 99);
+    EXPECT_EQ(plat::GetI32(dm, part + jobfield::PageWidth), owned ? 480 : 99);
+    EXPECT_EQ(plat::GetU32(dm, plat::dmoff::Fields), c.publicPage ? 0x103u : 0u);
+    EXPECT_EQ(plat::GetI16(dm, plat::dmoff::PaperSize), c.publicPage ? 258 : 1);
+    EXPECT_EQ(plat::GetI16(dm, plat::dmoff::Copies), 7);
+    EXPECT_EQ(plat::GetI16(dm, plat::dmoff::Orientation), 1);
   }
 }
 
