@@ -1230,4 +1230,55 @@ TEST(PrintDialogChoices, JobFieldsByPrintModeStripsContentAndRows) {
   }
 }
 
+// Two columns: the length doubles; objects beyond the two-column limits ask or refuse, and a
+// refusal leaves the page as it was.
+TEST_F(PrintDialog, TwoColumnsDoubleTheLengthWithinTheirLimits) {
+  struct Case {
+    const char* what;
+    int objectEnd;  // along the feed
+    bool autoLength;
+    int answer;  // to the overlap question
+    std::vector<std::u16string> messages;
+    bool cancelled;
+    int length;  // the page afterwards; -1: unchanged
+  };
+  const std::u16string overlap = plat::ProgramResources().String(43277);
+  const std::u16string tooLong = plat::ProgramResources().String(43320);
+  const Case cases[] = {
+      {"fitted", 600, true, plat::IDOK, {}, false, 2 * 600 + 40},
+      {"the printer's length", 600, false, plat::IDOK, {}, false, -2},
+      {"overlap accepted", 12000, true, plat::IDOK, {overlap}, false, 20000},
+      {"overlap refused", 12000, true, plat::IDCANCEL, {overlap}, true, -1},
+      {"beyond the limit", 25000, true, plat::IDOK, {tooLong}, true, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CTavikDoc doc;
+    doc.m_orientation = 1;
+    doc.m_outputMode = 1;
+    doc.m_layoutMode = 2;
+    doc.AddObject(std::make_unique<CDrawRect>(Rect{10, 10, 200, c.objectEnd}));
+    ASSERT_TRUE(BindK9(doc));
+    theApp().LockPrinterSettings();
+    const std::int32_t settingsLength = DefaultPageLength(*theApp().AppDevMode);
+    const std::int32_t before = doc.m_pageLength;
+    std::vector<std::u16string> asked;
+    plat::ScopedMessageBoxHook boxes([&](const plat::MessageBoxRequest& r) {
+      asked.push_back(r.text);
+      return c.answer;
+    });
+    plat::ScopedModalDialogHook hook([&](plat::Dialog& d) {
+      d.CheckDlgButton(CTavikNewPrnDlg::IDC_AUTO_LENGTH, c.autoLength);
+      d.ClickButton(plat::IDOK);
+    });
+    const std::int32_t result = RunPrintDialog(doc);
+    EXPECT_EQ(result < 0, c.cancelled);
+    EXPECT_EQ(asked, c.messages);
+    const int expected = c.length == -1 ? before : c.length == -2 ? 2 * settingsLength : c.length;
+    EXPECT_EQ(doc.m_pageLength, expected);
+    theApp().m_firstStrip = theApp().m_lastStrip = 0;
+    g_nPrintKind = -1;
+  }
+}
+
 }  // namespace
