@@ -1281,4 +1281,22 @@ TEST_F(PrintDialog, TwoColumnsDoubleTheLengthWithinTheirLimits) {
   }
 }
 
+// The orientation chosen in the driver's own dialog reaches the document, also when the print
+// dialog is closed without printing.
+TEST_F(PrintDialog, TheDriversOrientationOutlivesClose) {
+  CTavikDoc doc;
+  doc.m_orientation = 1;
+  Run(doc, [&](CTavikNewPrnDlg& d) {
+    PressInDriverSheet("OK", [](QWidget* sheet) {
+      for (QAbstractButton* b : sheet->findChildren<QAbstractButton*>())
+        if (b->text().remove('&') == "Landscape") b->click();
+    });
+    d.ClickButton(CTavikNewPrnDlg::IDC_PROPERTIES);
+    EXPECT_EQ(d.m_nOrientation, 2);
+    d.ClickButton(plat::IDCANCEL);
+  });
+  EXPECT_EQ(doc.m_orientation, 2);
+  EXPECT_EQ(parent.results, std::vector<int>{2});
+}
+
 }  // namespace
