@@ -1038,10 +1038,20 @@ TEST_F(PrintDialog, SelectPrinterBindsTheChosenPrinter) {
       d.ClickButton(CTavikNewPrnDlg::IDC_SELECT_PRINTER);
     }
     EXPECT_EQ(d.GetDlgItemText(CTavikNewPrnDlg::IDC_PRINTER), bound);
+    // The page the settings held stays with the newly bound printer.
+    auto& dm = *app.m_hDevMode;
+    plat::PutI16(dm, plat::dmoff::PaperLength, 1234);
+    plat::PutI16(dm, plat::dmoff::PaperWidth, 567);
     {
       plat::ScopedModalDialogHook inner(choose(PrintJobs::kUnreachablePrinter));
       d.ClickButton(CTavikNewPrnDlg::IDC_SELECT_PRINTER);
     }
+    const auto& rebound = *app.m_hDevMode;
+    EXPECT_EQ(plat::GetI16(rebound, plat::dmoff::PaperLength), 1234);
+    EXPECT_EQ(plat::GetI16(rebound, plat::dmoff::PaperWidth), 567);
+    const std::size_t part = plat::GetU16(rebound, plat::dmoff::Size);
+    EXPECT_EQ(plat::GetU16(rebound, part + jobfield::RequestMarker), 2001);
+    EXPECT_EQ(plat::GetU16(rebound, part + jobfield::AnswerWord), 0);
     EXPECT_TRUE(d.IsWindowEnabled());
     EXPECT_EQ(d.GetDlgItemText(CTavikNewPrnDlg::IDC_PRINTER), PrintJobs::kUnreachablePrinter);
     d.ClickButton(plat::IDCANCEL);
