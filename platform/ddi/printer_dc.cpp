@@ -102,8 +102,11 @@ bool PrinterDc::AbortDoc() {
   inDocument_ = false;
   inPage_ = false;
   Recording().Clear();
+  // The job is dropped before the driver ends its document, so nothing the driver writes at its
+  // end (the job's closing commands) can reach the printer as the end of a whole job.
+  const bool aborted = printer_->AbortPrinter();
   device_->EndDoc(true);
-  return printer_->AbortPrinter();
+  return aborted;
 }
 
 }  // namespace plat
