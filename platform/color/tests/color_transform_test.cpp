@@ -6,6 +6,8 @@
 #include <sstream>
 #include <string>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "platform/base/text.h"
@@ -17,11 +19,17 @@ namespace {
 class ColorTransformTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    folder_ = std::filesystem::path(::testing::TempDir()) / "plat_color_profiles";
+    // One folder per process: ctest runs the cases side by side, and a profile being rewritten
+    // by one must not be read half-written by another.
+    folder_ = std::filesystem::path(::testing::TempDir()) / ("plat_color_profiles_" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder_);
     ASSERT_TRUE(WriteRgbProfile(folder_ / "sRGB Color Space Profile.icm", {"sRGB IEC61966-2.1", true}));
     ASSERT_TRUE(WriteRgbProfile(folder_ / "ribbon.icm", {"ribbon", false, 0.62, 0.33, 0.32, 0.56, 0.16, 0.09, 1.9}));
     ASSERT_TRUE(WriteRgbProfile(folder_ / "film.icm", {"film", false, 0.63, 0.33, 0.31, 0.58, 0.155, 0.08, 2.0}));
+  }
+  static void TearDownTestSuite() {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
   }
   void SetUp() override { ::setenv("TAVIK_COLOR_DIR", folder_.c_str(), 1); }
   void TearDown() override { ::unsetenv("TAVIK_COLOR_DIR"); }
