@@ -43,6 +43,9 @@ class CDocumentView {
   virtual std::array<std::uint32_t, 5> GetScreenColors() const { return {}; }
   // Redraw after a change; hint 1 with an object redraws that object's area.
   virtual void OnUpdate(CDocumentView* /*sender*/, int /*hint*/, CFrame* /*obj*/) {}
+  // The colour index new objects take (1, black, until the user picks one).
+  virtual int GetCurColor() const { return 1; }
+  virtual void SetCurColor(int /*index*/) {}
   // Conversions between document units and client pixels.
   virtual plat::Point DocToClient(plat::Point p) const { return p; }
   virtual plat::Point ClientToDoc(plat::Point p) const { return p; }

@@ -1,8 +1,13 @@
 #include "platform/ui/application.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <cstdio>
 
 #include <QAbstractEventDispatcher>
+#include <QSocketNotifier>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -208,6 +213,34 @@ int Application::Run() {
   exitCode_ = qApp->exec();
   impl_->idleTimer.stop();
   return ExitInstance();
+}
+
+namespace {
+
+int g_signalPipe[2] = {-1, -1};
+
+// Only what is safe in a signal handler: the signal number goes into the pipe.
+void OnTerminationSignal(int signal) {
+  const unsigned char number = static_cast<unsigned char>(signal);
+  [[maybe_unused]] const ssize_t n = ::write(g_signalPipe[1], &number, 1);
+}
+
+}  // namespace
+
+void Application::QuitOnTerminationSignals() {
+  if (g_signalPipe[0] < 0 && ::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+  auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, &impl_->filter);
+  QObject::connect(notifier, &QSocketNotifier::activated, notifier, [this] {
+    unsigned char number = 0;
+    while (::read(g_signalPipe[0], &number, 1) == 1) {
+    }
+    Quit(128 + number);
+  });
+  struct sigaction action {};
+  action.sa_handler = OnTerminationSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
 }
 
 void Application::Quit(int exitCode) {

@@ -38,6 +38,8 @@ class Application : public CommandTarget {
   // ExitInstance's answer.
   virtual int Run();
   void Quit(int exitCode = 0);
+  // SIGTERM, SIGINT and SIGHUP end the message loop as Quit does, so ExitInstance still runs.
+  void QuitOnTerminationSignals();
 
   // One idle pass; `count` starts at 0 after each message and grows by one per pass while the
   // queue stays empty. True asks for another pass. The base updates the main window's command

@@ -4,6 +4,7 @@
 #include <QMenuBar>
 
 #include "platform/ui/application.h"
+#include "platform/ui/control_bars.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/paint_surface.h"
 #include "platform/ui/window_widget.h"
@@ -175,16 +176,60 @@ bool FrameWindow::OnCmdMsg(Route& route) {
 
 void FrameWindow::OnIdleUpdateCmdUI() {
   if (menu_) menu_->UpdateCommandUI(*this);
+  for (ControlBar* bar : bars_) bar->OnIdleUpdateCmdUI();
+}
+
+void FrameWindow::AddControlBar(ControlBar* bar) {
+  if (std::find(bars_.begin(), bars_.end(), bar) == bars_.end()) bars_.push_back(bar);
+  RecalcLayout();
+}
+
+void FrameWindow::RecalcLayout() {
+  const Rect r = GetClientRect();
+  OnSize(r.Width(), r.Height());
 }
 
 void FrameWindow::OnSize(int cx, int cy) {
-  int top = 0;
+  Rect free{0, 0, cx, cy};
   if (QWidget* w = widget())
     if (auto* bar = w->findChild<QMenuBar*>("menubar", Qt::FindDirectChildrenOnly)) {
-      top = bar->sizeHint().height();
-      bar->setGeometry(0, 0, cx, top);
+      const int h = bar->sizeHint().height();
+      bar->setGeometry(0, 0, cx, h);
+      free.top += h;
     }
-  if (activeView_) activeView_->MoveWindow({0, top, cx, cy});
+  // Bars on the right share one column, one below the other.
+  int rightColumn = 0;
+  for (ControlBar* bar : bars_)
+    if (bar->widget() && bar->IsShownFlag() && bar->dockSide() == DockSide::Right)
+      rightColumn = std::max(rightColumn, bar->widget()->sizeHint().expandedTo(bar->widget()->minimumSize()).width());
+  int rightTop = -1;
+  for (ControlBar* bar : bars_) {
+    QWidget* w = bar->widget();
+    if (!w || !bar->IsShownFlag()) continue;
+    // Bars with a layout ask for their size; bars laid out by their own code have a fixed one.
+    const QSize size = w->sizeHint().expandedTo(w->minimumSize());
+    switch (bar->dockSide()) {
+      case DockSide::Top:
+        bar->MoveWindow({free.left, free.top, free.right, free.top + size.height()});
+        free.top += size.height();
+        break;
+      case DockSide::Bottom:
+        bar->MoveWindow({free.left, free.bottom - size.height(), free.right, free.bottom});
+        free.bottom -= size.height();
+        break;
+      case DockSide::Left:
+        bar->MoveWindow({free.left, free.top, free.left + size.width(), free.bottom});
+        free.left += size.width();
+        break;
+      case DockSide::Right:
+        if (rightTop < 0) rightTop = free.top;
+        bar->MoveWindow({free.right - rightColumn, rightTop, free.right, rightTop + size.height()});
+        rightTop += size.height();
+        break;
+    }
+  }
+  free.right -= rightColumn;
+  if (activeView_) activeView_->MoveWindow(free);
 }
 
 }  // namespace plat

@@ -11,6 +11,7 @@
 
 namespace plat {
 
+class ControlBar;
 class Menu;
 class View;
 
@@ -85,8 +86,15 @@ class FrameWindow : public Window {
   Menu* GetMenu() const { return menu_.get(); }
   void OnSize(int cx, int cy) override;
 
+  // Bars along the frame's sides, laid out in the order added (the first outermost); the view
+  // takes what is left. Bars add themselves when they are created.
+  void AddControlBar(ControlBar* bar);
+  const std::vector<ControlBar*>& controlBars() const { return bars_; }
+  virtual void RecalcLayout();
+
  private:
   View* activeView_ = nullptr;
+  std::vector<ControlBar*> bars_;
   std::unique_ptr<Menu> menu_;
 };
 

@@ -1,6 +1,9 @@
 #include "platform/ui/paint_surface.h"
 
+#include <QImage>
+
 #include "platform/gdi/font.h"
+#include "platform/system/resources.h"
 #include "platform/gdi/text_metrics.h"
 
 namespace plat {
@@ -27,6 +30,20 @@ void PaintSurface::DrawText(const Rect& rect, std::u16string_view text, COLORREF
   dc_.SetBkMode(TRANSPARENT);
   Rect r = rect;
   dc_.DrawText(text, r, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+}
+
+Bitmap LoadBitmapResource(unsigned id) {
+  const auto bytes = ProgramResources().LoadFile("BITMAP", id);
+  if (!bytes) return {};
+  QImage image;
+  if (!image.loadFromData(bytes->data(), int(bytes->size()))) return {};
+  image = image.convertToFormat(QImage::Format_RGB32);
+  Bitmap bitmap = Bitmap::Create(image.width(), image.height(), 32);
+  for (int y = 0; y < image.height(); ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    for (int x = 0; x < image.width(); ++x) bitmap.SetPixel(x, y, RgbColor(qRed(row[x]), qGreen(row[x]), qBlue(row[x])));
+  }
+  return bitmap;
 }
 
 }  // namespace plat

@@ -45,4 +45,8 @@ class PaintSurface {
   Dc dc_;
 };
 
+// A BITMAP resource of the program (an image file of the resource set); no bitmap when it is
+// missing or cannot be read.
+Bitmap LoadBitmapResource(unsigned id);
+
 }  // namespace plat

@@ -53,6 +53,9 @@ constexpr unsigned WM_KEYDOWN = 0x0100;
 constexpr unsigned WM_KEYUP = 0x0101;
 constexpr unsigned WM_CHAR = 0x0102;
 constexpr unsigned WM_SYSKEYDOWN = 0x0104;
+constexpr unsigned WM_NCLBUTTONDOWN = 0x00A1;
+constexpr unsigned WM_NCRBUTTONDOWN = 0x00A4;
+constexpr unsigned WM_NCMBUTTONDOWN = 0x00A7;
 constexpr unsigned WM_COMMAND = 0x0111;
 constexpr unsigned WM_TIMER = 0x0113;
 constexpr unsigned WM_HSCROLL = 0x0114;
@@ -132,6 +135,7 @@ constexpr int CBN_SELCHANGE = 1;
 constexpr int CBN_DBLCLK = 2;
 constexpr int CBN_EDITCHANGE = 5;
 constexpr int CBN_DROPDOWN = 7;
+constexpr int CBN_SELENDOK = 9;
 constexpr int LBN_SELCHANGE = 1;
 constexpr int LBN_DBLCLK = 2;
 // --- notification codes of the common controls (negative) ---
@@ -145,6 +149,7 @@ constexpr int TB_NOTIFY_SCROLL = -1500;
 
 // --- styles of windows and template controls ---
 constexpr unsigned WS_CHILD = 0x40000000u;
+constexpr unsigned WS_POPUP = 0x80000000u;
 constexpr unsigned WS_VISIBLE = 0x10000000u;
 constexpr unsigned WS_DISABLED = 0x08000000u;
 constexpr unsigned WS_VSCROLL = 0x00200000u;

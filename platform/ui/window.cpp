@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QMap>
 #include <QMouseEvent>
 #include <QPainter>
@@ -325,6 +326,8 @@ bool Window::Create(Window* parent, const Rect& rect, unsigned style, unsigned i
   QWidget* parentWidget = parent ? parent->clientWidget() : nullptr;
   auto* w = new WindowWidget(this, (style & WS_CHILD) ? parentWidget : nullptr);
   if (!(style & WS_CHILD) && parentWidget) w->setParent(parentWidget, Qt::Window);
+  // A pop-up has no frame and stays above the other windows.
+  if ((style & WS_POPUP) && !(style & WS_CHILD)) w->setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
   w->setGeometry(rect.left, rect.top, std::max(rect.Width(), 0), std::max(rect.Height(), 0));
   w->setWindowTitle(ToQString(title));
   Attach(w, parent, id);
@@ -340,6 +343,25 @@ void Window::Attach(QWidget* widget, Window* parent, unsigned id) {
   parent_ = parent;
   id_ = id;
   widget->setProperty(kWindowProperty, QVariant::fromValue(static_cast<void*>(this)));
+}
+
+void Window::SetClassName(std::u16string_view name) {
+  if (impl_->widget) impl_->widget->setObjectName(ToQString(name));
+}
+
+std::u16string Window::GetClassName() const { return impl_->widget ? FromQString(impl_->widget->objectName()) : std::u16string(); }
+
+void Window::CenterWindow() {
+  QWidget* w = impl_->widget;
+  if (!w) return;
+  const QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect area = screen->availableGeometry();
+  w->move(area.center() - QPoint(w->width() / 2, w->height() / 2));
+}
+
+void Window::SetToolTip(std::u16string_view text) {
+  if (impl_->widget) impl_->widget->setToolTip(ToQString(text));
 }
 
 void Window::DestroyWindow() {

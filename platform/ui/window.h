@@ -73,6 +73,13 @@ class Window : public CommandTarget {
   Rect GetWindowRect() const;
   Rect GetClientRect() const;
   virtual void SetWindowText(std::u16string_view text);
+  // The class name other programs find the window by.
+  void SetClassName(std::u16string_view name);
+  std::u16string GetClassName() const;
+  // Top-level windows: into the middle of the screen.
+  void CenterWindow();
+  // The text shown while the mouse rests on the window.
+  void SetToolTip(std::u16string_view text);
   virtual std::u16string GetWindowText() const;
   void Invalidate(bool erase = true);
   void InvalidateRect(const Rect& rect, bool erase = true);

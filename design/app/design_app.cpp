@@ -1,0 +1,244 @@
+#include "design/app/design_app.h"
+
+#include <sys/utsname.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <filesystem>
+
+#include "design/app/bar_rules.h"
+#include "design/app/main_frame.h"
+#include "design/app/splash_wnd.h"
+#include "design/document/tavik_doc.h"
+#include "design/shell/setting_table.h"
+#include "design/shell/tavik_app.h"
+#include "platform/base/path.h"
+#include "platform/base/text.h"
+#include "platform/system/resources.h"
+#include "platform/ui/message_box.h"
+
+#ifndef TAVIK_VERSION
+#define TAVIK_VERSION "0.0.0"
+#endif
+
+namespace {
+
+void FillDefaults(StartupServices& s) {
+  if (!s.loadModelInfo) s.loadModelInfo = [](CModelInfo& info) { return info.Load(); };
+  if (!s.loadLanguage)
+    s.loadLanguage = [](int language) {
+      const std::u16string_view code = plat::LanguageCode(language);
+      if (code.empty()) return false;
+      plat::Resources resources = plat::Resources::Load(code);
+      if (!resources.languageLoaded()) return false;
+      plat::SetProgramResources(std::move(resources));
+      return true;
+    };
+  if (!s.discoverPrinters) s.discoverPrinters = [] { return theApp().DiscoverPrinters(); };
+  if (!s.applyModelPrinter) s.applyModelPrinter = [](std::uint64_t model) { theApp().ApplyModelPrinter(model); };
+  if (!s.createTable) s.createTable = [](CFileMapping& table) { return table.Create(); };
+}
+
+// Colour table from the settings: sheet colour, wire colour codes and custom colours.
+void FillColorTableFromSettings(CTavikApp& app) {
+  std::uint32_t sheet = RGB(255, 255, 255);
+  app.GetRegSetting(kSetSheetColor, &sheet);
+  std::array<COLORREF, 9> wire{};
+  for (int i = 0; i < 9; ++i) app.GetRegSetting(kSetColorCodeBlack + i, &wire[std::size_t(i)]);
+  std::array<COLORREF, 3> custom{};
+  const int customIds[3] = {kSetColor1, kSetColor2, kSetColor3};
+  for (int i = 0; i < 3; ++i) app.GetRegSetting(customIds[i], &custom[std::size_t(i)]);
+  app.FillColorTable(sheet, wire, custom);
+}
+
+
+}  // namespace
+
+std::u16string GetOwnFileVersion() { return plat::FromUtf8(TAVIK_VERSION); }
+
+std::u16string GetWindowsVersionText() {
+  utsname u{};
+  if (::uname(&u) != 0) return u"NODATA";
+  return plat::FromUtf8(std::string(u.sysname) + " " + u.release);
+}
+
+CTavikDesignApp::CTavikDesignApp(std::vector<std::string> args, StartupServices services)
+    : plat::Application(u"TavikStudio"), m_args(std::move(args)), m_services(std::move(services)) {
+  FillDefaults(m_services);
+  m_fileMapping = std::make_unique<CFileMapping>(m_services.tableName);
+}
+
+CTavikDesignApp::~CTavikDesignApp() {
+  CSplashWnd::HideSplashScreen();
+  m_pMainFrame.reset();
+}
+
+const plat::CommandMap& CTavikDesignApp::GetCommandMap() const {
+  static const plat::CommandMap map(&plat::Application::GetCommandMap(), {
+      plat::on::Command(ID_FILE_NEW, &CTavikDesignApp::OnFileNew),
+      plat::on::Command(ID_APP_EXIT, &CTavikDesignApp::OnAppExit),
+  });
+  return map;
+}
+
+bool CTavikDesignApp::EndStartup() {
+  CSplashWnd::HideSplashScreen();
+  return false;
+}
+
+bool CTavikDesignApp::InitInstance() {
+  CTavikApp& app = theApp();
+  // The program's own texts answer until a language is loaded (messages of the first steps).
+  plat::SetProgramResources(plat::Resources::Load(u"Eng"));
+  SetAppName(plat::ProgramResources().String(57344));
+
+  plat::CommandLineInfo plain;
+  plat::ParseCommandLine(plain, m_args);
+  if (plain.m_nShellCommand == plat::CommandLineInfo::FilePrint || plain.m_nShellCommand == plat::CommandLineInfo::FilePrintTo) {
+    m_shellPrint = 1;
+    m_startupWizardBlocked = 1;
+  }
+
+  if (!m_services.loadModelInfo(app.m_modelInfo)) {
+    plat::MessageBoxById(43318);
+    return false;
+  }
+  std::uint32_t language = 2;
+  app.GetRegSetting(kSetLanguage, &language);
+  app.m_uiLanguage = int(language);
+  if (app.m_uiLanguage < 1 || app.m_uiLanguage > 12 || !m_services.loadLanguage(app.m_uiLanguage))
+    plat::MessageBoxById(43276);
+
+  CTavikCmdLineInfo first;
+  plat::ParseCommandLine(first, m_args);
+  m_windowClassRegistered = 1;
+
+  if (m_services.showSplash && plain.m_nShellCommand != plat::CommandLineInfo::FilePrint &&
+      plain.m_nShellCommand != plat::CommandLineInfo::FilePrintTo && first.m_nPendingKind != CTavikCmdLineInfo::kLang &&
+      first.m_nPendingKind != CTavikCmdLineInfo::kPtrnum) {
+    CSplashWnd::EnableSplashScreen(true);
+    CSplashWnd::ShowSplashScreen(nullptr);
+  }
+
+  std::u16string appPath;
+  app.GetRegString(kSetAppPath, &appPath);
+  FillColorTableFromSettings(app);
+  app.LoadPitchRows();
+  app.LoadBarcodeOptions();
+  app.LoadTextOptions();
+
+  app.m_foundModels = m_services.discoverPrinters();
+  const ModelFlags chosen =
+      ChooseStartupModel(app.m_foundModels, app.IsBuiltInK7DriverName(), app.IsBuiltInA7DriverName());
+  if (chosen == 0) {
+    CSplashWnd::HideSplashScreen();
+    plat::MessageBoxById(34020);
+    return false;
+  }
+  app.m_modelFlags = chosen;
+
+  m_pMainFrame = std::make_unique<CMainFrame>();
+  auto doc = std::make_unique<CTavikDoc>();
+  doc->SetTitle(u"Untitled");
+  if (!m_pMainFrame->Create(std::move(doc))) return EndStartup();
+  SetMainWindow(m_pMainFrame.get());
+  m_pMainFrame->m_onClosed = [this] { Quit(0); };
+
+  app.m_logFolder = CTavikApp::DefaultLogFolder();
+  WriteStartupLogLine();
+
+  CTavikCmdLineInfo cmdInfo;
+  plat::ParseCommandLine(cmdInfo, m_args);
+  const auto shell = cmdInfo.m_nShellCommand;
+  if ((shell == plat::CommandLineInfo::FilePrint || shell == plat::CommandLineInfo::FilePrintTo) &&
+      !cmdInfo.m_bPrep && !cmdInfo.m_bPrec && !cmdInfo.m_bPcopy)
+    return EndStartup();
+  if (shell != plat::CommandLineInfo::FileNew) m_startupWizardBlocked = 1;
+
+  // The shell command: a named file is opened into the window (relative names from the
+  // directory the program was started in).
+  std::filesystem::path openedFile;
+  if (shell != plat::CommandLineInfo::FileNew && !cmdInfo.m_strFileName.empty()) {
+    openedFile = std::filesystem::absolute(plat::ToFileSystemPath(cmdInfo.m_strFileName)).lexically_normal();
+    auto doc = std::make_unique<CTavikDoc>();
+    try {
+      doc->LoadFromFile(openedFile);
+    } catch (const std::exception& e) {
+      CSplashWnd::HideSplashScreen();
+      plat::MessageBox(nullptr, u"Cannot open " + plat::FromFileSystemPath(openedFile) + u":\n" + plat::FromUtf8(e.what()));
+      return false;
+    }
+    doc->SetTitle(plat::FromFileSystemPath(openedFile.filename()));
+    m_pMainFrame->SetDocument(std::move(doc));
+  }
+  if (cmdInfo.m_nPtrnum != 0) app.m_modelFlags = cmdInfo.m_nPtrnum;
+
+  m_pMainFrame->ShowWindow(plat::SW_SHOW);
+  m_pMainFrame->UpdateWindow();
+  m_services.applyModelPrinter(app.m_modelFlags);
+  app.LoadFolders();
+  app.RepairCheckedSettings();
+
+  CFileMapping& table = *m_fileMapping;
+  if (!m_services.createTable(table)) return EndStartup();
+  if (!table.Register(WindowHandle(::getpid()))) {
+    CSplashWnd::HideSplashScreen();
+    plat::MessageBoxById(34289);
+    return false;
+  }
+  if (shell == plat::CommandLineInfo::FileOpen) {
+    const std::u16string path = plat::FromFileSystemPath(openedFile);
+    if (table.FindPath(path)) {
+      CSplashWnd::HideSplashScreen();
+      plat::MessageBoxById(34008);
+      return false;
+    }
+    table.SetOwnPath(path);
+  }
+  if (m_services.listenForSymbols) m_pMainFrame->ListenForSymbols();
+
+  m_pMainFrame->AlignColorBarWithModel(app.m_modelFlags);
+  if (shell == plat::CommandLineInfo::FileNew) CSplashWnd::SetPostFileNew(true);
+  if (CSplashWnd::c_pSplashWnd) CSplashWnd::c_pSplashWnd->SetTimer(1, 1500);
+  std::setlocale(LC_ALL, app.m_modelInfo.IsMD12NotOne() ? "" : "ja_JP.UTF-8");
+  if (first.m_nPendingKind == CTavikCmdLineInfo::kPtrnum) OnFileNew();
+  return true;
+}
+
+int CTavikDesignApp::ExitInstance() {
+  if (theApp().m_modelInfo.IsMD12NotOne()) std::setlocale(LC_ALL, "C");
+  m_windowClassRegistered = 0;
+  if (m_pMainFrame) m_pMainFrame->StopListening();
+  m_fileMapping->Unregister();
+  m_fileMapping->Close();
+  return plat::Application::ExitInstance();
+}
+
+bool CTavikDesignApp::OnIdle(long count) {
+  const bool more = plat::Application::OnIdle(count);
+  if (count == 10) RefreshIdleWindows();
+  return more || count < 10;
+}
+
+bool CTavikDesignApp::PreTranslateMessage(const plat::Message& message) {
+  if (CSplashWnd::PreTranslateAppMessage(message)) return true;
+  return plat::Application::PreTranslateMessage(message);
+}
+
+// The record grid and the table-cell alignment window arrive with their own windows; until
+// then nothing needs the refresh.
+void CTavikDesignApp::RefreshIdleWindows() {}
+
+void CTavikDesignApp::WriteStartupLogLine() {
+  theApp().m_versionLog.Write(GetOwnFileVersion(), GetWindowsVersionText(), CTavikApp::IsWow64() ? u"64bit" : u"32bit");
+}
+
+void CTavikDesignApp::OnFileNew() {
+  if (!m_pMainFrame) return;
+  auto doc = std::make_unique<CTavikDoc>();
+  doc->SetTitle(u"Untitled");
+  m_pMainFrame->SetDocument(std::move(doc));
+  m_fileMapping->ClearOwnPath();
+}
+
+void CTavikDesignApp::OnAppExit() { Quit(0); }

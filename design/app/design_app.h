@@ -1,0 +1,68 @@
+#pragma once
+// The program tavikdesign as an application of the user-interface layer: start-up in its fixed
+// order (model definition, language, settings, printers, main window, shared window table),
+// idle passes, and the shutdown that leaves no table slot or socket behind.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "design/shell/file_mapping.h"
+#include "design/shell/model_info.h"
+#include "design/shell/tavik_cmd_line_info.h"
+#include "platform/ui/application.h"
+
+class CMainFrame;
+
+// What start-up takes from outside the program. Each has the real default; tests make them fail.
+struct StartupServices {
+  std::function<bool(CModelInfo&)> loadModelInfo;
+  // Makes the language's resources the program's; false when the language has none.
+  std::function<bool(int language)> loadLanguage;
+  std::function<std::uint64_t()> discoverPrinters;
+  std::function<void(std::uint64_t model)> applyModelPrinter;
+  std::function<bool(CFileMapping&)> createTable;
+  // The shared window table's name (tests use private ones).
+  std::u16string tableName{CFileMapping::kName};
+  bool listenForSymbols = true;
+  bool showSplash = true;
+};
+
+class CTavikDesignApp : public plat::Application {
+ public:
+  // `args`: the command line without the program name.
+  explicit CTavikDesignApp(std::vector<std::string> args, StartupServices services = {});
+  ~CTavikDesignApp() override;
+
+  bool InitInstance() override;
+  int ExitInstance() override;
+  bool OnIdle(long count) override;
+  bool PreTranslateMessage(const plat::Message& message) override;
+  const plat::CommandMap& GetCommandMap() const override;
+
+  void OnFileNew();
+  void OnAppExit();
+  void RefreshIdleWindows();
+  void WriteStartupLogLine();
+
+  CMainFrame* GetMainFrame() const { return m_pMainFrame.get(); }
+  CFileMapping& fileMapping() { return *m_fileMapping; }
+
+  int m_shellPrint = 0;
+  int m_startupWizardBlocked = 1;
+  int m_windowClassRegistered = 0;
+
+ private:
+  // Every end of start-up after the splash was shown.
+  bool EndStartup();
+  std::vector<std::string> m_args;
+  StartupServices m_services;
+  std::unique_ptr<CFileMapping> m_fileMapping;
+  std::unique_ptr<CMainFrame> m_pMainFrame;
+};
+
+// The texts of the start-up log line: the program's version and the system's release.
+std::u16string GetOwnFileVersion();
+std::u16string GetWindowsVersionText();

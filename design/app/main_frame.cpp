@@ -1,0 +1,424 @@
+#include "design/app/main_frame.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "design/app/bar_rules.h"
+#include "design/document/group_frame.h"
+#include "design/document/tavik_doc.h"
+#include "platform/base/text.h"
+#include "platform/gdi/font_database.h"
+#include "platform/system/resources.h"
+#include "platform/system/settings_store.h"
+
+namespace {
+
+std::u16string Str(std::uint32_t id) { return plat::ProgramResources().String(id); }
+
+// A command's text for a classic tool bar: the ribbon's text of the id, else the tool tip after
+// the line break of its string.
+std::u16string ButtonText(const plat::RibbonLayout& layout, unsigned id) {
+  if (const plat::RibbonElement* e = layout.FindElement(id)) return e->text;
+  const std::u16string s = Str(id);
+  const std::size_t nl = s.find(u'\n');
+  return nl == std::u16string::npos ? s : s.substr(nl + 1);
+}
+
+bool Selected(const CFrame* obj, std::initializer_list<const char*> names) {
+  for (const plat::RuntimeClass* c = obj->GetRuntimeClass(); c; c = c->base)
+    for (const char* n : names)
+      if (std::string_view(c->name) == n) return true;
+  return false;
+}
+
+// What ShowBars remembers while print preview has the bars hidden.
+struct HiddenBars {
+  int nesting = 0;
+  bool status = false, ruler = false, colorBar = false, side1 = false, side2 = false, colorButtons = false;
+} g_hiddenBars;
+
+}  // namespace
+
+// --- CTavikRibbonBar ---
+
+std::u16string CTavikRibbonBar::QuickAccessKeyPath() { return CTavikApp::SettingsRoot() + u"\\RibbonBar"; }
+
+int CTavikRibbonBar::LoadRibbon(plat::Window* frame, unsigned resourceId) {
+  const auto layout = plat::RibbonLayout::Load(resourceId);
+  if (!layout || !Create(frame, *layout, ID_VIEW_RULER)) return 0;
+  // TrueType families the model's character sets allow; vertical-writing faces never.
+  for (const plat::FontFamilyEntry& e : plat::FontDatabase::Instance().Enumerate(plat::DEFAULT_CHARSET)) {
+    if (!e.trueType || !theApp().m_modelInfo.IsCharsetAllowed(std::uint8_t(e.charSet))) continue;
+    if (!e.faceName.empty() && e.faceName[0] == u'@') continue;
+    AddFontName(e.faceName);
+  }
+  SetComboItems(ID_EDIT_FONT, m_fontNames);
+  SetFontName(theApp().m_defaultFont);
+  plat::RegKey key;
+  if (plat::RegKey::Create(plat::Hive::CurrentUser, QuickAccessKeyPath(), key) == plat::RegStatus::Success) {
+    std::uint32_t count = 0;
+    std::vector<std::uint8_t> bytes;
+    if (key.QueryDword(u"QATvolume", count) == plat::RegStatus::Success &&
+        key.QueryBinary(u"QuickAccessToolBar", bytes) == plat::RegStatus::Success)
+      if (auto ids = ParseQuickAccessState(count, bytes))
+        SetQuickAccessCommands(std::vector<unsigned>(ids->begin(), ids->end()));
+  }
+  return 1;
+}
+
+int CTavikRibbonBar::AddFontName(std::u16string_view name) {
+  if (m_fontNames.Find(name) < 0) m_fontNames.emplace_back(name);
+  return 1;
+}
+
+std::u16string CTavikRibbonBar::GetSelectedFontName() const {
+  const std::u16string text = GetComboText(ID_EDIT_FONT);
+  return m_fontNames.Find(text) >= 0 ? text : std::u16string();
+}
+
+void CTavikRibbonBar::SetFontName(std::u16string_view name) {
+  // An empty name clears the box (a selection of mixed fonts); an unknown name changes nothing.
+  if (!name.empty() && m_fontNames.Find(name) < 0) return;
+  SetComboText(ID_EDIT_FONT, name);
+}
+
+void CTavikRibbonBar::UpdateZoomCombo(int zoom) {
+  const std::u16string text = plat::Format(u"%d%%", zoom);
+  if (SelectComboText(IDC_ZOOM_CUSTOM, text)) return;
+  std::vector<std::u16string> items = GetComboItems(IDC_ZOOM_CUSTOM);
+  items.push_back(text);
+  SetComboItems(IDC_ZOOM_CUSTOM, items);
+  SelectComboText(IDC_ZOOM_CUSTOM, text);
+}
+
+// --- CTavikToolBar, CSideBar ---
+
+bool CTavikToolBar::Create(plat::Window* frame) {
+  const auto buttons = plat::ToolBar::LoadButtons(128);
+  auto* main = dynamic_cast<CMainFrame*>(frame);
+  if (!buttons || !main) return false;
+  const plat::RibbonLayout& layout = main->m_wndRibbonBar.layout();
+  if (!plat::ToolBar::Create(frame, 59392, *buttons, [&layout](unsigned id) { return ButtonText(layout, id); },
+                             plat::DockSide::Top, false))
+    return false;
+  std::vector<std::u16string> zooms;
+  for (int z : kZoomLevels) zooms.push_back(plat::Format(u"%d%%", z));
+  QComboBox* combo = ReplaceWithCombo(32771, 1975, 80, zooms);
+  return combo != nullptr;
+}
+
+bool CSideBar::Create(plat::Window* frame, unsigned id) {
+  const auto buttons = plat::ToolBar::LoadButtons(id);
+  auto* main = dynamic_cast<CMainFrame*>(frame);
+  if (!buttons || !main) return false;
+  const plat::RibbonLayout& layout = main->m_wndRibbonBar.layout();
+  m_nCreated = plat::ToolBar::Create(frame, id, *buttons, [&layout](unsigned b) { return ButtonText(layout, b); },
+                                     plat::DockSide::Right, true);
+  return m_nCreated != 0;
+}
+
+// --- CMainFrame ---
+
+CMainFrame::CMainFrame() = default;
+
+CMainFrame::~CMainFrame() {
+  m_symbolServer.Close();
+  if (CTavikDoc::GetMainFrame() == this) CTavikDoc::SetMainFrame(nullptr);
+}
+
+const plat::CommandMap& CMainFrame::GetCommandMap() const {
+  static const plat::CommandMap map(&plat::FrameWindow::GetCommandMap(), {
+      plat::on::Command(ID_ZOOM_SLIDER, &CMainFrame::OnZoomSlider),
+      plat::on::Command(ID_VIEW_COLOR_BAR, &CMainFrame::OnViewColorBar),
+      plat::on::Update(ID_VIEW_COLOR_BAR, &CMainFrame::OnUpdateViewColorBar),
+      plat::on::Command(ID_VIEW_CUTSHAPE_BAR, &CMainFrame::OnViewCutShapeBar),
+      plat::on::Update(ID_VIEW_CUTSHAPE_BAR, &CMainFrame::OnUpdateViewCutShapeBar),
+      plat::on::CommandRange(32868, 32868, &CMainFrame::OnViewBar),
+      plat::on::CommandRange(32799, 32799, &CMainFrame::OnViewBar),
+      plat::on::CommandRange(32850, 32850, &CMainFrame::OnViewBar),
+      plat::on::CommandRange(59401, 59401, &CMainFrame::OnViewBar),
+      plat::on::CommandRange(59392, 59392, &CMainFrame::OnViewBar),
+      plat::on::UpdateRange(32868, 32868, &CMainFrame::OnUpdateViewBar),
+      plat::on::UpdateRange(32799, 32799, &CMainFrame::OnUpdateViewBar),
+      plat::on::UpdateRange(32850, 32850, &CMainFrame::OnUpdateViewBar),
+      plat::on::UpdateRange(59401, 59401, &CMainFrame::OnUpdateViewBar),
+      plat::on::UpdateRange(59392, 59392, &CMainFrame::OnUpdateViewBar),
+      plat::on::Update(ID_ALWAYS_DISABLED, &CMainFrame::OnUpdateAlwaysDisabled),
+      plat::on::Command(ID_EDIT_FONT, &CMainFrame::OnEditFont),
+      plat::on::Update(ID_EDIT_FONT, &CMainFrame::OnUpdateEditFont),
+      plat::on::Update(ID_INDICATOR_CAPS, &CMainFrame::OnUpdateIndicator),
+      plat::on::Update(ID_INDICATOR_NUM, &CMainFrame::OnUpdateIndicator),
+  });
+  return map;
+}
+
+bool CMainFrame::Create(std::unique_ptr<CTavikDoc> doc) {
+  if (!CreateFrame(Str(57344), {0, 0, 1280, 860})) return false;
+  // The window class name the other programs look for.
+  SetClassName(u"TavikAdvCaligraphicSystem");
+  CTavikDoc::SetMainFrame(this);
+  if (!m_wndRibbonBar.LoadRibbon(this, 321)) return false;
+  if (!m_wndToolBar.Create(this)) return false;
+  const plat::RibbonLayout& layout = m_wndRibbonBar.layout();
+  auto text = [&layout](unsigned id) { return ButtonText(layout, id); };
+  struct Classic {
+    plat::ToolBar* bar;
+    unsigned id, resource;
+  };
+  for (const Classic& c : {Classic{&m_wndSelectBar, 32868, 162}, Classic{&m_wndObjectBar, 32799, 135},
+                           Classic{&m_wndHelpBar, 32850, 155}, Classic{&m_wndCutShapeBar, 32869, 166},
+                           Classic{&m_wndTableBar, 59401, 198}}) {
+    const auto buttons = plat::ToolBar::LoadButtons(c.resource);
+    if (!buttons || !c.bar->Create(this, c.id, *buttons, text, plat::DockSide::Top, false)) return false;
+  }
+  if (!m_wndStatusBar.Create(this, 59393)) return false;
+  m_wndStatusBar.AddLabel(ID_STATUS_LABEL, u"", false);
+  m_wndStatusBar.AddProgress(ID_STATUS_PROGRESS, false);
+  m_wndStatusBar.AddLabel(0, Str(34081).substr(Str(34081).find_first_not_of(u'\t')));
+  m_wndStatusBar.AddEdit(ID_STATUS_SIZE, u"X=8888.8 Y=8888.8", 20);
+  m_wndStatusBar.AddLabel(0, Str(34082).substr(Str(34082).find_first_not_of(u'\t')));
+  m_wndStatusBar.AddEdit(ID_STATUS_CURSOR, u"X=8888.8 Y=8888.8", 20);
+  m_wndStatusBar.AddLabel(ID_INDICATOR_CAPS, Str(ID_INDICATOR_CAPS));
+  m_wndStatusBar.AddLabel(ID_INDICATOR_NUM, Str(ID_INDICATOR_NUM));
+  m_wndStatusBar.AddSlider(ID_ZOOM_SLIDER, 100, 0, 80, 10, 40, Str(34291));
+  m_wndStatusBar.AddEdit(ID_STATUS_ZOOM_RATE, u"100%");
+  m_wndStatusBar.SetPaneText(ID_STATUS_ZOOM_RATE, u"100%");
+  if (!m_wndColorBar.Create(this)) return false;
+  m_wndColorBar.GetSwatch(32846)->m_color = RGB(255, 255, 255);
+  m_processColorAllowed = 1;
+  for (int i = 0; i <= 40; ++i)
+    if (const unsigned id = CColorBar::SwatchId(i)) m_swatches[std::size_t(i)] = m_wndColorBar.GetSwatch(id);
+  if (!m_wndSideBar1.Create(this, 346) || !m_wndSideBar2.Create(this, 347)) return false;
+  SetDocument(std::move(doc));
+  return true;
+}
+
+void CMainFrame::SetDocument(std::unique_ptr<CTavikDoc> doc) {
+  auto pane = std::make_unique<CLabelPane>(doc.get());
+  pane->Create(this, {0, 0, 100, 100}, plat::WS_CHILD | plat::WS_VISIBLE, 59648);
+  doc->AddView(pane.get());
+  SetActiveView(pane.get());
+  if (m_pPane && m_pDoc) m_pDoc->RemoveView(m_pPane.get());
+  m_pPane = std::move(pane);
+  m_pDoc = std::move(doc);
+  m_pPane->SetZoomPercent(m_pDoc->m_zoom);
+  m_wndStatusBar.SetSliderPos(ID_ZOOM_SLIDER, SliderPositionOfZoom(m_pDoc->m_zoom));
+  m_wndStatusBar.SetPaneText(ID_STATUS_ZOOM_RATE, plat::Format(u"%d%%", m_pDoc->m_zoom));
+  m_wndRibbonBar.UpdateZoomCombo(m_pDoc->m_zoom);
+  OnUpdateFrameTitle(m_pDoc->GetTitle());
+}
+
+void CMainFrame::OnUpdateFrameTitle(const std::u16string& title) {
+  const std::u16string app = Str(57344);
+  SetWindowText(title.empty() ? app : title + u" - " + app);
+}
+
+int CMainFrame::CalcFitZoom(double lengthMm, double widthMm) const {
+  return m_pDoc ? m_pDoc->CalcFitZoom(lengthMm, widthMm) : 100;
+}
+
+std::filesystem::path CMainFrame::SymbolSocketPath(int processId) {
+  const std::filesystem::path folder = plat::UserRuntimeFolder();
+  if (folder.empty()) return {};
+  return folder / ("tavikdesign-" + std::to_string(processId) + ".sock");
+}
+
+bool CMainFrame::ListenForSymbols() {
+  const std::filesystem::path path = SymbolSocketPath(int(::getpid()));
+  if (path.empty()) return false;
+  return m_symbolServer.Listen(path, kSymbolTransferSize, [this](std::span<const std::uint8_t> message) {
+    const std::int32_t result = OnCopyData(message) ? 1 : 0;
+    return std::vector<std::uint8_t>{std::uint8_t(result), 0, 0, 0};
+  });
+}
+
+bool CMainFrame::OnCopyData(std::span<const std::uint8_t> payload) {
+  auto symbol = ParseSymbolTransfer(payload);
+  if (!symbol) return false;
+  CLabelPane* pane = m_pPane.get();
+  if (!pane || !pane->IsLayoutView()) return false;
+  m_receivedSymbol = std::move(*symbol);
+  pane->PostMessage(WM_SYMBOL_RECEIVED, 0, 0);
+  return true;
+}
+
+void CMainFrame::ShowBars(int show) {
+  plat::ControlBar* status = &m_wndStatusBar;
+  if (show == 0) {
+    if (g_hiddenBars.nesting == 0) {
+      g_hiddenBars.status = status->IsShownFlag();
+      g_hiddenBars.ruler = false;  // the rulers arrive with the layout view
+      g_hiddenBars.colorBar = m_wndColorBar.IsShownFlag();
+      g_hiddenBars.side1 = m_wndSideBar1.IsShownFlag();
+      g_hiddenBars.side2 = m_wndSideBar2.IsShownFlag();
+      g_hiddenBars.colorButtons = m_wndColorBar.AreColorButtonsShown();
+    }
+    ++g_hiddenBars.nesting;
+    status->ShowBar(false);
+    m_wndColorBar.HideColorButtons();
+    m_wndColorBar.ShowBar(false);
+    m_wndSideBar1.ShowBar(false);
+    m_wndSideBar2.ShowBar(false);
+    return;
+  }
+  if (--g_hiddenBars.nesting > 0) return;
+  g_hiddenBars.nesting = 0;
+  status->ShowBar(g_hiddenBars.status);
+  m_wndColorBar.ShowBar(g_hiddenBars.colorBar);
+  m_wndSideBar1.ShowBar(g_hiddenBars.side1);
+  m_wndSideBar2.ShowBar(g_hiddenBars.side2);
+  if (g_hiddenBars.colorButtons) m_wndColorBar.ShowColorButtons();
+  else m_wndColorBar.HideColorButtons();
+}
+
+void CMainFrame::SetObjectSizeText(std::u16string_view text) {
+  m_wndStatusBar.SetPaneText(ID_STATUS_SIZE, text);
+  m_wndStatusBar.UpdateWindow();
+}
+
+void CMainFrame::SetCursorPositionText(std::u16string_view text) {
+  m_wndStatusBar.SetPaneText(ID_STATUS_CURSOR, text);
+  m_wndStatusBar.UpdateWindow();
+}
+
+void CMainFrame::UpdateToolPane(COLORREF tapeColor, CTavikDoc* doc, CDocumentView* view) {
+  if (doc && (doc->m_outputMode & 5) == 0 && m_wndColorBar.IsShownFlag()) {
+    m_wndColorBar.ShowBar(false);
+    return;
+  }
+  if (!view) return;
+  const ModelFlags model = theApp().m_modelFlags;
+  if (IsCmykModel(model)) {
+    m_processColorAllowed = 1;
+    for (const CFrame* obj : view->GetSelection()) {
+      const auto* group = dynamic_cast<const CGroupFrame*>(obj);
+      if (Selected(obj, {"CDrawOleObj", "CDrawImageObj", "CMergeImageObj"}) ||
+          (group && (group->HasImageMember() || group->HasOleMember()))) {
+        m_processColorAllowed = 0;
+        break;
+      }
+    }
+    m_wndColorBar.ShowControl(IDC_COLOR_PROCESS, m_processColorAllowed != 0);
+    m_wndColorBar.ShowControl(IDC_COLOR_PROCESS_OFF, m_processColorAllowed == 0);
+    if (!m_processColorAllowed && m_wndColorBar.AreColorButtonsShown()) m_wndColorBar.HideColorButtons();
+  }
+  const SwatchOffer offer = OfferedSwatches(model);
+  auto offerSwatch = [this](int index, bool show) {
+    m_wndColorBar.ShowControl(CColorBar::SwatchId(index), show);
+    m_wndColorBar.ShowControl(CColorBar::BlankId(index), !show);
+  };
+  offerSwatch(4, offer.white);
+  offerSwatch(5, offer.darkBlue);
+  offerSwatch(6, offer.darkGreen);
+  offerSwatch(7, offer.green);
+  offerSwatch(9, offer.gray);
+  offerSwatch(10, offer.orange);
+  for (int i = 38; i <= 40; ++i) offerSwatch(i, offer.custom);
+
+  CTavikApp& app = theApp();
+  if (CColorSwatch* tape = m_swatches[0]) {
+    tape->m_color = tapeColor;
+    tape->m_text = Str(34055);
+    tape->m_textColor = RGB(0, 0, 0);
+  }
+  if (CColorSwatch* orange = m_swatches[10]) orange->m_color = app.GetColorRgb(10);
+  for (int i = 38; i <= 40; ++i)
+    if (CColorSwatch* s = m_swatches[std::size_t(i)]) {
+      const COLORREF c = app.GetColorRgb(i);
+      s->m_color = c;
+      s->m_text = Str(62624 + std::uint32_t(i - 38));
+      const bool light = (c & 0xFF) >= 128 && (c >> 8 & 0xFF) >= 128 && (c >> 16 & 0xFF) >= 128;
+      s->m_textColor = light ? RGB(0, 0, 0) : RGB(255, 255, 255);
+    }
+  if (CColorSwatch* white = m_swatches[4]) white->m_color = RGB(255, 255, 255);
+
+  int current = view->GetCurColor();
+  if (current >= 11 && current <= 26 && !m_wndColorBar.AreColorButtonsShown()) current = 11;
+  for (int i = 0; i <= 40; ++i)
+    if (CColorSwatch* s = m_swatches[std::size_t(i)]) {
+      s->m_marked = i == current;
+      s->Invalidate();
+    }
+}
+
+void CMainFrame::AlignColorBarWithModel(ModelFlags model) {
+  const ColorBarAlignment a = AlignColorBar(model);
+  for (unsigned id : a.shown) m_wndColorBar.ShowControl(id, true);
+  for (unsigned id : a.hidden) m_wndColorBar.ShowControl(id, false);
+  if (CDocumentView* view = GetActiveView())
+    if (std::find(a.resetIndices.begin(), a.resetIndices.end(), view->GetCurColor()) != a.resetIndices.end())
+      view->SetCurColor(1);
+  if (a.hideProcessSwatches) m_wndColorBar.HideColorButtons();
+  UpdateToolPane(theApp().GetColorRgb(0), nullptr, GetActiveView());
+}
+
+void CMainFrame::OnZoomSlider() {
+  if (!m_pPane || !m_pDoc) return;
+  const int zoom = ZoomOfSliderPosition(m_wndStatusBar.GetSliderPos(ID_ZOOM_SLIDER));
+  if (!m_pPane->CheckZoomFits(m_pDoc->m_pageLengthMm * 10, m_pDoc->m_pageWidthMm * 10, zoom)) {
+    m_wndStatusBar.SetSliderPos(ID_ZOOM_SLIDER, SliderPositionOfZoom(m_pDoc->m_zoom));
+    return;
+  }
+  m_pPane->SetZoomPercent(zoom);
+  m_wndStatusBar.SetPaneText(ID_STATUS_ZOOM_RATE, plat::Format(u"%d%%", zoom));
+  m_wndRibbonBar.UpdateZoomCombo(zoom);
+}
+
+void CMainFrame::OnViewColorBar() {
+  m_wndColorBar.ShowBar(!m_wndColorBar.IsShownFlag());
+  if (m_pPane) m_pPane->Invalidate();
+}
+
+void CMainFrame::OnUpdateViewColorBar(plat::CmdUI& ui) {
+  if (!m_pDoc || !m_wndColorBar.IsWindow()) return;
+  if (!ColorBarCommandEnabled(m_pDoc->m_outputMode)) {
+    ui.Enable(false);
+    ui.SetCheck(0);
+    if (m_wndColorBar.IsShownFlag()) m_wndColorBar.ShowBar(false);
+    return;
+  }
+  ui.Enable(true);
+  ui.SetCheck(m_wndColorBar.IsShownFlag() ? 1 : 0);
+}
+
+void CMainFrame::OnViewCutShapeBar() { OnViewBar(ID_VIEW_CUTSHAPE_BAR); }
+
+void CMainFrame::OnUpdateViewCutShapeBar(plat::CmdUI& ui) {
+  const bool offered = OffersCutShapeBar(theApp().m_modelFlags);
+  ui.Enable(offered);
+  ui.SetCheck(offered && m_wndCutShapeBar.IsShownFlag() ? 1 : 0);
+}
+
+plat::ToolBar* CMainFrame::BarOf(unsigned id) {
+  switch (id) {
+    case 32868: return &m_wndSelectBar;
+    case 32799: return &m_wndObjectBar;
+    case 32850: return &m_wndHelpBar;
+    case 32869: return &m_wndCutShapeBar;
+    case 59401: return &m_wndTableBar;
+    case 59392: return &m_wndToolBar;
+    default: return nullptr;
+  }
+}
+
+void CMainFrame::OnViewBar(unsigned id) {
+  if (plat::ToolBar* bar = BarOf(id)) bar->ShowBar(!bar->IsShownFlag());
+}
+
+void CMainFrame::OnUpdateViewBar(plat::CmdUI& ui) {
+  if (plat::ToolBar* bar = BarOf(ui.id())) ui.SetCheck(bar->IsShownFlag() ? 1 : 0);
+}
+
+void CMainFrame::OnUpdateAlwaysDisabled(plat::CmdUI& ui) { ui.Enable(false); }
+
+// The font box only shows and keeps the name; the text objects read it when they are made.
+void CMainFrame::OnEditFont() {}
+void CMainFrame::OnUpdateEditFont(plat::CmdUI& ui) { ui.Enable(true); }
+
+void CMainFrame::OnUpdateIndicator(plat::CmdUI& ui) { ui.Enable(true); }
+
+bool CMainFrame::OnClose() {
+  if (m_onClosed) m_onClosed();
+  return true;
+}

@@ -1,0 +1,135 @@
+#pragma once
+// The main frame of tavikdesign: the one top-level window with the ribbon, the classic tool bars,
+// the status bar with its zoom slider, the colour bar and the side bars around the label pane. It
+// keeps the state the bars share, receives symbols from the scan application over the user's
+// socket, and lines the colour swatches up with the model and the selection.
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "design/app/color_bar.h"
+#include "design/app/label_pane.h"
+#include "design/app/symbol_payload.h"
+#include "design/document/document_view.h"
+#include "design/shell/tavik_app.h"
+#include "platform/ui/control_bars.h"
+#include "platform/ui/frame_window.h"
+#include "platform/ui/local_server.h"
+
+class CTavikDoc;
+
+// Command ids the frame and its bars use.
+inline constexpr unsigned ID_FILE_NEW = 57600, ID_APP_EXIT = 57665, ID_VIEW_RULER = 59398,
+                          ID_VIEW_COLOR_BAR = 59400, ID_VIEW_TEXT_BAR = 32954, ID_VIEW_CUTSHAPE_BAR = 32869,
+                          ID_ZOOM_SLIDER = 33071, ID_EDIT_FONT = 33077, IDC_ZOOM_CUSTOM = 33066,
+                          ID_ALWAYS_DISABLED = 32971, ID_INDICATOR_CAPS = 59137, ID_INDICATOR_NUM = 59138,
+                          ID_STATUS_SIZE = 33072, ID_STATUS_CURSOR = 33073, ID_STATUS_LABEL = 33074,
+                          ID_STATUS_PROGRESS = 33075, ID_STATUS_ZOOM_RATE = 33076;
+// Posted to the layout view when a symbol arrived.
+inline constexpr unsigned WM_SYMBOL_RECEIVED = 0x500;
+
+// The ribbon with its font box, zoom boxes and stored quick-access row.
+class CTavikRibbonBar : public plat::RibbonBar {
+ public:
+  // Loads the layout, lists the fonts and restores the quick-access row: 1, or 0 when the
+  // layout cannot be loaded.
+  int LoadRibbon(plat::Window* frame, unsigned resourceId);
+  int AddFontName(std::u16string_view name);
+  std::u16string GetSelectedFontName() const;
+  void GetFontNameList(std::vector<std::u16string>& names) const { names = m_fontNames; }
+  void SetFontName(std::u16string_view name);
+  // Selects the zoom in every zoom box, adding it when it is missing.
+  void UpdateZoomCombo(int zoom);
+
+  // The quick-access row stored by the settings store ("QATvolume", "QuickAccessToolBar").
+  static std::u16string QuickAccessKeyPath();
+
+ private:
+  CStringArray2 m_fontNames;
+};
+
+// The classic tool bar with the zoom drop-down in place of button 32771.
+class CTavikToolBar : public plat::ToolBar {
+ public:
+  bool Create(plat::Window* frame);
+};
+
+// The side bars of alignment and order commands, at the right only.
+class CSideBar : public plat::ToolBar {
+ public:
+  bool Create(plat::Window* frame, unsigned id);
+  int m_nCreated = 0;
+};
+
+class CMainFrame : public plat::FrameWindow, public CDocumentFrame {
+ public:
+  CMainFrame();
+  ~CMainFrame() override;
+
+  // Creates the window, every bar, and the pane of `doc`; false when a bar cannot be made.
+  bool Create(std::unique_ptr<CTavikDoc> doc);
+  // A new document in the pane (the frame keeps it).
+  void SetDocument(std::unique_ptr<CTavikDoc> doc);
+  CTavikDoc* GetDocument() const { return m_pDoc.get(); }
+  CLabelPane* GetLabelPane() const { return m_pPane.get(); }
+
+  // The document's seam.
+  const plat::Palette* GetPalette() const override { return nullptr; }
+  CDocumentView* GetActiveView() const override { return m_pPane.get(); }
+  void OnUpdateFrameTitle(const std::u16string& title) override;
+  int CalcFitZoom(double lengthMm, double widthMm) const override;
+
+  // Symbols from the scan application: true when the record was taken.
+  bool OnCopyData(std::span<const std::uint8_t> payload);
+  // Listens for symbols at the user's socket of this process; false when it cannot.
+  bool ListenForSymbols();
+  static std::filesystem::path SymbolSocketPath(int processId);
+  void StopListening() { m_symbolServer.Close(); }
+
+  void ShowBars(int show);
+  void SetObjectSizeText(std::u16string_view text);
+  void SetCursorPositionText(std::u16string_view text);
+  std::u16string GetRibbonFontName() const { return m_wndRibbonBar.GetSelectedFontName(); }
+  void SetRibbonFontName(std::u16string_view name) { m_wndRibbonBar.SetFontName(name); }
+  void UpdateToolPane(COLORREF tapeColor, CTavikDoc* doc, CDocumentView* view);
+  // Start-up and file opening: swatches of the model's colours, the view's colour moved to black
+  // when the model lacks it.
+  void AlignColorBarWithModel(ModelFlags model);
+
+  void OnZoomSlider();
+  void OnViewColorBar();
+  void OnUpdateViewColorBar(plat::CmdUI& ui);
+  void OnUpdateViewCutShapeBar(plat::CmdUI& ui);
+  void OnViewCutShapeBar();
+  void OnViewBar(unsigned id);
+  void OnUpdateViewBar(plat::CmdUI& ui);
+  void OnUpdateAlwaysDisabled(plat::CmdUI& ui);
+  void OnUpdateEditFont(plat::CmdUI& ui);
+  void OnEditFont();
+  void OnUpdateIndicator(plat::CmdUI& ui);
+  const plat::CommandMap& GetCommandMap() const override;
+
+  CTavikRibbonBar m_wndRibbonBar;
+  plat::StatusBar m_wndStatusBar;
+  CTavikToolBar m_wndToolBar;
+  plat::ToolBar m_wndSelectBar, m_wndObjectBar, m_wndHelpBar, m_wndCutShapeBar, m_wndTableBar;
+  CColorBar m_wndColorBar;
+  CSideBar m_wndSideBar1, m_wndSideBar2;
+  TAG_SymbolData m_receivedSymbol;
+  std::array<CColorSwatch*, 41> m_swatches{};
+  int m_processColorAllowed = 1;
+  int m_16ColorDisplay = 0;
+  // Called when the window is closed by the user (the application ends its loop).
+  std::function<void()> m_onClosed;
+
+  bool OnClose() override;
+
+ private:
+  plat::ToolBar* BarOf(unsigned id);
+  std::unique_ptr<CTavikDoc> m_pDoc;
+  std::unique_ptr<CLabelPane> m_pPane;
+  plat::LocalMessageServer m_symbolServer;
+};

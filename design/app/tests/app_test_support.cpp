@@ -1,0 +1,54 @@
+#include "design/app/tests/app_test_support.h"
+
+#include <sys/stat.h>
+
+#include <array>
+#include <cstdlib>
+
+#include <gtest/gtest.h>
+
+#include "libs/modelinfo/model_definition.h"
+#include "platform/system/resources.h"
+#include "platform/system/settings_store.h"
+
+TestStore::TestStore(const std::string& name) {
+  folder_ = std::filesystem::path(testing::TempDir()) / ("tavikdesign_" + name);
+  std::filesystem::remove_all(folder_);
+  runtime_ = folder_ / "run";
+  std::filesystem::create_directories(runtime_);
+  ::chmod(runtime_.c_str(), 0700);
+  ::setenv("TAVIK_SETTINGS_DIR", folder_.c_str(), 1);
+  ::setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);
+  plat::ResetSettingsCache();
+}
+
+TestStore::~TestStore() {
+  plat::ResetSettingsCache();
+  std::error_code ec;
+  std::filesystem::remove_all(folder_, ec);
+}
+
+void TestStore::InstallModelDefinition(std::uint64_t installed, std::uint32_t charsetMask) {
+  std::array<std::uint8_t, modelinfo::kRecordSize> record{};
+  auto put32 = [&record](std::size_t at, std::uint32_t v) {
+    for (int k = 0; k < 4; ++k) record[at + std::size_t(k)] = std::uint8_t(v >> (8 * k));
+  };
+  put32(0, std::uint32_t(installed));
+  put32(4, std::uint32_t(installed >> 32));
+  put32(140, charsetMask);
+  put32(420, 2);  // English only
+  put32(424, 2);
+  put32(452, 1);  // cutter
+  ASSERT_EQ(modelinfo::WriteModelDefinition(record), plat::RegStatus::Success);
+}
+
+MessageRecorder::MessageRecorder() {
+  hook_ = std::make_unique<plat::ScopedMessageBoxHook>([this](const plat::MessageBoxRequest& box) {
+    texts.push_back(box.text);
+    std::uint32_t id = 0;
+    for (std::uint32_t candidate : {43318u, 43276u, 34020u, 34289u, 34008u, 43319u, 34011u})
+      if (plat::ProgramResources().String(candidate) == box.text) id = candidate;
+    ids.push_back(id);
+    return plat::IDOK;
+  });
+}

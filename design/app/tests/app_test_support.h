@@ -1,0 +1,37 @@
+#pragma once
+// What the design application's tests share: a private settings store and runtime folder with
+// an installed model definition, and the messages the program showed, by string id.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/message_box.h"
+
+class TestStore {
+ public:
+  // A fresh store in the test's temporary folder (named after `name`); the process uses it.
+  explicit TestStore(const std::string& name);
+  ~TestStore();
+  // A model definition with the models of `installed` (bits 0..35), English, every character set.
+  void InstallModelDefinition(std::uint64_t installed, std::uint32_t charsetMask = 0x7FFFF);
+  const std::filesystem::path& folder() const { return folder_; }
+  const std::filesystem::path& runtime() const { return runtime_; }
+
+ private:
+  std::filesystem::path folder_, runtime_;
+};
+
+// Answers every message box with OK and keeps the string ids of the texts shown (0 for a text
+// that is no string of the program).
+class MessageRecorder {
+ public:
+  MessageRecorder();
+  std::vector<std::uint32_t> ids;
+  std::vector<std::u16string> texts;
+
+ private:
+  std::unique_ptr<plat::ScopedMessageBoxHook> hook_;
+};

@@ -1,0 +1,233 @@
+// Start-up and shutdown of the design application in this process, with the outside parts the
+// program depends on made to fail one by one: each failure shows its message (or none) and ends
+// start-up or goes on as the program's rules say; a good start registers in the shared window
+// table and shutdown leaves neither its table slot nor its socket behind.
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "design/app/design_app.h"
+#include "design/app/main_frame.h"
+#include "design/app/tests/app_test_support.h"
+#include "design/document/tavik_doc.h"
+#include "design/shell/tavik_app.h"
+#include "platform/base/path.h"
+#include "platform/base/text.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr ModelFlags kK9 = ModelFlags{1} << 23;
+
+std::u16string TableName() {
+  return u"TavikStartupTest" + plat::FromUtf8(std::to_string(::getpid()));
+}
+
+// A label file of the K9 written by the document itself.
+fs::path WriteLabel(const fs::path& folder, const std::string& name) {
+  const fs::path path = folder / name;
+  theApp().m_modelFlags = kK9;
+  CTavikDoc doc;
+  doc.m_pageWidth = 700;
+  doc.m_pageLength = 300;
+  doc.SaveToFile(path);
+  return path;
+}
+
+struct StartResult {
+  bool started = false;
+  std::vector<std::uint32_t> messages;
+  ModelFlags model = 0;
+  std::u16string title;
+  int pageWidth = 0;
+  int tableCount = -1;
+  int tableCountAfterExit = -1;
+  bool socketWhileRunning = false;
+  bool socketAfterExit = true;
+};
+
+// Starts the application with the arguments and services, notes what it did, and shuts it down.
+StartResult Start(const std::vector<std::string>& args, StartupServices services) {
+  StartResult run;
+  MessageRecorder messages;
+  theApp().m_modelFlags = 0;
+  theApp().m_foundModels = 0;
+  services.tableName = TableName();
+  services.showSplash = false;
+  {
+    CTavikDesignApp app(args, services);
+    run.started = app.InitInstance();
+    if (run.started) {
+      run.model = theApp().m_modelFlags;
+      run.title = app.GetMainFrame()->GetWindowText();
+      run.pageWidth = app.GetMainFrame()->GetDocument()->m_pageWidth;
+      run.tableCount = app.fileMapping().GetCount();
+      run.socketWhileRunning = fs::exists(CMainFrame::SymbolSocketPath(int(::getpid())));
+    }
+    app.ExitInstance();
+    CFileMapping look(TableName());
+    if (look.Create()) run.tableCountAfterExit = look.GetCount();
+    run.socketAfterExit = fs::exists(CMainFrame::SymbolSocketPath(int(::getpid())));
+  }
+  run.messages = messages.ids;
+  return run;
+}
+
+// Services with a printer of the K9 found and bound.
+StartupServices WithPrinter() {
+  StartupServices s;
+  s.discoverPrinters = [] { return kK9; };
+  s.applyModelPrinter = [](std::uint64_t) {};
+  return s;
+}
+
+TEST(Startup, FailuresEndOrGoOnAsTheRulesSay) {
+  struct Case {
+    const char* what;
+    bool definition;
+    std::function<void(StartupServices&)> change;
+    bool started;
+    std::vector<std::uint32_t> messages;
+  } cases[] = {
+      {"no model definition", false, nullptr, false, {43318}},
+      {"the language has no resources", true, [](StartupServices& s) { s.loadLanguage = [](int) { return false; }; },
+       true, {43276}},
+      {"no model printer", true, [](StartupServices& s) { s.discoverPrinters = [] { return std::uint64_t{0}; }; },
+       false, {34020}},
+      {"the shared window table cannot be made", true,
+       [](StartupServices& s) { s.createTable = [](CFileMapping&) { return false; }; }, false, {}},
+      {"a good start", true, nullptr, true, {}},
+  };
+  for (const Case& c : cases) {
+    TestStore store(std::string("failures_") + std::to_string(&c - cases));
+    if (c.definition) store.InstallModelDefinition(kK9);
+    StartupServices services = WithPrinter();
+    if (c.change) c.change(services);
+    const StartResult run = Start({}, services);
+    EXPECT_EQ(run.started, c.started) << c.what;
+    EXPECT_EQ(run.messages, c.messages) << c.what;
+    EXPECT_EQ(run.tableCountAfterExit, 0) << c.what;
+    EXPECT_FALSE(run.socketAfterExit) << c.what;
+  }
+}
+
+TEST(Startup, FullTableRefusesTheWindow) {
+  TestStore store("full_table");
+  store.InstallModelDefinition(kK9);
+  CFileMapping others(TableName());
+  ASSERT_TRUE(others.Create());
+  for (int i = 0; i < CFileMapping::kSlots; ++i) ASSERT_TRUE(others.Register(WindowHandle(::getppid())));
+  const StartResult run = Start({}, WithPrinter());
+  EXPECT_FALSE(run.started);
+  EXPECT_EQ(run.messages, std::vector<std::uint32_t>{34289});
+  EXPECT_EQ(others.GetCount(), CFileMapping::kSlots);
+  others.Reset();
+}
+
+TEST(Startup, FileOpenInAnotherWindowIsRefused) {
+  TestStore store("open_elsewhere");
+  store.InstallModelDefinition(kK9);
+  const fs::path label = WriteLabel(store.folder(), "shared.lpb");
+  CFileMapping other(TableName());
+  ASSERT_TRUE(other.Create());
+  ASSERT_TRUE(other.Register(WindowHandle(::getppid())));
+  ASSERT_TRUE(other.SetOwnPath(plat::FromFileSystemPath(label)));
+  const fs::path previous = fs::current_path();
+  fs::current_path(store.folder());
+  const StartResult run = Start({"shared.lpb"}, WithPrinter());
+  fs::current_path(previous);
+  EXPECT_FALSE(run.started);
+  EXPECT_EQ(run.messages, std::vector<std::uint32_t>{34008});
+  // Only the other window stays listed.
+  EXPECT_EQ(other.GetCount(), 1);
+  other.Unregister();
+}
+
+TEST(Startup, ChoosesTheModelAndOpensTheNamedLabel) {
+  TestStore store("open");
+  store.InstallModelDefinition(kK9 | ModelFlags{1} << 22);
+  WriteLabel(store.folder(), "price tag.lpb");
+  StartupServices services = WithPrinter();
+  services.discoverPrinters = [] { return kK9 | ModelFlags{1} << 22; };
+  ModelFlags bound = 0;
+  services.applyModelPrinter = [&bound](std::uint64_t model) { bound = model; };
+
+  // Absolute and relative names, unknown switches ignored.
+  const fs::path previous = fs::current_path();
+  fs::current_path(store.folder());
+  struct Case {
+    std::vector<std::string> args;
+  } cases[] = {{{"price tag.lpb"}}, {{"./price tag.lpb"}}, {{"-nosuchswitch", "price tag.lpb"}}};
+  for (const Case& c : cases) {
+    const StartResult run = Start(c.args, services);
+    EXPECT_TRUE(run.started) << c.args.back();
+    EXPECT_TRUE(run.messages.empty()) << c.args.back();
+    EXPECT_EQ(run.model, kK9);
+    EXPECT_EQ(bound, kK9);
+    EXPECT_EQ(run.title, u"price tag.lpb - TavikStudio");
+    EXPECT_EQ(run.pageWidth, 700);
+    EXPECT_EQ(run.tableCount, 1);
+    EXPECT_TRUE(run.socketWhileRunning);
+    EXPECT_EQ(run.tableCountAfterExit, 0);
+    EXPECT_FALSE(run.socketAfterExit);
+  }
+
+  // A file that is no label: the start ends with the reason.
+  std::ofstream(store.folder() / "notes.lpb") << "not a label";
+  const StartResult run = Start({"notes.lpb"}, services);
+  EXPECT_FALSE(run.started);
+  ASSERT_EQ(run.messages.size(), 1u);
+  EXPECT_EQ(run.tableCountAfterExit, 0);
+  fs::current_path(previous);
+}
+
+TEST(Startup, ModelWordOfTheCommandLineOverridesTheChoice) {
+  TestStore store("ptrnum");
+  store.InstallModelDefinition(kK9);
+  struct Case {
+    std::vector<std::string> args;
+    ModelFlags model;
+  } cases[] = {
+      {{"-lang", "2", "-ptrnum", "16777216"}, ModelFlags{1} << 24},
+      {{"-ptrnum", "0"}, kK9},
+      {{}, kK9},
+  };
+  for (const Case& c : cases) {
+    const StartResult run = Start(c.args, WithPrinter());
+    EXPECT_TRUE(run.started);
+    EXPECT_EQ(run.model, c.model) << (c.args.empty() ? "" : c.args.back());
+  }
+}
+
+TEST(Startup, PrintWithoutItsSwitchesEndsSilently) {
+  TestStore store("print");
+  store.InstallModelDefinition(kK9);
+  const fs::path label = WriteLabel(store.folder(), "a.lpb");
+  const StartResult run = Start({"-p", label.string()}, WithPrinter());
+  EXPECT_FALSE(run.started);
+  EXPECT_TRUE(run.messages.empty());
+  EXPECT_EQ(run.tableCountAfterExit, 0);
+}
+
+TEST(Startup, IdlePassesRunAtLeastTen) {
+  TestStore store("idle");
+  store.InstallModelDefinition(kK9);
+  StartupServices services = WithPrinter();
+  services.tableName = TableName();
+  services.showSplash = false;
+  CTavikDesignApp app({}, services);
+  ASSERT_TRUE(app.InitInstance());
+  for (long pass = 0; pass < 10; ++pass) EXPECT_TRUE(app.OnIdle(pass)) << pass;
+  EXPECT_FALSE(app.OnIdle(11));
+  app.ExitInstance();
+}
+
+}  // namespace

@@ -1,0 +1,569 @@
+// The ribbon, tool bars and status bar of a frame, on Qt Widgets.
+
+#include "platform/ui/control_bars.h"
+
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProgressBar>
+#include <QSlider>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QBoxLayout>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "platform/base/text.h"
+#include "platform/system/resources.h"
+#include "platform/ui/frame_window.h"
+#include "platform/ui/menu.h"
+#include "platform/ui/script_tokens.h"
+#include "platform/ui/window_widget.h"
+
+namespace plat {
+
+namespace {
+
+using script::Token;
+
+bool IsPunct(const Token& t, char16_t c) { return t.kind == Token::Kind::Punct && t.text.size() == 1 && t.text[0] == c; }
+
+// The numbers and texts of a line after its word, commas skipped.
+struct Args {
+  std::vector<long long> numbers;
+  std::vector<std::u16string> texts;
+  bool opensBlock = false;
+};
+
+Args ArgsOf(const std::vector<Token>& tokens) {
+  Args a;
+  for (std::size_t i = 1; i < tokens.size(); ++i) {
+    const Token& t = tokens[i];
+    if (t.kind == Token::Kind::Number) a.numbers.push_back(t.number);
+    else if (t.kind == Token::Kind::Text) a.texts.push_back(t.text);
+    else if (IsPunct(t, u'{') && i + 1 == tokens.size()) a.opensBlock = true;
+  }
+  return a;
+}
+
+void CollectIds(const Menu& menu, std::vector<unsigned>& ids) {
+  for (const Menu::Item& item : menu.items()) {
+    if (item.popup) CollectIds(*item.popup, ids);
+    else if (!(item.flags & MF_SEPARATOR) && item.id) ids.push_back(item.id);
+  }
+}
+
+}  // namespace
+
+// --- RibbonLayout ---
+
+std::optional<RibbonLayout> RibbonLayout::Parse(std::string_view block, std::string* error) {
+  RibbonLayout layout;
+  int lineNo = 0;
+  auto fail = [&](const std::string& cause) -> std::optional<RibbonLayout> {
+    if (error) *error = "line " + std::to_string(lineNo) + ": " + cause;
+    return std::nullopt;
+  };
+  while (!block.empty()) {
+    std::string cause;
+    auto tokens = script::TakeLineTokens(block, lineNo, &cause);
+    if (!tokens) return fail(cause);
+    if (tokens->empty()) continue;
+    if ((*tokens)[0].kind != Token::Kind::Word) return fail("a line starts with its statement");
+    const std::string word = ToUtf8((*tokens)[0].text);
+    const Args a = ArgsOf(*tokens);
+    if (word == "CATEGORY") {
+      if (a.texts.size() != 1) return fail("CATEGORY takes its caption");
+      layout.categories.push_back({a.texts[0], {}});
+      continue;
+    }
+    if (word == "QUICKACCESS") {
+      for (long long n : a.numbers) layout.quickAccess.push_back(unsigned(n));
+      continue;
+    }
+    if (layout.categories.empty()) return fail(word + " before the first CATEGORY");
+    auto& panels = layout.categories.back().panels;
+    if (word == "PANEL") {
+      if (a.texts.size() != 1) return fail("PANEL takes its caption");
+      panels.push_back({a.texts[0], {}});
+      continue;
+    }
+    if (panels.empty()) return fail(word + " before the first PANEL");
+    RibbonElement e;
+    if (word == "SEPARATOR") {
+      e.kind = RibbonElement::Kind::Separator;
+    } else if (a.numbers.empty() || a.numbers[0] <= 0 || a.numbers[0] > 0xFFFF) {
+      return fail(word + " takes a command id from 1 to 65535");
+    } else if (word == "BUTTON" || word == "DROPDOWN") {
+      if (a.texts.size() != 1) return fail(word + " takes a command id and its text");
+      e.id = unsigned(a.numbers[0]);
+      e.text = a.texts[0];
+      if (word == "DROPDOWN") {
+        if (!a.opensBlock) return fail("DROPDOWN ends its line with {");
+        // The menu runs to the } that closes the DROPDOWN, in MENU-script form.
+        std::string body;
+        int depth = 1;
+        while (depth > 0) {
+          if (block.empty()) return fail("a DROPDOWN is not closed with }");
+          const int startLine = lineNo;
+          std::string_view peek = block;
+          auto inner = script::TakeLineTokens(peek, lineNo, &cause);
+          if (!inner) return fail(cause);
+          const std::size_t eol = block.find('\n');
+          const std::string_view line = block.substr(0, eol);
+          block = peek;
+          if (!inner->empty() && IsPunct(inner->back(), u'{')) ++depth;
+          if (inner->size() == 1 && IsPunct((*inner)[0], u'}')) --depth;
+          (void)startLine;
+          if (depth > 0) body.append(line).push_back('\n');
+        }
+        std::string menuError;
+        e.menu = Menu::Parse(body, &menuError);
+        if (!e.menu) return fail("the menu of " + std::to_string(e.id) + ": " + menuError);
+        e.kind = RibbonElement::Kind::DropDown;
+      }
+    } else if (word == "COMBO" || word == "EDITCOMBO") {
+      if (a.numbers.size() != 2) return fail(word + " takes a command id and a width");
+      e.kind = word == "COMBO" ? RibbonElement::Kind::Combo : RibbonElement::Kind::EditCombo;
+      e.id = unsigned(a.numbers[0]);
+      e.width = int(a.numbers[1]);
+      e.items = a.texts;
+    } else {
+      return fail("unknown statement " + word);
+    }
+    panels.back().elements.push_back(std::move(e));
+  }
+  return layout;
+}
+
+std::optional<RibbonLayout> RibbonLayout::Load(unsigned id, std::string* error) {
+  const std::string* block = ProgramResources().FindBlock("RIBBON", id);
+  if (!block) {
+    if (error) *error = "no RIBBON " + std::to_string(id) + " in the resources";
+    return std::nullopt;
+  }
+  return Parse(*block, error);
+}
+
+std::vector<unsigned> RibbonLayout::CommandIds() const {
+  std::vector<unsigned> ids;
+  for (const auto& c : categories)
+    for (const auto& p : c.panels)
+      for (const auto& e : p.elements) {
+        if (e.kind == RibbonElement::Kind::Separator) continue;
+        ids.push_back(e.id);
+        if (e.menu) CollectIds(*e.menu, ids);
+      }
+  std::vector<unsigned> unique;
+  for (unsigned id : ids)
+    if (std::find(unique.begin(), unique.end(), id) == unique.end()) unique.push_back(id);
+  return unique;
+}
+
+const RibbonElement* RibbonLayout::FindElement(unsigned id) const {
+  for (const auto& c : categories)
+    for (const auto& p : c.panels)
+      for (const auto& e : p.elements)
+        if (e.kind != RibbonElement::Kind::Separator && e.id == id) return &e;
+  return nullptr;
+}
+
+// --- ControlBar ---
+
+bool ControlBar::CreateBar(Window* frame, DockSide side, unsigned id, bool visible) {
+  side_ = side;
+  if (!Create(frame, {0, 0, 10, 10}, WS_CHILD | (visible ? WS_VISIBLE : 0), id)) return false;
+  if (auto* f = dynamic_cast<FrameWindow*>(frame)) f->AddControlBar(this);
+  return true;
+}
+
+void ControlBar::ShowBar(bool show) {
+  ShowWindow(show ? SW_SHOW : SW_HIDE);
+  if (auto* f = dynamic_cast<FrameWindow*>(GetParent())) f->RecalcLayout();
+}
+
+void ControlBar::SetBarSize(int minWidth, int height) {
+  widget()->setFixedHeight(height);
+  widget()->setMinimumWidth(minWidth);
+  if (auto* f = dynamic_cast<FrameWindow*>(GetParent())) f->RecalcLayout();
+}
+
+void ControlBar::SendCommand(unsigned id, int code) {
+  if (Window* frame = GetParent()) frame->PostMessage(WM_COMMAND, (std::uintptr_t(std::uint16_t(code)) << 16) | id, 0);
+}
+
+bool ControlBar::QueryEnabled(unsigned id, int* checked) {
+  CmdUI ui(id);
+  if (Window* frame = GetParent()) ui.DoUpdate(*frame, true);
+  if (checked) *checked = ui.checked();
+  return ui.enabled();
+}
+
+// --- RibbonBar ---
+
+RibbonBar::RibbonBar() = default;
+RibbonBar::~RibbonBar() = default;
+
+bool RibbonBar::Create(Window* frame, const RibbonLayout& layout, unsigned id) {
+  if (!CreateBar(frame, DockSide::Top, id, true)) return false;
+  layout_ = layout;
+  quickAccess_ = layout.quickAccess;
+  auto* box = new QVBoxLayout(widget());
+  box->setContentsMargins(2, 2, 2, 2);
+  box->setSpacing(2);
+  quickRow_ = new QToolBar(widget());
+  quickRow_->setObjectName("quickaccess");
+  quickRow_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  box->addWidget(quickRow_);
+  quickRow_->show();
+  tabs_ = new QTabWidget(widget());
+  tabs_->setObjectName("ribbon");
+  tabs_->setDocumentMode(true);
+  box->addWidget(tabs_);
+  tabs_->show();
+  Rebuild();
+  return true;
+}
+
+QWidget* RibbonBar::MakeElement(const RibbonElement& e, QWidget* parent, bool small) {
+  using Kind = RibbonElement::Kind;
+  if (e.kind == Kind::Separator) {
+    auto* line = new QFrame(parent);
+    line->setFrameShape(QFrame::VLine);
+    line->setFrameShadow(QFrame::Sunken);
+    return line;
+  }
+  if (e.kind == Kind::Combo || e.kind == Kind::EditCombo) {
+    auto* combo = new QComboBox(parent);
+    combo->setEditable(e.kind == Kind::EditCombo);
+    for (const auto& item : e.items) combo->addItem(ToQString(item));
+    combo->setMinimumContentsLength(std::max(4, e.width / 6));
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo->setObjectName(QString::number(e.id));
+    const unsigned id = e.id;
+    QObject::connect(combo, &QComboBox::activated, combo, [this, id](int) { SendCommand(id, CBN_SELENDOK); });
+    elements_.emplace_back(e.id, combo);
+    return combo;
+  }
+  auto* button = new QToolButton(parent);
+  button->setText(ToQString(e.text));
+  button->setAutoRaise(true);
+  button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  button->setObjectName(QString::number(e.id));
+  if (!small) button->setMinimumHeight(36);
+  const unsigned id = e.id;
+  if (e.kind == Kind::DropDown) {
+    auto* menu = new QMenu(button);
+    std::shared_ptr<Menu> items = e.menu;
+    QObject::connect(menu, &QMenu::aboutToShow, menu, [this, items, menu] {
+      if (Window* frame = GetParent()) items->UpdateCommandUI(*frame);
+      items->Populate(menu, [this](unsigned chosen) { SendCommand(chosen); });
+    });
+    button->setMenu(menu);
+    button->setPopupMode(QToolButton::InstantPopup);
+  } else {
+    QObject::connect(button, &QToolButton::clicked, button, [this, id] { SendCommand(id); });
+    elements_.emplace_back(e.id, button);
+  }
+  return button;
+}
+
+void RibbonBar::Rebuild() {
+  elements_.clear();
+  quickRow_->clear();
+  for (unsigned id : quickAccess_) {
+    const RibbonElement* e = layout_.FindElement(id);
+    if (!e) continue;
+    quickRow_->addWidget(MakeElement(*e, quickRow_, true));
+  }
+  const int current = tabs_->currentIndex();
+  while (tabs_->count() > 0) {
+    QWidget* page = tabs_->widget(0);
+    tabs_->removeTab(0);
+    delete page;
+  }
+  for (const RibbonCategory& category : layout_.categories) {
+    auto* page = new QWidget;
+    auto* row = new QHBoxLayout(page);
+    row->setContentsMargins(4, 2, 4, 2);
+    row->setSpacing(6);
+    for (const RibbonPanel& panel : category.panels) {
+      auto* group = new QFrame(page);
+      group->setFrameShape(QFrame::StyledPanel);
+      auto* column = new QVBoxLayout(group);
+      column->setContentsMargins(3, 2, 3, 2);
+      column->setSpacing(1);
+      auto* buttons = new QHBoxLayout;
+      buttons->setSpacing(1);
+      for (const RibbonElement& e : panel.elements) buttons->addWidget(MakeElement(e, group, false));
+      column->addLayout(buttons);
+      auto* caption = new QLabel(ToQString(panel.caption), group);
+      caption->setAlignment(Qt::AlignHCenter);
+      column->addWidget(caption);
+      row->addWidget(group);
+    }
+    row->addStretch(1);
+    tabs_->addTab(page, ToQString(category.caption));
+  }
+  if (current >= 0 && current < tabs_->count()) tabs_->setCurrentIndex(current);
+  if (auto* f = dynamic_cast<FrameWindow*>(GetParent())) f->RecalcLayout();
+}
+
+void RibbonBar::SetQuickAccessCommands(const std::vector<unsigned>& ids) {
+  quickAccess_ = ids;
+  Rebuild();
+}
+
+void RibbonBar::SetComboItems(unsigned id, const std::vector<std::u16string>& items) {
+  for (auto& [eid, w] : elements_)
+    if (auto* combo = qobject_cast<QComboBox*>(w); combo && eid == id) {
+      const QString text = combo->currentText();
+      combo->clear();
+      for (const auto& item : items) combo->addItem(ToQString(item));
+      combo->setCurrentIndex(combo->findText(text, Qt::MatchExactly));
+    }
+}
+
+std::vector<std::u16string> RibbonBar::GetComboItems(unsigned id) const {
+  std::vector<std::u16string> items;
+  for (const auto& [eid, w] : elements_)
+    if (auto* combo = qobject_cast<QComboBox*>(w); combo && eid == id) {
+      for (int i = 0; i < combo->count(); ++i) items.push_back(FromQString(combo->itemText(i)));
+      break;
+    }
+  return items;
+}
+
+bool RibbonBar::SelectComboText(unsigned id, std::u16string_view text) {
+  bool found = false;
+  for (auto& [eid, w] : elements_)
+    if (auto* combo = qobject_cast<QComboBox*>(w); combo && eid == id) {
+      const int index = combo->findText(ToQString(text), Qt::MatchExactly);
+      combo->setCurrentIndex(index);
+      found = index >= 0;
+    }
+  return found;
+}
+
+std::u16string RibbonBar::GetComboText(unsigned id) const {
+  for (const auto& [eid, w] : elements_)
+    if (auto* combo = qobject_cast<QComboBox*>(w); combo && eid == id) return FromQString(combo->currentText());
+  return {};
+}
+
+void RibbonBar::SetComboText(unsigned id, std::u16string_view text) {
+  for (auto& [eid, w] : elements_)
+    if (auto* combo = qobject_cast<QComboBox*>(w); combo && eid == id) {
+      if (combo->isEditable()) combo->setEditText(ToQString(text));
+      else combo->setCurrentIndex(combo->findText(ToQString(text), Qt::MatchExactly));
+    }
+}
+
+int RibbonBar::GetActiveCategory() const { return tabs_ ? tabs_->currentIndex() : -1; }
+void RibbonBar::SetActiveCategory(int index) {
+  if (tabs_) tabs_->setCurrentIndex(index);
+}
+
+void RibbonBar::OnIdleUpdateCmdUI() {
+  for (auto& [id, w] : elements_) {
+    int checked = 0;
+    const bool enabled = QueryEnabled(id, &checked);
+    w->setEnabled(enabled);
+    if (auto* button = qobject_cast<QToolButton*>(w)) {
+      button->setCheckable(checked != 0);
+      button->setChecked(checked != 0);
+    }
+  }
+}
+
+// --- ToolBar ---
+
+std::optional<std::vector<unsigned>> ToolBar::LoadButtons(unsigned resourceId) {
+  const std::string* block = ProgramResources().FindBlock("TOOLBAR", resourceId);
+  if (!block) return std::nullopt;
+  std::vector<unsigned> ids;
+  std::string_view rest = *block;
+  int lineNo = 0;
+  while (!rest.empty()) {
+    std::string cause;
+    auto tokens = script::TakeLineTokens(rest, lineNo, &cause);
+    if (!tokens) return std::nullopt;
+    for (const Token& t : *tokens) {
+      if (t.kind == Token::Kind::Number && t.number >= 0 && t.number <= 0xFFFF) ids.push_back(unsigned(t.number));
+      else if (!IsPunct(t, u',')) return std::nullopt;
+    }
+  }
+  return ids;
+}
+
+bool ToolBar::Create(Window* frame, unsigned id, const std::vector<unsigned>& buttons,
+                     const std::function<std::u16string(unsigned)>& textOf, DockSide side, bool visible) {
+  if (!CreateBar(frame, side, id, visible)) return false;
+  const bool vertical = side == DockSide::Left || side == DockSide::Right;
+  auto* box = new QBoxLayout(vertical ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight, widget());
+  box->setContentsMargins(2, 2, 2, 2);
+  box->setSpacing(1);
+  for (unsigned b : buttons) {
+    if (b == 0) {
+      auto* line = new QFrame(widget());
+      line->setFrameShape(vertical ? QFrame::HLine : QFrame::VLine);
+      line->setFrameShadow(QFrame::Sunken);
+      box->addWidget(line);
+      line->show();
+      continue;
+    }
+    auto* button = new QToolButton(widget());
+    const std::u16string text = textOf ? textOf(b) : std::u16string();
+    button->setText(ToQString(text.empty() ? Format(u"%u", b) : text));
+    button->setToolTip(button->text());
+    button->setAutoRaise(true);
+    button->setObjectName(QString::number(b));
+    if (vertical) button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    QObject::connect(button, &QToolButton::clicked, button, [this, b] { SendCommand(b); });
+    box->addWidget(button);
+    button->show();
+    buttons_.emplace_back(b, button);
+  }
+  box->addStretch(1);
+  return true;
+}
+
+QComboBox* ToolBar::ReplaceWithCombo(unsigned buttonId, unsigned comboId, int width, const std::vector<std::u16string>& items) {
+  for (auto& [id, w] : buttons_) {
+    if (id != buttonId) continue;
+    auto* combo = new QComboBox(widget());
+    combo->setFixedWidth(width);
+    for (const auto& item : items) combo->addItem(ToQString(item));
+    combo->setObjectName(QString::number(comboId));
+    QObject::connect(combo, &QComboBox::activated, combo, [this, comboId](int) { SendCommand(comboId, CBN_SELENDOK); });
+    auto* box = static_cast<QBoxLayout*>(widget()->layout());
+    box->insertWidget(box->indexOf(w), combo);
+    combo->show();
+    delete w;
+    id = comboId;
+    w = combo;
+    return combo;
+  }
+  return nullptr;
+}
+
+void ToolBar::OnIdleUpdateCmdUI() {
+  if (!IsWindowVisible()) return;
+  for (auto& [id, w] : buttons_)
+    if (qobject_cast<QToolButton*>(w)) w->setEnabled(QueryEnabled(id));
+}
+
+// --- StatusBar ---
+
+bool StatusBar::Create(Window* frame, unsigned id) {
+  if (!CreateBar(frame, DockSide::Bottom, id, true)) return false;
+  auto* box = new QHBoxLayout(widget());
+  box->setContentsMargins(4, 1, 4, 1);
+  box->setSpacing(6);
+  box->addStretch(1);
+  return true;
+}
+
+void StatusBar::AddLabel(unsigned id, std::u16string_view text, bool visible) {
+  auto* label = new QLabel(ToQString(text), widget());
+  label->setVisible(visible);
+  widget()->layout()->addWidget(label);
+  panes_.emplace_back(id, label);
+}
+
+void StatusBar::AddEdit(unsigned id, std::u16string_view sample, int less) {
+  auto* edit = new QLineEdit(widget());
+  edit->setReadOnly(true);
+  const int width = QFontMetrics(edit->font()).horizontalAdvance(ToQString(sample)) - less;
+  edit->setFixedWidth(std::max(width, 20) + 12);
+  widget()->layout()->addWidget(edit);
+  edit->show();
+  panes_.emplace_back(id, edit);
+}
+
+void StatusBar::AddSlider(unsigned id, int width, int min, int max, int page, int pos, std::u16string_view label) {
+  auto* holder = new QWidget(widget());
+  auto* row = new QHBoxLayout(holder);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(1);
+  auto* minus = new QToolButton(holder);
+  minus->setText("-");
+  minus->setAutoRaise(true);
+  auto* slider = new QSlider(Qt::Horizontal, holder);
+  slider->setRange(min, max);
+  slider->setPageStep(page);
+  slider->setValue(pos);
+  slider->setFixedWidth(width);
+  slider->setToolTip(ToQString(label));
+  slider->setObjectName(QString::number(id));
+  auto* plus = new QToolButton(holder);
+  plus->setText("+");
+  plus->setAutoRaise(true);
+  row->addWidget(minus);
+  row->addWidget(slider);
+  row->addWidget(plus);
+  QObject::connect(minus, &QToolButton::clicked, slider, [slider] { slider->setValue(slider->value() - slider->pageStep()); });
+  QObject::connect(plus, &QToolButton::clicked, slider, [slider] { slider->setValue(slider->value() + slider->pageStep()); });
+  QObject::connect(slider, &QSlider::valueChanged, slider, [this, id](int) { SendCommand(id); });
+  widget()->layout()->addWidget(holder);
+  holder->show();
+  panes_.emplace_back(id, slider);
+}
+
+void StatusBar::AddProgress(unsigned id, bool visible) {
+  auto* progress = new QProgressBar(widget());
+  progress->setFixedWidth(120);
+  progress->setVisible(visible);
+  // The progress bar belongs to the main area, left of the stretch.
+  static_cast<QHBoxLayout*>(widget()->layout())->insertWidget(0, progress);
+  panes_.emplace_back(id, progress);
+}
+
+QWidget* StatusBar::Pane(unsigned id) const {
+  for (const auto& [pid, w] : panes_)
+    if (pid == id) return w;
+  return nullptr;
+}
+
+void StatusBar::SetPaneText(unsigned id, std::u16string_view text) {
+  QWidget* w = Pane(id);
+  if (auto* edit = qobject_cast<QLineEdit*>(w)) edit->setText(ToQString(text));
+  else if (auto* label = qobject_cast<QLabel*>(w)) label->setText(ToQString(text));
+}
+
+std::u16string StatusBar::GetPaneText(unsigned id) const {
+  QWidget* w = Pane(id);
+  if (auto* edit = qobject_cast<QLineEdit*>(w)) return FromQString(edit->text());
+  if (auto* label = qobject_cast<QLabel*>(w)) return FromQString(label->text());
+  return {};
+}
+
+int StatusBar::GetSliderPos(unsigned id) const {
+  auto* slider = qobject_cast<QSlider*>(Pane(id));
+  return slider ? slider->value() : 0;
+}
+
+void StatusBar::SetSliderPos(unsigned id, int pos) {
+  if (auto* slider = qobject_cast<QSlider*>(Pane(id))) {
+    const QSignalBlocker quiet(slider);
+    slider->setValue(pos);
+  }
+}
+
+void StatusBar::ShowPane(unsigned id, bool show) {
+  if (QWidget* w = Pane(id)) w->setVisible(show);
+}
+
+bool StatusBar::IsPaneVisible(unsigned id) const {
+  QWidget* w = Pane(id);
+  return w && !w->isHidden();
+}
+
+}  // namespace plat

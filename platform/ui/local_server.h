@@ -1,0 +1,54 @@
+#pragma once
+// Messages between programs of the same user over Unix domain sockets, in place of window
+// messages between programs: a server in the message loop takes one message per connection
+// from a peer of the same user and answers it; a client sends one message and reads the answer.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <span>
+#include <vector>
+
+class QSocketNotifier;
+
+namespace plat {
+
+// The user's private folder for sockets: $XDG_RUNTIME_DIR when it names an absolute folder, else
+// /tmp/tavik-<uid> (made with mode 0700, refused when another user owns it). Empty on failure.
+std::filesystem::path UserRuntimeFolder();
+
+class LocalMessageServer {
+ public:
+  // The message (at most maxMessage + 1 bytes are read, so that a longer one can be told apart)
+  // and the answer sent back.
+  using Handler = std::function<std::vector<std::uint8_t>(std::span<const std::uint8_t> message)>;
+
+  LocalMessageServer() = default;
+  ~LocalMessageServer();
+  LocalMessageServer(const LocalMessageServer&) = delete;
+  LocalMessageServer& operator=(const LocalMessageServer&) = delete;
+
+  // Listens at `path` (a socket file left there by an ended program is replaced); connections
+  // are served from the message loop. False when the socket cannot be made.
+  bool Listen(const std::filesystem::path& path, std::size_t maxMessage, Handler handler);
+  // Stops listening and removes the socket file.
+  void Close();
+  const std::filesystem::path& path() const { return path_; }
+  // Serves the connections waiting now (also what the message loop calls).
+  void ServePending();
+
+ private:
+  int fd_ = -1;
+  std::filesystem::path path_;
+  std::size_t maxMessage_ = 0;
+  Handler handler_;
+  QSocketNotifier* notifier_ = nullptr;
+};
+
+// Sends one message to the server at `path` and returns its answer; nullopt when no server
+// answers within the time.
+std::optional<std::vector<std::uint8_t>> SendLocalMessage(const std::filesystem::path& path,
+                                                          std::span<const std::uint8_t> message, int timeoutMs = 3000);
+
+}  // namespace plat
