@@ -130,6 +130,7 @@ CMainFrame::~CMainFrame() {
 const plat::CommandMap& CMainFrame::GetCommandMap() const {
   static const plat::CommandMap map(&plat::FrameWindow::GetCommandMap(), {
       plat::on::Command(ID_ZOOM_SLIDER, &CMainFrame::OnZoomSlider),
+      plat::on::Command(IDC_ZOOM_CUSTOM, &CMainFrame::OnZoomCombo),
       plat::on::Command(ID_VIEW_COLOR_BAR, &CMainFrame::OnViewColorBar),
       plat::on::Update(ID_VIEW_COLOR_BAR, &CMainFrame::OnUpdateViewColorBar),
       plat::on::Command(ID_VIEW_CUTSHAPE_BAR, &CMainFrame::OnViewCutShapeBar),
@@ -203,9 +204,7 @@ void CMainFrame::SetDocument(std::unique_ptr<CTavikDoc> doc) {
   m_pPane = std::move(pane);
   m_pDoc = std::move(doc);
   m_pPane->SetZoomPercent(m_pDoc->m_zoom);
-  m_wndStatusBar.SetSliderPos(ID_ZOOM_SLIDER, SliderPositionOfZoom(m_pDoc->m_zoom));
-  m_wndStatusBar.SetPaneText(ID_STATUS_ZOOM_RATE, plat::Format(u"%d%%", m_pDoc->m_zoom));
-  m_wndRibbonBar.UpdateZoomCombo(m_pDoc->m_zoom);
+  ShowZoom(m_pDoc->m_zoom);
   OnUpdateFrameTitle(m_pDoc->GetTitle());
 }
 
@@ -361,6 +360,24 @@ void CMainFrame::OnZoomSlider() {
     return;
   }
   m_pPane->SetZoomPercent(zoom);
+  ShowZoom(zoom);
+}
+
+void CMainFrame::OnZoomCombo() {
+  if (!m_pPane || !m_pDoc) return;
+  // The text up to its per cent sign, at most six characters.
+  const std::u16string text = m_wndRibbonBar.GetComboText(IDC_ZOOM_CUSTOM).substr(0, 6);
+  const int zoom = plat::ParseInt(text.substr(0, text.find(u'%')));
+  if (zoom <= 0 || !m_pPane->CheckZoomFits(m_pDoc->m_pageLengthMm * 10, m_pDoc->m_pageWidthMm * 10, zoom)) {
+    ShowZoom(m_pDoc->m_zoom);
+    return;
+  }
+  m_pPane->SetZoomPercent(zoom);
+  ShowZoom(zoom);
+}
+
+void CMainFrame::ShowZoom(int zoom) {
+  m_wndStatusBar.SetSliderPos(ID_ZOOM_SLIDER, SliderPositionOfZoom(zoom));
   m_wndStatusBar.SetPaneText(ID_STATUS_ZOOM_RATE, plat::Format(u"%d%%", zoom));
   m_wndRibbonBar.UpdateZoomCombo(zoom);
 }

@@ -100,6 +100,9 @@ class CMainFrame : public plat::FrameWindow, public CDocumentFrame {
   void AlignColorBarWithModel(ModelFlags model);
 
   void OnZoomSlider();
+  void OnZoomCombo();
+  // Shows the zoom on the slider, the rate pane and the zoom boxes.
+  void ShowZoom(int zoom);
   void OnViewColorBar();
   void OnUpdateViewColorBar(plat::CmdUI& ui);
   void OnUpdateViewCutShapeBar(plat::CmdUI& ui);

@@ -158,8 +158,8 @@ std::vector<unsigned> RibbonLayout::CommandIds() const {
     for (const auto& p : c.panels)
       for (const auto& e : p.elements) {
         if (e.kind == RibbonElement::Kind::Separator) continue;
-        ids.push_back(e.id);
         if (e.menu) CollectIds(*e.menu, ids);
+        else ids.push_back(e.id);
       }
   std::vector<unsigned> unique;
   for (unsigned id : ids)
@@ -228,7 +228,9 @@ bool RibbonBar::Create(Window* frame, const RibbonLayout& layout, unsigned id) {
   tabs_->setDocumentMode(true);
   box->addWidget(tabs_);
   tabs_->show();
-  Rebuild();
+  BuildQuickRow();
+  BuildTabs();
+  if (auto* f = dynamic_cast<FrameWindow*>(GetParent())) f->RecalcLayout();
   return true;
 }
 
@@ -275,20 +277,15 @@ QWidget* RibbonBar::MakeElement(const RibbonElement& e, QWidget* parent, bool sm
   return button;
 }
 
-void RibbonBar::Rebuild() {
-  elements_.clear();
+void RibbonBar::BuildQuickRow() {
+  // The row's widgets go with its actions.
+  std::erase_if(elements_, [this](const auto& e) { return e.second->parentWidget() == quickRow_; });
   quickRow_->clear();
-  for (unsigned id : quickAccess_) {
-    const RibbonElement* e = layout_.FindElement(id);
-    if (!e) continue;
-    quickRow_->addWidget(MakeElement(*e, quickRow_, true));
-  }
-  const int current = tabs_->currentIndex();
-  while (tabs_->count() > 0) {
-    QWidget* page = tabs_->widget(0);
-    tabs_->removeTab(0);
-    delete page;
-  }
+  for (unsigned id : quickAccess_)
+    if (const RibbonElement* e = layout_.FindElement(id)) quickRow_->addWidget(MakeElement(*e, quickRow_, true));
+}
+
+void RibbonBar::BuildTabs() {
   for (const RibbonCategory& category : layout_.categories) {
     auto* page = new QWidget;
     auto* row = new QHBoxLayout(page);
@@ -312,13 +309,12 @@ void RibbonBar::Rebuild() {
     row->addStretch(1);
     tabs_->addTab(page, ToQString(category.caption));
   }
-  if (current >= 0 && current < tabs_->count()) tabs_->setCurrentIndex(current);
-  if (auto* f = dynamic_cast<FrameWindow*>(GetParent())) f->RecalcLayout();
 }
 
 void RibbonBar::SetQuickAccessCommands(const std::vector<unsigned>& ids) {
   quickAccess_ = ids;
-  Rebuild();
+  BuildQuickRow();
+  if (auto* f = dynamic_cast<FrameWindow*>(GetParent())) f->RecalcLayout();
 }
 
 void RibbonBar::SetComboItems(unsigned id, const std::vector<std::u16string>& items) {

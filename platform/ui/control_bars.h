@@ -66,7 +66,8 @@ struct RibbonLayout {
   static std::optional<RibbonLayout> Parse(std::string_view block, std::string* error = nullptr);
   // RIBBON `id` of the program's resources.
   static std::optional<RibbonLayout> Load(unsigned id, std::string* error = nullptr);
-  // Every command id of the elements and of their menus, in layout order, each once.
+  // Every command id of the elements and of their menus (a drop-down button only opens its
+  // menu), in layout order, each once.
   std::vector<unsigned> CommandIds() const;
   // The element with the id (the first one), or null.
   const RibbonElement* FindElement(unsigned id) const;
@@ -119,7 +120,8 @@ class RibbonBar : public ControlBar {
   void OnIdleUpdateCmdUI() override;
 
  private:
-  void Rebuild();
+  void BuildQuickRow();
+  void BuildTabs();
   QWidget* MakeElement(const RibbonElement& element, QWidget* parent, bool small);
   RibbonLayout layout_;
   std::vector<unsigned> quickAccess_;

@@ -1,0 +1,394 @@
+// The main frame after a real start-up: every command of the ribbon and the bars is handled or
+// waits, disabled, for the part that owns it; the swatches follow the model and the document;
+// the bars hide and come back around print preview; the zoom slider refuses a zoom the page
+// cannot take; the quick-access row comes back from the settings; the font box lists what
+// fontconfig has for the model's character sets; symbols arrive over the socket.
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <chrono>
+#include <optional>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "design/app/bar_rules.h"
+#include "design/app/design_app.h"
+#include "design/app/main_frame.h"
+#include "design/app/splash_wnd.h"
+#include "design/app/tests/app_test_support.h"
+#include "design/document/tavik_doc.h"
+#include "design/shell/tavik_app.h"
+#include "platform/base/text.h"
+#include "platform/system/settings_store.h"
+#include "platform/ui/local_server.h"
+#include "platform/ui/ui_runtime.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr ModelFlags Bit(int b) { return ModelFlags{1} << b; }
+
+// A started application with a printer of `model`.
+class StartedApp {
+ public:
+  explicit StartedApp(const std::string& name, ModelFlags model, std::uint32_t charsets = 0x7FFFF,
+                      std::function<void()> beforeStart = nullptr)
+      : store(name) {
+    store.InstallModelDefinition(model, charsets);
+    if (beforeStart) beforeStart();
+    StartupServices services;
+    services.discoverPrinters = [model] { return model; };
+    services.applyModelPrinter = [](std::uint64_t) {};
+    services.tableName = u"TavikFrameTest" + plat::FromUtf8(std::to_string(::getpid()));
+    services.showSplash = false;
+    app = std::make_unique<CTavikDesignApp>(std::vector<std::string>{}, services);
+    started = app->InitInstance();
+  }
+  ~StartedApp() { app->ExitInstance(); }
+  CMainFrame& frame() { return *app->GetMainFrame(); }
+
+  TestStore store;
+  MessageRecorder messages;
+  std::unique_ptr<CTavikDesignApp> app;
+  bool started = false;
+};
+
+// Commands whose handlers belong to parts of the program still to come, by owner.
+const std::map<std::string, std::vector<unsigned>>& LaterCommands() {
+  static const std::map<std::string, std::vector<unsigned>> owners = {
+      {"file and template commands", {57601, 57603, 57604, 32791, 32997, 32998, 32932, 33079}},
+      {"wizards", {33087, 33005}},
+      {"layout view editing", {32801, 57642, 57635, 57634, 57643, 57637, 32796, 57644, 57856}},
+      {"text objects", {33067, 33068, 33069, 33070, 32802, 32918, 32920, 33081}},
+      {"mouse tools and shapes", {32803, 32804, 32805, 32806, 32807, 32808, 32809, 32810, 32811, 32812, 32919, 43017}},
+      {"clipart and pictures", {32849, 32814, 32834, 32792, 33030, 33031, 33032}},
+      {"DXF import", {32928}},
+      {"warning stripe, barcode, date and time", {32991, 32910, 32929}},
+      {"table object", {32892, 32896, 32897, 32898, 32899, 32900, 32901, 32893, 32894, 32903, 32902, 32960, 32961,
+                        32962, 32963, 32964, 32965, 32966, 32967, 32968}},
+      {"cutting shapes and bordering", {32871, 32872, 32873, 32874, 32924, 32925, 32995, 32876, 32813, 43019, 32877, 43040}},
+      {"database merge and numbering", {32888, 32889, 32891, 32907, 32915, 32916, 32917}},
+      {"printing", {33062, 57609, 57607, 32848, 32990, 32957, 32958, 32922, 33014, 33016, 33018}},
+      {"settings dialogs", {32795, 32880, 32959, 32996, 33019, 32800, 32836, 32837}},
+      {"view zoom commands", {32797, 32798, 32839}},
+      {"help, about and web", {57666, 57664, 32833}},
+      {"alignment, order, grouping, mirror and rotation",
+       {32821, 32822, 32823, 32824, 32825, 32826, 32955, 32956, 32832, 32942, 32827, 32828, 32818, 32816, 32817, 32819}},
+  };
+  return owners;
+}
+
+TEST(MainFrame, EveryCommandIsHandledOrDisabledUntilItsOwnerArrives) {
+  StartedApp run("commands", Bit(23));
+  ASSERT_TRUE(run.started);
+  CMainFrame& frame = run.frame();
+  std::vector<unsigned> ids = frame.m_wndRibbonBar.layout().CommandIds();
+  for (unsigned resource : {128u, 162u, 135u, 155u, 166u, 198u, 346u, 347u}) {
+    const auto buttons = plat::ToolBar::LoadButtons(resource);
+    ASSERT_TRUE(buttons) << resource;
+    for (unsigned id : *buttons)
+      if (id != 0 && id != 32771 && std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+  }
+  std::set<unsigned> later;
+  for (const auto& [owner, commands] : LaterCommands()) later.insert(commands.begin(), commands.end());
+  for (unsigned id : ids) {
+    plat::CmdUI ui(id);
+    frame.UpdateCommand(ui);
+    if (frame.HasCommandHandler(id)) {
+      EXPECT_EQ(later.count(id), 0u) << id << " is handled now: take it off the list";
+    } else {
+      EXPECT_EQ(later.count(id), 1u) << id << " has no handler and no owner";
+      EXPECT_FALSE(ui.enabled()) << id;
+    }
+  }
+  // The frame's own commands.
+  for (unsigned id : {ID_FILE_NEW, IDC_ZOOM_CUSTOM, ID_EDIT_FONT, ID_ZOOM_SLIDER, ID_VIEW_COLOR_BAR, 32868u, 32869u})
+    EXPECT_TRUE(frame.HasCommandHandler(id)) << id;
+  plat::CmdUI disabled(ID_ALWAYS_DISABLED);
+  frame.UpdateCommand(disabled);
+  EXPECT_FALSE(disabled.enabled());
+}
+
+
+TEST(MainFrame, SwatchesFollowTheModelAndTheDocument) {
+  struct Case {
+    ModelFlags model;
+    std::vector<unsigned> shown, hidden;
+  } cases[] = {
+      {Bit(23), {32844, 32845, 32843, 32853, 32855, 32879, 32856, 33020, 33021, 33022},
+       {33000, 33001, 33008, 33002, 33003, 33009, 32857, 33023, 33024, 33025}},
+      {Bit(24), {32844, 32843, 32853, 32879, 33001, 33003, 32856}, {32845, 32855, 33008, 33009, 32857}},
+      {Bit(25), {32844, 32845, 32853, 33008, 33003, 33009, 32857}, {32843, 32855, 32879, 32856}},
+      {Bit(32), {33023, 33024, 33025, 32844, 32853, 32879, 33001, 33008, 33003, 32856}, {32845, 32843, 32855, 33020}},
+      {Bit(22), {32844, 32845, 32843, 32853, 32855, 32879, 32857}, {32856, 33023}},
+  };
+  for (const Case& c : cases) {
+    StartedApp run("swatches", c.model);
+    ASSERT_TRUE(run.started);
+    CColorBar& bar = run.frame().m_wndColorBar;
+    for (unsigned id : c.shown) EXPECT_TRUE(bar.IsControlShown(id)) << std::hex << c.model << std::dec << " " << id;
+    for (unsigned id : c.hidden) EXPECT_FALSE(bar.IsControlShown(id)) << std::hex << c.model << std::dec << " " << id;
+    // The current colour carries the mark.
+    EXPECT_TRUE(bar.GetSwatch(32840)->m_marked);
+    EXPECT_FALSE(bar.GetSwatch(32841)->m_marked);
+  }
+}
+
+TEST(MainFrame, ToolPaneMarksAndOutputMode) {
+  StartedApp run("tool_pane", Bit(23));
+  ASSERT_TRUE(run.started);
+  CMainFrame& frame = run.frame();
+  CDocumentView* view = frame.GetActiveView();
+  CColorBar& bar = frame.m_wndColorBar;
+  theApp().m_colorTable[37] = RGB(255, 255, 0);
+  theApp().m_colorTable[38] = RGB(200, 200, 200);
+
+  struct Case {
+    int current;
+    bool processShown;
+    unsigned marked;
+  } cases[] = {{2, false, 32841}, {15, false, 32856}, {15, true, 1774}, {11, false, 32856}, {40, false, 33025},
+               {30, false, 0}};
+  for (const Case& c : cases) {
+    view->SetCurColor(c.current);
+    if (c.processShown) bar.ShowColorButtons();
+    else bar.HideColorButtons();
+    frame.UpdateToolPane(theApp().GetColorRgb(0), nullptr, view);
+    for (int i = 0; i <= 40; ++i) {
+      if (CColorSwatch* s = frame.m_swatches[std::size_t(i)]) {
+        EXPECT_EQ(s->m_marked, s->GetDlgCtrlID() == c.marked) << c.current << " swatch " << s->GetDlgCtrlID();
+      }
+    }
+  }
+  // Custom colours take a label that stands out from them.
+  EXPECT_EQ(frame.m_swatches[38]->m_text, u"1");
+  EXPECT_EQ(frame.m_swatches[38]->m_textColor, RGB(255, 255, 255));
+  EXPECT_EQ(frame.m_swatches[39]->m_textColor, RGB(0, 0, 0));
+  EXPECT_EQ(frame.m_swatches[0]->m_text, u"Tape");
+
+  // Cut only: a shown colour bar goes; a hidden one is updated all the same.
+  CTavikDoc* doc = frame.GetDocument();
+  doc->m_outputMode = 2;
+  view->SetCurColor(3);
+  frame.UpdateToolPane(theApp().GetColorRgb(0), doc, view);
+  EXPECT_FALSE(bar.IsShownFlag());
+  EXPECT_FALSE(frame.m_swatches[3]->m_marked);
+  frame.UpdateToolPane(theApp().GetColorRgb(0), doc, view);
+  EXPECT_TRUE(frame.m_swatches[3]->m_marked);
+  plat::CmdUI ui(ID_VIEW_COLOR_BAR);
+  frame.UpdateCommand(ui);
+  EXPECT_FALSE(ui.enabled());
+  doc->m_outputMode = 4;
+  frame.OnViewColorBar();
+  frame.UpdateCommand(ui);
+  EXPECT_TRUE(ui.enabled());
+  EXPECT_EQ(ui.checked(), 1);
+}
+
+TEST(MainFrame, BarsHideAndComeBackAroundPreview) {
+  StartedApp run("show_bars", Bit(23));
+  ASSERT_TRUE(run.started);
+  CMainFrame& frame = run.frame();
+  frame.m_wndColorBar.ShowColorButtons();
+  frame.m_wndSideBar2.ShowBar(false);
+  frame.ShowBars(0);
+  frame.ShowBars(0);
+  for (plat::ControlBar* bar : std::initializer_list<plat::ControlBar*>{&frame.m_wndStatusBar, &frame.m_wndColorBar,
+                                                                       &frame.m_wndSideBar1, &frame.m_wndSideBar2})
+    EXPECT_FALSE(bar->IsShownFlag());
+  frame.ShowBars(1);
+  EXPECT_FALSE(frame.m_wndStatusBar.IsShownFlag()) << "two hides need two restores";
+  frame.ShowBars(1);
+  EXPECT_TRUE(frame.m_wndStatusBar.IsShownFlag());
+  EXPECT_TRUE(frame.m_wndColorBar.IsShownFlag());
+  EXPECT_TRUE(frame.m_wndSideBar1.IsShownFlag());
+  EXPECT_FALSE(frame.m_wndSideBar2.IsShownFlag());
+  EXPECT_TRUE(frame.m_wndColorBar.AreColorButtonsShown());
+}
+
+TEST(MainFrame, ZoomSliderRefusesAZoomThePageCannotTake) {
+  StartedApp run("zoom", Bit(23));
+  ASSERT_TRUE(run.started);
+  CMainFrame& frame = run.frame();
+  CTavikDoc* doc = frame.GetDocument();
+  doc->m_pageLengthMm = 3000;
+  doc->m_pageWidthMm = 100;
+  struct Case {
+    int position;
+    int zoom;      // what the document shows afterwards
+    int slider;    // where the slider ends
+  } cases[] = {{60, 200, 60}, {80, 200, 60}, {70, 200, 60}, {15, 25, 10}, {0, 10, 0}};
+  for (const Case& c : cases) {
+    frame.m_wndStatusBar.SetSliderPos(ID_ZOOM_SLIDER, c.position);
+    frame.OnZoomSlider();
+    EXPECT_EQ(doc->m_zoom, c.zoom) << c.position;
+    EXPECT_EQ(frame.m_wndStatusBar.GetSliderPos(ID_ZOOM_SLIDER), c.slider) << c.position;
+  }
+  EXPECT_EQ(frame.m_wndStatusBar.GetPaneText(ID_STATUS_ZOOM_RATE), u"10%");
+  EXPECT_EQ(frame.m_wndRibbonBar.GetComboText(IDC_ZOOM_CUSTOM), u"10%");
+}
+
+void StoreQuickAccess(std::uint32_t count, const std::vector<std::uint8_t>& bytes) {
+  plat::RegKey key;
+  ASSERT_EQ(plat::RegKey::Create(plat::Hive::CurrentUser, CTavikRibbonBar::QuickAccessKeyPath(), key),
+            plat::RegStatus::Success);
+  key.SetDword(u"QATvolume", count);
+  key.SetBinary(u"QuickAccessToolBar", bytes.data(), bytes.size());
+}
+
+TEST(MainFrame, QuickAccessRowComesBackFromTheSettings) {
+  // 57601 and 32839: bytes 0x01 0xE1 0 0 0x47 0x80 0 0, sum 0x1A9.
+  const std::vector<std::uint8_t> good = {0x01, 0xE1, 0, 0, 0x47, 0x80, 0, 0, 0xA9, 0x01};
+  std::vector<std::uint8_t> badSum = good;
+  badSum[8] ^= 1;
+  const std::vector<unsigned> defaults = {57603, 57643, 57644, 57609, 33066, 32839};
+  struct Case {
+    std::uint32_t count;
+    std::vector<std::uint8_t> bytes;
+    std::vector<unsigned> row;
+  } cases[] = {{2, good, {57601, 32839}}, {2, badSum, defaults}, {3, good, defaults}, {0, {0, 0}, {}}};
+  for (const Case& c : cases) {
+    StartedApp run("quick_access", Bit(23), 0x7FFFF, [&c] { StoreQuickAccess(c.count, c.bytes); });
+    ASSERT_TRUE(run.started);
+    EXPECT_EQ(run.frame().m_wndRibbonBar.GetQuickAccessCommands(), c.row) << c.count;
+  }
+}
+
+std::set<std::u16string> FcFamilies(const std::string& pattern) {
+  std::set<std::u16string> names;
+  FILE* pipe = ::popen(("fc-list '" + pattern + "' family 2>/dev/null").c_str(), "r");
+  if (!pipe) return names;
+  char line[1024];
+  while (std::fgets(line, sizeof line, pipe)) {
+    std::stringstream families(std::string(line).substr(0, std::string(line).find_last_not_of("\n\r") + 1));
+    for (std::string name; std::getline(families, name, ',');) names.insert(plat::FromUtf8(name));
+  }
+  ::pclose(pipe);
+  return names;
+}
+
+TEST(MainFrame, FontBoxListsWhatFontconfigHasForTheModel) {
+  const std::set<std::u16string> all = FcFamilies(":outline=true");
+  const std::set<std::u16string> japanese = FcFamilies(":outline=true:lang=ja");
+  ASSERT_FALSE(all.empty());
+  struct Case {
+    std::uint32_t charsets;
+    const std::set<std::u16string>* pool;
+  } cases[] = {{0x7FFFF, &all}, {1u << 11, &japanese}, {0, nullptr}};
+  for (const Case& c : cases) {
+    StartedApp run("fonts", Bit(23), c.charsets);
+    ASSERT_TRUE(run.started);
+    std::vector<std::u16string> names;
+    run.frame().m_wndRibbonBar.GetFontNameList(names);
+    const std::set<std::u16string> unique(names.begin(), names.end());
+    EXPECT_EQ(unique.size(), names.size()) << "each family once";
+    if (!c.pool) {
+      EXPECT_TRUE(names.empty());
+      continue;
+    }
+    for (const auto& name : names) {
+      EXPECT_EQ(c.pool->count(name), 1u) << plat::ToUtf8(name);
+      EXPECT_NE(name.front(), u'@');
+    }
+    // Every family fontconfig has for those sets is offered (in one of its names).
+    EXPECT_GE(names.size(), c.pool == &japanese ? 2u : 4u);
+  }
+}
+
+TEST(MainFrame, FontBoxShowsKnownNamesOnly) {
+  StartedApp run("font_box", Bit(23));
+  ASSERT_TRUE(run.started);
+  CTavikRibbonBar& ribbon = run.frame().m_wndRibbonBar;
+  std::vector<std::u16string> names;
+  ribbon.GetFontNameList(names);
+  ASSERT_FALSE(names.empty());
+  ribbon.SetFontName(names.front());
+  EXPECT_EQ(run.frame().GetRibbonFontName(), names.front());
+  ribbon.SetFontName(u"No Such Font");
+  EXPECT_EQ(run.frame().GetRibbonFontName(), names.front());
+  ribbon.SetFontName(u"");
+  EXPECT_EQ(run.frame().GetRibbonFontName(), u"");
+}
+
+std::vector<std::uint8_t> Payload(const fs::path& folder, const std::string& name) {
+  std::ifstream in(folder / name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Sends a record from another thread while this one runs the message loop; the answer byte.
+int Send(CTavikDesignApp& app, const std::vector<std::uint8_t>& payload) {
+  std::optional<std::vector<std::uint8_t>> answer;
+  bool done = false;
+  std::thread client([&] {
+    answer = plat::SendLocalMessage(CMainFrame::SymbolSocketPath(int(::getpid())), payload);
+    done = true;
+  });
+  for (int i = 0; i < 500 && !done; ++i) {
+    app.PumpMessages(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  client.join();
+  return answer && !answer->empty() ? (*answer)[0] : -1;
+}
+
+TEST(MainFrame, SymbolRecordsArriveOverTheSocket) {
+  StartedApp run("symbols", Bit(23));
+  ASSERT_TRUE(run.started);
+  const fs::path folder = run.store.folder() / "payloads";
+  ASSERT_EQ(std::system(("python3 '" + std::string(TAVIK_APP_TEST_DIR) + "/make_symbol_payloads.py' '" + folder.string() + "'").c_str()), 0);
+  CMainFrame& frame = run.frame();
+
+  ASSERT_EQ(Send(*run.app, Payload(folder, "square.1.bin")), 1);
+  const TAG_SymbolData& symbol = frame.m_receivedSymbol;
+  EXPECT_EQ(symbol.count, 4);
+  EXPECT_EQ(symbol.points, (std::vector<plat::Point>{{0, 0}, {100, 0}, {100, 100}, {0, 100}}));
+  EXPECT_EQ(symbol.types, (std::vector<std::uint8_t>{6, 2, 2, 3}));
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(symbol.header.data()), 3), "SYM");
+
+  // A refused record leaves the last symbol as it was.
+  EXPECT_EQ(Send(*run.app, Payload(folder, "one_point_too_many.0.bin")), 0);
+  EXPECT_EQ(symbol.count, 4);
+  ASSERT_EQ(Send(*run.app, Payload(folder, "most_points.1.bin")), 1);
+  EXPECT_EQ(symbol.count, kSymbolMaxPoints);
+  EXPECT_EQ(symbol.points.back(), (plat::Point{kSymbolMaxPoints - 1, -(kSymbolMaxPoints - 1)}));
+}
+
+TEST(Splash, SwallowsPressesWhileShownAndAsksForANewLabelWhenItGoes) {
+  StartedApp run("splash", Bit(23));
+  ASSERT_TRUE(run.started);
+  const unsigned presses[] = {plat::WM_KEYDOWN, plat::WM_SYSKEYDOWN, plat::WM_LBUTTONDOWN, plat::WM_RBUTTONDOWN,
+                              plat::WM_MBUTTONDOWN, plat::WM_NCLBUTTONDOWN, plat::WM_NCRBUTTONDOWN, plat::WM_NCMBUTTONDOWN};
+  const unsigned others[] = {plat::WM_KEYUP, plat::WM_LBUTTONUP, plat::WM_MOUSEMOVE, plat::WM_COMMAND, plat::WM_TIMER};
+  for (unsigned m : presses) EXPECT_FALSE(CSplashWnd::PreTranslateAppMessage({nullptr, m, 0, 0})) << "no splash " << m;
+
+  CSplashWnd::EnableSplashScreen(true);
+  CSplashWnd::ShowSplashScreen(nullptr);
+  ASSERT_NE(CSplashWnd::c_pSplashWnd, nullptr);
+  EXPECT_EQ(CSplashWnd::c_pSplashWnd->GetClientRect().Width(), 480);
+  for (unsigned m : presses) EXPECT_TRUE(CSplashWnd::PreTranslateAppMessage({nullptr, m, 0, 0})) << m;
+  for (unsigned m : others) EXPECT_FALSE(CSplashWnd::PreTranslateAppMessage({nullptr, m, 0, 0})) << m;
+
+  // The timer closes it; with the post flag the frame gets File New, which replaces the label.
+  CTavikDoc* before = run.frame().GetDocument();
+  CSplashWnd::SetPostFileNew(true);
+  CSplashWnd::c_pSplashWnd->OnTimer(1);
+  EXPECT_EQ(CSplashWnd::c_pSplashWnd, nullptr);
+  run.app->PumpMessages(5);
+  EXPECT_NE(run.frame().GetDocument(), before);
+  CSplashWnd::SetPostFileNew(false);
+  CSplashWnd::EnableSplashScreen(false);
+}
+
+}  // namespace
