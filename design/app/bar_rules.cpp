@@ -117,6 +117,8 @@ bool ColorItemNameUsesWindowColor(int index, COLORREF color) {
   return false;
 }
 
+int ZoomForPageWidth(int pageWidth) { return pageWidth <= 1000 ? 100 : pageWidth <= 2000 ? 75 : 50; }
+
 int ZoomOfSliderPosition(int position) {
   const int step = std::clamp(position / 10, 0, 8);
   return position < 0 ? kZoomLevels[0] : kZoomLevels[step];

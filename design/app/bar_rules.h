@@ -52,6 +52,10 @@ std::vector<ColorListItem> FilterColorList(const CTavikApp& app, ModelFlags mode
 // else the window-text colour.
 bool ColorItemNameUsesWindowColor(int index, COLORREF color);
 
+// The zoom a new label opens at by its page width (0.1 mm): 100 % up to 100 mm, 75 % up to
+// 200 mm, else 50 %.
+int ZoomForPageWidth(int pageWidth);
+
 // Zoom slider positions 0..80 and zoom percentages.
 int ZoomOfSliderPosition(int position);
 int SliderPositionOfZoom(int zoom);

@@ -241,4 +241,13 @@ void CTavikDesignApp::OnFileNew() {
   m_fileMapping->ClearOwnPath();
 }
 
+void CTavikDesignApp::SetZoomForPageSize() {
+  OnFileNew();
+  if (!m_pMainFrame) return;
+  CTavikDoc* doc = m_pMainFrame->GetDocument();
+  const int zoom = ZoomForPageWidth(doc->m_pageWidth);
+  m_pMainFrame->GetLabelPane()->SetZoomPercent(zoom);
+  m_pMainFrame->ShowZoom(zoom);
+}
+
 void CTavikDesignApp::OnAppExit() { Quit(0); }

@@ -43,6 +43,8 @@ class CTavikDesignApp : public plat::Application {
   const plat::CommandMap& GetCommandMap() const override;
 
   void OnFileNew();
+  // A new label at the zoom its page width suits.
+  void SetZoomForPageSize();
   void OnAppExit();
   void RefreshIdleWindows();
   void WriteStartupLogLine();
