@@ -30,6 +30,7 @@
 #include "design/document/tavik_doc.h"
 #include "design/shell/tavik_app.h"
 #include "platform/base/text.h"
+#include "platform/system/resources.h"
 #include "platform/system/settings_store.h"
 #include "platform/ui/local_server.h"
 #include "platform/ui/ui_runtime.h"
@@ -241,6 +242,8 @@ TEST(MainFrame, ZoomSliderRefusesAZoomThePageCannotTake) {
 }
 
 void StoreQuickAccess(std::uint32_t count, const std::vector<std::uint8_t>& bytes) {
+  // The key is named by the program's resources.
+  plat::SetProgramResources(plat::Resources::Load(u"Eng"));
   plat::RegKey key;
   ASSERT_EQ(plat::RegKey::Create(plat::Hive::CurrentUser, CTavikRibbonBar::QuickAccessKeyPath(), key),
             plat::RegStatus::Success);
