@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -108,11 +109,11 @@ std::optional<RibbonLayout> RibbonLayout::Parse(std::string_view block, std::str
       if (word == "DROPDOWN") {
         if (!a.opensBlock) return fail("DROPDOWN ends its line with {");
         // The menu runs to the } that closes the DROPDOWN, in MENU-script form.
+        const int dropDownLine = lineNo;
         std::string body;
         int depth = 1;
         while (depth > 0) {
           if (block.empty()) return fail("a DROPDOWN is not closed with }");
-          const int startLine = lineNo;
           std::string_view peek = block;
           auto inner = script::TakeLineTokens(peek, lineNo, &cause);
           if (!inner) return fail(cause);
@@ -121,12 +122,14 @@ std::optional<RibbonLayout> RibbonLayout::Parse(std::string_view block, std::str
           block = peek;
           if (!inner->empty() && IsPunct(inner->back(), u'{')) ++depth;
           if (inner->size() == 1 && IsPunct((*inner)[0], u'}')) --depth;
-          (void)startLine;
           if (depth > 0) body.append(line).push_back('\n');
         }
         std::string menuError;
         e.menu = Menu::Parse(body, &menuError);
-        if (!e.menu) return fail("the menu of " + std::to_string(e.id) + ": " + menuError);
+        if (!e.menu) {
+          lineNo = dropDownLine;
+          return fail("the menu of " + std::to_string(e.id) + ": " + menuError);
+        }
         e.kind = RibbonElement::Kind::DropDown;
       }
     } else if (word == "COMBO" || word == "EDITCOMBO") {
@@ -246,7 +249,7 @@ QWidget* RibbonBar::MakeElement(const RibbonElement& e, QWidget* parent, bool sm
     auto* combo = new QComboBox(parent);
     combo->setEditable(e.kind == Kind::EditCombo);
     for (const auto& item : e.items) combo->addItem(ToQString(item));
-    combo->setMinimumContentsLength(std::max(4, e.width / 6));
+    combo->setMinimumContentsLength(std::max(4, e.width / 8));
     combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     combo->setObjectName(QString::number(e.id));
     const unsigned id = e.id;
@@ -259,7 +262,7 @@ QWidget* RibbonBar::MakeElement(const RibbonElement& e, QWidget* parent, bool sm
   button->setAutoRaise(true);
   button->setToolButtonStyle(Qt::ToolButtonTextOnly);
   button->setObjectName(QString::number(e.id));
-  if (!small) button->setMinimumHeight(36);
+  if (!small) button->setMinimumHeight(60);
   const unsigned id = e.id;
   if (e.kind == Kind::DropDown) {
     auto* menu = new QMenu(button);
@@ -286,6 +289,10 @@ void RibbonBar::BuildQuickRow() {
 }
 
 void RibbonBar::BuildTabs() {
+  // A panel of a few elements shows them as large buttons in a row; a fuller one stacks small
+  // buttons three to a column, a separator starting a new column.
+  constexpr std::size_t kLargeButtons = 2;
+  constexpr int kRows = 3;
   for (const RibbonCategory& category : layout_.categories) {
     auto* page = new QWidget;
     auto* row = new QHBoxLayout(page);
@@ -297,10 +304,33 @@ void RibbonBar::BuildTabs() {
       auto* column = new QVBoxLayout(group);
       column->setContentsMargins(3, 2, 3, 2);
       column->setSpacing(1);
-      auto* buttons = new QHBoxLayout;
-      buttons->setSpacing(1);
-      for (const RibbonElement& e : panel.elements) buttons->addWidget(MakeElement(e, group, false));
-      column->addLayout(buttons);
+      if (panel.elements.size() <= kLargeButtons) {
+        auto* buttons = new QHBoxLayout;
+        buttons->setSpacing(1);
+        for (const RibbonElement& e : panel.elements) buttons->addWidget(MakeElement(e, group, false));
+        column->addLayout(buttons);
+      } else {
+        auto* grid = new QGridLayout;
+        grid->setSpacing(1);
+        int r = 0, c = 0;
+        for (const RibbonElement& e : panel.elements) {
+          if (e.kind == RibbonElement::Kind::Separator) {
+            if (r > 0) ++c;
+            grid->addWidget(MakeElement(e, group, true), 0, c, kRows, 1);
+            ++c;
+            r = 0;
+            continue;
+          }
+          QWidget* w = MakeElement(e, group, true);
+          if (auto* b = qobject_cast<QToolButton*>(w)) b->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::Fixed);
+          grid->addWidget(w, r, c);
+          if (++r == kRows) {
+            r = 0;
+            ++c;
+          }
+        }
+        column->addLayout(grid);
+      }
       auto* caption = new QLabel(ToQString(panel.caption), group);
       caption->setAlignment(Qt::AlignHCenter);
       column->addWidget(caption);

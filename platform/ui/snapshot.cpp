@@ -4,6 +4,9 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
 #include <QPixmap>
 
 #include "platform/ui/window.h"
@@ -35,6 +38,45 @@ bool Window::SaveImage(const std::filesystem::path& file) const {
   p.drawPixmap(border, caption, content);
   p.end();
   return image.save(QString::fromStdString(file.string()), "PNG");
+}
+
+namespace {
+
+std::string Describe(const QWidget* w) {
+  QString text;
+  if (auto* b = qobject_cast<const QAbstractButton*>(w)) text = b->text();
+  else if (auto* l = qobject_cast<const QLabel*>(w)) text = l->text();
+  return std::string(w->metaObject()->className()) + " '" + text.toStdString() + "' (" + w->objectName().toStdString() + ")";
+}
+
+void CollectProblems(const QWidget* parent, std::vector<std::string>& problems) {
+  std::vector<const QWidget*> shown;
+  for (const QObject* o : parent->children()) {
+    const auto* w = qobject_cast<const QWidget*>(o);
+    if (!w || w->isWindow() || !w->isVisibleTo(parent) || w->width() <= 0 || w->height() <= 0) continue;
+    shown.push_back(w);
+    const auto* label = qobject_cast<const QLabel*>(w);
+    const bool text = qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QComboBox*>(w) ||
+                      (label && label->pixmap().isNull() && !label->wordWrap());
+    if (text && w->width() < w->minimumSizeHint().width())
+      problems.push_back("cut: " + Describe(w));
+    CollectProblems(w, problems);
+  }
+  for (std::size_t i = 0; i < shown.size(); ++i)
+    for (std::size_t j = i + 1; j < shown.size(); ++j)
+      if (shown[i]->geometry().intersects(shown[j]->geometry()))
+        problems.push_back("overlap: " + Describe(shown[i]) + " and " + Describe(shown[j]));
+}
+
+}  // namespace
+
+std::vector<std::string> Window::LayoutProblems() const {
+  std::vector<std::string> problems;
+  if (QWidget* w = widget()) {
+    QApplication::processEvents();
+    CollectProblems(w, problems);
+  }
+  return problems;
 }
 
 COLORREF Window::GetPaintedPixel(Point point) const {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/base/geometry.h"
 #include "platform/ui/command_target.h"
@@ -112,6 +113,9 @@ class Window : public CommandTarget {
 
   // The window as the user sees it, with a caption strip for top-level windows.
   bool SaveImage(const std::filesystem::path& file) const;
+  // What a user would see wrong in the window as laid out: a text control narrower than its text
+  // (cut), or two shown controls of one parent on top of each other. Empty when none.
+  std::vector<std::string> LayoutProblems() const;
   // The colour painted at a point of the client area (the window is painted for it); for tests.
   COLORREF GetPaintedPixel(Point point) const;
 

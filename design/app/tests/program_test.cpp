@@ -106,4 +106,22 @@ TEST(Program, TakesSymbolsOverItsSocketAndEndsCleanlyOnTerm) {
   EXPECT_FALSE(TableLists(WindowHandle(pid)));
 }
 
+TEST(Program, MainWindowRendersLegiblyForAColourAndASingleColourModel) {
+  // The render tool fails on cut texts and controls lying on each other.
+  for (const char* model : {"K9", "A9"}) {
+    TestStore store(std::string("render_") + model);
+    ASSERT_EQ(RunTool({"install-model"}), 0);
+    ASSERT_EQ(RunTool({"add", "Label printer", std::string("--model=") + model, "--null"}), 0);
+    const fs::path picture = fs::path(TAVIK_SCREEN_DIR) / (std::string("tavikdesign_") + model + ".png");
+    fs::create_directories(picture.parent_path());
+    const std::string command = std::string("QT_QPA_PLATFORM=offscreen '") + TAVIKDESIGN_RENDER_PATH + "' '" + picture.string() + "'";
+    EXPECT_EQ(std::system(command.c_str()), 0) << model;
+    const auto png = ReadFile(picture);
+    ASSERT_GT(png.size(), 24u) << model;
+    // The PNG header's size: at least the window asked for.
+    const std::uint32_t width = std::uint32_t(png[16]) << 24 | png[17] << 16 | png[18] << 8 | png[19];
+    EXPECT_GE(width, 1280u) << model;
+  }
+}
+
 }  // namespace

@@ -1,10 +1,13 @@
 // Draws the design application's main window to a PNG, as a user would see it after start-up
-// with the printers of the settings store: tavikdesign_render <out.png> [label file]. Runs on any
+// with the printers of the settings store: tavikdesign_render <out.png> [label file]; the ribbon tab
+// shown is TAVIK_RIBBON_TAB (from 0). Controls that cut their text or lie on each other, on any
+// tab, are listed and make it fail. Runs on any
 // platform Qt offers (QT_QPA_PLATFORM=offscreen needs no display).
 
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -20,6 +23,7 @@ int main(int argc, char** argv) {
   }
   std::vector<std::string> args;
   if (argc > 2) args.push_back(argv[2]);
+  const char* tab = std::getenv("TAVIK_RIBBON_TAB");
   // Messages are printed instead of waiting for a user.
   plat::ScopedMessageBoxHook printBoxes([](const plat::MessageBoxRequest& box) {
     std::fprintf(stderr, "%s\n", plat::ToUtf8(box.text).c_str());
@@ -36,8 +40,19 @@ int main(int argc, char** argv) {
     return 1;
   }
   app.PumpMessages(20);
-  const bool saved = app.GetMainFrame()->SaveImage(argv[1]);
+  // A window that a user could not read is an error, on whichever ribbon tab it shows.
+  CMainFrame& frame = *app.GetMainFrame();
+  std::vector<std::string> problems;
+  const int categories = int(frame.m_wndRibbonBar.layout().categories.size());
+  for (int c = categories - 1; c >= 0; --c) {
+    frame.m_wndRibbonBar.SetActiveCategory(c);
+    for (std::string& p : frame.LayoutProblems()) problems.push_back("tab " + std::to_string(c) + ": " + p);
+  }
+  // The picture shows the tab asked for (TAVIK_RIBBON_TAB, from 0), else the first.
+  frame.m_wndRibbonBar.SetActiveCategory(tab ? std::atoi(tab) : 0);
+  const bool saved = frame.SaveImage(argv[1]);
+  for (const std::string& p : problems) std::fprintf(stderr, "%s\n", p.c_str());
   app.ExitInstance();
   if (!saved) std::fprintf(stderr, "could not write %s\n", argv[1]);
-  return saved ? 0 : 1;
+  return saved && problems.empty() ? 0 : 1;
 }

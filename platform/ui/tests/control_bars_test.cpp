@@ -1,0 +1,260 @@
+// Frame bars and the user's sockets: ribbon layouts parsed with their mistakes reported, bars
+// laid out along the frame's sides around the view, commands sent by the bars and their state
+// taken from the frame's route, status panes, the layout check of rendered windows, and messages
+// between programs refused to other users.
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "platform/ui/application.h"
+#include "platform/ui/control_bars.h"
+#include "platform/ui/frame_window.h"
+#include "platform/ui/local_server.h"
+#include "platform/ui/menu.h"
+
+namespace plat {
+namespace {
+
+constexpr const char* kLayout =
+    "CATEGORY \"Home\"\n"
+    "PANEL \"Edit\"\n"
+    "BUTTON 100, \"Cut\"\n"
+    "DROPDOWN 200, \"More\" {\n"
+    "  MENUITEM \"Copy\", 101\n"
+    "  POPUP \"Deeper\" {\n"
+    "    MENUITEM \"Paste\", 102\n"
+    "  }\n"
+    "}\n"
+    "SEPARATOR\n"
+    "COMBO 300, 50, \"10%\", \"100%\"\n"
+    "EDITCOMBO 301, 100\n"
+    "CATEGORY \"View\"\n"
+    "PANEL \"\"\n"
+    "BUTTON 100, \"Cut again\"\n"
+    "QUICKACCESS 100, 300\n";
+
+TEST(RibbonLayout, ParsesCategoriesPanelsAndElements) {
+  std::string error;
+  const auto layout = RibbonLayout::Parse(kLayout, &error);
+  ASSERT_TRUE(layout) << error;
+  ASSERT_EQ(layout->categories.size(), 2u);
+  const RibbonPanel& edit = layout->categories[0].panels[0];
+  ASSERT_EQ(edit.elements.size(), 5u);
+  EXPECT_EQ(edit.elements[1].kind, RibbonElement::Kind::DropDown);
+  ASSERT_NE(edit.elements[1].menu, nullptr);
+  EXPECT_EQ(edit.elements[1].menu->GetSubMenu(1)->GetMenuItemID(0), 102);
+  EXPECT_EQ(edit.elements[3].items, (std::vector<std::u16string>{u"10%", u"100%"}));
+  EXPECT_EQ(edit.elements[4].kind, RibbonElement::Kind::EditCombo);
+  EXPECT_EQ(layout->categories[1].panels[0].caption, u"");
+  EXPECT_EQ(layout->quickAccess, (std::vector<unsigned>{100, 300}));
+  // Commands once each, the drop-down button itself not among them.
+  EXPECT_EQ(layout->CommandIds(), (std::vector<unsigned>{100, 101, 102, 300, 301}));
+  EXPECT_EQ(layout->FindElement(100)->text, u"Cut");
+  EXPECT_EQ(layout->FindElement(200)->kind, RibbonElement::Kind::DropDown);
+  EXPECT_EQ(layout->FindElement(999), nullptr);
+}
+
+TEST(RibbonLayout, ReportsMistakesWithTheirLine) {
+  const struct {
+    const char* block;
+    const char* cause;
+  } cases[] = {
+      {"PANEL \"x\"\n", "before the first CATEGORY"},
+      {"CATEGORY \"a\"\nBUTTON 1, \"x\"\n", "before the first PANEL"},
+      {"CATEGORY \"a\"\nPANEL \"p\"\nBUTTON 0, \"x\"\n", "command id"},
+      {"CATEGORY \"a\"\nPANEL \"p\"\nBUTTON 70000, \"x\"\n", "command id"},
+      {"CATEGORY \"a\"\nPANEL \"p\"\nBUTTON 5\n", "its text"},
+      {"CATEGORY \"a\"\nPANEL \"p\"\nDROPDOWN 5, \"x\"\n", "ends its line with {"},
+      {"CATEGORY \"a\"\nPANEL \"p\"\nDROPDOWN 5, \"x\" {\nMENUITEM \"y\", 6\n", "not closed"},
+      {"CATEGORY \"a\"\nPANEL \"p\"\nDROPDOWN 5, \"x\" {\nMENUITEM \"y\"\n}\n", "line 3: the menu of 5"},
+      {"CATEGORY \"a\"\nPANEL \"p\"\nCOMBO 5\n", "a width"},
+      {"CATEGORY \"a\"\nPANEL \"p\"\nSLIDER 5\n", "unknown statement"},
+      {"CATEGORY \"a\nPANEL \"p\"\n", "line 1"},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_FALSE(RibbonLayout::Parse(c.block, &error)) << c.block;
+    EXPECT_NE(error.find(c.cause), std::string::npos) << c.block << " -> " << error;
+  }
+}
+
+// A frame that handles command 100 and counts it; 101 is handled but disabled by its update.
+class BarFrame : public FrameWindow {
+ public:
+  int cuts = 0;
+  void OnCut() { ++cuts; }
+  void OnCopy() {}
+  void OnUpdateCopy(CmdUI& ui) { ui.Enable(false); }
+  const CommandMap& GetCommandMap() const override {
+    static const CommandMap map(&FrameWindow::GetCommandMap(), {
+        on::Command(100, &BarFrame::OnCut),
+        on::Command(101, &BarFrame::OnCopy),
+        on::Update(101, &BarFrame::OnUpdateCopy),
+    });
+    return map;
+  }
+};
+
+TEST(ControlBars, LaidOutAroundTheViewAndRoutedThroughTheFrame) {
+  Application app;
+  BarFrame frame;
+  ASSERT_TRUE(frame.CreateFrame(u"Bars", {0, 0, 800, 600}));
+  RibbonBar ribbon;
+  ASSERT_TRUE(ribbon.Create(&frame, *RibbonLayout::Parse(kLayout), 1));
+  ToolBar side;
+  ASSERT_TRUE(side.Create(&frame, 2, {100, 0, 101, 102}, [](unsigned id) { return id == 100 ? u"Cut" : u""; },
+                          DockSide::Right, true));
+  StatusBar status;
+  ASSERT_TRUE(status.Create(&frame, 3));
+  status.AddLabel(10, u"Size");
+  status.AddEdit(11, u"X=8888.8 Y=8888.8", 20);
+  status.AddSlider(12, 100, 0, 80, 10, 40, u"zoom");
+  View view;
+  ASSERT_TRUE(view.Create(&frame, {0, 0, 10, 10}));
+  frame.SetActiveView(&view);
+  frame.RecalcLayout();
+
+  const Rect r = ribbon.GetWindowRect(), s = side.GetWindowRect(), b = status.GetWindowRect(), v = view.GetWindowRect();
+  EXPECT_EQ(r.top, 0);
+  EXPECT_EQ(v.top, r.bottom);
+  EXPECT_EQ(b.bottom, frame.GetClientRect().bottom);
+  EXPECT_EQ(v.bottom, b.top);
+  EXPECT_EQ(s.right, frame.GetClientRect().right);
+  EXPECT_EQ(v.right, s.left);
+  EXPECT_GT(v.Height(), 300);
+  EXPECT_TRUE(frame.LayoutProblems().empty()) << frame.LayoutProblems().front();
+
+  // A hidden bar gives its room back.
+  side.ShowBar(false);
+  EXPECT_EQ(view.GetWindowRect().right, frame.GetClientRect().right);
+  side.ShowBar(true);
+
+  // Buttons send their commands to the frame; the route decides their state.
+  frame.OnIdleUpdateCmdUI();
+  frame.SendMessage(WM_COMMAND, 100, 0);
+  EXPECT_EQ(frame.cuts, 1);
+  EXPECT_TRUE(frame.HasCommandHandler(100));
+  CmdUI copy(101), paste(102);
+  frame.UpdateCommand(copy);
+  frame.UpdateCommand(paste);
+  EXPECT_FALSE(copy.enabled());
+  EXPECT_FALSE(paste.enabled());
+
+  // Combo boxes of one id, in the ribbon and its quick-access row, change together.
+  ribbon.SetComboItems(300, {u"10%", u"50%"});
+  EXPECT_TRUE(ribbon.SelectComboText(300, u"50%"));
+  EXPECT_EQ(ribbon.GetComboText(300), u"50%");
+  EXPECT_FALSE(ribbon.SelectComboText(300, u"75%"));
+  EXPECT_EQ(ribbon.GetComboText(300), u"");
+  ribbon.SetComboText(301, u"Any text");
+  EXPECT_EQ(ribbon.GetComboText(301), u"Any text");
+  ribbon.SetQuickAccessCommands({101});
+  EXPECT_EQ(ribbon.GetQuickAccessCommands(), std::vector<unsigned>{101});
+
+  // Status panes.
+  status.SetPaneText(11, u"X=1.0 Y=2.0");
+  EXPECT_EQ(status.GetPaneText(11), u"X=1.0 Y=2.0");
+  status.SetSliderPos(12, 70);
+  EXPECT_EQ(status.GetSliderPos(12), 70);
+  status.ShowPane(10, false);
+  EXPECT_FALSE(status.IsPaneVisible(10));
+}
+
+TEST(ControlBars, LayoutCheckFindsCutAndOverlappingControls) {
+  Application app;
+  FrameWindow frame;
+  ASSERT_TRUE(frame.CreateFrame(u"Bad", {0, 0, 400, 300}));
+  ToolBar bar;
+  ASSERT_TRUE(bar.Create(&frame, 2, {100}, [](unsigned) { return u"A rather long button text"; }, DockSide::Top, true));
+  frame.RecalcLayout();
+  EXPECT_TRUE(frame.LayoutProblems().empty());
+  // Squeezed below its text, and a second bar over the first.
+  bar.MoveWindow({0, 0, 30, 20});
+  Window other;
+  ASSERT_TRUE(other.Create(&frame, {10, 5, 60, 40}));
+  const auto problems = frame.LayoutProblems();
+  ASSERT_EQ(problems.size(), 2u);
+  EXPECT_NE(problems[0].find("cut"), std::string::npos);
+  EXPECT_NE(problems[1].find("overlap"), std::string::npos);
+}
+
+TEST(LocalMessages, AnswersTheSameUserAndRefusesOthers) {
+  Application app;
+  const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / ("sockets" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path path = folder / "server.sock";
+  LocalMessageServer server;
+  ASSERT_TRUE(server.Listen(path, 8, [](std::span<const std::uint8_t> message) {
+    // The answer: the size taken and the first byte.
+    return std::vector<std::uint8_t>{std::uint8_t(message.size()), message.empty() ? std::uint8_t(0) : message[0]};
+  }));
+  auto ask = [&](std::vector<std::uint8_t> message) {
+    std::optional<std::vector<std::uint8_t>> answer;
+    std::atomic<bool> done = false;
+    std::thread client([&] {
+      answer = SendLocalMessage(path, message, 2000);
+      done = true;
+    });
+    while (!done) app.PumpMessages(1);
+    client.join();
+    return answer;
+  };
+  EXPECT_EQ(ask({7, 8, 9}), (std::vector<std::uint8_t>{3, 7}));
+  EXPECT_EQ(ask({}), (std::vector<std::uint8_t>{0, 0}));
+  // A message longer than the server takes is read one byte past its limit, so that the handler
+  // can refuse it; the sender still writing may not see the answer. The server goes on serving.
+  const auto tooLong = ask(std::vector<std::uint8_t>(1 << 20, 5));
+  if (tooLong) {
+    EXPECT_EQ(*tooLong, (std::vector<std::uint8_t>{9, 5}));
+  }
+  EXPECT_EQ(ask({4}), (std::vector<std::uint8_t>{1, 4}));
+
+  if (::geteuid() == 0) {
+    // Another user who can reach the socket gets no answer.
+    ::chmod(folder.c_str(), 0711);
+    ::chmod(path.c_str(), 0666);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+      const auto answer = SendLocalMessage(path, std::vector<std::uint8_t>{1}, 2000);
+      ::_exit(answer && !answer->empty() ? 1 : 0);
+    }
+    int status = -1;
+    for (int i = 0; i < 400 && ::waitpid(pid, &status, WNOHANG) == 0; ++i) {
+      app.PumpMessages(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the other user got an answer";
+  }
+
+  server.Close();
+  EXPECT_FALSE(std::filesystem::exists(path));
+  EXPECT_FALSE(SendLocalMessage(path, std::vector<std::uint8_t>{1}, 200).has_value());
+  std::filesystem::remove_all(folder);
+}
+
+TEST(LocalMessages, RuntimeFolderIsTheUsersOwn) {
+  const char* saved = std::getenv("XDG_RUNTIME_DIR");
+  const std::string keep = saved ? saved : "";
+  ::setenv("XDG_RUNTIME_DIR", "/run/user/somewhere", 1);
+  EXPECT_EQ(UserRuntimeFolder(), std::filesystem::path("/run/user/somewhere"));
+  ::setenv("XDG_RUNTIME_DIR", "relative", 1);
+  const std::filesystem::path fallback = UserRuntimeFolder();
+  EXPECT_EQ(fallback, std::filesystem::path("/tmp/tavik-" + std::to_string(::getuid())));
+  struct stat st {};
+  ASSERT_EQ(::stat(fallback.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  if (saved) ::setenv("XDG_RUNTIME_DIR", keep.c_str(), 1);
+  else ::unsetenv("XDG_RUNTIME_DIR");
+}
+
+}  // namespace
+}  // namespace plat
