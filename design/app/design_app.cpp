@@ -91,6 +91,8 @@ bool CTavikDesignApp::InitInstance() {
   // The program's own texts answer until a language is loaded (messages of the first steps).
   plat::SetProgramResources(plat::Resources::Load(u"Eng"));
   SetAppName(plat::ProgramResources().String(57344));
+  // The settings code tells the user about repaired values through this.
+  app.m_messageBox = [](std::uint32_t id) { return plat::MessageBoxById(id); };
 
   plat::CommandLineInfo plain;
   plat::ParseCommandLine(plain, m_args);
