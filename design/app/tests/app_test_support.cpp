@@ -3,11 +3,14 @@
 #include <sys/stat.h>
 
 #include <array>
+#include <cstdio>
 #include <cstdlib>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
 #include "libs/modelinfo/model_definition.h"
+#include "platform/base/text.h"
 #include "platform/system/resources.h"
 #include "platform/system/settings_store.h"
 
@@ -51,4 +54,19 @@ MessageRecorder::MessageRecorder() {
     ids.push_back(id);
     return plat::IDOK;
   });
+}
+
+std::set<std::u16string> FcFamilies(const std::string& pattern) {
+  std::set<std::u16string> names;
+  FILE* pipe = ::popen(("fc-list '" + pattern + "' family 2>/dev/null").c_str(), "r");
+  if (!pipe) return names;
+  char line[1024];
+  while (std::fgets(line, sizeof line, pipe)) {
+    std::string text(line);
+    text.erase(text.find_last_not_of("\r\n") + 1);
+    std::stringstream families(text);
+    for (std::string name; std::getline(families, name, ',');) names.insert(plat::FromUtf8(name));
+  }
+  ::pclose(pipe);
+  return names;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,9 @@ class TestStore {
  private:
   std::filesystem::path folder_, runtime_;
 };
+
+// The family names (every name of each) that `fc-list <pattern> family` lists.
+std::set<std::u16string> FcFamilies(const std::string& pattern);
 
 // Answers every message box with OK and keeps the string ids of the texts shown (0 for a text
 // that is no string of the program).

@@ -34,21 +34,6 @@ std::unique_ptr<plat::ComboBox> MakeBox(bool ownerDrawn) {
   return box;
 }
 
-std::set<std::u16string> FcFamilies(const std::string& pattern) {
-  std::set<std::u16string> names;
-  FILE* pipe = ::popen(("fc-list '" + pattern + "' family 2>/dev/null").c_str(), "r");
-  if (!pipe) return names;
-  char line[1024];
-  while (std::fgets(line, sizeof line, pipe)) {
-    std::string text(line);
-    text.erase(text.find_last_not_of("\r\n") + 1);
-    std::stringstream families(text);
-    for (std::string name; std::getline(families, name, ',');) names.insert(plat::FromUtf8(name));
-  }
-  ::pclose(pipe);
-  return names;
-}
-
 std::vector<std::u16string> Items(const plat::ComboBox& box) {
   std::vector<std::u16string> items;
   for (int i = 0; i < box.GetCount(); ++i) items.push_back(box.GetLBText(i));

@@ -269,19 +269,6 @@ TEST(MainFrame, QuickAccessRowComesBackFromTheSettings) {
   }
 }
 
-std::set<std::u16string> FcFamilies(const std::string& pattern) {
-  std::set<std::u16string> names;
-  FILE* pipe = ::popen(("fc-list '" + pattern + "' family 2>/dev/null").c_str(), "r");
-  if (!pipe) return names;
-  char line[1024];
-  while (std::fgets(line, sizeof line, pipe)) {
-    std::stringstream families(std::string(line).substr(0, std::string(line).find_last_not_of("\n\r") + 1));
-    for (std::string name; std::getline(families, name, ',');) names.insert(plat::FromUtf8(name));
-  }
-  ::pclose(pipe);
-  return names;
-}
-
 TEST(MainFrame, FontBoxListsWhatFontconfigHasForTheModel) {
   const std::set<std::u16string> all = FcFamilies(":outline=true");
   const std::set<std::u16string> japanese = FcFamilies(":outline=true:lang=ja");
