@@ -1,6 +1,5 @@
 #include "design/app/design_app.h"
 
-#include <sys/utsname.h>
 #include <unistd.h>
 
 #include <clocale>
@@ -16,10 +15,6 @@
 #include "platform/base/text.h"
 #include "platform/system/resources.h"
 #include "platform/ui/message_box.h"
-
-#ifndef TAVIK_VERSION
-#define TAVIK_VERSION "0.0.0"
-#endif
 
 namespace {
 
@@ -53,14 +48,6 @@ void FillColorTableFromSettings(CTavikApp& app) {
 
 
 }  // namespace
-
-std::u16string GetOwnFileVersion() { return plat::FromUtf8(TAVIK_VERSION); }
-
-std::u16string GetWindowsVersionText() {
-  utsname u{};
-  if (::uname(&u) != 0) return u"NODATA";
-  return plat::FromUtf8(std::string(u.sysname) + " " + u.release);
-}
 
 CTavikDesignApp::CTavikDesignApp(std::vector<std::string> args, StartupServices services)
     : plat::Application(u"TavikStudio"), m_args(std::move(args)), m_services(std::move(services)) {
@@ -147,7 +134,7 @@ bool CTavikDesignApp::InitInstance() {
   m_pMainFrame->m_onClosed = [this] { Quit(0); };
 
   app.m_logFolder = CTavikApp::DefaultLogFolder();
-  WriteStartupLogLine();
+  app.WriteStartupLogLine();
 
   CTavikCmdLineInfo cmdInfo;
   plat::ParseCommandLine(cmdInfo, m_args);
@@ -230,10 +217,6 @@ bool CTavikDesignApp::PreTranslateMessage(const plat::Message& message) {
 // The record grid and the table-cell alignment window arrive with their own windows; until
 // then nothing needs the refresh.
 void CTavikDesignApp::RefreshIdleWindows() {}
-
-void CTavikDesignApp::WriteStartupLogLine() {
-  theApp().m_versionLog.Write(GetOwnFileVersion(), GetWindowsVersionText(), CTavikApp::IsWow64() ? u"64bit" : u"32bit");
-}
 
 void CTavikDesignApp::OnFileNew() {
   if (!m_pMainFrame) return;

@@ -47,7 +47,6 @@ class CTavikDesignApp : public plat::Application {
   void SetZoomForPageSize();
   void OnAppExit();
   void RefreshIdleWindows();
-  void WriteStartupLogLine();
 
   CMainFrame* GetMainFrame() const { return m_pMainFrame.get(); }
   CFileMapping& fileMapping() { return *m_fileMapping; }
@@ -64,7 +63,3 @@ class CTavikDesignApp : public plat::Application {
   std::unique_ptr<CFileMapping> m_fileMapping;
   std::unique_ptr<CMainFrame> m_pMainFrame;
 };
-
-// The texts of the start-up log line: the program's version and the system's release.
-std::u16string GetOwnFileVersion();
-std::u16string GetWindowsVersionText();

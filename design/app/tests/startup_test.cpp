@@ -154,7 +154,7 @@ TEST(Startup, FileOpenInAnotherWindowIsRefused) {
 TEST(Startup, ChoosesTheModelAndOpensTheNamedLabel) {
   TestStore store("open");
   store.InstallModelDefinition(kK9 | ModelFlags{1} << 22);
-  WriteLabel(store.folder(), "price tag.lpb");
+  const fs::path label = WriteLabel(store.folder(), "price tag.lpb");
   StartupServices services = WithPrinter();
   services.discoverPrinters = [] { return kK9 | ModelFlags{1} << 22; };
   ModelFlags bound = 0;
@@ -165,7 +165,7 @@ TEST(Startup, ChoosesTheModelAndOpensTheNamedLabel) {
   fs::current_path(store.folder());
   struct Case {
     std::vector<std::string> args;
-  } cases[] = {{{"price tag.lpb"}}, {{"./price tag.lpb"}}, {{"-nosuchswitch", "price tag.lpb"}}};
+  } cases[] = {{{label.string()}}, {{"price tag.lpb"}}, {{"./price tag.lpb"}}, {{"-nosuchswitch", "price tag.lpb"}}};
   for (const Case& c : cases) {
     const StartResult run = Start(c.args, services);
     EXPECT_TRUE(run.started) << c.args.back();
