@@ -131,6 +131,7 @@ const plat::CommandMap& CMainFrame::GetCommandMap() const {
   static const plat::CommandMap map(&plat::FrameWindow::GetCommandMap(), {
       plat::on::Command(ID_ZOOM_SLIDER, &CMainFrame::OnZoomSlider),
       plat::on::Command(IDC_ZOOM_CUSTOM, &CMainFrame::OnZoomCombo),
+      plat::on::Control(IDC_TOOLBAR_ZOOM, plat::CBN_SELENDOK, &CMainFrame::OnToolBarZoom),
       plat::on::Command(ID_VIEW_COLOR_BAR, &CMainFrame::OnViewColorBar),
       plat::on::Update(ID_VIEW_COLOR_BAR, &CMainFrame::OnUpdateViewColorBar),
       plat::on::Command(ID_VIEW_CUTSHAPE_BAR, &CMainFrame::OnViewCutShapeBar),
@@ -363,10 +364,17 @@ void CMainFrame::OnZoomSlider() {
   ShowZoom(zoom);
 }
 
-void CMainFrame::OnZoomCombo() {
+void CMainFrame::OnZoomCombo() { ApplyZoomText(m_wndRibbonBar.GetComboText(IDC_ZOOM_CUSTOM)); }
+
+void CMainFrame::OnToolBarZoom() {
+  ApplyZoomText(m_wndToolBar.GetComboText(IDC_TOOLBAR_ZOOM));
+  if (m_pPane) m_pPane->SetFocus();
+}
+
+void CMainFrame::ApplyZoomText(std::u16string_view zoomText) {
   if (!m_pPane || !m_pDoc) return;
   // The text up to its per cent sign, at most six characters.
-  const std::u16string text = m_wndRibbonBar.GetComboText(IDC_ZOOM_CUSTOM).substr(0, 6);
+  const std::u16string text(zoomText.substr(0, 6));
   const int zoom = plat::ParseInt(text.substr(0, text.find(u'%')));
   if (zoom <= 0 || !m_pPane->CheckZoomFits(m_pDoc->m_pageLengthMm * 10, m_pDoc->m_pageWidthMm * 10, zoom)) {
     ShowZoom(m_pDoc->m_zoom);
@@ -380,6 +388,7 @@ void CMainFrame::ShowZoom(int zoom) {
   m_wndStatusBar.SetSliderPos(ID_ZOOM_SLIDER, SliderPositionOfZoom(zoom));
   m_wndStatusBar.SetPaneText(ID_STATUS_ZOOM_RATE, plat::Format(u"%d%%", zoom));
   m_wndRibbonBar.UpdateZoomCombo(zoom);
+  m_wndToolBar.SelectComboText(IDC_TOOLBAR_ZOOM, plat::Format(u"%d%%", zoom), true);
 }
 
 void CMainFrame::OnViewColorBar() {

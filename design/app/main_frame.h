@@ -27,7 +27,7 @@ inline constexpr unsigned ID_FILE_NEW = 57600, ID_APP_EXIT = 57665, ID_VIEW_RULE
                           ID_ZOOM_SLIDER = 33071, ID_EDIT_FONT = 33077, IDC_ZOOM_CUSTOM = 33066,
                           ID_ALWAYS_DISABLED = 32971, ID_INDICATOR_CAPS = 59137, ID_INDICATOR_NUM = 59138,
                           ID_STATUS_SIZE = 33072, ID_STATUS_CURSOR = 33073, ID_STATUS_LABEL = 33074,
-                          ID_STATUS_PROGRESS = 33075, ID_STATUS_ZOOM_RATE = 33076;
+                          ID_STATUS_PROGRESS = 33075, ID_STATUS_ZOOM_RATE = 33076, IDC_TOOLBAR_ZOOM = 1975;
 // Posted to the layout view when a symbol arrived.
 inline constexpr unsigned WM_SYMBOL_RECEIVED = 0x500;
 
@@ -92,6 +92,9 @@ class CMainFrame : public plat::FrameWindow, public CDocumentFrame {
   void ShowBars(int show);
   void SetObjectSizeText(std::u16string_view text);
   void SetCursorPositionText(std::u16string_view text);
+  // Applies a zoom typed or chosen as "<n>%" when the page can take it; the boxes show the zoom
+  // in force afterwards.
+  void ApplyZoomText(std::u16string_view text);
   std::u16string GetRibbonFontName() const { return m_wndRibbonBar.GetSelectedFontName(); }
   void SetRibbonFontName(std::u16string_view name) { m_wndRibbonBar.SetFontName(name); }
   void UpdateToolPane(COLORREF tapeColor, CTavikDoc* doc, CDocumentView* view);
@@ -101,6 +104,7 @@ class CMainFrame : public plat::FrameWindow, public CDocumentFrame {
 
   void OnZoomSlider();
   void OnZoomCombo();
+  void OnToolBarZoom();
   // Shows the zoom on the slider, the rate pane and the zoom boxes.
   void ShowZoom(int zoom);
   void OnViewColorBar();

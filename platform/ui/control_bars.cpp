@@ -253,7 +253,10 @@ QWidget* RibbonBar::MakeElement(const RibbonElement& e, QWidget* parent, bool sm
     combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     combo->setObjectName(QString::number(e.id));
     const unsigned id = e.id;
-    QObject::connect(combo, &QComboBox::activated, combo, [this, id](int) { SendCommand(id, CBN_SELENDOK); });
+    // A ribbon combo box's choice is its element's command, as a button's click is.
+    QObject::connect(combo, &QComboBox::activated, combo, [this, id](int) { SendCommand(id); });
+    if (combo->isEditable())
+      QObject::connect(combo->lineEdit(), &QLineEdit::returnPressed, combo, [this, id] { SendCommand(id); });
     elements_.emplace_back(e.id, combo);
     return combo;
   }
@@ -478,6 +481,28 @@ QComboBox* ToolBar::ReplaceWithCombo(unsigned buttonId, unsigned comboId, int wi
     return combo;
   }
   return nullptr;
+}
+
+std::u16string ToolBar::GetComboText(unsigned comboId) const {
+  for (const auto& [id, w] : buttons_)
+    if (auto* combo = qobject_cast<QComboBox*>(w); combo && id == comboId) return FromQString(combo->currentText());
+  return {};
+}
+
+bool ToolBar::SelectComboText(unsigned comboId, std::u16string_view text, bool add) {
+  for (auto& [id, w] : buttons_) {
+    auto* combo = qobject_cast<QComboBox*>(w);
+    if (!combo || id != comboId) continue;
+    int index = combo->findText(ToQString(text), Qt::MatchExactly);
+    if (index < 0 && add) {
+      combo->addItem(ToQString(text));
+      index = combo->count() - 1;
+    }
+    const QSignalBlocker quiet(combo);
+    combo->setCurrentIndex(index);
+    return index >= 0;
+  }
+  return false;
 }
 
 void ToolBar::OnIdleUpdateCmdUI() {

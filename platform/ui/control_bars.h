@@ -140,6 +140,10 @@ class ToolBar : public ControlBar {
               const std::function<std::u16string(unsigned)>& textOf, DockSide side, bool visible);
   // A drop-down list `comboId` in the place of the button `buttonId`.
   QComboBox* ReplaceWithCombo(unsigned buttonId, unsigned comboId, int width, const std::vector<std::u16string>& items);
+  std::u16string GetComboText(unsigned comboId) const;
+  // Selects the item with exactly this text, adding it at the end when `add` and it is missing;
+  // false (and no selection) when it is not there.
+  bool SelectComboText(unsigned comboId, std::u16string_view text, bool add);
   void OnIdleUpdateCmdUI() override;
 
  private:

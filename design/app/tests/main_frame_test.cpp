@@ -239,6 +239,19 @@ TEST(MainFrame, ZoomSliderRefusesAZoomThePageCannotTake) {
   }
   EXPECT_EQ(frame.m_wndStatusBar.GetPaneText(ID_STATUS_ZOOM_RATE), u"10%");
   EXPECT_EQ(frame.m_wndRibbonBar.GetComboText(IDC_ZOOM_CUSTOM), u"10%");
+  EXPECT_EQ(frame.m_wndToolBar.GetComboText(IDC_TOOLBAR_ZOOM), u"10%");
+
+  // The zoom boxes take "<n>%" texts the same way.
+  struct Text {
+    std::u16string text;
+    int zoom;
+  } texts[] = {{u"150%", 150}, {u"800%", 150}, {u"33%", 33}, {u"abc", 33}, {u"0%", 33}};
+  for (const Text& t : texts) {
+    frame.ApplyZoomText(t.text);
+    EXPECT_EQ(doc->m_zoom, t.zoom) << plat::ToUtf8(t.text);
+    EXPECT_EQ(frame.m_wndRibbonBar.GetComboText(IDC_ZOOM_CUSTOM), plat::Format(u"%d%%", t.zoom));
+    EXPECT_EQ(frame.m_wndToolBar.GetComboText(IDC_TOOLBAR_ZOOM), plat::Format(u"%d%%", t.zoom));
+  }
 }
 
 void StoreQuickAccess(std::uint32_t count, const std::vector<std::uint8_t>& bytes) {

@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QWidget>
+
 #include "platform/ui/application.h"
 #include "platform/ui/control_bars.h"
 #include "platform/ui/frame_window.h"
@@ -88,13 +91,17 @@ TEST(RibbonLayout, ReportsMistakesWithTheirLine) {
 // A frame that handles command 100 and counts it; 101 is handled but disabled by its update.
 class BarFrame : public FrameWindow {
  public:
-  int cuts = 0;
+  int cuts = 0, zooms = 0, toolZooms = 0;
   void OnCut() { ++cuts; }
+  void OnZoom() { ++zooms; }
+  void OnToolZoom() { ++toolZooms; }
   void OnCopy() {}
   void OnUpdateCopy(CmdUI& ui) { ui.Enable(false); }
   const CommandMap& GetCommandMap() const override {
     static const CommandMap map(&FrameWindow::GetCommandMap(), {
         on::Command(100, &BarFrame::OnCut),
+        on::Command(300, &BarFrame::OnZoom),
+        on::Control(400, CBN_SELENDOK, &BarFrame::OnToolZoom),
         on::Command(101, &BarFrame::OnCopy),
         on::Update(101, &BarFrame::OnUpdateCopy),
     });
@@ -157,6 +164,23 @@ TEST(ControlBars, LaidOutAroundTheViewAndRoutedThroughTheFrame) {
   EXPECT_EQ(ribbon.GetComboText(301), u"Any text");
   ribbon.SetQuickAccessCommands({101});
   EXPECT_EQ(ribbon.GetQuickAccessCommands(), std::vector<unsigned>{101});
+
+  // A choice in a ribbon combo box is the element's command; a tool bar's combo box notifies.
+  ToolBar top;
+  ASSERT_TRUE(top.Create(&frame, 4, {100, 0, 500}, nullptr, DockSide::Top, true));
+  ASSERT_NE(top.ReplaceWithCombo(500, 400, 80, {u"10%", u"25%"}), nullptr);
+  EXPECT_TRUE(top.SelectComboText(400, u"25%", false));
+  EXPECT_FALSE(top.SelectComboText(400, u"33%", false));
+  EXPECT_TRUE(top.SelectComboText(400, u"33%", true));
+  EXPECT_EQ(top.GetComboText(400), u"33%");
+  for (const char* name : {"300", "400"}) {
+    const auto combos = frame.widget()->findChildren<QComboBox*>(name);
+    ASSERT_FALSE(combos.empty()) << name;
+    for (QComboBox* combo : combos) emit combo->activated(0);
+  }
+  app.PumpMessages(3);
+  EXPECT_EQ(frame.zooms, 1);
+  EXPECT_EQ(frame.toolZooms, 1);
 
   // Status panes.
   status.SetPaneText(11, u"X=1.0 Y=2.0");
