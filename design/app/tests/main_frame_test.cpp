@@ -147,6 +147,33 @@ TEST(MainFrame, SwatchesFollowTheModelAndTheDocument) {
   }
 }
 
+TEST(MainFrame, StartupAlignmentMovesAColourTheModelLacksToBlack) {
+  StartedApp run("alignment", Bit(23));
+  ASSERT_TRUE(run.started);
+  CMainFrame& frame = run.frame();
+  CDocumentView* view = frame.GetActiveView();
+  struct Case {
+    ModelFlags model;
+    int current, after;
+    bool processSwatches;
+  } cases[] = {{Bit(23), 27, 1, true}, {Bit(23), 26, 26, true}, {Bit(22), 5, 5, false}, {Bit(22), 12, 1, false},
+               {Bit(25), 10, 1, false}, {Bit(16), 9, 1, true}, {Bit(16), 6, 6, true}};
+  for (const Case& c : cases) {
+    frame.m_wndColorBar.ShowColorButtons();
+    view->SetCurColor(c.current);
+    frame.AlignColorBarWithModel(c.model);
+    EXPECT_EQ(view->GetCurColor(), c.after) << std::hex << c.model << std::dec << " " << c.current;
+    EXPECT_EQ(frame.m_wndColorBar.AreColorButtonsShown(), c.processSwatches) << std::hex << c.model;
+  }
+  // The cut-shape bar's command follows the model.
+  for (ModelFlags model : {Bit(3), Bit(23)}) {
+    theApp().m_modelFlags = model;
+    plat::CmdUI ui(ID_VIEW_CUTSHAPE_BAR);
+    frame.UpdateCommand(ui);
+    EXPECT_EQ(ui.enabled(), model != Bit(3));
+  }
+}
+
 TEST(MainFrame, ToolPaneMarksAndOutputMode) {
   StartedApp run("tool_pane", Bit(23));
   ASSERT_TRUE(run.started);
