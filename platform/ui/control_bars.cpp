@@ -72,6 +72,34 @@ std::optional<RibbonLayout> RibbonLayout::Parse(std::string_view block, std::str
     if (error) *error = "line " + std::to_string(lineNo) + ": " + cause;
     return std::nullopt;
   };
+  // A menu in MENU-script form up to the } that closes the line opening it; null with the cause
+  // (and the opening line's number) when it is not closed or does not parse.
+  auto takeMenu = [&](std::string& cause) -> std::shared_ptr<Menu> {
+    const int openingLine = lineNo;
+    std::string body;
+    int depth = 1;
+    while (depth > 0) {
+      if (block.empty()) {
+        cause = "a menu is not closed with }";
+        return nullptr;
+      }
+      std::string_view peek = block;
+      auto inner = script::TakeLineTokens(peek, lineNo, &cause);
+      if (!inner) return nullptr;
+      const std::string_view line = block.substr(0, block.find('\n'));
+      block = peek;
+      if (!inner->empty() && IsPunct(inner->back(), u'{')) ++depth;
+      if (inner->size() == 1 && IsPunct((*inner)[0], u'}')) --depth;
+      if (depth > 0) body.append(line).push_back('\n');
+    }
+    std::string menuError;
+    std::shared_ptr<Menu> menu = Menu::Parse(body, &menuError);
+    if (!menu) {
+      lineNo = openingLine;
+      cause = menuError;
+    }
+    return menu;
+  };
   while (!block.empty()) {
     std::string cause;
     auto tokens = script::TakeLineTokens(block, lineNo, &cause);
@@ -87,6 +115,13 @@ std::optional<RibbonLayout> RibbonLayout::Parse(std::string_view block, std::str
     }
     if (word == "QUICKACCESS") {
       for (long long n : a.numbers) layout.quickAccess.push_back(unsigned(n));
+      continue;
+    }
+    if (word == "MAINBUTTON") {
+      if (a.texts.size() != 1 || !a.opensBlock) return fail("MAINBUTTON takes its text and ends its line with {");
+      layout.mainButtonText = a.texts[0];
+      layout.mainMenu = takeMenu(cause);
+      if (!layout.mainMenu) return fail(cause);
       continue;
     }
     if (layout.categories.empty()) return fail(word + " before the first CATEGORY");
@@ -108,28 +143,8 @@ std::optional<RibbonLayout> RibbonLayout::Parse(std::string_view block, std::str
       e.text = a.texts[0];
       if (word == "DROPDOWN") {
         if (!a.opensBlock) return fail("DROPDOWN ends its line with {");
-        // The menu runs to the } that closes the DROPDOWN, in MENU-script form.
-        const int dropDownLine = lineNo;
-        std::string body;
-        int depth = 1;
-        while (depth > 0) {
-          if (block.empty()) return fail("a DROPDOWN is not closed with }");
-          std::string_view peek = block;
-          auto inner = script::TakeLineTokens(peek, lineNo, &cause);
-          if (!inner) return fail(cause);
-          const std::size_t eol = block.find('\n');
-          const std::string_view line = block.substr(0, eol);
-          block = peek;
-          if (!inner->empty() && IsPunct(inner->back(), u'{')) ++depth;
-          if (inner->size() == 1 && IsPunct((*inner)[0], u'}')) --depth;
-          if (depth > 0) body.append(line).push_back('\n');
-        }
-        std::string menuError;
-        e.menu = Menu::Parse(body, &menuError);
-        if (!e.menu) {
-          lineNo = dropDownLine;
-          return fail("the menu of " + std::to_string(e.id) + ": " + menuError);
-        }
+        e.menu = takeMenu(cause);
+        if (!e.menu) return fail("the menu of " + std::to_string(e.id) + ": " + cause);
         e.kind = RibbonElement::Kind::DropDown;
       }
     } else if (word == "COMBO" || word == "EDITCOMBO") {
@@ -157,6 +172,7 @@ std::optional<RibbonLayout> RibbonLayout::Load(unsigned id, std::string* error) 
 
 std::vector<unsigned> RibbonLayout::CommandIds() const {
   std::vector<unsigned> ids;
+  if (mainMenu) CollectIds(*mainMenu, ids);
   for (const auto& c : categories)
     for (const auto& p : c.panels)
       for (const auto& e : p.elements) {
@@ -265,6 +281,7 @@ QWidget* RibbonBar::MakeElement(const RibbonElement& e, QWidget* parent, bool sm
   button->setAutoRaise(true);
   button->setToolButtonStyle(Qt::ToolButtonTextOnly);
   button->setObjectName(QString::number(e.id));
+  button->setToolTip(ToQString(e.text).replace("&&", "\x01").remove('&').replace("\x01", "&"));
   if (!small) button->setMinimumHeight(60);
   const unsigned id = e.id;
   if (e.kind == Kind::DropDown) {
@@ -276,6 +293,8 @@ QWidget* RibbonBar::MakeElement(const RibbonElement& e, QWidget* parent, bool sm
     });
     button->setMenu(menu);
     button->setPopupMode(QToolButton::InstantPopup);
+    // Room for the menu arrow beside the text.
+    button->setMinimumWidth(button->sizeHint().width() + 8);
   } else {
     QObject::connect(button, &QToolButton::clicked, button, [this, id] { SendCommand(id); });
     elements_.emplace_back(e.id, button);
@@ -287,6 +306,14 @@ void RibbonBar::BuildQuickRow() {
   // The row's widgets go with its actions.
   std::erase_if(elements_, [this](const auto& e) { return e.second->parentWidget() == quickRow_; });
   quickRow_->clear();
+  if (layout_.mainMenu) {
+    RibbonElement main;
+    main.kind = RibbonElement::Kind::DropDown;
+    main.text = layout_.mainButtonText;
+    main.menu = layout_.mainMenu;
+    quickRow_->addWidget(MakeElement(main, quickRow_, true));
+    quickRow_->addSeparator();
+  }
   for (unsigned id : quickAccess_)
     if (const RibbonElement* e = layout_.FindElement(id)) quickRow_->addWidget(MakeElement(*e, quickRow_, true));
 }

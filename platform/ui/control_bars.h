@@ -59,9 +59,14 @@ struct RibbonCategory {
 //   EDITCOMBO 33077, 100              a combo box the user may also type into
 //   SEPARATOR
 //   QUICKACCESS 57603, 57643          the default commands of the quick-access row
+//   MAINBUTTON "File" {                the application button left of that row, its menu in
+//     MENUITEM "Exit", 57665           MENU-script form
+//   }
 struct RibbonLayout {
   std::vector<RibbonCategory> categories;
   std::vector<unsigned> quickAccess;
+  std::u16string mainButtonText;
+  std::shared_ptr<Menu> mainMenu;
 
   static std::optional<RibbonLayout> Parse(std::string_view block, std::string* error = nullptr);
   // RIBBON `id` of the program's resources.

@@ -1,6 +1,7 @@
 #include "design/app/tests/app_test_support.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -15,8 +16,10 @@
 #include "platform/system/settings_store.h"
 
 TestStore::TestStore(const std::string& name) {
-  folder_ = std::filesystem::path(testing::TempDir()) / ("tavikdesign_" + name);
-  std::filesystem::remove_all(folder_);
+  // One folder per process: test programs run side by side.
+  folder_ = std::filesystem::path(testing::TempDir()) / ("tavikdesign_" + name + "_" + std::to_string(::getpid()));
+  std::error_code ec;
+  std::filesystem::remove_all(folder_, ec);
   runtime_ = folder_ / "run";
   std::filesystem::create_directories(runtime_);
   ::chmod(runtime_.c_str(), 0700);

@@ -41,7 +41,10 @@ constexpr const char* kLayout =
     "CATEGORY \"View\"\n"
     "PANEL \"\"\n"
     "BUTTON 100, \"Cut again\"\n"
-    "QUICKACCESS 100, 300\n";
+    "QUICKACCESS 100, 300\n"
+    "MAINBUTTON \"App\" {\n"
+    "  MENUITEM \"Exit\", 103\n"
+    "}\n";
 
 TEST(RibbonLayout, ParsesCategoriesPanelsAndElements) {
   std::string error;
@@ -58,7 +61,8 @@ TEST(RibbonLayout, ParsesCategoriesPanelsAndElements) {
   EXPECT_EQ(layout->categories[1].panels[0].caption, u"");
   EXPECT_EQ(layout->quickAccess, (std::vector<unsigned>{100, 300}));
   // Commands once each, the drop-down button itself not among them.
-  EXPECT_EQ(layout->CommandIds(), (std::vector<unsigned>{100, 101, 102, 300, 301}));
+  EXPECT_EQ(layout->CommandIds(), (std::vector<unsigned>{103, 100, 101, 102, 300, 301}));
+  EXPECT_EQ(layout->mainButtonText, u"App");
   EXPECT_EQ(layout->FindElement(100)->text, u"Cut");
   EXPECT_EQ(layout->FindElement(200)->kind, RibbonElement::Kind::DropDown);
   EXPECT_EQ(layout->FindElement(999), nullptr);
@@ -80,6 +84,8 @@ TEST(RibbonLayout, ReportsMistakesWithTheirLine) {
       {"CATEGORY \"a\"\nPANEL \"p\"\nCOMBO 5\n", "a width"},
       {"CATEGORY \"a\"\nPANEL \"p\"\nSLIDER 5\n", "unknown statement"},
       {"CATEGORY \"a\nPANEL \"p\"\n", "line 1"},
+      {"MAINBUTTON \"App\"\n", "ends its line with {"},
+      {"MAINBUTTON \"App\" {\nMENUITEM \"x\", 1\n", "not closed"},
   };
   for (const auto& c : cases) {
     std::string error;
