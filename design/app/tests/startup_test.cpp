@@ -15,6 +15,7 @@
 
 #include "design/app/design_app.h"
 #include "design/app/main_frame.h"
+#include "design/app/splash_wnd.h"
 #include "design/app/tests/app_test_support.h"
 #include "design/document/tavik_doc.h"
 #include "design/shell/tavik_app.h"
@@ -215,6 +216,34 @@ TEST(Startup, PrintWithoutItsSwitchesEndsSilently) {
   EXPECT_FALSE(run.started);
   EXPECT_TRUE(run.messages.empty());
   EXPECT_EQ(run.tableCountAfterExit, 0);
+}
+
+TEST(Startup, SplashShowsForOrdinaryStartsOnly) {
+  TestStore store("splash");
+  store.InstallModelDefinition(kK9);
+  WriteLabel(store.folder(), "a.lpb");
+  const fs::path previous = fs::current_path();
+  fs::current_path(store.folder());
+  struct Case {
+    std::vector<std::string> args;
+    bool splash;
+    bool postsFileNew;
+  } cases[] = {{{}, true, true}, {{"a.lpb"}, true, false}, {{"-lang", "2"}, false, true},
+               {{"-ptrnum", "8388608"}, false, true}};
+  for (const Case& c : cases) {
+    StartupServices services = WithPrinter();
+    services.tableName = TableName();
+    CSplashWnd::SetPostFileNew(false);
+    CTavikDesignApp app(c.args, services);
+    ASSERT_TRUE(app.InitInstance());
+    EXPECT_EQ(CSplashWnd::c_pSplashWnd != nullptr, c.splash) << (c.args.empty() ? "" : c.args.front());
+    EXPECT_EQ(CSplashWnd::c_bPostFileNew, c.postsFileNew) << (c.args.empty() ? "" : c.args.front());
+    app.ExitInstance();
+    CSplashWnd::HideSplashScreen();
+    CSplashWnd::EnableSplashScreen(false);
+  }
+  CSplashWnd::SetPostFileNew(false);
+  fs::current_path(previous);
 }
 
 TEST(Startup, IdlePassesRunAtLeastTen) {
