@@ -509,6 +509,14 @@ bool LooksSerif(std::u16string_view family) {
 
 }  // namespace
 
+std::vector<std::u16string_view> FontDatabase::SubstituteFamilies(std::u16string_view face) {
+  const std::u16string asked = ToLower(face);
+  for (const Substitute& s : Substitutes())
+    for (std::u16string_view name : s.names)
+      if (ToLower(name) == asked) return s.candidates;
+  return {};
+}
+
 FontDatabase& FontDatabase::Instance() {
   static FontDatabase* db = new FontDatabase;  // outlives every font that points into it
   return *db;

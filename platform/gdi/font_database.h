@@ -129,6 +129,10 @@ class FontDatabase {
   // Vertical ("@") names are not listed.
   std::vector<FontFamilyEntry> Enumerate(int charSet, std::u16string_view faceName = {});
 
+  // The installed families that stand in for a face that label files name but this system lacks
+  // ("Arial": Liberation Sans, ...), in the order tried; empty for any other name.
+  static std::vector<std::u16string_view> SubstituteFamilies(std::u16string_view face);
+
   // The fontconfig languages a character set stands for (empty for SYMBOL, OEM and DEFAULT).
   static std::vector<std::string> LanguagesOf(int charSet);
   // The character set a face reports when the description asks for DEFAULT_CHARSET.

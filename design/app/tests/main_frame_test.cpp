@@ -30,6 +30,7 @@
 #include "design/document/tavik_doc.h"
 #include "design/shell/tavik_app.h"
 #include "platform/base/text.h"
+#include "platform/gdi/font_database.h"
 #include "platform/system/resources.h"
 #include "platform/system/settings_store.h"
 #include "platform/ui/local_server.h"
@@ -348,6 +349,15 @@ TEST(MainFrame, FontBoxShowsKnownNamesOnly) {
   EXPECT_EQ(run.frame().GetRibbonFontName(), names.front());
   ribbon.SetFontName(u"No Such Font");
   EXPECT_EQ(run.frame().GetRibbonFontName(), names.front());
+  // A face that label files name shows as the first installed family that stands in for it.
+  std::u16string standIn;
+  for (std::u16string_view family : plat::FontDatabase::SubstituteFamilies(u"Arial"))
+    if (standIn.empty() && std::find(names.begin(), names.end(), family) != names.end()) standIn = family;
+  ASSERT_FALSE(standIn.empty()) << "no stand-in for Arial installed";
+  ribbon.SetFontName(u"Arial");
+  EXPECT_EQ(run.frame().GetRibbonFontName(), standIn);
+  ribbon.SetFontName(u"Times New Roman Nonexistent");
+  EXPECT_EQ(run.frame().GetRibbonFontName(), standIn);
   ribbon.SetFontName(u"");
   EXPECT_EQ(run.frame().GetRibbonFontName(), u"");
 }
