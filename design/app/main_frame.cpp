@@ -213,6 +213,7 @@ void CMainFrame::SetDocument(std::unique_ptr<CTavikDoc> doc) {
   m_pPane = std::move(pane);
   m_pDoc = std::move(doc);
   m_pPane->SetZoomPercent(m_pDoc->m_zoom);
+  SetZoomText();
   ShowZoom(m_pDoc->m_zoom);
   OnUpdateFrameTitle(m_pDoc->GetTitle());
 }
@@ -390,6 +391,22 @@ void CMainFrame::ApplyZoomText(std::u16string_view zoomText) {
   }
   m_pPane->SetZoomPercent(zoom);
   ShowZoom(zoom);
+}
+
+void CMainFrame::SetZoomText() {
+  if (!m_pPane || !m_pDoc) return;
+  auto fitting = [this](std::vector<std::u16string> items) {
+    for (int level : kZoomLevels) {
+      const std::u16string text = plat::Format(u"%d%%", level);
+      const auto at = std::find(items.begin(), items.end(), text);
+      const bool fits = m_pPane->CheckZoomFits(m_pDoc->m_pageLengthMm * 10, m_pDoc->m_pageWidthMm * 10, level);
+      if (fits && at == items.end()) items.push_back(text);
+      if (!fits && at != items.end()) items.erase(at);
+    }
+    return items;
+  };
+  m_wndRibbonBar.SetComboItems(IDC_ZOOM_CUSTOM, fitting(m_wndRibbonBar.GetComboItems(IDC_ZOOM_CUSTOM)));
+  m_wndToolBar.SetComboItems(IDC_TOOLBAR_ZOOM, fitting(m_wndToolBar.GetComboItems(IDC_TOOLBAR_ZOOM)));
 }
 
 void CMainFrame::ShowZoom(int zoom) {

@@ -107,6 +107,8 @@ class CMainFrame : public plat::FrameWindow, public CDocumentFrame {
   void OnToolBarZoom();
   // Shows the zoom on the slider, the rate pane and the zoom boxes.
   void ShowZoom(int zoom);
+  // The zoom boxes offer the zoom levels the document's page can be shown at.
+  void SetZoomText();
   void OnViewColorBar();
   void OnUpdateViewColorBar(plat::CmdUI& ui);
   void OnUpdateViewCutShapeBar(plat::CmdUI& ui);

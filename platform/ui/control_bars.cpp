@@ -516,6 +516,25 @@ std::u16string ToolBar::GetComboText(unsigned comboId) const {
   return {};
 }
 
+std::vector<std::u16string> ToolBar::GetComboItems(unsigned comboId) const {
+  std::vector<std::u16string> items;
+  for (const auto& [id, w] : buttons_)
+    if (auto* combo = qobject_cast<QComboBox*>(w); combo && id == comboId)
+      for (int i = 0; i < combo->count(); ++i) items.push_back(FromQString(combo->itemText(i)));
+  return items;
+}
+
+void ToolBar::SetComboItems(unsigned comboId, const std::vector<std::u16string>& items) {
+  for (auto& [id, w] : buttons_)
+    if (auto* combo = qobject_cast<QComboBox*>(w); combo && id == comboId) {
+      const QSignalBlocker quiet(combo);
+      const QString text = combo->currentText();
+      combo->clear();
+      for (const auto& item : items) combo->addItem(ToQString(item));
+      combo->setCurrentIndex(combo->findText(text, Qt::MatchExactly));
+    }
+}
+
 bool ToolBar::SelectComboText(unsigned comboId, std::u16string_view text, bool add) {
   for (auto& [id, w] : buttons_) {
     auto* combo = qobject_cast<QComboBox*>(w);

@@ -146,6 +146,9 @@ class ToolBar : public ControlBar {
   // A drop-down list `comboId` in the place of the button `buttonId`.
   QComboBox* ReplaceWithCombo(unsigned buttonId, unsigned comboId, int width, const std::vector<std::u16string>& items);
   std::u16string GetComboText(unsigned comboId) const;
+  std::vector<std::u16string> GetComboItems(unsigned comboId) const;
+  // Replaces the items, keeping the selected text when it is still among them.
+  void SetComboItems(unsigned comboId, const std::vector<std::u16string>& items);
   // Selects the item with exactly this text, adding it at the end when `add` and it is missing;
   // false (and no selection) when it is not there.
   bool SelectComboText(unsigned comboId, std::u16string_view text, bool add);

@@ -269,6 +269,18 @@ TEST(MainFrame, ZoomSliderRefusesAZoomThePageCannotTake) {
   EXPECT_EQ(frame.m_wndRibbonBar.GetComboText(IDC_ZOOM_CUSTOM), u"10%");
   EXPECT_EQ(frame.m_wndToolBar.GetComboText(IDC_TOOLBAR_ZOOM), u"10%");
 
+  // On a page so large that 400 % does not fit, the zoom boxes offer 10 % to 200 % only (with the
+  // zoom in force).
+  frame.SetZoomText();
+  const std::vector<std::u16string> upTo200 = {u"10%", u"25%", u"50%", u"75%", u"100%", u"150%", u"200%"};
+  EXPECT_EQ(frame.m_wndRibbonBar.GetComboItems(IDC_ZOOM_CUSTOM), upTo200);
+  EXPECT_EQ(frame.m_wndToolBar.GetComboItems(IDC_TOOLBAR_ZOOM), upTo200);
+  doc->m_pageLengthMm = 100;
+  frame.SetZoomText();
+  EXPECT_EQ(frame.m_wndRibbonBar.GetComboItems(IDC_ZOOM_CUSTOM).back(), u"800%");
+  doc->m_pageLengthMm = 3000;
+  frame.SetZoomText();
+
   // The zoom boxes take "<n>%" texts the same way.
   struct Text {
     std::u16string text;
