@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <clocale>
+#include <cstdlib>
 #include <filesystem>
 
 #include "design/app/bar_rules.h"
@@ -14,6 +15,8 @@
 #include "platform/base/path.h"
 #include "platform/base/text.h"
 #include "platform/system/resources.h"
+#include "platform/system/shared_memory.h"
+#include "platform/ui/local_server.h"
 #include "platform/ui/message_box.h"
 
 namespace {
@@ -48,6 +51,19 @@ void FillColorTableFromSettings(CTavikApp& app) {
 
 
 }  // namespace
+
+bool IsScanApplicationRunning() {
+  const std::filesystem::path folder = plat::UserRuntimeFolder();
+  std::error_code ec;
+  if (folder.empty()) return false;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (!name.starts_with("tavikscan-") || !name.ends_with(".sock")) continue;
+    const int pid = std::atoi(name.c_str() + 10);
+    if (pid > 0 && plat::ProcessIdentity::Of(pid).IsAlive()) return true;
+  }
+  return false;
+}
 
 CTavikDesignApp::CTavikDesignApp(std::vector<std::string> args, StartupServices services)
     : plat::Application(u"TavikStudio"), m_args(std::move(args)), m_services(std::move(services)) {
@@ -185,6 +201,8 @@ bool CTavikDesignApp::InitInstance() {
     table.SetOwnPath(path);
   }
   if (m_services.listenForSymbols) m_pMainFrame->ListenForSymbols();
+  // A running scan application with this as the only design window sends its symbols here.
+  if (IsScanApplicationRunning() && table.GetCount() == 1 && table.GetScanOwner() == 0) table.SetScanOwnerToSelf();
 
   m_pMainFrame->AlignColorBarWithModel(app.m_modelFlags);
   if (shell == plat::CommandLineInfo::FileNew) CSplashWnd::SetPostFileNew(true);

@@ -63,3 +63,7 @@ class CTavikDesignApp : public plat::Application {
   std::unique_ptr<CFileMapping> m_fileMapping;
   std::unique_ptr<CMainFrame> m_pMainFrame;
 };
+
+// The scan application's main window: its socket "tavikscan-<pid>.sock" in the user's runtime
+// folder, its program still running.
+bool IsScanApplicationRunning();

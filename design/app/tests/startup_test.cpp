@@ -246,6 +246,42 @@ TEST(Startup, SplashShowsForOrdinaryStartsOnly) {
   fs::current_path(previous);
 }
 
+TEST(Startup, BecomesScanOwnerAsTheOnlyDesignWindowBesideARunningScanApplication) {
+  TestStore store("scan_owner");
+  store.InstallModelDefinition(kK9);
+  const WindowHandle self = WindowHandle(::getpid());
+  struct Case {
+    const char* what;
+    int scanProcess;       // pid in the scan socket's name; 0: no socket
+    int otherWindows;      // design windows already in the table
+    WindowHandle expected;
+  } cases[] = {
+      {"no scan application", 0, 0, 0},
+      {"scan application running", int(::getppid()), 0, self},
+      {"its program has ended", 999999, 0, 0},
+      {"another design window", int(::getppid()), 1, 0},
+  };
+  for (const Case& c : cases) {
+    const fs::path socket = store.runtime() / ("tavikscan-" + std::to_string(c.scanProcess) + ".sock");
+    if (c.scanProcess) std::ofstream(socket) << "";
+    CFileMapping other(TableName());
+    ASSERT_TRUE(other.Create());
+    if (c.otherWindows) {
+      ASSERT_TRUE(other.Register(WindowHandle(::getppid())));
+    }
+    StartupServices services = WithPrinter();
+    services.tableName = TableName();
+    services.showSplash = false;
+    CTavikDesignApp app({}, services);
+    ASSERT_TRUE(app.InitInstance()) << c.what;
+    EXPECT_EQ(app.fileMapping().GetScanOwner(), c.expected) << c.what;
+    app.ExitInstance();
+    other.ClearScanOwner();
+    if (c.otherWindows) other.Unregister();
+    fs::remove(socket);
+  }
+}
+
 TEST(Startup, IdlePassesRunAtLeastTen) {
   TestStore store("idle");
   store.InstallModelDefinition(kK9);
