@@ -249,6 +249,7 @@ bool CMainFrame::OnCopyData(std::span<const std::uint8_t> payload) {
   if (!pane || !pane->IsLayoutView()) return false;
   m_receivedSymbol = std::move(*symbol);
   pane->PostMessage(WM_SYMBOL_RECEIVED, 0, 0);
+  SetForegroundWindow();
   return true;
 }
 
@@ -290,6 +291,9 @@ void CMainFrame::SetCursorPositionText(std::u16string_view text) {
   m_wndStatusBar.SetPaneText(ID_STATUS_CURSOR, text);
   m_wndStatusBar.UpdateWindow();
 }
+
+void CMainFrame::SetObjectSizeText(std::uint32_t stringId) { SetObjectSizeText(Str(stringId)); }
+void CMainFrame::SetCursorPositionText(std::uint32_t stringId) { SetCursorPositionText(Str(stringId)); }
 
 void CMainFrame::UpdateToolPane(COLORREF tapeColor, CTavikDoc* doc, CDocumentView* view) {
   if (doc && (doc->m_outputMode & 5) == 0 && m_wndColorBar.IsShownFlag()) {

@@ -92,6 +92,9 @@ class CMainFrame : public plat::FrameWindow, public CDocumentFrame {
   void ShowBars(int show);
   void SetObjectSizeText(std::u16string_view text);
   void SetCursorPositionText(std::u16string_view text);
+  // The same with the text of a string of the resources.
+  void SetObjectSizeText(std::uint32_t stringId);
+  void SetCursorPositionText(std::uint32_t stringId);
   // Applies a zoom typed or chosen as "<n>%" when the page can take it; the boxes show the zoom
   // in force afterwards.
   void ApplyZoomText(std::u16string_view text);

@@ -351,6 +351,13 @@ void Window::SetClassName(std::u16string_view name) {
 
 std::u16string Window::GetClassName() const { return impl_->widget ? FromQString(impl_->widget->objectName()) : std::u16string(); }
 
+void Window::SetForegroundWindow() {
+  if (QWidget* w = impl_->widget ? impl_->widget->window() : nullptr) {
+    w->raise();
+    w->activateWindow();
+  }
+}
+
 void Window::CenterWindow() {
   QWidget* w = impl_->widget;
   if (!w) return;

@@ -77,6 +77,8 @@ class Window : public CommandTarget {
   // The class name other programs find the window by.
   void SetClassName(std::u16string_view name);
   std::u16string GetClassName() const;
+  // Top-level windows: raised above the others and given the input.
+  void SetForegroundWindow();
   // Top-level windows: into the middle of the screen.
   void CenterWindow();
   // The text shown while the mouse rests on the window.

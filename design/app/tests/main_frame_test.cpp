@@ -226,6 +226,16 @@ TEST(MainFrame, ToolPaneMarksAndOutputMode) {
   EXPECT_EQ(ui.checked(), 1);
 }
 
+TEST(MainFrame, StatusTextsByTextOrStringId) {
+  StartedApp run("status_texts", Bit(23));
+  ASSERT_TRUE(run.started);
+  CMainFrame& frame = run.frame();
+  frame.SetObjectSizeText(u"X=12.5 Y=3.0");
+  frame.SetCursorPositionText(34055u);
+  EXPECT_EQ(frame.m_wndStatusBar.GetPaneText(ID_STATUS_SIZE), u"X=12.5 Y=3.0");
+  EXPECT_EQ(frame.m_wndStatusBar.GetPaneText(ID_STATUS_CURSOR), u"Tape");
+}
+
 TEST(MainFrame, BarsHideAndComeBackAroundPreview) {
   StartedApp run("show_bars", Bit(23));
   ASSERT_TRUE(run.started);
