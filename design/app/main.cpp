@@ -9,6 +9,10 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   CTavikDesignApp app(std::move(args));
   app.QuitOnTerminationSignals();
-  if (!app.InitInstance()) return app.ExitInstance() == 0 ? 1 : app.ExitInstance();
+  if (!app.InitInstance()) {
+    // A start-up that ended is a failed run, whatever the shutdown answers.
+    const int code = app.ExitInstance();
+    return code == 0 ? 1 : code;
+  }
   return app.Run();
 }

@@ -197,6 +197,7 @@ Application::~Application() {
 Application* Application::Current() { return g_current; }
 
 int Application::Run() {
+  if (terminated_) return ExitInstance();
   // Without a home folder settings and user data would have no place of the user's own.
   if (const std::u16string refusal = MissingHomeMessage(); !refusal.empty()) {
     std::fprintf(stderr, "%s\n", ToUtf8(refusal).c_str());
@@ -234,6 +235,7 @@ void Application::QuitOnTerminationSignals() {
     unsigned char number = 0;
     while (::read(g_signalPipe[0], &number, 1) == 1) {
     }
+    terminated_ = true;
     Quit(128 + number);
   });
   struct sigaction action {};

@@ -73,6 +73,8 @@ class Application : public CommandTarget {
   long idleCount_ = 0;
   bool idleDone_ = false;
   int exitCode_ = 0;
+  // A termination signal came before the loop ran: the loop does not start.
+  bool terminated_ = false;
 };
 
 // Delivers what is queued (paints, posted messages) without idle passes.

@@ -3,6 +3,7 @@
 // taken from the frame's route, status panes, the layout check of rendered windows, and messages
 // between programs refused to other users.
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -269,6 +270,16 @@ TEST(LocalMessages, AnswersTheSameUserAndRefusesOthers) {
   EXPECT_FALSE(std::filesystem::exists(path));
   EXPECT_FALSE(SendLocalMessage(path, std::vector<std::uint8_t>{1}, 200).has_value());
   std::filesystem::remove_all(folder);
+}
+
+TEST(Termination, ASignalDuringStartUpEndsTheLoopBeforeItRuns) {
+  Application app;
+  app.QuitOnTerminationSignals();
+  ::raise(SIGTERM);
+  app.PumpMessages(2);
+  // Run returns at once (a loop that started would wait here for ever).
+  EXPECT_EQ(app.Run(), 128 + SIGTERM);
+  ::signal(SIGTERM, SIG_DFL);
 }
 
 TEST(LocalMessages, RuntimeFolderIsTheUsersOwn) {
