@@ -10,6 +10,7 @@
 #include "design/app/main_frame.h"
 #include "design/app/splash_wnd.h"
 #include "design/document/tavik_doc.h"
+#include "design/printing/print_command.h"
 #include "design/shell/setting_table.h"
 #include "design/shell/tavik_app.h"
 #include "platform/base/path.h"
@@ -35,6 +36,7 @@ void FillDefaults(StartupServices& s) {
   if (!s.discoverPrinters) s.discoverPrinters = [] { return theApp().DiscoverPrinters(); };
   if (!s.applyModelPrinter) s.applyModelPrinter = [](std::uint64_t model) { theApp().ApplyModelPrinter(model); };
   if (!s.createTable) s.createTable = [](CFileMapping& table) { return table.Create(); };
+  if (!s.shellPrint) s.shellPrint = [](const CTavikCmdLineInfo& info) { return RunShellPrint(info); };
 }
 
 // Colour table from the settings: sheet colour, wire colour codes and custom colours.
@@ -142,23 +144,27 @@ bool CTavikDesignApp::InitInstance() {
   }
   app.m_modelFlags = chosen;
 
-  m_pMainFrame = std::make_unique<CMainFrame>();
-  auto doc = std::make_unique<CTavikDoc>();
-  doc->SetTitle(u"Untitled");
-  if (!m_pMainFrame->Create(std::move(doc))) return EndStartup();
-  SetMainWindow(m_pMainFrame.get());
-  m_pMainFrame->m_onClosed = [this] { Quit(0); };
-
   app.m_logFolder = CTavikApp::DefaultLogFolder();
   app.WriteStartupLogLine();
 
   CTavikCmdLineInfo cmdInfo;
   plat::ParseCommandLine(cmdInfo, m_args);
   const auto shell = cmdInfo.m_nShellCommand;
+  // The print switches print the file without a window and end the program with the print's
+  // status.
   if ((shell == plat::CommandLineInfo::FilePrint || shell == plat::CommandLineInfo::FilePrintTo) &&
-      !cmdInfo.m_bPrep && !cmdInfo.m_bPrec && !cmdInfo.m_bPcopy)
+      !cmdInfo.m_bPrep && !cmdInfo.m_bPrec && !cmdInfo.m_bPcopy) {
+    m_shellPrintStatus = m_services.shellPrint(cmdInfo);
     return EndStartup();
+  }
   if (shell != plat::CommandLineInfo::FileNew) m_startupWizardBlocked = 1;
+
+  m_pMainFrame = std::make_unique<CMainFrame>();
+  auto doc = std::make_unique<CTavikDoc>();
+  doc->SetTitle(u"Untitled");
+  if (!m_pMainFrame->Create(std::move(doc))) return EndStartup();
+  SetMainWindow(m_pMainFrame.get());
+  m_pMainFrame->m_onClosed = [this] { Quit(0); };
 
   // The shell command: a named file is opened into the window (relative names from the
   // directory the program was started in).

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,8 @@ struct StartupServices {
   std::function<std::uint64_t()> discoverPrinters;
   std::function<void(std::uint64_t model)> applyModelPrinter;
   std::function<bool(CFileMapping&)> createTable;
+  // The print switches' print of a file; the program's exit status (nullopt: nothing printed).
+  std::function<std::optional<int>(const CTavikCmdLineInfo&)> shellPrint;
   // The shared window table's name (tests use private ones).
   std::u16string tableName{CFileMapping::kName};
   bool listenForSymbols = true;
@@ -52,6 +55,8 @@ class CTavikDesignApp : public plat::Application {
   CFileMapping& fileMapping() { return *m_fileMapping; }
 
   int m_shellPrint = 0;
+  // Set when start-up printed the file of the print switches: the program's exit status.
+  std::optional<int> m_shellPrintStatus;
   int m_startupWizardBlocked = 1;
   int m_windowClassRegistered = 0;
 

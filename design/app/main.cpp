@@ -10,8 +10,9 @@ int main(int argc, char** argv) {
   CTavikDesignApp app(std::move(args));
   app.QuitOnTerminationSignals();
   if (!app.InitInstance()) {
-    // A start-up that ended is a failed run, whatever the shutdown answers.
+    // A start-up that ended is a failed run, unless it was the print the switches asked for.
     const int code = app.ExitInstance();
+    if (app.m_shellPrintStatus) return *app.m_shellPrintStatus;
     return code == 0 ? 1 : code;
   }
   return app.Run();

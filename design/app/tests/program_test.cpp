@@ -22,7 +22,9 @@
 
 #include "design/app/main_frame.h"
 #include "design/app/tests/app_test_support.h"
+#include "design/document/tavik_doc.h"
 #include "design/shell/file_mapping.h"
+#include "design/shell/tavik_app.h"
 #include "platform/ui/local_server.h"
 
 namespace {
@@ -104,6 +106,25 @@ TEST(Program, TakesSymbolsOverItsSocketAndEndsCleanlyOnTerm) {
   EXPECT_TRUE(WIFEXITED(status)) << "ended by a signal instead of its own shutdown";
   EXPECT_FALSE(fs::exists(socket));
   EXPECT_FALSE(TableLists(WindowHandle(pid)));
+}
+
+TEST(Program, PrintSwitchPrintsTheLabelToTheModelsPrinter) {
+  TestStore store("program_print");
+  const fs::path jobs = store.folder() / "jobs";
+  fs::create_directories(jobs);
+  ASSERT_EQ(RunTool({"install-model"}), 0);
+  ASSERT_EQ(RunTool({"add", "Label printer", "--model=K9", "--file=" + jobs.string()}), 0);
+  theApp().m_modelFlags = ModelFlags{1} << 23;
+  CTavikDoc doc;
+  doc.SaveToFile(store.folder() / "label.lpb");
+  const pid_t pid = Spawn({"-p", (store.folder() / "label.lpb").string()}, store.folder() / "errors.txt");
+  int status = -1;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  int files = 0;
+  for (const auto& entry : fs::directory_iterator(jobs)) files += entry.file_size() > 0 ? 1 : 0;
+  EXPECT_EQ(files, 1) << "one job written by the printer's port";
 }
 
 TEST(Program, MainWindowRendersLegiblyForAColourAndASingleColourModel) {

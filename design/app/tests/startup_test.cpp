@@ -208,14 +208,40 @@ TEST(Startup, ModelWordOfTheCommandLineOverridesTheChoice) {
   }
 }
 
-TEST(Startup, PrintWithoutItsSwitchesEndsSilently) {
+TEST(Startup, PrintSwitchesPrintTheFileWithoutAWindow) {
   TestStore store("print");
   store.InstallModelDefinition(kK9);
-  const fs::path label = WriteLabel(store.folder(), "a.lpb");
-  const StartResult run = Start({"-p", label.string()}, WithPrinter());
-  EXPECT_FALSE(run.started);
-  EXPECT_TRUE(run.messages.empty());
-  EXPECT_EQ(run.tableCountAfterExit, 0);
+  WriteLabel(store.folder(), "a.lpb");
+  const fs::path previous = fs::current_path();
+  fs::current_path(store.folder());
+  struct Case {
+    std::vector<std::string> args;
+    bool printed;
+  } cases[] = {{{"-p", "a.lpb"}, true}, {{"-pt", "a.lpb", "Label printer"}, true}, {{"a.lpb"}, false}};
+  for (const Case& c : cases) {
+    StartupServices services = WithPrinter();
+    services.tableName = TableName();
+    services.showSplash = false;
+    std::u16string printedFile, printTo;
+    services.shellPrint = [&](const CTavikCmdLineInfo& info) -> std::optional<int> {
+      printedFile = info.m_strFileName;
+      printTo = info.m_strPrinterName;
+      return 0;
+    };
+    MessageRecorder messages;
+    CTavikDesignApp app(c.args, services);
+    const bool started = app.InitInstance();
+    EXPECT_EQ(started, !c.printed) << c.args.front();
+    EXPECT_EQ(app.m_shellPrintStatus.has_value(), c.printed) << c.args.front();
+    EXPECT_EQ(app.GetMainFrame() != nullptr, !c.printed) << "the print needs no window";
+    if (c.printed) {
+      EXPECT_EQ(printedFile, u"a.lpb");
+      EXPECT_EQ(printTo, c.args.size() > 2 ? u"Label printer" : u"");
+      EXPECT_TRUE(messages.ids.empty());
+    }
+    app.ExitInstance();
+  }
+  fs::current_path(previous);
 }
 
 TEST(Startup, SplashShowsForOrdinaryStartsOnly) {
