@@ -209,6 +209,22 @@ std::u16string GetMonthName(int month, bool abbreviated) {
   return Word((abbreviated ? IDS_MONTH_ABBR_FIRST : IDS_MONTH_FULL_FIRST) + unsigned(month - 1));
 }
 
+std::vector<int> OfferedDateFormats(const std::array<std::uint32_t, 4>& mask) {
+  std::vector<int> list{0};
+  for (int b = 0; b < 128; ++b)
+    if (mask[std::size_t(b / 32)] >> (b % 32) & 1) list.push_back(b + 1 >= kDateLotLayoutFormat ? b + 2 : b + 1);
+  list.push_back(kDateLotLayoutFormat);
+  return list;
+}
+
+std::vector<int> OfferedTimeFormats(std::uint32_t mask) {
+  std::vector<int> list{0};
+  for (int b = 0; b < 32; ++b)
+    if (mask >> b & 1) list.push_back(b + 1 >= kTimeLotLayoutFormat ? b + 2 : b + 1);
+  list.push_back(kTimeLotLayoutFormat);
+  return list;
+}
+
 Moment CalcOffsetDate(int amount, int unit, int timeAmount, bool timeInMinutes) {
   return CalcOffsetDateFrom(CurrentMoment(), amount, unit, timeAmount, timeInMinutes);
 }

@@ -3,8 +3,11 @@
 // and the future date of "Calculate a future date.". Words come from the string table of the
 // user-interface language; digits are always Western.
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "design/datetime/moment.h"
 
@@ -31,6 +34,11 @@ std::u16string FormatEraYear(Moment moment, bool withName);
 std::u16string GetAmPmText(int hour, bool fixedText);
 // Empty for months outside 1..12.
 std::u16string GetMonthName(int month, bool abbreviated);
+
+// The numbers a model offers: 0 first, then the number of every set bit of the model's mask
+// (the lot-number layout's number skipped), then the lot-number layout last.
+std::vector<int> OfferedDateFormats(const std::array<std::uint32_t, 4>& mask);
+std::vector<int> OfferedTimeFormats(std::uint32_t mask);
 
 // Units of CalcOffsetDate.
 constexpr int kOffsetYears = 0, kOffsetMonths = 1, kOffsetDays = 2;

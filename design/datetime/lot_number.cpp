@@ -63,12 +63,14 @@ void WriteLayouts(plat::Archive& ar, const std::array<std::u16string, kMaxLotLay
   for (int i = 0; i < n; ++i) ar << std::u16string_view(layouts[std::size_t(i)]);
 }
 
-// Moves the year window in whole steps of twelve years so that it holds `year`.
+// Moves the year window in whole steps of twelve years so that it holds `year`. Stored years
+// can be anything: the arithmetic is wide, and the years wrap as 32-bit values.
 void MoveYearWindow(int year) {
-  int shift = 0;
-  if (year > g_nLotYears[11]) shift = 12 * ((year - g_nLotYears[11] + 11) / 12);
-  else if (year < g_nLotYears[0]) shift = -12 * ((g_nLotYears[0] - year + 11) / 12);
-  for (auto& y : g_nLotYears) y += shift;
+  const std::int64_t first = g_nLotYears[0], last = g_nLotYears[11];
+  std::int64_t shift = 0;
+  if (year > last) shift = 12 * ((year - last + 11) / 12);
+  else if (year < first) shift = -12 * ((first - year + 11) / 12);
+  for (auto& y : g_nLotYears) y = static_cast<std::int32_t>(static_cast<std::uint32_t>(y + shift));
 }
 
 }  // namespace
@@ -88,7 +90,17 @@ void ResetLotTables() {
   g_nTimeLayoutCount = 3;
 }
 
+namespace {
+std::filesystem::path& OverriddenPath() {
+  static std::filesystem::path path;
+  return path;
+}
+}  // namespace
+
+void OverrideLotNoSettingsPath(std::filesystem::path file) { OverriddenPath() = std::move(file); }
+
 std::filesystem::path LotNoSettingsPath() {
+  if (!OverriddenPath().empty()) return OverriddenPath();
   std::u16string folder;
   if (!theApp().GetRegString(kSetAppPath, &folder) || folder.empty()) folder = CTavikApp::GetModuleFolder();
   std::filesystem::path path = plat::ToFileSystemPath(folder);
@@ -108,7 +120,10 @@ void LoadLotNoSettings(const std::filesystem::path& file) {
   for (int i = 0; i < kLotDaySlots; ++i) g_strLotDayCodes[std::size_t(i)] = Number(i + 1);
 
   std::string bytes;
-  if (plat::ReadWholeFile(file, bytes)) return;
+  if (!plat::ReadWholeFile(file, bytes)) ReadLotNoSettings(bytes);
+}
+
+void ReadLotNoSettings(std::string_view bytes) {
   if (bytes.size() < 16) return;
   const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
   if (!FieldEquals(data, kHeader) || !FieldEquals(data + 8, kVersion)) return;
@@ -118,7 +133,7 @@ void LoadLotNoSettings(const std::filesystem::path& file) {
   ar.SetCodePage(theApp().m_ansiCodePage);
   try {
     for (auto& year : g_nLotYears) ar >> year;
-    MoveYearWindow(now.year);
+    MoveYearWindow(CurrentMoment().GetParts().year);
     for (auto& code : g_strLotYearCodes) ar >> code;
     for (auto& code : g_strLotMonthCodes) ar >> code;
     for (auto& code : g_strLotDayCodes) ar >> code;

@@ -33,12 +33,16 @@ void ResetLotTables();
 // "LotNoSettig.Dat" in the folder of the AppPath setting, or in the user's data folder when
 // that folder cannot be written.
 std::filesystem::path LotNoSettingsPath();
+// Makes LotNoSettingsPath name another file (an empty path: the usual one again); tests use it.
+void OverrideLotNoSettingsPath(std::filesystem::path file);
 
 // Sets the defaults (the twelve years from the current one, the numbers as codes) and reads the
 // settings file over them. Nothing is reported: a missing file or a wrong header or version
 // leaves the defaults; a damaged file keeps what was read before the damage.
 void LoadLotNoSettings();
 void LoadLotNoSettings(const std::filesystem::path& file);
+// Reads the bytes of a settings file over the tables (without setting the defaults first).
+void ReadLotNoSettings(std::string_view bytes);
 // Writes every table to the settings file, replacing it whole; false when it could not be
 // written (the previous file then stays as it was).
 bool SaveLotNoSettings();

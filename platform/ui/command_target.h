@@ -157,6 +157,12 @@ CommandMap::Entry Control(unsigned id, int code, void (T::*f)()) {
   return {CommandMap::EntryKind::Command, id, id, code,
           [f](CommandTarget& t, const Route*, std::uintptr_t, std::intptr_t, std::intptr_t*) { (static_cast<T&>(t).*f)(); }};
 }
+// The same notification of a range of controls; the handler gets the control's id.
+template <class T>
+CommandMap::Entry ControlRange(unsigned first, unsigned last, int code, void (T::*f)(unsigned)) {
+  return {CommandMap::EntryKind::Command, first, last, code,
+          [f](CommandTarget& t, const Route* r, std::uintptr_t, std::intptr_t, std::intptr_t*) { (static_cast<T&>(t).*f)(r->id); }};
+}
 // A common control's notification with its values (UDN_DELTAPOS, NM_DBLCLK, LVN_ITEMCHANGED ...).
 template <class T>
 CommandMap::Entry Notify(unsigned id, int code, void (T::*f)(Notification&)) {

@@ -212,6 +212,20 @@ class FrameWidget : public QWidget {
   StaticControl* owner_;
 };
 
+// Tells a combo box's parent when the box loses the focus; the new owner of the focus is already
+// set, as handlers ask where the focus went.
+class FocusLossFilter : public QObject {
+ public:
+  FocusLossFilter(Control* owner, QObject* parent) : QObject(parent), owner_(owner) {}
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::FocusOut) owner_->Notify(CBN_KILLFOCUS);
+    return false;
+  }
+
+ private:
+  Control* owner_;
+};
+
 class ItemPainterDelegate : public QStyledItemDelegate {
  public:
   ItemPainterDelegate(ComboBox* owner, QObject* parent) : QStyledItemDelegate(parent), owner_(owner) {}
@@ -472,7 +486,8 @@ void ComboBox::Build(QWidget* parent, const Rect& r) {
   c->setInsertPolicy(QComboBox::NoInsert);
   if (styles_.count("OWNERDRAW")) c->setItemDelegate(new ItemPainterDelegate(this, c));
   QObject::connect(c, &QComboBox::currentIndexChanged, c, [this] { Notify(CBN_SELCHANGE); });
-  if (c->lineEdit()) QObject::connect(c->lineEdit(), &QLineEdit::textEdited, c, [this] { Notify(CBN_EDITCHANGE); });
+  if (c->lineEdit()) QObject::connect(c->lineEdit(), &QLineEdit::textEdited, c, [this] { OnEdited(); });
+  c->installEventFilter(new FocusLossFilter(this, c));
   Attach(c, GetParent(), GetDlgCtrlID());
   // The template's height includes the dropped list; the closed box is one line high.
   Rect place = r;
@@ -564,6 +579,42 @@ void ComboBox::SetItemPainter(std::function<void(int, bool, PaintSurface&)> pain
 void ComboBox::Choose(int index) {
   auto* c = dynamic_cast<QComboBox*>(widget());
   if (c && c->isEnabled() && index >= 0 && index < c->count()) c->setCurrentIndex(index);
+}
+
+void ComboBox::LimitText(int maxChars) {
+  auto* c = dynamic_cast<QComboBox*>(widget());
+  if (c && c->lineEdit()) c->lineEdit()->setMaxLength(maxChars > 0 ? maxChars : 32767);
+}
+void ComboBox::SetEditSel(int start, int end) {
+  auto* c = dynamic_cast<QComboBox*>(widget());
+  if (!c || !c->lineEdit()) return;
+  const int len = int(c->lineEdit()->text().size());
+  if (end < 0 || end > len) end = len;
+  start = std::clamp(start, 0, len);
+  c->lineEdit()->setSelection(start, end - start);
+}
+void ComboBox::Type(std::u16string_view text) {
+  auto* c = dynamic_cast<QComboBox*>(widget());
+  if (!c || !c->lineEdit() || !c->isEnabled()) return;
+  {
+    const QSignalBlocker block(c->lineEdit());
+    c->lineEdit()->setText(ToQString(text).left(c->lineEdit()->maxLength()));
+  }
+  OnEdited();
+}
+void ComboBox::OnEdited() {
+  auto* c = dynamic_cast<QComboBox*>(widget());
+  if (c && c->lineEdit() && styles_.count("LOWERCASE")) {
+    QLineEdit* e = c->lineEdit();
+    const QString lower = e->text().toLower();
+    if (lower != e->text()) {
+      const int cursor = e->cursorPosition();
+      const QSignalBlocker block(e);
+      e->setText(lower);
+      e->setCursorPosition(cursor);
+    }
+  }
+  Notify(CBN_EDITCHANGE);
 }
 
 // --- ListBox ---

@@ -121,8 +121,16 @@ class ComboBox : public Control {
   void SetItemPainter(std::function<void(int index, bool selected, PaintSurface&)> painter);
   // As a user's choice: CBN_SELCHANGE follows.
   void Choose(int index);
+  // The edit field of a box that has one: at most `maxChars` characters (0: no limit), and the
+  // selection (end -1: to the end).
+  void LimitText(int maxChars);
+  void SetEditSel(int start, int end);
+  // As a user typing into the edit field, replacing its text: CBN_EDITCHANGE follows. A box
+  // with the LOWERCASE style lowers typed letters first.
+  void Type(std::u16string_view text);
 
  private:
+  void OnEdited();
   std::function<void(int, bool, PaintSurface&)> painter_;
   friend class ItemPainterDelegate;
 };

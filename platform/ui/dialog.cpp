@@ -243,7 +243,7 @@ void Dialog::CheckRadioButton(unsigned firstId, unsigned lastId, unsigned checkI
 void Dialog::GotoDlgCtrl(unsigned id) {
   Control* c = GetDlgItem(id);
   if (!c || !c->widget()) return;
-  c->widget()->setFocus(Qt::OtherFocusReason);
+  MoveFocusTo(c->widget());
   if (auto* e = dynamic_cast<QLineEdit*>(c->widget())) e->selectAll();
 }
 

@@ -1,5 +1,6 @@
 #include "platform/ui/message_box.h"
 
+#include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -72,5 +73,11 @@ int MessageBoxById(unsigned stringId, unsigned flags, Window* owner) {
 
 ScopedMessageBoxHook::ScopedMessageBoxHook(MessageBoxHook hook) : previous_(std::move(Hook())) { Hook() = std::move(hook); }
 ScopedMessageBoxHook::~ScopedMessageBoxHook() { Hook() = std::move(previous_); }
+
+}  // namespace plat
+
+namespace plat {
+
+void MessageBeep(unsigned) { QApplication::beep(); }
 
 }  // namespace plat

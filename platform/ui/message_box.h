@@ -27,6 +27,10 @@ int MessageBox(Window* owner, std::u16string_view text, std::u16string_view capt
 // The text is string `stringId` of the program's resources.
 int MessageBoxById(unsigned stringId, unsigned flags = MB_OK, Window* owner = nullptr);
 
+// The system's alert sound for a refused value (the kind, MB_ICONEXCLAMATION and the like, is
+// accepted; there is one sound).
+void MessageBeep(unsigned type = MB_ICONEXCLAMATION);
+
 // Installs a hook for its lifetime; the previous one comes back afterwards.
 class ScopedMessageBoxHook {
  public:

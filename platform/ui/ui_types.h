@@ -133,6 +133,7 @@ constexpr int EN_KILLFOCUS = 0x0200;
 constexpr int EN_CHANGE = 0x0300;
 constexpr int CBN_SELCHANGE = 1;
 constexpr int CBN_DBLCLK = 2;
+constexpr int CBN_KILLFOCUS = 4;
 constexpr int CBN_EDITCHANGE = 5;
 constexpr int CBN_DROPDOWN = 7;
 constexpr int CBN_SELENDOK = 9;

@@ -453,10 +453,18 @@ void Window::UpdateWindow() {
   if (impl_->widget) impl_->widget->repaint();
 }
 
-void Window::SetFocus() {
-  if (impl_->widget) {
-    impl_->widget->setFocus(Qt::OtherFocusReason);
+void MoveFocusTo(QWidget* target) {
+  QWidget* top = target->window();
+  QPointer<QWidget> before = top->focusWidget();
+  target->setFocus(Qt::OtherFocusReason);
+  if (!top->isActiveWindow() && before && before != target && top->focusWidget() != before) {
+    QFocusEvent lost(QEvent::FocusOut, Qt::OtherFocusReason);
+    QCoreApplication::sendEvent(before, &lost);
   }
+}
+
+void Window::SetFocus() {
+  if (impl_->widget) MoveFocusTo(impl_->widget);
 }
 // The focus within its own window counts, so that a dialog that is not the active window (as on
 // the offscreen platform) still knows which control has it.

@@ -13,6 +13,11 @@ class QScrollBar;
 
 namespace plat {
 
+// Gives `target` the focus. A window that is not the active one (every window on the offscreen
+// platform) gets no focus events from Qt, so the loss is sent to the control that had the focus
+// as the active window would, after the new owner is set.
+void MoveFocusTo(QWidget* target);
+
 // Receives the posted messages and timers of one window.
 class MessageReceiver : public QObject {
  public:
