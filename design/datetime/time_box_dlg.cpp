@@ -8,6 +8,7 @@
 
 #include "design/datetime/date_time_format.h"
 #include "design/datetime/time_lot_no_dlg.h"
+#include "design/datetime/time_stamp.h"
 #include "design/shell/tavik_app.h"
 #include "platform/base/text.h"
 #include "platform/gdi/font_database.h"
@@ -302,9 +303,8 @@ int CTimeBoxDlg::ApplyChanges() {
   } else {
     moment = CurrentMoment();
   }
-  const std::u16string date = FormatDate(moment, m_nDateFormat, m_strDateLayout, false);
-  const std::u16string time = FormatTime(moment, m_nTimeFormat, m_strTimeLayout, false);
-  m_strPreviewText = date + (m_bInsertSpace == 1 && !date.empty() && !time.empty() ? u" " : u"") + time;
+  m_strPreviewText = JoinStampText(FormatDate(moment, m_nDateFormat, m_strDateLayout, false),
+                                   FormatTime(moment, m_nTimeFormat, m_strTimeLayout, false), m_bInsertSpace == 1);
   if (m_strPreviewText.empty()) return Refuse(IDC_DATE_FORMAT);
 
   auto tenthMm = [](const std::u16string& inches) { return CTavikApp::InchToTenthMm(float(plat::ParseDouble(inches))); };
