@@ -2,7 +2,10 @@
 
 #include "design/datetime/time_stamp.h"
 
+#include <algorithm>
+
 #include "design/datetime/date_time_format.h"
+#include "design/shell/tavik_app.h"
 #include "platform/archive/archive.h"
 
 void TimeStampFields::Serialize(plat::Archive& ar, int versionCode) {
@@ -22,6 +25,15 @@ void TimeStampFields::Serialize(plat::Archive& ar, int versionCode) {
     ar >> space;
     m_bInsertSpace = space != 0;
   }
+}
+
+int FirstOfferedDateFormat() { return OfferedDateFormats(theApp().m_modelInfo.GetMD13())[1]; }
+
+void ReplaceUnofferedFormats(TimeStampFields& stamp) {
+  const std::vector<int> dates = OfferedDateFormats(theApp().m_modelInfo.GetMD13());
+  const std::vector<int> times = OfferedTimeFormats(theApp().m_modelInfo.GetMD14());
+  if (std::find(dates.begin(), dates.end(), stamp.m_nDateFormat) == dates.end()) stamp.m_nDateFormat = dates[1];
+  if (std::find(times.begin(), times.end(), stamp.m_nTimeFormat) == times.end()) stamp.m_nTimeFormat = times[1];
 }
 
 Moment StampMoment(const TimeStampFields& stamp) {

@@ -37,6 +37,12 @@ struct TimeStampFields {
   friend bool operator==(const TimeStampFields&, const TimeStampFields&) = default;
 };
 
+// The installed model's first offered date format: the default of new stamps.
+int FirstOfferedDateFormat();
+// A date or time format the installed model does not offer becomes its first offered one, as
+// stamps are loaded and edited.
+void ReplaceUnofferedFormats(TimeStampFields& stamp);
+
 // The moment a source stands for: now, the chosen moment (invalid while its parts are not a
 // date), or now moved by the future offset. Other sources have none (an invalid moment).
 Moment StampMoment(const TimeStampFields& stamp);

@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "design/datetime/time_stamp.h"
+#include "design/shell/tavik_app.h"
 #include "platform/archive/archive.h"
 #include "platform/archive/memory_file.h"
 
@@ -92,6 +94,32 @@ TEST(TimeStampDefaultsTest, ANewStampUsesTheChosenMomentNotYetSet) {
   EXPECT_EQ(s.m_strDateLayout, u"yyyymmdd");
   EXPECT_EQ(s.m_strTimeLayout, u"hhff");
   EXPECT_FALSE(StampMoment(s).IsValid());
+}
+
+// A model offering date formats 3 and 41 (bits 2, 39) and time format 12 (bit 10).
+int FillRecord(void* record) {
+  auto* bytes = static_cast<std::uint8_t*>(record);
+  std::fill(bytes, bytes + CModelInfo::kRecordSize, std::uint8_t{0});
+  bytes[428] = 1 << 2;
+  bytes[432] = 1 << 7;
+  bytes[445] = 1 << 2;
+  return 256;
+}
+
+TEST(TimeStampFormatsTest, FormatsTheModelDoesNotOfferBecomeItsFirstOnes) {
+  ASSERT_TRUE(theApp().m_modelInfo.LoadFrom(FillRecord));
+  EXPECT_EQ(FirstOfferedDateFormat(), 3);
+  const struct {
+    int date, time, newDate, newTime;
+  } cases[] = {{41, 12, 41, 12}, {0, 0, 0, 0}, {31, 11, 31, 11}, {1, 7, 3, 12}, {-5, 16, 3, 12}, {67, 10, 3, 12}};
+  for (const auto& c : cases) {
+    TimeStampFields s;
+    s.m_nDateFormat = c.date, s.m_nTimeFormat = c.time;
+    ReplaceUnofferedFormats(s);
+    EXPECT_EQ(s.m_nDateFormat, c.newDate) << c.date;
+    EXPECT_EQ(s.m_nTimeFormat, c.newTime) << c.time;
+  }
+  theApp().m_modelInfo = CModelInfo();
 }
 
 class TimeStampTextTest : public ::testing::Test {
