@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QImage>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QStyle>
@@ -218,7 +219,9 @@ class FocusLossFilter : public QObject {
  public:
   FocusLossFilter(Control* owner, QObject* parent) : QObject(parent), owner_(owner) {}
   bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::FocusOut) owner_->Notify(CBN_KILLFOCUS);
+    // Opening the box's own list is no loss of the focus.
+    if (e->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason)
+      owner_->Notify(CBN_KILLFOCUS);
     return false;
   }
 

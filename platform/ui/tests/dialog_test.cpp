@@ -7,6 +7,9 @@
 #include <QKeyEvent>
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QLineEdit>
 #include <QLineEdit>
 
 #include "platform/ui/application.h"
@@ -320,6 +323,7 @@ class ListsDlg : public Dialog {
   void OnListKey(Notification& n) { log.push_back("key " + std::to_string(n.pos) + " " + std::to_string(n.item)); }
   void OnListSel() { log.push_back("list " + std::to_string(Item<ListBox>(1304)->GetCurSel())); }
   void OnEdit() { log.push_back("edit " + ToUtf8(Item<ComboBox>(1302)->GetWindowText())); }
+  void OnEditLeft() { log.push_back(GetDlgItem(1304)->HasFocus() ? "left for the list" : "left"); }
   const CommandMap& GetCommandMap() const override {
     static const CommandMap map(&Dialog::GetCommandMap(), {
         on::Notify(1303, LVN_ITEMCHANGED, &ListsDlg::OnItemChanged),
@@ -327,6 +331,7 @@ class ListsDlg : public Dialog {
         on::Notify(1303, LVN_KEYDOWN, &ListsDlg::OnListKey),
         on::Control(1304, LBN_SELCHANGE, &ListsDlg::OnListSel),
         on::Control(1302, CBN_EDITCHANGE, &ListsDlg::OnEdit),
+        on::Control(1302, CBN_KILLFOCUS, &ListsDlg::OnEditLeft),
     });
     return map;
   }
@@ -360,6 +365,23 @@ TEST(ListControlsTest, OwnerDrawnComboPaintsItsItemsThroughTheOwner) {
   auto* edit = dlg.Item<ComboBox>(1302);
   edit->SetWindowText(u"typed");
   EXPECT_EQ(edit->GetWindowText(), u"typed");
+}
+
+TEST(ListControlsTest, AnEditableComboTakesTypingInItsLimitAndCaseAndSaysWhenItIsLeft) {
+  ListsDlg dlg;
+  ASSERT_TRUE(dlg.Create());
+  auto* edit = dlg.Item<ComboBox>(1302);
+  edit->LimitText(4);
+  edit->Type(u"AbCdEf");
+  EXPECT_EQ(edit->GetWindowText(), u"abcd");
+  edit->SetEditSel(1, 1);
+  EXPECT_EQ(static_cast<QComboBox*>(edit->widget())->lineEdit()->cursorPosition(), 1);
+  dlg.GotoDlgCtrl(1302);
+  // Its own list opening is no loss of the focus.
+  QFocusEvent popup(QEvent::FocusOut, Qt::PopupFocusReason);
+  QCoreApplication::sendEvent(edit->widget(), &popup);
+  dlg.GotoDlgCtrl(1304);
+  EXPECT_EQ(dlg.log, (std::vector<std::string>{"edit abcd", "left for the list"}));
 }
 
 TEST(ListControlsTest, ListViewAndSortedListBoxReportSelections) {
