@@ -206,7 +206,8 @@ std::u16string ExpandLotLayout(std::u16string_view layout, const Moment& moment,
   for (int i = 0; i < count; ++i) {
     switch (fields[i].letter) {
       case u'y': {
-        const int offset = (p.year - g_nLotYears[0]) % 12;
+        // Stored years can be anything: the distance is taken wide.
+        const int offset = int((std::int64_t{p.year} - g_nLotYears[0]) % 12);
         text += FormatLotField(kLotFieldYear, fields[i].width, offset < 0 ? offset + 12 : offset);
         break;
       }

@@ -244,6 +244,9 @@ TEST_F(LotNumberTest, YearsOutsideTheWindowUseTheirSlotModuloTwelve) {
     const char16_t* text;
   } cases[] = {{2024, u"S0"}, {2035, u"S11"}, {2036, u"S0"}, {2023, u"S11"}, {2012, u"S0"}, {2001, u"S1"}};
   for (const auto& c : cases) EXPECT_EQ(ExpandLotLayout(u"y", Moment::FromParts(c.year, 1, 1), kLotDateKind), c.text) << c.year;
+  // Years far from the window (a damaged file) still give a slot.
+  g_nLotYears[0] = -2147481632;
+  EXPECT_EQ(ExpandLotLayout(u"y", Moment::FromParts(2026, 1, 1), kLotDateKind), u"S6");
   // An invalid moment prints its fields from nowhere outside the tables.
   EXPECT_EQ(ExpandLotLayout(u"mmdd", Moment(), kLotDateKind), u"");
 }
