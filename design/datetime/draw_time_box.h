@@ -1,0 +1,34 @@
+#pragma once
+// The date/time stamp of a label: a text box whose text is not typed but made from a moment (of
+// printing, chosen, or in the future) in the stamp's date and time formats, and made again every
+// time the stamp is drawn, printed or loaded.
+
+#include <memory>
+
+#include "design/datetime/time_stamp.h"
+#include "design/text/draw_text.h"
+
+class CDrawTimeBox : public CDrawText, public TimeStampFields {
+  PLAT_SERIAL(CDrawTimeBox, CFrame, 0)
+
+ public:
+  CDrawTimeBox();
+  explicit CDrawTimeBox(const plat::Rect& rect);
+
+  void Serialize(plat::Archive& ar) override;
+  void ResetAttributes() override;
+  // Refreshes the text from the stamp's moment (unless it has none yet), then draws the box.
+  void Draw(plat::Dc& dc) override;
+  CFrame* Clone(CTavikDoc* doc) override;
+  void CopyAttributes(CFrame* dst, const CFrame* src) const override;
+  std::unique_ptr<CFrame> CloneForUndo() const override;
+
+  // The refresh of loading and of future stamps: nothing for a chosen moment.
+  void RefreshFutureText();
+
+ private:
+  void RefreshText();
+};
+
+// Enters the stamp's answers into the object-trait registry (it registers itself at start-up).
+void RegisterTimeBoxTraits();
