@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "design/datetime/time_box_dlg.h"
 #include "design/datetime/time_stamp.h"
 #include "design/text/draw_text.h"
 
@@ -25,6 +26,16 @@ class CDrawTimeBox : public CDrawText, public TimeStampFields {
 
   // The refresh of loading and of future stamps: nothing for a chosen moment.
   void RefreshFutureText();
+
+  // Double click: the properties dialog in the view's undo step; the stamp's face becomes the
+  // face of the next new text.
+  void OnOpen(CDocumentView* view) override;
+  // Fills and runs the properties dialog (`fresh`: a stamp the tool has just placed); the result
+  // is 1 when it ended with OK.
+  void EditProperties(CDocumentView* view, int* result, bool fresh);
+  // The dialog's values into the stamp; a trial only tells whether the new geometry stays in the
+  // coordinate range and leaves the stamp as it was.
+  bool ApplyDialog(CTimeBoxDlg& dlg, CDocumentView* view, bool trial);
 
  private:
   void RefreshText();

@@ -6,6 +6,7 @@
 
 #include "design/datetime/draw_time_box.h"
 #include "design/document/document_view.h"
+#include "design/shell/dialogs/tests/dialog_test_support.h"
 #include "design/text/text_options.h"
 #include "design/text/tests/text_fixture.h"
 #include "platform/gdi/dc.h"
@@ -29,6 +30,7 @@ int AllFormats(void* record) {
   auto* bytes = static_cast<std::uint8_t*>(record);
   std::fill(bytes, bytes + CModelInfo::kRecordSize, std::uint8_t{0});
   std::fill(bytes + 428, bytes + 448, std::uint8_t{0xFF});
+  bytes[140] = 1;  // Western fonts
   return 256;
 }
 
@@ -159,6 +161,58 @@ TEST_F(TimeBoxTest, AStampOfTheMomentOfPrintingPrintsTwoDatesAcrossMidnight) {
   s.m_nDateFormat = 0, s.m_nTimeFormat = 0;
   print();
   EXPECT_EQ(s.m_strText, u"2025-01-01 00:00");
+}
+
+TEST_F(TimeBoxTest, ThePropertiesDialogShowsTheStampAndWritesItBack) {
+  ClockAt(2024, 3, 5, 9, 7, 0);
+  CDrawTimeBox s(plat::Rect{100, 200, 500, 400});
+  s.m_strFaceName = u"Liberation Sans";
+  s.m_nColorIndex = 12;  // a process colour: CMYK print off turns it to black
+  int result = -1;
+  tavik_test::MessageBoxes boxes;
+  plat::ScopedModalDialogHook hook([](plat::Dialog& d) {
+    auto& dlg = static_cast<CTimeBoxDlg&>(d);
+    // The chosen moment was never set: the current one is shown.
+    EXPECT_EQ(dlg.GetDlgItemText(CTimeBoxDlg::IDC_YEAR), u"2024");
+    EXPECT_EQ(dlg.GetDlgItemText(CTimeBoxDlg::IDC_MINUTE), u"7");
+    EXPECT_EQ(dlg.GetDlgItemText(CTimeBoxDlg::IDC_HORIZONTAL), u"1.57");
+    EXPECT_EQ(dlg.GetDlgItemText(CTimeBoxDlg::IDC_VERTICAL), u"0.79");
+    auto& dates = *dlg.Item<plat::ComboBox>(CTimeBoxDlg::IDC_DATE_FORMAT);
+    dates.Choose(40);  // every format is offered, the lot number last: position 40 is format 41
+    dlg.SetDlgItemText(CTimeBoxDlg::IDC_ROTATION, u"90");
+    dlg.ClickButton(plat::IDOK);
+  });
+  s.EditProperties(nullptr, &result, false);
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(s.m_nDateFormat, 41);
+  EXPECT_EQ(s.m_nYear, 2024);
+  EXPECT_EQ(s.m_strText, u"2024-03-05");
+  EXPECT_EQ(s.m_nCharCount, 10);
+  EXPECT_EQ(s.m_nAngle, 270);
+  EXPECT_EQ(s.m_nAlign, 0x83);
+  EXPECT_EQ(s.m_nColorIndex, 1);
+  EXPECT_EQ(s.m_rcBase.left, 100);
+  EXPECT_EQ(s.m_rcBase.bottom - s.m_rcBase.top, 201);  // 0.79 in
+  EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(TimeBoxTest, ABoxOutsideTheCoordinateRangeIsRefusedAndTheStampKept) {
+  CDrawTimeBox s(plat::Rect{31000, 0, 31400, 200});
+  s.m_strFaceName = u"Liberation Sans";
+  s.m_strText = u"kept";
+  int result = -1;
+  tavik_test::MessageBoxes boxes;
+  plat::ScopedModalDialogHook hook([](plat::Dialog& d) {
+    d.SetDlgItemText(CTimeBoxDlg::IDC_HORIZONTAL, u"10.00");
+    d.ClickButton(plat::IDOK);
+    EXPECT_TRUE(d.IsRunning());
+    d.ClickButton(plat::IDCANCEL);
+  });
+  s.EditProperties(nullptr, &result, false);
+  EXPECT_EQ(result, 0);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(s.m_strText, u"kept");
+  EXPECT_EQ(s.m_rcBase, (plat::Rect{31000, 0, 31400, 200}));
 }
 
 }  // namespace
