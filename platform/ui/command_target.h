@@ -101,6 +101,8 @@ class CommandMap {
 
   CommandMap() = default;
   CommandMap(const CommandMap* base, std::initializer_list<Entry> entries) : base_(base), entries_(entries) {}
+  // A table whose entries are built by the caller (one entry per id of a list).
+  CommandMap(const CommandMap* base, std::vector<Entry> entries) : base_(base), entries_(std::move(entries)) {}
 
   // The first matching entry of this table, then of the base tables.
   const Entry* Find(EntryKind kind, unsigned id, int code) const;

@@ -1,0 +1,766 @@
+// The layout view: lifecycle, screen picture, coordinates, invalidation, selection, undo steps,
+// zoom operations and commands.
+
+#include "design/view/tavik_view.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "design/document/draw_rect.h"
+#include "design/document/draw_tool.h"
+#include "design/shell/tavik_app.h"
+#include "design/view/tools/draw_tools.h"
+#include "platform/gdi/font.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/paint_surface.h"
+
+namespace {
+
+constexpr int kCoordLimit = 32000;
+
+std::uint32_t Setting(int id, std::uint32_t fallback) {
+  std::uint32_t v = fallback;
+  if (!theApp().GetRegSetting(id, &v)) return fallback;
+  return v;
+}
+
+}  // namespace
+
+std::u16string FormatInchPair(int x, int y) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "X=%4.2f Y=%4.2f", double(CTavikApp::TenthMmToInch(x)),
+                double(CTavikApp::TenthMmToInch(y)));
+  return std::u16string(buf, buf + std::char_traits<char>::length(buf));
+}
+
+int GridLine(int pitch, int k) {
+  if (k == 0) return 0;
+  if (k < 0) return -GridLine(pitch, -k);
+  const float g = CTavikApp::TenthMmToInch(pitch);
+  return CTavikApp::InchToTenthMm(float(k) * g);
+}
+
+int SnapCoordinate(int v, int pitch) {
+  const float g = CTavikApp::TenthMmToInch(pitch);
+  if (g <= 0.0f) return v;
+  const int n = std::max(0, int(std::trunc(CTavikApp::TenthMmToInch(std::abs(v)) / g)) - 1);
+  int nearer = 0;
+  int farther = 0;
+  if (v >= 0) {
+    int k = n;
+    while (v > GridLine(pitch, k)) nearer = GridLine(pitch, k++);
+    farther = GridLine(pitch, k);
+  } else {
+    int k = -n;
+    while (v < GridLine(pitch, k)) nearer = GridLine(pitch, k--);
+    farther = GridLine(pitch, k);
+  }
+  if (v == nearer) return v;
+  return 2 * std::abs(v - nearer) <= pitch ? nearer : farther;
+}
+
+// --- lifecycle ---
+
+CTavikView::CTavikView() {
+  RegisterDrawTools();
+  m_crSheet = 0xFFFFFF;
+  m_crGrid = Setting(8, 0xE0E0E0);
+  m_crLabel = Setting(81, 0xFFFFFF);
+  m_crGuide = Setting(84, 0x8000FF);
+  std::uint32_t distance = Setting(85, 10);
+  if (int(distance) < 0 || int(distance) > 500) {
+    distance = 10;
+    theApp().SetRegSetting(85, 10);
+  }
+  m_nGuideDistance = int(distance);
+  std::uint32_t guides = Setting(86, 1);
+  if (guides > 1) {
+    guides = 1;
+    theApp().SetRegSetting(86, 1);
+  }
+  m_bGuideLines = guides == 1;
+}
+
+CTavikView::~CTavikView() { AttachDocument(nullptr); }
+
+void CTavikView::AttachDocument(CTavikDoc* doc) {
+  if (m_pDoc == doc) return;
+  if (m_pDoc != nullptr) m_pDoc->RemoveView(this);
+  m_selection.clear();
+  m_pDoc = doc;
+  if (m_pDoc != nullptr) m_pDoc->AddView(this);
+}
+
+bool CTavikView::CreateView(plat::Window* parent, const plat::Rect& rect) {
+  const unsigned style = (parent != nullptr ? plat::WS_CHILD : 0u) | plat::WS_VISIBLE | plat::WS_HSCROLL | plat::WS_VSCROLL;
+  if (!Create(parent, rect, style)) return false;
+  OnInitialUpdate();
+  return true;
+}
+
+void CTavikView::OnInitialUpdate() {
+  m_crBack = 0xC57D00;
+  m_crSheet = Setting(7, 0xFFFFFF);
+  m_crGrid = Setting(8, 0xE0E0E0);
+  m_crLabel = Setting(81, 0xFFFFFF);
+  m_crGuide = Setting(84, 0x8000FF);
+  if (m_pDoc == nullptr) return;
+  const plat::Size extent = GetPageExtent();
+  m_nUnitsPerCm = 100;
+  SetLogicalSize(extent.cx, extent.cy);
+  SetZoom(m_pDoc->m_zoom, true);
+  CDrawTool::s_nCurrentShape = 0;
+  m_ptCursorDoc = {};
+  m_bAutoScroll = true;
+  m_bScrolledLastMove = false;
+  OnRefreshScreen();
+}
+
+bool CTavikView::IsPageTurned() const { return m_pDoc != nullptr && m_pDoc->m_orientation == 1; }
+
+plat::Size CTavikView::GetPageExtent() const {
+  if (m_pDoc == nullptr) return {};
+  const int length = m_pDoc->m_pageLength;
+  int width = m_pDoc->m_pageWidth;
+  if (m_pDoc->m_layoutMode != 0) width = m_pDoc->m_stripCount == 3 ? 3 * width - 200 : 2 * width - 100;
+  return IsPageTurned() ? plat::Size{width, length} : plat::Size{length, width};
+}
+
+void CTavikView::OnScrolled() { MarkDirty(); }
+
+void CTavikView::OnSize(int cx, int cy) {
+  CScaleScrollView::OnSize(cx, cy);
+  MarkDirty();
+}
+
+void CTavikView::MarkDirty() {
+  m_bDirty = true;
+  if (IsWindow()) Invalidate(false);
+}
+
+// --- coordinates ---
+
+plat::Point CTavikView::ClientToDoc(plat::Point p) const { return ScreenMapping().ToLogical(p); }
+plat::Point CTavikView::DocToClient(plat::Point p) const { return ScreenMapping().ToDevice(p); }
+
+plat::Rect CTavikView::ClientToDoc(plat::Rect r) const {
+  const plat::Point a = ClientToDoc(r.TopLeft()), b = ClientToDoc(r.BottomRight());
+  return {a.x, a.y, b.x, b.y};
+}
+
+plat::Rect CTavikView::DocToClient(plat::Rect r) const {
+  const plat::Point a = DocToClient(r.TopLeft()), b = DocToClient(r.BottomRight());
+  return plat::Rect{a.x, a.y, b.x, b.y}.Normalized();
+}
+
+plat::Size CTavikView::PixelsToDoc(int cx, int cy) const {
+  const plat::Point p = ZoomMapping(m_dZoom).ToLogical({cx, cy});
+  return {p.x, p.y};
+}
+
+void CTavikView::SnapToGrid(plat::Point& p) const {
+  if (m_pDoc == nullptr || m_pDoc->m_gridSnap == 0) return;
+  const int pitch = m_pDoc->m_gridPitch;
+  if (pitch <= 0) return;
+  p.x = SnapCoordinate(p.x, pitch);
+  p.y = SnapCoordinate(p.y, pitch);
+}
+
+int CTavikView::GetActiveGridPitch() const {
+  return m_pDoc != nullptr && m_pDoc->m_gridSnap != 0 ? m_pDoc->m_gridPitch : 0;
+}
+
+// --- invalidation ---
+
+void CTavikView::InvalObj(CFrame* obj) {
+  if (obj == nullptr) return;
+  plat::Rect a = DocToClient(obj->m_rcPosition.Normalized());
+  if (IsSelected(obj)) a.Inflate(std::max(std::abs(a.Width()) / 4, 35), std::max(std::abs(a.Height()) / 4, 35));
+  a.Inflate(1, 1);
+  m_bDirty = true;
+  if (IsWindow()) InvalidateRect(a, false);
+}
+
+void CTavikView::InvalidateDocRect(const plat::Rect& rect) {
+  plat::Rect a = DocToClient(rect.Normalized());
+  a.Inflate(std::max(a.Width() / 4, 35), std::max(a.Height() / 4, 35));
+  a.Inflate(1, 1);
+  m_bDirty = true;
+  if (IsWindow()) InvalidateRect(a, false);
+}
+
+void CTavikView::InvalidateAll() { MarkDirty(); }
+
+std::unique_ptr<plat::Dc> CTavikView::CreateClientDc() {
+  if (!IsWindow()) return nullptr;
+  ScreenPicture();
+  auto dc = std::make_unique<plat::Dc>(plat::Dc::CreateOnBitmap(m_screen));
+  OnPrepareDC(*dc);
+  // What is drawn here shows at the next paint without redrawing the picture.
+  Invalidate(false);
+  return dc;
+}
+
+void CTavikView::OnUpdate(CDocumentView*, int hint, CFrame* obj) {
+  switch (hint) {
+    case 0: MarkDirty(); break;
+    case 1: InvalObj(obj); break;
+    case 2:
+      if (obj != nullptr) InvalObj(obj);
+      else for (CFrame* o : m_selection) InvalObj(o);
+      break;
+    case 3:
+      if (obj != nullptr) {
+        InvalObj(obj);
+        Deselect(obj);
+      }
+      break;
+    default: break;
+  }
+}
+
+// --- selection ---
+
+bool CTavikView::IsSelected(const CFrame* obj) const {
+  return std::find(m_selection.begin(), m_selection.end(), obj) != m_selection.end();
+}
+
+void CTavikView::Select(CFrame* obj, bool add, bool invalidate) {
+  if (!add) {
+    OnUpdate(nullptr, 2, nullptr);
+    m_selection.clear();
+  }
+  if (obj == nullptr) {
+    m_strSizeText.clear();
+    return;
+  }
+  if (IsSelected(obj)) return;
+  m_selection.push_back(obj);
+  if (invalidate) InvalObj(obj);
+  UpdateSizeIndicator(m_selection, false);
+  SyncTextToolState();
+}
+
+void CTavikView::Deselect(CFrame* obj) {
+  const auto it = std::find(m_selection.begin(), m_selection.end(), obj);
+  if (it == m_selection.end()) return;
+  m_selection.erase(it);
+  plat::Rect bounds;
+  if (GetObjectListBounds(&bounds, m_selection, 0)) ShowSizeText(bounds);
+  else m_strSizeText.clear();
+}
+
+void CTavikView::DeselectAndRefresh(CFrame* obj) {
+  if (!IsSelected(obj)) return;
+  InvalObj(obj);
+  Deselect(obj);
+  SyncTextToolState();
+}
+
+bool CTavikView::GetObjectListBounds(plat::Rect* out, const std::vector<CFrame*>& list, int mode) {
+  if (list.empty()) return false;
+  bool first = true;
+  for (CFrame* obj : list) {
+    plat::Rect r = mode == 1 ? obj->m_rcTrackPosition : obj->m_rcPosition;
+    if (auto* rect = dynamic_cast<CDrawRect*>(obj); rect != nullptr && rect->m_nShapeKind == CDrawRect::kLine) {
+      plat::Rect outline;
+      if (rect->GetLineOutline(r, &outline)) r = outline;
+    }
+    if (first) {
+      *out = r;
+      first = false;
+    } else {
+      out->left = std::min(out->left, r.left);
+      out->top = std::min(out->top, r.top);
+      out->right = std::max(out->right, r.right);
+      out->bottom = std::max(out->bottom, r.bottom);
+    }
+  }
+  return true;
+}
+
+void CTavikView::UpdateSizeIndicator(const std::vector<CFrame*>& objects, bool mode) {
+  plat::Rect bounds;
+  if (objects.empty() || !GetObjectListBounds(&bounds, m_selection, mode ? 1 : 0)) {
+    m_strSizeText.clear();
+    return;
+  }
+  ShowSizeText(bounds);
+}
+
+void CTavikView::ShowSizeText(plat::Rect& rect) {
+  rect.Normalize();
+  m_strSizeText = FormatInchPair(rect.Width(), rect.Height());
+}
+
+std::array<std::uint32_t, 5> CTavikView::GetScreenColors() const {
+  return {m_crBack, m_crSheet, m_crGrid, m_crLabel, m_crGuide};
+}
+
+CFrame* CTavikView::SelectedObjectAt(plat::Point p) const {
+  if (m_pDoc == nullptr) return nullptr;
+  const plat::Rect probe{p.x, p.y, p.x + 1, p.y + 1};
+  const auto& objects = m_pDoc->GetObjects();
+  for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
+    if (IsSelected(it->get()) && (*it)->Intersects(probe)) return it->get();
+  }
+  return nullptr;
+}
+
+void CTavikView::SelectObjectsInRect(plat::Rect r, bool add) {
+  if (!add) Select(nullptr, false, true);
+  if (m_pDoc == nullptr) return;
+  std::vector<CFrame*> hits;
+  for (const auto& obj : m_pDoc->GetObjects()) {
+    if (obj->Intersects(r)) hits.push_back(obj.get());
+  }
+  for (CFrame* obj : hits) Select(obj, true, true);
+}
+
+void CTavikView::DuplicateSelection() {
+  if (m_pDoc == nullptr) return;
+  std::vector<CFrame*> sources = m_selection;
+  std::sort(sources.begin(), sources.end(),
+            [this](CFrame* a, CFrame* b) { return m_pDoc->GetObjectIndex(a) < m_pDoc->GetObjectIndex(b); });
+  Select(nullptr, false, true);
+  for (CFrame* obj : sources) {
+    if (CFrame* copy = obj->Clone(m_pDoc)) Select(copy, true, true);
+  }
+}
+
+// --- undo steps ---
+
+void CTavikView::BeginUndoStep() {
+  if (m_pDoc != nullptr) m_pDoc->TakeUndoSnapshot();
+}
+
+void CTavikView::EndUndoStep(bool changed) {
+  if (m_pDoc != nullptr) m_pDoc->PushUndoSnapshot(changed);
+}
+
+void CTavikView::DiscardUndoStep() {
+  if (m_pDoc != nullptr) m_pDoc->ClearUndoSnapshot();
+}
+
+// --- zoom ---
+
+void CTavikView::SetZoomPercent(double zoom) {
+  if (m_pDoc == nullptr || int(std::trunc(zoom)) == m_pDoc->m_zoom) return;
+  const plat::Point scroll = GetScrollPosition();
+  if (!CheckZoomFits(m_pDoc->m_pageLength, m_pDoc->m_pageWidth, zoom)) {
+    plat::MessageBoxById(34021, plat::MB_OK, this);
+    return;
+  }
+  ScrollToDevicePos(0, 0);
+  const plat::Rect client = GetClientRect();
+  const int w = client.Width(), h = client.Height();
+  const plat::Point c = ClientToDoc(plat::Point{w / 2 - kMargin + scroll.x, h / 2 - kMargin + scroll.y});
+  SetZoom(zoom, false);
+  const plat::Point d = DocToClient(c);
+  ScrollToDevicePos(d.x - w / 2 + kMargin, d.y - h / 2 + kMargin);
+  m_pDoc->m_zoom = int(std::trunc(zoom));
+  const plat::Size extent = GetPageExtent();
+  SetLogicalSize(extent.cx, extent.cy);
+  UpdateZoomControls(zoom);
+  m_pDoc->UpdateAllViews(nullptr, 0);
+}
+
+void CTavikView::ZoomStepAt(plat::Point p, bool out) {
+  if (m_pDoc == nullptr) return;
+  int next;
+  if (out) {
+    next = ZoomStepDown(m_pDoc->m_zoom);
+  } else {
+    next = ZoomStepUp(m_pDoc->m_zoom);
+    if (!CheckZoomFits(m_pDoc->m_pageLength, m_pDoc->m_pageWidth, next)) next = m_pDoc->m_zoom;
+  }
+  if (!CheckZoomFits(m_pDoc->m_pageLength, m_pDoc->m_pageWidth, next)) plat::MessageBoxById(34021, plat::MB_OK, this);
+  ScrollToDevicePos(0, 0);
+  SetZoom(next, false);
+  const plat::Point d = DocToClient(p);
+  const plat::Rect client = GetClientRect();
+  ScrollToDevicePos(d.x - client.Width() / 2, d.y - client.Height() / 2);
+  m_pDoc->m_zoom = next;
+  const plat::Size extent = GetPageExtent();
+  SetLogicalSize(extent.cx, extent.cy);
+  UpdateZoomControls(next);
+  m_pDoc->UpdateAllViews(nullptr, 0);
+}
+
+void CTavikView::ResetZoom() {
+  if (m_pDoc == nullptr || m_pDoc->m_pageLength < 10 || m_pDoc->m_pageWidth < 10) return;
+  ScrollToDevicePos(0, 0);
+  SetZoom(100.0, true);
+  ScrollToDevicePos(0, 0);
+  m_pDoc->m_zoom = 100;
+  m_pDoc->UpdateAllViews(nullptr, 0);
+}
+
+void CTavikView::UpdateZoomControls(double) {
+  // The frame's zoom box, slider and text read the document's zoom when they update.
+}
+
+// --- commands ---
+
+const plat::CommandMap& CTavikView::GetCommandMap() const {
+  static const plat::CommandMap map(&plat::View::GetCommandMap(),
+                                    {
+                                        plat::on::Command(ID_VIEW_ZOOM_UP, &CTavikView::OnViewZoomUp),
+                                        plat::on::Update(ID_VIEW_ZOOM_UP, &CTavikView::OnUpdateViewZoomUp),
+                                        plat::on::Command(ID_VIEW_ZOOM_DOWN, &CTavikView::OnViewZoomDown),
+                                        plat::on::Update(ID_VIEW_ZOOM_DOWN, &CTavikView::OnUpdateViewZoomDown),
+                                        plat::on::Command(ID_VIEW_ZOOM_PERT, &CTavikView::OnViewZoomPert),
+                                        plat::on::Update(ID_VIEW_ZOOM_PERT, &CTavikView::OnUpdateViewZoomPert),
+                                        plat::on::Command(ID_VIEW_ZOOM_100, &CTavikView::OnViewZoom100),
+                                        plat::on::Command(ID_REFRESH_SCREEN, &CTavikView::OnRefreshScreen),
+                                        plat::on::Command(ID_OBJECT_SELECT, &CTavikView::OnObjectSelect),
+                                        plat::on::Command(ID_SELECT_MENU, &CTavikView::OnObjectSelect),
+                                        plat::on::Update(ID_OBJECT_SELECT, &CTavikView::OnUpdateObjectSelect),
+                                        plat::on::Update(ID_SELECT_MENU, &CTavikView::OnUpdateObjectSelect),
+                                    });
+  static const plat::CommandMap shapes(&map, [] {
+    std::vector<plat::CommandMap::Entry> entries;
+    for (const ShapeCommand& c : kShapeCommands) {
+      entries.push_back(plat::on::CommandRange(c.id, c.id, &CTavikView::OnShapeCommand));
+      entries.push_back(plat::on::UpdateRange(c.id, c.id, &CTavikView::OnUpdateShapeCommand));
+    }
+    return entries;
+  }());
+  return shapes;
+}
+
+void CTavikView::OnViewZoomUp() {
+  if (m_pDoc == nullptr) return;
+  theApp().m_commandLog.Write(ID_VIEW_ZOOM_UP, u"");
+  int next = ZoomStepUp(m_pDoc->m_zoom);
+  if (!CheckZoomFits(m_pDoc->m_pageLength, m_pDoc->m_pageWidth, next)) next = m_pDoc->m_zoom;
+  SetZoomPercent(next);
+  m_pDoc->m_zoom = next;
+}
+
+void CTavikView::OnViewZoomDown() {
+  if (m_pDoc == nullptr) return;
+  theApp().m_commandLog.Write(ID_VIEW_ZOOM_DOWN, u"");
+  const int next = ZoomStepDown(m_pDoc->m_zoom);
+  SetZoomPercent(next);
+  m_pDoc->m_zoom = next;
+}
+
+void CTavikView::OnViewZoomPert() {
+  theApp().m_commandLog.Write(ID_VIEW_ZOOM_PERT, u"");
+  CDrawTool::s_nCurrentShape = CDrawTool::s_nCurrentShape == kZoomShape ? 0 : kZoomShape;
+}
+
+void CTavikView::OnViewZoom100() {
+  if (m_pDoc == nullptr) return;
+  SetZoomPercent(100.0);
+  m_pDoc->m_zoom = 100;
+}
+
+void CTavikView::OnUpdateViewZoomUp(plat::CmdUI& ui) {
+  const int zoom = m_pDoc != nullptr ? m_pDoc->m_zoom : 100;
+  ui.Enable(zoom != 800 && m_pDoc != nullptr &&
+            CheckZoomFits(m_pDoc->m_pageLength, m_pDoc->m_pageWidth, ZoomStepUp(zoom)));
+}
+
+void CTavikView::OnUpdateViewZoomDown(plat::CmdUI& ui) { ui.Enable(m_pDoc != nullptr && m_pDoc->m_zoom != 10); }
+
+void CTavikView::OnUpdateViewZoomPert(plat::CmdUI& ui) { ui.SetCheck(CDrawTool::s_nCurrentShape == kZoomShape ? 1 : 0); }
+
+void CTavikView::OnObjectSelect() {
+  theApp().m_commandLog.Write(ID_OBJECT_SELECT, u"");
+  CDrawTool::s_nCurrentShape = 0;
+}
+
+void CTavikView::OnUpdateObjectSelect(plat::CmdUI& ui) {
+  ui.SetRadio(CDrawTool::s_nCurrentShape == 0 || CDrawTool::s_nCurrentShape == kCellShape);
+}
+
+void CTavikView::OnShapeCommand(unsigned id) {
+  const int shape = ShapeOfCommand(id);
+  if (shape < 0) return;
+  theApp().m_commandLog.Write(id == ID_TEXTBOX_MENU ? ID_OBJECT_TEXTBOX : id, u"");
+  CDrawTool::s_nCurrentShape = shape;
+}
+
+void CTavikView::OnUpdateShapeCommand(plat::CmdUI& ui) {
+  const int shape = ShapeOfCommand(ui.id());
+  if (shape < 0) {
+    ui.ContinueRouting();
+    return;
+  }
+  const bool enabled = FindShapeMaker(shape) != nullptr && IsShapeAllowed(shape, m_pDoc);
+  if (!enabled && CDrawTool::s_nCurrentShape == shape) CDrawTool::s_nCurrentShape = 0;
+  ui.Enable(enabled);
+  ui.SetRadio(CDrawTool::s_nCurrentShape == shape);
+}
+
+void CTavikView::OnRefreshScreen() {
+  if (m_pDoc != nullptr) {
+    for (const auto& obj : m_pDoc->GetObjects()) obj->ApplyLinkData();
+    for (const auto& obj : m_pDoc->GetObjects()) obj->RecalcLayout();
+  }
+  MarkDirty();
+}
+
+// --- mouse and keys ---
+
+void CTavikView::OnLButtonDown(unsigned flags, plat::Point point) {
+  if (CDrawTool* tool = CDrawTool::FindTool(CDrawTool::s_nCurrentShape)) tool->OnLButtonDown(this, flags, point);
+}
+
+void CTavikView::OnLButtonDblClk(unsigned flags, plat::Point point) {
+  if (CDrawTool* tool = CDrawTool::FindTool(CDrawTool::s_nCurrentShape)) tool->OnLButtonDblClk(this, flags, point);
+}
+
+void CTavikView::OnLButtonUp(unsigned flags, plat::Point point) {
+  if (CDrawTool* tool = CDrawTool::FindTool(CDrawTool::s_nCurrentShape)) tool->OnLButtonUp(this, flags, point);
+  int& shape = CDrawTool::s_nCurrentShape;
+  if (shape != kZoomShape) shape = shape == kCellShape ? kCellShape : 0;
+}
+
+void CTavikView::OnMouseMove(unsigned flags, plat::Point point) {
+  m_ptMouseClient = point;
+  m_ptCursorDoc = ClientToDoc(point);
+  m_strCursorText = FormatInchPair(m_ptCursorDoc.x, m_ptCursorDoc.y);
+  if (CDrawTool* tool = CDrawTool::FindTool(CDrawTool::s_nCurrentShape)) tool->OnMouseMove(this, flags, point);
+  if (plat::Window::GetCapture() == this && !m_selection.empty()) UpdateSizeIndicator(m_selection, false);
+}
+
+bool CTavikView::OnMouseWheel(unsigned flags, int delta, plat::Point point) {
+  const int shape = CDrawTool::s_nCurrentShape;
+  if ((shape != 0 && shape != kCellShape) ||
+      (flags & (plat::MK_LBUTTON | plat::MK_RBUTTON | plat::MK_MBUTTON | plat::MK_SHIFT)) != 0) {
+    return false;
+  }
+  if ((flags & plat::MK_CONTROL) == 0) return CScaleScrollView::OnMouseWheel(flags, delta, point);
+  const plat::Point p = ClientToDoc(point);
+  Select(nullptr, false, false);
+  BeginUndoStep();
+  ZoomStepAt(p, delta <= 0);
+  return true;
+}
+
+namespace {
+
+// The nearest grid line strictly before or after `c`.
+int PreviousGridLine(int c, int pitch) {
+  int k = int(std::floor(double(c) / std::max(1, pitch)));
+  while (GridLine(pitch, k) >= c) --k;
+  while (GridLine(pitch, k + 1) < c) ++k;
+  return GridLine(pitch, k);
+}
+
+int NextGridLine(int c, int pitch) {
+  int k = int(std::floor(double(c) / std::max(1, pitch)));
+  while (GridLine(pitch, k) <= c) ++k;
+  while (GridLine(pitch, k - 1) > c) --k;
+  return GridLine(pitch, k);
+}
+
+}  // namespace
+
+void CTavikView::OnKeyDown(int key, int, unsigned) {
+  if (m_selection.empty() || m_pDoc == nullptr) return;
+  if (key != plat::VK_LEFT && key != plat::VK_UP && key != plat::VK_RIGHT && key != plat::VK_DOWN) return;
+  const bool shift = plat::GetKeyState(plat::VK_SHIFT) < 0;
+  const bool ctrl = plat::GetKeyState(plat::VK_CONTROL) < 0;
+  int step = 10;
+  if (shift) {
+    step = 100;
+  } else if (ctrl) {
+    step = 1;
+  } else if (m_pDoc->m_gridSnap != 0 && m_pDoc->m_gridPitch > 0) {
+    const plat::Point corner = m_selection.front()->m_ptCorners[0];
+    const int pitch = m_pDoc->m_gridPitch;
+    const bool horizontal = key == plat::VK_LEFT || key == plat::VK_RIGHT;
+    const int c = horizontal ? corner.x : corner.y;
+    step = (key == plat::VK_LEFT || key == plat::VK_UP) ? c - PreviousGridLine(c, pitch) : NextGridLine(c, pitch) - c;
+  }
+  plat::Size offset;
+  switch (key) {
+    case plat::VK_LEFT: offset = {-step, 0}; break;
+    case plat::VK_RIGHT: offset = {step, 0}; break;
+    case plat::VK_UP: offset = {0, -step}; break;
+    default: offset = {0, step}; break;
+  }
+  plat::Rect bounds;
+  GetObjectListBounds(&bounds, m_selection, 1);
+  bounds.Offset(offset);
+  for (int edge : {bounds.left, bounds.top, bounds.right, bounds.bottom}) {
+    if (edge < -kCoordLimit || edge > kCoordLimit) return;
+  }
+  if (std::any_of(m_selection.begin(), m_selection.end(), [](CFrame* o) { return o->m_nFixPosition == 0; })) {
+    BeginUndoStep();
+    for (CFrame* obj : m_selection) {
+      if (obj->m_nFixPosition == 0) obj->Offset(offset.cx, offset.cy);
+    }
+    EndUndoStep(true);
+  }
+  MarkDirty();
+  m_pDoc->SetModifiedFlag(true);
+}
+
+// --- painting ---
+
+void CTavikView::OnPaint(plat::PaintSurface& surface) {
+  const plat::Bitmap& picture = ScreenPicture();
+  plat::Dc source = plat::Dc::CreateOnBitmap(picture);
+  const plat::Size size = surface.GetSize();
+  surface.dc().BitBlt(0, 0, size.cx, size.cy, &source, 0, 0, plat::SRCCOPY);
+}
+
+const plat::Bitmap& CTavikView::ScreenPicture() {
+  const plat::Rect client = GetClientRect();
+  const int w = std::max(1, client.Width()), h = std::max(1, client.Height());
+  if (m_screen.IsNull() || m_screen.Width() != w || m_screen.Height() != h) {
+    m_screen = plat::Bitmap::Create(w, h, 32);
+    m_bDirty = true;
+  }
+  if (m_bDirty) {
+    plat::Dc dc = plat::Dc::CreateOnBitmap(m_screen);
+    DrawScreen(dc, {0, 0, w, h});
+    m_bDirty = false;
+    m_guides.clear();
+  }
+  return m_screen;
+}
+
+void CTavikView::DrawScreen(plat::Dc& dc, const plat::Rect& client) {
+  dc.FillSolidRect(client, m_crBack);
+  if (m_pDoc == nullptr) return;
+  OnPrepareDC(dc);
+  DrawPage(dc);
+  DrawLabelSheet(dc, false);
+  if (m_pDoc->m_gridVisible != 0) DrawGrid(dc);
+  DrawLabelSheet(dc, true);
+  if (m_pDoc->m_layoutMode != 0) {
+    DrawSplitLines(dc);
+    DrawSplitLegend(dc);
+  }
+  m_pDoc->Draw(dc, this, 0);
+}
+
+void CTavikView::DrawPage(plat::Dc& dc) {
+  const plat::Size extent = GetPageExtent();
+  const plat::Rect r{0, 0, extent.cx, extent.cy};
+  const plat::Size shadow = PixelsToDoc(15, 15);
+  plat::Rect s = r;
+  s.Offset(shadow);
+  dc.PatBlt(s.left, s.top, s.Width(), s.Height(), plat::BLACKNESS);
+  dc.FillSolidRect(r, 0x808080);
+  plat::SavedDc saved(dc);
+  dc.SelectObject(plat::Pen::Create(plat::PS_SOLID, 0, 0));
+  dc.SelectStockObject(plat::NULL_BRUSH);
+  dc.SetROP2(plat::R2_COPYPEN);
+  dc.MoveTo(r.left, r.bottom);
+  dc.LineTo(r.right, r.bottom);
+  dc.LineTo(r.right, r.top);
+  dc.LineTo(r.left, r.top);
+  dc.LineTo(r.left, r.bottom);
+}
+
+void CTavikView::DrawLabelSheet(plat::Dc& dc, bool outline) {
+  const CTavikDoc& d = *m_pDoc;
+  if (d.m_sheetEnabled != 1) return;
+  const plat::Size extent = GetPageExtent();
+  const std::uint32_t fill = d.m_labelOutlineColorTaken != 0 ? theApp().GetColorRgb(d.m_labelOutlineColor) : m_crLabel;
+  plat::SavedDc saved(dc);
+  if (outline) {
+    dc.SelectStockObject(plat::NULL_BRUSH);
+    dc.SelectObject(plat::Pen::Create(plat::PS_SOLID, 0, 0));
+  } else {
+    dc.SelectObject(plat::Brush::Solid(fill));
+    dc.SelectObject(plat::Pen::Create(plat::PS_SOLID, 0, 0));
+  }
+  const int lw = d.m_sheetLabelWidth, ll = d.m_sheetLabelLength, gx = d.m_sheetGapWidth, gy = d.m_sheetGapLength;
+  for (int i = 0; i < d.m_sheetCountLength; ++i) {
+    if (extent.cx < (i + 1) * lw + (i - 1) * gx && !(i == 0 && extent.cx >= lw)) break;
+    for (int j = 0; j < d.m_sheetCountWidth; ++j) {
+      if (extent.cy < (j + 1) * ll + (j - 1) * gy && !(j == 0 && extent.cy >= ll)) break;
+      const int x = i * (lw + gx), y = j * (ll + gy);
+      dc.RoundRect(x, y, x + lw, y + ll, d.m_sheetCorner, d.m_sheetCorner);
+      if (!outline && i == 0 && j == 0) dc.SelectObject(plat::Brush::Solid(0xD4D4D4));
+    }
+  }
+}
+
+void CTavikView::DrawGrid(plat::Dc& dc) {
+  const int pitch = m_pDoc->m_gridPitch;
+  const int zoom = m_pDoc->m_zoom;
+  int minimum = 0;
+  if (zoom == 10) minimum = 200;
+  else if (zoom == 25) minimum = 80;
+  else if (zoom == 50) minimum = 40;
+  else if (zoom == 75 || zoom == 100 || zoom == 150) minimum = 20;
+  if (pitch < minimum || pitch <= 0) return;
+  const plat::Size extent = GetPageExtent();
+  plat::SavedDc saved(dc);
+  dc.SelectObject(plat::Pen::Create(plat::PS_SOLID, 0, m_crGrid));
+  dc.SelectStockObject(plat::NULL_BRUSH);
+  dc.SetROP2(plat::R2_COPYPEN);
+  for (int k = 1;; ++k) {
+    const int v = GridLine(pitch, k);
+    if (v > extent.cx) break;
+    dc.MoveTo(v, 0);
+    dc.LineTo(v, extent.cy);
+  }
+  for (int k = 1;; ++k) {
+    const int v = GridLine(pitch, k);
+    if (v > extent.cy) break;
+    dc.MoveTo(0, v);
+    dc.LineTo(extent.cx, v);
+  }
+  dc.SelectObject(plat::Pen::Create(plat::PS_SOLID, 0, 0));
+  dc.Rectangle(0, 0, extent.cx, extent.cy);
+}
+
+void CTavikView::DrawSplitLines(plat::Dc& dc) {
+  const int l = m_pDoc->m_pageLength, w = m_pDoc->m_pageWidth;
+  const bool three = m_pDoc->m_stripCount == 3;
+  const bool turned = IsPageTurned();
+  const int pixel = std::max(1, PixelsToDoc(1, 1).cx);
+  plat::SavedDc saved(dc);
+  dc.SelectStockObject(plat::NULL_BRUSH);
+  dc.SetROP2(plat::R2_COPYPEN);
+  auto line = [&](int at, std::uint32_t color) {
+    dc.SelectObject(plat::Pen::Create(plat::PS_DOT, 0, color));
+    for (int d : {-pixel, 0, pixel}) {
+      if (turned) {
+        dc.MoveTo(at + d, 0);
+        dc.LineTo(at + d, l);
+      } else {
+        dc.MoveTo(0, at + d);
+        dc.LineTo(l, at + d);
+      }
+    }
+  };
+  line(w, 0xFF0000);
+  if (three) line(2 * w - 100, 0xFF0000);
+  line(w - 100, 0x0000FF);
+  if (three) line(2 * (w - 100), 0x0000FF);
+  const plat::Size extent = GetPageExtent();
+  dc.SelectObject(plat::Pen::Create(plat::PS_SOLID, 0, 0));
+  dc.Rectangle(0, 0, extent.cx, extent.cy);
+}
+
+void CTavikView::DrawSplitLegend(plat::Dc& dc) {
+  const plat::Size up = PixelsToDoc(50, 50);
+  const int x0 = 0, y0 = -up.cy;
+  plat::LogFont lf{};
+  lf.lfHeight = -plat::MulDiv(y0, 1, 3);
+  lf.lfCharSet = theApp().IsNonJapaneseUi() ? 0 : 128;
+  lf.lfOutPrecision = 4;
+  lf.lfClipPrecision = 0x11;
+  lf.SetFaceName(CTavikApp::LoadStringRes(34050).substr(0, 31));
+  plat::SavedDc saved(dc);
+  dc.SelectObject(plat::Font::Create(lf));
+  dc.SetBkColor(0xC0C0C0);
+  dc.SetBkMode(plat::OPAQUE);
+  const bool turned = IsPageTurned();
+  dc.SetTextColor(0xFF0000);
+  dc.TextOut(x0, y0 * 3 / 6, CTavikApp::LoadStringRes(turned ? 34152 : 34006));
+  dc.SetTextColor(0x0000FF);
+  dc.TextOut(x0, y0 * 5 / 6, CTavikApp::LoadStringRes(turned ? 34153 : 34007));
+}

@@ -1,0 +1,174 @@
+#pragma once
+// The layout view: the editing window of the design application. It shows the document's page at
+// the current zoom with its label sheet, grid and split-page limits, has the document draw its
+// objects on top, keeps the selection, hands the mouse to the tool of the current drawing shape
+// and brackets every change with one undo step.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "design/document/document_view.h"
+#include "design/document/tavik_doc.h"
+#include "design/view/scale_scroll_view.h"
+#include "platform/gdi/bitmap.h"
+
+inline constexpr unsigned ID_VIEW_ZOOM_UP = 32797;
+inline constexpr unsigned ID_VIEW_ZOOM_DOWN = 32798;
+inline constexpr unsigned ID_VIEW_ZOOM_PERT = 32839;
+inline constexpr unsigned ID_VIEW_ZOOM_100 = 32985;
+inline constexpr unsigned ID_REFRESH_SCREEN = 32837;
+inline constexpr unsigned ID_OBJECT_SELECT = 32801;
+inline constexpr unsigned ID_SELECT_MENU = 33056;
+
+class CTavikView : public CScaleScrollView, public CDocumentView {
+ public:
+  CTavikView();
+  ~CTavikView() override;
+
+  // Joins the document (the view registers itself with it); null detaches.
+  void AttachDocument(CTavikDoc* doc);
+  // Creates the window as a child of `parent` (or a top-level one) and runs the initial update.
+  bool CreateView(plat::Window* parent, const plat::Rect& rect);
+  void OnInitialUpdate();
+
+  // --- the document's seam ---
+  CTavikDoc* GetDocument() const override { return m_pDoc; }
+  bool IsLayoutView() const override { return true; }
+  std::vector<CFrame*> GetSelection() const override { return m_selection; }
+  bool IsSelected(const CFrame* obj) const override;
+  void Select(CFrame* obj, bool add, bool invalidate) override;
+  void Deselect(CFrame* obj) override;
+  void UpdateSizeIndicator(const std::vector<CFrame*>& objects, bool mode) override;
+  std::array<std::uint32_t, 5> GetScreenColors() const override;
+  void OnUpdate(CDocumentView* sender, int hint, CFrame* obj) override;
+  void OnUpdate(plat::View*, std::intptr_t hint) override { OnUpdate(nullptr, int(hint), nullptr); }
+  plat::Point DocToClient(plat::Point p) const override;
+  plat::Point ClientToDoc(plat::Point p) const override;
+  void InvalObj(CFrame* obj) override;
+  void InvalidateDocRect(const plat::Rect& rect) override;
+  void InvalidateAll() override;
+  bool GetTrackingFlag() const override { return m_bScrolledLastMove; }
+  std::unique_ptr<plat::Dc> CreateClientDc() override;
+  void BeginUndoStep() override;
+  void EndUndoStep(bool changed) override;
+  void DiscardUndoStep();
+
+  // --- coordinates and services ---
+  plat::Rect ClientToDoc(plat::Rect r) const;
+  plat::Rect DocToClient(plat::Rect r) const;
+  void SnapToGrid(plat::Point& p) const;
+  void DeselectAndRefresh(CFrame* obj);
+  // The bounds of a list: mode 1 tracking rectangles, else positions; false for an empty list.
+  static bool GetObjectListBounds(plat::Rect* out, const std::vector<CFrame*>& list, int mode);
+  void ShowSizeText(plat::Rect& rect);
+  const std::u16string& GetObjectSizeText() const { return m_strSizeText; }
+  const std::u16string& GetCursorPositionText() const { return m_strCursorText; }
+  CFrame* SelectedObjectAt(plat::Point p) const;
+  void SelectObjectsInRect(plat::Rect r, bool add);
+  void DuplicateSelection();
+  void AutoScrollDrag();
+  int GetActiveGridPitch() const;
+  // The displayed extent of the page (split pages widened, turned pages swapped).
+  plat::Size GetPageExtent() const;
+
+  // --- zoom ---
+  void SetZoomPercent(double zoom);
+  void ZoomStepAt(plat::Point p, bool out);
+  void ResetZoom();
+  void UpdateZoomControls(double zoom);
+
+  // --- alignment guides and equal spacing (document units) ---
+  plat::Point SnapMoveToGuides(plat::Point p, plat::Point q) const;
+  plat::Point SnapResizeToGuides(plat::Point p, int handle) const;
+  plat::Point SnapMoveToEqualSpacing(plat::Point p, plat::Point q) const;
+  plat::Point SnapResizeToEqualSpacing(plat::Point p, int handle, plat::Point q) const;
+  void UpdateGuides(const plat::Rect& old, int handle, std::uint32_t flags);
+  // The guide lines and spacing markers now on screen, in document units: each a line.
+  struct GuideLine {
+    plat::Point from, to;
+    bool spacing;
+  };
+  const std::vector<GuideLine>& GetShownGuides() const { return m_guides; }
+  // The dotted lines and arrows beside the column whose gaps the rectangle repeats.
+  std::vector<GuideLine> SpacingMarkers(const plat::Rect& r) const;
+
+  // --- mouse and keys ---
+  void OnLButtonDown(unsigned flags, plat::Point point) override;
+  void OnLButtonUp(unsigned flags, plat::Point point) override;
+  void OnLButtonDblClk(unsigned flags, plat::Point point) override;
+  void OnMouseMove(unsigned flags, plat::Point point) override;
+  void OnKeyDown(int key, int repeat, unsigned flags) override;
+  bool OnMouseWheel(unsigned flags, int delta, plat::Point point) override;
+  void OnPaint(plat::PaintSurface& surface) override;
+  void OnSize(int cx, int cy) override;
+
+  // --- commands ---
+  const plat::CommandMap& GetCommandMap() const override;
+  void OnViewZoomUp();
+  void OnViewZoomDown();
+  void OnViewZoomPert();
+  void OnViewZoom100();
+  void OnObjectSelect();
+  void OnRefreshScreen();
+  void OnShapeCommand(unsigned id);
+  void OnUpdateViewZoomUp(plat::CmdUI& ui);
+  void OnUpdateViewZoomDown(plat::CmdUI& ui);
+  void OnUpdateViewZoomPert(plat::CmdUI& ui);
+  void OnUpdateObjectSelect(plat::CmdUI& ui);
+  void OnUpdateShapeCommand(plat::CmdUI& ui);
+
+  // Draws everything the screen shows onto `dc`, which covers `client` pixels of the view.
+  void DrawScreen(plat::Dc& dc, const plat::Rect& client);
+  void DrawPage(plat::Dc& dc);
+  void DrawLabelSheet(plat::Dc& dc, bool outline);
+  void DrawGrid(plat::Dc& dc);
+  void DrawSplitLines(plat::Dc& dc);
+  void DrawSplitLegend(plat::Dc& dc);
+  // The pixel size in document units at the current zoom.
+  plat::Size PixelsToDoc(int cx, int cy) const;
+  // The picture the view shows now (repainted first when something changed).
+  const plat::Bitmap& ScreenPicture();
+
+  bool m_bGuidesShown = false;
+  bool m_bSpacingShown = false;
+  std::vector<CFrame*> m_selection;
+  std::uint32_t m_crBack = 0xC57D00;
+  std::uint32_t m_crSheet = 0xFFFFFF;
+  std::uint32_t m_crGrid = 0xE0E0E0;
+  std::uint32_t m_crLabel = 0xFFFFFF;
+  std::uint32_t m_crGuide = 0x8000FF;
+  int m_nCurColor = 1;
+  int m_nGuideDistance = 10;
+  // Guides on (setting GuideSetNP).
+  bool m_bGuideLines = true;
+  // The last mouse position in client pixels, for the drag auto-scroll.
+  plat::Point m_ptMouseClient;
+  bool m_bAutoScroll = true;
+  bool m_bScrolledLastMove = false;
+  plat::Point m_ptCursorDoc;
+
+ protected:
+  bool IsPageTurned() const override;
+  void OnScrolled() override;
+
+ private:
+  // Marks the picture stale; the next paint redraws it.
+  void MarkDirty();
+
+  CTavikDoc* m_pDoc = nullptr;
+  plat::Bitmap m_screen;
+  bool m_bDirty = true;
+  std::u16string m_strSizeText;
+  std::u16string m_strCursorText;
+  std::vector<GuideLine> m_guides;
+};
+
+// Inches to two decimals, as the size and cursor read-outs show them.
+std::u16string FormatInchPair(int x, int y);
+// Grid line k of a pitch in document units: the same positions the grid is drawn at.
+int GridLine(int pitch, int k);
+// A coordinate moved to the nearer of its two grid lines.
+int SnapCoordinate(int v, int pitch);

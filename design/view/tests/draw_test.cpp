@@ -1,0 +1,175 @@
+// The screen picture: page, shadow, background, grid, label sheet and split-page limits probed at
+// pixels derived from the page geometry at every zoom step, and the objects compared pixel for
+// pixel with the document's own drawing of a saved label.
+
+#include <gtest/gtest.h>
+
+#include "design/view/tests/view_fixture.h"
+#include "platform/archive/memory_file.h"
+
+namespace view_test {
+namespace {
+
+constexpr std::uint32_t kPageGrey = 0x808080;
+constexpr std::uint32_t kBlack = 0x000000;
+constexpr std::uint32_t kBack = 0xC57D00;
+
+class DrawTest : public ViewTest {
+ protected:
+  void SetUp() override {
+    ViewTest::SetUp();
+    view_->MoveWindow({0, 0, 1200, 900});
+  }
+  void SetPage(int length, int width) {
+    doc_->m_pageLength = length;
+    doc_->m_pageWidth = width;
+    view_->OnInitialUpdate();
+  }
+  bool AnyPixelOnRow(int y, int x0, int x1, std::uint32_t colour) {
+    for (int x = x0; x < x1; ++x) {
+      if (Pixel({x, y}) == colour) return true;
+    }
+    return false;
+  }
+  bool AnyPixelOnColumn(int x, int y0, int y1, std::uint32_t colour) {
+    for (int y = y0; y < y1; ++y) {
+      if (Pixel({x, y}) == colour) return true;
+    }
+    return false;
+  }
+};
+
+TEST_F(DrawTest, PageShadowAndBackgroundAtEveryZoomStep) {
+  SetPage(300, 200);
+  for (int zoom : CScaleScrollView::kZoomPresets) {
+    view_->SetZoomPercent(zoom);
+    view_->ScrollToDevicePos(0, 0);
+    ASSERT_EQ(doc_->m_zoom, zoom);
+    // The page's far corner: whole pixels per inch at the zoom, from the 50-pixel margin.
+    const int perInch = 96 * zoom / 100;
+    const int cx = 50 + (300 * perInch + 127) / 254, cy = 50 + (200 * perInch + 127) / 254;
+    EXPECT_EQ(At({300, 200}), (plat::Point{cx, cy})) << zoom;
+    EXPECT_EQ(Pixel({(50 + cx) / 2, (50 + cy) / 2}), kPageGrey) << zoom;
+    EXPECT_EQ(Pixel({cx + 5, cy + 10}), kBlack) << zoom << ": shadow";
+    EXPECT_EQ(Pixel({cx + 20, cy + 20}), kBack) << zoom << ": background";
+    EXPECT_EQ(Pixel({30, 30}), kBack) << zoom << ": margin";
+    // The shadow starts 15 pixels to the right: the row just under the page's left part is
+    // background.
+    EXPECT_EQ(Pixel({55, cy + 5}), kBack) << zoom;
+  }
+}
+
+TEST_F(DrawTest, GridDrawnOnlyWhenThePitchReachesTheZoomsMinimum) {
+  doc_->m_gridVisible = 1;
+  struct Case {
+    int zoom, pitch;
+    bool drawn;
+  };
+  const Case cases[] = {{10, 200, true}, {10, 199, false}, {25, 50, false}, {25, 80, true}, {50, 39, false},
+                        {100, 20, true}, {100, 19, false}, {200, 10, true}, {400, 50, true}, {800, 50, true}};
+  SetPage(300, 200);
+  for (const Case& c : cases) {
+    doc_->m_gridPitch = std::int16_t(c.pitch);
+    view_->SetZoomPercent(c.zoom);
+    view_->ScrollToDevicePos(0, 0);
+    view_->InvalidateAll();
+    const plat::Point line = At({GridLine(c.pitch, 1), 100});
+    const plat::Point corner = At({300, 200});
+    if (line.x >= corner.x) continue;  // the first line lies beyond a small page
+    EXPECT_EQ(Pixel(line) == 0xE0E0E0, c.drawn) << c.zoom << " " << c.pitch;
+  }
+}
+
+TEST_F(DrawTest, LabelSheetFillsTheFirstLabelOnlyAndDropsColumnsBeyondTheGap) {
+  doc_->m_sheetEnabled = 1;
+  doc_->m_sheetLabelWidth = 200;
+  doc_->m_sheetLabelLength = 100;
+  doc_->m_sheetGapWidth = 20;
+  doc_->m_sheetGapLength = 20;
+  doc_->m_sheetCountLength = 3;
+  doc_->m_sheetCountWidth = 2;
+  view_->m_crLabel = 0x00FFFF;
+  struct Case {
+    int pageLength;
+    bool third;
+  };
+  // The third column runs 440 ... 640: kept while the page reaches 620 (one gap short).
+  for (const Case& c : {Case{630, true}, Case{620, true}, Case{619, false}, Case{700, true}}) {
+    SetPage(c.pageLength, 300);
+    view_->m_crLabel = 0x00FFFF;
+    view_->InvalidateAll();
+    EXPECT_EQ(Pixel(At({100, 50})), 0x00FFFFu) << c.pageLength;
+    EXPECT_EQ(Pixel(At({320, 50})), 0xD4D4D4u) << c.pageLength;
+    EXPECT_EQ(Pixel(At({100, 170})), 0xD4D4D4u) << c.pageLength;
+    EXPECT_EQ(Pixel(At({540, 50})) == 0xD4D4D4u, c.third) << c.pageLength;
+  }
+}
+
+TEST_F(DrawTest, SplitPageLimitsBlueAtStripEndsRedAtStarts) {
+  doc_->m_layoutMode = 1;
+  doc_->m_stripCount = 3;
+  struct Case {
+    bool turned;
+  };
+  for (bool turned : {false, true}) {
+    doc_->m_orientation = turned ? 1 : 2;
+    SetPage(600, 300);
+    // Three strips of 300 overlapping by 100: the page is 700 across the strips.
+    EXPECT_EQ(view_->GetPageExtent(), turned ? (plat::Size{700, 600}) : (plat::Size{600, 700}));
+    for (auto [at, colour] : {std::pair{300, 0xFF0000u}, {500, 0xFF0000u}, {200, 0x0000FFu}, {400, 0x0000FFu}}) {
+      if (turned) {
+        const plat::Point p = At({at, 0});
+        bool found = false;
+        for (int dx = -1; dx <= 1; ++dx) found = found || AnyPixelOnColumn(p.x + dx, p.y + 2, p.y + 40, colour);
+        EXPECT_TRUE(found) << "turned " << at;
+      } else {
+        const plat::Point p = At({0, at});
+        bool found = false;
+        for (int dy = -1; dy <= 1; ++dy) found = found || AnyPixelOnRow(p.y + dy, p.x + 2, p.x + 40, colour);
+        EXPECT_TRUE(found) << at;
+      }
+    }
+  }
+}
+
+TEST_F(DrawTest, ScreenShowsASavedLabelAsTheDocumentDrawsIt) {
+  SetPage(800, 500);
+  AddRect({50, 40, 300, 200}, CDrawRect::kRectangle);
+  AddRect({350, 60, 600, 300}, CDrawRect::kEllipse);
+  AddRect({100, 250, 300, 450}, CDrawRect::kRoundRect);
+  CDrawRect* line = AddRect({400, 400, 700, 400}, CDrawRect::kLine);
+  line->m_nLineWidth = 30;
+  const std::vector<std::uint8_t> bytes = Saved();
+  auto loaded = std::make_unique<CTavikDoc>();
+  plat::MemoryFile file(bytes);
+  loaded->Load(file);
+  loaded->m_gridVisible = 0;
+  view_->AttachDocument(loaded.get());
+  for (int zoom : {50, 100, 200}) {
+    view_->SetZoomPercent(zoom);
+    view_->ScrollToDevicePos(0, 0);
+    view_->InvalidateAll();
+    const plat::Bitmap& screen = view_->ScreenPicture();
+    // The document's own picture at the same scale on the page colour.
+    plat::Dc reference = plat::Dc::CreateRaster(screen.Width(), screen.Height());
+    reference.FillSolidRect({0, 0, screen.Width(), screen.Height()}, kPageGrey);
+    view_->OnPrepareDC(reference);
+    loaded->Draw(reference, view_.get(), 0);
+    const plat::Bitmap drawn = reference.GetCurrentBitmap();
+    const plat::Point a = At({0, 0}), b = At({800, 500});
+    int differing = 0, inked = 0;
+    for (int y = a.y + 1; y < b.y - 1; ++y) {
+      for (int x = a.x + 1; x < b.x - 1; ++x) {
+        const auto want = drawn.GetPixel(x, y);
+        if (want != kPageGrey) ++inked;
+        if (screen.GetPixel(x, y) != want) ++differing;
+      }
+    }
+    EXPECT_GT(inked, 1000) << zoom;
+    EXPECT_EQ(differing, 0) << zoom;
+  }
+  view_->AttachDocument(doc_.get());
+}
+
+}  // namespace
+}  // namespace view_test

@@ -1,0 +1,90 @@
+// The view tests' fixture: application, document, view window and input helpers.
+
+#include "design/view/tests/view_fixture.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTest>
+#include <QWidget>
+
+#include "design/document/group_frame.h"
+#include "design/document/tests/app_environment.h"
+#include "design/document/draw_tool.h"
+#include "platform/archive/memory_file.h"
+
+namespace view_test {
+
+void ViewTest::SetUp() {
+  dir_ = PrepareTestApplication("view_");
+  RegisterDocumentObjectTraits();
+  CTavikDoc::SetMainFrame(&frame_);
+  doc_ = std::make_unique<CTavikDoc>();
+  doc_->m_gridVisible = 0;
+  view_ = std::make_unique<CTavikView>();
+  view_->AttachDocument(doc_.get());
+  ASSERT_TRUE(view_->CreateView(nullptr, {0, 0, 900, 700}));
+  frame_.active = view_.get();
+  CDrawTool::s_nCurrentShape = 0;
+}
+
+void ViewTest::TearDown() {
+  view_.reset();
+  doc_.reset();
+  CTavikDoc::SetMainFrame(nullptr);
+}
+
+CDrawRect* ViewTest::AddRect(const plat::Rect& rect, int kind) {
+  auto obj = std::make_unique<CDrawRect>(rect);
+  obj->m_nShapeKind = kind;
+  obj->m_nLineWidth = 10;
+  auto* raw = obj.get();
+  doc_->AddObject(std::move(obj));
+  view_->InvalidateAll();
+  return raw;
+}
+
+std::uint32_t ViewTest::Pixel(plat::Point client) {
+  const plat::Bitmap& picture = view_->ScreenPicture();
+  return picture.GetPixel(client.x, client.y);
+}
+
+std::vector<std::uint8_t> ViewTest::Saved() {
+  plat::MemoryFile file;
+  doc_->Store(file);
+  return file.Detach();
+}
+
+namespace {
+QPoint Q(plat::Point p) { return {p.x, p.y}; }
+}  // namespace
+
+void ViewTest::Press(plat::Point p, Qt::KeyboardModifiers mods) {
+  QTest::mousePress(view_->widget(), Qt::LeftButton, mods, Q(p));
+}
+
+void ViewTest::Move(plat::Point p, Qt::KeyboardModifiers mods) {
+  QMouseEvent e(QEvent::MouseMove, QPointF(Q(p)), view_->widget()->mapToGlobal(QPointF(Q(p))), Qt::NoButton,
+                Qt::LeftButton, mods);
+  QApplication::sendEvent(view_->widget(), &e);
+}
+
+void ViewTest::Release(plat::Point p, Qt::KeyboardModifiers mods) {
+  QTest::mouseRelease(view_->widget(), Qt::LeftButton, mods, Q(p));
+}
+
+void ViewTest::Drag(plat::Point from, plat::Point to, Qt::KeyboardModifiers mods, int steps) {
+  Press(from, mods);
+  for (int i = 1; i <= steps; ++i) {
+    Move({from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps}, mods);
+  }
+  Release(to, mods);
+}
+
+void ViewTest::Click(plat::Point p, Qt::KeyboardModifiers mods) {
+  Press(p, mods);
+  Release(p, mods);
+}
+
+void ViewTest::Key(Qt::Key key, Qt::KeyboardModifiers mods) { QTest::keyClick(view_->widget(), key, mods); }
+
+}  // namespace view_test

@@ -1,0 +1,137 @@
+#pragma once
+// The mouse tools of the layout view: the select tool (pick, move, resize, rotate, rubber band,
+// copy by Ctrl-drag), the creation tools, the zoom tool, and the table of drawing-shape commands.
+// Object kinds join the creation tools through RegisterShapeMaker; a shape without a maker has
+// its command disabled.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "design/document/draw_tool.h"
+#include "platform/base/geometry.h"
+
+class CFrame;
+class CTavikDoc;
+class CTavikView;
+
+inline constexpr int kZoomShape = 13;
+inline constexpr int kCellShape = 19;
+inline constexpr int kLineShape = 25;
+
+inline constexpr unsigned ID_OBJECT_TEXTBOX = 32802;
+inline constexpr unsigned ID_TEXTBOX_MENU = 33057;
+inline constexpr unsigned ID_OBJECT_RECT = 32803;
+inline constexpr unsigned ID_OBJECT_ROUND_RECT = 32804;
+inline constexpr unsigned ID_OBJECT_ELLIPSE = 32805;
+inline constexpr unsigned ID_OBJECT_LINE = 43017;
+
+struct ShapeCommand {
+  unsigned id;
+  int shape;
+};
+// Every command that chooses a creation shape.
+extern const std::array<ShapeCommand, 29> kShapeCommands;
+// The shape a command chooses; -1 for any other command.
+int ShapeOfCommand(unsigned id);
+// The document's output mode and the bound model allow the shape (cut shapes on cutters, ...).
+bool IsShapeAllowed(int shape, const CTavikDoc* doc);
+
+// How a creation tool makes the object of its shape.
+struct ShapeMaker {
+  // The new object on `rect` (a point at the press), with the view's current colour.
+  std::function<std::unique_ptr<CFrame>(CTavikView& view, const plat::Rect& rect)> make;
+  // Opens the new object's properties dialog; true when the user confirmed (the dialog then
+  // closes the undo step). Null: the object has no dialog and the tool commits the step.
+  std::function<bool(CTavikView& view, CFrame* obj, bool clickCreate)> edit;
+  // A click without a drag makes a 40 mm x 20 mm object centred on the click.
+  bool clickCreate = false;
+  // A line: it stays when its two ends differ, even on one axis only.
+  bool isLine = false;
+};
+void RegisterShapeMaker(int shape, ShapeMaker maker);
+void UnregisterShapeMaker(int shape);
+const ShapeMaker* FindShapeMaker(int shape);
+
+// Registers the tool of every shape number (once) and the makers of this module's own objects.
+void RegisterDrawTools();
+
+class CSelectTool : public CDrawTool {
+ public:
+  explicit CSelectTool(int shape = 0) : CDrawTool(shape) {}
+  void OnLButtonDown(CTavikView* view, std::uint32_t flags, plat::Point point) override;
+  void OnLButtonDblClk(CTavikView* view, std::uint32_t flags, plat::Point point) override;
+  void OnLButtonUp(CTavikView* view, std::uint32_t flags, plat::Point point) override;
+  void OnMouseMove(CTavikView* view, std::uint32_t flags, plat::Point point) override;
+
+  plat::Point m_downPointDoc;
+  plat::Point m_snapOffset;
+  bool m_undoOpen = false;
+  bool m_movedSinceDown = true;
+
+ private:
+  void DragMove(CTavikView* view, std::uint32_t flags, plat::Point p);
+  void DragResize(CTavikView* view, std::uint32_t flags, plat::Point p);
+};
+
+// The creation tools share the press (a zero-size object at the press point, sized by the select
+// tool's handle 5) and differ in which drops they keep.
+class CCreationTool : public CDrawTool {
+ public:
+  using CDrawTool::CDrawTool;
+  void OnLButtonDown(CTavikView* view, std::uint32_t flags, plat::Point point) override;
+  void OnMouseMove(CTavikView* view, std::uint32_t flags, plat::Point point) override;
+
+ protected:
+  // The object dropped at the release: none of its extent (a line: none at all) is left.
+  bool IsDropped(CTavikView* view, plat::Point point) const;
+  // Removes and destroys the new object.
+  static void DropObject(CTavikView* view, CFrame* obj);
+};
+
+class CRectTool : public CCreationTool {
+ public:
+  explicit CRectTool(int shape) : CCreationTool(shape) {}
+  void OnLButtonDown(CTavikView* view, std::uint32_t flags, plat::Point point) override;
+  void OnLButtonUp(CTavikView* view, std::uint32_t flags, plat::Point point) override;
+  void OnMouseMove(CTavikView* view, std::uint32_t flags, plat::Point point) override;
+  bool m_clickCreate = false;
+};
+
+// Polygons, stars, arrows, balloons and cut shapes: a drop replays the click on the select tool.
+class CArrowTool : public CCreationTool {
+ public:
+  using CCreationTool::CCreationTool;
+  void OnLButtonUp(CTavikView* view, std::uint32_t flags, plat::Point point) override;
+};
+class CCloudTool : public CArrowTool {
+ public:
+  using CArrowTool::CArrowTool;
+};
+class CCutFrameTool : public CArrowTool {
+ public:
+  using CArrowTool::CArrowTool;
+};
+class CSenbunCutTool : public CArrowTool {
+ public:
+  using CArrowTool::CArrowTool;
+};
+
+class CZoomTool : public CDrawTool {
+ public:
+  CZoomTool() : CDrawTool(kZoomShape) {}
+  void OnLButtonDown(CTavikView* view, std::uint32_t flags, plat::Point point) override;
+  void OnLButtonUp(CTavikView*, std::uint32_t, plat::Point) override {}
+  void OnMouseMove(CTavikView* view, std::uint32_t flags, plat::Point point) override;
+};
+
+// Table cells are picked by the table object; until tables exist the cell shape picks objects as
+// the select tool does.
+class CSelectCellTool : public CSelectTool {
+ public:
+  CSelectCellTool() : CSelectTool(kCellShape) {}
+};
+
+// The select tool (shape 0), which the creation tools run their drags on.
+CSelectTool* SelectToolOf();
