@@ -49,8 +49,26 @@ std::uint32_t ViewTest::Pixel(plat::Point client) {
 }
 
 std::vector<std::uint8_t> ViewTest::Saved() {
+  // Saving a file clears the undo ring; the tests compare states across undo and redo.
+  CTavikDoc& d = *doc_;
+  auto undo = std::move(d.m_undoObjects);
+  auto undoSelection = std::move(d.m_undoSelection);
+  auto redo = std::move(d.m_redoObjects);
+  auto redoSelection = std::move(d.m_redoSelection);
+  const auto undoValid = d.m_undoValid, redoValid = d.m_redoValid;
+  const auto redoIndex = d.m_redoIndex;
+  const bool canUndo = d.m_canUndo, canRedo = d.m_canRedo;
   plat::MemoryFile file;
-  doc_->Store(file);
+  d.Store(file);
+  d.m_undoObjects = std::move(undo);
+  d.m_undoSelection = std::move(undoSelection);
+  d.m_redoObjects = std::move(redo);
+  d.m_redoSelection = std::move(redoSelection);
+  d.m_undoValid = undoValid;
+  d.m_redoValid = redoValid;
+  d.m_redoIndex = redoIndex;
+  d.m_canUndo = canUndo;
+  d.m_canRedo = canRedo;
   return file.Detach();
 }
 

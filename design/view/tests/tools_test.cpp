@@ -1,0 +1,381 @@
+// The mouse tools driven by Qt's mouse and key events on the real view widget: the registry and
+// shape commands, creation by drag and by click, picking, rubber band, Shift, Ctrl and Alt,
+// nudges with their limits, resizing by every handle, rotation, Ctrl-drag copies, fixed objects,
+// the zoom tool, and undo steps that restore the document's exact bytes.
+
+#include <algorithm>
+#include <set>
+
+#include <gtest/gtest.h>
+
+#include "design/document/draw_tool.h"
+#include "design/view/tests/view_fixture.h"
+#include "design/view/tools/draw_tools.h"
+#include "platform/ui/message_box.h"
+
+namespace view_test {
+namespace {
+
+class ToolsTest : public ViewTest {
+ protected:
+  void SetUp() override {
+    ViewTest::SetUp();
+    view_->MoveWindow({0, 0, 1200, 900});
+    doc_->m_pageLength = 2000;
+    doc_->m_pageWidth = 1500;
+    view_->OnInitialUpdate();
+  }
+  int Count() const { return int(doc_->GetObjects().size()); }
+  CFrame* Object(int i) const { return doc_->GetObjects()[std::size_t(i)].get(); }
+  void Choose(unsigned command) { ASSERT_TRUE(view_->RouteCommand(command)); }
+};
+
+TEST(ToolRegistry, EveryShapeHasExactlyOneTool) {
+  RegisterDrawTools();
+  std::set<int> shapes;
+  for (CDrawTool* tool : CDrawTool::s_toolList) EXPECT_TRUE(shapes.insert(tool->m_nShape).second) << tool->m_nShape;
+  EXPECT_EQ(shapes.size(), 38u);
+  EXPECT_EQ(*shapes.begin(), 0);
+  EXPECT_EQ(*shapes.rbegin(), 37);
+  EXPECT_NE(dynamic_cast<CSelectTool*>(CDrawTool::FindTool(0)), nullptr);
+  EXPECT_NE(dynamic_cast<CZoomTool*>(CDrawTool::FindTool(13)), nullptr);
+  EXPECT_NE(dynamic_cast<CRectTool*>(CDrawTool::FindTool(37)), nullptr);
+  EXPECT_NE(dynamic_cast<CArrowTool*>(CDrawTool::FindTool(7)), nullptr);
+  EXPECT_EQ(CDrawTool::FindTool(38), nullptr);
+  EXPECT_EQ(CDrawTool::FindTool(-1), nullptr);
+}
+
+TEST_F(ToolsTest, ShapeCommandsAreEnabledOnlyForKindsThatExist) {
+  struct Case {
+    unsigned command;
+    bool enabled;
+  };
+  const Case cases[] = {{ID_OBJECT_RECT, true},  {ID_OBJECT_ROUND_RECT, true}, {ID_OBJECT_ELLIPSE, true},
+                        {ID_OBJECT_LINE, true},  {ID_OBJECT_TEXTBOX, false},   {32806 /* polygon */, false},
+                        {32892 /* table */, false}, {32871 /* cut rectangle */, false}};
+  for (const Case& c : cases) {
+    plat::CmdUI ui(c.command);
+    view_->UpdateCommand(ui);
+    EXPECT_EQ(ui.enabled(), c.enabled) << c.command;
+  }
+  // A kind joins through the registry: its command is enabled and chooses its shape.
+  ShapeMaker maker = *FindShapeMaker(2);
+  RegisterShapeMaker(1, maker);
+  plat::CmdUI text(ID_OBJECT_TEXTBOX);
+  view_->UpdateCommand(text);
+  EXPECT_TRUE(text.enabled());
+  Choose(ID_TEXTBOX_MENU);
+  EXPECT_EQ(CDrawTool::s_nCurrentShape, 1);
+  view_->UpdateCommand(text);
+  EXPECT_EQ(text.checked(), 1);
+  UnregisterShapeMaker(1);
+  // A disabled shape that is current falls back to the select tool at the next update.
+  view_->UpdateCommand(text);
+  EXPECT_FALSE(text.enabled());
+  EXPECT_EQ(CDrawTool::s_nCurrentShape, 0);
+}
+
+TEST_F(ToolsTest, EachKindIsCreatedByDragAsOneUndoStep) {
+  struct Case {
+    unsigned command;
+    int kind;
+    plat::Point to;  // document units; the drag starts at (200, 200)
+  };
+  const Case cases[] = {{ID_OBJECT_RECT, CDrawRect::kRectangle, {600, 500}},
+                        {ID_OBJECT_ROUND_RECT, CDrawRect::kRoundRect, {600, 500}},
+                        {ID_OBJECT_ELLIPSE, CDrawRect::kEllipse, {600, 500}},
+                        {ID_OBJECT_LINE, CDrawRect::kLine, {600, 500}},
+                        {ID_OBJECT_LINE, CDrawRect::kLine, {600, 200}}};
+  for (const Case& c : cases) {
+    const std::vector<std::uint8_t> before = Saved();
+    Choose(c.command);
+    Drag(At({200, 200}), At(c.to));
+    ASSERT_EQ(Count(), 1) << c.command;
+    auto* obj = dynamic_cast<CDrawRect*>(Object(0));
+    ASSERT_NE(obj, nullptr);
+    EXPECT_EQ(obj->m_nShapeKind, c.kind);
+    const plat::Point a = view_->ClientToDoc(At({200, 200})), b = view_->ClientToDoc(At(c.to));
+    EXPECT_EQ(obj->m_rcBase.TopLeft(), a) << c.command;
+    EXPECT_EQ(obj->m_rcBase.BottomRight(), b) << c.command;
+    EXPECT_EQ(obj->m_nColorIndex, 1);
+    EXPECT_EQ(CDrawTool::s_nCurrentShape, 0) << "creation tools are one-shot";
+    EXPECT_EQ(view_->GetSelection(), std::vector<CFrame*>{obj});
+    const std::vector<std::uint8_t> after = Saved();
+    ASSERT_TRUE(doc_->OnUpdateEditUndo());
+    doc_->OnEditUndo();
+    EXPECT_EQ(Saved(), before) << c.command;
+    doc_->OnEditRedo();
+    EXPECT_EQ(Saved(), after) << c.command;
+    doc_->OnEditUndo();
+    doc_->ClearUndoHistory();
+  }
+}
+
+TEST_F(ToolsTest, DegenerateDragsAndClicksLeaveNothingBehind) {
+  CDrawRect* existing = AddRect({1000, 1000, 1300, 1200});
+  // A rectangle dragged along a line has no area and goes; no undo step is written.
+  Choose(ID_OBJECT_RECT);
+  Drag(At({200, 200}), At({600, 200}));
+  EXPECT_EQ(Count(), 1);
+  EXPECT_FALSE(doc_->OnUpdateEditUndo());
+  // A click with the rectangle tool creates nothing and selects what lies under it.
+  Choose(ID_OBJECT_ELLIPSE);
+  Click(At({1100, 1100}));
+  EXPECT_EQ(Count(), 1);
+  EXPECT_EQ(view_->GetSelection(), std::vector<CFrame*>{existing});
+  EXPECT_EQ(CDrawTool::s_nCurrentShape, 0);
+}
+
+TEST_F(ToolsTest, ClickCreationMakesAFortyByTwentyMillimetreObject) {
+  int edits = 0;
+  bool confirm = true;
+  ShapeMaker maker = *FindShapeMaker(2);
+  maker.clickCreate = true;
+  maker.edit = [&](CTavikView&, CFrame*, bool clickCreate) {
+    ++edits;
+    EXPECT_TRUE(clickCreate);
+    return confirm;
+  };
+  RegisterShapeMaker(1, maker);
+  Choose(ID_OBJECT_TEXTBOX);
+  const plat::Point at = view_->ClientToDoc(At({1000, 1000}));
+  Click(At({1000, 1000}));
+  ASSERT_EQ(Count(), 1);
+  EXPECT_EQ(Object(0)->m_rcBase, (plat::Rect{at.x, at.y - 100, at.x + 400, at.y + 100}));
+  EXPECT_EQ(edits, 1);
+  // Cancelling the dialog leaves nothing.
+  confirm = false;
+  Choose(ID_OBJECT_TEXTBOX);
+  Click(At({300, 300}));
+  EXPECT_EQ(Count(), 1);
+  // Too near the coordinate limit: refused with a message.
+  view_->SetZoomPercent(10);
+  view_->ScrollToDevicePos(0, 0);
+  std::u16string shown;
+  plat::ScopedMessageBoxHook hook([&](const plat::MessageBoxRequest& r) {
+    shown = r.text;
+    return plat::IDOK;
+  });
+  Choose(ID_OBJECT_TEXTBOX);
+  const plat::Point far = At({31700, 1000});
+  ASSERT_LT(far.x, view_->GetClientRect().right);
+  Click(far);
+  EXPECT_EQ(shown, u"Cannot create a text box /nbecause it is larger than the display area.");
+  EXPECT_EQ(Count(), 1);
+  UnregisterShapeMaker(1);
+}
+
+TEST_F(ToolsTest, PickingFindsAFlatLineWithinThreeUnits) {
+  CDrawRect* line = AddRect({200, 500, 800, 500}, CDrawRect::kLine);
+  // A stroke of 6 units reaches 3 units either side of the flat line.
+  line->m_nLineWidth = 6;
+  struct Case {
+    int top, bottom;
+    bool found;
+  };
+  for (const Case& c : {Case{502, 550, true}, Case{503, 550, false}, Case{450, 498, true}, Case{450, 497, false}}) {
+    view_->SelectObjectsInRect({300, c.top, 400, c.bottom}, false);
+    EXPECT_EQ(view_->IsSelected(line), c.found) << c.top << " " << c.bottom;
+  }
+  // A click on the line selects it (its document point is within a pixel of it).
+  view_->Select(nullptr, false, false);
+  Click(At({500, 500}));
+  EXPECT_TRUE(view_->IsSelected(line));
+}
+
+TEST_F(ToolsTest, RubberBandShiftCtrlAndAlt) {
+  CDrawRect* a = AddRect({100, 100, 300, 300});
+  CDrawRect* b = AddRect({400, 100, 600, 300});
+  CDrawRect* c = AddRect({700, 100, 900, 300});
+  // The band selects what it merely touches.
+  Drag(At({50, 50}), At({450, 350}));
+  EXPECT_EQ(view_->GetSelection(), (std::vector<CFrame*>{a, b}));
+  EXPECT_FALSE(doc_->OnUpdateEditUndo());
+  // Shift+click adds, Shift+click on a selected object removes.
+  Click(At({800, 200}), Qt::ShiftModifier);
+  EXPECT_EQ(view_->GetSelection(), (std::vector<CFrame*>{a, b, c}));
+  Click(At({500, 200}), Qt::ShiftModifier);
+  EXPECT_EQ(view_->GetSelection(), (std::vector<CFrame*>{a, c}));
+  // A click on a selected object among several keeps the selection.
+  Click(At({200, 200}));
+  EXPECT_EQ(view_->GetSelection(), (std::vector<CFrame*>{a, c}));
+  // Shift+band on empty space keeps the selection and adds what it meets.
+  Drag(At({450, 50}), At({550, 350}), Qt::ShiftModifier);
+  EXPECT_EQ(view_->GetSelection(), (std::vector<CFrame*>{a, c, b}));
+  // A plain click on empty space clears it.
+  Click(At({1500, 1000}));
+  EXPECT_TRUE(view_->GetSelection().empty());
+}
+
+TEST_F(ToolsTest, AltClickCyclesDownAStackAndWraps) {
+  CDrawRect* bottom = AddRect({100, 100, 500, 500});
+  CDrawRect* middle = AddRect({150, 150, 550, 550});
+  CDrawRect* top = AddRect({200, 200, 600, 600});
+  Click(At({300, 300}));
+  EXPECT_EQ(view_->GetSelection(), std::vector<CFrame*>{top});
+  for (CFrame* next : {static_cast<CFrame*>(middle), static_cast<CFrame*>(bottom), static_cast<CFrame*>(top)}) {
+    Click(At({300, 300}), Qt::AltModifier);
+    EXPECT_EQ(view_->GetSelection(), std::vector<CFrame*>{next});
+  }
+}
+
+TEST_F(ToolsTest, MovesFollowTheMouseShiftKeepsOneAxisAndFixedObjectsStay) {
+  CDrawRect* obj = AddRect({200, 200, 400, 400});
+  const std::vector<std::uint8_t> before = Saved();
+  const plat::Point from = At({300, 300});
+  Drag(from, {from.x + 40, from.y + 20});
+  const plat::Point moved = view_->ClientToDoc(plat::Point{from.x + 40, from.y + 20});
+  const plat::Point start = view_->ClientToDoc(from);
+  EXPECT_EQ(obj->m_rcBase, (plat::Rect{200 + moved.x - start.x, 200 + moved.y - start.y, 400 + moved.x - start.x,
+                                       400 + moved.y - start.y}));
+  const std::vector<std::uint8_t> after = Saved();
+  doc_->OnEditUndo();
+  EXPECT_EQ(Saved(), before);
+  doc_->OnEditRedo();
+  EXPECT_EQ(Saved(), after);
+  obj = dynamic_cast<CDrawRect*>(Object(0));
+  view_->Select(nullptr, false, false);
+  // Shift+press on an unselected object adds it; equal travel on both axes moves horizontally
+  // only.
+  const plat::Rect was = obj->m_rcBase;
+  const plat::Point p = At(obj->m_rcBase.Center());
+  Drag(p, {p.x + 30, p.y + 30}, Qt::ShiftModifier);
+  EXPECT_EQ(obj->m_rcBase.top, was.top);
+  EXPECT_GT(obj->m_rcBase.left, was.left);
+  // A fixed object does not move, and the drag writes no undo step.
+  doc_->ClearUndoHistory();
+  obj->m_nFixPosition = 1;
+  const plat::Rect fixed = obj->m_rcBase;
+  const plat::Point q = At(obj->m_rcBase.Center());
+  Drag(q, {q.x + 50, q.y + 50});
+  EXPECT_EQ(obj->m_rcBase, fixed);
+  EXPECT_FALSE(doc_->OnUpdateEditUndo());
+}
+
+TEST_F(ToolsTest, CtrlDragCopiesTheSelectionAndLeavesTheOriginals) {
+  CDrawRect* a = AddRect({200, 200, 400, 400});
+  CDrawRect* b = AddRect({500, 200, 700, 400});
+  view_->Select(a, false, false);
+  view_->Select(b, true, false);
+  const plat::Point from = At({300, 300});
+  Drag(from, {from.x + 60, from.y + 60}, Qt::ControlModifier);
+  ASSERT_EQ(Count(), 4);
+  EXPECT_EQ(a->m_rcBase, (plat::Rect{200, 200, 400, 400}));
+  EXPECT_EQ(b->m_rcBase, (plat::Rect{500, 200, 700, 400}));
+  const auto selection = view_->GetSelection();
+  ASSERT_EQ(selection.size(), 2u);
+  EXPECT_EQ(selection[0], Object(2));
+  EXPECT_EQ(selection[1], Object(3));
+  EXPECT_GT(Object(2)->m_rcBase.left, 200);
+  EXPECT_EQ(Object(3)->m_rcBase.left - Object(2)->m_rcBase.left, 300);
+  doc_->OnEditUndo();
+  EXPECT_EQ(Count(), 2);
+  // A Ctrl-click without movement copies nothing.
+  view_->Select(nullptr, false, false);
+  Click(At({300, 300}), Qt::ControlModifier);
+  EXPECT_EQ(Count(), 2);
+}
+
+TEST_F(ToolsTest, EveryHandleResizesItsOwnEdges) {
+  struct Case {
+    int handle;
+    bool left, top, right, bottom;
+  };
+  const Case cases[] = {{1, true, true, false, false},  {2, false, true, false, false},
+                        {3, false, true, true, false},  {4, false, false, true, false},
+                        {5, false, false, true, true},  {6, false, false, false, true},
+                        {7, true, false, false, true},  {8, true, false, false, false}};
+  for (const Case& c : cases) {
+    doc_->m_objects.clear();
+    CDrawRect* obj = AddRect({400, 400, 800, 700});
+    view_->Select(obj, false, false);
+    plat::Point h;
+    obj->GetHandle(&h, c.handle, view_.get());
+    const plat::Point from = At(h);
+    Drag(from, {from.x + 20, from.y + 20});
+    const plat::Rect r = obj->m_rcBase;
+    EXPECT_EQ(r.left != 400, c.left) << c.handle;
+    EXPECT_EQ(r.top != 400, c.top) << c.handle;
+    EXPECT_EQ(r.right != 800, c.right) << c.handle;
+    EXPECT_EQ(r.bottom != 700, c.bottom) << c.handle;
+    EXPECT_EQ(obj->m_nAngle, 0);
+    EXPECT_TRUE(doc_->OnUpdateEditUndo()) << c.handle;
+    doc_->ClearUndoHistory();
+  }
+}
+
+TEST_F(ToolsTest, RotationHandleTurnsInFifteenDegreeStepsWithShift) {
+  CDrawRect* obj = AddRect({400, 400, 800, 700});
+  view_->Select(obj, false, false);
+  plat::Point h;
+  obj->GetHandle(&h, RotationHandle, view_.get());
+  const plat::Point from = At(h);
+  const plat::Point centre = At({600, 550});
+  // Up and to the right of the centre at an angle that is no multiple of 15.
+  Drag(from, {centre.x + 100, centre.y - 37}, Qt::ShiftModifier);
+  EXPECT_NE(obj->m_nAngle, 0);
+  EXPECT_EQ(obj->m_nAngle % 15, 0) << obj->m_nAngle;
+  EXPECT_TRUE(doc_->OnUpdateEditUndo());
+}
+
+TEST_F(ToolsTest, ArrowKeysNudgeByGridStepsMillimetresAndUnitsWithinLimits) {
+  struct Case {
+    bool grid;
+    int left;
+    Qt::Key key;
+    Qt::KeyboardModifiers mods;
+    int dx, dy;
+  };
+  // Pitch 50: lines at 0, 51, 102, 152 ...
+  const Case cases[] = {{false, 120, Qt::Key_Right, Qt::NoModifier, 10, 0},
+                        {false, 120, Qt::Key_Up, Qt::NoModifier, 0, -10},
+                        {true, 120, Qt::Key_Left, Qt::NoModifier, -18, 0},
+                        {true, 120, Qt::Key_Right, Qt::NoModifier, 32, 0},
+                        {true, 102, Qt::Key_Left, Qt::NoModifier, -51, 0},
+                        {true, 120, Qt::Key_Right, Qt::ControlModifier, 1, 0},
+                        {true, 120, Qt::Key_Right, Qt::ShiftModifier, 100, 0},
+                        {false, 120, Qt::Key_Down, Qt::ShiftModifier, 0, 100}};
+  for (const Case& c : cases) {
+    doc_->m_objects.clear();
+    doc_->ClearUndoHistory();
+    doc_->m_gridSnap = c.grid ? 1 : 0;
+    CDrawRect* obj = AddRect({c.left, 102, c.left + 100, 202});
+    view_->Select(obj, false, false);
+    Key(c.key, c.mods);
+    EXPECT_EQ(obj->m_rcBase.left - c.left, c.dx) << c.left << " " << c.key;
+    EXPECT_EQ(obj->m_rcBase.top - 102, c.dy) << c.left << " " << c.key;
+    EXPECT_TRUE(doc_->OnUpdateEditUndo());
+  }
+  // Beyond 32000: refused, nothing written.
+  doc_->m_objects.clear();
+  doc_->ClearUndoHistory();
+  doc_->m_gridSnap = 0;
+  CDrawRect* edge = AddRect({31000, 100, 31995, 200});
+  view_->Select(edge, false, false);
+  Key(Qt::Key_Right);
+  EXPECT_EQ(edge->m_rcBase.right, 31995);
+  EXPECT_FALSE(doc_->OnUpdateEditUndo());
+  // Fixed objects stay and write no step; other keys do nothing.
+  edge->m_nFixPosition = 1;
+  Key(Qt::Key_Left);
+  EXPECT_EQ(edge->m_rcBase.right, 31995);
+  EXPECT_FALSE(doc_->OnUpdateEditUndo());
+  edge->m_nFixPosition = 0;
+  Key(Qt::Key_A);
+  EXPECT_EQ(edge->m_rcBase.right, 31995);
+}
+
+TEST_F(ToolsTest, ZoomToolZoomsOneStepPerClickAndStaysCurrent) {
+  Choose(ID_VIEW_ZOOM_PERT);
+  EXPECT_EQ(CDrawTool::s_nCurrentShape, 13);
+  Click(At({500, 500}));
+  EXPECT_EQ(doc_->m_zoom, 150);
+  EXPECT_EQ(CDrawTool::s_nCurrentShape, 13);
+  Click({300, 300});
+  EXPECT_EQ(doc_->m_zoom, 200);
+  Choose(ID_VIEW_ZOOM_PERT);
+  EXPECT_EQ(CDrawTool::s_nCurrentShape, 0);
+}
+
+}  // namespace
+}  // namespace view_test
