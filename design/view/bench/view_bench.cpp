@@ -1,0 +1,83 @@
+// Repainting the layout view: a label of rectangles and groups drawn whole at 100 % and 400 %, in
+// frames per second; the 1,000-object label at 100 % also reports its repaint time as a ratio to
+// the 50 ms goal (below 1 meets it).
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "design/document/draw_rect.h"
+#include "design/document/group_frame.h"
+#include "design/document/tavik_doc.h"
+#include "design/view/tavik_view.h"
+
+namespace {
+
+const bool kEnvironment = [] {
+  const auto dir = std::filesystem::temp_directory_path() / "tavik_view_bench_settings";
+  setenv("TAVIK_SETTINGS_DIR", dir.c_str(), 0);
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  return true;
+}();
+
+class BenchFrame : public CDocumentFrame {};
+
+std::unique_ptr<CDrawRect> Rect(int x, int y, int kind) {
+  auto r = std::make_unique<CDrawRect>(plat::Rect{x, y, x + 16, y + 11});
+  r->m_nShapeKind = kind;
+  r->m_nLineWidth = 3;
+  return r;
+}
+
+// `count` objects over a 2000 x 1500 page: every tenth a group of three rectangles.
+void Fill(CTavikDoc& doc, int count) {
+  for (int i = 0; i < count; ++i) {
+    const int x = (i % 100) * 20, y = (i / 100) % 100 * 15;
+    if (i % 10 == 9) {
+      auto group = std::make_unique<CGroupFrame>();
+      for (int k = 0; k < 3; ++k) group->AddMember(Rect(x + k * 2, y + k, CDrawRect::kRectangle));
+      doc.AddObject(std::move(group));
+    } else {
+      doc.AddObject(Rect(x, y, i % 3 == 0 ? CDrawRect::kEllipse : CDrawRect::kRectangle));
+    }
+  }
+}
+
+void BM_RepaintView(benchmark::State& state) {
+  (void)kEnvironment;
+  RegisterDocumentObjectTraits();
+  BenchFrame frame;
+  CTavikDoc::SetMainFrame(&frame);
+  CTavikDoc doc;
+  doc.m_pageLength = 2000;
+  doc.m_pageWidth = 1500;
+  doc.m_zoom = int(state.range(1));
+  Fill(doc, int(state.range(0)));
+  CTavikView view;
+  view.AttachDocument(&doc);
+  view.CreateView(nullptr, {0, 0, 1200, 900});
+  view.ScreenPicture();
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    view.InvalidateAll();
+    benchmark::DoNotOptimize(view.ScreenPicture().Width());
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double perFrame = seconds / double(state.iterations());
+  state.counters["fps"] = 1.0 / perFrame;
+  if (state.range(0) == 1000 && state.range(1) == 100) state.counters["of_50ms_goal"] = perFrame / 0.050;
+  view.AttachDocument(nullptr);
+  view.DestroyWindow();
+  CTavikDoc::SetMainFrame(nullptr);
+}
+BENCHMARK(BM_RepaintView)
+    ->ArgNames({"objects", "zoom"})
+    ->Args({1000, 100})
+    ->Args({10000, 100})
+    ->Args({10000, 400})
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
