@@ -1,0 +1,135 @@
+// View services: selection and its size read-out, bounds of object lists, undo steps, update
+// hints, the wheel and the initial update's settings.
+
+#include <gtest/gtest.h>
+
+#include "design/document/draw_tool.h"
+#include "design/shell/tavik_app.h"
+#include "design/view/tests/view_fixture.h"
+#include "platform/ui/ui_types.h"
+
+namespace view_test {
+namespace {
+
+class ServicesTest : public ViewTest {};
+
+TEST_F(ServicesTest, SizeReadOutNormalisesTheCallersRectangle) {
+  plat::Rect r{100, 50, 0, 0};
+  view_->ShowSizeText(r);
+  EXPECT_EQ(r, (plat::Rect{0, 0, 100, 50}));
+  EXPECT_EQ(view_->GetObjectSizeText(), u"X=0.39 Y=0.20");
+}
+
+TEST_F(ServicesTest, SelectDeselectAndTheReadOut) {
+  CDrawRect* a = AddRect({0, 0, 254, 127});
+  CDrawRect* b = AddRect({254, 127, 508, 508});
+  view_->Select(a, false, false);
+  EXPECT_EQ(view_->GetObjectSizeText(), u"X=1.00 Y=0.50");
+  // Selecting the only selected object again without adding clears and selects it again.
+  view_->Select(a, false, false);
+  EXPECT_EQ(view_->GetSelection(), std::vector<CFrame*>{a});
+  view_->Select(b, true, false);
+  EXPECT_EQ(view_->GetObjectSizeText(), u"X=2.00 Y=2.00");
+  view_->Deselect(a);
+  EXPECT_EQ(view_->GetObjectSizeText(), u"X=1.00 Y=1.50");
+  view_->Deselect(a);  // not selected: nothing changes
+  EXPECT_EQ(view_->GetSelection(), std::vector<CFrame*>{b});
+  view_->DeselectAndRefresh(b);
+  EXPECT_TRUE(view_->GetSelection().empty());
+  EXPECT_EQ(view_->GetObjectSizeText(), u"");
+  view_->Select(a, false, false);
+  view_->Select(nullptr, false, false);
+  EXPECT_TRUE(view_->GetSelection().empty());
+  EXPECT_EQ(view_->GetObjectSizeText(), u"");
+}
+
+TEST_F(ServicesTest, ListBoundsUseTheLinesStrokeAndRefuseAnEmptyList) {
+  plat::Rect out{1, 2, 3, 4};
+  EXPECT_FALSE(CTavikView::GetObjectListBounds(&out, {}, 0));
+  EXPECT_EQ(out, (plat::Rect{1, 2, 3, 4}));
+  CDrawRect* line = AddRect({100, 200, 500, 200}, CDrawRect::kLine);
+  line->m_nLineWidth = 40;
+  ASSERT_TRUE(CTavikView::GetObjectListBounds(&out, {line}, 0));
+  EXPECT_LT(out.top, 200);
+  EXPECT_GT(out.bottom, 200);
+  CDrawRect* box = AddRect({0, 0, 50, 50});
+  box->m_rcTrackPosition = {600, 600, 700, 700};
+  ASSERT_TRUE(CTavikView::GetObjectListBounds(&out, {box}, 1));
+  EXPECT_EQ(out, (plat::Rect{600, 600, 700, 700}));
+}
+
+TEST_F(ServicesTest, UndoStepsCommitOnlyChangesAndKeepFive) {
+  CDrawRect* obj = AddRect({0, 0, 100, 100});
+  view_->BeginUndoStep();
+  view_->EndUndoStep(false);
+  EXPECT_FALSE(doc_->OnUpdateEditUndo());
+  view_->BeginUndoStep();
+  view_->DiscardUndoStep();
+  view_->EndUndoStep(true);
+  EXPECT_EQ(doc_->m_undoValid[0], 1);
+  doc_->ClearUndoHistory();
+  for (int i = 1; i <= 6; ++i) {
+    view_->BeginUndoStep();
+    obj = dynamic_cast<CDrawRect*>(doc_->GetObjects()[0].get());
+    obj->Offset(10, 0);
+    view_->EndUndoStep(true);
+  }
+  int undos = 0;
+  while (doc_->OnUpdateEditUndo()) {
+    doc_->OnEditUndo();
+    ++undos;
+  }
+  EXPECT_EQ(undos, 5);
+  EXPECT_EQ(doc_->GetObjects()[0]->m_rcBase.left, 10) << "the oldest step went";
+}
+
+TEST_F(ServicesTest, RemovalHintLeavesTheViewsOwnSelectionAlone) {
+  CDrawRect* a = AddRect({0, 0, 100, 100});
+  view_->Select(a, false, false);
+  view_->OnUpdate(nullptr, 3, a);
+  EXPECT_TRUE(view_->GetSelection().empty());
+  view_->Select(a, false, false);
+  doc_->Remove(a);
+  EXPECT_TRUE(view_->GetSelection().empty());
+}
+
+TEST_F(ServicesTest, CtrlWheelZoomsAroundThePointShiftDoesNothing) {
+  EXPECT_TRUE(view_->OnMouseWheel(plat::MK_CONTROL, 120, {300, 300}));
+  EXPECT_EQ(doc_->m_zoom, 150);
+  EXPECT_TRUE(view_->OnMouseWheel(plat::MK_CONTROL, -120, {300, 300}));
+  EXPECT_EQ(doc_->m_zoom, 100);
+  EXPECT_FALSE(view_->OnMouseWheel(plat::MK_CONTROL | plat::MK_SHIFT, 120, {300, 300}));
+  EXPECT_EQ(doc_->m_zoom, 100);
+  CDrawTool::s_nCurrentShape = 2;
+  EXPECT_FALSE(view_->OnMouseWheel(plat::MK_CONTROL, 120, {300, 300}));
+  EXPECT_EQ(doc_->m_zoom, 100);
+  CDrawTool::s_nCurrentShape = 0;
+  // Without Ctrl the wheel scrolls three lines.
+  const int before = view_->GetScrollPosition().y;
+  view_->OnMouseWheel(0, -120, {300, 300});
+  EXPECT_EQ(view_->GetScrollPosition().y, before + 3 * view_->GetLineStep().cy);
+}
+
+TEST_F(ServicesTest, GuideDistanceOutsideItsRangeIsReadAsTenAndStored) {
+  theApp().SetRegSetting(85, 600);
+  CTavikView other;
+  EXPECT_EQ(other.m_nGuideDistance, 10);
+  std::uint32_t stored = 0;
+  theApp().GetRegSetting(85, &stored);
+  EXPECT_EQ(stored, 10u);
+  theApp().SetRegSetting(85, 25);
+  CTavikView third;
+  EXPECT_EQ(third.m_nGuideDistance, 25);
+}
+
+TEST_F(ServicesTest, InitialUpdateAppliesTheStoredZoomAndSelectsTheSelectTool) {
+  doc_->m_zoom = 200;
+  CDrawTool::s_nCurrentShape = 2;
+  view_->OnInitialUpdate();
+  EXPECT_EQ(view_->GetZoom(), 200);
+  EXPECT_EQ(CDrawTool::s_nCurrentShape, 0);
+  EXPECT_EQ(view_->DocToClient(plat::Point{254, 254}).x, 50 + 192 - view_->GetScrollPosition().x);
+}
+
+}  // namespace
+}  // namespace view_test
