@@ -379,3 +379,44 @@ TEST_F(ToolsTest, ZoomToolZoomsOneStepPerClickAndStaysCurrent) {
 
 }  // namespace
 }  // namespace view_test
+
+namespace view_test {
+namespace {
+
+TEST_F(ToolsTest, MovesStopAtTheCoordinateLimit) {
+  CDrawRect* obj = AddRect({-31990, 100, -31800, 300});
+  const plat::Point from = At({-31895, 200});
+  Drag(from, {from.x - 20, from.y});
+  EXPECT_EQ(obj->m_rcBase.left, -32000);
+  EXPECT_EQ(obj->m_rcBase.right, -31810);
+}
+
+TEST_F(ToolsTest, DragFeedbackShowsTheOutlineAtTheNewPlaceBeforeTheRelease) {
+  AddRect({200, 200, 400, 400});
+  const plat::Point from = At({300, 300}), to = At({600, 300});
+  const int moved = view_->ClientToDoc(to).x - view_->ClientToDoc(from).x;
+  const plat::Point newRightEdge = At({400 + moved, 300});
+  ASSERT_EQ(Pixel(newRightEdge), 0x808080u);
+  Press(from);
+  Move({from.x + 2, from.y});
+  Move(to);
+  EXPECT_NE(Pixel(newRightEdge), 0x808080u) << "the tracking outline is drawn";
+  Release(to);
+}
+
+TEST_F(ToolsTest, RubberBandBeyondTheEdgeScrollsByALineThenByAPage) {
+  const plat::Rect client = view_->GetClientRect();
+  const plat::Size line = view_->GetLineStep(), page = view_->GetPageStep();
+  ASSERT_GT(page.cy, line.cy);
+  Press({400, 400});
+  Move({400, client.bottom + 2});
+  EXPECT_EQ(view_->GetScrollPosition().y, line.cy);
+  Move({400, client.bottom + 3});  // every second move rests
+  EXPECT_EQ(view_->GetScrollPosition().y, line.cy);
+  Move({400, client.bottom + page.cy + 5});
+  EXPECT_EQ(view_->GetScrollPosition().y, line.cy + page.cy);
+  Release({400, client.bottom + page.cy + 5});
+}
+
+}  // namespace
+}  // namespace view_test
