@@ -173,13 +173,18 @@ int CTavikView::GetActiveGridPitch() const {
 
 // --- invalidation ---
 
-void CTavikView::InvalObj(CFrame* obj) {
-  if (obj == nullptr) return;
+plat::Rect CTavikView::ObjectScreenArea(const CFrame* obj) const {
   plat::Rect a = DocToClient(obj->m_rcPosition.Normalized());
+  // A selected object's handles lie outside it.
   if (IsSelected(obj)) a.Inflate(std::max(std::abs(a.Width()) / 4, 35), std::max(std::abs(a.Height()) / 4, 35));
   a.Inflate(1, 1);
+  return a;
+}
+
+void CTavikView::InvalObj(CFrame* obj) {
+  if (obj == nullptr) return;
   m_bDirty = true;
-  if (IsWindow()) InvalidateRect(a, false);
+  if (IsWindow()) InvalidateRect(ObjectScreenArea(obj), false);
 }
 
 void CTavikView::InvalidateDocRect(const plat::Rect& rect) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "design/view/tests/view_fixture.h"
+#include "design/view/tools/draw_tools.h"
 #include "platform/archive/memory_file.h"
 
 namespace view_test {
@@ -169,6 +170,21 @@ TEST_F(DrawTest, ScreenShowsASavedLabelAsTheDocumentDrawsIt) {
     EXPECT_EQ(differing, 0) << zoom;
   }
   view_->AttachDocument(doc_.get());
+}
+
+}  // namespace
+}  // namespace view_test
+
+namespace view_test {
+namespace {
+
+TEST_F(DrawTest, ALineDrawnWithTheLineToolShowsOnScreen) {
+  SetPage(1000, 800);
+  ASSERT_TRUE(view_->RouteCommand(ID_OBJECT_LINE));
+  Drag(At({200, 600}), At({700, 600}));
+  ASSERT_EQ(doc_->GetObjects().size(), 1u);
+  view_->Select(nullptr, false, false);
+  EXPECT_NE(Pixel(At({450, 600})), kPageGrey);
 }
 
 }  // namespace

@@ -150,3 +150,27 @@ TEST_F(GuidesTest, DragBelowAColumnShowsBlueSpacingMarkers) {
 
 }  // namespace
 }  // namespace view_test
+
+namespace view_test {
+namespace {
+
+TEST_F(GuidesTest, HandleDragSnapsTheMovedEdgeTwiceAsFarAsTheCentre) {
+  AddRect({100, 100, 300, 200});  // centre 150
+  AddRect({100, 200, 300, 300});  // centre 250
+  AddRect({100, 300, 300, 400});  // centre 350
+  Selected({150, 420, 250, 470});
+  struct Case {
+    int handle;
+    int y;  // where the handle is dragged
+    int dy;
+  };
+  // Bottom edge at 476: centre 448 is 2 short of a gap of 100, so the edge moves 4.
+  // Top edge at 416 with bottom 470: centre 443, 7 short: the edge moves 14.
+  const Case cases[] = {{6, 476, 4}, {5, 476, 4}, {2, 416, 14}, {4, 476, 0}, {8, 476, 0}, {9, 476, 0}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(view_->SnapResizeToEqualSpacing({200, c.y}, c.handle, {0, 0}), (plat::Point{0, c.dy})) << c.handle;
+  }
+}
+
+}  // namespace
+}  // namespace view_test

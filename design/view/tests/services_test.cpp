@@ -20,6 +20,19 @@ TEST_F(ServicesTest, SizeReadOutNormalisesTheCallersRectangle) {
   EXPECT_EQ(view_->GetObjectSizeText(), u"X=0.39 Y=0.20");
 }
 
+TEST_F(ServicesTest, RedrawAreaCoversTheHandlesOfSelectedObjects) {
+  // 40 x 8 pixels at 100 %: 106 x 21 units from the page origin (client 50, 50).
+  CDrawRect* obj = AddRect({0, 0, 106, 21});
+  ASSERT_EQ(view_->DocToClient(obj->m_rcPosition), (plat::Rect{50, 50, 90, 58}));
+  EXPECT_EQ(view_->ObjectScreenArea(obj), (plat::Rect{49, 49, 91, 59}));
+  view_->Select(obj, false, false);
+  EXPECT_EQ(view_->ObjectScreenArea(obj), (plat::Rect{50 - 36, 50 - 36, 90 + 36, 58 + 36}));
+  // A large object widens by a quarter of its size.
+  CDrawRect* large = AddRect({0, 0, 1058, 530});  // 400 x 200 pixels
+  view_->Select(large, false, false);
+  EXPECT_EQ(view_->ObjectScreenArea(large), (plat::Rect{50 - 101, 50 - 51, 450 + 101, 250 + 51}));
+}
+
 TEST_F(ServicesTest, SelectDeselectAndTheReadOut) {
   CDrawRect* a = AddRect({0, 0, 254, 127});
   CDrawRect* b = AddRect({254, 127, 508, 508});
