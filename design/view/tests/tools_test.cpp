@@ -6,11 +6,14 @@
 #include <algorithm>
 #include <set>
 
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 #include "design/document/draw_tool.h"
 #include "design/view/tests/view_fixture.h"
 #include "design/view/tools/draw_tools.h"
+#include "platform/ui/dialog.h"
 #include "platform/ui/message_box.h"
 
 namespace view_test {
@@ -416,6 +419,26 @@ TEST_F(ToolsTest, RubberBandBeyondTheEdgeScrollsByALineThenByAPage) {
   Move({400, client.bottom + page.cy + 5});
   EXPECT_EQ(view_->GetScrollPosition().y, line.cy + page.cy);
   Release({400, client.bottom + page.cy + 5});
+}
+
+}  // namespace
+}  // namespace view_test
+
+namespace view_test {
+namespace {
+
+TEST_F(ToolsTest, DoubleClickOpensTheObjectsProperties) {
+  CDrawRect* obj = AddRect({200, 200, 400, 400});
+  obj->m_strName = CDrawRect::DisplayName(0);
+  std::u16string title;
+  plat::ScopedModalDialogHook hook([&title](plat::Dialog& dlg) {
+    title = dlg.GetWindowText();
+    dlg.EndDialog(plat::IDCANCEL);
+  });
+  QTest::mouseDClick(view_->widget(), Qt::LeftButton, Qt::NoModifier, QPoint(At({300, 300}).x, At({300, 300}).y));
+  EXPECT_EQ(title, u"Rectangle Properties");
+  EXPECT_EQ(view_->GetSelection(), std::vector<CFrame*>{obj});
+  EXPECT_EQ(view_->GetObjectSizeText(), u"X=0.79 Y=0.79");
 }
 
 }  // namespace
