@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "platform/base/geometry.h"
@@ -95,6 +96,11 @@ class CDocumentFrame {
   virtual void PostAppExit() {}
   // Hides the swatches of the process colours.
   virtual void HideColorButtons() {}
+  // The status bar's read-outs of the selection's size and the cursor position, and the zoom
+  // controls (box, slider, text) showing the layout view's zoom.
+  virtual void SetObjectSizeText(std::u16string_view /*text*/) {}
+  virtual void SetCursorPositionText(std::u16string_view /*text*/) {}
+  virtual void ShowZoom(int /*zoom*/) {}
 };
 
 // The drawing values the view's print code sets before each pass and the document and the

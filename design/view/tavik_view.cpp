@@ -237,7 +237,7 @@ void CTavikView::Select(CFrame* obj, bool add, bool invalidate) {
     m_selection.clear();
   }
   if (obj == nullptr) {
-    m_strSizeText.clear();
+    SetObjectSizeText({});
     return;
   }
   if (IsSelected(obj)) return;
@@ -253,7 +253,7 @@ void CTavikView::Deselect(CFrame* obj) {
   m_selection.erase(it);
   plat::Rect bounds;
   if (GetObjectListBounds(&bounds, m_selection, 0)) ShowSizeText(bounds);
-  else m_strSizeText.clear();
+  else SetObjectSizeText({});
 }
 
 void CTavikView::DeselectAndRefresh(CFrame* obj) {
@@ -288,7 +288,7 @@ bool CTavikView::GetObjectListBounds(plat::Rect* out, const std::vector<CFrame*>
 void CTavikView::UpdateSizeIndicator(const std::vector<CFrame*>& objects, bool mode) {
   plat::Rect bounds;
   if (objects.empty() || !GetObjectListBounds(&bounds, m_selection, mode ? 1 : 0)) {
-    m_strSizeText.clear();
+    SetObjectSizeText({});
     return;
   }
   ShowSizeText(bounds);
@@ -296,7 +296,12 @@ void CTavikView::UpdateSizeIndicator(const std::vector<CFrame*>& objects, bool m
 
 void CTavikView::ShowSizeText(plat::Rect& rect) {
   rect.Normalize();
-  m_strSizeText = FormatInchPair(rect.Width(), rect.Height());
+  SetObjectSizeText(FormatInchPair(rect.Width(), rect.Height()));
+}
+
+void CTavikView::SetObjectSizeText(std::u16string text) {
+  m_strSizeText = std::move(text);
+  if (CDocumentFrame* frame = CTavikDoc::GetMainFrame()) frame->SetObjectSizeText(m_strSizeText);
 }
 
 std::array<std::uint32_t, 5> CTavikView::GetScreenColors() const {
@@ -402,8 +407,8 @@ void CTavikView::ResetZoom() {
   m_pDoc->UpdateAllViews(nullptr, 0);
 }
 
-void CTavikView::UpdateZoomControls(double) {
-  // The frame's zoom box, slider and text read the document's zoom when they update.
+void CTavikView::UpdateZoomControls(double zoom) {
+  if (CDocumentFrame* frame = CTavikDoc::GetMainFrame()) frame->ShowZoom(int(zoom));
 }
 
 // --- commands ---
@@ -529,6 +534,7 @@ void CTavikView::OnMouseMove(unsigned flags, plat::Point point) {
   m_ptMouseClient = point;
   m_ptCursorDoc = ClientToDoc(point);
   m_strCursorText = FormatInchPair(m_ptCursorDoc.x, m_ptCursorDoc.y);
+  if (CDocumentFrame* frame = CTavikDoc::GetMainFrame()) frame->SetCursorPositionText(m_strCursorText);
   if (CDrawTool* tool = CDrawTool::FindTool(CDrawTool::s_nCurrentShape)) tool->OnMouseMove(this, flags, point);
   if (plat::Window::GetCapture() == this && !m_selection.empty()) UpdateSizeIndicator(m_selection, false);
 }

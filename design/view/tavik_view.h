@@ -67,6 +67,8 @@ class CTavikView : public CScaleScrollView, public CDocumentView {
   // The bounds of a list: mode 1 tracking rectangles, else positions; false for an empty list.
   static bool GetObjectListBounds(plat::Rect* out, const std::vector<CFrame*>& list, int mode);
   void ShowSizeText(plat::Rect& rect);
+  // The size read-out, shown in the main frame's pane as well.
+  void SetObjectSizeText(std::u16string text);
   const std::u16string& GetObjectSizeText() const { return m_strSizeText; }
   const std::u16string& GetCursorPositionText() const { return m_strCursorText; }
   CFrame* SelectedObjectAt(plat::Point p) const;

@@ -43,6 +43,7 @@ TEST_F(ServicesTest, SelectDeselectAndTheReadOut) {
   EXPECT_EQ(view_->GetSelection(), std::vector<CFrame*>{a});
   view_->Select(b, true, false);
   EXPECT_EQ(view_->GetObjectSizeText(), u"X=2.00 Y=2.00");
+  EXPECT_EQ(frame_.sizeText, u"X=2.00 Y=2.00");
   view_->Deselect(a);
   EXPECT_EQ(view_->GetObjectSizeText(), u"X=1.00 Y=1.50");
   view_->Deselect(a);  // not selected: nothing changes
@@ -50,6 +51,7 @@ TEST_F(ServicesTest, SelectDeselectAndTheReadOut) {
   view_->DeselectAndRefresh(b);
   EXPECT_TRUE(view_->GetSelection().empty());
   EXPECT_EQ(view_->GetObjectSizeText(), u"");
+  EXPECT_EQ(frame_.sizeText, u"");
   view_->Select(a, false, false);
   view_->Select(nullptr, false, false);
   EXPECT_TRUE(view_->GetSelection().empty());
@@ -106,9 +108,17 @@ TEST_F(ServicesTest, RemovalHintLeavesTheViewsOwnSelectionAlone) {
   EXPECT_TRUE(view_->GetSelection().empty());
 }
 
+TEST_F(ServicesTest, CursorPositionAndZoomReachTheFrame) {
+  Move(At({254, 508}));
+  EXPECT_EQ(frame_.cursorText, u"X=1.00 Y=2.00");
+  view_->RouteCommand(ID_VIEW_ZOOM_UP);
+  EXPECT_EQ(frame_.zoom, 150);
+}
+
 TEST_F(ServicesTest, CtrlWheelZoomsAroundThePointShiftDoesNothing) {
   EXPECT_TRUE(view_->OnMouseWheel(plat::MK_CONTROL, 120, {300, 300}));
   EXPECT_EQ(doc_->m_zoom, 150);
+  EXPECT_EQ(frame_.zoom, 150);
   EXPECT_TRUE(view_->OnMouseWheel(plat::MK_CONTROL, -120, {300, 300}));
   EXPECT_EQ(doc_->m_zoom, 100);
   EXPECT_FALSE(view_->OnMouseWheel(plat::MK_CONTROL | plat::MK_SHIFT, 120, {300, 300}));

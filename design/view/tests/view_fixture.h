@@ -18,6 +18,16 @@
 
 namespace view_test {
 
+// The main frame's read-outs and zoom controls as the view sets them.
+class RecordingFrame : public doc_test::FakeFrame {
+ public:
+  void SetObjectSizeText(std::u16string_view text) override { sizeText = text; }
+  void SetCursorPositionText(std::u16string_view text) override { cursorText = text; }
+  void ShowZoom(int z) override { zoom = z; }
+  std::u16string sizeText, cursorText;
+  int zoom = 0;
+};
+
 class ViewTest : public testing::Test {
  protected:
   void SetUp() override;
@@ -40,7 +50,7 @@ class ViewTest : public testing::Test {
   void Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier);
 
   std::filesystem::path dir_;
-  doc_test::FakeFrame frame_;
+  RecordingFrame frame_;
   std::unique_ptr<CTavikDoc> doc_;
   std::unique_ptr<CTavikView> view_;
 };
