@@ -114,7 +114,7 @@ void CTavikView::OnInitialUpdate() {
   m_ptCursorDoc = {};
   m_bAutoScroll = true;
   m_bScrolledLastMove = false;
-  OnRefreshScreen();
+  PostMessage(plat::WM_COMMAND, ID_REFRESH_SCREEN);
 }
 
 bool CTavikView::IsPageTurned() const { return m_pDoc != nullptr && m_pDoc->m_orientation == 1; }

@@ -443,3 +443,29 @@ TEST_F(ToolsTest, DoubleClickOpensTheObjectsProperties) {
 
 }  // namespace
 }  // namespace view_test
+
+namespace view_test {
+namespace {
+
+TEST_F(ToolsTest, ALabelFileOpenedEditedAndSavedKeepsTheMove) {
+  AddRect({200, 200, 400, 400});
+  const auto path = dir_ / "moved.lpb";
+  doc_->SaveToFile(path);
+  auto opened = std::make_unique<CTavikDoc>();
+  opened->LoadFromFile(path);
+  view_->AttachDocument(opened.get());
+  view_->OnInitialUpdate();
+  const plat::Point from = At({300, 300}), to = At({500, 350});
+  Drag(from, to);
+  const plat::Point moved = view_->ClientToDoc(to), start = view_->ClientToDoc(from);
+  opened->SaveToFile(path);
+  CTavikDoc reread;
+  reread.LoadFromFile(path);
+  ASSERT_EQ(reread.GetObjects().size(), 1u);
+  EXPECT_EQ(reread.GetObjects()[0]->m_rcBase.TopLeft(),
+            (plat::Point{200 + moved.x - start.x, 200 + moved.y - start.y}));
+  view_->AttachDocument(doc_.get());
+}
+
+}  // namespace
+}  // namespace view_test
