@@ -94,7 +94,8 @@ class CTavikView : public CScaleScrollView, public CDocumentView {
   // The guide lines and spacing markers now on screen, in document units: each a line.
   struct GuideLine {
     plat::Point from, to;
-    bool spacing;
+    bool spacing;         // a spacing marker (blue), else an alignment guide
+    bool dotted = false;  // the marker's line from an object to the marker column
   };
   const std::vector<GuideLine>& GetShownGuides() const { return m_guides; }
   // The dotted lines and arrows beside the column whose gaps the rectangle repeats.

@@ -142,9 +142,14 @@ TEST_F(GuidesTest, DragBelowAColumnShowsBlueSpacingMarkers) {
   Move({from.x + 1, from.y - 3});
   Move(At({200, 750 - 296}));  // centre 454: 4 units beyond a gap of 100
   EXPECT_EQ(moved->m_rcTrackBase.top, 400);
-  int spacing = 0;
-  for (const auto& line : view_->GetShownGuides()) spacing += line.spacing;
-  EXPECT_GE(spacing, 4);
+  int dotted = 0, arrows = 0;
+  for (const auto& line : view_->GetShownGuides()) {
+    if (!line.spacing) continue;
+    if (line.dotted) ++dotted;
+    else ++arrows;
+  }
+  EXPECT_EQ(dotted, 4) << "a dotted line from each of the four objects";
+  EXPECT_GE(arrows, 3 * 5) << "three gaps, each a line with two arrowheads";
   Release(At({200, 750 - 296}));
 }
 

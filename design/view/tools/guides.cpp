@@ -286,7 +286,7 @@ std::vector<CTavikView::GuideLine> CTavikView::SpacingMarkers(const plat::Rect& 
   const plat::Size px25 = PixelsToDoc(25, 25), head = PixelsToDoc(6, 10);
   const int column_x = bounds.right + px25.cx;
   for (std::size_t j = 0; j < n; ++j) {
-    if (a[j] || b[j]) lines.push_back({{e[j].pos.left, e[j].centre}, {column_x, e[j].centre}, true});
+    if (a[j] || b[j]) lines.push_back({{e[j].pos.left, e[j].centre}, {column_x, e[j].centre}, true, true});
   }
   for (std::size_t j = 0; j + 1 < n; ++j) {
     const int d = e[j + 1].centre - e[j].centre;
@@ -316,7 +316,7 @@ void CTavikView::UpdateGuides(const plat::Rect& old, int handle, std::uint32_t f
     dc->SetROP2(plat::R2_NOTXORPEN);
     auto draw = [&](const std::vector<GuideLine>& set) {
       for (const GuideLine& l : set) {
-        dc->SelectObject(plat::Pen::Create(plat::PS_SOLID, 0, l.spacing ? RGB(0, 0, 255) : m_crGuide));
+        dc->SelectObject(plat::Pen::Create(l.dotted ? plat::PS_DOT : plat::PS_SOLID, 0, l.spacing ? RGB(0, 0, 255) : m_crGuide));
         dc->MoveTo(l.from);
         dc->LineTo(l.to);
       }
