@@ -469,3 +469,48 @@ TEST_F(ToolsTest, ALabelFileOpenedEditedAndSavedKeepsTheMove) {
 
 }  // namespace
 }  // namespace view_test
+
+namespace view_test {
+namespace {
+
+TEST_F(ToolsTest, WithTheGridOnAMoveLandsTheFirstCornerOnAGridLine) {
+  doc_->m_gridSnap = 1;  // pitch 50: lines at 0, 51, 102, 152, 203, 254 ...
+  CDrawRect* obj = AddRect({120, 130, 320, 330});
+  const plat::Point from = At({220, 230});
+  Drag(from, {from.x + 23, from.y + 9});
+  std::set<int> lines;
+  for (int k = -2; k < 20; ++k) lines.insert(GridLine(50, k));
+  EXPECT_TRUE(lines.count(obj->m_rcBase.left)) << obj->m_rcBase.left;
+  EXPECT_TRUE(lines.count(obj->m_rcBase.top)) << obj->m_rcBase.top;
+  EXPECT_EQ(obj->m_rcBase.Width(), 200);
+  EXPECT_GT(obj->m_rcBase.left, 120);
+}
+
+TEST_F(ToolsTest, AHandleOfOneOfSeveralSelectedObjectsResizesThatOneAlone) {
+  CDrawRect* a = AddRect({200, 200, 400, 400});
+  CDrawRect* b = AddRect({600, 200, 800, 400});
+  view_->Select(a, false, false);
+  view_->Select(b, true, false);
+  plat::Point h;
+  a->GetHandle(&h, 5, view_.get());
+  const plat::Point from = At(h);
+  Drag(from, {from.x + 30, from.y + 30});
+  EXPECT_EQ(view_->GetSelection(), std::vector<CFrame*>{a});
+  EXPECT_GT(a->m_rcBase.right, 400);
+  EXPECT_EQ(b->m_rcBase, (plat::Rect{600, 200, 800, 400}));
+}
+
+TEST_F(ToolsTest, AFixedObjectIsNotResizedAndWritesNoStep) {
+  CDrawRect* obj = AddRect({200, 200, 400, 400});
+  obj->m_nFixPosition = 1;
+  view_->Select(obj, false, false);
+  plat::Point h;
+  obj->GetHandle(&h, 5, view_.get());
+  const plat::Point from = At(h);
+  Drag(from, {from.x + 30, from.y + 30});
+  EXPECT_EQ(obj->m_rcBase, (plat::Rect{200, 200, 400, 400}));
+  EXPECT_FALSE(doc_->OnUpdateEditUndo());
+}
+
+}  // namespace
+}  // namespace view_test
