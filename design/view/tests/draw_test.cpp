@@ -189,3 +189,30 @@ TEST_F(DrawTest, ALineDrawnWithTheLineToolShowsOnScreen) {
 
 }  // namespace
 }  // namespace view_test
+
+namespace view_test {
+namespace {
+
+TEST_F(DrawTest, SplitPageLegendStandsAboveThePageOnGrey) {
+  for (int split : {0, 1}) {
+    doc_->m_layoutMode = split;
+    SetPage(600, 300);
+    view_->ScrollToDevicePos(0, 0);
+    view_->InvalidateAll();
+    int grey = 0, blue = 0, red = 0;
+    for (int y = 0; y < 50; ++y) {
+      for (int x = 50; x < 600; ++x) {
+        const std::uint32_t c = Pixel({x, y});
+        grey += c == 0xC0C0C0;
+        blue += c == 0xFF0000;
+        red += c == 0x0000FF;
+      }
+    }
+    EXPECT_EQ(grey > 0, split == 1);
+    EXPECT_EQ(blue > 0, split == 1);
+    EXPECT_EQ(red > 0, split == 1);
+  }
+}
+
+}  // namespace
+}  // namespace view_test

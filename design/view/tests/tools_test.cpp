@@ -514,3 +514,35 @@ TEST_F(ToolsTest, AFixedObjectIsNotResizedAndWritesNoStep) {
 
 }  // namespace
 }  // namespace view_test
+
+namespace view_test {
+namespace {
+
+TEST_F(ToolsTest, NewShapesTakeTheViewsColourTheLineWidthSettingAndTheirName) {
+  struct Case {
+    unsigned command;
+    int colour, outputMode;
+    int cmyk, lineWidth;
+    std::u16string name;
+  };
+  const Case cases[] = {{ID_OBJECT_RECT, 3, 1, 0, 10, u"Rectangle "},
+                        {ID_OBJECT_ELLIPSE, 15, 1, 1, 10, u"Circle, Elipse "},
+                        {ID_OBJECT_ROUND_RECT, 26, 2, 1, 20, u"Rounded Rectangle, Oval "},
+                        {ID_OBJECT_LINE, 27, 2, 0, 20, u"Straight Line "}};
+  for (const Case& c : cases) {
+    doc_->m_objects.clear();
+    doc_->m_outputMode = c.outputMode;
+    view_->m_nCurColor = c.colour;
+    Choose(c.command);
+    Drag(At({200, 200}), At({500, 450}));
+    ASSERT_EQ(Count(), 1);
+    auto* obj = dynamic_cast<CDrawRect*>(Object(0));
+    EXPECT_EQ(obj->m_nColorIndex, c.colour) << c.command;
+    EXPECT_EQ(obj->IsCmykPrint(), c.cmyk) << c.command;
+    EXPECT_EQ(obj->m_nLineWidth, c.lineWidth) << c.command;
+    EXPECT_EQ(obj->m_strName, c.name);
+  }
+}
+
+}  // namespace
+}  // namespace view_test
