@@ -12,6 +12,7 @@
 
 #include "design/document/draw_tool.h"
 #include "design/view/tests/view_fixture.h"
+#include "design/shell/tavik_app.h"
 #include "design/view/tools/draw_tools.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/message_box.h"
@@ -542,6 +543,39 @@ TEST_F(ToolsTest, NewShapesTakeTheViewsColourTheLineWidthSettingAndTheirName) {
     EXPECT_EQ(obj->m_nLineWidth, c.lineWidth) << c.command;
     EXPECT_EQ(obj->m_strName, c.name);
   }
+}
+
+}  // namespace
+}  // namespace view_test
+
+namespace view_test {
+namespace {
+
+TEST_F(ToolsTest, ShapesFollowTheOutputModeAndTheModel) {
+  struct Case {
+    int shape, outputMode, layoutMode;
+    bool allowed;
+  };
+  // The test application's model word is 0: no cutter, no ordinary model.
+  const Case cases[] = {{29, 1, 0, true},  {29, 4, 0, true},  {29, 2, 0, false}, {9, 2, 0, true},
+                        {9, 1, 0, false},  {9, 4, 0, false},  {14, 1, 0, false}, {26, 2, 0, false},
+                        {28, 2, 0, false}, {2, 2, 1, true},   {25, 1, 0, true}};
+  for (const Case& c : cases) {
+    doc_->m_outputMode = c.outputMode;
+    doc_->m_layoutMode = c.layoutMode;
+    EXPECT_EQ(IsShapeAllowed(c.shape, doc_.get()), c.allowed) << c.shape << " " << c.outputMode;
+  }
+  EXPECT_FALSE(IsShapeAllowed(2, nullptr));
+  // An ordinary model (a bit other than 3, 14 and 15) draws cut shapes on single-strip pages.
+  doc_->m_layoutMode = 0;
+  theApp().m_modelFlags = ModelFlags{1} << 14;
+  EXPECT_FALSE(IsShapeAllowed(14, doc_.get()));
+  theApp().m_modelFlags = ModelFlags{1} << 4;
+  EXPECT_TRUE(IsShapeAllowed(14, doc_.get()));
+  EXPECT_TRUE(IsShapeAllowed(24, doc_.get()));
+  doc_->m_layoutMode = 1;
+  EXPECT_FALSE(IsShapeAllowed(14, doc_.get()));
+  theApp().m_modelFlags = 0;
 }
 
 }  // namespace
