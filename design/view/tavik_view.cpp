@@ -536,7 +536,8 @@ void CTavikView::OnMouseMove(unsigned flags, plat::Point point) {
   m_strCursorText = FormatInchPair(m_ptCursorDoc.x, m_ptCursorDoc.y);
   if (CDocumentFrame* frame = CTavikDoc::GetMainFrame()) frame->SetCursorPositionText(m_strCursorText);
   if (CDrawTool* tool = CDrawTool::FindTool(CDrawTool::s_nCurrentShape)) tool->OnMouseMove(this, flags, point);
-  if (plat::Window::GetCapture() == this && !m_selection.empty()) UpdateSizeIndicator(m_selection, false);
+  // During a drag the read-out follows the tracked geometry.
+  if (plat::Window::GetCapture() == this && !m_selection.empty()) UpdateSizeIndicator(m_selection, true);
 }
 
 bool CTavikView::OnMouseWheel(unsigned flags, int delta, plat::Point point) {

@@ -580,3 +580,20 @@ TEST_F(ToolsTest, ShapesFollowTheOutputModeAndTheModel) {
 
 }  // namespace
 }  // namespace view_test
+
+namespace view_test {
+namespace {
+
+TEST_F(ToolsTest, TheSizeReadOutFollowsANewShapeWhileItIsDragged) {
+  Choose(ID_OBJECT_RECT);
+  const plat::Point from = At({254, 254});
+  Press(from);
+  Move({from.x + 10, from.y + 10});
+  const plat::Point to = At({254 + 508, 254 + 254});
+  Move(to);
+  EXPECT_EQ(frame_.sizeText, u"X=2.00 Y=1.00");
+  Release(to);
+}
+
+}  // namespace
+}  // namespace view_test
