@@ -156,3 +156,22 @@ TEST_F(ServicesTest, InitialUpdateAppliesTheStoredZoomAndSelectsTheSelectTool) {
 
 }  // namespace
 }  // namespace view_test
+
+namespace view_test {
+namespace {
+
+TEST_F(ServicesTest, ResetZoomReturnsToOneHundredPercentAtTheOriginForRealPages) {
+  view_->SetZoomPercent(200);
+  view_->ScrollToDevicePos(100, 80);
+  doc_->m_pageWidth = 9;
+  view_->ResetZoom();
+  EXPECT_EQ(doc_->m_zoom, 200) << "a page under 1 mm is left alone";
+  doc_->m_pageWidth = 1000;
+  view_->ResetZoom();
+  EXPECT_EQ(doc_->m_zoom, 100);
+  EXPECT_EQ(view_->GetZoom(), 100);
+  EXPECT_EQ(view_->GetScrollPosition(), (plat::Point{0, 0}));
+}
+
+}  // namespace
+}  // namespace view_test
