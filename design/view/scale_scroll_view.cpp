@@ -30,13 +30,6 @@ int CScaleScrollView::ZoomStepDown(int zoom) {
   return i < 0 ? zoom : kStepDown[std::size_t(i)];
 }
 
-int CScaleScrollView::ZoomBoxIndex(int zoom) {
-  const int i = PresetIndex(zoom);
-  return i < 0 ? 4 : i;
-}
-
-int CScaleScrollView::ZoomSliderPos(int zoom) { return ZoomBoxIndex(zoom) * 10; }
-
 CScaleScrollView::CScaleScrollView() {
   const plat::Dc screen = plat::Dc::CreateRaster(1, 1);
   logPixelsX_ = screen.GetDeviceCaps(plat::LOGPIXELSX);

@@ -18,9 +18,6 @@ class CScaleScrollView : public plat::View {
   // One preset step; a zoom that is no preset stays as it is.
   static int ZoomStepUp(int zoom);
   static int ZoomStepDown(int zoom);
-  // Item of the ribbon's zoom box and position of the status-bar slider (100 % for other zooms).
-  static int ZoomBoxIndex(int zoom);
-  static int ZoomSliderPos(int zoom);
 
   CScaleScrollView();
 

@@ -12,17 +12,13 @@ namespace {
 
 TEST(ZoomSteps, PresetsStepToTheirNeighboursAndOtherZoomsStay) {
   struct Case {
-    int from, up, down, box, slider;
+    int from, up, down;
   };
-  const Case cases[] = {{10, 25, 10, 0, 0},     {25, 50, 10, 1, 10},    {50, 75, 25, 2, 20},
-                        {75, 100, 50, 3, 30},   {100, 150, 75, 4, 40},  {150, 200, 100, 5, 50},
-                        {200, 400, 150, 6, 60}, {400, 800, 200, 7, 70}, {800, 800, 400, 8, 80},
-                        {120, 120, 120, 4, 40}};
+  const Case cases[] = {{10, 25, 10},   {25, 50, 10},   {50, 75, 25},   {75, 100, 50},  {100, 150, 75},
+                        {150, 200, 100}, {200, 400, 150}, {400, 800, 200}, {800, 800, 400}, {120, 120, 120}};
   for (const Case& c : cases) {
     EXPECT_EQ(CScaleScrollView::ZoomStepUp(c.from), c.up) << c.from;
     EXPECT_EQ(CScaleScrollView::ZoomStepDown(c.from), c.down) << c.from;
-    EXPECT_EQ(CScaleScrollView::ZoomBoxIndex(c.from), c.box) << c.from;
-    EXPECT_EQ(CScaleScrollView::ZoomSliderPos(c.from), c.slider) << c.from;
   }
 }
 
