@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 #include "design/document/draw_rect.h"
@@ -686,13 +687,16 @@ void CTavikView::DrawLabelSheet(plat::Dc& dc, bool outline) {
     dc.SelectObject(plat::Brush::Solid(fill));
     dc.SelectObject(plat::Pen::Create(plat::PS_SOLID, 0, 0));
   }
-  const int lw = d.m_sheetLabelWidth, ll = d.m_sheetLabelLength, gx = d.m_sheetGapWidth, gy = d.m_sheetGapLength;
-  for (int i = 0; i < d.m_sheetCountLength; ++i) {
-    if (extent.cx < (i + 1) * lw + (i - 1) * gx && !(i == 0 && extent.cx >= lw)) break;
-    for (int j = 0; j < d.m_sheetCountWidth; ++j) {
-      if (extent.cy < (j + 1) * ll + (j - 1) * gy && !(j == 0 && extent.cy >= ll)) break;
-      const int x = i * (lw + gx), y = j * (ll + gy);
-      dc.RoundRect(x, y, x + lw, y + ll, d.m_sheetCorner, d.m_sheetCorner);
+  // 64-bit: the sizes come from the label file.
+  const long long lw = d.m_sheetLabelWidth, ll = d.m_sheetLabelLength, gx = d.m_sheetGapWidth, gy = d.m_sheetGapLength;
+  for (long long i = 0; i < d.m_sheetCountLength; ++i) {
+    // A column is drawn while it ends within one gap beyond the page (the first: on the page).
+    if (extent.cx < (i == 0 ? lw : (i + 1) * lw + (i - 1) * gx)) break;
+    for (long long j = 0; j < d.m_sheetCountWidth; ++j) {
+      if (extent.cy < (j == 0 ? ll : (j + 1) * ll + (j - 1) * gy)) break;
+      const long long x = i * (lw + gx), y = j * (ll + gy);
+      if (x + lw > INT32_MAX || y + ll > INT32_MAX) break;
+      dc.RoundRect(int(x), int(y), int(x + lw), int(y + ll), d.m_sheetCorner, d.m_sheetCorner);
       if (!outline && i == 0 && j == 0) dc.SelectObject(plat::Brush::Solid(0xD4D4D4));
     }
   }

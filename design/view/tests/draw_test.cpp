@@ -104,6 +104,10 @@ TEST_F(DrawTest, LabelSheetFillsTheFirstLabelOnlyAndDropsColumnsBeyondTheGap) {
     EXPECT_EQ(Pixel(At({100, 170})), 0xD4D4D4u) << c.pageLength;
     EXPECT_EQ(Pixel(At({540, 50})) == 0xD4D4D4u, c.third) << c.pageLength;
   }
+  // A page narrower than one label shows none, even within a gap of it.
+  SetPage(190, 300);
+  view_->InvalidateAll();
+  EXPECT_EQ(Pixel(At({100, 50})), 0x808080u);
 }
 
 TEST_F(DrawTest, SplitPageLimitsBlueAtStripEndsRedAtStarts) {
