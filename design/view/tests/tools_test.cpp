@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <set>
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QTest>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -593,6 +596,32 @@ TEST_F(ToolsTest, TheSizeReadOutFollowsANewShapeWhileItIsDragged) {
   Move(to);
   EXPECT_EQ(frame_.sizeText, u"X=2.00 Y=1.00");
   Release(to);
+}
+
+}  // namespace
+}  // namespace view_test
+
+namespace view_test {
+namespace {
+
+TEST_F(ToolsTest, HoveringAHandleShowsItsSizeCursor) {
+  CDrawRect* obj = AddRect({200, 200, 400, 400});
+  view_->Select(obj, false, false);
+  struct Case {
+    int handle;
+    Qt::CursorShape shape;
+  };
+  for (const Case& c : {Case{5, Qt::SizeFDiagCursor}, Case{3, Qt::SizeBDiagCursor}, Case{2, Qt::SizeVerCursor},
+                        Case{8, Qt::SizeHorCursor}}) {
+    plat::Point h;
+    obj->GetHandle(&h, c.handle, view_.get());
+    QMouseEvent e(QEvent::MouseMove, QPointF(At(h).x, At(h).y), QPointF(At(h).x, At(h).y), Qt::NoButton, Qt::NoButton,
+                  Qt::NoModifier);
+    QApplication::sendEvent(view_->widget(), &e);
+    EXPECT_EQ(view_->widget()->cursor().shape(), c.shape) << c.handle;
+  }
+  Move(At({800, 800}));
+  EXPECT_EQ(view_->widget()->cursor().shape(), Qt::ArrowCursor);
 }
 
 }  // namespace
