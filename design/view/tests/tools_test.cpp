@@ -23,6 +23,10 @@
 namespace view_test {
 namespace {
 
+// The bordered text box: a kind that does not exist yet, standing in for any kind that joins.
+constexpr int kFrameTextShape = 37;
+constexpr unsigned kFrameTextCommand = 33081;
+
 class ToolsTest : public ViewTest {
  protected:
   void SetUp() override {
@@ -58,7 +62,7 @@ TEST_F(ToolsTest, ShapeCommandsAreEnabledOnlyForKindsThatExist) {
     bool enabled;
   };
   const Case cases[] = {{ID_OBJECT_RECT, true},  {ID_OBJECT_ROUND_RECT, true}, {ID_OBJECT_ELLIPSE, true},
-                        {ID_OBJECT_LINE, true},  {ID_OBJECT_TEXTBOX, false},   {32806 /* polygon */, false},
+                        {ID_OBJECT_LINE, true},  {ID_OBJECT_TEXTBOX, true},    {32806 /* polygon */, false}, {kFrameTextCommand, false},
                         {32892 /* table */, false}, {32871 /* cut rectangle */, false}};
   for (const Case& c : cases) {
     plat::CmdUI ui(c.command);
@@ -67,15 +71,15 @@ TEST_F(ToolsTest, ShapeCommandsAreEnabledOnlyForKindsThatExist) {
   }
   // A kind joins through the registry: its command is enabled and chooses its shape.
   ShapeMaker maker = *FindShapeMaker(2);
-  RegisterShapeMaker(1, maker);
-  plat::CmdUI text(ID_OBJECT_TEXTBOX);
+  RegisterShapeMaker(kFrameTextShape, maker);
+  plat::CmdUI text(kFrameTextCommand);
   view_->UpdateCommand(text);
   EXPECT_TRUE(text.enabled());
-  Choose(ID_TEXTBOX_MENU);
-  EXPECT_EQ(CDrawTool::s_nCurrentShape, 1);
+  Choose(kFrameTextCommand);
+  EXPECT_EQ(CDrawTool::s_nCurrentShape, kFrameTextShape);
   view_->UpdateCommand(text);
   EXPECT_EQ(text.checked(), 1);
-  UnregisterShapeMaker(1);
+  UnregisterShapeMaker(kFrameTextShape);
   // A disabled shape that is current falls back to the select tool at the next update.
   view_->UpdateCommand(text);
   EXPECT_FALSE(text.enabled());
@@ -143,8 +147,8 @@ TEST_F(ToolsTest, ClickCreationMakesAFortyByTwentyMillimetreObject) {
     EXPECT_TRUE(clickCreate);
     return confirm;
   };
-  RegisterShapeMaker(1, maker);
-  Choose(ID_OBJECT_TEXTBOX);
+  RegisterShapeMaker(kFrameTextShape, maker);
+  Choose(kFrameTextCommand);
   const plat::Point at = view_->ClientToDoc(At({1000, 1000}));
   Click(At({1000, 1000}));
   ASSERT_EQ(Count(), 1);
@@ -152,7 +156,7 @@ TEST_F(ToolsTest, ClickCreationMakesAFortyByTwentyMillimetreObject) {
   EXPECT_EQ(edits, 1);
   // Cancelling the dialog leaves nothing.
   confirm = false;
-  Choose(ID_OBJECT_TEXTBOX);
+  Choose(kFrameTextCommand);
   Click(At({300, 300}));
   EXPECT_EQ(Count(), 1);
   // Too near the coordinate limit: refused with a message.
@@ -163,13 +167,13 @@ TEST_F(ToolsTest, ClickCreationMakesAFortyByTwentyMillimetreObject) {
     shown = r.text;
     return plat::IDOK;
   });
-  Choose(ID_OBJECT_TEXTBOX);
+  Choose(kFrameTextCommand);
   const plat::Point far = At({31700, 1000});
   ASSERT_LT(far.x, view_->GetClientRect().right);
   Click(far);
   EXPECT_EQ(shown, u"Cannot create a text box /nbecause it is larger than the display area.");
   EXPECT_EQ(Count(), 1);
-  UnregisterShapeMaker(1);
+  UnregisterShapeMaker(kFrameTextShape);
 }
 
 TEST_F(ToolsTest, PickingFindsAFlatLineWithinThreeUnits) {
@@ -622,6 +626,41 @@ TEST_F(ToolsTest, HoveringAHandleShowsItsSizeCursor) {
   }
   Move(At({800, 800}));
   EXPECT_EQ(view_->widget()->cursor().shape(), Qt::ArrowCursor);
+}
+
+}  // namespace
+}  // namespace view_test
+
+namespace view_test {
+namespace {
+
+TEST_F(ToolsTest, TheTextToolMakesATextBoxThroughItsPropertiesDialog) {
+  int dialogs = 0;
+  int answer = plat::IDCANCEL;
+  // The dialog may tell about the fonts it finds; the test only answers.
+  plat::ScopedMessageBoxHook boxes([](const plat::MessageBoxRequest&) { return plat::IDOK; });
+  plat::ScopedModalDialogHook hook([&](plat::Dialog& dlg) {
+    ++dialogs;
+    dlg.EndDialog(answer);
+  });
+  // Cancelled: nothing stays and no undo step is written.
+  Choose(ID_OBJECT_TEXTBOX);
+  Drag(At({200, 200}), At({700, 400}));
+  EXPECT_EQ(dialogs, 1);
+  EXPECT_EQ(Count(), 0);
+  EXPECT_FALSE(doc_->OnUpdateEditUndo());
+  // Confirmed, by a click: a 40 x 20 mm box at the click, one undo step.
+  answer = plat::IDOK;
+  Choose(ID_OBJECT_TEXTBOX);
+  Click(At({1000, 1000}));
+  EXPECT_EQ(dialogs, 2);
+  ASSERT_EQ(Count(), 1);
+  EXPECT_TRUE(IsObjectKind(Object(0), {ObjectKind::Text}));
+  EXPECT_EQ(Object(0)->m_rcBase.Width(), 400);
+  EXPECT_EQ(Object(0)->m_rcBase.Height(), 200);
+  ASSERT_TRUE(doc_->OnUpdateEditUndo());
+  doc_->OnEditUndo();
+  EXPECT_EQ(Count(), 0);
 }
 
 }  // namespace

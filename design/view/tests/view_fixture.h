@@ -13,17 +13,18 @@
 
 #include "design/document/draw_rect.h"
 #include "design/document/tavik_doc.h"
-#include "design/document/tests/test_support.h"
 #include "design/view/tavik_view.h"
 
 namespace view_test {
 
 // The main frame's read-outs and zoom controls as the view sets them.
-class RecordingFrame : public doc_test::FakeFrame {
+class RecordingFrame : public CDocumentFrame {
  public:
+  CDocumentView* GetActiveView() const override { return active; }
   void SetObjectSizeText(std::u16string_view text) override { sizeText = text; }
   void SetCursorPositionText(std::u16string_view text) override { cursorText = text; }
   void ShowZoom(int z) override { zoom = z; }
+  CDocumentView* active = nullptr;
   std::u16string sizeText, cursorText;
   int zoom = 0;
 };

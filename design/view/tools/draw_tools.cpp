@@ -154,6 +154,7 @@ void RegisterDrawTools() {
     RegisterShapeMaker(3, RectangleMaker(CDrawRect::kRoundRect, 34004));
     RegisterShapeMaker(4, RectangleMaker(CDrawRect::kEllipse, 34003));
     RegisterShapeMaker(kLineShape, RectangleMaker(CDrawRect::kLine, 43018));
+    RegisterTextBoxTool();
     return true;
   }();
   (void)done;

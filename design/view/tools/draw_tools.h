@@ -54,8 +54,10 @@ void RegisterShapeMaker(int shape, ShapeMaker maker);
 void UnregisterShapeMaker(int shape);
 const ShapeMaker* FindShapeMaker(int shape);
 
-// Registers the tool of every shape number (once) and the makers of this module's own objects.
+// Registers the tool of every shape number (once) and the makers of the objects that exist:
+// rectangles, rounded rectangles, ellipses, lines and text boxes.
 void RegisterDrawTools();
+void RegisterTextBoxTool();
 
 class CSelectTool : public CDrawTool {
  public:
