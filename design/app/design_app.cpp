@@ -255,7 +255,7 @@ void CTavikDesignApp::SetZoomForPageSize() {
   if (!m_pMainFrame) return;
   CTavikDoc* doc = m_pMainFrame->GetDocument();
   const int zoom = ZoomForPageWidth(doc->m_pageWidth);
-  m_pMainFrame->GetLabelPane()->SetZoomPercent(zoom);
+  m_pMainFrame->GetLayoutView()->SetZoomPercent(zoom);
   m_pMainFrame->ShowZoom(zoom);
 }
 

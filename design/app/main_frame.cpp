@@ -205,14 +205,13 @@ bool CMainFrame::Create(std::unique_ptr<CTavikDoc> doc) {
 }
 
 void CMainFrame::SetDocument(std::unique_ptr<CTavikDoc> doc) {
-  auto pane = std::make_unique<CLabelPane>(doc.get());
-  pane->Create(this, {0, 0, 100, 100}, plat::WS_CHILD | plat::WS_VISIBLE, 59648);
-  doc->AddView(pane.get());
-  SetActiveView(pane.get());
-  if (m_pPane && m_pDoc) m_pDoc->RemoveView(m_pPane.get());
-  m_pPane = std::move(pane);
+  auto view = std::make_unique<CTavikView>();
+  view->AttachDocument(doc.get());
+  view->Create(this, {0, 0, 100, 100}, plat::WS_CHILD | plat::WS_VISIBLE | plat::WS_HSCROLL | plat::WS_VSCROLL, 59648);
+  SetActiveView(view.get());
+  m_pPane = std::move(view);  // the old view leaves the old document as it goes
   m_pDoc = std::move(doc);
-  m_pPane->SetZoomPercent(m_pDoc->m_zoom);
+  m_pPane->OnInitialUpdate();
   SetZoomText();
   ShowZoom(m_pDoc->m_zoom);
   OnUpdateFrameTitle(m_pDoc->GetTitle());
@@ -245,7 +244,7 @@ bool CMainFrame::ListenForSymbols() {
 bool CMainFrame::OnCopyData(std::span<const std::uint8_t> payload) {
   auto symbol = ParseSymbolTransfer(payload);
   if (!symbol) return false;
-  CLabelPane* pane = m_pPane.get();
+  CTavikView* pane = m_pPane.get();
   if (!pane || !pane->IsLayoutView()) return false;
   m_receivedSymbol = std::move(*symbol);
   pane->PostMessage(WM_SYMBOL_RECEIVED, 0, 0);

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "design/app/color_bar.h"
-#include "design/app/label_pane.h"
+#include "design/view/tavik_view.h"
 #include "design/app/symbol_payload.h"
 #include "design/document/document_view.h"
 #include "design/shell/tavik_app.h"
@@ -74,7 +74,7 @@ class CMainFrame : public plat::FrameWindow, public CDocumentFrame {
   // A new document in the pane (the frame keeps it).
   void SetDocument(std::unique_ptr<CTavikDoc> doc);
   CTavikDoc* GetDocument() const { return m_pDoc.get(); }
-  CLabelPane* GetLabelPane() const { return m_pPane.get(); }
+  CTavikView* GetLayoutView() const { return m_pPane.get(); }
 
   // The document's seam.
   const plat::Palette* GetPalette() const override { return nullptr; }
@@ -90,8 +90,8 @@ class CMainFrame : public plat::FrameWindow, public CDocumentFrame {
   void StopListening() { m_symbolServer.Close(); }
 
   void ShowBars(int show);
-  void SetObjectSizeText(std::u16string_view text);
-  void SetCursorPositionText(std::u16string_view text);
+  void SetObjectSizeText(std::u16string_view text) override;
+  void SetCursorPositionText(std::u16string_view text) override;
   // The same with the text of a string of the resources.
   void SetObjectSizeText(std::uint32_t stringId);
   void SetCursorPositionText(std::uint32_t stringId);
@@ -109,7 +109,7 @@ class CMainFrame : public plat::FrameWindow, public CDocumentFrame {
   void OnZoomCombo();
   void OnToolBarZoom();
   // Shows the zoom on the slider, the rate pane and the zoom boxes.
-  void ShowZoom(int zoom);
+  void ShowZoom(int zoom) override;
   // The zoom boxes offer the zoom levels the document's page can be shown at.
   void SetZoomText();
   void OnViewColorBar();
@@ -142,6 +142,6 @@ class CMainFrame : public plat::FrameWindow, public CDocumentFrame {
  private:
   plat::ToolBar* BarOf(unsigned id);
   std::unique_ptr<CTavikDoc> m_pDoc;
-  std::unique_ptr<CLabelPane> m_pPane;
+  std::unique_ptr<CTavikView> m_pPane;
   plat::LocalMessageServer m_symbolServer;
 };

@@ -44,6 +44,8 @@ class CTavikView : public CScaleScrollView, public CDocumentView {
   void UpdateSizeIndicator(const std::vector<CFrame*>& objects, bool mode) override;
   std::array<std::uint32_t, 5> GetScreenColors() const override;
   void OnUpdate(CDocumentView* sender, int hint, CFrame* obj) override;
+  int GetCurColor() const override { return m_nCurColor; }
+  void SetCurColor(int index) override { m_nCurColor = index; }
   void OnUpdate(plat::View*, std::intptr_t hint) override { OnUpdate(nullptr, int(hint), nullptr); }
   plat::Point DocToClient(plat::Point p) const override;
   plat::Point ClientToDoc(plat::Point p) const override;

@@ -72,19 +72,17 @@ const std::map<std::string, std::vector<unsigned>>& LaterCommands() {
   static const std::map<std::string, std::vector<unsigned>> owners = {
       {"file and template commands", {57601, 57603, 57604, 32791, 32997, 32998, 32932, 33079}},
       {"wizards", {33087, 33005}},
-      {"layout view editing", {32801, 57642, 57635, 57634, 57643, 57637, 32796, 57644, 57856}},
-      {"text objects", {33067, 33068, 33069, 33070, 32802, 32918, 32920, 33081}},
-      {"mouse tools and shapes", {32803, 32804, 32805, 32806, 32807, 32808, 32809, 32810, 32811, 32812, 32919, 43017}},
+      {"layout view editing", {57642, 57635, 57634, 57643, 57637, 32796, 57644, 57856}},
+      {"text objects", {33067, 33068, 33069, 33070}},
       {"clipart and pictures", {32849, 32814, 32834, 32792, 33030, 33031, 33032}},
       {"DXF import", {32928}},
-      {"warning stripe, barcode, date and time", {32991, 32910, 32929}},
-      {"table object", {32892, 32896, 32897, 32898, 32899, 32900, 32901, 32893, 32894, 32903, 32902, 32960, 32961,
+      {"warning stripe, barcode, date and time", {32910}},
+      {"table object", {32896, 32897, 32898, 32899, 32900, 32901, 32893, 32894, 32903, 32902, 32960, 32961,
                         32962, 32963, 32964, 32965, 32966, 32967, 32968}},
-      {"cutting shapes and bordering", {32871, 32872, 32873, 32874, 32924, 32925, 32995, 32876, 32813, 43019, 32877, 43040}},
+      {"cutting shapes and bordering", {32876, 32877, 43040}},
       {"database merge and numbering", {32888, 32889, 32891, 32907, 32915, 32916, 32917}},
       {"printing", {33062, 57609, 57607, 32848, 32990, 32957, 32958, 32922, 33014, 33016, 33018}},
-      {"settings dialogs", {32795, 32880, 32959, 32996, 33019, 32800, 32836, 32837}},
-      {"view zoom commands", {32797, 32798, 32839}},
+      {"settings dialogs", {32795, 32880, 32959, 32996, 33019, 32800, 32836}},
       {"help, about and web", {57666, 57664, 32833}},
       {"alignment, order, grouping, mirror and rotation",
        {32821, 32822, 32823, 32824, 32825, 32826, 32955, 32956, 32832, 32942, 32827, 32828, 32818, 32816, 32817, 32819}},
@@ -451,6 +449,21 @@ TEST(Splash, SwallowsPressesWhileShownAndAsksForANewLabelWhenItGoes) {
   EXPECT_NE(run.frame().GetDocument(), before);
   CSplashWnd::SetPostFileNew(false);
   CSplashWnd::EnableSplashScreen(false);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MainFrame, TheLabelShowsInTheLayoutView) {
+  StartedApp run("layoutview", Bit(23));
+  ASSERT_TRUE(run.started);
+  CTavikView* view = run.frame().GetLayoutView();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(run.frame().GetActiveView(), view);
+  EXPECT_EQ(view->GetDocument()->m_zoom, int(view->GetZoom()));
+  const plat::Point inside = view->DocToClient(plat::Point{10, 10});
+  EXPECT_EQ(view->ScreenPicture().GetPixel(inside.x, inside.y), 0x808080u) << "the page";
 }
 
 }  // namespace
