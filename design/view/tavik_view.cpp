@@ -429,6 +429,13 @@ const plat::CommandMap& CTavikView::GetCommandMap() const {
                                         plat::on::Command(ID_SELECT_MENU, &CTavikView::OnObjectSelect),
                                         plat::on::Update(ID_OBJECT_SELECT, &CTavikView::OnUpdateObjectSelect),
                                         plat::on::Update(ID_SELECT_MENU, &CTavikView::OnUpdateObjectSelect),
+                                        plat::on::Command(ID_FILE_PRINT, &CTavikView::OnFilePrint),
+                                        plat::on::Command(ID_PRINT_BUTTON, &CTavikView::OnFilePrint),
+                                        plat::on::Command(ID_FILE_PRINT_PREVIEW, &CTavikView::OnPrintFeatureLater),
+                                        plat::on::Command(ID_COLOR_PRINT, &CTavikView::OnPrintFeatureLater),
+                                        plat::on::Command(ID_SETUP_PRINT_SERIAL, &CTavikView::OnPrintFeatureLater),
+                                        plat::on::Command(ID_SETUP_PRINT_COPY, &CTavikView::OnPrintFeatureLater),
+                                        plat::on::Command(ID_SETUP_PRINT_DB_COPY, &CTavikView::OnPrintFeatureLater),
                                     });
   static const plat::CommandMap shapes(&map, [] {
     std::vector<plat::CommandMap::Entry> entries;

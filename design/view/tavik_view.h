@@ -22,6 +22,13 @@ inline constexpr unsigned ID_VIEW_ZOOM_100 = 32985;
 inline constexpr unsigned ID_REFRESH_SCREEN = 32837;
 inline constexpr unsigned ID_OBJECT_SELECT = 32801;
 inline constexpr unsigned ID_SELECT_MENU = 33056;
+inline constexpr unsigned ID_FILE_PRINT = 57607;
+inline constexpr unsigned ID_FILE_PRINT_PREVIEW = 57609;
+inline constexpr unsigned ID_PRINT_BUTTON = 33062;  // the ribbon's Print button
+inline constexpr unsigned ID_COLOR_PRINT = 32848;
+inline constexpr unsigned ID_SETUP_PRINT_SERIAL = 33014;  // label setup print
+inline constexpr unsigned ID_SETUP_PRINT_COPY = 33016;
+inline constexpr unsigned ID_SETUP_PRINT_DB_COPY = 33018;
 
 class CTavikView : public CScaleScrollView, public CDocumentView {
  public:
@@ -119,6 +126,9 @@ class CTavikView : public CScaleScrollView, public CDocumentView {
   void OnViewZoomDown();
   void OnViewZoomPert();
   void OnViewZoom100();
+  // The single-colour print (view_print.cpp); the print features of later versions say so.
+  void OnFilePrint();
+  void OnPrintFeatureLater();
   void OnObjectSelect();
   void OnRefreshScreen();
   void OnShapeCommand(unsigned id);

@@ -81,7 +81,7 @@ const std::map<std::string, std::vector<unsigned>>& LaterCommands() {
                         32962, 32963, 32964, 32965, 32966, 32967, 32968}},
       {"cutting shapes and bordering", {32876, 32877, 43040}},
       {"database merge and numbering", {32888, 32889, 32891, 32907, 32915, 32916, 32917}},
-      {"printing", {33062, 57609, 57607, 32848, 32990, 32957, 32958, 32922, 33014, 33016, 33018}},
+      {"printing", {32990, 32957, 32958, 32922}},
       {"settings dialogs", {32795, 32880, 32959, 32996, 33019, 32800, 32836}},
       {"help, about and web", {57666, 57664, 32833}},
       {"alignment, order, grouping, mirror and rotation",
