@@ -1,0 +1,91 @@
+// The print command of the running frame: the layout view's label printed through the print
+// dialog, the model's store printer, its real graphics driver and the TCP/IP port monitor, to a
+// listener on 127.0.0.1.
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "design/app/design_app.h"
+#include "design/app/main_frame.h"
+#include "design/app/tests/app_test_support.h"
+#include "design/document/draw_rect.h"
+#include "design/document/tavik_doc.h"
+#include "design/printing/print_dialog.h"
+#include "design/view/tavik_view.h"
+#include "driver/graphics/pcl/tests/pcl_raster_reader.h"
+#include "platform/base/text.h"
+#include "platform/ui/dialog.h"
+#include "portmonitor/monitor/tests/printer_stand_in.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+int RunTool(const std::vector<std::string>& args) {
+  std::string command = TAVIKPRINTERS_PATH;
+  for (const auto& a : args) command += " '" + a + "'";
+  return std::system((command + " >/dev/null 2>&1").c_str());
+}
+
+TEST(FramePrint, ThePrintCommandSendsTheViewsLabelThroughTheDialogToThePrinter) {
+  TestStore store("frame_print");
+  ::setenv("TAVIK_SPOOL_DIR", (store.folder() / "spool").c_str(), 1);
+  qlport::testing::PrinterStandIn listener;
+  ASSERT_EQ(RunTool({"install-model"}), 0);
+  ASSERT_EQ(RunTool({"add", "Label printer", "--model=K9", "--tcp=127.0.0.1:" + std::to_string(listener.port())}), 0);
+
+  StartupServices services;
+  services.tableName = u"TavikFramePrint" + plat::FromUtf8(std::to_string(::getpid()));
+  services.showSplash = false;
+  services.listenForSymbols = false;
+  CTavikDesignApp app({}, services);
+  ASSERT_TRUE(app.InitInstance());
+  CMainFrame& frame = *app.GetMainFrame();
+  CTavikView* view = frame.GetLayoutView();
+  ASSERT_NE(view, nullptr);
+  CTavikDoc& doc = *view->GetDocument();
+  auto rect = std::make_unique<CDrawRect>(plat::Rect{50, 40, 300, 160});
+  rect->m_nShapeKind = CDrawRect::kRectangle;
+  rect->m_nOutputMode = 1;
+  doc.AddObject(std::move(rect));
+  doc.m_outputMode = 1;
+
+  int dialogs = 0;
+  {
+    plat::ScopedModalDialogHook hook([&](plat::Dialog& d) {
+      ++dialogs;
+      ASSERT_NE(dynamic_cast<CTavikNewPrnDlg*>(&d), nullptr);
+      d.SetDlgItemText(CTavikNewPrnDlg::IDC_COPIES, u"3");
+      d.ClickButton(plat::IDOK);
+    });
+    frame.SendMessage(plat::WM_COMMAND, ID_FILE_PRINT);
+  }
+  EXPECT_EQ(dialogs, 1);
+  ASSERT_TRUE(listener.WaitForEnded(1, 20s));
+  const auto connections = listener.connections();
+  ASSERT_EQ(connections.size(), 1u);
+  const std::string stream(connections[0].data.begin(), connections[0].data.end());
+  const std::string uel = "\33%-12345X";
+  ASSERT_GT(stream.size(), 128 + uel.size());
+  ASSERT_EQ(stream.compare(128, uel.size(), uel), 0) << "the job record, then the job header";
+  EXPECT_NE(stream.find("@PJL SET COPYNUM=3\n"), std::string::npos) << "the dialog's copies";
+  const std::size_t pcl = stream.find("@PJL ENTER LANGUAGE=PCL\n");
+  ASSERT_NE(pcl, std::string::npos);
+  const auto pages = pcltest::ReadRasterPages(stream.substr(pcl, stream.rfind(uel) - pcl));
+  ASSERT_EQ(pages.size(), 1u);
+  std::size_t inked = 0;
+  for (const auto& row : pages[0].rows) inked += row.empty() ? 0 : 1;
+  EXPECT_GT(inked, 0u) << "the rectangle's outline is printed";
+  app.ExitInstance();
+  ::unsetenv("TAVIK_SPOOL_DIR");
+}
+
+}  // namespace
