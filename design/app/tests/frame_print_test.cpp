@@ -1,6 +1,6 @@
 // The print command of the running frame: the layout view's label printed through the print
 // dialog, the model's store printer, its real graphics driver and the TCP/IP port monitor, to a
-// listener on 127.0.0.1.
+// listener on 127.0.0.1; the question first when the layout has several inks.
 
 #include <unistd.h>
 
@@ -18,7 +18,9 @@
 #include "design/app/tests/app_test_support.h"
 #include "design/document/draw_rect.h"
 #include "design/document/tavik_doc.h"
+#include "design/printing/print_confirm_dlg.h"
 #include "design/printing/print_dialog.h"
+#include "design/shell/tavik_app.h"
 #include "design/view/tavik_view.h"
 #include "driver/graphics/pcl/tests/pcl_raster_reader.h"
 #include "platform/base/text.h"
@@ -84,6 +86,34 @@ TEST(FramePrint, ThePrintCommandSendsTheViewsLabelThroughTheDialogToThePrinter) 
   std::size_t inked = 0;
   for (const auto& row : pages[0].rows) inked += row.empty() ? 0 : 1;
   EXPECT_GT(inked, 0u) << "the rectangle's outline is printed";
+
+  // A layout of several inks asks first: only "print in one colour" goes on to the print dialog.
+  theApp().m_multiColor = 1;
+  struct Case {
+    unsigned button;
+    bool prints;
+  };
+  for (const Case c : {Case{plat::IDCANCEL, false}, Case{CPrintConfirmDlg::IDC_COLOR_PRINT, false},
+                       Case{plat::IDOK, true}}) {
+    SCOPED_TRACE(c.button);
+    std::vector<bool> shown;  // true: the print dialog, false: the question
+    {
+      plat::ScopedModalDialogHook hook([&](plat::Dialog& d) {
+        const bool printDialog = dynamic_cast<CTavikNewPrnDlg*>(&d) != nullptr;
+        shown.push_back(printDialog);
+        d.ClickButton(printDialog ? plat::IDOK : c.button);
+      });
+      frame.SendMessage(plat::WM_COMMAND, ID_PRINT_BUTTON);
+    }
+    const std::vector<bool> expected = c.prints ? std::vector<bool>{false, true} : std::vector<bool>{false};
+    EXPECT_EQ(shown, expected);
+    const std::size_t jobs = c.prints ? 2 : 1;
+    if (c.prints) {
+      EXPECT_TRUE(listener.WaitForEnded(jobs, 20s));
+    }
+    EXPECT_EQ(listener.connections().size(), jobs);
+  }
+  theApp().m_multiColor = 0;
   app.ExitInstance();
   ::unsetenv("TAVIK_SPOOL_DIR");
 }
