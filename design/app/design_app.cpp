@@ -82,6 +82,9 @@ const plat::CommandMap& CTavikDesignApp::GetCommandMap() const {
   static const plat::CommandMap map(&plat::Application::GetCommandMap(), {
       plat::on::Command(ID_FILE_NEW, &CTavikDesignApp::OnFileNew),
       plat::on::Command(ID_APP_EXIT, &CTavikDesignApp::OnAppExit),
+      plat::on::Command(ID_FILE_OPEN, &CTavikDesignApp::OnFileOpen),
+      plat::on::Command(ID_FILE_SAVE, &CTavikDesignApp::OnFileSave),
+      plat::on::Command(ID_FILE_SAVE_AS, &CTavikDesignApp::OnFileSaveAs),
   });
   return map;
 }
@@ -98,6 +101,9 @@ bool CTavikDesignApp::InitInstance() {
   SetAppName(plat::ProgramResources().String(57344));
   // The settings code tells the user about repaired values through this.
   app.m_messageBox = [](std::uint32_t id) { return plat::MessageBoxById(id); };
+  app.m_messageText = [](std::uint32_t, std::u16string text, unsigned flags) {
+    return plat::MessageBox(nullptr, text, {}, flags);
+  };
 
   plat::CommandLineInfo plain;
   plat::ParseCommandLine(plain, m_args);
@@ -206,6 +212,7 @@ bool CTavikDesignApp::InitInstance() {
     }
     table.SetOwnPath(path);
   }
+  CTavikDoc::SetWindowTable(&table);
   if (m_services.listenForSymbols) m_pMainFrame->ListenForSymbols();
   // A running scan application with this as the only design window sends its symbols here.
   if (IsScanApplicationRunning() && table.GetCount() == 1 && table.GetScanOwner() == 0) table.SetScanOwnerToSelf();
@@ -222,6 +229,7 @@ int CTavikDesignApp::ExitInstance() {
   if (theApp().m_modelInfo.IsMD12NotOne()) std::setlocale(LC_ALL, "C");
   m_windowClassRegistered = 0;
   if (m_pMainFrame) m_pMainFrame->StopListening();
+  CTavikDoc::SetWindowTable(nullptr);
   m_fileMapping->Unregister();
   m_fileMapping->Close();
   return plat::Application::ExitInstance();
@@ -242,14 +250,6 @@ bool CTavikDesignApp::PreTranslateMessage(const plat::Message& message) {
 // then nothing needs the refresh.
 void CTavikDesignApp::RefreshIdleWindows() {}
 
-void CTavikDesignApp::OnFileNew() {
-  if (!m_pMainFrame) return;
-  auto doc = std::make_unique<CTavikDoc>();
-  doc->SetTitle(u"Untitled");
-  m_pMainFrame->SetDocument(std::move(doc));
-  m_fileMapping->ClearOwnPath();
-}
-
 void CTavikDesignApp::SetZoomForPageSize() {
   OnFileNew();
   if (!m_pMainFrame) return;
@@ -259,4 +259,3 @@ void CTavikDesignApp::SetZoomForPageSize() {
   m_pMainFrame->ShowZoom(zoom);
 }
 
-void CTavikDesignApp::OnAppExit() { Quit(0); }

@@ -45,10 +45,16 @@ class CTavikDesignApp : public plat::Application {
   bool PreTranslateMessage(const plat::Message& message) override;
   const plat::CommandMap& GetCommandMap() const override;
 
+  // A new label, after the question when the current one has changes.
   void OnFileNew();
+  void OnFileOpen();
+  void OnFileSave();
+  void OnFileSaveAs();
   // A new label at the zoom its page width suits.
   void SetZoomForPageSize();
   void OnAppExit();
+  void OnHelpManual();
+  void OnKelWeb();
   void RefreshIdleWindows();
 
   CMainFrame* GetMainFrame() const { return m_pMainFrame.get(); }

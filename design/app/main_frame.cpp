@@ -7,10 +7,12 @@
 #include "design/app/bar_rules.h"
 #include "design/document/group_frame.h"
 #include "design/document/tavik_doc.h"
+#include "platform/base/path.h"
 #include "platform/base/text.h"
 #include "platform/gdi/font_database.h"
 #include "platform/system/resources.h"
 #include "platform/system/settings_store.h"
+#include "platform/ui/common_dialogs.h"
 
 namespace {
 
@@ -225,6 +227,22 @@ void CMainFrame::OnUpdateFrameTitle(const std::u16string& title) {
 int CMainFrame::CalcFitZoom(double lengthMm, double widthMm) const {
   return m_pDoc ? m_pDoc->CalcFitZoom(lengthMm, widthMm) : 100;
 }
+
+std::filesystem::path CMainFrame::PromptSaveFileName(const std::filesystem::path& proposed, bool saveCopy) {
+  plat::FileDialogRequest request;
+  request.save = true;
+  request.owner = this;
+  request.title = saveCopy ? Str(ID_PROMPT_SAVE_COPY) : std::u16string();
+  request.initialFolder = plat::FromFileSystemPath(proposed.parent_path());
+  request.fileName = plat::FromFileSystemPath(proposed.filename());
+  request.defaultExtension = u"lpb";
+  request.filter = Str(ID_LABEL_FILE_FILTER) + u"|*.lpb||";
+  const plat::FileDialogResult result = plat::RunFileDialog(request);
+  if (!result.ok || result.files.empty()) return {};
+  return plat::ToFileSystemPath(result.files.front());
+}
+
+void CMainFrame::PostAppExit() { PostMessage(plat::WM_COMMAND, ID_APP_EXIT); }
 
 std::filesystem::path CMainFrame::SymbolSocketPath(int processId) {
   const std::filesystem::path folder = plat::UserRuntimeFolder();
@@ -473,6 +491,7 @@ void CMainFrame::OnUpdateEditFont(plat::CmdUI& ui) { ui.Enable(true); }
 void CMainFrame::OnUpdateIndicator(plat::CmdUI& ui) { ui.Enable(true); }
 
 bool CMainFrame::OnClose() {
+  if (m_pDoc && !m_pDoc->SaveModified()) return false;
   if (m_onClosed) m_onClosed();
   return true;
 }

@@ -28,6 +28,9 @@ inline constexpr unsigned ID_FILE_NEW = 57600, ID_APP_EXIT = 57665, ID_VIEW_RULE
                           ID_ALWAYS_DISABLED = 32971, ID_INDICATOR_CAPS = 59137, ID_INDICATOR_NUM = 59138,
                           ID_STATUS_SIZE = 33072, ID_STATUS_CURSOR = 33073, ID_STATUS_LABEL = 33074,
                           ID_STATUS_PROGRESS = 33075, ID_STATUS_ZOOM_RATE = 33076, IDC_TOOLBAR_ZOOM = 1975;
+// The document commands and the texts of their file prompts.
+inline constexpr unsigned ID_FILE_OPEN = 57601, ID_FILE_SAVE = 57603, ID_FILE_SAVE_AS = 57604,
+                          ID_LABEL_FILE_FILTER = 61703, ID_PROMPT_SAVE_COPY = 61704;
 // Posted to the layout view when a symbol arrived.
 inline constexpr unsigned WM_SYMBOL_RECEIVED = 0x500;
 
@@ -81,6 +84,8 @@ class CMainFrame : public plat::FrameWindow, public CDocumentFrame {
   CDocumentView* GetActiveView() const override { return m_pPane.get(); }
   void OnUpdateFrameTitle(const std::u16string& title) override;
   int CalcFitZoom(double lengthMm, double widthMm) const override;
+  std::filesystem::path PromptSaveFileName(const std::filesystem::path& proposed, bool saveCopy) override;
+  void PostAppExit() override;
 
   // Symbols from the scan application: true when the record was taken.
   bool OnCopyData(std::span<const std::uint8_t> payload);

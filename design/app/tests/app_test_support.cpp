@@ -48,14 +48,23 @@ void TestStore::InstallModelDefinition(std::uint64_t installed, std::uint32_t ch
   ASSERT_EQ(modelinfo::WriteModelDefinition(record), plat::RegStatus::Success);
 }
 
-MessageRecorder::MessageRecorder() {
+int RunPrinterTool(const std::vector<std::string>& args) {
+  std::string command = TAVIKPRINTERS_PATH;
+  for (const auto& a : args) command += " '" + a + "'";
+  return std::system((command + " >/dev/null 2>&1").c_str());
+}
+
+MessageRecorder::MessageRecorder() : answer(plat::IDOK) {
   hook_ = std::make_unique<plat::ScopedMessageBoxHook>([this](const plat::MessageBoxRequest& box) {
     texts.push_back(box.text);
     std::uint32_t id = 0;
-    for (std::uint32_t candidate : {43318u, 43276u, 34020u, 34289u, 34008u, 43319u, 34011u})
-      if (plat::ProgramResources().String(candidate) == box.text) id = candidate;
+    // A file's messages go on with its path and the reason.
+    for (std::uint32_t candidate : {43318u, 43276u, 34020u, 34289u, 34008u, 43319u, 34011u, 43339u, 61697u, 61699u}) {
+      const std::u16string known = plat::ProgramResources().String(candidate);
+      if (box.text == known || box.text.starts_with(known + u"\n")) id = candidate;
+    }
     ids.push_back(id);
-    return plat::IDOK;
+    return answer;
   });
 }
 

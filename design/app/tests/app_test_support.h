@@ -28,13 +28,17 @@ class TestStore {
 // The family names (every name of each) that `fc-list <pattern> family` lists.
 std::set<std::u16string> FcFamilies(const std::string& pattern);
 
-// Answers every message box with OK and keeps the string ids of the texts shown (0 for a text
+// Runs tavikprinters with `args` on the current store; its exit status.
+int RunPrinterTool(const std::vector<std::string>& args);
+
+// Answers every message box with `answer` (OK unless changed) and keeps the string ids of the texts shown (0 for a text
 // that is no string of the program).
 class MessageRecorder {
  public:
   MessageRecorder();
   std::vector<std::uint32_t> ids;
   std::vector<std::u16string> texts;
+  int answer;
 
  private:
   std::unique_ptr<plat::ScopedMessageBoxHook> hook_;

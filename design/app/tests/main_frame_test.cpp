@@ -70,7 +70,7 @@ class StartedApp {
 // Commands whose handlers belong to parts of the program still to come, by owner.
 const std::map<std::string, std::vector<unsigned>>& LaterCommands() {
   static const std::map<std::string, std::vector<unsigned>> owners = {
-      {"file and template commands", {57601, 57603, 57604, 32791, 32997, 32998, 32932, 33079}},
+      {"file and template commands", {32791, 32997, 32998, 32932, 33079}},
       {"wizards", {33087, 33005}},
       {"layout view editing", {57642, 57635, 57634, 57643, 57637, 32796, 57644, 57856}},
       {"text objects", {33067, 33068, 33069, 33070}},

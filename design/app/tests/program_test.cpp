@@ -31,12 +31,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-int RunTool(const std::vector<std::string>& args) {
-  std::string command = TAVIKPRINTERS_PATH;
-  for (const auto& a : args) command += " '" + a + "'";
-  return std::system((command + " >/dev/null 2>&1").c_str());
-}
-
 pid_t Spawn(const std::vector<std::string>& args, const fs::path& errors) {
   const pid_t pid = ::fork();
   if (pid == 0) {
@@ -75,8 +69,8 @@ std::vector<std::uint8_t> ReadFile(const fs::path& path) {
 
 TEST(Program, TakesSymbolsOverItsSocketAndEndsCleanlyOnTerm) {
   TestStore store("program");
-  ASSERT_EQ(RunTool({"install-model"}), 0);
-  ASSERT_EQ(RunTool({"add", "Label printer", "--model=A9", "--null"}), 0);
+  ASSERT_EQ(RunPrinterTool({"install-model"}), 0);
+  ASSERT_EQ(RunPrinterTool({"add", "Label printer", "--model=A9", "--null"}), 0);
 
   const fs::path payloads = store.folder() / "payloads";
   const std::string script = std::string("python3 '") + TAVIK_APP_TEST_DIR + "/make_symbol_payloads.py' '" + payloads.string() + "'";
@@ -112,8 +106,8 @@ TEST(Program, PrintSwitchPrintsTheLabelToTheModelsPrinter) {
   TestStore store("program_print");
   const fs::path jobs = store.folder() / "jobs";
   fs::create_directories(jobs);
-  ASSERT_EQ(RunTool({"install-model"}), 0);
-  ASSERT_EQ(RunTool({"add", "Label printer", "--model=K9", "--file=" + jobs.string()}), 0);
+  ASSERT_EQ(RunPrinterTool({"install-model"}), 0);
+  ASSERT_EQ(RunPrinterTool({"add", "Label printer", "--model=K9", "--file=" + jobs.string()}), 0);
   theApp().m_modelFlags = ModelFlags{1} << 23;
   CTavikDoc doc;
   doc.SaveToFile(store.folder() / "label.lpb");
@@ -131,8 +125,8 @@ TEST(Program, MainWindowRendersLegiblyForAColourAndASingleColourModel) {
   // The render tool fails on cut texts and controls lying on each other.
   for (const char* model : {"K9", "A9"}) {
     TestStore store(std::string("render_") + model);
-    ASSERT_EQ(RunTool({"install-model"}), 0);
-    ASSERT_EQ(RunTool({"add", "Label printer", std::string("--model=") + model, "--null"}), 0);
+    ASSERT_EQ(RunPrinterTool({"install-model"}), 0);
+    ASSERT_EQ(RunPrinterTool({"add", "Label printer", std::string("--model=") + model, "--null"}), 0);
     const fs::path picture = fs::path(TAVIK_SCREEN_DIR) / (std::string("tavikdesign_") + model + ".png");
     fs::create_directories(picture.parent_path());
     const std::string command = std::string("QT_QPA_PLATFORM=offscreen '") + TAVIKDESIGN_RENDER_PATH + "' '" + picture.string() + "'";

@@ -247,6 +247,7 @@ TEST(Startup, PrintSwitchesPrintTheFileWithoutAWindow) {
 TEST(Startup, SplashShowsForOrdinaryStartsOnly) {
   TestStore store("splash");
   store.InstallModelDefinition(kK9);
+  MessageRecorder messages;  // a ptrnum start makes a new label, which looks for printers
   WriteLabel(store.folder(), "a.lpb");
   const fs::path previous = fs::current_path();
   fs::current_path(store.folder());

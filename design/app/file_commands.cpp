@@ -1,0 +1,59 @@
+// The document commands of the design application: a new label, opening and saving label
+// files, each asking first when changes would be lost; the manual and the maker's web page.
+
+#include "design/app/design_app.h"
+#include "design/app/document_filter.h"
+#include "design/app/main_frame.h"
+#include "design/document/tavik_doc.h"
+#include "platform/base/path.h"
+#include "platform/system/resources.h"
+#include "platform/ui/common_dialogs.h"
+
+void CTavikDesignApp::OnFileNew() {
+  if (!m_pMainFrame) return;
+  if (CTavikDoc* current = m_pMainFrame->GetDocument(); current && !current->SaveModified()) return;
+  auto doc = std::make_unique<CTavikDoc>();
+  CTavikDoc* fresh = doc.get();
+  m_pMainFrame->SetDocument(std::move(doc));
+  fresh->OnNewDocument();
+  m_fileMapping->ClearOwnPath();
+}
+
+void CTavikDesignApp::OnFileOpen() {
+  CTavikDoc* doc = m_pMainFrame ? m_pMainFrame->GetDocument() : nullptr;
+  if (!doc) return;
+  plat::FileDialogRequest request;
+  request.owner = m_pMainFrame.get();
+  int customFilters = 0;
+  std::u16string defaultExtension;
+  AppendDocumentFilter(request.filter, request, customFilters, CTavikDoc::kDefaultExtension,
+                       plat::ProgramResources().String(ID_LABEL_FILE_FILTER), &defaultExtension);
+  const plat::FileDialogResult chosen = plat::RunFileDialog(request);
+  if (!chosen.ok || chosen.files.empty()) return;
+  // A refused file leaves the label as it was, its changes still to be saved.
+  const bool wasModified = doc->IsModified();
+  if (!doc->SaveModified()) return;
+  if (!doc->OnOpenDocument(plat::ToFileSystemPath(chosen.files.front()))) {
+    doc->SetModifiedFlag(wasModified);
+    return;
+  }
+  m_pMainFrame->GetLayoutView()->SetZoomPercent(doc->m_zoom);
+  m_pMainFrame->SetZoomText();
+  m_pMainFrame->ShowZoom(doc->m_zoom);
+}
+
+void CTavikDesignApp::OnFileSave() {
+  if (CTavikDoc* doc = m_pMainFrame ? m_pMainFrame->GetDocument() : nullptr) doc->OnFileSave();
+}
+
+void CTavikDesignApp::OnFileSaveAs() {
+  if (CTavikDoc* doc = m_pMainFrame ? m_pMainFrame->GetDocument() : nullptr) doc->OnFileSaveAs();
+}
+
+void CTavikDesignApp::OnAppExit() {
+  if (CTavikDoc* doc = m_pMainFrame ? m_pMainFrame->GetDocument() : nullptr; doc && !doc->SaveModified()) return;
+  Quit(0);
+}
+
+void CTavikDesignApp::OnHelpManual() { theApp().OnHelpManual(); }
+void CTavikDesignApp::OnKelWeb() { theApp().OnKelWeb(); }

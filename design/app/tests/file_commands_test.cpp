@@ -1,0 +1,147 @@
+// The document commands of the running application over a printer store that tavikprinters set
+// up: a label saved, made anew, opened and saved again keeps its bytes; a damaged file leaves
+// the open label as it was; the question before changes are lost can keep the label.
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "design/app/design_app.h"
+#include "design/app/main_frame.h"
+#include "design/app/tests/app_test_support.h"
+#include "design/document/tavik_doc.h"
+#include "platform/base/path.h"
+#include "platform/base/text.h"
+#include "platform/ui/common_dialogs.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<char> ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The application started on a store with one K9 printer; file prompts answer `chosen`.
+class FileCommands : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(RunPrinterTool({"install-model"}), 0);
+    ASSERT_EQ(RunPrinterTool({"add", "Label printer", "--model=K9", "--null"}), 0);
+    StartupServices services;
+    services.tableName = u"TavikFileTest" + plat::FromUtf8(std::to_string(::getpid()));
+    services.showSplash = false;
+    services.listenForSymbols = false;
+    app = std::make_unique<CTavikDesignApp>(std::vector<std::string>{}, services);
+    ASSERT_TRUE(app->InitInstance());
+  }
+  void TearDown() override {
+    if (app) app->ExitInstance();
+  }
+  CMainFrame& frame() { return *app->GetMainFrame(); }
+  CTavikDoc& doc() { return *frame().GetDocument(); }
+  // A changed label of the K9 printer.
+  void ChangeLabel() {
+    doc().m_pageLength = 1500;
+    doc().m_pageWidth = 1000;
+    doc().UpdatePageUnits();
+    doc().SetModifiedFlag(true);
+  }
+
+  TestStore store{"file_commands"};
+  MessageRecorder messages;
+  fs::path chosen;
+  std::vector<plat::FileDialogRequest> prompts;
+  plat::ScopedCommonDialogHooks dialogs{{.file = [this](const plat::FileDialogRequest& request) {
+                                            prompts.push_back(request);
+                                            return plat::FileDialogResult{!chosen.empty(), {plat::FromFileSystemPath(chosen)}, 1};
+                                          },
+                                          .folder = nullptr,
+                                          .color = nullptr}};
+  std::unique_ptr<CTavikDesignApp> app;
+};
+
+TEST_F(FileCommands, SavedNewAndReopenedLabelSavesToTheSameBytes) {
+  ChangeLabel();
+  chosen = store.folder() / "first";
+  ASSERT_TRUE(frame().RouteCommand(ID_FILE_SAVE));
+  const fs::path first = store.folder() / "first.lpb";
+  ASSERT_TRUE(fs::exists(first)) << "the default extension ends the name";
+  ASSERT_EQ(prompts.size(), 1u);
+  EXPECT_TRUE(prompts[0].save);
+  EXPECT_NE(prompts[0].filter.find(u"*.lpb"), std::u16string::npos);
+  EXPECT_FALSE(doc().IsModified());
+  EXPECT_EQ(frame().GetWindowText(), u"first.lpb - TavikStudio");
+
+  ASSERT_TRUE(frame().RouteCommand(ID_FILE_NEW));
+  EXPECT_TRUE(doc().GetPathName().empty());
+  EXPECT_NE(doc().m_pageLength, 1500);
+
+  chosen = first;
+  ASSERT_TRUE(frame().RouteCommand(ID_FILE_OPEN));
+  ASSERT_EQ(doc().GetPathName(), first);
+  EXPECT_FALSE(prompts.back().save);
+  EXPECT_EQ(doc().m_pageLength, 1500);
+
+  chosen = store.folder() / "second.lpb";
+  ASSERT_TRUE(frame().RouteCommand(ID_FILE_SAVE_AS));
+  EXPECT_EQ(doc().GetPathName(), chosen);
+  EXPECT_EQ(ReadBytes(first), ReadBytes(chosen));
+  EXPECT_TRUE(messages.ids.empty()) << "no question for an unchanged label, no error";
+}
+
+TEST_F(FileCommands, DamagedFileLeavesTheOpenLabelAsItWas) {
+  ChangeLabel();
+  const fs::path damaged = store.folder() / "damaged.lpb";
+  std::ofstream(damaged, std::ios::binary) << "not a label at all";
+  chosen = damaged;
+  messages.answer = plat::IDYES;
+  ASSERT_TRUE(frame().RouteCommand(ID_FILE_OPEN));
+  EXPECT_EQ(messages.ids, (std::vector<std::uint32_t>{43339, 61697})) << "the question, then the reason";
+  EXPECT_TRUE(doc().IsModified());
+  EXPECT_EQ(doc().m_pageLength, 1500);
+  EXPECT_TRUE(doc().GetPathName().empty());
+}
+
+TEST_F(FileCommands, TheQuestionBeforeChangesAreLostCanKeepTheLabel) {
+  struct Case {
+    const char* name;
+    unsigned command;
+    int answer;
+    bool kept;
+  } cases[] = {
+      {"new, kept", ID_FILE_NEW, plat::IDNO, true},
+      {"open, kept", ID_FILE_OPEN, plat::IDNO, true},
+      {"new, discarded", ID_FILE_NEW, plat::IDYES, false},
+  };
+  CTavikDoc scratch;
+  theApp().m_modelFlags = ModelFlags{1} << 23;
+  const fs::path other = store.folder() / "other.lpb";
+  scratch.SaveToFile(other);
+  for (const Case& c : cases) {
+    ChangeLabel();
+    const CTavikDoc* before = &doc();
+    messages.ids.clear();
+    messages.answer = c.answer;
+    chosen = other;
+    ASSERT_TRUE(frame().RouteCommand(c.command)) << c.name;
+    EXPECT_EQ(messages.ids, (std::vector<std::uint32_t>{43339})) << c.name;
+    EXPECT_EQ(c.kept, &doc() == before && doc().IsModified() && doc().m_pageLength == 1500) << c.name;
+  }
+  // Closing the window asks the same.
+  ChangeLabel();
+  messages.answer = plat::IDNO;
+  EXPECT_FALSE(frame().OnClose());
+  messages.answer = plat::IDYES;
+  EXPECT_TRUE(frame().OnClose());
+}
+
+}  // namespace
