@@ -85,6 +85,8 @@ const plat::CommandMap& CTavikDesignApp::GetCommandMap() const {
       plat::on::Command(ID_FILE_OPEN, &CTavikDesignApp::OnFileOpen),
       plat::on::Command(ID_FILE_SAVE, &CTavikDesignApp::OnFileSave),
       plat::on::Command(ID_FILE_SAVE_AS, &CTavikDesignApp::OnFileSaveAs),
+      plat::on::Command(CTavikApp::ID_HELP_INDEX, &CTavikDesignApp::OnHelpManual),
+      plat::on::Command(CTavikApp::ID_KEL_WEB, &CTavikDesignApp::OnKelWeb),
   });
   return map;
 }
