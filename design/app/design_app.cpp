@@ -11,6 +11,7 @@
 #include "design/app/splash_wnd.h"
 #include "design/document/tavik_doc.h"
 #include "design/printing/print_command.h"
+#include "design/shell/dialogs/custom_color_dlg.h"
 #include "design/shell/setting_table.h"
 #include "design/shell/tavik_app.h"
 #include "platform/base/path.h"
@@ -87,6 +88,7 @@ const plat::CommandMap& CTavikDesignApp::GetCommandMap() const {
       plat::on::Command(ID_FILE_SAVE_AS, &CTavikDesignApp::OnFileSaveAs),
       plat::on::Command(CTavikApp::ID_HELP_INDEX, &CTavikDesignApp::OnHelpManual),
       plat::on::Command(CTavikApp::ID_KEL_WEB, &CTavikDesignApp::OnKelWeb),
+      plat::on::Command(ID_CUSTOM_COLOR_SETTING, &CTavikDesignApp::OnCustomColorSetting),
   });
   return map;
 }
@@ -251,6 +253,18 @@ bool CTavikDesignApp::PreTranslateMessage(const plat::Message& message) {
 // The record grid and the table-cell alignment window arrive with their own windows; until
 // then nothing needs the refresh.
 void CTavikDesignApp::RefreshIdleWindows() {}
+
+void CTavikDesignApp::OnCustomColorSetting() {
+  CTavikApp& app = theApp();
+  CCustomColorSettingDlg dialog(m_pMainFrame.get());
+  for (int i = 0; i < 3; ++i) dialog.m_colors[std::size_t(i)] = app.GetColorRgb(38 + i);
+  if (dialog.DoModal() != plat::IDOK) return;
+  const int ids[3] = {kSetColor1, kSetColor2, kSetColor3};
+  for (int i = 0; i < 3; ++i) app.SetRegSetting(ids[i], dialog.m_colors[std::size_t(i)]);
+  FillColorTableFromSettings(app);
+  if (m_pMainFrame)
+    m_pMainFrame->UpdateToolPane(app.GetColorRgb(0), m_pMainFrame->GetDocument(), m_pMainFrame->GetActiveView());
+}
 
 void CTavikDesignApp::SetZoomForPageSize() {
   OnFileNew();

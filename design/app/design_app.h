@@ -17,6 +17,8 @@
 
 class CMainFrame;
 
+inline constexpr unsigned ID_CUSTOM_COLOR_SETTING = 33019;
+
 // What start-up takes from outside the program. Each has the real default; tests make them fail.
 struct StartupServices {
   std::function<bool(CModelInfo&)> loadModelInfo;
@@ -55,6 +57,8 @@ class CTavikDesignApp : public plat::Application {
   void OnAppExit();
   void OnHelpManual();
   void OnKelWeb();
+  // The three custom colours: into the colour table, the settings and the colour bar after OK.
+  void OnCustomColorSetting();
   void RefreshIdleWindows();
 
   CMainFrame* GetMainFrame() const { return m_pMainFrame.get(); }

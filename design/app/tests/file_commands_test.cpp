@@ -1,7 +1,8 @@
 // The document commands of the running application over a printer store that tavikprinters set
 // up: a label saved, made anew, opened and saved again keeps its bytes; a damaged file leaves
 // the open label as it was; the question before changes are lost can keep the label. The
-// manual and web commands reach the desktop's opener.
+// manual and web commands reach the desktop's opener; the custom colours chosen in their dialog
+// reach the colour table, the settings and the colour bar.
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <chrono>
 #include <thread>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -22,9 +24,12 @@
 #include "design/app/main_frame.h"
 #include "design/app/tests/app_test_support.h"
 #include "design/document/tavik_doc.h"
+#include "design/shell/dialogs/custom_color_dlg.h"
+#include "design/shell/setting_table.h"
 #include "platform/base/path.h"
 #include "platform/base/text.h"
 #include "platform/ui/common_dialogs.h"
+#include "platform/ui/dialog.h"
 
 namespace {
 
@@ -166,6 +171,29 @@ TEST_F(FileCommands, ManualAndWebCommandsReachTheDesktopOpener) {
   ASSERT_TRUE(frame().RouteCommand(CTavikApp::ID_KEL_WEB));
   EXPECT_EQ(messages.ids, (std::vector<std::uint32_t>{34079}));
   ::unsetenv("TAVIK_OPEN_COMMAND");
+}
+
+TEST_F(FileCommands, CustomColoursTakenOnlyAfterOk) {
+  const COLORREF before = theApp().GetColorRgb(39);
+  for (int result : {plat::IDCANCEL, plat::IDOK}) {
+    std::array<COLORREF, 3> offered{};
+    plat::ScopedModalDialogHook hook([&](plat::Dialog& dialog) {
+      auto& colors = dynamic_cast<CCustomColorSettingDlg&>(dialog);
+      offered = colors.m_colors;
+      colors.m_colors[1] = RGB(12, 34, 56);
+      dialog.EndDialog(result);
+    });
+    ASSERT_TRUE(frame().RouteCommand(ID_CUSTOM_COLOR_SETTING));
+    EXPECT_EQ(offered[1], before) << "the dialog starts from the colour table";
+    std::uint32_t stored = 0;
+    theApp().GetRegSetting(kSetColor2, &stored);
+    const COLORREF expected = result == plat::IDOK ? RGB(12, 34, 56) : before;
+    EXPECT_EQ(theApp().GetColorRgb(39), expected) << result;
+    if (result == plat::IDOK) {
+      EXPECT_EQ(stored, RGB(12, 34, 56));
+      EXPECT_EQ(frame().m_swatches[39]->m_color, RGB(12, 34, 56)) << "the colour bar shows it";
+    }
+  }
 }
 
 }  // namespace
