@@ -12,6 +12,7 @@
 #include "design/document/tavik_doc.h"
 #include "design/printing/print_command.h"
 #include "design/shell/dialogs/custom_color_dlg.h"
+#include "design/shell/dialogs/default_set_dlg.h"
 #include "design/shell/setting_table.h"
 #include "design/shell/tavik_app.h"
 #include "platform/base/path.h"
@@ -89,6 +90,7 @@ const plat::CommandMap& CTavikDesignApp::GetCommandMap() const {
       plat::on::Command(CTavikApp::ID_HELP_INDEX, &CTavikDesignApp::OnHelpManual),
       plat::on::Command(CTavikApp::ID_KEL_WEB, &CTavikDesignApp::OnKelWeb),
       plat::on::Command(ID_CUSTOM_COLOR_SETTING, &CTavikDesignApp::OnCustomColorSetting),
+      plat::on::Command(ID_DEFAULT_SETTING, &CTavikDesignApp::OnDefaultSetting),
   });
   return map;
 }
@@ -264,6 +266,22 @@ void CTavikDesignApp::OnCustomColorSetting() {
   FillColorTableFromSettings(app);
   if (m_pMainFrame)
     m_pMainFrame->UpdateToolPane(app.GetColorRgb(0), m_pMainFrame->GetDocument(), m_pMainFrame->GetActiveView());
+}
+
+void CTavikDesignApp::OnDefaultSetting() {
+  CTavikApp& app = theApp();
+  CDefaultSetDlg dialog(m_pMainFrame.get());
+  dialog.m_templateFolder = app.m_userTemplateFolder;
+  dialog.m_fontName = app.m_defaultFont;
+  if (dialog.DoModal() != plat::IDOK) return;
+  app.m_userTemplateFolder = dialog.m_templateFolder;
+  app.SetRegString(kSetUserTemplate, dialog.m_templateFolder);
+  app.m_defaultFont = dialog.m_fontName;
+  app.SetRegString(kSetTextDefaultFont, dialog.m_fontName);
+  // The list has no safety-sign wizard on models without one: its second item is the last.
+  const bool safetySign = app.m_modelInfo.GetMD19() != 0;
+  const int choice = dialog.m_wizardChoice;
+  app.SetRegSetting(kSetWizardStartup, std::uint32_t(safetySign || choice == 0 ? choice : 2));
 }
 
 void CTavikDesignApp::SetZoomForPageSize() {

@@ -17,7 +17,7 @@
 
 class CMainFrame;
 
-inline constexpr unsigned ID_CUSTOM_COLOR_SETTING = 33019;
+inline constexpr unsigned ID_CUSTOM_COLOR_SETTING = 33019, ID_DEFAULT_SETTING = 32996;
 
 // What start-up takes from outside the program. Each has the real default; tests make them fail.
 struct StartupServices {
@@ -59,6 +59,8 @@ class CTavikDesignApp : public plat::Application {
   void OnKelWeb();
   // The three custom colours: into the colour table, the settings and the colour bar after OK.
   void OnCustomColorSetting();
+  // The user-template folder, the default font and the start-up wizard, stored after OK.
+  void OnDefaultSetting();
   void RefreshIdleWindows();
 
   CMainFrame* GetMainFrame() const { return m_pMainFrame.get(); }

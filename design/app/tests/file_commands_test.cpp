@@ -2,7 +2,8 @@
 // up: a label saved, made anew, opened and saved again keeps its bytes; a damaged file leaves
 // the open label as it was; the question before changes are lost can keep the label. The
 // manual and web commands reach the desktop's opener; the custom colours chosen in their dialog
-// reach the colour table, the settings and the colour bar.
+// reach the colour table, the settings and the colour bar; the basic configuration is stored
+// after OK only.
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,6 +26,7 @@
 #include "design/app/tests/app_test_support.h"
 #include "design/document/tavik_doc.h"
 #include "design/shell/dialogs/custom_color_dlg.h"
+#include "design/shell/dialogs/default_set_dlg.h"
 #include "design/shell/setting_table.h"
 #include "platform/base/path.h"
 #include "platform/base/text.h"
@@ -194,6 +196,33 @@ TEST_F(FileCommands, CustomColoursTakenOnlyAfterOk) {
       EXPECT_EQ(frame().m_swatches[39]->m_color, RGB(12, 34, 56)) << "the colour bar shows it";
     }
   }
+}
+
+TEST_F(FileCommands, BasicConfigurationStoredAfterOkOnly) {
+  theApp().m_userTemplateFolder = u"/old/templates";
+  for (int result : {plat::IDCANCEL, plat::IDOK}) {
+    std::u16string offered;
+    plat::ScopedModalDialogHook hook([&](plat::Dialog& dialog) {
+      auto& setup = dynamic_cast<CDefaultSetDlg&>(dialog);
+      offered = setup.m_templateFolder;
+      setup.m_templateFolder = u"/new/templates";
+      setup.m_fontName = u"DejaVu Sans";
+      setup.m_wizardChoice = 1;
+      dialog.EndDialog(result);
+    });
+    ASSERT_TRUE(frame().RouteCommand(ID_DEFAULT_SETTING));
+    EXPECT_EQ(offered, u"/old/templates") << "the dialog starts from the folder in use";
+  }
+  std::u16string folder, font;
+  std::uint32_t wizard = 0;
+  theApp().GetRegString(kSetUserTemplate, &folder);
+  theApp().GetRegString(kSetTextDefaultFont, &font);
+  theApp().GetRegSetting(kSetWizardStartup, &wizard);
+  EXPECT_EQ(theApp().m_userTemplateFolder, u"/new/templates");
+  EXPECT_EQ(folder, u"/new/templates");
+  EXPECT_EQ(font, u"DejaVu Sans");
+  EXPECT_EQ(theApp().m_defaultFont, u"DejaVu Sans");
+  EXPECT_EQ(wizard, 2u) << "the second item is the last wizard on a model without safety signs";
 }
 
 }  // namespace

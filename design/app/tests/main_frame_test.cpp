@@ -82,7 +82,7 @@ const std::map<std::string, std::vector<unsigned>>& LaterCommands() {
       {"cutting shapes and bordering", {32876, 32877, 43040}},
       {"database merge and numbering", {32888, 32889, 32891, 32907, 32915, 32916, 32917}},
       {"printing", {32990, 32957, 32958, 32922}},
-      {"settings dialogs", {32795, 32880, 32959, 32996, 32800, 32836}},
+      {"settings dialogs", {32795, 32880, 32959, 32800, 32836}},
       {"about box", {57664}},
       {"alignment, order, grouping, mirror and rotation",
        {32821, 32822, 32823, 32824, 32825, 32826, 32955, 32956, 32832, 32942, 32827, 32828, 32818, 32816, 32817, 32819}},
