@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr std::uint32_t kRegSz = 1;
 // The store's text buffer: 259 characters and the terminator.
 constexpr std::size_t kTextBufferUnits = 260;
 

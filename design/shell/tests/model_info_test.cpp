@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "libs/modelinfo/model_definition.h"
@@ -92,7 +94,7 @@ TEST(ModelInfoLoadTest, MissingLibraryFailsWithoutTouchingTheRecord) {
 namespace {
 
 TEST(ModelInfoLoadTest, ReadsTheInstalledDefinitionThroughTheLibrary) {
-  const auto dir = std::filesystem::path(testing::TempDir()) / "model_info_load";
+  const auto dir = std::filesystem::path(testing::TempDir()) / ("model_info_load_" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   setenv("TAVIK_SETTINGS_DIR", dir.c_str(), 1);
@@ -108,6 +110,9 @@ TEST(ModelInfoLoadTest, ReadsTheInstalledDefinitionThroughTheLibrary) {
   ASSERT_TRUE(info.Load());
   EXPECT_EQ(info.GetInstalledModels(), std::uint64_t{1} << 23);
   EXPECT_EQ(info.GetMD16(), 1);
+  unsetenv("TAVIK_SETTINGS_DIR");
+  plat::ResetSettingsCache();
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

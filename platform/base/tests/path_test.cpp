@@ -2,6 +2,8 @@
 
 #include <fstream>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "platform/base/text.h"
@@ -32,7 +34,7 @@ TEST(PathTest, SplitAndMake) {
 }
 
 TEST(PathTest, StoredPathsFindFilesIgnoringCase) {
-  const auto root = std::filesystem::path(testing::TempDir()) / "path_test";
+  const auto root = std::filesystem::path(testing::TempDir()) / ("path_test_" + std::to_string(::getpid()));
   std::filesystem::remove_all(root);
   std::filesystem::create_directories(root / "Template" / "Signs");
   std::ofstream(root / "Template" / "Signs" / "Exit.lpb") << "x";
@@ -43,6 +45,7 @@ TEST(PathTest, StoredPathsFindFilesIgnoringCase) {
   EXPECT_EQ(ToFileSystemPath(u"template\\Missing\\x.lpb", root), root / "Template/Missing/x.lpb");
   EXPECT_EQ(ToFileSystemPath(u"C:\\nowhere\\a.bmp"), std::filesystem::path("/nowhere/a.bmp"));
   EXPECT_EQ(FromFileSystemPath(root / "\xE6\x97\xA5.lpb").substr(root.native().size() + 1), u"\u65e5.lpb");
+  std::filesystem::remove_all(root);
 }
 
 TEST(PathTest, ProgramFolderHoldsTheRunningExecutable) {
