@@ -9,6 +9,7 @@
 #include "design/app/bar_rules.h"
 #include "design/app/main_frame.h"
 #include "design/app/splash_wnd.h"
+#include "design/datetime/lot_number.h"
 #include "design/document/tavik_doc.h"
 #include "design/printing/print_command.h"
 #include "design/shell/dialogs/custom_color_dlg.h"
@@ -145,6 +146,8 @@ bool CTavikDesignApp::InitInstance() {
   app.LoadPitchRows();
   app.LoadBarcodeOptions();
   app.LoadTextOptions();
+  // Stamps placed or printed from now on use the stored lot-number codes and layouts.
+  LoadLotNoSettings();
 
   app.m_foundModels = m_services.discoverPrinters();
   const ModelFlags chosen =

@@ -17,6 +17,7 @@
 #include "design/app/main_frame.h"
 #include "design/app/splash_wnd.h"
 #include "design/app/tests/app_test_support.h"
+#include "design/datetime/lot_number.h"
 #include "design/document/tavik_doc.h"
 #include "design/shell/tavik_app.h"
 #include "platform/base/path.h"
@@ -307,6 +308,27 @@ TEST(Startup, BecomesScanOwnerAsTheOnlyDesignWindowBesideARunningScanApplication
     if (c.otherWindows) other.Unregister();
     fs::remove(socket);
   }
+}
+
+TEST(Startup, ReadsTheStoredLotNumberSettings) {
+  TestStore store("lot");
+  store.InstallModelDefinition(kK9);
+  const fs::path file = store.folder() / "lot.dat";
+  LoadLotNoSettings(store.folder() / "none.dat");
+  g_strLotYearCodes[0] = u"Q";
+  g_strLotDayCodes[30] = u"Z9";
+  g_strDateLayouts[0] = u"ddmmyy";
+  ASSERT_TRUE(SaveLotNoSettings(file));
+  ResetLotTables();
+  OverrideLotNoSettingsPath(file);
+  const StartResult run = Start({}, WithPrinter());
+  OverrideLotNoSettingsPath({});
+  ASSERT_TRUE(run.started);
+  EXPECT_EQ(g_strLotYearCodes[0], u"Q");
+  EXPECT_EQ(g_strLotDayCodes[30], u"Z9");
+  EXPECT_EQ(g_strDateLayouts[0], u"ddmmyy");
+  EXPECT_NE(g_nLotYears[0], 0) << "the defaults are set before the file is read";
+  ResetLotTables();
 }
 
 TEST(Startup, IdlePassesRunAtLeastTen) {
