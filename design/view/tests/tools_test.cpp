@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "design/datetime/time_box_dlg.h"
 #include "design/document/draw_tool.h"
 #include "design/view/tests/view_fixture.h"
 #include "design/shell/tavik_app.h"
@@ -62,7 +63,7 @@ TEST_F(ToolsTest, ShapeCommandsAreEnabledOnlyForKindsThatExist) {
     bool enabled;
   };
   const Case cases[] = {{ID_OBJECT_RECT, true},  {ID_OBJECT_ROUND_RECT, true}, {ID_OBJECT_ELLIPSE, true},
-                        {ID_OBJECT_LINE, true},  {ID_OBJECT_TEXTBOX, true},    {32806 /* polygon */, false}, {kFrameTextCommand, false},
+                        {ID_OBJECT_LINE, true},  {ID_OBJECT_TEXTBOX, true},    {ID_OBJECT_TIMEBOX, true},    {32806 /* polygon */, false}, {kFrameTextCommand, false},
                         {32892 /* table */, false}, {32871 /* cut rectangle */, false}};
   for (const Case& c : cases) {
     plat::CmdUI ui(c.command);
@@ -661,6 +662,38 @@ TEST_F(ToolsTest, TheTextToolMakesATextBoxThroughItsPropertiesDialog) {
   ASSERT_TRUE(doc_->OnUpdateEditUndo());
   doc_->OnEditUndo();
   EXPECT_EQ(Count(), 0);
+}
+
+TEST_F(ToolsTest, TheStampToolPlacesADateTimeStampAsOneUndoStep) {
+  int stampDialogs = 0;
+  int answer = plat::IDCANCEL;
+  plat::ScopedMessageBoxHook boxes([](const plat::MessageBoxRequest&) { return plat::IDOK; });
+  plat::ScopedModalDialogHook hook([&](plat::Dialog& dlg) {
+    stampDialogs += dynamic_cast<CTimeBoxDlg*>(&dlg) != nullptr;
+    dlg.EndDialog(answer);
+  });
+  // Cancelled: nothing stays and no undo step is written.
+  Choose(ID_OBJECT_TIMEBOX);
+  Drag(At({200, 200}), At({700, 400}));
+  ASSERT_EQ(stampDialogs, 1);
+  EXPECT_EQ(Count(), 0);
+  EXPECT_FALSE(doc_->OnUpdateEditUndo());
+  // Confirmed: the stamp keeps the dragged rectangle and the view's colour; one undo step.
+  answer = plat::IDOK;
+  view_->m_nCurColor = 12;
+  const std::vector<std::uint8_t> before = Saved();
+  Choose(ID_OBJECT_TIMEBOX);
+  Drag(At({200, 200}), At({700, 400}));
+  EXPECT_EQ(stampDialogs, 2);
+  ASSERT_EQ(Count(), 1);
+  EXPECT_TRUE(IsObjectKind(Object(0), {ObjectKind::TimeBox}));
+  EXPECT_EQ(Object(0)->m_rcBase.TopLeft(), view_->ClientToDoc(At({200, 200})));
+  EXPECT_EQ(Object(0)->m_nColorIndex, 12);
+  EXPECT_EQ(CDrawTool::s_nCurrentShape, 0);
+  ASSERT_TRUE(doc_->OnUpdateEditUndo());
+  doc_->OnEditUndo();
+  EXPECT_EQ(Saved(), before);
+  EXPECT_FALSE(doc_->OnUpdateEditUndo()) << "the placing is a single step";
 }
 
 }  // namespace

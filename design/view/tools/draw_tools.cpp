@@ -59,7 +59,7 @@ const std::array<ShapeCommand, 29> kShapeCommands{{
     {32812, 12},            {32871, 14},          {32872, 15},          {32873, 16},
     {32874, 17},            {32892, 18},          {32918, 20},          {32920, 21},
     {32919, 22},            {32924, 23},          {32925, 24},          {ID_OBJECT_LINE, 25},
-    {32995, 26},            {32929, 27},          {43019, 28},          {32991, 29},
+    {32995, 26},            {ID_OBJECT_TIMEBOX, kTimeBoxShape},          {43019, 28},          {32991, 29},
     {33081, 37},
 }};
 
@@ -155,6 +155,7 @@ void RegisterDrawTools() {
     RegisterShapeMaker(4, RectangleMaker(CDrawRect::kEllipse, 34003));
     RegisterShapeMaker(kLineShape, RectangleMaker(CDrawRect::kLine, 43018));
     RegisterTextBoxTool();
+    RegisterTimeBoxTool();
     return true;
   }();
   (void)done;

@@ -19,6 +19,7 @@ class CTavikView;
 inline constexpr int kZoomShape = 13;
 inline constexpr int kCellShape = 19;
 inline constexpr int kLineShape = 25;
+inline constexpr int kTimeBoxShape = 27;
 
 inline constexpr unsigned ID_OBJECT_TEXTBOX = 32802;
 inline constexpr unsigned ID_TEXTBOX_MENU = 33057;
@@ -26,6 +27,7 @@ inline constexpr unsigned ID_OBJECT_RECT = 32803;
 inline constexpr unsigned ID_OBJECT_ROUND_RECT = 32804;
 inline constexpr unsigned ID_OBJECT_ELLIPSE = 32805;
 inline constexpr unsigned ID_OBJECT_LINE = 43017;
+inline constexpr unsigned ID_OBJECT_TIMEBOX = 32929;
 
 struct ShapeCommand {
   unsigned id;
@@ -55,9 +57,10 @@ void UnregisterShapeMaker(int shape);
 const ShapeMaker* FindShapeMaker(int shape);
 
 // Registers the tool of every shape number (once) and the makers of the objects that exist:
-// rectangles, rounded rectangles, ellipses, lines and text boxes.
+// rectangles, rounded rectangles, ellipses, lines, text boxes and date/time stamps.
 void RegisterDrawTools();
 void RegisterTextBoxTool();
+void RegisterTimeBoxTool();
 
 class CSelectTool : public CDrawTool {
  public:
