@@ -4,30 +4,17 @@
 #include "design/datetime/time_box_dlg.h"
 
 #include <algorithm>
-#include <set>
 
 #include "design/datetime/date_time_format.h"
 #include "design/datetime/time_lot_no_dlg.h"
 #include "design/datetime/time_stamp.h"
 #include "design/shell/tavik_app.h"
+#include "design/text/dialogs/text_box_dlg.h"
 #include "platform/base/text.h"
 #include "platform/gdi/font_database.h"
 #include "platform/ui/message_box.h"
 
 namespace {
-
-// Outline font families of every character set the model allows, each name once, without the
-// vertical-writing ("@") names.
-std::vector<std::u16string> AllowedFaceNames(const CModelInfo& model) {
-  std::vector<std::u16string> names;
-  std::set<std::u16string> seen;
-  for (const plat::FontFamilyEntry& f : plat::FontDatabase::Instance().Enumerate(plat::DEFAULT_CHARSET)) {
-    if (!f.trueType || f.faceName.empty() || f.faceName[0] == u'@') continue;
-    if (!model.IsCharsetAllowed(std::uint8_t(f.charSet))) continue;
-    if (seen.insert(f.faceName).second) names.push_back(f.faceName);
-  }
-  return names;
-}
 
 bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
 
@@ -177,7 +164,9 @@ bool CTimeBoxDlg::OnInitDialog() {
     ExchangeGuard guard(m_bExchanging);
     fonts->ResetContent();
     if (m_strFontName.empty()) fonts->AddString(u"");
-    for (const std::u16string& name : AllowedFaceNames(theApp().m_modelInfo))
+    const CModelInfo& model = theApp().m_modelInfo;
+    for (const std::u16string& name :
+         CTextBoxDlg::OfferedFaces([&model](std::uint8_t charSet) { return model.IsCharsetAllowed(charSet); }))
       if (fonts->FindStringExact(-1, name) < 0) fonts->AddString(name);
     fonts->SetCurSel(0);
     const int at = fonts->FindStringExact(-1, m_strFontName);

@@ -6,8 +6,11 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <set>
+#include <string>
 
 #include "design/datetime/date_time_format.h"
 #include "design/datetime/lot_number.h"
@@ -172,6 +175,46 @@ TEST_F(TimeBoxDlgTest, AMissingFontIsSaidAndNothingIsSelected) {
   });
   ASSERT_EQ(boxes.shown.size(), 1u);
   EXPECT_EQ(boxes.shown[0].text, u"Cannot find font");
+}
+
+// The outline families fontconfig lists for English, as fc-list itself says.
+std::set<std::u16string> EnglishOutlineFamilies() {
+  std::set<std::u16string> names;
+  FILE* p = ::popen("fc-list ':outline=true:lang=en' family", "r");
+  if (p == nullptr) return names;
+  char line[512];
+  while (std::fgets(line, sizeof line, p) != nullptr) {
+    std::string text(line);
+    if (!text.empty() && text.back() == '\n') text.pop_back();
+    for (std::size_t at = 0; at <= text.size();) {
+      const std::size_t comma = std::min(text.find(',', at), text.size());
+      names.insert(plat::FromUtf8(text.substr(at, comma - at)));
+      at = comma + 1;
+    }
+  }
+  ::pclose(p);
+  return names;
+}
+
+TEST_F(TimeBoxDlgTest, TheFontListOffersEachOutlineFamilyOnceInOrder) {
+  const std::set<std::u16string> known = EnglishOutlineFamilies();
+  ASSERT_TRUE(known.contains(u"Liberation Sans"));
+  Dlg dlg;
+  Fill(dlg);
+  Run(dlg, [&known](Dlg& d) {
+    auto& fonts = *d.Item<plat::ComboBox>(Dlg::IDC_FONT);
+    ASSERT_GT(fonts.GetCount(), 0);
+    std::u16string previous;
+    for (int i = 0; i < fonts.GetCount(); ++i) {
+      const std::u16string name = fonts.GetLBText(i);
+      EXPECT_LT(previous, name) << "sorted, each once";
+      EXPECT_NE(name[0], u'@');
+      EXPECT_TRUE(known.contains(name)) << plat::ToUtf8(name);
+      previous = name;
+    }
+    EXPECT_GE(fonts.FindStringExact(-1, u"Liberation Sans"), 0);
+    d.ClickButton(plat::IDCANCEL);
+  });
 }
 
 TEST_F(TimeBoxDlgTest, ControlsFollowTheDateSourceBorderSizeAndFormats) {
