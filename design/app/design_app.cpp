@@ -1,7 +1,5 @@
 #include "design/app/design_app.h"
 
-#include <unistd.h>
-
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
@@ -207,7 +205,7 @@ bool CTavikDesignApp::InitInstance() {
 
   CFileMapping& table = *m_fileMapping;
   if (!m_services.createTable(table)) return EndStartup();
-  if (!table.Register(WindowHandle(::getpid()))) {
+  if (!table.Register(WindowHandle(plat::ProcessIdentity::Current().pid))) {
     CSplashWnd::HideSplashScreen();
     plat::MessageBoxById(34289);
     return false;

@@ -1,7 +1,5 @@
 #include "design/app/main_frame.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 
 #include "design/app/bar_rules.h"
@@ -12,6 +10,7 @@
 #include "platform/gdi/font_database.h"
 #include "platform/system/resources.h"
 #include "platform/system/settings_store.h"
+#include "platform/system/shared_memory.h"
 #include "platform/ui/common_dialogs.h"
 
 namespace {
@@ -251,7 +250,7 @@ std::filesystem::path CMainFrame::SymbolSocketPath(int processId) {
 }
 
 bool CMainFrame::ListenForSymbols() {
-  const std::filesystem::path path = SymbolSocketPath(int(::getpid()));
+  const std::filesystem::path path = SymbolSocketPath(plat::ProcessIdentity::Current().pid);
   if (path.empty()) return false;
   return m_symbolServer.Listen(path, kSymbolTransferSize, [this](std::span<const std::uint8_t> message) {
     const std::int32_t result = OnCopyData(message) ? 1 : 0;

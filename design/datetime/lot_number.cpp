@@ -2,8 +2,6 @@
 
 #include "design/datetime/lot_number.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 
 #include "design/shell/setting_table.h"
@@ -103,9 +101,7 @@ std::filesystem::path LotNoSettingsPath() {
   if (!OverriddenPath().empty()) return OverriddenPath();
   std::u16string folder;
   if (!theApp().GetRegString(kSetAppPath, &folder) || folder.empty()) folder = CTavikApp::GetModuleFolder();
-  std::filesystem::path path = plat::ToFileSystemPath(folder);
-  if (::access(path.c_str(), W_OK) != 0) path = plat::UserDataFolder();
-  return path / std::filesystem::path(kFileName);
+  return plat::WritableFolder(plat::ToFileSystemPath(folder)) / std::filesystem::path(kFileName);
 }
 
 void LoadLotNoSettings() { LoadLotNoSettings(LotNoSettingsPath()); }

@@ -6,14 +6,13 @@
 #include <cstring>
 #include <string>
 
-#include <unistd.h>
-
 #include "design/document/tavik_doc.h"
 #include "design/shell/file_mapping.h"
 #include "design/shell/setting_table.h"
 #include "design/shell/tavik_app.h"
 #include "platform/archive/archive_exception.h"
 #include "platform/base/text.h"
+#include "platform/system/process.h"
 #include "platform/ui/ui_types.h"
 
 namespace {
@@ -214,7 +213,7 @@ bool CTavikDoc::DoSave(std::u16string name, bool replace) {
 
 bool CTavikDoc::OnSaveDocument(const std::filesystem::path& path) {
   // The rename of an atomic save would pass over a file the user made read-only.
-  if (std::filesystem::exists(path) && ::access(path.c_str(), W_OK) != 0) {
+  if (std::filesystem::exists(path) && !plat::MayWrite(path)) {
     ShowMessage(kMsgSaveFailed, plat::MB_OK | plat::MB_ICONEXCLAMATION,
                 FileErrorText(kMsgSaveFailed, path, std::strerror(errno)));
     return false;

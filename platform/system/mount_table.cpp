@@ -1,4 +1,4 @@
-// Mount points from the mount table, and the user's trash as the desktop's trash specification
+// Mount points from the mount table, and the user's trash in the freedesktop trash layout
 // lays it out.
 
 #include "platform/system/mount_table.h"

@@ -113,10 +113,11 @@ fs::path UserDataFolder() { return Made(XdgFolder("XDG_DATA_HOME", ".local/share
 
 fs::path UserConfigFolder() { return Made(XdgFolder("XDG_CONFIG_HOME", ".config")); }
 
-fs::path WritableProgramFolder() {
-  const fs::path program = ProgramFolder();
-  return ::access(program.c_str(), W_OK) == 0 ? program : UserDataFolder();
-}
+bool MayWrite(const fs::path& path) { return ::access(path.c_str(), W_OK) == 0; }
+
+fs::path WritableFolder(const fs::path& preferred) { return MayWrite(preferred) ? preferred : UserDataFolder(); }
+
+fs::path WritableProgramFolder() { return WritableFolder(ProgramFolder()); }
 
 std::string KernelRelease() {
   utsname system{};

@@ -47,8 +47,12 @@ std::u16string MissingHomeMessage();
 std::filesystem::path UserDataFolder();
 std::filesystem::path UserConfigFolder();
 
-// Where files that belong in the program folder are written at run time: the program folder when
-// this user may write it, else the user's data folder.
+// True when this user may write the file or folder (it exists and the permissions allow it).
+bool MayWrite(const std::filesystem::path& path);
+
+// Where files that belong in a folder of the installation are written at run time: that folder
+// when this user may write it, else the user's data folder.
+std::filesystem::path WritableFolder(const std::filesystem::path& preferred);
 std::filesystem::path WritableProgramFolder();
 
 // The running kernel's release ("6.1.0-18-amd64"), or empty when the system does not say.

@@ -4,8 +4,6 @@
 // tab, are listed and make it fail. Runs on any
 // platform Qt offers (QT_QPA_PLATFORM=offscreen needs no display).
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -14,6 +12,7 @@
 #include "design/app/design_app.h"
 #include "design/app/main_frame.h"
 #include "platform/base/text.h"
+#include "platform/system/shared_memory.h"
 #include "platform/ui/message_box.h"
 
 int main(int argc, char** argv) {
@@ -33,7 +32,7 @@ int main(int argc, char** argv) {
   services.listenForSymbols = false;
   services.showSplash = false;
   // A table of its own, so that a running design window is not disturbed.
-  services.tableName = u"TavikRender" + plat::FromUtf8(std::to_string(::getpid()));
+  services.tableName = u"TavikRender" + plat::FromUtf8(std::to_string(plat::ProcessIdentity::Current().pid));
   CTavikDesignApp app(args, services);
   if (!app.InitInstance()) {
     app.ExitInstance();
