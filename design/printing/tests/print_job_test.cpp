@@ -52,6 +52,7 @@
 #include "platform/ui/message_box.h"
 #include "portmonitor/monitor/tests/printer_stand_in.h"
 #include "tools/tavikprinters/printer_setup.h"
+#include "platform/ui/tests/modal_press.h"
 
 namespace {
 
@@ -705,23 +706,6 @@ TEST(PrinterBlock, StateTextAndCopiesRange) {
     EXPECT_EQ(CopiesSpinMaximum(c.dcCopies), c.maximum) << c.dcCopies;
 }
 
-// Clicks `button` of the driver's document sheet once it is up; `before` may change the sheet.
-void PressInDriverSheet(const QString& button, std::function<void(QWidget*)> before = {}) {
-  auto* timer = new QTimer;
-  QObject::connect(timer, &QTimer::timeout, timer, [timer, button, before] {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (!modal) return;
-    for (QAbstractButton* b : modal->findChildren<QAbstractButton*>())
-      if (b->text().remove('&') == button && b->isVisible()) {
-        timer->stop();
-        timer->deleteLater();
-        if (before) before(modal);
-        b->click();
-        return;
-      }
-  });
-  timer->start(5);
-}
 
 // A parent that hears how the print dialog closed.
 class PrintDialogParent : public plat::Window {
@@ -957,7 +941,7 @@ TEST_F(PrintDialog, ChoicesReachTheJobHeaderThroughTheDriversDialog) {
                   [&](CTavikNewPrnDlg& d) {
                     d.SetDlgItemText(CTavikNewPrnDlg::IDC_COPIES, c.copies);
                     d.Item<plat::ComboBox>(CTavikNewPrnDlg::IDC_RANGE)->SetCurSel(c.range);
-                    PressInDriverSheet("OK");
+                    plat::test::PressWhenModalUp("OK");
                     d.ClickButton(CTavikNewPrnDlg::IDC_PROPERTIES);
                     EXPECT_EQ(d.GetDlgItemText(CTavikNewPrnDlg::IDC_COPIES), c.copies);
                     d.ClickButton(plat::IDOK);
@@ -997,7 +981,7 @@ TEST_F(PrintDialog, PropertiesRefusesCopiesAndCancelKeepsTheDevmode) {
     EXPECT_TRUE(boxTexts[0].starts_with(u"Select number of pages 1-"));
     EXPECT_EQ(d.m_nPrivLength, 0 + doc.m_pageLength);
     d.SetDlgItemText(CTavikNewPrnDlg::IDC_COPIES, u"4");
-    PressInDriverSheet("Cancel");
+    plat::test::PressWhenModalUp("Cancel");
     d.ClickButton(CTavikNewPrnDlg::IDC_PROPERTIES);
     EXPECT_EQ(plat::GetI16(*theApp().m_hDevMode, plat::dmoff::Copies), 4);
     EXPECT_EQ(d.GetDlgItemText(CTavikNewPrnDlg::IDC_COPIES), u"4");
@@ -1297,7 +1281,7 @@ TEST_F(PrintDialog, TheDriversOrientationOutlivesClose) {
   CTavikDoc doc;
   doc.m_orientation = 1;
   Run(doc, [&](CTavikNewPrnDlg& d) {
-    PressInDriverSheet("OK", [](QWidget* sheet) {
+    plat::test::PressWhenModalUp("OK", [](QWidget* sheet) {
       for (QAbstractButton* b : sheet->findChildren<QAbstractButton*>())
         if (b->text().remove('&') == "Landscape") b->click();
     });

@@ -27,6 +27,7 @@
 #include "platform/spool/last_error.h"
 #include "platform/spool/printer_store.h"
 #include "platform/ui/tools/printer_properties.h"
+#include "platform/ui/tests/modal_press.h"
 
 namespace {
 
@@ -55,23 +56,6 @@ QApplication& App() {
   return *app;
 }
 
-// Presses a button of the sheet (or message box) once one is up; `before` runs first on it.
-void PressWhenUp(const QString& button, std::function<void(QWidget*)> before = {}) {
-  auto* timer = new QTimer;
-  QObject::connect(timer, &QTimer::timeout, timer, [timer, button, before] {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (!modal) return;
-    for (QPushButton* b : modal->findChildren<QPushButton*>())
-      if (b->text().remove('&') == button && b->isVisible()) {
-        timer->stop();
-        timer->deleteLater();
-        if (before) before(modal);
-        b->click();
-        return;
-      }
-  });
-  timer->start(5);
-}
 
 class SheetExportsTest : public ::testing::TestWithParam<Build> {
  protected:
@@ -151,14 +135,14 @@ TEST_P(SheetExportsTest, DocumentSheetCopiesOnOkOnly) {
   plat::PutI16(in, plat::dmoff::Copies, 7);
 
   std::vector<std::uint8_t> out(Size(), 0x11);
-  PressWhenUp("Cancel");
+  plat::test::PressWhenModalUp("Cancel");
   EXPECT_EQ(properties(nullptr, &printer_, u"Label Printer", out.data(), size, in.data(), size,
                        DM_PROMPT | DM_COPY | DM_MODIFY),
             0);
   EXPECT_EQ(out, std::vector<std::uint8_t>(Size(), 0x11));
 
   QString tabs;
-  PressWhenUp("OK", [&](QWidget* sheet) { tabs = sheet->windowTitle(); });
+  plat::test::PressWhenModalUp("OK", [&](QWidget* sheet) { tabs = sheet->windowTitle(); });
   EXPECT_EQ(properties(nullptr, &printer_, u"Label Printer", out.data(), size, in.data(), size,
                        DM_PROMPT | DM_COPY | DM_MODIFY),
             1);
@@ -171,7 +155,7 @@ TEST_P(SheetExportsTest, DocumentSheetCopiesOnOkOnly) {
   // A prompt without a copy leaves the caller's buffer alone, OK or not; the sheet has no Apply.
   std::vector<std::uint8_t> kept(Size(), 0x22);
   bool apply = true;
-  PressWhenUp("OK", [&](QWidget* sheet) {
+  plat::test::PressWhenModalUp("OK", [&](QWidget* sheet) {
     apply = false;
     for (QPushButton* b : sheet->findChildren<QPushButton*>()) apply = apply || b->text().remove('&') == "Apply";
   });
@@ -181,7 +165,7 @@ TEST_P(SheetExportsTest, DocumentSheetCopiesOnOkOnly) {
 
   // The advanced entry always copies.
   std::vector<std::uint8_t> advanced(Size(), 0);
-  PressWhenUp("OK");
+  plat::test::PressWhenModalUp("OK");
   EXPECT_EQ(Find<AdvancedFn>("DrvAdvancedDocumentProperties")(nullptr, &printer_, u"Label Printer", advanced.data(),
                                                               size, in.data(), size),
             1);
@@ -238,7 +222,7 @@ TEST_P(SheetExportsTest, PrinterSheetStoresOnOkOnly) {
   std::vector<std::u16string> changed;
   const int listener = plat::AddDevModeChangeListener([&](std::u16string_view name) { changed.emplace_back(name); });
 
-  PressWhenUp("Cancel");
+  plat::test::PressWhenModalUp("Cancel");
   EXPECT_EQ(printerProperties(nullptr, &printer_), 0);
   EXPECT_EQ(printer_.data.count(u"Private DevMode"), 0u);
   EXPECT_TRUE(changed.empty());
@@ -247,7 +231,7 @@ TEST_P(SheetExportsTest, PrinterSheetStoresOnOkOnly) {
   EXPECT_EQ(printer_.data[u"Permission"].type, plat::REG_DWORD);
   EXPECT_EQ(printer_.data[u"Permission"].data, (std::vector<std::uint8_t>{1, 0, 0, 0}));
 
-  PressWhenUp("OK");
+  plat::test::PressWhenModalUp("OK");
   EXPECT_EQ(printerProperties(nullptr, &printer_), 1);
   ASSERT_EQ(printer_.data.count(u"Private DevMode"), 1u);
   EXPECT_EQ(printer_.data[u"Private DevMode"].data.size(), 192u);
@@ -256,7 +240,7 @@ TEST_P(SheetExportsTest, PrinterSheetStoresOnOkOnly) {
   // Without the right to change the printer the sheet still shows; nothing can be stored.
   FakePrinter readOnly(u"Shared Printer");
   readOnly.readOnly = true;
-  PressWhenUp("OK");
+  plat::test::PressWhenModalUp("OK");
   EXPECT_EQ(printerProperties(nullptr, &readOnly), 1);
   EXPECT_TRUE(readOnly.data.empty());
   plat::RemoveDevModeChangeListener(listener);
@@ -267,7 +251,7 @@ TEST_P(SheetExportsTest, VersionPageTellsOnceThatTheMonitorIsMissing) {
   QString message;
   int boxes = 0;
   // Acquire on the Version page, answer the box, then close the sheet.
-  PressWhenUp("Acquire", [&](QWidget*) {
+  plat::test::PressWhenModalUp("Acquire", [&](QWidget*) {
     auto* boxTimer = new QTimer;
     QObject::connect(boxTimer, &QTimer::timeout, boxTimer, [&, boxTimer] {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -277,7 +261,7 @@ TEST_P(SheetExportsTest, VersionPageTellsOnceThatTheMonitorIsMissing) {
       boxTimer->stop();
       boxTimer->deleteLater();
       box->accept();
-      PressWhenUp("Cancel");
+      plat::test::PressWhenModalUp("Cancel");
     });
     boxTimer->start(5);
   });
@@ -334,10 +318,10 @@ TEST_F(PrinterPropertiesProgramTest, PrinterSheetStoresOnOk) {
   std::vector<std::u16string> changed;
   const int listener = plat::AddDevModeChangeListener([&](std::u16string_view name) { changed.emplace_back(name); });
   std::string error;
-  PressWhenUp("Cancel");
+  plat::test::PressWhenModalUp("Cancel");
   EXPECT_EQ(plat::ShowPrinterProperties(u"Sign Printer", false, &error), 0) << error;
   EXPECT_TRUE(changed.empty());
-  PressWhenUp("OK");
+  plat::test::PressWhenModalUp("OK");
   EXPECT_EQ(plat::ShowPrinterProperties(u"Sign Printer", false, &error), 1) << error;
   EXPECT_EQ(changed, std::vector<std::u16string>{u"Sign Printer"});
   plat::RemoveDevModeChangeListener(listener);
@@ -354,10 +338,10 @@ TEST_F(PrinterPropertiesProgramTest, DocumentDefaultsBecomeThePrintersOnOk) {
     for (auto* radio : sheet->findChildren<QAbstractButton*>())
       if (radio->text().remove('&') == "Portrait") radio->click();
   };
-  PressWhenUp("Cancel", choosePortrait);
+  plat::test::PressWhenModalUp("Cancel", choosePortrait);
   EXPECT_EQ(plat::ShowPrinterProperties(u"Sign Printer", true, &error), 0) << error;
   EXPECT_EQ(StoredDevMode(), before);
-  PressWhenUp("OK", choosePortrait);
+  plat::test::PressWhenModalUp("OK", choosePortrait);
   EXPECT_EQ(plat::ShowPrinterProperties(u"Sign Printer", true, &error), 1) << error;
   const auto after = StoredDevMode();
   ASSERT_EQ(after.size(), 972u);
