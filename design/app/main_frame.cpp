@@ -49,11 +49,9 @@ int CTavikRibbonBar::LoadRibbon(plat::Window* frame, unsigned resourceId) {
   const auto layout = plat::RibbonLayout::Load(resourceId);
   if (!layout || !Create(frame, *layout, ID_VIEW_RULER)) return 0;
   // TrueType families the model's character sets allow; vertical-writing faces never.
-  for (const plat::FontFamilyEntry& e : plat::FontDatabase::Instance().Enumerate(plat::DEFAULT_CHARSET)) {
-    if (!e.trueType || !theApp().m_modelInfo.IsCharsetAllowed(std::uint8_t(e.charSet))) continue;
-    if (!e.faceName.empty() && e.faceName[0] == u'@') continue;
-    AddFontName(e.faceName);
-  }
+  for (const std::u16string& face : plat::FontDatabase::Instance().OfferedFaceNames(
+           [](std::uint8_t charSet) { return theApp().m_modelInfo.IsCharsetAllowed(charSet); }))
+    AddFontName(face);
   SetComboItems(ID_EDIT_FONT, m_fontNames);
   SetFontName(theApp().m_defaultFont);
   plat::RegKey key;

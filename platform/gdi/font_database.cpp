@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <set>
 
 #include "platform/base/text.h"
 
@@ -664,6 +665,16 @@ ResolvedFace FontDatabase::Resolve(const LogFont& description) {
   result.simulateItalic = italic && !result.face->Tables().italic;
   result.simulateBold = weight >= 600 && result.face->Tables().weightClass < 600;
   return result;
+}
+
+std::vector<std::u16string> FontDatabase::OfferedFaceNames(const std::function<bool(std::uint8_t)>& allowCharSet) {
+  std::set<std::u16string> faces;
+  for (const FontFamilyEntry& e : Enumerate(DEFAULT_CHARSET)) {
+    if (!e.trueType || e.faceName.empty() || e.faceName[0] == u'@') continue;
+    if (allowCharSet && !allowCharSet(std::uint8_t(e.charSet))) continue;
+    faces.insert(e.faceName);
+  }
+  return {faces.begin(), faces.end()};
 }
 
 std::vector<FontFamilyEntry> FontDatabase::Enumerate(int charSet, std::u16string_view faceName) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -128,6 +129,10 @@ class FontDatabase {
   // each family once per character set it covers. A non-empty face name lists only that family.
   // Vertical ("@") names are not listed.
   std::vector<FontFamilyEntry> Enumerate(int charSet, std::u16string_view faceName = {});
+
+  // The face names the font lists offer: TrueType families of the character sets `allowCharSet`
+  // accepts (all when it is empty), each once, in name order, no vertical ("@") names.
+  std::vector<std::u16string> OfferedFaceNames(const std::function<bool(std::uint8_t)>& allowCharSet = {});
 
   // The installed families that stand in for a face that label files name but this system lacks
   // ("Arial": Liberation Sans, ...), in the order tried; empty for any other name.

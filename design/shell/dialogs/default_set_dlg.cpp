@@ -78,11 +78,9 @@ bool CDefaultSetDlg::OnInitDialog() {
   if (auto* fonts = Item<plat::ComboBox>(IDC_FONT)) {
     fonts->ResetContent();
     if (m_fontName.empty()) fonts->AddString(u"");
-    for (const plat::FontFamilyEntry& f : plat::FontDatabase::Instance().Enumerate(plat::DEFAULT_CHARSET)) {
-      if (f.trueType && !f.faceName.starts_with(u"@") &&
-          app.m_modelInfo.IsCharsetAllowed(static_cast<std::uint8_t>(f.charSet)))
-        AddFontName(f.faceName);
-    }
+    for (const std::u16string& face : plat::FontDatabase::Instance().OfferedFaceNames(
+             [&app](std::uint8_t charSet) { return app.m_modelInfo.IsCharsetAllowed(charSet); }))
+      AddFontName(face);
     fonts->SetCurSel(0);
     const int found = FindPrefix(*fonts, m_fontName);
     if (found >= 0) {

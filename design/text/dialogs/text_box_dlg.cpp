@@ -4,7 +4,6 @@
 #include "design/text/dialogs/text_box_dlg.h"
 
 #include <algorithm>
-#include <set>
 
 #include "design/shell/tavik_app.h"
 #include "platform/base/text.h"
@@ -70,13 +69,7 @@ const plat::CommandMap& CTextBoxDlg::GetCommandMap() const {
 }
 
 std::vector<std::u16string> CTextBoxDlg::OfferedFaces(const std::function<bool(std::uint8_t)>& isCharsetAllowed) {
-  std::set<std::u16string> faces;
-  for (const plat::FontFamilyEntry& e : plat::FontDatabase::Instance().Enumerate(plat::DEFAULT_CHARSET)) {
-    if (!e.trueType || e.faceName.empty() || e.faceName[0] == u'@') continue;
-    if (isCharsetAllowed && !isCharsetAllowed(std::uint8_t(e.charSet))) continue;
-    faces.insert(e.faceName);
-  }
-  return {faces.begin(), faces.end()};
+  return plat::FontDatabase::Instance().OfferedFaceNames(isCharsetAllowed);
 }
 
 void CTextBoxDlg::DoDataExchange(plat::DataExchange& dx) {
