@@ -16,6 +16,7 @@
 #include "design/shell/tavik_app.h"
 #include "platform/base/path.h"
 #include "platform/base/text.h"
+#include "platform/system/process.h"
 #include "platform/system/resources.h"
 #include "platform/system/shared_memory.h"
 #include "platform/ui/local_server.h"

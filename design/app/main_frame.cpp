@@ -8,6 +8,7 @@
 #include "platform/base/path.h"
 #include "platform/base/text.h"
 #include "platform/gdi/font_database.h"
+#include "platform/system/process.h"
 #include "platform/system/resources.h"
 #include "platform/system/settings_store.h"
 #include "platform/system/shared_memory.h"

@@ -2,8 +2,10 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <fcntl.h>
 #include <pwd.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/utsname.h>
 #include <sys/wait.h>
 #include <thread>
@@ -100,6 +102,27 @@ fs::path HomeFolder() {
       found->pw_dir[0] == '/') {
     return found->pw_dir;
   }
+  return {};
+}
+
+fs::path UserRuntimeFolder() {
+  std::vector<fs::path> bases;
+  if (const char* run = std::getenv("XDG_RUNTIME_DIR"); run && *run == '/') bases.emplace_back(run);
+  if (const fs::path home = HomeFolder(); !home.empty()) bases.push_back(home / ".cache");
+  for (const auto& base : bases) {
+    std::error_code ec;
+    fs::create_directories(base, ec);
+    const fs::path folder = base / "tavik";
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) continue;
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat st {};
+    const bool ours = ::fstat(fd, &st) == 0 && st.st_uid == ::getuid();
+    const bool closed = ours && ((st.st_mode & 077) == 0 || ::fchmod(fd, 0700) == 0);
+    ::close(fd);
+    if (closed) return folder;
+  }
+  errno = ENOENT;
   return {};
 }
 

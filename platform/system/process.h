@@ -38,6 +38,12 @@ bool OpenWithDesktop(std::u16string_view fileOrAddress);
 // database gives this user; empty when neither has one (settings and data then have no place:
 // never the shared temporary folder).
 std::filesystem::path HomeFolder();
+// The user's private folder for lock files, shared blocks and sockets: "tavik" in
+// $XDG_RUNTIME_DIR, else in ~/.cache. It is a real folder owned by the user and closed to everybody
+// else (our own one left open is closed again), so no other user can make, take or replace what
+// lies in it; one another user made under that name is passed over. Empty (errno set) when there
+// is none.
+std::filesystem::path UserRuntimeFolder();
 // The message a program shows when it refuses to start for want of a home folder; empty when the
 // user has one (or both XDG folders are set).
 std::u16string MissingHomeMessage();

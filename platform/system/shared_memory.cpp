@@ -37,32 +37,6 @@ std::string EscapedName(std::u16string_view name) {
   return out;
 }
 
-// A folder of this user's own for lock files and shared blocks: "tavik" in XDG_RUNTIME_DIR, else
-// in ~/.cache. It must be a real folder owned by the user and closed to everybody else, so that
-// no other user can make, take or replace the objects first; one that another user made under
-// that name is passed over. Empty (errno set) when there is none.
-std::string RuntimeFolder() {
-  std::vector<std::filesystem::path> bases;
-  if (const char* run = std::getenv("XDG_RUNTIME_DIR"); run && *run == '/') bases.emplace_back(run);
-  if (const std::filesystem::path home = HomeFolder(); !home.empty()) bases.push_back(home / ".cache");
-  for (const auto& base : bases) {
-    std::error_code ec;
-    std::filesystem::create_directories(base, ec);
-    const std::filesystem::path folder = base / "tavik";
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) continue;
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) continue;
-    struct stat st {};
-    const bool ours = ::fstat(fd, &st) == 0 && st.st_uid == ::getuid();
-    // Our own folder left open to others is closed again.
-    const bool private_ = ours && ((st.st_mode & 077) == 0 || ::fchmod(fd, 0700) == 0);
-    ::close(fd);
-    if (private_) return folder.native();
-  }
-  errno = ENOENT;
-  return {};
-}
-
 bool OwnedByUs(int fd) {
   struct stat st {};
   return ::fstat(fd, &st) == 0 && st.st_uid == ::getuid();
@@ -133,7 +107,7 @@ bool ReadStat(pid_t pid, char& state, std::uint64_t& startTime) {
 }  // namespace
 
 NamedLock::NamedLock(std::u16string_view name) {
-  const std::string folder = RuntimeFolder();
+  const std::string folder = UserRuntimeFolder().native();
   fd_ = folder.empty() ? -1 : OpenLockFile(folder + "/" + EscapedName(name) + ".lock");
   if (fd_ < 0) error_ = LastError();
 }
@@ -160,7 +134,7 @@ void NamedLock::unlock() {
 }
 
 void NamedLock::RemoveFiles(std::u16string_view name) {
-  const std::string folder = RuntimeFolder();
+  const std::string folder = UserRuntimeFolder().native();
   if (folder.empty()) return;
   const std::string base = folder + "/" + EscapedName(name);
   for (const char* suffix : {".lock", ".shm-lock", ".shm"}) ::unlink((base + suffix).c_str());
@@ -176,7 +150,7 @@ std::unique_ptr<SharedMemory> SharedMemory::Open(std::u16string_view name, std::
   if (size == 0) return fail(std::make_error_code(std::errc::invalid_argument));
   std::unique_ptr<SharedMemory> block(new SharedMemory());
   const std::string escaped = EscapedName(name);
-  const std::string folder = RuntimeFolder();
+  const std::string folder = UserRuntimeFolder().native();
   if (folder.empty()) return fail(LastError());
   block->shmName_ = folder + "/" + escaped + ".shm";
   block->guardFile_ = folder + "/" + escaped + ".shm-lock";

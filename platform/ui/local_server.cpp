@@ -66,16 +66,6 @@ bool WriteAll(int fd, std::span<const std::uint8_t> bytes, int timeoutMs) {
 
 }  // namespace
 
-std::filesystem::path UserRuntimeFolder() {
-  if (const char* run = std::getenv("XDG_RUNTIME_DIR"); run && *run == '/') return run;
-  const std::filesystem::path folder = "/tmp/tavik-" + std::to_string(::getuid());
-  ::mkdir(folder.c_str(), 0700);
-  struct stat st {};
-  // Another user's folder of that name must not receive our sockets.
-  if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid()) return {};
-  return folder;
-}
-
 LocalMessageServer::~LocalMessageServer() { Close(); }
 
 bool LocalMessageServer::Listen(const std::filesystem::path& path, std::size_t maxMessage, Handler handler) {

@@ -14,10 +14,6 @@ class QSocketNotifier;
 
 namespace plat {
 
-// The user's private folder for sockets: $XDG_RUNTIME_DIR when it names an absolute folder, else
-// /tmp/tavik-<uid> (made with mode 0700, refused when another user owns it). Empty on failure.
-std::filesystem::path UserRuntimeFolder();
-
 class LocalMessageServer {
  public:
   // The message (at most maxMessage + 1 bytes are read, so that a longer one can be told apart)

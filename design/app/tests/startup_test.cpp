@@ -22,6 +22,7 @@
 #include "design/shell/tavik_app.h"
 #include "platform/base/path.h"
 #include "platform/base/text.h"
+#include "platform/system/process.h"
 
 namespace {
 
@@ -290,7 +291,7 @@ TEST(Startup, BecomesScanOwnerAsTheOnlyDesignWindowBesideARunningScanApplication
       {"another design window", int(::getppid()), 1, 0},
   };
   for (const Case& c : cases) {
-    const fs::path socket = store.runtime() / ("tavikscan-" + std::to_string(c.scanProcess) + ".sock");
+    const fs::path socket = plat::UserRuntimeFolder() / ("tavikscan-" + std::to_string(c.scanProcess) + ".sock");
     if (c.scanProcess) std::ofstream(socket) << "";
     CFileMapping other(TableName());
     ASSERT_TRUE(other.Create());

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "platform/base/text.h"
+#include "platform/system/process.h"
 #include "platform/system/tests/test_support.h"
 
 namespace plat {
@@ -254,6 +255,24 @@ TEST(RuntimeFolderTest, LocksAndBlocksLiveInAFolderOfTheUsersOwn) {
   }
   if (saved) ::setenv("XDG_RUNTIME_DIR", old.c_str(), 1);
   else ::unsetenv("XDG_RUNTIME_DIR");
+}
+
+// Sockets, locks and blocks share one folder; without a usable XDG_RUNTIME_DIR it is in the home's
+// cache, never in the shared temporary folder.
+TEST(RuntimeFolderTest, OneFolderForEverythingPrivate) {
+  testing::TempFolder temp;
+  const std::string home = (temp / "home").string();
+  const pid_t child = testing::RunInChild([&] {
+    ::setenv("XDG_RUNTIME_DIR", temp.path().c_str(), 1);
+    if (UserRuntimeFolder() != temp / "tavik") return 2;
+    ::setenv("HOME", home.c_str(), 1);
+    ::setenv("XDG_RUNTIME_DIR", "relative", 1);
+    if (UserRuntimeFolder() != temp / "home" / ".cache" / "tavik") return 3;
+    struct stat st {};
+    if (::stat((temp / "home" / ".cache" / "tavik").c_str(), &st) != 0 || (st.st_mode & 0777) != 0700) return 4;
+    return 0;
+  });
+  EXPECT_EQ(testing::WaitForChild(child), 0);
 }
 
 }  // namespace

@@ -282,20 +282,5 @@ TEST(Termination, ASignalDuringStartUpEndsTheLoopBeforeItRuns) {
   ::signal(SIGTERM, SIG_DFL);
 }
 
-TEST(LocalMessages, RuntimeFolderIsTheUsersOwn) {
-  const char* saved = std::getenv("XDG_RUNTIME_DIR");
-  const std::string keep = saved ? saved : "";
-  ::setenv("XDG_RUNTIME_DIR", "/run/user/somewhere", 1);
-  EXPECT_EQ(UserRuntimeFolder(), std::filesystem::path("/run/user/somewhere"));
-  ::setenv("XDG_RUNTIME_DIR", "relative", 1);
-  const std::filesystem::path fallback = UserRuntimeFolder();
-  EXPECT_EQ(fallback, std::filesystem::path("/tmp/tavik-" + std::to_string(::getuid())));
-  struct stat st {};
-  ASSERT_EQ(::stat(fallback.c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0700u);
-  if (saved) ::setenv("XDG_RUNTIME_DIR", keep.c_str(), 1);
-  else ::unsetenv("XDG_RUNTIME_DIR");
-}
-
 }  // namespace
 }  // namespace plat
