@@ -1,16 +1,12 @@
 // The scripted line printer daemon of the LPR tests.
 #include "portmonitor/monitor/tests/fake_lpd.h"
 
-#include "portmonitor/monitor/tests/printer_stand_in.h"
-
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <stdexcept>
 
 namespace qlport::testing {
 namespace {
@@ -65,30 +61,19 @@ std::string CountText(const std::string& line) {
 
 }  // namespace
 
-FakeLpd::FakeLpd(std::vector<std::uint8_t> answers, std::uint16_t port) : answers_(std::move(answers)), port_(port) {
+FakeLpd::FakeLpd(std::vector<std::uint8_t> answers, std::uint16_t port) : answers_(std::move(answers)), server_(port) {
   answers_.resize(kSteps, 0);
-  listenFd_ = ListenLoopback(&port_);
-  if (::pipe2(wakeFds_, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
-  thread_ = std::thread([this] { Run(); });
-}
-
-FakeLpd::~FakeLpd() {
-  const char stop = 1;
-  [[maybe_unused]] const ssize_t n = ::write(wakeFds_[1], &stop, 1);
-  thread_.join();
-  ::close(listenFd_);
-  ::close(wakeFds_[0]);
-  ::close(wakeFds_[1]);
+  server_.Start([this] { Run(); });
 }
 
 void FakeLpd::Run() {
   for (;;) {
-    pollfd fds[2] = {{wakeFds_[0], POLLIN, 0}, {listenFd_, POLLIN, 0}};
+    pollfd fds[2] = {{server_.wakeFd(), POLLIN, 0}, {server_.listenFd(), POLLIN, 0}};
     if (::poll(fds, 2, -1) < 0) continue;
     if (fds[0].revents) return;
     sockaddr_in peer{};
     socklen_t len = sizeof peer;
-    const int fd = ::accept4(listenFd_, reinterpret_cast<sockaddr*>(&peer), &len, SOCK_CLOEXEC);
+    const int fd = ::accept4(server_.listenFd(), reinterpret_cast<sockaddr*>(&peer), &len, SOCK_CLOEXEC);
     if (fd < 0) continue;
     Serve(fd, ntohs(peer.sin_port));
     ::close(fd);
@@ -132,15 +117,12 @@ void FakeLpd::Serve(int fd, std::uint16_t peerPort) {
 }
 
 bool FakeLpd::WaitForEnded(std::size_t count, std::chrono::milliseconds timeout) const {
-  const auto until = std::chrono::steady_clock::now() + timeout;
-  while (std::chrono::steady_clock::now() < until) {
-    {
-      std::lock_guard lock(mutex_);
-      if (submissions_.size() >= count) return true;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return false;
+  return WaitUntil(
+      [&] {
+        std::lock_guard lock(mutex_);
+        return submissions_.size() >= count;
+      },
+      timeout);
 }
 
 std::vector<FakeLpd::Submission> FakeLpd::submissions() const {

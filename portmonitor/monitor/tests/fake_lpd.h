@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "portmonitor/monitor/tests/printer_stand_in.h"
+
 namespace qlport::testing {
 
 class FakeLpd {
@@ -29,11 +31,10 @@ class FakeLpd {
   // `answers[i]` answers step i; a non-zero answer ends the submission there. `port` 0 takes a
   // free one.
   explicit FakeLpd(std::vector<std::uint8_t> answers = std::vector<std::uint8_t>(kSteps, 0), std::uint16_t port = 0);
-  ~FakeLpd();
   FakeLpd(const FakeLpd&) = delete;
   FakeLpd& operator=(const FakeLpd&) = delete;
 
-  std::uint16_t port() const { return port_; }
+  std::uint16_t port() const { return server_.port(); }
   bool WaitForEnded(std::size_t count, std::chrono::milliseconds timeout) const;
   std::vector<Submission> submissions() const;
 
@@ -42,12 +43,9 @@ class FakeLpd {
   void Serve(int fd, std::uint16_t peerPort);
 
   std::vector<std::uint8_t> answers_;
-  int listenFd_ = -1;
-  int wakeFds_[2] = {-1, -1};
-  std::uint16_t port_ = 0;
   mutable std::mutex mutex_;
   std::vector<Submission> submissions_;
-  std::thread thread_;
+  LoopbackServer server_;
 };
 
 }  // namespace qlport::testing

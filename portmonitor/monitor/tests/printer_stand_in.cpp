@@ -48,21 +48,40 @@ std::uint64_t PrinterStandIn::Hash(const std::uint8_t* bytes, std::size_t count,
   return hash;
 }
 
-PrinterStandIn::PrinterStandIn(Mode mode, std::size_t resetAfter) : mode_(mode), resetAfter_(resetAfter) {
-  const bool small = mode == Mode::kStopReading;
-  listenFd_ = ListenLoopback(&port_, small ? 4096 : 0);
+LoopbackServer::LoopbackServer(std::uint16_t port, int receiveBuffer) : port_(port) {
+  listenFd_ = ListenLoopback(&port_, receiveBuffer);
   if (::pipe2(wakeFds_, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
-  thread_ = std::thread([this] { Run(); });
 }
 
-PrinterStandIn::~PrinterStandIn() {
-  const char stop = 1;
-  [[maybe_unused]] const ssize_t n = ::write(wakeFds_[1], &stop, 1);
-  thread_.join();
+LoopbackServer::~LoopbackServer() {
+  if (thread_.joinable()) {
+    const char stop = 1;
+    [[maybe_unused]] const ssize_t n = ::write(wakeFds_[1], &stop, 1);
+    thread_.join();
+  }
   ::close(listenFd_);
   ::close(wakeFds_[0]);
   ::close(wakeFds_[1]);
 }
+
+void LoopbackServer::Start(std::function<void()> loop) { thread_ = std::thread(std::move(loop)); }
+
+bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    if (done()) return true;
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+// A printer that stops reading gets a small receive buffer, so that the sender stalls soon.
+PrinterStandIn::PrinterStandIn(Mode mode, std::size_t resetAfter)
+    : mode_(mode), resetAfter_(resetAfter), server_(0, mode == Mode::kStopReading ? 4096 : 0) {
+  server_.Start([this] { Run(); });
+}
+
+PrinterStandIn::~PrinterStandIn() = default;
 
 void PrinterStandIn::Run() {
   struct Client {
@@ -74,8 +93,8 @@ void PrinterStandIn::Run() {
   std::vector<std::uint8_t> buffer(1 << 20);
   for (;;) {
     std::vector<pollfd> fds;
-    fds.push_back({wakeFds_[0], POLLIN, 0});
-    fds.push_back({listenFd_, POLLIN, 0});
+    fds.push_back({server_.wakeFd(), POLLIN, 0});
+    fds.push_back({server_.listenFd(), POLLIN, 0});
     const bool reading = mode_ != Mode::kStopReading;
     // A slow printer reads on its own clock, not when data arrives.
     const bool pollClients = reading && mode_ != Mode::kReadSlowly;
@@ -181,7 +200,7 @@ void PrinterStandIn::Run() {
     }
     // New connections join the next round: this round's poll results do not cover them.
     if (fds[1].revents & POLLIN) {
-      const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
+      const int fd = ::accept4(server_.listenFd(), nullptr, nullptr, SOCK_CLOEXEC);
       if (fd >= 0) {
         std::lock_guard lock(mutex_);
         Connection c;
@@ -195,29 +214,23 @@ void PrinterStandIn::Run() {
 }
 
 bool PrinterStandIn::WaitForEnded(std::size_t count, std::chrono::milliseconds timeout) const {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  for (;;) {
-    {
-      std::lock_guard lock(mutex_);
-      std::size_t ended = 0;
-      for (const Connection& c : connections_) ended += c.ended ? 1 : 0;
-      if (ended >= count) return true;
-    }
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
+  return WaitUntil(
+      [&] {
+        std::lock_guard lock(mutex_);
+        std::size_t ended = 0;
+        for (const Connection& c : connections_) ended += c.ended ? 1 : 0;
+        return ended >= count;
+      },
+      timeout);
 }
 
 bool PrinterStandIn::WaitForAccepted(std::size_t count, std::chrono::milliseconds timeout) const {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  for (;;) {
-    {
-      std::lock_guard lock(mutex_);
-      if (connections_.size() >= count) return true;
-    }
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
+  return WaitUntil(
+      [&] {
+        std::lock_guard lock(mutex_);
+        return connections_.size() >= count;
+      },
+      timeout);
 }
 
 std::vector<PrinterStandIn::Connection> PrinterStandIn::connections() const {

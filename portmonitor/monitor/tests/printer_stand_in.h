@@ -6,11 +6,37 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 namespace qlport::testing {
+
+// A listener on 127.0.0.1:`port` (0: a free one) served by a loop on a thread of its own; the loop
+// polls wakeFd() beside listenFd() and returns once the wake side is readable, which destruction
+// makes it, then waits for the loop. Owners declare it last, so the loop ends before what it uses.
+class LoopbackServer {
+ public:
+  explicit LoopbackServer(std::uint16_t port = 0, int receiveBuffer = 0);
+  ~LoopbackServer();
+  LoopbackServer(const LoopbackServer&) = delete;
+  LoopbackServer& operator=(const LoopbackServer&) = delete;
+
+  void Start(std::function<void()> loop);
+  int listenFd() const { return listenFd_; }
+  int wakeFd() const { return wakeFds_[0]; }
+  std::uint16_t port() const { return port_; }
+
+ private:
+  int listenFd_ = -1;
+  int wakeFds_[2] = {-1, -1};
+  std::uint16_t port_ = 0;
+  std::thread thread_;
+};
+
+// Asks `done` every 5 ms until it holds (true) or `timeout` has passed (false).
+bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout);
 
 class PrinterStandIn {
  public:
@@ -39,7 +65,7 @@ class PrinterStandIn {
   PrinterStandIn(const PrinterStandIn&) = delete;
   PrinterStandIn& operator=(const PrinterStandIn&) = delete;
 
-  std::uint16_t port() const { return port_; }
+  std::uint16_t port() const { return server_.port(); }
   // Waits until `count` connections have ended; false when `timeout` passed first.
   bool WaitForEnded(std::size_t count, std::chrono::milliseconds timeout) const;
   bool WaitForAccepted(std::size_t count, std::chrono::milliseconds timeout) const;
@@ -53,12 +79,9 @@ class PrinterStandIn {
 
   Mode mode_;
   std::size_t resetAfter_;
-  int listenFd_ = -1;
-  int wakeFds_[2] = {-1, -1};
-  std::uint16_t port_ = 0;
   mutable std::mutex mutex_;
   std::vector<Connection> connections_;
-  std::thread thread_;
+  LoopbackServer server_;
 };
 
 // A listening socket on 127.0.0.1:`*port` (0: a free port, written back); a receive buffer above
