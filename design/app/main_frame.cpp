@@ -199,6 +199,8 @@ bool CMainFrame::Create(std::unique_ptr<CTavikDoc> doc) {
   m_processColorAllowed = 1;
   for (int i = 0; i <= 40; ++i)
     if (const unsigned id = CColorBar::SwatchId(i)) m_swatches[std::size_t(i)] = m_wndColorBar.GetSwatch(id);
+  // Innermost on the view's side (the side bars take their own column): the vertical first.
+  if (!m_wndRulerVert.Create(this, ID_VIEW_RULER_VERT) || !m_wndRuler.Create(this, ID_VIEW_RULER)) return false;
   if (!m_wndSideBar1.Create(this, 346) || !m_wndSideBar2.Create(this, 347)) return false;
   SetDocument(std::move(doc));
   return true;
@@ -273,7 +275,7 @@ void CMainFrame::ShowBars(int show) {
   if (show == 0) {
     if (g_hiddenBars.nesting == 0) {
       g_hiddenBars.status = status->IsShownFlag();
-      g_hiddenBars.ruler = false;  // the rulers arrive with the layout view
+      g_hiddenBars.ruler = m_wndRuler.IsShownFlag();
       g_hiddenBars.colorBar = m_wndColorBar.IsShownFlag();
       g_hiddenBars.side1 = m_wndSideBar1.IsShownFlag();
       g_hiddenBars.side2 = m_wndSideBar2.IsShownFlag();
@@ -281,6 +283,8 @@ void CMainFrame::ShowBars(int show) {
     }
     ++g_hiddenBars.nesting;
     status->ShowBar(false);
+    m_wndRuler.ShowBar(false);
+    m_wndRulerVert.ShowBar(false);
     m_wndColorBar.HideColorButtons();
     m_wndColorBar.ShowBar(false);
     m_wndSideBar1.ShowBar(false);
@@ -290,6 +294,8 @@ void CMainFrame::ShowBars(int show) {
   if (--g_hiddenBars.nesting > 0) return;
   g_hiddenBars.nesting = 0;
   status->ShowBar(g_hiddenBars.status);
+  m_wndRuler.ShowBar(g_hiddenBars.ruler);
+  m_wndRulerVert.ShowBar(g_hiddenBars.ruler);
   m_wndColorBar.ShowBar(g_hiddenBars.colorBar);
   m_wndSideBar1.ShowBar(g_hiddenBars.side1);
   m_wndSideBar2.ShowBar(g_hiddenBars.side2);

@@ -12,6 +12,7 @@
 
 #include "design/app/color_bar.h"
 #include "design/view/tavik_view.h"
+#include "design/view/rulers.h"
 #include "design/app/symbol_payload.h"
 #include "design/document/document_view.h"
 #include "design/shell/tavik_app.h"
@@ -23,6 +24,7 @@ class CTavikDoc;
 
 // Command ids the frame and its bars use.
 inline constexpr unsigned ID_FILE_NEW = 57600, ID_APP_EXIT = 57665, ID_VIEW_RULER = 59398,
+                          ID_VIEW_RULER_VERT = 59399,
                           ID_VIEW_COLOR_BAR = 59400, ID_VIEW_TEXT_BAR = 32954, ID_VIEW_CUTSHAPE_BAR = 32869,
                           ID_ZOOM_SLIDER = 33071, ID_EDIT_FONT = 33077, IDC_ZOOM_CUSTOM = 33066,
                           ID_ALWAYS_DISABLED = 32971, ID_INDICATOR_CAPS = 59137, ID_INDICATOR_NUM = 59138,
@@ -135,6 +137,9 @@ class CMainFrame : public plat::FrameWindow, public CDocumentFrame {
   plat::ToolBar m_wndSelectBar, m_wndObjectBar, m_wndHelpBar, m_wndCutShapeBar, m_wndTableBar;
   CColorBar m_wndColorBar;
   CSideBar m_wndSideBar1, m_wndSideBar2;
+  // The rulers along the top and the left of the layout view.
+  CRulerBar m_wndRuler;
+  CRulerBarVert m_wndRulerVert;
   TAG_SymbolData m_receivedSymbol;
   std::array<CColorSwatch*, 41> m_swatches{};
   int m_processColorAllowed = 1;

@@ -121,6 +121,11 @@ int TableCellCount(const CFrame* obj) {
   return f != nullptr ? (*f)(obj) : 0;
 }
 
+int TableSelectedCellCount(const CFrame* obj) {
+  const auto* f = Nearest(obj, &ObjectTraits::tableSelectedCellCount);
+  return f != nullptr ? (*f)(obj) : 0;
+}
+
 void FrameTextRecalcLayout(CFrame* obj, const void* value) {
   if (const auto* f = Nearest(obj, &ObjectTraits::frameTextRecalcLayout)) (*f)(obj, value);
 }

@@ -82,6 +82,8 @@ struct ObjectTraits {
   // A table: colour of every cell (true when something changed), and its number of cells.
   std::function<bool(CFrame*, int)> tableSetColorAll{};
   std::function<int(const CFrame*)> tableCellCount{};
+  // A table: how many of its cells are selected.
+  std::function<int(const CFrame*)> tableSelectedCellCount{};
   // A bordered text box lays itself out again with the frame-text setting.
   std::function<void(CFrame*, const void*)> frameTextRecalcLayout{};
   // An outline class: a new object of it on a rectangle, and where an object's outline fields are.
@@ -114,6 +116,7 @@ CFrame* MergeSymbolChild(CFrame* obj);
 // something changed.
 bool SetColorOfAllCells(CFrame* obj, int index);
 int TableCellCount(const CFrame* obj);
+int TableSelectedCellCount(const CFrame* obj);
 void FrameTextRecalcLayout(CFrame* obj, const void* value);
 bool HasLinkedField(const CFrame* obj);
 // A cut frame of kind 1 at exactly (0, 0, width, height) with the given corner value.

@@ -113,6 +113,8 @@ void CTavikView::OnInitialUpdate() {
   SetZoom(m_pDoc->m_zoom, true);
   CDrawTool::s_nCurrentShape = 0;
   m_ptCursorDoc = {};
+  m_bHorzMarkerDrawn = m_bVertMarkerDrawn = false;
+  MarkRulersDirty();
   m_bAutoScroll = true;
   m_bScrolledLastMove = false;
   PostMessage(plat::WM_COMMAND, ID_REFRESH_SCREEN);
@@ -405,10 +407,12 @@ void CTavikView::ResetZoom() {
   SetZoom(100.0, true);
   ScrollToDevicePos(0, 0);
   m_pDoc->m_zoom = 100;
+  MarkRulersDirty();
   m_pDoc->UpdateAllViews(nullptr, 0);
 }
 
 void CTavikView::UpdateZoomControls(double zoom) {
+  MarkRulersDirty();
   if (CDocumentFrame* frame = CTavikDoc::GetMainFrame()) frame->ShowZoom(int(zoom));
 }
 
@@ -436,6 +440,43 @@ const plat::CommandMap& CTavikView::GetCommandMap() const {
                                         plat::on::Command(ID_SETUP_PRINT_SERIAL, &CTavikView::OnPrintFeatureLater),
                                         plat::on::Command(ID_SETUP_PRINT_COPY, &CTavikView::OnPrintFeatureLater),
                                         plat::on::Command(ID_SETUP_PRINT_DB_COPY, &CTavikView::OnPrintFeatureLater),
+                                        // Arrangement: alignment, spacing, order, grouping, mirror, rotation, select all, delete.
+                                        plat::on::Command(ID_ARRANGE_LEFT, &CTavikView::OnArrangeLeft),
+                                        plat::on::Command(ID_ARRANGE_LR_CENTER, &CTavikView::OnArrangeLrCenter),
+                                        plat::on::Command(ID_ARRANGE_RIGHT, &CTavikView::OnArrangeRight),
+                                        plat::on::Command(ID_ARRANGE_UP, &CTavikView::OnArrangeUp),
+                                        plat::on::Command(ID_ARRANGE_UD_CENTER, &CTavikView::OnArrangeUdCenter),
+                                        plat::on::Command(ID_ARRANGE_DOWN, &CTavikView::OnArrangeDown),
+                                        plat::on::Command(ID_ARRANGE_HORZ, &CTavikView::OnArrangeHorz),
+                                        plat::on::Command(ID_ARRANGE_VERT, &CTavikView::OnArrangeVert),
+                                        plat::on::Update(ID_ARRANGE_LEFT, &CTavikView::OnUpdateArrange),
+                                        plat::on::Update(ID_ARRANGE_LR_CENTER, &CTavikView::OnUpdateArrange),
+                                        plat::on::Update(ID_ARRANGE_RIGHT, &CTavikView::OnUpdateArrange),
+                                        plat::on::Update(ID_ARRANGE_UP, &CTavikView::OnUpdateArrange),
+                                        plat::on::Update(ID_ARRANGE_UD_CENTER, &CTavikView::OnUpdateArrange),
+                                        plat::on::Update(ID_ARRANGE_DOWN, &CTavikView::OnUpdateArrange),
+                                        plat::on::Update(ID_ARRANGE_HORZ, &CTavikView::OnUpdateArrange),
+                                        plat::on::Update(ID_ARRANGE_VERT, &CTavikView::OnUpdateArrange),
+                                        plat::on::Command(ID_ORDER_TOP, &CTavikView::OnOrderTop),
+                                        plat::on::Command(ID_ORDER_BOTTOM, &CTavikView::OnOrderBottom),
+                                        plat::on::Command(ID_ORDER_FRONT, &CTavikView::OnOrderFront),
+                                        plat::on::Command(ID_ORDER_REAR, &CTavikView::OnOrderRear),
+                                        plat::on::Update(ID_ORDER_TOP, &CTavikView::OnUpdateOrder),
+                                        plat::on::Update(ID_ORDER_BOTTOM, &CTavikView::OnUpdateOrder),
+                                        plat::on::Update(ID_ORDER_FRONT, &CTavikView::OnUpdateOrder),
+                                        plat::on::Update(ID_ORDER_REAR, &CTavikView::OnUpdateOrder),
+                                        plat::on::Command(ID_OBJECT_GROUP, &CTavikView::OnObjectGroup),
+                                        plat::on::Update(ID_OBJECT_GROUP, &CTavikView::OnUpdateObjectGroup),
+                                        plat::on::Command(ID_OBJECT_UN_GROUP, &CTavikView::OnObjectUnGroup),
+                                        plat::on::Update(ID_OBJECT_UN_GROUP, &CTavikView::OnUpdateObjectUnGroup),
+                                        plat::on::Command(ID_MIRROR, &CTavikView::OnMirror),
+                                        plat::on::Update(ID_MIRROR, &CTavikView::OnUpdateMirror),
+                                        plat::on::Command(ID_ROTATE, &CTavikView::OnRotate),
+                                        plat::on::Update(ID_ROTATE, &CTavikView::OnUpdateRotate),
+                                        plat::on::Command(ID_EDIT_SELECT_ALL, &CTavikView::OnEditSelectAll),
+                                        plat::on::Update(ID_EDIT_SELECT_ALL, &CTavikView::OnUpdateEditSelectAll),
+                                        plat::on::Command(ID_EDIT_DELETE, &CTavikView::OnEditDelete),
+                                        plat::on::Update(ID_EDIT_DELETE, &CTavikView::OnUpdateEditDelete),
                                     });
   static const plat::CommandMap shapes(&map, [] {
     std::vector<plat::CommandMap::Entry> entries;

@@ -29,6 +29,13 @@ inline constexpr unsigned ID_COLOR_PRINT = 32848;
 inline constexpr unsigned ID_SETUP_PRINT_SERIAL = 33014;  // label setup print
 inline constexpr unsigned ID_SETUP_PRINT_COPY = 33016;
 inline constexpr unsigned ID_SETUP_PRINT_DB_COPY = 33018;
+// Arrangement: alignment, spacing, stacking order, grouping, mirror, rotation, select all, delete.
+inline constexpr unsigned ID_ARRANGE_LEFT = 32821, ID_ARRANGE_LR_CENTER = 32822, ID_ARRANGE_RIGHT = 32823,
+                          ID_ARRANGE_UP = 32824, ID_ARRANGE_UD_CENTER = 32825, ID_ARRANGE_DOWN = 32826,
+                          ID_ARRANGE_HORZ = 32956, ID_ARRANGE_VERT = 32955, ID_ORDER_TOP = 32818,
+                          ID_ORDER_BOTTOM = 32819, ID_ORDER_FRONT = 32816, ID_ORDER_REAR = 32817,
+                          ID_OBJECT_GROUP = 32827, ID_OBJECT_UN_GROUP = 32828, ID_MIRROR = 32832, ID_ROTATE = 32942,
+                          ID_EDIT_SELECT_ALL = 57642, ID_EDIT_DELETE = 32796;
 
 class CTavikView : public CScaleScrollView, public CDocumentView {
  public:
@@ -137,6 +144,49 @@ class CTavikView : public CScaleScrollView, public CDocumentView {
   void OnUpdateViewZoomPert(plat::CmdUI& ui);
   void OnUpdateObjectSelect(plat::CmdUI& ui);
   void OnUpdateShapeCommand(plat::CmdUI& ui);
+
+  // --- arrangement commands (view_arrange.cpp) ---
+  // The selection is one table with one selected cell (the second entry is the cell's object).
+  bool IsTableCellSelection() const;
+  bool SelectionHasFixedObject() const;
+  void OnArrangeLeft();
+  void OnArrangeLrCenter();
+  void OnArrangeRight();
+  void OnArrangeUp();
+  void OnArrangeUdCenter();
+  void OnArrangeDown();
+  void OnArrangeHorz();
+  void OnArrangeVert();
+  void OnOrderTop();
+  void OnOrderBottom();
+  void OnOrderFront();
+  void OnOrderRear();
+  void OnObjectGroup();
+  void OnObjectUnGroup();
+  void OnMirror();
+  void OnRotate();
+  void OnEditSelectAll();
+  void OnEditDelete();
+  void OnUpdateArrange(plat::CmdUI& ui);
+  void OnUpdateObjectGroup(plat::CmdUI& ui);
+  void OnUpdateOrder(plat::CmdUI& ui);
+  void OnUpdateObjectUnGroup(plat::CmdUI& ui);
+  void OnUpdateMirror(plat::CmdUI& ui);
+  void OnUpdateRotate(plat::CmdUI& ui);
+  void OnUpdateEditSelectAll(plat::CmdUI& ui);
+  void OnUpdateEditDelete(plat::CmdUI& ui);
+  // The gaps the spacing commands used last, in millimetres.
+  float m_fHorzSpacing = 2.0f;
+  float m_fVertSpacing = 2.0f;
+  // What the rulers read and keep (rulers.cpp): a ruler repaints fully when its flag is set, and
+  // keeps where it drew the cursor marker.
+  void MarkRulersDirty() { m_bHorzRulerDirty = m_bVertRulerDirty = true; }
+  bool m_bHorzRulerDirty = true;
+  bool m_bVertRulerDirty = true;
+  int m_nHorzMarkerPos = 0;
+  int m_nVertMarkerPos = 0;
+  bool m_bHorzMarkerDrawn = false;
+  bool m_bVertMarkerDrawn = false;
 
   // Draws everything the screen shows onto `dc`, which covers `client` pixels of the view.
   void DrawScreen(plat::Dc& dc, const plat::Rect& client);

@@ -214,6 +214,11 @@ void ControlBar::SetBarSize(int minWidth, int height) {
   if (auto* f = dynamic_cast<FrameWindow*>(GetParent())) f->RecalcLayout();
 }
 
+void ControlBar::SetBarWidth(int width) {
+  widget()->setFixedWidth(width);
+  if (auto* f = dynamic_cast<FrameWindow*>(GetParent())) f->RecalcLayout();
+}
+
 void ControlBar::SendCommand(unsigned id, int code) {
   if (Window* frame = GetParent()) frame->PostMessage(WM_COMMAND, (std::uintptr_t(std::uint16_t(code)) << 16) | id, 0);
 }

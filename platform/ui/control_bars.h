@@ -89,6 +89,8 @@ class ControlBar : public Window {
   void ShowBar(bool show);
   // A bar of fixed height and at least this width (a bar laid out by its own code).
   void SetBarSize(int minWidth, int height);
+  // A bar of fixed width (one docked at the left or right, laid out by its own code).
+  void SetBarWidth(int width);
 
  protected:
   bool CreateBar(Window* frame, DockSide side, unsigned id, bool visible);

@@ -28,6 +28,9 @@ class TestStore {
 // The family names (every name of each) that `fc-list <pattern> family` lists.
 std::set<std::u16string> FcFamilies(const std::string& pattern);
 
+// The whole content of a file (empty when it cannot be read).
+std::vector<char> ReadBytes(const std::filesystem::path& path);
+
 // Runs tavikprinters with `args` on the current store; its exit status.
 int RunPrinterTool(const std::vector<std::string>& args);
 

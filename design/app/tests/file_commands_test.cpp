@@ -37,11 +37,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<char> ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
 // The application started on a store with one K9 printer; file prompts answer `chosen`.
 class FileCommands : public testing::Test {
  protected:

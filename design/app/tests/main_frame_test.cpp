@@ -72,7 +72,7 @@ const std::map<std::string, std::vector<unsigned>>& LaterCommands() {
   static const std::map<std::string, std::vector<unsigned>> owners = {
       {"file and template commands", {32791, 32997, 32998, 32932, 33079}},
       {"wizards", {33087, 33005}},
-      {"layout view editing", {57642, 57635, 57634, 57643, 57637, 32796, 57644, 57856}},
+      {"layout view editing", {57635, 57634, 57643, 57637, 57644, 57856}},
       {"text objects", {33067, 33068, 33069, 33070}},
       {"clipart and pictures", {32849, 32814, 32834, 32792, 33030, 33031, 33032}},
       {"DXF import", {32928}},
@@ -84,8 +84,6 @@ const std::map<std::string, std::vector<unsigned>>& LaterCommands() {
       {"printing", {32990, 32957, 32958, 32922}},
       {"settings dialogs", {32795, 32880, 32959, 32800, 32836}},
       {"about box", {57664}},
-      {"alignment, order, grouping, mirror and rotation",
-       {32821, 32822, 32823, 32824, 32825, 32826, 32955, 32956, 32832, 32942, 32827, 32828, 32818, 32816, 32817, 32819}},
   };
   return owners;
 }
