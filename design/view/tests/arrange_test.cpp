@@ -3,6 +3,9 @@
 // spacing dialogs, grouping and the enable rules.
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <memory>
 
@@ -12,6 +15,7 @@
 #include "design/document/draw_tool.h"
 #include "design/document/group_frame.h"
 #include "design/document/object_traits.h"
+#include "design/shell/tavik_app.h"
 #include "design/text/draw_text.h"
 #include "design/view/dialogs/arrange_dlg.h"
 #include "design/view/tests/view_fixture.h"
@@ -122,6 +126,9 @@ TEST_F(ArrangeTest, AlignMovesEveryObjectToTheSelectionBoxAsOneUndoStep) {
     EXPECT_EQ(b->m_rcPosition, c.b);
     EXPECT_EQ(UndoSteps(), 1);
     EXPECT_TRUE(doc_->IsModified());
+    plat::Rect box;
+    ASSERT_TRUE(CTavikView::GetObjectListBounds(&box, view_->m_selection, 0));
+    EXPECT_EQ(frame_.sizeText, FormatInchPair(box.Width(), box.Height())) << "the size read-out follows";
     doc_->OnEditUndo();
     EXPECT_EQ(Saved(), before);
     doc_->ClearUndoHistory();
@@ -192,6 +199,11 @@ TEST_F(ArrangeTest, HorizontalSpacingOrdersByLeftEdgeThenStackingAndShowsTheGapI
   // The back one at 50 stays; 0.08 inch is 20 units.
   EXPECT_EQ(back50->m_rcPosition, (plat::Rect{50, 200, 80, 240}));
   EXPECT_EQ(front50->m_rcPosition, (plat::Rect{100, 0, 200, 40}));
+  EXPECT_EQ(at100->m_rcPosition, (plat::Rect{220, 100, 250, 140}));
+  // Spaced already: nothing moves, no undo step.
+  const int steps = UndoSteps();
+  Command(ID_ARRANGE_HORZ);
+  EXPECT_EQ(UndoSteps(), steps);
   EXPECT_EQ(at100->m_rcPosition, (plat::Rect{220, 100, 250, 140}));
 }
 
@@ -462,6 +474,31 @@ TEST_F(ArrangeTest, EnableRulesFollowTheSelection) {
   doc_->m_objects.clear();
   view_->Select(nullptr, false, false);
   EXPECT_FALSE(Enabled(ID_EDIT_SELECT_ALL));
+}
+
+TEST_F(ArrangeTest, EveryCommandIsLoggedAsTheUserGivesIt) {
+  plat::ScopedModalDialogHook hook([](plat::Dialog& d) { d.ClickButton(plat::IDCANCEL); });
+  const std::pair<unsigned, const char*> commands[] = {
+      {ID_ARRANGE_LEFT, "ID_ARRANGE_LEFT"}, {ID_ARRANGE_LR_CENTER, "ID_ARRANGE_LR_CENTER"},
+      {ID_ARRANGE_RIGHT, "ID_ARRANGE_RIGHT"}, {ID_ARRANGE_UP, "ID_ARRANGE_UP"},
+      {ID_ARRANGE_UD_CENTER, "ID_ARRANGE_UD_CENTER"}, {ID_ARRANGE_DOWN, "ID_ARRANGE_DOWN"},
+      {ID_ARRANGE_HORZ, "ID_ARRANGE_HORZ"}, {ID_ARRANGE_VERT, "ID_ARRANGE_VERT"}, {ID_ORDER_TOP, "ID_ORDER_TOP"},
+      {ID_ORDER_BOTTOM, "ID_ORDER_BOTTOM"}, {ID_ORDER_FRONT, "ID_ORDER_FRONT"}, {ID_ORDER_REAR, "ID_ORDER_REAR"},
+      {ID_OBJECT_GROUP, "ID_OBJECT_GROUP"}, {ID_OBJECT_UN_GROUP, "ID_OBJECT_UN_GROUP"}, {ID_MIRROR, "ID_MIRROR"},
+      {ID_ROTATE, "ID_ROTATE"}, {ID_EDIT_SELECT_ALL, "ID_EDIT_SELECT_ALL"}, {ID_EDIT_DELETE, "ID_EDIT_DELETE"},
+  };
+  // With nothing selected each one stops early, after its log entry.
+  for (const auto& c : commands) Command(c.first);
+  std::string text;
+  for (const auto& entry : std::filesystem::directory_iterator(theApp().m_logFolder)) {
+    std::ifstream in(entry.path());
+    text.append(std::istreambuf_iterator<char>(in), {});
+  }
+  std::size_t at = 0;
+  for (const auto& c : commands) {
+    at = text.find(std::string(",") + c.second + ",\n", at);
+    ASSERT_NE(at, std::string::npos) << c.second << " in order\n" << text;
+  }
 }
 
 TEST_F(ArrangeTest, SelectAllAndDeleteAlsoClearOtherViewsSelections) {

@@ -202,6 +202,27 @@ TEST_F(RulerTest, MarkerFollowsTheCursorByInversionAndARepaintWipesIt) {
   EXPECT_EQ(H(Column(view_->m_ptCursorDoc.x), 12), kRed);
 }
 
+TEST_F(RulerTest, VerticalRulerLeavesOutTicksAboveTheViewsTopEdge) {
+  doc_->m_pageWidth = 5000;
+  view_->OnInitialUpdate();
+  // Dark pixels in the label strip of the vertical ruler above a row.
+  auto labelInkAbove = [&](int row) {
+    int dark = 0;
+    for (int c = 2; c <= 16; ++c)
+      for (int r = 0; r < row; ++r) dark += V(c, r) == kBlack ? 1 : 0;
+    return dark;
+  };
+  for (int scroll : {140, 149}) {  // the view's top edge just before, then just past one inch
+    SCOPED_TRACE(scroll);
+    view_->ScrollToDevicePos(0, scroll);
+    Idle();
+    const int top = view_->ClientToDoc(plat::Point{0, 0}).y;
+    ASSERT_EQ(top < 254, scroll == 140);
+    if (top < 254) EXPECT_GT(labelInkAbove(Row(254) + 10), 0) << "the one-inch label";
+    else EXPECT_EQ(labelInkAbove(Row(top)), 0) << "nothing of the one-inch label above the view's top";
+  }
+}
+
 TEST_F(RulerTest, ScaleStopsWhereTheDeviceRangeEnds) {
   EXPECT_EQ(RulerLimit(*view_, false), 30000);
   view_->SetZoom(400, false);
