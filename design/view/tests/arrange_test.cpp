@@ -133,6 +133,16 @@ TEST_F(ArrangeTest, AlignMovesEveryObjectToTheSelectionBoxAsOneUndoStep) {
     EXPECT_EQ(Saved(), before);
     doc_->ClearUndoHistory();
   }
+  // A box set by one object leaves it in place and is still one undo step.
+  doc_->m_objects.clear();
+  AddRect({0, 0, 100, 100});
+  AddRect({0, 20, 50, 60});
+  view_->OnEditSelectAll();
+  const auto unmoved = Saved();
+  Command(ID_ARRANGE_LEFT);
+  EXPECT_EQ(Saved(), unmoved);
+  EXPECT_EQ(UndoSteps(), 1);
+  doc_->ClearUndoHistory();
   // Halves truncate toward zero: the box (-101 .. 0) centres on -50, the object (-20 .. -10) on -15.
   doc_->m_objects.clear();
   AddRect({-101, 0, 0, 10});
@@ -260,6 +270,11 @@ TEST_F(ArrangeTest, SpacingDialogRefusesOutOfRangeAndTheArrowsStayInside) {
     });
     std::vector<std::u16string> steps;
     plat::ScopedModalDialogHook hook([&](plat::Dialog& d) {
+      int lower = -1, upper = -1;
+      d.Item<plat::SpinButton>(spin)->GetRange(lower, upper);
+      EXPECT_EQ(lower, 0);
+      EXPECT_EQ(upper, 25);
+      EXPECT_EQ(d.GetDlgItemText(edit), u"24.80");
       d.Item<plat::SpinButton>(spin)->ClickUp();
       steps.push_back(d.GetDlgItemText(edit));
       d.SetDlgItemText(edit, u"0.01");
