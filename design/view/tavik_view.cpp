@@ -623,6 +623,7 @@ int NextGridLine(int c, int pitch) {
 }  // namespace
 
 void CTavikView::OnKeyDown(int key, int, unsigned) {
+  if (OnCommandKey(key)) return;
   if (m_selection.empty() || m_pDoc == nullptr) return;
   if (key != plat::VK_LEFT && key != plat::VK_UP && key != plat::VK_RIGHT && key != plat::VK_DOWN) return;
   const bool shift = plat::GetKeyState(plat::VK_SHIFT) < 0;

@@ -175,6 +175,8 @@ class CTavikView : public CScaleScrollView, public CDocumentView {
   void OnUpdateRotate(plat::CmdUI& ui);
   void OnUpdateEditSelectAll(plat::CmdUI& ui);
   void OnUpdateEditDelete(plat::CmdUI& ui);
+  // The keys of the editing commands (Delete, Ctrl+A): the command runs when it is enabled.
+  bool OnCommandKey(int key);
   // The gaps the spacing commands used last, in millimetres.
   float m_fHorzSpacing = 2.0f;
   float m_fVertSpacing = 2.0f;

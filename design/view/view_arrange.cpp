@@ -297,6 +297,20 @@ void CTavikView::OnEditDelete() {
   SetObjectSizeText({});
 }
 
+// --- keys ---
+
+bool CTavikView::OnCommandKey(int key) {
+  const bool ctrl = plat::GetKeyState(plat::VK_CONTROL) < 0;
+  unsigned id = 0;
+  if (key == plat::VK_DELETE && !ctrl) id = ID_EDIT_DELETE;
+  else if (key == 'A' && ctrl) id = ID_EDIT_SELECT_ALL;
+  if (id == 0) return false;
+  plat::CmdUI ui(id);
+  ui.DoUpdate(*this, true);
+  if (ui.enabled()) SendMessage(plat::WM_COMMAND, id);
+  return true;
+}
+
 // --- enable rules ---
 
 void CTavikView::OnUpdateArrange(plat::CmdUI& ui) { ui.Enable(!IsTableCellSelection() && m_selection.size() > 1); }

@@ -491,6 +491,25 @@ TEST_F(ArrangeTest, EnableRulesFollowTheSelection) {
   EXPECT_FALSE(Enabled(ID_EDIT_SELECT_ALL));
 }
 
+TEST_F(ArrangeTest, CtrlAAndDeleteKeysRunTheirCommandsWhenEnabled) {
+  CDrawRect* a = AddRect({0, 0, 100, 100});
+  AddRect({200, 0, 300, 100});
+  view_->SetFocus();
+  Key(Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(view_->m_selection.size(), 2u);
+  view_->Select(a, false, false);
+  Key(Qt::Key_Delete);
+  EXPECT_EQ(doc_->GetObjects().size(), 1u);
+  EXPECT_EQ(UndoSteps(), 1);
+  // The cell tool disables both: the keys do nothing then.
+  CDrawTool::s_nCurrentShape = kCellShape;
+  Key(Qt::Key_A, Qt::ControlModifier);
+  EXPECT_TRUE(view_->m_selection.empty());
+  CDrawTool::s_nCurrentShape = 0;
+  Key(Qt::Key_A);
+  EXPECT_TRUE(view_->m_selection.empty()) << "A alone is no command";
+}
+
 TEST_F(ArrangeTest, EveryCommandIsLoggedAsTheUserGivesIt) {
   plat::ScopedModalDialogHook hook([](plat::Dialog& d) { d.ClickButton(plat::IDCANCEL); });
   const std::pair<unsigned, const char*> commands[] = {
