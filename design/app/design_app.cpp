@@ -260,18 +260,23 @@ void CTavikDesignApp::RefreshIdleWindows() {}
 
 void CTavikDesignApp::OnCustomColorSetting() {
   CTavikApp& app = theApp();
+  app.m_commandLog.Write(ID_CUSTOM_COLOR_SETTING, u"");
   CCustomColorSettingDlg dialog(m_pMainFrame.get());
   for (int i = 0; i < 3; ++i) dialog.m_colors[std::size_t(i)] = app.GetColorRgb(38 + i);
   if (dialog.DoModal() != plat::IDOK) return;
   const int ids[3] = {kSetColor1, kSetColor2, kSetColor3};
   for (int i = 0; i < 3; ++i) app.SetRegSetting(ids[i], dialog.m_colors[std::size_t(i)]);
   FillColorTableFromSettings(app);
-  if (m_pMainFrame)
+  if (m_pMainFrame) {
     m_pMainFrame->UpdateToolPane(app.GetColorRgb(0), m_pMainFrame->GetDocument(), m_pMainFrame->GetActiveView());
+    // Objects in the custom colours are drawn in the new ones.
+    if (CTavikView* view = m_pMainFrame->GetLayoutView()) view->InvalidateAll();
+  }
 }
 
 void CTavikDesignApp::OnDefaultSetting() {
   CTavikApp& app = theApp();
+  app.m_commandLog.Write(ID_DEFAULT_SETTING, u"");
   CDefaultSetDlg dialog(m_pMainFrame.get());
   dialog.m_templateFolder = app.m_userTemplateFolder;
   dialog.m_fontName = app.m_defaultFont;

@@ -108,6 +108,14 @@ class CMainFrame : public plat::FrameWindow, public CDocumentFrame {
   std::u16string GetRibbonFontName() const { return m_wndRibbonBar.GetSelectedFontName(); }
   void SetRibbonFontName(std::u16string_view name) { m_wndRibbonBar.SetFontName(name); }
   void UpdateToolPane(COLORREF tapeColor, CTavikDoc* doc, CDocumentView* view);
+  // The colour bar as the layout view's colour commands use it.
+  void RefreshToolPane(CTavikDoc* doc, CDocumentView* view) override {
+    UpdateToolPane(theApp().GetColorRgb(0), doc, view);
+  }
+  void ShowColorButtons() override { m_wndColorBar.ShowColorButtons(); }
+  void HideColorButtons() override { m_wndColorBar.HideColorButtons(); }
+  bool AreColorButtonsShown() const override { return m_wndColorBar.AreColorButtonsShown(); }
+  bool IsProcessColorAllowed() const override { return m_processColorAllowed != 0; }
   // Start-up and file opening: swatches of the model's colours, the view's colour moved to black
   // when the model lacks it.
   void AlignColorBarWithModel(ModelFlags model);

@@ -96,6 +96,13 @@ class CDocumentFrame {
   virtual void PostAppExit() {}
   // Hides the swatches of the process colours.
   virtual void HideColorButtons() {}
+  // The colour bar for the view's colour commands: its swatches and marks brought in line with
+  // the document, the view's colour and its selection; the process-colour swatches shown and
+  // whether they are; whether process colours may be chosen for the selection.
+  virtual void RefreshToolPane(CTavikDoc* /*doc*/, CDocumentView* /*view*/) {}
+  virtual void ShowColorButtons() {}
+  virtual bool AreColorButtonsShown() const { return false; }
+  virtual bool IsProcessColorAllowed() const { return true; }
   // The status bar's read-outs of the selection's size and the cursor position, and the zoom
   // controls (box, slider, text) showing the layout view's zoom.
   virtual void SetObjectSizeText(std::u16string_view /*text*/) {}

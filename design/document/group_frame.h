@@ -70,6 +70,8 @@ class CGroupFrame : public CFrame {
 
   // Recursive member tests.
   bool HasCuttableMember() const;
+  // A member at any depth that Convert to Cut turns into a cut shape (IsCutConvertible).
+  bool HasConvertibleMember() const;
   bool HasBorderableMember() const;
   bool HasImageMember() const;
   bool HasLinkedMember() const;
@@ -125,6 +127,10 @@ class CGroupFrame : public CFrame {
 // Registers the traits of this module's object classes. It runs when the program starts; a
 // program that links the classes without naming them (a fuzz target) calls it itself.
 void RegisterDocumentObjectTraits();
+
+// An object that Convert to Cut turns into a cut shape by itself: not a group, and none of the
+// cut, wire-marking, picture, OLE, barcode, hazard-stripe or DXF kinds.
+bool IsCutConvertible(const CFrame* obj);
 
 // Puts a collapsed group's only member in its place: fractions reset, group emptied.
 std::unique_ptr<CFrame> CollapseGroup(CGroupFrame* group);

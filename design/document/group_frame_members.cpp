@@ -52,6 +52,14 @@ bool CGroupFrame::HasCuttableMember() const {
   });
 }
 
+bool IsCutConvertible(const CFrame* obj) {
+  return dynamic_cast<const CGroupFrame*>(obj) == nullptr &&
+         !IsObjectKind(obj, {WakuCut, SenbunCut, CutFuchidore, CutFrame, OleObj, ImageObj, MergeImage, BarCode, Tora,
+                             DxfText, DxfGroup, FlagTypeP, WrapAround});
+}
+
+bool CGroupFrame::HasConvertibleMember() const { return AnyMember(*this, IsCutConvertible); }
+
 bool CGroupFrame::HasBorderableMember() const {
   return AnyMember(*this, [](const CFrame* m) {
     return !IsObjectKind(m, {OleObj, ImageObj, MergeImage, BarCode, Tora, WakuCut, SenbunCut, DxfText, DxfGroup,
@@ -379,8 +387,7 @@ bool CGroupFrame::ConvertMembersToCutShapes() {
   for (auto& m : m_members) {
     if (auto* g = dynamic_cast<CGroupFrame*>(m.get())) {
       if (g->ConvertMembersToCutShapes()) converted = true;
-    } else if (!IsObjectKind(m.get(), {WakuCut, SenbunCut, CutFuchidore, CutFrame, OleObj, ImageObj, MergeImage,
-                                       BarCode, Tora, DxfText, DxfGroup, FlagTypeP, WrapAround})) {
+    } else if (IsCutConvertible(m.get())) {
       if (std::unique_ptr<CFrame> shape = m->CreateCutShape()) {
         result.push_back(std::move(shape));
         converted = true;

@@ -135,6 +135,44 @@ bool HasLinkedField(const CFrame* obj) {
   return f != nullptr && (*f)(obj);
 }
 
+int TextLineCount(const CFrame* obj) {
+  const auto* f = Nearest(obj, &ObjectTraits::lineCount);
+  return f != nullptr ? (*f)(obj) : 1;
+}
+
+int FrameTextLayout(const CFrame* obj) {
+  const auto* f = Nearest(obj, &ObjectTraits::frameTextLayout);
+  return f != nullptr ? (*f)(obj) : 0;
+}
+
+bool BatchEditObjects(CDocumentView* view, const std::vector<CFrame*>& objects) {
+  if (objects.empty()) return false;
+  const auto* f = Nearest(objects.front(), &ObjectTraits::batchEdit);
+  return f != nullptr && (*f)(view, objects);
+}
+
+std::unique_ptr<CFrame> MakePrintShape(const CFrame* obj, int colorIndex) {
+  const auto* f = Nearest(obj, &ObjectTraits::printShape);
+  return f != nullptr ? (*f)(obj, colorIndex) : nullptr;
+}
+
+TableCellState GetTableCellState(const CFrame* obj) {
+  const auto* f = Nearest(obj, &ObjectTraits::tableCellState);
+  return f != nullptr ? (*f)(obj) : TableCellState{};
+}
+
+bool PickTableCell(CFrame* obj, plat::Point point, CDocumentView* view) {
+  const auto* f = Nearest(obj, &ObjectTraits::tablePickCell);
+  return f != nullptr && (*f)(obj, point, view);
+}
+
+bool EditTableCellText(CFrame* obj, CDocumentView* view) {
+  const auto* f = Nearest(obj, &ObjectTraits::tableEditCellText);
+  if (f == nullptr) return false;
+  (*f)(obj, view);
+  return true;
+}
+
 bool IsLabelCutFrame(const CFrame* obj, int width, int height, int corner) {
   if (!IsObjectKind(obj, ObjectKind::CutFrame)) return false;
   return CutFrameKind(obj) == 1 && obj->m_rcPosition == plat::Rect{0, 0, width, height} &&

@@ -15,6 +15,7 @@
 #include "platform/base/geometry.h"
 
 class CFrame;
+class CDocumentView;
 
 // What kind of drawing object a class is: the document treats the kinds alike whichever class
 // is one. A class is of its own kinds and of every kind of its bases.
@@ -62,6 +63,17 @@ struct OutlineFields {
   std::int32_t mirror = 0;
 };
 
+// A table's cell selection as the view's rules read it besides the number of selected cells:
+// whether one of them is a merged cell and the only one a plain cell, the table's rows and
+// columns, the first and last row and column the selected cells cover, and the quarter turns.
+struct TableCellState {
+  bool mergedCellSelected = false;
+  bool onlyAPlainCell = false;
+  int rows = 0, columns = 0;
+  int firstRow = -1, lastRow = -1, firstColumn = -1, lastColumn = -1;
+  int quarterTurns = 0;
+};
+
 // One class's answers; an empty entry leaves the question to the base classes, and where no
 // class answers, the object answers as one without that property would.
 struct ObjectTraits {
@@ -91,6 +103,20 @@ struct ObjectTraits {
   std::function<OutlineFields*(CFrame*)> outlineFields{};
   // Whether the object is linked to a database field.
   std::function<bool(const CFrame*)> linkedField{};
+  // The view's properties and conversion commands: a text's or bordered text box's number of
+  // lines, a bordered text box's layout mode, the properties dialog for several objects of the
+  // class at once (true on OK; the dialog brackets its own undo step), and the printable shape of
+  // a cut frame or a bordering and cut line in a colour (null when none).
+  std::function<int(const CFrame*)> lineCount{};
+  std::function<int(const CFrame*)> frameTextLayout{};
+  std::function<bool(CDocumentView*, const std::vector<CFrame*>&)> batchEdit{};
+  std::function<std::unique_ptr<CFrame>(const CFrame*, int)> printShape{};
+  // A table's cell selection, and picking the cell at a point (it becomes the only selected cell
+  // unless it is selected already; no cell there clears the cell selection, answering false).
+  std::function<TableCellState(const CFrame*)> tableCellState{};
+  std::function<bool(CFrame*, plat::Point, CDocumentView*)> tablePickCell{};
+  // Opens the text dialog of a table's selected cells; it commits the view's open undo step.
+  std::function<void(CFrame*, CDocumentView*)> tableEditCellText{};
 };
 
 // Replaces the class's earlier record, if any.
@@ -119,6 +145,17 @@ int TableCellCount(const CFrame* obj);
 int TableSelectedCellCount(const CFrame* obj);
 void FrameTextRecalcLayout(CFrame* obj, const void* value);
 bool HasLinkedField(const CFrame* obj);
+// 1 for an object without lines of text; its layout mode 0 for one without a layout mode.
+int TextLineCount(const CFrame* obj);
+int FrameTextLayout(const CFrame* obj);
+// The class's dialog for several objects; false (nothing opened) for a class without one.
+bool BatchEditObjects(CDocumentView* view, const std::vector<CFrame*>& objects);
+std::unique_ptr<CFrame> MakePrintShape(const CFrame* obj, int colorIndex);
+// An object without cells has none selected.
+TableCellState GetTableCellState(const CFrame* obj);
+bool PickTableCell(CFrame* obj, plat::Point point, CDocumentView* view);
+// False (nothing opened) for an object without cell texts.
+bool EditTableCellText(CFrame* obj, CDocumentView* view);
 // A cut frame of kind 1 at exactly (0, 0, width, height) with the given corner value.
 bool IsLabelCutFrame(const CFrame* obj, int width, int height, int corner);
 

@@ -28,7 +28,13 @@ void RegisterTextObjectTraits() {
   RegisterObjectTraits(CDrawText::runtimeClass,
                        {.kinds = {ObjectKind::Text},
                         .cutOutlineFlag = [](const CFrame* o) { return static_cast<const CDrawText*>(o)->m_bSquareCut != 0; },
-                        .clearCutOutlineFlag = [](CFrame* o) { static_cast<CDrawText*>(o)->m_bSquareCut = 0; }});
+                        .clearCutOutlineFlag = [](CFrame* o) { static_cast<CDrawText*>(o)->m_bSquareCut = 0; },
+                        .lineCount = [](const CFrame* o) { return static_cast<const CDrawText*>(o)->Lines(); },
+                        .batchEdit = [](CDocumentView* view, const std::vector<CFrame*>& objects) {
+                          std::vector<CDrawText*> boxes;
+                          for (CFrame* o : objects) boxes.push_back(static_cast<CDrawText*>(o));
+                          return EditTextBoxes(view, boxes);
+                        }});
 }
 
 // --- construction ---

@@ -333,9 +333,7 @@ void CTavikView::SelectObjectsInRect(plat::Rect r, bool add) {
 
 void CTavikView::DuplicateSelection() {
   if (m_pDoc == nullptr) return;
-  std::vector<CFrame*> sources = m_selection;
-  std::sort(sources.begin(), sources.end(),
-            [this](CFrame* a, CFrame* b) { return m_pDoc->GetObjectIndex(a) < m_pDoc->GetObjectIndex(b); });
+  const std::vector<CFrame*> sources = SelectionInDocumentOrder();
   Select(nullptr, false, true);
   for (CFrame* obj : sources) {
     if (CFrame* copy = obj->Clone(m_pDoc)) Select(copy, true, true);
@@ -477,6 +475,35 @@ const plat::CommandMap& CTavikView::GetCommandMap() const {
                                         plat::on::Update(ID_EDIT_SELECT_ALL, &CTavikView::OnUpdateEditSelectAll),
                                         plat::on::Command(ID_EDIT_DELETE, &CTavikView::OnEditDelete),
                                         plat::on::Update(ID_EDIT_DELETE, &CTavikView::OnUpdateEditDelete),
+                                        // Colours, conversions, properties and settings.
+                                        plat::on::CommandRange(32840, 32846, &CTavikView::OnColorCommand),
+                                        plat::on::UpdateRange(32840, 32846, &CTavikView::OnUpdateColorCommand),
+                                        plat::on::CommandRange(32853, 32855, &CTavikView::OnColorCommand),
+                                        plat::on::UpdateRange(32853, 32855, &CTavikView::OnUpdateColorCommand),
+                                        plat::on::CommandRange(32879, 32879, &CTavikView::OnColorCommand),
+                                        plat::on::UpdateRange(32879, 32879, &CTavikView::OnUpdateColorCommand),
+                                        plat::on::CommandRange(33023, 33025, &CTavikView::OnColorCommand),
+                                        plat::on::UpdateRange(33023, 33025, &CTavikView::OnUpdateColorCommand),
+                                        plat::on::CommandRange(IDC_COLOR_SWATCH_FIRST, IDC_COLOR_SWATCH_LAST,
+                                                               &CTavikView::OnColorCommand),
+                                        plat::on::Command(ID_COLOR_CMYK, &CTavikView::OnColorCmyk),
+                                        plat::on::Update(ID_COLOR_CMYK, &CTavikView::OnUpdateColorCmyk),
+                                        plat::on::Command(IDC_COLOR_BAR_CLOSE, &CTavikView::OnColorBarClose),
+                                        plat::on::Update(ID_CUSTOM_COLOR, &CTavikView::OnUpdateCustomColorSetting),
+                                        plat::on::Command(ID_EXT_COLOR_SET, &CTavikView::OnExtColorSet),
+                                        plat::on::Command(ID_OBJECT_CHN_CUTF, &CTavikView::OnObjectChnCutf),
+                                        plat::on::Update(ID_OBJECT_CHN_CUTF, &CTavikView::OnUpdateObjectChnCutf),
+                                        plat::on::Command(ID_OBJECT_CHN_PRINTDATA, &CTavikView::OnObjectChnPrintdata),
+                                        plat::on::Update(ID_OBJECT_CHN_PRINTDATA, &CTavikView::OnUpdateObjectChnPrintdata),
+                                        plat::on::Update(ID_OBJECT_CHN_MENU, &CTavikView::OnUpdateObjectChnMenu),
+                                        plat::on::Command(ID_OBJECT_PROPERTY, &CTavikView::OnObjectProperty),
+                                        plat::on::Update(ID_OBJECT_PROPERTY, &CTavikView::OnUpdateObjectProperty),
+                                        plat::on::Command(ID_TABLE_PROPERTIES, &CTavikView::OnTableProperties),
+                                        plat::on::Update(ID_TABLE_PROPERTIES, &CTavikView::OnUpdateObjectProperty),
+                                        plat::on::Command(ID_OBJECT_BATCH_SETTING, &CTavikView::OnObjectBatchSetting),
+                                        plat::on::Command(ID_GRID, &CTavikView::OnGrid),
+                                        plat::on::Command(ID_GRID_HIDE, &CTavikView::OnGridHide),
+                                        plat::on::Command(ID_GRID_SHOW, &CTavikView::OnGridShow),
                                     });
   static const plat::CommandMap shapes(&map, [] {
     std::vector<plat::CommandMap::Entry> entries;

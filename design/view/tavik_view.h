@@ -8,10 +8,12 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "design/document/document_view.h"
 #include "design/document/tavik_doc.h"
+#include "design/view/object_commands.h"
 #include "design/view/scale_scroll_view.h"
 #include "platform/gdi/bitmap.h"
 
@@ -175,7 +177,8 @@ class CTavikView : public CScaleScrollView, public CDocumentView {
   void OnUpdateRotate(plat::CmdUI& ui);
   void OnUpdateEditSelectAll(plat::CmdUI& ui);
   void OnUpdateEditDelete(plat::CmdUI& ui);
-  // The keys of the editing commands (Delete, Ctrl+A): the command runs when it is enabled.
+  // The keys of the editing and settings commands (Delete, Ctrl+A, F6, F7, Ctrl+F7, Shift+F7,
+  // Alt+Enter): the command runs when it is enabled; true when the key was one of them.
   bool OnCommandKey(int key);
   // The gaps the spacing commands used last, in millimetres.
   float m_fHorzSpacing = 2.0f;
@@ -189,6 +192,43 @@ class CTavikView : public CScaleScrollView, public CDocumentView {
   int m_nVertMarkerPos = 0;
   bool m_bHorzMarkerDrawn = false;
   bool m_bVertMarkerDrawn = false;
+
+  // --- colours, conversions, properties, settings and the context menu (view_colors.cpp,
+  // view_convert.cpp, view_properties.cpp, context_menu.cpp) ---
+  // Makes `index` the current colour and gives it to the selected objects, as one undo step.
+  void ApplyColor(int index);
+  void OnColorCommand(unsigned id);
+  void OnUpdateColorCommand(plat::CmdUI& ui);
+  void OnColorCmyk();
+  void OnUpdateColorCmyk(plat::CmdUI& ui);
+  void OnColorBarClose();
+  void OnUpdateCustomColorSetting(plat::CmdUI& ui);
+  void OnExtColorSet();
+  void ConvertSelectionToCut(bool withUndo, bool askAboutOverflow);
+  void ConvertSelectionToPrint(bool withUndo);
+  void OnObjectChnCutf();
+  void OnObjectChnPrintdata();
+  void OnUpdateObjectChnCutf(plat::CmdUI& ui);
+  void OnUpdateObjectChnPrintdata(plat::CmdUI& ui);
+  void OnUpdateObjectChnMenu(plat::CmdUI& ui);
+  void OnObjectProperty();
+  void OnTableProperties();
+  void OnUpdateObjectProperty(plat::CmdUI& ui);
+  void OnObjectBatchSetting();
+  void OnGrid();
+  void OnGridHide();
+  void OnGridShow();
+  void OnRButtonDown(unsigned flags, plat::Point point) override;
+  // The context menu for a right click at `p` (document units) on the selection as it is: the
+  // pop-up shown (0 editing, 1 table cells) and whether its rules enable each of its items (an
+  // item is shown enabled only when its command is handled as well).
+  std::vector<std::pair<unsigned, bool>> ContextMenuRules(plat::Point p, int* popup);
+  // The selection in the document's stacking order, back first.
+  std::vector<CFrame*> SelectionInDocumentOrder() const;
+  // The next Paste puts the objects' top-left corner at the context menu's point.
+  bool m_bPasteAtCursor = false;
+  // The layout mode of the last bordered text box the properties rule looked at.
+  bool m_bFrameTextKind = false;
 
   // Draws everything the screen shows onto `dc`, which covers `client` pixels of the view.
   void DrawScreen(plat::Dc& dc, const plat::Rect& client);

@@ -300,15 +300,31 @@ void CTavikView::OnEditDelete() {
 // --- keys ---
 
 bool CTavikView::OnCommandKey(int key) {
-  const bool ctrl = plat::GetKeyState(plat::VK_CONTROL) < 0;
-  unsigned id = 0;
-  if (key == plat::VK_DELETE && !ctrl) id = ID_EDIT_DELETE;
-  else if (key == 'A' && ctrl) id = ID_EDIT_SELECT_ALL;
-  if (id == 0) return false;
-  plat::CmdUI ui(id);
-  ui.DoUpdate(*this, true);
-  if (ui.enabled()) SendMessage(plat::WM_COMMAND, id);
-  return true;
+  // The modifier keys a key needs (`mods`) among those it looks at (`care`).
+  enum : unsigned { kCtrl = 1, kShift = 2, kAlt = 4, kAny = 7 };
+  struct Key {
+    int key;
+    unsigned mods, care;
+    unsigned command;
+  };
+  static constexpr int kF6 = plat::VK_F1 + 5, kF7 = plat::VK_F1 + 6;
+  static constexpr Key kKeys[] = {
+      {plat::VK_DELETE, 0, kCtrl, ID_EDIT_DELETE}, {'A', kCtrl, kCtrl, ID_EDIT_SELECT_ALL},
+      {kF6, 0, kAny, ID_GRID_HIDE},                {kF7, 0, kAny, ID_GRID_SHOW},
+      {kF7, kCtrl, kAny, ID_GRID},                 {kF7, kShift, kAny, ID_EXT_COLOR_SET},
+      {plat::VK_RETURN, kAlt, kAny, ID_OBJECT_PROPERTY},
+  };
+  const unsigned mods = (plat::GetKeyState(plat::VK_CONTROL) < 0 ? kCtrl : 0u) |
+                        (plat::GetKeyState(plat::VK_SHIFT) < 0 ? kShift : 0u) |
+                        (plat::GetKeyState(plat::VK_MENU) < 0 ? kAlt : 0u);
+  for (const Key& k : kKeys) {
+    if (k.key != key || (mods & k.care) != k.mods) continue;
+    plat::CmdUI ui(k.command);
+    ui.DoUpdate(*this, true);
+    if (ui.enabled()) SendMessage(plat::WM_COMMAND, k.command);
+    return true;
+  }
+  return false;
 }
 
 // --- enable rules ---

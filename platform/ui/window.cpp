@@ -426,6 +426,13 @@ Rect Window::GetWindowRect() const {
   return {g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
 }
 
+Point Window::ClientToScreen(Point point) const {
+  QWidget* w = clientWidget();
+  if (!w) return point;
+  const QPoint screen = w->mapToGlobal(QPoint(point.x, point.y));
+  return {screen.x(), screen.y()};
+}
+
 Rect Window::GetClientRect() const {
   QWidget* w = clientWidget();
   if (!w) return {};

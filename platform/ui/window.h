@@ -73,6 +73,8 @@ class Window : public CommandTarget {
   // Relative to the parent's client area (top-level windows: the screen).
   Rect GetWindowRect() const;
   Rect GetClientRect() const;
+  // A point of the client area on the screen.
+  Point ClientToScreen(Point point) const;
   virtual void SetWindowText(std::u16string_view text);
   // The class name other programs find the window by.
   void SetClassName(std::u16string_view name);

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include "design/app/design_app.h"
+#include "design/app/main_frame.h"
 #include "libs/modelinfo/model_definition.h"
 #include "platform/base/text.h"
 #include "platform/system/resources.h"
@@ -89,3 +91,21 @@ std::vector<char> ReadBytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), {}};
 }
+
+StartedApp::StartedApp(const std::string& name, std::uint64_t model, std::uint32_t charsets,
+                       std::function<void()> beforeStart)
+    : store(name) {
+  store.InstallModelDefinition(model, charsets);
+  if (beforeStart) beforeStart();
+  StartupServices services;
+  services.discoverPrinters = [model] { return model; };
+  services.applyModelPrinter = [](std::uint64_t) {};
+  services.tableName = u"TavikFrameTest" + plat::FromUtf8(std::to_string(::getpid()));
+  services.showSplash = false;
+  app = std::make_unique<CTavikDesignApp>(std::vector<std::string>{}, services);
+  started = app->InitInstance();
+}
+
+StartedApp::~StartedApp() { app->ExitInstance(); }
+
+CMainFrame& StartedApp::frame() { return *app->GetMainFrame(); }

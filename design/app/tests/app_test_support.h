@@ -4,12 +4,16 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "platform/ui/message_box.h"
+
+class CMainFrame;
+class CTavikDesignApp;
 
 class TestStore {
  public:
@@ -45,4 +49,20 @@ class MessageRecorder {
 
  private:
   std::unique_ptr<plat::ScopedMessageBoxHook> hook_;
+};
+
+// The application started over a fresh store whose model definition has `model` (with the
+// character sets of `charsets`), its printers found without a spooler; `beforeStart` runs on the
+// store before start-up.
+class StartedApp {
+ public:
+  explicit StartedApp(const std::string& name, std::uint64_t model, std::uint32_t charsets = 0x7FFFF,
+                      std::function<void()> beforeStart = nullptr);
+  ~StartedApp();
+  CMainFrame& frame();
+
+  TestStore store;
+  MessageRecorder messages;
+  std::unique_ptr<CTavikDesignApp> app;
+  bool started = false;
 };

@@ -42,31 +42,6 @@ namespace fs = std::filesystem;
 
 constexpr ModelFlags Bit(int b) { return ModelFlags{1} << b; }
 
-// A started application with a printer of `model`.
-class StartedApp {
- public:
-  explicit StartedApp(const std::string& name, ModelFlags model, std::uint32_t charsets = 0x7FFFF,
-                      std::function<void()> beforeStart = nullptr)
-      : store(name) {
-    store.InstallModelDefinition(model, charsets);
-    if (beforeStart) beforeStart();
-    StartupServices services;
-    services.discoverPrinters = [model] { return model; };
-    services.applyModelPrinter = [](std::uint64_t) {};
-    services.tableName = u"TavikFrameTest" + plat::FromUtf8(std::to_string(::getpid()));
-    services.showSplash = false;
-    app = std::make_unique<CTavikDesignApp>(std::vector<std::string>{}, services);
-    started = app->InitInstance();
-  }
-  ~StartedApp() { app->ExitInstance(); }
-  CMainFrame& frame() { return *app->GetMainFrame(); }
-
-  TestStore store;
-  MessageRecorder messages;
-  std::unique_ptr<CTavikDesignApp> app;
-  bool started = false;
-};
-
 // Commands whose handlers belong to parts of the program still to come, by owner.
 const std::map<std::string, std::vector<unsigned>>& LaterCommands() {
   static const std::map<std::string, std::vector<unsigned>> owners = {
@@ -79,10 +54,10 @@ const std::map<std::string, std::vector<unsigned>>& LaterCommands() {
       {"warning stripe, barcode, date and time", {32910}},
       {"table object", {32896, 32897, 32898, 32899, 32900, 32901, 32893, 32894, 32903, 32902, 32960, 32961,
                         32962, 32963, 32964, 32965, 32966, 32967, 32968}},
-      {"cutting shapes and bordering", {32876, 32877, 43040}},
+      {"cutting shapes and bordering", {32876}},
       {"database merge and numbering", {32888, 32889, 32891, 32907, 32915, 32916, 32917}},
       {"printing", {32990, 32957, 32958, 32922}},
-      {"settings dialogs", {32795, 32880, 32959, 32800, 32836}},
+      {"settings dialogs", {32795, 32880, 32959}},
       {"about box", {57664}},
   };
   return owners;

@@ -1,5 +1,5 @@
-// Windows: mouse and key messages with their flags, key state, capture, cursors, scroll bars,
-// the scroll view, painting and pictures.
+// Windows: mouse and key messages with their flags, key state, capture, cursors, screen points,
+// scroll bars, the scroll view, painting and pictures.
 
 #include <gtest/gtest.h>
 
@@ -125,6 +125,8 @@ TEST(WindowTest, CaptureCursorEnableShowAndMove) {
   b.MoveWindow({5, 6, 25, 36});
   EXPECT_EQ(b.GetWindowRect(), (Rect{5, 6, 25, 36}));
   EXPECT_EQ(b.GetClientRect(), (Rect{0, 0, 20, 30}));
+  // A child's client point lies on the screen where the parent's point at the child's offset does.
+  EXPECT_EQ(b.ClientToScreen({1, 2}), a.ClientToScreen({6, 8}));
   b.SetCapture();
   EXPECT_EQ(Window::GetCapture(), &b);
   Window::ReleaseCapture();

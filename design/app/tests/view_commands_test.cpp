@@ -1,0 +1,143 @@
+// The layout view's colour, properties and context-menu commands in the running program: the
+// colour bar's swatches colour the selection and carry the mark, the process colours open and
+// close on the bar, the right button's menu runs the chosen command, and the custom colours
+// are offered only where the model has them.
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <tuple>
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "design/app/design_app.h"
+#include "design/app/main_frame.h"
+#include "design/app/tests/app_test_support.h"
+#include "design/document/dialogs/rect_dlg.h"
+#include "design/document/draw_rect.h"
+#include "design/document/tavik_doc.h"
+#include "design/view/tavik_view.h"
+#include "platform/base/local_time.h"
+#include "platform/ui/dialog.h"
+#include "platform/ui/menu.h"
+
+namespace {
+
+constexpr ModelFlags Bit(int b) { return ModelFlags{1} << b; }
+
+CDrawRect* AddRect(CTavikView& view, const plat::Rect& r) {
+  auto rect = std::make_unique<CDrawRect>(r);
+  rect->m_nShapeKind = CDrawRect::kRectangle;
+  auto* raw = static_cast<CDrawRect*>(view.GetDocument()->AddObject(std::move(rect)));
+  view.Select(raw, false, true);
+  return raw;
+}
+
+void ClickSwatch(StartedApp& run, unsigned id) {
+  CColorSwatch* swatch = run.frame().m_wndColorBar.GetSwatch(id);
+  ASSERT_NE(swatch, nullptr);
+  QTest::mouseClick(swatch->widget(), Qt::LeftButton);
+  run.app->PumpMessages(5);
+}
+
+TEST(ViewCommands, SwatchesColourTheSelectionAndTheProcessColoursOpenOnTheBar) {
+  StartedApp run("view_colours", Bit(23));
+  ASSERT_TRUE(run.started);
+  CMainFrame& frame = run.frame();
+  CTavikView& view = *frame.GetLayoutView();
+  CTavikDoc& doc = *frame.GetDocument();
+  doc.m_outputMode = 1;
+  CDrawRect* rect = AddRect(view, {100, 100, 400, 300});
+
+  ClickSwatch(run, 32841);  // red
+  EXPECT_EQ(rect->m_nColorIndex, 2);
+  EXPECT_EQ(view.m_nCurColor, 2);
+  EXPECT_TRUE(frame.m_wndColorBar.GetSwatch(32841)->m_marked);
+  EXPECT_FALSE(frame.m_wndColorBar.GetSwatch(32840)->m_marked);
+  EXPECT_TRUE(doc.OnUpdateEditUndo());
+
+  // The process colours: shown by their command, chosen on the bar, closed by its button.
+  ASSERT_TRUE(frame.RouteCommand(ID_COLOR_CMYK));
+  EXPECT_TRUE(frame.m_wndColorBar.AreColorButtonsShown());
+  EXPECT_TRUE(frame.m_wndColorBar.IsControlShown(1771));
+  ClickSwatch(run, 1771);
+  EXPECT_EQ(rect->m_nColorIndex, 12);
+  EXPECT_EQ(rect->m_bCmykPrint, 1);
+  EXPECT_TRUE(frame.m_wndColorBar.GetSwatch(1771)->m_marked);
+  ClickSwatch(run, 1786);
+  EXPECT_FALSE(frame.m_wndColorBar.AreColorButtonsShown());
+  EXPECT_FALSE(frame.m_wndColorBar.IsControlShown(1771));
+  EXPECT_TRUE(frame.m_wndColorBar.GetSwatch(32856)->m_marked) << "a process colour marks the process button";
+
+  // Process colours cannot be chosen where the frame refuses them (a picture selected) or the
+  // model has none; they close again by their own command.
+  ASSERT_TRUE(frame.RouteCommand(ID_COLOR_CMYK));
+  ASSERT_TRUE(frame.RouteCommand(ID_COLOR_CMYK));
+  EXPECT_FALSE(frame.m_wndColorBar.AreColorButtonsShown());
+  for (auto [model, allowed, expected] : {std::tuple{Bit(23), 1, true}, std::tuple{Bit(23), 0, false},
+                                          std::tuple{Bit(22), 1, false}}) {
+    theApp().m_modelFlags = model;
+    frame.m_processColorAllowed = allowed;
+    plat::CmdUI ui(ID_COLOR_CMYK);
+    frame.UpdateCommand(ui);
+    EXPECT_EQ(ui.enabled(), expected) << std::hex << model << " " << allowed;
+  }
+  theApp().m_modelFlags = Bit(23);
+  frame.m_processColorAllowed = 1;
+
+  // A cut-only document takes no ink: the commands are off.
+  doc.m_outputMode = 2;
+  plat::CmdUI red(32841);
+  frame.UpdateCommand(red);
+  EXPECT_FALSE(red.enabled());
+  plat::CmdUI cmyk(ID_COLOR_CMYK);
+  frame.UpdateCommand(cmyk);
+  EXPECT_FALSE(cmyk.enabled());
+}
+
+TEST(ViewCommands, TheRightButtonMenuRunsTheChosenCommand) {
+  StartedApp run("view_menu", Bit(23));
+  ASSERT_TRUE(run.started);
+  CMainFrame& frame = run.frame();
+  CTavikView& view = *frame.GetLayoutView();
+  CDrawRect* rect = AddRect(view, {100, 100, 400, 300});
+  view.Select(nullptr, false, true);
+  std::vector<int> states;
+  plat::ScopedPopupMenuHook menu([&](const plat::Menu& shown) {
+    states = {shown.GetMenuState(ID_OBJECT_PROPERTY), shown.GetMenuState(ID_OBJECT_CHN_CUTF)};
+    return ID_OBJECT_PROPERTY;
+  });
+  int rectDialogs = 0;
+  plat::ScopedModalDialogHook dialogs([&](plat::Dialog& d) {
+    rectDialogs += dynamic_cast<CRectDlg*>(&d) != nullptr;
+    d.EndDialog(plat::IDCANCEL);
+  });
+  const plat::Point p = view.DocToClient(plat::Point{200, 200});
+  QTest::mouseClick(view.widget(), Qt::RightButton, Qt::NoModifier, QPoint(p.x, p.y));
+  EXPECT_EQ(view.m_selection, std::vector<CFrame*>{rect});
+  EXPECT_EQ(states, (std::vector<int>{0, 0})) << "Properties and Convert to Cut on for one rectangle";
+  EXPECT_EQ(rectDialogs, 1);
+}
+
+TEST(ViewCommands, CustomColoursAreOfferedOnlyWhereTheModelHasThemAndBothSettingsAreLogged) {
+  for (ModelFlags model : {Bit(23), Bit(32)}) {
+    StartedApp run("view_custom", model);
+    ASSERT_TRUE(run.started);
+    plat::CmdUI custom(ID_CUSTOM_COLOR_SETTING);
+    run.frame().UpdateCommand(custom);
+    EXPECT_EQ(custom.enabled(), model == Bit(32)) << std::hex << model;
+  }
+  StartedApp run("view_settings_log", Bit(32));
+  ASSERT_TRUE(run.started);
+  plat::ScopedModalDialogHook cancel([](plat::Dialog& d) { d.EndDialog(plat::IDCANCEL); });
+  ASSERT_TRUE(run.frame().RouteCommand(ID_CUSTOM_COLOR_SETTING));
+  ASSERT_TRUE(run.frame().RouteCommand(ID_DEFAULT_SETTING));
+  std::ifstream in(theApp().m_commandLog.FilePath(plat::GetLocalTime()), std::ios::binary);
+  const std::string log{std::istreambuf_iterator<char>(in), {}};
+  EXPECT_NE(log.find(",ID_CUSTOM_COLOR_SETTING,"), std::string::npos) << log;
+  EXPECT_NE(log.find(",ID_DEFAULT_SETTING,"), std::string::npos) << log;
+}
+
+}  // namespace
