@@ -41,25 +41,25 @@ std::vector<std::pair<unsigned, bool>> EditingRules(CTavikView& view) {
   const CTavikDoc* doc = view.GetDocument();
   const std::size_t n = selection.size();
   std::vector<std::pair<unsigned, bool>> rules;
-  for (unsigned id : {menu::ID_EDIT_CUT, menu::ID_EDIT_COPY, menu::ID_OBJECT_DELETE}) rules.emplace_back(id, n > 0);
-  for (unsigned id : {menu::ID_OBJECT_TO_FRONT, menu::ID_OBJECT_TO_BACK, menu::ID_OBJECT_FORWARD, menu::ID_OBJECT_BACKWARD})
+  for (unsigned id : {menu_item::ID_EDIT_CUT, menu_item::ID_EDIT_COPY, menu_item::ID_OBJECT_DELETE}) rules.emplace_back(id, n > 0);
+  for (unsigned id : {menu_item::ID_OBJECT_TO_FRONT, menu_item::ID_OBJECT_TO_BACK, menu_item::ID_OBJECT_FORWARD, menu_item::ID_OBJECT_BACKWARD})
     rules.emplace_back(id, n == 1);
-  for (unsigned id = menu::ID_ALIGN_FIRST; id <= menu::ID_ALIGN_LAST; ++id) rules.emplace_back(id, n > 1);
-  for (unsigned id : {menu::ID_OBJECT_GROUP, ID_OBJECT_BATCH_SETTING, menu::ID_SPACING_VERTICAL, menu::ID_SPACING_HORIZONTAL})
+  for (unsigned id = menu_item::ID_ALIGN_FIRST; id <= menu_item::ID_ALIGN_LAST; ++id) rules.emplace_back(id, n > 1);
+  for (unsigned id : {menu_item::ID_OBJECT_GROUP, ID_OBJECT_BATCH_SETTING, menu_item::ID_SPACING_VERTICAL, menu_item::ID_SPACING_HORIZONTAL})
     rules.emplace_back(id, n > 1);
   plat::CmdUI properties(ID_OBJECT_PROPERTY);
   view.OnUpdateObjectProperty(properties);
   rules.emplace_back(ID_OBJECT_PROPERTY, properties.enabled());
   // Paste follows the clipboard as the paste command's own rule reads it.
-  plat::CmdUI paste(menu::ID_EDIT_PASTE);
+  plat::CmdUI paste(menu_item::ID_EDIT_PASTE);
   view.UpdateCommand(paste);
-  rules.emplace_back(menu::ID_EDIT_PASTE, paste.enabled());
-  rules.emplace_back(menu::ID_OBJECT_UNGROUP, std::any_of(selection.begin(), selection.end(), [](const CFrame* o) {
+  rules.emplace_back(menu_item::ID_EDIT_PASTE, paste.enabled());
+  rules.emplace_back(menu_item::ID_OBJECT_UNGROUP, std::any_of(selection.begin(), selection.end(), [](const CFrame* o) {
                        return dynamic_cast<const CGroupFrame*>(o) != nullptr;
                      }));
   const CTavikApp& app = theApp();
   const bool cutter = doc != nullptr && app.IsCutterModel(app.m_modelFlags) && doc->m_layoutMode != 1;
-  rules.emplace_back(menu::ID_OBJECT_BORDERING, cutter && n > 0 && BorderingRuleHolds(selection));
+  rules.emplace_back(menu_item::ID_OBJECT_BORDERING, cutter && n > 0 && BorderingRuleHolds(selection));
   plat::CmdUI cut(ID_OBJECT_CHN_CUTF);
   view.OnUpdateObjectChnCutf(cut);
   rules.emplace_back(ID_OBJECT_CHN_CUTF, cut.enabled());
@@ -80,16 +80,16 @@ std::vector<std::pair<unsigned, bool>> CellMenuRules(int selectedCells, const Ta
   const bool turned = cells.quarterTurns % 2 != 0;
   rows = rows && !(turned ? sameColumn : sameRow);
   columns = columns && !(turned ? sameRow : sameColumn);
-  return {{menu::ID_TABLE_INSERT_ROW, c > 0},
-          {menu::ID_TABLE_INSERT_COLUMN, c > 0},
-          {menu::ID_TABLE_DELETE_ROWS, c > 0 && cells.rows > 1},
-          {menu::ID_TABLE_DELETE_COLUMNS, c > 0 && cells.columns > 1},
-          {menu::ID_TABLE_DISTRIBUTE_ROWS, rows},
-          {menu::ID_TABLE_DISTRIBUTE_COLUMNS, columns},
-          {menu::ID_TABLE_MERGE_CELLS, c >= 2},
-          {menu::ID_TABLE_UNMERGE_CELLS, c > 0 && cells.mergedCellSelected},
-          {menu::ID_TABLE_ROW_HEIGHT, c > 0},
-          {menu::ID_TABLE_COLUMN_WIDTH, c > 0}};
+  return {{menu_item::ID_TABLE_INSERT_ROW, c > 0},
+          {menu_item::ID_TABLE_INSERT_COLUMN, c > 0},
+          {menu_item::ID_TABLE_DELETE_ROWS, c > 0 && cells.rows > 1},
+          {menu_item::ID_TABLE_DELETE_COLUMNS, c > 0 && cells.columns > 1},
+          {menu_item::ID_TABLE_DISTRIBUTE_ROWS, rows},
+          {menu_item::ID_TABLE_DISTRIBUTE_COLUMNS, columns},
+          {menu_item::ID_TABLE_MERGE_CELLS, c >= 2},
+          {menu_item::ID_TABLE_UNMERGE_CELLS, c > 0 && cells.mergedCellSelected},
+          {menu_item::ID_TABLE_ROW_HEIGHT, c > 0},
+          {menu_item::ID_TABLE_COLUMN_WIDTH, c > 0}};
 }
 
 std::vector<std::pair<unsigned, bool>> CTavikView::ContextMenuRules(plat::Point p, int* popup) {
@@ -112,7 +112,7 @@ std::vector<std::pair<unsigned, bool>> CTavikView::ContextMenuRules(plat::Point 
       aligning = at == table && selectedCells >= 1;
       if (aligning) SetAll(rules, false);
     }
-    for (unsigned id = menu::ID_CELL_ALIGN_FIRST; id <= menu::ID_CELL_ALIGN_LAST; ++id) rules.emplace_back(id, aligning);
+    for (unsigned id = menu_item::ID_CELL_ALIGN_FIRST; id <= menu_item::ID_CELL_ALIGN_LAST; ++id) rules.emplace_back(id, aligning);
     rules.emplace_back(ID_TABLE_PROPERTIES, !aligning);
     *popup = kCellPopup;
     return rules;
@@ -163,6 +163,6 @@ void CTavikView::OnRButtonDown(unsigned, plat::Point point) {
   // No route is asked: the rules above decide every item.
   const unsigned chosen = popup->TrackPopupMenu(plat::TPM_RETURNCMD, ClientToScreen(point), nullptr);
   if (chosen == 0) return;
-  if (chosen == menu::ID_EDIT_PASTE) m_bPasteAtCursor = true;
+  if (chosen == menu_item::ID_EDIT_PASTE) m_bPasteAtCursor = true;
   SendMessage(plat::WM_COMMAND, chosen, 0);
 }

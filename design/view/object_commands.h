@@ -29,7 +29,7 @@ inline constexpr unsigned ID_OBJECT_PROPERTY = 32815, ID_TABLE_PROPERTIES = 3296
 
 // The context menu: MENU 141, and the commands of its editing and table-cell pop-ups.
 inline constexpr unsigned IDR_CONTEXT_MENU = 141;
-namespace menu {
+namespace menu_item {
 inline constexpr unsigned ID_EDIT_CUT = 57635, ID_EDIT_COPY = 57634, ID_EDIT_PASTE = 57637, ID_OBJECT_DELETE = 32796,
                           ID_OBJECT_TO_FRONT = 32818, ID_OBJECT_TO_BACK = 32819, ID_OBJECT_FORWARD = 32816,
                           ID_OBJECT_BACKWARD = 32817, ID_OBJECT_GROUP = 32827, ID_OBJECT_UNGROUP = 32828,
@@ -41,7 +41,7 @@ inline constexpr unsigned ID_TABLE_INSERT_ROW = 32896, ID_TABLE_INSERT_COLUMN = 
                           ID_TABLE_DISTRIBUTE_COLUMNS = 32901, ID_TABLE_MERGE_CELLS = 32893,
                           ID_TABLE_UNMERGE_CELLS = 32894, ID_TABLE_ROW_HEIGHT = 32902, ID_TABLE_COLUMN_WIDTH = 32903,
                           ID_CELL_ALIGN_FIRST = 32960, ID_CELL_ALIGN_LAST = 32968;
-}  // namespace menu
+}  // namespace menu_item
 
 struct TableCellState;
 // The cell pop-up's table items for a table's cell selection, without the alignment of objects

@@ -119,6 +119,19 @@ TEST(ViewCommands, TheRightButtonMenuRunsTheChosenCommand) {
   EXPECT_EQ(view.m_selection, std::vector<CFrame*>{rect});
   EXPECT_EQ(states, (std::vector<int>{0, 0})) << "Properties and Convert to Cut on for one rectangle";
   EXPECT_EQ(rectDialogs, 1);
+
+  // Items of other commands only route by id: Align Left from the menu aligns the selection.
+  CDrawRect* other = AddRect(view, {600, 500, 800, 700});
+  view.Select(rect, true, true);
+  plat::ScopedPopupMenuHook align([&](const plat::Menu& shown) {
+    states = {shown.GetMenuState(32821), shown.GetMenuState(32818)};
+    return 32821u;
+  });
+  QTest::mouseClick(view.widget(), Qt::RightButton, Qt::NoModifier, QPoint(p.x, p.y));
+  EXPECT_EQ(view.m_selection.size(), 2u) << "a selected object keeps the selection";
+  EXPECT_EQ(states, (std::vector<int>{0, int(plat::MF_GRAYED)})) << "Align Left on, the order items off";
+  EXPECT_EQ(other->m_rcPosition.left, 100);
+  EXPECT_TRUE(run.frame().GetDocument()->OnUpdateEditUndo());
 }
 
 TEST(ViewCommands, CustomColoursAreOfferedOnlyWhereTheModelHasThemAndBothSettingsAreLogged) {

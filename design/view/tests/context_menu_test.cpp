@@ -33,8 +33,8 @@ class PastingView : public CTavikView {
   void OnUpdateEditPaste(plat::CmdUI& ui) { ui.Enable(clipboardHoldsObjects); }
   const plat::CommandMap& GetCommandMap() const override {
     static const plat::CommandMap map(&CTavikView::GetCommandMap(), {
-        plat::on::Command(menu::ID_EDIT_PASTE, &PastingView::OnEditPaste),
-        plat::on::Update(menu::ID_EDIT_PASTE, &PastingView::OnUpdateEditPaste),
+        plat::on::Command(menu_item::ID_EDIT_PASTE, &PastingView::OnEditPaste),
+        plat::on::Update(menu_item::ID_EDIT_PASTE, &PastingView::OnUpdateEditPaste),
     });
     return map;
   }
@@ -91,9 +91,9 @@ TEST_F(ContextMenuTest, EmptySpaceClearsTheSelectionAndGreysEveryItemButPaste) {
   view_->AttachDocument(doc_.get());
   ASSERT_TRUE(view_->CreateView(nullptr, {0, 0, 900, 700}));
   view->clipboardHoldsObjects = true;
-  const auto again = RightClick({800, 800}, menu::ID_EDIT_PASTE);
+  const auto again = RightClick({800, 800}, menu_item::ID_EDIT_PASTE);
   ASSERT_TRUE(again);
-  for (const auto& [id, enabled] : *again) EXPECT_EQ(enabled, id == menu::ID_EDIT_PASTE) << id;
+  for (const auto& [id, enabled] : *again) EXPECT_EQ(enabled, id == menu_item::ID_EDIT_PASTE) << id;
   // Chosen from the menu, Paste runs with the flag set and the click point kept.
   ASSERT_EQ(view->pastes.size(), 1u);
   EXPECT_TRUE(view->pastes[0].first);
@@ -110,10 +110,10 @@ TEST_F(ContextMenuTest, TheClickedObjectDecidesTheSelectionAndTheRules) {
   ASSERT_TRUE(shown);
   EXPECT_EQ(view_->m_selection, std::vector<CFrame*>{c});
   auto rules = Rules();
-  for (unsigned id : {menu::ID_EDIT_CUT, menu::ID_EDIT_COPY, menu::ID_OBJECT_DELETE, menu::ID_OBJECT_TO_FRONT, menu::ID_OBJECT_BACKWARD})
+  for (unsigned id : {menu_item::ID_EDIT_CUT, menu_item::ID_EDIT_COPY, menu_item::ID_OBJECT_DELETE, menu_item::ID_OBJECT_TO_FRONT, menu_item::ID_OBJECT_BACKWARD})
     EXPECT_TRUE(rules[id]) << id;
-  for (unsigned id : {menu::ID_ALIGN_FIRST, menu::ID_ALIGN_LAST, menu::ID_OBJECT_GROUP, menu::ID_SPACING_VERTICAL, ID_OBJECT_BATCH_SETTING,
-                      menu::ID_OBJECT_UNGROUP})
+  for (unsigned id : {menu_item::ID_ALIGN_FIRST, menu_item::ID_ALIGN_LAST, menu_item::ID_OBJECT_GROUP, menu_item::ID_SPACING_VERTICAL, ID_OBJECT_BATCH_SETTING,
+                      menu_item::ID_OBJECT_UNGROUP})
     EXPECT_FALSE(rules[id]) << id;
   EXPECT_TRUE((*shown)[ID_OBJECT_PROPERTY]) << "one object";
   EXPECT_TRUE((*shown)[ID_OBJECT_CHN_CUTF]);
@@ -124,9 +124,9 @@ TEST_F(ContextMenuTest, TheClickedObjectDecidesTheSelectionAndTheRules) {
   ASSERT_TRUE(shown);
   EXPECT_EQ(view_->m_selection, (std::vector<CFrame*>{a, b}));
   rules = Rules();
-  for (unsigned id = menu::ID_ALIGN_FIRST; id <= menu::ID_ALIGN_LAST; ++id) EXPECT_TRUE(rules[id]) << id;
-  EXPECT_TRUE(rules[menu::ID_SPACING_HORIZONTAL]);
-  EXPECT_FALSE(rules[menu::ID_OBJECT_TO_FRONT]);
+  for (unsigned id = menu_item::ID_ALIGN_FIRST; id <= menu_item::ID_ALIGN_LAST; ++id) EXPECT_TRUE(rules[id]) << id;
+  EXPECT_TRUE(rules[menu_item::ID_SPACING_HORIZONTAL]);
+  EXPECT_FALSE(rules[menu_item::ID_OBJECT_TO_FRONT]);
   EXPECT_TRUE((*shown)[ID_OBJECT_BATCH_SETTING]);
   EXPECT_FALSE((*shown)[ID_OBJECT_PROPERTY]) << "two rectangles have no shared dialog";
   EXPECT_FALSE((*shown)[ID_OBJECT_CHN_PRINTDATA]);
@@ -189,10 +189,10 @@ TEST_F(ContextMenuTest, BorderingAndConversionRules) {
     theApp().m_modelFlags = c.model;
     doc_->m_layoutMode = c.layoutMode;
     auto rules = Rules();
-    EXPECT_EQ(rules[menu::ID_OBJECT_BORDERING], c.bordering) << c.name;
+    EXPECT_EQ(rules[menu_item::ID_OBJECT_BORDERING], c.bordering) << c.name;
     EXPECT_EQ(rules[ID_OBJECT_CHN_CUTF], c.toCut) << c.name;
     EXPECT_EQ(rules[ID_OBJECT_CHN_PRINTDATA], c.toPrint) << c.name;
-    EXPECT_EQ(rules[menu::ID_OBJECT_UNGROUP], c.ungroup) << c.name;
+    EXPECT_EQ(rules[menu_item::ID_OBJECT_UNGROUP], c.ungroup) << c.name;
   }
 }
 
@@ -224,16 +224,16 @@ TEST_F(ContextMenuTest, CellRulesFollowTheSelectedCellsAndTheQuarterTurns) {
   } cases[] = {
       {"no cell", 0, {}, {}},
       {"one plain cell of a 1 x 1 table", 1, {false, true, 1, 1, 0, 0, 0, 0, 0},
-       {menu::ID_TABLE_INSERT_ROW, menu::ID_TABLE_INSERT_COLUMN, menu::ID_TABLE_ROW_HEIGHT, menu::ID_TABLE_COLUMN_WIDTH}},
+       {menu_item::ID_TABLE_INSERT_ROW, menu_item::ID_TABLE_INSERT_COLUMN, menu_item::ID_TABLE_ROW_HEIGHT, menu_item::ID_TABLE_COLUMN_WIDTH}},
       {"one merged cell over two rows", 1, {true, false, 3, 3, 0, 1, 2, 2, 0},
-       {menu::ID_TABLE_INSERT_ROW, menu::ID_TABLE_INSERT_COLUMN, menu::ID_TABLE_DELETE_ROWS, menu::ID_TABLE_DELETE_COLUMNS,
-        menu::ID_TABLE_DISTRIBUTE_ROWS, menu::ID_TABLE_UNMERGE_CELLS, menu::ID_TABLE_ROW_HEIGHT, menu::ID_TABLE_COLUMN_WIDTH}},
+       {menu_item::ID_TABLE_INSERT_ROW, menu_item::ID_TABLE_INSERT_COLUMN, menu_item::ID_TABLE_DELETE_ROWS, menu_item::ID_TABLE_DELETE_COLUMNS,
+        menu_item::ID_TABLE_DISTRIBUTE_ROWS, menu_item::ID_TABLE_UNMERGE_CELLS, menu_item::ID_TABLE_ROW_HEIGHT, menu_item::ID_TABLE_COLUMN_WIDTH}},
       {"the same, turned a quarter", 1, {true, false, 3, 3, 0, 1, 2, 2, 1},
-       {menu::ID_TABLE_INSERT_ROW, menu::ID_TABLE_INSERT_COLUMN, menu::ID_TABLE_DELETE_ROWS, menu::ID_TABLE_DELETE_COLUMNS,
-        menu::ID_TABLE_DISTRIBUTE_COLUMNS, menu::ID_TABLE_UNMERGE_CELLS, menu::ID_TABLE_ROW_HEIGHT, menu::ID_TABLE_COLUMN_WIDTH}},
+       {menu_item::ID_TABLE_INSERT_ROW, menu_item::ID_TABLE_INSERT_COLUMN, menu_item::ID_TABLE_DELETE_ROWS, menu_item::ID_TABLE_DELETE_COLUMNS,
+        menu_item::ID_TABLE_DISTRIBUTE_COLUMNS, menu_item::ID_TABLE_UNMERGE_CELLS, menu_item::ID_TABLE_ROW_HEIGHT, menu_item::ID_TABLE_COLUMN_WIDTH}},
       {"four cells in a block, turned twice", 4, {false, false, 2, 1, 0, 1, 0, 1, 2},
-       {menu::ID_TABLE_INSERT_ROW, menu::ID_TABLE_INSERT_COLUMN, menu::ID_TABLE_DELETE_ROWS, menu::ID_TABLE_DISTRIBUTE_ROWS,
-        menu::ID_TABLE_DISTRIBUTE_COLUMNS, menu::ID_TABLE_MERGE_CELLS, menu::ID_TABLE_ROW_HEIGHT, menu::ID_TABLE_COLUMN_WIDTH}},
+       {menu_item::ID_TABLE_INSERT_ROW, menu_item::ID_TABLE_INSERT_COLUMN, menu_item::ID_TABLE_DELETE_ROWS, menu_item::ID_TABLE_DISTRIBUTE_ROWS,
+        menu_item::ID_TABLE_DISTRIBUTE_COLUMNS, menu_item::ID_TABLE_MERGE_CELLS, menu_item::ID_TABLE_ROW_HEIGHT, menu_item::ID_TABLE_COLUMN_WIDTH}},
   };
   for (const Case& c : cases) {
     for (const auto& [id, enabled] : CellMenuRules(c.selected, c.cells)) {
@@ -253,14 +253,14 @@ TEST_F(ContextMenuTest, TheCellToolPicksACellAndShowsTheCellPopup) {
   ASSERT_TRUE(shown);
   EXPECT_EQ(table->pickedCell, 0);
   EXPECT_EQ(CDrawTool::s_nCurrentShape, kCellShape);
-  EXPECT_TRUE(shown->count(menu::ID_TABLE_MERGE_CELLS)) << "the cell pop-up";
-  EXPECT_FALSE(shown->count(menu::ID_EDIT_CUT));
+  EXPECT_TRUE(shown->count(menu_item::ID_TABLE_MERGE_CELLS)) << "the cell pop-up";
+  EXPECT_FALSE(shown->count(menu_item::ID_EDIT_CUT));
   int popup = -1;
   auto rules = Rules({200, 200}, &popup);
   EXPECT_EQ(popup, 1);
-  EXPECT_TRUE(rules[menu::ID_TABLE_INSERT_ROW]);
+  EXPECT_TRUE(rules[menu_item::ID_TABLE_INSERT_ROW]);
   EXPECT_TRUE(rules[ID_TABLE_PROPERTIES]);
-  EXPECT_FALSE(rules[menu::ID_CELL_ALIGN_FIRST]);
+  EXPECT_FALSE(rules[menu_item::ID_CELL_ALIGN_FIRST]);
   // Outside every cell: the cell selection goes and the select tool comes back.
   RightClick({300, 450});
   EXPECT_EQ(table->pickedCell, -1);
@@ -280,8 +280,8 @@ TEST_F(ContextMenuTest, ATableAndTheObjectInItsCellShareTheCellTool) {
   int popup = -1;
   auto rules = Rules({600, 400}, &popup);
   EXPECT_EQ(popup, 1);
-  for (unsigned id = menu::ID_CELL_ALIGN_FIRST; id <= menu::ID_CELL_ALIGN_LAST; ++id) EXPECT_TRUE(rules[id]) << id;
-  EXPECT_FALSE(rules[menu::ID_TABLE_INSERT_ROW]);
+  for (unsigned id = menu_item::ID_CELL_ALIGN_FIRST; id <= menu_item::ID_CELL_ALIGN_LAST; ++id) EXPECT_TRUE(rules[id]) << id;
+  EXPECT_FALSE(rules[menu_item::ID_TABLE_INSERT_ROW]);
   EXPECT_FALSE(rules[ID_TABLE_PROPERTIES]);
   // On the object: the editing pop-up with nothing on.
   rules = Rules({200, 200}, &popup);
