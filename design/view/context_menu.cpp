@@ -133,7 +133,6 @@ void CTavikView::OnRButtonDown(unsigned, plat::Point point) {
   }
   // A left-button drag is under way.
   if (plat::Window::GetCapture() == this) return;
-  if (shape != kCellShape) shape = 0;
   SetCursor(plat::Cursor::Standard(plat::StandardCursor::Arrow));
   m_ptCursorDoc = p;
 

@@ -118,6 +118,9 @@ TEST_F(ContextMenuTest, TheClickedObjectDecidesTheSelectionAndTheRules) {
   EXPECT_TRUE((*shown)[ID_OBJECT_PROPERTY]) << "one object";
   EXPECT_TRUE((*shown)[ID_OBJECT_CHN_CUTF]);
   EXPECT_FALSE((*shown)[ID_OBJECT_BATCH_SETTING]);
+  // Bordering's rule holds, but no command takes it yet: the item stays greyed.
+  EXPECT_TRUE(rules[menu_item::ID_OBJECT_BORDERING]);
+  EXPECT_FALSE((*shown)[menu_item::ID_OBJECT_BORDERING]);
   // A selected object of several keeps them all: align on, order off.
   SelectOnly({a, b});
   shown = RightClick({200, 200});
@@ -265,7 +268,11 @@ TEST_F(ContextMenuTest, TheCellToolPicksACellAndShowsTheCellPopup) {
   RightClick({300, 450});
   EXPECT_EQ(table->pickedCell, -1);
   EXPECT_EQ(CDrawTool::s_nCurrentShape, 0);
-  CDrawTool::s_nCurrentShape = 0;
+  // Outside the table: nothing stays selected, and the select tool comes back as well.
+  CDrawTool::s_nCurrentShape = kCellShape;
+  RightClick({900, 900});
+  EXPECT_TRUE(view_->m_selection.empty());
+  EXPECT_EQ(CDrawTool::s_nCurrentShape, 0);
 }
 
 TEST_F(ContextMenuTest, ATableAndTheObjectInItsCellShareTheCellTool) {

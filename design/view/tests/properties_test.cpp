@@ -135,6 +135,8 @@ TEST_F(PropertiesTest, TheRuleRefusesMixedLinesAndLayoutsAndSelectionsWithoutABa
   box2->layout = 3;
   CDrawRect* rect = AddRect({800, 100, 900, 300});
   CDrawRect* rect2 = AddRect({800, 400, 900, 600});
+  auto* linked1 = Add<CTestMergeText>({1200, 100, 1300, 300});
+  auto* linked2 = Add<CTestMergeText>({1200, 400, 1300, 600});
   struct Case {
     const char* name;
     std::vector<CFrame*> selection;
@@ -147,6 +149,7 @@ TEST_F(PropertiesTest, TheRuleRefusesMixedLinesAndLayoutsAndSelectionsWithoutABa
       {"two single-line texts", {single, single2}, true, false},
       {"single- and multi-line texts", {single, multi}, false, false},
       {"a multi-line text alone", {multi}, true, false},
+      {"linked texts have no lines to mix", {linked1, linked2, multi}, true, false},
       {"boxes of two layouts", {box1, box2}, false, false},
       {"boxes of two layouts, the last of layout 1", {box2, box1}, false, true},
       {"boxes of one layout", {box3, box1}, true, true},
