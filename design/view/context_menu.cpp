@@ -41,11 +41,14 @@ std::vector<std::pair<unsigned, bool>> EditingRules(CTavikView& view) {
   const CTavikDoc* doc = view.GetDocument();
   const std::size_t n = selection.size();
   std::vector<std::pair<unsigned, bool>> rules;
-  for (unsigned id : {menu_item::ID_EDIT_CUT, menu_item::ID_EDIT_COPY, menu_item::ID_OBJECT_DELETE}) rules.emplace_back(id, n > 0);
-  for (unsigned id : {menu_item::ID_OBJECT_TO_FRONT, menu_item::ID_OBJECT_TO_BACK, menu_item::ID_OBJECT_FORWARD, menu_item::ID_OBJECT_BACKWARD})
+  for (unsigned id : {menu_item::ID_EDIT_CUT, menu_item::ID_EDIT_COPY, menu_item::ID_OBJECT_DELETE})
+    rules.emplace_back(id, n > 0);
+  for (unsigned id : {menu_item::ID_OBJECT_TO_FRONT, menu_item::ID_OBJECT_TO_BACK, menu_item::ID_OBJECT_FORWARD,
+                      menu_item::ID_OBJECT_BACKWARD})
     rules.emplace_back(id, n == 1);
   for (unsigned id = menu_item::ID_ALIGN_FIRST; id <= menu_item::ID_ALIGN_LAST; ++id) rules.emplace_back(id, n > 1);
-  for (unsigned id : {menu_item::ID_OBJECT_GROUP, ID_OBJECT_BATCH_SETTING, menu_item::ID_SPACING_VERTICAL, menu_item::ID_SPACING_HORIZONTAL})
+  for (unsigned id : {menu_item::ID_OBJECT_GROUP, ID_OBJECT_BATCH_SETTING, menu_item::ID_SPACING_VERTICAL,
+                      menu_item::ID_SPACING_HORIZONTAL})
     rules.emplace_back(id, n > 1);
   plat::CmdUI properties(ID_OBJECT_PROPERTY);
   view.OnUpdateObjectProperty(properties);
@@ -112,7 +115,8 @@ std::vector<std::pair<unsigned, bool>> CTavikView::ContextMenuRules(plat::Point 
       aligning = at == table && selectedCells >= 1;
       if (aligning) SetAll(rules, false);
     }
-    for (unsigned id = menu_item::ID_CELL_ALIGN_FIRST; id <= menu_item::ID_CELL_ALIGN_LAST; ++id) rules.emplace_back(id, aligning);
+    for (unsigned id = menu_item::ID_CELL_ALIGN_FIRST; id <= menu_item::ID_CELL_ALIGN_LAST; ++id)
+      rules.emplace_back(id, aligning);
     rules.emplace_back(ID_TABLE_PROPERTIES, !aligning);
     *popup = kCellPopup;
     return rules;

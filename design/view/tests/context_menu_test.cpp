@@ -110,10 +110,11 @@ TEST_F(ContextMenuTest, TheClickedObjectDecidesTheSelectionAndTheRules) {
   ASSERT_TRUE(shown);
   EXPECT_EQ(view_->m_selection, std::vector<CFrame*>{c});
   auto rules = Rules();
-  for (unsigned id : {menu_item::ID_EDIT_CUT, menu_item::ID_EDIT_COPY, menu_item::ID_OBJECT_DELETE, menu_item::ID_OBJECT_TO_FRONT, menu_item::ID_OBJECT_BACKWARD})
+  for (unsigned id : {menu_item::ID_EDIT_CUT, menu_item::ID_EDIT_COPY, menu_item::ID_OBJECT_DELETE,
+                      menu_item::ID_OBJECT_TO_FRONT, menu_item::ID_OBJECT_BACKWARD})
     EXPECT_TRUE(rules[id]) << id;
-  for (unsigned id : {menu_item::ID_ALIGN_FIRST, menu_item::ID_ALIGN_LAST, menu_item::ID_OBJECT_GROUP, menu_item::ID_SPACING_VERTICAL, ID_OBJECT_BATCH_SETTING,
-                      menu_item::ID_OBJECT_UNGROUP})
+  for (unsigned id : {menu_item::ID_ALIGN_FIRST, menu_item::ID_ALIGN_LAST, menu_item::ID_OBJECT_GROUP,
+                      menu_item::ID_SPACING_VERTICAL, ID_OBJECT_BATCH_SETTING, menu_item::ID_OBJECT_UNGROUP})
     EXPECT_FALSE(rules[id]) << id;
   EXPECT_TRUE((*shown)[ID_OBJECT_PROPERTY]) << "one object";
   EXPECT_TRUE((*shown)[ID_OBJECT_CHN_CUTF]);
@@ -226,17 +227,29 @@ TEST_F(ContextMenuTest, CellRulesFollowTheSelectedCellsAndTheQuarterTurns) {
     std::vector<unsigned> enabled;
   } cases[] = {
       {"no cell", 0, {}, {}},
-      {"one plain cell of a 1 x 1 table", 1, {false, true, 1, 1, 0, 0, 0, 0, 0},
-       {menu_item::ID_TABLE_INSERT_ROW, menu_item::ID_TABLE_INSERT_COLUMN, menu_item::ID_TABLE_ROW_HEIGHT, menu_item::ID_TABLE_COLUMN_WIDTH}},
-      {"one merged cell over two rows", 1, {true, false, 3, 3, 0, 1, 2, 2, 0},
-       {menu_item::ID_TABLE_INSERT_ROW, menu_item::ID_TABLE_INSERT_COLUMN, menu_item::ID_TABLE_DELETE_ROWS, menu_item::ID_TABLE_DELETE_COLUMNS,
-        menu_item::ID_TABLE_DISTRIBUTE_ROWS, menu_item::ID_TABLE_UNMERGE_CELLS, menu_item::ID_TABLE_ROW_HEIGHT, menu_item::ID_TABLE_COLUMN_WIDTH}},
-      {"the same, turned a quarter", 1, {true, false, 3, 3, 0, 1, 2, 2, 1},
-       {menu_item::ID_TABLE_INSERT_ROW, menu_item::ID_TABLE_INSERT_COLUMN, menu_item::ID_TABLE_DELETE_ROWS, menu_item::ID_TABLE_DELETE_COLUMNS,
-        menu_item::ID_TABLE_DISTRIBUTE_COLUMNS, menu_item::ID_TABLE_UNMERGE_CELLS, menu_item::ID_TABLE_ROW_HEIGHT, menu_item::ID_TABLE_COLUMN_WIDTH}},
-      {"four cells in a block, turned twice", 4, {false, false, 2, 1, 0, 1, 0, 1, 2},
-       {menu_item::ID_TABLE_INSERT_ROW, menu_item::ID_TABLE_INSERT_COLUMN, menu_item::ID_TABLE_DELETE_ROWS, menu_item::ID_TABLE_DISTRIBUTE_ROWS,
-        menu_item::ID_TABLE_DISTRIBUTE_COLUMNS, menu_item::ID_TABLE_MERGE_CELLS, menu_item::ID_TABLE_ROW_HEIGHT, menu_item::ID_TABLE_COLUMN_WIDTH}},
+      {"one plain cell of a 1 x 1 table",
+       1,
+       {false, true, 1, 1, 0, 0, 0, 0, 0},
+       {menu_item::ID_TABLE_INSERT_ROW, menu_item::ID_TABLE_INSERT_COLUMN, menu_item::ID_TABLE_ROW_HEIGHT,
+        menu_item::ID_TABLE_COLUMN_WIDTH}},
+      {"one merged cell over two rows",
+       1,
+       {true, false, 3, 3, 0, 1, 2, 2, 0},
+       {menu_item::ID_TABLE_INSERT_ROW, menu_item::ID_TABLE_INSERT_COLUMN, menu_item::ID_TABLE_DELETE_ROWS,
+        menu_item::ID_TABLE_DELETE_COLUMNS, menu_item::ID_TABLE_DISTRIBUTE_ROWS, menu_item::ID_TABLE_UNMERGE_CELLS,
+        menu_item::ID_TABLE_ROW_HEIGHT, menu_item::ID_TABLE_COLUMN_WIDTH}},
+      {"the same, turned a quarter",
+       1,
+       {true, false, 3, 3, 0, 1, 2, 2, 1},
+       {menu_item::ID_TABLE_INSERT_ROW, menu_item::ID_TABLE_INSERT_COLUMN, menu_item::ID_TABLE_DELETE_ROWS,
+        menu_item::ID_TABLE_DELETE_COLUMNS, menu_item::ID_TABLE_DISTRIBUTE_COLUMNS, menu_item::ID_TABLE_UNMERGE_CELLS,
+        menu_item::ID_TABLE_ROW_HEIGHT, menu_item::ID_TABLE_COLUMN_WIDTH}},
+      {"four cells in a block, turned twice",
+       4,
+       {false, false, 2, 1, 0, 1, 0, 1, 2},
+       {menu_item::ID_TABLE_INSERT_ROW, menu_item::ID_TABLE_INSERT_COLUMN, menu_item::ID_TABLE_DELETE_ROWS,
+        menu_item::ID_TABLE_DISTRIBUTE_ROWS, menu_item::ID_TABLE_DISTRIBUTE_COLUMNS, menu_item::ID_TABLE_MERGE_CELLS,
+        menu_item::ID_TABLE_ROW_HEIGHT, menu_item::ID_TABLE_COLUMN_WIDTH}},
   };
   for (const Case& c : cases) {
     for (const auto& [id, enabled] : CellMenuRules(c.selected, c.cells)) {
@@ -287,7 +300,8 @@ TEST_F(ContextMenuTest, ATableAndTheObjectInItsCellShareTheCellTool) {
   int popup = -1;
   auto rules = Rules({600, 400}, &popup);
   EXPECT_EQ(popup, 1);
-  for (unsigned id = menu_item::ID_CELL_ALIGN_FIRST; id <= menu_item::ID_CELL_ALIGN_LAST; ++id) EXPECT_TRUE(rules[id]) << id;
+  for (unsigned id = menu_item::ID_CELL_ALIGN_FIRST; id <= menu_item::ID_CELL_ALIGN_LAST; ++id)
+    EXPECT_TRUE(rules[id]) << id;
   EXPECT_FALSE(rules[menu_item::ID_TABLE_INSERT_ROW]);
   EXPECT_FALSE(rules[ID_TABLE_PROPERTIES]);
   // On the object: the editing pop-up with nothing on.
