@@ -407,6 +407,25 @@ Rect CFrame::PlaceHandleDragRect(int handle, int x, int y, const HandleDrag& d, 
   return {x0, y0, Add(x0, W), Add(y0, H)};
 }
 
+Rect CFrame::TurnedHandleRect(int handle, Point p, std::uint32_t flags) const {
+  if (m_nAngle != 0) RotatePoints(&p, 1, m_ptCenter.x, m_ptCenter.y, -m_nAngle);
+  const int w = Sub(m_rcBase.right, m_rcBase.left), h = Sub(m_rcBase.bottom, m_rcBase.top);
+  const double aspect = w == 0 || h == 0 ? 1.0 : double(h) / w;
+  const HandleDrag drag = BaseHandleDrag(handle, flags);
+  int width, height;
+  HandleDragExtent(p.x, p.y, drag, width, height);
+  if (handle == 2 || handle == 6) {
+    width = w;
+  } else if (handle == 4 || handle == 8) {
+    height = h;
+  } else if ((flags & 4) && w != 0 && h != 0) {
+    width = std::max(width, 1);
+    if (double(height) / width > aspect) width = int(std::min(height / aspect, 2147483647.0));
+    else height = int(std::min(width * aspect, 2147483647.0));
+  }
+  return PlaceHandleDragRect(handle, p.x, p.y, drag, width, height);
+}
+
 Rect CFrame::HandleDragRect(int handle, int x, int y, const HandleDrag& d) const {
   const Rect& b = m_rcBase;
   const int w = Sub(b.right, b.left), h = Sub(b.bottom, b.top);

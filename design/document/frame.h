@@ -186,6 +186,10 @@ class CFrame : public plat::Object {
   // about the middle when symmetric) and the rectangle of a chosen size at the anchor or middle.
   void HandleDragExtent(int x, int y, const HandleDrag& drag, int& adx, int& ady) const;
   plat::Rect PlaceHandleDragRect(int handle, int x, int y, const HandleDrag& drag, int width, int height) const;
+  // The resize rule of objects whose handles turn with them (text boxes, line texts): the point
+  // turned back about the centre, the anchor's corner kept; flag 4 keeps the aspect of the corner
+  // handles, flag 8 resizes about the centre.
+  plat::Rect TurnedHandleRect(int handle, plat::Point point, std::uint32_t flags) const;
 };
 
 // The shape-like objects (bordered text boxes, symbols, pictures, tables, figures), which a

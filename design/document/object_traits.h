@@ -50,6 +50,7 @@ enum class ObjectKind : std::uint8_t {
   Arrow,           // CDrawArrow
   Bomb,            // CDrawBomb
   Cloud,           // CDrawCloud
+  LineText,        // CDrawLineText, text between two guide lines
 };
 
 // The outline fields of an outline picture or a bordering and cut line: the path and the extent

@@ -12,6 +12,7 @@
 
 #include "design/document/frame.h"
 #include "design/shell/tavik_app.h"
+#include "design/text/glyph_run.h"
 #include "design/text/moji.h"
 
 class CTextBoxDlg;
@@ -184,9 +185,6 @@ class CDrawText : public CFrame {
 // The properties dialog for several selected text boxes at once (the view's properties command),
 // inside an undo step. True when it ended with OK.
 bool EditTextBoxes(CDocumentView* view, const std::vector<CDrawText*>& boxes);
-
-// The East Asian character sets: their faces have vertical forms ("@" in front of the face).
-bool HasVerticalForms(int charSet);
 
 // Enters the text box's answers into the object-trait registry; the text module's users call it
 // once (the class registers itself at start-up as well).

@@ -7,39 +7,13 @@
 #include "design/document/document_view.h"
 #include "design/document/tavik_doc.h"
 #include "design/text/draw_text.h"
+#include "design/text/glyph_run.h"
 #include "design/text/text_options.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/text_metrics.h"
 
 using plat::Point;
 using plat::Rect;
-
-namespace {
-
-// Gaps that share out `total` over `gaps` gaps in whole units, the remainders to the later gaps.
-class SharedGaps {
- public:
-  SharedGaps(double total, int gaps) : remaining_(total), left_(gaps) {}
-  int Next() {
-    const double gap = left_ > 1 ? std::trunc(remaining_ / left_) : std::floor(remaining_);
-    remaining_ -= gap;
-    --left_;
-    return TruncToInt(gap);
-  }
-  double Remaining() const { return remaining_; }
-
- private:
-  double remaining_;
-  int left_;
-};
-
-std::shared_ptr<const plat::Font> DeviceFont(int height, int width, int angle, bool bold, std::u16string_view face) {
-  return plat::Font::Create(height, width, angle * 10, angle * 10, bold ? plat::FW_BOLD : 0, false, false, false,
-                            plat::DEFAULT_CHARSET, plat::OUT_TT_PRECIS, plat::CLIP_LH_ANGLES, plat::PROOF_QUALITY, 0,
-                            face.substr(0, plat::kMaxFaceNameLength));
-}
-
-}  // namespace
 
 // --- Draw ---
 
@@ -203,12 +177,6 @@ void AddUnderline(const CFrame& frame, plat::Dc& dc, const std::vector<CMoji>& l
                                     line.back().m_ptCorner[2], line.front().m_ptCorner[3]};
   static constexpr std::uint8_t kTypes[4] = {6, 2, 2, 3};
   frame.DrawPath(dc, box.data(), kTypes, 4);
-}
-
-void DrawGlyph(const CFrame& frame, plat::Dc& dc, const CMoji& g) {
-  if (g.m_nCount > kGlyphCellPoints)
-    frame.DrawPath(dc, g.m_pPoints.data() + kGlyphCellPoints, g.m_pTypes.data() + kGlyphCellPoints,
-                   g.m_nCount - kGlyphCellPoints);
 }
 
 }  // namespace

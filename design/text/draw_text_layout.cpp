@@ -11,6 +11,7 @@
 #include "design/document/geometry_helpers.h"
 #include "design/shell/tavik_app.h"
 #include "design/text/draw_text.h"
+#include "design/text/glyph_run.h"
 #include "platform/base/text.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/text_metrics.h"
@@ -26,26 +27,9 @@ constexpr int kDefaultEm = 500;
 // steps; sizes that would need more (a damaged file's) do not fit rather than loop for ever.
 constexpr int kMaxShrinkSteps = 1000;
 
-std::shared_ptr<const plat::Font> GlyphFont(int height, bool bold, std::u16string_view face) {
-  return plat::Font::Create(height, 0, 0, 0, bold ? plat::FW_BOLD : 0, false, false, false, plat::DEFAULT_CHARSET,
-                            plat::OUT_TT_PRECIS, plat::CLIP_LH_ANGLES, plat::PROOF_QUALITY, 0, face);
-}
-
-// The recording height: the em square, or 500 without outline metrics or beyond 16000.
-int EmOf(const plat::Dc& dc) {
-  plat::OutlineTextMetrics otm;
-  if (dc.GetOutlineTextMetrics(&otm) == 0 || otm.otmEMSquare == 0 || otm.otmEMSquare > 16000) return kDefaultEm;
-  return int(otm.otmEMSquare);
-}
-
 std::u16string Reversed(std::u16string_view s) { return {s.rbegin(), s.rend()}; }
 
 }  // namespace
-
-bool HasVerticalForms(int charSet) {
-  return charSet == plat::SHIFTJIS_CHARSET || charSet == plat::HANGUL_CHARSET || charSet == plat::JOHAB_CHARSET ||
-         charSet == plat::GB2312_CHARSET || charSet == plat::CHINESEBIG5_CHARSET;
-}
 
 int CDrawText::GetEmHeight(const std::u16string& faceName) {
   // The em square of a face does not change while the program runs.
@@ -55,34 +39,14 @@ int CDrawText::GetEmHeight(const std::u16string& faceName) {
   if (auto it = known.find(faceName); it != known.end()) return it->second;
   plat::Dc dc = plat::Dc::CreateCompatibleDc(nullptr);
   dc.SelectObject(GlyphFont(kDefaultEm, false, faceName));
-  return known[faceName] = EmOf(dc);
+  return known[faceName] = EmSquareOf(dc);
 }
 
 void CDrawText::BuildGlyphs(std::u16string_view text, std::uint16_t count, const plat::Dc* reference) {
   if (Lines() < 2) FreeLineGlyphs();
   FreeGlyphs();
-  if (count == 0) return;
-  plat::Dc dc = plat::Dc::CreateCompatibleDc(reference);
-  dc.SelectObject(plat::Pen::Create(plat::PS_SOLID, 0, plat::Rgb(255, 255, 255)));
-  dc.SelectObject(GlyphFont(kDefaultEm, m_bBold != 0, m_strFaceName));
-  plat::TextMetrics tm;
-  dc.GetTextMetrics(&tm);
-  const int em = EmOf(dc);
-  dc.SetTextAlign(plat::TA_LEFT | plat::TA_TOP);
-  // Vertical forms only where the face has them.
-  const std::u16string face = m_bVertical && HasVerticalForms(tm.tmCharSet) ? u"@" + m_strFaceName : m_strFaceName;
-  dc.SelectObject(GlyphFont(em, m_bBold != 0, face));
-  const auto font = dc.RealizedFont();
-  const std::size_t n = std::min<std::size_t>(count, text.size());
-  m_glyphs.reserve(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    // A character the face cannot draw is laid out as a space.
-    char16_t c = text[i];
-    if (font && font->Map(c).index == 0) c = u' ';
-    m_glyphs.emplace_back().CreateOutline(std::u16string_view(&c, 1), dc, m_bVertical != 0);
-  }
-  CMoji& first = m_glyphs.front();
-  if (first.m_nCount > 0 && first.m_pPoints[0].x < 0) first.Offset(-first.m_pPoints[0].x, 0);
+  const bool vertical = m_bVertical != 0;
+  BuildGlyphRun(m_glyphs, text, count, reference, m_strFaceName, m_bBold != 0, vertical, vertical);
 }
 
 int CDrawText::RunLength(const std::vector<CMoji>& glyphs, bool vertical) const {

@@ -18,22 +18,7 @@ int CDrawText::GetHandleCursor(int handle) const {
 }
 
 Rect CDrawText::MoveHandleRect(int handle, Point p, std::uint32_t flags) const {
-  if (m_nAngle != 0) RotatePoints(&p, 1, m_ptCenter.x, m_ptCenter.y, -m_nAngle);
-  const int w = WidthOf(m_rcBase), h = HeightOf(m_rcBase);
-  const double aspect = w == 0 || h == 0 ? 1.0 : double(h) / w;
-  const HandleDrag drag = BaseHandleDrag(handle, flags);
-  int width, height;
-  HandleDragExtent(p.x, p.y, drag, width, height);
-  if (handle == 2 || handle == 6) {
-    width = w;
-  } else if (handle == 4 || handle == 8) {
-    height = h;
-  } else if ((flags & 4) && w != 0 && h != 0) {
-    width = std::max(width, 1);
-    if (double(height) / width > aspect) width = TruncToInt(height / aspect);
-    else height = TruncToInt(width * aspect);
-  }
-  return PlaceHandleDragRect(handle, p.x, p.y, drag, width, height);
+  return TurnedHandleRect(handle, p, flags);
 }
 
 namespace {

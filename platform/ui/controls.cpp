@@ -349,6 +349,17 @@ void Button::SetWindowText(std::u16string_view text) {
 
 std::u16string Button::GetWindowText() const { return text_; }
 
+bool Button::SetIcon(unsigned iconId) {
+  auto* button = qobject_cast<QAbstractButton*>(widget());
+  const auto bytes = ProgramResources().LoadFile("ICON", iconId);
+  QPixmap pixmap;
+  if (button == nullptr || !bytes || !pixmap.loadFromData(bytes->data(), uint(bytes->size()))) return false;
+  const int side = std::max(8, std::min(button->width(), button->height()) - 4);
+  button->setIcon(QIcon(pixmap));
+  button->setIconSize(QSize(side, side));
+  return true;
+}
+
 // --- StaticControl ---
 
 bool StaticControl::SetSystemIcon(unsigned iconId) {

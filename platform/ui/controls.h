@@ -59,6 +59,9 @@ class Button : public Control {
   void SetRadioGroup(std::vector<Button*> group) { radioGroup_ = std::move(group); }
   const std::vector<Button*>& radioGroup() const { return radioGroup_; }
   void SetDefault(bool on);
+  // Shows ICON resource `iconId` on the button, as large as the button allows; false when the
+  // resource is missing or not a picture.
+  bool SetIcon(unsigned iconId);
 
  private:
   std::vector<Button*> radioGroup_;

@@ -224,6 +224,19 @@ void CTextBoxDlg::OnFontChange() {
 
 // --- character height and preview ---
 
+int FaceAscent(const std::u16string& face, int height) {
+  auto ascent = [&face](int h) {
+    plat::Dc dc = plat::Dc::CreateCompatibleDc(nullptr);
+    dc.SelectObject(plat::Font::Create(h, 0, 0, 0, 0, false, false, false, plat::DEFAULT_CHARSET, plat::OUT_TT_PRECIS,
+                                       plat::CLIP_LH_ANGLES, plat::PROOF_QUALITY, 0, face));
+    plat::OutlineTextMetrics otm;
+    if (dc.GetOutlineTextMetrics(&otm) == 0) return -1;
+    return otm.otmAscent != 0 ? otm.otmAscent : otm.otmTextMetrics.tmAscent - otm.otmTextMetrics.tmInternalLeading;
+  };
+  const int direct = ascent(height);
+  return direct >= 0 ? direct : std::max(ascent(500), 0) * height / 500;
+}
+
 void CTextBoxDlg::UpdateCharHeight() {
   if (m_nBoxes != 1) return;
   const int size = TenthMm(GetDlgItemText(IDC_SIZE));
@@ -236,16 +249,7 @@ void CTextBoxDlg::UpdateCharHeight() {
     exchanging_ = false;
     return;
   }
-  auto ascent = [&face](int height) {
-    plat::Dc dc = plat::Dc::CreateCompatibleDc(nullptr);
-    dc.SelectObject(plat::Font::Create(height, 0, 0, 0, 0, false, false, false, plat::DEFAULT_CHARSET,
-                                       plat::OUT_TT_PRECIS, plat::CLIP_LH_ANGLES, plat::PROOF_QUALITY, 0, face));
-    plat::OutlineTextMetrics otm;
-    if (dc.GetOutlineTextMetrics(&otm) == 0) return -1;
-    return otm.otmAscent != 0 ? otm.otmAscent : otm.otmTextMetrics.tmAscent - otm.otmTextMetrics.tmInternalLeading;
-  };
-  int height = ascent(size);
-  if (height < 0) height = std::max(ascent(500), 0) * size / 500;
+  const int height = FaceAscent(face, size);
   SetDlgItemText(IDC_CHAR_HEIGHT, plat::Format(u"%.2f", CTavikApp::TenthMmToInch(height)));
   exchanging_ = false;
 }

@@ -107,3 +107,8 @@ class CTextBoxDlg : public plat::Dialog {
   void PaintPreview(plat::PaintSurface& surface);
   bool exchanging_ = false;
 };
+
+// The character height a face shows in a cell `height` tall (logical units): its outline ascent,
+// or the ascent less the internal leading; measured at height 500 and scaled when the font has no
+// outline metrics at the asked height.
+int FaceAscent(const std::u16string& face, int height);

@@ -1,0 +1,140 @@
+// The line text object: construction and defaults, its file record in every version, copying,
+// cloning, mirroring, the text bar's attributes and its entry in the object-trait registry.
+#include "design/linetext/draw_line_text.h"
+
+#include "design/document/tavik_doc.h"
+#include "design/text/draw_text.h"
+#include "platform/archive/archive_exception.h"
+
+using plat::Rect;
+
+namespace {
+
+[[maybe_unused]] const bool g_lineTextTraitsRegistered = (RegisterLineTextTraits(), true);
+
+std::uint8_t Byte(std::int32_t flag) { return std::uint8_t(flag); }
+
+std::int32_t ReadByte(plat::Archive& ar) {
+  std::uint8_t b;
+  ar >> b;
+  return b;
+}
+
+}  // namespace
+
+void RegisterLineTextTraits() { RegisterObjectTraits(CDrawLineText::runtimeClass, {.kinds = {ObjectKind::LineText}}); }
+
+CDrawLineText::CDrawLineText() { ResetAttributes(); }
+
+CDrawLineText::CDrawLineText(const Rect& rect) : CFrame(rect) { ResetAttributes(); }
+
+CDrawLineText::~CDrawLineText() = default;
+
+void CDrawLineText::ResetAttributes() {
+  m_nLineWidth = 0;
+  m_nLineStyle = 0;
+  m_strText.clear();
+  m_strFaceName = g_strCurrentFontName;
+  m_bVertical = 0;
+  m_nCharHeight = 100;
+  m_bItalic = 0;
+  m_nWidthPercent = 100;
+  m_dPitch = 30.0;
+  m_bReverse = 0;
+  m_bMirror = 0;
+  m_bAlignBorder = 1;
+  m_nCharCount = 0;
+  m_ptPattern = kDefaultLinePattern;
+  m_bSquareText = 1;
+  m_bCmykPrint = 0;
+  m_bBold = 0;
+  m_glyphs.clear();
+}
+
+// --- the record ---
+
+void CDrawLineText::Serialize(plat::Archive& ar) {
+  CFrame::Serialize(ar);
+  if (ar.IsStoring()) {
+    ar << m_rcLayout << m_dPitch << Byte(m_bAlignBorder) << Byte(m_bItalic) << Byte(m_bMirror)
+       << std::uint32_t(m_bVertical) << m_nCharHeight << m_nWidthPercent << Byte(m_bReverse)
+       << std::u16string_view(m_strFaceName) << std::u16string_view(m_strText) << m_nCharCount;
+    for (const PatternPoint& p : m_ptPattern) ar << p.x << p.y;
+    ar << Byte(m_bSquareText) << Byte(m_bCmykPrint) << Byte(m_bBold);
+    return;
+  }
+  const int versionCode = m_pDocument == nullptr ? CTavikDoc::kCurrentVersionCode : m_pDocument->m_versionCode;
+  ar >> m_rcLayout >> m_dPitch;
+  m_bAlignBorder = ReadByte(ar);
+  m_bItalic = ReadByte(ar);
+  m_bMirror = ReadByte(ar);
+  ar >> m_bVertical >> m_nCharHeight >> m_nWidthPercent;
+  m_bReverse = ReadByte(ar);
+  m_strFaceName = ar.ReadString();
+  m_strText = ar.ReadString();
+  ar >> m_nCharCount;
+  // Layout takes the first count characters of the text: a count beyond it is a damaged record.
+  if (m_nCharCount > m_strText.size()) throw plat::ArchiveException(plat::ArchiveCause::generic);
+  for (PatternPoint& p : m_ptPattern) ar >> p.x >> p.y;
+  m_bSquareText = ReadByte(ar);
+  if (versionCode >= 1000) m_bCmykPrint = ReadByte(ar);
+  if (versionCode >= 1100) m_bBold = ReadByte(ar);
+}
+
+// --- copies ---
+
+bool CDrawLineText::Offset(int dx, int dy) {
+  CFrame::Offset(dx, dy);
+  return true;
+}
+
+void CDrawLineText::CopyAttributes(CFrame* dst, const CFrame* src) const {
+  CFrame::CopyAttributes(dst, src);
+  auto* d = dynamic_cast<CDrawLineText*>(dst);
+  const auto* s = dynamic_cast<const CDrawLineText*>(src);
+  if (d == nullptr || s == nullptr) return;
+  d->m_rcLayout = s->m_rcLayout;
+  d->m_dPitch = s->m_dPitch;
+  d->m_bAlignBorder = s->m_bAlignBorder;
+  d->m_bItalic = s->m_bItalic;
+  d->m_bMirror = s->m_bMirror;
+  d->m_bVertical = s->m_bVertical;
+  d->m_nCharHeight = s->m_nCharHeight;
+  d->m_nWidthPercent = s->m_nWidthPercent;
+  d->m_bReverse = s->m_bReverse;
+  d->m_strFaceName = s->m_strFaceName;
+  d->m_strText = s->m_strText;
+  d->m_nCharCount = s->m_nCharCount;
+  d->m_ptPattern = s->m_ptPattern;
+  d->m_bSquareText = s->m_bSquareText;
+  d->m_bCmykPrint = s->m_bCmykPrint;
+  d->m_bBold = s->m_bBold;
+}
+
+CFrame* CDrawLineText::Clone(CTavikDoc* doc) {
+  auto copy = std::make_unique<CDrawLineText>(m_rcTrackPosition);
+  CopyAttributes(copy.get(), this);
+  RebuildCorners();
+  return HandOverClone(std::move(copy), doc);
+}
+
+std::unique_ptr<CFrame> CDrawLineText::CloneForUndo() const {
+  auto copy = std::make_unique<CDrawLineText>(m_rcTrackPosition);
+  CopyAttributes(copy.get(), this);
+  return copy;
+}
+
+bool CDrawLineText::Mirror(const Rect& bounds) {
+  m_bMirror = !m_bMirror;
+  return CFrame::Mirror(bounds);
+}
+
+void CDrawLineText::SetFontName(int kind, int value, int, const std::u16string& text) {
+  switch (kind) {
+    case 0: m_strFaceName = text; break;
+    case 1: m_bBold = value; break;
+    case 2: ApplyTextStyle(nullptr, value != 0); break;
+    case 4: m_bReverse = value; break;
+    default: break;
+  }
+}

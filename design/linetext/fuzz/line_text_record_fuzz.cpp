@@ -1,0 +1,63 @@
+// Reads hostile line text records. The first byte picks the file version the record is read as;
+// a record that reads must store and read back to the same bytes and lay out without reading past
+// its text; one that is refused must be refused with the archive's error.
+
+#include <cstdint>
+#include <vector>
+
+#include "design/document/tavik_doc.h"
+#include "design/linetext/draw_line_text.h"
+#include "platform/archive/archive_exception.h"
+#include "platform/archive/memory_file.h"
+
+namespace {
+
+constexpr int kVersions[] = {6, 999, 1000, 1100, 2300};
+
+std::vector<std::uint8_t> Store(CDrawLineText& t) {
+  plat::MemoryFile file;
+  plat::Archive ar(file, plat::Archive::Mode::store);
+  t.Serialize(ar);
+  ar.Flush();
+  return file.Detach();
+}
+
+bool Load(CDrawLineText& t, std::vector<std::uint8_t> bytes, int version) {
+  CTavikDoc doc;
+  doc.m_versionCode = version;
+  doc.m_extendedRecords = version >= 100;
+  plat::MemoryFile file(std::move(bytes));
+  plat::Archive ar(file, plat::Archive::Mode::load);
+  ar.SetDocument(&doc);
+  bool read = true;
+  try {
+    t.Serialize(ar);
+  } catch (const plat::ArchiveException&) {
+    read = false;
+  }
+  t.m_pDocument = nullptr;
+  return read;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 1) return 0;
+  const int version = kVersions[data[0] % std::size(kVersions)];
+  CDrawLineText t;
+  if (!Load(t, std::vector<std::uint8_t>(data + 1, data + size), version)) return 0;
+  if (t.m_nCharCount > t.m_strText.size()) __builtin_trap();
+  const std::vector<std::uint8_t> first = Store(t);
+  CDrawLineText again;
+  if (!Load(again, first, 2300) || Store(again) != first) __builtin_trap();
+  // Fitting and placing whatever the record holds stays within its glyphs; short texts keep the
+  // runs fast.
+  if (t.m_nCharCount <= 4) {
+    int width = 0;
+    double pitch = 0;
+    t.GetFittedWidthAndPitch(&width, &pitch);
+    t.PlaceGlyphs(t.m_rcBase, t.m_rcLayout, t.m_nAngle, t.m_ptCenter, true);
+    t.DeleteGlyphs();
+  }
+  return 0;
+}

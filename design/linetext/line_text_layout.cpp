@@ -1,0 +1,113 @@
+// Line text layout: glyphs recorded at the face's em height, the length of the run, the width
+// percent that fits a resized box, and the box's width following the text.
+#include <cmath>
+
+#include "design/linetext/draw_line_text.h"
+#include "design/text/draw_text.h"
+#include "design/text/glyph_run.h"
+
+using plat::Rect;
+
+namespace {
+
+// tan 15 degrees, the italic slant.
+const double kTan15 = std::tan(0.2617993877991494);
+// The shrinking starts from a proportional estimate, which a label's text meets within a few
+// steps; sizes that would need more (a damaged file's) do not fit rather than loop for ever.
+constexpr int kMaxShrinkSteps = 1000;
+
+}  // namespace
+
+void CDrawLineText::BuildGlyphs(std::u16string_view text, std::uint16_t count, const plat::Dc* reference) {
+  DeleteGlyphs();
+  if (count == 0) return;
+  // The cells are always recorded for a row: the run advances along the box's width either way.
+  const plat::TextMetrics tm =
+      BuildGlyphRun(m_glyphs, text, count, reference, m_strFaceName, m_bBold != 0, m_bVertical != 0, false);
+  if (m_bItalic || tm.tmHeight == tm.tmAscent) return;
+  // Upright glyphs keep their baseline in the cell's bottom-left point, where real fonts print.
+  for (CMoji& g : m_glyphs)
+    if (g.m_nCount >= kGlyphCellPoints) g.m_pPoints[3].y = WrapInt((long long)g.m_pPoints[0].y + tm.tmAscent);
+}
+
+int CDrawLineText::MeasureRun(double height, double widthPercent, bool slant, bool vertical) {
+  if (m_nCharCount == 0) return 0;
+  const std::u16string text = m_bReverse ? std::u16string(m_strText.rbegin(), m_strText.rend()) : m_strText;
+  BuildGlyphs(text, m_nCharCount, nullptr);
+  const int em = CDrawText::GetEmHeight(m_strFaceName);
+  for (CMoji& g : m_glyphs) g.FitToCell(height, widthPercent, slant, vertical, em);
+  long long run = 0;
+  for (std::size_t i = 0; i < m_glyphs.size(); ++i) {
+    const CMoji& g = m_glyphs[i];
+    const bool last = i + 1 == m_glyphs.size();
+    if (vertical) run += g.m_nAdvance;
+    else run += m_bSquareText || last ? g.m_nExtent : g.m_nAdvance;
+  }
+  return TruncToInt(double(run));
+}
+
+bool CDrawLineText::ItalicFits(const Rect& box, double widthPercent) const {
+  if (!m_bItalic) return false;
+  const double W = double(WidthOf(box)), H = double(HeightOf(box));
+  if (m_bVertical) return std::trunc(H * 100.0 * kTan15 / widthPercent) <= H;
+  double o = std::trunc(kTan15 * H);
+  if (m_bSquareText) o *= m_nCharCount;
+  return o <= W;
+}
+
+bool CDrawLineText::FitToBox(const Rect& box, const Rect& layout, int* widthPercent, int* spare) {
+  const long long H = HeightOf(box), W = WidthOf(box), lw = WidthOf(layout), lh = HeightOf(layout);
+  // Each size is tested on its own: their product can wrap to zero.
+  if (m_nCharCount == 0 || H == 0 || W == 0 || lw == 0 || lh == 0) return false;
+  const double p = m_nWidthPercent;
+  double x = !m_bVertical ? std::floor(p * double(lh) * double(W) / (double(lw) * double(H)))
+                          : std::ceil(p * double(lw) * double(H) / (double(lh) * double(W)));
+  const bool slant = ItalicFits(box, x);
+  long long m = MeasureRun(double(H), x, slant, m_bVertical != 0);
+  auto outOfRange = [](double v) { return v <= 0 || v > 2147483647.0; };
+  if (m > W) {
+    if (!m_bVertical) {
+      const long long d = m_glyphs.empty() ? 0 : (long long)m_glyphs.back().m_nExtent - m_glyphs.back().m_nAdvance;
+      if (m - d <= 0) return false;
+      x = std::trunc(double(W - d) * x / double(m - d));
+      for (int step = 0;; ++step) {
+        if (outOfRange(x) || step > kMaxShrinkSteps) return false;
+        m = MeasureRun(double(H), x, slant, false);
+        if (m <= W) break;
+        x -= 1;
+      }
+    } else {
+      x = std::trunc(double(m) * x / double(W));
+      for (int step = 0;; ++step) {
+        if (outOfRange(x) || step > kMaxShrinkSteps) return false;
+        m = MeasureRun(double(H), x, slant, true);
+        if (m <= W) break;
+        x = std::ceil(x * x / (100.0 * double(H)) + x);
+      }
+    }
+  }
+  if (m > W) return false;
+  *spare = TruncToInt(double(W - m));
+  *widthPercent = TruncToInt(x);
+  return true;
+}
+
+bool CDrawLineText::FitWidthToText(Rect& r) {
+  if (m_nCharCount == 0) return false;
+  if (m_bAlignBorder) return true;
+  const bool slant = ItalicFits(r, m_nWidthPercent);
+  const int m = MeasureRun(m_nCharHeight, m_nWidthPercent, slant, m_bVertical != 0);
+  DeleteGlyphs();
+  r.right = TruncToInt(double(r.left) + m + std::trunc((m_nCharCount - 1) * m_dPitch));
+  return true;
+}
+
+void CDrawLineText::GetFittedWidthAndPitch(int* widthPercent, double* pitch) {
+  *widthPercent = m_nWidthPercent;
+  *pitch = m_dPitch;
+  if (m_nCharCount == 0) return;
+  int spare = 0;
+  if (FitToBox(m_rcBase, m_rcLayout, widthPercent, &spare) && m_nCharCount > 1)
+    *pitch = double(spare) / (m_nCharCount - 1);
+  DeleteGlyphs();
+}

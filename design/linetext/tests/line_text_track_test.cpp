@@ -1,0 +1,1 @@
+#include "design/linetext/tests/line_text_fixture.h"

@@ -1,0 +1,71 @@
+// The glyph run shared by the outline text objects: recording fonts, the run, device fonts and
+// the replay of one glyph.
+#include "design/text/glyph_run.h"
+
+#include <algorithm>
+
+#include "design/document/frame.h"
+#include "platform/gdi/dc.h"
+
+namespace {
+constexpr int kDefaultEm = 500;
+}  // namespace
+
+std::shared_ptr<const plat::Font> GlyphFont(int height, bool bold, std::u16string_view face) {
+  return plat::Font::Create(height, 0, 0, 0, bold ? plat::FW_BOLD : 0, false, false, false, plat::DEFAULT_CHARSET,
+                            plat::OUT_TT_PRECIS, plat::CLIP_LH_ANGLES, plat::PROOF_QUALITY, 0, face);
+}
+
+int EmSquareOf(const plat::Dc& dc) {
+  plat::OutlineTextMetrics otm;
+  if (dc.GetOutlineTextMetrics(&otm) == 0 || otm.otmEMSquare == 0 || otm.otmEMSquare > 16000) return kDefaultEm;
+  return int(otm.otmEMSquare);
+}
+
+bool HasVerticalForms(int charSet) {
+  return charSet == plat::SHIFTJIS_CHARSET || charSet == plat::HANGUL_CHARSET || charSet == plat::JOHAB_CHARSET ||
+         charSet == plat::GB2312_CHARSET || charSet == plat::CHINESEBIG5_CHARSET;
+}
+
+plat::TextMetrics BuildGlyphRun(std::vector<CMoji>& glyphs, std::u16string_view text, std::size_t count,
+                                const plat::Dc* reference, const std::u16string& face, bool bold, bool vertical,
+                                bool verticalCells) {
+  glyphs.clear();
+  plat::TextMetrics tm;
+  if (count == 0) return tm;
+  plat::Dc dc = plat::Dc::CreateCompatibleDc(reference);
+  dc.SelectObject(plat::Pen::Create(plat::PS_SOLID, 0, plat::Rgb(255, 255, 255)));
+  dc.SelectObject(GlyphFont(kDefaultEm, bold, face));
+  dc.GetTextMetrics(&tm);
+  const int em = EmSquareOf(dc);
+  dc.SetTextAlign(plat::TA_LEFT | plat::TA_TOP);
+  // Vertical forms only where the face has them.
+  const std::u16string recorded = vertical && HasVerticalForms(tm.tmCharSet) ? u"@" + face : face;
+  dc.SelectObject(GlyphFont(em, bold, recorded));
+  dc.GetTextMetrics(&tm);
+  const auto font = dc.RealizedFont();
+  const std::size_t n = std::min(count, text.size());
+  glyphs.reserve(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    // A character the face cannot draw is laid out as a space.
+    char16_t c = text[i];
+    if (font && font->Map(c).index == 0) c = u' ';
+    glyphs.emplace_back().CreateOutline(std::u16string_view(&c, 1), dc, verticalCells);
+  }
+  if (glyphs.empty()) return tm;
+  if (CMoji& first = glyphs.front(); first.m_nCount > 0 && first.m_pPoints[0].x < 0)
+    first.Offset(-first.m_pPoints[0].x, 0);
+  return tm;
+}
+
+std::shared_ptr<const plat::Font> DeviceFont(int height, int width, int angle, bool bold, std::u16string_view face) {
+  return plat::Font::Create(height, width, angle * 10, angle * 10, bold ? plat::FW_BOLD : 0, false, false, false,
+                            plat::DEFAULT_CHARSET, plat::OUT_TT_PRECIS, plat::CLIP_LH_ANGLES, plat::PROOF_QUALITY, 0,
+                            face.substr(0, plat::kMaxFaceNameLength));
+}
+
+void DrawGlyph(const CFrame& frame, plat::Dc& dc, const CMoji& g) {
+  if (g.m_nCount > kGlyphCellPoints)
+    frame.DrawPath(dc, g.m_pPoints.data() + kGlyphCellPoints, g.m_pTypes.data() + kGlyphCellPoints,
+                   g.m_nCount - kGlyphCellPoints);
+}

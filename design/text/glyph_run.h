@@ -1,0 +1,60 @@
+#pragma once
+// What the outline text objects (text box, line text) share to turn a run of characters into
+// glyphs and draw them: the recording font at the face's em square, the run of glyphs itself,
+// the sharing out of spare width over the gaps, the device-text font, and one glyph's replay.
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "design/text/moji.h"
+#include "platform/gdi/text_metrics.h"
+
+namespace plat {
+class Dc;
+class Font;
+}  // namespace plat
+class CFrame;
+
+// The outline font of a glyph run: `height` the cell height, weight 700 when bold.
+std::shared_ptr<const plat::Font> GlyphFont(int height, bool bold, std::u16string_view face);
+
+// The em square of the font selected into `dc`: 500 without outline metrics or beyond 16000.
+int EmSquareOf(const plat::Dc& dc);
+
+// The East Asian character sets: their faces have vertical forms ("@" in front of the face).
+bool HasVerticalForms(int charSet);
+
+// Records the first `count` characters of `text` as glyphs at the face's em height, in a memory
+// context compatible with `reference` (the screen when null). A character the face cannot draw is
+// laid out as a space; vertical writing takes the face's vertical forms where it has them, and
+// `verticalCells` records the glyphs' cells for a column; a first glyph reaching left of its
+// origin is moved right to it. Answers the metrics of the font the glyphs were recorded in.
+plat::TextMetrics BuildGlyphRun(std::vector<CMoji>& glyphs, std::u16string_view text, std::size_t count,
+                                const plat::Dc* reference, const std::u16string& face, bool bold, bool vertical,
+                                bool verticalCells);
+
+// The font of device text: `height` and `width` in logical units, turned by `angle` degrees.
+std::shared_ptr<const plat::Font> DeviceFont(int height, int width, int angle, bool bold, std::u16string_view face);
+
+// Replays a glyph's outline, after its cell points, through the frame's path drawing.
+void DrawGlyph(const CFrame& frame, plat::Dc& dc, const CMoji& g);
+
+// Gaps that share out `total` over `gaps` gaps in whole units, the remainders to the later gaps.
+class SharedGaps {
+ public:
+  SharedGaps(double total, int gaps) : remaining_(total), left_(gaps) {}
+  int Next() {
+    const double gap = left_ > 1 ? std::trunc(remaining_ / left_) : std::floor(remaining_);
+    remaining_ -= gap;
+    --left_;
+    return TruncToInt(gap);
+  }
+  double Remaining() const { return remaining_; }
+
+ private:
+  double remaining_;
+  int left_;
+};
