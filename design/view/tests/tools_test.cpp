@@ -14,6 +14,9 @@
 #include <gtest/gtest.h>
 
 #include "design/datetime/time_box_dlg.h"
+#include "design/linetext/draw_line_text.h"
+#include "design/linetext/line_text_dlg.h"
+#include "design/text/draw_text.h"
 #include "design/document/draw_tool.h"
 #include "design/view/tests/view_fixture.h"
 #include "design/shell/tavik_app.h"
@@ -63,7 +66,7 @@ TEST_F(ToolsTest, ShapeCommandsAreEnabledOnlyForKindsThatExist) {
     bool enabled;
   };
   const Case cases[] = {{ID_OBJECT_RECT, true},  {ID_OBJECT_ROUND_RECT, true}, {ID_OBJECT_ELLIPSE, true},
-                        {ID_OBJECT_LINE, true},  {ID_OBJECT_TEXTBOX, true},    {ID_OBJECT_TIMEBOX, true},    {32806 /* polygon */, false}, {kFrameTextCommand, false},
+                        {ID_OBJECT_LINE, true},  {ID_OBJECT_TEXTBOX, true},    {ID_OBJECT_TIMEBOX, true},    {ID_OBJECT_LINETEXT, true},    {32806 /* polygon */, false}, {kFrameTextCommand, false},
                         {32892 /* table */, false}, {32871 /* cut rectangle */, false}};
   for (const Case& c : cases) {
     plat::CmdUI ui(c.command);
@@ -690,6 +693,61 @@ TEST_F(ToolsTest, TheStampToolPlacesADateTimeStampAsOneUndoStep) {
   EXPECT_EQ(Object(0)->m_rcBase.TopLeft(), view_->ClientToDoc(At({200, 200})));
   EXPECT_EQ(Object(0)->m_nColorIndex, 12);
   EXPECT_EQ(CDrawTool::s_nCurrentShape, 0);
+  ASSERT_TRUE(doc_->OnUpdateEditUndo());
+  doc_->OnEditUndo();
+  EXPECT_EQ(Saved(), before);
+  EXPECT_FALSE(doc_->OnUpdateEditUndo()) << "the placing is a single step";
+}
+
+// The line text tool: a box dragged onto the label, its dialog at once; cancelled, nothing stays;
+// confirmed, the line text as typed is one undo step, its face the next text's.
+TEST_F(ToolsTest, TheLineTextToolPlacesALineTextAsOneUndoStep) {
+  theApp().SetRegSetting(17, 0);  // the last line text did not align with its border
+  // A model whose faces are all offered.
+  theApp().m_modelInfo.LoadFrom([](void* record) {
+    std::fill_n(static_cast<std::uint8_t*>(record) + 140, 4, 0xFF);
+    return 0;
+  });
+  bool confirm = false;
+  int dialogs = 0;
+  plat::ScopedMessageBoxHook boxes([](const plat::MessageBoxRequest&) { return plat::IDOK; });
+  plat::ScopedModalDialogHook hook([&](plat::Dialog& dlg) {
+    auto* d = dynamic_cast<CLineTextDlg*>(&dlg);
+    ASSERT_NE(d, nullptr);
+    ++dialogs;
+    EXPECT_EQ(d->IsDlgButtonChecked(CLineTextDlg::IDC_ALIGN_BORDER), 0);
+    if (!confirm) {
+      d->ClickButton(plat::IDCANCEL);
+      return;
+    }
+    d->SetDlgItemText(CLineTextDlg::IDC_TEXT, u"Road");
+    auto* fonts = d->Item<plat::ComboBox>(CLineTextDlg::IDC_FONT);
+    fonts->Choose(fonts->FindStringExact(-1, u"Liberation Serif"));
+    d->ClickButton(plat::IDOK);
+  });
+  Choose(ID_OBJECT_LINETEXT);
+  EXPECT_EQ(CDrawTool::s_nCurrentShape, kLineTextShape);
+  Drag(At({200, 200}), At({700, 400}));
+  ASSERT_EQ(dialogs, 1);
+  EXPECT_EQ(Count(), 0);
+  EXPECT_FALSE(doc_->OnUpdateEditUndo());
+
+  confirm = true;
+  view_->m_nCurColor = 12;
+  const std::vector<std::uint8_t> before = Saved();
+  Choose(ID_OBJECT_LINETEXT);
+  Drag(At({200, 200}), At({700, 400}));
+  ASSERT_EQ(dialogs, 2);
+  ASSERT_EQ(Count(), 1);
+  auto* text = dynamic_cast<CDrawLineText*>(Object(0));
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->m_strText, u"Road");
+  EXPECT_EQ(text->m_rcBase.TopLeft(), view_->ClientToDoc(At({200, 200})));
+  EXPECT_EQ(text->m_nColorIndex, 12);
+  EXPECT_EQ(text->m_bCmykPrint, 1);
+  EXPECT_EQ(text->m_bAlignBorder, 0);
+  EXPECT_EQ(text->m_rcLayout, text->m_rcBase) << "the box follows the text";
+  EXPECT_EQ(g_strCurrentFontName, u"Liberation Serif");
   ASSERT_TRUE(doc_->OnUpdateEditUndo());
   doc_->OnEditUndo();
   EXPECT_EQ(Saved(), before);

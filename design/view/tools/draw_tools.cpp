@@ -57,7 +57,7 @@ const std::array<ShapeCommand, 29> kShapeCommands{{
     {ID_OBJECT_ELLIPSE, 4}, {32806, 5},           {32807, 6},           {32808, 7},
     {32809, 8},             {32813, 9},           {32810, 10},          {32811, 11},
     {32812, 12},            {32871, 14},          {32872, 15},          {32873, 16},
-    {32874, 17},            {32892, 18},          {32918, 20},          {32920, 21},
+    {32874, 17},            {32892, 18},          {32918, 20},          {ID_OBJECT_LINETEXT, kLineTextShape},
     {32919, 22},            {32924, 23},          {32925, 24},          {ID_OBJECT_LINE, 25},
     {32995, 26},            {ID_OBJECT_TIMEBOX, kTimeBoxShape},          {43019, 28},          {32991, 29},
     {33081, 37},
@@ -156,6 +156,7 @@ void RegisterDrawTools() {
     RegisterShapeMaker(kLineShape, RectangleMaker(CDrawRect::kLine, 43018));
     RegisterTextBoxTool();
     RegisterTimeBoxTool();
+    RegisterLineTextTool();
     return true;
   }();
   (void)done;

@@ -20,6 +20,7 @@ inline constexpr int kZoomShape = 13;
 inline constexpr int kCellShape = 19;
 inline constexpr int kLineShape = 25;
 inline constexpr int kTimeBoxShape = 27;
+inline constexpr int kLineTextShape = 21;
 
 inline constexpr unsigned ID_OBJECT_TEXTBOX = 32802;
 inline constexpr unsigned ID_TEXTBOX_MENU = 33057;
@@ -28,6 +29,7 @@ inline constexpr unsigned ID_OBJECT_ROUND_RECT = 32804;
 inline constexpr unsigned ID_OBJECT_ELLIPSE = 32805;
 inline constexpr unsigned ID_OBJECT_LINE = 43017;
 inline constexpr unsigned ID_OBJECT_TIMEBOX = 32929;
+inline constexpr unsigned ID_OBJECT_LINETEXT = 32920;
 
 struct ShapeCommand {
   unsigned id;
@@ -57,10 +59,11 @@ void UnregisterShapeMaker(int shape);
 const ShapeMaker* FindShapeMaker(int shape);
 
 // Registers the tool of every shape number (once) and the makers of the objects that exist:
-// rectangles, rounded rectangles, ellipses, lines, text boxes and date/time stamps.
+// rectangles, rounded rectangles, ellipses, lines, text boxes, date/time stamps and line texts.
 void RegisterDrawTools();
 void RegisterTextBoxTool();
 void RegisterTimeBoxTool();
+void RegisterLineTextTool();
 
 class CSelectTool : public CDrawTool {
  public:

@@ -1,7 +1,9 @@
-// The text and date/time stamp tools: a box dragged or clicked onto the label, its properties
-// dialog opened at once (the box goes when the dialog is cancelled).
+// The text, date/time stamp and line text tools: a box dragged (or, but for the line text,
+// clicked) onto the label, its properties dialog opened at once (the box goes when the dialog is
+// cancelled).
 
 #include "design/datetime/draw_time_box.h"
+#include "design/linetext/draw_line_text.h"
 #include "design/text/draw_text.h"
 #include "design/view/tavik_view.h"
 #include "design/view/tools/draw_tools.h"
@@ -32,3 +34,25 @@ ShapeMaker BoxMaker() {
 void RegisterTextBoxTool() { RegisterShapeMaker(1, BoxMaker<CDrawText>()); }
 
 void RegisterTimeBoxTool() { RegisterShapeMaker(kTimeBoxShape, BoxMaker<CDrawTimeBox>()); }
+
+void RegisterLineTextTool() {
+  ShapeMaker maker;
+  maker.make = [](CTavikView& view, const plat::Rect& rect) -> std::unique_ptr<CFrame> {
+    // The last "Align With Border" choice of a line text.
+    std::uint32_t equality = 0;
+    theApp().GetRegSetting(17, &equality);
+    auto text = std::make_unique<CDrawLineText>(rect);
+    text->m_nColorIndex = view.m_nCurColor;
+    text->m_bCmykPrint = view.m_nCurColor >= 11 && view.m_nCurColor <= 26 ? 1 : 0;
+    text->m_bAlignBorder = equality != 0 ? 1 : 0;
+    return text;
+  };
+  maker.edit = [](CTavikView& view, CFrame* obj, bool) {
+    auto* text = static_cast<CDrawLineText*>(obj);
+    int ok = 0;
+    text->EditProperties(&view, &ok);
+    if (ok == 1) g_strCurrentFontName = text->m_strFaceName;
+    return ok == 1;
+  };
+  RegisterShapeMaker(kLineTextShape, std::move(maker));
+}
