@@ -125,6 +125,80 @@ TEST_F(LineTextLayout, AResizedBoxFitsItsWidthPercentAndGaps) {
   EXPECT_FALSE(t->FitToBox(t->m_rcBase, Rect{5, 5, 5, 105}, &width, &spare)) << "a layout of no width";
 }
 
+// The run: horizontal letters end on the last glyph's extent, Square Text counts every extent,
+// vertical letters advance; reversed text builds its glyphs from the end.
+TEST_F(LineTextLayout, TheRunLengthFollowsTheLetterKind) {
+  auto t = Make(u"Lazy", {0, 0, 800, 100});
+  t->m_bItalic = 1;
+  auto sum = [&](bool extents, bool lastExtent) {
+    long long run = 0;
+    for (std::size_t i = 0; i < t->m_glyphs.size(); ++i) {
+      const bool last = i + 1 == t->m_glyphs.size();
+      run += extents || (lastExtent && last) ? t->m_glyphs[i].m_nExtent : t->m_glyphs[i].m_nAdvance;
+    }
+    return int(run);
+  };
+  t->m_bSquareText = 0;
+  int run = t->MeasureRun(100, 100, true, false);
+  EXPECT_EQ(run, sum(false, true));
+  t->m_bSquareText = 1;
+  run = t->MeasureRun(100, 100, true, false);
+  EXPECT_EQ(run, sum(true, true));
+  EXPECT_GT(sum(true, true), sum(false, true)) << "each italic glyph overhangs";
+  run = t->MeasureRun(100, 100, true, true);
+  EXPECT_EQ(run, sum(false, false));
+  // Italic glyphs keep their cell; upright ones carry the baseline in point 3.
+  t->BuildGlyphs(t->m_strText, 4, nullptr);
+  EXPECT_EQ(t->m_glyphs[0].m_pPoints[3].y, t->m_glyphs[0].m_pPoints[2].y);
+  auto upright = Make(u"yzaL", {0, 0, 800, 100});
+  auto reversed = Make(u"Lazy", {0, 0, 800, 100});
+  reversed->m_bReverse = 1;
+  upright->MeasureRun(100, 100, false, false);
+  reversed->MeasureRun(100, 100, false, false);
+  ASSERT_EQ(reversed->m_glyphs.size(), 4u);
+  for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(reversed->m_glyphs[i].m_pPoints, upright->m_glyphs[i].m_pPoints);
+  // Vertical letters follow the box's aspect the other way: rounded up, inversely.
+  auto column = Make(u"Up", {0, 0, 400, 100});
+  column->m_bVertical = 1;
+  int width = 0, spare = 0;
+  ASSERT_TRUE(column->FitToBox(Rect{0, 0, 800, 100}, column->m_rcLayout, &width, &spare));
+  EXPECT_EQ(width, 50);
+  ASSERT_TRUE(column->FitToBox(Rect{0, 0, 300, 100}, column->m_rcLayout, &width, &spare));
+  EXPECT_EQ(width, 134) << "ceil(100 x 400 / 300)";
+}
+
+// Screen drawing skips a line text outside the clip box; moving one leaves its layout size.
+TEST_F(LineTextLayout, OffScreenTextIsNotDrawnAndMovingKeepsTheLayout) {
+  auto t = Make(u"Far", {3000, 3000, 3400, 3100});
+  plat::Dc dc = plat::Dc::CreateRecording(plat::DeviceCaps::ForPixels(1000, 1000));
+  t->m_nOutputMode = 1;
+  t->Draw(dc);
+  EXPECT_TRUE(static_cast<plat::RecordingBackend&>(dc.Backend()).TakeItems().empty());
+  EXPECT_TRUE(t->Offset(-2900, -2900));
+  EXPECT_EQ(t->m_rcBase, (Rect{100, 100, 500, 200}));
+  EXPECT_EQ(t->m_rcLayout, (Rect{3000, 3000, 3400, 3100}));
+  t->Draw(dc);
+  EXPECT_FALSE(static_cast<plat::RecordingBackend&>(dc.Backend()).TakeItems().empty());
+}
+
+// The text bar's italic switch: the width and spacing the resized box implies become the stored
+// ones, and the layout is the box.
+TEST_F(LineTextLayout, TheItalicSwitchStoresTheFittedWidthAndSpacing) {
+  auto t = Make(u"Slant", {0, 0, 600, 100});
+  t->m_rcBase = t->m_rcPosition = t->m_rcTrackBase = t->m_rcTrackPosition = {0, 0, 1200, 100};
+  t->m_ptCenter = t->m_ptTrackCenter = {600, 50};
+  int width = 0;
+  double pitch = 0;
+  t->GetFittedWidthAndPitch(&width, &pitch);
+  t->SetFontName(2, 1, 0, u"");
+  EXPECT_EQ(t->m_bItalic, 1);
+  EXPECT_EQ(t->m_nWidthPercent, width);
+  EXPECT_EQ(t->m_dPitch, pitch);
+  EXPECT_EQ(t->m_nCharHeight, 100);
+  EXPECT_EQ(t->m_rcLayout, (Rect{0, 0, 1200, 100}));
+  EXPECT_EQ(t->m_rcBase, (Rect{0, 0, 1200, 100}));
+}
+
 TEST_F(LineTextLayout, WithoutAlignWithBorderTheBoxFollowsTheText) {
   auto t = Make(u"Follow", {100, 0, 400, 120});
   t->m_bAlignBorder = 0;
