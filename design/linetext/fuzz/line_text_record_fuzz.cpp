@@ -10,6 +10,9 @@
 #include "platform/archive/archive_exception.h"
 #include "platform/archive/memory_file.h"
 
+// fontconfig keeps its configuration until the process ends.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+
 namespace {
 
 constexpr int kVersions[] = {6, 999, 1000, 1100, 2300};
