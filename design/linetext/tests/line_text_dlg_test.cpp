@@ -62,7 +62,7 @@ class LineTextDlgTest : public LineTextTest {
 
 TEST_F(LineTextDlgTest, ShowsTheObjectAndWritesItBack) {
   CDrawLineText* t = Add(u"Banner", {1000, 1000, 2000, 1200});
-  t->m_nColorIndex = 12;  // a process colour: CMYK print off turns it to black
+  t->m_nColorIndex = 11;  // a process colour: CMYK print off turns it to black
   Drive([](D& d) {
     EXPECT_EQ(d.GetWindowText(), u"Line Text Box Properties");
     EXPECT_EQ(d.GetDlgItemText(D::IDC_TEXT), u"Banner");
@@ -143,6 +143,7 @@ TEST_F(LineTextDlgTest, ShowsTheObjectAndWritesItBack) {
 TEST_F(LineTextDlgTest, TurnsAndTheBoxFollowsTheTextWithoutAlignWithBorder) {
   CDrawLineText* t = Add(u"Turn", {1000, 1000, 2000, 1200});
   t->m_ptPattern[0].y = 30;
+  t->m_nColorIndex = 26;  // the last process colour
   Drive([](D& d) {
     for (unsigned id : D::kPresetIds) EXPECT_EQ(d.IsDlgButtonChecked(id), 0) << "no preset has 30 %";
     d.ClickButton(D::IDC_ALIGN_BORDER);
@@ -154,6 +155,7 @@ TEST_F(LineTextDlgTest, TurnsAndTheBoxFollowsTheTextWithoutAlignWithBorder) {
   EXPECT_EQ(ok, 1);
   EXPECT_EQ(t->m_nAngle, 270) << "a rotation of 90 is stored as 270";
   EXPECT_EQ(t->m_bAlignBorder, 0);
+  EXPECT_EQ(t->m_nColorIndex, 1);
   // The box is as wide as the text and its gaps.
   const int run = t->MeasureRun(201, t->m_nWidthPercent, false, false);
   EXPECT_EQ(t->m_rcLayout.Width(), run + TruncToInt(3 * t->m_dPitch));

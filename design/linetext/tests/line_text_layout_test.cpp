@@ -103,6 +103,9 @@ TEST_F(LineTextLayout, AResizedBoxFitsItsWidthPercentAndGaps) {
   EXPECT_EQ(width, 200);
   const int run = t->MeasureRun(100, 200, false, false);
   EXPECT_DOUBLE_EQ(pitch, (1200 - run) / 3.0);
+  t->m_rcBase = {0, 0, 1000, 100};
+  t->GetFittedWidthAndPitch(&width, &pitch);
+  EXPECT_EQ(width, 166) << "100 x 1000 / 600, rounded down";
   // A run too long for the box shrinks by the proportional guess, then one percent at a time.
   auto tight = Make(u"Wide", {0, 0, 150, 100});
   tight->m_nWidthPercent = 400;
@@ -382,6 +385,24 @@ TEST_F(LineTextLayout, SmallSquareTextPrintsInRealFonts) {
     EXPECT_EQ(printed, c.device ? u"Tag" : u"");
     EXPECT_EQ(fills, c.device ? 0 : 3);
   }
+  // Characters narrower than a device pixel print as outlines.
+  g_bTextOutput = 1;
+  auto t = Make(u"Tag", {0, 0, 3000, 60});
+  t->m_nOutputMode = 1;
+  plat::DeviceCaps caps = plat::DeviceCaps::ForPixels(4000, 4000);
+  caps.technology = plat::DT_RASPRINTER;
+  plat::Dc dc = plat::Dc::CreateRecording(caps);
+  dc.SetMapMode(plat::MM_ANISOTROPIC);
+  dc.SetWindowExt(10000, 10000);
+  dc.SetViewportExt(10, 10);
+  t->Draw(dc);
+  int texts = 0, fills = 0;
+  for (const DisplayItem& i : static_cast<plat::RecordingBackend&>(dc.Backend()).TakeItems()) {
+    texts += i.kind == DisplayItem::Kind::TextOut;
+    fills += i.kind == DisplayItem::Kind::StrokeAndFillPath;
+  }
+  EXPECT_EQ(texts, 0);
+  EXPECT_EQ(fills, 3);
 }
 
 // The offset hook draws white for printed text of colour 0, black for everything else.
