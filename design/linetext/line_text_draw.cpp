@@ -82,15 +82,7 @@ bool CDrawLineText::PlaceGlyphs(const Rect& B, const Rect& layout, int angle, Po
 
 void CDrawLineText::Draw(plat::Dc& dc) {
   const bool printing = dc.IsPrinting();
-  if (!printing) {
-    Rect clip;
-    dc.GetClipBox(&clip);
-    clip.Inflate(2, 2);
-    Rect pos = m_rcPosition.Normalized();
-    const int margin = std::max(10, int((long long)m_nWidthPercent * m_nCharHeight / 100));
-    pos.Inflate(margin, margin);
-    if (Rect::Intersection(clip, pos).IsEmpty()) return;
-  }
+  if (!printing && !MeetsClipBox(dc, TextDrawArea(m_rcPosition, m_nWidthPercent, m_nCharHeight))) return;
   // The cut pass of a two-pass job cuts only the cut shapes: text, printed or cut, belongs to the
   // print pass, as with the text box.
   if (printing && g_nPrintPass == 2) return;
@@ -123,17 +115,19 @@ void CDrawLineText::RenderPrinted(plat::Dc& dc, const Rect& box, const Rect& lay
   const bool white = (m_nOutputMode == 1 || m_nOutputMode == 4) && m_nColorIndex == 0;
   const COLORREF color = mono ? (white ? RGB(255, 255, 255) : RGB(0, 0, 0)) : theApp().GetColorRgb(m_nColorIndex);
   if (!DrawRealFonts(dc, box, angle, fitted, bands, color, mono)) {
-    for (const CMoji& g : m_glyphs) {
-      plat::SavedDc kept(dc);
-      if (mono) dc.SelectObject(plat::Pen::Create(plat::PS_SOLID, 0, color));
-      dc.BeginPath();
-      DrawGlyph(*this, dc, g);
-      dc.EndPath();
-      dc.SelectObject(plat::Brush::Solid(color));
-      dc.StrokeAndFillPath();
-    }
+    for (const CMoji& g : m_glyphs) FillGlyph(dc, g, color, mono);
   }
   DeleteGlyphs();
+}
+
+void CDrawLineText::FillGlyph(plat::Dc& dc, const CMoji& g, COLORREF color, bool mono) const {
+  plat::SavedDc kept(dc);
+  if (mono) dc.SelectObject(plat::Pen::Create(plat::PS_SOLID, 0, color));
+  dc.BeginPath();
+  DrawGlyph(*this, dc, g);
+  dc.EndPath();
+  dc.SelectObject(plat::Brush::Solid(color));
+  dc.StrokeAndFillPath();
 }
 
 bool CDrawLineText::DrawRealFonts(plat::Dc& dc, const Rect& box, int angle, int fitted, const std::vector<int>& bands,
@@ -173,13 +167,7 @@ bool CDrawLineText::DrawRealFonts(plat::Dc& dc, const Rect& box, int angle, int 
     const CMoji& g = m_glyphs[i];
     if (bands[i] == 0 || g.m_nCount < kGlyphCellPoints) {
       // A glyph squeezed to nothing is filled as an outline: a flat line.
-      plat::SavedDc kept(dc);
-      if (mono) dc.SelectObject(plat::Pen::Create(plat::PS_SOLID, 0, color));
-      dc.BeginPath();
-      DrawGlyph(*this, dc, g);
-      dc.EndPath();
-      dc.SelectObject(plat::Brush::Solid(color));
-      dc.StrokeAndFillPath();
+      FillGlyph(dc, g, color, mono);
       continue;
     }
     dc.SelectObject(DeviceFont(bands[i], width, angle, m_bBold != 0, face));

@@ -20,14 +20,9 @@ using plat::Rect;
 void CDrawText::Draw(plat::Dc& dc) {
   const bool printing = dc.IsPrinting();
   if (!printing) {
-    Rect clip;
-    dc.GetClipBox(&clip);
-    clip.Inflate(2, 2);
-    Rect pos = m_rcPosition.Normalized();
-    const int margin = std::max(10, int((long long)m_nWidthRatio * m_nCharHeight / 100));
-    pos.Inflate(margin, margin);
-    if (m_bSquareCut && m_pCutFrame) pos = UnionOfRects(pos, m_pCutFrame->m_rcPosition.Normalized());
-    if (Rect::Intersection(clip, pos).IsEmpty()) return;
+    Rect area = TextDrawArea(m_rcPosition, m_nWidthRatio, m_nCharHeight);
+    if (m_bSquareCut && m_pCutFrame) area = UnionOfRects(area, m_pCutFrame->m_rcPosition.Normalized());
+    if (!MeetsClipBox(dc, area)) return;
   }
   const bool prints = m_nOutputMode == 1 || m_nOutputMode == 4;
   // The print pass word is 2 only in the cut pass of a two-pass job.

@@ -64,6 +64,20 @@ std::shared_ptr<const plat::Font> DeviceFont(int height, int width, int angle, b
                             face.substr(0, plat::kMaxFaceNameLength));
 }
 
+plat::Rect TextDrawArea(const plat::Rect& position, int widthPercent, int charHeight) {
+  plat::Rect area = position.Normalized();
+  const int margin = std::max(10, int((long long)widthPercent * charHeight / 100));
+  area.Inflate(margin, margin);
+  return area;
+}
+
+bool MeetsClipBox(plat::Dc& dc, const plat::Rect& area) {
+  plat::Rect clip;
+  dc.GetClipBox(&clip);
+  clip.Inflate(2, 2);
+  return !plat::Rect::Intersection(clip, area).IsEmpty();
+}
+
 void DrawGlyph(const CFrame& frame, plat::Dc& dc, const CMoji& g) {
   if (g.m_nCount > kGlyphCellPoints)
     frame.DrawPath(dc, g.m_pPoints.data() + kGlyphCellPoints, g.m_pTypes.data() + kGlyphCellPoints,

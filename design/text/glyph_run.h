@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "design/text/moji.h"
+#include "platform/base/geometry.h"
 #include "platform/gdi/text_metrics.h"
 
 namespace plat {
@@ -38,6 +39,13 @@ plat::TextMetrics BuildGlyphRun(std::vector<CMoji>& glyphs, std::u16string_view 
 
 // The font of device text: `height` and `width` in logical units, turned by `angle` degrees.
 std::shared_ptr<const plat::Font> DeviceFont(int height, int width, int angle, bool bold, std::u16string_view face);
+
+// Where a text object may draw on screen: its position widened by the larger of 10 and its
+// character size (height times width percent), which can reach past the box.
+plat::Rect TextDrawArea(const plat::Rect& position, int widthPercent, int charHeight);
+// Whether `area` meets the context's clip box (widened by 2): text drawn elsewhere is skipped,
+// as every draw lays all glyphs out again.
+bool MeetsClipBox(plat::Dc& dc, const plat::Rect& area);
 
 // Replays a glyph's outline, after its cell points, through the frame's path drawing.
 void DrawGlyph(const CFrame& frame, plat::Dc& dc, const CMoji& g);
