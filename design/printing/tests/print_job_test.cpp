@@ -24,6 +24,7 @@
 #include "design/document/draw_rect.h"
 #include "design/document/group_frame.h"
 #include "design/document/tavik_doc.h"
+#include "design/linetext/draw_line_text.h"
 #include "design/text/draw_text.h"
 #include "design/printing/print_command.h"
 #include "design/printing/driver_job_settings.h"
@@ -311,6 +312,52 @@ TEST_F(PrintJobs, EveryBuildPrintsTheLabelsDots) {
     EXPECT_FALSE(Dot(row, dots(300) + 1));
   }
   EXPECT_EQ(SpooledFiles(), 0u);
+}
+
+// A line text read back from its label file prints through the driver dot for dot as the
+// document draws it.
+TEST_F(PrintJobs, ALineTextFromItsFilePrintsAsTheDocumentDrawsIt) {
+  const Build& k9 = kBuilds[0];
+  RegisterLineTextTraits();
+  const Rect box{100, 300, 900, 420};
+  CTavikDoc saved;
+  auto line = std::make_unique<CDrawLineText>(box);
+  line->m_strFaceName = u"Liberation Sans";
+  line->m_strText = u"Sale 50%";
+  line->m_nCharCount = 8;
+  line->m_rcLayout = box;
+  line->m_nCharHeight = 120;
+  line->m_nOutputMode = 1;
+  saved.AddObject(std::move(line));
+  const auto path = Folder() / "line_text.lpb";
+  saved.SaveToFile(path);
+  CTavikDoc doc;
+  doc.LoadFromFile(path);
+  ASSERT_EQ(doc.GetObjects().size(), 1u);
+  PrintJobRequest request;
+  request.devmode = JobDevmode(k9.id, PrinterName(k9), 1);
+  request.documentName = u"Line text";
+  const ReceivedJob job = Decode(Print(k9, doc, request));
+  ASSERT_EQ(job.pages.size(), 1u);
+  const int dpi = std::stoi(job.pjl.at("RESOLUTION"));
+  const int width = std::stoi(job.pjl.at("PRINTWIDTH"));
+  const auto& rows = job.pages[0].rows;
+  const int height = int(rows.size());
+  ASSERT_GT(height, box.bottom * dpi / 254);
+  const auto reference = ReferenceDots(doc, width, height, dpi);
+  std::size_t printed = 0, drawn = 0, differ = 0;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const bool want = reference[std::size_t(y)][std::size_t(x)], got = Dot(rows[std::size_t(y)], x);
+      printed += got;
+      drawn += want;
+      differ += got != want;
+    }
+  }
+  EXPECT_GT(drawn, std::size_t(box.Width() * box.Height() * dpi / 254 * dpi / 254 / 20));
+  EXPECT_EQ(printed, drawn);
+  EXPECT_EQ(differ, 0u);
+  std::filesystem::remove(path);
 }
 
 // A cut job: the label's cut shapes reach the printer as HP-GL/2 figures.
