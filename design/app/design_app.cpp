@@ -292,7 +292,7 @@ void CTavikDesignApp::OnDefaultSetting() {
 }
 
 void CTavikDesignApp::SetZoomForPageSize() {
-  OnFileNew();
+  NewDocument();
   if (!m_pMainFrame) return;
   CTavikDoc* doc = m_pMainFrame->GetDocument();
   const int zoom = ZoomForPageWidth(doc->m_pageWidth);

@@ -16,6 +16,7 @@
 #include "platform/ui/application.h"
 
 class CMainFrame;
+class CTavikDoc;
 
 inline constexpr unsigned ID_CUSTOM_COLOR_SETTING = 33019, ID_DEFAULT_SETTING = 32996;
 
@@ -47,7 +48,10 @@ class CTavikDesignApp : public plat::Application {
   bool PreTranslateMessage(const plat::Message& message) override;
   const plat::CommandMap& GetCommandMap() const override;
 
-  // A new label, after the question when the current one has changes.
+  // The framework's File New: a new label, after the question when the current one has changes;
+  // the label in the window afterwards (the kept one when the user keeps it).
+  CTavikDoc* NewDocument();
+  // File New: a new label and its page setup.
   void OnFileNew();
   void OnFileOpen();
   void OnFileSave();

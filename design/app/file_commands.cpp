@@ -4,19 +4,38 @@
 #include "design/app/design_app.h"
 #include "design/app/document_filter.h"
 #include "design/app/main_frame.h"
+#include "design/app/splash_wnd.h"
 #include "design/document/tavik_doc.h"
 #include "platform/base/path.h"
 #include "platform/system/resources.h"
 #include "platform/ui/common_dialogs.h"
 
-void CTavikDesignApp::OnFileNew() {
-  if (!m_pMainFrame) return;
-  if (CTavikDoc* current = m_pMainFrame->GetDocument(); current && !current->SaveModified()) return;
+CTavikDoc* CTavikDesignApp::NewDocument() {
+  if (!m_pMainFrame) return nullptr;
+  if (CTavikDoc* current = m_pMainFrame->GetDocument(); current && !current->SaveModified()) return current;
   auto doc = std::make_unique<CTavikDoc>();
   CTavikDoc* fresh = doc.get();
   m_pMainFrame->SetDocument(std::move(doc));
   fresh->OnNewDocument();
   m_fileMapping->ClearOwnPath();
+  return fresh;
+}
+
+void CTavikDesignApp::OnFileNew() {
+  CTavikDoc* doc = NewDocument();
+  CTavikView* view = m_pMainFrame ? m_pMainFrame->GetLayoutView() : nullptr;
+  if (doc && view) {
+    // Without a printer there is no page to set up, and nothing is logged.
+    if (!theApp().m_hDevMode) return;
+    // A new label's page is set up unless the start-up picture still shows, the label was kept
+    // (its changes not discarded) or its data grid is open.
+    if (!CSplashWnd::c_pSplashWnd && !doc->IsModified() && !view->IsRecordGridOpen() && doc->ApplyPageSetup(false)) {
+      doc->SetModifiedFlag(false);
+      m_fileMapping->ClearOwnPath();
+      m_pMainFrame->SetZoomText();
+    }
+  }
+  theApp().m_commandLog.Write(ID_FILE_NEW, u"");
 }
 
 void CTavikDesignApp::OnFileOpen() {

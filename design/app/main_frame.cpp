@@ -159,6 +159,10 @@ const plat::CommandMap& CMainFrame::GetCommandMap() const {
       plat::on::Update(ID_EDIT_FONT, &CMainFrame::OnUpdateEditFont),
       plat::on::Update(ID_INDICATOR_CAPS, &CMainFrame::OnUpdateIndicator),
       plat::on::Update(ID_INDICATOR_NUM, &CMainFrame::OnUpdateIndicator),
+      plat::on::Command(ID_FILE_SHEET_SETUP, &CMainFrame::OnFileSheetSetup),
+      plat::on::Command(ID_VIEW_ZOOM_OPTIMAL, &CMainFrame::OnZoomToLabel),
+      plat::on::Command(ID_NAMEPLATE_MODE, &CMainFrame::OnProductLabelMode),
+      plat::on::Update(ID_NAMEPLATE_MODE, &CMainFrame::OnUpdateProductLabelMode),
   });
   return map;
 }
@@ -222,10 +226,6 @@ void CMainFrame::SetDocument(std::unique_ptr<CTavikDoc> doc) {
 void CMainFrame::OnUpdateFrameTitle(const std::u16string& title) {
   const std::u16string app = Str(57344);
   SetWindowText(title.empty() ? app : title + u" - " + app);
-}
-
-int CMainFrame::CalcFitZoom(double lengthMm, double widthMm) const {
-  return m_pDoc ? m_pDoc->CalcFitZoom(lengthMm, widthMm) : 100;
 }
 
 std::filesystem::path CMainFrame::PromptSaveFileName(const std::filesystem::path& proposed, bool saveCopy) {

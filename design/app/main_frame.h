@@ -33,6 +33,8 @@ inline constexpr unsigned ID_FILE_NEW = 57600, ID_APP_EXIT = 57665, ID_VIEW_RULE
 // The document commands and the texts of their file prompts.
 inline constexpr unsigned ID_FILE_OPEN = 57601, ID_FILE_SAVE = 57603, ID_FILE_SAVE_AS = 57604,
                           ID_LABEL_FILE_FILTER = 61703, ID_PROMPT_SAVE_COPY = 61704;
+// The page commands: Tape Setup, Product Label Mode (its state only) and the zoom to the label.
+inline constexpr unsigned ID_FILE_SHEET_SETUP = 32795, ID_NAMEPLATE_MODE = 33079, ID_VIEW_ZOOM_OPTIMAL = 33082;
 // Posted to the layout view when a symbol arrived.
 inline constexpr unsigned WM_SYMBOL_RECEIVED = 0x500;
 
@@ -88,6 +90,21 @@ class CMainFrame : public plat::FrameWindow, public CDocumentFrame {
   int CalcFitZoom(double lengthMm, double widthMm) const override;
   std::filesystem::path PromptSaveFileName(const std::filesystem::path& proposed, bool saveCopy) override;
   void PostAppExit() override;
+
+  // --- the page: its setup, the zoom to the label and the room a fitting zoom measures
+  // (main_frame_page.cpp) ---
+  void ShowColorBar() override;
+  void ShowColorSwatch(ColorSwatch id, bool show) override;
+  void HideColorButtons() override;
+  void PostCommand(unsigned id) override;
+  // The pixels the window leaves the page: its size less the side bars, the ribbon, the status
+  // bar and the margins around the page.
+  plat::Size PageRoom() const;
+  void OnFileSheetSetup();
+  void OnZoomToLabel();
+  // Product Label Mode has a state but does nothing when chosen.
+  void OnProductLabelMode() {}
+  void OnUpdateProductLabelMode(plat::CmdUI& ui);
 
   // Symbols from the scan application: true when the record was taken.
   bool OnCopyData(std::span<const std::uint8_t> payload);

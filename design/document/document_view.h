@@ -32,14 +32,17 @@ class CDocumentView {
   virtual void UpdateSizeIndicator(const std::vector<CFrame*>& /*objects*/, bool /*show*/) {}
   virtual void SyncTextToolState() {}
   // The colour index new objects take (an index into the application's colour table).
-  virtual int GetCurrentColor() const { return 1; }
-  virtual void SetCurrentColor(int /*index*/) {}
+  virtual int GetCurrentColor() const { return GetCurColor(); }
+  virtual void SetCurrentColor(int index) { SetCurColor(index); }
   // The record-grid window of the linked data file is open.
   virtual bool IsRecordGridOpen() const { return false; }
   // Closes the record grid; the view clears the document's link and marks it modified.
   virtual void CloseRecordGrid() {}
   // A new or opened page: scale 100, no selection, scrolled to the origin, at this zoom.
   virtual void ResetToPage(int /*zoomPercent*/) {}
+  // The page after its setup or zoom changed: shown at `zoomPercent`, or (after saying so) at the
+  // first lower step it fits at; scrolled to the origin, at the page's size.
+  virtual void ShowPageAtZoom(int /*zoomPercent*/) {}
   // The screen colours: back, sheet, grid, label, guide.
   virtual std::array<std::uint32_t, 5> GetScreenColors() const { return {}; }
   // Redraw after a change; hint 1 with an object redraws that object's area.
@@ -94,6 +97,8 @@ class CDocumentFrame {
   virtual void AddToRecentFileList(const std::filesystem::path& /*path*/) {}
   // Asks the application to end (a posted exit command).
   virtual void PostAppExit() {}
+  // Posts a command to the main window.
+  virtual void PostCommand(unsigned /*id*/) {}
   // Hides the swatches of the process colours.
   virtual void HideColorButtons() {}
   // The colour bar for the view's colour commands: its swatches and marks brought in line with
@@ -103,6 +108,8 @@ class CDocumentFrame {
   virtual void ShowColorButtons() {}
   virtual bool AreColorButtonsShown() const { return false; }
   virtual bool IsProcessColorAllowed() const { return true; }
+  // Shows the colour bar when it is hidden.
+  virtual void ShowColorBar() {}
   // The status bar's read-outs of the selection's size and the cursor position, and the zoom
   // controls (box, slider, text) showing the layout view's zoom.
   virtual void SetObjectSizeText(std::u16string_view /*text*/) {}

@@ -43,7 +43,13 @@ class ColorTableGuard {
 
 }  // namespace
 
-CTavikDoc::CTavikDoc() = default;
+CTavikDoc::CTavikDoc() {
+  ApplyModelPageDefaults(theApp().m_modelFlags);
+  m_pageLengthMm = m_pageLength / 10;
+  m_pageWidthMm = m_pageWidth / 10;
+  m_zoom = m_pageWidthMm <= 100 ? 100 : m_pageWidthMm <= 200 ? 75 : 50;
+  m_extendedRecords = true;
+}
 
 CTavikDoc::~CTavikDoc() {
   // The selection lists only refer to clones; drop them before the clones go.

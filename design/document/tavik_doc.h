@@ -183,6 +183,23 @@ class CTavikDoc : public plat::Object {
   // The zoom step at which a label fits a room, all in millimetres; the main frame measures the room.
   static int PickFitZoom(double lengthMm, double widthMm, double roomAlongMm, double roomAcrossMm);
 
+  // --- page defaults and page setup ---
+  static constexpr std::uint32_t ID_FILE_SHEET_SETUP = 32795;
+  static constexpr std::uint32_t ID_VIEW_ZOOM_OPTIMAL = 33082;
+  static constexpr std::uint32_t kMsgZoomChanged = 34000;
+  static constexpr std::uint32_t kMsgSetupPrinterMissing = 34127;
+  // The tape width of a model in document units; nullopt for a model that keeps the page's width.
+  static std::optional<std::int32_t> ModelPageWidth(ModelFlags model);
+  // The page of a new label of the model: the page length its printer reported (when discovery
+  // recorded one), the model's width and output mode.
+  void ApplyModelPageDefaults(ModelFlags model);
+  // Tape Setup (`keepPage`) and the page of a new label: the product label setup dialog, its
+  // values taken into the page, the model and the view. False only when no printer is installed
+  // or the chosen model's printer cannot be selected (the application is asked to end).
+  bool ApplyPageSetup(bool keepPage);
+  // The view's zoom at which the label sheet's label fills the window.
+  void OnZoomToLabel();
+
   // --- the printer model of an opened file ---
   // Replaces a model whose printer is missing by the first installed candidate; false when none is.
   bool ReplaceModelForFile();

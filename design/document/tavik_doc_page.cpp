@@ -3,10 +3,13 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <initializer_list>
 #include <cstdio>
 #include <string>
 
 #include "design/document/tavik_doc.h"
+#include "design/shell/driver_names.h"
 #include "design/shell/tavik_app.h"
 #include "platform/base/text.h"
 #include "platform/ui/ui_types.h"
@@ -97,4 +100,53 @@ int CTavikDoc::PickFitZoom(double lengthMm, double widthMm, double roomAlongMm, 
   };
   // The label must fit both ways: the smaller of the two zooms.
   return kZoom[std::max(firstFitting(lengthMm, roomAlongMm), firstFitting(widthMm, roomAcrossMm))];
+}
+
+namespace {
+
+// The one bit of a model word; -1 for none or several.
+int OnlyModelBit(ModelFlags model) { return std::has_single_bit(model) ? std::countr_zero(model) : -1; }
+
+bool IsOneOf(int bit, std::initializer_list<int> bits) { return std::find(bits.begin(), bits.end(), bit) != bits.end(); }
+
+// The page length discovery recorded for the model's printer, 0.1 mm; 0 when none is recorded.
+std::int32_t RecordedPageLength(int bit) {
+  const auto slot = std::find(kDriverSlotBit.begin(), kDriverSlotBit.end(), bit) - kDriverSlotBit.begin();
+  if (slot >= static_cast<long>(kDriverSlotBit.size())) return 0;
+  // Slots from 22 on keep their lengths two entries further on.
+  return theApp().PAGE_LENGTH_TABLE.at(std::size_t(slot < 22 ? slot : slot + 2));
+}
+
+}  // namespace
+
+std::optional<std::int32_t> CTavikDoc::ModelPageWidth(ModelFlags model) {
+  const int bit = OnlyModelBit(model);
+  if (bit == 25) return 2740;
+  if (IsOneOf(bit, {4, 10})) return 2750;
+  if (IsOneOf(bit, {1, 2, 9, 16, 24})) return 2000;
+  if (IsOneOf(bit, {0, 3, 5, 6, 7, 8, 11, 12, 13, 17, 18, 19, 22, 23, 29})) return 1000;
+  // The tube printers' width is their tape's, which no discovery records here.
+  return std::nullopt;
+}
+
+void CTavikDoc::ApplyModelPageDefaults(ModelFlags model) {
+  // Before any model is known (no printer looked for yet) there are no defaults to take.
+  if (model == 0) return;
+  const int bit = OnlyModelBit(model);
+  const auto width = ModelPageWidth(model);
+  if (width || IsOneOf(bit, {14, 15})) {
+    // A model whose printer reported no length keeps the page's length rather than a page of none.
+    if (const std::int32_t length = RecordedPageLength(bit); length > 0) m_pageLength = length;
+  }
+  if (width) m_pageWidth = *width;
+  if (IsOneOf(bit, {0, 1, 2, 4, 9, 10})) m_outputMode = 2;
+  else if (bit == 3 || IsOneOf(bit, {14, 15})) m_outputMode = 1;
+  else if (width) m_outputMode = 4;
+  else m_outputMode = 2;
+}
+
+void CTavikDoc::OnZoomToLabel() {
+  theApp().m_commandLog.Write(ID_VIEW_ZOOM_OPTIMAL, u"");
+  m_zoom = CalcFitZoom(m_sheetLabelLength / 10.0, m_sheetLabelWidth / 10.0);
+  if (CDocumentView* view = GetFirstView()) view->ShowPageAtZoom(m_zoom);
 }

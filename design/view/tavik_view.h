@@ -102,6 +102,10 @@ class CTavikView : public CScaleScrollView, public CDocumentView {
   void ZoomStepAt(plat::Point p, bool out);
   void ResetZoom();
   void UpdateZoomControls(double zoom);
+  // The page after its setup or the zoom to the label (view_page.cpp).
+  void ShowPageAtZoom(int zoom) override;
+  // The zoom below `zoom` that a page too large for it is tried at next; 10 ends the search.
+  static int FitStepDown(int zoom);
 
   // --- alignment guides and equal spacing (document units) ---
   plat::Point SnapMoveToGuides(plat::Point p, plat::Point q) const;

@@ -65,6 +65,8 @@ class FileCommands : public testing::Test {
 
   TestStore store{"file_commands"};
   MessageRecorder messages;
+  // A new label's page setup is cancelled unless a test drives it.
+  plat::ScopedModalDialogHook cancelSetup{[](plat::Dialog& d) { d.EndDialog(plat::IDCANCEL); }};
   fs::path chosen;
   std::vector<plat::FileDialogRequest> prompts;
   plat::ScopedCommonDialogHooks dialogs{{.file = [this](const plat::FileDialogRequest& request) {

@@ -33,6 +33,7 @@
 #include "platform/gdi/font_database.h"
 #include "platform/system/resources.h"
 #include "platform/system/settings_store.h"
+#include "platform/ui/dialog.h"
 #include "platform/ui/local_server.h"
 #include "platform/ui/ui_runtime.h"
 
@@ -45,7 +46,7 @@ constexpr ModelFlags Bit(int b) { return ModelFlags{1} << b; }
 // Commands whose handlers belong to parts of the program still to come, by owner.
 const std::map<std::string, std::vector<unsigned>>& LaterCommands() {
   static const std::map<std::string, std::vector<unsigned>> owners = {
-      {"file and template commands", {32791, 32997, 32998, 32932, 33079}},
+      {"file and template commands", {32791, 32997, 32998, 32932}},
       {"wizards", {33087, 33005}},
       {"layout view editing", {57635, 57634, 57643, 57637, 57644, 57856}},
       {"text objects", {33067, 33068, 33069, 33070}},
@@ -57,7 +58,7 @@ const std::map<std::string, std::vector<unsigned>>& LaterCommands() {
       {"cutting shapes and bordering", {32876}},
       {"database merge and numbering", {32888, 32889, 32891, 32907, 32915, 32916, 32917}},
       {"printing", {32990, 32957, 32958, 32922}},
-      {"settings dialogs", {32795, 32880, 32959}},
+      {"settings dialogs", {32880, 32959}},
       {"about box", {57664}},
   };
   return owners;
@@ -418,7 +419,11 @@ TEST(Splash, SwallowsPressesWhileShownAndAsksForANewLabelWhenItGoes) {
   CSplashWnd::SetPostFileNew(true);
   CSplashWnd::c_pSplashWnd->OnTimer(1);
   EXPECT_EQ(CSplashWnd::c_pSplashWnd, nullptr);
-  run.app->PumpMessages(5);
+  {
+    // With a bound printer the new label's page setup follows; it is cancelled here.
+    plat::ScopedModalDialogHook hook([](plat::Dialog& d) { d.EndDialog(plat::IDCANCEL); });
+    run.app->PumpMessages(5);
+  }
   EXPECT_NE(run.frame().GetDocument(), before);
   CSplashWnd::SetPostFileNew(false);
   CSplashWnd::EnableSplashScreen(false);

@@ -23,6 +23,7 @@
 #include "platform/base/path.h"
 #include "platform/base/text.h"
 #include "platform/system/process.h"
+#include "platform/ui/dialog.h"
 
 namespace {
 
@@ -61,6 +62,8 @@ struct StartResult {
 StartResult Start(const std::vector<std::string>& args, StartupServices services) {
   StartResult run;
   MessageRecorder messages;
+  // A ptrnum start makes a new label, whose page setup (with a bound printer) is cancelled.
+  plat::ScopedModalDialogHook cancel([](plat::Dialog& d) { d.EndDialog(plat::IDCANCEL); });
   theApp().m_modelFlags = 0;
   theApp().m_foundModels = 0;
   services.tableName = TableName();
@@ -250,6 +253,7 @@ TEST(Startup, SplashShowsForOrdinaryStartsOnly) {
   TestStore store("splash");
   store.InstallModelDefinition(kK9);
   MessageRecorder messages;  // a ptrnum start makes a new label, which looks for printers
+  plat::ScopedModalDialogHook cancel([](plat::Dialog& d) { d.EndDialog(plat::IDCANCEL); });  // and sets its page up
   WriteLabel(store.folder(), "a.lpb");
   const fs::path previous = fs::current_path();
   fs::current_path(store.folder());

@@ -161,6 +161,8 @@ void CNewSheetDlg::OnOK() {
   if (auto* list = Item<plat::ComboBox>(IDC_INVERSE_COLOR); list && list->GetCurSel() >= 0)
     m_nInverseColor = static_cast<int>(list->GetItemData(list->GetCurSel()));
   if (!UpdateData(true)) return;
+  // The direction the preview shows for these values, also when it has not been painted since.
+  m_nDirection = new_sheet::LayOut(CurrentSetup(), m_nModelFlags, m_nDirection).direction;
   new_sheet::Setup s = CurrentSetup();
   const new_sheet::Check check = new_sheet::CheckSetup(s, m_nModelFlags);
   m_dLabelWidth = s.width;
