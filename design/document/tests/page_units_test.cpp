@@ -171,3 +171,49 @@ TEST_F(PageUnits, FitZoomTakesTheStepAtWhichBothSidesFit) {
 
 }  // namespace
 }  // namespace doc_test
+
+namespace doc_test {
+namespace {
+
+// A new document takes its model's page: the length the model's printer reported, the model's
+// tape width and output mode, and the zoom its width suits.
+TEST(PageDefaults, ANewDocumentStartsOnItsModelsPage) {
+  CTavikApp& app = theApp();
+  const ModelFlags saved = app.m_modelFlags;
+  const auto savedLengths = app.PAGE_LENGTH_TABLE;
+  app.PAGE_LENGTH_TABLE.fill(0);
+  app.PAGE_LENGTH_TABLE[25] = 1500;  // bit 23 (slot 23, two entries further on)
+  app.PAGE_LENGTH_TABLE[13] = 2500;  // bit 12 (slot 13)
+  app.PAGE_LENGTH_TABLE[27] = 4000;  // bit 25 (slot 25)
+  app.PAGE_LENGTH_TABLE[16] = 3000;  // bit 16 (slot 16)
+  struct Case {
+    int bit;
+    int length, width, outputMode, zoom;
+  } cases[] = {
+      {23, 1500, 1000, 4, 100}, {12, 2500, 1000, 4, 100}, {25, 4000, 2740, 4, 50}, {16, 3000, 2000, 4, 75},
+      // No length recorded (bits 0..7 never get one): the length stays.
+      {0, 1000, 1000, 2, 100}, {3, 1000, 1000, 1, 100}, {4, 1000, 2750, 2, 50}, {9, 1000, 2000, 2, 75},
+      // Models without a width of their own keep the page and cut.
+      {20, 1000, 1000, 2, 100}, {33, 1000, 1000, 2, 100},
+  };
+  for (const Case& c : cases) {
+    app.m_modelFlags = ModelFlags{1} << c.bit;
+    const CTavikDoc doc;
+    EXPECT_EQ(doc.m_pageLength, c.length) << c.bit;
+    EXPECT_EQ(doc.m_pageWidth, c.width) << c.bit;
+    EXPECT_EQ(doc.m_pageLengthMm, c.length / 10) << c.bit;
+    EXPECT_EQ(doc.m_pageWidthMm, c.width / 10) << c.bit;
+    EXPECT_EQ(doc.m_outputMode, c.outputMode) << c.bit;
+    EXPECT_EQ(doc.m_zoom, c.zoom) << c.bit;
+    EXPECT_TRUE(doc.m_extendedRecords);
+  }
+  // A word of two models is no model of the table.
+  app.m_modelFlags = (ModelFlags{1} << 23) | (ModelFlags{1} << 12);
+  EXPECT_EQ(CTavikDoc().m_outputMode, 2);
+  EXPECT_FALSE(CTavikDoc::ModelPageWidth(app.m_modelFlags));
+  app.m_modelFlags = saved;
+  app.PAGE_LENGTH_TABLE = savedLengths;
+}
+
+}  // namespace
+}  // namespace doc_test
