@@ -87,6 +87,7 @@ const plat::CommandMap& CTavikDesignApp::GetCommandMap() const {
       plat::on::Command(ID_FILE_OPEN, &CTavikDesignApp::OnFileOpen),
       plat::on::Command(ID_FILE_SAVE, &CTavikDesignApp::OnFileSave),
       plat::on::Command(ID_FILE_SAVE_AS, &CTavikDesignApp::OnFileSaveAs),
+      plat::on::CommandRange(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE1 + kRecentFileCount - 1, &CTavikDesignApp::OnOpenRecentFile),
       plat::on::Command(CTavikApp::ID_HELP_INDEX, &CTavikDesignApp::OnHelpManual),
       plat::on::Command(CTavikApp::ID_KEL_WEB, &CTavikDesignApp::OnKelWeb),
       plat::on::Command(ID_CUSTOM_COLOR_SETTING, &CTavikDesignApp::OnCustomColorSetting),

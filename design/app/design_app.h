@@ -4,6 +4,7 @@
 // idle passes, and the shutdown that leaves no table slot or socket behind.
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -56,6 +57,11 @@ class CTavikDesignApp : public plat::Application {
   void OnFileOpen();
   void OnFileSave();
   void OnFileSaveAs();
+  // Opens a label after the question was answered; false (the label as it was, `wasModified`
+  // restored) when the file is refused.
+  bool OpenLabel(const std::filesystem::path& path, bool wasModified);
+  // An entry of the recent-file list; one that no longer opens leaves the list.
+  void OnOpenRecentFile(unsigned id);
   // A new label at the zoom its page width suits.
   void SetZoomForPageSize();
   void OnAppExit();

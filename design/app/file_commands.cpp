@@ -49,16 +49,23 @@ void CTavikDesignApp::OnFileOpen() {
                        plat::ProgramResources().String(ID_LABEL_FILE_FILTER), &defaultExtension);
   const plat::FileDialogResult chosen = plat::RunFileDialog(request);
   if (!chosen.ok || chosen.files.empty()) return;
-  // A refused file leaves the label as it was, its changes still to be saved.
   const bool wasModified = doc->IsModified();
   if (!doc->SaveModified()) return;
-  if (!doc->OnOpenDocument(plat::ToFileSystemPath(chosen.files.front()))) {
+  OpenLabel(plat::ToFileSystemPath(chosen.files.front()), wasModified);
+}
+
+bool CTavikDesignApp::OpenLabel(const std::filesystem::path& path, bool wasModified) {
+  CTavikDoc* doc = m_pMainFrame ? m_pMainFrame->GetDocument() : nullptr;
+  if (!doc) return false;
+  // A refused file leaves the label as it was, its changes still to be saved.
+  if (!doc->OnOpenDocument(path)) {
     doc->SetModifiedFlag(wasModified);
-    return;
+    return false;
   }
   m_pMainFrame->GetLayoutView()->SetZoomPercent(doc->m_zoom);
   m_pMainFrame->SetZoomText();
   m_pMainFrame->ShowZoom(doc->m_zoom);
+  return true;
 }
 
 void CTavikDesignApp::OnFileSave() {

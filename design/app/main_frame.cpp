@@ -128,7 +128,7 @@ bool CSideBar::Create(plat::Window* frame, unsigned id) {
 
 // --- CMainFrame ---
 
-CMainFrame::CMainFrame() = default;
+CMainFrame::CMainFrame() : m_recentFiles(CTavikApp::SettingsRoot() + u"\\Recent File List", kRecentFileCount, 30) {}
 
 CMainFrame::~CMainFrame() {
   m_symbolServer.Close();
@@ -173,6 +173,7 @@ bool CMainFrame::Create(std::unique_ptr<CTavikDoc> doc) {
   SetClassName(u"TavikAdvCaligraphicSystem");
   CTavikDoc::SetMainFrame(this);
   if (!m_wndRibbonBar.LoadRibbon(this, 321)) return false;
+  LoadRecentFiles();
   if (!m_wndToolBar.Create(this)) return false;
   const plat::RibbonLayout& layout = m_wndRibbonBar.layout();
   auto text = [&layout](unsigned id) { return ButtonText(layout, id); };

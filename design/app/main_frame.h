@@ -19,6 +19,7 @@
 #include "platform/ui/control_bars.h"
 #include "platform/ui/frame_window.h"
 #include "platform/ui/local_server.h"
+#include "platform/ui/recent_file_list.h"
 
 class CTavikDoc;
 
@@ -35,6 +36,8 @@ inline constexpr unsigned ID_FILE_OPEN = 57601, ID_FILE_SAVE = 57603, ID_FILE_SA
                           ID_LABEL_FILE_FILTER = 61703, ID_PROMPT_SAVE_COPY = 61704;
 // The page commands: Tape Setup, Product Label Mode (its state only) and the zoom to the label.
 inline constexpr unsigned ID_FILE_SHEET_SETUP = 32795, ID_NAMEPLATE_MODE = 33079, ID_VIEW_ZOOM_OPTIMAL = 33082;
+// The entries of the recent-file list.
+inline constexpr unsigned ID_FILE_MRU_FILE1 = 57616, kRecentFileCount = 4;
 // Posted to the layout view when a symbol arrived.
 inline constexpr unsigned WM_SYMBOL_RECEIVED = 0x500;
 
@@ -105,6 +108,15 @@ class CMainFrame : public plat::FrameWindow, public CDocumentFrame {
   // Product Label Mode has a state but does nothing when chosen.
   void OnProductLabelMode() {}
   void OnUpdateProductLabelMode(plat::CmdUI& ui);
+
+  // --- the recent-file list, offered in the ribbon's application menu (recent_files.cpp) ---
+  void AddToRecentFileList(const std::filesystem::path& path) override;
+  // Reads the list from the settings and shows it.
+  void LoadRecentFiles();
+  void RemoveRecentFile(int index);
+  // The list's entries at the end of the application menu.
+  void ShowRecentFiles();
+  plat::RecentFileList m_recentFiles;
 
   // Symbols from the scan application: true when the record was taken.
   bool OnCopyData(std::span<const std::uint8_t> payload);

@@ -1,5 +1,7 @@
 #include "platform/ui/menu.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QCursor>
 #include <QMenu>
@@ -120,6 +122,20 @@ void Menu::AppendMenu(unsigned flags, unsigned id, std::u16string_view text) {
   item.id = id;
   item.text = text;
   items_.push_back(std::move(item));
+}
+
+bool Menu::DeleteMenu(unsigned idOrPosition, unsigned flags) {
+  if (flags & MF_BYPOSITION) {
+    if (idOrPosition >= items_.size()) return false;
+    items_.erase(items_.begin() + idOrPosition);
+    return true;
+  }
+  const auto at = std::find_if(items_.begin(), items_.end(), [idOrPosition](const Item& item) {
+    return !item.popup && !(item.flags & MF_SEPARATOR) && item.id == idOrPosition;
+  });
+  if (at == items_.end()) return false;
+  items_.erase(at);
+  return true;
 }
 
 Menu::Item* Menu::FindItem(unsigned id) {

@@ -54,6 +54,9 @@ class Menu {
   std::u16string GetMenuString(int position) const;
   const std::vector<Item>& items() const { return items_; }
   void AppendMenu(unsigned flags, unsigned id = 0, std::u16string_view text = {});
+  // Removes an item of this menu (not of its pop-ups): by command id, or by position with
+  // MF_BYPOSITION. False when there is none.
+  bool DeleteMenu(unsigned idOrPosition, unsigned flags);
 
   // By command id, in this menu and its pop-ups. The previous state; -1 when no item has the id.
   int EnableMenuItem(unsigned id, unsigned flags);

@@ -168,6 +168,7 @@ constexpr unsigned MF_UNCHECKED = 0x0000;
 constexpr unsigned MF_CHECKED = 0x0008;
 constexpr unsigned MF_POPUP = 0x0010;
 constexpr unsigned MF_SEPARATOR = 0x0800;
+constexpr unsigned MF_BYPOSITION = 0x0400;
 constexpr unsigned TPM_RETURNCMD = 0x0100;
 
 // --- wizard buttons ---

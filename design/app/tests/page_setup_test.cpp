@@ -2,49 +2,25 @@
 // Setup and a new label run the product label setup dialog and take its values into the page,
 // the model and the view; the zoom to the label fills the window; Product Label Mode's state.
 
-#include <unistd.h>
-
+#include <functional>
 #include <map>
-#include <memory>
-#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "design/app/design_app.h"
-#include "design/app/main_frame.h"
-#include "design/app/tests/app_test_support.h"
-#include "design/document/tavik_doc.h"
+#include "design/app/tests/k9_program.h"
 #include "design/printing/dialogs/new_sheet_dlg.h"
-#include "design/shell/tavik_app.h"
-#include "design/view/tavik_view.h"
-#include "platform/base/text.h"
 #include "platform/ui/dialog.h"
 
 namespace {
 
-constexpr ModelFlags kK9 = ModelFlags{1} << 23;
-
-class PageSetup : public testing::Test {
+class PageSetup : public K9Program {
  protected:
+  PageSetup() : K9Program("page_setup") {}
   void SetUp() override {
-    ASSERT_EQ(RunPrinterTool({"install-model"}), 0);
-    ASSERT_EQ(RunPrinterTool({"add", "Label printer", "--model=K9", "--null"}), 0);
-    StartupServices services;
-    services.tableName = u"TavikPageSetup" + plat::FromUtf8(std::to_string(::getpid()));
-    services.showSplash = false;
-    services.listenForSymbols = false;
-    app = std::make_unique<CTavikDesignApp>(std::vector<std::string>{}, services);
-    ASSERT_TRUE(app->InitInstance());
-    ASSERT_EQ(theApp().m_modelFlags, kK9);
+    K9Program::SetUp();
     ASSERT_TRUE(theApp().m_hDevMode) << "the K9 printer is bound";
   }
-  void TearDown() override {
-    if (app) app->ExitInstance();
-  }
-  CMainFrame& frame() { return *app->GetMainFrame(); }
-  CTavikDoc& doc() { return *frame().GetDocument(); }
-  CTavikView& view() { return *frame().GetLayoutView(); }
 
   // Runs `command` with `drive` working the product label setup dialog; the dialogs shown.
   int Run(unsigned command, const std::function<void(CNewSheetDlg&)>& drive) {
@@ -58,10 +34,6 @@ class PageSetup : public testing::Test {
     EXPECT_TRUE(frame().RouteCommand(command)) << command;
     return shown;
   }
-
-  TestStore store{"page_setup"};
-  MessageRecorder messages;
-  std::unique_ptr<CTavikDesignApp> app;
 };
 
 TEST_F(PageSetup, TapeSetupTakesTheLabelIntoThePageAndFitsTheZoom) {

@@ -1,0 +1,104 @@
+// The recent-file list of the running application: labels saved and opened are listed newest
+// first in the ribbon's application menu and kept in the settings for the next start; an entry
+// opens its label again, and one whose file is gone says so and leaves the list.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "design/app/tests/k9_program.h"
+#include "platform/base/path.h"
+#include "platform/system/settings_store.h"
+#include "platform/ui/common_dialogs.h"
+#include "platform/ui/menu.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class RecentFiles : public K9Program {
+ protected:
+  RecentFiles() : K9Program("recent_files") {}
+  // The recent entries of the application menu: their command ids and texts.
+  std::vector<std::pair<unsigned, std::u16string>> MenuEntries() {
+    std::vector<std::pair<unsigned, std::u16string>> entries;
+    const plat::Menu& menu = *frame().m_wndRibbonBar.layout().mainMenu;
+    for (int i = 0; i < menu.GetMenuItemCount(); ++i)
+      if (const int id = menu.GetMenuItemID(i); id >= int(ID_FILE_MRU_FILE1) && id < int(ID_FILE_MRU_FILE1 + 4))
+        entries.emplace_back(unsigned(id), menu.GetMenuString(i));
+    return entries;
+  }
+  std::u16string Shown(int number, const fs::path& path) {
+    return u"&" + plat::FromUtf8(std::to_string(number)) + u" " +
+           plat::RecentFileList::AbbreviateName(plat::FromFileSystemPath(path), 30);
+  }
+
+  fs::path chosen;
+  plat::ScopedCommonDialogHooks dialogs{{.file = [this](const plat::FileDialogRequest&) {
+                                           return plat::FileDialogResult{true, {plat::FromFileSystemPath(chosen)}, 1};
+                                         },
+                                         .folder = nullptr,
+                                         .color = nullptr}};
+};
+
+TEST_F(RecentFiles, SavedAndOpenedLabelsAreListedKeptAndOpenedAgain) {
+  EXPECT_TRUE(MenuEntries().empty());
+  const fs::path first = store.folder() / "first.lpb", second = store.folder() / "l.lpb";
+  doc().m_pageLength = 1500;
+  chosen = first;
+  ASSERT_TRUE(frame().RouteCommand(ID_FILE_SAVE_AS));
+  {
+    CTavikDoc other;
+    other.m_pageLength = 2500;
+    other.SaveToFile(second);
+  }
+  chosen = second;
+  ASSERT_TRUE(frame().RouteCommand(ID_FILE_OPEN));
+  ASSERT_EQ(doc().m_pageLength, 2500);
+  using Entries = std::vector<std::pair<unsigned, std::u16string>>;
+  EXPECT_EQ(MenuEntries(), (Entries{{ID_FILE_MRU_FILE1, Shown(1, second)}, {ID_FILE_MRU_FILE1 + 1, Shown(2, first)}}));
+
+  // The next start lists them as they were.
+  Stop();
+  Start();
+  EXPECT_EQ(MenuEntries(), (Entries{{ID_FILE_MRU_FILE1, Shown(1, second)}, {ID_FILE_MRU_FILE1 + 1, Shown(2, first)}}));
+  plat::CmdUI entry(ID_FILE_MRU_FILE1 + 1);
+  frame().UpdateCommand(entry);
+  EXPECT_TRUE(entry.enabled());
+
+  // An entry opens its label, which moves up.
+  ASSERT_TRUE(frame().RouteCommand(ID_FILE_MRU_FILE1 + 1));
+  EXPECT_EQ(doc().GetPathName(), first);
+  EXPECT_EQ(doc().m_pageLength, 1500);
+  EXPECT_EQ(MenuEntries(), (Entries{{ID_FILE_MRU_FILE1, Shown(1, first)}, {ID_FILE_MRU_FILE1 + 1, Shown(2, second)}}));
+
+  // A changed label kept at the question keeps the entry too.
+  doc().SetModifiedFlag(true);
+  messages.answer = plat::IDNO;
+  ASSERT_TRUE(frame().RouteCommand(ID_FILE_MRU_FILE1 + 1));
+  EXPECT_EQ(doc().GetPathName(), first);
+  EXPECT_EQ(MenuEntries().size(), 2u);
+  EXPECT_EQ(messages.ids, (std::vector<std::uint32_t>{43339}));
+
+  // A file that is gone: the user is told, the label stays as it was and the entry goes.
+  fs::remove(second);
+  messages.ids.clear();
+  messages.answer = plat::IDYES;
+  ASSERT_TRUE(frame().RouteCommand(ID_FILE_MRU_FILE1 + 1));
+  EXPECT_EQ(messages.ids, (std::vector<std::uint32_t>{43339, 61697}));
+  EXPECT_EQ(doc().GetPathName(), first);
+  EXPECT_TRUE(doc().IsModified());
+  EXPECT_EQ(MenuEntries(), (Entries{{ID_FILE_MRU_FILE1, Shown(1, first)}}));
+  plat::RegKey key;
+  ASSERT_EQ(plat::RegKey::Open(plat::Hive::CurrentUser, CTavikApp::SettingsRoot() + u"\\Recent File List",
+                               plat::KeyAccess::Read, key),
+            plat::RegStatus::Success);
+  std::u16string stored;
+  EXPECT_EQ(key.QueryString(u"File1", stored), plat::RegStatus::Success);
+  EXPECT_EQ(stored, plat::FromFileSystemPath(first));
+  EXPECT_NE(key.QueryString(u"File2", stored), plat::RegStatus::Success);
+}
+
+}  // namespace
