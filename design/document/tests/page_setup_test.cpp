@@ -1,0 +1,197 @@
+// The page setup of the document over a private printer store: the model a setup settles on
+// when the current one has no printer, and what the product label setup dialog's values become
+// in the page (length limits per model, strips, direction, label sheet, cut frame, inverse).
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "design/document/tests/objects_fixture.h"
+#include "design/printing/dialogs/new_sheet_dlg.h"
+#include "design/printing/tests/printing_test_support.h"
+#include "platform/ui/dialog.h"
+#include "platform/ui/ui_types.h"
+
+namespace obj_test {
+namespace {
+
+using printing_test::Bit;
+
+class SetupFrame : public FakeFrame {
+ public:
+  int CalcFitZoom(double lengthMm, double widthMm) const override { return int(lengthMm + widthMm); }
+  void ShowColorBar() override { ++colorBarShown; }
+  void PostAppExit() override { ++exits; }
+  int colorBarShown = 0, exits = 0;
+};
+
+class ZoomView : public TestView {
+ public:
+  void ShowPageAtZoom(int zoom) override { zooms.push_back(zoom); }
+  std::vector<int> zooms;
+};
+
+class PageSetupTest : public ObjectsTest {
+ protected:
+  void SetUp() override {
+    ObjectsTest::SetUp();
+    store_ = std::make_unique<printing_test::PrinterStoreFolder>();
+    printing_test::InstallModels(theApp(), (ModelFlags{1} << 36) - 1);
+    theApp().m_messageText = [this](std::uint32_t id, std::u16string, unsigned) {
+      messages.push_back(id);
+      return plat::IDOK;
+    };
+    CTavikDoc::SetMainFrame(&frame);
+    view.doc = &doc;
+    doc.AddView(&view);
+    // As after a first document: every setup looks for the printers again.
+    theApp().PrintersDiscovered = 1;
+  }
+  void TearDown() override {
+    doc.RemoveView(&view);
+    CTavikDoc::SetMainFrame(nullptr);
+    theApp().m_messageText = nullptr;
+    theApp().m_hDevMode.reset();
+    store_.reset();
+    ObjectsTest::TearDown();
+  }
+  // Runs the setup with `drive` working the dialog (Cancel when it does nothing).
+  bool Setup(bool keepPage, const std::function<void(CNewSheetDlg&)>& drive) {
+    plat::ScopedModalDialogHook hook([&](plat::Dialog& d) { drive(dynamic_cast<CNewSheetDlg&>(d)); });
+    return doc.ApplyPageSetup(keepPage);
+  }
+
+  std::unique_ptr<printing_test::PrinterStoreFolder> store_;
+  SetupFrame frame;
+  ZoomView view;
+  CTavikDoc doc;
+  std::vector<std::uint32_t> messages;
+};
+
+TEST_F(PageSetupTest, AModelWithoutPrinterGivesWayToTheFirstInstalledOne) {
+  struct Case {
+    const char16_t* driver;
+    int bit;
+    int outputBefore, widthBefore;
+    int output, width;
+    bool colorBar;
+  } cases[] = {
+      {u"Kel QLP-W4", 24, 1, 1000, 4, 2000, true},
+      {u"Kel QLP-W4", 24, 2, 1000, 2, 2000, false},
+      {u"Kel VN-1AJ", 19, 2, 2000, 4, 1000, true},
+      {u"Kel QLP-A9", 22, 4, 2000, 4, 1000, false},
+  };
+  for (const Case& c : cases) {
+    printing_test::AddPrinter(u"only one", c.driver);
+    theApp().m_modelFlags = Bit(9);  // no printer of this model
+    doc.m_outputMode = c.outputBefore;
+    doc.m_pageWidth = c.widthBefore;
+    doc.m_pageLength = 25000;
+    doc.m_layoutMode = 1;
+    doc.SetModifiedFlag(false);
+    frame.colorBarShown = 0;
+    ModelFlags offered = 0;
+    EXPECT_TRUE(Setup(true, [&](CNewSheetDlg& d) {
+      offered = d.m_nModelFlags;
+      d.EndDialog(plat::IDCANCEL);
+    }));
+    EXPECT_EQ(theApp().m_modelFlags, Bit(c.bit)) << c.bit;
+    EXPECT_EQ(offered, Bit(c.bit)) << "the dialog shows the new model";
+    EXPECT_EQ(doc.m_outputMode, c.output) << c.bit;
+    EXPECT_EQ(doc.m_pageWidth, c.width) << c.bit;
+    EXPECT_EQ(doc.m_pageLength, 20000) << c.bit;
+    EXPECT_EQ(doc.m_layoutMode, 0);
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(frame.colorBarShown > 0, c.colorBar) << c.bit;
+    printing_test::DeletePrinter(u"only one");
+  }
+  // No printer at all: the application is asked to end.
+  theApp().m_modelFlags = Bit(9);
+  EXPECT_FALSE(Setup(true, [](CNewSheetDlg& d) { d.EndDialog(plat::IDCANCEL); }));
+  EXPECT_EQ(messages.back(), CTavikDoc::kMsgNoDriver);
+  EXPECT_EQ(frame.exits, 1);
+}
+
+TEST_F(PageSetupTest, TheDialogsValuesBecomeThePage) {
+  // 2500 mm through the dialog's inches.
+  static const int kAsked = CTavikApp::InchToTenthMm(CTavikApp::TenthMmToInch(25000));
+  printing_test::AddPrinter(u"K9 one", u"Kel QLP-K9");
+  printing_test::AddPrinter(u"K9X one", u"Kel QLP-K9X");
+  printing_test::AddPrinter(u"W4 one", u"Kel QLP-W4");
+  struct Case {
+    int bit;                      // the model chosen in the dialog
+    int multiStrip, stripKind;    // the dialog's strip choices
+    int layoutMode, stripCount;
+    int length, width;
+  } cases[] = {
+      {23, 0, 0, 0, 2, 20000, 1500},  // 2500 mm on a 2000 mm model
+      {34, 1, 0, 1, 2, kAsked, 1500},  // a model of 3000 mm keeps it, and has no width of its own
+      {23, 1, 1, 1, 3, 20000, 1500},
+      {23, 1, 2, 2, 2, 20000, 1500},  // the offset layout
+      {24, 0, 0, 0, 2, 20000, 2000},  // another model: its tape's width
+  };
+  for (const Case& c : cases) {
+    theApp().m_modelFlags = Bit(23);
+    doc.m_pageWidth = 1500;  // kept while the model stays
+    doc.m_sheetLabelWidth = doc.m_sheetLabelLength = 0;
+    EXPECT_TRUE(Setup(true, [&](CNewSheetDlg& d) {
+      d.m_nModelFlags = Bit(c.bit);
+      d.m_bMultiStrip = c.multiStrip;
+      d.m_nStripKind = c.stripKind;
+      d.m_fLength = CTavikApp::TenthMmToInch(25000);
+      // The dialog's own OK works out the length from the labels; its result is set here.
+      d.EndDialog(plat::IDOK);
+    }));
+    EXPECT_EQ(theApp().m_modelFlags, Bit(c.bit));
+    EXPECT_EQ(doc.m_pageLength, c.length) << c.bit;
+    EXPECT_EQ(doc.m_pageWidth, c.width) << c.bit;
+    EXPECT_EQ(doc.m_layoutMode, c.layoutMode) << c.stripKind;
+    EXPECT_EQ(doc.m_stripCount, c.stripCount) << c.stripKind;
+    // The label offered to a page without one: 50 x 100 mm, 3 mm corners, its cut frame.
+    EXPECT_EQ(doc.m_sheetEnabled, 1);
+    EXPECT_EQ(doc.m_sheetLabelWidth, 500);
+    EXPECT_EQ(doc.m_sheetLabelLength, 1001);
+    EXPECT_EQ(doc.m_sheetCorner, 61);
+    EXPECT_EQ(doc.m_labelCutFrameRemoved, 1);
+    // The zoom that fits the label: length then width in whole millimetres.
+    EXPECT_EQ(doc.m_zoom, 100 + 50);
+    EXPECT_EQ(view.zooms.back(), doc.m_zoom);
+  }
+}
+
+TEST_F(PageSetupTest, CancelKeepsThePageAndTheModelsPrinterMustBeFoundOnOk) {
+  printing_test::AddPrinter(u"K9 one", u"Kel QLP-K9");
+  theApp().m_modelFlags = Bit(23);
+  doc.m_pageLength = 4321;
+  doc.m_orientation = 1;
+  doc.m_sheetLabelWidth = 300;
+  doc.m_sheetLabelLength = 200;
+  doc.m_sheetCorner = 40;
+  EXPECT_TRUE(Setup(true, [](CNewSheetDlg& d) {
+    EXPECT_EQ(d.m_nDirection, 0) << "orientation 1: the label's width across";
+    EXPECT_DOUBLE_EQ(d.m_dLabelWidth, 1.18);
+    EXPECT_DOUBLE_EQ(d.m_dRadius, 0.08);
+    d.EndDialog(plat::IDCANCEL);
+  }));
+  EXPECT_EQ(doc.m_pageLength, 4321);
+  EXPECT_EQ(doc.m_sheetEnabled, 0);
+  EXPECT_FALSE(doc.IsModified());
+  EXPECT_EQ(view.zooms.size(), 1u) << "the view shows the page after a cancel too";
+
+  // A model chosen whose printer is not there: message, exit, nothing taken.
+  EXPECT_FALSE(Setup(true, [](CNewSheetDlg& d) {
+    d.m_nModelFlags = Bit(24);
+    d.EndDialog(plat::IDOK);
+  }));
+  EXPECT_EQ(messages.back(), CTavikDoc::kMsgSetupPrinterMissing);
+  EXPECT_EQ(frame.exits, 1);
+  EXPECT_EQ(doc.m_pageLength, 4321);
+  EXPECT_EQ(view.zooms.size(), 1u);
+}
+
+}  // namespace
+}  // namespace obj_test
