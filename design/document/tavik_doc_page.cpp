@@ -1,5 +1,6 @@
 // The page in document units and millimetres: the unit factor, the length that fits the content,
-// the length limits of each model and the zoom step that fits a label into a window.
+// the length limits and the page of each model, the zoom step that fits a label into a window and
+// the zoom to the label sheet's label.
 
 #include <algorithm>
 #include <array>
