@@ -62,7 +62,8 @@ bool CTavikDesignApp::OpenLabel(const std::filesystem::path& path, bool wasModif
     doc->SetModifiedFlag(wasModified);
     return false;
   }
-  m_pMainFrame->GetLayoutView()->SetZoomPercent(doc->m_zoom);
+  // The replacement of a missing model may have changed the zoom the page was shown at.
+  m_pMainFrame->GetLayoutView()->ResetToPage(doc->m_zoom);
   m_pMainFrame->SetZoomText();
   m_pMainFrame->ShowZoom(doc->m_zoom);
   return true;

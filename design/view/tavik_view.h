@@ -102,8 +102,9 @@ class CTavikView : public CScaleScrollView, public CDocumentView {
   void ZoomStepAt(plat::Point p, bool out);
   void ResetZoom();
   void UpdateZoomControls(double zoom);
-  // The page after its setup or the zoom to the label (view_page.cpp).
+  // The page after its setup or the zoom to the label, and a new or opened page (view_page.cpp).
   void ShowPageAtZoom(int zoom) override;
+  void ResetToPage(int zoom) override;
   // The zoom below `zoom` that a page too large for it is tried at next; 10 ends the search.
   static int FitStepDown(int zoom);
 
@@ -271,6 +272,8 @@ class CTavikView : public CScaleScrollView, public CDocumentView {
  private:
   // Marks the picture stale; the next paint redraws it.
   void MarkDirty();
+  // The page at `zoom` from the origin, at its size.
+  void ShowPage(int zoom);
 
   CTavikDoc* m_pDoc = nullptr;
   plat::Bitmap m_screen;

@@ -1,5 +1,5 @@
-// The view after the page setup or the zoom to the label: the page shown at the zoom asked for,
-// or at the first lower step it fits at, from the origin.
+// The view after the page setup or the zoom to the label (the page shown at the zoom asked for,
+// or at the first lower step it fits at, from the origin), and after a new or opened page.
 
 #include "design/document/tavik_doc.h"
 #include "design/view/tavik_view.h"
@@ -28,6 +28,17 @@ void CTavikView::ShowPageAtZoom(int zoom) {
     } while (shown != 10 && !CheckZoomFits(m_pDoc->m_pageLength, m_pDoc->m_pageWidth, shown));
   }
   // The document keeps the zoom asked for; the view shows the one the page fits at.
+  ShowPage(shown);
+}
+
+void CTavikView::ResetToPage(int zoom) {
+  if (m_pDoc == nullptr) return;
+  m_selection.clear();
+  SetObjectSizeText({});
+  ShowPage(zoom);
+}
+
+void CTavikView::ShowPage(int shown) {
   ScrollToDevicePos(0, 0);
   SetZoom(shown, true);
   ScrollToDevicePos(0, 0);

@@ -2,6 +2,7 @@
 // Setup and a new label run the product label setup dialog and take its values into the page,
 // the model and the view; the zoom to the label fills the window; Product Label Mode's state.
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <vector>
@@ -10,6 +11,8 @@
 
 #include "design/app/tests/k9_program.h"
 #include "design/printing/dialogs/new_sheet_dlg.h"
+#include "platform/base/path.h"
+#include "platform/ui/common_dialogs.h"
 #include "platform/ui/dialog.h"
 
 namespace {
@@ -159,6 +162,26 @@ TEST_F(PageSetup, ZoomToLabelFitsTheSheetsLabelIntoTheWindow) {
     EXPECT_EQ(doc().m_zoom, c.zoom) << c.length;
     EXPECT_EQ(int(view().GetZoom()), c.zoom) << c.length;
   }
+}
+
+TEST_F(PageSetup, AnOpenedLabelWithASheetIsShownAtTheZoomItsLabelFits) {
+  const std::filesystem::path file = store.folder() / "sheet.lpb";
+  {
+    CTavikDoc label;
+    label.m_sheetEnabled = 1;
+    label.m_sheetLabelLength = 250;
+    label.m_sheetLabelWidth = 500;
+    label.SaveToFile(file);
+  }
+  plat::ScopedCommonDialogHooks dialogs{{.file = [&file](const plat::FileDialogRequest&) {
+                                           return plat::FileDialogResult{true, {plat::FromFileSystemPath(file)}, 1};
+                                         },
+                                         .folder = nullptr,
+                                         .color = nullptr}};
+  ASSERT_TRUE(frame().RouteCommand(ID_FILE_OPEN));
+  ASSERT_EQ(doc().GetPathName(), file);
+  EXPECT_EQ(doc().m_zoom, 400);
+  EXPECT_EQ(int(view().GetZoom()), 400);
 }
 
 TEST_F(PageSetup, ProductLabelModeIsOfferedToPrintAndCutLabelsOfItsModels) {
