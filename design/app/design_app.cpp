@@ -194,8 +194,10 @@ bool CTavikDesignApp::InitInstance() {
       plat::MessageBox(nullptr, u"Cannot open " + plat::FromFileSystemPath(openedFile) + u":\n" + plat::FromUtf8(e.what()));
       return false;
     }
-    doc->SetTitle(plat::FromFileSystemPath(openedFile.filename()));
+    CTavikDoc* opened = doc.get();
     m_pMainFrame->SetDocument(std::move(doc));
+    // The label's own file: saving writes it, and it joins the recent files.
+    opened->SetPathName(openedFile);
   }
   if (cmdInfo.m_nPtrnum != 0) app.m_modelFlags = cmdInfo.m_nPtrnum;
 

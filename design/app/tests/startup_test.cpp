@@ -51,6 +51,8 @@ struct StartResult {
   std::vector<std::uint32_t> messages;
   ModelFlags model = 0;
   std::u16string title;
+  fs::path path;                      // the label's file
+  std::vector<std::u16string> recent;  // the recent-file list
   int pageWidth = 0;
   int tableCount = -1;
   int tableCountAfterExit = -1;
@@ -74,6 +76,9 @@ StartResult Start(const std::vector<std::string>& args, StartupServices services
     if (run.started) {
       run.model = theApp().m_modelFlags;
       run.title = app.GetMainFrame()->GetWindowText();
+      run.path = app.GetMainFrame()->GetDocument()->GetPathName();
+      const plat::RecentFileList& recent = app.GetMainFrame()->m_recentFiles;
+      for (int i = 0; i < recent.GetSize(); ++i) run.recent.push_back(recent[i]);
       run.pageWidth = app.GetMainFrame()->GetDocument()->m_pageWidth;
       run.tableCount = app.fileMapping().GetCount();
       run.socketWhileRunning = fs::exists(CMainFrame::SymbolSocketPath(int(::getpid())));
@@ -179,6 +184,9 @@ TEST(Startup, ChoosesTheModelAndOpensTheNamedLabel) {
     EXPECT_EQ(run.model, kK9);
     EXPECT_EQ(bound, kK9);
     EXPECT_EQ(run.title, u"price tag.lpb - TavikStudio");
+    EXPECT_EQ(run.path, label) << "saving writes the file it came from";
+    ASSERT_FALSE(run.recent.empty());
+    EXPECT_EQ(run.recent[0], plat::FromFileSystemPath(label));
     EXPECT_EQ(run.pageWidth, 700);
     EXPECT_EQ(run.tableCount, 1);
     EXPECT_TRUE(run.socketWhileRunning);
