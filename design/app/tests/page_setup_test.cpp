@@ -164,7 +164,7 @@ TEST_F(PageSetup, ZoomToLabelFitsTheSheetsLabelIntoTheWindow) {
   }
 }
 
-TEST_F(PageSetup, AnOpenedLabelWithASheetIsShownAtTheZoomItsLabelFits) {
+TEST_F(PageSetup, AnOpenedLabelWithASheetIsShownAtTheZoomItsLabelFitsInTheModelsColours) {
   const std::filesystem::path file = store.folder() / "sheet.lpb";
   {
     CTavikDoc label;
@@ -178,10 +178,12 @@ TEST_F(PageSetup, AnOpenedLabelWithASheetIsShownAtTheZoomItsLabelFits) {
                                          },
                                          .folder = nullptr,
                                          .color = nullptr}};
+  view().SetCurColor(30);  // a process colour the K9 does not print
   ASSERT_TRUE(frame().RouteCommand(ID_FILE_OPEN));
   ASSERT_EQ(doc().GetPathName(), file);
   EXPECT_EQ(doc().m_zoom, 400);
   EXPECT_EQ(int(view().GetZoom()), 400);
+  EXPECT_EQ(view().GetCurColor(), 1) << "the colours are aligned with the model: black";
 }
 
 TEST_F(PageSetup, ProductLabelModeIsOfferedToPrintAndCutLabelsOfItsModels) {
