@@ -45,6 +45,8 @@ void CTavikView::ShowPage(int shown) {
   const plat::Size extent = GetPageExtent();
   SetLogicalSize(extent.cx, extent.cy);
   UpdateZoomControls(shown);
+  // The rulers follow the new scale.
+  MarkRulersDirty();
   PostMessage(plat::WM_COMMAND, ID_REFRESH_SCREEN);
   m_pDoc->UpdateAllViews(nullptr, 0);
 }

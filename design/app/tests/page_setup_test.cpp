@@ -158,9 +158,11 @@ TEST_F(PageSetup, ZoomToLabelFitsTheSheetsLabelIntoTheWindow) {
   for (const Case& c : cases) {
     doc().m_sheetLabelLength = c.length;
     doc().m_sheetLabelWidth = c.width;
+    view().m_bHorzRulerDirty = view().m_bVertRulerDirty = false;
     ASSERT_TRUE(frame().RouteCommand(ID_VIEW_ZOOM_OPTIMAL));
     EXPECT_EQ(doc().m_zoom, c.zoom) << c.length;
     EXPECT_EQ(int(view().GetZoom()), c.zoom) << c.length;
+    EXPECT_TRUE(view().m_bHorzRulerDirty && view().m_bVertRulerDirty) << "the rulers follow";
   }
 }
 
