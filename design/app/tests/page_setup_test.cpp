@@ -111,6 +111,7 @@ TEST_F(PageSetup, APageTooLongForTheFittingZoomIsShownAtALowerStep) {
 TEST_F(PageSetup, ANewLabelStartsOnTheModelsPageAndItsSetup) {
   doc().m_pageWidth = 2000;
   doc().m_outputMode = 2;
+  frame().m_wndColorBar.ShowBar(false);
   const int shown = Run(ID_FILE_NEW, [](CNewSheetDlg& d) {
     // A new label's setup cannot be cancelled and offers the templates instead.
     EXPECT_FALSE(d.GetDlgItem(plat::IDCANCEL)->IsWindowEnabled());
@@ -120,6 +121,7 @@ TEST_F(PageSetup, ANewLabelStartsOnTheModelsPageAndItsSetup) {
   });
   ASSERT_EQ(shown, 1);
   EXPECT_EQ(doc().m_pageWidth, 1000) << "the K9's tape";
+  EXPECT_TRUE(frame().m_wndColorBar.IsShownFlag()) << "the K9 prints in colour";
   EXPECT_EQ(doc().m_sheetEnabled, 1);
   EXPECT_EQ(doc().m_sheetLabelWidth, 500) << "1.97 inch";
   EXPECT_EQ(doc().m_sheetLabelLength, 1001) << "3.94 inch";
