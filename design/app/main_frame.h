@@ -98,7 +98,6 @@ class CMainFrame : public plat::FrameWindow, public CDocumentFrame {
   // (main_frame_page.cpp) ---
   void ShowColorBar() override;
   void ShowColorSwatch(ColorSwatch id, bool show) override;
-  void HideColorButtons() override;
   void PostCommand(unsigned id) override;
   // The pixels the window leaves the page: its size less the side bars, the ribbon, the status
   // bar and the margins around the page.

@@ -36,8 +36,6 @@ void CMainFrame::ShowColorBar() {
 
 void CMainFrame::ShowColorSwatch(ColorSwatch id, bool show) { m_wndColorBar.ShowControl(unsigned(id), show); }
 
-void CMainFrame::HideColorButtons() { m_wndColorBar.HideColorButtons(); }
-
 void CMainFrame::PostCommand(unsigned id) { PostMessage(plat::WM_COMMAND, id); }
 
 void CMainFrame::OnFileSheetSetup() {
