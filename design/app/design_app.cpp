@@ -92,6 +92,18 @@ const plat::CommandMap& CTavikDesignApp::GetCommandMap() const {
       plat::on::Command(CTavikApp::ID_KEL_WEB, &CTavikDesignApp::OnKelWeb),
       plat::on::Command(ID_CUSTOM_COLOR_SETTING, &CTavikDesignApp::OnCustomColorSetting),
       plat::on::Command(ID_DEFAULT_SETTING, &CTavikDesignApp::OnDefaultSetting),
+      plat::on::Command(ID_FILE_USERTEMPLATE, &CTavikDesignApp::OnFileUserTemplate),
+      plat::on::Update(ID_FILE_USERTEMPLATE, &CTavikDesignApp::OnUpdateTemplateCommands),
+      plat::on::Command(ID_SAVE_USERTEMPLATE, &CTavikDesignApp::OnSaveUserTemplate),
+      plat::on::Update(ID_SAVE_USERTEMPLATE, &CTavikDesignApp::OnUpdateTemplateCommands),
+      plat::on::Command(ID_GHS_WIZARD, &CTavikDesignApp::OnGhsWizard),
+      plat::on::Update(ID_GHS_WIZARD, &CTavikDesignApp::OnUpdateGhsWizard),
+      plat::on::Command(ID_SAFETY_SIGN, &CTavikDesignApp::OnSafetySignWizard),
+      plat::on::Update(ID_SAFETY_SIGN, &CTavikDesignApp::OnUpdateSafetySign),
+      plat::on::Command(ID_BOARD_WIZARD, &CTavikDesignApp::OnBoardWizard),
+      plat::on::Update(ID_BOARD_WIZARD, &CTavikDesignApp::OnUpdateBoardWizard),
+      plat::on::Command(ID_WIZARDS_WIRECABLEMARKING, &CTavikDesignApp::OnWireCableWizard),
+      plat::on::Update(ID_WIZARDS_WIRECABLEMARKING, &CTavikDesignApp::OnUpdateWireCableWizard),
   });
   return map;
 }

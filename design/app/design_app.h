@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "design/app/label_wizards.h"
 #include "design/shell/file_mapping.h"
+#include "design/shell/model_flags.h"
 #include "design/shell/model_info.h"
 #include "design/shell/tavik_cmd_line_info.h"
 #include "platform/ui/application.h"
@@ -20,6 +22,13 @@ class CMainFrame;
 class CTavikDoc;
 
 inline constexpr unsigned ID_CUSTOM_COLOR_SETTING = 33019, ID_DEFAULT_SETTING = 32996;
+inline constexpr unsigned ID_FILE_USERTEMPLATE = 32997, ID_SAVE_USERTEMPLATE = 32998;
+inline constexpr unsigned ID_GHS_WIZARD = 33087, ID_SAFETY_SIGN = 33052, ID_BOARD_WIZARD = 33084,
+                          ID_WIZARDS_WIRECABLEMARKING = 33005;
+
+// Where the data of a linked label goes beside its user template: the template's name with the
+// extension of the chosen file type (0 .csv, 1 .txt, 2 .xls, 3 .xlsx; any other .txt).
+std::filesystem::path TemplateDataPath(const std::filesystem::path& templatePath, int fileType);
 
 // What start-up takes from outside the program. Each has the real default; tests make them fail.
 struct StartupServices {
@@ -72,6 +81,24 @@ class CTavikDesignApp : public plat::Application {
   // The user-template folder, the default font and the start-up wizard, stored after OK.
   void OnDefaultSetting();
   void RefreshIdleWindows();
+
+  // The user's templates: one opened as a new untitled label, the label saved as one.
+  void OnFileUserTemplate();
+  void OnSaveUserTemplate();
+  void OnUpdateTemplateCommands(plat::CmdUI& ui);
+  // An opened template on the tape width and model in use, its objects adapted to the model.
+  static void AdaptUserTemplate(CTavikDoc& doc, ModelFlags model, int pageWidth);
+  // The label wizards, each on a prepared document; a cancelled one leaves an empty label of
+  // the same page size.
+  void OnGhsWizard();
+  void OnSafetySignWizard();
+  void OnBoardWizard();
+  void OnWireCableWizard();
+  void OnUpdateGhsWizard(plat::CmdUI& ui);
+  void OnUpdateSafetySign(plat::CmdUI& ui);
+  void OnUpdateBoardWizard(plat::CmdUI& ui);
+  void OnUpdateWireCableWizard(plat::CmdUI& ui);
+  LabelWizards m_wizards;
 
   CMainFrame* GetMainFrame() const { return m_pMainFrame.get(); }
   CFileMapping& fileMapping() { return *m_fileMapping; }

@@ -38,6 +38,11 @@ class CDocumentView {
   virtual bool IsRecordGridOpen() const { return false; }
   // Closes the record grid; the view clears the document's link and marks it modified.
   virtual void CloseRecordGrid() {}
+  // The record grid takes the data file found beside an opened template.
+  virtual void LinkDatabaseFile(const std::filesystem::path& /*dataFile*/) {}
+  // The record grid writes its data beside a saved template, in the encoding chosen for it
+  // (0 UTF-16, 1 UTF-16 big endian, 2 UTF-8, 3 Shift-JIS); false when nothing was written.
+  virtual bool SaveLinkedData(const std::filesystem::path& /*dataFile*/, int /*encoding*/) { return false; }
   // A new or opened page: scale 100, no selection, scrolled to the origin, at this zoom.
   virtual void ResetToPage(int /*zoomPercent*/) {}
   // The page after its setup or zoom changed: shown at `zoomPercent`, or (after saying so) at the

@@ -110,6 +110,9 @@ class CTavikDoc : public plat::Object {
   // or plat::ArchiveException, leaving the previous file untouched.
   void SaveToFile(const std::filesystem::path& path);
   void LoadFromFile(const std::filesystem::path& path);
+  // A user template: this label with the given page record, written as SaveToFile writes. The
+  // document itself (path, title, modified flag, undo ring) stays as it is.
+  void SaveTemplateFile(const std::filesystem::path& path, const PageRecord& record);
   // A label or template file read for a preview: a document holding its page and objects, and
   // the back and sheet colours of files that carry them. Nothing of the application changes;
   // throws as loading does.
@@ -270,6 +273,8 @@ class CTavikDoc : public plat::Object {
   // The page fields: what a page record carries and converting one changes.
   void CopyPageFrom(const CTavikDoc& other);
   void StoreArchive(plat::Archive& ar);
+  // Header, the given page record, the objects and the OLE items.
+  void WriteLabel(plat::Archive& ar, const PageRecord& record);
   void LoadArchive(plat::Archive& ar);
   // Clones of `objects`, and in `selection` the clones of those `view` has selected.
   static void CloneList(const ObjectList& objects, CDocumentView* view, ObjectList& clones, SelectionList& selection);

@@ -163,14 +163,32 @@ CTavikDoc::Preview CTavikDoc::ReadPreview(const std::filesystem::path& path) {
 
 void CTavikDoc::StoreArchive(plat::Archive& ar) {
   ClearUndoHistory();
+  PageRecord record;
+  FillPageRecord(&record);
+  WriteLabel(ar, record);
+}
+
+void CTavikDoc::SaveTemplateFile(const std::filesystem::path& path, const PageRecord& record) {
+  plat::MemoryFile memory;
+  plat::Archive ar(memory, plat::Archive::Mode::store);
+  ar.SetDocument(this);
+  ar.SetCodePage(theApp().m_ansiCodePage);
+  WriteLabel(ar, record);
+  ar.Flush();
+  const auto bytes = memory.Data();
+  if (const std::error_code ec = plat::ReplaceFileAtomically(
+          path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))) {
+    throw plat::FileException(ec.value(), path);
+  }
+}
+
+void CTavikDoc::WriteLabel(plat::Archive& ar, const PageRecord& record) {
   m_extendedRecords = true;
   std::uint8_t header[kHeaderSize] = {};
   std::memcpy(header, kMagic.data(), kMagic.size());
   std::memcpy(header + 8, kCurrentTag.data(), kCurrentTag.size());
   GetFileVersionCode(header);
   ar.Write(header, sizeof header);
-  PageRecord record;
-  FillPageRecord(&record);
   ar.Write(record.bytes.data(), record.bytes.size());
   ar.WriteObjectList(m_objects);
   ar << std::uint32_t(m_oleItems.size());

@@ -63,14 +63,29 @@ MessageRecorder::MessageRecorder() : answer(plat::IDOK) {
     texts.push_back(box.text);
     std::uint32_t id = 0;
     // A file's messages go on with its path and the reason.
-    for (std::uint32_t candidate :
-         {43318u, 43276u, 34020u, 34289u, 34008u, 43319u, 34011u, 34079u, 43339u, 61697u, 61699u, 34000u, 34127u}) {
+    for (std::uint32_t candidate : {43318u, 43276u, 34020u, 34289u, 34008u, 43319u, 34011u, 34079u, 43339u, 61697u, 61699u,
+                                    34000u, 34127u, 34026u, 34054u, 34146u, 34149u}) {
       const std::u16string known = plat::ProgramResources().String(candidate);
       if (box.text == known || box.text.starts_with(known + u"\n")) id = candidate;
     }
     ids.push_back(id);
     return answer;
   });
+}
+
+std::unique_ptr<CTavikDesignApp> StartWithK9Printer(const std::u16string& tableName) {
+  EXPECT_EQ(RunPrinterTool({"install-model"}), 0);
+  EXPECT_EQ(RunPrinterTool({"add", "Label printer", "--model=K9", "--null"}), 0);
+  StartupServices services;
+  services.tableName = tableName + plat::FromUtf8(std::to_string(::getpid()));
+  services.showSplash = false;
+  services.listenForSymbols = false;
+  auto app = std::make_unique<CTavikDesignApp>(std::vector<std::string>{}, services);
+  if (!app->InitInstance()) {
+    ADD_FAILURE() << "the program did not start";
+    return nullptr;
+  }
+  return app;
 }
 
 std::set<std::u16string> FcFamilies(const std::string& pattern) {

@@ -38,6 +38,10 @@ std::vector<char> ReadBytes(const std::filesystem::path& path);
 // Runs tavikprinters with `args` on the current store; its exit status.
 int RunPrinterTool(const std::vector<std::string>& args);
 
+// The program started, without splash or symbol socket, on the current store after tavikprinters
+// installed the model definition and one K9 printer; null (after a test failure) otherwise.
+std::unique_ptr<CTavikDesignApp> StartWithK9Printer(const std::u16string& tableName);
+
 // Answers every message box with `answer` (OK unless changed) and keeps the string ids of the texts shown (0 for a text
 // that is no string of the program).
 class MessageRecorder {

@@ -41,14 +41,8 @@ namespace fs = std::filesystem;
 class FileCommands : public testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(RunPrinterTool({"install-model"}), 0);
-    ASSERT_EQ(RunPrinterTool({"add", "Label printer", "--model=K9", "--null"}), 0);
-    StartupServices services;
-    services.tableName = u"TavikFileTest" + plat::FromUtf8(std::to_string(::getpid()));
-    services.showSplash = false;
-    services.listenForSymbols = false;
-    app = std::make_unique<CTavikDesignApp>(std::vector<std::string>{}, services);
-    ASSERT_TRUE(app->InitInstance());
+    app = StartWithK9Printer(u"TavikFileTest");
+    ASSERT_TRUE(app);
   }
   void TearDown() override {
     if (app) app->ExitInstance();

@@ -1,0 +1,147 @@
+// The wizard commands: the document each wizard starts on, the printer of the model, what a
+// cancelled wizard leaves, and when each command is offered.
+
+#include <stdexcept>
+
+#include "design/app/design_app.h"
+#include "design/app/main_frame.h"
+#include "design/document/tavik_doc.h"
+#include "design/shell/tavik_app.h"
+#include "platform/base/text.h"
+#include "platform/ui/message_box.h"
+
+namespace {
+
+constexpr unsigned kMsgNoPrinterDriver = 34054;
+constexpr int kPrintAndCut = 4;
+
+// The page a cancelled wizard puts back on the fresh label.
+struct PageSize {
+  int length, width, lengthMm, widthMm;
+};
+
+// The wizard commands' shared steps around one wizard. `renew`: the wizard starts on an empty
+// label of the current tape (its path no longer claimed in the window table).
+class WizardRun {
+ public:
+  WizardRun(CTavikDesignApp& app, bool renew) : app_(app), renew_(renew) {}
+
+  // The label document ready for the wizard; null when the command ends here.
+  CTavikDoc* Prepare() {
+    CMainFrame* frame = app_.GetMainFrame();
+    CTavikDoc* doc = frame ? frame->GetDocument() : nullptr;
+    if (doc == nullptr) return nullptr;
+    if (doc->IsModified() && !doc->SaveModified()) return nullptr;
+    if (renew_) {
+      doc->SetModifiedFlag(false);
+      app_.fileMapping().ClearOwnPath();
+      app_.SetZoomForPageSize();
+      doc = frame->GetDocument();
+    }
+    CTavikApp& shell = theApp();
+    if (shell.SelectModelPrinter(shell.m_modelFlags) == 0) {
+      CTavikDoc::ShowMessage(kMsgNoPrinterDriver, plat::MB_OK | plat::MB_ICONEXCLAMATION);
+      return nullptr;
+    }
+    page_ = {doc->m_pageLength, doc->m_pageWidth, doc->m_pageLengthMm, doc->m_pageWidthMm};
+    return doc;
+  }
+
+  // A fresh empty label of the page size the wizard started from.
+  void Cancelled() {
+    CMainFrame* frame = app_.GetMainFrame();
+    frame->GetDocument()->SetModifiedFlag(false);
+    app_.OnFileNew();
+    CTavikDoc* doc = frame->GetDocument();
+    doc->m_pageLength = page_.length;
+    doc->m_pageWidth = page_.width;
+    doc->m_pageLengthMm = page_.lengthMm;
+    doc->m_pageWidthMm = page_.widthMm;
+    doc->UpdatePageUnits();
+  }
+
+ private:
+  CTavikDesignApp& app_;
+  bool renew_;
+  PageSize page_{};
+};
+
+// The GHS and safety-sign wizards: handed the document, they build the label in it.
+void RunDocumentWizard(CTavikDesignApp& app, const LabelWizards::Maker& maker, bool renew, const char16_t* refused) {
+  WizardRun run(app, renew);
+  CTavikDoc* doc = run.Prepare();
+  if (doc == nullptr) return;
+  std::unique_ptr<CLabelWizard> wizard = maker ? maker() : nullptr;
+  if (wizard && !wizard->SetResultDocument(doc)) {
+    CTavikDoc::ShowMessage(0, plat::MB_OK, refused);
+    return;
+  }
+  if (wizard && wizard->DoModal() == plat::IDOK) doc->ClearUndoHistory();
+  else run.Cancelled();
+}
+
+// A rule on the layout view's document; another active view leaves the command as it is.
+void LayoutDocumentRule(CTavikDesignApp& app, plat::CmdUI& ui, bool (*rule)(const CTavikDoc&)) {
+  CMainFrame* frame = app.GetMainFrame();
+  CTavikDoc* doc = frame ? frame->GetDocument() : nullptr;
+  if (doc != nullptr && frame->GetActiveView() == frame->GetLayoutView()) ui.Enable(rule(*doc));
+}
+
+}  // namespace
+
+void CTavikDesignApp::OnGhsWizard() {
+  RunDocumentWizard(*this, m_wizards.ghs, true, u"Failed to init ghs wizard.");
+}
+
+void CTavikDesignApp::OnSafetySignWizard() {
+  RunDocumentWizard(*this, m_wizards.safetySign, false, u"Failed to init safety wizard.");
+}
+
+void CTavikDesignApp::OnBoardWizard() {
+  theApp().m_commandLog.Write(ID_BOARD_WIZARD, u"");
+  WizardRun run(*this, true);
+  CTavikDoc* doc = run.Prepare();
+  if (doc == nullptr) return;
+  std::unique_ptr<CLabelWizard> wizard = m_wizards.board ? m_wizards.board() : nullptr;
+  int result = plat::IDCANCEL;
+  try {
+    if (wizard) result = wizard->DoModal();
+  } catch (const std::runtime_error& e) {
+    CTavikDoc::ShowMessage(0, plat::MB_OK, plat::FromUtf8(e.what()));
+    return;
+  }
+  if (result != plat::IDOK) {
+    run.Cancelled();
+    return;
+  }
+  doc->ClearUndoHistory();
+  // The page ends 0.9 mm beyond the farthest object.
+  const plat::Point extent = CTavikDoc::GetObjectsExtent(doc->GetObjectPointers());
+  doc->FitPageToExtent({0, 0, extent.x + 9, extent.y + 9});
+}
+
+void CTavikDesignApp::OnWireCableWizard() {
+  if (std::unique_ptr<CLabelWizard> wizard = m_wizards.wireCable ? m_wizards.wireCable() : nullptr) wizard->DoModal();
+}
+
+void CTavikDesignApp::OnUpdateGhsWizard(plat::CmdUI& ui) {
+  LayoutDocumentRule(*this, ui, [](const CTavikDoc& doc) {
+    return theApp().IsGhsWizardModel(theApp().m_modelFlags) && doc.m_outputMode == kPrintAndCut;
+  });
+}
+
+void CTavikDesignApp::OnUpdateSafetySign(plat::CmdUI& ui) {
+  LayoutDocumentRule(*this, ui, [](const CTavikDoc& doc) {
+    return theApp().IsSafetySignWizardModel(theApp().m_modelFlags) && doc.m_outputMode == kPrintAndCut;
+  });
+}
+
+// The board wizard is offered where the safety-sign wizard is.
+void CTavikDesignApp::OnUpdateBoardWizard(plat::CmdUI& ui) { OnUpdateSafetySign(ui); }
+
+void CTavikDesignApp::OnUpdateWireCableWizard(plat::CmdUI& ui) {
+  LayoutDocumentRule(*this, ui, [](const CTavikDoc& doc) {
+    return theApp().IsWireMarkingModel(theApp().m_modelFlags) && doc.m_outputMode == kPrintAndCut &&
+           doc.m_layoutMode != 1;
+  });
+}
