@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QScrollBar>
 #include <QSlider>
 #include <QStyleOption>
 #include <QStyledItemDelegate>
@@ -931,6 +932,62 @@ void Slider::Move(int pos) {
   Notify(TB_NOTIFY_SCROLL, &n);
 }
 
+// --- ScrollBar ---
+
+void ScrollBar::Build(QWidget* parent, const Rect& r) {
+  auto* bar = new QScrollBar(styles_.count("VERT") ? Qt::Vertical : Qt::Horizontal, parent);
+  bar->setRange(0, 0);
+  QObject::connect(bar, &QAbstractSlider::actionTriggered, bar, [this, bar](int action) {
+    int code = SB_THUMBTRACK;
+    switch (action) {
+      case QAbstractSlider::SliderSingleStepAdd: code = SB_LINEDOWN; break;
+      case QAbstractSlider::SliderSingleStepSub: code = SB_LINEUP; break;
+      case QAbstractSlider::SliderPageStepAdd: code = SB_PAGEDOWN; break;
+      case QAbstractSlider::SliderPageStepSub: code = SB_PAGEUP; break;
+      case QAbstractSlider::SliderToMinimum: code = SB_TOP; break;
+      case QAbstractSlider::SliderToMaximum: code = SB_BOTTOM; break;
+      case QAbstractSlider::SliderMove: break;
+      default: return;
+    }
+    const int thumb = bar->sliderPosition();
+    // The bar stays where its owner put it until the owner moves it.
+    if (code != SB_THUMBTRACK) bar->setSliderPosition(bar->value());
+    Scroll(code, thumb);
+  });
+  QObject::connect(bar, &QAbstractSlider::sliderReleased, bar, [this, bar] { Scroll(SB_THUMBPOSITION, bar->sliderPosition()); });
+  Attach(bar, GetParent(), GetDlgCtrlID());
+  Place(bar, r, styles_);
+}
+void ScrollBar::SetScrollRange(int min, int max) {
+  if (auto* bar = dynamic_cast<QScrollBar*>(widget())) {
+    const QSignalBlocker block(bar);
+    bar->setRange(min, std::max(min, max));
+  }
+}
+void ScrollBar::GetScrollRange(int& min, int& max) const {
+  auto* bar = dynamic_cast<QScrollBar*>(widget());
+  min = bar ? bar->minimum() : 0;
+  max = bar ? bar->maximum() : 0;
+}
+void ScrollBar::SetScrollPos(int pos) {
+  if (auto* bar = dynamic_cast<QScrollBar*>(widget())) {
+    const QSignalBlocker block(bar);
+    bar->setValue(pos);
+  }
+}
+int ScrollBar::GetScrollPos() const {
+  auto* bar = dynamic_cast<QScrollBar*>(widget());
+  return bar ? bar->value() : 0;
+}
+void ScrollBar::Scroll(int scrollCode, int thumb) {
+  auto* bar = dynamic_cast<QScrollBar*>(widget());
+  if (!bar || !bar->isEnabled()) return;
+  Notification n;
+  n.scrollCode = scrollCode;
+  n.pos = scrollCode == SB_THUMBTRACK || scrollCode == SB_THUMBPOSITION ? thumb : 0;
+  Notify(SBN_NOTIFY_SCROLL, &n);
+}
+
 // --- ProgressBar ---
 
 void ProgressBar::Build(QWidget* parent, const Rect& r) {
@@ -990,6 +1047,7 @@ std::unique_ptr<Control> MakeControl(const ControlTemplate& t, Window* parent) {
     case ControlKind::UpDown: return std::make_unique<SpinButton>(t, parent);
     case ControlKind::Slider: return std::make_unique<Slider>(t, parent);
     case ControlKind::Progress: return std::make_unique<ProgressBar>(t, parent);
+    case ControlKind::ScrollBar: return std::make_unique<ScrollBar>(t, parent);
   }
   return nullptr;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The controls of dialogs, made from their template lines. Each control tells its parent what
 // happens (OnChildNotify) with the platform's codes: BN_CLICKED, EN_CHANGE, CBN_SELCHANGE,
-// LBN_SELCHANGE, STN_CLICKED, UDN_DELTAPOS, NM_CLICK, NM_DBLCLK, LVN_ITEMCHANGED and slider
-// moves (TB_NOTIFY_SCROLL); a left-button press on a slider comes first as NM_CLICK with the
+// LBN_SELCHANGE, STN_CLICKED, UDN_DELTAPOS, NM_CLICK, NM_DBLCLK, LVN_ITEMCHANGED, slider
+// moves (TB_NOTIFY_SCROLL) and scroll bar actions (SBN_NOTIFY_SCROLL); a left-button press on a slider comes first as NM_CLICK with the
 // x position in `pos` and the slider's width in `delta`.
 
 #include <cstdint>
@@ -215,6 +215,21 @@ class Slider : public Control {
   void SetLineSize(int size);
   void SetPageSize(int size);
   void Move(int pos);  // as a user's drag: TB_NOTIFY_SCROLL with SB_THUMBPOSITION
+};
+
+// A scroll bar control. Like the platform's bars it moves only when its owner sets the position:
+// a user's action reaches the owner as SBN_NOTIFY_SCROLL with the scroll code (SB_LINEUP ..
+// SB_BOTTOM) and, for SB_THUMBTRACK and SB_THUMBPOSITION, the thumb's position.
+class ScrollBar : public Control {
+ public:
+  using Control::Control;
+  void Build(QWidget* parent, const Rect& pixels) override;
+  void SetScrollRange(int min, int max);
+  void GetScrollRange(int& min, int& max) const;
+  void SetScrollPos(int pos);
+  int GetScrollPos() const;
+  // As a user's action on the bar; `thumb` is where a dragged thumb is.
+  void Scroll(int scrollCode, int thumb = 0);
 };
 
 class ProgressBar : public Control {

@@ -147,6 +147,8 @@ constexpr int LVN_KEYDOWN = -155;  // the virtual key in the notification's `pos
 constexpr int UDN_DELTAPOS = -722;
 // Slider and scroll positions reach the owner as these codes, with the scroll code and position.
 constexpr int TB_NOTIFY_SCROLL = -1500;
+// A scroll bar control's action (the scroll code in `scrollCode`, the thumb's position in `pos`).
+constexpr int SBN_NOTIFY_SCROLL = -1501;
 
 // --- styles of windows and template controls ---
 constexpr unsigned WS_CHILD = 0x40000000u;

@@ -33,6 +33,8 @@ const plat::CommandMap& CUserTemplateDlg::GetCommandMap() const {
       plat::on::Control(IDC_GROUPS, plat::CBN_SELCHANGE, &CUserTemplateDlg::OnGroupSelected),
       plat::on::Notify(IDC_FILES, plat::LVN_ITEMCHANGED, &CUserTemplateDlg::OnFileSelected),
       plat::on::Notify(IDC_FILES, plat::NM_DBLCLK, &CUserTemplateDlg::OnFileDoubleClicked),
+      plat::on::Notify(IDC_HSCROLL, plat::SBN_NOTIFY_SCROLL, &CUserTemplateDlg::OnPreviewScroll),
+      plat::on::Notify(IDC_VSCROLL, plat::SBN_NOTIFY_SCROLL, &CUserTemplateDlg::OnPreviewScroll),
   });
   return map;
 }
@@ -61,8 +63,11 @@ bool CUserTemplateDlg::OnInitDialog() {
   FillFileList(0);
   SetDlgItemText(IDC_FILE_NAME, m_fileName);
   SetDlgItemText(IDC_FOLDER, plat::FromUtf8(m_folder.string()));
+  ResetScrollBars();
   if (auto* preview = Item<plat::StaticControl>(IDC_PREVIEW))
-    preview->SetPainter([this](plat::PaintSurface& surface) { LoadPreview(surface); });
+    preview->SetPainter([this](plat::PaintSurface& surface) {
+      if (!LoadPreview(surface)) ResetScrollBars();
+    });
   return true;
 }
 
@@ -105,8 +110,12 @@ void CUserTemplateDlg::OnGroupSelected() {
 void CUserTemplateDlg::OnFileSelected(plat::Notification&) {
   auto* list = Item<plat::ListView>(IDC_FILES);
   const int item = list->GetSelectedItem();
+  const std::u16string previous = m_fileName;
   m_fileName = item >= 0 ? list->GetItemText(item, 0) : std::u16string();
   SetDlgItemText(IDC_FILE_NAME, m_fileName);
+  if (m_fileName != previous) {
+    for (unsigned id : {IDC_HSCROLL, IDC_VSCROLL}) Item<plat::ScrollBar>(id)->SetScrollPos(0);
+  }
   RedrawPreview();
 }
 
@@ -121,6 +130,47 @@ void CUserTemplateDlg::OnOK() {
 
 void CUserTemplateDlg::RedrawPreview() {
   if (auto* preview = GetDlgItem(IDC_PREVIEW)) preview->Invalidate();
+}
+
+void CUserTemplateDlg::ResetScrollBars() { SetScrollRanges(0, false); }
+
+void CUserTemplateDlg::SetScrollRanges(int range, bool turned) {
+  for (unsigned id : {IDC_HSCROLL, IDC_VSCROLL}) {
+    auto* bar = Item<plat::ScrollBar>(id);
+    if (bar == nullptr) continue;
+    const int barRange = (id == IDC_VSCROLL) == turned ? range : 0;
+    bar->SetScrollRange(0, barRange);
+    if (barRange == 0) bar->SetScrollPos(0);
+    bar->EnableWindow(barRange > 0);
+    bar->ShowWindow(barRange > 0 ? plat::SW_SHOW : plat::SW_HIDE);
+  }
+}
+
+int CUserTemplateDlg::ScrollTarget(int code, int thumb, int pos, int lo, int hi) {
+  const int page = std::max(hi / 10, 1), line = std::max(page / 5, 1);
+  switch (code) {
+    case plat::SB_LINEUP: pos = std::max(pos - line, lo); break;
+    case plat::SB_LINEDOWN: pos = std::min(pos + line, hi); break;
+    case plat::SB_PAGEUP: pos = std::max(pos - page, lo); break;
+    case plat::SB_PAGEDOWN: pos = std::min(pos + page, hi); break;
+    case plat::SB_THUMBPOSITION:
+    case plat::SB_THUMBTRACK: pos = thumb; break;
+    case plat::SB_TOP: pos = lo; break;
+    case plat::SB_BOTTOM: pos = hi; break;
+    default: break;
+  }
+  return std::clamp(pos, 0, std::max(hi, 0));
+}
+
+void CUserTemplateDlg::OnPreviewScroll(plat::Notification& n) {
+  auto* bar = Item<plat::ScrollBar>(n.id);
+  int lo = 0, hi = 0;
+  bar->GetScrollRange(lo, hi);
+  const int pos = bar->GetScrollPos();
+  const int target = ScrollTarget(n.scrollCode, n.pos, pos, lo, hi);
+  if (target == pos) return;
+  bar->SetScrollPos(target);
+  RedrawPreview();
 }
 
 plat::Size CUserTemplateDlg::PageExtent(int length, int tapeWidth, int layoutMode, int strips, int orientation) {
@@ -174,12 +224,19 @@ bool CUserTemplateDlg::LoadPreview(plat::PaintSurface& surface) {
   dc.SetMapMode(plat::MM_ANISOTROPIC);
   dc.SetWindowOrg(0, 0);
   dc.SetWindowExt(extent);
-  if (t.m_orientation == 1) {
-    dc.SetViewportExt(std::max(shrunkW, 1), std::max(1, static_cast<int>(std::lround(double(P) / across * shrunkW))));
-  } else {
-    dc.SetViewportExt(std::max(1, static_cast<int>(std::lround(double(P) / across * shrunkH))), std::max(shrunkH, 1));
-  }
-  dc.SetViewportOrg(mx, my);
+  const bool turned = t.m_orientation == 1;
+  const plat::Size viewport =
+      turned ? plat::Size{std::max(shrunkW, 1), std::max(1, static_cast<int>(std::lround(double(P) / across * shrunkW)))}
+             : plat::Size{std::max(1, static_cast<int>(std::lround(double(P) / across * shrunkH))), std::max(shrunkH, 1)};
+  dc.SetViewportExt(viewport);
+  // Along the page the preview scrolls: the range is the client size along it in page units,
+  // less twice the margin (counted as it is, in pixels), short of the page length.
+  const int marginAlong = turned ? my : mx;
+  const int clientAlong = turned ? plat::MulDiv(height, extent.cy, viewport.cy) : plat::MulDiv(width, extent.cx, viewport.cx);
+  SetScrollRanges(std::max(0, 2 * marginAlong - clientAlong + P), turned);
+  const int hpos = Item<plat::ScrollBar>(IDC_HSCROLL)->GetScrollPos();
+  const int vpos = Item<plat::ScrollBar>(IDC_VSCROLL)->GetScrollPos();
+  dc.SetViewportOrg(mx - plat::MulDiv(hpos, viewport.cx, extent.cx), my - plat::MulDiv(vpos, viewport.cy, extent.cy));
 
   // Page background and the strip seams.
   dc.SelectObject(plat::Pen::Create(plat::PS_SOLID, 0, RGB(0, 0, 0)));

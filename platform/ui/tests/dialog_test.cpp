@@ -1,11 +1,14 @@
 // Dialogs from templates: controls by id, notifications, data exchange with its refusals, modal
 // runs answered through the hook.
 
+#include <tuple>
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QAbstractItemView>
+#include <QAbstractSlider>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFocusEvent>
@@ -460,6 +463,61 @@ TEST(MessageBoxTest, TheRealBoxOffersTheButtonSetWithItsDefaultAndReturnsThePres
     EXPECT_EQ(MessageBox(nullptr, u"Really?", u"Caption", c.flags | MB_ICONQUESTION), c.answer);
     EXPECT_TRUE(checked);
   }
+}
+
+}  // namespace
+}  // namespace plat
+
+namespace plat {
+namespace {
+
+class ScrollBarsDlg : public Dialog {
+ public:
+  ScrollBarsDlg() : Dialog(504) {}
+  std::vector<std::tuple<unsigned, int, int>> actions;  // bar, scroll code, thumb
+  void OnScroll(Notification& n) { actions.emplace_back(n.id, n.scrollCode, n.pos); }
+  const CommandMap& GetCommandMap() const override {
+    static const CommandMap map(&Dialog::GetCommandMap(), {
+        on::Notify(1402, SBN_NOTIFY_SCROLL, &ScrollBarsDlg::OnScroll),
+        on::Notify(1403, SBN_NOTIFY_SCROLL, &ScrollBarsDlg::OnScroll),
+    });
+    return map;
+  }
+};
+
+TEST(ScrollBarTest, UserActionsReachTheOwnerAndOnlyTheOwnerMovesTheBar) {
+  ScrollBarsDlg dlg;
+  ASSERT_TRUE(dlg.Create()) << dlg.templateError();
+  auto* across = dlg.Item<ScrollBar>(1402);
+  auto* down = dlg.Item<ScrollBar>(1403);
+  ASSERT_NE(across, nullptr);
+  ASSERT_NE(down, nullptr);
+  EXPECT_GT(across->GetWindowRect().Width(), across->GetWindowRect().Height());
+  EXPECT_GT(down->GetWindowRect().Height(), down->GetWindowRect().Width()) << "VERT makes a vertical bar";
+  across->SetScrollRange(0, 200);
+  across->SetScrollPos(40);
+  int lo = -1, hi = -1;
+  across->GetScrollRange(lo, hi);
+  EXPECT_EQ(std::make_pair(lo, hi), std::make_pair(0, 200));
+  EXPECT_TRUE(dlg.actions.empty()) << "the owner's own changes are not reported";
+
+  auto* bar = dynamic_cast<QAbstractSlider*>(across->widget());
+  ASSERT_NE(bar, nullptr);
+  bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+  bar->triggerAction(QAbstractSlider::SliderToMaximum);
+  EXPECT_EQ(across->GetScrollPos(), 40) << "the bar waits for its owner";
+  down->Scroll(SB_THUMBTRACK, 17);
+  down->Scroll(SB_TOP);
+  EXPECT_EQ(dlg.actions, (std::vector<std::tuple<unsigned, int, int>>{{1402, SB_LINEDOWN, 0},
+                                                                      {1402, SB_PAGEUP, 0},
+                                                                      {1402, SB_BOTTOM, 0},
+                                                                      {1403, SB_THUMBTRACK, 17},
+                                                                      {1403, SB_TOP, 0}}));
+  // A disabled bar says nothing.
+  down->EnableWindow(false);
+  down->Scroll(SB_LINEDOWN);
+  EXPECT_EQ(dlg.actions.size(), 5u);
 }
 
 }  // namespace

@@ -46,6 +46,9 @@ class UserTemplateDlgTest : public testing::Test {
     label.m_pageLength = 1000;
     label.m_pageLengthMm = 100;
     label.SaveToFile(root_ / "Boxes" / "box.lpb");
+    label.m_pageLength = 10000;  // a metre: longer than the preview shows at once
+    label.m_pageLengthMm = 1000;
+    label.SaveToFile(root_ / "Boxes" / "metre.lpb");
     doc_.m_pageWidthMm = 100;
     doc_.m_pageWidth = 1000;
   }
@@ -90,7 +93,7 @@ TEST_F(UserTemplateDlgTest, GroupsFilesAndPreviewsOfSeveralVersions) {
     auto* groups = d.Item<plat::ComboBox>(CUserTemplateDlg::IDC_GROUPS);
     ASSERT_EQ(groups->GetCount(), 2);
     EXPECT_EQ(groups->GetLBText(0), u"Boxes");
-    EXPECT_EQ(Files(d), (std::vector<std::string>{"box.lpb"}));
+    EXPECT_EQ(Files(d), (std::vector<std::string>{"box.lpb", "metre.lpb"}));
     Select(d, "box.lpb");
     EXPECT_EQ(d.GetDlgItemText(CUserTemplateDlg::IDC_FILE_NAME), u"box.lpb");
     auto colours = PreviewColours(d);
@@ -123,6 +126,56 @@ TEST_F(UserTemplateDlgTest, GroupsFilesAndPreviewsOfSeveralVersions) {
   EXPECT_EQ(result, plat::IDOK);
   EXPECT_EQ(dlg.m_fileName, u"older.lcb");
   EXPECT_EQ(dlg.m_groupPath, root_ / "Shelf");
+}
+
+TEST_F(UserTemplateDlgTest, ALongTemplateScrollsAlongItsLength) {
+  CUserTemplateDlg dlg;
+  Run(dlg, [this](CUserTemplateDlg& d) {
+    auto* along = d.Item<plat::ScrollBar>(CUserTemplateDlg::IDC_HSCROLL);
+    auto* across = d.Item<plat::ScrollBar>(CUserTemplateDlg::IDC_VSCROLL);
+    EXPECT_FALSE(along->IsWindowVisible()) << "no file, no bars";
+    Select(d, "box.lpb");
+    (void)PreviewColours(d);
+    EXPECT_FALSE(along->IsWindowVisible()) << "a short label fits";
+    Select(d, "metre.lpb");
+    const plat::Window* preview = d.GetDlgItem(CUserTemplateDlg::IDC_PREVIEW);
+    const plat::Rect r = preview->GetClientRect();
+    const plat::Point beforePage{r.Width() / 20 - 3, r.Height() / 2}, onPage{r.Width() / 20 + 3, r.Height() / 2};
+    const COLORREF back = preview->GetPaintedPixel({1, 1}), sheet = RGB(255, 255, 255);
+    EXPECT_EQ(preview->GetPaintedPixel(beforePage), back);
+    EXPECT_EQ(preview->GetPaintedPixel(onPage), sheet);
+    EXPECT_TRUE(along->IsWindowVisible());
+    EXPECT_FALSE(across->IsWindowVisible()) << "an upright page scrolls across only";
+    int lo = 0, hi = 0;
+    along->GetScrollRange(lo, hi);
+    // Twice the margin, less the preview's width in page units, short of the 10000 units.
+    EXPECT_GT(hi, 7000);
+    EXPECT_LT(hi, 10000);
+    along->Scroll(plat::SB_PAGEDOWN);
+    EXPECT_EQ(along->GetScrollPos(), hi / 10);
+    EXPECT_EQ(preview->GetPaintedPixel(beforePage), sheet) << "the page start has moved out to the left";
+    along->Scroll(plat::SB_BOTTOM);
+    EXPECT_EQ(along->GetScrollPos(), hi);
+    tavik_test::SaveScreen(d, "user_template_dlg_scrolled");
+    Select(d, "box.lpb");
+    EXPECT_EQ(along->GetScrollPos(), 0) << "another file starts at its beginning";
+    d.EndDialog(plat::IDCANCEL);
+  });
+}
+
+TEST(UserTemplateScroll, StepsOfTheBars) {
+  struct Case {
+    int code, thumb, pos, expected;
+  } cases[] = {
+      {plat::SB_LINEDOWN, 0, 0, 20},       {plat::SB_LINEUP, 0, 10, 0},      {plat::SB_PAGEDOWN, 0, 950, 1000},
+      {plat::SB_PAGEUP, 0, 150, 50},        {plat::SB_THUMBTRACK, 333, 0, 333}, {plat::SB_THUMBPOSITION, 2000, 0, 1000},
+      {plat::SB_TOP, 0, 500, 0},            {plat::SB_BOTTOM, 0, 5, 1000},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(CUserTemplateDlg::ScrollTarget(c.code, c.thumb, c.pos, 0, 1000), c.expected) << c.code << " from " << c.pos;
+  // Small ranges still step by one.
+  EXPECT_EQ(CUserTemplateDlg::ScrollTarget(plat::SB_LINEDOWN, 0, 0, 0, 4), 1);
+  EXPECT_EQ(CUserTemplateDlg::ScrollTarget(plat::SB_PAGEDOWN, 0, 0, 0, 4), 1);
 }
 
 TEST_F(UserTemplateDlgTest, StripGuidesOfThreeStrips) {
