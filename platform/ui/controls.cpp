@@ -465,6 +465,17 @@ void Edit::SetSel(int start, int end) {
   start = std::clamp(start, 0, len);
   e->setSelection(start, end - start);
 }
+void Edit::GetSel(int& start, int& end) const {
+  auto* e = dynamic_cast<QLineEdit*>(widget());
+  start = end = 0;
+  if (!e) return;
+  if (e->hasSelectedText()) {
+    start = e->selectionStart();
+    end = e->selectionEnd();
+  } else {
+    start = end = e->cursorPosition();
+  }
+}
 void Edit::ReplaceSel(std::u16string_view text) {
   if (auto* e = dynamic_cast<QLineEdit*>(widget())) e->insert(ToQString(text));
 }

@@ -97,6 +97,8 @@ class Edit : public Control {
   void SetLimitText(int maxChars);
   void SetReadOnly(bool on = true);
   void SetSel(int start, int end);  // -1 end: to the end
+  // The selection, smaller end first; both at the caret when nothing is selected.
+  void GetSel(int& start, int& end) const;
   void ReplaceSel(std::u16string_view text);
   // As a user's typing: replaces the text (refused characters of a number-only edit dropped),
   // EN_CHANGE follows.
