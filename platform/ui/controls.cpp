@@ -191,6 +191,35 @@ class UpDownWidget : public QWidget {
 
 }  // namespace
 
+// Paints an owner-drawn button through its owner and tells it where the pointer is.
+class OwnerDrawFilter : public QObject {
+ public:
+  OwnerDrawFilter(Button* owner, QObject* parent) : QObject(parent), owner_(owner) {}
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    auto* button = qobject_cast<QAbstractButton*>(watched);
+    if (!button) return false;
+    switch (e->type()) {
+      case QEvent::Paint: {
+        if (!owner_->painter_) return false;
+        unsigned state = 0;
+        if (button->isDown()) state |= ODS_SELECTED;
+        if (button->hasFocus()) state |= ODS_FOCUS;
+        if (!button->isEnabled()) state |= ODS_DISABLED;
+        PaintSurface surface({button->width(), button->height()}, GetSysColorFace());
+        owner_->painter_(surface, state);
+        QPainter(button).drawImage(0, 0, SurfaceImage(surface));
+        return true;
+      }
+      case QEvent::Enter: owner_->Hover(true); return false;
+      case QEvent::Leave: owner_->Hover(false); return false;
+      default: return false;
+    }
+  }
+
+ private:
+  Button* owner_;
+};
+
 class FrameWidget : public QWidget {
  public:
   FrameWidget(StaticControl* owner, QWidget* parent) : QWidget(parent), owner_(owner) {}
@@ -284,7 +313,10 @@ void Button::Build(QWidget* parent, const Rect& r) {
       auto* b = new QPushButton(ToQString(text_), parent);
       b->setAutoDefault(false);
       b->setDefault(kind_ == ControlKind::DefPushButton);
-      QObject::connect(b, &QPushButton::clicked, b, [this] { Notify(BN_CLICKED); });
+      QObject::connect(b, &QPushButton::clicked, b, [this] {
+        if (reflectedClick_) reflectedClick_();
+        Notify(BN_CLICKED);
+      });
       w = b;
       break;
     }
@@ -333,6 +365,16 @@ void Button::SetCheck(int state) {
   else if (auto* r = dynamic_cast<QRadioButton*>(widget())) r->setChecked(state == 1);
 }
 
+void Button::SetOwnerDraw(std::function<void(PaintSurface&, unsigned)> painter, std::function<void(bool)> hover) {
+  const bool first = !painter_;
+  painter_ = std::move(painter);
+  hover_ = std::move(hover);
+  if (QWidget* w = widget(); w && first) w->installEventFilter(new OwnerDrawFilter(this, w));
+  Invalidate();
+}
+void Button::Hover(bool over) {
+  if (hover_) hover_(over);
+}
 void Button::Click() {
   auto* b = dynamic_cast<QAbstractButton*>(widget());
   if (b && b->isEnabled() && b->isVisibleTo(b->window())) b->click();

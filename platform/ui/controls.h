@@ -62,9 +62,21 @@ class Button : public Control {
   // Shows ICON resource `iconId` on the button, as large as the button allows; false when the
   // resource is missing or not a picture.
   bool SetIcon(unsigned iconId);
+  // An owner-drawn push button: `painter` draws all of it in its state (ODS_SELECTED while
+  // pressed, ODS_FOCUS, ODS_DISABLED); `hover` hears the pointer come over it (true) and leave.
+  void SetOwnerDraw(std::function<void(PaintSurface&, unsigned itemState)> painter,
+                    std::function<void(bool over)> hover = {});
+  // As the pointer would: over the button, or off it.
+  void Hover(bool over);
+  // Runs on every click before the parent hears BN_CLICKED (the button's own answer to it).
+  void SetReflectedClick(std::function<void()> handler) { reflectedClick_ = std::move(handler); }
 
  private:
   std::vector<Button*> radioGroup_;
+  std::function<void(PaintSurface&, unsigned)> painter_;
+  std::function<void(bool)> hover_;
+  std::function<void()> reflectedClick_;
+  friend class OwnerDrawFilter;
 };
 
 // The system's icons of message boxes and icon statics.

@@ -146,6 +146,8 @@ constexpr int LVN_ITEMCHANGED = -101;
 constexpr int LVN_KEYDOWN = -155;  // the virtual key in the notification's `pos`
 constexpr int UDN_DELTAPOS = -722;
 // Slider and scroll positions reach the owner as these codes, with the scroll code and position.
+// The state of an owner-drawn item.
+constexpr unsigned ODS_SELECTED = 0x0001, ODS_DISABLED = 0x0004, ODS_FOCUS = 0x0010;
 constexpr int TB_NOTIFY_SCROLL = -1500;
 // A scroll bar control's action (the scroll code in `scrollCode`, the thumb's position in `pos`).
 constexpr int SBN_NOTIFY_SCROLL = -1501;

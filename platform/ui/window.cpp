@@ -138,11 +138,16 @@ short GetKeyState(int vk) {
   return down ? short(0x8000) : 0;
 }
 
-COLORREF GetSysColorFace() {
+namespace {
+COLORREF PaletteColor(QPalette::ColorRole role) {
   EnsureUiRuntime();
-  const QColor c = QApplication::palette().color(QPalette::Window);
+  const QColor c = QApplication::palette().color(role);
   return RgbColor(c.red(), c.green(), c.blue());
 }
+}  // namespace
+
+COLORREF GetSysColorFace() { return PaletteColor(QPalette::Window); }
+COLORREF GetSysColorHighlight() { return PaletteColor(QPalette::Highlight); }
 
 struct Window::Impl {
   QPointer<QWidget> widget;

@@ -173,5 +173,7 @@ class Window : public CommandTarget {
 
 // The background of ordinary windows and dialogs.
 COLORREF GetSysColorFace();
+// The colour of selected items.
+COLORREF GetSysColorHighlight();
 
 }  // namespace plat
