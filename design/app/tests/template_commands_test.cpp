@@ -24,6 +24,7 @@
 #include "design/document/draw_rect.h"
 #include "design/document/page_record.h"
 #include "design/document/tavik_doc.h"
+#include "design/shell/dialogs/new_folder_dlg.h"
 #include "platform/base/le_bytes.h"
 #include "platform/base/text.h"
 #include "platform/ui/controls.h"
@@ -205,6 +206,30 @@ TEST_F(TemplateCommands, LinkedDataIsLookedForBesideTheTemplate) {
     EXPECT_EQ(messages.ids, (std::vector<std::uint32_t>{present ? 34149u : 34146u})) << present;
     EXPECT_EQ(doc().m_linkFile, present ? plat::FromUtf8((root / "Shelf" / "list.csv").string()) : u"") << present;
   }
+}
+
+TEST_F(TemplateCommands, ANewGroupMadeWhileSavingTakesTheTemplate) {
+  MakeLabel();
+  std::vector<std::uint32_t> refusals;
+  plat::ScopedModalDialogHook hook([&](plat::Dialog& d) {
+    auto& dialog = dynamic_cast<CSaveTemplateDlg&>(d);
+    // The group dialog refuses a name with a full stop and one that exists, then takes "Signs".
+    plat::ScopedModalDialogHook group([&](plat::Dialog& g) {
+      for (const char16_t* name : {u"v1.2", u"Shelf", u"Signs"}) {
+        const std::size_t before = messages.ids.size();
+        g.SetDlgItemText(CNewFolderDlg::IDC_NAME, name);
+        g.ClickButton(plat::IDOK);
+        if (messages.texts.size() > before) refusals.push_back(messages.ids.back());
+      }
+    });
+    dialog.ClickButton(CSaveTemplateDlg::IDC_CREATE_FOLDER);
+    EXPECT_EQ(dialog.Item<plat::ComboBox>(CSaveTemplateDlg::IDC_GROUPS)->GetWindowText(), u"Signs");
+    dialog.SetDlgItemText(CSaveTemplateDlg::IDC_FILE_NAME, u"exit");
+    dialog.ClickButton(plat::IDOK);
+  });
+  ASSERT_TRUE(frame().RouteCommand(ID_SAVE_USERTEMPLATE));
+  EXPECT_EQ(refusals.size(), 2u);
+  EXPECT_TRUE(fs::is_regular_file(root / "Signs" / "exit.lpb"));
 }
 
 TEST_F(TemplateCommands, AFailedTemplateSaveSaysSoAndWritesNothing) {
