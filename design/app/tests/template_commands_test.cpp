@@ -25,6 +25,8 @@
 #include "design/document/page_record.h"
 #include "design/document/tavik_doc.h"
 #include "design/shell/dialogs/new_folder_dlg.h"
+#include "design/shell/setting_table.h"
+#include "design/view/tavik_view.h"
 #include "platform/base/le_bytes.h"
 #include "platform/base/text.h"
 #include "platform/ui/controls.h"
@@ -151,6 +153,39 @@ TEST_F(TemplateCommands, SavedTemplateIsListedAndOpensAsANewLabelOnTheTapeInUse)
   EXPECT_FALSE(doc().OnUpdateEditUndo());
   EXPECT_EQ(fs::current_path(), before) << "the commands leave the current folder alone";
   EXPECT_TRUE(messages.ids.empty());
+  // The screen takes the user's back colour and the sheet colour the template brought.
+  std::uint32_t back = 0, sheet = 0;
+  theApp().GetRegSetting(kSetBackColor, &back);
+  theApp().GetRegSetting(kSetSheetColor, &sheet);
+  EXPECT_EQ(frame().GetLayoutView()->m_crBack, back);
+  EXPECT_EQ(frame().GetLayoutView()->m_crSheet, sheet);
+  EXPECT_EQ(theApp().m_colorTable[0], sheet);
+  EXPECT_EQ(theApp().m_colorTable[36], sheet);
+}
+
+TEST_F(TemplateCommands, NothingOpensWithoutThePrinterOrWhenTheChangesAreKept) {
+  MakeLabel();
+  const CTavikDoc* label = &doc();
+  messages.answer = plat::IDNO;
+  int shown = 0;
+  plat::ScopedModalDialogHook hook([&](plat::Dialog& d) {
+    ++shown;
+    d.EndDialog(plat::IDCANCEL);
+  });
+  ASSERT_TRUE(frame().RouteCommand(ID_FILE_USERTEMPLATE));
+  EXPECT_EQ(messages.ids, (std::vector<std::uint32_t>{43339}));
+  EXPECT_EQ(shown, 0);
+  EXPECT_EQ(&doc(), label);
+  EXPECT_TRUE(doc().IsModified());
+
+  // A model without an installed printer.
+  doc().SetModifiedFlag(false);
+  messages.ids.clear();
+  theApp().m_modelFlags = ModelFlags{1} << 1;
+  ASSERT_TRUE(frame().RouteCommand(ID_FILE_USERTEMPLATE));
+  EXPECT_EQ(messages.ids, (std::vector<std::uint32_t>{34054}));
+  EXPECT_EQ(shown, 0);
+  EXPECT_EQ(&doc(), label);
 }
 
 TEST_F(TemplateCommands, TemplatesOfEveryVersionOpenAndBadOnesAreReported) {
@@ -234,6 +269,14 @@ TEST_F(TemplateCommands, ANewGroupMadeWhileSavingTakesTheTemplate) {
 
 TEST_F(TemplateCommands, AFailedTemplateSaveSaysSoAndWritesNothing) {
   MakeLabel();
+  // A label file open in a window is not overwritten by a template.
+  const fs::path open = root / "Shelf" / "open.lpb";
+  ASSERT_TRUE(app->fileMapping().SetOwnPath(plat::FromUtf8(open.string())));
+  SaveTemplate(u"open");
+  EXPECT_EQ(messages.ids, (std::vector<std::uint32_t>{34008}));
+  EXPECT_FALSE(fs::exists(open));
+
+  messages.ids.clear();
   SaveTemplate(u"lost", [&] { fs::remove_all(root / "Shelf"); });
   EXPECT_EQ(messages.ids, (std::vector<std::uint32_t>{34146}));
   EXPECT_FALSE(fs::exists(root / "Shelf"));
@@ -264,6 +307,12 @@ TEST_F(TemplateCommands, OpenedTemplateFollowsTheModelsLimits) {
     EXPECT_EQ(theApp().m_modelFlags, c.flags) << c.model;
     EXPECT_EQ(label.m_stripCount, (c.flags & 0x617) ? 3 : 2) << c.model;
   }
+  // A cut-only label in the third layout goes back to the first.
+  CTavikDoc cutOnly;
+  cutOnly.m_outputMode = 2;
+  cutOnly.m_layoutMode = 2;
+  CTavikDesignApp::AdaptUserTemplate(cutOnly, ModelFlags{1} << 23, 500);
+  EXPECT_EQ(cutOnly.m_layoutMode, 0);
 }
 
 TEST_F(TemplateCommands, NotOfferedForTubePrinters) {
