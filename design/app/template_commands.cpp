@@ -97,8 +97,7 @@ void CTavikDesignApp::OnFileUserTemplate() {
   doc->SetModifiedFlag(false);
   m_fileMapping->ClearOwnPath();
   const fs::path templatePath = dialog.m_groupPath / plat::ToFileSystemPath(dialog.m_fileName);
-  OnFileNew();
-  doc = m_pMainFrame->GetDocument();
+  doc = NewDocument();
   try {
     doc->LoadFromFile(templatePath);
   } catch (const plat::FileException& e) {

@@ -51,8 +51,7 @@ class WizardRun {
   void Cancelled() {
     CMainFrame* frame = app_.GetMainFrame();
     frame->GetDocument()->SetModifiedFlag(false);
-    app_.OnFileNew();
-    CTavikDoc* doc = frame->GetDocument();
+    CTavikDoc* doc = app_.NewDocument();
     doc->m_pageLength = page_.length;
     doc->m_pageWidth = page_.width;
     doc->m_pageLengthMm = page_.lengthMm;
