@@ -54,6 +54,7 @@ class TemplateCommands : public testing::Test {
     root = store.folder() / "templates";
     fs::create_directories(root / "Shelf");
     fs::create_directories(root / "Empty group");
+    fs::copy_file(kLabelFiles / "v2300__ST2_30.lpb", root / "Shelf" / "sheet.lpb");
     fs::copy_file(kLabelFiles / "v1410__ST1_41.lpb", root / "Shelf" / "old.lpb");
     fs::copy_file(kLabelFiles / "v1700__ST1_70.lpb", root / "Shelf" / "older.lcb");
     fs::copy_file(kLabelFiles / "v3_VER3_00.lpb", root / "Shelf" / "oldest.lpb");
@@ -140,7 +141,7 @@ TEST_F(TemplateCommands, SavedTemplateIsListedAndOpensAsANewLabelOnTheTapeInUse)
   doc().m_pageWidth = 500;
   doc().UpdatePageUnits();
   const auto offered = OpenTemplate(u"door sign.lpb");
-  EXPECT_EQ(offered, (std::vector<std::u16string>{u"older.lcb", u"current.lpb", u"door sign.lpb", u"old.lpb", u"oldest.lpb"}))
+  EXPECT_EQ(offered, (std::vector<std::u16string>{u"older.lcb", u"current.lpb", u"door sign.lpb", u"old.lpb", u"oldest.lpb", u"sheet.lpb"}))
       << "template files first, then label files; the saved one is listed";
   EXPECT_EQ(doc().m_pageLength, 1500);
   EXPECT_EQ(doc().m_pageWidth, 500);
@@ -201,6 +202,7 @@ TEST_F(TemplateCommands, TemplatesOfEveryVersionOpenAndBadOnesAreReported) {
       {u"old.lpb", {}, {34146}},
       {u"older.lcb", {}, {34146}},
       {u"current.lpb", {}, {}},
+      {u"sheet.lpb", {}, {34146}},  // a label sheet, whose zoom fits the window
       {u"victim.lpb", [&] { fs::resize_file(victim, 100); }, {61697}},
       {u"victim.lpb", [&] { fs::remove(victim); }, {34026}},
   };
