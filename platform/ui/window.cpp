@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
@@ -18,6 +20,7 @@
 #include <map>
 
 #include "platform/system/resources.h"
+#include "platform/ui/clipboard.h"
 #include "platform/ui/application.h"
 #include "platform/ui/paint_surface.h"
 #include "platform/ui/ui_runtime.h"
@@ -310,6 +313,52 @@ void WindowWidget::focusOutEvent(QFocusEvent*) {
 
 void WindowWidget::closeEvent(QCloseEvent* e) {
   if (owner_ && !owner_->OnClose()) e->ignore();
+}
+
+unsigned WindowWidget::answerDrag(QDragMoveEvent* e, bool enter) {
+  if (!owner_) return DROPEFFECT_NONE;
+  const DataObject data(e->mimeData());
+  const unsigned keys = MouseFlags(e->buttons(), e->modifiers());
+  const Point p = PointOf(e->position());
+  return enter ? owner_->OnDragEnter(data, keys, p) : owner_->OnDragOver(data, keys, p);
+}
+
+namespace {
+
+void ApplyDropEffect(QDropEvent* e, unsigned effect) {
+  if (effect == DROPEFFECT_COPY || effect == DROPEFFECT_MOVE) {
+    e->setDropAction(effect == DROPEFFECT_COPY ? Qt::CopyAction : Qt::MoveAction);
+    e->accept();
+  } else {
+    e->ignore();
+  }
+}
+
+}  // namespace
+
+void WindowWidget::dragEnterEvent(QDragEnterEvent* e) {
+  dropEffect_ = answerDrag(e, true);
+  ApplyDropEffect(e, dropEffect_);
+}
+
+void WindowWidget::dragMoveEvent(QDragMoveEvent* e) {
+  dropEffect_ = answerDrag(e, false);
+  ApplyDropEffect(e, dropEffect_);
+}
+
+void WindowWidget::dragLeaveEvent(QDragLeaveEvent*) {
+  if (owner_) owner_->OnDragLeave();
+}
+
+void WindowWidget::dropEvent(QDropEvent* e) {
+  if (!owner_ || dropEffect_ == DROPEFFECT_NONE) {
+    e->ignore();
+    return;
+  }
+  const unsigned effect = dropEffect_;
+  dropEffect_ = DROPEFFECT_NONE;
+  if (owner_->OnDrop(DataObject(e->mimeData()), effect, PointOf(e->position()))) ApplyDropEffect(e, effect);
+  else e->ignore();
 }
 
 // --- Window ---
@@ -622,6 +671,13 @@ void Window::OnRButtonDown(unsigned, Point) {}
 void Window::OnRButtonUp(unsigned, Point) {}
 void Window::OnMouseMove(unsigned, Point) {}
 bool Window::OnMouseWheel(unsigned, int, Point) { return false; }
+void Window::RegisterDropTarget() {
+  if (QWidget* w = impl_->widget) w->setAcceptDrops(true);
+}
+unsigned Window::OnDragEnter(const DataObject&, unsigned, Point) { return DROPEFFECT_NONE; }
+unsigned Window::OnDragOver(const DataObject&, unsigned, Point) { return DROPEFFECT_NONE; }
+void Window::OnDragLeave() {}
+bool Window::OnDrop(const DataObject&, unsigned, Point) { return false; }
 void Window::OnKeyDown(int, int, unsigned) {}
 void Window::OnKeyUp(int, int, unsigned) {}
 void Window::OnChar(char16_t, int, unsigned) {}

@@ -20,6 +20,7 @@ class QWidget;
 namespace plat {
 
 class PaintSurface;
+class DataObject;
 
 enum class StandardCursor { Arrow, IBeam, Wait, Cross, UpArrow, SizeNWSE, SizeNESW, SizeWE, SizeNS, SizeAll, No, Hand };
 
@@ -150,6 +151,14 @@ class Window : public CommandTarget {
   // True lets the window close (top-level windows hide, then OnDestroyed runs).
   virtual bool OnClose();
   virtual bool OnCommand(unsigned id, int code);
+  // Drops: once RegisterDropTarget ran, what is dragged over the window is offered to it. Enter
+  // and Over answer a DROPEFFECT_* for the key state (MK_*) and client point; Drop gets the
+  // effect last answered and says whether it took the data.
+  void RegisterDropTarget();
+  virtual unsigned OnDragEnter(const DataObject& data, unsigned keyState, Point point);
+  virtual unsigned OnDragOver(const DataObject& data, unsigned keyState, Point point);
+  virtual void OnDragLeave();
+  virtual bool OnDrop(const DataObject& data, unsigned effect, Point point);
   // A child control tells its parent: command-type codes travel as commands with the code,
   // common-control codes (negative) as notifications. True when a handler took it.
   virtual bool OnChildNotify(unsigned id, int code, Notification* note);

@@ -51,10 +51,18 @@ class WindowWidget : public QWidget {
   void focusInEvent(QFocusEvent*) override;
   void focusOutEvent(QFocusEvent*) override;
   void closeEvent(QCloseEvent*) override;
+  void dragEnterEvent(QDragEnterEvent*) override;
+  void dragMoveEvent(QDragMoveEvent*) override;
+  void dragLeaveEvent(QDragLeaveEvent*) override;
+  void dropEvent(QDropEvent*) override;
 
  private:
+  // Answers a drag event with the owner's effect (none ignores it).
+  unsigned answerDrag(QDragMoveEvent* e, bool enter);
+
   Window* owner_;
   QPointer<QScrollBar> bars_[2];
+  unsigned dropEffect_ = 0;  // the last answer to Enter or Over
 };
 
 // Mouse-message flags of a Qt event state; virtual keys of Qt keys.
