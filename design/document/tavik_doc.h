@@ -26,6 +26,7 @@ namespace plat {
 class Dc;
 }
 class CFileMapping;
+class CGroupFrame;
 
 inline constexpr std::uint32_t ID_EDIT_UNDO = 57643;
 inline constexpr std::uint32_t ID_EDIT_REDO = 57644;
@@ -86,6 +87,9 @@ class CTavikDoc : public plat::Object {
   // Drops what the output mode and the printer model cannot produce, also inside groups, and
   // gives every remaining object the mode.
   void RemoveObjectsForOutputMode(int mode, bool update);
+  // The only member left in a group takes the group's place in the list (and in the first view's
+  // selection when the group was selected); the group goes. Returns the member.
+  CFrame* CollapseGroupInList(CGroupFrame* group);
   bool HasCutData() const;
   // -1 without objects; 1 when every object is cut data; else 0.
   int IsCutDataOnly() const;

@@ -27,6 +27,18 @@ bool IsRestrictedCutModel(ModelFlags f, bool cutterOption) {
 
 }  // namespace
 
+CFrame* CTavikDoc::CollapseGroupInList(CGroupFrame* group) {
+  std::unique_ptr<CFrame> only = CollapseGroup(group);
+  if (!only) return nullptr;
+  CFrame* x = only.get();
+  x->m_pDocument = this;
+  const int at = std::clamp(GetObjectIndex(group), 0, int(m_objects.size()));
+  m_objects.insert(m_objects.begin() + at, std::move(only));
+  if (CDocumentView* view = GetFirstView(); view != nullptr && view->IsSelected(group)) view->Select(x, true, false);
+  Remove(group);
+  return x;
+}
+
 void CTavikDoc::RemoveObjectsForOutputMode(int mode, bool update) {
   const ModelFlags flags = theApp().m_modelFlags;
   const bool cutterOption = theApp().m_modelInfo.GetMD16() != 0;
@@ -41,16 +53,6 @@ void CTavikDoc::RemoveObjectsForOutputMode(int mode, bool update) {
   auto remove = [&] {
     Remove(m_objects[i].get());  // destroyed here
   };
-  // The only member of a group takes the group's place in the list.
-  auto collapse = [&](CGroupFrame* group) {
-    std::unique_ptr<CFrame> only = CollapseGroup(group);
-    if (!only) return;
-    CFrame* x = only.get();
-    x->m_pDocument = this;
-    m_objects.insert(m_objects.begin() + std::ptrdiff_t(i), std::move(only));
-    if (CDocumentView* view = GetFirstView(); view != nullptr && view->IsSelected(group)) view->Select(x, true, false);
-    Remove(group);
-  };
   // Applies a remover's result: true when the object at i was handled and i is to stay.
   auto apply = [&](CGroupFrame* group, int r) {
     if (r == 1) {
@@ -58,7 +60,7 @@ void CTavikDoc::RemoveObjectsForOutputMode(int mode, bool update) {
       return true;
     }
     if (r == 2) {
-      collapse(group);
+      CollapseGroupInList(group);
       ++i;
       return true;
     }
@@ -102,7 +104,7 @@ void CTavikDoc::RemoveObjectsForOutputMode(int mode, bool update) {
       if (r == 1) {
         remove();
       } else if (r == 2) {
-        collapse(group);
+        CollapseGroupInList(group);
         // The lifted member is looked at once more.
         CFrame* x = m_objects[i].get();
         auto* inner = dynamic_cast<CGroupFrame*>(x);

@@ -65,6 +65,7 @@ int SnapCoordinate(int v, int pitch) {
 
 CTavikView::CTavikView() {
   RegisterDrawTools();
+  RegisterDrawObjectClipFormat();
   m_crSheet = 0xFFFFFF;
   m_crGrid = Setting(8, 0xE0E0E0);
   m_crLabel = Setting(81, 0xFFFFFF);
@@ -96,6 +97,7 @@ void CTavikView::AttachDocument(CTavikDoc* doc) {
 bool CTavikView::CreateView(plat::Window* parent, const plat::Rect& rect) {
   const unsigned style = (parent != nullptr ? plat::WS_CHILD : 0u) | plat::WS_VISIBLE | plat::WS_HSCROLL | plat::WS_VSCROLL;
   if (!Create(parent, rect, style)) return false;
+  RegisterDropTarget();
   OnInitialUpdate();
   return true;
 }
@@ -505,6 +507,13 @@ const plat::CommandMap& CTavikView::GetCommandMap() const {
                                         plat::on::Command(ID_GRID, &CTavikView::OnGrid),
                                         plat::on::Command(ID_GRID_HIDE, &CTavikView::OnGridHide),
                                         plat::on::Command(ID_GRID_SHOW, &CTavikView::OnGridShow),
+                                        // clipboard (view_clipboard.cpp)
+                                        plat::on::Command(menu_item::ID_EDIT_COPY, &CTavikView::OnEditCopy),
+                                        plat::on::Update(menu_item::ID_EDIT_COPY, &CTavikView::OnUpdateEditCopy),
+                                        plat::on::Command(menu_item::ID_EDIT_CUT, &CTavikView::OnEditCut),
+                                        plat::on::Update(menu_item::ID_EDIT_CUT, &CTavikView::OnUpdateEditCopy),
+                                        plat::on::Command(menu_item::ID_EDIT_PASTE, &CTavikView::OnEditPaste),
+                                        plat::on::Update(menu_item::ID_EDIT_PASTE, &CTavikView::OnUpdateEditPaste),
                                     });
   static const plat::CommandMap shapes(&map, [] {
     std::vector<plat::CommandMap::Entry> entries;
@@ -651,7 +660,8 @@ int NextGridLine(int c, int pitch) {
 }  // namespace
 
 void CTavikView::OnKeyDown(int key, int, unsigned) {
-  if (OnCommandKey(key)) return;
+  // Shift+Delete is Cut; Delete alone deletes.
+  if (OnClipboardKey(key) || OnCommandKey(key)) return;
   if (m_selection.empty() || m_pDoc == nullptr) return;
   if (key != plat::VK_LEFT && key != plat::VK_UP && key != plat::VK_RIGHT && key != plat::VK_DOWN) return;
   const bool shift = plat::GetKeyState(plat::VK_SHIFT) < 0;

@@ -16,6 +16,7 @@
 #include "design/view/object_commands.h"
 #include "design/view/scale_scroll_view.h"
 #include "platform/gdi/bitmap.h"
+#include "platform/ui/clipboard.h"
 
 inline constexpr unsigned ID_VIEW_ZOOM_UP = 32797;
 inline constexpr unsigned ID_VIEW_ZOOM_DOWN = 32798;
@@ -197,6 +198,33 @@ class CTavikView : public CScaleScrollView, public CDocumentView {
   int m_nVertMarkerPos = 0;
   bool m_bHorzMarkerDrawn = false;
   bool m_bVertMarkerDrawn = false;
+  // --- clipboard and drops of drawing objects (view_clipboard.cpp) ---
+  // Registers the clipboard format of drawing objects once, before the first view's window.
+  static void RegisterDrawObjectClipFormat();
+  void OnEditCopy();
+  void OnEditCut();
+  void OnEditPaste();
+  // Copy and Cut share one rule.
+  void OnUpdateEditCopy(plat::CmdUI& ui);
+  void OnUpdateEditPaste(plat::CmdUI& ui);
+  // The clipboard keys (Ctrl+C, Ctrl+X, Ctrl+V and their Insert and Delete forms) run their
+  // command when it is enabled; true when the key was one of them.
+  bool OnClipboardKey(int key);
+  // The object format of `data` read into the selection (`pasted` owns the objects until the
+  // document takes them) or into the dropped-object list; false when the data could not be read,
+  // which has been reported and leaves nothing behind.
+  bool ReadClipboardObjects(const plat::DataObject& data, CTavikDoc::ObjectList& pasted);
+  bool ReadDroppedObjects(const plat::DataObject& data);
+  // The clean-ups at the end of a paste: cut data on a multi-strip page, copies of the label's
+  // own outline.
+  void RemoveCutDataForMultiStrip();
+  void RemovePastedLabelOutlines();
+  unsigned OnDragEnter(const plat::DataObject& data, unsigned keyState, plat::Point point) override;
+  unsigned OnDragOver(const plat::DataObject& data, unsigned keyState, plat::Point point) override;
+  void OnDragLeave() override;
+  bool OnDrop(const plat::DataObject& data, unsigned effect, plat::Point point) override;
+  // Objects of the last drop, at the drop point, for the drop menu's commands; the view owns them.
+  CTavikDoc::ObjectList m_droppedObjects;
 
   // --- colours, conversions, properties, settings and the context menu (view_colors.cpp,
   // view_convert.cpp, view_properties.cpp, context_menu.cpp) ---

@@ -3,12 +3,9 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <string>
-#include <unistd.h>
 #include <vector>
 
-#include "design/document/draw_rect.h"
-#include "design/document/group_frame.h"
+#include "design/document/fuzz/fuzz_objects.h"
 #include "design/document/tavik_doc.h"
 #include "platform/archive/archive_exception.h"
 #include "platform/archive/memory_file.h"
@@ -24,14 +21,8 @@ std::vector<std::uint8_t> Save(CTavikDoc& doc) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // Opening files writes colour settings: keep them out of the user's own.
-  static std::string dir = "/tmp/tavik_fuzz_settings_" + std::to_string(getpid());
-  setenv("TAVIK_SETTINGS_DIR", dir.c_str(), 1);
-  // The object classes enter the class table with their code: making one links it in, so that
-  // files with rectangles and groups are explored beyond the class look-up.
-  CDrawRect rect;
-  CGroupFrame group;
-  if (!plat::RuntimeClass::FromName("CDrawRect") || !plat::RuntimeClass::FromName("CGroupFrame")) abort();
+  // Opening files writes colour settings.
+  PrepareFuzzObjects();
   return 0;
 }
 
