@@ -179,6 +179,9 @@ void CTavikView::RemovePastedLabelOutlines() {
       m_pDoc->Remove(obj);
       m_pDoc->m_labelCutFrameRemoved = 1;
     } else if (auto* group = dynamic_cast<CGroupFrame*>(obj)) {
+      // The remove form also destroys every member that is no outline, shape or plain rectangle:
+      // a group holding such content (a text, a barcode) is pasted whole instead.
+      if (group->RemoveLabelOutlineMembers(false, width, length, corner, false) != 0) continue;
       const int left = group->RemoveLabelOutlineMembers(true, width, length, corner, false);
       if (left == 1) m_pDoc->Remove(group);
       else if (left == 2) m_pDoc->CollapseGroupInList(group);

@@ -17,6 +17,7 @@
 #include "design/document/draw_tool.h"
 #include "design/document/group_frame.h"
 #include "design/shell/tavik_app.h"
+#include "design/text/draw_text.h"
 #include "design/view/tests/view_fixture.h"
 #include "design/view/tools/draw_tools.h"
 #include "platform/ui/menu.h"
@@ -179,7 +180,9 @@ TEST_F(ClipboardTest, PasteMovesRemapsAndKeepsOutOfRangeObjectsInPlace) {
 }
 
 TEST_F(ClipboardTest, PasteTakesTheLabelsOwnOutlineOutAndNotesItsColour) {
-  theApp().m_modelFlags = Flag(ModelBit::QLPK9);  // a model with a cutter keeps cut frames
+  // A model with a cutter and a label that prints and cuts keep cut frames, in groups too.
+  theApp().m_modelFlags = Flag(ModelBit::QLPK9);
+  doc_->m_outputMode = 4;
   doc_->m_sheetLabelWidth = 600;
   doc_->m_sheetLabelLength = 400;
   doc_->m_sheetCorner = 0;
@@ -192,21 +195,38 @@ TEST_F(ClipboardTest, PasteTakesTheLabelsOwnOutlineOutAndNotesItsColour) {
   outline->m_nColorIndex = 3;
   objects.push_back(std::move(outline));
   objects.push_back(std::make_unique<CClipTestCutFrame>(plat::Rect{0, 0, 600, 400}));
+  // A group of the outline and a plain rectangle leaves the rectangle in its place; a group that
+  // holds other content (here a text box) is kept whole, outline and all.
+  auto outlined = std::make_unique<CGroupFrame>();
+  outlined->AddMember(std::make_unique<CClipTestCutFrame>(plat::Rect{0, 0, 600, 400}));
+  outlined->AddMember(std::make_unique<CDrawRect>(plat::Rect{10, 10, 20, 20}));
+  objects.push_back(std::move(outlined));
+  auto content = std::make_unique<CGroupFrame>();
+  content->AddMember(std::make_unique<CClipTestCutFrame>(plat::Rect{0, 0, 600, 400}));
+  content->AddMember(std::make_unique<CDrawText>(plat::Rect{10, 10, 200, 100}));
+  objects.push_back(std::move(content));
   PutOnClipboard(std::move(objects));
   // At the cursor (0, 0) the copies land on the label's own outline.
   view_->m_ptCursorDoc = {0, 0};
   view_->m_bPasteAtCursor = true;
   view_->OnEditPaste();
-  ASSERT_EQ(view_->GetSelection().size(), 1u);
-  EXPECT_EQ(view_->GetSelection().front()->m_rcPosition, (plat::Rect{50, 50, 200, 100}));
-  EXPECT_EQ(Objects(), view_->GetSelection());
+  const auto left = Objects();
+  ASSERT_EQ(left.size(), 3u);
+  EXPECT_EQ(left[0]->m_rcPosition, (plat::Rect{50, 50, 200, 100}));
+  EXPECT_EQ(left[1]->m_rcPosition, (plat::Rect{10, 10, 20, 20}));
+  EXPECT_NE(dynamic_cast<CDrawRect*>(left[1]), nullptr) << "the group's only member in its place";
+  ASSERT_NE(dynamic_cast<CGroupFrame*>(left[2]), nullptr);
+  EXPECT_EQ(dynamic_cast<CGroupFrame*>(left[2])->m_members.size(), 2u);
+  EXPECT_EQ(view_->GetSelection(), (std::vector<CFrame*>{left[0], left[2], left[1]}));
   EXPECT_EQ(doc_->m_labelOutlineColorTaken, 1);
   EXPECT_EQ(doc_->m_labelOutlineColor, 3);
   EXPECT_EQ(doc_->m_labelCutFrameRemoved, 1);
 }
 
 TEST_F(ClipboardTest, PasteOnAMultiStripPageDropsCutData) {
-  theApp().m_modelFlags = Flag(ModelBit::QLPK9);  // cut frames are cut data of this model
+  // A model with a cutter and a label that prints and cuts: only the strip rule takes cut data.
+  theApp().m_modelFlags = Flag(ModelBit::QLPK9);
+  doc_->m_outputMode = 4;
   doc_->m_layoutMode = 1;
   std::vector<std::unique_ptr<CFrame>> objects;
   objects.push_back(std::make_unique<CClipTestCutFrame>(plat::Rect{0, 0, 100, 100}));
@@ -215,19 +235,22 @@ TEST_F(ClipboardTest, PasteOnAMultiStripPageDropsCutData) {
   bordered->m_nExtra = 1;
   objects.push_back(std::move(bordered));
   auto group = std::make_unique<CGroupFrame>();
-  group->AddMember(std::make_unique<CDrawRect>(plat::Rect{400, 0, 500, 100}));
+  group->AddMember(std::make_unique<CDrawText>(plat::Rect{400, 0, 500, 100}));
   group->AddMember(std::make_unique<CClipTestCutFrame>(plat::Rect{600, 0, 700, 100}));
   objects.push_back(std::move(group));
+  auto cutOnly = std::make_unique<CGroupFrame>();
+  cutOnly->AddMember(std::make_unique<CClipTestCutFrame>(plat::Rect{0, 200, 100, 300}));
+  cutOnly->AddMember(std::make_unique<CClipTestFlag>(plat::Rect{200, 200, 300, 300}));
+  objects.push_back(std::move(cutOnly));
   PutOnClipboard(std::move(objects));
   view_->OnEditPaste();
   const auto left = Objects();
-  ASSERT_EQ(left.size(), 2u);
+  ASSERT_EQ(left.size(), 2u) << "a group of cut data alone goes whole";
   EXPECT_NE(dynamic_cast<CClipTestBordered*>(left[0]), nullptr);
   EXPECT_FALSE(HasCutOutlineFlag(left[0]));
   // The group's only member took its place, and its selection.
-  auto* rect = dynamic_cast<CDrawRect*>(left[1]);
-  ASSERT_NE(rect, nullptr);
-  EXPECT_EQ(rect->m_dGroupRight, 1.0);
+  ASSERT_NE(dynamic_cast<CDrawText*>(left[1]), nullptr);
+  EXPECT_EQ(left[1]->m_dGroupRight, 1.0);
   EXPECT_EQ(view_->GetSelection(), left);
 }
 
@@ -304,26 +327,56 @@ TEST_F(ClipboardTest, EnableRules) {
   }
 }
 
-TEST_F(ClipboardTest, KeysRunEnabledCommandsOnly) {
+// Records the clipboard commands the keys send, and enables them as told.
+class KeyRecordingView : public CTavikView {
+ public:
+  const plat::CommandMap& GetCommandMap() const override {
+    static const plat::CommandMap map(&CTavikView::GetCommandMap(),
+                                      {plat::on::CommandRange(kCopy, kPaste, &KeyRecordingView::OnClipboardCommand),
+                                       plat::on::UpdateRange(kCopy, kPaste, &KeyRecordingView::OnUpdateClipboard)});
+    return map;
+  }
+  void OnClipboardCommand(unsigned id) { sent.push_back(id); }
+  void OnUpdateClipboard(plat::CmdUI& ui) { ui.Enable(enabled); }
+  std::vector<unsigned> sent;
+  bool enabled = true;
+};
+
+TEST_F(ClipboardTest, KeysSendTheirCommandWhenItIsEnabled) {
+  KeyRecordingView& v = ReplaceView<KeyRecordingView>();
+  struct Case {
+    Qt::Key key;
+    Qt::KeyboardModifiers mods;
+    unsigned command;  // 0: not a clipboard key
+  };
+  const Case cases[] = {
+      {Qt::Key_C, Qt::ControlModifier, kCopy},     {Qt::Key_Insert, Qt::ControlModifier, kCopy},
+      {Qt::Key_X, Qt::ControlModifier, kCut},      {Qt::Key_Delete, Qt::ShiftModifier, kCut},
+      {Qt::Key_V, Qt::ControlModifier, kPaste},    {Qt::Key_Insert, Qt::ShiftModifier, kPaste},
+      {Qt::Key_C, Qt::NoModifier, 0},              {Qt::Key_Delete, Qt::NoModifier, 0},
+      {Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier, 0},
+  };
+  for (const Case& c : cases) {
+    v.sent.clear();
+    QTest::keyClick(v.widget(), c.key, c.mods);
+    EXPECT_EQ(v.sent, c.command != 0 ? std::vector<unsigned>{c.command} : std::vector<unsigned>{}) << c.key;
+  }
+  v.enabled = false;
+  v.sent.clear();
+  QTest::keyClick(v.widget(), Qt::Key_V, Qt::ControlModifier);
+  EXPECT_TRUE(v.sent.empty()) << "a disabled command does not run";
+}
+
+TEST_F(ClipboardTest, PasteWithNothingToPasteStillLeavesTheCellShapeAndTheSelection) {
   CDrawRect* a = AddRect({0, 0, 100, 100});
   view_->Select(a, false, false);
-  Key(Qt::Key_C, Qt::ControlModifier);
-  EXPECT_EQ(ClipboardBytes(), WriteClipObjects(std::vector<CFrame*>{a}));
-  Key(Qt::Key_V, Qt::ControlModifier);
-  Key(Qt::Key_Insert, Qt::ShiftModifier);
-  EXPECT_EQ(Objects().size(), 3u);
-  // With the table-cell shape Copy is off: Ctrl+Insert copies nothing.
-  plat::SetClipboardData(plat::RegisterClipboardFormat(u"Nothing Here"), {});
   CDrawTool::s_nCurrentShape = kCellShape;
-  Key(Qt::Key_Insert, Qt::ControlModifier);
-  EXPECT_TRUE(ClipboardBytes().empty());
-  // Paste with the table-cell shape: the shape goes back to 0 and the selection is cleared, even
-  // when the clipboard holds nothing to paste.
-  Key(Qt::Key_V, Qt::ControlModifier);
-  EXPECT_EQ(CDrawTool::s_nCurrentShape, kCellShape) << "Paste is off: nothing to paste";
+  view_->m_bPasteAtCursor = true;
   view_->OnEditPaste();
   EXPECT_EQ(CDrawTool::s_nCurrentShape, 0);
   EXPECT_TRUE(view_->GetSelection().empty());
+  EXPECT_TRUE(view_->m_bPasteAtCursor) << "kept for a paste that reads objects";
+  EXPECT_FALSE(doc_->m_canUndo);
 }
 
 // --- drops ---
@@ -403,9 +456,13 @@ TEST_F(DropTest, DropPlacesTheObjectsAndOffersTheDropMenu) {
   std::vector<std::unique_ptr<CFrame>> objects;
   objects.push_back(std::make_unique<CDrawRect>(plat::Rect{0, 0, 100, 50}));
   objects.push_back(std::make_unique<CDrawRect>(plat::Rect{0, 0, 400, 50}));
-  const plat::Point at = v.DocToClient(plat::Point{1000, 500});
+  // The drop point goes to the grid.
+  doc_->m_gridSnap = 1;
+  doc_->m_gridPitch = 254;
+  const plat::Point at = v.DocToClient(plat::Point{1030, 490});
   Drop(ObjectsData(std::move(objects)), at);
-  const plat::Point p = v.ClientToDoc(at);
+  const plat::Point p{1016, 508};
+  doc_->m_gridSnap = 0;
   ASSERT_EQ(v.m_droppedObjects.size(), 2u);
   EXPECT_EQ(v.m_droppedObjects[0]->m_rcPosition, (plat::Rect{p.x, p.y, p.x + 100, p.y + 50}));
   EXPECT_EQ(v.chosen, 32913u);
