@@ -110,7 +110,6 @@ void FillLabel(CTavikDoc& doc) {
 
 TEST(DesktopClipboard, CopyInOneProgramPastesInAnother) {
   const fs::path dir = PrepareTestApplication("desktop_clipboard_");
-  ::setenv("TAVIK_SETTINGS_DIR", (dir / "settings").c_str(), 1);
   Display display(dir);
   ASSERT_FALSE(display.name().empty()) << ReadText(dir / "xvfb.err");
 
