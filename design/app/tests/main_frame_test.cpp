@@ -47,7 +47,7 @@ constexpr ModelFlags Bit(int b) { return ModelFlags{1} << b; }
 const std::map<std::string, std::vector<unsigned>>& LaterCommands() {
   static const std::map<std::string, std::vector<unsigned>> owners = {
       {"file and template commands", {32791, 32932}},
-      {"layout view editing", {57635, 57634, 57643, 57637, 57644, 57856}},
+      {"layout view editing", {57643, 57644, 57856}},
       {"text objects", {33067, 33068, 33069, 33070}},
       {"clipart and pictures", {32849, 32814, 32834, 32792, 33030, 33031, 33032}},
       {"DXF import", {32928}},
