@@ -135,6 +135,7 @@ TEST_F(ClipboardTest, CopyWritesTheSelectionInDrawingOrderAndPasteKeepsIt) {
     EXPECT_EQ(pasted[k]->m_pDocument, doc_.get());
   }
   EXPECT_TRUE(doc_->IsModified());
+  EXPECT_EQ(view_->GetObjectSizeText(), FormatInchPair(750, 50)) << "the pasted set's size";
 }
 
 TEST_F(ClipboardTest, EachPasteStepsOnAndIsOneUndoStep) {
