@@ -303,6 +303,24 @@ TEST_F(ClipboardTest, CutCopiesThenDeletesTheSelectionAsOneUndoStep) {
   EXPECT_FALSE(doc_->m_canUndo);
 }
 
+TEST_F(ClipboardTest, TheLogShowsCutAsCopyAndDeleteAndPasteWithItsCopyBack) {
+  CDrawRect* a = AddRect({0, 0, 100, 100});
+  view_->Select(a, false, false);
+  view_->RouteCommand(kCut);
+  view_->RouteCommand(kPaste);
+  std::string text;
+  for (const auto& entry : std::filesystem::directory_iterator(theApp().m_logFolder)) {
+    std::ifstream in(entry.path());
+    text.append(std::istreambuf_iterator<char>(in), {});
+  }
+  std::size_t at = 0;
+  for (const char* name : {"ID_EDIT_CUT", "ID_EDIT_COPY", "ID_EDIT_DELETE", "ID_EDIT_PASTE", "ID_EDIT_COPY"}) {
+    at = text.find(std::string(",") + name + ",\n", at);
+    ASSERT_NE(at, std::string::npos) << name << " in order\n" << text;
+    ++at;
+  }
+}
+
 TEST_F(ClipboardTest, EnableRules) {
   CDrawRect* a = AddRect({0, 0, 100, 100});
   struct Case {
