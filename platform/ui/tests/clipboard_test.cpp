@@ -90,9 +90,11 @@ class DropRecorder : public Window {
 
 TEST(DropTarget, AnswersBecomeTheDragsActionAndTheDropGetsTheLastOne) {
   DropRecorder target;
-  ASSERT_TRUE(target.Create(nullptr, {0, 0, 200, 100}, WS_VISIBLE));
+  ASSERT_TRUE(target.Create(nullptr, {100, 50, 300, 150}, WS_VISIBLE));
   target.RegisterDropTarget();
   EXPECT_TRUE(target.widget()->acceptDrops());
+  // The drop menu opens where the drop was: client points on the screen.
+  EXPECT_EQ(target.ClientToScreen({30, 40}), (Point{130, 90}));
   QMimeData data;
   data.setData(QString::fromStdString(ClipboardFormatMimeType(target.format)), QByteArray("\x01\x00\x02", 3));
   const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
