@@ -6,6 +6,7 @@
 
 #include "design/app/bar_rules.h"
 #include "design/app/main_frame.h"
+#include "design/text/text_options.h"
 #include "design/app/splash_wnd.h"
 #include "design/datetime/lot_number.h"
 #include "design/document/tavik_doc.h"
@@ -158,6 +159,8 @@ bool CTavikDesignApp::InitInstance() {
   app.LoadPitchRows();
   app.LoadBarcodeOptions();
   app.LoadTextOptions();
+  // What the text renderers read: the printing options of small text.
+  LoadTextOutputOptions();
   // Stamps placed or printed from now on use the stored lot-number codes and layouts.
   LoadLotNoSettings();
 

@@ -163,6 +163,10 @@ const plat::CommandMap& CMainFrame::GetCommandMap() const {
       plat::on::Command(ID_VIEW_ZOOM_OPTIMAL, &CMainFrame::OnZoomToLabel),
       plat::on::Command(ID_NAMEPLATE_MODE, &CMainFrame::OnProductLabelMode),
       plat::on::Update(ID_NAMEPLATE_MODE, &CMainFrame::OnUpdateProductLabelMode),
+      // the text bar
+      plat::on::CommandRange(ID_VIEW_TEXT_BAR, ID_VIEW_TEXT_BAR, &CMainFrame::OnViewBar),
+      plat::on::UpdateRange(ID_VIEW_TEXT_BAR, ID_VIEW_TEXT_BAR, &CMainFrame::OnUpdateViewBar),
+      plat::on::Control(IDC_FONTBOX, plat::CBN_SELENDOK, &CMainFrame::OnTextBarFontSelected),
   });
   return map;
 }
@@ -187,6 +191,7 @@ bool CMainFrame::Create(std::unique_ptr<CTavikDoc> doc) {
     const auto buttons = plat::ToolBar::LoadButtons(c.resource);
     if (!buttons || !c.bar->Create(this, c.id, *buttons, text, plat::DockSide::Top, false)) return false;
   }
+  if (!m_wndTextBar.Create(this)) return false;
   if (!m_wndStatusBar.Create(this, 59393)) return false;
   m_wndStatusBar.AddLabel(ID_STATUS_LABEL, u"", false);
   m_wndStatusBar.AddProgress(ID_STATUS_PROGRESS, false);
@@ -475,6 +480,7 @@ plat::ToolBar* CMainFrame::BarOf(unsigned id) {
     case 32869: return &m_wndCutShapeBar;
     case 59401: return &m_wndTableBar;
     case 59392: return &m_wndToolBar;
+    case ID_VIEW_TEXT_BAR: return &m_wndTextBar;
     default: return nullptr;
   }
 }
@@ -489,8 +495,28 @@ void CMainFrame::OnUpdateViewBar(plat::CmdUI& ui) {
 
 void CMainFrame::OnUpdateAlwaysDisabled(plat::CmdUI& ui) { ui.Enable(false); }
 
-// The font box only shows and keeps the name; the text objects read it when they are made.
-void CMainFrame::OnEditFont() {}
+// A face chosen or typed in the ribbon's font-name box goes to the selection.
+void CMainFrame::OnEditFont() {
+  if (m_pPane) m_pPane->SendMessage(WM_APPLY_FONT);
+}
+
+// --- the text controls ---
+
+bool CMainFrame::GetRibbonFontBoxText(std::u16string* text) const {
+  if (!m_wndRibbonBar.GetElementRect(ID_EDIT_FONT)) return false;
+  *text = m_wndRibbonBar.GetComboText(ID_EDIT_FONT);
+  return true;
+}
+
+std::vector<std::u16string> CMainFrame::GetFontNameList() const {
+  std::vector<std::u16string> names;
+  m_wndRibbonBar.GetFontNameList(names);
+  return names;
+}
+
+plat::Rect CMainFrame::GetFontBoxButtonRect() const { return m_wndRibbonBar.GetElementRect(IDC_FONTBOX).value_or(plat::Rect{}); }
+
+void CMainFrame::OnTextBarFontSelected() { m_wndTextBar.OnFontSelected(m_pPane.get()); }
 void CMainFrame::OnUpdateEditFont(plat::CmdUI& ui) { ui.Enable(true); }
 
 void CMainFrame::OnUpdateIndicator(plat::CmdUI& ui) { ui.Enable(true); }

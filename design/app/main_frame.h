@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "design/app/color_bar.h"
+#include "design/app/text_bar.h"
 #include "design/view/tavik_view.h"
 #include "design/view/rulers.h"
 #include "design/app/symbol_payload.h"
@@ -74,7 +75,7 @@ class CSideBar : public plat::ToolBar {
   int m_nCreated = 0;
 };
 
-class CMainFrame : public plat::FrameWindow, public CDocumentFrame {
+class CMainFrame : public plat::FrameWindow, public CDocumentFrame, public CTextToolFrame {
  public:
   CMainFrame();
   ~CMainFrame() override;
@@ -133,8 +134,16 @@ class CMainFrame : public plat::FrameWindow, public CDocumentFrame {
   // Applies a zoom typed or chosen as "<n>%" when the page can take it; the boxes show the zoom
   // in force afterwards.
   void ApplyZoomText(std::u16string_view text);
-  std::u16string GetRibbonFontName() const { return m_wndRibbonBar.GetSelectedFontName(); }
-  void SetRibbonFontName(std::u16string_view name) { m_wndRibbonBar.SetFontName(name); }
+  // The text controls (the text bar and the ribbon's Font panel) as the view uses them.
+  std::u16string GetRibbonFontName() const override { return m_wndRibbonBar.GetSelectedFontName(); }
+  void SetRibbonFontName(std::u16string_view name) override { m_wndRibbonBar.SetFontName(name); }
+  bool IsTextToolBarButtonChecked(unsigned command) const override { return m_wndTextBar.IsButtonChecked(command); }
+  void CheckTextToolBarButton(unsigned command, bool checked) override { m_wndTextBar.CheckButton(command, checked); }
+  bool GetRibbonFontBoxText(std::u16string* text) const override;
+  std::vector<std::u16string> GetFontNameList() const override;
+  plat::Rect GetMainWindowScreenRect() const override { return GetWindowRect(); }
+  plat::Rect GetFontBoxButtonRect() const override;
+  void OnTextBarFontSelected();
   void UpdateToolPane(COLORREF tapeColor, CTavikDoc* doc, CDocumentView* view);
   // The colour bar as the layout view's colour commands use it.
   void RefreshToolPane(CTavikDoc* doc, CDocumentView* view) override {
@@ -172,6 +181,7 @@ class CMainFrame : public plat::FrameWindow, public CDocumentFrame {
   CTavikToolBar m_wndToolBar;
   plat::ToolBar m_wndSelectBar, m_wndObjectBar, m_wndHelpBar, m_wndCutShapeBar, m_wndTableBar;
   CColorBar m_wndColorBar;
+  CTextBar m_wndTextBar;
   CSideBar m_wndSideBar1, m_wndSideBar2;
   // The rulers along the top and the left of the layout view.
   CRulerBar m_wndRuler;

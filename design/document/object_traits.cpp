@@ -67,6 +67,15 @@ bool IsObjectKind(const plat::Object* obj, std::initializer_list<ObjectKind> kin
 
 bool IsObjectKind(const plat::Object* obj, ObjectKind kind) { return IsObjectKind(obj, {kind}); }
 
+bool IsExactObjectKind(const plat::Object* obj, ObjectKind kind) {
+  if (obj == nullptr) return false;
+  for (const plat::RuntimeClass* cls = obj->GetRuntimeClass(); cls != nullptr; cls = cls->base) {
+    const ObjectTraits* t = OwnTraits(cls);
+    if (t != nullptr && !t->kinds.empty()) return std::find(t->kinds.begin(), t->kinds.end(), kind) != t->kinds.end();
+  }
+  return false;
+}
+
 bool HasCutOutlineFlag(const CFrame* obj) {
   const auto* f = Nearest(obj, &ObjectTraits::cutOutlineFlag);
   return f != nullptr && (*f)(obj);
@@ -171,6 +180,16 @@ bool EditTableCellText(CFrame* obj, CDocumentView* view) {
   if (f == nullptr) return false;
   (*f)(obj, view);
   return true;
+}
+
+TextStyleFlags TextStyleOf(const CFrame* obj) {
+  const auto* f = Nearest(obj, &ObjectTraits::textStyle);
+  return f != nullptr ? (*f)(obj) : TextStyleFlags{};
+}
+
+std::vector<TextStyleFlags> TableCellStyles(const CFrame* obj, bool allCells) {
+  const auto* f = Nearest(obj, &ObjectTraits::tableCellStyles);
+  return f != nullptr ? (*f)(obj, allCells) : std::vector<TextStyleFlags>{};
 }
 
 bool IsLabelCutFrame(const CFrame* obj, int width, int height, int corner) {

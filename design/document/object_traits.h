@@ -9,6 +9,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/archive/object.h"
@@ -51,6 +52,12 @@ enum class ObjectKind : std::uint8_t {
   Bomb,            // CDrawBomb
   Cloud,           // CDrawCloud
   LineText,        // CDrawLineText, text between two guide lines
+};
+
+// The face and style flags of a text-bearing object, or of one table cell's text.
+struct TextStyleFlags {
+  std::u16string face;
+  bool bold = false, italic = false, underline = false, reverse = false;
 };
 
 // The outline fields of an outline picture or a bordering and cut line: the path and the extent
@@ -118,6 +125,10 @@ struct ObjectTraits {
   std::function<bool(CFrame*, plat::Point, CDocumentView*)> tablePickCell{};
   // Opens the text dialog of a table's selected cells; it commits the view's open undo step.
   std::function<void(CFrame*, CDocumentView*)> tableEditCellText{};
+  // A text-bearing object's face and style flags; a table's cells of class CTableCell or
+  // CTableUnionCell (its selected cells, or every cell when none is selected or `allCells`).
+  std::function<TextStyleFlags(const CFrame*)> textStyle{};
+  std::function<std::vector<TextStyleFlags>(const CFrame*, bool allCells)> tableCellStyles{};
 };
 
 // Replaces the class's earlier record, if any.
@@ -127,6 +138,9 @@ void UnregisterObjectTraits(const plat::RuntimeClass& cls);
 // Kind-of tests: the object's class or one of its bases registered the kind (or one of them).
 bool IsObjectKind(const plat::Object* obj, ObjectKind kind);
 bool IsObjectKind(const plat::Object* obj, std::initializer_list<ObjectKind> kinds);
+// The exact test: the nearest class on the chain that registered kinds has this one (a date/time
+// stamp is not a text box here).
+bool IsExactObjectKind(const plat::Object* obj, ObjectKind kind);
 
 // The answers, with the defaults of an object without the property.
 bool HasCutOutlineFlag(const CFrame* obj);
@@ -157,6 +171,9 @@ TableCellState GetTableCellState(const CFrame* obj);
 bool PickTableCell(CFrame* obj, plat::Point point, CDocumentView* view);
 // False (nothing opened) for an object without cell texts.
 bool EditTableCellText(CFrame* obj, CDocumentView* view);
+// Empty face and no flags for an object without text.
+TextStyleFlags TextStyleOf(const CFrame* obj);
+std::vector<TextStyleFlags> TableCellStyles(const CFrame* obj, bool allCells);
 // A cut frame of kind 1 at exactly (0, 0, width, height) with the given corner value.
 bool IsLabelCutFrame(const CFrame* obj, int width, int height, int corner);
 

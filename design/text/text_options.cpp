@@ -15,6 +15,8 @@ void LoadTextOutputOptions() {
 void SaveTextOutputOptions(bool textOutput, int limitTenthMm) {
   g_bTextOutput = textOutput ? 1 : 0;
   g_nTextLimitSize = limitTenthMm;
+  theApp().m_textOutput = std::uint32_t(g_bTextOutput);
+  theApp().m_textLimitSize = std::uint32_t(g_nTextLimitSize);
   theApp().SetRegSetting(12, std::uint32_t(g_bTextOutput));
   theApp().SetRegSetting(13, std::uint32_t(g_nTextLimitSize));
 }

@@ -43,16 +43,15 @@ void ApplyTextAttribute(CDocumentView* view, int kind, int value, const std::u16
   view->EndUndoStep(true);
 }
 
-bool OnTextStyleCommand(CDocumentView* view, unsigned command, bool checked) {
+bool ApplyTextStyleCommand(CDocumentView* view, unsigned command, bool on) {
   int kind;
   switch (command) {
     case CTextToolBar::kBold: kind = 1; break;
     case CTextToolBar::kItalic: kind = 2; break;
     case CTextToolBar::kUnderline: kind = 3; break;
     case CTextToolBar::kReverse: kind = 4; break;
-    default: return checked;
+    default: return false;
   }
-  const bool on = !checked;
   ApplyTextAttribute(view, kind, on ? 1 : 0, {});
-  return on;
+  return true;
 }

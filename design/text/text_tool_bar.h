@@ -46,6 +46,6 @@ class CTextToolBar {
 // face, 1 bold, 2 italic, 3 underline, 4 reverse order (`value` on or off) on every selected
 // object, each redrawn, and the text tool state refreshed.
 void ApplyTextAttribute(CDocumentView* view, int kind, int value, const std::u16string& face);
-// A style button (bold, italic, underline, reverse) clicked while `checked`: the new state, which
-// the selection takes.
-bool OnTextStyleCommand(CDocumentView* view, unsigned command, bool checked);
+// A style button's command (bold, italic, underline, reverse): the selection takes the button's
+// state `on`. False, and nothing done, for any other command.
+bool ApplyTextStyleCommand(CDocumentView* view, unsigned command, bool on);

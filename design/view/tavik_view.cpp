@@ -514,6 +514,16 @@ const plat::CommandMap& CTavikView::GetCommandMap() const {
                                         plat::on::Update(menu_item::ID_EDIT_CUT, &CTavikView::OnUpdateEditCopy),
                                         plat::on::Command(menu_item::ID_EDIT_PASTE, &CTavikView::OnEditPaste),
                                         plat::on::Update(menu_item::ID_EDIT_PASTE, &CTavikView::OnUpdateEditPaste),
+                                        // text styles, the font box and the text printing options
+                                        plat::on::CommandRange(ID_TEXT_BOLD, ID_TEXT_REVERSE, &CTavikView::OnTextStyle),
+                                        plat::on::UpdateRange(ID_TEXT_BOLD, ID_TEXT_REVERSE, &CTavikView::OnUpdateTextStyle),
+                                        plat::on::CommandRange(ID_OBJECT_BOLD_RIBBON, ID_OBJECT_ORDER_RIBBON, &CTavikView::OnTextStyleRibbon),
+                                        plat::on::UpdateRange(ID_OBJECT_BOLD_RIBBON, ID_OBJECT_ORDER_RIBBON, &CTavikView::OnUpdateTextStyle),
+                                        plat::on::Command(IDC_FONTBOX, &CTavikView::OnFontBox),
+                                        plat::on::Update(IDC_FONTBOX, &CTavikView::OnUpdateTextStyle),
+                                        plat::on::Message(WM_APPLY_FONT, &CTavikView::OnApplyFont),
+                                        plat::on::Command(ID_TEXTBOX_OPTION, &CTavikView::OnTextboxOption),
+                                        plat::on::Update(ID_TEXTBOX_OPTION, &CTavikView::OnUpdateTextboxOption),
                                     });
   static const plat::CommandMap shapes(&map, [] {
     std::vector<plat::CommandMap::Entry> entries;

@@ -15,6 +15,7 @@
 #include "design/document/tavik_doc.h"
 #include "design/view/object_commands.h"
 #include "design/view/scale_scroll_view.h"
+#include "design/view/text_style.h"
 #include "platform/gdi/bitmap.h"
 #include "platform/ui/clipboard.h"
 
@@ -262,6 +263,20 @@ class CTavikView : public CScaleScrollView, public CDocumentView {
   bool m_bPasteAtCursor = false;
   // The layout mode of the last bordered text box the properties rule looked at.
   bool m_bFrameTextKind = false;
+
+  // --- text styles, the font box and the text printing options (text_style.cpp) ---
+  void SyncTextToolState() override;
+  const TextToolState& GetTextToolState() const { return m_textTool; }
+  // The tool-bar style commands apply the button's state; the ribbon forms toggle it first.
+  void OnTextStyle(unsigned id);
+  void OnTextStyleRibbon(unsigned id);
+  void OnUpdateTextStyle(plat::CmdUI& ui);
+  void OnFontBox();
+  std::intptr_t OnApplyFont(std::uintptr_t, std::intptr_t);
+  void OnTextboxOption();
+  void OnUpdateTextboxOption(plat::CmdUI& ui);
+  static CTextToolFrame* TextToolFrame();
+  TextToolState m_textTool;
 
   // Draws everything the screen shows onto `dc`, which covers `client` pixels of the view.
   void DrawScreen(plat::Dc& dc, const plat::Rect& client);

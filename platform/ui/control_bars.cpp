@@ -432,6 +432,16 @@ void RibbonBar::SetActiveCategory(int index) {
   if (tabs_) tabs_->setCurrentIndex(index);
 }
 
+std::optional<Rect> RibbonBar::GetElementRect(unsigned id) const {
+  for (const auto& [eid, w] : elements_) {
+    if (eid != id || w->parentWidget() == quickRow_) continue;
+    const QWidget* top = GetParent() != nullptr ? GetParent()->widget() : w->window();
+    const QPoint at = w->mapTo(top, QPoint(0, 0));
+    return Rect{at.x(), at.y(), at.x() + w->width(), at.y() + w->height()};
+  }
+  return std::nullopt;
+}
+
 void RibbonBar::OnIdleUpdateCmdUI() {
   for (auto& [id, w] : elements_) {
     int checked = 0;
@@ -554,6 +564,25 @@ bool ToolBar::SelectComboText(unsigned comboId, std::u16string_view text, bool a
     return index >= 0;
   }
   return false;
+}
+
+void ToolBar::SetCheckable(unsigned buttonId) {
+  for (auto& [id, w] : buttons_)
+    if (auto* button = qobject_cast<QToolButton*>(w); button && id == buttonId) button->setCheckable(true);
+}
+
+bool ToolBar::IsButtonChecked(unsigned buttonId) const {
+  for (const auto& [id, w] : buttons_)
+    if (auto* button = qobject_cast<QToolButton*>(w); button && id == buttonId) return button->isChecked();
+  return false;
+}
+
+void ToolBar::CheckButton(unsigned buttonId, bool checked) {
+  for (auto& [id, w] : buttons_)
+    if (auto* button = qobject_cast<QToolButton*>(w); button && id == buttonId) {
+      const QSignalBlocker block(button);
+      button->setChecked(checked);
+    }
 }
 
 void ToolBar::OnIdleUpdateCmdUI() {

@@ -123,6 +123,9 @@ class RibbonBar : public ControlBar {
   void SetComboText(unsigned id, std::u16string_view text);
   int GetActiveCategory() const;
   void SetActiveCategory(int index);
+  // The first element of the id outside the quick-access row, in the frame's client coordinates;
+  // nullopt when the ribbon has none.
+  std::optional<Rect> GetElementRect(unsigned id) const;
 
   void OnIdleUpdateCmdUI() override;
 
@@ -154,6 +157,10 @@ class ToolBar : public ControlBar {
   // Selects the item with exactly this text, adding it at the end when `add` and it is missing;
   // false (and no selection) when it is not there.
   bool SelectComboText(unsigned comboId, std::u16string_view text, bool add);
+  // A button that toggles when clicked, before its command is sent, and keeps its checked state.
+  void SetCheckable(unsigned buttonId);
+  bool IsButtonChecked(unsigned buttonId) const;
+  void CheckButton(unsigned buttonId, bool checked);
   void OnIdleUpdateCmdUI() override;
 
  private:

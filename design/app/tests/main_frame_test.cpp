@@ -48,7 +48,6 @@ const std::map<std::string, std::vector<unsigned>>& LaterCommands() {
   static const std::map<std::string, std::vector<unsigned>> owners = {
       {"file and template commands", {32791, 32932}},
       {"layout view editing", {57643, 57644, 57856}},
-      {"text objects", {33067, 33068, 33069, 33070}},
       {"clipart and pictures", {32849, 32814, 32834, 32792, 33030, 33031, 33032}},
       {"DXF import", {32928}},
       {"warning stripe, barcode, date and time", {32910}},
@@ -57,7 +56,7 @@ const std::map<std::string, std::vector<unsigned>>& LaterCommands() {
       {"cutting shapes and bordering", {32876}},
       {"database merge and numbering", {32888, 32889, 32891, 32907, 32915, 32916, 32917}},
       {"printing", {32990, 32957, 32958, 32922}},
-      {"settings dialogs", {32880, 32959}},
+      {"settings dialogs", {32959}},
       {"about box", {57664}},
   };
   return owners;
@@ -68,11 +67,11 @@ TEST(MainFrame, EveryCommandIsHandledOrDisabledUntilItsOwnerArrives) {
   ASSERT_TRUE(run.started);
   CMainFrame& frame = run.frame();
   std::vector<unsigned> ids = frame.m_wndRibbonBar.layout().CommandIds();
-  for (unsigned resource : {128u, 162u, 135u, 155u, 166u, 198u, 346u, 347u}) {
+  for (unsigned resource : {128u, 162u, 135u, 155u, 166u, 198u, 346u, 347u, 260u}) {
     const auto buttons = plat::ToolBar::LoadButtons(resource);
     ASSERT_TRUE(buttons) << resource;
     for (unsigned id : *buttons)
-      if (id != 0 && id != 32771 && std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+      if (id != 0 && id != 32771 && id != 32948 && std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
   }
   std::set<unsigned> later;
   for (const auto& [owner, commands] : LaterCommands()) later.insert(commands.begin(), commands.end());

@@ -76,13 +76,15 @@ TEST_F(TextToolBar, PickedFaceAndStylesGoToTheSelectedTextBoxes) {
                {CTextToolBar::kUnderline, &CDrawText::m_bUnderline},
                {CTextToolBar::kReverse, &CDrawText::m_bReverse}};
   for (const Case& c : cases) {
-    EXPECT_TRUE(OnTextStyleCommand(&view, c.command, false)) << c.command;
+    EXPECT_TRUE(ApplyTextStyleCommand(&view, c.command, true)) << c.command;
     EXPECT_EQ(a.*c.field, 1) << c.command;
     EXPECT_EQ(b.*c.field, 1) << c.command;
-    EXPECT_FALSE(OnTextStyleCommand(&view, c.command, true)) << c.command;
+    EXPECT_TRUE(ApplyTextStyleCommand(&view, c.command, false)) << c.command;
     EXPECT_EQ(a.*c.field, 0) << c.command;
   }
-  EXPECT_TRUE(OnTextStyleCommand(&view, CTextToolBar::kSelect, true)) << "not a style command";
+  const int steps = view.undoSteps;
+  EXPECT_FALSE(ApplyTextStyleCommand(&view, CTextToolBar::kSelect, true)) << "not a style command";
+  EXPECT_EQ(view.undoSteps, steps);
 }
 
 }  // namespace
