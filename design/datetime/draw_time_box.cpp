@@ -20,7 +20,9 @@ constexpr std::int32_t kStampAlignFlag = 0x80;
 
 }  // namespace
 
-void RegisterTimeBoxTraits() { RegisterObjectTraits(CDrawTimeBox::runtimeClass, {.kinds = {ObjectKind::TimeBox}}); }
+void RegisterTimeBoxTraits() {
+  RegisterObjectTraits(CDrawTimeBox::runtimeClass, {.kinds = {ObjectKind::TimeBox}, .textStyle = TextBoxStyle});
+}
 
 CDrawTimeBox::CDrawTimeBox() { ResetAttributes(); }
 

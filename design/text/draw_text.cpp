@@ -35,11 +35,12 @@ void RegisterTextObjectTraits() {
                           for (CFrame* o : objects) boxes.push_back(static_cast<CDrawText*>(o));
                           return EditTextBoxes(view, boxes);
                         },
-                        .textStyle = [](const CFrame* o) {
-                          const auto* t = static_cast<const CDrawText*>(o);
-                          return TextStyleFlags{t->m_strFaceName, t->m_bBold != 0, t->m_bItalic != 0,
-                                                t->m_bUnderline != 0, t->m_bReverse != 0};
-                        }});
+                        .textStyle = TextBoxStyle});
+}
+
+TextStyleFlags TextBoxStyle(const CFrame* textBox) {
+  const auto* t = static_cast<const CDrawText*>(textBox);
+  return {t->m_strFaceName, t->m_bBold != 0, t->m_bItalic != 0, t->m_bUnderline != 0, t->m_bReverse != 0};
 }
 
 // --- construction ---

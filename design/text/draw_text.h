@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "design/document/frame.h"
+#include "design/document/object_traits.h"
 #include "design/shell/tavik_app.h"
 #include "design/text/glyph_run.h"
 #include "design/text/moji.h"
@@ -188,4 +189,6 @@ bool EditTextBoxes(CDocumentView* view, const std::vector<CDrawText*>& boxes);
 
 // Enters the text box's answers into the object-trait registry; the text module's users call it
 // once (the class registers itself at start-up as well).
+// The face and style flags of a text box or of a class built on it, as the text bar shows them.
+TextStyleFlags TextBoxStyle(const CFrame* textBox);
 void RegisterTextObjectTraits();

@@ -142,10 +142,12 @@ unsigned ToolBarStyleCommand(unsigned ribbonCommand) {
 TextCommandState TextCommandStateOf(unsigned command, const TextToolState& s, int selected) {
   if (const unsigned toolBar = ToolBarStyleCommand(command)) command = toolBar;
   const bool any = selected >= 1;
+  // Checked when every object the attribute applies to has it; with none, nothing has it.
+  auto all = [](int count, int targets) { return targets != 0 && count == targets; };
   switch (command) {
-    case ID_TEXT_BOLD: return {any && s.BoldTargets() != 0, s.m_nBoldCount == s.BoldTargets()};
-    case ID_TEXT_ITALIC: return {any && s.ItalicTargets() != 0, s.m_nItalicCount == s.ItalicTargets()};
-    case ID_TEXT_UNDERLINE: return {any && s.UnderlineTargets() != 0, s.m_nUnderlineCount == s.UnderlineTargets()};
+    case ID_TEXT_BOLD: return {any && s.BoldTargets() != 0, all(s.m_nBoldCount, s.BoldTargets())};
+    case ID_TEXT_ITALIC: return {any && s.ItalicTargets() != 0, all(s.m_nItalicCount, s.ItalicTargets())};
+    case ID_TEXT_UNDERLINE: return {any && s.UnderlineTargets() != 0, all(s.m_nUnderlineCount, s.UnderlineTargets())};
     // Reverse order needs exactly one object that can run its characters backwards.
     case ID_TEXT_REVERSE: return {any && s.ReverseTargets() == 1, s.ReverseTargets() == 1 && s.m_nReverseCount == 1};
     case IDC_FONTBOX: return {any && s.HasFontTargets(), false};

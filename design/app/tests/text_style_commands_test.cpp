@@ -1,0 +1,213 @@
+// The text style commands in the running program: the text bar's and the ribbon's Bold buttons
+// pressed as a user presses them change the selected text boxes (one undo step each, a command
+// log line for the ribbon's only), the font box button opens the font list and the chosen face
+// reaches the ribbon's box and the texts, the ribbon's font-name box and the text bar's font box
+// apply their face, and the stored text printing options are read at start-up.
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolButton>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include "design/app/design_app.h"
+#include "design/app/main_frame.h"
+#include "design/app/tests/app_test_support.h"
+#include "design/document/draw_rect.h"
+#include "design/document/tavik_doc.h"
+#include "design/text/draw_text.h"
+#include "design/text/text_options.h"
+#include "design/view/tavik_font_dialog.h"
+#include "platform/base/text.h"
+#include "platform/system/resources.h"
+#include "platform/ui/dialog.h"
+#include "platform/ui/ui_runtime.h"
+
+namespace {
+
+constexpr ModelFlags kK9 = ModelFlags{1} << 23;
+
+class TextStyleCommands : public testing::Test {
+ protected:
+  void SetUp() override {
+    store.InstallModelDefinition(kK9);
+    plat::SetProgramResources(plat::Resources::Load(u"Eng"));
+    // Stored printing options the start-up must hand to the text renderers.
+    theApp().SetRegSetting(12, 0);
+    theApp().SetRegSetting(13, 45);
+    g_bTextOutput = 1;
+    g_nTextLimitSize = 70;
+    StartupServices services;
+    services.discoverPrinters = [] { return kK9; };
+    services.applyModelPrinter = [](std::uint64_t) {};
+    services.tableName = u"TavikTextStyleTest" + plat::FromUtf8(std::to_string(::getpid()));
+    services.showSplash = false;
+    services.listenForSymbols = false;
+    app = std::make_unique<CTavikDesignApp>(std::vector<std::string>{}, services);
+    ASSERT_TRUE(app->InitInstance());
+    frame().ShowWindow(plat::SW_SHOW);
+  }
+  void TearDown() override {
+    if (app) app->ExitInstance();
+  }
+  CMainFrame& frame() { return *app->GetMainFrame(); }
+  CTavikDoc& doc() { return *frame().GetDocument(); }
+  CTavikView& view() { return *frame().GetLayoutView(); }
+  CDrawText* AddText(const char16_t* face, bool bold) {
+    auto t = std::make_unique<CDrawText>(plat::Rect{100, 100 + 300 * int(doc().GetObjects().size()), 600, 300});
+    t->m_strFaceName = face;
+    t->m_bBold = bold;
+    CDrawText* raw = t.get();
+    doc().AddObject(std::move(t));
+    return raw;
+  }
+  // The widget of a command in a bar (the ribbon's first, outside the quick-access row).
+  template <class W>
+  W* Widget(plat::Window& bar, unsigned id) {
+    return bar.widget()->findChild<W*>(QString::number(id));
+  }
+  // What the message loop does after the user's input: deliver it, then update the bars.
+  void Idle() {
+    app->PumpMessages(5);
+    frame().OnIdleUpdateCmdUI();
+  }
+  int UndoSteps() {
+    int n = 0;
+    for (std::int32_t v : doc().m_undoValid) n += v != 0;
+    return n;
+  }
+  std::size_t LogLines() {
+    std::ifstream in(theApp().m_commandLog.FilePath(plat::GetLocalTime()));
+    return std::size_t(std::count(std::istreambuf_iterator<char>(in), {}, '\n'));
+  }
+
+  TestStore store{"text_style_commands"};
+  MessageRecorder messages;
+  std::unique_ptr<CTavikDesignApp> app;
+};
+
+TEST_F(TextStyleCommands, TextBarAndRibbonBoldButtonsChangeTheSelectedTexts) {
+  EXPECT_EQ(g_bTextOutput, 0) << "the stored printing options are read at start-up";
+  EXPECT_EQ(g_nTextLimitSize, 45);
+
+  CDrawText* bold = AddText(u"DejaVu Sans", true);
+  CDrawText* plain = AddText(u"DejaVu Sans", false);
+  view().Select(bold, true, true);
+  view().Select(plain, true, true);
+  Idle();
+  auto* ribbonBold = Widget<QToolButton>(frame().m_wndRibbonBar, 33067);
+  ASSERT_NE(ribbonBold, nullptr);
+  EXPECT_TRUE(ribbonBold->isEnabled());
+  EXPECT_FALSE(ribbonBold->isChecked()) << "one of two is bold";
+
+  ASSERT_FALSE(frame().m_wndTextBar.IsShownFlag()) << "the text bar starts hidden";
+  EXPECT_TRUE(frame().RouteCommand(ID_VIEW_TEXT_BAR));
+  Idle();
+  ASSERT_TRUE(frame().m_wndTextBar.IsWindowVisible());
+  auto* barBold = Widget<QToolButton>(frame().m_wndTextBar, 32949);
+  ASSERT_NE(barBold, nullptr);
+  ASSERT_TRUE(barBold->isEnabled());
+
+  const std::size_t lines = LogLines();
+  const int steps = UndoSteps();
+  QTest::mouseClick(barBold, Qt::LeftButton);
+  Idle();
+  EXPECT_EQ(bold->m_bBold, 1);
+  EXPECT_EQ(plain->m_bBold, 1);
+  EXPECT_EQ(UndoSteps(), steps + 1);
+  EXPECT_TRUE(barBold->isChecked());
+  EXPECT_TRUE(ribbonBold->isChecked());
+  EXPECT_EQ(LogLines(), lines) << "the text bar's form writes no log line";
+
+  // The bar hidden again: the ribbon's button still starts from the selection's state.
+  frame().RouteCommand(ID_VIEW_TEXT_BAR);
+  plain->m_bBold = 0;
+  view().SyncTextToolState();
+  Idle();
+  EXPECT_FALSE(ribbonBold->isChecked());
+  QTest::mouseClick(ribbonBold, Qt::LeftButton);
+  Idle();
+  EXPECT_EQ(bold->m_bBold, 1) << "a mixed selection becomes bold throughout";
+  EXPECT_EQ(plain->m_bBold, 1);
+  EXPECT_EQ(UndoSteps(), steps + 2);
+  EXPECT_EQ(LogLines(), lines + 1) << "the ribbon's form is logged";
+}
+
+TEST_F(TextStyleCommands, FontBoxButtonAndFontBoxesApplyTheirFaceToTheSelection) {
+  std::vector<std::u16string> faces;
+  frame().m_wndRibbonBar.GetFontNameList(faces);
+  const auto has = [&faces](const char16_t* f) { return std::find(faces.begin(), faces.end(), f) != faces.end(); };
+  ASSERT_TRUE(has(u"DejaVu Sans") && has(u"DejaVu Serif") && has(u"Liberation Mono"));
+
+  CDrawText* a = AddText(u"DejaVu Sans", false);
+  CDrawText* b = AddText(u"DejaVu Sans", false);
+  CDrawRect* other = nullptr;
+  {
+    auto r = std::make_unique<CDrawRect>(plat::Rect{2000, 100, 2400, 400});
+    other = r.get();
+    doc().AddObject(std::move(r));
+  }
+  view().Select(a, true, true);
+  view().Select(other, true, true);
+  view().Select(b, true, true);
+  Idle();
+  EXPECT_EQ(frame().GetRibbonFontName(), u"DejaVu Sans") << "a rectangle neither sets nor breaks the common face";
+  ASSERT_TRUE(Widget<QToolButton>(frame().m_wndRibbonBar, IDC_FONTBOX)->isEnabled());
+
+  std::u16string shown;
+  {
+    plat::ScopedModalDialogHook hook([&](plat::Dialog& d) {
+      auto* list = static_cast<CTavikFontDialog&>(d).Item<plat::ListBox>(CTavikFontDialog::IDC_FONT_LIST);
+      shown = list->GetText(list->GetCurSel());
+      for (int i = 0; i < list->GetCount(); ++i)
+        if (list->GetText(i) == u"DejaVu Serif") list->Choose(i);
+      d.ClickButton(plat::IDOK);
+    });
+    QTest::mouseClick(Widget<QToolButton>(frame().m_wndRibbonBar, IDC_FONTBOX), Qt::LeftButton);
+    Idle();
+  }
+  EXPECT_EQ(shown, u"DejaVu Sans") << "the list opens on the box's face";
+  EXPECT_EQ(a->m_strFaceName, u"DejaVu Serif");
+  EXPECT_EQ(b->m_strFaceName, u"DejaVu Serif");
+  EXPECT_EQ(frame().GetRibbonFontName(), u"DejaVu Serif");
+
+  // A face typed into the ribbon's box.
+  auto* box = Widget<QComboBox>(frame().m_wndRibbonBar, ID_EDIT_FONT);
+  ASSERT_NE(box, nullptr);
+  box->lineEdit()->setText("Liberation Mono");
+  QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+  Idle();
+  EXPECT_EQ(a->m_strFaceName, u"Liberation Mono");
+  EXPECT_EQ(b->m_strFaceName, u"Liberation Mono");
+
+  // A face picked in the text bar's font box, which follows the font box command's state.
+  frame().RouteCommand(ID_VIEW_TEXT_BAR);
+  Idle();
+  auto* barBox = Widget<QComboBox>(frame().m_wndTextBar, IDC_FONTBOX);
+  ASSERT_NE(barBox, nullptr);
+  EXPECT_TRUE(barBox->isEnabled());
+  const int at = barBox->findText("DejaVu Sans");
+  ASSERT_GE(at, 0);
+  barBox->setCurrentIndex(at);
+  emit barBox->activated(at);
+  Idle();
+  EXPECT_EQ(a->m_strFaceName, u"DejaVu Sans");
+  EXPECT_EQ(b->m_strFaceName, u"DejaVu Sans");
+
+  view().Select(nullptr, false, true);
+  view().SyncTextToolState();
+  Idle();
+  EXPECT_FALSE(barBox->isEnabled()) << "nothing selected";
+}
+
+}  // namespace
