@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 
@@ -55,6 +54,8 @@ class TextStyleCommands : public testing::Test {
     services.listenForSymbols = false;
     app = std::make_unique<CTavikDesignApp>(std::vector<std::string>{}, services);
     ASSERT_TRUE(app->InitInstance());
+    // A log of this test's own: other programs of the suite log beside it.
+    theApp().m_logFolder = store.folder() / "CMDLOG";
     frame().ShowWindow(plat::SW_SHOW);
   }
   void TearDown() override {
@@ -86,9 +87,13 @@ class TextStyleCommands : public testing::Test {
     for (std::int32_t v : doc().m_undoValid) n += v != 0;
     return n;
   }
-  std::size_t LogLines() {
+  // The command log's lines naming the command (by its name, or its number when it has none).
+  int Logged(const std::string& command) {
     std::ifstream in(theApp().m_commandLog.FilePath(plat::GetLocalTime()));
-    return std::size_t(std::count(std::istreambuf_iterator<char>(in), {}, '\n'));
+    const std::string field = "," + command + ",";
+    int n = 0;
+    for (std::string line; std::getline(in, line);) n += line.find(field) != std::string::npos;
+    return n;
   }
 
   TestStore store{"text_style_commands"};
@@ -118,7 +123,6 @@ TEST_F(TextStyleCommands, TextBarAndRibbonBoldButtonsChangeTheSelectedTexts) {
   ASSERT_NE(barBold, nullptr);
   ASSERT_TRUE(barBold->isEnabled());
 
-  const std::size_t lines = LogLines();
   const int steps = UndoSteps();
   QTest::mouseClick(barBold, Qt::LeftButton);
   Idle();
@@ -127,7 +131,7 @@ TEST_F(TextStyleCommands, TextBarAndRibbonBoldButtonsChangeTheSelectedTexts) {
   EXPECT_EQ(UndoSteps(), steps + 1);
   EXPECT_TRUE(barBold->isChecked());
   EXPECT_TRUE(ribbonBold->isChecked());
-  EXPECT_EQ(LogLines(), lines) << "the text bar's form writes no log line";
+  EXPECT_EQ(Logged("32949") + Logged("ID_TEXT_BOLD"), 0) << "the text bar's form writes no log line";
 
   // The bar hidden again: the ribbon's button still starts from the selection's state.
   frame().RouteCommand(ID_VIEW_TEXT_BAR);
@@ -140,7 +144,7 @@ TEST_F(TextStyleCommands, TextBarAndRibbonBoldButtonsChangeTheSelectedTexts) {
   EXPECT_EQ(bold->m_bBold, 1) << "a mixed selection becomes bold throughout";
   EXPECT_EQ(plain->m_bBold, 1);
   EXPECT_EQ(UndoSteps(), steps + 2);
-  EXPECT_EQ(LogLines(), lines + 1) << "the ribbon's form is logged";
+  EXPECT_EQ(Logged("ID_OBJECT_BOLD_RIBBON"), 1) << "the ribbon's form is logged";
 }
 
 TEST_F(TextStyleCommands, FontBoxButtonAndFontBoxesApplyTheirFaceToTheSelection) {
@@ -208,6 +212,45 @@ TEST_F(TextStyleCommands, FontBoxButtonAndFontBoxesApplyTheirFaceToTheSelection)
   view().SyncTextToolState();
   Idle();
   EXPECT_FALSE(barBox->isEnabled()) << "nothing selected";
+}
+
+TEST_F(TextStyleCommands, EveryStyleButtonOfTheBarAndTheRibbonAndTheTextPrintingOptions) {
+  CDrawText* text = AddText(u"DejaVu Sans", false);
+  view().Select(text, true, true);
+  frame().RouteCommand(ID_VIEW_TEXT_BAR);
+  Idle();
+  const struct {
+    unsigned bar, ribbon;
+    std::int32_t CDrawText::*field;
+  } styles[] = {{ID_TEXT_ITALIC, ID_OBJECT_ITALIC_RIBBON, &CDrawText::m_bItalic},
+                {ID_TEXT_UNDERLINE, ID_OBJECT_UNDERLINE_RIBBON, &CDrawText::m_bUnderline},
+                {ID_TEXT_REVERSE, ID_OBJECT_ORDER_RIBBON, &CDrawText::m_bReverse}};
+  for (const auto& s : styles) {
+    QTest::mouseClick(Widget<QToolButton>(frame().m_wndTextBar, s.bar), Qt::LeftButton);
+    Idle();
+    EXPECT_EQ(text->*s.field, 1) << s.bar;
+    QTest::mouseClick(Widget<QToolButton>(frame().m_wndRibbonBar, s.ribbon), Qt::LeftButton);
+    Idle();
+    EXPECT_EQ(text->*s.field, 0) << s.ribbon;
+  }
+
+  // Text Box Properties in the Options menu: the options go to the renderers and the settings.
+  doc().m_outputMode = 2;
+  plat::CmdUI cutOnly(ID_TEXTBOX_OPTION);
+  frame().UpdateCommand(cutOnly);
+  EXPECT_FALSE(cutOnly.enabled()) << "a cut-only label prints no text";
+  doc().m_outputMode = 1;
+  plat::ScopedModalDialogHook hook([](plat::Dialog& d) {
+    d.CheckDlgButton(1208, 1);
+    d.SetDlgItemText(1211, u"0.20");
+    d.ClickButton(plat::IDOK);
+  });
+  EXPECT_TRUE(frame().RouteCommand(ID_TEXTBOX_OPTION));
+  EXPECT_EQ(g_bTextOutput, 1);
+  EXPECT_EQ(g_nTextLimitSize, 51);
+  std::uint32_t stored = 0;
+  theApp().GetRegSetting(13, &stored);
+  EXPECT_EQ(stored, 51u);
 }
 
 }  // namespace
