@@ -514,7 +514,9 @@ std::vector<std::u16string> CMainFrame::GetFontNameList() const {
   return names;
 }
 
-plat::Rect CMainFrame::GetFontBoxButtonRect() const { return m_wndRibbonBar.GetElementRect(IDC_FONTBOX).value_or(plat::Rect{}); }
+plat::Rect CMainFrame::GetFontBoxButtonRect() const {
+  return m_wndRibbonBar.GetElementRect(IDC_FONTBOX).value_or(plat::Rect{});
+}
 
 void CMainFrame::OnTextBarFontSelected() { m_wndTextBar.OnFontSelected(m_pPane.get()); }
 void CMainFrame::OnUpdateEditFont(plat::CmdUI& ui) { ui.Enable(true); }

@@ -25,8 +25,10 @@ bool CTextBar::Create(plat::Window* frame) {
   const auto buttons = plat::ToolBar::LoadButtons(CTextToolBar::IDR);
   if (!buttons) return false;
   if (!plat::ToolBar::Create(frame, kBarId, *buttons, ToolTip, plat::DockSide::Top, false)) return false;
-  m_logic.Create([](std::uint8_t charSet) { return theApp().m_modelInfo.IsCharsetAllowed(charSet); }, theApp().m_defaultFont);
-  m_pFontBox = ReplaceWithCombo(CTextToolBar::kFontBox, CTextToolBar::kFontBoxId, CTextToolBar::kFontBoxWidth, m_logic.m_faces);
+  m_logic.Create([](std::uint8_t charSet) { return theApp().m_modelInfo.IsCharsetAllowed(charSet); },
+                 theApp().m_defaultFont);
+  m_pFontBox =
+      ReplaceWithCombo(CTextToolBar::kFontBox, CTextToolBar::kFontBoxId, CTextToolBar::kFontBoxWidth, m_logic.m_faces);
   if (m_pFontBox == nullptr) return false;
   m_pFontBox->setCurrentIndex(m_logic.m_nSelected);
   m_pFontBox->setEnabled(m_logic.m_bFontBoxEnabled);

@@ -180,7 +180,8 @@ void CTavikView::OnTextStyleRibbon(unsigned id) {
   const unsigned toolBar = ToolBarStyleCommand(id);
   if (toolBar == 0) return;
   theApp().m_commandLog.Write(id, u"");
-  if (CTextToolFrame* frame = TextToolFrame()) frame->CheckTextToolBarButton(toolBar, !frame->IsTextToolBarButtonChecked(toolBar));
+  if (CTextToolFrame* frame = TextToolFrame())
+    frame->CheckTextToolBarButton(toolBar, !frame->IsTextToolBarButtonChecked(toolBar));
   OnTextStyle(toolBar);
 }
 
@@ -202,7 +203,8 @@ void CTavikView::OnFontBox() {
   dlg.m_rcFontBoxButton = frame->GetFontBoxButtonRect();
   if (dlg.DoModal() != plat::IDOK) return;
   frame->SetRibbonFontName(dlg.m_strFont);
-  if (auto* view = dynamic_cast<plat::Window*>(CTavikDoc::GetMainFrame()->GetActiveView())) view->SendMessage(WM_APPLY_FONT);
+  if (auto* view = dynamic_cast<plat::Window*>(CTavikDoc::GetMainFrame()->GetActiveView()))
+    view->SendMessage(WM_APPLY_FONT);
 }
 
 std::intptr_t CTavikView::OnApplyFont(std::uintptr_t, std::intptr_t) {

@@ -71,7 +71,8 @@ TEST(MainFrame, EveryCommandIsHandledOrDisabledUntilItsOwnerArrives) {
     const auto buttons = plat::ToolBar::LoadButtons(resource);
     ASSERT_TRUE(buttons) << resource;
     for (unsigned id : *buttons)
-      if (id != 0 && id != 32771 && id != 32948 && std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+      if (id != 0 && id != 32771 && id != 32948 && std::find(ids.begin(), ids.end(), id) == ids.end())
+        ids.push_back(id);
   }
   std::set<unsigned> later;
   for (const auto& [owner, commands] : LaterCommands()) later.insert(commands.begin(), commands.end());

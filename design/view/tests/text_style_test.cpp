@@ -39,35 +39,35 @@ class CStyledStandIn : public CFrame {
   std::vector<int> calls;
   mutable std::vector<bool> askedAllCells;
 };
-class CTestArcText : public CStyledStandIn {
-  PLAT_SERIAL(CTestArcText, CStyledStandIn, 0)
+class CStyledArcText : public CStyledStandIn {
+  PLAT_SERIAL(CStyledArcText, CStyledStandIn, 0)
  public:
   using CStyledStandIn::CStyledStandIn;
 };
-class CTestLineText : public CStyledStandIn {
-  PLAT_SERIAL(CTestLineText, CStyledStandIn, 0)
+class CStyledLineText : public CStyledStandIn {
+  PLAT_SERIAL(CStyledLineText, CStyledStandIn, 0)
  public:
   using CStyledStandIn::CStyledStandIn;
 };
-class CTestWireMarker : public CStyledStandIn {
-  PLAT_SERIAL(CTestWireMarker, CStyledStandIn, 0)
+class CStyledWireMarker : public CStyledStandIn {
+  PLAT_SERIAL(CStyledWireMarker, CStyledStandIn, 0)
  public:
   using CStyledStandIn::CStyledStandIn;
 };
-class CTestTable : public CStyledStandIn {
-  PLAT_SERIAL(CTestTable, CStyledStandIn, 0)
+class CStyledTable : public CStyledStandIn {
+  PLAT_SERIAL(CStyledTable, CStyledStandIn, 0)
  public:
   using CStyledStandIn::CStyledStandIn;
 };
 
 void RegisterStandIns() {
   auto style = [](const CFrame* o) { return static_cast<const CStyledStandIn*>(o)->style; };
-  RegisterObjectTraits(CTestArcText::runtimeClass, {.kinds = {ObjectKind::ArcText}, .textStyle = style});
-  RegisterObjectTraits(CTestLineText::runtimeClass, {.kinds = {ObjectKind::LineText}, .textStyle = style});
-  RegisterObjectTraits(CTestWireMarker::runtimeClass, {.kinds = {ObjectKind::WrapAround}, .textStyle = style});
-  RegisterObjectTraits(CTestTable::runtimeClass,
+  RegisterObjectTraits(CStyledArcText::runtimeClass, {.kinds = {ObjectKind::ArcText}, .textStyle = style});
+  RegisterObjectTraits(CStyledLineText::runtimeClass, {.kinds = {ObjectKind::LineText}, .textStyle = style});
+  RegisterObjectTraits(CStyledWireMarker::runtimeClass, {.kinds = {ObjectKind::WrapAround}, .textStyle = style});
+  RegisterObjectTraits(CStyledTable::runtimeClass,
                        {.kinds = {ObjectKind::Table}, .tableCellStyles = [](const CFrame* o, bool allCells) {
-                          const auto* t = static_cast<const CTestTable*>(o);
+                          const auto* t = static_cast<const CStyledTable*>(o);
                           t->askedAllCells.push_back(allCells);
                           if (allCells || t->selectedCells.empty()) return t->cells;
                           std::vector<TextStyleFlags> chosen;
@@ -79,7 +79,9 @@ void RegisterStandIns() {
 // The main frame's text controls: the text bar's buttons and the ribbon's font-name box.
 class TextFrame : public RecordingFrame, public CTextToolFrame {
  public:
-  bool IsTextToolBarButtonChecked(unsigned command) const override { return buttons.count(command) && buttons.at(command); }
+  bool IsTextToolBarButtonChecked(unsigned command) const override {
+    return buttons.count(command) && buttons.at(command);
+  }
   void CheckTextToolBarButton(unsigned command, bool checked) override { buttons[command] = checked; }
   std::u16string GetRibbonFontName() const override {
     return std::find(faces.begin(), faces.end(), box) != faces.end() ? box : std::u16string();
@@ -108,8 +110,8 @@ class TextStyleTest : public ViewTest {
     g_strCurrentFontName = u"Current Face";
   }
   void TearDown() override {
-    for (const plat::RuntimeClass* c : {&CTestArcText::runtimeClass, &CTestLineText::runtimeClass,
-                                        &CTestWireMarker::runtimeClass, &CTestTable::runtimeClass})
+    for (const plat::RuntimeClass* c : {&CStyledArcText::runtimeClass, &CStyledLineText::runtimeClass,
+                                        &CStyledWireMarker::runtimeClass, &CStyledTable::runtimeClass})
       UnregisterObjectTraits(*c);
     ViewTest::TearDown();
   }
@@ -174,14 +176,14 @@ TEST_F(TextStyleTest, EnableAndCheckRulesAndTheShownFaceOverEveryKind) {
        [this] { return std::vector<CFrame*>{Text(u"Arial"), AddRect({0, 0, 100, 100}), Text(u"Arial")}; }, "eee-F",
        u"Arial"},
       {"a text and an arc text in another face",
-       [this] { return std::vector<CFrame*>{Text(u"Arial"), StandIn<CTestArcText>(u"Times")}; }, "eee-F", u""},
+       [this] { return std::vector<CFrame*>{Text(u"Arial"), StandIn<CStyledArcText>(u"Times")}; }, "eee-F", u""},
       {"two texts, one bold", [this] { return std::vector<CFrame*>{Text(u"Arial", true), Text(u"Arial")}; }, "eee-F",
        u"Arial"},
       {"two texts, both bold", [this] { return std::vector<CFrame*>{Text(u"Arial", true), Text(u"Arial", true)}; },
        "cee-F", u"Arial"},
-      {"an arc text alone", [this] { return std::vector<CFrame*>{StandIn<CTestArcText>(u"Arial")}; }, "e--eF",
+      {"an arc text alone", [this] { return std::vector<CFrame*>{StandIn<CStyledArcText>(u"Arial")}; }, "e--eF",
        u"Arial"},
-      {"a line text alone", [this] { return std::vector<CFrame*>{StandIn<CTestLineText>(u"Arial")}; }, "ee-eF",
+      {"a line text alone", [this] { return std::vector<CFrame*>{StandIn<CStyledLineText>(u"Arial")}; }, "ee-eF",
        u"Arial"},
       {"a date/time stamp alone",
        [this] {
@@ -216,11 +218,11 @@ TEST_F(TextStyleTest, EnableAndCheckRulesAndTheShownFaceOverEveryKind) {
          return std::vector<CFrame*>{Add(std::move(group))};
        },
        "cee-F", u"Arial"},
-      {"a wire marker alone", [this] { return std::vector<CFrame*>{StandIn<CTestWireMarker>(u"Wire Face", true)}; },
+      {"a wire marker alone", [this] { return std::vector<CFrame*>{StandIn<CStyledWireMarker>(u"Wire Face", true)}; },
        "-----", u"Wire Face"},
       {"a table whose two selected cells differ in bold",
        [this] {
-         auto* table = StandIn<CTestTable>(u"");
+         auto* table = StandIn<CStyledTable>(u"");
          table->cells = {{u"Arial", true}, {u"Arial", false}, {u"Arial", true}};
          table->selectedCells = {0, 1};
          return std::vector<CFrame*>{table};
@@ -228,13 +230,13 @@ TEST_F(TextStyleTest, EnableAndCheckRulesAndTheShownFaceOverEveryKind) {
        "eeeeF", u"Arial"},
       {"a table whose selected cell is bold",
        [this] {
-         auto* table = StandIn<CTestTable>(u"");
+         auto* table = StandIn<CStyledTable>(u"");
          table->cells = {{u"Arial", true}, {u"Arial", false}};
          table->selectedCells = {0};
          return std::vector<CFrame*>{table};
        },
        "ceeeF", u"Arial"},
-      {"a table without cells", [this] { return std::vector<CFrame*>{StandIn<CTestTable>(u"")}; }, "eeeeF",
+      {"a table without cells", [this] { return std::vector<CFrame*>{StandIn<CStyledTable>(u"")}; }, "eeeeF",
        u"Current Face"},
   };
   for (const Case& c : cases) {
@@ -255,15 +257,15 @@ TEST_F(TextStyleTest, EnableAndCheckRulesAndTheShownFaceOverEveryKind) {
 
 TEST_F(TextStyleTest, CountsFollowKindsExactlyAndGroupsJudgeEveryTableCell) {
   auto group = std::make_unique<CGroupFrame>();
-  auto inner = std::make_unique<CTestTable>(plat::Rect{0, 0, 500, 500});
+  auto inner = std::make_unique<CStyledTable>(plat::Rect{0, 0, 500, 500});
   inner->cells = {{u"Arial", true}, {u"Arial", false}};
   inner->selectedCells = {0};
-  CTestTable* grouped = inner.get();
+  CStyledTable* grouped = inner.get();
   group->AddMember(std::move(inner));
   auto stamp = std::make_unique<CDrawTimeBox>(plat::Rect{0, 600, 400, 800});
   stamp->m_strFaceName = u"Stamp Face";
   group->AddMember(std::move(stamp));
-  auto* table = StandIn<CTestTable>(u"");
+  auto* table = StandIn<CStyledTable>(u"");
   table->cells = {{u"Arial", true}};
   SelectOnly({Add(std::move(group)), table, Text(u"Arial")});
   const TextToolState& s = view_->GetTextToolState();
@@ -285,7 +287,7 @@ TEST_F(TextStyleTest, StyleCommandsApplyTheButtonStateToTheSelectionAsOneUndoSte
   CTavikDoc::SetMainFrame(&frame);
   CDrawText* bold = Text(u"Arial", true);
   CDrawText* plain = Text(u"Arial");
-  CStyledStandIn* arc = StandIn<CTestArcText>(u"Arial");
+  CStyledStandIn* arc = StandIn<CStyledArcText>(u"Arial");
   CDrawRect* rect = AddRect({0, 0, 100, 100});
   SelectOnly({bold, plain, arc, rect});
   ASSERT_FALSE(State(ID_TEXT_BOLD).checked) << "a mixed selection shows unchecked";
@@ -308,9 +310,11 @@ TEST_F(TextStyleTest, StyleCommandsApplyTheButtonStateToTheSelectionAsOneUndoSte
   EXPECT_EQ(UndoSteps(), before + 2);
   doc_->OnEditUndo();
   const auto& objects = doc_->GetObjects();
-  EXPECT_EQ(std::count_if(objects.begin(), objects.end(),
-                          [](const auto& o) { const auto* t = dynamic_cast<const CDrawText*>(o.get()); return t && t->m_bBold; }),
-            2) << "one undo step brings the whole change back";
+  const auto isBold = [](const auto& o) {
+    const auto* t = dynamic_cast<const CDrawText*>(o.get());
+    return t && t->m_bBold;
+  };
+  EXPECT_EQ(std::count_if(objects.begin(), objects.end(), isBold), 2) << "one undo step brings the whole change back";
 
   struct {
     unsigned ribbon;
@@ -344,7 +348,7 @@ TEST_F(TextStyleTest, FontBoxListsTheRibbonsFacesAndAppliesTheChosenOne) {
   frame.active = view_.get();
   CTavikDoc::SetMainFrame(&frame);
   CDrawText* a = Text(u"Arial");
-  CStyledStandIn* arc = StandIn<CTestArcText>(u"Arial");
+  CStyledStandIn* arc = StandIn<CStyledArcText>(u"Arial");
   CDrawRect* rect = AddRect({0, 0, 100, 100});
   SelectOnly({a, arc, rect});
   ASSERT_EQ(frame.box, u"Arial");
@@ -418,7 +422,8 @@ TEST(FontListSearch, PrefixAnyCaseFromTheEntryAfterTheStartRoundToIt) {
       {-1, u"arial", 0},
       {3, u"dejavu", 3},    // back to the start itself
   };
-  for (const auto& c : cases) EXPECT_EQ(FindStringPrefix(list, c.start, c.prefix), c.found) << int(c.start) << " " << c.found;
+  for (const auto& c : cases)
+    EXPECT_EQ(FindStringPrefix(list, c.start, c.prefix), c.found) << c.start << " " << c.found;
   EXPECT_EQ(FindStringPrefix({}, 0, u"a"), -1);
 }
 
