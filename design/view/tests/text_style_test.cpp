@@ -39,26 +39,17 @@ class CStyledStandIn : public CFrame {
   std::vector<int> calls;
   mutable std::vector<bool> askedAllCells;
 };
-class CStyledArcText : public CStyledStandIn {
-  PLAT_SERIAL(CStyledArcText, CStyledStandIn, 0)
- public:
-  using CStyledStandIn::CStyledStandIn;
-};
-class CStyledLineText : public CStyledStandIn {
-  PLAT_SERIAL(CStyledLineText, CStyledStandIn, 0)
- public:
-  using CStyledStandIn::CStyledStandIn;
-};
-class CStyledWireMarker : public CStyledStandIn {
-  PLAT_SERIAL(CStyledWireMarker, CStyledStandIn, 0)
- public:
-  using CStyledStandIn::CStyledStandIn;
-};
-class CStyledTable : public CStyledStandIn {
-  PLAT_SERIAL(CStyledTable, CStyledStandIn, 0)
- public:
-  using CStyledStandIn::CStyledStandIn;
-};
+// One class per kind: arc text, line text, wire marker, table.
+#define TEXT_STYLE_STAND_IN(cls)          \
+  class cls : public CStyledStandIn {     \
+    PLAT_SERIAL(cls, CStyledStandIn, 0)   \
+   public:                                \
+    using CStyledStandIn::CStyledStandIn; \
+  };
+TEXT_STYLE_STAND_IN(CStyledArcText)
+TEXT_STYLE_STAND_IN(CStyledLineText)
+TEXT_STYLE_STAND_IN(CStyledWireMarker)
+TEXT_STYLE_STAND_IN(CStyledTable)
 
 void RegisterStandIns() {
   auto style = [](const CFrame* o) { return static_cast<const CStyledStandIn*>(o)->style; };
