@@ -22,7 +22,15 @@ std::int32_t ReadByte(plat::Archive& ar) {
 
 }  // namespace
 
-void RegisterLineTextTraits() { RegisterObjectTraits(CDrawLineText::runtimeClass, {.kinds = {ObjectKind::LineText}}); }
+void RegisterLineTextTraits() {
+  RegisterObjectTraits(CDrawLineText::runtimeClass,
+                       {.kinds = {ObjectKind::LineText}, .textStyle = [](const CFrame* o) {
+                          // A line text has no underline.
+                          const auto* t = static_cast<const CDrawLineText*>(o);
+                          return TextStyleFlags{t->m_strFaceName, t->m_bBold != 0, t->m_bItalic != 0, false,
+                                                t->m_bReverse != 0};
+                        }});
+}
 
 CDrawLineText::CDrawLineText() { ResetAttributes(); }
 

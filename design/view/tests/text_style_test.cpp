@@ -13,6 +13,7 @@
 #include "design/datetime/draw_time_box.h"
 #include "design/document/group_frame.h"
 #include "design/document/object_traits.h"
+#include "design/linetext/draw_line_text.h"
 #include "design/text/draw_text.h"
 #include "design/text/text_options.h"
 #include "design/view/tavik_font_dialog.h"
@@ -39,7 +40,7 @@ class CStyledStandIn : public CFrame {
   std::vector<int> calls;
   mutable std::vector<bool> askedAllCells;
 };
-// One class per kind: arc text, line text, wire marker, table.
+// One class per kind: arc text, wire marker, table.
 #define TEXT_STYLE_STAND_IN(cls)          \
   class cls : public CStyledStandIn {     \
     PLAT_SERIAL(cls, CStyledStandIn, 0)   \
@@ -47,14 +48,12 @@ class CStyledStandIn : public CFrame {
     using CStyledStandIn::CStyledStandIn; \
   };
 TEXT_STYLE_STAND_IN(CStyledArcText)
-TEXT_STYLE_STAND_IN(CStyledLineText)
 TEXT_STYLE_STAND_IN(CStyledWireMarker)
 TEXT_STYLE_STAND_IN(CStyledTable)
 
 void RegisterStandIns() {
   auto style = [](const CFrame* o) { return static_cast<const CStyledStandIn*>(o)->style; };
   RegisterObjectTraits(CStyledArcText::runtimeClass, {.kinds = {ObjectKind::ArcText}, .textStyle = style});
-  RegisterObjectTraits(CStyledLineText::runtimeClass, {.kinds = {ObjectKind::LineText}, .textStyle = style});
   RegisterObjectTraits(CStyledWireMarker::runtimeClass, {.kinds = {ObjectKind::WrapAround}, .textStyle = style});
   RegisterObjectTraits(CStyledTable::runtimeClass,
                        {.kinds = {ObjectKind::Table}, .tableCellStyles = [](const CFrame* o, bool allCells) {
@@ -101,8 +100,8 @@ class TextStyleTest : public ViewTest {
     g_strCurrentFontName = u"Current Face";
   }
   void TearDown() override {
-    for (const plat::RuntimeClass* c : {&CStyledArcText::runtimeClass, &CStyledLineText::runtimeClass,
-                                        &CStyledWireMarker::runtimeClass, &CStyledTable::runtimeClass})
+    for (const plat::RuntimeClass* c :
+         {&CStyledArcText::runtimeClass, &CStyledWireMarker::runtimeClass, &CStyledTable::runtimeClass})
       UnregisterObjectTraits(*c);
     ViewTest::TearDown();
   }
@@ -174,8 +173,14 @@ TEST_F(TextStyleTest, EnableAndCheckRulesAndTheShownFaceOverEveryKind) {
        "cee-F", u"Arial"},
       {"an arc text alone", [this] { return std::vector<CFrame*>{StandIn<CStyledArcText>(u"Arial")}; }, "e--eF",
        u"Arial"},
-      {"a line text alone", [this] { return std::vector<CFrame*>{StandIn<CStyledLineText>(u"Arial")}; }, "ee-eF",
-       u"Arial"},
+      {"a bold line text alone",
+       [this] {
+         auto line = std::make_unique<CDrawLineText>(plat::Rect{0, 0, 800, 200});
+         line->m_strFaceName = u"Arial";
+         line->m_bBold = 1;
+         return std::vector<CFrame*>{Add(std::move(line))};
+       },
+       "ce-eF", u"Arial"},
       {"a date/time stamp alone",
        [this] {
          auto stamp = std::make_unique<CDrawTimeBox>(plat::Rect{0, 0, 400, 200});
