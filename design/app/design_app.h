@@ -22,6 +22,7 @@ class CMainFrame;
 class CTavikDoc;
 
 inline constexpr unsigned ID_CUSTOM_COLOR_SETTING = 33019, ID_DEFAULT_SETTING = 32996;
+inline constexpr unsigned ID_APP_ABOUT = 57664;
 inline constexpr unsigned ID_FILE_USERTEMPLATE = 32997, ID_SAVE_USERTEMPLATE = 32998;
 inline constexpr unsigned ID_GHS_WIZARD = 33087, ID_SAFETY_SIGN = 33052, ID_BOARD_WIZARD = 33084,
                           ID_WIZARDS_WIRECABLEMARKING = 33005;
@@ -76,6 +77,12 @@ class CTavikDesignApp : public plat::Application {
   void OnAppExit();
   void OnHelpManual();
   void OnKelWeb();
+  void OnAppAbout();
+  // The label's own undo and redo.
+  void OnEditUndo();
+  void OnEditRedo();
+  void OnUpdateEditUndo(plat::CmdUI& ui);
+  void OnUpdateEditRedo(plat::CmdUI& ui);
   // The three custom colours: into the colour table, the settings and the colour bar after OK.
   void OnCustomColorSetting();
   // The user-template folder, the default font and the start-up wizard, stored after OK.

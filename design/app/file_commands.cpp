@@ -6,6 +6,7 @@
 #include "design/app/main_frame.h"
 #include "design/app/splash_wnd.h"
 #include "design/document/tavik_doc.h"
+#include "design/shell/dialogs/about_dlg.h"
 #include "platform/base/path.h"
 #include "platform/system/resources.h"
 #include "platform/ui/common_dialogs.h"
@@ -84,3 +85,27 @@ void CTavikDesignApp::OnAppExit() {
 
 void CTavikDesignApp::OnHelpManual() { theApp().OnHelpManual(); }
 void CTavikDesignApp::OnKelWeb() { theApp().OnKelWeb(); }
+
+void CTavikDesignApp::OnAppAbout() {
+  theApp().m_commandLog.Write(ID_APP_ABOUT, u"");
+  CAboutDlg about;
+  about.DoModal();
+}
+
+void CTavikDesignApp::OnEditUndo() {
+  if (CTavikDoc* doc = m_pMainFrame ? m_pMainFrame->GetDocument() : nullptr) doc->OnEditUndo();
+}
+
+void CTavikDesignApp::OnEditRedo() {
+  if (CTavikDoc* doc = m_pMainFrame ? m_pMainFrame->GetDocument() : nullptr) doc->OnEditRedo();
+}
+
+void CTavikDesignApp::OnUpdateEditUndo(plat::CmdUI& ui) {
+  const CTavikDoc* doc = m_pMainFrame ? m_pMainFrame->GetDocument() : nullptr;
+  ui.Enable(doc != nullptr && doc->OnUpdateEditUndo());
+}
+
+void CTavikDesignApp::OnUpdateEditRedo(plat::CmdUI& ui) {
+  const CTavikDoc* doc = m_pMainFrame ? m_pMainFrame->GetDocument() : nullptr;
+  ui.Enable(doc != nullptr && doc->OnUpdateEditRedo());
+}

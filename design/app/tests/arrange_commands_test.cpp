@@ -120,6 +120,28 @@ TEST_F(RunningProgram, ArrangementCommandsByIdAreOneUndoStepEach) {
   EXPECT_FALSE(Enabled(ID_EDIT_SELECT_ALL));
 }
 
+TEST_F(RunningProgram, UndoAndRedoByIdTakeBackAndRedoTheLastStep) {
+  EXPECT_FALSE(Enabled(ID_EDIT_UNDO));
+  EXPECT_FALSE(Enabled(ID_EDIT_REDO));
+  Add(std::make_unique<CDrawRect>(plat::Rect{0, 0, 101, 50}));
+  Command(ID_EDIT_SELECT_ALL);
+  Command(ID_EDIT_DELETE);
+  ASSERT_TRUE(doc_->GetObjects().empty());
+  ASSERT_TRUE(Enabled(ID_EDIT_UNDO));
+  EXPECT_FALSE(Enabled(ID_EDIT_REDO));
+  Command(ID_EDIT_UNDO);
+  ASSERT_EQ(doc_->GetObjects().size(), 1u);
+  EXPECT_EQ(doc_->GetObjects()[0]->m_rcPosition, (plat::Rect{0, 0, 101, 50}));
+  EXPECT_FALSE(Enabled(ID_EDIT_UNDO));
+  ASSERT_TRUE(Enabled(ID_EDIT_REDO));
+  Command(ID_EDIT_REDO);
+  EXPECT_TRUE(doc_->GetObjects().empty());
+  EXPECT_TRUE(Enabled(ID_EDIT_UNDO));
+  // Saving ends the history, as it always has.
+  SavedFile("saved.lpb");
+  EXPECT_FALSE(Enabled(ID_EDIT_UNDO));
+}
+
 TEST_F(RunningProgram, RulersBesideTheViewFollowScrollAndCursorAtIdle) {
   CRulerBar& horz = frame_->m_wndRuler;
   CRulerBarVert& vert = frame_->m_wndRulerVert;

@@ -25,6 +25,7 @@
 #include "design/app/main_frame.h"
 #include "design/app/tests/app_test_support.h"
 #include "design/document/tavik_doc.h"
+#include "design/shell/dialogs/about_dlg.h"
 #include "design/shell/dialogs/custom_color_dlg.h"
 #include "design/shell/dialogs/default_set_dlg.h"
 #include "design/shell/setting_table.h"
@@ -164,6 +165,19 @@ TEST_F(FileCommands, ManualAndWebCommandsReachTheDesktopOpener) {
   ASSERT_TRUE(frame().RouteCommand(CTavikApp::ID_KEL_WEB));
   EXPECT_EQ(messages.ids, (std::vector<std::uint32_t>{34079}));
   ::unsetenv("TAVIK_OPEN_COMMAND");
+}
+
+TEST_F(FileCommands, VersionInformationShowsTheAboutBox) {
+  bool shown = false;
+  plat::ScopedModalDialogHook hook([&](plat::Dialog& dialog) {
+    shown = dynamic_cast<CAboutDlg*>(&dialog) != nullptr;
+    dialog.EndDialog(plat::IDOK);
+  });
+  plat::CmdUI ui(ID_APP_ABOUT);
+  frame().UpdateCommand(ui);
+  EXPECT_TRUE(ui.enabled());
+  ASSERT_TRUE(frame().RouteCommand(ID_APP_ABOUT));
+  EXPECT_TRUE(shown);
 }
 
 TEST_F(FileCommands, CustomColoursTakenOnlyAfterOk) {

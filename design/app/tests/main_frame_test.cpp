@@ -47,7 +47,7 @@ constexpr ModelFlags Bit(int b) { return ModelFlags{1} << b; }
 const std::map<std::string, std::vector<unsigned>>& LaterCommands() {
   static const std::map<std::string, std::vector<unsigned>> owners = {
       {"file and template commands", {32791, 32932}},
-      {"layout view editing", {57643, 57644, 57856}},
+      {"insert commands", {57856}},
       {"clipart and pictures", {32849, 32814, 32834, 32792, 33030, 33031, 33032}},
       {"DXF import", {32928}},
       {"warning stripe, barcode, date and time", {32910}},
@@ -57,7 +57,6 @@ const std::map<std::string, std::vector<unsigned>>& LaterCommands() {
       {"database merge and numbering", {32888, 32889, 32891, 32907, 32915, 32916, 32917}},
       {"printing", {32990, 32957, 32958, 32922}},
       {"settings dialogs", {32959}},
-      {"about box", {57664}},
   };
   return owners;
 }
