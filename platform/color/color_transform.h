@@ -32,6 +32,7 @@ class ColorTransform {
   ColorTransform& operator=(const ColorTransform&) = delete;
 
   // Translates `pixels` triplets in the transform's byte order; source and destination may be the same.
+  // Several threads may translate through one transform at once.
   void Translate(const std::uint8_t* source, std::uint8_t* destination, std::size_t pixels) const;
   PixelOrder order() const { return order_; }
 

@@ -4,10 +4,12 @@
 // library, in spot and process colour and both orientations.
 //
 // Reported against two anchors:
-// - x_printer: how many times faster than the printer prints the page, from the processor time
-//   of the thread that makes it (other work on the machine does not count). No print speed is given
-//   for these printers (the model tables carry none), so the pace is an assumed 100 mm/s: a
-//   1000 mm label takes the printer 10 s. Goal: 20 or more.
+// - x_printer: how many times faster than the printer prints the page, from the time the page
+//   takes from the start of the job to its end (large bands are matched and dithered on a few
+//   threads at once, so the time of the job's own thread would undercount). No print speed is
+//   given for these printers (the model tables carry none), so the pace is an assumed 100 mm/s: a
+//   1000 mm label takes the printer 10 s. Goal: 20 or more. x_printer_cpu gives the same ratio
+//   for the processor time of all the process's threads: the work the page costs in all.
 // - mem_x_picture (picture pages): the memory the engine and driver take on top of the recorded
 //   page while playing it (peak resident set over the resident set before), over the picture's
 //   own size. Goal: 2 or less.
@@ -270,23 +272,23 @@ void PlayLabel(benchmark::State& state, const Build& build, bool process, bool p
   if (!printPage()) return;
   const std::int64_t peak = StatusKb("VmHWM:");
 
-  // The page is made on this thread alone; its processor time is what the page costs, whatever
-  // else the machine is running.
-  auto threadSeconds = [] {
+  auto seconds = [](clockid_t clock) {
     timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    clock_gettime(clock, &t);
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
   };
-  double seconds = 0;
+  double wall = 0, processor = 0;
   for (auto _ : state) {
-    const double start = threadSeconds();
+    const double start = seconds(CLOCK_MONOTONIC), startProcessor = seconds(CLOCK_PROCESS_CPUTIME_ID);
     if (!printPage()) return;
-    const double took = threadSeconds() - start;
+    const double took = seconds(CLOCK_MONOTONIC) - start;
+    processor += seconds(CLOCK_PROCESS_CPUTIME_ID) - startProcessor;
     state.SetIterationTime(took);
-    seconds += took;
+    wall += took;
   }
-  const double perPage = seconds / double(state.iterations());
-  state.counters["x_printer"] = kPrinterSeconds / perPage;
+  const double pages = double(state.iterations());
+  state.counters["x_printer"] = kPrinterSeconds / (wall / pages);
+  state.counters["x_printer_cpu"] = kPrinterSeconds / (processor / pages);
   state.counters["dots_across"] = portrait ? caps.horzRes : caps.vertRes;
   state.counters["dots_along"] = portrait ? caps.vertRes : caps.horzRes;
   state.counters["job_MB"] = double(printer.data.size()) / 1e6;

@@ -1,7 +1,10 @@
 #include "driver/graphics/color/color_matching.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+
+#include "driver/graphics/color/row_parts.h"
 
 namespace qlgdi {
 namespace {
@@ -51,16 +54,27 @@ bool MatchBandColors(const plat::ColorTransform* transform, std::uint8_t* bits, 
   if (bits == nullptr || width <= 0 || height <= 0 || bytesPerRow < 3 * width) return false;
   if (transform == nullptr) return true;
   const std::size_t rowBytes = std::size_t(bytesPerRow);
-  const int chunkRows = int(std::min<std::size_t>(work.size() / rowBytes, std::size_t(height)));
-  if (chunkRows == 0) return false;
-  for (int first = 0; first < height; first += chunkRows) {
-    const int rows = std::min(chunkRows, height - first);
-    std::uint8_t* band = bits + std::size_t(first) * rowBytes;
-    std::memcpy(work.data(), band, std::size_t(rows) * rowBytes);
-    if (!TranslateBandRuns(*transform, band, work.data(), width, rows, bytesPerRow)) return false;
-    std::memcpy(band, work.data(), std::size_t(rows) * rowBytes);
-  }
-  return true;
+  const std::size_t workRows = work.size() / rowBytes;
+  if (workRows == 0) return false;
+  // Rows are matched in parts on threads of their own, each part in chunks through its own share
+  // of the work buffer.
+  const int parts = int(std::min<std::size_t>(std::size_t(BandParts(std::size_t(width) * std::size_t(height))), workRows));
+  const int shareRows = int(std::min<std::size_t>(workRows / std::size_t(parts), std::size_t(height)));
+  std::atomic<bool> ok{true};
+  ForEachRowPart(height, parts, 1, [&](int part, int first, int count) {
+    std::uint8_t* share = work.data() + std::size_t(part) * std::size_t(shareRows) * rowBytes;
+    for (int done = 0; done < count; done += shareRows) {
+      const int rows = std::min(shareRows, count - done);
+      std::uint8_t* band = bits + std::size_t(first + done) * rowBytes;
+      std::memcpy(share, band, std::size_t(rows) * rowBytes);
+      if (!TranslateBandRuns(*transform, band, share, width, rows, bytesPerRow)) {
+        ok = false;
+        return;
+      }
+      std::memcpy(band, share, std::size_t(rows) * rowBytes);
+    }
+  });
+  return ok;
 }
 
 }  // namespace qlgdi

@@ -30,7 +30,9 @@ std::unique_ptr<plat::ColorTransform> SetUpColorMatching(std::span<const std::u1
 bool TranslateBandRuns(const plat::ColorTransform& transform, const std::uint8_t* source, std::uint8_t* destination,
                        int width, int rows, int bytesPerRow);
 
-// Matches a 24-bit band in place, in chunks of whole rows that fit the work buffer. True at once
+// Matches a 24-bit band in place, in chunks of whole rows that fit the work buffer; a large band
+// is split into parts of rows matched at the same time, each through its share of the buffer (the
+// transform may be used from several threads at once). True at once
 // without a transform; false for a missing band or a work buffer too small for one row.
 bool MatchBandColors(const plat::ColorTransform* transform, std::uint8_t* bits, int width, int height,
                      int bytesPerRow, std::vector<std::uint8_t>& work);

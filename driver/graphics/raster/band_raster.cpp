@@ -1,9 +1,12 @@
 #include "driver/graphics/raster/band_raster.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
+
+#include "driver/graphics/color/row_parts.h"
 
 namespace qlgdi {
 namespace {
@@ -45,17 +48,18 @@ struct RowWalk {
     return kind != Kind::ColumnsDown || band.x + Column(band, r) < page.width;
   }
 
-  // The pixels of printer row r; rotated rows come from the state's block of gathered columns.
-  const std::uint8_t* Pixels(const RasterBand& band, int r, BandRasterState& state) const {
+  // The pixels of printer row r; rotated rows come from a block of gathered columns at `columns`
+  // (kGatherColumns columns, kColumnBlockStride bytes apart).
+  const std::uint8_t* Pixels(const RasterBand& band, int r, std::uint8_t* columns) const {
     if (kind == Kind::Rows) return band.bits + band.rowDelta * r;
     const int column = Column(band, r);
     if (column < blockFirst || column >= blockFirst + kGatherColumns) {
       // Printer rows walk the columns left to right (upwards) or right to left (downwards).
       blockFirst = kind == Kind::ColumnsUp ? column : std::max(0, column - kGatherColumns + 1);
       const int count = std::min(kGatherColumns, band.width - blockFirst);
-      GatherColumns(band, blockFirst, count, kind == Kind::ColumnsUp, state.columns(), kColumnBlockStride);
+      GatherColumns(band, blockFirst, count, kind == Kind::ColumnsUp, columns, kColumnBlockStride);
     }
-    return state.columns() + std::size_t(column - blockFirst) * kColumnBlockStride;
+    return columns + std::size_t(column - blockFirst) * kColumnBlockStride;
   }
 
   // Page position of the row's first pixel, which sets the matrix phase.
@@ -109,7 +113,7 @@ void RasterizeSpotBand(const RasterBand& band, PageRasterSize page, const Raster
   std::uint8_t* row = state.row();
   for (int r = 0; r < walk.rowCount; ++r) {
     if (!walk.Wanted(band, page, r)) continue;
-    const std::size_t n = DitherGrayRow(matrix, settings.brightness, state.errorSum, row, walk.Pixels(band, r, state),
+    const std::size_t n = DitherGrayRow(matrix, settings.brightness, state.errorSum, row, walk.Pixels(band, r, state.columns()),
                                         walk.rowLength, walk.X(band, r), walk.Y(band, r), walk.flags);
     if (output.bitmapRow) {
       output.bitmapRow({row, n});
@@ -171,17 +175,27 @@ void RasterizeProcessBand(const RasterBand& band, PageRasterSize page, const Ras
   const int dots = std::min(walk.rowLength, pageRowDots);
 
   // Rows go to their place on the page, so bands listed from the right ("Clock Dir 270") and
-  // rows past the page's end cannot push the planes out of line.
-  for (int r = 0; r < walk.rowCount; ++r) {
-    const int pageRow = walk.PageRow(band, page, r);
-    if (!walk.Wanted(band, page, r) || pageRow < 0 || pageRow >= planeRows) continue;
-    const std::uint8_t* pixels = walk.Pixels(band, r, state);
-    std::uint8_t* out[kInkPlaneCount];
-    for (int p = 0; p < kInkPlaneCount; ++p) out[p] = planes[p] + rowBytes * std::size_t(pageRow);
-    const std::size_t n = DitherColorRow(dither, out, pixels, dots, walk.X(band, r), walk.Y(band, r), walk.flags);
-    for (std::uint8_t* row : out) std::memset(row + n, 0, rowBytes - n);
-    state.planeOffset += rowBytes;
-  }
+  // rows past the page's end cannot push the planes out of line. Rows depend on nothing but their
+  // pixels and place, so a large band is dithered in parts at the same time; each rotated part
+  // gathers its own columns, in whole blocks.
+  const int parts = BandParts(std::size_t(walk.rowCount) * std::size_t(dots));
+  if (!portrait) state.ReserveColumnParts(parts);
+  std::array<std::size_t, kMaxBandThreads> rowsDone{};
+  ForEachRowPart(walk.rowCount, parts, kGatherColumns, [&](int part, int first, int count) {
+    const RowWalk own = walk;
+    std::uint8_t* columns = state.columns(part);
+    for (int r = first; r < first + count; ++r) {
+      const int pageRow = own.PageRow(band, page, r);
+      if (!own.Wanted(band, page, r) || pageRow < 0 || pageRow >= planeRows) continue;
+      const std::uint8_t* pixels = own.Pixels(band, r, columns);
+      std::uint8_t* out[kInkPlaneCount];
+      for (int p = 0; p < kInkPlaneCount; ++p) out[p] = planes[p] + rowBytes * std::size_t(pageRow);
+      const std::size_t n = DitherColorRow(dither, out, pixels, dots, own.X(band, r), own.Y(band, r), own.flags);
+      for (std::uint8_t* row : out) std::memset(row + n, 0, rowBytes - n);
+      ++rowsDone[std::size_t(part)];
+    }
+  });
+  for (const std::size_t rows : rowsDone) state.planeOffset += rows * rowBytes;
   if (state.planeOffset >= planeSize) {
     SendPlanes(state, view, output);
     state.planeOffset = 0;
@@ -192,6 +206,11 @@ void RasterizeProcessBand(const RasterBand& band, PageRasterSize page, const Ras
 
 BandRasterState::BandRasterState()
     : row_(pcl::kMaxRowBytes), columns_(kColumnBlockStride * kGatherColumns) {}
+
+void BandRasterState::ReserveColumnParts(int parts) {
+  const std::size_t size = kColumnBlockStride * kGatherColumns * std::size_t(std::max(parts, 1));
+  if (columns_.size() < size) columns_.resize(size);
+}
 
 std::uint8_t* BandRasterState::plane(InkPlane p) {
   if (!planes_) planes_ = std::make_unique_for_overwrite<std::uint8_t[]>(kPlaneCapacity * kInkPlaneCount);

@@ -71,8 +71,10 @@ class BandRasterState {
   pcl::RowCompressionState rowState;
 
   std::uint8_t* row() { return row_.data(); }
-  // kGatherColumns gathered columns, kColumnBlockStride bytes apart.
-  std::uint8_t* columns() { return columns_.data(); }
+  // kGatherColumns gathered columns, kColumnBlockStride bytes apart; one block for each part of a
+  // band dithered in parts, once ReserveColumnParts has made room for them.
+  std::uint8_t* columns(int part = 0) { return columns_.data() + kColumnBlockStride * kGatherColumns * std::size_t(part); }
+  void ReserveColumnParts(int parts);
   // The plane block is taken on the first process-colour page only: spot-colour devices never
   // need its 64 MB.
   std::uint8_t* plane(InkPlane p);

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <random>
 #include <string>
 
 #include <lcms2.h>
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "driver/graphics/color/row_parts.h"
 #include "driver/ui/model_table.h"
 #include "platform/base/text.h"
 
@@ -59,6 +61,34 @@ TEST(ColorMatchingTest, BlackAndWhiteStayAndColouredRunsAreTranslatedToTheRowEnd
   }
   EXPECT_NE(std::vector<std::uint8_t>(band.begin() + kStride + 15, band.begin() + kStride + 18),
             std::vector<std::uint8_t>(pixels[1][5], pixels[1][5] + 3));  // the run at the row's end changed
+}
+
+// A band large enough to be matched in parts on several threads, each through its share of a work
+// buffer that holds only some of its rows: every pixel ends as matching it alone gives.
+TEST(ColorMatchingTest, LargeBandsMatchedInPartsGiveEveryPixelItsOwnColour) {
+  const auto transform = SetUpColorMatching(Profiles(ModelId::K9), 2, 0, plat::PixelOrder::Rgb);
+  ASSERT_NE(transform, nullptr);
+  constexpr int kWidth = 613, kRows = 431, kStride = kWidth * 3 + 5;
+  static_assert(std::size_t(kWidth) * kRows >= 4 * kMinPixelsPerThread);
+  std::mt19937 random(19);
+  Band band(std::size_t(kStride) * kRows);
+  for (std::uint8_t& byte : band) byte = std::uint8_t(random() % 4 == 0 ? 255 : random());
+  for (int y = 0; y < kRows; y += 7) std::memset(band.data() + std::size_t(y) * kStride, 0, kWidth * 3 / 2);
+  const Band before = band;
+
+  std::vector<std::uint8_t> work(std::size_t(kStride) * 37);
+  ASSERT_TRUE(MatchBandColors(transform.get(), band.data(), kWidth, kRows, kStride, work));
+  for (int y = 0; y < kRows; ++y) {
+    const std::size_t row = std::size_t(y) * kStride;
+    Band expected(before.begin() + std::ptrdiff_t(row), before.begin() + std::ptrdiff_t(row + kStride));
+    for (int x = 0; x < kWidth; ++x) {
+      std::uint8_t* p = expected.data() + 3 * x;
+      const bool plain = (p[0] == 0 && p[1] == 0 && p[2] == 0) || (p[0] == 255 && p[1] == 255 && p[2] == 255);
+      if (!plain) transform->Translate(p, p, 1);
+    }
+    ASSERT_EQ(Band(band.begin() + std::ptrdiff_t(row), band.begin() + std::ptrdiff_t(row + kStride)), expected)
+        << "row " << y;
+  }
 }
 
 // A printer profile whose paper is warmer than the standard white: under absolute colorimetric

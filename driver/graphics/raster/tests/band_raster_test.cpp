@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/graphics/color/row_parts.h"
 #include "driver/graphics/pcl/tests/pcl_raster_reader.h"
 
 namespace qlgdi {
@@ -354,6 +355,65 @@ TEST(RasterizeBandTest, RotatedProcessColourPagesPutEachRowAtItsPlaceAlongTheTap
     black[c.row] = {c.byte};
     EXPECT_EQ(pages[3], black) << "rotate90 " << c.rotate90;
     EXPECT_EQ(pages[0], Rows(6));
+  }
+}
+
+// A band large enough to be dithered in parts on several threads gives the planes that dithering
+// its printer rows one by one gives, in every orientation (rotated parts gather their own columns).
+TEST(RasterizeBandTest, LargeProcessBandsDitheredInPartsGiveEachRowItsOwnDots) {
+  constexpr int kWidth = 701, kHeight = 389, kMargin = 3;
+  static_assert(std::size_t(kWidth) * kHeight >= 4 * kMinPixelsPerThread);
+  TestBand band(kWidth, kHeight);
+  std::mt19937 random(7);
+  for (std::uint8_t& byte : band.bits) byte = std::uint8_t(random() % 3 == 0 ? 255 : random());
+  for (int orientation : {1, 2}) {
+    for (int rotate90 : {1, 0}) {
+      if (orientation == 1 && rotate90 == 0) continue;
+      const bool portrait = orientation == 1;
+      const RasterSettings s = Process(ModelId::K9, orientation, rotate90);
+      // The band is the page's length along the tape; a margin across it, which no dot covers,
+      // moves the matrix phase.
+      const int bandX = portrait ? kMargin : 0, bandY = portrait ? 0 : kMargin;
+      const PageRasterSize page{bandX + kWidth, bandY + kHeight};
+      Capture capture;
+      std::vector<Rows> planes(kInkPlaneCount);
+      capture.output.bitmapPlanes = [&](const PlanePageView& view) {
+        for (int p = 0; p < kInkPlaneCount; ++p)
+          for (int r = 0; r < view.rows; ++r)
+            planes[std::size_t(p)].emplace_back(view.planes[p] + view.rowBytes * std::size_t(r),
+                                                view.planes[p] + view.rowBytes * std::size_t(r + 1));
+      };
+      BandRasterState state;
+      RasterizeBand(band.At(bandX, bandY), page, s, {}, state, capture.output);
+      const int rows = portrait ? page.height : page.width, dots = portrait ? page.width : page.height;
+      ASSERT_EQ(planes[0].size(), std::size_t(rows)) << OrientationName(orientation, rotate90);
+
+      ColorDither dither;
+      dither.matrix = ColorDitherFor(s, portrait ? kDirPortrait : rotate90 == 1 ? kDirClock90 : kDirClock270);
+      const std::size_t rowBytes = (std::size_t(dots) + 7) / 8;
+      std::vector<std::uint8_t> column(std::size_t(kHeight) * 3);
+      for (int r = 0; r < rows; ++r) {
+        Rows expected(kInkPlaneCount, std::vector<std::uint8_t>(rowBytes, 0));
+        const int bandRow = portrait || rotate90 == 1 ? r : kWidth - 1 - r;
+        const std::uint8_t* pixels = band.bits.data() + band.delta * bandRow;
+        unsigned flags = kDirPortrait;
+        int x = bandX, y = bandY + bandRow;
+        if (!portrait) {
+          // Printer row r is band column bandRow, read upwards (Clock Dir 90) or downwards.
+          (rotate90 == 1 ? GatherColumnUp : GatherColumnDown)(band.At(bandX, bandY), bandRow, column.data());
+          pixels = column.data();
+          flags = rotate90 == 1 ? kDirClock90 : kDirClock270;
+          x = bandX + bandRow;
+          y = bandY;
+        }
+        std::uint8_t* out[kInkPlaneCount];
+        for (int p = 0; p < kInkPlaneCount; ++p) out[p] = expected[std::size_t(p)].data();
+        DitherColorRow(dither, out, pixels, portrait ? kWidth : kHeight, x, y, flags);
+        for (int p = 0; p < kInkPlaneCount; ++p)
+          ASSERT_EQ(planes[std::size_t(p)][std::size_t(r)], expected[std::size_t(p)])
+              << OrientationName(orientation, rotate90) << " row " << r << " plane " << p;
+      }
+    }
   }
 }
 
