@@ -4,6 +4,11 @@
 #include <array>
 #include <cstring>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define QLGDI_VECTOR_DITHER 1
+#endif
+
 #include "driver/graphics/raster/threshold_matrices.h"
 
 namespace qlgdi {
@@ -128,7 +133,105 @@ std::size_t DitherRow(const DitherMatrix& m, int brightness, int* errorSum, std:
   });
 }
 
+// The phase thresholds of a colour row: reach[k] holds, for the row's pixel k of one period, each
+// plane's "least ink for a dot" as 0x8000 less it in the plane's 16-bit lane.
+constexpr unsigned kPeriod = 16;  // no matrix is wider or taller than 16
+using PhaseReach = std::uint64_t[kPeriod + 8];
+
+#ifdef QLGDI_VECTOR_DITHER
+// Eight pixels at a time with SSSE3: a group's red, green and blue bytes are spread into 16-bit
+// lanes, pixel 7 in lane 0, so that the lanes' sign bits, gathered into a byte, come out most
+// significant bit first. Each plane's inks are then held against its thresholds as the one-pixel
+// loop holds them: a dot where the ink is at least the least ink the pixel's phase wants.
+bool HasVectorDither() {
+  static const bool has = __builtin_cpu_supports("ssse3");
+  return has;
+}
+
+// Byte picks for _mm_shuffle_epi8: lane j of the result holds byte `first + 3 * (7 - j)` of the
+// 24-byte group, taken from its first 16 bytes (`fromLow`) or from its bytes 8 to 23; lanes whose
+// byte is in the other half get 0.
+constexpr std::array<std::int8_t, 16> Picks(int first, bool fromLow) {
+  std::array<std::int8_t, 16> picks{};
+  for (int j = 0; j < 8; ++j) {
+    const int at = first + 3 * (7 - j);
+    const bool low = at < 16;
+    picks[std::size_t(2 * j)] = low == fromLow ? std::int8_t(fromLow ? at : at - 8) : std::int8_t(-128);
+    picks[std::size_t(2 * j + 1)] = -128;
+  }
+  return picks;
+}
+constexpr std::array<std::int8_t, 16> kPicks[3][2] = {{Picks(0, true), Picks(0, false)},
+                                                      {Picks(1, true), Picks(1, false)},
+                                                      {Picks(2, true), Picks(2, false)}};
+
+__attribute__((target("ssse3"))) inline __m128i Channel(__m128i low, __m128i high, int c) {
+  const __m128i pickLow = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kPicks[c][0].data()));
+  const __m128i pickHigh = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kPicks[c][1].data()));
+  return _mm_or_si128(_mm_shuffle_epi8(low, pickLow), _mm_shuffle_epi8(high, pickHigh));
+}
+
+// Dithers `groups` whole groups of eight pixels into one byte of each plane per group.
+__attribute__((target("ssse3"))) void DitherGroupsVector(const PhaseReach& reach, unsigned mask, bool ucr,
+                                                          int kFormula, const std::uint8_t* black,
+                                                          std::uint8_t* const out[kInkPlaneCount],
+                                                          const std::uint8_t* pixels, int groups) {
+  // One less than each plane's least ink in the lanes of a group starting at phase 0 or 8 (a group
+  // starts at a multiple of 8, so with no matrix wider than 16 these are the only two).
+  __m128i below[2][kInkPlaneCount];
+  for (int h = 0; h < 2; ++h)
+    for (int p = 0; p < kInkPlaneCount; ++p) {
+      alignas(16) std::int16_t lanes[8];
+      for (int j = 0; j < 8; ++j)
+        lanes[j] = std::int16_t(0x8000 - int((reach[8 * h + 7 - j] >> (16 * p)) & 0xFFFF) - 1);
+      below[h][p] = _mm_load_si128(reinterpret_cast<const __m128i*>(lanes));
+    }
+  const __m128i full = _mm_set1_epi16(255), allOnes = _mm_set1_epi8(-1);
+  const __m128i useUcr = ucr ? allOnes : _mm_setzero_si128();
+  for (int g = 0; g < groups; ++g, pixels += 24) {
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels));
+    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + 8));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(low, high), allOnes)) == 0xFFFF) {
+      for (int p = 0; p < kInkPlaneCount; ++p) out[p][g] = 0;  // eight white pixels
+      continue;
+    }
+    const __m128i r = Channel(low, high, 0), gr = Channel(low, high, 1), b = Channel(low, high, 2);
+    const __m128i m = _mm_max_epi16(_mm_max_epi16(r, gr), b);
+    __m128i k;
+    if (kFormula == 0) {
+      k = _mm_sub_epi16(full, m);
+    } else if (kFormula == 2) {
+      k = _mm_subs_epu16(_mm_sub_epi16(full, m), m);
+    } else {
+      alignas(16) std::uint16_t lanes[8];
+      _mm_store_si128(reinterpret_cast<__m128i*>(lanes), m);
+      for (std::uint16_t& lane : lanes) lane = black[lane];
+      k = _mm_load_si128(reinterpret_cast<const __m128i*>(lanes));
+    }
+    // A neutral pixel under UCR takes black ink only, as much as it is dark.
+    const __m128i neutral = _mm_and_si128(useUcr, _mm_and_si128(_mm_cmpeq_epi16(r, gr), _mm_cmpeq_epi16(gr, b)));
+    const __m128i ink[kInkPlaneCount] = {
+        _mm_andnot_si128(neutral, _mm_sub_epi16(full, b)), _mm_andnot_si128(neutral, _mm_sub_epi16(full, gr)),
+        _mm_andnot_si128(neutral, _mm_sub_epi16(full, r)),
+        _mm_or_si128(_mm_and_si128(neutral, _mm_sub_epi16(full, r)), _mm_andnot_si128(neutral, k))};
+    const __m128i* phase = below[(unsigned(g) * 8 & mask) >> 3];
+    const int yellowMagenta = _mm_movemask_epi8(
+        _mm_packs_epi16(_mm_cmpgt_epi16(ink[0], phase[0]), _mm_cmpgt_epi16(ink[1], phase[1])));
+    const int cyanBlack = _mm_movemask_epi8(
+        _mm_packs_epi16(_mm_cmpgt_epi16(ink[2], phase[2]), _mm_cmpgt_epi16(ink[3], phase[3])));
+    out[0][g] = std::uint8_t(yellowMagenta);
+    out[1][g] = std::uint8_t(yellowMagenta >> 8);
+    out[2][g] = std::uint8_t(cyanBlack);
+    out[3][g] = std::uint8_t(cyanBlack >> 8);
+  }
+}
+#else
+bool HasVectorDither() { return false; }
+#endif
+
 }  // namespace
+
+bool VectorDitherAvailable() { return HasVectorDither(); }
 
 RasterSettings RasterSettings::FromExtDMode(const ExtDMode& ext) {
   RasterSettings s;
@@ -195,7 +298,8 @@ std::size_t DitherGrayRow(const DitherMatrix& matrix, int brightness, int& error
 }
 
 std::size_t DitherColorRow(const ColorDither& d, std::uint8_t* const out[kInkPlaneCount],
-                           const std::uint8_t* pixels, int count, int x, int y, unsigned flags) {
+                           const std::uint8_t* pixels, int count, int x, int y, unsigned flags,
+                           [[maybe_unused]] DitherSteps steps) {
   if (count <= 0) return 0;
   // Colour planes have no running sum; a matrix-less setting falls back to the flat threshold.
   const DitherMatrix m = d.matrix.errorThreshold() ? kFlatMatrix : d.matrix;
@@ -208,8 +312,7 @@ std::size_t DitherColorRow(const ColorDither& d, std::uint8_t* const out[kInkPla
   // sets a lane's top bit exactly where the plane gets a dot, with no carry into the next lane.
   const bool alongRow = (flags & kDirAlongRow) != 0;
   const unsigned mask = alongRow ? colMask : rowMask;
-  constexpr unsigned kPeriod = 16;  // no matrix is wider or taller than 16
-  std::uint64_t reach[kPeriod + 8] = {};
+  PhaseReach reach = {};
   for (int p = 0; p < kInkPlaneCount; ++p) {
     const Shift shift = d.samePhase ? Shift{0, 0} : kPlaneShift[p];
     const unsigned row = (unsigned(y) + unsigned(shift.rows)) & rowMask;
@@ -225,8 +328,17 @@ std::size_t DitherColorRow(const ColorDither& d, std::uint8_t* const out[kInkPla
   // no ink in any plane: eight white pixels make a blank byte in each without a look at a cell.
   const bool ucr = d.ink.ucrOff == 0;
   const std::uint8_t* black = BlackTableFor(d.ink);
+  int k0 = 0;
   std::size_t written = 0;
-  for (int k0 = 0; k0 < count; k0 += 8, ++written) {
+#ifdef QLGDI_VECTOR_DITHER
+  if (steps == DitherSteps::Fastest && HasVectorDither()) {
+    const int groups = count / 8;
+    DitherGroupsVector(reach, mask, ucr, d.ink.kFormula, black, out, pixels, groups);
+    k0 = groups * 8;
+    written = std::size_t(groups);
+  }
+#endif
+  for (; k0 < count; k0 += 8, ++written) {
     const int n = std::min(8, count - k0);
     const std::uint8_t* group = pixels + std::size_t(k0) * 3;
     std::uint64_t dots = 0;  // the group's byte of each plane in the low bits of its lane

@@ -81,9 +81,16 @@ struct ColorDither {
   ColorInk ink;
   bool samePhase = false;  // G mode: no per-plane matrix shift
 };
+// How DitherColorRow steps through a row: whole groups of eight pixels with the processor's vector
+// instructions where it has them (VectorDitherAvailable), or every pixel on its own. Both give
+// the same dots.
+enum class DitherSteps { Fastest, OnePixel };
+bool VectorDitherAvailable();
+
 // Dithers `count` pixels into the four ink planes at once, `out` indexed by InkPlane, each taking
 // (count + 7) / 8 bytes as DitherGrayRow's row does; returns the bytes written to each plane.
 std::size_t DitherColorRow(const ColorDither& dither, std::uint8_t* const out[kInkPlaneCount],
-                           const std::uint8_t* pixels, int count, int x, int y, unsigned flags);
+                           const std::uint8_t* pixels, int count, int x, int y, unsigned flags,
+                           DitherSteps steps = DitherSteps::Fastest);
 
 }  // namespace qlgdi

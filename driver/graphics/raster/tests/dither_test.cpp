@@ -38,8 +38,9 @@ std::vector<std::uint8_t> GrayRow(const DitherMatrix& m, int brightness, int& su
 }
 
 std::vector<std::uint8_t> ColorRow(const ColorDither& d, const std::vector<std::uint8_t>& px, int x, int y,
-                                   unsigned flags, InkPlane plane) {
-  const int count = int(px.size() / 3);
+                                   unsigned flags, InkPlane plane, DitherSteps steps = DitherSteps::Fastest,
+                                   int count = -1) {
+  if (count < 0) count = int(px.size() / 3);
   // Every plane is dithered in the same pass; the one asked for is kept. A byte past each plane
   // shows a write beyond the row.
   std::vector<std::uint8_t> planes[kInkPlaneCount];
@@ -48,7 +49,7 @@ std::vector<std::uint8_t> ColorRow(const ColorDither& d, const std::vector<std::
     planes[p].assign((count + 7) / 8 + 1, 0xEE);
     out[p] = planes[p].data();
   }
-  const std::size_t n = DitherColorRow(d, out, px.data(), count, x, y, flags);
+  const std::size_t n = DitherColorRow(d, out, px.data(), count, x, y, flags, steps);
   EXPECT_EQ(n, std::size_t(count + 7) / 8);
   for (const auto& plane : planes) EXPECT_EQ(plane[n], 0xEE) << "wrote past the row";
   planes[int(plane)].resize(n);
@@ -474,7 +475,9 @@ TEST(DitherColorRowTest, EveryDotFollowsTheRuleForItsPixel) {
   // Each plane's dot equals the rule for one pixel: some ink, and ink plus brightness (held to
   // 0..255) at least the cell the plane's phase reaches. Random pixels, many of them neutral and
   // some white runs, through every matrix (and one holding 0 and 255 cells), brightness, black
-  // formula and UCR setting, in both reading directions and a short last byte.
+  // formula and UCR setting, in both reading directions, at page positions of every matrix phase
+  // a group of eight can start at, in rows of whole groups and with a short last byte; stepping
+  // eight pixels at a time (where the processor can) and one pixel at a time.
   constexpr int kShift[kInkPlaneCount][2] = {{1, 1}, {0, 7}, {7, 1}, {0, 0}};  // rows, columns
   std::uint8_t extremes[8 * 8];
   for (int i = 0; i < 64; ++i) extremes[i] = std::uint8_t(i % 3 == 0 ? 0 : i % 3 == 1 ? 255 : 4 * i);
@@ -484,34 +487,44 @@ TEST(DitherColorRowTest, EveryDotFollowsTheRuleForItsPixel) {
   dithers.push_back(custom);
   std::uint32_t seed = 12345;
   auto next = [&seed] { return seed = seed * 1103515245u + 12345u, std::uint8_t(seed >> 16); };
-  const int count = 61;
   std::vector<std::uint8_t> px;
-  for (int k = 0; k < count; ++k) {
+  for (int k = 0; k < 133; ++k) {
     const std::uint8_t r = next(), g = next(), b = next();
     if (k >= 16 && k < 32) px.insert(px.end(), {255, 255, 255});
     else if (r % 3 == 0) px.insert(px.end(), {g, g, g});
     else px.insert(px.end(), {r, g, b});
   }
-  for (ColorDither d : dithers) {
-    const DitherMatrix m = d.matrix.errorThreshold() ? DitherMatrix{kFlatThreshold, 1, 1} : d.matrix;
-    for (unsigned flags : {kDirPortrait, kDirClock90}) {
-      for (int brightness : {-128, -40, 0, 1, 128}) {
-        for (int kFormula : {0, 1, 2}) {
-          for (int ucrOff : {0, 1}) {
-            d.brightness = brightness;
-            d.ink = ColorInk{kFormula, ucrOff};
-            const int x = 5, y = 11;
-            for (int p = 0; p < kInkPlaneCount; ++p) {
-              const auto row = ColorRow(d, px, x, y, flags, InkPlane(p));
-              const int shiftRows = d.samePhase ? 0 : kShift[p][0], shiftCols = d.samePhase ? 0 : kShift[p][1];
-              for (int k = 0; k < count; ++k) {
-                const bool alongRow = (flags & kDirAlongRow) != 0;
-                const int row0 = (y + shiftRows + (alongRow ? 0 : k)) % m.rows;
-                const int col0 = (x + shiftCols + (alongRow ? k : 0)) % m.cols;
-                const int ink = PlaneInk(&px[3 * std::size_t(k)], InkPlane(p), d.ink);
-                const bool dot = ink > 0 && std::clamp(ink + brightness, 0, 255) >= m.cells[row0 * m.cols + col0];
-                ASSERT_EQ(Bit(row, k), dot) << "pixel " << k << " plane " << p << " brightness " << brightness
-                                            << " formula " << kFormula << " ucrOff " << ucrOff << " flags " << flags;
+  struct Row {
+    int count, x, y;
+  };
+  const Row rows[] = {{61, 5, 11}, {133, 0, 0}, {64, 8, 3}, {7, 13, 6}, {8, 3, 14}};
+  std::vector<DitherSteps> steps = {DitherSteps::OnePixel};
+  if (VectorDitherAvailable()) steps.push_back(DitherSteps::Fastest);
+  for (DitherSteps step : steps) {
+    for (ColorDither d : dithers) {
+      const DitherMatrix m = d.matrix.errorThreshold() ? DitherMatrix{kFlatThreshold, 1, 1} : d.matrix;
+      for (unsigned flags : {kDirPortrait, kDirClock90}) {
+        for (int brightness : {-128, -40, 0, 1, 128}) {
+          for (int kFormula : {0, 1, 2}) {
+            for (int ucrOff : {0, 1}) {
+              d.brightness = brightness;
+              d.ink = ColorInk{kFormula, ucrOff};
+              for (const auto [count, x, y] : rows) {
+                for (int p = 0; p < kInkPlaneCount; ++p) {
+                  const auto row = ColorRow(d, px, x, y, flags, InkPlane(p), step, count);
+                  const int shiftRows = d.samePhase ? 0 : kShift[p][0], shiftCols = d.samePhase ? 0 : kShift[p][1];
+                  for (int k = 0; k < count; ++k) {
+                    const bool alongRow = (flags & kDirAlongRow) != 0;
+                    const int row0 = (y + shiftRows + (alongRow ? 0 : k)) % m.rows;
+                    const int col0 = (x + shiftCols + (alongRow ? k : 0)) % m.cols;
+                    const int ink = PlaneInk(&px[3 * std::size_t(k)], InkPlane(p), d.ink);
+                    const bool dot = ink > 0 && std::clamp(ink + brightness, 0, 255) >= m.cells[row0 * m.cols + col0];
+                    ASSERT_EQ(Bit(row, k), dot)
+                        << "pixel " << k << " of " << count << " at " << x << "," << y << " plane " << p
+                        << " brightness " << brightness << " formula " << kFormula << " ucrOff " << ucrOff << " flags "
+                        << flags << " steps " << int(step);
+                  }
+                }
               }
             }
           }
