@@ -277,6 +277,55 @@ TEST(EngSurfaces, APictureCopyKeepsToTheClipInEveryLayout) {
   EngDeleteSurface(src);
 }
 
+TEST(EngSurfaces, RunsOfEveryLengthMoveInAndOutPixelByPixel) {
+  // Pixels of 24-bit surfaces go in and out of the engine in runs of several at a time: runs of
+  // every length from every start, in either byte order, must move each pixel whole and leave the
+  // pixels either side alone. A copy from a picture writes them; inverting the destination reads
+  // and writes them.
+  constexpr int kWidth = 41;
+  Bitmap picture = Bitmap::Create(kWidth, 1, 32);
+  std::uint32_t seed = 99;
+  auto next = [&seed] { return seed = seed * 1664525u + 1013904223u, std::uint8_t(seed >> 24); };
+  for (int x = 0; x < kWidth; ++x) picture.SetPixel(x, 0, Rgb(next(), next(), next()));
+  Hsurf src = CreateSourceSurface(picture);
+  SurfObj* srcSo = EngLockSurface(src);
+  for (const std::uint32_t mode : {PAL_RGB, PAL_BGR}) {
+    PaletteSurface surface(mode, Size{kWidth, 2}, BMF_24BPP);
+    SurfObj* so = surface.get();
+    ASSERT_TRUE(so);
+    auto* row = static_cast<std::uint8_t*>(so->pvScan0);
+    for (int first = 0; first < 4; ++first) {
+      for (int length = 1; first + length <= kWidth; ++length) {
+        std::vector<std::uint8_t> before(kWidth * 3);
+        for (std::uint8_t& b : before) b = next();
+        std::copy(before.begin(), before.end(), row);
+        Rect run{first, 0, first + length, 1};
+        Point from{first, 0};
+        ASSERT_TRUE(EngCopyBits(so, srcSo, nullptr, nullptr, &run, &from));
+        std::vector<std::uint8_t> copied = before;
+        for (int x = first; x < first + length; ++x) {
+          const ColorRef c = picture.GetPixel(x, 0);
+          const std::uint8_t r = GetRValue(c), g = GetGValue(c), b = GetBValue(c);
+          copied[std::size_t(3 * x)] = mode == PAL_RGB ? r : b;
+          copied[std::size_t(3 * x + 1)] = g;
+          copied[std::size_t(3 * x + 2)] = mode == PAL_RGB ? b : r;
+        }
+        ASSERT_EQ(std::vector<std::uint8_t>(row, row + kWidth * 3), copied)
+            << "copy of " << length << " from " << first << " mode " << mode;
+
+        std::copy(before.begin(), before.end(), row);
+        ASSERT_TRUE(EngBitBlt(so, nullptr, nullptr, nullptr, nullptr, &run, nullptr, nullptr, nullptr, nullptr, 0x5555));
+        std::vector<std::uint8_t> inverted = before;
+        for (int i = 3 * first; i < 3 * (first + length); ++i) inverted[std::size_t(i)] = std::uint8_t(~before[std::size_t(i)]);
+        ASSERT_EQ(std::vector<std::uint8_t>(row, row + kWidth * 3), inverted)
+            << "inverse of " << length << " from " << first << " mode " << mode;
+      }
+    }
+  }
+  EngUnlockSurface(srcSo);
+  EngDeleteSurface(src);
+}
+
 TEST(EngObjects, PathRecordsCarrySubpathFlagsAndBezierRuns) {
   DevicePath p;
   p.MoveTo({0, 0});
