@@ -190,13 +190,6 @@ void CopyFromShadow(EngSurface& s, const Rect& area) {
   WritePixels(s, area, s.shadow.Pixels() + static_cast<std::size_t>(area.top) * w + area.left, w);
 }
 
-// Runs one drawing routine of the engine on a bitmap surface: the pixels the call can reach
-// (its bounds, the surface and the clip) are taken into the shadow bitmap, drawn on with the
-// raster backend under the clip, and written back. A call that sets every pixel of its bounds
-// without reading them (`setsAll`, known before it runs) skips taking them in when they are one
-// rectangle.
-// A call that knows it touches only part of its bounds (a stroke: the band along its segments)
-// passes that as `reach`; only pixels inside it are taken in and written back.
 // The surface behind a drawing call when the engine can draw on it: a 24- or 32-bit bitmap.
 EngSurface* DrawableSurface(SurfObj* pso) {
   EngSurface* s = SurfaceOf(pso);
@@ -720,16 +713,7 @@ DdiBool EngEraseSurface(SurfObj* pso, Rect* prcl, std::uint32_t iColor) {
   } else {
     return Fail(ERROR_NOT_SUPPORTED);
   }
-  if (!s->shadow.IsNull()) {
-    // Only 24- and 32-bit surfaces have a shadow. It takes the same colour directly, so a band
-    // erase needs no conversion of the band.
-    const std::uint32_t r = s->rgbOrder ? iColor & 0xFF : (iColor >> 16) & 0xFF;
-    const std::uint32_t b = s->rgbOrder ? (iColor >> 16) & 0xFF : iColor & 0xFF;
-    const std::uint32_t pixel = 0xFF000000u | (r << 16) | (iColor & 0xFF00) | b;
-    const int w = s->obj.sizlBitmap.cx;
-    for (int y = area.top; y < area.bottom; ++y)
-      std::fill_n(s->shadow.Pixels() + static_cast<std::size_t>(y) * w + area.left, area.Width(), pixel);
-  }
+  // The shadow bitmap is left alone: every drawing call takes in the pixels it reads.
   return true;
 }
 
