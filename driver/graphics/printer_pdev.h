@@ -139,12 +139,13 @@ struct StreamState {
   PenPositionMemory penMemory;
   VertexFilterSettings vertexFilter;
   std::array<std::int32_t, 3> errorDiffusion{};
-  // The band rasteriser with its row compression state; null when its buffers could not be had
-  // (the page start then announces PackBits and no rows are rendered).
-  std::unique_ptr<qlgdi::BandRasterState> raster;
   // Colour matching of process-colour bands, when the job asks the driver for it.
   std::unique_ptr<plat::ColorTransform> colorTransform;
   std::vector<std::uint8_t> colorWork;
+  // The band rasteriser with its row compression state; null when its buffers could not be had
+  // (the page start then announces PackBits and no rows are rendered). Declared after the colour
+  // matching, which a band it still works on in the background uses: it goes first.
+  std::unique_ptr<qlgdi::BandRasterState> raster;
   // Job file.
   std::uint16_t fileOutput = 0;
   std::array<char, 260> jobFilePath{};

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <string_view>
 
 #include "driver/graphics/color/row_parts.h"
@@ -143,60 +144,105 @@ void SendPlanes(BandRasterState& state, const PlanePageView& view, const RasterO
   }
 }
 
-void RasterizeProcessBand(const RasterBand& band, PageRasterSize page, const RasterSettings& settings,
-                          BandRasterState& state, const RasterOutput& output, const RowWalk& walk) {
-  if (settings.icmMethod == 3 && settings.assignProfile == 1 && output.matchColors && !output.matchColors(band)) {
-    return;  // a band the colour transform failed on is dropped, not printed unmatched
-  }
-  const bool portrait = walk.kind == RowWalk::Kind::Rows;
-  const int pageRowDots = std::min(portrait ? page.width : page.height, kMaxRowDots);
-  const int pageRows = portrait ? page.height : page.width;
-  if (pageRowDots <= 0 || pageRows <= 0) return;
-  const std::size_t rowBytes = (std::size_t(pageRowDots) + 7) / 8;
-  const int planeRows = int(std::min<std::size_t>(std::size_t(pageRows), kPlaneCapacity / rowBytes));
-  const std::size_t planeSize = rowBytes * std::size_t(planeRows);
+// Where a process-colour page's rows go in the planes.
+struct PlaneLayout {
+  std::size_t rowBytes = 0;
+  int planeRows = 0;
+  std::size_t planeSize = 0;  // bytes of each plane when the page is complete
+  int dots = 0;               // dots of each of the band's rows
 
-  PlanePageView view;
-  view.rowBytes = rowBytes;
-  view.rows = planeRows;
-  std::uint8_t* planes[kInkPlaneCount];
-  for (int p = 0; p < kInkPlaneCount; ++p) planes[p] = state.plane(InkPlane(p));
-  for (int p = 0; p < kInkPlaneCount; ++p) view.planes[p] = planes[p];
-  // Rows a band does not cover must be blank, not what the previous page left.
-  if (state.planeOffset == 0) {
-    for (std::uint8_t* plane : planes) std::memset(plane, 0, planeSize);
+  PlaneLayout(const RowWalk& walk, PageRasterSize page) {
+    const bool portrait = walk.kind == RowWalk::Kind::Rows;
+    const int pageRowDots = std::min(portrait ? page.width : page.height, kMaxRowDots);
+    const int pageRows = portrait ? page.height : page.width;
+    if (pageRowDots <= 0 || pageRows <= 0) return;
+    rowBytes = (std::size_t(pageRowDots) + 7) / 8;
+    planeRows = int(std::min<std::size_t>(std::size_t(pageRows), kPlaneCapacity / rowBytes));
+    planeSize = rowBytes * std::size_t(planeRows);
+    dots = std::min(walk.rowLength, pageRowDots);
   }
+  bool empty() const { return rowBytes == 0; }
 
+  // Rows go to their place on the page, so bands listed from the right ("Clock Dir 270") and
+  // rows past the page's end cannot push the planes out of line.
+  bool Keeps(const RasterBand& band, PageRasterSize page, const RowWalk& walk, int r) const {
+    const int pageRow = walk.PageRow(band, page, r);
+    return walk.Wanted(band, page, r) && pageRow >= 0 && pageRow < planeRows;
+  }
+};
+
+// Matches the band's colours when `matchColors` is given and dithers its rows into the page
+// planes; returns the plane bytes it added to each plane, none for a band the colour transform
+// failed on (it is dropped, not printed unmatched). Rows depend on nothing but their pixels and
+// place, so a large band is dithered in parts at the same time; each rotated part gathers its own
+// columns, in whole blocks.
+std::size_t MatchAndDither(const RasterBand& band, PageRasterSize page, const RasterSettings& settings,
+                           BandRasterState& state, const std::function<bool(const RasterBand&)>& matchColors,
+                           const RowWalk& walk, const PlaneLayout& layout) {
+  if (matchColors && !matchColors(band)) return 0;
   ColorDither dither;
   dither.matrix = ColorDitherFor(settings, walk.flags);
   dither.brightness = settings.brightness;
   dither.ink = ColorInk{settings.kFormula, settings.ucrOff};
   dither.samePhase = settings.colorModeG == 1;
-  const int dots = std::min(walk.rowLength, pageRowDots);
-
-  // Rows go to their place on the page, so bands listed from the right ("Clock Dir 270") and
-  // rows past the page's end cannot push the planes out of line. Rows depend on nothing but their
-  // pixels and place, so a large band is dithered in parts at the same time; each rotated part
-  // gathers its own columns, in whole blocks.
-  const int parts = BandParts(std::size_t(walk.rowCount) * std::size_t(dots));
-  if (!portrait) state.ReserveColumnParts(parts);
+  std::uint8_t* planes[kInkPlaneCount];
+  for (int p = 0; p < kInkPlaneCount; ++p) planes[p] = state.plane(InkPlane(p));
+  const int parts = BandParts(std::size_t(walk.rowCount) * std::size_t(layout.dots));
+  if (walk.kind != RowWalk::Kind::Rows) state.ReserveColumnParts(parts);
   std::array<std::size_t, kMaxBandThreads> rowsDone{};
   ForEachRowPart(walk.rowCount, parts, kGatherColumns, [&](int part, int first, int count) {
     const RowWalk own = walk;
     std::uint8_t* columns = state.columns(part);
     for (int r = first; r < first + count; ++r) {
-      const int pageRow = own.PageRow(band, page, r);
-      if (!own.Wanted(band, page, r) || pageRow < 0 || pageRow >= planeRows) continue;
+      if (!layout.Keeps(band, page, own, r)) continue;
       const std::uint8_t* pixels = own.Pixels(band, r, columns);
       std::uint8_t* out[kInkPlaneCount];
-      for (int p = 0; p < kInkPlaneCount; ++p) out[p] = planes[p] + rowBytes * std::size_t(pageRow);
-      const std::size_t n = DitherColorRow(dither, out, pixels, dots, own.X(band, r), own.Y(band, r), own.flags);
-      for (std::uint8_t* row : out) std::memset(row + n, 0, rowBytes - n);
+      for (int p = 0; p < kInkPlaneCount; ++p)
+        out[p] = planes[p] + layout.rowBytes * std::size_t(own.PageRow(band, page, r));
+      const std::size_t n = DitherColorRow(dither, out, pixels, layout.dots, own.X(band, r), own.Y(band, r), own.flags);
+      for (std::uint8_t* row : out) std::memset(row + n, 0, layout.rowBytes - n);
       ++rowsDone[std::size_t(part)];
     }
   });
-  for (const std::size_t rows : rowsDone) state.planeOffset += rows * rowBytes;
-  if (state.planeOffset >= planeSize) {
+  std::size_t added = 0;
+  for (const std::size_t rows : rowsDone) added += rows * layout.rowBytes;
+  return added;
+}
+
+void RasterizeProcessBand(const RasterBand& band, PageRasterSize page, const RasterSettings& settings,
+                          BandRasterState& state, const RasterOutput& output, const RowWalk& walk) {
+  const std::function<bool(const RasterBand&)> noMatching;
+  const auto& matchColors =
+      settings.icmMethod == 3 && settings.assignProfile == 1 && output.matchColors ? output.matchColors : noMatching;
+  const PlaneLayout layout(walk, page);
+  if (layout.empty()) {
+    // No page to put rows on; the band is still matched, as every process-colour band is.
+    if (matchColors) matchColors(band);
+    return;
+  }
+  // Rows a band does not cover must be blank, not what the previous page left.
+  if (state.planeOffset == 0) {
+    for (int p = 0; p < kInkPlaneCount; ++p) std::memset(state.plane(InkPlane(p)), 0, layout.planeSize);
+  }
+
+  // A large band that does not complete the page is matched and dithered in the background while
+  // the engine draws the next band; the band that completes it is done here, and its page sent.
+  if (BandParts(std::size_t(walk.rowCount) * std::size_t(layout.dots)) > 1) {
+    std::size_t bandBytes = 0;
+    for (int r = 0; r < walk.rowCount; ++r) bandBytes += layout.Keeps(band, page, walk, r) ? layout.rowBytes : 0;
+    if (state.planeOffset + bandBytes < layout.planeSize &&
+        state.StartBackgroundBand(band, [page, settings, matchColors, walk, layout, &state](const RasterBand& copy) {
+          return MatchAndDither(copy, page, settings, state, matchColors, walk, layout);
+        })) {
+      return;
+    }
+  }
+  state.planeOffset += MatchAndDither(band, page, settings, state, matchColors, walk, layout);
+  if (state.planeOffset >= layout.planeSize) {
+    PlanePageView view;
+    view.rowBytes = layout.rowBytes;
+    view.rows = layout.planeRows;
+    for (int p = 0; p < kInkPlaneCount; ++p) view.planes[p] = state.plane(InkPlane(p));
     SendPlanes(state, view, output);
     state.planeOffset = 0;
   }
@@ -206,6 +252,35 @@ void RasterizeProcessBand(const RasterBand& band, PageRasterSize page, const Ras
 
 BandRasterState::BandRasterState()
     : row_(pcl::kMaxRowBytes), columns_(kColumnBlockStride * kGatherColumns) {}
+
+BandRasterState::~BandRasterState() { FinishBackgroundBand(); }
+
+void BandRasterState::BeginPage() {
+  FinishBackgroundBand();
+  planeOffset = 0;
+}
+
+bool BandRasterState::StartBackgroundBand(const RasterBand& band, std::function<std::size_t(const RasterBand&)> work) {
+  if (band.rowDelta < std::ptrdiff_t(band.width) * 3) return false;
+  // The engine draws the next band into the same bits, so the band is copied first.
+  const std::size_t bytes = std::size_t(band.rowDelta) * std::size_t(band.height - 1) + std::size_t(band.width) * 3;
+  try {
+    background_.bits.resize(bytes);
+    std::memcpy(background_.bits.data(), band.bits, bytes);
+    RasterBand copy = band;
+    copy.bits = background_.bits.data();
+    background_.thread = std::thread([this, copy, work = std::move(work)] { background_.bytes = work(copy); });
+  } catch (const std::exception&) {  // no memory or no thread: the band is done on the calling thread
+    return false;
+  }
+  return true;
+}
+
+void BandRasterState::FinishBackgroundBand() {
+  if (!background_.thread.joinable()) return;
+  background_.thread.join();
+  planeOffset += background_.bytes;
+}
 
 void BandRasterState::ReserveColumnParts(int parts) {
   const std::size_t size = kColumnBlockStride * kGatherColumns * std::size_t(std::max(parts, 1));
@@ -242,6 +317,8 @@ bool IsProcessColourBand(const RasterSettings& settings, const RasterJob& job) {
 
 void RasterizeBand(const RasterBand& given, PageRasterSize page, const RasterSettings& settings, const RasterJob& job,
                    BandRasterState& state, const RasterOutput& output) {
+  // A band still in the background belongs before this one.
+  state.FinishBackgroundBand();
   if (!given.bits || given.width <= 0 || given.height <= 0) return;
   RasterBand band = given;
   // A gathered column holds at most kMaxColumnPixels; the tape is never that wide.

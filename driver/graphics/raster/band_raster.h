@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <thread>
 #include <vector>
 
 #include "driver/graphics/pcl/row_compression.h"
@@ -62,9 +63,20 @@ struct PlanePageView {
 class BandRasterState {
  public:
   BandRasterState();
+  ~BandRasterState();
+  BandRasterState(const BandRasterState&) = delete;
+  BandRasterState& operator=(const BandRasterState&) = delete;
 
-  // Page start: no plane bytes of the page yet.
-  void BeginPage() { planeOffset = 0; }
+  // Page start: no plane bytes of the page yet (a band of the last page still in the background
+  // is finished first).
+  void BeginPage();
+
+  // Runs `work` on a copy of the band on a thread of its own, so that the caller can reuse the
+  // band's bits at once; false (nothing started) when no copy or thread can be had.
+  // FinishBackgroundBand waits for it and adds the plane bytes it returns to planeOffset; the
+  // state must not be used otherwise meanwhile.
+  bool StartBackgroundBand(const RasterBand& band, std::function<std::size_t(const RasterBand&)> work);
+  void FinishBackgroundBand();
 
   int errorSum = 0;             // running sum of the error threshold
   std::size_t planeOffset = 0;  // bytes of the current page already in each plane
@@ -83,6 +95,11 @@ class BandRasterState {
   std::vector<std::uint8_t> row_;     // one dithered row
   std::vector<std::uint8_t> columns_;
   std::unique_ptr<std::uint8_t[]> planes_;
+  struct Background {
+    std::vector<std::uint8_t> bits;  // the band's copy
+    std::thread thread;
+    std::size_t bytes = 0;  // what the work returned
+  } background_;
 };
 
 // Where the rasteriser's output goes. `write` takes every job-stream byte and must be set unless

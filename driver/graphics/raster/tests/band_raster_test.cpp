@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -412,6 +413,90 @@ TEST(RasterizeBandTest, LargeProcessBandsDitheredInPartsGiveEachRowItsOwnDots) {
         for (int p = 0; p < kInkPlaneCount; ++p)
           ASSERT_EQ(planes[std::size_t(p)][std::size_t(r)], expected[std::size_t(p)])
               << OrientationName(orientation, rotate90) << " row " << r << " plane " << p;
+      }
+    }
+  }
+}
+
+// Large bands that do not complete their page are matched and dithered in the background while
+// the engine draws the next band into the same bits: the page comes out as matching and dithering
+// each band in turn gives, whatever is drawn into the band meanwhile, and is sent once, after its
+// last band. A band the matching fails on adds no rows, so its page is never complete.
+TEST(RasterizeBandTest, BandsWorkedOnInTheBackgroundGiveThePageOfTheirOwnPixels) {
+  constexpr int kAcross = 523, kAlong = 300, kBands = 3;  // each band 523 x 300 pixels
+  static_assert(std::size_t(kAcross) * kAlong >= 2 * kMinPixelsPerThread);
+  std::mt19937 random(11);
+  for (const bool portrait : {true, false}) {
+    for (const bool dropMiddle : {false, true}) {
+      // The page's pixels, red-green-blue, kAcross wide (portrait) or kAcross tall (Clock Dir 270).
+      const int pageWidth = portrait ? kAcross : kAlong * kBands, pageHeight = portrait ? kAlong * kBands : kAcross;
+      std::vector<std::uint8_t> image(std::size_t(pageWidth) * pageHeight * 3);
+      for (std::uint8_t& byte : image) byte = std::uint8_t(random() % 3 == 0 ? 255 : random());
+      const RasterSettings s = [&] {
+        RasterSettings r = Process(ModelId::K9, portrait ? 1 : 2, 1);
+        r.rotate90 = portrait ? 1 : 0;
+        r.icmMethod = 3;
+        r.assignProfile = 1;
+        return r;
+      }();
+      Capture capture;
+      int sent = 0, matched = 0;
+      std::vector<Rows> planes(kInkPlaneCount);
+      capture.output.bitmapPlanes = [&](const PlanePageView& view) {
+        ++sent;
+        for (int p = 0; p < kInkPlaneCount; ++p)
+          for (int r = 0; r < view.rows; ++r)
+            planes[std::size_t(p)].emplace_back(view.planes[p] + view.rowBytes * std::size_t(r),
+                                                view.planes[p] + view.rowBytes * std::size_t(r + 1));
+      };
+      capture.output.matchColors = [&](const RasterBand& b) {
+        // "Matching" inverts the pixels, so unmatched pixels would show.
+        for (int y = 0; y < b.height; ++y)
+          for (int x = 0; x < b.width * 3; ++x) b.bits[y * b.rowDelta + x] = std::uint8_t(~b.bits[y * b.rowDelta + x]);
+        return !(dropMiddle && ++matched == 2);
+      };
+      BandRasterState state;
+      const int bandWidth = portrait ? kAcross : kAlong, bandHeight = portrait ? kAlong : kAcross;
+      TestBand band(bandWidth, bandHeight);  // one band surface for all, as the engine has
+      for (int i = 0; i < kBands; ++i) {
+        // Clock Dir 270 bands come from the right.
+        const int x = portrait ? 0 : (kBands - 1 - i) * kAlong, y = portrait ? i * kAlong : 0;
+        for (int row = 0; row < bandHeight; ++row)
+          std::memcpy(&band.bits[std::size_t(row * band.delta)], &image[(std::size_t(y + row) * pageWidth + x) * 3],
+                      std::size_t(bandWidth) * 3);
+        RasterizeBand(band.At(x, y), {pageWidth, pageHeight}, s, {}, state, capture.output);
+        std::fill(band.bits.begin(), band.bits.end(), std::uint8_t(0x3C));  // the engine erases and draws on
+        if (i < kBands - 1) {
+          EXPECT_EQ(sent, 0) << "band " << i;
+        }
+      }
+      if (dropMiddle) {
+        state.FinishBackgroundBand();
+        EXPECT_EQ(sent, 0);
+        const std::size_t rowBytes = (std::size_t(portrait ? pageWidth : pageHeight) + 7) / 8;
+        EXPECT_EQ(state.planeOffset, rowBytes * 2 * kAlong) << "rows of the first and last bands";
+        continue;
+      }
+      ASSERT_EQ(sent, 1);
+      const int rows = portrait ? pageHeight : pageWidth, dots = portrait ? pageWidth : pageHeight;
+      const unsigned flags = portrait ? kDirPortrait : kDirClock270;
+      ColorDither dither;
+      dither.matrix = ColorDitherFor(s, flags);
+      std::vector<std::uint8_t> pixels(std::size_t(dots) * 3);
+      for (int r = 0; r < rows; ++r) {
+        // Printer row r: page row r, or page column pageWidth - 1 - r read downwards.
+        const int column = pageWidth - 1 - r;
+        for (int k = 0; k < dots; ++k) {
+          const std::size_t at = portrait ? (std::size_t(r) * pageWidth + k) * 3 : (std::size_t(k) * pageWidth + column) * 3;
+          for (int c = 0; c < 3; ++c) pixels[std::size_t(k * 3 + c)] = std::uint8_t(~image[at + std::size_t(c)]);
+        }
+        Rows expected(kInkPlaneCount, std::vector<std::uint8_t>((std::size_t(dots) + 7) / 8, 0));
+        std::uint8_t* out[kInkPlaneCount];
+        for (int p = 0; p < kInkPlaneCount; ++p) out[p] = expected[std::size_t(p)].data();
+        DitherColorRow(dither, out, pixels.data(), dots, portrait ? 0 : column, portrait ? r : 0, flags);
+        for (int p = 0; p < kInkPlaneCount; ++p)
+          ASSERT_EQ(planes[std::size_t(p)][std::size_t(r)], expected[std::size_t(p)])
+              << (portrait ? "portrait" : "Clock Dir 270") << " row " << r << " plane " << p;
       }
     }
   }
