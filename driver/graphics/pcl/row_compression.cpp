@@ -14,13 +14,13 @@ void Write(const ByteSink& sink, const std::string& text) {
 
 void WriteRowCommand(const ByteSink& sink, std::size_t length) { Write(sink, "\33*b" + std::to_string(length) + "W"); }
 
+}  // namespace
+
 std::size_t SendBytes(const ByteSink& sink, std::span<const std::uint8_t> bytes) {
   WriteRowCommand(sink, bytes.size());
   if (!bytes.empty()) sink(bytes);
   return bytes.size();
 }
-
-}  // namespace
 
 std::size_t TrimRow(std::span<const std::uint8_t> row) {
   std::size_t n = row.size();

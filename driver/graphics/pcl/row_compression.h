@@ -18,6 +18,10 @@ using ByteSink = std::function<void(std::span<const std::uint8_t>)>;
 // The row length without its trailing zero bytes.
 std::size_t TrimRow(std::span<const std::uint8_t> row);
 
+// Sends a row's bytes, already in the method in force, after the row command that gives their
+// count; returns the count.
+std::size_t SendBytes(const ByteSink& sink, std::span<const std::uint8_t> bytes);
+
 // PackBits (PCL method 2) of a row, appended to `out`.
 void PackBitsEncode(std::span<const std::uint8_t> row, std::vector<std::uint8_t>& out);
 // Delta row (PCL method 3) of `row` against `seed`, both of the same length, appended to `out`.

@@ -130,15 +130,31 @@ void SendPlanes(BandRasterState& state, const PlanePageView& view, const RasterO
     output.bitmapPlanes(view);
     return;
   }
+  // Each plane is a PCL page of its own whose start announces PackBits, so its rows are sent in
+  // PackBits whatever the compression setting: another method would be misread. The planes are
+  // packed at the same time, each on a thread of its own when the page is large, then sent in turn.
+  std::array<std::vector<std::uint8_t>, kInkPlaneCount> packed;
+  std::array<std::vector<std::size_t>, kInkPlaneCount> rowEnds;
+  const std::size_t dots = view.rowBytes * 8 * std::size_t(view.rows) * kInkPlaneCount;
+  ForEachRowPart(kInkPlaneCount, BandParts(dots), 1, [&](int, int first, int count) {
+    for (int p = first; p < first + count; ++p) {
+      rowEnds[std::size_t(p)].reserve(std::size_t(view.rows));
+      for (int r = 0; r < view.rows; ++r) {
+        const std::span<const std::uint8_t> row{view.planes[p] + view.rowBytes * std::size_t(r), view.rowBytes};
+        pcl::PackBitsEncode(row.first(pcl::TrimRow(row)), packed[std::size_t(p)]);
+        rowEnds[std::size_t(p)].push_back(packed[std::size_t(p)].size());
+      }
+    }
+  });
+  state.rowState.Reset();  // the planes' PackBits rows keep no seed
   for (int p = 0; p < kInkPlaneCount; ++p) {
     const InkPlane plane = InkPlane(p);
     if (output.beginPlanePage) output.beginPlanePage(plane);
-    // Each plane is a PCL page of its own whose start announces PackBits, so its rows are sent
-    // in PackBits whatever the compression setting: another method would be misread.
-    state.rowState.Reset();
-    for (int r = 0; r < view.rows; ++r) {
-      const std::span<const std::uint8_t> row{view.planes[p] + view.rowBytes * std::size_t(r), view.rowBytes};
-      state.rowState.SendRasterRow(row.first(pcl::TrimRow(row)), pcl::RowMethod::PackBits, output.write);
+    const std::uint8_t* bytes = packed[std::size_t(p)].data();
+    std::size_t start = 0;
+    for (const std::size_t end : rowEnds[std::size_t(p)]) {
+      pcl::SendBytes(output.write, {bytes + start, end - start});
+      start = end;
     }
     if (output.endPlanePage) output.endPlanePage(plane);
   }

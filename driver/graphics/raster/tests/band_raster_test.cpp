@@ -502,6 +502,40 @@ TEST(RasterizeBandTest, BandsWorkedOnInTheBackgroundGiveThePageOfTheirOwnPixels)
   }
 }
 
+// A page large enough for its planes to be packed at the same time: each plane page of the job
+// stream decodes to the plane the bitmap output gives for the same band.
+TEST(RasterizeBandTest, LargePlanePagesDecodeToTheirPlanes) {
+  constexpr int kWidth = 301, kHeight = 257;
+  static_assert(std::size_t(kWidth) * kHeight * kInkPlaneCount >= 4 * kMinPixelsPerThread);
+  TestBand band(kWidth, kHeight);
+  std::mt19937 random(5);
+  for (std::uint8_t& byte : band.bits) byte = std::uint8_t(random() % 4 == 0 ? 255 : random());
+  for (int y = 0; y < kHeight; y += 9) std::fill_n(&band.bits[std::size_t(y * band.delta)], kWidth * 3, 255);
+  const RasterSettings s = Process(ModelId::K9);
+  Capture bitmap;
+  std::vector<Rows> planes(kInkPlaneCount);
+  bitmap.output.bitmapPlanes = [&](const PlanePageView& view) {
+    for (int p = 0; p < kInkPlaneCount; ++p)
+      for (int r = 0; r < view.rows; ++r) {
+        const std::uint8_t* row = view.planes[p] + view.rowBytes * std::size_t(r);
+        std::size_t n = view.rowBytes;
+        while (n > 0 && row[n - 1] == 0) --n;  // the job stream sends rows without trailing zeros
+        planes[std::size_t(p)].emplace_back(row, row + n);
+      }
+  };
+  BandRasterState bitmapState, pclState;
+  RasterizeBand(band.At(0, 0), {kWidth, kHeight}, s, {}, bitmapState, bitmap.output);
+  // Packed rows may hold form feed bytes, so the plane pages are told apart by their framing.
+  std::vector<std::string> streams;
+  RasterOutput pcl;
+  pcl.write = [&](std::span<const std::uint8_t> bytes) { streams.back().append(bytes.begin(), bytes.end()); };
+  pcl.beginPlanePage = [&](InkPlane) { streams.emplace_back(kPlanePageStart); };
+  RasterizeBand(band.At(0, 0), {kWidth, kHeight}, s, {}, pclState, pcl);
+  ASSERT_EQ(streams.size(), std::size_t(kInkPlaneCount));
+  for (int p = 0; p < kInkPlaneCount; ++p)
+    EXPECT_EQ(pcltest::ReadRasterRows(streams[std::size_t(p)]).rows, planes[std::size_t(p)]) << "plane " << p;
+}
+
 TEST(RasterizeBandTest, PlaneRowsStayWithinThePage) {
   // A band taller and wider than the page: rows past its end and dots past its edge are dropped.
   TestBand band(20, 9);
