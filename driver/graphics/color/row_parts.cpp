@@ -1,7 +1,7 @@
 #include "driver/graphics/color/row_parts.h"
 
 #include <algorithm>
-#include <system_error>
+#include <exception>
 #include <thread>
 #include <vector>
 
@@ -20,17 +20,30 @@ void ForEachRowPart(int rows, int parts, int align, const std::function<void(int
   // Ranges of whole `align` blocks, the first parts taking one block more when they do not share out evenly.
   const int blocks = (rows + align - 1) / align;
   auto first = [&](int part) { return std::min(rows, align * (part * (blocks / parts) + std::min(part, blocks % parts))); };
-  std::vector<std::jthread> threads;
-  threads.reserve(std::size_t(parts - 1));
-  for (int part = 1; part < parts; ++part) {
-    const int from = first(part), count = first(part + 1) - from;
-    try {
-      threads.emplace_back([&fn, part, from, count] { fn(part, from, count); });
-    } catch (const std::system_error&) {
-      fn(part, from, count);
+  // What a part on another thread throws is thrown here once all parts are done.
+  std::vector<std::exception_ptr> failures(static_cast<std::size_t>(parts));
+  {
+    std::vector<std::jthread> threads;
+    threads.reserve(std::size_t(parts - 1));
+    for (int part = 1; part < parts; ++part) {
+      const int from = first(part), count = first(part + 1) - from;
+      auto run = [&fn, &failures, part, from, count] {
+        try {
+          fn(part, from, count);
+        } catch (...) {
+          failures[std::size_t(part)] = std::current_exception();
+        }
+      };
+      try {
+        threads.emplace_back(run);
+      } catch (const std::exception&) {  // no thread to be had: the part runs here
+        run();
+      }
     }
-  }
-  fn(0, 0, first(1));
+    fn(0, 0, first(1));
+  }  // the threads are joined here, also when part 0 throws
+  for (const std::exception_ptr& failure : failures)
+    if (failure) std::rethrow_exception(failure);
 }
 
 }  // namespace qlgdi

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <exception>
 #include <string_view>
+#include <utility>
 
 #include "driver/graphics/color/row_parts.h"
 
@@ -269,7 +270,12 @@ void RasterizeProcessBand(const RasterBand& band, PageRasterSize page, const Ras
 BandRasterState::BandRasterState()
     : row_(pcl::kMaxRowBytes), columns_(kColumnBlockStride * kGatherColumns) {}
 
-BandRasterState::~BandRasterState() { FinishBackgroundBand(); }
+BandRasterState::~BandRasterState() {
+  try {
+    FinishBackgroundBand();
+  } catch (...) {  // the band's rows are lost with the state
+  }
+}
 
 void BandRasterState::BeginPage() {
   FinishBackgroundBand();
@@ -285,7 +291,14 @@ bool BandRasterState::StartBackgroundBand(const RasterBand& band, std::function<
     std::memcpy(background_.bits.data(), band.bits, bytes);
     RasterBand copy = band;
     copy.bits = background_.bits.data();
-    background_.thread = std::thread([this, copy, work = std::move(work)] { background_.bytes = work(copy); });
+    background_.thread = std::thread([this, copy, work = std::move(work)] {
+      try {
+        background_.bytes = work(copy);
+      } catch (...) {
+        background_.bytes = 0;
+        background_.failure = std::current_exception();
+      }
+    });
   } catch (const std::exception&) {  // no memory or no thread: the band is done on the calling thread
     return false;
   }
@@ -296,6 +309,7 @@ void BandRasterState::FinishBackgroundBand() {
   if (!background_.thread.joinable()) return;
   background_.thread.join();
   planeOffset += background_.bytes;
+  if (background_.failure) std::rethrow_exception(std::exchange(background_.failure, nullptr));
 }
 
 void BandRasterState::ReserveColumnParts(int parts) {

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <span>
@@ -73,8 +74,8 @@ class BandRasterState {
 
   // Runs `work` on a copy of the band on a thread of its own, so that the caller can reuse the
   // band's bits at once; false (nothing started) when no copy or thread can be had.
-  // FinishBackgroundBand waits for it and adds the plane bytes it returns to planeOffset; the
-  // state must not be used otherwise meanwhile.
+  // FinishBackgroundBand waits for it and adds the plane bytes it returns to planeOffset, or
+  // throws what it threw; the state must not be used otherwise meanwhile.
   bool StartBackgroundBand(const RasterBand& band, std::function<std::size_t(const RasterBand&)> work);
   void FinishBackgroundBand();
 
@@ -99,6 +100,7 @@ class BandRasterState {
     std::vector<std::uint8_t> bits;  // the band's copy
     std::thread thread;
     std::size_t bytes = 0;  // what the work returned
+    std::exception_ptr failure;
   } background_;
 };
 

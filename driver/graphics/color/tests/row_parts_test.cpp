@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <mutex>
 #include <set>
+#include <stdexcept>
 #include <thread>
 #include <tuple>
 #include <vector>
@@ -45,6 +49,21 @@ TEST(RowPartsTest, PartsCoverEveryRowOnceInAlignedRangesOnThreadsOfTheirOwn) {
   bool called = false;
   ForEachRowPart(0, 4, 1, [&](int, int, int) { called = true; });
   EXPECT_FALSE(called);
+}
+
+TEST(RowPartsTest, WhatAPartThrowsComesBackAfterEveryPartIsDone) {
+  for (const int thrower : {0, 2}) {
+    std::atomic<int> done{0};
+    EXPECT_THROW(ForEachRowPart(40, 4, 1,
+                                [&](int part, int, int) {
+                                  if (part == thrower) throw std::runtime_error("part failed");
+                                  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                                  ++done;
+                                }),
+                 std::runtime_error)
+        << "part " << thrower;
+    EXPECT_EQ(done, 3) << "part " << thrower;
+  }
 }
 
 TEST(RowPartsTest, SmallWorkStaysOnOneThread) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <new>
 #include <random>
 #include <string>
 #include <vector>
@@ -500,6 +501,22 @@ TEST(RasterizeBandTest, BandsWorkedOnInTheBackgroundGiveThePageOfTheirOwnPixels)
       }
     }
   }
+}
+
+// What the background work on a band throws comes out of the next call on the state.
+TEST(RasterizeBandTest, AFailureInTheBackgroundComesOutOfTheNextBand) {
+  constexpr int kAcross = 523, kAlong = 300;
+  TestBand band(kAcross, kAlong);
+  RasterSettings s = Process(ModelId::K9);
+  s.icmMethod = 3;
+  s.assignProfile = 1;
+  Capture capture;
+  capture.output.matchColors = [](const RasterBand&) -> bool { throw std::bad_alloc(); };
+  BandRasterState state;
+  RasterizeBand(band.At(0, 0), {kAcross, 2 * kAlong}, s, {}, state, capture.output);  // not the page's last
+  EXPECT_THROW(RasterizeBand(band.At(0, kAlong), {kAcross, 2 * kAlong}, s, {}, state, capture.output),
+               std::bad_alloc);
+  EXPECT_EQ(capture.stream, "");
 }
 
 // A page large enough for its planes to be packed at the same time: each plane page of the job
