@@ -106,6 +106,7 @@ void Register() {
                                      [build, process, orientation](benchmark::State& s) {
                                        RasterizePage(s, build, process, orientation);
                                      })
+            ->UseRealTime()  // large bands are worked on by several threads
             ->Unit(benchmark::kMillisecond);
       }
     }
