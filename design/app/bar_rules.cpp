@@ -2,15 +2,11 @@
 
 #include <algorithm>
 
+#include "design/document/tavik_doc.h"
+
 namespace {
 
 bool Bit(ModelFlags model, int bit) { return (model >> bit) & 1; }
-
-std::vector<int> Range(std::initializer_list<int> singles, int first = 0, int last = -1) {
-  std::vector<int> v(singles);
-  for (int i = first; i <= last; ++i) v.push_back(i);
-  return v;
-}
 
 }  // namespace
 
@@ -33,31 +29,14 @@ ModelFlags ChooseStartupModel(ModelFlags found, bool builtInK7, bool builtInA7) 
 }
 
 ColorBarAlignment AlignColorBar(ModelFlags model) {
-  if (IsCustomColorModel(model) && IsCmykModel(model))
-    return {{IDC_COLOR_PROCESS}, {IDC_COLOR_PROCESS_OFF}, false, Range({5, 6, 9}, 27, 37)};
-  if (IsCustomColorModel(model))
-    return {{IDC_COLOR_PROCESS_OFF}, {IDC_COLOR_PROCESS}, true, Range({5, 6, 9}, 11, 37)};
-  if (Bit(model, 16) || Bit(model, 24))
-    return {{IDC_COLOR_WHITE, IDC_COLOR_DARKGREEN, IDC_COLOR_GREEN, IDC_COLOR_ORANGE, IDC_COLOR_PROCESS},
-            {IDC_COLOR_DARKBLUE, IDC_COLOR_GRAY, IDC_COLOR_PROCESS_OFF},
-            false,
-            {5, 9}};
-  if (Bit(model, 25))
-    return {{IDC_COLOR_WHITE, IDC_COLOR_DARKBLUE, IDC_COLOR_GREEN, IDC_COLOR_PROCESS_OFF},
-            {IDC_COLOR_DARKGREEN, IDC_COLOR_GRAY, IDC_COLOR_ORANGE, IDC_COLOR_PROCESS},
-            true,
-            Range({5, 6, 9, 10}, 11, 40)};
-  if (IsFullSpotColorModel(model))
-    return {{IDC_COLOR_WHITE, IDC_COLOR_DARKBLUE, IDC_COLOR_DARKGREEN, IDC_COLOR_GREEN, IDC_COLOR_GRAY, IDC_COLOR_ORANGE,
-             IDC_COLOR_PROCESS},
-            {IDC_COLOR_PROCESS_OFF},
-            false,
-            Range({}, 27, 40)};
-  return {{IDC_COLOR_WHITE, IDC_COLOR_DARKBLUE, IDC_COLOR_DARKGREEN, IDC_COLOR_GREEN, IDC_COLOR_GRAY, IDC_COLOR_ORANGE,
-           IDC_COLOR_PROCESS_OFF},
-          {IDC_COLOR_PROCESS},
-          true,
-          Range({}, 11, 40)};
+  const ColorBarRow row = ColorBarRowForModel(model);
+  ColorBarAlignment a;
+  for (ColorSwatch id : row.shown) a.shown.push_back(unsigned(id));
+  for (ColorSwatch id : row.hidden) a.hidden.push_back(unsigned(id));
+  a.hideProcessSwatches = row.hideProcessColors;
+  for (const auto& [first, last] : row.toBlack)
+    for (int i = first; i <= last; ++i) a.resetIndices.push_back(i);
+  return a;
 }
 
 SwatchOffer OfferedSwatches(ModelFlags model) {

@@ -291,3 +291,12 @@ class CTavikDoc : public plat::Object {
   std::u16string m_strTitle;
   bool m_bModified = false;
 };
+
+// The colour bar for a model: the swatches shown and hidden, whether its process-colour swatches
+// close, and the colour index ranges (first, last) that go back to black.
+struct ColorBarRow {
+  std::vector<ColorSwatch> shown, hidden;
+  bool hideProcessColors = false;
+  std::vector<std::pair<int, int>> toBlack;
+};
+ColorBarRow ColorBarRowForModel(ModelFlags model);

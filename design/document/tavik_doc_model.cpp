@@ -153,31 +153,26 @@ bool CTavikDoc::ReplaceModelForFile() {
   return true;
 }
 
+ColorBarRow ColorBarRowForModel(ModelFlags model) {
+  using enum ColorSwatch;
+  if (IsCustomColorModel(model) && IsCmykModel(model))
+    return {{processColor}, {processColorDisabled}, false, {{5, 6}, {9, 9}, {27, 37}}};
+  if (IsCustomColorModel(model)) return {{processColorDisabled}, {processColor}, true, {{5, 6}, {9, 9}, {11, 37}}};
+  if (model & Flags(ModelBit::QLPW1, ModelBit::QLPW4))
+    return {{white, darkGreen, green, orange, processColor}, {darkBlue, gray, processColorDisabled}, false, {{5, 5}, {9, 9}}};
+  if (model & Flag(ModelBit::QLPY4))
+    return {{white, darkBlue, green, processColorDisabled}, {darkGreen, gray, orange, processColor}, true,
+            {{5, 6}, {9, 10}, {11, 40}}};
+  if (IsFullSpotColorModel(model))
+    return {{white, darkBlue, darkGreen, green, gray, orange, processColor}, {processColorDisabled}, false, {{27, 40}}};
+  return {{white, darkBlue, darkGreen, green, gray, orange, processColorDisabled}, {processColor}, true, {{11, 40}}};
+}
+
 void CTavikDoc::AlignColorsWithModel() {
   const ModelFlags model = theApp().m_modelFlags;
   CDocumentFrame* frame = GetMainFrame();
   if ((m_outputMode == 1 || m_outputMode == 4) && frame != nullptr) {
-    using enum ColorSwatch;
-    struct Row {
-      std::vector<ColorSwatch> shown, hidden;
-      bool hideProcessColors;
-      std::vector<std::pair<int, int>> toBlack;
-    };
-    Row row;
-    if (IsCustomColorModel(model) && IsCmykModel(model)) {
-      row = {{processColor}, {processColorDisabled}, false, {{5, 6}, {9, 9}, {27, 37}}};
-    } else if (IsCustomColorModel(model)) {
-      row = {{processColorDisabled}, {processColor}, true, {{5, 6}, {9, 9}, {11, 37}}};
-    } else if (model & Flags(ModelBit::QLPW1, ModelBit::QLPW4)) {
-      row = {{white, darkGreen, green, orange, processColor}, {darkBlue, gray, processColorDisabled}, false, {{5, 5}, {9, 9}}};
-    } else if (model & Flag(ModelBit::QLPY4)) {
-      row = {{white, darkBlue, green, processColorDisabled}, {darkGreen, gray, orange, processColor}, true,
-             {{5, 6}, {9, 10}, {11, 40}}};
-    } else if (IsFullSpotColorModel(model)) {
-      row = {{white, darkBlue, darkGreen, green, gray, orange, processColor}, {processColorDisabled}, false, {{27, 40}}};
-    } else {
-      row = {{white, darkBlue, darkGreen, green, gray, orange, processColorDisabled}, {processColor}, true, {{11, 40}}};
-    }
+    const ColorBarRow row = ColorBarRowForModel(model);
     for (ColorSwatch id : row.shown) frame->ShowColorSwatch(id, true);
     for (ColorSwatch id : row.hidden) frame->ShowColorSwatch(id, false);
     if (row.hideProcessColors) frame->HideColorButtons();
