@@ -98,7 +98,9 @@ TEST(SharedMemoryTest, TheLastHolderTakesTheBlockWithIt) {
     ::pause();  // killed while holding it
     return 0;
   });
-  for (int i = 0; i < 2000; ++i) {  // until the child has written
+  // Until the child has written; a loaded machine may take a while to run it.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (std::chrono::steady_clock::now() < deadline) {
     block = SharedMemory::Open(name, 64, &created);
     ASSERT_TRUE(block);
     if (block->data()[0] == 9) break;
