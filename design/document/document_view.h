@@ -73,6 +73,14 @@ class CDocumentView {
   // Brackets a change the user can undo as one step.
   virtual void BeginUndoStep() {}
   virtual void EndUndoStep(bool /*changed*/) {}
+
+  // The document's label-outline fields as they were before the templates dialog previewed (it
+  // puts them back when cancelled), and whether the product label setup handed over to it.
+  struct LabelOutline {
+    std::int32_t cutFrameRemoved = 0, colorTaken = 0, color = 1;
+  };
+  LabelOutline m_savedLabelOutline;
+  bool m_templatesRequested = false;
 };
 
 // Swatches of the colour bar that depend on the model; the process-colour button has an enabled

@@ -4,10 +4,10 @@
 #include "design/document/dialogs/user_template_dlg.h"
 
 #include <algorithm>
-#include <cmath>
 #include <system_error>
 
 #include "design/document/dialogs/template_folders.h"
+#include "design/document/dialogs/template_preview.h"
 #include "design/shell/tavik_app.h"
 #include "platform/base/text.h"
 #include "platform/gdi/dc.h"
@@ -134,48 +134,12 @@ void CUserTemplateDlg::RedrawPreview() {
 
 void CUserTemplateDlg::ResetScrollBars() { SetScrollRanges(0, false); }
 
-void CUserTemplateDlg::SetScrollRanges(int range, bool turned) {
-  for (unsigned id : {IDC_HSCROLL, IDC_VSCROLL}) {
-    auto* bar = Item<plat::ScrollBar>(id);
-    if (bar == nullptr) continue;
-    const int barRange = (id == IDC_VSCROLL) == turned ? range : 0;
-    bar->SetScrollRange(0, barRange);
-    if (barRange == 0) bar->SetScrollPos(0);
-    bar->EnableWindow(barRange > 0);
-    bar->ShowWindow(barRange > 0 ? plat::SW_SHOW : plat::SW_HIDE);
-  }
-}
-
-int CUserTemplateDlg::ScrollTarget(int code, int thumb, int pos, int lo, int hi) {
-  const int page = std::max(hi / 10, 1), line = std::max(page / 5, 1);
-  switch (code) {
-    case plat::SB_LINEUP: pos = std::max(pos - line, lo); break;
-    case plat::SB_LINEDOWN: pos = std::min(pos + line, hi); break;
-    case plat::SB_PAGEUP: pos = std::max(pos - page, lo); break;
-    case plat::SB_PAGEDOWN: pos = std::min(pos + page, hi); break;
-    case plat::SB_THUMBPOSITION:
-    case plat::SB_THUMBTRACK: pos = thumb; break;
-    case plat::SB_TOP: pos = lo; break;
-    case plat::SB_BOTTOM: pos = hi; break;
-    default: break;
-  }
-  return std::clamp(pos, 0, std::max(hi, 0));
+void CUserTemplateDlg::SetScrollRanges(int range, bool upright) {
+  template_preview::ShowScrollRange(Item<plat::ScrollBar>(IDC_HSCROLL), Item<plat::ScrollBar>(IDC_VSCROLL), range, upright);
 }
 
 void CUserTemplateDlg::OnPreviewScroll(plat::Notification& n) {
-  auto* bar = Item<plat::ScrollBar>(n.id);
-  int lo = 0, hi = 0;
-  bar->GetScrollRange(lo, hi);
-  const int pos = bar->GetScrollPos();
-  const int target = ScrollTarget(n.scrollCode, n.pos, pos, lo, hi);
-  if (target == pos) return;
-  bar->SetScrollPos(target);
-  RedrawPreview();
-}
-
-plat::Size CUserTemplateDlg::PageExtent(int length, int tapeWidth, int layoutMode, int strips, int orientation) {
-  const int across = layoutMode == 0 ? tapeWidth : strips == 3 ? 3 * tapeWidth - 200 : 2 * tapeWidth - 100;
-  return orientation == 1 ? plat::Size{across, length} : plat::Size{length, across};
+  if (template_preview::Scroll(*Item<plat::ScrollBar>(n.id), n.scrollCode, n.pos)) RedrawPreview();
 }
 
 bool CUserTemplateDlg::LoadPreview(plat::PaintSurface& surface) {
@@ -197,71 +161,29 @@ bool CUserTemplateDlg::LoadPreview(plat::PaintSurface& surface) {
   const CTavikDoc& t = *preview.doc;
   CTavikApp& app = theApp();
   const ModelFlags model = app.m_modelFlags;
-  int lengthMm = std::clamp(t.m_pageLengthMm, 10, 3000);
-  lengthMm = std::min(lengthMm, IsMaxLength2000Model(model) ? 2000 : (model & Flag(ModelBit::QLPB1)) ? 1000 : 3000);
-  lengthMm = std::max(lengthMm, IsWideFormatModel(model) ? 30 : 10);
-  const int strips = (model & 0x617) == 0 ? 2 : t.m_stripCount;
   const int widthMm = m_pDocument != nullptr ? m_pDocument->m_pageWidthMm : 100;
-  const int P = 10 * lengthMm, W = 10 * widthMm;
+  const template_preview::Page page{10 * template_preview::ShownLengthMm(t.m_pageLengthMm, model), 10 * widthMm,
+                                    t.m_layoutMode, template_preview::ShownStrips(t.m_stripCount, model),
+                                    t.m_orientation};
   const COLORREF back = preview.backColor.value_or(viewBack);
   const COLORREF sheet = preview.sheetColor.value_or(viewSheet);
 
-  // Mapping: a margin of a twentieth, the page's aspect kept along its length.
   const plat::Rect area = surface.GetClientRect();
-  const int width = area.Width(), height = area.Height();
-  int mx = width / 20, my = height / 20;
-  if (t.m_orientation == 1) {
-    if (width > 2 * height / 3) mx = static_cast<int>(((width - width / 10) - 2.0 * (height - height / 10) / 3) * 0.5 + (width / 10) * 0.5);
-  } else if (height > 2 * width / 3) {
-    my = static_cast<int>(((height - height / 10) - 2.0 * (width - width / 10) / 3) * 0.5 + (height / 10) * 0.5);
-  }
-  const plat::Size extent = PageExtent(P, W, t.m_layoutMode, strips, t.m_orientation);
-  const int across = t.m_orientation == 1 ? extent.cx : extent.cy;
-  const int shrunkW = width - 2 * mx, shrunkH = height - 2 * my;
+  const template_preview::Mapping mapping = template_preview::MapPage(area, page);
   plat::Dc& dc = surface.dc();
   surface.FillSolidRect(area, back);
   plat::SavedDc saved(dc);
-  dc.SetMapMode(plat::MM_ANISOTROPIC);
-  dc.SetWindowOrg(0, 0);
-  dc.SetWindowExt(extent);
-  const bool turned = t.m_orientation == 1;
-  const plat::Size viewport =
-      turned ? plat::Size{std::max(shrunkW, 1), std::max(1, static_cast<int>(std::lround(double(P) / across * shrunkW)))}
-             : plat::Size{std::max(1, static_cast<int>(std::lround(double(P) / across * shrunkH))), std::max(shrunkH, 1)};
-  dc.SetViewportExt(viewport);
   // Along the page the preview scrolls: the range is the client size along it in page units,
   // less twice the margin (counted as it is, in pixels), short of the page length.
-  const int marginAlong = turned ? my : mx;
-  const int clientAlong = turned ? plat::MulDiv(height, extent.cy, viewport.cy) : plat::MulDiv(width, extent.cx, viewport.cx);
-  SetScrollRanges(std::max(0, 2 * marginAlong - clientAlong + P), turned);
-  const int hpos = Item<plat::ScrollBar>(IDC_HSCROLL)->GetScrollPos();
-  const int vpos = Item<plat::ScrollBar>(IDC_VSCROLL)->GetScrollPos();
-  dc.SetViewportOrg(mx - plat::MulDiv(hpos, viewport.cx, extent.cx), my - plat::MulDiv(vpos, viewport.cy, extent.cy));
-
-  // Page background and the strip seams.
-  dc.SelectObject(plat::Pen::Create(plat::PS_SOLID, 0, RGB(0, 0, 0)));
-  dc.SelectObject(plat::Brush::Solid(sheet));
-  dc.Rectangle(0, 0, extent.cx, extent.cy);
-  if (t.m_layoutMode != 0) {
-    std::vector<std::pair<int, COLORREF>> seams = {{W, RGB(0, 0, 255)}, {W - 100, RGB(255, 0, 0)}};
-    if (strips == 3) {
-      seams.push_back({2 * W - 100, RGB(0, 0, 255)});
-      seams.push_back({2 * W - 200, RGB(255, 0, 0)});
-    }
-    for (const auto& [at, color] : seams) {
-      dc.SelectObject(plat::Pen::Create(plat::PS_DOT, 0, color));
-      if (t.m_orientation == 1) {
-        dc.MoveTo(at, 0);
-        dc.LineTo(at, P);
-      } else {
-        dc.MoveTo(0, at);
-        dc.LineTo(P, at);
-      }
-    }
-    dc.SelectObject(plat::Pen::Create(plat::PS_SOLID, 0, RGB(0, 0, 0)));
-    dc.SelectObject(plat::Brush::Null());
-    dc.Rectangle(0, 0, extent.cx, extent.cy);
-  }
+  const bool upright = page.Upright();
+  const int marginAlong = upright ? mapping.my : mapping.mx;
+  const int clientAlong = upright ? plat::MulDiv(area.Height(), mapping.extent.cy, mapping.viewport.cy)
+                                  : plat::MulDiv(area.Width(), mapping.extent.cx, mapping.viewport.cx);
+  SetScrollRanges(std::max(0, 2 * marginAlong - clientAlong + page.length), upright);
+  template_preview::ApplyMapping(
+      dc, mapping, {Item<plat::ScrollBar>(IDC_HSCROLL)->GetScrollPos(), Item<plat::ScrollBar>(IDC_VSCROLL)->GetScrollPos()});
+  template_preview::DrawTapePage(dc, page, sheet);
+  template_preview::DrawStripGuides(dc, page);
 
   // The objects in the output mode the model gives them.
   int mode = t.m_outputMode;

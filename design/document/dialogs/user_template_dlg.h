@@ -43,18 +43,12 @@ class CUserTemplateDlg : public plat::Dialog {
   void OnFileSelected(plat::Notification& n);
   void OnFileDoubleClicked(plat::Notification& n);
   void OnPreviewScroll(plat::Notification& n);
-  // Where a scroll bar goes for an action: the page step is a tenth of the range, the line step a
-  // fifth of that, the result within 0..hi.
-  static int ScrollTarget(int code, int thumb, int pos, int lo, int hi);
-
-  // The page extent of a preview (0.1 mm): across the strips and along the tape.
-  static plat::Size PageExtent(int length, int tapeWidth, int layoutMode, int strips, int orientation);
 
  private:
   void RedrawPreview();
   // Both bars back to 0..0 at 0, hidden.
   void ResetScrollBars();
   // The range along the page for one bar (the other gets none); a bar with a range shows.
-  void SetScrollRanges(int range, bool turned);
+  void SetScrollRanges(int range, bool upright);
   std::vector<std::u16string> m_groups;
 };

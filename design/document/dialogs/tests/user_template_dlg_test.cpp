@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "design/document/dialogs/template_preview.h"
 #include "design/document/dialogs/user_template_dlg.h"
 #include "design/document/draw_rect.h"
 #include "design/shell/dialogs/tests/dialog_test_support.h"
@@ -172,18 +173,18 @@ TEST(UserTemplateScroll, StepsOfTheBars) {
       {plat::SB_TOP, 0, 500, 0},            {plat::SB_BOTTOM, 0, 5, 1000},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(CUserTemplateDlg::ScrollTarget(c.code, c.thumb, c.pos, 0, 1000), c.expected) << c.code << " from " << c.pos;
+    EXPECT_EQ(template_preview::ScrollTarget(c.code, c.thumb, c.pos, 0, 1000), c.expected) << c.code << " from " << c.pos;
   // Small ranges still step by one.
-  EXPECT_EQ(CUserTemplateDlg::ScrollTarget(plat::SB_LINEDOWN, 0, 0, 0, 4), 1);
-  EXPECT_EQ(CUserTemplateDlg::ScrollTarget(plat::SB_PAGEDOWN, 0, 0, 0, 4), 1);
+  EXPECT_EQ(template_preview::ScrollTarget(plat::SB_LINEDOWN, 0, 0, 0, 4), 1);
+  EXPECT_EQ(template_preview::ScrollTarget(plat::SB_PAGEDOWN, 0, 0, 0, 4), 1);
 }
 
 TEST_F(UserTemplateDlgTest, StripGuidesOfThreeStrips) {
-  const auto extent = CUserTemplateDlg::PageExtent(1000, 500, 1, 3, 2);
+  const auto extent = template_preview::PageExtent({1000, 500, 1, 3, 2});
   EXPECT_EQ(extent.cx, 1000);
   EXPECT_EQ(extent.cy, 1300);  // 3 x 50 mm less two 10 mm overlaps
-  EXPECT_EQ(CUserTemplateDlg::PageExtent(1000, 500, 1, 2, 1).cx, 900);
-  EXPECT_EQ(CUserTemplateDlg::PageExtent(1000, 500, 0, 3, 1).cx, 500);
+  EXPECT_EQ(template_preview::PageExtent({1000, 500, 1, 2, 1}).cx, 900);
+  EXPECT_EQ(template_preview::PageExtent({1000, 500, 0, 3, 1}).cx, 500);
 }
 
 TEST_F(UserTemplateDlgTest, UnusableFoldersAndEmptyFoldersCancel) {

@@ -1,0 +1,54 @@
+#pragma once
+// What the template dialogs share to preview a label file: the page as the current model prints
+// it, its mapping into the preview control, the tape with its strip joins, and the scroll bars
+// along the page.
+
+#include "design/shell/model_flags.h"
+#include "platform/base/geometry.h"
+#include "platform/gdi/dc.h"
+#include "platform/ui/ui_types.h"
+
+namespace plat {
+class ScrollBar;
+}
+
+namespace template_preview {
+
+// A previewed page in 0.1 mm: its length, the tape width, the layout (0 one strip), the strip
+// count and the orientation (1: the length runs down the preview).
+struct Page {
+  int length = 0, tapeWidth = 0, layoutMode = 0, strips = 2, orientation = 2;
+  bool Upright() const { return orientation == 1; }
+};
+
+// The length in mm a preview shows: 10..3000, then within the model's shortest and longest page.
+int ShownLengthMm(int lengthMm, ModelFlags model);
+// Only the multi-strip models keep the file's strip count; the others print two strips.
+int ShownStrips(int strips, ModelFlags model);
+// The page extent (0.1 mm): across the strips (neighbours overlap by 10 mm) and along the tape.
+plat::Size PageExtent(const Page& page);
+
+// The page in the preview: a margin of a twentieth, the page's aspect kept along its length.
+struct Mapping {
+  int mx = 0, my = 0;
+  plat::Size extent, viewport;
+};
+Mapping MapPage(const plat::Rect& client, const Page& page);
+// Sets the mapping on the dc with the page moved back by the scroll position (page units).
+void ApplyMapping(plat::Dc& dc, const Mapping& mapping, plat::Point scroll);
+
+// The tape filled with its colour and outlined in black.
+void DrawTapePage(plat::Dc& dc, const Page& page, plat::COLORREF colour);
+// The dotted joins of a multi-strip page (blue where a strip ends, red where the next starts),
+// the outline drawn again over them.
+void DrawStripGuides(plat::Dc& dc, const Page& page);
+
+// Shows the range on the bar along the page and hides the other; a range of 0 hides both.
+void ShowScrollRange(plat::ScrollBar* horizontal, plat::ScrollBar* vertical, int range, bool upright);
+// Where a bar goes for a scroll action: the page step is a tenth of the range, the line step a
+// fifth of that (each at least 1), the result within 0..hi.
+int ScrollTarget(int code, int thumb, int pos, int lo, int hi);
+// Moves the bar for a user's scroll action (SBN_NOTIFY_SCROLL); false when it stays.
+bool Scroll(plat::ScrollBar& bar, int code, int thumb);
+
+}  // namespace template_preview
