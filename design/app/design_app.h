@@ -24,6 +24,7 @@ class CTavikDoc;
 inline constexpr unsigned ID_CUSTOM_COLOR_SETTING = 33019, ID_DEFAULT_SETTING = 32996;
 inline constexpr unsigned ID_APP_ABOUT = 57664;
 inline constexpr unsigned ID_FILE_USERTEMPLATE = 32997, ID_SAVE_USERTEMPLATE = 32998;
+inline constexpr unsigned ID_FILE_HAYAWAZA = 32791, ID_TEMPLATE_MENU = 33055;
 inline constexpr unsigned ID_GHS_WIZARD = 33087, ID_SAFETY_SIGN = 33052, ID_BOARD_WIZARD = 33084,
                           ID_WIZARDS_WIRECABLEMARKING = 33005;
 
@@ -89,12 +90,17 @@ class CTavikDesignApp : public plat::Application {
   void OnDefaultSetting();
   void RefreshIdleWindows();
 
-  // The user's templates: one opened as a new untitled label, the label saved as one.
+  // The product-label templates and the user's own: one opened as a new untitled label; the
+  // label saved as a user template.
+  void OnFileTemplates();
   void OnFileUserTemplate();
   void OnSaveUserTemplate();
   void OnUpdateTemplateCommands(plat::CmdUI& ui);
-  // An opened template on the tape width and model in use, its objects adapted to the model.
+  // An opened template on the tape width and model in use, its objects adapted to the model; a
+  // product label also loses its label outline (the label sheet draws it) and the objects its
+  // output mode does not keep.
   static void AdaptUserTemplate(CTavikDoc& doc, ModelFlags model, int pageWidth);
+  static void AdaptProductTemplate(CTavikDoc& doc, ModelFlags model, int pageWidth, int outputMode);
   // The label wizards, each on a prepared document; a cancelled one leaves an empty label of
   // the same page size.
   void OnGhsWizard();
@@ -119,6 +125,10 @@ class CTavikDesignApp : public plat::Application {
  private:
   // Every end of start-up after the splash was shown.
   bool EndStartup();
+  // A template chosen in a dialog, read into the renewed untitled label: `adapt` fits it to the
+  // tape and model, the title gets `titleId`, the view the back colour.
+  void OpenTemplateAsLabel(const std::filesystem::path& path, const std::function<void(CTavikDoc&)>& adapt,
+                           unsigned titleId, std::uint32_t backColor);
   std::vector<std::string> m_args;
   StartupServices m_services;
   std::unique_ptr<CFileMapping> m_fileMapping;

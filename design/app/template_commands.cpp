@@ -1,5 +1,5 @@
-// The user template commands: a template of the user's folder opened as a new untitled label on
-// the current tape and model, and the open label written into a group of that folder.
+// The template commands: a product-label template or one of the user's opened as a new untitled
+// label on the current tape and model, and the open label written into a user template group.
 
 #include <algorithm>
 #include <cerrno>
@@ -9,9 +9,13 @@
 
 #include "design/app/design_app.h"
 #include "design/app/main_frame.h"
+#include "design/document/dialogs/product_templates_dlg.h"
 #include "design/document/dialogs/save_template_dlg.h"
 #include "design/document/dialogs/user_template_dlg.h"
+#include "design/document/draw_rect.h"
 #include "design/document/frame.h"
+#include "design/document/group_frame.h"
+#include "design/document/object_traits.h"
 #include "design/document/tavik_doc.h"
 #include "design/shell/setting_table.h"
 #include "design/shell/tavik_app.h"
@@ -33,6 +37,9 @@ constexpr unsigned kMsgOpenFailed = 61697;
 constexpr unsigned kMsgDataFileError = 34146;
 constexpr unsigned kMsgLinkedTemplate = 34149;
 constexpr unsigned kUserTemplateTitle = 43136;
+constexpr unsigned kTemplateTitle = 34027;
+constexpr std::uint32_t kTemplateBackColor = 0xC57D00;  // RGB(0, 125, 197)
+constexpr const char* kProductLabels = "Product Labels";
 constexpr ModelFlags BitOf(int n) { return ModelFlags{1} << n; }
 constexpr ModelFlags kStripModels = 0x617;  // models whose labels keep their strip count
 constexpr ModelFlags kTubeModels = BitOf(14) | BitOf(15);
@@ -72,15 +79,62 @@ void CTavikDesignApp::OnUpdateTemplateCommands(plat::CmdUI& ui) {
   ui.Enable((theApp().m_modelFlags & kTubeModels) == 0);
 }
 
+namespace {
+
+// The save question and the model's printer, asked before a template dialog opens.
+bool PrepareTemplateCommand(CTavikDoc* doc) {
+  if (doc == nullptr) return false;
+  if (doc->IsModified() && !doc->SaveModified()) return false;
+  if (theApp().SelectModelPrinter(theApp().m_modelFlags) == 0) {
+    CTavikDoc::ShowMessage(kMsgNoPrinterDriver, plat::MB_OK | plat::MB_ICONEXCLAMATION);
+    return false;
+  }
+  return true;
+}
+
+// The template keeps its length within what the model prints, on the current tape and model.
+void FitTemplatePage(CTavikDoc& doc, ModelFlags model, int pageWidth) {
+  theApp().m_modelFlags = model;
+  doc.m_pageWidth = pageWidth;
+  const int longest = IsMaxLength2000Model(model) ? 20000 : (model & BitOf(6)) ? 10000 : 30000;
+  doc.m_pageLength = std::max(std::min(doc.m_pageLength, longest), IsWideFormatModel(model) ? 300 : 100);
+  if ((model & kStripModels) == 0) doc.m_stripCount = 2;
+}
+
+void AdaptColors(CFrame* obj, ModelFlags model) {
+  obj->AdjustColorIndexForModel(1, model);
+  if (!IsCmykModel(model)) obj->SetCmykPrint(false);
+}
+
+}  // namespace
+
+void CTavikDesignApp::OnFileTemplates() {
+  CTavikApp& app = theApp();
+  CTavikDoc* doc = m_pMainFrame ? m_pMainFrame->GetDocument() : nullptr;
+  if (!PrepareTemplateCommand(doc)) return;
+  const int outputMode = doc->m_outputMode;
+  const int pageWidth = doc->m_pageWidth;
+  const ModelFlags model = app.m_modelFlags;
+  CTavikView* view = m_pMainFrame->GetLayoutView();
+  view->m_savedLabelOutline = {doc->m_labelCutFrameRemoved, doc->m_labelOutlineColorTaken, doc->m_labelOutlineColor};
+
+  // The dialog and the file are given full paths: the process's current folder stays as it is.
+  CHayawazaDlg dialog(m_pMainFrame.get());
+  dialog.m_rootFolder = plat::ToFileSystemPath(app.m_templateFolder) / kProductLabels;
+  dialog.m_folderCaption = u"/TavikStudio/Template/" + plat::FromUtf8(kProductLabels);
+  dialog.m_pDocument = doc;
+  if (dialog.DoModal() != plat::IDOK) return;
+  app.m_commandLog.Write(ID_FILE_HAYAWAZA, dialog.m_selectedFile);
+  OpenTemplateAsLabel(
+      dialog.m_groupPath / plat::ToFileSystemPath(dialog.m_selectedFile),
+      [&](CTavikDoc& opened) { AdaptProductTemplate(opened, model, pageWidth, outputMode); }, kTemplateTitle,
+      kTemplateBackColor);
+}
+
 void CTavikDesignApp::OnFileUserTemplate() {
   CTavikApp& app = theApp();
   CTavikDoc* doc = m_pMainFrame ? m_pMainFrame->GetDocument() : nullptr;
-  if (doc == nullptr) return;
-  if (doc->IsModified() && !doc->SaveModified()) return;
-  if (app.SelectModelPrinter(app.m_modelFlags) == 0) {
-    CTavikDoc::ShowMessage(kMsgNoPrinterDriver, plat::MB_OK | plat::MB_ICONEXCLAMATION);
-    return;
-  }
+  if (!PrepareTemplateCommand(doc)) return;
   const int pageWidth = doc->m_pageWidth;
   const ModelFlags model = app.m_modelFlags;
 
@@ -90,13 +144,23 @@ void CTavikDesignApp::OnFileUserTemplate() {
   dialog.m_pDocument = doc;
   if (dialog.DoModal() != plat::IDOK) return;
   app.m_commandLog.Write(ID_FILE_USERTEMPLATE, dialog.m_fileName);
+  std::uint32_t back = m_pMainFrame->GetLayoutView()->m_crBack;
+  app.GetRegSetting(kSetBackColor, &back);
+  OpenTemplateAsLabel(
+      dialog.m_groupPath / plat::ToFileSystemPath(dialog.m_fileName),
+      [&](CTavikDoc& opened) { AdaptUserTemplate(opened, model, pageWidth); }, kUserTemplateTitle, back);
+}
+
+void CTavikDesignApp::OpenTemplateAsLabel(const fs::path& templatePath, const std::function<void(CTavikDoc&)>& adapt,
+                                          unsigned titleId, std::uint32_t backColor) {
+  CTavikApp& app = theApp();
   if (app.SelectModelPrinter(app.m_modelFlags) == 0) {
     CTavikDoc::ShowMessage(kMsgNoPrinterDriver, plat::MB_OK | plat::MB_ICONEXCLAMATION);
     return;
   }
+  CTavikDoc* doc = m_pMainFrame->GetDocument();
   doc->SetModifiedFlag(false);
   m_fileMapping->ClearOwnPath();
-  const fs::path templatePath = dialog.m_groupPath / plat::ToFileSystemPath(dialog.m_fileName);
   doc = NewDocument();
   try {
     doc->LoadFromFile(templatePath);
@@ -107,17 +171,15 @@ void CTavikDesignApp::OnFileUserTemplate() {
     ShowText(kMsgOpenFailed, FileErrorText(kMsgOpenFailed, templatePath, {}), plat::MB_OK | plat::MB_ICONEXCLAMATION);
     return;
   }
-  AdaptUserTemplate(*doc, model, pageWidth);
+  adapt(*doc);
   doc->SetModifiedFlag(false);
-  doc->SetTitle(doc->GetTitle() + CTavikApp::LoadStringRes(kUserTemplateTitle));
+  doc->SetTitle(doc->GetTitle() + CTavikApp::LoadStringRes(titleId));
   m_pMainFrame->OnUpdateFrameTitle(doc->GetTitle());
 
-  // The view takes the page: colours, size, zoom; the back colour is the user's setting.
+  // The view takes the page: colours, size, zoom.
   CTavikView* view = m_pMainFrame->GetLayoutView();
   view->OnInitialUpdate();
-  std::uint32_t back = view->m_crBack;
-  app.GetRegSetting(kSetBackColor, &back);
-  view->m_crBack = back;
+  view->m_crBack = backColor;
   app.m_colorTable[0] = app.m_colorTable[36] = view->m_crSheet;
   view->UpdateSizeIndicator(view->GetSelection(), false);
   m_pMainFrame->SetZoomText();
@@ -146,21 +208,43 @@ void CTavikDesignApp::OnFileUserTemplate() {
 
 void CTavikDesignApp::AdaptUserTemplate(CTavikDoc& doc, ModelFlags model, int pageWidth) {
   CTavikApp& app = theApp();
-  // The template keeps its length on the current tape and model.
-  app.m_modelFlags = model;
-  doc.m_pageWidth = pageWidth;
-  const int longest = IsMaxLength2000Model(model) ? 20000 : (model & BitOf(6)) ? 10000 : 30000;
-  doc.m_pageLength = std::max(std::min(doc.m_pageLength, longest), IsWideFormatModel(model) ? 300 : 100);
-  if ((model & kStripModels) == 0) doc.m_stripCount = 2;
+  FitTemplatePage(doc, model, pageWidth);
   int mode = doc.m_outputMode;
   if (model & kStripModels) mode = 2;
   else if (model & (BitOf(19) | BitOf(26))) mode = 4;
   else if ((model & BitOf(11)) && !app.m_modelInfo.GetMD16()) mode = 4;
   doc.RemoveObjectsForOutputMode(mode, false);
   if (doc.m_outputMode == 2 && doc.m_layoutMode == 2) doc.m_layoutMode = 0;
-  for (const auto& obj : doc.m_objects) {
-    obj->AdjustColorIndexForModel(1, model);
-    if (!IsCmykModel(model)) obj->SetCmykPrint(false);
+  for (const auto& obj : doc.m_objects) AdaptColors(obj.get(), model);
+  doc.UpdatePageUnits();
+}
+
+void CTavikDesignApp::AdaptProductTemplate(CTavikDoc& doc, ModelFlags model, int pageWidth, int outputMode) {
+  FitTemplatePage(doc, model, pageWidth);
+  doc.RemoveObjectsForOutputMode(outputMode, false);
+  if (doc.m_outputMode == 2 && doc.m_layoutMode == 2) doc.m_layoutMode = 0;
+  // The label sheet draws and cuts the label's outline: its cut frame and outline rectangle go,
+  // the outline's colour stays with the document.
+  const int width = doc.m_sheetLabelWidth, length = doc.m_sheetLabelLength, corner = doc.m_sheetCorner;
+  std::vector<CFrame*> objects;
+  for (const auto& obj : doc.m_objects) objects.push_back(obj.get());
+  for (CFrame* obj : objects) {
+    AdaptColors(obj, model);
+    if (IsObjectKind(obj, ObjectKind::FrameText)) ClearCutOutlineFlag(obj);
+    if (IsShapeKindObject(obj)) continue;
+    if (IsObjectKind(obj, ObjectKind::CutFrame)) {
+      doc.Remove(obj);
+    } else if (auto* group = dynamic_cast<CGroupFrame*>(obj)) {
+      const int left = group->RemoveLabelOutlineMembers(true, width, length, corner, false);
+      if (left == 2) doc.CollapseGroupInList(group);
+      else if (left != 0) doc.Remove(group);
+    } else if (IsLabelOutlineRect(obj, width, length, corner)) {
+      if (IsSingleColorObject(obj)) {
+        obj->AdjustColorIndexForModel(1, model);
+        doc.m_labelOutlineColor = obj->m_nColorIndex;
+      }
+      doc.Remove(obj);
+    }
   }
   doc.UpdatePageUnits();
 }

@@ -186,6 +186,8 @@ bool CTavikDoc::ApplyPageSetup(bool keepPage) {
     m_labelOutlineColor = dialog.m_nInverseColor;
     SetModifiedFlag(true);
   } else if (dialog.m_templateRequested && frame != nullptr) {
+    // The templates dialog, cancelled, starts the new label's steps again.
+    if (view != nullptr) view->m_templatesRequested = true;
     frame->PostCommand(ID_TEMPLATE_MENU);
   }
 

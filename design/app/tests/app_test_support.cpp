@@ -64,7 +64,7 @@ MessageRecorder::MessageRecorder() : answer(plat::IDOK) {
     std::uint32_t id = 0;
     // A file's messages go on with its path and the reason.
     for (std::uint32_t candidate : {43318u, 43276u, 34020u, 34289u, 34008u, 43319u, 34011u, 34079u, 43339u, 61697u, 61699u,
-                                    34000u, 34127u, 34026u, 34054u, 34146u, 34149u}) {
+                                    34000u, 34127u, 34026u, 34054u, 34146u, 34149u, 34030u, 34144u}) {
       const std::u16string known = plat::ProgramResources().String(candidate);
       if (box.text == known || box.text.starts_with(known + u"\n")) id = candidate;
     }

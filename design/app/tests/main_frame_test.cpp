@@ -46,7 +46,7 @@ constexpr ModelFlags Bit(int b) { return ModelFlags{1} << b; }
 // Commands whose handlers belong to parts of the program still to come, by owner.
 const std::map<std::string, std::vector<unsigned>>& LaterCommands() {
   static const std::map<std::string, std::vector<unsigned>> owners = {
-      {"file and template commands", {32791, 32932}},
+      {"file and template commands", {32932}},
       {"insert commands", {57856}},
       {"clipart and pictures", {32849, 32814, 32834, 32792, 33030, 33031, 33032}},
       {"DXF import", {32928}},
