@@ -4,7 +4,9 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QIcon>
 #include <QImage>
+#include <QPixmap>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -553,7 +555,10 @@ void ComboBox::Build(QWidget* parent, const Rect& r) {
   c->setEditable(styles_.count("DROPDOWN") || styles_.count("SIMPLE"));
   c->setInsertPolicy(QComboBox::NoInsert);
   if (styles_.count("OWNERDRAW")) c->setItemDelegate(new ItemPainterDelegate(this, c));
-  QObject::connect(c, &QComboBox::currentIndexChanged, c, [this] { Notify(CBN_SELCHANGE); });
+  QObject::connect(c, &QComboBox::currentIndexChanged, c, [this] {
+    ShowItemImages();
+    Notify(CBN_SELCHANGE);
+  });
   if (c->lineEdit()) QObject::connect(c->lineEdit(), &QLineEdit::textEdited, c, [this] { OnEdited(); });
   c->installEventFilter(new FocusLossFilter(this, c));
   Attach(c, GetParent(), GetDlgCtrlID());
@@ -609,9 +614,11 @@ int ComboBox::SetCurSel(int index) {
   const QSignalBlocker block(c);
   if (index < 0 || index >= c->count()) {
     c->setCurrentIndex(-1);
+    ShowItemImages();
     return -1;
   }
   c->setCurrentIndex(index);
+  ShowItemImages();
   return index;
 }
 std::u16string ComboBox::GetLBText(int index) const {
@@ -647,6 +654,44 @@ void ComboBox::SetItemPainter(std::function<void(int, bool, PaintSurface&)> pain
 void ComboBox::Choose(int index) {
   auto* c = dynamic_cast<QComboBox*>(widget());
   if (c && c->isEnabled() && index >= 0 && index < c->count()) c->setCurrentIndex(index);
+}
+
+namespace {
+// Item data roles of the pictures an item shows.
+constexpr int kImageRole = Qt::UserRole + 1, kSelectedImageRole = Qt::UserRole + 2;
+
+QIcon IconOf(const ImageList* images, int index) {
+  if (images == nullptr || index < 0 || index >= images->GetImageCount()) return {};
+  const Bitmap& picture = images->GetImage(index);
+  QImage image(picture.Width(), picture.Height(), QImage::Format_ARGB32);
+  for (int y = 0; y < picture.Height(); ++y)
+    for (int x = 0; x < picture.Width(); ++x) {
+      const COLORREF c = picture.GetPixel(x, y);
+      image.setPixel(x, y, c == images->GetMaskColor() ? qRgba(0, 0, 0, 0) : qRgb(RedOf(c), GreenOf(c), BlueOf(c)));
+    }
+  return QIcon(QPixmap::fromImage(image));
+}
+int ImageOf(const QVariant& v) { return v.isValid() ? v.toInt() : -1; }
+}  // namespace
+
+void ComboBox::SetItemImage(int index, int image, int selectedImage) {
+  auto* c = dynamic_cast<QComboBox*>(widget());
+  if (!c || index < 0 || index >= c->count()) return;
+  c->setItemData(index, image, kImageRole);
+  c->setItemData(index, selectedImage, kSelectedImageRole);
+  ShowItemImages();
+}
+
+int ComboBox::GetItemImage(int index) const {
+  auto* c = dynamic_cast<QComboBox*>(widget());
+  if (!c || index < 0 || index >= c->count()) return -1;
+  return ImageOf(c->itemData(index, index == c->currentIndex() ? kSelectedImageRole : kImageRole));
+}
+
+void ComboBox::ShowItemImages() {
+  auto* c = dynamic_cast<QComboBox*>(widget());
+  if (!c || images_ == nullptr) return;
+  for (int i = 0; i < c->count(); ++i) c->setItemIcon(i, IconOf(images_, GetItemImage(i)));
 }
 
 void ComboBox::LimitText(int maxChars) {
@@ -883,6 +928,20 @@ void ListView::PressKey(int virtualKey) {
   n.item = GetSelectedItem();
   Notify(LVN_KEYDOWN, &n);
 }
+bool ListView::SetItemImage(int item, int image) {
+  auto* t = dynamic_cast<QTreeWidget*>(widget());
+  if (!t || item < 0 || item >= t->topLevelItemCount()) return false;
+  t->topLevelItem(item)->setData(0, kImageRole, image);
+  t->topLevelItem(item)->setIcon(0, IconOf(images_, image));
+  return true;
+}
+
+int ListView::GetItemImage(int item) const {
+  auto* t = dynamic_cast<QTreeWidget*>(widget());
+  if (!t || item < 0 || item >= t->topLevelItemCount()) return -1;
+  return ImageOf(t->topLevelItem(item)->data(0, kImageRole));
+}
+
 std::uintptr_t ListView::GetItemData(int item) const {
   auto* t = dynamic_cast<QTreeWidget*>(widget());
   if (!t || item < 0 || item >= t->topLevelItemCount()) return 0;

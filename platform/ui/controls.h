@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/ui/dialog_template.h"
+#include "platform/ui/image_list.h"
 #include "platform/ui/window.h"
 
 class QWidget;
@@ -138,6 +139,11 @@ class ComboBox : public Control {
   void SetItemPainter(std::function<void(int index, bool selected, PaintSurface&)> painter);
   // As a user's choice: CBN_SELCHANGE follows.
   void Choose(int index);
+  // Pictures of the items from `images` (kept by the caller): an item shows `image`, or
+  // `selectedImage` while it is the chosen one; -1 when it has none.
+  void SetImageList(const ImageList* images) { images_ = images; }
+  void SetItemImage(int index, int image, int selectedImage);
+  int GetItemImage(int index) const;
   // The edit field of a box that has one: at most `maxChars` characters (0: no limit), and the
   // selection (end -1: to the end).
   void LimitText(int maxChars);
@@ -148,6 +154,8 @@ class ComboBox : public Control {
 
  private:
   void OnEdited();
+  void ShowItemImages();
+  const ImageList* images_ = nullptr;
   std::function<void(int, bool, PaintSurface&)> painter_;
   friend class ItemPainterDelegate;
 };
@@ -188,6 +196,13 @@ class ListView : public Control {
   void SetItemData(int item, std::uintptr_t data);
   std::uintptr_t GetItemData(int item) const;
   void PressKey(int virtualKey);  // as a user's key press: LVN_KEYDOWN
+  // Small pictures of the items from `images` (kept by the caller); -1 when an item has none.
+  void SetImageList(const ImageList* images) { images_ = images; }
+  bool SetItemImage(int item, int image);
+  int GetItemImage(int item) const;
+
+ private:
+  const ImageList* images_ = nullptr;
 };
 
 // An up-down control: two arrows that ask their owner before each step (UDN_DELTAPOS with the

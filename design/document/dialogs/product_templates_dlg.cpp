@@ -66,6 +66,8 @@ bool CHayawazaDlg::OnInitDialog() {
     EndDialog(plat::IDCANCEL);
     return false;
   }
+  m_fileImages = plat::ImageList::FromResource(IDB_FILE_IMAGES, 16, RGB(255, 255, 255));
+  m_groupImages = plat::ImageList::FromResource(IDB_GROUP_IMAGES, 16, RGB(255, 255, 255));
   if (!FillGroupList()) {
     plat::MessageBoxById(kMsgNoGroupFolder, plat::MB_OK | plat::MB_ICONEXCLAMATION, this);
     EndDialog(plat::IDCANCEL);
@@ -88,9 +90,10 @@ bool CHayawazaDlg::OnInitDialog() {
 bool CHayawazaDlg::FillGroupList() {
   auto* combo = Item<plat::ComboBox>(IDC_GROUPS);
   if (combo == nullptr || !template_folders::IsReadableFolder(m_rootFolder)) return false;
+  combo->SetImageList(&m_groupImages);
   combo->ResetContent();
   m_groups = template_folders::ListGroups(m_rootFolder);
-  for (const auto& group : m_groups) combo->AddString(group);
+  for (const auto& group : m_groups) combo->SetItemImage(combo->AddString(group), 0, 1);
   return !m_groups.empty();
 }
 
@@ -123,8 +126,9 @@ void CHayawazaDlg::FillTemplateList(int group) {
   std::sort(names.begin(), names.end(), [](const std::u16string& a, const std::u16string& b) {
     return plat::CompareNoCase(a, b) < 0;
   });
+  list->SetImageList(&m_fileImages);
   list->DeleteAllItems();
-  for (const auto& name : names) list->InsertItem(list->GetItemCount(), name);
+  for (const auto& name : names) list->SetItemImage(list->InsertItem(list->GetItemCount(), name), 0);
 }
 
 void CHayawazaDlg::OnGroupSelected() {

@@ -9,6 +9,7 @@
 
 #include "design/document/tavik_doc.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/image_list.h"
 #include "platform/ui/paint_surface.h"
 
 class CHayawazaDlg : public plat::Dialog {
@@ -60,4 +61,5 @@ class CHayawazaDlg : public plat::Dialog {
   void HideScrollBars();
   bool EnterGroup(int group);
   std::vector<std::u16string> m_groups;
+  plat::ImageList m_groupImages, m_fileImages;
 };

@@ -185,6 +185,13 @@ TEST_F(ProductTemplatesDlgTest, ProductLabelRulesAcceptAndRefuseTemplates) {
     auto* groups = d.Item<plat::ComboBox>(CHayawazaDlg::IDC_GROUPS);
     ASSERT_EQ(groups->GetCount(), 2);
     EXPECT_EQ(groups->GetLBText(0), u"Food");
+    EXPECT_EQ(groups->GetItemImage(0), 1) << "the chosen group's picture";
+    EXPECT_EQ(groups->GetItemImage(1), 0);
+    EXPECT_EQ(d.Item<plat::ListView>(CHayawazaDlg::IDC_TEMPLATES)->GetItemImage(0), 0);
+    const auto files = plat::ImageList::FromResource(CHayawazaDlg::IDB_FILE_IMAGES, 16, kSheet);
+    ASSERT_EQ(files.GetImageCount(), 4);
+    EXPECT_EQ(files.GetImage(0).GetPixel(0, 0), kSheet) << "white shows through";
+    EXPECT_EQ(plat::ImageList::FromResource(CHayawazaDlg::IDB_GROUP_IMAGES, 16, kSheet).GetImageCount(), 2);
     // One list in ascending order, templates and labels alike.
     EXPECT_EQ(Files(d), (std::vector<std::string>{"cut line.lpb", "empty.lpb", "grouped frame.lpb", "label.lcb",
                                                   "Long.lpb", "no sheet.lpb", "wrong frame.lcb"}));
