@@ -110,6 +110,7 @@ class ProductTemplatesDlgTest : public testing::Test {
     });
     Save("Food/no sheet.lpb", false, [](CTavikDoc& d) { d.AddObject(Rect({100, 100, 400, 200})); });
     Save("Food/empty.lpb", false, [](CTavikDoc&) {});
+    Save("Food/wide sheet.lpb", true, [](CTavikDoc& d) { d.m_sheetLabelLength = 600; });
     Save("Food/Long.lpb", true, [](CTavikDoc& d) {
       d.m_pageLength = 10000;
       d.m_pageLengthMm = 1000;
@@ -194,7 +195,8 @@ TEST_F(ProductTemplatesDlgTest, ProductLabelRulesAcceptAndRefuseTemplates) {
     EXPECT_EQ(plat::ImageList::FromResource(CHayawazaDlg::IDB_GROUP_IMAGES, 16, kSheet).GetImageCount(), 2);
     // One list in ascending order, templates and labels alike.
     EXPECT_EQ(Files(d), (std::vector<std::string>{"cut line.lpb", "empty.lpb", "grouped frame.lpb", "label.lcb",
-                                                  "Long.lpb", "no sheet.lpb", "wrong frame.lcb"}));
+                                                  "Long.lpb", "no sheet.lpb", "wide sheet.lpb",
+                                                  "wrong frame.lcb"}));
     EXPECT_EQ(d.GetDlgItemText(CHayawazaDlg::IDC_FILE_NAME), u"");
     d.ClickButton(plat::IDOK);  // nothing selected: stays open
     EXPECT_TRUE(d.IsWindowVisible());
@@ -215,6 +217,8 @@ TEST_F(ProductTemplatesDlgTest, ProductLabelRulesAcceptAndRefuseTemplates) {
       EXPECT_EQ(colours.begin()->first, kBack) << name;
     }
     EXPECT_EQ(doc_.m_labelCutFrameRemoved, 0) << "the empty template has no cut frame";
+    ASSERT_TRUE(Preview(d, "wide sheet.lpb"));
+    EXPECT_EQ(Colours(d)[kLabel], 0) << "a label sheet wider than the tape is not drawn";
     ASSERT_TRUE(Preview(d, "label.lcb"));
     EXPECT_EQ(doc_.m_labelCutFrameRemoved, 1);
     EXPECT_EQ(d.GetDlgItemText(CHayawazaDlg::IDC_FILE_NAME), u"label.lcb");
@@ -247,6 +251,7 @@ TEST_F(ProductTemplatesDlgTest, ProductLabelRulesAcceptAndRefuseTemplates) {
     EXPECT_FALSE(Preview(d, "v1700.lpb"));
     EXPECT_TRUE(Preview(d, "v2000.lcb")) << "a label sheet at the 2000 offsets";
     EXPECT_TRUE(Preview(d, "v2300.lpb"));
+    EXPECT_GT(Colours(d)[0x222222], 0) << "the tape in the template's own sheet colour";
     // The double click of a refused template does nothing.
     Preview(d, "v1700.lpb");
     plat::Notification n;
