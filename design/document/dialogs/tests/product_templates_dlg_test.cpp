@@ -296,6 +296,25 @@ TEST_F(ProductTemplatesDlgTest, ALongTemplateScrollsAcross) {
   });
 }
 
+TEST_F(ProductTemplatesDlgTest, AGroupGoneSinceItWasListedFallsBackOrCancels) {
+  tavik_test::MessageBoxes boxes;
+  CHayawazaDlg dlg;
+  const auto result = Run(dlg, [this, &boxes](CHayawazaDlg& d) {
+    auto* groups = d.Item<plat::ComboBox>(CHayawazaDlg::IDC_GROUPS);
+    fs::remove_all(root_ / "Older");
+    groups->Choose(1);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, u"This group cannot be selected. Another group will automatically be selected.");
+    EXPECT_EQ(groups->GetCurSel(), 0) << "the first group that opens";
+    EXPECT_EQ(Files(d).size(), 8u);
+    fs::remove_all(root_ / "Food");
+    groups->Choose(1);
+    ASSERT_EQ(boxes.shown.size(), 3u);
+    EXPECT_EQ(boxes.shown[2].text, u"Template file cannot be found.\nTemplate file cannot be opened.");
+  });
+  EXPECT_EQ(result, plat::IDCANCEL);
+}
+
 TEST(ProductTemplatePage, LengthsAndStripsByModel) {
   struct Case {
     int lengthMm;
