@@ -19,6 +19,7 @@
 #include "design/document/draw_rect.h"
 #include "design/document/group_frame.h"
 #include "design/document/tavik_doc.h"
+#include "design/printing/dialogs/new_sheet_dlg.h"
 #include "design/view/tavik_view.h"
 #include "platform/base/local_time.h"
 #include "platform/base/text.h"
@@ -174,6 +175,27 @@ TEST_F(ProductTemplates, CancelAfterTheProductLabelSetupStartsANewLabelAgain) {
   ASSERT_TRUE(frame().RouteCommand(ID_TEMPLATE_MENU));
   EXPECT_FALSE(view->m_templatesRequested);
   EXPECT_FALSE(doc().IsModified()) << "the label counts as unchanged for the new label's steps";
+}
+
+TEST_F(ProductTemplates, TheNewLabelsSetupHandsOverToTheTemplates) {
+  // File New's product label setup: its template button opens the templates; Cancel there runs
+  // the new label's setup again, where OK keeps the page set up.
+  std::vector<std::string> shown;
+  plat::ScopedModalDialogHook hook([&](plat::Dialog& d) {
+    if (auto* setup = dynamic_cast<CNewSheetDlg*>(&d)) {
+      shown.push_back("setup");
+      if (shown.size() == 1) setup->ClickButton(CNewSheetDlg::IDC_OPEN_TEMPLATE);
+      else setup->ClickButton(plat::IDOK);
+    } else if (dynamic_cast<CHayawazaDlg*>(&d) != nullptr) {
+      shown.push_back("templates");
+      EXPECT_TRUE(frame().GetLayoutView()->m_templatesRequested);
+      d.ClickButton(plat::IDCANCEL);
+    }
+  });
+  ASSERT_TRUE(frame().RouteCommand(ID_FILE_NEW));
+  app->PumpMessages(5);
+  EXPECT_EQ(shown, (std::vector<std::string>{"setup", "templates", "setup"}));
+  EXPECT_FALSE(frame().GetLayoutView()->m_templatesRequested);
 }
 
 TEST_F(ProductTemplates, NotOfferedForTubePrintersFromTheFileCommand) {
