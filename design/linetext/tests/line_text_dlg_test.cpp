@@ -113,6 +113,7 @@ TEST_F(LineTextDlgTest, ShowsTheObjectAndWritesItBack) {
     d.ClickButton(D::IDC_APPLY);
     EXPECT_EQ(d.GetDlgItemText(D::IDC_ROTATION), u"90");
     EXPECT_FALSE(d.GetDlgItem(D::IDC_APPLY)->IsWindowEnabled());
+    EXPECT_TRUE(d.GetDlgItem(plat::IDOK)->HasFocus());
     d.SetDlgItemText(D::IDC_ROTATION, u"720");
     d.ClickButton(plat::IDOK);
   });
@@ -163,6 +164,76 @@ TEST_F(LineTextDlgTest, TurnsAndTheBoxFollowsTheTextWithoutAlignWithBorder) {
   std::uint32_t equality = 9;
   theApp().GetRegSetting(17, &equality);
   EXPECT_EQ(equality, 0u);
+}
+
+// A CMYK model offers CMYK Print unless the document only cuts; Fix Position and CMYK Print reach
+// the object; the width list, the size of an over-tall box, the length limits and a turned box.
+TEST_F(LineTextDlgTest, CmykPrintFixPositionLimitsAndATurnedBox) {
+  theApp().m_modelFlags = ModelFlags{1} << 16;  // a CMYK model
+  for (const int mode : {2, 1}) {
+    doc.m_outputMode = mode;
+    CDrawLineText* t = Add(u"Ink", {1000, 1000, 2000, 1200});
+    t->m_nColorIndex = 11;
+    Drive([mode](D& d) {
+      EXPECT_EQ(d.GetDlgItem(D::IDC_CMYK_PRINT)->IsWindowVisible(), mode != 2);
+      auto* widths = d.Item<plat::ComboBox>(D::IDC_WIDTH);
+      ASSERT_EQ(widths->GetCount(), 6);
+      EXPECT_EQ(widths->GetLBText(5), u"200");
+      d.SetDlgItemText(D::IDC_VERTICAL, u"126");
+      EXPECT_EQ(d.GetDlgItemText(D::IDC_SIZE), u"") << "beyond 3.2 m";
+      d.SetDlgItemText(D::IDC_VERTICAL, u"0.79");
+      d.SetDlgItemText(D::IDC_TEXT, std::u16string(256, u'x'));
+      EXPECT_EQ(d.GetDlgItemText(D::IDC_TEXT).size(), 255u) << "the text takes 255 characters";
+      d.SetDlgItemText(D::IDC_ROTATION, u"12345");
+      EXPECT_EQ(d.GetDlgItemText(D::IDC_ROTATION), u"1234");
+      d.SetDlgItemText(D::IDC_ROTATION, u"90");
+      d.ClickButton(D::IDC_CMYK_PRINT);
+      d.ClickButton(D::IDC_FIX_POSITION);
+      d.ClickButton(plat::IDOK);
+      EXPECT_FALSE(d.IsRunning());
+    });
+    int ok = 0;
+    t->EditProperties(&view, &ok);
+    ASSERT_EQ(ok, 1);
+    EXPECT_EQ(t->m_nCharCount, 255);
+    // Hidden, the box cannot be clicked: the process colour then turns to black.
+    EXPECT_EQ(t->m_bCmykPrint, mode != 2 ? 1 : 0);
+    EXPECT_EQ(t->m_nColorIndex, mode != 2 ? 11 : 1) << "a CMYK line text keeps its process colour";
+    EXPECT_EQ(t->m_nFixPosition, 1);
+    // Turned a quarter: the position is the turned box.
+    EXPECT_NEAR(t->m_rcPosition.Width(), t->m_rcBase.Height(), 1);
+    EXPECT_NEAR(t->m_rcPosition.Height(), t->m_rcBase.Width(), 1);
+  }
+  theApp().m_modelFlags = 0;
+}
+
+// A resized, turned, fixed line text shows the width and spacing its box implies, the turn the
+// other way round and its Fix Position; the largest width is taken.
+TEST_F(LineTextDlgTest, ShowsTheFittedWidthSpacingAndTurn) {
+  CDrawLineText* t = Add(u"Wide", {0, 0, 600, 100});
+  t->m_rcBase = t->m_rcPosition = t->m_rcTrackBase = t->m_rcTrackPosition = {0, 0, 1200, 100};
+  t->m_ptCenter = t->m_ptTrackCenter = {600, 50};
+  t->m_nAngle = t->m_nTrackAngle = 90;
+  t->m_nFixPosition = 1;
+  int width = 0;
+  double pitch = 0;
+  t->GetFittedWidthAndPitch(&width, &pitch);
+  ASSERT_EQ(width, 200);
+  Drive([pitch](D& d) {
+    EXPECT_EQ(d.GetDlgItemText(D::IDC_WIDTH), u"200");
+    EXPECT_EQ(d.GetDlgItemText(D::IDC_SPACING),
+              plat::Format(u"%.3f", CTavikApp::HundredthMmToInch(TruncToInt(pitch * 10.0))));
+    EXPECT_EQ(d.GetDlgItemText(D::IDC_ROTATION), u"270");
+    EXPECT_EQ(d.IsDlgButtonChecked(D::IDC_FIX_POSITION), 1);
+    d.Item<plat::ComboBox>(D::IDC_WIDTH)->SetWindowText(u"32000");
+    d.ClickButton(plat::IDOK);
+    EXPECT_FALSE(d.IsRunning()) << "32000 % is taken";
+  });
+  int ok = 0;
+  t->EditProperties(&view, &ok);
+  EXPECT_EQ(ok, 1);
+  EXPECT_EQ(t->m_nWidthPercent, 32000);
+  EXPECT_EQ(t->m_nAngle, 90);
 }
 
 TEST_F(LineTextDlgTest, RefusedValuesKeepTheDialogOpenWithTheFocusOnThem) {

@@ -81,6 +81,25 @@ TEST_F(LineTextLayout, TheSpareWidthIsSharedOutOverTheGaps) {
     }
     EXPECT_EQ(gaps, c.gaps);
   }
+  // Italic glyphs overhang: Square Text in a row steps by the extent, otherwise by the advance.
+  for (const auto& [square, vertical] : {std::pair{1, 0}, {0, 0}, {1, 1}}) {
+    SCOPED_TRACE(square * 10 + vertical);
+    auto t = Make(u"WAVE", {0, 0, 2000, 100});
+    t->m_ptPattern = kFlat;
+    t->m_bItalic = 1;
+    t->m_bSquareText = square;
+    t->m_bVertical = vertical;
+    int width = 0, spare = 0;
+    ASSERT_TRUE(t->FitToBox(t->m_rcBase, t->m_rcLayout, &width, &spare));
+    std::vector<int> left, step;
+    for (const CMoji& g : t->m_glyphs)
+      left.push_back(g.m_pPoints[0].x), step.push_back(square && !vertical ? g.m_nExtent : g.m_nAdvance);
+    ASSERT_TRUE(t->PlaceGlyphs(t->m_rcBase, t->m_rcLayout, 0, {}, true));
+    int gaps = 0;
+    for (std::size_t i = 0; i + 1 < left.size(); ++i)
+      gaps += (t->m_glyphs[i + 1].m_pPoints[0].x - left[i + 1]) - (t->m_glyphs[i].m_pPoints[0].x - left[i]) - step[i];
+    EXPECT_EQ(gaps, spare);
+  }
   // One character stands in the middle of its box.
   auto one = WithSpare(u"H", 41, 100);
   int width = 0, spare = 0;
@@ -114,6 +133,37 @@ TEST_F(LineTextLayout, AResizedBoxFitsItsWidthPercentAndGaps) {
   EXPECT_LT(width, 400);
   EXPECT_EQ(tight->MeasureRun(100, width, false, false), 150 - spare);
   EXPECT_GE(spare, 0);
+  // The search, step by step: the first guess leaves out the last glyph's italic overhang
+  // (horizontal) or scales inversely (vertical), then the width steps until the run fits.
+  for (const bool vertical : {false, true}) {
+    SCOPED_TRACE(vertical);
+    const int W = vertical ? 150 : 400;
+    auto slanted = Make(u"Wide", {0, 0, W, 100});
+    slanted->m_bItalic = 1;
+    slanted->m_bVertical = vertical;
+    slanted->m_bSquareText = 0;
+    slanted->m_nWidthPercent = vertical ? 50 : 200;
+    ASSERT_TRUE(slanted->FitToBox(slanted->m_rcBase, slanted->m_rcLayout, &width, &spare));
+    const bool slant = slanted->ItalicFits(slanted->m_rcBase, slanted->m_nWidthPercent);
+    double x = slanted->m_nWidthPercent;
+    const int m = slanted->MeasureRun(100, x, slant, vertical);
+    ASSERT_GT(m, W);
+    if (!vertical) {
+      const int d = slanted->m_glyphs.back().m_nExtent - slanted->m_glyphs.back().m_nAdvance;
+      ASSERT_GT(d, 0);
+      for (x = std::trunc(double(W - d) * x / (m - d)); slanted->MeasureRun(100, x, slant, false) > W;) x -= 1;
+    } else {
+      for (x = std::trunc(m * x / double(W)); slanted->MeasureRun(100, x, slant, true) > W;)
+        x = std::ceil(x * x / 10000.0 + x);
+    }
+    EXPECT_EQ(width, int(x));
+    EXPECT_EQ(spare, W - slanted->MeasureRun(100, x, slant, vertical));
+  }
+  // Italic whose overhang (26 for each of four Square Text glyphs) exceeds the box is fitted upright.
+  auto upright = Make(u"Wide", {0, 0, 100, 100});
+  upright->m_bItalic = 1;
+  ASSERT_TRUE(upright->FitToBox(upright->m_rcBase, upright->m_rcLayout, &width, &spare));
+  EXPECT_EQ(upright->MeasureRun(100, width, false, false), 100 - spare);
   // One character keeps the stored pitch; nothing to fit leaves everything.
   auto single = Make(u"X", {0, 0, 300, 100});
   single->GetFittedWidthAndPitch(&width, &pitch);
@@ -126,6 +176,7 @@ TEST_F(LineTextLayout, AResizedBoxFitsItsWidthPercentAndGaps) {
   for (const Rect& box : {Rect{0, 0, 0, 100}, Rect{0, 0, 300, 0}})
     EXPECT_FALSE(t->FitToBox(box, t->m_rcLayout, &width, &spare));
   EXPECT_FALSE(t->FitToBox(t->m_rcBase, Rect{5, 5, 5, 105}, &width, &spare)) << "a layout of no width";
+  EXPECT_FALSE(t->FitToBox(t->m_rcBase, Rect{5, 5, 605, 5}, &width, &spare)) << "a layout of no height";
 }
 
 // The run: horizontal letters end on the last glyph's extent, Square Text counts every extent,
@@ -193,6 +244,7 @@ TEST_F(LineTextLayout, TheItalicSwitchStoresTheFittedWidthAndSpacing) {
   int width = 0;
   double pitch = 0;
   t->GetFittedWidthAndPitch(&width, &pitch);
+  t->m_nCharHeight = 7;
   t->SetFontName(2, 1, 0, u"");
   EXPECT_EQ(t->m_bItalic, 1);
   EXPECT_EQ(t->m_nWidthPercent, width);
@@ -200,6 +252,10 @@ TEST_F(LineTextLayout, TheItalicSwitchStoresTheFittedWidthAndSpacing) {
   EXPECT_EQ(t->m_nCharHeight, 100);
   EXPECT_EQ(t->m_rcLayout, (Rect{0, 0, 1200, 100}));
   EXPECT_EQ(t->m_rcBase, (Rect{0, 0, 1200, 100}));
+  // Without Align With Border the box follows the text at once.
+  t->m_bAlignBorder = 0;
+  t->SetFontName(2, 0, 0, u"");
+  EXPECT_EQ(t->m_rcBase.Width(), t->MeasureRun(100, t->m_nWidthPercent, false, false) + TruncToInt(4 * t->m_dPitch));
 }
 
 TEST_F(LineTextLayout, WithoutAlignWithBorderTheBoxFollowsTheText) {
@@ -211,6 +267,12 @@ TEST_F(LineTextLayout, WithoutAlignWithBorderTheBoxFollowsTheText) {
   ASSERT_TRUE(t->FitWidthToText(r));
   const int run = t->MeasureRun(120, 80, false, false);
   EXPECT_EQ(r, (Rect{100, 0, 100 + run + 63, 120})) << "five gaps of 12.6, truncated";
+  // The run is measured at the stored character height, with the italic overhang when it fits.
+  t->m_nCharHeight = 90;
+  t->m_bItalic = 1;
+  t->m_bSquareText = 0;
+  ASSERT_TRUE(t->FitWidthToText(r));
+  EXPECT_EQ(r.right, 100 + t->MeasureRun(90, 80, true, false) + 63);
 }
 
 TEST_F(LineTextLayout, ItalicIsDroppedWhenItsOverhangDoesNotFit) {
@@ -226,6 +288,7 @@ TEST_F(LineTextLayout, ItalicIsDroppedWhenItsOverhangDoesNotFit) {
       {false, true, {0, 0, 77, 100}, 100, false},
       {true, false, {0, 0, 10, 100}, 100, true},    // 26 <= 100
       {true, false, {0, 0, 10, 100}, 26, false},    // trunc(103.05) > 100
+      {true, false, {0, 0, 10, 100}, 26.7, true},   // trunc(100.36) = 100: just fits
   };
   for (const Case& c : cases) {
     auto t = Make(u"abc", c.box);
@@ -282,6 +345,19 @@ TEST_F(LineTextLayout, GlyphsRunBetweenTheGuideLines) {
   ASSERT_TRUE(meet->PlaceGlyphs(meet->m_rcBase, meet->m_rcLayout, 0, {}, true, nullptr, &bands));
   EXPECT_EQ(bands[0], 0);
   EXPECT_GT(bands[1], 0);
+  // Lines that cross (a damaged file) squeeze a glyph to nothing, never upside down.
+  meet->m_ptPattern = {{{0, 60}, {100, 0}, {0, 100}, {100, 40}}};
+  bands.clear();
+  ASSERT_TRUE(meet->PlaceGlyphs(meet->m_rcBase, meet->m_rcLayout, 0, {}, true, nullptr, &bands));
+  meet->DeleteGlyphs();
+  for (int h : bands) EXPECT_GE(h, 0);
+  // Mirrored about the middle of the box, halved toward zero: (0 + 401) / 2 = 200.
+  auto plain = Make(u"Odd", {0, 0, 401, 100});
+  ASSERT_TRUE(plain->PlaceGlyphs(plain->m_rcBase, plain->m_rcLayout, 0, {}, true));
+  auto mirrored = Make(u"Odd", {0, 0, 401, 100});
+  mirrored->m_bMirror = 1;
+  ASSERT_TRUE(mirrored->PlaceGlyphs(mirrored->m_rcBase, mirrored->m_rcLayout, 0, {}, true));
+  EXPECT_EQ(mirrored->m_glyphs[0].m_pPoints[5].x, 400 - plain->m_glyphs[0].m_pPoints[5].x);
 }
 
 // A character the face has keeps its outline; one it lacks is laid out as a space.
@@ -337,6 +413,7 @@ TEST_F(LineTextLayout, PenFollowsTheOutputMode) {
       if (i.kind == DisplayItem::Kind::StrokeAndFillPath) {
         ++filled;
         EXPECT_EQ(i.attrs.brush.color, kInk);
+        EXPECT_EQ(i.attrs.polyFillMode, plat::WINDING) << "overlapping contours stay filled";
       }
       EXPECT_EQ(i.attrs.pen.color, c.pen);
       EXPECT_EQ(i.attrs.pen.width, c.penWidth);
@@ -352,7 +429,9 @@ TEST_F(LineTextLayout, SmallSquareTextPrintsInRealFonts) {
     int output, height;
     bool square, italic, mirror;
     bool device;
+    bool reverse = false;
   } cases[] = {
+      {"at the limit", 1, 70, true, false, false, true}, {"reversed", 1, 60, true, false, false, true, true},
       {"small", 1, 60, true, false, false, true},   {"too tall", 1, 300, true, false, false, false},
       {"switched off", 0, 60, true, false, false, false}, {"not square", 1, 60, false, false, false, false},
       {"italic", 1, 60, true, true, false, false},  {"mirrored", 1, 60, true, false, true, false},
@@ -367,6 +446,7 @@ TEST_F(LineTextLayout, SmallSquareTextPrintsInRealFonts) {
     t->m_bSquareText = c.square;
     t->m_bItalic = c.italic;
     t->m_bMirror = c.mirror;
+    t->m_bReverse = c.reverse;
     // Each character stands on its glyph's baseline point.
     ASSERT_TRUE(t->PlaceGlyphs(t->m_rcBase, t->m_rcLayout, 0, {}, true));
     std::vector<Point> baselines;
@@ -382,11 +462,19 @@ TEST_F(LineTextLayout, SmallSquareTextPrintsInRealFonts) {
       }
       if (i.kind == DisplayItem::Kind::StrokeAndFillPath) ++fills;
     }
-    EXPECT_EQ(printed, c.device ? u"Tag" : u"");
+    EXPECT_EQ(printed, !c.device ? u"" : c.reverse ? u"gaT" : u"Tag");
     EXPECT_EQ(fills, c.device ? 0 : 3);
   }
-  // Characters narrower than a device pixel print as outlines.
+  // A character the face cannot draw prints as a space, as its outline does.
   g_bTextOutput = 1;
+  auto lacking = Make(u"T\ue000g", {0, 0, 3000, 60});
+  lacking->m_ptPattern = kFlat;
+  lacking->m_nOutputMode = 1;
+  std::u16string printed;
+  for (const DisplayItem& i : Record(*lacking, true))
+    if (i.kind == DisplayItem::Kind::TextOut) printed += i.text;
+  EXPECT_EQ(printed, u"T g");
+  // Characters narrower than a device pixel print as outlines.
   auto t = Make(u"Tag", {0, 0, 3000, 60});
   t->m_nOutputMode = 1;
   plat::DeviceCaps caps = plat::DeviceCaps::ForPixels(4000, 4000);
@@ -419,6 +507,23 @@ TEST_F(LineTextLayout, TwoToneRasterColours) {
     t->DrawSilhouette(dc, 100, 100, 0, 0, 0);
     const auto items = static_cast<plat::RecordingBackend&>(dc.Backend()).TakeItems();
     ASSERT_EQ(items.size(), 4u) << c.mode << " " << c.color;
+    // The raster's origin moves the whole turned text, its centre included.
+    t->m_nAngle = 30;
+    auto points = [&](int dx, int dy) {
+      plat::Dc raster = plat::Dc::CreateRecording(plat::DeviceCaps::ForPixels(2000, 2000));
+      t->DrawSilhouette(raster, dx, dy, 0, 0, 0);
+      std::vector<plat::FixPoint> all;
+      for (const DisplayItem& i : static_cast<plat::RecordingBackend&>(raster.Backend()).TakeItems())
+        all.insert(all.end(), i.path.points.begin(), i.path.points.end());
+      return all;
+    };
+    const auto at = points(0, 0), shifted = points(100, 50);
+    ASSERT_EQ(at.size(), shifted.size());
+    ASSERT_FALSE(at.empty());
+    for (std::size_t k = 0; k < at.size(); ++k) {
+      EXPECT_EQ(at[k].x - shifted[k].x, 100 * 16);
+      EXPECT_EQ(at[k].y - shifted[k].y, 50 * 16);
+    }
     for (const DisplayItem& i : items) {
       EXPECT_EQ(i.attrs.brush.color, c.fill);
       EXPECT_EQ(i.attrs.pen.color, c.fill);
@@ -435,6 +540,7 @@ TEST_F(LineTextLayout, ShapesHoldTheDrawnOutlines) {
       auto t = Make(u"Shape", {1000, 2000, 2200, 2300});
       t->m_nAngle = t->m_nTrackAngle = angle;
       t->m_bMirror = mirror;
+      t->m_rcPosition = t->m_rcTrackPosition = {900, 1800, 2300, 2500};  // as a turned box has
       const auto picture = t->CreatePictObject();
       const auto bordering = t->CreateBorderingShape();
       const auto cut = t->CreateCutShape();
@@ -446,6 +552,11 @@ TEST_F(LineTextLayout, ShapesHoldTheDrawnOutlines) {
       EXPECT_EQ(cut->m_ptCenter, t->m_ptCenter);
       EXPECT_EQ(Fields(cut)->extentWidth, 1200);
       EXPECT_EQ(Fields(picture)->extentWidth, t->m_rcPosition.Width());
+      EXPECT_EQ(Fields(picture)->extentHeight, 700);
+      EXPECT_EQ(Fields(cut)->extentHeight, 300);
+      EXPECT_EQ(cut->m_rcBase, t->m_rcBase);
+      EXPECT_EQ(cut->m_rcPosition, t->m_rcPosition);
+      EXPECT_EQ(cut->m_rcTrackBase, t->m_rcTrackBase);
       CMoji back;
       back.m_pPoints = Fields(cut)->points;
       back.Offset(1000, 2000);

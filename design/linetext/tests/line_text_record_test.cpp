@@ -66,6 +66,53 @@ TEST_F(LineTextRecord, StoredRecordMatchesTheIndependentLayout) {
   EXPECT_EQ(back.m_bCmykPrint, 1);
 }
 
+// Odd values from the independent script: each flag the other way round, italic off beside mirror
+// on, the longest text the dialog takes (the string's long length form), the extreme layout
+// rectangle; and an empty text and face. Both read whole and are stored back byte for byte.
+TEST_F(LineTextRecord, OddValuesReadAndStoreByteForByte) {
+  const std::vector<std::uint8_t> flags = ReadData("line_text_flags.bin");
+  CDrawLineText t;
+  ASSERT_EQ(Read(t, flags, 2300), flags.size());
+  EXPECT_EQ(t.m_rcLayout, (Rect{INT32_MIN, 0, INT32_MAX, 1}));
+  EXPECT_EQ(t.m_dPitch, 0.0);
+  EXPECT_EQ(t.m_bAlignBorder, 1);
+  EXPECT_EQ(t.m_bItalic, 0);
+  EXPECT_EQ(t.m_bMirror, 1);
+  EXPECT_EQ(t.m_bVertical, 1);
+  EXPECT_EQ(t.m_nCharHeight, 1);
+  EXPECT_EQ(t.m_nWidthPercent, 32000);
+  EXPECT_EQ(t.m_bReverse, 0);
+  EXPECT_EQ(t.m_strFaceName, u"Liberation Serif");
+  ASSERT_EQ(t.m_strText.size(), 255u);
+  EXPECT_EQ(t.m_strText.substr(0, 3), u"ABC");
+  EXPECT_EQ(t.m_strText.back(), u'U');
+  EXPECT_EQ(t.m_nCharCount, 255);
+  EXPECT_EQ(t.m_ptPattern[1].y, 1.0 / 3.0);
+  EXPECT_EQ(t.m_ptPattern[2].y, 99.5);
+  EXPECT_EQ(t.m_bSquareText, 1);
+  EXPECT_EQ(t.m_bCmykPrint, 0);
+  EXPECT_EQ(t.m_bBold, 1);
+  EXPECT_EQ(Write(t), flags);
+
+  const std::vector<std::uint8_t> empty = ReadData("line_text_empty.bin");
+  CDrawLineText blank;
+  ASSERT_EQ(Read(blank, empty, 2300), empty.size());
+  EXPECT_EQ(blank.m_strFaceName, u"");
+  EXPECT_EQ(blank.m_strText, u"");
+  EXPECT_EQ(blank.m_nCharCount, 0);
+  EXPECT_EQ(blank.m_bItalic, 0);
+  EXPECT_EQ(blank.m_bMirror, 1);
+  EXPECT_EQ(Write(blank), empty);
+
+  // Without a document (a record read on its own, as from the clipboard) the newest form is read.
+  plat::MemoryFile file(flags);
+  plat::Archive ar(file, plat::Archive::Mode::load);
+  CDrawLineText alone;
+  alone.Serialize(ar);
+  EXPECT_EQ(std::size_t(file.Position()), flags.size());
+  EXPECT_EQ(alone.m_bBold, 1);
+}
+
 TEST_F(LineTextRecord, DamagedRecordsAreRefusedNotReadPast) {
   struct Case {
     const char* file;
@@ -98,6 +145,11 @@ TEST_F(LineTextRecord, NewObjectsTakeTheirDefaultsAndCopiesCarryEverything) {
   EXPECT_EQ(t.m_nWidthPercent, 100);
   EXPECT_EQ(t.m_ptPattern, kDefaultLinePattern);
   EXPECT_EQ(t.m_rcLayout, Rect{});
+  t.m_nLineWidth = 5;
+  t.m_nLineStyle = 2;
+  t.ResetAttributes();
+  EXPECT_EQ(t.m_nLineWidth, 0) << "a line text has no outline width";
+  EXPECT_EQ(t.m_nLineStyle, 0);
   EXPECT_EQ(t.GetHandleCount(), 15);
   EXPECT_TRUE(IsObjectKind(&t, ObjectKind::LineText));
   EXPECT_FALSE(IsObjectKind(&t, ObjectKind::Text));
@@ -108,6 +160,10 @@ TEST_F(LineTextRecord, NewObjectsTakeTheirDefaultsAndCopiesCarryEverything) {
   EXPECT_EQ(Write(*undo), Write(source));
   std::unique_ptr<CFrame> clone(source.Clone(nullptr));
   EXPECT_EQ(Write(*clone), Write(source));
+  const auto corners = source.m_ptCorners;
+  source.m_ptCorners = {};
+  clone.reset(source.Clone(nullptr));
+  EXPECT_EQ(source.m_ptCorners, corners) << "cloning rebuilds the corners from the base rectangle";
   EXPECT_EQ(clone->m_pDocument, nullptr);
 
   // Mirroring twice restores the flag; the text bar's kinds.
@@ -122,6 +178,13 @@ TEST_F(LineTextRecord, NewObjectsTakeTheirDefaultsAndCopiesCarryEverything) {
   EXPECT_EQ(source.m_strFaceName, u"IPAGothic");
   EXPECT_EQ(source.m_bBold, 0);
   EXPECT_EQ(source.m_bReverse, 0);
+  // The text bar shows the object's style: face, bold, italic and reverse order, never underline.
+  source.SetFontName(4, 1, 0, u"");
+  const TextStyleFlags style = TextStyleOf(&source);
+  EXPECT_EQ(style.face, u"IPAGothic");
+  EXPECT_TRUE(style.italic);
+  EXPECT_TRUE(style.reverse);
+  EXPECT_FALSE(style.bold || style.underline);
   EXPECT_EQ(source.IsCmykPrint(), 1);
   source.SetCmykPrint(0);
   EXPECT_EQ(source.m_bCmykPrint, 0);

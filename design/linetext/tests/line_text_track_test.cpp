@@ -61,6 +61,11 @@ TEST_F(LineTextTracking, GuideLineHandlesSitOnTheLines) {
   EXPECT_EQ(p, (Point{250, 500}));
   t->GetHandle(&p, 5, nullptr);
   Point base;
+  // Rounded, not cut: 203 x 25 % = 50.75.
+  auto odd = Make(u"Handles", {0, 0, 400, 203});
+  Point q;
+  odd->GetHandle(&q, 10, nullptr);
+  EXPECT_EQ(q.y, 51);
   t->CFrame::GetHandle(&base, 5, nullptr);
   EXPECT_EQ(p, base) << "the frame's handles stay the frame's";
 }
@@ -73,6 +78,7 @@ TEST_F(LineTextTracking, CursorsTurnWithTheBox) {
       {0, 2, kCursorSizeNS},   {0, 9, kCursorRotation},  {0, 10, kCursorSizeNS}, {45, 12, kCursorSizeNS},
       {46, 13, kCursorSizeWE}, {134, 14, kCursorSizeWE}, {135, 15, kCursorSizeNS}, {226, 10, kCursorSizeWE},
       {315, 11, kCursorSizeNS}, {359, 11, kCursorSizeNS}, {0, 16, kCursorCross},
+      {0, 8, kCursorSizeWE},   {225, 10, kCursorSizeNS},
   };
   for (const Case& c : cases) {
     auto t = Make(u"Turn", {0, 0, 400, 100});
@@ -99,6 +105,10 @@ TEST_F(LineTextTracking, GuideLineDragsStayInTheBoxAndOffTheOtherLine) {
       {"bottom line far down", raised, 14, 1000, {40, 20, 80, 100}},
       {"bottom line up to the top line", raised, 14, 0, {40, 20, 40, 60}},
       {"bottom line, at the bottom already", kDefaultLinePattern, 14, 1000, {25, 0, 75, 100}},
+      {"top end down to the bottom end", kDefaultLinePattern, 11, 180, {25, 90, 75, 100}},
+      {"bottom end up to the top end", kDefaultLinePattern, 13, 20, {25, 0, 75, 10}},
+      {"bottom line up, its end meets first", {{{0, 10}, {100, 40}, {0, 60}, {100, 50}}}, 14, -1000, {10, 40, 50, 40}},
+      {"top line down, its end meets first", {{{0, 10}, {100, 40}, {0, 60}, {100, 50}}}, 15, 1000, {20, 50, 60, 50}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -165,8 +175,18 @@ TEST_F(LineTextTracking, DragsLeaveOneBandAndKeepTheTrackingGeometry) {
   EXPECT_EQ(t->m_nTrackAngle, 270);
   t->MoveHandleTo(9, 400, 500, &view, 4);
   EXPECT_EQ(t->m_nTrackAngle % 15, 0) << "flag 4 snaps to 15 degrees";
+  // A step to where the band already is, or out of the coordinate range, draws nothing.
+  int before = view.clientDcs;
+  t->MoveHandleTo(9, 400, 500, &view, 4);
+  t->MoveHandleTo(5, 600, 350, &view, 0);
+  t->MoveHandleTo(5, 40000, 350, &view, 0);
+  EXPECT_EQ(view.clientDcs, before);
+  EXPECT_EQ(t->m_rcTrackBase, (Rect{100, 100, 600, 350}));
   t->TrackRect(Rect{150, 150, 550, 350}, &view);
   EXPECT_EQ(t->m_ptTrackCenter, (Point{350, 250}));
+  before = view.clientDcs;
+  t->TrackRect(Rect{150, 150, 550, 350}, &view);
+  EXPECT_EQ(view.clientDcs, before);
   t->EndTrack(&view, 2);
   EXPECT_EQ(t->m_rcBase.left, 150);
 }
@@ -175,7 +195,7 @@ TEST_F(LineTextTracking, TrackerInvertsTheFrameHandlesAndPaintsTheGuideHandlesYe
   for (bool text : {true, false}) {
     auto t = Make(text ? u"Yellow" : u"", {100, 100, 500, 300});
     plat::Dc dc = plat::Dc::CreateRecording(plat::DeviceCaps::ForPixels(1000, 1000));
-    t->DrawTracker(dc, nullptr, 1);
+    t->DrawTracker(dc, nullptr, text ? 1 : 2);
     int inverted = 0, yellow = 0, dotted = 0;
     for (const plat::DisplayItem& i : static_cast<plat::RecordingBackend&>(dc.Backend()).TakeItems()) {
       if (i.kind == plat::DisplayItem::Kind::PatBlt && i.rop == plat::DSTINVERT) ++inverted;

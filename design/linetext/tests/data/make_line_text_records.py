@@ -32,22 +32,29 @@ def frame(size):
         return f.read()
 
 
-def fields(code, count=len(TEXT)):
-    b = struct.pack("<4i", -5, 10, 1995, 410)          # layout rectangle
-    b += struct.pack("<d", 17.25)                       # pitch
-    b += struct.pack("<BBB", 0, 1, 1)                   # align border, italic, mirror
-    b += struct.pack("<I", 0x80000001)                  # vertical: all 32 bits are kept
-    b += struct.pack("<ii", 400, 85)                    # char height, width percent
-    b += struct.pack("<B", 1)                           # reverse
-    b += wide(FACE) + wide(TEXT)
+# The values of the main fixtures; the odd-value fixtures below change some of them.
+MAIN = dict(layout=(-5, 10, 1995, 410), pitch=17.25, align=0, italic=1, mirror=1, vertical=0x80000001,
+            height=400, width=85, reverse=1, face=FACE, text=TEXT, pattern=PATTERN, square=0, cmyk=1, bold=1)
+
+
+def fields(code, count=None, **changes):
+    v = dict(MAIN, **changes)
+    count = len(v["text"]) if count is None else count
+    b = struct.pack("<4i", *v["layout"])               # layout rectangle
+    b += struct.pack("<d", v["pitch"])                  # pitch
+    b += struct.pack("<BBB", v["align"], v["italic"], v["mirror"])  # align border, italic, mirror
+    b += struct.pack("<I", v["vertical"])               # vertical: all 32 bits are kept
+    b += struct.pack("<ii", v["height"], v["width"])    # char height, width percent
+    b += struct.pack("<B", v["reverse"])                # reverse
+    b += wide(v["face"]) + wide(v["text"])
     b += struct.pack("<H", count)
-    for x, y in PATTERN:
+    for x, y in v["pattern"]:
         b += struct.pack("<dd", x, y)
-    b += struct.pack("<B", 0)                           # square text
+    b += struct.pack("<B", v["square"])                 # square text
     if code >= 1000:
-        b += struct.pack("<B", 1)                       # CMYK print
+        b += struct.pack("<B", v["cmyk"])               # CMYK print
     if code >= 1100:
-        b += struct.pack("<B", 1)                       # bold
+        b += struct.pack("<B", v["bold"])               # bold
     return b
 
 
@@ -69,3 +76,12 @@ write("damaged_layout.bin", frame(170) + fields(2300)[:9])
 write("damaged_pattern.bin", whole[:-2 - 30])
 face_at = len(frame(170)) + 16 + 8 + 3 + 4 + 8 + 1
 write("damaged_face.bin", whole[:face_at + 10])
+
+# Odd values: every flag the other way round from the main fixtures (italic and mirror apart), the
+# longest text the dialog takes (255 units: the string's long length form), the extreme layout
+# rectangle, and an empty text and face with a count of 0.
+write("line_text_flags.bin", frame(170) + fields(
+    2300, layout=(-2147483648, 0, 2147483647, 1), pitch=0.0, align=1, italic=0, mirror=1, vertical=1,
+    height=1, width=32000, reverse=0, text="".join(chr(0x41 + i % 26) for i in range(255)),
+    pattern=[(0.0, 0.0), (100.0, 1.0 / 3.0), (0.0, 99.5), (100.0, 100.0)], square=1, cmyk=0, bold=1))
+write("line_text_empty.bin", frame(170) + fields(2300, face="", text="", italic=0, cmyk=0, bold=0))
