@@ -51,7 +51,8 @@ void CDrawLineText::EditProperties(CDocumentView* view, int* ok) {
   double pitch = 0;
   GetFittedWidthAndPitch(&width, &pitch);
   CLineTextDlg dlg;
-  dlg.m_nLetterDirection = m_bVertical;
+  // Any non-zero direction a file holds is vertical: the radio buttons know only 0 and 1.
+  dlg.m_nLetterDirection = m_bVertical != 0 ? 1 : 0;
   dlg.m_bAlignBorder = m_bAlignBorder;
   dlg.m_bItalic = m_bItalic;
   dlg.m_bMirror = m_bMirror;

@@ -236,6 +236,17 @@ TEST_F(LineTextDlgTest, ShowsTheFittedWidthSpacingAndTurn) {
   EXPECT_EQ(t->m_nAngle, 90);
 }
 
+// A file may hold any non-zero direction for vertical letters: OK keeps them vertical.
+TEST_F(LineTextDlgTest, AnyNonZeroDirectionStaysVertical) {
+  CDrawLineText* t = Add(u"Up", {0, 0, 400, 200});
+  t->m_bVertical = std::int32_t(0x80000001u);
+  Drive([](D& d) { d.ClickButton(plat::IDOK); });
+  int ok = 0;
+  t->EditProperties(&view, &ok);
+  EXPECT_EQ(ok, 1);
+  EXPECT_EQ(t->m_bVertical, 1);
+}
+
 TEST_F(LineTextDlgTest, RefusedValuesKeepTheDialogOpenWithTheFocusOnThem) {
   struct Case {
     unsigned id;
