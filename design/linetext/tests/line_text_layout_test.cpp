@@ -345,12 +345,19 @@ TEST_F(LineTextLayout, GlyphsRunBetweenTheGuideLines) {
   ASSERT_TRUE(meet->PlaceGlyphs(meet->m_rcBase, meet->m_rcLayout, 0, {}, true, nullptr, &bands));
   EXPECT_EQ(bands[0], 0);
   EXPECT_GT(bands[1], 0);
-  // Lines that cross (a damaged file) squeeze a glyph to nothing, never upside down.
-  meet->m_ptPattern = {{{0, 60}, {100, 0}, {0, 100}, {100, 40}}};
+  // A narrow band that falls steeply across a glyph leaves it no common part: flat, never upside down.
+  meet->m_ptPattern = {{{0, 90}, {100, 0}, {0, 100}, {100, 10}}};
   bands.clear();
   ASSERT_TRUE(meet->PlaceGlyphs(meet->m_rcBase, meet->m_rcLayout, 0, {}, true, nullptr, &bands));
   meet->DeleteGlyphs();
-  for (int h : bands) EXPECT_GE(h, 0);
+  ASSERT_EQ(bands.size(), 2u);
+  EXPECT_EQ(bands[0], 0);
+  EXPECT_EQ(bands[1], 0);
+  meet->m_ptPattern = {{{0, 0}, {100, 90}, {0, 10}, {100, 100}}};  // rising the same way
+  bands.clear();
+  ASSERT_TRUE(meet->PlaceGlyphs(meet->m_rcBase, meet->m_rcLayout, 0, {}, true, nullptr, &bands));
+  meet->DeleteGlyphs();
+  EXPECT_EQ(bands, (std::vector<int>{0, 0}));
   // Mirrored about the middle of the box, halved toward zero: (0 + 401) / 2 = 200.
   auto plain = Make(u"Odd", {0, 0, 401, 100});
   ASSERT_TRUE(plain->PlaceGlyphs(plain->m_rcBase, plain->m_rcLayout, 0, {}, true));
