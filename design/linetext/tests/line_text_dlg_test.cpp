@@ -226,13 +226,17 @@ TEST_F(LineTextDlgTest, ShowsTheFittedWidthSpacingAndTurn) {
     EXPECT_EQ(d.GetDlgItemText(D::IDC_ROTATION), u"270");
     EXPECT_EQ(d.IsDlgButtonChecked(D::IDC_FIX_POSITION), 1);
     d.Item<plat::ComboBox>(D::IDC_WIDTH)->SetWindowText(u"32000");
+    d.SetDlgItemText(D::IDC_HORIZONTAL, u"0.04");  // 1 mm, the smallest box
+    d.SetDlgItemText(D::IDC_VERTICAL, u"0.04");
     d.ClickButton(plat::IDOK);
-    EXPECT_FALSE(d.IsRunning()) << "32000 % is taken";
+    EXPECT_FALSE(d.IsRunning()) << "32000 % and a box of 1 mm are taken";
   });
   int ok = 0;
   t->EditProperties(&view, &ok);
   EXPECT_EQ(ok, 1);
   EXPECT_EQ(t->m_nWidthPercent, 32000);
+  EXPECT_EQ(t->m_rcBase.Width(), 10);
+  EXPECT_EQ(t->m_rcBase.Height(), 10);
   EXPECT_EQ(t->m_nAngle, 90);
 }
 

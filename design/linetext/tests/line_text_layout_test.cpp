@@ -481,6 +481,18 @@ TEST_F(LineTextLayout, SmallSquareTextPrintsInRealFonts) {
   for (const DisplayItem& i : Record(*lacking, true))
     if (i.kind == DisplayItem::Kind::TextOut) printed += i.text;
   EXPECT_EQ(printed, u"T g");
+  // A glyph squeezed to nothing between meeting lines is filled as its flat outline.
+  auto squeezed = Make(u"AB", {0, 0, 400, 60});
+  squeezed->m_ptPattern = {{{0, 50}, {100, 0}, {0, 50}, {100, 100}}};
+  squeezed->m_nOutputMode = 1;
+  printed.clear();
+  int flat = 0;
+  for (const DisplayItem& i : Record(*squeezed, true)) {
+    if (i.kind == DisplayItem::Kind::TextOut) printed += i.text;
+    flat += i.kind == DisplayItem::Kind::StrokeAndFillPath;
+  }
+  EXPECT_EQ(printed, u"B");
+  EXPECT_EQ(flat, 1);
   // Characters narrower than a device pixel print as outlines.
   auto t = Make(u"Tag", {0, 0, 3000, 60});
   t->m_nOutputMode = 1;
@@ -548,6 +560,7 @@ TEST_F(LineTextLayout, ShapesHoldTheDrawnOutlines) {
       t->m_nAngle = t->m_nTrackAngle = angle;
       t->m_bMirror = mirror;
       t->m_rcPosition = t->m_rcTrackPosition = {900, 1800, 2300, 2500};  // as a turned box has
+      t->m_rcTrackBase = {1000, 2000, 2200, 2310};                        // a drag under way
       const auto picture = t->CreatePictObject();
       const auto bordering = t->CreateBorderingShape();
       const auto cut = t->CreateCutShape();
