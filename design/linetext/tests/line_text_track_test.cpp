@@ -189,6 +189,27 @@ TEST_F(LineTextTracking, DragsLeaveOneBandAndKeepTheTrackingGeometry) {
   EXPECT_EQ(view.clientDcs, before);
   t->EndTrack(&view, 2);
   EXPECT_EQ(t->m_rcBase.left, 150);
+
+  // Turning: each step erases the band of the step before at the angle it was drawn at.
+  RasterView turning;
+  auto turn = Make(u"Band", {100, 100, 500, 300});
+  turn->m_nOutputMode = 2;
+  turning.firstBand = true;
+  turn->MoveHandleTo(9, 300, 500, &turning, 0);
+  turning.firstBand = false;
+  turn->MoveHandleTo(9, 500, 420, &turning, 0);
+  ASSERT_NE(turn->m_nTrackAngle, 270);
+  ASSERT_NE(turn->m_nTrackAngle, 0);
+  {
+    plat::Dc dc = plat::Dc::CreateOnBitmap(turning.client.GetCurrentBitmap());
+    dc.SelectStockObject(plat::NULL_BRUSH);
+    dc.SelectObject(plat::Pen::Create(plat::PS_SOLID, 0, RGB(180, 180, 180)));
+    dc.SetROP2(plat::R2_NOTXORPEN);
+    dc.Polygon(turn->m_ptCorners);
+    turn->DrawCutOutline(dc, turn->m_rcTrackBase, turn->m_rcLayout, turn->m_nTrackAngle, turn->m_ptTrackCenter.x,
+                         turn->m_ptTrackCenter.y);
+  }
+  EXPECT_EQ(turning.Inked(), 0);
 }
 
 TEST_F(LineTextTracking, TrackerInvertsTheFrameHandlesAndPaintsTheGuideHandlesYellow) {
