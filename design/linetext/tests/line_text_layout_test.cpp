@@ -305,14 +305,17 @@ TEST_F(LineTextLayout, ItalicIsDroppedWhenItsOverhangDoesNotFit) {
 // common to its cell's two edges (Square Text).
 TEST_F(LineTextLayout, GlyphsRunBetweenTheGuideLines) {
   const Rect box{200, 300, 1400, 400};  // 100 high
-  for (bool square : {false, true}) {
-    SCOPED_TRACE(square);
+  // Upright, Square Text, and italic Square Text (its cell's left edge is the slanted bottom corner).
+  for (const auto& [square, italic] : {std::pair{0, 0}, {1, 0}, {1, 1}}) {
+    SCOPED_TRACE(square * 10 + italic);
     auto flat = Make(u"Road", box);
     flat->m_bSquareText = square;
+    flat->m_bItalic = italic;
     flat->m_ptPattern = kFlat;
     ASSERT_TRUE(flat->PlaceGlyphs(box, box, 0, {}, true));
     auto bent = Make(u"Road", box);
     bent->m_bSquareText = square;
+    bent->m_bItalic = italic;
     std::vector<int> bands;
     ASSERT_TRUE(bent->PlaceGlyphs(box, box, 0, {}, true, nullptr, &bands));
     EXPECT_EQ(bands.size(), square ? 4u : 0u);
@@ -325,7 +328,7 @@ TEST_F(LineTextLayout, GlyphsRunBetweenTheGuideLines) {
       ASSERT_EQ(from.size(), to.size());
       double t = 0, h = 0;
       if (square) {
-        const double x0 = from[0].x - 200, x1 = from[1].x - 200;
+        const double x0 = from[italic ? 3 : 0].x - 200, x1 = from[1].x - 200;
         t = std::max(top(x0), top(x1));
         h = std::min(bottom(x0), bottom(x1)) - t;
         EXPECT_EQ(bands[g], RoundDoubleClamped(h));
