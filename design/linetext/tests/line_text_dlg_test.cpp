@@ -235,8 +235,8 @@ TEST_F(LineTextDlgTest, ShowsTheFittedWidthSpacingAndTurn) {
   t->EditProperties(&view, &ok);
   EXPECT_EQ(ok, 1);
   EXPECT_EQ(t->m_nWidthPercent, 32000);
-  EXPECT_EQ(t->m_rcBase.Width(), 10);
-  EXPECT_EQ(t->m_rcBase.Height(), 10);
+  // The new 1 mm box at the old top-left corner, turned about the old centre (600, 50).
+  EXPECT_EQ(t->m_rcBase, (Rect{550, 640, 560, 650}));
   EXPECT_EQ(t->m_nAngle, 90);
 }
 

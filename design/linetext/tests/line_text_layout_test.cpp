@@ -233,6 +233,10 @@ TEST_F(LineTextLayout, OffScreenTextIsNotDrawnAndMovingKeepsTheLayout) {
   EXPECT_EQ(t->m_rcLayout, (Rect{3000, 3000, 3400, 3100}));
   t->Draw(dc);
   EXPECT_FALSE(static_cast<plat::RecordingBackend&>(dc.Backend()).TakeItems().empty());
+  // Just beyond the edge, within a character height (100) of it: its outlines may reach in.
+  EXPECT_TRUE(t->Offset(950, 0));
+  t->Draw(dc);
+  EXPECT_FALSE(static_cast<plat::RecordingBackend&>(dc.Backend()).TakeItems().empty());
 }
 
 // The text bar's italic switch: the width and spacing the resized box implies become the stored

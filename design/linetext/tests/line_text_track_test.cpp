@@ -224,7 +224,7 @@ TEST_F(LineTextTracking, TrackerInvertsTheFrameHandlesAndPaintsTheGuideHandlesYe
       if (i.kind == plat::DisplayItem::Kind::LineTo && i.attrs.pen.style == plat::PS_DOT) ++dotted;
     }
     EXPECT_EQ(inverted, 9);
-    EXPECT_EQ(yellow > 0, text);
+    EXPECT_EQ(yellow, text ? 6 : 0) << "the six guide-line handles";
     EXPECT_EQ(dotted > 0, text) << "the guide lines";
     plat::Dc idle = plat::Dc::CreateRecording(plat::DeviceCaps::ForPixels(1000, 1000));
     t->DrawTracker(idle, nullptr, 0);
