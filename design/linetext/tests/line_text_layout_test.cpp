@@ -443,9 +443,10 @@ TEST_F(LineTextLayout, SmallSquareTextPrintsInRealFonts) {
     int output, height;
     bool square, italic, mirror;
     bool device;
-    bool reverse = false;
+    bool reverse = false, bold = false;
   } cases[] = {
       {"at the limit", 1, 70, true, false, false, true}, {"reversed", 1, 60, true, false, false, true, true},
+      {"bold", 1, 60, true, false, false, true, false, true},
       {"small", 1, 60, true, false, false, true},   {"too tall", 1, 300, true, false, false, false},
       {"switched off", 0, 60, true, false, false, false}, {"not square", 1, 60, false, false, false, false},
       {"italic", 1, 60, true, true, false, false},  {"mirrored", 1, 60, true, false, true, false},
@@ -461,6 +462,7 @@ TEST_F(LineTextLayout, SmallSquareTextPrintsInRealFonts) {
     t->m_bItalic = c.italic;
     t->m_bMirror = c.mirror;
     t->m_bReverse = c.reverse;
+    t->m_bBold = c.bold;
     // Each character stands on its glyph's baseline point.
     ASSERT_TRUE(t->PlaceGlyphs(t->m_rcBase, t->m_rcLayout, 0, {}, true));
     std::vector<Point> baselines;
@@ -473,6 +475,11 @@ TEST_F(LineTextLayout, SmallSquareTextPrintsInRealFonts) {
         EXPECT_EQ(i.from, baselines.at(printed.size()));
         printed += i.text;
         EXPECT_EQ(i.attrs.textColor, kInk);
+        // The font carries the fitted average width and the weight.
+        ASSERT_NE(i.attrs.font, nullptr);
+        const plat::LogFont& lf = i.attrs.font->GetLogFont();
+        EXPECT_GT(lf.lfWidth, 0);
+        EXPECT_EQ(lf.lfWeight, c.bold ? plat::FW_BOLD : 0);
       }
       if (i.kind == DisplayItem::Kind::StrokeAndFillPath) ++fills;
     }
