@@ -281,8 +281,9 @@ TEST(EngSurfaces, RunsOfEveryLengthMoveInAndOutPixelByPixel) {
   // Pixels of 24-bit surfaces go in and out of the engine in runs of several at a time: runs of
   // every length from every start, in either byte order, must move each pixel whole and leave the
   // pixels either side alone. A copy from a picture writes them; inverting the destination reads
-  // and writes them.
-  constexpr int kWidth = 41;
+  // and writes them. The surface is one row with no padding, so that a load or store past the
+  // run's end leaves the surface's memory when the run ends the row.
+  constexpr int kWidth = 44;
   Bitmap picture = Bitmap::Create(kWidth, 1, 32);
   std::uint32_t seed = 99;
   auto next = [&seed] { return seed = seed * 1664525u + 1013904223u, std::uint8_t(seed >> 24); };
@@ -290,7 +291,7 @@ TEST(EngSurfaces, RunsOfEveryLengthMoveInAndOutPixelByPixel) {
   Hsurf src = CreateSourceSurface(picture);
   SurfObj* srcSo = EngLockSurface(src);
   for (const std::uint32_t mode : {PAL_RGB, PAL_BGR}) {
-    PaletteSurface surface(mode, Size{kWidth, 2}, BMF_24BPP);
+    PaletteSurface surface(mode, Size{kWidth, 1}, BMF_24BPP);
     SurfObj* so = surface.get();
     ASSERT_TRUE(so);
     auto* row = static_cast<std::uint8_t*>(so->pvScan0);

@@ -64,7 +64,8 @@ TEST(ColorMatchingTest, BlackAndWhiteStayAndColouredRunsAreTranslatedToTheRowEnd
 }
 
 // A band large enough to be matched in parts on several threads, each through its share of a work
-// buffer that holds only some of its rows: every pixel ends as matching it alone gives.
+// buffer that holds only some of its rows (or a single row, too few to share out): every pixel
+// ends as matching it alone gives.
 TEST(ColorMatchingTest, LargeBandsMatchedInPartsGiveEveryPixelItsOwnColour) {
   const auto transform = SetUpColorMatching(Profiles(ModelId::K9), 2, 0, plat::PixelOrder::Rgb);
   ASSERT_NE(transform, nullptr);
@@ -75,19 +76,24 @@ TEST(ColorMatchingTest, LargeBandsMatchedInPartsGiveEveryPixelItsOwnColour) {
   for (std::uint8_t& byte : band) byte = std::uint8_t(random() % 4 == 0 ? 255 : random());
   for (int y = 0; y < kRows; y += 7) std::memset(band.data() + std::size_t(y) * kStride, 0, kWidth * 3 / 2);
   const Band before = band;
-
-  std::vector<std::uint8_t> work(std::size_t(kStride) * 37);
-  ASSERT_TRUE(MatchBandColors(transform.get(), band.data(), kWidth, kRows, kStride, work));
-  for (int y = 0; y < kRows; ++y) {
-    const std::size_t row = std::size_t(y) * kStride;
-    Band expected(before.begin() + std::ptrdiff_t(row), before.begin() + std::ptrdiff_t(row + kStride));
+  Band expected = before;
+  for (std::size_t row = 0; row < expected.size(); row += kStride)
     for (int x = 0; x < kWidth; ++x) {
-      std::uint8_t* p = expected.data() + 3 * x;
+      std::uint8_t* p = expected.data() + row + 3 * std::size_t(x);
       const bool plain = (p[0] == 0 && p[1] == 0 && p[2] == 0) || (p[0] == 255 && p[1] == 255 && p[2] == 255);
       if (!plain) transform->Translate(p, p, 1);
     }
-    ASSERT_EQ(Band(band.begin() + std::ptrdiff_t(row), band.begin() + std::ptrdiff_t(row + kStride)), expected)
-        << "row " << y;
+
+  for (const int workRows : {37, 1}) {
+    band = before;
+    std::vector<std::uint8_t> work(std::size_t(kStride) * std::size_t(workRows));
+    ASSERT_TRUE(MatchBandColors(transform.get(), band.data(), kWidth, kRows, kStride, work));
+    for (int y = 0; y < kRows; ++y) {
+      const auto row = std::ptrdiff_t(y) * kStride;
+      ASSERT_EQ(Band(band.begin() + row, band.begin() + row + kStride),
+                Band(expected.begin() + row, expected.begin() + row + kStride))
+          << "row " << y << " through a work buffer of " << workRows << " rows";
+    }
   }
 }
 

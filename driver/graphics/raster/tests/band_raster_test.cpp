@@ -503,20 +503,52 @@ TEST(RasterizeBandTest, BandsWorkedOnInTheBackgroundGiveThePageOfTheirOwnPixels)
   }
 }
 
-// What the background work on a band throws comes out of the next call on the state.
+// What the background work on a band throws comes out of the next call on the state, once: the
+// bands after it are worked on as before, and the failed band adds no rows.
 TEST(RasterizeBandTest, AFailureInTheBackgroundComesOutOfTheNextBand) {
   constexpr int kAcross = 523, kAlong = 300;
+  const PageRasterSize page{kAcross, 4 * kAlong};  // no band completes it
   TestBand band(kAcross, kAlong);
   RasterSettings s = Process(ModelId::K9);
   s.icmMethod = 3;
   s.assignProfile = 1;
   Capture capture;
-  capture.output.matchColors = [](const RasterBand&) -> bool { throw std::bad_alloc(); };
+  int matched = 0;
+  capture.output.matchColors = [&matched](const RasterBand&) -> bool {
+    if (++matched == 2) throw std::bad_alloc();
+    return true;
+  };
   BandRasterState state;
-  RasterizeBand(band.At(0, 0), {kAcross, 2 * kAlong}, s, {}, state, capture.output);  // not the page's last
-  EXPECT_THROW(RasterizeBand(band.At(0, kAlong), {kAcross, 2 * kAlong}, s, {}, state, capture.output),
-               std::bad_alloc);
+  RasterizeBand(band.At(0, 0), page, s, {}, state, capture.output);
+  RasterizeBand(band.At(0, kAlong), page, s, {}, state, capture.output);
+  EXPECT_THROW(RasterizeBand(band.At(0, 2 * kAlong), page, s, {}, state, capture.output), std::bad_alloc);
+  RasterizeBand(band.At(0, 2 * kAlong), page, s, {}, state, capture.output);
+  EXPECT_NO_THROW(state.FinishBackgroundBand());
+  EXPECT_EQ(state.planeOffset, std::size_t(2 * kAlong) * ((kAcross + 7) / 8)) << "rows of the first and third bands";
   EXPECT_EQ(capture.stream, "");
+}
+
+// A page whose bands did not complete it can leave a band in the background: the next page waits
+// for it before starting afresh, and a state dropped meanwhile waits for it too.
+TEST(RasterizeBandTest, ABandLeftInTheBackgroundIsDoneBeforeTheNextPage) {
+  constexpr int kAcross = 523, kAlong = 300;
+  const PageRasterSize page{kAcross, 2 * kAlong};
+  TestBand band(kAcross, kAlong);
+  Capture capture;
+  int sent = 0;
+  capture.output.bitmapPlanes = [&sent](const PlanePageView&) { ++sent; };
+  {
+    BandRasterState state;
+    RasterizeBand(band.At(0, 0), page, Process(), {}, state, capture.output);  // the page's second band never comes
+    state.BeginPage();
+    RasterizeBand(band.At(0, 0), page, Process(), {}, state, capture.output);
+    EXPECT_EQ(sent, 0) << "a band of the page before counted in this one";
+    RasterizeBand(band.At(0, kAlong), page, Process(), {}, state, capture.output);
+    EXPECT_EQ(sent, 1);
+    state.BeginPage();
+    RasterizeBand(band.At(0, 0), page, Process(), {}, state, capture.output);
+  }
+  EXPECT_EQ(sent, 1);
 }
 
 // A page large enough for its planes to be packed at the same time: each plane page of the job
