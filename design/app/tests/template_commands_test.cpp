@@ -226,6 +226,40 @@ TEST_F(TemplateCommands, TemplatesOfEveryVersionOpenAndBadOnesAreReported) {
   }
 }
 
+// Files that did not come from this program: names with characters the save dialog refuses, an
+// empty file and a picture named as a label. The list and its preview take them; only real
+// labels open.
+TEST_F(TemplateCommands, OddNamesOpenAndForeignFilesAreRefusedWithoutHarm) {
+  const fs::path shelf = root / "Shelf";
+  fs::copy_file(shelf / "current.lpb", shelf / "Über; 50% (copy) #1.lpb");
+  fs::copy_file(shelf / "current.lpb", shelf / ".hidden.lpb");
+  std::ofstream(shelf / "empty.lpb", std::ios::binary).flush();
+  std::ofstream(shelf / "picture.lcb", std::ios::binary) << std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+  fs::create_directories(shelf / "folder.lpb");
+  struct Case {
+    std::u16string name;
+    std::vector<std::uint32_t> messages;
+    bool opens;
+  } cases[] = {
+      {u"Über; 50% (copy) #1.lpb", {}, true},
+      {u".hidden.lpb", {}, true},
+      {u"empty.lpb", {61697}, false},
+      {u"picture.lcb", {61697}, false},
+  };
+  for (const Case& c : cases) {
+    messages.ids.clear();
+    doc().SetModifiedFlag(false);
+    const auto offered = OpenTemplate(c.name);
+    EXPECT_EQ(std::count(offered.begin(), offered.end(), u"folder.lpb"), 0) << "folders are not templates";
+    ASSERT_EQ(std::count(offered.begin(), offered.end(), c.name), 1) << plat::ToUtf8(c.name);
+    EXPECT_EQ(messages.ids, c.messages) << plat::ToUtf8(c.name);
+    EXPECT_EQ(doc().GetObjects().empty(), !c.opens) << plat::ToUtf8(c.name);
+    EXPECT_EQ(doc().IsModified(), c.opens) << plat::ToUtf8(c.name);
+    EXPECT_TRUE(doc().GetPathName().empty()) << plat::ToUtf8(c.name);
+  }
+  EXPECT_EQ(fs::file_size(shelf / "empty.lpb"), 0u) << "a refused file is left as it was";
+}
+
 TEST_F(TemplateCommands, LinkedDataIsLookedForBesideTheTemplate) {
   MakeLabel();
   SaveTemplate(u"linked");

@@ -50,12 +50,12 @@ class StandInWizard : public CLabelWizard {
   CMainFrame& frame_;
 };
 
-std::uint32_t g_wizardsOffered = 1;
+std::uint32_t g_wizardsOffered = 3;  // bit 0: the safety-sign wizard, bit 1: the GHS wizard
 int FillDefinition(void* record) {
   const plat::ByteSpan r{static_cast<std::uint8_t*>(record), CModelInfo::kRecordSize};
   plat::PutU32(r, 140, 0xFFFFFFFFu);
-  plat::PutU32(r, 712, g_wizardsOffered);  // safety-sign wizard
-  plat::PutU32(r, 972, g_wizardsOffered);  // GHS wizard
+  plat::PutU32(r, 712, g_wizardsOffered & 1u);         // safety-sign wizard
+  plat::PutU32(r, 972, (g_wizardsOffered >> 1) & 1u);  // GHS wizard
   return 256;
 }
 
@@ -98,14 +98,17 @@ TEST_F(WizardCommands, OfferedForPrintAndCutLabelsOfTheirModels) {
     int outputMode, layoutMode;
     bool ghs, safety, wire;
   } cases[] = {
-      {"print and cut", bit(23), 1, 4, 0, true, true, true},
-      {"print only", bit(23), 1, 1, 0, false, false, false},
-      {"cut only", bit(23), 1, 2, 0, false, false, false},
-      {"layout 1: no wire marking", bit(23), 1, 4, 1, true, true, false},
-      {"layout 2", bit(23), 1, 4, 2, true, true, true},
-      {"bits 9 and 10 have no wizards", bit(9) | bit(10), 1, 4, 0, false, false, false},
+      {"print and cut", bit(23), 3, 4, 0, true, true, true},
+      {"print only", bit(23), 3, 1, 0, false, false, false},
+      {"cut only", bit(23), 3, 2, 0, false, false, false},
+      {"layout 1: no wire marking", bit(23), 3, 4, 1, true, true, false},
+      {"layout 2", bit(23), 3, 4, 2, true, true, true},
+      {"bit 9 has no wizards", bit(9), 3, 4, 0, false, false, false},
+      {"bit 10 has no wizards", bit(10), 3, 4, 0, false, false, false},
       {"wizards switched off", bit(23), 0, 4, 0, false, false, true},
-      {"no wire marking model", bit(1), 1, 4, 0, true, true, false},
+      {"only the GHS wizard", bit(23), 2, 4, 0, true, false, true},
+      {"only the safety-sign wizard", bit(23), 1, 4, 0, false, true, true},
+      {"no wire marking model", bit(1), 3, 4, 0, true, true, false},
   };
   for (const Case& c : cases) {
     g_wizardsOffered = c.offered;

@@ -68,6 +68,7 @@ TEST_F(PageUnits, ContentDecidesLengthAndStrips) {
   } cases[] = {
       // Orientation 2: the height lies across the tape.
       {2, 1000, 0, 0, 500, 800, true, 0, 520, 800, 0, ""},
+      {2, 1000, 0, 0, 500, 1000, true, 0, 520, 1000, 0, ""},  // exactly the tape: still one strip
       {2, 1000, 0, 0, 500, 1500, true, 1, 520, 1500, 0, ""},
       {2, 1000, 0, 0, 500, 1800, true, 1, 520, 1800, 0, ""},
       {2, 1000, 0, 0, 500, 1950, false, 1, 520, 1950, 2912, "Out of maximum height. Maximum height : 7.48 inch."},
@@ -76,6 +77,8 @@ TEST_F(PageUnits, ContentDecidesLengthAndStrips) {
       // Along the tape: one strip allows 20000, two strips 10000; up to 20 over is cut back.
       {2, 1000, 0, 0, 19980, 500, true, 0, 20000, 500, 0, ""},
       {2, 1000, 0, 0, 19995, 500, true, 0, 20000, 500, 0, ""},
+      {2, 1000, 0, 0, 20000, 500, true, 0, 20000, 500, 0, ""},
+      {2, 1000, 0, 0, 20001, 500, false, 0, 20021, 500, 2913, "Out of maximum length. Maximum length : 78.74 inch."},
       {2, 1000, 0, 0, 9995, 1500, true, 1, 10000, 1500, 0, ""},
       {2, 1000, 0, 0, 10010, 1500, false, 1, 10030, 1500, 2913, "Out of maximum length. Maximum length : 39.37 inch."},
   };
@@ -130,6 +133,9 @@ TEST_F(PageUnits, EachModelKeepsItsLengthLimits) {
       {bit(7), 2500, 3, 2000, 2},    // most models at 2000 mm
       {bit(1), 2500, 3, 2500, 3},    // the strip models at 3000 mm and keep their strips
       {bit(9), 3500, 1, 3000, 1},
+      {bit(0), 1500, 3, 1500, 3},
+      {bit(2), 1500, 1, 1500, 1},
+      {bit(10), 2500, 3, 2500, 3},
       {bit(4), 5, 0, 10, 0},         // at least 10 mm
       {bit(25), 20, 3, 30, 2},       // wide formats at least 30 mm
       {bit(16), 2500, 3, 2000, 2},
@@ -211,6 +217,38 @@ TEST(PageDefaults, ANewDocumentStartsOnItsModelsPage) {
   app.m_modelFlags = (ModelFlags{1} << 23) | (ModelFlags{1} << 12);
   EXPECT_EQ(CTavikDoc().m_outputMode, 2);
   EXPECT_FALSE(CTavikDoc::ModelPageWidth(app.m_modelFlags));
+  app.m_modelFlags = saved;
+  app.PAGE_LENGTH_TABLE = savedLengths;
+}
+
+// Every model bit against the defaults table: width, output mode, and whether the recorded length
+// is taken; the recorded lengths sit at their printer's slot, two entries further on from slot 22.
+TEST(PageDefaults, EveryModelBitFollowsTheTable) {
+  CTavikApp& app = theApp();
+  const ModelFlags saved = app.m_modelFlags;
+  const auto savedLengths = app.PAGE_LENGTH_TABLE;
+  for (std::size_t i = 0; i < app.PAGE_LENGTH_TABLE.size(); ++i) app.PAGE_LENGTH_TABLE[i] = 5000 + int(i);
+  const std::pair<int, int> recorded[] = {{1, 5000}, {0, 5001}, {15, 5021}, {22, 5024}, {29, 5031}};
+  for (const auto& [bit, length] : recorded) {
+    app.m_modelFlags = ModelFlags{1} << bit;
+    EXPECT_EQ(CTavikDoc().m_pageLength, length) << bit;
+  }
+  // Width (0: unchanged) and output mode of bits 0..35.
+  const int width[36] = {1000, 2000, 2000, 1000, 2750, 1000, 1000, 1000, 1000, 2000, 2750, 1000,
+                         1000, 1000, 0,    0,    2000, 1000, 1000, 1000, 0,    0,    1000, 1000,
+                         2000, 2740, 0,    0,    0,    1000, 0,    0,    0,    0,    0,    0};
+  const int mode[36] = {2, 2, 2, 1, 2, 4, 4, 4, 4, 2, 2, 4, 4, 4, 1, 1, 4, 4,
+                        4, 4, 2, 2, 4, 4, 4, 4, 2, 2, 2, 4, 2, 2, 2, 2, 2, 2};
+  app.m_modelFlags = 0;
+  const int defaultLength = CTavikDoc().m_pageLength, defaultWidth = CTavikDoc().m_pageWidth;
+  for (int bit = 0; bit < 36; ++bit) {
+    app.m_modelFlags = ModelFlags{1} << bit;
+    const CTavikDoc doc;
+    const bool inTable = width[bit] != 0 || bit == 14 || bit == 15;
+    EXPECT_EQ(doc.m_pageWidth, width[bit] != 0 ? width[bit] : defaultWidth) << bit;
+    EXPECT_EQ(doc.m_outputMode, mode[bit]) << bit;
+    EXPECT_EQ(doc.m_pageLength != defaultLength, inTable) << bit;
+  }
   app.m_modelFlags = saved;
   app.PAGE_LENGTH_TABLE = savedLengths;
 }

@@ -1,6 +1,7 @@
 // The select printer dialog: the printers discovery listed for the current model, sorted, the
 // bound one preselected by its exact name, and the choice handed back after OK.
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,37 @@ TEST(SelectPrinterDlgTest, AModelWithoutAChoiceListsNothing) {
     EXPECT_EQ(d.Item<plat::ComboBox>(CSelectPrinterDlg::IDC_PRINTER)->GetCount(), 0);
     d.ClickButton(plat::IDCANCEL);
   });
+}
+
+// Only the models with a choice of printers list theirs; a word of several models takes the first
+// of the fixed order (16 before 13).
+TEST(SelectPrinterDlgTest, WhichModelsListTheirPrinters) {
+  const std::set<int> choosing = {16, 13, 17, 21, 12, 18, 20, 8, 9, 10, 15, 14, 23, 24, 25, 28, 27, 29, 35, 32, 34, 31};
+  const auto listed = [](ModelFlags model) {
+    theApp().m_modelFlags = model;
+    std::vector<std::string> items;
+    RunAsPrintDialog(u"", [&](CSelectPrinterDlg& d) {
+      items = Items(d.Item<plat::ComboBox>(CSelectPrinterDlg::IDC_PRINTER));
+      d.ClickButton(plat::IDCANCEL);
+    });
+    return items;
+  };
+  for (auto& list : theApp().PRINTER_LIST_TABLE) list.clear();
+  for (int bit = 0; bit < 36; ++bit) {
+    if (DiscoveryModelOf(bit).list == kNoList) {
+      EXPECT_FALSE(choosing.count(bit)) << "model " << bit << " has a choice but no list";
+      continue;
+    }
+    ListPrinters(bit, {u"printer " + plat::FromUtf8(std::to_string(bit))});
+    EXPECT_EQ(listed(Bit(bit)).size(), choosing.count(bit)) << "model " << bit;
+    ListPrinters(bit, {});
+  }
+  ListPrinters(13, {u"of 13"});
+  ListPrinters(16, {u"of 16"});
+  EXPECT_EQ(listed(Bit(13) | Bit(16)), (std::vector<std::string>{"of 16"}));
+  ListPrinters(16, {});
+  EXPECT_TRUE(listed(Bit(13) | Bit(16)).empty()) << "the first model of the order decides, even with no printers";
+  ListPrinters(13, {});
 }
 
 }  // namespace

@@ -92,6 +92,8 @@ TEST_F(CtrlCodeDlgTest, TokensReplaceTheSelectionAtTheCaret) {
   int caret = 0;
   EXPECT_EQ(CCtrlCodeDlg::InsertToken(u"abc", -5, 99, u"<SO>", &caret), u"<SO>");
   EXPECT_EQ(caret, 4);
+  EXPECT_EQ(CCtrlCodeDlg::InsertToken(u"abcde", 4, 1, u"<ESC>", &caret), u"a<ESC>e") << "ends given backwards";
+  EXPECT_EQ(caret, 6);
   EXPECT_EQ(page.GetEdit(kOtherEdit)->GetWindowText(), u"");
 
   // The page may point the palette at another of its edit boxes.
@@ -115,6 +117,12 @@ TEST_F(CtrlCodeDlgTest, SheetOkFollowsTheDataLeftAfterStripping) {
       {"kind 17, every separator", {17, true, true, true, true, true, false}, u", .-", false},
       {"kind 17, a letter left", {17, true, true, true, true, true, false}, u", a.-", true},
       {"kind 17, commas only", {17, true, true, false, false, false, false}, u", ", true},
+      // Each flag strips its own character and no other.
+      {"kind 0, spaces", {0, true, false, true, false, false, false}, u"  ", false},
+      {"kind 0, full stops", {0, true, false, false, true, false, false}, u"..", false},
+      {"kind 0, hyphens", {0, true, false, false, false, true, false}, u"--", false},
+      {"kind 0, spaces keep the rest", {0, true, false, true, false, false, false}, u" ,.-", true},
+      {"kind 0, hyphens keep underscores", {0, true, false, false, false, true, false}, u"-_", true},
       {"kind 0, empty", {0, false, false, false, false, false, false}, u"", false},
       {"other kinds always", {5, true, true, true, true, true, true}, u"", true},
   };
