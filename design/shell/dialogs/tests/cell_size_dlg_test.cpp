@@ -99,8 +99,11 @@ TEST(CellSizeDlgTest, RefusedSizesKeepTheDialogOpen) {
   } cases[] = {
       {"below the line width", u"0.01", 5, 0, {0, 0, 1000, 500}, "Cannot set a value less than the \"Line Width\"", false},
       {"below the least size", u"0.10", 3, 40, {0, 0, 1000, 500}, "Cannot set a value less than the \"Line Width\"", false},
-      {"at the least size", u"0.16", 3, 40, {0, 0, 1000, 500}, "", true},
-      {"out of range", u"126", 3, 0, {0, 0, 1000, 500}, "Please enter a number between", false},
+      {"at the least size", u"0.16", 3, 41, {0, 0, 1000, 500}, "", true},  // 0.16 inch is 41 units
+      {"at the line width", u"0.02", 5, 0, {0, 0, 1000, 500}, "", true},   // 0.02 inch is 5 units
+      {"above the range", u"125.99", 3, 0, {0, 0, 1000, 500}, "Please enter a number between 0.01 and 125.98.", false},
+      {"below the range", u"0.00", 0, 0, {0, 0, 1000, 500}, "Please enter a number between 0.01 and 125.98.", false},
+      {"the range's top", u"125.98", 3, 0, {0, -31000, 1000, -30500}, "", true},
       {"beyond what the table can show", u"100", 3, 0, {0, 31000, 1000, 31500}, "The input value cannot be displayed", true},
   };
   for (const Case& c : cases) {
