@@ -39,6 +39,10 @@ TEST_F(RecentFiles, NewestFirstKeptInTheSettings) {
   EXPECT_EQ(list[1], u"/b.lpb") << "listed again: moved up, not twice";
   EXPECT_EQ(list[2], u"/d.lpb");
   EXPECT_EQ(list[3], u"/c.lpb") << "the oldest fell off";
+  plat::RecentFileList full(key, 4, 30);
+  full.ReadList();
+  ASSERT_EQ(full.GetSize(), 4);
+  EXPECT_EQ(full[3], u"/c.lpb");
   list.Remove(1);
 
   plat::RecentFileList again(key, 4, 30);
@@ -65,6 +69,9 @@ TEST_F(RecentFiles, MenuNamesAreShortenedAndNumbered) {
       {u"/home/ann/labels/2024/A name far too long for the menu.lpb", u"A name far too long for the menu.lpb"},
       {u"/x/a-folder-name-that-is-long/b.lpb", u"/.../b.lpb"},
       {u"relative/folders/that/are/long/enough/c.lpb", u".../that/are/long/enough/c.lpb"},
+      // Exactly 30 characters shown: the name alone after "/.../", and a folder before it.
+      {u"/x/long-folder-name-here/012345678901234567890.lpb", u"/.../012345678901234567890.lpb"},
+      {u"/root-folder-x/abcdefghij/0123456789.lpb", u"/.../abcdefghij/0123456789.lpb"},
   };
   for (const Case& c : cases) EXPECT_EQ(plat::RecentFileList::AbbreviateName(c.path, 30), c.shown);
   plat::RecentFileList list(u"Software\\Test\\Recent Names", 4, 30);

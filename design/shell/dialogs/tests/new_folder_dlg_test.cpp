@@ -44,7 +44,7 @@ TEST(TemplateNames, GroupAndFileNameRules) {
   }
   const std::pair<std::u16string, std::u16string> names[] = {
       {u"plan.lcb", u"plan.lpb"}, {u"plan.LPB", u"plan.LPB.lpb"}, {u"a.lpb", u"a.lpb"},
-      {u"rev 1.2 sign", u"rev 1.2 sign.lpb"}, {u"x.lcb.lcb", u"x.lcb.lpb"}, {u"b.lc", u"b.lc.lpb"},
+      {u"rev 1.2 sign", u"rev 1.2 sign.lpb"}, {u"x.lcb.lcb", u"x.lcb.lpb"}, {u"b.lc", u"b.lc.lpb"}, {u".lcb", u".lcb.lpb"},
   };
   for (const auto& [in, out] : names)
     EXPECT_EQ(plat::ToUtf8(template_names::WithTemplateExtension(in)), plat::ToUtf8(out)) << plat::ToUtf8(in);
