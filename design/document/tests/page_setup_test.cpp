@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@
 #include "design/document/tests/objects_fixture.h"
 #include "design/printing/dialogs/new_sheet_dlg.h"
 #include "design/printing/tests/printing_test_support.h"
+#include "platform/base/text.h"
+#include "platform/spool/printer_store.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/ui_types.h"
 
@@ -77,16 +80,24 @@ TEST_F(PageSetupTest, AModelWithoutPrinterGivesWayToTheFirstInstalledOne) {
     const char16_t* driver;
     int bit;
     int outputBefore, widthBefore;
-    int output, width;
+    int output, width, length;
     bool colorBar;
   } cases[] = {
-      {u"Kel QLP-W4", 24, 1, 1000, 4, 2000, true},
-      {u"Kel QLP-W4", 24, 2, 1000, 2, 2000, false},
-      {u"Kel VN-1AJ", 19, 2, 2000, 4, 1000, true},
-      {u"Kel QLP-A9", 22, 4, 2000, 4, 1000, false},
+      {u"Kel QLP-W4", 24, 1, 1000, 4, 2000, 20000, true},
+      {u"Kel QLP-W4", 24, 2, 1000, 2, 2000, 20000, false},
+      {u"Kel VN-1AJ", 19, 2, 2000, 4, 1000, 20000, true},
+      {u"Kel QLP-A9", 22, 4, 2000, 4, 1000, 20000, false},
+      // The driver names of further models (empty: the model's own name).
+      {u"", 25, 1, 1000, 4, 2740, 20000, true},
+      {u"", 32, 2, 1000, 2, 2000, 20000, false},
   };
   for (const Case& c : cases) {
-    printing_test::AddPrinter(u"only one", c.driver);
+    const std::u16string driver = *c.driver ? std::u16string(c.driver) : theApp().GetDriverName(c.bit);
+    plat::DriverRecord record;  // any driver serves: the model is told by the driver's name
+    record.name = driver;
+    record.configFile = plat::FromUtf8(QLK9UI_PATH);
+    plat::AddPrinterDriver(record);
+    printing_test::AddPrinter(u"only one", driver);
     theApp().m_modelFlags = Bit(9);  // no printer of this model
     doc.m_outputMode = c.outputBefore;
     doc.m_pageWidth = c.widthBefore;
@@ -103,7 +114,7 @@ TEST_F(PageSetupTest, AModelWithoutPrinterGivesWayToTheFirstInstalledOne) {
     EXPECT_EQ(offered, Bit(c.bit)) << "the dialog shows the new model";
     EXPECT_EQ(doc.m_outputMode, c.output) << c.bit;
     EXPECT_EQ(doc.m_pageWidth, c.width) << c.bit;
-    EXPECT_EQ(doc.m_pageLength, 20000) << c.bit;
+    EXPECT_EQ(doc.m_pageLength, c.length) << c.bit;
     EXPECT_EQ(doc.m_layoutMode, 0);
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(frame.colorBarShown > 0, c.colorBar) << c.bit;
@@ -160,6 +171,49 @@ TEST_F(PageSetupTest, TheDialogsValuesBecomeThePage) {
     // The zoom that fits the label: length then width in whole millimetres.
     EXPECT_EQ(doc.m_zoom, 100 + 50);
     EXPECT_EQ(view.zooms.back(), doc.m_zoom);
+  }
+}
+
+// The length the dialog asks for, held within each model's limits: at least 10 mm, at most 2000 or
+// 3000 mm by model (the models whose printer is found again by its driver's name alone).
+TEST_F(PageSetupTest, EachModelHoldsTheAskedLengthWithinItsLimits) {
+  const std::set<int> upTo2000 = {11, 12, 13, 16, 17, 18, 19, 22, 23, 24, 25, 29};
+  for (int bit : {9, 10, 11, 12, 13, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 27, 28, 29, 31, 32, 34, 35}) {
+    const std::u16string driver = theApp().GetDriverName(bit);
+    // Any printer driver serves: the model is told by the driver's name.
+    plat::DriverRecord record;
+    record.name = driver;
+    record.configFile = plat::FromUtf8(QLK9UI_PATH);
+    plat::AddPrinterDriver(record);
+    printing_test::AddPrinter(u"model printer", driver);
+    for (const auto& [askedMm, expected] : {std::pair{3500, upTo2000.count(bit) ? 20000 : 30000},
+                                            std::pair{5, 100}}) {
+      theApp().m_modelFlags = Bit(bit);
+      EXPECT_TRUE(Setup(true, [&](CNewSheetDlg& d) {
+        d.m_fLength = CTavikApp::TenthMmToInch(askedMm * 10);
+        d.EndDialog(plat::IDOK);
+      })) << bit;
+      EXPECT_EQ(doc.m_pageLength, expected) << "model " << bit << ", " << askedMm << " mm";
+    }
+    printing_test::DeletePrinter(u"model printer");
+  }
+}
+
+// A new label's setup starts on the model's own page and shows the colour bar for the models that
+// print in colour only.
+TEST_F(PageSetupTest, ANewLabelShowsTheColourBarForColourModels) {
+  for (const auto& [bit, colour] : {std::pair{23, true}, std::pair{9, false}, std::pair{10, false}, std::pair{25, true}}) {
+    plat::DriverRecord record;
+    record.name = theApp().GetDriverName(bit);
+    record.configFile = plat::FromUtf8(QLK9UI_PATH);
+    plat::AddPrinterDriver(record);
+    printing_test::AddPrinter(u"model printer", record.name);
+    theApp().m_modelFlags = Bit(bit);
+    frame.colorBarShown = 0;
+    EXPECT_TRUE(Setup(false, [](CNewSheetDlg& d) { d.EndDialog(plat::IDCANCEL); })) << bit;
+    EXPECT_EQ(frame.colorBarShown > 0, colour) << bit;
+    EXPECT_EQ(doc.m_pageWidth, *CTavikDoc::ModelPageWidth(Bit(bit))) << bit;
+    printing_test::DeletePrinter(u"model printer");
   }
 }
 
