@@ -1,3 +1,5 @@
+// The recent-file list: kept newest first in the settings, shortened to fit the menu.
+
 #include "platform/ui/recent_file_list.h"
 
 #include <algorithm>
