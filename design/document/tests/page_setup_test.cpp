@@ -7,6 +7,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -214,6 +215,38 @@ TEST_F(PageSetupTest, ANewLabelShowsTheColourBarForColourModels) {
     EXPECT_EQ(frame.colorBarShown > 0, colour) << bit;
     EXPECT_EQ(doc.m_pageWidth, *CTavikDoc::ModelPageWidth(Bit(bit))) << bit;
     printing_test::DeletePrinter(u"model printer");
+  }
+}
+
+// The strip choices the dialog is given, and the colour bar shown when a cut-only label starts
+// printing.
+TEST_F(PageSetupTest, StripChoicesAndTheColourBarOfALabelThatStartsPrinting) {
+  printing_test::AddPrinter(u"K9 one", u"Kel QLP-K9");
+  struct Case {
+    int layoutMode, stripCount, stripKind;
+  } strips[] = {{0, 3, 0}, {1, 3, 1}, {1, 2, 0}, {2, 2, 2}};
+  for (const Case& c : strips) {
+    theApp().m_modelFlags = Bit(23);
+    doc.m_layoutMode = c.layoutMode;
+    doc.m_stripCount = c.stripCount;
+    int offered = -1;
+    Setup(true, [&](CNewSheetDlg& d) {
+      offered = d.m_nStripKind;
+      d.EndDialog(plat::IDCANCEL);
+    });
+    EXPECT_EQ(offered, c.stripKind) << c.layoutMode << "/" << c.stripCount;
+  }
+  for (const auto& [before, after, shown] : {std::tuple{2, 4, true}, std::tuple{2, 1, true}, std::tuple{1, 4, false},
+                                             std::tuple{4, 2, false}}) {
+    theApp().m_modelFlags = Bit(23);
+    doc.m_outputMode = before;
+    frame.colorBarShown = 0;
+    EXPECT_TRUE(Setup(true, [&, after = after](CNewSheetDlg& d) {
+      d.m_nOutputMode = after;
+      d.EndDialog(plat::IDOK);
+    }));
+    EXPECT_EQ(doc.m_outputMode, after);
+    EXPECT_EQ(frame.colorBarShown > 0, shown) << before << " to " << after;
   }
 }
 
