@@ -39,6 +39,15 @@ class ZoomView : public TestView {
   std::vector<int> zooms;
 };
 
+// A printer whose driver carries `driver`'s name: any driver serves, the model is told by the name.
+void AddPrinterOfDriver(const std::u16string& name, const std::u16string& driver) {
+  plat::DriverRecord record;
+  record.name = driver;
+  record.configFile = plat::FromUtf8(QLK9UI_PATH);
+  plat::AddPrinterDriver(record);
+  printing_test::AddPrinter(name, driver);
+}
+
 class PageSetupTest : public ObjectsTest {
  protected:
   void SetUp() override {
@@ -94,11 +103,7 @@ TEST_F(PageSetupTest, AModelWithoutPrinterGivesWayToTheFirstInstalledOne) {
   };
   for (const Case& c : cases) {
     const std::u16string driver = *c.driver ? std::u16string(c.driver) : theApp().GetDriverName(c.bit);
-    plat::DriverRecord record;  // any driver serves: the model is told by the driver's name
-    record.name = driver;
-    record.configFile = plat::FromUtf8(QLK9UI_PATH);
-    plat::AddPrinterDriver(record);
-    printing_test::AddPrinter(u"only one", driver);
+    AddPrinterOfDriver(u"only one", driver);
     theApp().m_modelFlags = Bit(9);  // no printer of this model
     doc.m_outputMode = c.outputBefore;
     doc.m_pageWidth = c.widthBefore;
@@ -180,13 +185,7 @@ TEST_F(PageSetupTest, TheDialogsValuesBecomeThePage) {
 TEST_F(PageSetupTest, EachModelHoldsTheAskedLengthWithinItsLimits) {
   const std::set<int> upTo2000 = {11, 12, 13, 16, 17, 18, 19, 22, 23, 24, 25, 29};
   for (int bit : {9, 10, 11, 12, 13, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 27, 28, 29, 31, 32, 34, 35}) {
-    const std::u16string driver = theApp().GetDriverName(bit);
-    // Any printer driver serves: the model is told by the driver's name.
-    plat::DriverRecord record;
-    record.name = driver;
-    record.configFile = plat::FromUtf8(QLK9UI_PATH);
-    plat::AddPrinterDriver(record);
-    printing_test::AddPrinter(u"model printer", driver);
+    AddPrinterOfDriver(u"model printer", theApp().GetDriverName(bit));
     for (const auto& [askedMm, expected] : {std::pair{3500, upTo2000.count(bit) ? 20000 : 30000},
                                             std::pair{5, 100}}) {
       theApp().m_modelFlags = Bit(bit);
@@ -204,11 +203,7 @@ TEST_F(PageSetupTest, EachModelHoldsTheAskedLengthWithinItsLimits) {
 // print in colour only.
 TEST_F(PageSetupTest, ANewLabelShowsTheColourBarForColourModels) {
   for (const auto& [bit, colour] : {std::pair{23, true}, std::pair{9, false}, std::pair{10, false}, std::pair{25, true}}) {
-    plat::DriverRecord record;
-    record.name = theApp().GetDriverName(bit);
-    record.configFile = plat::FromUtf8(QLK9UI_PATH);
-    plat::AddPrinterDriver(record);
-    printing_test::AddPrinter(u"model printer", record.name);
+    AddPrinterOfDriver(u"model printer", theApp().GetDriverName(bit));
     theApp().m_modelFlags = Bit(bit);
     frame.colorBarShown = 0;
     EXPECT_TRUE(Setup(false, [](CNewSheetDlg& d) { d.EndDialog(plat::IDCANCEL); })) << bit;
