@@ -514,10 +514,23 @@ TEST(ScrollBarTest, UserActionsReachTheOwnerAndOnlyTheOwnerMovesTheBar) {
                                                                       {1402, SB_BOTTOM, 0},
                                                                       {1403, SB_THUMBTRACK, 17},
                                                                       {1403, SB_TOP, 0}}));
+  // The other directions.
+  dlg.actions.clear();
+  bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+  bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+  bar->triggerAction(QAbstractSlider::SliderToMinimum);
+  EXPECT_EQ(dlg.actions, (std::vector<std::tuple<unsigned, int, int>>{{1402, SB_LINEUP, 0},
+                                                                      {1402, SB_PAGEDOWN, 0},
+                                                                      {1402, SB_TOP, 0}}));
+  // A range given upside down holds its lower end.
+  across->SetScrollRange(50, 10);
+  across->GetScrollRange(lo, hi);
+  EXPECT_EQ(std::make_pair(lo, hi), std::make_pair(50, 50));
   // A disabled bar says nothing.
+  dlg.actions.clear();
   down->EnableWindow(false);
   down->Scroll(SB_LINEDOWN);
-  EXPECT_EQ(dlg.actions.size(), 5u);
+  EXPECT_TRUE(dlg.actions.empty());
 }
 
 }  // namespace
