@@ -150,6 +150,13 @@ TEST_F(ArrangeTest, AlignMovesEveryObjectToTheSelectionBoxAsOneUndoStep) {
   view_->OnEditSelectAll();
   Command(ID_ARRANGE_LR_CENTER);
   EXPECT_EQ(b->m_rcPosition, (plat::Rect{-55, 20, -45, 30}));
+  // The same along y: the box (-101 .. 0) centres on -50, the object (-20 .. -10) on -15.
+  doc_->m_objects.clear();
+  AddRect({0, -101, 10, 0});
+  b = AddRect({20, -20, 30, -10});
+  view_->OnEditSelectAll();
+  Command(ID_ARRANGE_UD_CENTER);
+  EXPECT_EQ(b->m_rcPosition, (plat::Rect{20, -55, 30, -45}));
 }
 
 TEST_F(ArrangeTest, AFixedObjectOrAGroupHoldingOneRefusesAlignAndSpacing) {
@@ -215,6 +222,10 @@ TEST_F(ArrangeTest, HorizontalSpacingOrdersByLeftEdgeThenStackingAndShowsTheGapI
   Command(ID_ARRANGE_HORZ);
   EXPECT_EQ(UndoSteps(), steps);
   EXPECT_EQ(at100->m_rcPosition, (plat::Rect{220, 100, 250, 140}));
+  // The remembered gap is truncated to whole 1/10 mm before it is shown: 1.99 mm is 19 units.
+  view_->m_fHorzSpacing = 1.99f;
+  Command(ID_ARRANGE_HORZ);
+  EXPECT_EQ(shown, u"0.07");
 }
 
 TEST_F(ArrangeTest, SpacingAbutsWithGapZeroPilesUpAtTheLimitAndCancelLeavesAll) {
@@ -337,6 +348,10 @@ TEST_F(ArrangeTest, GroupKeepsStackingOrderBecomesFrontMostAndUngroupBringsMembe
   CDrawTimeBox* stamp = Add(std::make_unique<CDrawTimeBox>(plat::Rect{200, 100, 400, 200}));
   CDrawRect* other = AddRect({500, 500, 600, 600});
   Saved();  // a new stamp takes its line-alignment code when it is first stored
+  view_->Select(nullptr, false, false);
+  Command(ID_OBJECT_GROUP);
+  EXPECT_EQ(Order().size(), 4u) << "nothing selected, nothing grouped";
+  EXPECT_EQ(UndoSteps(), 0);
   SelectOnly({stamp, a, t});
   CGroupFrame* group = nullptr;
   ExpectOneUndoStep([&] {
@@ -387,7 +402,7 @@ TEST_F(ArrangeTest, GroupMemberFixedStateFollowsTheMembers) {
     std::vector<int> members;  // fixed flag of each; 2 for an inner group of mixed members
     int state;
   };
-  const Case cases[] = {{{0, 0}, 0}, {{1, 1}, 1}, {{1, 0}, 2}, {{0, 1}, 2}, {{1, 1, 0}, 2}, {{2, 0}, 2}, {{0, 2}, 2}};
+  const Case cases[] = {{{0, 0}, 0}, {{1, 1}, 1}, {{1, 0}, 2}, {{0, 1}, 2}, {{1, 1, 0}, 2}, {{2, 0}, 2}, {{0, 2}, 2}, {{2, 1}, 2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.members.size() << " members, expect " << c.state);
     doc_->m_objects.clear();
@@ -471,6 +486,7 @@ TEST_F(ArrangeTest, EnableRulesFollowTheSelection) {
       {"OLE object", {ole, ellipse}, {true, true, true, false, false, true, false, true}},
       {"group with OLE inside", {oleGroup}, {false, false, false, true, true, true, false, true}},
       {"table with one cell", {table, rect}, {false, false, false, false, false, false, false, false}},
+      {"table cell and a group", {table, oleGroup}, {false, false, false, false, false, false, false, false}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -478,6 +494,17 @@ TEST_F(ArrangeTest, EnableRulesFollowTheSelection) {
     for (CFrame* o : c.selection) view_->Select(o, true, false);
     for (std::size_t i = 0; i < std::size(ids); ++i) EXPECT_EQ(Enabled(ids[i]), c.enabled[i]) << ids[i];
   }
+  // Every kind Mirror looks past leaves it disabled when alone.
+  for (ObjectKind kind : {ObjectKind::OleObj, ObjectKind::ImageObj, ObjectKind::MergeImage, ObjectKind::FlagTypeP,
+                          ObjectKind::WrapAround}) {
+    SCOPED_TRACE(int(kind));
+    RegisterObjectTraits(CBarcodeLike::runtimeClass, {.kinds = {kind}});
+    view_->Select(barcode, false, false);
+    EXPECT_FALSE(Enabled(ID_MIRROR));
+  }
+  RegisterObjectTraits(CBarcodeLike::runtimeClass, {.kinds = {ObjectKind::BarCode}});
+  view_->Select(table, false, false);
+  view_->Select(rect, true, false);
   // A table with two selected cells is no table-cell selection.
   table->selectedCells = 2;
   EXPECT_TRUE(Enabled(ID_ARRANGE_LEFT));
