@@ -111,6 +111,7 @@ TEST_F(RulerTest, RulersSitBesideTheViewAndLineUpWithIt) {
   for (int inch = 0; inch <= 3; ++inch) {
     const int x = CTavikApp::InchToTenthMm(float(inch));
     EXPECT_EQ(h.left + Column(x), ViewColumn(x)) << inch;
+    EXPECT_EQ(v.top + Row(x), view.top + view_->DocToClient(plat::Point{0, x}).y) << inch;
     EXPECT_EQ(H(Column(x), 24), kBlack) << inch;
     EXPECT_EQ(V(22, Row(x)), kBlack) << inch;
   }
@@ -130,6 +131,42 @@ TEST_F(RulerTest, RulersSitBesideTheViewAndLineUpWithIt) {
   for (int x = Column(254) - 12; x < Column(254); ++x)
     for (int y = 5; y < 18; ++y) dark += H(x, y) != kWhite ? 1 : 0;
   EXPECT_GT(dark, 0);
+}
+
+// Across the ruler, in document units A: the band from A / 6, small ticks up to 3A / 4, half-inch
+// ticks up to A / 2, the marker from A / 6; the vertical ruler measures from its right edge.
+TEST_F(RulerTest, TickLengthsBandAndMarkerFollowTheThickness) {
+  const int a = view_->ClientToDoc(plat::Point{0, CRulerBar::kThickness}).y - view_->ClientToDoc(plat::Point{0, 0}).y;
+  const int b = view_->ClientToDoc(plat::Point{CRulerBarVert::kThickness, 0}).x - view_->ClientToDoc(plat::Point{0, 0}).x;
+  auto row = [&](int y) { return horz_.RulerMapping(*view_).ToDevice({0, y}).y; };
+  auto col = [&](int x) { return vert_.RulerMapping(*view_).ToDevice({x, 0}).x; };
+  struct Probe {
+    int pos, reach;  // a tick at pos (1/10 mm) ends at reach across the ruler
+  };
+  for (const Probe& t : {Probe{15, 3 * a / 4}, Probe{127, a / 2}}) {
+    SCOPED_TRACE(t.pos);
+    EXPECT_EQ(H(Column(t.pos), row(t.reach) + 1), kBlack);
+    EXPECT_NE(H(Column(t.pos), row(t.reach) - 1), kBlack);
+  }
+  for (const Probe& t : {Probe{15, 3 * b / 4}, Probe{127, b / 2}}) {
+    SCOPED_TRACE(t.pos);
+    EXPECT_EQ(V(col(t.reach) + 1, Row(t.pos)), kBlack);
+    EXPECT_NE(V(col(t.reach) - 1, Row(t.pos)), kBlack);
+  }
+  // The band between two ticks starts at A / 6.
+  const int between = Column(7);
+  EXPECT_EQ(H(between, row(a / 6)), kWhite);
+  EXPECT_NE(H(between, row(a / 6) - 1), kWhite);
+  EXPECT_EQ(V(col(b / 6), Row(7)), kWhite);
+  EXPECT_NE(V(col(b / 6) - 1, Row(7)), kWhite);
+  // The marker reaches A / 6 too.
+  view_->OnMouseMove(0, view_->DocToClient(plat::Point{300, 300}));
+  Idle();
+  const plat::Point at = view_->m_ptCursorDoc;
+  EXPECT_EQ(H(Column(at.x), row(a / 6) + 1), kRed);
+  EXPECT_NE(H(Column(at.x), row(a / 6) - 2), kRed);
+  EXPECT_EQ(V(col(b / 6) + 1, Row(at.y)), kRed);
+  EXPECT_NE(V(col(b / 6) - 2, Row(at.y)), kRed);
 }
 
 TEST_F(RulerTest, ASplitPageOfThreeStripsGivesABandOf2800AcrossTheTape) {
