@@ -2,6 +2,9 @@
 // reads back into objects of the receiving document, and damaged or foreign data is refused
 // whole.
 
+#include <fstream>
+#include <iterator>
+
 #include <gtest/gtest.h>
 
 #include "design/document/clip_format.h"
@@ -84,6 +87,35 @@ TEST_F(ClipFormat, ReadsBackEveryFieldIntoTheReceivingDocument) {
   EXPECT_EQ(dynamic_cast<CGroupFrame&>(*objects[2]).m_members.size(), 2u);
   EXPECT_TRUE(target.GetObjects().empty()) << "the caller adds them";
   EXPECT_TRUE(ReadClipObjects(std::vector<std::uint8_t>{0, 0}, target).empty());
+}
+
+// The object list of the current-version label file written by tests/data/make_label_files.py
+// straight from the byte layout: two plain objects, the second by class reference.
+TEST_F(ClipFormat, AListWrittenApartReadsAndWritesBackByteForByte) {
+  std::ifstream in(TAVIK_SOURCE_DIR "/design/document/tests/data/v2300__ST2_30.lpb", std::ios::binary);
+  const std::vector<std::uint8_t> file{std::istreambuf_iterator<char>(in), {}};
+  const std::size_t list = CTavikDoc::kHeaderSize + PageRecord::kSize;
+  ASSERT_GT(file.size(), list + 4);
+  const std::vector<std::uint8_t> data(file.begin() + std::ptrdiff_t(list), file.end() - 4);  // the OLE count follows
+  CTavikDoc target;
+  CTavikDoc::ObjectList objects = ReadClipObjects(data, target);
+  ASSERT_EQ(objects.size(), 2u);
+  for (int k = 0; k < 2; ++k) {
+    SCOPED_TRACE(k);
+    const CFrame& o = *objects[std::size_t(k)];
+    EXPECT_EQ(o.m_rcPosition, (plat::Rect{10 + k, 20, 110 + k, 80}));
+    EXPECT_EQ(o.m_rcBase, o.m_rcPosition);
+    EXPECT_EQ(o.m_nLineWidth, 7);
+    EXPECT_EQ(o.m_nColorIndex, 3 + k);
+    EXPECT_EQ(o.m_nOutputMode, 4);
+    EXPECT_EQ(o.m_dGroupLeft, 0.25);
+    EXPECT_EQ(o.m_dGroupBottom, 1.0);
+    EXPECT_EQ(o.m_nLineStyle, 0x2345);
+    EXPECT_EQ(o.m_nFixPosition, 1);
+    EXPECT_EQ(o.m_nExtra, 0xABCDu);
+  }
+  const std::vector<CFrame*> read = {objects[0].get(), objects[1].get()};
+  EXPECT_EQ(WriteClipObjects(read), data);
 }
 
 TEST_F(ClipFormat, DamagedOrForeignDataIsRefusedWhole) {
