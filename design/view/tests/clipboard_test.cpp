@@ -18,6 +18,7 @@
 #include "design/document/group_frame.h"
 #include "design/shell/tavik_app.h"
 #include "design/text/draw_text.h"
+#include "design/view/tests/stand_in_objects.h"
 #include "design/view/tests/view_fixture.h"
 #include "design/view/tools/draw_tools.h"
 #include "platform/ui/menu.h"
@@ -165,19 +166,34 @@ TEST_F(ClipboardTest, PasteMovesRemapsAndKeepsOutOfRangeObjectsInPlace) {
   objects.push_back(std::move(red));
   objects.push_back(std::make_unique<CDrawRect>(plat::Rect{31000, 500, 31990, 900}));
   objects.push_back(std::make_unique<CDrawRect>(plat::Rect{900, 500, 1000, 1000}));
+  objects.push_back(std::make_unique<CDrawRect>(plat::Rect{30800, 600, 31300, 700}));  // ends at 32000: moved
+  objects.push_back(std::make_unique<CDrawRect>(plat::Rect{600, 31800, 700, 31900}));  // would pass at the bottom
   PutOnClipboard(std::move(objects));
   // From the context menu: the set's top-left corner (500, 500) goes to the cursor.
   view_->m_ptCursorDoc = {1200, 800};
   view_->m_bPasteAtCursor = true;
   view_->OnEditPaste();
   const auto pasted = view_->GetSelection();
-  ASSERT_EQ(pasted.size(), 3u);
+  ASSERT_EQ(pasted.size(), 5u);
   EXPECT_EQ(pasted[0]->m_rcPosition, (plat::Rect{1200, 900, 1400, 1100})) << "moved by (700, 300)";
+  EXPECT_EQ(pasted[3]->m_rcPosition, (plat::Rect{31500, 900, 32000, 1000}));
+  EXPECT_EQ(pasted[4]->m_rcPosition, (plat::Rect{600, 31800, 700, 31900}));
   EXPECT_EQ(pasted[1]->m_rcPosition, (plat::Rect{31000, 500, 31990, 900})) << "would pass 32000";
   EXPECT_EQ(pasted[2]->m_rcPosition, (plat::Rect{1600, 800, 1700, 1300}));
   EXPECT_EQ(pasted[0]->m_nColorIndex, 1);
   EXPECT_EQ(dynamic_cast<CDrawRect*>(pasted[0])->m_bCmykPrint, 0) << "not a full-colour model";
   EXPECT_FALSE(view_->m_bPasteAtCursor);
+  // A full-colour model keeps the process-colour flag.
+  theApp().m_modelFlags = Flag(ModelBit::QLPK9);
+  auto process = std::make_unique<CDrawRect>(plat::Rect{500, 600, 700, 800});
+  process->m_nColorIndex = 12;
+  process->m_bCmykPrint = 1;
+  std::vector<std::unique_ptr<CFrame>> one;
+  one.push_back(std::move(process));
+  PutOnClipboard(std::move(one));
+  view_->OnEditPaste();
+  ASSERT_EQ(view_->GetSelection().size(), 1u);
+  EXPECT_EQ(dynamic_cast<CDrawRect*>(view_->GetSelection()[0])->m_bCmykPrint, 1);
 }
 
 TEST_F(ClipboardTest, PasteTakesTheLabelsOwnOutlineOutAndNotesItsColour) {
@@ -344,6 +360,22 @@ TEST_F(ClipboardTest, EnableRules) {
     EXPECT_EQ(Enabled(kCut), c.copy) << label;
     EXPECT_EQ(Enabled(kPaste), c.paste) << label;
   }
+  // A table's single selected cell (the table and its cell selected) takes neither.
+  CDrawTool::s_nCurrentShape = 0;
+  RegisterStandInObjects();
+  auto table = std::make_unique<CTestTable>(plat::Rect{0, 200, 100, 300});
+  table->selectedCells = 1;
+  CTestTable* t = table.get();
+  doc_->AddObject(std::move(table));
+  view_->Select(t, false, false);
+  view_->Select(a, true, false);
+  PutOnClipboard({});
+  EXPECT_FALSE(Enabled(kCopy));
+  EXPECT_FALSE(Enabled(kPaste));
+  t->selectedCells = 2;
+  EXPECT_TRUE(Enabled(kCopy));
+  EXPECT_TRUE(Enabled(kPaste));
+  UnregisterStandInObjects();
 }
 
 // Records the clipboard commands the keys send, and enables them as told.
