@@ -238,6 +238,36 @@ TEST_F(ClipboardTest, PasteTakesTheLabelsOwnOutlineOutAndNotesItsColour) {
   EXPECT_EQ(doc_->m_labelOutlineColorTaken, 1);
   EXPECT_EQ(doc_->m_labelOutlineColor, 3);
   EXPECT_EQ(doc_->m_labelCutFrameRemoved, 1);
+  // A lone cut frame notes its removal; a group of outlines alone goes whole; an outline in a
+  // process colour is removed without noting a colour.
+  doc_->m_labelCutFrameRemoved = 0;
+  doc_->m_labelOutlineColorTaken = 0;
+  std::vector<std::unique_ptr<CFrame>> lone;
+  lone.push_back(std::make_unique<CClipTestCutFrame>(plat::Rect{0, 0, 600, 400}));
+  PutOnClipboard(std::move(lone));
+  view_->m_ptCursorDoc = {0, 0};
+  view_->m_bPasteAtCursor = true;
+  view_->OnEditPaste();
+  EXPECT_EQ(doc_->m_labelCutFrameRemoved, 1);
+  doc_->m_labelCutFrameRemoved = 0;
+  std::vector<std::unique_ptr<CFrame>> more;
+  auto outlines = std::make_unique<CGroupFrame>();
+  outlines->AddMember(std::make_unique<CClipTestCutFrame>(plat::Rect{0, 0, 600, 400}));
+  outlines->AddMember(std::make_unique<CClipTestCutFrame>(plat::Rect{0, 0, 600, 400}));
+  more.push_back(std::move(outlines));
+  auto process = std::make_unique<CDrawRect>(plat::Rect{0, 0, 600, 400});
+  process->m_nShapeKind = CDrawRect::kRoundRect;
+  process->m_nLineStyle = 1;
+  process->m_nCornerWidth = 0;
+  process->m_nColorIndex = 12;
+  process->m_bCmykPrint = 1;
+  more.push_back(std::move(process));
+  PutOnClipboard(std::move(more));
+  view_->m_ptCursorDoc = {0, 0};
+  view_->m_bPasteAtCursor = true;
+  view_->OnEditPaste();
+  EXPECT_EQ(Objects().size(), 3u) << "nothing of them stays";
+  EXPECT_EQ(doc_->m_labelOutlineColorTaken, 0);
 }
 
 TEST_F(ClipboardTest, PasteOnAMultiStripPageDropsCutData) {
@@ -269,6 +299,16 @@ TEST_F(ClipboardTest, PasteOnAMultiStripPageDropsCutData) {
   ASSERT_NE(dynamic_cast<CDrawText*>(left[1]), nullptr);
   EXPECT_EQ(left[1]->m_dGroupRight, 1.0);
   EXPECT_EQ(view_->GetSelection(), left);
+  // Bordering lines and wire markers are cut data too.
+  for (ObjectKind kind : {ObjectKind::CutFuchidore, ObjectKind::WrapAround}) {
+    SCOPED_TRACE(int(kind));
+    RegisterObjectTraits(CClipTestFlag::runtimeClass, ObjectTraits{.kinds = {kind}});
+    std::vector<std::unique_ptr<CFrame>> one;
+    one.push_back(std::make_unique<CClipTestFlag>(plat::Rect{0, 0, 100, 100}));
+    PutOnClipboard(std::move(one));
+    view_->OnEditPaste();
+    EXPECT_EQ(Objects().size(), 2u);
+  }
 }
 
 TEST_F(ClipboardTest, DamagedOrForeignDataIsRefusedWithoutHarm) {
@@ -528,13 +568,15 @@ TEST_F(DropTest, DropPlacesTheObjectsAndOffersTheDropMenu) {
   std::vector<std::unique_ptr<CFrame>> far;
   far.push_back(std::make_unique<CDrawRect>(plat::Rect{0, 0, 100, 50}));
   far.push_back(std::make_unique<CDrawRect>(plat::Rect{0, 0, 400, 50}));
+  far.push_back(std::make_unique<CDrawRect>(plat::Rect{0, 0, 50, 31500}));  // passes at the bottom
   v.SetZoomPercent(10);
   const plat::Point end = v.DocToClient(plat::Point{31800, 600});
   Drop(ObjectsData(std::move(far)), end);
   const plat::Point q = v.ClientToDoc(end);
-  ASSERT_EQ(v.m_droppedObjects.size(), 2u);
+  ASSERT_EQ(v.m_droppedObjects.size(), 3u);
   EXPECT_EQ(v.m_droppedObjects[0]->m_rcPosition.left, q.x) << "inside the range";
   EXPECT_EQ(v.m_droppedObjects[1]->m_rcPosition, (plat::Rect{32000 - 400, q.y, 32000, q.y + 50}));
+  EXPECT_EQ(v.m_droppedObjects[2]->m_rcPosition, (plat::Rect{q.x, 32000 - 31500, q.x + 50, 32000}));
   EXPECT_EQ(v.chosen, 0u) << "a greyed item cannot be chosen";
   EXPECT_EQ(menus, (std::vector<std::string>{"32913 32914 32931 32994 ", "32913 32914-off 32931 32994-off "}));
 }
