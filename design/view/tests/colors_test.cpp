@@ -91,6 +91,12 @@ TEST_F(ColorsTest, ASwatchColoursTheSelectionAndSetsTheCmykFlagOfPlainObjectsAsO
   doc_->OnEditUndo();
   EXPECT_EQ(Saved(), before);
   EXPECT_FALSE(doc_->OnUpdateEditUndo());
+  // The process colours are 11 to 26.
+  view_->Select(rect, false, false);
+  for (const auto& [index, cmyk] : {std::pair{10, 0}, {11, 1}, {26, 1}, {27, 0}}) {
+    view_->ApplyColor(index);
+    EXPECT_EQ(rect->m_bCmykPrint, cmyk) << index;
+  }
 }
 
 TEST_F(ColorsTest, WithNothingSelectedOnlyTheCurrentColourChanges) {
