@@ -19,6 +19,14 @@
 #include "platform/ui/dialog.h"
 #include "platform/ui/menu.h"
 
+// An object whose kind each case registers, for the kinds the bordering rule names.
+class CBorderingKindProbe : public CFrame {
+  PLAT_SERIAL(CBorderingKindProbe, CFrame, 0)
+
+ public:
+  using CFrame::CFrame;
+};
+
 namespace view_test {
 namespace {
 
@@ -198,6 +206,30 @@ TEST_F(ContextMenuTest, BorderingAndConversionRules) {
     EXPECT_EQ(rules[ID_OBJECT_CHN_PRINTDATA], c.toPrint) << c.name;
     EXPECT_EQ(rules[menu_item::ID_OBJECT_UNGROUP], c.ungroup) << c.name;
   }
+  // Cut kinds refuse bordering beside a rectangle, alone or inside a group; DXF texts only alone.
+  theApp().m_modelFlags = Bit(23);
+  doc_->m_layoutMode = 0;
+  auto* probe = Add<CBorderingKindProbe>({100, 700, 200, 800});
+  CFrame* grouped = AddGroup(Make<CDrawRect>({300, 700, 400, 800}), Make<CBorderingKindProbe>({400, 700, 500, 800}));
+  struct KindCase {
+    ObjectKind kind;
+    bool beside, inGroup, alone;
+  } kindCases[] = {
+      {ObjectKind::WakuCut, false, false, false},  {ObjectKind::SenbunCut, false, false, false},
+      {ObjectKind::CutFrame, false, false, false}, {ObjectKind::FlagTypeP, false, false, false},
+      {ObjectKind::DxfText, true, true, false},    {ObjectKind::DxfGroup, true, true, false},
+  };
+  for (const KindCase& k : kindCases) {
+    SCOPED_TRACE(int(k.kind));
+    RegisterObjectTraits(CBorderingKindProbe::runtimeClass, {.kinds = {k.kind}});
+    view_->m_selection = {rect, probe};
+    EXPECT_EQ(Rules()[menu_item::ID_OBJECT_BORDERING], k.beside);
+    view_->m_selection = {grouped};
+    EXPECT_EQ(Rules()[menu_item::ID_OBJECT_BORDERING], k.inGroup);
+    view_->m_selection = {probe};
+    EXPECT_EQ(Rules()[menu_item::ID_OBJECT_BORDERING], k.alone);
+  }
+  UnregisterObjectTraits(CBorderingKindProbe::runtimeClass);
 }
 
 TEST_F(ContextMenuTest, ZoomModeStepsOutAndADragIgnoresTheButton) {
