@@ -112,8 +112,7 @@ bool CTavikToolBar::Create(plat::Window* frame) {
     return false;
   std::vector<std::u16string> zooms;
   for (int z : kZoomLevels) zooms.push_back(plat::Format(u"%d%%", z));
-  QComboBox* combo = ReplaceWithCombo(32771, 1975, 80, zooms);
-  return combo != nullptr;
+  return ReplaceWithCombo(32771, 1975, 80, zooms);
 }
 
 bool CSideBar::Create(plat::Window* frame, unsigned id) {

@@ -1,8 +1,6 @@
 // The text bar's widgets over the text tool bar's logic.
 #include "design/app/text_bar.h"
 
-#include <QComboBox>
-
 #include "design/shell/tavik_app.h"
 #include "design/view/text_style.h"
 #include "platform/base/text.h"
@@ -27,17 +25,17 @@ bool CTextBar::Create(plat::Window* frame) {
   if (!plat::ToolBar::Create(frame, kBarId, *buttons, ToolTip, plat::DockSide::Top, false)) return false;
   m_logic.Create([](std::uint8_t charSet) { return theApp().m_modelInfo.IsCharsetAllowed(charSet); },
                  theApp().m_defaultFont);
-  m_pFontBox =
+  m_bFontBox =
       ReplaceWithCombo(CTextToolBar::kFontBox, CTextToolBar::kFontBoxId, CTextToolBar::kFontBoxWidth, m_logic.m_faces);
-  if (m_pFontBox == nullptr) return false;
-  m_pFontBox->setCurrentIndex(m_logic.m_nSelected);
-  m_pFontBox->setEnabled(m_logic.m_bFontBoxEnabled);
+  if (!m_bFontBox) return false;
+  SetComboSel(CTextToolBar::kFontBoxId, m_logic.m_nSelected);
+  EnableCombo(CTextToolBar::kFontBoxId, m_logic.m_bFontBoxEnabled);
   for (unsigned id : kStyleButtons) SetCheckable(id);
   return true;
 }
 
 void CTextBar::OnFontSelected(CDocumentView* activeView) {
-  if (m_pFontBox != nullptr) m_logic.OnFontSelected(m_pFontBox->currentIndex(), activeView);
+  if (m_bFontBox) m_logic.OnFontSelected(GetComboSel(CTextToolBar::kFontBoxId), activeView);
 }
 
 void CTextBar::OnIdleUpdateCmdUI() {
@@ -47,8 +45,8 @@ void CTextBar::OnIdleUpdateCmdUI() {
     CheckButton(id, checked != 0);
   }
   plat::ToolBar::OnIdleUpdateCmdUI();
-  if (m_pFontBox != nullptr && IsWindowVisible()) {
+  if (m_bFontBox && IsWindowVisible()) {
     m_logic.m_bFontBoxEnabled = QueryEnabled(CTextToolBar::kFontBoxId);
-    m_pFontBox->setEnabled(m_logic.m_bFontBoxEnabled);
+    EnableCombo(CTextToolBar::kFontBoxId, m_logic.m_bFontBoxEnabled);
   }
 }

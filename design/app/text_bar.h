@@ -6,7 +6,6 @@
 #include "design/text/text_tool_bar.h"
 #include "platform/ui/control_bars.h"
 
-class QComboBox;
 class CDocumentView;
 
 class CTextBar : public plat::ToolBar {
@@ -26,5 +25,5 @@ class CTextBar : public plat::ToolBar {
   CTextToolBar m_logic;
 
  private:
-  QComboBox* m_pFontBox = nullptr;
+  bool m_bFontBox = false;  // the font box took its button's place
 };

@@ -506,7 +506,7 @@ bool ToolBar::Create(Window* frame, unsigned id, const std::vector<unsigned>& bu
   return true;
 }
 
-QComboBox* ToolBar::ReplaceWithCombo(unsigned buttonId, unsigned comboId, int width, const std::vector<std::u16string>& items) {
+bool ToolBar::ReplaceWithCombo(unsigned buttonId, unsigned comboId, int width, const std::vector<std::u16string>& items) {
   for (auto& [id, w] : buttons_) {
     if (id != buttonId) continue;
     auto* combo = new QComboBox(widget());
@@ -520,9 +520,25 @@ QComboBox* ToolBar::ReplaceWithCombo(unsigned buttonId, unsigned comboId, int wi
     delete w;
     id = comboId;
     w = combo;
-    return combo;
+    return true;
   }
-  return nullptr;
+  return false;
+}
+
+int ToolBar::GetComboSel(unsigned comboId) const {
+  for (const auto& [id, w] : buttons_)
+    if (auto* combo = qobject_cast<QComboBox*>(w); combo && id == comboId) return combo->currentIndex();
+  return -1;
+}
+
+void ToolBar::SetComboSel(unsigned comboId, int index) {
+  for (const auto& [id, w] : buttons_)
+    if (auto* combo = qobject_cast<QComboBox*>(w); combo && id == comboId) combo->setCurrentIndex(index);
+}
+
+void ToolBar::EnableCombo(unsigned comboId, bool enable) {
+  for (const auto& [id, w] : buttons_)
+    if (auto* combo = qobject_cast<QComboBox*>(w); combo && id == comboId) combo->setEnabled(enable);
 }
 
 std::u16string ToolBar::GetComboText(unsigned comboId) const {

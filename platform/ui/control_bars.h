@@ -148,9 +148,14 @@ class ToolBar : public ControlBar {
   // `buttons`: command ids, 0 for a separator. The button texts come from `textOf`.
   bool Create(Window* frame, unsigned id, const std::vector<unsigned>& buttons,
               const std::function<std::u16string(unsigned)>& textOf, DockSide side, bool visible);
-  // A drop-down list `comboId` in the place of the button `buttonId`.
-  QComboBox* ReplaceWithCombo(unsigned buttonId, unsigned comboId, int width, const std::vector<std::u16string>& items);
+  // A drop-down list `comboId` in the place of the button `buttonId`; false when there is no such
+  // button.
+  bool ReplaceWithCombo(unsigned buttonId, unsigned comboId, int width, const std::vector<std::u16string>& items);
   std::u16string GetComboText(unsigned comboId) const;
+  // The selected item's index (-1: none or no such combo) and selecting one by index.
+  int GetComboSel(unsigned comboId) const;
+  void SetComboSel(unsigned comboId, int index);
+  void EnableCombo(unsigned comboId, bool enable);
   std::vector<std::u16string> GetComboItems(unsigned comboId) const;
   // Replaces the items, keeping the selected text when it is still among them.
   void SetComboItems(unsigned comboId, const std::vector<std::u16string>& items);

@@ -175,7 +175,7 @@ TEST(ControlBars, LaidOutAroundTheViewAndRoutedThroughTheFrame) {
   // A choice in a ribbon combo box is the element's command; a tool bar's combo box notifies.
   ToolBar top;
   ASSERT_TRUE(top.Create(&frame, 4, {100, 0, 500}, nullptr, DockSide::Top, true));
-  ASSERT_NE(top.ReplaceWithCombo(500, 400, 80, {u"10%", u"25%"}), nullptr);
+  ASSERT_TRUE(top.ReplaceWithCombo(500, 400, 80, {u"10%", u"25%"}));
   EXPECT_TRUE(top.SelectComboText(400, u"25%", false));
   EXPECT_FALSE(top.SelectComboText(400, u"33%", false));
   EXPECT_TRUE(top.SelectComboText(400, u"33%", true));
