@@ -7,7 +7,6 @@
 #include <memory>
 #include <set>
 
-#include <unistd.h>
 
 #include "platform/base/text.h"
 #include "platform/spool/last_error.h"
@@ -15,6 +14,7 @@
 #include "platform/spool/printer_store.h"
 #include "platform/system/debug_log.h"
 #include "platform/system/library.h"
+#include "platform/system/process.h"
 #include "platform/system/settings_store.h"
 
 namespace plat {
@@ -481,9 +481,7 @@ bool SplitXcvName(std::u16string_view printerName, bool* port, std::u16string* n
   if (!server.empty()) {
     if (server.back() == u'\\') server.remove_suffix(1);
     while (!server.empty() && server.front() == u'\\') server.remove_prefix(1);
-    char host[256] = {};
-    ::gethostname(host, sizeof host - 1);
-    if (!EqualsNoCase(server, u"localhost") && !EqualsNoCase(server, FromUtf8(host))) return false;
+    if (!EqualsNoCase(server, u"localhost") && !EqualsNoCase(server, FromUtf8(ComputerName()))) return false;
   }
   const std::u16string_view rest = printerName.substr(comma + 1);
   for (const auto& [kind, isPort] : {std::pair{std::u16string_view(u"XcvMonitor "), false},

@@ -40,6 +40,23 @@ mode_t CreationMask() {
 
 }  // namespace
 
+std::FILE* CreateTemporaryFile(std::string_view prefix, std::filesystem::path* path) {
+  std::error_code ec;
+  std::filesystem::path folder = std::filesystem::temp_directory_path(ec);
+  if (ec) folder = "/tmp";
+  std::string name = (folder / (std::string(prefix) + "XXXXXX")).string();
+  const int fd = ::mkstemp(name.data());
+  if (fd < 0) return nullptr;
+  std::FILE* file = ::fdopen(fd, "w+b");
+  if (!file) {
+    ::close(fd);
+    ::unlink(name.c_str());
+    return nullptr;
+  }
+  *path = name;
+  return file;
+}
+
 std::error_code ReadWholeFile(const std::filesystem::path& file, std::string& bytes) {
   bytes.clear();
   const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);

@@ -2,12 +2,18 @@
 // Whole-file reads, atomic replacement (temporary file and rename) and advisory file locks, shared
 // by the settings store and the profile files.
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <system_error>
 
 namespace plat {
+
+// A new file of a unique name "<prefix>XXXXXX" in the system's temporary folder, created exclusively
+// and opened for reading and writing; null when it cannot be made. Its name goes to `path`; the
+// caller closes it and removes it.
+std::FILE* CreateTemporaryFile(std::string_view prefix, std::filesystem::path* path);
 
 // Reads the whole file; an error code (for example no_such_file_or_directory) when it cannot.
 std::error_code ReadWholeFile(const std::filesystem::path& file, std::string& bytes);

@@ -92,17 +92,43 @@ bool OpenWithDesktop(std::u16string_view fileOrAddress) {
   return StartProcess(handler && *handler ? handler : "xdg-open", {std::u16string(fileOrAddress)}).started;
 }
 
-fs::path HomeFolder() {
-  if (const char* home = std::getenv("HOME"); home && *home == '/') return home;
-  // Services and some session starts run without HOME; the password database still knows it.
+namespace {
+
+// Calls `use` with the password database's entry of `uid`; false when there is none.
+template <typename Use>
+bool WithPasswordEntry(uid_t uid, Use use) {
   passwd entry{};
   passwd* found = nullptr;
   std::vector<char> buffer(16384);
-  if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir &&
-      found->pw_dir[0] == '/') {
-    return found->pw_dir;
-  }
-  return {};
+  if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) != 0 || !found) return false;
+  use(*found);
+  return true;
+}
+
+}  // namespace
+
+fs::path HomeFolder() {
+  if (const char* home = std::getenv("HOME"); home && *home == '/') return home;
+  // Services and some session starts run without HOME; the password database still knows it.
+  fs::path home;
+  WithPasswordEntry(::getuid(), [&](const passwd& entry) {
+    if (entry.pw_dir && entry.pw_dir[0] == '/') home = entry.pw_dir;
+  });
+  return home;
+}
+
+std::string ComputerName() {
+  char name[256] = {};
+  if (::gethostname(name, sizeof name - 1) != 0) return {};
+  return name;
+}
+
+std::string UserName() {
+  std::string name;
+  WithPasswordEntry(::geteuid(), [&](const passwd& entry) {
+    if (entry.pw_name) name = entry.pw_name;
+  });
+  return name;
 }
 
 fs::path UserRuntimeFolder() {

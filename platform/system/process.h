@@ -38,6 +38,11 @@ bool OpenWithDesktop(std::u16string_view fileOrAddress);
 // database gives this user; empty when neither has one (settings and data then have no place:
 // never the shared temporary folder).
 std::filesystem::path HomeFolder();
+// This computer's host name as the system gives it; empty when it cannot be had.
+std::string ComputerName();
+// The login name of the user the process runs as (its effective user), from the password
+// database; empty when the database has no entry for it.
+std::string UserName();
 // The user's private folder for lock files, shared blocks and sockets: "tavik" in
 // $XDG_RUNTIME_DIR, else in ~/.cache. It is a real folder owned by the user and closed to everybody
 // else (our own one left open is closed again), so no other user can make, take or replace what

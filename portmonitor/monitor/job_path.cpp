@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <string_view>
-
-#include <sys/stat.h>
 
 #include "platform/base/path.h"
 #include "platform/base/text.h"
@@ -272,8 +271,9 @@ bool CreateJobOutputFile(PortRecord* port) {
   port->outputFileOpened = 0;
   // An existing regular file is replaced; anything else there (a planted link above all) is
   // neither followed nor replaced.
-  struct stat existing {};
-  if (::lstat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) return Fail(kErrorFileExists);
+  std::error_code ec;
+  const std::filesystem::file_status existing = std::filesystem::symlink_status(path, ec);
+  if (std::filesystem::exists(existing) && !std::filesystem::is_regular_file(existing)) return Fail(kErrorFileExists);
   auto output = std::make_unique<plat::AtomicSave>(path);
   if (output->error()) return Fail(ErrorFromErrno(output->error().value()));
   port->outputFile = std::move(output);

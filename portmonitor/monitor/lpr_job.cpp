@@ -1,11 +1,7 @@
 // LPR job submission: reserved-port connection, receive-job exchange and the spool copy.
 #include "portmonitor/monitor/lpr_job.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include <atomic>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +9,8 @@
 
 #include "platform/base/codepage.h"
 #include "platform/base/text.h"
+#include "platform/system/atomic_file.h"
+#include "platform/system/process.h"
 #include "portmonitor/monitor/build_settings.h"
 #include "portmonitor/monitor/job_path.h"
 #include "portmonitor/monitor/monitor_clock.h"
@@ -105,21 +103,13 @@ std::string LprControlFile(std::string_view host, std::string_view user, std::ui
 }
 
 std::string LprHostName() {
-  char name[256] = {};
-  if (::gethostname(name, sizeof name - 1) != 0) return "hostname";
-  std::string host(name);
+  std::string host = plat::ComputerName();
   // The computer name, not the domain it sits in.
   if (const auto dot = host.find('.'); dot != std::string::npos) host.resize(dot);
   return FittedName(host, "hostname");
 }
 
-std::string LprUserName() {
-  std::vector<char> buffer(4096);
-  passwd entry{};
-  passwd* found = nullptr;
-  if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found) return "username";
-  return FittedName(found->pw_name, "username");
-}
+std::string LprUserName() { return FittedName(plat::UserName(), "username"); }
 
 bool SendLprControlFile(TcpSocket& socket, std::u16string_view queue, std::uint32_t jobId, std::uint64_t size,
                         const plat::CommTimeouts* timeouts, std::uint32_t waitMs) {
@@ -159,32 +149,22 @@ TcpSocket ConnectLpr(const plat::Ipv4Endpoint* printer, std::uint32_t jobId, std
 
 bool CreatePortSpoolCopy(PortConnection& c) {
   DiscardPortSpoolCopy(c);
-  std::error_code ec;
-  std::filesystem::path folder = std::filesystem::temp_directory_path(ec);
-  if (ec) folder = "/tmp";
   // The system keeps the first three characters of the monitor name as the file's prefix.
-  std::string name = (folder / (plat::ToUtf8(std::u16string(ThisBuild().monitorName).substr(0, 3)) + "XXXXXX"))
-                         .string();
-  const int fd = ::mkstemp(name.data());
-  if (fd < 0) {
-    SetLastError(err::kOpenFailed);
-    return false;
-  }
-  c.spoolCopy = ::fdopen(fd, "w+b");
+  std::filesystem::path name;
+  c.spoolCopy = plat::CreateTemporaryFile(plat::ToUtf8(std::u16string(ThisBuild().monitorName).substr(0, 3)), &name);
   if (!c.spoolCopy) {
-    ::close(fd);
-    ::unlink(name.c_str());
     SetLastError(err::kOpenFailed);
     return false;
   }
-  c.spoolCopyName = plat::FromUtf8(name);
+  c.spoolCopyName = plat::FromUtf8(name.string());
   return true;
 }
 
 void DiscardPortSpoolCopy(PortConnection& c) {
   if (c.spoolCopy) std::fclose(c.spoolCopy);
   c.spoolCopy = nullptr;
-  if (!c.spoolCopyName.empty()) ::unlink(plat::ToUtf8(c.spoolCopyName).c_str());
+  std::error_code ec;
+  if (!c.spoolCopyName.empty()) std::filesystem::remove(plat::ToUtf8(c.spoolCopyName), ec);
   c.spoolCopyName.clear();
 }
 

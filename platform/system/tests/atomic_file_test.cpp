@@ -3,6 +3,9 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
 #include "platform/system/tests/test_support.h"
@@ -92,6 +95,40 @@ TEST(AtomicSaveTest, FailuresAreReported) {
   EXPECT_TRUE(ReplaceFileAtomically(temp / "folder", "x"));  // a folder is never replaced
   EXPECT_TRUE(fs::is_directory(temp / "folder"));
   EXPECT_EQ(EntriesIn(temp.path()), 1u);
+}
+
+TEST(TemporaryFileTest, EachIsNewPrivateAndReadableAfterWriting) {
+  TempFolder temp;
+  const char* saved = std::getenv("TMPDIR");
+  const std::string old = saved ? saved : "";
+  ::setenv("TMPDIR", temp.path().c_str(), 1);
+  fs::path first, second;
+  std::FILE* a = CreateTemporaryFile("Tav", &first);
+  std::FILE* b = CreateTemporaryFile("Tav", &second);
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  EXPECT_NE(first, second);
+  EXPECT_EQ(first.parent_path(), temp.path());
+  EXPECT_EQ(first.filename().string().rfind("Tav", 0), 0u);
+  EXPECT_EQ(first.filename().string().size(), 9u);
+  EXPECT_EQ(ModeOf(first), 0600u);
+  ASSERT_EQ(std::fputs("job", a), 1);
+  std::rewind(a);
+  char back[4] = {};
+  EXPECT_EQ(std::fread(back, 1, 3, a), 3u);
+  EXPECT_STREQ(back, "job");
+  std::fclose(a);
+  std::fclose(b);
+  // A temporary folder that is not there gives way to /tmp.
+  ::setenv("TMPDIR", (temp / "missing").c_str(), 1);
+  fs::path fallback;
+  std::FILE* c = CreateTemporaryFile("Tav", &fallback);
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(fallback.parent_path(), fs::path("/tmp"));
+  std::fclose(c);
+  fs::remove(fallback);
+  if (saved) ::setenv("TMPDIR", old.c_str(), 1);
+  else ::unsetenv("TMPDIR");
 }
 
 TEST(FileLockTest, ALinkAtTheLockNameIsNotFollowed) {

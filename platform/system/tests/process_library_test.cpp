@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 
@@ -108,6 +109,22 @@ TEST(ProcessTest, WithoutHomeTheFoldersComeFromThePasswordDatabase) {
   EXPECT_EQ(HomeFolder(), "/home/elsewhere");
 }
 
+// The names print jobs carry are the ones the system's own tools give.
+TEST(ProcessTest, ComputerAndUserNamesAreTheSystems) {
+  const auto firstLineOf = [](const char* command) {
+    std::string line;
+    if (std::FILE* out = ::popen(command, "r")) {
+      char buffer[512] = {};
+      if (std::fgets(buffer, sizeof buffer, out)) line = buffer;
+      ::pclose(out);
+    }
+    while (!line.empty() && line.back() == '\n') line.pop_back();
+    return line;
+  };
+  EXPECT_EQ(ComputerName(), firstLineOf("uname -n"));
+  EXPECT_EQ(UserName(), firstLineOf("id -un"));
+}
+
 TEST(ProcessTest, AUserWithoutAnyHomeGetsNoFoldersAndAClearRefusal) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs to become a user the password database does not know";
   uid_t stranger = 54321;
@@ -116,6 +133,7 @@ TEST(ProcessTest, AUserWithoutAnyHomeGetsNoFoldersAndAClearRefusal) {
     for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "TAVIK_SETTINGS_DIR"}) ::unsetenv(name);
     if (::setuid(stranger) != 0) return 10;
     if (!HomeFolder().empty()) return 2;
+    if (!UserName().empty()) return 7;
     if (MissingHomeMessage().find(u"no home folder") == std::u16string::npos) return 3;
     if (!UserDataFolder().empty() || !UserConfigFolder().empty()) return 4;
     // Settings have no place: they are refused, never put in a shared folder.
