@@ -70,18 +70,9 @@ void CDrawTimeBox::CopyAttributes(CFrame* dst, const CFrame* src) const {
   if (d && s) static_cast<TimeStampFields&>(*d) = static_cast<const TimeStampFields&>(*s);
 }
 
-CFrame* CDrawTimeBox::Clone(CTavikDoc* doc) {
-  auto copy = std::make_unique<CDrawTimeBox>(m_rcTrackPosition);
-  CopyAttributes(copy.get(), this);
-  RebuildCorners();
-  return HandOverClone(std::move(copy), doc);
-}
+CFrame* CDrawTimeBox::Clone(CTavikDoc* doc) { return CloneAs<CDrawTimeBox>(doc); }
 
-std::unique_ptr<CFrame> CDrawTimeBox::CloneForUndo() const {
-  auto copy = std::make_unique<CDrawTimeBox>(m_rcTrackPosition);
-  CopyAttributes(copy.get(), this);
-  return copy;
-}
+std::unique_ptr<CFrame> CDrawTimeBox::CloneForUndo() const { return CopyOf<CDrawTimeBox>(); }
 
 namespace {
 

@@ -362,18 +362,9 @@ void CDrawRect::DrawCache(plat::Dc& dc) {
 
 // --- copies and derived shapes ---
 
-CFrame* CDrawRect::Clone(CTavikDoc* doc) {
-  auto copy = std::make_unique<CDrawRect>(m_rcTrackPosition);
-  CopyAttributes(copy.get(), this);
-  RebuildCorners();
-  return HandOverClone(std::move(copy), doc);
-}
+CFrame* CDrawRect::Clone(CTavikDoc* doc) { return CloneAs<CDrawRect>(doc); }
 
-std::unique_ptr<CFrame> CDrawRect::CloneForUndo() const {
-  auto copy = std::make_unique<CDrawRect>(m_rcTrackPosition);
-  CopyAttributes(copy.get(), this);
-  return copy;
-}
+std::unique_ptr<CFrame> CDrawRect::CloneForUndo() const { return CopyOf<CDrawRect>(); }
 
 void CDrawRect::CopyAttributes(CFrame* dst, const CFrame* src) const {
   CFrame::CopyAttributes(dst, src);

@@ -621,12 +621,7 @@ void CFrame::OnOpen(CDocumentView* view) {
   if (view != nullptr) view->Select(this, false, true);
 }
 
-CFrame* CFrame::Clone(CTavikDoc* doc) {
-  auto copy = std::make_unique<CFrame>(m_rcTrackPosition);
-  CopyAttributes(copy.get(), this);
-  RebuildCorners();
-  return HandOverClone(std::move(copy), doc);
-}
+CFrame* CFrame::Clone(CTavikDoc* doc) { return CloneAs<CFrame>(doc); }
 
 int CFrame::RotationFromPoint(int x, int y, std::uint32_t flags) const {
   const int g = PositiveAngleMilli(-GetAngleMilli(m_ptCenter.x, m_ptCenter.y, x, y));
@@ -785,11 +780,7 @@ void CFrame::DrawInColorZero(plat::Dc& dc, std::int32_t) {
 void CFrame::SetFontName(int, int, int, const std::u16string&) {}
 void CFrame::DrawSilhouette(plat::Dc&, int, int, std::int32_t, std::int32_t, std::int32_t) {}
 
-std::unique_ptr<CFrame> CFrame::CloneForUndo() const {
-  auto copy = std::make_unique<CFrame>(m_rcTrackPosition);
-  CopyAttributes(copy.get(), this);
-  return copy;
-}
+std::unique_ptr<CFrame> CFrame::CloneForUndo() const { return CopyOf<CFrame>(); }
 
 void CFrame::Invalidate() {
   if (m_pDocument != nullptr) m_pDocument->UpdateAllViews(nullptr, 1, this);

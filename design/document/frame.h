@@ -164,6 +164,20 @@ class CFrame : public plat::Object {
   // What every Clone does once its copy is made: the source's tracking values go back to its
   // position, and the copy goes to the document (which then owns it) or else to the caller.
   CFrame* HandOverClone(std::unique_ptr<CFrame> copy, CTavikDoc* doc);
+  // The copy a class's CloneForUndo makes: a new `T` on the tracking position with this object's
+  // attributes; CloneAs is its Clone (the copy handed over as HandOverClone says).
+  template <typename T>
+  std::unique_ptr<CFrame> CopyOf() const {
+    auto copy = std::make_unique<T>(m_rcTrackPosition);
+    CopyAttributes(copy.get(), this);
+    return copy;
+  }
+  template <typename T>
+  CFrame* CloneAs(CTavikDoc* doc) {
+    std::unique_ptr<CFrame> copy = CopyOf<T>();
+    RebuildCorners();
+    return HandOverClone(std::move(copy), doc);
+  }
   // What a cut shape made from this object carries of it: the owner document, corners, angle,
   // centre, their tracking copies and the group transform.
   void CarryPlacementTo(CFrame& shape) const;

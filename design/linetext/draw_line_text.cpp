@@ -119,18 +119,9 @@ void CDrawLineText::CopyAttributes(CFrame* dst, const CFrame* src) const {
   d->m_bBold = s->m_bBold;
 }
 
-CFrame* CDrawLineText::Clone(CTavikDoc* doc) {
-  auto copy = std::make_unique<CDrawLineText>(m_rcTrackPosition);
-  CopyAttributes(copy.get(), this);
-  RebuildCorners();
-  return HandOverClone(std::move(copy), doc);
-}
+CFrame* CDrawLineText::Clone(CTavikDoc* doc) { return CloneAs<CDrawLineText>(doc); }
 
-std::unique_ptr<CFrame> CDrawLineText::CloneForUndo() const {
-  auto copy = std::make_unique<CDrawLineText>(m_rcTrackPosition);
-  CopyAttributes(copy.get(), this);
-  return copy;
-}
+std::unique_ptr<CFrame> CDrawLineText::CloneForUndo() const { return CopyOf<CDrawLineText>(); }
 
 bool CDrawLineText::Mirror(const Rect& bounds) {
   m_bMirror = !m_bMirror;

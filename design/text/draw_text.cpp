@@ -193,18 +193,9 @@ void CDrawText::CopyAttributes(CFrame* dst, const CFrame* src) const {
   d->UpdateSquareCut();
 }
 
-CFrame* CDrawText::Clone(CTavikDoc* doc) {
-  auto copy = std::make_unique<CDrawText>(m_rcTrackPosition);
-  CopyAttributes(copy.get(), this);
-  RebuildCorners();
-  return HandOverClone(std::move(copy), doc);
-}
+CFrame* CDrawText::Clone(CTavikDoc* doc) { return CloneAs<CDrawText>(doc); }
 
-std::unique_ptr<CFrame> CDrawText::CloneForUndo() const {
-  auto copy = std::make_unique<CDrawText>(m_rcTrackPosition);
-  CopyAttributes(copy.get(), this);
-  return copy;
-}
+std::unique_ptr<CFrame> CDrawText::CloneForUndo() const { return CopyOf<CDrawText>(); }
 
 bool CDrawText::Mirror(const Rect& bounds) {
   m_bMirror = !m_bMirror;
