@@ -5,10 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "design/document/tavik_doc.h"
+#include "design/document/fuzz/record_round_trip.h"
 #include "design/linetext/draw_line_text.h"
-#include "platform/archive/archive_exception.h"
-#include "platform/archive/memory_file.h"
 
 // fontconfig keeps its configuration until the process ends.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
@@ -17,42 +15,17 @@ namespace {
 
 constexpr int kVersions[] = {6, 999, 1000, 1100, 2300};
 
-std::vector<std::uint8_t> Store(CDrawLineText& t) {
-  plat::MemoryFile file;
-  plat::Archive ar(file, plat::Archive::Mode::store);
-  t.Serialize(ar);
-  ar.Flush();
-  return file.Detach();
-}
-
-bool Load(CDrawLineText& t, std::vector<std::uint8_t> bytes, int version) {
-  CTavikDoc doc;
-  doc.m_versionCode = version;
-  doc.m_extendedRecords = version >= 100;
-  plat::MemoryFile file(std::move(bytes));
-  plat::Archive ar(file, plat::Archive::Mode::load);
-  ar.SetDocument(&doc);
-  bool read = true;
-  try {
-    t.Serialize(ar);
-  } catch (const plat::ArchiveException&) {
-    read = false;
-  }
-  t.m_pDocument = nullptr;
-  return read;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return 0;
   const int version = kVersions[data[0] % std::size(kVersions)];
   CDrawLineText t;
-  if (!Load(t, std::vector<std::uint8_t>(data + 1, data + size), version)) return 0;
+  if (!LoadRecord(t, std::vector<std::uint8_t>(data + 1, data + size), version)) return 0;
   if (t.m_nCharCount > t.m_strText.size()) __builtin_trap();
-  const std::vector<std::uint8_t> first = Store(t);
+  const std::vector<std::uint8_t> first = StoreRecord(t);
   CDrawLineText again;
-  if (!Load(again, first, 2300) || Store(again) != first) __builtin_trap();
+  if (!LoadRecord(again, first, 2300) || StoreRecord(again) != first) __builtin_trap();
   // Fitting and placing whatever the record holds stays within its glyphs; short texts keep the
   // runs fast.
   if (t.m_nCharCount <= 4) {
