@@ -80,13 +80,13 @@ std::u16string CTavikRibbonBar::GetSelectedFontName() const {
 void CTavikRibbonBar::SetFontName(std::u16string_view name) {
   // An empty name clears the box (a selection of mixed fonts); a name this system knows by a
   // substitute shows as that family; any other unknown name changes nothing.
-  if (name.empty() || m_fontNames.Find(name) >= 0) {
+  if (name.empty()) {
     SetComboText(ID_EDIT_FONT, name);
     return;
   }
-  for (std::u16string_view family : plat::FontDatabase::SubstituteFamilies(name))
-    if (m_fontNames.Find(family) >= 0) {
-      SetComboText(ID_EDIT_FONT, family);
+  for (std::u16string_view listed : plat::FontDatabase::ListedNames(name))
+    if (m_fontNames.Find(listed) >= 0) {
+      SetComboText(ID_EDIT_FONT, listed);
       return;
     }
 }

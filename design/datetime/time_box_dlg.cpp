@@ -169,7 +169,7 @@ bool CTimeBoxDlg::OnInitDialog() {
          CTextBoxDlg::OfferedFaces([&model](std::uint8_t charSet) { return model.IsCharsetAllowed(charSet); }))
       if (fonts->FindStringExact(-1, name) < 0) fonts->AddString(name);
     fonts->SetCurSel(0);
-    const int at = fonts->FindStringExact(-1, m_strFontName);
+    const int at = CTextBoxDlg::FindFace(*fonts, m_strFontName);
     fonts->SetCurSel(at);
     if (at < 0) plat::MessageBoxById(IDS_CANNOT_FIND_FONT, plat::MB_OK | plat::MB_ICONEXCLAMATION, this);
   }
@@ -306,7 +306,7 @@ int CTimeBoxDlg::ApplyChanges() {
   auto* fonts = Item<plat::ComboBox>(IDC_FONT);
   const int font = fonts ? fonts->GetCurSel() : -1;
   if (font < 0 || fonts->GetLBText(font).empty()) return Refuse(IDC_FONT);
-  m_strFontName = fonts->GetLBText(font);
+  m_strFontName = CTextBoxDlg::ChosenFace(*fonts, font, m_strFontName);
   if (!theApp().m_modelInfo.GetMD5()) {
     const int size = hundredthMm(m_strSize);
     if (size < 10 || size > 32000) return Refuse(IDC_SIZE);

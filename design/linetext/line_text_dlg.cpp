@@ -83,7 +83,7 @@ bool CLineTextDlg::OnInitDialog() {
     for (const std::u16string& face : plat::FontDatabase::Instance().OfferedFaceNames(m_isCharsetAllowed))
       fonts->AddString(face);
     fonts->SetCurSel(0);
-    const int at = fonts->FindStringExact(-1, m_strFontName);
+    const int at = CTextBoxDlg::FindFace(*fonts, m_strFontName);
     fonts->SetCurSel(at);
     if (at < 0) plat::MessageBoxById(IDS_CANNOT_FIND_FONT, plat::MB_ICONEXCLAMATION, this);
   }
@@ -206,7 +206,8 @@ int CLineTextDlg::ApplyChanges() {
   if (!inRange(m_strVertical)) return Refuse(IDC_VERTICAL);
   const std::u16string face = SelectedFace();
   if (face.empty()) return Refuse(IDC_FONT);
-  m_strFontName = face;
+  const auto* fonts = Item<plat::ComboBox>(IDC_FONT);
+  m_strFontName = CTextBoxDlg::ChosenFace(*fonts, fonts->GetCurSel(), m_strFontName);
   std::size_t used = 0;
   const long long width = plat::ParseInteger(m_strWidthPercent, 10, &used);
   if (m_strWidthPercent.empty() || used != m_strWidthPercent.size() || width < 1 || width > 32000)

@@ -6,6 +6,7 @@
 #include "design/document/document_view.h"
 #include "design/document/frame.h"
 #include "design/text/dialogs/text_box_dlg.h"
+#include "platform/gdi/font_database.h"
 
 void CTextToolBar::Create(const std::function<bool(std::uint8_t)>& isCharsetAllowed, const std::u16string& defaultFace) {
   m_faces = CTextBoxDlg::OfferedFaces(isCharsetAllowed);
@@ -20,8 +21,13 @@ bool CTextToolBar::AddFontName(const std::u16string& face) {
 }
 
 void CTextToolBar::SelectFontName(const std::u16string& face) {
-  const auto at = std::find(m_faces.begin(), m_faces.end(), face);
-  m_nSelected = at == m_faces.end() ? -1 : int(at - m_faces.begin());
+  m_nSelected = -1;
+  if (face.empty()) return;
+  for (std::u16string_view name : plat::FontDatabase::ListedNames(face))
+    if (const auto at = std::find(m_faces.begin(), m_faces.end(), name); at != m_faces.end()) {
+      m_nSelected = int(at - m_faces.begin());
+      return;
+    }
 }
 
 void CTextToolBar::OnFontSelected(int index, CDocumentView* activeView) {

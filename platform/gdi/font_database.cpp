@@ -518,6 +518,12 @@ std::vector<std::u16string_view> FontDatabase::SubstituteFamilies(std::u16string
   return {};
 }
 
+std::vector<std::u16string_view> FontDatabase::ListedNames(std::u16string_view face) {
+  std::vector<std::u16string_view> names{face};
+  for (std::u16string_view family : SubstituteFamilies(face)) names.push_back(family);
+  return names;
+}
+
 FontDatabase& FontDatabase::Instance() {
   static FontDatabase* db = new FontDatabase;  // outlives every font that points into it
   return *db;

@@ -137,6 +137,9 @@ class FontDatabase {
   // The installed families that stand in for a face that label files name but this system lacks
   // ("Arial": Liberation Sans, ...), in the order tried; empty for any other name.
   static std::vector<std::u16string_view> SubstituteFamilies(std::u16string_view face);
+  // The names a stored face name is looked up by in a list of installed families: the name
+  // itself, then its substitutes in the order tried.
+  static std::vector<std::u16string_view> ListedNames(std::u16string_view face);
 
   // The fontconfig languages a character set stands for (empty for SYMBOL, OEM and DEFAULT).
   static std::vector<std::string> LanguagesOf(int charSet);

@@ -72,6 +72,18 @@ std::vector<std::u16string> CTextBoxDlg::OfferedFaces(const std::function<bool(s
   return plat::FontDatabase::Instance().OfferedFaceNames(isCharsetAllowed);
 }
 
+int CTextBoxDlg::FindFace(const plat::ComboBox& fonts, std::u16string_view face) {
+  if (face.empty()) return fonts.FindStringExact(-1, face);
+  for (std::u16string_view name : plat::FontDatabase::ListedNames(face))
+    if (const int at = fonts.FindStringExact(-1, name); at >= 0) return at;
+  return -1;
+}
+
+std::u16string CTextBoxDlg::ChosenFace(const plat::ComboBox& fonts, int chosen, const std::u16string& stored) {
+  if (chosen < 0) return stored;
+  return chosen == FindFace(fonts, stored) ? stored : fonts.GetLBText(chosen);
+}
+
 void CTextBoxDlg::DoDataExchange(plat::DataExchange& dx) {
   exchanging_ = true;
   dx.Text(IDC_TEXT, m_strText);
@@ -110,7 +122,7 @@ bool CTextBoxDlg::OnInitDialog() {
     if (m_strFaceName.empty()) fonts->AddString(u"");
     for (const std::u16string& face : OfferedFaces(m_isCharsetAllowed)) fonts->AddString(face);
     fonts->SetCurSel(0);
-    const int at = fonts->FindStringExact(-1, m_strFaceName);
+    const int at = FindFace(*fonts, m_strFaceName);
     fonts->SetCurSel(at);
     if (at < 0 && m_nBoxes == 1) plat::MessageBoxById(IDS_CANNOT_FIND_FONT, plat::MB_ICONEXCLAMATION, this);
   }
@@ -301,7 +313,7 @@ int CTextBoxDlg::CheckAndApply() {
   const auto* fonts = Item<plat::ComboBox>(IDC_FONT);
   const int at = fonts != nullptr ? fonts->GetCurSel() : -1;
   if (at < 0 && !(m_nBoxes > 1 && m_strFaceName.empty())) return Refuse(IDC_FONT);
-  if (at >= 0) m_strFaceName = fonts->GetLBText(at);
+  if (at >= 0) m_strFaceName = ChosenFace(*fonts, at, m_strFaceName);
   // Several boxes: an empty field keeps each box's own value.
   auto checked = [&](const std::u16string& text) { return one || !text.empty(); };
   if (checked(m_strSize) && !inRange(m_strSize, 10, 32000)) return Refuse(IDC_SIZE);

@@ -15,6 +15,7 @@
 #include "platform/ui/dialog.h"
 
 namespace plat {
+class ComboBox;
 class Dc;
 }
 
@@ -87,6 +88,12 @@ class CTextBoxDlg : public plat::Dialog {
   // The faces the list offers: outline faces of allowed character sets, no vertical forms, each
   // once.
   static std::vector<std::u16string> OfferedFaces(const std::function<bool(std::uint8_t)>& isCharsetAllowed);
+  // The list entry showing a stored face: the face itself, else the installed family that
+  // substitutes it ("Arial" shows as "Liberation Sans"); -1 when neither is listed.
+  static int FindFace(const plat::ComboBox& fonts, std::u16string_view face);
+  // The face an OK stores: the stored name while its entry is still the chosen one (a label
+  // keeps "Arial" unless the user picks another face), else the chosen entry's name.
+  static std::u16string ChosenFace(const plat::ComboBox& fonts, int chosen, const std::u16string& stored);
 
  private:
   void Changed();
