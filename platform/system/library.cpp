@@ -51,4 +51,11 @@ Library::~Library() {
 
 void* Library::Symbol(const char* name) const { return handle_ && name ? ::dlsym(handle_, name) : nullptr; }
 
+std::filesystem::path ModuleFolderOf(const void* address) {
+  Dl_info info{};
+  if (::dladdr(address, &info) != 0 && info.dli_fname && info.dli_fname[0] == '/')
+    return std::filesystem::path(info.dli_fname).parent_path();
+  return ProgramFolder();
+}
+
 }  // namespace plat
