@@ -1,0 +1,92 @@
+// Playing and device drawing of a generated symbol's picture.
+#include "platform/barcode/code_picture.h"
+
+#include "platform/gdi/dc.h"
+#include "platform/gdi/font.h"
+
+namespace plat {
+namespace {
+
+std::int64_t RoundDiv(std::int64_t a, std::int64_t b) {
+  if (b < 0) a = -a, b = -b;
+  return a >= 0 ? (a + b / 2) / b : -((-a + b / 2) / b);
+}
+
+}  // namespace
+
+int CodePicture::Width() const { return static_cast<int>(RoundDiv(std::int64_t{dots.cx} * 2540, dpi)); }
+int CodePicture::Height() const { return static_cast<int>(RoundDiv(std::int64_t{dots.cy} * 2540, dpi)); }
+
+int CodePicture::Scale::X(std::int64_t dots16) const {
+  return origin.x + static_cast<int>(RoundDiv(dots16 * numX, std::int64_t{denX} * 16));
+}
+int CodePicture::Scale::Y(std::int64_t dots16) const {
+  return origin.y + static_cast<int>(RoundDiv(dots16 * numY, std::int64_t{denY} * 16));
+}
+
+void CodePicture::Play(Dc& dc, const Rect& target, ColorRef color) const {
+  if (dots.cx <= 0 || dots.cy <= 0) return;
+  Render(dc, Scale{{target.left, target.top}, target.Width(), dots.cx, target.Height(), dots.cy}, color);
+}
+
+void CodePicture::DrawAtDevice(Dc& dc, Point origin, ColorRef color) const {
+  const int saved = dc.SaveDC();
+  dc.SetMapMode(MM_TEXT);
+  // As with any drawing in device units, the viewport origin still applies.
+  dc.SetWindowOrg(0, 0);
+  const int dx = dc.GetDeviceCaps(LOGPIXELSX), dy = dc.GetDeviceCaps(LOGPIXELSY);
+  Render(dc, Scale{origin, dx > 0 ? dx : dpi, dpi, dy > 0 ? dy : dpi, dpi}, color);
+  dc.RestoreDC(saved);
+}
+
+void CodePicture::Render(Dc& dc, const Scale& s, ColorRef color) const {
+  const Brush dark = Brush::Solid(color);
+  for (const Rect& r : bars) {
+    // Each edge is placed on its own, so neighbouring bars meet without gaps or overlaps.
+    dc.FillRect(Rect{s.X(r.left * 16), s.Y(r.top * 16), s.X(r.right * 16), s.Y(r.bottom * 16)}, dark);
+  }
+  if (!polygons.empty() || !discs.empty()) {
+    const int saved = dc.SaveDC();
+    dc.SelectStockObject(NULL_PEN);
+    dc.SelectObject(dark);
+    std::vector<Point> pts;
+    for (const Polygon& p : polygons) {
+      pts.clear();
+      for (Point q : p.points) pts.push_back({s.X(q.x), s.Y(q.y)});
+      dc.Polygon(pts);
+    }
+    const Brush light = Brush::Solid(Rgb(255, 255, 255));
+    for (const Disc& d : discs) {
+      dc.SelectObject(d.light ? light : dark);
+      dc.Ellipse(s.X(d.center.x - d.radius), s.Y(d.center.y - d.radius), s.X(d.center.x + d.radius),
+                 s.Y(d.center.y + d.radius));
+    }
+    dc.RestoreDC(saved);
+  }
+  for (const Label& l : labels) {
+    const Rect box{s.X(l.box.left * 16), s.Y(l.box.top * 16), s.X(l.box.right * 16), s.Y(l.box.bottom * 16)};
+    const bool across = l.escapement == 900 || l.escapement == 2700;
+    LogFont lf;
+    lf.lfHeight = -(across ? box.Width() : box.Height());
+    lf.lfEscapement = lf.lfOrientation = l.escapement;
+    lf.SetFaceName(u"Arial");
+    const int saved = dc.SaveDC();
+    dc.SelectObject(Font::Create(lf));
+    dc.SetTextColor(color);
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextAlign(TA_CENTER | TA_BASELINE);
+    TextMetrics tm{};
+    dc.GetTextMetrics(&tm);
+    // The baseline sits the font's descent above the band's far edge, turned with the text.
+    const int d = tm.tmDescent;
+    const Point mid{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+    Point at{mid.x, box.bottom - d};
+    if (l.escapement == 900) at = {box.right - d, mid.y};
+    else if (l.escapement == 1800) at = {mid.x, box.top + d};
+    else if (l.escapement == 2700) at = {box.left + d, mid.y};
+    dc.ExtTextOut(at.x, at.y, ETO_CLIPPED, &box, l.text);
+    dc.RestoreDC(saved);
+  }
+}
+
+}  // namespace plat
