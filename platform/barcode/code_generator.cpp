@@ -406,6 +406,7 @@ CodeGenerator::CodeGenerator() : settings_(std::make_unique<Settings>()) {}
 CodeGenerator::~CodeGenerator() = default;
 
 void CodeGenerator::SetProperty(int id, Value value) {
+  current_ = false;
   if (id == kText || id == kUtf8Bytes || id == kAnsiBytes) {
     if (const auto* t = std::get_if<std::u16string>(&value)) {
       settings_->form = Settings::Form::Text;
@@ -422,11 +423,25 @@ void CodeGenerator::SetProperty(int id, Value value) {
 }
 
 std::int32_t CodeGenerator::GetProperty(int id) const {
-  if (id == kErrorCode) return error_;
+  if (id == kErrorCode) return ErrorCode();
   return settings_->Int(id, 0);
 }
 
-void CodeGenerator::Refresh() {
+void CodeGenerator::Refresh() { MakeSymbol(); }
+
+std::int16_t CodeGenerator::ErrorCode() const {
+  MakeSymbol();
+  return error_;
+}
+
+std::shared_ptr<const CodePicture> CodeGenerator::Picture() const {
+  MakeSymbol();
+  return picture_;
+}
+
+void CodeGenerator::MakeSymbol() const {
+  if (current_) return;
+  current_ = true;
   picture_.reset();
   auto pic = std::make_shared<CodePicture>();
   Builder builder(*settings_, settings_->Int(kSymbology, -1));
@@ -435,8 +450,9 @@ void CodeGenerator::Refresh() {
 }
 
 std::int16_t CodeGenerator::DrawSymbol(Dc& dc, int x, int y) const {
-  if (!picture_) return -1;
-  picture_->DrawAtDevice(dc, Point{x, y});
+  const auto pic = Picture();
+  if (!pic) return -1;
+  pic->DrawAtDevice(dc, Point{x, y});
   return 0;
 }
 

@@ -70,11 +70,12 @@ class CodeGenerator {
   void SetProperty(int id, Value value);
   // A number property as set (0 when not set); kErrorCode answers the last Refresh.
   std::int32_t GetProperty(int id) const;
-  // Makes the symbol from the settings (method -550).
+  // Makes the symbol from the settings (method -550). The error code and the picture always
+  // answer for the settings as they stand: read before a Refresh, they make the symbol first.
   void Refresh();
-  std::int16_t ErrorCode() const { return error_; }
-  // The last symbol's picture; null after an error or before the first Refresh.
-  std::shared_ptr<const CodePicture> Picture() const { return picture_; }
+  std::int16_t ErrorCode() const;
+  // The symbol's picture; null after an error.
+  std::shared_ptr<const CodePicture> Picture() const;
   // Draws the last symbol with its top-left corner at device point (x, y) at the device's
   // resolution (method 50): 0 drawn, -1 no symbol.
   std::int16_t DrawSymbol(Dc& dc, int x, int y) const;
@@ -84,8 +85,11 @@ class CodeGenerator {
 
  private:
   std::unique_ptr<Settings> settings_;
-  std::int16_t error_ = 0;
-  std::shared_ptr<const CodePicture> picture_;
+  // The symbol is made again only when a setting changed since it was made.
+  mutable bool current_ = false;
+  mutable std::int16_t error_ = 0;
+  mutable std::shared_ptr<const CodePicture> picture_;
+  void MakeSymbol() const;
 };
 
 }  // namespace plat

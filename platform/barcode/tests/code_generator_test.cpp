@@ -176,6 +176,7 @@ TEST(CodeGenerator, ErrorCodes) {
     CodeGenerator g;
     Prepare(g, b.symbology, 300, 7, b.data);
     if (b.property != 0) g.SetProperty(b.property, b.value);
+    EXPECT_EQ(g.ErrorCode(), b.error) << "read before a refresh, it answers for the settings as they stand";
     g.Refresh();
     EXPECT_EQ(g.ErrorCode(), b.error);
     EXPECT_EQ(g.GetProperty(CodeGenerator::kErrorCode), b.error);
