@@ -121,9 +121,6 @@ bool FinishDataChannel(PortRecord* port) {
   PortConnection& c = port->connection;
   if (!c.dataSocket.valid()) return true;
   const std::uint32_t status = GetJobStatus(port->printerName, c.jobId);
-  if (c.settings && c.settings->protocol == kProtocolLpr && c.settings->lprSpoolAll) {
-    return FinishLprSpoolAllChannel(c);
-  }
   const bool noWait = (status & kJobStopMask) != 0;
   const bool closed = CloseConnection(c.dataSocket, noWait, JobCloseLimits(c), JobStillWanted(port));
   c.dataSocket = plat::TcpSocket();
@@ -428,10 +425,12 @@ MonitorBool EndDocPort(plat::PortHandle handle) {
     case kPortKindTcp: {
       PortConnection& c = port->connection;
       if (c.spoolCopy) {
-        // A spool-all job is sent whole now; the daemon's end-of-job answer does not decide it.
-        SendSpoolCopy(port);
+        // A spool-all job is sent whole now. A job the daemon never took is not sent, even when
+        // the user deleted it meanwhile: the spooler must not count it as printed.
+        const bool sent = SendSpoolCopy(port);
+        const std::uint32_t error = GetLastError();
         DiscardPortSpoolCopy(c);
-        FinishDataChannel(port);
+        if (!sent) result = Fail(error);
       } else {
         // A job whose connection broke or whose close met a reset or a time-out is not sent,
         // whatever the writes reported: the spooler must not take it as printed.

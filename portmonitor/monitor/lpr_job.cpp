@@ -36,16 +36,22 @@ std::string FittedName(std::string name, const char* fallback) {
   return name;
 }
 
-bool SendText(TcpSocket& socket, const std::string& text, std::uint32_t waitMs, std::uint32_t budgetMs) {
+using KeepWaiting = std::function<bool()>;
+
+bool SendText(TcpSocket& socket, const std::string& text, std::uint32_t waitMs, std::uint32_t budgetMs,
+              const KeepWaiting& keepWaiting) {
   std::uint32_t sent = 0;
   return SendAll(socket, reinterpret_cast<const std::uint8_t*>(text.data()), std::uint32_t(text.size()), &sent,
-                 waitMs, budgetMs);
+                 waitMs, budgetMs, keepWaiting);
 }
 
-bool ReceiveAck(TcpSocket& socket, std::uint32_t waitMs, std::uint32_t budgetMs) {
+bool ReceiveAck(TcpSocket& socket, std::uint32_t waitMs, std::uint32_t budgetMs, const KeepWaiting& keepWaiting) {
   std::uint8_t answer = 0xFF;
   std::uint32_t got = 0;
-  return ReceiveExact(socket, &answer, 1, &got, waitMs, budgetMs) && answer == 0;
+  if (!ReceiveExact(socket, &answer, 1, &got, waitMs, budgetMs, keepWaiting)) return false;
+  // A daemon that answers with anything but zero refuses the step.
+  if (answer != 0) SetLastError(err::kNotReady);
+  return answer == 0;
 }
 
 // Binds a reserved local port from 721 to 731 and connects from it. Without the right to bind
@@ -112,38 +118,36 @@ std::string LprHostName() {
 std::string LprUserName() { return FittedName(plat::UserName(), "username"); }
 
 bool SendLprControlFile(TcpSocket& socket, std::u16string_view queue, std::uint32_t jobId, std::uint64_t size,
-                        const plat::CommTimeouts* timeouts, std::uint32_t waitMs) {
+                        const plat::CommTimeouts* timeouts, std::uint32_t waitMs, const KeepWaiting& keepWaiting) {
   const std::uint32_t ackBudget = timeouts ? timeouts->readTotalTimeoutConstant : kDefaultBudgetMs;
   const std::uint32_t sendBudget = timeouts ? timeouts->writeTotalTimeoutConstant : kDefaultBudgetMs;
   std::string queue8 = Bytes8(queue);
   if (queue8.size() > kMaxQueueBytes) queue8.resize(kMaxQueueBytes);
-  if (!SendText(socket, "\x02" + queue8 + "\n", waitMs, sendBudget) || !ReceiveAck(socket, waitMs, ackBudget)) {
-    return false;
-  }
+  const auto step = [&](const std::string& text) {
+    return SendText(socket, text, waitMs, sendBudget, keepWaiting) && ReceiveAck(socket, waitMs, ackBudget, keepWaiting);
+  };
+  if (!step("\x02" + queue8 + "\n")) return false;
   const std::string host = LprHostName();
   const std::string controlFile = LprControlFile(host, LprUserName(), jobId);
   char job[16];
   std::snprintf(job, sizeof job, "%03u", jobId);
-  const std::string controlLine = "\x02" + std::to_string(controlFile.size()) + " cfA" + job + host + "\n";
-  if (!SendText(socket, controlLine, waitMs, sendBudget) || !ReceiveAck(socket, waitMs, ackBudget)) return false;
-  if (!SendText(socket, controlFile + std::string(1, '\0'), waitMs, sendBudget) ||
-      !ReceiveAck(socket, waitMs, ackBudget)) {
-    return false;
-  }
-  const std::string dataLine = "\x03" + LprSizeText(size) + " dfA" + job + host + "\n";
-  return SendText(socket, dataLine, waitMs, sendBudget) && ReceiveAck(socket, waitMs, ackBudget);
+  if (!step("\x02" + std::to_string(controlFile.size()) + " cfA" + job + host + "\n")) return false;
+  if (!step(controlFile + std::string(1, '\0'))) return false;
+  return step("\x03" + LprSizeText(size) + " dfA" + job + host + "\n");
 }
 
 TcpSocket ConnectLpr(const plat::Ipv4Endpoint* printer, std::uint32_t jobId, std::uint64_t size,
-                     std::u16string_view queue, std::uint32_t windowMs, const plat::CommTimeouts* timeouts) {
+                     std::u16string_view queue, std::uint32_t windowMs, const plat::CommTimeouts* timeouts,
+                     const KeepWaiting& keepWaiting) {
   if (!printer) {
     SetLastError(err::kInvalidParameter);
     return TcpSocket();
   }
   TcpSocket s = ConnectFromReservedPort(*printer, windowMs);
-  if (s.valid() && SendLprControlFile(s, queue, jobId, size, timeouts, windowMs)) return s;
+  if (s.valid() && SendLprControlFile(s, queue, jobId, size, timeouts, windowMs, keepWaiting)) return s;
+  const bool cancelled = GetLastError() == kErrorPrintCancelled;
   if (s.valid()) CloseConnection(s, true);
-  SetLastError(err::kOpenFailed);
+  SetLastError(cancelled ? kErrorPrintCancelled : err::kOpenFailed);
   return TcpSocket();
 }
 
@@ -168,69 +172,80 @@ void DiscardPortSpoolCopy(PortConnection& c) {
   c.spoolCopyName.clear();
 }
 
+namespace {
+
+// One whole submission of the spool copy on a fresh connection: the exchange, every byte from
+// the start, the closing zero byte and the daemon's zero answer. False with the reason.
+bool SubmitSpoolCopy(PortRecord* port, std::uint64_t size, const KeepWaiting& wanted) {
+  PortConnection& c = port->connection;
+  std::rewind(c.spoolCopy);
+  c.dataSocket = ConnectLpr(&c.printerAddress, c.jobId, size, FieldText(c.settings->lprQueue), c.timeoutMs,
+                            &c.commTimeouts, wanted);
+  if (!c.dataSocket.valid()) return false;
+  ChangeJobStatus(port->printerName, c.jobId, 0, plat::kJobStatusError);
+  std::vector<std::uint8_t> buffer(kLprSpoolBufferBytes);
+  for (std::uint64_t total = 0; total < size;) {
+    const std::size_t got = std::fread(buffer.data(), 1, buffer.size(), c.spoolCopy);
+    if (got == 0) {
+      SetLastError(kErrorReadFault);
+      return false;
+    }
+    const std::uint32_t budget = TimeBudget(std::uint32_t(got), c.commTimeouts.writeTotalTimeoutMultiplier,
+                                            c.commTimeouts.writeTotalTimeoutConstant);
+    std::uint32_t sent = 0;
+    if (!SendAll(c.dataSocket, buffer.data(), std::uint32_t(got), &sent, c.timeoutMs, budget, wanted)) return false;
+    total += got;
+    Clock().Sleep(0);
+  }
+  return FinishLprSpoolAllChannel(c, wanted);
+}
+
+}  // namespace
+
 bool SendSpoolCopy(PortRecord* port) {
   PortConnection& c = port->connection;
-  if (!c.spoolCopy || std::fflush(c.spoolCopy) != 0 || std::fseek(c.spoolCopy, 0, SEEK_END) != 0) return false;
-  const long end = std::ftell(c.spoolCopy);
-  if (end <= 0) return false;
-  const std::uint64_t size = std::uint64_t(end);
-  std::rewind(c.spoolCopy);
-  const TcpPortSettings& settings = *c.settings;
-  const auto stopped = [&] { return (GetJobStatus(port->printerName, c.jobId) & kJobRestartOrDeleting) != 0; };
-  while (!stopped()) {
-    c.dataSocket = ConnectLpr(&c.printerAddress, c.jobId, size, FieldText(settings.lprQueue), c.timeoutMs,
-                              &c.commTimeouts);
-    if (!c.dataSocket.valid()) {
-      ChangeJobStatus(port->printerName, c.jobId, plat::kJobStatusError, 0);
-      Clock().Sleep(1000);
-      continue;
-    }
-    ChangeJobStatus(port->printerName, c.jobId, 0, plat::kJobStatusError);
-    std::vector<std::uint8_t> buffer(kLprSpoolBufferBytes);
-    std::uint64_t total = 0;
-    bool lastPassOk = true;
-    while (total < size) {
-      if (stopped()) break;
-      const std::size_t got = std::fread(buffer.data(), 1, buffer.size(), c.spoolCopy);
-      bool ok = got > 0 || !std::ferror(c.spoolCopy);
-      if (got == 0 && ok) break;
-      std::uint32_t sent = 0;
-      if (got > 0) {
-        const std::uint32_t budget = TimeBudget(std::uint32_t(got), c.commTimeouts.writeTotalTimeoutMultiplier,
-                                                c.commTimeouts.writeTotalTimeoutConstant);
-        ok = SendAll(c.dataSocket, buffer.data(), std::uint32_t(got), &sent, c.timeoutMs, budget);
-        total += sent;
-        // What did not go out is sent again in the next pass.
-        if (!ok) std::fseek(c.spoolCopy, -long(got - sent), SEEK_CUR);
-      }
-      if (ok != lastPassOk) {
-        if (ok) {
-          ChangeJobStatus(port->printerName, c.jobId, 0, plat::kJobStatusError);
-        } else {
-          ChangeJobStatus(port->printerName, c.jobId, plat::kJobStatusError, 0);
-        }
-      }
-      lastPassOk = ok;
-      Clock().Sleep(0);
-    }
-    return true;
+  if (!c.spoolCopy || std::fflush(c.spoolCopy) != 0 || std::fseek(c.spoolCopy, 0, SEEK_END) != 0) {
+    SetLastError(kErrorReadFault);
+    return false;
   }
+  const long end = std::ftell(c.spoolCopy);
+  if (end < 0) {
+    SetLastError(kErrorReadFault);
+    return false;
+  }
+  if (end == 0) return true;
+  const std::uint64_t size = std::uint64_t(end);
+  const KeepWaiting wanted = [&] {
+    return (GetJobStatus(port->printerName, c.jobId) & kJobRestartOrDeleting) == 0;
+  };
+  // The reason a job is given up with: what made the last attempt fail, else the deletion.
+  std::uint32_t reason = kErrorPrintCancelled;
+  while (wanted()) {
+    if (SubmitSpoolCopy(port, size, wanted)) return true;
+    if (GetLastError() != kErrorPrintCancelled) reason = GetLastError();
+    // The next attempt starts over on a connection of its own: the daemon dropped this one's
+    // submission with the socket.
+    if (c.dataSocket.valid()) CloseConnection(c.dataSocket, true);
+    c.dataSocket = TcpSocket();
+    ChangeJobStatus(port->printerName, c.jobId, plat::kJobStatusError, 0);
+    Clock().Sleep(1000);
+  }
+  SetLastError(reason);
   return false;
 }
 
-bool FinishLprSpoolAllChannel(PortConnection& c) {
+bool FinishLprSpoolAllChannel(PortConnection& c, const KeepWaiting& keepWaiting) {
   const std::uint8_t zero = 0;
   std::uint32_t sent = 0;
   const std::uint32_t budget = TimeBudget(1, c.commTimeouts.writeTotalTimeoutMultiplier,
                                           c.commTimeouts.writeTotalTimeoutConstant);
-  if (SendAll(c.dataSocket, &zero, 1, &sent, c.timeoutMs, budget)) {
-    std::uint8_t answer = 0;
-    std::uint32_t got = 0;
-    ReceiveExact(c.dataSocket, &answer, 1, &got, c.timeoutMs, budget);
-  }
-  const bool closed = CloseConnection(c.dataSocket, true);
+  const bool taken = SendAll(c.dataSocket, &zero, 1, &sent, c.timeoutMs, budget, keepWaiting) &&
+                     ReceiveAck(c.dataSocket, c.timeoutMs, budget, keepWaiting);
+  const std::uint32_t error = GetLastError();
+  CloseConnection(c.dataSocket, true);
   c.dataSocket = TcpSocket();
-  return closed;
+  SetLastError(error);
+  return taken;
 }
 
 }  // namespace qlport

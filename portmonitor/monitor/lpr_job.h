@@ -5,6 +5,7 @@
 // exact size at the end of the job.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -35,24 +36,32 @@ std::string LprHostName();
 std::string LprUserName();
 
 // The receive-job exchange on a connected socket: TRUE when all four steps were answered with a
-// zero byte. Without time-outs both budgets are 5000 ms.
+// zero byte. Without time-outs both budgets are 5000 ms. `keepWaiting`, when given, can stop
+// every wait for the daemon (see SendAll).
 bool SendLprControlFile(plat::TcpSocket& socket, std::u16string_view queue, std::uint32_t jobId,
-                        std::uint64_t size, const plat::CommTimeouts* timeouts, std::uint32_t waitMs);
+                        std::uint64_t size, const plat::CommTimeouts* timeouts, std::uint32_t waitMs,
+                        const std::function<bool()>& keepWaiting = {});
 
 // A connected socket after a completed receive-job exchange, or an invalid one with
-// ERROR_OPEN_FAILED (ERROR_INVALID_PARAMETER without an address).
+// ERROR_OPEN_FAILED (ERROR_INVALID_PARAMETER without an address, ERROR_PRINT_CANCELLED when
+// `keepWaiting` stopped it).
 plat::TcpSocket ConnectLpr(const plat::Ipv4Endpoint* printer, std::uint32_t jobId, std::uint64_t size,
-                           std::u16string_view queue, std::uint32_t windowMs, const plat::CommTimeouts* timeouts);
+                           std::u16string_view queue, std::uint32_t windowMs, const plat::CommTimeouts* timeouts,
+                           const std::function<bool()>& keepWaiting = {});
 
 // The spool copy of a spool-all LPR job: a new unique file in the temporary-files folder, kept
 // open in the connection. False (with the error) when none could be made.
 bool CreatePortSpoolCopy(PortConnection& connection);
 // Closes and deletes the spool copy.
 void DiscardPortSpoolCopy(PortConnection& connection);
-// Sends the spool copy with its exact size, retrying every second while the printer cannot be
-// reached and the job is not deleted or restarted.
+// Sends the spool copy with its exact size. Each attempt is a whole submission on a fresh
+// connection, ended by the closing zero byte that the daemon must answer with zero; a failed
+// attempt marks the job as failing and is tried again a second later, until one succeeds or the
+// job is deleted or restarted. True only when the daemon took the whole job (an empty copy has
+// nothing to send); else false with the last failure's reason.
 bool SendSpoolCopy(PortRecord* port);
 // End of a spool-all job's data: one zero byte, the printer's one-byte answer, then the close.
-bool FinishLprSpoolAllChannel(PortConnection& connection);
+// True only when the answer was a zero byte.
+bool FinishLprSpoolAllChannel(PortConnection& connection, const std::function<bool()>& keepWaiting = {});
 
 }  // namespace qlport

@@ -130,8 +130,33 @@ bool WaitSocketReady(const TcpSocket* readSocket, const TcpSocket* writeSocket, 
   return ready;
 }
 
+namespace {
+
+// The readiness wait of a transfer, in slices when the caller may stop wanting it: a job
+// deleted while the printer stalls is let go within one slice, not after the whole wait.
+// False with `*stopped` set when the caller stopped it.
+bool WaitReadyWatched(const TcpSocket* readSocket, const TcpSocket* writeSocket, std::uint32_t waitMs,
+                      const std::function<bool()>& keepWaiting, bool* stopped) {
+  *stopped = false;
+  if (!keepWaiting) return WaitSocketReady(readSocket, writeSocket, waitMs);
+  const std::uint32_t start = Clock().TickCount();
+  for (;;) {
+    if (!keepWaiting()) {
+      *stopped = true;
+      SetLastSocketError(NetError::kNone);
+      return false;
+    }
+    const std::uint32_t elapsed = TicksSince(start, Clock().TickCount());
+    const std::uint32_t slice = std::min(kJobCheckIntervalMs, waitMs - std::min(waitMs, elapsed));
+    if (WaitSocketReady(readSocket, writeSocket, slice)) return true;
+    if (GetLastSocketError() != NetError::kNone || elapsed + slice >= waitMs) return false;
+  }
+}
+
+}  // namespace
+
 bool SendAll(TcpSocket& socket, const std::uint8_t* bytes, std::uint32_t count, std::uint32_t* sent,
-             std::uint32_t waitMs, std::uint32_t budgetMs) {
+             std::uint32_t waitMs, std::uint32_t budgetMs, const std::function<bool()>& keepWaiting) {
   std::uint32_t done = 0;
   if (sent) *sent = 0;
   if (!socket.valid() || (!bytes && count)) {
@@ -141,8 +166,9 @@ bool SendAll(TcpSocket& socket, const std::uint8_t* bytes, std::uint32_t count, 
   const std::uint32_t start = Clock().TickCount();
   bool ok = true;
   while (done < count) {
-    if (!WaitSocketReady(nullptr, &socket, waitMs)) {
-      SetLastError(err::kNotReady);
+    bool stopped = false;
+    if (!WaitReadyWatched(nullptr, &socket, waitMs, keepWaiting, &stopped)) {
+      SetLastError(stopped ? kErrorPrintCancelled : err::kNotReady);
       ok = false;
       break;
     }
@@ -173,7 +199,7 @@ bool SendAll(TcpSocket& socket, const std::uint8_t* bytes, std::uint32_t count, 
 }
 
 bool ReceiveExact(TcpSocket& socket, std::uint8_t* buffer, std::uint32_t count, std::uint32_t* received,
-                  std::uint32_t waitMs, std::uint32_t budgetMs) {
+                  std::uint32_t waitMs, std::uint32_t budgetMs, const std::function<bool()>& keepWaiting) {
   std::uint32_t done = 0;
   if (received) *received = 0;
   if (!socket.valid() || (!buffer && count)) {
@@ -183,8 +209,9 @@ bool ReceiveExact(TcpSocket& socket, std::uint8_t* buffer, std::uint32_t count, 
   const std::uint32_t start = Clock().TickCount();
   bool ok = true;
   while (done < count) {
-    if (!WaitSocketReady(&socket, nullptr, waitMs)) {
-      SetLastError(err::kTimeout);
+    bool stopped = false;
+    if (!WaitReadyWatched(&socket, nullptr, waitMs, keepWaiting, &stopped)) {
+      SetLastError(stopped ? kErrorPrintCancelled : err::kTimeout);
       ok = false;
       break;
     }

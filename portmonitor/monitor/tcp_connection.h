@@ -67,10 +67,14 @@ plat::TcpSocket ConnectRaw(const plat::Ipv4Endpoint& address, std::uint32_t wind
 
 bool WaitSocketReady(const plat::TcpSocket* readSocket, const plat::TcpSocket* writeSocket,
                      std::uint32_t waitMs);
+// `keepWaiting`, when given, is asked every kJobCheckIntervalMs while a readiness wait lasts;
+// when it says no, the transfer stops with ERROR_PRINT_CANCELLED.
 bool SendAll(plat::TcpSocket& socket, const std::uint8_t* bytes, std::uint32_t count,
-             std::uint32_t* sent, std::uint32_t waitMs, std::uint32_t budgetMs);
+             std::uint32_t* sent, std::uint32_t waitMs, std::uint32_t budgetMs,
+             const std::function<bool()>& keepWaiting = {});
 bool ReceiveExact(plat::TcpSocket& socket, std::uint8_t* buffer, std::uint32_t count,
-                  std::uint32_t* received, std::uint32_t waitMs, std::uint32_t budgetMs);
+                  std::uint32_t* received, std::uint32_t waitMs, std::uint32_t budgetMs,
+                  const std::function<bool()>& keepWaiting = {});
 
 // Closes the socket. Unless `noWait`: waits until the printer acknowledged every queued byte,
 // ends our side, reads what the printer still sends until it closes its side or goes quiet,

@@ -61,7 +61,8 @@ std::string CountText(const std::string& line) {
 
 }  // namespace
 
-FakeLpd::FakeLpd(std::vector<std::uint8_t> answers, std::uint16_t port) : answers_(std::move(answers)), server_(port) {
+FakeLpd::FakeLpd(std::vector<std::uint8_t> answers, std::uint16_t port, Fault fault)
+    : answers_(std::move(answers)), fault_(fault), server_(port) {
   answers_.resize(kSteps, 0);
   server_.Start([this] { Run(); });
 }
@@ -75,6 +76,7 @@ void FakeLpd::Run() {
     socklen_t len = sizeof peer;
     const int fd = ::accept4(server_.listenFd(), reinterpret_cast<sockaddr*>(&peer), &len, SOCK_CLOEXEC);
     if (fd < 0) continue;
+    ++accepted_;
     Serve(fd, ntohs(peer.sin_port));
     ::close(fd);
   }
@@ -97,7 +99,13 @@ void FakeLpd::Serve(int fd, std::uint16_t peerPort) {
   ok = ok && answer(2) && ReadLine(fd, &dataLine);
   if (ok) s.steps.push_back(dataLine);
   ok = ok && answer(3);
-  if (ok) {
+  if (ok && fault_ == Fault::kStall) {
+    stalled_ = true;
+    pollfd wake{server_.wakeFd(), POLLIN, 0};
+    ::poll(&wake, 1, -1);
+  } else if (ok && fault_ == Fault::kCloseMidData) {
+    ReadCount(fd, std::stoull("0" + CountText(dataLine)) / 2, &s.data);
+  } else if (ok) {
     const std::string size = CountText(dataLine);
     if (size == kUnknownSize) {
       ReadToEnd(fd, &s.data);

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -328,8 +329,67 @@ TEST_F(LprJobTest, SpoolAllRetriesEverySecondWhileThePrinterIsAwayAndMarksTheJob
   const fs::path copy = plat::ToFileSystemPath(static_cast<PortRecord*>(port)->connection.spoolCopyName);
   std::uint32_t written = 0;
   ASSERT_TRUE(t_->WritePort(port, job.data(), 100, &written));
-  EXPECT_TRUE(t_->EndDocPort(port));
+  EXPECT_FALSE(t_->EndDocPort(port));  // deleted unsent is no printed job
+  EXPECT_EQ(GetLastError(), kErrorPrintCancelled);
   EXPECT_FALSE(fs::exists(copy));
+}
+
+// Every way a daemon can fail to take a spool-all job: the job is tried again on a new
+// connection each time, the user's deletion ends it within a second, and it ends as not sent
+// with the reason of the last failure.
+TEST_F(LprJobTest, SpoolAllJobTheDaemonNeverTookEndsAsNotSent) {
+  using Fault = FakeLpd::Fault;
+  struct Case {
+    const char* name;
+    std::size_t refusedStep;  // FakeLpd::kSteps: none
+    Fault fault;
+    std::uint32_t reason;  // 0: any failure of the connection
+  };
+  const Case cases[] = {
+      {"refuses the control file", 1, Fault::kNone, err::kOpenFailed},
+      {"answers the closing byte with non-zero", 4, Fault::kNone, err::kNotReady},
+      {"closes in the middle of the data", FakeLpd::kSteps, Fault::kCloseMidData, 0},
+      {"stalls after the data header", FakeLpd::kSteps, Fault::kStall, kErrorPrintCancelled},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::uint8_t> answers(FakeLpd::kSteps, 0);
+    if (c.refusedStep < FakeLpd::kSteps) answers[c.refusedStep] = 1;
+    FakeLpd lpd(answers, 0, c.fault);
+    AddLprPort(u"KELTCP_LPR", lpd.port(), true, u"q");
+    spooler_.AddJob(kJobId, u"Sign.lpb");
+    plat::PortHandle port = Open(u"KELTCP_LPR");
+    const auto job = testing::JobBytes(200000);
+    ASSERT_TRUE(t_->StartDocPort(port, kPrinter, kJobId, 1, nullptr));
+    const fs::path copy = plat::ToFileSystemPath(static_cast<PortRecord*>(port)->connection.spoolCopyName);
+    std::uint32_t written = 0;
+    ASSERT_TRUE(t_->WritePort(port, job.data(), std::uint32_t(job.size()), &written));
+
+    // The user deletes the job once the daemon stalls or has been tried twice.
+    std::atomic<std::int64_t> deletedAt{0};
+    std::thread user([&] {
+      testing::WaitUntil([&] { return lpd.stalled() || lpd.accepted() >= 2; }, 30s);
+      deletedAt = std::chrono::steady_clock::now().time_since_epoch().count();
+      spooler_.SetJobStatus(kJobId, plat::kJobStatusDeleting);
+    });
+    EXPECT_FALSE(t_->EndDocPort(port));
+    const std::uint32_t error = GetLastError();
+    const auto ended = std::chrono::steady_clock::now().time_since_epoch().count();
+    user.join();
+    const auto late = std::chrono::steady_clock::duration(ended - deletedAt.load());
+    EXPECT_LT(late, 1s);
+    if (c.reason != 0) {
+      EXPECT_EQ(error, c.reason);
+    } else {
+      EXPECT_TRUE(error == err::kNotReady || error == err::kTimeout) << error;
+    }
+    if (c.fault != Fault::kStall) EXPECT_GE(lpd.accepted(), 2u);  // each retry on a new connection
+    EXPECT_EQ(spooler_.job(kJobId).sentToPrinter, 0);
+    EXPECT_FALSE(fs::exists(copy));
+    t_->ClosePort(port);
+    UnloadMonitor();
+    t_ = nullptr;
+  }
 }
 
 // ---- a real lpd ----
