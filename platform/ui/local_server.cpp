@@ -7,12 +7,16 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <QObject>
 #include <QSocketNotifier>
+#include <QTimer>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "platform/ui/ui_runtime.h"
 
@@ -66,6 +70,55 @@ bool WriteAll(int fd, std::span<const std::uint8_t> bytes, int timeoutMs) {
 
 }  // namespace
 
+// One peer's message, read whenever its bytes arrive; the answer goes out without waiting (a
+// peer that does not take its few bytes of answer at once loses it).
+class LocalMessageServer::Peer : public QObject {
+ public:
+  Peer(LocalMessageServer* server, int fd) : server_(server), fd_(fd), notifier_(fd, QSocketNotifier::Read, this) {
+    QObject::connect(&notifier_, &QSocketNotifier::activated, this, [this] { Read(); });
+    QTimer::singleShot(kPeerTimeoutMs, this, [this] { End(); });
+  }
+  ~Peer() override { ::close(fd_); }
+
+ private:
+  void Read() {
+    const std::size_t limit = server_->maxMessage_ + 1;
+    std::uint8_t buffer[16384];
+    while (data_.size() < limit) {
+      const ssize_t n = ::read(fd_, buffer, std::min(sizeof buffer, limit - data_.size()));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+      if (n < 0) return End();
+      if (n == 0) break;
+      data_.insert(data_.end(), buffer, buffer + n);
+    }
+    notifier_.setEnabled(false);
+    const std::vector<std::uint8_t> answer = server_->handler_(data_);
+    std::span<const std::uint8_t> rest(answer);
+    while (!rest.empty()) {
+      const ssize_t n = ::send(fd_, rest.data(), rest.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      rest = rest.subspan(std::size_t(n));
+    }
+    End();
+  }
+
+  void End() {
+    if (ended_) return;
+    ended_ = true;
+    notifier_.setEnabled(false);
+    server_->PeerEnded(this);
+    deleteLater();
+  }
+
+  LocalMessageServer* server_;
+  int fd_;
+  QSocketNotifier notifier_;
+  std::vector<std::uint8_t> data_;
+  bool ended_ = false;
+};
+
 LocalMessageServer::~LocalMessageServer() { Close(); }
 
 bool LocalMessageServer::Listen(const std::filesystem::path& path, std::size_t maxMessage, Handler handler) {
@@ -75,7 +128,8 @@ bool LocalMessageServer::Listen(const std::filesystem::path& path, std::size_t m
   const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (fd < 0) return false;
   ::unlink(path.c_str());
-  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 8) != 0) {
+  // A long queue lets peers connect at once while the server works through a crowd.
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, SOMAXCONN) != 0) {
     ::close(fd);
     return false;
   }
@@ -86,11 +140,12 @@ bool LocalMessageServer::Listen(const std::filesystem::path& path, std::size_t m
   handler_ = std::move(handler);
   EnsureUiRuntime();
   notifier_ = new QSocketNotifier(fd_, QSocketNotifier::Read);
-  QObject::connect(notifier_, &QSocketNotifier::activated, notifier_, [this] { ServePending(); });
+  QObject::connect(notifier_, &QSocketNotifier::activated, notifier_, [this] { AcceptPending(); });
   return true;
 }
 
 void LocalMessageServer::Close() {
+  for (Peer* peer : std::exchange(peers_, {})) delete peer;
   delete notifier_;
   notifier_ = nullptr;
   if (fd_ >= 0) {
@@ -100,22 +155,35 @@ void LocalMessageServer::Close() {
   }
 }
 
-void LocalMessageServer::ServePending() {
-  for (;;) {
-    const int client = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
-    if (client < 0) return;
+void LocalMessageServer::AcceptPending() {
+  while (peers_.size() < kMaxPeers) {
+    const int client = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    if (client < 0 && errno == EINTR) continue;
+    if (client < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+    if (client < 0) {
+      // Out of descriptors or memory: the queue keeps the peers; try again a little later
+      // instead of spinning on a listener that stays readable.
+      notifier_->setEnabled(false);
+      QTimer::singleShot(100, notifier_, [this] { notifier_->setEnabled(true); });
+      return;
+    }
     ucred peer{};
     socklen_t size = sizeof peer;
     // Only programs of the same user may hand this program data.
     const bool sameUser = ::getsockopt(client, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == ::geteuid();
-    if (sameUser) {
-      if (auto message = ReadMessage(client, maxMessage_ + 1, 1000)) {
-        const std::vector<std::uint8_t> answer = handler_(*message);
-        WriteAll(client, answer, 1000);
-      }
+    if (!sameUser) {
+      ::close(client);
+      continue;
     }
-    ::close(client);
+    peers_.push_back(new Peer(this, client));
   }
+  // Full: the rest wait in the queue until a peer ends.
+  notifier_->setEnabled(false);
+}
+
+void LocalMessageServer::PeerEnded(Peer* peer) {
+  std::erase(peers_, peer);
+  if (notifier_ && !notifier_->isEnabled() && peers_.size() < kMaxPeers) notifier_->setEnabled(true);
 }
 
 std::optional<std::vector<std::uint8_t>> SendLocalMessage(const std::filesystem::path& path,

@@ -2,10 +2,14 @@
 // Messages between programs of the same user over Unix domain sockets, in place of window
 // messages between programs: a server in the message loop takes one message per connection
 // from a peer of the same user and answers it; a client sends one message and reads the answer.
+// The server never waits for a peer: each connection is read as its bytes come, and one that
+// stays silent is dropped after a second, so that a stuck or flooding peer cannot hold the
+// window's loop.
 
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -31,15 +35,23 @@ class LocalMessageServer {
   // Stops listening and removes the socket file.
   void Close();
   const std::filesystem::path& path() const { return path_; }
-  // Serves the connections waiting now (also what the message loop calls).
-  void ServePending();
+
+  // Connections read at the same time; further peers wait in the listen queue.
+  static constexpr std::size_t kMaxPeers = 256;
+  // How long a peer may take to send its whole message.
+  static constexpr int kPeerTimeoutMs = 1000;
 
  private:
+  class Peer;
+  void AcceptPending();
+  void PeerEnded(Peer* peer);
+
   int fd_ = -1;
   std::filesystem::path path_;
   std::size_t maxMessage_ = 0;
   Handler handler_;
   QSocketNotifier* notifier_ = nullptr;
+  std::vector<Peer*> peers_;
 };
 
 // Sends one message to the server at `path` and returns its answer; nullopt when no server

@@ -1,14 +1,19 @@
 // Frame bars and the user's sockets: ribbon layouts parsed with their mistakes reported, bars
 // laid out along the frame's sides around the view, commands sent by the bars and their state
 // taken from the frame's route, status panes, the layout check of rendered windows, and messages
-// between programs refused to other users.
+// between programs refused to other users and never holding the loop.
 
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <thread>
 
@@ -269,6 +274,74 @@ TEST(LocalMessages, AnswersTheSameUserAndRefusesOthers) {
   server.Close();
   EXPECT_FALSE(std::filesystem::exists(path));
   EXPECT_FALSE(SendLocalMessage(path, std::vector<std::uint8_t>{1}, 200).has_value());
+  std::filesystem::remove_all(folder);
+}
+
+TEST(LocalMessages, AFloodOfSilentPeersNeverHoldsTheLoop) {
+  using Clock = std::chrono::steady_clock;
+  using namespace std::chrono_literals;
+  constexpr int kPeers = 1000;
+  // The peers' ends and the server's: more than the usual 1,024 open files.
+  rlimit files{};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &files), 0);
+  if (files.rlim_max != RLIM_INFINITY && files.rlim_max < 2 * kPeers + 100) GTEST_SKIP() << "too few open files allowed";
+  files.rlim_cur = std::max<rlim_t>(files.rlim_cur, 2 * kPeers + 100);
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &files), 0);
+
+  Application app;
+  const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / ("flood" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path path = folder / "server.sock";
+  LocalMessageServer server;
+  ASSERT_TRUE(server.Listen(path, 8, [](std::span<const std::uint8_t> message) {
+    return std::vector<std::uint8_t>{std::uint8_t(message.size()), message.empty() ? std::uint8_t(0) : message[0]};
+  }));
+
+  // A stuck program: connections that are opened and held, and never say a word.
+  std::vector<int> peers;
+  std::atomic<bool> flooded = false;
+  std::thread flood([&] {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    for (int i = 0; i < kPeers; ++i) {
+      const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+      if (fd < 0 || ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) break;
+      peers.push_back(fd);
+    }
+    flooded = true;
+  });
+  // The loop keeps turning (and so the window keeps repainting) all along, and through the
+  // time-outs of the first crowd of silent peers.
+  Clock::time_point last = Clock::now();
+  Clock::time_point floodEnded{};
+  Clock::duration longest{};
+  const Clock::time_point giveUp = last + 60s;
+  while (Clock::now() < giveUp) {
+    app.PumpMessages(1);
+    const Clock::time_point now = Clock::now();
+    longest = std::max(longest, now - last);
+    last = now;
+    if (flooded && floodEnded == Clock::time_point{}) floodEnded = now;
+    if (floodEnded != Clock::time_point{} && now - floodEnded > 1500ms) break;
+    std::this_thread::sleep_for(1ms);
+  }
+  flood.join();
+  EXPECT_EQ(peers.size(), std::size_t(kPeers));
+  EXPECT_LT(longest, 250ms);
+
+  // Once they give up, a real message is answered again.
+  for (int fd : peers) ::close(fd);
+  std::optional<std::vector<std::uint8_t>> answer;
+  std::atomic<bool> done = false;
+  std::thread client([&] {
+    answer = SendLocalMessage(path, std::vector<std::uint8_t>{4}, 10000);
+    done = true;
+  });
+  while (!done) app.PumpMessages(1);
+  client.join();
+  EXPECT_EQ(answer, (std::vector<std::uint8_t>{1, 4}));
+  server.Close();
   std::filesystem::remove_all(folder);
 }
 
