@@ -119,8 +119,6 @@ void CTavikDoc::SaveToFile(const std::filesystem::path& path) {
   plat::MemoryFile memory;
   Store(memory);
   const auto bytes = memory.Data();
-  // RemoveStaleTemporaries would need a lock that every saver of this name takes; the
-  // temporaries of a crashed save carry unique names and harm nothing.
   if (const std::error_code ec = plat::ReplaceFileAtomically(
           path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))) {
     throw plat::FileException(ec.value(), path);

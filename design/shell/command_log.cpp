@@ -156,7 +156,6 @@ int CDailyLogFile::WriteEntry(const std::u16string& text, bool versionFlag) {
     contents.replace(0, mark.size(), mark);
   }
   // Saved whole: a crash mid-write never leaves a torn log, and no link at its name is followed.
-  plat::RemoveStaleTemporaries(file);
   return plat::ReplaceFileAtomically(file, contents) ? 0 : 1;
 }
 

@@ -78,11 +78,31 @@ std::error_code ReadWholeFile(const std::filesystem::path& file, std::string& by
 }
 
 AtomicSave::AtomicSave(std::filesystem::path target, unsigned newMode)
-    : target_(std::move(target)), temporary_(target_.native()), newMode_(newMode) {
-  // mkostemp creates with O_EXCL: an existing name, a planted link included, is never opened.
-  temporary_.append(kTempMarker).append("XXXXXX");
-  fd_ = ::mkostemp(temporary_.data(), O_CLOEXEC);
-  if (fd_ < 0) error_ = LastError();
+    : target_(std::move(target)), newMode_(newMode) {
+  // The temporary file stays locked while this writer lives, so that a later save of the target
+  // can tell the leftovers of a killed writer (unlocked) from a save in progress. A sweeper may
+  // take the new name between its creation and our lock: then it is gone and we take another.
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    temporary_ = target_.native();
+    // mkostemp creates with O_EXCL: an existing name, a planted link included, is never opened.
+    temporary_.append(kTempMarker).append("XXXXXX");
+    fd_ = ::mkostemp(temporary_.data(), O_CLOEXEC);
+    if (fd_ < 0) {
+      error_ = LastError();
+      return;
+    }
+    struct stat st {};
+    while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+    }
+    if (::fstat(fd_, &st) == 0 && st.st_nlink > 0) break;
+    ::close(fd_);
+    fd_ = -1;
+  }
+  if (fd_ < 0) {
+    error_ = std::make_error_code(std::errc::resource_unavailable_try_again);
+    return;
+  }
+  RemoveStaleTemporaries(target_);
 }
 
 AtomicSave::~AtomicSave() {
@@ -106,9 +126,10 @@ std::error_code AtomicSave::Commit() {
   const mode_t mode = regular ? (existing.st_mode & 07777) : (mode_t(newMode_) & ~CreationMask());
   std::error_code ec;
   if (::fchmod(fd_, mode) != 0 || ::fsync(fd_) != 0) ec = LastError();
+  // Renamed while still open and locked, so that no sweeper takes it for a leftover.
+  if (!ec && ::rename(temporary_.c_str(), target_.c_str()) != 0) ec = LastError();
   if (::close(fd_) != 0 && !ec) ec = LastError();
   fd_ = -1;
-  if (!ec && ::rename(temporary_.c_str(), target_.c_str()) != 0) ec = LastError();
   if (ec) {
     ::unlink(temporary_.c_str());
     error_ = ec;
@@ -136,8 +157,18 @@ void RemoveStaleTemporaries(const std::filesystem::path& file) {
   const std::string prefix = file.filename().native() + std::string(kTempMarker);
   for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
     const std::string name = entry.path().filename().native();
-    if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0)
-      std::filesystem::remove(entry.path(), ec);
+    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+    // Only a regular file that no living writer holds locked is a leftover; a link is never
+    // followed, and what another user owns is left alone.
+    const int fd = ::open(entry.path().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat held {}, named {};
+    if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_uid == ::geteuid() &&
+        ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(entry.path().c_str(), &named) == 0 &&
+        named.st_dev == held.st_dev && named.st_ino == held.st_ino) {
+      ::unlink(entry.path().c_str());
+    }
+    ::close(fd);
   }
 }
 

@@ -23,8 +23,9 @@ std::error_code ReadWholeFile(const std::filesystem::path& file, std::string& by
 // and take the target's place by a rename once complete and on disk (file and folder flushed),
 // so that a reader sees the old or the new contents, never a mix, even when the writer dies
 // half-way. An existing target keeps its permission bits; a new one gets `newMode` less the
-// user's file-creation mask. Destroyed
-// without Commit, the temporary file is removed and the target is untouched.
+// user's file-creation mask. Destroyed without Commit, the temporary file is removed and the
+// target is untouched. The temporary file is locked while its writer lives; each new save
+// removes the target's temporaries that a killed writer left behind.
 class AtomicSave {
  public:
   explicit AtomicSave(std::filesystem::path target, unsigned newMode = 0644);
@@ -51,8 +52,8 @@ class AtomicSave {
 std::error_code ReplaceFileAtomically(const std::filesystem::path& file, std::string_view bytes,
                                       unsigned newMode = 0644);
 
-// Removes temporary files that a writer killed before its rename left beside `file`. Call it only
-// while holding the lock that writers of `file` take, or a live writer's file may go.
+// Removes temporary files that a writer killed before its rename left beside `file`: those of
+// this user that no living writer holds locked.
 void RemoveStaleTemporaries(const std::filesystem::path& file);
 
 // An exclusive advisory lock (flock) held for the object's lifetime. The lock file is created

@@ -95,7 +95,6 @@ bool Modify(const fs::path& given, F&& change) {
   if (!change(doc)) return true;  // nothing to change is success, as deleting a missing key is
   std::string bytes;
   if (!doc.Serialize(bytes)) return false;
-  RemoveStaleTemporaries(file);
   return !ReplaceFileAtomically(file, bytes);
 }
 

@@ -218,7 +218,6 @@ RegStatus RegKey::Change(const std::function<RegStatus(SettingsKey&)>& change) {
   if (!key) return RegStatus::KeyDeleted;
   const RegStatus status = change(*key);
   if (status != RegStatus::Success) return status;
-  RemoveStaleTemporaries(file);
   ec = ReplaceFileAtomically(file, WriteSettingsFile(h.root), hive_ == Hive::CurrentUser ? 0600 : 0644);
   if (ec) {
     h.loaded = false;  // the change is not on disk: forget it

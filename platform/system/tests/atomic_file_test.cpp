@@ -1,10 +1,13 @@
 // Saving files whole: planted links, permission bits, abandoned saves, the lock file.
 #include "platform/system/atomic_file.h"
 
+#include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -86,6 +89,57 @@ TEST(AtomicSaveTest, AnAbandonedSaveLeavesTheTargetAsItWas) {
   EXPECT_EQ(ReadFile(temp / "job.prn"), "first job");  // nothing shows before the commit
   ASSERT_FALSE(save.Commit());
   EXPECT_EQ(ReadFile(temp / "job.prn"), "second job");
+}
+
+// Leftovers of this target's temporaries in the folder.
+std::size_t TemporariesOf(const fs::path& target) {
+  std::size_t n = 0;
+  for (const auto& e : fs::directory_iterator(target.parent_path())) {
+    n += e.path().filename().string().rfind(target.filename().string() + ".tmp-", 0) == 0;
+  }
+  return n;
+}
+
+TEST(AtomicSaveTest, TheNextSaveRemovesWhatKilledWritersLeftAndNothingElse) {
+  TempFolder temp;
+  const fs::path label = temp / "label.lpb";
+  WriteFile(label, "old");
+  AtomicSave inProgress(label);  // a writer still at work is no leftover
+  ASSERT_FALSE(inProgress.Write("the latest"));
+  // Five writers at work at once, then killed as by kill -9 before their rename.
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  std::vector<pid_t> writers;
+  for (int i = 0; i < 5; ++i) {
+    writers.push_back(testing::RunInChild([&] {
+      AtomicSave save(label);
+      save.Write("half a label");
+      [[maybe_unused]] const ssize_t n = ::write(ready[1], "x", 1);
+      for (;;) ::pause();
+      return 0;
+    }));
+  }
+  for (int i = 0; i < 5; ++i) {
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+  }
+  for (const pid_t writer : writers) {
+    ::kill(writer, SIGKILL);
+    EXPECT_EQ(testing::WaitForChild(writer), 128 + SIGKILL);
+  }
+  ::close(ready[0]);
+  ::close(ready[1]);
+  WriteFile(temp / "other.lpb.tmp-ABCDEF", "another file's");
+  fs::create_symlink(temp / "other.lpb.tmp-ABCDEF", temp / "label.lpb.tmp-LINKED");
+  ASSERT_EQ(TemporariesOf(label), 7u);
+
+  ASSERT_FALSE(ReplaceFileAtomically(label, "new"));
+  EXPECT_EQ(ReadFile(label), "new");
+  EXPECT_EQ(TemporariesOf(label), 2u);  // the live writer's and the link
+  EXPECT_EQ(ReadFile(temp / "other.lpb.tmp-ABCDEF"), "another file's");
+  ASSERT_FALSE(inProgress.Commit());
+  EXPECT_EQ(ReadFile(label), "the latest");
+  EXPECT_EQ(TemporariesOf(label), 1u);
 }
 
 TEST(AtomicSaveTest, FailuresAreReported) {
