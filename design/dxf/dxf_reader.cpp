@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr std::size_t kMaxLine = 1024;
 
 bool IsBinaryByte(std::uint8_t b) { return b <= 6 || b == 127 || b == 255; }
 enum ByteClass : std::uint8_t { kBinary = 1, kEscape = 2, kHigh = 4, kZero = 8 };
@@ -193,9 +192,16 @@ bool CDxfReader::ReadBytes(std::string_view bytes) {
     m_counting = counting;
     m_line = 1;
     m_firstPair = true;
+    m_sawEndRecord = false;
     m_pos = m_encoding == kDxfEncodingUtf8Signature ? 3 : 0;
     ClearGroupTable();
     while (ReadPair()) {
+    }
+    // A file cut off before its end record ends here as if it came, so that the records and
+    // sections read before are kept.
+    if (!m_sawEndRecord && m_errors == 0 && !m_firstPair) {
+      if (counting) CountPair(0, "EOF");
+      else ParsePair(0, "EOF");
     }
   }
   m_input = {};
@@ -205,47 +211,51 @@ bool CDxfReader::ReadBytes(std::string_view bytes) {
     m_counts.reset();
     return false;
   }
+  // A cut-off file still gives what it holds, but never as if it were whole.
+  if (!m_sawEndRecord) m_messages.push_back({0, kDxfEndedEarlyText});
   return true;
 }
 
-// One line of at most 1024 bytes: a longer line loses its byte 1025 and goes on as the next
-// line. A line the file ends inside is not a line.
-bool CDxfReader::ReadLine(std::string_view& line) {
-  if (m_pos >= m_input.size()) return false;
+// One line, of any length up to kDxfMaxLine bytes (a longer one ends the read with an error).
+// A line the file ends inside is not a line.
+CDxfReader::LineRead CDxfReader::ReadLine(std::string_view& line) {
+  if (m_pos >= m_input.size()) return LineRead::kEnd;
   const std::size_t available = m_input.size() - m_pos;
   const char* start = m_input.data() + m_pos;
-  const auto* feed = static_cast<const char*>(std::memchr(start, '\n', std::min(available, kMaxLine + 1)));
-  std::size_t length;
-  if (feed) {
-    length = std::size_t(feed - start);
-    m_pos += length + 1;
-  } else if (available > kMaxLine) {
-    length = kMaxLine;
-    m_pos += kMaxLine + 1;
-  } else {
+  const auto* feed =
+      static_cast<const char*>(std::memchr(start, '\n', std::min<std::size_t>(available, kDxfMaxLine + 1)));
+  if (!feed) {
+    if (available > kDxfMaxLine) return LineRead::kTooLong;
     m_pos = m_input.size();
-    return false;
+    return LineRead::kEnd;
   }
+  std::size_t length = std::size_t(feed - start);
+  m_pos += length + 1;
   if (length > 0 && start[length - 1] == '\r') --length;
   line = std::string_view(start, length);
-  return true;
+  return LineRead::kLine;
 }
 
 bool CDxfReader::ReadPair() {
   std::string_view code, value;
-  if (!ReadLine(code) || !ReadLine(value)) return false;
+  LineRead read = ReadLine(code);
+  int errorLine = m_line;
+  if (read == LineRead::kLine) {
+    read = ReadLine(value);
+    if (read == LineRead::kTooLong) errorLine = m_line + 1;
+  }
+  if (read == LineRead::kEnd) return false;
   int group = 0;
-  if (TryParseIntValue(code, group)) {
+  if (read == LineRead::kLine && TryParseIntValue(code, group)) {
     m_line += 2;
+    if (group == 0 && value == "EOF") m_sawEndRecord = true;
     if (m_counting) CountPair(group, value);
     else ParsePair(group, value);
     return true;
   }
   // Both passes stop at the same line: tell it once.
-  if (m_counting) m_messages.push_back({0, plat::Format(u"DXF read error: Line: %d", m_line)});
+  if (m_counting) m_messages.push_back({0, plat::Format(u"DXF read error: Line: %d", errorLine)});
   ++m_errors;
-  std::string_view discarded;
-  ReadLine(discarded);
   return false;
 }
 

@@ -30,6 +30,8 @@ int DetectTextEncoding(const std::uint8_t* bytes, std::int32_t length);
 
 inline constexpr unsigned IDS_DXF_UNSUPPORTED_ENCODING = 43078;
 inline constexpr char16_t kDxfUnsupportedEncodingText[] = u"This DXF file uses unsupported encoding.";
+inline constexpr char16_t kDxfEndedEarlyText[] =
+    u"The DXF file ends before its EOF record: it may be cut off, and only what it holds was read.";
 
 // What a read tells the user, in order: a string id of the program's resources (0 for a text of
 // its own) and the text.
@@ -46,6 +48,8 @@ inline constexpr int kDxfMaxListCount = 32767;
 // budget of a quarter of the file's size never cuts such an element; a count that asks for more
 // is cut to what is left of the budget.
 inline constexpr std::int64_t kDxfListBudgetBase = 65536;
+// A line may be this long (values of any sane drawing fit); a longer one is a read error.
+inline constexpr std::size_t kDxfMaxLine = std::size_t(1) << 20;
 // DetectTextEncoding takes a 32-bit length.
 inline constexpr std::int64_t kDxfMaxFileSize = 0x7FFFFFFF;
 
@@ -57,8 +61,9 @@ class CDxfReader {
   CDxfReader(const CDxfReader&) = delete;
   CDxfReader& operator=(const CDxfReader&) = delete;
 
-  // True when the file was read without a malformed group code; the document then holds the
-  // drawing. On false the document must not be converted, and Messages() says why.
+  // True when the file was read without a malformed group code or an overlong line; the document
+  // then holds the drawing, and Messages() says when the file ended before its EOF record. On
+  // false the document must not be converted, and Messages() says why.
   bool ReadFile(std::u16string path);
   // The same over the bytes of a whole file.
   bool ReadBytes(std::string_view bytes);
@@ -84,7 +89,8 @@ class CDxfReader {
  private:
   struct Counts;
 
-  bool ReadLine(std::string_view& line);
+  enum class LineRead { kLine, kEnd, kTooLong };
+  LineRead ReadLine(std::string_view& line);
   bool ReadPair();
   void CountPair(int code, std::string_view value);
   void ParsePair(int code, std::string_view value);
@@ -143,6 +149,7 @@ class CDxfReader {
   std::vector<std::int16_t> m_touched;  // entries of the group table set in this record
   bool m_firstPair = true;
   bool m_counting = false;
+  bool m_sawEndRecord = false;  // the group 0 "EOF" came
   std::int32_t m_line = 1;
   int m_state = kStateStart;
   CBlock* m_block = nullptr;

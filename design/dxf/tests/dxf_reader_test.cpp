@@ -74,10 +74,27 @@ TEST(DxfReader, RefusesBinaryAndUndecidableFiles) {
   }
 }
 
-TEST(DxfReader, EmptyFileIsAnEmptyDrawing) {
-  const auto reader = Read("");
-  EXPECT_TRUE(reader->Messages().empty());
-  EXPECT_EQ(reader->Document().m_blockCount, 0);
+TEST(DxfReader, AFileWithoutItsEndKeepsWhatItHoldsAndSaysSo) {
+  const std::string whole = Entities(Dxf({{0, "LINE"}, {10, "1"}}) + Dxf({{0, "LINE"}, {10, "2"}}));
+  EXPECT_TRUE(Read(whole)->Messages().empty());
+  struct Case {
+    const char* name;
+    std::string bytes;
+    int lines;  // LINE records read
+  };
+  const Case cases[] = {
+      {"empty", "", 0},
+      {"cut inside its section", whole.substr(0, whole.find("10\n2") + 4), 0},
+      {"cut inside the end record", whole.substr(0, whole.size() - 2), 2},
+      {"without an EOF record", whole.substr(0, whole.size() - Eof().size()), 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto reader = Read(c.bytes);
+    ASSERT_EQ(reader->Messages().size(), 1u);
+    EXPECT_EQ(reader->Messages()[0].text, kDxfEndedEarlyText);
+    EXPECT_EQ(reader->Document().m_entities.m_count[kDxfLine], c.lines);
+  }
 }
 
 TEST(DxfReader, SignatureAndLineEndsChangeNothing) {
@@ -108,17 +125,28 @@ TEST(DxfReader, MalformedGroupCodeStopsTheRead) {
   EXPECT_EQ(reader->Document().m_entities.List<kDxfLine>().at(0).m_start.x.value, 4.0);
 }
 
-TEST(DxfReader, LongLinesAreCutAt1024Bytes) {
-  // Byte 1025 of the text line is lost; what follows it is the next line, here a group code 7.
-  const std::string record = "0\nTEXT\n1\n" + std::string(1024, 'A') + "X7\nSTYLE7\n";
-  const auto reader = Read(Section("ENTITIES", record) + Eof());
+TEST(DxfReader, LongLinesAreReadWholeUpToTheCap) {
+  // A 1,500-byte text and a long comment are ordinary values.
+  const std::string text(1500, 'A');
+  const auto reader =
+      Read(Section("ENTITIES", "999\n" + std::string(5000, 'c') + "\n0\nTEXT\n1\n" + text + "\n7\nSTYLE7\n") + Eof());
+  EXPECT_TRUE(reader->Messages().empty());
   const auto& texts = reader->Document().m_entities.List<kDxfText>();
   ASSERT_EQ(texts.size(), 1u);
-  EXPECT_EQ(texts[0].m_text.value, std::u16string(1024, u'A'));
+  EXPECT_EQ(texts[0].m_text.value, std::u16string(1500, u'A'));
   EXPECT_EQ(texts[0].m_style.value, u"STYLE7");
-  // A line of exactly 1024 bytes ends at its line feed.
-  const auto exact = Read(Section("ENTITIES", "0\nTEXT\n1\n" + std::string(1024, 'B') + "\n7\nS\n") + Eof());
-  EXPECT_EQ(exact->Document().m_entities.List<kDxfText>().at(0).m_style.value, u"S");
+  // A line of exactly the cap still ends at its line feed; one byte more refuses the file at it.
+  for (const std::size_t length : {kDxfMaxLine, kDxfMaxLine + 1}) {
+    SCOPED_TRACE(length);
+    const bool fits = length == kDxfMaxLine;
+    const auto r = Read(Section("ENTITIES", "0\nTEXT\n1\n" + std::string(length, 'B') + "\n7\nS\n") + Eof(), fits);
+    if (fits) {
+      EXPECT_EQ(r->Document().m_entities.List<kDxfText>().at(0).m_style.value, u"S");
+    } else {
+      ASSERT_EQ(r->Messages().size(), 1u);
+      EXPECT_EQ(r->Messages()[0].text, u"DXF read error: Line: 8");
+    }
+  }
 }
 
 TEST(DxfReader, SectionsNeedTheirExactNameAndARecordAfterTheirEnd) {
@@ -127,8 +155,10 @@ TEST(DxfReader, SectionsNeedTheirExactNameAndARecordAfterTheirEnd) {
   EXPECT_EQ(Read(Dxf({{0, "SECTION "}, {2, "ENTITIES"}}) + line + Dxf({{0, "ENDSEC"}}) + Eof())
                 ->Document().m_entities.m_count[kDxfLine], 0);
   EXPECT_EQ(Read(Section("entities", line) + Eof())->Document().m_entities.m_count[kDxfLine], 0);
-  // The counts of a section are taken when the record after its ENDSEC begins.
-  EXPECT_EQ(Read(Section("ENTITIES", line))->Document().m_entities.m_count[kDxfLine], 0);
+  // The counts of a section are taken when the record after its ENDSEC begins (or the file's end
+  // comes in its place).
+  EXPECT_EQ(Read(Dxf({{0, "SECTION"}, {2, "ENTITIES"}}) + line)->Document().m_entities.m_count[kDxfLine], 0);
+  EXPECT_EQ(Read(Section("ENTITIES", line))->Document().m_entities.m_count[kDxfLine], 1);
   EXPECT_EQ(Read(Section("ENTITIES", line) + Eof())->Document().m_entities.m_count[kDxfLine], 1);
   // An end of file inside a pair: what was read before counts.
   EXPECT_EQ(Read(Section("ENTITIES", line) + Eof() + "999")->Document().m_entities.m_count[kDxfLine], 1);
