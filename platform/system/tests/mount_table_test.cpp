@@ -1,5 +1,7 @@
 // Mount points from a mount table, and moving files and folders to the user's trash.
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -24,9 +26,14 @@ TEST(MountTableTest, MountPointsInTableOrderEachOnce) {
             "/dev/sdb1 /media/my\\040card vfat rw 0 0\n");
   EXPECT_EQ(MountPoints(temp / "mounts"), (std::vector<fs::path>{"/", "/proc", "/media/my card"}));
   EXPECT_TRUE(MountPoints(temp / "missing").empty());
-  // The system's own table lists the root.
+  // The system's own table lists what the file system shows to be a mount point: /proc (whose
+  // table this is) sits on another device than the root. Whether the root itself is listed
+  // depends on where the process runs: in a chroot it is not.
+  struct stat root {}, proc {};
+  ASSERT_EQ(::stat("/", &root), 0);
+  if (::stat("/proc", &proc) != 0 || proc.st_dev == root.st_dev) GTEST_SKIP() << "no proc file system here";
   const auto own = MountPoints();
-  EXPECT_NE(std::find(own.begin(), own.end(), fs::path("/")), own.end());
+  EXPECT_NE(std::find(own.begin(), own.end(), fs::path("/proc")), own.end());
 }
 
 TEST(MountTableTest, TrashKeepsWhereEachItemCameFrom) {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -19,6 +20,7 @@
 
 #include "platform/base/text.h"
 #include "platform/spool/last_error.h"
+#include "platform/spool/port_monitors.h"
 #include "platform/spool/printer_store.h"
 #include "platform/system/settings_store.h"
 #include "platform/ui/message_box.h"
@@ -38,6 +40,23 @@ fs::path Screens() {
   fs::create_directories(folder);
   return folder;
 }
+
+// A message box that no test answers fails its test at once: on the offscreen platform nobody
+// could ever press its button, and the whole run would wait for ever.
+class UnansweredBoxesFail : public ::testing::EmptyTestEventListener {
+  void OnTestStart(const ::testing::TestInfo&) override {
+    hook_ = std::make_unique<plat::ScopedMessageBoxHook>([](const plat::MessageBoxRequest& box) {
+      ADD_FAILURE() << "a message box that no test answers: " << plat::ToUtf8(box.text);
+      return plat::IDCANCEL;
+    });
+  }
+  void OnTestEnd(const ::testing::TestInfo&) override { hook_.reset(); }
+  std::unique_ptr<plat::ScopedMessageBoxHook> hook_;
+};
+[[maybe_unused]] const bool kUnansweredBoxesFail = [] {
+  ::testing::UnitTest::GetInstance()->listeners().Append(new UnansweredBoxesFail);
+  return true;
+}();
 
 // What a newly started spooler layer sees: "name host" per port.
 std::string Probe() {
@@ -65,6 +84,14 @@ class PortUiTest : public ::testing::Test {
   void TearDown() override {
     SetPortSheet(nullptr);
     SetChordReader(nullptr);
+    // The monitor stays loaded for the whole process: the ports of one test must not meet the
+    // next one when all run in one process.
+    std::vector<plat::PortEntry> ports;
+    plat::EnumPorts(ports);
+    plat::ClosePorts();
+    for (const plat::PortEntry& port : ports) {
+      EXPECT_TRUE(DeletePortUI(nullptr, nullptr, port.portName.c_str())) << plat::ToUtf8(port.portName);
+    }
     std::error_code ec;
     fs::remove_all(folder_, ec);
   }
