@@ -125,7 +125,7 @@ int DispatchOptUIMessage(OU_PIPE_CLINENT_INFO_tag* client, const std::uint8_t* r
   }
 }
 
-int OptUIServiceMain() {
+int OptUIServiceMain(const OuServiceHooks& hooks) {
   const OuBuildNames& build = OuBuild();
   plat::ManualEvent internalStop, pipeStop;
   auto* registry = new OuListenerRegistry;
@@ -145,8 +145,11 @@ int OptUIServiceMain() {
     CouFreeTlsThread();
   });
   // A service whose pipe was removed (its runtime folder went away) or taken ends too.
-  while (!internalStop.Wait(1000))
+  do {
     if (!server->listener.StillOwnsPath()) break;
+    if (hooks.tick) hooks.tick();
+  } while (!internalStop.Wait(1000));
+  if (hooks.stop) hooks.stop();
   publicStop.Set();
   pipeStop.Set();
   accept.join();
@@ -215,7 +218,9 @@ bool InstallService() {
   }
   const plat::UserServiceSpec uiManager = ServiceSpec(true);
   if (!plat::SetAutostartEntry(uiManager)) return false;
-  return plat::StartProcess(uiManager.program, uiManager.arguments).started;
+  plat::ProcessOptions options;
+  options.detached = true;
+  return plat::StartProcess(uiManager.program, uiManager.arguments, options).started;
 }
 
 bool RemoveService() {
@@ -238,9 +243,9 @@ extern "C" int InfSetupEntry(void*, void*, const char*, int) {
   return CouSetupService(1);
 }
 
-int OptUIServiceProgram(int argc, char** argv) {
+int OptUIServiceProgram(int argc, char** argv, const OuServiceHooks& hooks) {
   if (!CouInitLibrary()) return 1;
-  if (argc < 2) return OptUIServiceMain();
+  if (argc < 2) return OptUIServiceMain(hooks);
   const std::u16string argument = plat::FromUtf8(argv[1]);
   auto is = [&](std::u16string_view word) {
     if (argument.size() != word.size()) return false;

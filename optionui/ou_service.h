@@ -4,6 +4,7 @@
 // service's installation and removal.
 
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <mutex>
 #include <string>
@@ -33,13 +34,20 @@ int DispatchOptUIMessage(OU_PIPE_CLINENT_INFO_tag* client, const std::uint8_t* r
                          plat::ManualEvent* stopEvent);
 std::uint32_t CouServerProcEx(std::uint32_t code);
 
+// Work the service program adds: run about once a second while the service runs, and at its end
+// before the central pipe closes.
+struct OuServiceHooks {
+  std::function<void()> tick;
+  std::function<void()> stop;
+};
+
 // Runs the service until it is asked to stop (or its pipe is taken from it): 0, or 1 when it
 // could not start.
-int OptUIServiceMain();
+int OptUIServiceMain(const OuServiceHooks& hooks = {});
 // "-uimanage": 0 when the status monitor's listener ended normally, 1 otherwise.
 int RunUiManager();
 // The program's command line (the first argument, case ignored); the exit code.
-int OptUIServiceProgram(int argc, char** argv);
+int OptUIServiceProgram(int argc, char** argv, const OuServiceHooks& hooks = {});
 
 extern "C" {
 // 1 installs, 0 removes; 1 on success.

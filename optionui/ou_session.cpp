@@ -108,7 +108,10 @@ plat::PipeConnection ConnectToCentralPipe(std::u16string_view host) {
   if (pipe.valid() || !CouIsLocalComputer(host)) return pipe;
   const std::filesystem::path program =
       plat::ToUtf8(CouGetModuleDir()) + plat::ToUtf8(OuBuild().serviceProgram);
-  if (!std::filesystem::exists(program) || !plat::StartProcess(program, {}).started) return pipe;
+  // Detached: it outlives this library, which its callers may unload right after the call.
+  plat::ProcessOptions options;
+  options.detached = true;
+  if (!std::filesystem::exists(program) || !plat::StartProcess(program, {}, options).started) return pipe;
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kServiceStartWaitMs);
   while (!pipe.valid() && std::chrono::steady_clock::now() < end) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));

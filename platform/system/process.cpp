@@ -69,6 +69,42 @@ ProcessResult StartProcess(const fs::path& program, const std::vector<std::u16st
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
 
+  if (options.detached && !options.wait) {
+    // Everything the children need is made before the fork: after it only async-signal-safe calls.
+    std::string path = searchPath ? std::string() : resolved.native();
+    if (searchPath) {
+      const char* all = std::getenv("PATH");
+      for (std::string_view rest = all ? all : ""; !rest.empty();) {
+        const std::size_t colon = rest.find(':');
+        const fs::path candidate = fs::path(std::string(rest.substr(0, colon))) / program;
+        if (::access(candidate.c_str(), X_OK) == 0) {
+          path = candidate.native();
+          break;
+        }
+        rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+      }
+    }
+    if (path.empty() || ::access(path.c_str(), X_OK) != 0) {
+      result.error = {ENOENT, std::generic_category()};
+      return result;
+    }
+    const pid_t child = ::fork();
+    if (child < 0) {
+      result.error = {errno, std::generic_category()};
+      return result;
+    }
+    if (child == 0) {
+      ::setsid();
+      if (::fork() != 0) ::_exit(0);
+      if (!options.workingFolder.empty() && ::chdir(options.workingFolder.c_str()) != 0) ::_exit(127);
+      ::execv(path.c_str(), argv.data());
+      ::_exit(127);
+    }
+    WaitFor(child);
+    result.started = true;
+    return result;
+  }
+
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   if (!options.workingFolder.empty()) posix_spawn_file_actions_addchdir_np(&actions, options.workingFolder.c_str());

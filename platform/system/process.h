@@ -15,6 +15,9 @@ namespace plat {
 struct ProcessOptions {
   bool wait = false;                      // wait for the program to end and report its exit code
   std::filesystem::path workingFolder;    // empty: this process's current folder
+  // The program runs on its own in a session of its own (a service): nothing of this process
+  // waits for it or reaps it, so it may outlive the library that started it. Not with `wait`.
+  bool detached = false;
 };
 
 struct ProcessResult {

@@ -105,7 +105,9 @@ bool InstallUserService(const UserServiceSpec& spec) {
 
 bool StartUserService(const UserServiceSpec& spec) {
   if (HaveUserServiceManager()) return Systemctl({u"start", spec.name + u".service"});
-  return StartProcess(spec.program, spec.arguments).started;
+  ProcessOptions options;
+  options.detached = true;
+  return StartProcess(spec.program, spec.arguments, options).started;
 }
 
 bool StopUserService(std::u16string_view name, int waitMs) {

@@ -1,0 +1,52 @@
+// The binding with the real status monitor library (no stand-in): the service started on demand
+// serves a printer of the printer store whose port leads to a fake PJL printer on 127.0.0.1.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+
+#include "driver/ui/status_monitor_binding.h"
+#include "driver/ui/tests/sheet_test_support.h"
+#include "platform/base/le_bytes.h"
+#include "platform/base/path.h"
+#include "platform/system/tests/test_support.h"
+#include "platform/system/user_service.h"
+#include "statusmonitor/tests/fake_pjl_printer.h"
+#include "tools/tavikprinters/printer_setup.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(StatusMonitorRealTest, BindingReadsThePrinterThroughTheRealMonitor) {
+  sheet_test::UseDriverResources(ModelId::K9);
+  plat::testing::TempFolder folder;
+  ::setenv("XDG_RUNTIME_DIR", folder.path().c_str(), 1);
+  ::setenv("XDG_CONFIG_HOME", (folder.path() / "config").c_str(), 1);
+  smon::testing::FakePjlPrinter printer;
+  printer.Set(40021, true, "COVER OPEN");
+  ASSERT_FALSE(tavikprinters::InstallModels({tavikprinters::FindBuild("K9")}));
+  tavikprinters::PortSpec port;
+  port.kind = tavikprinters::PortSpec::Tcp;
+  port.host = u"127.0.0.1";
+  port.port = printer.port();
+  ASSERT_FALSE(tavikprinters::AddPrinterWithPort(u"Label Printer", u"Kel QLP-K9", port));
+
+  // The library installed with the programs, found in the program folder.
+  const StatusMonitorTarget target{&GetModelTable(ModelId::K9), plat::ProgramFolder(), u"Label Printer"};
+  EXPECT_TRUE(qlport::testing::WaitUntil([&] { return CallSmaWakeupSmon(target) == 0; }, 15s));
+  std::uint8_t status[kPrinterStatusSize];
+  EXPECT_EQ(CallSmaGetPrinterStatus(target, status), 0);
+  EXPECT_EQ(plat::GetU16(status, 60), 200);  // the cover is open
+  EXPECT_EQ(plat::GetU16(status, kFirmwareVersionOffset), 0xFFFF);
+  std::int32_t version = 0;
+  EXPECT_EQ(CallSmaGetSmonVersion(target, version), 0);
+  EXPECT_EQ(version, 0x11E00);
+
+  plat::StopUserService(u"KelOuSvQLPK9", 5000);
+  ::unsetenv("XDG_RUNTIME_DIR");
+  ::unsetenv("XDG_CONFIG_HOME");
+}
+
+}  // namespace

@@ -1,0 +1,115 @@
+// The status monitor's exports end to end: the real library, the real service program started on
+// demand, its status server for a printer of the printer store, and a fake PJL printer on
+// 127.0.0.1 that the test sets to each state.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <thread>
+
+#include "optionui/ou_messages.h"
+#include "platform/base/le_bytes.h"
+#include "platform/base/text.h"
+#include "platform/system/library.h"
+#include "platform/system/tests/test_support.h"
+#include "platform/system/user_service.h"
+#include "statusmonitor/tests/fake_pjl_printer.h"
+#include "tools/tavikprinters/printer_setup.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using NameFn = std::int32_t(const char*);
+using StatusFn = std::int32_t(const char*, std::uint8_t*, std::int32_t);
+using VersionFn = std::int32_t(const char*, std::uint32_t*);
+using StateFn = std::int32_t(const char*, std::uint16_t*);
+
+class SmonEndToEndTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ::setenv("XDG_RUNTIME_DIR", folder_.path().c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (folder_.path() / "config").c_str(), 1);
+    ASSERT_FALSE(tavikprinters::InstallModels({tavikprinters::FindBuild("K9")}));
+    tavikprinters::PortSpec port;
+    port.kind = tavikprinters::PortSpec::Tcp;
+    port.host = u"127.0.0.1";
+    port.port = printer_->port();
+    ASSERT_FALSE(tavikprinters::AddPrinterWithPort(u"Label Printer", u"Kel QLP-K9", port));
+    library_ = plat::Library::Load(plat::FromUtf8(QLK9SMON));
+    ASSERT_TRUE(library_);
+  }
+  void TearDown() override {
+    plat::StopUserService(u"KelOuSvQLPK9", 5000);
+    ::unsetenv("XDG_RUNTIME_DIR");
+    ::unsetenv("XDG_CONFIG_HOME");
+  }
+  template <class F>
+  F* Export(const char* name) {
+    return library_->Function<F>(name);
+  }
+  // Waits until the service (started by the first call) serves the printer.
+  bool WaitForServer() {
+    auto* wake = Export<NameFn>("SmaWakeupSmon");
+    return qlport::testing::WaitUntil([&] { return wake("Label Printer") == 1; }, 15s);
+  }
+
+  plat::testing::TempFolder folder_;
+  std::unique_ptr<smon::testing::FakePjlPrinter> printer_ = std::make_unique<smon::testing::FakePjlPrinter>();
+  std::unique_ptr<plat::Library> library_;
+};
+
+TEST_F(SmonEndToEndTest, ExportsReportEachPrinterState) {
+  ASSERT_TRUE(WaitForServer());
+  auto* getStatus = Export<StatusFn>("SmaGetPrinterStatus");
+  struct Case {
+    const char* what;
+    int pjlCode;
+    bool online;
+    std::int16_t alert;
+    std::uint16_t code;
+  };
+  for (const Case& c : {Case{"online", 10001, true, 0, 0}, Case{"paper out", 41000, true, -1, 201},
+                        Case{"cover open", 40021, true, -1, 200}, Case{"cutter error", 50601, true, -1, 601},
+                        Case{"offline", 10001, false, -1, 500}}) {
+    printer_->Set(c.pjlCode, c.online, c.what);
+    std::uint8_t record[148];
+    std::fill(std::begin(record), std::end(record), 0xAA);
+    ASSERT_EQ(getStatus("Label Printer", record, 148), 1) << c.what;
+    EXPECT_EQ(plat::GetI16(record, 56), c.alert) << c.what;
+    EXPECT_EQ(plat::GetU16(record, 60), c.code) << c.what;
+    EXPECT_EQ(plat::GetU32(record, 24), 0x0100007Fu) << c.what;  // 127.0.0.1 in dotted order
+  }
+  // A buffer one byte short takes nothing.
+  std::uint8_t small[147];
+  std::fill(std::begin(small), std::end(small), 0xAA);
+  EXPECT_EQ(getStatus("Label Printer", small, 147), 0);
+  EXPECT_EQ(small[0], 0xAA);
+
+  std::uint32_t version = 0;
+  EXPECT_EQ(Export<VersionFn>("SmaGetSmonVersion")("Label Printer", &version), 1);
+  EXPECT_EQ(version, 0x11E00u);
+  std::uint16_t state = 0;
+  EXPECT_EQ(Export<StateFn>("SmaGetSmonStatus")("Label Printer", &state), 1);
+  EXPECT_EQ(state, 1);
+  // No window shows itself here: the show loop gives the last command's result after ten tries.
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(Export<NameFn>("SmaSmonShow")("Label Printer"), 1);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, 1s);
+  EXPECT_EQ(Export<NameFn>("SmaSmonLogError")("Label Printer"), 1);
+  EXPECT_EQ(Export<NameFn>("SmaSmonEnd")("Label Printer"), 0);
+  std::uint16_t dll = 7;
+  EXPECT_EQ(Export<StateFn>("SmaGetDllVersion")("Label Printer", &dll), 0);
+  EXPECT_EQ(dll, 0);
+  // A printer nobody serves, and a printer that went away.
+  EXPECT_EQ(Export<NameFn>("SmaWakeupSmon")("No Such Printer"), 0);
+  printer_.reset();
+  std::uint8_t record[148];
+  ASSERT_EQ(getStatus("Label Printer", record, 148), 1);
+  EXPECT_EQ(plat::GetI16(record, 56), -1);
+  EXPECT_EQ(plat::GetU16(record, 60), 901);
+}
+
+}  // namespace
