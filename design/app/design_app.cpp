@@ -8,8 +8,10 @@
 #include "design/app/main_frame.h"
 #include "design/text/text_options.h"
 #include "design/app/splash_wnd.h"
+#include "design/cut/draw_cut_fuchidore.h"
 #include "design/datetime/lot_number.h"
 #include "design/document/tavik_doc.h"
+#include "design/picture/draw_pict.h"
 #include "design/printing/print_command.h"
 #include "design/shell/dialogs/custom_color_dlg.h"
 #include "design/shell/dialogs/default_set_dlg.h"
@@ -124,6 +126,10 @@ bool CTavikDesignApp::EndStartup() {
 
 bool CTavikDesignApp::InitInstance() {
   CTavikApp& app = theApp();
+  // Kinds that no command of the program names yet: registered here, so that labels, templates
+  // and clipboard data holding them are read.
+  RegisterPictTraits();
+  RegisterCutFuchidoreTraits();
   // The program's own texts answer until a language is loaded (messages of the first steps).
   plat::SetProgramResources(plat::Resources::Load(u"Eng"));
   SetAppName(plat::ProgramResources().String(57344));

@@ -158,7 +158,7 @@ void CFrame::Serialize(plat::Archive& ar) {
 
 void CFrame::RotatePoints(Point* points, int count, int cx, int cy, int angle) const {
   if (count <= 0) return;
-  const double theta = -angle * 3.141592653589793 / 180;
+  const double theta = -double(angle) * 3.141592653589793 / 180;  // a damaged angle may be INT_MIN
   const double c = std::cos(theta), s = std::sin(theta);
   for (int i = 0; i < count; ++i) {
     const double dx = std::int32_t(std::uint32_t(points[i].x) - std::uint32_t(cx));
@@ -788,4 +788,21 @@ void CFrame::Invalidate() {
 
 void CFrame::SetDocumentModified() {
   if (m_pDocument != nullptr) m_pDocument->SetModifiedFlag(true);
+}
+
+void CFrame::PlaceTurnedCorners(int w, int h) {
+  m_ptCenter = {int((std::int64_t(m_ptCorners[0].x) + m_ptCorners[2].x) / 2),
+                int((std::int64_t(m_ptCorners[0].y) + m_ptCorners[2].y) / 2)};
+  Point topLeft = m_ptCorners[0];
+  if (m_nAngle != 0) RotatePoints(&topLeft, 1, m_ptCenter.x, m_ptCenter.y, -m_nAngle);
+  m_rcBase = Rect{topLeft.x, topLeft.y, Add(topLeft.x, w), Add(topLeft.y, h)}.Normalized();
+  if (w == 0 && h == 0) {
+    const Point c = m_ptCorners[0];
+    m_ptCorners = CornersOf({c.x, c.y, Add(c.x, 1), Add(c.y, 1)});
+    m_rcBase = {c.x, c.y, Add(c.x, 1), Add(c.y, 1)};
+  }
+  m_ptCenter = m_ptTrackCenter = Middle(m_rcBase);
+  m_rcTrackBase = m_rcBase;
+  m_rcPosition = m_nAngle == 0 ? m_rcBase : CornersBox(m_ptCorners, m_rcBase);
+  m_rcTrackPosition = m_rcPosition;
 }

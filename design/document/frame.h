@@ -178,6 +178,11 @@ class CFrame : public plat::Object {
     RebuildCorners();
     return HandOverClone(std::move(copy), doc);
   }
+  // Settles the geometry once the corners hold a w x h rectangle turned by m_nAngle (about
+  // any point): the centre between corners 0 and 2, the base rectangle of w x h whose top-left
+  // turns onto corner 0 (the unit square at corner 0 when both sizes are 0), the centre, the
+  // position (the corners' box when turned) and every tracking copy.
+  void PlaceTurnedCorners(int w, int h);
   // What a cut shape made from this object carries of it: the owner document, corners, angle,
   // centre, their tracking copies and the group transform.
   void CarryPlacementTo(CFrame& shape) const;

@@ -24,7 +24,9 @@
 #include "design/document/draw_rect.h"
 #include "design/document/group_frame.h"
 #include "design/document/tavik_doc.h"
+#include "design/cut/draw_cut_fuchidore.h"
 #include "design/linetext/draw_line_text.h"
+#include "design/picture/draw_pict.h"
 #include "design/text/draw_text.h"
 #include "design/printing/print_command.h"
 #include "design/printing/driver_job_settings.h"
@@ -380,6 +382,39 @@ TEST_F(PrintJobs, CutJobSendsTheShapesAsFigures) {
   hpgltest::ExpectClosedFigureOf(reading.figures[3], Rect{400, 1680, 1520, 2400});
 }
 
+// A bordering cut line read back from its label file cuts its loops where the document places
+// them: a turned, mirrored triangle inside a square loop.
+TEST_F(PrintJobs, ABorderingLineFromItsFileCutsWhereTheDocumentPlacesIt) {
+  const Build& k9 = kBuilds[0];
+  RegisterPictTraits();
+  RegisterCutFuchidoreTraits();
+  CTavikDoc saved;
+  saved.m_outputMode = 2;
+  auto line = std::make_unique<CDrawCutFuchidore>(Rect{200, 300, 600, 500});
+  line->m_outline.points = {{0, 0}, {100, 0}, {100, 100}, {0, 100}, {10, 10}, {60, 50}, {10, 90}};
+  line->m_outline.types = {6, 2, 2, 3, 6, 2, 3};
+  line->m_outline.extentWidth = line->m_outline.extentHeight = 100;
+  line->m_outline.mirror = 1;
+  saved.AddObject(std::move(line));
+  const auto path = Folder() / "bordering.lpb";
+  saved.SaveToFile(path);
+  CTavikDoc doc;
+  doc.LoadFromFile(path);
+  std::filesystem::remove(path);
+  ASSERT_EQ(doc.GetObjects().size(), 1u);
+  PrintJobRequest request;
+  request.devmode = JobDevmode(k9.id, PrinterName(k9), 2);
+  request.printPass = 2;  // the document draws cut lines in the cut pass only
+  const ReceivedJob job = Decode(Print(k9, doc, request));
+  EXPECT_EQ(job.pjl.at("RESOLUTION"), "1016");
+  const auto reading = hpgltest::ReadPlotFigures(job.pcl, HPGL_FIGURES_SCRIPT);
+  ASSERT_EQ(reading.plots, 1) << reading.error;
+  ASSERT_EQ(reading.figures.size(), 2u);
+  // 1016 dots an inch: 1/10 mm is 4 dots. The mirrored triangle spans x 360..560 of the page.
+  hpgltest::ExpectClosedFigureOf(reading.figures[0], Rect{800, 1200, 2399, 1999});
+  hpgltest::ExpectClosedFigureOf(reading.figures[1], Rect{1440, 1280, 2239, 1919});
+}
+
 // A cancel after the first of two pages: the driver ends the document as aborted, the port
 // closes the connection with no second page, the job is not reported printed and the spool is
 // left empty.
@@ -646,6 +681,77 @@ TEST_F(CommandLinePrint, OutputModesRunTheirPasses) {
     EXPECT_EQ(g_nPrintKind, -1);  // the print state is reset
     EXPECT_EQ(g_nPrintPass, 1);
   }
+}
+
+// A print-and-cut label read back from its file: the print pass prints the outline picture dot
+// for dot as the document draws it and nothing of the bordering cut line; the cut pass sends the
+// line's two loops as closed figures where the document places them, and nothing of the picture.
+TEST_F(CommandLinePrint, OutlinePictureAndCutLinePrintAndCutInTheirOwnPasses) {
+  RegisterPictTraits();
+  RegisterCutFuchidoreTraits();
+  CTavikDoc saved;
+  auto pict = std::make_unique<CDrawPict>(Rect{100, 100, 300, 250});
+  pict->m_outline.points = {{0, 0}, {100, 0}, {100, 100}, {0, 100}, {25, 25}, {75, 50}, {25, 75}};
+  pict->m_outline.types = {6, 2, 2, 3, 6, 2, 3};
+  pict->m_outline.extentWidth = pict->m_outline.extentHeight = 100;
+  saved.AddObject(std::move(pict));
+  auto line = std::make_unique<CDrawCutFuchidore>(Rect{400, 100, 700, 400});
+  line->m_outline.points = {{0, 0}, {300, 0}, {300, 300}, {0, 300}, {100, 100}, {200, 100}, {150, 200}};
+  line->m_outline.types = {6, 2, 2, 3, 6, 2, 3};
+  line->m_outline.extentWidth = line->m_outline.extentHeight = 300;
+  saved.AddObject(std::move(line));
+  saved.m_outputMode = 4;
+  saved.m_orientation = 1;
+  for (auto& obj : saved.m_objects) obj->SetOutputMode(4);
+  const auto path = Folder() / "outlines.lpb";
+  saved.SaveToFile(path);
+  CTavikDoc doc;
+  doc.LoadFromFile(path);
+  std::filesystem::remove(path);
+  ASSERT_EQ(doc.GetObjects().size(), 2u);
+  ASSERT_TRUE(BindK9(doc));
+  g_nPrintKind = 0;
+  PrinterStandIn& listener = *Listeners()[0];
+  const std::size_t before = listener.connections().size();
+  PrintCommandUi ui;
+  EXPECT_EQ(PrintSingleColour(doc, ui), PrintCommandResult::Printed);
+  ASSERT_TRUE(listener.WaitForEnded(before + 2, 20s));
+  ASSERT_EQ(listener.connections().size(), before + 2);
+
+  const ReceivedJob print = Decode(listener.connections()[before].data);
+  ASSERT_EQ(print.pages.size(), 1u);
+  const int dpi = std::stoi(print.pjl.at("RESOLUTION"));
+  const int width = std::stoi(print.pjl.at("PRINTWIDTH"));
+  const auto& rows = print.pages[0].rows;
+  const auto reference = ReferenceDots(doc, width, int(rows.size()), dpi);
+  std::size_t printed = 0, drawn = 0, differ = 0, beyondPicture = 0;
+  const int pictureRight = 300 * dpi / 254 + 2;
+  for (std::size_t y = 0; y < rows.size(); ++y) {
+    for (int x = 0; x < width; ++x) {
+      const bool want = reference[y][std::size_t(x)], got = Dot(rows[y], x);
+      printed += got;
+      drawn += want;
+      differ += got != want;
+      beyondPicture += got && x > pictureRight;
+    }
+  }
+  EXPECT_GT(drawn, std::size_t(200 * 150 / 2 * dpi / 254 * dpi / 254));
+  EXPECT_EQ(differ, 0u);
+  EXPECT_EQ(beyondPicture, 0u) << "the cut line prints no ink";
+  EXPECT_EQ(hpgltest::ReadPlotFigures(print.pcl, HPGL_FIGURES_SCRIPT).figures.size(), 0u);
+
+  const ReceivedJob cut = Decode(listener.connections()[before + 1].data);
+  const auto reading = hpgltest::ReadPlotFigures(cut.pcl, HPGL_FIGURES_SCRIPT);
+  ASSERT_EQ(reading.plots, 1) << reading.error;
+  ASSERT_EQ(reading.figures.size(), 2u) << "the line's two loops, nothing of the picture";
+  // The cut pass of a print-and-cut job fits the plot to the printed page; the inner loop keeps
+  // its place in the outer one (the cut-only job below checks the places themselves).
+  const hpgltest::PlotFigure& outer = reading.figures[0];
+  const hpgltest::PlotFigure& inner = reading.figures[1];
+  EXPECT_TRUE(outer.closed);
+  EXPECT_TRUE(inner.closed);
+  EXPECT_NEAR((inner.minY - outer.minY) / (outer.maxY - outer.minY), 1.0 / 3, 0.01);
+  EXPECT_NEAR((inner.maxX - inner.minX) / (outer.maxX - outer.minX), 1.0 / 3, 0.01);
 }
 
 // A three-strip label printed "middle only": one page, the second strip, whose left edge is 100

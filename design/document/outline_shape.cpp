@@ -1,0 +1,165 @@
+// The outline shapes' common part: mapping the recorded outline into the object, the record's
+// head, handles, rotation and the rubber bands of moving, resizing and turning.
+#include "design/document/outline_shape.h"
+
+#include <optional>
+
+#include "design/document/document_view.h"
+#include "design/shell/tavik_app.h"
+#include "platform/archive/archive.h"
+#include "platform/archive/archive_exception.h"
+#include "platform/gdi/dc.h"
+
+using plat::Point;
+using plat::Rect;
+
+namespace {
+
+int Add(int a, int b) { return std::int32_t(std::uint32_t(a) + std::uint32_t(b)); }
+int Sub(int a, int b) { return std::int32_t(std::uint32_t(a) - std::uint32_t(b)); }
+
+// v * size / extent in 32-bit arithmetic as the stored outlines were made: the product wraps,
+// the division truncates toward zero; an extent of 0 counts as 1.
+int Scale(int v, int size, int extent) {
+  const std::int32_t product = std::int32_t(std::uint32_t(v) * std::uint32_t(size));
+  if (extent == 0 || extent == 1) return product;
+  if (extent == -1) return std::int32_t(0u - std::uint32_t(product));
+  return product / extent;
+}
+
+}  // namespace
+
+std::vector<Point> COutlineShape::MapOutline(const Rect& base, bool mirror, int angle, Point center) const {
+  const Rect b = base.Normalized();
+  const int w = Sub(b.right, b.left), h = Sub(b.bottom, b.top);
+  std::vector<Point> out;
+  out.reserve(m_outline.points.size());
+  for (const Point& p : m_outline.points) {
+    Point q{Add(Scale(p.x, w, m_outline.extentWidth), b.left), Add(Scale(p.y, h, m_outline.extentHeight), b.top)};
+    if (mirror) q.x = Add(Sub(b.right, q.x), b.left);
+    out.push_back(q);
+  }
+  if (angle != 0 && !out.empty()) RotatePoints(out.data(), int(out.size()), center.x, center.y, angle);
+  return out;
+}
+
+void COutlineShape::SerializeOutline(plat::Archive& ar) {
+  OutlineFields& o = m_outline;
+  if (ar.IsStoring()) {
+    ar << std::uint32_t(o.points.size());
+    for (const Point& p : o.points) ar << p.x << p.y;
+    if (!o.types.empty()) ar.Write(o.types.data(), o.types.size());
+    ar << o.extentWidth << o.extentHeight << std::uint16_t(o.mirror);
+    return;
+  }
+  FreePoints();
+  std::uint32_t count = 0;
+  ar >> count;
+  // Nine bytes a point: a damaged count is refused before anything is allocated for it.
+  if (std::uint64_t(count) * 9 > ar.BytesLeft()) throw plat::ArchiveException(plat::ArchiveCause::endOfFile);
+  std::vector<Point> points(count);
+  for (Point& p : points) ar >> p.x >> p.y;
+  std::vector<std::uint8_t> types(count);
+  if (count != 0) ar.ReadExact(types.data(), count);
+  o.points = std::move(points);
+  o.types = std::move(types);
+  std::uint16_t mirror = 0;
+  ar >> o.extentWidth >> o.extentHeight >> mirror;
+  o.mirror = mirror;
+}
+
+int COutlineShape::GetHandleCursor(int handle) const {
+  if (handle >= 1 && handle <= 8) return TurnedSizeCursor(handle);
+  if (handle == 9) return kCursorRotation;
+  return kCursorCross;
+}
+
+void COutlineShape::MoveHandleTo(int handle, int x, int y, CDocumentView* view, std::uint32_t flags) {
+  if (handle == 9) {
+    TrackRotation(view, RotationFromPoint(x, y, flags));
+    return;
+  }
+  Point p{x, y};
+  if (m_nAngle != 0) RotatePoints(&p, 1, m_ptCenter.x, m_ptCenter.y, -m_nAngle);
+  TrackResize(HandleDragRect(handle, p.x, p.y, BaseHandleDrag(handle, flags)), view);
+}
+
+namespace {
+
+// The view's client context with the outline bands' pen: grey, 0 wide, NOTXORPEN, no brush.
+struct BandDc {
+  explicit BandDc(CDocumentView* view) : dc(view != nullptr ? view->CreateClientDc() : nullptr) {
+    if (!dc) return;
+    saved.emplace(*dc);
+    dc->SelectStockObject(plat::NULL_BRUSH);
+    dc->SelectObject(plat::Pen::Create(plat::PS_SOLID, 0, RGB(192, 192, 192)));
+    dc->SetROP2(plat::R2_NOTXORPEN);
+  }
+  std::unique_ptr<plat::Dc> dc;
+  std::optional<plat::SavedDc> saved;
+};
+
+}  // namespace
+
+void COutlineShape::DrawBand(plat::Dc* dc, const Rect& base, int angle, Point center) const {
+  if (dc == nullptr) return;
+  const std::vector<Point> band = MapOutline(base, m_outline.mirror != 0, angle, center);
+  DrawPath(*dc, band.data(), m_outline.types.data(), int(band.size()));
+}
+
+void COutlineShape::TrackResize(const Rect& rect, CDocumentView* view) {
+  if (!HasOutline() || rect == m_rcTrackBase || !IsInCoordinateRange(rect, m_ptCenter.x, m_ptCenter.y, m_nAngle)) {
+    return;
+  }
+  BandDc band(view);
+  if (!view || !view->GetTrackingFlag()) DrawBand(band.dc.get(), m_rcTrackBase, m_nAngle, m_ptCenter);
+  m_rcTrackBase = rect;
+  const Rect n = rect.Normalized();
+  m_ptCorners = CornersOf(n);
+  if (m_nAngle != 0) {
+    RotatePoints(m_ptCorners.data(), 4, m_ptCenter.x, m_ptCenter.y, m_nAngle);
+    m_rcTrackPosition = CornersBox(m_ptCorners, n);
+  } else {
+    m_rcTrackPosition = n;
+  }
+  DrawBand(band.dc.get(), n, m_nAngle, m_ptCenter);
+  SetDocumentModified();
+}
+
+void COutlineShape::TrackRotation(CDocumentView* view, int angle) {
+  if (!HasOutline() || angle == m_nTrackAngle ||
+      !IsInCoordinateRange(m_rcTrackBase, m_ptTrackCenter.x, m_ptTrackCenter.y, angle)) {
+    return;
+  }
+  BandDc band(view);
+  const Rect tb = m_rcTrackBase.Normalized();
+  if (!view || !view->GetTrackingFlag()) DrawBand(band.dc.get(), tb, m_nTrackAngle, m_ptTrackCenter);
+  m_nTrackAngle = angle;
+  m_ptCorners = CornersOf(tb);
+  if (angle != 0) {
+    RotatePoints(m_ptCorners.data(), 4, m_ptTrackCenter.x, m_ptTrackCenter.y, angle);
+    m_rcTrackPosition = CornersBox(m_ptCorners, tb);
+  } else {
+    m_rcTrackPosition = tb;
+  }
+  DrawBand(band.dc.get(), tb, angle, m_ptTrackCenter);
+  SetDocumentModified();
+}
+
+void COutlineShape::TrackRect(const Rect& rect, CDocumentView* view) {
+  if (!HasOutline() || rect == m_rcTrackBase) return;
+  BandDc band(view);
+  if (!view || !view->GetTrackingFlag()) DrawBand(band.dc.get(), m_rcTrackBase, m_nAngle, m_ptTrackCenter);
+  m_rcTrackBase = rect;
+  const Rect n = rect.Normalized();
+  m_ptCorners = CornersOf(n);
+  m_ptTrackCenter = MiddleOf(n);
+  if (m_nAngle != 0) {
+    RotatePoints(m_ptCorners.data(), 4, m_ptTrackCenter.x, m_ptTrackCenter.y, m_nAngle);
+    m_rcTrackPosition = CornersBox(m_ptCorners, n);
+  } else {
+    m_rcTrackPosition = n;
+  }
+  DrawBand(band.dc.get(), n, m_nAngle, m_ptTrackCenter);
+  SetDocumentModified();
+}

@@ -1,0 +1,57 @@
+// Reads hostile records of the outline objects: the outline picture and the bordering cut line.
+// The first byte picks the class (low bit) and the file version the record is read as; a record
+// that reads must store and read back to the same bytes, and its outline must map, draw and
+// convert without reading past its points.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "design/cut/draw_cut_fuchidore.h"
+#include "design/document/fuzz/record_round_trip.h"
+#include "design/picture/draw_pict.h"
+#include "platform/gdi/dc.h"
+
+namespace {
+
+constexpr int kVersions[] = {6, 999, 1000, 1200, 1310, 2300};
+
+template <class T>
+void Check(const std::vector<std::uint8_t>& bytes, int version) {
+  T obj;
+  if (!LoadRecord(obj, bytes, version)) return;
+  if (obj.m_outline.points.size() != obj.m_outline.types.size()) __builtin_trap();
+  const std::vector<std::uint8_t> first = StoreRecord(obj);
+  T again;
+  if (!LoadRecord(again, first, 2300) || StoreRecord(again) != first) __builtin_trap();
+  if (obj.m_outline.points.size() > 2000) return;  // keeps the runs fast
+  std::unique_ptr<CFrame> cut = obj.CreateCutShape();
+  std::unique_ptr<CFrame> pict = obj.CreatePictObject();
+  // Drawing takes objects where the program keeps them (the page's coordinate range) with
+  // outlines that map inside it.
+  if (obj.m_nAngle < 0 || obj.m_nAngle > 359 ||
+      !obj.IsInCoordinateRange(obj.m_rcBase, obj.m_ptCenter.x, obj.m_ptCenter.y, obj.m_nAngle)) {
+    return;
+  }
+  for (const plat::Point& p : obj.ShownOutline()) {
+    if (p.x < -32000 || p.x > 32000 || p.y < -32000 || p.y > 32000) return;
+  }
+  obj.m_nOutputMode = 4;
+  plat::DeviceCaps caps = plat::DeviceCaps::ForPixels(64, 64);
+  caps.technology = plat::DT_RASPRINTER;
+  plat::Dc dc = plat::Dc::CreateRecording(caps);
+  obj.Draw(dc);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const bool registered = (RegisterPictTraits(), RegisterCutFuchidoreTraits(), true);
+  (void)registered;
+  if (size < 1) return 0;
+  const int version = kVersions[(data[0] >> 1) % std::size(kVersions)];
+  const std::vector<std::uint8_t> bytes(data + 1, data + size);
+  if (data[0] & 1) Check<CDrawCutFuchidore>(bytes, version);
+  else Check<CDrawPict>(bytes, version);
+  return 0;
+}
