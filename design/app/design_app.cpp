@@ -9,6 +9,7 @@
 #include "design/text/text_options.h"
 #include "design/app/splash_wnd.h"
 #include "design/cut/draw_cut_fuchidore.h"
+#include "design/cut/senbun_cut.h"
 #include "design/datetime/lot_number.h"
 #include "design/document/tavik_doc.h"
 #include "design/picture/draw_pict.h"
@@ -130,6 +131,8 @@ bool CTavikDesignApp::InitInstance() {
   // and clipboard data holding them are read.
   RegisterPictTraits();
   RegisterCutFuchidoreTraits();
+  RegisterCutFrameTraits();
+  RegisterLineAndFrameCutTraits();
   // The program's own texts answer until a language is loaded (messages of the first steps).
   plat::SetProgramResources(plat::Resources::Load(u"Eng"));
   SetAppName(plat::ProgramResources().String(57344));

@@ -1,0 +1,318 @@
+// The cut shape: its record in both schemas against fixtures written by an independent script,
+// the outlines of its eight kinds as the shape tables give them, drawing in each output mode and
+// model, the handle drags, and the printable shapes it turns into.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "design/cut/draw_cut_frame.h"
+#include "design/document/draw_rect.h"
+#include "design/document/tests/app_environment.h"
+#include "design/document/tests/object_record_io.h"
+#include "design/picture/draw_pict.h"
+#include "platform/archive/archive_exception.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/recording_backend.h"
+
+namespace {
+
+using plat::Point;
+using plat::Rect;
+using record_io::Read;
+using record_io::ReadData;
+using record_io::Write;
+
+class CutShape : public testing::Test {
+ protected:
+  void SetUp() override {
+    PrepareTestApplication("cut_shape_");
+    RegisterPictTraits();
+    RegisterCutFrameTraits();
+    g_nPrintKind = 0;
+    g_nCutPenWidth = 0;
+  }
+  static std::unique_ptr<CDrawCutFrame> Make(int kind, const Rect& r) {
+    auto s = std::make_unique<CDrawCutFrame>(r);
+    s->m_nKind = kind;
+    return s;
+  }
+  struct Outline {
+    std::vector<Point> points;
+    std::vector<std::uint8_t> types;
+  };
+  static Outline Build(CDrawCutFrame& s, const Rect& r, int cw = 100, int ch = 100, double head = 25,
+                       double shaft = 25) {
+    Outline o;
+    const int n = s.GetOutlinePointCount();
+    o.points.resize(std::size_t(n));
+    o.types.resize(std::size_t(n));
+    s.BuildOutline(o.points.data(), o.types.data(), n, r.left, r.top, r.right, r.bottom, cw, ch, head, shaft);
+    return o;
+  }
+};
+
+// Reads a record behind its class record, as a label file's list holds it, so the reader learns
+// the stored schema.
+std::unique_ptr<CDrawCutFrame> ReadWithClass(const std::vector<std::uint8_t>& bytes, int versionCode) {
+  CTavikDoc doc;
+  doc.m_versionCode = versionCode;
+  doc.m_extendedRecords = versionCode >= 100;
+  plat::MemoryFile file(bytes);
+  plat::Archive ar(file, plat::Archive::Mode::load);
+  ar.SetDocument(&doc);
+  std::unique_ptr<CDrawCutFrame> s = ar.ReadOwned<CDrawCutFrame>();
+  EXPECT_EQ(file.Position(), std::int64_t(bytes.size()));
+  s->m_pDocument = nullptr;
+  return s;
+}
+
+TEST_F(CutShape, RecordReadsBothSchemasAndStoresAllElevenFields) {
+  struct Case {
+    const char* file;
+    int code;
+    bool classRecord;
+    int mirror;
+    double head;
+    Point lineStart;
+    int direction;
+  } cases[] = {
+      {"cut_frame_2300.bin", 2300, false, 1, 60.5, {300, -40}, 2},
+      // Without the extended fields the line start and direction keep the defaults.
+      {"cut_frame_6.bin", 6, false, 1, 60.5, {0, 0}, 4},
+      // Schema 0 has no mirror flag nor arrow proportions.
+      {"cut_frame_schema0_2300.bin", 2300, true, 0, 25.0, {0, 0}, 4},
+      {"cut_frame_schema0_6.bin", 6, true, 0, 25.0, {0, 0}, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const auto bytes = ReadData(c.file);
+    ASSERT_FALSE(bytes.empty());
+    std::unique_ptr<CDrawCutFrame> s;
+    if (c.classRecord) {
+      s = ReadWithClass(bytes, c.code);
+    } else {
+      s = std::make_unique<CDrawCutFrame>();
+      EXPECT_EQ(Read(*s, bytes, c.code), bytes.size());
+    }
+    EXPECT_EQ(s->m_strName, u"Right arrow");
+    EXPECT_EQ(s->m_nKind, 4);
+    EXPECT_EQ(s->m_nCornerWidth, 120);
+    EXPECT_EQ(s->m_nCornerHeight, 80);
+    EXPECT_EQ(s->m_bPerfectCircle, 1);
+    EXPECT_EQ(s->m_bMirror, c.mirror);
+    EXPECT_EQ(s->m_dHeadPosition, c.head);
+    EXPECT_EQ(s->m_dShaftInset, c.mirror ? 12.25 : 25.0);
+    EXPECT_EQ(s->m_ptLineStart, c.lineStart);
+    EXPECT_EQ(s->m_nLineDirection, c.direction);
+  }
+  const auto newest = ReadData("cut_frame_2300.bin");
+  CDrawCutFrame s;
+  Read(s, newest, 2300);
+  EXPECT_EQ(Write(s), newest);
+  CDrawCutFrame damaged;
+  try {
+    Read(damaged, ReadData("damaged_cut_frame_corner.bin"), 2300);
+    ADD_FAILURE() << "a record ending in its corner size was read";
+  } catch (const plat::ArchiveException& e) {
+    EXPECT_EQ(e.cause(), plat::ArchiveCause::endOfFile);
+  }
+}
+
+// Points of each kind as the shape tables give them, on (100, 200)-(500, 400).
+TEST_F(CutShape, OutlinesOfEveryKind) {
+  const Rect r{100, 200, 500, 400};
+  struct Case {
+    int kind;
+    std::size_t count;
+    std::vector<std::pair<int, Point>> points;  // index, point
+  } cases[] = {
+      {0, 4, {{0, {100, 200}}, {1, {500, 200}}, {2, {500, 400}}, {3, {100, 400}}}},
+      // Corner 100 x 100: rx = ry = 50, kx = 27, ky = 22.
+      {1, 17, {{0, {500, 250}}, {1, {500, 222}}, {2, {477, 200}}, {3, {450, 200}}, {4, {150, 200}},
+               {8, {100, 350}}, {12, {450, 400}}, {16, {500, 250}}}},
+      // rx = 200, ry = 100: kx = 111, ky = 44.
+      {2, 13, {{0, {500, 300}}, {1, {500, 244}}, {2, {411, 200}}, {3, {300, 200}}, {6, {100, 300}},
+               {9, {300, 400}}, {12, {500, 300}}}},
+      // x * 400 / 1000 + 100, (y + 60) * 200 / 1000 + 200.
+      {3, 40, {{0, {300, 212}}, {11, {500, 376}}, {28, {100, 376}}, {39, {300, 212}}}},
+      // Right arrow, head position 25: built pointing left with its head base at 75 % and
+      // flipped, so the tip is on the right and the head's base 25 % from the left.
+      {4, 8, {{0, {100, 250}}, {1, {200, 250}}, {2, {200, 200}}, {3, {500, 300}}, {6, {100, 350}}}},
+      {5, 8, {{0, {500, 250}}, {1, {200, 250}}, {3, {100, 300}}, {4, {200, 400}}}},
+      {6, 2, {{0, {100, 200}}, {1, {500, 400}}}},
+      // Height 200: a tab of 50 centred on the right, the hinge 30 units in, two dashes.
+      {7, 23, {{1, {470, 200}}, {2, {470, 275}}, {3, {500, 275}}, {4, {500, 325}}, {9, {470, 285}},
+               {10, {470, 295}}, {11, {470, 305}}, {12, {470, 315}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    auto s = Make(c.kind, r);
+    s->m_ptLineStart = {100, 200};
+    ASSERT_EQ(std::size_t(s->GetOutlinePointCount()), c.count);
+    const Outline o = Build(*s, r);
+    for (const auto& [i, p] : c.points) EXPECT_EQ(o.points[std::size_t(i)], p) << "point " << i;
+    EXPECT_EQ(o.types[0], 6);
+    // Every outline closes: the last drawn point carries the close flag.
+    const auto last = c.kind == 7 ? std::size_t(12) : c.count - 1;
+    EXPECT_EQ(o.types[last] & 1, 1);
+  }
+}
+
+// The outline's edge cases: the corner limit, a zero-size rectangle, the tab's steps, arrows at
+// their ends and mirrored, the straight line with Shift.
+TEST_F(CutShape, OutlineLimitsAndSwitches) {
+  auto round = Make(1, {0, 0, 100, 300});
+  const Outline limited = Build(*round, {0, 0, 100, 300}, 200, 50);
+  EXPECT_EQ(limited.points[0], (Point{100, 50})) << "both corner sizes take the shorter side";
+  const Outline kept = Build(*round, {0, 0, 100, 300}, 50, 200);
+  EXPECT_EQ(kept.points[0], (Point{100, 100})) << "a narrow corner is not limited";
+  for (int kind : {0, 1, 2}) {
+    auto s = Make(kind, {70, 80, 70, 80});
+    for (const Point& p : Build(*s, {70, 80, 70, 80}).points) EXPECT_EQ(p, (Point{70, 80})) << kind;
+  }
+  struct Tab {
+    int height, tab, lastDash;
+  } tabs[] = {{149, 30, 10}, {150, 50, 12}, {299, 50, 12}, {300, 100, 16}, {449, 100, 16}, {450, 150, 22}};
+  for (const Tab& t : tabs) {
+    SCOPED_TRACE(t.height);
+    auto s = Make(7, {0, 0, 400, t.height});
+    const Outline o = Build(*s, {0, 0, 400, t.height});
+    EXPECT_EQ(o.points[4].y - o.points[3].y, t.tab);
+    EXPECT_EQ(o.types[std::size_t(t.lastDash)], 3);
+    for (std::size_t i = std::size_t(t.lastDash) + 1; i < 23; ++i) EXPECT_EQ(o.types[i], 0);
+  }
+  auto left = Make(5, {0, 0, 400, 200});
+  EXPECT_EQ(Build(*left, {0, 0, 400, 200}, 100, 100, 0).points[1].x, 0) << "head base on the left edge";
+  auto right = Make(4, {0, 0, 400, 200});
+  EXPECT_EQ(Build(*right, {0, 0, 400, 200}, 100, 100, 100).points[1].x, 400) << "head base on the right edge";
+  right->m_bMirror = 1;
+  EXPECT_EQ(Build(*right, {0, 0, 400, 200}).points[3], (Point{0, 100})) << "a mirrored right arrow points left";
+  left->m_bMirror = 1;
+  EXPECT_EQ(Build(*left, {0, 0, 400, 200}).points[3], (Point{400, 100})) << "a mirrored left arrow points right";
+
+  auto line = Make(6, {0, 0, 400, 200});
+  line->m_ptLineStart = {0, 200};
+  line->m_nLastKeyFlags = 4;
+  line->m_nLastHandle = 5;
+  EXPECT_EQ(Build(*line, {0, 0, 400, 200}).points[1], (Point{0, 0})) << "Shift: along the left edge";
+  EXPECT_EQ(line->m_nLineDirection, 0);
+  line->m_nLastHandle = 9;
+  EXPECT_EQ(Build(*line, {0, 0, 400, 200}).points[1], (Point{400, 0})) << "after turning: the diagonal";
+}
+
+// Cut shapes draw in output modes 2 and 4 only; a straight cut line not on models whose cutter
+// follows no free lines, the other kinds on every model.
+TEST_F(CutShape, DrawsInCutModesAndTheLineOnlyWhereItCanBeCut) {
+  struct Case {
+    int kind, mode;
+    ModelFlags model;
+    bool drawn;
+  } cases[] = {{0, 1, 0, false}, {0, 2, 0, true}, {2, 4, 0, true}, {6, 2, 0, true},
+               {6, 2, Flag(ModelBit::VN1AJ), false}, {6, 2, Flag(ModelBit::QLPA13), false},
+               {0, 2, Flag(ModelBit::VN1AJ), true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.kind << "/" << c.mode << "/" << c.model);
+    theApp().m_modelFlags = c.model;
+    auto s = Make(c.kind, {100, 100, 300, 200});
+    s->m_ptLineStart = {100, 100};
+    s->m_nOutputMode = c.mode;
+    plat::Dc dc = plat::Dc::CreateRecording(plat::DeviceCaps::ForPixels(400, 400));
+    s->Draw(dc);
+    const auto items = static_cast<plat::RecordingBackend&>(dc.Backend()).TakeItems();
+    EXPECT_EQ(!items.empty(), c.drawn);
+    for (const plat::DisplayItem& i : items) EXPECT_EQ(i.attrs.pen.color, RGB(51, 204, 204));
+  }
+}
+
+// Drags: the corner never below 6 nor beyond the shorter side, a perfect circle's side handles
+// act as corners, Shift turns in steps of 15 degrees, the arrow's handle sets its proportions,
+// and a straight line drawn with Shift ends along one edge of its box.
+TEST_F(CutShape, HandleDrags) {
+  auto round = Make(1, {0, 0, 400, 200});
+  EXPECT_EQ(round->GetHandleCount(), 10);
+  round->MoveHandleTo(10, 500, -100, nullptr, 0);
+  EXPECT_EQ(round->m_nCornerWidth, 6);
+  round->MoveHandleTo(10, -300, 300, nullptr, 0);
+  EXPECT_EQ(round->m_nCornerWidth, 200);
+  EXPECT_EQ(round->m_nCornerHeight, 200);
+
+  auto circle = Make(2, {0, 0, 200, 200});
+  circle->m_bPerfectCircle = 1;
+  circle->MoveHandleTo(2, 100, -100, nullptr, 0);
+  EXPECT_EQ(circle->m_rcTrackBase.Width(), circle->m_rcTrackBase.Height());
+
+  auto turned = Make(0, {0, 0, 200, 100});
+  const Point c = turned->m_ptCenter;
+  const double a = 353 * 3.141592653589793 / 180;
+  turned->MoveHandleTo(9, c.x + int(std::lround(500 * std::cos(a))), c.y - int(std::lround(500 * std::sin(a))),
+                       nullptr, 4);
+  EXPECT_EQ(turned->m_nTrackAngle, 0);
+  turned->MoveHandleTo(9, c.x, c.y - 500, nullptr, 4);
+  EXPECT_EQ(turned->m_nTrackAngle, 90);
+
+  auto arrow = Make(5, {0, 0, 400, 200});
+  arrow->MoveHandleTo(10, 100, 50, nullptr, 0);
+  EXPECT_DOUBLE_EQ(arrow->m_dHeadPosition, 25.0);
+  EXPECT_DOUBLE_EQ(arrow->m_dShaftInset, 25.0);
+  arrow->MoveHandleTo(10, 900, 900, nullptr, 0);
+  EXPECT_DOUBLE_EQ(arrow->m_dHeadPosition, 100.0) << "clamped into the upper half";
+  EXPECT_DOUBLE_EQ(arrow->m_dShaftInset, 50.0);
+
+  auto line = Make(6, {100, 100, 100, 100});
+  line->m_ptLineStart = {100, 100};
+  line->MoveHandleTo(5, 400, 180, nullptr, 4);
+  line->EndTrack(nullptr, 1);
+  EXPECT_EQ(line->m_rcBase.Height(), 0) << "along the top edge";
+  EXPECT_EQ(line->m_rcBase.Width(), 300);
+}
+
+// "Change to Print Data": rectangles, the ellipse and the line become rectangle objects with
+// the frame line width; the tabbed rectangle a plain rectangle; the triangle and the arrows
+// outline pictures that show the same outline, turned with the shape.
+TEST_F(CutShape, PrintShapes) {
+  struct Case {
+    int kind;
+    int rectKind;
+    const char16_t* name;
+  } rects[] = {{0, 0, u"Rectangle "}, {7, 0, u"Rectangle "}, {1, 1, u"Rounded Rectangle, Oval "},
+               {2, 2, u"Circle, Elipse "}, {6, 3, u"Straight Line "}};
+  for (const Case& c : rects) {
+    SCOPED_TRACE(c.kind);
+    auto s = Make(c.kind, {100, 100, 300, 200});
+    s->m_nCornerWidth = s->m_nCornerHeight = 40;
+    std::unique_ptr<CFrame> printable = s->CreatePrintShape(20);
+    auto* r = dynamic_cast<CDrawRect*>(printable.get());
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->m_nShapeKind, c.rectKind);
+    EXPECT_EQ(r->m_strName, c.name);
+    EXPECT_EQ(r->m_nLineWidth, 10) << "the print frame width setting";
+    EXPECT_EQ(r->m_nLineStyle, 1);
+    EXPECT_EQ(r->m_nColorIndex, 20);
+    EXPECT_EQ(r->m_bCmykPrint, 1);
+    EXPECT_EQ(r->m_nCornerWidth, 40);
+    EXPECT_EQ(r->m_rcBase, s->m_rcBase);
+  }
+  for (int kind : {3, 4, 5}) {
+    SCOPED_TRACE(kind);
+    auto s = Make(kind, {100, 100, 300, 200});
+    s->m_nAngle = 30;
+    s->SetPosition(100, 100, 300, 200);
+    s->m_nOutputMode = 2;
+    plat::Dc dc = plat::Dc::CreateRecording(plat::DeviceCaps::ForPixels(400, 400));
+    s->Draw(dc);
+    const std::vector<Point> drawn = s->m_pOutlinePoints;
+    std::unique_ptr<CFrame> printable = s->CreatePrintShape(3);
+    auto* pict = dynamic_cast<CDrawPict*>(printable.get());
+    ASSERT_NE(pict, nullptr);
+    EXPECT_EQ(pict->m_nAngle, 30);
+    const std::vector<Point> shown = pict->ShownOutline();
+    ASSERT_EQ(shown.size(), drawn.size());
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+      EXPECT_NEAR(shown[i].x, drawn[i].x, 1) << i;
+      EXPECT_NEAR(shown[i].y, drawn[i].y, 1) << i;
+    }
+  }
+}
+
+}  // namespace
