@@ -1,0 +1,26 @@
+#pragma once
+// The working state of one tracing run, shared by the walk and the curve fitting.
+
+#include <vector>
+
+#include "scan/trace/outline_tracer.h"
+
+namespace trace {
+
+// A point of a walk or of the reduced vertex list, in tenths of a pixel.
+struct TracePoint {
+  int x = 0;
+  int y = 0;
+  friend bool operator==(const TracePoint&, const TracePoint&) = default;
+};
+
+struct TraceState {
+  double tolerance = 0;
+  std::vector<TracePoint> rawPoints;  // the current walk's direction changes
+  std::vector<TAG_BezierArray>* output = nullptr;
+};
+
+// Fits the walk in `state.rawPoints` (its first point repeated at its end) and appends the loop.
+void ProcessContour(TraceState& state);
+
+}  // namespace trace
