@@ -14,7 +14,6 @@ int Add(int a, int b) { return std::int32_t(std::uint32_t(a) + std::uint32_t(b))
 int Sub(int a, int b) { return std::int32_t(std::uint32_t(a) - std::uint32_t(b)); }
 // Products in 32 bits as the stored shapes were computed: wrapping, then truncating division.
 int MulDiv32(int a, int b, int d) { return std::int32_t(std::uint32_t(a) * std::uint32_t(b)) / d; }
-int Trunc(double v) { return int(std::clamp(std::trunc(v), -2147483648.0, 2147483647.0)); }
 
 struct Entry {
   int x, y;
@@ -32,6 +31,11 @@ constexpr std::array<Entry, 40> kTriangle = {{
 }};
 
 }  // namespace
+
+int CDrawCutFrame::PercentOf(int length, double percent) {
+  const double v = std::trunc(length * percent / 100);
+  return std::isnan(v) ? 0 : int(std::clamp(v, -2147483648.0, 2147483647.0));
+}
 
 int CDrawCutFrame::GetOutlinePointCount() const {
   switch (m_nKind) {
@@ -92,8 +96,8 @@ void CDrawCutFrame::BuildOutline(Point* p, std::uint8_t* t, int count, int L, in
     case kRightArrow:
     case kLeftArrow: {
       const double a = m_nKind == kLeftArrow ? headPosition : 100 - headPosition;
-      const int inset = Trunc(h * shaftInset / 100);
-      const int yt = Add(T, inset), yb = Sub(B, inset), xh = Add(L, Trunc(w * a / 100)), ym = Sub(B, h / 2);
+      const int inset = PercentOf(h, shaftInset);
+      const int yt = Add(T, inset), yb = Sub(B, inset), xh = Add(L, PercentOf(w, a)), ym = Sub(B, h / 2);
       put(0, R, yt, 6);
       put(1, xh, yt, 2);
       put(2, xh, T, 2);

@@ -53,7 +53,7 @@ void CDrawCutFrame::GetHandle(Point* out, int handle, CDocumentView* view) const
     p = {Sub(b.right, cw / 2), Add(b.top, ch / 2)};
   } else {
     const double a = m_bMirror != 0 ? 100 - m_dHeadPosition : m_dHeadPosition;
-    p = {Add(b.left, int(a * w / 100)), Add(b.top, int(m_dShaftInset * h / 100))};
+    p = {Add(b.left, PercentOf(w, a)), Add(b.top, PercentOf(h, m_dShaftInset))};
   }
   if (m_nAngle != 0) RotatePoints(&p, 1, m_ptCenter.x, m_ptCenter.y, m_nAngle);
   *out = p;

@@ -58,6 +58,9 @@ class CDrawCutFrame : public CFrame {
   // Rebuilds the cached outline for `base`, turned by `angle` about `center`.
   void RebuildOutline(const plat::Rect& base, int angle, plat::Point center);
   void FreeOutline();
+  // trunc(length x percent / 100), the arrows' proportions in units; a damaged percentage that is
+  // not a number counts as 0 and huge ones saturate.
+  static int PercentOf(int length, double percent);
 
   // --- printable shapes ---
   // The printable object with this shape's outline in the ink `colorIndex` ("Change to Print

@@ -1,13 +1,15 @@
-// Reads hostile records of the outline objects: the outline picture and the bordering cut line.
-// The first byte picks the class (low bit) and the file version the record is read as; a record
-// that reads must store and read back to the same bytes, and its outline must map, draw and
-// convert without reading past its points.
+// Reads hostile records of the outline picture and the cut objects. The first byte picks the
+// class (its value modulo 5) and the file version the record is read as; a record that reads
+// must store and read back to the same bytes, and its outline must map, draw and convert without
+// reading past its points.
 
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "design/cut/draw_cut_fuchidore.h"
+#include "design/cut/senbun_cut.h"
 #include "design/document/fuzz/record_round_trip.h"
 #include "design/picture/draw_pict.h"
 #include "platform/gdi/dc.h"
@@ -16,14 +18,46 @@ namespace {
 
 constexpr int kVersions[] = {6, 999, 1000, 1200, 1310, 2300};
 
+// Every record stores and reads back to the same bytes.
 template <class T>
-void Check(const std::vector<std::uint8_t>& bytes, int version) {
-  T obj;
-  if (!LoadRecord(obj, bytes, version)) return;
-  if (obj.m_outline.points.size() != obj.m_outline.types.size()) __builtin_trap();
+bool RoundTrips(T& obj, const std::vector<std::uint8_t>& bytes, int version) {
+  if (!LoadRecord(obj, bytes, version)) return false;
   const std::vector<std::uint8_t> first = StoreRecord(obj);
   T again;
   if (!LoadRecord(again, first, 2300) || StoreRecord(again) != first) __builtin_trap();
+  return true;
+}
+
+// The cut shapes draw their rebuilt outlines where the program keeps objects.
+template <class T>
+void CheckShape(const std::vector<std::uint8_t>& bytes, int version) {
+  T obj;
+  if (!RoundTrips(obj, bytes, version)) return;
+  std::unique_ptr<CFrame> printable = MakePrintShape(&obj, 3);
+  const plat::Rect& pos = obj.m_rcPosition;
+  if (obj.m_nAngle < 0 || obj.m_nAngle > 359 ||
+      !obj.IsInCoordinateRange(obj.m_rcBase, obj.m_ptCenter.x, obj.m_ptCenter.y, obj.m_nAngle) ||
+      !obj.IsInCoordinateRange(pos, 0, 0, 0)) {
+    return;
+  }
+  if constexpr (std::is_base_of_v<CDrawCutFrame, T>) {
+    obj.RebuildOutline(obj.m_rcBase, obj.m_nAngle, obj.m_ptCenter);
+    for (const plat::Point& p : obj.m_pOutlinePoints) {
+      if (p.x < -32000 || p.x > 32000 || p.y < -32000 || p.y > 32000) return;
+    }
+  }
+  obj.m_nOutputMode = 2;
+  plat::DeviceCaps caps = plat::DeviceCaps::ForPixels(64, 64);
+  caps.technology = plat::DT_RASPRINTER;
+  plat::Dc dc = plat::Dc::CreateRecording(caps);
+  obj.Draw(dc);
+}
+
+template <class T>
+void Check(const std::vector<std::uint8_t>& bytes, int version) {
+  T obj;
+  if (!RoundTrips(obj, bytes, version)) return;
+  if (obj.m_outline.points.size() != obj.m_outline.types.size()) __builtin_trap();
   if (obj.m_outline.points.size() > 2000) return;  // keeps the runs fast
   std::unique_ptr<CFrame> cut = obj.CreateCutShape();
   std::unique_ptr<CFrame> pict = obj.CreatePictObject();
@@ -46,12 +80,18 @@ void Check(const std::vector<std::uint8_t>& bytes, int version) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool registered = (RegisterPictTraits(), RegisterCutFuchidoreTraits(), true);
+  static const bool registered =
+      (RegisterPictTraits(), RegisterCutFuchidoreTraits(), RegisterCutFrameTraits(), RegisterLineAndFrameCutTraits(), true);
   (void)registered;
   if (size < 1) return 0;
-  const int version = kVersions[(data[0] >> 1) % std::size(kVersions)];
+  const int version = kVersions[(data[0] / 5) % std::size(kVersions)];
   const std::vector<std::uint8_t> bytes(data + 1, data + size);
-  if (data[0] & 1) Check<CDrawCutFuchidore>(bytes, version);
-  else Check<CDrawPict>(bytes, version);
+  switch (data[0] % 5) {
+    case 0: Check<CDrawPict>(bytes, version); break;
+    case 1: Check<CDrawCutFuchidore>(bytes, version); break;
+    case 2: CheckShape<CDrawCutFrame>(bytes, version); break;
+    case 3: CheckShape<CSenbunCut>(bytes, version); break;
+    default: CheckShape<CDrawWakuCut>(bytes, version); break;
+  }
   return 0;
 }
