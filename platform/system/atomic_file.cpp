@@ -194,4 +194,21 @@ FileLock::~FileLock() {
   if (fd_ >= 0) ::close(fd_);  // closing the descriptor releases the lock
 }
 
+bool AppendLogLine(const std::filesystem::path& file, std::string_view header, std::string_view line) {
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  bool ok = ::flock(fd, LOCK_EX) == 0;
+  struct stat s{};
+  std::string text;
+  if (ok && ::fstat(fd, &s) == 0 && S_ISREG(s.st_mode)) {
+    if (s.st_size == 0) text.append(header);
+    text.append(line);
+    ok = ::write(fd, text.data(), text.size()) == ssize_t(text.size());
+  } else {
+    ok = false;
+  }
+  ::close(fd);
+  return ok;
+}
+
 }  // namespace plat

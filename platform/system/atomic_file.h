@@ -56,6 +56,11 @@ std::error_code ReplaceFileAtomically(const std::filesystem::path& file, std::st
 // this user that no living writer holds locked.
 void RemoveStaleTemporaries(const std::filesystem::path& file);
 
+// Appends one whole line to a log file (made when missing, never truncated, a link at its name
+// never followed): under an exclusive lock, so writers of other processes wait and no line is
+// split; `header` goes first when the file is empty. False when the file cannot be written.
+bool AppendLogLine(const std::filesystem::path& file, std::string_view header, std::string_view line);
+
 // An exclusive advisory lock (flock) held for the object's lifetime. The lock file is created
 // when missing; a link planted at its name is not followed (the lock then fails). A lock taken
 // on a directory needs no extra file.
