@@ -268,8 +268,9 @@ class Builder {
         break;
       }
       default: {
-        const int mode = s_.Int(CodeGenerator::kMaxiCodeMode, 4);
-        if (mode < 2 || mode > 6) return CodeGenerator::kBadOption;
+        // The choices 1 to 4 are the modes 2 to 5.
+        const int mode = s_.Int(CodeGenerator::kMaxiCodeMode, 3) + 1;
+        if (mode < 2 || mode > 5) return CodeGenerator::kBadOption;
         z->symbology = BARCODE_MAXICODE;
         z->option_1 = mode;
         maxSplit = 8;

@@ -45,7 +45,7 @@ class CodeGenerator {
     kBearerBar = 29,        // ITF bearer bar
     kStartCode = 31,        // CODE128 start code set, 0 A, 1 B, 2 C
     kVersion = 35,          // 2-D symbol version, 0 automatic
-    kMaxiCodeMode = 36,     // MaxiCode mode 2..5
+    kMaxiCodeMode = 36,     // MaxiCode mode: 1..4 = modes 2..5
     kPdf417Kind = 37,       // 1 standard, 2 truncated, 3 Micro PDF417
     kPdf417ErrorCorrection = 38,  // 0 automatic, n = level n - 1
     kDataMatrixShape = 39,  // 1 square, 2 rectangle

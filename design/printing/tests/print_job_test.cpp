@@ -24,6 +24,7 @@
 #include "design/document/draw_rect.h"
 #include "design/document/group_frame.h"
 #include "design/document/tavik_doc.h"
+#include "design/barcode/draw_bar_code.h"
 #include "design/cut/draw_cut_fuchidore.h"
 #include "design/linetext/draw_line_text.h"
 #include "design/picture/draw_pict.h"
@@ -53,6 +54,7 @@
 #include "platform/system/resources.h"
 #include "platform/system/settings_store.h"
 #include "platform/ui/message_box.h"
+#include "platform/barcode/tests/symbol_reader.h"
 #include "portmonitor/monitor/tests/printer_stand_in.h"
 #include "tools/tavikprinters/printer_setup.h"
 #include "platform/ui/tests/modal_press.h"
@@ -360,6 +362,196 @@ TEST_F(PrintJobs, ALineTextFromItsFilePrintsAsTheDocumentDrawsIt) {
   EXPECT_EQ(printed, drawn);
   EXPECT_EQ(differ, 0u);
   std::filesystem::remove(path);
+}
+
+// The model of each build, whose head resolution sizes the barcodes.
+constexpr ModelBit kBuildModels[] = {ModelBit::QLPK9, ModelBit::QLPA9, ModelBit::QLPW4, ModelBit::QLPA7X};
+
+// The printed page as a grey image, one pixel a dot.
+barcode_test::GrayImage PrintedImage(const ReceivedJob& job) {
+  barcode_test::GrayImage img;
+  img.width = std::stoi(job.pjl.at("PRINTWIDTH"));
+  img.height = int(job.pages.at(0).rows.size());
+  img.pixels.assign(std::size_t(img.width) * std::size_t(img.height), 255);
+  for (int y = 0; y < img.height; ++y)
+    for (int x = 0; x < img.width; ++x)
+      if (Dot(job.pages[0].rows[std::size_t(y)], x)) img.pixels[std::size_t(y) * std::size_t(img.width) + std::size_t(x)] = 0;
+  return img;
+}
+
+// The widths of the dark and light runs of one printed row between its first and last dot.
+std::vector<int> Runs(const std::vector<std::uint8_t>& row, int width) {
+  std::vector<int> runs;
+  int first = -1, last = -1;
+  for (int x = 0; x < width; ++x)
+    if (Dot(row, x)) {
+      if (first < 0) first = x;
+      last = x;
+    }
+  if (first < 0) return runs;
+  bool dark = true;
+  int n = 0;
+  for (int x = first; x <= last; ++x) {
+    if (Dot(row, x) != dark) runs.push_back(n), n = 0, dark = !dark;
+    ++n;
+  }
+  runs.push_back(n);
+  return runs;
+}
+
+// A barcode of every symbology, printed by each build from its label file to the listener,
+// decodes from the printed dots to the data entered; MSI and Micro PDF417, which the readers do not
+// take, are checked against their standards' structure; the bars of the device road are whole
+// dots of the module size.
+TEST_F(PrintJobs, BarcodesOfEverySymbologyScanBackFromThePrintedDots) {
+  RegisterBarCodeTraits();
+  struct Case {
+    int type;
+    const char16_t* data;
+    std::string decoded;  // empty: no reader takes it
+    bool zbar;
+  } cases[] = {
+      {kBarQr, u"Tavik <FNC1>QR 0123", "Tavik <FNC1>QR 0123", true},
+      {kBarMicroQr, u"MICRO 90", "MICRO 90", false},
+      {kBarEan13, u"4006381333931", "4006381333931", true},
+      {kBarEan8, u"9638507", "96385074", true},
+      {kBarUpcA, u"03600029145", "036000291452", false},
+      {kBarUpcE, u"012345", "00123457", false},
+      {kBarCodabar, u"A40156B", "A40156B", true},
+      {kBarItf, u"1234567", "01234567", true},
+      {kBarCode39, u"TAVIK-39", "TAVIK-39", true},
+      {kBarCode128, u"Label<CodeA><HT><CodeB>128", "Label\t128", false},
+      {kBarEan128, u"(01)09501101530003", "0109501101530003", false},  // in code set C
+      {kBarMaxiCode, u"MAXICODE LABEL", "MAXICODE LABEL", false},
+      {kBarPdf417, u"PDF417 of the label", "PDF417 of the label", false},
+      {kBarDataMatrix, u"DataMatrix<RS>17", "DataMatrix\x1e" "17", false},
+      {kBarMsi, u"1234", "", false},
+      {kBarMicroPdf417, u"MICRO PDF417", "", false},
+  };
+  const ModelFlags model = theApp().m_modelFlags;
+  for (const Build& b : kBuilds) {
+    theApp().m_modelFlags = Flag(kBuildModels[b.id]);
+    theApp().LoadPitchRows();
+    const int dpi = CurrentBarCodeDpi();
+    for (const Case& c : cases) {
+      SCOPED_TRACE(plat::ToUtf8(b.driverName) + " symbology " + std::to_string(c.type));
+      CTavikDoc saved;
+      saved.m_outputMode = 1;  // a printed label whatever the model's default
+      auto code = std::make_unique<CDrawBarCode>(Rect{60, 60, 160, 160});
+      code->BarCodeType = c.type;
+      code->m_nOutputMode = 1;
+      code->CheckDigit = c.type == kBarMsi ? 1 : 0;
+      code->StartCode = c.type == kBarEan128 ? 2 : 1;
+      code->MaxiCodeMode = 2;  // mode 4
+      code->Pdf417Columns = c.type == kBarMicroPdf417 ? 1 : 0;
+      code->SetData(c.data);
+      saved.AddObject(std::move(code));
+      const auto path = Folder() / "barcode.lpb";
+      saved.SaveToFile(path);
+      CTavikDoc doc;
+      doc.LoadFromFile(path);
+      std::filesystem::remove(path);
+      ASSERT_EQ(doc.GetObjects().size(), 1u);
+      PrintJobRequest request;
+      request.devmode = JobDevmode(b.id, PrinterName(b), 1);
+      request.documentName = u"Barcode";
+      const ReceivedJob job = Decode(Print(b, doc, request));
+      ASSERT_EQ(job.pages.size(), 1u);
+      ASSERT_EQ(std::stoi(job.pjl.at("RESOLUTION")), dpi);
+      const auto* printed = static_cast<const CDrawBarCode*>(doc.GetObjects().front().get());
+      const int module = printed->ModuleDots(dpi);
+      // The readers are given the page cut around the barcode.
+      const Rect area = printed->m_rcPosition;
+      const barcode_test::GrayImage img =
+          barcode_test::Crop(PrintedImage(job), area.left * dpi / 254 - 40, area.top * dpi / 254 - 40,
+                             area.Width() * dpi / 254 + 80, area.Height() * dpi / 254 + 80);
+      if (!c.decoded.empty()) {
+        const auto zxing = barcode_test::ReadWithZxing(img, c.type == kBarMaxiCode);
+        EXPECT_NE(std::find(zxing.begin(), zxing.end(), c.decoded), zxing.end()) << (zxing.empty() ? "" : zxing[0]);
+        if (c.zbar) {
+          const auto zbar = barcode_test::ReadWithZbar(img);
+          EXPECT_NE(std::find(zbar.begin(), zbar.end(), c.decoded), zbar.end());
+        }
+      }
+      // A row through the middle of the bars.
+      const int middle = (printed->m_rcBase.top + 40) * dpi / 254;
+      const std::vector<int> runs = Runs(job.pages[0].rows.at(std::size_t(middle)), std::stoi(job.pjl.at("PRINTWIDTH")));
+      ASSERT_FALSE(runs.empty());
+      if (c.type == kBarMsi) {
+        // Start, four bits a digit for 1 2 3 4 and the modulo-10 check digit 4, stop; wide
+        // elements are 2.5 modules of whole dots.
+        const int wide = int(std::lround(2.5 * module));
+        std::string bits;
+        for (std::size_t i = 2; i + 3 < runs.size(); i += 2) bits += runs[i] == wide ? '1' : '0';
+        EXPECT_EQ(runs[0], wide);
+        EXPECT_EQ(bits, "00010010001101000100");
+      }
+      if (c.type == kBarMicroPdf417) {
+        int extent = 0;
+        for (int r : runs) extent += r;
+        EXPECT_EQ(extent, 38 * module) << "one column: 38 modules";
+      }
+      if (c.type == kBarCode128 || c.type == kBarQr || c.type == kBarPdf417 || c.type == kBarEan13) {
+        for (int r : runs) EXPECT_EQ(r % module, 0) << "whole modules of " << module << " dots";
+      }
+    }
+  }
+  theApp().m_modelFlags = model;
+}
+
+// The refresh pass of a label made for a 300 dpi printer: on 203 and 400 dpi printers its QR code
+// prints no wider than before and one step more would be wider.
+TEST_F(PrintJobs, RefreshedQrCodesKeepTheirPrintedWidth) {
+  RegisterBarCodeTraits();
+  const ModelFlags model = theApp().m_modelFlags;
+  auto printedWidth = [&](const Build& b, CTavikDoc& doc) {
+    PrintJobRequest request;
+    request.devmode = JobDevmode(b.id, PrinterName(b), 1);
+    request.documentName = u"Refresh";
+    const ReceivedJob job = Decode(Print(b, doc, request));
+    const int dpi = std::stoi(job.pjl.at("RESOLUTION"));
+    const barcode_test::GrayImage img = barcode_test::Crop(PrintedImage(job), 0, 0, 400 * dpi / 254, 400 * dpi / 254);
+    EXPECT_EQ(barcode_test::ReadWithZxing(img), std::vector<std::string>{"REFRESHED QR 300"});
+    int first = img.width, last = -1;
+    for (int y = 0; y < img.height; ++y)
+      for (int x = 0; x < img.width; ++x)
+        if (img.pixels[std::size_t(y) * std::size_t(img.width) + std::size_t(x)] == 0)
+          first = std::min(first, x), last = std::max(last, x);
+    return double(last - first + 1) / dpi;  // inches
+  };
+  theApp().m_modelFlags = Flag(kBuildModels[2]);
+  theApp().LoadPitchRows();
+  ASSERT_EQ(CurrentBarCodeDpi(), 300);
+  CTavikDoc made;
+  made.m_outputMode = 1;
+  auto code = std::make_unique<CDrawBarCode>(Rect{60, 60, 160, 160});
+  code->BarCodeType = kBarQr;
+  code->m_nOutputMode = 1;
+  code->ModuleSizeIndex = 2;
+  code->SetData(u"REFRESHED QR 300");
+  made.AddObject(std::move(code));
+  const double before = printedWidth(kBuilds[2], made);
+  const auto path = Folder() / "refresh.lpb";
+  made.SaveToFile(path);
+  for (int id : {1, 0}) {  // 203 and 400 dpi
+    const Build& b = kBuilds[id];
+    SCOPED_TRACE(plat::ToUtf8(b.driverName));
+    theApp().m_modelFlags = Flag(kBuildModels[id]);
+    CTavikDoc doc;
+    doc.LoadFromFile(path);
+    doc.RemoveObjectsForOutputMode(1, false);
+    auto* qr = static_cast<CDrawBarCode*>(doc.GetObjects().front().get());
+    const int dpi = CurrentBarCodeDpi();
+    EXPECT_EQ(qr->GeneratedDpi, dpi);
+    const double after = printedWidth(b, doc);
+    EXPECT_LE(after, before + 1e-9);
+    const int row = dpi == 600 ? 3 : dpi == 400 ? 2 : dpi == 300 ? 1 : 0;
+    const auto& pitch = theApp().m_cellPitch[std::size_t(row)];
+    const int step = qr->ModuleSizeIndex;
+    EXPECT_GT(after * pitch[std::size_t(step) + 1] / pitch[std::size_t(step)], before) << "as wide as the table allows";
+  }
+  std::filesystem::remove(path);
+  theApp().m_modelFlags = model;
 }
 
 // A cut job: the label's cut shapes reach the printer as HP-GL/2 figures.

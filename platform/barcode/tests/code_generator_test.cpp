@@ -39,7 +39,7 @@ void Prepare(CodeGenerator& g, int symbology, int dpi, int module, std::u16strin
   g.SetProperty(CodeGenerator::kErrorCorrection, 1);
   g.SetProperty(CodeGenerator::kPdf417Kind, 1);
   g.SetProperty(CodeGenerator::kPdf417RowHeight, 3);
-  g.SetProperty(CodeGenerator::kMaxiCodeMode, 4);
+  g.SetProperty(CodeGenerator::kMaxiCodeMode, 3);  // mode 4
   g.SetProperty(CodeGenerator::kDataMatrixShape, 1);
   g.SetProperty(CodeGenerator::kText, std::move(data));
 }
@@ -87,7 +87,9 @@ TEST(CodeGenerator, EverySymbologyAtEveryResolutionReadsBack) {
       const GrayImage img = RenderDots(*g.Picture(), 20);
       const auto texts = ReadWithZxing(img, c.pure);
       EXPECT_TRUE(Contains(texts, c.decoded)) << (texts.empty() ? "nothing read" : texts[0]);
-      if (c.zbar) EXPECT_TRUE(Contains(ReadWithZbar(img), c.decoded));
+      if (c.zbar) {
+        EXPECT_TRUE(Contains(ReadWithZbar(img), c.decoded));
+      }
     }
   }
 }
@@ -169,7 +171,8 @@ TEST(CodeGenerator, ErrorCodes) {
       {0, u"QR", CodeGenerator::kVersion, 41, CodeGenerator::kBadVersion},
       {0, u"QR", CodeGenerator::kErrorCorrection, 4, CodeGenerator::kBadOption},
       {16, u"PDF", CodeGenerator::kPdf417Columns, 31, CodeGenerator::kBadOption},
-      {15, u"no carrier", CodeGenerator::kMaxiCodeMode, 2, CodeGenerator::kInvalidCharacter},
+      {15, u"no carrier", CodeGenerator::kMaxiCodeMode, 1, CodeGenerator::kInvalidCharacter},  // mode 2
+      {15, u"MODE 6", CodeGenerator::kMaxiCodeMode, 5, CodeGenerator::kBadOption},
   };
   for (const Bad& b : cases) {
     SCOPED_TRACE(std::to_string(b.symbology) + " property " + std::to_string(b.property));

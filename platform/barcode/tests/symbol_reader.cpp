@@ -30,10 +30,22 @@ GrayImage RenderDots(const plat::CodePicture& picture, int border) {
   return img;
 }
 
+GrayImage Crop(const GrayImage& image, int x, int y, int width, int height) {
+  GrayImage out{width, height, std::vector<std::uint8_t>(std::size_t(width) * std::size_t(height), 255)};
+  for (int row = 0; row < height; ++row)
+    for (int col = 0; col < width; ++col) {
+      const int sx = x + col, sy = y + row;
+      if (sx >= 0 && sy >= 0 && sx < image.width && sy < image.height)
+        out.pixels[std::size_t(row) * std::size_t(width) + std::size_t(col)] =
+            image.pixels[std::size_t(sy) * std::size_t(image.width) + std::size_t(sx)];
+    }
+  return out;
+}
+
 std::vector<std::string> ReadWithZxing(const GrayImage& image, bool pure) {
   ZXing::ImageView view(image.pixels.data(), image.width, image.height, ZXing::ImageFormat::Lum);
   ZXing::DecodeHints hints;
-  hints.setTryHarder(true).setIsPure(pure).setTryRotate(true).setReturnCodabarStartEnd(true);
+  hints.setTryHarder(true).setIsPure(pure).setTryRotate(true).setReturnCodabarStartEnd(true).setMaxNumberOfSymbols(1);
   std::vector<std::string> texts;
   for (const ZXing::Result& r : ZXing::ReadBarcodes(view, hints))
     if (r.isValid()) texts.push_back(r.text());

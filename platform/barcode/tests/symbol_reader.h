@@ -21,6 +21,9 @@ struct GrayImage {
 // The picture drawn dot for dot on a white raster of its resolution, with `border` white dots
 // around it.
 GrayImage RenderDots(const plat::CodePicture& picture, int border);
+// The part of `image` from (x, y), `width` by `height`, white where it lies outside the image. The
+// readers find a small symbol best in an image cut around it.
+GrayImage Crop(const GrayImage& image, int x, int y, int width, int height);
 // Every symbol zxing-cpp finds (texts as UTF-8); `pure` for an image holding only the symbol.
 std::vector<std::string> ReadWithZxing(const GrayImage& image, bool pure = false);
 // What `zbarimg --raw` reports, one text a symbol.
