@@ -1,6 +1,8 @@
-// Generating and drawing 1,000 QR codes of 40 characters and 1,000 CODE128 symbols at 600 dpi,
-// beside the library's own encoding of the same symbols (the anchor): the goal is under a second
-// and within 1.5 times the anchor.
+// 1,000 QR codes of 40 characters and 1,000 CODE128 symbols for one label at 600 dpi: generated
+// (encoding and layout in printer dots) and drawn dot for dot on a 600 dpi page, beside the
+// library's own work on the same symbols as anchors: its encoding alone, and its encoding with its
+// own raster output at the same module sizes. Goals: everything under a second; generation within
+// 1.5 times the library's encoding.
 #include <benchmark/benchmark.h>
 #include <zint.h>
 
@@ -12,54 +14,70 @@
 
 namespace {
 
+constexpr int kSymbols = 2000;
+
 std::string Data(int i, bool qr) {
   std::string s = (qr ? "https://label.example/item/" : "LOT-") + std::to_string(100000 + i);
   if (qr) s.resize(40, 'X');
   return s;
 }
 
-void Ours(plat::Dc& page) {
-  for (int i = 0; i < 2000; ++i) {
-    const bool qr = i < 1000;
+double Seconds(std::chrono::steady_clock::time_point since) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+// Ours: every symbol generated, and drawn when a page is given.
+double Ours(plat::Dc* page) {
+  const auto t0 = std::chrono::steady_clock::now();
+  for (int i = 0; i < kSymbols; ++i) {
+    const bool qr = i < kSymbols / 2;
     const std::string d = Data(i, qr);
     plat::CodeGenerator g;
     g.SetProperty(plat::CodeGenerator::kSymbology, qr ? 0 : 10);
     g.SetProperty(plat::CodeGenerator::kResolution, 600);
     g.SetProperty(plat::CodeGenerator::kModuleSize, qr ? 10 : 5);
     g.SetProperty(plat::CodeGenerator::kModel, 2);
+    g.SetProperty(plat::CodeGenerator::kErrorCorrection, 1);  // M, as the anchor
     g.SetProperty(plat::CodeGenerator::kQuietZone, 4);
     g.SetProperty(plat::CodeGenerator::kBarHeight, 10);
     g.SetProperty(plat::CodeGenerator::kText, std::u16string(d.begin(), d.end()));
     g.Refresh();
-    g.DrawSymbol(page, (i % 10) * 400, (i / 10 % 10) * 400);
+    if (page != nullptr) g.DrawSymbol(*page, (i % 10) * 400, (i / 10 % 10) * 400);
   }
+  return Seconds(t0);
 }
 
-double Anchor() {
+// The library: encoding, and with `raster` its own bitmap at the same module sizes.
+double Library(bool raster) {
   const auto t0 = std::chrono::steady_clock::now();
-  for (int i = 0; i < 2000; ++i) {
-    const bool qr = i < 1000;
+  for (int i = 0; i < kSymbols; ++i) {
+    const bool qr = i < kSymbols / 2;
     const std::string d = Data(i, qr);
     zint_symbol* z = ZBarcode_Create();
     z->symbology = qr ? BARCODE_QRCODE : BARCODE_CODE128;
     if (qr) z->option_1 = 2;
+    z->scale = qr ? 5.0f : 2.5f;  // its bitmap has two pixels a module at scale 1
+    z->height = 10 * 600 / 25.4f / 5;
     ZBarcode_Encode(z, reinterpret_cast<const unsigned char*>(d.data()), static_cast<int>(d.size()));
+    if (raster) ZBarcode_Buffer(z, 0);
     ZBarcode_Delete(z);
   }
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  return Seconds(t0);
 }
 
 void BM_ThousandQrAndCode128(benchmark::State& state) {
   plat::Dc page = plat::Dc::CreateRaster(4800, 4800, 600);
-  double ours = 0, anchor = 0;
+  double drawn = 0, generated = 0, encoded = 0, rastered = 0;
   for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
-    Ours(page);
-    ours += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    anchor += Anchor();
+    drawn += Ours(&page);
+    generated += Ours(nullptr);
+    encoded += Library(false);
+    rastered += Library(true);
   }
-  state.counters["seconds_per_run"] = ours / static_cast<double>(state.iterations());
-  state.counters["ratio_to_zint_encode"] = ours / anchor;
+  const double n = static_cast<double>(state.iterations());
+  state.counters["seconds_generated_and_drawn"] = drawn / n;
+  state.counters["generation_to_library_encoding"] = generated / encoded;
+  state.counters["drawn_to_library_raster"] = drawn / rastered;
 }
 BENCHMARK(BM_ThousandQrAndCode128)->Unit(benchmark::kMillisecond)->Iterations(3);
 
