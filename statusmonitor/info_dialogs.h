@@ -1,0 +1,47 @@
+#pragma once
+// The printer information dialogs: CInfoDlg (versions, the loaded ribbon, network settings) and,
+// behind a service key chord, CRbnInfoDlg (every ribbon-tag and counter field), both filled from
+// the status window's freshly read status record.
+
+#include <cstdint>
+#include <map>
+#include <span>
+#include <string>
+
+#include "platform/ui/dialog.h"
+#include "statusmonitor/status_texts.h"
+
+namespace smon {
+
+// The value texts by control id.
+using DialogTexts = std::map<unsigned, std::u16string>;
+DialogTexts BuildInfoTexts(const StatusTexts& texts, std::span<const std::uint8_t> status);
+DialogTexts BuildRibbonInfoTexts(const StatusTexts& texts, std::span<const std::uint8_t> status);
+
+class CRbnInfoDlg : public plat::Dialog {
+ public:
+  CRbnInfoDlg(const StatusTexts& texts, std::u16string printerName, std::span<const std::uint8_t> status,
+              plat::Window* owner);
+  bool OnInitDialog() override;
+  bool OnCommand(unsigned id, int code) override;
+
+ private:
+  const StatusTexts& texts_;
+  std::u16string printerName_;
+  std::span<const std::uint8_t> status_;
+};
+
+class CInfoDlg : public plat::Dialog {
+ public:
+  CInfoDlg(const StatusTexts& texts, std::u16string printerName, std::span<const std::uint8_t> status,
+           plat::Window* owner);
+  bool OnInitDialog() override;
+  bool OnCommand(unsigned id, int code) override;
+
+ private:
+  const StatusTexts& texts_;
+  std::u16string printerName_;
+  std::span<const std::uint8_t> status_;
+};
+
+}  // namespace smon

@@ -1,0 +1,416 @@
+#include "statusmonitor/status_window.h"
+
+#include <algorithm>
+
+#include "optionui/rtou.h"
+#include "platform/base/le_bytes.h"
+#include "platform/base/local_time.h"
+#include "platform/base/path.h"
+#include "platform/base/text.h"
+#include "platform/system/process.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/ui_types.h"
+#include "statusmonitor/info_dialogs.h"
+#include "statusmonitor/smon_command.h"
+
+namespace smon {
+
+namespace {
+
+constexpr const char16_t* kSignalNames[] = {u"Show", u"Hide", u"End", u"IssLog", u"ErrLog"};
+enum Signal { kShow, kHide, kEnd, kIssLog, kErrLog };
+
+// Control groups of the views.
+constexpr std::initializer_list<unsigned> kJobDetails = {10522, 10523, 10517, 10526, 10527, 10528, 10529, 10530,
+                                                         10531, 10532, 10533, 10544, 10545, 10546, 10547, 10548,
+                                                         10549, 10550, 10538, 10540, 10542, 10563, 10567, 10571,
+                                                         10575};
+constexpr std::initializer_list<unsigned> kRemedyArea = {10524, 10525, 10570};
+constexpr std::initializer_list<unsigned> kPreparationArea = {10537, 10560, 10583, 10585};
+constexpr std::initializer_list<unsigned> kTapeButtons = {10509, 10615};
+
+}  // namespace
+
+CSMONDLG::CSMONDLG(std::u16string printerName, const StatusTexts& texts, plat::Window* listener)
+    : plat::Dialog(10001, listener),
+      printerName_(printerName.substr(0, 259)),
+      texts_(texts),
+      layout_(texts.layout()),
+      info_(texts.layout().infoSize),
+      status_(texts.layout().statusSize) {
+  settings_.block.version = layout_.monitorVersion;
+  if (layout_.model == SmonModel::A7) settings_.block.dispMode = 1;
+}
+
+CSMONDLG::~CSMONDLG() {
+  if (session_) RtouCloseSession(session_);
+}
+
+bool CSMONDLG::OnInitDialog() {
+  plat::Dialog::OnInitDialog();
+  ShowWindow(plat::SW_HIDE);
+  caption_ = GetWindowText();
+  SetWindowText(printerName_ + caption_);
+  settingsFolder_ = SettingsFolder(layout_);
+  iniPath_ = SettingsFile(settingsFolder_, printerName_);
+  settings_.userLogFolder = settingsFolder_;
+  LoadSettings(settings_, layout_, iniPath_, settingsFolder_);
+  if (const auto rect = ReadWindowPosition(iniPath_)) {
+    const plat::Rect current = GetWindowRect();
+    const plat::Rect stored{(*rect)[0], (*rect)[1], (*rect)[2], (*rect)[3]};
+    if (stored.Width() == current.Width() && stored.Height() == current.Height()) MoveWindow(stored);
+  }
+  BuildView(0);
+  session_ = RtouOpenSessionByAddrW(printerName_.c_str(), OU_CHANNEL_STATUS, nullptr, nullptr);
+  if (session_) {
+    RtouSetTimeout(session_, kStatusSessionTimeoutMs);
+    settingsSent_ = SendStatusCommand(SMON_STATE_BLOCK) == 1;
+    SendStatusCommand(SMON_STATUS);
+  }
+  eventsReady_ = true;
+  for (std::size_t i = 0; i < signals_.size(); ++i)
+    eventsReady_ = signals_[i].Create(u"Global\\" + printerName_ + kSignalNames[i]) && eventsReady_;
+  SetTimer(kStatusTimer, interval_);
+  return true;
+}
+
+int CSMONDLG::SendStatusCommand(std::uint8_t command) {
+  std::vector<std::uint8_t> payload;
+  switch (command) {
+    case SMON_STATE_BLOCK: {
+      const auto block = settings_.block.ToBytes();
+      payload.assign(block.begin(), block.end());
+      break;
+    }
+    case SMON_CONTINUE_COLOR: {
+      std::uint16_t colour = 0;
+      if (auto* list = Item<plat::ListBox>(10580); list && list->GetCurSel() >= 0)
+        colour = std::uint16_t(list->GetItemData(list->GetCurSel()));
+      payload = {std::uint8_t(colour), std::uint8_t(colour >> 8)};
+      break;
+    }
+    case SMON_PEEL_OFF:
+      if (layout_.model != SmonModel::A9 && layout_.model != SmonModel::K9) return 0;
+      payload = {std::uint8_t(feedLength_), std::uint8_t(feedLength_ >> 8)};
+      break;
+    case SMON_TAPE_FRONT:
+      if (layout_.model != SmonModel::A9 && layout_.model != SmonModel::K9) return 0;
+      break;
+    default:
+      if (command >= 7 && command <= 15) return 0;  // the exports' commands
+  }
+  const std::vector<std::uint8_t> request = SmonRequest(command, payload);
+  auto fail = [&](std::uint16_t code) {
+    FillFailureRecord(layout_, status_, code);
+    return 0;
+  };
+  if (!session_) return fail(kStatusNoReply);
+  std::optional<SmonReply> reply = SendOnSession(session_, request);
+  if (!reply) return fail(kStatusNoReply);
+  if (reply->result == kSmonRecover) {
+    const int recovered = RecoverPrinterPort(printerName_);
+    if (recovered != 1) return fail(recovered == 255 ? kStatusNoReply : kStatusOfflineOrPaused);
+    reply = SendOnSession(session_, request);
+    if (!reply || reply->result == kSmonRecover) return fail(kStatusNoReply);
+  }
+  if (command == SMON_STATUS) {
+    if (reply->payload.size() < layout_.statusSize) return 0;
+    std::copy_n(reply->payload.begin(), layout_.statusSize, status_.begin());
+  } else if (command == SMON_JOB) {
+    if (reply->payload.size() < layout_.infoSize) return 0;
+    std::copy_n(reply->payload.begin(), layout_.infoSize, info_.begin());
+  }
+  return 1;
+}
+
+void CSMONDLG::SetState(std::uint16_t state) {
+  settings_.block.windowState = state;
+  SendStatusCommand(SMON_STATE_BLOCK);
+}
+
+void CSMONDLG::FetchOnce() {
+  if (statusFetched_) return;
+  if (SendStatusCommand(SMON_STATUS) == 1 && !settingsSent_) {
+    SendStatusCommand(SMON_STATE_BLOCK);
+    settingsSent_ = true;
+  }
+  statusFetched_ = true;
+}
+
+void CSMONDLG::OnTimer(unsigned id) {
+  if (id != kStatusTimer) return plat::Dialog::OnTimer(id);
+  KillTimer(kStatusTimer);
+  statusFetched_ = false;
+  PollSignalEvents();
+  unsigned next = 500;
+  if (windowState() != kWindowSettings) {
+    SendStatusCommand(SMON_JOB);
+    if (plat::GetU16(info_, kInfoJobActive) == 1 || windowState() == kWindowShown) {
+      FetchOnce();
+      UpdateStatusView();
+      if (plat::GetU16(info_, kInfoConnection) == 1 && plat::GetU16(status_, layout_.statusCode) >= 900) next = 10000;
+    }
+  }
+  interval_ = next;
+  SetTimer(kStatusTimer, interval_);
+}
+
+void CSMONDLG::PollSignalEvents() {
+  if (!eventsReady_) return;
+  // At most five per tick, the lowest signalled first; a signal set twice counts once.
+  std::array<bool, 5> set{};
+  for (std::size_t i = 0; i < signals_.size(); ++i) set[i] = signals_[i].Take();
+  for (std::size_t i = 0; i < set.size(); ++i) {
+    if (!set[i]) continue;
+    switch (i) {
+      case kShow:
+        if (windowState() == kWindowHidden) {
+          FetchOnce();
+          view_ = kViewRebuild;
+          ShowOnTop();
+        }
+        break;
+      case kHide:
+        if (windowState() == kWindowShown) {
+          ShowWindow(plat::SW_HIDE);
+          SetState(kWindowHidden);
+        }
+        break;
+      case kEnd: break;
+      case kIssLog: WritePrintLog(); break;
+      case kErrLog:
+        FetchOnce();
+        WriteErrorLog();
+        break;
+    }
+  }
+}
+
+void CSMONDLG::ShowOnTop() {
+  ShowWindow(plat::SW_SHOW);
+  SetForegroundWindow();
+  SetState(kWindowShown);
+}
+
+DisplayRecords CSMONDLG::Records() const { return ReadDisplayRecords(layout_, info_, status_); }
+
+void CSMONDLG::ShowGroup(std::initializer_list<unsigned> ids, bool show) {
+  for (unsigned id : ids)
+    if (auto* c = GetDlgItem(id)) c->ShowWindow(show ? plat::SW_SHOW : plat::SW_HIDE);
+}
+
+void CSMONDLG::SetButton(unsigned id, std::uint32_t textId, bool enabled, bool shown) {
+  auto* button = GetDlgItem(id);
+  if (!button) return;
+  button->SetWindowText(texts_.String(textId));
+  button->EnableWindow(enabled);
+  button->ShowWindow(shown ? plat::SW_SHOW : plat::SW_HIDE);
+}
+
+void CSMONDLG::SetTextIfChanged(unsigned id, const std::u16string& text) {
+  if (GetDlgItemText(id) != text) SetDlgItemText(id, text);
+}
+
+void CSMONDLG::BuildView(std::uint16_t view) {
+  const bool jobDetails = view >= 1 && view <= 5 ? true : view == 11 || view == 12;
+  const bool remedy = view == 2 || view == 5 || view == 7 || view == 10;
+  const bool preparation = view == 1;
+  const bool busy = view == 8 || view == 9;
+  ShowGroup(kJobDetails, jobDetails);
+  ShowGroup({10534, 10551, 10589}, false);
+  ShowGroup(kRemedyArea, remedy);
+  if (!busy) {
+    ShowGroup(kPreparationArea, preparation);
+    ShowGroup({10580}, view == 4);
+  }
+  ShowGroup({10572}, view == 0 || view == 7 || view == 10 || busy);
+  ShowGroup(kTapeButtons, view == 0);
+  if (layout_.model != SmonModel::A9 && layout_.model != SmonModel::K9) ShowGroup({10615}, false);
+  switch (view) {
+    case 0:
+    case 7:
+    case 10:
+      SetButton(10506, 4, true, true);
+      SetButton(10508, 5, true, true);
+      break;
+    case 1: SetButton(10506, 1, false, false), SetButton(10508, 3, true, true); break;
+    case 3:
+    case 4: SetButton(10506, 2, true, true), SetButton(10508, 3, true, true); break;
+    case 11: SetButton(10506, 1, false, false), SetButton(10508, 6, true, true); break;
+    case 8:
+    case 9:
+      if (auto* b = GetDlgItem(10506)) b->SetWindowText(texts_.String(4)), b->EnableWindow(false);
+      if (auto* b = GetDlgItem(10508)) b->SetWindowText(texts_.String(5)), b->EnableWindow(false);
+      break;
+    default: SetButton(10506, 2, false, false), SetButton(10508, 3, true, true); break;
+  }
+  if (view == 4) {
+    auto* list = Item<plat::ListBox>(10580);
+    if (list) {
+      list->ResetContent();
+      const std::uint16_t offered = plat::GetU16(info_, kInfoOfferedColours);
+      const std::uint16_t code = plat::GetU16(status_, layout_.statusCode);
+      std::vector<std::uint16_t> bits;
+      if (code == 309 || code == 310) {
+        bits = {0x0080, 0x0100, 0x0200};
+      } else {
+        bits = {0x1000, 0x0800, 0x0400, 0x2000};
+        for (int i = 0; i < 10; ++i) bits.push_back(std::uint16_t(1u << i));
+      }
+      for (std::uint16_t bit : bits) {
+        if (!(offered & bit)) continue;
+        const int at = list->AddString(texts_.ColorBitToName(bit).text);
+        list->SetItemData(at, bit);
+      }
+      if (list->GetCount() > 0) list->SetCurSel(0);
+    }
+  }
+  if (!busy) GotoDlgCtrl(10508);
+}
+
+void CSMONDLG::UpdateStatusView() {
+  const DisplayRecords r = Records();
+  const std::uint16_t view = ChooseView(layout_, r, settings_.block.dispMode);
+  if (layout_.ribbonColour) {
+    const int gauge = GaugeLevel(layout_, r);
+    if (gauge != gauge_) {
+      gauge_ = gauge;
+      Invalidate();
+    }
+  }
+  if (view != view_) {
+    view_ = view;
+    BuildView(view);
+    if (windowState() != kWindowShown && r.alert) ShowOnTop();
+    Invalidate();
+    if (r.alert) WriteErrorLog();
+  }
+  SetWindowText(printerName_ + caption_);
+  SetTextIfChanged(10592, RemainingTapeText(texts_, r.remainingTape));
+  const StatusAndRemedy texts = BuildStatusTexts(texts_, view_, r, info_, settings_.block.dispMode);
+  SetTextIfChanged(10535, texts.status);
+  SetTextIfChanged(10525, texts.remedy);
+  if (layout_.ribbonColour) {
+    const bool noRibbon = r.statusCode >= 900 || r.ribbonState == -1 || r.ribbonState == 4 || r.ribbonState == 5 ||
+                          r.ribbonState == 6;
+    SetTextIfChanged(10513, noRibbon ? texts_.NoValue() : texts_.RibbonCodeToName(r.ribbonColour).text);
+    ShowGroup({10582}, !noRibbon);
+  }
+  if (r.jobActive) {
+    const JobDetails job = BuildJobDetails(texts_, info_);
+    SetTextIfChanged(10517, job.documentName);
+    SetTextIfChanged(10538, job.length);
+    SetTextIfChanged(10540, job.copies);
+    SetTextIfChanged(10542, job.method);
+    SetTextIfChanged(10563, job.option);
+    SetTextIfChanged(10567, job.afterPrinting);
+    SetTextIfChanged(10571, job.tapeType);
+    SetTextIfChanged(10575, job.density);
+    SetTextIfChanged(10560, job.ribbons.heading);
+    SetTextIfChanged(10583, job.ribbons.first);
+    SetTextIfChanged(10585, job.ribbons.second);
+  }
+}
+
+void CSMONDLG::WriteErrorLog() {
+  smon::WriteErrorLog(texts_, {settingsFolder_, settings_.userLogFolder}, printerName_,
+                      plat::GetU16(status_, layout_.statusCode), plat::GetLocalTime());
+}
+
+void CSMONDLG::WritePrintLog() {
+  smon::WritePrintLog(
+      texts_, {settingsFolder_, settings_.userLogFolder}, printerName_, info_,
+      [this] {
+        SendStatusCommand(SMON_JOB);
+        return info_;
+      },
+      plat::GetLocalTime());
+}
+
+void CSMONDLG::SaveSettings() {
+  const plat::Rect r = GetWindowRect();
+  WriteWindowPosition({r.left, r.top, r.right, r.bottom}, iniPath_);
+  smon::SaveSettings(settings_, layout_, iniPath_);
+}
+
+void CSMONDLG::OnCancelPrint() {
+  if (view_ == 0 || view_ == 7) {
+    ShowWindow(plat::SW_HIDE);
+    SetState(kWindowHidden);
+    return;
+  }
+  if (view_ == 10 || view_ == 11) {
+    SendStatusCommand(SMON_CANCEL);
+    SetState(kWindowHidden);
+    ShowWindow(plat::SW_HIDE);
+    return;
+  }
+  bool ok = true;
+  if (plat::GetU16(status_, layout_.statusCode) < 900)
+    ok = plat::MessageBox(this, texts_.String(8), texts_.String(7), plat::MB_OKCANCEL | plat::MB_ICONQUESTION) == plat::IDOK;
+  else
+    plat::MessageBox(this, texts_.String(37), printerName_, plat::MB_ICONERROR);
+  if (!ok) return;
+  SendStatusCommand(SMON_CANCEL);
+  SetState(kWindowHidden);
+  ShowWindow(plat::SW_HIDE);
+}
+
+void CSMONDLG::OnContinuePrint() {
+  if (view_ == 0 || view_ == 7) {
+    // Settings: the values are shown; changing them is the settings dialog's (not built here).
+    SetState(kWindowSettings);
+    SetState(kWindowShown);
+  } else if (view_ == 4) {
+    SendStatusCommand(SMON_CONTINUE_COLOR);
+  } else if (view_ == 3 || view_ == 10) {
+    SendStatusCommand(SMON_CONTINUE);
+  }
+}
+
+void CSMONDLG::OnDetailedInfo() {
+  SetState(kWindowInfo);
+  // The ribbon-tag block (offsets 76 to 139; 72 on in the W4 record) is read afresh.
+  if (layout_.model != SmonModel::A7) {
+    const std::ptrdiff_t first = std::ptrdiff_t(layout_.ribbonState) - 44;
+    std::fill(status_.begin() + first, status_.begin() + first + 64, 0xFF);
+  }
+  SendStatusCommand(SMON_STATUS);
+  CInfoDlg dialog(texts_, printerName_, status_, this);
+  dialog.DoModal();
+  SetState(kWindowShown);
+}
+
+void CSMONDLG::OnRemedy() {
+  // The model's help, opened by the desktop at the page of the status code.
+  const std::uint16_t code = plat::GetU16(status_, layout_.statusCode);
+  const int page = code >= 900 && code <= 999 ? 2900 : 2000 + code;
+  const std::filesystem::path help = plat::ProgramFolder() / plat::ToUtf8(layout_.helpFile);
+  plat::OpenWithDesktop(plat::FromUtf8(help.string() + "#" + std::to_string(page)));
+}
+
+bool CSMONDLG::OnCommand(unsigned id, int code) {
+  switch (id) {
+    case 10508: OnCancelPrint(); return true;
+    case 10506: OnContinuePrint(); return true;
+    case 10572: OnDetailedInfo(); return true;
+    case 10570: OnRemedy(); return true;
+    case 10509: SendStatusCommand(SMON_TAPE_LENGTH); return true;
+    case 10615: SendStatusCommand(SMON_TAPE_FRONT); return true;
+  }
+  return plat::Dialog::OnCommand(id, code);
+}
+
+void CSMONDLG::OnOK() {}  // Enter never closes the window
+
+void CSMONDLG::OnCancel() {
+  SetState(kWindowHidden);
+  ShowWindow(plat::SW_HIDE);
+}
+
+bool CSMONDLG::OnClose() {
+  OnCancel();
+  return false;
+}
+
+}  // namespace smon

@@ -1,0 +1,88 @@
+#pragma once
+// CSMONDLG, the per-printer status window: it keeps a session to the printer's status server,
+// polls it every 500 ms, shows itself when the printer reports an alert, answers five named
+// events (Show, Hide, End, IssLog, ErrLog), writes the logs and keeps its settings file.
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/system/message_pipe.h"
+#include "platform/ui/dialog.h"
+#include "statusmonitor/smon_settings.h"
+#include "statusmonitor/status_display.h"
+#include "statusmonitor/status_logs.h"
+
+struct OU_SESSION_tag;
+
+namespace smon {
+
+inline constexpr unsigned kStatusTimer = 999;
+
+class CSMONDLG : public plat::Dialog {
+ public:
+  CSMONDLG(std::u16string printerName, const StatusTexts& texts, plat::Window* listener);
+  ~CSMONDLG() override;
+
+  bool OnInitDialog() override;
+  void OnTimer(unsigned id) override;
+  bool OnCommand(unsigned id, int code) override;
+  void OnOK() override;
+  void OnCancel() override;
+  bool OnClose() override;
+
+  // Asks the status server; refreshes the cached records. 1 or 0.
+  int SendStatusCommand(std::uint8_t command);
+  void PollSignalEvents();
+  void UpdateStatusView();
+  void ShowOnTop();
+  void SaveSettings();
+  void WriteErrorLog();
+  void WritePrintLog();
+  // The view is rebuilt at the next update (the listener sets it before saving).
+  void ForceRebuild() { view_ = kViewRebuild; }
+
+  std::uint16_t windowState() const { return settings_.block.windowState; }
+  std::uint16_t view() const { return view_; }
+  int gaugeLevel() const { return gauge_; }
+  const std::u16string& printerName() const { return printerName_; }
+  const std::vector<std::uint8_t>& statusRecord() const { return status_; }
+  const std::filesystem::path& settingsFile() const { return iniPath_; }
+  const SmonSettings& settings() const { return settings_; }
+  unsigned timerInterval() const { return interval_; }
+
+ private:
+  void OnCancelPrint();
+  void OnContinuePrint();
+  void OnDetailedInfo();
+  void OnRemedy();
+  void FetchOnce();
+  void SetState(std::uint16_t state);
+  void BuildView(std::uint16_t view);
+  void ShowGroup(std::initializer_list<unsigned> ids, bool show);
+  void SetButton(unsigned id, std::uint32_t textId, bool enabled, bool shown);
+  void SetTextIfChanged(unsigned id, const std::u16string& text);
+  DisplayRecords Records() const;
+
+  std::u16string printerName_;
+  std::u16string caption_;
+  const StatusTexts& texts_;
+  const SmonLayout& layout_;
+  OU_SESSION_tag* session_ = nullptr;
+  std::array<plat::NamedSignal, 5> signals_;
+  bool eventsReady_ = false;
+  bool statusFetched_ = false;
+  bool settingsSent_ = false;
+  unsigned interval_ = 500;
+  std::uint16_t view_ = 0;
+  int gauge_ = -1;
+  std::filesystem::path settingsFolder_, iniPath_;
+  SmonSettings settings_;
+  std::vector<std::uint8_t> info_, status_;
+  std::uint16_t feedLength_ = 200;
+};
+
+}  // namespace smon

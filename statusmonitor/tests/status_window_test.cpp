@@ -1,0 +1,228 @@
+// The status window end to end: the listener opens a window for the printer of the printer store;
+// the exports reach it through the service's status server and its named events; it shows the
+// fake PJL printer's state with the status and remedy texts, logs the alert, reports its state
+// back, and keeps its settings file. Its picture is checked by an outside decoder.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <future>
+#include <memory>
+#include <thread>
+
+#include "platform/base/le_bytes.h"
+#include "platform/base/text.h"
+#include "platform/system/library.h"
+#include "platform/system/process.h"
+#include "platform/system/profile_file.h"
+#include "platform/system/tests/test_support.h"
+#include "platform/system/user_service.h"
+#include "platform/ui/application.h"
+#include "statusmonitor/info_dialogs.h"
+#include "statusmonitor/smon_build.h"
+#include "statusmonitor/status_listener.h"
+#include "statusmonitor/tests/fake_pjl_printer.h"
+#include "tools/tavikprinters/printer_setup.h"
+
+namespace smon {
+namespace {
+
+using namespace std::chrono_literals;
+using NameFn = std::int32_t(const char*);
+using StateFn = std::int32_t(const char*, std::uint16_t*);
+
+class StatusWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ::setenv("XDG_RUNTIME_DIR", folder_.path().c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (folder_.path() / "config").c_str(), 1);
+    plat::SetProgramResources(plat::Resources::Load(u"qlsmon/Eng"));
+    ASSERT_FALSE(tavikprinters::InstallModels({tavikprinters::FindBuild("K9")}));
+    tavikprinters::PortSpec port;
+    port.kind = tavikprinters::PortSpec::Tcp;
+    port.host = u"127.0.0.1";
+    port.port = printer_.port();
+    ASSERT_FALSE(tavikprinters::AddPrinterWithPort(u"Label Printer", u"Kel QLP-K9", port));
+    library_ = plat::Library::Load(plat::FromUtf8(QLK9SMON));
+    ASSERT_TRUE(library_);
+  }
+  void TearDown() override {
+    plat::StopUserService(u"KelOuSvQLPK9", 5000);
+    ::unsetenv("XDG_RUNTIME_DIR");
+    ::unsetenv("XDG_CONFIG_HOME");
+  }
+  // Runs the message loop until `done` holds.
+  bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 15s) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > end) return false;
+      app_.PumpMessages(5);
+      std::this_thread::sleep_for(20ms);
+    }
+    return true;
+  }
+  // Runs an export on another thread while this one pumps the windows' messages.
+  template <class F, class... A>
+  std::int32_t Call(const char* name, A... args) {
+    auto* fn = library_->Function<F>(name);
+    auto result = std::async(std::launch::async, [=] { return fn(args...); });
+    PumpUntil([&] { return result.wait_for(0ms) == std::future_status::ready; }, 30s);
+    return result.get();
+  }
+
+  plat::testing::TempFolder folder_;
+  testing::FakePjlPrinter printer_;
+  std::unique_ptr<plat::Library> library_;
+  plat::Application app_;
+};
+
+TEST_F(StatusWindowTest, ShownByTheExportsWithThePrintersState) {
+  printer_.Set(40021, true, "COVER OPEN");
+  const StatusTexts texts(plat::ProgramResources(), SmonBuild());
+  auto listener = std::make_unique<CSampleDLLDlg>(texts);
+  ASSERT_TRUE(listener->Create());
+  ASSERT_EQ(listener->windows().size(), 1u);
+  CSMONDLG& window = *listener->windows()[0];
+  EXPECT_EQ(window.GetWindowText(), u"Label Printer Status Monitor");
+  EXPECT_EQ(window.windowState(), kWindowHidden);
+  EXPECT_FALSE(window.IsWindowVisible());
+
+  // Show: the export asks the server, the server sets the window's event, the window shows.
+  ASSERT_TRUE(PumpUntil([&] { return Call<NameFn>("SmaWakeupSmon", "Label Printer") == 1; }));
+  EXPECT_EQ(Call<NameFn>("SmaSmonShow", "Label Printer"), 1);
+  ASSERT_TRUE(PumpUntil([&] { return window.view() == 7; }));
+  EXPECT_EQ(window.windowState(), kWindowShown);
+  EXPECT_TRUE(window.IsWindowVisible());
+  EXPECT_EQ(window.GetDlgItemText(10535), u"[200] \nThe door cover is open.");
+  EXPECT_EQ(window.GetDlgItemText(10525), u"Close the door cover of the printer.");
+  EXPECT_EQ(window.GetDlgItemText(10506), u"Settings");
+  EXPECT_EQ(window.GetDlgItemText(10508), u"Close");
+  EXPECT_EQ(window.GetDlgItemText(10592), u"- -");
+  EXPECT_EQ(window.GetDlgItemText(10513), u"- -");
+  std::uint16_t state = 0;
+  EXPECT_EQ((Call<StateFn>("SmaGetSmonStatus", "Label Printer", &state)), 1);
+  EXPECT_EQ(state, kWindowShown);
+  const auto errorLog = ErrorLogFile(SettingsFolder(SmonBuild()), u"Label Printer");
+  const std::string log = plat::testing::ReadFile(errorLog);
+  EXPECT_EQ(log.substr(0, 21), "Date,Time,ErrorCode\r\n");
+  EXPECT_EQ(log.substr(log.size() - 6), ",200\r\n");
+
+  std::filesystem::create_directories(TAVIK_SCREEN_DIR);
+  const auto png = std::filesystem::path(TAVIK_SCREEN_DIR) / "smon_status_window_cover_open.png";
+  ASSERT_TRUE(window.SaveImage(png));
+  const plat::Rect r = window.GetClientRect();
+  const std::string check = "/usr/bin/python3 -c \"import sys; from PIL import Image; im=Image.open(sys.argv[1]); "
+                            "sys.exit(0 if im.size[0] >= " + std::to_string(r.Width() - 2) +
+                            " and len(im.getcolors(1<<16) or [1,2]) > 2 else 1)\" '" + png.string() + "'";
+  EXPECT_EQ(std::system(check.c_str()), 0);
+
+  // Each state of the printer, through the window's own polling while it is shown.
+  struct Case {
+    int pjl;
+    bool online;
+    std::uint16_t view;
+    std::u16string status;
+  };
+  for (const Case& c : {Case{41000, true, 7, u"[201] \nThere is no tape."},
+                        Case{50601, true, 7, u"[601] \nFailed to detect the cutter origin."},
+                        Case{10001, false, 7, u"[500] \nOperating the printer."},
+                        Case{10001, true, 0, u"\n          Available To Print."}}) {
+    printer_.Set(c.pjl, c.online, "state");
+    EXPECT_TRUE(PumpUntil([&] { return window.GetDlgItemText(10535) == c.status; })) << c.pjl;
+    EXPECT_EQ(window.view(), c.view);
+  }
+
+  // The log events, and Hide.
+  EXPECT_EQ(Call<NameFn>("SmaSmonLogPrint", "Label Printer"), 1);
+  EXPECT_TRUE(PumpUntil([&] {
+    std::error_code ec;
+    return std::filesystem::exists(PrintLogFile(SettingsFolder(SmonBuild()), u"Label Printer", plat::GetLocalTime()), ec);
+  }));
+  EXPECT_EQ(Call<NameFn>("SmaSmonHide", "Label Printer"), 1);
+  EXPECT_EQ(window.windowState(), kWindowHidden);
+  EXPECT_FALSE(window.IsWindowVisible());
+
+  // The end of the session saves every window's settings.
+  const auto ini = window.settingsFile();
+  listener->WindowProc(kEndSessionMessage, 1, 0);
+  EXPECT_TRUE(listener->windows().empty());
+  for (const char16_t* key : {u"TcpipWrite", u"MinWrite", u"DataSendLatency", u"UserLogPath"})
+    EXPECT_NE(plat::GetPrivateProfileString(u"Setting", key, u"missing", ini), u"missing") << plat::ToUtf8(key);
+  EXPECT_NE(plat::GetPrivateProfileString(u"Potision", u"Right", u"missing", ini), u"missing");
+}
+
+TEST_F(StatusWindowTest, UiManagerHostsTheWindowsUntilTheServiceStops) {
+  ASSERT_TRUE(PumpUntil([&] { return Call<NameFn>("SmaWakeupSmon", "Label Printer") == 1; }));
+  const std::filesystem::path program = std::filesystem::path(QLK9SMON).parent_path() / "qlk9optsvc";
+  auto run = [program] {
+    plat::ProcessOptions options;
+    options.wait = true;
+    return plat::StartProcess(program, {u"-uimanage"}, options).exitCode;
+  };
+  auto manager = std::async(std::launch::async, run);
+  std::uint16_t state = 0;
+  ASSERT_TRUE(PumpUntil([&] {
+    Call<NameFn>("SmaSmonShow", "Label Printer");
+    return Call<StateFn>("SmaGetSmonStatus", "Label Printer", &state) == 1 && state == kWindowShown;
+  }, 30s));
+  // One UI manager per session.
+  EXPECT_EQ(run(), 1);
+  // Stopping the service ends the UI manager's status monitor.
+  ASSERT_TRUE(plat::StopUserService(u"KelOuSvQLPK9", 5000));
+  ASSERT_EQ(manager.wait_for(20s), std::future_status::ready);
+  EXPECT_EQ(manager.get(), 0);
+}
+
+TEST_F(StatusWindowTest, InformationDialogTexts) {
+  const StatusTexts texts(plat::ProgramResources(), LayoutOf(SmonModel::K9));
+  std::vector<std::uint8_t> record(148);
+  plat::PutU16(record, 18, 0x0105);
+  const std::uint8_t address[12] = {192, 168, 0, 5, 255, 255, 255, 0, 192, 168, 0, 1};
+  std::copy(std::begin(address), std::end(address), record.begin() + 24);
+  plat::PutU16(record, 114, 7000);
+  record[92] = 'B';
+  plat::PutU16(record, 93, 7);
+  record[95] = 'A';
+  plat::PutU32(record, 104, RibbonCode("Blk"));
+  plat::PutU16(record, 86, 2026);
+  record[85] = 4;
+  record[84] = 9;
+  plat::PutU16(record, 108, 's');
+  auto t = BuildInfoTexts(texts, record);
+  EXPECT_EQ(t[10539], u"Ver  1.30.00");
+  EXPECT_EQ(t[10543], u"Ver  1.05");
+  EXPECT_EQ(t[10552], u"70m");
+  EXPECT_EQ(t[10553], u"RK-A7B BLACK");
+  EXPECT_EQ(t[10512], u"2026 / 4 / 9 ");
+  EXPECT_EQ(t[10594], u"192.168.  0.  5");
+  EXPECT_EQ(t[10591], u"Kel QLP-K9 Status Monitor");
+  // A European ribbon hides product and item; tag state 3 hides the ribbon but not in details.
+  plat::PutU16(record, 108, 'l');
+  t = BuildInfoTexts(texts, record);
+  EXPECT_EQ(t[10553], u"- -");
+  EXPECT_EQ(t[10552], u"70m");
+  plat::PutI16(record, 120, 3);
+  EXPECT_EQ(BuildInfoTexts(texts, record)[10552], u"- -");
+  auto details = BuildRibbonInfoTexts(texts, record);
+  EXPECT_EQ(details[10559], u"- - TP_Warn");
+  EXPECT_EQ(details[10552], u"70m");
+  EXPECT_EQ(details[10622], u"Base Resource");
+  // No answer from the printer: every value but the monitor's version and the notice.
+  plat::PutU16(record, 60, 903);
+  t = BuildInfoTexts(texts, record);
+  for (unsigned id : {10543u, 10552u, 10553u, 10554u, 10512u, 10593u, 10594u, 10595u, 10596u}) EXPECT_EQ(t[id], u"- -") << id;
+  EXPECT_EQ(t[10539], u"Ver  1.30.00");
+
+  CInfoDlg dialog(texts, u"Label Printer", record, nullptr);
+  ASSERT_TRUE(dialog.Create());
+  EXPECT_EQ(dialog.GetWindowText(), u"Label Printer Detailed Info");
+  EXPECT_EQ(dialog.GetDlgItemText(10543), u"- -");
+  EXPECT_FALSE(dialog.GetDlgItem(10541)->IsWindowVisible());
+  std::filesystem::create_directories(TAVIK_SCREEN_DIR);
+  EXPECT_TRUE(dialog.SaveImage(std::filesystem::path(TAVIK_SCREEN_DIR) / "smon_info_dialog.png"));
+  dialog.EndDialog(0);
+}
+
+}  // namespace
+}  // namespace smon
