@@ -40,6 +40,8 @@ class Bitmap {
   // A new bitmap with a copy of the pixels.
   Bitmap Clone() const;
   bool SameAs(const Bitmap& other) const { return data_ == other.data_; }
+  // True when another handle reaches the same pixels (so they may change through it).
+  bool HasOtherHandles() const { return data_ && data_.use_count() > 1; }
 
   // Pixels as 0xFFRRGGBB, top row first, Width() values a row. Monochrome pixels are kept as
   // pure black or white.

@@ -277,8 +277,38 @@ bool SetDIBits(Bitmap& bitmap, const Dib& dib) {
   if (bitmap.IsNull() || dib.bits.size() < static_cast<std::size_t>(dib.Stride()) * dib.AbsHeight()) return false;
   const int w = std::min(bitmap.Width(), dib.width);
   const int h = std::min(bitmap.Height(), dib.AbsHeight());
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) bitmap.SetPixel(x, y, dib.PixelAt(x, y));
+  if (bitmap.IsMonochrome()) {
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) bitmap.SetPixel(x, y, dib.PixelAt(x, y));
+    return true;
+  }
+  // A colour bitmap takes the stored values row by row: every picture drawn on a page comes this
+  // way, a whole page of pixels at a time.
+  std::vector<std::uint32_t> palette;
+  if (dib.bitCount <= 8) {
+    palette.resize(std::size_t(1) << dib.bitCount, ToPixel(0));
+    for (std::size_t i = 0; i < palette.size() && i < dib.colors.size(); ++i) palette[i] = ToPixel(dib.colors[i].Color());
+  }
+  std::uint32_t* pixels = bitmap.Pixels();
+  for (int y = 0; y < h; ++y) {
+    const int row = dib.TopDown() ? y : dib.AbsHeight() - 1 - y;
+    const std::uint8_t* in = &dib.bits[static_cast<std::size_t>(row) * dib.Stride()];
+    std::uint32_t* out = pixels + static_cast<std::size_t>(y) * bitmap.Width();
+    switch (dib.bitCount) {
+      case 24:
+        for (int x = 0; x < w; ++x, in += 3) out[x] = 0xFF000000u | in[0] | (in[1] << 8) | (std::uint32_t(in[2]) << 16);
+        break;
+      case 32:
+        for (int x = 0; x < w; ++x, in += 4) out[x] = 0xFF000000u | in[0] | (in[1] << 8) | (std::uint32_t(in[2]) << 16);
+        break;
+      case 8:
+        for (int x = 0; x < w; ++x) out[x] = palette[in[x]];
+        break;
+      default:
+        for (int x = 0; x < w; ++x) out[x] = palette[dib.IndexAt(x, y)];
+        break;
+    }
+  }
   return true;
 }
 

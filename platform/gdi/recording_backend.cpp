@@ -77,7 +77,10 @@ void RecordingBackend::StretchBlt(const BltRect& dest, const Bitmap& source, con
   item.kind = DisplayItem::Kind::StretchBlt;
   item.attrs = attrs;
   item.dest = dest;
-  item.source = source.Clone();  // later drawing on the source must not change the page
+  // Later drawing on the source must not change the page, so the page keeps a copy; a picture
+  // that only this call holds (as StretchDIBits makes one) can change no more and is kept as it
+  // is, sparing a copy of what may be a whole page of pixels.
+  item.source = source.HasOtherHandles() ? source.Clone() : source;
   item.src = src;
   item.rop = rop;
   item.srcBkColor = srcBkColor;

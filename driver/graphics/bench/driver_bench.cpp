@@ -13,6 +13,10 @@
 // - mem_x_picture (picture pages): the memory the engine and driver take on top of the recorded
 //   page while playing it (peak resident set over the resident set before), over the picture's
 //   own size. Goal: 2 or less.
+// The Whole/ runs time and measure the whole printing process of a picture page instead: the
+// page recorded from the application's pictures (packed DIBs drawn with StretchDIBits, as the
+// label's picture objects draw them) and then played. Goals: x_printer 30 or more for the K9's
+// process-colour page, mem_x_picture under 2.
 // The label carries the FNV-1a hash of the job bytes, so runs before and after a change can be
 // compared byte for byte.
 
@@ -109,6 +113,11 @@ class LabelPainter {
     return b;
   }
 
+  void Picture(const Dib& picture, const Rect& at) {
+    dc_.StretchDIBits(at.left, at.top, at.Width(), at.Height(), 0, 0, picture.width, picture.AbsHeight(), picture,
+                      SRCCOPY);
+  }
+
   void Picture(const Bitmap& picture, const Rect& at) {
     Dc memory = Dc::CreateCompatibleDc(&dc_);
     memory.SelectObject(picture);
@@ -194,10 +203,11 @@ class LabelPainter {
 
 // The label: ten 100 mm blocks along the tape, each with its text, codes, frames, grey photo and
 // colour areas; with `picture`, a full-page photo under all of it.
-void DrawLabel(Dc& dc, bool portrait, bool picture, const Bitmap& greyPhoto, const Bitmap& fullPhoto) {
+template <typename Picture>
+void DrawLabel(Dc& dc, bool portrait, bool picture, const Picture& greyPhoto, const Picture& fullPhoto) {
   const double dpm = dc.GetDeviceCaps(LOGPIXELSX) / 25.4;
   LabelPainter p(dc, portrait, dpm);
-  if (picture) p.Picture(fullPhoto, Rect{0, 0, fullPhoto.Width(), fullPhoto.Height()});
+  if (picture) p.Picture(fullPhoto, Rect{0, 0, dc.GetDeviceCaps(HORZRES), dc.GetDeviceCaps(VERTRES)});
   for (int block = 0; block < 10; ++block) {
     const double at = block * 100.0;
     p.Frame(p.Box(2, at + 2, 96, 96), p.Dots(0.5), block % 2 == 1);
@@ -214,7 +224,7 @@ void DrawLabel(Dc& dc, bool portrait, bool picture, const Bitmap& greyPhoto, con
   }
 }
 
-void PlayLabel(benchmark::State& state, const Build& build, bool process, bool portrait, bool picture) {
+void PlayLabel(benchmark::State& state, const Build& build, bool process, bool portrait, bool picture, bool whole) {
   const GraphicsDriver& driver = DriverOf(build);
   CapturePrinter printer{std::u16string(GetModelTable(build.model).driverName)};
   auto devmode = MakeDevmode(build.model, printer.name, [&](DevmodeRecord& r) {
@@ -241,7 +251,20 @@ void PlayLabel(benchmark::State& state, const Build& build, bool process, bool p
   const DeviceCaps caps = device->Caps();
   std::size_t pictureBytes = 0;
   std::vector<DisplayItem> page;
-  {
+  // The application's pictures, for the whole process.
+  Dib greyDib, fullDib;
+  auto recordPage = [&] {
+    Dc dc = Dc::CreateRecording(caps);
+    DrawLabel(dc, portrait, picture, greyDib, fullDib);
+    page = static_cast<RecordingBackend&>(dc.Backend()).TakeItems();
+  };
+  if (whole) {
+    const double dpm = caps.logPixelsX / 25.4;
+    const int along = int(std::lround(40 * dpm)), across = int(std::lround(30 * dpm));
+    greyDib = GetDIBits(LabelPainter::Photo(portrait ? along : across, portrait ? across : along, true), 24);
+    fullDib = GetDIBits(LabelPainter::Photo(caps.horzRes, caps.vertRes, false), 24);
+    pictureBytes = std::size_t(caps.horzRes) * std::size_t(caps.vertRes) * 4;
+  } else {
     Dc dc = Dc::CreateRecording(caps);
     const double dpm = caps.logPixelsX / 25.4;
     const Bitmap grey = LabelPainter::Photo(int(std::lround(30 * dpm)), int(std::lround(40 * dpm)), true);
@@ -269,6 +292,7 @@ void PlayLabel(benchmark::State& state, const Build& build, bool process, bool p
   malloc_trim(0);
   const bool peakKnown = ResetPeak();
   const std::int64_t before = StatusKb("VmRSS:");
+  if (whole) recordPage();
   if (!printPage()) return;
   const std::int64_t peak = StatusKb("VmHWM:");
 
@@ -280,6 +304,10 @@ void PlayLabel(benchmark::State& state, const Build& build, bool process, bool p
   double wall = 0, processor = 0;
   for (auto _ : state) {
     const double start = seconds(CLOCK_MONOTONIC), startProcessor = seconds(CLOCK_PROCESS_CPUTIME_ID);
+    if (whole) {
+      page.clear();
+      recordPage();
+    }
     if (!printPage()) return;
     const double took = seconds(CLOCK_MONOTONIC) - start;
     processor += seconds(CLOCK_PROCESS_CPUTIME_ID) - startProcessor;
@@ -313,13 +341,28 @@ void Register() {
                                    (portrait ? "/portrait" : "/rotated") + (picture ? "/picture" : "/plain");
           benchmark::RegisterBenchmark(name.c_str(),
                                        [&build, process, portrait, picture](benchmark::State& s) {
-                                         PlayLabel(s, build, process, portrait, picture);
+                                         PlayLabel(s, build, process, portrait, picture, false);
                                        })
               ->UseManualTime()
               ->Unit(benchmark::kMillisecond)
               ->MinTime(0.5);
         }
       }
+  for (const Build& build : kBuilds)
+    for (bool process : {false, true}) {
+      if (process && !build.processColour) continue;
+      for (bool portrait : {true, false}) {
+        const std::string name = std::string("Whole/") + build.name + (process ? "/process" : "/spot") +
+                                 (portrait ? "/portrait" : "/rotated") + "/picture";
+        benchmark::RegisterBenchmark(name.c_str(),
+                                     [&build, process, portrait](benchmark::State& s) {
+                                       PlayLabel(s, build, process, portrait, true, true);
+                                     })
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(0.5);
+      }
+    }
 }
 
 const int kRegistered = (Register(), 0);
