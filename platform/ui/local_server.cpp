@@ -75,19 +75,28 @@ bool WriteAll(int fd, std::span<const std::uint8_t> bytes, int timeoutMs) {
 class LocalMessageServer::Peer : public QObject {
  public:
   Peer(LocalMessageServer* server, int fd) : server_(server), fd_(fd), notifier_(fd, QSocketNotifier::Read, this) {
-    QObject::connect(&notifier_, &QSocketNotifier::activated, this, [this] { Read(); });
-    QTimer::singleShot(kPeerTimeoutMs, this, [this] { End(); });
+    QObject::connect(&notifier_, &QSocketNotifier::activated, this, [this] { Read(false); });
+    // The time is up only once what came meanwhile has been read: a loop busy for longer than
+    // the limit must not drop a peer that sent everything in time.
+    QTimer::singleShot(kPeerTimeoutMs, this, [this] { Read(true); });
   }
   ~Peer() override { ::close(fd_); }
 
+  // A peer usually has its whole message sent by the time it is accepted.
+  void Start() { Read(false); }
+
  private:
-  void Read() {
+  void Read(bool lastChance) {
+    if (ended_) return;
     const std::size_t limit = server_->maxMessage_ + 1;
     std::uint8_t buffer[16384];
     while (data_.size() < limit) {
       const ssize_t n = ::read(fd_, buffer, std::min(sizeof buffer, limit - data_.size()));
       if (n < 0 && errno == EINTR) continue;
-      if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+      if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+        if (lastChance) End();
+        return;
+      }
       if (n < 0) return End();
       if (n == 0) break;
       data_.insert(data_.end(), buffer, buffer + n);
@@ -175,7 +184,9 @@ void LocalMessageServer::AcceptPending() {
       ::close(client);
       continue;
     }
-    peers_.push_back(new Peer(this, client));
+    Peer* reader = new Peer(this, client);
+    peers_.push_back(reader);
+    reader->Start();
   }
   // Full: the rest wait in the queue until a peer ends.
   notifier_->setEnabled(false);
