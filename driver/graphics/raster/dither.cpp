@@ -68,22 +68,40 @@ constexpr std::uint64_t kLaneTops = 0x8000800080008000ull;
 constexpr std::uint8_t kWhiteGroup[24] = {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255,
                                           255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
 bool IsWhiteGroup(const std::uint8_t* pixels) { return std::memcmp(pixels, kWhiteGroup, sizeof kWhiteGroup) == 0; }
+constexpr std::uint8_t kBlackPixel[3] = {0, 0, 0};
+
+// The byte of eight pixels that are each pure black or pure white (a dot for each black one),
+// or -1 when any is neither.
+int BlackAndWhiteByte(const std::uint8_t* pixels) {
+  int byte = 0;
+  for (int i = 0; i < 8; ++i, pixels += 3) {
+    const std::uint8_t v = pixels[0];
+    if ((v != 0 && v != 255) || pixels[1] != v || pixels[2] != v) return -1;
+    byte |= (v == 0) << (7 - i);
+  }
+  return byte;
+}
 
 // Packs dots most significant bit first. `ink(pixel)` gives the ink amount before brightness,
 // `dot(k, v)` decides pixel k with ink v after brightness. With `whiteIsBlank` (white wants no
-// ink), eight white pixels starting a byte make a blank byte without a look at each.
+// ink), eight white pixels starting a byte make a blank byte without a look at each; with
+// `blackAlwaysPrints` as well, so do eight pixels of pure black and white (text on a
+// black-and-white page), which then need no threshold at all.
 template <class InkFn, class DotFn>
 std::size_t PackRow(std::uint8_t* out, const std::uint8_t* pixels, int count, int brightness, bool whiteIsBlank,
-                    InkFn ink, DotFn dot) {
+                    InkFn ink, DotFn dot, bool blackAlwaysPrints = false) {
   std::size_t written = 0;
   unsigned byte = 0;
   int bit = 7;
   for (int k = 0; k < count; ++k, pixels += 3) {
-    if (whiteIsBlank && bit == 7 && count - k >= 8 && IsWhiteGroup(pixels)) {
-      out[written++] = 0;
-      k += 7;
-      pixels += 21;
-      continue;
+    if (whiteIsBlank && bit == 7 && count - k >= 8) {
+      const int group = IsWhiteGroup(pixels) ? 0 : blackAlwaysPrints ? BlackAndWhiteByte(pixels) : -1;
+      if (group >= 0) {
+        out[written++] = std::uint8_t(group);
+        k += 7;
+        pixels += 21;
+        continue;
+      }
     }
     const int amount = ink(pixels);
     // No ink wanted means no dot: brightness and a high running sum must not put ink on white.
@@ -119,18 +137,26 @@ std::size_t DitherRow(const DitherMatrix& m, int brightness, int* errorSum, std:
   const unsigned colMask = unsigned(m.cols - 1);
   const unsigned row = unsigned(y) & rowMask;
   const unsigned col = unsigned(x) & colMask;
+  // Black's ink after brightness against the highest cell the row meets: when it is reached,
+  // black prints everywhere along the row.
+  const int blackInk = std::clamp(ink(kBlackPixel) + brightness, 0, 255);
   if (flags & kDirAlongRow) {
     // The row steps through the columns of one matrix row.
     const std::uint8_t* cells = m.cells + std::size_t(row) * unsigned(m.cols);
-    return PackRow(out, pixels, count, brightness, whiteIsBlank, ink,
-                   [cells, col, colMask](int k, int v) { return v >= cells[(col + unsigned(k)) & colMask]; });
+    const bool blackPrints = blackInk > 0 && blackInk >= *std::max_element(cells, cells + m.cols);
+    return PackRow(
+        out, pixels, count, brightness, whiteIsBlank, ink,
+        [cells, col, colMask](int k, int v) { return v >= cells[(col + unsigned(k)) & colMask]; }, blackPrints);
   }
   // The row steps through the rows of one matrix column.
   const std::uint8_t* cells = m.cells + col;
   const unsigned stride = unsigned(m.cols);
-  return PackRow(out, pixels, count, brightness, whiteIsBlank, ink, [cells, row, rowMask, stride](int k, int v) {
-    return v >= cells[((row + unsigned(k)) & rowMask) * stride];
-  });
+  int highest = 0;
+  for (int r = 0; r < m.rows; ++r) highest = std::max<int>(highest, cells[std::size_t(r) * stride]);
+  return PackRow(
+      out, pixels, count, brightness, whiteIsBlank, ink,
+      [cells, row, rowMask, stride](int k, int v) { return v >= cells[((row + unsigned(k)) & rowMask) * stride]; },
+      blackInk > 0 && blackInk >= highest);
 }
 
 // The phase thresholds of a colour row: reach[k] holds, for the row's pixel k of one period, each

@@ -23,14 +23,15 @@ constexpr Build kBuilds[] = {{ModelId::K9, 400}, {ModelId::A9, 406}, {ModelId::W
 int Dots(double mm, int dpi) { return int(std::lround(mm * dpi / 25.4)); }
 
 // One band of label-like content: white margins, black text strokes, a gray ramp and colour
-// blocks. Every band of the page shows the same content at its own place.
-std::vector<std::uint8_t> MakeBand(int width, int height, std::ptrdiff_t delta) {
+// blocks (only the text strokes on a black-and-white page, the long text label's kind). Every
+// band of the page shows the same content at its own place.
+std::vector<std::uint8_t> MakeBand(int width, int height, std::ptrdiff_t delta, bool blackAndWhite) {
   std::vector<std::uint8_t> bits(std::size_t(delta) * height, 255);
   for (int y = 0; y < height; ++y) {
     std::uint8_t* row = &bits[std::size_t(y) * delta];
     for (int x = width / 20; x < width - width / 20; ++x) {
       std::uint8_t* p = row + x * 3;
-      const int zone = (y / 64) % 4;
+      const int zone = blackAndWhite ? 0 : (y / 64) % 4;
       if (zone == 0 && ((x / 7 + y / 9) % 5 == 0 || (x * 13 + y * 7) % 31 < 3)) {
         p[0] = p[1] = p[2] = 0;  // text strokes
       } else if (zone == 1) {
@@ -45,7 +46,7 @@ std::vector<std::uint8_t> MakeBand(int width, int height, std::ptrdiff_t delta) 
   return bits;
 }
 
-void RasterizePage(benchmark::State& state, const Build& build, bool process, int orientation) {
+void RasterizePage(benchmark::State& state, const Build& build, bool process, int orientation, bool blackAndWhite) {
   // 100 mm across the tape, 1000 mm along it.
   const int across = Dots(100, build.dpi), along = Dots(1000, build.dpi);
   const PageRasterSize page = orientation == 1 ? PageRasterSize{across, along} : PageRasterSize{along, across};
@@ -55,7 +56,7 @@ void RasterizePage(benchmark::State& state, const Build& build, bool process, in
   const int bandWidth = orientation == 1 ? page.width : (page.width + bandCount - 1) / bandCount;
   const int bandHeight = orientation == 1 ? (page.height + bandCount - 1) / bandCount : page.height;
   const std::ptrdiff_t delta = (std::ptrdiff_t(bandWidth) * 3 + 3) / 4 * 4;
-  std::vector<std::uint8_t> bits = MakeBand(bandWidth, bandHeight, delta);
+  std::vector<std::uint8_t> bits = MakeBand(bandWidth, bandHeight, delta, blackAndWhite);
 
   RasterSettings settings;
   settings.model = build.model;
@@ -97,19 +98,21 @@ void Register() {
                        : build.model == ModelId::A9 ? "A9"
                        : build.model == ModelId::W4 ? "W4"
                                                     : "A7";
-    for (bool process : {false, true}) {
-      if (process && build.model == ModelId::A7) continue;  // gray only
-      for (int orientation : {1, 2}) {
-        const std::string label = std::string(name) + "/" + std::to_string(build.dpi) + "dpi/" +
-                                  (process ? "process" : "spot") + (orientation == 1 ? "/portrait" : "/clockdir90");
-        benchmark::RegisterBenchmark(("RasterizePage/" + label).c_str(),
-                                     [build, process, orientation](benchmark::State& s) {
-                                       RasterizePage(s, build, process, orientation);
-                                     })
-            ->UseRealTime()  // large bands are worked on by several threads
-            ->Unit(benchmark::kMillisecond);
+    for (bool blackAndWhite : {false, true})
+      for (bool process : {false, true}) {
+        if (process && (build.model == ModelId::A7 || blackAndWhite)) continue;  // gray only
+        for (int orientation : {1, 2}) {
+          const std::string label = std::string(name) + "/" + std::to_string(build.dpi) + "dpi/" +
+                                    (process ? "process" : "spot") + (orientation == 1 ? "/portrait" : "/clockdir90") +
+                                    (blackAndWhite ? "/black_and_white" : "");
+          benchmark::RegisterBenchmark(("RasterizePage/" + label).c_str(),
+                                       [build, process, orientation, blackAndWhite](benchmark::State& s) {
+                                         RasterizePage(s, build, process, orientation, blackAndWhite);
+                                       })
+              ->UseRealTime()  // large bands are worked on by several threads
+              ->Unit(benchmark::kMillisecond);
+        }
       }
-    }
   }
 }
 

@@ -194,6 +194,37 @@ TEST(DitherGrayRowTest, BlackAlwaysPrintsWithEveryPattern) {
   }
 }
 
+TEST(DitherGrayRowTest, BlackAndWhiteGroupsGiveTheDotsOfTheirPixelsOneByOne) {
+  // Pure black and white in whole groups of eight take a short road; each pixel dithered on its
+  // own (a row of one takes none) must give the same dot, whatever the brightness does to black.
+  std::vector<std::uint8_t> px;
+  for (int i = 0; i < 48; ++i) {
+    const std::uint8_t v = (i * 7 % 5 < 2 || i >= 40) ? 0 : 255;
+    px.insert(px.end(), {v, v, v});
+  }
+  for (const auto& [name, s] : AllGraySettings()) {
+    for (unsigned flags : {kDirPortrait, kDirClock90, kDirClock270}) {
+      const DitherMatrix m = GrayDitherFor(s, flags);
+      if (m.errorThreshold()) continue;  // a running sum takes no short road
+      for (int brightness : {-255, -128, -20, 0, 64}) {
+        for (int y = 0; y < 4; ++y) {
+          int sum = 0;
+          const auto row = GrayRow(m, brightness, sum, px, 5, y, flags);
+          for (int k = 0; k < 48; ++k) {
+            const std::vector<std::uint8_t> one(px.begin() + 3 * k, px.begin() + 3 * k + 3);
+            int single = 0;
+            // A row runs along x or, on a turned page, down y.
+            const bool alongRow = (flags & kDirAlongRow) != 0;
+            const auto dot = GrayRow(m, brightness, single, one, alongRow ? 5 + k : 5, alongRow ? y : y + k, flags);
+            EXPECT_EQ(Bit(row, k), Bit(dot, 0))
+                << name << " flags " << flags << " brightness " << brightness << " pixel " << k;
+          }
+        }
+      }
+    }
+  }
+}
+
 // Dots a flat gray gives over whole tiles of the matrix (32 x 32 covers every matrix used). Rows
 // that step through matrix rows move on by x from row to row, as band columns do.
 double Density(const DitherMatrix& m, int brightness, std::uint8_t level, unsigned flags) {
