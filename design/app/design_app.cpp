@@ -13,6 +13,7 @@
 #include "design/datetime/lot_number.h"
 #include "design/document/tavik_doc.h"
 #include "design/picture/draw_pict.h"
+#include "design/printing/dialogs/new_sheet_dlg.h"
 #include "design/printing/print_command.h"
 #include "design/shell/dialogs/custom_color_dlg.h"
 #include "design/shell/dialogs/default_set_dlg.h"
@@ -133,6 +134,8 @@ bool CTavikDesignApp::InitInstance() {
   RegisterCutFuchidoreTraits();
   RegisterCutFrameTraits();
   RegisterLineAndFrameCutTraits();
+  // The page setup of the document shows the printing side's dialog.
+  RegisterPageSetupDialog();
   // The program's own texts answer until a language is loaded (messages of the first steps).
   plat::SetProgramResources(plat::Resources::Load(u"Eng"));
   SetAppName(plat::ProgramResources().String(57344));

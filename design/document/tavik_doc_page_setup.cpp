@@ -9,9 +9,8 @@
 #include <cstdlib>
 #include <initializer_list>
 
+#include "design/document/page_setup_values.h"
 #include "design/document/tavik_doc.h"
-#include "design/printing/dialogs/new_sheet_dlg.h"
-#include "design/printing/printer_models.h"
 #include "design/shell/tavik_app.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/ui_types.h"
@@ -112,7 +111,7 @@ bool CTavikDoc::ApplyPageSetup(bool keepPage) {
   }
 
   const ModelFlags modelBefore = app.m_modelFlags;
-  CNewSheetDlg dialog;
+  CPageSetupValues dialog;
   dialog.m_nModelFlags = app.m_modelFlags;
   dialog.m_nOutputMode = m_outputMode;
   dialog.m_fLength = CTavikApp::TenthMmToInch(m_pageLength);
@@ -140,7 +139,7 @@ bool CTavikDoc::ApplyPageSetup(bool keepPage) {
     dialog.m_previewLabelColor = colors[3];
   }
 
-  if (dialog.DoModal() == plat::IDOK) {
+  if (RunPageSetupDialog(dialog)) {
     if (!app.SelectModelPrinter(dialog.m_nModelFlags)) {
       app.m_modelFlags = dialog.m_nModelFlags;
       ShowMessage(kMsgSetupPrinterMissing, plat::MB_OK | plat::MB_ICONSTOP);

@@ -63,12 +63,14 @@ class PageSetupTest : public ObjectsTest {
     doc.AddView(&view);
     // As after a first document: every setup looks for the printers again.
     theApp().PrintersDiscovered = 1;
+    RegisterPageSetupDialog();  // as the application does when it starts
   }
   void TearDown() override {
     doc.RemoveView(&view);
     CTavikDoc::SetMainFrame(nullptr);
     theApp().m_messageText = nullptr;
     theApp().m_hDevMode.reset();
+    SetPageSetupDialog(nullptr);
     store_.reset();
     ObjectsTest::TearDown();
   }

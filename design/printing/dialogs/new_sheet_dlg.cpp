@@ -233,3 +233,13 @@ void CNewSheetDlg::DrawPreview(plat::PaintSurface& surface) {
     }
   }
 }
+
+void RegisterPageSetupDialog() {
+  SetPageSetupDialog([](CPageSetupValues& values) {
+    CNewSheetDlg dialog;
+    static_cast<CPageSetupValues&>(dialog) = values;
+    const bool accepted = dialog.DoModal() == plat::IDOK;
+    values = dialog;
+    return accepted;
+  });
+}

@@ -5,11 +5,12 @@
 #include <array>
 #include <cstdint>
 
+#include "design/document/page_setup_values.h"
 #include "design/printing/dialogs/new_sheet_layout.h"
 #include "design/shell/tavik_app.h"
 #include "platform/ui/dialog.h"
 
-class CNewSheetDlg : public plat::Dialog {
+class CNewSheetDlg : public plat::Dialog, public CPageSetupValues {
  public:
   static constexpr unsigned IDD = 476;
   static constexpr unsigned IDC_LABEL_WIDTH = 2170;
@@ -24,27 +25,8 @@ class CNewSheetDlg : public plat::Dialog {
 
   explicit CNewSheetDlg(plat::Window* parent = nullptr);
 
-  std::int32_t m_bMultiStrip = 0;
-  float m_fLength = 0;  // inches
-  std::int32_t m_nDirection = -1;
-  std::int32_t m_nStripKind = -1;
-  ModelFlags m_nModelFlags = 0;
-  std::int32_t m_nOutputMode = 0;
-  std::int32_t m_bCancelAllowed = 1;
-  std::int32_t m_bLabelMode = 1;
-  double m_dLabelWidth = 0, m_dLabelHeight = 0, m_dRadius = 0;  // inches
-  double m_dMarginH = 0, m_dMarginV = 0;
-  std::int32_t m_nColumns = 0, m_nRows = 0;
   plat::Rect m_rcInitial{};
-  std::int32_t m_bCutFrame = 1;
-  std::int32_t m_bInverse = 0;
-  std::int32_t m_nInverseColor = 1;
   std::array<std::int32_t, 10> m_nColorChoices{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
-  // The active view's colours the preview shows: its background and its label.
-  COLORREF m_previewBackColor = RGB(0, 125, 197);
-  COLORREF m_previewLabelColor = RGB(255, 255, 255);
-  // Set by the template button: the caller opens the templates instead.
-  bool m_templateRequested = false;
 
   bool OnInitDialog() override;
   void DoDataExchange(plat::DataExchange& dx) override;
@@ -70,3 +52,6 @@ class CNewSheetDlg : public plat::Dialog {
 
   bool m_takeChanges = false;
 };
+
+// Fills the page setup's seam with this dialog; the application does so when it starts.
+void RegisterPageSetupDialog();
