@@ -9,9 +9,8 @@
 #include "design/datetime/time_lot_no_dlg.h"
 #include "design/datetime/time_stamp.h"
 #include "design/shell/tavik_app.h"
-#include "design/text/dialogs/text_box_dlg.h"
+#include "design/text/dialogs/text_dialog_fields.h"
 #include "platform/base/text.h"
-#include "platform/gdi/font_database.h"
 #include "platform/ui/message_box.h"
 
 namespace {
@@ -131,8 +130,7 @@ void CTimeBoxDlg::DoDataExchange(plat::DataExchange& dx) {
 
 bool CTimeBoxDlg::OnInitDialog() {
   // The fixed lists come first, so that the exchange finds their entries.
-  if (auto* box = Item<plat::ComboBox>(IDC_WIDTH_PERCENT))
-    for (const char16_t* w : {u"50", u"75", u"100", u"125", u"150", u"200"}) box->AddString(w);
+  text_dialog::FillWidthPercents(*this, IDC_WIDTH_PERCENT);
   if (auto* box = Item<plat::ComboBox>(IDC_BORDER_SIZE))
     for (const char16_t* s : {u"Auto length", u" Fixed"}) box->AddString(s);
   if (auto* box = Item<plat::ComboBox>(IDC_OFFSET_UNIT))
@@ -160,24 +158,16 @@ bool CTimeBoxDlg::OnInitDialog() {
   }
   plat::Dialog::OnInitDialog();
 
-  if (auto* fonts = Item<plat::ComboBox>(IDC_FONT)) {
+  {
     ExchangeGuard guard(m_bExchanging);
-    fonts->ResetContent();
-    if (m_strFontName.empty()) fonts->AddString(u"");
     const CModelInfo& model = theApp().m_modelInfo;
-    for (const std::u16string& name :
-         CTextBoxDlg::OfferedFaces([&model](std::uint8_t charSet) { return model.IsCharsetAllowed(charSet); }))
-      if (fonts->FindStringExact(-1, name) < 0) fonts->AddString(name);
-    fonts->SetCurSel(0);
-    const int at = CTextBoxDlg::FindFace(*fonts, m_strFontName);
-    fonts->SetCurSel(at);
-    if (at < 0) plat::MessageBoxById(IDS_CANNOT_FIND_FONT, plat::MB_OK | plat::MB_ICONEXCLAMATION, this);
+    text_dialog::FillFaceList(*this, IDC_FONT, m_strFontName,
+                              [&model](std::uint8_t charSet) { return model.IsCharsetAllowed(charSet); }, true);
   }
   for (auto [id, limit] : {std::pair{IDC_YEAR, 4}, {IDC_MONTH, 2}, {IDC_DAY, 2}, {IDC_HOUR, 2}, {IDC_MINUTE, 2},
                            {IDC_OFFSET, 3}, {IDC_OFFSET_TIME, 3}})
     if (auto* e = Item<plat::Edit>(id)) e->SetLimitText(limit);
-  if (!IsCmykModel(theApp().m_modelFlags) || m_outputMode == 2)
-    if (auto* c = GetDlgItem(IDC_CMYK_PRINT)) c->ShowWindow(plat::SW_HIDE);
+  text_dialog::ShowCmykPrint(*this, IDC_CMYK_PRINT, theApp().m_modelFlags, m_outputMode);
   UpdateControls();
   return true;
 }
@@ -306,7 +296,7 @@ int CTimeBoxDlg::ApplyChanges() {
   auto* fonts = Item<plat::ComboBox>(IDC_FONT);
   const int font = fonts ? fonts->GetCurSel() : -1;
   if (font < 0 || fonts->GetLBText(font).empty()) return Refuse(IDC_FONT);
-  m_strFontName = CTextBoxDlg::ChosenFace(*fonts, font, m_strFontName);
+  m_strFontName = text_dialog::ChosenFace(*fonts, font, m_strFontName);
   if (!theApp().m_modelInfo.GetMD5()) {
     const int size = hundredthMm(m_strSize);
     if (size < 10 || size > 32000) return Refuse(IDC_SIZE);

@@ -5,9 +5,9 @@
 
 #include "design/shell/tavik_app.h"
 #include "design/text/dialogs/text_box_dlg.h"
+#include "design/text/dialogs/text_dialog_fields.h"
 #include "platform/base/text.h"
 #include "platform/gdi/dc.h"
-#include "platform/gdi/font_database.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/paint_surface.h"
@@ -77,26 +77,14 @@ void CLineTextDlg::DoDataExchange(plat::DataExchange& dx) {
 bool CLineTextDlg::OnInitDialog() {
   plat::Dialog::OnInitDialog();
   exchanging_ = true;
-  if (auto* fonts = Item<plat::ComboBox>(IDC_FONT)) {
-    fonts->ResetContent();
-    if (m_strFontName.empty()) fonts->AddString(u"");
-    for (const std::u16string& face : plat::FontDatabase::Instance().OfferedFaceNames(m_isCharsetAllowed))
-      fonts->AddString(face);
-    fonts->SetCurSel(0);
-    const int at = CTextBoxDlg::FindFace(*fonts, m_strFontName);
-    fonts->SetCurSel(at);
-    if (at < 0) plat::MessageBoxById(IDS_CANNOT_FIND_FONT, plat::MB_ICONEXCLAMATION, this);
-  }
-  if (auto* widths = Item<plat::ComboBox>(IDC_WIDTH)) {
-    for (const char16_t* w : {u"50", u"75", u"100", u"125", u"150", u"200"}) widths->AddString(w);
-    widths->SetWindowText(m_strWidthPercent);
-  }
+  text_dialog::FillFaceList(*this, IDC_FONT, m_strFontName, m_isCharsetAllowed, true);
+  text_dialog::FillWidthPercents(*this, IDC_WIDTH);
+  SetDlgItemText(IDC_WIDTH, m_strWidthPercent);
   for (int i = 0; i < 4; ++i)
     if (auto* b = Item<plat::Button>(kPresetIds[i])) b->SetIcon(kPresetIcons[i]);
   m_nPattern = MatchPresetPattern(m_ptPattern);
   for (int i = 0; i < 4; ++i) CheckDlgButton(kPresetIds[i], i == m_nPattern ? 1 : 0);
-  if (auto* w = GetDlgItem(IDC_CMYK_PRINT))
-    w->ShowWindow(IsCmykModel(m_modelFlags) && m_nOutputMode != 2 ? plat::SW_SHOWNORMAL : plat::SW_HIDE);
+  text_dialog::ShowCmykPrint(*this, IDC_CMYK_PRINT, m_modelFlags, m_nOutputMode);
   for (unsigned id : {IDC_DIRECTION_GROUP, IDC_DIRECTION_HORIZONTAL, IDC_DIRECTION_VERTICAL})
     if (auto* w = GetDlgItem(id)) w->ShowWindow(m_bShowDirection ? plat::SW_SHOWNORMAL : plat::SW_HIDE);
   if (auto* preview = Item<plat::StaticControl>(IDC_PREVIEW))
@@ -207,7 +195,7 @@ int CLineTextDlg::ApplyChanges() {
   const std::u16string face = SelectedFace();
   if (face.empty()) return Refuse(IDC_FONT);
   const auto* fonts = Item<plat::ComboBox>(IDC_FONT);
-  m_strFontName = CTextBoxDlg::ChosenFace(*fonts, fonts->GetCurSel(), m_strFontName);
+  m_strFontName = text_dialog::ChosenFace(*fonts, fonts->GetCurSel(), m_strFontName);
   std::size_t used = 0;
   const long long width = plat::ParseInteger(m_strWidthPercent, 10, &used);
   if (m_strWidthPercent.empty() || used != m_strWidthPercent.size() || width < 1 || width > 32000)

@@ -5,11 +5,11 @@
 
 #include "design/document/document_view.h"
 #include "design/document/frame.h"
-#include "design/text/dialogs/text_box_dlg.h"
+#include "design/text/dialogs/text_dialog_fields.h"
 #include "platform/gdi/font_database.h"
 
 void CTextToolBar::Create(const std::function<bool(std::uint8_t)>& isCharsetAllowed, const std::u16string& defaultFace) {
-  m_faces = CTextBoxDlg::OfferedFaces(isCharsetAllowed);
+  m_faces = text_dialog::OfferedFaces(isCharsetAllowed);
   SelectFontName(defaultFace);
   m_bFontBoxEnabled = false;
 }

@@ -3,12 +3,13 @@
 // check and apply passes over the boxes.
 #include "design/text/dialogs/text_box_dlg.h"
 
+#include "design/text/dialogs/text_dialog_fields.h"
+
 #include <algorithm>
 
 #include "design/shell/tavik_app.h"
 #include "platform/base/text.h"
 #include "platform/gdi/dc.h"
-#include "platform/gdi/font_database.h"
 #include "platform/gdi/text_metrics.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/message_box.h"
@@ -68,22 +69,6 @@ const plat::CommandMap& CTextBoxDlg::GetCommandMap() const {
   return map;
 }
 
-std::vector<std::u16string> CTextBoxDlg::OfferedFaces(const std::function<bool(std::uint8_t)>& isCharsetAllowed) {
-  return plat::FontDatabase::Instance().OfferedFaceNames(isCharsetAllowed);
-}
-
-int CTextBoxDlg::FindFace(const plat::ComboBox& fonts, std::u16string_view face) {
-  if (face.empty()) return fonts.FindStringExact(-1, face);
-  for (std::u16string_view name : plat::FontDatabase::ListedNames(face))
-    if (const int at = fonts.FindStringExact(-1, name); at >= 0) return at;
-  return -1;
-}
-
-std::u16string CTextBoxDlg::ChosenFace(const plat::ComboBox& fonts, int chosen, const std::u16string& stored) {
-  if (chosen < 0) return stored;
-  return chosen == FindFace(fonts, stored) ? stored : fonts.GetLBText(chosen);
-}
-
 void CTextBoxDlg::DoDataExchange(plat::DataExchange& dx) {
   exchanging_ = true;
   dx.Text(IDC_TEXT, m_strText);
@@ -117,19 +102,9 @@ bool CTextBoxDlg::OnInitDialog() {
   plat::Dialog::OnInitDialog();
   exchanging_ = true;
   // The faces; an empty entry first when the boxes do not share one.
-  if (auto* fonts = Item<plat::ComboBox>(IDC_FONT)) {
-    fonts->ResetContent();
-    if (m_strFaceName.empty()) fonts->AddString(u"");
-    for (const std::u16string& face : OfferedFaces(m_isCharsetAllowed)) fonts->AddString(face);
-    fonts->SetCurSel(0);
-    const int at = FindFace(*fonts, m_strFaceName);
-    fonts->SetCurSel(at);
-    if (at < 0 && m_nBoxes == 1) plat::MessageBoxById(IDS_CANNOT_FIND_FONT, plat::MB_ICONEXCLAMATION, this);
-  }
-  if (auto* ratios = Item<plat::ComboBox>(IDC_WIDTH_RATIO)) {
-    for (const char16_t* r : {u"50", u"75", u"100", u"125", u"150", u"200"}) ratios->AddString(r);
-    ratios->SetWindowText(m_strWidthRatio);
-  }
+  text_dialog::FillFaceList(*this, IDC_FONT, m_strFaceName, m_isCharsetAllowed, m_nBoxes == 1);
+  text_dialog::FillWidthPercents(*this, IDC_WIDTH_RATIO);
+  SetDlgItemText(IDC_WIDTH_RATIO, m_strWidthRatio);
   if (m_nBoxes > 1) {
     for (unsigned id : {IDC_TEXT, IDC_HEIGHT, IDC_WIDTH, IDC_ALIGN_BORDER, IDC_REVERSE})
       if (auto* w = GetDlgItem(id)) w->EnableWindow(false);
@@ -145,8 +120,7 @@ bool CTextBoxDlg::OnInitDialog() {
   }
   if (auto* w = GetDlgItem(IDC_SQUARE_CUT)) w->EnableWindow(!tube && !m_bMultiStrip && m_bSquareCutAllowed);
   UpdateSquareCutFields();
-  if (auto* w = GetDlgItem(IDC_CMYK_PRINT))
-    w->ShowWindow(IsCmykModel(m_modelFlags) && m_nOutputMode != 2 ? plat::SW_SHOWNORMAL : plat::SW_HIDE);
+  text_dialog::ShowCmykPrint(*this, IDC_CMYK_PRINT, m_modelFlags, m_nOutputMode);
   for (unsigned id : {IDC_DIRECTION_GROUP, IDC_HORIZONTAL, IDC_VERTICAL})
     if (auto* w = GetDlgItem(id)) w->ShowWindow(m_bShowDirection ? plat::SW_SHOWNORMAL : plat::SW_HIDE);
   if (auto* preview = Item<plat::StaticControl>(IDC_PREVIEW))
@@ -313,7 +287,7 @@ int CTextBoxDlg::CheckAndApply() {
   const auto* fonts = Item<plat::ComboBox>(IDC_FONT);
   const int at = fonts != nullptr ? fonts->GetCurSel() : -1;
   if (at < 0 && !(m_nBoxes > 1 && m_strFaceName.empty())) return Refuse(IDC_FONT);
-  if (at >= 0) m_strFaceName = ChosenFace(*fonts, at, m_strFaceName);
+  if (at >= 0) m_strFaceName = text_dialog::ChosenFace(*fonts, at, m_strFaceName);
   // Several boxes: an empty field keeps each box's own value.
   auto checked = [&](const std::u16string& text) { return one || !text.empty(); };
   if (checked(m_strSize) && !inRange(m_strSize, 10, 32000)) return Refuse(IDC_SIZE);

@@ -85,15 +85,6 @@ class CTextBoxDlg : public plat::Dialog {
   void OnCheck(unsigned id);
   const plat::CommandMap& GetCommandMap() const override;
 
-  // The faces the list offers: outline faces of allowed character sets, no vertical forms, each
-  // once.
-  static std::vector<std::u16string> OfferedFaces(const std::function<bool(std::uint8_t)>& isCharsetAllowed);
-  // The list entry showing a stored face: the face itself, else the installed family that
-  // substitutes it ("Arial" shows as "Liberation Sans"); -1 when neither is listed.
-  static int FindFace(const plat::ComboBox& fonts, std::u16string_view face);
-  // The face an OK stores: the stored name while its entry is still the chosen one (a label
-  // keeps "Arial" unless the user picks another face), else the chosen entry's name.
-  static std::u16string ChosenFace(const plat::ComboBox& fonts, int chosen, const std::u16string& stored);
 
  private:
   void Changed();

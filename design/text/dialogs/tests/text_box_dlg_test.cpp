@@ -12,6 +12,7 @@
 #include "design/document/tests/app_environment.h"
 #include "design/shell/dialogs/tests/dialog_test_support.h"
 #include "design/text/dialogs/text_box_dlg.h"
+#include "design/text/dialogs/text_dialog_fields.h"
 #include "design/text/draw_text.h"
 #include "platform/archive/memory_file.h"
 #include "platform/base/text.h"
@@ -219,11 +220,11 @@ TEST_F(TextBoxDlgTest, ValuesBeyondTheCoordinateRangeAreRefusedAsAWhole) {
 // The face list holds the faces of the character sets the model allows; a box whose face is not
 // there says so and OK is refused until a face is chosen.
 TEST_F(TextBoxDlgTest, FacesOfCharacterSetsTheModelDoesNotAllowAreNotOffered) {
-  const auto all = D::OfferedFaces(nullptr);
+  const auto all = text_dialog::OfferedFaces(nullptr);
   EXPECT_NE(std::find(all.begin(), all.end(), u"IPAGothic"), all.end());
   EXPECT_NE(std::find(all.begin(), all.end(), u"Liberation Sans"), all.end());
   EXPECT_TRUE(std::is_sorted(all.begin(), all.end()));
-  const auto western = D::OfferedFaces([](std::uint8_t c) { return c == 0; });
+  const auto western = text_dialog::OfferedFaces([](std::uint8_t c) { return c == 0; });
   EXPECT_EQ(std::find(western.begin(), western.end(), u"IPAGothic"), western.end());
   EXPECT_NE(std::find(western.begin(), western.end(), u"Liberation Sans"), western.end());
   for (const auto& f : all) EXPECT_NE(f.front(), u'@');

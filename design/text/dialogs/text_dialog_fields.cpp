@@ -1,0 +1,51 @@
+// The fields the text-like objects' dialogs share.
+#include "design/text/dialogs/text_dialog_fields.h"
+
+#include "platform/gdi/font_database.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/dialog.h"
+#include "platform/ui/message_box.h"
+
+namespace text_dialog {
+
+std::vector<std::u16string> OfferedFaces(const std::function<bool(std::uint8_t)>& isCharsetAllowed) {
+  return plat::FontDatabase::Instance().OfferedFaceNames(isCharsetAllowed);
+}
+
+int FindFace(const plat::ComboBox& fonts, std::u16string_view face) {
+  if (face.empty()) return fonts.FindStringExact(-1, face);
+  for (std::u16string_view name : plat::FontDatabase::ListedNames(face))
+    if (const int at = fonts.FindStringExact(-1, name); at >= 0) return at;
+  return -1;
+}
+
+std::u16string ChosenFace(const plat::ComboBox& fonts, int chosen, const std::u16string& stored) {
+  if (chosen < 0) return stored;
+  return chosen == FindFace(fonts, stored) ? stored : fonts.GetLBText(chosen);
+}
+
+int FillFaceList(plat::Dialog& dialog, unsigned listId, const std::u16string& face,
+                 const std::function<bool(std::uint8_t)>& isCharsetAllowed, bool warnMissing) {
+  auto* fonts = dialog.Item<plat::ComboBox>(listId);
+  if (!fonts) return -1;
+  fonts->ResetContent();
+  if (face.empty()) fonts->AddString(u"");
+  for (const std::u16string& name : OfferedFaces(isCharsetAllowed)) fonts->AddString(name);
+  fonts->SetCurSel(0);
+  const int at = FindFace(*fonts, face);
+  fonts->SetCurSel(at);
+  if (at < 0 && warnMissing) plat::MessageBoxById(IDS_CANNOT_FIND_FONT, plat::MB_ICONEXCLAMATION, &dialog);
+  return at;
+}
+
+void FillWidthPercents(plat::Dialog& dialog, unsigned listId) {
+  if (auto* box = dialog.Item<plat::ComboBox>(listId))
+    for (const char16_t* percent : {u"50", u"75", u"100", u"125", u"150", u"200"}) box->AddString(percent);
+}
+
+void ShowCmykPrint(plat::Dialog& dialog, unsigned checkId, ModelFlags model, int outputMode) {
+  if (auto* check = dialog.GetDlgItem(checkId))
+    check->ShowWindow(IsCmykModel(model) && outputMode != 2 ? plat::SW_SHOWNORMAL : plat::SW_HIDE);
+}
+
+}  // namespace text_dialog
