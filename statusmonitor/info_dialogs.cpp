@@ -149,12 +149,13 @@ bool CRbnInfoDlg::OnInitDialog() {
   return true;
 }
 
-bool CRbnInfoDlg::OnCommand(unsigned id, int code) {
+bool CRbnInfoDlg::OnChildNotify(unsigned id, int code, plat::Notification* note) {
+  if (code != plat::BN_CLICKED) return plat::Dialog::OnChildNotify(id, code, note);
   if (id == 10521) {
     EndDialog(0);
     return true;
   }
-  return plat::Dialog::OnCommand(id, code);
+  return plat::Dialog::OnChildNotify(id, code, note);
 }
 
 CInfoDlg::CInfoDlg(const StatusTexts& texts, std::u16string printerName, std::span<const std::uint8_t> status,
@@ -176,7 +177,8 @@ bool CInfoDlg::OnInitDialog() {
   return true;
 }
 
-bool CInfoDlg::OnCommand(unsigned id, int code) {
+bool CInfoDlg::OnChildNotify(unsigned id, int code, plat::Notification* note) {
+  if (code != plat::BN_CLICKED) return plat::Dialog::OnChildNotify(id, code, note);
   if (id == 10521) {
     EndDialog(0);
     return true;
@@ -186,7 +188,7 @@ bool CInfoDlg::OnCommand(unsigned id, int code) {
     details.DoModal();
     return true;
   }
-  return plat::Dialog::OnCommand(id, code);
+  return plat::Dialog::OnChildNotify(id, code, note);
 }
 
 }  // namespace smon

@@ -23,7 +23,7 @@ class CRbnInfoDlg : public plat::Dialog {
   CRbnInfoDlg(const StatusTexts& texts, std::u16string printerName, std::span<const std::uint8_t> status,
               plat::Window* owner);
   bool OnInitDialog() override;
-  bool OnCommand(unsigned id, int code) override;
+  bool OnChildNotify(unsigned id, int code, plat::Notification* note) override;
 
  private:
   const StatusTexts& texts_;
@@ -36,7 +36,7 @@ class CInfoDlg : public plat::Dialog {
   CInfoDlg(const StatusTexts& texts, std::u16string printerName, std::span<const std::uint8_t> status,
            plat::Window* owner);
   bool OnInitDialog() override;
-  bool OnCommand(unsigned id, int code) override;
+  bool OnChildNotify(unsigned id, int code, plat::Notification* note) override;
 
  private:
   const StatusTexts& texts_;

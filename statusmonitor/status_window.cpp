@@ -10,7 +10,9 @@
 #include "platform/system/process.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/ui_types.h"
+#include "platform/spool/printer_store.h"
 #include "statusmonitor/info_dialogs.h"
+#include "statusmonitor/settings_dialog.h"
 #include "statusmonitor/smon_command.h"
 
 namespace smon {
@@ -358,8 +360,12 @@ void CSMONDLG::OnCancelPrint() {
 
 void CSMONDLG::OnContinuePrint() {
   if (view_ == 0 || view_ == 7) {
-    // Settings: the values are shown; changing them is the settings dialog's (not built here).
+    // Who may change printers may change the monitor's settings; others only see them.
+    const bool administrator = plat::MayChangePrinters();
+    if (!administrator) plat::MessageBox(this, texts_.String(35), printerName_, plat::MB_ICONWARNING);
     SetState(kWindowSettings);
+    CSettingDlg dialog(*this, administrator);
+    if (dialog.DoModal() == plat::IDOK) settingsSent_ = SendStatusCommand(SMON_STATE_BLOCK) == 1;
     SetState(kWindowShown);
   } else if (view_ == 4) {
     SendStatusCommand(SMON_CONTINUE_COLOR);
@@ -389,7 +395,8 @@ void CSMONDLG::OnRemedy() {
   plat::OpenWithDesktop(plat::FromUtf8(help.string() + "#" + std::to_string(page)));
 }
 
-bool CSMONDLG::OnCommand(unsigned id, int code) {
+bool CSMONDLG::OnChildNotify(unsigned id, int code, plat::Notification* note) {
+  if (code != plat::BN_CLICKED) return plat::Dialog::OnChildNotify(id, code, note);
   switch (id) {
     case 10508: OnCancelPrint(); return true;
     case 10506: OnContinuePrint(); return true;
@@ -398,7 +405,7 @@ bool CSMONDLG::OnCommand(unsigned id, int code) {
     case 10509: SendStatusCommand(SMON_TAPE_LENGTH); return true;
     case 10615: SendStatusCommand(SMON_TAPE_FRONT); return true;
   }
-  return plat::Dialog::OnCommand(id, code);
+  return plat::Dialog::OnChildNotify(id, code, note);
 }
 
 void CSMONDLG::OnOK() {}  // Enter never closes the window

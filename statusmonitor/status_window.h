@@ -29,7 +29,7 @@ class CSMONDLG : public plat::Dialog {
 
   bool OnInitDialog() override;
   void OnTimer(unsigned id) override;
-  bool OnCommand(unsigned id, int code) override;
+  bool OnChildNotify(unsigned id, int code, plat::Notification* note) override;
   void OnOK() override;
   void OnCancel() override;
   bool OnClose() override;
@@ -52,6 +52,12 @@ class CSMONDLG : public plat::Dialog {
   const std::vector<std::uint8_t>& statusRecord() const { return status_; }
   const std::filesystem::path& settingsFile() const { return iniPath_; }
   const SmonSettings& settings() const { return settings_; }
+  SmonSettings& mutableSettings() { return settings_; }
+  const std::filesystem::path& settingsFolder() const { return settingsFolder_; }
+  const std::vector<std::uint8_t>& infoRecord() const { return info_; }
+  const StatusTexts& texts() const { return texts_; }
+  // The peel-off feed length command 24 sends (millimetres plus 200).
+  void SetFeedLength(std::uint16_t value) { feedLength_ = value; }
   unsigned timerInterval() const { return interval_; }
 
  private:

@@ -19,7 +19,9 @@
 #include "platform/system/tests/test_support.h"
 #include "platform/system/user_service.h"
 #include "platform/ui/application.h"
+#include "platform/ui/message_box.h"
 #include "statusmonitor/info_dialogs.h"
+#include "statusmonitor/settings_dialog.h"
 #include "statusmonitor/smon_build.h"
 #include "statusmonitor/status_listener.h"
 #include "statusmonitor/tests/fake_pjl_printer.h"
@@ -172,6 +174,70 @@ TEST_F(StatusWindowTest, UiManagerHostsTheWindowsUntilTheServiceStops) {
   ASSERT_TRUE(plat::StopUserService(u"KelOuSvQLPK9", 5000));
   ASSERT_EQ(manager.wait_for(20s), std::future_status::ready);
   EXPECT_EQ(manager.get(), 0);
+}
+
+TEST_F(StatusWindowTest, SettingsDialogChecksAndTakesTheValues) {
+  const StatusTexts texts(plat::ProgramResources(), SmonBuild());
+  auto listener = std::make_unique<CSampleDLLDlg>(texts);
+  ASSERT_TRUE(listener->Create());
+  ASSERT_EQ(listener->windows().size(), 1u);
+  CSMONDLG& window = *listener->windows()[0];
+  ASSERT_TRUE(PumpUntil([&] { return Call<NameFn>("SmaWakeupSmon", "Label Printer") == 1; }));
+  window.SendStatusCommand(SMON_STATUS);
+  const auto logs = folder_.path() / "logs";
+  std::vector<std::u16string> boxes;
+  plat::ScopedMessageBoxHook answer([&](const plat::MessageBoxRequest& request) {
+    boxes.push_back(request.text);
+    return plat::IDOK;
+  });
+  int round = 0;
+  plat::ScopedModalDialogHook hook([&](plat::Dialog& d) {
+    EXPECT_EQ(d.templateId(), 10003u);
+    EXPECT_EQ(d.GetWindowText(), u"Label Printer Status Monitor Settings");
+    if (round++ == 0) {
+      // An empty USB read time-out keeps the dialog open; the folder reached the window already.
+      EXPECT_EQ(d.GetDlgItemText(10618), u"0.0");
+      d.SetDlgItemText(10503, plat::FromUtf8(logs.string()));
+      d.SetDlgItemText(10569, u"");
+      d.SetDlgItemText(10573, u"1500");
+      d.ClickButton(plat::IDOK);
+      EXPECT_TRUE(d.IsRunning());
+      EXPECT_EQ(d.GetDlgItemText(10573), u"2000");
+      EXPECT_EQ(window.settings().userLogFolder, logs / "");
+      d.SetDlgItemText(10569, u"1200");
+      // A feed length of 4 inches is refused; 3.9 is sent.
+      d.SetDlgItemText(10618, u"4");
+      d.ClickButton(10510);
+      d.SetDlgItemText(10618, u"3.9");
+      d.ClickButton(10510);
+      d.ClickButton(plat::IDOK);
+      EXPECT_FALSE(d.IsRunning());
+    }
+  });
+  window.ClickButton(10506);
+  EXPECT_EQ(round, 1);
+  EXPECT_EQ(window.settings().block.usbRead, 1200u);
+  EXPECT_EQ(window.settings().block.tcpipWrite, 2000u);
+  EXPECT_EQ(window.windowState(), kWindowShown);
+  // The changed folder's note at each OK, and the range message between.
+  ASSERT_EQ(boxes.size(), 3u);
+  EXPECT_EQ(boxes[0], texts.String(36));
+  EXPECT_EQ(boxes[1], texts.String(32));
+  EXPECT_EQ(boxes[2], texts.String(36));
+  EXPECT_TRUE(std::filesystem::is_directory(logs));
+
+  // "Detailed Info" reads the status afresh and shows it; the state says so meanwhile.
+  std::uint16_t stateDuring = 0;
+  plat::ScopedModalDialogHook info([&](plat::Dialog& d) {
+    EXPECT_EQ(d.templateId(), 10002u);
+    EXPECT_EQ(d.GetDlgItemText(10594), u"127.  0.  0.  1");
+    EXPECT_EQ(d.GetDlgItemText(10543), u"Ver  255.255");
+    stateDuring = window.windowState();
+    d.ClickButton(10521);
+  });
+  window.ClickButton(10572);
+  EXPECT_EQ(stateDuring, kWindowInfo);
+  EXPECT_EQ(window.windowState(), kWindowShown);
 }
 
 TEST_F(StatusWindowTest, InformationDialogTexts) {
