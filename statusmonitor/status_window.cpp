@@ -201,6 +201,11 @@ void CSMONDLG::ShowGroup(std::initializer_list<unsigned> ids, bool show) {
     if (auto* c = GetDlgItem(id)) c->ShowWindow(show ? plat::SW_SHOW : plat::SW_HIDE);
 }
 
+void CSMONDLG::ShowJobDetails(bool show) {
+  ShowGroup(kJobDetails, show);
+  ShowGroup({10534, 10551, 10589}, false);  // the process-colour row stays hidden
+}
+
 void CSMONDLG::SetButton(unsigned id, std::uint32_t textId, bool enabled, bool shown) {
   auto* button = GetDlgItem(id);
   if (!button) return;
@@ -218,8 +223,7 @@ void CSMONDLG::BuildView(std::uint16_t view) {
   const bool remedy = view == 2 || view == 5 || view == 7 || view == 10;
   const bool preparation = view == 1;
   const bool busy = view == 8 || view == 9;
-  ShowGroup(kJobDetails, jobDetails);
-  ShowGroup({10534, 10551, 10589}, false);
+  ShowJobDetails(jobDetails);
   ShowGroup(kRemedyArea, remedy);
   if (!busy) {
     ShowGroup(kPreparationArea, preparation);
@@ -287,6 +291,11 @@ void CSMONDLG::UpdateStatusView() {
     Invalidate();
     if (r.alert) WriteErrorLog();
   }
+  UpdateStatusTexts(r);
+  if (r.jobActive) UpdateJobInfo();
+}
+
+void CSMONDLG::UpdateStatusTexts(const DisplayRecords& r) {
   SetWindowText(printerName_ + caption_);
   SetTextIfChanged(10592, RemainingTapeText(texts_, r.remainingTape));
   const StatusAndRemedy texts = BuildStatusTexts(texts_, view_, r, info_, settings_.block.dispMode);
@@ -298,20 +307,21 @@ void CSMONDLG::UpdateStatusView() {
     SetTextIfChanged(10513, noRibbon ? texts_.NoValue() : texts_.RibbonCodeToName(r.ribbonColour).text);
     ShowGroup({10582}, !noRibbon);
   }
-  if (r.jobActive) {
-    const JobDetails job = BuildJobDetails(texts_, info_);
-    SetTextIfChanged(10517, job.documentName);
-    SetTextIfChanged(10538, job.length);
-    SetTextIfChanged(10540, job.copies);
-    SetTextIfChanged(10542, job.method);
-    SetTextIfChanged(10563, job.option);
-    SetTextIfChanged(10567, job.afterPrinting);
-    SetTextIfChanged(10571, job.tapeType);
-    SetTextIfChanged(10575, job.density);
-    SetTextIfChanged(10560, job.ribbons.heading);
-    SetTextIfChanged(10583, job.ribbons.first);
-    SetTextIfChanged(10585, job.ribbons.second);
-  }
+}
+
+void CSMONDLG::UpdateJobInfo() {
+  const JobDetails job = BuildJobDetails(texts_, info_);
+  SetTextIfChanged(10517, job.documentName);
+  SetTextIfChanged(10538, job.length);
+  SetTextIfChanged(10540, job.copies);
+  SetTextIfChanged(10542, job.method);
+  SetTextIfChanged(10563, job.option);
+  SetTextIfChanged(10567, job.afterPrinting);
+  SetTextIfChanged(10571, job.tapeType);
+  SetTextIfChanged(10575, job.density);
+  SetTextIfChanged(10560, job.ribbons.heading);
+  SetTextIfChanged(10583, job.ribbons.first);
+  SetTextIfChanged(10585, job.ribbons.second);
 }
 
 void CSMONDLG::WriteErrorLog() {
@@ -347,16 +357,22 @@ void CSMONDLG::OnCancelPrint() {
     ShowWindow(plat::SW_HIDE);
     return;
   }
-  bool ok = true;
-  if (plat::GetU16(status_, layout_.statusCode) < 900)
-    ok = plat::MessageBox(this, texts_.String(8), texts_.String(7), plat::MB_OKCANCEL | plat::MB_ICONQUESTION) == plat::IDOK;
-  else
-    plat::MessageBox(this, texts_.String(37), printerName_, plat::MB_ICONERROR);
-  if (!ok) return;
+  if (!ConfirmCancel()) return;
   SendStatusCommand(SMON_CANCEL);
   SetState(kWindowHidden);
   ShowWindow(plat::SW_HIDE);
 }
+
+bool CSMONDLG::ConfirmCancel() {
+  if (plat::GetU16(status_, layout_.statusCode) < 900)
+    return plat::MessageBox(this, texts_.String(8), texts_.String(7), plat::MB_OKCANCEL | plat::MB_ICONQUESTION) == plat::IDOK;
+  plat::MessageBox(this, texts_.String(37), printerName_, plat::MB_ICONERROR);
+  return true;
+}
+
+void CSMONDLG::OnAcquireTapeLength() { SendStatusCommand(SMON_TAPE_LENGTH); }
+
+void CSMONDLG::OnDetectTapeFront() { SendStatusCommand(SMON_TAPE_FRONT); }
 
 void CSMONDLG::OnContinuePrint() {
   if (view_ == 0 || view_ == 7) {
@@ -402,8 +418,8 @@ bool CSMONDLG::OnChildNotify(unsigned id, int code, plat::Notification* note) {
     case 10506: OnContinuePrint(); return true;
     case 10572: OnDetailedInfo(); return true;
     case 10570: OnRemedy(); return true;
-    case 10509: SendStatusCommand(SMON_TAPE_LENGTH); return true;
-    case 10615: SendStatusCommand(SMON_TAPE_FRONT); return true;
+    case 10509: OnAcquireTapeLength(); return true;
+    case 10615: OnDetectTapeFront(); return true;
   }
   return plat::Dialog::OnChildNotify(id, code, note);
 }

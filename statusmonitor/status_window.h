@@ -65,6 +65,12 @@ class CSMONDLG : public plat::Dialog {
   void OnContinuePrint();
   void OnDetailedInfo();
   void OnRemedy();
+  void OnAcquireTapeLength();
+  void OnDetectTapeFront();
+  bool ConfirmCancel();
+  void UpdateStatusTexts(const DisplayRecords& r);
+  void UpdateJobInfo();
+  void ShowJobDetails(bool show);
   void FetchOnce();
   void SetState(std::uint16_t state);
   void BuildView(std::uint16_t view);
