@@ -44,13 +44,19 @@ class PrintListForJob {
   CTavikDoc& doc_;
 };
 
-// One document unit (1/10 mm) onto the printer's dots, y growing down the page.
-void MapTenthsOfMillimetre(plat::Dc& dc, plat::Point origin) {
+// The whole label page onto the whole printable page, so that the label's dots lie on the
+// printer's head grid whatever its resolution along and across the tape. A later strip moves by
+// its offset, converted to dots on the printer.
+void MapLabelPage(plat::Dc& dc, const CTavikDoc& doc, plat::Point stripOffset) {
+  const bool turned = doc.m_orientation == 1;
   dc.SetMapMode(plat::MM_ANISOTROPIC);
-  dc.SetWindowOrg(origin);
-  dc.SetWindowExt(254, 254);
+  dc.SetWindowOrg(0, 0);
+  if (turned) dc.SetWindowExt(doc.m_pageWidth, doc.m_pageLength);
+  else dc.SetWindowExt(doc.m_pageLength, doc.m_pageWidth);
   dc.SetViewportOrg(0, 0);
-  dc.SetViewportExt(dc.GetDeviceCaps(plat::LOGPIXELSX), dc.GetDeviceCaps(plat::LOGPIXELSY));
+  dc.SetViewportExt(dc.GetDeviceCaps(plat::HORZRES), dc.GetDeviceCaps(plat::VERTRES));
+  const plat::Point offset = dc.LPtoDP(stripOffset);
+  dc.SetViewportOrg(-offset.x, -offset.y);
 }
 
 }  // namespace
@@ -84,7 +90,7 @@ PrintJobResult RunPrintJob(CTavikDoc& doc, const PrintJobRequest& request, Print
         break;
       }
       const int strip = int(page) - 1;
-      MapTenthsOfMillimetre(dc, {strip * request.stripStepX, strip * request.stripStepY});
+      MapLabelPage(dc, doc, {strip * request.stripStepX, strip * request.stripStepY});
       doc.Draw(dc, nullptr, request.inkSelector);
       if (!printer->EndPage()) {
         result = PrintJobResult::Failed;

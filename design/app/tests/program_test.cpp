@@ -22,10 +22,13 @@
 
 #include "design/app/main_frame.h"
 #include "design/app/tests/app_test_support.h"
+#include "design/document/draw_rect.h"
 #include "design/document/tavik_doc.h"
 #include "design/shell/file_mapping.h"
 #include "design/shell/tavik_app.h"
+#include "driver/graphics/pcl/tests/pcl_raster_reader.h"
 #include "platform/ui/local_server.h"
+#include "portmonitor/monitor/tests/printer_stand_in.h"
 
 namespace {
 
@@ -136,6 +139,101 @@ TEST(Program, MainWindowRendersLegiblyForAColourAndASingleColourModel) {
     // The PNG header's size: at least the window asked for.
     const std::uint32_t width = std::uint32_t(png[16]) << 24 | png[17] << 16 | png[18] << 8 | png[19];
     EXPECT_GE(width, 1280u) << model;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The rows of the first raster page of a job as the port sent it (job record, PJL, PCL).
+std::vector<std::vector<std::uint8_t>> RasterRows(const std::vector<std::uint8_t>& bytes) {
+  const std::string stream(bytes.begin(), bytes.end());
+  const std::string uel = "\33%-12345X";
+  const std::size_t pcl = stream.find("@PJL ENTER LANGUAGE=PCL\n");
+  const std::size_t end = stream.rfind(uel);
+  if (pcl == std::string::npos || end == std::string::npos || end < pcl) return {};
+  const auto pages = pcltest::ReadRasterPages(stream.substr(pcl, end - pcl));
+  return pages.empty() ? std::vector<std::vector<std::uint8_t>>{} : pages.front().rows;
+}
+
+// Labels saved by the document code and printed by the program's print switch put their dots on
+// the printer's head grid: the label page fills the printable page, so an edge lies where the
+// model's dot pitch along and across the tape puts it (K9: 16 dots a millimetre along the tape).
+TEST(Program, PrintedLabelsLieOnThePrintersHeadGrid) {
+  struct Case {
+    const char* model;
+    int bit;
+    int orientation;           // 1: the length runs down the page, 2: across it
+    double alongMm, acrossMm;  // the head's dot pitch
+  };
+  const Case cases[] = {
+      {"K9", 23, 1, 0.0625, 0.063522},
+      {"K9", 23, 2, 0.0625, 0.063522},
+      {"W4", 24, 1, 0.0843756, 0.0845},
+      {"W4", 24, 2, 0.0843756, 0.0845},
+  };
+  // A frame 10 mm to 52 mm along the tape and 5 mm to 30 mm across it, in 1/10 mm.
+  constexpr int kAlongFrom = 100, kAlongTo = 520, kAcrossFrom = 50, kAcrossTo = 300;
+  constexpr int kTapeWidth = 1000;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.model) + " orientation " + std::to_string(c.orientation));
+    TestStore store(std::string("head_grid_") + c.model + std::to_string(c.orientation));
+    qlport::testing::PrinterStandIn listener;
+    ASSERT_EQ(RunPrinterTool({"install-model"}), 0);
+    ASSERT_EQ(RunPrinterTool({"add", "Label printer", std::string("--model=") + c.model,
+                              "--tcp=127.0.0.1:" + std::to_string(listener.port())}),
+              0);
+    theApp().m_modelFlags = ModelFlags{1} << c.bit;
+    CTavikDoc doc;
+    doc.m_outputMode = 1;
+    doc.m_orientation = c.orientation;
+    doc.m_pageLength = 600;
+    doc.m_pageLengthMm = 60;
+    doc.m_pageWidth = kTapeWidth;
+    doc.m_pageWidthMm = kTapeWidth / 10;
+    const plat::Rect frame = c.orientation == 1 ? plat::Rect{kAcrossFrom, kAlongFrom, kAcrossTo, kAlongTo}
+                                                : plat::Rect{kAlongFrom, kAcrossFrom, kAlongTo, kAcrossTo};
+    auto rect = std::make_unique<CDrawRect>(frame);
+    rect->m_nShapeKind = CDrawRect::kRectangle;
+    rect->m_nOutputMode = 1;
+    doc.AddObject(std::move(rect));
+    const fs::path file = store.folder() / "label.lpb";
+    doc.SaveToFile(file);
+    theApp().m_modelFlags = 0;
+
+    const pid_t pid = Spawn({"-pt", file.string(), "Label printer", std::string("Kel QLP-") + c.model, "KELTCP"},
+                            store.folder() / "errors.txt");
+    int status = -1;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    ASSERT_TRUE(listener.WaitForEnded(1, std::chrono::seconds(20)));
+    const auto rows = RasterRows(listener.connections()[0].data);
+    ASSERT_FALSE(rows.empty());
+    // The frame's inked box: rows run along the tape, columns across it.
+    int top = -1, bottom = -1, left = 1 << 30, right = -1;
+    for (int y = 0; y < int(rows.size()); ++y) {
+      const auto& row = rows[std::size_t(y)];
+      for (int x = 0; x < int(row.size()) * 8; ++x) {
+        if (!(row[std::size_t(x / 8)] & (0x80 >> (x % 8)))) continue;
+        if (top < 0) top = y;
+        bottom = y;
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+    }
+    const auto along = [&](int tenths) { return tenths / 10.0 / c.alongMm; };
+    // A label whose length runs across the page is turned onto the tape: its top edge lies at the
+    // tape's far side, the last dot across being the first.
+    const auto across = [&](int tenths) {
+      const double dots = tenths / 10.0 / c.acrossMm;
+      return c.orientation == 1 ? dots : kTapeWidth / 10.0 / c.acrossMm - 1 - dots;
+    };
+    EXPECT_NEAR(top, along(kAlongFrom), 1.0);
+    EXPECT_NEAR(bottom, along(kAlongTo), 1.0);
+    EXPECT_NEAR(std::min(left, right), std::min(across(kAcrossFrom), across(kAcrossTo)), 1.0);
+    EXPECT_NEAR(std::max(left, right), std::max(across(kAcrossFrom), across(kAcrossTo)), 1.0);
   }
 }
 

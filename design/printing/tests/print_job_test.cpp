@@ -46,6 +46,7 @@
 #include "driver/graphics/pcl/tests/pcl_raster_reader.h"
 #include "design/printing/tests/job_devmode.h"
 #include "platform/base/text.h"
+#include "platform/ddi/printer_dc.h"
 #include "platform/gdi/dc.h"
 #include "platform/spool/dev_names.h"
 #include "platform/spool/devmode.h"
@@ -146,15 +147,44 @@ ReceivedJob Decode(const std::vector<std::uint8_t>& bytes) {
   return job;
 }
 
-// The dots the document draws on a page of `width` x `height` printer dots at `dpi`.
-std::vector<std::vector<bool>> ReferenceDots(CTavikDoc& doc, int width, int height, int dpi) {
+// The printable page of a printer with a job's settings: its dots, and the label page in 1/10 mm
+// that a job maps onto it.
+struct PrintablePage {
+  int horzres = 0, vertres = 0;
+  int widthTenths = 0, lengthTenths = 0;
+  // Where a position on the label page lands, in dots.
+  int X(int tenths) const { return int(std::lround(double(tenths) * horzres / widthTenths)); }
+  int Y(int tenths) const { return int(std::lround(double(tenths) * vertres / lengthTenths)); }
+};
+
+PrintablePage Printable(const std::u16string& printer, const std::vector<std::uint8_t>& devmode) {
+  auto dc = plat::PrinterDc::Create(printer, devmode);
+  if (!dc) {
+    ADD_FAILURE() << "no printer device context";
+    return {};
+  }
+  return {dc->dc().GetDeviceCaps(plat::HORZRES), dc->dc().GetDeviceCaps(plat::VERTRES),
+          dc->dc().GetDeviceCaps(plat::HORZSIZE) * 10, dc->dc().GetDeviceCaps(plat::VERTSIZE) * 10};
+}
+
+// The document's page made the printable page, its length down the page as the job settings
+// describe it.
+void FitPage(CTavikDoc& doc, const PrintablePage& page) {
+  doc.m_orientation = 1;
+  doc.m_pageWidth = page.widthTenths;
+  doc.m_pageLength = page.lengthTenths;
+}
+
+// The dots the document draws on a page of `width` x `height` printer dots, its label page
+// spread over the printable page.
+std::vector<std::vector<bool>> ReferenceDots(CTavikDoc& doc, int width, int height, const PrintablePage& page) {
   CDocumentFrame window;  // the document draws on screen only under a main window
   CTavikDoc::SetMainFrame(&window);
-  plat::Dc dc = plat::Dc::CreateRaster(width, height, dpi);
+  plat::Dc dc = plat::Dc::CreateRaster(width, height, 400);
   dc.FillSolidRect(Rect{0, 0, width, height}, RGB(255, 255, 255));
   dc.SetMapMode(plat::MM_ANISOTROPIC);
-  dc.SetWindowExt(254, 254);
-  dc.SetViewportExt(dpi, dpi);
+  dc.SetWindowExt(page.widthTenths, page.lengthTenths);
+  dc.SetViewportExt(page.horzres, page.vertres);
   doc.Draw(dc, nullptr, 100);
   CTavikDoc::SetMainFrame(nullptr);
   dc.SetMapMode(plat::MM_TEXT);  // pixels are read in dots
@@ -264,19 +294,19 @@ TEST_F(PrintJobs, EveryBuildPrintsTheLabelsDots) {
     PrintJobRequest request;
     request.devmode = JobDevmode(b.id, PrinterName(b), 1);
     request.documentName = u"Label";
+    const PrintablePage page = Printable(PrinterName(b), request.devmode);
+    FitPage(doc, page);
     const ReceivedJob job = Decode(Print(b, doc, request));
     ASSERT_EQ(job.pages.size(), 1u);
-    const int dpi = std::stoi(job.pjl.at("RESOLUTION"));
     const int width = std::stoi(job.pjl.at("PRINTWIDTH"));
     const auto& rows = job.pages[0].rows;
     const int height = int(rows.size());
-    ASSERT_GT(height, 700 * dpi / 254);
-    const auto reference = ReferenceDots(doc, width, height, dpi);
+    ASSERT_GE(height, page.vertres);
+    const auto reference = ReferenceDots(doc, width, height, page);
     // The ellipse's box, in dots, with a dot's margin.
-    const Rect curved{100 * dpi / 254 - 1, 420 * dpi / 254 - 1, 380 * dpi / 254 + 2, 600 * dpi / 254 + 2};
+    const Rect curved{page.X(100) - 1, page.Y(420) - 1, page.X(380) + 2, page.Y(600) + 2};
     std::size_t printed = 0, drawn = 0, textPrinted = 0, textDrawn = 0;
-    const Rect text{kTextBox.left * dpi / 254, kTextBox.top * dpi / 254, kTextBox.right * dpi / 254,
-                    kTextBox.bottom * dpi / 254};
+    const Rect text{page.X(kTextBox.left), page.Y(kTextBox.top), page.X(kTextBox.right), page.Y(kTextBox.bottom)};
     for (int y = 0; y < height; ++y) {
       const auto& row = rows[std::size_t(y)];
       for (int x = 0; x < width; ++x) {
@@ -306,14 +336,14 @@ TEST_F(PrintJobs, EveryBuildPrintsTheLabelsDots) {
     EXPECT_GT(textDrawn, std::size_t(text.Width() * text.Height() / 20));
     EXPECT_EQ(textPrinted, textDrawn);
     EXPECT_NEAR(double(printed), double(drawn), double(drawn) * 0.01);
-    // The rectangle worked out by hand: a frame from 5 mm to 30 mm across, hollow inside.
-    const auto dots = [dpi](int tenths) { return int(std::lround(tenths * dpi / 254.0)); };
-    const auto& row = rows[std::size_t(dots(100))];
-    EXPECT_FALSE(Dot(row, dots(50) - 1));
-    EXPECT_TRUE(Dot(row, dots(50)));
-    EXPECT_FALSE(Dot(row, dots(175)));
-    EXPECT_TRUE(Dot(row, dots(300)));
-    EXPECT_FALSE(Dot(row, dots(300) + 1));
+    // The rectangle where the label page spread over the printable page puts it: a frame from
+    // 5 mm to 30 mm across, hollow inside.
+    const auto& row = rows[std::size_t(page.Y(100))];
+    EXPECT_FALSE(Dot(row, page.X(50) - 1));
+    EXPECT_TRUE(Dot(row, page.X(50)));
+    EXPECT_FALSE(Dot(row, page.X(175)));
+    EXPECT_TRUE(Dot(row, page.X(300)));
+    EXPECT_FALSE(Dot(row, page.X(300) + 1));
   }
   EXPECT_EQ(SpooledFiles(), 0u);
 }
@@ -341,14 +371,16 @@ TEST_F(PrintJobs, ALineTextFromItsFilePrintsAsTheDocumentDrawsIt) {
   PrintJobRequest request;
   request.devmode = JobDevmode(k9.id, PrinterName(k9), 1);
   request.documentName = u"Line text";
+  const PrintablePage page = Printable(PrinterName(k9), request.devmode);
+  FitPage(doc, page);
   const ReceivedJob job = Decode(Print(k9, doc, request));
   ASSERT_EQ(job.pages.size(), 1u);
   const int dpi = std::stoi(job.pjl.at("RESOLUTION"));
   const int width = std::stoi(job.pjl.at("PRINTWIDTH"));
   const auto& rows = job.pages[0].rows;
   const int height = int(rows.size());
-  ASSERT_GT(height, box.bottom * dpi / 254);
-  const auto reference = ReferenceDots(doc, width, height, dpi);
+  ASSERT_GT(height, page.Y(box.bottom));
+  const auto reference = ReferenceDots(doc, width, height, page);
   std::size_t printed = 0, drawn = 0, differ = 0;
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
@@ -561,6 +593,7 @@ TEST_F(PrintJobs, CutJobSendsTheShapesAsFigures) {
   DrawLabel(doc, 2);
   PrintJobRequest request;
   request.devmode = JobDevmode(k9.id, PrinterName(k9), 2);
+  FitPage(doc, Printable(PrinterName(k9), request.devmode));
   const ReceivedJob job = Decode(Print(k9, doc, request));
   EXPECT_EQ(job.pjl.at("RESOLUTION"), "1016");
   EXPECT_EQ(job.pcl.find("\33*b"), std::string::npos);  // no raster
@@ -858,6 +891,7 @@ TEST_F(CommandLinePrint, OutputModesRunTheirPasses) {
     doc.m_orientation = 1;
     ASSERT_TRUE(BindK9(doc));
     g_bPrintAbort = false;
+    g_nCutPenWidth = 0;
     g_nPrintKind = std::int16_t(c.content);
     std::vector<std::uint32_t> asked;
     PrintCommandUi ui;
@@ -872,6 +906,8 @@ TEST_F(CommandLinePrint, OutputModesRunTheirPasses) {
     EXPECT_EQ(listener.connections().size(), before + c.jobs);
     EXPECT_EQ(g_nPrintKind, -1);  // the print state is reset
     EXPECT_EQ(g_nPrintPass, 1);
+    // Cut outlines were drawn two printer dots wide: 2 x 25.4 / 400 mm, 0.2 mm rounded up.
+    EXPECT_EQ(g_nCutPenWidth, 2);
   }
 }
 
@@ -978,11 +1014,15 @@ TEST_F(CommandLinePrint, MiddleStripOnlyPrintsOnePageOfTheSecondStrip) {
   ASSERT_TRUE(listener.WaitForEnded(before + 1, 20s));
   const ReceivedJob job = Decode(listener.connections()[before].data);
   ASSERT_EQ(job.pages.size(), 1u);
-  const int dpi = std::stoi(job.pjl.at("RESOLUTION"));
-  const auto dots = [dpi](int tenths) { return int(std::lround(tenths * dpi / 254.0)); };
-  const auto& row = job.pages[0].rows.at(std::size_t(dots(200)));
-  EXPECT_FALSE(Dot(row, dots(50) - 1));
-  EXPECT_TRUE(Dot(row, dots(50)));
+  // One strip's width spread over the printable page's.
+  PrintablePage page = Printable(PrinterName(kBuilds[0]), *app.AppDevMode);
+  page.widthTenths = doc.m_pageWidth;
+  page.lengthTenths = doc.m_pageLength;
+  // The strip's offset is rounded to dots on its own: the edge lies within a dot.
+  const auto& row = job.pages[0].rows.at(std::size_t(page.Y(200)));
+  int first = 0;
+  while (first < page.horzres && !Dot(row, first)) ++first;
+  EXPECT_NEAR(first, page.X(50), 1);
   EXPECT_EQ(app.m_firstStrip, 0);  // the print state is reset
 }
 
