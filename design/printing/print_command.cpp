@@ -5,6 +5,7 @@
 #include "design/document/tavik_doc.h"
 #include "design/printing/driver_job_settings.h"
 #include "design/printing/print_document.h"
+#include "design/printing/used_inks.h"
 #include "design/shell/tavik_app.h"
 #include "design/shell/tavik_cmd_line_info.h"
 #include "platform/spool/dev_names.h"
@@ -63,6 +64,8 @@ PrintCommandResult PrintJob(CTavikDoc& doc, const PrintCommandUi& ui) {
   request.printPass = g_nPrintPass;
   SetStrips(doc, request);
   app.ReadPrinterResolution();
+  // Cut outlines print two of the printer's dots wide.
+  g_nCutPenWidth = app.TwoDotSize;
   switch (RunPrintJob(doc, request, ui.progress)) {
     case PrintJobResult::Printed: return PrintCommandResult::Printed;
     case PrintJobResult::Cancelled: return PrintCommandResult::Cancelled;
@@ -126,6 +129,7 @@ PrintCommandResult PrintSingleColour(CTavikDoc& doc, const PrintCommandUi& ui) {
     }
     app.LockPrinterSettings();
   }
+  FindUsedInkColors(doc);
   app.m_printMode = 0;
   if (ui.printDialog && ui.printDialog() < 0) {
     ResetPrintState();
@@ -156,6 +160,7 @@ int PrintFileFromCommandLine(const std::filesystem::path& file, const std::u16st
   // The file's model (set by loading it) gets its printer and settings, as opening it does.
   CTavikApp& app = theApp();
   const PrintingDocument printing(doc);
+  FindUsedInkColors(doc);
   if (app.SelectModelPrinter(app.m_modelFlags) != 0 && !app.BindModelPrinter(0, app.m_modelFlags)) {
     Show(kCouldNotStartPrintJob);
     return 1;

@@ -2,7 +2,6 @@
 
 #include "design/printing/print_confirm_dlg.h"
 
-#include "design/document/tavik_doc.h"
 #include "platform/ui/controls.h"
 
 CPrintConfirmDlg::CPrintConfirmDlg(plat::Window* parent) : plat::Dialog(IDD, parent) {}
@@ -29,9 +28,4 @@ void CPrintConfirmDlg::OnPrintMono() {
 void CPrintConfirmDlg::OnColorPrint() {
   m_bColorPrint = 1;
   OnOK();
-}
-
-bool AsksBeforeMonoPrint(const CTavikDoc& doc, bool multiColor, bool hasCmykObject) {
-  const bool prints = doc.m_outputMode == 1 || doc.m_outputMode == 4;
-  return prints && doc.m_layoutMode != 1 && (multiColor || hasCmykObject);
 }

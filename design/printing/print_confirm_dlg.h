@@ -19,9 +19,3 @@ class CPrintConfirmDlg : public plat::Dialog {
   // Set when the user chose Color Print (the dialog then ends with IDOK).
   int m_bColorPrint = 0;
 };
-
-class CTavikDoc;
-
-// Whether the plain print asks first: a layout that prints (output mode 1 or 4), not split into
-// strips, using several inks or CMYK colour.
-bool AsksBeforeMonoPrint(const CTavikDoc& doc, bool multiColor, bool hasCmykObject);

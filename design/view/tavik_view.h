@@ -28,8 +28,8 @@ inline constexpr unsigned ID_OBJECT_SELECT = 32801;
 inline constexpr unsigned ID_SELECT_MENU = 33056;
 inline constexpr unsigned ID_FILE_PRINT = 57607;
 inline constexpr unsigned ID_FILE_PRINT_PREVIEW = 57609;
-inline constexpr unsigned ID_PRINT_BUTTON = 33062;  // the ribbon's Print button
-inline constexpr unsigned ID_COLOR_PRINT = 32848;
+inline constexpr unsigned ID_FILE_EASY_PRINT = 33062;  // the ribbon's Print: colour when the label has several inks
+inline constexpr unsigned ID_FILE_COLORFUL_PRINT = 32848;
 inline constexpr unsigned ID_SETUP_PRINT_SERIAL = 33014;  // label setup print
 inline constexpr unsigned ID_SETUP_PRINT_COPY = 33016;
 inline constexpr unsigned ID_SETUP_PRINT_DB_COPY = 33018;
@@ -142,9 +142,15 @@ class CTavikView : public CScaleScrollView, public CDocumentView {
   void OnViewZoomDown();
   void OnViewZoomPert();
   void OnViewZoom100();
-  // The single-colour print (view_print.cpp); the print features of later versions say so.
+  // The print commands (view_print.cpp): the single-colour print, the quick print that picks
+  // colour for a label of several inks, the colour print; the print features of later versions
+  // say so.
   void OnFilePrint();
+  void OnFileEasyPrint();
+  void OnFileColorfulPrint();
   void OnPrintFeatureLater();
+  // Works out the inks the view's label uses (the application's used-ink state).
+  void FindUsedInkColors();
   void OnObjectSelect();
   void OnRefreshScreen();
   void OnShapeCommand(unsigned id);

@@ -1,23 +1,37 @@
 // The view's print commands: the single-colour print with its question, dialog and progress
-// window; the print features of later versions say they are not there.
+// window; the quick print, which prints a label of several inks in colour; the print features of
+// later versions say they are not there.
 
 #include "design/printing/print_command.h"
 #include "design/printing/print_confirm_dlg.h"
 #include "design/printing/print_dialog_run.h"
 #include "design/printing/print_progress_dlg.h"
+#include "design/printing/used_inks.h"
 #include "design/shell/tavik_app.h"
 #include "design/view/tavik_view.h"
 #include "platform/ui/message_box.h"
 
+namespace {
+
+constexpr unsigned kMsgNoPrintableObject = 43335;
+
+}  // namespace
+
+void CTavikView::FindUsedInkColors() {
+  if (m_pDoc != nullptr) ::FindUsedInkColors(*m_pDoc);
+}
+
 void CTavikView::OnFilePrint() {
+  theApp().m_commandLog.Write(ID_FILE_PRINT, u"");
+  m_nLabelPrintState = 0;
   if (m_pDoc == nullptr) return;
   CTavikDoc& doc = *m_pDoc;
-  const CTavikApp& app = theApp();
-  if (AsksBeforeMonoPrint(doc, app.m_multiColor != 0, app.m_processColor != 0)) {
+  FindUsedInkColors();
+  if (IsColorPrintable(doc)) {
     CPrintConfirmDlg confirm(this);
     if (confirm.DoModal() != plat::IDOK) return;
     if (confirm.m_bColorPrint) {
-      PrintFeatureNotAvailable();
+      OnFileColorfulPrint();
       return;
     }
   }
@@ -37,5 +51,26 @@ void CTavikView::OnFilePrint() {
   };
   PrintSingleColour(doc, ui);
 }
+
+void CTavikView::OnFileEasyPrint() {
+  theApp().m_commandLog.Write(ID_FILE_EASY_PRINT, u"");
+  m_nLabelPrintState = 0;
+  if (m_pDoc == nullptr) return;
+  if (m_pDoc->m_sheetEnabled != 1) {
+    FindUsedInkColors();
+    if (IsColorPrintable(*m_pDoc)) OnFileColorfulPrint();
+    else OnFilePrint();
+    return;
+  }
+  if (m_pDoc->GetObjects().empty()) {
+    plat::MessageBoxById(kMsgNoPrintableObject, plat::MB_OK, this);
+    return;
+  }
+  // The label setup print of a label sheet.
+  PrintFeatureNotAvailable();
+}
+
+// The colour print comes with the print by ink; until then it says it is not there.
+void CTavikView::OnFileColorfulPrint() { PrintFeatureNotAvailable(); }
 
 void CTavikView::OnPrintFeatureLater() { PrintFeatureNotAvailable(); }

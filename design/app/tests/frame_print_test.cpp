@@ -87,33 +87,58 @@ TEST(FramePrint, ThePrintCommandSendsTheViewsLabelThroughTheDialogToThePrinter) 
   for (const auto& row : pages[0].rows) inked += row.empty() ? 0 : 1;
   EXPECT_GT(inked, 0u) << "the rectangle's outline is printed";
 
-  // A layout of several inks asks first: only "print in one colour" goes on to the print dialog.
-  theApp().m_multiColor = 1;
+  // The quick print of a layout of one ink is the single-colour print: its dialog, then a job.
+  {
+    std::vector<bool> shown;  // true: the print dialog, false: the question
+    plat::ScopedModalDialogHook hook([&](plat::Dialog& d) {
+      shown.push_back(dynamic_cast<CTavikNewPrnDlg*>(&d) != nullptr);
+      d.ClickButton(plat::IDOK);
+    });
+    frame.SendMessage(plat::WM_COMMAND, ID_FILE_EASY_PRINT);
+    EXPECT_EQ(shown, std::vector<bool>{true});
+    EXPECT_TRUE(listener.WaitForEnded(2, 20s));
+    EXPECT_EQ(listener.connections().size(), 2u);
+  }
+
+  // A red rectangle beside the black one: the print asks first, and only "print in one colour"
+  // goes on to the print dialog; the quick print goes to the colour print without asking.
+  auto red = std::make_unique<CDrawRect>(plat::Rect{400, 40, 600, 160});
+  red->m_nShapeKind = CDrawRect::kRectangle;
+  red->m_nOutputMode = 1;
+  red->m_nColorIndex = 2;
+  doc.AddObject(std::move(red));
   struct Case {
-    unsigned button;
+    unsigned command, button;
+    std::vector<bool> shown;
     bool prints;
   };
-  for (const Case c : {Case{plat::IDCANCEL, false}, Case{CPrintConfirmDlg::IDC_COLOR_PRINT, false},
-                       Case{plat::IDOK, true}}) {
-    SCOPED_TRACE(c.button);
-    std::vector<bool> shown;  // true: the print dialog, false: the question
+  const Case cases[] = {
+      {ID_FILE_PRINT, plat::IDCANCEL, {false}, false},
+      {ID_FILE_PRINT, CPrintConfirmDlg::IDC_COLOR_PRINT, {false}, false},
+      {ID_FILE_PRINT, plat::IDOK, {false, true}, true},
+      {ID_FILE_EASY_PRINT, plat::IDOK, {}, false},
+  };
+  std::size_t jobs = listener.connections().size();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.command) + " " + std::to_string(c.button));
+    std::vector<bool> shown;
     {
       plat::ScopedModalDialogHook hook([&](plat::Dialog& d) {
         const bool printDialog = dynamic_cast<CTavikNewPrnDlg*>(&d) != nullptr;
         shown.push_back(printDialog);
         d.ClickButton(printDialog ? plat::IDOK : c.button);
       });
-      frame.SendMessage(plat::WM_COMMAND, ID_PRINT_BUTTON);
+      frame.SendMessage(plat::WM_COMMAND, c.command);
     }
-    const std::vector<bool> expected = c.prints ? std::vector<bool>{false, true} : std::vector<bool>{false};
-    EXPECT_EQ(shown, expected);
-    const std::size_t jobs = c.prints ? 2 : 1;
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_EQ(theApp().m_multiColor, 1) << "the inks were worked out from the layout";
+    EXPECT_EQ(theApp().m_usedColor[2], 1);
+    jobs += c.prints ? 1 : 0;
     if (c.prints) {
       EXPECT_TRUE(listener.WaitForEnded(jobs, 20s));
     }
     EXPECT_EQ(listener.connections().size(), jobs);
   }
-  theApp().m_multiColor = 0;
   app.ExitInstance();
   ::unsetenv("TAVIK_SPOOL_DIR");
 }

@@ -1,9 +1,14 @@
-// The print question before a mono print of several inks: its answers and when it is asked.
+// The inks of a layout, and the print question before a mono print of several inks: its
+// answers and when it is asked.
 
 #include <gtest/gtest.h>
 
+#include "design/document/draw_rect.h"
+#include "design/document/group_frame.h"
 #include "design/document/tavik_doc.h"
 #include "design/printing/print_confirm_dlg.h"
+#include "design/printing/used_inks.h"
+#include "design/shell/tavik_app.h"
 #include "design/shell/dialogs/tests/dialog_test_support.h"
 #include "platform/ui/controls.h"
 
@@ -37,23 +42,88 @@ TEST(PrintConfirmDlg, EachButtonGivesItsAnswer) {
   }
 }
 
+// The inks a layout uses are worked out from its objects: the used slots (38 to 40 fold into 11
+// to 13), full colour, and whether the label needs several inks (never on the tube printers).
+TEST(UsedInks, FoundFromTheObjectsOfTheLayout) {
+  struct Shape {
+    int color, cmyk;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Shape> shapes;
+    std::vector<Shape> group;  // members of one group, when not empty
+    ModelFlags model;
+    std::vector<int> used;
+    int cmyk, multi;
+  };
+  const ModelFlags k9 = Flag(ModelBit::QLPK9), tube = Flag(ModelBit::VN8A);
+  const Case cases[] = {
+      {"one ink", {{1, 0}, {1, 0}}, {}, k9, {1}, 0, 0},
+      {"two inks", {{1, 0}, {2, 0}}, {}, k9, {1, 2}, 0, 1},
+      {"slot 38 folds to 11", {{38, 0}}, {}, k9, {11}, 0, 0},
+      {"ink and full colour", {{1, 0}, {3, 1}}, {}, k9, {1}, 1, 1},
+      {"full colour alone", {{3, 1}}, {}, k9, {}, 1, 0},
+      {"a group marks its members", {{1, 0}}, {{2, 0}, {4, 1}}, k9, {1, 2}, 1, 1},
+      {"slot 0 is no ink", {{0, 0}, {1, 0}}, {}, k9, {0, 1}, 0, 0},
+      {"tube printer", {{1, 0}, {2, 0}}, {}, tube, {1, 2}, 0, 0},
+  };
+  CTavikApp& app = theApp();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CTavikDoc doc;
+    auto shape = [](Shape s) {
+      auto r = std::make_unique<CDrawRect>(plat::Rect{0, 0, 100, 100});
+      r->m_nColorIndex = s.color;
+      r->m_bCmykPrint = s.cmyk;
+      return r;
+    };
+    for (const Shape& s : c.shapes) doc.AddObject(shape(s));
+    if (!c.group.empty()) {
+      auto group = std::make_unique<CGroupFrame>();
+      for (const Shape& s : c.group) group->AddMember(shape(s));
+      doc.AddObject(std::move(group));
+    }
+    app.m_usedColor.fill(1);  // what an earlier label left
+    app.m_modelFlags = c.model;
+    FindUsedInkColors(doc);
+    std::vector<int> used;
+    for (int slot = 0; slot < CTavikApp::kUsedColorFlags; ++slot)
+      if (app.m_usedColor[std::size_t(slot)]) used.push_back(slot);
+    EXPECT_EQ(used, c.used);
+    EXPECT_EQ(app.m_processColor, c.cmyk);
+    EXPECT_EQ(app.m_multiColor, c.multi);
+  }
+  app.m_modelFlags = 0;
+}
+
+// The question before a mono print: only for a printed layout, not split into strips, whose
+// objects use several inks or full colour. Two columns (split mode 2) print both columns on one
+// page, so they ask like a single page.
 TEST(PrintConfirmDlg, AskedOnlyForAPrintedSingleStripLayoutOfSeveralInks) {
   struct Case {
     int outputMode, layoutMode;
-    bool multiColor, cmyk, asks;
+    std::vector<int> colors;
+    int cmyk;
+    bool asks;
   };
   const Case cases[] = {
-      {1, 0, true, false, true},   {4, 0, false, true, true},  {1, 2, true, false, true},
-      {1, 0, false, false, false},  // one ink, no CMYK
-      {1, 1, true, true, false},    // multi-strip
-      {2, 0, true, true, false},    // cut only
+      {1, 0, {1, 2}, 0, true},  {4, 0, {1}, 1, true},   {1, 2, {1, 2}, 0, true},
+      {1, 0, {1, 1}, 0, false},  // one ink, no CMYK
+      {1, 1, {1, 2}, 1, false},  // multi-strip
+      {2, 0, {1, 2}, 1, false},  // cut only
   };
   for (const Case& c : cases) {
     CTavikDoc doc;
     doc.m_outputMode = c.outputMode;
     doc.m_layoutMode = c.layoutMode;
-    EXPECT_EQ(AsksBeforeMonoPrint(doc, c.multiColor, c.cmyk), c.asks)
-        << c.outputMode << " " << c.layoutMode << " " << c.multiColor << " " << c.cmyk;
+    for (const int color : c.colors) {
+      auto r = std::make_unique<CDrawRect>(plat::Rect{0, 0, 100, 100});
+      r->m_nColorIndex = color;
+      r->m_bCmykPrint = c.cmyk;
+      doc.AddObject(std::move(r));
+    }
+    FindUsedInkColors(doc);
+    EXPECT_EQ(IsColorPrintable(doc), c.asks) << c.outputMode << " " << c.layoutMode << " " << c.cmyk;
   }
 }
 
