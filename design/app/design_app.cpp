@@ -74,6 +74,28 @@ bool IsScanApplicationRunning() {
   return false;
 }
 
+namespace {
+
+// What the command log says of the window's label: its tape width and length in millimetres,
+// and its label sheet when it has one.
+CommandLogPage LogPageOf(const CTavikDoc* doc) {
+  CommandLogPage page;
+  if (doc == nullptr) return page;
+  page.tapeWidthMm = doc->m_pageWidthMm;
+  page.pageLengthMm = doc->m_pageLengthMm;
+  page.labelSheetMode = doc->m_sheetEnabled == 1;
+  page.labelWidth = doc->m_sheetLabelWidth;
+  page.labelHeight = doc->m_sheetLabelLength;
+  page.cornerRadius = doc->m_sheetCorner;
+  page.pitchH = doc->m_sheetGapWidth;
+  page.pitchV = doc->m_sheetGapLength;
+  page.columns = doc->m_sheetCountWidth;
+  page.rows = doc->m_sheetCountLength;
+  return page;
+}
+
+}  // namespace
+
 CTavikDesignApp::CTavikDesignApp(std::vector<std::string> args, StartupServices services)
     : plat::Application(u"TavikStudio"), m_args(std::move(args)), m_services(std::move(services)) {
   FillDefaults(m_services);
@@ -81,6 +103,7 @@ CTavikDesignApp::CTavikDesignApp(std::vector<std::string> args, StartupServices 
 }
 
 CTavikDesignApp::~CTavikDesignApp() {
+  theApp().m_commandLogPage = nullptr;
   CSplashWnd::HideSplashScreen();
   m_pMainFrame.reset();
 }
@@ -92,6 +115,8 @@ const plat::CommandMap& CTavikDesignApp::GetCommandMap() const {
       plat::on::Command(ID_FILE_OPEN, &CTavikDesignApp::OnFileOpen),
       plat::on::Command(ID_FILE_SAVE, &CTavikDesignApp::OnFileSave),
       plat::on::Command(ID_FILE_SAVE_AS, &CTavikDesignApp::OnFileSaveAs),
+      plat::on::Update(ID_FILE_SAVE, &CTavikDesignApp::OnUpdateFileSave),
+      plat::on::Update(ID_FILE_SAVE_AS, &CTavikDesignApp::OnUpdateFileSave),
       plat::on::CommandRange(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE1 + kRecentFileCount - 1, &CTavikDesignApp::OnOpenRecentFile),
       plat::on::Command(CTavikApp::ID_HELP_INDEX, &CTavikDesignApp::OnHelpManual),
       plat::on::Command(CTavikApp::ID_KEL_WEB, &CTavikDesignApp::OnKelWeb),
@@ -161,6 +186,7 @@ bool CTavikDesignApp::InitInstance() {
   app.m_uiLanguage = int(language);
   if (app.m_uiLanguage < 1 || app.m_uiLanguage > 12 || !m_services.loadLanguage(app.m_uiLanguage))
     plat::MessageBoxById(43276);
+  app.LoadAnsiCodePage();
 
   CTavikCmdLineInfo first;
   plat::ParseCommandLine(first, m_args);
@@ -214,25 +240,17 @@ bool CTavikDesignApp::InitInstance() {
   doc->SetTitle(u"Untitled");
   if (!m_pMainFrame->Create(std::move(doc))) return EndStartup();
   SetMainWindow(m_pMainFrame.get());
+  app.m_commandLogPage = [this] { return LogPageOf(m_pMainFrame ? m_pMainFrame->GetDocument() : nullptr); };
   m_pMainFrame->m_onClosed = [this] { Quit(0); };
 
-  // The shell command: a named file is opened into the window (relative names from the
-  // directory the program was started in).
+  // The shell command: a named file is opened into the window as File Open opens it (relative
+  // names from the directory the program was started in): a missing model's printer replaced,
+  // the undo ring emptied, the colours and the layout aligned with the model. A refused file
+  // ends the start; the open has said why.
   std::filesystem::path openedFile;
   if (shell != plat::CommandLineInfo::FileNew && !cmdInfo.m_strFileName.empty()) {
     openedFile = std::filesystem::absolute(plat::ToFileSystemPath(cmdInfo.m_strFileName)).lexically_normal();
-    auto doc = std::make_unique<CTavikDoc>();
-    try {
-      doc->LoadFromFile(openedFile);
-    } catch (const std::exception& e) {
-      CSplashWnd::HideSplashScreen();
-      plat::MessageBox(nullptr, u"Cannot open " + plat::FromFileSystemPath(openedFile) + u":\n" + plat::FromUtf8(e.what()));
-      return false;
-    }
-    CTavikDoc* opened = doc.get();
-    m_pMainFrame->SetDocument(std::move(doc));
-    // The label's own file: saving writes it, and it joins the recent files.
-    opened->SetPathName(openedFile);
+    if (!OpenLabel(openedFile, false)) return EndStartup();
   }
   if (cmdInfo.m_nPtrnum != 0) app.m_modelFlags = cmdInfo.m_nPtrnum;
 

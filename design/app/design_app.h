@@ -83,6 +83,7 @@ class CTavikDesignApp : public plat::Application {
   void OnEditUndo();
   void OnEditRedo();
   void OnUpdateEditUndo(plat::CmdUI& ui);
+  void OnUpdateFileSave(plat::CmdUI& ui);
   void OnUpdateEditRedo(plat::CmdUI& ui);
   // The three custom colours: into the colour table, the settings and the colour bar after OK.
   void OnCustomColorSetting();

@@ -7,9 +7,17 @@
 #include "design/app/splash_wnd.h"
 #include "design/document/tavik_doc.h"
 #include "design/shell/dialogs/about_dlg.h"
+#include "design/shell/setting_table.h"
 #include "platform/base/path.h"
 #include "platform/system/resources.h"
 #include "platform/ui/common_dialogs.h"
+#include "platform/ui/message_box.h"
+
+namespace {
+
+constexpr unsigned kMsgNowEditing = 34008;
+
+}  // namespace
 
 CTavikDoc* CTavikDesignApp::NewDocument() {
   if (!m_pMainFrame) return nullptr;
@@ -42,8 +50,15 @@ void CTavikDesignApp::OnFileNew() {
 void CTavikDesignApp::OnFileOpen() {
   CTavikDoc* doc = m_pMainFrame ? m_pMainFrame->GetDocument() : nullptr;
   if (!doc) return;
+  CTavikApp& app = theApp();
+  // The dialog starts in the folder of the last open; a folder that has gone is forgotten.
+  std::error_code ec;
+  if (!app.m_fileFolder.empty()) std::filesystem::current_path(plat::ToFileSystemPath(app.m_fileFolder), ec);
+  if (ec) app.m_fileFolder.clear();
+  const std::filesystem::path current = doc->GetPathName();
   plat::FileDialogRequest request;
   request.owner = m_pMainFrame.get();
+  request.initialFolder = app.m_fileFolder;
   int customFilters = 0;
   std::u16string defaultExtension;
   AppendDocumentFilter(request.filter, request, customFilters, CTavikDoc::kDefaultExtension,
@@ -52,7 +67,14 @@ void CTavikDesignApp::OnFileOpen() {
   if (!chosen.ok || chosen.files.empty()) return;
   const bool wasModified = doc->IsModified();
   if (!doc->SaveModified()) return;
-  OpenLabel(plat::ToFileSystemPath(chosen.files.front()), wasModified);
+  const std::filesystem::path path = plat::ToFileSystemPath(chosen.files.front());
+  if (!OpenLabel(path, wasModified)) return;
+  if (path == current) plat::MessageBoxById(kMsgNowEditing);
+  // The next open starts where this one found its file.
+  app.m_fileFolder = plat::FromFileSystemPath(path.parent_path());
+  std::filesystem::current_path(path.parent_path(), ec);
+  app.SetRegString(kSetFilePath, app.m_fileFolder);
+  app.m_commandLog.Write(ID_FILE_OPEN, plat::FromFileSystemPath(path.filename()));
 }
 
 bool CTavikDesignApp::OpenLabel(const std::filesystem::path& path, bool wasModified) {
@@ -98,6 +120,11 @@ void CTavikDesignApp::OnEditUndo() {
 
 void CTavikDesignApp::OnEditRedo() {
   if (CTavikDoc* doc = m_pMainFrame ? m_pMainFrame->GetDocument() : nullptr) doc->OnEditRedo();
+}
+
+void CTavikDesignApp::OnUpdateFileSave(plat::CmdUI& ui) {
+  const CTavikDoc* doc = m_pMainFrame ? m_pMainFrame->GetDocument() : nullptr;
+  ui.Enable(doc != nullptr && doc->OnUpdateFileSave());
 }
 
 void CTavikDesignApp::OnUpdateEditUndo(plat::CmdUI& ui) {

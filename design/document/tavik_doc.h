@@ -221,6 +221,8 @@ class CTavikDoc : public plat::Object {
   void OnEditUndo();
   void OnEditRedo();
   bool OnUpdateEditUndo() const;
+  // Save and Save As are offered while the main frame's active view is the layout view.
+  bool OnUpdateFileSave() const;
   bool OnUpdateEditRedo() const;
 
   // --- state ---

@@ -162,6 +162,12 @@ bool CTavikDoc::OnOpenDocument(const std::filesystem::path& path) {
   return true;
 }
 
+bool CTavikDoc::OnUpdateFileSave() const {
+  const CDocumentFrame* frame = GetMainFrame();
+  const CDocumentView* view = frame != nullptr ? frame->GetActiveView() : nullptr;
+  return view != nullptr && view->IsLayoutView();
+}
+
 bool CTavikDoc::SaveModified() {
   if (!m_bModified) return true;
   if (ShowMessage(kMsgDiscardLabel, plat::MB_YESNO | plat::MB_ICONEXCLAMATION) != plat::IDYES) return false;

@@ -106,6 +106,10 @@ class CTavikApp {
   void LoadBarcodeOptions();
   void LoadTextOptions();
   void LoadFolders();
+  // The 8-bit code page from the setting "AnsiCodePage": 932 for a Japanese user interface and
+  // 1252 otherwise when it is missing or names a code page this system cannot convert (the
+  // default is then stored).
+  void LoadAnsiCodePage();
   void RepairCheckedSettings();
 
   bool IsCutterModel(ModelFlags flags) const { return ::IsCutterModel(flags, m_modelInfo.GetMD16()); }
@@ -131,7 +135,7 @@ class CTavikApp {
   CTavikApp& operator=(const CTavikApp&) = delete;
 
   int m_uiLanguage = 0;
-  // The 8-bit code page of old files and the command log.
+  // The 8-bit code page of old files and the command log (LoadAnsiCodePage).
   int m_ansiCodePage = 1252;
   ModelFlags m_modelFlags = 0;
   // Models whose printer was found installed.

@@ -4,6 +4,7 @@
 
 #include "design/shell/setting_table.h"
 #include "design/shell/tavik_app.h"
+#include "platform/base/codepage.h"
 #include "platform/base/path.h"
 #include "platform/base/text.h"
 #include "platform/system/resources.h"
@@ -64,6 +65,27 @@ bool CTavikApp::GetRegSetting(int id, std::uint32_t* value) {
   key.SetDword(def->name, fallback);  // a failed write of a default is not reported
   *value = fallback;
   return true;
+}
+
+void CTavikApp::LoadAnsiCodePage() {
+  constexpr std::u16string_view kName = u"AnsiCodePage";
+  const int fallback = m_uiLanguage == 1 ? plat::kCodePageJapanese : plat::kCodePageWestern;
+  m_ansiCodePage = fallback;
+  plat::RegKey key;
+  if (!OpenSettingKey(nullptr, key)) return;
+  std::uint8_t bytes[4] = {};
+  std::uint32_t size = sizeof bytes;
+  if (key.QueryValue(kName, nullptr, bytes, &size) == plat::RegStatus::Success && size == sizeof bytes) {
+    const int stored = int(bytes[0] | bytes[1] << 8 | bytes[2] << 16 | std::uint32_t(bytes[3]) << 24);
+    try {
+      plat::DecodeCodePage("", stored);
+      m_ansiCodePage = stored;
+      return;
+    } catch (const std::invalid_argument&) {
+      // Not a code page this system converts: the default replaces it.
+    }
+  }
+  key.SetDword(kName, std::uint32_t(fallback));
 }
 
 bool CTavikApp::SetRegSetting(int id, std::uint32_t value) {

@@ -102,6 +102,48 @@ TEST_F(FileCommands, SavedNewAndReopenedLabelSavesToTheSameBytes) {
   EXPECT_TRUE(messages.ids.empty()) << "no question for an unchanged label, no error";
 }
 
+// File Open starts in the folder of the last open and remembers the new one (the setting too),
+// logs the opened file's name with the opened label's page, and says so when the file chosen is
+// the one already open. A remembered folder that has gone is forgotten.
+TEST_F(FileCommands, OpenRemembersItsFolderLogsTheFileAndKnowsTheOpenOne) {
+  theApp().m_logFolder = store.folder() / "CMDLOG";
+  const fs::path previous = fs::current_path();
+  const fs::path shelf = store.folder() / "shelf";
+  fs::create_directories(shelf);
+  theApp().m_modelFlags = ModelFlags{1} << 23;
+  CTavikDoc saved;
+  saved.m_pageLength = 1200;
+  saved.m_pageWidth = 500;
+  saved.UpdatePageUnits();
+  const fs::path label = shelf / "crate.lpb";
+  saved.SaveToFile(label);
+  theApp().m_fileFolder = plat::FromFileSystemPath(store.folder() / "gone");
+
+  chosen = label;
+  ASSERT_TRUE(frame().RouteCommand(ID_FILE_OPEN));
+  ASSERT_EQ(doc().GetPathName(), label);
+  EXPECT_EQ(prompts.back().initialFolder, u"") << "a folder that has gone is not offered";
+  EXPECT_EQ(theApp().m_fileFolder, plat::FromFileSystemPath(shelf));
+  std::u16string stored;
+  theApp().GetRegString(kSetFilePath, &stored);
+  EXPECT_EQ(stored, plat::FromFileSystemPath(shelf));
+  EXPECT_EQ(fs::current_path(), shelf);
+  EXPECT_TRUE(messages.ids.empty());
+  // The log line: the opened label's tape width and length in millimetres, then the file's name.
+  std::vector<std::string> opened;
+  std::ifstream log(theApp().m_commandLog.FilePath(plat::GetLocalTime()));
+  for (std::string line; std::getline(log, line);)
+    if (line.find(",ID_FILE_OPEN,") != std::string::npos) opened.push_back(line.substr(line.find(',') + 1));
+  EXPECT_EQ(opened, std::vector<std::string>{"50,120,-,-,-,-,-,-,-,ID_FILE_OPEN,crate.lpb"});
+
+  // The same file again: opened afresh, and the user hears it was the open one.
+  ASSERT_TRUE(frame().RouteCommand(ID_FILE_OPEN));
+  EXPECT_EQ(prompts.back().initialFolder, plat::FromFileSystemPath(shelf));
+  EXPECT_EQ(messages.ids, std::vector<std::uint32_t>{34008});
+  EXPECT_FALSE(doc().OnUpdateEditUndo());
+  fs::current_path(previous);
+}
+
 TEST_F(FileCommands, DamagedFileLeavesTheOpenLabelAsItWas) {
   ChangeLabel();
   const fs::path damaged = store.folder() / "damaged.lpb";

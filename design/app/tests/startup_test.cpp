@@ -54,6 +54,7 @@ struct StartResult {
   fs::path path;                      // the label's file
   std::vector<std::u16string> recent;  // the recent-file list
   int pageWidth = 0;
+  bool undoEnabled = true;
   int tableCount = -1;
   int tableCountAfterExit = -1;
   bool socketWhileRunning = false;
@@ -80,6 +81,7 @@ StartResult Start(const std::vector<std::string>& args, StartupServices services
       const plat::RecentFileList& recent = app.GetMainFrame()->m_recentFiles;
       for (int i = 0; i < recent.GetSize(); ++i) run.recent.push_back(recent[i]);
       run.pageWidth = app.GetMainFrame()->GetDocument()->m_pageWidth;
+      run.undoEnabled = app.GetMainFrame()->GetDocument()->OnUpdateEditUndo();
       run.tableCount = app.fileMapping().GetCount();
       run.socketWhileRunning = fs::exists(CMainFrame::SymbolSocketPath(int(::getpid())));
     }
@@ -98,6 +100,12 @@ StartupServices WithPrinter() {
   s.discoverPrinters = [] { return kK9; };
   s.applyModelPrinter = [](std::uint64_t) {};
   return s;
+}
+
+// A K9 printer in the store: a label named on the command line opens over the store's printers.
+void AddK9Printer() {
+  ASSERT_EQ(RunPrinterTool({"install-model"}), 0);
+  ASSERT_EQ(RunPrinterTool({"add", "Label printer", "--model=K9", "--null"}), 0);
 }
 
 TEST(Startup, FailuresEndOrGoOnAsTheRulesSay) {
@@ -145,6 +153,7 @@ TEST(Startup, FullTableRefusesTheWindow) {
 
 TEST(Startup, FileOpenInAnotherWindowIsRefused) {
   TestStore store("open_elsewhere");
+  AddK9Printer();
   store.InstallModelDefinition(kK9);
   const fs::path label = WriteLabel(store.folder(), "shared.lpb");
   CFileMapping other(TableName());
@@ -162,8 +171,11 @@ TEST(Startup, FileOpenInAnotherWindowIsRefused) {
   other.Unregister();
 }
 
+// The named label opens as File Open opens it: over the store's printers, with an empty undo
+// ring.
 TEST(Startup, ChoosesTheModelAndOpensTheNamedLabel) {
   TestStore store("open");
+  AddK9Printer();
   store.InstallModelDefinition(kK9 | ModelFlags{1} << 22);
   const fs::path label = WriteLabel(store.folder(), "price tag.lpb");
   StartupServices services = WithPrinter();
@@ -188,6 +200,7 @@ TEST(Startup, ChoosesTheModelAndOpensTheNamedLabel) {
     ASSERT_FALSE(run.recent.empty());
     EXPECT_EQ(run.recent[0], plat::FromFileSystemPath(label));
     EXPECT_EQ(run.pageWidth, 700);
+    EXPECT_FALSE(run.undoEnabled) << "nothing to undo after the start";
     EXPECT_EQ(run.tableCount, 1);
     EXPECT_TRUE(run.socketWhileRunning);
     EXPECT_EQ(run.tableCountAfterExit, 0);
@@ -223,6 +236,7 @@ TEST(Startup, ModelWordOfTheCommandLineOverridesTheChoice) {
 
 TEST(Startup, PrintSwitchesPrintTheFileWithoutAWindow) {
   TestStore store("print");
+  AddK9Printer();
   store.InstallModelDefinition(kK9);
   WriteLabel(store.folder(), "a.lpb");
   const fs::path previous = fs::current_path();
@@ -259,6 +273,7 @@ TEST(Startup, PrintSwitchesPrintTheFileWithoutAWindow) {
 
 TEST(Startup, SplashShowsForOrdinaryStartsOnly) {
   TestStore store("splash");
+  AddK9Printer();
   store.InstallModelDefinition(kK9);
   MessageRecorder messages;  // a ptrnum start makes a new label, which looks for printers
   plat::ScopedModalDialogHook cancel([](plat::Dialog& d) { d.EndDialog(plat::IDCANCEL); });  // and sets its page up

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "design/shell/driver_names.h"
 #include "design/shell/setting_table.h"
 #include "design/shell/tavik_app.h"
@@ -169,6 +171,32 @@ TEST_F(SettingsTest, ModelDefinitionDefaultsAndTheLanguageRule) {
   ASSERT_TRUE(app.GetRegSetting(kSetLanguage, &value));
   EXPECT_EQ(value, 2u);
   EXPECT_EQ(messages, std::vector<std::uint32_t>{43319});
+}
+
+// The 8-bit code page: stored, or by the language when missing or not one this system converts;
+// the default is stored.
+TEST_F(SettingsTest, AnsiCodePageIsStoredOrFollowsTheLanguage) {
+  struct Case {
+    int language;
+    std::optional<std::uint32_t> stored;
+    int expected;
+  };
+  const Case cases[] = {{2, std::nullopt, 1252}, {1, std::nullopt, 932}, {2, 932, 932},
+                        {1, 1252, 1252},         {2, 77777, 1252},      {1, 77777, 932}};
+  for (const Case& c : cases) {
+    plat::RegKey key;
+    ASSERT_EQ(plat::RegKey::Create(plat::Hive::CurrentUser, u"Software\\Kel\\TavikStudio", key), plat::RegStatus::Success);
+    key.DeleteValue(u"AnsiCodePage");
+    if (c.stored) key.SetDword(u"AnsiCodePage", *c.stored);
+    app.m_uiLanguage = c.language;
+    app.m_ansiCodePage = 0;
+    app.LoadAnsiCodePage();
+    EXPECT_EQ(app.m_ansiCodePage, c.expected) << c.language;
+    std::uint8_t bytes[4] = {};
+    std::uint32_t size = sizeof bytes;
+    ASSERT_EQ(key.QueryValue(u"AnsiCodePage", nullptr, bytes, &size), plat::RegStatus::Success);
+    EXPECT_EQ(int(bytes[0] | bytes[1] << 8), c.expected) << "what is used is stored";
+  }
 }
 
 TEST_F(SettingsTest, WraparoundDefaultFollowsTheLanguage) {
