@@ -139,6 +139,8 @@ const plat::CommandMap& CMainFrame::GetCommandMap() const {
       plat::on::Command(ID_ZOOM_SLIDER, &CMainFrame::OnZoomSlider),
       plat::on::Command(IDC_ZOOM_CUSTOM, &CMainFrame::OnZoomCombo),
       plat::on::Control(IDC_TOOLBAR_ZOOM, plat::CBN_SELENDOK, &CMainFrame::OnToolBarZoom),
+      plat::on::Command(ID_VIEW_RULER, &CMainFrame::OnViewRuler),
+      plat::on::Update(ID_VIEW_RULER, &CMainFrame::OnUpdateViewRuler),
       plat::on::Command(ID_VIEW_COLOR_BAR, &CMainFrame::OnViewColorBar),
       plat::on::Update(ID_VIEW_COLOR_BAR, &CMainFrame::OnUpdateViewColorBar),
       plat::on::Command(ID_VIEW_CUTSHAPE_BAR, &CMainFrame::OnViewCutShapeBar),
@@ -444,6 +446,17 @@ void CMainFrame::ShowZoom(int zoom) {
   m_wndStatusBar.SetPaneText(ID_STATUS_ZOOM_RATE, plat::Format(u"%d%%", zoom));
   m_wndRibbonBar.UpdateZoomCombo(zoom);
   m_wndToolBar.SelectComboText(IDC_TOOLBAR_ZOOM, plat::Format(u"%d%%", zoom), true);
+}
+
+void CMainFrame::OnViewRuler() {
+  const bool show = !m_wndRuler.IsShownFlag();
+  m_wndRuler.ShowBar(show);
+  m_wndRulerVert.ShowBar(show);
+}
+
+void CMainFrame::OnUpdateViewRuler(plat::CmdUI& ui) {
+  const bool both = m_wndRuler.IsWindow() && m_wndRulerVert.IsWindow();
+  ui.SetCheck(both && m_wndRuler.IsShownFlag() && m_wndRulerVert.IsShownFlag() ? 1 : 0);
 }
 
 void CMainFrame::OnViewColorBar() {

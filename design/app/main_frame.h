@@ -164,6 +164,9 @@ class CMainFrame : public plat::FrameWindow, public CDocumentFrame, public CText
   void ShowZoom(int zoom) override;
   // The zoom boxes offer the zoom levels the document's page can be shown at.
   void SetZoomText();
+  // Shows or hides both rulers.
+  void OnViewRuler();
+  void OnUpdateViewRuler(plat::CmdUI& ui);
   void OnViewColorBar();
   void OnUpdateViewColorBar(plat::CmdUI& ui);
   void OnUpdateViewCutShapeBar(plat::CmdUI& ui);

@@ -227,6 +227,27 @@ TEST(MainFrame, BarsHideAndComeBackAroundPreview) {
   EXPECT_TRUE(frame.m_wndColorBar.AreColorButtonsShown());
 }
 
+// The ribbon's Ruler command hides both rulers and shows them again; it is checked while both show.
+
+// The ribbon's Ruler command hides both rulers and shows them again; it is checked while both show.
+TEST(MainFrame, RulerCommandShowsAndHidesBothRulers) {
+  StartedApp run("ruler", Bit(23));
+  ASSERT_TRUE(run.started);
+  CMainFrame& frame = run.frame();
+  for (const bool shown : {false, true}) {
+    ASSERT_TRUE(frame.RouteCommand(ID_VIEW_RULER));
+    EXPECT_EQ(frame.m_wndRuler.IsShownFlag(), shown);
+    EXPECT_EQ(frame.m_wndRulerVert.IsShownFlag(), shown);
+    plat::CmdUI ui(ID_VIEW_RULER);
+    frame.UpdateCommand(ui);
+    EXPECT_EQ(ui.checked(), shown ? 1 : 0);
+  }
+  frame.m_wndRulerVert.ShowBar(false);
+  plat::CmdUI ui(ID_VIEW_RULER);
+  frame.UpdateCommand(ui);
+  EXPECT_EQ(ui.checked(), 0) << "checked only while both rulers show";
+}
+
 TEST(MainFrame, ZoomSliderRefusesAZoomThePageCannotTake) {
   StartedApp run("zoom", Bit(23));
   ASSERT_TRUE(run.started);

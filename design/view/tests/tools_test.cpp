@@ -139,6 +139,16 @@ TEST_F(ToolsTest, DegenerateDragsAndClicksLeaveNothingBehind) {
   EXPECT_EQ(Count(), 1);
   EXPECT_EQ(view_->GetSelection(), std::vector<CFrame*>{existing});
   EXPECT_EQ(CDrawTool::s_nCurrentShape, 0);
+  // Near the coordinate limit: a shape with one end beyond 32000 stays, one wholly beyond goes.
+  view_->SetZoomPercent(10);
+  view_->ScrollToDevicePos(0, 0);
+  view_->ScrollToDevicePos(At({31700, 200}).x, 0);
+  Choose(ID_OBJECT_RECT);
+  Drag(At({31900, 200}), At({32100, 400}));
+  EXPECT_EQ(Count(), 2);
+  Choose(ID_OBJECT_RECT);
+  Drag(At({32050, 200}), At({32150, 400}));
+  EXPECT_EQ(Count(), 2);
 }
 
 TEST_F(ToolsTest, ClickCreationMakesAFortyByTwentyMillimetreObject) {
@@ -177,6 +187,30 @@ TEST_F(ToolsTest, ClickCreationMakesAFortyByTwentyMillimetreObject) {
   Click(far);
   EXPECT_EQ(shown, u"Cannot create a text box /nbecause it is larger than the display area.");
   EXPECT_EQ(Count(), 1);
+  // Down the page: a box whose top would lie at 31800 is made, one lower is refused. A grid with
+  // a line at the click's point puts the click there exactly; no pixel and no grid line lands on
+  // 31901, so the first refused top a click can ask for is 31802.
+  confirm = true;
+  const auto hasLineAt = [](int pitch, int y) {
+    for (int k = 1; GridLine(pitch, k) <= y; ++k)
+      if (GridLine(pitch, k) == y) return true;
+    return false;
+  };
+  for (const int top : {31800, 31802}) {
+    SCOPED_TRACE(top);
+    int pitch = 30;
+    while (pitch < 400 && !hasLineAt(pitch, top + 100)) ++pitch;
+    ASSERT_LT(pitch, 400);
+    doc_->m_gridSnap = 1;
+    doc_->m_gridPitch = pitch;
+    shown.clear();
+    const int before = Count();
+    Choose(kFrameTextCommand);
+    Click(At({1000, top + 100}));
+    EXPECT_EQ(Count(), top == 31800 ? before + 1 : before);
+    EXPECT_EQ(shown.empty(), top == 31800);
+  }
+  doc_->m_gridSnap = 0;
   UnregisterShapeMaker(kFrameTextShape);
 }
 
@@ -211,9 +245,10 @@ TEST_F(ToolsTest, RubberBandShiftCtrlAndAlt) {
   EXPECT_EQ(view_->GetSelection(), (std::vector<CFrame*>{a, b, c}));
   Click(At({500, 200}), Qt::ShiftModifier);
   EXPECT_EQ(view_->GetSelection(), (std::vector<CFrame*>{a, c}));
-  // A click on a selected object among several keeps the selection.
+  // A click on a selected object among several keeps the selection and writes no undo step.
   Click(At({200, 200}));
   EXPECT_EQ(view_->GetSelection(), (std::vector<CFrame*>{a, c}));
+  EXPECT_FALSE(doc_->OnUpdateEditUndo());
   // Shift+band on empty space keeps the selection and adds what it meets.
   Drag(At({450, 50}), At({550, 350}), Qt::ShiftModifier);
   EXPECT_EQ(view_->GetSelection(), (std::vector<CFrame*>{a, c, b}));
@@ -232,6 +267,9 @@ TEST_F(ToolsTest, AltClickCyclesDownAStackAndWraps) {
     Click(At({300, 300}), Qt::AltModifier);
     EXPECT_EQ(view_->GetSelection(), std::vector<CFrame*>{next});
   }
+  // With Shift held Alt does not cycle: the selected top object leaves the selection.
+  Click(At({300, 300}), Qt::AltModifier | Qt::ShiftModifier);
+  EXPECT_TRUE(view_->GetSelection().empty());
 }
 
 TEST_F(ToolsTest, MovesFollowTheMouseShiftKeepsOneAxisAndFixedObjectsStay) {
@@ -349,7 +387,9 @@ TEST_F(ToolsTest, ArrowKeysNudgeByGridStepsMillimetresAndUnitsWithinLimits) {
                         {true, 102, Qt::Key_Left, Qt::NoModifier, -51, 0},
                         {true, 120, Qt::Key_Right, Qt::ControlModifier, 1, 0},
                         {true, 120, Qt::Key_Right, Qt::ShiftModifier, 100, 0},
-                        {false, 120, Qt::Key_Down, Qt::ShiftModifier, 0, 100}};
+                        {false, 120, Qt::Key_Down, Qt::ShiftModifier, 0, 100},
+                        // Shift wins over Ctrl.
+                        {true, 120, Qt::Key_Right, Qt::ShiftModifier | Qt::ControlModifier, 100, 0}};
   for (const Case& c : cases) {
     doc_->m_objects.clear();
     doc_->ClearUndoHistory();
@@ -361,10 +401,18 @@ TEST_F(ToolsTest, ArrowKeysNudgeByGridStepsMillimetresAndUnitsWithinLimits) {
     EXPECT_EQ(obj->m_rcBase.top - 102, c.dy) << c.left << " " << c.key;
     EXPECT_TRUE(doc_->OnUpdateEditUndo());
   }
-  // Beyond 32000: refused, nothing written.
+  // Exactly onto 32000: allowed.
   doc_->m_objects.clear();
   doc_->ClearUndoHistory();
   doc_->m_gridSnap = 0;
+  CDrawRect* onEdge = AddRect({31000, 100, 31990, 200});
+  view_->Select(onEdge, false, false);
+  Key(Qt::Key_Right);
+  EXPECT_EQ(onEdge->m_rcBase.right, 32000);
+  EXPECT_TRUE(doc_->OnUpdateEditUndo());
+  // Beyond 32000: refused, nothing written.
+  doc_->m_objects.clear();
+  doc_->ClearUndoHistory();
   CDrawRect* edge = AddRect({31000, 100, 31995, 200});
   view_->Select(edge, false, false);
   Key(Qt::Key_Right);
@@ -430,7 +478,14 @@ TEST_F(ToolsTest, RubberBandBeyondTheEdgeScrollsByALineThenByAPage) {
   EXPECT_EQ(view_->GetScrollPosition().y, line.cy);
   Move({400, client.bottom + page.cy + 5});
   EXPECT_EQ(view_->GetScrollPosition().y, line.cy + page.cy);
-  Release({400, client.bottom + page.cy + 5});
+  // A page away scrolls a page; a dot less, a line.
+  Move({400, client.bottom + 1});
+  Move({400, client.bottom + page.cy - 1});
+  EXPECT_EQ(view_->GetScrollPosition().y, 2 * line.cy + page.cy);
+  Move({400, client.bottom + 1});
+  Move({400, client.bottom + page.cy});
+  EXPECT_EQ(view_->GetScrollPosition().y, 2 * line.cy + 2 * page.cy);
+  Release({400, client.bottom + page.cy});
 }
 
 }  // namespace
@@ -496,6 +551,25 @@ TEST_F(ToolsTest, WithTheGridOnAMoveLandsTheFirstCornerOnAGridLine) {
   EXPECT_TRUE(lines.count(obj->m_rcBase.top)) << obj->m_rcBase.top;
   EXPECT_EQ(obj->m_rcBase.Width(), 200);
   EXPECT_GT(obj->m_rcBase.left, 120);
+}
+
+// With the grid on, a line text's guide handles past the turning handle move to grid lines.
+TEST_F(ToolsTest, WithTheGridOnALineTextsGuideHandleLandsOnAGridLine) {
+  RegisterLineTextTraits();
+  doc_->m_gridSnap = 1;  // pitch 50: lines at 0, 51, 102, 152, 203, 254 ...
+  auto owned = std::make_unique<CDrawLineText>(plat::Rect{0, 0, 1000, 1000});
+  CDrawLineText* text = owned.get();
+  doc_->AddObject(std::move(owned));
+  view_->Select(text, false, false);
+  plat::Point h;
+  text->GetHandle(&h, 11, view_.get());  // the right end of the top guide
+  Drag(At(h), At({1000, 237}));
+  std::set<int> lines;
+  for (int k = 0; k < 20; ++k) lines.insert(GridLine(50, k));
+  // The guide's height in per cent of the box, 1000 units high.
+  const int y = int(std::lround(text->m_ptPattern[1].y * 10));
+  EXPECT_TRUE(lines.count(y)) << y;
+  EXPECT_NE(y, 237);
 }
 
 TEST_F(ToolsTest, AHandleOfOneOfSeveralSelectedObjectsResizesThatOneAlone) {
@@ -586,6 +660,9 @@ TEST_F(ToolsTest, ShapesFollowTheOutputModeAndTheModel) {
   EXPECT_TRUE(IsShapeAllowed(24, doc_.get()));
   doc_->m_layoutMode = 1;
   EXPECT_FALSE(IsShapeAllowed(14, doc_.get()));
+  // Two columns (layout mode 2) are one strip: cut shapes stay.
+  doc_->m_layoutMode = 2;
+  EXPECT_TRUE(IsShapeAllowed(14, doc_.get()));
   theApp().m_modelFlags = 0;
 }
 
@@ -653,13 +730,17 @@ TEST_F(ToolsTest, TheTextToolMakesATextBoxThroughItsPropertiesDialog) {
   EXPECT_EQ(dialogs, 1);
   EXPECT_EQ(Count(), 0);
   EXPECT_FALSE(doc_->OnUpdateEditUndo());
-  // Confirmed, by a click: a 40 x 20 mm box at the click, one undo step.
+  // Confirmed, by a click: a 40 x 20 mm box at the click, one undo step, aligned with its border
+  // as the last text was.
   answer = plat::IDOK;
+  theApp().SetRegSetting(17, 1);
   Choose(ID_OBJECT_TEXTBOX);
   Click(At({1000, 1000}));
+  theApp().SetRegSetting(17, 0);
   EXPECT_EQ(dialogs, 2);
   ASSERT_EQ(Count(), 1);
   EXPECT_TRUE(IsObjectKind(Object(0), {ObjectKind::Text}));
+  EXPECT_EQ(static_cast<CDrawText*>(Object(0))->m_bAlignBorder, 1);
   EXPECT_EQ(Object(0)->m_rcBase.Width(), 400);
   EXPECT_EQ(Object(0)->m_rcBase.Height(), 200);
   ASSERT_TRUE(doc_->OnUpdateEditUndo());

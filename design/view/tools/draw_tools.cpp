@@ -74,7 +74,7 @@ bool IsShapeAllowed(int shape, const CTavikDoc* doc) {
   if (doc == nullptr) return false;
   const int mode = doc->m_outputMode;
   const bool prints = (mode & (1 | 4)) != 0;
-  const bool multiStrip = doc->m_layoutMode != 0;
+  const bool multiStrip = doc->m_layoutMode == 1;
   const ModelFlags flags = theApp().m_modelFlags;
   const bool cutter = theApp().IsCutterModel(flags);
   const ModelFlags ignored = (ModelFlags{1} << 3) | (ModelFlags{1} << 14) | (ModelFlags{1} << 15);

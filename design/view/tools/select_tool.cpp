@@ -222,6 +222,18 @@ void CSelectTool::DragMove(CTavikView* view, std::uint32_t flags, plat::Point p)
   view->AutoScrollDrag();
 }
 
+namespace {
+
+// Handles snap to the grid but for the turning handle and the classes' own handles past it: every
+// handle from 9 of arched text and arch shapes, handle 9 of a line text, 9 and 10 of the others.
+bool SnapsToGrid(const CFrame* obj, int handle) {
+  if (IsObjectKind(obj, {ObjectKind::ArcText, ObjectKind::ArcRect})) return handle < 9;
+  if (IsObjectKind(obj, ObjectKind::LineText)) return handle != 9;
+  return handle != 9 && handle != 10;
+}
+
+}  // namespace
+
 void CSelectTool::DragResize(CTavikView* view, std::uint32_t flags, plat::Point p) {
   auto& selection = view->m_selection;
   plat::Rect old;
@@ -230,8 +242,8 @@ void CSelectTool::DragResize(CTavikView* view, std::uint32_t flags, plat::Point 
   for (CFrame* obj : objects) {
     if (s_dragHandle == 0 || IsFixed(obj)) continue;
     plat::Point q = p;
+    if (SnapsToGrid(obj, s_dragHandle)) view->SnapToGrid(q);
     if (s_dragHandle < RotationHandle) {
-      view->SnapToGrid(q);
       plat::Point guide = view->SnapResizeToGuides(q, s_dragHandle);
       if (guide.y == 0) guide.y = view->SnapResizeToEqualSpacing(q, s_dragHandle, m_downPointDoc).y;
       q.x += guide.x;

@@ -2,6 +2,8 @@
 // clicked) onto the label, its properties dialog opened at once (the box goes when the dialog is
 // cancelled).
 
+#include <type_traits>
+
 #include "design/datetime/draw_time_box.h"
 #include "design/linetext/draw_line_text.h"
 #include "design/text/draw_text.h"
@@ -9,6 +11,13 @@
 #include "design/view/tools/draw_tools.h"
 
 namespace {
+
+// The remembered "Align With Border" choice of the text tools.
+int AlignWithBorderSetting() {
+  std::uint32_t equality = 0;
+  theApp().GetRegSetting(17, &equality);
+  return equality != 0 ? 1 : 0;
+}
 
 // The maker of a box of the text family, in the view's colour.
 template <class Box>
@@ -19,6 +28,8 @@ ShapeMaker BoxMaker() {
     auto box = std::make_unique<Box>(rect);
     box->m_nColorIndex = view.m_nCurColor;
     box->SetCmykPrint(view.m_nCurColor >= 11 && view.m_nCurColor <= 26 ? 1 : 0);
+    // A text box takes the last "Align With Border" choice; a stamp keeps its own default.
+    if constexpr (std::is_same_v<Box, CDrawText>) box->m_bAlignBorder = AlignWithBorderSetting();
     return box;
   };
   maker.edit = [](CTavikView& view, CFrame* obj, bool clickCreate) {
@@ -38,13 +49,10 @@ void RegisterTimeBoxTool() { RegisterShapeMaker(kTimeBoxShape, BoxMaker<CDrawTim
 void RegisterLineTextTool() {
   ShapeMaker maker;
   maker.make = [](CTavikView& view, const plat::Rect& rect) -> std::unique_ptr<CFrame> {
-    // The last "Align With Border" choice of a line text.
-    std::uint32_t equality = 0;
-    theApp().GetRegSetting(17, &equality);
     auto text = std::make_unique<CDrawLineText>(rect);
     text->m_nColorIndex = view.m_nCurColor;
     text->m_bCmykPrint = view.m_nCurColor >= 11 && view.m_nCurColor <= 26 ? 1 : 0;
-    text->m_bAlignBorder = equality != 0 ? 1 : 0;
+    text->m_bAlignBorder = AlignWithBorderSetting();
     return text;
   };
   maker.edit = [](CTavikView& view, CFrame* obj, bool) {
