@@ -59,6 +59,7 @@ std::u16string StampText(const TimeStampFields& stamp, const Moment& moment) {
 bool RefreshStampText(const TimeStampFields& stamp, std::u16string& text) {
   if (stamp.m_nDateSource < kStampSourcePrinting || stamp.m_nDateSource > kStampSourceFuture) return false;
   std::u16string fresh = StampText(stamp, StampMoment(stamp));
-  if (!fresh.empty()) text = std::move(fresh);
+  if (fresh.empty()) return false;
+  text = std::move(fresh);
   return true;
 }

@@ -52,6 +52,6 @@ std::u16string JoinStampText(const std::u16string& date, const std::u16string& t
 std::u16string StampText(const TimeStampFields& stamp, const Moment& moment);
 
 // The refresh of drawing, printing and loading: the text of the stamp's moment replaces `text`
-// unless it is empty (a stamp without formats keeps its text). False when the source is none of
-// the three, and nothing is refreshed.
+// unless it is empty (a stamp without formats keeps its text and its count). False when nothing
+// was refreshed: the source is none of the three, or the text came out empty.
 bool RefreshStampText(const TimeStampFields& stamp, std::u16string& text);

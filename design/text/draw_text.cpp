@@ -118,8 +118,10 @@ void CDrawText::Serialize(plat::Archive& ar) {
   m_strFaceName = ar.ReadString();
   m_strText = ar.ReadString();
   ar >> m_nCharCount;
-  // Layout takes the first count characters of the text: a count beyond it is a damaged record.
-  if (m_nCharCount > m_strText.size()) throw plat::ArchiveException(plat::ArchiveCause::generic);
+  // Layout takes the first count characters of the text. A count beyond the text is cut to it:
+  // the writers of old files may have stored the byte count of 8-bit text, and the record is
+  // otherwise whole.
+  if (m_nCharCount > m_strText.size()) m_nCharCount = std::uint16_t(m_strText.size());
   if (extended) {
     ar >> m_nAlign >> m_dLineSpacing;
     m_nExtraFlag = ReadByte(ar);

@@ -138,6 +138,8 @@ bool CDrawText::FitTextToFrame(const Rect& frame, const Rect& reference, int* wi
     }
     h = double((long long)TruncToInt(double(H) - s * (L - 1)) / L);
     if (h <= 0) {
+      // No room for the spacing in the frame: the lines share its height without it.
+      m_dNominalLineSpacing = 0;
       h = double(H / L);
       if (h <= 0) h = 1;
     }

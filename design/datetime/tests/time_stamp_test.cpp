@@ -172,7 +172,7 @@ TEST_F(TimeStampTextTest, FormatsBlankAndSourcesDecideTheText) {
       {41, 7, 0, false, u"2024-03-0509:07", true},
       {41, 0, 0, true, u"2024-03-05", true},
       {0, 7, 0, true, u"09:07", true},
-      {0, 0, 0, true, u"previous", true},  // no formats: the previous text stays
+      {0, 0, 0, true, u"previous", false},  // no formats: the previous text stays, uncounted
       {31, 11, 0, true, u"305 0907", true},
       {41, 7, 3, true, u"previous", false},
       {41, 7, -1, true, u"previous", false},

@@ -113,12 +113,25 @@ TEST_F(LineTextRecord, OddValuesReadAndStoreByteForByte) {
   EXPECT_EQ(alone.m_bBold, 1);
 }
 
+// A stored count past the text (old writers may have counted the bytes of 8-bit text) is cut to
+// the text, and the rest of the record is read.
+TEST_F(LineTextRecord, ACountPastTheTextIsCutToIt) {
+  for (const int code : {6, 2300}) {
+    SCOPED_TRACE(code);
+    const std::vector<std::uint8_t> bytes = ReadData("long_count_" + std::to_string(code) + ".bin");
+    ASSERT_FALSE(bytes.empty());
+    CDrawLineText t;
+    EXPECT_EQ(Read(t, bytes, code), bytes.size()) << "the whole record and no more";
+    EXPECT_FALSE(t.m_strText.empty());
+    EXPECT_EQ(t.m_nCharCount, t.m_strText.size());
+  }
+}
+
 TEST_F(LineTextRecord, DamagedRecordsAreRefusedNotReadPast) {
   struct Case {
     const char* file;
     plat::ArchiveCause cause;
   } cases[] = {
-      {"damaged_count.bin", plat::ArchiveCause::generic},
       {"damaged_layout.bin", plat::ArchiveCause::endOfFile},
       {"damaged_face.bin", plat::ArchiveCause::endOfFile},
       {"damaged_pattern.bin", plat::ArchiveCause::endOfFile},

@@ -132,6 +132,7 @@ TEST_F(TextLayout, SeveralLinesShareTheFrameHeight) {
     double lineSpacing;
     int expectHeight, refLine, refChars;
     double expectSpacing;
+    int referenceHeight = 0;  // of the rectangle the ratio was fixed in; 0: the frame's
   } cases[] = {
       // Without align-border the frame height less the spacing is shared: (200 - 10) / 2.
       {"free", "Liberation Sans", {u"Ab", u"CDE"}, 200, false, 100, 10.0, 95, 1, 3, 10.0},
@@ -139,6 +140,9 @@ TEST_F(TextLayout, SeveralLinesShareTheFrameHeight) {
       {"free three lines", "IPAGothic", {u"\u65e5\u672c", u"\u8a9e", u"AB"}, 300, false, 100, 15.0, 90, 0, 2, 15.0},
       // Spacing too large for the frame: dropped, the lines share the height alone.
       {"spacing dropped", "Liberation Sans", {u"Ab", u"CDE"}, 30, false, 100, 40.0, 15, 1, 3, 0.0},
+      // Room for the spacing in the reference but not in the frame: the lines share the frame
+      // alone, without spacing.
+      {"height fallback", "Liberation Sans", {u"Ab", u"CDE"}, 30, false, 100, 40.0, 15, 1, 3, 0.0, 200},
       // Align-border: the height stays, the spacing takes the slack: (200 - 160) / 1.
       {"border", "Liberation Sans", {u"Ab", u"CDE"}, 200, true, 80, 10.0, 80, 1, 3, 40.0},
       {"border too tall", "Liberation Sans", {u"Ab", u"CDE"}, 150, true, 80, 10.0, 75, 1, 3, 0.0},
@@ -153,6 +157,7 @@ TEST_F(TextLayout, SeveralLinesShareTheFrameHeight) {
     t.m_bAlignBorder = c.alignBorder;
     t.m_nCharHeight = c.charHeight;
     t.m_dLineSpacing = c.lineSpacing;
+    if (c.referenceHeight != 0) t.m_rcText.bottom = t.m_rcText.top + c.referenceHeight;
     int ratio, leftover;
     ASSERT_TRUE(t.FitTextToFrame(t.m_rcBase, t.m_rcText, &ratio, &leftover));
     EXPECT_EQ(c.alignBorder ? t.m_nNominalHeight : t.m_nCharHeight, c.expectHeight);
@@ -167,6 +172,26 @@ TEST_F(TextLayout, SeveralLinesShareTheFrameHeight) {
       EXPECT_EQ(t.m_lineGlyphs[i].size(), c.lines[i].size());
     }
     EXPECT_EQ(leftover, 3000 - t.m_aLineWidth[std::size_t(c.refLine)]);
+  }
+}
+
+// A one-line stamp aligned with codes 0x80 to 0x83 keeps its width ratio when its frame is
+// resized, but only while it aligns with its border; otherwise the ratio follows the frame.
+TEST_F(TextLayout, AnAlignedLineKeepsItsRatioOnlyWhenAlignedWithItsBorder) {
+  struct Case {
+    int align, alignBorder;
+    bool keeps;
+  } cases[] = {{0x80, 1, true}, {0x82, 1, true}, {0x80, 0, false}, {0, 1, false}};
+  for (const Case& c : cases) {
+    CDrawText t;
+    // The frame grew to twice the width the ratio was fixed in; the text fits either way.
+    OneLine(t, "Liberation Sans", u"Label", {0, 0, 2000, 100});
+    t.m_rcText = {0, 0, 1000, 100};
+    t.m_nAlign = c.align;
+    t.m_bAlignBorder = c.alignBorder;
+    int ratio = 0, leftover = 0;
+    ASSERT_TRUE(t.FitTextToFrame(t.m_rcBase, t.m_rcText, &ratio, &leftover));
+    EXPECT_EQ(ratio == t.m_nWidthRatio, c.keeps) << c.align << " " << c.alignBorder << " ratio " << ratio;
   }
 }
 

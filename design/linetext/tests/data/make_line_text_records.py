@@ -4,7 +4,7 @@ the file version's form (taken from the document's own fixtures), then the line 
 little-endian, strings in the archive's wide string form; the CMYK flag only from version 1000
 on, bold only from 1100 on.
 
-Also writes damaged records: a character count beyond the text, and records cut short inside
+Also writes records whose character count runs past the text, and damaged records cut short inside
 the layout rectangle, the pattern and a string.
 
 Run it from anywhere: python3 make_line_text_records.py; it writes beside itself."""
@@ -71,7 +71,9 @@ for code in (6, 999, 1000, 1100, 2300):
     write("line_text_%d.bin" % code, frame(frame_size(code)) + fields(code))
 
 whole = frame(170) + fields(2300)
-write("damaged_count.bin", frame(170) + fields(2300, count=len(TEXT) + 1))
+# A count past the text, as writers of 8-bit text may have stored it: cut to the text on reading.
+write("long_count_6.bin", frame(frame_size(6)) + fields(6, count=len(TEXT) + 3))
+write("long_count_2300.bin", frame(170) + fields(2300, count=len(TEXT) + 1))
 write("damaged_layout.bin", frame(170) + fields(2300)[:9])
 write("damaged_pattern.bin", whole[:-2 - 30])
 face_at = len(frame(170)) + 16 + 8 + 3 + 4 + 8 + 1

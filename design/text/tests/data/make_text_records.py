@@ -3,7 +3,7 @@
 form: the drawing-object record of that form (taken from the document's own fixtures), then the
 text box fields the version has, little-endian, strings in the archive's wide string form.
 
-Also writes damaged records: a character count beyond the text, a line count beyond the data,
+Also writes records whose character count runs past the text, and damaged records: a line count beyond the data,
 and a record cut inside its margin rectangle.
 
 Run it from anywhere: python3 make_text_records.py; it writes beside itself."""
@@ -73,8 +73,10 @@ def write(name, data):
 for code in (1, 6, 100, 101, 1000, 1100, 2000, 2300):
     write("text_%d.bin" % code, frame(frame_size(code)) + fields(code))
 
-# Damaged: a count past the text, more lines than bytes, a cut margin rectangle.
-write("damaged_count.bin", frame(170) + fields(2300, count=len(TEXT) + 1))
+# Damaged: more lines than bytes, a cut margin rectangle.
+# A count past the text, as writers of 8-bit text may have stored it: cut to the text on reading.
+write("long_count_6.bin", frame(frame_size(6)) + fields(6, count=len(TEXT) + 3))
+write("long_count_2300.bin", frame(170) + fields(2300, count=len(TEXT) + 1))
 bad_lines = bytearray(frame(170) + fields(2300))
 at = bad_lines.find(struct.pack("<I", 2) + wide(LINES[0]))
 struct.pack_into("<I", bad_lines, at, 0x10000000)
