@@ -85,6 +85,8 @@ const DiscoveryCase kCases[] = {
      kAll, std::nullopt, Bit(16) | Bit(20), {{20, u"Short c"}, {16, u"Allow w"}},
      {{5, {{u"Allow a", 1000}, {u"Liar b", 1040}, {u"Short c", 1040}}}},
      {{20, 1040}, {16, 1000}}, 310},
+    {"RediscoveryReadsTheLayoutVersionOfANewW1", {{u"K9 one", u"Kel QLP-K9"}}, kAll,
+     Rediscovery{{}, {{u"Allow w", u"Kel QLP-W1"}}, Bit(23), {}}, Bit(16) | Bit(23), {}, {}, {}, 310},
 };
 
 class DiscoveryTest : public ::testing::TestWithParam<DiscoveryCase> {};

@@ -644,6 +644,9 @@ TEST_P(ServiceDialogTest, DetailsEditsFilterTypingAndDefaultResets) {
            for (const char16_t* k = t.typed; *k; ++k) d.TypeText(t.id, d.GetDlgItemText(t.id) + *k);
            EXPECT_EQ(d.GetDlgItemText(t.id), t.kept) << plat::ToUtf8(t.typed);
          }
+         // A text put in whole, one character over the limit, is cut to it.
+         d.TypeText(IDC_DETAILS_L, u"654321");
+         EXPECT_EQ(d.GetDlgItemText(IDC_DETAILS_L), u"65432");
          d.ClickButton(IDC_DETAILS_DEFAULT);
          EXPECT_EQ(d.Item<plat::ComboBox>(IDC_DETAILS_CUTTER_LIST)->GetCurSel(), 14);
          EXPECT_EQ(d.Item<plat::ComboBox>(IDC_DETAILS_SHAPE)->GetCurSel(), 0);

@@ -411,6 +411,13 @@ TEST(CutPaths, VertexFilterSmoothsShortZigzags) {
       {true, 7, {20, 10}, b, {20, 10}},
       {false, 3, {20, 1}, b, {0, 0}},    // either test: short is enough
       {true, 3, {100, 10}, {200, 0}, {100, 10}},  // long segments
+      // The edges: bent by exactly 2 (4 squared) and 8 (64) snap, by 20 (400) goes halfway; the
+      // two segments' squares summing to exactly 8200 are short, to 8210 not.
+      {true, 3, {20, 2}, b, {0, 0}},
+      {true, 3, {20, 8}, b, {0, 0}},
+      {true, 3, {20, 20}, b, {20, 10}},
+      {true, 3, {64, 2}, {128, 0}, {0, 0}},
+      {true, 3, {64, 3}, {128, 0}, {64, 3}},
       // Segments of 65536 units: squared lengths beyond 32 bits are not short.
       {false, 3, {65536, 0}, {65536, 0}, {65536, 0}},
   };
