@@ -111,6 +111,8 @@ void CTavikDesignApp::OnKelWeb() { theApp().OnKelWeb(); }
 void CTavikDesignApp::OnAppAbout() {
   theApp().m_commandLog.Write(ID_APP_ABOUT, u"");
   CAboutDlg about;
+  about.m_strWebAddress = theApp().m_modelInfo.GetMD10Text();
+  about.m_onWebLink = [] { theApp().OnKelWeb(); };
   about.DoModal();
 }
 

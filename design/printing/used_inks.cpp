@@ -7,8 +7,9 @@
 #include "design/document/tavik_doc.h"
 #include "design/shell/tavik_app.h"
 
-void FindUsedInkColors(const CTavikDoc& doc) {
-  CTavikApp& app = theApp();
+void FindUsedInkColors(const CTavikDoc& doc) { FindUsedInkColors(doc, theApp()); }
+
+void FindUsedInkColors(const CTavikDoc& doc, CTavikApp& app) {
   UsedColorRecord used;
   int hasCmyk = 0;
   for (const auto& obj : doc.GetObjects()) {

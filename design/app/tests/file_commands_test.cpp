@@ -211,8 +211,15 @@ TEST_F(FileCommands, ManualAndWebCommandsReachTheDesktopOpener) {
 
 TEST_F(FileCommands, VersionInformationShowsTheAboutBox) {
   bool shown = false;
+  // The model definition's web address shows, and a click on it runs the web command (which
+  // says that this model definition names no web page).
   plat::ScopedModalDialogHook hook([&](plat::Dialog& dialog) {
-    shown = dynamic_cast<CAboutDlg*>(&dialog) != nullptr;
+    auto* about = dynamic_cast<CAboutDlg*>(&dialog);
+    shown = about != nullptr;
+    if (!about) return;
+    EXPECT_EQ(dialog.GetDlgItemText(CAboutDlg::IDC_WEB_LINK), theApp().m_modelInfo.GetMD10Text());
+    about->OnWebLink();
+    EXPECT_EQ(messages.ids, (std::vector<std::uint32_t>{34079}));
     dialog.EndDialog(plat::IDOK);
   });
   plat::CmdUI ui(ID_APP_ABOUT);

@@ -9,10 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include "design/document/draw_rect.h"
 #include "design/document/tavik_doc.h"
 #include "design/printing/devmode_merge.h"
 #include "design/printing/driver_job_settings.h"
 #include "design/printing/printer_models.h"
+#include "design/printing/used_inks.h"
 #include "design/printing/tests/printing_test_support.h"
 #include "platform/base/le_bytes.h"
 #include "platform/base/text.h"
@@ -102,6 +104,23 @@ class PrintingFixture {
     g_nPrintPass = 1;
   }
   std::vector<std::uint8_t>& AppDevMode() { return *app_.m_hDevMode; }
+  // The label's objects, one per ink slot and one in process colour when asked; the used inks
+  // worked out from them as the print road does.
+  void UseInks(std::initializer_list<int> slots, bool processColour) {
+    doc_.m_objects.clear();
+    for (const int slot : slots) {
+      auto r = std::make_unique<CDrawRect>(plat::Rect{0, 0, 100, 100});
+      r->m_nColorIndex = slot;
+      doc_.AddObject(std::move(r));
+    }
+    if (processColour) {
+      auto r = std::make_unique<CDrawRect>(plat::Rect{0, 0, 100, 100});
+      r->m_nColorIndex = 12;
+      r->m_bCmykPrint = 1;
+      doc_.AddObject(std::move(r));
+    }
+    FindUsedInkColors(doc_, app_);
+  }
 
   PrinterStoreFolder store_;
   CTavikApp app_;
@@ -156,9 +175,8 @@ TEST_P(RealDriverTest, JobSettingsReadBackAtTheirOffsetsAfterTheMerge) {
   doc_.m_pageLength = 1500, doc_.m_pageWidth = 500, doc_.m_pageLengthMm = 150, doc_.m_pageWidthMm = 50;
   for (int i = 0; i < 16; ++i) doc_.m_colorAdjust[i] = static_cast<std::int16_t>(i % 2 ? -(i + 1) * 3 : (i + 1) * 3);
   g_nPrintKind = 0;
-  app_.m_bCardOutput = 0, app_.m_selectedRows = 1, app_.m_multiColor = 1, app_.m_processColor = 1;
-  app_.m_usedColor.fill(0);
-  app_.m_usedColor[2] = app_.m_usedColor[8] = 1;
+  app_.m_bCardOutput = 0, app_.m_selectedRows = 1;
+  UseInks({2, 8}, true);
   const std::vector<Field> colourJob = {{"output kind", 56, 2, 1},       {"request marker", 58, 2, 2001},
                                         {"answer word", 60, 2, 0},       {"page width", 96, 4, 500},
                                         {"page length", 100, 4, 1500},   {"job flags", 188, 2, 0x1016},
@@ -271,8 +289,7 @@ TEST_F(BindingTest, TheInkColourRefreshCountsTheUsedInks) {
   app_.DRIVER_NAME_TABLE[SlotOf(3)] = u"Colour printer";
   app_.ApplyModelPrinter(Bit(3));
   ASSERT_NE(app_.m_hDevMode, nullptr);
-  app_.m_usedColor.fill(0);
-  app_.m_usedColor[1] = app_.m_usedColor[2] = 1;  // Black, Red
+  UseInks({1, 2}, false);  // Black, Red
   doc_.m_pageLength = 900, doc_.m_pageWidth = 400;
   EXPECT_TRUE(app_.ApplyModel3DevMode());
   ExpectFields(AppDevMode(),
@@ -280,7 +297,7 @@ TEST_F(BindingTest, TheInkColourRefreshCountsTheUsedInks) {
                 {"job flags", 188, 2, 0}, {"passes", 190, 2, 2}, {"used inks", 196, 2, 0x3}},
                "spot colours");
   EXPECT_EQ(Public(AppDevMode(), Copies), 1);
-  app_.m_processColor = 1;
+  UseInks({1, 2}, true);
   EXPECT_TRUE(app_.ApplyModel3DevMode());
   ExpectFields(AppDevMode(), {{"job flags", 188, 2, 0x10}, {"passes", 190, 2, 3}, {"used inks", 196, 2, 0x403}},
                "process colour");
@@ -294,9 +311,7 @@ TEST_F(BindingTest, CustomColourModelsSendInksAndAdjustmentsInTheirPrintOrder) {
   app_.BindModelPrinter(0, Bit(32));
   ASSERT_NE(app_.m_hDevMode, nullptr);
   for (int i = 0; i < 16; ++i) doc_.m_colorAdjust[i] = static_cast<std::int16_t>(100 + i);
-  app_.m_usedColor.fill(0);
-  app_.m_usedColor[2] = app_.m_usedColor[8] = 1;  // Red, Yellow
-  app_.m_multiColor = 1;
+  UseInks({2, 8}, false);  // Red, Yellow
   g_nPrintKind = 1;
   EXPECT_TRUE(app_.PrepareTwoPassDevMode());
   std::vector<Field> fields = {{"passes", 190, 2, 2}, {"used inks", 196, 2, 0x5}, {"job flags", 188, 2, 0x2},

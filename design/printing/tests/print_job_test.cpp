@@ -629,6 +629,7 @@ TEST_F(PrintJobs, ABorderingLineFromItsFileCutsWhereTheDocumentPlacesIt) {
   ASSERT_EQ(doc.GetObjects().size(), 1u);
   PrintJobRequest request;
   request.devmode = JobDevmode(k9.id, PrinterName(k9), 2);
+  FitPage(doc, Printable(PrinterName(k9), request.devmode));
   request.printPass = 2;  // the document draws cut lines in the cut pass only
   const ReceivedJob job = Decode(Print(k9, doc, request));
   EXPECT_EQ(job.pjl.at("RESOLUTION"), "1016");
@@ -938,6 +939,10 @@ TEST_F(CommandLinePrint, OutlinePictureAndCutLinePrintAndCutInTheirOwnPasses) {
   std::filesystem::remove(path);
   ASSERT_EQ(doc.GetObjects().size(), 2u);
   ASSERT_TRUE(BindK9(doc));
+  // The print pass spreads the label page over its printable page.
+  PrintablePage page = Printable(PrinterName(kBuilds[0]), *theApp().AppDevMode);
+  page.widthTenths = doc.m_pageWidth;
+  page.lengthTenths = doc.m_pageLength;
   g_nPrintKind = 0;
   PrinterStandIn& listener = *Listeners()[0];
   const std::size_t before = listener.connections().size();
@@ -951,9 +956,9 @@ TEST_F(CommandLinePrint, OutlinePictureAndCutLinePrintAndCutInTheirOwnPasses) {
   const int dpi = std::stoi(print.pjl.at("RESOLUTION"));
   const int width = std::stoi(print.pjl.at("PRINTWIDTH"));
   const auto& rows = print.pages[0].rows;
-  const auto reference = ReferenceDots(doc, width, int(rows.size()), dpi);
+  const auto reference = ReferenceDots(doc, width, int(rows.size()), page);
   std::size_t printed = 0, drawn = 0, differ = 0, beyondPicture = 0;
-  const int pictureRight = 300 * dpi / 254 + 2;
+  const int pictureRight = page.X(300) + 2;
   for (std::size_t y = 0; y < rows.size(); ++y) {
     for (int x = 0; x < width; ++x) {
       const bool want = reference[y][std::size_t(x)], got = Dot(rows[y], x);
