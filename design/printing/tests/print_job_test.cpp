@@ -487,6 +487,8 @@ TEST_F(PrintJobs, BarcodesOfEverySymbologyScanBackFromThePrintedDots) {
       PrintJobRequest request;
       request.devmode = JobDevmode(b.id, PrinterName(b), 1);
       request.documentName = u"Barcode";
+      const PrintablePage page = Printable(PrinterName(b), request.devmode);
+      FitPage(doc, page);
       const ReceivedJob job = Decode(Print(b, doc, request));
       ASSERT_EQ(job.pages.size(), 1u);
       ASSERT_EQ(std::stoi(job.pjl.at("RESOLUTION")), dpi);
@@ -495,8 +497,8 @@ TEST_F(PrintJobs, BarcodesOfEverySymbologyScanBackFromThePrintedDots) {
       // The readers are given the page cut around the barcode.
       const Rect area = printed->m_rcPosition;
       const barcode_test::GrayImage img =
-          barcode_test::Crop(PrintedImage(job), area.left * dpi / 254 - 40, area.top * dpi / 254 - 40,
-                             area.Width() * dpi / 254 + 80, area.Height() * dpi / 254 + 80);
+          barcode_test::Crop(PrintedImage(job), page.X(area.left) - 40, page.Y(area.top) - 40,
+                             page.X(area.Width()) + 80, page.Y(area.Height()) + 80);
       if (!c.decoded.empty()) {
         const auto zxing = barcode_test::ReadWithZxing(img, c.type == kBarMaxiCode);
         EXPECT_NE(std::find(zxing.begin(), zxing.end(), c.decoded), zxing.end()) << (zxing.empty() ? "" : zxing[0]);
@@ -506,7 +508,7 @@ TEST_F(PrintJobs, BarcodesOfEverySymbologyScanBackFromThePrintedDots) {
         }
       }
       // A row through the middle of the bars.
-      const int middle = (printed->m_rcBase.top + 40) * dpi / 254;
+      const int middle = page.Y(printed->m_rcBase.top + 40);
       const std::vector<int> runs = Runs(job.pages[0].rows.at(std::size_t(middle)), std::stoi(job.pjl.at("PRINTWIDTH")));
       ASSERT_FALSE(runs.empty());
       if (c.type == kBarMsi) {
