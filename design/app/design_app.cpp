@@ -8,6 +8,7 @@
 #include "design/app/main_frame.h"
 #include "design/text/text_options.h"
 #include "design/app/splash_wnd.h"
+#include "design/barcode/draw_bar_code.h"
 #include "design/cut/draw_cut_fuchidore.h"
 #include "design/cut/senbun_cut.h"
 #include "design/datetime/lot_number.h"
@@ -159,6 +160,7 @@ bool CTavikDesignApp::InitInstance() {
   RegisterCutFuchidoreTraits();
   RegisterCutFrameTraits();
   RegisterLineAndFrameCutTraits();
+  RegisterBarCodeTraits();
   // The page setup of the document shows the printing side's dialog.
   RegisterPageSetupDialog();
   // The program's own texts answer until a language is loaded (messages of the first steps).

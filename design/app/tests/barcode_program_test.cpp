@@ -1,0 +1,128 @@
+// Barcodes in the running program: a label file holding barcodes opens through the Open command,
+// prints through the print dialog, the model's store printer, its real graphics driver and the
+// TCP/IP port monitor to a listener on 127.0.0.1, and the printed dots decode back.
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "design/app/design_app.h"
+#include "design/app/main_frame.h"
+#include "design/app/tests/app_test_support.h"
+#include "design/barcode/draw_bar_code.h"
+#include "design/document/tavik_doc.h"
+#include "design/printing/print_dialog.h"
+#include "design/shell/tavik_app.h"
+#include "driver/graphics/pcl/tests/pcl_raster_reader.h"
+#include "platform/barcode/tests/symbol_reader.h"
+#include "platform/base/path.h"
+#include "platform/base/text.h"
+#include "platform/ui/common_dialogs.h"
+#include "platform/ui/dialog.h"
+#include "portmonitor/monitor/tests/printer_stand_in.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(BarcodeProgram, ALabelWithBarcodesOpensPrintsAndScansBack) {
+  TestStore store("barcode_program");
+  ::setenv("TAVIK_SPOOL_DIR", (store.folder() / "spool").c_str(), 1);
+  qlport::testing::PrinterStandIn listener;
+  ASSERT_EQ(RunPrinterTool({"install-model"}), 0);
+  ASSERT_EQ(RunPrinterTool({"add", "Label printer", "--model=K9", "--tcp=127.0.0.1:" + std::to_string(listener.port())}), 0);
+
+  StartupServices services;
+  services.tableName = u"TavikBarcodeProgram" + plat::FromUtf8(std::to_string(::getpid()));
+  services.showSplash = false;
+  services.listenForSymbols = false;
+  CTavikDesignApp app({}, services);
+  ASSERT_TRUE(app.InitInstance());
+  CMainFrame& frame = *app.GetMainFrame();
+  MessageRecorder messages;
+
+  // The label file: a QR code and a CODE128 symbol, sized for the bound model's head.
+  const std::filesystem::path file = store.folder() / "barcodes.lpb";
+  {
+    CTavikDoc label;
+    label.m_outputMode = 1;
+    auto qr = std::make_unique<CDrawBarCode>(plat::Rect{60, 60, 160, 160});
+    qr->BarCodeType = kBarQr;
+    qr->m_nOutputMode = 1;
+    qr->SetData(u"Opened and printed");
+    label.AddObject(std::move(qr));
+    auto bars = std::make_unique<CDrawBarCode>(plat::Rect{60, 400, 160, 500});
+    bars->BarCodeType = kBarCode128;
+    bars->StartCode = 1;
+    bars->m_nOutputMode = 1;
+    bars->SetData(u"L42");
+    label.AddObject(std::move(bars));
+    label.SaveToFile(file);
+  }
+  plat::ScopedCommonDialogHooks dialogs{{.file = [&](const plat::FileDialogRequest&) {
+                                           return plat::FileDialogResult{true, {plat::FromFileSystemPath(file)}, 1};
+                                         },
+                                         .folder = nullptr,
+                                         .color = nullptr}};
+  ASSERT_TRUE(frame.RouteCommand(ID_FILE_OPEN));
+  CTavikDoc& doc = *frame.GetDocument();
+  ASSERT_EQ(doc.GetPathName(), file);
+  ASSERT_EQ(doc.GetObjects().size(), 2u);
+  for (const auto& o : doc.GetObjects()) ASSERT_TRUE(IsObjectKind(o.get(), ObjectKind::BarCode));
+  {
+    plat::ScopedModalDialogHook hook([](plat::Dialog& d) {
+      ASSERT_NE(dynamic_cast<CTavikNewPrnDlg*>(&d), nullptr);
+      d.ClickButton(plat::IDOK);
+    });
+    frame.SendMessage(plat::WM_COMMAND, ID_FILE_PRINT);
+  }
+  ASSERT_TRUE(listener.WaitForEnded(1, 20s));
+  const auto connections = listener.connections();
+  ASSERT_EQ(connections.size(), 1u);
+  const std::string stream(connections[0].data.begin(), connections[0].data.end());
+  const std::string uel = "\33%-12345X";
+  const std::size_t pcl = stream.find("@PJL ENTER LANGUAGE=PCL\n");
+  ASSERT_NE(pcl, std::string::npos);
+  const auto width = std::stoi(stream.substr(stream.find("PRINTWIDTH=") + 11));
+  const auto pages = pcltest::ReadRasterPages(stream.substr(pcl, stream.rfind(uel) - pcl));
+  ASSERT_EQ(pages.size(), 1u);
+  barcode_test::GrayImage page{width, int(pages[0].rows.size()), {}};
+  page.pixels.assign(std::size_t(page.width) * std::size_t(page.height), 255);
+  for (int y = 0; y < page.height; ++y) {
+    const auto& row = pages[0].rows[std::size_t(y)];
+    for (int x = 0; x < width; ++x)
+      if (std::size_t(x / 8) < row.size() && (row[std::size_t(x / 8)] & (0x80 >> (x % 8))) != 0)
+        page.pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)] = 0;
+  }
+  // The label may lie turned on the printer's page: the printed dots are split across the longer
+  // side of their extent, between the two barcodes, and each half is read.
+  int x0 = width, y0 = page.height, x1 = -1, y1 = -1;
+  for (int y = 0; y < page.height; ++y)
+    for (int x = 0; x < width; ++x)
+      if (page.pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)] == 0)
+        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+  ASSERT_GE(x1, x0) << "nothing printed";
+  const bool across = x1 - x0 > y1 - y0;
+  const int middle = across ? (x0 + x1) / 2 : (y0 + y1) / 2;
+  std::vector<std::string> read;
+  for (int half = 0; half < 2; ++half) {
+    const int from = half == 0 ? (across ? x0 : y0) - 60 : middle, to = half == 0 ? middle : (across ? x1 : y1) + 60;
+    const auto part = across ? barcode_test::Crop(page, from, y0 - 60, to - from, y1 - y0 + 120)
+                             : barcode_test::Crop(page, x0 - 60, from, x1 - x0 + 120, to - from);
+    for (const std::string& t : barcode_test::ReadWithZxing(part)) read.push_back(t);
+  }
+  std::sort(read.begin(), read.end());
+  EXPECT_EQ(read, (std::vector<std::string>{"L42", "Opened and printed"}));
+  EXPECT_TRUE(messages.ids.empty());
+  app.ExitInstance();
+  ::unsetenv("TAVIK_SPOOL_DIR");
+}
+
+}  // namespace
