@@ -224,6 +224,8 @@ class CTavikDoc : public plat::Object {
   // Save and Save As are offered while the main frame's active view is the layout view.
   bool OnUpdateFileSave() const;
   bool OnUpdateEditRedo() const;
+  // Fills the undo slot of the state just loaded with its copy, if it is still owed.
+  void TakeLoadedState();
 
   // --- state ---
   ObjectList m_objects;
@@ -233,6 +235,10 @@ class CTavikDoc : public plat::Object {
   ObjectList m_snapshotObjects;
   SelectionList m_snapshotSelection;
   std::array<std::int32_t, kUndoLevels> m_undoValid{};
+  // Loading fills the first undo slot with the state just loaded; its copy is taken only when
+  // it is first needed (the first edit's snapshot, an undo), since the objects stay as loaded
+  // until then and opening a large label need not copy it whole.
+  bool m_loadedStatePending = false;
   std::int32_t m_redoIndex = 0;
   std::array<ObjectList, kUndoLevels> m_redoObjects;
   std::array<SelectionList, kUndoLevels> m_redoSelection;

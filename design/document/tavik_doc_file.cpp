@@ -249,8 +249,10 @@ void CTavikDoc::LoadArchive(plat::Archive& ar) {
   m_oleItems = std::move(items);
   CopyPageFrom(page);
   ApplyPageEffects(effects);
-  TakeUndoSnapshot();
-  PushUndoSnapshot(true);
+  // The loaded state is the first undo slot; its copy is taken when first needed.
+  m_undoValid[0] = 1;
+  m_canUndo = true;
+  m_loadedStatePending = true;
   if (code < 2000) ResetSheet();
   keepExtended.Commit();
   m_versionCode = kCurrentVersionCode;

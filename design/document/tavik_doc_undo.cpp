@@ -29,7 +29,18 @@ void CTavikDoc::CloneList(const ObjectList& objects, CDocumentView* view, Object
   }
 }
 
-void CTavikDoc::TakeUndoSnapshot() { CloneList(m_objects, GetFirstView(), m_snapshotObjects, m_snapshotSelection); }
+void CTavikDoc::TakeLoadedState() {
+  if (!m_loadedStatePending) return;
+  m_loadedStatePending = false;
+  // Nothing was selected when the label was loaded.
+  CloneList(m_objects, nullptr, m_undoObjects[0], m_undoSelection[0]);
+}
+
+void CTavikDoc::TakeUndoSnapshot() {
+  // The objects are about to change: the loaded state's copy is owed now.
+  TakeLoadedState();
+  CloneList(m_objects, GetFirstView(), m_snapshotObjects, m_snapshotSelection);
+}
 
 void CTavikDoc::PushUndoSnapshot(bool changed) {
   if (!changed) return;
@@ -72,6 +83,7 @@ void CTavikDoc::ClearUndoSnapshot() {
 }
 
 void CTavikDoc::ClearUndoHistory() {
+  m_loadedStatePending = false;
   ClearUndoSnapshot();
   for (int i = 0; i < kUndoLevels; ++i) {
     m_undoSelection[i].clear();
@@ -110,6 +122,7 @@ void CTavikDoc::AfterUndoRedo() {
 void CTavikDoc::OnEditUndo() {
   LogCommand(ID_EDIT_UNDO);
   if (m_undoValid[0] == 0) return;
+  TakeLoadedState();
   int n = 1;
   while (n < kUndoLevels && m_undoValid[n] != 0) ++n;
   const int s = n - 1;

@@ -1,5 +1,6 @@
 #include "design/document/draw_tool.h"
 #include "design/document/tests/doc_fixture.h"
+#include "platform/archive/memory_file.h"
 
 #include <filesystem>
 #include <fstream>
@@ -49,6 +50,26 @@ TEST_F(UndoRing, FiveLevelsKeepTheNewest) {
   EXPECT_FALSE(doc->m_canUndo);
   doc->OnEditUndo();  // nothing left
   EXPECT_EQ(Count(), 1u);
+}
+
+// Loading leaves the loaded state as the one undo step, whether the first undo comes at once or
+// after edits have filled the ring past it.
+TEST_F(UndoRing, TheLoadedStateIsTheFirstUndoStep) {
+  for (int i = 0; i < 2; ++i) Edit();
+  plat::MemoryFile saved;
+  doc->Store(saved);
+  const std::vector<std::uint8_t> bytes = saved.Detach();
+  for (const int edits : {0, 1, 3}) {
+    SCOPED_TRACE(edits);
+    plat::MemoryFile file(bytes);
+    doc->Load(file);
+    EXPECT_TRUE(doc->m_canUndo);
+    for (int i = 0; i < edits; ++i) Edit();
+    for (int i = 0; i <= edits; ++i) doc->OnEditUndo();
+    EXPECT_EQ(Count(), 2u);
+    EXPECT_FALSE(doc->m_canUndo);
+    EXPECT_EQ(static_cast<CTestFrame*>(doc->m_objects[1].get())->m_rcPosition, (Rect{1, 1, 11, 11}));
+  }
 }
 
 // Undo and redo are logged as the user runs them.
