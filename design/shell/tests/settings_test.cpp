@@ -1,4 +1,6 @@
 #include <cstdlib>
+#include <unistd.h>
+
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -18,7 +20,8 @@ class SettingsTest : public testing::Test {
  protected:
   void SetUp() override {
     dir = std::filesystem::path(testing::TempDir()) /
-          ("settings_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+          ("settings_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+           std::to_string(::getpid()));  // test runs of other checkouts share the folder
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     setenv("TAVIK_SETTINGS_DIR", dir.c_str(), 1);
@@ -31,6 +34,10 @@ class SettingsTest : public testing::Test {
       messages.push_back(id);
       return 1;
     };
+  }
+  void TearDown() override {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
   }
   // A value as stored, read past the application.
   plat::RegStatus Stored(std::u16string_view subkey, std::u16string_view name, plat::SettingsValue& value) {
