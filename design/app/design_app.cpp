@@ -176,6 +176,7 @@ bool CTavikDesignApp::InitInstance() {
   plat::ParseCommandLine(plain, m_args);
   if (plain.m_nShellCommand == plat::CommandLineInfo::FilePrint || plain.m_nShellCommand == plat::CommandLineInfo::FilePrintTo) {
     m_shellPrint = 1;
+    app.m_bShellPrint = true;
     m_startupWizardBlocked = 1;
   }
 
