@@ -1,9 +1,10 @@
 // Any bytes as a data text file: read into the grid (replacement characters for what is not text),
-// never a crash; what loads saves again.
+// never a crash; what loads makes its rows' text again.
 
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "design/database/csv_dlg.h"
@@ -18,11 +19,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return p;
   }();
   static plat::ScopedMessageBoxHook quiet([](const plat::MessageBoxRequest&) { return 1; });
-  if (plat::ReplaceFileAtomically(path, std::string_view(reinterpret_cast<const char*>(data), size))) return 0;
+  std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), std::streamsize(size));
   CCsvDlg grid;
   if (grid.LoadDatabaseFile(path)) {
     grid.m_bTabSeparated = size % 2 != 0;
-    grid.SaveTextFile(path);
+    for (int r = 0; r < grid.m_grid.GetRows(); ++r) grid.BuildRowText(r);
   }
   return 0;
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "platform/system/atomic_file.h"
@@ -18,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::filesystem::rename(p, named);
     return named;
   }();
-  if (plat::ReplaceFileAtomically(path, std::string_view(reinterpret_cast<const char*>(data), size))) return 0;
+  std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), std::streamsize(size));
   plat::WorkbookLimits limits;
   limits.maxPartBytes = 1 << 20;
   limits.maxCells = 100'000;
