@@ -12,7 +12,12 @@
 #include <vector>
 
 #include "design/database/ms_hflex_grid.h"
+#include "platform/ui/control_bars.h"
 #include "platform/ui/dialog.h"
+
+namespace plat {
+class GridControl;
+}
 
 class CTavikDoc;
 class CExcelFacade;
@@ -39,6 +44,7 @@ class CCsvDlg : public plat::Dialog {
   static constexpr unsigned IDC_EDIT_CELL = 1086;
   static constexpr unsigned IDR_TOOLBAR = 185;
   static constexpr unsigned ID_FIELD_NAME_DISPLAY = 32904;
+  static constexpr unsigned ID_NUMBER_OF_ROWS = 32884;
 
   explicit CCsvDlg(plat::Window* parent = nullptr);
   ~CCsvDlg() override;
@@ -86,6 +92,24 @@ class CCsvDlg : public plat::Dialog {
   // The loaders' closing steps: row captions, formats, the document's record row, marks, title.
   void FinishLoad(int records);
 
+  // --- the window ---
+  bool OnInitDialog() override;
+  // Neither Esc nor the close box ends the window: the view does.
+  void OnCancel() override;
+  bool OnClose() override { return false; }
+  void OnSize(int cx, int cy) override;
+  const plat::CommandMap& GetCommandMap() const override;
+  std::intptr_t OnLoadDatabase(std::uintptr_t, std::intptr_t);
+  std::intptr_t OnRefreshUi(std::uintptr_t, std::intptr_t);
+  void OnGridRowColChange();
+  void OnFieldNameDisplay();
+  // "Number of Rows": the grid grows or shrinks at its end to the count the dialog takes.
+  void OnNumberOfRows();
+  // Save As of the database: path, type and encoding chosen in the file dialog.
+  bool SaveDatabaseAs();
+  plat::ToolBar& GetToolBar() { return m_toolBar; }
+  plat::GridControl* GetGridControl() const { return m_gridControl; }
+
   CMSHFlexGrid m_grid;
   bool m_bAccelEnabled = false;
   plat::Window* m_pView = nullptr;
@@ -107,6 +131,12 @@ class CCsvDlg : public plat::Dialog {
   static constexpr unsigned kMsgReading = 34175;
 
  protected:
+  void LayOut();
+  void RefreshGridControl();
+  bool IsActiveWindow() const;
+  plat::ToolBar m_toolBar;
+  plat::GridControl* m_gridControl = nullptr;
+  int m_shownTopRow = -1;
   // The document of the owning view; null without one.
   CTavikDoc* GetDocument() const;
   // The failure path of a load: the document's link cleared and, unless printing from the shell

@@ -82,6 +82,14 @@ void CMSHFlexGrid::SetCol(int col) {
   if (m_col != before && onRowColChange) onRowColChange();
 }
 
+void CMSHFlexGrid::GridSelect(int row, int col, int rowSel, int colSel) {
+  SetRow(row);
+  SetCol(col);
+  SetRowSel(rowSel);
+  SetColSel(colSel);
+  Changed();
+}
+
 std::u16string CMSHFlexGrid::GetClip() const {
   const int r0 = std::min(m_row, m_rowSel), r1 = std::max(m_row, m_rowSel);
   const int c0 = std::min(m_col, m_colSel), c1 = std::max(m_col, m_colSel);

@@ -11,7 +11,9 @@
 #include <string_view>
 #include <vector>
 
-class CMSHFlexGrid {
+#include "platform/ui/grid_control.h"
+
+class CMSHFlexGrid : public plat::GridSource {
  public:
   static constexpr int kFixedRows = 1, kFixedCols = 2;
   // Alignment codes of ColAlignment: 1 left and vertically centred, 4 centred.
@@ -90,6 +92,19 @@ class CMSHFlexGrid {
   // change.
   std::function<void()> onChanged;
   std::function<void()> onRowColChange;
+
+  // --- what the window's grid control shows ---
+  int GridRows() const override { return GetRows(); }
+  int GridCols() const override { return m_cols; }
+  const std::u16string& GridText(int row, int col) const override { return GetTextMatrix(row, col); }
+  int GridColWidth(int col) const override { return GetColWidth(col); }
+  bool GridColCentred(int col) const override { return GetColAlignment(col) == kAlignCenterCenter; }
+  void GridCurrent(int* row, int* col, int* rowSel, int* colSel) const override {
+    *row = m_row, *col = m_col, *rowSel = m_rowSel, *colSel = m_colSel;
+  }
+  void GridSelect(int row, int col, int rowSel, int colSel) override;
+  std::uint32_t GridSelBackColor() const override { return m_backColorSel; }
+  std::uint32_t GridSelForeColor() const override { return m_foreColorSel; }
 
   // The grid refuses sizes past this many cells (the control's own limit): a hostile file must not
   // exhaust memory.
