@@ -3,6 +3,7 @@
 #include "design/database/csv_dlg.h"
 
 #include <algorithm>
+#include <string>
 
 #include "design/document/document_view.h"
 #include "design/document/tavik_doc.h"
@@ -124,7 +125,7 @@ void CCsvDlg::NumberRows() {
     m_grid.SetColAlignment(c, c == 1 ? CMSHFlexGrid::kAlignCenterCenter : CMSHFlexGrid::kAlignLeftCenter);
     m_grid.SetFixedAlignment(c, CMSHFlexGrid::kAlignCenterCenter);
   }
-  for (int r = 1; r < m_grid.GetRows(); ++r) m_grid.SetTextMatrix(r, 0, plat::Format(u"Row %d", r));
+  for (int r = 1; r < m_grid.GetRows(); ++r) m_grid.SetTextMatrix(r, 0, u"Row " + plat::FromAscii(std::to_string(r)));
 }
 
 int CCsvDlg::FindWidestCell(int column) const {

@@ -57,6 +57,10 @@ std::u16string DecodeText(std::string_view bytes, int encoding) {
     case kEncodingUtf8: return plat::FromUtf8(bytes);
     default: break;
   }
+  // Plain ASCII reads the same in every code page used here: no converter needed.
+  if (std::all_of(bytes.begin(), bytes.end(), [](char b) { return static_cast<unsigned char>(b) < 0x80; })) {
+    return plat::FromAscii(bytes);
+  }
   try {
     return plat::DecodeCodePage(bytes, theApp().m_ansiCodePage).text;
   } catch (const std::invalid_argument&) {

@@ -54,7 +54,8 @@ void CMSHFlexGrid::SetTextMatrix(int row, int col, std::u16string text) {
   auto& cells = m_cells[std::size_t(row)];
   if (std::size_t(col) >= cells.size()) {
     if (text.empty()) return;
-    cells.resize(std::size_t(col) + 1);
+    // A row that takes a cell takes the grid's width at once: filling a row stays linear.
+    cells.resize(std::size_t(m_cols));
   }
   cells[std::size_t(col)] = std::move(text);
   Changed();
