@@ -311,8 +311,8 @@ void CMainFrame::ShowBars(int show) {
 }
 
 void CMainFrame::SetObjectSizeText(std::u16string_view text) {
+  // Shown at the next paint: a synchronous repaint here would run once per object of a command.
   m_wndStatusBar.SetPaneText(ID_STATUS_SIZE, text);
-  m_wndStatusBar.UpdateWindow();
 }
 
 void CMainFrame::SetCursorPositionText(std::u16string_view text) {

@@ -60,6 +60,8 @@ class CTavikView : public CScaleScrollView, public CDocumentView {
   void Select(CFrame* obj, bool add, bool invalidate) override;
   void Deselect(CFrame* obj) override;
   void UpdateSizeIndicator(const std::vector<CFrame*>& objects, bool mode) override;
+  void BeginSelectionChange() override { ++m_nSelectionChanges; }
+  void EndSelectionChange() override;
   std::array<std::uint32_t, 5> GetScreenColors() const override;
   void OnUpdate(CDocumentView* sender, int hint, CFrame* obj) override;
   int GetCurColor() const override { return m_nCurColor; }
@@ -299,6 +301,9 @@ class CTavikView : public CScaleScrollView, public CDocumentView {
   bool m_bGuidesShown = false;
   bool m_bSpacingShown = false;
   std::vector<CFrame*> m_selection;
+  // Open selection changes, and whether the read-outs are due when the last one ends.
+  int m_nSelectionChanges = 0;
+  bool m_bSelectionReadOutsDue = false;
   std::uint32_t m_crBack = 0xC57D00;
   std::uint32_t m_crSheet = 0xFFFFFF;
   std::uint32_t m_crGrid = 0xE0E0E0;
