@@ -12,6 +12,7 @@
 #include "platform/system/resources.h"
 #include "platform/system/settings_store.h"
 #include "platform/system/shared_memory.h"
+#include "platform/ui/accelerators.h"
 #include "platform/ui/common_dialogs.h"
 
 namespace {
@@ -178,6 +179,7 @@ bool CMainFrame::Create(std::unique_ptr<CTavikDoc> doc) {
   SetClassName(u"TavikAdvCaligraphicSystem");
   CTavikDoc::SetMainFrame(this);
   if (!m_wndRibbonBar.LoadRibbon(this, 321)) return false;
+  if (!plat::InstallAccelerators(*this, 128)) return false;
   LoadRecentFiles();
   if (!m_wndToolBar.Create(this)) return false;
   const plat::RibbonLayout& layout = m_wndRibbonBar.layout();
