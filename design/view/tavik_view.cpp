@@ -460,6 +460,11 @@ const plat::CommandMap& CTavikView::GetCommandMap() const {
                                         plat::on::Command(ID_SETUP_PRINT_SERIAL, &CTavikView::OnPrintFeatureLater),
                                         plat::on::Command(ID_SETUP_PRINT_COPY, &CTavikView::OnPrintFeatureLater),
                                         plat::on::Command(ID_SETUP_PRINT_DB_COPY, &CTavikView::OnPrintFeatureLater),
+                                        plat::on::Update(ID_FILE_PRINT_PREVIEW, &CTavikView::OnUpdatePrintFeatureLater),
+                                        plat::on::Update(ID_COLOR_PRINT, &CTavikView::OnUpdatePrintFeatureLater),
+                                        plat::on::Update(ID_SETUP_PRINT_SERIAL, &CTavikView::OnUpdatePrintFeatureLater),
+                                        plat::on::Update(ID_SETUP_PRINT_COPY, &CTavikView::OnUpdatePrintFeatureLater),
+                                        plat::on::Update(ID_SETUP_PRINT_DB_COPY, &CTavikView::OnUpdatePrintFeatureLater),
                                         // Arrangement: alignment, spacing, order, grouping, mirror, rotation, select all, delete.
                                         plat::on::Command(ID_ARRANGE_LEFT, &CTavikView::OnArrangeLeft),
                                         plat::on::Command(ID_ARRANGE_LR_CENTER, &CTavikView::OnArrangeLrCenter),

@@ -153,6 +153,8 @@ class CTavikView : public CScaleScrollView, public CDocumentView {
   void OnPrintFeatureLater();
   // Works out the inks the view's label uses (the application's used-ink state).
   void FindUsedInkColors();
+  // Greyed: the print features of later versions are not built in.
+  void OnUpdatePrintFeatureLater(plat::CmdUI& ui) { ui.Enable(false); }
   void OnObjectSelect();
   void OnRefreshScreen();
   void OnShapeCommand(unsigned id);
