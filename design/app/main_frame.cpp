@@ -178,6 +178,7 @@ bool CMainFrame::Create(std::unique_ptr<CTavikDoc> doc) {
   // The window class name the other programs look for.
   SetClassName(u"TavikAdvCaligraphicSystem");
   CTavikDoc::SetMainFrame(this);
+  if (!plat::LoadCommandIcons(128)) return false;
   if (!m_wndRibbonBar.LoadRibbon(this, 321)) return false;
   if (!plat::InstallAccelerators(*this, 128)) return false;
   LoadRecentFiles();
