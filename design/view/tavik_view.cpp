@@ -461,7 +461,7 @@ const plat::CommandMap& CTavikView::GetCommandMap() const {
                                         plat::on::Command(ID_SETUP_PRINT_COPY, &CTavikView::OnPrintFeatureLater),
                                         plat::on::Command(ID_SETUP_PRINT_DB_COPY, &CTavikView::OnPrintFeatureLater),
                                         plat::on::Update(ID_FILE_PRINT_PREVIEW, &CTavikView::OnUpdatePrintFeatureLater),
-                                        plat::on::Update(ID_COLOR_PRINT, &CTavikView::OnUpdatePrintFeatureLater),
+                                        plat::on::Update(ID_FILE_COLORFUL_PRINT, &CTavikView::OnUpdatePrintFeatureLater),
                                         plat::on::Update(ID_SETUP_PRINT_SERIAL, &CTavikView::OnUpdatePrintFeatureLater),
                                         plat::on::Update(ID_SETUP_PRINT_COPY, &CTavikView::OnUpdatePrintFeatureLater),
                                         plat::on::Update(ID_SETUP_PRINT_DB_COPY, &CTavikView::OnUpdatePrintFeatureLater),
