@@ -20,7 +20,8 @@ function(tavik_add_tests name)
   target_compile_definitions(${name} PRIVATE TAVIK_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    # What programs keep of their runs (the command log) stays in the build tree, not the home.
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_STATE_HOME=${CMAKE_BINARY_DIR}/test-state")
 endfunction()
 
 # tavik_add_benchmark(<name> SOURCES ... LIBS ...)

@@ -172,12 +172,14 @@ bool CTavikDesignApp::InitInstance() {
     return plat::MessageBox(nullptr, text, {}, flags);
   };
 
-  plat::CommandLineInfo plain;
+  // The program's own switch words: the print switches are among them.
+  CTavikCmdLineInfo plain;
   plat::ParseCommandLine(plain, m_args);
   if (plain.m_nShellCommand == plat::CommandLineInfo::FilePrint || plain.m_nShellCommand == plat::CommandLineInfo::FilePrintTo) {
     m_shellPrint = 1;
     app.m_bShellPrint = true;
     m_startupWizardBlocked = 1;
+    m_printSwitchMessages = std::make_unique<plat::ScopedMessageBoxHook>(plat::AnswerOnStandardError);
   }
 
   if (!m_services.loadModelInfo(app.m_modelInfo)) {

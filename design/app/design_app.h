@@ -17,6 +17,7 @@
 #include "design/shell/model_info.h"
 #include "design/shell/tavik_cmd_line_info.h"
 #include "platform/ui/application.h"
+#include "platform/ui/message_box.h"
 
 class CMainFrame;
 class CTavikDoc;
@@ -120,6 +121,8 @@ class CTavikDesignApp : public plat::Application {
   int m_shellPrint = 0;
   // Set when start-up printed the file of the print switches: the program's exit status.
   std::optional<int> m_shellPrintStatus;
+  // The print switches run without a window: their messages go to standard error.
+  std::unique_ptr<plat::ScopedMessageBoxHook> m_printSwitchMessages;
   int m_startupWizardBlocked = 1;
   int m_windowClassRegistered = 0;
 

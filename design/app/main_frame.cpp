@@ -12,6 +12,7 @@
 #include "platform/system/resources.h"
 #include "platform/system/settings_store.h"
 #include "platform/system/shared_memory.h"
+#include "platform/ui/accelerators.h"
 #include "platform/ui/common_dialogs.h"
 
 namespace {
@@ -177,7 +178,9 @@ bool CMainFrame::Create(std::unique_ptr<CTavikDoc> doc) {
   // The window class name the other programs look for.
   SetClassName(u"TavikAdvCaligraphicSystem");
   CTavikDoc::SetMainFrame(this);
+  if (!plat::LoadCommandIcons(128)) return false;
   if (!m_wndRibbonBar.LoadRibbon(this, 321)) return false;
+  if (!plat::InstallAccelerators(*this, 128)) return false;
   LoadRecentFiles();
   if (!m_wndToolBar.Create(this)) return false;
   const plat::RibbonLayout& layout = m_wndRibbonBar.layout();
@@ -311,8 +314,8 @@ void CMainFrame::ShowBars(int show) {
 }
 
 void CMainFrame::SetObjectSizeText(std::u16string_view text) {
+  // Shown at the next paint: a synchronous repaint here would run once per object of a command.
   m_wndStatusBar.SetPaneText(ID_STATUS_SIZE, text);
-  m_wndStatusBar.UpdateWindow();
 }
 
 void CMainFrame::SetCursorPositionText(std::u16string_view text) {

@@ -139,6 +139,11 @@ void CTavikDesignApp::OnUpdateSafetySign(plat::CmdUI& ui) {
 void CTavikDesignApp::OnUpdateBoardWizard(plat::CmdUI& ui) { OnUpdateSafetySign(ui); }
 
 void CTavikDesignApp::OnUpdateWireCableWizard(plat::CmdUI& ui) {
+  // Greyed while no wire marking wizard is built in: the command would do nothing.
+  if (!m_wizards.wireCable) {
+    ui.Enable(false);
+    return;
+  }
   LayoutDocumentRule(*this, ui, [](const CTavikDoc& doc) {
     return theApp().IsWireMarkingModel(theApp().m_modelFlags) && doc.m_outputMode == kPrintAndCut &&
            doc.m_layoutMode != 1;

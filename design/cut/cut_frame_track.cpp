@@ -72,7 +72,7 @@ void CDrawCutFrame::DrawTracker(plat::Dc& dc, CDocumentView* view, int state) {
     Rect r;
     GetHandleRect(&r, n, view);
     if (n != kCornerHandle) {
-      dc.PatBlt(r.left, r.top, Sub(r.right, r.left), Sub(r.bottom, r.top), plat::DSTINVERT);
+      DrawSizingHandle(dc, view, r);
     } else {
       DrawRectangle(dc, view, r.left, r.top, r.right, r.bottom, RGB(0, 0, 0), RGB(255, 255, 0), plat::R2_COPYPEN);
     }

@@ -79,6 +79,10 @@ class CDocumentView {
   // Brackets a change the user can undo as one step.
   virtual void BeginUndoStep() {}
   virtual void EndUndoStep(bool /*changed*/) {}
+  // Brackets a command that selects or deselects many objects: the view updates its read-outs
+  // (selection size, text tool state) once, at the end, not once per object.
+  virtual void BeginSelectionChange() {}
+  virtual void EndSelectionChange() {}
 
   // The document's label-outline fields as they were before the templates dialog previewed (it
   // puts them back when cancelled), and whether the product label setup handed over to it.
@@ -87,6 +91,22 @@ class CDocumentView {
   };
   LabelOutline m_savedLabelOutline;
   bool m_templatesRequested = false;
+};
+
+// A selection change of many objects, for the length of a scope (no view: nothing to bracket).
+class SelectionChange {
+ public:
+  explicit SelectionChange(CDocumentView* view) : view_(view) {
+    if (view_ != nullptr) view_->BeginSelectionChange();
+  }
+  ~SelectionChange() {
+    if (view_ != nullptr) view_->EndSelectionChange();
+  }
+  SelectionChange(const SelectionChange&) = delete;
+  SelectionChange& operator=(const SelectionChange&) = delete;
+
+ private:
+  CDocumentView* view_;
 };
 
 // Swatches of the colour bar that depend on the model; the process-colour button has an enabled

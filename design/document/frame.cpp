@@ -575,11 +575,15 @@ void CFrame::DrawTracker(plat::Dc& dc, CDocumentView* view, int state) {
     Rect r;
     GetHandleRect(&r, n, view);
     if (n != 10) {
-      dc.PatBlt(r.left, r.top, Sub(r.right, r.left), Sub(r.bottom, r.top), plat::DSTINVERT);
+      DrawSizingHandle(dc, view, r);
     } else {
       DrawRectangle(dc, view, r.left, r.top, r.right, r.bottom, RGB(0, 0, 0), RGB(255, 255, 0), plat::R2_COPYPEN);
     }
   }
+}
+
+void CFrame::DrawSizingHandle(plat::Dc& dc, CDocumentView* view, const Rect& r) const {
+  DrawRectangle(dc, view, r.left, r.top, r.right, r.bottom, RGB(0, 0, 0), RGB(255, 255, 255), plat::R2_COPYPEN);
 }
 
 void CFrame::DrawRectangle(plat::Dc& dc, CDocumentView*, int left, int top, int right, int bottom,

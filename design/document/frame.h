@@ -87,6 +87,9 @@ class CFrame : public plat::Object {
   virtual void DrawTracker(plat::Dc& dc, CDocumentView* view, int state);
   virtual void DrawRectangle(plat::Dc& dc, CDocumentView* view, int left, int top, int right, int bottom,
                              std::uint32_t penColor, std::uint32_t brushColor, int rop2) const;
+  // A sizing handle: white in a black frame, drawn over what lies there (inverted, a handle broke
+  // into pieces where the object's own lines ran under it).
+  void DrawSizingHandle(plat::Dc& dc, CDocumentView* view, const plat::Rect& r) const;
   virtual void RotatePoints(plat::Point* points, int count, int cx, int cy, int angle) const;
   virtual void DrawPath(plat::Dc& dc, const plat::Point* points, const std::uint8_t* types, int count) const;
   virtual void RotatePoints(plat::Point* points, unsigned count, int cx, int cy, int angle) const;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <unordered_set>
 
 #include "design/document/draw_tool.h"
 #include "design/document/object_traits.h"
@@ -104,6 +105,21 @@ std::unique_ptr<CFrame> CTavikDoc::Remove(CFrame* obj) {
   SetModifiedFlag(true);
   for (CDocumentView* view : m_views) view->Deselect(obj);
   return taken;
+}
+
+void CTavikDoc::RemoveObjects(const std::vector<CFrame*>& objects) {
+  const std::unordered_set<const CFrame*> doomed(objects.begin(), objects.end());
+  std::vector<std::unique_ptr<CFrame>> taken;
+  std::erase_if(m_objects, [&](std::unique_ptr<CFrame>& p) {
+    if (!doomed.contains(p.get())) return false;
+    taken.push_back(std::move(p));
+    return true;
+  });
+  SetModifiedFlag(true);
+  for (CDocumentView* view : m_views) {
+    SelectionChange change(view);
+    for (CFrame* obj : objects) view->Deselect(obj);
+  }
 }
 
 CFrame* CTavikDoc::ObjectAt(Point pt) {
@@ -213,9 +229,11 @@ void CTavikDoc::Draw(plat::Dc& dc, CDocumentView* view, int pass) {
 
   if (!dc.IsPrinting()) {
     for (const auto& obj : m_objects) obj->Draw(dc);
-    for (const auto& obj : m_objects) {
-      obj->DrawTracker(dc, view, view != nullptr && view->IsSelected(obj.get()) ? 1 : 0);
-    }
+    // Looked up once per paint: asking the view per object walks its selection every time.
+    std::unordered_set<const CFrame*> selected;
+    if (view != nullptr)
+      for (const CFrame* obj : view->GetSelection()) selected.insert(obj);
+    for (const auto& obj : m_objects) obj->DrawTracker(dc, view, selected.contains(obj.get()) ? 1 : 0);
   } else {
     table[0] = kWhite;
     table[36] = kWhite;

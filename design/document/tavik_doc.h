@@ -70,6 +70,8 @@ class CTavikDoc : public plat::Object {
   // Takes the object out of the list and hands it back (null when it was not there); the
   // document is marked modified and the views drop it from their selections either way.
   std::unique_ptr<CFrame> Remove(CFrame* obj);
+  // Removes and destroys several objects in one pass over the list, as Remove does each.
+  void RemoveObjects(const std::vector<CFrame*>& objects);
   CFrame* ObjectAt(plat::Point pt);
   CFrame* ObjectAtBelow(CFrame* current, plat::Point pt);
   // -1 for an empty list, the list count for an object that is not in it.

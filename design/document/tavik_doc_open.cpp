@@ -194,11 +194,12 @@ bool CTavikDoc::DoSave(std::u16string name, bool replace) {
     if (replace && proposed.empty()) {
       proposed = m_strTitle.substr(0, m_strTitle.find_first_of(u" *:/\\"));
       proposed += kDefaultExtension;
-      // The prompt starts in the folder of the last save.
+      // The prompt starts in the folder of the last save; before the first, in the user's
+      // documents, never wherever the program happened to be started.
       std::u16string folder;
-      if (theApp().GetRegString(kSetFilePath, &folder) && !folder.empty()) {
-        proposed = plat::FromUtf8((std::filesystem::path(plat::ToUtf8(folder)) / plat::ToUtf8(proposed)).string());
-      }
+      theApp().GetRegString(kSetFilePath, &folder);
+      const std::filesystem::path start = folder.empty() ? plat::DocumentsFolder() : std::filesystem::path(plat::ToUtf8(folder));
+      if (!start.empty()) proposed = plat::FromUtf8((start / plat::ToUtf8(proposed)).string());
     }
     CDocumentFrame* frame = GetMainFrame();
     const std::filesystem::path chosen =

@@ -1,6 +1,7 @@
 // The five-level undo and redo ring: whole copies of the label with the selection among them.
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "design/document/draw_tool.h"
 #include "design/document/tavik_doc.h"
@@ -10,10 +11,6 @@ namespace {
 
 constexpr int kTableCellTool = 19;
 
-bool Holds(const CTavikDoc::SelectionList& list, const CFrame* obj) {
-  return std::find(list.begin(), list.end(), obj) != list.end();
-}
-
 void LogCommand(std::uint32_t id) { theApp().m_commandLog.Write(id, u""); }
 
 }  // namespace
@@ -21,10 +18,13 @@ void LogCommand(std::uint32_t id) { theApp().m_commandLog.Write(id, u""); }
 void CTavikDoc::CloneList(const ObjectList& objects, CDocumentView* view, ObjectList& clones, SelectionList& selection) {
   selection.clear();
   clones.clear();
+  std::unordered_set<const CFrame*> selected;
+  if (view != nullptr)
+    for (const CFrame* obj : view->GetSelection()) selected.insert(obj);
   for (const auto& obj : objects) {
     std::unique_ptr<CFrame> clone = obj->CloneForUndo();
     if (!clone) continue;
-    if (view != nullptr && view->IsSelected(obj.get())) selection.push_back(clone.get());
+    if (selected.contains(obj.get())) selection.push_back(clone.get());
     clones.push_back(std::move(clone));
   }
 }
@@ -99,14 +99,16 @@ void CTavikDoc::ClearUndoHistory() {
 
 void CTavikDoc::RestoreFrom(const ObjectList& source, const SelectionList& selected) {
   CDocumentView* view = GetFirstView();
+  SelectionChange change(view);
   if (view != nullptr) view->Select(nullptr, false, false);
   m_objects.clear();
+  const std::unordered_set<const CFrame*> wasSelected(selected.begin(), selected.end());
   for (const auto& clone : source) {
     std::unique_ptr<CFrame> obj = clone->CloneForUndo();
     if (!obj) continue;
     CFrame* raw = obj.get();
     m_objects.push_back(std::move(obj));
-    if (view != nullptr && Holds(selected, clone.get())) view->Select(raw, true, false);
+    if (view != nullptr && wasSelected.contains(clone.get())) view->Select(raw, true, false);
   }
 }
 

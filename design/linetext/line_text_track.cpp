@@ -68,7 +68,7 @@ void CDrawLineText::DrawTracker(plat::Dc& dc, CDocumentView* view, int state) {
   for (int n = 1; n <= 15; ++n) {
     Rect r;
     GetHandleRect(&r, n, view);
-    if (n <= 9) dc.PatBlt(r.left, r.top, WrapInt(WidthOf(r)), WrapInt(HeightOf(r)), plat::DSTINVERT);
+    if (n <= 9) DrawSizingHandle(dc, view, r);
     else if (text) DrawRectangle(dc, view, r.left, r.top, r.right, r.bottom, RGB(0, 0, 0), RGB(255, 255, 0), plat::R2_COPYPEN);
   }
 }

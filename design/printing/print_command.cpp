@@ -8,7 +8,10 @@
 #include "design/printing/used_inks.h"
 #include "design/shell/tavik_app.h"
 #include "design/shell/tavik_cmd_line_info.h"
+#include "platform/base/path.h"
 #include "platform/spool/dev_names.h"
+#include "platform/spool/printer.h"
+#include "platform/ui/ui_types.h"
 
 namespace {
 
@@ -16,9 +19,21 @@ constexpr std::uint32_t kCannotFindPrinterDrivers = 34054;
 constexpr std::uint32_t kReplaceVinylForBordering = 34125;
 constexpr std::uint32_t kReplaceCardCutData = 34267;
 constexpr std::uint32_t kCouldNotStartPrintJob = 61702;
+// Why a print named on the command line did not start: each cause its own text.
+constexpr std::uint32_t kLabelFileMissing = 43480;
+constexpr std::uint32_t kLabelFileUnreadable = 43481;
+constexpr std::uint32_t kPrinterMissing = 43482;
+constexpr std::uint32_t kJobNotSent = 43483;
 
 void Show(std::uint32_t messageId) {
   if (auto& box = theApp().m_messageBox) box(messageId);
+}
+
+// A message whose text names something ("%1").
+void ShowNaming(std::uint32_t messageId, std::u16string_view name) {
+  std::u16string text = CTavikApp::LoadStringRes(messageId);
+  if (const std::size_t at = text.find(u"%1"); at != std::u16string::npos) text.replace(at, 2, name);
+  CTavikDoc::ShowMessage(messageId, plat::MB_OK | plat::MB_ICONEXCLAMATION, std::move(text));
 }
 
 // Bound again to the same model: the settings follow the document's current page and pass.
@@ -147,11 +162,20 @@ PrintCommandResult PrintSingleColour(CTavikDoc& doc, const PrintCommandUi& ui) {
 }
 
 int PrintFileFromCommandLine(const std::filesystem::path& file, const std::u16string& printTo) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(file, error)) {
+    ShowNaming(kLabelFileMissing, plat::FromFileSystemPath(file));
+    return 1;
+  }
+  if (!printTo.empty() && !plat::OpenPrinter(printTo, plat::PrinterAccess::Default)) {
+    ShowNaming(kPrinterMissing, printTo);
+    return 1;
+  }
   CTavikDoc doc;
   try {
     doc.LoadFromFile(file);
   } catch (const std::exception&) {
-    Show(kCouldNotStartPrintJob);
+    ShowNaming(kLabelFileUnreadable, plat::FromFileSystemPath(file));
     return 1;
   }
   doc.SetTitle(file.filename().u16string());
@@ -169,7 +193,15 @@ int PrintFileFromCommandLine(const std::filesystem::path& file, const std::u16st
   ui.printTo = printTo;
   const PrintCommandResult result = PrintSingleColour(doc, ui);
   // Without a window the message is all the user learns of a job that went wrong on its way.
-  if (result == PrintCommandResult::Failed || result == PrintCommandResult::Cancelled) Show(kCouldNotStartPrintJob);
+  if (result == PrintCommandResult::Failed) {
+    // The job went to the printer's port and did not arrive: say which printer.
+    std::u16string printer = printTo;
+    if (printer.empty() && app.AppDevNames != nullptr)
+      if (const auto names = plat::DevNames::Parse(*app.AppDevNames)) printer = names->device;
+    ShowNaming(kJobNotSent, printer);
+  } else if (result == PrintCommandResult::Cancelled) {
+    Show(kCouldNotStartPrintJob);
+  }
   return result == PrintCommandResult::Printed ? 0 : 1;
 }
 

@@ -91,7 +91,9 @@ std::u16string CTavikApp::GetDriverName(int bit) const {
   return std::u16string(source.fixedText);
 }
 
-std::filesystem::path CTavikApp::DefaultLogFolder() { return plat::WritableProgramFolder() / "CMDLOG"; }
+// Per user, never the program folder: a checkout or a shared installation would mix every
+// user's commands in one log.
+std::filesystem::path CTavikApp::DefaultLogFolder() { return plat::UserStateFolder() / "CMDLOG"; }
 
 int CTavikApp::WriteStartupLogLine() {
   // The word size of the program itself: it runs natively, never under an emulation layer.

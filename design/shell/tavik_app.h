@@ -235,8 +235,7 @@ class CTavikApp {
   // `stringId` (the same layer sets it). Answers IDOK, IDYES ...
   std::function<int(std::uint32_t stringId, std::u16string text, unsigned flags)> m_messageText;
 
-  // "CMDLOG" in the program folder, or in the user's data folder when the program folder cannot
-  // be written.
+  // "CMDLOG" in the user's state folder ($XDG_STATE_HOME/tavik).
   static std::filesystem::path DefaultLogFolder();
   // The version entry of every start: own version, system version and the program's word size.
   int WriteStartupLogLine();

@@ -239,6 +239,8 @@ void CTavikView::OnUpdate(CDocumentView*, int hint, CFrame* obj) {
 // --- selection ---
 
 bool CTavikView::IsSelected(const CFrame* obj) const {
+  // The newest first: a command that selects many objects asks about each one just added.
+  if (!m_selection.empty() && m_selection.back() == obj) return true;
   return std::find(m_selection.begin(), m_selection.end(), obj) != m_selection.end();
 }
 
@@ -248,12 +250,17 @@ void CTavikView::Select(CFrame* obj, bool add, bool invalidate) {
     m_selection.clear();
   }
   if (obj == nullptr) {
-    SetObjectSizeText({});
+    if (m_nSelectionChanges > 0) m_bSelectionReadOutsDue = true;
+    else SetObjectSizeText({});
     return;
   }
   if (IsSelected(obj)) return;
   m_selection.push_back(obj);
   if (invalidate) InvalObj(obj);
+  if (m_nSelectionChanges > 0) {
+    m_bSelectionReadOutsDue = true;
+    return;
+  }
   UpdateSizeIndicator(m_selection, false);
   SyncTextToolState();
 }
@@ -262,9 +269,20 @@ void CTavikView::Deselect(CFrame* obj) {
   const auto it = std::find(m_selection.begin(), m_selection.end(), obj);
   if (it == m_selection.end()) return;
   m_selection.erase(it);
+  if (m_nSelectionChanges > 0) {
+    m_bSelectionReadOutsDue = true;
+    return;
+  }
   plat::Rect bounds;
   if (GetObjectListBounds(&bounds, m_selection, 0)) ShowSizeText(bounds);
   else SetObjectSizeText({});
+}
+
+void CTavikView::EndSelectionChange() {
+  if (--m_nSelectionChanges > 0 || !m_bSelectionReadOutsDue) return;
+  m_bSelectionReadOutsDue = false;
+  UpdateSizeIndicator(m_selection, false);
+  SyncTextToolState();
 }
 
 void CTavikView::DeselectAndRefresh(CFrame* obj) {
@@ -330,6 +348,7 @@ CFrame* CTavikView::SelectedObjectAt(plat::Point p) const {
 }
 
 void CTavikView::SelectObjectsInRect(plat::Rect r, bool add) {
+  SelectionChange change(this);
   if (!add) Select(nullptr, false, true);
   if (m_pDoc == nullptr) return;
   std::vector<CFrame*> hits;
@@ -342,6 +361,7 @@ void CTavikView::SelectObjectsInRect(plat::Rect r, bool add) {
 void CTavikView::DuplicateSelection() {
   if (m_pDoc == nullptr) return;
   const std::vector<CFrame*> sources = SelectionInDocumentOrder();
+  SelectionChange change(this);
   Select(nullptr, false, true);
   for (CFrame* obj : sources) {
     if (CFrame* copy = obj->Clone(m_pDoc)) Select(copy, true, true);
@@ -446,6 +466,11 @@ const plat::CommandMap& CTavikView::GetCommandMap() const {
                                         plat::on::Command(ID_SETUP_PRINT_SERIAL, &CTavikView::OnPrintFeatureLater),
                                         plat::on::Command(ID_SETUP_PRINT_COPY, &CTavikView::OnPrintFeatureLater),
                                         plat::on::Command(ID_SETUP_PRINT_DB_COPY, &CTavikView::OnPrintFeatureLater),
+                                        plat::on::Update(ID_FILE_PRINT_PREVIEW, &CTavikView::OnUpdatePrintFeatureLater),
+                                        plat::on::Update(ID_FILE_COLORFUL_PRINT, &CTavikView::OnUpdatePrintFeatureLater),
+                                        plat::on::Update(ID_SETUP_PRINT_SERIAL, &CTavikView::OnUpdatePrintFeatureLater),
+                                        plat::on::Update(ID_SETUP_PRINT_COPY, &CTavikView::OnUpdatePrintFeatureLater),
+                                        plat::on::Update(ID_SETUP_PRINT_DB_COPY, &CTavikView::OnUpdatePrintFeatureLater),
                                         // Arrangement: alignment, spacing, order, grouping, mirror, rotation, select all, delete.
                                         plat::on::Command(ID_ARRANGE_LEFT, &CTavikView::OnArrangeLeft),
                                         plat::on::Command(ID_ARRANGE_LR_CENTER, &CTavikView::OnArrangeLrCenter),

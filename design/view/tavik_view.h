@@ -70,6 +70,8 @@ class CTavikView : public CScaleScrollView, public CDocumentView {
   void Select(CFrame* obj, bool add, bool invalidate) override;
   void Deselect(CFrame* obj) override;
   void UpdateSizeIndicator(const std::vector<CFrame*>& objects, bool mode) override;
+  void BeginSelectionChange() override { ++m_nSelectionChanges; }
+  void EndSelectionChange() override;
   std::array<std::uint32_t, 5> GetScreenColors() const override;
   void OnUpdate(CDocumentView* sender, int hint, CFrame* obj) override;
   int GetCurColor() const override { return m_nCurColor; }
@@ -161,6 +163,8 @@ class CTavikView : public CScaleScrollView, public CDocumentView {
   void OnPrintFeatureLater();
   // Works out the inks the view's label uses (the application's used-ink state).
   void FindUsedInkColors();
+  // Greyed: the print features of later versions are not built in.
+  void OnUpdatePrintFeatureLater(plat::CmdUI& ui) { ui.Enable(false); }
   void OnObjectSelect();
   void OnRefreshScreen();
   void OnShapeCommand(unsigned id);
@@ -336,6 +340,9 @@ class CTavikView : public CScaleScrollView, public CDocumentView {
   bool m_bGuidesShown = false;
   bool m_bSpacingShown = false;
   std::vector<CFrame*> m_selection;
+  // Open selection changes, and whether the read-outs are due when the last one ends.
+  int m_nSelectionChanges = 0;
+  bool m_bSelectionReadOutsDue = false;
   std::uint32_t m_crBack = 0xC57D00;
   std::uint32_t m_crSheet = 0xFFFFFF;
   std::uint32_t m_crGrid = 0xE0E0E0;

@@ -280,6 +280,7 @@ void CTavikView::OnRotate() {
 void CTavikView::OnEditSelectAll() {
   LogCommand(ID_EDIT_SELECT_ALL);
   if (m_pDoc == nullptr) return;
+  SelectionChange change(this);
   for (CFrame* obj : m_pDoc->GetObjectPointers()) Select(obj, true, true);
 }
 
@@ -291,9 +292,10 @@ void CTavikView::OnEditDelete() {
   for (CFrame* obj : selected) m_pDoc->UpdateAllViews(this, 3, obj);
   OnUpdate(nullptr, 2, nullptr);
   BeginUndoStep();
-  for (CFrame* obj : selected) m_pDoc->Remove(obj);
-  EndUndoStep(!selected.empty());
+  // Taken from the selection first: removing each object from it in turn walks it every time.
   m_selection.clear();
+  m_pDoc->RemoveObjects(selected);
+  EndUndoStep(!selected.empty());
   SetObjectSizeText({});
 }
 

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <fstream>
 #include <fcntl.h>
 #include <pwd.h>
 #include <spawn.h>
@@ -197,6 +198,32 @@ std::u16string MissingHomeMessage() {
 fs::path UserDataFolder() { return Made(XdgFolder("XDG_DATA_HOME", ".local/share")); }
 
 fs::path UserConfigFolder() { return Made(XdgFolder("XDG_CONFIG_HOME", ".config")); }
+
+fs::path UserStateFolder() { return Made(XdgFolder("XDG_STATE_HOME", ".local/state")); }
+
+fs::path DocumentsFolder() {
+  const fs::path home = HomeFolder();
+  std::string named;
+  if (const char* value = std::getenv("XDG_DOCUMENTS_DIR"); value && *value) {
+    named = value;
+  } else {
+    // The desktop's user-dirs.dirs: lines XDG_DOCUMENTS_DIR="$HOME/Documents" (or an absolute path).
+    const fs::path config = XdgVariableSet("XDG_CONFIG_HOME") ? fs::path(std::getenv("XDG_CONFIG_HOME"))
+                            : home.empty()                    ? fs::path()
+                                                              : home / ".config";
+    std::ifstream dirs(config / "user-dirs.dirs");
+    const std::string key = "XDG_DOCUMENTS_DIR=";
+    for (std::string line; std::getline(dirs, line);) {
+      if (line.compare(0, key.size(), key) != 0) continue;
+      named = line.substr(key.size());
+      if (named.size() >= 2 && named.front() == '"' && named.back() == '"') named = named.substr(1, named.size() - 2);
+    }
+  }
+  if (named.compare(0, 6, "$HOME/") == 0 && !home.empty()) named = (home / named.substr(6)).string();
+  std::error_code ec;
+  if (!named.empty() && named.front() == '/' && fs::is_directory(named, ec)) return named;
+  return home;
+}
 
 bool MayWrite(const fs::path& path) { return ::access(path.c_str(), W_OK) == 0; }
 

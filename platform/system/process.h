@@ -60,6 +60,12 @@ std::u16string MissingHomeMessage();
 // when missing; empty without a home folder.
 std::filesystem::path UserDataFolder();
 std::filesystem::path UserConfigFolder();
+// $XDG_STATE_HOME/tavik (~/.local/state/tavik): what a program keeps of its own runs (logs),
+// made when missing; empty without a home folder.
+std::filesystem::path UserStateFolder();
+// The user's documents folder: XDG_DOCUMENTS_DIR of the environment or of the user's
+// user-dirs.dirs when it names an existing folder, else the home folder; empty without one.
+std::filesystem::path DocumentsFolder();
 
 // True when this user may write the file or folder (it exists and the permissions allow it).
 bool MayWrite(const std::filesystem::path& path);

@@ -34,6 +34,26 @@ class ConfirmingFileDialog : public QFileDialog {
     QFileDialog::accept();
   }
 };
+// One filter as the file dialog reads it: the description, then its patterns in the one pair of
+// brackets that ends it, blank-separated. Descriptions that name their patterns already ("Label
+// Files (*.lpb, *.lcb)") have that part replaced, or the dialog would take the whole text for
+// patterns and list nothing. "*.*" matches every file, and case does not count, as on Windows.
+QString QtNameFilter(std::u16string_view description, std::u16string_view patterns) {
+  QString text = ToQString(description).trimmed();
+  if (text.endsWith(')'))
+    if (const qsizetype open = text.lastIndexOf('('); open >= 0 && text.indexOf('*', open) > open)
+      text = text.left(open).trimmed();
+  QStringList list;
+  for (QString p : ToQString(patterns).split(';', Qt::SkipEmptyParts)) {
+    p = p.trimmed();
+    if (p.isEmpty()) continue;
+    if (p == "*.*") p = "*";
+    list << p;
+    // Files from Windows machines often carry upper-case names; the dialog tells case apart.
+    if (p.toUpper() != p) list << p.toUpper();
+  }
+  return text + " (" + list.join(' ') + ")";
+}
 
 }  // namespace
 
@@ -102,12 +122,7 @@ FileDialogResult RunFileDialog(const FileDialogRequest& request) {
   if (!request.overwritePrompt) dialog.setOption(QFileDialog::DontConfirmOverwrite);
   if (!request.defaultExtension.empty()) dialog.setDefaultSuffix(ToQString(request.defaultExtension));
   QStringList filters;
-  for (const auto& [description, patterns] : SplitFileFilter(request.filter)) {
-    QString p = ToQString(patterns);
-    p.replace(';', ' ');
-    // A description that already names its patterns is shown as it is.
-    filters << (ToQString(description).contains('(') ? ToQString(description) + " [" + p + "]" : ToQString(description) + " (" + p + ")");
-  }
+  for (const auto& [description, patterns] : SplitFileFilter(request.filter)) filters << QtNameFilter(description, patterns);
   if (!filters.isEmpty()) {
     dialog.setNameFilters(filters);
     const int index = std::clamp(request.filterIndex, 1, int(filters.size())) - 1;

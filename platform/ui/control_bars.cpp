@@ -7,6 +7,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -20,12 +21,14 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <map>
 
 #include "platform/base/text.h"
 #include "platform/system/resources.h"
 #include "platform/ui/frame_window.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/script_tokens.h"
+#include "platform/ui/ui_runtime.h"
 #include "platform/ui/window_widget.h"
 
 namespace plat {
@@ -232,6 +235,54 @@ bool ControlBar::QueryEnabled(unsigned id, int* checked) {
   return ui.enabled();
 }
 
+// --- command pictures ---
+
+namespace {
+
+std::map<unsigned, QString>& CommandIconNames() {
+  static std::map<unsigned, QString> names;
+  return names;
+}
+
+// The picture of a command; null when it has none.
+QIcon CommandIcon(unsigned id) {
+  const auto& names = CommandIconNames();
+  const auto it = names.find(id);
+  return it == names.end() ? QIcon() : QIcon::fromTheme(it->second);
+}
+
+}  // namespace
+
+bool LoadCommandIcons(unsigned resourceId) {
+  const std::string* block = ProgramResources().FindBlock("THEMEICONS", resourceId);
+  if (!block) return false;
+  std::map<unsigned, QString> names;
+  std::string_view rest = *block;
+  int lineNo = 0;
+  while (!rest.empty()) {
+    auto tokens = script::TakeLineTokens(rest, lineNo, nullptr);
+    if (!tokens) return false;
+    if (tokens->empty()) continue;
+    const auto& t = *tokens;
+    if (t.size() != 3 || t[0].kind != Token::Kind::Number || t[0].number <= 0 || t[0].number > 0xFFFF ||
+        !IsPunct(t[1], u',') || t[2].kind != Token::Kind::Text)
+      return false;
+    names[unsigned(t[0].number)] = ToQString(t[2].text);
+  }
+  EnsureUiRuntime();
+  // Without a desktop Qt looks only in its own resources: add the XDG data folders' icons.
+  QStringList paths = QIcon::themeSearchPaths();
+  const QByteArray dataDirs = qgetenv("XDG_DATA_DIRS");
+  for (const QString& dir : QString::fromLocal8Bit(dataDirs.isEmpty() ? "/usr/local/share:/usr/share" : dataDirs).split(':'))
+    if (!dir.isEmpty() && !paths.contains(dir + "/icons")) paths << dir + "/icons";
+  QIcon::setThemeSearchPaths(paths);
+  QIcon::setFallbackThemeName("Tango");
+  // Without a desktop (no theme of its own) the pictures come from the Tango theme directly.
+  if (QIcon::themeName().isEmpty() || QIcon::themeName() == "hicolor") QIcon::setThemeName("Tango");
+  CommandIconNames() = std::move(names);
+  return true;
+}
+
 // --- RibbonBar ---
 
 RibbonBar::RibbonBar() = default;
@@ -286,7 +337,13 @@ QWidget* RibbonBar::MakeElement(const RibbonElement& e, QWidget* parent, bool sm
   auto* button = new QToolButton(parent);
   button->setText(ToQString(e.text));
   button->setAutoRaise(true);
-  button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  if (const QIcon icon = CommandIcon(e.id); !icon.isNull()) {
+    button->setIcon(icon);
+    button->setIconSize(small ? QSize(16, 16) : QSize(32, 32));
+    button->setToolButtonStyle(small ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonTextUnderIcon);
+  } else {
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  }
   button->setObjectName(QString::number(e.id));
   button->setToolTip(ToQString(e.text).replace("&&", "\x01").remove('&').replace("\x01", "&"));
   if (!small) button->setMinimumHeight(60);
@@ -498,6 +555,12 @@ bool ToolBar::Create(Window* frame, unsigned id, const std::vector<unsigned>& bu
     button->setToolTip(button->text());
     button->setAutoRaise(true);
     button->setObjectName(QString::number(b));
+    // A classic tool bar shows a command's picture alone, its text in the tip.
+    if (const QIcon icon = CommandIcon(b); !icon.isNull()) {
+      button->setIcon(icon);
+      button->setIconSize(QSize(16, 16));
+      button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    }
     if (vertical) button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     QObject::connect(button, &QToolButton::clicked, button, [this, b] { SendCommand(b); });
     box->addWidget(button);

@@ -81,6 +81,12 @@ struct RibbonLayout {
 // Where a bar sits in its frame.
 enum class DockSide { Top, Bottom, Left, Right };
 
+// The pictures of the commands on the bars: THEMEICONS `resourceId` of the resources gives each
+// command the standard name of an icon of the desktop's icon theme ("document-open"); a name
+// the desktop's theme lacks comes from the Tango theme. Bars made afterwards show them beside
+// their texts. False when the table is missing or malformed.
+bool LoadCommandIcons(unsigned resourceId);
+
 // A bar of a frame: created by the frame, laid out along one of its sides.
 class ControlBar : public Window {
  public:

@@ -27,12 +27,12 @@ class DialogWidget : public QDialog {
   DialogWidget(Dialog* owner, QWidget* parent) : QDialog(parent), owner_(owner) {}
   void Disown() { owner_ = nullptr; }
   void reject() override {
-    // Escape and the close box mean Cancel.
-    if (owner_) owner_->OnCancel();
+    // Escape and the close box mean Cancel, and only while Cancel may be pressed.
+    if (owner_ && CancelAllowed()) owner_->OnCancel();
   }
   void closeEvent(QCloseEvent* e) override {
     e->ignore();
-    if (owner_) owner_->OnCancel();
+    if (owner_ && CancelAllowed()) owner_->OnCancel();
   }
   void keyPressEvent(QKeyEvent* e) override {
     if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && owner_) {
@@ -50,6 +50,12 @@ class DialogWidget : public QDialog {
   }
 
  private:
+  // A Cancel button greyed out (a step that must be finished) holds Escape and the close box too.
+  bool CancelAllowed() const {
+    const Control* cancel = owner_->GetDlgItem(IDCANCEL);
+    return cancel == nullptr || cancel->IsWindowEnabled();
+  }
+
   Dialog* owner_;
 };
 

@@ -1,9 +1,13 @@
 #include "platform/ui/message_box.h"
 
+#include <algorithm>
+#include <cstdio>
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "platform/base/text.h"
 #include "platform/system/resources.h"
 #include "platform/ui/application.h"
 #include "platform/ui/ui_runtime.h"
@@ -65,6 +69,21 @@ int MessageBox(Window* owner, std::u16string_view text, std::u16string_view capt
   for (std::size_t i = 0; i < made.size(); ++i)
     if (box.clickedButton() == made[i]) return buttons[i].id;
   return buttons.size() == 1 ? IDOK : IDCANCEL;
+}
+
+int AnswerOnStandardError(const MessageBoxRequest& request) {
+  std::u16string line = request.caption.empty() ? request.text : request.caption + u": " + request.text;
+  std::replace(line.begin(), line.end(), u'\n', u' ');
+  std::fprintf(stderr, "%s\n", ToUtf8(line).c_str());
+  std::fflush(stderr);
+  switch (request.flags & MB_TYPEMASK) {
+    case MB_OKCANCEL:
+    case MB_YESNOCANCEL:
+    case MB_RETRYCANCEL: return IDCANCEL;
+    case MB_YESNO: return IDNO;
+    case MB_ABORTRETRYIGNORE: return IDABORT;
+    default: return IDOK;
+  }
 }
 
 int MessageBoxById(unsigned stringId, unsigned flags, Window* owner) {

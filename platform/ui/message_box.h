@@ -31,6 +31,11 @@ int MessageBoxById(unsigned stringId, unsigned flags = MB_OK, Window* owner = nu
 // accepted; there is one sound).
 void MessageBeep(unsigned type = MB_ICONEXCLAMATION);
 
+// Message boxes of a run without a window (a script, a service, no display): the caption and
+// text go to standard error as one line, and the answer is the one that goes on least (Cancel,
+// No, Abort; OK when it is the only button). Nobody is left waiting for a click.
+int AnswerOnStandardError(const MessageBoxRequest& request);
+
 // Installs a hook for its lifetime; the previous one comes back afterwards.
 class ScopedMessageBoxHook {
  public:

@@ -1,5 +1,8 @@
 // Pictures of windows as the user would see them, for tests and the screen-rendering tool.
 
+#include <algorithm>
+#include <string>
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <QImage>
@@ -60,6 +63,15 @@ void CollectProblems(const QWidget* parent, std::vector<std::string>& problems) 
                       (label && label->pixmap().isNull() && !label->wordWrap());
     if (text && w->width() < w->minimumSizeHint().width())
       problems.push_back("cut: " + Describe(w));
+    // A wrapping static whose text needs more lines than its height shows loses the rest.
+    if (label && label->wordWrap() && label->pixmap().isNull() && !label->text().isEmpty()) {
+      const int line = std::max(1, QFontMetrics(label->font()).lineSpacing());
+      const int needed = (label->heightForWidth(label->width()) + line / 2) / line;
+      const int shown = std::max(1, (label->height() + line / 2) / line);
+      if (needed > shown)
+        problems.push_back("hidden lines: " + Describe(w) + " needs " + std::to_string(needed) + " lines, shows " +
+                           std::to_string(shown));
+    }
     CollectProblems(w, problems);
   }
   for (std::size_t i = 0; i < shown.size(); ++i)

@@ -20,6 +20,9 @@
 #include <optional>
 #include <thread>
 
+#include <QToolButton>
+#include <QWidget>
+
 #include <gtest/gtest.h>
 
 #include "design/app/bar_rules.h"
@@ -93,6 +96,23 @@ TEST(MainFrame, EveryCommandIsHandledOrDisabledUntilItsOwnerArrives) {
   EXPECT_FALSE(disabled.enabled());
 }
 
+
+// The standard commands show the desktop theme's pictures on the ribbon (large, with the text
+// under them) and on the tool bar.
+TEST(MainFrame, StandardCommandsShowTheirPictures) {
+  StartedApp run("pictures", Bit(23));
+  ASSERT_TRUE(run.started);
+  run.frame().ShowWindow(plat::SW_SHOW);
+  for (unsigned id : {57600u, 57601u, 57603u, 57643u, 57644u, 57635u, 57634u, 57637u}) {
+    SCOPED_TRACE(id);
+    const auto buttons = run.frame().widget()->findChildren<QToolButton*>(QString::number(id));
+    ASSERT_FALSE(buttons.empty());
+    for (const QToolButton* button : buttons) {
+      EXPECT_FALSE(button->icon().pixmap(16, 16).isNull()) << "the icon theme has the picture";
+      if (button->toolButtonStyle() != Qt::ToolButtonIconOnly) EXPECT_FALSE(button->text().isEmpty());
+    }
+  }
+}
 
 TEST(MainFrame, SwatchesFollowTheModelAndTheDocument) {
   struct Case {

@@ -7,6 +7,9 @@
 #include <map>
 #include <vector>
 
+#include <QTest>
+#include <QWidget>
+
 #include <gtest/gtest.h>
 
 #include "design/app/tests/k9_program.h"
@@ -115,6 +118,10 @@ TEST_F(PageSetup, ANewLabelStartsOnTheModelsPageAndItsSetup) {
   const int shown = Run(ID_FILE_NEW, [](CNewSheetDlg& d) {
     // A new label's setup cannot be cancelled and offers the templates instead.
     EXPECT_FALSE(d.GetDlgItem(plat::IDCANCEL)->IsWindowEnabled());
+    // Escape and the close box follow the greyed Cancel: the setup stays open.
+    QTest::keyClick(d.widget(), Qt::Key_Escape);
+    d.widget()->close();
+    EXPECT_TRUE(d.IsRunning()) << "the setup was closed without a page";
     EXPECT_TRUE(d.GetDlgItem(CNewSheetDlg::IDC_OPEN_TEMPLATE)->IsWindowVisible());
     EXPECT_EQ(d.m_nOutputMode, 4) << "the K9 prints and cuts";
     d.ClickButton(plat::IDOK);

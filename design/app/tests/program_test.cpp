@@ -6,7 +6,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -122,6 +125,68 @@ TEST(Program, PrintSwitchPrintsTheLabelToTheModelsPrinter) {
   int files = 0;
   for (const auto& entry : fs::directory_iterator(jobs)) files += entry.file_size() > 0 ? 1 : 0;
   EXPECT_EQ(files, 1) << "one job written by the printer's port";
+}
+
+// A port on 127.0.0.1 that nobody listens on: taken, then given back.
+int ClosedPort() {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t size = sizeof address;
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
+      ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+    ::close(fd);
+    return 0;
+  }
+  ::close(fd);
+  return ntohs(address.sin_port);
+}
+
+// The exit status of a run that must end by itself within `seconds`; -1 (the run killed) when it
+// did not.
+int ExitWithin(pid_t pid, int seconds) {
+  int status = 0;
+  for (int waited = 0; waited < seconds * 50; ++waited) {
+    if (::waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ::kill(pid, SIGKILL);
+  ::waitpid(pid, &status, 0);
+  return -1;
+}
+
+// The print switches run where nobody can answer a window: each failure says why on standard
+// error and ends the program at once with a non-zero status; no window or box waits.
+TEST(Program, PrintSwitchesSayWhyTheyFailedOnStandardErrorAndEndAtOnce) {
+  TestStore store("program_print_failures");
+  ASSERT_EQ(RunPrinterTool({"install-model"}), 0);
+  const int port = ClosedPort();
+  ASSERT_NE(port, 0);
+  ASSERT_EQ(RunPrinterTool({"add", "Label printer", "--model=K9", "--tcp=127.0.0.1:" + std::to_string(port)}), 0);
+  theApp().m_modelFlags = ModelFlags{1} << 23;
+  const fs::path label = store.folder() / "label.lpb", garbage = store.folder() / "garbage.lpb";
+  CTavikDoc().SaveToFile(label);
+  std::ofstream(garbage) << "not a label";
+  const std::string missing = (store.folder() / "missing.lpb").string();
+  struct Case {
+    std::vector<std::string> args;
+    std::string says;
+  } cases[] = {
+      {{"-p", missing}, "The label file " + missing + " does not exist."},
+      {{"-p", garbage.string()}, "The label file " + garbage.string() + " cannot be read."},
+      {{"-pt", label.string(), "No Such Printer", "driver", "port"}, "The printer No Such Printer does not exist."},
+      {{"-p", label.string()}, "The job did not reach the printer Label printer"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.says);
+    const fs::path errors = store.folder() / "errors.txt";
+    const pid_t pid = Spawn(c.args, errors);
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(ExitWithin(pid, 5), 1);
+    const auto bytes = ReadFile(errors);
+    EXPECT_NE(std::string(bytes.begin(), bytes.end()).find(c.says), std::string::npos) << std::string(bytes.begin(), bytes.end());
+  }
 }
 
 TEST(Program, MainWindowRendersLegiblyForAColourAndASingleColourModel) {

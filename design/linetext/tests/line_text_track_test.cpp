@@ -212,18 +212,19 @@ TEST_F(LineTextTracking, DragsLeaveOneBandAndKeepTheTrackingGeometry) {
   EXPECT_EQ(turning.Inked(), 0);
 }
 
-TEST_F(LineTextTracking, TrackerInvertsTheFrameHandlesAndPaintsTheGuideHandlesYellow) {
+TEST_F(LineTextTracking, TrackerDrawsTheFrameHandlesWhiteAndPaintsTheGuideHandlesYellow) {
   for (bool text : {true, false}) {
     auto t = Make(text ? u"Yellow" : u"", {100, 100, 500, 300});
     plat::Dc dc = plat::Dc::CreateRecording(plat::DeviceCaps::ForPixels(1000, 1000));
     t->DrawTracker(dc, nullptr, text ? 1 : 2);
-    int inverted = 0, yellow = 0, dotted = 0;
+    int white = 0, yellow = 0, dotted = 0;
     for (const plat::DisplayItem& i : static_cast<plat::RecordingBackend&>(dc.Backend()).TakeItems()) {
-      if (i.kind == plat::DisplayItem::Kind::PatBlt && i.rop == plat::DSTINVERT) ++inverted;
+      EXPECT_FALSE(i.kind == plat::DisplayItem::Kind::PatBlt && i.rop == plat::DSTINVERT) << "no handle is inverted";
+      if (i.kind == plat::DisplayItem::Kind::StrokeAndFillPath && i.attrs.brush.color == RGB(255, 255, 255)) ++white;
       if (i.kind != plat::DisplayItem::Kind::PatBlt && i.attrs.brush.color == RGB(255, 255, 0)) ++yellow;
       if (i.kind == plat::DisplayItem::Kind::LineTo && i.attrs.pen.style == plat::PS_DOT) ++dotted;
     }
-    EXPECT_EQ(inverted, 9);
+    EXPECT_EQ(white, 9) << "the nine frame handles";
     EXPECT_EQ(yellow, text ? 6 : 0) << "the six guide-line handles";
     EXPECT_EQ(dotted > 0, text) << "the guide lines";
     plat::Dc idle = plat::Dc::CreateRecording(plat::DeviceCaps::ForPixels(1000, 1000));

@@ -775,9 +775,17 @@ class CommandLinePrint : public PrintJobs {
       messages.push_back(id);
       return 1;
     };
+    app.m_messageText = [this](std::uint32_t id, std::u16string text, unsigned) {
+      messages.push_back(id);
+      texts.push_back(std::move(text));
+      return 1;
+    };
     app.m_foundModels = app.DiscoverPrinters();
   }
-  void TearDown() override { theApp().m_messageBox = nullptr; }
+  void TearDown() override {
+    theApp().m_messageBox = nullptr;
+    theApp().m_messageText = nullptr;
+  }
 
   // A label of the model, 60 mm long, saved as a file.
   std::filesystem::path LabelFile(ModelFlags model, const std::string& name) {
@@ -805,6 +813,7 @@ class CommandLinePrint : public PrintJobs {
   static constexpr ModelFlags kK9Bit = ModelFlags{1} << 23, kA9Bit = ModelFlags{1} << 22;
   static constexpr ModelFlags kNoPrinterBit = ModelFlags{1} << 4;  // no printer of it in the store
   std::vector<std::uint32_t> messages;
+  std::vector<std::u16string> texts;
 };
 
 TEST_F(CommandLinePrint, ALabelFilePrintsWithoutAWindowAndSaysItReachedThePort) {
@@ -1041,14 +1050,14 @@ TEST_F(CommandLinePrint, FailuresSayWhyAndNeverReportSuccess) {
     std::uint32_t message;
   };
   const Case cases[] = {
-      {"no such file", [](CommandLinePrint& t) { return t.Folder() / "missing.lcb"; }, 61702},
+      {"no such file", [](CommandLinePrint& t) { return t.Folder() / "missing.lcb"; }, 43480},
       {"not a label file",
        [](CommandLinePrint& t) {
          const auto p = t.Folder() / "notes.lcb";
          std::ofstream(p) << "shopping list";
          return p;
        },
-       61702},
+       43481},
       {"a model with no printer", [](CommandLinePrint& t) { return t.LabelFile(kNoPrinterBit, "other.lcb"); }, 34054},
   };
   EXPECT_EQ(plat::ProgramResources().String(61702), u"Could not start print job.");

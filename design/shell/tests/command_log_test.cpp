@@ -1,5 +1,7 @@
 #include "design/shell/command_log.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -11,6 +13,7 @@
 #include "design/shell/tavik_app.h"
 #include "platform/base/path.h"
 #include "platform/base/text.h"
+#include "platform/system/process.h"
 
 namespace {
 
@@ -185,10 +188,20 @@ TEST(CommandLogFolderTest, TheApplicationStartsWithTheDefaultFolder) {
   EXPECT_EQ(app.m_logFolder, CTavikApp::DefaultLogFolder());
 }
 
-TEST(CommandLogFolderTest, LogsGoBesideTheProgramWhenItsFolderIsWritable) {
-  // The test program's folder is writable, so the log folder lies in it.
-  EXPECT_EQ(CTavikApp::DefaultLogFolder().parent_path(), plat::ProgramFolder());
-  EXPECT_EQ(CTavikApp::DefaultLogFolder().filename(), "CMDLOG");
+TEST(CommandLogFolderTest, LogsGoToTheUsersStateFolderEvenWhenTheProgramFolderIsWritable) {
+  // The test program's folder is writable (a build tree every user of it shares), yet each user
+  // logs in a folder of their own.
+  ASSERT_TRUE(plat::MayWrite(plat::ProgramFolder()));
+  const std::string was = std::getenv("XDG_STATE_HOME") ? std::getenv("XDG_STATE_HOME") : "";
+  const std::filesystem::path state = std::filesystem::path(testing::TempDir()) / ("state_" + std::to_string(::getpid()));
+  ::setenv("XDG_STATE_HOME", state.c_str(), 1);
+  EXPECT_EQ(CTavikApp::DefaultLogFolder(), state / "tavik" / "CMDLOG");
+  CTavikApp app;
+  EXPECT_NE(app.m_commandLog.Write(57600, u""), 0);
+  EXPECT_TRUE(std::filesystem::is_directory(state / "tavik" / "CMDLOG"));
+  if (was.empty()) ::unsetenv("XDG_STATE_HOME");
+  else ::setenv("XDG_STATE_HOME", was.c_str(), 1);
+  std::filesystem::remove_all(state);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "design/document/draw_rect.h"
@@ -79,5 +80,42 @@ BENCHMARK(BM_RepaintView)
     ->Args({10000, 100})
     ->Args({10000, 400})
     ->Unit(benchmark::kMillisecond);
+
+// Select All, Delete and Undo on a label of 10,000 objects, the view repainted after each: the
+// time of each as a ratio to the 100 ms goal (below 1 meets it).
+void BM_SelectionCommands(benchmark::State& state) {
+  (void)kEnvironment;
+  RegisterDocumentObjectTraits();
+  BenchFrame frame;
+  CTavikDoc::SetMainFrame(&frame);
+  CTavikDoc doc;
+  doc.m_pageLength = 2000;
+  doc.m_pageWidth = 1500;
+  Fill(doc, 10000);
+  CTavikView view;
+  view.AttachDocument(&doc);
+  view.CreateView(nullptr, {0, 0, 1200, 900});
+  view.ScreenPicture();
+  double seconds[3] = {};
+  for (auto _ : state) {
+    const std::function<void()> steps[3] = {[&] { view.OnEditSelectAll(); }, [&] { view.OnEditDelete(); },
+                                            [&] { doc.OnEditUndo(); }};
+    for (int i = 0; i < 3; ++i) {
+      const auto start = std::chrono::steady_clock::now();
+      steps[i]();
+      benchmark::DoNotOptimize(view.ScreenPicture().Width());
+      seconds[i] += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    view.Select(nullptr, false, true);
+  }
+  const double runs = double(state.iterations());
+  state.counters["select_all_of_100ms_goal"] = seconds[0] / runs / 0.100;
+  state.counters["delete_of_100ms_goal"] = seconds[1] / runs / 0.100;
+  state.counters["undo_of_100ms_goal"] = seconds[2] / runs / 0.100;
+  view.AttachDocument(nullptr);
+  view.DestroyWindow();
+  CTavikDoc::SetMainFrame(nullptr);
+}
+BENCHMARK(BM_SelectionCommands)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -2,6 +2,8 @@
 // pixels derived from the page geometry at every zoom step, and the objects compared pixel for
 // pixel with the document's own drawing of a saved label.
 
+#include <set>
+
 #include <gtest/gtest.h>
 
 #include "design/view/tests/view_fixture.h"
@@ -215,6 +217,35 @@ TEST_F(DrawTest, SplitPageLegendStandsAboveThePageOnGrey) {
     EXPECT_EQ(grey > 0, split == 1);
     EXPECT_EQ(blue > 0, split == 1);
     EXPECT_EQ(red > 0, split == 1);
+  }
+}
+
+}  // namespace
+}  // namespace view_test
+
+namespace view_test {
+namespace {
+
+// The handles of a selected object stay whole where its outline runs under them: they are drawn
+// over it, not by inverting what lies there (which broke them into pieces over a line).
+TEST_F(DrawTest, HandlesAreWholeOverTheSelectedObjectsOutline) {
+  SetPage(800, 500);
+  CDrawRect* rect = AddRect({100, 100, 500, 300}, CDrawRect::kRectangle);
+  rect->m_nLineWidth = 10;
+  view_->Select(rect, false, true);
+  view_->InvalidateAll();
+  for (int n = 1; n <= 8; ++n) {
+    plat::Rect handle;
+    rect->GetHandleRect(&handle, n, view_.get());
+    const plat::Rect box = plat::Rect::FromPoints(At(handle.TopLeft()), At(handle.BottomRight())).Normalized();
+    std::set<std::uint32_t> inside, border;
+    for (int y = box.top; y < box.bottom; ++y)
+      for (int x = box.left; x < box.right; ++x) {
+        const bool edge = y == box.top || y == box.bottom - 1 || x == box.left || x == box.right - 1;
+        (edge ? border : inside).insert(Pixel({x, y}));
+      }
+    EXPECT_EQ(border, (std::set<std::uint32_t>{0x000000})) << "handle " << n;
+    EXPECT_EQ(inside, (std::set<std::uint32_t>{0xFFFFFF})) << "handle " << n;
   }
 }
 

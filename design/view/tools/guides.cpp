@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
+#include <unordered_set>
 
 #include "design/shell/tavik_app.h"
 #include "design/view/tavik_view.h"
@@ -56,8 +57,9 @@ struct Gap {
 static std::vector<CFrame*> OtherObjects(const CTavikView& view) {
   std::vector<CFrame*> others;
   if (CTavikDoc* doc = view.GetDocument()) {
+    const std::unordered_set<const CFrame*> selected(view.m_selection.begin(), view.m_selection.end());
     for (const auto& obj : doc->GetObjects()) {
-      if (!view.IsSelected(obj.get())) others.push_back(obj.get());
+      if (!selected.contains(obj.get())) others.push_back(obj.get());
     }
   }
   return others;

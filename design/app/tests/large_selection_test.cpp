@@ -1,0 +1,83 @@
+// Commands on a label of 10,000 objects in the running program: Select All, moving the
+// selection with the mouse, Delete and Undo each end, window updates included, in a time a user
+// can wait for; the status bar shows the selection's size once they have.
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include "design/app/design_app.h"
+#include "design/app/main_frame.h"
+#include "design/app/tests/app_test_support.h"
+#include "design/document/draw_rect.h"
+#include "design/document/tavik_doc.h"
+#include "design/view/tavik_view.h"
+
+namespace {
+
+constexpr ModelFlags kK9 = ModelFlags{1} << 23;
+constexpr int kObjects = 10000;
+// Far above what the commands take (tens of milliseconds) and far below the minutes a repaint
+// or a walk over the selection per object costs.
+constexpr double kLimitSeconds = 3.0;
+
+TEST(LargeSelection, SelectAllMoveDeleteAndUndoOnTenThousandObjectsEachEndQuickly) {
+  StartedApp started("large_selection", kK9);
+  ASSERT_TRUE(started.started);
+  CMainFrame& frame = started.frame();
+  frame.ShowWindow(plat::SW_SHOW);
+  CTavikView& view = *frame.GetLayoutView();
+  CTavikDoc& doc = *frame.GetDocument();
+  // One large object to take hold of, the others small, below it.
+  doc.AddObject(std::make_unique<CDrawRect>(plat::Rect{20, 20, 420, 320}));
+  for (int i = 1; i < kObjects; ++i) {
+    const int x = 20 + (i % 100) * 9, y = 400 + (i / 100) * 6;
+    doc.AddObject(std::make_unique<CDrawRect>(plat::Rect{x, y, x + 6, y + 4}));
+  }
+  started.app->PumpMessages(5);
+
+  auto timed = [&](const char* what, const std::function<void()>& command) {
+    const auto start = std::chrono::steady_clock::now();
+    command();
+    started.app->PumpMessages(5);
+    frame.OnIdleUpdateCmdUI();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(seconds, kLimitSeconds) << what;
+  };
+
+  timed("select all", [&] { frame.SendMessage(plat::WM_COMMAND, ID_EDIT_SELECT_ALL); });
+  ASSERT_EQ(view.GetSelection().size(), std::size_t(kObjects));
+  EXPECT_EQ(frame.m_wndStatusBar.GetPaneText(ID_STATUS_SIZE), view.GetObjectSizeText());
+  EXPECT_FALSE(view.GetObjectSizeText().empty());
+
+  const plat::Rect first = doc.GetObjects().front()->m_rcBase;
+  timed("move", [&] {
+    QWidget* w = view.widget();
+    const plat::Point from = view.DocToClient(first.Center());
+    QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, QPoint(from.x, from.y));
+    for (int step = 1; step <= 5; ++step) {
+      const QPointF at(from.x + 8 * step, from.y + 6 * step);
+      QMouseEvent move(QEvent::MouseMove, at, w->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(w, &move);
+    }
+    QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, QPoint(from.x + 40, from.y + 30));
+  });
+  EXPECT_NE(doc.GetObjects().front()->m_rcBase, first) << "the selection moved";
+  EXPECT_EQ(view.GetSelection().size(), std::size_t(kObjects));
+
+  timed("delete", [&] { frame.SendMessage(plat::WM_COMMAND, ID_EDIT_DELETE); });
+  EXPECT_TRUE(doc.GetObjects().empty());
+  EXPECT_EQ(frame.m_wndStatusBar.GetPaneText(ID_STATUS_SIZE), u"");
+
+  timed("undo", [&] { frame.SendMessage(plat::WM_COMMAND, ID_EDIT_UNDO); });
+  EXPECT_EQ(doc.GetObjects().size(), std::size_t(kObjects));
+}
+
+}  // namespace
