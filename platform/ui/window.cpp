@@ -397,6 +397,9 @@ void Window::Attach(QWidget* widget, Window* parent, unsigned id) {
   parent_ = parent;
   id_ = id;
   widget->setProperty(kWindowProperty, QVariant::fromValue(static_cast<void*>(this)));
+  // Tests that drive a dialog of another library (with its own copy of this layer) find its
+  // controls by this id through the toolkit.
+  widget->setProperty("controlId", id);
 }
 
 void Window::SetClassName(std::u16string_view name) {
