@@ -12,7 +12,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::uint32_t kValueBufferChars = 4096;
-constexpr std::uint32_t kKeyListGrowth = 1024;
 constexpr std::size_t kMaxFieldChars = 255;
 constexpr std::size_t kMaxEntries = 255;
 
@@ -45,14 +44,12 @@ std::u16string FolderText(const fs::path& folder) {
 }  // namespace
 
 std::u16string CProfileFile::Value(std::u16string_view key) const {
-  std::u16string buffer(kValueBufferChars, u'\0');
-  const std::u16string k(key);
-  const std::uint32_t n =
-      plat::GetPrivateProfileString(section_.c_str(), k.c_str(), u"", buffer.data(), kValueBufferChars, file_);
+  const std::u16string* value = document_ ? document_->FindValue(section_, key) : nullptr;
+  if (!value) return {};
+  std::u16string text = plat::UnquoteProfileValue(*value);
   // A value that fills the buffer may have been cut: it is not trusted.
-  if (n >= kValueBufferChars - 1) return {};
-  buffer.resize(n);
-  return buffer;
+  if (text.size() >= kValueBufferChars - 1) return {};
+  return text;
 }
 
 std::u16string CProfileFile::SplitField(std::u16string_view value, int n) {
@@ -92,20 +89,8 @@ std::u16string CProfileFile::NumberedKey(int number) const {
 }
 
 std::vector<std::u16string> CProfileFile::KeyNames() const {
-  std::vector<std::u16string> names;
-  if (section_.empty()) return names;
-  for (std::uint32_t size = kValueBufferChars;; size += kKeyListGrowth) {
-    std::u16string buffer(size, u'\0');
-    const std::uint32_t n = plat::GetPrivateProfileString(section_.c_str(), nullptr, u"", buffer.data(), size, file_);
-    if (n + 2 == size) continue;  // cut: ask again with more room
-    for (std::size_t start = 0; start < n;) {
-      const std::size_t end = buffer.find(u'\0', start);
-      if (end == start || end == std::u16string::npos) break;
-      names.push_back(buffer.substr(start, end - start));
-      start = end + 1;
-    }
-    return names;
-  }
+  if (section_.empty() || !document_) return {};
+  return document_->KeyNames(section_);
 }
 
 std::u16string_view CSetupInfo::OsTag(int osCode) {
@@ -196,7 +181,7 @@ bool CSetupInfo::Load(int osCode, std::u16string_view fileName, const fs::path& 
   if (tag.empty()) return false;
   try {
     folder_ = folder;
-    file_ = folder / plat::ToUtf8(fileName);
+    file_ = std::make_shared<const plat::ProfileDocument>(plat::ReadProfileDocument(folder / plat::ToUtf8(fileName)));
     CProfileFile reader(file_);
     reader.SetSection(u"Information");
     const std::u16string version = reader.Value(u"Version");
@@ -290,7 +275,7 @@ int CSetupInfo::UsbDriverCount(int i, int m) const {
 
 namespace {
 // [section] key names an option-UI section; its ServiceName.
-std::u16string ServiceOf(const fs::path& file, std::u16string_view section, std::u16string_view key) {
+std::u16string ServiceOf(const std::shared_ptr<const plat::ProfileDocument>& file, std::u16string_view section, std::u16string_view key) {
   CProfileFile reader(file);
   reader.SetSection(std::u16string(section));
   const std::u16string optionUi = reader.Field(key, 1);

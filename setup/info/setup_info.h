@@ -6,9 +6,14 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace plat {
+class ProfileDocument;
+}
 
 namespace kpssetup {
 
@@ -20,10 +25,11 @@ inline constexpr unsigned kConnectUsb = 0x10;
 inline constexpr unsigned kConnectLan = 0x100;
 
 // The description file's reader: values split into fields at commas, numbered keys, and the
-// key names of a whole section.
+// key names of a whole section. A value of 4,095 characters or more (the size of the value
+// buffer of the medium's own tools) reads as empty.
 class CProfileFile {
  public:
-  explicit CProfileFile(std::filesystem::path file) : file_(std::move(file)) {}
+  explicit CProfileFile(std::shared_ptr<const plat::ProfileDocument> document) : document_(std::move(document)) {}
   void SetSection(std::u16string section) { section_ = std::move(section); }
   void SetKeyPrefix(std::u16string prefix) { prefix_ = std::move(prefix); }
 
@@ -43,7 +49,7 @@ class CProfileFile {
   static int ReadNumber(std::u16string_view text);
 
  private:
-  std::filesystem::path file_;
+  std::shared_ptr<const plat::ProfileDocument> document_;
   std::u16string section_;
   std::u16string prefix_;
 };
@@ -146,7 +152,7 @@ class CSetupInfo {
   const Listed* PortMonitorOf(int i, int m) const;
 
   std::filesystem::path folder_;
-  std::filesystem::path file_;
+  std::shared_ptr<const plat::ProfileDocument> file_;  // the description, parsed once
   std::u16string products_;
   int osIndex_ = 0;
   int portMonitorFlag_ = 0;

@@ -8,6 +8,7 @@
 #include "platform/base/text.h"
 #include "platform/spool/last_error.h"
 #include "platform/spool/printer_store.h"
+#include "platform/spool/usb_printers.h"
 #include "portmonitor/monitor/port_property.h"
 
 namespace tavikprinters {
@@ -219,7 +220,12 @@ std::vector<PrinterLine> ListPrinters() {
   std::vector<PrinterLine> lines;
   for (const plat::PrinterRecord& r : plat::EnumPrinters()) {
     const auto port = ReadPort(r.portName);
-    lines.push_back({r.printerName, r.driverName, r.portName, port ? Describe(*port) : u"(no such port)"});
+    std::u16string description = port ? Describe(*port) : u"(no such port)";
+    if (!port) {
+      for (const auto& d : plat::EnumUsbPrinters())
+        if (plat::EqualsNoCase(plat::UsbPortName(d.portNumber), r.portName)) description = u"usb " + d.instanceId;
+    }
+    lines.push_back({r.printerName, r.driverName, r.portName, description});
   }
   return lines;
 }

@@ -5,6 +5,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 
@@ -120,11 +121,11 @@ FakeUsbPrinter::~FakeUsbPrinter() {
   ::unsetenv("TAVIK_DEVICE_ROOT");
 }
 
-std::vector<std::uint8_t> FakeUsbPrinter::Received(int quietMs) {
+std::vector<std::uint8_t> FakeUsbPrinter::Received(int quietMs, int firstMs) {
   std::vector<std::uint8_t> out;
   for (;;) {
     pollfd p{master_, POLLIN, 0};
-    if (::poll(&p, 1, quietMs) <= 0) break;
+    if (::poll(&p, 1, out.empty() ? std::max(quietMs, firstMs) : quietMs) <= 0) break;
     std::uint8_t buffer[4096];
     const ssize_t n = ::read(master_, buffer, sizeof buffer);
     if (n <= 0) break;

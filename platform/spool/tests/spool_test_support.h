@@ -53,8 +53,9 @@ class FakeUsbPrinter {
   FakeUsbPrinter(const FakeUsbPrinter&) = delete;
   FakeUsbPrinter& operator=(const FakeUsbPrinter&) = delete;
 
-  // The bytes written to the device so far (waits until nothing new came for `quietMs`).
-  std::vector<std::uint8_t> Received(int quietMs = 200);
+  // The bytes written to the device: waits up to `firstMs` for the first, then until nothing
+  // new came for `quietMs`.
+  std::vector<std::uint8_t> Received(int quietMs = 200, int firstMs = 0);
   // Bytes the device will answer with.
   void Queue(const std::vector<std::uint8_t>& bytes);
 

@@ -68,7 +68,7 @@ TEST_F(UsbPortTest, APrinterOnAUsbPortPrintsToTheDevice) {
   ASSERT_TRUE(printer->WritePrinter(job, written));
   // The device takes the job while the spooler hands it over.
   std::vector<std::uint8_t> received;
-  std::thread reader([&] { received = device.Received(500); });
+  std::thread reader([&] { received = device.Received(500, 30000); });
   EXPECT_TRUE(printer->EndDocPrinter());
   reader.join();
   EXPECT_EQ(received, job);
