@@ -1,6 +1,15 @@
 // The wizard's entry and its parts that need no installation: option words, the resource set
 // of a language, the start-up refusals, the mode dialog, the diagnostic code and file versions.
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <iterator>
+#include <thread>
 
 #include <filesystem>
 #include <fstream>
@@ -177,6 +186,54 @@ TEST(SetupEngine, FileVersionsByContentAndAge) {
   fs::last_write_time(a, fs::last_write_time(b) - std::chrono::hours(1));
   EXPECT_EQ(CompareFileVersions(a, b), -1);
   EXPECT_EQ(CompareFileVersions(b, a), 1);
+}
+
+}  // namespace
+}  // namespace kpssetup
+
+namespace kpssetup {
+namespace {
+
+// The host program on a virtual display shows the mode choice; xwininfo finds its window.
+TEST(SetupProgram, ShowsTheModeChoiceOnAVirtualDisplay) {
+  WizardFolders folders("program");
+  const fs::path number = folders.root() / "display";
+  const pid_t xvfb = ::fork();
+  if (xvfb == 0) {
+    const int fd = ::open(number.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ::dup2(fd, 3);
+    ::execlp("Xvfb", "Xvfb", "-displayfd", "3", "-nolisten", "tcp", "-screen", "0", "1024x768x24", nullptr);
+    ::_exit(127);
+  }
+  auto text = [&] {
+    std::ifstream in(number);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  for (int waited = 0; waited < 20000 && text().find('\n') == std::string::npos; waited += 20)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  const std::string display = ":" + text().substr(0, text().find('\n'));
+  const pid_t program = ::fork();
+  if (program == 0) {
+    ::setenv("DISPLAY", display.c_str(), 1);
+    ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+    ::execl(KPSSETUP_PATH, KPSSETUP_PATH, "--choose-only", nullptr);
+    ::_exit(127);
+  }
+  bool shown = false;
+  for (int waited = 0; waited < 30000 && !shown; waited += 50) {
+    std::string out;
+    FILE* p = ::popen(("DISPLAY=" + display + " xwininfo -root -tree 2>/dev/null").c_str(), "r");
+    char line[1024];
+    while (p && std::fgets(line, sizeof line, p)) out += line;
+    if (p) ::pclose(p);
+    shown = out.find("\"Kel Print System Setup Utility\"") != std::string::npos;
+    if (!shown) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ::kill(program, SIGTERM);
+  ::waitpid(program, nullptr, 0);
+  ::kill(xvfb, SIGTERM);
+  ::waitpid(xvfb, nullptr, 0);
+  EXPECT_TRUE(shown);
 }
 
 }  // namespace
