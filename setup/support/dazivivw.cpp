@@ -100,9 +100,7 @@ std::u16string ServiceKey(std::u16string_view service) {
 
 // ---- the entries ----
 
-// This system answers as the newest 64-bit system of the table, so descriptions list it under
-// that system's tag.
-std::int32_t OsCode() { return 24 << 8; }
+std::int32_t OsCode() { return GetOsCode() << 8; }
 
 std::int32_t LastError(std::int32_t* code) {
   if (code) *code = g_error;

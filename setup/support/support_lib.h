@@ -17,6 +17,10 @@ class Library;
 
 namespace kpssetup {
 
+// The OS code of this system: it answers as the newest 64-bit system the descriptions name
+// (code 24, tag "Win1064"); there are no service packs.
+inline int GetOsCode() { return 24; }
+
 class CSupportLib {
  public:
   static constexpr std::u16string_view kDefaultName = u"dazivivw64.dll";

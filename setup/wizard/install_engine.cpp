@@ -83,9 +83,8 @@ int DiagnosticCode(int os, int sp1, int sp2, int connection, int step, int lib) 
 }
 
 int RunDiagnosticCode(int step) {
-  // This system has no service packs; its OS code is the support library's.
   const int connection = App().connection < 0 ? 9 : App().connection;
-  return DiagnosticCode(App().support->OsCode(), 0, 0, connection, step, App().support->LastError());
+  return DiagnosticCode(GetOsCode(), 0, 0, connection, step, App().support->LastError());
 }
 
 void ShowErrorInformation(plat::Window* owner) {

@@ -7,7 +7,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -184,7 +186,7 @@ std::uint64_t InstalledModels() {
 
 // Uninstalls the first listed model, answering the page's questions with `choice` (2024 the
 // first, 2025 the second) and the final page with Finish.
-int UninstallFirstModel(const WizardFolders& folders, unsigned choice = 2024) {
+int UninstallFirstModel(const WizardFolders& folders, unsigned choice = 2024, std::vector<std::u16string>* asked = nullptr) {
   // Option words only add to what earlier runs of the library set.
   CKPSSetupApp::Get().options = 0;
   plat::ScopedModalDialogHook mode([](plat::Dialog& d) { d.ClickButton(2003); });
@@ -196,9 +198,14 @@ int UninstallFirstModel(const WizardFolders& folders, unsigned choice = 2024) {
     EXPECT_TRUE(s.SaveImage(Screens() / "kpssetup_uninstall.png"));
     s.PressButton(plat::PSBTN_NEXT);
   });
-  CPrgSheet::SetHook([choice](CPrgSheet& sheet, const char* step) {
+  CPrgSheet::SetHook([choice, asked](CPrgSheet& sheet, const char* step) {
     if (std::string(step) != "wait") return;
     if (sheet.GetDlgItem(2024)->IsWindowVisible() && sheet.GetDlgItem(12324)->IsWindowVisible()) {
+      if (asked) {
+        asked->push_back(sheet.GetDlgItemText(2023));
+        asked->push_back(sheet.GetDlgItemText(2024) + u"|" + sheet.GetDlgItemText(2025));
+        asked->push_back(sheet.GetDlgItemText(2026));
+      }
       sheet.ClickButton(choice);
       sheet.ClickButton(12324);
     } else {
@@ -284,6 +291,33 @@ TEST(Install, UsbPrinterAppearsAsItsPortAndPrintsToTheDevice) {
   reader.join();
   ASSERT_GT(received.size(), 9u);
   EXPECT_NE(std::string(received.begin(), received.end()).find("\x1b%-12345X@PJL"), std::string::npos);
+}
+
+TEST(Install, AMonitorAnotherModelStillUsesIsKeptWhenTheUserSaysSo) {
+  WizardFolders folders("monitor_in_use");
+  folders.WriteDescription(testing::K9Description());
+  BoxRecorder boxes;
+  // A printer of another model on a port of the monitor the K9 installs.
+  ASSERT_EQ(std::system((std::string(TAVIKPRINTERS_PATH) + " install-model --models=A9").c_str()), 0);
+  ASSERT_EQ(std::system((std::string(TAVIKPRINTERS_PATH) + " add Office --model=A9 --tcp=192.0.2.12").c_str()), 0);
+  {
+    std::unique_ptr<plat::ScopedPropertySheetHook> wizard(InstallThrough(2009, "kpssetup_in_use"));
+    AnswerAddPortDialog({"192", "0", "2", "11"});
+    ProgressAnswers progress(12325, "");
+    ASSERT_EQ(RunSetupWizard(nullptr, 1, "/SKIP_START", folders.setup()), 1);
+  }
+  std::vector<std::u16string> asked;
+  ASSERT_EQ(UninstallFirstModel(folders, 2025, &asked), 1);
+  ASSERT_EQ(asked.size(), 3u);
+  EXPECT_EQ(asked[0], u"The port is being used for other printer.\nDo you want to continue uninstallation?");
+  EXPECT_EQ(asked[1], u"Forces to uninstall.|Does not uninstall the port monitor.");
+  // OS 24, LAN chosen at install, step 14, "failed to delete the port monitor".
+  EXPECT_EQ(asked[2], u"[ E240021412 ]");
+  // "Does not uninstall": the monitor stays for the other printer; the K9 is gone.
+  const auto monitors = plat::EnumPrintMonitors();
+  EXPECT_NE(std::find(monitors.begin(), monitors.end(), u"Kel QLP-K9 TCP/IP Port"), monitors.end());
+  EXPECT_FALSE(plat::GetPrinterDriver(u"Kel QLP-K9"));
+  EXPECT_EQ(Output(std::string(TAVIKPRINTERS_PATH) + " list"), "Office\tKel QLP-A9\tKELTCP_192.0.2.12_9100\ttcp 192.0.2.12:9100\n");
 }
 
 TEST(Install, AFailedStepShowsItsCodeAndKeepsWhatWasDone) {
