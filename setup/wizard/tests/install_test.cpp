@@ -320,6 +320,44 @@ TEST(Install, AMonitorAnotherModelStillUsesIsKeptWhenTheUserSaysSo) {
   EXPECT_EQ(Output(std::string(TAVIKPRINTERS_PATH) + " list"), "Office\tKel QLP-A9\tKELTCP_192.0.2.12_9100\ttcp 192.0.2.12:9100\n");
 }
 
+TEST(Install, AServiceTwoModelsShareStaysWhileTheOtherIsInstalled) {
+  WizardFolders folders("shared_service");
+  // The W4 beside the K9, with the same option-UI service, both on USB.
+  std::string description = testing::K9Description();
+  description.replace(description.find("[PrinterDriver]\nEntry=1\nName1=Kel QLP-K9,K9,1,2\n"),
+                      std::string("[PrinterDriver]\nEntry=1\nName1=Kel QLP-K9,K9,1,2\n").size(),
+                      "[PrinterDriver]\nEntry=2\nName1=Kel QLP-K9,K9,1,2\nName2=Kel QLP-W4,W4,2\n"
+                      "[W4]\nOS1=W4_10,1:,USB\n[W4_10]\nDriverFile=libqlw4gdi.so\nUserInterfaceFile=libqlw4ui.so\n"
+                      "DeviceKey=USB\\VID_1A2B&PID_00C3\\QK9A0001\nPrinterOptionUI=K9Service\n");
+  folders.WriteDescription(description);
+  plat::testing::FakeUsbPrinter device(folders.root(), 0, "1a2b", "00c3", "QK9A0001");
+  BoxRecorder boxes;
+  for (int model = 0; model < 2; ++model) {
+    plat::ScopedPropertySheetHook hook([model](plat::PropertySheet& s) {
+      s.GetActivePage()->Item<plat::ListBox>(2004)->Choose(model);
+      s.PressButton(plat::PSBTN_NEXT);
+      s.GetActivePage()->ClickButton(2008);
+      s.PressButton(plat::PSBTN_NEXT);
+      s.PressButton(plat::PSBTN_NEXT);
+    });
+    ProgressAnswers progress(12325, "");
+    ASSERT_EQ(RunSetupWizard(nullptr, 1, "/SKIP_START", folders.setup()), 1) << model;
+  }
+  EXPECT_EQ(ReadText(folders.system() / "fake_optsvc.calls"), "-install\n-install\n");
+  // The K9 goes; the W4 still names the service, which stays. Its USB port is in use: the
+  // user keeps the monitor.
+  std::vector<std::u16string> asked;
+  ASSERT_EQ(UninstallFirstModel(folders, 2025, &asked), 1);
+  ASSERT_EQ(asked.size(), 3u);
+  EXPECT_EQ(asked[0], u"The port is being used for other printer.\nDo you want to continue uninstallation?");
+  EXPECT_FALSE(plat::GetPrinterDriver(u"Kel QLP-K9"));
+  EXPECT_TRUE(plat::GetPrinterDriver(u"Kel QLP-W4"));
+  EXPECT_TRUE(fs::exists(folders.system() / "fake_optsvc"));
+  EXPECT_EQ(ReadText(folders.system() / "fake_optsvc.calls"), "-install\n-install\n");
+  const auto monitors = plat::EnumPrintMonitors();
+  EXPECT_NE(std::find(monitors.begin(), monitors.end(), u"USB Monitor"), monitors.end());
+}
+
 TEST(Install, AFailedStepShowsItsCodeAndKeepsWhatWasDone) {
   WizardFolders folders("failed_port");
   folders.WriteDescription(testing::K9Description());
