@@ -263,7 +263,9 @@ TEST(Install, LanPrinterThroughTheMonitorsDialogPrintsAndUninstalls) {
   const std::string job = listener.Wait();
   EXPECT_NE(job.find("\x1b%-12345X@PJL"), std::string::npos) << "a PJL job of " << job.size() << " bytes";
 
-  // Removal: the printer with its driver and port, the monitors, the service and the profiles.
+  // Removal: the printer with its driver and port, the monitors, the service and the profiles
+  // (one of which is already gone, which is no failure).
+  fs::remove(folders.color() / "qlk9icmg.icm");
   ASSERT_EQ(UninstallFirstModel(folders), 1);
   EXPECT_EQ(Output(std::string(TAVIKPRINTERS_PATH) + " list"), "");
   EXPECT_FALSE(plat::GetPrinterDriver(u"Kel QLP-K9"));
