@@ -14,7 +14,7 @@
 #include "platform/spool/last_error.h"
 #include "platform/spool/printer_store.h"
 #include "platform/spool/usb_printers.h"
-#include "platform/system/settings_store.h"
+#include "platform/system/user_service.h"
 #include "setup/support/support_lib.h"
 #include "setup/support/support_table.h"
 #include "tools/tavikprinters/printer_setup.h"
@@ -93,10 +93,6 @@ bool PlaceDependents(const char16_t* folder, FileNameList list) {
 }
 
 bool IsModelPrinter(const plat::PrinterRecord& r, std::u16string_view model) { return plat::EqualsNoCase(r.driverName, model); }
-
-std::u16string ServiceKey(std::u16string_view service) {
-  return u"SYSTEM\\CurrentControlSet\\Services\\" + std::u16string(service);
-}
 
 // ---- the entries ----
 
@@ -297,15 +293,10 @@ std::int32_t SystemFolder(char16_t* folder, std::uint32_t chars) {
   return Succeed();
 }
 
-// A service is registered while its key below the machine's services exists (its program's
-// "-install" writes it, "-remove" deletes it).
+// A service is there while its user service is installed (its program's "-install" installs it,
+// "-remove" removes it).
 std::int32_t ServiceState(const char16_t* service, std::int32_t) {
-  plat::RegKey key;
-  return service && *service &&
-                 plat::RegKey::Open(plat::Hive::LocalMachine, ServiceKey(service), plat::KeyAccess::Read, key) ==
-                     plat::RegStatus::Success
-             ? 1
-             : 0;
+  return service && *service && plat::UserServiceInstalled(service) ? 1 : 0;
 }
 
 // The spooler lives in each printing process: stopping it closes this process's ports, so the

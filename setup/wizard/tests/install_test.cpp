@@ -1,7 +1,7 @@
 // Installing and removing end to end against a fresh settings folder: the wizard pages driven by
 // control id, the port monitor's own Add Port dialog (another library's window, found through
-// the toolkit), the real support library over the printer store, the stand-in option-UI
-// service program, then `tavikprinters list` and a label printed by the design program to a
+// the toolkit), the real support library over the printer store, the option-UI manager
+// service, then `tavikprinters list` and a label printed by the design program to a
 // listener on 127.0.0.1 or to a pseudo-terminal standing in for /dev/usb/lp0.
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -32,6 +32,7 @@
 #include "platform/spool/tests/spool_test_support.h"
 #include "platform/system/process.h"
 #include "platform/system/settings_store.h"
+#include "platform/system/user_service.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/property_sheet.h"
 #include "platform/ui/ui_types.h"
@@ -58,10 +59,6 @@ std::string Output(const std::string& command) {
   return out;
 }
 
-std::string ReadText(const fs::path& file) {
-  std::ifstream in(file);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
 
 // The port monitor's Add Port dialog, answered through the toolkit once it is up: the address
 // typed into its four fields, then OK (or Cancel).
@@ -235,11 +232,8 @@ TEST(Install, LanPrinterThroughTheMonitorsDialogPrintsAndUninstalls) {
   // system folder, where "-install" ran.
   EXPECT_TRUE(fs::exists(folders.color() / "qlk9icm.icm"));
   EXPECT_TRUE(fs::exists(folders.color() / "qlk9icmg.icm"));
-  EXPECT_EQ(ReadText(folders.system() / "fake_optsvc.calls"), "-install\n");
-  plat::RegKey service;
-  EXPECT_EQ(plat::RegKey::Open(plat::Hive::LocalMachine, u"SYSTEM\\CurrentControlSet\\Services\\KelOuSvQLPW4",
-                               plat::KeyAccess::Read, service),
-            plat::RegStatus::Success);
+  EXPECT_TRUE(fs::exists(folders.system() / "qlw4optsvc"));
+  EXPECT_TRUE(plat::UserServiceInstalled(testing::kServiceName));
 
   // The printer the wizard made is the one the design program binds and prints to: the test
   // points its port at a listener (the dialog refuses loopback addresses).
@@ -272,8 +266,8 @@ TEST(Install, LanPrinterThroughTheMonitorsDialogPrintsAndUninstalls) {
   EXPECT_TRUE(plat::EnumPrintMonitors().empty());
   EXPECT_EQ(InstalledModels(), 0u);
   EXPECT_FALSE(fs::exists(folders.color() / "qlk9icm.icm"));
-  EXPECT_FALSE(fs::exists(folders.system() / "fake_optsvc"));
-  EXPECT_EQ(ReadText(folders.system() / "fake_optsvc.calls"), "-install\n-remove\n");
+  EXPECT_FALSE(fs::exists(folders.system() / "qlw4optsvc"));
+  EXPECT_FALSE(plat::UserServiceInstalled(testing::kServiceName));
 }
 
 TEST(Install, UsbPrinterAppearsAsItsPortAndPrintsToTheDevice) {
@@ -345,7 +339,7 @@ TEST(Install, AServiceTwoModelsShareStaysWhileTheOtherIsInstalled) {
     ProgressAnswers progress(12325, "");
     ASSERT_EQ(RunSetupWizard(nullptr, 1, "/SKIP_START", folders.setup()), 1) << model;
   }
-  EXPECT_EQ(ReadText(folders.system() / "fake_optsvc.calls"), "-install\n-install\n");
+  EXPECT_TRUE(plat::UserServiceInstalled(testing::kServiceName));
   // The K9 goes; the W4 still names the service, which stays. Its USB port is in use: the
   // user keeps the monitor.
   std::vector<std::u16string> asked;
@@ -354,8 +348,8 @@ TEST(Install, AServiceTwoModelsShareStaysWhileTheOtherIsInstalled) {
   EXPECT_EQ(asked[0], u"The port is being used for other printer.\nDo you want to continue uninstallation?");
   EXPECT_FALSE(plat::GetPrinterDriver(u"Kel QLP-K9"));
   EXPECT_TRUE(plat::GetPrinterDriver(u"Kel QLP-W4"));
-  EXPECT_TRUE(fs::exists(folders.system() / "fake_optsvc"));
-  EXPECT_EQ(ReadText(folders.system() / "fake_optsvc.calls"), "-install\n-install\n");
+  EXPECT_TRUE(fs::exists(folders.system() / "qlw4optsvc"));
+  EXPECT_TRUE(plat::UserServiceInstalled(testing::kServiceName));
   const auto monitors = plat::EnumPrintMonitors();
   EXPECT_NE(std::find(monitors.begin(), monitors.end(), u"USB Monitor"), monitors.end());
 }

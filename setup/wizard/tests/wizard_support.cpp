@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/system/settings_store.h"
+#include "platform/system/user_service.h"
 #include "platform/ui/ui_runtime.h"
 #include "setup/wizard/install_engine.h"
 #include "setup/wizard/progress_sheet.h"
@@ -28,6 +29,11 @@ WizardFolders::WizardFolders(const std::string& name) {
   ::setenv("TAVIK_COLOR_DIR", color().c_str(), 1);
   ::setenv("TAVIK_SYSTEM_DIR", system().c_str(), 1);
   ::setenv("TAVIK_RESOURCE_DIR", TAVIK_RESOURCE_DIR, 1);
+  // The option-UI service installs as a user service of this folder.
+  fs::create_directories(root_ / "runtime");
+  fs::permissions(root_ / "runtime", fs::perms::owner_all, fs::perm_options::replace);
+  ::setenv("XDG_RUNTIME_DIR", (root_ / "runtime").c_str(), 1);
+  ::setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
   plat::ResetSettingsCache();
   // Waits take no time in tests; the sheet still handles its messages.
   CIWzMain::SetSleeper([](int) {});
@@ -36,9 +42,12 @@ WizardFolders::WizardFolders(const std::string& name) {
 }
 
 WizardFolders::~WizardFolders() {
+  plat::StopUserService(kServiceName, 5000);
   CIWzMain::SetSleeper(nullptr);
   CPrgSheet::SetHook(nullptr);
-  for (const char* v : {"TAVIK_SETTINGS_DIR", "TAVIK_SPOOL_DIR", "TAVIK_COLOR_DIR", "TAVIK_SYSTEM_DIR"}) ::unsetenv(v);
+  for (const char* v : {"TAVIK_SETTINGS_DIR", "TAVIK_SPOOL_DIR", "TAVIK_COLOR_DIR", "TAVIK_SYSTEM_DIR", "XDG_RUNTIME_DIR",
+                        "XDG_CONFIG_HOME"})
+    ::unsetenv(v);
   plat::ResetSettingsCache();
   std::error_code ec;
   fs::permissions(root_ / "settings", fs::perms::owner_all, fs::perm_options::add, ec);
@@ -70,7 +79,7 @@ std::string K9Description(const std::string& deviceKey) {
          "DeviceKey=" + deviceKey + "\n"
          "DependFiles=K9Files,1:color\nPrinterOptionUI=K9Service\nICMDependFiles=K9Files,1:color\n"
          "[K9Files]\nqlk9icm.icm=\nqlk9icmg.icm=\n"
-         "[K9Service]\nServiceName=KelOuSvQLPW4\nOptionUIFile=fake_optsvc\n";
+         "[K9Service]\nServiceName=KelOuSvQLPW4\nOptionUIFile=qlw4optsvc\n";
 }
 
 BoxRecorder::BoxRecorder(int answer)

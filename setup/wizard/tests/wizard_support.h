@@ -10,6 +10,9 @@
 
 namespace kpssetup::testing {
 
+// The option-UI service of the description: the QLP-W4 build's manager service.
+inline constexpr char16_t kServiceName[] = u"KelOuSvQLPW4";
+
 class WizardFolders {
  public:
   explicit WizardFolders(const std::string& name);
@@ -26,8 +29,8 @@ class WizardFolders {
 };
 
 // A description offering the K9 model from the program folder: its TCP/IP port monitor (LAN),
-// the USB port monitor entry (USB, with the USB driver entry) and the option-UI service
-// program of the tests, with the model's colour profiles.
+// the USB port monitor entry (USB, with the USB driver entry) and the option-UI manager service
+// of the QLP-W4 build, with the model's colour profiles.
 std::string K9Description(const std::string& deviceKey = "USB\\VID_1A2B&PID_00C3\\QK9A0001");
 
 // Answers every message box with `answer` and keeps the texts.
