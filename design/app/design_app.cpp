@@ -176,6 +176,7 @@ bool CTavikDesignApp::InitInstance() {
   plat::ParseCommandLine(plain, m_args);
   if (plain.m_nShellCommand == plat::CommandLineInfo::FilePrint || plain.m_nShellCommand == plat::CommandLineInfo::FilePrintTo) {
     m_shellPrint = 1;
+    app.m_bShellPrint = true;
     m_startupWizardBlocked = 1;
   }
 
@@ -312,9 +313,11 @@ bool CTavikDesignApp::PreTranslateMessage(const plat::Message& message) {
   return plat::Application::PreTranslateMessage(message);
 }
 
-// The record grid and the table-cell alignment window arrive with their own windows; until
-// then nothing needs the refresh.
-void CTavikDesignApp::RefreshIdleWindows() {}
+// The record grid's colours and tool bar; the table-cell alignment window arrives with its own.
+void CTavikDesignApp::RefreshIdleWindows() {
+  if (m_pMainFrame == nullptr) return;
+  if (CTavikView* view = m_pMainFrame->GetLayoutView()) view->RefreshRecordGridUi();
+}
 
 void CTavikDesignApp::OnCustomColorSetting() {
   CTavikApp& app = theApp();

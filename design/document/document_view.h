@@ -38,6 +38,12 @@ class CDocumentView {
   virtual bool IsRecordGridOpen() const { return false; }
   // Closes the record grid; the view clears the document's link and marks it modified.
   virtual void CloseRecordGrid() {}
+  // The record grid's data differ from its file; the grid's Save As (false when cancelled or failed).
+  virtual bool IsRecordGridModified() const { return false; }
+  virtual bool SaveRecordGridAs() { return false; }
+  // A new or opened document: the record grid shows its linked data file (the stored sheet,
+  // without asking), or closes when it has none.
+  virtual void SyncRecordGridWithDocument() {}
   // The record grid takes the data file found beside an opened template.
   virtual void LinkDatabaseFile(const std::filesystem::path& /*dataFile*/) {}
   // The record grid writes its data beside a saved template, in the encoding chosen for it

@@ -8,6 +8,7 @@
 #include "design/document/object_traits.h"
 #include "design/shell/tavik_app.h"
 #include "platform/gdi/dc.h"
+#include "platform/ui/ui_types.h"
 
 using plat::Point;
 using plat::Rect;
@@ -251,6 +252,26 @@ void CTavikDoc::Draw(plat::Dc& dc, CDocumentView* view, int pass) {
 
 void CTavikDoc::RecalcAllObjects() {
   for (const auto& obj : m_objects) obj->RecalcLayout();
+}
+
+bool CTavikDoc::SaveModifiedDatabase() {
+  CDocumentView* layout = nullptr;
+  for (CDocumentView* view : m_views) {
+    if (view->IsLayoutView()) {
+      layout = view;
+      break;
+    }
+  }
+  if (layout == nullptr || !layout->IsRecordGridOpen() || !layout->IsRecordGridModified()) return true;
+  const std::size_t cut = m_linkFile.find_last_of(u"\\/");
+  const std::u16string name = cut == std::u16string::npos ? m_linkFile : m_linkFile.substr(cut + 1);
+  std::u16string text = theApp().LoadStringRes(kMsgDatabaseChanged);
+  if (const std::size_t at = text.find(u"%1"); at != std::u16string::npos) text.replace(at, 2, name);
+  switch (ShowMessage(kMsgDatabaseChanged, plat::MB_YESNOCANCEL | plat::MB_ICONEXCLAMATION, text)) {
+    case plat::IDYES: return layout->SaveRecordGridAs();
+    case plat::IDNO: return true;
+    default: return false;
+  }
 }
 
 void CTavikDoc::ClearLinkInfo() {

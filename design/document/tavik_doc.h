@@ -94,6 +94,10 @@ class CTavikDoc : public plat::Object {
   // -1 without objects; 1 when every object is cut data; else 0.
   int IsCutDataOnly() const;
   void ClearLinkInfo();
+  // Offers to save the record grid's changed data (Yes saves through its Save As); false when the
+  // user cancels or the save fails.
+  bool SaveModifiedDatabase();
+  static constexpr std::uint32_t kMsgDatabaseChanged = 34148;
   static void ScalePointUnits(plat::Point* out, int x, int y, bool toDevice, float factor);
   const ObjectList& GetObjects() const { return m_objects; }
   const ObjectList& GetPrintObjects() const { return m_printObjects; }

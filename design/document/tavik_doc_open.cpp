@@ -101,6 +101,7 @@ bool CTavikDoc::OnNewDocument() {
   m_drawPass = 0;
   SetModifiedFlag(false);
   for (CDocumentView* view : m_views) view->ResetToPage(m_zoom);
+  for (CDocumentView* view : m_views) view->SyncRecordGridWithDocument();
   ClearUndoHistory();
   if (CDocumentFrame* frame = GetMainFrame()) frame->OnUpdateFrameTitle(m_strTitle);
   return true;
@@ -159,6 +160,7 @@ bool CTavikDoc::OnOpenDocument(const std::filesystem::path& path) {
   AlignColorsWithModel();
   if ((app.m_modelFlags & (Flag(ModelBit::ZK2A2) | Flag(ModelBit::ZK3A2))) && m_layoutMode == 2) m_layoutMode = 0;
   SetPathName(path);
+  for (CDocumentView* view : m_views) view->SyncRecordGridWithDocument();
   return true;
 }
 
@@ -169,7 +171,7 @@ bool CTavikDoc::OnUpdateFileSave() const {
 }
 
 bool CTavikDoc::SaveModified() {
-  if (!m_bModified) return true;
+  if (!m_bModified) return SaveModifiedDatabase();
   if (ShowMessage(kMsgDiscardLabel, plat::MB_YESNO | plat::MB_ICONEXCLAMATION) != plat::IDYES) return false;
   SetModifiedFlag(false);
   return true;

@@ -137,6 +137,10 @@ class CTavikApp {
   int m_uiLanguage = 0;
   // The 8-bit code page of old files and the command log (LoadAnsiCodePage).
   int m_ansiCodePage = 1252;
+  // Set only by the record grid window: linked objects show their field names on screen.
+  bool m_bFieldNameDisplay = false;
+  // The program was started to print a document from the shell: the record grid loads unseen.
+  bool m_bShellPrint = false;
   ModelFlags m_modelFlags = 0;
   // Models whose printer was found installed.
   ModelFlags m_foundModels = 0;

@@ -3,6 +3,8 @@
 
 #include "design/view/tavik_view.h"
 
+#include "design/database/csv_dlg.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -84,7 +86,11 @@ CTavikView::CTavikView() {
   m_bGuideLines = guides == 1;
 }
 
-CTavikView::~CTavikView() { AttachDocument(nullptr); }
+CTavikView::~CTavikView() {
+  m_pCsvDlg.reset();
+  m_retiredCsvDlgs.clear();
+  AttachDocument(nullptr);
+}
 
 void CTavikView::AttachDocument(CTavikDoc* doc) {
   if (m_pDoc == doc) return;
@@ -525,6 +531,21 @@ const plat::CommandMap& CTavikView::GetCommandMap() const {
                                         plat::on::Command(IDC_FONTBOX, &CTavikView::OnFontBox),
                                         plat::on::Update(IDC_FONTBOX, &CTavikView::OnUpdateTextStyle),
                                         plat::on::Message(WM_APPLY_FONT, &CTavikView::OnApplyFont),
+                                        // the database link
+                                        plat::on::Command(ID_DB_CONNECT, &CTavikView::OnDbConnect),
+                                        plat::on::Update(ID_DB_CONNECT, &CTavikView::OnUpdateDbConnect),
+                                        plat::on::Command(ID_DB_CHANGE, &CTavikView::OnDbChange),
+                                        plat::on::Update(ID_DB_CHANGE, &CTavikView::OnUpdateDbChange),
+                                        plat::on::Command(ID_DB_OFFLINE, &CTavikView::OnDbOffline),
+                                        plat::on::Update(ID_DB_OFFLINE, &CTavikView::OnUpdateDbOffline),
+                                        plat::on::Command(ID_DB_MENU, &CTavikView::OnDbMenu),
+                                        plat::on::Command(ID_DROP_LINKED_TEXT, &CTavikView::OnDropLinkedText),
+                                        plat::on::Command(ID_DROP_LINKED_BARCODE, &CTavikView::OnDropLinkedBarcode),
+                                        plat::on::Command(ID_DROP_LINKED_SYMBOL, &CTavikView::OnDropLinkedSymbol),
+                                        plat::on::Command(ID_DROP_LINKED_IMAGE, &CTavikView::OnDropLinkedImage),
+                                        plat::on::Message(WM_CLOSE_DATABASE, &CTavikView::OnCloseDatabase),
+                                        plat::on::Message(WM_RECORD_CHANGED, &CTavikView::OnRecordChanged),
+                                        plat::on::Message(WM_RELEASE_RECORD_GRID, &CTavikView::OnReleaseRecordGrid),
                                         plat::on::Command(ID_TEXTBOX_OPTION, &CTavikView::OnTextboxOption),
                                         plat::on::Update(ID_TEXTBOX_OPTION, &CTavikView::OnUpdateTextboxOption),
                                     });

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "design/document/document_view.h"
+#include "design/document/object_traits.h"
 #include "design/document/tavik_doc.h"
 #include "design/view/object_commands.h"
 #include "design/view/scale_scroll_view.h"
@@ -40,6 +41,15 @@ inline constexpr unsigned ID_ARRANGE_LEFT = 32821, ID_ARRANGE_LR_CENTER = 32822,
                           ID_ORDER_BOTTOM = 32819, ID_ORDER_FRONT = 32816, ID_ORDER_REAR = 32817,
                           ID_OBJECT_GROUP = 32827, ID_OBJECT_UN_GROUP = 32828, ID_MIRROR = 32832, ID_ROTATE = 32942,
                           ID_EDIT_SELECT_ALL = 57642, ID_EDIT_DELETE = 32796;
+
+// The database link commands and the drop menu's linked objects.
+inline constexpr unsigned ID_DB_CONNECT = 32888, ID_DB_OFFLINE = 32889, ID_DB_CHANGE = 32891, ID_DB_MENU = 33044,
+                          ID_DROP_LINKED_TEXT = 32913, ID_DROP_LINKED_BARCODE = 32914, ID_DROP_LINKED_SYMBOL = 32931,
+                          ID_DROP_LINKED_IMAGE = 32994;
+// The view to itself: a record grid put aside is destroyed.
+inline constexpr unsigned WM_RELEASE_RECORD_GRID = 0x8047;
+
+class CCsvDlg;
 
 class CTavikView : public CScaleScrollView, public CDocumentView {
  public:
@@ -233,6 +243,33 @@ class CTavikView : public CScaleScrollView, public CDocumentView {
   // Objects of the last drop, at the drop point, for the drop menu's commands; the view owns them.
   CTavikDoc::ObjectList m_droppedObjects;
 
+  // --- the database link and the record grid window (view_database.cpp) ---
+  CCsvDlg* GetRecordGrid() const;
+  bool IsRecordGridOpen() const override;
+  void CloseRecordGrid() override;
+  void LinkDatabaseFile(const std::filesystem::path& dataFile) override;
+  bool SaveLinkedData(const std::filesystem::path& dataFile, int encoding) override;
+  bool IsRecordGridModified() const override;
+  bool SaveRecordGridAs() override;
+  // The grid's colours and tool bar, once in every idle period of the application.
+  void RefreshRecordGridUi();
+  // The grid follows the document's linked data file: opened, reloaded or closed.
+  void SyncRecordGridWithDocument() override;
+  void OnDbConnect();
+  void OnUpdateDbConnect(plat::CmdUI& ui);
+  void OnDbChange();
+  void OnUpdateDbChange(plat::CmdUI& ui);
+  void OnDbOffline();
+  void OnUpdateDbOffline(plat::CmdUI& ui);
+  void OnDbMenu();
+  void OnDropLinkedText();
+  void OnDropLinkedBarcode();
+  void OnDropLinkedSymbol();
+  void OnDropLinkedImage();
+  std::intptr_t OnCloseDatabase(std::uintptr_t, std::intptr_t);
+  std::intptr_t OnRecordChanged(std::uintptr_t, std::intptr_t);
+  std::intptr_t OnReleaseRecordGrid(std::uintptr_t, std::intptr_t);
+
   // --- colours, conversions, properties, settings and the context menu (view_colors.cpp,
   // view_convert.cpp, view_properties.cpp, context_menu.cpp) ---
   // Makes `index` the current colour and gives it to the selected objects, as one undo step.
@@ -319,6 +356,12 @@ class CTavikView : public CScaleScrollView, public CDocumentView {
   void OnScrolled() override;
 
  private:
+  void OpenRecordGrid(const std::filesystem::path& path, const std::u16string& sheet);
+  // Puts the grid window aside (hidden) to be destroyed from the message loop.
+  void ReleaseRecordGrid();
+  void PasteDroppedKind(ObjectKind kind);
+  std::unique_ptr<CCsvDlg> m_pCsvDlg;
+  std::vector<std::unique_ptr<CCsvDlg>> m_retiredCsvDlgs;
   // Marks the picture stale; the next paint redraws it.
   void MarkDirty();
   // The page at `zoom` from the origin, at its size.

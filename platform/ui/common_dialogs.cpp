@@ -1,7 +1,13 @@
 #include "platform/ui/common_dialogs.h"
 
 #include <QColorDialog>
+#include <QComboBox>
 #include <QFileDialog>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <functional>
 
 #include "platform/ui/ui_runtime.h"
 #include "platform/ui/window.h"
@@ -17,6 +23,17 @@ CommonDialogHooks& Hooks() {
 }
 
 QWidget* OwnerWidget(Window* owner) { return owner && owner->widget() ? owner->widget()->window() : nullptr; }
+
+// A file dialog that asks its caller before it takes a name.
+class ConfirmingFileDialog : public QFileDialog {
+ public:
+  using QFileDialog::QFileDialog;
+  std::function<bool()> confirm;
+  void accept() override {
+    if (confirm && !confirm()) return;
+    QFileDialog::accept();
+  }
+};
 
 }  // namespace
 
@@ -43,7 +60,41 @@ std::vector<std::pair<std::u16string, std::u16string>> SplitFileFilter(std::u16s
 FileDialogResult RunFileDialog(const FileDialogRequest& request) {
   if (Hooks().file) return Hooks().file(request);
   EnsureUiRuntime();
-  QFileDialog dialog(OwnerWidget(request.owner), ToQString(request.title), ToQString(request.initialFolder));
+  ConfirmingFileDialog dialog(OwnerWidget(request.owner), ToQString(request.title), ToQString(request.initialFolder));
+  QComboBox* choices = nullptr;
+  if (!request.choiceItems.empty()) {
+    // The added list needs the platform's own dialog, whose layout takes another row.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    choices = new QComboBox(&dialog);
+    for (const auto& [id, text] : request.choiceItems) {
+      choices->addItem(ToQString(text), id);
+      if (id == request.choice) choices->setCurrentIndex(choices->count() - 1);
+    }
+    if (auto* grid = dynamic_cast<QGridLayout*>(dialog.layout())) {
+      const int row = grid->rowCount();
+      grid->addWidget(new QLabel(ToQString(request.choiceLabel), &dialog), row, 0);
+      grid->addWidget(choices, row, 1);
+    }
+    if (request.choiceActive) {
+      const auto update = [&dialog, choices, &request] {
+        const QStringList picked = dialog.selectedFiles();
+        choices->setEnabled(request.choiceActive(picked.isEmpty() ? std::u16string() : FromQString(picked.front())));
+      };
+      QObject::connect(&dialog, &QFileDialog::currentChanged, choices, update);
+      QObject::connect(&dialog, &QFileDialog::filterSelected, choices, update);
+      if (auto* name = dialog.findChild<QLineEdit*>("fileNameEdit")) {
+        QObject::connect(name, &QLineEdit::textChanged, choices, [choices, &request](const QString& text) {
+          choices->setEnabled(request.choiceActive(FromQString(text)));
+        });
+      }
+    }
+  }
+  dialog.confirm = [&request, choices, &dialog] {
+    if (!request.confirm) return true;
+    const QStringList picked = dialog.selectedFiles();
+    return request.confirm(picked.isEmpty() ? std::u16string() : FromQString(picked.front()),
+                           choices != nullptr ? choices->currentData().toInt() : request.choice);
+  };
   dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(request.save ? QFileDialog::AnyFile
                                   : request.allowMultiple ? QFileDialog::ExistingFiles
@@ -68,6 +119,7 @@ FileDialogResult RunFileDialog(const FileDialogRequest& request) {
   result.ok = true;
   for (const QString& f : dialog.selectedFiles()) result.files.push_back(FromQString(f));
   result.filterIndex = int(filters.indexOf(dialog.selectedNameFilter())) + 1;
+  result.choice = choices != nullptr ? choices->currentData().toInt() : request.choice;
   if (result.filterIndex <= 0) result.filterIndex = request.filterIndex;
   return result;
 }

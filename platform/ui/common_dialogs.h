@@ -28,12 +28,21 @@ struct FileDialogRequest {
   bool overwritePrompt = true;
   bool fileMustExist = true;
   Window* owner = nullptr;
+  // A list added below the file name, under a label: items by id and the selected id. While
+  // `choiceActive` says no for the name typed, the list is shown but takes no choice.
+  std::u16string choiceLabel;
+  std::vector<std::pair<int, std::u16string>> choiceItems;
+  int choice = -1;
+  std::function<bool(std::u16string_view fileName)> choiceActive;
+  // Asked when the user confirms a name, with the chosen item; false keeps the dialog open.
+  std::function<bool(std::u16string_view fileName, int choice)> confirm;
 };
 
 struct FileDialogResult {
   bool ok = false;
   std::vector<std::u16string> files;
   int filterIndex = 1;
+  int choice = -1;  // the added list's chosen item id
 };
 
 // The filter's pairs of description and patterns.

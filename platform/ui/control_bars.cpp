@@ -214,6 +214,8 @@ void ControlBar::SetBarSize(int minWidth, int height) {
   if (auto* f = dynamic_cast<FrameWindow*>(GetParent())) f->RecalcLayout();
 }
 
+int ControlBar::GetPreferredHeight() const { return widget() != nullptr ? widget()->sizeHint().height() : 0; }
+
 void ControlBar::SetBarWidth(int width) {
   widget()->setFixedWidth(width);
   if (auto* f = dynamic_cast<FrameWindow*>(GetParent())) f->RecalcLayout();

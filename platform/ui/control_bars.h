@@ -91,6 +91,8 @@ class ControlBar : public Window {
   void SetBarSize(int minWidth, int height);
   // A bar of fixed width (one docked at the left or right, laid out by its own code).
   void SetBarWidth(int width);
+  // The height the bar asks for (a bar laid out by a window that is no frame).
+  int GetPreferredHeight() const;
 
  protected:
   bool CreateBar(Window* frame, DockSide side, unsigned id, bool visible);

@@ -3,6 +3,8 @@
 // and progress bars in range_controls.cpp.
 #include "platform/ui/controls.h"
 
+#include "platform/ui/grid_control.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -452,6 +454,7 @@ std::unique_ptr<Control> MakeControl(const ControlTemplate& t, Window* parent) {
     case ControlKind::Slider: return std::make_unique<Slider>(t, parent);
     case ControlKind::Progress: return std::make_unique<ProgressBar>(t, parent);
     case ControlKind::ScrollBar: return std::make_unique<ScrollBar>(t, parent);
+    case ControlKind::Grid: return std::make_unique<GridControl>(t, parent);
   }
   return nullptr;
 }

@@ -147,7 +147,7 @@ bool Dialog::Create(Window* parent) {
   modal_ = false;
   running_ = true;
   result_ = 0;
-  widget()->show();
+  if (template_->styles.count("HIDDEN") == 0) widget()->show();
   OnInitDialog();
   return true;
 }

@@ -54,7 +54,7 @@ const std::map<std::string, std::vector<unsigned>>& LaterCommands() {
       {"table object", {32896, 32897, 32898, 32899, 32900, 32901, 32893, 32894, 32903, 32902, 32960, 32961,
                         32962, 32963, 32964, 32965, 32966, 32967, 32968}},
       {"cutting shapes and bordering", {32876}},
-      {"database merge and numbering", {32888, 32889, 32891, 32907, 32915, 32916, 32917}},
+      {"database merge and numbering", {32907, 32915, 32916, 32917}},
       {"printing", {32990, 32957, 32958, 32922}},
       {"settings dialogs", {32959}},
   };

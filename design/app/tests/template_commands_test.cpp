@@ -29,6 +29,7 @@
 #include "design/view/tavik_view.h"
 #include "platform/base/le_bytes.h"
 #include "platform/base/text.h"
+#include "platform/ui/common_dialogs.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dialog.h"
 
@@ -269,6 +270,12 @@ TEST_F(TemplateCommands, LinkedDataIsLookedForBesideTheTemplate) {
   plat::PutWideText(plat::ByteSpan(reinterpret_cast<std::uint8_t*>(bytes.data()) + 16, PageRecord::kSize),
                     page_record::kLinkFile, page_record::kLinkFileChars, u"D:\\Data\\list.csv");
   std::ofstream(linked, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+  // Asked where the data is to go, the user keeps it where it was found.
+  plat::ScopedCommonDialogHooks keep{{.file = [&](const plat::FileDialogRequest&) {
+                                        return plat::FileDialogResult{true, {plat::FromUtf8((root / "Shelf" / "list.csv").string())}, 1};
+                                      },
+                                      .folder = nullptr,
+                                      .color = nullptr}};
   for (bool present : {false, true}) {
     if (present) std::ofstream(root / "Shelf" / "list.csv") << "name\nvalve\n";
     messages.ids.clear();

@@ -1,0 +1,239 @@
+// The database link in the running program: a workbook connected from the view's command (its
+// sheet chosen), the grid's number of rows changed, the label saved with its link and reopened
+// with its data file and sheet without asking, the changed data saved through the grid's Save As
+// when the label is dropped, a template's data file taken and written back, and Disconnect.
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "design/app/design_app.h"
+#include "design/app/main_frame.h"
+#include "design/app/tests/app_test_support.h"
+#include "design/database/csv_dlg.h"
+#include "design/database/csv_record_cnt_dlg.h"
+#include "design/database/excel_sheet_select_dlg.h"
+#include "design/document/draw_rect.h"
+#include "design/document/object_traits.h"
+#include "design/document/tavik_doc.h"
+#include "design/view/tavik_view.h"
+#include "platform/base/path.h"
+#include "platform/base/text.h"
+#include "platform/ui/common_dialogs.h"
+#include "platform/ui/dialog.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A rectangle that says it is linked to a field, so that the label stores its link (the linked
+// object kinds come with their own modules).
+class CLinkedProbe : public CDrawRect {
+  PLAT_SERIAL(CLinkedProbe, CDrawRect, 0)
+
+ public:
+  using CDrawRect::CDrawRect;
+  CLinkedProbe() = default;
+};
+
+std::string RunCommand(const std::string& command) {
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return out;
+  char buffer[4096];
+  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, got);
+  EXPECT_EQ(pclose(pipe), 0) << command;
+  return out;
+}
+
+constexpr const char* kScripts = TAVIK_SOURCE_DIR "/platform/workbook/tests/";
+
+class DatabaseLink : public testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterObjectTraits(CLinkedProbe::runtimeClass, {.linkedField = [](const CFrame*) { return true; }});
+    app = StartWithK9Printer(u"TavikDatabaseTest");
+    ASSERT_TRUE(app);
+    RunCommand(std::string("/usr/bin/python3 ") + kScripts + "make_workbooks.py " + store.folder().string());
+  }
+  void TearDown() override {
+    if (app) app->ExitInstance();
+    UnregisterObjectTraits(CLinkedProbe::runtimeClass);
+  }
+  CMainFrame& frame() { return *app->GetMainFrame(); }
+  CTavikDoc& doc() { return *frame().GetDocument(); }
+  CTavikView& view() { return *frame().GetLayoutView(); }
+  CCsvDlg* grid() { return view().GetRecordGrid(); }
+  std::u16string Cell(int row, int col) { return grid()->m_grid.GetTextMatrix(row, col); }
+
+  TestStore store{"database_link"};
+  MessageRecorder messages;
+  // The answers of the file prompts by title, in turn, and the prompts seen.
+  std::vector<fs::path> answers;
+  std::vector<plat::FileDialogRequest> prompts;
+  plat::ScopedCommonDialogHooks dialogs{{.file = [this](const plat::FileDialogRequest& request) {
+                                           prompts.push_back(request);
+                                           if (answers.empty()) return plat::FileDialogResult{};
+                                           const fs::path chosen = answers.front();
+                                           answers.erase(answers.begin());
+                                           return plat::FileDialogResult{true, {plat::FromFileSystemPath(chosen)}, 3};
+                                         },
+                                         .folder = nullptr,
+                                         .color = nullptr}};
+  // Modal dialogs: the sheet chooser takes "Parts", the row count 6; the page setup is cancelled.
+  std::vector<unsigned> modals;
+  plat::ScopedModalDialogHook modal{[this](plat::Dialog& d) {
+    modals.push_back(d.templateId());
+    if (d.templateId() == CExcelSheetSelectDlg::IDD) {
+      auto* list = d.Item<plat::ListBox>(CExcelSheetSelectDlg::IDC_SHEET_LIST);
+      for (int i = 0; i < list->GetCount(); ++i) {
+        if (list->GetText(i) == u"Parts") list->Choose(i);
+      }
+      d.ClickButton(plat::IDOK);
+    } else if (d.templateId() == CCsvRecordCntDlg::IDD) {
+      d.TypeText(CCsvRecordCntDlg::IDC_ROWS, u"6");
+      d.ClickButton(plat::IDOK);
+    } else {
+      d.EndDialog(plat::IDCANCEL);
+    }
+  }};
+  std::unique_ptr<CTavikDesignApp> app;
+};
+
+TEST_F(DatabaseLink, ConnectedWorkbookIsSavedWithTheLabelAndReopensWithItsSheet) {
+  const fs::path book = store.folder() / "parts.xlsx";
+  answers = {book};
+  ASSERT_TRUE(frame().RouteCommand(ID_DB_CONNECT));
+  ASSERT_NE(grid(), nullptr);
+  EXPECT_EQ(prompts.back().title, u"CSV/TXT/XLSX database selection");
+  EXPECT_NE(prompts.back().filter.find(u"*.xlsx"), std::u16string::npos);
+  app->PumpMessages();
+  EXPECT_EQ(modals, std::vector<unsigned>{CExcelSheetSelectDlg::IDD});
+  EXPECT_EQ(doc().m_linkFile, plat::FromFileSystemPath(book));
+  EXPECT_EQ(doc().m_linkKey, u"Parts");
+  EXPECT_EQ(grid()->GetRecordCount(), 4);
+  EXPECT_EQ(Cell(1, 3), u"1,234.50");
+  EXPECT_EQ(doc().m_recordRow, 1);
+  EXPECT_TRUE(doc().IsModified());
+  std::u16string folder;
+  theApp().GetRegString(1, &folder);
+  EXPECT_EQ(folder, plat::FromFileSystemPath(store.folder()) + u"/");
+
+  // The grid's own command: six records now, the new ones unmarked.
+  grid()->PostMessage(plat::WM_COMMAND, CCsvDlg::ID_NUMBER_OF_ROWS);
+  app->PumpMessages();
+  EXPECT_EQ(grid()->GetRecordCount(), 6);
+  EXPECT_EQ(grid()->CountMarkedRows(), 4);
+  EXPECT_TRUE(grid()->m_bModified);
+
+  // The label keeps the link: a linked object, saved.
+  doc().AddObject(std::make_unique<CLinkedProbe>(plat::Rect{0, 0, 100, 60}));
+  const fs::path label = store.folder() / "linked.lpb";
+  answers = {label};
+  ASSERT_TRUE(frame().RouteCommand(ID_FILE_SAVE_AS));
+  ASSERT_TRUE(fs::exists(label));
+
+  // Dropping the label offers the grid's changed data; Yes saves it through the grid's Save As.
+  const fs::path edited = store.folder() / "edited.xlsx";
+  answers = {edited};
+  messages.answer = plat::IDYES;
+  ASSERT_TRUE(frame().RouteCommand(ID_FILE_NEW));
+  EXPECT_EQ(messages.texts.back(), u"Database file has been changed. \nDo you want to save the changed data to parts.xlsx?");
+  EXPECT_EQ(prompts.back().title, u"Save Database");
+  EXPECT_EQ(prompts.back().filterIndex, 3) << "a workbook proposes the workbook type";
+  EXPECT_EQ(prompts.back().choice, 0) << "a workbook's data is offered as UTF-16";
+  EXPECT_EQ(grid(), nullptr) << "a new label has no link";
+  EXPECT_TRUE(doc().m_linkFile.empty());
+  const std::string saved = RunCommand(std::string("/usr/bin/python3 ") + kScripts + "read_workbook.py " + edited.string());
+  EXPECT_NE(saved.find("\"Parts\": [[\"Name\", \"Price\", \"Date\", \"Share\", \"Count\", \"F6\", \"F7\"], [\"Bolt\", \"1,234.50\""),
+            std::string::npos)
+      << saved;
+  // The grid's records as they are: the new empty ones add nothing to the sheet.
+  EXPECT_NE(saved.find("[null, null, null, null, null, null, \"far\"]]}"), std::string::npos) << saved;
+
+  // Reopened: the grid comes back with the same file and sheet, without the chooser.
+  modals.clear();
+  answers = {label};
+  ASSERT_TRUE(frame().RouteCommand(ID_FILE_OPEN));
+  app->PumpMessages();
+  ASSERT_NE(grid(), nullptr);
+  EXPECT_TRUE(modals.empty());
+  EXPECT_EQ(grid()->m_strFilePath, book);
+  EXPECT_EQ(doc().m_linkKey, u"Parts");
+  EXPECT_EQ(grid()->GetRecordCount(), 4);
+  EXPECT_EQ(Cell(2, 2), u"NutM8");
+  EXPECT_FALSE(grid()->m_bModified);
+
+  // Disconnect: the grid goes, the link too, and the label is changed.
+  ASSERT_TRUE(frame().RouteCommand(ID_DB_OFFLINE));
+  app->PumpMessages();
+  EXPECT_EQ(grid(), nullptr);
+  EXPECT_TRUE(doc().m_linkFile.empty());
+  EXPECT_EQ(doc().m_recordRow, 0);
+  EXPECT_TRUE(doc().IsModified());
+}
+
+TEST_F(DatabaseLink, ChangeReloadsAnotherFileAndAFailedLoadDropsTheLink) {
+  const fs::path first = store.folder() / "first.csv";
+  const fs::path second = store.folder() / "second.txt";
+  std::ofstream(first) << "code,qty\nA,1\nB,2\n";
+  std::ofstream(second) << "name\tsize\nx\t1\n";
+  answers = {first};
+  ASSERT_TRUE(frame().RouteCommand(ID_DB_CONNECT));
+  app->PumpMessages();
+  ASSERT_NE(grid(), nullptr);
+  EXPECT_EQ(doc().m_linkKey, u"");
+
+  answers = {second};
+  ASSERT_TRUE(frame().RouteCommand(ID_DB_CHANGE));
+  EXPECT_EQ(prompts.back().fileName, u"first.csv");
+  EXPECT_EQ(prompts.back().defaultExtension, u"csv");
+  ASSERT_NE(grid(), nullptr);
+  EXPECT_EQ(grid()->m_strFilePath, second);
+  EXPECT_EQ(doc().m_linkFile, plat::FromFileSystemPath(second));
+  EXPECT_EQ(doc().m_linkKey, u"second");
+  EXPECT_EQ(Cell(1, 3), u"1");
+
+  // A file that cannot be read: the grid closes and the label loses its link.
+  const fs::path bad = store.folder() / "bad.csv";
+  std::ofstream(bad) << "ab";
+  answers = {bad};
+  ASSERT_TRUE(frame().RouteCommand(ID_DB_CHANGE));
+  app->PumpMessages();
+  EXPECT_EQ(messages.texts.back(), u"Incompatible character encoding.");
+  EXPECT_EQ(grid(), nullptr);
+  EXPECT_TRUE(doc().m_linkFile.empty());
+}
+
+TEST_F(DatabaseLink, ATemplatesDataFileIsCopiedWhereTheUserSaysAndWrittenBack) {
+  const fs::path source = store.folder() / "template data.csv";
+  std::ofstream(source, std::ios::binary) << "code,qty\r\nA,1\r\n";
+  const fs::path copy = store.folder() / "copy.csv";
+  answers = {copy};
+  doc().m_linkKey = u"kept";
+  view().LinkDatabaseFile(source);
+  EXPECT_TRUE(prompts.back().save);
+  EXPECT_EQ(prompts.back().fileName, u"template data.csv");
+  app->PumpMessages();
+  ASSERT_NE(grid(), nullptr);
+  EXPECT_EQ(ReadBytes(copy), ReadBytes(source));
+  EXPECT_EQ(doc().m_linkFile, plat::FromFileSystemPath(copy));
+  EXPECT_EQ(grid()->GetRecordCount(), 1);
+  // Written beside a saved template in the encoding chosen for it, tab-separated for .txt.
+  const fs::path beside = store.folder() / "beside.txt";
+  ASSERT_TRUE(view().SaveLinkedData(beside, 2));
+  EXPECT_EQ(ReadBytes(beside), (std::vector<char>{'\xEF', '\xBB', '\xBF', 'c', 'o', 'd', 'e', '\t', 'q', 't', 'y', '\r',
+                                                  '\n', 'A', '\t', '1', '\r', '\n'}));
+  // Cancelling the location drops the link with a warning.
+  answers.clear();
+  view().LinkDatabaseFile(source);
+  EXPECT_EQ(messages.texts.back(), u"Disconnects CSV/TXT/XLSX database link.");
+  EXPECT_TRUE(doc().m_linkFile.empty());
+}
+
+}  // namespace

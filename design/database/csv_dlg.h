@@ -1,0 +1,149 @@
+#pragma once
+// The record grid window: a modeless tool window over the layout view holding the records of one
+// CSV, TXT or workbook file in its grid (row 0 the field names, column 1 the print marks, records
+// from row 1 and fields from column 2). It is the only store of the linked database: the
+// document's linked values, the print loops' marked records and the current record come from it.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "design/database/ms_hflex_grid.h"
+#include "platform/ui/control_bars.h"
+#include "platform/ui/dialog.h"
+
+namespace plat {
+class GridControl;
+}
+
+class CTavikDoc;
+class CExcelFacade;
+
+// Private messages between the view and the grid window (wParam and lParam 0).
+inline constexpr unsigned WM_CLOSE_DATABASE = 0x501;   // grid window or loader -> view
+inline constexpr unsigned WM_LOAD_DATABASE = 0x502;    // grid window -> itself
+inline constexpr unsigned WM_REFRESH_GRID_UI = 0x503;  // idle processing -> grid window
+inline constexpr unsigned WM_RECORD_CHANGED = 0x504;   // grid window -> view
+
+// Text encoding codes of a data file (the Save dialog's encoding items are 0 to 3).
+enum DatabaseEncoding : int {
+  kEncodingUtf16 = 0, kEncodingUtf16BigEndian = 1, kEncodingUtf8 = 2, kEncodingAnsi = 3,
+  kEncodingUnusable = 4, kEncodingUnopenable = 5,
+};
+
+// False for the characters a worksheet name cannot hold.
+bool IsValidSheetNameChar(char16_t c);
+
+class CCsvDlg : public plat::Dialog {
+ public:
+  static constexpr unsigned IDD = 183;
+  static constexpr unsigned IDC_GRID = 1279;
+  static constexpr unsigned IDC_EDIT_CELL = 1086;
+  static constexpr unsigned IDR_TOOLBAR = 185;
+  static constexpr unsigned ID_FIELD_NAME_DISPLAY = 32904;
+  static constexpr unsigned ID_NUMBER_OF_ROWS = 32884;
+
+  explicit CCsvDlg(plat::Window* parent = nullptr);
+  ~CCsvDlg() override;
+
+  // --- lookups of the document's linked values (they read the grid on every call) ---
+  std::u16string GetFieldValue(int row, std::u16string_view field, int* found) const;
+  std::u16string GetImageFieldValue(int row, std::u16string_view field, int* found) const;
+  std::u16string GetSymbolFieldValue(int row, std::u16string_view field, int* found) const;
+  // As GetFieldValue without the flag; an existing but empty cell gives " ".
+  std::u16string GetTextFieldValue(int row, std::u16string_view field) const;
+  // Every field name in column order, each followed by a tab.
+  std::u16string GetFieldNameList() const;
+
+  // --- the print loops' records ---
+  int CountMarkedRows() const;
+  // The grid row of the n-th marked row (n from 1); -1 when there is none.
+  int GetMarkedRow(int n) const;
+  int GetRecordCount() const { return m_grid.GetRows() - 1; }
+  // Makes the row current and brings it into view; the caller sets the document's record row.
+  void GoToRow(int row);
+
+  // --- services of the loaders and the editing commands ---
+  void FormatGrid(bool fit);
+  void NumberRows();
+  // Sets or clears one row's print mark; row 0 means every row.
+  void MarkRow(bool mark, int row);
+  void SetModified(bool modified) { m_bModified = modified; }
+  void UpdateTitle();
+  int FindWidestCell(int column) const;
+  // The selection as first column, first row, last column, last row.
+  void GetSelection(int out[4]) const;
+  // The window's message box; an empty caption reads "Error".
+  int ShowMessage(std::u16string_view text, std::u16string_view caption, unsigned type);
+  int ShowMessageById(unsigned id, unsigned type = plat::MB_ICONEXCLAMATION);
+  // The mark that counts under the current user-interface language.
+  static std::u16string RowMark();
+
+  // --- database files (text files here, workbooks by extension) ---
+  bool LoadDatabaseFile(const std::filesystem::path& path);
+  bool DetectEncoding(const std::filesystem::path& path);
+  bool ParseRecordLine(int row, int* startCol, std::u16string line, bool continued);
+  std::u16string BuildRowText(int row) const;
+  void WriteByteOrderMark(std::string& out) const;
+  bool SaveTextFile(const std::filesystem::path& path);
+  // The loaders' closing steps: row captions, formats, the document's record row, marks, title.
+  void FinishLoad(int records);
+
+  // --- the window ---
+  bool OnInitDialog() override;
+  // Neither Esc nor the close box ends the window: the view does.
+  void OnCancel() override;
+  bool OnClose() override { return false; }
+  void OnSize(int cx, int cy) override;
+  const plat::CommandMap& GetCommandMap() const override;
+  std::intptr_t OnLoadDatabase(std::uintptr_t, std::intptr_t);
+  std::intptr_t OnRefreshUi(std::uintptr_t, std::intptr_t);
+  void OnGridRowColChange();
+  void OnFieldNameDisplay();
+  // "Number of Rows": the grid grows or shrinks at its end to the count the dialog takes.
+  void OnNumberOfRows();
+  // Save As of the database: path, type and encoding chosen in the file dialog.
+  bool SaveDatabaseAs();
+  plat::ToolBar& GetToolBar() { return m_toolBar; }
+  plat::GridControl* GetGridControl() const { return m_gridControl; }
+
+  CMSHFlexGrid m_grid;
+  bool m_bAccelEnabled = false;
+  plat::Window* m_pView = nullptr;
+  bool m_bModified = false;
+  std::filesystem::path m_strFilePath;
+  std::vector<int> m_pRowFlags;
+  int m_nEncoding = kEncodingAnsi;
+  bool m_bTabSeparated = false;
+  bool m_bExcelSource = false;
+  std::u16string m_strSheetName;
+
+  static constexpr unsigned kMsgIncompatibleEncoding = 43150;
+  static constexpr unsigned kMsgOpenError = 34146;
+  static constexpr unsigned kMsgWriteError = 34157;
+  static constexpr unsigned kMsgBadPath = 34176;
+  static constexpr unsigned kMsgDiskFull = 34177;
+  static constexpr unsigned kMsgAccessDenied = 34178;
+  static constexpr unsigned kMsgTooManyRows = 34173;
+  static constexpr unsigned kMsgReading = 34175;
+
+ protected:
+  void LayOut();
+  void RefreshGridControl();
+  bool IsActiveWindow() const;
+  plat::ToolBar m_toolBar;
+  plat::GridControl* m_gridControl = nullptr;
+  int m_shownTopRow = -1;
+  // The document of the owning view; null without one.
+  CTavikDoc* GetDocument() const;
+  // The failure path of a load: the document's link cleared and, unless printing from the shell
+  // (or `always`), the view told to close this window.
+  void FailLoad(bool always = false);
+  bool LoadTextFile(const std::filesystem::path& path);
+  bool LoadWorkbook(const std::filesystem::path& path);
+  bool ReadWorksheet(CExcelFacade& excel, const std::u16string& name, bool* reported);
+  bool SaveWorkbook(const std::filesystem::path& path);
+};

@@ -1,0 +1,214 @@
+// The record grid's cell store.
+
+#include "design/database/ms_hflex_grid.h"
+
+#include <algorithm>
+
+namespace {
+const std::u16string kEmpty;
+}
+
+bool CMSHFlexGrid::SetRows(int rows) {
+  rows = std::max(rows, 0);
+  if (std::int64_t(rows) * m_cols > kMaxCells) return false;
+  m_cells.resize(std::size_t(rows));
+  m_row = Clamp(m_row, rows);
+  m_rowSel = Clamp(m_rowSel, rows);
+  m_topRow = Clamp(m_topRow, rows);
+  Changed();
+  return true;
+}
+
+bool CMSHFlexGrid::SetCols(int cols) {
+  cols = std::max(cols, 0);
+  if (std::int64_t(cols) * GetRows() > kMaxCells) return false;
+  // Rows keep only the cells they were given; a shorter row reads empty beyond its end.
+  if (cols < m_cols) {
+    for (auto& row : m_cells) {
+      if (int(row.size()) > cols) row.resize(std::size_t(cols));
+    }
+  }
+  m_cols = cols;
+  m_colWidths.resize(std::size_t(cols), kDefaultColWidth);
+  m_colAlign.resize(std::size_t(cols), kAlignLeftCenter);
+  m_fixedAlign.resize(std::size_t(cols), kAlignLeftCenter);
+  m_col = Clamp(m_col, cols);
+  m_colSel = Clamp(m_colSel, cols);
+  Changed();
+  return true;
+}
+
+void CMSHFlexGrid::Clear() {
+  for (auto& row : m_cells) row.clear();
+  Changed();
+}
+
+const std::u16string& CMSHFlexGrid::GetTextMatrix(int row, int col) const {
+  if (row < 0 || row >= GetRows() || col < 0) return kEmpty;
+  const auto& cells = m_cells[std::size_t(row)];
+  return std::size_t(col) < cells.size() ? cells[std::size_t(col)] : kEmpty;
+}
+
+void CMSHFlexGrid::SetTextMatrix(int row, int col, std::u16string text) {
+  if (row < 0 || row >= GetRows() || col < 0 || col >= m_cols) return;
+  auto& cells = m_cells[std::size_t(row)];
+  if (std::size_t(col) >= cells.size()) {
+    if (text.empty()) return;
+    // A row that takes a cell takes the grid's width at once: filling a row stays linear.
+    cells.resize(std::size_t(m_cols));
+  }
+  cells[std::size_t(col)] = std::move(text);
+  Changed();
+}
+
+void CMSHFlexGrid::AppendTextMatrix(int row, int col, std::u16string_view text) {
+  std::u16string joined = GetTextMatrix(row, col);
+  joined += text;
+  SetTextMatrix(row, col, std::move(joined));
+}
+
+void CMSHFlexGrid::SetRow(int row) {
+  const int before = m_row;
+  m_row = m_rowSel = Clamp(row, GetRows());
+  m_colSel = m_col;
+  Changed();
+  if (m_row != before && onRowColChange) onRowColChange();
+}
+
+void CMSHFlexGrid::SetCol(int col) {
+  const int before = m_col;
+  m_col = m_colSel = Clamp(col, m_cols);
+  m_rowSel = m_row;
+  Changed();
+  if (m_col != before && onRowColChange) onRowColChange();
+}
+
+void CMSHFlexGrid::GridSelect(int row, int col, int rowSel, int colSel) {
+  SetRow(row);
+  SetCol(col);
+  SetRowSel(rowSel);
+  SetColSel(colSel);
+  Changed();
+}
+
+std::u16string CMSHFlexGrid::GetClip() const {
+  const int r0 = std::min(m_row, m_rowSel), r1 = std::max(m_row, m_rowSel);
+  const int c0 = std::min(m_col, m_colSel), c1 = std::max(m_col, m_colSel);
+  std::u16string out;
+  for (int r = r0; r <= r1; ++r) {
+    if (r > r0) out += u'\r';
+    for (int c = c0; c <= c1; ++c) {
+      if (c > c0) out += u'\t';
+      out += GetTextMatrix(r, c);
+    }
+  }
+  return out;
+}
+
+void CMSHFlexGrid::SetClip(std::u16string_view text) {
+  const int r0 = std::min(m_row, m_rowSel), r1 = std::max(m_row, m_rowSel);
+  const int c0 = std::min(m_col, m_colSel), c1 = std::max(m_col, m_colSel);
+  int r = r0;
+  std::size_t at = 0;
+  while (r <= r1 && at <= text.size()) {
+    const std::size_t end = std::min(text.find(u'\r', at), text.size());
+    std::u16string_view line = text.substr(at, end - at);
+    int c = c0;
+    std::size_t cellAt = 0;
+    while (c <= c1 && cellAt <= line.size()) {
+      const std::size_t cellEnd = std::min(line.find(u'\t', cellAt), line.size());
+      SetTextMatrix(r, c, std::u16string(line.substr(cellAt, cellEnd - cellAt)));
+      cellAt = cellEnd + 1;
+      ++c;
+    }
+    at = end + 1;
+    ++r;
+  }
+}
+
+void CMSHFlexGrid::SetRowPosition(int row, int to) {
+  if (row < 0 || row >= GetRows() || to < 0 || to >= GetRows() || row == to) return;
+  auto moved = std::move(m_cells[std::size_t(row)]);
+  m_cells.erase(m_cells.begin() + row);
+  m_cells.insert(m_cells.begin() + to, std::move(moved));
+  Changed();
+}
+
+bool CMSHFlexGrid::RemoveItem(int row) {
+  if (row < 0 || row >= GetRows()) return false;
+  m_cells.erase(m_cells.begin() + row);
+  m_row = Clamp(m_row, GetRows());
+  m_rowSel = Clamp(m_rowSel, GetRows());
+  m_topRow = Clamp(m_topRow, GetRows());
+  Changed();
+  return true;
+}
+
+int CMSHFlexGrid::GetColWidth(int col) const {
+  return col >= 0 && col < m_cols ? m_colWidths[std::size_t(col)] : 0;
+}
+
+void CMSHFlexGrid::SetColWidth(int col, int twips) {
+  if (col < 0 || col >= m_cols) return;
+  m_colWidths[std::size_t(col)] = std::max(twips, 0);
+  Changed();
+}
+
+int CMSHFlexGrid::GetColAlignment(int col) const {
+  return col >= 0 && col < m_cols ? m_colAlign[std::size_t(col)] : kAlignLeftCenter;
+}
+
+void CMSHFlexGrid::SetColAlignment(int col, int alignment) {
+  if (col >= 0 && col < m_cols) m_colAlign[std::size_t(col)] = alignment;
+}
+
+int CMSHFlexGrid::GetFixedAlignment(int col) const {
+  return col >= 0 && col < m_cols ? m_fixedAlign[std::size_t(col)] : kAlignLeftCenter;
+}
+
+void CMSHFlexGrid::SetFixedAlignment(int col, int alignment) {
+  if (col >= 0 && col < m_cols) m_fixedAlign[std::size_t(col)] = alignment;
+}
+
+void CMSHFlexGrid::SetFormatString(std::u16string_view format) {
+  int col = 0;
+  std::size_t at = 0;
+  while (at <= format.size() && col < m_cols) {
+    const std::size_t end = std::min(format.find(u'|', at), format.size());
+    std::u16string_view section = format.substr(at, end - at);
+    if (!section.empty() && section.front() == u'^') {
+      section.remove_prefix(1);
+      SetColAlignment(col, kAlignCenterCenter);
+    }
+    if (GetRows() > 0) SetTextMatrix(0, col, std::u16string(section));
+    // The section's text and a margin of one character cell on either side.
+    SetColWidth(col, (MeasureText(section) + 2 * MeasureText(u" ")) * kTwipsPerPixel);
+    at = end + 1;
+    ++col;
+  }
+}
+
+int CMSHFlexGrid::MeasureText(std::u16string_view text) const {
+  if (m_measure) return m_measure(text);
+  // An average cell of the grid's default font: 7 pixels, twice that for wide characters.
+  int width = 0;
+  for (const char16_t c : text) width += (c >= 0x1100 && !(c >= 0xD800 && c < 0xE000)) ? 14 : 7;
+  return width;
+}
+
+void CMSHFlexGrid::SetRedraw(bool redraw) {
+  m_redraw = redraw;
+  Changed();
+}
+
+bool CMSHFlexGrid::RowIsVisible(int row) const {
+  if (row < kFixedRows) return true;
+  return row >= m_topRow && (m_visibleRows <= 0 || row < m_topRow + m_visibleRows);
+}
+
+void CMSHFlexGrid::ScrollToCurrent() {
+  if (RowIsVisible(m_row)) return;
+  m_topRow = m_row < m_topRow || m_visibleRows <= 0 ? std::max(m_row, kFixedRows)
+                                                    : std::max(kFixedRows, m_row - m_visibleRows + 1);
+  Changed();
+}

@@ -1,0 +1,129 @@
+#pragma once
+// The record grid's cell store: a grid of string cells with one fixed row and two fixed columns,
+// the current cell, one rectangular selection, column widths in twips and the operations the
+// record grid window relies on (rows and columns grown or cut at the end, cell texts, the
+// selection as tab and carriage-return text, row moves and removals, a format string that sizes
+// the columns). The grid is the only store of the records; the window shows it.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/ui/grid_control.h"
+
+class CMSHFlexGrid : public plat::GridSource {
+ public:
+  static constexpr int kFixedRows = 1, kFixedCols = 2;
+  // Alignment codes of ColAlignment: 1 left and vertically centred, 4 centred.
+  static constexpr int kAlignLeftCenter = 1, kAlignCenterCenter = 4;
+  static constexpr int kTwipsPerPixel = 15;
+
+  // --- size ---
+  int GetRows() const { return int(m_cells.size()); }
+  // Adds empty rows at the end or drops rows from the end. False (nothing changed) when the
+  // grid would pass `kMaxCells` cells.
+  bool SetRows(int rows);
+  int GetCols() const { return m_cols; }
+  bool SetCols(int cols);
+  // Empties every cell, the fixed ones included.
+  void Clear();
+
+  // --- cells ---
+  const std::u16string& GetTextMatrix(int row, int col) const;
+  void SetTextMatrix(int row, int col, std::u16string text);
+  // The cell's text with `text` appended.
+  void AppendTextMatrix(int row, int col, std::u16string_view text);
+  std::u16string GetText() const { return GetTextMatrix(m_row, m_col); }
+  void SetText(std::u16string text) { SetTextMatrix(m_row, m_col, std::move(text)); }
+
+  // --- current cell and selection ---
+  int GetRow() const { return m_row; }
+  int GetCol() const { return m_col; }
+  // Moving the current cell collapses the selection onto it and tells the window (RowColChange)
+  // when the cell changed.
+  void SetRow(int row);
+  void SetCol(int col);
+  int GetRowSel() const { return m_rowSel; }
+  int GetColSel() const { return m_colSel; }
+  void SetRowSel(int row) { m_rowSel = Clamp(row, GetRows()); }
+  void SetColSel(int col) { m_colSel = Clamp(col, m_cols); }
+  // The selected range as text: cells separated by tab, rows by carriage return.
+  std::u16string GetClip() const;
+  // Fills the selected range from such text, as far as both reach.
+  void SetClip(std::u16string_view text);
+  // Moves `row` to position `to`; the rows between shift by one.
+  void SetRowPosition(int row, int to);
+  // Deletes a row; false for a row the grid does not have.
+  bool RemoveItem(int row);
+
+  // --- columns ---
+  int GetColWidth(int col) const;
+  void SetColWidth(int col, int twips);
+  int GetColAlignment(int col) const;
+  void SetColAlignment(int col, int alignment);
+  int GetFixedAlignment(int col) const;
+  void SetFixedAlignment(int col, int alignment);
+  // Sections separated by '|' become the fixed row's texts from column 0 on, and each column
+  // gets the width of its section's text; a leading '^' centres the column and is not text.
+  void SetFormatString(std::u16string_view format);
+  // The width in pixels of a text in the grid's font. The window sets it to its font's metrics;
+  // without a window an average character cell is assumed.
+  int MeasureText(std::u16string_view text) const;
+  void SetTextMeasure(std::function<int(std::u16string_view)> measure) { m_measure = std::move(measure); }
+
+  // --- look ---
+  void SetRedraw(bool redraw);
+  bool GetRedraw() const { return m_redraw; }
+  std::uint32_t GetBackColorSel() const { return m_backColorSel; }
+  void SetBackColorSel(std::uint32_t color) { m_backColorSel = color; Changed(); }
+  std::uint32_t GetForeColorSel() const { return m_foreColorSel; }
+  void SetForeColorSel(std::uint32_t color) { m_foreColorSel = color; Changed(); }
+  // The window keeps the first shown row and column and how many fit; the grid asks it.
+  void SetTopRow(int row) { m_topRow = Clamp(row, GetRows()); Changed(); }
+  int GetTopRow() const { return m_topRow; }
+  void SetVisibleRowCount(int rows) { m_visibleRows = rows; }
+  bool RowIsVisible(int row) const;
+  // Brings the current cell into view (what reading the cell's size does in the window).
+  void ScrollToCurrent();
+
+  // The window's hooks: repaint after a change (while redraw is on) and the current cell's
+  // change.
+  std::function<void()> onChanged;
+  std::function<void()> onRowColChange;
+
+  // --- what the window's grid control shows ---
+  int GridRows() const override { return GetRows(); }
+  int GridCols() const override { return m_cols; }
+  const std::u16string& GridText(int row, int col) const override { return GetTextMatrix(row, col); }
+  int GridColWidth(int col) const override { return GetColWidth(col); }
+  bool GridColCentred(int col) const override { return GetColAlignment(col) == kAlignCenterCenter; }
+  void GridCurrent(int* row, int* col, int* rowSel, int* colSel) const override {
+    *row = m_row, *col = m_col, *rowSel = m_rowSel, *colSel = m_colSel;
+  }
+  void GridSelect(int row, int col, int rowSel, int colSel) override;
+  std::uint32_t GridSelBackColor() const override { return m_backColorSel; }
+  std::uint32_t GridSelForeColor() const override { return m_foreColorSel; }
+
+  // The grid refuses sizes past this many cells (the control's own limit): a hostile file must not
+  // exhaust memory.
+  static constexpr std::int64_t kMaxCells = 50'000'000;
+
+ private:
+  static int Clamp(int v, int n) { return v < 0 ? 0 : (v >= n ? (n > 0 ? n - 1 : 0) : v); }
+  void Changed() const {
+    if (m_redraw && onChanged) onChanged();
+  }
+  std::vector<std::vector<std::u16string>> m_cells = std::vector<std::vector<std::u16string>>(2);
+  int m_cols = 3;
+  std::vector<int> m_colWidths = std::vector<int>(3, kDefaultColWidth);
+  std::vector<int> m_colAlign = std::vector<int>(3, kAlignLeftCenter);
+  std::vector<int> m_fixedAlign = std::vector<int>(3, kAlignLeftCenter);
+  int m_row = 1, m_col = 2, m_rowSel = 1, m_colSel = 2;
+  int m_topRow = 1, m_visibleRows = 0;
+  bool m_redraw = true;
+  std::uint32_t m_backColorSel = 0xFFFF00, m_foreColorSel = 0;
+  std::function<int(std::u16string_view)> m_measure;
+  static constexpr int kDefaultColWidth = 960;
+};
