@@ -680,6 +680,7 @@ TEST_F(PrintJobs, CutShapesFromTheirFileCutWhereTheDocumentPlacesThem) {
   ASSERT_EQ(doc.GetObjects().size(), std::size(shapes));
   PrintJobRequest request;
   request.devmode = JobDevmode(k9.id, PrinterName(k9), 2);
+  FitPage(doc, Printable(PrinterName(k9), request.devmode));
   request.printPass = 2;
   const ReceivedJob job = Decode(Print(k9, doc, request));
   const auto reading = hpgltest::ReadPlotFigures(job.pcl, HPGL_FIGURES_SCRIPT);
@@ -703,6 +704,8 @@ TEST_F(PrintJobs, CutShapesFromTheirFileCutWhereTheDocumentPlacesThem) {
 TEST_F(PrintJobs, APictureFromItsFilePrintsAsTheDocumentDrawsIt) {
   const Build& k9 = kBuilds[0];
   RegisterImageObjTraits();
+  g_nPrintKind = 0;
+  g_nPrintPass = 1;
   for (int cmyk : {0, 1}) {
     SCOPED_TRACE(cmyk);
     CTavikDoc saved;
@@ -720,12 +723,14 @@ TEST_F(PrintJobs, APictureFromItsFilePrintsAsTheDocumentDrawsIt) {
     PrintJobRequest request;
     request.devmode = JobDevmode(k9.id, PrinterName(k9), 1);
     request.documentName = u"Picture";
+    const PrintablePage page = Printable(PrinterName(k9), request.devmode);
+    FitPage(doc, page);
     const ReceivedJob job = Decode(Print(k9, doc, request));
     ASSERT_EQ(job.pages.size(), 1u);
     const int dpi = std::stoi(job.pjl.at("RESOLUTION"));
     const int width = std::stoi(job.pjl.at("PRINTWIDTH"));
     const auto& rows = job.pages[0].rows;
-    const auto reference = ReferenceDots(doc, width, int(rows.size()), dpi);
+    const auto reference = ReferenceDots(doc, width, int(rows.size()), page);
     std::size_t printed = 0, drawn = 0, differ = 0;
     for (std::size_t y = 0; y < rows.size(); ++y) {
       for (int x = 0; x < width; ++x) {
@@ -739,8 +744,7 @@ TEST_F(PrintJobs, APictureFromItsFilePrintsAsTheDocumentDrawsIt) {
     EXPECT_GT(drawn, std::size_t(120 * 80 / 3 * dpi / 254 * dpi / 254));
     EXPECT_EQ(differ, 0u) << printed << " printed, " << drawn << " drawn";
     // Nothing inside the ring's hole: the transparent pixels leave the label bare.
-    const auto dots = [dpi](int tenths) { return std::size_t(std::lround(tenths * dpi / 254.0)); };
-    EXPECT_FALSE(Dot(rows[dots(150 + 40)], int(dots(200 + 60))));
+    EXPECT_FALSE(Dot(rows[std::size_t(page.Y(150 + 40))], page.X(200 + 60)));
   }
 }
 
