@@ -13,6 +13,7 @@
 #include "design/cut/senbun_cut.h"
 #include "design/datetime/lot_number.h"
 #include "design/document/tavik_doc.h"
+#include "design/picture/draw_image_obj.h"
 #include "design/picture/draw_pict.h"
 #include "design/printing/dialogs/new_sheet_dlg.h"
 #include "design/printing/print_command.h"
@@ -157,6 +158,7 @@ bool CTavikDesignApp::InitInstance() {
   // Kinds that no command of the program names yet: registered here, so that labels, templates
   // and clipboard data holding them are read.
   RegisterPictTraits();
+  RegisterImageObjTraits();
   RegisterCutFuchidoreTraits();
   RegisterCutFrameTraits();
   RegisterLineAndFrameCutTraits();

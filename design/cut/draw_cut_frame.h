@@ -42,6 +42,7 @@ class CDrawCutFrame : public CFrame {
   int GetHandleCount() const override;
   void GetHandle(plat::Point* out, int handle, CDocumentView* view) const override;
   void DrawTracker(plat::Dc& dc, CDocumentView* view, int state) override;
+  void OnOpen(CDocumentView* view) override;
   CFrame* Clone(CTavikDoc* doc) override;
   void CopyAttributes(CFrame* dst, const CFrame* src) const override;
   bool Mirror(const plat::Rect& bounds) override;
@@ -77,6 +78,9 @@ class CDrawCutFrame : public CFrame {
   void TrackRotation(CDocumentView* view, int angle);
   void TrackCornerSize(CDocumentView* view, int cw, int ch);
   void TrackArrowProportions(CDocumentView* view, double headPosition, double shaftInset);
+  // The "Cutting Properties" dialog of every kind (the arrows too, until the arrow shape's own
+  // dialog exists) and the values applied inside one undo step.
+  void EditProperties(CDocumentView* view);
   // The straight cut line shows and hits only its two ends and the rotation handle.
   bool IsHandleShown(int handle) const;
 

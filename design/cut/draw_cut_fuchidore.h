@@ -17,6 +17,7 @@ class CDrawCutFuchidore : public COutlineShape {
   void Serialize(plat::Archive& ar) override;
   void ResetAttributes() override;
   void Draw(plat::Dc& dc) override;
+  void OnOpen(CDocumentView* view) override;
   CFrame* Clone(CTavikDoc* doc) override;
   void CopyAttributes(CFrame* dst, const CFrame* src) const override;
   bool Mirror(const plat::Rect& bounds) override;

@@ -16,6 +16,7 @@ class CSenbunCut : public CDrawCutFrame {
   void Serialize(plat::Archive& ar) override;
   void Draw(plat::Dc& dc) override;
   int GetHandleCount() const override { return 9; }
+  void OnOpen(CDocumentView* view) override;
   CFrame* Clone(CTavikDoc* doc) override;
   std::unique_ptr<CFrame> CreatePictObject() override { return CFrame::CreatePictObject(); }
   std::unique_ptr<CFrame> CloneForUndo() const override;
@@ -35,6 +36,7 @@ class CDrawWakuCut : public CFrame {
   void Draw(plat::Dc& dc) override;
   void MoveHandleTo(int handle, int x, int y, CDocumentView* view, std::uint32_t flags) override;
   void TrackRect(const plat::Rect& rect, CDocumentView* view) override;
+  void OnOpen(CDocumentView* view) override;
   CFrame* Clone(CTavikDoc* doc) override;
   void CopyAttributes(CFrame* dst, const CFrame* src) const override;
   bool Rotate90(const plat::Rect& bounds) override;

@@ -810,3 +810,13 @@ void CFrame::PlaceTurnedCorners(int w, int h) {
   m_rcPosition = m_nAngle == 0 ? m_rcBase : CornersBox(m_ptCorners, m_rcBase);
   m_rcTrackPosition = m_rcPosition;
 }
+
+void CFrame::ApplySizeAndRotation(int w, int h, int angle) {
+  m_rcBase = {m_rcBase.left, m_rcBase.top, Add(m_rcBase.left, w), Add(m_rcBase.top, h)};
+  m_rcTrackBase = m_rcBase;
+  m_ptCorners = CornersOf(m_rcBase);
+  m_nAngle = angle;
+  if (angle != 0) RotatePoints(m_ptCorners.data(), 4, m_ptCenter.x, m_ptCenter.y, angle);
+  m_nTrackAngle = m_nAngle;
+  PlaceTurnedCorners(w, h);
+}

@@ -186,6 +186,10 @@ class CFrame : public plat::Object {
   // turns onto corner 0 (the unit square at corner 0 when both sizes are 0), the centre, the
   // position (the corners' box when turned) and every tracking copy.
   void PlaceTurnedCorners(int w, int h);
+  // A new size and angle from the properties dialogs: the base keeps its top-left and takes
+  // w x h, its corners turn by `angle` about the current centre, and the geometry settles as
+  // PlaceTurnedCorners says (the object grows from its visible first corner).
+  void ApplySizeAndRotation(int w, int h, int angle);
   // What a cut shape made from this object carries of it: the owner document, corners, angle,
   // centre, their tracking copies and the group transform.
   void CarryPlacementTo(CFrame& shape) const;

@@ -79,9 +79,13 @@ void COutlineShape::MoveHandleTo(int handle, int x, int y, CDocumentView* view, 
     TrackRotation(view, RotationFromPoint(x, y, flags));
     return;
   }
+  TrackResize(ResizeByHandle(handle, x, y, view, flags), view);
+}
+
+Rect COutlineShape::ResizeByHandle(int handle, int x, int y, CDocumentView*, std::uint32_t flags) const {
   Point p{x, y};
   if (m_nAngle != 0) RotatePoints(&p, 1, m_ptCenter.x, m_ptCenter.y, -m_nAngle);
-  TrackResize(HandleDragRect(handle, p.x, p.y, BaseHandleDrag(handle, flags)), view);
+  return HandleDragRect(handle, p.x, p.y, BaseHandleDrag(handle, flags));
 }
 
 namespace {

@@ -30,6 +30,8 @@ class COutlineShape : public CFrame {
     m_outline.types.clear();
   }
 
+  // The new tracking base for dragging handle 1..8 to (x, y), in the object's own axes.
+  plat::Rect ResizeByHandle(int handle, int x, int y, CDocumentView* view, std::uint32_t flags) const;
   // The resize band of a handle drag, the band of the rotation handle at `angle` degrees.
   void TrackResize(const plat::Rect& rect, CDocumentView* view);
   void TrackRotation(CDocumentView* view, int angle);

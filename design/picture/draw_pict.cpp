@@ -188,15 +188,7 @@ void CDrawPict::ApplyProperties(CDocumentView* view, float height, float width, 
   m_bCmykPrint = cmyk;
   if (cmyk == 0 && IsProcessColor(m_nColorIndex)) SetColorIndex(1);
   const int h = CTavikApp::InchToTenthMm(height), w = CTavikApp::InchToTenthMm(width);
-  const int left = m_rcBase.left, top = m_rcBase.top;
-  m_rcBase = {left, top, std::int32_t(std::uint32_t(left) + std::uint32_t(w)),
-              std::int32_t(std::uint32_t(top) + std::uint32_t(h))};
-  m_rcTrackBase = m_rcBase;
-  m_ptCorners = CornersOf(m_rcBase);
-  m_nAngle = rotation == 0 ? 0 : 360 - rotation;
-  if (m_nAngle != 0) RotatePoints(m_ptCorners.data(), 4, m_ptCenter.x, m_ptCenter.y, m_nAngle);
-  m_nTrackAngle = m_nAngle;
-  PlaceTurnedCorners(w, h);
+  ApplySizeAndRotation(w, h, rotation == 0 ? 0 : 360 - rotation);
   if (!noUndo) {
     SetDocumentModified();
     if (view != nullptr) {

@@ -28,7 +28,9 @@ inline constexpr std::uint32_t ERROR_UNKNOWN_PRINTER_DRIVER = 1797;
 inline constexpr std::uint32_t ERROR_INVALID_PRINTER_NAME = 1801;
 inline constexpr std::uint32_t ERROR_PRINTER_ALREADY_EXISTS = 1802;
 inline constexpr std::uint32_t ERROR_UNKNOWN_PRINT_MONITOR = 3000;
+inline constexpr std::uint32_t ERROR_PRINTER_DRIVER_IN_USE = 3001;
 inline constexpr std::uint32_t ERROR_SPL_NO_STARTDOC = 3003;
+inline constexpr std::uint32_t ERROR_PRINT_MONITOR_IN_USE = 3008;
 
 void SetLastError(std::uint32_t code);
 std::uint32_t GetLastError();

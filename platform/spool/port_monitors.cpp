@@ -329,14 +329,7 @@ class MonitorHost {
   std::map<std::u16string, std::unique_ptr<LoadedMonitor>, NoCaseLess> monitors_;
 };
 
-std::vector<std::u16string> RegisteredMonitors() {
-  std::vector<std::u16string> names;
-  RegKey key;
-  if (RegKey::Open(Hive::LocalMachine, MonitorsKeyPath(), KeyAccess::Read, key) != RegStatus::Success) return names;
-  std::u16string name;
-  for (std::uint32_t i = 0; key.EnumSubkey(i, name) == RegStatus::Success; ++i) names.push_back(name);
-  return names;
-}
+std::vector<std::u16string> RegisteredMonitors() { return EnumPrintMonitors(); }
 
 // Level 2 of the monitor's EnumPorts, with the size query first.
 std::uint32_t MonitorPorts(LoadedMonitor* m, std::vector<PortEntry>& out) {

@@ -23,6 +23,7 @@ constexpr int kPrinterEventInitialize = 3;
 
 std::u16string PrintersPath() { return std::u16string(kPrintKeyPath) + u"\\Printers"; }
 std::u16string PrinterPath(std::u16string_view name) { return PrintersPath() + u"\\" + std::u16string(name); }
+std::u16string MonitorsPath() { return std::u16string(kPrintKeyPath) + u"\\Monitors"; }
 std::u16string EnvironmentPath() {
   return std::u16string(kPrintKeyPath) + u"\\Environments\\" + std::u16string(kPrintEnvironment);
 }
@@ -213,14 +214,58 @@ std::optional<DriverRecord> GetPrinterDriver(std::u16string_view driverName) {
   return d;
 }
 
+std::uint32_t DeletePrinterDriver(std::u16string_view driverName) {
+  if (!UsableName(driverName, kMaxPrinterNameChars)) return ERROR_UNKNOWN_PRINTER_DRIVER;
+  if (const auto e = ChangeAllowed(); e != ERROR_SUCCESS) return e;
+  if (!GetPrinterDriver(driverName)) return ERROR_UNKNOWN_PRINTER_DRIVER;
+  const auto printers = EnumPrinters();
+  if (std::any_of(printers.begin(), printers.end(), [&](const PrinterRecord& r) { return EqualsNoCase(r.driverName, driverName); })) {
+    return ERROR_PRINTER_DRIVER_IN_USE;
+  }
+  RegKey drivers;
+  if (RegKey::Open(Hive::LocalMachine, EnvironmentPath() + u"\\Drivers", KeyAccess::ReadWrite, drivers) != RegStatus::Success) {
+    return ERROR_UNKNOWN_PRINTER_DRIVER;
+  }
+  return Code(drivers.DeleteTree(driverName));
+}
+
 std::uint32_t AddPrintMonitor(std::u16string_view monitorName, std::u16string_view library) {
   if (!UsableName(monitorName, kMaxPrinterNameChars) || library.empty()) return ERROR_INVALID_PARAMETER;
   if (const auto e = ChangeAllowed(); e != ERROR_SUCCESS) return e;
   RegKey key;
-  RegStatus s = RegKey::Create(Hive::LocalMachine, std::u16string(kPrintKeyPath) + u"\\Monitors\\" +
-                                                       std::u16string(monitorName), key);
+  RegStatus s = RegKey::Create(Hive::LocalMachine, MonitorsPath() + u"\\" + std::u16string(monitorName), key);
   if (s == RegStatus::Success) s = key.SetString(u"Driver", library);
   return Code(s);
+}
+
+std::vector<std::u16string> EnumPrintMonitors() {
+  std::vector<std::u16string> names;
+  RegKey key;
+  if (RegKey::Open(Hive::LocalMachine, MonitorsPath(), KeyAccess::Read, key) != RegStatus::Success) return names;
+  std::u16string name;
+  for (std::uint32_t i = 0; key.EnumSubkey(i, name) == RegStatus::Success; ++i) names.push_back(name);
+  return names;
+}
+
+std::uint32_t DeletePrintMonitor(std::u16string_view monitorName, bool evenInUse) {
+  if (!UsableName(monitorName, kMaxPrinterNameChars)) return ERROR_UNKNOWN_PRINT_MONITOR;
+  if (const auto e = ChangeAllowed(); e != ERROR_SUCCESS) return e;
+  RegKey monitors;
+  if (RegKey::Open(Hive::LocalMachine, MonitorsPath(), KeyAccess::ReadWrite, monitors) != RegStatus::Success) {
+    return ERROR_UNKNOWN_PRINT_MONITOR;
+  }
+  if (RegKey key; monitors.OpenSubkey(monitorName, KeyAccess::Read, key) != RegStatus::Success) {
+    return ERROR_UNKNOWN_PRINT_MONITOR;
+  }
+  if (!evenInUse) {
+    for (const PrinterRecord& r : EnumPrinters()) {
+      std::u16string owner;
+      if (FindPortMonitor(r.portName, &owner) == ERROR_SUCCESS && EqualsNoCase(owner, monitorName)) {
+        return ERROR_PRINT_MONITOR_IN_USE;
+      }
+    }
+  }
+  return Code(monitors.DeleteTree(monitorName));
 }
 
 std::uint32_t AddPrinter(const PrinterRecord& printer) {

@@ -80,9 +80,18 @@ bool MayChangePrinters();
 // unusable name, or the settings store's reason.
 std::uint32_t AddPrinterDriver(const DriverRecord& driver);
 std::optional<DriverRecord> GetPrinterDriver(std::u16string_view driverName);
+// Removes a driver's registration (its files stay). ERROR_UNKNOWN_PRINTER_DRIVER when there is
+// none; ERROR_PRINTER_DRIVER_IN_USE while a printer of the store names it.
+std::uint32_t DeletePrinterDriver(std::u16string_view driverName);
 
 // Registers (or replaces) a port monitor by name with its library.
 std::uint32_t AddPrintMonitor(std::u16string_view monitorName, std::u16string_view library);
+// Every registered port monitor, in name order.
+std::vector<std::u16string> EnumPrintMonitors();
+// Removes a monitor with its own keys (its ports). ERROR_UNKNOWN_PRINT_MONITOR when there is none;
+// ERROR_PRINT_MONITOR_IN_USE while a printer prints on one of its ports, unless `evenInUse`. A
+// monitor library already loaded stays loaded for the process, but serves no port any more.
+std::uint32_t DeletePrintMonitor(std::u16string_view monitorName, bool evenInUse = false);
 
 // Adds a printer and runs its driver's printer-initialisation event, then stores the driver's
 // default DEVMODE when the record brings none. ERROR_INVALID_PRINTER_NAME (empty, too long, or

@@ -80,6 +80,13 @@ ProfileDocument Load(const fs::path& file) {
   return ProfileDocument::Parse(bytes, g_codePage.load());
 }
 
+}  // namespace
+
+ProfileDocument ReadProfileDocument(const fs::path& file) { return Load(file); }
+std::u16string UnquoteProfileValue(std::u16string_view value) { return Unquote(value); }
+
+namespace {
+
 bool HasLineBreak(std::u16string_view s) { return s.find_first_of(u"\r\n") != std::u16string_view::npos; }
 
 // Applies one change to the file under a lock on its folder, re-reading the file inside the lock.

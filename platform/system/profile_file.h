@@ -54,6 +54,13 @@ bool GetPrivateProfileStruct(const char16_t* section, const char16_t* key, void*
 bool WritePrivateProfileStruct(const char16_t* section, const char16_t* key, const void* data, std::uint32_t size,
                                const std::filesystem::path& file);
 
+// The file parsed once, as the functions above read it (a missing file reads as empty), for
+// readers that ask many values of one file.
+class ProfileDocument;
+ProfileDocument ReadProfileDocument(const std::filesystem::path& file);
+// A stored value as the functions above give it: one pair of matching quotes removed.
+std::u16string UnquoteProfileValue(std::u16string_view value);
+
 // The code page of profile files that are neither UTF-16 nor UTF-8.
 void SetProfileCodePage(int codePage);
 

@@ -309,6 +309,16 @@ bool StaticControl::SetSystemIcon(unsigned iconId) {
   return true;
 }
 
+bool StaticControl::SetBitmapResource(unsigned bitmapId) {
+  auto* label = dynamic_cast<QLabel*>(widget());
+  const auto bytes = ProgramResources().LoadFile("BITMAP", bitmapId);
+  QPixmap pixmap;
+  if (!label || !bytes || !pixmap.loadFromData(bytes->data(), uint(bytes->size()))) return false;
+  resourceId_ = bitmapId;
+  label->setPixmap(pixmap);
+  return true;
+}
+
 void StaticControl::Build(QWidget* parent, const Rect& r) {
   QWidget* w = nullptr;
   if (kind_ == ControlKind::Frame) {

@@ -95,6 +95,9 @@ class StaticControl : public Control {
   void Click();  // as a user's click
   // An icon static shows one of the system's icons (IDI_EXCLAMATION ...); false for an unknown id.
   bool SetSystemIcon(unsigned iconId);
+  // A picture static shows another BITMAP resource; false when it cannot be loaded.
+  bool SetBitmapResource(unsigned bitmapId);
+  unsigned bitmapResource() const { return resourceId_; }
 
  private:
   std::function<void(PaintSurface&)> painter_;
@@ -175,6 +178,8 @@ class ListBox : public Control {
   void SetItemData(int index, std::uintptr_t data);
   std::uintptr_t GetItemData(int index) const;
   std::vector<int> GetSelItems() const;
+  // Selects or clears one item of a multiple-selection list, as a user's click does (LBN_SELCHANGE).
+  void SetSel(int index, bool select);
   void Choose(int index);  // as a user's click: LBN_SELCHANGE
   void DoubleClick(int index);  // LBN_DBLCLK
 };

@@ -363,6 +363,12 @@ std::vector<int> ListBox::GetSelItems() const {
       if (l->item(i)->isSelected()) out.push_back(i);
   return out;
 }
+void ListBox::SetSel(int index, bool select) {
+  auto* l = dynamic_cast<QListWidget*>(widget());
+  if (!l || !l->isEnabled() || index < 0 || index >= l->count()) return;
+  l->item(index)->setSelected(select);
+  Notify(LBN_SELCHANGE);
+}
 void ListBox::Choose(int index) {
   auto* l = dynamic_cast<QListWidget*>(widget());
   if (l && l->isEnabled() && index >= 0 && index < l->count()) l->setCurrentRow(index);

@@ -221,6 +221,18 @@ void PropertySheet::SetWizardButtons(unsigned flags) {
   impl_->buttons[PSBTN_FINISH]->setEnabled(flags & PSWIZB_FINISH);
 }
 
+void PropertySheet::SetButtonText(int button, std::u16string_view text) {
+  if (button >= 0 && button <= 5 && impl_->buttons[button]) impl_->buttons[button]->setText(ToQString(text));
+}
+
+void PropertySheet::ShowButton(int button, bool show) {
+  if (button >= 0 && button <= 5 && impl_->buttons[button]) impl_->buttons[button]->setVisible(show);
+}
+
+std::u16string PropertySheet::GetButtonText(int button) const {
+  return button >= 0 && button <= 5 && impl_->buttons[button] ? FromQString(impl_->buttons[button]->text()) : u"";
+}
+
 bool PropertySheet::IsButtonEnabled(int button) const {
   if (button < 0 || button > 5 || !impl_->buttons[button]) return false;
   const QPushButton* b = impl_->buttons[button];
@@ -264,6 +276,7 @@ void PropertySheet::PressButton(int button) {
       if (button == PSBTN_OK) EndDialog(IDOK);
       break;
     case PSBTN_CANCEL:
+      if (GetActivePage() && !GetActivePage()->OnQueryCancel()) return;
       for (PropertyPage* p : pages_)
         if (p->IsBuilt()) p->OnCancel();
       EndDialog(IDCANCEL);

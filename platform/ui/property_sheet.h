@@ -35,6 +35,8 @@ class PropertyPage : public Dialog {
   virtual int OnWizardNext();
   // True lets the wizard finish.
   virtual bool OnWizardFinish();
+  // True lets Cancel close the sheet (asked of the active page first). The base agrees.
+  virtual bool OnQueryCancel() { return true; }
 
   void SetModified(bool modified = true);
   bool IsModified() const { return modified_; }
@@ -75,6 +77,10 @@ class PropertySheet : public Window {
   // Enables the wizard's Back, Next and Finish (PSWIZB_*).
   void SetWizardButtons(unsigned flags);
   unsigned wizardButtons() const { return wizardButtons_; }
+  // A wizard button's text and whether it is shown (PSBTN_*), while the sheet runs.
+  void SetButtonText(int button, std::u16string_view text);
+  void ShowButton(int button, bool show);
+  std::u16string GetButtonText(int button) const;
   // As the user's press of a button (PSBTN_*).
   void PressButton(int button);
   bool IsButtonEnabled(int button) const;

@@ -397,6 +397,9 @@ void Window::Attach(QWidget* widget, Window* parent, unsigned id) {
   parent_ = parent;
   id_ = id;
   widget->setProperty(kWindowProperty, QVariant::fromValue(static_cast<void*>(this)));
+  // Tests that drive a dialog of another library (with its own copy of this layer) find its
+  // controls by this id through the toolkit.
+  widget->setProperty("controlId", id);
 }
 
 void Window::SetClassName(std::u16string_view name) {
@@ -470,6 +473,9 @@ bool Window::IsWindowEnabled() const { return impl_->widget && impl_->widget->is
 
 void Window::MoveWindow(const Rect& r, bool repaint) {
   if (!impl_->widget) return;
+  // A dialog keeps the fixed size of its template; moving it to a new size sets a new one.
+  QWidget* w = impl_->widget;
+  if (w->minimumSize() == w->maximumSize()) w->setFixedSize(std::max(r.Width(), 0), std::max(r.Height(), 0));
   impl_->widget->setGeometry(r.left, r.top, std::max(r.Width(), 0), std::max(r.Height(), 0));
   if (repaint) impl_->widget->update();
 }

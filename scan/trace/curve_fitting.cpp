@@ -60,10 +60,7 @@ class ContourFit {
     MeasureVertices();
     ClassifyVertices();
     MeasureVertices();
-    for (std::size_t j = 1; j < n; ++j) {
-      a_[j] += a_[j - 1];
-      b_[j] += b_[j - 1];
-    }
+    AccumulateProfiles();
     SplitByTurningProfile();
     EstimateTangents();
     EmitLoop();
@@ -117,19 +114,38 @@ class ContourFit {
     b_[n - 1] = TurningAngle(p_[n - 2], p_[n - 1], p_[1]);
   }
 
-  std::vector<std::size_t> Breaks() const {
+  // The vertices of a kind set: 1, 2, 3 that kind; 4 kinds 1 and 2; 5 the breaks (2 and 3); 6 all.
+  std::vector<std::size_t> CollectVertexIndices(int set) const {
+    auto in = [set](std::uint8_t k) {
+      switch (set) {
+        case 1: case 2: case 3: return k == set;
+        case 4: return k == kVertex || k == kSmooth;
+        case 5: return k == kSmooth || k == kCorner;
+        case 6: return k == kVertex || k == kSmooth || k == kCorner;
+        default: return false;
+      }
+    };
     std::vector<std::size_t> d;
     for (std::size_t i = 0; i < kinds_.size(); ++i) {
-      if (kinds_[i] == kSmooth || kinds_[i] == kCorner) d.push_back(i);
+      if (in(kinds_[i])) d.push_back(i);
     }
     return d;
   }
+  std::vector<std::size_t> Breaks() const { return CollectVertexIndices(5); }
 
   void ClassifyVertices() {
     const std::size_t n = p_.size();
-    const double tolerance = state_.tolerance;
     kinds_[0] = kinds_[n - 1] = kCorner;
-    // Corners by the radius of the circle through each vertex and its neighbours.
+    MarkCornersByRadius();
+    ClassifyRuns();
+    MarkInflections();
+    // This build's straightening between corners removes no points: nothing to do.
+  }
+
+  // Corners by the radius of the circle through each vertex and its neighbours.
+  void MarkCornersByRadius() {
+    const std::size_t n = p_.size();
+    const double tolerance = state_.tolerance;
     for (std::size_t i = 1; i + 1 < n; ++i) {
       if (SignsDiffer(b_[i], b_[i + 1])) kinds_[i] = kSmooth;
       const double h = Distance(p_[i - 1], p_[i + 1]) * 0.1 / 2;
@@ -145,8 +161,11 @@ class ContourFit {
         if (sagitta >= 5 * tolerance) kinds_[i] = kCorner;
       }
     }
-    // Runs between breaks: a turning sum or a change of radius breaks them smoothly, a sudden
-    // change of radius at a corner.
+  }
+
+  // Runs between breaks: a turning sum or a change of radius breaks them smoothly, a sudden
+  // change of radius at a corner.
+  void ClassifyRuns() {
     const std::vector<std::size_t> breaks = Breaks();
     for (std::size_t k = 0; k + 1 < breaks.size(); ++k) {
       const std::size_t a = breaks[k], b = breaks[k + 1];
@@ -188,11 +207,23 @@ class ContourFit {
         }
       }
     }
-    // Inflections: both vertices around a change of the turning sign become breaks.
+  }
+
+  // Inflections: both vertices around a change of the turning sign become breaks.
+  void MarkInflections() {
+    const std::size_t n = p_.size();
     for (std::size_t i = 2; i + 1 < n; ++i) {
       if (SignsDiffer(b_[i - 1], b_[i]) && kinds_[i] == kVertex) {
         kinds_[i] = kinds_[i + 1] == kCorner ? kCorner : kSmooth;
       }
+    }
+  }
+
+  // The arc length S and the turning sum T from the edge lengths and turns.
+  void AccumulateProfiles() {
+    for (std::size_t j = 1; j < p_.size(); ++j) {
+      a_[j] += a_[j - 1];
+      b_[j] += b_[j - 1];
     }
   }
 
@@ -257,7 +288,7 @@ class ContourFit {
     auto whole = [](double v) {
       return std::int32_t(std::clamp(std::trunc(v * 0.1), -2147483648.0, 2147483647.0));
     };
-    state_.output->push_back({whole(x), whole(y), type});
+    AppendOutlinePoint(*state_.output, whole(x), whole(y), type);
   }
 
   void EmitLoop() {
@@ -290,14 +321,20 @@ class ContourFit {
   std::vector<Tangents> e_;
 };
 
+// Each point that repeats the one kept before it goes.
+std::vector<TracePoint> RemoveDuplicatePoints(const std::vector<TracePoint>& raw) {
+  std::vector<TracePoint> points;
+  points.reserve(raw.size());
+  for (const TracePoint& p : raw) {
+    if (points.empty() || !(p == points.back())) points.push_back(p);
+  }
+  return points;
+}
+
 }  // namespace
 
 void ProcessContour(TraceState& state) {
-  std::vector<TracePoint> points;
-  points.reserve(state.rawPoints.size());
-  for (const TracePoint& p : state.rawPoints) {
-    if (points.empty() || !(p == points.back())) points.push_back(p);
-  }
+  std::vector<TracePoint> points = RemoveDuplicatePoints(state.rawPoints);
   if (points.size() < 2) return;
   ContourFit(state, std::move(points)).Run();
 }

@@ -42,7 +42,7 @@ class Tracer {
         minSteps_(minSteps) {}
 
   // The two outer rows and columns are cleared, so that every walk stays inside the picture.
-  void ClearBorder() {
+  void ClearTraceBorder() {
     for (int x = 0; x < width_; ++x) {
       for (int y : {0, 1, height_ - 2, height_ - 1}) {
         if (bits_.Inside(x, y)) bits_.Set(x, y, false);
@@ -124,6 +124,13 @@ class Tracer {
   int minSteps_;
 };
 
+// The caller's tolerance, 0.1 more for a picture whose longer side passes 4000 pixels and 0.1
+// more again past 8000.
+double SetTraceTolerance(const TraceBitmap& b, double tolerance) {
+  const double side = std::max(b.width, b.height) * 0.001;
+  return tolerance + (side > 4 ? 0.1 : 0.0) + (side > 8 ? 0.1 : 0.0);
+}
+
 bool CheckTraceBitmap(const TraceBitmap& b) {
   if (b.width <= 0 || b.height <= 0 || b.width > kMaxTraceSide || b.height > kMaxTraceSide) return false;
   if (b.planes != 1 || b.bitsPixel != 1) return false;
@@ -151,10 +158,9 @@ int TraceBitmapOutline(const TraceBitmap& bitmap, std::vector<TAG_BezierArray>* 
   if (!CheckTraceBitmap(bitmap)) return 0;
   TraceState state;
   state.output = outline;
-  const double side = std::max(bitmap.width, bitmap.height) * 0.001;
-  state.tolerance = tolerance + (side > 4 ? 0.1 : 0.0) + (side > 8 ? 0.1 : 0.0);
+  state.tolerance = SetTraceTolerance(bitmap, tolerance);
   Tracer tracer(bitmap, state, minSteps);
-  tracer.ClearBorder();
+  tracer.ClearTraceBorder();
   tracer.ScanForContours();
   return 1;
 }

@@ -20,6 +20,12 @@ struct TraceState {
   std::vector<TAG_BezierArray>* output = nullptr;
 };
 
+// Appends one outline point at the end of the output.
+inline void AppendOutlinePoint(std::vector<TAG_BezierArray>& output, std::int32_t x, std::int32_t y,
+                               std::uint32_t type) {
+  output.push_back({x, y, type});
+}
+
 // Fits the walk in `state.rawPoints` (its first point repeated at its end) and appends the loop.
 void ProcessContour(TraceState& state);
 

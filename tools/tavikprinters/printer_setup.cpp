@@ -8,6 +8,7 @@
 #include "platform/base/text.h"
 #include "platform/spool/last_error.h"
 #include "platform/spool/printer_store.h"
+#include "platform/spool/usb_printers.h"
 #include "portmonitor/monitor/port_property.h"
 
 namespace tavikprinters {
@@ -76,6 +77,30 @@ std::optional<qlport::PortProperty> ReadPort(std::u16string_view name) {
   return qlport::PortProperty::FromBytes(std::span<const std::uint8_t, qlport::PortProperty::kSize>(bytes.data(), bytes.size()));
 }
 
+// A definition for trying the program: the chosen models, English, every character set, date
+// and time format, and the cutter.
+std::array<std::uint8_t, modelinfo::kRecordSize> DefaultDefinition(std::uint64_t installed) {
+  std::array<std::uint8_t, modelinfo::kRecordSize> record{};
+  plat::PutU32(record, 0, static_cast<std::uint32_t>(installed));
+  plat::PutU32(record, 4, static_cast<std::uint32_t>(installed >> 32));
+  plat::PutWideText(record, 8, 32, u"Arial");
+  plat::PutU32(record, 140, 0xFFFFFFFFu);
+  plat::PutU32(record, 420, 1u << 1);
+  plat::PutU32(record, 424, 2);
+  for (std::size_t word = 0; word < 4; ++word) plat::PutU32(record, 428 + 4 * word, 0xFFFFFFFFu);
+  plat::PutU32(record, 444, 0xFFFFFFFFu);
+  plat::PutU32(record, 452, 1);
+  plat::PutWideText(record, 456, 32, u"Kel QLP-A7");
+  plat::PutWideText(record, 584, 32, u"Kel QLP-K7");
+  return record;
+}
+
+Result WriteDefinition(const std::array<std::uint8_t, modelinfo::kRecordSize>& record) {
+  if (modelinfo::WriteModelDefinition(record) != plat::RegStatus::Success)
+    return "the model definition could not be written to the machine settings";
+  return std::nullopt;
+}
+
 }  // namespace
 
 const std::vector<ModelBuild>& ModelBuilds() {
@@ -113,24 +138,27 @@ Result InstallModels(const std::vector<const ModelBuild*>& builds) {
     if (const auto e = plat::AddPrinterDriver(d); e != plat::ERROR_SUCCESS) return Why(e);
     installed |= std::uint64_t{1} << b->bit;
   }
+  return WriteDefinition(DefaultDefinition(installed));
+}
 
-  // A definition for trying the program: the chosen models, English, every character set, date
-  // and time format, and the cutter.
+Result SetModelInstalled(const ModelBuild& build, bool installed) {
   std::array<std::uint8_t, modelinfo::kRecordSize> record{};
-  plat::PutU32(record, 0, static_cast<std::uint32_t>(installed));
-  plat::PutU32(record, 4, static_cast<std::uint32_t>(installed >> 32));
-  plat::PutWideText(record, 8, 32, u"Arial");
-  plat::PutU32(record, 140, 0xFFFFFFFFu);
-  plat::PutU32(record, 420, 1u << 1);
-  plat::PutU32(record, 424, 2);
-  for (std::size_t word = 0; word < 4; ++word) plat::PutU32(record, 428 + 4 * word, 0xFFFFFFFFu);
-  plat::PutU32(record, 444, 0xFFFFFFFFu);
-  plat::PutU32(record, 452, 1);
-  plat::PutWideText(record, 456, 32, u"Kel QLP-A7");
-  plat::PutWideText(record, 584, 32, u"Kel QLP-K7");
-  if (modelinfo::WriteModelDefinition(record) != plat::RegStatus::Success)
-    return "the model definition could not be written to the machine settings";
-  return std::nullopt;
+  if (modelinfo::ReadModelDefinition(record.data()) != modelinfo::kResultOk) {
+    if (!installed) return std::nullopt;
+    record = DefaultDefinition(0);
+  }
+  std::uint64_t bits = plat::GetU32(record, 0) | std::uint64_t{plat::GetU32(record, 4)} << 32;
+  if (installed) bits |= std::uint64_t{1} << build.bit;
+  else bits &= ~(std::uint64_t{1} << build.bit);
+  plat::PutU32(record, 0, static_cast<std::uint32_t>(bits));
+  plat::PutU32(record, 4, static_cast<std::uint32_t>(bits >> 32));
+  return WriteDefinition(record);
+}
+
+const ModelBuild* FindBuildByDriver(std::u16string_view driverName) {
+  for (const ModelBuild& b : ModelBuilds())
+    if (plat::EqualsNoCase(b.driverName, driverName)) return &b;
+  return nullptr;
 }
 
 std::u16string PortName(const PortSpec& port, std::u16string_view printerName) {
@@ -192,7 +220,12 @@ std::vector<PrinterLine> ListPrinters() {
   std::vector<PrinterLine> lines;
   for (const plat::PrinterRecord& r : plat::EnumPrinters()) {
     const auto port = ReadPort(r.portName);
-    lines.push_back({r.printerName, r.driverName, r.portName, port ? Describe(*port) : u"(no such port)"});
+    std::u16string description = port ? Describe(*port) : u"(no such port)";
+    if (!port) {
+      for (const auto& d : plat::EnumUsbPrinters())
+        if (plat::EqualsNoCase(plat::UsbPortName(d.portNumber), r.portName)) description = u"usb " + d.instanceId;
+    }
+    lines.push_back({r.printerName, r.driverName, r.portName, description});
   }
   return lines;
 }

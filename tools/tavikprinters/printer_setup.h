@@ -19,6 +19,7 @@ struct ModelBuild {
 };
 const std::vector<ModelBuild>& ModelBuilds();
 const ModelBuild* FindBuild(std::string_view id);
+const ModelBuild* FindBuildByDriver(std::u16string_view driverName);
 
 // The monitor that serves the ports this tool makes, and its library.
 inline constexpr std::u16string_view kMonitorName = u"Kel QLP-K9 TCP/IP Port";
@@ -37,6 +38,10 @@ using Result = std::optional<std::string>;
 // Registers the port monitor and the drivers of `builds` (their libraries must be in the driver
 // folder), then writes the model definition naming those models as installed.
 Result InstallModels(const std::vector<const ModelBuild*>& builds);
+
+// Marks the model installed (or not) in the model definition, writing a first definition when
+// there is none.
+Result SetModelInstalled(const ModelBuild& build, bool installed);
 
 // The port's name in the store: one per TCP address, one FILE port per printer, one NULL port.
 std::u16string PortName(const PortSpec& port, std::u16string_view printerName);

@@ -1,5 +1,5 @@
-// Reads hostile records of the outline picture and the cut objects. The first byte picks the
-// class (its value modulo 5) and the file version the record is read as; a record that reads
+// Reads hostile records of the picture, the outline picture and the cut objects. The first byte
+// picks the class (its value modulo 6) and the file version the record is read as; a record that reads
 // must store and read back to the same bytes, and its outline must map, draw and convert without
 // reading past its points.
 
@@ -11,6 +11,7 @@
 #include "design/cut/draw_cut_fuchidore.h"
 #include "design/cut/senbun_cut.h"
 #include "design/document/fuzz/record_round_trip.h"
+#include "design/picture/draw_image_obj.h"
 #include "design/picture/draw_pict.h"
 #include "platform/gdi/dc.h"
 
@@ -84,14 +85,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       (RegisterPictTraits(), RegisterCutFuchidoreTraits(), RegisterCutFrameTraits(), RegisterLineAndFrameCutTraits(), true);
   (void)registered;
   if (size < 1) return 0;
-  const int version = kVersions[(data[0] / 5) % std::size(kVersions)];
+  const int version = kVersions[(data[0] / 6) % std::size(kVersions)];
   const std::vector<std::uint8_t> bytes(data + 1, data + size);
-  switch (data[0] % 5) {
+  switch (data[0] % 6) {
     case 0: Check<CDrawPict>(bytes, version); break;
     case 1: Check<CDrawCutFuchidore>(bytes, version); break;
     case 2: CheckShape<CDrawCutFrame>(bytes, version); break;
     case 3: CheckShape<CSenbunCut>(bytes, version); break;
-    default: CheckShape<CDrawWakuCut>(bytes, version); break;
+    case 4: CheckShape<CDrawWakuCut>(bytes, version); break;
+    default: {
+      // The picture keeps whatever bytes the record holds, as far as it holds them.
+      CDrawImageObj picture;
+      RoundTrips(picture, bytes, version);
+      break;
+    }
   }
   return 0;
 }

@@ -26,7 +26,9 @@
 #include "design/document/tavik_doc.h"
 #include "design/barcode/draw_bar_code.h"
 #include "design/cut/draw_cut_fuchidore.h"
+#include "design/cut/senbun_cut.h"
 #include "design/linetext/draw_line_text.h"
+#include "design/picture/draw_image_obj.h"
 #include "design/picture/draw_pict.h"
 #include "design/text/draw_text.h"
 #include "design/printing/print_command.h"
@@ -641,6 +643,109 @@ TEST_F(PrintJobs, ABorderingLineFromItsFileCutsWhereTheDocumentPlacesIt) {
   // 1016 dots an inch: 1/10 mm is 4 dots. The mirrored triangle spans x 360..560 of the page.
   hpgltest::ExpectClosedFigureOf(reading.figures[0], Rect{800, 1200, 2399, 1999});
   hpgltest::ExpectClosedFigureOf(reading.figures[1], Rect{1440, 1280, 2239, 1919});
+}
+
+// The cut shapes and the frame cut of a cut label read back from its file reach the plot as
+// closed figures around the places the document gives them, in drawing order.
+TEST_F(PrintJobs, CutShapesFromTheirFileCutWhereTheDocumentPlacesThem) {
+  const Build& k9 = kBuilds[0];
+  RegisterCutFrameTraits();
+  RegisterLineAndFrameCutTraits();
+  struct Shape {
+    int kind;  // a cut shape's kind, or -1 for a frame cut
+    Rect box;  // the shape's rectangle
+    Rect cut;  // what its figure spans
+  } shapes[] = {{CDrawCutFrame::kRectangle, {100, 100, 400, 300}, {100, 100, 400, 300}},
+                {CDrawCutFrame::kRoundRect, {500, 100, 900, 300}, {500, 100, 900, 300}},
+                {CDrawCutFrame::kEllipse, {100, 400, 400, 700}, {100, 400, 400, 700}},
+                // The rounded triangle spans the width and 60 to 939 thousandths of the height.
+                {CDrawCutFrame::kRoundTriangle, {500, 400, 900, 900}, {500, 430, 900, 869}},
+                {-1, {100, 800, 400, 1000}, {100, 800, 400, 1000}}};
+  CTavikDoc saved;
+  saved.m_outputMode = 2;
+  for (const Shape& s : shapes) {
+    if (s.kind < 0) {
+      saved.AddObject(std::make_unique<CDrawWakuCut>(s.box));
+      continue;
+    }
+    auto shape = std::make_unique<CDrawCutFrame>(s.box);
+    shape->m_nKind = s.kind;
+    saved.AddObject(std::move(shape));
+  }
+  const auto path = Folder() / "cut_shapes.lpb";
+  saved.SaveToFile(path);
+  CTavikDoc doc;
+  doc.LoadFromFile(path);
+  std::filesystem::remove(path);
+  ASSERT_EQ(doc.GetObjects().size(), std::size(shapes));
+  PrintJobRequest request;
+  request.devmode = JobDevmode(k9.id, PrinterName(k9), 2);
+  FitPage(doc, Printable(PrinterName(k9), request.devmode));
+  request.printPass = 2;
+  const ReceivedJob job = Decode(Print(k9, doc, request));
+  const auto reading = hpgltest::ReadPlotFigures(job.pcl, HPGL_FIGURES_SCRIPT);
+  ASSERT_EQ(reading.plots, 1) << reading.error;
+  ASSERT_EQ(reading.figures.size(), std::size(shapes));
+  for (std::size_t i = 0; i < std::size(shapes); ++i) {
+    SCOPED_TRACE(i);
+    // 1016 dots an inch: 1/10 mm is 4 dots.
+    const Rect& c = shapes[i].cut;
+    const hpgltest::PlotFigure& f = reading.figures[i];
+    EXPECT_TRUE(f.closed);
+    EXPECT_NEAR(f.minX, c.top * 4, 4.0);
+    EXPECT_NEAR(f.maxX, c.bottom * 4 - 1, 4.0);
+    EXPECT_NEAR(f.minY, c.left * 4, 4.0);
+    EXPECT_NEAR(f.maxY, c.right * 4 - 1, 4.0);
+  }
+}
+
+// A picture read back from its label file prints through the driver dot for dot as the document
+// draws it, in one ink and as a process-colour picture; its transparent pixels print nothing.
+TEST_F(PrintJobs, APictureFromItsFilePrintsAsTheDocumentDrawsIt) {
+  const Build& k9 = kBuilds[0];
+  RegisterImageObjTraits();
+  g_nPrintKind = 0;
+  g_nPrintPass = 1;
+  for (int cmyk : {0, 1}) {
+    SCOPED_TRACE(cmyk);
+    CTavikDoc saved;
+    auto picture = std::make_unique<CDrawImageObj>(Rect{0, 0, 100, 100});
+    ASSERT_EQ(picture->LoadImageFile(TAVIK_SOURCE_DIR "/design/picture/tests/data/ring.png"), 1);
+    picture->Offset(200, 150);
+    picture->m_bCmykPrint = cmyk;
+    saved.AddObject(std::move(picture));
+    const auto path = Folder() / "picture.lpb";
+    saved.SaveToFile(path);
+    CTavikDoc doc;
+    doc.LoadFromFile(path);
+    std::filesystem::remove(path);
+    ASSERT_EQ(doc.GetObjects().size(), 1u);
+    PrintJobRequest request;
+    request.devmode = JobDevmode(k9.id, PrinterName(k9), 1);
+    request.documentName = u"Picture";
+    const PrintablePage page = Printable(PrinterName(k9), request.devmode);
+    FitPage(doc, page);
+    const ReceivedJob job = Decode(Print(k9, doc, request));
+    ASSERT_EQ(job.pages.size(), 1u);
+    const int dpi = std::stoi(job.pjl.at("RESOLUTION"));
+    const int width = std::stoi(job.pjl.at("PRINTWIDTH"));
+    const auto& rows = job.pages[0].rows;
+    const auto reference = ReferenceDots(doc, width, int(rows.size()), page);
+    std::size_t printed = 0, drawn = 0, differ = 0;
+    for (std::size_t y = 0; y < rows.size(); ++y) {
+      for (int x = 0; x < width; ++x) {
+        const bool want = reference[y][std::size_t(x)], got = Dot(rows[y], x);
+        printed += got;
+        drawn += want;
+        differ += got != want;
+      }
+    }
+    // The ring covers a little over half of its 120 x 80 units.
+    EXPECT_GT(drawn, std::size_t(120 * 80 / 3 * dpi / 254 * dpi / 254));
+    EXPECT_EQ(differ, 0u) << printed << " printed, " << drawn << " drawn";
+    // Nothing inside the ring's hole: the transparent pixels leave the label bare.
+    EXPECT_FALSE(Dot(rows[std::size_t(page.Y(150 + 40))], page.X(200 + 60)));
+  }
 }
 
 // A cancel after the first of two pages: the driver ends the document as aborted, the port

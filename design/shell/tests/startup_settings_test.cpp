@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -14,7 +16,8 @@ class StartupSettingsTest : public testing::Test {
  protected:
   void SetUp() override {
     const auto dir = std::filesystem::path(testing::TempDir()) /
-                     ("startup_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+                     ("startup_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+                      std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     setenv("TAVIK_SETTINGS_DIR", dir.c_str(), 1);

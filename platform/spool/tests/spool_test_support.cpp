@@ -1,7 +1,11 @@
 #include "platform/spool/tests/spool_test_support.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 
@@ -73,6 +77,65 @@ void AddTestDriver(const std::u16string& name) {
   d.dataFile = u"qlmodel.dat";
   d.helpFile = u"qlhelp.chm";
   ASSERT_EQ(AddPrinterDriver(d), 0u);
+}
+
+}  // namespace plat::testing
+
+namespace plat::testing {
+
+FakeUsbPrinter::FakeUsbPrinter(const std::filesystem::path& folder, unsigned minor, const std::string& vendor,
+                               const std::string& product, const std::string& serial) {
+  namespace fs = std::filesystem;
+  const std::string lp = "lp" + std::to_string(minor);
+  const fs::path device = folder / "sys" / "devices" / "usb1" / ("1-" + std::to_string(minor + 1));
+  const fs::path usbInterface = device / (device.filename().string() + ":1.0");
+  fs::create_directories(usbInterface / "usbmisc" / lp);
+  std::ofstream(device / "idVendor") << vendor << "\n";
+  std::ofstream(device / "idProduct") << product << "\n";
+  if (!serial.empty()) std::ofstream(device / "serial") << serial << "\n";
+  fs::create_directory_symlink(fs::path("../..") , usbInterface / "usbmisc" / lp / "device");
+  fs::create_directories(folder / "sys" / "class" / "usbmisc");
+  fs::create_directory_symlink(usbInterface / "usbmisc" / lp, folder / "sys" / "class" / "usbmisc" / lp);
+
+  master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  EXPECT_GE(master_, 0);
+  ::grantpt(master_);
+  ::unlockpt(master_);
+  const std::string slaveName = ::ptsname(master_);
+  slave_ = ::open(slaveName.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  termios t{};
+  ::tcgetattr(slave_, &t);
+  ::cfmakeraw(&t);
+  ::tcsetattr(slave_, TCSANOW, &t);
+  ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
+  fs::create_directories(folder / "dev" / "usb");
+  fs::create_symlink(slaveName, folder / "dev" / "usb" / lp);
+  ::setenv("TAVIK_SYSFS_ROOT", (folder / "sys").c_str(), 1);
+  ::setenv("TAVIK_DEVICE_ROOT", (folder / "dev").c_str(), 1);
+}
+
+FakeUsbPrinter::~FakeUsbPrinter() {
+  ::close(slave_);
+  ::close(master_);
+  ::unsetenv("TAVIK_SYSFS_ROOT");
+  ::unsetenv("TAVIK_DEVICE_ROOT");
+}
+
+std::vector<std::uint8_t> FakeUsbPrinter::Received(int quietMs, int firstMs) {
+  std::vector<std::uint8_t> out;
+  for (;;) {
+    pollfd p{master_, POLLIN, 0};
+    if (::poll(&p, 1, out.empty() ? std::max(quietMs, firstMs) : quietMs) <= 0) break;
+    std::uint8_t buffer[4096];
+    const ssize_t n = ::read(master_, buffer, sizeof buffer);
+    if (n <= 0) break;
+    out.insert(out.end(), buffer, buffer + n);
+  }
+  return out;
+}
+
+void FakeUsbPrinter::Queue(const std::vector<std::uint8_t>& bytes) {
+  EXPECT_EQ(::write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
 }
 
 }  // namespace plat::testing

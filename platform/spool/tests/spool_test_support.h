@@ -38,3 +38,30 @@ std::string Hex(const std::vector<std::uint8_t>& bytes);
 void AddTestDriver(const std::u16string& name);
 
 }  // namespace plat::testing
+
+namespace plat::testing {
+
+// A USB printer for tests: a sysfs tree under `folder`/sys with one lpN entry of the given ids
+// and serial, and a pseudo-terminal in raw mode standing in for `folder`/dev/usb/lpN. The
+// environment points the USB discovery at both roots. What a program writes to the device is
+// read from the terminal's master side; what the test queues there, the program reads.
+class FakeUsbPrinter {
+ public:
+  FakeUsbPrinter(const std::filesystem::path& folder, unsigned minor, const std::string& vendor,
+                 const std::string& product, const std::string& serial);
+  ~FakeUsbPrinter();
+  FakeUsbPrinter(const FakeUsbPrinter&) = delete;
+  FakeUsbPrinter& operator=(const FakeUsbPrinter&) = delete;
+
+  // The bytes written to the device: waits up to `firstMs` for the first, then until nothing
+  // new came for `quietMs`.
+  std::vector<std::uint8_t> Received(int quietMs = 200, int firstMs = 0);
+  // Bytes the device will answer with.
+  void Queue(const std::vector<std::uint8_t>& bytes);
+
+ private:
+  int master_ = -1;
+  int slave_ = -1;
+};
+
+}  // namespace plat::testing

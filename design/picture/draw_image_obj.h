@@ -1,0 +1,59 @@
+#pragma once
+// The picture: a raster picture inserted from a picture file. The object keeps the file's bytes
+// exactly as they were read (they travel inside the label file) and decodes them each time it
+// draws, so any format the image readers know can be placed. It scales with eight handles and
+// turns in quarter turns; it prints in full colour or in one ink, and in a white ink as a white
+// silhouette of its opaque pixels.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "design/document/frame.h"
+
+class CDrawImageObj : public CFrame {
+  PLAT_SERIAL(CDrawImageObj, CFrame, 0)
+
+ public:
+  CDrawImageObj();
+  explicit CDrawImageObj(const plat::Rect& rect);
+
+  void Serialize(plat::Archive& ar) override;
+  int GetHandleCursor(int handle) const override;
+  void Draw(plat::Dc& dc) override;
+  void MoveHandleTo(int handle, int x, int y, CDocumentView* view, std::uint32_t flags) override;
+  void TrackRect(const plat::Rect& rect, CDocumentView* view) override;
+  CFrame* Clone(CTavikDoc* doc) override;
+  void CopyAttributes(CFrame* dst, const CFrame* src) const override;
+  bool Rotate90(const plat::Rect& bounds) override;
+  bool SetColorIndex(int index) override;
+  int IsCmykPrint() const override { return m_bCmykPrint; }
+  void SetCmykPrint(int flag) override { m_bCmykPrint = flag; }
+  void DrawInColorZero(plat::Dc& dc, std::int32_t pass) override;
+  void DrawSilhouette(plat::Dc& dc, int dx, int dy, std::int32_t a, std::int32_t b, std::int32_t c) override;
+  std::unique_ptr<CFrame> CloneForUndo() const override;
+
+  // Draws the decoded picture into the unturned rectangle, turned by the quarter turns about its
+  // centre; undecodable bytes draw nothing.
+  virtual void DrawImage(plat::Dc& dc, int left, int top, int right, int bottom);
+
+  // Reads a picture file into this object (once) and sizes the object to the picture, a pixel
+  // a document unit. 1 when the bytes were read and kept, 0 when the file cannot be read or the
+  // object holds a picture already.
+  int LoadImageFile(const std::filesystem::path& path);
+  // Places the picture of w x h at the base rectangle's top-left with the quarter turns.
+  void PlacePicture(int w, int h);
+
+  void TrackResize(const plat::Rect& rect, CDocumentView* view);
+
+  std::int32_t m_bCmykPrint = 0;
+  std::int32_t m_nQuarterTurns = 0;
+  std::vector<std::uint8_t> m_pictureBytes;
+
+ private:
+  // The picture drawn as the white silhouette of its opaque pixels.
+  void DrawWhiteSilhouette(plat::Dc& dc);
+};
+
+void RegisterImageObjTraits();

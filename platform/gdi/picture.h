@@ -1,0 +1,22 @@
+#pragma once
+// Picture files decoded by the image readers (PNG, JPEG, BMP, GIF, TIFF and whatever else the
+// installed readers know), in place of the platform's picture decoder: the pixels with their
+// alpha, for drawing a picture that keeps its file's bytes.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace plat {
+
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> argb;  // 0xAARRGGBB, not premultiplied, top row first
+};
+
+// The picture the bytes hold; none when no reader knows them or they are damaged.
+std::optional<Picture> DecodePicture(std::span<const std::uint8_t> bytes);
+
+}  // namespace plat

@@ -1,0 +1,232 @@
+#include "setup/wizard/setup_app.h"
+
+#include <cstdio>
+
+#include "platform/base/text.h"
+#include "platform/system/resources.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/ui_runtime.h"
+#include "platform/ui/ui_types.h"
+#include "platform/ui/window.h"
+#include "setup/wizard/install_engine.h"
+#include "setup/wizard/uninstall.h"
+
+namespace kpssetup {
+namespace {
+
+constexpr std::pair<std::string_view, unsigned> kOptionWords[] = {
+    {"SKIP_START", kSkipStart}, {"DIS_UNINST", kDisUninst}, {"HIDE_UNINST", kHideUninst},
+    {"DIS_REBOOT", kDisReboot}, {"HIDE_REBOOT", kHideReboot}};
+constexpr std::pair<std::string_view, unsigned> kLanguageWords[] = {
+    {"LANG_ENG", 0x1000}, {"LANG_JPN", 0x2000}, {"LANG_TCH", 0x3000}, {"LANG_SCH", 0x4000},
+    {"LANG_KOR", 0x5000}, {"LANG_GER", 0x6000}, {"LANG_FRE", 0x7000}};
+constexpr int kLanguageIds[] = {1033, 1041, 1028, 2052, 1042, 1031, 1036};
+
+// The service letters of the version dialog's chords.
+constexpr char kServiceLetters[] = "KPS";
+
+bool KeyboardChord(const char* letters) {
+  if (!(plat::GetKeyState(plat::VK_SHIFT) & 0x8000)) return false;
+  for (const char* c = letters; *c; ++c)
+    if (!(plat::GetKeyState(*c) & 0x8000)) return false;
+  return true;
+}
+
+std::function<bool(const char*)>& ChordReader() {
+  static std::function<bool(const char*)> reader = KeyboardChord;
+  return reader;
+}
+
+}  // namespace
+
+CKPSSetupApp& CKPSSetupApp::Get() {
+  static CKPSSetupApp app;
+  return app;
+}
+
+void CKPSSetupApp::ParseOptions(std::string_view text) {
+  const std::string_view cut = text.substr(0, 255);
+  std::size_t i = 0;
+  bool atWordStart = true;
+  while (i <= cut.size()) {
+    if (atWordStart) {
+      std::size_t end = i;
+      while (end < cut.size() && cut[end] != ' ' && cut[end] != '/') ++end;
+      const std::string_view word = cut.substr(i, end - i);
+      for (const auto& [name, flag] : kOptionWords)
+        if (word == name) options |= flag;
+      for (const auto& [name, value] : kLanguageWords)
+        if (word == name) options = (options & 0xFFF) | value;
+      i = end;
+      atWordStart = false;
+    }
+    if (i >= cut.size()) break;
+    // A word starts after every '/'; what follows a blank up to the next '/' belongs to none.
+    atWordStart = cut[i] == '/';
+    ++i;
+  }
+}
+
+int CKPSSetupApp::LanguageId() const {
+  const unsigned nibble = (options & kLanguageMask) >> 12;
+  return nibble >= 1 && nibble <= 7 ? kLanguageIds[nibble - 1] : defaultLanguage;
+}
+
+std::u16string CKPSSetupApp::ResourceLibraryName(int languageId) {
+  char name[32];
+  std::snprintf(name, sizeof name, "KPSR%04x64.DLL", static_cast<unsigned>(languageId) & 0xFFFF);
+  return plat::FromUtf8(name);
+}
+
+void CKPSSetupApp::LoadResourceLibrary() {
+  // A language's resources are a set named like its library ("kpssetup64/KPSR040c64"), over the
+  // built-in English set.
+  std::u16string name = ResourceLibraryName(LanguageId());
+  name = u"kpssetup64/" + name.substr(0, name.size() - 4);
+  resourceLibraryLoaded_ = !plat::FindResourceFolder(name).empty();
+  plat::SetProgramResources(plat::Resources::Load(resourceLibraryLoaded_ ? name : u"kpssetup64/Eng", u"kpssetup64/Eng"));
+}
+
+void CKPSSetupApp::ReleaseResourceLibrary() {
+  resourceLibraryLoaded_ = false;
+  plat::SetProgramResources(plat::Resources::Load(u"kpssetup64/Eng", u"kpssetup64/Eng"));
+}
+
+std::u16string CKPSSetupApp::String(unsigned id) const { return plat::ProgramResources().String(id); }
+
+std::u16string CKPSSetupApp::Format(unsigned id, std::u16string_view argument) const {
+  return plat::Format(String(id), std::u16string(argument));
+}
+
+void ShowWarning(unsigned stringId, plat::Window* owner) {
+  CKPSSetupApp& app = CKPSSetupApp::Get();
+  plat::MessageBeep(plat::MB_ICONEXCLAMATION);
+  plat::MessageBox(owner ? owner : app.parent, app.String(stringId),
+                   app.Format(app.mode == kModeUninstall ? 4 : 3, app.info ? app.info->products() : u""),
+                   plat::MB_ICONEXCLAMATION | plat::MB_SETFOREGROUND);
+}
+
+bool AskCancel(unsigned questionId, unsigned cancelledId, plat::Window* owner) {
+  CKPSSetupApp& app = CKPSSetupApp::Get();
+  plat::MessageBeep(plat::MB_ICONINFORMATION);
+  const int answer = plat::MessageBox(owner ? owner : app.parent, app.String(questionId),
+                                      app.Format(app.mode == kModeUninstall ? 4 : 3, app.info ? app.info->products() : u""),
+                                      plat::MB_YESNO | plat::MB_ICONINFORMATION | plat::MB_DEFBUTTON2);
+  if (answer != plat::IDYES) return false;
+  ShowWarning(cancelledId, owner);
+  return true;
+}
+
+// ---- version dialog ----
+
+void CAboutDlg::SetChordReader(std::function<bool(const char*)> reader) {
+  ChordReader() = reader ? std::move(reader) : KeyboardChord;
+}
+
+bool CAboutDlg::ChordHeld(const char* letters) { return ChordReader()(letters); }
+
+bool CAboutDlg::OnInitDialog() {
+  Dialog::OnInitDialog();
+  CKPSSetupApp& app = CKPSSetupApp::Get();
+  if (app.support && app.support->loaded()) SetDlgItemText(2038, app.support->EngineVersion());
+  SetDlgItemText(2040, app.String(100));
+  SetDlgItemText(2039, ChordHeld(kServiceLetters) ? app.String(80) : u"");
+  const char first[] = {kServiceLetters[0], '\0'};
+  if (ChordHeld(first)) {
+    GetDlgItem(2046)->ShowWindow(plat::SW_SHOW);
+    GetDlgItem(2046)->EnableWindow(true);
+    CheckDlgButton(2046, app.errorInfoDisplay ? 1 : 0);
+  }
+  return true;
+}
+
+void CAboutDlg::OnOK() {
+  // The hidden box reads as cleared: OK without the chord switches the display off.
+  CKPSSetupApp::Get().errorInfoDisplay = IsDlgButtonChecked(2046) == 1;
+  Dialog::OnOK();
+}
+
+// ---- mode dialog ----
+
+bool CModeDlg::OnInitDialog() {
+  Dialog::OnInitDialog();
+  const unsigned options = CKPSSetupApp::Get().options;
+  for (unsigned id : {2003u, 2015u}) {
+    if (options & kHideUninst) GetDlgItem(id)->ShowWindow(plat::SW_HIDE);
+    else if (options & kDisUninst) GetDlgItem(id)->EnableWindow(false);
+  }
+  return true;
+}
+
+bool CModeDlg::OnChildNotify(unsigned id, int code, plat::Notification* note) {
+  if (code == plat::BN_CLICKED || code == plat::STN_CLICKED) {
+    switch (id) {
+      case 2002: case 2014: EndDialog(kModeInstall); return true;
+      case 2003: case 2015:
+        if (GetDlgItem(2003)->IsWindowEnabled() && GetDlgItem(2003)->IsWindowVisible()) EndDialog(kModeUninstall);
+        return true;
+      case 2012: { CAboutDlg about(this); about.DoModal(); return true; }
+      default: break;
+    }
+  }
+  return Dialog::OnChildNotify(id, code, note);
+}
+
+// ---- the entry ----
+
+int RunSetupWizard(plat::Window* parent, int mode, const char* options, const std::filesystem::path& folder) {
+  plat::EnsureUiRuntime();
+  CKPSSetupApp& app = CKPSSetupApp::Get();
+  app.parent = parent;
+  app.parentCaption = parent ? parent->GetWindowText() : u"";
+  CIWzMain install;
+  CUWzMain uninstall;
+  app.ParseOptions(options ? options : "");
+  app.LoadResourceLibrary();
+
+  CSupportLib support;
+  if (!support.Load(folder)) {
+    plat::MessageBeep(plat::MB_OK);
+    plat::MessageBox(parent, app.String(8), app.parentCaption, plat::MB_ICONSTOP);
+    app.ReleaseResourceLibrary();
+    return 0;
+  }
+  app.support = &support;
+  std::u16string fileName = app.String(5);
+  while (!fileName.empty() && (fileName.front() == u' ' || fileName.front() == u'\t')) fileName.erase(0, 1);
+  while (!fileName.empty() && (fileName.back() == u' ' || fileName.back() == u'\t')) fileName.pop_back();
+  CSetupInfo info;
+  if (!info.Load(support.OsCode(), fileName, folder)) {
+    plat::MessageBeep(plat::MB_OK);
+    plat::MessageBox(parent, app.String(9), app.parentCaption, plat::MB_ICONSTOP);
+    app.support = nullptr;
+    app.ReleaseResourceLibrary();
+    return 0;
+  }
+  app.info = &info;
+
+  int result = 0;
+  if (app.options & kSkipStart) {
+    app.mode = kModeInstall;
+    result = install.Install(parent);
+  } else if (mode != -1) {
+    CModeDlg dialog(parent);
+    result = static_cast<int>(dialog.DoModal());
+    if (mode >= 1) {
+      if (result == kModeInstall) {
+        app.mode = kModeInstall;
+        result = install.Install(parent);
+      } else if (result == kModeUninstall) {
+        app.mode = kModeUninstall;
+        result = uninstall.Uninstall(parent);
+      }
+    }
+  }
+  app.ReleaseResourceLibrary();
+  app.info = nullptr;
+  app.support = nullptr;
+  return result;
+}
+
+}  // namespace kpssetup

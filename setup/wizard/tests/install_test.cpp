@@ -1,0 +1,376 @@
+// Installing and removing end to end against a fresh settings folder: the wizard pages driven by
+// control id, the port monitor's own Add Port dialog (another library's window, found through
+// the toolkit), the real support library over the printer store, the option-UI manager
+// service, then `tavikprinters list` and a label printed by the design program to a
+// listener on 127.0.0.1 or to a pseudo-terminal standing in for /dev/usb/lp0.
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QTimer>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include "design/document/tavik_doc.h"
+#include "design/shell/tavik_app.h"
+#include "libs/modelinfo/model_definition.h"
+#include "platform/base/le_bytes.h"
+#include "platform/base/text.h"
+#include "platform/spool/printer_store.h"
+#include "platform/spool/tests/spool_test_support.h"
+#include "platform/system/process.h"
+#include "platform/system/settings_store.h"
+#include "platform/system/user_service.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/property_sheet.h"
+#include "platform/ui/ui_types.h"
+#include "portmonitor/monitor/port_property.h"
+#include "setup/wizard/progress_sheet.h"
+#include "setup/wizard/setup_app.h"
+#include "setup/wizard/tests/wizard_support.h"
+
+namespace kpssetup {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::BoxRecorder;
+using testing::WizardFolders;
+
+fs::path Screens() { return fs::path(TAVIK_SCREEN_DIR); }
+
+std::string Output(const std::string& command) {
+  std::string out;
+  FILE* p = ::popen(command.c_str(), "r");
+  char line[512];
+  while (p && std::fgets(line, sizeof line, p)) out += line;
+  if (p) ::pclose(p);
+  return out;
+}
+
+
+// The port monitor's Add Port dialog, answered through the toolkit once it is up: the address
+// typed into its four fields, then OK (or Cancel).
+void AnswerAddPortDialog(const std::array<const char*, 4>& octets, bool ok = true) {
+  auto* timer = new QTimer;
+  QObject::connect(timer, &QTimer::timeout, timer, [timer, octets, ok] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || modal->windowTitle() != "Kel QLP-K9 TCP/IP Port") return;
+    timer->stop();
+    timer->deleteLater();
+    const unsigned fields[] = {1009, 1035, 1039, 1040};
+    for (QLineEdit* e : modal->findChildren<QLineEdit*>())
+      for (int i = 0; i < 4; ++i)
+        if (e->property("controlId").toUInt() == fields[i]) e->setText(octets[i]);
+    for (QAbstractButton* b : modal->findChildren<QAbstractButton*>())
+      if (b->text().remove('&') == (ok ? "OK" : "Cancel") && b->isVisible()) b->click();
+  });
+  timer->start(5);
+}
+
+// The install wizard: the first model, then the connection `radio` (2008 USB, 2009 LAN), then
+// Install.
+plat::ScopedPropertySheetHook* InstallThrough(unsigned radio, const std::string& shots) {
+  return new plat::ScopedPropertySheetHook([radio, shots](plat::PropertySheet& s) {
+    auto* printer = s.GetActivePage();
+    ASSERT_EQ(printer->templateId(), 108u);
+    printer->Item<plat::ListBox>(2004)->Choose(0);
+    EXPECT_TRUE(s.SaveImage(Screens() / (shots + "_printer.png")));
+    s.PressButton(plat::PSBTN_NEXT);
+    auto* port = s.GetActivePage();
+    ASSERT_EQ(port->templateId(), 109u);
+    // No parallel port on this system; the model offers USB first.
+    EXPECT_FALSE(port->GetDlgItem(2007)->IsWindowVisible());
+    EXPECT_EQ(port->IsDlgButtonChecked(2008), 1);
+    EXPECT_EQ(port->Item<plat::StaticControl>(2002)->bitmapResource(), 2025u);
+    port->ClickButton(radio);
+    if (radio == 2009) {
+      EXPECT_EQ(port->Item<plat::StaticControl>(2002)->bitmapResource(), 2058u);
+    }
+    EXPECT_TRUE(s.SaveImage(Screens() / (shots + "_port.png")));
+    s.PressButton(plat::PSBTN_NEXT);
+    auto* confirm = s.GetActivePage();
+    ASSERT_EQ(confirm->templateId(), 110u);
+    EXPECT_EQ(confirm->GetDlgItemText(2012), u"Kel QLP-K9");
+    EXPECT_EQ(confirm->GetDlgItemText(2011), radio == 2009 ? u"LAN Cable" : u"USB cable");
+    EXPECT_EQ(s.GetButtonText(plat::PSBTN_NEXT), u"Install");
+    EXPECT_TRUE(s.SaveImage(Screens() / (shots + "_confirm.png")));
+    s.PressButton(plat::PSBTN_NEXT);
+  });
+}
+
+// The progress sheet's pages as the user meets them: each wait is answered with `button`; the
+// texts shown are kept.
+struct ProgressAnswers {
+  explicit ProgressAnswers(unsigned button, std::string shot) {
+    CPrgSheet::SetHook([this, button, shot](CPrgSheet& sheet, const char* step) {
+      if (std::string(step) != "wait") return;
+      texts.push_back(sheet.GetDlgItemText(2023));
+      details.push_back(sheet.GetDlgItem(2026)->IsWindowVisible() ? sheet.GetDlgItemText(2026) : u"");
+      if (!shot.empty()) sheet.SaveImage(Screens() / (shot + std::to_string(texts.size()) + ".png"));
+      sheet.ClickButton(button);
+    });
+  }
+  ~ProgressAnswers() { CPrgSheet::SetHook(nullptr); }
+  std::vector<std::u16string> texts, details;
+};
+
+// A one-job printer on 127.0.0.1: takes one connection and keeps what arrives until it closes.
+class Listener {
+ public:
+  Listener() {
+    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    ::listen(fd_, 1);
+    socklen_t n = sizeof a;
+    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &n);
+    port_ = ntohs(a.sin_port);
+    thread_ = std::thread([this] {
+      const int c = ::accept(fd_, nullptr, nullptr);
+      if (c < 0) return;
+      char buffer[65536];
+      for (ssize_t r; (r = ::read(c, buffer, sizeof buffer)) > 0;) received_.append(buffer, std::size_t(r));
+      ::close(c);
+    });
+  }
+  ~Listener() {
+    ::shutdown(fd_, SHUT_RDWR);
+    if (thread_.joinable()) thread_.join();
+    ::close(fd_);
+  }
+  std::uint16_t port() const { return port_; }
+  std::string Wait() {
+    thread_.join();
+    return received_;
+  }
+
+ private:
+  int fd_ = -1;
+  std::uint16_t port_ = 0;
+  std::thread thread_;
+  std::string received_;
+};
+
+// A label of the K9 printed by the design program's print switch; its exit status.
+int PrintLabel(const fs::path& folder) {
+  theApp().m_modelFlags = ModelFlags{1} << 23;
+  CTavikDoc doc;
+  doc.SaveToFile(folder / "label.lpb");
+  plat::ProcessOptions options;
+  options.wait = true;
+  return plat::StartProcess(TAVIKDESIGN_PATH, {u"-p", plat::FromUtf8((folder / "label.lpb").string())}, options).exitCode;
+}
+
+std::uint64_t InstalledModels() {
+  std::array<std::uint8_t, modelinfo::kRecordSize> record{};
+  if (modelinfo::ReadModelDefinition(record.data()) != modelinfo::kResultOk) return 0;
+  return plat::GetU32(record, 0) | std::uint64_t{plat::GetU32(record, 4)} << 32;
+}
+
+// Uninstalls the first listed model, answering the page's questions with `choice` (2024 the
+// first, 2025 the second) and the final page with Finish.
+int UninstallFirstModel(const WizardFolders& folders, unsigned choice = 2024, std::vector<std::u16string>* asked = nullptr) {
+  // Option words only add to what earlier runs of the library set.
+  CKPSSetupApp::Get().options = 0;
+  plat::ScopedModalDialogHook mode([](plat::Dialog& d) { d.ClickButton(2003); });
+  plat::ScopedPropertySheetHook hook([](plat::PropertySheet& s) {
+    auto* page = s.GetActivePage();
+    EXPECT_EQ(s.GetButtonText(plat::PSBTN_NEXT), u"Uninstall") << page->templateId() << " " << page->Item<plat::ListBox>(2015)->GetCount();
+    page->Item<plat::ListBox>(2015)->SetSel(0, true);
+    EXPECT_EQ(page->GetDlgItemText(2041).find(u"Kel QLP-K9"), 0u);
+    EXPECT_TRUE(s.SaveImage(Screens() / "kpssetup_uninstall.png"));
+    s.PressButton(plat::PSBTN_NEXT);
+  });
+  CPrgSheet::SetHook([choice, asked](CPrgSheet& sheet, const char* step) {
+    if (std::string(step) != "wait") return;
+    if (sheet.GetDlgItem(2024)->IsWindowVisible() && sheet.GetDlgItem(12324)->IsWindowVisible()) {
+      if (asked) {
+        asked->push_back(sheet.GetDlgItemText(2023));
+        asked->push_back(sheet.GetDlgItemText(2024) + u"|" + sheet.GetDlgItemText(2025));
+        asked->push_back(sheet.GetDlgItemText(2026));
+      }
+      sheet.ClickButton(choice);
+      sheet.ClickButton(12324);
+    } else {
+      sheet.ClickButton(12325);
+    }
+  });
+  return RunSetupWizard(nullptr, 1, "", folders.setup());
+}
+
+TEST(Install, LanPrinterThroughTheMonitorsDialogPrintsAndUninstalls) {
+  WizardFolders folders("lan");
+  folders.WriteDescription(testing::K9Description());
+  BoxRecorder boxes;
+  {
+    std::unique_ptr<plat::ScopedPropertySheetHook> wizard(InstallThrough(2009, "kpssetup_lan"));
+    AnswerAddPortDialog({"192", "0", "2", "10"});
+    ProgressAnswers progress(12325, "kpssetup_lan_progress");
+    ASSERT_EQ(RunSetupWizard(nullptr, 1, "/SKIP_START", folders.setup()), 1);
+    ASSERT_EQ(progress.texts.size(), 1u);
+    EXPECT_EQ(progress.texts[0], u"Installation of the Kel QLP-K9 has been completed.");
+  }
+  EXPECT_TRUE(boxes.texts.empty());
+  EXPECT_EQ(Output(std::string(TAVIKPRINTERS_PATH) + " list"),
+            "Kel QLP-K9\tKel QLP-K9\tKELTCP_QLP-K9\ttcp 192.0.2.10:9100\n");
+  EXPECT_EQ(InstalledModels(), std::uint64_t{1} << 23);
+  // The colour profiles went where the colour transforms look, the service program into the
+  // system folder, where "-install" ran.
+  EXPECT_TRUE(fs::exists(folders.color() / "qlk9icm.icm"));
+  EXPECT_TRUE(fs::exists(folders.color() / "qlk9icmg.icm"));
+  EXPECT_TRUE(fs::exists(folders.system() / "qlw4optsvc"));
+  EXPECT_TRUE(plat::UserServiceInstalled(testing::kServiceName));
+
+  // The printer the wizard made is the one the design program binds and prints to: the test
+  // points its port at a listener (the dialog refuses loopback addresses).
+  Listener listener;
+  {
+    plat::RegKey port;
+    ASSERT_EQ(plat::RegKey::Open(plat::Hive::LocalMachine,
+                                 std::u16string(plat::kPrintKeyPath) + u"\\Monitors\\Kel QLP-K9 TCP/IP Port\\Ports\\KELTCP_QLP-K9",
+                                 plat::KeyAccess::ReadWrite, port),
+              plat::RegStatus::Success);
+    std::vector<std::uint8_t> bytes;
+    ASSERT_EQ(port.QueryBinary(u"Property", bytes), plat::RegStatus::Success);
+    auto property = qlport::PortProperty::FromBytes(std::span<const std::uint8_t, qlport::PortProperty::kSize>(bytes.data(), bytes.size()));
+    qlport::SetFieldText(property.tcp.ipAddress, u"127.0.0.1");
+    qlport::SetFieldText(property.tcp.hostAddress, u"127.0.0.1");
+    property.tcp.rawPort = listener.port();
+    const auto changed = property.ToBytes();
+    ASSERT_EQ(port.SetBinary(u"Property", changed.data(), changed.size()), plat::RegStatus::Success);
+  }
+  EXPECT_EQ(PrintLabel(folders.root()), 0);
+  const std::string job = listener.Wait();
+  EXPECT_NE(job.find("\x1b%-12345X@PJL"), std::string::npos) << "a PJL job of " << job.size() << " bytes";
+
+  // Removal: the printer with its driver and port, the monitors, the service and the profiles
+  // (one of which is already gone, which is no failure).
+  fs::remove(folders.color() / "qlk9icmg.icm");
+  ASSERT_EQ(UninstallFirstModel(folders), 1);
+  EXPECT_EQ(Output(std::string(TAVIKPRINTERS_PATH) + " list"), "");
+  EXPECT_FALSE(plat::GetPrinterDriver(u"Kel QLP-K9"));
+  EXPECT_TRUE(plat::EnumPrintMonitors().empty());
+  EXPECT_EQ(InstalledModels(), 0u);
+  EXPECT_FALSE(fs::exists(folders.color() / "qlk9icm.icm"));
+  EXPECT_FALSE(fs::exists(folders.system() / "qlw4optsvc"));
+  EXPECT_FALSE(plat::UserServiceInstalled(testing::kServiceName));
+}
+
+TEST(Install, UsbPrinterAppearsAsItsPortAndPrintsToTheDevice) {
+  WizardFolders folders("usb");
+  folders.WriteDescription(testing::K9Description());
+  plat::testing::FakeUsbPrinter device(folders.root(), 0, "1a2b", "00c3", "QK9A0001");
+  BoxRecorder boxes;
+  {
+    std::unique_ptr<plat::ScopedPropertySheetHook> wizard(InstallThrough(2008, "kpssetup_usb"));
+    ProgressAnswers progress(12325, "");
+    ASSERT_EQ(RunSetupWizard(nullptr, 1, "/SKIP_START /HIDE_REBOOT", folders.setup()), 1);
+  }
+  EXPECT_EQ(Output(std::string(TAVIKPRINTERS_PATH) + " list"), "Kel QLP-K9\tKel QLP-K9\tUSB001\tusb USB\\VID_1A2B&PID_00C3\\QK9A0001\n");
+  std::vector<std::uint8_t> received;
+  std::thread reader([&] { received = device.Received(1000, 60000); });
+  EXPECT_EQ(PrintLabel(folders.root()), 0);
+  reader.join();
+  ASSERT_GT(received.size(), 9u);
+  EXPECT_NE(std::string(received.begin(), received.end()).find("\x1b%-12345X@PJL"), std::string::npos);
+}
+
+TEST(Install, AMonitorAnotherModelStillUsesIsKeptWhenTheUserSaysSo) {
+  WizardFolders folders("monitor_in_use");
+  folders.WriteDescription(testing::K9Description());
+  BoxRecorder boxes;
+  // A printer of another model on a port of the monitor the K9 installs.
+  ASSERT_EQ(std::system((std::string(TAVIKPRINTERS_PATH) + " install-model --models=A9").c_str()), 0);
+  ASSERT_EQ(std::system((std::string(TAVIKPRINTERS_PATH) + " add Office --model=A9 --tcp=192.0.2.12").c_str()), 0);
+  {
+    std::unique_ptr<plat::ScopedPropertySheetHook> wizard(InstallThrough(2009, "kpssetup_in_use"));
+    AnswerAddPortDialog({"192", "0", "2", "11"});
+    ProgressAnswers progress(12325, "");
+    ASSERT_EQ(RunSetupWizard(nullptr, 1, "/SKIP_START", folders.setup()), 1);
+  }
+  std::vector<std::u16string> asked;
+  ASSERT_EQ(UninstallFirstModel(folders, 2025, &asked), 1);
+  ASSERT_EQ(asked.size(), 3u);
+  EXPECT_EQ(asked[0], u"The port is being used for other printer.\nDo you want to continue uninstallation?");
+  EXPECT_EQ(asked[1], u"Forces to uninstall.|Does not uninstall the port monitor.");
+  // OS 24, LAN chosen at install, step 14, "failed to delete the port monitor".
+  EXPECT_EQ(asked[2], u"[ E240021412 ]");
+  // "Does not uninstall": the monitor stays for the other printer; the K9 is gone.
+  const auto monitors = plat::EnumPrintMonitors();
+  EXPECT_NE(std::find(monitors.begin(), monitors.end(), u"Kel QLP-K9 TCP/IP Port"), monitors.end());
+  EXPECT_FALSE(plat::GetPrinterDriver(u"Kel QLP-K9"));
+  EXPECT_EQ(Output(std::string(TAVIKPRINTERS_PATH) + " list"), "Office\tKel QLP-A9\tKELTCP_192.0.2.12_9100\ttcp 192.0.2.12:9100\n");
+}
+
+TEST(Install, AServiceTwoModelsShareStaysWhileTheOtherIsInstalled) {
+  WizardFolders folders("shared_service");
+  // The W4 beside the K9, with the same option-UI service, both on USB.
+  std::string description = testing::K9Description();
+  description.replace(description.find("[PrinterDriver]\nEntry=1\nName1=Kel QLP-K9,K9,1,2\n"),
+                      std::string("[PrinterDriver]\nEntry=1\nName1=Kel QLP-K9,K9,1,2\n").size(),
+                      "[PrinterDriver]\nEntry=2\nName1=Kel QLP-K9,K9,1,2\nName2=Kel QLP-W4,W4,2\n"
+                      "[W4]\nOS1=W4_10,1:,USB\n[W4_10]\nDriverFile=libqlw4gdi.so\nUserInterfaceFile=libqlw4ui.so\n"
+                      "DeviceKey=USB\\VID_1A2B&PID_00C3\\QK9A0001\nPrinterOptionUI=K9Service\n");
+  folders.WriteDescription(description);
+  plat::testing::FakeUsbPrinter device(folders.root(), 0, "1a2b", "00c3", "QK9A0001");
+  BoxRecorder boxes;
+  for (int model = 0; model < 2; ++model) {
+    plat::ScopedPropertySheetHook hook([model](plat::PropertySheet& s) {
+      s.GetActivePage()->Item<plat::ListBox>(2004)->Choose(model);
+      s.PressButton(plat::PSBTN_NEXT);
+      s.GetActivePage()->ClickButton(2008);
+      s.PressButton(plat::PSBTN_NEXT);
+      s.PressButton(plat::PSBTN_NEXT);
+    });
+    ProgressAnswers progress(12325, "");
+    ASSERT_EQ(RunSetupWizard(nullptr, 1, "/SKIP_START", folders.setup()), 1) << model;
+  }
+  EXPECT_TRUE(plat::UserServiceInstalled(testing::kServiceName));
+  // The K9 goes; the W4 still names the service, which stays. Its USB port is in use: the
+  // user keeps the monitor.
+  std::vector<std::u16string> asked;
+  ASSERT_EQ(UninstallFirstModel(folders, 2025, &asked), 1);
+  ASSERT_EQ(asked.size(), 3u);
+  EXPECT_EQ(asked[0], u"The port is being used for other printer.\nDo you want to continue uninstallation?");
+  EXPECT_FALSE(plat::GetPrinterDriver(u"Kel QLP-K9"));
+  EXPECT_TRUE(plat::GetPrinterDriver(u"Kel QLP-W4"));
+  EXPECT_TRUE(fs::exists(folders.system() / "qlw4optsvc"));
+  EXPECT_TRUE(plat::UserServiceInstalled(testing::kServiceName));
+  const auto monitors = plat::EnumPrintMonitors();
+  EXPECT_NE(std::find(monitors.begin(), monitors.end(), u"USB Monitor"), monitors.end());
+}
+
+TEST(Install, AFailedStepShowsItsCodeAndKeepsWhatWasDone) {
+  WizardFolders folders("failed_port");
+  folders.WriteDescription(testing::K9Description());
+  BoxRecorder boxes;
+  std::unique_ptr<plat::ScopedPropertySheetHook> wizard(InstallThrough(2009, "kpssetup_failed"));
+  AnswerAddPortDialog({"192", "0", "2", "10"}, false);
+  ProgressAnswers progress(2, "kpssetup_failed_progress");
+  EXPECT_EQ(RunSetupWizard(nullptr, 1, "/SKIP_START", folders.setup()), 0);
+  ASSERT_EQ(progress.texts.size(), 1u);
+  EXPECT_EQ(progress.texts[0], u"Failed to add the port.\nFinishes setup.");
+  // OS 24, LAN, step 2, the support library's "no detail".
+  EXPECT_EQ(progress.details[0], u"[ E240020298 ]");
+  // The monitors were installed before and stay; no driver, no printer.
+  EXPECT_EQ(plat::EnumPrintMonitors().size(), 2u);
+  EXPECT_FALSE(plat::GetPrinterDriver(u"Kel QLP-K9"));
+  EXPECT_TRUE(plat::EnumPrinters().empty());
+}
+
+}  // namespace
+}  // namespace kpssetup

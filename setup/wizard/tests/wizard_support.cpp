@@ -1,0 +1,93 @@
+#include "setup/wizard/tests/wizard_support.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "platform/system/settings_store.h"
+#include "platform/system/user_service.h"
+#include "platform/ui/ui_runtime.h"
+#include "setup/wizard/install_engine.h"
+#include "setup/wizard/progress_sheet.h"
+#include "setup/wizard/setup_app.h"
+
+namespace kpssetup::testing {
+
+namespace fs = std::filesystem;
+
+WizardFolders::WizardFolders(const std::string& name) {
+  root_ = fs::path(::testing::TempDir()) / ("kpssetup_" + name + "_" + std::to_string(::getpid()));
+  fs::remove_all(root_);
+  for (const char* f : {"settings", "spool", "setup", "system", "color"}) fs::create_directories(root_ / f);
+  fs::create_directories(TAVIK_SCREEN_DIR);
+  fs::create_symlink(fs::path(TAVIK_BIN_DIR) / "libdazivivw64.so", setup() / "libdazivivw64.so");
+  ::setenv("TAVIK_SETTINGS_DIR", (root_ / "settings").c_str(), 1);
+  ::setenv("TAVIK_SPOOL_DIR", (root_ / "spool").c_str(), 1);
+  ::setenv("TAVIK_COLOR_DIR", color().c_str(), 1);
+  ::setenv("TAVIK_SYSTEM_DIR", system().c_str(), 1);
+  ::setenv("TAVIK_RESOURCE_DIR", TAVIK_RESOURCE_DIR, 1);
+  // The option-UI service installs as a user service of this folder.
+  fs::create_directories(root_ / "runtime");
+  fs::permissions(root_ / "runtime", fs::perms::owner_all, fs::perm_options::replace);
+  ::setenv("XDG_RUNTIME_DIR", (root_ / "runtime").c_str(), 1);
+  ::setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
+  plat::ResetSettingsCache();
+  // Waits take no time in tests; the sheet still handles its messages.
+  CIWzMain::SetSleeper([](int) {});
+  CKPSSetupApp::Get() = CKPSSetupApp();
+  plat::EnsureUiRuntime();
+}
+
+WizardFolders::~WizardFolders() {
+  plat::StopUserService(kServiceName, 5000);
+  CIWzMain::SetSleeper(nullptr);
+  CPrgSheet::SetHook(nullptr);
+  for (const char* v : {"TAVIK_SETTINGS_DIR", "TAVIK_SPOOL_DIR", "TAVIK_COLOR_DIR", "TAVIK_SYSTEM_DIR", "XDG_RUNTIME_DIR",
+                        "XDG_CONFIG_HOME"})
+    ::unsetenv(v);
+  plat::ResetSettingsCache();
+  std::error_code ec;
+  fs::permissions(root_ / "settings", fs::perms::owner_all, fs::perm_options::add, ec);
+  fs::remove_all(root_, ec);
+}
+
+void WizardFolders::WriteDescription(const std::string& text) const { std::ofstream(setup() / "KPSSetup.MIF") << text; }
+
+std::string K9Description(const std::string& deviceKey) {
+  // The program folder is the medium: its files are already in place, so nothing is copied
+  // over them; the colour profiles go from its colour folder to the test's.
+  const std::string bin = TAVIK_BIN_DIR;
+  std::string medium;
+  for (char c : bin) medium += c == '/' ? '\\' : c;
+  return "[Information]\nVersion=1.50\nProducts=QLP series\n"
+         "[OS]\nEntry=1\nOS1=Win10,Win1064\n"
+         "[DiskInfo]\nEntry=1\n1=Medium," + medium + "\n"
+         "[WDM]\nEntry=1\nName1=Kel USB printer,WdmK9\n"
+         "[WdmK9]\nOS1=WdmK9_10,1:\n"
+         "[WdmK9_10]\nWDMFile=libtavikusbmon.so\nWDMIDs=USB\\VID_1A2B&PID_00C3\n"
+         "[PortMonitor]\nEntry=2\nFlag=0\nName1=Kel QLP-K9 TCP/IP Port,PmLan\nName2=USB Monitor,PmUsb,1\n"
+         "[PmLan]\nOS1=PmLan_10,1:\n"
+         "[PmLan_10]\nPortMonFile=libqlk9port.so\n"
+         "[PmUsb]\nOS1=PmUsb_10,1:\n"
+         "[PmUsb_10]\nPortMonFile=libtavikusbmon.so\n"
+         "[PrinterDriver]\nEntry=1\nName1=Kel QLP-K9,K9,1,2\n"
+         "[K9]\nOS1=K9_10,1:,USB/LAN\n"
+         "[K9_10]\nDriverFile=libqlk9gdi.so\nUserInterfaceFile=libqlk9ui.so\nDataType=RAW\n"
+         "DeviceKey=" + deviceKey + "\n"
+         "DependFiles=K9Files,1:color\nPrinterOptionUI=K9Service\nICMDependFiles=K9Files,1:color\n"
+         "[K9Files]\nqlk9icm.icm=\nqlk9icmg.icm=\n"
+         "[K9Service]\nServiceName=KelOuSvQLPW4\nOptionUIFile=qlw4optsvc\n";
+}
+
+BoxRecorder::BoxRecorder(int answer)
+    : hook_([this, answer](const plat::MessageBoxRequest& r) {
+        texts.push_back(r.text);
+        captions.push_back(r.caption);
+        flags.push_back(r.flags);
+        return answer;
+      }) {}
+
+}  // namespace kpssetup::testing

@@ -1,0 +1,25 @@
+// qlipset: sets the network address of a printer connected by USB.
+#include "platform/system/resources.h"
+#include "platform/ui/application.h"
+#include "tools/ipset/ip_tool_dlg.h"
+
+namespace {
+
+class CQLP_B2_toolApp : public plat::Application {
+ public:
+  CQLP_B2_toolApp() : plat::Application(u"qlipset") {}
+  bool InitInstance() override {
+    plat::SetProgramResources(plat::Resources::Load(u"qlipset/Eng", u"qlipset/Eng"));
+    qlipset::CQLP_B2_toolDlg dialog;
+    dialog.DoModal();
+    return false;  // the program ends with its dialog
+  }
+};
+
+}  // namespace
+
+int main() {
+  CQLP_B2_toolApp app;
+  if (app.InitInstance()) return app.Run();
+  return app.ExitInstance();
+}

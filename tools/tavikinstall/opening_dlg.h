@@ -1,0 +1,43 @@
+#pragma once
+// The setup launcher's menu window: each button starts one installer or tool of the medium, a
+// description follows the pointer, and a hidden font installer puts the maker's fonts into the
+// user's font folder.
+
+#include <filesystem>
+#include <string>
+
+#include "platform/ui/dialog.h"
+
+namespace tavikinstall {
+
+enum : unsigned {
+  kSetupApplication = 1000, kSetupDriver = 1001, kIpAddressTool = 1002, kSetupFonts = 1003, kHomePage = 1005,
+  kDescription = 1012, kReadme = 1014, kClose = 1,
+};
+
+class COpeningDlg : public plat::Dialog {
+ public:
+  // `folder`: the launcher's own folder (the medium's root), where the installers lie.
+  explicit COpeningDlg(std::filesystem::path folder) : plat::Dialog(102), folder_(std::move(folder)) {}
+  bool OnInitDialog() override;
+  bool OnChildNotify(unsigned id, int code, plat::Notification* note) override;
+
+  void OnSetupApplication();
+  void OnSetupDriver();
+  void OnIpAddressTool();
+  void OnOpenHomePage();
+  void OnOpenReadme();
+  void OnSetupFonts();
+  // The description of a control (mouse: the pointer came over it, else it took the focus).
+  void ShowControlHint(unsigned id, bool mouse);
+  bool readmeHot() const { return hot_; }
+
+  // Where the fonts go: the user's font folder ($XDG_DATA_HOME/fonts), which fontconfig reads.
+  static std::filesystem::path FontFolder();
+
+ private:
+  std::filesystem::path folder_;
+  bool hot_ = false;
+};
+
+}  // namespace tavikinstall
