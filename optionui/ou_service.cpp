@@ -14,8 +14,8 @@
 
 namespace {
 
-// Every process of a registration runs as the service's user: the logon session of the Parts is
-// this user's, and an entry's process counts as in it while it lives.
+// Every process of a registration runs as the service's user: the logon session is this user's,
+// and an entry's process counts as in it while it lives.
 bool ProcessAlive(std::uint32_t pid) { return plat::ProcessIdentity::Of(pid_t(pid)).IsAlive(); }
 
 int Answer(std::uint8_t* answer, std::uint32_t capacity, std::uint32_t* answerLength, std::uint32_t error,

@@ -16,7 +16,7 @@ struct OU_SESSION_tag;
 namespace smon {
 
 // How long a status request may wait for the status server; without it one absent server would
-// freeze every caller (the Parts leave channel 5 without a limit).
+// freeze every caller (channel 5 has no limit of its own).
 inline constexpr std::uint32_t kStatusSessionTimeoutMs = 5000;
 
 // The printer name as the exports take it (code page 932, as the driver sends it), cut to 49 bytes.
