@@ -12,9 +12,6 @@ namespace {
 
 // tan 15 degrees, the italic slant.
 const double kTan15 = std::tan(0.2617993877991494);
-// The shrinking starts from a proportional estimate, which a label's text meets within a few
-// steps; sizes that would need more (a damaged file's) do not fit rather than loop for ever.
-constexpr int kMaxShrinkSteps = 1000;
 
 }  // namespace
 
@@ -34,7 +31,7 @@ int CDrawLineText::MeasureRun(double height, double widthPercent, bool slant, bo
   if (m_nCharCount == 0) return 0;
   const std::u16string text = m_bReverse ? std::u16string(m_strText.rbegin(), m_strText.rend()) : m_strText;
   BuildGlyphs(text, m_nCharCount, nullptr);
-  const int em = CDrawText::GetEmHeight(m_strFaceName);
+  const int em = FaceEmSquare(m_strFaceName, m_bBold != 0);
   for (CMoji& g : m_glyphs) g.FitToCell(height, widthPercent, slant, vertical, em);
   long long run = 0;
   for (std::size_t i = 0; i < m_glyphs.size(); ++i) {
@@ -64,27 +61,12 @@ bool CDrawLineText::FitToBox(const Rect& box, const Rect& layout, int* widthPerc
                           : std::ceil(p * double(lw) * double(H) / (double(lh) * double(W)));
   const bool slant = ItalicFits(box, x);
   long long m = MeasureRun(double(H), x, slant, m_bVertical != 0);
-  auto outOfRange = [](double v) { return v <= 0 || v > 2147483647.0; };
   if (m > W) {
-    if (!m_bVertical) {
-      const long long d = m_glyphs.empty() ? 0 : (long long)m_glyphs.back().m_nExtent - m_glyphs.back().m_nAdvance;
-      if (m - d <= 0) return false;
-      x = std::trunc(double(W - d) * x / double(m - d));
-      for (int step = 0;; ++step) {
-        if (outOfRange(x) || step > kMaxShrinkSteps) return false;
-        m = MeasureRun(double(H), x, slant, false);
-        if (m <= W) break;
-        x -= 1;
-      }
-    } else {
-      x = std::trunc(double(m) * x / double(W));
-      for (int step = 0;; ++step) {
-        if (outOfRange(x) || step > kMaxShrinkSteps) return false;
-        m = MeasureRun(double(H), x, slant, true);
-        if (m <= W) break;
-        x = std::ceil(x * x / (100.0 * double(H)) + x);
-      }
-    }
+    const long long d = m_glyphs.empty() ? 0 : (long long)m_glyphs.back().m_nExtent - m_glyphs.back().m_nAdvance;
+    const bool vertical = m_bVertical != 0;
+    if (!ShrinkWidthPercent(x, m, W, vertical, d, double(H),
+                            [&](double q) { return MeasureRun(double(H), q, slant, vertical); }))
+      return false;
   }
   if (m > W) return false;
   *spare = TruncToInt(double(W - m));

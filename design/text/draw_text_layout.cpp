@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <map>
-#include <mutex>
 
 #include "design/document/document_view.h"
 #include "design/document/geometry_helpers.h"
@@ -22,25 +20,12 @@ using plat::Rect;
 namespace {
 
 constexpr double kPi = 3.141592653589793;
-constexpr int kDefaultEm = 500;
-// The shrinking starts from a proportional estimate, which a label's text meets within a few
-// steps; sizes that would need more (a damaged file's) do not fit rather than loop for ever.
-constexpr int kMaxShrinkSteps = 1000;
 
 std::u16string Reversed(std::u16string_view s) { return {s.rbegin(), s.rend()}; }
 
 }  // namespace
 
-int CDrawText::GetEmHeight(const std::u16string& faceName) {
-  // The em square of a face does not change while the program runs.
-  static std::mutex mutex;
-  static std::map<std::u16string, int> known;
-  std::lock_guard lock(mutex);
-  if (auto it = known.find(faceName); it != known.end()) return it->second;
-  plat::Dc dc = plat::Dc::CreateCompatibleDc(nullptr);
-  dc.SelectObject(GlyphFont(kDefaultEm, false, faceName));
-  return known[faceName] = EmSquareOf(dc);
-}
+int CDrawText::GetEmHeight(const std::u16string& faceName) { return FaceEmSquare(faceName); }
 
 void CDrawText::BuildGlyphs(std::u16string_view text, std::uint16_t count, const plat::Dc* reference) {
   if (Lines() < 2) FreeLineGlyphs();
@@ -50,10 +35,7 @@ void CDrawText::BuildGlyphs(std::u16string_view text, std::uint16_t count, const
 }
 
 int CDrawText::RunLength(const std::vector<CMoji>& glyphs, bool vertical) const {
-  long long run = 0;
-  for (std::size_t i = 0; i < glyphs.size(); ++i)
-    run += !vertical && i + 1 == glyphs.size() ? glyphs[i].m_nExtent : glyphs[i].m_nAdvance;
-  return TruncToInt(double(run));
+  return GlyphRunWidth(glyphs, vertical);
 }
 
 int CDrawText::MeasureText(double h, double w, bool italic, bool vertical) {
@@ -154,28 +136,13 @@ bool CDrawText::FitTextToFrame(const Rect& frame, const Rect& reference, int* wi
   else ratio = std::ceil(r * double(QW) * h / (qh * double(W)));
 
   const bool italic = ItalicFits(frame, ratio);
-  int m = MeasureText(h, ratio, italic, m_bVertical != 0);
-  auto outOfRange = [](double v) { return v <= 0 || v > 2147483647.0; };
+  long long m = MeasureText(h, ratio, italic, m_bVertical != 0);
   if (m > W) {
-    if (!m_bVertical) {
-      const int o = m_glyphs.empty() ? 0 : m_glyphs.back().m_nExtent - m_glyphs.back().m_nAdvance;
-      if (m - o <= 0) return false;
-      ratio = std::trunc(double(W - o) * ratio / double(m - o));
-      for (int step = 0;; ++step) {
-        if (outOfRange(ratio) || step > kMaxShrinkSteps) return false;
-        m = MeasureText(h, ratio, italic, false);
-        if (m <= W) break;
-        ratio -= 1;
-      }
-    } else {
-      ratio = std::trunc(double(m) * ratio / double(W));
-      for (int step = 0;; ++step) {
-        if (outOfRange(ratio) || step > kMaxShrinkSteps) return false;
-        m = MeasureText(h, ratio, italic, true);
-        if (m <= W) break;
-        ratio = std::ceil(ratio + ratio * ratio / (100.0 * h));
-      }
-    }
+    const long long overhang = m_glyphs.empty() ? 0 : (long long)m_glyphs.back().m_nExtent - m_glyphs.back().m_nAdvance;
+    const bool vertical = m_bVertical != 0;
+    if (!ShrinkWidthPercent(ratio, m, W, vertical, overhang, h,
+                            [&](double q) { return MeasureText(h, q, italic, vertical); }))
+      return false;
   }
   const long long left = W - m;
   if (left < 0) return false;

@@ -3,6 +3,9 @@
 #include "design/text/glyph_run.h"
 
 #include <algorithm>
+#include <map>
+#include <mutex>
+#include <utility>
 
 #include "design/document/frame.h"
 #include "platform/gdi/dc.h"
@@ -20,6 +23,43 @@ int EmSquareOf(const plat::Dc& dc) {
   plat::OutlineTextMetrics otm;
   if (dc.GetOutlineTextMetrics(&otm) == 0 || otm.otmEMSquare == 0 || otm.otmEMSquare > 16000) return kDefaultEm;
   return int(otm.otmEMSquare);
+}
+
+int FaceEmSquare(const std::u16string& face, bool bold) {
+  static std::mutex mutex;
+  static std::map<std::pair<std::u16string, bool>, int> known;
+  std::lock_guard lock(mutex);
+  const auto key = std::make_pair(face, bold);
+  if (auto it = known.find(key); it != known.end()) return it->second;
+  plat::Dc dc = plat::Dc::CreateCompatibleDc(nullptr);
+  dc.SelectObject(GlyphFont(kDefaultEm, bold, face));
+  return known[key] = EmSquareOf(dc);
+}
+
+int GlyphRunWidth(const std::vector<CMoji>& glyphs, bool vertical) {
+  long long run = 0;
+  for (std::size_t i = 0; i < glyphs.size(); ++i)
+    run += !vertical && i + 1 == glyphs.size() ? glyphs[i].m_nExtent : glyphs[i].m_nAdvance;
+  return TruncToInt(double(run));
+}
+
+bool ShrinkWidthPercent(double& q, long long& width, long long room, bool vertical, long long overhang,
+                        double reference, const std::function<long long(double)>& measure) {
+  // The search starts from a proportional estimate, which a label's text meets within a few steps.
+  constexpr int kMaxSteps = 1000;
+  auto outOfRange = [](double v) { return v <= 0 || v > 2147483647.0; };
+  if (!vertical) {
+    if (width - overhang <= 0) return false;
+    q = std::trunc(double(room - overhang) * q / double(width - overhang));
+  } else {
+    q = std::trunc(double(width) * q / double(room));
+  }
+  for (int step = 0;; ++step) {
+    if (outOfRange(q) || step > kMaxSteps) return false;
+    width = measure(q);
+    if (width <= room) return true;
+    q = vertical ? std::ceil(q * q / (100.0 * reference) + q) : q - 1;
+  }
 }
 
 bool HasVerticalForms(int charSet) {

@@ -4,6 +4,7 @@
 // the sharing out of spare width over the gaps, the device-text font, and one glyph's replay.
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,6 +25,24 @@ std::shared_ptr<const plat::Font> GlyphFont(int height, bool bold, std::u16strin
 
 // The em square of the font selected into `dc`: 500 without outline metrics or beyond 16000.
 int EmSquareOf(const plat::Dc& dc);
+
+// The em square of `face` (weight 700 when bold) as glyphs are recorded at: EmSquareOf a font of
+// that face. Known per face and weight once asked, as it does not change while the program runs.
+int FaceEmSquare(const std::u16string& face, bool bold = false);
+
+// The text width of a run of fitted glyphs: the advances, but the last glyph's extent (its italic
+// overhang included) in horizontal writing.
+int GlyphRunWidth(const std::vector<CMoji>& glyphs, bool vertical);
+
+// The width percent at which a run of glyphs fits `room`, searched from `percent`, at which the
+// run measured `width` (more than `room`): horizontal writing starts from the proportional
+// estimate (the last glyph's italic `overhang` kept out of it) and goes down by whole percents;
+// vertical writing grows the percent (narrower columns) by percent² / (100 × `reference`) a step.
+// `measure` lays the run out at a percent and answers its width. False when the percent leaves
+// 1..2^31-1, or after a bounded number of steps (sizes a damaged file may hold would loop for
+// ever); `percent` and `width` then hold the last try.
+bool ShrinkWidthPercent(double& percent, long long& width, long long room, bool vertical, long long overhang,
+                        double reference, const std::function<long long(double)>& measure);
 
 // The East Asian character sets: their faces have vertical forms ("@" in front of the face).
 bool HasVerticalForms(int charSet);
