@@ -126,6 +126,9 @@ class CFrame : public plat::Object {
   // The whole degrees the rotation handle reads at (x, y) about the centre, snapped to 15 with
   // flag 4 (Shift).
   int RotationFromPoint(int x, int y, std::uint32_t flags) const;
+  // What a cut shape made from this object carries of it: the owner document, corners, angle,
+  // centre, their tracking copies and the group transform.
+  void CarryPlacementTo(CFrame& shape) const;
   // Asks the owner document to redraw this object's area.
   void Invalidate();
   void SetDocumentModified();
@@ -190,9 +193,6 @@ class CFrame : public plat::Object {
   // w x h, its corners turn by `angle` about the current centre, and the geometry settles as
   // PlaceTurnedCorners says (the object grows from its visible first corner).
   void ApplySizeAndRotation(int w, int h, int angle);
-  // What a cut shape made from this object carries of it: the owner document, corners, angle,
-  // centre, their tracking copies and the group transform.
-  void CarryPlacementTo(CFrame& shape) const;
   // The rubber-band pen and raster operation the drags draw with.
   static void PrepareTrackingDc(plat::Dc& dc);
   static std::array<plat::Point, 4> CornersOf(const plat::Rect& r);

@@ -119,8 +119,6 @@ class CDrawLineText : public CFrame {
   // The renderers' common pen and fill; `mono` the two-tone raster of the offset hook.
   void RenderPrinted(plat::Dc& dc, const plat::Rect& box, const plat::Rect& layout, int angle, plat::Point center,
                      bool mono);
-  // One glyph filled in `color` (its outline too, in that colour with `mono`).
-  void FillGlyph(plat::Dc& dc, const CMoji& g, COLORREF color, bool mono) const;
   bool DrawRealFonts(plat::Dc& dc, const plat::Rect& box, int angle, int fitted, const std::vector<int>& bands,
                      COLORREF color, bool mono);
   std::unique_ptr<CFrame> MakeShape(ObjectKind kind, bool cut);

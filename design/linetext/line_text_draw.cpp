@@ -115,19 +115,9 @@ void CDrawLineText::RenderPrinted(plat::Dc& dc, const Rect& box, const Rect& lay
   const bool white = (m_nOutputMode == 1 || m_nOutputMode == 4) && m_nColorIndex == 0;
   const COLORREF color = mono ? (white ? RGB(255, 255, 255) : RGB(0, 0, 0)) : theApp().GetColorRgb(m_nColorIndex);
   if (!DrawRealFonts(dc, box, angle, fitted, bands, color, mono)) {
-    for (const CMoji& g : m_glyphs) FillGlyph(dc, g, color, mono);
+    for (const CMoji& g : m_glyphs) FillGlyph(*this, dc, g, color, mono);
   }
   DeleteGlyphs();
-}
-
-void CDrawLineText::FillGlyph(plat::Dc& dc, const CMoji& g, COLORREF color, bool mono) const {
-  plat::SavedDc kept(dc);
-  if (mono) dc.SelectObject(plat::Pen::Create(plat::PS_SOLID, 0, color));
-  dc.BeginPath();
-  DrawGlyph(*this, dc, g);
-  dc.EndPath();
-  dc.SelectObject(plat::Brush::Solid(color));
-  dc.StrokeAndFillPath();
 }
 
 bool CDrawLineText::DrawRealFonts(plat::Dc& dc, const Rect& box, int angle, int fitted, const std::vector<int>& bands,
@@ -167,7 +157,7 @@ bool CDrawLineText::DrawRealFonts(plat::Dc& dc, const Rect& box, int angle, int 
     const CMoji& g = m_glyphs[i];
     if (bands[i] == 0 || g.m_nCount < kGlyphCellPoints) {
       // A glyph squeezed to nothing is filled as an outline: a flat line.
-      FillGlyph(dc, g, color, mono);
+      FillGlyph(*this, dc, g, color, mono);
       continue;
     }
     dc.SelectObject(DeviceFont(bands[i], width, angle, m_bBold != 0, face));
@@ -198,30 +188,9 @@ std::unique_ptr<CFrame> CDrawLineText::CreateBorderingShape() { return MakeShape
 std::unique_ptr<CFrame> CDrawLineText::CreateCutShape() { return MakeShape(ObjectKind::CutFuchidore, true); }
 
 std::unique_ptr<CFrame> CDrawLineText::MakeShape(ObjectKind kind, bool cut) {
-  const Rect r = cut ? m_rcBase : m_rcPosition;
-  std::unique_ptr<CFrame> shape = MakeOutlineShape(kind, r);
-  OutlineFields* fields = GetOutlineFields(shape.get());
-  if (fields == nullptr) return nullptr;
-  fields->extentWidth = WidthOf(r);
-  fields->extentHeight = HeightOf(r);
-  // The cut shape stays unmirrored and unturned: it carries both.
-  if (PlaceGlyphs(m_rcBase, m_rcLayout, m_nAngle, m_ptCenter, !cut)) {
-    for (const CMoji& g : m_glyphs) {
-      if (g.m_nCount <= kGlyphCellPoints) continue;
-      fields->points.insert(fields->points.end(), g.m_pPoints.begin() + kGlyphCellPoints, g.m_pPoints.end());
-      fields->types.insert(fields->types.end(), g.m_pTypes.begin() + kGlyphCellPoints, g.m_pTypes.end());
-    }
-  }
+  // A text that does not fit places no glyphs: an empty picture, no line.
+  PlaceGlyphs(m_rcBase, m_rcLayout, m_nAngle, m_ptCenter, !cut);
+  std::unique_ptr<CFrame> shape = MakeGlyphShape(*this, kind, cut, m_glyphs, m_bMirror);
   DeleteGlyphs();
-  // A text that does not fit or has nothing to outline: an empty picture, no cut line.
-  if (fields->points.empty()) return kind == ObjectKind::Pict ? std::move(shape) : nullptr;
-  if (cut) {
-    for (Point& p : fields->points) p = {WrapInt((long long)p.x - m_rcBase.left), WrapInt((long long)p.y - m_rcBase.top)};
-    fields->mirror = m_bMirror;
-    CarryPlacementTo(*shape);
-    shape->m_rcPosition = m_rcPosition;
-    shape->m_rcTrackPosition = m_rcTrackPosition;
-    shape->m_rcTrackBase = m_rcTrackBase;
-  }
   return shape;
 }

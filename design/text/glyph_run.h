@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "design/document/object_traits.h"
 #include "design/text/moji.h"
 #include "platform/base/geometry.h"
 #include "platform/gdi/text_metrics.h"
@@ -68,6 +69,15 @@ bool MeetsClipBox(plat::Dc& dc, const plat::Rect& area);
 
 // Replays a glyph's outline, after its cell points, through the frame's path drawing.
 void DrawGlyph(const CFrame& frame, plat::Dc& dc, const CMoji& g);
+// Fills one glyph in `color` through one path (its outline stroked with the selected pen, or with
+// a 0-wide pen of that colour too when `ownPen`); the context's state is kept.
+void FillGlyph(const CFrame& frame, plat::Dc& dc, const CMoji& g, std::uint32_t color, bool ownPen);
+// The outline picture or the bordering or cut line (`kind`) holding the outlines of placed glyphs,
+// made from `source`: on its position rectangle, or for a cut line (`cut`) on its base rectangle
+// with the points relative to it, carrying `mirror` and the source's placement (the glyphs are
+// then neither mirrored nor turned). A picture may be empty; a line without points is none.
+std::unique_ptr<CFrame> MakeGlyphShape(const CFrame& source, ObjectKind kind, bool cut, const std::vector<CMoji>& glyphs,
+                                       int mirror);
 
 // Gaps that share out `total` over `gaps` gaps in whole units, the remainders to the later gaps.
 class SharedGaps {
