@@ -24,6 +24,7 @@ constexpr std::uint32_t kLabelFileMissing = 43480;
 constexpr std::uint32_t kLabelFileUnreadable = 43481;
 constexpr std::uint32_t kPrinterMissing = 43482;
 constexpr std::uint32_t kJobNotSent = 43483;
+constexpr std::uint32_t kConnectionRefused = 43484;
 
 void Show(std::uint32_t messageId) {
   if (auto& box = theApp().m_messageBox) box(messageId);
@@ -31,9 +32,7 @@ void Show(std::uint32_t messageId) {
 
 // A message whose text names something ("%1").
 void ShowNaming(std::uint32_t messageId, std::u16string_view name) {
-  std::u16string text = CTavikApp::LoadStringRes(messageId);
-  if (const std::size_t at = text.find(u"%1"); at != std::u16string::npos) text.replace(at, 2, name);
-  CTavikDoc::ShowMessage(messageId, plat::MB_OK | plat::MB_ICONEXCLAMATION, std::move(text));
+  CTavikDoc::ShowMessage(messageId, plat::MB_OK | plat::MB_ICONEXCLAMATION, CTavikApp::LoadStringNaming(messageId, name));
 }
 
 // Bound again to the same model: the settings follow the document's current page and pass.
@@ -85,6 +84,7 @@ PrintCommandResult PrintJob(CTavikDoc& doc, const PrintCommandUi& ui) {
     case PrintJobResult::Printed: return PrintCommandResult::Printed;
     case PrintJobResult::Cancelled: return PrintCommandResult::Cancelled;
     case PrintJobResult::Failed: return PrintCommandResult::Failed;
+    case PrintJobResult::Refused: return PrintCommandResult::Refused;
     case PrintJobResult::NotStarted: break;
   }
   Show(kCouldNotStartPrintJob);
@@ -193,12 +193,12 @@ int PrintFileFromCommandLine(const std::filesystem::path& file, const std::u16st
   ui.printTo = printTo;
   const PrintCommandResult result = PrintSingleColour(doc, ui);
   // Without a window the message is all the user learns of a job that went wrong on its way.
-  if (result == PrintCommandResult::Failed) {
+  if (result == PrintCommandResult::Failed || result == PrintCommandResult::Refused) {
     // The job went to the printer's port and did not arrive: say which printer.
     std::u16string printer = printTo;
     if (printer.empty() && app.AppDevNames != nullptr)
       if (const auto names = plat::DevNames::Parse(*app.AppDevNames)) printer = names->device;
-    ShowNaming(kJobNotSent, printer);
+    ShowNaming(result == PrintCommandResult::Refused ? kConnectionRefused : kJobNotSent, printer);
   } else if (result == PrintCommandResult::Cancelled) {
     Show(kCouldNotStartPrintJob);
   }

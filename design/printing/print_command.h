@@ -21,6 +21,7 @@ enum class PrintCommandResult {
   NotStarted,    // the printer did not take a job (message "Could not start print job.")
   Cancelled,     // the user stopped a job or declined the second pass
   Failed,        // a job failed on its way to the port, or the driver refused the settings
+  Refused,       // a job failed because the printer's address refused the connection
   NotAvailable,  // a colour, tape, preview, direct or memory-card print: not in this version
 };
 

@@ -5,6 +5,7 @@
 #include "design/document/document_view.h"
 #include "design/document/tavik_doc.h"
 #include "platform/ddi/printer_dc.h"
+#include "platform/spool/print_jobs.h"
 
 bool g_bPrintAbort = false;
 
@@ -79,7 +80,8 @@ PrintJobResult RunPrintJob(CTavikDoc& doc, const PrintJobRequest& request, Print
   sink.OnJobStarted(name, request.printerName, port);
 
   PrintJobResult result = PrintJobResult::Printed;
-  if (printer->StartDoc(name) == 0) {
+  const std::uint32_t job = printer->StartDoc(name);
+  if (job == 0) {
     result = PrintJobResult::NotStarted;
   } else {
     plat::Dc& dc = printer->dc();
@@ -108,7 +110,12 @@ PrintJobResult RunPrintJob(CTavikDoc& doc, const PrintJobRequest& request, Print
       printer->AbortDoc();
     }
   }
-  if (result == PrintJobResult::NotStarted || result == PrintJobResult::Failed) g_bPrintAbort = true;
+  if (result == PrintJobResult::Failed) {
+    // The spooler keeps why the port gave up; a refused connection is worth its own words.
+    const auto info = plat::GetJob(job);
+    if (info && info->socketError == plat::NetError::kRefused) result = PrintJobResult::Refused;
+  }
+  if (result != PrintJobResult::Printed && result != PrintJobResult::Cancelled) g_bPrintAbort = true;
   g_nPrintPass = previousPass;
   return result;
 }

@@ -41,6 +41,7 @@ enum class PrintJobResult {
   NotStarted,  // no printer device context, or the document did not start
   Cancelled,   // the user stopped it; the driver ended the document as aborted
   Failed,      // a page or the document's end failed; the job was aborted
+  Refused,     // failed because the printer's address refused the port's connection
 };
 
 // Runs one job. Without a main window (printing from the command line) the document draws for

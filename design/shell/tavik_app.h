@@ -62,6 +62,8 @@ class CTavikApp {
   // "Software" and the settings key's name.
   static std::u16string SettingsRoot();
   static std::u16string LoadStringRes(std::uint32_t id);
+  // String `id` with its "%1" replaced by `name`.
+  static std::u16string LoadStringNaming(std::uint32_t id, std::u16string_view name);
 
   // The driver name of a model bit: a string resource, the model definition's text for the two
   // models whose driver name the installation sets, or the fixed name of the oldest models.
@@ -224,6 +226,8 @@ class CTavikApp {
   std::u16string m_strCardOutputPath;
 
   // The manual and the maker's web page, opened with the desktop's handler (never a shell).
+  // What cannot be opened is said: a manual that is not installed, a model that names no web
+  // page, no desktop handler to start.
   static constexpr std::uint32_t ID_HELP_INDEX = 57666;
   static constexpr std::uint32_t ID_KEL_WEB = 32833;
   void OnHelpManual();

@@ -19,6 +19,12 @@ constexpr std::size_t kTextBufferUnits = 260;
 
 std::u16string CTavikApp::LoadStringRes(std::uint32_t id) { return plat::ProgramResources().String(id); }
 
+std::u16string CTavikApp::LoadStringNaming(std::uint32_t id, std::u16string_view name) {
+  std::u16string text = LoadStringRes(id);
+  if (const std::size_t at = text.find(u"%1"); at != std::u16string::npos) text.replace(at, 2, name);
+  return text;
+}
+
 std::u16string CTavikApp::SettingsRoot() { return u"Software\\" + LoadStringRes(34086); }
 
 bool CTavikApp::OpenSettingKey(const SettingDef* def, plat::RegKey& key) const {

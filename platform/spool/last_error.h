@@ -35,6 +35,10 @@ inline constexpr std::uint32_t ERROR_PRINT_MONITOR_IN_USE = 3008;
 void SetLastError(std::uint32_t code);
 std::uint32_t GetLastError();
 
+// The thread's last socket error as a port monitor reports it (a plat::NetError value, 0 none).
+void SetLastSocketError(std::uint32_t error);
+std::uint32_t GetLastSocketError();
+
 // Leaves the thread's last error as it found it, for code that must not disturb its caller's
 // error (writers called between a failing call and the caller's read of its reason).
 class LastErrorKept {

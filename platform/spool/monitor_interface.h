@@ -103,6 +103,10 @@ struct SpoolerServices {
   MonitorBool (*setJobCommand)(PrinterHandle printer, std::uint32_t jobId, std::uint32_t command);
   // A message for the logged-in user (title, text); it does not wait for an answer.
   void (*showUserMessage)(const char16_t* title, const char16_t* text);
+  // The calling thread's last socket error (a plat::NetError value), shared like the last error:
+  // why the port's connection failed, which the last error alone does not tell (a refused
+  // connection and an unreachable printer both fail the document's start as not ready).
+  void (*setLastSocketError)(std::uint32_t error);
 };
 
 // The block the spooler hands to InitializePrintMonitor2. It stays valid while the monitor is

@@ -216,6 +216,7 @@ bool JobOfPrinter(PrinterHandle printer, std::uint32_t jobId, JobInfo* info = nu
 
 struct ServiceCallbacks {
   static void SetError(std::uint32_t error) { SetLastError(error); }
+  static void SetSocketError(std::uint32_t error) { SetLastSocketError(error); }
 
   static MonitorBool OpenPrinter(const char16_t* printerName, PrinterHandle* printer) {
     if (!printerName || !printer) {
@@ -261,7 +262,7 @@ struct ServiceCallbacks {
 const SpoolerServices kServices = {
     sizeof(SpoolerServices),          &ServiceCallbacks::SetError,      &ServiceCallbacks::OpenPrinter,
     &ServiceCallbacks::ClosePrinter,  &ServiceCallbacks::GetJob,        &ServiceCallbacks::SetJobStatus,
-    &ServiceCallbacks::SetJobCommand, &ServiceCallbacks::ShowUserMessage,
+    &ServiceCallbacks::SetJobCommand, &ServiceCallbacks::ShowUserMessage, &ServiceCallbacks::SetSocketError,
 };
 
 // ---- the loaded monitors ----

@@ -104,6 +104,12 @@ std::uint32_t ErrorOfErrno(int e) {
   }
 }
 
+// Before each call into the port: what it reports afterwards is its own.
+void ClearPortErrors() {
+  SetLastError(ERROR_SUCCESS);
+  SetLastSocketError(0);
+}
+
 // The spooler hands a port its job in pieces of this size.
 constexpr std::size_t kPortChunk = 1u << 20;
 
@@ -223,7 +229,11 @@ bool PrintJob::Finish(bool abort) {
 
 bool PrintJob::Failed(std::uint32_t error) {
   std::lock_guard lock(mutex_);
-  if (info_.error == 0) info_.error = error != 0 ? error : ERROR_WRITE_FAULT;
+  if (info_.error == 0) {
+    info_.error = error != 0 ? error : ERROR_WRITE_FAULT;
+    // The worker calls the port: its thread holds the socket error the monitor reported with it.
+    info_.socketError = static_cast<NetError>(GetLastSocketError());
+  }
   info_.status |= kJobStatusError;
   info_.status &= ~kJobStatusPrinting;
   changed_.notify_all();
@@ -239,6 +249,7 @@ void PrintJob::Run() {
     printer = info_.printerName;
     document = info_.documentName;
   }
+  ClearPortErrors();
   if (const std::uint32_t status = AcquirePort(port, lease); status != ERROR_SUCCESS) {
     Failed(status);
   } else {
@@ -248,7 +259,7 @@ void PrintJob::Run() {
       info_.status |= kJobStatusPrinting;
     }
     const DocInfo1 doc{document.c_str(), nullptr, u"RAW"};
-    SetLastError(ERROR_SUCCESS);
+    ClearPortErrors();
     if (!f.StartDocPort(lease.port, printer.c_str(), id_, 1, &doc)) {
       Failed(GetLastError());
     } else {
@@ -278,7 +289,7 @@ void PrintJob::Run() {
             if (abort_) break;
           }
           std::uint32_t written = 0;
-          SetLastError(ERROR_SUCCESS);
+          ClearPortErrors();
           const MonitorBool accepted = f.WritePort(lease.port, chunk.data() + taken,
                                                    static_cast<std::uint32_t>(got - taken), &written);
           if (!accepted || written == 0 || written > got - taken) {
@@ -293,7 +304,7 @@ void PrintJob::Run() {
         }
         if (!ok) break;
       }
-      SetLastError(ERROR_SUCCESS);
+      ClearPortErrors();
       const bool ended = f.EndDocPort(lease.port) != 0;
       if (ok && !ended) {
         bool aborted;

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "platform/base/le_bytes.h"
+#include "platform/net/socket.h"
 #include "platform/spool/monitor_interface.h"
 
 namespace plat {
@@ -41,6 +42,7 @@ struct JobInfo {
   std::uint64_t totalBytes = 0;    // spooled so far
   std::uint64_t bytesPrinted = 0;  // taken by the port
   std::uint32_t error = 0;         // why the job failed (0 while it has not)
+  NetError socketError = NetError::kNone;  // the port's socket error behind `error`, when it had one
   bool ended = false;              // the document was ended or aborted and the worker is done
 };
 

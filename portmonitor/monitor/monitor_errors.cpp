@@ -22,7 +22,12 @@ std::uint32_t GetLastError() { return t_lastError; }
 void SetSpoolerServices(const plat::SpoolerServices* services) { g_services.store(services); }
 const plat::SpoolerServices* SpoolerServices() { return g_services.load(); }
 
-void SetLastSocketError(plat::NetError error) { t_lastSocketError = error; }
+void SetLastSocketError(plat::NetError error) {
+  t_lastSocketError = error;
+  const plat::SpoolerServices* s = g_services.load();
+  if (s && s->setLastSocketError)
+    s->setLastSocketError(std::uint32_t(error));
+}
 plat::NetError GetLastSocketError() { return t_lastSocketError; }
 
 }  // namespace qlport

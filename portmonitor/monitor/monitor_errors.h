@@ -27,7 +27,7 @@ std::uint32_t GetLastError();
 void SetSpoolerServices(const plat::SpoolerServices* services);
 const plat::SpoolerServices* SpoolerServices();
 
-// Writing the socket error leaves the last error as it is.
+// Writing the socket error leaves the last error as it is; the spooler gets its copy too.
 void SetLastSocketError(plat::NetError error);
 plat::NetError GetLastSocketError();
 

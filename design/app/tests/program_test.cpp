@@ -176,7 +176,7 @@ TEST(Program, PrintSwitchesSayWhyTheyFailedOnStandardErrorAndEndAtOnce) {
       {{"-p", missing}, "The label file " + missing + " does not exist."},
       {{"-p", garbage.string()}, "The label file " + garbage.string() + " cannot be read."},
       {{"-pt", label.string(), "No Such Printer", "driver", "port"}, "The printer No Such Printer does not exist."},
-      {{"-p", label.string()}, "The job did not reach the printer Label printer"},
+      {{"-p", label.string()}, "The job did not reach the printer Label printer: connection refused"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.says);

@@ -832,8 +832,8 @@ TEST_F(PrintJobs, ProgressWindowShowsTheJobAndItsCancelStopsIt) {
   EXPECT_EQ(SpooledFiles(), 0u);
 }
 
-// A printer that takes no connection: the job never counts as printed, and the spool keeps
-// nothing of it.
+// A printer that takes no connection: the job never counts as printed, says that the connection
+// was refused (the port's reason carried through the spooler), and the spool keeps nothing of it.
 TEST_F(PrintJobs, AJobThatDoesNotReachThePortIsNotPrinted) {
   CTavikDoc doc;
   DrawLabel(doc, 1);
@@ -841,7 +841,7 @@ TEST_F(PrintJobs, AJobThatDoesNotReachThePortIsNotPrinted) {
   request.printerName = kUnreachablePrinter;
   request.devmode = JobDevmode(0, kUnreachablePrinter, 1);
   const PrintJobResult result = RunPrintJob(doc, request);
-  EXPECT_TRUE(result == PrintJobResult::Failed || result == PrintJobResult::NotStarted);
+  EXPECT_EQ(result, PrintJobResult::Refused);
   EXPECT_TRUE(g_bPrintAbort);
   EXPECT_EQ(SpooledFiles(), 0u);
 }
