@@ -1,15 +1,9 @@
 // The document commands of the running application over a printer store that tavikprinters set
 // up: a label saved, made anew, opened and saved again keeps its bytes; a damaged file leaves
 // the open label as it was; the question before changes are lost can keep the label. The
-// manual and web commands reach the desktop's opener; the custom colours chosen in their dialog
+// manual and web commands say what is missing; the custom colours chosen in their dialog
 // reach the colour table, the settings and the colour bar; the basic configuration is stored
 // after OK only.
-
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <thread>
 
 #include <array>
 #include <filesystem>
@@ -190,23 +184,16 @@ TEST_F(FileCommands, TheQuestionBeforeChangesAreLostCanKeepTheLabel) {
   EXPECT_TRUE(frame().OnClose());
 }
 
-TEST_F(FileCommands, ManualAndWebCommandsReachTheDesktopOpener) {
-  // The stand-in opener writes its arguments, one a line.
-  const fs::path opener = store.folder() / "opener", opened = store.folder() / "opened";
-  std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" << opened.string() << ".tmp' && mv '" << opened.string()
-                        << ".tmp' '" << opened.string() << "'\n";
-  ::chmod(opener.c_str(), 0755);
-  ::setenv("TAVIK_OPEN_COMMAND", opener.c_str(), 1);
+TEST_F(FileCommands, ManualAndWebCommandsSayWhatIsMissing) {
+  // No manual is installed beside the program: the command names the file it looked for.
   ASSERT_TRUE(frame().RouteCommand(CTavikApp::ID_HELP_INDEX));
-  for (int i = 0; i < 500 && !fs::exists(opened); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  std::ifstream in(opened);
-  std::string line;
-  std::getline(in, line);
-  EXPECT_EQ(line, plat::ToUtf8(CTavikApp::GetModuleFolder()) + "TavikStudio Manual.pdf");
-  // The model definition here names no web page: the user is told.
+  ASSERT_EQ(messages.texts.size(), 1u);
+  EXPECT_EQ(plat::ToUtf8(messages.texts[0]),
+            "The manual " + plat::ToUtf8(CTavikApp::GetModuleFolder()) + "TavikStudio Manual.pdf is not installed.");
+  // The model definition here names no web page: the user is told so.
   ASSERT_TRUE(frame().RouteCommand(CTavikApp::ID_KEL_WEB));
-  EXPECT_EQ(messages.ids, (std::vector<std::uint32_t>{34079}));
-  ::unsetenv("TAVIK_OPEN_COMMAND");
+  EXPECT_EQ(messages.ids.back(), 34079u);
+  EXPECT_EQ(plat::ToUtf8(messages.texts.back()), "Failed to display Kel Web\nThis printer model's definition names no web page.");
 }
 
 TEST_F(FileCommands, VersionInformationShowsTheAboutBox) {

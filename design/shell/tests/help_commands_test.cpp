@@ -1,5 +1,6 @@
 // The manual and web commands hand their target to the desktop's opener as one argument (no
-// shell), and a web page that cannot be shown is reported.
+// shell), and say what cannot be opened: a manual that is not installed, a model without a web
+// page, no opener to start.
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -37,7 +38,11 @@ class HelpCommands : public testing::Test {
     std::string error;
     auto english = plat::ResourceSet::LoadFolder(TAVIK_SOURCE_DIR "/resources/Eng", &error);
     ASSERT_TRUE(english) << error;
-    plat::SetProgramResources(plat::Resources(nullptr, std::move(english)));
+    // The manual's name is this run's own: the program folder is shared with other tests.
+    manual_ = "tavik_help_manual_" + std::to_string(::getpid()) + ".pdf";
+    auto names = std::make_shared<plat::ResourceSet>();
+    ASSERT_TRUE(names->Parse("STRING 43059 \"" + manual_ + "\"\n", dir_, &error)) << error;
+    plat::SetProgramResources(plat::Resources(std::move(names), std::move(english)));
     // The opener writes each argument it got on a line of its own.
     opener_ = dir_ / "opener";
     std::ofstream(opener_) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" << (dir_ / "opened").string()
@@ -46,13 +51,15 @@ class HelpCommands : public testing::Test {
     ::chmod(opener_.c_str(), 0755);
     ::setenv("TAVIK_OPEN_COMMAND", opener_.c_str(), 1);
     app_.m_logFolder = dir_ / "CMDLOG";
-    app_.m_messageBox = [this](std::uint32_t id) {
+    app_.m_messageText = [this](std::uint32_t id, std::u16string text, unsigned) {
       messages_.push_back(id);
+      texts_.push_back(plat::ToUtf8(text));
       return 1;
     };
   }
   void TearDown() override {
     ::unsetenv("TAVIK_OPEN_COMMAND");
+    std::filesystem::remove(ManualPath());
     std::filesystem::remove_all(dir_);
   }
   // The arguments the opener got; empty when it did not run within a few seconds.
@@ -67,17 +74,27 @@ class HelpCommands : public testing::Test {
     return lines;
   }
 
+  std::string ManualPath() const { return plat::ToUtf8(CTavikApp::GetModuleFolder()) + manual_; }
+
   std::filesystem::path dir_, opener_;
+  std::string manual_;
   CTavikApp app_;
   std::vector<std::uint32_t> messages_;
+  std::vector<std::string> texts_;
 };
 
-TEST_F(HelpCommands, TheManualBesideTheProgramOpens) {
+TEST_F(HelpCommands, TheManualOpensWhenInstalledAndIsNamedWhenNot) {
   app_.OnHelpManual();
-  const auto opened = Opened();
-  ASSERT_EQ(opened.size(), 1u);
-  EXPECT_EQ(opened[0], plat::ToUtf8(CTavikApp::GetModuleFolder()) + "TavikStudio Manual.pdf");
-  EXPECT_TRUE(messages_.empty());
+  EXPECT_EQ(messages_, (std::vector<std::uint32_t>{43485}));
+  EXPECT_EQ(texts_, (std::vector<std::string>{"The manual " + ManualPath() + " is not installed."}));
+
+  std::ofstream(ManualPath()) << "%PDF-1.4\n";
+  app_.OnHelpManual();
+  EXPECT_EQ(Opened(), (std::vector<std::string>{ManualPath()}));
+  ::setenv("TAVIK_OPEN_COMMAND", (dir_ / "missing-opener").c_str(), 1);
+  app_.OnHelpManual();
+  EXPECT_EQ(messages_, (std::vector<std::uint32_t>{43485, 43487}));
+  EXPECT_NE(texts_.back().find("No program could be started to open " + ManualPath()), std::string::npos) << texts_.back();
 }
 
 TEST_F(HelpCommands, TheWebAddressIsOneArgumentEvenWithShellCharacters) {
@@ -88,17 +105,20 @@ TEST_F(HelpCommands, TheWebAddressIsOneArgumentEvenWithShellCharacters) {
   EXPECT_TRUE(messages_.empty());
 }
 
-TEST_F(HelpCommands, NoAddressOrNoOpenerIsReported) {
+TEST_F(HelpCommands, NoAddressOrNoOpenerIsSaid) {
   g_webAddress.clear();
   ASSERT_TRUE(app_.m_modelInfo.LoadFrom(FillDefinition));
   app_.OnKelWeb();
   EXPECT_EQ(messages_, (std::vector<std::uint32_t>{34079}));
+  EXPECT_EQ(texts_.back(), "Failed to display Kel Web\nThis printer model's definition names no web page.");
 
   g_webAddress = u"https://example.test/";
   ASSERT_TRUE(app_.m_modelInfo.LoadFrom(FillDefinition));
   ::setenv("TAVIK_OPEN_COMMAND", (dir_ / "missing-opener").c_str(), 1);
   app_.OnKelWeb();
   EXPECT_EQ(messages_, (std::vector<std::uint32_t>{34079, 34079}));
+  EXPECT_NE(texts_.back().find("No program could be started to open https://example.test/"), std::string::npos)
+      << texts_.back();
 }
 
 }  // namespace
