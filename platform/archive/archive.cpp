@@ -47,6 +47,11 @@ void Archive::Flush() { stream_.Flush(); }
 
 void Archive::Write(const void* data, std::size_t size) {
   CheckStoring();
+  if (size <= stream_.WriteRoom()) {
+    if (size > 0) std::memcpy(stream_.WriteBytes(), data, size);
+    stream_.Wrote(size);
+    return;
+  }
   stream_.Write(data, size);
 }
 
@@ -147,12 +152,11 @@ void Archive::WriteString(std::u16string_view text) {
   } else {
     *this << std::uint8_t{0xFF} << std::uint16_t{0xFFFF} << std::uint32_t{0xFFFFFFFF} << n;
   }
-  std::vector<std::uint8_t> bytes(text.size() * 2);
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    bytes[2 * i] = static_cast<std::uint8_t>(text[i]);
-    bytes[2 * i + 1] = static_cast<std::uint8_t>(text[i] >> 8);
+  if constexpr (std::endian::native == std::endian::little) {
+    Write(text.data(), text.size() * 2);  // the stored order already
+  } else {
+    for (char16_t unit : text) *this << static_cast<std::uint16_t>(unit);
   }
-  Write(bytes.data(), bytes.size());
 }
 
 std::u16string Archive::ReadString() {
@@ -215,12 +219,11 @@ std::u16string Archive::ReadString() {
 }
 
 void Archive::WriteClass(const RuntimeClass& cls) {
-  const auto it = storeMap_.find(&cls);
-  if (it != storeMap_.end()) {
-    if (it->second < kBigObjectTag) {
-      *this << static_cast<std::uint16_t>(kClassTag | it->second);
+  if (const std::uint32_t index = storeMap_.Find(&cls); index != 0) {
+    if (index < kBigObjectTag) {
+      *this << static_cast<std::uint16_t>(kClassTag | index);
     } else {
-      *this << kBigObjectTag << (kBigClassTag | it->second);
+      *this << kBigObjectTag << (kBigClassTag | index);
     }
     return;
   }
@@ -228,7 +231,7 @@ void Archive::WriteClass(const RuntimeClass& cls) {
   *this << kNewClassTag << cls.schema << static_cast<std::uint16_t>(nameLength);
   Write(cls.name, nameLength);
   CheckMapCount(storeCount_);
-  storeMap_.emplace(&cls, storeCount_++);
+  storeMap_.Insert(&cls, storeCount_++);
 }
 
 void Archive::WriteObject(const Object* object) {
@@ -237,12 +240,11 @@ void Archive::WriteObject(const Object* object) {
     *this << kNullTag;
     return;
   }
-  const auto it = storeMap_.find(object);
-  if (it != storeMap_.end()) {
-    if (it->second < kBigObjectTag) {
-      *this << static_cast<std::uint16_t>(it->second);
+  if (const std::uint32_t index = storeMap_.Find(object); index != 0) {
+    if (index < kBigObjectTag) {
+      *this << static_cast<std::uint16_t>(index);
     } else {
-      *this << kBigObjectTag << it->second;
+      *this << kBigObjectTag << index;
     }
     return;
   }
@@ -252,7 +254,7 @@ void Archive::WriteObject(const Object* object) {
   WriteClass(cls);
   CheckMapCount(storeCount_);
   // The object takes its index before its data, so that it can refer to itself.
-  storeMap_.emplace(object, storeCount_++);
+  storeMap_.Insert(object, storeCount_++);
   const_cast<Object*>(object)->Serialize(*this);
 }
 

@@ -22,11 +22,11 @@
 #include <string_view>
 #include <type_traits>
 #include <typeinfo>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/archive/archive_exception.h"
 #include "platform/archive/object.h"
+#include "platform/archive/pointer_index.h"
 #include "platform/archive/stream.h"
 #include "platform/base/codepage.h"
 #include "platform/base/geometry.h"
@@ -91,6 +91,12 @@ class Archive {
   // DWORD uint32_t, LONGLONG int64_t, float, double.
   template <detail::ArchiveScalar T>
   Archive& operator<<(T value) {
+    // Straight into the room the stream holds when it has it; through a write otherwise.
+    if (IsStoring() && stream_.WriteRoom() >= sizeof(T)) {
+      Encode(value, stream_.WriteBytes());
+      stream_.Wrote(sizeof(T));
+      return *this;
+    }
     std::uint8_t bytes[sizeof(T)];
     Encode(value, bytes);
     Write(bytes, sizeof(T));
@@ -213,7 +219,11 @@ class Archive {
     using U = std::make_unsigned_t<std::conditional_t<
         std::is_floating_point_v<T>, std::conditional_t<sizeof(T) == 4, std::int32_t, std::int64_t>, T>>;
     const U bits = std::bit_cast<U>(value);
-    for (std::size_t i = 0; i < sizeof(T); ++i) bytes[i] = static_cast<std::uint8_t>(bits >> (8 * i));
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(bytes, &bits, sizeof(T));  // the stored order already
+    } else {
+      for (std::size_t i = 0; i < sizeof(T); ++i) bytes[i] = static_cast<std::uint8_t>(bits >> (8 * i));
+    }
   }
   template <class T>
   static T Decode(const std::uint8_t* bytes) {
@@ -236,7 +246,7 @@ class Archive {
 
   // Storing: index of every class and object written. Loading: what each index stands for
   // (index 0 is null). Both count from 1 in the order of first appearance.
-  std::unordered_map<const void*, std::uint32_t> storeMap_;
+  PointerIndex storeMap_;
   std::uint32_t storeCount_ = 1;
   std::vector<LoadEntry> loadMap_;
 

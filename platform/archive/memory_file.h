@@ -1,9 +1,11 @@
 #pragma once
 // A stream over a block of memory: clipboard and drag data are written into one and read from
-// the bytes another program handed over.
+// the bytes another program handed over, and a label is saved into one before it goes to disk.
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -27,27 +29,39 @@ class MemoryFile final : public Stream {
   std::size_t Read(void* buffer, std::size_t size) override;
   void Write(const void* data, std::size_t size) override;
   std::uint64_t Position() const override { return Offset(); }
-  std::uint64_t Length() const override { return length_; }
+  std::uint64_t Length() const override { return Size(); }
   // Throws std::out_of_range beyond the end of the data.
   void Seek(std::uint64_t position) override;
 
   // The data (Length() bytes); valid until the next write.
-  std::span<const std::uint8_t> Data() const { return {block_.data(), length_}; }
-  // Size of the block; a multiple of the grow step once the file has grown.
-  std::size_t Capacity() const { return block_.size(); }
-  // Hands the data over (trimmed to its length) and leaves the file empty.
+  std::span<const std::uint8_t> Data() const { return {block_, Size()}; }
+  // Size of the block: a multiple of the grow step once the file has grown, at least doubling
+  // each time, so that writing a large archive stays linear.
+  std::size_t Capacity() const { return capacity_; }
+  // Hands the data over and leaves the file empty.
   std::vector<std::uint8_t> Detach();
 
  private:
-  // The position is where the read window starts; the window runs to the end of the data.
-  std::size_t Offset() const { return static_cast<std::size_t>(readNext_ - block_.data()); }
-  void SetWindow(std::size_t position) {
-    readNext_ = block_.data() + position;
-    readEnd_ = block_.data() + length_;
+  // The position is where the read window starts; the window runs to the end of the data, and
+  // the room to write from the position to the end of the block.
+  std::size_t Offset() const { return static_cast<std::size_t>(readNext_ - block_); }
+  std::size_t Size() const { return static_cast<std::size_t>(readEnd_ - block_); }
+  void SetWindow(std::size_t position, std::size_t length) {
+    readNext_ = writeNext_ = block_ + position;
+    readEnd_ = block_ + length;
+    writeEnd_ = block_ + capacity_;
   }
 
-  std::vector<std::uint8_t> block_;  // block_.size() is the capacity
-  std::size_t length_ = 0;
+  struct Free {
+    void operator()(std::uint8_t* p) const { std::free(p); }
+  };
+  // The block is the received bytes until the file grows past them, then memory of its own,
+  // grown in place where the system can (a large block is remapped, not copied) and never
+  // cleared first, as only written bytes are ever read.
+  std::vector<std::uint8_t> received_;
+  std::unique_ptr<std::uint8_t, Free> grown_;
+  std::uint8_t* block_ = nullptr;
+  std::size_t capacity_ = 0;
   std::size_t growBy_;
 };
 

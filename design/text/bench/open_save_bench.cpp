@@ -65,12 +65,15 @@ void Goal(benchmark::State& state) {
 void BM_SaveMixedLabel(benchmark::State& state) {
   CTavikDoc doc;
   Fill(doc, int(state.range(0)));
+  std::uint64_t bytes = 0;
   for (auto _ : state) {
     plat::MemoryFile file;
     doc.Store(file);
-    benchmark::DoNotOptimize(file.Length());
+    bytes = file.Length();
+    benchmark::DoNotOptimize(bytes);
   }
   Goal(state);
+  state.counters["file_MB"] = double(bytes) / 1e6;
 }
 BENCHMARK(BM_SaveMixedLabel)->RangeMultiplier(4)->Range(10000, 160000)->Unit(benchmark::kMillisecond);
 

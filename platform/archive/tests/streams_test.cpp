@@ -92,6 +92,43 @@ TEST(MemoryFileTest, PositionFollowsReadsSeeksAndWrites) {
   EXPECT_THROW(ar >> last, ArchiveException);
 }
 
+// The archive writes its values straight into the file's block: the position, the length and
+// what a reader sees next must follow those writes as they follow Write().
+TEST(MemoryFileTest, ValuesWrittenInPlaceMoveThePositionAndTheData) {
+  MemoryFile file(std::vector<std::uint8_t>{1, 2, 3, 4, 5, 6, 7, 8});
+  Archive reader(file, Archive::Mode::load);
+  std::uint8_t byte = 0;
+  reader >> byte;
+  EXPECT_EQ(byte, 1);
+  {
+    Archive writer(file, Archive::Mode::store);
+    writer << std::uint16_t{0xBBAA};  // over bytes 2 and 3
+    EXPECT_EQ(file.Position(), 3u);
+    EXPECT_EQ(file.Length(), 8u);
+    reader >> byte;  // the reader goes on after the written bytes
+    EXPECT_EQ(byte, 4);
+    file.Seek(6);
+    writer << std::uint32_t{0x44332211};  // over 7 and 8 and past the end
+    EXPECT_EQ(file.Position(), 10u);
+    EXPECT_EQ(file.Length(), 10u);
+    const std::vector<std::uint8_t> big(10000, 0xEE);
+    writer.Write(big.data(), big.size());
+    writer << std::uint8_t{0x55};
+  }
+  ASSERT_EQ(file.Length(), 10011u);
+  const auto data = file.Data();
+  EXPECT_EQ(std::vector<std::uint8_t>(data.begin(), data.begin() + 10),
+            (std::vector<std::uint8_t>{1, 0xAA, 0xBB, 4, 5, 6, 0x11, 0x22, 0x33, 0x44}));
+  EXPECT_EQ(data[10], 0xEE);
+  EXPECT_EQ(data[10009], 0xEE);
+  EXPECT_EQ(data[10010], 0x55);
+  EXPECT_THROW(reader >> byte, ArchiveException);  // at the end
+  file.Seek(10010);
+  reader >> byte;
+  EXPECT_EQ(byte, 0x55);
+  EXPECT_EQ(file.Detach().size(), 10011u);
+}
+
 class FileStreamTest : public ::testing::Test {
  protected:
   void SetUp() override {
