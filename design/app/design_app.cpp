@@ -17,6 +17,7 @@
 #include "design/picture/draw_pict.h"
 #include "design/printing/dialogs/new_sheet_dlg.h"
 #include "design/printing/print_command.h"
+#include "design/table/draw_table.h"
 #include "design/shell/dialogs/custom_color_dlg.h"
 #include "design/shell/dialogs/default_set_dlg.h"
 #include "design/shell/setting_table.h"
@@ -163,6 +164,7 @@ bool CTavikDesignApp::InitInstance() {
   RegisterCutFrameTraits();
   RegisterLineAndFrameCutTraits();
   RegisterBarCodeTraits();
+  RegisterTableTraits();
   // The page setup of the document shows the printing side's dialog.
   RegisterPageSetupDialog();
   // The program's own texts answer until a language is loaded (messages of the first steps).

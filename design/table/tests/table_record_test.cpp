@@ -1,0 +1,228 @@
+// The table's record in every file version against fixtures written by an independent script,
+// damaged records refused without reading past them, and the colour and CMYK rules of the table
+// and its cells.
+
+#include <gtest/gtest.h>
+
+#include "design/cut/draw_cut_fuchidore.h"
+#include "design/document/tests/object_record_io.h"
+#include "design/picture/draw_pict.h"
+#include "design/table/tests/table_test_support.h"
+#include "platform/archive/archive_exception.h"
+
+namespace {
+
+using plat::Rect;
+using record_io::Read;
+using record_io::ReadData;
+using record_io::Write;
+
+class TableRecord : public testing::Test {
+ protected:
+  void SetUp() override {
+    PrepareTestApplication("table_");
+    RegisterTableTraits();
+  }
+};
+
+TEST_F(TableRecord, EveryFileVersionReadsTheFieldsItHasAndStoresTheNewestByteForByte) {
+  struct Case {
+    const char* file;
+    int code;
+    int cmykPrint, turns, state;
+    int cmykOfFill3;  // the CMYK flag of the cell filled with colour 3
+    const char16_t* text;
+  } cases[] = {
+      // Before 1000 the table keeps no CMYK byte; its cells take their texts from the table.
+      {"table_100.bin", 100, 0, 0, 0, 0, u""},
+      {"table_1310.bin", 1310, 1, 0, 2, 0, u""},
+      // 1400 keeps the byte but no state: a set byte gives every filled cell the flag, and the
+      // state is worked out again.
+      {"table_1400.bin", 1400, 1, 0, 1, 1, u""},
+      {"table_2000.bin", 2000, 1, 0, 2, 0, u""},
+      {"table_2300.bin", 2300, 1, 0, 2, 0, u"A"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const auto bytes = ReadData(c.file);
+    ASSERT_FALSE(bytes.empty());
+    CDrawTable t;
+    EXPECT_EQ(Read(t, bytes, c.code), bytes.size()) << "the whole record and no more";
+    EXPECT_EQ(t.m_nRows, 2);
+    EXPECT_EQ(t.m_nColumns, 2);
+    EXPECT_EQ(t.m_pRowLines, (std::vector<int>{105, 150, 195}));
+    EXPECT_EQ(t.m_pTrackColLines, (std::vector<int>{105, 200, 295}));
+    ASSERT_EQ(t.m_lstCells.size(), 3u);
+    EXPECT_EQ(t.m_bCmykPrint, c.cmykPrint);
+    EXPECT_EQ(t.m_nQuarterTurns, c.turns);
+    EXPECT_EQ(t.m_nCmykState, c.state);
+    const auto* first = dynamic_cast<const CTableCell*>(t.m_lstCells[0].get());
+    const auto* filled3 = dynamic_cast<const CTableCell*>(t.m_lstCells[1].get());
+    const auto* merged = dynamic_cast<const CTableUnionCell*>(t.m_lstCells[2].get());
+    ASSERT_TRUE(first && filled3 && merged);
+    EXPECT_EQ(first->m_nColorIndex, 15);
+    EXPECT_EQ(first->m_bCmykPrint, 1) << "a process fill prints as CMYK in every version";
+    EXPECT_EQ(filled3->m_nRow, 1);
+    EXPECT_EQ(filled3->m_bCmykPrint, c.cmykOfFill3);
+    EXPECT_EQ(merged->m_lstCells.size(), 2u);
+    EXPECT_EQ(first->m_pText->m_strText, c.text);
+    if (c.code < 2100) {
+      // The table's loader fills the texts: line colour and a height from the cell (35 high).
+      EXPECT_EQ(first->m_pText->m_nColorIndex, 1);
+      EXPECT_EQ(first->m_nCharHeight, 35);
+      EXPECT_EQ(first->m_ptTurnCenter, (plat::Point{200, 150}));
+    } else {
+      EXPECT_DOUBLE_EQ(first->m_dHorzMargin, 3.9);
+      EXPECT_EQ(first->m_nVertAlign, 1);
+      EXPECT_EQ(merged->m_pText->m_strText, u"C");
+    }
+    // Stored again, the record reads back the same in the newest form, which always carries the
+    // CMYK byte, quarter turns and state.
+    const auto stored = Write(t);
+    CDrawTable again;
+    EXPECT_EQ(Read(again, stored, 2300), stored.size());
+    EXPECT_EQ(again.m_nCmykState, c.state);
+    EXPECT_EQ(Write(again), stored);
+  }
+  const auto newest = ReadData("table_2300.bin");
+  CDrawTable t;
+  Read(t, newest, 2300);
+  EXPECT_EQ(Write(t), newest);
+}
+
+TEST_F(TableRecord, DamagedRecordsAreRefusedNotReadPast) {
+  struct Case {
+    const char* file;
+    plat::ArchiveCause cause;
+  } cases[] = {
+      {"damaged_table_lines.bin", plat::ArchiveCause::endOfFile},
+      // A row count far beyond the bytes left is refused before anything is allocated for it.
+      {"damaged_table_count.bin", plat::ArchiveCause::endOfFile},
+      {"damaged_table_class.bin", plat::ArchiveCause::badClass},
+      // Merged cells outside the grid or over a cell that is already taken.
+      {"damaged_table_outside.bin", plat::ArchiveCause::generic},
+      {"damaged_table_overlap.bin", plat::ArchiveCause::generic},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const auto bytes = ReadData(c.file);
+    ASSERT_FALSE(bytes.empty());
+    CDrawTable t;
+    try {
+      Read(t, bytes, 2300);
+      ADD_FAILURE() << "read";
+    } catch (const plat::ArchiveException& e) {
+      EXPECT_EQ(e.cause(), c.cause);
+    }
+  }
+  // A short record anywhere is the end of the file, never a read past it.
+  const auto whole = ReadData("table_2300.bin");
+  for (std::size_t n = 0; n < whole.size(); n += 7) {
+    CDrawTable t;
+    EXPECT_THROW(Read(t, std::vector<std::uint8_t>(whole.begin(), whole.begin() + std::ptrdiff_t(n)), 2300),
+                 plat::ArchiveException);
+  }
+}
+
+TEST_F(TableRecord, CmykStateFollowsLinesFillsAndTexts) {
+  struct Case {
+    const char* name;
+    int lineColor, cmykPrint, fill, textColor;
+    const char16_t* text;
+    int state;
+  } cases[] = {
+      {"process lines, nothing else", 12, 0, 0, 1, u"", 1},
+      {"plain lines, one process fill", 1, 0, 15, 1, u"", 2},
+      {"everything plain", 1, 0, 3, 1, u"x", 0},
+      {"process lines, a plain text", 12, 0, 0, 3, u"x", 2},
+      {"CMYK lines, an empty text of colour 3", 1, 1, 0, 3, u"", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto t = MakeTable(2, 2, {0, 0, 200, 100});
+    t->m_nLineColor = c.lineColor;
+    t->m_bCmykPrint = c.cmykPrint;
+    for (auto& cell : t->m_lstCells) cell->m_pText->m_nColorIndex = 0;
+    t->m_lstCells[0]->SetColorIndex(c.fill);
+    t->m_lstCells[0]->m_pText->m_nColorIndex = c.textColor;
+    SetText(t->m_lstCells[0].get(), c.text);
+    EXPECT_EQ(t->ComputeCmykState(), c.state);
+  }
+}
+
+TEST_F(TableRecord, ColourChangesReachLinesOrSelectedFills) {
+  auto t = MakeTable(2, 2, {0, 0, 200, 100});
+  SelectBlock(*t, 0, 0, 0, 1);
+  EXPECT_TRUE(t->SetColorIndex(3));
+  EXPECT_EQ(t->m_nLineColor, 1) << "selected cells take the fill only";
+  EXPECT_EQ(CellAt(*t, 0, 1)->m_nColorIndex, 3);
+  EXPECT_EQ(CellAt(*t, 1, 1)->m_nColorIndex, 0);
+  t->SelectCell(nullptr, false, false, nullptr);
+  EXPECT_TRUE(t->SetColorIndex(20));
+  EXPECT_EQ(t->m_bCmykPrint, 1);
+  EXPECT_EQ(CellAt(*t, 1, 1)->m_nLineColor, 20);
+  EXPECT_EQ(CellAt(*t, 1, 1)->m_nColorIndex, 0) << "no fill changed";
+  // CMYK printing off brings process lines back to colour 1, in every cell too.
+  t->SetCmykPrint(0);
+  EXPECT_EQ(t->m_nLineColor, 1);
+  EXPECT_EQ(CellAt(*t, 0, 0)->m_nLineColor, 1);
+  EXPECT_EQ(t->m_nCmykState, 0);
+  // Fills follow a group's colour only where there is a fill.
+  EXPECT_TRUE(t->SetColorAll(5));
+  EXPECT_EQ(CellAt(*t, 0, 0)->m_nColorIndex, 5);
+  EXPECT_EQ(CellAt(*t, 1, 0)->m_nColorIndex, 0);
+  UsedColorRecord used;
+  t->m_nLineColor = 39;
+  t->MarkUsedColor(&used);
+  EXPECT_EQ(used.flags[12], 1) << "custom colour 39";
+  EXPECT_EQ(used.flags[5], 1);
+}
+
+TEST_F(TableRecord, CopiesAreDeepAndTurnsAndMirrorsComeBack) {
+  auto t = MakeTable(2, 3, {0, 0, 300, 100});
+  SelectBlock(*t, 0, 0, 1, 0);
+  t->CombineCells();
+  SetText(t->m_lstCells.back().get(), u"M");
+  std::unique_ptr<CFrame> copy = t->CloneForUndo();
+  EXPECT_EQ(Write(*copy), Write(*t));
+  t->m_lstCells.back()->m_pText->m_strText = u"changed";
+  EXPECT_EQ(static_cast<CDrawTable&>(*copy).m_lstCells.back()->m_pText->m_strText, u"M");
+  // Four quarter turns bring the turns and the grid's shape back.
+  for (int i = 0; i < 4; ++i) t->Rotate90(t->m_rcPosition);
+  EXPECT_EQ(t->m_nQuarterTurns, 0);
+  EXPECT_EQ(t->m_nRows, 2);
+  EXPECT_EQ(t->m_nColumns, 3);
+  // A mirror of a table turned once leaves it turned three times and reverses the column widths.
+  auto m = MakeTable(1, 3, {0, 0, 400, 100});
+  m->m_pColLines = m->m_pTrackColLines = {5, 105, 305, 395};
+  m->UpdateCells();
+  m->m_nQuarterTurns = 1;
+  m->Mirror(m->m_rcPosition);
+  EXPECT_EQ(m->m_nQuarterTurns, 3);
+  const auto& x = m->m_pColLines;
+  EXPECT_EQ(std::vector<int>({x[1] - x[0], x[2] - x[1], x[3] - x[2]}), (std::vector<int>{90, 200, 100}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TableRecord, OutlinesJoinTheFrameAndEveryCell) {
+  RegisterPictTraits();
+  RegisterCutFuchidoreTraits();
+  auto t = MakeTable(1, 2, {100, 200, 300, 260});
+  SetText(CellAt(*t, 0, 0), u"");
+  std::unique_ptr<CFrame> pict = t->CreatePictObject();
+  const OutlineFields* p = GetOutlineFields(pict.get());
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->points.size(), 12u) << "the frame and two cells, four corners each";
+  EXPECT_EQ(p->points[4], (plat::Point{110, 210}));
+  std::unique_ptr<CFrame> cut = t->CreateCutShape();
+  const OutlineFields* c = GetOutlineFields(cut.get());
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->points.front(), (plat::Point{0, 0})) << "relative to the base's corner";
+  EXPECT_EQ(c->extentWidth, 200);
+  EXPECT_EQ(cut->m_rcPosition, t->m_rcPosition);
+}
+
+}  // namespace
