@@ -182,6 +182,25 @@ bool EditTableCellText(CFrame* obj, CDocumentView* view) {
   return true;
 }
 
+bool RunTableEdit(CFrame* obj, TableCommand command, CDocumentView* view) {
+  const auto* f = Nearest(obj, &ObjectTraits::tableCommand);
+  return f != nullptr && (*f)(obj, command, view);
+}
+
+plat::Rect TableCurrentCellRect(const CFrame* obj) {
+  const auto* f = Nearest(obj, &ObjectTraits::tableCurrentCell);
+  return f != nullptr ? (*f)(obj) : plat::Rect{};
+}
+
+bool SelectTableCells(CFrame* obj, TableCellPick pick, plat::Point anchor, plat::Point point, CDocumentView* view) {
+  const auto* f = Nearest(obj, &ObjectTraits::tableSelectCells);
+  return f != nullptr && (*f)(obj, pick, anchor, point, view);
+}
+
+void TrackTableCellKey(CFrame* obj, int key, bool shift, CDocumentView* view) {
+  if (const auto* f = Nearest(obj, &ObjectTraits::tableTrackKey)) (*f)(obj, key, shift, view);
+}
+
 TextStyleFlags TextStyleOf(const CFrame* obj) {
   const auto* f = Nearest(obj, &ObjectTraits::textStyle);
   return f != nullptr ? (*f)(obj) : TextStyleFlags{};

@@ -82,6 +82,17 @@ struct TableCellState {
   int quarterTurns = 0;
 };
 
+// The structure commands of a table's cell selection.
+enum class TableCommand : std::uint8_t {
+  combine, split, insertRow, insertColumn, deleteRow, deleteColumn, equalizeRows, equalizeColumns, rowHeight,
+  columnWidth,
+};
+
+// How the cell tool selects: no cell, the cell at the point alone, the block from the first
+// selected cell to the point (Shift), or the cells from the first selected cell (else an anchor
+// point) to the point (a drag).
+enum class TableCellPick : std::uint8_t { none, only, extend, drag };
+
 // One class's answers; an empty entry leaves the question to the base classes, and where no
 // class answers, the object answers as one without that property would.
 struct ObjectTraits {
@@ -125,6 +136,12 @@ struct ObjectTraits {
   std::function<bool(CFrame*, plat::Point, CDocumentView*)> tablePickCell{};
   // Opens the text dialog of a table's selected cells; it commits the view's open undo step.
   std::function<void(CFrame*, CDocumentView*)> tableEditCellText{};
+  // A table's structure command (true when the table changed), the position of the cell selected
+  // last, the cell tool's selection (false when no cell ends selected) and the arrow keys.
+  std::function<bool(CFrame*, TableCommand, CDocumentView*)> tableCommand{};
+  std::function<plat::Rect(const CFrame*)> tableCurrentCell{};
+  std::function<bool(CFrame*, TableCellPick, plat::Point, plat::Point, CDocumentView*)> tableSelectCells{};
+  std::function<void(CFrame*, int key, bool shift, CDocumentView*)> tableTrackKey{};
   // A text-bearing object's face and style flags; a table's cells of class CTableCell or
   // CTableUnionCell (its selected cells, or every cell when none is selected or `allCells`).
   std::function<TextStyleFlags(const CFrame*)> textStyle{};
@@ -171,6 +188,11 @@ TableCellState GetTableCellState(const CFrame* obj);
 bool PickTableCell(CFrame* obj, plat::Point point, CDocumentView* view);
 // False (nothing opened) for an object without cell texts.
 bool EditTableCellText(CFrame* obj, CDocumentView* view);
+// False for an object without cells.
+bool RunTableEdit(CFrame* obj, TableCommand command, CDocumentView* view);
+plat::Rect TableCurrentCellRect(const CFrame* obj);
+bool SelectTableCells(CFrame* obj, TableCellPick pick, plat::Point anchor, plat::Point point, CDocumentView* view);
+void TrackTableCellKey(CFrame* obj, int key, bool shift, CDocumentView* view);
 // Empty face and no flags for an object without text.
 TextStyleFlags TextStyleOf(const CFrame* obj);
 std::vector<TextStyleFlags> TableCellStyles(const CFrame* obj, bool allCells);

@@ -493,6 +493,16 @@ void RegisterTableTraits() {
              if (!t.IsCellSelected(cell)) t.SelectCell(cell, false, true, view);
              return true;
            },
+       .tableCommand = [](CFrame* o, TableCommand c, CDocumentView* view) {
+         return static_cast<CDrawTable*>(o)->RunCommand(c, view);
+       },
+       .tableCurrentCell = [table](const CFrame* o) { return table(o).m_rcLastSelCell; },
+       .tableSelectCells = [](CFrame* o, TableCellPick pick, Point anchor, Point p, CDocumentView* view) {
+         return static_cast<CDrawTable*>(o)->SelectCellsByTool(pick, anchor, p, view);
+       },
+       .tableTrackKey = [](CFrame* o, int key, bool shift, CDocumentView* view) {
+         static_cast<CDrawTable*>(o)->TrackCellSelection(key, 1, shift, view);
+       },
        .tableCellStyles =
            [table](const CFrame* o, bool allCells) {
              const CDrawTable& t = table(o);

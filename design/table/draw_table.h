@@ -97,6 +97,11 @@ class CDrawTable : public CFrame {
   // Grows the selection over whole merged cells and keeps `anchor` at its head.
   void GrowSelection(CTableCellBase* anchor);
   void TrackCellSelection(int key, int repeat, bool shift, CDocumentView* view);
+  // The cell tool: the cell at `point` alone, the block from the first selected cell to it, or
+  // the cells a drag from `anchor` covers, grown over whole merged cells. False when no cell ends
+  // selected.
+  bool SelectCellsByTool(TableCellPick pick, plat::Point anchor, plat::Point point, CDocumentView* view);
+  bool RunCommand(TableCommand command, CDocumentView* view);
   void CombineCells();
   void SplitCells();
   bool InsertRowOrColumn(int kind);

@@ -148,6 +148,45 @@ void CDrawTable::TrackCellSelection(int key, int, bool shift, CDocumentView* vie
   view->InvalidateDocRect(m_rcPosition);
 }
 
+bool CDrawTable::SelectCellsByTool(TableCellPick pick, Point anchor, Point point, CDocumentView* view) {
+  if (pick == TableCellPick::none) {
+    SelectCell(nullptr, false, false, view);
+    return false;
+  }
+  CTableCellBase* at = CellFromPoint(point);
+  if (pick == TableCellPick::only) {
+    SelectCell(at, false, true, view);
+    return at != nullptr;
+  }
+  CTableCellBase* first = !m_lstSelCells.empty() ? m_lstSelCells.front()
+                          : pick == TableCellPick::drag ? CellFromPoint(anchor)
+                                                        : nullptr;
+  if (pick == TableCellPick::extend && (first == nullptr || at == nullptr)) return !m_lstSelCells.empty();
+  const Point from = first != nullptr ? Centre(first->m_rcBase) : anchor;
+  const Point to = pick == TableCellPick::extend ? Centre(at->m_rcBase) : point;
+  SelectCellsInRect(Rect{from.x, from.y, to.x, to.y}, false, view);
+  GrowSelection(first);
+  if (view != nullptr) view->InvalidateDocRect(m_rcPosition);
+  return !m_lstSelCells.empty();
+}
+
+bool CDrawTable::RunCommand(TableCommand command, CDocumentView* view) {
+  switch (command) {
+    case TableCommand::combine: CombineCells(); return true;
+    case TableCommand::split: SplitCells(); return true;
+    case TableCommand::insertRow: return InsertRowOrColumn(0);
+    case TableCommand::insertColumn: return InsertRowOrColumn(1);
+    case TableCommand::deleteRow: return DeleteRowOrColumn(0);
+    case TableCommand::deleteColumn: return DeleteRowOrColumn(1);
+    case TableCommand::equalizeRows: return EqualizeRowsOrColumns(0);
+    case TableCommand::equalizeColumns: return EqualizeRowsOrColumns(1);
+    // The size commands ask in a dialog and take their undo step themselves.
+    case TableCommand::rowHeight: SetCellSize(0, view); return false;
+    case TableCommand::columnWidth: SetCellSize(1, view); return false;
+  }
+  return false;
+}
+
 // --- merging and splitting ---
 
 void CDrawTable::CombineCells() {

@@ -43,6 +43,13 @@ inline constexpr unsigned ID_TABLE_INSERT_ROW = 32896, ID_TABLE_INSERT_COLUMN = 
                           ID_CELL_ALIGN_FIRST = 32960, ID_CELL_ALIGN_LAST = 32968;
 }  // namespace menu_item
 
+// The table commands outside the context menu: the alignment of objects in a cell (one id per
+// place, 32960 to 32968 in reading order), its margins, the refresh and the ribbon's menu buttons.
+inline constexpr unsigned ID_TABLE_CELL_ALIGN_TOP_LEFT = 32960, ID_TABLECELL_MARGIN = 32959,
+                          ID_CELL_ALIGN_REFRESH = 61603, ID_OBJECT_TABLE_MENU = 33039,
+                          ID_OBJECT_TABLE_INSERT_MENU = 33040, ID_OBJECT_TABLE_DELETE_MENU = 33041,
+                          ID_OBJECT_TABLE_EQUALITY_MENU = 33042, ID_TABLE_CELL_MENU = 33043;
+
 struct TableCellState;
 // The cell pop-up's table items for a table's cell selection, without the alignment of objects
 // in cells.

@@ -84,6 +84,10 @@ CTavikView::CTavikView() {
     theApp().SetRegSetting(86, 1);
   }
   m_bGuideLines = guides == 1;
+  m_nCellMarginTop = int(Setting(38, 0));
+  m_nCellMarginBottom = int(Setting(39, 0));
+  m_nCellMarginLeft = int(Setting(40, 19));
+  m_nCellMarginRight = int(Setting(41, 19));
 }
 
 CTavikView::~CTavikView() {
@@ -582,7 +586,8 @@ const plat::CommandMap& CTavikView::GetCommandMap() const {
     }
     return entries;
   }());
-  return shapes;
+  static const plat::CommandMap tables(&shapes, TableCommandEntries());
+  return tables;
 }
 
 void CTavikView::OnViewZoomUp() {
@@ -722,6 +727,12 @@ void CTavikView::OnKeyDown(int key, int, unsigned) {
   // Shift+Delete is Cut; Delete alone deletes.
   if (OnClipboardKey(key) || OnCommandKey(key)) return;
   if (m_selection.empty() || m_pDoc == nullptr) return;
+  // In the cell tool the arrow keys move and grow the table's cell selection.
+  if (CFrame* table = SingleTableWithCells()) {
+    TrackTableCellKey(table, key, plat::GetKeyState(plat::VK_SHIFT) < 0, this);
+    return;
+  }
+  if (IsTableCellSelection()) return;
   if (key != plat::VK_LEFT && key != plat::VK_UP && key != plat::VK_RIGHT && key != plat::VK_DOWN) return;
   const bool shift = plat::GetKeyState(plat::VK_SHIFT) < 0;
   const bool ctrl = plat::GetKeyState(plat::VK_CONTROL) < 0;

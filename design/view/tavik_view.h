@@ -311,6 +311,51 @@ class CTavikView : public CScaleScrollView, public CDocumentView {
   // The layout mode of the last bordered text box the properties rule looked at.
   bool m_bFrameTextKind = false;
 
+  // --- table editing and objects aligned in table cells (view_table.cpp) ---
+  // The one selected table with selected cells, in the cell tool; null otherwise.
+  CFrame* SingleTableWithCells() const;
+  bool DistributeRuleHolds(bool columns) const;
+  bool CellAlignRuleHolds() const;
+  void RunTableCommand(unsigned id, TableCommand command, bool alwaysChanged);
+  void EqualizeCommand(unsigned id, bool columns);
+  void AlignInCell(unsigned id);
+  void OnObjectTableCombine();
+  void OnUpdateObjectTableCombine(plat::CmdUI& ui);
+  void OnObjectTableUncombine();
+  void OnUpdateObjectTableUncombine(plat::CmdUI& ui);
+  void OnObjectTableInsertRow();
+  void OnObjectTableInsertCol();
+  void OnUpdateObjectTableInsert(plat::CmdUI& ui);
+  void OnObjectTableDeleteRow();
+  void OnUpdateObjectTableDeleteRow(plat::CmdUI& ui);
+  void OnObjectTableDeleteCol();
+  void OnUpdateObjectTableDeleteCol(plat::CmdUI& ui);
+  void OnObjectTableEqualityRow();
+  void OnObjectTableEqualityCol();
+  void OnUpdateObjectTableEqualityRow(plat::CmdUI& ui);
+  void OnUpdateObjectTableEqualityCol(plat::CmdUI& ui);
+  void OnObjectTableCellHeight();
+  void OnObjectTableCellWidth();
+  void OnTableCellAlignTopLeft();
+  void OnTableCellAlignTopCenter();
+  void OnTableCellAlignTopRight();
+  void OnTableCellAlignMidLeft();
+  void OnTableCellAlignMidCenter();
+  void OnTableCellAlignMidRight();
+  void OnTableCellAlignBtmLeft();
+  void OnTableCellAlignBtmCenter();
+  void OnTableCellAlignBtmRight();
+  void OnUpdateTableCellAlign(plat::CmdUI& ui);
+  void OnTableCellMargin();
+  void OnCellAlignRefresh();
+  void OnTableMenuButton();
+  static std::vector<plat::CommandMap::Entry> TableCommandEntries();
+  // The distances the cell alignment keeps from the cell's edges (settings 38 to 41).
+  int m_nCellMarginTop = 0;
+  int m_nCellMarginBottom = 0;
+  int m_nCellMarginLeft = 19;
+  int m_nCellMarginRight = 19;
+
   // --- text styles, the font box and the text printing options (text_style.cpp) ---
   void SyncTextToolState() override;
   const TextToolState& GetTextToolState() const { return m_textTool; }

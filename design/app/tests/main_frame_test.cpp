@@ -54,12 +54,9 @@ const std::map<std::string, std::vector<unsigned>>& LaterCommands() {
       {"clipart and pictures", {32849, 32814, 32834, 32792, 33030, 33031, 33032}},
       {"DXF import", {32928}},
       {"warning stripe, barcode, date and time", {32910}},
-      {"table object", {32896, 32897, 32898, 32899, 32900, 32901, 32893, 32894, 32903, 32902, 32960, 32961,
-                        32962, 32963, 32964, 32965, 32966, 32967, 32968}},
       {"cutting shapes and bordering", {32876}},
       {"database merge and numbering", {32907, 32915, 32916, 32917}},
       {"printing", {32990, 32957, 32958, 32922}},
-      {"settings dialogs", {32959}},
   };
   return owners;
 }

@@ -198,14 +198,18 @@ TEST_F(TableGrid, InsertAndDeleteAroundMergedCells) {
     EXPECT_EQ(t->m_nRows, c.rowsAfter);
     EXPECT_EQ(t->m_nColumns, c.columnsAfter);
     EXPECT_EQ(int(t->m_pColLines.size()), c.columnsAfter + 1);
-    if (!(c.mergedAfter == Rect{})) EXPECT_EQ(Block(*t, 0, 0), c.mergedAfter);
+    if (!(c.mergedAfter == Rect{})) {
+      EXPECT_EQ(Block(*t, 0, 0), c.mergedAfter);
+    }
     if (c.changed) {
       EXPECT_EQ(t->m_lstSelCells.size(), 1u) << "one cell is selected again";
       EXPECT_EQ(t->m_pRowLines.front(), t->m_rcPosition.top + 5) << "the grid keeps the table's frame";
       EXPECT_EQ(t->m_pColLines.back(), t->m_rcPosition.right - 5);
       EXPECT_EQ(CellAt(*t, 0, 0)->m_pText->m_strText, u"keep");
     }
-    if (!(c.merge == Rect{})) EXPECT_EQ(CellAt(*t, 0, 0)->m_nColorIndex, c.fillAfter);
+    if (!(c.merge == Rect{})) {
+      EXPECT_EQ(CellAt(*t, 0, 0)->m_nColorIndex, c.fillAfter);
+    }
   }
 }
 
@@ -279,8 +283,12 @@ TEST_F(TableGrid, CellTextIsLaidOutByTheTextBox) {
     cell->m_pText->m_bMirror = c.mirror;
     cell->LayoutText();
     const Rect b = cell->m_pText->m_rcBase;
-    if (c.left >= 0) EXPECT_EQ(b.left, c.left);
-    if (c.right >= 0) EXPECT_EQ(b.right, c.right);
+    if (c.left >= 0) {
+      EXPECT_EQ(b.left, c.left);
+    }
+    if (c.right >= 0) {
+      EXPECT_EQ(b.right, c.right);
+    }
     EXPECT_EQ(b.top, 10);
     EXPECT_EQ(b.bottom - b.top, 50);
     EXPECT_LT(b.right - b.left, 390) << "narrower than the cell";

@@ -134,11 +134,24 @@ class CZoomTool : public CDrawTool {
   void OnMouseMove(CTavikView* view, std::uint32_t flags, plat::Point point) override;
 };
 
-// Table cells are picked by the table object; until tables exist the cell shape picks objects as
-// the select tool does.
+// The table cell tool: a click picks a cell of the selected table, Shift and a drag grow the
+// block, a click on another object adds it for the alignment in the cell, a double click opens the
+// cell's text or the table's properties.
 class CSelectCellTool : public CSelectTool {
  public:
   CSelectCellTool() : CSelectTool(kCellShape) {}
+  void OnLButtonDown(CTavikView* view, std::uint32_t flags, plat::Point point) override;
+  void OnLButtonDblClk(CTavikView* view, std::uint32_t flags, plat::Point point) override;
+  void OnLButtonUp(CTavikView* view, std::uint32_t flags, plat::Point point) override;
+  void OnMouseMove(CTavikView* view, std::uint32_t flags, plat::Point point) override;
+
+ private:
+  void PickCell(CTavikView* view, CFrame* table, std::uint32_t flags, plat::Point point);
+  // The drag's selection from the first selected cell to the point; false when no cell is left.
+  bool DragCells(CTavikView* view, plat::Point point);
+  // Adds the object at the point to the selection (the select tool's Shift press) and shows the
+  // main frame's cell-alignment panel.
+  void AddObjectToAlign(CTavikView* view, std::uint32_t flags, plat::Point point);
 };
 
 // The select tool (shape 0), which the creation tools run their drags on.

@@ -258,6 +258,15 @@ void CSelectTool::DragResize(CTavikView* view, std::uint32_t flags, plat::Point 
 void CSelectTool::OnLButtonUp(CTavikView* view, std::uint32_t flags, plat::Point point) {
   auto& selection = view->m_selection;
   bool changed = false;
+  // A click without movement on a selected table picks the cell under it and enters the cell
+  // tool once the release is done.
+  CFrame* cellTable = nullptr;
+  if (plat::Window::GetCapture() == view && s_nCurrentShape == 0 && s_selectMode == SelectMode::MoveSelected &&
+      (flags & (plat::MK_SHIFT | plat::MK_CONTROL)) == 0 && !selection.empty() && point == s_downPoint &&
+      view->GetDocument() != nullptr) {
+    CFrame* top = view->GetDocument()->ObjectAt(view->ClientToDoc(point));
+    if (IsObjectKind(top, ObjectKind::Table)) cellTable = top;
+  }
   if (plat::Window::GetCapture() == view) {
     if (s_selectMode == SelectMode::RubberBand) {
       view->InvalidateAll();
@@ -287,7 +296,13 @@ void CSelectTool::OnLButtonUp(CTavikView* view, std::uint32_t flags, plat::Point
   if (!std::all_of(selection.begin(), selection.end(), IsFixed)) view->EndUndoStep(changed);
   m_undoOpen = false;
   m_movedSinceDown = true;
+  if (cellTable != nullptr) {
+    const plat::Point p = view->ClientToDoc(point);
+    SelectTableCells(cellTable, TableCellPick::only, p, p, view);
+    view->Select(cellTable, false, true);
+  }
   CDrawTool::OnLButtonUp(view, flags, point);
+  if (cellTable != nullptr) s_nCurrentShape = kCellShape;
 }
 
 void CSelectTool::OnLButtonDblClk(CTavikView* view, std::uint32_t, plat::Point point) {
