@@ -231,7 +231,7 @@ bool Dc::OutputText(Point ref, unsigned align, unsigned options, const Rect* dev
   const std::u16string units(text);
   if (backend_->TextOut(origin, units, advances, glyphs)) return true;
   fill.brush = Brush::Solid(attrs.textColor);
-  backend_->FillPath(RunOutline(*font, run, advances, frame), fill);
+  FillRunOutline(*backend_, *font, run, advances, frame, fill);
   return true;
 }
 

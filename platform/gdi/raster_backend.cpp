@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/gdi/fill_cache.h"
+
 namespace plat {
 
 namespace {
@@ -157,16 +159,16 @@ void RasterBackend::FillBrush(const Region& clipped, std::uint32_t rop3, const B
         }
 }
 
-int RasterBackend::LineTo(Point from, Point to, int styleOffset, const DrawAttributes& attrs) {
-  pixels_ = surface_.Pixels();
-  width_ = surface_.Width();
-  height_ = surface_.Height();
-  const std::vector<int> pattern = CosmeticDashPattern(attrs.pen.style);
+namespace {
+
+// The pixels of a cosmetic line from `from` towards `to` on a surface of that size, in the order
+// drawn: visit(x, y, on), `on` false in the gaps of the dash pattern. Answers the style offset
+// the next segment goes on with.
+template <class Visit>
+int WalkLine(Point from, Point to, int styleOffset, const std::vector<int>& pattern, int width, int height,
+             Visit visit) {
   int patternLength = 0;
   for (int v : pattern) patternLength += v;
-  const Region* clip = attrs.clip.get();
-  const std::uint32_t color = DeviceColor(attrs.pen.color);
-  const std::uint32_t gap = DeviceColor(attrs.bkColor);
   // Bresenham from `from` towards `to`; the end pixel belongs to the next segment.
   constexpr long long kFar = 1 << 22;
   if (std::llabs(static_cast<long long>(to.x) - from.x) > kFar || std::llabs(static_cast<long long>(to.y) - from.y) > kFar) {
@@ -174,7 +176,7 @@ int RasterBackend::LineTo(Point from, Point to, int styleOffset, const DrawAttri
     // walk stays short. Only lines no drawing code makes get here.
     double t0 = 0, t1 = 1;
     const double fx = from.x, fy = from.y, dxd = static_cast<double>(to.x) - from.x, dyd = static_cast<double>(to.y) - from.y;
-    const double lo[2] = {-2.0, -2.0}, hi[2] = {width_ + 2.0, height_ + 2.0};
+    const double lo[2] = {-2.0, -2.0}, hi[2] = {width + 2.0, height + 2.0};
     const double p0[2] = {fx, fy}, d[2] = {dxd, dyd};
     for (int k = 0; k < 2; ++k) {
       if (d[k] == 0) {
@@ -216,24 +218,80 @@ int RasterBackend::LineTo(Point from, Point to, int styleOffset, const DrawAttri
         pos -= pattern[k];
       }
     }
-    if (on) PlotPixel(x, y, color, attrs.rop2, clip);
-    else if (attrs.bkMode == OPAQUE) PlotPixel(x, y, gap, attrs.rop2, clip);
+    visit(x, y, on);
     ++offset;
   }
   return offset;
 }
 
+// The ends of a flattened figure's one-pixel segments: its points rounded to whole pixels, a
+// closed figure back to its start.
+std::vector<Point> SegmentEnds(const Figure& f) {
+  std::vector<Point> pts;
+  pts.reserve(f.points.size() + 1);
+  for (const Figure::Vec& v : f.points)
+    pts.push_back({RoundFix(static_cast<std::int32_t>(std::lround(v.x * 16))),
+                   RoundFix(static_cast<std::int32_t>(std::lround(v.y * 16)))});
+  if (f.closed) pts.push_back(pts.front());
+  return pts;
+}
+
+// A solid cosmetic outline's pixels as a region: each figure's segments walked as LineTo draws
+// them.
+Region OutlinePixels(const DevicePath& path, int width, int height) {
+  std::vector<Point> pixels;
+  for (const Figure& f : FlattenToFigures(path)) {
+    const std::vector<Point> pts = SegmentEnds(f);
+    for (std::size_t i = 0; i + 1 < pts.size(); ++i)
+      WalkLine(pts[i], pts[i + 1], 0, {}, width, height, [&](int x, int y, bool) { pixels.push_back({x, y}); });
+  }
+  std::sort(pixels.begin(), pixels.end(), [](Point a, Point b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
+  // Each row's runs of neighbouring pixels as one rectangle.
+  std::vector<std::vector<FixPoint>> runs;
+  for (std::size_t i = 0; i < pixels.size();) {
+    std::size_t j = i + 1;
+    while (j < pixels.size() && pixels[j].y == pixels[i].y && pixels[j].x <= pixels[j - 1].x + 1) ++j;
+    const int left = pixels[i].x * 16, right = (pixels[j - 1].x + 1) * 16, top = pixels[i].y * 16, bottom = top + 16;
+    runs.push_back({{left, top}, {right, top}, {right, bottom}, {left, bottom}});
+    i = j;
+  }
+  return Region::FromContours(runs, WINDING);
+}
+
+}  // namespace
+
+int RasterBackend::LineTo(Point from, Point to, int styleOffset, const DrawAttributes& attrs) {
+  pixels_ = surface_.Pixels();
+  width_ = surface_.Width();
+  height_ = surface_.Height();
+  const Region* clip = attrs.clip.get();
+  const std::uint32_t color = DeviceColor(attrs.pen.color);
+  const std::uint32_t gap = DeviceColor(attrs.bkColor);
+  return WalkLine(from, to, styleOffset, CosmeticDashPattern(attrs.pen.style), width_, height_,
+                  [&](int x, int y, bool on) {
+                    if (on) PlotPixel(x, y, color, attrs.rop2, clip);
+                    else if (attrs.bkMode == OPAQUE) PlotPixel(x, y, gap, attrs.rop2, clip);
+                  });
+}
+
 void RasterBackend::StrokePath(const DevicePath& path, const DrawAttributes& attrs) {
   if (attrs.pen.IsNull() || path.IsEmpty()) return;
   if (attrs.cosmeticPen) {
+    if (attrs.rop2 == R2_COPYPEN && CosmeticDashPattern(attrs.pen.style).empty()) {
+      // Drawn over and over in one colour, a solid outline covers a set of pixels whatever the
+      // order: that set moves with the shape (glyph outlines come from the cache).
+      const FillRegionCache::Fill covered =
+          FillRegionCache::Shared().Covered(path, FillRegionCache::kCosmeticOutline, ScanLimit(attrs), [&] {
+            return OutlinePixels(path, surface_.Width(), surface_.Height());
+          });
+      Region placed = *covered.region;
+      placed.Offset(covered.dx, covered.dy);
+      FillSolid(Clipped(std::move(placed), attrs), attrs.pen.color, R2_COPYPEN);
+      return;
+    }
     for (const Figure& f : FlattenToFigures(path)) {
       int offset = 0;
-      std::vector<Point> pts;
-      pts.reserve(f.points.size() + 1);
-      for (const Figure::Vec& v : f.points)
-        pts.push_back({RoundFix(static_cast<std::int32_t>(std::lround(v.x * 16))),
-                       RoundFix(static_cast<std::int32_t>(std::lround(v.y * 16)))});
-      if (f.closed) pts.push_back(pts.front());
+      const std::vector<Point> pts = SegmentEnds(f);
       for (std::size_t i = 0; i + 1 < pts.size(); ++i) offset = LineTo(pts[i], pts[i + 1], offset, attrs);
     }
     return;
@@ -251,7 +309,12 @@ void RasterBackend::StrokePath(const DevicePath& path, const DrawAttributes& att
 void RasterBackend::FillPath(const DevicePath& path, const DrawAttributes& attrs) {
   if (attrs.brush.IsNull() || path.IsEmpty()) return;
   const Rect limit = ScanLimit(attrs);
-  const Region area = Clipped(Region::FromContours(FillContours(path), attrs.polyFillMode, &limit), attrs);
+  const FillRegionCache::Fill covered = FillRegionCache::Shared().Covered(
+      path, attrs.polyFillMode, limit,
+      [&] { return Region::FromContours(FillContours(path), attrs.polyFillMode, &limit); });
+  Region placed = *covered.region;
+  placed.Offset(covered.dx, covered.dy);
+  const Region area = Clipped(std::move(placed), attrs);
   if (attrs.brush.style == BS_SOLID) {
     FillSolid(area, attrs.brush.color, attrs.rop2);
     return;

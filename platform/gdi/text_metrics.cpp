@@ -1,5 +1,6 @@
 #include "platform/gdi/text_metrics.h"
 
+#include <algorithm>
 #include <bitset>
 #include <cmath>
 #include <mutex>
@@ -216,15 +217,55 @@ GlyphRun LayoutRun(const FontInstance& font, std::u16string_view text, int extra
   return run;
 }
 
+namespace {
+
+// Where each unit's pen stands along the line: the sums of the advances before it (and at the end
+// the run's length).
+std::vector<double> PenPositions(const std::vector<int>& advances) {
+  std::vector<double> penAt(advances.size() + 1, 0);
+  for (std::size_t i = 0; i < advances.size(); ++i) penAt[i + 1] = penAt[i] + advances[i];
+  return penAt;
+}
+
+double PenOfGlyph(const GlyphRun& run, std::size_t k, const std::vector<double>& penAt) {
+  const std::size_t unit = run.unitOfGlyph[k];
+  return unit < penAt.size() ? penAt[unit] : penAt.back();
+}
+
+struct FixBox {
+  std::int32_t left, top, right, bottom;  // closed, in 28.4
+  bool Meets(const FixBox& o) const { return left <= o.right && o.left <= right && top <= o.bottom && o.top <= bottom; }
+};
+
+FixBox BoxOf(const DevicePath& path) {
+  FixBox b{path.points[0].x, path.points[0].y, path.points[0].x, path.points[0].y};
+  for (const FixPoint& p : path.points) {
+    b.left = std::min(b.left, p.x);
+    b.top = std::min(b.top, p.y);
+    b.right = std::max(b.right, p.x);
+    b.bottom = std::max(b.bottom, p.y);
+  }
+  return b;
+}
+
+// Whether no two boxes meet; runs longer than this are taken to meet, to keep the check short.
+constexpr std::size_t kMaxApartCheck = 512;
+bool BoxesApart(std::vector<FixBox> boxes) {
+  if (boxes.size() > kMaxApartCheck) return false;
+  std::sort(boxes.begin(), boxes.end(), [](const FixBox& a, const FixBox& b) { return a.left < b.left; });
+  for (std::size_t i = 0; i < boxes.size(); ++i)
+    for (std::size_t j = i + 1; j < boxes.size() && boxes[j].left <= boxes[i].right; ++j)
+      if (boxes[i].Meets(boxes[j])) return false;
+  return true;
+}
+
+}  // namespace
+
 DevicePath RunOutline(const FontInstance& font, const GlyphRun& run, const std::vector<int>& advances,
                       const TextFrame& frame) {
   DevicePath path;
-  std::vector<double> penAt(advances.size() + 1, 0);
-  for (std::size_t i = 0; i < advances.size(); ++i) penAt[i + 1] = penAt[i] + advances[i];
-  for (std::size_t k = 0; k < run.glyphs.size(); ++k) {
-    const std::size_t unit = run.unitOfGlyph[k];
-    font.AppendOutline(path, run.glyphs[k], frame, unit < penAt.size() ? penAt[unit] : penAt.back());
-  }
+  const std::vector<double> penAt = PenPositions(advances);
+  for (std::size_t k = 0; k < run.glyphs.size(); ++k) font.AppendOutline(path, run.glyphs[k], frame, PenOfGlyph(run, k, penAt));
   const double length = penAt.back();
   const OutlineTextMetrics& o = font.OutlineMetrics();
   auto bar = [&](double top, double thickness) {
@@ -251,6 +292,35 @@ DevicePath RunCell(const FontInstance& font, const TextFrame& frame, double leng
   return path;
 }
 
+void FillRunOutline(DeviceBackend& target, const FontInstance& font, const GlyphRun& run,
+                    const std::vector<int>& advances, const TextFrame& frame, const DrawAttributes& fill) {
+  const LogFont& lf = font.Description();
+  if (lf.lfUnderline || lf.lfStrikeOut) {
+    target.FillPath(RunOutline(font, run, advances, frame), fill);
+    return;
+  }
+  // A point outside a glyph's box gets nothing from its closed outlines: when no two boxes meet,
+  // the run's winding fill is each glyph's fill, and the backend may answer each from its cache.
+  const std::vector<double> penAt = PenPositions(advances);
+  std::vector<DevicePath> glyphs;
+  std::vector<FixBox> boxes;
+  glyphs.reserve(run.glyphs.size());
+  for (std::size_t k = 0; k < run.glyphs.size(); ++k) {
+    DevicePath glyph;
+    font.AppendOutline(glyph, run.glyphs[k], frame, PenOfGlyph(run, k, penAt));
+    if (glyph.IsEmpty()) continue;
+    boxes.push_back(BoxOf(glyph));
+    glyphs.push_back(std::move(glyph));
+  }
+  if (BoxesApart(boxes)) {
+    for (const DevicePath& glyph : glyphs) target.FillPath(glyph, fill);
+    return;
+  }
+  DevicePath all;
+  for (const DevicePath& glyph : glyphs) all.Append(glyph);
+  if (!all.IsEmpty()) target.FillPath(all, fill);
+}
+
 void FillRecordedRun(DeviceBackend& target, Point origin, const std::u16string& text, const std::vector<int>& dx,
                      const DrawAttributes& attrs) {
   if (!attrs.font) return;
@@ -259,13 +329,12 @@ void FillRecordedRun(DeviceBackend& target, Point origin, const std::u16string& 
   if (!font) return;
   const GlyphRun run = LayoutRun(*font, text, 0);
   const std::vector<int>& advances = dx.size() == text.size() ? dx : run.advances;
-  const DevicePath path = RunOutline(*font, run, advances, TextFrame::At(origin.x, origin.y, lf.lfEscapement));
   DrawAttributes fill = attrs;
   fill.brush = Brush::Solid(attrs.textColor);
   fill.pen = Pen::Create(PS_NULL, 0, 0);
   fill.polyFillMode = WINDING;
   fill.rop2 = R2_COPYPEN;
-  target.FillPath(path, fill);
+  FillRunOutline(target, *font, run, advances, TextFrame::At(origin.x, origin.y, lf.lfEscapement), fill);
 }
 
 }  // namespace plat

@@ -187,6 +187,12 @@ bool IsWideCharacter(char32_t c);
 // given per-unit advances, then the underline and strike-out bars the font asks for.
 DevicePath RunOutline(const FontInstance& font, const GlyphRun& run, const std::vector<int>& advances,
                       const TextFrame& frame);
+// Fills the outlines of a run (without a pen, `fill` a solid brush that copies): glyph by glyph
+// when no two glyphs' boxes meet and the font draws no bars, so that a raster target builds each
+// glyph's region once for all the places it is filled at; as one outline otherwise. The same
+// pixels either way.
+void FillRunOutline(DeviceBackend& target, const FontInstance& font, const GlyphRun& run,
+                    const std::vector<int>& advances, const TextFrame& frame, const DrawAttributes& fill);
 // The text cell of a run (top of the ascent to the bottom of the descent over `length` pixels)
 // as one closed figure: top-left, top-right, bottom-right, bottom-left.
 DevicePath RunCell(const FontInstance& font, const TextFrame& frame, double length);
