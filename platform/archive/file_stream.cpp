@@ -13,7 +13,8 @@
 namespace plat {
 namespace {
 
-constexpr std::size_t kBufferSize = 4096;
+// A label's tens of megabytes go through in a few hundred calls rather than thousands.
+constexpr std::size_t kBufferSize = 64 * 1024;
 
 }  // namespace
 

@@ -1,6 +1,6 @@
 #pragma once
 // A disk file for archives: label files, templates and clipart. Reads and writes go through a
-// 4096-byte buffer, as an archive moves a few bytes at a time.
+// 64 KiB buffer, as an archive moves a few bytes at a time.
 
 #include <cstdint>
 #include <filesystem>

@@ -5,9 +5,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "design/document/draw_rect.h"
 #include "design/document/group_frame.h"
@@ -77,21 +80,23 @@ void BM_SaveMixedLabel(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveMixedLabel)->RangeMultiplier(4)->Range(10000, 160000)->Unit(benchmark::kMillisecond);
 
+// Opened as File Open opens a label: from its file (here in the system's file cache).
 void BM_OpenMixedLabel(benchmark::State& state) {
-  std::vector<std::uint8_t> bytes;
+  // A folder of its own: saving looks through the label's folder for leftovers of earlier saves.
+  const auto folder = std::filesystem::temp_directory_path() / ("tavik_open_bench_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const auto path = folder / "label.lpb";
   {
     CTavikDoc doc;
     Fill(doc, int(state.range(0)));
-    plat::MemoryFile saved;
-    doc.Store(saved);
-    bytes = saved.Detach();
+    doc.SaveToFile(path);
   }
   for (auto _ : state) {
     CTavikDoc loaded;
-    plat::MemoryFile file(bytes);
-    loaded.Load(file);
+    loaded.LoadFromFile(path);
     benchmark::DoNotOptimize(loaded.m_objects.size());
   }
+  std::filesystem::remove_all(folder);
   Goal(state);
 }
 BENCHMARK(BM_OpenMixedLabel)->RangeMultiplier(4)->Range(10000, 160000)->Unit(benchmark::kMillisecond);

@@ -87,7 +87,7 @@ void BM_ReadObjects(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadObjects)->Unit(benchmark::kMillisecond);
 
-// The same through a disk file, with its 4096-byte buffer.
+// The same through a disk file and its buffer.
 void BM_FileRoundTrip(benchmark::State& state) {
   const auto objects = MakeObjects();
   const auto path = std::filesystem::temp_directory_path() / ("bench_archive_" + std::to_string(::getpid()));

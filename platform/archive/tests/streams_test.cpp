@@ -144,11 +144,11 @@ TEST_F(FileStreamTest, ArchiveRoundTripThroughADiskFile) {
   test::liveObjects = 0;
   const fs::path path = dir_ / "label \u00e9.lpb";
   std::vector<std::unique_ptr<test::Counted>> objects;
-  for (int i = 0; i < 3000; ++i) {
+  for (int i = 0; i < 30000; ++i) {
     if (i % 3 == 0) objects.push_back(std::make_unique<test::TestB>(i, std::u16string(i % 300, u'\u3042')));
     else objects.push_back(std::make_unique<test::TestA>(i));
   }
-  std::vector<std::uint8_t> big(10000);
+  std::vector<std::uint8_t> big(100000);
   std::mt19937 random(5);
   for (auto& b : big) b = static_cast<std::uint8_t>(random());
   {
@@ -179,8 +179,8 @@ TEST_F(FileStreamTest, ArchiveRoundTripThroughADiskFile) {
   std::vector<std::unique_ptr<test::Counted>> read;
   ar.ReadObjectList(read);
   ASSERT_EQ(read.size(), objects.size());
-  // Fields of every size fall across the file's 4096-byte read-ahead somewhere in here.
-  for (int i = 0; i < 3000; ++i) {
+  // Fields of every size fall across the file's 64 KiB read-ahead somewhere in here.
+  for (int i = 0; i < 30000; ++i) {
     if (i % 3 == 0) {
       ASSERT_EQ(static_cast<test::TestB&>(*read[i]).name, std::u16string(i % 300, u'\u3042')) << i;
     } else {
