@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "design/database/excel_sheet_select_dlg.h"
+#include "platform/workbook/workbook.h"
 #include "design/database/tests/database_fixture.h"
 #include "platform/ui/dialog.h"
 
@@ -114,6 +115,24 @@ TEST_F(WorkbookGridTest, SavingReplacesTheGridsSheetAndKeepsTheOthers) {
   // A new workbook holds the grid's sheet alone.
   ASSERT_TRUE(grid_.SaveTextFile(dir_ / "new.xlsx"));
   EXPECT_EQ(ReadBack(dir_ / "new.xlsx"), "{\"OTHER\": [[\"code\", \"qty\"], [\"A\", \"1\"], [\"B\", \"2\"]]}\n");
+}
+
+// An .xls is written through the office suite: the grid's sheet replaced, the other sheet kept, as
+// libfreexl reads the file back.
+TEST_F(WorkbookGridTest, XlsIsSavedThroughTheOfficeSuiteWhenOneIsInstalled) {
+  if (plat::FindOfficeConverter().empty())
+    GTEST_SKIP() << "LibreOffice (soffice) is not installed, so .xls cannot be written here; the setup does not "
+                    "install it (several hundred MB for this one converter)";
+  ASSERT_TRUE(grid_.LoadDatabaseFile(Write("list.csv", "code,qty\nA,1\nB,2\n")));
+  grid_.m_strSheetName = u"Labels";
+  const fs::path book = dir_ / "labels.xls";
+  ASSERT_TRUE(grid_.SaveTextFile(book)) << (Shown().empty() ? "" : Shown()[0]);
+  ASSERT_TRUE(grid_.LoadDatabaseFile(book));
+  EXPECT_EQ(Cells(), (Rows{{"code", "qty"}, {"A", "1"}, {"B", "2"}}));
+  grid_.m_strSheetName = u"Second";
+  ASSERT_TRUE(grid_.LoadDatabaseFile(book));
+  ASSERT_FALSE(Cells().empty());
+  EXPECT_EQ(Cells()[0], std::vector<std::string>{"only"});
 }
 
 TEST_F(WorkbookGridTest, ProtectedWorkbooksAndXlsWithoutAnOfficeSuiteAreRefused) {
