@@ -16,6 +16,7 @@
 #include "design/view/rulers.h"
 #include "design/app/symbol_payload.h"
 #include "design/document/document_view.h"
+#include "design/document/status_bar_frame.h"
 #include "design/shell/tavik_app.h"
 #include "platform/ui/control_bars.h"
 #include "platform/ui/frame_window.h"
@@ -30,8 +31,8 @@ inline constexpr unsigned ID_FILE_NEW = 57600, ID_APP_EXIT = 57665, ID_VIEW_RULE
                           ID_VIEW_COLOR_BAR = 59400, ID_VIEW_TEXT_BAR = 32954, ID_VIEW_CUTSHAPE_BAR = 32869,
                           ID_ZOOM_SLIDER = 33071, ID_EDIT_FONT = 33077, IDC_ZOOM_CUSTOM = 33066,
                           ID_ALWAYS_DISABLED = 32971, ID_INDICATOR_CAPS = 59137, ID_INDICATOR_NUM = 59138,
-                          ID_STATUS_SIZE = 33072, ID_STATUS_CURSOR = 33073, ID_STATUS_LABEL = 33074,
-                          ID_STATUS_PROGRESS = 33075, ID_STATUS_ZOOM_RATE = 33076, IDC_TOOLBAR_ZOOM = 1975;
+                          ID_STATUS_SIZE = 33072, ID_STATUS_CURSOR = 33073, ID_STATUS_ZOOM_RATE = 33076,
+                          IDC_TOOLBAR_ZOOM = 1975;
 // The document commands and the texts of their file prompts.
 inline constexpr unsigned ID_FILE_OPEN = 57601, ID_FILE_SAVE = 57603, ID_FILE_SAVE_AS = 57604,
                           ID_LABEL_FILE_FILTER = 61703, ID_PROMPT_SAVE_COPY = 61704;
@@ -75,7 +76,7 @@ class CSideBar : public plat::ToolBar {
   int m_nCreated = 0;
 };
 
-class CMainFrame : public plat::FrameWindow, public CDocumentFrame, public CTextToolFrame {
+class CMainFrame : public plat::FrameWindow, public CDocumentFrame, public CTextToolFrame, public CStatusBarFrame {
  public:
   CMainFrame();
   ~CMainFrame() override;
@@ -143,6 +144,7 @@ class CMainFrame : public plat::FrameWindow, public CDocumentFrame, public CText
   std::vector<std::u16string> GetFontNameList() const override;
   plat::Rect GetMainWindowScreenRect() const override { return GetWindowRect(); }
   plat::Rect GetFontBoxButtonRect() const override;
+  plat::StatusBar* GetStatusBar() override { return &m_wndStatusBar; }
   void OnTextBarFontSelected();
   void UpdateToolPane(COLORREF tapeColor, CTavikDoc* doc, CDocumentView* view);
   // The colour bar as the layout view's colour commands use it.

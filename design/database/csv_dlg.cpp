@@ -6,6 +6,7 @@
 #include <string>
 
 #include "design/document/document_view.h"
+#include "design/document/status_bar_frame.h"
 #include "design/document/tavik_doc.h"
 #include "design/shell/tavik_app.h"
 #include "platform/base/text.h"
@@ -24,6 +25,36 @@ CCsvDlg::~CCsvDlg() { theApp().m_bFieldNameDisplay = false; }
 CTavikDoc* CCsvDlg::GetDocument() const {
   const auto* view = dynamic_cast<const CDocumentView*>(m_pView);
   return view != nullptr ? view->GetDocument() : nullptr;
+}
+
+// --- the status bar's progress ---
+
+bool CCsvDlg::ShowStatusProgress(plat::StatusBar* bar, std::u16string_view text) {
+  if (bar == nullptr || !bar->HasPane(ID_STATUS_LABEL)) return false;
+  bar->SetPaneText(ID_STATUS_LABEL, text);
+  bar->ShowPane(ID_STATUS_LABEL, true);
+  bar->ShowPane(ID_STATUS_PROGRESS, true);
+  return true;
+}
+
+CStatusProgress::CStatusProgress(bool show, int maximum) {
+  if (!show) return;
+  auto* frame = dynamic_cast<CStatusBarFrame*>(CTavikDoc::GetMainFrame());
+  plat::StatusBar* bar = frame != nullptr ? frame->GetStatusBar() : nullptr;
+  if (!CCsvDlg::ShowStatusProgress(bar, CTavikApp::LoadStringRes(CCsvDlg::kMsgReading))) return;
+  bar_ = bar;
+  bar_->SetProgressRange(ID_STATUS_PROGRESS, 0, maximum);
+  bar_->SetProgressPos(ID_STATUS_PROGRESS, 0);
+}
+
+CStatusProgress::~CStatusProgress() {
+  if (bar_ == nullptr) return;
+  bar_->ShowPane(ID_STATUS_LABEL, false);
+  bar_->ShowPane(ID_STATUS_PROGRESS, false);
+}
+
+void CStatusProgress::SetPos(int pos) {
+  if (bar_ != nullptr) bar_->SetProgressPos(ID_STATUS_PROGRESS, pos);
 }
 
 // --- lookups ---

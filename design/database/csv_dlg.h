@@ -37,6 +37,21 @@ enum DatabaseEncoding : int {
 // False for the characters a worksheet name cannot hold.
 bool IsValidSheetNameChar(char16_t c);
 
+// "Reading file data..." and the progress of a long read or write in the main window's status bar,
+// from 0 to `maximum`; shown only when `show` and the main window has the elements, hidden again
+// when this ends.
+class CStatusProgress {
+ public:
+  CStatusProgress(bool show, int maximum);
+  ~CStatusProgress();
+  CStatusProgress(const CStatusProgress&) = delete;
+  CStatusProgress& operator=(const CStatusProgress&) = delete;
+  void SetPos(int pos);
+
+ private:
+  plat::StatusBar* bar_ = nullptr;
+};
+
 class CCsvDlg : public plat::Dialog {
  public:
   static constexpr unsigned IDD = 183;
@@ -91,6 +106,9 @@ class CCsvDlg : public plat::Dialog {
   bool SaveTextFile(const std::filesystem::path& path);
   // The loaders' closing steps: row captions, formats, the document's record row, marks, title.
   void FinishLoad(int records);
+  // Shows the status bar's text element with `text` and its progress element; false (nothing
+  // shown) when there is no bar or it has no text element.
+  static bool ShowStatusProgress(plat::StatusBar* bar, std::u16string_view text);
 
   // --- the window ---
   bool OnInitDialog() override;

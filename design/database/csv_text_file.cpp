@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <stdexcept>
 
 #include "design/database/csv_dlg.h"
@@ -183,6 +184,8 @@ bool CCsvDlg::LoadTextFile(const std::filesystem::path& path) {
     FailLoad();
     return false;
   }
+  constexpr std::size_t kShownFrom = 5000;
+  CStatusProgress progress(bytes.size() > kShownFrom, int(std::min<std::size_t>(bytes.size(), INT_MAX)));
   static constexpr std::size_t kMarkSize[] = {2, 2, 3, 0};
   const std::u16string text = DecodeText(std::string_view(bytes).substr(kMarkSize[m_nEncoding]), m_nEncoding);
   bytes = std::string();
@@ -193,6 +196,7 @@ bool CCsvDlg::LoadTextFile(const std::filesystem::path& path) {
   m_grid.Clear();
   int row = 0, startCol = 2;
   bool continued = false;
+  std::size_t shown = 0;
   try {
     std::size_t at = 0;
     while (at < text.size()) {
@@ -208,6 +212,9 @@ bool CCsvDlg::LoadTextFile(const std::filesystem::path& path) {
         continued = true;
       }
       at = end + 1;
+      // Each line counts its characters and its line end.
+      shown += last - first + 2;
+      progress.SetPos(int(std::min<std::size_t>(shown, INT_MAX)));
     }
   } catch (const GridFull&) {
     m_grid.SetRedraw(true);

@@ -14,6 +14,8 @@
 namespace {
 constexpr unsigned kMsgProtectedWorkbook = 43329;
 constexpr unsigned kMsgNoXlsWriter = 34290;
+// Longer sheets show their progress in the main window's status bar.
+constexpr int kRowsShownFrom = 50;
 }  // namespace
 
 bool CCsvDlg::LoadWorkbook(const std::filesystem::path& path) {
@@ -53,8 +55,10 @@ bool CCsvDlg::ReadWorksheet(CExcelFacade& excel, const std::u16string& name, boo
     return false;
   }
   m_grid.Clear();
+  CStatusProgress progress(rows > kRowsShownFrom, rows);
   std::vector<std::u16string> texts;
   for (int r = 0; r < rows; ++r) {
+    progress.SetPos(r);
     if (!excel.ReadRowText(r, columns, texts) || int(texts.size()) < columns) {
       m_grid.SetRedraw(true);
       plat::MessageBox(this, CTavikApp::LoadStringRes(kMsgOpenError), {}, plat::MB_OK);
@@ -101,7 +105,9 @@ bool CCsvDlg::SaveWorkbook(const std::filesystem::path& path) {
     return fail(kMsgWriteError);
   }
   excel.SetWriteRange(m_grid.GetRows(), m_grid.GetCols() - 2);
+  CStatusProgress progress(m_grid.GetRows() > kRowsShownFrom, m_grid.GetRows());
   for (int r = 0; r < m_grid.GetRows(); ++r) {
+    progress.SetPos(r);
     std::vector<std::u16string> values;
     for (int c = 2; c < m_grid.GetCols(); ++c) values.push_back(m_grid.GetTextMatrix(r, c));
     if (!excel.WriteRow(r, values)) return fail(kMsgWriteError);

@@ -283,9 +283,8 @@ bool CTavikDoc::SaveModifiedDatabase() {
   if (layout == nullptr || !layout->IsRecordGridOpen() || !layout->IsRecordGridModified()) return true;
   const std::size_t cut = m_linkFile.find_last_of(u"\\/");
   const std::u16string name = cut == std::u16string::npos ? m_linkFile : m_linkFile.substr(cut + 1);
-  std::u16string text = theApp().LoadStringRes(kMsgDatabaseChanged);
-  if (const std::size_t at = text.find(u"%1"); at != std::u16string::npos) text.replace(at, 2, name);
-  switch (ShowMessage(kMsgDatabaseChanged, plat::MB_YESNOCANCEL | plat::MB_ICONEXCLAMATION, text)) {
+  switch (ShowMessage(kMsgDatabaseChanged, plat::MB_YESNOCANCEL | plat::MB_ICONEXCLAMATION,
+                      CTavikApp::LoadStringNaming(kMsgDatabaseChanged, name))) {
     case plat::IDYES: return layout->SaveRecordGridAs();
     case plat::IDNO: return true;
     default: return false;

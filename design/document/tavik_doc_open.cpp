@@ -257,7 +257,10 @@ bool CTavikDoc::OnFileSave() {
   ReplaceTemplateExtension();
   theApp().m_commandLog.Write(ID_FILE_SAVE, u"");
   // A document that has no file yet is saved under a name the user gives.
-  return DoSave(plat::FromUtf8(m_strPathName.string()), true);
+  if (!DoSave(plat::FromUtf8(m_strPathName.string()), true)) return false;
+  // The label is saved whatever the answer about the grid's data.
+  SaveModifiedDatabase();
+  return true;
 }
 
 bool CTavikDoc::OnFileSaveAs() {
@@ -265,6 +268,7 @@ bool CTavikDoc::OnFileSaveAs() {
   app.m_commandLog.Write(ID_FILE_SAVE_AS, u"");
   ReplaceTemplateExtension();
   if (!DoSave({}, true)) return false;
+  SaveModifiedDatabase();
   app.SetRegString(kSetFilePath, plat::FromUtf8(m_strPathName.parent_path().string()));
   return true;
 }

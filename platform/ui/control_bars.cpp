@@ -778,4 +778,25 @@ bool StatusBar::IsPaneVisible(unsigned id) const {
   return w && !w->isHidden();
 }
 
+void StatusBar::SetProgressRange(unsigned id, int minimum, int maximum) {
+  if (auto* progress = qobject_cast<QProgressBar*>(Pane(id))) progress->setRange(minimum, maximum);
+}
+
+void StatusBar::SetProgressPos(unsigned id, int pos) {
+  // Past the range stops at its end. The bar repaints only when what it shows changes, so a step
+  // per line costs little.
+  if (auto* progress = qobject_cast<QProgressBar*>(Pane(id)))
+    progress->setValue(std::clamp(pos, progress->minimum(), progress->maximum()));
+}
+
+int StatusBar::GetProgressPos(unsigned id) const {
+  auto* progress = qobject_cast<QProgressBar*>(Pane(id));
+  return progress ? progress->value() : 0;
+}
+
+int StatusBar::GetProgressMax(unsigned id) const {
+  auto* progress = qobject_cast<QProgressBar*>(Pane(id));
+  return progress ? progress->maximum() : 0;
+}
+
 }  // namespace plat

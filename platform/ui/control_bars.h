@@ -196,6 +196,12 @@ class StatusBar : public ControlBar {
   void SetSliderPos(unsigned id, int pos);
   void ShowPane(unsigned id, bool show);
   bool IsPaneVisible(unsigned id) const;
+  bool HasPane(unsigned id) const { return Pane(id) != nullptr; }
+  // A progress pane's range and position (kept while it is hidden).
+  void SetProgressRange(unsigned id, int minimum, int maximum);
+  void SetProgressPos(unsigned id, int pos);
+  int GetProgressPos(unsigned id) const;
+  int GetProgressMax(unsigned id) const;
 
  private:
   QWidget* Pane(unsigned id) const;

@@ -131,19 +131,26 @@ TEST_F(DatabaseLink, ConnectedWorkbookIsSavedWithTheLabelAndReopensWithItsSheet)
   EXPECT_EQ(grid()->CountMarkedRows(), 4);
   EXPECT_TRUE(grid()->m_bModified);
 
-  // The label keeps the link: a linked object, saved.
+  // The label keeps the link: a linked object, saved. Saving the label offers the grid's changed
+  // data too (Save As and Save); No keeps them in the grid alone.
   doc().AddObject(std::make_unique<CLinkedProbe>(plat::Rect{0, 0, 100, 60}));
   const fs::path label = store.folder() / "linked.lpb";
+  const std::u16string question = u"Database file has been changed. \nDo you want to save the changed data to parts.xlsx?";
   answers = {label};
+  messages.answer = plat::IDNO;
   ASSERT_TRUE(frame().RouteCommand(ID_FILE_SAVE_AS));
   ASSERT_TRUE(fs::exists(label));
+  EXPECT_EQ(messages.texts, std::vector<std::u16string>{question});
+  ASSERT_TRUE(frame().RouteCommand(ID_FILE_SAVE));
+  EXPECT_EQ(messages.texts, (std::vector<std::u16string>{question, question}));
+  EXPECT_TRUE(grid()->m_bModified);
 
   // Dropping the label offers the grid's changed data; Yes saves it through the grid's Save As.
   const fs::path edited = store.folder() / "edited.xlsx";
   answers = {edited};
   messages.answer = plat::IDYES;
   ASSERT_TRUE(frame().RouteCommand(ID_FILE_NEW));
-  EXPECT_EQ(messages.texts.back(), u"Database file has been changed. \nDo you want to save the changed data to parts.xlsx?");
+  EXPECT_EQ(messages.texts.back(), question);
   EXPECT_EQ(prompts.back().title, u"Save Database");
   EXPECT_EQ(prompts.back().filterIndex, 3) << "a workbook proposes the workbook type";
   EXPECT_EQ(prompts.back().choice, 0) << "a workbook's data is offered as UTF-16";
@@ -176,6 +183,40 @@ TEST_F(DatabaseLink, ConnectedWorkbookIsSavedWithTheLabelAndReopensWithItsSheet)
   EXPECT_TRUE(doc().m_linkFile.empty());
   EXPECT_EQ(doc().m_recordRow, 0);
   EXPECT_TRUE(doc().IsModified());
+}
+
+// A long data file shows "Reading file data..." and its progress in the main window's status bar
+// while it loads; both are hidden again afterwards.
+TEST_F(DatabaseLink, ALongFileShowsItsProgressInTheStatusBar) {
+  plat::StatusBar& bar = *frame().GetStatusBar();
+  EXPECT_FALSE(bar.IsPaneVisible(ID_STATUS_LABEL));
+  EXPECT_FALSE(bar.IsPaneVisible(ID_STATUS_PROGRESS));
+  ASSERT_TRUE(CCsvDlg::ShowStatusProgress(&bar, u"Reading file data..."));
+  EXPECT_TRUE(bar.IsPaneVisible(ID_STATUS_LABEL));
+  EXPECT_TRUE(bar.IsPaneVisible(ID_STATUS_PROGRESS));
+  EXPECT_EQ(bar.GetPaneText(ID_STATUS_LABEL), u"Reading file data...");
+  bar.ShowPane(ID_STATUS_LABEL, false);
+  bar.ShowPane(ID_STATUS_PROGRESS, false);
+  EXPECT_FALSE(CCsvDlg::ShowStatusProgress(nullptr, u"Reading file data..."));
+
+  // 600 lines of 10 characters and a line feed: 6,600 bytes, each line counted with two more.
+  const fs::path file = store.folder() / "long.csv";
+  {
+    std::ofstream out(file);
+    out << "code,count\n";
+    for (int i = 1; i < 600; ++i) out << "item" << std::to_string(100000 + i).substr(1) << ",\n";
+  }
+  ASSERT_EQ(fs::file_size(file), 6600u);
+  answers = {file};
+  ASSERT_TRUE(frame().RouteCommand(ID_DB_CONNECT));
+  app->PumpMessages();
+  ASSERT_NE(grid(), nullptr);
+  EXPECT_EQ(grid()->GetRecordCount(), 599);
+  EXPECT_EQ(bar.GetProgressMax(ID_STATUS_PROGRESS), 6600);
+  // Each line counts two characters more than it has: the count runs past the end and stops there.
+  EXPECT_EQ(bar.GetProgressPos(ID_STATUS_PROGRESS), 6600);
+  EXPECT_FALSE(bar.IsPaneVisible(ID_STATUS_LABEL));
+  EXPECT_FALSE(bar.IsPaneVisible(ID_STATUS_PROGRESS));
 }
 
 TEST_F(DatabaseLink, ChangeReloadsAnotherFileAndAFailedLoadDropsTheLink) {
