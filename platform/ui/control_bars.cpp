@@ -3,6 +3,7 @@
 #include "platform/ui/control_bars.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
@@ -11,6 +12,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
+#include <QPixmap>
 #include <QProgressBar>
 #include <QSlider>
 #include <QTabBar>
@@ -18,6 +21,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QBoxLayout>
+#include <QSvgRenderer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -239,16 +243,52 @@ bool ControlBar::QueryEnabled(unsigned id, int* checked) {
 
 namespace {
 
-std::map<unsigned, QString>& CommandIconNames() {
-  static std::map<unsigned, QString> names;
-  return names;
+// A command's picture: a theme's icon name, a drawn picture of the resources (0 for none), or both.
+struct CommandPicture {
+  QString themeName;
+  unsigned drawnIcon = 0;
+};
+
+std::map<unsigned, CommandPicture>& CommandPictures() {
+  static std::map<unsigned, CommandPicture> pictures;
+  return pictures;
+}
+
+// A drawn picture of the resources (an SVG file) rendered at the sizes the bars show; null when
+// the resources lack it or it does not render.
+QIcon DrawnIcon(unsigned iconId) {
+  const auto bytes = ProgramResources().LoadFile("ICON", iconId);
+  if (!bytes) return {};
+  QSvgRenderer renderer(QByteArray(reinterpret_cast<const char*>(bytes->data()), qsizetype(bytes->size())));
+  if (!renderer.isValid()) return {};
+  QIcon icon;
+  for (const int size : {16, 32}) {
+    QPixmap picture(size, size);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    renderer.render(&painter);
+    painter.end();
+    icon.addPixmap(picture);
+  }
+  return icon;
 }
 
 // The picture of a command; null when it has none.
 QIcon CommandIcon(unsigned id) {
-  const auto& names = CommandIconNames();
-  const auto it = names.find(id);
-  return it == names.end() ? QIcon() : QIcon::fromTheme(it->second);
+  const auto& pictures = CommandPictures();
+  const auto it = pictures.find(id);
+  if (it == pictures.end()) return {};
+  const QIcon drawn = it->second.drawnIcon != 0 ? DrawnIcon(it->second.drawnIcon) : QIcon();
+  return it->second.themeName.isEmpty() ? drawn : QIcon::fromTheme(it->second.themeName, drawn);
+}
+
+// A drop-down's items show their commands' pictures too.
+void ShowMenuIcons(QMenu* menu) {
+  for (QAction* action : menu->actions()) {
+    if (QMenu* sub = action->menu()) ShowMenuIcons(sub);
+    else if (action->data().isValid()) action->setIcon(CommandIcon(action->data().toUInt()));
+  }
 }
 
 }  // namespace
@@ -256,18 +296,28 @@ QIcon CommandIcon(unsigned id) {
 bool LoadCommandIcons(unsigned resourceId) {
   const std::string* block = ProgramResources().FindBlock("THEMEICONS", resourceId);
   if (!block) return false;
-  std::map<unsigned, QString> names;
+  const auto isId = [](const Token& t) { return t.kind == Token::Kind::Number && t.number > 0 && t.number <= 0xFFFF; };
+  std::map<unsigned, CommandPicture> pictures;
   std::string_view rest = *block;
   int lineNo = 0;
   while (!rest.empty()) {
     auto tokens = script::TakeLineTokens(rest, lineNo, nullptr);
     if (!tokens) return false;
     if (tokens->empty()) continue;
+    // "command, name", "command, drawn icon" or "command, name, drawn icon".
     const auto& t = *tokens;
-    if (t.size() != 3 || t[0].kind != Token::Kind::Number || t[0].number <= 0 || t[0].number > 0xFFFF ||
-        !IsPunct(t[1], u',') || t[2].kind != Token::Kind::Text)
+    if ((t.size() != 3 && t.size() != 5) || !isId(t[0]) || !IsPunct(t[1], u','))
       return false;
-    names[unsigned(t[0].number)] = ToQString(t[2].text);
+    CommandPicture picture;
+    if (t.size() == 3 && isId(t[2])) {
+      picture.drawnIcon = unsigned(t[2].number);
+    } else if (t[2].kind == Token::Kind::Text && (t.size() == 3 || (IsPunct(t[3], u',') && isId(t[4])))) {
+      picture.themeName = ToQString(t[2].text);
+      if (t.size() == 5) picture.drawnIcon = unsigned(t[4].number);
+    } else {
+      return false;
+    }
+    pictures[unsigned(t[0].number)] = picture;
   }
   EnsureUiRuntime();
   // Without a desktop Qt looks only in its own resources: add the XDG data folders' icons.
@@ -279,11 +329,59 @@ bool LoadCommandIcons(unsigned resourceId) {
   QIcon::setFallbackThemeName("Tango");
   // Without a desktop (no theme of its own) the pictures come from the Tango theme directly.
   if (QIcon::themeName().isEmpty() || QIcon::themeName() == "hicolor") QIcon::setThemeName("Tango");
-  CommandIconNames() = std::move(names);
+  CommandPictures() = std::move(pictures);
   return true;
 }
 
 // --- RibbonBar ---
+
+namespace {
+
+// A small ribbon button with a picture may drop its text (kept in its tip) when room is short.
+constexpr char kCompactable[] = "tavikCompactable";
+
+// While a page of the ribbon is wider than the ribbon, the small buttons of its panels show their
+// pictures alone, from the last panel back, as a ribbon does in a narrow window; they take their
+// texts back when there is room again.
+class RibbonPageFitter : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Resize) {
+      auto* tabs = static_cast<QTabWidget*>(watched);
+      for (int i = 0; i < tabs->count(); ++i) Fit(tabs->widget(i), tabs->width());
+    }
+    return false;
+  }
+
+ private:
+  // A hidden page's layouts do not hear of their buttons' new sizes: each panel is laid out again
+  // and tells the page.
+  static void Relayout(QWidget* page, const QList<QFrame*>& panels) {
+    for (QFrame* panel : panels) {
+      for (QLayout* layout : panel->findChildren<QLayout*>()) layout->invalidate();
+      panel->layout()->activate();
+      panel->updateGeometry();
+    }
+    page->layout()->invalidate();
+  }
+  static void Compact(QWidget* panel, bool compact) {
+    for (QToolButton* button : panel->findChildren<QToolButton*>())
+      if (button->property(kCompactable).toBool())
+        button->setToolButtonStyle(compact ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
+  }
+  static void Fit(QWidget* page, int width) {
+    const QList<QFrame*> panels = page->findChildren<QFrame*>(QString(), Qt::FindDirectChildrenOnly);
+    for (QFrame* panel : panels) Compact(panel, false);
+    Relayout(page, panels);
+    for (auto it = panels.rbegin(); it != panels.rend() && page->minimumSizeHint().width() > width; ++it) {
+      Compact(*it, true);
+      Relayout(page, panels);
+    }
+  }
+};
+
+}  // namespace
 
 RibbonBar::RibbonBar() = default;
 RibbonBar::~RibbonBar() = default;
@@ -304,6 +402,7 @@ bool RibbonBar::Create(Window* frame, const RibbonLayout& layout, unsigned id) {
   tabs_->setObjectName("ribbon");
   tabs_->setDocumentMode(true);
   box->addWidget(tabs_);
+  tabs_->installEventFilter(new RibbonPageFitter(tabs_));
   tabs_->show();
   BuildQuickRow();
   BuildTabs();
@@ -341,6 +440,7 @@ QWidget* RibbonBar::MakeElement(const RibbonElement& e, QWidget* parent, bool sm
     button->setIcon(icon);
     button->setIconSize(small ? QSize(16, 16) : QSize(32, 32));
     button->setToolButtonStyle(small ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonTextUnderIcon);
+    button->setProperty(kCompactable, small && parent != quickRow_);
   } else {
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
   }
@@ -354,6 +454,7 @@ QWidget* RibbonBar::MakeElement(const RibbonElement& e, QWidget* parent, bool sm
     QObject::connect(menu, &QMenu::aboutToShow, menu, [this, items, menu] {
       if (Window* frame = GetParent()) items->UpdateCommandUI(*frame);
       items->Populate(menu, [this](unsigned chosen) { SendCommand(chosen); });
+      ShowMenuIcons(menu);
     });
     button->setMenu(menu);
     button->setPopupMode(QToolButton::InstantPopup);

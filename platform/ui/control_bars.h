@@ -82,9 +82,10 @@ struct RibbonLayout {
 enum class DockSide { Top, Bottom, Left, Right };
 
 // The pictures of the commands on the bars: THEMEICONS `resourceId` of the resources gives each
-// command the standard name of an icon of the desktop's icon theme ("document-open"); a name
-// the desktop's theme lacks comes from the Tango theme. Bars made afterwards show them beside
-// their texts. False when the table is missing or malformed.
+// command the standard name of an icon of the desktop's icon theme ("document-open"), a drawn
+// picture of the resources (the id of an ICON that is an SVG file), or both: the theme's icon,
+// else the drawn one. A name the desktop's theme lacks comes from the Tango theme. Bars made
+// afterwards show them beside their texts. False when the table is missing or malformed.
 bool LoadCommandIcons(unsigned resourceId);
 
 // A bar of a frame: created by the frame, laid out along one of its sides.

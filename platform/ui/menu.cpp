@@ -214,6 +214,7 @@ void Menu::Populate(QMenu* menu, const std::function<void(unsigned)>& chosen) co
       a->setCheckable(item.flags & MF_CHECKED);
       a->setChecked(item.flags & MF_CHECKED);
       const unsigned id = item.id;
+      a->setData(id);
       QObject::connect(a, &QAction::triggered, menu, [chosen, id] { chosen(id); });
     }
   }

@@ -20,6 +20,11 @@
 #include <optional>
 #include <thread>
 
+#include <QAction>
+#include <QIcon>
+#include <QImage>
+#include <QMenu>
+#include <QPixmap>
 #include <QToolButton>
 #include <QWidget>
 
@@ -109,6 +114,67 @@ TEST(MainFrame, StandardCommandsShowTheirPictures) {
       if (button->toolButtonStyle() != Qt::ToolButtonIconOnly) EXPECT_FALSE(button->text().isEmpty());
     }
   }
+}
+
+// The label tools and the commands the icon themes lack (zoom, about, exit) show pictures drawn
+// for them, at 16 and 32 pixels, on the bars and in the drop-downs.
+TEST(MainFrame, LabelToolsShowTheirDrawnPictures) {
+  StartedApp run("drawn_pictures", Bit(23));
+  ASSERT_TRUE(run.started);
+  run.frame().ShowWindow(plat::SW_SHOW);
+  const auto painted = [](const QPixmap& picture) {
+    const QImage image = picture.toImage();
+    int opaque = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) opaque += qAlpha(image.pixel(x, y)) > 128;
+    return opaque;
+  };
+  // Tool bar buttons (16 px) and ribbon buttons (large ones 32 px with the text under them).
+  for (unsigned id : {32803u, 32804u, 32805u, 32806u, 32807u, 32808u, 32809u, 32919u, 43017u, 32892u, 32910u, 32991u,
+                      32929u, 32813u, 43019u, 32871u, 32872u, 32873u, 32874u, 32924u, 32925u, 32995u, 32876u, 32877u,
+                      32797u, 32798u, 32839u, 57664u, 33057u, 33026u, 33039u, 33033u}) {
+    SCOPED_TRACE(id);
+    const auto buttons = run.frame().widget()->findChildren<QToolButton*>(QString::number(id));
+    ASSERT_FALSE(buttons.empty());
+    for (const QToolButton* button : buttons) {
+      const QIcon icon = button->icon();
+      ASSERT_FALSE(icon.isNull());
+      for (const int size : {16, 32}) {
+        const QPixmap picture = icon.pixmap(size, size);
+        EXPECT_EQ(picture.size(), QSize(size, size));
+        EXPECT_GT(painted(picture), size / 2) << "a picture, not an empty square, at " << size;
+      }
+      if (button->toolButtonStyle() != Qt::ToolButtonIconOnly) EXPECT_FALSE(button->text().isEmpty());
+    }
+  }
+  // The drop-downs' items: the shapes and the main button's Exit.
+  const auto itemIcon = [&](unsigned dropDown, unsigned item) {
+    for (QToolButton* button : run.frame().widget()->findChildren<QToolButton*>(QString::number(dropDown))) {
+      if (!button->menu()) continue;
+      emit button->menu()->aboutToShow();
+      for (QAction* action : button->menu()->actions())
+        if (action->data().toUInt() == item) return action->icon();
+    }
+    return QIcon();
+  };
+  EXPECT_GT(painted(itemIcon(33026, 32803).pixmap(16, 16)), 16);
+  EXPECT_GT(painted(itemIcon(0, 57665).pixmap(16, 16)), 16);
+
+  // The small buttons keep their texts beside the pictures while the ribbon has room, and show
+  // the pictures alone (the text in the tip) when the window is too narrow for them.
+  const auto textOptions = [&] {
+    for (QToolButton* button : run.frame().widget()->findChildren<QToolButton*>("33057"))
+      if (button->menu()) return button;
+    return static_cast<QToolButton*>(nullptr);
+  };
+  ASSERT_NE(textOptions(), nullptr);
+  run.frame().MoveWindow({0, 0, 1900, 900});
+  run.app->PumpMessages();
+  EXPECT_EQ(textOptions()->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+  run.frame().MoveWindow({0, 0, 1000, 900});
+  run.app->PumpMessages();
+  EXPECT_EQ(textOptions()->toolButtonStyle(), Qt::ToolButtonIconOnly);
+  EXPECT_EQ(textOptions()->toolTip(), "Text Options");
 }
 
 TEST(MainFrame, SwatchesFollowTheModelAndTheDocument) {
