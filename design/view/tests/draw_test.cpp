@@ -4,10 +4,21 @@
 
 #include <set>
 
+#include <QApplication>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <QWidget>
+
 #include <gtest/gtest.h>
 
+#include "design/linetext/draw_line_text.h"
+#include "design/linetext/line_text_dlg.h"
 #include "design/view/tests/view_fixture.h"
 #include "design/view/tools/draw_tools.h"
+#include "platform/ui/dialog.h"
+#include "platform/ui/message_box.h"
 #include "platform/archive/memory_file.h"
 
 namespace view_test {
@@ -246,6 +257,73 @@ TEST_F(DrawTest, HandlesAreWholeOverTheSelectedObjectsOutline) {
       }
     EXPECT_EQ(border, (std::set<std::uint32_t>{0x000000})) << "handle " << n;
     EXPECT_EQ(inside, (std::set<std::uint32_t>{0xFFFFFF})) << "handle " << n;
+  }
+}
+
+
+// The pixels the window shows (what its paints left on the screen) that differ from the view's
+// picture, once the pending paints are done: handles or outlines an edit left behind.
+int Leftovers(CTavikView& view) {
+  QApplication::processEvents();
+  QWidget* widget = view.widget();
+  const QImage shown = QGuiApplication::primaryScreen()->grabWindow(widget->window()->winId()).toImage();
+  const QPoint origin = widget->mapTo(widget->window(), QPoint(0, 0));
+  const plat::Bitmap& picture = view.ScreenPicture();
+  int differ = 0;
+  for (int y = 0; y < picture.Height() && y + origin.y() < shown.height(); ++y)
+    for (int x = 0; x < picture.Width() && x + origin.x() < shown.width(); ++x) {
+      const QRgb s = shown.pixel(x + origin.x(), y + origin.y());
+      differ += (std::uint32_t(qBlue(s)) << 16 | qGreen(s) << 8 | qRed(s)) != picture.GetPixel(x, y);
+    }
+  return differ;
+}
+
+// Selecting, growing and shrinking by a handle, deselecting, and a line text that grows by its
+// handle or its dialog leave nothing of the old handles on the screen, at every zoom.
+TEST_F(DrawTest, EditsLeaveNoOldHandlesOnTheScreen) {
+  RegisterLineTextTraits();
+  view_->ShowWindow(plat::SW_SHOW);
+  SetPage(800, 500);
+  CDrawRect* rect = AddRect({100, 100, 500, 300}, CDrawRect::kRectangle);
+  auto owned = std::make_unique<CDrawLineText>(plat::Rect{100, 350, 400, 450});
+  CDrawLineText* text = owned.get();
+  text->m_strText = u"Road";
+  doc_->AddObject(std::move(owned));
+  plat::ScopedMessageBoxHook boxes([](const plat::MessageBoxRequest&) { return plat::IDOK; });
+  plat::ScopedModalDialogHook longer([](plat::Dialog& dialog) {
+    dialog.SetDlgItemText(1005, u"Road to the far away town");
+    dialog.ClickButton(plat::IDOK);
+  });
+  // The probe sees a change drawn without telling the window.
+  view_->InvalidateAll();
+  ASSERT_EQ(Leftovers(*view_), 0);
+  rect->Offset(100, 0);
+  view_->InvalidateDocRect({0, 0, 10, 10});
+  ASSERT_GT(Leftovers(*view_), 0);
+  rect->Offset(-100, 0);
+  view_->InvalidateAll();
+  for (int zoom : {50, 100, 200}) {
+    SCOPED_TRACE(zoom);
+    view_->SetZoomPercent(zoom);
+    view_->ScrollToDevicePos(0, 0);
+    view_->Select(rect, false, true);
+    EXPECT_EQ(Leftovers(*view_), 0) << "selected";
+    plat::Point h;
+    rect->GetHandle(&h, 4, view_.get());
+    Drag(At(h), {At(h).x + 60, At(h).y});
+    EXPECT_EQ(Leftovers(*view_), 0) << "grown";
+    rect->GetHandle(&h, 4, view_.get());
+    Drag(At(h), {At(h).x - 40, At(h).y});
+    EXPECT_EQ(Leftovers(*view_), 0) << "shrunk";
+    view_->Select(text, false, true);
+    EXPECT_EQ(Leftovers(*view_), 0) << "another selected";
+    text->GetHandle(&h, 4, view_.get());
+    Drag(At(h), {At(h).x + 50, At(h).y});
+    EXPECT_EQ(Leftovers(*view_), 0) << "line text grown by its handle";
+    text->OnOpen(view_.get());
+    EXPECT_EQ(Leftovers(*view_), 0) << "line text grown by its dialog";
+    view_->Select(nullptr, false, true);
+    EXPECT_EQ(Leftovers(*view_), 0) << "deselected";
   }
 }
 
