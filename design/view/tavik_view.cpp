@@ -99,7 +99,7 @@ CTavikView::~CTavikView() {
 void CTavikView::AttachDocument(CTavikDoc* doc) {
   if (m_pDoc == doc) return;
   if (m_pDoc != nullptr) m_pDoc->RemoveView(this);
-  m_selection.clear();
+  ClearSelectionList();
   m_pDoc = doc;
   if (m_pDoc != nullptr) m_pDoc->AddView(this);
 }
@@ -242,16 +242,28 @@ void CTavikView::OnUpdate(CDocumentView*, int hint, CFrame* obj) {
 
 // --- selection ---
 
-bool CTavikView::IsSelected(const CFrame* obj) const {
-  // The newest first: a command that selects many objects asks about each one just added.
-  if (!m_selection.empty() && m_selection.back() == obj) return true;
-  return std::find(m_selection.begin(), m_selection.end(), obj) != m_selection.end();
+// A set beside the list: Select All and Undo ask about each of thousands of objects.
+bool CTavikView::IsSelected(const CFrame* obj) const { return m_selectedSet.contains(obj); }
+
+void CTavikView::ClearSelectionList() {
+  m_selection.clear();
+  m_selectedSet.clear();
+}
+
+void CTavikView::AppendToSelection(CFrame* obj) {
+  m_selection.push_back(obj);
+  m_selectedSet.insert(obj);
+}
+
+void CTavikView::RemoveFromSelection(std::vector<CFrame*>::iterator at) {
+  m_selectedSet.erase(*at);
+  m_selection.erase(at);
 }
 
 void CTavikView::Select(CFrame* obj, bool add, bool invalidate) {
   if (!add) {
     OnUpdate(nullptr, 2, nullptr);
-    m_selection.clear();
+    ClearSelectionList();
   }
   if (obj == nullptr) {
     if (m_nSelectionChanges > 0) m_bSelectionReadOutsDue = true;
@@ -259,7 +271,7 @@ void CTavikView::Select(CFrame* obj, bool add, bool invalidate) {
     return;
   }
   if (IsSelected(obj)) return;
-  m_selection.push_back(obj);
+  AppendToSelection(obj);
   if (invalidate) InvalObj(obj);
   if (m_nSelectionChanges > 0) {
     m_bSelectionReadOutsDue = true;
@@ -272,7 +284,7 @@ void CTavikView::Select(CFrame* obj, bool add, bool invalidate) {
 void CTavikView::Deselect(CFrame* obj) {
   const auto it = std::find(m_selection.begin(), m_selection.end(), obj);
   if (it == m_selection.end()) return;
-  m_selection.erase(it);
+  RemoveFromSelection(it);
   if (m_nSelectionChanges > 0) {
     m_bSelectionReadOutsDue = true;
     return;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -384,9 +385,15 @@ class CTavikView : public CScaleScrollView, public CDocumentView {
 
   bool m_bGuidesShown = false;
   bool m_bSpacingShown = false;
+  // The selected objects in the order they were selected; changed only through the three
+  // functions below, which keep the set of them that look-ups use.
   std::vector<CFrame*> m_selection;
+  void ClearSelectionList();
+  void AppendToSelection(CFrame* obj);
+  void RemoveFromSelection(std::vector<CFrame*>::iterator at);
   // Open selection changes, and whether the read-outs are due when the last one ends.
   int m_nSelectionChanges = 0;
+  std::unordered_set<const CFrame*> m_selectedSet;
   bool m_bSelectionReadOutsDue = false;
   std::uint32_t m_crBack = 0xC57D00;
   std::uint32_t m_crSheet = 0xFFFFFF;

@@ -293,7 +293,7 @@ void CTavikView::OnEditDelete() {
   OnUpdate(nullptr, 2, nullptr);
   BeginUndoStep();
   // Taken from the selection first: removing each object from it in turn walks it every time.
-  m_selection.clear();
+  ClearSelectionList();
   m_pDoc->RemoveObjects(selected);
   EndUndoStep(!selected.empty());
   SetObjectSizeText({});

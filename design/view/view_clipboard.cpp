@@ -83,7 +83,7 @@ bool CTavikView::ReadClipboardObjects(const plat::DataObject& data, CTavikDoc::O
   auto objects = ReadObjectFormat(data, *m_pDoc, this);
   if (!objects) return false;
   pasted = std::move(*objects);
-  for (const auto& obj : pasted) m_selection.push_back(obj.get());
+  for (const auto& obj : pasted) AppendToSelection(obj.get());
   return true;
 }
 

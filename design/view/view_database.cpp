@@ -258,13 +258,13 @@ bool CTavikView::SaveLinkedData(const std::filesystem::path& dataFile, int encod
 
 void CTavikView::PasteDroppedKind(ObjectKind kind) {
   if (m_droppedObjects.empty() || m_pDoc == nullptr) return;
-  m_selection.clear();
+  ClearSelectionList();
   BeginUndoStep();
   std::vector<std::unique_ptr<CFrame>> copies;
   for (const auto& obj : m_droppedObjects) {
     if (IsObjectKind(obj.get(), kind)) copies.push_back(obj->CloneForUndo());
   }
-  for (auto& copy : copies) m_selection.push_back(m_pDoc->AddObject(std::move(copy)));
+  for (auto& copy : copies) AppendToSelection(m_pDoc->AddObject(std::move(copy)));
   EndUndoStep(true);
   UpdateSizeIndicator(m_selection, true);
   for (CFrame* obj : m_selection) InvalObj(obj);

@@ -33,7 +33,7 @@ void CTavikView::ShowPageAtZoom(int zoom) {
 
 void CTavikView::ResetToPage(int zoom) {
   if (m_pDoc == nullptr) return;
-  m_selection.clear();
+  ClearSelectionList();
   SetObjectSizeText({});
   ShowPage(zoom);
 }

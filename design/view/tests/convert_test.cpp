@@ -117,7 +117,8 @@ TEST_F(ConvertTest, TheCommandsFollowTheirRules) {
       {"cut frame, cut-only document", {cutFrame}, Bit(23), 0, 2, 0, false, false, false},
   };
   for (const Case& c : cases) {
-    view_->m_selection = c.selection;
+    view_->Select(nullptr, false, false);
+    for (CFrame* obj : c.selection) view_->Select(obj, true, false);
     theApp().m_modelFlags = c.model;
     doc_->m_layoutMode = c.layoutMode;
     doc_->m_outputMode = c.outputMode;
@@ -131,7 +132,7 @@ TEST_F(ConvertTest, TheCommandsFollowTheirRules) {
   for (auto [model, layout] : {std::pair{Bit(3), 0}, std::pair{Bit(23), 1}}) {
     theApp().m_modelFlags = model;
     doc_->m_layoutMode = layout;
-    view_->m_selection = {rect};
+    view_->Select(rect, false, false);
     ASSERT_TRUE(view_->RouteCommand(ID_OBJECT_CHN_CUTF));
     EXPECT_EQ(IndexOf(rect), 0) << std::hex << model;
   }

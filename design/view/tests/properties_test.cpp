@@ -156,7 +156,8 @@ TEST_F(PropertiesTest, TheRuleRefusesMixedLinesAndLayoutsAndSelectionsWithoutABa
       {"a box of layout 1", {box1}, true, true},
   };
   for (const Case& c : cases) {
-    view_->m_selection = c.selection;
+    view_->Select(nullptr, false, false);
+    for (CFrame* obj : c.selection) view_->Select(obj, true, false);
     view_->m_bFrameTextKind = !c.frameTextKind;
     EXPECT_EQ(Enabled(ID_OBJECT_PROPERTY), c.enabled) << c.name;
     EXPECT_EQ(Enabled(ID_TABLE_PROPERTIES), c.enabled) << c.name;
