@@ -7,7 +7,6 @@
 
 #include "design/archtext/draw_arc_text.h"
 #include "design/document/geometry_helpers.h"
-#include "design/text/draw_text.h"
 #include "design/text/glyph_run.h"
 
 using plat::Point;
@@ -34,7 +33,7 @@ void CDrawArcText::BuildGlyphs(std::u16string_view characters, std::size_t count
     if (g.m_nCount >= kGlyphCellPoints) g.m_pPoints[3].y = WrapInt((long long)g.m_pPoints[0].y + tm.tmAscent);
 }
 
-int CDrawArcText::GetFontEmSquare(const std::u16string& face) { return CDrawText::GetEmHeight(face); }
+int CDrawArcText::GetFontEmSquare(const std::u16string& face) const { return FaceEmSquare(face, bold != 0); }
 
 void CDrawArcText::FitGlyphs(double cellHeight, int percent, bool slant, bool upright) {
   // A stored count past the text never reaches here (the record cuts it), but a count set by

@@ -12,6 +12,8 @@
 #include "design/document/frame.h"
 #include "design/text/moji.h"
 
+class CArcTextDlg;
+
 class CDrawArcText : public CFrame {
   PLAT_SERIAL(CDrawArcText, CFrame, 0)
 
@@ -32,6 +34,9 @@ class CDrawArcText : public CFrame {
   int GetHandleCount() const override { return 12; }
   void GetHandle(plat::Point* out, int handle, CDocumentView* view) const override;
   void DrawTracker(plat::Dc& dc, CDocumentView* view, int state) override;
+  // Opens the properties dialog inside an undo step; the object's face becomes the last face used
+  // whether the dialog was confirmed or not.
+  void OnOpen(CDocumentView* view) override;
   CFrame* Clone(CTavikDoc* doc) override;
   void CopyAttributes(CFrame* dst, const CFrame* src) const override;
   bool Mirror(const plat::Rect& bounds) override;
@@ -46,6 +51,14 @@ class CDrawArcText : public CFrame {
                       std::int32_t reserved) override;
   std::unique_ptr<CFrame> CloneForUndo() const override;
 
+  // --- properties ---
+  // Runs the properties dialog on this object alone; `confirmed` 1 when it ended with OK,
+  // `applied` set when its Apply changed the object.
+  void EditProperties(CDocumentView* view, int* confirmed, bool* applied = nullptr);
+  // The dialog's values into the object. With `checkOnly` the object is left as it was and the
+  // answer says whether the new geometry stays in the coordinate range.
+  bool ApplyDialogSettings(const CArcTextDlg& dialog, CDocumentView* view, bool several, bool checkOnly);
+
   // --- layout ---
   void ClearGlyphs();
   // Glyphs of the first `count` characters of `text` at the face's em height; each glyph's
@@ -55,7 +68,8 @@ class CDrawArcText : public CFrame {
   // The glyphs fitted into the band left inside the character size by the offset; false without
   // text.
   bool PrepareGlyphs(int* widthPercent);
-  static int GetFontEmSquare(const std::u16string& face);
+  // The em square of the face at the object's weight.
+  int GetFontEmSquare(const std::u16string& face) const;
   // `n` points at equal distances along the ellipse (rx, ry) about (cx, cy) from the stored start
   // angle to the stored end angle, the last one the arc's end; answers the arc's length.
   static double ComputeArcPoints(int rx, int ry, int cx, int cy, int startAngle, int endAngle, int n,

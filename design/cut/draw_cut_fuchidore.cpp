@@ -86,7 +86,11 @@ void CDrawCutFuchidore::Draw(plat::Dc& dc) {
   m_rcPosition.Normalize();
   if (!HasOutline() || (m_nOutputMode != 2 && m_nOutputMode != 4)) return;
   const std::vector<Point> outline = ShownOutline();
+  // One path: each loop reaches the cutter as one closed figure, curves and all.
+  dc.BeginPath();
   DrawPath(dc, outline.data(), m_outline.types.data(), int(outline.size()));
+  dc.EndPath();
+  dc.StrokePath();
 }
 
 std::unique_ptr<CFrame> CDrawCutFuchidore::BuildPictObject(int colorIndex, bool turned) const {

@@ -820,3 +820,25 @@ void CFrame::ApplySizeAndRotation(int w, int h, int angle) {
   m_nTrackAngle = m_nAngle;
   PlaceTurnedCorners(w, h);
 }
+
+std::unique_ptr<CFrame> MakeShapeOfOutline(const CFrame& source, ObjectKind kind, bool cut, std::vector<Point> points,
+                                           std::vector<std::uint8_t> types, int mirror) {
+  const Rect r = cut ? source.m_rcBase : source.m_rcPosition;
+  std::unique_ptr<CFrame> shape = MakeOutlineShape(kind, r);
+  OutlineFields* fields = GetOutlineFields(shape.get());
+  if (fields == nullptr) return nullptr;
+  fields->extentWidth = Sub(r.right, r.left);
+  fields->extentHeight = Sub(r.bottom, r.top);
+  if (points.empty()) return kind == ObjectKind::Pict ? std::move(shape) : nullptr;
+  if (cut) {
+    for (Point& p : points) p = {Sub(p.x, r.left), Sub(p.y, r.top)};
+    fields->mirror = mirror;
+    source.CarryPlacementTo(*shape);
+    shape->m_rcPosition = source.m_rcPosition;
+    shape->m_rcTrackPosition = source.m_rcTrackPosition;
+    shape->m_rcTrackBase = source.m_rcTrackBase;
+  }
+  fields->points = std::move(points);
+  fields->types = std::move(types);
+  return shape;
+}

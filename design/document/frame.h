@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "design/document/object_traits.h"
 #include "design/shell/model_flags.h"
@@ -227,3 +228,10 @@ plat::Rect UnionOfRects(const plat::Rect& a, const plat::Rect& b);
 // The smallest rectangle holding the points (count >= 1), its edges on the outermost points.
 plat::Rect PointsBox(const plat::Point* points, int count);
 plat::Point MiddleOf(const plat::Rect& r);
+// The outline picture or the bordering or cut line (`kind`) holding `points` and `types` made from
+// `source`: on its position rectangle, or for a cut line (`cut`) on its base rectangle with the
+// points made relative to it, carrying `mirror` and the source's placement (the points are then
+// neither mirrored nor turned). A picture may be empty; a line without points is none.
+std::unique_ptr<CFrame> MakeShapeOfOutline(const CFrame& source, ObjectKind kind, bool cut,
+                                           std::vector<plat::Point> points, std::vector<std::uint8_t> types,
+                                           int mirror);

@@ -136,26 +136,12 @@ void FillGlyph(const CFrame& frame, plat::Dc& dc, const CMoji& g, std::uint32_t 
 
 std::unique_ptr<CFrame> MakeGlyphShape(const CFrame& source, ObjectKind kind, bool cut, const std::vector<CMoji>& glyphs,
                                        int mirror) {
-  const plat::Rect r = cut ? source.m_rcBase : source.m_rcPosition;
-  std::unique_ptr<CFrame> shape = MakeOutlineShape(kind, r);
-  OutlineFields* fields = GetOutlineFields(shape.get());
-  if (fields == nullptr) return nullptr;
-  fields->extentWidth = WrapInt(WidthOf(r));
-  fields->extentHeight = WrapInt(HeightOf(r));
+  std::vector<plat::Point> points;
+  std::vector<std::uint8_t> types;
   for (const CMoji& g : glyphs) {
     if (g.m_nCount <= kGlyphCellPoints) continue;
-    fields->points.insert(fields->points.end(), g.m_pPoints.begin() + kGlyphCellPoints, g.m_pPoints.end());
-    fields->types.insert(fields->types.end(), g.m_pTypes.begin() + kGlyphCellPoints, g.m_pTypes.end());
+    points.insert(points.end(), g.m_pPoints.begin() + kGlyphCellPoints, g.m_pPoints.end());
+    types.insert(types.end(), g.m_pTypes.begin() + kGlyphCellPoints, g.m_pTypes.end());
   }
-  if (fields->points.empty()) return kind == ObjectKind::Pict ? std::move(shape) : nullptr;
-  if (cut) {
-    for (plat::Point& p : fields->points)
-      p = {WrapInt((long long)p.x - r.left), WrapInt((long long)p.y - r.top)};
-    fields->mirror = mirror;
-    source.CarryPlacementTo(*shape);
-    shape->m_rcPosition = source.m_rcPosition;
-    shape->m_rcTrackPosition = source.m_rcTrackPosition;
-    shape->m_rcTrackBase = source.m_rcTrackBase;
-  }
-  return shape;
+  return MakeShapeOfOutline(source, kind, cut, std::move(points), std::move(types), mirror);
 }

@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "design/archtext/draw_arc_rect.h"
+#include "design/archtext/draw_arc_text.h"
 #include "design/document/draw_rect.h"
 #include "design/document/group_frame.h"
 #include "design/document/tavik_doc.h"
@@ -396,6 +398,102 @@ TEST_F(PrintJobs, ALineTextFromItsFilePrintsAsTheDocumentDrawsIt) {
   EXPECT_EQ(printed, drawn);
   EXPECT_EQ(differ, 0u);
   std::filesystem::remove(path);
+}
+
+// An arch text read back from its label file prints through the driver dot for dot as the
+// document draws it.
+TEST_F(PrintJobs, AnArchTextFromItsFilePrintsAsTheDocumentDrawsIt) {
+  const Build& k9 = kBuilds[0];
+  RegisterArcTextTraits();
+  const Rect box{100, 100, 900, 560};
+  CTavikDoc saved;
+  auto arc = std::make_unique<CDrawArcText>(box);
+  arc->faceName = u"Liberation Sans";
+  arc->text = u"Round 50%";
+  arc->textLength = 9;
+  arc->charHeight = arc->trackCharHeight = 120;
+  arc->m_nOutputMode = 1;
+  saved.AddObject(std::move(arc));
+  const auto path = Folder() / "arc_text.lpb";
+  saved.SaveToFile(path);
+  CTavikDoc doc;
+  doc.LoadFromFile(path);
+  std::filesystem::remove(path);
+  ASSERT_EQ(doc.GetObjects().size(), 1u);
+  PrintJobRequest request;
+  request.devmode = JobDevmode(k9.id, PrinterName(k9), 1);
+  request.documentName = u"Arch text";
+  const PrintablePage page = Printable(PrinterName(k9), request.devmode);
+  FitPage(doc, page);
+  const ReceivedJob job = Decode(Print(k9, doc, request));
+  ASSERT_EQ(job.pages.size(), 1u);
+  const int width = std::stoi(job.pjl.at("PRINTWIDTH"));
+  const auto& rows = job.pages[0].rows;
+  const int height = int(rows.size());
+  ASSERT_GT(height, page.Y(box.bottom));
+  const auto reference = ReferenceDots(doc, width, height, page);
+  std::size_t printed = 0, drawn = 0, differ = 0;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const bool want = reference[std::size_t(y)][std::size_t(x)], got = Dot(rows[std::size_t(y)], x);
+      printed += got;
+      drawn += want;
+      differ += got != want;
+    }
+  }
+  EXPECT_GT(drawn, 1000u);
+  EXPECT_EQ(printed, drawn);
+  EXPECT_EQ(differ, 0u);
+}
+
+// An arch shape of a cut label cuts its band's two contours as closed figures, and the cut line
+// made from an arch text cuts one closed figure for each of its characters' contours.
+TEST_F(PrintJobs, ArchOutlinesCutAsClosedFigures) {
+  const Build& k9 = kBuilds[0];
+  RegisterArcRectTraits();
+  RegisterArcTextTraits();
+  RegisterPictTraits();
+  RegisterCutFuchidoreTraits();
+  CTavikDoc saved;
+  saved.m_outputMode = 2;
+  saved.AddObject(std::make_unique<CDrawArcRect>(Rect{200, 200, 1400, 1000}));
+  CDrawArcText text(Rect{200, 1200, 1400, 2000});
+  text.faceName = u"Liberation Sans";
+  text.text = u"IO";
+  text.textLength = 2;
+  text.charHeight = text.trackCharHeight = 200;
+  saved.AddObject(text.CreateCutShape());
+  const auto path = Folder() / "arch_cut.lpb";
+  saved.SaveToFile(path);
+  CTavikDoc doc;
+  doc.LoadFromFile(path);
+  std::filesystem::remove(path);
+  ASSERT_EQ(doc.GetObjects().size(), 2u);
+  PrintJobRequest request;
+  request.devmode = JobDevmode(k9.id, PrinterName(k9), 2);
+  FitPage(doc, Printable(PrinterName(k9), request.devmode));
+  // The arch shape cuts in the label's pass; the cut line in the cut pass.
+  for (const int pass : {1, 2}) {
+    SCOPED_TRACE(pass);
+    request.printPass = pass;
+    const ReceivedJob job = Decode(Print(k9, doc, request));
+    const auto reading = hpgltest::ReadPlotFigures(job.pcl, HPGL_FIGURES_SCRIPT);
+    ASSERT_EQ(reading.plots, 1) << reading.error;
+    // The band: its outline and the frame's inside edge; the text: "I" one contour, "O" two.
+    ASSERT_EQ(reading.figures.size(), pass == 1 ? 2u : 3u);
+    for (const hpgltest::PlotFigure& f : reading.figures) EXPECT_TRUE(f.closed);
+    // 1016 dots an inch: 1/10 mm is 4 dots; the plot's x runs down the label, its y across.
+    const hpgltest::PlotFigure& outer = reading.figures[0];
+    if (pass == 1) {
+      // From 165 degrees over the top to 15: nearly the box's width, and its top edge.
+      EXPECT_LT(outer.minY, 260 * 4);
+      EXPECT_GT(outer.maxY, 1340 * 4);
+      EXPECT_NEAR(outer.minX, 200 * 4, 8.0);
+    } else {
+      EXPECT_GT(outer.minX, 1150 * 4);
+      EXPECT_LT(outer.maxX, 2000 * 4);
+    }
+  }
 }
 
 // The model of each build, whose head resolution sizes the barcodes.

@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include "design/archtext/arc_text_dlg.h"
+#include "design/archtext/draw_arc_rect.h"
+#include "design/archtext/draw_arc_text.h"
 #include "design/datetime/time_box_dlg.h"
 #include "design/linetext/draw_line_text.h"
 #include "design/linetext/line_text_dlg.h"
@@ -66,7 +69,8 @@ TEST_F(ToolsTest, ShapeCommandsAreEnabledOnlyForKindsThatExist) {
     bool enabled;
   };
   const Case cases[] = {{ID_OBJECT_RECT, true},  {ID_OBJECT_ROUND_RECT, true}, {ID_OBJECT_ELLIPSE, true},
-                        {ID_OBJECT_LINE, true},  {ID_OBJECT_TEXTBOX, true},    {ID_OBJECT_TIMEBOX, true},    {ID_OBJECT_LINETEXT, true},    {32806 /* polygon */, false}, {kFrameTextCommand, false},
+                        {ID_OBJECT_LINE, true},  {ID_OBJECT_TEXTBOX, true},    {ID_OBJECT_TIMEBOX, true},    {ID_OBJECT_LINETEXT, true},    {ID_OBJECT_ARCTEXT, true},     {ID_OBJECT_ARCRECT, true},
+                        {32806 /* polygon */, false}, {kFrameTextCommand, false},
                         {32892 /* table */, false}, {32871 /* cut rectangle */, false}};
   for (const Case& c : cases) {
     plat::CmdUI ui(c.command);
@@ -833,6 +837,76 @@ TEST_F(ToolsTest, TheLineTextToolPlacesALineTextAsOneUndoStep) {
   doc_->OnEditUndo();
   EXPECT_EQ(Saved(), before);
   EXPECT_FALSE(doc_->OnUpdateEditUndo()) << "the placing is a single step";
+}
+
+// The arch text tool opens the arch text's dialog on the dragged box (Cancel leaves nothing); the
+// arch shape tool has no dialog. Each placing is one undo step.
+TEST_F(ToolsTest, TheArchToolsPlaceArchesAsOneUndoStep) {
+  theApp().SetRegSetting(17, 0);  // "TextEquality"
+  theApp().SetRegSetting(15, 4);  // a cut line width below 1 mm
+  theApp().m_modelInfo.LoadFrom([](void* record) {
+    std::fill_n(static_cast<std::uint8_t*>(record) + 140, 4, 0xFF);
+    return 0;
+  });
+  bool confirm = false;
+  int dialogs = 0;
+  plat::ScopedMessageBoxHook boxes([](const plat::MessageBoxRequest&) { return plat::IDOK; });
+  plat::ScopedModalDialogHook hook([&](plat::Dialog& dlg) {
+    auto* d = dynamic_cast<CArcTextDlg*>(&dlg);
+    ASSERT_NE(d, nullptr);
+    ++dialogs;
+    if (!confirm) {
+      d->ClickButton(plat::IDCANCEL);
+      return;
+    }
+    d->SetDlgItemText(CArcTextDlg::IDC_TEXT, u"Arch");
+    d->SetDlgItemText(CArcTextDlg::IDC_SIZE, u"0.20");
+    auto* fonts = d->Item<plat::ComboBox>(CArcTextDlg::IDC_FONT);
+    fonts->Choose(fonts->FindStringExact(-1, u"Liberation Serif"));
+    d->ClickButton(plat::IDOK);
+  });
+  Choose(ID_OBJECT_ARCTEXT);
+  EXPECT_EQ(CDrawTool::s_nCurrentShape, kArcTextShape);
+  Drag(At({200, 200}), At({700, 500}));
+  ASSERT_EQ(dialogs, 1);
+  EXPECT_EQ(Count(), 0) << "cancelled";
+  EXPECT_FALSE(doc_->OnUpdateEditUndo());
+
+  confirm = true;
+  view_->m_nCurColor = 12;
+  const std::vector<std::uint8_t> before = Saved();
+  Choose(ID_OBJECT_ARCTEXT);
+  Drag(At({200, 200}), At({700, 500}));
+  ASSERT_EQ(dialogs, 2);
+  ASSERT_EQ(Count(), 1);
+  auto* text = dynamic_cast<CDrawArcText*>(Object(0));
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->text, u"Arch");
+  EXPECT_EQ(text->m_nColorIndex, 12);
+  EXPECT_EQ(text->cmykPrint, 1);
+  EXPECT_EQ(text->textEquality, 0);
+  EXPECT_EQ(text->m_rcBase.Width(), text->m_rcBase.Height()) << "a new arch text is dragged square";
+  EXPECT_EQ(g_strCurrentFontName, u"Liberation Serif");
+  ASSERT_TRUE(doc_->OnUpdateEditUndo());
+  doc_->OnEditUndo();
+  EXPECT_EQ(Saved(), before);
+  EXPECT_FALSE(doc_->OnUpdateEditUndo()) << "the placing is a single step";
+
+  doc_->m_outputMode = 2;
+  Choose(ID_OBJECT_ARCRECT);
+  Drag(At({200, 200}), At({700, 500}));
+  EXPECT_EQ(dialogs, 2) << "the arch shape has no dialog";
+  ASSERT_EQ(Count(), 1);
+  auto* arch = dynamic_cast<CDrawArcRect*>(Object(0));
+  ASSERT_NE(arch, nullptr);
+  EXPECT_EQ(arch->m_rcBase.TopLeft(), view_->ClientToDoc(At({200, 200})));
+  EXPECT_EQ(arch->m_rcBase.BottomRight(), view_->ClientToDoc(At({700, 500})));
+  EXPECT_EQ(arch->m_nLineWidth, 10) << "at least 1 mm";
+  EXPECT_EQ(arch->m_bCmykPrint, 1);
+  ASSERT_TRUE(doc_->OnUpdateEditUndo());
+  doc_->OnEditUndo();
+  EXPECT_EQ(Count(), 0);
+  EXPECT_FALSE(doc_->OnUpdateEditUndo());
 }
 
 }  // namespace

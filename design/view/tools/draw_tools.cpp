@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 
+#include "design/archtext/draw_arc_rect.h"
 #include "design/document/draw_rect.h"
 #include "design/shell/tavik_app.h"
 #include "design/view/tavik_view.h"
@@ -57,8 +58,8 @@ const std::array<ShapeCommand, 29> kShapeCommands{{
     {ID_OBJECT_ELLIPSE, 4}, {32806, 5},           {32807, 6},           {32808, 7},
     {32809, 8},             {32813, 9},           {32810, 10},          {32811, 11},
     {32812, 12},            {32871, 14},          {32872, 15},          {32873, 16},
-    {32874, 17},            {32892, 18},          {32918, 20},          {ID_OBJECT_LINETEXT, kLineTextShape},
-    {32919, 22},            {32924, 23},          {32925, 24},          {ID_OBJECT_LINE, 25},
+    {32874, 17},            {32892, 18},          {ID_OBJECT_ARCTEXT, kArcTextShape},          {ID_OBJECT_LINETEXT, kLineTextShape},
+    {ID_OBJECT_ARCRECT, kArcRectShape},            {32924, 23},          {32925, 24},          {ID_OBJECT_LINE, 25},
     {32995, 26},            {ID_OBJECT_TIMEBOX, kTimeBoxShape},          {43019, 28},          {32991, 29},
     {33081, 37},
 }};
@@ -124,6 +125,20 @@ ShapeMaker RectangleMaker(int kind, std::uint32_t nameId) {
   return maker;
 }
 
+// The arch shape in the view's colour, framed in the line width of new shapes (at least 1 mm).
+// It has no dialog: the tool commits it as it is dragged.
+ShapeMaker ArcRectMaker() {
+  ShapeMaker maker;
+  maker.make = [](CTavikView& view, const plat::Rect& rect) -> std::unique_ptr<CFrame> {
+    auto arch = std::make_unique<CDrawArcRect>(rect);
+    arch->m_nColorIndex = view.m_nCurColor;
+    arch->SetCmykPrint(view.m_nCurColor >= 11 && view.m_nCurColor <= 26 ? 1 : 0);
+    arch->m_nLineWidth = std::max<std::uint16_t>(LineWidthSetting(view), 10);
+    return arch;
+  };
+  return maker;
+}
+
 }  // namespace
 
 void RegisterShapeMaker(int shape, ShapeMaker maker) { Makers()[shape] = std::move(maker); }
@@ -154,9 +169,11 @@ void RegisterDrawTools() {
     RegisterShapeMaker(3, RectangleMaker(CDrawRect::kRoundRect, 34004));
     RegisterShapeMaker(4, RectangleMaker(CDrawRect::kEllipse, 34003));
     RegisterShapeMaker(kLineShape, RectangleMaker(CDrawRect::kLine, 43018));
+    RegisterShapeMaker(kArcRectShape, ArcRectMaker());
     RegisterTextBoxTool();
     RegisterTimeBoxTool();
     RegisterLineTextTool();
+    RegisterArcTextTool();
     return true;
   }();
   (void)done;

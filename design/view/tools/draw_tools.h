@@ -21,6 +21,8 @@ inline constexpr int kCellShape = 19;
 inline constexpr int kLineShape = 25;
 inline constexpr int kTimeBoxShape = 27;
 inline constexpr int kLineTextShape = 21;
+inline constexpr int kArcTextShape = 20;
+inline constexpr int kArcRectShape = 22;
 
 inline constexpr unsigned ID_OBJECT_TEXTBOX = 32802;
 inline constexpr unsigned ID_TEXTBOX_MENU = 33057;
@@ -30,6 +32,8 @@ inline constexpr unsigned ID_OBJECT_ELLIPSE = 32805;
 inline constexpr unsigned ID_OBJECT_LINE = 43017;
 inline constexpr unsigned ID_OBJECT_TIMEBOX = 32929;
 inline constexpr unsigned ID_OBJECT_LINETEXT = 32920;
+inline constexpr unsigned ID_OBJECT_ARCTEXT = 32918;
+inline constexpr unsigned ID_OBJECT_ARCRECT = 32919;
 
 struct ShapeCommand {
   unsigned id;
@@ -59,11 +63,13 @@ void UnregisterShapeMaker(int shape);
 const ShapeMaker* FindShapeMaker(int shape);
 
 // Registers the tool of every shape number (once) and the makers of the objects that exist:
-// rectangles, rounded rectangles, ellipses, lines, text boxes, date/time stamps and line texts.
+// rectangles, rounded rectangles, ellipses, lines, arch shapes, text boxes, date/time stamps, line
+// texts and arch texts.
 void RegisterDrawTools();
 void RegisterTextBoxTool();
 void RegisterTimeBoxTool();
 void RegisterLineTextTool();
+void RegisterArcTextTool();
 
 class CSelectTool : public CDrawTool {
  public:

@@ -1,9 +1,10 @@
-// The text, date/time stamp and line text tools: a box dragged (or, but for the line text,
-// clicked) onto the label, its properties dialog opened at once (the box goes when the dialog is
-// cancelled).
+// The text, date/time stamp, line text and arch text tools: a box dragged (or, but for the line
+// and arch texts, clicked) onto the label, its properties dialog opened at once (the box goes when
+// the dialog is cancelled).
 
 #include <type_traits>
 
+#include "design/archtext/draw_arc_text.h"
 #include "design/datetime/draw_time_box.h"
 #include "design/linetext/draw_line_text.h"
 #include "design/text/draw_text.h"
@@ -63,4 +64,23 @@ void RegisterLineTextTool() {
     return ok == 1;
   };
   RegisterShapeMaker(kLineTextShape, std::move(maker));
+}
+
+void RegisterArcTextTool() {
+  ShapeMaker maker;
+  maker.make = [](CTavikView& view, const plat::Rect& rect) -> std::unique_ptr<CFrame> {
+    auto text = std::make_unique<CDrawArcText>(rect);
+    text->m_nColorIndex = view.m_nCurColor;
+    text->cmykPrint = view.m_nCurColor >= 11 && view.m_nCurColor <= 26 ? 1 : 0;
+    text->textEquality = AlignWithBorderSetting();
+    return text;
+  };
+  maker.edit = [](CTavikView& view, CFrame* obj, bool) {
+    auto* text = static_cast<CDrawArcText*>(obj);
+    int ok = 0;
+    text->EditProperties(&view, &ok);
+    if (ok == 1) g_strCurrentFontName = text->faceName;
+    return ok == 1;
+  };
+  RegisterShapeMaker(kArcTextShape, std::move(maker));
 }
