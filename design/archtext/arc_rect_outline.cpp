@@ -62,7 +62,7 @@ void CDrawArcRect::IntersectRayWithEllipse(double x0, double y0, double dx, doub
 
 CDrawArcRect::ArchEnds CDrawArcRect::ComputeArchEnds(int a, int b, int sS, int sE, int w) {
   ArchEnds e;
-  const double ia = a - w, ib = b - w;
+  const double ia = double(a) - w, ib = double(b) - w;
   e.innerStart[0] = ia * Cos(sS), e.innerStart[1] = ib * Sin(sS);
   e.innerEnd[0] = ia * Cos(sE), e.innerEnd[1] = ib * Sin(sE);
   e.outerStart = sS, e.outerEnd = sE;
@@ -241,7 +241,8 @@ void CDrawArcRect::AssembleOutline(const Rect& base, Point center, int angle, in
                                    Contour& outer, Contour& inner) const {
   const Rect r = base.Normalized();
   const int a = WrapInt(WidthOf(r) / 2), b = WrapInt(HeightOf(r) / 2);
-  const int w = std::min({bandWidth, a, b});
+  // A damaged record's negative band width draws a band of no width.
+  const int w = std::max(0, std::min({bandWidth, a, b}));
   const int sS = Reduced(kFullTurn - (long long)m_nStartAngle), sE = Reduced(kFullTurn - (long long)m_nEndAngle);
   const ArchEnds e = ComputeArchEnds(a, b, sS, sE, w);
   outer = BuildArcContour(a, b, center.x, center.y, e.outerStart, e.outerEnd, sS, sE, w, 0);

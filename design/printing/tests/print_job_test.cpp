@@ -400,11 +400,12 @@ TEST_F(PrintJobs, ALineTextFromItsFilePrintsAsTheDocumentDrawsIt) {
   std::filesystem::remove(path);
 }
 
-// An arch text read back from its label file prints through the driver dot for dot as the
-// document draws it.
+// An arch text and a printed arch shape read back from their label file print through the driver
+// dot for dot as the document draws them.
 TEST_F(PrintJobs, AnArchTextFromItsFilePrintsAsTheDocumentDrawsIt) {
   const Build& k9 = kBuilds[0];
   RegisterArcTextTraits();
+  RegisterArcRectTraits();
   const Rect box{100, 100, 900, 560};
   CTavikDoc saved;
   auto arc = std::make_unique<CDrawArcText>(box);
@@ -414,12 +415,15 @@ TEST_F(PrintJobs, AnArchTextFromItsFilePrintsAsTheDocumentDrawsIt) {
   arc->charHeight = arc->trackCharHeight = 120;
   arc->m_nOutputMode = 1;
   saved.AddObject(std::move(arc));
+  auto arch = std::make_unique<CDrawArcRect>(Rect{100, 620, 900, 1100});
+  arch->m_nLineWidth = 25;
+  saved.AddObject(std::move(arch))->SetOutputMode(1);
   const auto path = Folder() / "arc_text.lpb";
   saved.SaveToFile(path);
   CTavikDoc doc;
   doc.LoadFromFile(path);
   std::filesystem::remove(path);
-  ASSERT_EQ(doc.GetObjects().size(), 1u);
+  ASSERT_EQ(doc.GetObjects().size(), 2u);
   PrintJobRequest request;
   request.devmode = JobDevmode(k9.id, PrinterName(k9), 1);
   request.documentName = u"Arch text";
@@ -430,18 +434,20 @@ TEST_F(PrintJobs, AnArchTextFromItsFilePrintsAsTheDocumentDrawsIt) {
   const int width = std::stoi(job.pjl.at("PRINTWIDTH"));
   const auto& rows = job.pages[0].rows;
   const int height = int(rows.size());
-  ASSERT_GT(height, page.Y(box.bottom));
+  ASSERT_GT(height, page.Y(1100));
   const auto reference = ReferenceDots(doc, width, height, page);
-  std::size_t printed = 0, drawn = 0, differ = 0;
+  std::size_t printed = 0, drawn = 0, differ = 0, band = 0;
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       const bool want = reference[std::size_t(y)][std::size_t(x)], got = Dot(rows[std::size_t(y)], x);
       printed += got;
       drawn += want;
       differ += got != want;
+      band += got && y > page.Y(620);
     }
   }
   EXPECT_GT(drawn, 1000u);
+  EXPECT_GT(band, 1000u) << "the arch shape prints";
   EXPECT_EQ(printed, drawn);
   EXPECT_EQ(differ, 0u);
 }
