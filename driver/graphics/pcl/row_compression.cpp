@@ -29,28 +29,36 @@ std::size_t TrimRow(std::span<const std::uint8_t> row) {
 }
 
 void PackBitsEncode(std::span<const std::uint8_t> row, std::vector<std::uint8_t>& out) {
-  std::size_t i = 0;
   const std::size_t n = row.size();
+  // Written in place into room for the longest encoding: every literal run holds at least two
+  // bytes behind its count, a repeat run two bytes for two or more, a last lone byte two.
+  const std::size_t start = out.size();
+  out.resize(start + n + n / 2 + 2);
+  std::uint8_t* o = out.data() + start;
+  const std::uint8_t* r = row.data();
+  std::size_t i = 0;
   while (i + 1 < n) {
-    const std::uint8_t c = row[i];
-    if (row[i + 1] == c) {
+    const std::uint8_t c = r[i];
+    if (r[i + 1] == c) {
       std::size_t count = 2;
-      while (count < 128 && i + count < n && row[i + count] == c) ++count;
-      out.push_back(static_cast<std::uint8_t>(1 - int(count)));
-      out.push_back(c);
+      while (count < 128 && i + count < n && r[i + count] == c) ++count;
+      *o++ = static_cast<std::uint8_t>(1 - int(count));
+      *o++ = c;
       i += count;
     } else {
       std::size_t count = 1;
-      while (count < 128 && i + count < n && row[i + count] != row[i + count - 1]) ++count;
-      out.push_back(static_cast<std::uint8_t>(count - 1));
-      out.insert(out.end(), row.begin() + std::ptrdiff_t(i), row.begin() + std::ptrdiff_t(i + count));
+      while (count < 128 && i + count < n && r[i + count] != r[i + count - 1]) ++count;
+      *o++ = static_cast<std::uint8_t>(count - 1);
+      std::memcpy(o, r + i, count);
+      o += count;
       i += count;
     }
   }
   if (i < n) {
-    out.push_back(0);
-    out.push_back(row[i]);
+    *o++ = 0;
+    *o++ = r[i];
   }
+  out.resize(static_cast<std::size_t>(o - out.data()));
 }
 
 void DeltaRowEncode(std::span<const std::uint8_t> row, std::span<const std::uint8_t> seed,
