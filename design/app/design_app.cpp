@@ -13,6 +13,7 @@
 #include "design/cut/senbun_cut.h"
 #include "design/datetime/lot_number.h"
 #include "design/document/tavik_doc.h"
+#include "design/picture/color_symbol.h"
 #include "design/picture/draw_image_obj.h"
 #include "design/picture/draw_pict.h"
 #include "design/printing/dialogs/new_sheet_dlg.h"
@@ -159,6 +160,7 @@ bool CTavikDesignApp::InitInstance() {
   // Kinds that no command of the program names yet: registered here, so that labels, templates
   // and clipboard data holding them are read.
   RegisterPictTraits();
+  RegisterColorSymbolTraits();
   RegisterImageObjTraits();
   RegisterCutFuchidoreTraits();
   RegisterCutFrameTraits();

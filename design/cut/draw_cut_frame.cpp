@@ -18,7 +18,6 @@ namespace {
 
 int Sub(int a, int b) { return std::int32_t(std::uint32_t(a) - std::uint32_t(b)); }
 
-bool IsProcessColor(int index) { return index >= 11 && index <= 26; }
 
 }  // namespace
 

@@ -219,6 +219,9 @@ class CFrame : public plat::Object {
   plat::Rect TurnedHandleRect(int handle, plat::Point point, std::uint32_t flags) const;
 };
 
+// Colour indices 11 to 26 are the process (CMYK) colours.
+inline bool IsProcessColor(int index) { return index >= 11 && index <= 26; }
+
 // The shape-like objects (bordered text boxes, symbols, pictures, tables, figures), which a
 // label outline search passes over.
 bool IsShapeKindObject(const CFrame* obj);

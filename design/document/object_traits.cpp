@@ -120,6 +120,20 @@ CFrame* MergeSymbolChild(CFrame* obj) {
   return f != nullptr ? (*f)(obj) : nullptr;
 }
 
+bool AppendColorParts(CFrame* obj, ColorParts& parts) {
+  const auto* f = Nearest(obj, &ObjectTraits::colorParts);
+  if (f == nullptr) return false;
+  (*f)(obj, parts);
+  return true;
+}
+
+bool RefitText(CFrame* obj) {
+  const auto* f = Nearest(obj, &ObjectTraits::refitText);
+  return f != nullptr && (*f)(obj);
+}
+
+bool IsRefittingText(const CFrame* obj) { return Nearest(obj, &ObjectTraits::refitText) != nullptr; }
+
 bool SetColorOfAllCells(CFrame* obj, int index) {
   const auto* f = Nearest(obj, &ObjectTraits::tableSetColorAll);
   return f != nullptr ? (*f)(obj, index) : obj->SetColorIndex(index);

@@ -71,6 +71,15 @@ struct OutlineFields {
   std::int32_t mirror = 0;
 };
 
+// A colour clipart's coloured parts in order: each part's point count, ink and CMYK flag, and
+// the paths of all parts one after another, in document units.
+struct ColorParts {
+  std::vector<std::uint32_t> counts, colors;
+  std::vector<std::uint8_t> flags;
+  std::vector<plat::Point> points;
+  std::vector<std::uint8_t> types;
+};
+
 // A table's cell selection as the view's rules read it besides the number of selected cells:
 // whether one of them is a merged cell and the only one a plain cell, the table's rows and
 // columns, the first and last row and column the selected cells cover, and the quarter turns.
@@ -146,6 +155,11 @@ struct ObjectTraits {
   // CTableUnionCell (its selected cells, or every cell when none is selected or `allCells`).
   std::function<TextStyleFlags(const CFrame*)> textStyle{};
   std::function<std::vector<TextStyleFlags>(const CFrame*, bool allCells)> tableCellStyles{};
+  // The coloured parts the object gives a colour clipart (appended to the list), for a class
+  // that is more than one part of its own colour; and a text that re-fits itself into its box
+  // before a clipart is built of it, true when characters no longer fit.
+  std::function<void(CFrame*, ColorParts&)> colorParts{};
+  std::function<bool(CFrame*)> refitText{};
 };
 
 // Replaces the class's earlier record, if any.
@@ -196,6 +210,12 @@ void TrackTableCellKey(CFrame* obj, int key, bool shift, CDocumentView* view);
 // Empty face and no flags for an object without text.
 TextStyleFlags TextStyleOf(const CFrame* obj);
 std::vector<TextStyleFlags> TableCellStyles(const CFrame* obj, bool allCells);
+// Appends the object's coloured parts when its class gives them; false when it does not.
+bool AppendColorParts(CFrame* obj, ColorParts& parts);
+// Re-fits a text that re-fits itself; true when characters were dropped.
+bool RefitText(CFrame* obj);
+// Whether the object's class re-fits its text.
+bool IsRefittingText(const CFrame* obj);
 // A cut frame of kind 1 at exactly (0, 0, width, height) with the given corner value.
 bool IsLabelCutFrame(const CFrame* obj, int width, int height, int corner);
 

@@ -167,3 +167,36 @@ void COutlineShape::TrackRect(const Rect& rect, CDocumentView* view) {
   DrawBand(band.dc.get(), n, m_nAngle, m_ptTrackCenter);
   SetDocumentModified();
 }
+
+std::unique_ptr<CFrame> COutlineShape::MakeBorderingLine() const {
+  if (!HasOutline()) return nullptr;
+  std::unique_ptr<CFrame> line = MakeOutlineShape(ObjectKind::CutFuchidore, m_rcPosition);
+  OutlineFields* fields = GetOutlineFields(line.get());
+  if (fields == nullptr) return nullptr;
+  fields->extentWidth = Sub(m_rcPosition.right, m_rcPosition.left);
+  fields->extentHeight = Sub(m_rcPosition.bottom, m_rcPosition.top);
+  fields->points = ShownOutline();
+  fields->types = m_outline.types;
+  return line;
+}
+
+std::unique_ptr<CFrame> COutlineShape::MakeCutLine() const {
+  if (!HasOutline()) return nullptr;
+  std::unique_ptr<CFrame> line = MakeOutlineShape(ObjectKind::CutFuchidore, m_rcBase);
+  OutlineFields* fields = GetOutlineFields(line.get());
+  if (fields == nullptr) return nullptr;
+  const Rect b = m_rcBase.Normalized();
+  fields->extentWidth = Sub(m_rcBase.right, m_rcBase.left);
+  fields->extentHeight = Sub(m_rcBase.bottom, m_rcBase.top);
+  fields->points = MapOutline(m_rcBase, false, 0, m_ptCenter);
+  for (Point& p : fields->points) p = {Sub(p.x, b.left), Sub(p.y, b.top)};
+  fields->types = m_outline.types;
+  fields->mirror = m_outline.mirror;
+  CarryPlacementTo(*line);
+  line->m_rcPosition = m_rcPosition;
+  line->m_rcTrackPosition = m_rcTrackPosition;
+  line->m_rcTrackBase = m_rcTrackBase;
+  line->m_nTrackAngle = m_nTrackAngle;
+  line->m_ptTrackCenter = m_ptTrackCenter;
+  return line;
+}

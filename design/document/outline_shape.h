@@ -42,6 +42,11 @@ class COutlineShape : public CFrame {
   // The record's common head: point count, points, types, extents and the 16-bit mirror flag.
   // A count that promises more than the record holds is refused before anything is kept.
   void SerializeOutline(plat::Archive& ar);
+  // The bordering line of the shown outline (on the position, in absolute units) and the cut line
+  // (on the base rectangle, unturned and relative to its top-left, carrying the placement and
+  // the mirror flag); null without an outline or a registered line class.
+  std::unique_ptr<CFrame> MakeBorderingLine() const;
+  std::unique_ptr<CFrame> MakeCutLine() const;
   // A copy of the outline fields from `src` into `dst` when both are outline shapes of one class.
   static void CopyOutline(COutlineShape* dst, const COutlineShape* src) { dst->m_outline = src->m_outline; }
 

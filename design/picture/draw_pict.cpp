@@ -15,8 +15,6 @@ namespace {
 
 [[maybe_unused]] const bool g_pictTraitsRegistered = (RegisterPictTraits(), true);
 
-bool IsProcessColor(int index) { return index >= 11 && index <= 26; }
-
 int Width(const Rect& r) { return std::int32_t(std::uint32_t(r.right) - std::uint32_t(r.left)); }
 int Height(const Rect& r) { return std::int32_t(std::uint32_t(r.bottom) - std::uint32_t(r.top)); }
 
@@ -142,39 +140,9 @@ std::unique_ptr<CFrame> CDrawPict::CreatePictObject() {
   return pict;
 }
 
-std::unique_ptr<CFrame> CDrawPict::CreateBorderingShape() {
-  if (!HasOutline()) return nullptr;
-  std::unique_ptr<CFrame> line = MakeOutlineShape(ObjectKind::CutFuchidore, m_rcPosition);
-  OutlineFields* fields = GetOutlineFields(line.get());
-  if (fields == nullptr) return nullptr;
-  fields->extentWidth = Width(m_rcPosition);
-  fields->extentHeight = Height(m_rcPosition);
-  fields->points = ShownOutline();
-  fields->types = m_outline.types;
-  return line;
-}
+std::unique_ptr<CFrame> CDrawPict::CreateBorderingShape() { return MakeBorderingLine(); }
 
-std::unique_ptr<CFrame> CDrawPict::CreateCutShape() {
-  if (!HasOutline()) return nullptr;
-  std::unique_ptr<CFrame> line = MakeOutlineShape(ObjectKind::CutFuchidore, m_rcBase);
-  OutlineFields* fields = GetOutlineFields(line.get());
-  if (fields == nullptr) return nullptr;
-  const Rect b = m_rcBase.Normalized();
-  fields->extentWidth = Width(m_rcBase);
-  fields->extentHeight = Height(m_rcBase);
-  fields->points = MapOutline(m_rcBase, false, 0, m_ptCenter);
-  for (Point& p : fields->points) p = {std::int32_t(std::uint32_t(p.x) - std::uint32_t(b.left)),
-                                       std::int32_t(std::uint32_t(p.y) - std::uint32_t(b.top))};
-  fields->types = m_outline.types;
-  fields->mirror = m_outline.mirror;
-  CarryPlacementTo(*line);
-  line->m_rcPosition = m_rcPosition;
-  line->m_rcTrackPosition = m_rcTrackPosition;
-  line->m_rcTrackBase = m_rcTrackBase;
-  line->m_nTrackAngle = m_nTrackAngle;
-  line->m_ptTrackCenter = m_ptTrackCenter;
-  return line;
-}
+std::unique_ptr<CFrame> CDrawPict::CreateCutShape() { return MakeCutLine(); }
 
 // --- the Symbol Properties values ---
 

@@ -1,36 +1,42 @@
-// What the outline picture does with its properties dialog: the values from the object (a side
+// What the outline shapes do with their properties dialog: the values from the object (a side
 // beyond 32000 units cut back first, and applied even on Cancel) and the values applied.
+#include "design/picture/pict_open.h"
+
 #include "design/document/document_view.h"
 #include "design/document/tavik_doc.h"
 #include "design/picture/draw_pict.h"
-#include "design/picture/pict_dlg.h"
 #include "design/shell/tavik_app.h"
 
-void CDrawPict::OnOpen(CDocumentView* view) {
-  if (view != nullptr) view->Select(this, false, true);
+bool RunSymbolProperties(COutlineShape& shape, CDocumentView* view, int cmyk, CPictDlg& dlg) {
+  if (view != nullptr) view->Select(&shape, false, true);
+  plat::Rect& base = shape.m_rcBase;
   bool clamped = false;
-  if (std::int64_t(m_rcBase.bottom) - m_rcBase.top > 32000) {
-    m_rcBase.bottom = m_rcBase.top + 32000;
+  if (std::int64_t(base.bottom) - base.top > 32000) {
+    base.bottom = base.top + 32000;
     clamped = true;
   }
-  if (std::int64_t(m_rcBase.right) - m_rcBase.left > 32000) {
-    m_rcBase.right = m_rcBase.left + 32000;
+  if (std::int64_t(base.right) - base.left > 32000) {
+    base.right = base.left + 32000;
     clamped = true;
   }
-  CPictDlg dlg;
-  dlg.m_fHeight = CTavikApp::TenthMmToInch(m_rcBase.bottom - m_rcBase.top);
-  dlg.m_fWidth = CTavikApp::TenthMmToInch(m_rcBase.right - m_rcBase.left);
-  dlg.m_nRotation = m_nAngle == 0 ? 0 : 360 - m_nAngle;
-  dlg.m_bFixPosition = m_nFixPosition;
-  dlg.m_bCmykPrint = m_bCmykPrint != 0 ? 1 : 0;
+  dlg.m_fHeight = CTavikApp::TenthMmToInch(base.bottom - base.top);
+  dlg.m_fWidth = CTavikApp::TenthMmToInch(base.right - base.left);
+  dlg.m_nRotation = shape.m_nAngle == 0 ? 0 : 360 - shape.m_nAngle;
+  dlg.m_bFixPosition = shape.m_nFixPosition;
+  dlg.m_bCmykPrint = cmyk;
   dlg.m_modelFlags = theApp().m_modelFlags;
-  CTavikDoc* doc = view != nullptr && view->GetDocument() != nullptr ? view->GetDocument() : m_pDocument;
-  dlg.m_nOutputMode = doc != nullptr ? doc->m_outputMode : m_nOutputMode;
-  dlg.m_ptBaseTopLeft = {m_rcBase.left, m_rcBase.top};
-  dlg.m_isInCoordinateRange = [this](const plat::Rect& r, int angle) {
-    return IsInCoordinateRange(r, m_ptCenter.x, m_ptCenter.y, angle);
+  CTavikDoc* doc = view != nullptr && view->GetDocument() != nullptr ? view->GetDocument() : shape.m_pDocument;
+  dlg.m_nOutputMode = doc != nullptr ? doc->m_outputMode : shape.m_nOutputMode;
+  dlg.m_ptBaseTopLeft = {base.left, base.top};
+  dlg.m_isInCoordinateRange = [&shape](const plat::Rect& r, int angle) {
+    return shape.IsInCoordinateRange(r, shape.m_ptCenter.x, shape.m_ptCenter.y, angle);
   };
-  if (dlg.DoModal() == plat::IDOK || clamped) {
+  return dlg.DoModal() == plat::IDOK || clamped;
+}
+
+void CDrawPict::OnOpen(CDocumentView* view) {
+  CPictDlg dlg;
+  if (RunSymbolProperties(*this, view, m_bCmykPrint != 0 ? 1 : 0, dlg)) {
     ApplyProperties(view, dlg.m_fHeight, dlg.m_fWidth, dlg.m_nRotation, dlg.m_bFixPosition, dlg.m_bCmykPrint, false);
   }
 }

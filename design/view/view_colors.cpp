@@ -14,7 +14,6 @@ namespace {
 
 constexpr ModelFlags Bit(int b) { return ModelFlags{1} << b; }
 
-bool IsProcessColor(int index) { return index >= 11 && index <= 26; }
 
 }  // namespace
 
