@@ -104,7 +104,7 @@ void CMoji::FitToCell(double h, double w, bool italic, bool vertical, int em) {
 
 void CMoji::Rotate(int cx, int cy, int angle) {
   if (angle % 360 == 0) return;
-  const double a = -angle * kPi / 180.0;
+  const double a = -double(angle) * kPi / 180.0;  // a damaged angle may be INT_MIN
   ForEachPoint([&](Point& p) {
     const double dx = double(p.x) - cx, dy = double(p.y) - cy;
     const double r = std::sqrt(dx * dx + dy * dy), theta = std::atan2(dy, dx) + a;
