@@ -17,6 +17,12 @@
 #include "design/picture/draw_image_obj.h"
 #include "design/picture/draw_pict.h"
 #include "design/printing/dialogs/new_sheet_dlg.h"
+#include "design/shapes/draw_arrow.h"
+#include "design/shapes/draw_bomb.h"
+#include "design/shapes/draw_cloud.h"
+#include "design/shapes/draw_poly.h"
+#include "design/shapes/draw_tora.h"
+#include "design/shapes/shape_tools.h"
 #include "design/printing/print_command.h"
 #include "design/table/draw_table.h"
 #include "design/shell/dialogs/custom_color_dlg.h"
@@ -162,6 +168,12 @@ bool CTavikDesignApp::InitInstance() {
   RegisterPictTraits();
   RegisterColorSymbolTraits();
   RegisterImageObjTraits();
+  RegisterArrowTraits();
+  RegisterBombTraits();
+  RegisterCloudTraits();
+  RegisterPolyTraits();
+  RegisterToraTraits();
+  RegisterShapeTools();
   RegisterCutFuchidoreTraits();
   RegisterCutFrameTraits();
   RegisterLineAndFrameCutTraits();

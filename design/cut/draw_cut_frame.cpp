@@ -27,6 +27,13 @@ void RegisterCutFrameTraits() {
       {.kinds = {ObjectKind::CutFrame},
        .cutFrameKind = [](const CFrame* o) { return static_cast<const CDrawCutFrame*>(o)->m_nKind; },
        .cutFrameCorner = [](const CFrame* o) { return static_cast<const CDrawCutFrame*>(o)->m_nCornerWidth; },
+       .setCutFrameShape =
+           [](CFrame* o, int kind, int cornerWidth, int cornerHeight) {
+             auto* f = static_cast<CDrawCutFrame*>(o);
+             f->m_nKind = kind;
+             f->m_nCornerWidth = cornerWidth;
+             f->m_nCornerHeight = cornerHeight;
+           },
        .createOutline = [](const Rect& r) -> std::unique_ptr<CFrame> { return std::make_unique<CDrawCutFrame>(r); },
        .printShape = [](const CFrame* o, int color) {
          return const_cast<CDrawCutFrame*>(static_cast<const CDrawCutFrame*>(o))->CreatePrintShape(color);

@@ -24,6 +24,12 @@ std::int32_t RoundDouble(double v) {
   return Round(v, std::trunc(v));
 }
 
+std::int32_t TruncDoubleClamped(double v) {
+  if (std::isnan(v) || v <= -2147483648.0) return kMin;
+  if (v >= 2147483647.0) return kMax;
+  return std::int32_t(std::trunc(v));
+}
+
 std::int32_t RoundDoubleClamped(double v) {
   if (std::isnan(v)) return kMin;
   if (v > 2147483647.0) return kMax;

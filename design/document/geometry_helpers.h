@@ -12,6 +12,8 @@ inline constexpr int kFullTurnMilli = 6283;
 std::int32_t RoundDouble(double v);
 // As RoundDouble, saturating to the 32-bit range; NaN gives the smallest value.
 std::int32_t RoundDoubleClamped(double v);
+// Cut toward zero, saturating to the 32-bit range; NaN gives the smallest value.
+std::int32_t TruncDoubleClamped(double v);
 
 double GetVectorLength(double dx, double dy);
 double GetDistance(double x1, double y1, double x2, double y2);

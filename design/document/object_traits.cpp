@@ -115,6 +115,11 @@ int CutFrameCorner(const CFrame* obj) {
   return f != nullptr ? (*f)(obj) : 0;
 }
 
+void SetCutFrameShape(CFrame* obj, int kind, int cornerWidth, int cornerHeight) {
+  const auto* f = Nearest(obj, &ObjectTraits::setCutFrameShape);
+  if (f != nullptr) (*f)(obj, kind, cornerWidth, cornerHeight);
+}
+
 CFrame* MergeSymbolChild(CFrame* obj) {
   const auto* f = Nearest(obj, &ObjectTraits::mergeSymbolChild);
   return f != nullptr ? (*f)(obj) : nullptr;

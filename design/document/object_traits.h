@@ -117,6 +117,8 @@ struct ObjectTraits {
   // A cut frame's cut-shape kind and its horizontal corner value.
   std::function<int(const CFrame*)> cutFrameKind{};
   std::function<int(const CFrame*)> cutFrameCorner{};
+  // Gives a cut frame its shape kind and corner ellipse (a stripe's bordering frame).
+  std::function<void(CFrame*, int kind, int cornerWidth, int cornerHeight)> setCutFrameShape{};
   // A merge symbol's child: its clipart when it has one, else its colour symbol; null for none.
   std::function<CFrame*(CFrame*)> mergeSymbolChild{};
   // A table: colour of every cell (true when something changed), and its number of cells.
@@ -183,6 +185,7 @@ bool IsBarcodeBound(const CFrame* obj);
 void RefreshMatrixCode(CFrame* obj);
 int CutFrameKind(const CFrame* obj);
 int CutFrameCorner(const CFrame* obj);
+void SetCutFrameShape(CFrame* obj, int kind, int cornerWidth, int cornerHeight);
 CFrame* MergeSymbolChild(CFrame* obj);
 // A table colours every cell; any other object takes the colour through SetColorIndex. True when
 // something changed.

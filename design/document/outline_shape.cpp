@@ -1,8 +1,6 @@
 // The outline shapes' common part: mapping the recorded outline into the object, the record's
-// head, handles, rotation and the rubber bands of moving, resizing and turning.
+// head and the outline as the rubber band.
 #include "design/document/outline_shape.h"
-
-#include <optional>
 
 #include "design/document/document_view.h"
 #include "design/shell/tavik_app.h"
@@ -68,104 +66,9 @@ void COutlineShape::SerializeOutline(plat::Archive& ar) {
   o.mirror = mirror;
 }
 
-int COutlineShape::GetHandleCursor(int handle) const {
-  if (handle >= 1 && handle <= 8) return TurnedSizeCursor(handle);
-  if (handle == 9) return kCursorRotation;
-  return kCursorCross;
-}
-
-void COutlineShape::MoveHandleTo(int handle, int x, int y, CDocumentView* view, std::uint32_t flags) {
-  if (handle == 9) {
-    TrackRotation(view, RotationFromPoint(x, y, flags));
-    return;
-  }
-  TrackResize(ResizeByHandle(handle, x, y, view, flags), view);
-}
-
-Rect COutlineShape::ResizeByHandle(int handle, int x, int y, CDocumentView*, std::uint32_t flags) const {
-  Point p{x, y};
-  if (m_nAngle != 0) RotatePoints(&p, 1, m_ptCenter.x, m_ptCenter.y, -m_nAngle);
-  return HandleDragRect(handle, p.x, p.y, BaseHandleDrag(handle, flags));
-}
-
-namespace {
-
-// The view's client context with the outline bands' pen: grey, 0 wide, NOTXORPEN, no brush.
-struct BandDc {
-  explicit BandDc(CDocumentView* view) : dc(view != nullptr ? view->CreateClientDc() : nullptr) {
-    if (!dc) return;
-    saved.emplace(*dc);
-    dc->SelectStockObject(plat::NULL_BRUSH);
-    dc->SelectObject(plat::Pen::Create(plat::PS_SOLID, 0, RGB(192, 192, 192)));
-    dc->SetROP2(plat::R2_NOTXORPEN);
-  }
-  std::unique_ptr<plat::Dc> dc;
-  std::optional<plat::SavedDc> saved;
-};
-
-}  // namespace
-
-void COutlineShape::DrawBand(plat::Dc* dc, const Rect& base, int angle, Point center) const {
-  if (dc == nullptr) return;
+void COutlineShape::DrawBand(plat::Dc& dc, const Rect& base, int angle, Point center) {
   const std::vector<Point> band = MapOutline(base, m_outline.mirror != 0, angle, center);
-  DrawPath(*dc, band.data(), m_outline.types.data(), int(band.size()));
-}
-
-void COutlineShape::TrackResize(const Rect& rect, CDocumentView* view) {
-  if (!HasOutline() || rect == m_rcTrackBase || !IsInCoordinateRange(rect, m_ptCenter.x, m_ptCenter.y, m_nAngle)) {
-    return;
-  }
-  BandDc band(view);
-  if (!view || !view->GetTrackingFlag()) DrawBand(band.dc.get(), m_rcTrackBase, m_nAngle, m_ptCenter);
-  m_rcTrackBase = rect;
-  const Rect n = rect.Normalized();
-  m_ptCorners = CornersOf(n);
-  if (m_nAngle != 0) {
-    RotatePoints(m_ptCorners.data(), 4, m_ptCenter.x, m_ptCenter.y, m_nAngle);
-    m_rcTrackPosition = CornersBox(m_ptCorners, n);
-  } else {
-    m_rcTrackPosition = n;
-  }
-  DrawBand(band.dc.get(), n, m_nAngle, m_ptCenter);
-  SetDocumentModified();
-}
-
-void COutlineShape::TrackRotation(CDocumentView* view, int angle) {
-  if (!HasOutline() || angle == m_nTrackAngle ||
-      !IsInCoordinateRange(m_rcTrackBase, m_ptTrackCenter.x, m_ptTrackCenter.y, angle)) {
-    return;
-  }
-  BandDc band(view);
-  const Rect tb = m_rcTrackBase.Normalized();
-  if (!view || !view->GetTrackingFlag()) DrawBand(band.dc.get(), tb, m_nTrackAngle, m_ptTrackCenter);
-  m_nTrackAngle = angle;
-  m_ptCorners = CornersOf(tb);
-  if (angle != 0) {
-    RotatePoints(m_ptCorners.data(), 4, m_ptTrackCenter.x, m_ptTrackCenter.y, angle);
-    m_rcTrackPosition = CornersBox(m_ptCorners, tb);
-  } else {
-    m_rcTrackPosition = tb;
-  }
-  DrawBand(band.dc.get(), tb, angle, m_ptTrackCenter);
-  SetDocumentModified();
-}
-
-void COutlineShape::TrackRect(const Rect& rect, CDocumentView* view) {
-  if (!HasOutline() || rect == m_rcTrackBase) return;
-  BandDc band(view);
-  if (!view || !view->GetTrackingFlag()) DrawBand(band.dc.get(), m_rcTrackBase, m_nAngle, m_ptTrackCenter);
-  m_rcTrackBase = rect;
-  const Rect n = rect.Normalized();
-  m_ptCorners = CornersOf(n);
-  m_ptTrackCenter = MiddleOf(n);
-  if (m_nAngle != 0) {
-    RotatePoints(m_ptCorners.data(), 4, m_ptTrackCenter.x, m_ptTrackCenter.y, m_nAngle);
-    m_rcTrackPosition = CornersBox(m_ptCorners, n);
-  } else {
-    m_rcTrackPosition = n;
-  }
-  DrawBand(band.dc.get(), n, m_nAngle, m_ptTrackCenter);
-  SetDocumentModified();
+  DrawPath(dc, band.data(), m_outline.types.data(), int(band.size()));
 }
 
 std::unique_ptr<CFrame> COutlineShape::MakeBorderingLine() const {

@@ -1,21 +1,16 @@
 #pragma once
 // What the outline picture and the bordering cut line share: a point list with path point types,
 // recorded in a space of extentWidth x extentHeight and stretched into the base rectangle (then
-// mirrored and turned) whenever it is shown; the common head of their records, their handles,
-// the rotation handle and the rubber bands, which draw the outline itself.
+// mirrored and turned) whenever it is shown, and the common head of their records; the handles
+// and rubber bands are CBandShape's, with the outline as the band.
 
 #include <vector>
 
-#include "design/document/frame.h"
+#include "design/document/band_shape.h"
 
-class COutlineShape : public CFrame {
+class COutlineShape : public CBandShape {
  public:
-  using CFrame::CFrame;
-
-  int GetHandleCursor(int handle) const override;
-  int GetHandleCount() const override { return 9; }
-  void MoveHandleTo(int handle, int x, int y, CDocumentView* view, std::uint32_t flags) override;
-  void TrackRect(const plat::Rect& rect, CDocumentView* view) override;
+  using CBandShape::CBandShape;
 
   // The outline stretched into `base` (normalised), reflected left to right inside it when
   // `mirror`, then turned by `angle` about `center` when the angle is not 0.
@@ -30,12 +25,6 @@ class COutlineShape : public CFrame {
     m_outline.types.clear();
   }
 
-  // The new tracking base for dragging handle 1..8 to (x, y), in the object's own axes.
-  plat::Rect ResizeByHandle(int handle, int x, int y, CDocumentView* view, std::uint32_t flags) const;
-  // The resize band of a handle drag, the band of the rotation handle at `angle` degrees.
-  void TrackResize(const plat::Rect& rect, CDocumentView* view);
-  void TrackRotation(CDocumentView* view, int angle);
-
   OutlineFields m_outline;
 
  protected:
@@ -49,9 +38,6 @@ class COutlineShape : public CFrame {
   std::unique_ptr<CFrame> MakeCutLine() const;
   // A copy of the outline fields from `src` into `dst` when both are outline shapes of one class.
   static void CopyOutline(COutlineShape* dst, const COutlineShape* src) { dst->m_outline = src->m_outline; }
-
- private:
-  // One band: the outline in `base` turned by `angle` about `center`, on the view's client
-  // context in the grey rubber-band pen; nothing without a context.
-  void DrawBand(plat::Dc* dc, const plat::Rect& base, int angle, plat::Point center) const;
+  bool HasBand() const override { return HasOutline(); }
+  void DrawBand(plat::Dc& dc, const plat::Rect& base, int angle, plat::Point center) override;
 };

@@ -1,14 +1,23 @@
-// Reads hostile records of the sign-making shapes and the multi-colour symbol. The first byte
+// Reads hostile records of the sign-making shapes, the warning stripe and the multi-colour symbol. The first byte
 // picks the class (its value modulo 6) and the file version the record is read as; a record
 // that reads must store and read back to the same bytes, and must draw, convert and track
 // without reading past its arrays.
 
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
+#include "design/cut/draw_cut_frame.h"
+#include "design/cut/draw_cut_fuchidore.h"
 #include "design/document/fuzz/record_round_trip.h"
+#include "design/picture/draw_pict.h"
 #include "design/picture/color_symbol.h"
+#include "design/shapes/draw_arrow.h"
+#include "design/shapes/draw_bomb.h"
+#include "design/shapes/draw_cloud.h"
+#include "design/shapes/draw_poly.h"
+#include "design/shapes/draw_tora.h"
 #include "platform/gdi/dc.h"
 
 namespace {
@@ -62,17 +71,30 @@ void CheckColorSymbol(const std::vector<std::uint8_t>& bytes, int version) {
   Exercise(obj);
 }
 
+template <class T>
+void CheckShape(const std::vector<std::uint8_t>& bytes, int version) {
+  T obj;
+  if (!RoundTrips(obj, bytes, version) || !WherePlaced(obj)) return;
+  Exercise(obj);
+  if constexpr (std::is_base_of_v<CFigureShape, T>) obj.MoveHandleTo(10, obj.m_ptCenter.x, obj.m_ptCenter.y, nullptr, 0);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool registered = (RegisterColorSymbolTraits(), true);
+  static const bool registered = (RegisterColorSymbolTraits(), RegisterPictTraits(), RegisterCutFuchidoreTraits(),
+                                  RegisterCutFrameTraits(), true);
   (void)registered;
   if (size < 1) return 0;
   const int version = kVersions[(data[0] / 6) % std::size(kVersions)];
   const std::vector<std::uint8_t> bytes(data + 1, data + size);
   switch (data[0] % 6) {
     case 0: CheckColorSymbol(bytes, version); break;
-    default: break;
+    case 1: CheckShape<CDrawArrow>(bytes, version); break;
+    case 2: CheckShape<CDrawBomb>(bytes, version); break;
+    case 3: CheckShape<CDrawCloud>(bytes, version); break;
+    case 4: CheckShape<CDrawPoly>(bytes, version); break;
+    default: CheckShape<CDrawTora>(bytes, version); break;
   }
   return 0;
 }

@@ -1,0 +1,183 @@
+// The warning stripe: its record in every file version against fixtures written by an
+// independent script, the stripes and their pitch for each pattern, drawing in the print and cut
+// passes, the bordering cut frame and its spacing check, colours, and the drags with their size
+// limits.
+
+#include <gtest/gtest.h>
+
+#include "design/cut/draw_cut_frame.h"
+#include "design/document/document_view.h"
+#include "design/document/tests/app_environment.h"
+#include "design/document/tests/object_record_io.h"
+#include "design/shapes/draw_tora.h"
+#include "platform/archive/archive_exception.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/recording_backend.h"
+
+namespace {
+
+using plat::Point;
+using plat::Rect;
+
+using record_io::Read;
+using record_io::ReadData;
+using record_io::Write;
+
+class Stripe : public testing::Test {
+ protected:
+  void SetUp() override {
+    PrepareTestApplication("stripe_");
+    RegisterCutFrameTraits();
+    RegisterToraTraits();
+    g_nPrintKind = 0;
+    g_nPrintPass = 1;
+  }
+  void TearDown() override { g_nPrintPass = 1; }
+  static std::vector<plat::DisplayItem> DrawnOnPrinter(CFrame& obj) {
+    plat::DeviceCaps caps = plat::DeviceCaps::ForPixels(800, 800);
+    caps.technology = plat::DT_RASPRINTER;
+    plat::Dc dc = plat::Dc::CreateRecording(caps);
+    obj.Draw(dc);
+    return static_cast<plat::RecordingBackend&>(dc.Backend()).TakeItems();
+  }
+  static std::vector<Point> Stripes(CDrawTora& s, const Rect& r) {
+    std::vector<Point> p(std::size_t(s.CountStripePoints(r)));
+    std::vector<std::uint8_t> t(p.size());
+    s.BuildStripes(p.data(), t.data(), int(p.size()), r.left, r.top, r.right, r.bottom, s.m_nStripeWidth);
+    return p;
+  }
+};
+
+TEST_F(Stripe, EveryFileVersionReadsTheFieldsItHasAndStoresTheNewestByteForByte) {
+  for (int code : {1000, 1999, 2000, 2300}) {
+    SCOPED_TRACE(code);
+    const auto bytes = ReadData("stripe_" + std::to_string(code) + ".bin");
+    CDrawTora s;
+    EXPECT_EQ(Read(s, bytes, code), bytes.size());
+    EXPECT_EQ(s.m_bMirror, 1);
+    EXPECT_EQ(s.m_nStripeWidth, 250);
+    EXPECT_EQ(s.m_nColor1, 3);
+    EXPECT_EQ(s.m_nColor2, 9);
+    EXPECT_EQ(s.m_bAutoBorder, 1);
+    EXPECT_EQ(s.m_dSpacingWidth, -20.5);
+    EXPECT_EQ(s.m_dSpacingHeight, 15.25);
+    EXPECT_EQ(s.m_nCornerWidth, 60);
+    EXPECT_EQ(s.m_nPattern, CDrawTora::kVertical);
+    EXPECT_EQ(s.m_nCutFrameKind, 1);
+    EXPECT_EQ(s.m_bRoundCorners, 1);
+    EXPECT_EQ(s.m_bCmykPrint, code >= 2000 ? 1 : 0);
+    if (code == 2300) EXPECT_EQ(Write(s), bytes);
+  }
+  CDrawTora s;
+  EXPECT_THROW(Read(s, ReadData("damaged_stripe.bin"), 2300), plat::ArchiveException);
+}
+
+// Half a stripe first, then whole ones, alternating inks; vertical stripes of 30 on 100 units
+// run 0-15, 15-45, 45-75 and 75-105.
+TEST_F(Stripe, StripePitchAndAngleForEachPattern) {
+  CDrawTora s({0, 0, 100, 50});
+  s.m_nStripeWidth = 30;
+  s.m_nPattern = CDrawTora::kVertical;
+  std::vector<Point> p = Stripes(s, {0, 0, 100, 50});
+  ASSERT_EQ(p.size(), 16u);
+  EXPECT_EQ(p[1].x, 15);
+  EXPECT_EQ(p[5].x, 45);
+  EXPECT_EQ(p[9].x, 75);
+  EXPECT_EQ(p[13].x, 105);
+  s.m_bMirror = 1;
+  p = Stripes(s, {0, 0, 100, 50});
+  EXPECT_EQ(p[1].x, 85) << "mirrored: the first ink at the right edge";
+  s.m_bMirror = 0;
+  s.m_nPattern = CDrawTora::kHorizontal;
+  p = Stripes(s, {0, 0, 100, 50});
+  ASSERT_EQ(p.size(), 12u);
+  EXPECT_EQ(p[2], (Point{100, 15}));
+  s.m_nPattern = CDrawTora::kDiagonal;
+  p = Stripes(s, {0, 0, 100, 50});
+  EXPECT_EQ(p.size(), 24u) << "up to the right edge plus the height";
+  EXPECT_EQ(p[5].x - p[6].x, 50) << "each lower edge lies the height to the left: 45 degrees";
+  s.m_nPattern = 3;
+  EXPECT_EQ(s.CountStripePoints({0, 0, 100, 50}), 0);
+  s.m_nPattern = CDrawTora::kVertical;
+  s.m_nStripeWidth = 0;  // only a damaged record holds it
+  EXPECT_EQ(s.CountStripePoints({0, 0, 100, 50}), 0);
+}
+
+TEST_F(Stripe, PrintPassDrawsStripesAndCutPassTheFrame) {
+  CDrawTora s({100, 100, 400, 300});
+  s.m_nPattern = CDrawTora::kVertical;
+  s.m_nStripeWidth = 100;
+  s.m_nColor1 = 3;
+  s.m_nColor2 = 9;
+  s.m_nOutputMode = 4;
+  s.m_bAutoBorder = 1;
+  s.m_dSpacingWidth = s.m_dSpacingHeight = 20;
+  std::vector<std::uint32_t> inks;
+  for (const plat::DisplayItem& i : DrawnOnPrinter(s)) {
+    if (i.kind == plat::DisplayItem::Kind::StrokeAndFillPath) inks.push_back(i.attrs.brush.color);
+  }
+  const std::uint32_t a = theApp().GetColorRgb(3), b = theApp().GetColorRgb(9);
+  EXPECT_EQ(inks, (std::vector<std::uint32_t>{a, b, a, b})) << "alternating from the first ink";
+  g_nPrintPass = 2;
+  const auto cut = DrawnOnPrinter(s);
+  EXPECT_FALSE(cut.empty()) << "the cut frame in the cut pass";
+  for (const plat::DisplayItem& i : cut) EXPECT_NE(i.kind, plat::DisplayItem::Kind::StrokeAndFillPath);
+  EXPECT_EQ(s.m_pCutFrame->m_rcPosition, (Rect{80, 80, 420, 320}));
+  s.m_nOutputMode = 2;
+  EXPECT_TRUE(DrawnOnPrinter(s).empty()) << "cut only: nothing at all";
+  g_nPrintPass = 1;
+  s.m_nOutputMode = 1;
+  s.m_nColorIndex = 0;
+  const auto zero = DrawnOnPrinter(s);
+  ASSERT_EQ(zero.size(), 1u) << "colour zero fills the rectangle alone";
+  EXPECT_FALSE(s.SetColorIndex(5)) << "the colour bar never recolours a stripe";
+}
+
+TEST_F(Stripe, BorderSpacingAndSizeLimits) {
+  struct Case {
+    double spacing;
+    bool valid;
+  } cases[] = {{-50.0, false}, {-49.99, true}, {-15.996, true}, {0.0, true}, {300.0, true}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(CDrawTora::IsBorderSpacingValid({0, 0, 100, 100}, c.spacing, 0), c.valid) << c.spacing;
+    EXPECT_EQ(CDrawTora::IsBorderSpacingValid({0, 0, 100, 100}, 0, c.spacing), c.valid) << c.spacing;
+  }
+  EXPECT_FALSE(CDrawTora::IsBorderSpacingValid({0, 0, 32, 100}, -15.996, 0)) << "-16 after rounding";
+  CDrawTora s({0, 0, 1000, 500});
+  EXPECT_FALSE(s.IsInCoordinateRange({0, 0, 9, 100}, 0, 0, 0));
+  EXPECT_FALSE(s.IsInCoordinateRange({0, 0, 20001, 100}, 0, 0, 0));
+  EXPECT_TRUE(s.IsInCoordinateRange({0, 0, 20000, 10}, 0, 0, 0));
+  // The move road clamps a changed size; a pure move is not clamped.
+  struct Track {
+    Rect to, expected;
+  } tracks[] = {{{0, 0, 5, 500}, {0, 0, 10, 500}},
+                {{0, 0, 30000, 500}, {0, 0, 20000, 500}},
+                {{100, 100, 1100, 600}, {100, 100, 1100, 600}}};
+  for (const Track& t : tracks) {
+    CDrawTora m({0, 0, 1000, 500});
+    m.TrackRect(t.to, nullptr);
+    EXPECT_EQ(m.m_rcTrackBase, t.expected);
+  }
+  // A handle drag below 10 units is refused and keeps the last rectangle.
+  CDrawTora h({0, 0, 1000, 500});
+  h.MoveHandleTo(5, 5, 300, nullptr, 0);
+  EXPECT_EQ(h.m_rcTrackBase, (Rect{0, 0, 1000, 500}));
+  h.MoveHandleTo(5, 800, 300, nullptr, 0);
+  EXPECT_EQ(h.m_rcTrackBase, (Rect{0, 0, 800, 300}));
+}
+
+TEST_F(Stripe, ColoursForTheModel) {
+  CDrawTora s({0, 0, 1000, 500});
+  s.m_nColor1 = 39;
+  s.m_nColor2 = 1;
+  EXPECT_TRUE(s.AdjustColorIndexForModel(1, Flag(ModelBit::QLPK9)));
+  EXPECT_EQ(s.m_nColor1, 8) << "replaced by 8 beside a first ink of 1";
+  UsedColorRecord used;
+  s.MarkUsedColor(&used);
+  EXPECT_EQ(used.flags[8], 1);
+  EXPECT_EQ(used.flags[1], 1);
+  auto copy = s.CloneForUndo();
+  EXPECT_EQ(Write(*copy), Write(s));
+}
+
+}  // namespace
