@@ -58,44 +58,6 @@ SwatchOffer OfferedSwatches(ModelFlags model) {
   return offer;
 }
 
-std::vector<ColorListItem> FilterColorList(const CTavikApp& app, ModelFlags model, std::span<const int> indices,
-                                           int select, int* selected) {
-  std::vector<ColorListItem> items;
-  const std::uint32_t low = std::uint32_t(model);
-  const bool custom = IsCustomColorModel(model);
-  for (int c : indices) {
-    ColorListItem item{c, 0, 0};
-    if (custom) {
-      if (c == 5 || c == 6 || c == 9) continue;
-      if (c >= 38 && c <= 40) item.nameId = 43278 + std::uint32_t(c - 38);
-    } else if (c >= 38 && c <= 40) {
-      continue;
-    }
-    if ((low & (1u << 16 | 1u << 24)) && (c == 5 || c == 9)) continue;
-    if ((low & 1u << 25) && (c == 6 || c == 9 || c == 10)) continue;
-    item.color = c == 4 ? RGB(255, 255, 255) : app.GetColorRgb(c);
-    if (c == 0) item.nameId = 34055;
-    items.push_back(item);
-  }
-  int position = items.empty() ? -1 : 0;
-  for (std::size_t i = 0; i < items.size(); ++i)
-    if (items[i].index == select) {
-      position = int(i);
-      break;
-    }
-  if (selected) *selected = position;
-  return items;
-}
-
-bool ColorItemNameUsesWindowColor(int index, COLORREF color) {
-  if (index == 28 || index == 29 || index == 30 || index == 33 || index == 34 || index == 35) return true;
-  if (index >= 38 && index <= 40) {
-    const int r = color & 0xFF, g = color >> 8 & 0xFF, b = color >> 16 & 0xFF;
-    return !(r >= 128 && g >= 128 && b >= 128);
-  }
-  return false;
-}
-
 int ZoomForPageWidth(int pageWidth) { return pageWidth <= 1000 ? 100 : pageWidth <= 2000 ? 75 : 50; }
 
 int ZoomOfSliderPosition(int position) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "design/shell/model_flags.h"
+#include "design/shell/dialogs/color_combo.h"
 #include "design/shell/tavik_app.h"
 
 // The first model of the start-up priority list that has a printer; 0 when none has.
@@ -36,21 +37,6 @@ struct SwatchOffer {
   bool custom = false;
 };
 SwatchOffer OfferedSwatches(ModelFlags model);
-
-// One entry of a colour list: the colour index, the colour drawn and the string id of its name
-// (0: no name).
-struct ColorListItem {
-  int index = 0;
-  COLORREF color = 0;
-  std::uint32_t nameId = 0;
-};
-// The entries a colour list shows of `indices` for the model, and the position selected for
-// `select` (-1 for an empty list).
-std::vector<ColorListItem> FilterColorList(const CTavikApp& app, ModelFlags model, std::span<const int> indices,
-                                           int select, int* selected);
-// Name colour on an item: the window colour for the dark wire colours and dark custom colours,
-// else the window-text colour.
-bool ColorItemNameUsesWindowColor(int index, COLORREF color);
 
 // The zoom a new label opens at by its page width (0.1 mm): 100 % up to 100 mm, 75 % up to
 // 200 mm, else 50 %.

@@ -14,6 +14,7 @@
 #include "design/datetime/lot_number.h"
 #include "design/document/tavik_doc.h"
 #include "design/picture/color_symbol.h"
+#include "design/ole/draw_ole_obj.h"
 #include "design/picture/draw_image_obj.h"
 #include "design/picture/draw_pict.h"
 #include "design/printing/dialogs/new_sheet_dlg.h"
@@ -179,6 +180,7 @@ bool CTavikDesignApp::InitInstance() {
   RegisterLineAndFrameCutTraits();
   RegisterBarCodeTraits();
   RegisterTableTraits();
+  RegisterOleObjTraits();
   // The page setup of the document shows the printing side's dialog.
   RegisterPageSetupDialog();
   // The program's own texts answer until a language is loaded (messages of the first steps).

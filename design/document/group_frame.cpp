@@ -30,7 +30,12 @@ bool IsGroup(const CFrame* obj) { return dynamic_cast<const CGroupFrame*>(obj) !
 
 }  // namespace
 
-void RegisterDocumentObjectTraits() { RegisterObjectTraits(CGroupFrame::runtimeClass, {.kinds = {Group}}); }
+void RegisterDocumentObjectTraits() {
+  RegisterObjectTraits(CGroupFrame::runtimeClass,
+                       {.kinds = {Group}, .oleItems = [](const CFrame* obj, std::vector<const plat::Object*>& items) {
+                          for (const auto& m : static_cast<const CGroupFrame*>(obj)->Members()) CollectOleItems(m.get(), items);
+                        }});
+}
 
 CGroupFrame::CGroupFrame() {
   ResetAttributes();

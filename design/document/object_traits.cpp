@@ -230,6 +230,17 @@ std::vector<TextStyleFlags> TableCellStyles(const CFrame* obj, bool allCells) {
   return f != nullptr ? (*f)(obj, allCells) : std::vector<TextStyleFlags>{};
 }
 
+void CollectOleItems(const CFrame* obj, std::vector<const plat::Object*>& items) {
+  if (const auto* f = Nearest(obj, &ObjectTraits::oleItems)) (*f)(obj, items);
+}
+
+bool EditObjectProperties(CFrame* obj, CDocumentView* view) {
+  const auto* f = Nearest(obj, &ObjectTraits::editProperties);
+  if (f == nullptr) return false;
+  (*f)(obj, view);
+  return true;
+}
+
 bool IsLabelCutFrame(const CFrame* obj, int width, int height, int corner) {
   if (!IsObjectKind(obj, ObjectKind::CutFrame)) return false;
   return CutFrameKind(obj) == 1 && obj->m_rcPosition == plat::Rect{0, 0, width, height} &&

@@ -162,6 +162,11 @@ struct ObjectTraits {
   // before a clipart is built of it, true when characters no longer fit.
   std::function<void(CFrame*, ColorParts&)> colorParts{};
   std::function<bool(CFrame*)> refitText{};
+  // The embedded items an OLE object (or a group, of its members) holds, appended in order: the
+  // document lists every item it saves.
+  std::function<void(const CFrame*, std::vector<const plat::Object*>&)> oleItems{};
+  // The properties command's dialog for a class whose double-click does something else.
+  std::function<void(CFrame*, CDocumentView*)> editProperties{};
 };
 
 // Replaces the class's earlier record, if any.
@@ -219,6 +224,11 @@ bool AppendColorParts(CFrame* obj, ColorParts& parts);
 bool RefitText(CFrame* obj);
 // Whether the object's class re-fits its text.
 bool IsRefittingText(const CFrame* obj);
+// Appends the embedded items the object holds (none for most objects).
+void CollectOleItems(const CFrame* obj, std::vector<const plat::Object*>& items);
+// Opens the class's properties dialog when it has one apart from its double-click; false (nothing
+// opened) otherwise.
+bool EditObjectProperties(CFrame* obj, CDocumentView* view);
 // A cut frame of kind 1 at exactly (0, 0, width, height) with the given corner value.
 bool IsLabelCutFrame(const CFrame* obj, int width, int height, int corner);
 

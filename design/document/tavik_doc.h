@@ -284,7 +284,8 @@ class CTavikDoc : public plat::Object {
   std::int32_t m_labelOutlineColor = 1;
   std::array<std::int16_t, 16> m_colorAdjust{};
   std::int32_t m_drawPass = 0;
-  // The OLE items (class CTavikCntrItem), kept as read.
+  // The OLE items (class CTavikCntrItem) that no object shows, kept as read and saved back; the
+  // items of OLE objects belong to their objects.
   std::vector<std::unique_ptr<plat::Object>> m_oleItems;
 
  private:

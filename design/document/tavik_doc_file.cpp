@@ -189,8 +189,13 @@ void CTavikDoc::WriteLabel(plat::Archive& ar, const PageRecord& record) {
   ar.Write(header, sizeof header);
   ar.Write(record.bytes.data(), record.bytes.size());
   ar.WriteObjectList(m_objects);
-  ar << std::uint32_t(m_oleItems.size());
-  for (const auto& item : m_oleItems) ar.WriteObject(item.get());
+  // The item list names the objects' items (written with their objects just before) and then
+  // the items no object shows.
+  std::vector<const plat::Object*> items;
+  for (const auto& obj : m_objects) CollectOleItems(obj.get(), items);
+  for (const auto& item : m_oleItems) items.push_back(item.get());
+  ar << std::uint32_t(items.size());
+  for (const plat::Object* item : items) ar.WriteObject(item);
 }
 
 // Reads the whole file aside and takes it only when all of it was read: a file that fails
@@ -233,11 +238,12 @@ void CTavikDoc::LoadArchive(plat::Archive& ar) {
     if (count > ar.BytesLeft() / 2) throw ArchiveException(ArchiveCause::endOfFile);
     const plat::RuntimeClass* itemClass = plat::RuntimeClass::FromName("CTavikCntrItem");
     for (std::uint32_t i = 0; i < count; ++i) {
-      // Until the OLE item class is built no item can be read.
+      // Without the OLE item class no item can be read.
       if (itemClass == nullptr) throw ArchiveException(ArchiveCause::badClass);
-      auto item = ar.ReadOwnedObject(itemClass);
-      if (!item) throw ArchiveException(ArchiveCause::badIndex);
-      items.push_back(std::move(item));
+      // Mostly references to the items the objects read; an item no object shows is kept.
+      plat::Archive::LoadedObject item = ar.ReadObject(itemClass);
+      if (item.object == nullptr) throw ArchiveException(ArchiveCause::badIndex);
+      if (item.owned) items.push_back(std::move(item.owned));
     }
   }
 

@@ -82,7 +82,7 @@ void OpenProperties(CTavikView& view, bool tableMenu) {
   CFrame* obj = selection.front();
   const bool cellTexts = tableMenu && TableSelectedCellCount(obj) > 0;
   if (cellTexts) view.BeginUndoStep();
-  if (!cellTexts || !EditTableCellText(obj, &view)) obj->OnOpen(&view);
+  if ((!cellTexts || !EditTableCellText(obj, &view)) && !EditObjectProperties(obj, &view)) obj->OnOpen(&view);
   if (view.IsSelected(obj)) {
     plat::Rect r = obj->m_rcTrackPosition;
     view.ShowSizeText(r);

@@ -161,6 +161,7 @@ class ComboBox : public Control {
   const ImageList* images_ = nullptr;
   std::function<void(int, bool, PaintSurface&)> painter_;
   friend class ItemPainterDelegate;
+  friend class OwnerDrawnComboBox;
 };
 
 class ListBox : public Control {

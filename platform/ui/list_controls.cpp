@@ -3,6 +3,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QIcon>
@@ -81,6 +83,31 @@ class ItemPainterDelegate : public QStyledItemDelegate {
  private:
   ComboBox* owner_;
 };
+// The closed box of an owner-drawn list shows its current item the way the list draws it.
+class OwnerDrawnComboBox : public QComboBox {
+ public:
+  OwnerDrawnComboBox(ComboBox* owner, QWidget* parent) : QComboBox(parent), owner_(owner) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QStylePainter painter(this);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    option.currentText.clear();
+    option.currentIcon = QIcon();
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    if (!owner_->painter_ || currentIndex() < 0) return;
+    const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    if (field.width() <= 0 || field.height() <= 0) return;
+    PaintSurface surface({field.width(), field.height()}, RgbColor(255, 255, 255));
+    owner_->painter_(currentIndex(), false, surface);
+    painter.drawImage(field.topLeft(), SurfaceImage(surface));
+  }
+
+ private:
+  ComboBox* owner_;
+};
+
 // --- ComboBox ---
 
 namespace {
@@ -100,10 +127,11 @@ QStringList ItemsOf(const QComboBox* c) {
 }  // namespace
 
 void ComboBox::Build(QWidget* parent, const Rect& r) {
-  auto* c = new QComboBox(parent);
+  const bool ownerDrawn = styles_.count("OWNERDRAW") != 0;
+  auto* c = ownerDrawn ? new OwnerDrawnComboBox(this, parent) : new QComboBox(parent);
   c->setEditable(styles_.count("DROPDOWN") || styles_.count("SIMPLE"));
   c->setInsertPolicy(QComboBox::NoInsert);
-  if (styles_.count("OWNERDRAW")) c->setItemDelegate(new ItemPainterDelegate(this, c));
+  if (ownerDrawn) c->setItemDelegate(new ItemPainterDelegate(this, c));
   QObject::connect(c, &QComboBox::currentIndexChanged, c, [this] {
     ShowItemImages();
     Notify(CBN_SELCHANGE);

@@ -5,6 +5,7 @@
 #include <array>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "design/shell/tavik_app.h"
 
@@ -12,6 +13,21 @@ namespace plat {
 class ComboBox;
 class PaintSurface;
 }
+
+// One entry of a colour list: the colour index, the colour drawn and the string id of its name
+// (0: no name).
+struct ColorListItem {
+  int index = 0;
+  COLORREF color = 0;
+  std::uint32_t nameId = 0;
+};
+// The entries a colour list shows of `indices` for the model, and the position selected for
+// `select` (-1 for an empty list).
+std::vector<ColorListItem> FilterColorList(const CTavikApp& app, ModelFlags model, std::span<const int> indices,
+                                           int select, int* selected);
+// Name colour on an item: the window colour for the dark wire colours and dark custom colours,
+// else the window-text colour.
+bool ColorItemNameUsesWindowColor(int index, COLORREF color);
 
 class CColorComboBox {
  public:
