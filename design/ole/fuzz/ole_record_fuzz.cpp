@@ -13,6 +13,9 @@ namespace {
 constexpr int kVersions[] = {6, 999, 1000, 2300};
 }  // namespace
 
+// fontconfig keeps its configuration until the process ends.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return 0;
   const int version = kVersions[data[0] % std::size(kVersions)];
