@@ -34,7 +34,8 @@ int DibColorCount(std::span<const std::uint8_t> dib) {
 }
 
 std::uint16_t DibPaletteSize(std::span<const std::uint8_t> dib) {
-  return std::uint16_t(DibColorCount(dib) * (IsInfoHeader(dib) ? 4 : 3));
+  // A WORD, as the size was kept; multiplied unsigned, as a damaged count can be any 32-bit value.
+  return std::uint16_t(std::uint32_t(DibColorCount(dib)) * (IsInfoHeader(dib) ? 4u : 3u));
 }
 
 std::size_t DibBitsOffset(std::span<const std::uint8_t> dib) {

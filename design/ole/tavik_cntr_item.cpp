@@ -49,6 +49,9 @@ bool IsWholeDib(std::span<const std::uint8_t> dib) {
   const std::uint32_t compression = std::uint32_t(dib[16] | dib[17] << 8 | dib[18] << 16 | std::uint32_t(dib[19]) << 24);
   if (w <= 0 || h == 0 || w > 30000 || h > 30000 || h < -30000 || compression != 0) return false;
   if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32) return false;
+  // A colour table of more than 256 entries is no bitmap a program writes.
+  const std::uint32_t colors = std::uint32_t(dib[32] | dib[33] << 8 | dib[34] << 16 | std::uint32_t(dib[35]) << 24);
+  if (colors > 256) return false;
   const std::uint64_t rowBytes = (std::uint64_t(w) * std::uint64_t(bits) + 31) / 32 * 4;
   return DibBitsOffset(dib) + rowBytes * std::uint64_t(h < 0 ? -h : h) <= dib.size();
 }
