@@ -128,8 +128,8 @@ TEST_F(ArcTextRecord, NewObjectsTakeTheirDefaultsAndCopiesCarryEverything) {
   EXPECT_EQ(source.mirrored, 1) << "mirrored twice";
 }
 
-// Scaling into a new frame keeps the characters inside it: the spec's two rectangles, and an
-// offset that the size must stay above.
+// Scaling into a new frame keeps the characters inside it: the two rectangles of the worked
+// example, and an offset that the size must stay above.
 TEST_F(ArcTextRecord, ScalingKeepsTheCharactersInsideTheFrame) {
   struct Case {
     Rect to;
