@@ -8,6 +8,7 @@
 #include "platform/base/path.h"
 #include "platform/base/text.h"
 #include "platform/system/process.h"
+#include "platform/ui/menu.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/ui_types.h"
 #include "platform/spool/printer_store.h"
@@ -53,6 +54,7 @@ bool CSMONDLG::OnInitDialog() {
   ShowWindow(plat::SW_HIDE);
   caption_ = GetWindowText();
   SetWindowText(printerName_ + caption_);
+  tray_.Add(kTrayIcon, printerName_, [this](unsigned message) { OnTrayNotify(message); });
   settingsFolder_ = SettingsFolder(layout_);
   iniPath_ = SettingsFile(settingsFolder_, printerName_);
   settings_.userLogFolder = settingsFolder_;
@@ -192,6 +194,28 @@ void CSMONDLG::ShowOnTop() {
   ShowWindow(plat::SW_SHOW);
   SetForegroundWindow();
   SetState(kWindowShown);
+}
+
+void CSMONDLG::OnTrayNotify(unsigned mouseMessage) {
+  if (mouseMessage == plat::WM_LBUTTONDBLCLK) return OnShowMonitor();
+  if (mouseMessage != plat::WM_RBUTTONUP) return;
+  const plat::Point cursor = plat::GetCursorPos();
+  SetForegroundWindow();
+  const std::unique_ptr<plat::Menu> menu = plat::Menu::Load(kTrayMenu);
+  plat::Menu* popup = menu ? menu->GetSubMenu(0) : nullptr;
+  if (!popup) return;
+  popup->DeleteMenu(kShowMonitorCommand, plat::MF_BYCOMMAND);
+  const bool busy = windowState() == kWindowShown || windowState() == kWindowSettings || windowState() == kWindowInfo;
+  popup->InsertMenu(0, busy ? plat::MF_GRAYED : 0, kShowMonitorCommand, printerName_);
+  if (popup->TrackPopupMenu(plat::TPM_RETURNCMD, cursor, nullptr) == kShowMonitorCommand) OnShowMonitor();
+}
+
+void CSMONDLG::OnShowMonitor() {
+  SendStatusCommand(SMON_JOB);
+  SendStatusCommand(SMON_STATUS);
+  UpdateStatusView();
+  SetState(kWindowShown);
+  ShowOnTop();
 }
 
 DisplayRecords CSMONDLG::Records() const { return ReadDisplayRecords(layout_, info_, status_); }

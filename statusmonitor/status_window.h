@@ -12,6 +12,7 @@
 
 #include "platform/system/message_pipe.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/tray_icon.h"
 #include "statusmonitor/smon_settings.h"
 #include "statusmonitor/status_display.h"
 #include "statusmonitor/status_logs.h"
@@ -21,6 +22,9 @@ struct OU_SESSION_tag;
 namespace smon {
 
 inline constexpr unsigned kStatusTimer = 999;
+inline constexpr unsigned kTrayIcon = 10102;
+inline constexpr unsigned kTrayMenu = 10300;
+inline constexpr unsigned kShowMonitorCommand = 32773;
 
 class CSMONDLG : public plat::Dialog {
  public:
@@ -39,6 +43,12 @@ class CSMONDLG : public plat::Dialog {
   void PollSignalEvents();
   void UpdateStatusView();
   void ShowOnTop();
+  // The tray's mouse messages: a double click shows the window, the context click opens the
+  // tray menu with the printer's name as its first item.
+  void OnTrayNotify(unsigned mouseMessage);
+  void OnShowMonitor();
+  // False on a desktop without a notification area; the window works without the icon.
+  bool hasTrayIcon() const { return tray_.added(); }
   void SaveSettings();
   void WriteErrorLog();
   void WritePrintLog();
@@ -95,6 +105,7 @@ class CSMONDLG : public plat::Dialog {
   SmonSettings settings_;
   std::vector<std::uint8_t> info_, status_;
   std::uint16_t feedLength_ = 200;
+  plat::TrayIcon tray_;
 };
 
 }  // namespace smon

@@ -124,6 +124,15 @@ void Menu::AppendMenu(unsigned flags, unsigned id, std::u16string_view text) {
   items_.push_back(std::move(item));
 }
 
+void Menu::InsertMenu(int position, unsigned flags, unsigned id, std::u16string_view text) {
+  Item item;
+  item.flags = flags & ~MF_POPUP;
+  item.id = id;
+  item.text = text;
+  const auto at = position < 0 || std::size_t(position) >= items_.size() ? items_.end() : items_.begin() + position;
+  items_.insert(at, std::move(item));
+}
+
 bool Menu::DeleteMenu(unsigned idOrPosition, unsigned flags) {
   if (flags & MF_BYPOSITION) {
     if (idOrPosition >= items_.size()) return false;

@@ -54,6 +54,8 @@ class Menu {
   std::u16string GetMenuString(int position) const;
   const std::vector<Item>& items() const { return items_; }
   void AppendMenu(unsigned flags, unsigned id = 0, std::u16string_view text = {});
+  // Puts an item before the one at `position` (at the end when past the last).
+  void InsertMenu(int position, unsigned flags, unsigned id, std::u16string_view text);
   // Removes an item of this menu (not of its pop-ups): by command id, or by position with
   // MF_BYPOSITION. False when there is none.
   bool DeleteMenu(unsigned idOrPosition, unsigned flags);

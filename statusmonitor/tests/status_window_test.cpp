@@ -19,7 +19,9 @@
 #include "platform/system/tests/test_support.h"
 #include "platform/system/user_service.h"
 #include "platform/ui/application.h"
+#include "platform/ui/menu.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/tray_icon.h"
 #include "statusmonitor/info_dialogs.h"
 #include "statusmonitor/settings_dialog.h"
 #include "statusmonitor/smon_build.h"
@@ -174,6 +176,50 @@ TEST_F(StatusWindowTest, UiManagerHostsTheWindowsUntilTheServiceStops) {
   ASSERT_TRUE(plat::StopUserService(u"KelOuSvQLPK9", 5000));
   ASSERT_EQ(manager.wait_for(20s), std::future_status::ready);
   EXPECT_EQ(manager.get(), 0);
+}
+
+TEST_F(StatusWindowTest, TrayMenuAndDoubleClickShowTheWindow) {
+  printer_.Set(10001, true, "READY");
+  const StatusTexts texts(plat::ProgramResources(), SmonBuild());
+  auto listener = std::make_unique<CSampleDLLDlg>(texts);
+  ASSERT_TRUE(listener->Create());
+  ASSERT_EQ(listener->windows().size(), 1u);
+  CSMONDLG& window = *listener->windows()[0];
+  // Without a notification area the window goes on without its icon.
+  if (!plat::IsTrayAvailable()) {
+    EXPECT_FALSE(window.hasTrayIcon());
+  }
+  ASSERT_TRUE(PumpUntil([&] { return Call<NameFn>("SmaWakeupSmon", "Label Printer") == 1; }));
+
+  // The menu's first item is the printer; it is offered only while the window is hidden.
+  std::vector<std::pair<std::u16string, unsigned>> offered;
+  plat::ScopedPopupMenuHook choose([&](const plat::Menu& menu) {
+    offered.emplace_back(menu.GetMenuString(0), menu.items()[0].flags & plat::MF_GRAYED);
+    EXPECT_EQ(menu.GetMenuItemID(0), int(kShowMonitorCommand));
+    EXPECT_EQ(menu.GetMenuItemCount(), 1);
+    return kShowMonitorCommand;
+  });
+  window.OnTrayNotify(plat::WM_LBUTTONUP);
+  EXPECT_TRUE(offered.empty());
+  EXPECT_EQ(window.windowState(), kWindowHidden);
+  window.OnTrayNotify(plat::WM_RBUTTONUP);
+  EXPECT_EQ(window.windowState(), kWindowShown);
+  EXPECT_TRUE(window.IsWindowVisible());
+  EXPECT_EQ(window.GetDlgItemText(10535), u"\n          Available To Print.");
+  window.OnTrayNotify(plat::WM_RBUTTONUP);
+  ASSERT_EQ(offered.size(), 2u);
+  EXPECT_EQ(offered[0], std::make_pair(std::u16string(u"Label Printer"), 0u));
+  EXPECT_EQ(offered[1], std::make_pair(std::u16string(u"Label Printer"), unsigned(plat::MF_GRAYED)));
+  EXPECT_EQ(window.windowState(), kWindowShown);
+
+  // Esc hides it; a double click on the icon shows it with the printer's state read afresh.
+  window.OnCancel();
+  EXPECT_FALSE(window.IsWindowVisible());
+  printer_.Set(41000, true, "PAPER OUT");
+  window.OnTrayNotify(plat::WM_LBUTTONDBLCLK);
+  EXPECT_EQ(window.windowState(), kWindowShown);
+  EXPECT_TRUE(window.IsWindowVisible());
+  EXPECT_EQ(window.GetDlgItemText(10535), u"[201] \nThere is no tape.");
 }
 
 TEST_F(StatusWindowTest, SettingsDialogChecksAndTakesTheValues) {
