@@ -9,6 +9,7 @@
 #include "platform/base/text.h"
 #include "platform/system/process.h"
 #include "platform/ui/menu.h"
+#include "platform/ui/paint_surface.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/ui_types.h"
 #include "platform/spool/printer_store.h"
@@ -31,6 +32,20 @@ constexpr std::initializer_list<unsigned> kJobDetails = {10522, 10523, 10517, 10
 constexpr std::initializer_list<unsigned> kRemedyArea = {10524, 10525, 10570};
 constexpr std::initializer_list<unsigned> kPreparationArea = {10537, 10560, 10583, 10585};
 constexpr std::initializer_list<unsigned> kTapeButtons = {10509, 10615};
+constexpr std::array<unsigned, 6> kOwnerDrawnButtons = {10572, 10570, 10508, 10506, 10509, 10615};
+constexpr std::array<unsigned, 3> kValueFields = {10517, 10513, 10592};
+
+// Text colour and pictures of the buttons whose captions carry them (by caption string).
+struct ButtonLook {
+  std::uint32_t textId;
+  plat::COLORREF textColour;
+  unsigned bitmap, secondBitmap;
+};
+constexpr ButtonLook kButtonLooks[] = {
+    {3, 0x0000FF, 10219, 10218},  // Cancel Print
+    {2, 0x000000, 10217, 10216},  // Continue Print
+    {1, 0x000000, 10215, 10214},  // Pause
+};
 
 }  // namespace
 
@@ -64,6 +79,7 @@ bool CSMONDLG::OnInitDialog() {
     const plat::Rect stored{(*rect)[0], (*rect)[1], (*rect)[2], (*rect)[3]};
     if (stored.Width() == current.Width() && stored.Height() == current.Height()) MoveWindow(stored);
   }
+  SetUpOwnerDrawing();
   BuildView(0);
   session_ = RtouOpenSessionByAddrW(printerName_.c_str(), OU_CHANNEL_STATUS, nullptr, nullptr);
   if (session_) {
@@ -230,16 +246,76 @@ void CSMONDLG::ShowJobDetails(bool show) {
   ShowGroup({10534, 10551, 10589}, false);  // the process-colour row stays hidden
 }
 
-void CSMONDLG::SetButton(unsigned id, std::uint32_t textId, bool enabled, bool shown) {
-  auto* button = GetDlgItem(id);
-  if (!button) return;
-  button->SetWindowText(texts_.String(textId));
-  button->EnableWindow(enabled);
-  button->ShowWindow(shown ? plat::SW_SHOW : plat::SW_HIDE);
+CKelButtonEx* CSMONDLG::StatusButton(unsigned id) {
+  const auto at = std::find(kOwnerDrawnButtons.begin(), kOwnerDrawnButtons.end(), id);
+  return at == kOwnerDrawnButtons.end() ? nullptr : &buttons_[std::size_t(at - kOwnerDrawnButtons.begin())];
+}
+
+const CKelButtonEx* CSMONDLG::StatusButton(unsigned id) const { return const_cast<CSMONDLG*>(this)->StatusButton(id); }
+
+void CSMONDLG::SetStatusButton(unsigned id, std::uint32_t textId, bool enabled, std::optional<bool> shown) {
+  ButtonLook look{textId, 0x000000, 0, 0};
+  for (const ButtonLook& l : kButtonLooks)
+    if (l.textId == textId) look = l;
+  if (CKelButtonEx* button = StatusButton(id))
+    button->SetStatus(texts_.String(textId), look.textColour, 0xFFFFFF, enabled, look.bitmap, look.secondBitmap);
+  if (auto* window = GetDlgItem(id); window && shown) window->ShowWindow(*shown ? plat::SW_SHOW : plat::SW_HIDE);
+}
+
+void CSMONDLG::PaintPicture(unsigned frameId, const plat::Bitmap& picture) {
+  if (auto* frame = Item<plat::StaticControl>(frameId))
+    frame->SetPainter([&picture](plat::PaintSurface& surface) {
+      surface.FillSolidRect(surface.GetClientRect(), plat::GetSysColorFace());
+      DrawTransparentBitmap(surface.dc(), {0, 0}, picture);
+    });
+}
+
+void CSMONDLG::SetUpOwnerDrawing() {
+  for (std::size_t i = 0; i < kOwnerDrawnButtons.size(); ++i)
+    if (auto* button = Item<plat::Button>(kOwnerDrawnButtons[i])) {
+      buttons_[i].Attach(*button);
+      buttons_[i].SetStatus(button->GetWindowText(), 0x000000, 0xFFFFFF, button->IsWindowEnabled(), 0, 0);
+    }
+  SetStatusButton(10508, 3, true, true);
+  SetStatusButton(10506, 2, true, true);
+  for (std::size_t i = 0; i < kValueFields.size(); ++i)
+    if (auto* field = Item<plat::StaticControl>(kValueFields[i])) {
+      fields_[i].Attach(*field);
+      fields_[i].SetColours(kButtonText, 0xFFFFFF, 0x808080, 2);
+    }
+  logo_ = plat::LoadBitmapResource(10212);
+  gaugePicture_ = plat::LoadBitmapResource(GaugeBitmap(0));
+  PaintPicture(10536, statusPicture_);
+  PaintPicture(10578, gaugePicture_);
+  PaintPicture(10590, logo_);
+  if (auto* swatch = Item<plat::StaticControl>(10582))
+    swatch->SetPainter([this](plat::PaintSurface& surface) { PaintRibbonSwatch(surface); });
+  if (auto* frame = Item<plat::StaticControl>(10568))
+    frame->SetPainter([this](plat::PaintSurface& surface) { DrawInfoFrame(surface); });
+}
+
+void CSMONDLG::PaintRibbonSwatch(plat::PaintSurface& surface) const {
+  surface.FillSolidRect(surface.GetClientRect(), swatch_ < 0 ? plat::GetSysColorFace() : plat::COLORREF(swatch_));
+}
+
+void CSMONDLG::DrawInfoFrame(plat::PaintSurface& surface) const {
+  // A raised edge of two pixels around the information area.
+  plat::Rect r = surface.GetClientRect();
+  auto edge = [&surface](const plat::Rect& e, plat::COLORREF topLeft, plat::COLORREF bottomRight) {
+    surface.FillSolidRect({e.left, e.top, e.right, e.top + 1}, topLeft);
+    surface.FillSolidRect({e.left, e.top, e.left + 1, e.bottom}, topLeft);
+    surface.FillSolidRect({e.left, e.bottom - 1, e.right, e.bottom}, bottomRight);
+    surface.FillSolidRect({e.right - 1, e.top, e.right, e.bottom}, bottomRight);
+  };
+  edge(r, k3dLight, k3dDarkShadow);
+  r.Deflate(1, 1);
+  edge(r, kButtonHighlight, kButtonShadow);
 }
 
 void CSMONDLG::SetTextIfChanged(unsigned id, const std::u16string& text) {
-  if (GetDlgItemText(id) != text) SetDlgItemText(id, text);
+  const auto field = std::find(kValueFields.begin(), kValueFields.end(), id);
+  if (field != kValueFields.end()) fields_[std::size_t(field - kValueFields.begin())].SetTextIfChanged(text);
+  else if (GetDlgItemText(id) != text) SetDlgItemText(id, text);
 }
 
 void CSMONDLG::BuildView(std::uint16_t view) {
@@ -260,20 +336,23 @@ void CSMONDLG::BuildView(std::uint16_t view) {
     case 0:
     case 7:
     case 10:
-      SetButton(10506, 4, true, true);
-      SetButton(10508, 5, true, true);
+      SetStatusButton(10506, 4, true, true);
+      SetStatusButton(10508, 5, true, true);
       break;
-    case 1: SetButton(10506, 1, false, false), SetButton(10508, 3, true, true); break;
+    case 1: SetStatusButton(10506, 1, false, false), SetStatusButton(10508, 3, true, true); break;
     case 3:
-    case 4: SetButton(10506, 2, true, true), SetButton(10508, 3, true, true); break;
-    case 11: SetButton(10506, 1, false, false), SetButton(10508, 6, true, true); break;
+    case 4: SetStatusButton(10506, 2, true, true), SetStatusButton(10508, 3, true, true); break;
+    case 11: SetStatusButton(10506, 1, false, false), SetStatusButton(10508, 6, true, true); break;
     case 8:
     case 9:
-      if (auto* b = GetDlgItem(10506)) b->SetWindowText(texts_.String(4)), b->EnableWindow(false);
-      if (auto* b = GetDlgItem(10508)) b->SetWindowText(texts_.String(5)), b->EnableWindow(false);
+      SetStatusButton(10506, 4, false, std::nullopt);
+      SetStatusButton(10508, 5, false, std::nullopt);
       break;
-    default: SetButton(10506, 2, false, false), SetButton(10508, 3, true, true); break;
+    default: SetStatusButton(10506, 2, false, false), SetStatusButton(10508, 3, true, true); break;
   }
+  pictureId_ = ViewPicture(view);
+  statusPicture_ = plat::LoadBitmapResource(pictureId_);
+  if (auto* frame = GetDlgItem(10536)) frame->Invalidate();
   if (view == 4) {
     auto* list = Item<plat::ListBox>(10580);
     if (list) {
@@ -305,7 +384,8 @@ void CSMONDLG::UpdateStatusView() {
     const int gauge = GaugeLevel(layout_, r);
     if (gauge != gauge_) {
       gauge_ = gauge;
-      Invalidate();
+      gaugePicture_ = plat::LoadBitmapResource(GaugeBitmap(gauge));
+      if (auto* frame = GetDlgItem(10578)) frame->Invalidate();
     }
   }
   if (view != view_) {
@@ -330,6 +410,11 @@ void CSMONDLG::UpdateStatusTexts(const DisplayRecords& r) {
                           r.ribbonState == 6;
     SetTextIfChanged(10513, noRibbon ? texts_.NoValue() : texts_.RibbonCodeToName(r.ribbonColour).text);
     ShowGroup({10582}, !noRibbon);
+    const std::int64_t swatch = noRibbon ? -1 : SwatchColour(r.ribbonColour);
+    if (swatch != swatch_) {
+      swatch_ = swatch;
+      if (auto* frame = GetDlgItem(10582)) frame->Invalidate();
+    }
   }
 }
 

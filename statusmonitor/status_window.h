@@ -7,12 +7,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/system/message_pipe.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/tray_icon.h"
+#include "statusmonitor/owner_draw.h"
 #include "statusmonitor/smon_settings.h"
 #include "statusmonitor/status_display.h"
 #include "statusmonitor/status_logs.h"
@@ -69,6 +71,13 @@ class CSMONDLG : public plat::Dialog {
   // The peel-off feed length command 24 sends (millimetres plus 200).
   void SetFeedLength(std::uint16_t value) { feedLength_ = value; }
   unsigned timerInterval() const { return interval_; }
+  // The status picture of the view shown (a BITMAP number).
+  unsigned statusPicture() const { return pictureId_; }
+  const CKelButtonEx* StatusButton(unsigned id) const;
+
+  // The owner-drawn parts: the raised frame of the information area and the ribbon's swatch.
+  void DrawInfoFrame(plat::PaintSurface& surface) const;
+  void PaintRibbonSwatch(plat::PaintSurface& surface) const;
 
  private:
   void OnCancelPrint();
@@ -85,7 +94,12 @@ class CSMONDLG : public plat::Dialog {
   void SetState(std::uint16_t state);
   void BuildView(std::uint16_t view);
   void ShowGroup(std::initializer_list<unsigned> ids, bool show);
-  void SetButton(unsigned id, std::uint32_t textId, bool enabled, bool shown);
+  // Caption (string), colours and pictures of a status button by its caption, and its state;
+  // no `shown` keeps its visibility.
+  void SetStatusButton(unsigned id, std::uint32_t textId, bool enabled, std::optional<bool> shown);
+  CKelButtonEx* StatusButton(unsigned id);
+  void SetUpOwnerDrawing();
+  void PaintPicture(unsigned frameId, const plat::Bitmap& picture);
   void SetTextIfChanged(unsigned id, const std::u16string& text);
   DisplayRecords Records() const;
 
@@ -106,6 +120,13 @@ class CSMONDLG : public plat::Dialog {
   std::vector<std::uint8_t> info_, status_;
   std::uint16_t feedLength_ = 200;
   plat::TrayIcon tray_;
+  // Owner-drawn buttons 10572, 10570, 10508, 10506, 10509, 10615 and value fields 10517,
+  // 10513, 10592.
+  std::array<CKelButtonEx, 6> buttons_;
+  std::array<CKelStaticEx, 3> fields_;
+  plat::Bitmap statusPicture_, gaugePicture_, logo_;
+  unsigned pictureId_ = 0;
+  std::int64_t swatch_ = -1;
 };
 
 }  // namespace smon

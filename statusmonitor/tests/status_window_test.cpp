@@ -103,6 +103,11 @@ TEST_F(StatusWindowTest, ShownByTheExportsWithThePrintersState) {
   EXPECT_EQ(window.GetDlgItemText(10506), u"Settings");
   EXPECT_EQ(window.GetDlgItemText(10508), u"Close");
   EXPECT_EQ(window.GetDlgItemText(10592), u"- -");
+  // The error picture of the view, drawn in its frame; the fields and buttons draw themselves.
+  EXPECT_EQ(window.statusPicture(), 10203u);
+  EXPECT_EQ(window.GetDlgItem(10536)->GetPaintedPixel({24, 8}), 0x1E1EDCu);
+  EXPECT_EQ(window.GetDlgItem(10592)->GetPaintedPixel({0, 0}), 0x808080u);
+  EXPECT_EQ(window.GetDlgItem(10506)->GetPaintedPixel({0, 0}), 0xFFFFFFu);
   EXPECT_EQ(window.GetDlgItemText(10513), u"- -");
   std::uint16_t state = 0;
   EXPECT_EQ((Call<StateFn>("SmaGetSmonStatus", "Label Printer", &state)), 1);
@@ -116,9 +121,12 @@ TEST_F(StatusWindowTest, ShownByTheExportsWithThePrintersState) {
   const auto png = std::filesystem::path(TAVIK_SCREEN_DIR) / "smon_status_window_cover_open.png";
   ASSERT_TRUE(window.SaveImage(png));
   const plat::Rect r = window.GetClientRect();
-  const std::string check = "/usr/bin/python3 -c \"import sys; from PIL import Image; im=Image.open(sys.argv[1]); "
+  // Pillow reads the picture: the window's width, more than two colours, and no magenta (the
+  // pictures' transparent colour) left anywhere.
+  const std::string check = "/usr/bin/python3 -c \"import sys; from PIL import Image; im=Image.open(sys.argv[1]).convert('RGB'); "
+                            "colours=[c for n, c in (im.getcolors(1<<16) or [])]; "
                             "sys.exit(0 if im.size[0] >= " + std::to_string(r.Width() - 2) +
-                            " and len(im.getcolors(1<<16) or [1,2]) > 2 else 1)\" '" + png.string() + "'";
+                            " and len(colours) > 2 and (255, 0, 255) not in colours else 1)\" '" + png.string() + "'";
   EXPECT_EQ(std::system(check.c_str()), 0);
 
   // Each state of the printer, through the window's own polling while it is shown.
@@ -220,6 +228,25 @@ TEST_F(StatusWindowTest, TrayMenuAndDoubleClickShowTheWindow) {
   EXPECT_EQ(window.windowState(), kWindowShown);
   EXPECT_TRUE(window.IsWindowVisible());
   EXPECT_EQ(window.GetDlgItemText(10535), u"[201] \nThere is no tape.");
+}
+
+TEST_F(StatusWindowTest, ListenerWaitsForPrintersThatAppearLate) {
+  const StatusTexts texts(plat::ProgramResources(), SmonBuild());
+  ASSERT_FALSE(tavikprinters::RemovePrinter(u"Label Printer"));
+  auto listener = std::make_unique<CSampleDLLDlg>(texts);
+  ASSERT_TRUE(listener->Create());
+  EXPECT_TRUE(listener->windows().empty());
+  EXPECT_TRUE(listener->waitingForPrinters());
+  PumpUntil([] { return false; }, 1500ms);
+  EXPECT_TRUE(listener->windows().empty());
+  tavikprinters::PortSpec port;
+  port.kind = tavikprinters::PortSpec::Tcp;
+  port.host = u"127.0.0.1";
+  port.port = printer_.port();
+  ASSERT_FALSE(tavikprinters::AddPrinterWithPort(u"Label Printer", u"Kel QLP-K9", port));
+  ASSERT_TRUE(PumpUntil([&] { return listener->windows().size() == 1u; }, 5s));
+  EXPECT_EQ(listener->windows()[0]->printerName(), u"Label Printer");
+  EXPECT_FALSE(listener->waitingForPrinters());
 }
 
 TEST_F(StatusWindowTest, SettingsDialogChecksAndTakesTheValues) {
