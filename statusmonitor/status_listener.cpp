@@ -23,11 +23,30 @@ CSampleDLLDlg::~CSampleDLLDlg() { EndStatusWindows(); }
 bool CSampleDLLDlg::OnInitDialog() {
   plat::Dialog::OnInitDialog();
   ShowWindow(plat::SW_HIDE);
+  // The wait runs on a timer so that the loop keeps answering a shutdown meanwhile.
+  if (!OpenStatusWindows()) {
+    retriesLeft_ = kPrinterWaitRetries;
+    SetTimer(kPrinterWaitTimer, kPrinterWaitMs);
+  }
+  return true;
+}
+
+bool CSampleDLLDlg::OpenStatusWindows() {
+  if (plat::EnumPrinters().empty()) return false;
   for (const std::u16string& name : StatusMonitorPrinters(texts_.layout())) {
     auto window = std::make_unique<CSMONDLG>(name, texts_, this);
     if (window->Create(this)) windows_.push_back(std::move(window));
   }
   return true;
+}
+
+void CSampleDLLDlg::OnTimer(unsigned id) {
+  if (id != kPrinterWaitTimer) return plat::Dialog::OnTimer(id);
+  --retriesLeft_;
+  if (OpenStatusWindows() || retriesLeft_ <= 0) {
+    retriesLeft_ = 0;
+    KillTimer(kPrinterWaitTimer);
+  }
 }
 
 void CSampleDLLDlg::EndStatusWindows() {

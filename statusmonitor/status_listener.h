@@ -13,18 +13,28 @@ namespace smon {
 
 inline constexpr std::size_t kMaxStatusWindows = 16;
 inline constexpr unsigned kEndSessionMessage = 0x0016;  // WM_ENDSESSION
+// While the printer store lists no printer at all, the listener looks again every second for
+// a minute (printers of a session that is still starting appear late).
+inline constexpr unsigned kPrinterWaitTimer = 1;
+inline constexpr unsigned kPrinterWaitMs = 1000;
+inline constexpr int kPrinterWaitRetries = 59;
 
 class CSampleDLLDlg : public plat::Dialog {
  public:
   explicit CSampleDLLDlg(const StatusTexts& texts);
   ~CSampleDLLDlg() override;
   bool OnInitDialog() override;
+  void OnTimer(unsigned id) override;
   std::intptr_t WindowProc(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) override;
   // Saves every window's settings (the view is rebuilt next time) and closes them.
   void EndStatusWindows();
   const std::vector<std::unique_ptr<CSMONDLG>>& windows() const { return windows_; }
+  bool waitingForPrinters() const { return retriesLeft_ > 0; }
 
  private:
+  // False while the store lists no printer at all.
+  bool OpenStatusWindows();
+  int retriesLeft_ = 0;
   const StatusTexts& texts_;
   std::vector<std::unique_ptr<CSMONDLG>> windows_;
 };
