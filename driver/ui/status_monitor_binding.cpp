@@ -81,9 +81,11 @@ int CallSmaWakeupSmon(const StatusMonitorTarget& target) {
 
 int CallSmaGetPrinterStatus(const StatusMonitorTarget& target, std::uint8_t (&status)[kPrinterStatusSize]) {
   return CallExport<StatusFn>(target, IDS_SMA_STATUS, kSmaStatusFailed, [&](StatusFn* fn, const char* name) {
-    return fn(name, status, std::int32_t(kPrinterStatusSize));
+    return fn(name, status, std::int32_t(PrinterStatusSize(*target.model)));
   });
 }
+
+std::size_t PrinterStatusSize(const ModelTable& model) { return model.id == ModelId::W4 ? 176 : 148; }
 
 int CallSmaGetSmonVersion(const StatusMonitorTarget& target, std::int32_t& version) {
   return CallExport<VersionFn>(target, IDS_SMA_VERSION, kSmaVersionFailed,

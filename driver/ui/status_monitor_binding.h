@@ -22,7 +22,10 @@ inline constexpr int kSmaStatusFailed = 8;
 inline constexpr int kSmaVersionFailed = 16;
 inline constexpr int kSmaShowFailed = 32;
 
-inline constexpr std::size_t kPrinterStatusSize = 148;
+// The buffer holds the largest printer status record (the QLP-W4's 176 bytes; the others have
+// 148 or fewer), and the call passes the size of the model's own record.
+inline constexpr std::size_t kPrinterStatusSize = 176;
+std::size_t PrinterStatusSize(const ModelTable& model);
 inline constexpr std::size_t kFirmwareVersionOffset = 18;
 inline constexpr std::size_t kSmaNameBytes = 32;  // 31 bytes of the name and a NUL
 

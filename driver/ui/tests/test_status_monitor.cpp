@@ -43,7 +43,7 @@ SMON_EXPORT std::int32_t SmaWakeupSmon(const char* name) {
 
 SMON_EXPORT std::int32_t SmaGetPrinterStatus(const char* name, std::uint8_t* buffer, std::int32_t size) {
   Log("status", name);
-  if (size != 148) return 0;
+  if (size != 148 && size != 176) return 0;  // the record sizes of the builds
   const long firmware = Answer("firmware", 0x0105);
   buffer[18] = std::uint8_t(firmware & 0xFF);  // a little-endian word
   buffer[19] = std::uint8_t((firmware >> 8) & 0xFF);
