@@ -2,6 +2,7 @@
 // the generator, GenerateCode, GenerateForDraw, the width fitting and SetData.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "design/barcode/bar_code_data.h"
 #include "design/barcode/draw_bar_code.h"
@@ -265,6 +266,15 @@ std::int16_t CDrawBarCode::GenerateForDraw(CBarCodeDlg* host, Rect* out) {
 }
 
 int CDrawBarCode::FitModuleSize(double target, double* smallest) {
+  // The target as the dialogs show it, in whole hundredths of a millimetre.
+  const long limit = std::strtol(plat::ToUtf8(plat::Format(u"%.2f", target * 100)).c_str(), nullptr, 10);
+  int widestAt4 = 0;
+  const int m = FitToWidth(target / 25.4, limit, &widestAt4);
+  if (m == 0 && widestAt4 > 0) *smallest = std::ceil(widestAt4 / 10.0) / 10.0;
+  return m;
+}
+
+int CDrawBarCode::FitToWidth(double inches, long limit, int* widestAt4) {
   CBarCodeDlg host;
   CQRmakerPro& g = host.m_QRmakerPro;
   const int dpi = CurrentBarCodeDpi();
@@ -303,16 +313,13 @@ int CDrawBarCode::FitModuleSize(double target, double* smallest) {
     g.SetProperty(CodeGenerator::kVersion, SymbolVersion);
     g.Refresh();
   }
-  int m = static_cast<int>(std::ceil(target / (4 * v + 17) / (25.4 / dpi)));
-  // The target as the dialogs show it, in whole hundredths of a millimetre.
-  const long limit = std::strtol(plat::ToUtf8(plat::Format(u"%.2f", target * 100)).c_str(), nullptr, 10);
+  int m = static_cast<int>(std::ceil(dpi * inches / (4 * v + 17)));
   for (; m >= 4; --m) {
     g.SetProperty(CodeGenerator::kModuleSize, m);
     if (WidestPart(g, parts, nullptr) <= limit) return m;
   }
   g.SetProperty(CodeGenerator::kModuleSize, 4);
-  const int w = WidestPart(g, parts, nullptr);
-  *smallest = std::ceil(w / 10.0) / 10.0;
+  *widestAt4 = WidestPart(g, parts, nullptr);
   return 0;
 }
 

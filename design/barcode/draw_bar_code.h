@@ -14,6 +14,7 @@
 namespace plat {
 class Bitmap;
 }
+class CBarCodePropSheet;
 
 // The code generator as the barcode code drives it.
 class CQRmakerPro : public plat::CodeGenerator {};
@@ -86,11 +87,30 @@ class CDrawBarCode : public CFrame {
   // mm; 0 when none is (and `smallest` the width at 4 dots, mm rounded up to a tenth); a negative
   // generator error code otherwise.
   int FitModuleSize(double target, double* smallest);
+  // The same search for a width in inches, each part measured against `limit` (1/100 mm); 0
+  // when none fits, with `widestAt4` the widest part at 4 dots (1/100 mm).
+  int FitToWidth(double inches, long limit, int* widestAt4);
   // New data and the size that goes with it, keeping the top-left corner.
   void SetData(const std::u16string& text);
   // The 2-D code made for its old resolution re-fitted to the current one.
   void RefreshMatrixCode();
   int FindModuleSizeIndex(int dots) const;
+
+  // --- the properties sheet ---
+  // Opens the sheet on this barcode inside an undo step, the barcode alone selected.
+  void OnOpen(CDocumentView* view) override;
+  // Runs the sheet; `result` true when it closed with OK (the settings are then taken back).
+  void EditProperties(CDocumentView* view, bool* result);
+  // Takes the sheet's working copy, regenerates the code at its top-left corner and records an
+  // undo level.
+  void ApplySheetSettings(CBarCodePropSheet* sheet, CDocumentView* view);
+  // The working copy into the sheet's pages, and back (`afterOk`: as the closing OK takes it,
+  // else as an Apply does).
+  void FillSheet(CBarCodePropSheet& sheet, CDocumentView* view);
+  void TakeSheetSettings(const CBarCodePropSheet& sheet, bool afterOk);
+  // The extent in document units of the code whose first symbol is `first`: for a split code
+  // the parts arranged as the turn and MergeVertical say.
+  plat::Size MeasureCode(CQRmakerPro& gen, const plat::CodePicture& first) const;
 
   // --- resizing ---
   // The rectangle a drag of `handle` to (x, y) asks for (flag 4 keeps the aspect ratio).
@@ -176,9 +196,6 @@ class CDrawBarCode : public CFrame {
   void ResetBarCodeFields();
   // The widest of the split parts 1..n (n = 1 for a single code), in 1/100 mm; 0 when none.
   int WidestPart(CQRmakerPro& gen, int parts, int* error);
-  // The extent in document units of the code whose first symbol is `first`: for a split code
-  // the parts arranged as the turn and MergeVertical say.
-  plat::Size MeasureCode(CQRmakerPro& gen, const plat::CodePicture& first) const;
   // Takes `r`'s size at the base rectangle's top-left corner, unturned.
   void TakeSize(const plat::Rect& r);
   // `b` becomes the base rectangle, the position and their tracking copies.

@@ -79,6 +79,8 @@ class CDocumentView {
   // Brackets a change the user can undo as one step.
   virtual void BeginUndoStep() {}
   virtual void EndUndoStep(bool /*changed*/) {}
+  // Drops the step begun last without recording it.
+  virtual void DiscardUndoStep() {}
   // Brackets a command that selects or deselects many objects: the view updates its read-outs
   // (selection size, text tool state) once, at the end, not once per object.
   virtual void BeginSelectionChange() {}

@@ -24,6 +24,8 @@ inline constexpr unsigned ID_CUSTOM_COLOR = 33019, ID_EXT_COLOR_SET = 32836;
 
 inline constexpr unsigned ID_OBJECT_CHN_CUTF = 32877, ID_OBJECT_CHN_PRINTDATA = 43040, ID_OBJECT_CHN_MENU = 33037;
 
+// Inserts a barcode and opens its properties sheet.
+inline constexpr unsigned ID_OBJECT_BARCODE = 32910;
 inline constexpr unsigned ID_OBJECT_PROPERTY = 32815, ID_TABLE_PROPERTIES = 32969, ID_OBJECT_BATCH_SETTING = 32941,
                           ID_GRID = 32800, ID_GRID_HIDE = 32986, ID_GRID_SHOW = 32987;
 

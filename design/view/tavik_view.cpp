@@ -547,6 +547,7 @@ const plat::CommandMap& CTavikView::GetCommandMap() const {
                                                          &CTavikView::OnUpdateObjectChnPrintdata),
                                         plat::on::Update(ID_OBJECT_CHN_MENU, &CTavikView::OnUpdateObjectChnMenu),
                                         plat::on::Command(ID_OBJECT_PROPERTY, &CTavikView::OnObjectProperty),
+                                        plat::on::Command(ID_OBJECT_BARCODE, &CTavikView::OnObjectBarcode),
                                         plat::on::Update(ID_OBJECT_PROPERTY, &CTavikView::OnUpdateObjectProperty),
                                         plat::on::Command(ID_TABLE_PROPERTIES, &CTavikView::OnTableProperties),
                                         plat::on::Update(ID_TABLE_PROPERTIES, &CTavikView::OnUpdateObjectProperty),

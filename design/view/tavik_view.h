@@ -87,7 +87,7 @@ class CTavikView : public CScaleScrollView, public CDocumentView {
   std::unique_ptr<plat::Dc> CreateClientDc() override;
   void BeginUndoStep() override;
   void EndUndoStep(bool changed) override;
-  void DiscardUndoStep();
+  void DiscardUndoStep() override;
 
   // --- coordinates and services ---
   // The client pixels an object's redraw covers: its position, widened for the handles when it
@@ -294,6 +294,7 @@ class CTavikView : public CScaleScrollView, public CDocumentView {
   void OnUpdateObjectChnPrintdata(plat::CmdUI& ui);
   void OnUpdateObjectChnMenu(plat::CmdUI& ui);
   void OnObjectProperty();
+  void OnObjectBarcode();
   void OnTableProperties();
   void OnUpdateObjectProperty(plat::CmdUI& ui);
   void OnObjectBatchSetting();

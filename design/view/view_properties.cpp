@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "design/barcode/draw_bar_code.h"
 #include "design/document/dialogs/grid_dlg.h"
 #include "design/document/draw_tool.h"
 #include "design/document/group_frame.h"
@@ -97,6 +98,28 @@ void CTavikView::OnObjectProperty() {
 }
 
 void CTavikView::OnTableProperties() { OpenProperties(*this, true); }
+
+void CTavikView::OnObjectBarcode() {
+  if (m_pDoc == nullptr) return;
+  BeginUndoStep();
+  const bool wasModified = m_pDoc->IsModified();
+  auto* barcode = static_cast<CDrawBarCode*>(m_pDoc->AddObject(std::make_unique<CDrawBarCode>(plat::Rect{0, 0, 100, 100})));
+  barcode->m_nColorIndex = 1;
+  Select(barcode, false, true);
+  bool ok = false;
+  barcode->EditProperties(this, &ok);
+  if (!ok) {
+    // Cancelled: the label is as it was, modified flag included.
+    InvalObj(barcode);
+    m_pDoc->Remove(barcode);
+    m_pDoc->SetModifiedFlag(wasModified);
+    return;
+  }
+  theApp().m_commandLog.Write(ID_OBJECT_BARCODE, GetBarCodeLogName(barcode->BarCodeType));
+  ScrollToDevicePos(0, 0);
+  Select(barcode, false, false);
+  UpdateSizeIndicator({barcode}, true);
+}
 
 // The rule looks only: a bordered text box is not refitted to answer it.
 void CTavikView::OnUpdateObjectProperty(plat::CmdUI& ui) {

@@ -20,6 +20,8 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -371,7 +373,37 @@ void StaticControl::Click() {
 
 // --- Edit ---
 
+namespace {
+
+// A multi-line edit keeps "\n" where the platform's text has "\r\n"; positions are counted in the
+// platform's text (a line break is two characters).
+QString ToEditorText(std::u16string_view text) { return ToQString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
+std::u16string FromEditorText(const QString& text) {
+  return FromQString(QString(text).replace(QChar::ParagraphSeparator, u'\n').replace(QStringLiteral("\n"), QStringLiteral("\r\n")));
+}
+int EditorToPlatformPos(const QString& text, int pos) { return pos + int(text.left(pos).count(u'\n')); }
+int PlatformToEditorPos(const QString& text, int pos) {
+  int editor = 0;
+  for (int platform = 0; editor < text.size() && platform < pos; ++editor) platform += text[editor] == u'\n' ? 2 : 1;
+  return editor;
+}
+
+}  // namespace
+
+bool Edit::IsMultiLine() const { return styles_.count("MULTILINE") != 0; }
+
 void Edit::Build(QWidget* parent, const Rect& r) {
+  if (IsMultiLine()) {
+    auto* e = new QPlainTextEdit(parent);
+    e->setReadOnly(styles_.count("READONLY") != 0);
+    e->setLineWrapMode(styles_.count("AUTOHSCROLL") ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
+    e->setVerticalScrollBarPolicy(styles_.count("VSCROLL") ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
+    e->setTabChangesFocus(true);
+    QObject::connect(e, &QPlainTextEdit::textChanged, e, [this] { Notify(EN_CHANGE); });
+    Attach(e, GetParent(), GetDlgCtrlID());
+    PlaceControl(e, r, styles_);
+    return;
+  }
   auto* e = new QLineEdit(parent);
   if (styles_.count("NUMBER")) e->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), e));
   if (styles_.count("READONLY")) e->setReadOnly(true);
@@ -387,8 +419,10 @@ void Edit::Build(QWidget* parent, const Rect& r) {
 
 void Edit::SetWindowText(std::u16string_view text) {
   if (auto* e = dynamic_cast<QLineEdit*>(widget())) e->setText(ToQString(text));
+  if (auto* e = dynamic_cast<QPlainTextEdit*>(widget())) e->setPlainText(ToEditorText(text));
 }
 std::u16string Edit::GetWindowText() const {
+  if (auto* e = dynamic_cast<QPlainTextEdit*>(widget())) return FromEditorText(e->toPlainText());
   auto* e = dynamic_cast<QLineEdit*>(widget());
   return e ? FromQString(e->text()) : std::u16string();
 }
@@ -397,8 +431,19 @@ void Edit::SetLimitText(int n) {
 }
 void Edit::SetReadOnly(bool on) {
   if (auto* e = dynamic_cast<QLineEdit*>(widget())) e->setReadOnly(on);
+  if (auto* e = dynamic_cast<QPlainTextEdit*>(widget())) e->setReadOnly(on);
 }
 void Edit::SetSel(int start, int end) {
+  if (auto* e = dynamic_cast<QPlainTextEdit*>(widget())) {
+    const QString text = e->toPlainText();
+    const int len = int(text.size());
+    const int to = end < 0 ? len : std::clamp(PlatformToEditorPos(text, end), 0, len);
+    QTextCursor cursor(e->document());
+    cursor.setPosition(std::clamp(PlatformToEditorPos(text, start), 0, len));
+    cursor.setPosition(to, QTextCursor::KeepAnchor);
+    e->setTextCursor(cursor);
+    return;
+  }
   auto* e = dynamic_cast<QLineEdit*>(widget());
   if (!e) return;
   const int len = int(e->text().size());
@@ -407,8 +452,15 @@ void Edit::SetSel(int start, int end) {
   e->setSelection(start, end - start);
 }
 void Edit::GetSel(int& start, int& end) const {
-  auto* e = dynamic_cast<QLineEdit*>(widget());
   start = end = 0;
+  if (auto* e = dynamic_cast<QPlainTextEdit*>(widget())) {
+    const QString text = e->toPlainText();
+    const QTextCursor cursor = e->textCursor();
+    start = EditorToPlatformPos(text, cursor.selectionStart());
+    end = EditorToPlatformPos(text, cursor.selectionEnd());
+    return;
+  }
+  auto* e = dynamic_cast<QLineEdit*>(widget());
   if (!e) return;
   if (e->hasSelectedText()) {
     start = e->selectionStart();
@@ -419,8 +471,15 @@ void Edit::GetSel(int& start, int& end) const {
 }
 void Edit::ReplaceSel(std::u16string_view text) {
   if (auto* e = dynamic_cast<QLineEdit*>(widget())) e->insert(ToQString(text));
+  if (auto* e = dynamic_cast<QPlainTextEdit*>(widget())) e->insertPlainText(ToEditorText(text));
 }
 void Edit::Type(std::u16string_view text) {
+  if (auto* e = dynamic_cast<QPlainTextEdit*>(widget())) {
+    if (e->isReadOnly() || !e->isEnabled()) return;
+    e->selectAll();
+    e->insertPlainText(ToEditorText(text));
+    return;
+  }
   auto* e = dynamic_cast<QLineEdit*>(widget());
   if (!e || e->isReadOnly() || !e->isEnabled()) return;
   QString accepted = ToQString(text);

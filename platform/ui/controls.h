@@ -108,6 +108,8 @@ class Edit : public Control {
  public:
   using Control::Control;
   void Build(QWidget* parent, const Rect& pixels) override;
+  // MULTILINE edits hold lines that end in "\r\n" (Enter starts a new line); the others one line.
+  bool IsMultiLine() const;
   void SetWindowText(std::u16string_view text) override;
   std::u16string GetWindowText() const override;
   void SetLimitText(int maxChars);

@@ -97,6 +97,36 @@ void PropertySheet::AddPage(PropertyPage* page) {
   page->sheet_ = this;
   page->parent_ = this;
   pages_.push_back(page);
+  if (running_) AddTab(page);
+}
+
+bool PropertySheet::AddTab(PropertyPage* page) {
+  auto* container = new QWidget;
+  impl_->containers.push_back(container);
+  if (wizard_) impl_->stack->addWidget(container);
+  else impl_->tabs->addTab(container, ToQString(page->GetCaption()));
+  if (!running_) return true;
+  if (!page->BuildPage(container)) return false;
+  container->setMinimumSize(page->widget()->size());
+  return true;
+}
+
+bool PropertySheet::RemovePage(int index) {
+  if (index < 0 || index >= int(pages_.size()) || (running_ && index == active_)) return false;
+  PropertyPage* page = pages_[index];
+  pages_.erase(pages_.begin() + index);
+  if (index < active_) --active_;
+  if (index < int(impl_->containers.size())) {
+    QWidget* container = impl_->containers[index];
+    impl_->containers.erase(impl_->containers.begin() + index);
+    if (impl_->tabs) impl_->tabs->removeTab(index);
+    if (impl_->stack) impl_->stack->removeWidget(container);
+    page->DestroyWindow();
+    delete container;
+  }
+  page->built_ = false;
+  page->sheet_ = nullptr;
+  return true;
 }
 
 PropertyPage* PropertySheet::GetPage(int index) const {
@@ -123,12 +153,7 @@ std::intptr_t PropertySheet::DoModal() {
     pageArea = impl_->tabs;
   }
   layout->addWidget(pageArea);
-  for (PropertyPage* page : pages_) {
-    auto* container = new QWidget;
-    impl_->containers.push_back(container);
-    if (wizard_) impl_->stack->addWidget(container);
-    else impl_->tabs->addTab(container, ToQString(page->GetCaption()));
-  }
+  for (PropertyPage* page : pages_) AddTab(page);
   auto* row = new QHBoxLayout;
   row->addStretch();
   auto addButton = [&](int which, const char* text) {
@@ -166,6 +191,7 @@ std::intptr_t PropertySheet::DoModal() {
   SetActivePage(start);
   UpdateApply();
   if (wizard_) SetWizardButtons(wizardButtons_);
+  OnInitSheet();
   if (SheetHook()) {
     PropertySheetHook hook = SheetHook();
     QTimer::singleShot(0, dialog, [this, hook] {
@@ -233,6 +259,10 @@ std::u16string PropertySheet::GetButtonText(int button) const {
   return button >= 0 && button <= 5 && impl_->buttons[button] ? FromQString(impl_->buttons[button]->text()) : u"";
 }
 
+void PropertySheet::EnableButton(int button, bool enable) {
+  if ((button == PSBTN_OK || button == PSBTN_APPLYNOW) && impl_->buttons[button]) impl_->buttons[button]->setEnabled(enable);
+}
+
 bool PropertySheet::IsButtonEnabled(int button) const {
   if (button < 0 || button > 5 || !impl_->buttons[button]) return false;
   const QPushButton* b = impl_->buttons[button];
@@ -271,8 +301,9 @@ void PropertySheet::PressButton(int button) {
     case PSBTN_OK:
     case PSBTN_APPLYNOW:
       if (!Leave()) return;
-      for (PropertyPage* p : pages_)
-        if (p->IsBuilt()) p->OnApply();
+      // A page that refuses its values keeps the sheet open where the user is.
+      for (std::size_t i = 0; i < pages_.size(); ++i)
+        if (pages_[i]->IsBuilt() && !pages_[i]->OnApply()) return;
       if (button == PSBTN_OK) EndDialog(IDOK);
       break;
     case PSBTN_CANCEL:

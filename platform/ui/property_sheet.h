@@ -59,8 +59,12 @@ class PropertySheet : public Window {
   explicit PropertySheet(std::u16string_view caption, Window* parent = nullptr, int startPage = 0);
   ~PropertySheet() override;
 
-  // Pages stay the caller's; they must outlive the run.
+  // Pages stay the caller's; they must outlive the run. A page added while the sheet runs gets
+  // its tab at the end at once.
   void AddPage(PropertyPage* page);
+  // Takes the page at `index` out (its window goes; the page object stays the caller's). The
+  // active page cannot be removed.
+  bool RemovePage(int index);
   int GetPageCount() const { return int(pages_.size()); }
   PropertyPage* GetPage(int index) const;
   void SetWizardMode(bool on = true) { wizard_ = on; }
@@ -84,13 +88,21 @@ class PropertySheet : public Window {
   // As the user's press of a button (PSBTN_*).
   void PressButton(int button);
   bool IsButtonEnabled(int button) const;
+  // Enables or disables OK or Apply (PSBTN_OK, PSBTN_APPLYNOW) while the sheet runs; a sheet whose
+  // pages drive Apply themselves sets pages modified never.
+  void EnableButton(int button, bool enable);
   void EndDialog(int result);
   bool IsRunning() const { return running_; }
   // Apply is enabled while a page is modified.
   void UpdateApply();
 
+ protected:
+  // Called once the sheet is up and its first page shown, before the user acts.
+  virtual void OnInitSheet() {}
+
  private:
   bool Leave();
+  bool AddTab(PropertyPage* page);
   std::u16string caption_;
   std::vector<PropertyPage*> pages_;
   int active_ = -1;

@@ -18,7 +18,7 @@ void RemoveAll(std::u16string& text, std::u16string_view what) {
 
 }  // namespace
 
-CCtrlCodeDlg::CCtrlCodeDlg(CBarCodeInputPage* page) : plat::Dialog(IDD), m_pPage(page) {}
+CCtrlCodeDlg::CCtrlCodeDlg(CCtrlCodeTarget* page) : plat::Dialog(IDD), m_pPage(page) {}
 
 const plat::CommandMap& CCtrlCodeDlg::GetCommandMap() const {
   static const plat::CommandMap map(&plat::Dialog::GetCommandMap(), {
@@ -75,7 +75,7 @@ bool CCtrlCodeDlg::DataLeftForSheet(std::u16string_view text, const BarcodeDataR
 
 void CCtrlCodeDlg::OnCodeButton(unsigned id) {
   auto* button = GetDlgItem(id);
-  plat::Edit* edit = m_pPage ? m_pPage->GetEdit(m_targetSelector == 1 ? m_targetId : CBarCodeInputPage::IDC_DATA) : nullptr;
+  plat::Edit* edit = m_pPage ? m_pPage->GetEdit(m_targetSelector == 1 ? m_targetId : CCtrlCodeTarget::IDC_DATA) : nullptr;
   if (button == nullptr || edit == nullptr) return;
   int start = 0, end = 0, caret = 0;
   edit->GetSel(start, end);
@@ -86,7 +86,7 @@ void CCtrlCodeDlg::OnCodeButton(unsigned id) {
 }
 
 void CCtrlCodeDlg::Close() {
-  if (m_pPage) m_pPage->SetCheck(CBarCodeInputPage::IDC_CONTROL_CODES, false);
+  if (m_pPage) m_pPage->SetCheck(CCtrlCodeTarget::IDC_CONTROL_CODES, false);
   EndDialog(plat::IDCANCEL);
   if (m_pPage) m_pPage->OnControlCodesClosed();
 }

@@ -20,13 +20,13 @@ struct BarcodeDataRules {
   bool stripLineBreaks = false;
 };
 
-// The barcode data page as the palette sees it.
-class CBarCodeInputPage {
+// The barcode data page as the palette sees it (CBarCodeInputPage of the barcode sheet).
+class CCtrlCodeTarget {
  public:
   static constexpr unsigned IDC_DATA = 1279;          // the data edit box
   static constexpr unsigned IDC_CONTROL_CODES = 1278;  // the check button that opens the palette
 
-  virtual ~CBarCodeInputPage() = default;
+  virtual ~CCtrlCodeTarget() = default;
   // The page's edit box with this id; null when it has none.
   virtual plat::Edit* GetEdit(unsigned id) = 0;
   virtual void SetCheck(unsigned id, bool checked) = 0;
@@ -42,12 +42,12 @@ class CCtrlCodeDlg : public plat::Dialog {
   static constexpr unsigned IDD = 207;
   static constexpr unsigned IDC_FIRST_CODE = 1285, IDC_LAST_CODE = 1369;
 
-  explicit CCtrlCodeDlg(CBarCodeInputPage* page);
+  explicit CCtrlCodeDlg(CCtrlCodeTarget* page);
 
-  CBarCodeInputPage* m_pPage;
+  CCtrlCodeTarget* m_pPage;
   int m_barcodeKind = 0;
   int m_targetSelector = 0;  // 1: the tokens go to m_targetId instead of the data box
-  unsigned m_targetId = CBarCodeInputPage::IDC_DATA;
+  unsigned m_targetId = CCtrlCodeTarget::IDC_DATA;
 
   bool OnInitDialog() override;
   void OnOK() override;

@@ -223,6 +223,33 @@ TEST_F(DialogTest, RefusedValuesTellTheUserAndPutTheFocusBack) {
   EXPECT_FLOAT_EQ(dlg.m_size, 125.98f);
 }
 
+TEST_F(DialogTest, MultiLineEditHoldsLinesWithTheirBreaksAndCountsThemInPositions) {
+  ControlTemplate t;
+  t.kind = ControlKind::Edit;
+  t.id = 1090;
+  t.rect = {7, 7, 100, 40};
+  t.styles = {"MULTILINE", "WANTRETURN", "VSCROLL"};
+  auto* edit = dynamic_cast<Edit*>(dlg.AddControl(t));
+  ASSERT_NE(edit, nullptr);
+  EXPECT_TRUE(edit->IsMultiLine());
+  edit->SetWindowText(u"ab\r\ncd");
+  EXPECT_EQ(edit->GetWindowText(), u"ab\r\ncd");
+  // A line break is two positions, as the platform counts them.
+  edit->SetSel(4, 5);
+  int start = 0, end = 0;
+  edit->GetSel(start, end);
+  EXPECT_EQ(std::pair(start, end), std::pair(4, 5));
+  edit->ReplaceSel(u"X\r\nY");
+  EXPECT_EQ(edit->GetWindowText(), u"ab\r\nX\r\nYd");
+  edit->GetSel(start, end);
+  EXPECT_EQ(std::pair(start, end), std::pair(8, 8));
+  edit->Type(u"one\ntwo");
+  EXPECT_EQ(edit->GetWindowText(), u"one\r\ntwo");
+  edit->SetReadOnly(true);
+  edit->Type(u"refused");
+  EXPECT_EQ(edit->GetWindowText(), u"one\r\ntwo");
+}
+
 TEST_F(DialogTest, NotifyingStaticReportsClicksAndPlainOnesDoNot) {
   dlg.ClickButton(1044);
   EXPECT_EQ(dlg.log, std::vector<std::string>{"link"});

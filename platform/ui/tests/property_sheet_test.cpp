@@ -25,9 +25,10 @@ class ValuePage : public PropertyPage {
     if (GetParentSheet()->IsWizard()) GetParentSheet()->SetWizardButtons(PSWIZB_NEXT);
     return true;
   }
+  bool refuseApply = false;
   bool OnApply() override {
     ++applied;
-    return PropertyPage::OnApply();
+    return !refuseApply && PropertyPage::OnApply();
   }
   int OnWizardNext() override { return nextAnswer; }
   // Loading the edit reports a change as typing does; the page starts unmodified all the same.
@@ -127,6 +128,44 @@ TEST(PropertySheetTest, WizardGoesNextBackAndFinishes) {
   EXPECT_EQ(wizard.DoModal(), ID_WIZFINISH);
   EXPECT_TRUE(option.m_option);
   EXPECT_EQ(log, (std::vector<std::string>{"value active", "value active"}));
+}
+
+TEST(PropertySheetTest, PagesComeAndGoWhileRunningAndARefusedApplyKeepsItOpen) {
+  ValuePage value;
+  OptionPage first, second;
+  PropertySheet sheet(u"Settings");
+  sheet.AddPage(&value);
+  sheet.AddPage(&first);
+  ScopedPropertySheetHook hook([&](PropertySheet& s) {
+    EXPECT_FALSE(s.RemovePage(0));  // the active page stays
+    ASSERT_TRUE(s.SetActivePage(1));
+    ASSERT_TRUE(s.SetActivePage(0));
+    EXPECT_TRUE(first.IsBuilt());
+    EXPECT_TRUE(s.RemovePage(1));
+    EXPECT_FALSE(first.IsBuilt());
+    s.AddPage(&second);
+    ASSERT_EQ(s.GetPageCount(), 2);
+    EXPECT_EQ(s.GetPage(1), &second);
+    ASSERT_TRUE(s.SetActivePage(1));
+    second.ClickButton(1201);
+    // The owner drives OK and Apply itself.
+    s.EnableButton(PSBTN_OK, false);
+    s.PressButton(PSBTN_OK);
+    EXPECT_TRUE(s.IsRunning());
+    s.EnableButton(PSBTN_OK, true);
+    s.EnableButton(PSBTN_APPLYNOW, true);
+    EXPECT_TRUE(s.IsButtonEnabled(PSBTN_APPLYNOW));
+    value.refuseApply = true;
+    s.PressButton(PSBTN_OK);
+    EXPECT_TRUE(s.IsRunning());
+    EXPECT_EQ(s.GetActiveIndex(), 1);
+    value.refuseApply = false;
+    s.PressButton(PSBTN_OK);
+  });
+  EXPECT_EQ(sheet.DoModal(), IDOK);
+  EXPECT_TRUE(second.m_option);
+  EXPECT_FALSE(first.m_option);
+  EXPECT_EQ(value.applied, 2);
 }
 
 TEST(PropertySheetTest, CancelLeavesThePagesValues) {

@@ -18,7 +18,7 @@ namespace {
 constexpr unsigned kOtherEdit = 1400;
 
 // A page window with the data box, another edit and the palette's check button.
-class StandInPage : public CBarCodeInputPage {
+class StandInPage : public CCtrlCodeTarget {
  public:
   StandInPage() {
     EXPECT_TRUE(window.Create());
@@ -77,7 +77,7 @@ TEST_F(CtrlCodeDlgTest, TokensReplaceTheSelectionAtTheCaret) {
   };
   dlg->m_barcodeKind = 5;  // a kind with code sets
   dlg->ShowPalette();
-  plat::Edit* data = page.GetEdit(CBarCodeInputPage::IDC_DATA);
+  plat::Edit* data = page.GetEdit(CCtrlCodeTarget::IDC_DATA);
   for (const Case& c : cases) {
     data->SetWindowText(c.text);
     data->SetSel(c.start, c.end);
@@ -130,7 +130,7 @@ TEST_F(CtrlCodeDlgTest, SheetOkFollowsTheDataLeftAfterStripping) {
 
   // Pressed in the palette: the page's sheet hears the answer.
   page.rules = {90, true, false, false, false, false, true};
-  plat::Edit* data = page.GetEdit(CBarCodeInputPage::IDC_DATA);
+  plat::Edit* data = page.GetEdit(CCtrlCodeTarget::IDC_DATA);
   data->SetWindowText(u"<CR>");
   data->SetSel(4, 4);
   dlg->ClickButton(1303);  // LF
@@ -152,7 +152,7 @@ TEST_F(CtrlCodeDlgTest, CodeSetButtonsFollowTheBarcodeKindAndCloseUnchecksThePag
   EXPECT_TRUE(dlg->GetDlgItem(plat::IDOK)->HasFocus()) << "Close has the focus";
   EXPECT_EQ(dlg->GetDlgItemText(plat::IDOK), u"&Close");
   dlg->ClickButton(plat::IDOK);
-  EXPECT_EQ(page.window.IsDlgButtonChecked(CBarCodeInputPage::IDC_CONTROL_CODES), 0);
+  EXPECT_EQ(page.window.IsDlgButtonChecked(CCtrlCodeTarget::IDC_CONTROL_CODES), 0);
   EXPECT_EQ(page.closed, 1);
   EXPECT_FALSE(dlg->IsWindowVisible());
 }
