@@ -1,6 +1,7 @@
 // Barcodes in the running program: a label file holding barcodes opens through the Open command,
-// prints through the print dialog, the model's store printer, its real graphics driver and the
-// TCP/IP port monitor to a listener on 127.0.0.1, and the printed dots decode back.
+// or a barcode is inserted with the Barcode command and edited after a double-click, saved and
+// opened again; it prints through the print dialog, the model's store printer, its real graphics
+// driver and the TCP/IP port monitor to a listener on 127.0.0.1, and the printed dots decode back.
 
 #include <unistd.h>
 
@@ -11,11 +12,17 @@
 #include <string>
 #include <vector>
 
+#include <QPoint>
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 #include "design/app/design_app.h"
 #include "design/app/main_frame.h"
 #include "design/app/tests/app_test_support.h"
+#include "design/view/object_commands.h"
+#include "design/view/tavik_view.h"
+#include "design/barcode/bar_code_sheet.h"
 #include "design/barcode/draw_bar_code.h"
 #include "design/document/tavik_doc.h"
 #include "design/printing/print_dialog.h"
@@ -25,12 +32,74 @@
 #include "platform/base/path.h"
 #include "platform/base/text.h"
 #include "platform/ui/common_dialogs.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/property_sheet.h"
 #include "portmonitor/monitor/tests/printer_stand_in.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+
+// Prints the open label through the print dialog and reads the symbols of the printed dots. Two
+// symbols: the label may lie turned on the printer's page, so the dots are split across the
+// longer side of their extent and each half is read.
+std::vector<std::string> PrintAndRead(CMainFrame& frame, qlport::testing::PrinterStandIn& listener, int symbols) {
+  std::vector<std::string> read;
+  {
+    plat::ScopedModalDialogHook hook([](plat::Dialog& d) {
+      ASSERT_NE(dynamic_cast<CTavikNewPrnDlg*>(&d), nullptr);
+      d.ClickButton(plat::IDOK);
+    });
+    frame.SendMessage(plat::WM_COMMAND, ID_FILE_PRINT);
+  }
+  EXPECT_TRUE(listener.WaitForEnded(1, 20s));
+  const auto connections = listener.connections();
+  if (connections.size() != 1u) {
+    ADD_FAILURE() << connections.size() << " print jobs";
+    return read;
+  }
+  const std::string stream(connections[0].data.begin(), connections[0].data.end());
+  const std::string uel = "\33%-12345X";
+  const std::size_t pcl = stream.find("@PJL ENTER LANGUAGE=PCL\n");
+  if (pcl == std::string::npos) {
+    ADD_FAILURE() << "no PCL in the job";
+    return read;
+  }
+  const auto width = std::stoi(stream.substr(stream.find("PRINTWIDTH=") + 11));
+  const auto pages = pcltest::ReadRasterPages(stream.substr(pcl, stream.rfind(uel) - pcl));
+  if (pages.size() != 1u) {
+    ADD_FAILURE() << pages.size() << " pages";
+    return read;
+  }
+  barcode_test::GrayImage page{width, int(pages[0].rows.size()), {}};
+  page.pixels.assign(std::size_t(page.width) * std::size_t(page.height), 255);
+  for (int y = 0; y < page.height; ++y) {
+    const auto& row = pages[0].rows[std::size_t(y)];
+    for (int x = 0; x < width; ++x)
+      if (std::size_t(x / 8) < row.size() && (row[std::size_t(x / 8)] & (0x80 >> (x % 8))) != 0)
+        page.pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)] = 0;
+  }
+  int x0 = width, y0 = page.height, x1 = -1, y1 = -1;
+  for (int y = 0; y < page.height; ++y)
+    for (int x = 0; x < width; ++x)
+      if (page.pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)] == 0)
+        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+  if (x1 < x0) {
+    ADD_FAILURE() << "nothing printed";
+    return read;
+  }
+  if (symbols == 1) return barcode_test::ReadWithZxing(barcode_test::Crop(page, x0 - 60, y0 - 60, x1 - x0 + 120, y1 - y0 + 120));
+  const bool across = x1 - x0 > y1 - y0;
+  const int middle = across ? (x0 + x1) / 2 : (y0 + y1) / 2;
+  for (int half = 0; half < 2; ++half) {
+    const int from = half == 0 ? (across ? x0 : y0) - 60 : middle, to = half == 0 ? middle : (across ? x1 : y1) + 60;
+    const auto part = across ? barcode_test::Crop(page, from, y0 - 60, to - from, y1 - y0 + 120)
+                             : barcode_test::Crop(page, x0 - 60, from, x1 - x0 + 120, to - from);
+    for (const std::string& t : barcode_test::ReadWithZxing(part)) read.push_back(t);
+  }
+  return read;
+}
 
 TEST(BarcodeProgram, ALabelWithBarcodesOpensPrintsAndScansBack) {
   TestStore store("barcode_program");
@@ -76,50 +145,82 @@ TEST(BarcodeProgram, ALabelWithBarcodesOpensPrintsAndScansBack) {
   ASSERT_EQ(doc.GetPathName(), file);
   ASSERT_EQ(doc.GetObjects().size(), 2u);
   for (const auto& o : doc.GetObjects()) ASSERT_TRUE(IsObjectKind(o.get(), ObjectKind::BarCode));
-  {
-    plat::ScopedModalDialogHook hook([](plat::Dialog& d) {
-      ASSERT_NE(dynamic_cast<CTavikNewPrnDlg*>(&d), nullptr);
-      d.ClickButton(plat::IDOK);
-    });
-    frame.SendMessage(plat::WM_COMMAND, ID_FILE_PRINT);
-  }
-  ASSERT_TRUE(listener.WaitForEnded(1, 20s));
-  const auto connections = listener.connections();
-  ASSERT_EQ(connections.size(), 1u);
-  const std::string stream(connections[0].data.begin(), connections[0].data.end());
-  const std::string uel = "\33%-12345X";
-  const std::size_t pcl = stream.find("@PJL ENTER LANGUAGE=PCL\n");
-  ASSERT_NE(pcl, std::string::npos);
-  const auto width = std::stoi(stream.substr(stream.find("PRINTWIDTH=") + 11));
-  const auto pages = pcltest::ReadRasterPages(stream.substr(pcl, stream.rfind(uel) - pcl));
-  ASSERT_EQ(pages.size(), 1u);
-  barcode_test::GrayImage page{width, int(pages[0].rows.size()), {}};
-  page.pixels.assign(std::size_t(page.width) * std::size_t(page.height), 255);
-  for (int y = 0; y < page.height; ++y) {
-    const auto& row = pages[0].rows[std::size_t(y)];
-    for (int x = 0; x < width; ++x)
-      if (std::size_t(x / 8) < row.size() && (row[std::size_t(x / 8)] & (0x80 >> (x % 8))) != 0)
-        page.pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)] = 0;
-  }
-  // The label may lie turned on the printer's page: the printed dots are split across the longer
-  // side of their extent, between the two barcodes, and each half is read.
-  int x0 = width, y0 = page.height, x1 = -1, y1 = -1;
-  for (int y = 0; y < page.height; ++y)
-    for (int x = 0; x < width; ++x)
-      if (page.pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)] == 0)
-        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
-  ASSERT_GE(x1, x0) << "nothing printed";
-  const bool across = x1 - x0 > y1 - y0;
-  const int middle = across ? (x0 + x1) / 2 : (y0 + y1) / 2;
-  std::vector<std::string> read;
-  for (int half = 0; half < 2; ++half) {
-    const int from = half == 0 ? (across ? x0 : y0) - 60 : middle, to = half == 0 ? middle : (across ? x1 : y1) + 60;
-    const auto part = across ? barcode_test::Crop(page, from, y0 - 60, to - from, y1 - y0 + 120)
-                             : barcode_test::Crop(page, x0 - 60, from, x1 - x0 + 120, to - from);
-    for (const std::string& t : barcode_test::ReadWithZxing(part)) read.push_back(t);
-  }
+  std::vector<std::string> read = PrintAndRead(frame, listener, 2);
   std::sort(read.begin(), read.end());
   EXPECT_EQ(read, (std::vector<std::string>{"L42", "Opened and printed"}));
+  EXPECT_TRUE(messages.ids.empty());
+  app.ExitInstance();
+  ::unsetenv("TAVIK_SPOOL_DIR");
+}
+
+TEST(BarcodeProgram, ABarcodeInsertedAndEditedInTheProgramIsSavedReopenedAndScansBack) {
+  TestStore store("barcode_inserted");
+  ::setenv("TAVIK_SPOOL_DIR", (store.folder() / "spool").c_str(), 1);
+  qlport::testing::PrinterStandIn listener;
+  ASSERT_EQ(RunPrinterTool({"install-model"}), 0);
+  ASSERT_EQ(RunPrinterTool({"add", "Label printer", "--model=K9", "--tcp=127.0.0.1:" + std::to_string(listener.port())}), 0);
+
+  StartupServices services;
+  services.tableName = u"TavikBarcodeInserted" + plat::FromUtf8(std::to_string(::getpid()));
+  services.showSplash = false;
+  services.listenForSymbols = false;
+  CTavikDesignApp app({}, services);
+  ASSERT_TRUE(app.InitInstance());
+  CMainFrame& frame = *app.GetMainFrame();
+  MessageRecorder messages;
+
+  // The Barcode command opens the sheet: QR code chosen, data typed, OK.
+  std::u16string caption;
+  {
+    plat::ScopedPropertySheetHook hook([&](plat::PropertySheet& s) {
+      auto& sheet = static_cast<CBarCodePropSheet&>(s);
+      caption = sheet.GetWindowText();
+      ASSERT_TRUE(sheet.SetActivePage(1));
+      sheet.m_TypePage.Item<plat::ListBox>(CBarCodeTypePage::IDC_LIST)->Choose(0);
+      ASSERT_TRUE(sheet.SetActivePage(0));
+      sheet.m_InputPage.Item<plat::Edit>(CBarCodeInputPage::IDC_DATA)->Type(u"Inserted");
+      sheet.PressButton(plat::PSBTN_OK);
+    });
+    ASSERT_TRUE(frame.RouteCommand(ID_OBJECT_BARCODE));
+  }
+  EXPECT_EQ(caption, u"Barcode properties");
+  ASSERT_EQ(frame.GetDocument()->GetObjects().size(), 1u);
+  const auto* inserted = dynamic_cast<const CDrawBarCode*>(frame.GetDocument()->GetObjects().front().get());
+  ASSERT_NE(inserted, nullptr);
+  EXPECT_EQ(inserted->BarCodeType, kBarQr);
+
+  // A double-click on it opens the sheet again; the data changes.
+  const plat::Rect r = inserted->m_rcBase;
+  CTavikView& view = *frame.GetLayoutView();
+  const plat::Point middle = view.DocToClient(plat::Point{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+  {
+    plat::ScopedPropertySheetHook hook([&](plat::PropertySheet& s) {
+      auto& sheet = static_cast<CBarCodePropSheet&>(s);
+      EXPECT_EQ(sheet.m_InputPage.BarCodeData, u"Inserted");
+      ASSERT_TRUE(sheet.SetActivePage(0));
+      sheet.m_InputPage.Item<plat::Edit>(CBarCodeInputPage::IDC_DATA)->Type(u"Inserted, edited, saved");
+      sheet.PressButton(plat::PSBTN_OK);
+    });
+    QTest::mouseDClick(view.widget(), Qt::LeftButton, Qt::NoModifier, QPoint(middle.x, middle.y));
+  }
+
+  // Saved, a new label, the file opened again and printed.
+  const std::filesystem::path file = store.folder() / "inserted.lpb";
+  plat::ScopedCommonDialogHooks dialogs{{.file = [&](const plat::FileDialogRequest&) {
+                                           return plat::FileDialogResult{true, {plat::FromFileSystemPath(file)}, 1};
+                                         },
+                                         .folder = nullptr,
+                                         .color = nullptr}};
+  ASSERT_TRUE(frame.RouteCommand(ID_FILE_SAVE_AS));
+  ASSERT_TRUE(std::filesystem::exists(file));
+  {
+    plat::ScopedModalDialogHook newLabel([](plat::Dialog& d) { d.ClickButton(plat::IDOK); });
+    ASSERT_TRUE(frame.RouteCommand(ID_FILE_NEW));
+  }
+  ASSERT_TRUE(frame.GetDocument()->GetObjects().empty());
+  ASSERT_TRUE(frame.RouteCommand(ID_FILE_OPEN));
+  ASSERT_EQ(frame.GetDocument()->GetObjects().size(), 1u);
+  EXPECT_EQ(PrintAndRead(frame, listener, 1), std::vector<std::string>{"Inserted, edited, saved"});
   EXPECT_TRUE(messages.ids.empty());
   app.ExitInstance();
   ::unsetenv("TAVIK_SPOOL_DIR");
