@@ -464,9 +464,19 @@ void CBarCodeSetQrPage::UpdateCodeSize() {
   SetDlgItemText(IDC_READ_HEIGHT, turned ? across : down);
 }
 
+void CBarCodeSetQrPage::ReadDeleteChoices() {
+  if (!IsWindow()) return;
+  const std::pair<unsigned, std::int32_t*> boxes[] = {
+      {IDC_DELETE, &DeleteCharacters}, {IDC_DEL_COMMA, &DeleteComma},   {IDC_DEL_SPACE, &DeleteSpace},
+      {IDC_DEL_PERIOD, &DeletePeriod}, {IDC_DEL_HYPHEN, &DeleteHyphen}, {IDC_DEL_RETURN, &DeleteReturn}};
+  for (auto [id, field] : boxes)
+    if (GetDlgItem(id) != nullptr) *field = IsDlgButtonChecked(id) != 0;
+}
+
 void CBarCodeSetQrPage::UpdateApplyButton() {
   const CBarCodePropSheet* sheet = Sheet();
   if (sheet == nullptr) return;
+  ReadDeleteChoices();
   EnableSheetButton(plat::PSBTN_APPLYNOW,
                     sheet->FieldLinked != 0 || !sheet->DataWithoutDeleted(sheet->m_InputPage.BarCodeData).empty());
 }
@@ -474,6 +484,7 @@ void CBarCodeSetQrPage::UpdateApplyButton() {
 void CBarCodeSetQrPage::UpdateOkButton() {
   const CBarCodePropSheet* sheet = Sheet();
   if (sheet == nullptr || sheet->FieldLinked != 0) return;
+  ReadDeleteChoices();
   EnableSheetButton(plat::PSBTN_OK, !sheet->DataWithoutDeleted(sheet->m_InputPage.BarCodeData).empty());
 }
 

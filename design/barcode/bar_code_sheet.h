@@ -261,6 +261,8 @@ class CBarCodeSetQrPage : public CBarCodePage {
   void Refit(bool checked = true);
   void Refresh();
   void CheckSize(unsigned id);
+  // The deletion boxes as the controls show them, into the working copy.
+  void ReadDeleteChoices();
   void EnableSizeControls();
   double ReadWidthText() const;
   bool settingText_ = false;

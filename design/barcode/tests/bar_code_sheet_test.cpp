@@ -454,6 +454,71 @@ TEST_F(BarCodeSheet, WidthModeFitsTheModuleAndRefusesWhatCannotFit) {
   EXPECT_EQ(sheet.FitCodeToWidth(0.1, &smallest), 0);
 }
 
+TEST_F(BarCodeSheet, TwoDPageKeepsItsValuesWithinTheirRules) {
+  // The split count is rewritten into its range when splitting is switched off.
+  CDrawBarCode* qr = Add(kBarQr, u",,,");
+  qr->QrModel = 2;
+  qr->SymbolVersion = 20;
+  Open(qr, [](CBarCodePropSheet& s) {
+    CBarCodeSetQrPage& q = s.m_SetQrPage;
+    ASSERT_TRUE(s.SetActivePage(2));
+    q.ClickButton(CBarCodeSetQrPage::IDC_SPLIT);
+    EXPECT_TRUE(q.GetDlgItem(CBarCodeSetQrPage::IDC_SPLIT_COUNT)->IsWindowEnabled());
+    for (auto [typed, rewritten] : {std::pair{u"1", u"2"}, std::pair{u"120", u"16"}}) {
+      q.SetDlgItemText(CBarCodeSetQrPage::IDC_SPLIT_COUNT, typed);
+      q.CheckDlgButton(CBarCodeSetQrPage::IDC_SPLIT, 1);
+      q.ClickButton(CBarCodeSetQrPage::IDC_SPLIT);
+      EXPECT_EQ(q.GetDlgItemText(CBarCodeSetQrPage::IDC_SPLIT_COUNT), rewritten);
+      EXPECT_FALSE(q.GetDlgItem(CBarCodeSetQrPage::IDC_SPLIT_COUNT)->IsWindowEnabled());
+      EXPECT_FALSE(q.GetDlgItem(CBarCodeSetQrPage::IDC_MERGE)->IsWindowEnabled());
+    }
+    // Model 1 has no version above 14.
+    q.Item<plat::ComboBox>(CBarCodeSetQrPage::IDC_MODEL)->Choose(0);
+    EXPECT_EQ(q.SymbolVersion, 14);
+    // Data of commas only, with commas deleted (a new barcode deletes commas and returns once
+    // deleting is on), leaves nothing to encode.
+    EXPECT_TRUE(s.IsButtonEnabled(PSBTN_OK));
+    EXPECT_EQ(q.IsDlgButtonChecked(CBarCodeSetQrPage::IDC_DEL_COMMA), 1);
+    q.ClickButton(CBarCodeSetQrPage::IDC_DELETE);
+    EXPECT_FALSE(s.IsButtonEnabled(PSBTN_OK));
+    EXPECT_FALSE(s.IsButtonEnabled(PSBTN_APPLYNOW));
+    EXPECT_EQ(q.GetDlgItemText(CBarCodeSetQrPage::IDC_READ_WIDTH), u"--");
+    q.ClickButton(CBarCodeSetQrPage::IDC_DEL_COMMA);
+    EXPECT_TRUE(s.IsButtonEnabled(PSBTN_OK));
+    EXPECT_TRUE(s.IsButtonEnabled(PSBTN_APPLYNOW));
+    s.PressButton(PSBTN_CANCEL);
+  });
+  // MaxiCode modes 4 and 5 have no primary message.
+  CDrawBarCode* maxi = Add(kBarMaxiCode, u"MAXI");
+  maxi->PostalCode = u"12345";
+  maxi->CountryCode = u"840";
+  Open(maxi, [](CBarCodePropSheet& s) {
+    ASSERT_TRUE(s.SetActivePage(2));
+    s.m_SetQrPage.Item<plat::ComboBox>(CBarCodeSetQrPage::IDC_MAXI_MODE)->Choose(2);
+    EXPECT_EQ(s.m_InputPage.PostalCode, u"");
+    EXPECT_EQ(s.m_InputPage.CountryCode, u"");
+    ASSERT_TRUE(s.SetActivePage(0));
+    EXPECT_FALSE(s.m_InputPage.GetDlgItem(CBarCodeInputPage::IDC_POSTAL)->IsWindowVisible());
+    s.PressButton(PSBTN_CANCEL);
+  });
+  // A PDF417 code edits its own size index on the page and gives the other one back after.
+  CDrawBarCode* pdf = Add(kBarPdf417, u"PDF");
+  pdf->ModuleSizeIndex = 3;
+  Open(pdf, [](CBarCodePropSheet& s) {
+    CBarCodeSetQrPage& q = s.m_SetQrPage;
+    q.CellSizeIndex = 6;  // a QR size left from before
+    ASSERT_TRUE(s.SetActivePage(2));
+    EXPECT_EQ(q.CellSizeIndex, 3);
+    EXPECT_EQ(q.IsDlgButtonChecked(CBarCodeSetQrPage::IDC_SIZE_L), 1);
+    q.ClickButton(CBarCodeSetQrPage::IDC_SIZE_S);
+    ASSERT_TRUE(s.SetActivePage(0));
+    EXPECT_EQ(q.CellSizeIndex, 6);
+    EXPECT_EQ(q.Pdf417CellSizeIndex, 1);
+    s.PressButton(PSBTN_OK);
+  });
+  EXPECT_EQ(pdf->ModuleSizeIndex, 1);
+}
+
 TEST_F(BarCodeSheet, LinearPageOffersWhatTheSymbologyHasAndWarns) {
   CDrawBarCode* b = Add(kBarCode39, u"ABC");
   Open(b, [&](CBarCodePropSheet& s) {
