@@ -28,15 +28,8 @@ void CDrawArcText::Draw(plat::Dc& dc) {
 }
 
 void CDrawArcText::DrawTextCut(plat::Dc& dc, const Rect& rect, int angle, int cx, int cy) {
-  if (PlaceGlyphs(rect, angle, cx, cy, true)) {
-    // Each glyph stroked as one path: the cutter gets its loops as closed figures, curves and all.
-    for (const CMoji& g : glyphs) {
-      dc.BeginPath();
-      DrawGlyph(*this, dc, g);
-      dc.EndPath();
-      dc.StrokePath();
-    }
-  }
+  if (PlaceGlyphs(rect, angle, cx, cy, true))
+    for (const CMoji& g : glyphs) StrokeGlyph(*this, dc, g);
   ClearGlyphs();
 }
 

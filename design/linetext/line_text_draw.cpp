@@ -99,7 +99,7 @@ void CDrawLineText::Draw(plat::Dc& dc) {
 
 void CDrawLineText::DrawCutOutline(plat::Dc& dc, Rect box, Rect layout, int angle, int cx, int cy) {
   if (PlaceGlyphs(box, layout, angle, {cx, cy}, true))
-    for (const CMoji& g : m_glyphs) DrawGlyph(*this, dc, g);
+    for (const CMoji& g : m_glyphs) StrokeGlyph(*this, dc, g);
   DeleteGlyphs();
 }
 

@@ -180,7 +180,7 @@ void CDrawText::DrawOutline(plat::Dc& dc, Rect base, Rect text, int angle, int c
   int fitted = 0;
   const auto lines = LayOutGlyphs(base, text, angle, {cx, cy}, Renderer::Outline, &fitted);
   for (const auto* line : lines) {
-    for (const CMoji& g : *line) DrawGlyph(*this, dc, g);
+    for (const CMoji& g : *line) StrokeGlyph(*this, dc, g);
     if (m_bUnderline && !line->empty()) {
       dc.BeginPath();
       AddUnderline(*this, dc, *line);

@@ -124,6 +124,13 @@ void DrawGlyph(const CFrame& frame, plat::Dc& dc, const CMoji& g) {
                    g.m_nCount - kGlyphCellPoints);
 }
 
+void StrokeGlyph(const CFrame& frame, plat::Dc& dc, const CMoji& g) {
+  dc.BeginPath();
+  DrawGlyph(frame, dc, g);
+  dc.EndPath();
+  dc.StrokePath();
+}
+
 void FillGlyph(const CFrame& frame, plat::Dc& dc, const CMoji& g, std::uint32_t color, bool ownPen) {
   plat::SavedDc kept(dc);
   if (ownPen) dc.SelectObject(plat::Pen::Create(plat::PS_SOLID, 0, color));

@@ -69,6 +69,9 @@ bool MeetsClipBox(plat::Dc& dc, const plat::Rect& area);
 
 // Replays a glyph's outline, after its cell points, through the frame's path drawing.
 void DrawGlyph(const CFrame& frame, plat::Dc& dc, const CMoji& g);
+// Strokes a glyph's outline with the selected pen as one path, so that a cutter receives each of
+// its contours as one closed figure, curves and all.
+void StrokeGlyph(const CFrame& frame, plat::Dc& dc, const CMoji& g);
 // Fills one glyph in `color` through one path (its outline stroked with the selected pen, or with
 // a 0-wide pen of that colour too when `ownPen`); the context's state is kept.
 void FillGlyph(const CFrame& frame, plat::Dc& dc, const CMoji& g, std::uint32_t color, bool ownPen);

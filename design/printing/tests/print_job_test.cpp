@@ -502,6 +502,57 @@ TEST_F(PrintJobs, ArchOutlinesCutAsClosedFigures) {
   }
 }
 
+// A cut label's text box and line text cut each contour of their characters as one closed
+// figure: the two loops of an "O", curves and all, in the print pass.
+TEST_F(PrintJobs, TextGlyphsCutAsClosedFigures) {
+  const Build& k9 = kBuilds[0];
+  RegisterTextObjectTraits();
+  RegisterLineTextTraits();
+  const Rect textBox{200, 200, 1400, 800}, lineBox{200, 1200, 1400, 1800};
+  CTavikDoc doc;
+  doc.m_outputMode = 2;
+  auto text = std::make_unique<CDrawText>(textBox);
+  text->m_strFaceName = u"Liberation Sans";
+  text->m_strText = u"O";
+  text->m_nCharCount = 1;
+  text->m_rcText = textBox;
+  text->m_nCharHeight = 400;
+  text->m_nOutputMode = 2;
+  doc.AddObject(std::move(text));
+  auto line = std::make_unique<CDrawLineText>(lineBox);
+  line->m_strFaceName = u"Liberation Sans";
+  line->m_strText = u"O";
+  line->m_nCharCount = 1;
+  line->m_rcLayout = lineBox;
+  line->m_nCharHeight = 400;
+  line->m_nOutputMode = 2;
+  doc.AddObject(std::move(line));
+  // With the pen lifted before every path, a loop stroked piece by piece would fall apart.
+  for (const bool liftPen : {false, true}) {
+    SCOPED_TRACE(liftPen);
+    PrintJobRequest request;
+    request.devmode = JobDevmode(k9.id, PrinterName(k9), 2, 0, liftPen);
+    FitPage(doc, Printable(PrinterName(k9), request.devmode));
+    const ReceivedJob job = Decode(Print(k9, doc, request));
+    const auto reading = hpgltest::ReadPlotFigures(job.pcl, HPGL_FIGURES_SCRIPT);
+    ASSERT_EQ(reading.plots, 1) << reading.error;
+    // Two loops for each "O", the text box's first.
+    ASSERT_EQ(reading.figures.size(), 4u);
+    // 1016 dots an inch: 1/10 mm is 4 dots; the plot's x runs down the label.
+    for (std::size_t i = 0; i < reading.figures.size(); ++i) {
+      SCOPED_TRACE(i);
+      const hpgltest::PlotFigure& f = reading.figures[i];
+      const Rect& box = i < 2 ? textBox : lineBox;
+      EXPECT_TRUE(f.closed);
+      EXPECT_GE(f.minX, box.top * 4 - 8);
+      EXPECT_LE(f.maxX, box.bottom * 4 + 8);
+      // A whole loop of the letter, not a piece of one.
+      EXPECT_GT(f.maxX - f.minX, 100 * 4);
+      EXPECT_GT(f.maxY - f.minY, 50 * 4);
+    }
+  }
+}
+
 // The model of each build, whose head resolution sizes the barcodes.
 constexpr ModelBit kBuildModels[] = {ModelBit::QLPK9, ModelBit::QLPA9, ModelBit::QLPW4, ModelBit::QLPA7X};
 
