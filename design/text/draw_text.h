@@ -187,6 +187,10 @@ class CDrawText : public CFrame {
 // inside an undo step. True when it ended with OK.
 bool EditTextBoxes(CDocumentView* view, const std::vector<CDrawText*>& boxes);
 
+// Brings a square cut frame up to date with the object it surrounds: the owner's base attributes,
+// its base rectangle widened by the spacings (truncated), the corners turned with it.
+void UpdateSquareCutFrame(CFrame& cutFrame, const CFrame& owner, double spacingX, double spacingY);
+
 // Enters the text box's answers into the object-trait registry; the text module's users call it
 // once (the class registers itself at start-up as well).
 // The face and style flags of a text box or of a class built on it, as the text bar shows them.

@@ -164,17 +164,6 @@ std::vector<std::vector<CMoji>*> CDrawText::LayOutGlyphs(const Rect& base, const
 
 // --- the renderers ---
 
-namespace {
-
-// The underline of a line: the first glyph's left corners and the last glyph's right corners.
-void AddUnderline(const CFrame& frame, plat::Dc& dc, const std::vector<CMoji>& line) {
-  const std::array<Point, 4> box = {line.front().m_ptCorner[0], line.back().m_ptCorner[1],
-                                    line.back().m_ptCorner[2], line.front().m_ptCorner[3]};
-  static constexpr std::uint8_t kTypes[4] = {6, 2, 2, 3};
-  frame.DrawPath(dc, box.data(), kTypes, 4);
-}
-
-}  // namespace
 
 void CDrawText::DrawOutline(plat::Dc& dc, Rect base, Rect text, int angle, int cx, int cy) {
   int fitted = 0;
@@ -183,7 +172,7 @@ void CDrawText::DrawOutline(plat::Dc& dc, Rect base, Rect text, int angle, int c
     for (const CMoji& g : *line) StrokeGlyph(*this, dc, g);
     if (m_bUnderline && !line->empty()) {
       dc.BeginPath();
-      AddUnderline(*this, dc, *line);
+      AddUnderlineFigure(*this, dc, *line);
       dc.EndPath();
       dc.StrokePath();
     }
@@ -212,20 +201,12 @@ void CDrawText::DrawMask(plat::Dc& dc, Rect base, Rect text, int angle, int cx, 
 void CDrawText::RenderFilled(plat::Dc& dc, const std::vector<std::vector<CMoji>*>& lines, int fitted, int angle,
                              COLORREF color, Renderer renderer) {
   const bool deviceText = DrawDeviceText(dc, lines, fitted, angle, color, renderer);
-  auto fill = [&](auto&& addFigure) {
-    plat::SavedDc saved(dc);
-    if (renderer == Renderer::Mask) dc.SelectObject(plat::Pen::Create(plat::PS_SOLID, 0, color));
-    dc.BeginPath();
-    addFigure();
-    dc.EndPath();
-    dc.SelectObject(plat::Brush::Solid(color));
-    dc.StrokeAndFillPath();
-  };
+  const bool ownPen = renderer == Renderer::Mask;
   for (const auto* line : lines) {
     if (!deviceText) {
-      for (const CMoji& g : *line) fill([&] { DrawGlyph(*this, dc, g); });
+      for (const CMoji& g : *line) FillGlyph(*this, dc, g, color, ownPen);
     }
-    if (m_bUnderline && !line->empty()) fill([&] { AddUnderline(*this, dc, *line); });
+    if (m_bUnderline && !line->empty()) FillFigures(dc, color, ownPen, [&] { AddUnderlineFigure(*this, dc, *line); });
   }
 }
 

@@ -47,18 +47,21 @@ std::unique_ptr<CFrame> CDrawText::MakeTextShape(Renderer kind) {
   return shape;
 }
 
-void CDrawText::UpdateSquareCut() {
-  if (!m_pCutFrame) return;
-  CFrame& f = *m_pCutFrame;
-  f.CopyAttributes(&f, this);
-  const long long mx = TruncToInt(m_dCutMarginX), my = TruncToInt(m_dCutMarginY);
+void UpdateSquareCutFrame(CFrame& f, const CFrame& owner, double spacingX, double spacingY) {
+  f.CopyAttributes(&f, &owner);
+  const long long mx = TruncToInt(spacingX), my = TruncToInt(spacingY);
   const Rect& b = f.m_rcBase;
   f.m_rcBase = {WrapInt(b.left - mx), WrapInt(b.top - my), WrapInt(b.right + mx), WrapInt(b.bottom + my)};
-  f.m_ptCorners = CornersOf(f.m_rcBase);
+  f.m_ptCorners = {Point{f.m_rcBase.left, f.m_rcBase.top}, Point{f.m_rcBase.right, f.m_rcBase.top},
+                   Point{f.m_rcBase.right, f.m_rcBase.bottom}, Point{f.m_rcBase.left, f.m_rcBase.bottom}};
   if (f.m_nAngle == 0) {
     f.m_rcPosition = f.m_rcTrackPosition = f.m_rcBase;
     return;
   }
   f.RotatePoints(f.m_ptCorners.data(), 4, f.m_ptCenter.x, f.m_ptCenter.y, f.m_nAngle);
   f.m_rcPosition = f.m_rcTrackPosition = PointsBox(f.m_ptCorners.data(), 4);
+}
+
+void CDrawText::UpdateSquareCut() {
+  if (m_pCutFrame) UpdateSquareCutFrame(*m_pCutFrame, *this, m_dCutMarginX, m_dCutMarginY);
 }

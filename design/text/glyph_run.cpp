@@ -132,10 +132,24 @@ void StrokeGlyph(const CFrame& frame, plat::Dc& dc, const CMoji& g) {
 }
 
 void FillGlyph(const CFrame& frame, plat::Dc& dc, const CMoji& g, std::uint32_t color, bool ownPen) {
-  plat::SavedDc kept(dc);
+  FillFigures(dc, color, ownPen, [&] { DrawGlyph(frame, dc, g); });
+}
+
+std::array<plat::Point, 4> UnderlineFigure(const CMoji& first, const CMoji& last) {
+  return {first.m_ptCorner[0], last.m_ptCorner[1], last.m_ptCorner[2], first.m_ptCorner[3]};
+}
+
+void AddUnderlineFigure(const CFrame& frame, plat::Dc& dc, const std::vector<CMoji>& line) {
+  static constexpr std::uint8_t kTypes[4] = {6, 2, 2, 3};
+  const std::array<plat::Point, 4> box = UnderlineFigure(line.front(), line.back());
+  frame.DrawPath(dc, box.data(), kTypes, 4);
+}
+
+void FillFigures(plat::Dc& dc, std::uint32_t color, bool ownPen, const std::function<void()>& addFigures) {
+  plat::SavedDc saved(dc);
   if (ownPen) dc.SelectObject(plat::Pen::Create(plat::PS_SOLID, 0, color));
   dc.BeginPath();
-  DrawGlyph(frame, dc, g);
+  addFigures();
   dc.EndPath();
   dc.SelectObject(plat::Brush::Solid(color));
   dc.StrokeAndFillPath();
@@ -151,4 +165,19 @@ std::unique_ptr<CFrame> MakeGlyphShape(const CFrame& source, ObjectKind kind, bo
     types.insert(types.end(), g.m_pTypes.begin() + kGlyphCellPoints, g.m_pTypes.end());
   }
   return MakeShapeOfOutline(source, kind, cut, std::move(points), std::move(types), mirror);
+}
+
+void TextOutGlyphs(plat::Dc& dc, const std::vector<const std::vector<CMoji>*>& lines,
+                   const std::vector<std::u16string>& characters) {
+  const auto font = dc.RealizedFont();
+  for (std::size_t i = 0; i < lines.size() && i < characters.size(); ++i) {
+    const std::u16string& chars = characters[i];
+    std::size_t next = 0;
+    for (const CMoji& g : *lines[i]) {
+      if (next >= chars.size() || g.m_pPoints.empty()) break;
+      char16_t c = chars[next++];
+      if (font && font->Map(c).index == 0) c = u' ';
+      dc.TextOut(g.m_pPoints[0].x, g.m_pPoints[0].y, std::u16string_view(&c, 1));
+    }
+  }
 }

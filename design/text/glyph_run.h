@@ -3,6 +3,7 @@
 // glyphs and draw them: the recording font at the face's em square, the run of glyphs itself,
 // the sharing out of spare width over the gaps, the device-text font, and one glyph's replay.
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -81,6 +82,21 @@ void FillGlyph(const CFrame& frame, plat::Dc& dc, const CMoji& g, std::uint32_t 
 // then neither mirrored nor turned). A picture may be empty; a line without points is none.
 std::unique_ptr<CFrame> MakeGlyphShape(const CFrame& source, ObjectKind kind, bool cut, const std::vector<CMoji>& glyphs,
                                        int mirror);
+
+// The underline strip of a line of glyphs: the first glyph's left corners, the last one's right.
+std::array<plat::Point, 4> UnderlineFigure(const CMoji& first, const CMoji& last);
+// Adds the underline strip of `line` (not empty) to the current path as one closed figure.
+void AddUnderlineFigure(const CFrame& frame, plat::Dc& dc, const std::vector<CMoji>& line);
+
+// Fills what `addFigures` adds to a path in `color` and strokes it with the selected pen, or with
+// a 0-wide pen of `color` when `ownPen` (the one-bit rasters), inside a saved state of `dc`.
+void FillFigures(plat::Dc& dc, std::uint32_t color, bool ownPen, const std::function<void()>& addFigures);
+
+// The fine text route: one character of `characters` per glyph, written with the selected font at
+// the glyph's first path point (its cell's turned top-left corner); a character the font cannot
+// draw is written as a space, as glyph building records it.
+void TextOutGlyphs(plat::Dc& dc, const std::vector<const std::vector<CMoji>*>& lines,
+                   const std::vector<std::u16string>& characters);
 
 // Gaps that share out `total` over `gaps` gaps in whole units, the remainders to the later gaps.
 class SharedGaps {
