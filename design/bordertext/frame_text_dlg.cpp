@@ -170,6 +170,7 @@ bool CFrameTextBoxDlg::OnInitDialog() {
   const int n = m_nSelected;
   text_dialog::FillFaceList(*this, IDC_FONT, m_strFontName, m_isCharsetAllowed, n == 1);
   text_dialog::FillWidthPercents(*this, IDC_WIDTH);
+  SetDlgItemText(IDC_WIDTH, m_strWidthPercent);
   if (auto* sizes = Item<plat::ComboBox>(IDC_BORDER_SIZE)) {
     // The list's own entries, in this order.
     sizes->ResetContent();

@@ -90,15 +90,16 @@ void CDrawFrameText::FitFrameToText() {
   if (r == m_textRect) return;
   const long long mh = TruncToInt(m_dMarginH), mv = TruncToInt(m_dMarginV);
   const long long b = m_nFrameStyle == 1 ? TruncToInt(m_dBorderWidth) : 0;
-  m_textRect = r;
-  m_frameInner = Inflated(r, mh, mv);
   const Rect N = Inflated(r, mh + b, mv + b);
+  // A frame the text would take past the coordinate range is not committed: the box keeps its own.
+  if (!IsInCoordinateRange(N, m_ptCenter.x, m_ptCenter.y, m_nAngle)) return;
+  std::array<Point, 4> corners = m_ptCorners;
   Point right[2] = {{N.right, N.top}, {N.right, N.bottom}};
   if (m_nAngle != 0) RotatePoints(right, 2, m_ptCenter.x, m_ptCenter.y, m_nAngle);
-  m_ptCorners[1] = right[0];
-  m_ptCorners[2] = right[1];
-  const Point c0 = m_ptCorners[0];
-  const Point center{int(((long long)c0.x + m_ptCorners[2].x) / 2), int(((long long)c0.y + m_ptCorners[2].y) / 2)};
+  corners[1] = right[0];
+  corners[2] = right[1];
+  const Point c0 = corners[0];
+  const Point center{int(((long long)c0.x + corners[2].x) / 2), int(((long long)c0.y + corners[2].y) / 2)};
   // The turned top-left corner stays where it is on paper: turn it back about the new centre.
   const double a = m_nAngle * kPi / 180.0;
   const double dx = double(c0.x) - center.x, dy = double(c0.y) - center.y;
@@ -107,13 +108,18 @@ void CDrawFrameText::FitFrameToText() {
   Rect base = Rect{topLeft.x, topLeft.y, WrapInt(topLeft.x + WidthOf(N)), WrapInt(topLeft.y + HeightOf(N))}.Normalized();
   if (WidthOf(base) == 0 && HeightOf(base) == 0) {
     base = {c0.x, c0.y, WrapInt(c0.x + 1LL), WrapInt(c0.y + 1LL)};
-    m_ptCorners = CornersOf(base);
+    corners = CornersOf(base);
   } else {
     // The bottom-left corner follows the new height too, so that the position holds the box.
     Point bottomLeft{base.left, base.bottom};
     if (m_nAngle != 0) RotatePoints(&bottomLeft, 1, center.x, center.y, m_nAngle);
-    m_ptCorners[3] = bottomLeft;
+    corners[3] = bottomLeft;
   }
+  // Corners a damaged record gave the box (far from its base) are not committed either.
+  if (!IsInCoordinateRange(PointsBox(corners.data(), 4), 0, 0, 0)) return;
+  m_textRect = r;
+  m_frameInner = Inflated(r, mh, mv);
+  m_ptCorners = corners;
   m_rcBase = m_rcTrackBase = base;
   m_ptCenter = m_ptTrackCenter = MiddleOf(base);
   m_rcPosition = m_nAngle == 0 ? base : CornersBox(m_ptCorners, base);
@@ -122,7 +128,11 @@ void CDrawFrameText::FitFrameToText() {
 }
 
 void CDrawFrameText::UpdateCutFrame() {
-  if (m_pCutFrame) UpdateSquareCutFrame(*m_pCutFrame, *this, m_dCutSpacingX, m_dCutSpacingY);
+  if (!m_pCutFrame) return;
+  UpdateSquareCutFrame(*m_pCutFrame, *this, m_dCutSpacingX, m_dCutSpacingY);
+  // The copy took the box's output mode; the frame stays a cut, or a printed box's square cut
+  // would never be cut.
+  m_pCutFrame->SetOutputMode(2);
 }
 
 // --- tracking ---

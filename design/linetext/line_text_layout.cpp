@@ -31,7 +31,7 @@ int CDrawLineText::MeasureRun(double height, double widthPercent, bool slant, bo
   if (m_nCharCount == 0) return 0;
   const std::u16string text = m_bReverse ? std::u16string(m_strText.rbegin(), m_strText.rend()) : m_strText;
   BuildGlyphs(text, m_nCharCount, nullptr);
-  const int em = FaceEmSquare(m_strFaceName, m_bBold != 0);
+  const int em = FaceEmSquare(m_strFaceName);
   for (CMoji& g : m_glyphs) g.FitToCell(height, widthPercent, slant, vertical, em);
   long long run = 0;
   for (std::size_t i = 0; i < m_glyphs.size(); ++i) {

@@ -17,6 +17,8 @@
 #include "design/archtext/draw_arc_rect.h"
 #include "design/archtext/draw_arc_text.h"
 #include "design/datetime/time_box_dlg.h"
+#include "design/bordertext/draw_frame_text.h"
+#include "design/bordertext/frame_text_dlg.h"
 #include "design/linetext/draw_line_text.h"
 #include "design/linetext/line_text_dlg.h"
 #include "design/text/draw_text.h"
@@ -30,8 +32,9 @@
 namespace view_test {
 namespace {
 
-// The bordered text box: a kind that does not exist yet, standing in for any kind that joins.
-constexpr int kFrameTextShape = 37;
+// The table: a kind that does not exist yet, standing in for any kind that joins.
+constexpr int kStandInShape = 18;
+constexpr unsigned kStandInCommand = 32892;
 constexpr unsigned kFrameTextCommand = 33081;
 
 class ToolsTest : public ViewTest {
@@ -70,8 +73,8 @@ TEST_F(ToolsTest, ShapeCommandsAreEnabledOnlyForKindsThatExist) {
   };
   const Case cases[] = {{ID_OBJECT_RECT, true},  {ID_OBJECT_ROUND_RECT, true}, {ID_OBJECT_ELLIPSE, true},
                         {ID_OBJECT_LINE, true},  {ID_OBJECT_TEXTBOX, true},    {ID_OBJECT_TIMEBOX, true},    {ID_OBJECT_LINETEXT, true},    {ID_OBJECT_ARCTEXT, true},     {ID_OBJECT_ARCRECT, true},
-                        {32806 /* polygon */, false}, {kFrameTextCommand, false},
-                        {32892 /* table */, false}, {32871 /* cut rectangle */, false}};
+                        {32806 /* polygon */, false}, {kFrameTextCommand, true},
+                        {kStandInCommand, false}, {32871 /* cut rectangle */, false}};
   for (const Case& c : cases) {
     plat::CmdUI ui(c.command);
     view_->UpdateCommand(ui);
@@ -79,15 +82,15 @@ TEST_F(ToolsTest, ShapeCommandsAreEnabledOnlyForKindsThatExist) {
   }
   // A kind joins through the registry: its command is enabled and chooses its shape.
   ShapeMaker maker = *FindShapeMaker(2);
-  RegisterShapeMaker(kFrameTextShape, maker);
-  plat::CmdUI text(kFrameTextCommand);
+  RegisterShapeMaker(kStandInShape, maker);
+  plat::CmdUI text(kStandInCommand);
   view_->UpdateCommand(text);
   EXPECT_TRUE(text.enabled());
-  Choose(kFrameTextCommand);
-  EXPECT_EQ(CDrawTool::s_nCurrentShape, kFrameTextShape);
+  Choose(kStandInCommand);
+  EXPECT_EQ(CDrawTool::s_nCurrentShape, kStandInShape);
   view_->UpdateCommand(text);
   EXPECT_EQ(text.checked(), 1);
-  UnregisterShapeMaker(kFrameTextShape);
+  UnregisterShapeMaker(kStandInShape);
   // A disabled shape that is current falls back to the select tool at the next update.
   view_->UpdateCommand(text);
   EXPECT_FALSE(text.enabled());
@@ -165,8 +168,8 @@ TEST_F(ToolsTest, ClickCreationMakesAFortyByTwentyMillimetreObject) {
     EXPECT_TRUE(clickCreate);
     return confirm;
   };
-  RegisterShapeMaker(kFrameTextShape, maker);
-  Choose(kFrameTextCommand);
+  RegisterShapeMaker(kStandInShape, maker);
+  Choose(kStandInCommand);
   const plat::Point at = view_->ClientToDoc(At({1000, 1000}));
   Click(At({1000, 1000}));
   ASSERT_EQ(Count(), 1);
@@ -174,7 +177,7 @@ TEST_F(ToolsTest, ClickCreationMakesAFortyByTwentyMillimetreObject) {
   EXPECT_EQ(edits, 1);
   // Cancelling the dialog leaves nothing.
   confirm = false;
-  Choose(kFrameTextCommand);
+  Choose(kStandInCommand);
   Click(At({300, 300}));
   EXPECT_EQ(Count(), 1);
   // Too near the coordinate limit: refused with a message.
@@ -185,7 +188,7 @@ TEST_F(ToolsTest, ClickCreationMakesAFortyByTwentyMillimetreObject) {
     shown = r.text;
     return plat::IDOK;
   });
-  Choose(kFrameTextCommand);
+  Choose(kStandInCommand);
   const plat::Point far = At({31700, 1000});
   ASSERT_LT(far.x, view_->GetClientRect().right);
   Click(far);
@@ -209,13 +212,13 @@ TEST_F(ToolsTest, ClickCreationMakesAFortyByTwentyMillimetreObject) {
     doc_->m_gridPitch = pitch;
     shown.clear();
     const int before = Count();
-    Choose(kFrameTextCommand);
+    Choose(kStandInCommand);
     Click(At({1000, top + 100}));
     EXPECT_EQ(Count(), top == 31800 ? before + 1 : before);
     EXPECT_EQ(shown.empty(), top == 31800);
   }
   doc_->m_gridSnap = 0;
-  UnregisterShapeMaker(kFrameTextShape);
+  UnregisterShapeMaker(kStandInShape);
 }
 
 TEST_F(ToolsTest, PickingFindsAFlatLineWithinThreeUnits) {
@@ -906,6 +909,74 @@ TEST_F(ToolsTest, TheArchToolsPlaceArchesAsOneUndoStep) {
   ASSERT_TRUE(doc_->OnUpdateEditUndo());
   doc_->OnEditUndo();
   EXPECT_EQ(Count(), 0);
+  EXPECT_FALSE(doc_->OnUpdateEditUndo());
+}
+
+// The text box with border tool: a box clicked onto the label, its dialog at once; cancelled,
+// nothing stays; confirmed with a typed text, the box is one undo step, and a double click edits
+// it again as one more step.
+TEST_F(ToolsTest, TheFrameTextToolPlacesABorderedBoxAsOneUndoStep) {
+  theApp().m_modelInfo.LoadFrom([](void* record) {
+    std::fill_n(static_cast<std::uint8_t*>(record) + 140, 4, 0xFF);
+    return 0;
+  });
+  theApp().SetRegSetting(87, 1);
+  bool confirm = false;
+  std::u16string typed = u"Exit";
+  int dialogs = 0;
+  plat::ScopedMessageBoxHook boxes([](const plat::MessageBoxRequest&) { return plat::IDOK; });
+  plat::ScopedModalDialogHook hook([&](plat::Dialog& dlg) {
+    auto* d = dynamic_cast<CFrameTextBoxDlg*>(&dlg);
+    ASSERT_NE(d, nullptr);
+    ++dialogs;
+    if (!confirm) {
+      d->ClickButton(plat::IDCANCEL);
+      return;
+    }
+    d->Item<plat::Edit>(CFrameTextBoxDlg::IDC_TEXT)->Type(typed);
+    auto* fonts = d->Item<plat::ComboBox>(CFrameTextBoxDlg::IDC_FONT);
+    fonts->Choose(fonts->FindStringExact(-1, u"Liberation Serif"));
+    d->ClickButton(plat::IDOK);
+  });
+  Choose(kFrameTextCommand);
+  EXPECT_EQ(CDrawTool::s_nCurrentShape, 37);
+  Click(At({1000, 1000}));
+  ASSERT_EQ(dialogs, 1);
+  EXPECT_EQ(Count(), 0);
+  EXPECT_FALSE(doc_->OnUpdateEditUndo());
+
+  confirm = true;
+  view_->m_nCurColor = 12;
+  const std::vector<std::uint8_t> before = Saved();
+  Choose(kFrameTextCommand);
+  Click(At({1000, 1000}));
+  ASSERT_EQ(dialogs, 2);
+  ASSERT_EQ(Count(), 1);
+  auto* box = dynamic_cast<CDrawFrameText*>(Object(0));
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->m_strText, u"Exit");
+  EXPECT_EQ(box->m_strFaceName, u"Liberation Serif");
+  EXPECT_EQ(box->m_nColorIndex, 12);
+  EXPECT_EQ(box->m_bCmykPrint, 1);
+  EXPECT_EQ(box->m_bAutoLineBreak, 1) << "setting 87";
+  EXPECT_NEAR(box->m_rcBase.Width(), 400, 1) << "1.57 inch";
+  EXPECT_NEAR(box->m_rcBase.Height(), 200, 1) << "0.79 inch";
+  EXPECT_EQ(g_strCurrentFontName, u"Liberation Serif");
+  const plat::Rect placedBase = box->m_rcBase;
+
+  typed = u"Exit here";
+  box->OnOpen(view_.get());
+  ASSERT_EQ(dialogs, 3);
+  EXPECT_EQ(box->m_strText, u"Exit here");
+  ASSERT_TRUE(doc_->OnUpdateEditUndo());
+  doc_->OnEditUndo();
+  ASSERT_EQ(Count(), 1);
+  box = dynamic_cast<CDrawFrameText*>(Object(0));
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->m_strText, u"Exit") << "the edit is one step";
+  EXPECT_EQ(box->m_rcBase, placedBase);
+  doc_->OnEditUndo();
+  EXPECT_EQ(Saved(), before) << "the placing is one step";
   EXPECT_FALSE(doc_->OnUpdateEditUndo());
 }
 

@@ -61,7 +61,7 @@ const std::array<ShapeCommand, 29> kShapeCommands{{
     {32874, 17},            {32892, 18},          {ID_OBJECT_ARCTEXT, kArcTextShape},          {ID_OBJECT_LINETEXT, kLineTextShape},
     {ID_OBJECT_ARCRECT, kArcRectShape},            {32924, 23},          {32925, 24},          {ID_OBJECT_LINE, 25},
     {32995, 26},            {ID_OBJECT_TIMEBOX, kTimeBoxShape},          {43019, 28},          {32991, 29},
-    {33081, 37},
+    {33081, kFrameTextShape},
 }};
 
 int ShapeOfCommand(unsigned id) {
@@ -174,6 +174,7 @@ void RegisterDrawTools() {
     RegisterTimeBoxTool();
     RegisterLineTextTool();
     RegisterArcTextTool();
+    RegisterFrameTextTool();
     return true;
   }();
   (void)done;

@@ -23,6 +23,7 @@ inline constexpr int kTimeBoxShape = 27;
 inline constexpr int kLineTextShape = 21;
 inline constexpr int kArcTextShape = 20;
 inline constexpr int kArcRectShape = 22;
+inline constexpr int kFrameTextShape = 37;
 
 inline constexpr unsigned ID_OBJECT_TEXTBOX = 32802;
 inline constexpr unsigned ID_TEXTBOX_MENU = 33057;
@@ -70,6 +71,7 @@ void RegisterTextBoxTool();
 void RegisterTimeBoxTool();
 void RegisterLineTextTool();
 void RegisterArcTextTool();
+void RegisterFrameTextTool();
 
 class CSelectTool : public CDrawTool {
  public:

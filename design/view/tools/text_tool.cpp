@@ -1,10 +1,11 @@
-// The text, date/time stamp, line text and arch text tools: a box dragged (or, but for the line
-// and arch texts, clicked) onto the label, its properties dialog opened at once (the box goes when
-// the dialog is cancelled).
+// The text, text box with border, date/time stamp, line text and arch text tools: a box dragged
+// (or, but for the line and arch texts, clicked) onto the label, its properties dialog opened at
+// once (the box goes when the dialog is cancelled).
 
 #include <type_traits>
 
 #include "design/archtext/draw_arc_text.h"
+#include "design/bordertext/draw_frame_text.h"
 #include "design/datetime/draw_time_box.h"
 #include "design/linetext/draw_line_text.h"
 #include "design/text/draw_text.h"
@@ -83,4 +84,29 @@ void RegisterArcTextTool() {
     return ok == 1;
   };
   RegisterShapeMaker(kArcTextShape, std::move(maker));
+}
+
+void RegisterFrameTextTool() {
+  ShapeMaker maker;
+  maker.clickCreate = true;
+  maker.make = [](CTavikView& view, const plat::Rect& rect) -> std::unique_ptr<CFrame> {
+    auto box = std::make_unique<CDrawFrameText>(rect);
+    box->m_nColorIndex = view.m_nCurColor;
+    box->m_bCmykPrint = view.m_nCurColor >= 11 && view.m_nCurColor <= 26 ? 1 : 0;
+    // Setting 87 ("Wraparound"): the automatic line break new boxes take.
+    std::uint32_t wrap = 0;
+    theApp().GetRegSetting(87, &wrap);
+    box->m_bAutoLineBreak = wrap != 0 ? 1 : 0;
+    return box;
+  };
+  maker.edit = [](CTavikView& view, CFrame* obj, bool clickCreate) {
+    auto* box = static_cast<CDrawFrameText*>(obj);
+    // A box placed at a point spreads its characters as the last text did.
+    if (clickCreate) box->m_bJustifyH = AlignWithBorderSetting();
+    int result = 0;
+    box->EditProperties(&view, &result, 1);
+    if (result == 1) g_strCurrentFontName = box->m_strFaceName;
+    return result == 1;
+  };
+  RegisterShapeMaker(kFrameTextShape, std::move(maker));
 }

@@ -101,3 +101,16 @@ line_at = len(frame() + fields(2300)) - len(fields(2300)) + fields(2300).index(w
 write("damaged_line.bin", whole[:line_at + 5])
 write("damaged_last_field.bin", whole[:-2])
 write("damaged_line_count.bin", frame() + fields(2300, line_count=0x7FFFFFFF))
+
+# Seeds of the layout fuzz target: short texts in every layout mode.
+SEEDS = os.path.join(HERE, "..", "..", "fuzz", "layout_corpus")
+SHORT = dict(text="ab cd", lines=["ab cd"], face="Liberation Sans")
+for name, changes in {
+    "fixed_wrap": dict(auto_break=1, **SHORT),
+    "automatic": dict(fixed=0, **SHORT),
+    "vertical_italic": dict(vertical=1, italic=1, face="IPAGothic", text="\u65e5\u672c", lines=["\u65e5\u672c"]),
+    "lines": dict(text="ab\r\n\r\ncd", lines=["ab", "", "cd"], fixed=0, justify_v=1, align_v=-1),
+    "huge": dict(height=0x7FFFFFF0, width=0x7FFFFFFF, spacing=1e300, border=-1e9, **SHORT),
+}.items():
+    with open(os.path.join(SEEDS, name), "wb") as f:
+        f.write(frame() + fields(2300, **changes))
