@@ -205,9 +205,10 @@ bool CFrameTextBoxDlg::OnInitDialog() {
     for (unsigned id : kAlignButtons)
       if (auto* w = GetDlgItem(id)) w->EnableWindow(false);
     if (auto* sizes = Item<plat::ComboBox>(IDC_BORDER_SIZE)) sizes->SetCurSel(m_bFixedBorder ? 0 : 1);
-    const auto off = m_bFixedBorder ? std::initializer_list<unsigned>{IDC_SIZE, IDC_WIDTH, IDC_TEXT_SPACING, IDC_LINE_SPACING}
-                                    : std::initializer_list<unsigned>{IDC_HORIZONTAL, IDC_VERTICAL, IDC_VERT_MARGIN,
-                                                                      IDC_HORZ_MARGIN};
+    const std::vector<unsigned> off = m_bFixedBorder
+                                          ? std::vector<unsigned>{IDC_SIZE, IDC_WIDTH, IDC_TEXT_SPACING, IDC_LINE_SPACING}
+                                          : std::vector<unsigned>{IDC_HORIZONTAL, IDC_VERTICAL, IDC_VERT_MARGIN,
+                                                                  IDC_HORZ_MARGIN};
     for (unsigned id : off)
       if (auto* w = GetDlgItem(id)) w->EnableWindow(false);
   }

@@ -132,8 +132,11 @@ TEST_F(FrameTextDraw, SmallPrintedTextIsWrittenWithTheFont) {
   // Turned, the font turns with the box.
   auto turned = Printed(u"Tag", {0, 0, 2000, 50}, 50);
   turned->m_nAngle = turned->m_nTrackAngle = 30;
-  for (const DisplayItem& i : Record(*turned, true))
-    if (i.kind == DisplayItem::Kind::TextOut) EXPECT_EQ(i.attrs.font->GetLogFont().lfEscapement, 300);
+  for (const DisplayItem& i : Record(*turned, true)) {
+    if (i.kind == DisplayItem::Kind::TextOut) {
+      EXPECT_EQ(i.attrs.font->GetLogFont().lfEscapement, 300);
+    }
+  }
 }
 
 // The frame: "Border" fills the ring of the outer and inner rectangle in the frame colour (one
@@ -159,8 +162,9 @@ TEST_F(FrameTextDraw, TheFrameFollowsItsStyleAndTheOutputMode) {
       }
       if (c.mode == 2) {
         EXPECT_NE(i.kind, DisplayItem::Kind::StrokeAndFillPath) << "a cut box fills nothing";
-        if (i.kind == DisplayItem::Kind::StrokePath || i.kind == DisplayItem::Kind::LineTo)
+        if (i.kind == DisplayItem::Kind::StrokePath || i.kind == DisplayItem::Kind::LineTo) {
           EXPECT_EQ(i.attrs.pen.color, RGB(0, 0, 0));
+        }
       }
     }
     EXPECT_EQ(frameFills, c.frameFills);
@@ -186,7 +190,9 @@ TEST_F(FrameTextDraw, EachPrintPassDrawsItsPart) {
   t->m_nOutputMode = 2;
   g_nPrintKind = 9;
   for (const DisplayItem& i : Record(*t, true)) {
-    if (i.kind == DisplayItem::Kind::StrokePath) EXPECT_EQ(i.attrs.pen.width, 0);
+    if (i.kind == DisplayItem::Kind::StrokePath) {
+      EXPECT_EQ(i.attrs.pen.width, 0);
+    }
   }
   g_nPrintKind = 0;
   bool wide = false;
