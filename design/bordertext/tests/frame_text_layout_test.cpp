@@ -139,7 +139,9 @@ TEST_F(FrameTextLayout, OneLineShrinksToTheLargestPercentThatFits) {
   ASSERT_EQ(t->LayoutGlyphs(r, r, &q, &slack), 1);
   EXPECT_LE(q, estimate);
   EXPECT_LE(t->MeasureTextWidth(60, q, 0, 0, 0), 300);
-  if (q < estimate) EXPECT_GT(t->MeasureTextWidth(60, q + 1, 0, 0, 0), 300) << "whole percents down from the estimate";
+  if (q < estimate) {
+    EXPECT_GT(t->MeasureTextWidth(60, q + 1, 0, 0, 0), 300) << "whole percents down from the estimate";
+  }
   EXPECT_EQ(slack, 300 - t->MeasureTextWidth(60, q, 0, 0, 0));
 
   auto hopeless = Make(std::u16string(400, u'W'), {0, 0, 2, 60}, 60, u"Liberation Sans");
