@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 #include <mutex>
+#include <tuple>
 #include <utility>
 
 #include "design/document/frame.h"
@@ -67,30 +68,74 @@ bool HasVerticalForms(int charSet) {
          charSet == plat::GB2312_CHARSET || charSet == plat::CHINESEBIG5_CHARSET;
 }
 
+namespace {
+
+// A face as glyphs are recorded in it: its recording context with the font at the em height, the
+// metrics, and every character recorded so far. Recording a character through a path is the
+// costly part of every layout, and a face records a character the same way every time.
+struct RecordingFace {
+  plat::Dc dc = plat::Dc::CreateCompatibleDc(nullptr);
+  plat::TextMetrics tm;
+  std::shared_ptr<const plat::FontInstance> font;
+  std::map<char16_t, CMoji> glyphs;
+};
+
+// Sets a recording context up for `face`: vertical forms only where the face has them.
+void PrepareRecording(plat::Dc& dc, plat::TextMetrics& tm, const std::u16string& face, bool bold, bool vertical) {
+  dc.SelectObject(plat::Pen::Create(plat::PS_SOLID, 0, plat::Rgb(255, 255, 255)));
+  dc.SelectObject(GlyphFont(kDefaultEm, bold, face));
+  dc.GetTextMetrics(&tm);
+  const int em = EmSquareOf(dc);
+  dc.SetTextAlign(plat::TA_LEFT | plat::TA_TOP);
+  const std::u16string recorded = vertical && HasVerticalForms(tm.tmCharSet) ? u"@" + face : face;
+  dc.SelectObject(GlyphFont(em, bold, recorded));
+  dc.GetTextMetrics(&tm);
+}
+
+// A character the face cannot draw is laid out as a space.
+char16_t Drawable(const std::shared_ptr<const plat::FontInstance>& font, char16_t c) {
+  return font && font->Map(c).index == 0 ? u' ' : c;
+}
+
+}  // namespace
+
 plat::TextMetrics BuildGlyphRun(std::vector<CMoji>& glyphs, std::u16string_view text, std::size_t count,
                                 const plat::Dc* reference, const std::u16string& face, bool bold, bool vertical,
                                 bool verticalCells) {
   glyphs.clear();
   plat::TextMetrics tm;
   if (count == 0) return tm;
-  plat::Dc dc = plat::Dc::CreateCompatibleDc(reference);
-  dc.SelectObject(plat::Pen::Create(plat::PS_SOLID, 0, plat::Rgb(255, 255, 255)));
-  dc.SelectObject(GlyphFont(kDefaultEm, bold, face));
-  dc.GetTextMetrics(&tm);
-  const int em = EmSquareOf(dc);
-  dc.SetTextAlign(plat::TA_LEFT | plat::TA_TOP);
-  // Vertical forms only where the face has them.
-  const std::u16string recorded = vertical && HasVerticalForms(tm.tmCharSet) ? u"@" + face : face;
-  dc.SelectObject(GlyphFont(em, bold, recorded));
-  dc.GetTextMetrics(&tm);
-  const auto font = dc.RealizedFont();
   const std::size_t n = std::min(count, text.size());
   glyphs.reserve(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    // A character the face cannot draw is laid out as a space.
-    char16_t c = text[i];
-    if (font && font->Map(c).index == 0) c = u' ';
-    glyphs.emplace_back().CreateOutline(std::u16string_view(&c, 1), dc, verticalCells);
+  if (reference == nullptr) {
+    // On the screen's resolution: from the faces recorded so far.
+    static std::mutex mutex;
+    static std::map<std::tuple<std::u16string, bool, bool, bool>, std::unique_ptr<RecordingFace>> faces;
+    std::lock_guard lock(mutex);
+    auto& entry = faces[{face, bold, vertical, verticalCells}];
+    if (!entry) {
+      entry = std::make_unique<RecordingFace>();
+      PrepareRecording(entry->dc, entry->tm, face, bold, vertical);
+      entry->font = entry->dc.RealizedFont();
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+      const char16_t c = Drawable(entry->font, text[i]);
+      auto known = entry->glyphs.find(c);
+      if (known == entry->glyphs.end()) {
+        known = entry->glyphs.emplace(c, CMoji()).first;
+        known->second.CreateOutline(std::u16string_view(&c, 1), entry->dc, verticalCells);
+      }
+      glyphs.push_back(known->second);
+    }
+    tm = entry->tm;
+  } else {
+    plat::Dc dc = plat::Dc::CreateCompatibleDc(reference);
+    PrepareRecording(dc, tm, face, bold, vertical);
+    const auto font = dc.RealizedFont();
+    for (std::size_t i = 0; i < n; ++i) {
+      const char16_t c = Drawable(font, text[i]);
+      glyphs.emplace_back().CreateOutline(std::u16string_view(&c, 1), dc, verticalCells);
+    }
   }
   if (glyphs.empty()) return tm;
   if (CMoji& first = glyphs.front(); first.m_nCount > 0 && first.m_pPoints[0].x < 0)
