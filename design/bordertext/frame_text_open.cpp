@@ -354,7 +354,7 @@ bool CDrawFrameText::ApplyDialogSettings(const CFrameTextBoxDlg* dlg, CDocumentV
 }
 
 void CDrawFrameText::SetItalic(CDocumentView* view, int value) {
-  if (view == nullptr) return;
+  // The text bar reaches a box without a view: the box changes all the same, nothing is redrawn.
   if (m_bFixedSize == 0) GetTextBox(&m_nWidthPercent, &m_dCharSpacing);
   m_bItalic = value;
   ComputeTextRects();
@@ -378,7 +378,7 @@ void CDrawFrameText::SetItalic(CDocumentView* view, int value) {
   }
   EndTrack(view, 0);
   SetDocumentModified();
-  view->InvalidateAll();
+  if (view != nullptr) view->InvalidateAll();
 }
 
 bool CDrawFrameText::SetColorSetting(int kind, int value) {

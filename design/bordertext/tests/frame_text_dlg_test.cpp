@@ -365,7 +365,7 @@ TEST_F(FrameTextDlgTest, WizardSettersAndTheItalicCommand) {
   EXPECT_EQ(t->m_bItalic, 1);
   EXPECT_EQ(t->m_rcBase, (Rect{1000, 1000, 1600, 1200})) << "a fixed box keeps its frame";
   t->SetFontName(2, 0, 0, u"");
-  EXPECT_EQ(t->m_bItalic, 1) << "the text bar's italic needs a view";
+  EXPECT_EQ(t->m_bItalic, 0) << "the text bar's italic, without a view";
 }
 
 // A check pass that fails leaves the box exactly as it was, its centre and angle included.

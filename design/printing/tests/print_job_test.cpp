@@ -29,6 +29,7 @@
 #include "design/barcode/draw_bar_code.h"
 #include "design/cut/draw_cut_fuchidore.h"
 #include "design/cut/senbun_cut.h"
+#include "design/bordertext/draw_frame_text.h"
 #include "design/linetext/draw_line_text.h"
 #include "design/picture/draw_image_obj.h"
 #include "design/picture/draw_pict.h"
@@ -551,6 +552,93 @@ TEST_F(PrintJobs, TextGlyphsCutAsClosedFigures) {
       EXPECT_GT(f.maxY - f.minY, 50 * 4);
     }
   }
+}
+
+// A text box with border read back from its label file prints through the driver dot for dot as
+// the document draws it: its border ring and its filled letters.
+TEST_F(PrintJobs, ABorderedTextBoxFromItsFilePrintsAsTheDocumentDrawsIt) {
+  const Build& k9 = kBuilds[0];
+  RegisterFrameTextTraits();
+  const Rect box{100, 300, 900, 520};
+  CTavikDoc saved;
+  auto frame = std::make_unique<CDrawFrameText>(box);
+  frame->m_strFaceName = u"Liberation Sans";
+  frame->m_strText = u"EXIT \u2192";
+  frame->m_nTextLength = 6;
+  frame->m_nCharHeight = 120;
+  frame->m_dBorderWidth = 12.0;
+  frame->m_nFrameColor = 1;
+  frame->m_nOutputMode = 1;
+  saved.AddObject(std::move(frame));
+  const auto path = Folder() / "frame_text.lpb";
+  saved.SaveToFile(path);
+  CTavikDoc doc;
+  doc.LoadFromFile(path);
+  std::filesystem::remove(path);
+  ASSERT_EQ(doc.GetObjects().size(), 1u);
+  PrintJobRequest request;
+  request.devmode = JobDevmode(k9.id, PrinterName(k9), 1);
+  request.documentName = u"Bordered text";
+  const PrintablePage page = Printable(PrinterName(k9), request.devmode);
+  FitPage(doc, page);
+  const ReceivedJob job = Decode(Print(k9, doc, request));
+  ASSERT_EQ(job.pages.size(), 1u);
+  const int dpi = std::stoi(job.pjl.at("RESOLUTION"));
+  const int width = std::stoi(job.pjl.at("PRINTWIDTH"));
+  const auto& rows = job.pages[0].rows;
+  const int height = int(rows.size());
+  ASSERT_GT(height, page.Y(box.bottom));
+  const auto reference = ReferenceDots(doc, width, height, page);
+  std::size_t printed = 0, drawn = 0, differ = 0;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const bool want = reference[std::size_t(y)][std::size_t(x)], got = Dot(rows[std::size_t(y)], x);
+      printed += got;
+      drawn += want;
+      differ += got != want;
+    }
+  }
+  // The ring alone covers its perimeter times its width.
+  EXPECT_GT(drawn, std::size_t(2 * (box.Width() + box.Height()) * 12 * dpi / 254 * dpi / 254));
+  EXPECT_EQ(printed, drawn);
+  EXPECT_EQ(differ, 0u);
+}
+
+// A cut-only text box with border read back from its file cuts its border's two rectangles and
+// its letters as closed figures where the document places them.
+TEST_F(PrintJobs, ABorderedTextBoxCutsItsFrameAndLettersClosed) {
+  const Build& k9 = kBuilds[0];
+  RegisterFrameTextTraits();
+  const Rect box{200, 300, 800, 500};
+  CTavikDoc saved;
+  saved.m_outputMode = 2;
+  auto frame = std::make_unique<CDrawFrameText>(box);
+  frame->m_strFaceName = u"Liberation Sans";
+  frame->m_strText = u"IH";
+  frame->m_nTextLength = 2;
+  frame->m_nCharHeight = 100;
+  frame->m_dBorderWidth = 10.0;
+  frame->m_nOutputMode = 2;
+  saved.AddObject(std::move(frame));
+  const auto path = Folder() / "frame_text_cut.lpb";
+  saved.SaveToFile(path);
+  CTavikDoc doc;
+  doc.LoadFromFile(path);
+  std::filesystem::remove(path);
+  ASSERT_EQ(doc.GetObjects().size(), 1u);
+  PrintJobRequest request;
+  request.devmode = JobDevmode(k9.id, PrinterName(k9), 2);
+  FitPage(doc, Printable(PrinterName(k9), request.devmode));
+  const ReceivedJob job = Decode(Print(k9, doc, request));
+  EXPECT_EQ(job.pjl.at("RESOLUTION"), "1016");
+  const auto reading = hpgltest::ReadPlotFigures(job.pcl, HPGL_FIGURES_SCRIPT);
+  ASSERT_EQ(reading.plots, 1) << reading.error;
+  // The outer and inner rectangle of the border, then one contour for each letter.
+  ASSERT_EQ(reading.figures.size(), 4u);
+  for (const auto& f : reading.figures) EXPECT_TRUE(f.closed);
+  // 1016 dots an inch: 1/10 mm is 4 dots.
+  hpgltest::ExpectClosedFigureOf(reading.figures[0], Rect{800, 1200, 3199, 1999});
+  hpgltest::ExpectClosedFigureOf(reading.figures[1], Rect{840, 1240, 3159, 1959});
 }
 
 // The model of each build, whose head resolution sizes the barcodes.
