@@ -185,7 +185,7 @@ int CDrawFrameText::RenderText(plat::Dc* dc, const Rect& textRect, const Rect& t
                                                                          : kBlack;
     for (const PlacedLine& line : lines) {
       for (const CMoji& g : *line.glyphs) {
-        if (route == 1) DrawGlyph(*this, *dc, g);
+        if (route == 1) StrokeGlyph(*this, *dc, g);
         else FillGlyph(*this, *dc, g, color, mono);
       }
       if (!m_bUnderline || line.glyphs->empty()) continue;
