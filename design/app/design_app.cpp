@@ -8,6 +8,7 @@
 #include "design/app/main_frame.h"
 #include "design/text/text_options.h"
 #include "design/app/splash_wnd.h"
+#include "design/app/table_tool.h"
 #include "design/barcode/draw_bar_code.h"
 #include "design/cut/draw_cut_fuchidore.h"
 #include "design/cut/senbun_cut.h"
@@ -181,6 +182,7 @@ bool CTavikDesignApp::InitInstance() {
   RegisterBarCodeTraits();
   RegisterTableTraits();
   RegisterOleObjTraits();
+  RegisterTableTool();
   // The page setup of the document shows the printing side's dialog.
   RegisterPageSetupDialog();
   // The program's own texts answer until a language is loaded (messages of the first steps).
@@ -335,10 +337,14 @@ bool CTavikDesignApp::PreTranslateMessage(const plat::Message& message) {
   return plat::Application::PreTranslateMessage(message);
 }
 
-// The record grid's colours and tool bar; the table-cell alignment window arrives with its own.
+// The record grid's colours and tool bar, and the pictures of the table-cell alignment panel.
 void CTavikDesignApp::RefreshIdleWindows() {
   if (m_pMainFrame == nullptr) return;
-  if (CTavikView* view = m_pMainFrame->GetLayoutView()) view->RefreshRecordGridUi();
+  CTavikView* view = m_pMainFrame->GetLayoutView();
+  if (view != nullptr) view->RefreshRecordGridUi();
+  CTableCellAlignNewDlg& panel = m_pMainFrame->m_wndCellAlign;
+  if (view != nullptr && view->IsWindowVisible() && panel.IsWindowVisible())
+    panel.SendMessage(CTableCellAlignNewDlg::WM_REFRESH, 0, 0);
 }
 
 void CTavikDesignApp::OnCustomColorSetting() {

@@ -216,8 +216,17 @@ bool CMainFrame::Create(std::unique_ptr<CTavikDoc> doc) {
   // Innermost on the view's side (the side bars take their own column): the vertical first.
   if (!m_wndRulerVert.Create(this, ID_VIEW_RULER_VERT) || !m_wndRuler.Create(this, ID_VIEW_RULER)) return false;
   if (!m_wndSideBar1.Create(this, 346) || !m_wndSideBar2.Create(this, 347)) return false;
+  if (!m_wndCellAlign.Create(this)) return false;
+  m_wndCellAlign.ShowWindow(plat::SW_HIDE);
+  m_wndCellAlign.EnableWindow(false);
   SetDocument(std::move(doc));
   return true;
+}
+
+void CMainFrame::ShowCellAlignPanel(int, plat::Point) {
+  m_wndCellAlign.EnableWindow(true);
+  m_wndCellAlign.ShowWindow(plat::SW_SHOWNORMAL);
+  m_wndCellAlign.Refresh();
 }
 
 void CMainFrame::SetDocument(std::unique_ptr<CTavikDoc> doc) {

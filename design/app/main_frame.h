@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "design/app/color_bar.h"
+#include "design/app/table_cell_align_panel.h"
 #include "design/app/text_bar.h"
+#include "design/view/cell_align_frame.h"
 #include "design/view/tavik_view.h"
 #include "design/view/rulers.h"
 #include "design/app/symbol_payload.h"
@@ -76,7 +78,11 @@ class CSideBar : public plat::ToolBar {
   int m_nCreated = 0;
 };
 
-class CMainFrame : public plat::FrameWindow, public CDocumentFrame, public CTextToolFrame, public CStatusBarFrame {
+class CMainFrame : public plat::FrameWindow,
+                   public CDocumentFrame,
+                   public CTextToolFrame,
+                   public CStatusBarFrame,
+                   public CCellAlignFrame {
  public:
   CMainFrame();
   ~CMainFrame() override;
@@ -186,6 +192,9 @@ class CMainFrame : public plat::FrameWindow, public CDocumentFrame, public CText
   CTavikToolBar m_wndToolBar;
   plat::ToolBar m_wndSelectBar, m_wndObjectBar, m_wndHelpBar, m_wndCutShapeBar, m_wndTableBar;
   CColorBar m_wndColorBar;
+  // The panel of the alignments of objects in a table cell: made hidden with the frame.
+  CTableCellAlignNewDlg m_wndCellAlign{this};
+  void ShowCellAlignPanel(int mode, plat::Point point) override;
   CTextBar m_wndTextBar;
   CSideBar m_wndSideBar1, m_wndSideBar2;
   // The rulers along the top and the left of the layout view.

@@ -493,6 +493,7 @@ void RegisterTableTraits() {
              if (!t.IsCellSelected(cell)) t.SelectCell(cell, false, true, view);
              return true;
            },
+       .tableEditCellText = [](CFrame* o, CDocumentView* view) { static_cast<CDrawTable*>(o)->EditCellText(view); },
        .tableCommand = [](CFrame* o, TableCommand c, CDocumentView* view) {
          return static_cast<CDrawTable*>(o)->RunCommand(c, view);
        },

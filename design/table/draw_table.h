@@ -9,6 +9,8 @@
 #include "design/document/frame.h"
 #include "design/table/table_cell.h"
 
+class CTableTextDlg;
+
 class CDrawTable : public CFrame {
   PLAT_SERIAL(CDrawTable, CFrame, 0)
 
@@ -33,6 +35,7 @@ class CDrawTable : public CFrame {
   void GetHandleRect(plat::Rect* out, int handle, CDocumentView* view) const override;
   void GetHandle(plat::Point* out, int handle, CDocumentView* view) const override;
   void DrawTracker(plat::Dc& dc, CDocumentView* view, int state) override;
+  void OnOpen(CDocumentView* view) override;
   CFrame* Clone(CTavikDoc* doc) override;
   void CopyAttributes(CFrame* dst, const CFrame* src) const override;
   bool Mirror(const plat::Rect& bounds) override;
@@ -109,6 +112,11 @@ class CDrawTable : public CFrame {
   bool EqualizeRowsOrColumns(int kind);
   void SetCellSize(int kind, CDocumentView* view);
   void TurnGrid(const plat::Rect& bounds);
+
+  // --- dialogs ---
+  void EditProperties(CDocumentView* view, bool* changed);
+  void EditCellText(CDocumentView* view);
+  void ApplyCellText(const CTableTextDlg* dlg, CDocumentView* view, CTableCellBase* cell);
 
   std::int32_t m_nRows = 2;
   std::int32_t m_nColumns = 2;

@@ -1,0 +1,195 @@
+// "Table Properties", "Texts in cell" and "Table Cell Alignment" driven by control id: the
+// values shown, the refusals (the framework's range messages, the grid that does not fit, the
+// fields that take the focus with a beep), what the table and the view keep after OK and Apply,
+// and a picture of each dialog.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "design/shell/dialogs/tests/dialog_test_support.h"
+#include "design/table/dialogs/table_dlg.h"
+#include "design/table/dialogs/table_text_dlg.h"
+#include "design/table/tests/table_test_support.h"
+#include "design/view/dialogs/table_cell_align_margin_dlg.h"
+#include "design/view/tests/view_fixture.h"
+#include "design/view/tools/draw_tools.h"
+
+namespace {
+
+using plat::Rect;
+
+template <class D>
+struct Driver {
+  explicit Driver(std::function<void(D&)> drive) : hook([drive](plat::Dialog& d) { drive(static_cast<D&>(d)); }) {}
+  plat::ScopedModalDialogHook hook;
+};
+
+ModelFlags CmykModel() {
+  for (int bit = 0; bit < kModelCount; ++bit)
+    if (IsCmykModel(ModelFlags{1} << bit)) return ModelFlags{1} << bit;
+  return 0;
+}
+
+class TableDialogs : public view_test::ViewTest {
+ protected:
+  void SetUp() override {
+    ViewTest::SetUp();
+    RegisterTableTraits();
+    theApp().m_modelFlags = CmykModel();
+    // A model that allows every character set.
+    theApp().m_modelInfo.LoadFrom([](void* record) {
+      std::fill_n(static_cast<std::uint8_t*>(record) + 140, 4, 0xFF);
+      return 0;
+    });
+    auto t = MakeTable(2, 2, {100, 100, 500, 400});
+    t->m_pDocument = doc_.get();
+    table_ = static_cast<CDrawTable*>(doc_->AddObject(std::move(t)));
+  }
+  CDrawTable* table_ = nullptr;
+};
+
+TEST_F(TableDialogs, TablePropertiesShowsAppliesAndRefuses) {
+  tavik_test::MessageBoxes boxes;
+  Driver<CTableDlg> driver([](CTableDlg& d) {
+    EXPECT_EQ(d.GetWindowText(), u"Table Properties");
+    EXPECT_EQ(d.GetDlgItemText(CTableDlg::IDC_ROWS), u"2");
+    EXPECT_EQ(d.GetDlgItemText(CTableDlg::IDC_WIDTH), u"1.57");
+    EXPECT_EQ(d.GetDlgItemText(CTableDlg::IDC_LINE_WIDTH), u"0.04");
+    tavik_test::SaveScreen(d, "table_dlg");
+    d.SetDlgItemText(CTableDlg::IDC_ROWS, u"21");
+    d.ClickButton(plat::IDOK);
+    EXPECT_TRUE(d.IsRunning()) << "rows beyond 20";
+    // Two rows of cells with margins of 55 units and three more rows do not fit 1.18 inch.
+    d.SetDlgItemText(CTableDlg::IDC_ROWS, u"5");
+    d.ClickButton(plat::IDOK);
+    EXPECT_TRUE(d.IsRunning());
+    EXPECT_TRUE(d.GetDlgItem(CTableDlg::IDC_ROWS)->HasFocus());
+    d.SetDlgItemText(CTableDlg::IDC_ROWS, u"3");
+    d.SetDlgItemText(CTableDlg::IDC_LINE_WIDTH, u"0.05");
+    d.CheckDlgButton(CTableDlg::IDC_ROTATION_0 + 1, 1);
+    d.CheckDlgButton(CTableDlg::IDC_ROTATION_0, 0);
+    d.ClickButton(plat::IDOK);
+    EXPECT_FALSE(d.IsRunning());
+    EXPECT_EQ(d.GetDlgItemText(CTableDlg::IDC_LINE_WIDTH), u"0.05");
+  });
+  for (auto& cell : table_->m_lstCells) cell->m_dVertMargin = 55;
+  table_->OnOpen(view_.get());
+  ASSERT_EQ(boxes.shown.size(), 2u);
+  EXPECT_EQ(boxes.shown[0].text, u"Please enter an integer between 1 and 20.");
+  EXPECT_EQ(boxes.shown[1].text,
+            u"Inputted value cannot be displayed. \nAdjust number of rows and columns ,line width, and size.");
+  EXPECT_EQ(table_->m_nLineWidth, 12) << "0.05 inch is 13 units, made even";
+  EXPECT_EQ(table_->m_nQuarterTurns, 1);
+  // Turned a quarter, the three rows asked for run across the screen: the table's columns.
+  EXPECT_EQ(table_->m_nColumns, 3);
+  EXPECT_EQ(table_->m_nRows, 2);
+  EXPECT_EQ(int(table_->m_lstCells.size()), 6);
+}
+
+TEST_F(TableDialogs, CmykPrintNeverRestsMixedAndHidesWithoutProcessColours) {
+  struct Case {
+    ModelFlags model;
+    int outputMode;
+    bool shown;
+  } cases[] = {{CmykModel(), 1, true}, {CmykModel(), 2, false}, {0, 1, false}};
+  for (const Case& c : cases) {
+    CTableDlg dlg;
+    dlg.m_nRows = dlg.m_nColumns = 1;
+    dlg.m_fLineWidth = 0.04f;
+    dlg.m_fWidth = dlg.m_fHeight = 1.0f;
+    dlg.m_nCmykState = 2;
+    dlg.m_modelFlags = c.model;
+    dlg.m_nOutputMode = c.outputMode;
+    Driver<CTableDlg> driver([&](CTableDlg& d) {
+      EXPECT_EQ(d.GetDlgItem(CTableDlg::IDC_CMYK_PRINT)->IsWindowVisible(), c.shown);
+      EXPECT_EQ(d.IsDlgButtonChecked(CTableDlg::IDC_CMYK_PRINT), 2) << "a mixed table opens indeterminate";
+      for (int expected : {0, 1, 0}) {
+        if (!c.shown) break;
+        d.ClickButton(CTableDlg::IDC_CMYK_PRINT);
+        EXPECT_EQ(d.IsDlgButtonChecked(CTableDlg::IDC_CMYK_PRINT), expected);
+      }
+      d.ClickButton(plat::IDCANCEL);
+    });
+    dlg.DoModal();
+  }
+}
+
+TEST_F(TableDialogs, TextsInCellChecksFieldsAndAppliesTheText) {
+  CTableCellBase* cell = CellAt(*table_, 0, 0);
+  cell->m_pText->m_strFaceName = u"Liberation Sans";
+  table_->SelectCell(cell, false, false, nullptr);
+  std::vector<std::u16string> beeps;
+  Driver<CTableTextDlg> driver([&](CTableTextDlg& d) {
+    EXPECT_EQ(d.GetWindowText(), u"Texts in cell");
+    EXPECT_FALSE(d.GetDlgItem(CTableTextDlg::IDC_APPLY)->IsWindowEnabled());
+    tavik_test::SaveScreen(d, "table_text_dlg");
+    d.SetDlgItemText(CTableTextDlg::IDC_TEXT, u"one\r\ntwo\r\nthree");
+    EXPECT_TRUE(d.GetDlgItem(CTableTextDlg::IDC_APPLY)->IsWindowEnabled());
+    // The cell is 140 units high: a vertical margin of 0.30 inch (76 units) leaves no room.
+    struct Refusal {
+      unsigned id;
+      const char16_t* value;
+    } refusals[] = {{CTableTextDlg::IDC_VERT_MARGIN, u"0.30"},
+                    {CTableTextDlg::IDC_SIZE, u"0.03"},
+                    {CTableTextDlg::IDC_WIDTH, u"0"}};
+    for (const Refusal& r : refusals) {
+      const std::u16string kept = d.GetDlgItemText(r.id);
+      d.SetDlgItemText(r.id, r.value);
+      d.ClickButton(plat::IDOK);
+      EXPECT_TRUE(d.IsRunning()) << r.id;
+      EXPECT_TRUE(d.GetDlgItem(r.id)->HasFocus()) << r.id;
+      d.SetDlgItemText(r.id, kept);
+    }
+    EXPECT_EQ(cell->m_pText->m_strText, u"") << "nothing applied while a field is refused";
+    d.SetDlgItemText(CTableTextDlg::IDC_VERT_MARGIN, u"");
+    d.SetDlgItemText(CTableTextDlg::IDC_SIZE, u"0.04");
+    d.SetDlgItemText(CTableTextDlg::IDC_HORZ_MARGIN, u"0.05");
+    d.ClickButton(CTableTextDlg::IDC_APPLY);
+    EXPECT_TRUE(d.IsRunning()) << "Apply leaves the dialog open";
+    EXPECT_EQ(d.m_nLineCount, 3);
+    EXPECT_DOUBLE_EQ(cell->m_dHorzMargin, 12.7) << "Apply keeps hundredths";
+    d.ClickButton(plat::IDOK);
+  });
+  table_->EditCellText(view_.get());
+  EXPECT_EQ(cell->m_pText->m_strText, u"one\r\ntwo\r\nthree");
+  EXPECT_EQ(cell->m_pText->m_aLines, (std::vector<std::u16string>{u"one", u"two", u"three"}));
+  EXPECT_EQ(cell->m_nCharHeight, 10);
+  EXPECT_DOUBLE_EQ(cell->m_dHorzMargin, 13.0) << "OK keeps whole tenths";
+  EXPECT_DOUBLE_EQ(cell->m_dVertMargin, 0.0) << "an empty margin counts as 0";
+}
+
+TEST_F(TableDialogs, CellAlignmentMarginsAreSteppedCheckedAndKept) {
+  tavik_test::MessageBoxes boxes;
+  Driver<CTableCellAlignMarginDlg> driver([](CTableCellAlignMarginDlg& d) {
+    EXPECT_EQ(d.GetWindowText(), u"Table Cell Alignment");
+    EXPECT_EQ(d.GetDlgItemText(CTableCellAlignMarginDlg::IDC_TOP), u"0.00");
+    EXPECT_EQ(d.GetDlgItemText(CTableCellAlignMarginDlg::IDC_LEFT), u"0.07");
+    tavik_test::SaveScreen(d, "table_cell_align_margin_dlg");
+    d.SetDlgItemText(CTableCellAlignMarginDlg::IDC_BOTTOM, u"24.80");
+    plat::Notification up{CTableCellAlignMarginDlg::IDC_BOTTOM_SPIN, plat::UDN_DELTAPOS};
+    up.delta = 1;
+    d.OnDeltaposBottom(up);
+    EXPECT_EQ(d.GetDlgItemText(CTableCellAlignMarginDlg::IDC_BOTTOM), u"24.80");
+    plat::Notification down{CTableCellAlignMarginDlg::IDC_TOP_SPIN, plat::UDN_DELTAPOS};
+    down.delta = -1;
+    d.OnDeltaposTop(down);
+    EXPECT_EQ(d.GetDlgItemText(CTableCellAlignMarginDlg::IDC_TOP), u"0.00");
+    d.SetDlgItemText(CTableCellAlignMarginDlg::IDC_RIGHT, u"25");
+    d.ClickButton(plat::IDOK);
+    EXPECT_TRUE(d.IsRunning());
+    d.SetDlgItemText(CTableCellAlignMarginDlg::IDC_RIGHT, u"0.50");
+    d.ClickButton(plat::IDOK);
+  });
+  view_->RouteCommand(ID_TABLECELL_MARGIN);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].text, u"Please enter a number between 0 and 24.8.");
+  EXPECT_EQ(view_->m_nCellMarginRight, 127);
+  EXPECT_EQ(view_->m_nCellMarginBottom, 6299);
+  std::uint32_t stored = 0;
+  theApp().GetRegSetting(41, &stored);
+  EXPECT_EQ(stored, 127u);
+}
+
+}  // namespace
