@@ -213,7 +213,8 @@ void CGroupFrame::Draw(plat::Dc& dc) {
         draw = !IsObjectKind(m.get(), {CutFuchidore, CutFrame});
       } else if (g_nPrintPass == 2) {
         draw = IsObjectKind(
-            m.get(), {CutFuchidore, CutFrame, WakuCut, Group, Tora, Text, MergeText, FrameText, FlagTypeP, WrapAround});
+            m.get(), {CutFuchidore, CutFrame, WakuCut, SenbunCut, Group, Tora, Text, MergeText, FrameText, FlagTypeP,
+                       WrapAround});
       } else {
         draw = false;
       }

@@ -242,7 +242,7 @@ void CTavikDoc::Draw(plat::Dc& dc, CDocumentView* view, int pass) {
       if (g_nPrintKind == 9) {
         obj->Draw(dc);
       } else if (g_nPrintPass == 2) {
-        if (IsObjectKind(obj, {CutFuchidore, CutFrame, WakuCut, Group, Tora, Text, WrapAround, FlagTypeP, FrameText,
+        if (IsObjectKind(obj, {CutFuchidore, CutFrame, WakuCut, SenbunCut, Group, Tora, Text, WrapAround, FlagTypeP, FrameText,
                                MergeText})) {
           obj->Draw(dc);
         }

@@ -17,20 +17,6 @@ using enum ObjectKind;
 
 constexpr int kEditingPopup = 0, kCellPopup = 1;
 
-// Bordering makes an outline around printed objects: cut data and wire markers have none, nor
-// a group holding outlined text or cut lines, nor DXF texts alone.
-bool BorderingRuleHolds(const std::vector<CFrame*>& selection) {
-  for (const CFrame* obj : selection) {
-    if (IsObjectKind(obj, {WakuCut, SenbunCut, CutFrame, CutFuchidore, WrapAround, FlagTypeP})) return false;
-    if (const auto* g = dynamic_cast<const CGroupFrame*>(obj))
-      if (g->HasOutlinedText() || g->HasWakuCut() || g->HasSenbunCut()) return false;
-  }
-  return std::any_of(selection.begin(), selection.end(), [](const CFrame* obj) {
-    if (const auto* g = dynamic_cast<const CGroupFrame*>(obj)) return !g->IsAllDxfText(true);
-    return !IsObjectKind(obj, {DxfText, DxfGroup});
-  });
-}
-
 void SetAll(std::vector<std::pair<unsigned, bool>>& rules, bool enabled) {
   for (auto& rule : rules) rule.second = enabled;
 }
@@ -38,7 +24,6 @@ void SetAll(std::vector<std::pair<unsigned, bool>>& rules, bool enabled) {
 // The editing pop-up's items for the view's selection.
 std::vector<std::pair<unsigned, bool>> EditingRules(CTavikView& view) {
   const std::vector<CFrame*>& selection = view.m_selection;
-  const CTavikDoc* doc = view.GetDocument();
   const std::size_t n = selection.size();
   std::vector<std::pair<unsigned, bool>> rules;
   for (unsigned id : {menu_item::ID_EDIT_CUT, menu_item::ID_EDIT_COPY, menu_item::ID_OBJECT_DELETE})
@@ -60,9 +45,9 @@ std::vector<std::pair<unsigned, bool>> EditingRules(CTavikView& view) {
   rules.emplace_back(menu_item::ID_OBJECT_UNGROUP, std::any_of(selection.begin(), selection.end(), [](const CFrame* o) {
                        return dynamic_cast<const CGroupFrame*>(o) != nullptr;
                      }));
-  const CTavikApp& app = theApp();
-  const bool cutter = doc != nullptr && app.IsCutterModel(app.m_modelFlags) && doc->m_layoutMode != 1;
-  rules.emplace_back(menu_item::ID_OBJECT_BORDERING, cutter && n > 0 && BorderingRuleHolds(selection));
+  plat::CmdUI bordering(ID_OBJECT_FUCHIDORE);
+  view.OnUpdateObjectFuchidore(bordering);
+  rules.emplace_back(menu_item::ID_OBJECT_BORDERING, bordering.enabled());
   plat::CmdUI cut(ID_OBJECT_CHN_CUTF);
   view.OnUpdateObjectChnCutf(cut);
   rules.emplace_back(ID_OBJECT_CHN_CUTF, cut.enabled());

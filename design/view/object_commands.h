@@ -22,6 +22,7 @@ inline constexpr unsigned ID_COLOR_CMYK = 32856;
 inline constexpr unsigned IDC_COLOR_SWATCH_FIRST = 1771, IDC_COLOR_SWATCH_LAST = 1785, IDC_COLOR_BAR_CLOSE = 1786;
 inline constexpr unsigned ID_CUSTOM_COLOR = 33019, ID_EXT_COLOR_SET = 32836;
 
+inline constexpr unsigned ID_OBJECT_FUCHIDORE = 32876;
 inline constexpr unsigned ID_OBJECT_CHN_CUTF = 32877, ID_OBJECT_CHN_PRINTDATA = 43040, ID_OBJECT_CHN_MENU = 33037;
 
 // Inserts a barcode and opens its properties sheet.
@@ -35,7 +36,7 @@ namespace menu_item {
 inline constexpr unsigned ID_EDIT_CUT = 57635, ID_EDIT_COPY = 57634, ID_EDIT_PASTE = 57637, ID_OBJECT_DELETE = 32796,
                           ID_OBJECT_TO_FRONT = 32818, ID_OBJECT_TO_BACK = 32819, ID_OBJECT_FORWARD = 32816,
                           ID_OBJECT_BACKWARD = 32817, ID_OBJECT_GROUP = 32827, ID_OBJECT_UNGROUP = 32828,
-                          ID_OBJECT_BORDERING = 32876, ID_ALIGN_FIRST = 32821, ID_ALIGN_LAST = 32826,
+                          ID_OBJECT_BORDERING = ID_OBJECT_FUCHIDORE, ID_ALIGN_FIRST = 32821, ID_ALIGN_LAST = 32826,
                           ID_SPACING_VERTICAL = 32955, ID_SPACING_HORIZONTAL = 32956;
 
 inline constexpr unsigned ID_TABLE_INSERT_ROW = 32896, ID_TABLE_INSERT_COLUMN = 32897, ID_TABLE_DELETE_ROWS = 32898,

@@ -540,6 +540,8 @@ const plat::CommandMap& CTavikView::GetCommandMap() const {
                                         plat::on::Command(IDC_COLOR_BAR_CLOSE, &CTavikView::OnColorBarClose),
                                         plat::on::Update(ID_CUSTOM_COLOR, &CTavikView::OnUpdateCustomColorSetting),
                                         plat::on::Command(ID_EXT_COLOR_SET, &CTavikView::OnExtColorSet),
+                                        plat::on::Command(ID_OBJECT_FUCHIDORE, &CTavikView::OnObjectFuchidore),
+                                        plat::on::Update(ID_OBJECT_FUCHIDORE, &CTavikView::OnUpdateObjectFuchidore),
                                         plat::on::Command(ID_OBJECT_CHN_CUTF, &CTavikView::OnObjectChnCutf),
                                         plat::on::Update(ID_OBJECT_CHN_CUTF, &CTavikView::OnUpdateObjectChnCutf),
                                         plat::on::Command(ID_OBJECT_CHN_PRINTDATA, &CTavikView::OnObjectChnPrintdata),

@@ -51,6 +51,10 @@ inline constexpr unsigned ID_DB_CONNECT = 32888, ID_DB_OFFLINE = 32889, ID_DB_CH
 inline constexpr unsigned WM_RELEASE_RECORD_GRID = 0x8047;
 
 class CCsvDlg;
+class CProgressFuchidoraisDlg;
+namespace trace {
+struct TAG_BezierArray;
+}
 
 class CTavikView : public CScaleScrollView, public CDocumentView {
  public:
@@ -312,6 +316,19 @@ class CTavikView : public CScaleScrollView, public CDocumentView {
   bool m_bPasteAtCursor = false;
   // The layout mode of the last bordered text box the properties rule looked at.
   bool m_bFrameTextKind = false;
+
+  // --- the bordering command (view_bordering.cpp) ---
+  void OnObjectFuchidore();
+  void OnUpdateObjectFuchidore(plat::CmdUI& ui);
+  // The selected printed objects as a 1-bit picture (bit 1 white) of the document area W x H at
+  // (ox, oy), one pixel per quality + 1 units, every inked area grown by `distance`; false after
+  // a message (an error or a cancel through `progress`).
+  bool BuildBorderingRaster(plat::Bitmap* raster, int width, int height, int ox, int oy, int distance,
+                            CProgressFuchidoraisDlg* progress, int quality, bool coarse);
+  // Drops every traced figure that lies wholly inside an earlier one.
+  static void RemoveEnclosedFigures(std::vector<trace::TAG_BezierArray>& outline);
+  // Set while the bordering line is inserted: a symbol the scan program sends is ignored then.
+  bool m_bBorderingBusy = false;
 
   // --- table editing and objects aligned in table cells (view_table.cpp) ---
   // The one selected table with selected cells, in the cell tool; null otherwise.

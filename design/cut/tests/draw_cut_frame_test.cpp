@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "design/cut/draw_cut_frame.h"
+#include "design/document/dialogs/product_templates_dlg.h"
 #include "design/document/draw_rect.h"
 #include "design/document/tests/app_environment.h"
 #include "design/document/tests/object_record_io.h"
@@ -312,6 +313,41 @@ TEST_F(CutShape, PrintShapes) {
       EXPECT_NEAR(shown[i].x, drawn[i].x, 1) << i;
       EXPECT_NEAR(shown[i].y, drawn[i].y, 1) << i;
     }
+  }
+}
+
+// A product-label template whose cut frame is the label's own rounded outline opens, read back
+// from its file; any other cut frame keeps it closed.
+TEST_F(CutShape, ProductLabelTemplatesTakeTheirLabelOutlineFromTheFile) {
+  struct Case {
+    const char* name;
+    int kind;
+    Rect rect;
+    int corner;
+    bool accepted;
+  } cases[] = {{"the label's outline", CDrawCutFrame::kRoundRect, {0, 0, 600, 300}, 40, true},
+               {"another size", CDrawCutFrame::kRoundRect, {0, 0, 600, 290}, 40, false},
+               {"another corner", CDrawCutFrame::kRoundRect, {0, 0, 600, 300}, 30, false},
+               {"a plain rectangle", CDrawCutFrame::kRectangle, {0, 0, 600, 300}, 40, false}};
+  const auto dir = PrepareTestApplication("cut_template_");
+  RegisterCutFrameTraits();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CTavikDoc saved;
+    saved.m_sheetEnabled = 1;
+    saved.m_sheetLabelWidth = 600;
+    saved.m_sheetLabelLength = 300;
+    saved.m_sheetCorner = 40;
+    auto frame = Make(c.kind, c.rect);
+    frame->m_nCornerWidth = c.corner;
+    saved.AddObject(std::move(frame));
+    const auto path = dir / "template.lpb";
+    saved.SaveToFile(path);
+    const CTavikDoc::Preview preview = CTavikDoc::ReadPreview(path);
+    ASSERT_TRUE(preview.doc);
+    bool labelCutFrame = false;
+    EXPECT_EQ(CHayawazaDlg::IsProductLabelTemplate(*preview.doc, &labelCutFrame), c.accepted);
+    EXPECT_EQ(labelCutFrame, c.accepted);
   }
 }
 

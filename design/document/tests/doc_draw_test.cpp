@@ -123,14 +123,18 @@ TEST_F(DocDraw, PrintPassesFollowTheDecisionTable) {
   Add<doc_test::CDrawCutFuchidore>("fuchidore", -1);
   Add<CDrawText>("text1", 1);
   Add<CDrawWakuCut>("waku", 0);
+  // Line cuts are cut data like frame cuts: the cut pass draws them.
+  Add<CSenbunCut>("senbun", 0);
 
   using V = std::vector<std::string>;
   EXPECT_EQ(Print(0, 1, 9), (V{"plain1", "plain2", "plainN", "table1", "table2", "groupN", "cutframe", "fuchidore",
-                               "text1", "waku"}));
-  EXPECT_EQ(Print(3, 2), (V{"groupN", "cutframe", "fuchidore", "text1", "waku"}));
-  EXPECT_EQ(Print(100, 1), (V{"plain1", "plain2", "plainN", "table1", "table2", "groupN", "text1", "waku"}));
-  EXPECT_EQ(Print(0, 1), (V{"plain1", "plainN@0", "table1@0", "table2@0", "groupN@0", "text1", "waku@0"}));
-  EXPECT_EQ(Print(7, 1), (V{"plain1@7", "plainN", "table1@7", "table2@7", "groupN", "text1@7", "waku"}));
+                               "text1", "waku", "senbun"}));
+  EXPECT_EQ(Print(3, 2), (V{"groupN", "cutframe", "fuchidore", "text1", "waku", "senbun"}));
+  EXPECT_EQ(Print(100, 1),
+            (V{"plain1", "plain2", "plainN", "table1", "table2", "groupN", "text1", "waku", "senbun"}));
+  EXPECT_EQ(Print(0, 1),
+            (V{"plain1", "plainN@0", "table1@0", "table2@0", "groupN@0", "text1", "waku@0", "senbun@0"}));
+  EXPECT_EQ(Print(7, 1), (V{"plain1@7", "plainN", "table1@7", "table2@7", "groupN", "text1@7", "waku", "senbun"}));
   EXPECT_TRUE(Print(7, 3).empty());
   EXPECT_TRUE(Print(7, 0).empty());
 }

@@ -210,7 +210,7 @@ TEST_F(GroupObject, TextEntriesCountAcrossMembers) {
 }
 
 TEST_F(GroupObject, PrintPassesDrawTheirMembers) {
-  auto g = MakeGroup("text,border,cutframe,barcode,waku,G(rect)");
+  auto g = MakeGroup("text,border,cutframe,barcode,waku,senbun,G(rect)");
   auto run = [&](bool printing, int pass, int kind) {
     plat::DeviceCaps caps;
     caps.technology = printing ? plat::DT_RASPRINTER : plat::DT_RASDISPLAY;
@@ -223,11 +223,11 @@ TEST_F(GroupObject, PrintPassesDrawTheirMembers) {
     for (const std::string& t : DrawLog()) out += t + " ";
     return out;
   };
-  EXPECT_EQ(run(false, 0, 0), "text border cutframe barcode waku ");
-  EXPECT_EQ(run(true, 1, 0), "text barcode waku ");
-  EXPECT_EQ(run(true, 2, 0), "text border cutframe waku ");
+  EXPECT_EQ(run(false, 0, 0), "text border cutframe barcode waku senbun ");
+  EXPECT_EQ(run(true, 1, 0), "text barcode waku senbun ");
+  EXPECT_EQ(run(true, 2, 0), "text border cutframe waku senbun ");
   EXPECT_EQ(run(true, 3, 0), "");
-  EXPECT_EQ(run(true, 3, 9), "text border cutframe barcode waku ");
+  EXPECT_EQ(run(true, 3, 9), "text border cutframe barcode waku senbun ");
 }
 
 TEST_F(GroupObject, ColourZeroPassesFollowEachMembersCmykState) {

@@ -915,12 +915,15 @@ TEST_F(PrintJobs, CutShapesFromTheirFileCutWhereTheDocumentPlacesThem) {
     shape->m_nKind = s.kind;
     saved.AddObject(std::move(shape));
   }
+  // A line segment cut is an open figure inside its box.
+  const Rect lineBox{500, 1000, 900, 1100};
+  saved.AddObject(std::make_unique<CSenbunCut>(lineBox));
   const auto path = Folder() / "cut_shapes.lpb";
   saved.SaveToFile(path);
   CTavikDoc doc;
   doc.LoadFromFile(path);
   std::filesystem::remove(path);
-  ASSERT_EQ(doc.GetObjects().size(), std::size(shapes));
+  ASSERT_EQ(doc.GetObjects().size(), std::size(shapes) + 1);
   PrintJobRequest request;
   request.devmode = JobDevmode(k9.id, PrinterName(k9), 2);
   FitPage(doc, Printable(PrinterName(k9), request.devmode));
@@ -928,7 +931,14 @@ TEST_F(PrintJobs, CutShapesFromTheirFileCutWhereTheDocumentPlacesThem) {
   const ReceivedJob job = Decode(Print(k9, doc, request));
   const auto reading = hpgltest::ReadPlotFigures(job.pcl, HPGL_FIGURES_SCRIPT);
   ASSERT_EQ(reading.plots, 1) << reading.error;
-  ASSERT_EQ(reading.figures.size(), std::size(shapes));
+  ASSERT_EQ(reading.figures.size(), std::size(shapes) + 1);
+  const hpgltest::PlotFigure& line = reading.figures.back();
+  EXPECT_FALSE(line.closed);
+  EXPECT_GE(line.minX, lineBox.top * 4 - 4.0);
+  EXPECT_LE(line.maxX, lineBox.bottom * 4 + 4.0);
+  EXPECT_GE(line.minY, lineBox.left * 4 - 4.0);
+  EXPECT_LE(line.maxY, lineBox.right * 4 + 4.0);
+  EXPECT_GT(line.maxY - line.minY, 100 * 4.0) << "the line's length reaches the plot";
   for (std::size_t i = 0; i < std::size(shapes); ++i) {
     SCOPED_TRACE(i);
     // 1016 dots an inch: 1/10 mm is 4 dots.

@@ -127,9 +127,8 @@ TEST_F(ContextMenuTest, TheClickedObjectDecidesTheSelectionAndTheRules) {
   EXPECT_TRUE((*shown)[ID_OBJECT_PROPERTY]) << "one object";
   EXPECT_TRUE((*shown)[ID_OBJECT_CHN_CUTF]);
   EXPECT_FALSE((*shown)[ID_OBJECT_BATCH_SETTING]);
-  // Bordering's rule holds, but no command takes it yet: the item stays greyed.
   EXPECT_TRUE(rules[menu_item::ID_OBJECT_BORDERING]);
-  EXPECT_FALSE((*shown)[menu_item::ID_OBJECT_BORDERING]);
+  EXPECT_TRUE((*shown)[menu_item::ID_OBJECT_BORDERING]);
   // A selected object of several keeps them all: align on, order off.
   SelectOnly({a, b});
   shown = RightClick({200, 200});

@@ -1,0 +1,120 @@
+// The bordering dialogs driven by control id: the folded details part, the refused Fine choice,
+// the width's range on OK and under the spin, and the progress window's cancel rules and status.
+
+#include <gtest/gtest.h>
+
+#include "design/document/tests/app_environment.h"
+#include "design/shell/dialogs/tests/dialog_test_support.h"
+#include "design/view/dialogs/bordering_dlg.h"
+#include "platform/ui/application.h"
+
+namespace {
+
+using Dlg = CFuchidoreUIDlg;
+
+class BorderingDialogs : public testing::Test {
+ protected:
+  void SetUp() override { PrepareTestApplication("bordering_dlg_"); }
+  static bool Visible(plat::Dialog& d, unsigned id) { return d.GetDlgItem(id)->IsWindowVisible(); }
+};
+
+TEST_F(BorderingDialogs, DetailsUnfoldTheQualityAndAccuracyButNeverTheSlowProcessorCheck) {
+  Dlg dlg;
+  dlg.m_nQuality = 0;
+  dlg.m_nAccuracy = 3;
+  plat::ScopedModalDialogHook hook([](plat::Dialog& base) {
+    auto& d = static_cast<Dlg&>(base);
+    EXPECT_EQ(d.GetDlgItemText(Dlg::IDC_WIDTH), u"0.08");
+    EXPECT_EQ(d.Item<plat::Slider>(Dlg::IDC_ACCURACY)->GetPos(), 3);
+    const int folded = d.GetWindowRect().Height();
+    for (unsigned id : {Dlg::IDC_QUALITY_BOX, Dlg::IDC_FINE, Dlg::IDC_ACCURACY, Dlg::IDC_SLOW_PROCESSOR})
+      EXPECT_FALSE(Visible(d, id)) << id;
+    tavik_test::SaveScreen(d, "bordering_dlg");
+    d.ClickButton(Dlg::IDC_DETAILS);
+    EXPECT_TRUE(d.m_bExpanded);
+    EXPECT_GT(d.GetWindowRect().Height(), folded);
+    EXPECT_EQ(d.GetDlgItemText(Dlg::IDC_DETAILS), u"<< &Details");
+    for (unsigned id : {Dlg::IDC_QUALITY_BOX, Dlg::IDC_FINE, Dlg::IDC_ROUGH, Dlg::IDC_ACCURACY, Dlg::IDC_ACCURACY_BOX})
+      EXPECT_TRUE(Visible(d, id)) << id;
+    EXPECT_FALSE(Visible(d, Dlg::IDC_SLOW_PROCESSOR));
+    EXPECT_FALSE(d.GetDlgItem(Dlg::IDC_SLOW_PROCESSOR)->IsWindowEnabled());
+    tavik_test::SaveScreen(d, "bordering_dlg_details");
+    d.ClickButton(Dlg::IDC_ROUGH);
+    d.ClickButton(Dlg::IDC_DETAILS);
+    EXPECT_EQ(d.GetWindowRect().Height(), folded);
+    EXPECT_EQ(d.GetDlgItemText(Dlg::IDC_DETAILS), u"&Details >>");
+    d.ClickButton(Dlg::IDC_OUTER_ONLY);
+    d.Item<plat::Slider>(Dlg::IDC_ACCURACY)->SetPos(9);
+    d.ClickButton(plat::IDOK);
+  });
+  ASSERT_EQ(dlg.DoModal(), plat::IDOK);
+  EXPECT_EQ(dlg.m_nQuality, 2);
+  EXPECT_TRUE(dlg.m_bOuterOnly);
+  EXPECT_EQ(dlg.m_nAccuracy, 9);
+  EXPECT_FLOAT_EQ(dlg.m_fBorderWidth, 0.08f);
+}
+
+TEST_F(BorderingDialogs, FineIsRefusedWhenNotAllowed) {
+  Dlg dlg;
+  dlg.m_nQuality = 0;
+  dlg.m_nAccuracy = 5;
+  dlg.m_bFineAllowed = false;
+  plat::ScopedModalDialogHook hook([](plat::Dialog& base) {
+    auto& d = static_cast<Dlg&>(base);
+    EXPECT_FALSE(d.GetDlgItem(Dlg::IDC_FINE)->IsWindowEnabled());
+    EXPECT_EQ(d.IsDlgButtonChecked(Dlg::IDC_NORMAL), 1);
+    d.ClickButton(plat::IDOK);
+  });
+  ASSERT_EQ(dlg.DoModal(), plat::IDOK);
+  EXPECT_EQ(dlg.m_nQuality, 1);
+}
+
+TEST_F(BorderingDialogs, TheWidthStaysWithinItsRange) {
+  tavik_test::MessageBoxes boxes;
+  Dlg dlg;
+  dlg.m_nQuality = 0;
+  dlg.m_nAccuracy = 3;
+  plat::ScopedModalDialogHook hook([&](plat::Dialog& base) {
+    auto& d = static_cast<Dlg&>(base);
+    auto* spin = d.Item<plat::SpinButton>(Dlg::IDC_WIDTH_SPIN);
+    d.TypeText(Dlg::IDC_WIDTH, u"1.95");
+    spin->ClickUp();
+    spin->ClickUp();
+    EXPECT_EQ(d.GetDlgItemText(Dlg::IDC_WIDTH), u"1.96");
+    d.TypeText(Dlg::IDC_WIDTH, u"0.00");
+    spin->ClickDown();
+    EXPECT_EQ(d.GetDlgItemText(Dlg::IDC_WIDTH), u"0.00");
+    // Typed past the range: OK is refused with a message and the dialog stays.
+    d.TypeText(Dlg::IDC_WIDTH, u"2.5");
+    d.ClickButton(plat::IDOK);
+    EXPECT_TRUE(d.IsRunning());
+    EXPECT_EQ(boxes.shown.size(), 1u);
+    d.TypeText(Dlg::IDC_WIDTH, u"0.79");
+    d.ClickButton(plat::IDOK);
+  });
+  ASSERT_EQ(dlg.DoModal(), plat::IDOK);
+  EXPECT_FLOAT_EQ(dlg.m_fBorderWidth, 0.79f);
+}
+
+TEST_F(BorderingDialogs, ProgressHonoursCancelOnlyBeforeEighty) {
+  CProgressFuchidoraisDlg progress;
+  ASSERT_TRUE(progress.Create());
+  EXPECT_EQ(progress.GetWindowText(), u"Now Bordering");
+  EXPECT_EQ(progress.StepTo(40), 0);
+  progress.ClickButton(plat::IDCANCEL);
+  EXPECT_FALSE(progress.GetDlgItem(plat::IDCANCEL)->IsWindowEnabled());
+  EXPECT_EQ(progress.PumpMessages(), 1);
+  EXPECT_EQ(progress.PumpMessages(), 0) << "read once";
+
+  progress.m_bCancelRequested = true;
+  EXPECT_EQ(progress.StepTo(85), 40);
+  EXPECT_EQ(progress.PumpMessages(), 0);
+  EXPECT_EQ(progress.StepTo(95), 85);
+  EXPECT_EQ(progress.GetDlgItemText(CProgressFuchidoraisDlg::IDC_STATUS), u"Loading border data... 95");
+  EXPECT_EQ(progress.Item<plat::ProgressBar>(CProgressFuchidoraisDlg::IDC_PROGRESS)->GetPos(), 95);
+  tavik_test::SaveScreen(progress, "bordering_progress");
+  progress.DestroyWindow();
+  EXPECT_FALSE(progress.m_bCancelRequested);
+}
+
+}  // namespace
