@@ -9,6 +9,7 @@
 #include "design/text/text_options.h"
 #include "design/app/splash_wnd.h"
 #include "design/barcode/draw_bar_code.h"
+#include "design/dxf/draw_dxf.h"
 #include "design/cut/draw_cut_fuchidore.h"
 #include "design/cut/senbun_cut.h"
 #include "design/datetime/lot_number.h"
@@ -181,6 +182,7 @@ bool CTavikDesignApp::InitInstance() {
   RegisterBarCodeTraits();
   RegisterTableTraits();
   RegisterOleObjTraits();
+  RegisterDxfTraits();
   // The page setup of the document shows the printing side's dialog.
   RegisterPageSetupDialog();
   // The program's own texts answer until a language is loaded (messages of the first steps).

@@ -166,6 +166,13 @@ std::vector<Point> CDrawDxf::TurnedPath(const Rect& base, int angle, Point cente
   return points;
 }
 
+namespace {
+
+// A print job's cut pass draws the outline for the cutter, whatever the object's output mode.
+bool IsCutPass(const plat::Dc& dc) { return dc.IsPrinting() && g_nPrintPass == 2 && g_nPrintKind != 9; }
+
+}  // namespace
+
 void CDrawDxf::Draw(plat::Dc& dc) {
   if (m_nOutputMode == 2) return;
   const bool printing = dc.IsPrinting();
@@ -177,7 +184,7 @@ void CDrawDxf::Draw(plat::Dc& dc) {
     pos.Inflate(1, 1);
     if (Rect::Intersection(clip, pos).IsEmpty()) return;
   }
-  const bool prints = m_nOutputMode == 1 || m_nOutputMode == 4;
+  const bool prints = (m_nOutputMode == 1 || m_nOutputMode == 4) && !IsCutPass(dc);
   const COLORREF ink = theApp().GetColorRgb(m_nColorIndex);
   COLORREF penColor = RGB(0, 0, 0);
   int penWidth = 0;
@@ -383,7 +390,7 @@ void CDrawDxfGroup::Draw(plat::Dc& dc) {
     pos.Inflate(1, 1);
     if (Rect::Intersection(clip, pos).IsEmpty()) return;
   }
-  const bool prints = m_nOutputMode == 1 || m_nOutputMode == 4;
+  const bool prints = (m_nOutputMode == 1 || m_nOutputMode == 4) && !IsCutPass(dc);
   if (!prints) {
     CDrawDxf::Draw(dc);
     return;
