@@ -35,6 +35,9 @@ def write(path, megabytes):
 def lines(path, count):
     doc = ezdxf.new("R2000")
     msp = doc.modelspace()
+    # The layers are declared: the import takes only entities on layers of the LAYER table.
+    for i in range(7):
+        doc.layers.add("L%d" % i)
     for i in range(count):
         x, y = (i % 1000) * 0.5, (i // 1000) * 0.5
         msp.add_line((x, y), (x + 0.4, y + 0.3), dxfattribs={"layer": "L%d" % (i % 7)})
