@@ -20,8 +20,6 @@ namespace {
 
 [[maybe_unused]] const bool g_dxfTraitsRegistered = (RegisterDxfTraits(), true);
 
-bool IsProcessColor(int index) { return index >= 11 && index <= 26; }
-
 int Sub(int a, int b) { return std::int32_t(std::uint32_t(a) - std::uint32_t(b)); }
 
 // The rubber band's pen: light grey, 0 wide, NOTXORPEN, no brush.

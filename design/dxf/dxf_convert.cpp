@@ -99,7 +99,7 @@ bool CDxfImportContext::ConvertDrawing() {
     if (group->BuildFromGroup(temporary)) {
       group->m_pDocument = m_pDocument;
       group->m_nColorIndex = m_currentColor;
-      if (m_currentColor >= 11 && m_currentColor <= 26) group->m_bCmykPrint = 1;
+      if (IsProcessColor(m_currentColor)) group->m_bCmykPrint = 1;
       group->m_bFill = m_settings.FillBlock;
       if (m_pDocument != nullptr) m_pDocument->AddObject(std::move(group));
     }

@@ -101,7 +101,7 @@ void SetTextFields(CDrawDxfText& t, const DxfImportSettings& s, const std::vecto
   t.m_dLineSpacing = 1.0;
   t.m_bNoSquareCut = 1;
   t.m_nColorIndex = color;
-  if (color >= 11 && color <= 26) t.m_bCmykPrint = 1;
+  if (IsProcessColor(color)) t.m_bCmykPrint = 1;
   t.m_pDocument = document;
 }
 
