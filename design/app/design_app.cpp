@@ -10,6 +10,7 @@
 #include "design/app/splash_wnd.h"
 #include "design/app/table_tool.h"
 #include "design/barcode/draw_bar_code.h"
+#include "design/dxf/draw_dxf.h"
 #include "design/cut/draw_cut_fuchidore.h"
 #include "design/cut/senbun_cut.h"
 #include "design/datetime/lot_number.h"
@@ -183,6 +184,7 @@ bool CTavikDesignApp::InitInstance() {
   RegisterTableTraits();
   RegisterOleObjTraits();
   RegisterTableTool();
+  RegisterDxfTraits();
   // The page setup of the document shows the printing side's dialog.
   RegisterPageSetupDialog();
   // The program's own texts answer until a language is loaded (messages of the first steps).

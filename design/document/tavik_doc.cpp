@@ -242,8 +242,9 @@ void CTavikDoc::Draw(plat::Dc& dc, CDocumentView* view, int pass) {
       if (g_nPrintKind == 9) {
         obj->Draw(dc);
       } else if (g_nPrintPass == 2) {
+        // An imported DXF drawing is cut along its outline, as a sign maker's CAD shapes are meant.
         if (IsObjectKind(obj, {CutFuchidore, CutFrame, WakuCut, SenbunCut, Group, Tora, Text, WrapAround, FlagTypeP, FrameText,
-                               MergeText})) {
+                               MergeText, DxfGroup})) {
           obj->Draw(dc);
         }
       } else if (g_nPrintPass == 1) {

@@ -4,6 +4,7 @@
 #include "design/view/tavik_view.h"
 
 #include "design/database/csv_dlg.h"
+#include "design/dxf/dxf_import_command.h"
 
 #include <algorithm>
 #include <cmath>
@@ -577,6 +578,8 @@ const plat::CommandMap& CTavikView::GetCommandMap() const {
                                         plat::on::Message(WM_APPLY_FONT, &CTavikView::OnApplyFont),
                                         // the database link
                                         plat::on::Command(ID_DB_CONNECT, &CTavikView::OnDbConnect),
+                                        plat::on::Command(ID_DXF_INPORT, &CTavikView::OnDxfInport),
+                                        plat::on::Update(ID_DXF_INPORT, &CTavikView::OnUpdateDxfInport),
                                         plat::on::Update(ID_DB_CONNECT, &CTavikView::OnUpdateDbConnect),
                                         plat::on::Command(ID_DB_CHANGE, &CTavikView::OnDbChange),
                                         plat::on::Update(ID_DB_CHANGE, &CTavikView::OnUpdateDbChange),

@@ -266,6 +266,9 @@ class CTavikView : public CScaleScrollView, public CDocumentView {
   void SyncRecordGridWithDocument() override;
   void OnDbConnect();
   void OnUpdateDbConnect(plat::CmdUI& ui);
+  // File, Import, "DXF File": offered while the label prints (output modes 1 and 4).
+  void OnDxfInport();
+  void OnUpdateDxfInport(plat::CmdUI& ui);
   void OnDbChange();
   void OnUpdateDbChange(plat::CmdUI& ui);
   void OnDbOffline();

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "design/shell/dialogs/color_combo.h"
-#include "design/app/font_combo.h"
+#include "design/shell/dialogs/font_combo.h"
 #include "design/app/tests/app_test_support.h"
 #include "design/shell/tavik_app.h"
 #include "platform/base/text.h"

@@ -2,6 +2,7 @@
 """Writes the benchmark drawing with ezdxf, then times ezdxf reading it back.
 
 usage: make_bench_drawing.py OUTPUT MEGABYTES   writes an R2000 drawing of about that size
+       make_bench_drawing.py --lines OUTPUT N   writes an R2000 drawing of N lines
        make_bench_drawing.py --read FILE        prints the seconds ezdxf takes to read FILE
 The drawing holds lines, polylines, arcs, texts and block references, repeated until the
 file reaches the size.
@@ -31,6 +32,18 @@ def write(path, megabytes):
     doc.saveas(path)
 
 
+def lines(path, count):
+    doc = ezdxf.new("R2000")
+    msp = doc.modelspace()
+    # The layers are declared: the import takes only entities on layers of the LAYER table.
+    for i in range(7):
+        doc.layers.add("L%d" % i)
+    for i in range(count):
+        x, y = (i % 1000) * 0.5, (i // 1000) * 0.5
+        msp.add_line((x, y), (x + 0.4, y + 0.3), dxfattribs={"layer": "L%d" % (i % 7)})
+    doc.saveas(path)
+
+
 def read(path):
     start = time.perf_counter()
     ezdxf.readfile(path)
@@ -40,5 +53,7 @@ def read(path):
 if __name__ == "__main__":
     if sys.argv[1] == "--read":
         read(sys.argv[2])
+    elif sys.argv[1] == "--lines":
+        lines(sys.argv[2], int(sys.argv[3]))
     else:
         write(sys.argv[1], float(sys.argv[2]))

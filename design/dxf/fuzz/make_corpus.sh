@@ -10,3 +10,6 @@ cp "$tmp/r12.dxf" "$here/corpus/ezdxf_r12.dxf"
 cp "$tmp/r2000.dxf" "$here/corpus/ezdxf_r2000.dxf"
 iconv -f UTF-8 -t CP932 "$tmp/r12.dxf" > "$here/corpus/ezdxf_r12_shift_jis.dxf"
 { printf '\357\273\277'; cat "$tmp/r2000.dxf"; } > "$here/corpus/ezdxf_r2000_signature.dxf"
+# The import's seeds: the conversion tests' ezdxf drawings (the hand-made seeds beside them stay).
+/usr/bin/python3 "$here/../tests/data/conversion_with_ezdxf.py" "$here/import_corpus/ezdxf_conversion.dxf" \
+  "$here/import_corpus/ezdxf_splines.dxf" > /dev/null

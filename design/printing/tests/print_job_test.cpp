@@ -30,6 +30,8 @@
 #include "design/cut/draw_cut_fuchidore.h"
 #include "design/cut/senbun_cut.h"
 #include "design/bordertext/draw_frame_text.h"
+#include "design/dxf/draw_dxf.h"
+#include "design/dxf/dxf_import_context.h"
 #include "design/linetext/draw_line_text.h"
 #include "design/picture/draw_image_obj.h"
 #include "design/picture/draw_pict.h"
@@ -1354,6 +1356,75 @@ TEST_F(CommandLinePrint, OutlinePictureAndCutLinePrintAndCutInTheirOwnPasses) {
   EXPECT_TRUE(inner.closed);
   EXPECT_NEAR((inner.minY - outer.minY) / (outer.maxY - outer.minY), 1.0 / 3, 0.01);
   EXPECT_NEAR((inner.maxX - inner.minX) / (outer.maxX - outer.minX), 1.0 / 3, 0.01);
+}
+
+// A DXF drawing imported onto a print-and-cut label, saved and reopened: the print pass prints
+// its outline dot for dot as the document draws it, and the cut pass cuts it, the circle and the
+// closed polyline as closed figures in proportion to each other.
+TEST_F(CommandLinePrint, AnImportedDxfDrawingPrintsAndCutsItsOutline) {
+  CTavikDoc saved;
+  {
+    CDxfImportContext context;
+    ASSERT_TRUE(context.ReadBytes(
+        "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n70\n1\n0\nLAYER\n2\n0\n70\n0\n6\nCONTINUOUS\n0\nENDTAB\n0\nENDSEC\n"
+        "0\nSECTION\n2\nENTITIES\n0\nCIRCLE\n8\n0\n10\n60\n20\n60\n40\n30\n"
+        "0\nPOLYLINE\n8\n0\n66\n1\n70\n1\n0\nVERTEX\n8\n0\n10\n120\n20\n30\n0\nVERTEX\n8\n0\n10\n200\n20\n30\n"
+        "0\nVERTEX\n8\n0\n10\n200\n20\n90\n0\nVERTEX\n8\n0\n10\n120\n20\n90\n0\nSEQEND\n0\nENDSEC\n0\nEOF\n"));
+    context.m_settings.LayerList.push_back(u"0");
+    context.m_pDocument = &saved;
+    ASSERT_TRUE(context.ConvertDrawing());
+  }
+  ASSERT_EQ(saved.GetObjects().size(), 1u);
+  saved.m_outputMode = 4;
+  saved.m_orientation = 1;
+  for (auto& obj : saved.m_objects) obj->SetOutputMode(4);
+  const auto path = Folder() / "dxf.lpb";
+  saved.SaveToFile(path);
+  CTavikDoc doc;
+  doc.LoadFromFile(path);
+  std::filesystem::remove(path);
+  ASSERT_EQ(doc.GetObjects().size(), 1u);
+  ASSERT_NE(dynamic_cast<const CDrawDxfGroup*>(doc.GetObjects()[0].get()), nullptr);
+  ASSERT_TRUE(BindK9(doc));
+  PrintablePage page = Printable(PrinterName(kBuilds[0]), *theApp().AppDevMode);
+  page.widthTenths = doc.m_pageWidth;
+  page.lengthTenths = doc.m_pageLength;
+  g_nPrintKind = 0;
+  PrinterStandIn& listener = *Listeners()[0];
+  const std::size_t before = listener.connections().size();
+  PrintCommandUi ui;
+  EXPECT_EQ(PrintSingleColour(doc, ui), PrintCommandResult::Printed);
+  ASSERT_TRUE(listener.WaitForEnded(before + 2, 20s));
+  ASSERT_EQ(listener.connections().size(), before + 2);
+
+  const ReceivedJob print = Decode(listener.connections()[before].data);
+  ASSERT_EQ(print.pages.size(), 1u);
+  const int width = std::stoi(print.pjl.at("PRINTWIDTH"));
+  const auto& rows = print.pages[0].rows;
+  const auto reference = ReferenceDots(doc, width, int(rows.size()), page);
+  std::size_t printed = 0, drawn = 0, differ = 0;
+  for (std::size_t y = 0; y < rows.size(); ++y) {
+    for (int x = 0; x < width; ++x) {
+      const bool want = reference[y][std::size_t(x)], got = Dot(rows[y], x);
+      printed += got;
+      drawn += want;
+      differ += got != want;
+    }
+  }
+  EXPECT_GT(drawn, 500u);
+  EXPECT_EQ(differ, 0u) << printed << " printed, " << drawn << " drawn";
+
+  const ReceivedJob cut = Decode(listener.connections()[before + 1].data);
+  const auto reading = hpgltest::ReadPlotFigures(cut.pcl, HPGL_FIGURES_SCRIPT);
+  ASSERT_EQ(reading.plots, 1) << reading.error;
+  ASSERT_EQ(reading.figures.size(), 2u);
+  const hpgltest::PlotFigure& circle = reading.figures[0];
+  const hpgltest::PlotFigure& square = reading.figures[1];
+  EXPECT_TRUE(circle.closed);
+  EXPECT_TRUE(square.closed);
+  // The circle is 60 units across, the rectangle 80 by 60.
+  EXPECT_NEAR((square.maxX - square.minX + square.maxY - square.minY) / (circle.maxX - circle.minX + circle.maxY - circle.minY),
+              140.0 / 120.0, 0.03);
 }
 
 // A three-strip label printed "middle only": one page, the second strip, whose left edge is 100

@@ -1,4 +1,4 @@
-#include "design/app/font_combo.h"
+#include "design/shell/dialogs/font_combo.h"
 
 #include "design/shell/tavik_app.h"
 #include "platform/gdi/font_database.h"

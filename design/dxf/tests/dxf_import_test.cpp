@@ -1,0 +1,557 @@
+// The conversion of DXF drawings into label objects: a drawing written by ezdxf against ezdxf's
+// own evaluation of its geometry, the curves whose construction is the import's own against a
+// copy of that construction, the placement on the label, block nesting and the import's limits,
+// the entity pen, the DXF group's runs and its label-file record.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "design/document/group_frame.h"
+#include "design/document/tavik_doc.h"
+#include "design/document/tests/app_environment.h"
+#include "design/dxf/draw_dxf.h"
+#include "design/dxf/draw_dxf_text.h"
+#include "design/dxf/dxf_geometry.h"
+#include "design/dxf/dxf_import_context.h"
+#include "design/dxf/tests/dxf_test_support.h"
+#include "platform/base/text.h"
+
+namespace {
+
+using plat::Rect;
+
+struct Imported {
+  std::unique_ptr<CTavikDoc> doc = std::make_unique<CTavikDoc>();
+  std::unique_ptr<CDxfImportContext> context = std::make_unique<CDxfImportContext>();
+  std::vector<std::u16string> messages;
+  bool converted = false;
+
+  const CDrawDxfGroup* Group() const {
+    for (const auto& o : doc->GetObjects())
+      if (auto* g = dynamic_cast<const CDrawDxfGroup*>(o.get())) return g;
+    return nullptr;
+  }
+  std::vector<const CDrawDxfText*> Texts() const {
+    std::vector<const CDrawDxfText*> out;
+    for (const auto& o : doc->GetObjects())
+      if (auto* t = dynamic_cast<const CDrawDxfText*>(o.get())) out.push_back(t);
+    return out;
+  }
+};
+
+// Every line type imported, the face the tests' machines have.
+void ImportEverything(DxfImportSettings& s) {
+  for (auto& row : s.lineTypes) row.imported = 1;
+  s.GetDim = s.GetLeader = s.GetAddLine = 1;
+}
+
+std::unique_ptr<Imported> Import(const std::string& bytes, const std::function<void(DxfImportSettings&)>& tweak = ImportEverything) {
+  auto result = std::make_unique<Imported>();
+  CDxfImportContext& c = *result->context;
+  c.m_settings.FontName = u"Liberation Sans";
+  if (tweak) tweak(c.m_settings);
+  CDxfImportContext::BlockNestingDepth = 0;
+  EXPECT_TRUE(c.ReadBytes(bytes)) << (c.Messages().empty() ? "" : plat::ToUtf8(c.Messages()[0].text));
+  // Every layer of the drawing, as "All Layers" takes them.
+  for (const CDxfTableLayer& layer : c.Document().m_tables.m_layers) c.m_settings.LayerList.push_back(layer.m_name.value);
+  c.m_pDocument = result->doc.get();
+  c.m_showMessage = [r = result.get()](const std::u16string& text) { r->messages.push_back(text); };
+  result->converted = c.ConvertDrawing();
+  return result;
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct Pt {
+  double x, y;
+};
+
+// The runs of a DXF group in drawing units, by the placement its import used.
+struct Placement {
+  double s, bx, by;
+  Pt ToDrawing(double X, double Y) const { return {bx + (X - 100) / (10 * s), by + (900 - Y) / (10 * s)}; }
+};
+
+std::vector<std::vector<Pt>> RunsOf(const CDrawDxfGroup& g, const Placement& p) {
+  std::vector<std::vector<Pt>> runs;
+  const Rect b = g.m_rcBase;
+  for (std::size_t i = 0; i < g.m_path.size();) {
+    const std::size_t n = g.m_path[i].runLength;
+    EXPECT_GE(n, 1u);
+    if (n == 0) break;
+    std::vector<Pt> run;
+    for (std::size_t j = i; j < i + n && j < g.m_path.size(); ++j)
+      run.push_back(p.ToDrawing(b.left + g.m_path[j].x * (b.right - b.left), b.top + g.m_path[j].y * (b.bottom - b.top)));
+    runs.push_back(std::move(run));
+    i += n;
+  }
+  return runs;
+}
+
+double SegmentDistance(Pt p, Pt a, Pt b) {
+  const double dx = b.x - a.x, dy = b.y - a.y, l = dx * dx + dy * dy;
+  double t = l == 0 ? 0 : ((p.x - a.x) * dx + (p.y - a.y) * dy) / l;
+  t = std::clamp(t, 0.0, 1.0);
+  return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+}
+
+double DistanceToPaths(Pt p, const std::vector<std::vector<Pt>>& paths) {
+  double best = 1e300;
+  for (const auto& path : paths) {
+    if (path.size() == 1) best = std::min(best, std::hypot(p.x - path[0].x, p.y - path[0].y));
+    for (std::size_t i = 1; i < path.size(); ++i) best = std::min(best, SegmentDistance(p, path[i - 1], path[i]));
+  }
+  return best;
+}
+
+class DxfImport : public testing::Test {
+ protected:
+  void SetUp() override { folder_ = PrepareTestApplication("dxf_import_"); }
+  std::filesystem::path folder_;
+};
+
+// ezdxf writes arcs, circles, ellipses (one mirrored), bulged POLYLINEs, solids, nested inserts
+// with scales and turns, a dimension, a multiline, a text and open B-splines, and evaluates them
+// itself: every point the import makes lies on ezdxf's geometry within 0.02 mm, and every point
+// of ezdxf's geometry lies within 0.5 mm of the import's outline (the curves are sampled about
+// every 5 mm, the B-splines ten times per knot unit). A POINT becomes a 2 x 2 square.
+TEST_F(DxfImport, GeometryAgreesWithEzdxfsOwnEvaluation) {
+  const auto dxf = folder_ / "conversion.dxf";
+  int status = 0;
+  const std::string dump = dxftest::RunCommand(
+      "/usr/bin/python3 " TAVIK_TEST_DATA "/conversion_with_ezdxf.py " + dxf.string() + " " +
+          (folder_ / "splines.dxf").string(),
+      &status);
+  ASSERT_EQ(status, 0) << dump;
+  std::vector<std::vector<Pt>> paths;
+  struct Text {
+    Pt at;
+    std::string value;
+  };
+  std::vector<Text> texts;
+  std::istringstream lines(dump);
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream in(line);
+    std::string kind;
+    in >> kind;
+    if (kind == "PATH") {
+      std::vector<Pt> path;
+      for (Pt p; in >> p.x >> p.y;) path.push_back(p);
+      paths.push_back(std::move(path));
+    } else if (kind == "TEXT") {
+      Text t;
+      in >> t.at.x >> t.at.y;
+      std::getline(in >> std::ws, t.value);
+      texts.push_back(t);
+    }
+  }
+  ASSERT_GT(paths.size(), 25u);
+
+  const auto imported = Import(ReadFile(dxf));
+  ASSERT_TRUE(imported->converted);
+  const CDrawDxfGroup* group = imported->Group();
+  ASSERT_NE(group, nullptr);
+  // Extents (-70, -70) to (150, 100): W 221, H 171, n = trunc(800 / 171 * 221) = 1033.
+  const Placement placement{std::min(1033 / 10.0 / 221, 80.0 / 171), -71, -71};
+  const auto runs = RunsOf(*group, placement);
+  std::size_t points = 0;
+  for (const auto& run : runs) {
+    for (const Pt& p : run) {
+      ++points;
+      EXPECT_LT(DistanceToPaths(p, paths), 0.02) << "point (" << p.x << ", " << p.y << ") is off ezdxf's geometry";
+    }
+  }
+  EXPECT_GT(points, 600u);
+  for (const auto& path : paths)
+    for (const Pt& p : path)
+      EXPECT_LT(DistanceToPaths(p, runs), 0.5) << "ezdxf's point (" << p.x << ", " << p.y << ") is not imported";
+
+  // The text starts at its insertion point.
+  ASSERT_EQ(texts.size(), 1u);
+  const auto dxfTexts = imported->Texts();
+  const auto tavik = std::find_if(dxfTexts.begin(), dxfTexts.end(),
+                                  [](const CDrawDxfText* t) { return t->m_strText == u"Tavik"; });
+  ASSERT_NE(tavik, dxfTexts.end());
+  const Pt left = placement.ToDrawing((*tavik)->m_rcBase.left, 0);
+  EXPECT_NEAR(left.x, texts[0].at.x, 0.3);
+}
+
+// Fit-point splines (cubic Hermite, tangent factor 0.5), closed uniform B-splines and weighted
+// splines (weights read, not used) against a copy of their construction: ten samples per segment
+// between phantom points that repeat the ends (or close the loop).
+TEST_F(DxfImport, SplinesOfTheImportsOwnConstructionFollowIt) {
+  int status = 0;
+  const auto splines = folder_ / "splines.dxf";
+  const std::string out = dxftest::RunCommand("/usr/bin/python3 " TAVIK_TEST_DATA "/conversion_with_ezdxf.py " +
+                                                  (folder_ / "c.dxf").string() + " " + splines.string() + " >/dev/null",
+                                              &status);
+  ASSERT_EQ(status, 0) << out;
+  const auto imported = Import(ReadFile(splines));
+  const CDrawDxfGroup* group = imported->Group();
+  ASSERT_NE(group, nullptr);
+  const auto& list = imported->context->Document().m_entities.List<kDxfSpline>();
+  ASSERT_EQ(list.size(), 3u);
+  EXPECT_EQ(list[2].m_weights.size(), 4u) << "the weights are read";
+  // No extents in the header: the drawing is placed as 297 x 210 units from (0, 0).
+  const auto runs = RunsOf(*group, {0.38080808080808076, 0.0, 0.0});
+  ASSERT_EQ(runs.size(), 3u);
+
+  auto sample = [](std::vector<Pt> a, bool fit) {
+    std::vector<Pt> curve;
+    for (std::size_t s = 1; s + 2 < a.size(); ++s) {
+      const Pt q0 = a[s - 1], q1 = a[s], q2 = a[s + 1], q3 = a[s + 2];
+      for (int i = s == 1 ? 0 : 1; i <= 10; ++i) {
+        const double t = i / 10.0, t2 = t * t, t3 = t2 * t;
+        if (fit) {
+          const double h00 = 2 * t3 - 3 * t2 + 1, h01 = 3 * t2 - 2 * t3, h10 = t3 - 2 * t2 + t, h11 = t3 - t2;
+          curve.push_back({h00 * q1.x + h01 * q2.x + 0.5 * h10 * (q2.x - q0.x) + 0.5 * h11 * (q3.x - q1.x),
+                           h00 * q1.y + h01 * q2.y + 0.5 * h10 * (q2.y - q0.y) + 0.5 * h11 * (q3.y - q1.y)});
+        } else {
+          const double b0 = (1 - t) * (1 - t) * (1 - t) / 6, b1 = (3 * t3 - 6 * t2 + 4) / 6;
+          const double b2 = (-3 * t3 + 3 * t2 + 3 * t + 1) / 6, b3 = t3 / 6;
+          curve.push_back({b0 * q0.x + b1 * q1.x + b2 * q2.x + b3 * q3.x, b0 * q0.y + b1 * q1.y + b2 * q2.y + b3 * q3.y});
+        }
+      }
+    }
+    return curve;
+  };
+  auto points = [](const auto& list, int count) {
+    std::vector<Pt> out;
+    for (int i = 0; i < count; ++i) out.push_back({list[std::size_t(i)].x.value, list[std::size_t(i)].y.value});
+    return out;
+  };
+  // Open fit points: the ends repeat; closed control points: the loop wraps round.
+  std::vector<Pt> fit = points(list[0].m_fitPoints, list[0].m_fitCount.value);
+  fit.insert(fit.begin(), fit.front());
+  fit.push_back(fit.back());
+  std::vector<Pt> loop = points(list[1].m_controlPoints, list[1].m_controlCount.value);
+  loop = {loop[4], loop[0], loop[1], loop[2], loop[3], loop[4], loop[0], loop[1]};
+  const std::vector<std::vector<Pt>> expected = {sample(fit, true), sample(loop, false)};
+  for (int k = 0; k < 2; ++k) {
+    // Runs follow the file's order of splines; the knot-based one is third.
+    ASSERT_EQ(runs[std::size_t(k)].size(), expected[std::size_t(k)].size()) << k;
+    for (std::size_t i = 0; i < expected[std::size_t(k)].size(); ++i) {
+      EXPECT_NEAR(runs[std::size_t(k)][i].x, expected[std::size_t(k)][i].x, 1e-6) << k << " " << i;
+      EXPECT_NEAR(runs[std::size_t(k)][i].y, expected[std::size_t(k)][i].y, 1e-6) << k << " " << i;
+    }
+  }
+  // The weighted spline is drawn as the plain B-spline of its control points (weights unused):
+  // halfway along its single knot span the cubic basis weighs them 1/8, 3/8, 3/8, 1/8.
+  const std::vector<Pt> control = points(list[2].m_controlPoints, 4);
+  ASSERT_EQ(runs[2].size(), 11u);
+  EXPECT_NEAR(runs[2][5].x, (control[0].x + 3 * control[1].x + 3 * control[2].x + control[3].x) / 8, 1e-6);
+  EXPECT_NEAR(runs[2][5].y, (control[0].y + 3 * control[1].y + 3 * control[2].y + control[3].y) / 8, 1e-6);
+}
+
+// A drawing of hand-written entities with a LAYER table (layers "0" and "Dash", whose line type
+// is DASHED), blocks and header variables as given.
+std::string Dxf(const std::string& entities, const std::string& blocks = "", const std::string& header = "",
+                const std::string& objects = "") {
+  std::string out = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n" + header + "0\nENDSEC\n";
+  out += "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n70\n2\n0\nLAYER\n2\n0\n70\n0\n6\nCONTINUOUS\n"
+         "0\nLAYER\n2\nDash\n70\n0\n6\nDASHED\n0\nENDTAB\n0\nENDSEC\n";
+  out += "0\nSECTION\n2\nBLOCKS\n" + blocks + "0\nENDSEC\n";
+  out += "0\nSECTION\n2\nENTITIES\n" + entities + "0\nENDSEC\n";
+  if (!objects.empty()) out += "0\nSECTION\n2\nOBJECTS\n" + objects + "0\nENDSEC\n";
+  return out + "0\nEOF\n";
+}
+
+std::string Line(double x1, double y1, double x2, double y2, const std::string& extra = "") {
+  std::ostringstream s;
+  s << "0\nLINE\n8\n0\n" << extra << "10\n" << x1 << "\n20\n" << y1 << "\n11\n" << x2 << "\n21\n" << y2 << "\n";
+  return s.str();
+}
+
+std::string Block(const std::string& name, const std::string& entities) {
+  return "0\nBLOCK\n8\n0\n2\n" + name + "\n70\n0\n10\n0\n20\n0\n" + entities + "0\nENDBLK\n";
+}
+
+std::string Insert(const std::string& name, double x, double y, const std::string& extra = "") {
+  std::ostringstream s;
+  s << "0\nINSERT\n8\n0\n2\n" << name << "\n10\n" << x << "\n20\n" << y << "\n" << extra;
+  return s.str();
+}
+
+// The drawing's extents place it: 80 mm high at most, its base point 10 mm right of and 90 mm
+// below the label's origin; without extents it is taken as 297 x 210 units from (0, 0). The DXF
+// group shrinks to its outline.
+TEST_F(DxfImport, ExtentsPlaceTheDrawingOnTheLabel) {
+  const std::string extents = "9\n$EXTMIN\n10\n0\n20\n0\n9\n$EXTMAX\n10\n100\n20\n50\n";
+  struct Case {
+    std::string header;
+    std::string line;
+    Rect group;
+  } cases[] = {
+      // s = 1.5683168316831684 from (-1, -1): (0, 0) lands at (115.68, 884.32), (100, 50) at (1684.3, 100.16).
+      {extents, Line(0, 0, 100, 50), {115, 100, 1684, 884}},
+      // s = 0.38080808080808076 from (0, 0): (297, 210) lands at (1230.99..., 100.30).
+      {"", Line(0, 0, 297, 210), {100, 100, 1230, 900}},
+      // A minimum that equals the maximum places as if there were no extents.
+      {"9\n$EXTMIN\n10\n5\n20\n0\n9\n$EXTMAX\n10\n5\n20\n50\n", Line(0, 0, 297, 210), {100, 100, 1230, 900}},
+  };
+  for (const Case& c : cases) {
+    const auto imported = Import(Dxf(c.line, "", c.header));
+    const CDrawDxfGroup* group = imported->Group();
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->m_rcBase, c.group);
+    EXPECT_EQ(group->m_rcPosition, c.group);
+    EXPECT_EQ(group->GetPathCount(), 2);
+  }
+}
+
+// Geometry goes into one DXF group, runs in the dispatcher's order (circles before arcs, whatever
+// the file's order), each run headed by its length and its entity's pen; texts become text
+// objects of their own, added before the group; the whole import is one undo step.
+TEST_F(DxfImport, OneGroupOfRunsAndTextsOfTheirOwnInOneUndoStep) {
+  const std::string arc = "0\nARC\n8\n0\n10\n0\n20\n0\n40\n10\n50\n0\n51\n90\n";
+  const std::string circle = "0\nCIRCLE\n8\nDash\n10\n0\n20\n0\n40\n10\n";
+  const std::string text = "0\nTEXT\n8\n0\n10\n0\n20\n0\n40\n5\n1\nHello\n";
+  const auto imported = Import(Dxf(arc + circle + text), [](DxfImportSettings& s) {
+    ImportEverything(s);
+    s.lineTypes[kLineDashed].width = 0.35;
+  });
+  const auto& objects = imported->doc->GetObjects();
+  ASSERT_EQ(objects.size(), 2u);
+  EXPECT_NE(dynamic_cast<const CDrawDxfText*>(objects[0].get()), nullptr);
+  const auto* group = dynamic_cast<const CDrawDxfGroup*>(objects[1].get());
+  ASSERT_NE(group, nullptr);
+  ASSERT_EQ(group->GetPathCount(), 74);
+  // The circle (layer Dash: DASHED, 0.35 mm gives pen width 3) comes first.
+  EXPECT_EQ(group->m_path[0].runLength, 37u);
+  EXPECT_EQ(group->m_path[0].lineType, 1u);
+  EXPECT_EQ(group->m_path[0].penWidth, 3u);
+  EXPECT_EQ(group->m_path[0].type, 6);
+  EXPECT_EQ(group->m_path[37].runLength, 37u);
+  EXPECT_EQ(group->m_path[37].lineType, 0u);
+  EXPECT_EQ(group->m_path[37].penWidth, 2u);
+  EXPECT_EQ(group->m_path[1].runLength, 0u);
+  EXPECT_TRUE(imported->doc->m_canUndo);
+  imported->doc->OnEditUndo();
+  EXPECT_TRUE(imported->doc->GetObjects().empty());
+}
+
+// The entity pen: the line type from the entity, else its layer (the inherited one for layer "0"
+// and BYBLOCK), compared exactly; a switched-off line type is not imported.
+TEST_F(DxfImport, EntityPenByLineTypeAndLayer) {
+  struct Case {
+    std::string extra;  // groups of the LINE
+    bool dashedOn;
+    int lineType;       // -1: not imported
+  } cases[] = {
+      {"", true, 0},                        // layer "0": CONTINUOUS
+      {"6\nDASHED\n", true, 1},
+      {"6\nDASHED\n", false, -1},
+      {"6\nCenter\n", true, 0},          // not CENTER: the last row (OTHER)
+      {"6\nBYLAYER\n", true, 0},         // written out: judged as a name (OTHER)
+      {"6\nCENTER\n", true, 3}, {"6\nDOT\n", true, 2}, {"6\nPHANTOM\n", true, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.extra);
+    const auto imported = Import(Dxf(Line(0, 0, 10, 10, c.extra)), [&c](DxfImportSettings& s) {
+      ImportEverything(s);
+      s.lineTypes[kLineDashed].imported = c.dashedOn;
+    });
+    const CDrawDxfGroup* group = imported->Group();
+    if (c.lineType < 0) {
+      EXPECT_EQ(group, nullptr);
+      continue;
+    }
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(int(group->m_path[0].lineType), c.lineType);
+  }
+  // Inside a block, an entity on layer "0" takes the line type of the INSERT's layer... which
+  // the top level passes on as empty: a layer that is not in the table gives CONTINUOUS.
+  const auto defaults = Import(Dxf(Line(0, 0, 1, 1, "6\nDASHED\n")), nullptr);
+  EXPECT_EQ(defaults->Group(), nullptr) << "only continuous lines by default";
+}
+
+// Blocks expand five levels deep; a deeper reference is reported once with the depth and left
+// out. A block that inserts itself in a grid and a grid of a billion cells end within bounded
+// time: the first after five levels, the second refused as too large, adding nothing.
+TEST_F(DxfImport, BlockNestingAndHugeArraysStayBounded) {
+  std::string blocks;
+  for (int i = 1; i <= 6; ++i)
+    blocks += Block("B" + std::to_string(i), Line(0, 0, i, 1) + (i < 6 ? Insert("B" + std::to_string(i + 1), 0, 0) : ""));
+  const auto chain = Import(Dxf(Insert("B1", 0, 0), blocks));
+  ASSERT_NE(chain->Group(), nullptr);
+  EXPECT_EQ(chain->Group()->GetPathCount(), 2 * 5);
+  ASSERT_EQ(chain->messages.size(), 1u);
+  EXPECT_EQ(chain->messages[0], u"The nest of the block was exceeded by 5. Entry will be ignored.");
+
+  const auto start = std::chrono::steady_clock::now();
+  const auto self = Import(Dxf(Insert("S", 0, 0), Block("S", Line(0, 0, 1, 1) + Insert("S", 1, 1, "70\n3\n71\n3\n"))));
+  ASSERT_NE(self->Group(), nullptr);
+  EXPECT_EQ(self->messages.size(), 1u);
+
+  const auto huge = Import(Dxf(Insert("L", 0, 0, "70\n32767\n71\n32767\n44\n1\n45\n1\n"), Block("L", Line(0, 0, 1, 1))));
+  EXPECT_FALSE(huge->converted);
+  EXPECT_TRUE(huge->doc->GetObjects().empty());
+  ASSERT_EQ(huge->messages.size(), 1u);
+  EXPECT_NE(huge->messages[0].find(u"too large"), std::u16string::npos);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+}
+
+// An INSERT's grid, scales and turn place the block's copies as CAD programs do.
+TEST_F(DxfImport, InsertGridScalesAndTurn) {
+  const auto imported = Import(Dxf(Insert("B", 10, 20, "41\n2\n42\n0.5\n70\n2\n71\n3\n44\n10\n45\n5\n"),
+                                   Block("B", Line(0, 0, 1, 1))));
+  const CDrawDxfGroup* group = imported->Group();
+  ASSERT_NE(group, nullptr);
+  const auto runs = RunsOf(*group, {0.38080808080808076, 0.0, 0.0});
+  ASSERT_EQ(runs.size(), 6u);
+  std::vector<std::pair<double, double>> starts;
+  for (const auto& run : runs) {
+    ASSERT_EQ(run.size(), 2u);
+    EXPECT_NEAR(run[1].x - run[0].x, 2.0, 1e-9);
+    EXPECT_NEAR(run[1].y - run[0].y, 0.5, 1e-9);
+    starts.push_back({std::round(run[0].x * 1e6) / 1e6, std::round(run[0].y * 1e6) / 1e6});
+  }
+  std::sort(starts.begin(), starts.end());
+  const std::vector<std::pair<double, double>> expected = {{10, 20}, {10, 25}, {10, 30}, {20, 20}, {20, 25}, {20, 30}};
+  EXPECT_EQ(starts, expected);
+}
+
+// Multilines of two elements at +0.5 and -0.5 from (0, 0) to (10, 0): the elements as lines, the
+// caps the style asks for, or one filled outline.
+TEST_F(DxfImport, MultilinesDrawTheirElementsCapsOrOutline) {
+  auto style = [](int flags) {
+    return "0\nMLINESTYLE\n5\n1A\n2\nS\n70\n" + std::to_string(flags) + "\n71\n2\n49\n0.5\n6\nBYLAYER\n49\n-0.5\n6\nBYLAYER\n";
+  };
+  std::string mline = "0\nMLINE\n8\n0\n2\nS\n340\n1A\n71\n1\n72\n2\n73\n2\n";
+  for (int x : {0, 10}) {
+    // The elements listed smallest offset first: the import sorts them.
+    mline += "11\n" + std::to_string(x) + "\n21\n0\n12\n1\n22\n0\n13\n0\n23\n1\n";
+    mline += "74\n2\n41\n-0.5\n41\n0\n75\n0\n74\n2\n41\n0.5\n41\n0\n75\n0\n";
+  }
+  struct Case {
+    int flags;
+    int points;
+    bool filled;
+  } cases[] = {{0, 4, false}, {64 | 1024, 78, false}, {16 | 256, 8, false}, {1, 5, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.flags);
+    const auto imported = Import(Dxf(mline, "", "", style(c.flags)));
+    const CDrawDxfGroup* group = imported->Group();
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->GetPathCount(), c.points);
+    EXPECT_EQ(group->m_path[0].runFill, c.filled ? 1u : 0u);
+    const auto runs = RunsOf(*group, {0.38080808080808076, 0.0, 0.0});
+    // The first element is the one at +0.5.
+    EXPECT_NEAR(runs[0][0].x, 0.0, 1e-9);
+    EXPECT_NEAR(runs[0][0].y, 0.5, 1e-9);
+    EXPECT_NEAR(runs[0][1].x, 10.0, 1e-9);
+  }
+  // A style handle that differs in letter case matches no style.
+  std::string other = mline;
+  other.replace(other.find("340\n1A"), 6, "340\n1a");
+  EXPECT_EQ(Import(Dxf(other, "", "", style(0)))->Group(), nullptr);
+}
+
+// A TEXT of 'ABCD', height 10, at (10, 20) with size ratio 1.5 on extents (0, 0) to ... taken as
+// scale 1: its box is (200, 600) to (600, 700) before fitting, the fitted height 150.
+TEST_F(DxfImport, TextBoxFromHeightRatioAndJustification) {
+  struct Case {
+    std::string justification;
+    Rect expected;  // left, top, bottom of the fitted box
+  } cases[] = {{"", {200, 600, 0, 750}}, {"72\n1\n73\n2\n", {0, 650, 0, 800}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.justification);
+    CDxfImportContext context;
+    context.m_settings.FontName = u"Liberation Sans";
+    context.m_settings.FontRate = 1.5;
+    std::vector<std::unique_ptr<CFrame>> texts;
+    CTavikDoc doc;
+    context.m_pDocument = &doc;
+    ASSERT_TRUE(context.ReadBytes(Dxf("0\nTEXT\n8\n0\n10\n10\n20\n20\n40\n10\n1\nABCD\n" + c.justification)));
+    DxfPlacement p = DxfPlacement::Top(100, 900, 0, 0, 1.0);
+    context.ConvertText(context.Document().m_entities.List<kDxfText>()[0], p);
+    ASSERT_TRUE(context.ConvertDrawing());
+    ASSERT_GE(doc.GetObjects().size(), 1u);
+    const auto* t = dynamic_cast<const CDrawDxfText*>(doc.GetObjects()[0].get());
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->m_rcBase.left, c.expected.left);
+    EXPECT_EQ(t->m_rcBase.top, c.expected.top);
+    EXPECT_EQ(t->m_rcBase.bottom, c.expected.bottom);
+    EXPECT_EQ(t->m_nCharHeight, 150);
+    EXPECT_EQ(t->m_nAngle, 0);
+    EXPECT_EQ(t->m_strText, u"ABCD");
+    EXPECT_EQ(t->m_bNoSquareCut, 1);
+  }
+}
+
+TEST(DxfText, MTextLinesAndVersionNumbers) {
+  struct Case {
+    std::u16string text;
+    std::vector<std::u16string> lines;
+  } cases[] = {
+      {u"Line1\\PLine2", {u"Line1", u"Line2"}},
+      {u"{\\fArial|b1|i0;Bold} text", {u"Bold text"}},
+      {u"50\\~mm", {u"50 mm"}},
+      {u"a\\\\Pb", {u"a\\Pb"}},
+      {u"\\{x\\}", {u"{x}"}},
+      {u"\\P", {u"", u""}},
+      {u"\\pxi-3,l3;A", {u"3;A"}},
+  };
+  for (const Case& c : cases) {
+    CMText m;
+    m.m_chunks = {CSet_CString{c.text, 1}};
+    m.m_chunkCount = 1;
+    std::vector<std::u16string> lines;
+    CDxfImportContext::SplitMTextLines(m, lines);
+    EXPECT_EQ(lines, c.lines) << plat::ToUtf8(c.text);
+  }
+  EXPECT_EQ(CDxfImportContext::GetDxfVersionNumber(u"AC1015"), 1015);
+  EXPECT_EQ(CDxfImportContext::GetDxfVersionNumber(u"AC1009"), 1009);
+  EXPECT_EQ(CDxfImportContext::GetDxfVersionNumber(u"ac1015"), -1);
+  EXPECT_EQ(CDxfImportContext::GetDxfVersionNumber(u"ACxyz"), -1);
+}
+
+// Point counts and evaluations of the curve helpers.
+TEST(DxfGeometry, CountsAndCurvePoints) {
+  CCircle circle;
+  circle.m_radius = 10.0;
+  EXPECT_EQ(GetDxfCirclePathSize(circle), 37);
+  circle.m_radius = 100.0;
+  EXPECT_EQ(GetDxfCirclePathSize(circle), 124);
+  CArc arc;
+  arc.m_radius = 10.0;
+  arc.m_startAngle = 350.0;
+  arc.m_endAngle = 10.0;
+  const DxfPlacement p = DxfPlacement::Top(100, 900, 0, 0, 1.0);
+  // The sweep passes 0 degrees: the box reaches cx + r.
+  EXPECT_EQ(GetDxfArcBounds(arc, p).right, 200);
+  CPolyLine half;
+  for (auto [x, b] : {std::pair{0.0, 1.0}, {10.0, 0.0}}) {
+    CVertex v;
+    v.m_location.x = x;
+    v.m_location.y = 0.0;
+    v.m_bulge = b;
+    half.m_vertices.push_back(v);
+  }
+  EXPECT_EQ(GetDxfPolylinePathSize(half), 38);
+  DxfDocPath path;
+  AppendDxfPolylinePath(path, half, p);
+  // A bulge of 1 from (0, 0) to (10, 0): the half circle below, through (5, -5).
+  EXPECT_NEAR(path[18].x, 150, 1e-9);
+  EXPECT_NEAR(path[18].y, 950, 1e-9);
+  half.m_flags = std::int16_t(2);  // curve-fit: a fit-point curve through 2 points
+  EXPECT_EQ(GetDxfPolylinePathSize(half), 11);
+  double x, y;
+  const double xs[4] = {0, 1, 2, 3}, ys[4] = {0, 0, 0, 0};
+  HermiteCurvePoint(&x, &y, 0.5, 0.5, xs, ys);
+  EXPECT_DOUBLE_EQ(x, 1.5);
+  const double bx[4] = {0, 0, 6, 6}, by[4] = {0, 6, 6, 0};
+  UniformBSplinePoint(&x, &y, 0.0, bx, by);
+  EXPECT_DOUBLE_EQ(x, 1.0);
+  EXPECT_DOUBLE_EQ(y, 5.0);
+}
+
+}  // namespace
