@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "design/app/color_combo.h"
+#include "design/shell/dialogs/color_combo.h"
 #include "design/shapes/draw_tora.h"
 #include "design/shell/tavik_app.h"
 #include "platform/base/text.h"

@@ -8,7 +8,7 @@
 
 #include <functional>
 
-#include "design/app/color_combo.h"
+#include "design/shell/dialogs/color_combo.h"
 #include "design/document/tests/app_environment.h"
 #include "design/shapes/draw_arrow.h"
 #include "design/shapes/draw_bomb.h"
