@@ -8,6 +8,7 @@
 #include "design/cut/draw_cut_fuchidore.h"
 #include "design/cut/senbun_cut.h"
 #include "design/document/document_view.h"
+#include "design/shapes/shape_dlg.h"
 #include "design/shell/tavik_app.h"
 
 namespace {
@@ -64,7 +65,42 @@ void InUndoStep(CFrame& obj, CDocumentView* view, Apply apply) {
 
 void CDrawCutFrame::OnOpen(CDocumentView* view) {
   if (view != nullptr) view->Select(this, false, true);
-  EditProperties(view);
+  if (m_nKind == kRightArrow || m_nKind == kLeftArrow) EditArrowProperties(view);
+  else EditProperties(view);
+}
+
+void CDrawCutFrame::EditArrowProperties(CDocumentView* view) {
+  const bool limited = LimitBase(m_rcBase);
+  CArrowDlg dlg;
+  const plat::Rect& b = m_rcBase;
+  dlg.m_fHeight = Inches(b.bottom - b.top);
+  dlg.m_fWidth = Inches(b.right - b.left);
+  dlg.m_fLineWidth = Inches(m_nLineWidth);
+  dlg.m_nRotation = m_nAngle == 0 ? 0 : 360 - m_nAngle;
+  dlg.m_bNoInnerLine = m_nLineStyle;
+  const int shaft = int(m_dShaftInset), head = int(m_dHeadPosition);
+  dlg.m_nShaft = shaft;
+  dlg.m_nHead = head;
+  dlg.m_nKind = m_nKind == kLeftArrow ? 0 : 1;
+  dlg.m_bFixPosition = m_nFixPosition;
+  dlg.m_bCutMode = 1;
+  dlg.m_modelFlags = theApp().m_modelFlags;
+  dlg.m_nOutputMode = 2;
+  dlg.m_ptBaseTopLeft = {b.left, b.top};
+  dlg.m_isInCoordinateRange = [this](const plat::Rect& r, int angle) {
+    return IsInCoordinateRange(r, m_ptCenter.x, m_ptCenter.y, angle);
+  };
+  if (dlg.DoModal() != plat::IDOK && !limited) return;
+  InUndoStep(*this, view, [&] {
+    m_nLineWidth = std::uint16_t(CTavikApp::InchToTenthMm(dlg.m_fLineWidth));
+    m_nLineStyle = dlg.m_bNoInnerLine;
+    // Untouched sliders keep the fractions a handle drag left.
+    if (dlg.m_nShaft != shaft) m_dShaftInset = dlg.m_nShaft;
+    if (dlg.m_nHead != head) m_dHeadPosition = dlg.m_nHead;
+    m_nFixPosition = dlg.m_bFixPosition;
+    ApplySizeAndRotation(CTavikApp::InchToTenthMm(dlg.m_fWidth), CTavikApp::InchToTenthMm(dlg.m_fHeight),
+                         AngleOf(dlg.m_nRotation));
+  });
 }
 
 void CDrawCutFrame::EditProperties(CDocumentView* view) {

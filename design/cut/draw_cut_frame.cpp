@@ -4,10 +4,12 @@
 #include "design/cut/draw_cut_frame.h"
 
 #include "design/cut/cut_pen.h"
+#include "design/shapes/draw_arrow.h"
 #include "design/document/draw_rect.h"
 #include "design/document/tavik_doc.h"
 #include "design/shell/tavik_app.h"
 #include "platform/archive/archive.h"
+#include "platform/system/resources.h"
 
 using plat::Point;
 using plat::Rect;
@@ -195,6 +197,37 @@ std::unique_ptr<CFrame> CDrawCutFrame::CreatePictOutline(int colorIndex) {
   return pict;
 }
 
+namespace {
+
+// The line width of new framed shapes in print documents ("PrintWakuWidth").
+std::uint16_t PrintFrameWidth() {
+  std::uint32_t width = 10;
+  theApp().GetRegSetting(16, &width);
+  return std::uint16_t(width);
+}
+
+}  // namespace
+
+std::unique_ptr<CFrame> CDrawCutFrame::CreatePrintArrow(int colorIndex) {
+  auto arrow = std::make_unique<CDrawArrow>(m_rcPosition);
+  CFrame::CopyAttributes(arrow.get(), this);
+  const bool left = m_nKind == kLeftArrow;
+  arrow->m_nKind = left ? CDrawArrow::kLeft : CDrawArrow::kRight;
+  arrow->m_strName = plat::ProgramResources().String(left ? CDrawArrow::IDS_LEFT_ARROW : CDrawArrow::IDS_RIGHT_ARROW);
+  // A mirrored cut arrow points the other way; the printed one keeps its direction.
+  arrow->m_bMirror = m_bMirror;
+  arrow->m_nColorIndex = colorIndex;
+  arrow->m_bCmykPrint = IsProcessColor(colorIndex) ? 1 : 0;
+  arrow->m_nLineWidth = PrintFrameWidth();
+  arrow->m_nLineStyle = 1;
+  arrow->m_dHeadPosition = m_dHeadPosition;
+  arrow->m_dShaftInset = m_dShaftInset;
+  RebuildOutline(m_rcBase, m_nAngle, m_ptCenter);
+  arrow->m_pOutlinePoints = m_pOutlinePoints;
+  arrow->m_pOutlineTypes = m_pOutlineTypes;
+  return arrow;
+}
+
 std::unique_ptr<CFrame> CDrawCutFrame::CreatePrintShape(int colorIndex) {
   int rectKind = -1;
   const char16_t* name = u"";
@@ -205,11 +238,12 @@ std::unique_ptr<CFrame> CDrawCutFrame::CreatePrintShape(int colorIndex) {
     case kLine: rectKind = CDrawRect::kLine; name = u"Straight Line "; break;
     default: break;
   }
+  if (m_nKind == kRightArrow || m_nKind == kLeftArrow) return CreatePrintArrow(colorIndex);
   if (rectKind < 0) {
-    // The arrows and the triangle become outline pictures whose points follow the base rectangle.
+    // The triangle becomes an outline picture whose points follow the base rectangle.
     std::unique_ptr<CFrame> pict = CreatePictOutline(colorIndex);
     if (OutlineFields* fields = GetOutlineFields(pict.get())) {
-      if (m_nKind == kRoundTriangle || m_nKind == kRightArrow || m_nKind == kLeftArrow) {
+      if (m_nKind == kRoundTriangle) {
         fields->points.clear();
         RebuildOutline(m_rcBase, 0, m_ptCenter);
         for (const Point& p : m_pOutlinePoints) fields->points.push_back({Sub(p.x, m_rcBase.left), Sub(p.y, m_rcBase.top)});
@@ -223,9 +257,7 @@ std::unique_ptr<CFrame> CDrawCutFrame::CreatePrintShape(int colorIndex) {
   shape->m_nShapeKind = rectKind;
   shape->m_nColorIndex = colorIndex;
   shape->m_bCmykPrint = IsProcessColor(colorIndex) ? 1 : 0;
-  std::uint32_t width = 10;
-  theApp().GetRegSetting(16, &width);
-  shape->m_nLineWidth = std::uint16_t(width);
+  shape->m_nLineWidth = PrintFrameWidth();
   shape->m_nLineStyle = 1;
   shape->m_nCornerWidth = m_nCornerWidth;
   shape->m_nCornerHeight = m_nCornerHeight;

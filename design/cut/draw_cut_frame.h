@@ -65,10 +65,11 @@ class CDrawCutFrame : public CFrame {
 
   // --- printable shapes ---
   // The printable object with this shape's outline in the ink `colorIndex` ("Change to Print
-  // Data"): a rectangle object for the rectangles, ellipse and line, an outline picture for the
-  // others.
+  // Data"): a rectangle object for the rectangles, ellipse and line, an arrow for the arrows and
+  // an outline picture for the triangle.
   std::unique_ptr<CFrame> CreatePrintShape(int colorIndex);
   std::unique_ptr<CFrame> CreatePictOutline(int colorIndex);
+  std::unique_ptr<CFrame> CreatePrintArrow(int colorIndex);
 
   // --- the steps of a handle drag ---
   plat::Rect CalcResizeRect(int handle, int x, int y, std::uint32_t flags);
@@ -78,9 +79,11 @@ class CDrawCutFrame : public CFrame {
   void TrackRotation(CDocumentView* view, int angle);
   void TrackCornerSize(CDocumentView* view, int cw, int ch);
   void TrackArrowProportions(CDocumentView* view, double headPosition, double shaftInset);
-  // The "Cutting Properties" dialog of every kind (the arrows too, until the arrow shape's own
-  // dialog exists) and the values applied inside one undo step.
+  // The "Cutting Properties" dialog of every kind but the arrows, and the values applied inside
+  // one undo step.
   void EditProperties(CDocumentView* view);
+  // The arrows' dialog: "Arrow Properties" without its line settings.
+  void EditArrowProperties(CDocumentView* view);
   // The straight cut line shows and hits only its two ends and the rotation handle.
   bool IsHandleShown(int handle) const;
 

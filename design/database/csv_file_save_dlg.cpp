@@ -16,7 +16,7 @@ constexpr unsigned kEncodingTexts[] = {43144, 43145, 43146, 43147};
 constexpr unsigned kMsgShiftJisLoses = 43077;
 constexpr unsigned kFilterWithWorkbooks = 34287;
 constexpr unsigned kSaveTitle = 34288;
-constexpr unsigned kEncodingLabel = 34292;
+constexpr unsigned kEncodingLabel = 43488;
 
 bool IsWorkbookName(std::u16string_view name) {
   const std::size_t dot = name.rfind(u'.');

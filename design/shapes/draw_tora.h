@@ -20,6 +20,8 @@ class CDrawTora : public CBandShape {
   ~CDrawTora() override;
 
   void Serialize(plat::Archive& ar) override;
+  // Runs "Warning Stripe Properties" and applies it in one undo step.
+  void OnOpen(CDocumentView* view) override;
   void ResetAttributes() override;
   int GetHandleCursor(int handle) const override;
   bool IsInCoordinateRange(const plat::Rect& rect, int cx, int cy, int angle) const override;

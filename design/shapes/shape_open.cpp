@@ -7,7 +7,9 @@
 #include "design/shapes/draw_bomb.h"
 #include "design/shapes/draw_cloud.h"
 #include "design/shapes/draw_poly.h"
+#include "design/shapes/draw_tora.h"
 #include "design/shapes/shape_dlg.h"
+#include "design/shapes/tora_dlg.h"
 #include "design/shell/tavik_app.h"
 
 bool CFigureShape::RunPropertiesDialog(CDocumentView* view, CShapeDlg& dlg) {
@@ -102,4 +104,69 @@ void CDrawCloud::OnOpen(CDocumentView* view) {
   CCloudDlg dlg;
   if (!RunPropertiesDialog(view, dlg)) return;
   ApplyPropertiesDialog(view, dlg, false, [] {});
+}
+
+void CDrawTora::OnOpen(CDocumentView* view) {
+  if (view != nullptr) view->Select(this, false, true);
+  bool clamped = false;
+  if (std::int64_t(m_rcBase.bottom) - m_rcBase.top > 32000) {
+    m_rcBase.bottom = m_rcBase.top + 32000;
+    clamped = true;
+  }
+  if (std::int64_t(m_rcBase.right) - m_rcBase.left > 32000) {
+    m_rcBase.right = m_rcBase.left + 32000;
+    clamped = true;
+  }
+  if (m_nCornerWidth > 64000) {
+    m_nCornerWidth = m_nCornerHeight = 32000;
+    clamped = true;
+  }
+  CToraDlg dlg;
+  dlg.m_fWidth = CTavikApp::TenthMmToInch(m_rcBase.right - m_rcBase.left);
+  dlg.m_fHeight = CTavikApp::TenthMmToInch(m_rcBase.bottom - m_rcBase.top);
+  dlg.m_fStripeWidth = CTavikApp::TenthMmToInch(m_nStripeWidth);
+  dlg.m_nRotation = m_nAngle == 0 ? 0 : 360 - m_nAngle;
+  dlg.m_bFixPosition = m_nFixPosition;
+  dlg.m_nColor1 = m_nColor1;
+  dlg.m_nColor2 = m_nColor2;
+  dlg.m_bAutoBorderCut = m_bAutoBorder;
+  dlg.m_bCmykPrint = m_bCmykPrint;
+  dlg.m_bRoundedCorners = m_bRoundCorners;
+  dlg.m_nPattern = m_nPattern;
+  dlg.m_fSpacingWidth = CTavikApp::TenthMmToInch(int(m_dSpacingWidth));
+  dlg.m_fSpacingHeight = CTavikApp::TenthMmToInch(int(m_dSpacingHeight));
+  dlg.m_fCircleRadius = CTavikApp::TenthMmToInch(m_nCornerWidth / 2);
+  dlg.m_pTora = this;
+  dlg.m_modelFlags = theApp().m_modelFlags;
+  CTavikDoc* doc = view != nullptr && view->GetDocument() != nullptr ? view->GetDocument() : m_pDocument;
+  dlg.m_nOutputMode = doc != nullptr ? doc->m_outputMode : m_nOutputMode;
+  dlg.m_nLayout = doc != nullptr ? doc->m_layoutMode : 0;
+  if (dlg.DoModal() != plat::IDOK && !clamped) return;
+
+  if (view != nullptr) view->BeginUndoStep();
+  m_nStripeWidth = CTavikApp::InchToTenthMm(dlg.m_fStripeWidth);
+  m_dSpacingWidth = CTavikApp::InchToTenthMm(dlg.m_fSpacingWidth);
+  m_dSpacingHeight = CTavikApp::InchToTenthMm(dlg.m_fSpacingHeight);
+  m_nCornerWidth = m_nCornerHeight = CTavikApp::InchToTenthMm(dlg.m_fCircleRadius * 2);
+  m_nFixPosition = dlg.m_bFixPosition;
+  m_bAutoBorder = dlg.m_bAutoBorderCut;
+  m_bCmykPrint = dlg.m_bCmykPrint;
+  m_nColor1 = dlg.m_nColor1;
+  m_nColor2 = dlg.m_nColor2;
+  m_nPattern = dlg.m_nPattern;
+  m_bRoundCorners = dlg.m_bRoundedCorners;
+  m_nCutFrameKind = m_bRoundCorners != 0 ? 1 : 0;
+  ApplySizeAndRotation(CTavikApp::InchToTenthMm(dlg.m_fWidth), CTavikApp::InchToTenthMm(dlg.m_fHeight),
+                       dlg.m_nRotation == 0 ? 0 : 360 - dlg.m_nRotation);
+  UpdateCutFrame();
+  SetDocumentModified();
+  if (view != nullptr) {
+    view->InvalidateAll();
+    view->EndUndoStep(true);
+  }
+  // The next new stripe repeats this one.
+  theApp().SetRegSetting(42, std::uint32_t(m_nStripeWidth));
+  theApp().SetRegSetting(43, std::uint32_t(m_nPattern));
+  theApp().SetRegSetting(44, std::uint32_t(m_nColor1));
+  theApp().SetRegSetting(45, std::uint32_t(m_nColor2));
 }

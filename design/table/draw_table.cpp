@@ -168,7 +168,7 @@ void CDrawTable::Serialize(plat::Archive& ar) {
       ar >> m_nCmykState;
     } else {
       const bool old = cmyk != 0;
-      m_bCmykPrint = IsProcessColorIndex(m_nLineColor) || old;
+      m_bCmykPrint = IsProcessColor(m_nLineColor) || old;
       if (old)
         for (auto& cell : m_lstCells) cell->ApplyCmykPrint(true);
       m_nCmykState = ComputeCmykState();
@@ -216,16 +216,16 @@ int CDrawTable::ComputeCmykState() const {
   bool anyCmyk = false, anyPlain = false;
   for (const auto& cell : m_lstCells) {
     const int fill = cell->m_nColorIndex;
-    if (IsProcessColorIndex(fill)) anyCmyk = true;
+    if (IsProcessColor(fill)) anyCmyk = true;
     else if (cell->m_bCmykPrint == 0 && fill != 0) anyPlain = true;
     else if (cell->m_bCmykPrint != 0) anyCmyk = true;
     const CDrawText& t = *cell->m_pText;
     if (!t.m_strText.empty()) {
-      if (IsProcessColorIndex(t.m_nColorIndex) || t.m_bCmykPrint != 0) anyCmyk = true;
+      if (IsProcessColor(t.m_nColorIndex) || t.m_bCmykPrint != 0) anyCmyk = true;
       else if (t.m_nColorIndex != 0) anyPlain = true;
     }
   }
-  if (IsProcessColorIndex(m_nLineColor)) return anyPlain ? 2 : 1;
+  if (IsProcessColor(m_nLineColor)) return anyPlain ? 2 : 1;
   if (m_bCmykPrint == 0) return anyCmyk ? 2 : 0;
   return anyPlain ? 2 : 1;
 }
@@ -235,7 +235,7 @@ bool CDrawTable::SetColorIndex(int index) {
   if (m_lstSelCells.empty()) {
     changed = m_nLineColor != index;
     m_nLineColor = index;
-    m_bCmykPrint = IsProcessColorIndex(index);
+    m_bCmykPrint = IsProcessColor(index);
     for (auto& cell : m_lstCells) changed = cell->SetLineColor(index) || changed;
   } else {
     for (CTableCellBase* cell : m_lstSelCells) changed = cell->SetColorIndex(index) || changed;
@@ -247,7 +247,7 @@ bool CDrawTable::SetColorIndex(int index) {
 bool CDrawTable::SetColorAll(int index) {
   bool changed = m_nLineColor != index;
   m_nLineColor = index;
-  m_bCmykPrint = IsProcessColorIndex(index);
+  m_bCmykPrint = IsProcessColor(index);
   for (auto& cell : m_lstCells) {
     changed = cell->SetLineColor(index) || changed;
     if (cell->m_nColorIndex != 0) changed = cell->SetColorIndex(index) || changed;
@@ -259,7 +259,7 @@ bool CDrawTable::SetColorAll(int index) {
 void CDrawTable::SetCmykPrint(int flag) {
   if (flag == 0) {
     m_bCmykPrint = 0;
-    if (IsProcessColorIndex(m_nLineColor)) {
+    if (IsProcessColor(m_nLineColor)) {
       m_nLineColor = 1;
       for (auto& cell : m_lstCells) cell->SetLineColor(1);
     }
@@ -306,8 +306,8 @@ bool CDrawTable::AdjustColorIndexForModel(int c, ModelFlags flags) {
       if (in(fill, {5, 6, 9})) to(fill);
       if (in(line, {5, 6, 9})) to(line);
       if (!cmykModel) {
-        if (IsProcessColorIndex(fill)) to(fill);
-        if (IsProcessColorIndex(line)) to(line);
+        if (IsProcessColor(fill)) to(fill);
+        if (IsProcessColor(line)) to(line);
       }
     } else if (flags != 0) {
       if (fill >= 38 && fill <= 40) to(fill);
@@ -317,13 +317,13 @@ bool CDrawTable::AdjustColorIndexForModel(int c, ModelFlags flags) {
     if (!step4 && w14) {
       if (in(fill, {5, 9})) {
         to(fill);
-        cell.m_bCmykPrint = IsProcessColorIndex(c);
+        cell.m_bCmykPrint = IsProcessColor(c);
       }
       if (in(line, {5, 9})) to(line);
       if (in(text, {5, 9})) to(text);
       done = true;
     } else if (!step4 && y4) {
-      auto replaced = [&](int v) { return in(v, {5, 6, 9, 10}) || IsProcessColorIndex(v); };
+      auto replaced = [&](int v) { return in(v, {5, 6, 9, 10}) || IsProcessColor(v); };
       if (replaced(fill)) to(fill);
       if (replaced(line)) to(line);
       if (replaced(text)) to(text);
@@ -331,8 +331,8 @@ bool CDrawTable::AdjustColorIndexForModel(int c, ModelFlags flags) {
       done = true;
     }
     if (!done && plainInks) {
-      if (IsProcessColorIndex(fill)) to(fill);
-      if (IsProcessColorIndex(line)) to(line);
+      if (IsProcessColor(fill)) to(fill);
+      if (IsProcessColor(line)) to(line);
       clearFlags(cell);
     }
     const bool cmyk = cell.m_bCmykPrint;
@@ -346,14 +346,14 @@ bool CDrawTable::AdjustColorIndexForModel(int c, ModelFlags flags) {
   bool lineDone = false;
   if (custom) {
     if (in(line, {5, 6, 9})) to(line);
-    if (!cmykModel && IsProcessColorIndex(line)) to(line);
+    if (!cmykModel && IsProcessColor(line)) to(line);
   } else if (flags != 0) {
     if (line >= 38 && line <= 40) to(line);
   }
   if (flags != 0 && w14) {
     if (in(line, {5, 9}) && line != c) {
       to(line);
-      m_bCmykPrint = IsProcessColorIndex(c);
+      m_bCmykPrint = IsProcessColor(c);
     }
     lineDone = true;
   } else if (flags != 0 && y4 && in(line, {5, 6, 9, 10})) {
@@ -365,7 +365,7 @@ bool CDrawTable::AdjustColorIndexForModel(int c, ModelFlags flags) {
     lineDone = true;
   }
   if (!lineDone) {
-    if (IsProcessColorIndex(line)) to(line);
+    if (IsProcessColor(line)) to(line);
     if (m_bCmykPrint != 0) changed = true;
     m_bCmykPrint = 0;
   }

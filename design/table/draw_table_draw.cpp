@@ -57,7 +57,7 @@ void CDrawTable::Draw(plat::Dc& dc) {
       cell->DrawFill(dc, m_nLineWidth);
       CDrawText& t = *cell->m_pText;
       if (t.m_strText.empty()) continue;
-      const bool cmyk = IsProcessColorIndex(t.m_nColorIndex) || t.m_bCmykPrint != 0;
+      const bool cmyk = IsProcessColor(t.m_nColorIndex) || t.m_bCmykPrint != 0;
       const int kept = t.m_nColorIndex;
       if (filter && (pass == 0 ? !cmyk : cmyk)) t.m_nColorIndex = 0;
       t.Draw(dc);
@@ -85,7 +85,7 @@ void CDrawTable::DrawInColorZero(plat::Dc& dc, std::int32_t pass) {
   auto& copy = static_cast<CDrawTable&>(*owned);
   if (m_nOutputMode != 1 && m_nOutputMode != 4) return;
   for (auto& cell : copy.m_lstCells) cell->DrawForPass(dc, pass, m_nLineWidth);
-  const bool cmykLines = IsProcessColorIndex(m_nLineColor) || m_bCmykPrint != 0;
+  const bool cmykLines = IsProcessColor(m_nLineColor) || m_bCmykPrint != 0;
   if (pass != 0 ? cmykLines : !cmykLines) copy.SetColorIndex(0);
   copy.Draw(dc);
 }

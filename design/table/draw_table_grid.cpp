@@ -187,7 +187,7 @@ void CDrawTable::UpdateCells() {
         cell->m_nCharHeight = std::max(10, rect.bottom - rect.top);
         cell->m_nCharWidth = 100;
         t.m_nColorIndex = m_nLineColor;
-        t.m_bCmykPrint = IsProcessColorIndex(t.m_nColorIndex);
+        t.m_bCmykPrint = IsProcessColor(t.m_nColorIndex);
         t.m_bMirror = mirrored;
       }
       finish(*cell);

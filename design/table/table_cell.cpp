@@ -82,7 +82,7 @@ void CTableCellBase::ReadCmykByte(plat::Archive& ar, int versionCode) {
     m_bCmykPrint = flag;
   } else {
     // Before the flag was stored a process-colour fill printed as CMYK by its index alone.
-    m_bCmykPrint = IsProcessColorIndex(m_nColorIndex);
+    m_bCmykPrint = IsProcessColor(m_nColorIndex);
   }
 }
 
@@ -102,7 +102,7 @@ void CTableCellBase::SerializeLayout(plat::Archive& ar) {
 bool CTableCellBase::SetColorIndex(int index) {
   const bool changed = m_nColorIndex != index;
   m_nColorIndex = index;
-  m_bCmykPrint = IsProcessColorIndex(index);
+  m_bCmykPrint = IsProcessColor(index);
   return changed;
 }
 
@@ -120,9 +120,9 @@ void CTableCellBase::ApplyCmykPrint(bool on) {
     return;
   }
   m_bCmykPrint = 0;
-  if (IsProcessColorIndex(m_nColorIndex)) SetColorIndex(1);
+  if (IsProcessColor(m_nColorIndex)) SetColorIndex(1);
   t.m_bCmykPrint = 0;
-  if (IsProcessColorIndex(t.m_nColorIndex)) t.SetColorIndex(1);
+  if (IsProcessColor(t.m_nColorIndex)) t.SetColorIndex(1);
 }
 
 // --- drawing ---
@@ -157,7 +157,7 @@ void CTableCellBase::DrawForPass(plat::Dc& dc, int cmykPass, int lineWidth) {
   // What does not belong to the pass is left out: the process inks outside the CMYK pass, the
   // spot inks inside it.
   auto outOfPass = [cmykPass](int color, int flag) {
-    const bool cmyk = IsProcessColorIndex(color) || flag != 0;
+    const bool cmyk = IsProcessColor(color) || flag != 0;
     return cmykPass != 0 ? cmyk : !cmyk;
   };
   if (outOfPass(m_nColorIndex, m_bCmykPrint)) m_nColorIndex = 0;

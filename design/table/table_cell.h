@@ -140,6 +140,3 @@ class CTableUnionCell : public CTableCellBase {
  private:
   void SpanMembers();
 };
-
-// Colour indices 11 to 26 are the process (CMYK) inks.
-inline bool IsProcessColorIndex(int index) { return index >= 11 && index <= 26; }

@@ -1,7 +1,8 @@
 // The cut objects' properties dialogs driven by control id: the layouts by shape kind, the
 // perfect-circle rule, a line's length scaling its box, the rotation brought into 0..359, the
 // refusals, and what the openers apply (sizes and corners through two decimals of inches, a
-// side beyond 32000 cut back even on Cancel, the frame cut's quarter turns).
+// side beyond 32000 cut back even on Cancel, the frame cut's quarter turns, the arrows' own
+// dialog without its line settings).
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include "design/cut/draw_cut_fuchidore.h"
 #include "design/cut/senbun_cut.h"
 #include "design/document/tests/app_environment.h"
+#include "design/shapes/shape_dlg.h"
 #include "design/shell/dialogs/tests/dialog_test_support.h"
 #include "platform/base/text.h"
 
@@ -217,6 +219,50 @@ TEST_F(CutDialogs, OpenersApplyTheValues) {
     bordering.OnOpen(nullptr);
   }
   EXPECT_EQ(bordering.m_rcBase, (Rect{0, 0, 399, 201}));
+}
+
+TEST_F(CutDialogs, ArrowsOpenTheArrowDialogWithoutLineSettings) {
+  CDrawCutFrame arrow(Rect{0, 0, 508, 254});
+  arrow.m_nKind = CDrawCutFrame::kRightArrow;
+  arrow.m_dHeadPosition = 62.5;  // left by the arrow handle
+  arrow.m_dShaftInset = 20.0;
+  arrow.m_nLineWidth = 20;
+  {
+    Driver<CArrowDlg> driver([](CArrowDlg& d) {
+      EXPECT_EQ(d.GetWindowText(), u"Arrow Properties");
+      EXPECT_EQ(d.GetDlgItemText(CArrowDlg::IDC_WIDTH), u"2.00");
+      EXPECT_EQ(d.HeadText(), u"38%") << "a right arrow's head is 100 minus its position long";
+      EXPECT_EQ(d.ShaftText(), u"60%");
+      for (unsigned id : {CArrowDlg::IDC_NO_INNER_LINE, CArrowDlg::IDC_LINE_WIDTH, CArrowDlg::IDC_LINE_WIDTH_SPIN,
+                          CArrowDlg::IDC_CMYK_PRINT})
+        EXPECT_FALSE(d.GetDlgItem(id)->IsWindowEnabled()) << id;
+      EXPECT_TRUE(d.GetDlgItem(CArrowDlg::IDC_FIX_POSITION)->IsWindowEnabled());
+      tavik_test::SaveScreen(d, "cut_arrow_dlg");
+      d.Item<plat::Slider>(CArrowDlg::IDC_SHAFT)->Move(10);
+      d.SetDlgItemText(CArrowDlg::IDC_HEIGHT, u"0.50");
+      d.SetDlgItemText(CArrowDlg::IDC_ROTATION, u"-90");
+      d.ClickButton(plat::IDOK);
+    });
+    arrow.OnOpen(nullptr);
+  }
+  EXPECT_EQ(arrow.m_dShaftInset, 10.0);
+  EXPECT_EQ(arrow.m_dHeadPosition, 62.5) << "an untouched slider keeps the fraction";
+  EXPECT_EQ(arrow.m_nLineWidth, 20);
+  EXPECT_EQ(arrow.m_rcBase.Height(), 127);
+  EXPECT_EQ(arrow.m_nAngle, 90);
+
+  // A left arrow shows its head position as it is; Cancel changes nothing.
+  CDrawCutFrame left(Rect{0, 0, 400, 200});
+  left.m_nKind = CDrawCutFrame::kLeftArrow;
+  left.m_dHeadPosition = 30.0;
+  Driver<CArrowDlg> driver([](CArrowDlg& d) {
+    EXPECT_EQ(d.HeadText(), u"30%");
+    d.Item<plat::Slider>(CArrowDlg::IDC_HEAD)->Move(50);
+    d.ClickButton(plat::IDCANCEL);
+  });
+  left.OnOpen(nullptr);
+  EXPECT_EQ(left.m_dHeadPosition, 30.0);
+  EXPECT_EQ(left.m_rcBase, (Rect{0, 0, 400, 200}));
 }
 
 }  // namespace

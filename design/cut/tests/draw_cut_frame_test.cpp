@@ -12,6 +12,7 @@
 #include "design/document/tests/app_environment.h"
 #include "design/document/tests/object_record_io.h"
 #include "design/picture/draw_pict.h"
+#include "design/shapes/draw_arrow.h"
 #include "platform/archive/archive_exception.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/recording_backend.h"
@@ -269,8 +270,8 @@ TEST_F(CutShape, HandleDrags) {
 }
 
 // "Change to Print Data": rectangles, the ellipse and the line become rectangle objects with
-// the frame line width; the tabbed rectangle a plain rectangle; the triangle and the arrows
-// outline pictures that show the same outline, turned with the shape.
+// the frame line width; the tabbed rectangle a plain rectangle; the triangle an outline picture
+// and the arrows printed arrows that show the same outline, turned with the shape.
 TEST_F(CutShape, PrintShapes) {
   struct Case {
     int kind;
@@ -294,9 +295,15 @@ TEST_F(CutShape, PrintShapes) {
     EXPECT_EQ(r->m_nCornerWidth, 40);
     EXPECT_EQ(r->m_rcBase, s->m_rcBase);
   }
-  for (int kind : {3, 4, 5}) {
-    SCOPED_TRACE(kind);
-    auto s = Make(kind, {100, 100, 300, 200});
+  struct Shaped {
+    int kind, mirror;
+  } shaped[] = {{3, 0}, {4, 0}, {5, 0}, {4, 1}};
+  for (const Shaped& c : shaped) {
+    SCOPED_TRACE(c.kind * 10 + c.mirror);
+    auto s = Make(c.kind, {100, 100, 300, 200});
+    s->m_bMirror = c.mirror;
+    s->m_dHeadPosition = 62.5;
+    s->m_dShaftInset = 12.5;
     s->m_nAngle = 30;
     s->SetPosition(100, 100, 300, 200);
     s->m_nOutputMode = 2;
@@ -304,10 +311,29 @@ TEST_F(CutShape, PrintShapes) {
     s->Draw(dc);
     const std::vector<Point> drawn = s->m_pOutlinePoints;
     std::unique_ptr<CFrame> printable = s->CreatePrintShape(3);
-    auto* pict = dynamic_cast<CDrawPict*>(printable.get());
-    ASSERT_NE(pict, nullptr);
-    EXPECT_EQ(pict->m_nAngle, 30);
-    const std::vector<Point> shown = pict->ShownOutline();
+    ASSERT_NE(printable, nullptr);
+    EXPECT_EQ(printable->m_nAngle, 30);
+    std::vector<Point> shown;
+    if (c.kind == 3) {
+      auto* pict = dynamic_cast<CDrawPict*>(printable.get());
+      ASSERT_NE(pict, nullptr);
+      shown = pict->ShownOutline();
+    } else {
+      auto* arrow = dynamic_cast<CDrawArrow*>(printable.get());
+      ASSERT_NE(arrow, nullptr);
+      EXPECT_EQ(arrow->m_nKind, c.kind == 5 ? CDrawArrow::kLeft : CDrawArrow::kRight);
+      EXPECT_EQ(arrow->m_strName, c.kind == 5 ? u"Left arrow" : u"Right arrow");
+      EXPECT_EQ(arrow->m_nLineStyle, 1) << "no inner line: filled whole";
+      EXPECT_EQ(arrow->m_nLineWidth, 10) << "the print frame width setting";
+      EXPECT_EQ(arrow->m_nColorIndex, 3);
+      EXPECT_EQ(arrow->m_bCmykPrint, 0);
+      EXPECT_EQ(arrow->m_pOutlinePoints, drawn) << "the cut outline handed over";
+      // The arrow's own outline, drawn in print, is the one the cutter followed.
+      arrow->m_nOutputMode = 1;
+      plat::Dc printed = plat::Dc::CreateRecording(plat::DeviceCaps::ForPixels(400, 400));
+      arrow->Draw(printed);
+      shown = arrow->m_pOutlinePoints;
+    }
     ASSERT_EQ(shown.size(), drawn.size());
     for (std::size_t i = 0; i < shown.size(); ++i) {
       EXPECT_NEAR(shown[i].x, drawn[i].x, 1) << i;

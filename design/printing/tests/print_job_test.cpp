@@ -27,6 +27,7 @@
 #include "design/document/group_frame.h"
 #include "design/document/tavik_doc.h"
 #include "design/barcode/draw_bar_code.h"
+#include "design/cut/draw_cut_frame.h"
 #include "design/cut/draw_cut_fuchidore.h"
 #include "design/cut/senbun_cut.h"
 #include "design/bordertext/draw_frame_text.h"
@@ -35,6 +36,11 @@
 #include "design/linetext/draw_line_text.h"
 #include "design/picture/draw_image_obj.h"
 #include "design/picture/draw_pict.h"
+#include "design/shapes/draw_arrow.h"
+#include "design/shapes/draw_bomb.h"
+#include "design/shapes/draw_cloud.h"
+#include "design/shapes/draw_poly.h"
+#include "design/shapes/draw_tora.h"
 #include "design/text/draw_text.h"
 #include "design/printing/print_command.h"
 #include "design/printing/driver_job_settings.h"
@@ -641,6 +647,152 @@ TEST_F(PrintJobs, ABorderedTextBoxCutsItsFrameAndLettersClosed) {
   // 1016 dots an inch: 1/10 mm is 4 dots.
   hpgltest::ExpectClosedFigureOf(reading.figures[0], Rect{800, 1200, 3199, 1999});
   hpgltest::ExpectClosedFigureOf(reading.figures[1], Rect{840, 1240, 3159, 1959});
+}
+
+// The sign-making shapes of a label, one under the other within the tape's width: an arrow, a
+// star, a turned talk balloon and a turned polygon.
+constexpr Rect kSignShapeBoxes[] = {{100, 100, 700, 400}, {100, 500, 600, 1000}, {100, 1100, 700, 1500},
+                                    {100, 1600, 600, 2100}};
+void Turn(CFrame& obj, int angle) {
+  const Rect box = obj.m_rcBase;
+  obj.m_nAngle = angle;
+  obj.SetPosition(box.left, box.top, box.right, box.bottom);
+}
+void AddSignShapes(CTavikDoc& doc) {
+  RegisterArrowTraits();
+  RegisterBombTraits();
+  RegisterCloudTraits();
+  RegisterPolyTraits();
+  auto arrow = std::make_unique<CDrawArrow>(kSignShapeBoxes[0]);
+  arrow->m_nKind = CDrawArrow::kRight;
+  arrow->m_dHeadPosition = 70.0;
+  arrow->m_nLineWidth = 30;
+  doc.AddObject(std::move(arrow));
+  auto star = std::make_unique<CDrawBomb>(kSignShapeBoxes[1]);
+  star->m_nLineWidth = 30;
+  doc.AddObject(std::move(star));
+  auto balloon = std::make_unique<CDrawCloud>(kSignShapeBoxes[2]);
+  balloon->m_nKind = 2;
+  Turn(*balloon, 15);
+  doc.AddObject(std::move(balloon));
+  auto polygon = std::make_unique<CDrawPoly>(kSignShapeBoxes[3]);
+  polygon->m_nLineWidth = 30;
+  Turn(*polygon, 15);
+  doc.AddObject(std::move(polygon));
+}
+
+// The sign-making shapes read back from their label file print through the driver dot for dot
+// as the document draws them.
+TEST_F(PrintJobs, SignShapesFromTheirFilePrintAsTheDocumentDrawsThem) {
+  const Build& k9 = kBuilds[0];
+  CTavikDoc saved;
+  saved.m_outputMode = 1;
+  AddSignShapes(saved);
+  const auto path = Folder() / "sign_shapes.lpb";
+  saved.SaveToFile(path);
+  CTavikDoc doc;
+  doc.LoadFromFile(path);
+  std::filesystem::remove(path);
+  ASSERT_EQ(doc.GetObjects().size(), std::size(kSignShapeBoxes));
+  PrintJobRequest request;
+  request.devmode = JobDevmode(k9.id, PrinterName(k9), 1);
+  request.documentName = u"Sign shapes";
+  const PrintablePage page = Printable(PrinterName(k9), request.devmode);
+  FitPage(doc, page);
+  const ReceivedJob job = Decode(Print(k9, doc, request));
+  ASSERT_EQ(job.pages.size(), 1u);
+  const int width = std::stoi(job.pjl.at("PRINTWIDTH"));
+  const auto& rows = job.pages[0].rows;
+  const int height = int(rows.size());
+  ASSERT_GT(height, page.Y(2150));
+  ASSERT_GT(width, page.X(750));
+  const auto reference = ReferenceDots(doc, width, height, page);
+  std::size_t printed = 0, drawn = 0, differ = 0;
+  std::size_t inBox[std::size(kSignShapeBoxes)] = {};
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const bool want = reference[std::size_t(y)][std::size_t(x)], got = Dot(rows[std::size_t(y)], x);
+      printed += got;
+      drawn += want;
+      differ += got != want;
+      for (std::size_t i = 0; i < std::size(kSignShapeBoxes); ++i)
+        inBox[i] += got && y >= page.Y(kSignShapeBoxes[i].top - 50) && y < page.Y(kSignShapeBoxes[i].bottom + 50);
+    }
+  }
+  for (std::size_t i = 0; i < std::size(kSignShapeBoxes); ++i) EXPECT_GT(inBox[i], 10000u) << "shape " << i;
+  EXPECT_EQ(printed, drawn);
+  EXPECT_EQ(differ, 0u);
+}
+
+// A cut label's arrow, star, talk balloon and polygon cut their outlines as closed figures where
+// the document places them; a print-and-cut label's warning stripe cuts only its bordering frame,
+// in the cut pass.
+TEST_F(PrintJobs, SignShapesCutTheirOutlinesAndTheStripeItsFrame) {
+  const Build& k9 = kBuilds[0];
+  CTavikDoc saved;
+  saved.m_outputMode = 2;
+  AddSignShapes(saved);
+  for (const auto& obj : saved.GetObjects()) obj->m_nLineStyle = 1;  // outer outlines only
+  const auto path = Folder() / "sign_cut.lpb";
+  saved.SaveToFile(path);
+  CTavikDoc doc;
+  doc.LoadFromFile(path);
+  std::filesystem::remove(path);
+  ASSERT_EQ(doc.GetObjects().size(), std::size(kSignShapeBoxes));
+  PrintJobRequest request;
+  request.devmode = JobDevmode(k9.id, PrinterName(k9), 2);
+  FitPage(doc, Printable(PrinterName(k9), request.devmode));
+  {
+    const ReceivedJob job = Decode(Print(k9, doc, request));
+    const auto reading = hpgltest::ReadPlotFigures(job.pcl, HPGL_FIGURES_SCRIPT);
+    ASSERT_EQ(reading.plots, 1) << reading.error;
+    ASSERT_EQ(reading.figures.size(), std::size(kSignShapeBoxes));
+    // 1016 dots an inch: 1/10 mm is 4 dots. The arrow reaches its rectangle's sides; the star,
+    // the balloon and the turned polygon stay within a turned box's reach of theirs and span most
+    // of them.
+    hpgltest::ExpectClosedFigureOf(reading.figures[0], Rect{400, 400, 2799, 1599});
+    for (std::size_t i = 1; i < std::size(kSignShapeBoxes); ++i) {
+      SCOPED_TRACE(i);
+      Rect box = kSignShapeBoxes[i];
+      box.Inflate(60, 60);
+      const hpgltest::PlotFigure& f = reading.figures[i];
+      EXPECT_TRUE(f.closed);
+      EXPECT_GE(f.minY, box.left * 4);
+      EXPECT_LE(f.maxY, box.right * 4);
+      EXPECT_GE(f.minX, box.top * 4);
+      EXPECT_LE(f.maxX, box.bottom * 4);
+      EXPECT_GT(f.maxY - f.minY, 300 * 4);
+      EXPECT_GT(f.maxX - f.minX, 300 * 4);
+    }
+  }
+
+  RegisterToraTraits();
+  RegisterCutFrameTraits();
+  CTavikDoc striped;
+  striped.m_outputMode = 4;
+  auto stripe = std::make_unique<CDrawTora>(Rect{100, 1300, 1300, 1600});
+  stripe->m_bAutoBorder = 1;
+  stripe->m_dSpacingWidth = stripe->m_dSpacingHeight = 20.0;
+  striped.AddObject(std::move(stripe));
+  FitPage(striped, Printable(PrinterName(k9), request.devmode));
+  request.printPass = 2;
+  const ReceivedJob job = Decode(Print(k9, striped, request));
+  const auto reading = hpgltest::ReadPlotFigures(job.pcl, HPGL_FIGURES_SCRIPT);
+  ASSERT_EQ(reading.plots, 1) << reading.error;
+  ASSERT_FALSE(reading.figures.empty());
+  // No stripes: the strokes together make the frame, 2 mm outside the stripe all round.
+  double minX = 1e9, minY = 1e9, maxX = -1e9, maxY = -1e9;
+  int points = 0;
+  for (const hpgltest::PlotFigure& f : reading.figures) {
+    minX = std::min(minX, f.minX), minY = std::min(minY, f.minY);
+    maxX = std::max(maxX, f.maxX), maxY = std::max(maxY, f.maxY);
+    points += f.points;
+  }
+  EXPECT_LE(points, 6) << "one rectangle";
+  EXPECT_NEAR(minX, 1280 * 4, 1.0);
+  EXPECT_NEAR(maxX, 1620 * 4 - 1, 1.0);
+  EXPECT_NEAR(minY, 80 * 4, 1.0);
+  EXPECT_NEAR(maxY, 1320 * 4 - 1, 1.0);
 }
 
 // The model of each build, whose head resolution sizes the barcodes.

@@ -1,18 +1,22 @@
 // The shape properties dialogs driven by control id: the values shown, the refusals, the
 // arrow's sliders, the star's and the polygon's counts, the line width's up-down limits, the
 // rotation given back as the angle, the CMYK box by model and document, the values applied in one
-// undo step and the line width kept for the next shape; their pictures in build/screens.
+// undo step and the line width kept for the next shape; the warning stripe's dialog with its cut
+// frame boxes and colour lists; their pictures in build/screens.
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
+#include "design/shell/dialogs/color_combo.h"
 #include "design/document/tests/app_environment.h"
 #include "design/shapes/draw_arrow.h"
 #include "design/shapes/draw_bomb.h"
 #include "design/shapes/draw_cloud.h"
 #include "design/shapes/draw_poly.h"
 #include "design/shapes/shape_dlg.h"
+#include "design/shapes/draw_tora.h"
+#include "design/shapes/tora_dlg.h"
 #include "design/shell/dialogs/tests/dialog_test_support.h"
 #include "platform/ui/controls.h"
 
@@ -199,6 +203,182 @@ TEST_F(ShapeDialogs, BalloonSizesAndProcessColour) {
   balloon.OnOpen(nullptr);
   EXPECT_EQ(balloon.m_rcBase.Width(), 1) << "no size at all becomes a unit square";
   EXPECT_EQ(balloon.m_rcBase.Height(), 1);
+}
+
+std::vector<int> Colors(const plat::Dialog& d, unsigned id) {
+  std::vector<int> v;
+  auto* box = d.Item<plat::ComboBox>(id);
+  for (int i = 0; i < box->GetCount(); ++i) v.push_back(int(box->GetItemData(i)));
+  return v;
+}
+
+TEST_F(ShapeDialogs, StripeValuesColoursAndApply) {
+  CDrawTora stripe({1000, 1000, 1508, 1254});
+  stripe.m_nAngle = 90;
+  stripe.m_nStripeWidth = 127;
+  stripe.m_nColor1 = 3;
+  stripe.m_nColor2 = 4;
+  stripe.m_nPattern = CDrawTora::kVertical;
+  stripe.m_bAutoBorder = 1;
+  stripe.m_dSpacingWidth = 25.9;  // shown truncated: 25 units
+  stripe.m_dSpacingHeight = -51;
+  stripe.m_nCornerWidth = stripe.m_nCornerHeight = 100;
+  stripe.m_bRoundCorners = 1;
+  theApp().m_modelFlags = OtherModel();
+  {
+    Driver<CToraDlg> driver([](CToraDlg& d) {
+      EXPECT_EQ(d.GetWindowText(), u"Warning Stripe Properties");
+      const std::pair<unsigned, const char16_t*> shown[] = {
+          {CToraDlg::IDC_WIDTH, u"2.00"},          {CToraDlg::IDC_HEIGHT, u"1.00"},
+          {CToraDlg::IDC_STRIPE_WIDTH, u"0.50"},   {CToraDlg::IDC_ROTATION, u"270"},
+          {CToraDlg::IDC_SPACING_WIDTH, u"0.10"},  {CToraDlg::IDC_SPACING_HEIGHT, u"-0.20"},
+          {CToraDlg::IDC_CIRCLE_RADIUS, u"0.20"}};
+      for (const auto& [id, text] : shown) EXPECT_EQ(d.GetDlgItemText(id), text) << id;
+      EXPECT_EQ(d.IsDlgButtonChecked(CToraDlg::IDC_VERTICAL), 1);
+      EXPECT_TRUE(d.GetDlgItem(CToraDlg::IDC_CIRCLE_RADIUS)->IsWindowEnabled());
+      EXPECT_FALSE(d.GetDlgItem(CToraDlg::IDC_CMYK_PRINT)->IsWindowVisible()) << "not a CMYK model";
+      EXPECT_EQ(Colors(d, CToraDlg::IDC_COLOR1), (std::vector<int>{1, 8, 2, 3, 7, 4, 5, 6, 9, 10, 0}));
+      EXPECT_EQ(Colors(d, CToraDlg::IDC_COLOR2), Colors(d, CToraDlg::IDC_COLOR1));
+      EXPECT_EQ(d.Item<plat::ComboBox>(CToraDlg::IDC_COLOR1)->GetCurSel(), 3);
+      EXPECT_EQ(d.Item<plat::ComboBox>(CToraDlg::IDC_COLOR2)->GetCurSel(), 5);
+      EXPECT_EQ(d.m_color2List->m_colors[4], RGB(255, 255, 255)) << "white whatever the table holds";
+      tavik_test::SaveScreen(d, "stripe_dlg");
+      d.Item<plat::ComboBox>(CToraDlg::IDC_COLOR1)->SetCurSel(1);
+      d.CheckRadioButton(CToraDlg::IDC_DIAGONAL, CToraDlg::IDC_HORIZONTAL, CToraDlg::IDC_HORIZONTAL);
+      d.SetDlgItemText(CToraDlg::IDC_WIDTH, u"1.00");
+      d.SetDlgItemText(CToraDlg::IDC_STRIPE_WIDTH, u"0.20");
+      d.SetDlgItemText(CToraDlg::IDC_ROTATION, u"-30");
+      d.SetDlgItemText(CToraDlg::IDC_CIRCLE_RADIUS, u"0.10");
+      d.ClickButton(CToraDlg::IDC_FIX_POSITION);
+      d.ClickButton(plat::IDOK);
+      EXPECT_EQ(d.GetDlgItemText(CToraDlg::IDC_ROTATION), u"330");
+    });
+    stripe.OnOpen(nullptr);
+  }
+  EXPECT_EQ(stripe.m_rcBase.Width(), 254);
+  EXPECT_EQ(stripe.m_rcBase.Height(), 254);
+  EXPECT_EQ(stripe.m_nAngle, 30);
+  EXPECT_EQ(stripe.m_nStripeWidth, 51);
+  EXPECT_EQ(stripe.m_nColor1, 8);
+  EXPECT_EQ(stripe.m_nColor2, 4);
+  EXPECT_EQ(stripe.m_nPattern, CDrawTora::kHorizontal);
+  EXPECT_EQ(stripe.m_nCornerWidth, 51);
+  EXPECT_EQ(stripe.m_nCornerHeight, 51);
+  EXPECT_EQ(stripe.m_nCutFrameKind, 1);
+  EXPECT_EQ(stripe.m_dSpacingWidth, 25.0) << "0.10 inch";
+  EXPECT_EQ(stripe.m_nFixPosition, 1);
+  ASSERT_NE(stripe.m_pCutFrame, nullptr);
+  EXPECT_EQ(stripe.m_pCutFrame->m_nAngle, 30) << "the cut frame follows the stripe";
+  // The next new stripe repeats this one.
+  for (auto [id, value] : {std::pair{42, 51u}, {43, 2u}, {44, 8u}, {45, 4u}}) {
+    std::uint32_t stored = 0;
+    theApp().GetRegSetting(id, &stored);
+    EXPECT_EQ(stored, value) << "setting " << id;
+  }
+}
+
+TEST_F(ShapeDialogs, StripeCutFrameBoxesFollowTheirChecks) {
+  struct Case {
+    const char* what;
+    int layout, autoBorder, rounded;
+    bool autoBox, spacings, roundedBox, radius;
+  } cases[] = {{"page printed in strips", 1, 1, 1, false, false, false, false},
+               {"no auto-border", 0, 0, 1, true, false, false, false},
+               {"square corners", 0, 1, 0, true, true, true, false},
+               {"rounded corners", 0, 1, 1, true, true, true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CToraDlg dlg;
+    dlg.m_nLayout = c.layout;
+    dlg.m_bAutoBorderCut = c.autoBorder;
+    dlg.m_bRoundedCorners = c.rounded;
+    dlg.m_fStripeWidth = dlg.m_fWidth = dlg.m_fHeight = 1;
+    Driver<CToraDlg> driver([&c](CToraDlg& d) {
+      auto enabled = [&d](unsigned id) { return d.GetDlgItem(id)->IsWindowEnabled(); };
+      EXPECT_EQ(enabled(CToraDlg::IDC_AUTO_BORDER_CUT), c.autoBox);
+      EXPECT_EQ(enabled(CToraDlg::IDC_SPACING_WIDTH), c.spacings);
+      EXPECT_EQ(enabled(CToraDlg::IDC_SPACING_HEIGHT), c.spacings);
+      EXPECT_EQ(enabled(CToraDlg::IDC_ROUNDED_CORNERS), c.roundedBox);
+      EXPECT_EQ(enabled(CToraDlg::IDC_CIRCLE_RADIUS), c.radius);
+      d.EndDialog(plat::IDCANCEL);
+    });
+    dlg.DoModal();
+  }
+
+  // Clearing a box brings the values it switches off back into range; the radius of square
+  // corners stays below 1.96 inches while auto-border is on.
+  CToraDlg dlg;
+  dlg.m_bAutoBorderCut = 1;
+  dlg.m_bRoundedCorners = 1;
+  dlg.m_fStripeWidth = dlg.m_fWidth = dlg.m_fHeight = 1;
+  Driver<CToraDlg> driver([](CToraDlg& d) {
+    d.SetDlgItemText(CToraDlg::IDC_SPACING_WIDTH, u"-7");
+    d.SetDlgItemText(CToraDlg::IDC_SPACING_HEIGHT, u"2.5");
+    d.SetDlgItemText(CToraDlg::IDC_CIRCLE_RADIUS, u"30");
+    d.ClickButton(CToraDlg::IDC_ROUNDED_CORNERS);
+    EXPECT_EQ(d.GetDlgItemText(CToraDlg::IDC_CIRCLE_RADIUS), u"19.68");
+    EXPECT_FALSE(d.GetDlgItem(CToraDlg::IDC_CIRCLE_RADIUS)->IsWindowEnabled());
+    d.ClickButton(CToraDlg::IDC_AUTO_BORDER_CUT);
+    EXPECT_EQ(d.GetDlgItemText(CToraDlg::IDC_SPACING_WIDTH), u"-1.96");
+    EXPECT_EQ(d.GetDlgItemText(CToraDlg::IDC_SPACING_HEIGHT), u"1.96");
+    EXPECT_FALSE(d.GetDlgItem(CToraDlg::IDC_SPACING_WIDTH)->IsWindowEnabled());
+    EXPECT_FALSE(d.GetDlgItem(CToraDlg::IDC_ROUNDED_CORNERS)->IsWindowEnabled());
+    d.ClickButton(CToraDlg::IDC_AUTO_BORDER_CUT);
+    EXPECT_EQ(d.GetDlgItemText(CToraDlg::IDC_CIRCLE_RADIUS), u"1.96");
+    EXPECT_TRUE(d.GetDlgItem(CToraDlg::IDC_SPACING_HEIGHT)->IsWindowEnabled());
+    EXPECT_FALSE(d.GetDlgItem(CToraDlg::IDC_CIRCLE_RADIUS)->IsWindowEnabled());
+    d.ClickButton(CToraDlg::IDC_ROUNDED_CORNERS);
+    EXPECT_TRUE(d.GetDlgItem(CToraDlg::IDC_CIRCLE_RADIUS)->IsWindowEnabled());
+    d.ClickButton(plat::IDOK);
+  });
+  EXPECT_EQ(dlg.DoModal(), plat::IDOK);
+  EXPECT_FLOAT_EQ(dlg.m_fCircleRadius, 1.96f);
+  EXPECT_FLOAT_EQ(dlg.m_fSpacingWidth, -1.96f);
+}
+
+TEST_F(ShapeDialogs, StripeRefusalsAndCustomColours) {
+  CDrawTora stripe({30000, 0, 30500, 300});
+  stripe.m_nOutputMode = 1;
+  stripe.m_bAutoBorder = stripe.m_bRoundCorners = 1;
+  const plat::Rect before = stripe.m_rcBase;
+  tavik_test::MessageBoxes boxes;
+  ModelFlags custom = 0;
+  for (int bit = 0; bit < kModelCount && custom == 0; ++bit)
+    if (IsCustomColorModel(ModelFlags{1} << bit) && IsCmykModel(ModelFlags{1} << bit)) custom = ModelFlags{1} << bit;
+  ASSERT_NE(custom, 0u);
+  theApp().m_modelFlags = custom;
+  {
+    Driver<CToraDlg> driver([](CToraDlg& d) {
+      EXPECT_TRUE(d.GetDlgItem(CToraDlg::IDC_CMYK_PRINT)->IsWindowVisible());
+      const std::vector<int> colors = Colors(d, CToraDlg::IDC_COLOR1);
+      EXPECT_EQ(std::count(colors.begin(), colors.end(), 5), 0);
+      EXPECT_EQ(std::count(colors.begin(), colors.end(), 38), 1);
+      EXPECT_EQ(d.m_color1List->m_names[39], u"Custom 2");
+      // Each field's range, then the size no page can show.
+      const std::pair<unsigned, const char16_t*> refused[] = {
+          {CToraDlg::IDC_WIDTH, u"0.03"},          {CToraDlg::IDC_HEIGHT, u"78.75"},
+          {CToraDlg::IDC_STRIPE_WIDTH, u"19.69"},  {CToraDlg::IDC_SPACING_HEIGHT, u"-1.97"},
+          {CToraDlg::IDC_CIRCLE_RADIUS, u"39.38"}, {CToraDlg::IDC_WIDTH, u"9.00"}};
+      for (const auto& [id, text] : refused) {
+        const std::u16string kept = d.GetDlgItemText(id);
+        d.SetDlgItemText(id, text);
+        d.ClickButton(plat::IDOK);
+        EXPECT_TRUE(d.IsRunning()) << id;
+        EXPECT_TRUE(d.GetDlgItem(id)->HasFocus()) << id;
+        d.SetDlgItemText(id, kept);
+      }
+      d.ClickButton(plat::IDCANCEL);
+    });
+    stripe.OnOpen(nullptr);
+  }
+  ASSERT_EQ(boxes.shown.size(), 6u);
+  EXPECT_EQ(boxes.shown[5].text, u"Cannot display this at present size\nAdjust Size(width,length,rotation)");
+  EXPECT_EQ(stripe.m_rcBase, before) << "Cancel changes nothing";
+  // A stripe beyond 32000 units is cut back and applied even on Cancel.
+  CDrawTora huge({0, 0, 40000, 300});
+  Driver<CToraDlg> driver([](CToraDlg& d) { d.ClickButton(plat::IDCANCEL); });
+  huge.OnOpen(nullptr);
+  EXPECT_EQ(huge.m_rcBase.Width(), 31999) << "32000 units by way of 125.98 inches";
 }
 
 }  // namespace

@@ -1,14 +1,19 @@
 // The sign-making shapes made by their tools on a real view: a drag makes one in the view's
 // colour as one undo step, with its kind, name and line width; a click makes none and selects
-// what lies under it.
+// what lies under it; a stripe opened by double-click is edited in one undo step and the next new
+// stripe repeats it.
 
 #include "design/shapes/draw_arrow.h"
 #include "design/shapes/draw_bomb.h"
 #include "design/shapes/draw_cloud.h"
 #include "design/shapes/draw_poly.h"
+#include "design/shapes/draw_tora.h"
+#include "design/shapes/tora_dlg.h"
 #include "design/shapes/shape_tools.h"
 #include "design/shell/tavik_app.h"
 #include "design/view/tests/view_fixture.h"
+
+#include <QTest>
 #include "design/view/tools/draw_tools.h"
 
 namespace view_test {
@@ -85,6 +90,42 @@ TEST_F(ShapeTools, AClickCreatesNothingAndSelectsWhatLiesThere) {
     EXPECT_EQ(view_->GetSelection(), std::vector<CFrame*>{existing});
     EXPECT_FALSE(doc_->OnUpdateEditUndo());
   }
+}
+
+TEST_F(ShapeTools, AStripeEditedByDoubleClickIsOneUndoStepAndTheNextRepeatsIt) {
+  Choose(32991);
+  Drag(At({200, 200}), At({600, 500}));
+  ASSERT_EQ(Count(), 1);
+  auto* stripe = dynamic_cast<CDrawTora*>(Object(0));
+  ASSERT_NE(stripe, nullptr);
+  doc_->ClearUndoHistory();
+  const std::vector<std::uint8_t> before = Saved();
+  int opened = 0;
+  plat::ScopedModalDialogHook hook([&opened](plat::Dialog& dlg) {
+    ++opened;
+    auto& d = static_cast<CToraDlg&>(dlg);
+    d.SetDlgItemText(CToraDlg::IDC_STRIPE_WIDTH, u"0.50");
+    d.CheckRadioButton(CToraDlg::IDC_DIAGONAL, CToraDlg::IDC_HORIZONTAL, CToraDlg::IDC_HORIZONTAL);
+    d.ClickButton(CToraDlg::IDC_AUTO_BORDER_CUT);
+    d.ClickButton(plat::IDOK);
+  });
+  QTest::mouseDClick(view_->widget(), Qt::LeftButton, Qt::NoModifier, QPoint(At({400, 350}).x, At({400, 350}).y));
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(stripe->m_nStripeWidth, 127);
+  EXPECT_EQ(stripe->m_nPattern, CDrawTora::kHorizontal);
+  EXPECT_EQ(stripe->m_bAutoBorder, 1);
+  ASSERT_TRUE(doc_->OnUpdateEditUndo());
+  doc_->OnEditUndo();
+  EXPECT_EQ(Saved(), before);
+  EXPECT_FALSE(doc_->OnUpdateEditUndo()) << "one step";
+
+  Choose(32991);
+  Drag(At({700, 200}), At({900, 400}));
+  ASSERT_EQ(Count(), 2);
+  auto* next = dynamic_cast<CDrawTora*>(Object(1));
+  ASSERT_NE(next, nullptr);
+  EXPECT_EQ(next->m_nStripeWidth, 127);
+  EXPECT_EQ(next->m_nPattern, CDrawTora::kHorizontal);
 }
 
 }  // namespace
