@@ -160,7 +160,7 @@ void CDrawTable::ApplyCellText(const CTableTextDlg* dlg, CDocumentView* view, CT
   cell->m_nHorzAlign = dlg->m_nHorzAlign;
   cell->m_nVertAlign = dlg->m_nVertAlign;
   t.m_nColorIndex = dlg->m_nTextColor;
-  t.m_bCmykPrint = IsProcessColorIndex(dlg->m_nTextColor);
+  t.m_bCmykPrint = IsProcessColor(dlg->m_nTextColor);
   cell->LayoutText();
   m_nCmykState = ComputeCmykState();
   SetDocumentModified();
