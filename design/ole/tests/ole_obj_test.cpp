@@ -174,6 +174,30 @@ TEST_F(OleObject, DrawsTheItemsBitmapOrItsPlaceholder) {
   EXPECT_EQ(Render(*obj, 50, 30).GetPixel(15, 5), RGB(255, 0, 0));
 }
 
+// A bitmap whose header does not describe whole rows within its bytes is not shown: the item
+// shows its placeholder instead.
+TEST_F(OleObject, ABitmapThatIsNotWholeIsNotShown) {
+  const std::vector<std::uint8_t> good = ReadData("item_bitmap.bin");
+  const std::uint8_t header[] = {40, 0, 0, 0, 4, 0, 0, 0, 2, 0, 0, 0};
+  const auto dib = std::search(good.begin(), good.end(), std::begin(header), std::end(header));
+  ASSERT_NE(dib, good.end());
+  const std::size_t at = std::size_t(dib - good.begin());
+  ASSERT_FALSE(CTavikCntrItem(good, nullptr).PresentationDib().empty());
+  struct Case {
+    const char* what;
+    std::size_t offset;
+    std::uint8_t value;
+  } cases[] = {{"a colour table past the end", 33, 1}, {"compressed", 16, 1}, {"16 bits", 14, 16},
+               {"rows past the end", 8, 9}, {"no width", 4, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::uint8_t> bytes = good;
+    bytes[at + c.offset] = c.value;
+    if (c.offset == 33) bytes[at + 32] = 1;  // 0x101 entries
+    EXPECT_TRUE(CTavikCntrItem(bytes, nullptr).PresentationDib().empty());
+  }
+}
+
 // Resizing keeps the base rectangle's proportions; side handles act as corners, the Ctrl flag
 // grows about the centre.
 TEST_F(OleObject, HandlesKeepTheProportions) {
