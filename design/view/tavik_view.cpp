@@ -579,6 +579,7 @@ const plat::CommandMap& CTavikView::GetCommandMap() const {
                                         // the database link
                                         plat::on::Command(ID_DB_CONNECT, &CTavikView::OnDbConnect),
                                         plat::on::Command(ID_DXF_INPORT, &CTavikView::OnDxfInport),
+                                        plat::on::Command(ID_IMPORT_EPS, &CTavikView::OnImportEps),
                                         plat::on::Update(ID_DXF_INPORT, &CTavikView::OnUpdateDxfInport),
                                         plat::on::Update(ID_DB_CONNECT, &CTavikView::OnUpdateDbConnect),
                                         plat::on::Command(ID_DB_CHANGE, &CTavikView::OnDbChange),

@@ -47,10 +47,13 @@ inline constexpr unsigned ID_ARRANGE_LEFT = 32821, ID_ARRANGE_LR_CENTER = 32822,
 inline constexpr unsigned ID_DB_CONNECT = 32888, ID_DB_OFFLINE = 32889, ID_DB_CHANGE = 32891, ID_DB_MENU = 33044,
                           ID_DROP_LINKED_TEXT = 32913, ID_DROP_LINKED_BARCODE = 32914, ID_DROP_LINKED_SYMBOL = 32931,
                           ID_DROP_LINKED_IMAGE = 32994;
+// The artwork import: reached only as a command sent to the view.
+inline constexpr unsigned ID_IMPORT_EPS = 32921;
 // The view to itself: a record grid put aside is destroyed.
 inline constexpr unsigned WM_RELEASE_RECORD_GRID = 0x8047;
 
 class CCsvDlg;
+class CDrawPict;
 class CProgressFuchidoraisDlg;
 namespace trace {
 struct TAG_BezierArray;
@@ -319,6 +322,20 @@ class CTavikView : public CScaleScrollView, public CDocumentView {
   bool m_bPasteAtCursor = false;
   // The layout mode of the last bordered text box the properties rule looked at.
   bool m_bFrameTextKind = false;
+
+  // --- outline placement and the artwork import (view_outline.cpp) ---
+  // Where a placed outline puts its top-left corner: the middle of the window, in document units.
+  plat::Point GetInsertAnchor() const;
+  // Moves an object left and then up so that its right and bottom edges stay within 32000.
+  static void ClampPlacement(CFrame& obj);
+  // A new outline picture of width x height (0 becomes 10) at the insert anchor, clamped, holding
+  // the points and path types (relative to its top-left, y downwards, drawn for that extent); in
+  // a printing label it takes the view's current colour and the process-colour flag that goes
+  // with it. The caller adds it to the document within its undo step.
+  std::unique_ptr<CDrawPict> PlaceOutline(int width, int height, std::vector<plat::Point> points,
+                                          std::vector<std::uint8_t> types);
+  // Command 32921: the path outlines of an EPS or AI file as one closed outline picture.
+  void OnImportEps();
 
   // --- the bordering command (view_bordering.cpp) ---
   void OnObjectFuchidore();

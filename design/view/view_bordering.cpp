@@ -30,7 +30,6 @@ constexpr unsigned kMsgOutOfRange = 34112, kMsgNoMemory = 34113, kMsgTraceFailed
                    kMsgStopped = 34119;
 // The raster's margin around the artwork and the part of it the line's rectangle leaves out.
 constexpr int kRasterMargin = 320, kLineInset = 304;
-constexpr int kMaxCoordinate = 32000;
 
 plat::Window* MainWindow() {
   plat::Application* app = plat::Application::Current();
@@ -428,9 +427,7 @@ void CTavikView::OnObjectFuchidore() {
     m_bBorderingBusy = false;
     return;
   }
-  const plat::Rect& placed = line->m_rcPosition;
-  if (placed.right > kMaxCoordinate) line->Offset(kMaxCoordinate - placed.right, 0);
-  if (placed.bottom > kMaxCoordinate) line->Offset(0, kMaxCoordinate - placed.bottom);
+  ClampPlacement(*line);
   fields->extentWidth = w0 - 2 * kLineInset;
   fields->extentHeight = h0 - 2 * kLineInset;
   fields->points.clear();

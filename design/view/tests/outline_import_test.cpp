@@ -1,0 +1,324 @@
+// Outline placement and the artwork import through the real view: the insert anchor, the clamp
+// at 32000, the colour rule, open figures closed by retracing them, artwork files of each dialect
+// the artwork reader knows imported as one closed outline whose extent is ghostscript's bounding
+// box of the same drawing, turned into the document's downward y, the reader's refusals as their
+// messages, and one undo step.
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "design/picture/draw_pict.h"
+#include "design/shell/setting_table.h"
+#include "design/shell/tavik_app.h"
+#include "design/view/eps_import.h"
+#include "design/view/tests/view_fixture.h"
+#include "libs/artwork/recfetch.h"
+#include "platform/base/path.h"
+#include "platform/ui/common_dialogs.h"
+#include "platform/ui/message_box.h"
+
+namespace view_test {
+namespace {
+
+namespace fs = std::filesystem;
+using plat::Point;
+
+class OutlineImportTest : public ViewTest {
+ protected:
+  void SetUp() override {
+    ViewTest::SetUp();
+    RegisterPictTraits();
+  }
+  // Runs the import command with `file` chosen in its dialog; the messages it showed.
+  std::vector<std::u16string> Import(const fs::path& file) {
+    std::vector<std::u16string> messages;
+    plat::ScopedMessageBoxHook boxes([&](const plat::MessageBoxRequest& r) {
+      messages.push_back(r.text);
+      return plat::IDOK;
+    });
+    plat::CommonDialogHooks hooks;
+    hooks.file = [&](const plat::FileDialogRequest& request) {
+      asked = request;
+      plat::FileDialogResult result;
+      result.ok = !file.empty();
+      if (result.ok) result.files = {plat::FromFileSystemPath(file)};
+      return result;
+    };
+    plat::ScopedCommonDialogHooks scoped(hooks);
+    EXPECT_TRUE(view_->RouteCommand(ID_IMPORT_EPS));
+    return messages;
+  }
+  CDrawPict* LastPict() const {
+    if (doc_->GetObjects().empty()) return nullptr;
+    return dynamic_cast<CDrawPict*>(doc_->GetObjects().back().get());
+  }
+  fs::path Write(const std::string& name, const std::string& text) const {
+    const fs::path file = dir_ / name;
+    std::ofstream(file, std::ios::binary) << text;
+    return file;
+  }
+  plat::FileDialogRequest asked;
+};
+
+// An Illustrator head naming `version`, the operator set's start marker, the lines, the end
+// marker (as the artwork reader's own tests write them).
+std::string Artwork(const std::string& version, bool twoLetter, const std::string& body, const char* eol = "\n") {
+  std::string text = std::string("%!PS-Adobe-3.0 EPSF-3.0") + eol + "%%Creator: Adobe Illustrator(R) " + version + eol +
+                     "%%BoundingBox: 0 0 500 500" + eol + "%%EndProlog" + eol;
+  text += twoLetter ? "%%EndPageSetup" : "%%EndSetup";
+  text += eol + body + "%%PageTrailer" + eol + "0 0 m" + eol + "%%EOF" + eol;
+  return text;
+}
+
+TEST_F(OutlineImportTest, PlacementAtTheAnchorWithTheColourRuleAndTheClamp) {
+  const plat::Rect client = view_->GetClientRect();
+  const Point anchor = view_->ClientToDoc(Point{(client.left + client.right) / 2, (client.top + client.bottom) / 2});
+  EXPECT_EQ(view_->GetInsertAnchor(), anchor);
+  ASSERT_GT(anchor.x, 0);
+  struct Case {
+    const char* what;
+    int outputMode, color, width, height;
+    int wantColor, wantCmyk;
+    plat::Rect position;
+  } cases[] = {
+      {"a printed outline takes the current ink", 1, 3, 200, 100, 3, 0,
+       {anchor.x, anchor.y, anchor.x + 200, anchor.y + 100}},
+      {"a process colour sets the CMYK flag", 4, 20, 200, 100, 20, 1,
+       {anchor.x, anchor.y, anchor.x + 200, anchor.y + 100}},
+      {"zero extents become 10", 1, 3, 0, 0, 3, 0, {anchor.x, anchor.y, anchor.x + 10, anchor.y + 10}},
+      {"a cut outline keeps its own colour", 2, 20, 50, 60, CDrawPict().m_nColorIndex, 0,
+       {anchor.x, anchor.y, anchor.x + 50, anchor.y + 60}},
+      {"pulled back so that the right and bottom edges are at 32000", 1, 3, 32000 - anchor.x + 75,
+       32000 - anchor.y + 40, 3, 0, {anchor.x - 75, anchor.y - 40, 32000, 32000}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    doc_->m_outputMode = c.outputMode;
+    view_->SetCurColor(c.color);
+    const std::vector<Point> points = {{0, 0}, {c.width, 0}, {0, c.height}};
+    const std::vector<std::uint8_t> types = {6, 2, 3};
+    const std::unique_ptr<CDrawPict> obj = view_->PlaceOutline(c.width, c.height, points, types);
+    EXPECT_EQ(obj->m_rcPosition, c.position);
+    EXPECT_EQ(obj->m_rcBase, c.position);
+    EXPECT_EQ(obj->m_outline.extentWidth, c.position.Width());
+    EXPECT_EQ(obj->m_outline.extentHeight, c.position.Height());
+    EXPECT_EQ(obj->m_nColorIndex, c.wantColor);
+    EXPECT_EQ(obj->IsCmykPrint(), c.wantCmyk);
+    EXPECT_EQ(obj->m_outline.points, points);
+    EXPECT_EQ(obj->m_outline.types, types);
+  }
+}
+
+TEST(CloseOpenFiguresTest, OpenFiguresAreRetracedToTheirStart) {
+  struct Case {
+    const char* what;
+    std::vector<Point> points;
+    std::vector<std::uint8_t> types;
+    std::vector<Point> wantPoints;
+    std::vector<std::uint8_t> wantTypes;
+  } cases[] = {
+      {"an open line goes back to its start", {{0, 0}, {100, 0}}, {6, 2}, {{0, 0}, {100, 0}, {0, 0}}, {6, 2, 3}},
+      {"an open curve comes back with its control points reversed",
+       {{0, 0}, {1, 1}, {2, 2}, {3, 3}},
+       {6, 4, 4, 4},
+       {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {2, 2}, {1, 1}, {0, 0}},
+       {6, 4, 4, 4, 4, 4, 5}},
+      {"each point back takes the kind of the segment that left it",
+       {{0, 0}, {5, 0}, {6, 1}, {7, 2}, {8, 3}},
+       {6, 2, 4, 4, 4},
+       {{0, 0}, {5, 0}, {6, 1}, {7, 2}, {8, 3}, {7, 2}, {6, 1}, {5, 0}, {0, 0}},
+       {6, 2, 4, 4, 4, 4, 4, 4, 3}},
+      {"closed figures and lone move-tos stay, an open one between them closes",
+       {{0, 0}, {9, 0}, {9, 9}, {4, 4}, {1, 1}, {2, 1}, {3, 3}},
+       {6, 2, 3, 6, 6, 2, 2},
+       {{0, 0}, {9, 0}, {9, 9}, {4, 4}, {1, 1}, {2, 1}, {3, 3}, {2, 1}, {1, 1}},
+       {6, 2, 3, 6, 6, 2, 2, 2, 3}},
+      {"a move-to with the close bit starts a figure too", {{0, 0}, {1, 0}, {5, 5}, {6, 5}}, {6, 2, 7, 2},
+       {{0, 0}, {1, 0}, {0, 0}, {5, 5}, {6, 5}, {5, 5}}, {6, 2, 3, 7, 2, 3}},
+      {"nothing", {}, {}, {}, {}},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CloseOpenFigures(c.points, c.types);
+    EXPECT_EQ(c.points, c.wantPoints);
+    EXPECT_EQ(c.types, c.wantTypes);
+  }
+}
+
+// ghostscript's bounding box, in 1/10 mm, of `body` drawn with the artwork operators defined as
+// PostScript procedures (curves through their control points, as the reader's box takes them).
+plat::Size GhostscriptExtent(const fs::path& dir, const std::string& body) {
+  const fs::path program = dir / "draw.ps";
+  std::ofstream(program, std::ios::binary)
+      << "%!\n/m {moveto} bind def /M /m load def /l {lineto} bind def /L /l load def\n"
+         "/c {lineto lineto lineto} bind def /C /c load def\n"
+         "/v {lineto lineto} bind def /V /v load def /y /v load def /Y /v load def\n"
+         "/mo /m load def /li /l load def /ln /l load def /cv /c load def\n"
+      << body << "\n0 setlinewidth stroke showpage\n";
+  const std::string command = "gs -q -dBATCH -dNOPAUSE -dSAFER -sDEVICE=bbox '" + program.string() + "' 2>&1";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  std::string output;
+  char buffer[256];
+  while (pipe != nullptr && std::fgets(buffer, sizeof buffer, pipe)) output += buffer;
+  if (pipe != nullptr) ::pclose(pipe);
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  const std::size_t at = output.find("%%HiResBoundingBox:");
+  if (at == std::string::npos ||
+      std::sscanf(output.c_str() + at, "%%%%HiResBoundingBox: %lf %lf %lf %lf", &x0, &y0, &x1, &y1) != 4) {
+    ADD_FAILURE() << output;
+    return {};
+  }
+  constexpr double kPointsToTenthMm = 254.0 / 72.0;
+  return {int(std::lround((x1 - x0) * kPointsToTenthMm)), int(std::lround((y1 - y0) * kPointsToTenthMm))};
+}
+
+// The reader's own points, for following each figure's start through the import.
+struct ReaderOutput {
+  std::vector<Point> points;
+  std::vector<std::uint8_t> types;
+};
+ReaderOutput ReadWithReader(const fs::path& file) {
+  int count = 0;
+  EXPECT_EQ(readFileDataCount(file.c_str(), &count), 1);
+  std::vector<EpsPoint> points(std::size_t(count) + 1);
+  std::vector<std::uint8_t> types(std::size_t(count) + 1);
+  EpsPathRecord record{};
+  record.points = points.data();
+  record.types = types.data();
+  int kept = 0;
+  EXPECT_EQ(readFileData(file.c_str(), &record, count, &kept), 1);
+  ReaderOutput out;
+  for (int i = 0; i < kept; ++i) {
+    out.points.push_back({points[i].x, points[i].y});
+    out.types.push_back(types[i]);
+  }
+  return out;
+}
+
+TEST_F(OutlineImportTest, ArtworkOfEachDialectBecomesOneClosedOutlineOfGhostscriptsExtent) {
+  struct Case {
+    const char* what;
+    const char* name;
+    std::string version;
+    bool twoLetter;
+    const char* eol;
+    std::string body;
+    int openFigures;
+  } cases[] = {
+      {"classic set of version 8: an open curve, a closed square, an open line", "classic.ai", "8.0", false, "\n",
+       "0 0 m\n50 80 100 80 150 0 c\n200 0 m\n260 0 l\n260 60 l\n200 0 l\n300 10 m\n310 200 L\n", 2},
+      {"classic set of a version 9 .ai file, lines ended by CR LF", "crlf.ai", "9.0", false, "\r\n",
+       "5 5 m\r\n6 6 l\r\n0 0 m\r\n120 10 l\r\n40 90 l\r\n", 1},
+      {"two-letter set of a version 12 EPS", "art.eps", "12.0", true, "\n",
+       "10 10 mo\n20 20 li\n0 0 mo\n100 0 li\n100 50 li\n0 0 mo\n30 70 li\n60 20 40 10 90 5 cv\n", 2},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path file = Write(c.name, Artwork(c.version, c.twoLetter, c.body, c.eol));
+    const std::size_t before = doc_->GetObjects().size();
+    EXPECT_TRUE(Import(file).empty());
+    ASSERT_EQ(doc_->GetObjects().size(), before + 1);
+    CDrawPict* pict = LastPict();
+    ASSERT_NE(pict, nullptr);
+    EXPECT_EQ(view_->GetSelection(), std::vector<CFrame*>{pict});
+    const plat::Size gs = GhostscriptExtent(dir_, c.body);
+    EXPECT_NEAR(pict->m_outline.extentWidth, gs.cx, 2);
+    EXPECT_NEAR(pict->m_outline.extentHeight, gs.cy, 2);
+    EXPECT_EQ(pict->m_rcPosition.Width(), pict->m_outline.extentWidth);
+    EXPECT_EQ(pict->m_rcPosition.Height(), pict->m_outline.extentHeight);
+    EXPECT_EQ(pict->m_rcPosition.TopLeft(), view_->GetInsertAnchor());
+
+    // Each figure starts where the reader's does, moved to the origin and turned downwards, and
+    // ends closed; every open figure of n points came back over its n - 1 segments.
+    const ReaderOutput reader = ReadWithReader(file);
+    int minX = INT32_MAX, minY = INT32_MAX;
+    for (const Point& p : reader.points) {
+      minX = std::min(minX, p.x);
+      minY = std::min(minY, p.y);
+    }
+    std::vector<Point> readerStarts, importStarts;
+    for (std::size_t i = 0; i < reader.points.size(); ++i)
+      if (reader.types[i] == 6)
+        readerStarts.push_back({reader.points[i].x - minX, pict->m_outline.extentHeight - (reader.points[i].y - minY)});
+    const auto& types = pict->m_outline.types;
+    for (std::size_t i = 0; i < types.size(); ++i) {
+      if (types[i] != 6) continue;
+      importStarts.push_back(pict->m_outline.points[i]);
+      if (i > 0) {
+        EXPECT_EQ(types[i - 1] & 1, 1) << i;
+      }
+    }
+    EXPECT_EQ(types.back() & 1, 1);
+    EXPECT_EQ(importStarts, readerStarts);
+    std::size_t added = 0;
+    for (std::size_t s = 0, e; s < reader.types.size(); s = e) {
+      for (e = s + 1; e < reader.types.size() && reader.types[e] != 6;) ++e;
+      if ((reader.types[e - 1] & 1) == 0) added += e - s - 1;
+    }
+    EXPECT_EQ(types.size(), reader.types.size() + added);
+    EXPECT_EQ(int(added > 0), int(c.openFigures > 0));
+    ++n;
+  }
+  EXPECT_EQ(n, 3);
+  // The dialog started in the file folder, which now is the folder of the imported file.
+  EXPECT_EQ(asked.title, u"Select the file to import");
+  EXPECT_EQ(asked.filter, u"Data File (*.eps)|*.eps||");
+  EXPECT_EQ(theApp().m_fileFolder, plat::FromFileSystemPath(dir_));
+  std::u16string stored;
+  ASSERT_TRUE(theApp().GetRegString(kSetFilePath, &stored));
+  EXPECT_EQ(stored, plat::FromFileSystemPath(dir_));
+}
+
+TEST_F(OutlineImportTest, AnOpenLineBecomesThreePointsOfAnObjectTenHighAndOneUndoTakesItAway) {
+  const auto before = Saved();
+  ASSERT_TRUE(Import(Write("line.ai", Artwork("8.0", false, "0 0 m\n100 0 l\n"))).empty());
+  CDrawPict* pict = LastPict();
+  ASSERT_NE(pict, nullptr);
+  constexpr int k100 = 352;  // 100 points in 1/10 mm
+  EXPECT_EQ(pict->m_outline.points, (std::vector<Point>{{0, 10}, {k100, 10}, {0, 10}}));
+  EXPECT_EQ(pict->m_outline.types, (std::vector<std::uint8_t>{6, 2, 3}));
+  EXPECT_EQ(pict->m_rcPosition.Width(), k100);
+  EXPECT_EQ(pict->m_rcPosition.Height(), 10);
+  EXPECT_TRUE(doc_->IsModified());
+  doc_->OnEditUndo();
+  EXPECT_TRUE(doc_->GetObjects().empty());
+  EXPECT_EQ(Saved(), before);
+}
+
+TEST_F(OutlineImportTest, TheReadersRefusalsAreShownAndLeaveTheLabelAsItWas) {
+  AddRect({0, 0, 50, 50});
+  const auto before = Saved();
+  struct Case {
+    const char* what;
+    fs::path file;
+    const char16_t* message;
+  } cases[] = {
+      {"a file that cannot be opened", dir_ / "missing.eps", u"Failed to open the specified file."},
+      {"not Illustrator artwork", Write("plain.eps", "%!PS-Adobe-3.0\n%%Creator: someone\n0 0 moveto\n"),
+       u"The specified file is not the EPS file, or the data cannot be imported\n because it was not successfully read."},
+      {"a version before 8", Write("v7.ai", Artwork("7.0", false, "0 0 m\n10 10 l\n")),
+       u"The specified file has not been saved in a importable version format.\nThe importable versions are only "
+       u"Illustrator Version 8/9/10, CS, or CS2 formats."},
+      {"no path in it", Write("blank.ai", Artwork("8.0", false, "")), u"The specified file contains no importable data."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Import(c.file), std::vector<std::u16string>{c.message});
+    EXPECT_EQ(doc_->GetObjects().size(), 1u);
+    EXPECT_FALSE(doc_->OnUpdateEditUndo());
+    EXPECT_EQ(Saved(), before);
+  }
+  // Cancel in the dialog does nothing at all.
+  EXPECT_TRUE(Import({}).empty());
+  EXPECT_EQ(Saved(), before);
+  EXPECT_EQ(EpsErrorMessage(0), IDS_EPS_NOT_EPS);
+  EXPECT_EQ(EpsErrorMessage(2), IDS_EPS_NOT_EPS);
+}
+
+}  // namespace
+}  // namespace view_test
