@@ -1,0 +1,45 @@
+#pragma once
+// Picture files for the scan application: what a file holds (format, depth, size, resolution),
+// loading it as a bottom-up DIB that keeps its depth where a DIB can (1, 4 and 8 bits with their
+// colour tables, grey as 8 bits, everything else as 24 bits) and writing a DIB as a BMP file.
+// BMP files are read by their bytes, TIFF files through libtiff, the others through Qt's image
+// readers.
+
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "platform/gdi/dib.h"
+
+namespace plat {
+
+enum class PictureFormat { Unknown = 0, Bmp = 1, Tiff = 2, Jpeg = 3, Png = 4, Gif = 5, Other = 8 };
+
+struct PictureFileInfo {
+  PictureFormat format = PictureFormat::Unknown;
+  int bitCount = 0;  // of the file's pixels: 1, 4, 8, 24 or 32
+  int width = 0;
+  int height = 0;
+  int xDpi = 0;      // 0 when the file gives no resolution
+  int yDpi = 0;
+};
+
+struct LoadedPicture {
+  Dib dib;  // bottom-up
+  int xDpi = 0;
+  int yDpi = 0;
+};
+
+// What the file holds; none when no reader knows it.
+std::optional<PictureFileInfo> ProbePictureFile(const std::filesystem::path& path);
+// The picture of the file; none with `error` saying why.
+std::optional<LoadedPicture> LoadPictureFile(const std::filesystem::path& path, std::string* error = nullptr);
+// Writes a packed DIB (40-byte header) as a BMP file; false when it cannot be written.
+bool WriteBmpFile(const std::filesystem::path& path, std::span<const std::uint8_t> packed);
+
+// Resolution in dots an inch from pixels a metre and back, rounded to the nearest.
+int DpiFromPelsPerMeter(std::int32_t pelsPerMeter);
+std::int32_t PelsPerMeterFromDpi(int dpi);
+
+}  // namespace plat
