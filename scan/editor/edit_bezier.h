@@ -1,0 +1,129 @@
+#pragma once
+// The outline-editing engine: a working copy of the document's outline (0.1 mm) with the
+// current point and the chain of points around it, the rectangle selection, the loop copy
+// buffer of copy and paste, and the edits of the outline tools (split, straight/curved, delete,
+// circle, polygon, move, paste). Its raster questions (which segment lies under the mouse, the
+// hidden-line deletion) are in edit_bezier_raster.cpp.
+
+#include <cstdint>
+#include <span>
+#include <stdexcept>
+#include <vector>
+
+#include "platform/archive/archive.h"
+#include "platform/base/geometry.h"
+#include "platform/gdi/bitmap.h"
+#include "scan/editor/imaging_kit.h"
+#include "scan/editor/scan_helpers.h"
+#include "scan/trace/outline_tracer.h"
+
+namespace scan {
+
+using trace::TAG_BezierArray;
+using Outline = std::vector<TAG_BezierArray>;
+
+// One point of the engine: the outline point's layout; bit 8 selected, bit 15 ends a Bezier
+// segment (set by the circle shape).
+struct TAG_BezierArrayEx {
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+  std::uint32_t type = 0;
+  friend bool operator==(const TAG_BezierArrayEx&, const TAG_BezierArrayEx&) = default;
+};
+
+inline constexpr std::uint32_t kTypeClose = 1;
+inline constexpr std::uint32_t kTypeLine = 2;
+inline constexpr std::uint32_t kTypeBezier = 4;
+inline constexpr std::uint32_t kTypeMove = 6;
+inline constexpr std::uint32_t kSelected = 0x100;
+inline constexpr std::uint32_t kBezierEnd = 0x8000;
+
+// An index outside the point array.
+class CInvalidArgException : public std::invalid_argument {
+ public:
+  CInvalidArgException() : std::invalid_argument("point index outside the outline") {}
+};
+
+// True when the points are whole loops: each starts with a move-to, ends at the first following
+// point with the close bit, has at least one segment and its Bezier points in threes.
+bool LoopsWellFormed(std::span<const TAG_BezierArrayEx> points);
+
+// What the engine needs of its document for the raster operations: the picture's size, the
+// resolution, and the outline with its symbol data when the hidden-line deletion replaces loops.
+class EditorDocument {
+ public:
+  virtual ~EditorDocument() = default;
+  // The 1-bit picture's size and row length; false without a picture.
+  virtual bool EditorPictureInfo(IKImageInfo* info) const = 0;
+  // The resolution the outline is measured at (400 when none is known).
+  virtual unsigned EditorDpi() const = 0;
+  virtual Outline& EditorOutline() = 0;
+  // Converts the outline (after its new loops were appended in pixels) back to 0.1 mm.
+  virtual void EditorRebuildSymbolData() = 0;
+};
+
+class CEditBezier {
+ public:
+  CEditBezier() = default;
+  explicit CEditBezier(EditorDocument* document) : document_(document) {}
+  void SetDocument(EditorDocument* document) { document_ = document; }
+
+  // Whole outline.
+  void LoadFromOutline(const Outline& outline);
+  void StoreToOutline(Outline& outline);
+  int IsDifferentFrom(const Outline& outline) const;
+
+  // Selection.
+  int ClearSelection();
+  int HasSelection() const;
+  int SelectLoopsInRect(plat::Rect rect);
+  int DeleteSelectedPoints();
+  int MoveSelectedLoops(int dx, int dy);
+  // Rebuilds the copy buffer from every selected point, as Copy puts it on the clipboard.
+  void CopySelectionToClip();
+  int PasteLoops(int x, int y, int xLimit, int yLimit);
+
+  // Shapes.
+  int AddCircle(int x1, int y1, int x2, int y2);
+  int AddPolygon(std::span<const plat::Point> points);
+
+  // Points and segments.
+  int AddPointAfterCurrent();
+  int ToggleStraightCurved();
+  int DeleteCurrentPoint();
+  void SetCurrentPoint(int index, int* wasCleared = nullptr);
+  int GetCurrentIndex() const { return m_current; }
+  int GetCurrentPoint(plat::Point* point) const;
+  int MoveCurrentPoint(int x, int y);
+  int IsCurrentNode() const;
+  int FindLoopStart(int index) const;
+  int FindLoopEnd(int index) const;
+  int CountNodes(int first, int last) const;
+  plat::Rect GetChainBounds() const;
+  plat::Rect GetMoveBounds() const;
+  void ResetMoveRegion() { m_moveLoop.Reset(); }
+
+  // The copy buffer as the clipboard holds it: the archive's count, then 12-byte points.
+  void Serialize(plat::Archive& ar);
+
+  std::vector<TAG_BezierArrayEx> m_points;
+  std::vector<TAG_BezierArrayEx> m_shown;
+  std::vector<int> m_chain;
+  int m_current = -1;
+  std::vector<TAG_BezierArrayEx> m_clip;
+  CMoveCloseLoop m_moveLoop;
+
+ private:
+  TAG_BezierArrayEx& At(int index);
+  const TAG_BezierArrayEx& At(int index) const;
+  void Insert(int at, TAG_BezierArrayEx point);
+  void Remove(int first, int count);
+  void SplitSegmentAtMidpoint(int s, int t);
+  // Runs an edit and takes it back when it leaves a loop malformed: 0 then.
+  template <class Edit>
+  int Guarded(Edit edit);
+
+  EditorDocument* document_ = nullptr;
+};
+
+}  // namespace scan
