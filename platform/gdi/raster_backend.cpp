@@ -1,7 +1,6 @@
 #include "platform/gdi/raster_backend.h"
 
 #include <QImage>
-#include <QPainter>
 
 #include <algorithm>
 #include <cmath>
@@ -34,6 +33,31 @@ bool BrushPixel(const Brush& brush, const DrawAttributes& a, int x, int y, Color
   }
   out = DrawnRgb(brush.color);
   return true;
+}
+
+// A path that is one closed axis-aligned box with its corners on whole pixels, as rectangles,
+// frames and sizing handles give: its pixels follow from the box without walking or scanning.
+bool WholePixelBox(const DevicePath& path, Rect& box) {
+  if (path.Size() != 4 || path.types[0] != PT_MOVETO || path.types[1] != PT_LINETO || path.types[2] != PT_LINETO ||
+      path.types[3] != (PT_LINETO | PT_CLOSEFIGURE))
+    return false;
+  const FixPoint* p = path.points.data();
+  for (int i = 0; i < 4; ++i)
+    if ((p[i].x & 15) || (p[i].y & 15)) return false;
+  // Clockwise or counter-clockwise: each side keeps one coordinate.
+  const bool horizontalFirst = p[0].y == p[1].y && p[1].x == p[2].x && p[2].y == p[3].y && p[3].x == p[0].x;
+  const bool verticalFirst = p[0].x == p[1].x && p[1].y == p[2].y && p[2].x == p[3].x && p[3].y == p[0].y;
+  if (!horizontalFirst && !verticalFirst) return false;
+  box = Rect{std::min(p[0].x, p[2].x) >> 4, std::min(p[0].y, p[2].y) >> 4, std::max(p[0].x, p[2].x) >> 4,
+             std::max(p[0].y, p[2].y) >> 4};
+  return box.right > box.left && box.bottom > box.top;
+}
+
+// The pixels a one-pixel outline of `box` walks: its border, both far edges included.
+Region BoxOutlinePixels(const Rect& box) {
+  const Region outer = Region::FromRect({box.left, box.top, box.right + 1, box.bottom + 1});
+  if (box.right - box.left < 2 || box.bottom - box.top < 2) return outer;
+  return Region::Combine(outer, Region::FromRect({box.left + 1, box.top + 1, box.right, box.bottom}), RGN_DIFF);
 }
 
 }  // namespace
@@ -99,24 +123,14 @@ void RasterBackend::FillSolid(const Region& clipped, ColorRef color, int rop2) {
   color = DeviceColor(color);
   if (rop2 == R2_COPYPEN || rop2 == R2_BLACK || rop2 == R2_WHITE) {
     const ColorRef c = rop2 == R2_BLACK ? 0 : rop2 == R2_WHITE ? Rgb(255, 255, 255) : color;
-    if (clipped.Kind() == COMPLEXREGION) {
-      // Many short spans: writing them directly beats a painter per call.
-      const std::uint32_t px = ToPixel(c);
-      std::uint32_t* pixels = surface_.Pixels();
-      const std::size_t w = static_cast<std::size_t>(surface_.Width());
-      for (const Region::Band& band : clipped.Bands())
-        for (int y = band.top; y < band.bottom; ++y)
-          for (const Region::Span& s : band.spans) std::fill_n(pixels + y * w + s.left, s.right - s.left, px);
-      return;
-    }
-    QImage image = WrapSurface(surface_);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    const QColor qc(GetRValue(c), GetGValue(c), GetBValue(c));
+    // Spans written directly: a painter set up per call costs more than most fills (sizing
+    // handles, glyph runs), and a row fill is as fast as the painter's for the large ones.
+    const std::uint32_t px = ToPixel(c);
+    std::uint32_t* pixels = surface_.Pixels();
+    const std::size_t w = static_cast<std::size_t>(surface_.Width());
     for (const Region::Band& band : clipped.Bands())
-      for (const Region::Span& s : band.spans)
-        painter.fillRect(QRect(s.left, band.top, s.right - s.left, band.bottom - band.top), qc);
+      for (int y = band.top; y < band.bottom; ++y)
+        for (const Region::Span& s : band.spans) std::fill_n(pixels + y * w + s.left, s.right - s.left, px);
     return;
   }
   std::uint32_t* pixels = surface_.Pixels();
@@ -278,6 +292,10 @@ void RasterBackend::StrokePath(const DevicePath& path, const DrawAttributes& att
   if (attrs.pen.IsNull() || path.IsEmpty()) return;
   if (attrs.cosmeticPen) {
     if (attrs.rop2 == R2_COPYPEN && CosmeticDashPattern(attrs.pen.style).empty()) {
+      if (Rect box; WholePixelBox(path, box)) {
+        FillSolid(Clipped(BoxOutlinePixels(box), attrs), attrs.pen.color, R2_COPYPEN);
+        return;
+      }
       // Drawn over and over in one colour, a solid outline covers a set of pixels whatever the
       // order: that set moves with the shape (glyph outlines come from the cache).
       const FillRegionCache::Fill covered =
@@ -309,6 +327,10 @@ void RasterBackend::StrokePath(const DevicePath& path, const DrawAttributes& att
 void RasterBackend::FillPath(const DevicePath& path, const DrawAttributes& attrs) {
   if (attrs.brush.IsNull() || path.IsEmpty()) return;
   const Rect limit = ScanLimit(attrs);
+  if (Rect box; attrs.brush.style == BS_SOLID && WholePixelBox(path, box)) {
+    FillSolid(Clipped(Region::FromRect(Rect::Intersection(box, limit)), attrs), attrs.brush.color, attrs.rop2);
+    return;
+  }
   const FillRegionCache::Fill covered = FillRegionCache::Shared().Covered(
       path, attrs.polyFillMode, limit,
       [&] { return Region::FromContours(FillContours(path), attrs.polyFillMode, &limit); });

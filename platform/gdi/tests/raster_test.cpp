@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/gdi/dc.h"
+#include "platform/gdi/raster_backend.h"
 
 namespace plat {
 namespace {
@@ -185,6 +186,43 @@ TEST(Raster, RectangleLeavesRightAndBottomEdgesOut) {
   Dc fill = Canvas();
   fill.FillRect({10, 10, 20, 30}, Brush::Solid(kRed));
   EXPECT_EQ(Painted(fill), (Rect{10, 10, 20, 30}));
+}
+
+// Boxes on whole pixels are drawn from the box itself (frames and sizing handles by the thousand);
+// the same box with one more point on its first side goes the general way. Both must give the
+// same pixels: outlines, fills and both, clockwise or not, thin, across the surface's edges and
+// inside a clip.
+TEST(Raster, BoxesOnWholePixelsCoverWhatTheirPathsCover) {
+  struct Box { int x0, y0, x1, y1; };
+  const Box boxes[] = {{10, 10, 30, 25}, {30, 25, 10, 10}, {10, 25, 30, 10}, {5, 5, 6, 6},   {5, 5, 7, 7},
+                       {5, 5, 40, 6},    {5, 5, 6, 40},    {-8, -3, 12, 9}, {50, 40, 75, 70}, {70, 70, 90, 95},
+                       {-20, 5, -5, 30}, {3, 3, 3, 20}};
+  auto draw = [](const Box& b, bool extraPoint, int what, const std::shared_ptr<const Region>& clip) {
+    Bitmap surface = Bitmap::Create(80, 80, 32);
+    std::fill_n(surface.Pixels(), 80 * 80, 0xFF808080u);
+    RasterBackend backend(surface);
+    DrawAttributes attrs;
+    attrs.pen = Pen::Create(PS_SOLID, 0, Rgb(0, 0, 0));
+    attrs.brush = Brush::Solid(Rgb(255, 0, 0));
+    attrs.clip = clip;
+    DevicePath path;
+    path.MoveTo({b.x0 * 16, b.y0 * 16});
+    if (extraPoint) path.LineTo({(b.x0 + b.x1) * 8 + 3, b.y0 * 16});
+    path.LineTo({b.x1 * 16, b.y0 * 16});
+    path.LineTo({b.x1 * 16, b.y1 * 16});
+    path.LineTo({b.x0 * 16, b.y1 * 16});
+    path.CloseFigure();
+    if (what & 1) backend.FillPath(path, attrs);
+    if (what & 2) backend.StrokePath(path, attrs);
+    const Bitmap out = backend.Surface();
+    return std::vector<std::uint32_t>(out.Pixels(), out.Pixels() + 80 * 80);
+  };
+  const auto clip = std::make_shared<const Region>(Region::FromEllipse({8, 8, 70, 60}));
+  for (const Box& b : boxes)
+    for (int what = 1; what <= 3; ++what)
+      for (const auto& c : {std::shared_ptr<const Region>(), clip})
+        EXPECT_EQ(draw(b, false, what, c), draw(b, true, what, c))
+            << b.x0 << "," << b.y0 << " - " << b.x1 << "," << b.y1 << " kind " << what << (c ? " clipped" : "");
 }
 
 TEST(Raster, EllipseStaysInsideItsBox) {
