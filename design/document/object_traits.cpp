@@ -3,6 +3,7 @@
 #include "design/document/object_traits.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "design/document/frame.h"
 
@@ -19,11 +20,24 @@ std::vector<Entry>& Registry() {
   return entries;
 }
 
+// Each class's place in the registry: every drawing, hit test and save asks along the class
+// chain of every object, so the look-up must not walk the registry.
+std::unordered_map<const plat::RuntimeClass*, std::size_t>& Places() {
+  static std::unordered_map<const plat::RuntimeClass*, std::size_t> places;
+  return places;
+}
+
+void IndexRegistry() {
+  auto& places = Places();
+  places.clear();
+  const auto& entries = Registry();
+  for (std::size_t i = 0; i < entries.size(); ++i) places.emplace(entries[i].cls, i);
+}
+
 const ObjectTraits* OwnTraits(const plat::RuntimeClass* cls) {
-  for (const Entry& e : Registry()) {
-    if (e.cls == cls) return &e.traits;
-  }
-  return nullptr;
+  const auto& places = Places();
+  const auto it = places.find(cls);
+  return it == places.end() ? nullptr : &Registry()[it->second].traits;
 }
 
 // The nearest class's entry for one question, or null when no class on the chain answers it.
@@ -46,11 +60,13 @@ void RegisterObjectTraits(const plat::RuntimeClass& cls, ObjectTraits traits) {
     it->traits = std::move(traits);
   } else {
     entries.push_back({&cls, std::move(traits)});
+    IndexRegistry();
   }
 }
 
 void UnregisterObjectTraits(const plat::RuntimeClass& cls) {
   std::erase_if(Registry(), [&](const Entry& e) { return e.cls == &cls; });
+  IndexRegistry();
 }
 
 bool IsObjectKind(const plat::Object* obj, std::initializer_list<ObjectKind> kinds) {
