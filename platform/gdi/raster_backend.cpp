@@ -53,13 +53,6 @@ bool WholePixelBox(const DevicePath& path, Rect& box) {
   return box.right > box.left && box.bottom > box.top;
 }
 
-// The pixels a one-pixel outline of `box` walks: its border, both far edges included.
-Region BoxOutlinePixels(const Rect& box) {
-  const Region outer = Region::FromRect({box.left, box.top, box.right + 1, box.bottom + 1});
-  if (box.right - box.left < 2 || box.bottom - box.top < 2) return outer;
-  return Region::Combine(outer, Region::FromRect({box.left + 1, box.top + 1, box.right, box.bottom}), RGN_DIFF);
-}
-
 }  // namespace
 
 RasterBackend::RasterBackend(Bitmap surface) : surface_(std::move(surface)) {
@@ -118,30 +111,37 @@ void RasterBackend::PlotPixel(int x, int y, std::uint32_t color, int rop2, const
   px = ToPixel(rop2 == R2_COPYPEN ? color : ApplyRop2(rop2, color, dst));
 }
 
-void RasterBackend::FillSolid(const Region& clipped, ColorRef color, int rop2) {
-  if (clipped.IsEmpty() || rop2 == R2_NOP) return;
-  color = DeviceColor(color);
+void RasterBackend::FillSpan(int y, int left, int right, std::uint32_t deviceColor, int rop2) {
+  std::uint32_t* px = surface_.Pixels() + static_cast<std::size_t>(y) * surface_.Width() + left;
   if (rop2 == R2_COPYPEN || rop2 == R2_BLACK || rop2 == R2_WHITE) {
-    const ColorRef c = rop2 == R2_BLACK ? 0 : rop2 == R2_WHITE ? Rgb(255, 255, 255) : color;
-    // Spans written directly: a painter set up per call costs more than most fills (sizing
-    // handles, glyph runs), and a row fill is as fast as the painter's for the large ones.
-    const std::uint32_t px = ToPixel(c);
-    std::uint32_t* pixels = surface_.Pixels();
-    const std::size_t w = static_cast<std::size_t>(surface_.Width());
-    for (const Region::Band& band : clipped.Bands())
-      for (int y = band.top; y < band.bottom; ++y)
-        for (const Region::Span& s : band.spans) std::fill_n(pixels + y * w + s.left, s.right - s.left, px);
+    const ColorRef c = rop2 == R2_BLACK ? 0 : rop2 == R2_WHITE ? Rgb(255, 255, 255) : deviceColor;
+    std::fill_n(px, right - left, ToPixel(c));
     return;
   }
-  std::uint32_t* pixels = surface_.Pixels();
-  const int w = surface_.Width();
+  for (int x = left; x < right; ++x, ++px) *px = ToPixel(ApplyRop2(rop2, deviceColor, FromPixel(*px)));
+}
+
+void RasterBackend::FillSolid(const Region& clipped, ColorRef color, int rop2) {
+  if (clipped.IsEmpty() || rop2 == R2_NOP) return;
+  const std::uint32_t c = DeviceColor(color);
   for (const Region::Band& band : clipped.Bands())
     for (int y = band.top; y < band.bottom; ++y)
-      for (const Region::Span& s : band.spans)
-        for (int x = s.left; x < s.right; ++x) {
-          std::uint32_t& px = pixels[static_cast<std::size_t>(y) * w + x];
-          px = ToPixel(ApplyRop2(rop2, color, FromPixel(px)));
-        }
+      for (const Region::Span& s : band.spans) FillSpan(y, s.left, s.right, c, rop2);
+}
+
+void RasterBackend::FillBoxes(std::initializer_list<Rect> boxes, ColorRef color, int rop2,
+                              const DrawAttributes& attrs) {
+  if (rop2 == R2_NOP) return;
+  if (attrs.clip) {
+    for (const Rect& box : boxes) FillSolid(Clipped(Region::FromRect(box), attrs), color, rop2);
+    return;
+  }
+  // Without a clip no region is needed: frames and sizing handles come by the thousand.
+  const std::uint32_t c = DeviceColor(color);
+  for (const Rect& box : boxes) {
+    const Rect r = Rect::Intersection(box, Bounds());
+    for (int y = r.top; y < r.bottom; ++y) FillSpan(y, r.left, r.right, c, rop2);
+  }
 }
 
 void RasterBackend::FillBrush(const Region& clipped, std::uint32_t rop3, const Brush& brush,
@@ -293,7 +293,10 @@ void RasterBackend::StrokePath(const DevicePath& path, const DrawAttributes& att
   if (attrs.cosmeticPen) {
     if (attrs.rop2 == R2_COPYPEN && CosmeticDashPattern(attrs.pen.style).empty()) {
       if (Rect box; WholePixelBox(path, box)) {
-        FillSolid(Clipped(BoxOutlinePixels(box), attrs), attrs.pen.color, R2_COPYPEN);
+        // The walked pixels: the box's border, both far edges included.
+        const int l = box.left, t = box.top, r = box.right + 1, b = box.bottom + 1;
+        FillBoxes({{l, t, r, t + 1}, {l, t + 1, l + 1, b - 1}, {r - 1, t + 1, r, b - 1}, {l, b - 1, r, b}},
+                  attrs.pen.color, R2_COPYPEN, attrs);
         return;
       }
       // Drawn over and over in one colour, a solid outline covers a set of pixels whatever the
@@ -328,7 +331,7 @@ void RasterBackend::FillPath(const DevicePath& path, const DrawAttributes& attrs
   if (attrs.brush.IsNull() || path.IsEmpty()) return;
   const Rect limit = ScanLimit(attrs);
   if (Rect box; attrs.brush.style == BS_SOLID && WholePixelBox(path, box)) {
-    FillSolid(Clipped(Region::FromRect(Rect::Intersection(box, limit)), attrs), attrs.brush.color, attrs.rop2);
+    FillBoxes({box}, attrs.brush.color, attrs.rop2, attrs);
     return;
   }
   const FillRegionCache::Fill covered = FillRegionCache::Shared().Covered(

@@ -1,7 +1,7 @@
 #pragma once
 // The raster backend: draws exact pixels into a bitmap with the platform's fill and line rules
-// (no antialiasing, no floating transform). Solid fills go through QPainter on a QImage that
-// shares the bitmap's pixels; patterns, raster operations and lines are written per pixel.
+// (no antialiasing, no floating transform). Fills are written span by span into the bitmap's
+// pixels; Qt only writes the surface to an image file.
 
 #include "platform/gdi/backend.h"
 
@@ -40,6 +40,10 @@ class RasterBackend final : public DeviceBackend {
   void FillBrush(const Region& clipped, std::uint32_t rop3, const Brush& brush, const DrawAttributes& attrs);
   // Fills a region with a solid colour under a binary raster operation.
   void FillSolid(const Region& clipped, ColorRef color, int rop2);
+  // Fills rectangles with a solid colour, cut to the surface and the clip.
+  void FillBoxes(std::initializer_list<Rect> boxes, ColorRef color, int rop2, const DrawAttributes& attrs);
+  // One span of a row in a device colour under a binary raster operation.
+  void FillSpan(int y, int left, int right, std::uint32_t deviceColor, int rop2);
   void PlotPixel(int x, int y, std::uint32_t color, int rop2, const Region* clip);
   std::uint32_t DeviceColor(ColorRef c) const;
 
