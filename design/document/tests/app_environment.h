@@ -16,14 +16,39 @@
 #include "platform/system/resources.h"
 #include "platform/system/settings_store.h"
 
+// Removes a passed test's folder when the test ends; a failed test's folder stays to be looked at.
+class TestFolderSweeper : public testing::EmptyTestEventListener {
+ public:
+  static std::filesystem::path& Current() {
+    static std::filesystem::path dir;
+    return dir;
+  }
+
+ private:
+  void OnTestEnd(const testing::TestInfo& info) override {
+    std::filesystem::path& dir = Current();
+    if (!dir.empty() && !info.result()->Failed()) {
+      std::error_code ignored;
+      std::filesystem::remove_all(dir, ignored);
+    }
+    dir.clear();
+  }
+};
+
 // Returns the test's own folder (`prefix` + suite + test name + process), made empty.
 inline std::filesystem::path PrepareTestApplication(const std::string& prefix) {
+  static const bool sweeping = [] {
+    testing::UnitTest::GetInstance()->listeners().Append(new TestFolderSweeper);
+    return true;
+  }();
+  (void)sweeping;
   const auto* info = testing::UnitTest::GetInstance()->current_test_info();
   const auto dir = std::filesystem::path(testing::TempDir()) /
                    (prefix + std::string(info->test_suite_name()) + "_" + info->name() + "_" +
                     std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
+  TestFolderSweeper::Current() = dir;
   setenv("TAVIK_SETTINGS_DIR", (dir / "settings").c_str(), 1);
   plat::ResetSettingsCache();
   static const bool loaded = [] {
