@@ -4,6 +4,7 @@
 #include <array>
 
 #include "design/barcode/draw_bar_code.h"
+#include "design/numbering/numbering.h"
 
 namespace {
 
@@ -60,22 +61,9 @@ std::u16string ExpandBarCodeTokens(int symbology, std::u16string text) {
   return text;
 }
 
-std::uint32_t ClassifyBarCodeText(const std::u16string& text) {
-  if (text.empty()) return 0;
-  std::uint32_t flags = static_cast<std::uint32_t>(text.size() & 0xFFFF);
-  for (char16_t c : text) {
-    if (c >= u'0' && c <= u'9') flags |= 0x20000;
-    else if ((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z')) flags |= 0x40000;
-    else if (c >= u'\uFF10' && c <= u'\uFF19') flags |= 0x80000;
-    else if ((c >= u'\uFF21' && c <= u'\uFF3A') || (c >= u'\uFF41' && c <= u'\uFF5A')) flags |= 0x100000;
-    else flags |= 0x10000;
-  }
-  return flags;
-}
-
 bool IsDigitText(const std::u16string& text) {
-  const std::uint32_t c = ClassifyBarCodeText(text);
-  return c != 0 && (c & (0x10000 | 0x40000 | 0x80000 | 0x100000)) == 0;
+  const std::uint32_t c = CNumbering::ClassifyText(text);
+  return c != 0 && (c & (CNumbering::kOther | CNumbering::kLetter | CNumbering::kFullDigit | CNumbering::kFullLetter)) == 0;
 }
 
 std::u16string ExpandUpcE(const std::u16string& d) {

@@ -21,8 +21,5 @@ std::int16_t CheckCode128Ascii(int symbology, const std::u16string& text);
 std::u16string ToUpperLetters(std::u16string text);
 // The line printed under a CODE128 or EAN-128 symbol; other symbologies' text unchanged.
 std::u16string BuildCode128ReadableText(const std::u16string& expanded, int symbology, int startCode);
-// The character classes of a text: the count in the low 16 bits, 0x10000 other characters,
-// 0x20000 digits, 0x40000 letters, 0x80000 full-width digits, 0x100000 full-width letters.
-std::uint32_t ClassifyBarCodeText(const std::u16string& text);
 // A text of the digits 0 to 9 only (and not empty).
 bool IsDigitText(const std::u16string& text);

@@ -2,6 +2,8 @@
 // its entry in the object-trait registry.
 #include "design/barcode/draw_bar_code.h"
 
+#include <algorithm>
+
 #include "design/document/tavik_doc.h"
 #include "design/shell/tavik_app.h"
 #include "platform/gdi/bitmap.h"
@@ -44,13 +46,30 @@ int CurrentBarCodeDpi() {
   return Is300DpiModel(f) ? 300 : Is400DpiModel(f) ? 400 : Is600DpiModel(f) ? 600 : 203;
 }
 
+bool IsNumberableBarCode(const CDrawBarCode* b) {
+  static constexpr int kNumberable[] = {kBarQr,    kBarEan13, kBarEan8,  kBarUpcA,      kBarUpcE,    kBarCodabar,
+                                        kBarItf,   kBarCode39, kBarCode128, kBarEan128, kBarMsi, kBarMaxiCode,
+                                        kBarPdf417, kBarDataMatrix, kBarMicroQr, kBarMicroPdf417};
+  return b->FieldLinked == 0 && std::find(std::begin(kNumberable), std::end(kNumberable), b->BarCodeType) !=
+                                    std::end(kNumberable);
+}
+
 void RegisterBarCodeTraits() {
   RegisterObjectTraits(CDrawBarCode::runtimeClass,
                        {.kinds = {ObjectKind::BarCode},
                         .barcodeType = [](const CFrame* o) { return static_cast<const CDrawBarCode*>(o)->BarCodeType; },
                         .barcodeBound = [](const CFrame* o) { return static_cast<const CDrawBarCode*>(o)->FieldLinked != 0; },
                         .refreshMatrixCode = [](CFrame* o) { static_cast<CDrawBarCode*>(o)->RefreshMatrixCode(); },
-                        .linkedField = [](const CFrame* o) { return static_cast<const CDrawBarCode*>(o)->FieldLinked != 0; }});
+                        .linkedField = [](const CFrame* o) { return static_cast<const CDrawBarCode*>(o)->FieldLinked != 0; },
+                        .numberingTexts =
+                            [](const CFrame* o) {
+                              const auto* b = static_cast<const CDrawBarCode*>(o);
+                              return std::vector<std::optional<std::u16string>>{
+                                  IsNumberableBarCode(b) ? std::optional(b->BarCodeData) : std::nullopt};
+                            },
+                        .setNumberingText = [](CFrame* o, int, const std::u16string& text) {
+                          static_cast<CDrawBarCode*>(o)->SetData(text);
+                        }});
 }
 
 CDrawBarCode::CDrawBarCode() { ResetBarCodeFields(); }

@@ -210,3 +210,6 @@ class CDrawBarCode : public CFrame {
 
 // Enters the barcode's answers into the object-trait registry (it registers itself at start-up).
 void RegisterBarCodeTraits();
+// A barcode serial numbering may count up: not bound to a field, and of a symbology whose data
+// can carry a number.
+bool IsNumberableBarCode(const CDrawBarCode* barcode);

@@ -374,23 +374,13 @@ void CGroupFrame::SetFontName(int kind, int value, int value2, const std::u16str
 CFrame* CGroupFrame::GetTextObjectAt(int n, int* counter) {
   for (const auto& m : m_members) {
     CFrame* obj = m.get();
-    if (IsObjectKind(obj, {Text, MergeText, FrameText, BarCode, WrapAround})) {
-      if (*counter == n) return obj;
-      ++*counter;
-    } else if (IsObjectKind(obj, FlagTypeP)) {
-      for (int i = 0; i < 2; ++i) {
-        if (*counter == n) return obj;
-        ++*counter;
-      }
-    } else if (IsObjectKind(obj, Table)) {
-      const int cells = TableCellCount(obj);
-      for (int i = 0; i < cells; ++i) {
-        if (*counter == n) return obj;
-        ++*counter;
-      }
-    } else if (auto* g = dynamic_cast<CGroupFrame*>(obj)) {
+    if (auto* g = dynamic_cast<CGroupFrame*>(obj)) {
       if (CFrame* found = g->GetTextObjectAt(n, counter)) return found;
+      continue;
     }
+    const int slots = NumberingSlotCount(obj);
+    if (n >= *counter && n < *counter + slots) return obj;
+    *counter += slots;
   }
   return nullptr;
 }

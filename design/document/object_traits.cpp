@@ -257,6 +257,26 @@ bool EditObjectProperties(CFrame* obj, CDocumentView* view) {
   return true;
 }
 
+int NumberingSlotCount(const CFrame* obj) {
+  using enum ObjectKind;
+  if (IsObjectKind(obj, {Text, MergeText, BarCode, WrapAround, FrameText})) return 1;
+  if (IsObjectKind(obj, FlagTypeP)) return 2;
+  if (IsObjectKind(obj, Table)) return TableCellCount(obj);
+  return 0;
+}
+
+std::vector<std::optional<std::u16string>> NumberingTexts(const CFrame* obj) {
+  const auto* f = Nearest(obj, &ObjectTraits::numberingTexts);
+  return f == nullptr ? std::vector<std::optional<std::u16string>>{} : (*f)(obj);
+}
+
+bool SetNumberingText(CFrame* obj, int slot, const std::u16string& text) {
+  const auto* f = Nearest(obj, &ObjectTraits::setNumberingText);
+  if (f == nullptr) return false;
+  (*f)(obj, slot, text);
+  return true;
+}
+
 bool IsLabelCutFrame(const CFrame* obj, int width, int height, int corner) {
   if (!IsObjectKind(obj, ObjectKind::CutFrame)) return false;
   return CutFrameKind(obj) == 1 && obj->m_rcPosition == plat::Rect{0, 0, width, height} &&

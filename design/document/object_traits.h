@@ -9,6 +9,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -167,6 +168,11 @@ struct ObjectTraits {
   std::function<void(const CFrame*, std::vector<const plat::Object*>&)> oleItems{};
   // The properties command's dialog for a class whose double-click does something else.
   std::function<void(CFrame*, CDocumentView*)> editProperties{};
+  // Serial numbering: the text of each numberable slot of the object in order (a table one per
+  // cell, a flag marker two), none for a slot that offers nothing (a linked text or barcode, a
+  // cell without text); and a new text for one slot, laid out again.
+  std::function<std::vector<std::optional<std::u16string>>(const CFrame*)> numberingTexts{};
+  std::function<void(CFrame*, int slot, const std::u16string&)> setNumberingText{};
 };
 
 // Replaces the class's earlier record, if any.
@@ -229,6 +235,12 @@ void CollectOleItems(const CFrame* obj, std::vector<const plat::Object*>& items)
 // Opens the class's properties dialog when it has one apart from its double-click; false (nothing
 // opened) otherwise.
 bool EditObjectProperties(CFrame* obj, CDocumentView* view);
+// The numberable slots of one object (a group's members count through the group), their texts
+// (an object without any has none) and a new text for one of them (false when the class takes
+// none).
+int NumberingSlotCount(const CFrame* obj);
+std::vector<std::optional<std::u16string>> NumberingTexts(const CFrame* obj);
+bool SetNumberingText(CFrame* obj, int slot, const std::u16string& text);
 // A cut frame of kind 1 at exactly (0, 0, width, height) with the given corner value.
 bool IsLabelCutFrame(const CFrame* obj, int width, int height, int corner);
 

@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "design/document/draw_tool.h"
+#include "design/document/group_frame.h"
 #include "design/document/object_traits.h"
 #include "design/shell/tavik_app.h"
 #include "platform/gdi/dc.h"
@@ -150,18 +151,15 @@ int CTavikDoc::GetObjectIndex(const CFrame* obj) const {
 }
 
 CFrame* CTavikDoc::GetTextObjectAt(std::span<CFrame* const> list, int n) {
-  int entry = 0;
+  int counter = 0;
   for (CFrame* obj : list) {
-    int entries = 0;
-    if (IsObjectKind(obj, {Text, MergeText, BarCode, WrapAround, FrameText})) {
-      entries = 1;
-    } else if (IsObjectKind(obj, FlagTypeP)) {
-      entries = 2;
+    if (auto* g = dynamic_cast<CGroupFrame*>(obj)) {
+      if (CFrame* found = g->GetTextObjectAt(n, &counter)) return found;
+      continue;
     }
-    // Tables (an entry per cell) and groups (their members' entries) count through their own
-    // classes, which arrive with them.
-    if (n < entry + entries) return obj;
-    entry += entries;
+    const int slots = NumberingSlotCount(obj);
+    if (n >= counter && n < counter + slots) return obj;
+    counter += slots;
   }
   return nullptr;
 }

@@ -514,5 +514,18 @@ void RegisterTableTraits() {
              else
                for (const CTableCellBase* c : t.m_lstSelCells) add(*c);
              return styles;
-           }});
+           },
+       .numberingTexts =
+           [table](const CFrame* o) {
+             std::vector<std::optional<std::u16string>> texts;
+             for (const auto& c : table(o).m_lstCells)
+               texts.push_back(c->m_pText ? std::optional(c->m_pText->m_strText) : std::nullopt);
+             return texts;
+           },
+       .setNumberingText = [](CFrame* o, int cell, const std::u16string& text) {
+         auto& cells = static_cast<CDrawTable*>(o)->m_lstCells;
+         if (cell < 0 || std::size_t(cell) >= cells.size() || !cells[std::size_t(cell)]->m_pText) return;
+         cells[std::size_t(cell)]->m_pText->SetText(text);
+         cells[std::size_t(cell)]->LayoutText();
+       }});
 }

@@ -35,7 +35,14 @@ void RegisterTextObjectTraits() {
                           for (CFrame* o : objects) boxes.push_back(static_cast<CDrawText*>(o));
                           return EditTextBoxes(view, boxes);
                         },
-                        .textStyle = TextBoxStyle});
+                        .textStyle = TextBoxStyle,
+                        .numberingTexts =
+                            [](const CFrame* o) {
+                              return std::vector<std::optional<std::u16string>>{static_cast<const CDrawText*>(o)->m_strText};
+                            },
+                        .setNumberingText = [](CFrame* o, int, const std::u16string& text) {
+                          static_cast<CDrawText*>(o)->SetText(text);
+                        }});
 }
 
 TextStyleFlags TextBoxStyle(const CFrame* textBox) {
