@@ -48,7 +48,7 @@ void RegisterFrameTextTraits() {
          const auto* t = static_cast<const CDrawFrameText*>(o);
          return TextStyleFlags{t->m_strFaceName, t->m_bBold != 0, t->m_bItalic != 0, t->m_bUnderline != 0,
                                t->m_bReverseOrder != 0};
-       }},
+       },
        .numberingTexts =
            [](const CFrame* o) {
              return std::vector<std::optional<std::u16string>>{static_cast<const CDrawFrameText*>(o)->m_strText};

@@ -37,11 +37,11 @@ bool CCsvDlg::ShowStatusProgress(plat::StatusBar* bar, std::u16string_view text)
   return true;
 }
 
-CStatusProgress::CStatusProgress(bool show, int maximum) {
+CStatusProgress::CStatusProgress(bool show, int maximum, unsigned textId) {
   if (!show) return;
   auto* frame = dynamic_cast<CStatusBarFrame*>(CTavikDoc::GetMainFrame());
   plat::StatusBar* bar = frame != nullptr ? frame->GetStatusBar() : nullptr;
-  if (!CCsvDlg::ShowStatusProgress(bar, CTavikApp::LoadStringRes(CCsvDlg::kMsgReading))) return;
+  if (!CCsvDlg::ShowStatusProgress(bar, CTavikApp::LoadStringRes(textId))) return;
   bar_ = bar;
   bar_->SetProgressRange(ID_STATUS_PROGRESS, 0, maximum);
   bar_->SetProgressPos(ID_STATUS_PROGRESS, 0);

@@ -42,7 +42,8 @@ bool IsValidSheetNameChar(char16_t c);
 // when this ends.
 class CStatusProgress {
  public:
-  CStatusProgress(bool show, int maximum);
+  // `textId` is the text shown beside the progress ("Reading file data..." unless given).
+  CStatusProgress(bool show, int maximum, unsigned textId = 34175);
   ~CStatusProgress();
   CStatusProgress(const CStatusProgress&) = delete;
   CStatusProgress& operator=(const CStatusProgress&) = delete;

@@ -32,6 +32,10 @@ class CNumbering {
   static std::u16string ToHalfWidth(std::u16string text);
   static std::u16string ToFullWidth(std::u16string text);
 
+  // The record's slot among its target's numberable texts: the cell of a table, the text of a flag
+  // marker, else 0.
+  int Slot() const { return m_nPart > 0 ? m_nPart - 1 : m_nCell; }
+
   CFrame* m_pTarget = nullptr;
   int m_bSerialize = 0;
   std::int32_t m_nIndex = 0;

@@ -606,7 +606,8 @@ const plat::CommandMap& CTavikView::GetCommandMap() const {
     return entries;
   }());
   static const plat::CommandMap tables(&shapes, TableCommandEntries());
-  return tables;
+  static const plat::CommandMap autoCopies(&tables, AutoCopyCommandEntries());
+  return autoCopies;
 }
 
 void CTavikView::OnViewZoomUp() {

@@ -54,6 +54,7 @@ inline constexpr unsigned WM_RELEASE_RECORD_GRID = 0x8047;
 
 class CCsvDlg;
 class CDrawPict;
+class CNumbering;
 class CProgressFuchidoraisDlg;
 namespace trace {
 struct TAG_BezierArray;
@@ -394,6 +395,40 @@ class CTavikView : public CScaleScrollView, public CDocumentView {
   int m_nCellMarginBottom = 0;
   int m_nCellMarginLeft = 19;
   int m_nCellMarginRight = 19;
+
+  // --- automatic copies and serial numbering (view_auto_copy.cpp) and their tape placement
+  // (view_tape_place.cpp) ---
+  using FrameList = std::vector<CFrame*>;
+  using OwnedFrames = std::vector<std::unique_ptr<CFrame>>;
+  using NumberingParts = std::vector<std::unique_ptr<CNumbering>>;
+  // Lays `objects` out across the tape, moves them into the document and selects them; 1 when
+  // one would pass the coordinate range (it and those after it stay in the list), else 0.
+  int PlaceObjectsOnTape(OwnedFrames& objects, int gapX, int gapY, bool startAtFirst, bool keepSelection);
+  // An object with the cut frame it draws around itself; a group with its members'.
+  static plat::Rect GetLayoutExtent(const CFrame* obj);
+  static void UniteMemberExtents(plat::Rect* extent, const std::vector<std::unique_ptr<CFrame>>& members);
+  // The three layouts of one source object (the first of `source`): true when every copy was
+  // placed; the copies not placed are deleted.
+  bool LayOutCopies(const OwnedFrames& source, int copies, int gapX, int gapY, bool startAtFirst);
+  bool LayOutNumberedCopies(const OwnedFrames& source, const NumberingParts& parts, int values, int gapX, int gapY,
+                            int repeat, bool startAtFirst);
+  bool LayOutRecordCopies(const OwnedFrames& source, bool markedOnly, int gapX, int gapY, int repeat, bool startAtFirst);
+  // Appends a numbering part for every numberable text of `objects` the model allows; the text
+  // index counts every slot visited, across groups.
+  static void CollectNumberingParts(NumberingParts& parts, const FrameList& objects, int* textIndex);
+  // "Creating Layout..." with a progress of `steps` in the status bar while the returned guard lives.
+  std::unique_ptr<class CStatusProgress> ShowLayoutProgress(int steps);
+  void OnEditCopyLabel();
+  void OnEditNumbering();
+  void OnEditRecordLabel();
+  void OnSequenceRepeatMenu();
+  void OnUpdateEditCopyLabel(plat::CmdUI& ui);
+  void OnUpdateEditNumbering(plat::CmdUI& ui);
+  void OnUpdateEditRecordLabel(plat::CmdUI& ui);
+  bool CanAutoCopy() const;
+  bool CanNumber() const;
+  bool CanCopyRecords() const;
+  static std::vector<plat::CommandMap::Entry> AutoCopyCommandEntries();
 
   // --- text styles, the font box and the text printing options (text_style.cpp) ---
   void SyncTextToolState() override;

@@ -57,7 +57,6 @@ const std::map<std::string, std::vector<unsigned>>& LaterCommands() {
       {"file and template commands", {32932}},
       {"insert commands", {57856}},
       {"clipart and pictures", {32849, 32814, 32834, 32792, 33030, 33031, 33032}},
-      {"database merge and numbering", {32907, 32915, 32916, 32917}},
       {"printing", {32990, 32957, 32958, 32922}},
   };
   return owners;

@@ -1,0 +1,206 @@
+// Automatic copies and serial numbering through the real view and its dialogs: the copies laid
+// out across the tape, numbered values in value-then-repeat order, record copies that keep their
+// record's values, the parts found in groups, and one undo step for each command.
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+#include "design/database/csv_dlg.h"
+#include "design/document/group_frame.h"
+#include "design/numbering/numbering.h"
+#include "design/numbering/numbering_dlg.h"
+#include "design/numbering/place_copy_dlg.h"
+#include "design/shell/tavik_app.h"
+#include "design/text/draw_text.h"
+#include "design/view/tests/view_fixture.h"
+#include "platform/base/text.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/message_box.h"
+
+namespace view_test {
+namespace {
+
+using plat::Rect;
+
+int FullMd15(void* record) {
+  static_cast<std::uint8_t*>(record)[448] = 0xF;
+  return 0;
+}
+
+class AutoCopyTest : public ViewTest {
+ protected:
+  void SetUp() override {
+    ViewTest::SetUp();
+    RegisterTextObjectTraits();
+    theApp().m_modelInfo.LoadFrom(FullMd15);
+    doc_->m_orientation = 1;
+    doc_->m_pageWidth = 1000;
+    doc_->m_layoutMode = 0;
+  }
+  CDrawText* AddText(const std::u16string& text, const Rect& r) {
+    auto t = std::make_unique<CDrawText>(r);
+    t->m_strFaceName = u"Liberation Sans";
+    t->SetText(text);
+    return static_cast<CDrawText*>(doc_->AddObject(std::move(t)));
+  }
+  std::vector<std::pair<plat::Point, std::u16string>> Placed() const {
+    std::vector<std::pair<plat::Point, std::u16string>> out;
+    for (const auto& o : doc_->GetObjects()) {
+      const auto* t = dynamic_cast<const CDrawText*>(o.get());
+      out.push_back({o->m_rcPosition.Normalized().TopLeft(), t != nullptr ? t->m_strText : u""});
+    }
+    return out;
+  }
+  static void Pump() { QCoreApplication::processEvents(); }
+  std::vector<std::u16string> messages;
+  plat::ScopedMessageBoxHook boxes{[this](const plat::MessageBoxRequest& r) {
+    messages.push_back(r.text);
+    return plat::IDOK;
+  }};
+};
+
+// Two copies of an object wider than a 240-unit tape each take a row of their own; one Undo
+// brings the object back.
+TEST_F(AutoCopyTest, AutoCopyLaysCopiesAcrossTheTapeInOneUndoStep) {
+  doc_->m_pageWidth = 240;
+  CDrawText* t = AddText(u"Wide", {500, 40, 800, 140});
+  view_->Select(t, false, true);
+  const auto before = Saved();
+  plat::ScopedModalDialogHook hook([](plat::Dialog& d) {
+    EXPECT_EQ(d.GetWindowText(), u"Auto Copy Settings");
+    EXPECT_EQ(d.GetDlgItemText(CPlaceCopyDlg::IDC_COPIES), u"2");
+    EXPECT_EQ(d.GetDlgItemText(CPlaceCopyDlg::IDC_HORZ), u"0.08");
+    EXPECT_EQ(d.IsDlgButtonChecked(CPlaceCopyDlg::IDC_FROM_CORNER), 1);
+    d.ClickButton(plat::IDOK);
+  });
+  view_->SendMessage(plat::WM_COMMAND, 32915, 0);
+  const auto placed = Placed();
+  ASSERT_EQ(placed.size(), 2u);
+  EXPECT_EQ(placed[0].first, (plat::Point{0, 0}));
+  EXPECT_EQ(placed[1].first, (plat::Point{0, 120}));
+  EXPECT_EQ(view_->GetSelection().size(), 2u);
+  doc_->OnEditUndo();
+  EXPECT_EQ(Saved(), before);
+}
+
+// The spacing arrows step a hundredth and stop at the range's ends; OK refuses what is outside it.
+TEST_F(AutoCopyTest, CopySettingsRefuseWhatIsOutOfRange) {
+  struct Case {
+    std::u16string copies, spacing;
+    bool accepted;
+  };
+  const Case cases[] = {{u"1", u"0.08", false}, {u"301", u"0.08", false}, {u"2", u"30", false},
+                        {u"300", u"24.8", true}, {u"2", u"0.02", true},  {u"2", u"0.01", false}};
+  for (const auto& c : cases) {
+    CPlaceCopyDlg dlg;
+    dlg.m_nCopies = 2;
+    dlg.m_fHorzSpacing = dlg.m_fVertSpacing = 24.79f;
+    plat::ScopedModalDialogHook hook([&](plat::Dialog& d) {
+      auto& p = static_cast<CPlaceCopyDlg&>(d);
+      auto* spin = p.Item<plat::SpinButton>(CPlaceCopyDlg::IDC_HORZ_SPIN);
+      spin->ClickUp();
+      EXPECT_EQ(p.GetDlgItemText(CPlaceCopyDlg::IDC_HORZ), u"24.80");
+      spin->ClickUp();
+      EXPECT_EQ(p.GetDlgItemText(CPlaceCopyDlg::IDC_HORZ), u"24.80");
+      p.SetDlgItemText(CPlaceCopyDlg::IDC_COPIES, c.copies);
+      p.SetDlgItemText(CPlaceCopyDlg::IDC_VERT, c.spacing);
+      p.ClickButton(plat::IDOK);
+      EXPECT_EQ(p.IsRunning(), !c.accepted) << plat::ToUtf8(c.copies) << " " << plat::ToUtf8(c.spacing);
+    });
+    dlg.DoModal();
+  }
+  EXPECT_EQ(messages.size(), 4u) << "one range message per refusal";
+}
+
+// Values 3 with two copies each: value 0 twice, value 1 twice, value 2 twice, the chosen range
+// counted up; a range chosen in Details with step 5 counts by fives.
+TEST_F(AutoCopyTest, SerialNumberingCountsUpInValueThenRepeatOrder) {
+  CDrawText* t = AddText(u"No.009", {0, 0, 200, 60});
+  view_->Select(t, false, true);
+  plat::ScopedModalDialogHook hook([](plat::Dialog& d) {
+    auto& n = static_cast<CNumberingDlg&>(d);
+    auto* left = n.Item<plat::ListBox>(CNumberingDlg::IDC_SELECTABLE);
+    ASSERT_EQ(left->GetCount(), 1);
+    EXPECT_EQ(left->GetText(0), u"No.009");
+    n.OnIdleUpdateCmdUI();
+    EXPECT_FALSE(n.GetDlgItem(plat::IDOK)->IsWindowEnabled()) << "nothing to number yet";
+    left->Choose(0);
+    n.ClickButton(CNumberingDlg::IDC_RIGHT);
+    n.OnIdleUpdateCmdUI();
+    EXPECT_TRUE(n.GetDlgItem(plat::IDOK)->IsWindowEnabled());
+    {
+      // Details: the default range is the last digit; the user selects all three.
+      plat::ScopedModalDialogHook details([](plat::Dialog& d) {
+        auto& s = static_cast<CNumbering1Dlg&>(d);
+        EXPECT_EQ(s.GetDlgItemText(CNumbering1Dlg::IDC_RANGE), u"9");
+        s.GotoDlgCtrl(CNumbering1Dlg::IDC_TEXT);
+        s.Item<plat::Edit>(CNumbering1Dlg::IDC_TEXT)->SetSel(3, 6);
+        s.OnIdleUpdateCmdUI();
+        EXPECT_EQ(s.GetDlgItemText(CNumbering1Dlg::IDC_RANGE), u"009");
+        s.ClickButton(plat::IDOK);
+        EXPECT_FALSE(s.IsRunning());
+      });
+      n.Item<plat::ListBox>(CNumberingDlg::IDC_SERIALIZED)->Choose(0);
+      n.ClickButton(CNumberingDlg::IDC_DETAILS);
+    }
+    n.ClickButton(plat::IDOK);
+    CNumbering2Dlg* settings = n.GetSettingsDialog();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_FALSE(n.IsWindowEnabled());
+    settings->SetDlgItemText(CNumbering2Dlg::IDC_COUNT, u"3");
+    settings->SetDlgItemText(CNumbering2Dlg::IDC_COPIES, u"2");
+    EXPECT_TRUE(settings->IsWindowEnabled());
+    EXPECT_TRUE(settings->GetDlgItem(plat::IDOK)->IsWindowEnabled());
+    settings->ClickButton(plat::IDOK);
+    Pump();
+    EXPECT_FALSE(n.IsRunning()) << "the settings' OK ends the numbering dialog";
+  });
+  view_->SendMessage(plat::WM_COMMAND, 32907, 0);
+  std::vector<std::u16string> texts;
+  for (const auto& [at, text] : Placed()) texts.push_back(text);
+  EXPECT_EQ(texts, (std::vector<std::u16string>{u"No.009", u"No.009", u"No.010", u"No.010", u"No.011", u"No.011"}));
+  EXPECT_TRUE(messages.empty());
+}
+
+// A group of a linked-looking text box and a plain one: the collector counts every text slot and
+// skips what the model does not allow; a text without digits or letters makes no part.
+TEST_F(AutoCopyTest, NumberingPartsCarryTheirSlotAcrossGroups) {
+  std::vector<std::unique_ptr<CFrame>> members;
+  members.push_back(std::make_unique<CDrawText>(Rect{0, 0, 100, 50}));
+  static_cast<CDrawText*>(members.back().get())->SetText(u"--");
+  members.push_back(std::make_unique<CDrawText>(Rect{0, 60, 100, 110}));
+  static_cast<CDrawText*>(members.back().get())->SetText(u"A7");
+  auto group = std::make_unique<CGroupFrame>();
+  for (auto& m : members) group->AddMember(std::move(m));
+  CDrawText after(Rect{0, 200, 100, 250});
+  after.SetText(u"x");
+  CTavikView::NumberingParts parts;
+  int index = 0;
+  CTavikView::CollectNumberingParts(parts, {group.get(), &after}, &index);
+  EXPECT_EQ(index, 3);
+  ASSERT_EQ(parts.size(), 2u);
+  EXPECT_EQ(parts[0]->m_nIndex, 1);
+  EXPECT_EQ(parts[0]->m_nStart, 1) << "the last allowed character: the 7";
+  EXPECT_EQ(parts[1]->m_nIndex, 2);
+  EXPECT_EQ(CTavikDoc::GetTextObjectAt(std::vector<CFrame*>{group.get(), &after}, 2), &after);
+}
+
+// Copies are placed until the coordinate range: those that would pass it stay out, and the
+// command says so.
+TEST_F(AutoCopyTest, CopiesBeyondTheCoordinateRangeAreLeftOut) {
+  doc_->m_pageWidth = 200;
+  CDrawText* t = AddText(u"Tall", {0, 0, 150, 9000});
+  view_->Select(t, false, true);
+  plat::ScopedModalDialogHook hook([](plat::Dialog& d) {
+    d.SetDlgItemText(CPlaceCopyDlg::IDC_COPIES, u"5");
+    d.ClickButton(plat::IDOK);
+  });
+  view_->SendMessage(plat::WM_COMMAND, 32915, 0);
+  EXPECT_EQ(doc_->GetObjects().size(), 3u) << "rows at 0, 9020 and 18040; the fourth would end past 32000";
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], u"The object is positioned in a larger area than can be edited.");
+}
+
+}  // namespace
+}  // namespace view_test
