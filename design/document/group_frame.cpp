@@ -32,8 +32,14 @@ bool IsGroup(const CFrame* obj) { return dynamic_cast<const CGroupFrame*>(obj) !
 
 void RegisterDocumentObjectTraits() {
   RegisterObjectTraits(CGroupFrame::runtimeClass,
-                       {.kinds = {Group}, .oleItems = [](const CFrame* obj, std::vector<const plat::Object*>& items) {
-                          for (const auto& m : static_cast<const CGroupFrame*>(obj)->Members()) CollectOleItems(m.get(), items);
+                       {.kinds = {Group},
+                        .oleItems =
+                            [](const CFrame* obj, std::vector<const plat::Object*>& items) {
+                              for (const auto& m : static_cast<const CGroupFrame*>(obj)->Members())
+                                CollectOleItems(m.get(), items);
+                            },
+                        .textObjectAt = [](CFrame* obj, int n, int* counter) {
+                          return static_cast<CGroupFrame*>(obj)->GetTextObjectAt(n, counter);
                         }});
 }
 
@@ -372,16 +378,8 @@ void CGroupFrame::SetFontName(int kind, int value, int value2, const std::u16str
 }
 
 CFrame* CGroupFrame::GetTextObjectAt(int n, int* counter) {
-  for (const auto& m : m_members) {
-    CFrame* obj = m.get();
-    if (auto* g = dynamic_cast<CGroupFrame*>(obj)) {
-      if (CFrame* found = g->GetTextObjectAt(n, counter)) return found;
-      continue;
-    }
-    const int slots = NumberingSlotCount(obj);
-    if (n >= *counter && n < *counter + slots) return obj;
-    *counter += slots;
-  }
+  for (const auto& m : m_members)
+    if (CFrame* found = FindTextSlot(m.get(), n, counter)) return found;
   return nullptr;
 }
 

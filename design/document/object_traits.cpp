@@ -277,6 +277,14 @@ bool SetNumberingText(CFrame* obj, int slot, const std::u16string& text) {
   return true;
 }
 
+CFrame* FindTextSlot(CFrame* obj, int n, int* counter) {
+  if (const auto* f = Nearest(obj, &ObjectTraits::textObjectAt)) return (*f)(obj, n, counter);
+  const int slots = NumberingSlotCount(obj);
+  if (n >= *counter && n < *counter + slots) return obj;
+  *counter += slots;
+  return nullptr;
+}
+
 bool IsLabelCutFrame(const CFrame* obj, int width, int height, int corner) {
   if (!IsObjectKind(obj, ObjectKind::CutFrame)) return false;
   return CutFrameKind(obj) == 1 && obj->m_rcPosition == plat::Rect{0, 0, width, height} &&

@@ -173,6 +173,9 @@ struct ObjectTraits {
   // cell without text); and a new text for one slot, laid out again.
   std::function<std::vector<std::optional<std::u16string>>(const CFrame*)> numberingTexts{};
   std::function<void(CFrame*, int slot, const std::u16string&)> setNumberingText{};
+  // A group: the member that holds numberable slot `n`, counting its members' slots on from
+  // `*counter` (null when the group does not reach it).
+  std::function<CFrame*(CFrame*, int n, int* counter)> textObjectAt{};
 };
 
 // Replaces the class's earlier record, if any.
@@ -241,6 +244,9 @@ bool EditObjectProperties(CFrame* obj, CDocumentView* view);
 int NumberingSlotCount(const CFrame* obj);
 std::vector<std::optional<std::u16string>> NumberingTexts(const CFrame* obj);
 bool SetNumberingText(CFrame* obj, int slot, const std::u16string& text);
+// The object of numberable slot `n` when it is `obj` or one of its members, counting on from
+// `*counter` (which passes the slots looked at); null otherwise.
+CFrame* FindTextSlot(CFrame* obj, int n, int* counter);
 // A cut frame of kind 1 at exactly (0, 0, width, height) with the given corner value.
 bool IsLabelCutFrame(const CFrame* obj, int width, int height, int corner);
 

@@ -6,7 +6,6 @@
 #include <unordered_set>
 
 #include "design/document/draw_tool.h"
-#include "design/document/group_frame.h"
 #include "design/document/object_traits.h"
 #include "design/shell/tavik_app.h"
 #include "platform/gdi/dc.h"
@@ -152,15 +151,8 @@ int CTavikDoc::GetObjectIndex(const CFrame* obj) const {
 
 CFrame* CTavikDoc::GetTextObjectAt(std::span<CFrame* const> list, int n) {
   int counter = 0;
-  for (CFrame* obj : list) {
-    if (auto* g = dynamic_cast<CGroupFrame*>(obj)) {
-      if (CFrame* found = g->GetTextObjectAt(n, &counter)) return found;
-      continue;
-    }
-    const int slots = NumberingSlotCount(obj);
-    if (n >= counter && n < counter + slots) return obj;
-    counter += slots;
-  }
+  for (CFrame* obj : list)
+    if (CFrame* found = FindTextSlot(obj, n, &counter)) return found;
   return nullptr;
 }
 
