@@ -14,8 +14,9 @@ namespace {
 
 constexpr double kPi = 3.1415926536;
 constexpr double kTwoPi = 6.2831853072;
-// A run's turning sum beyond this makes a smooth break.
-constexpr double kTurningSumLimit = 0.392699082;
+// A run's turning sum beyond this makes a smooth break: the design build's and the scan build's.
+constexpr double kDesignTurningSumLimit = 0.392699082;
+constexpr double kScanTurningSumLimit = 0.7;
 
 enum Kind : std::uint8_t { kNone = 0, kVertex = 1, kSmooth = 2, kCorner = 3 };
 
@@ -139,7 +140,39 @@ class ContourFit {
     MarkCornersByRadius();
     ClassifyRuns();
     MarkInflections();
-    // This build's straightening between corners removes no points: nothing to do.
+    // The design build's straightening between corners removes no points.
+    if (state_.build == TraceBuild::kScan) StraightenBetweenCorners();
+  }
+
+  // Vertices between two corners go when all of them lie within five tolerances of the chord.
+  void StraightenBetweenCorners() {
+    const std::vector<std::size_t> corners = CollectVertexIndices(3);
+    const double limit = 5 * state_.tolerance;
+    for (std::size_t k = 0; k + 1 < corners.size(); ++k) {
+      const std::size_t a = corners[k], b = corners[k + 1];
+      if (b - a <= 1 || Distance(p_[a], p_[b]) < 1e-5) continue;
+      for (std::size_t i = a + 1; i < b; ++i) {
+        if (LineDistance(p_[i], p_[a], p_[b]) * 0.1 < limit) {
+          kinds_[i] += 10;
+          continue;
+        }
+        for (std::size_t j = a; j < b; ++j)
+          if (kinds_[j] >= 10) kinds_[j] -= 10;
+        break;
+      }
+    }
+    std::vector<TracePoint> kept;
+    std::vector<std::uint8_t> keptKinds;
+    for (std::size_t i = 0; i < p_.size(); ++i) {
+      if (kinds_[i] > kCorner) continue;
+      kept.push_back(p_[i]);
+      keptKinds.push_back(kinds_[i]);
+    }
+    p_ = std::move(kept);
+    kinds_ = std::move(keptKinds);
+    a_.assign(p_.size(), 0);
+    b_.assign(p_.size(), 0);
+    c_.assign(p_.size(), 0);
   }
 
   // Corners by the radius of the circle through each vertex and its neighbours.
@@ -167,6 +200,8 @@ class ContourFit {
   // change of radius at a corner.
   void ClassifyRuns() {
     const std::vector<std::size_t> breaks = Breaks();
+    const bool scan = state_.build == TraceBuild::kScan;
+    const double turningLimit = scan ? kScanTurningSumLimit : kDesignTurningSumLimit;
     for (std::size_t k = 0; k + 1 < breaks.size(); ++k) {
       const std::size_t a = breaks[k], b = breaks[k + 1];
       if (b - a <= 1) continue;
@@ -191,7 +226,7 @@ class ContourFit {
         }
         const double r2 = std::min(ref, c1) / std::max(ref, c1);
         bool smooth = false;
-        if (std::fabs(sum) > kTurningSumLimit && kinds_[i] == kVertex) {
+        if (std::fabs(sum) > turningLimit && kinds_[i] == kVertex) {
           kinds_[i] = kSmooth;
           smooth = true;
           reset();
@@ -201,7 +236,8 @@ class ContourFit {
           smooth = true;
           reset();
         }
-        if (!smooth && r1 < 0.2) {
+        // The scan build tests a vertex just made a smooth break against the ratio too.
+        if ((scan || !smooth) && r1 < 0.2) {
           kinds_[i] = kCorner;
           reset();
         }

@@ -152,17 +152,32 @@ void SetTracePixel(int x, int y, int value, const TraceBitmap& b, std::span<std:
   byte = value != 0 ? std::uint8_t(byte | mask) : std::uint8_t(byte & ~mask);
 }
 
-int TraceBitmapOutline(const TraceBitmap& bitmap, std::vector<TAG_BezierArray>* outline, double tolerance,
-                       int minSteps) {
+namespace {
+
+int Trace(const TraceBitmap& bitmap, std::vector<TAG_BezierArray>* outline, TraceBuild build, double tolerance,
+          int minSteps) {
   outline->clear();
   if (!CheckTraceBitmap(bitmap)) return 0;
   TraceState state;
+  state.build = build;
   state.output = outline;
-  state.tolerance = SetTraceTolerance(bitmap, tolerance);
+  state.tolerance = tolerance;
   Tracer tracer(bitmap, state, minSteps);
   tracer.ClearTraceBorder();
   tracer.ScanForContours();
   return 1;
+}
+
+}  // namespace
+
+int TraceBitmapOutline(const TraceBitmap& bitmap, std::vector<TAG_BezierArray>* outline, double tolerance,
+                       int minSteps) {
+  return Trace(bitmap, outline, TraceBuild::kDesign, SetTraceTolerance(bitmap, tolerance), minSteps);
+}
+
+int TraceBitmapOutline(const TraceBitmap& bitmap, std::vector<TAG_BezierArray>* outline, double) {
+  const double tolerance = std::clamp(std::min(bitmap.width, bitmap.height) * 0.001, 0.4, 1.2);
+  return Trace(bitmap, outline, TraceBuild::kScan, tolerance, 30);
 }
 
 }  // namespace trace

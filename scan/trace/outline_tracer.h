@@ -45,6 +45,13 @@ inline constexpr int kMaxTraceSide = 47244;
 int TraceBitmapOutline(const TraceBitmap& bitmap, std::vector<TAG_BezierArray>* outline, double tolerance,
                        int minSteps);
 
+// The scan application's build: a boundary is fitted when its walk takes 30 steps or more, the
+// tolerance comes from the picture (a thousandth of its shorter side, kept within 0.4 to 1.2
+// pixels; the argument is not read), a run's turning sum breaks it beyond 0.7, a vertex just
+// made a smooth break still becomes a corner at a sudden change of radius, and the vertices
+// between two corners go when all of them lie near the chord. 1-bit pictures only, as above.
+int TraceBitmapOutline(const TraceBitmap& bitmap, std::vector<TAG_BezierArray>* outline, double tolerance);
+
 // One pixel of a 1-bit plane laid out as `bitmap`: (x, y) with y counted from the last row up.
 int GetTracePixel(int x, int y, const TraceBitmap& bitmap, std::span<const std::uint8_t> bits);
 void SetTracePixel(int x, int y, int value, const TraceBitmap& bitmap, std::span<std::uint8_t> bits);

@@ -14,7 +14,11 @@ struct TracePoint {
   friend bool operator==(const TracePoint&, const TracePoint&) = default;
 };
 
+// The two builds of the tracer: the design program's bordering and the scan application.
+enum class TraceBuild { kDesign, kScan };
+
 struct TraceState {
+  TraceBuild build = TraceBuild::kDesign;
   double tolerance = 0;
   std::vector<TracePoint> rawPoints;  // the current walk's direction changes
   std::vector<TAG_BezierArray>* output = nullptr;

@@ -44,11 +44,14 @@ struct Raster {
   }
 };
 
-std::vector<TAG_BezierArray> Trace(const Raster& r, int* result = nullptr) {
+enum class Build { kDesign, kScan };
+
+std::vector<TAG_BezierArray> Trace(const Raster& r, int* result = nullptr, Build build = Build::kDesign) {
   const std::vector<std::uint8_t> bits = r.Bits();
   trace::TraceBitmap b{r.width, r.height, r.WidthBytes(), 1, 1, bits};
   std::vector<TAG_BezierArray> outline;
-  const int ok = trace::TraceBitmapOutline(b, &outline, 0.4, 30);
+  const int ok = build == Build::kScan ? trace::TraceBitmapOutline(b, &outline, 0.4)
+                                       : trace::TraceBitmapOutline(b, &outline, 0.4, 30);
   if (result) *result = ok;
   return outline;
 }
@@ -203,12 +206,14 @@ TEST(OutlineTracer, LoopsAndAreasAgreeWithPotrace) {
        },
        1, 0, 2},
   };
+  for (const Build build : {Build::kDesign, Build::kScan})
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    SCOPED_TRACE(build == Build::kScan ? "scan build" : "design build");
     Raster r(c.width, c.height);
     r.Fill(c.inside);
     int result = 0;
-    const std::vector<TAG_BezierArray> outline = Trace(r, &result);
+    const std::vector<TAG_BezierArray> outline = Trace(r, &result, build);
     EXPECT_EQ(result, 1);
     ExpectWellFormed(outline);
     const Loops loops = Flatten(outline);
@@ -260,6 +265,31 @@ TEST(OutlineTracer, FittingRules) {
   EXPECT_TRUE(Trace(straight).empty());
 }
 
+// The scan build: lines only for a rectangle; a side that bows slightly between two corners loses
+// vertices the design build keeps; a disc is still Bezier segments.
+TEST(OutlineTracer, ScanBuildStraightensBetweenCorners) {
+  Raster rect(80, 60);
+  rect.Fill([](int x, int y) { return x >= 10 && x < 70 && y >= 15 && y < 45; });
+  const auto lines = Trace(rect, nullptr, Build::kScan);
+  EXPECT_EQ(lines.size(), 5u);
+  for (const TAG_BezierArray& p : lines) EXPECT_TRUE(p.type == 6 || p.type == 2 || p.type == 3) << p.type;
+  // A block whose top bows up by two pixels: the vertices of the bow lie near its chord.
+  Raster wedge(200, 120);
+  wedge.Fill([](int x, int y) { return y >= 10 && x >= 10 && x < 190 && y < 60 + int(2 * (1 - (x - 100) * (x - 100) / 8100.0) + 0.5); });
+  const auto design = Trace(wedge, nullptr, Build::kDesign);
+  const auto scanned = Trace(wedge, nullptr, Build::kScan);
+  ExpectWellFormed(scanned);
+  EXPECT_LT(scanned.size(), design.size());
+  Raster disc(120, 120);
+  disc.Fill(Disc(60, 60, 45));
+  int beziers = 0;
+  const auto round = Trace(disc, nullptr, Build::kScan);
+  for (const TAG_BezierArray& p : round) beziers += (p.type & ~1u) == 4;
+  EXPECT_GT(beziers, 6);
+  // Runs break at a turning sum of 0.7 rather than 0.39: fewer, longer curves.
+  EXPECT_LT(round.size(), Trace(disc, nullptr, Build::kDesign).size());
+}
+
 TEST(OutlineTracer, RefusesPicturesItDoesNotTake) {
   std::vector<std::uint8_t> bits(64 * 8);
   std::vector<TAG_BezierArray> outline{{1, 2, 6}};
@@ -281,6 +311,9 @@ TEST(OutlineTracer, RefusesPicturesItDoesNotTake) {
     trace::TraceBitmap b{c.width, c.height, c.widthBytes, c.planes, c.bitsPixel, data};
     EXPECT_EQ(trace::TraceBitmapOutline(b, &outline, 0.4, 30), c.result);
     EXPECT_TRUE(outline.empty()) << "the outline is emptied first";
+    outline = {{1, 2, 6}};
+    EXPECT_EQ(trace::TraceBitmapOutline(b, &outline, 0.4), c.result) << "scan build";
+    EXPECT_TRUE(outline.empty());
   }
 }
 
