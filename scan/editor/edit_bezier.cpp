@@ -84,11 +84,17 @@ int CEditBezier::Guarded(Edit edit) {
   return result;
 }
 
+void CEditBezier::RenderMasks() {
+  RenderOutlineMask();
+  RenderNodeMask();
+}
+
 void CEditBezier::LoadFromOutline(const Outline& outline) {
   m_points.clear();
   m_shown.clear();
   for (const TAG_BezierArray& p : outline) m_points.push_back(FromOutline(p));
   m_shown = m_points;
+  RenderMasks();
 }
 
 void CEditBezier::StoreToOutline(Outline& outline) {
@@ -96,6 +102,7 @@ void CEditBezier::StoreToOutline(Outline& outline) {
   m_shown.clear();
   for (const TAG_BezierArrayEx& p : m_points) outline.push_back({p.x, p.y, p.type & 0xFF});
   m_shown = m_points;
+  RenderMasks();
 }
 
 int CEditBezier::IsDifferentFrom(const Outline& outline) const {
@@ -267,6 +274,16 @@ void CEditBezier::SplitSegmentAtMidpoint(int s, int t) {
   if (!IsMove(At(t).type)) At(t).type = WithCode(At(t).type, kTypeLine | (At(t).type & kTypeClose));
   if (t > s + 1) Remove(s + 1, t - s - 1);
   Insert(s + 1, {middle.x, middle.y, middleType});
+}
+
+int CEditBezier::AddPointAt(int x, int y, int pickDiameter) {
+  int start = -1, end = -1;
+  FindSegmentAt(x, y, pickDiameter, &start, &end);
+  if (end < 0) return 0;
+  return Guarded([&] {
+    SplitSegmentAtMidpoint(start, end);
+    return 1;
+  });
 }
 
 int CEditBezier::AddPointAfterCurrent() {

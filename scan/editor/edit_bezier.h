@@ -44,6 +44,13 @@ class CInvalidArgException : public std::invalid_argument {
   CInvalidArgException() : std::invalid_argument("point index outside the outline") {}
 };
 
+// Pure raster helpers of the hidden-line deletion and the hit test.
+int AnyCommonBlack(std::size_t count, const std::uint8_t* a, const std::uint8_t* b);
+// The curve from p0 through p1, p2 to p3 in `steps` steps, listed from p3 back to p0.
+std::vector<plat::Point> FlattenBezier(plat::Point p0, plat::Point p1, plat::Point p2, plat::Point p3, int steps);
+int RectsOverlap(const plat::Rect& a, const plat::Rect& b);
+int RectInsideOther(const plat::Rect& a, const plat::Rect& b);
+
 // True when the points are whole loops: each starts with a move-to, ends at the first following
 // point with the close bit, has at least one segment and its Bezier points in threes.
 bool LoopsWellFormed(std::span<const TAG_BezierArrayEx> points);
@@ -87,7 +94,8 @@ class CEditBezier {
   int AddCircle(int x1, int y1, int x2, int y2);
   int AddPolygon(std::span<const plat::Point> points);
 
-  // Points and segments.
+  // Points and segments. AddPointAt takes picture pixels and a pick diameter.
+  int AddPointAt(int x, int y, int pickDiameter);
   int AddPointAfterCurrent();
   int ToggleStraightCurved();
   int DeleteCurrentPoint();
@@ -106,11 +114,36 @@ class CEditBezier {
   // The copy buffer as the clipboard holds it: the archive's count, then 12-byte points.
   void Serialize(plat::Archive& ar);
 
+  // Raster operations (edit_bezier_raster.cpp): 1-bit rasters B × 8 pixels wide and H high (the
+  // picture's row length and height), outline points in picture pixels at the document's
+  // resolution; white is 1 when bits are read back.
+  void RenderOutlineMask();
+  void RenderNodeMask();
+  // A click at (x, y) picture pixels with a pick disc of the diameter: the segment under it as
+  // its start and end indices; the end stays -1 when none is hit or the disc covers a node.
+  void FindSegmentAt(int x, int y, int pickDiameter, int* start, int* end);
+  // 1 when any two loops of m_hidden share a pixel of their 2-pixel strokes.
+  int FindTouchingLoops(std::vector<int>* touched, std::vector<int>* touchCounts);
+  // Merges the selected loops that overlap and touch into their traced union; 0 with m_errorId
+  // (34203 too few loops take part, 34202 the picture or the tracing failed).
+  int DeleteHiddenLines();
+  int RenderHiddenLoops();
+  int RetraceHiddenLoops();
+  // "Failed at BEZIERTO, CLOSE_FIGURE." after a hit test whose closing line after a Bezier drew
+  // nothing; empty otherwise. The view shows it.
+  const std::u16string& LastWarning() const { return m_warning; }
+
+  std::vector<int> m_fillModes;
+  plat::Bitmap m_outlineMask;
+  plat::Bitmap m_nodeMask;
   std::vector<TAG_BezierArrayEx> m_points;
   std::vector<TAG_BezierArrayEx> m_shown;
   std::vector<int> m_chain;
   int m_current = -1;
   std::vector<TAG_BezierArrayEx> m_clip;
+  plat::Bitmap m_loopBitmap;
+  std::vector<TAG_BezierArrayEx> m_hidden;
+  int m_errorId = -1;
   CMoveCloseLoop m_moveLoop;
 
  private:
@@ -122,8 +155,10 @@ class CEditBezier {
   // Runs an edit and takes it back when it leaves a loop malformed: 0 then.
   template <class Edit>
   int Guarded(Edit edit);
+  void RenderMasks();
 
   EditorDocument* document_ = nullptr;
+  std::u16string m_warning;
 };
 
 }  // namespace scan

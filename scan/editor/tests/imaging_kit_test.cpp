@@ -9,6 +9,7 @@
 
 #include "platform/gdi/dib.h"
 #include "scan/editor/imaging_kit.h"
+#include "scan/editor/tests/sane_test_config.h"
 
 namespace scan {
 namespace {
@@ -119,11 +120,8 @@ TEST(ImagingKitTest, TheScanSettingsRecordHoldsItsFieldsAtTheirOffsets) {
   EXPECT_EQ(nonZero, 24);  // the bytes of the fields above: every other byte is 0
 }
 
-// SANE reads a configuration of the test's own that enables only its `test` backend.
 TEST(ImagingKitTest, APageScannedFromTheTestBackendReachesTheCallback) {
-  const fs::path folder = TempFolder();
-  std::ofstream(folder / "dll.conf") << "test\n";
-  setenv("SANE_CONFIG_DIR", folder.c_str(), 1);
+  UseSaneTestBackend();
   ScannerHandle scanner = IKScanInitialize("tavikscan", "Tavik", "TavikStudio", "TavikStudio");
   ASSERT_TRUE(scanner);
   std::string name;
@@ -152,8 +150,6 @@ TEST(ImagingKitTest, APageScannedFromTheTestBackendReachesTheCallback) {
   IKScanTerminate(scanner);
   EXPECT_FALSE(scanner);
   EXPECT_EQ(IKScanExec(nullptr, settings, nullptr), 0);
-  unsetenv("SANE_CONFIG_DIR");
-  fs::remove_all(folder);
 }
 
 }  // namespace
