@@ -17,9 +17,10 @@ namespace {
 
 constexpr std::uint8_t kMove = 6, kLine = 2, kBezier = 4, kClose = 1;
 
-// A damaged record could ask for fold lines kilometres long: beyond this many points (a fold of
-// about 13 m) the outline counts as none.
-constexpr I kMaxPoints = 100000;
+// A damaged record could ask for fold lines kilometres long. The longest fold inside the
+// document's coordinate range (6.4 m) takes under 5,000 points; beyond 10,000 the outline counts
+// as none.
+constexpr I kMaxPoints = 10000;
 
 // Writes points in order, never past the arrays it was given.
 struct Outline {
@@ -56,7 +57,7 @@ void Fold(Outline& out, I s, I e, I at, bool alongY) {
   put(s, kMove);
   put(s + 10, kMove);
   I x = s + 10;
-  for (I i = 1; i < dashes; ++i, x += 40) {
+  for (I i = 1; i < dashes && out.n < out.cap; ++i, x += 40) {
     put(x + 8, kMove);
     put(x + 32, kLine);
     put(x + 40, kMove);
@@ -322,6 +323,8 @@ int CDrawCutWireMarking::GetPointCount() const {
 }
 
 void CDrawCutWireMarking::GenerateOutline(Point* points, std::uint8_t* types, int l, int t, int r, int b) const {
+  // Too many points (a damaged record) is no outline at all.
+  if (GetPointCount() == 0) return;
   using Gen = void (CDrawCutWireMarking::*)(Point*, std::uint8_t*, int, int, int, int) const;
   auto byProfile = [this](Gen circle, Gen oval, Gen rect, Gen other) {
     return m_nProfile == kCircle ? circle : m_nProfile == kOval ? oval : m_nProfile == kRectangle ? rect : other;

@@ -22,6 +22,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       !obj.IsInCoordinateRange(obj.m_rcBase, obj.m_ptCenter.x, obj.m_ptCenter.y, obj.m_nAngle)) {
     return 0;
   }
+  // Generating writes exactly the count, never past it, whatever the parameters.
+  const int count = obj.GetPointCount();
+  std::vector<plat::Point> points(std::size_t(count) + 1, plat::Point{7, 7});
+  std::vector<std::uint8_t> types(std::size_t(count) + 1, 0xEE);
+  const plat::Rect b = obj.m_rcBase.Normalized();
+  obj.GenerateOutline(points.data(), types.data(), b.left, b.top, b.right, b.bottom);
+  if (types[std::size_t(count)] != 0xEE) __builtin_trap();
+  for (std::size_t i = 0; i < std::size_t(count); ++i) {
+    if (types[i] == 0) __builtin_trap();
+    // The device context takes coordinates inside the document's range only, as placed objects have.
+    if (points[i].x < -32000 || points[i].x > 32000 || points[i].y < -32000 || points[i].y > 32000) return 0;
+  }
   plat::DeviceCaps caps = plat::DeviceCaps::ForPixels(64, 64);
   caps.technology = plat::DT_RASPRINTER;
   obj.m_nOutputMode = 2;
