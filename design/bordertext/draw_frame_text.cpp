@@ -55,6 +55,12 @@ void RegisterFrameTextTraits() {
            },
        .setNumberingText = [](CFrame* o, int, const std::u16string& text) {
          static_cast<CDrawFrameText*>(o)->SetText(text);
+       },
+       .layoutCutFrame = [](CFrame* o) -> const CFrame* {
+         auto* t = static_cast<CDrawFrameText*>(o);
+         if (t->m_bSquareCut != 1) return nullptr;
+         t->UpdateCutFrame();
+         return t->m_pCutFrame.get();
        }});
 }
 

@@ -39,7 +39,8 @@ void RegisterCutFrameTraits() {
        .createOutline = [](const Rect& r) -> std::unique_ptr<CFrame> { return std::make_unique<CDrawCutFrame>(r); },
        .printShape = [](const CFrame* o, int color) {
          return const_cast<CDrawCutFrame*>(static_cast<const CDrawCutFrame*>(o))->CreatePrintShape(color);
-       }});
+       },
+       .setCutFrameName = [](CFrame* o, const std::u16string& name) { static_cast<CDrawCutFrame*>(o)->m_strName = name; }});
 }
 
 CDrawCutFrame::CDrawCutFrame() {

@@ -121,6 +121,10 @@ void CGroupFrame::RecomputeFrame() {
 void CGroupFrame::RecalcLayout() {
   for (const auto& m : m_members) m->RecalcLayout();
   RecomputeFrame();
+  StoreMemberFractions();
+}
+
+void CGroupFrame::StoreMemberFractions() {
   const double gw = double(m_rcBase.right) - m_rcBase.left, gh = double(m_rcBase.bottom) - m_rcBase.top;
   for (const auto& m : m_members) {
     const Rect& b = m->m_rcBase;

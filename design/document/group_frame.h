@@ -57,6 +57,8 @@ class CGroupFrame : public CFrame {
   virtual void AddMember(std::unique_ptr<CFrame> member);
 
   // --- the group's own operations ---
+  // Each member's base rectangle as fractions of the group's (1.0 across a side of no size).
+  void StoreMemberFractions();
   void SetMembersCmykPrint(int flag);
   void SetFixPosition(int value);
   CFrame* GetTextObjectAt(int n, int* counter);

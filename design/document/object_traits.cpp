@@ -285,6 +285,15 @@ CFrame* FindTextSlot(CFrame* obj, int n, int* counter) {
   return nullptr;
 }
 
+const CFrame* LayoutCutFrame(CFrame* obj) {
+  const auto* f = Nearest(obj, &ObjectTraits::layoutCutFrame);
+  return f != nullptr ? (*f)(obj) : nullptr;
+}
+
+void SetCutFrameName(CFrame* obj, const std::u16string& name) {
+  if (const auto* f = Nearest(obj, &ObjectTraits::setCutFrameName)) (*f)(obj, name);
+}
+
 bool IsLabelCutFrame(const CFrame* obj, int width, int height, int corner) {
   if (!IsObjectKind(obj, ObjectKind::CutFrame)) return false;
   return CutFrameKind(obj) == 1 && obj->m_rcPosition == plat::Rect{0, 0, width, height} &&

@@ -176,6 +176,12 @@ struct ObjectTraits {
   // A group: the member that holds numberable slot `n`, counting its members' slots on from
   // `*counter` (null when the group does not reach it).
   std::function<CFrame*(CFrame*, int n, int* counter)> textObjectAt{};
+  // The cut frame an object owns and draws around itself while it counts in the object's layout
+  // extent on the tape (a text's or bordered box's square cut, a stripe's bordering frame of a
+  // usable size), first brought in line with where the object is now; null when there is none.
+  std::function<const CFrame*(CFrame*)> layoutCutFrame{};
+  // Gives a cut frame its name (the one the cut list shows).
+  std::function<void(CFrame*, const std::u16string&)> setCutFrameName{};
 };
 
 // Replaces the class's earlier record, if any.
@@ -247,6 +253,10 @@ bool SetNumberingText(CFrame* obj, int slot, const std::u16string& text);
 // The object of numberable slot `n` when it is `obj` or one of its members, counting on from
 // `*counter` (which passes the slots looked at); null otherwise.
 CFrame* FindTextSlot(CFrame* obj, int n, int* counter);
+// The owned cut frame that widens the object's layout extent; null for none.
+const CFrame* LayoutCutFrame(CFrame* obj);
+// Names a cut frame; other objects keep no name.
+void SetCutFrameName(CFrame* obj, const std::u16string& name);
 // A cut frame of kind 1 at exactly (0, 0, width, height) with the given corner value.
 bool IsLabelCutFrame(const CFrame* obj, int width, int height, int corner);
 

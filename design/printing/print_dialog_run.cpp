@@ -72,6 +72,13 @@ std::int32_t FittedPageLength(const CTavikDoc& doc, ModelFlags model) {
   return LengthWithinLimits(ObjectsExtentAlongFeed(doc) + 20, model, true);
 }
 
+void FitPageToObjects(CTavikDoc& doc, ModelFlags model) {
+  const CTavikApp& app = theApp();
+  const std::int32_t width = app.AppDevMode != nullptr ? SettingsPage(app, model).second : doc.m_pageWidth;
+  StorePage(doc, FittedPageLength(doc, model), width);
+  doc.UpdatePageUnits();
+}
+
 std::int32_t RunPrintDialog(CTavikDoc& doc, const PrintDialogView& view, plat::Window* parent) {
   CTavikApp& app = theApp();
   const ModelFlags model = app.m_modelFlags;

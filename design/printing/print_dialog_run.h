@@ -22,6 +22,11 @@ inline constexpr std::int32_t kPrintDialogCancelled = std::int32_t(0x80000000u);
 // model's limits.
 std::int32_t FittedPageLength(const CTavikDoc& doc, ModelFlags model);
 
+// The page length fitted to the objects as above and the tape width of the bound printer's
+// settings (the document keeps its width while no printer is bound); the document is marked
+// modified when its length or width in millimetres changes.
+void FitPageToObjects(CTavikDoc& doc, ModelFlags model);
+
 // Shows the print dialog for `doc` (bound model printer and locked settings expected) and
 // applies its choices. Negative when the print does not go on (the page is then taken back from
 // the printer settings); else the flag bits above with the copies in bits 16 to 31.

@@ -35,7 +35,16 @@ void RegisterToraTraits() {
   RegisterObjectTraits(CDrawTora::runtimeClass,
                        {.kinds = {ObjectKind::Tora},
                         .cutOutlineFlag = [](const CFrame* o) { return static_cast<const CDrawTora*>(o)->m_bAutoBorder != 0; },
-                        .clearCutOutlineFlag = [](CFrame* o) { static_cast<CDrawTora*>(o)->m_bAutoBorder = 0; }});
+                        .clearCutOutlineFlag = [](CFrame* o) { static_cast<CDrawTora*>(o)->m_bAutoBorder = 0; },
+                        // The bordering frame counts only at a size it can be cut at.
+                        .layoutCutFrame = [](CFrame* o) -> const CFrame* {
+                          auto* t = static_cast<CDrawTora*>(o);
+                          if (t->m_bAutoBorder != 1 || !CDrawTora::IsBorderSpacingValid(t->m_rcBase, t->m_dSpacingWidth,
+                                                                                         t->m_dSpacingHeight))
+                            return nullptr;
+                          t->UpdateCutFrame();
+                          return t->m_pCutFrame.get();
+                        }});
 }
 
 CDrawTora::CDrawTora() {

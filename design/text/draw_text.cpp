@@ -42,6 +42,12 @@ void RegisterTextObjectTraits() {
                             },
                         .setNumberingText = [](CFrame* o, int, const std::u16string& text) {
                           static_cast<CDrawText*>(o)->SetText(text);
+                        },
+                        .layoutCutFrame = [](CFrame* o) -> const CFrame* {
+                          auto* t = static_cast<CDrawText*>(o);
+                          if (t->m_bSquareCut != 1) return nullptr;
+                          t->UpdateSquareCut();
+                          return t->m_pCutFrame.get();
                         }});
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "design/document/document_view.h"
+#include "design/document/group_frame.h"
 #include "design/document/object_traits.h"
 #include "design/document/tavik_doc.h"
 #include "design/view/object_commands.h"
@@ -182,6 +183,29 @@ class CTavikView : public CScaleScrollView, public CDocumentView {
   void OnUpdateViewZoomPert(plat::CmdUI& ui);
   void OnUpdateObjectSelect(plat::CmdUI& ui);
   void OnUpdateShapeCommand(plat::CmdUI& ui);
+
+  // --- layout extent and placement on the tape (view_tape_layout.cpp) ---
+  // An object's rectangle, normalised, united with the cut frame it owns and draws around itself;
+  // a group's widened by its members' cut frames.
+  static plat::Rect GetLayoutExtent(CFrame* obj);
+  static void UniteMemberExtents(plat::Rect* accumulator, const CGroupFrame::MemberList& members);
+  // The tape width the layout fills: the page width, or the strips of a split page less their
+  // overlaps.
+  static int GetUsableTapeWidth(const CTavikDoc& doc);
+  // Lays the objects out across the tape and then along it (gaps after each object's right and
+  // bottom edges); each placed object goes to the document (its entry in `list` is emptied) and
+  // to the selection. 1 when an object would end beyond the coordinate range: it and the objects
+  // after it stay in `list`, which the caller deletes; else 0.
+  int PlaceObjectsOnTape(CTavikDoc::ObjectList& list, int gapX, int gapY, bool startAtFirst, bool keepSelection);
+  // The same layout of the stored rectangles from (0, 0) on a tape `tapeWidthMm` wide, into
+  // `destination` (a preview's list); the document is not touched.
+  static int FlowObjectsOnTape(CTavikDoc::ObjectList& source, CTavikDoc::ObjectList& destination, int tapeWidthMm,
+                               int orientation, int gapX, int gapY);
+  // A group of the list's objects (the list is emptied), each member placed by fractions of the
+  // group; null for an empty list.
+  static std::unique_ptr<CGroupFrame> MakeGroupFromList(CTavikDoc::ObjectList& list);
+  // The page's length fitted to its objects and its width to the loaded tape.
+  void FitTapeLength();
 
   // --- arrangement commands (view_arrange.cpp) ---
   // The selection is one table with one selected cell (the second entry is the cell's object).
@@ -396,17 +420,11 @@ class CTavikView : public CScaleScrollView, public CDocumentView {
   int m_nCellMarginLeft = 19;
   int m_nCellMarginRight = 19;
 
-  // --- automatic copies and serial numbering (view_auto_copy.cpp) and their tape placement
-  // (view_tape_place.cpp) ---
+  // --- automatic copies and serial numbering (view_auto_copy.cpp), placed on the tape as
+  // PlaceObjectsOnTape does ---
   using FrameList = std::vector<CFrame*>;
-  using OwnedFrames = std::vector<std::unique_ptr<CFrame>>;
+  using OwnedFrames = CTavikDoc::ObjectList;
   using NumberingParts = std::vector<std::unique_ptr<CNumbering>>;
-  // Lays `objects` out across the tape, moves them into the document and selects them; 1 when
-  // one would pass the coordinate range (it and those after it stay in the list), else 0.
-  int PlaceObjectsOnTape(OwnedFrames& objects, int gapX, int gapY, bool startAtFirst, bool keepSelection);
-  // An object with the cut frame it draws around itself; a group with its members'.
-  static plat::Rect GetLayoutExtent(const CFrame* obj);
-  static void UniteMemberExtents(plat::Rect* extent, const std::vector<std::unique_ptr<CFrame>>& members);
   // The three layouts of one source object (the first of `source`): true when every copy was
   // placed; the copies not placed are deleted.
   bool LayOutCopies(const OwnedFrames& source, int copies, int gapX, int gapY, bool startAtFirst);
