@@ -8,12 +8,19 @@
 
 #include <gtest/gtest.h>
 
-#include "design/cut/draw_cut_frame.h"
 #include "design/document/draw_rect.h"
 #include "design/document/group_frame.h"
 #include "design/shell/tavik_app.h"
 #include "design/text/draw_text.h"
 #include "design/view/tests/view_fixture.h"
+
+// The cut frame a text box owns, as the cutting module's class answers the registry.
+class CLayoutCutFrame : public CDrawRect {
+  PLAT_SERIAL(CLayoutCutFrame, CDrawRect, 0)
+
+ public:
+  using CDrawRect::CDrawRect;
+};
 
 namespace view_test {
 namespace {
@@ -24,9 +31,16 @@ class TapeLayoutTest : public ViewTest {
  protected:
   void SetUp() override {
     ViewTest::SetUp();
-    RegisterCutFrameTraits();
+    RegisterObjectTraits(CLayoutCutFrame::runtimeClass,
+                         {.kinds = {ObjectKind::CutFrame}, .createOutline = [](const Rect& r) -> std::unique_ptr<CFrame> {
+                            return std::make_unique<CLayoutCutFrame>(r);
+                          }});
     RegisterTextObjectTraits();
     doc_->m_layoutMode = 0;
+  }
+  void TearDown() override {
+    UnregisterObjectTraits(CLayoutCutFrame::runtimeClass);
+    ViewTest::TearDown();
   }
   // Rectangles of w x h somewhere off the tape, to be placed.
   static CTavikDoc::ObjectList Boxes(int count, int w, int h) {
