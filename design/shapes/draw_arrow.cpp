@@ -3,6 +3,7 @@
 #include "design/shapes/draw_arrow.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "design/document/document_view.h"
 #include "design/document/geometry_helpers.h"
@@ -169,11 +170,12 @@ void CDrawArrow::HeadFromPoint(int x, int y, double* headPosition, double* shaft
   Point p{x, y};
   if (m_nAngle != 0) RotatePoints(&p, 1, m_ptCenter.x, m_ptCenter.y, -m_nAngle);
   const Rect& r = m_rcTrackBase;
-  const int middle = (r.top + r.bottom) / 2;
+  // A damaged record's corners can lie far apart: the sums are taken wider than int.
+  const int middle = int((std::int64_t{r.top} + r.bottom) / 2);
   p.x = std::clamp(p.x, std::min(r.left, r.right), std::max(r.left, r.right));
   p.y = std::clamp(p.y, std::min(r.top, middle), std::max(r.top, middle));
-  *shaftInset = middle == r.top ? 0.0 : double(p.y - r.top) / ((middle - r.top) * 2.0) * 100;
-  double head = r.right == r.left ? 0.0 : double(p.x - r.left) / (r.right - r.left) * 100;
+  *shaftInset = middle == r.top ? 0.0 : (double(p.y) - r.top) / ((double(middle) - r.top) * 2.0) * 100;
+  double head = r.right == r.left ? 0.0 : (double(p.x) - r.left) / (double(r.right) - r.left) * 100;
   if (m_bMirror != 0) head = 100 - head;
   *headPosition = head;
 }
