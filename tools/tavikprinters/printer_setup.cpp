@@ -78,7 +78,7 @@ std::optional<qlport::PortProperty> ReadPort(std::u16string_view name) {
 }
 
 // A definition for trying the program: the chosen models, English, every character set, date
-// and time format, and the cutter.
+// and time format, serial numbering of digits and letters, and the cutter.
 std::array<std::uint8_t, modelinfo::kRecordSize> DefaultDefinition(std::uint64_t installed) {
   std::array<std::uint8_t, modelinfo::kRecordSize> record{};
   plat::PutU32(record, 0, static_cast<std::uint32_t>(installed));
@@ -89,6 +89,7 @@ std::array<std::uint8_t, modelinfo::kRecordSize> DefaultDefinition(std::uint64_t
   plat::PutU32(record, 424, 2);
   for (std::size_t word = 0; word < 4; ++word) plat::PutU32(record, 428 + 4 * word, 0xFFFFFFFFu);
   plat::PutU32(record, 444, 0xFFFFFFFFu);
+  plat::PutU32(record, 448, 0x3);  // ASCII digits and letters; the full-width forms are not offered
   plat::PutU32(record, 452, 1);
   plat::PutWideText(record, 456, 32, u"Kel QLP-A7");
   plat::PutWideText(record, 584, 32, u"Kel QLP-K7");

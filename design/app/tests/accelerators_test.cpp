@@ -18,7 +18,9 @@
 #include "design/app/tests/k9_program.h"
 #include "design/document/draw_rect.h"
 #include "design/document/draw_tool.h"
+#include "design/numbering/numbering_dlg.h"
 #include "design/printing/print_dialog.h"
+#include "design/text/draw_text.h"
 #include "design/view/tools/draw_tools.h"
 #include "platform/ui/accelerators.h"
 #include "platform/ui/common_dialogs.h"
@@ -109,6 +111,25 @@ TEST_F(Accelerators, KeysRunTheirCommandsWithTheFocusOnTheRibbonOrInTheView) {
     Press(focus, "Ctrl+N");
     EXPECT_GT(messages.texts.size() + messages.ids.size() + dialogs.size(), questions + 1) << "New asked";
   }
+}
+
+// Ctrl+L numbers the selected object: with a text holding a number it opens Serial Numbering;
+// with nothing numberable selected the command is greyed and the key does nothing.
+TEST_F(Accelerators, CtrlLOpensSerialNumberingForTheSelectedText) {
+  std::vector<std::string> dialogs;
+  plat::ScopedModalDialogHook modal([&](plat::Dialog& d) {
+    dialogs.push_back(dynamic_cast<CNumberingDlg*>(&d) ? "numbering" : "other");
+    d.EndDialog(plat::IDCANCEL);
+  });
+  Press(view().widget(), "Ctrl+L");
+  EXPECT_TRUE(dialogs.empty()) << "nothing selected";
+  auto text = std::make_unique<CDrawText>(plat::Rect{100, 100, 600, 300});
+  text->SetText(u"No.009");
+  CFrame* added = doc().AddObject(std::move(text));
+  view().Select(added, false, true);
+  Press(view().widget(), "Ctrl+L");
+  EXPECT_EQ(dialogs, std::vector<std::string>{"numbering"});
+  EXPECT_EQ(doc().GetObjects().size(), 1u) << "a cancelled numbering places nothing";
 }
 
 TEST_F(Accelerators, AGreyedCommandDoesNotRunAndATextFieldKeepsItsKeys) {

@@ -48,6 +48,7 @@ void TestStore::InstallModelDefinition(std::uint64_t installed, std::uint32_t ch
   put32(140, charsetMask);
   put32(420, 2);  // English only
   put32(424, 2);
+  put32(448, 0x3);  // serial numbering of ASCII digits and letters, as the printer tool installs
   put32(452, 1);  // cutter
   ASSERT_EQ(modelinfo::WriteModelDefinition(record), plat::RegStatus::Success);
 }

@@ -251,6 +251,8 @@ TEST_F(ToolTest, APrinterItMadeIsDiscoveredBoundAndPrintsToTheListener) {
   plat::SetProgramResources(plat::Resources::Load(u"Eng"));
   CTavikApp app;
   ASSERT_TRUE(app.m_modelInfo.Load());  // through libtavikmodelinfo.so
+  // Serial numbering of ASCII digits and letters is offered; the full-width forms are not.
+  EXPECT_EQ(app.m_modelInfo.GetMD15() & 0xF, 0x3u);
   const std::uint64_t found = app.DiscoverPrinters();
   EXPECT_EQ(found, ModelFlags{1} << 23);
   app.m_modelFlags = ModelFlags{1} << 23;
