@@ -436,11 +436,7 @@ void CEditBezier::SetCurrentPoint(int index, int* wasCleared) {
     m_chain = {i - 1, i, i + 1};
     if ((codeAt(i + 1) & kTypeLine) == 0) m_chain.insert(m_chain.end(), {i + 2, i + 3});
   } else if (IsBezierPoint(type)) {
-    // The position in the triple follows from the distance to the end of the run of Beziers.
-    int last = i;
-    while (last + 1 < n && IsBezierPoint(m_points[std::size_t(last + 1)].type) && !IsClosing(m_points[std::size_t(last)].type))
-      ++last;
-    const int position = (last - i) % 3;  // 0 end node, 1 second control point, 2 first
+    const int position = BezierPosition(i);
     if (position == 1) m_chain = {i - 2, i - 1, i, i + 1};
     else if (position == 2) m_chain = {i - 1, i, i + 1, i + 2};
     else {
@@ -452,6 +448,14 @@ void CEditBezier::SetCurrentPoint(int index, int* wasCleared) {
   }
   // Entries outside the array are dropped, so that no reader of the chain meets them.
   std::erase_if(m_chain, [n](int k) { return k < 0 || k >= n; });
+}
+
+int CEditBezier::BezierPosition(int index) const {
+  const int n = int(m_points.size());
+  int last = index;
+  while (last + 1 < n && IsBezierPoint(m_points[std::size_t(last + 1)].type) && !IsClosing(m_points[std::size_t(last)].type))
+    ++last;
+  return (last - index) % 3;
 }
 
 int CEditBezier::GetCurrentPoint(plat::Point* point) const {

@@ -13,6 +13,7 @@
 #include "platform/archive/archive.h"
 #include "platform/base/geometry.h"
 #include "platform/gdi/bitmap.h"
+#include "platform/gdi/dc.h"
 #include "scan/editor/imaging_kit.h"
 #include "scan/editor/scan_helpers.h"
 #include "scan/trace/outline_tracer.h"
@@ -111,6 +112,20 @@ class CEditBezier {
   plat::Rect GetMoveBounds() const;
   void ResetMoveRegion() { m_moveLoop.Reset(); }
 
+  // Drawing for the view (edit_bezier_draw.cpp), in view pixels: outline points converted at the
+  // document's resolution and the view's zoom.
+  void DrawAllPoints(plat::Dc& dc, unsigned dpi, int zoom) const;
+  // A handle figure from (x - 3, y - 3) to (x + 4, y + 4): a square on move-to and line points,
+  // a circle on Bezier points; green when selected (bit 0 of `highByte`, the type word's bits 8
+  // to 15), red on nodes, blue on control points; filled when selected or `fill` is set.
+  static void DrawPointHandle(plat::Dc& dc, int x, int y, std::uint32_t code, bool fill, std::uint32_t highByte);
+  // The segments around the current point, the one after it in a 2-pixel red pen, and the
+  // current point's handle filled. `moved` says a point is being dragged (drawn the same).
+  void DrawChain(plat::Dc& dc, unsigned dpi, int zoom, bool moved) const;
+  void DrawChainDotted(plat::Dc& dc, unsigned dpi, int zoom, bool draw) const;
+  // Every selected loop shifted by (dx, dy) view pixels, in a 1-pixel pen of the colour.
+  void DrawSelectedLoops(plat::Dc& dc, unsigned dpi, int zoom, int dx, int dy, plat::ColorRef colour) const;
+
   // The copy buffer as the clipboard holds it: the archive's count, then 12-byte points.
   void Serialize(plat::Archive& ar);
 
@@ -156,6 +171,10 @@ class CEditBezier {
   template <class Edit>
   int Guarded(Edit edit);
   void RenderMasks();
+  void StrokeChain(plat::Dc& dc, unsigned dpi, int zoom) const;
+  // Of a Bezier point, its place in its triple: 0 the end node, 1 the second control point, 2
+  // the first, from the distance to the end of its run of Bezier points.
+  int BezierPosition(int index) const;
 
   EditorDocument* document_ = nullptr;
   std::u16string m_warning;
