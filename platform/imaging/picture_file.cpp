@@ -16,10 +16,6 @@ namespace plat {
 
 namespace {
 
-std::uint32_t U32(const std::vector<std::uint8_t>& b, std::size_t at) {
-  return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (std::uint32_t(b[at + 3]) << 24);
-}
-
 std::optional<std::vector<std::uint8_t>> ReadAll(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
@@ -53,12 +49,15 @@ void MakeBottomUp(Dib& dib) {
 
 // A BMP file: a 14-byte file header whose last field is the offset of the pixels, then the DIB
 // header and colour table. Compressed files are left to the image readers.
-std::optional<LoadedPicture> LoadBmp(const std::vector<std::uint8_t>& file) {
-  if (file.size() < 14 + 16) return std::nullopt;
+}  // namespace
+
+std::optional<LoadedPicture> DecodeBmpFile(std::span<const std::uint8_t> file) {
+  if (file.size() < 14 + 16 || file[0] != 'B' || file[1] != 'M') return std::nullopt;
   const std::span<const std::uint8_t> packed(file.data() + 14, file.size() - 14);
   const auto header = ReadDibHeader(packed);
   if (!header || header->compression != 0) return std::nullopt;
-  const std::size_t bitsAt = U32(file, 10);
+  const std::size_t bitsAt = std::size_t(file[10]) | (std::size_t(file[11]) << 8) | (std::size_t(file[12]) << 16) |
+                             (std::size_t(file[13]) << 24);
   const std::size_t tableEnd = DibBitsOffset(*header);
   if (bitsAt < 14 + tableEnd || bitsAt > file.size()) return std::nullopt;
   // The pixels may lie apart from the table: join them as one packed DIB.
@@ -70,6 +69,8 @@ std::optional<LoadedPicture> LoadBmp(const std::vector<std::uint8_t>& file) {
   return LoadedPicture{std::move(*dib), DpiFromPelsPerMeter(header->xPelsPerMeter),
                        DpiFromPelsPerMeter(header->yPelsPerMeter)};
 }
+
+namespace {
 
 class TiffFile {
  public:
@@ -260,7 +261,7 @@ std::optional<LoadedPicture> LoadPictureFile(const std::filesystem::path& path, 
   }
   std::optional<LoadedPicture> loaded;
   if (info->format == PictureFormat::Bmp) {
-    if (const auto file = ReadAll(path)) loaded = LoadBmp(*file);
+    if (const auto file = ReadAll(path)) loaded = DecodeBmpFile(*file);
   } else if (info->format == PictureFormat::Tiff) {
     return LoadTiff(path, error);
   }

@@ -35,6 +35,8 @@ struct LoadedPicture {
 std::optional<PictureFileInfo> ProbePictureFile(const std::filesystem::path& path);
 // The picture of the file; none with `error` saying why.
 std::optional<LoadedPicture> LoadPictureFile(const std::filesystem::path& path, std::string* error = nullptr);
+// The picture of a BMP file's bytes (uncompressed; none otherwise), bottom-up.
+std::optional<LoadedPicture> DecodeBmpFile(std::span<const std::uint8_t> file);
 // Writes a packed DIB (40-byte header) as a BMP file; false when it cannot be written.
 bool WriteBmpFile(const std::filesystem::path& path, std::span<const std::uint8_t> packed);
 

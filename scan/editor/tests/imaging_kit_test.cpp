@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "platform/gdi/dib.h"
 #include "scan/editor/imaging_kit.h"
@@ -78,6 +79,30 @@ TEST(ImagingKitTest, ConversionToOneBitFollowsTheThreshold) {
   EXPECT_EQ(back.PixelAt(3, 0), plat::Rgb(255, 255, 255));
   EXPECT_FALSE(IKConvertColor(&picture, 16, 128));
   EXPECT_FALSE(IKConvertColor(nullptr, 1, 128));
+}
+
+// Save Image's road: the source made 1-bit at a threshold and written as a BMP reads back in
+// Pillow as the source thresholded by Pillow's own grey.
+TEST(ImagingKitTest, AOneBitCopySavedAsBmpIsTheSourceThresholded) {
+  const fs::path folder = TempFolder();
+  const fs::path source = folder / "ramp.png", saved = folder / "ramp.bmp";
+  ASSERT_EQ(std::system(("/usr/bin/python3 " TAVIK_TEST_DATA "/grey_ramp.py " + source.string()).c_str()), 0);
+  PictureHandle picture = IKFileLoad(source);
+  ASSERT_TRUE(picture);
+  for (int threshold : {1, 100, 128, 255}) {
+    PictureHandle mono = IKConvertColor(picture.get(), 1, threshold);
+    ASSERT_NE(IKBmpFileSave(saved, mono.get()), 0);
+    const std::string command = "/usr/bin/python3 " TAVIK_TEST_DATA "/threshold_check.py " + source.string() + " " +
+                                saved.string() + " " + std::to_string(threshold);
+    std::string out;
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, pipe.get())) out += buffer;
+    EXPECT_EQ(out, "1 64 16 300 0\n") << threshold;
+  }
+  EXPECT_EQ(IKBmpFileSave(folder / "no" / "such.bmp", picture.get()), 0);
+  EXPECT_EQ(IKBmpFileSave(saved, nullptr), 0);
+  fs::remove_all(folder);
 }
 
 TEST(ImagingKitTest, PicturesAreMadeWhiteCopiedAndFreed) {
