@@ -95,8 +95,14 @@ PictureHandle IKCreateImage(int width, int height, int bitsPerPixel, std::uint8_
   const plat::ColorRef colour = plat::Rgb(red, green, blue);
   const std::uint32_t value = bitsPerPixel <= 8 ? std::uint32_t(plat::NearestColorIndex(dib, colour))
                                                 : (std::uint32_t(red) << 16) | (std::uint32_t(green) << 8) | blue;
-  if (bitsPerPixel == 24 && red == green && green == blue) {
-    std::fill(dib.bits.begin(), dib.bits.end(), red);
+  // One byte pattern fills a paletted picture, or a grey one of 24 bits.
+  const bool grey24 = bitsPerPixel == 24 && red == green && green == blue;
+  if (bitsPerPixel <= 8 || grey24) {
+    const std::uint8_t fill = grey24 ? red
+                              : bitsPerPixel == 1 ? std::uint8_t(value ? 0xFF : 0)
+                              : bitsPerPixel == 4 ? std::uint8_t(value << 4 | value)
+                                                  : std::uint8_t(value);
+    std::fill(dib.bits.begin(), dib.bits.end(), fill);
   } else {
     for (int y = 0; y < height; ++y)
       for (int x = 0; x < width; ++x) dib.SetIndexAt(x, y, value);
@@ -120,16 +126,20 @@ PictureHandle IKConvertColor(const IKImage* picture, int targetBits, int thresho
   // The grey of each table entry once, rather than per pixel.
   std::vector<int> tableGrey;
   for (const plat::RgbQuad& q : source->colors) tableGrey.push_back(GreyOf(q.Color()));
-  for (int y = 0; y < h; ++y) {
-    const std::uint8_t* row = &source->bits[std::size_t(h - 1 - y) * std::size_t(source->Stride())];
+  const std::size_t inStride = std::size_t(source->Stride()), outStride = std::size_t(out.Stride());
+  for (int row = 0; row < h; ++row) {
+    // Rows in stored order: both pictures lie bottom first.
+    const std::uint8_t* in = &source->bits[std::size_t(row) * inStride];
+    std::uint8_t* to = &out.bits[std::size_t(row) * outStride];
+    const int y = h - 1 - row;
     for (int x = 0; x < w; ++x) {
       plat::ColorRef c;
       int grey;
       if (source->bitCount == 24) {
-        c = plat::Rgb(row[x * 3 + 2], row[x * 3 + 1], row[x * 3]);
+        c = plat::Rgb(in[x * 3 + 2], in[x * 3 + 1], in[x * 3]);
         grey = GreyOf(c);
       } else if (source->bitCount <= 8) {
-        const std::uint32_t index = source->IndexAt(x, y);
+        const std::uint32_t index = source->bitCount == 8 ? in[x] : source->IndexAt(x, y);
         c = index < source->colors.size() ? source->colors[index].Color() : 0;
         grey = index < tableGrey.size() ? tableGrey[index] : 0;
       } else {
@@ -137,12 +147,15 @@ PictureHandle IKConvertColor(const IKImage* picture, int targetBits, int thresho
         grey = GreyOf(c);
       }
       switch (targetBits) {
-        case 1: out.SetIndexAt(x, y, grey < threshold ? 0 : 1); break;
+        case 1:
+          if (grey >= threshold) to[x >> 3] |= std::uint8_t(0x80 >> (x & 7));
+          break;
         case 4: out.SetIndexAt(x, y, std::uint32_t(grey * 15 + 127) / 255); break;
-        case 8: out.SetIndexAt(x, y, std::uint32_t(grey)); break;
+        case 8: to[x] = std::uint8_t(grey); break;
         default:
-          out.SetIndexAt(x, y, (std::uint32_t(plat::GetRValue(c)) << 16) | (std::uint32_t(plat::GetGValue(c)) << 8) |
-                                   plat::GetBValue(c));
+          to[x * 3] = std::uint8_t(plat::GetBValue(c));
+          to[x * 3 + 1] = std::uint8_t(plat::GetGValue(c));
+          to[x * 3 + 2] = std::uint8_t(plat::GetRValue(c));
       }
     }
   }
