@@ -2,8 +2,7 @@
 // box hiding the colour list, and OK's coordinate-range check.
 #include "design/ole/ole_dlg.h"
 
-#include <cmath>
-
+#include "design/shell/dialogs/aspect_size.h"
 #include "design/shell/tavik_app.h"
 #include "platform/base/text.h"
 #include "platform/ui/controls.h"
@@ -36,6 +35,7 @@ void COleDlg::ShowColorList(bool show) {
 }
 
 bool COleDlg::OnInitDialog() {
+  m_bFollowing = false;
   plat::Dialog::OnInitDialog();
   SetDlgItemText(IDC_HEIGHT, plat::Format(u"%.2f", m_fHeight));
   SetDlgItemText(IDC_WIDTH, plat::Format(u"%.2f", m_fWidth));
@@ -46,20 +46,14 @@ bool COleDlg::OnInitDialog() {
   if (m_bCmykPrint) ShowColorList(false);
   if (!IsCmykModel(m_modelFlags))
     if (auto* c = GetDlgItem(IDC_CMYK_PRINT)) c->ShowWindow(plat::SW_HIDE);
+  m_bFollowing = true;
   return true;
 }
 
 void COleDlg::FollowSize(unsigned typed, unsigned other, bool heightTyped) {
   plat::Window* focus = plat::Window::GetFocus();
-  if (focus != nullptr && focus != GetDlgItem(typed)) return;
-  const std::u16string text = GetDlgItemText(typed);
-  if (text.empty()) return;
-  const int v = CTavikApp::InchToTenthMm(float(plat::ParseDouble(text)));
-  if (v < 0 || v / 10 > 3200) return;
-  const double follow = heightTyped ? v / m_dAspectRatio : v * m_dAspectRatio;
-  // The side in 0.1 mm as the text of one decimal place gives it, whole.
-  const int tenths = int(plat::ParseDouble(plat::Format(u"%.1f", follow)));
-  SetDlgItemText(other, plat::Format(u"%.2f", CTavikApp::TenthMmToInch(tenths)));
+  if (!m_bFollowing || (focus != nullptr && focus != GetDlgItem(typed))) return;
+  if (auto text = FollowingSideText(GetDlgItemText(typed), m_dAspectRatio, heightTyped)) SetDlgItemText(other, *text);
 }
 
 void COleDlg::OnHeightChange() { FollowSize(IDC_HEIGHT, IDC_WIDTH, true); }

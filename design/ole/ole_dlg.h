@@ -53,4 +53,6 @@ class COleDlg : public plat::Dialog {
   void ShowColorList(bool show);
 
   std::unique_ptr<CColorComboBox> m_colors;
+  // The texts the dialog writes while it starts are not typing: no side follows them.
+  bool m_bFollowing = false;
 };

@@ -22,6 +22,7 @@ class CDrawImageObj : public CFrame {
   void Serialize(plat::Archive& ar) override;
   int GetHandleCursor(int handle) const override;
   void Draw(plat::Dc& dc) override;
+  void OnOpen(CDocumentView* view) override;
   void MoveHandleTo(int handle, int x, int y, CDocumentView* view, std::uint32_t flags) override;
   void TrackRect(const plat::Rect& rect, CDocumentView* view) override;
   CFrame* Clone(CTavikDoc* doc) override;

@@ -28,6 +28,13 @@ MessageBoxes::MessageBoxes(int answer)
         return answer;
       }) {}
 
+std::vector<std::string> LayoutFaults(const plat::Window& window) {
+  std::vector<std::string> faults;
+  for (std::string& p : window.LayoutProblems())
+    if (!(p.starts_with("overlap") && p.find("QGroupBox") != std::string::npos)) faults.push_back(std::move(p));
+  return faults;
+}
+
 std::filesystem::path SaveScreen(const plat::Window& window, const std::string& name) {
   const std::filesystem::path folder(TAVIK_SCREEN_DIR);
   std::filesystem::create_directories(folder);

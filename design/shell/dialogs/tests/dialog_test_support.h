@@ -21,6 +21,10 @@ class MessageBoxes {
   plat::ScopedMessageBoxHook hook_;
 };
 
+// What a user would see wrong in the window: its layout problems less the overlaps of a group box
+// with the controls it frames.
+std::vector<std::string> LayoutFaults(const plat::Window& window);
+
 // Writes the dialog's picture to <build>/screens/<name>.png and returns the path.
 std::filesystem::path SaveScreen(const plat::Window& window, const std::string& name);
 
