@@ -77,7 +77,9 @@ std::int32_t ReadPoints(std::FILE* file, TAG_SymbolData* data) {
   return kOk;
 }
 
-std::vector<std::uint8_t> FileBytes(const TAG_SymbolData& data) {
+}  // namespace
+
+std::vector<std::uint8_t> SymbolFileBytes(const TAG_SymbolData& data) {
   std::vector<std::uint8_t> bytes(kHeaderSize + 4 + std::size_t(data.count) * kPointRecordSize);
   std::memcpy(bytes.data(), data.header.bytes, kHeaderSize);
   plat::PutI32(bytes, kHeaderSize, data.count);
@@ -89,8 +91,6 @@ std::vector<std::uint8_t> FileBytes(const TAG_SymbolData& data) {
   }
   return bytes;
 }
-
-}  // namespace
 
 SymbolFileOps DefaultFileOps() {
   SymbolFileOps ops;
@@ -269,7 +269,7 @@ int SymbolWrite(const char16_t* folder, const char16_t* fileName, const TAG_Symb
     auto codeOf = [](int error) { return CodeForFileCause(FileCauseFromErrno(error)); };
     std::int32_t failure = kOk;
     try {
-      const std::vector<std::uint8_t> bytes = FileBytes(*data);
+      const std::vector<std::uint8_t> bytes = SymbolFileBytes(*data);
       if (const int error = ops.write(file, bytes.data(), bytes.size()); error != 0) failure = codeOf(error);
     } catch (...) {
       failure = kErrWriteFailed;

@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "symbolfile/symbol_data.h"
 
@@ -46,6 +47,9 @@ bool CheckSymbolFileName(std::u16string_view name);
 // each leaves.
 int FileCauseFromErrno(int error);
 std::int32_t CodeForFileCause(int cause);
+
+// The bytes of a symbol file holding `data`: header, count, then each point and its code.
+std::vector<std::uint8_t> SymbolFileBytes(const TAG_SymbolData& data);
 
 // Both set the module's code; 1 on success, 0 on failure.
 int SymbolRead(const char16_t* folder, const char16_t* fileName, TAG_SymbolData* data);

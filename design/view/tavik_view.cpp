@@ -581,6 +581,8 @@ const plat::CommandMap& CTavikView::GetCommandMap() const {
                                         plat::on::Command(ID_DXF_INPORT, &CTavikView::OnDxfInport),
                                         plat::on::Command(ID_IMPORT_EPS, &CTavikView::OnImportEps),
                                         plat::on::Update(ID_DXF_INPORT, &CTavikView::OnUpdateDxfInport),
+                                        plat::on::Command(ID_OBJECT_PICT_ENTRY, &CTavikView::OnObjectPictEntry),
+                                        plat::on::Update(ID_OBJECT_PICT_ENTRY, &CTavikView::OnUpdateObjectPictEntry),
                                         plat::on::Update(ID_DB_CONNECT, &CTavikView::OnUpdateDbConnect),
                                         plat::on::Command(ID_DB_CHANGE, &CTavikView::OnDbChange),
                                         plat::on::Update(ID_DB_CHANGE, &CTavikView::OnUpdateDbChange),

@@ -50,6 +50,8 @@ inline constexpr unsigned ID_DB_CONNECT = 32888, ID_DB_OFFLINE = 32889, ID_DB_CH
                           ID_DROP_LINKED_IMAGE = 32994;
 // The artwork import: reached only as a command sent to the view.
 inline constexpr unsigned ID_IMPORT_EPS = 32921;
+// Clipart: insert outline clipart, register the selection as clipart, insert colour clipart.
+inline constexpr unsigned ID_OBJECT_PICT = 32814, ID_OBJECT_PICT_ENTRY = 32834, ID_OBJECT_VNSYM_INS = 32849;
 // The view to itself: a record grid put aside is destroyed.
 inline constexpr unsigned WM_RELEASE_RECORD_GRID = 0x8047;
 
@@ -297,6 +299,12 @@ class CTavikView : public CScaleScrollView, public CDocumentView {
   // File, Import, "DXF File": offered while the label prints (output modes 1 and 4).
   void OnDxfInport();
   void OnUpdateDxfInport(plat::CmdUI& ui);
+  // Clipart: Register Clipart saves the selection's outline as a symbol file.
+  void OnObjectPictEntry();
+  void OnUpdateObjectPictEntry(plat::CmdUI& ui);
+  // One outline picture, not in any document, of the outlines of `list` moved to the origin; null
+  // when none of them has an outline or the user keeps overflowing text (with `check`).
+  std::unique_ptr<CDrawPict> BuildClipartFromObjects(const std::vector<CFrame*>& list, bool check);
   void OnDbChange();
   void OnUpdateDbChange(plat::CmdUI& ui);
   void OnDbOffline();
@@ -343,6 +351,9 @@ class CTavikView : public CScaleScrollView, public CDocumentView {
   std::vector<std::pair<unsigned, bool>> ContextMenuRules(plat::Point p, int* popup);
   // The selection in the document's stacking order, back first.
   std::vector<CFrame*> SelectionInDocumentOrder() const;
+  // Re-fits the bordered text boxes of `list` (alone or in groups); when characters fell out of a
+  // box, asks whether they may go: false when the user cancels.
+  bool ConfirmTextOverflow(const std::vector<CFrame*>& list);
   // The next Paste puts the objects' top-left corner at the context menu's point.
   bool m_bPasteAtCursor = false;
   // The layout mode of the last bordered text box the properties rule looked at.

@@ -55,20 +55,21 @@ std::vector<CFrame*> CTavikView::SelectionInDocumentOrder() const {
   return list;
 }
 
+bool CTavikView::ConfirmTextOverflow(const std::vector<CFrame*>& list) {
+  // Every box is checked, so that each reports; one question covers them all.
+  bool overflow = false;
+  for (CFrame* obj : list) overflow = OverflowsItsBox(obj) || overflow;
+  return !overflow ||
+         plat::MessageBoxById(kMsgOverflowDeleted, plat::MB_OKCANCEL | plat::MB_ICONEXCLAMATION | plat::MB_DEFBUTTON2,
+                              this) != plat::IDCANCEL;
+}
+
 void CTavikView::ConvertSelectionToCut(bool withUndo, bool askAboutOverflow) {
   CTavikApp& app = theApp();
   if (m_pDoc == nullptr || !app.IsCutterModel(app.m_modelFlags) || m_pDoc->m_layoutMode == 1) return;
   if (withUndo) BeginUndoStep();
   const std::vector<CFrame*> work = SelectionInDocumentOrder();
-  if (askAboutOverflow) {
-    // Every box is checked, so that each reports; one question covers them all.
-    bool overflow = false;
-    for (CFrame* obj : work) overflow = OverflowsItsBox(obj) || overflow;
-    if (overflow &&
-        plat::MessageBoxById(kMsgOverflowDeleted, plat::MB_OKCANCEL | plat::MB_ICONEXCLAMATION | plat::MB_DEFBUTTON2,
-                             this) == plat::IDCANCEL)
-      return;
-  }
+  if (askAboutOverflow && !ConfirmTextOverflow(work)) return;
   bool changed = false;
   for (CFrame* obj : work) {
     if (auto* group = dynamic_cast<CGroupFrame*>(obj)) {

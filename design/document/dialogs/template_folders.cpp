@@ -39,13 +39,17 @@ std::vector<std::u16string> ListGroups(const fs::path& folder) {
   });
 }
 
+std::vector<std::u16string> ListFilesWithExtension(const fs::path& group, std::string_view extension) {
+  return ListFolder(group, [extension](const fs::directory_entry& e) {
+    std::error_code ec;
+    return e.is_regular_file(ec) && e.path().extension() == extension;
+  });
+}
+
 std::vector<std::u16string> ListFiles(const fs::path& group) {
   std::vector<std::u16string> files;
   for (const char* extension : {".lcb", ".lpb"}) {
-    const auto some = ListFolder(group, [extension](const fs::directory_entry& e) {
-      std::error_code ec;
-      return e.is_regular_file(ec) && e.path().extension() == extension;
-    });
+    const auto some = ListFilesWithExtension(group, extension);
     files.insert(files.end(), some.begin(), some.end());
   }
   return files;

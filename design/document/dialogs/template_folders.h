@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace template_folders {
@@ -11,6 +12,8 @@ namespace template_folders {
 bool IsReadableFolder(const std::filesystem::path& folder);
 // The group folders, in name order.
 std::vector<std::u16string> ListGroups(const std::filesystem::path& folder);
+// The files of a group ending in `extension` (".pcf"), in name order.
+std::vector<std::u16string> ListFilesWithExtension(const std::filesystem::path& group, std::string_view extension);
 // The template files, then the label files of a group, each in name order.
 std::vector<std::u16string> ListFiles(const std::filesystem::path& group);
 // "MyFolder" in the program folder: where the templates go when the chosen folder is unusable.

@@ -1,0 +1,131 @@
+// Symbol files for the clipart commands and dialogs: the library's reader with the header check,
+// the atomic writer with its ".Old" copy, the error table and the user's clipart folder.
+
+#include "design/clipart/clipart_files.h"
+
+#include <cstring>
+#include <system_error>
+
+#include "design/document/dialogs/template_folders.h"
+#include "design/shell/setting_table.h"
+#include "design/shell/tavik_app.h"
+#include "platform/base/path.h"
+#include "platform/base/text.h"
+#include "platform/system/atomic_file.h"
+#include "platform/system/process.h"
+#include "platform/ui/message_box.h"
+#include "symbolfile/save_names.h"
+#include "symbolfile/symbol_file.h"
+
+namespace fs = std::filesystem;
+using namespace tvsymbolrw;
+
+namespace {
+
+// The code of a failed file operation: -201 (not found) .. -213 (end of file), -214 otherwise.
+int FileErrorCode(int error) {
+  const int cause = FileCauseFromErrno(error);
+  return cause == 1 ? -214 : -(199 + cause);
+}
+
+bool HasSymbolMagic(const TAG_SymbolHeader& header) {
+  return std::memcmp(header.bytes, kSymbolMagic, sizeof kSymbolMagic) == 0;
+}
+
+}  // namespace
+
+int ReadSymbolFile(std::u16string_view folder, std::u16string_view fileName, TAG_SymbolData* data) {
+  if (data == nullptr) return kErrMissingArgument;
+  const std::u16string folderText = WithSeparator(folder), name(fileName);
+  if (SymbolRead(folderText.c_str(), name.c_str(), data) == 0) {
+    const int code = ErrorCodeStore();
+    return code < 0 ? code : kErrReadFailed;
+  }
+  if (!HasSymbolMagic(data->header)) {
+    SymbolDataFree(data);
+    return kErrReadFailed;
+  }
+  return 1;
+}
+
+int WriteSymbolFile(std::u16string_view folder, std::u16string_view fileName, const TAG_SymbolData* data) {
+  if (data == nullptr || data->count < 0 || (data->count > 0 && (data->points == nullptr || data->codes == nullptr)))
+    return kErrMissingArgument;
+  const std::u16string folderText = WithSeparator(folder), name(fileName);
+  if (const std::int32_t code = CheckSymbolFolderPath(folderText); code != kOk) return code;
+  if (!CheckSymbolFileName(name)) return kErrBadFileName;
+  const std::u16string targetText = folderText + name;
+  const fs::path target = SymbolPath(targetText);
+  const std::int32_t existing = CheckSymbolFilePath(targetText);
+  if (existing == kErrPathIsFolder) return existing;
+  if (existing == kOk) {
+    // The copy of the file being replaced: a second name of it, or a copy where links are refused.
+    const fs::path backup = SymbolPath(folderText + plat::SplitPath(name).name + u".Old");
+    std::error_code ec;
+    fs::remove(backup, ec);
+    fs::create_hard_link(target, backup, ec);
+    if (ec) {
+      ec.clear();
+      fs::copy_file(target, backup, fs::copy_options::overwrite_existing, ec);
+    }
+    if (ec) return FileErrorCode(ec.value());
+  }
+  const std::vector<std::uint8_t> bytes = SymbolFileBytes(*data);
+  if (const std::error_code ec = plat::ReplaceFileAtomically(
+          target, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+      ec)
+    return FileErrorCode(ec.value());
+  return 1;
+}
+
+unsigned ClipartErrorMessage(int code, bool registering) {
+  switch (code) {
+    case -101: return 34035;
+    case -102: return 34036;
+    case -103: return 34037;
+    case -111: return 34038;
+    case -121: return 34039;
+    case -129: return 34080;
+    case -130: return 34072;
+    case -211: return 34111;
+    case -212: return 34108;
+    case -213: return 34109;
+    case -214: return 34110;
+    default: break;
+  }
+  if (code <= -122 && code >= -128) return unsigned(34040 + (-122 - code));
+  if (code <= -201 && code >= -210) return unsigned(34098 + (-201 - code));
+  return registering ? 34037 : 34036;
+}
+
+namespace clipart {
+
+fs::path UserClipartFolder() {
+  std::u16string text;
+  theApp().GetRegString(kSetSymbolPath, &text);
+  const fs::path folder = plat::ToFileSystemPath(text);
+  std::error_code ec;
+  if (!folder.empty() && (fs::is_directory(folder, ec) || fs::create_directories(folder, ec)) && plat::MayWrite(folder))
+    return folder;
+  const fs::path data = plat::UserDataFolder();
+  if (data.empty()) return folder;
+  const fs::path own = data / (folder.has_filename() ? folder.filename() : fs::path("Symbol"));
+  fs::create_directories(own, ec);
+  return own;
+}
+
+std::vector<std::u16string> ListSymbolNames(const fs::path& group) {
+  std::vector<std::u16string> names = template_folders::ListFilesWithExtension(group, ".pcf");
+  for (auto& name : names) name.resize(name.size() - 4);
+  return names;
+}
+
+void ShowFolderError(const fs::path& folder, plat::Window* owner) {
+  std::error_code ec;
+  fs::directory_iterator it(folder, ec);
+  if (!ec && !fs::is_directory(folder, ec)) ec = std::make_error_code(std::errc::not_a_directory);
+  if (!ec) ec = std::make_error_code(std::errc::permission_denied);
+  plat::MessageBox(owner, plat::FromUtf8(ec.message()), u"Error", plat::MB_OK | plat::MB_ICONINFORMATION);
+}
+
+}  // namespace clipart
