@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <new>
 #include <string>
 
+#include "optionui/ou_messages.h"
 #include "platform/base/text.h"
+#include "platform/system/library.h"
+#include "platform/system/message_pipe.h"
 
 namespace {
 
@@ -117,6 +121,26 @@ char* CouW2A(const char16_t* text) {
 }
 
 void CouFreeText(void* text) { std::free(text); }
+
+int CouGetModuleName(char16_t* buffer, std::size_t capacity) {
+  const std::filesystem::path file = plat::ModulePathOf(reinterpret_cast<const void*>(&CouGetModuleName));
+  const std::u16string name = plat::FromUtf8(file.stem().string());
+  if (file.empty() || buffer == nullptr || name.size() + 1 > capacity) return 0;
+  std::copy(name.begin(), name.end(), buffer);
+  buffer[name.size()] = u'\0';
+  return 1;
+}
+
+// Sockets and eventfds wait together in one poll, whatever their number, so the 64-handle groups
+// of a handle wait are not needed here.
+std::uint32_t CouWaitForMultipleObjects(std::uint32_t count, const plat::ManualEvent* const* events, int waitAll,
+                                        std::uint32_t milliseconds) {
+  const int timeout = milliseconds == OU_NO_TIMEOUT ? -1 : int(std::min<std::uint32_t>(milliseconds, 0x7FFFFFFF));
+  const int result = plat::WaitForEvents(events, count, waitAll != 0, timeout);
+  if (result == -1) return OU_WAIT_TIMEOUT;
+  if (result < 0) return OU_WAIT_FAILED;
+  return OU_WAIT_OBJECT_0 + std::uint32_t(result);
+}
 
 const OU_KEY_STR_tag keystrDevmode_dmFields[] = {
     {0x1, u"DM_ORIENTATION"},

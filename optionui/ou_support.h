@@ -10,6 +10,10 @@
 
 #include "optionui/ou_pipe.h"
 
+namespace plat {
+class ManualEvent;
+}
+
 // A block allocator whose blocks live until their count drops to 0.
 struct OU_REFCOUNT_ALLOC_tag {
   struct Entry {
@@ -49,6 +53,20 @@ OU_EXPORT void CouEnumValueToString(const OU_KEY_STR_tag* table, std::uint32_t v
 OU_EXPORT char16_t* CouA2W(const char* text);
 OU_EXPORT char* CouW2A(const char16_t* text);
 OU_EXPORT void CouFreeText(void* text);
+
+// The runtime library's file name without folder and extension; 1, or 0 when the library's path
+// cannot be told or the name (with its terminator) does not fit `capacity` units.
+OU_EXPORT int CouGetModuleName(char16_t* buffer, std::size_t capacity);
+
+// The results of CouWaitForMultipleObjects.
+inline constexpr std::uint32_t OU_WAIT_OBJECT_0 = 0;
+inline constexpr std::uint32_t OU_WAIT_TIMEOUT = 0x102;
+inline constexpr std::uint32_t OU_WAIT_FAILED = 0xFFFFFFFF;
+// Waits for any (or, with `waitAll`, all) of `count` events, for any count, at most
+// `milliseconds` (0xFFFFFFFF: no limit): OU_WAIT_OBJECT_0 plus the index of the set event (0 for
+// all), OU_WAIT_TIMEOUT, or OU_WAIT_FAILED for no events or an unusable one.
+OU_EXPORT std::uint32_t CouWaitForMultipleObjects(std::uint32_t count, const plat::ManualEvent* const* events,
+                                                  int waitAll, std::uint32_t milliseconds);
 
 extern OU_EXPORT const OU_KEY_STR_tag keystrDevmode_dmFields[];
 extern OU_EXPORT const OU_KEY_STR_tag keystrDevmode_dmOrientation[];

@@ -20,6 +20,8 @@ constexpr std::initializer_list<unsigned> kEditable = {10503, 10515, 10573, 1057
                                                        1,     10621, 10511};
 constexpr std::initializer_list<unsigned> kServiceControls = {10586, 10561, 10564, 10587, 10588, 10511, 10594};
 constexpr std::initializer_list<unsigned> kTcpGroup = {10576, 10577, 10573, 10579, 10581, 10574, 10584};
+// The note that printing waits while the dialog is open.
+constexpr unsigned kNoteControl = 10519;
 constexpr std::initializer_list<unsigned> kPeelOffGroup = {10616, 10617, 10618, 10619, 10510, 10620};
 
 std::u16string Number(std::uint32_t value) { return plat::FromUtf8(std::to_string(value)); }
@@ -74,6 +76,11 @@ bool CSettingDlg::OnInitDialog() {
   const SmonLayout& layout = owner_.texts().layout();
   folderAtOpen_ = plat::FromUtf8(owner_.settings().userLogFolder.string());
   SetDlgItemText(10503, folderAtOpen_);
+  if (auto* note = Item<plat::StaticControl>(kNoteControl)) {
+    note_.Attach(*note);
+    note_.SetColours(plat::RgbColor(255, 0, 0), plat::GetSysColorFace(), plat::GetSysColorFace(), 0);
+    note_.SetFontHeight(20);
+  }
   ShowValues();
   // The service chord (Shift and S held as the dialog opens) shows the service controls.
   const bool chord = (plat::GetKeyState(plat::VK_SHIFT) & 0x8000) && (plat::GetKeyState('S') & 0x8000);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/ui/dialog.h"
+#include "statusmonitor/owner_draw.h"
 #include "statusmonitor/smon_settings.h"
 #include "statusmonitor/status_texts.h"
 
@@ -32,6 +33,7 @@ class CSettingDlg : public plat::Dialog {
   bool administrator_;
   std::u16string folderAtOpen_;
   bool browserOpen_ = false;
+  CKelStaticEx note_;  // "Cannot print while setting.", in red
 };
 
 // True when the folder can be made (every level) and a file can be written in it.

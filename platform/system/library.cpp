@@ -51,11 +51,18 @@ Library::~Library() {
 
 void* Library::Symbol(const char* name) const { return handle_ && name ? ::dlsym(handle_, name) : nullptr; }
 
-std::filesystem::path ModuleFolderOf(const void* address) {
+std::filesystem::path ModulePathOf(const void* address) {
   Dl_info info{};
-  if (::dladdr(address, &info) != 0 && info.dli_fname && info.dli_fname[0] == '/')
-    return std::filesystem::path(info.dli_fname).parent_path();
-  return ProgramFolder();
+  if (::dladdr(address, &info) != 0 && info.dli_fname && info.dli_fname[0] == '/') return info.dli_fname;
+  // The program itself: dladdr gives its name as it was started, which may be relative.
+  std::error_code error;
+  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::filesystem::path() : self;
+}
+
+std::filesystem::path ModuleFolderOf(const void* address) {
+  const std::filesystem::path file = ModulePathOf(address);
+  return file.empty() ? ProgramFolder() : file.parent_path();
 }
 
 }  // namespace plat

@@ -40,6 +40,8 @@ class Library {
 // The folder of the program or shared library that holds `address` (CouGetModuleDir's question:
 // where is the library this code was linked into); the program folder when it cannot be told.
 std::filesystem::path ModuleFolderOf(const void* address);
+// The file of the program or shared library that holds `address`; empty when it cannot be told.
+std::filesystem::path ModulePathOf(const void* address);
 
 // The files a bare name may load, in the order they are tried; empty for a refused name.
 std::vector<std::filesystem::path> LibraryCandidates(std::u16string_view name, const std::filesystem::path& folder);

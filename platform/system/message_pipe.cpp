@@ -10,9 +10,11 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <vector>
 
 #include "platform/base/text.h"
 #include "platform/system/process.h"
@@ -116,6 +118,40 @@ bool ManualEvent::Wait(int timeoutMs) const {
     const int n = ::poll(&p, 1, timeoutMs);
     if (n < 0 && errno == EINTR) continue;
     return n > 0;
+  }
+}
+
+int WaitForEvents(const ManualEvent* const* events, std::size_t count, bool all, int timeoutMs) {
+  if (count == 0 || events == nullptr) return -2;
+  std::vector<pollfd> fds(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (events[i] == nullptr || events[i]->fd() < 0) return -2;
+    fds[i] = {events[i]->fd(), POLLIN, 0};
+  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
+  for (;;) {
+    int left = -1;
+    if (timeoutMs >= 0) {
+      const auto rest = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      left = int(std::max<std::int64_t>(0, rest.count()));
+    }
+    for (pollfd& p : fds) p.revents = 0;
+    // For all, wait on those not yet set; an event set stays set (manual reset), so one pass
+    // that finds every one set answers.
+    const int n = ::poll(fds.data(), nfds_t(count), left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return -2;
+    if (!all) {
+      for (std::size_t i = 0; i < count; ++i)
+        if (fds[i].revents & POLLIN) return int(i);
+    } else if (n > 0) {
+      bool every = true;
+      for (std::size_t i = 0; i < count && every; ++i) every = events[i]->IsSet();
+      if (every) return 0;
+      // Sleep on the ones still unset only.
+      for (std::size_t i = 0; i < count; ++i) fds[i].fd = events[i]->IsSet() ? -1 : events[i]->fd();
+    }
+    if (timeoutMs >= 0 && std::chrono::steady_clock::now() >= deadline) return -1;
   }
 }
 

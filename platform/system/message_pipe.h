@@ -37,6 +37,11 @@ class ManualEvent {
   int fd_ = -1;
 };
 
+// Waits until any of the events is set (or, with `all`, every one of them at once); -1: no
+// limit. The index of the first set event in the list for any (0 for all), -1 when the time ran
+// out, -2 when the events cannot be waited on. Any number of events.
+int WaitForEvents(const ManualEvent* const* events, std::size_t count, bool all, int timeoutMs);
+
 enum class PipeResult {
   Ok,
   Closed,     // the other end closed the connection (or never was there)

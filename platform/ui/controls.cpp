@@ -103,19 +103,35 @@ class RadioWidget : public QRadioButton {
   bool automatic_;
 };
 
-class NotifyLabel : public QLabel {
+}  // namespace
+
+// A static's label: painted by the owner's painter when it has one, and reporting clicks.
+class TextStaticWidget : public QLabel {
  public:
-  NotifyLabel(StaticControl* owner, QWidget* parent) : QLabel(parent), owner_(owner) {}
+  TextStaticWidget(StaticControl* owner, QWidget* parent) : QLabel(parent), owner_(owner) {}
 
  protected:
   void mousePressEvent(QMouseEvent* e) override {
-    if (e->button() == Qt::LeftButton) owner_->Click();
+    if (e->button() == Qt::LeftButton && owner_->styles().count("NOTIFY")) {
+      owner_->Click();
+      return;
+    }
+    QLabel::mousePressEvent(e);
+  }
+  void paintEvent(QPaintEvent* e) override {
+    if (!owner_->painter_) {
+      QLabel::paintEvent(e);
+      return;
+    }
+    const QColor face = palette().color(QPalette::Window);
+    PaintSurface surface({width(), height()}, RgbColor(face.red(), face.green(), face.blue()));
+    owner_->painter_(surface);
+    QPainter(this).drawImage(0, 0, SurfaceImage(surface));
   }
 
  private:
   StaticControl* owner_;
 };
-}  // namespace
 
 // Paints an owner-drawn button through its owner and tells it where the pointer is.
 class OwnerDrawFilter : public QObject {
@@ -326,7 +342,7 @@ void StaticControl::Build(QWidget* parent, const Rect& r) {
   if (kind_ == ControlKind::Frame) {
     w = new FrameWidget(this, parent);
   } else {
-    QLabel* label = styles_.count("NOTIFY") ? new NotifyLabel(this, parent) : new QLabel(parent);
+    QLabel* label = new TextStaticWidget(this, parent);
     if (kind_ == ControlKind::Icon || kind_ == ControlKind::Picture) {
       const bool icon = kind_ == ControlKind::Icon;
       if (auto bytes = ProgramResources().LoadFile(icon ? "ICON" : "BITMAP", resourceId_)) {

@@ -83,8 +83,8 @@ class Button : public Control {
 // The system's icons of message boxes and icon statics.
 constexpr unsigned IDI_HAND = 32513, IDI_QUESTION = 32514, IDI_EXCLAMATION = 32515, IDI_ASTERISK = 32516;
 
-// Static text, icons and frames. A frame may be painted by its owner (PaintSurface over the
-// frame's client area); a notifying static reports clicks (STN_CLICKED).
+// Static text, icons and frames. A frame or a text may be painted by its owner (PaintSurface over
+// the control's client area); a notifying static reports clicks (STN_CLICKED).
 class StaticControl : public Control {
  public:
   using Control::Control;
@@ -102,6 +102,7 @@ class StaticControl : public Control {
  private:
   std::function<void(PaintSurface&)> painter_;
   friend class FrameWidget;
+  friend class TextStaticWidget;
 };
 
 class Edit : public Control {

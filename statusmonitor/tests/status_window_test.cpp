@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <future>
+#include <cstdio>
 #include <memory>
 #include <thread>
 
@@ -270,6 +271,21 @@ TEST_F(StatusWindowTest, SettingsDialogChecksAndTakesTheValues) {
     if (round++ == 0) {
       // An empty USB read time-out keeps the dialog open; the folder reached the window already.
       EXPECT_EQ(d.GetDlgItemText(10618), u"0.0");
+      // The note that printing waits is red and drawn 20 pixels high: Pillow finds red ink on
+      // more rows than the dialog's own font fills.
+      std::filesystem::create_directories(TAVIK_SCREEN_DIR);
+      const auto note = std::filesystem::path(TAVIK_SCREEN_DIR) / "smon_settings_note.png";
+      ASSERT_TRUE(d.GetDlgItem(10519)->SaveImage(note));
+      EXPECT_TRUE(d.SaveImage(std::filesystem::path(TAVIK_SCREEN_DIR) / "smon_settings_dialog.png"));
+      const std::string rows = "/usr/bin/python3 -c \"import sys; from PIL import Image; im=Image.open(sys.argv[1]).convert('RGB'); "
+                               "w, h = im.size; px = im.load(); "
+                               "red = [y for y in range(h) if any(px[x, y][0] > 180 and px[x, y][1] < 90 and px[x, y][2] < 90 for x in range(w))]; "
+                               "print(len(red), (red[-1] - red[0] + 1) if red else 0)\" '" + note.string() + "'";
+      std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(rows.c_str(), "r"), ::pclose);
+      int redRows = 0, span = 0;
+      ASSERT_EQ(std::fscanf(pipe.get(), "%d %d", &redRows, &span), 2);
+      EXPECT_GE(span, 14) << "a 20-pixel font: capitals and the descender of \"p\"";
+      EXPECT_GT(redRows, 0);
       d.SetDlgItemText(10503, plat::FromUtf8(logs.string()));
       d.SetDlgItemText(10569, u"");
       d.SetDlgItemText(10573, u"1500");
