@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QImageReader>
+#include <QPainter>
 #include <QString>
 #include <algorithm>
 #include <cmath>
@@ -185,6 +186,15 @@ std::optional<LoadedPicture> LoadWithReader(const std::filesystem::path& path, s
     dib = Dib::Create(w, h, 8);
     for (int y = 0; y < h; ++y) std::copy_n(image.constScanLine(y), w, &dib.bits[std::size_t(h - 1 - y) * dib.Stride()]);
   } else {
+    if (image.hasAlphaChannel()) {
+      // Transparent parts show the white of paper, not the black their colour values may hold.
+      QImage flat(image.size(), QImage::Format_RGB888);
+      flat.fill(Qt::white);
+      QPainter painter(&flat);
+      painter.drawImage(0, 0, image);
+      painter.end();
+      image = flat;
+    }
     image = image.convertToFormat(QImage::Format_RGB888);
     dib = Dib::Create(w, h, 24);
     for (int y = 0; y < h; ++y) {
@@ -247,8 +257,7 @@ std::optional<PictureFileInfo> ProbePictureFile(const std::filesystem::path& pat
   switch (reader.imageFormat()) {
     case QImage::Format_Mono: case QImage::Format_MonoLSB: info.bitCount = 1; break;
     case QImage::Format_Indexed8: case QImage::Format_Grayscale8: info.bitCount = 8; break;
-    case QImage::Format_ARGB32: case QImage::Format_ARGB32_Premultiplied: info.bitCount = 32; break;
-    default: info.bitCount = 24; break;
+    default: info.bitCount = 24; break;  // with or without alpha: it loads as 24 bits on white
   }
   return info;
 }

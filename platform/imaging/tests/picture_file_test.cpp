@@ -63,6 +63,7 @@ TEST_F(PictureFileTest, EachWrittenFormatLoadsWithItsDepthResolutionAndPixels) {
       {"grey.tif", PictureFormat::Tiff, 8, 300, 200, kGrey, 1, 0},
       {"rgb.tif", PictureFormat::Tiff, 24, 300, 200, kRgb, 1, 0},
       {"rgb.png", PictureFormat::Png, 24, 300, 200, kRgb, 1, 0},
+      {"rgba.png", PictureFormat::Png, 24, 300, 200, kRgb, 1, 0},
       {"grey.jpg", PictureFormat::Jpeg, 8, 300, 300, kGrey, 8, 6},
       {"rgb.jpg", PictureFormat::Jpeg, 24, 300, 300, kRgb, 8, 12},
   };
@@ -71,6 +72,7 @@ TEST_F(PictureFileTest, EachWrittenFormatLoadsWithItsDepthResolutionAndPixels) {
     const auto info = ProbePictureFile(folder_ / c.name);
     ASSERT_TRUE(info);
     EXPECT_EQ(info->format, c.format);
+    EXPECT_EQ(info->bitCount, c.bitCount);
     EXPECT_EQ(info->width, kW);
     EXPECT_EQ(info->height, kH);
     std::string error;
@@ -92,6 +94,8 @@ TEST_F(PictureFileTest, EachWrittenFormatLoadsWithItsDepthResolutionAndPixels) {
         if (c.pattern == kMono) want = (7 * bx + 3 * by) % 11 < 5 ? Rgb(0, 0, 0) : Rgb(255, 255, 255);
         if (c.pattern == kGrey) want = Rgb((13 * bx + 7 * by) % 256, (13 * bx + 7 * by) % 256, (13 * bx + 7 * by) % 256);
         if (c.pattern == kRgb) want = Rgb(bx * 6 % 256, by * 11 % 256, (bx + by) * 4 % 256);
+        // A transparent pixel shows paper white.
+        if (std::string(c.name) == "rgba.png" && x == 0 && y == 0) want = Rgb(255, 255, 255);
         worst = std::max({worst, std::abs(int(GetRValue(got)) - int(GetRValue(want))),
                           std::abs(int(GetGValue(got)) - int(GetGValue(want))),
                           std::abs(int(GetBValue(got)) - int(GetBValue(want)))});

@@ -2,6 +2,7 @@
 """Writes the test pictures of the picture-file tests with Pillow, an outside writer.
 
 Usage: write_pictures.py FOLDER
+rgba.png has its top-left pixel transparent (black, alpha 0).
 Every picture is 37 x 23 pixels at 300 x 200 dots an inch (JPEG: 300 x 300) and shows the
 pattern the test expects: line art black where (7x + 3y) % 11 < 5, grey (13x + 7y) % 256,
 colour (x * 6, y * 11, (x + y) * 4); JPEG pictures use 8 x 8 blocks of the pattern's value at
@@ -46,5 +47,8 @@ save(picture("L", grey), "grey.tif", dpi=(300, 200))
 save(picture("RGB", rgb), "rgb.tif", dpi=(300, 200))
 save(picture("1", mono), "mono_g4.tif", dpi=(300, 200), compression="group4")
 save(picture("RGB", rgb), "rgb.png", dpi=(300, 200))
+clear = picture("RGBA", lambda x, y: rgb(x, y) + (255,))
+clear.putpixel((0, 0), (0, 0, 0, 0))
+save(clear, "rgba.png", dpi=(300, 200))
 save(picture("L", grey, 8), "grey.jpg", dpi=(300, 300), quality=100)
 save(picture("RGB", rgb, 8), "rgb.jpg", dpi=(300, 300), quality=100, subsampling=0)
