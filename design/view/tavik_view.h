@@ -299,7 +299,11 @@ class CTavikView : public CScaleScrollView, public CDocumentView {
   // File, Import, "DXF File": offered while the label prints (output modes 1 and 4).
   void OnDxfInport();
   void OnUpdateDxfInport(plat::CmdUI& ui);
-  // Clipart: Register Clipart saves the selection's outline as a symbol file.
+  // Clipart: Cliparts places a symbol file, Register Clipart saves the selection's outline as one,
+  // Multi Color Cliparts places a colour clipart.
+  void OnObjectPict();
+  void OnObjectPmsymIns();
+  void OnUpdateObjectPmsymIns(plat::CmdUI& ui);
   void OnObjectPictEntry();
   void OnUpdateObjectPictEntry(plat::CmdUI& ui);
   // One outline picture, not in any document, of the outlines of `list` moved to the origin; null

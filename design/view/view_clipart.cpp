@@ -1,21 +1,32 @@
-// The layout view's clipart commands: Register Clipart saves the outline of the selection as an
-// outline symbol file of the user's clipart library.
+// The layout view's clipart commands: Cliparts places an outline symbol file of the user's clipart
+// library, Register Clipart saves the outline of the selection as one, and Multi Color Cliparts
+// places a colour clipart; each change is one undo step.
 
 #include <algorithm>
 #include <climits>
+#include <filesystem>
 #include <cstring>
 
 #include "design/clipart/clipart_files.h"
 #include "design/clipart/pict_entry_dlg.h"
+#include "design/clipart/symbol_insert_dlg.h"
+#include "design/clipart/vn_symbol_insert_dlg.h"
+#include "design/document/dialogs/template_folders.h"
 #include "design/document/draw_tool.h"
 #include "design/document/group_frame.h"
+#include "design/picture/color_clipart.h"
 #include "design/picture/draw_pict.h"
+#include "design/shell/setting_table.h"
 #include "design/shell/tavik_app.h"
 #include "design/view/tavik_view.h"
 #include "platform/base/le_bytes.h"
+#include "platform/base/path.h"
 #include "platform/ui/message_box.h"
 
 namespace {
+
+constexpr unsigned kMsgNoClipartData = 34022;
+constexpr unsigned kMsgColorOnStrips = 34077;
 
 // Kinds that never give an outline to a clipart.
 bool IsOutlineIncapable(const CFrame* obj) {
@@ -103,3 +114,73 @@ void CTavikView::OnUpdateObjectPictEntry(plat::CmdUI& ui) {
     return !IsOutlineIncapable(obj);
   }));
 }
+
+void CTavikView::OnObjectPict() {
+  if (m_pDoc == nullptr) return;
+  CTavikApp& app = theApp();
+  const std::filesystem::path folder = clipart::UserClipartFolder();
+  if (!template_folders::IsReadableFolder(folder)) {
+    clipart::ShowFolderError(folder, this);
+    return;
+  }
+  CSymbolInsertDlg dlg(this);
+  dlg.m_clipartFolder = folder;
+  dlg.m_bCutPermission = app.IsCutterModel(app.m_modelFlags) && m_pDoc->m_layoutMode != 1;
+  if (dlg.DoModal() != plat::IDOK) return;
+  app.m_commandLog.Write(ID_OBJECT_PICT, dlg.m_strCurrentFile + (dlg.m_nResult == 1 ? u"-Print" : u"-Cut"));
+  if (CDrawTool::s_nCurrentShape == 19) CDrawTool::s_nCurrentShape = 0;
+  BeginUndoStep();
+  TAG_SymbolData symbol{};
+  const int code = ReadSymbolFile(plat::FromFileSystemPath(dlg.m_groupFolder), dlg.m_strCurrentFile, &symbol);
+  if (code != 1 || symbol.count == 0) {
+    tvsymbolrw::SymbolDataFree(&symbol);
+    EndUndoStep(false);
+    plat::MessageBoxById(code != 1 ? ClipartErrorMessage(code, false) : kMsgNoClipartData,
+                         plat::MB_OK | plat::MB_ICONEXCLAMATION, this);
+    return;
+  }
+  std::vector<plat::Point> points;
+  for (int i = 0; i < symbol.count; ++i) points.push_back({symbol.points[i].x, symbol.points[i].y});
+  std::vector<std::uint8_t> types(symbol.codes, symbol.codes + symbol.count);
+  types.back() |= 1;  // the last figure is closed
+  const int width = plat::GetI32(symbol.header.bytes, tvsymbolrw::kHeaderWidthOffset);
+  const int height = plat::GetI32(symbol.header.bytes, tvsymbolrw::kHeaderHeightOffset);
+  tvsymbolrw::SymbolDataFree(&symbol);
+  CFrame* added = m_pDoc->AddObject(PlaceOutline(width, height, std::move(points), std::move(types)));
+  Select(added, false, false);
+  if (dlg.m_nResult == 2) ConvertSelectionToCut(false, false);
+  InvalidateAll();
+  EndUndoStep(true);
+  m_pDoc->SetModifiedFlag(true);
+}
+
+void CTavikView::OnObjectPmsymIns() {
+  if (m_pDoc == nullptr) return;
+  if (m_pDoc->m_layoutMode == 1 &&
+      plat::MessageBoxById(kMsgColorOnStrips, plat::MB_YESNO | plat::MB_ICONINFORMATION, this) != plat::IDYES)
+    return;
+  CTavikApp& app = theApp();
+  std::u16string folder;
+  app.GetRegString(kSetColorSymbolPath, &folder);
+  CVnSymbolInsertDlg dlg(this);
+  dlg.SetFolder(folder);
+  if (dlg.DoModal() != plat::IDOK) return;
+  app.m_commandLog.Write(ID_OBJECT_VNSYM_INS, dlg.m_strCurrentFile);
+  std::unique_ptr<CColorSymbol> clipart = LoadColorClipart(plat::ToFileSystemPath(dlg.m_strFolder), m_pDoc, true, false,
+                                                           true, plat::Rect{0, 0, 500, 500}, this);
+  if (!clipart) return;
+  if (CDrawTool::s_nCurrentShape == 19) CDrawTool::s_nCurrentShape = 0;
+  clipart->AdjustColorIndexForModel(1, app.m_modelFlags);
+  if (!IsCmykModel(app.m_modelFlags)) clipart->SetCmykPrint(0);
+  BeginUndoStep();
+  const plat::Point anchor = GetInsertAnchor();
+  clipart->Offset(anchor.x, anchor.y);
+  ClampPlacement(*clipart);
+  CFrame* added = m_pDoc->AddObject(std::move(clipart));
+  Select(added, false, false);
+  EndUndoStep(true);
+  m_pDoc->SetModifiedFlag(true);
+  InvalidateAll();
+}
+
+void CTavikView::OnUpdateObjectPmsymIns(plat::CmdUI& ui) { ui.Enable(m_pDoc != nullptr && (m_pDoc->m_outputMode & 5) != 0); }

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QTimer>
 
@@ -47,6 +48,17 @@ class DialogWidget : public QDialog {
       return;
     }
     QDialog::keyPressEvent(e);
+  }
+  // Clicks on the dialog's own surface (and on the statics that let them through) reach the dialog.
+  void mousePressEvent(QMouseEvent* e) override {
+    if (owner_ && e->button() == Qt::LeftButton)
+      owner_->OnLButtonDown(MouseFlags(e->buttons(), e->modifiers()), {e->position().toPoint().x(), e->position().toPoint().y()});
+    QDialog::mousePressEvent(e);
+  }
+  void mouseDoubleClickEvent(QMouseEvent* e) override {
+    if (owner_ && e->button() == Qt::LeftButton)
+      owner_->OnLButtonDblClk(MouseFlags(e->buttons(), e->modifiers()), {e->position().toPoint().x(), e->position().toPoint().y()});
+    QDialog::mouseDoubleClickEvent(e);
   }
 
  private:

@@ -1,7 +1,9 @@
 // The clipart commands in the running program: Register Clipart writes the selection's outline
-// into a group of the user's clipart folder and leaves the label as it was.
+// into a group of the user's clipart folder and leaves the label as it was; Cliparts and Multi
+// Color Cliparts place what their dialogs chose in the middle of the window, each as one undo step.
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -15,6 +17,10 @@
 #include "design/app/main_frame.h"
 #include "design/app/tests/app_test_support.h"
 #include "design/clipart/pict_entry_dlg.h"
+#include "design/clipart/symbol_insert_dlg.h"
+#include "design/clipart/vn_symbol_insert_dlg.h"
+#include "design/picture/color_symbol.h"
+#include "design/picture/draw_pict.h"
 #include "design/document/draw_rect.h"
 #include "design/document/tavik_doc.h"
 #include "design/shell/setting_table.h"
@@ -28,6 +34,24 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// A symbol file as its layout says: 256-byte header (magic, version, width and height at 80 and
+// 84), the point count, then x, y and a code byte a point.
+void WriteSymbol(const fs::path& file, const std::vector<std::array<int, 3>>& points, int width, int height) {
+  std::vector<std::uint8_t> bytes(260 + 9 * points.size());
+  const std::string magic = "Tavik PictSign", version = "Ver.0.00";
+  std::copy(magic.begin(), magic.end(), bytes.begin());
+  std::copy(version.begin(), version.end(), bytes.begin() + 64);
+  plat::PutI32(bytes, 80, width);
+  plat::PutI32(bytes, 84, height);
+  plat::PutI32(bytes, 256, int(points.size()));
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    plat::PutI32(bytes, 260 + 9 * i, points[i][0]);
+    plat::PutI32(bytes, 264 + 9 * i, points[i][1]);
+    bytes[268 + 9 * i] = std::uint8_t(points[i][2]);
+  }
+  std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
 
 class ClipartProgram : public testing::Test {
  protected:
@@ -43,6 +67,13 @@ class ClipartProgram : public testing::Test {
   CMainFrame& frame() { return *app->GetMainFrame(); }
   CTavikView& view() { return *frame().GetLayoutView(); }
   CTavikDoc& doc() { return *frame().GetDocument(); }
+  template <class T>
+  std::vector<T*> Objects() {
+    std::vector<T*> out;
+    for (const auto& o : doc().GetObjects())
+      if (auto* t = dynamic_cast<T*>(o.get())) out.push_back(t);
+    return out;
+  }
   bool Enabled(unsigned id) {
     plat::CmdUI ui(id);
     frame().UpdateCommand(ui);
@@ -109,6 +140,86 @@ TEST_F(ClipartProgram, RegisterClipartSavesTheSelectionsOutline) {
   ASSERT_TRUE(frame().RouteCommand(ID_OBJECT_PICT_ENTRY));
   EXPECT_TRUE(fs::exists(clipart / "Mine" / "box.Old"));
   EXPECT_EQ(messages.texts.size(), 1u) << "the overwrite question";
+}
+
+// The symbol lands with its top-left in the middle of the window, its last figure closed, in the
+// label's current ink; undo takes it away. A file without points adds nothing.
+TEST_F(ClipartProgram, ClipartsPlacesTheChosenSymbol) {
+  WriteSymbol(clipart / "Mine" / "tri.pcf", {{0, 50, 6}, {50, 0, 2}, {100, 50, 2}}, 100, 50);
+  WriteSymbol(clipart / "Mine" / "void.pcf", {}, 100, 50);
+  drive = [](plat::Dialog& d) {
+    auto* files = d.Item<plat::ListView>(CSymbolInsertDlg::IDC_FILES);
+    ASSERT_EQ(files->GetItemCount(), 2);
+    files->SelectItem(0);
+    d.ClickButton(plat::IDOK);
+  };
+  doc().SetModifiedFlag(false);
+  ASSERT_TRUE(frame().RouteCommand(ID_OBJECT_PICT));
+  EXPECT_EQ(modals, std::vector<unsigned>{CSymbolInsertDlg::IDD});
+  for (const std::u16string& text : messages.texts) ADD_FAILURE() << plat::ToUtf8(text);
+  ASSERT_EQ(Objects<CDrawPict>().size(), 1u);
+  const CDrawPict& placed = *Objects<CDrawPict>()[0];
+  const plat::Point anchor = view().GetInsertAnchor();
+  EXPECT_EQ(placed.m_rcPosition, (plat::Rect{anchor.x, anchor.y, anchor.x + 100, anchor.y + 50}));
+  EXPECT_EQ(placed.m_outline.types, (std::vector<std::uint8_t>{6, 2, 3}));
+  EXPECT_EQ(placed.m_outline.extentWidth, 100);
+  EXPECT_TRUE(view().IsSelected(Objects<CDrawPict>()[0]));
+  EXPECT_TRUE(doc().IsModified());
+  ASSERT_TRUE(frame().RouteCommand(ID_EDIT_UNDO));
+  EXPECT_TRUE(Objects<CDrawPict>().empty());
+
+  drive = [](plat::Dialog& d) {
+    d.Item<plat::ListView>(CSymbolInsertDlg::IDC_FILES)->SelectItem(1);
+    d.ClickButton(plat::IDOK);
+  };
+  ASSERT_TRUE(frame().RouteCommand(ID_OBJECT_PICT));
+  ASSERT_EQ(messages.texts.size(), 1u);
+  EXPECT_EQ(messages.texts[0], u"There is no clipart data.");
+  EXPECT_TRUE(Objects<CDrawPict>().empty());
+}
+
+TEST_F(ClipartProgram, MultiColorClipartsPlacesTheChosenClipart) {
+  const fs::path colour = store.folder() / "ColorSymbol";
+  fs::create_directories(colour / "Pictos");
+  {
+    CTavikDoc label;
+    label.m_pageWidthMm = 100;
+    label.m_pageWidth = 1000;
+    label.m_outputMode = 1;
+    auto pict = std::make_unique<CDrawPict>(plat::Rect{0, 0, 400, 200});
+    pict->m_outline.points = {{0, 200}, {200, 0}, {400, 200}};
+    pict->m_outline.types = {6, 2, 3};
+    pict->m_outline.extentWidth = 400;
+    pict->m_outline.extentHeight = 200;
+    pict->m_nColorIndex = 2;
+    label.AddObject(std::move(pict));
+    label.SaveToFile(colour / "Pictos" / "mark.lcb");
+  }
+  theApp().SetRegString(kSetColorSymbolPath, plat::FromFileSystemPath(colour));
+  ASSERT_TRUE(Enabled(ID_OBJECT_VNSYM_INS));
+  drive = [](plat::Dialog& d) { d.ClickButton(plat::IDOK); };
+  ASSERT_TRUE(frame().RouteCommand(ID_OBJECT_VNSYM_INS));
+  EXPECT_EQ(modals, std::vector<unsigned>{CVnSymbolInsertDlg::IDD});
+  for (const std::u16string& text : messages.texts) ADD_FAILURE() << plat::ToUtf8(text);
+  ASSERT_EQ(Objects<CColorSymbol>().size(), 1u);
+  const plat::Point anchor = view().GetInsertAnchor();
+  EXPECT_EQ(Objects<CColorSymbol>()[0]->m_rcPosition.left, anchor.x);
+  EXPECT_EQ(Objects<CColorSymbol>()[0]->m_rcPosition.top, anchor.y);
+  ASSERT_TRUE(frame().RouteCommand(ID_EDIT_UNDO));
+  EXPECT_TRUE(Objects<CColorSymbol>().empty());
+
+  // On a page of several strips the user is asked first; No leaves the label alone.
+  doc().m_layoutMode = 1;
+  messages.answer = plat::IDNO;
+  modals.clear();
+  ASSERT_TRUE(frame().RouteCommand(ID_OBJECT_VNSYM_INS));
+  EXPECT_EQ(messages.texts, std::vector<std::u16string>{CTavikApp::LoadStringRes(34077)});
+  EXPECT_TRUE(modals.empty());
+  EXPECT_TRUE(Objects<CColorSymbol>().empty());
+
+  // A label that only cuts offers no colour clipart.
+  doc().m_outputMode = 2;
+  EXPECT_FALSE(Enabled(ID_OBJECT_VNSYM_INS));
 }
 
 }  // namespace
