@@ -5,6 +5,7 @@
 #include "design/app/bar_rules.h"
 #include "design/document/group_frame.h"
 #include "design/document/tavik_doc.h"
+#include "design/shell/file_mapping.h"
 #include "platform/base/path.h"
 #include "platform/base/text.h"
 #include "platform/gdi/font_database.h"
@@ -263,11 +264,7 @@ std::filesystem::path CMainFrame::PromptSaveFileName(const std::filesystem::path
 
 void CMainFrame::PostAppExit() { PostMessage(plat::WM_COMMAND, ID_APP_EXIT); }
 
-std::filesystem::path CMainFrame::SymbolSocketPath(int processId) {
-  const std::filesystem::path folder = plat::UserRuntimeFolder();
-  if (folder.empty()) return {};
-  return folder / ("tavikdesign-" + std::to_string(processId) + ".sock");
-}
+std::filesystem::path CMainFrame::SymbolSocketPath(int processId) { return SymbolSocketPathOf(WindowHandle(processId)); }
 
 bool CMainFrame::ListenForSymbols() {
   const std::filesystem::path path = SymbolSocketPath(plat::ProcessIdentity::Current().pid);

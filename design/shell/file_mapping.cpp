@@ -2,9 +2,11 @@
 
 #include <cstring>
 #include <mutex>
+#include <string>
 
 #include "platform/base/le_bytes.h"
 #include "platform/base/text.h"
+#include "platform/system/process.h"
 
 // One locked pass over the block.
 class CFileMapping::View {
@@ -146,6 +148,18 @@ bool CFileMapping::SetScanOwner(WindowHandle window) {
 
 bool CFileMapping::SetScanOwnerToSelf() { return SetScanOwner(m_ownWindow); }
 bool CFileMapping::ClearScanOwner() { return SetScanOwner(0); }
+
+bool CFileMapping::IsSlotAlive(int slot) {
+  if (!m_hMapping || slot < 0 || slot >= kSlots) return false;
+  View view(*this);
+  return IsWindowAlive(view.Window(slot), view.StartTime(slot));
+}
+
+std::filesystem::path SymbolSocketPathOf(WindowHandle window) {
+  const std::filesystem::path folder = plat::UserRuntimeFolder();
+  if (folder.empty()) return {};
+  return folder / ("tavikdesign-" + std::to_string(window) + ".sock");
+}
 
 bool CFileMapping::IsWindowAlive(WindowHandle window, std::uint64_t startTime) {
   return window != 0 && plat::ProcessIdentity{static_cast<std::int32_t>(window), startTime}.IsAlive();

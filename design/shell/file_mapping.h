@@ -7,6 +7,7 @@
 // is recognised as stale even when the system has given its id to a new process since.
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -50,6 +51,8 @@ class CFileMapping {
 
   // Whether a window handle still names the program that registered it (started at startTime).
   static bool IsWindowAlive(WindowHandle window, std::uint64_t startTime);
+  // Whether the slot's window still exists (its program runs); false for a free slot.
+  bool IsSlotAlive(int slot);
 
   WindowHandle m_ownWindow = 0;
   int m_ownSlot = -1;
@@ -61,3 +64,7 @@ class CFileMapping {
   // Instances register at the same moment; every pass over the block holds this lock.
   plat::NamedLock m_lock;
 };
+
+// The socket a design window takes symbols from the scan application on, in the user's runtime
+// folder; empty when there is no runtime folder.
+std::filesystem::path SymbolSocketPathOf(WindowHandle window);

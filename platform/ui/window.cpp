@@ -451,6 +451,11 @@ Window* Window::FromWidget(const QWidget* widget) {
   return nullptr;
 }
 
+bool Window::IsIconic() const {
+  QWidget* w = widget();
+  return w != nullptr && w->isMinimized();
+}
+
 void Window::ShowWindow(int command) {
   QWidget* w = impl_->widget;
   if (!w) return;

@@ -64,6 +64,8 @@ class Window : public CommandTarget {
   static Window* FromWidget(const QWidget* widget);
 
   void ShowWindow(int command);
+  // Top-level windows: shrunk to the task bar.
+  bool IsIconic() const;
   // Shown itself and all its parents shown.
   bool IsWindowVisible() const;
   // Not hidden itself (whatever its parents are).

@@ -1,0 +1,38 @@
+// One scan application per user: the instance lock and the socket a second start asks the first
+// through.
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "platform/ui/application.h"
+#include "scan/app/scan_instance.h"
+
+namespace {
+
+TEST(ScanInstance, OnlyTheFirstClaimsAndASecondStartBringsItForward) {
+  const std::u16string lock = u"tavikscan_test_" + std::u16string(u"") + char16_t(u'0' + ::getpid() % 10);
+  ScanInstance first(lock), second(lock);
+  ASSERT_TRUE(first.Claim());
+  EXPECT_FALSE(second.Claim());
+
+  int restored = 0;
+  ASSERT_TRUE(first.Listen([&] { ++restored; }));
+  EXPECT_TRUE(std::filesystem::exists(ScanSocketPath(::getpid())));
+  std::atomic<int> answered = -1;
+  std::thread asker([&] { answered = ScanInstance::AskRunningToRestore() ? 1 : 0; });
+  while (answered < 0) plat::ProcessPendingEvents();
+  asker.join();
+  EXPECT_EQ(answered, 1);
+  EXPECT_EQ(restored, 1);
+
+  // Once the first has ended, a new start is the first again and finds nobody to ask.
+  first.Close();
+  EXPECT_FALSE(std::filesystem::exists(ScanSocketPath(::getpid())));
+  EXPECT_TRUE(second.Claim());
+}
+
+}  // namespace
