@@ -74,18 +74,7 @@ void FillColorTableFromSettings(CTavikApp& app) {
 
 }  // namespace
 
-bool IsScanApplicationRunning() {
-  const std::filesystem::path folder = plat::UserRuntimeFolder();
-  std::error_code ec;
-  if (folder.empty()) return false;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-    const std::string name = entry.path().filename().string();
-    if (!name.starts_with("tavikscan-") || !name.ends_with(".sock")) continue;
-    const int pid = std::atoi(name.c_str() + 10);
-    if (pid > 0 && plat::ProcessIdentity::Of(pid).IsAlive()) return true;
-  }
-  return false;
-}
+bool IsScanApplicationRunning() { return FindRunningScanProgram() != 0; }
 
 namespace {
 

@@ -117,6 +117,8 @@ class CTavikDesignApp : public plat::Application {
 
   CMainFrame* GetMainFrame() const { return m_pMainFrame.get(); }
   CFileMapping& fileMapping() { return *m_fileMapping; }
+  // Null before start-up made the table.
+  CFileMapping* GetFileMapping() { return m_fileMapping.get(); }
 
   int m_shellPrint = 0;
   // Set when start-up printed the file of the print switches: the program's exit status.

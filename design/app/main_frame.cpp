@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "design/app/bar_rules.h"
+#include "design/app/design_app.h"
 #include "design/document/group_frame.h"
 #include "design/document/tavik_doc.h"
 #include "design/shell/file_mapping.h"
@@ -273,6 +274,11 @@ bool CMainFrame::ListenForSymbols() {
     const std::int32_t result = OnCopyData(message) ? 1 : 0;
     return std::vector<std::uint8_t>{std::uint8_t(result), 0, 0, 0};
   });
+}
+
+CFileMapping* CMainFrame::GetScanOwnerTable() {
+  auto* app = dynamic_cast<CTavikDesignApp*>(plat::Application::Current());
+  return app != nullptr ? app->GetFileMapping() : nullptr;
 }
 
 bool CMainFrame::OnCopyData(std::span<const std::uint8_t> payload) {

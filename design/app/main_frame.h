@@ -16,6 +16,7 @@
 #include "design/view/cell_align_frame.h"
 #include "design/view/tavik_view.h"
 #include "design/view/rulers.h"
+#include "design/view/scan_link_frame.h"
 #include "design/app/symbol_payload.h"
 #include "design/document/document_view.h"
 #include "design/document/status_bar_frame.h"
@@ -42,8 +43,6 @@ inline constexpr unsigned ID_FILE_OPEN = 57601, ID_FILE_SAVE = 57603, ID_FILE_SA
 inline constexpr unsigned ID_FILE_SHEET_SETUP = 32795, ID_NAMEPLATE_MODE = 33079, ID_VIEW_ZOOM_OPTIMAL = 33082;
 // The entries of the recent-file list.
 inline constexpr unsigned ID_FILE_MRU_FILE1 = 57616, kRecentFileCount = 4;
-// Posted to the layout view when a symbol arrived.
-inline constexpr unsigned WM_SYMBOL_RECEIVED = 0x500;
 
 // The ribbon with its font box, zoom boxes and stored quick-access row.
 class CTavikRibbonBar : public plat::RibbonBar {
@@ -82,7 +81,8 @@ class CMainFrame : public plat::FrameWindow,
                    public CDocumentFrame,
                    public CTextToolFrame,
                    public CStatusBarFrame,
-                   public CCellAlignFrame {
+                   public CCellAlignFrame,
+                   public CScanLinkFrame {
  public:
   CMainFrame();
   ~CMainFrame() override;
@@ -201,6 +201,9 @@ class CMainFrame : public plat::FrameWindow,
   CRulerBar m_wndRuler;
   CRulerBarVert m_wndRulerVert;
   TAG_SymbolData m_receivedSymbol;
+  // CScanLinkFrame: the application's shared window table and the symbol received last.
+  CFileMapping* GetScanOwnerTable() override;
+  TAG_SymbolData& GetReceivedSymbol() override { return m_receivedSymbol; }
   std::array<CColorSwatch*, 41> m_swatches{};
   int m_processColorAllowed = 1;
   int m_16ColorDisplay = 0;

@@ -576,6 +576,8 @@ const plat::CommandMap& CTavikView::GetCommandMap() const {
                                         plat::on::Command(IDC_FONTBOX, &CTavikView::OnFontBox),
                                         plat::on::Update(IDC_FONTBOX, &CTavikView::OnUpdateTextStyle),
                                         plat::on::Message(WM_APPLY_FONT, &CTavikView::OnApplyFont),
+                                        // the scan application
+                                        plat::on::Command(ID_SYMBOLDATA, &CTavikView::LaunchScanProgram),
                                         // the database link
                                         plat::on::Command(ID_DB_CONNECT, &CTavikView::OnDbConnect),
                                         plat::on::Command(ID_DXF_INPORT, &CTavikView::OnDxfInport),

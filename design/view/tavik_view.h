@@ -54,6 +54,9 @@ inline constexpr unsigned ID_IMPORT_EPS = 32921;
 inline constexpr unsigned ID_OBJECT_PICT = 32814, ID_OBJECT_PICT_ENTRY = 32834, ID_OBJECT_VNSYM_INS = 32849;
 // The view to itself: a record grid put aside is destroyed.
 inline constexpr unsigned WM_RELEASE_RECORD_GRID = 0x8047;
+// Design Clipart, and the frame's word that it took a symbol from the scan application.
+inline constexpr unsigned ID_SYMBOLDATA = 32792;
+inline constexpr unsigned WM_SYMBOL_RECEIVED = 0x500;
 
 class CCsvDlg;
 class CDrawPict;
@@ -389,6 +392,11 @@ class CTavikView : public CScaleScrollView, public CDocumentView {
   static void RemoveEnclosedFigures(std::vector<trace::TAG_BezierArray>& outline);
   // Set while the bordering line is inserted: a symbol the scan program sends is ignored then.
   bool m_bBorderingBusy = false;
+
+  // --- the scan application (view_scan_link.cpp) ---
+  // Design Clipart: starts the scan application and makes this window its owner, or brings the
+  // running one forward when it works for this window.
+  void LaunchScanProgram();
 
   // --- table editing and objects aligned in table cells (view_table.cpp) ---
   // The one selected table with selected cells, in the cell tool; null otherwise.

@@ -19,6 +19,26 @@ std::filesystem::path ScanSocketPath(int processId) {
   return folder / (std::string(kSocketPrefix) + std::to_string(processId) + std::string(kSocketSuffix));
 }
 
+int FindRunningScanProgram() {
+  const std::filesystem::path folder = plat::UserRuntimeFolder();
+  if (folder.empty()) return 0;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (!name.starts_with(kSocketPrefix) || !name.ends_with(kSocketSuffix)) continue;
+    const int pid = std::atoi(name.c_str() + kSocketPrefix.size());
+    if (pid > 0 && plat::ProcessIdentity::Of(pid).IsAlive()) return pid;
+  }
+  return 0;
+}
+
+bool AskScanProgramForward(int processId) {
+  if (processId <= 0) return false;
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(kRestoreRequest.data());
+  const auto answer = plat::SendLocalMessage(ScanSocketPath(processId), {bytes, kRestoreRequest.size()});
+  return answer && !answer->empty() && (*answer)[0] == 1;
+}
+
 ScanInstance::ScanInstance(std::u16string_view lockName) : m_lock(lockName) {}
 
 ScanInstance::~ScanInstance() { Close(); }
@@ -26,21 +46,6 @@ ScanInstance::~ScanInstance() { Close(); }
 bool ScanInstance::Claim() {
   m_owned = m_lock.try_lock();
   return m_owned;
-}
-
-bool ScanInstance::AskRunningToRestore() {
-  const std::filesystem::path folder = plat::UserRuntimeFolder();
-  if (folder.empty()) return false;
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-    const std::string name = entry.path().filename().string();
-    if (!name.starts_with(kSocketPrefix) || !name.ends_with(kSocketSuffix)) continue;
-    const int pid = std::atoi(name.c_str() + kSocketPrefix.size());
-    if (pid <= 0 || !plat::ProcessIdentity::Of(pid).IsAlive()) continue;
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(kRestoreRequest.data());
-    if (plat::SendLocalMessage(entry.path(), {bytes, kRestoreRequest.size()})) return true;
-  }
-  return false;
 }
 
 bool ScanInstance::Listen(std::function<void()> restore) {

@@ -12,6 +12,12 @@
 #include "platform/ui/local_server.h"
 
 std::filesystem::path ScanSocketPath(int processId);
+// The process id of a running scan application (its socket there, its program alive); 0 when
+// none runs.
+int FindRunningScanProgram();
+// Asks the scan application of that process to restore its window and come to the front; true
+// when it answered.
+bool AskScanProgramForward(int processId);
 
 class ScanInstance {
  public:
@@ -22,7 +28,7 @@ class ScanInstance {
   // True for the first instance, which keeps the lock until it ends.
   bool Claim();
   // Asks the running instance to come forward; true when one answered.
-  static bool AskRunningToRestore();
+  static bool AskRunningToRestore() { return AskScanProgramForward(FindRunningScanProgram()); }
   // Serves this instance's socket; `restore` runs when another start asks.
   bool Listen(std::function<void()> restore);
   void Close();

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 
@@ -14,6 +15,10 @@
 namespace {
 
 TEST(ScanInstance, OnlyTheFirstClaimsAndASecondStartBringsItForward) {
+  // Sockets of this test's own, apart from any scan program running beside it.
+  char runtime[] = "/tmp/scaninstXXXXXX";
+  ASSERT_NE(::mkdtemp(runtime), nullptr);
+  ::setenv("XDG_RUNTIME_DIR", runtime, 1);
   const std::u16string lock = u"tavikscan_test_" + std::u16string(u"") + char16_t(u'0' + ::getpid() % 10);
   ScanInstance first(lock), second(lock);
   ASSERT_TRUE(first.Claim());
@@ -33,6 +38,9 @@ TEST(ScanInstance, OnlyTheFirstClaimsAndASecondStartBringsItForward) {
   first.Close();
   EXPECT_FALSE(std::filesystem::exists(ScanSocketPath(::getpid())));
   EXPECT_TRUE(second.Claim());
+  EXPECT_EQ(FindRunningScanProgram(), 0);
+  ::unsetenv("XDG_RUNTIME_DIR");
+  std::filesystem::remove_all(runtime);
 }
 
 }  // namespace

@@ -60,12 +60,19 @@ std::string PythonBlock(const fs::path& folder, int count) {
 class SymbolTransfer : public ::testing::Test {
  protected:
   void SetUp() override {
+    // Sockets of this test's own, apart from any design program running beside it.
+    ASSERT_NE(::mkdtemp(runtime_), nullptr);
+    ::setenv("XDG_RUNTIME_DIR", runtime_, 1);
     ::setenv("TAVIK_RESOURCE_DIR", TAVIK_RESOURCE_DIR, 1);
     plat::SetProgramResources(plat::Resources::Load(u"tavikscan/Eng", u"tavikscan/Eng"));
     ASSERT_TRUE(table_.Create());
     table_.Reset();
   }
-  void TearDown() override { table_.Reset(); }
+  void TearDown() override {
+    table_.Reset();
+    ::unsetenv("XDG_RUNTIME_DIR");
+    fs::remove_all(runtime_);
+  }
   // Sends the copy from a second thread while this one serves the design window's socket, as
   // the design program's loop does; what the receiver took and the messages the user saw.
   std::int32_t Transmit(const OutputCopy& copy, std::vector<std::u16string>* messages,
@@ -91,6 +98,7 @@ class SymbolTransfer : public ::testing::Test {
     sender.join();
     return result;
   }
+  char runtime_[32] = "/tmp/scantransferXXXXXX";
   plat::testing::TempFolder folder_;
   CFileMapping table_{u"ScanTransferTestTable" + plat::FromUtf8(std::to_string(::getpid()))};
 };
