@@ -39,6 +39,7 @@
 #include "platform/system/shared_memory.h"
 #include "platform/ui/local_server.h"
 #include "platform/ui/message_box.h"
+#include "scan/app/scan_instance.h"
 
 namespace {
 
