@@ -56,7 +56,7 @@ const std::map<std::string, std::vector<unsigned>>& LaterCommands() {
   static const std::map<std::string, std::vector<unsigned>> owners = {
       {"file and template commands", {32932}},
       {"insert commands", {57856}},
-      {"clipart and pictures", {32792, 33030, 33031, 33032}},
+      {"clipart and pictures", {33030, 33031, 33032}},
       {"printing", {32990, 32957, 32958, 32922}},
   };
   return owners;
