@@ -578,6 +578,7 @@ const plat::CommandMap& CTavikView::GetCommandMap() const {
                                         plat::on::Message(WM_APPLY_FONT, &CTavikView::OnApplyFont),
                                         // the scan application
                                         plat::on::Command(ID_SYMBOLDATA, &CTavikView::LaunchScanProgram),
+                                        plat::on::Message(WM_SYMBOL_RECEIVED, &CTavikView::OnSymbolReceived),
                                         // the database link
                                         plat::on::Command(ID_DB_CONNECT, &CTavikView::OnDbConnect),
                                         plat::on::Command(ID_DXF_INPORT, &CTavikView::OnDxfInport),

@@ -397,6 +397,8 @@ class CTavikView : public CScaleScrollView, public CDocumentView {
   // Design Clipart: starts the scan application and makes this window its owner, or brings the
   // running one forward when it works for this window.
   void LaunchScanProgram();
+  // The symbol the frame took: an outline picture in the middle of the view, one undo step.
+  std::intptr_t OnSymbolReceived(std::uintptr_t wParam, std::intptr_t lParam);
 
   // --- table editing and objects aligned in table cells (view_table.cpp) ---
   // The one selected table with selected cells, in the cell tool; null otherwise.

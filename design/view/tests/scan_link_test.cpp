@@ -1,5 +1,6 @@
 // Design Clipart with a scan program running: brought forward for the window that owns it and
-// refused to any other window.
+// refused to any other window. A symbol the frame received: an outline picture at the middle of
+// the view, closed, selected alone, one undo step.
 #include <unistd.h>
 
 #include <atomic>
@@ -8,11 +9,13 @@
 #include <string>
 #include <thread>
 
+#include "design/picture/draw_pict.h"
 #include "design/shell/file_mapping.h"
 #include "design/shell/tavik_app.h"
 #include "design/view/scan_link_frame.h"
 #include "design/view/tests/view_fixture.h"
 #include "platform/base/text.h"
+#include "platform/base/le_bytes.h"
 #include "platform/ui/application.h"
 #include "platform/ui/message_box.h"
 #include "scan/app/scan_instance.h"
@@ -101,6 +104,66 @@ TEST_F(ScanLink, TheRunningScanProgramComesForwardOnlyForItsOwner) {
   EXPECT_TRUE(messages.empty());
   EXPECT_EQ(restored, 1);
   EXPECT_EQ(table_.GetCount(), tableCount);
+}
+
+// A received record: a square of four points, the last without the close bit.
+void Receive(TAG_SymbolData& record, std::int32_t width, std::int32_t height) {
+  plat::PutI32(record.header, 80, width);
+  plat::PutI32(record.header, 84, height);
+  record.points = {{0, 0}, {100, 0}, {100, 50}, {0, 50}};
+  record.types = {6, 2, 2, 2};
+  record.count = 4;
+}
+
+TEST_F(ScanLink, AReceivedSymbolBecomesOneSelectedClosedOutlineAtTheMiddleOfTheView) {
+  const std::size_t before = doc_->GetObjectPointers().size();
+  Receive(frame_.symbol, 0, 50);
+  view_->SendMessage(WM_SYMBOL_RECEIVED);
+  const auto objects = doc_->GetObjectPointers();
+  ASSERT_EQ(objects.size(), before + 1);
+  auto* pict = dynamic_cast<CDrawPict*>(objects.back());
+  ASSERT_NE(pict, nullptr);
+  const plat::Point anchor = view_->GetInsertAnchor();
+  EXPECT_EQ(pict->m_rcPosition.left, anchor.x);
+  EXPECT_EQ(pict->m_rcPosition.top, anchor.y);
+  EXPECT_EQ(pict->m_rcPosition.Width(), 10);
+  EXPECT_EQ(pict->m_rcPosition.Height(), 50);
+  EXPECT_EQ(pict->m_outline.types, (std::vector<std::uint8_t>{6, 2, 2, 3}));
+  EXPECT_EQ(view_->GetSelection(), std::vector<CFrame*>{pict});
+  // Consumed: the frame's record is empty until the next transfer.
+  EXPECT_EQ(frame_.symbol.count, 0);
+  EXPECT_TRUE(frame_.symbol.points.empty());
+
+  // A second symbol makes a second object and takes the selection.
+  Receive(frame_.symbol, 200, 100);
+  view_->SendMessage(WM_SYMBOL_RECEIVED);
+  ASSERT_EQ(doc_->GetObjectPointers().size(), before + 2);
+  EXPECT_EQ(view_->GetSelection(), std::vector<CFrame*>{doc_->GetObjectPointers().back()});
+  // Each symbol is one undo step.
+  doc_->OnEditUndo();
+  EXPECT_EQ(doc_->GetObjectPointers().size(), before + 1);
+  doc_->OnEditUndo();
+  EXPECT_EQ(doc_->GetObjectPointers().size(), before);
+}
+
+TEST_F(ScanLink, ASymbolWithoutPointsIsToldAndOneDuringBorderingIsDropped) {
+  std::vector<std::u16string> messages;
+  plat::ScopedMessageBoxHook boxes([&](const plat::MessageBoxRequest& r) {
+    messages.push_back(r.text);
+    return plat::IDOK;
+  });
+  const std::size_t before = doc_->GetObjectPointers().size();
+  view_->SendMessage(WM_SYMBOL_RECEIVED);
+  EXPECT_EQ(messages, std::vector<std::u16string>{u"There is no clipart data."});
+  EXPECT_EQ(doc_->GetObjectPointers().size(), before);
+
+  Receive(frame_.symbol, 100, 50);
+  view_->m_bBorderingBusy = true;
+  view_->SendMessage(WM_SYMBOL_RECEIVED);
+  view_->m_bBorderingBusy = false;
+  EXPECT_EQ(doc_->GetObjectPointers().size(), before);
+  EXPECT_EQ(frame_.symbol.count, 4);
+  EXPECT_EQ(messages.size(), 1u);
 }
 
 }  // namespace
