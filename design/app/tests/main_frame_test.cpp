@@ -33,6 +33,7 @@
 #include "design/app/bar_rules.h"
 #include "design/app/design_app.h"
 #include "design/app/main_frame.h"
+#include "design/picture/draw_pict.h"
 #include "design/app/splash_wnd.h"
 #include "design/app/tests/app_test_support.h"
 #include "design/document/tavik_doc.h"
@@ -475,26 +476,37 @@ int Send(CTavikDesignApp& app, const std::vector<std::uint8_t>& payload) {
   return answer && !answer->empty() ? (*answer)[0] : -1;
 }
 
-TEST(MainFrame, SymbolRecordsArriveOverTheSocket) {
+TEST(MainFrame, SymbolRecordsArriveOverTheSocketAndBecomeOutlinePictures) {
   StartedApp run("symbols", Bit(23));
   ASSERT_TRUE(run.started);
   const fs::path folder = run.store.folder() / "payloads";
   ASSERT_EQ(std::system(("python3 '" + std::string(TAVIK_APP_TEST_DIR) + "/make_symbol_payloads.py' '" + folder.string() + "'").c_str()), 0);
   CMainFrame& frame = run.frame();
+  CTavikDoc& doc = *frame.GetDocument();
+  const std::size_t before = doc.GetObjectPointers().size();
 
   ASSERT_EQ(Send(*run.app, Payload(folder, "square.1.bin")), 1);
-  const TAG_SymbolData& symbol = frame.m_receivedSymbol;
-  EXPECT_EQ(symbol.count, 4);
-  EXPECT_EQ(symbol.points, (std::vector<plat::Point>{{0, 0}, {100, 0}, {100, 100}, {0, 100}}));
-  EXPECT_EQ(symbol.types, (std::vector<std::uint8_t>{6, 2, 2, 3}));
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(symbol.header.data()), 3), "SYM");
+  run.app->PumpMessages(3);
+  ASSERT_EQ(doc.GetObjectPointers().size(), before + 1);
+  const auto* square = dynamic_cast<const CDrawPict*>(doc.GetObjectPointers().back());
+  ASSERT_NE(square, nullptr);
+  EXPECT_EQ(square->m_outline.points, (std::vector<plat::Point>{{0, 0}, {100, 0}, {100, 100}, {0, 100}}));
+  EXPECT_EQ(square->m_outline.types, (std::vector<std::uint8_t>{6, 2, 2, 3}));
+  EXPECT_EQ(square->m_rcPosition.Width(), 100);
+  // The frame's record is consumed by the view.
+  EXPECT_EQ(frame.m_receivedSymbol.count, 0);
 
-  // A refused record leaves the last symbol as it was.
+  // A refused record adds nothing.
   EXPECT_EQ(Send(*run.app, Payload(folder, "one_point_too_many.0.bin")), 0);
-  EXPECT_EQ(symbol.count, 4);
+  run.app->PumpMessages(3);
+  EXPECT_EQ(doc.GetObjectPointers().size(), before + 1);
   ASSERT_EQ(Send(*run.app, Payload(folder, "most_points.1.bin")), 1);
-  EXPECT_EQ(symbol.count, kSymbolMaxPoints);
-  EXPECT_EQ(symbol.points.back(), (plat::Point{kSymbolMaxPoints - 1, -(kSymbolMaxPoints - 1)}));
+  run.app->PumpMessages(3);
+  ASSERT_EQ(doc.GetObjectPointers().size(), before + 2);
+  const auto* most = dynamic_cast<const CDrawPict*>(doc.GetObjectPointers().back());
+  ASSERT_NE(most, nullptr);
+  ASSERT_EQ(most->m_outline.points.size(), std::size_t(kSymbolMaxPoints));
+  EXPECT_EQ(most->m_outline.points.back(), (plat::Point{kSymbolMaxPoints - 1, -(kSymbolMaxPoints - 1)}));
 }
 
 TEST(Splash, SwallowsPressesWhileShownAndAsksForANewLabelWhenItGoes) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the symbol transfer records the tests send to the design window, one file per case:
 <name>.<accepted 0|1>.bin. Built from the record's layout alone: magic text at 0 (16 bytes),
-version text at 16 (16 bytes), 4 spare bytes, the 256-byte symbol header at 36, the point count at
+version text at 16 (16 bytes), 4 spare bytes, the 256-byte symbol header at 36 ("SYM", the width and
+height 100 at its bytes 80 and 84), the point count at
 292 and 9-byte points (x, y as int32, type as a byte) from 296, 65,572 bytes in all."""
 import os
 import struct
@@ -12,7 +13,8 @@ MAX_POINTS = (SIZE - 296) // 9
 
 
 def record(count, points=None, magic=b"Tavik PictSign", version=b"Ver.0.00", size=SIZE):
-    head = struct.pack("<16s16s4s256si", magic, version, b"\0" * 4, b"SYM" + b"\x01" * 253, count)
+    header = (b"SYM" + b"\x01" * 77 + struct.pack("<ii", 100, 100)).ljust(256, b"\x01")
+    head = struct.pack("<16s16s4s256si", magic, version, b"\0" * 4, header, count)
     body = b"".join(struct.pack("<iiB", x, y, t) for x, y, t in (points or []))
     data = head + body
     return (data + b"\0" * SIZE)[:size] if size >= len(data) else data[:size]

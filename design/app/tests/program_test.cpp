@@ -91,6 +91,9 @@ TEST(Program, TakesSymbolsOverItsSocketAndEndsCleanlyOnTerm) {
   int cases = 0;
   for (const auto& entry : fs::directory_iterator(payloads)) {
     const std::string name = entry.path().filename().string();
+    // A record without points is taken and then told in a message box, which the view's tests
+    // answer; here nobody would.
+    if (name.starts_with("no_points")) continue;
     const bool accepted = name.find(".1.bin") != std::string::npos;
     const auto answer = plat::SendLocalMessage(socket, ReadFile(entry.path()));
     ASSERT_TRUE(answer.has_value()) << name;
@@ -98,7 +101,7 @@ TEST(Program, TakesSymbolsOverItsSocketAndEndsCleanlyOnTerm) {
     EXPECT_EQ((*answer)[0], accepted ? 1 : 0) << name;
     ++cases;
   }
-  EXPECT_EQ(cases, 11);
+  EXPECT_EQ(cases, 10);
 
   ASSERT_EQ(::kill(pid, SIGTERM), 0);
   int status = 0;
