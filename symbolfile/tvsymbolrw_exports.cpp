@@ -7,6 +7,7 @@
 #include "symbolfile/symbol_commands.h"
 #include "symbolfile/symbol_data.h"
 #include "symbolfile/symbol_file.h"
+#include "symbolfile/tvsymbolrw.h"
 #include "symbolfile/tvsymbolrw_app.h"
 
 #define TVSYMBOLRW_EXPORT extern "C" __attribute__((visibility("default")))

@@ -9,6 +9,8 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -25,6 +27,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 
 #include "platform/base/text.h"
@@ -770,7 +773,113 @@ void ToolBar::CheckButton(unsigned buttonId, bool checked) {
 void ToolBar::OnIdleUpdateCmdUI() {
   if (!IsWindowVisible()) return;
   for (auto& [id, w] : buttons_)
-    if (qobject_cast<QToolButton*>(w)) w->setEnabled(QueryEnabled(id));
+    if (qobject_cast<QToolButton*>(w) || qobject_cast<QSlider*>(w) || qobject_cast<QLabel*>(w))
+      w->setEnabled(QueryEnabled(id));
+}
+
+namespace {
+
+// A tool-bar slider: its own key steps, and the end of each change told to the frame.
+class ToolBarSlider : public QSlider {
+ public:
+  ToolBarSlider(QWidget* parent, std::function<int(int)> keyStep, std::function<void()> ended)
+      : QSlider(Qt::Horizontal, parent), keyStep_(std::move(keyStep)), ended_(std::move(ended)) {}
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override {
+    const int step = keyStep_ ? keyStep_(VirtualKeyOf(e->key())) : 0;
+    if (step == 0) return QSlider::keyPressEvent(e);
+    setValue(value() + step);
+  }
+  void keyReleaseEvent(QKeyEvent* e) override {
+    QSlider::keyReleaseEvent(e);
+    if (!e->isAutoRepeat() && keyStep_ && keyStep_(VirtualKeyOf(e->key())) != 0) Ended();
+  }
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    QSlider::mouseReleaseEvent(e);
+    if (e->button() == Qt::LeftButton) Ended();
+  }
+
+ private:
+  static int VirtualKeyOf(int key) {
+    switch (key) {
+      case Qt::Key_PageUp: return VK_PRIOR;
+      case Qt::Key_PageDown: return VK_NEXT;
+      case Qt::Key_Left: return VK_LEFT;
+      case Qt::Key_Up: return VK_UP;
+      case Qt::Key_Right: return VK_RIGHT;
+      case Qt::Key_Down: return VK_DOWN;
+      default: return 0;
+    }
+  }
+  void Ended() {
+    ended_();
+    setFocus();
+  }
+  std::function<int(int)> keyStep_;
+  std::function<void()> ended_;
+};
+
+}  // namespace
+
+bool ToolBar::ReplaceWithLabel(unsigned buttonId, unsigned labelId, int width, std::u16string_view text) {
+  for (auto& [id, w] : buttons_) {
+    if (id != buttonId) continue;
+    auto* label = new QLabel(ToQString(text), widget());
+    label->setAlignment(Qt::AlignCenter);
+    label->setFixedWidth(width);
+    label->setObjectName(QString::number(labelId));
+    auto* box = static_cast<QBoxLayout*>(widget()->layout());
+    box->insertWidget(box->indexOf(w), label);
+    label->show();
+    delete w;
+    id = labelId;
+    w = label;
+    return true;
+  }
+  return false;
+}
+
+bool ToolBar::ReplaceWithSlider(unsigned buttonId, unsigned sliderId, int width, int minimum, int maximum, int pos,
+                                int page, std::function<int(int)> keyStep) {
+  for (auto& [id, w] : buttons_) {
+    if (id != buttonId) continue;
+    auto* slider = new ToolBarSlider(widget(), std::move(keyStep), [this, sliderId] { SendCommand(sliderId, TB_ENDTRACK); });
+    slider->setRange(minimum, maximum);
+    slider->setValue(pos);
+    slider->setSingleStep(1);
+    slider->setPageStep(page);
+    slider->setTickPosition(QSlider::NoTicks);
+    slider->setFixedWidth(width);
+    slider->setObjectName(QString::number(sliderId));
+    auto* box = static_cast<QBoxLayout*>(widget()->layout());
+    box->insertWidget(box->indexOf(w), slider);
+    slider->show();
+    delete w;
+    id = sliderId;
+    w = slider;
+    return true;
+  }
+  return false;
+}
+
+int ToolBar::GetSliderPos(unsigned sliderId) const {
+  for (const auto& [id, w] : buttons_)
+    if (auto* slider = qobject_cast<QSlider*>(w); slider && id == sliderId) return slider->value();
+  return 0;
+}
+
+void ToolBar::SetSliderPos(unsigned sliderId, int pos) {
+  for (const auto& [id, w] : buttons_)
+    if (auto* slider = qobject_cast<QSlider*>(w); slider && id == sliderId) {
+      slider->setValue(pos);
+      slider->update();
+    }
+}
+
+void ToolBar::EnablePlace(unsigned placeId, bool enable) {
+  for (const auto& [id, w] : buttons_)
+    if (id == placeId) w->setEnabled(enable);
 }
 
 // --- StatusBar ---

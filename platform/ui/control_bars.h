@@ -171,6 +171,17 @@ class ToolBar : public ControlBar {
   // Selects the item with exactly this text, adding it at the end when `add` and it is missing;
   // false (and no selection) when it is not there.
   bool SelectComboText(unsigned comboId, std::u16string_view text, bool add);
+  // A text in the place of the button `buttonId` (centred, `width` wide); false without the button.
+  bool ReplaceWithLabel(unsigned buttonId, unsigned labelId, int width, std::u16string_view text);
+  // A horizontal slider without ticks in the place of the button `buttonId`. Keys move it by the
+  // step `keyStep` gives for a virtual key (0: the standard handling); the release of such a key
+  // or of the mouse button sends `sliderId` with the code TB_ENDTRACK. False without the button.
+  bool ReplaceWithSlider(unsigned buttonId, unsigned sliderId, int width, int minimum, int maximum, int pos,
+                         int page, std::function<int(int virtualKey)> keyStep);
+  int GetSliderPos(unsigned sliderId) const;
+  void SetSliderPos(unsigned sliderId, int pos);
+  // Enables or disables a label or slider place (they follow their command's state when idle).
+  void EnablePlace(unsigned placeId, bool enable);
   // A button that toggles when clicked, before its command is sent, and keeps its checked state.
   void SetCheckable(unsigned buttonId);
   bool IsButtonChecked(unsigned buttonId) const;

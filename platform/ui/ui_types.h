@@ -149,6 +149,8 @@ constexpr int UDN_DELTAPOS = -722;
 // The state of an owner-drawn item.
 constexpr unsigned ODS_SELECTED = 0x0001, ODS_DISABLED = 0x0004, ODS_FOCUS = 0x0010;
 constexpr int TB_NOTIFY_SCROLL = -1500;
+// A tool-bar slider's command code when a change has ended (key or mouse button released).
+constexpr int TB_ENDTRACK = 8;
 // A scroll bar control's action (the scroll code in `scrollCode`, the thumb's position in `pos`).
 constexpr int SBN_NOTIFY_SCROLL = -1501;
 

@@ -456,6 +456,20 @@ bool Window::IsIconic() const {
   return w != nullptr && w->isMinimized();
 }
 
+void Window::SetResizable(bool resizable) {
+  QWidget* w = widget();
+  if (w == nullptr || !w->isWindow()) return;
+  const bool shown = w->isVisible();
+  if (resizable) {
+    w->setMinimumSize(0, 0);
+    w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  } else {
+    w->setFixedSize(w->size());
+  }
+  w->setWindowFlag(Qt::WindowMaximizeButtonHint, resizable);
+  if (shown) w->show();
+}
+
 void Window::ShowWindow(int command) {
   QWidget* w = impl_->widget;
   if (!w) return;

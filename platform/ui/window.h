@@ -66,6 +66,8 @@ class Window : public CommandTarget {
   void ShowWindow(int command);
   // Top-level windows: shrunk to the task bar.
   bool IsIconic() const;
+  // Top-level windows: a sizing border and a maximise box, or a fixed size without them.
+  void SetResizable(bool resizable);
   // Shown itself and all its parents shown.
   bool IsWindowVisible() const;
   // Not hidden itself (whatever its parents are).

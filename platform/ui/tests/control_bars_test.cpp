@@ -20,6 +20,10 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QSlider>
 #include <QWidget>
 
 #include "platform/ui/application.h"
@@ -353,6 +357,69 @@ TEST(Termination, ASignalDuringStartUpEndsTheLoopBeforeItRuns) {
   // Run returns at once (a loop that started would wait here for ever).
   EXPECT_EQ(app.Run(), 128 + SIGTERM);
   ::signal(SIGTERM, SIG_DFL);
+}
+
+// A frame that notes where its tool-bar slider stood when each change's end reached it.
+class SliderFrame : public FrameWindow {
+ public:
+  std::vector<int> ends;
+  ToolBar bar;
+  void OnEnd() { ends.push_back(bar.GetSliderPos(41)); }
+  const CommandMap& GetCommandMap() const override {
+    static const CommandMap map(&FrameWindow::GetCommandMap(), {on::Control(41, TB_ENDTRACK, &SliderFrame::OnEnd)});
+    return map;
+  }
+};
+
+void SendKey(QWidget* w, QEvent::Type type, int key) {
+  QKeyEvent e(type, key, Qt::NoModifier);
+  QApplication::sendEvent(w, &e);
+}
+void ClickKey(QWidget* w, int key) {
+  SendKey(w, QEvent::KeyPress, key);
+  SendKey(w, QEvent::KeyRelease, key);
+}
+
+TEST(ControlBars, ToolBarLabelAndSliderPlaces) {
+  Application app;
+  SliderFrame frame;
+  ASSERT_TRUE(frame.CreateFrame(u"Slider", {0, 0, 600, 300}));
+  ASSERT_TRUE(frame.bar.Create(&frame, 3, {40, 41, 0, 100}, [](unsigned) { return u"Go"; }, DockSide::Top, true));
+  ASSERT_TRUE(frame.bar.ReplaceWithLabel(40, 40, 60, u"Threshold"));
+  const auto steps = [](int key) { return key == VK_UP ? -5 : key == VK_RIGHT ? 1 : 0; };
+  ASSERT_TRUE(frame.bar.ReplaceWithSlider(41, 41, 90, 10, 246, 128, 10, steps));
+  EXPECT_FALSE(frame.bar.ReplaceWithSlider(99, 99, 90, 0, 1, 0, 1, steps));
+  frame.RecalcLayout();
+  EXPECT_TRUE(frame.LayoutProblems().empty()) << frame.LayoutProblems().front();
+  QSlider* slider = frame.widget()->findChild<QSlider*>("41");
+  ASSERT_NE(slider, nullptr);
+  slider->setFocus();
+
+  // Keys move by their own steps and report when released; the range holds the ends.
+  SendKey(slider, QEvent::KeyPress, Qt::Key_Up);
+  EXPECT_EQ(frame.bar.GetSliderPos(41), 123);
+  SendKey(slider, QEvent::KeyRelease, Qt::Key_Up);
+  app.PumpMessages(3);
+  ClickKey(slider, Qt::Key_Right);
+  app.PumpMessages(3);
+  frame.bar.SetSliderPos(41, 12);
+  ClickKey(slider, Qt::Key_Up);
+  app.PumpMessages(3);
+  // A key without a step of its own keeps the standard handling and reports nothing.
+  ClickKey(slider, Qt::Key_End);
+  app.PumpMessages(3);
+  EXPECT_EQ(frame.ends, (std::vector<int>{123, 124, 10}));
+  EXPECT_EQ(frame.bar.GetSliderPos(41), 246);
+
+  // The mouse's release reports too.
+  const QPointF centre = slider->rect().center();
+  QMouseEvent press(QEvent::MouseButtonPress, centre, slider->mapToGlobal(centre), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QMouseEvent release(QEvent::MouseButtonRelease, centre, slider->mapToGlobal(centre), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QApplication::sendEvent(slider, &press);
+  QApplication::sendEvent(slider, &release);
+  app.PumpMessages(3);
+  ASSERT_EQ(frame.ends.size(), 4u);
 }
 
 }  // namespace
