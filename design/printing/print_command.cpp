@@ -55,8 +55,9 @@ void SetStrips(const CTavikDoc& doc, PrintJobRequest& request) {
   (doc.m_orientation == 1 ? request.stripStepX : request.stripStepY) = step;
 }
 
-// One job on the locked printer settings.
-PrintCommandResult PrintJob(CTavikDoc& doc, const PrintCommandUi& ui) {
+}  // namespace
+
+PrintCommandResult PrintJob(CTavikDoc& doc, const PrintCommandUi& ui, std::vector<int> inkPages) {
   CTavikApp& app = theApp();
   // "Only Cut Shape" of a cut or print-and-cut label is the cut pass.
   if (g_nPrintPass == 1 && (doc.m_outputMode == 2 || doc.m_outputMode == 4) && g_nPrintKind == 2) g_nPrintPass = 2;
@@ -76,7 +77,8 @@ PrintCommandResult PrintJob(CTavikDoc& doc, const PrintCommandUi& ui) {
   }
   request.documentName = doc.GetTitle();
   request.printPass = g_nPrintPass;
-  SetStrips(doc, request);
+  request.inkPages = std::move(inkPages);
+  if (request.inkPages.empty()) SetStrips(doc, request);
   app.ReadPrinterResolution();
   // Cut outlines print two of the printer's dots wide.
   g_nCutPenWidth = app.TwoDotSize;
@@ -91,6 +93,8 @@ PrintCommandResult PrintJob(CTavikDoc& doc, const PrintCommandUi& ui) {
   g_bPrintAbort = true;
   return PrintCommandResult::NotStarted;
 }
+
+namespace {
 
 // The second pass runs only after a whole first job of content 0.
 PrintCommandResult SecondPass(CTavikDoc& doc, const PrintCommandUi& ui, PrintCommandResult first) {
@@ -112,6 +116,8 @@ PrintCommandResult SecondPass(CTavikDoc& doc, const PrintCommandUi& ui, PrintCom
   return second;
 }
 
+}  // namespace
+
 void ResetPrintState() {
   CTavikApp& app = theApp();
   app.m_firstStrip = app.m_lastStrip = 0;
@@ -120,8 +126,6 @@ void ResetPrintState() {
   app.m_selectedRows = 0;
   app.m_bCardOutput = 0;
 }
-
-}  // namespace
 
 PrintCommandResult PrintFeatureNotAvailable() { return PrintCommandResult::NotAvailable; }
 

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "design/printing/print_job.h"
 
@@ -36,6 +37,13 @@ struct PrintCommandUi {
   // The print dialog step, when the print asks the user first: negative stops the print.
   std::function<std::int32_t()> printDialog;
 };
+
+// One job of `doc` on the locked printer settings, in the current print pass: its strips, or with
+// `inkPages` one page per ink selector (the ink-colour job). A job that does not start says so.
+PrintCommandResult PrintJob(CTavikDoc& doc, const PrintCommandUi& ui, std::vector<int> inkPages = {});
+
+// The print state back to its value between commands: strips, content, pass, rows, memory card.
+void ResetPrintState();
 
 // Prints `doc` in one colour on the current model's printer. The print content (g_nPrintKind)
 // chosen before decides whether a second, cut pass follows (content 0).

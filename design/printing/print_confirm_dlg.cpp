@@ -17,8 +17,6 @@ const plat::CommandMap& CPrintConfirmDlg::GetCommandMap() const {
 bool CPrintConfirmDlg::OnInitDialog() {
   plat::Dialog::OnInitDialog();
   if (auto* icon = Item<plat::StaticControl>(IDC_ICON)) icon->SetSystemIcon(plat::IDI_EXCLAMATION);
-  // Printing by ink is not built in: the button is greyed rather than doing nothing.
-  if (auto* color = GetDlgItem(IDC_COLOR_PRINT)) color->EnableWindow(false);
   return true;
 }
 

@@ -143,7 +143,10 @@ void WritePrintDialogChoices(std::span<std::uint8_t> devmode, std::u16string_vie
 // ---- the print dialog ----
 
 CTavikNewPrnDlg::CTavikNewPrnDlg(CTavikDoc& doc, CTavikApp& app, plat::Window* parent)
-    : plat::Dialog(IDD, parent), m_doc(doc), m_app(app) {}
+    : CTavikNewPrnDlg(IDD, doc, app, parent) {}
+
+CTavikNewPrnDlg::CTavikNewPrnDlg(unsigned idd, CTavikDoc& doc, CTavikApp& app, plat::Window* parent)
+    : plat::Dialog(idd, parent), m_doc(doc), m_app(app) {}
 
 const plat::CommandMap& CTavikNewPrnDlg::GetCommandMap() const {
   static const plat::CommandMap map(&plat::Dialog::GetCommandMap(), {
@@ -170,7 +173,7 @@ void CTavikNewPrnDlg::DoDataExchange(plat::DataExchange& dx) {
   dx.Check(IDC_AUTO_LENGTH, m_bAutoLength);
 }
 
-bool CTavikNewPrnDlg::ColourPrint() const { return m_app.m_printMode == 1; }
+bool CTavikNewPrnDlg::ColourPrint() const { return m_app.m_printMode == 1 || m_app.m_printMode == 2; }
 
 void CTavikNewPrnDlg::EnableItem(unsigned id, bool enable) {
   if (auto* item = GetDlgItem(id)) item->EnableWindow(enable);

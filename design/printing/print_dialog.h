@@ -91,6 +91,13 @@ class CTavikNewPrnDlg : public plat::Dialog {
   int m_nOrientation = 2;
   std::int32_t m_nPrivWidth = 0, m_nPrivLength = 0;
 
+ protected:
+  // The colour print dialog of the adjustment mode is this dialog on its own template.
+  CTavikNewPrnDlg(unsigned idd, CTavikDoc& doc, CTavikApp& app, plat::Window* parent);
+  bool ColourPrint() const;
+  CTavikDoc& m_doc;
+  CTavikApp& m_app;
+
  private:
   void FillContentList();
   void SetDescription(unsigned stringId) { m_strDescription = DescriptionText(stringId); }
@@ -98,8 +105,4 @@ class CTavikNewPrnDlg : public plat::Dialog {
   void EnableItem(unsigned id, bool enable);
   void StoreOrientation(bool redraw);
   void ShowCopiesRange(int maximum);
-  bool ColourPrint() const;
-
-  CTavikDoc& m_doc;
-  CTavikApp& m_app;
 };

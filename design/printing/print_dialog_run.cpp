@@ -79,10 +79,19 @@ void FitPageToObjects(CTavikDoc& doc, ModelFlags model) {
   doc.UpdatePageUnits();
 }
 
+std::int32_t FittedJobLength(const CTavikDoc& doc, ModelFlags model) {
+  const std::int32_t extent = ObjectsExtentAlongFeed(doc);
+  return LengthWithinLimits(doc.m_layoutMode == 2 ? 2 * extent + 40 : extent + 20, model, true);
+}
+
 std::int32_t RunPrintDialog(CTavikDoc& doc, const PrintDialogView& view, plat::Window* parent) {
+  CTavikNewPrnDlg dlg(doc, theApp(), parent);
+  return RunPrintDialog(doc, dlg, view, parent);
+}
+
+std::int32_t RunPrintDialog(CTavikDoc& doc, CTavikNewPrnDlg& dlg, const PrintDialogView& view, plat::Window* parent) {
   CTavikApp& app = theApp();
   const ModelFlags model = app.m_modelFlags;
-  CTavikNewPrnDlg dlg(doc, app, parent);
   dlg.m_view = view;
   if (dlg.DoModal() != plat::IDOK) return CancelPath(doc, view);
   if (dlg.m_nDbRows == 1 && view.markedRows > kMaxRows &&
@@ -94,7 +103,7 @@ std::int32_t RunPrintDialog(CTavikDoc& doc, const PrintDialogView& view, plat::W
   const std::int32_t extent = ObjectsExtentAlongFeed(doc);
   std::int32_t length;
   if (dlg.m_bAutoLength) {
-    length = LengthWithinLimits(twoColumns ? 2 * extent + 40 : extent + 20, model, true);
+    length = FittedJobLength(doc, model);
     flags |= kPrintDialogFittedLength;
   } else {
     length = SettingsPage(app, model).first * (twoColumns ? 2 : 1);

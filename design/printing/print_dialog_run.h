@@ -27,7 +27,13 @@ std::int32_t FittedPageLength(const CTavikDoc& doc, ModelFlags model);
 // modified when its length or width in millimetres changes.
 void FitPageToObjects(CTavikDoc& doc, ModelFlags model);
 
+// The page length a job with the automatic length uses: the objects' extent along the feed plus
+// 2 mm, twice that for a page of two columns, within the model's limits.
+std::int32_t FittedJobLength(const CTavikDoc& doc, ModelFlags model);
+
 // Shows the print dialog for `doc` (bound model printer and locked settings expected) and
 // applies its choices. Negative when the print does not go on (the page is then taken back from
 // the printer settings); else the flag bits above with the copies in bits 16 to 31.
 std::int32_t RunPrintDialog(CTavikDoc& doc, const PrintDialogView& view = {}, plat::Window* parent = nullptr);
+// The same with a print dialog made by the caller (the colour print dialog of the adjustment mode).
+std::int32_t RunPrintDialog(CTavikDoc& doc, CTavikNewPrnDlg& dlg, const PrintDialogView& view, plat::Window* parent);

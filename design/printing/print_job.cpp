@@ -85,15 +85,18 @@ PrintJobResult RunPrintJob(CTavikDoc& doc, const PrintJobRequest& request, Print
     result = PrintJobResult::NotStarted;
   } else {
     plat::Dc& dc = printer->dc();
-    for (unsigned page = request.firstPage; page <= request.lastPage; ++page) {
+    const bool byInk = !request.inkPages.empty();
+    const unsigned first = byInk ? 1 : request.firstPage;
+    const unsigned last = byInk ? unsigned(request.inkPages.size()) : request.lastPage;
+    for (unsigned page = first; page <= last; ++page) {
       sink.OnPage(page);
       if (!printer->StartPage()) {
         result = PrintJobResult::Failed;
         break;
       }
-      const int strip = int(page) - 1;
+      const int strip = byInk ? 0 : int(page) - 1;
       MapLabelPage(dc, doc, {strip * request.stripStepX, strip * request.stripStepY});
-      doc.Draw(dc, nullptr, request.inkSelector);
+      doc.Draw(dc, nullptr, byInk ? request.inkPages[page - 1] : request.inkSelector);
       if (!printer->EndPage()) {
         result = PrintJobResult::Failed;
         break;

@@ -34,6 +34,8 @@ struct PrintJobRequest {
   int stripStepX = 0, stripStepY = 0;    // where strip n + 1 starts after strip n, in 1/10 mm
   int inkSelector = 100;              // 100 draws every colour black, 0 as it is, 1..13 one ink
   int printPass = 1;                  // 1 print pass, 2 cut pass
+  // The ink-colour job: one page per entry, drawn with that ink selector, in place of the strips.
+  std::vector<int> inkPages;
 };
 
 enum class PrintJobResult {

@@ -219,6 +219,7 @@ class CTavikApp {
   std::int32_t TwoDotSize = 1;
   // What the print dialogs and the print road set for the DEVMODE writers.
   std::int32_t m_printMode = 0;       // 0 normal, 1 colour print, 2 colour print with adjustments
+  bool m_bInkJobRunning = false;      // an ink-colour job is between its begin and end: the view does not draw
   std::int32_t m_multiColor = 0;      // the layout uses more than one ink
   std::int32_t m_firstStrip = 0, m_lastStrip = 0;
   std::int32_t m_selectedRows = 0;

@@ -33,6 +33,8 @@ inline constexpr unsigned ID_FILE_PRINT = 57607;
 inline constexpr unsigned ID_FILE_PRINT_PREVIEW = 57609;
 inline constexpr unsigned ID_FILE_EASY_PRINT = 33062;  // the ribbon's Print: colour when the label has several inks
 inline constexpr unsigned ID_FILE_COLORFUL_PRINT = 32848;
+inline constexpr unsigned ID_FILE_COLORFUL_ADJUST_PRINT = 32990;  // colour print with the gap adjustments
+inline constexpr unsigned ID_FILE_TAPE_MODE = 32932;
 inline constexpr unsigned ID_SETUP_PRINT_SERIAL = 33014;  // label setup print
 inline constexpr unsigned ID_SETUP_PRINT_COPY = 33016;
 inline constexpr unsigned ID_SETUP_PRINT_DB_COPY = 33018;
@@ -176,6 +178,14 @@ class CTavikView : public CScaleScrollView, public CDocumentView {
   void OnFileEasyPrint();
   void OnFileColorfulPrint();
   void OnPrintFeatureLater();
+  // The colour print commands (view_color_print.cpp): one page per ink, and the same with the
+  // gap adjustments edited in their dialog.
+  void OnUpdateFileColorfulPrint(plat::CmdUI& ui);
+  void OnFileColorfulAdjustPrint();
+  void OnUpdateFileColorfulAdjustPrint(plat::CmdUI& ui);
+  // The adjustment mode's dialog step; negative when the print does not go on.
+  std::int32_t RunColorPrintDialog();
+  void RunColourPrintCommand(unsigned command, int mode);
   // Works out the inks the view's label uses (the application's used-ink state).
   void FindUsedInkColors();
   // Greyed: the print features of later versions are not built in.

@@ -1,6 +1,6 @@
 // The view's print commands: the single-colour print with its question, dialog and progress
 // window; the quick print, which prints a label of several inks in colour; the print features of
-// later versions say they are not there.
+// later versions say they are not there. The colour print commands are in view_color_print.cpp.
 
 #include "design/printing/print_command.h"
 #include "design/printing/print_confirm_dlg.h"
@@ -69,8 +69,5 @@ void CTavikView::OnFileEasyPrint() {
   // The label setup print of a label sheet.
   PrintFeatureNotAvailable();
 }
-
-// The colour print comes with the print by ink; until then it says it is not there.
-void CTavikView::OnFileColorfulPrint() { PrintFeatureNotAvailable(); }
 
 void CTavikView::OnPrintFeatureLater() { PrintFeatureNotAvailable(); }

@@ -100,8 +100,8 @@ TEST(FramePrint, ThePrintCommandSendsTheViewsLabelThroughTheDialogToThePrinter) 
     EXPECT_EQ(listener.connections().size(), 2u);
   }
 
-  // A red rectangle beside the black one: the print asks first, and only "print in one colour"
-  // goes on to the print dialog; the quick print goes to the colour print without asking.
+  // A red rectangle beside the black one: the print asks first; "print in one colour" and "Color
+  // Print" both go on to the print dialog; the quick print goes to the colour print without asking.
   auto red = std::make_unique<CDrawRect>(plat::Rect{400, 40, 600, 160});
   red->m_nShapeKind = CDrawRect::kRectangle;
   red->m_nOutputMode = 1;
@@ -114,9 +114,9 @@ TEST(FramePrint, ThePrintCommandSendsTheViewsLabelThroughTheDialogToThePrinter) 
   };
   const Case cases[] = {
       {ID_FILE_PRINT, plat::IDCANCEL, {false}, false},
-      {ID_FILE_PRINT, CPrintConfirmDlg::IDC_COLOR_PRINT, {false}, false},
+      {ID_FILE_PRINT, CPrintConfirmDlg::IDC_COLOR_PRINT, {false, true}, true},
       {ID_FILE_PRINT, plat::IDOK, {false, true}, true},
-      {ID_FILE_EASY_PRINT, plat::IDOK, {}, false},
+      {ID_FILE_EASY_PRINT, plat::IDOK, {true}, true},
   };
   std::size_t jobs = listener.connections().size();
   for (const Case& c : cases) {

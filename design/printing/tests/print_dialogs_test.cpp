@@ -20,8 +20,7 @@ TEST(PrintConfirmDlg, EachButtonGivesItsAnswer) {
     std::intptr_t result;
     int colorPrint;
   };
-  // Printing by ink is not built in: its button is greyed and a click on it answers nothing.
-  for (const Case c : {Case{plat::IDOK, plat::IDOK, 0}, Case{CPrintConfirmDlg::IDC_COLOR_PRINT, plat::IDCANCEL, 0},
+  for (const Case c : {Case{plat::IDOK, plat::IDOK, 0}, Case{CPrintConfirmDlg::IDC_COLOR_PRINT, plat::IDOK, 1},
                        Case{plat::IDCANCEL, plat::IDCANCEL, 0}}) {
     SCOPED_TRACE(c.button);
     CPrintConfirmDlg dlg;
@@ -30,7 +29,7 @@ TEST(PrintConfirmDlg, EachButtonGivesItsAnswer) {
       ASSERT_NE(d.dialogTemplate(), nullptr);
       EXPECT_EQ(d.dialogTemplate()->size, (plat::Size{179, 81}));
       EXPECT_EQ(d.GetDlgItemText(CPrintConfirmDlg::IDC_COLOR_PRINT), u"Color Print");
-      EXPECT_FALSE(d.GetDlgItem(CPrintConfirmDlg::IDC_COLOR_PRINT)->IsWindowEnabled());
+      EXPECT_TRUE(d.GetDlgItem(CPrintConfirmDlg::IDC_COLOR_PRINT)->IsWindowEnabled());
       // The picture shows the exclamation icon filled in on opening.
       if (c.button == plat::IDOK) tavik_test::SaveScreen(d, "print_confirm");
       auto* icon = d.Item<plat::StaticControl>(CPrintConfirmDlg::IDC_ICON);

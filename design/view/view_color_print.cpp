@@ -1,0 +1,67 @@
+// The view's colour print commands: Color Print and Print Gap Adjustment, enabled for a printed
+// label of several inks (the second also only on the models whose driver takes the adjustments),
+// with their dialog and the progress window.
+
+#include "design/printing/color_adjust_prn_dlg.h"
+#include "design/printing/color_print.h"
+#include "design/printing/print_dialog_run.h"
+#include "design/printing/print_progress_dlg.h"
+#include "design/printing/used_inks.h"
+#include "design/shell/tavik_app.h"
+#include "design/view/tavik_view.h"
+
+namespace {
+
+bool AdjustmentModel(const CTavikApp& app) {
+  return IsNewDriverModel(std::uint32_t(app.m_modelFlags), std::uint32_t(app.m_modelFlags >> 32),
+                          app.DriverLayoutVersion);
+}
+
+}  // namespace
+
+void CTavikView::OnUpdateFileColorfulPrint(plat::CmdUI& ui) {
+  FindUsedInkColors();
+  ui.Enable(m_pDoc != nullptr && IsColorPrintable(*m_pDoc));
+}
+
+void CTavikView::OnUpdateFileColorfulAdjustPrint(plat::CmdUI& ui) {
+  FindUsedInkColors();
+  ui.Enable(m_pDoc != nullptr && IsColorPrintable(*m_pDoc) && AdjustmentModel(theApp()));
+}
+
+std::int32_t CTavikView::RunColorPrintDialog() {
+  if (m_pDoc == nullptr) return kPrintDialogCancelled;
+  PrintDialogView view;
+  view.redraw = [this] {
+    Invalidate();
+    UpdateWindow();
+  };
+  return ::RunColorPrintDialog(*m_pDoc, view, this);
+}
+
+void CTavikView::RunColourPrintCommand(unsigned command, int mode) {
+  theApp().m_commandLog.Write(command, u"");
+  m_nLabelPrintState = 0;
+  if (m_pDoc == nullptr) return;
+  CTavikDoc& doc = *m_pDoc;
+  CMyPrintingDialog progress(this);
+  PrintCommandUi ui;
+  ui.progress = &progress;
+  ui.printDialog = [this, &doc, mode]() -> std::int32_t {
+    if (mode == kColourAdjustPrintMode) return RunColorPrintDialog();
+    PrintDialogView view;
+    view.redraw = [this] {
+      Invalidate();
+      UpdateWindow();
+    };
+    return RunPrintDialog(doc, view, this);
+  };
+  PrintInColour(doc, mode, ui);
+  Invalidate();
+}
+
+void CTavikView::OnFileColorfulPrint() { RunColourPrintCommand(ID_FILE_COLORFUL_PRINT, kColourPrintMode); }
+
+void CTavikView::OnFileColorfulAdjustPrint() {
+  RunColourPrintCommand(ID_FILE_COLORFUL_ADJUST_PRINT, kColourAdjustPrintMode);
+}
