@@ -62,7 +62,7 @@ void CDrawArcRect::DrawTracker(plat::Dc& dc, CDocumentView* view, int state) {
 
 void CDrawArcRect::AngleFromPoint(int n, int x, int y, std::uint32_t flags, int& start, int& end) const {
   Point p{x, y};
-  if (m_nAngle != 0) RotatePoints(&p, 1, m_ptCenter.x, m_ptCenter.y, -m_nAngle);
+  if (m_nAngle != 0) RotatePoints(&p, 1, m_ptCenter.x, m_ptCenter.y, OppositeAngle(m_nAngle));
   const Rect& r = m_rcTrackBase;
   const long long hw = WidthOf(r) / 2, hh = HeightOf(r) / 2;
   long long t = m_nTrackBandWidth;
@@ -90,7 +90,7 @@ void CDrawArcRect::AngleFromPoint(int n, int x, int y, std::uint32_t flags, int&
 
 int CDrawArcRect::BandWidthFromPoint(int x, int y) const {
   Point p{x, y};
-  if (m_nAngle != 0) RotatePoints(&p, 1, m_ptCenter.x, m_ptCenter.y, -m_nAngle);
+  if (m_nAngle != 0) RotatePoints(&p, 1, m_ptCenter.x, m_ptCenter.y, OppositeAngle(m_nAngle));
   const long long hw = WidthOf(m_rcTrackBase) / 2, hh = HeightOf(m_rcTrackBase) / 2;
   const long long width = std::max(hw - std::llabs((long long)m_ptCenter.x - p.x), 10LL);
   return WrapInt(std::min(width, std::min(hw, hh)));
@@ -98,7 +98,7 @@ int CDrawArcRect::BandWidthFromPoint(int x, int y) const {
 
 Rect CDrawArcRect::ResizeRectFromHandle(int n, int x, int y, std::uint32_t flags) const {
   Point p{x, y};
-  if (m_nAngle != 0) RotatePoints(&p, 1, m_ptCenter.x, m_ptCenter.y, -m_nAngle);
+  if (m_nAngle != 0) RotatePoints(&p, 1, m_ptCenter.x, m_ptCenter.y, OppositeAngle(m_nAngle));
   const long long W = WidthOf(m_rcBase), H = HeightOf(m_rcBase);
   double ratio = W == 0 || H == 0 ? 1.0 : double(H) / double(W);
   const bool zeroWidth = W == 0 && H != 0, zeroHeight = H == 0 && W != 0;

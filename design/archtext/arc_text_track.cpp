@@ -101,7 +101,7 @@ void CDrawArcText::DrawTracker(plat::Dc& dc, CDocumentView* view, int state) {
 
 void CDrawArcText::AngleFromPoint(int n, int x, int y, std::uint32_t flags, int& start, int& end) const {
   Point p{x, y};
-  if (m_nAngle != 0) RotatePoints(&p, 1, m_ptCenter.x, m_ptCenter.y, -m_nAngle);
+  if (m_nAngle != 0) RotatePoints(&p, 1, m_ptCenter.x, m_ptCenter.y, OppositeAngle(m_nAngle));
   // The inner ellipse's half-axes.
   const double a = double(WidthOf(m_rcTrackBase) / 2 - trackCharHeight);
   const double b = double(HeightOf(m_rcTrackBase) / 2 - trackCharHeight);
@@ -128,14 +128,14 @@ void CDrawArcText::AngleFromPoint(int n, int x, int y, std::uint32_t flags, int&
 
 int CDrawArcText::CharHeightFromPoint(int x, int y) const {
   Point p{x, y};
-  if (m_nAngle != 0) RotatePoints(&p, 1, m_ptCenter.x, m_ptCenter.y, -m_nAngle);
+  if (m_nAngle != 0) RotatePoints(&p, 1, m_ptCenter.x, m_ptCenter.y, OppositeAngle(m_nAngle));
   const long long hw = WidthOf(m_rcTrackBase) / 2, hh = HeightOf(m_rcTrackBase) / 2;
   return WrapInt(std::min(std::max(hw - std::llabs((long long)m_ptCenter.x - p.x), 10LL), std::min(hw, hh) - 20));
 }
 
 Rect CDrawArcText::ResizeRectFromHandle(int n, int x, int y, std::uint32_t flags) const {
   Point p{x, y};
-  if (m_nAngle != 0) RotatePoints(&p, 1, m_ptCenter.x, m_ptCenter.y, -m_nAngle);
+  if (m_nAngle != 0) RotatePoints(&p, 1, m_ptCenter.x, m_ptCenter.y, OppositeAngle(m_nAngle));
   const long long w = WidthOf(m_rcBase), h = HeightOf(m_rcBase);
   double aspect = w == 0 || h == 0 ? 1.0 : double(h) / double(w);
   bool keepAspect = (flags & 4) != 0 && w != 0 && h != 0;

@@ -36,7 +36,7 @@ plat::Size CDrawFrameText::MinimumSize() const {
 
 Rect CDrawFrameText::ComputeResizeRect(int handle, int x, int y, std::uint32_t flags) const {
   Point p{x, y};
-  if (m_nAngle != 0) RotatePoints(&p, 1, m_ptCenter.x, m_ptCenter.y, -m_nAngle);
+  if (m_nAngle != 0) RotatePoints(&p, 1, m_ptCenter.x, m_ptCenter.y, OppositeAngle(m_nAngle));
   const long long L = m_rcBase.left, T = m_rcBase.top, R = m_rcBase.right, B = m_rcBase.bottom;
   const long long w = R - L, h = B - T;
   const bool upright = w == 0 && h != 0, flat = w != 0 && h == 0;

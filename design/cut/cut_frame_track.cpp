@@ -125,7 +125,7 @@ void CDrawCutFrame::MoveHandleTo(int handle, int x, int y, CDocumentView* view, 
 Rect CDrawCutFrame::CalcResizeRect(int handle, int x, int y, std::uint32_t flags) {
   if (m_nAngle != 0) {
     Point p{x, y};
-    RotatePoints(&p, 1, m_ptCenter.x, m_ptCenter.y, -m_nAngle);
+    RotatePoints(&p, 1, m_ptCenter.x, m_ptCenter.y, OppositeAngle(m_nAngle));
     x = p.x, y = p.y;
   }
   if (m_nKind == kEllipse && m_bPerfectCircle) {
@@ -156,8 +156,8 @@ int CDrawCutFrame::CalcCornerSize(int x, int y, CDocumentView* view) const {
   GetHandle(&h, kCornerHandle, view);
   Point p{x, y};
   if (m_nAngle != 0) {
-    RotatePoints(&h, 1, m_ptCenter.x, m_ptCenter.y, -m_nAngle);
-    RotatePoints(&p, 1, m_ptCenter.x, m_ptCenter.y, -m_nAngle);
+    RotatePoints(&h, 1, m_ptCenter.x, m_ptCenter.y, OppositeAngle(m_nAngle));
+    RotatePoints(&p, 1, m_ptCenter.x, m_ptCenter.y, OppositeAngle(m_nAngle));
   }
   const std::int64_t dx = std::int64_t(p.x) - h.x, dy = std::int64_t(h.y) - p.y;
   const std::int64_t e = std::min(std::llabs(dx), std::llabs(dy));
@@ -171,7 +171,7 @@ int CDrawCutFrame::CalcCornerSize(int x, int y, CDocumentView* view) const {
 
 void CDrawCutFrame::CalcArrowProportions(int x, int y, double* headPosition, double* shaftInset) const {
   Point p{x, y};
-  if (m_nAngle != 0) RotatePoints(&p, 1, m_ptCenter.x, m_ptCenter.y, -m_nAngle);
+  if (m_nAngle != 0) RotatePoints(&p, 1, m_ptCenter.x, m_ptCenter.y, OppositeAngle(m_nAngle));
   const Rect& tb = m_rcTrackBase;
   const int left = tb.left, top = tb.top, right = tb.right;
   const int bottom = int((std::int64_t(tb.top) + tb.bottom) / 2);

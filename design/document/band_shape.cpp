@@ -42,7 +42,7 @@ void CBandShape::MoveHandleTo(int handle, int x, int y, CDocumentView* view, std
 
 Rect CBandShape::ResizeByHandle(int handle, int x, int y, CDocumentView*, std::uint32_t flags) const {
   Point p{x, y};
-  if (m_nAngle != 0) RotatePoints(&p, 1, m_ptCenter.x, m_ptCenter.y, -m_nAngle);
+  if (m_nAngle != 0) RotatePoints(&p, 1, m_ptCenter.x, m_ptCenter.y, OppositeAngle(m_nAngle));
   return HandleDragRect(handle, p.x, p.y, BaseHandleDrag(handle, flags));
 }
 

@@ -527,7 +527,7 @@ void CDrawRect::MoveHandleTo(int handle, int x, int y, CDocumentView* view, std:
 Rect CDrawRect::GetHandleDragRect(int handle, int x, int y, CDocumentView*, std::uint32_t flags) {
   if (m_nAngle != 0) {
     Point p{x, y};
-    RotatePoints(&p, 1, m_ptCenter.x, m_ptCenter.y, -m_nAngle);
+    RotatePoints(&p, 1, m_ptCenter.x, m_ptCenter.y, OppositeAngle(m_nAngle));
     x = p.x, y = p.y;
   }
   if (m_nShapeKind == kEllipse && m_bCircle) {
@@ -558,8 +558,8 @@ plat::Size CDrawRect::GetCornerFromPoint(int handle, int x, int y, CDocumentView
   GetHandle(&h, handle, view);
   Point p{x, y};
   if (m_nAngle != 0) {
-    RotatePoints(&h, 1, m_ptCenter.x, m_ptCenter.y, -m_nAngle);
-    RotatePoints(&p, 1, m_ptCenter.x, m_ptCenter.y, -m_nAngle);
+    RotatePoints(&h, 1, m_ptCenter.x, m_ptCenter.y, OppositeAngle(m_nAngle));
+    RotatePoints(&p, 1, m_ptCenter.x, m_ptCenter.y, OppositeAngle(m_nAngle));
   }
   const std::int64_t e = std::min(std::llabs(std::int64_t(p.x) - h.x), std::llabs(std::int64_t(p.y) - h.y));
   const std::int64_t hx = p.x >= h.x ? h.x + e : h.x - e;

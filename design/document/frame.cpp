@@ -229,7 +229,7 @@ bool CFrame::SetRotatedPosition(const Rect&) {
   const Point c = Middle({m_ptCorners[0].x, m_ptCorners[0].y, m_ptCorners[2].x, m_ptCorners[2].y});
   m_ptCenter = c;
   Point p = m_ptCorners[0];
-  RotatePoints(&p, 1, c.x, c.y, -m_nTrackAngle);
+  RotatePoints(&p, 1, c.x, c.y, OppositeAngle(m_nTrackAngle));
   const Rect track = m_rcTrackBase.Normalized();
   m_rcBase = Rect{p.x, p.y, Add(p.x, Sub(track.right, track.left)), Add(p.y, Sub(track.bottom, track.top))}.Normalized();
   if (m_rcBase.right == m_rcBase.left && m_rcBase.bottom == m_rcBase.top) {
@@ -282,7 +282,7 @@ bool CFrame::SetPosition(int left, int top, int right, int bottom) {
     std::array<Point, 4> c = {Point{r.left, r.top}, Point{r.right, r.top}, Point{r.right, r.bottom},
                               Point{r.left, r.bottom}};
     m_ptCenter = Middle(r);
-    RotatePoints(c.data(), 4, m_ptCenter.x, m_ptCenter.y, -m_nAngle);
+    RotatePoints(c.data(), 4, m_ptCenter.x, m_ptCenter.y, OppositeAngle(m_nAngle));
     m_rcBase = CornersBox(c, r);
     // The corners are the base's corners turned by the angle.
     RebuildCorners();
@@ -408,7 +408,7 @@ Rect CFrame::PlaceHandleDragRect(int handle, int x, int y, const HandleDrag& d, 
 }
 
 Rect CFrame::TurnedHandleRect(int handle, Point p, std::uint32_t flags) const {
-  if (m_nAngle != 0) RotatePoints(&p, 1, m_ptCenter.x, m_ptCenter.y, -m_nAngle);
+  if (m_nAngle != 0) RotatePoints(&p, 1, m_ptCenter.x, m_ptCenter.y, OppositeAngle(m_nAngle));
   const int w = Sub(m_rcBase.right, m_rcBase.left), h = Sub(m_rcBase.bottom, m_rcBase.top);
   const double aspect = w == 0 || h == 0 ? 1.0 : double(h) / w;
   const HandleDrag drag = BaseHandleDrag(handle, flags);
@@ -798,7 +798,7 @@ void CFrame::PlaceTurnedCorners(int w, int h) {
   m_ptCenter = {int((std::int64_t(m_ptCorners[0].x) + m_ptCorners[2].x) / 2),
                 int((std::int64_t(m_ptCorners[0].y) + m_ptCorners[2].y) / 2)};
   Point topLeft = m_ptCorners[0];
-  if (m_nAngle != 0) RotatePoints(&topLeft, 1, m_ptCenter.x, m_ptCenter.y, -m_nAngle);
+  if (m_nAngle != 0) RotatePoints(&topLeft, 1, m_ptCenter.x, m_ptCenter.y, OppositeAngle(m_nAngle));
   m_rcBase = Rect{topLeft.x, topLeft.y, Add(topLeft.x, w), Add(topLeft.y, h)}.Normalized();
   if (w == 0 && h == 0) {
     const Point c = m_ptCorners[0];

@@ -91,6 +91,9 @@ class CFrame : public plat::Object {
   // A sizing handle: white in a black frame, drawn over what lies there (inverted, a handle broke
   // into pieces where the object's own lines ran under it).
   void DrawSizingHandle(plat::Dc& dc, CDocumentView* view, const plat::Rect& r) const;
+  // The turn that undoes `angle`, taken modulo 360 first: a damaged record's INT_MIN has no
+  // negation as an int, and a whole number of turns changes nothing.
+  static int OppositeAngle(int angle) { return -(angle % 360); }
   virtual void RotatePoints(plat::Point* points, int count, int cx, int cy, int angle) const;
   virtual void DrawPath(plat::Dc& dc, const plat::Point* points, const std::uint8_t* types, int count) const;
   virtual void RotatePoints(plat::Point* points, unsigned count, int cx, int cy, int angle) const;

@@ -114,7 +114,7 @@ void CGroupFrame::RecomputeFrame() {
   m_ptCorners = CornersOf(r);
   m_ptCenter = m_ptTrackCenter = MiddleOf(r);
   std::array<Point, 4> turned = m_ptCorners;
-  RotatePoints(turned.data(), 4, m_ptCenter.x, m_ptCenter.y, -m_nAngle);
+  RotatePoints(turned.data(), 4, m_ptCenter.x, m_ptCenter.y, OppositeAngle(m_nAngle));
   m_rcBase = m_rcTrackBase = PointsBox(turned.data(), 4);
 }
 
@@ -466,7 +466,7 @@ bool CGroupFrame::ScaleToRect(CDocumentView* view, const Rect& n, const Rect& o)
 void CGroupFrame::MoveHandleTo(int handle, int x, int y, CDocumentView* view, std::uint32_t flags) {
   if (m_nAngle != 0) {
     Point p{x, y};
-    RotatePoints(&p, 1, m_ptCenter.x, m_ptCenter.y, -m_nAngle);
+    RotatePoints(&p, 1, m_ptCenter.x, m_ptCenter.y, OppositeAngle(m_nAngle));
     x = p.x, y = p.y;
   }
   const Rect& b = m_rcBase;

@@ -268,7 +268,7 @@ void CDrawDxf::MoveHandleTo(int handle, int x, int y, CDocumentView* view, std::
     return;
   }
   Point p{x, y};
-  if (m_nAngle != 0) RotatePoints(&p, 1, m_ptCenter.x, m_ptCenter.y, -m_nAngle);
+  if (m_nAngle != 0) RotatePoints(&p, 1, m_ptCenter.x, m_ptCenter.y, OppositeAngle(m_nAngle));
   const Rect rect = HandleDragRect(handle, p.x, p.y, BaseHandleDrag(handle, flags));
   if (rect == m_rcTrackBase || !IsInCoordinateRange(rect, m_ptCenter.x, m_ptCenter.y, m_nAngle)) return;
   const Rect old = m_rcTrackBase;

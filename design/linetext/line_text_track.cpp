@@ -95,7 +95,7 @@ void CDrawLineText::MoveHandleTo(int n, int x, int y, CDocumentView* view, std::
 
 void CDrawLineText::MovePatternPoint(int n, int x, int y, LinePattern& P) const {
   Point p{x, y};
-  if (m_nAngle != 0) RotatePoints(&p, 1, m_ptCenter.x, m_ptCenter.y, -m_nAngle);
+  if (m_nAngle != 0) RotatePoints(&p, 1, m_ptCenter.x, m_ptCenter.y, OppositeAngle(m_nAngle));
   const Rect B = m_rcBase.Normalized();
   // A box of no height has no percentages: the drag changes nothing.
   if (B.bottom == B.top) return;

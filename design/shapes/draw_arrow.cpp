@@ -82,7 +82,7 @@ void CDrawArrow::BuildOutline(Point* pts, std::uint8_t* types, std::uint32_t n, 
 std::uint32_t CDrawArrow::GetDrawPointCount(const Rect& r, Point center, const Point* points) const {
   Point p[16];
   std::copy(points, points + 16, p);
-  if (m_nTrackAngle != 0) RotatePoints(p, 16, center.x, center.y, -m_nTrackAngle);
+  if (m_nTrackAngle != 0) RotatePoints(p, 16, center.x, center.y, OppositeAngle(m_nTrackAngle));
   std::uint32_t c = (1 - 2 * m_dShaftInset / 100) * (r.bottom - r.top) > 2.0 * m_nLineWidth ? 16 : 8;
   const bool pointsLeft = (m_nKind == kLeft) == (m_bMirror == 0) || (m_nKind != kLeft && m_nKind != kRight);
   if (pointsLeft ? p[11].x > p[9].x : p[9].x > p[11].x) c = 8;
@@ -168,7 +168,7 @@ void CDrawArrow::MoveHandleTo(int handle, int x, int y, CDocumentView* view, std
 
 void CDrawArrow::HeadFromPoint(int x, int y, double* headPosition, double* shaftInset) const {
   Point p{x, y};
-  if (m_nAngle != 0) RotatePoints(&p, 1, m_ptCenter.x, m_ptCenter.y, -m_nAngle);
+  if (m_nAngle != 0) RotatePoints(&p, 1, m_ptCenter.x, m_ptCenter.y, OppositeAngle(m_nAngle));
   const Rect& r = m_rcTrackBase;
   // A damaged record's corners can lie far apart: the sums are taken wider than int.
   const int middle = int((std::int64_t{r.top} + r.bottom) / 2);

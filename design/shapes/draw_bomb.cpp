@@ -133,7 +133,7 @@ std::uint32_t CDrawBomb::GetDrawPointCount(const Rect& r, Point center, const Po
   const std::uint32_t N = GetOutlinePointCount();
   const int n = int(m_nPoints), m = 2 * n;
   std::vector<Point> p(points, points + N);
-  if (m_nTrackAngle != 0) RotatePoints(p.data(), int(N), center.x, center.y, -m_nTrackAngle);
+  if (m_nTrackAngle != 0) RotatePoints(p.data(), int(N), center.x, center.y, OppositeAngle(m_nTrackAngle));
   const int d = m_nLineWidth;
   std::uint32_t c = 2 * d < r.right - r.left && 2 * d < r.bottom - r.top ? N : N / 2;
   if (c == N) {
@@ -205,7 +205,7 @@ void CDrawBomb::GetHandle(Point* out, int handle, CDocumentView* view) const {
 
 double CDrawBomb::RatioFromPoint(int x, int y) const {
   Point p{x, y};
-  if (m_nAngle != 0) RotatePoints(&p, 1, m_ptCenter.x, m_ptCenter.y, -m_nAngle);
+  if (m_nAngle != 0) RotatePoints(&p, 1, m_ptCenter.x, m_ptCenter.y, OppositeAngle(m_nAngle));
   const Rect& r = m_rcTrackBase;
   const int halfWidth = (r.right - r.left) / 2, halfHeight = (r.bottom - r.top) / 2;
   if (halfWidth == 0 || halfHeight == 0) return 10.0;

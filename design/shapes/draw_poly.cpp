@@ -114,7 +114,7 @@ std::uint32_t CDrawPoly::GetDrawPointCount(const Rect& r, Point center, const Po
   const int n = int(m_nCorners);
   const std::uint32_t outer = n + 1, all = 2 * n + 2;
   std::vector<Point> p(points, points + all);
-  if (m_nTrackAngle != 0) RotatePoints(p.data(), int(all), center.x, center.y, -m_nTrackAngle);
+  if (m_nTrackAngle != 0) RotatePoints(p.data(), int(all), center.x, center.y, OppositeAngle(m_nTrackAngle));
   if (m_nLineStyle != 0 || m_nLineWidth == 0) return outer;
   const int lw = m_nLineWidth;
   if (r.bottom - r.top <= 2 * lw || r.right - r.left <= 2 * lw) return outer;

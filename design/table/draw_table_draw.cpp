@@ -358,7 +358,7 @@ std::unique_ptr<CFrame> CDrawTable::CreateOutlineFrom(bool texts, bool unturned)
     if (piece == nullptr) return;
     if (unturned && m_nAngle != 0)
       if (OutlineFields* f = GetOutlineFields(piece.get()))
-        RotatePoints(f->points.data(), int(f->points.size()), m_ptCenter.x, m_ptCenter.y, -m_nAngle);
+        RotatePoints(f->points.data(), int(f->points.size()), m_ptCenter.x, m_ptCenter.y, OppositeAngle(m_nAngle));
     pieces.push_back(std::move(piece));
   };
   for (auto& cell : m_lstCells) {

@@ -371,7 +371,7 @@ void CDrawTable::MoveHandleTo(int n, int x, int y, CDocumentView* view, std::uin
 Rect CDrawTable::ComputeResizeRect(int n, int x, int y, CDocumentView* view, std::uint32_t flags) const {
   if (view == nullptr) return {};
   Point p{x, y};
-  if (m_nAngle != 0) RotatePoints(&p, 1, m_ptCenter.x, m_ptCenter.y, -m_nAngle);
+  if (m_nAngle != 0) RotatePoints(&p, 1, m_ptCenter.x, m_ptCenter.y, OppositeAngle(m_nAngle));
   return HandleDragRect(n, p.x, p.y, BaseHandleDrag(n, flags));
 }
 
@@ -515,7 +515,7 @@ void CDrawTable::EndTrack(CDocumentView* view, int dragKind) {
   if (m_ptCenter == m_ptTrackCenter) {
     m_ptTrackCenter = Centre(m_rcTrackPosition);
     std::array<Point, 4> c = CornersOf(m_rcTrackPosition);
-    if (m_nTrackAngle != 0) RotatePoints(c.data(), 4, m_ptTrackCenter.x, m_ptTrackCenter.y, -m_nTrackAngle);
+    if (m_nTrackAngle != 0) RotatePoints(c.data(), 4, m_ptTrackCenter.x, m_ptTrackCenter.y, OppositeAngle(m_nTrackAngle));
     m_rcBase = PointsBox(c.data(), 4);
     m_ptTrackCenter = Centre(m_rcBase);
     m_rcTrackBase = m_rcBase;

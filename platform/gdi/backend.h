@@ -67,6 +67,10 @@ class DeviceBackend {
     FillPath(path, attrs);
     StrokePath(path, attrs);
   }
+  // A rectangle whose corners lie on whole pixels (`box` holds its outline's pixels up to its right
+  // and bottom edges, as a box path through those corners would), filled and outlined as that path
+  // would be. A backend that cannot do it without the path answers false and gets the path.
+  virtual bool StrokeAndFillBox(const Rect& /*box*/, const DrawAttributes& /*attrs*/) { return false; }
   // A pattern blit over a rectangle (right and bottom excluded) with the given brush.
   virtual void PatBlt(const Rect& rect, std::uint32_t rop, const Brush& brush, const DrawAttributes& attrs) = 0;
   // A pattern operation over a region (filling, painting and inverting regions).

@@ -196,6 +196,9 @@ bool Dc::Rectangle(int left, int top, int right, int bottom) {
   auto fx = [](double x, double y) { return FixPoint{static_cast<std::int32_t>(std::lround(x * 16)), static_cast<std::int32_t>(std::lround(y * 16))}; };
   auto box = [&](double x0, double y0, double x1, double y1) {
     DevicePath p;
+    // Sizing handles and frames come by the ten thousand: one allocation per vector, not four.
+    p.points.reserve(4);
+    p.types.reserve(4);
     p.MoveTo(fx(x0, y0));
     p.LineTo(fx(x1, y0));
     p.LineTo(fx(x1, y1));
@@ -210,6 +213,11 @@ bool Dc::Rectangle(int left, int top, int right, int bottom) {
     Emit(box(l, t, r, b), true, false);
     return true;
   }
+  if (pathState_ != PathState::Open && l == std::floor(l) && t == std::floor(t) && r == std::floor(r) &&
+      b == std::floor(b) &&
+      backend_->StrokeAndFillBox(Rect{static_cast<int>(l), static_cast<int>(t), static_cast<int>(r), static_cast<int>(b)},
+                                 CurrentAttributes()))
+    return true;
   Emit(box(l, t, r, b), true, true);
   return true;
 }

@@ -111,22 +111,29 @@ void RasterBackend::PlotPixel(int x, int y, std::uint32_t color, int rop2, const
   px = ToPixel(rop2 == R2_COPYPEN ? color : ApplyRop2(rop2, color, dst));
 }
 
-void RasterBackend::FillSpan(int y, int left, int right, std::uint32_t deviceColor, int rop2) {
-  std::uint32_t* px = surface_.Pixels() + static_cast<std::size_t>(y) * surface_.Width() + left;
+void RasterBackend::FillRows(const Rect& box, std::uint32_t deviceColor, int rop2) {
+  const int width = box.right - box.left;
+  if (width <= 0 || box.bottom <= box.top) return;
+  const std::size_t stride = static_cast<std::size_t>(surface_.Width());
+  std::uint32_t* row = surface_.Pixels() + static_cast<std::size_t>(box.top) * stride + box.left;
   if (rop2 == R2_COPYPEN || rop2 == R2_BLACK || rop2 == R2_WHITE) {
     const ColorRef c = rop2 == R2_BLACK ? 0 : rop2 == R2_WHITE ? Rgb(255, 255, 255) : deviceColor;
-    std::fill_n(px, right - left, ToPixel(c));
+    const std::uint32_t pixel = ToPixel(c);
+    for (int y = box.top; y < box.bottom; ++y, row += stride) std::fill_n(row, width, pixel);
     return;
   }
-  for (int x = left; x < right; ++x, ++px) *px = ToPixel(ApplyRop2(rop2, deviceColor, FromPixel(*px)));
+  for (int y = box.top; y < box.bottom; ++y, row += stride) {
+    std::uint32_t* px = row;
+    for (int x = 0; x < width; ++x, ++px) *px = ToPixel(ApplyRop2(rop2, deviceColor, FromPixel(*px)));
+  }
 }
 
 void RasterBackend::FillSolid(const Region& clipped, ColorRef color, int rop2) {
   if (clipped.IsEmpty() || rop2 == R2_NOP) return;
   const std::uint32_t c = DeviceColor(color);
+  // Each pixel is touched once, so a band's spans may be filled column block by column block.
   for (const Region::Band& band : clipped.Bands())
-    for (int y = band.top; y < band.bottom; ++y)
-      for (const Region::Span& s : band.spans) FillSpan(y, s.left, s.right, c, rop2);
+    for (const Region::Span& s : band.spans) FillRows(Rect{s.left, band.top, s.right, band.bottom}, c, rop2);
 }
 
 void RasterBackend::FillBoxes(std::initializer_list<Rect> boxes, ColorRef color, int rop2,
@@ -138,10 +145,8 @@ void RasterBackend::FillBoxes(std::initializer_list<Rect> boxes, ColorRef color,
   }
   // Without a clip no region is needed: frames and sizing handles come by the thousand.
   const std::uint32_t c = DeviceColor(color);
-  for (const Rect& box : boxes) {
-    const Rect r = Rect::Intersection(box, Bounds());
-    for (int y = r.top; y < r.bottom; ++y) FillSpan(y, r.left, r.right, c, rop2);
-  }
+  const Rect bounds = Bounds();
+  for (const Rect& box : boxes) FillRows(Rect::Intersection(box, bounds), c, rop2);
 }
 
 void RasterBackend::FillBrush(const Region& clipped, std::uint32_t rop3, const Brush& brush,
@@ -293,10 +298,7 @@ void RasterBackend::StrokePath(const DevicePath& path, const DrawAttributes& att
   if (attrs.cosmeticPen) {
     if (attrs.rop2 == R2_COPYPEN && CosmeticDashPattern(attrs.pen.style).empty()) {
       if (Rect box; WholePixelBox(path, box)) {
-        // The walked pixels: the box's border, both far edges included.
-        const int l = box.left, t = box.top, r = box.right + 1, b = box.bottom + 1;
-        FillBoxes({{l, t, r, t + 1}, {l, t + 1, l + 1, b - 1}, {r - 1, t + 1, r, b - 1}, {l, b - 1, r, b}},
-                  attrs.pen.color, R2_COPYPEN, attrs);
+        StrokeWholeBox(box, attrs);
         return;
       }
       // Drawn over and over in one colour, a solid outline covers a set of pixels whatever the
@@ -325,6 +327,24 @@ void RasterBackend::StrokePath(const DevicePath& path, const DrawAttributes& att
   const Rect limit = ScanLimit(attrs);
   Region area = Region::FromContours(WidenToContours(path, shape), WINDING, &limit);
   FillSolid(Clipped(std::move(area), attrs), attrs.pen.color, attrs.rop2);
+}
+
+void RasterBackend::StrokeWholeBox(const Rect& box, const DrawAttributes& attrs) {
+  // The walked pixels: the box's border, both far edges included.
+  const int l = box.left, t = box.top, r = box.right + 1, b = box.bottom + 1;
+  FillBoxes({{l, t, r, t + 1}, {l, t + 1, l + 1, b - 1}, {r - 1, t + 1, r, b - 1}, {l, b - 1, r, b}}, attrs.pen.color,
+            R2_COPYPEN, attrs);
+}
+
+bool RasterBackend::StrokeAndFillBox(const Rect& box, const DrawAttributes& attrs) {
+  // Only what the path road would fill and stroke from the box alone.
+  if (box.right <= box.left || box.bottom <= box.top || attrs.rop2 != R2_COPYPEN) return false;
+  const bool outline = !attrs.pen.IsNull();
+  if (outline && !(attrs.cosmeticPen && CosmeticDashPattern(attrs.pen.style).empty())) return false;
+  if (!attrs.brush.IsNull() && attrs.brush.style != BS_SOLID) return false;
+  if (!attrs.brush.IsNull()) FillBoxes({box}, attrs.brush.color, attrs.rop2, attrs);
+  if (outline) StrokeWholeBox(box, attrs);
+  return true;
 }
 
 void RasterBackend::FillPath(const DevicePath& path, const DrawAttributes& attrs) {

@@ -18,6 +18,7 @@ class RasterBackend final : public DeviceBackend {
 
   int LineTo(Point from, Point to, int styleOffset, const DrawAttributes& attrs) override;
   void StrokePath(const DevicePath& path, const DrawAttributes& attrs) override;
+  bool StrokeAndFillBox(const Rect& box, const DrawAttributes& attrs) override;
   void FillPath(const DevicePath& path, const DrawAttributes& attrs) override;
   void PatBlt(const Rect& rect, std::uint32_t rop, const Brush& brush, const DrawAttributes& attrs) override;
   void FillRegion(const Region& region, std::uint32_t rop, const Brush& brush, const DrawAttributes& attrs) override;
@@ -42,8 +43,10 @@ class RasterBackend final : public DeviceBackend {
   void FillSolid(const Region& clipped, ColorRef color, int rop2);
   // Fills rectangles with a solid colour, cut to the surface and the clip.
   void FillBoxes(std::initializer_list<Rect> boxes, ColorRef color, int rop2, const DrawAttributes& attrs);
-  // One span of a row in a device colour under a binary raster operation.
-  void FillSpan(int y, int left, int right, std::uint32_t deviceColor, int rop2);
+  // The one-pixel outline of a whole-pixel box, both far edges included, in a solid cosmetic pen.
+  void StrokeWholeBox(const Rect& box, const DrawAttributes& attrs);
+  // A box of whole pixels (within the surface) in a device colour under a binary raster operation.
+  void FillRows(const Rect& box, std::uint32_t deviceColor, int rop2);
   void PlotPixel(int x, int y, std::uint32_t color, int rop2, const Region* clip);
   std::uint32_t DeviceColor(ColorRef c) const;
 

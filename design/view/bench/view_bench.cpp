@@ -5,10 +5,12 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "design/document/draw_rect.h"
 #include "design/document/group_frame.h"
@@ -81,8 +83,9 @@ BENCHMARK(BM_RepaintView)
     ->Args({10000, 400})
     ->Unit(benchmark::kMillisecond);
 
-// Select All, Delete and Undo on a label of 10,000 objects, the view repainted after each: the
-// time of each as a ratio to the 100 ms goal (below 1 meets it).
+// Select All, moving the selection by the arrow key, Delete and Undo on a label of 10,000 objects,
+// the view repainted after each: the time of each as a ratio to the 100 ms goal (below 1 meets it).
+// The processor time beside it ("_cpu") tells what a quiet machine would show when others load it.
 void BM_SelectionCommands(benchmark::State& state) {
   (void)kEnvironment;
   RegisterDocumentObjectTraits();
@@ -96,22 +99,27 @@ void BM_SelectionCommands(benchmark::State& state) {
   view.AttachDocument(&doc);
   view.CreateView(nullptr, {0, 0, 1200, 900});
   view.ScreenPicture();
-  double seconds[3] = {};
+  double seconds[4] = {}, processor[4] = {};
   for (auto _ : state) {
-    const std::function<void()> steps[3] = {[&] { view.OnEditSelectAll(); }, [&] { view.OnEditDelete(); },
-                                            [&] { doc.OnEditUndo(); }};
-    for (int i = 0; i < 3; ++i) {
+    const std::function<void()> steps[4] = {[&] { view.OnEditSelectAll(); },
+                                            [&] { view.OnKeyDown(plat::VK_RIGHT, 1, 0); },
+                                            [&] { view.OnEditDelete(); }, [&] { doc.OnEditUndo(); }};
+    for (int i = 0; i < 4; ++i) {
       const auto start = std::chrono::steady_clock::now();
+      const std::clock_t startCpu = std::clock();
       steps[i]();
       benchmark::DoNotOptimize(view.ScreenPicture().Width());
       seconds[i] += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      processor[i] += double(std::clock() - startCpu) / CLOCKS_PER_SEC;
     }
     view.Select(nullptr, false, true);
   }
   const double runs = double(state.iterations());
-  state.counters["select_all_of_100ms_goal"] = seconds[0] / runs / 0.100;
-  state.counters["delete_of_100ms_goal"] = seconds[1] / runs / 0.100;
-  state.counters["undo_of_100ms_goal"] = seconds[2] / runs / 0.100;
+  const char* names[4] = {"select_all", "move", "delete", "undo"};
+  for (int i = 0; i < 4; ++i) {
+    state.counters[std::string(names[i]) + "_of_100ms_goal"] = seconds[i] / runs / 0.100;
+    state.counters[std::string(names[i]) + "_cpu"] = processor[i] / runs / 0.100;
+  }
   view.AttachDocument(nullptr);
   view.DestroyWindow();
   CTavikDoc::SetMainFrame(nullptr);

@@ -197,32 +197,44 @@ TEST(Raster, BoxesOnWholePixelsCoverWhatTheirPathsCover) {
   const Box boxes[] = {{10, 10, 30, 25}, {30, 25, 10, 10}, {10, 25, 30, 10}, {5, 5, 6, 6},   {5, 5, 7, 7},
                        {5, 5, 40, 6},    {5, 5, 6, 40},    {-8, -3, 12, 9}, {50, 40, 75, 70}, {70, 70, 90, 95},
                        {-20, 5, -5, 30}, {3, 3, 3, 20}};
-  auto draw = [](const Box& b, bool extraPoint, int what, const std::shared_ptr<const Region>& clip) {
+  // Roads: 0 a box path (its own fast road), 1 the same path with a point more (the general
+  // road), 2 the box handed over without a path (what rectangles take); `what` 1 fills, 2 strokes.
+  auto draw = [](const Box& b, int road, int what, const std::shared_ptr<const Region>& clip) {
     Bitmap surface = Bitmap::Create(80, 80, 32);
     std::fill_n(surface.Pixels(), 80 * 80, 0xFF808080u);
     RasterBackend backend(surface);
     DrawAttributes attrs;
-    attrs.pen = Pen::Create(PS_SOLID, 0, Rgb(0, 0, 0));
-    attrs.brush = Brush::Solid(Rgb(255, 0, 0));
+    attrs.pen = (what & 2) ? Pen::Create(PS_SOLID, 0, Rgb(0, 0, 0)) : Pen::Create(PS_NULL, 0, 0);
+    attrs.brush = (what & 1) ? Brush::Solid(Rgb(255, 0, 0)) : Brush::Null();
     attrs.clip = clip;
-    DevicePath path;
-    path.MoveTo({b.x0 * 16, b.y0 * 16});
-    if (extraPoint) path.LineTo({(b.x0 + b.x1) * 8 + 3, b.y0 * 16});
-    path.LineTo({b.x1 * 16, b.y0 * 16});
-    path.LineTo({b.x1 * 16, b.y1 * 16});
-    path.LineTo({b.x0 * 16, b.y1 * 16});
-    path.CloseFigure();
-    if (what & 1) backend.FillPath(path, attrs);
-    if (what & 2) backend.StrokePath(path, attrs);
+    if (road == 2) {
+      const Rect box = Rect{b.x0, b.y0, b.x1, b.y1}.Normalized();
+      if (!backend.StrokeAndFillBox(box, attrs)) return std::vector<std::uint32_t>{};
+    } else {
+      DevicePath path;
+      path.MoveTo({b.x0 * 16, b.y0 * 16});
+      if (road == 1) path.LineTo({(b.x0 + b.x1) * 8 + 3, b.y0 * 16});
+      path.LineTo({b.x1 * 16, b.y0 * 16});
+      path.LineTo({b.x1 * 16, b.y1 * 16});
+      path.LineTo({b.x0 * 16, b.y1 * 16});
+      path.CloseFigure();
+      backend.StrokeAndFillPath(path, attrs);
+    }
     const Bitmap out = backend.Surface();
     return std::vector<std::uint32_t>(out.Pixels(), out.Pixels() + 80 * 80);
   };
   const auto clip = std::make_shared<const Region>(Region::FromEllipse({8, 8, 70, 60}));
   for (const Box& b : boxes)
     for (int what = 1; what <= 3; ++what)
-      for (const auto& c : {std::shared_ptr<const Region>(), clip})
-        EXPECT_EQ(draw(b, false, what, c), draw(b, true, what, c))
+      for (const auto& c : {std::shared_ptr<const Region>(), clip}) {
+        const auto general = draw(b, 1, what, c);
+        EXPECT_EQ(draw(b, 0, what, c), general)
             << b.x0 << "," << b.y0 << " - " << b.x1 << "," << b.y1 << " kind " << what << (c ? " clipped" : "");
+        // An empty box is left to the path road.
+        const auto handed = draw(b, 2, what, c);
+        if (b.x0 != b.x1 && b.y0 != b.y1) EXPECT_EQ(handed, general) << b.x0 << "," << b.y0 << " kind " << what;
+        else EXPECT_TRUE(handed.empty());
+      }
 }
 
 TEST(Raster, EllipseStaysInsideItsBox) {
