@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "design/app/design_app.h"
 #include "design/app/main_frame.h"
 #include "design/document/tavik_doc.h"
 
@@ -37,6 +38,16 @@ void CMainFrame::ShowColorBar() {
 void CMainFrame::ShowColorSwatch(ColorSwatch id, bool show) { m_wndColorBar.ShowControl(unsigned(id), show); }
 
 void CMainFrame::PostCommand(unsigned id) { PostMessage(plat::WM_COMMAND, id); }
+
+bool CMainFrame::RenewDocument() {
+  auto* app = dynamic_cast<CTavikDesignApp*>(plat::Application::Current());
+  if (app == nullptr || m_pDoc == nullptr) return false;
+  if (m_pDoc->IsModified() && !m_pDoc->SaveModified()) return false;
+  m_pDoc->SetModifiedFlag(false);
+  app->fileMapping().ClearOwnPath();
+  app->SetZoomForPageSize();
+  return true;
+}
 
 void CMainFrame::OnFileSheetSetup() {
   if (!m_pDoc) return;

@@ -151,6 +151,10 @@ class CDocumentFrame {
   virtual bool IsProcessColorAllowed() const { return true; }
   // Shows the colour bar when it is hidden.
   virtual void ShowColorBar() {}
+  // Tape mode's start: a modified label saved or discarded as the user answers (false when the
+  // user cancels), then a new empty label in its place, its path no longer claimed in the window
+  // table, zoomed by its tape width.
+  virtual bool RenewDocument() { return false; }
   // The status bar's read-outs of the selection's size and the cursor position, and the zoom
   // controls (box, slider, text) showing the layout view's zoom.
   virtual void SetObjectSizeText(std::u16string_view /*text*/) {}

@@ -486,6 +486,8 @@ const plat::CommandMap& CTavikView::GetCommandMap() const {
                                         plat::on::Update(ID_FILE_PRINT_PREVIEW, &CTavikView::OnUpdatePrintFeatureLater),
                                         plat::on::Update(ID_FILE_COLORFUL_PRINT, &CTavikView::OnUpdateFileColorfulPrint),
                                         plat::on::Command(ID_FILE_COLORFUL_ADJUST_PRINT, &CTavikView::OnFileColorfulAdjustPrint),
+                                        plat::on::Command(ID_FILE_TAPE_MODE, &CTavikView::OnFileTapeMode),
+                                        plat::on::Update(ID_FILE_TAPE_MODE, &CTavikView::OnUpdateFileTapeMode),
                                         plat::on::Update(ID_FILE_COLORFUL_ADJUST_PRINT, &CTavikView::OnUpdateFileColorfulAdjustPrint),
                                         plat::on::Update(ID_SETUP_PRINT_SERIAL, &CTavikView::OnUpdatePrintFeatureLater),
                                         plat::on::Update(ID_SETUP_PRINT_COPY, &CTavikView::OnUpdatePrintFeatureLater),

@@ -60,6 +60,7 @@ inline constexpr unsigned WM_RELEASE_RECORD_GRID = 0x8047;
 inline constexpr unsigned ID_SYMBOLDATA = 32792;
 inline constexpr unsigned WM_SYMBOL_RECEIVED = 0x500;
 
+class CTapeModeDlg;
 class CCsvDlg;
 class CDrawPict;
 class CNumbering;
@@ -186,6 +187,17 @@ class CTavikView : public CScaleScrollView, public CDocumentView {
   // The adjustment mode's dialog step; negative when the print does not go on.
   std::int32_t RunColorPrintDialog();
   void RunColourPrintCommand(unsigned command, int mode);
+  // Tape mode (view_tape_mode.cpp): New File (Tape Mode) for the models that have it, the labels
+  // built from the tape-mode dialog's lines (appended to `list`; the largest right edge of their
+  // cut frames, 0 without text), and the page the labels get: turned when they are wider than the
+  // model's threshold, as long as they need plus 2 mm within the tape limit (`lowered` when cut).
+  void OnFileTapeMode();
+  void OnUpdateFileTapeMode(plat::CmdUI& ui);
+  // The part of the command that runs in the new label's view: the dialog, the labels, the page.
+  void MakeTapeModeLabels(int previousOutputMode);
+  int BuildTapeModeLayout(const CTapeModeDlg& dlg, CTavikDoc::ObjectList& list);
+  static int TapeModeOrientation(int labelsAcross, ModelFlags model);
+  static int TapeModePageLength(int extentAlong, ModelFlags model, bool* lowered);
   // Works out the inks the view's label uses (the application's used-ink state).
   void FindUsedInkColors();
   // Greyed: the print features of later versions are not built in.
