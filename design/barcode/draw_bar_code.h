@@ -26,14 +26,13 @@ class CBarCodeDlg {
 };
 
 // The barcode's window on the database merge: the open state of the database window and the
-// document's field values. Until the merge is built it answers that nothing is linked.
+// document's field values (the record grid's cell of the field in the document's record row,
+// none when the grid has no such field).
 class CBarCodeLinkSource {
  public:
   virtual ~CBarCodeLinkSource() = default;
   virtual bool IsDatabaseOpen() const { return false; }
-  virtual std::optional<std::u16string> GetLinkDataValue(CTavikDoc* /*doc*/, const std::u16string& /*field*/) const {
-    return std::nullopt;
-  }
+  virtual std::optional<std::u16string> GetLinkDataValue(CTavikDoc* doc, const std::u16string& field) const;
 };
 CBarCodeLinkSource& BarCodeLinkSource();
 // The merge installs its own source; null puts back the one that answers "no link".
