@@ -80,6 +80,8 @@ class CDrawBarCode : public CFrame {
   // --- generation ---
   // The object's new extent at the top-left corner of its base rectangle.
   void GenerateCode(plat::Rect* out);
+  // Takes `r`'s size at the base rectangle's top-left corner, unturned.
+  void TakeSize(const plat::Rect& r);
   // The symbol for Draw in `host`: 0 and its extent, or the reason there is none.
   std::int16_t GenerateForDraw(CBarCodeDlg* host, plat::Rect* out);
   // The largest module size in dots (4 or more) at which the 2-D code is no wider than `target`
@@ -195,8 +197,6 @@ class CDrawBarCode : public CFrame {
   void ResetBarCodeFields();
   // The widest of the split parts 1..n (n = 1 for a single code), in 1/100 mm; 0 when none.
   int WidestPart(CQRmakerPro& gen, int parts, int* error);
-  // Takes `r`'s size at the base rectangle's top-left corner, unturned.
-  void TakeSize(const plat::Rect& r);
   // `b` becomes the base rectangle, the position and their tracking copies.
   void TakeRect(const plat::Rect& b);
   // The code size fitted to a target of the code's own width and height (unturned); the
