@@ -10,6 +10,7 @@
 #include "design/app/splash_wnd.h"
 #include "design/app/table_tool.h"
 #include "design/barcode/draw_bar_code.h"
+#include "design/mergetext/draw_merge_text.h"
 #include "design/dxf/draw_dxf.h"
 #include "design/cut/draw_cut_fuchidore.h"
 #include "design/cut/senbun_cut.h"
@@ -171,6 +172,7 @@ bool CTavikDesignApp::InitInstance() {
   RegisterCutFrameTraits();
   RegisterLineAndFrameCutTraits();
   RegisterBarCodeTraits();
+  RegisterMergeTextTraits();
   RegisterTableTraits();
   RegisterOleObjTraits();
   RegisterTableTool();

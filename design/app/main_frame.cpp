@@ -235,6 +235,8 @@ void CMainFrame::SetDocument(std::unique_ptr<CTavikDoc> doc) {
   auto view = std::make_unique<CTavikView>();
   view->AttachDocument(doc.get());
   view->Create(this, {0, 0, 100, 100}, plat::WS_CHILD | plat::WS_VISIBLE | plat::WS_HSCROLL | plat::WS_VSCROLL, 59648);
+  // Drawing objects dragged from the record grid or another program drop on the layout.
+  view->RegisterDropTarget();
   SetActiveView(view.get());
   m_pPane = std::move(view);  // the old view leaves the old document as it goes
   m_pDoc = std::move(doc);

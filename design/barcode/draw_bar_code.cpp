@@ -30,6 +30,14 @@ std::int32_t ReadWord(plat::Archive& ar) {
 
 }  // namespace
 
+std::optional<std::u16string> CBarCodeLinkSource::GetLinkDataValue(CTavikDoc* doc, const std::u16string& field) const {
+  if (doc == nullptr) return std::nullopt;
+  int found = 0;
+  std::u16string value = doc->GetLinkDataValue(field, &found);
+  if (found == 0) return std::nullopt;
+  return value;
+}
+
 CBarCodeLinkSource& BarCodeLinkSource() { return *LinkSourceSlot(); }
 
 void SetBarCodeLinkSource(std::unique_ptr<CBarCodeLinkSource> source) {

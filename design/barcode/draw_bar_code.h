@@ -26,14 +26,13 @@ class CBarCodeDlg {
 };
 
 // The barcode's window on the database merge: the open state of the database window and the
-// document's field values. Until the merge is built it answers that nothing is linked.
+// document's field values (the record grid's cell of the field in the document's record row,
+// none when the grid has no such field).
 class CBarCodeLinkSource {
  public:
   virtual ~CBarCodeLinkSource() = default;
   virtual bool IsDatabaseOpen() const { return false; }
-  virtual std::optional<std::u16string> GetLinkDataValue(CTavikDoc* /*doc*/, const std::u16string& /*field*/) const {
-    return std::nullopt;
-  }
+  virtual std::optional<std::u16string> GetLinkDataValue(CTavikDoc* doc, const std::u16string& field) const;
 };
 CBarCodeLinkSource& BarCodeLinkSource();
 // The merge installs its own source; null puts back the one that answers "no link".
@@ -81,6 +80,8 @@ class CDrawBarCode : public CFrame {
   // --- generation ---
   // The object's new extent at the top-left corner of its base rectangle.
   void GenerateCode(plat::Rect* out);
+  // Takes `r`'s size at the base rectangle's top-left corner, unturned.
+  void TakeSize(const plat::Rect& r);
   // The symbol for Draw in `host`: 0 and its extent, or the reason there is none.
   std::int16_t GenerateForDraw(CBarCodeDlg* host, plat::Rect* out);
   // The largest module size in dots (4 or more) at which the 2-D code is no wider than `target`
@@ -196,8 +197,6 @@ class CDrawBarCode : public CFrame {
   void ResetBarCodeFields();
   // The widest of the split parts 1..n (n = 1 for a single code), in 1/100 mm; 0 when none.
   int WidestPart(CQRmakerPro& gen, int parts, int* error);
-  // Takes `r`'s size at the base rectangle's top-left corner, unturned.
-  void TakeSize(const plat::Rect& r);
   // `b` becomes the base rectangle, the position and their tracking copies.
   void TakeRect(const plat::Rect& b);
   // The code size fitted to a target of the code's own width and height (unturned); the

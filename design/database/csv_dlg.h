@@ -21,6 +21,10 @@ class GridControl;
 
 class CTavikDoc;
 class CExcelFacade;
+class CFrame;
+
+// Set while a left press on a record's mark waits for the button to come up.
+extern bool g_bMarkClickPending;
 
 // Private messages between the view and the grid window (wParam and lParam 0).
 inline constexpr unsigned WM_CLOSE_DATABASE = 0x501;   // grid window or loader -> view
@@ -126,6 +130,14 @@ class CCsvDlg : public plat::Dialog {
   void OnNumberOfRows();
   // Save As of the database: path, type and encoding chosen in the file dialog.
   bool SaveDatabaseAs();
+  // --- the pointer on the grid ---
+  void OnDblClickGrid();
+  void OnMouseDownGrid(int button, int shift, int x, int y);
+  void OnMouseUpGrid(int button, int shift, int x, int y);
+  // The linked objects of the selected fields, as the drag offers them: every linked text, then
+  // (unless the label is cut only) every linked barcode, each kind in column order, stacked.
+  std::vector<std::unique_ptr<CFrame>> MakeFieldObjects() const;
+  void DragSelectedFields();
   plat::ToolBar& GetToolBar() { return m_toolBar; }
   plat::GridControl* GetGridControl() const { return m_gridControl; }
 

@@ -92,6 +92,11 @@ class CMSHFlexGrid : public plat::GridSource {
   // change.
   std::function<void()> onChanged;
   std::function<void()> onRowColChange;
+  // The pointer's events on the cells; the cell they concern is the mouse row and column.
+  std::function<void(int button, int shift)> onMouseDown, onMouseUp;
+  std::function<void()> onDblClick;
+  int GetMouseRow() const { return m_mouseRow; }
+  int GetMouseCol() const { return m_mouseCol; }
 
   // --- what the window's grid control shows ---
   int GridRows() const override { return GetRows(); }
@@ -105,6 +110,18 @@ class CMSHFlexGrid : public plat::GridSource {
   void GridSelect(int row, int col, int rowSel, int colSel) override;
   std::uint32_t GridSelBackColor() const override { return m_backColorSel; }
   std::uint32_t GridSelForeColor() const override { return m_foreColorSel; }
+  void GridMouseDown(int button, int shift, int row, int col) override {
+    m_mouseRow = row, m_mouseCol = col;
+    if (onMouseDown) onMouseDown(button, shift);
+  }
+  void GridMouseUp(int button, int shift, int row, int col) override {
+    m_mouseRow = row, m_mouseCol = col;
+    if (onMouseUp) onMouseUp(button, shift);
+  }
+  void GridDblClick(int row, int col) override {
+    m_mouseRow = row, m_mouseCol = col;
+    if (onDblClick) onDblClick();
+  }
 
   // The grid refuses sizes past this many cells (the control's own limit): a hostile file must not
   // exhaust memory.
@@ -121,6 +138,7 @@ class CMSHFlexGrid : public plat::GridSource {
   std::vector<int> m_colAlign = std::vector<int>(3, kAlignLeftCenter);
   std::vector<int> m_fixedAlign = std::vector<int>(3, kAlignLeftCenter);
   int m_row = 1, m_col = 2, m_rowSel = 1, m_colSel = 2;
+  int m_mouseRow = 0, m_mouseCol = 0;
   int m_topRow = 1, m_visibleRows = 0;
   bool m_redraw = true;
   std::uint32_t m_backColorSel = 0xFFFF00, m_foreColorSel = 0;

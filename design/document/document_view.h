@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -36,6 +38,14 @@ class CDocumentView {
   virtual void SetCurrentColor(int index) { SetCurColor(index); }
   // The record-grid window of the linked data file is open.
   virtual bool IsRecordGridOpen() const { return false; }
+  // The record grid's cell of `field` in record `row` (`found` set when the grid has that
+  // field); none when the view has no record grid open.
+  virtual std::optional<std::u16string> GetRecordFieldValue(int /*row*/, std::u16string_view /*field*/,
+                                                            int* /*found*/) const {
+    return std::nullopt;
+  }
+  // The record grid's field names, each followed by a tab; empty without an open grid.
+  virtual std::u16string GetRecordFieldNameList() const { return {}; }
   // Closes the record grid; the view clears the document's link and marks it modified.
   virtual void CloseRecordGrid() {}
   // The record grid's data differ from its file; the grid's Save As (false when cancelled or failed).

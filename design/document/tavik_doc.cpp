@@ -160,6 +160,26 @@ bool CTavikDoc::HasLinkedObjects() const {
   return std::any_of(m_objects.begin(), m_objects.end(), [](const auto& obj) { return HasLinkedField(obj.get()); });
 }
 
+std::u16string CTavikDoc::GetLinkDataValue(std::u16string_view field, int* found) const {
+  if (found != nullptr) *found = 0;
+  std::u16string value;
+  for (const CDocumentView* view : m_views) {
+    int has = 0;
+    if (auto cell = view->GetRecordFieldValue(m_recordRow, field, &has)) {
+      value = std::move(*cell);
+      if (found != nullptr) *found = has;
+    }
+  }
+  return value;
+}
+
+std::u16string CTavikDoc::GetLinkDataValue(std::u16string_view field) const {
+  int found = 0;
+  std::u16string value = GetLinkDataValue(field, &found);
+  if (found != 0 && value.empty()) value = u" ";
+  return value;
+}
+
 Point CTavikDoc::GetObjectsExtent(std::span<CFrame* const> list) {
   Point extent{-1, -1};
   for (const CFrame* obj : list) {

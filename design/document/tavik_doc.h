@@ -79,6 +79,12 @@ class CTavikDoc : public plat::Object {
   // The object holding the n-th text entry of a list, counting from 0; null when fewer entries.
   static CFrame* GetTextObjectAt(std::span<CFrame* const> list, int n);
   bool HasLinkedObjects() const;
+  // The value of a database field in the current record row (m_recordRow), as barcodes, images
+  // and cliparts read it: the record grid's cell, `found` set when the grid has the field; the
+  // last view with an open grid answers. Empty without a grid, field or row.
+  std::u16string GetLinkDataValue(std::u16string_view field, int* found) const;
+  // As linked texts read it: one space for an empty cell, so that only a missing value is empty.
+  std::u16string GetLinkDataValue(std::u16string_view field) const;
   // (largest x, largest y) over the objects' corners, from (-1, -1).
   static plat::Point GetObjectsExtent(std::span<CFrame* const> list);
   void BuildPrintList();

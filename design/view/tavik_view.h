@@ -310,6 +310,8 @@ class CTavikView : public CScaleScrollView, public CDocumentView {
   // --- the database link and the record grid window (view_database.cpp) ---
   CCsvDlg* GetRecordGrid() const;
   bool IsRecordGridOpen() const override;
+  std::optional<std::u16string> GetRecordFieldValue(int row, std::u16string_view field, int* found) const override;
+  std::u16string GetRecordFieldNameList() const override;
   void CloseRecordGrid() override;
   void LinkDatabaseFile(const std::filesystem::path& dataFile) override;
   bool SaveLinkedData(const std::filesystem::path& dataFile, int encoding) override;

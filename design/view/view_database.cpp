@@ -74,6 +74,13 @@ std::intptr_t CTavikView::OnReleaseRecordGrid(std::uintptr_t, std::intptr_t) {
 
 bool CTavikView::IsRecordGridOpen() const { return m_pCsvDlg != nullptr; }
 
+std::optional<std::u16string> CTavikView::GetRecordFieldValue(int row, std::u16string_view field, int* found) const {
+  if (!m_pCsvDlg) return std::nullopt;
+  return m_pCsvDlg->GetFieldValue(row, field, found);
+}
+
+std::u16string CTavikView::GetRecordFieldNameList() const { return m_pCsvDlg ? m_pCsvDlg->GetFieldNameList() : u""; }
+
 void CTavikView::CloseRecordGrid() {
   ReleaseRecordGrid();
   if (m_pDoc != nullptr) {

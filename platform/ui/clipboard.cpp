@@ -1,9 +1,12 @@
 // The clipboard and drag data over Qt's clipboard and MIME data.
 
 #include "platform/ui/clipboard.h"
+#include "platform/ui/window.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QDrag>
+#include <QWidget>
 #include <QMimeData>
 #include <QUrl>
 
@@ -75,6 +78,36 @@ std::vector<std::filesystem::path> DataObject::GetFileNames() const {
     if (url.isLocalFile()) files.emplace_back(url.toLocalFile().toStdString());
   }
   return files;
+}
+
+namespace {
+
+DragHook& CurrentDragHook() {
+  static DragHook hook;
+  return hook;
+}
+
+}  // namespace
+
+ScopedDragHook::ScopedDragHook(DragHook hook) : previous_(std::move(CurrentDragHook())) {
+  CurrentDragHook() = std::move(hook);
+}
+
+ScopedDragHook::~ScopedDragHook() { CurrentDragHook() = std::move(previous_); }
+
+unsigned DoDragDrop(Window* source, unsigned format, std::span<const std::uint8_t> bytes) {
+  if (const DragHook& hook = CurrentDragHook()) return hook(format, bytes);
+  const QString type = MimeTypeOf(format);
+  if (type.isEmpty() || source == nullptr || source->widget() == nullptr) return DROPEFFECT_NONE;
+  auto* drag = new QDrag(source->widget());  // deleted by Qt once the drag ends
+  auto* data = new QMimeData;
+  data->setData(type, QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
+  drag->setMimeData(data);
+  switch (drag->exec(Qt::MoveAction | Qt::CopyAction, Qt::MoveAction)) {
+    case Qt::MoveAction: return DROPEFFECT_MOVE;
+    case Qt::CopyAction: return DROPEFFECT_COPY;
+    default: return DROPEFFECT_NONE;
+  }
 }
 
 bool SetClipboardData(unsigned format, std::span<const std::uint8_t> bytes) {

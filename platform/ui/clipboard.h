@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -43,6 +44,25 @@ class DataObject {
 
  private:
   const QMimeData* data_;
+};
+
+class Window;
+
+// Drags `bytes` in `format` from `source` and returns when the drag ends (dropped, dropped nowhere
+// or cancelled): the effect the target took, DROPEFFECT_NONE for none. The target may move or
+// copy.
+unsigned DoDragDrop(Window* source, unsigned format, std::span<const std::uint8_t> bytes);
+// Tests stand in for the user's drag: the hook gets what would be dragged and answers the effect.
+using DragHook = std::function<unsigned(unsigned format, std::span<const std::uint8_t> bytes)>;
+class ScopedDragHook {
+ public:
+  explicit ScopedDragHook(DragHook hook);
+  ~ScopedDragHook();
+  ScopedDragHook(const ScopedDragHook&) = delete;
+  ScopedDragHook& operator=(const ScopedDragHook&) = delete;
+
+ private:
+  DragHook previous_;
 };
 
 // Puts `bytes` on the clipboard as its only format; the clipboard keeps its own copy. False when

@@ -1,7 +1,9 @@
 #include "platform/ui/grid_control.h"
 
 #include <QAbstractTableModel>
+#include <QEvent>
 #include <QFontMetrics>
+#include <QMouseEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QTableView>
@@ -13,6 +15,53 @@ namespace plat {
 namespace {
 
 QColor FromColorRef(std::uint32_t c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
+
+int ButtonOf(Qt::MouseButton b) { return b == Qt::LeftButton ? 1 : b == Qt::RightButton ? 2 : b == Qt::MiddleButton ? 4 : 0; }
+
+int ShiftOf(Qt::KeyboardModifiers m) {
+  return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
+}
+
+// Hands the pointer's presses, releases and double clicks on the cells, the titles and the corner
+// to the grid's source, and lets the view go on with them.
+class PointerFilter : public QObject {
+ public:
+  PointerFilter(QTableView* view, GridSource** source) : QObject(view), view_(view), source_(source) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const QEvent::Type t = event->type();
+    if (*source_ == nullptr ||
+        (t != QEvent::MouseButtonPress && t != QEvent::MouseButtonRelease && t != QEvent::MouseButtonDblClick))
+      return false;
+    const auto* e = static_cast<QMouseEvent*>(event);
+    const QPoint p = e->position().toPoint();
+    int row = 0, col = 0;
+    if (watched == view_->viewport()) {
+      const QModelIndex i = view_->indexAt(p);
+      if (!i.isValid()) return false;
+      row = i.row() + 1;
+      col = i.column() + 1;
+    } else if (watched == view_->horizontalHeader()->viewport()) {
+      const int section = view_->horizontalHeader()->logicalIndexAt(p);
+      if (section < 0) return false;
+      col = section + 1;
+    } else if (watched == view_->verticalHeader()->viewport()) {
+      const int section = view_->verticalHeader()->logicalIndexAt(p);
+      if (section < 0) return false;
+      row = section + 1;
+    }
+    GridSource& source = **source_;
+    if (t == QEvent::MouseButtonPress) source.GridMouseDown(ButtonOf(e->button()), ShiftOf(e->modifiers()), row, col);
+    else if (t == QEvent::MouseButtonRelease) source.GridMouseUp(ButtonOf(e->button()), ShiftOf(e->modifiers()), row, col);
+    else source.GridDblClick(row, col);
+    return false;
+  }
+
+ private:
+  QTableView* view_;
+  GridSource** source_;
+};
 
 }  // namespace
 
@@ -72,6 +121,10 @@ void GridControl::Build(QWidget* parent, const Rect& r) {
     source_->GridCurrent(&oldRow, &oldCol, &oldRowSel, &oldColSel);
     if (oldRow != row || oldCol != col || oldRowSel != rowSel || oldColSel != colSel) source_->GridSelect(row, col, rowSel, colSel);
   });
+  auto* pointer = new PointerFilter(view, &source_);
+  view->viewport()->installEventFilter(pointer);
+  view->horizontalHeader()->viewport()->installEventFilter(pointer);
+  view->verticalHeader()->viewport()->installEventFilter(pointer);
   Attach(view, GetParent(), GetDlgCtrlID());
   view->setGeometry(r.left, r.top, std::max(r.Width(), 0), std::max(r.Height(), 0));
   view->show();
@@ -120,6 +173,18 @@ int GridControl::VisibleRowCount() const {
 void GridControl::ScrollToRow(int row) {
   auto* view = dynamic_cast<QTableView*>(widget());
   if (view != nullptr && model_ != nullptr && row >= 1) view->scrollTo(model_->index(row - 1, 0));
+}
+
+void GridControl::PressCell(int row, int col, int button, int shift) {
+  if (source_ != nullptr) source_->GridMouseDown(button, shift, row, col);
+}
+
+void GridControl::ReleaseCell(int row, int col, int button, int shift) {
+  if (source_ != nullptr) source_->GridMouseUp(button, shift, row, col);
+}
+
+void GridControl::DoubleClickCell(int row, int col) {
+  if (source_ != nullptr) source_->GridDblClick(row, col);
 }
 
 void GridControl::ClickCell(int row, int col) {

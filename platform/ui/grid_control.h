@@ -25,6 +25,12 @@ class GridSource {
   virtual void GridSelect(int row, int col, int rowSel, int colSel) = 0;
   virtual std::uint32_t GridSelBackColor() const = 0;  // COLORREF
   virtual std::uint32_t GridSelForeColor() const = 0;
+  // The pointer over cell (row, col), row 0 the column titles and column 0 the row titles: a
+  // button pressed or released (1 left, 2 right, 4 middle; shift 1 Shift, 2 Ctrl, 4 Alt), or a
+  // double click. A press arrives before the control moves its selection.
+  virtual void GridMouseDown(int /*button*/, int /*shift*/, int /*row*/, int /*col*/) {}
+  virtual void GridMouseUp(int /*button*/, int /*shift*/, int /*row*/, int /*col*/) {}
+  virtual void GridDblClick(int /*row*/, int /*col*/) {}
 };
 
 class GridControl : public Control {
@@ -42,6 +48,10 @@ class GridControl : public Control {
   void ScrollToRow(int row);
   // As the user's click on a cell.
   void ClickCell(int row, int col);
+  // As the user's press, release and double click on a cell (row 0 a column title).
+  void PressCell(int row, int col, int button, int shift);
+  void ReleaseCell(int row, int col, int button, int shift);
+  void DoubleClickCell(int row, int col);
 
  private:
   GridSource* source_ = nullptr;

@@ -112,3 +112,48 @@ TEST_F(DocumentObjects, TextEntriesExtentAndUnits) {
 }
 
 }  // namespace
+
+namespace {
+
+// A view whose record grid holds one record: "Name" = "Ann", "Blank" = "" in row 1.
+struct GridView : doc_test::TestView {
+  bool open = true;
+  std::optional<std::u16string> GetRecordFieldValue(int row, std::u16string_view field, int* found) const override {
+    if (!open) return std::nullopt;
+    if (row != 1) return std::u16string();
+    if (field == u"Name" || field == u"Blank") *found = 1;
+    return std::u16string(field == u"Name" ? u"Ann" : u"");
+  }
+};
+
+TEST_F(DocumentObjects, LinkedValuesComeFromTheRecordGridOfTheCurrentRow) {
+  GridView closed, grid;
+  closed.open = false;
+  CTavikDoc doc;
+  doc.m_recordRow = 1;
+  int found = 7;
+  EXPECT_EQ(doc.GetLinkDataValue(u"Name", &found), u"");
+  EXPECT_EQ(found, 0);
+  doc.AddView(&grid);
+  doc.AddView(&closed);  // a view without a grid does not hide the one that has it
+  struct Case {
+    int row;
+    const char16_t* field;
+    const char16_t* value;
+    int found;
+    const char16_t* text;
+  } cases[] = {
+      {1, u"Name", u"Ann", 1, u"Ann"}, {1, u"Blank", u"", 1, u" "}, {1, u"Other", u"", 0, u""},
+      {2, u"Name", u"", 0, u""},
+  };
+  for (const Case& c : cases) {
+    doc.m_recordRow = c.row;
+    EXPECT_EQ(doc.GetLinkDataValue(c.field, &found), c.value);
+    EXPECT_EQ(found, c.found);
+    EXPECT_EQ(doc.GetLinkDataValue(c.field), c.text);
+  }
+  doc.RemoveView(&grid);
+  doc.RemoveView(&closed);
+}
+
+}  // namespace

@@ -18,6 +18,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,10 @@
 #include "design/bordertext/draw_frame_text.h"
 #include "design/dxf/draw_dxf.h"
 #include "design/dxf/dxf_import_context.h"
+#include "design/database/csv_dlg.h"
+#include "design/document/document_view.h"
 #include "design/linetext/draw_line_text.h"
+#include "design/mergetext/draw_merge_text.h"
 #include "design/picture/draw_image_obj.h"
 #include "design/picture/draw_pict.h"
 #include "design/shapes/draw_arrow.h"
@@ -407,6 +411,83 @@ TEST_F(PrintJobs, ALineTextFromItsFilePrintsAsTheDocumentDrawsIt) {
   EXPECT_EQ(printed, drawn);
   EXPECT_EQ(differ, 0u);
   std::filesystem::remove(path);
+}
+
+// A view whose record grid holds a CSV file: linked objects read its cells through the document.
+class RecordGridView : public CDocumentView {
+ public:
+  CCsvDlg grid;
+  std::optional<std::u16string> GetRecordFieldValue(int row, std::u16string_view field, int* found) const override {
+    return grid.GetFieldValue(row, field, found);
+  }
+};
+
+// A label of linked texts read back from its file, linked to a CSV: each record printed through
+// the driver gives, dot for dot, what the document draws for that record.
+TEST_F(PrintJobs, LinkedTextsPrintEachRecordAsTheDocumentDrawsIt) {
+  const Build& k9 = kBuilds[0];
+  RegisterMergeTextTraits();
+  const auto csv = Folder() / "people.csv";
+  std::ofstream(csv) << "Name,City\nAnn Berg,Oslo\nBo,Rome\nCarla Diaz,\n";
+  RecordGridView view;
+  ASSERT_TRUE(view.grid.LoadDatabaseFile(csv));
+  CTavikDoc saved;
+  for (const auto& [field, box] : {std::pair{u"Name", Rect{100, 200, 700, 320}}, {u"City", Rect{100, 400, 500, 480}}}) {
+    auto t = std::make_unique<CDrawMergeText>(box);
+    t->m_strFaceName = u"Liberation Sans";
+    t->m_strFieldName = field;
+    t->m_strText = u"?";
+    t->m_nCharCount = 1;
+    t->m_nCharHeight = box.Height();
+    t->m_bFixedSize = 1;
+    t->m_nAlign = 1;
+    t->m_nOutputMode = 1;
+    saved.AddObject(std::move(t));
+  }
+  const auto path = Folder() / "linked_texts.lpb";
+  saved.SaveToFile(path);
+  CTavikDoc doc;
+  doc.LoadFromFile(path);
+  ASSERT_EQ(doc.GetObjects().size(), 2u);
+  doc.AddView(&view);
+  PrintJobRequest request;
+  request.devmode = JobDevmode(k9.id, PrinterName(k9), 1);
+  request.documentName = u"Linked texts";
+  const PrintablePage page = Printable(PrinterName(k9), request.devmode);
+  FitPage(doc, page);
+  std::vector<std::vector<std::vector<bool>>> printedRows;
+  for (int record = 1; record <= view.grid.GetRecordCount(); ++record) {
+    SCOPED_TRACE(record);
+    doc.m_recordRow = record;
+    for (const auto& obj : doc.GetObjects()) obj->ApplyLinkData();
+    const ReceivedJob job = Decode(Print(k9, doc, request));
+    ASSERT_EQ(job.pages.size(), 1u);
+    const int width = std::stoi(job.pjl.at("PRINTWIDTH"));
+    const auto& rows = job.pages[0].rows;
+    const int height = int(rows.size());
+    const auto reference = ReferenceDots(doc, width, height, page);
+    std::size_t drawn = 0, differ = 0;
+    std::vector<std::vector<bool>> got(std::size_t(height), std::vector<bool>(std::size_t(width), false));
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        got[std::size_t(y)][std::size_t(x)] = Dot(rows[std::size_t(y)], x);
+        drawn += reference[std::size_t(y)][std::size_t(x)];
+        differ += got[std::size_t(y)][std::size_t(x)] != reference[std::size_t(y)][std::size_t(x)];
+      }
+    }
+    EXPECT_GT(drawn, 1000u);
+    EXPECT_EQ(differ, 0u);
+    printedRows.push_back(std::move(got));
+  }
+  ASSERT_EQ(printedRows.size(), 3u);
+  EXPECT_NE(printedRows[0], printedRows[1]) << "each record prints its own values";
+  EXPECT_NE(printedRows[1], printedRows[2]);
+  const auto* city = dynamic_cast<const CDrawMergeText*>(doc.GetObjects()[1].get());
+  ASSERT_NE(city, nullptr);
+  EXPECT_EQ(city->m_strText, u" ") << "the last record's empty cell";
+  doc.RemoveView(&view);
+  std::filesystem::remove(path);
+  std::filesystem::remove(csv);
 }
 
 // An arch text and a printed arch shape read back from their label file print through the driver

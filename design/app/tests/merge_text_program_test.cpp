@@ -1,0 +1,161 @@
+// The record grid's pointer gestures in the running program: a field's title dragged onto the
+// label offers the linked objects of the selected fields, and the linked texts chosen from the drop
+// menu join the label in one undo step, showing the first record and then the record chosen in the
+// grid; presses and a double click on the mark column mark and unmark the records.
+
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QWidget>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "design/app/design_app.h"
+#include "design/app/main_frame.h"
+#include "design/app/tests/app_test_support.h"
+#include "design/database/csv_dlg.h"
+#include "design/document/object_traits.h"
+#include "design/document/tavik_doc.h"
+#include "design/mergetext/draw_merge_text.h"
+#include "design/view/tavik_view.h"
+#include "platform/base/path.h"
+#include "platform/ui/clipboard.h"
+#include "platform/ui/common_dialogs.h"
+#include "platform/ui/grid_control.h"
+#include "platform/ui/menu.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class MergeTextProgram : public testing::Test {
+ protected:
+  void SetUp() override {
+    app = StartWithK9Printer(u"TavikMergeTextTest");
+    ASSERT_TRUE(app);
+    const fs::path csv = store.folder() / "people.csv";
+    std::ofstream(csv) << "Name,City,Zip\nAnn,Oslo,0150\nBo,,0200\n";
+    plat::ScopedCommonDialogHooks dialogs{{.file = [csv](const plat::FileDialogRequest&) {
+                                             return plat::FileDialogResult{true, {plat::FromFileSystemPath(csv)}, 1};
+                                           },
+                                           .folder = nullptr,
+                                           .color = nullptr}};
+    ASSERT_TRUE(frame().RouteCommand(ID_DB_CONNECT));
+    app->PumpMessages();
+    ASSERT_NE(grid(), nullptr);
+    ASSERT_EQ(grid()->GetRecordCount(), 2);
+  }
+  void TearDown() override {
+    if (app) app->ExitInstance();
+  }
+  CMainFrame& frame() { return *app->GetMainFrame(); }
+  CTavikDoc& doc() { return *frame().GetDocument(); }
+  CTavikView& view() { return *frame().GetLayoutView(); }
+  CCsvDlg* grid() { return view().GetRecordGrid(); }
+  plat::GridControl& control() { return *grid()->GetGridControl(); }
+  std::vector<CDrawMergeText*> LinkedTexts() {
+    std::vector<CDrawMergeText*> texts;
+    for (const auto& o : doc().GetObjects())
+      if (auto* t = dynamic_cast<CDrawMergeText*>(o.get())) texts.push_back(t);
+    return texts;
+  }
+
+  TestStore store{"merge_text_program"};
+  MessageRecorder messages;
+  std::unique_ptr<CTavikDesignApp> app;
+};
+
+TEST_F(MergeTextProgram, DraggedFieldsBecomeLinkedTextsInOneUndoStep) {
+  // The Name and City columns selected, then the press on a field's title starts the drag; it is
+  // dropped on the layout view at a client point.
+  grid()->m_grid.GridSelect(1, 2, 2, 3);
+  const plat::Point at = view().DocToClient(plat::Point{500, 400});
+  std::vector<std::string> menus;
+  std::size_t dropped = 0;
+  plat::ScopedPopupMenuHook menu([&](const plat::Menu& m) {
+    std::string items;
+    for (const auto& item : m.items()) items += std::to_string(item.id) + ((item.flags & plat::MF_GRAYED) != 0 ? "-off " : " ");
+    menus.push_back(items);
+    dropped = view().m_droppedObjects.size();
+    return ID_DROP_LINKED_TEXT;
+  });
+  int drags = 0;
+  plat::ScopedDragHook drag([&](unsigned format, std::span<const std::uint8_t> bytes) {
+    ++drags;
+    QMimeData data;
+    data.setData(QString::fromStdString(plat::ClipboardFormatMimeType(format)),
+                 QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
+    QDragEnterEvent enter(QPoint(at.x, at.y), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view().widget(), &enter);
+    QDropEvent drop(QPointF(at.x, at.y), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view().widget(), &drop);
+    EXPECT_TRUE(drop.isAccepted()) << "the layout view takes drops";
+    return plat::DROPEFFECT_MOVE;
+  });
+  const std::size_t before = doc().GetObjects().size();
+  control().PressCell(0, 2, 1, 0);
+  control().ReleaseCell(0, 2, 1, 0);
+  app->PumpMessages();
+  EXPECT_EQ(drags, 1);
+  ASSERT_EQ(menus.size(), 1u);
+  EXPECT_EQ(dropped, 4u) << "two linked texts and two linked barcodes";
+  const std::vector<CDrawMergeText*> texts = LinkedTexts();
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(doc().GetObjects().size(), before + 2);
+  EXPECT_EQ(texts[0]->m_strFieldName, u"Name");
+  EXPECT_EQ(texts[1]->m_strFieldName, u"City");
+  EXPECT_EQ(texts[0]->m_strText, u"Ann");
+  EXPECT_EQ(texts[1]->m_strText, u"Oslo");
+  EXPECT_EQ(texts[0]->m_rcBase.Height(), 60);
+  EXPECT_EQ(texts[1]->m_rcBase.top - texts[0]->m_rcBase.top, 60) << "one under the other";
+  EXPECT_EQ(view().GetSelection().size(), 2u);
+  EXPECT_TRUE(doc().HasLinkedObjects());
+
+  // Another record chosen in the grid: the texts show its values (an empty cell one space).
+  control().ClickCell(2, 2);
+  app->PumpMessages();
+  EXPECT_EQ(doc().m_recordRow, 2);
+  EXPECT_EQ(texts[0]->m_strText, u"Bo");
+  EXPECT_EQ(texts[1]->m_strText, u" ");
+
+  // One undo takes both away.
+  ASSERT_TRUE(frame().RouteCommand(ID_EDIT_UNDO));
+  EXPECT_TRUE(LinkedTexts().empty());
+  EXPECT_EQ(doc().GetObjects().size(), before);
+}
+
+TEST_F(MergeTextProgram, TheMarkColumnMarksAndUnmarksTheRecords) {
+  control().PressCell(0, 1, 1, 0);
+  EXPECT_EQ(grid()->CountMarkedRows(), 2) << "a press on the title marks every record";
+  control().PressCell(0, 1, 1, 1);
+  EXPECT_EQ(grid()->CountMarkedRows(), 0) << "with Shift alone it unmarks them";
+  control().PressCell(0, 1, 1, 3);
+  EXPECT_EQ(grid()->CountMarkedRows(), 2) << "Shift with Ctrl marks";
+  control().DoubleClickCell(0, 1);
+  EXPECT_EQ(grid()->CountMarkedRows(), 0) << "a double click clears every mark";
+  // A record's mark toggles when the button comes up.
+  control().ClickCell(2, 1);
+  control().PressCell(2, 1, 1, 0);
+  EXPECT_EQ(grid()->CountMarkedRows(), 0);
+  control().ReleaseCell(2, 1, 1, 0);
+  EXPECT_EQ(grid()->CountMarkedRows(), 1);
+  EXPECT_EQ(grid()->GetMarkedRow(1), 2);
+  control().PressCell(2, 1, 1, 0);
+  control().ReleaseCell(2, 1, 1, 0);
+  EXPECT_EQ(grid()->CountMarkedRows(), 0);
+  // A right press or a press on a record's field changes no mark.
+  control().PressCell(1, 1, 2, 0);
+  control().ReleaseCell(1, 1, 2, 0);
+  control().PressCell(1, 3, 1, 0);
+  control().ReleaseCell(1, 3, 1, 0);
+  EXPECT_EQ(grid()->CountMarkedRows(), 0);
+}
+
+}  // namespace
