@@ -27,39 +27,14 @@
 #include "scan/app/scan_view.h"
 #include "scan/app/tavik_scan_app.h"
 #include "scan/app/tests/design_acceptance.h"
+#include "scan/app/tests/scan_program_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-bool WaitFor(const std::function<bool()>& ready, int milliseconds) {
-  for (int waited = 0; waited < milliseconds; waited += 20) {
-    if (ready()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return ready();
-}
-
-class ScanProgram : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_NE(::mkdtemp(runtime_), nullptr);
-    ::setenv("XDG_RUNTIME_DIR", runtime_, 1);
-    ::setenv("TAVIK_RESOURCE_DIR", TAVIK_RESOURCE_DIR, 1);
-  }
-  void TearDown() override {
-    ::unsetenv("XDG_RUNTIME_DIR");
-    fs::remove_all(runtime_);
-  }
-  static ScanStartupServices Services() {
-    ScanStartupServices s;
-    s.instanceLock = u"scan_program_test";
-    s.tableName = u"ScanProgramTestTable";
-    return s;
-  }
-  char runtime_[32] = "/tmp/scanprogramXXXXXX";
-  plat::testing::TempFolder folder_;
-};
+using scan_test::ScanProgram;
+using scan_test::WaitFor;
 
 TEST(ScanStartup, TheReadSymbolSwitch) {
   struct Case {
