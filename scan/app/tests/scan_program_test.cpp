@@ -180,6 +180,27 @@ TEST_F(ScanProgram, ClosingWithAnOutlineSendsItToTheOwnerOrSaysWhyNot) {
   EXPECT_EQ(received->xs, (std::vector<std::int32_t>{0, 300, 300, 0})) << margin.x;
   EXPECT_EQ(received->ys, (std::vector<std::int32_t>{0, 0, 200, 200}));
   EXPECT_EQ(received->types, codes);
+
+  // 7,253 points make a block the design window refuses: told, then asked whether to end anyway.
+  std::vector<TAG_SymbolPoint> many;
+  std::vector<std::uint8_t> manyCodes(7253, 2);
+  for (int i = 0; i < 7253; ++i) many.push_back({100 + (i % 100) * 5, 100 + (i / 100) * 5});
+  manyCodes.front() = 6;
+  manyCodes.back() = 3;
+  record.count = 7253;
+  record.points = many.data();
+  record.codes = manyCodes.data();
+  ASSERT_EQ(doc.SetSymbol(record, std::u16string_view(u"many")), 1);
+  messages.clear();
+  received.reset();
+  std::atomic<int> closed = -1;
+  std::thread closing([&] { closed = frame.OnClose() ? 1 : 0; });
+  while (closed < 0) plat::ProcessPendingEvents();
+  closing.join();
+  EXPECT_EQ(closed, 0);
+  EXPECT_FALSE(received.has_value());
+  EXPECT_EQ(messages, (std::vector<std::u16string>{u"Do you want to paste symbol data ?", u"Failed to tranfer data.",
+                                                   u"Do you wish to exit?"}));
   app.fileMapping().Unregister();
   app.ExitInstance();
 }
