@@ -17,13 +17,14 @@ namespace {
 constexpr unsigned ID_ZOOM_IN = 32778, ID_ZOOM_OUT = 32779, ID_AREA_ZOOM_IN = 32789, ID_AREA_ZOOM_OUT = 32790,
                    ID_ZOOM_IN_OUT = 32804, ID_STANDARD_VIEW = 32791, ID_DISPLAY_BACKGROUND = 32828,
                    ID_DISPLAY_BACKGROUND_2 = 32809, ID_SET_GRID = 32794, ID_ADJUST_TILT = 32829,
-                   ID_MAKE_OUTLINE = 32830, ID_MAKE_OUTLINE_2 = 32810, ID_EDIT_TOOL = 32831, ID_DELETE_POINTS = 32833,
+                   ID_MAKE_OUTLINE = 32830, ID_MAKE_OUTLINE_2 = 32810, ID_EDIT_TOOL = 32831, ID_ADD_POINTS = 32832,
+                   ID_DRAW_POLYGON = 32835, ID_DRAW_CIRCLE = 32843, ID_DELETE_POINTS = 32833,
                    ID_STRAIGHT_CURVED = 32834, ID_DELETE_POLYGON = 32836, ID_HIDE_LINE = 34107, ID_DELETE = 32850,
                    ID_EDIT_UNDO = 57643, ID_EDIT_COPY = 57634, ID_EDIT_CUT = 57635, ID_EDIT_PASTE = 57637;
 // The zoom level commands in the order of kScanZoomLevels.
 constexpr std::array<unsigned, 14> kZoomLevelIds = {32780, 32781, 32837, 32838, 32782, 32839, 32783,
                                                     32840, 32841, 32784, 32785, 32786, 32787, 32788};
-constexpr plat::ColorRef kPictureBlack = 0xC09080, kWhite = 0xFFFFFF;
+constexpr plat::ColorRef kPictureBlack = 0xC09080, kWhite = 0xFFFFFF, kOutside = 0x808080;
 
 }  // namespace
 
@@ -88,6 +89,12 @@ const plat::CommandMap& CTavikScanView::GetCommandMap() const {
       plat::on::Update(ID_SET_GRID, &CTavikScanView::OnUpdateNoPolygon),
       plat::on::Command(ID_EDIT_TOOL, &CTavikScanView::OnEditTool),
       plat::on::Update(ID_EDIT_TOOL, &CTavikScanView::OnUpdateEditTool),
+      plat::on::Command(ID_ADD_POINTS, &CTavikScanView::OnAddPoints),
+      plat::on::Update(ID_ADD_POINTS, &CTavikScanView::OnUpdateShapeTool),
+      plat::on::Command(ID_DRAW_POLYGON, &CTavikScanView::OnDrawPolygon),
+      plat::on::Update(ID_DRAW_POLYGON, &CTavikScanView::OnUpdateShapeTool),
+      plat::on::Command(ID_DRAW_CIRCLE, &CTavikScanView::OnDrawCircle),
+      plat::on::Update(ID_DRAW_CIRCLE, &CTavikScanView::OnUpdateShapeTool),
       plat::on::Command(ID_MAKE_OUTLINE, &CTavikScanView::OnMakeOutline),
       plat::on::Command(ID_MAKE_OUTLINE_2, &CTavikScanView::OnMakeOutline),
       plat::on::Update(ID_MAKE_OUTLINE, &CTavikScanView::OnUpdateOutlineCommands),
@@ -124,6 +131,9 @@ const plat::CommandMap& CTavikScanView::GetCommandMap() const {
 
 void CTavikScanView::ResetView() {
   displayPicture.reset();
+  backBuffer = {};
+  polygonPoints.clear();
+  backgroundValid = 0;
   zoom = 100;
   zoomCursor = 0;
   tool = kToolNone;
@@ -137,7 +147,21 @@ void CTavikScanView::SetTool(int t) {
   tool = t;
   if (CMainFrame* frame = Frame()) frame->EnableResizing(t != kToolPolygon);
   zoomCursor = 0;
+  UpdateCursor();
   SetFocus();
+}
+
+void CTavikScanView::UpdateCursor() {
+  // The magnifiers of the zoom modes and the tilt cursor are resources of the program.
+  static constexpr unsigned kZoomInOutCursor = 139, kAreaZoomInCursor = 140, kAreaZoomOutCursor = 141,
+                            kTiltCursor = 148;
+  plat::Cursor cursor = plat::Cursor::Standard(plat::StandardCursor::Arrow);
+  if (zoomCursor == 1) cursor = plat::Cursor::FromResource(kAreaZoomInCursor);
+  else if (zoomCursor == 2) cursor = plat::Cursor::FromResource(kAreaZoomOutCursor);
+  else if (zoomCursor == 3) cursor = plat::Cursor::FromResource(kZoomInOutCursor);
+  else if (tool == kToolTilt) cursor = plat::Cursor::FromResource(kTiltCursor);
+  else if (tool == kToolAddPoints) cursor = plat::Cursor::Standard(plat::StandardCursor::Cross);
+  SetCursor(cursor);
 }
 
 int CTavikScanView::RebuildDisplay(int) {
@@ -153,7 +177,10 @@ int CTavikScanView::RebuildDisplay(int) {
   dib->colors[1] = plat::RgbQuad::FromColor(kWhite);
   displayPicture = std::move(*dib);
   displayZoom = zoom;
+  backgroundValid = 0;
   UpdateScrollSizes();
+  doc->Editor().RenderOutlineMask();
+  doc->Editor().RenderNodeMask();
   return 1;
 }
 
@@ -204,8 +231,21 @@ void CTavikScanView::ZoomAt(int direction, int x, int y) {
 }
 
 void CTavikScanView::FullRedraw() {
+  const int keptTool = tool, keptZoomCursor = zoomCursor;
+  tool = kToolEdit;
+  backgroundValid = 0;
   Invalidate(true);
   UpdateWindow();
+  tool = keptTool;
+  zoomCursor = keptZoomCursor;
+}
+
+void CTavikScanView::RepaintWithTool() {
+  const int keptTool = tool;
+  tool = kToolEdit;
+  Invalidate(true);
+  UpdateWindow();
+  tool = keptTool;
 }
 
 plat::Point CTavikScanView::ToViewPixels(plat::Point window) const {
@@ -233,15 +273,45 @@ void CTavikScanView::ReportCursor(plat::Point tenthMm) {
 void CTavikScanView::OnSize(int cx, int cy) {
   plat::ScrollView::OnSize(cx, cy);
   UpdateScrollSizes();
+  backgroundValid = 0;
+}
+
+void CTavikScanView::OnHScroll(int code, int pos) {
+  backgroundValid = 0;
+  plat::ScrollView::OnHScroll(code, pos);
+}
+
+void CTavikScanView::OnVScroll(int code, int pos) {
+  backgroundValid = 0;
+  plat::ScrollView::OnVScroll(code, pos);
+}
+
+bool CTavikScanView::OnMouseWheel(unsigned flags, int delta, plat::Point point) {
+  // A wheel turn during a drawn gesture would move the picture under its shape.
+  if (tool == kToolTilt || tool == kToolMovePoint || tool == kToolPolygon || tool == kToolCircle) return true;
+  backgroundValid = 0;
+  return plat::ScrollView::OnMouseWheel(flags, delta, point);
 }
 
 // --- painting ---
 
 void CTavikScanView::OnDraw(plat::PaintSurface& surface) {
   scan::CTavikScanDoc* doc = GetScanDocument();
-  if (doc == nullptr || !doc->HasPicture()) return;
+  if (doc == nullptr) return;
   plat::Dc& dc = surface.dc();
   const plat::Size size = doc->GetPictureSize(true, zoom);
+  const plat::Point scroll = GetScrollPosition();
+  const plat::Rect client = GetClientRect();
+  // Outside the picture the window shows grey.
+  dc.FillSolidRect({scroll.x, scroll.y, scroll.x + client.Width(), scroll.y + client.Height()}, kOutside);
+  if (!doc->HasPicture()) return;
+  if (backgroundValid && backBuffer && tool != kToolNone && tool != kToolEdit && tool != kToolAddPoints) {
+    plat::Dc saved = plat::Dc::CreateCompatibleDc(&dc);
+    saved.SelectObject(backBuffer);
+    dc.BitBlt(scroll.x, scroll.y, backBuffer.Width(), backBuffer.Height(), &saved, 0, 0, plat::SRCCOPY);
+    DrawTransient(dc);
+    return;
+  }
   if (backgroundMode != 0 && doc->HasSourcePicture() && displayPicture) {
     dc.StretchDIBits(0, 0, size.cx, size.cy, 0, 0, displayPicture->width, displayPicture->AbsHeight(), *displayPicture,
                      plat::SRCCOPY);
@@ -249,14 +319,61 @@ void CTavikScanView::OnDraw(plat::PaintSurface& surface) {
     dc.FillSolidRect({0, 0, size.cx, size.cy}, kWhite);
   }
   DrawGrid(dc);
-  DrawOutline(dc);
+  doc->Editor().DrawAllPoints(dc, doc->GetDpi(), zoom);
+  doc->Editor().DrawChain(dc, doc->GetDpi(), zoom, moved != 0);
+  backgroundValid = 1;
+}
+
+void CTavikScanView::DrawTransient(plat::Dc& dc) {
+  scan::CTavikScanDoc* doc = GetScanDocument();
+  const plat::Pen oldPen = dc.SelectObject(plat::Pen::Create(plat::PS_SOLID, 1, 0));
+  const plat::Brush oldBrush = dc.SelectObject(plat::Brush::Null());
+  switch (tool) {
+    case kToolSelectRect:
+      dc.Rectangle(pressPoint.x, pressPoint.y, currentPoint.x, currentPoint.y);
+      rubberDrawn = 1;
+      break;
+    case kToolPolygon:
+      if (!polygonPoints.empty()) {
+        dc.MoveTo(TenthMmToViewPixels(polygonPoints.front()));
+        for (const plat::Point& p : polygonPoints) dc.LineTo(TenthMmToViewPixels(p));
+      }
+      [[fallthrough]];
+    case kToolTilt:
+      if (tool == kToolTilt || !polygonPoints.empty()) {
+        dc.MoveTo(pressPoint);
+        dc.LineTo(currentPoint);
+      }
+      break;
+    case kToolCircle:
+      dc.Ellipse(pressPoint.x, pressPoint.y, currentPoint.x, currentPoint.y);
+      rubberDrawn = 1;
+      break;
+    default:
+      break;
+  }
+  lastPoint = currentPoint;
+  dc.SelectObject(oldPen);
+  dc.SelectObject(oldBrush);
+  doc->Editor().DrawChainDotted(dc, doc->GetDpi(), zoom, moved != 0);
+  if (tool == kToolMoveLoops)
+    doc->Editor().DrawSelectedLoops(dc, doc->GetDpi(), zoom, currentPoint.x - pressPoint.x, currentPoint.y - pressPoint.y, 0);
+}
+
+void CTavikScanView::SaveBackground() {
+  const plat::Rect client = GetClientRect();
+  if (client.Width() <= 0 || client.Height() <= 0) return;
+  // What the window shows: a full paint of the client area at the scroll position.
+  plat::PaintSurface surface({client.Width(), client.Height()}, kWhite);
+  backgroundValid = 0;
+  OnPaint(surface);
+  backBuffer = surface.bitmap().Clone();
 }
 
 void CTavikScanView::DrawGrid(plat::Dc& dc) {
   scan::CTavikScanDoc* doc = GetScanDocument();
-  const ScanSettings& settings = theScanApp().m_settings;
-  if (doc == nullptr || !doc->HasPicture() || settings.GridDisp != 1) return;
-  const double interval = double(settings.GridCnt) / 100;
+  if (doc == nullptr || !doc->HasPicture() || gridSettings.display != 1) return;
+  const double interval = gridSettings.spacing;
   if (interval < MinimumGridInterval(zoom, doc->GetDpi())) return;
   const plat::Size size = doc->GetPictureSize(true, zoom);
   const float step = float(double(doc->GetDpi()) * interval * zoom / 100);
@@ -269,30 +386,6 @@ void CTavikScanView::DrawGrid(plat::Dc& dc) {
   for (float x = step; scan::RoundToInt(x) < size.cx; x += step) {
     dc.MoveTo(scan::RoundToInt(x), 0);
     dc.LineTo(scan::RoundToInt(x), size.cy);
-  }
-  dc.SelectObject(old);
-}
-
-void CTavikScanView::DrawOutline(plat::Dc& dc) {
-  scan::CTavikScanDoc* doc = GetScanDocument();
-  if (doc == nullptr) return;
-  const auto& points = doc->Editor().m_points;
-  if (points.empty()) return;
-  std::vector<plat::Point> device;
-  std::vector<std::uint8_t> types;
-  for (const auto& p : points) {
-    device.push_back(TenthMmToViewPixels({p.x, p.y}));
-    types.push_back(std::uint8_t(p.type & 0xFF));
-  }
-  const plat::Pen old = dc.SelectObject(plat::Pen::Create(plat::PS_SOLID, 1, 0));
-  dc.PolyDraw(device, types);
-  // A handle on every point; selected loops and the current point stand out.
-  const int current = doc->Editor().GetCurrentIndex();
-  for (std::size_t i = 0; i < device.size(); ++i) {
-    const plat::Rect handle{device[i].x - 2, device[i].y - 2, device[i].x + 3, device[i].y + 3};
-    const bool selected = (points[i].type & 0x100) != 0;
-    if (int(i) == current) dc.FillSolidRect(handle, 0x0000FF);
-    else dc.FrameRect(handle, plat::Brush::Solid(selected ? 0xFF0000 : 0));
   }
   dc.SelectObject(old);
 }
@@ -326,16 +419,19 @@ void CTavikScanView::OnAreaZoom(unsigned id) {
   if (zoomCursor == mode) {
     zoomCursor = 0;
     tool = toolBeforeZoomCursor;
+    UpdateCursor();
     return;
   }
   if (zoomCursor == 0) toolBeforeZoomCursor = tool;
   tool = kToolEdit;
   zoomCursor = mode;
+  UpdateCursor();
 }
 
 void CTavikScanView::OnDisplayBackground() {
   backgroundMode = backgroundMode == 3 ? 0 : 3;
-  FullRedraw();
+  backgroundValid = 0;
+  RepaintWithTool();
 }
 
 void CTavikScanView::OnSetGrid() {

@@ -28,6 +28,16 @@ double MinimumGridInterval(int zoom, unsigned dpi);
 
 // The tilt of a line drawn from a point (dx, dy) view pixels away, in 1/100 degree; -1 for none.
 int TiltDirection(int dx, int dy);
+// The grid line nearest to v for grid lines `step` apart, limited to `limit`; v itself without a step.
+int SnapToGrid(int v, int step, int limit);
+// Where an arrow key takes a coordinate on a grid of lines `step` apart, moving by `direction`
+// (-1 or +1): from a line (or within one pixel of it) a whole step on, else to the next line.
+int GridKeyTarget(int v, int step, int direction);
+// The square a circle is drawn in, dragged from `from` to `to`: the side is the smaller extent,
+// each direction kept; the far corner is returned.
+plat::Point SquareCorner(plat::Point from, plat::Point to);
+// The step of an arrow key in picture pixels with Shift or Ctrl held.
+int ArrowKeyStep(bool shift, bool control);
 // The number of the loops' clipboard format.
 unsigned ScanClipboardFormat();
 
@@ -68,8 +78,19 @@ class CTavikScanView : public plat::ScrollView, public scan::ScanDocumentView {
   void OnLButtonDown(unsigned flags, plat::Point point) override;
   void OnLButtonUp(unsigned flags, plat::Point point) override;
   void OnMouseMove(unsigned flags, plat::Point point) override;
+  void OnLButtonDblClk(unsigned flags, plat::Point point) override;
+  void OnRButtonDown(unsigned flags, plat::Point point) override;
   void OnRButtonUp(unsigned flags, plat::Point point) override;
   void OnKeyDown(int virtualKey, int repeat, unsigned flags) override;
+  void OnKeyUp(int virtualKey, int repeat, unsigned flags) override;
+  void OnHScroll(int code, int pos) override;
+  void OnVScroll(int code, int pos) override;
+  bool OnMouseWheel(unsigned flags, int delta, plat::Point point) override;
+
+  // Keeps what the window shows now, so that a gesture's shapes are drawn over it alone.
+  void SaveBackground();
+  // The cursor of the tool or zoom mode.
+  void UpdateCursor();
 
   // Window point -> scrolled view pixel (clamped to the picture) and 0.1 mm ((-1, -1) outside).
   plat::Point ToViewPixels(plat::Point window) const;
@@ -85,6 +106,9 @@ class CTavikScanView : public plat::ScrollView, public scan::ScanDocumentView {
   void OnDisplayBackground();
   void OnSetGrid();
   void OnEditTool();
+  void OnAddPoints();
+  void OnDrawPolygon();
+  void OnDrawCircle();
   void OnMakeOutline();
   void OnAdjustTilt();
   void OnDeletePolygon();
@@ -111,8 +135,13 @@ class CTavikScanView : public plat::ScrollView, public scan::ScanDocumentView {
   int backgroundMode = 3;
   CGridSelDlg gridSettings;
   std::uint32_t gridColour = 0;
+  std::vector<plat::Point> polygonPoints;
+  plat::Point keyMoveOffset;
   int tool = kToolNone;
+  int toolBeforeKeyMove = kToolNone;
   int toolBeforeZoomCursor = kToolNone;
+  int backgroundValid = 0;
+  plat::Bitmap backBuffer;
   int rubberDrawn = 0;
   int pressOnCurrent = 0;
   int polygonInProgress = 0;
@@ -122,10 +151,24 @@ class CTavikScanView : public plat::ScrollView, public scan::ScanDocumentView {
 
  private:
   scan::CTavikScanDoc* m_pDoc = nullptr;
+  // The arrow keys' offset of the selected loops in picture pixels (keyMoveOffset in 0.1 mm).
+  plat::Point keyMovePixels_;
   CMainFrame* Frame() const;
   void SelectPoint(int index);
   void DrawGrid(plat::Dc& dc);
-  void DrawOutline(plat::Dc& dc);
+  void DrawTransient(plat::Dc& dc);
+  void TrackTo(plat::Point view);
+  // Grid snap of a point in view pixels (tools 8 and 10) and of one in 0.1 mm (polygon points,
+  // a dragged node); both leave the point as it is while snapping is off.
+  plat::Point SnapViewPoint(plat::Point view) const;
+  plat::Point SnapPoint(plat::Point tenthMm) const;
+  void AbandonShape();
+  void InvalidateChain();
+  void InvalidateView(const plat::Rect& viewRect, int widen);
+  void StartKeyMove();
+  void KeyMove(int virtualKey);
+  void EndKeyMove();
+  void RepaintWithTool();
   void UpdateScrollSizes();
   void ReportCursor(plat::Point tenthMm);
   void OnUpdateZoomLevel(plat::CmdUI& ui);
@@ -135,6 +178,7 @@ class CTavikScanView : public plat::ScrollView, public scan::ScanDocumentView {
   void OnUpdateNoPolygon(plat::CmdUI& ui);
   void OnUpdateDisplayBackground(plat::CmdUI& ui);
   void OnUpdateEditTool(plat::CmdUI& ui);
+  void OnUpdateShapeTool(plat::CmdUI& ui);
   void OnUpdateOutlineCommands(plat::CmdUI& ui);
   void OnUpdateSelection(plat::CmdUI& ui);
   void OnUpdateNode(plat::CmdUI& ui);

@@ -16,67 +16,21 @@
 #include "design/document/group_frame.h"
 #include "design/document/page_record.h"
 #include "design/document/tests/app_environment.h"
+#include "platform/ui/tests/x_display.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
+using plat::testing::Quoted;
+using plat::testing::ReadText;
+using plat::testing::WaitUntil;
+using Display = plat::testing::XDisplay;
 
 std::vector<std::uint8_t> ReadBytes(const fs::path& path) {
   const std::string text = ReadText(path);
   return {text.begin(), text.end()};
 }
-
-std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
-
-bool WaitFor(const std::function<bool()>& ready, int milliseconds) {
-  for (int waited = 0; waited < milliseconds; waited += 20) {
-    if (ready()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return ready();
-}
-
-// A virtual display and the programs started on it; all are ended with the test.
-class Display {
- public:
-  explicit Display(fs::path dir) : dir_(std::move(dir)) {
-    const fs::path number = dir_ / "display";
-    Background("Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>" + Quoted(number), "xvfb");
-    WaitFor([&] { return ReadText(number).find('\n') != std::string::npos; }, 20000);
-    const std::string text = ReadText(number);
-    if (!text.empty()) name_ = ":" + text.substr(0, text.find('\n'));
-  }
-  ~Display() {
-    for (auto it = pids_.rbegin(); it != pids_.rend(); ++it) ::kill(*it, SIGTERM);
-  }
-  const std::string& name() const { return name_; }
-  // Runs a command line on the display and waits for it.
-  int Run(const std::string& command) const {
-    return std::system((Environment() + command).c_str());
-  }
-  // Starts a command line on the display; its output goes to `<dir>/<tag>.out`.
-  fs::path Start(const std::string& command, const std::string& tag) {
-    return Background(Environment() + command, tag);
-  }
-
- private:
-  std::string Environment() const { return "export DISPLAY=" + name_ + " QT_QPA_PLATFORM=xcb; "; }
-  fs::path Background(const std::string& command, const std::string& tag) {
-    const fs::path out = dir_ / (tag + ".out"), pid = dir_ / (tag + ".pid");
-    const std::string line = "(" + command + ") >" + Quoted(out) + " 2>" + Quoted(dir_ / (tag + ".err")) +
-                             " & echo $! >" + Quoted(pid);
-    if (std::system(line.c_str()) == 0) pids_.push_back(pid_t(std::stol("0" + ReadText(pid))));
-    return out;
-  }
-  fs::path dir_;
-  std::string name_;
-  std::vector<pid_t> pids_;
-};
 
 const std::string kMime = "application/x-tavik-st-draw-object-format";
 
@@ -121,7 +75,7 @@ TEST(DesktopClipboard, CopyInOneProgramPastesInAnother) {
 
   // The first program copies every object and serves the clipboard.
   const fs::path copied = display.Start(peer + " copy " + Quoted(label), "copy");
-  ASSERT_TRUE(WaitFor([&] { return ReadText(copied).find("copied") != std::string::npos; }, 30000))
+  ASSERT_TRUE(WaitUntil([&] { return ReadText(copied).find("copied") != std::string::npos; }, 30000))
       << ReadText(dir / "copy.err");
 
   // An outside client sees the private format alone (besides the selection protocol's own

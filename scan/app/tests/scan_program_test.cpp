@@ -27,39 +27,14 @@
 #include "scan/app/scan_view.h"
 #include "scan/app/tavik_scan_app.h"
 #include "scan/app/tests/design_acceptance.h"
+#include "scan/app/tests/scan_program_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-bool WaitFor(const std::function<bool()>& ready, int milliseconds) {
-  for (int waited = 0; waited < milliseconds; waited += 20) {
-    if (ready()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return ready();
-}
-
-class ScanProgram : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_NE(::mkdtemp(runtime_), nullptr);
-    ::setenv("XDG_RUNTIME_DIR", runtime_, 1);
-    ::setenv("TAVIK_RESOURCE_DIR", TAVIK_RESOURCE_DIR, 1);
-  }
-  void TearDown() override {
-    ::unsetenv("XDG_RUNTIME_DIR");
-    fs::remove_all(runtime_);
-  }
-  static ScanStartupServices Services() {
-    ScanStartupServices s;
-    s.instanceLock = u"scan_program_test";
-    s.tableName = u"ScanProgramTestTable";
-    return s;
-  }
-  char runtime_[32] = "/tmp/scanprogramXXXXXX";
-  plat::testing::TempFolder folder_;
-};
+using scan_test::ScanProgram;
+using scan_test::WaitFor;
 
 TEST(ScanStartup, TheReadSymbolSwitch) {
   struct Case {
@@ -205,6 +180,27 @@ TEST_F(ScanProgram, ClosingWithAnOutlineSendsItToTheOwnerOrSaysWhyNot) {
   EXPECT_EQ(received->xs, (std::vector<std::int32_t>{0, 300, 300, 0})) << margin.x;
   EXPECT_EQ(received->ys, (std::vector<std::int32_t>{0, 0, 200, 200}));
   EXPECT_EQ(received->types, codes);
+
+  // 7,253 points make a block the design window refuses: told, then asked whether to end anyway.
+  std::vector<TAG_SymbolPoint> many;
+  std::vector<std::uint8_t> manyCodes(7253, 2);
+  for (int i = 0; i < 7253; ++i) many.push_back({100 + (i % 100) * 5, 100 + (i / 100) * 5});
+  manyCodes.front() = 6;
+  manyCodes.back() = 3;
+  record.count = 7253;
+  record.points = many.data();
+  record.codes = manyCodes.data();
+  ASSERT_EQ(doc.SetSymbol(record, std::u16string_view(u"many")), 1);
+  messages.clear();
+  received.reset();
+  std::atomic<int> closed = -1;
+  std::thread closing([&] { closed = frame.OnClose() ? 1 : 0; });
+  while (closed < 0) plat::ProcessPendingEvents();
+  closing.join();
+  EXPECT_EQ(closed, 0);
+  EXPECT_FALSE(received.has_value());
+  EXPECT_EQ(messages, (std::vector<std::u16string>{u"Do you want to paste symbol data ?", u"Failed to tranfer data.",
+                                                   u"Do you wish to exit?"}));
   app.fileMapping().Unregister();
   app.ExitInstance();
 }

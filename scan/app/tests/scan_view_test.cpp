@@ -30,6 +30,28 @@ TEST(ScanViewTables, ZoomStepsGridIntervalsAndTilt) {
   for (const Tilt& t : tilts) EXPECT_EQ(TiltDirection(t.dx, t.dy), t.direction) << t.dx << "," << t.dy;
 }
 
+TEST(ScanViewTables, GridSnapArrowStepsAndTheCircleSquare) {
+  // The nearest grid line as (v + g/2 + 1) - that mod g, never past the picture's edge.
+  struct Snap {
+    int v, step, limit, snapped;
+  } snaps[] = {{0, 40, 1000, 0}, {18, 40, 1000, 0}, {19, 40, 1000, 40}, {59, 40, 1000, 80}, {58, 40, 1000, 40},
+               {995, 40, 1000, 1000}, {7, 0, 1000, 7}, {7, 1, 1000, 8}};
+  for (const Snap& c : snaps) EXPECT_EQ(SnapToGrid(c.v, c.step, c.limit), c.snapped) << c.v << "/" << c.step;
+  // Arrow keys with grid snap: from a line (or a pixel off it) a whole step, else the next line.
+  struct Key {
+    int v, direction, target;
+  } keys[] = {{80, 1, 120}, {80, -1, 40}, {81, 1, 120}, {79, 1, 120}, {79, -1, 40}, {90, 1, 120}, {90, -1, 80}, {0, -1, -40}};
+  for (const Key& k : keys) EXPECT_EQ(GridKeyTarget(k.v, 40, k.direction), k.target) << k.v << "," << k.direction;
+  EXPECT_EQ(ArrowKeyStep(true, true), 160);
+  EXPECT_EQ(ArrowKeyStep(false, true), 8);
+  EXPECT_EQ(ArrowKeyStep(false, false), 16);
+  // A circle dragged 100 right and 40 down is a 40-pixel square; each direction is kept.
+  struct Square {
+    plat::Point to, corner;
+  } squares[] = {{{110, 50}, {50, 50}}, {{-90, -50}, {-50, -50}}, {{10, 110}, {10, 10}}, {{60, 10}, {10, 10}}};
+  for (const Square& c : squares) EXPECT_EQ(SquareCorner({10, 10}, c.to), c.corner) << c.to.x << "," << c.to.y;
+}
+
 TEST(ScanViewClipboard, TheLoopsTravelUnderThePrivateMimeType) {
   EXPECT_EQ(plat::ClipboardFormatMimeType(ScanClipboardFormat()), "application/x-tavikscan-st-draw-object-format");
 }

@@ -1,0 +1,161 @@
+// The scan application's roads through its own window: a page scanned from SANE's `test` backend
+// with the scan command and traced; Save Symbol answered in the symbol library's dialog and the
+// file read back with the library; the Read Symbol switch opening the library's browser at
+// start-up and taking the chosen symbol.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "platform/base/le_bytes.h"
+#include "platform/base/text.h"
+#include "platform/ui/application.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/window.h"
+#include "scan/app/main_frame.h"
+#include "scan/app/tavik_scan_app.h"
+#include "scan/app/tests/scan_program_fixture.h"
+#include "symbolfile/tvsymbolrw.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using scan_test::ScanProgram;
+
+QWidget* Control(QDialog& dialog, unsigned id) {
+  for (QWidget* child : dialog.findChildren<QWidget*>()) {
+    const QVariant owner = child->property("platWindow");
+    if (owner.isValid() && static_cast<plat::Window*>(owner.value<void*>())->GetDlgCtrlID() == id) return child;
+  }
+  return nullptr;
+}
+
+// Answers the library's next modal dialogs, one step each, through their widgets as a user would;
+// the titles of the dialogs seen.
+QStringList Answer(std::vector<std::function<void(QDialog&)>> steps, const std::function<void()>& call) {
+  QStringList seen;
+  QTimer timer;
+  std::size_t next = 0;
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr || !dialog->isVisible() || dialog->property("answered").toBool()) return;
+    dialog->setProperty("answered", true);
+    // The library reads the installed model when it is loaded, before this test's store exists:
+    // its language is told missing once, and it goes on in English.
+    for (QLabel* label : dialog->findChildren<QLabel*>())
+      if (label->text().startsWith("Unable to apply the selected language")) return dialog->accept();
+    seen << dialog->windowTitle();
+    if (next < steps.size()) steps[next++](*dialog);
+  });
+  timer.start(5);
+  call();
+  return seen;
+}
+
+void Click(QDialog& dialog, unsigned id) {
+  if (auto* button = qobject_cast<QAbstractButton*>(Control(dialog, id))) button->click();
+}
+
+TEST_F(ScanProgram, APageScannedFromTheSaneTestBackendOpensAndTraces) {
+  // SANE reads a configuration of the test's own that enables only its `test` backend.
+  const fs::path sane = folder_ / "sane";
+  fs::create_directories(sane);
+  std::ofstream(sane / "dll.conf") << "test\n";
+  ::setenv("SANE_CONFIG_DIR", sane.c_str(), 1);
+  std::vector<std::u16string> messages;
+  plat::ScopedMessageBoxHook boxes([&](const plat::MessageBoxRequest& r) {
+    messages.push_back(r.text);
+    return plat::IDOK;
+  });
+  {
+    CTavikScanApp app({}, Services());
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame& frame = *app.GetMainFrame();
+    frame.SendMessage(plat::WM_COMMAND, ID_READ_SCANNER);
+    scan::CTavikScanDoc& doc = *frame.GetDocument();
+    ASSERT_TRUE(doc.HasPicture()) << (messages.empty() ? "" : plat::ToUtf8(messages[0]));
+    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(doc.HasSourcePicture());
+    // The backend's page is 80 mm wide.
+    scan::IKImageInfo info;
+    ASSERT_EQ(scan::IKGetImageType(doc.GetSourcePicture(), &info), 1);
+    ASSERT_GT(info.xDpi, 0u);
+    EXPECT_NEAR(info.width * 254.0 / info.xDpi, 800, 20);
+    EXPECT_FALSE(frame.m_wndToolBar.GetComboItems(ID_ZOOM_BOX).empty());
+    frame.SendMessage(plat::WM_COMMAND, 32830);  // Make Outline
+    ASSERT_TRUE(doc.HasOutline()) << (messages.empty() ? "" : plat::ToUtf8(messages[0]));
+    EXPECT_EQ(doc.GetOutline().front().type & 0xFF, 6u);
+    app.ExitInstance();
+  }
+  ::unsetenv("SANE_CONFIG_DIR");
+}
+
+TEST_F(ScanProgram, SaveSymbolWritesTheOutputCopyAndTheReadSwitchOpensItAgain) {
+  const fs::path symbols = folder_ / "symbols";
+  fs::create_directories(symbols / "Group");
+  const std::u16string symbolPath = plat::FromUtf8(symbols.string()) + u"/";
+  // A triangle and a square apart from the page's corner, with a curve's codes among them.
+  scan_test::SymbolRecord shape({{300, 200}, {900, 200}, {600, 700}, {1000, 800}, {1300, 800}, {1300, 1100}, {1000, 1100}},
+                                {6, 2, 3, 6, 4, 4, 5});
+  {
+    CTavikScanApp app({}, Services());
+    ASSERT_TRUE(app.InitInstance());
+    app.m_settings.SymbolPath = symbolPath;
+    CMainFrame& frame = *app.GetMainFrame();
+    scan::CTavikScanDoc& doc = *frame.GetDocument();
+    ASSERT_EQ(doc.SetSymbol(shape.record, std::u16string_view(u"shape")), 1);
+    const QStringList seen = Answer({[](QDialog& d) {
+                                      if (auto* edit = qobject_cast<QLineEdit*>(Control(d, 1010))) edit->setText("Shape");
+                                      Click(d, 1);
+                                    }},
+                                    [&] { frame.SendMessage(plat::WM_COMMAND, ID_FILE_SAVE_SYMBOL); });
+    EXPECT_EQ(seen.size(), 1);
+    EXPECT_EQ(doc.GetTitle(), u"Shape.pcf");
+    app.ExitInstance();
+  }
+  ASSERT_TRUE(fs::exists(symbols / "Group" / "Shape.pcf"));
+  TAG_SymbolData saved;
+  TavikSymbolDataInit(&saved);
+  ASSERT_EQ(TavikSymbolRead((symbolPath + u"Group/").c_str(), u"Shape.pcf", &saved), 1);
+  // The output copy: points moved so that their box starts at 0,0; the size is the box's extent
+  // plus one; the codes as they were.
+  ASSERT_EQ(saved.count, 7);
+  for (int i = 0; i < 7; ++i) {
+    EXPECT_EQ(saved.points[i].x, shape.points[std::size_t(i)].x - 300) << i;
+    EXPECT_EQ(saved.points[i].y, shape.points[std::size_t(i)].y - 200) << i;
+    EXPECT_EQ(saved.codes[i], shape.codes[std::size_t(i)]) << i;
+  }
+  const plat::ConstByteSpan header{saved.header.bytes, sizeof saved.header.bytes};
+  EXPECT_EQ(plat::GetI32(header, tvsymbolrw::kHeaderWidthOffset), 1001);
+  EXPECT_EQ(plat::GetI32(header, tvsymbolrw::kHeaderHeightOffset), 901);
+  TavikSymbolDataFree(&saved);
+
+  // Started with -SR the program opens the library's browser by itself and takes the chosen symbol.
+  CTavikScanApp app({"-SR"}, Services());
+  ASSERT_TRUE(app.InitInstance());
+  app.m_settings.SymbolPath = symbolPath;
+  scan::CTavikScanDoc& doc = *app.GetMainFrame()->GetDocument();
+  const QStringList seen = Answer({[](QDialog& d) { Click(d, 1); }}, [&] {
+    scan_test::WaitFor(
+        [&] {
+          plat::ProcessPendingEvents();
+          return doc.HasOutline();
+        },
+        10000);
+  });
+  EXPECT_EQ(seen, QStringList{"Select Symbol"});
+  ASSERT_TRUE(doc.HasOutline());
+  EXPECT_EQ(doc.GetOutline().size(), 7u);
+  EXPECT_EQ(doc.GetTitle(), u"Shape.pcf");
+  app.ExitInstance();
+}
+
+}  // namespace
