@@ -1,11 +1,13 @@
 // The colour print dialog of the adjustment mode by its control ids: which colour groups the
 // layout's inks enable, the arrows' thousandth steps within +-0.078, the refusal of a value out of
-// range on Print, the content list of a print-and-cut label, and its picture.
+// range on Print, the content list of a print-and-cut label, and its picture; and the colour print
+// command where nothing can print in colour.
 
 #include <gtest/gtest.h>
 
 #include "design/document/tavik_doc.h"
 #include "design/printing/color_adjust_prn_dlg.h"
+#include "design/printing/color_print.h"
 #include "design/shell/dialogs/tests/dialog_test_support.h"
 #include "design/shell/tavik_app.h"
 #include "platform/system/resources.h"
@@ -110,6 +112,51 @@ TEST(ColorAdjustPrnDlg, InksEnableTheirGroupsAndTheArrowsStepWithinTheRange) {
     EXPECT_FLOAT_EQ(dlg.m_fAdjust[7], -0.078f);
     EXPECT_FLOAT_EQ(dlg.m_fAdjust[11], -0.078f);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Colour print where nothing can print in colour: a model without a colour job says so; a
+// cut-only label is no colour print and says nothing; neither binds a printer or asks the dialog.
+TEST(ColourPrintCommand, AModelWithoutColourJobsSaysSoInsteadOfPrintingNothing) {
+  CTavikApp& app = theApp();
+  struct Case {
+    ModelFlags model;
+    int outputMode, mode;
+    std::vector<std::uint32_t> said;
+  };
+  const ModelFlags bit0 = ModelFlags{1} << 0, k9 = ModelFlags{1} << 23, bit16 = ModelFlags{1} << 16;
+  const Case cases[] = {
+      {bit0, 1, 1, {43496}},
+      {bit16, 4, 2, {43496}},  // the adjustment mode needs the new driver
+      {k9, 2, 1, {}},
+  };
+  auto kept = app.m_messageBox;
+  for (const Case& c : cases) {
+    std::vector<std::uint32_t> said;
+    app.m_messageBox = [&](std::uint32_t id) {
+      said.push_back(id);
+      return int(plat::IDOK);
+    };
+    app.m_modelFlags = c.model;
+    app.DriverLayoutVersion = 0;
+    CTavikDoc doc;
+    doc.m_outputMode = c.outputMode;
+    bool asked = false;
+    PrintCommandUi ui;
+    ui.printDialog = [&] {
+      asked = true;
+      return std::int32_t(-1);
+    };
+    EXPECT_EQ(PrintInColour(doc, c.mode, ui), PrintCommandResult::NotAvailable);
+    EXPECT_EQ(said, c.said);
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(app.m_printMode, 0);
+  }
+  app.m_messageBox = kept;
+  app.m_modelFlags = 0;
 }
 
 }  // namespace
