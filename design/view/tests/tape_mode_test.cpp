@@ -223,7 +223,9 @@ TEST_F(TapeModeTest, TheDialogRefusesWhatDoesNotFitTheTape) {
     });
     dlg.DoModal();
     EXPECT_EQ(check, c.focus == 0 ? 1 : 0);
-    if (c.focus != 0) EXPECT_TRUE(focused);
+    if (c.focus != 0) {
+      EXPECT_TRUE(focused);
+    }
     if (c.message != 0) {
       ASSERT_EQ(boxes.shown.size(), 1u);
       EXPECT_EQ(boxes.shown[0].text, plat::ProgramResources().String(c.message));
