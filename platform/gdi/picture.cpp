@@ -1,6 +1,8 @@
 // Decoding picture files with Qt's image readers.
 #include "platform/gdi/picture.h"
 
+#include "platform/gdi/metafile_picture.h"
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QImage>
@@ -40,7 +42,8 @@ std::optional<Picture> DecodePicture(std::span<const std::uint8_t> bytes) {
     reader.setDevice(&buffer);
   }
   QImage image;
-  if (!reader.read(&image) || image.isNull()) return std::nullopt;
+  // Metafiles, which no image reader knows, are played at the screen's 96 dots an inch.
+  if (!reader.read(&image) || image.isNull()) return DecodeMetafile(bytes, 96);
   image.convertTo(QImage::Format_ARGB32);
   picture.width = image.width();
   picture.height = image.height();

@@ -1,6 +1,7 @@
 // The picture insert commands in the running program: Insert Graphic and Insert Illustration
 // place a picture file of every offered format (written by Pillow) at the page origin, one pixel a
-// document unit, in one undo step, and remember the file's folder; the label prints through the
+// document unit, in one undo step, and remember the file's folder (the metafile, which Pillow
+// cannot write, is written from its record layout); the label prints through the
 // print dialog, the K9 driver and the port monitor to a listener on 127.0.0.1 with the cells the
 // writer drew. A file no reader can decode is refused with message 34147 and adds nothing;
 // Insert Document stays greyed and the inserts are not offered while the label only cuts.
@@ -187,7 +188,7 @@ TEST_F(PictureInsertProgram, EveryOfferedFormatInsertsAtTheOriginAndPrintsItsCel
   const fs::path folder = store.folder() / "pictures";
   fs::create_directories(folder);
   const ::Pictures pictures = WritePictures(folder);
-  ASSERT_EQ(pictures.files.size(), 7u) << "Pillow wrote the pictures";
+  ASSERT_EQ(pictures.files.size(), 8u) << "the pictures were written";
   const int width = kCell * int(pictures.pattern[0].size()), height = kCell * int(pictures.pattern.size());
   ASSERT_TRUE(Enabled(ID_INSERT_IMAGE));
 
