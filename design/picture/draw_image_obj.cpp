@@ -6,6 +6,8 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "design/document/document_view.h"
 #include "design/document/tavik_doc.h"
@@ -25,8 +27,9 @@ namespace {
 int Add(int a, int b) { return std::int32_t(std::uint32_t(a) + std::uint32_t(b)); }
 int Sub(int a, int b) { return std::int32_t(std::uint32_t(a) - std::uint32_t(b)); }
 
-// The picture turned clockwise (as seen on the page) by `quarterTurns`.
-plat::Picture Turned(const plat::Picture& p, int quarterTurns) {
+// The picture turned clockwise (as seen on the page) by `quarterTurns`; an unturned one is handed
+// on as it is.
+plat::Picture Turned(plat::Picture p, int quarterTurns) {
   const int q = ((quarterTurns % 4) + 4) % 4;
   if (q == 0) return p;
   plat::Picture t;
@@ -50,31 +53,27 @@ plat::Picture Turned(const plat::Picture& p, int quarterTurns) {
 // stretched copy; else each row's runs of drawn pixels apart, so that transparent pixels leave
 // what lies below (plain copies reach every device, printers included). A pixel counts as drawn
 // where its alpha is not 0; partial alpha is blended over white, as on a label. `white` draws
-// every drawn pixel white.
-void BlitPicture(plat::Dc& dc, const plat::Picture& p, const Rect& to, bool white) {
+// every drawn pixel white. The pixels become the drawn colours in place and the device takes
+// them over (a run's pixels each), so that a large picture is held once while it is drawn: a
+// recorded page keeps what it is given.
+void BlitPicture(plat::Dc& dc, plat::Picture p, const Rect& to, bool white) {
   if (p.width <= 0 || p.height <= 0) return;
-  plat::Bitmap colors = plat::Bitmap::Create(p.width, p.height, 32);
-  if (!colors) return;
   bool transparent = false;
-  std::uint32_t* c = colors.Pixels();
-  for (std::size_t i = 0; i < p.argb.size(); ++i) {
-    const std::uint32_t px = p.argb[i];
+  for (std::uint32_t& px : p.argb) {
     const std::uint32_t a = px >> 24;
     if (a == 0) {
       transparent = true;
-      c[i] = 0xFFFFFFFFu;
     } else if (white) {
-      c[i] = 0xFFFFFFFFu;
-    } else {
+      px = 0xFFFFFFFFu;
+    } else if (a != 255) {
       auto blend = [a](std::uint32_t v) { return (v * a + 255u * (255u - a) + 127u) / 255u; };
-      c[i] = 0xFF000000u | blend((px >> 16) & 0xFF) << 16 | blend((px >> 8) & 0xFF) << 8 | blend(px & 0xFF);
+      px = 0xFF000000u | blend((px >> 16) & 0xFF) << 16 | blend((px >> 8) & 0xFF) << 8 | blend(px & 0xFF);
     }
   }
-  plat::Dc memory = plat::Dc::CreateCompatibleDc(&dc);
-  memory.SelectObject(colors);
   const std::int64_t w = Sub(to.right, to.left), h = Sub(to.bottom, to.top);
   if (!transparent) {
-    dc.StretchBlt(to.left, to.top, int(w), int(h), &memory, 0, 0, p.width, p.height, plat::SRCCOPY);
+    dc.StretchBlt(to.left, to.top, int(w), int(h), plat::Bitmap::FromPixels(p.width, p.height, std::move(p.argb)), 0,
+                  0, p.width, p.height, plat::SRCCOPY);
     return;
   }
   auto along = [](int origin, std::int64_t size, int at, int of) { return int(origin + size * at / of); };
@@ -89,7 +88,9 @@ void BlitPicture(plat::Dc& dc, const plat::Picture& p, const Rect& to, bool whit
       const int start = x;
       while (x < p.width && (row[x] >> 24) != 0) ++x;
       const int left = along(to.left, w, start, p.width), right = along(to.left, w, x, p.width);
-      dc.StretchBlt(left, top, right - left, bottom - top, &memory, start, y, x - start, 1, plat::SRCCOPY);
+      std::vector<std::uint32_t> run(row + start, row + x);
+      dc.StretchBlt(left, top, right - left, bottom - top, plat::Bitmap::FromPixels(x - start, 1, std::move(run)), 0, 0,
+                    x - start, 1, plat::SRCCOPY);
     }
   }
 }
@@ -166,15 +167,16 @@ void CDrawImageObj::PlacePicture(int w, int h) { ApplySizeAndRotation(w, h, 90 *
 // --- drawing ---
 
 void CDrawImageObj::DrawImage(plat::Dc& dc, int left, int top, int right, int bottom) {
-  const std::optional<plat::Picture> picture = plat::DecodePicture(m_pictureBytes);
+  std::optional<plat::Picture> picture = plat::DecodePicture(m_pictureBytes);
   if (!picture) return;
-  BlitPicture(dc, Turned(*picture, m_nQuarterTurns), TurnedArea({left, top, right, bottom}, m_nQuarterTurns), false);
+  BlitPicture(dc, Turned(std::move(*picture), m_nQuarterTurns), TurnedArea({left, top, right, bottom}, m_nQuarterTurns),
+              false);
 }
 
 void CDrawImageObj::DrawWhiteSilhouette(plat::Dc& dc) {
-  const std::optional<plat::Picture> picture = plat::DecodePicture(m_pictureBytes);
+  std::optional<plat::Picture> picture = plat::DecodePicture(m_pictureBytes);
   if (!picture) return;
-  BlitPicture(dc, Turned(*picture, m_nQuarterTurns), TurnedArea(m_rcBase, m_nQuarterTurns), true);
+  BlitPicture(dc, Turned(std::move(*picture), m_nQuarterTurns), TurnedArea(m_rcBase, m_nQuarterTurns), true);
 }
 
 void CDrawImageObj::Draw(plat::Dc& dc) {

@@ -44,7 +44,7 @@ const SettingDef* FindSetting(int id);
 enum SettingId : int {
   kSetAppPath = 0, kSetFilePath = 1, kSetTemplatePath = 2, kSetSymbolPath = 3, kSetColorSymbolPath = 4,
   kSetRecentFileList = 5, kSetBackColor = 6, kSetSheetColor = 7, kSetGridColor = 8, kSetObjColor = 9,
-  kSetSymbolDir = 10, kSetColorSymbolDir = 11,
+  kSetSymbolDir = 10, kSetColorSymbolDir = 11, kSetOlePath = 14,
   kSetEasyPrintPath = 37, kSetUserTemplate = 46, kSetTextDefaultFont = 47, kSetWizardStartup = 48,
   kSetColorCodeBlack = 53, kSetColorCodeWhite = 62, kSetWireMarkingDefaultFont = 63, kSetLanguage = 77,
   kSetColor1 = 78, kSetColor2 = 79, kSetColor3 = 80, kSetLabelColor = 81, kSetSafetySignTemplate = 82,

@@ -137,7 +137,7 @@ void CTavikApp::LoadTextOptions() {
 void CTavikApp::LoadFolders() {
   GetRegString(kSetTemplatePath, &m_templateFolder);
   GetRegString(kSetFilePath, &m_fileFolder);
-  GetRegString(14, &m_oleFolder);
+  GetRegString(kSetOlePath, &m_oleFolder);
   GetRegString(kSetUserTemplate, &m_userTemplateFolder);
   if (!m_fileFolder.empty()) {
     // Commands that browse for files start from the user's file folder.

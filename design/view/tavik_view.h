@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -54,6 +55,11 @@ inline constexpr unsigned ID_DB_CONNECT = 32888, ID_DB_OFFLINE = 32889, ID_DB_CH
 inline constexpr unsigned ID_IMPORT_EPS = 32921;
 // Clipart: insert outline clipart, register the selection as clipart, insert colour clipart.
 inline constexpr unsigned ID_OBJECT_PICT = 32814, ID_OBJECT_PICT_ENTRY = 32834, ID_OBJECT_VNSYM_INS = 32849;
+// Pictures and embedded documents, the ribbon's drop-down parents of the import and automatic
+// placement lists and of the Edit menu's object insert, and the Escape key's end of in-place editing.
+inline constexpr unsigned ID_INSERT_CLIP_ART = 33030, ID_INSERT_IMAGE = 33031, ID_INSERT_DOCUMENT = 33032,
+                          ID_IMPORT_MENU = 33029, ID_INSERT_NEW_OBJECT_MENU = 57856, ID_EDIT_AUTO_PLACE = 33065,
+                          ID_CANCEL_EDIT_CNTR = 32890;
 // The view to itself: a record grid put aside is destroyed.
 inline constexpr unsigned WM_RELEASE_RECORD_GRID = 0x8047;
 // Design Clipart, and the frame's word that it took a symbol from the scan application.
@@ -325,7 +331,26 @@ class CTavikView : public CScaleScrollView, public CDocumentView {
   void OnUpdateDbConnect(plat::CmdUI& ui);
   // File, Import, "DXF File": offered while the label prints (output modes 1 and 4).
   void OnDxfInport();
-  void OnUpdateDxfInport(plat::CmdUI& ui);
+  void OnUpdateDxfImport(plat::CmdUI& ui);
+  // Insert Illustration, Insert Graphic and Insert Document (view_insert.cpp): a picture file as a
+  // picture at the page origin, one undo step; a file that cannot be read or decoded is refused
+  // with message 34147 and adds nothing. Offered while the label prints.
+  void OnInsertClipArt();
+  void OnInsertImage();
+  void OnInsertDocument();
+  void OnUpdateInsertClipArt(plat::CmdUI& ui);
+  void OnUpdateInsertImage(plat::CmdUI& ui);
+  void OnUpdateInsertDocument(plat::CmdUI& ui);
+  void InsertPictureFile(const std::filesystem::path& file);
+  void OnImportMenu();
+  void OnUpdateImportMenu(plat::CmdUI& ui);
+  void OnInsertNewObjectMenu();
+  void OnUpdateInsertNewObjectMenu(plat::CmdUI& ui);
+  void OnEditAutoPlace();
+  void OnUpdateEditAutoPlace(plat::CmdUI& ui);
+  void OnCancelEditInPlace();
+  // Output mode 1 or 4: the label has printed objects.
+  bool LabelPrints() const;
   // Clipart: Cliparts places a symbol file, Register Clipart saves the selection's outline as one,
   // Multi Color Cliparts places a colour clipart.
   void OnObjectPict();

@@ -314,7 +314,7 @@ bool CTavikView::OnCommandKey(int key) {
       {plat::VK_DELETE, 0, kCtrl, ID_EDIT_DELETE}, {'A', kCtrl, kCtrl, ID_EDIT_SELECT_ALL},
       {kF6, 0, kAny, ID_GRID_HIDE},                {kF7, 0, kAny, ID_GRID_SHOW},
       {kF7, kCtrl, kAny, ID_GRID},                 {kF7, kShift, kAny, ID_EXT_COLOR_SET},
-      {plat::VK_RETURN, kAlt, kAny, ID_OBJECT_PROPERTY},
+      {plat::VK_RETURN, kAlt, kAny, ID_OBJECT_PROPERTY}, {plat::VK_ESCAPE, 0, kAny, ID_CANCEL_EDIT_CNTR},
   };
   const unsigned mods = (plat::GetKeyState(plat::VK_CONTROL) < 0 ? kCtrl : 0u) |
                         (plat::GetKeyState(plat::VK_SHIFT) < 0 ? kShift : 0u) |

@@ -7,6 +7,6 @@ void CTavikView::OnDxfInport() {
   if (m_pDoc != nullptr) ::OnDxfInport(*m_pDoc, this, this);
 }
 
-void CTavikView::OnUpdateDxfInport(plat::CmdUI& ui) {
+void CTavikView::OnUpdateDxfImport(plat::CmdUI& ui) {
   ui.Enable(m_pDoc != nullptr && (m_pDoc->m_outputMode == 1 || m_pDoc->m_outputMode == 4));
 }

@@ -21,6 +21,17 @@ Bitmap Bitmap::Create(int width, int height, int bitsPerPixel, std::span<const s
   return bmp;
 }
 
+Bitmap Bitmap::FromPixels(int width, int height, std::vector<std::uint32_t>&& pixels) {
+  Bitmap bmp;
+  if (width <= 0 || height <= 0 || pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
+    return bmp;
+  bmp.data_ = std::make_shared<Data>();
+  bmp.data_->width = width;
+  bmp.data_->height = height;
+  bmp.data_->pixels = std::move(pixels);
+  return bmp;
+}
+
 int Bitmap::Width() const { return data_ ? data_->width : 0; }
 int Bitmap::Height() const { return data_ ? data_->height : 0; }
 int Bitmap::BitsPerPixel() const { return data_ ? data_->bitsPerPixel : 0; }

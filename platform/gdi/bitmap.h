@@ -20,6 +20,9 @@ class Bitmap {
   // bitsPerPixel 1 gives a monochrome bitmap, anything else a colour one; `bits`, when given,
   // holds the initial pixels in the layout of GetBits. A size that is not positive gives no bitmap.
   static Bitmap Create(int width, int height, int bitsPerPixel, std::span<const std::uint8_t> bits = {});
+  // A colour bitmap taking over `pixels` (0xFFRRGGBB, top row first, width x height of them)
+  // without a copy; no bitmap when the count does not match or the size is not positive.
+  static Bitmap FromPixels(int width, int height, std::vector<std::uint32_t>&& pixels);
 
   bool IsNull() const { return !data_; }
   explicit operator bool() const { return !IsNull(); }

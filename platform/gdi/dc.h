@@ -211,6 +211,11 @@ class Dc {
   bool BitBlt(int x, int y, int width, int height, const Dc* source, int xSrc, int ySrc, std::uint32_t rop);
   bool StretchBlt(int x, int y, int width, int height, const Dc* source, int xSrc, int ySrc, int widthSrc,
                   int heightSrc, std::uint32_t rop);
+  // The same from a bitmap the call takes over (source coordinates in its pixels, its background
+  // white as a new memory DC's): a recorded page keeps it as it is, where a memory DC's bitmap
+  // must be copied.
+  bool StretchBlt(int x, int y, int width, int height, Bitmap&& picture, int xSrc, int ySrc, int widthSrc,
+                  int heightSrc, std::uint32_t rop);
   // Copies DIB rows without stretching: destination point logical, sizes in pixels; ySrc counts
   // from the bottom row of a bottom-up DIB. Returns the number of scan lines set.
   int SetDIBitsToDevice(int xDest, int yDest, int width, int height, int xSrc, int ySrc, int startScan,

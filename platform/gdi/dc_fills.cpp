@@ -158,6 +158,18 @@ bool Dc::StretchBlt(int x, int y, int width, int height, const Dc* source, int x
   return true;
 }
 
+bool Dc::StretchBlt(int x, int y, int width, int height, Bitmap&& picture, int xSrc, int ySrc, int widthSrc,
+                    int heightSrc, std::uint32_t rop) {
+  if (picture.IsNull()) return false;
+  const Point d0 = LPtoDP(Point{x, y}), d1 = LPtoDP(Point{x + width, y + height});
+  const BltRect dest{d0.x, d0.y, d1.x - d0.x, d1.y - d0.y};
+  const Bitmap taken = std::move(picture);
+  // The picture's background is white, as that of a new memory DC it would otherwise come from.
+  backend_->StretchBlt(dest, taken, BltRect{xSrc, ySrc, widthSrc, heightSrc}, rop, Rgb(255, 255, 255),
+                       CurrentAttributes());
+  return true;
+}
+
 int Dc::SetDIBitsToDevice(int xDest, int yDest, int width, int height, int xSrc, int ySrc, int startScan,
                           int numScans, const Dib& dib) {
   if (width <= 0 || height <= 0 || numScans <= 0 || dib.width <= 0 || dib.AbsHeight() == 0) return 0;

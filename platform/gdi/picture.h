@@ -1,6 +1,6 @@
 #pragma once
 // Picture files decoded by the image readers (PNG, JPEG, BMP, GIF, TIFF and whatever else the
-// installed readers know), in place of the platform's picture decoder: the pixels with their
+// installed readers know, and Windows metafiles through metafile_picture.h), in place of the platform's picture decoder: the pixels with their
 // alpha, for drawing a picture that keeps its file's bytes.
 
 #include <cstdint>

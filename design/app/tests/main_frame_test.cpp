@@ -55,8 +55,6 @@ constexpr ModelFlags Bit(int b) { return ModelFlags{1} << b; }
 // Commands whose handlers belong to parts of the program still to come, by owner.
 const std::map<std::string, std::vector<unsigned>>& LaterCommands() {
   static const std::map<std::string, std::vector<unsigned>> owners = {
-      {"insert commands", {57856}},
-      {"clipart and pictures", {33030, 33031, 33032}},
       {"printing", {32957, 32958, 32922}},
   };
   return owners;

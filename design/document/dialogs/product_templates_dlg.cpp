@@ -206,6 +206,28 @@ bool CHayawazaDlg::IsProductLabelTemplate(const CTavikDoc& t, bool* labelCutFram
   return true;
 }
 
+void CHayawazaDlg::SetupPreviewScrollBars(const template_preview::Page& page, const plat::Rect& area,
+                                          const template_preview::Mapping& mapping) {
+  const bool upright = page.Upright();
+  const int clientAlong = upright ? plat::MulDiv(area.Height(), mapping.extent.cy, mapping.viewport.cy)
+                                  : plat::MulDiv(area.Width(), mapping.extent.cx, mapping.viewport.cx);
+  const int marginAlong = upright ? plat::MulDiv(mapping.my, mapping.extent.cy, mapping.viewport.cy)
+                                  : plat::MulDiv(mapping.mx, mapping.extent.cx, mapping.viewport.cx);
+  template_preview::ShowScrollRange(Item<plat::ScrollBar>(IDC_HSCROLL), Item<plat::ScrollBar>(IDC_VSCROLL),
+                                    page.length - (clientAlong - 2 * marginAlong), upright);
+}
+
+void CHayawazaDlg::DrawLabelSheet(plat::Dc& dc, const template_preview::Page& page, int sheetW, int sheetL,
+                                  int corner) {
+  const bool fits = page.Upright() ? page.tapeWidth >= sheetW && page.length >= sheetL
+                                   : page.length >= sheetW && page.tapeWidth >= sheetL;
+  if (!fits) return;
+  plat::SavedDc saved(dc);
+  dc.SelectObject(plat::Brush::Solid(ScreenColour(3, kSetLabelColor)));
+  dc.SelectObject(plat::Pen::Create(plat::PS_SOLID, 0, RGB(0, 0, 0)));
+  dc.RoundRect(0, 0, sheetW, sheetL, corner, corner);
+}
+
 bool CHayawazaDlg::ShowTemplatePreview(plat::PaintSurface& surface) {
   const auto finish = [this](bool accepted, bool drawn) {
     if (auto* ok = GetDlgItem(plat::IDOK)) ok->EnableWindow(accepted);
@@ -230,14 +252,7 @@ bool CHayawazaDlg::ShowTemplatePreview(plat::PaintSurface& surface) {
   const plat::Rect area = surface.GetClientRect();
   const template_preview::Mapping mapping = template_preview::MapPage(area, page);
 
-  // Only the part of the page that does not fit scrolls.
-  const bool upright = page.Upright();
-  const int clientAlong = upright ? plat::MulDiv(area.Height(), mapping.extent.cy, mapping.viewport.cy)
-                                  : plat::MulDiv(area.Width(), mapping.extent.cx, mapping.viewport.cx);
-  const int marginAlong = upright ? plat::MulDiv(mapping.my, mapping.extent.cy, mapping.viewport.cy)
-                                  : plat::MulDiv(mapping.mx, mapping.extent.cx, mapping.viewport.cx);
-  template_preview::ShowScrollRange(Item<plat::ScrollBar>(IDC_HSCROLL), Item<plat::ScrollBar>(IDC_VSCROLL),
-                                    page.length - (clientAlong - 2 * marginAlong), upright);
+  SetupPreviewScrollBars(page, area, mapping);
 
   bool labelCutFrame = false;
   const bool accepted = IsProductLabelTemplate(t, &labelCutFrame);
@@ -256,16 +271,7 @@ bool CHayawazaDlg::ShowTemplatePreview(plat::PaintSurface& surface) {
   template_preview::DrawTapePage(dc, page, sheet);
   template_preview::DrawStripGuides(dc, page);
 
-  // The label sheet, where it fits the tape.
-  const int sheetW = t.m_sheetLabelWidth, sheetL = t.m_sheetLabelLength;
-  const bool fits = upright ? page.tapeWidth >= sheetW && page.length >= sheetL
-                            : page.length >= sheetW && page.tapeWidth >= sheetL;
-  if (fits) {
-    plat::SavedDc sheetDc(dc);
-    dc.SelectObject(plat::Brush::Solid(ScreenColour(3, kSetLabelColor)));
-    dc.SelectObject(plat::Pen::Create(plat::PS_SOLID, 0, RGB(0, 0, 0)));
-    dc.RoundRect(0, 0, sheetW, sheetL, t.m_sheetCorner, t.m_sheetCorner);
-  }
+  DrawLabelSheet(dc, page, t.m_sheetLabelWidth, t.m_sheetLabelLength, t.m_sheetCorner);
 
   // The objects a product label may hold, on the template's sheet colour.
   const int width = t.m_sheetLabelWidth, length = t.m_sheetLabelLength, corner = t.m_sheetCorner;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "design/document/dialogs/template_preview.h"
 #include "design/document/tavik_doc.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/image_list.h"
@@ -53,6 +54,13 @@ class CHayawazaDlg : public plat::Dialog {
   static bool IsProductLabelTemplate(const CTavikDoc& t, bool* labelCutFrame = nullptr);
 
  private:
+  // The bar along the page shows the part of its length the preview area does not hold; the
+  // other bar is hidden.
+  void SetupPreviewScrollBars(const template_preview::Page& page, const plat::Rect& area,
+                              const template_preview::Mapping& mapping);
+  // The label sheet of sheetW x sheetL with rounded corners, in the label colour, where it fits the
+  // tape.
+  static void DrawLabelSheet(plat::Dc& dc, const template_preview::Page& page, int sheetW, int sheetL, int corner);
   void OnGroupSelected();
   void OnTemplateChanged(plat::Notification& n);
   void OnTemplateDblClick(plat::Notification& n);

@@ -15,6 +15,7 @@
 #include "design/picture/draw_image_obj.h"
 #include "platform/archive/archive_exception.h"
 #include "platform/gdi/dc.h"
+#include "platform/gdi/recording_backend.h"
 
 namespace {
 
@@ -169,6 +170,39 @@ TEST_F(Picture, DrawsTheDecodedPixelsTurnedAndLeavesTransparentOnesOut) {
     }
     EXPECT_EQ(differ, 0);
   }
+}
+
+// A printer's page keeps what is drawn on it until the page ends: a picture's pixels are kept
+// once, a picture with transparent pixels in runs of its drawn pixels (not the whole picture
+// again for every run), and the page plays back as the picture.
+TEST_F(Picture, APrintedPageKeepsThePicturesPixelsOnce) {
+  const Decoded d = AskPillow(DataPath("marker.png"));
+  for (const char* name : {"marker.png", "photo.jpg"}) {
+    SCOPED_TRACE(name);
+    auto p = Load(name);
+    plat::DeviceCaps caps = plat::DeviceCaps::ForPixels(64, 64);
+    caps.technology = plat::DT_RASPRINTER;
+    plat::Dc page = plat::Dc::CreateRecording(caps);
+    p->Draw(page);
+    const auto& items = static_cast<const plat::RecordingBackend&>(page.Backend()).Items();
+    ASSERT_FALSE(items.empty());
+    std::size_t kept = 0;
+    for (const plat::DisplayItem& item : items) kept += std::size_t(item.source.Width()) * std::size_t(item.source.Height());
+    const std::size_t pixels = std::size_t(p->m_rcBase.Width()) * std::size_t(p->m_rcBase.Height());
+    EXPECT_LE(kept, pixels);
+  }
+  // Played back on a red page: the drawn pixels, and red where the picture is transparent.
+  auto p = Load("marker.png");
+  plat::DeviceCaps caps = plat::DeviceCaps::ForPixels(20, 20);
+  caps.technology = plat::DT_RASPRINTER;
+  plat::Dc page = plat::Dc::CreateRecording(caps);
+  p->Draw(page);
+  plat::Dc raster = plat::Dc::CreateRaster(20, 20);
+  raster.FillSolidRect(Rect{0, 0, 20, 20}, RGB(255, 0, 0));
+  plat::RecordingBackend::Play(static_cast<const plat::RecordingBackend&>(page.Backend()).Items(), raster.Backend());
+  for (int y = 0; y < d.height; ++y)
+    for (int x = 0; x < d.width; ++x)
+      EXPECT_EQ(raster.GetPixel(x, y), (d.At(x, y) >> 24) == 0 ? RGB(255, 0, 0) : ColorOf(d.At(x, y))) << x << "," << y;
 }
 
 // Printing in a white ink gives the white silhouette of the opaque pixels; cut mode draws
