@@ -63,6 +63,9 @@ inline constexpr unsigned WM_SYMBOL_RECEIVED = 0x500;
 
 class CTapeModeDlg;
 class CCsvDlg;
+namespace card {
+class CardJobFile;
+}
 enum class PrintCommandResult;
 struct PrintCommandUi;
 class CDrawPict;
@@ -204,6 +207,10 @@ class CTavikView : public CScaleScrollView, public CDocumentView {
   // Direct print (view_direct_print.cpp): the label printed without a dialog, with the link
   // values, record copies or copies a command-line print asks for.
   void OnFilePrintDirect();
+  // Memory-card output (view_card_output.cpp): the card file chosen, the driver pointed at a job
+  // file beside it; after the print the job replaces the card file, or the user learns it did not.
+  bool ChooseCardFile(std::unique_ptr<card::CardJobFile>& job);
+  void FinishCardOutput(card::CardJobFile& job, bool printed);
   PrintCommandResult PrintDirect(const PrintCommandUi& ui);
   // Works out the inks the view's label uses (the application's used-ink state).
   void FindUsedInkColors();
