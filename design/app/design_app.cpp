@@ -29,6 +29,7 @@
 #include "design/shapes/shape_tools.h"
 #include "design/printing/print_command.h"
 #include "design/table/draw_table.h"
+#include "design/view/direct_print.h"
 #include "design/shell/dialogs/custom_color_dlg.h"
 #include "design/shell/dialogs/default_set_dlg.h"
 #include "design/shell/setting_table.h"
@@ -271,9 +272,18 @@ bool CTavikDesignApp::InitInstance() {
   std::filesystem::path openedFile;
   if (shell != plat::CommandLineInfo::FileNew && !cmdInfo.m_strFileName.empty()) {
     openedFile = std::filesystem::absolute(plat::ToFileSystemPath(cmdInfo.m_strFileName)).lexically_normal();
-    if (!OpenLabel(openedFile, false)) return EndStartup();
+    if (!OpenLabel(openedFile, false)) {
+      if (m_shellPrint) m_shellPrintStatus = 1;
+      return EndStartup();
+    }
   }
   if (cmdInfo.m_nPtrnum != 0) app.m_modelFlags = cmdInfo.m_nPtrnum;
+  // The direct-print switches print the opened label in the window that was not shown, and end
+  // the program with the print's status.
+  if (shell == plat::CommandLineInfo::FilePrint || shell == plat::CommandLineInfo::FilePrintTo) {
+    m_shellPrintStatus = RunDirectPrint(*m_pMainFrame->GetLayoutView(), cmdInfo);
+    return EndStartup();
+  }
 
   m_pMainFrame->ShowWindow(plat::SW_SHOW);
   m_pMainFrame->UpdateWindow();

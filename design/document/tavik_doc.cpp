@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "design/document/draw_tool.h"
+#include "design/document/link_data.h"
 #include "design/document/object_traits.h"
 #include "design/shell/tavik_app.h"
 #include "platform/gdi/dc.h"
@@ -162,6 +163,10 @@ bool CTavikDoc::HasLinkedObjects() const {
 
 std::u16string CTavikDoc::GetLinkDataValue(std::u16string_view field, int* found) const {
   if (found != nullptr) *found = 0;
+  if (std::optional<std::u16string> fromFile = CommandLineLinkData(field)) {
+    if (found != nullptr) *found = *fromFile != kLinkDataNotFound ? 1 : 0;
+    return *fromFile;
+  }
   std::u16string value;
   for (const CDocumentView* view : m_views) {
     int has = 0;
@@ -174,6 +179,8 @@ std::u16string CTavikDoc::GetLinkDataValue(std::u16string_view field, int* found
 }
 
 std::u16string CTavikDoc::GetLinkDataValue(std::u16string_view field) const {
+  if (std::optional<std::u16string> fromFile = CommandLineLinkData(field))
+    return *fromFile == kLinkDataNotFound ? std::u16string() : *fromFile;
   int found = 0;
   std::u16string value = GetLinkDataValue(field, &found);
   if (found != 0 && value.empty()) value = u" ";

@@ -81,9 +81,11 @@ class CTavikDoc : public plat::Object {
   bool HasLinkedObjects() const;
   // The value of a database field in the current record row (m_recordRow), as barcodes, images
   // and cliparts read it: the record grid's cell, `found` set when the grid has the field; the
-  // last view with an open grid answers. Empty without a grid, field or row.
+  // last view with an open grid answers. Empty without a grid, field or row. While a print with
+  // link data named on the command line runs, the link-data file answers instead (link_data.h).
   std::u16string GetLinkDataValue(std::u16string_view field, int* found) const;
-  // As linked texts read it: one space for an empty cell, so that only a missing value is empty.
+  // As linked texts read it: one space for an empty cell, so that only a missing value is empty
+  // (the link-data file's empty value stays empty).
   std::u16string GetLinkDataValue(std::u16string_view field) const;
   // (largest x, largest y) over the objects' corners, from (-1, -1).
   static plat::Point GetObjectsExtent(std::span<CFrame* const> list);

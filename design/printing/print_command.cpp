@@ -195,7 +195,11 @@ int PrintFileFromCommandLine(const std::filesystem::path& file, const std::u16st
   }
   PrintCommandUi ui;
   ui.printTo = printTo;
-  const PrintCommandResult result = PrintSingleColour(doc, ui);
+  return ReportCommandLinePrint(PrintSingleColour(doc, ui), printTo);
+}
+
+int ReportCommandLinePrint(PrintCommandResult result, const std::u16string& printTo) {
+  CTavikApp& app = theApp();
   // Without a window the message is all the user learns of a job that went wrong on its way.
   if (result == PrintCommandResult::Failed || result == PrintCommandResult::Refused) {
     // The job went to the printer's port and did not arrive: say which printer.

@@ -58,6 +58,10 @@ PrintCommandResult PrintFeatureNotAvailable();
 // the printer's port, 1 when it did not.
 int PrintFileFromCommandLine(const std::filesystem::path& file, const std::u16string& printTo = {});
 
+// Shows why a print named on the command line did not reach the printer (the printer named, or
+// the model's) and gives the exit status: 0 when printed, 1 otherwise.
+int ReportCommandLinePrint(PrintCommandResult result, const std::u16string& printTo);
+
 // The print switches ("-p file", "-pt file printer driver port") without the direct-print
 // switches: prints the file and gives the exit status. Nullopt for any other command line.
 std::optional<int> RunShellPrint(const CTavikCmdLineInfo& info);

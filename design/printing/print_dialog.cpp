@@ -171,6 +171,7 @@ void CTavikNewPrnDlg::DoDataExchange(plat::DataExchange& dx) {
   dx.ComboIndex(IDC_RANGE, m_nRange);
   dx.Radio(IDC_CURRENT_ROW, m_nDbRows);
   dx.Check(IDC_AUTO_LENGTH, m_bAutoLength);
+  dx.Check(IDC_CF_CARD, m_bCfCard);
 }
 
 bool CTavikNewPrnDlg::ColourPrint() const { return m_app.m_printMode == 1 || m_app.m_printMode == 2; }
@@ -190,6 +191,9 @@ bool CTavikNewPrnDlg::OnInitDialog() {
   FillPrinterInfo();
   const int bit = SingleModelBit(m_app.m_modelFlags);
   EnableItem(IDC_SELECT_PRINTER, CanSelectPrinterModel(m_app.m_modelFlags));
+  m_bCfCard = false;
+  if (m_view.chooseCardFile && ((bit >= 7 && bit <= 13) || (bit >= 17 && bit <= 19)))
+    if (auto* box = GetDlgItem(IDC_CF_CARD)) box->ShowWindow(plat::SW_SHOW), box->EnableWindow(true);
   m_nCopies = 1;
 
   auto* range = Item<plat::ComboBox>(IDC_RANGE);

@@ -56,6 +56,8 @@ struct PrintDialogView {
   int markedRows = 0;
   bool labelSetupPrint = false;
   std::function<void()> redraw;  // the view redrawn at once
+  // The card file of a memory-card output chosen (false: the print stops).
+  std::function<bool()> chooseCardFile;
 };
 
 class CTavikNewPrnDlg : public plat::Dialog {
@@ -66,6 +68,7 @@ class CTavikNewPrnDlg : public plat::Dialog {
                             IDC_COMMENT = 1234;
   static constexpr unsigned IDC_CONTENT = 1248, IDC_DESCRIPTION = 1249, IDC_RANGE = 1250;
   static constexpr unsigned IDC_CURRENT_ROW = 1251, IDC_SELECTED_ROWS = 1252;
+  static constexpr unsigned IDC_CF_CARD = 1473;
   static constexpr unsigned IDC_COPIES = 1246, IDC_COPIES_SPIN = 1247, IDC_AUTO_LENGTH = 1253;
 
   CTavikNewPrnDlg(CTavikDoc& doc, CTavikApp& app, plat::Window* parent = nullptr);
@@ -88,6 +91,7 @@ class CTavikNewPrnDlg : public plat::Dialog {
   int m_nRange = -1;
   int m_nDbRows = -1;
   bool m_bAutoLength = false;
+  bool m_bCfCard = false;  // "Output to the CF card.", offered when the view can choose a card file
   int m_nOrientation = 2;
   std::int32_t m_nPrivWidth = 0, m_nPrivLength = 0;
 

@@ -135,6 +135,7 @@ std::int32_t RunPrintDialog(CTavikDoc& doc, CTavikNewPrnDlg& dlg, const PrintDia
     }
   }
   if (app.AppDevMode) SetPublicI16(*app.AppDevMode, plat::dmoff::Copies, dlg.m_nCopies);
+  if (dlg.m_bCfCard && (!view.chooseCardFile || !view.chooseCardFile())) return CancelPath(doc, view);
   app.BindModelPrinter(model, model);
   if (dlg.m_nDbRows == 1) {
     flags |= kPrintDialogMarkedRows;

@@ -477,6 +477,7 @@ const plat::CommandMap& CTavikView::GetCommandMap() const {
                                         plat::on::Update(ID_OBJECT_SELECT, &CTavikView::OnUpdateObjectSelect),
                                         plat::on::Update(ID_SELECT_MENU, &CTavikView::OnUpdateObjectSelect),
                                         plat::on::Command(ID_FILE_PRINT, &CTavikView::OnFilePrint),
+                                        plat::on::Command(ID_FILE_PRINT_DIRECT, &CTavikView::OnFilePrintDirect),
                                         plat::on::Command(ID_FILE_EASY_PRINT, &CTavikView::OnFileEasyPrint),
                                         plat::on::Command(ID_FILE_PRINT_PREVIEW, &CTavikView::OnPrintFeatureLater),
                                         plat::on::Command(ID_FILE_COLORFUL_PRINT, &CTavikView::OnFileColorfulPrint),

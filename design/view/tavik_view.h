@@ -31,6 +31,7 @@ inline constexpr unsigned ID_REFRESH_SCREEN = 32837;
 inline constexpr unsigned ID_OBJECT_SELECT = 32801;
 inline constexpr unsigned ID_SELECT_MENU = 33056;
 inline constexpr unsigned ID_FILE_PRINT = 57607;
+inline constexpr unsigned ID_FILE_PRINT_DIRECT = 57608;
 inline constexpr unsigned ID_FILE_PRINT_PREVIEW = 57609;
 inline constexpr unsigned ID_FILE_EASY_PRINT = 33062;  // the ribbon's Print: colour when the label has several inks
 inline constexpr unsigned ID_FILE_COLORFUL_PRINT = 32848;
@@ -68,6 +69,11 @@ inline constexpr unsigned WM_SYMBOL_RECEIVED = 0x500;
 
 class CTapeModeDlg;
 class CCsvDlg;
+namespace card {
+class CardJobFile;
+}
+enum class PrintCommandResult;
+struct PrintCommandUi;
 class CDrawPict;
 class CNumbering;
 class CProgressFuchidoraisDlg;
@@ -204,6 +210,14 @@ class CTavikView : public CScaleScrollView, public CDocumentView {
   int BuildTapeModeLayout(const CTapeModeDlg& dlg, CTavikDoc::ObjectList& list);
   static int TapeModeOrientation(int labelsAcross, ModelFlags model);
   static int TapeModePageLength(int extentAlong, ModelFlags model, bool* lowered);
+  // Direct print (view_direct_print.cpp): the label printed without a dialog, with the link
+  // values, record copies or copies a command-line print asks for.
+  void OnFilePrintDirect();
+  // Memory-card output (view_card_output.cpp): the card file chosen, the driver pointed at a job
+  // file beside it; after the print the job replaces the card file, or the user learns it did not.
+  bool ChooseCardFile(std::unique_ptr<card::CardJobFile>& job);
+  void FinishCardOutput(card::CardJobFile& job, bool printed);
+  PrintCommandResult PrintDirect(const PrintCommandUi& ui);
   // Works out the inks the view's label uses (the application's used-ink state).
   void FindUsedInkColors();
   // Greyed: the print features of later versions are not built in.

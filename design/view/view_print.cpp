@@ -2,6 +2,7 @@
 // window; the quick print, which prints a label of several inks in colour; the print features of
 // later versions say they are not there. The colour print commands are in view_color_print.cpp.
 
+#include "design/memorycard/card_folders.h"
 #include "design/printing/print_command.h"
 #include "design/printing/print_confirm_dlg.h"
 #include "design/printing/print_dialog_run.h"
@@ -41,15 +42,22 @@ void CTavikView::OnFilePrint() {
   ui.askOkCancel = [this](std::uint32_t messageId) {
     return plat::MessageBoxById(messageId, plat::MB_OKCANCEL, this) == plat::IDOK;
   };
-  ui.printDialog = [this, &doc] {
+  std::unique_ptr<card::CardJobFile> cardJob;
+  ui.printDialog = [this, &doc, &cardJob, &progress] {
     PrintDialogView view;
+    view.chooseCardFile = [this, &cardJob, &progress] {
+      if (!ChooseCardFile(cardJob)) return false;
+      progress.m_bCardOutput = true;
+      return true;
+    };
     view.redraw = [this] {
       Invalidate();
       UpdateWindow();
     };
     return RunPrintDialog(doc, view, this);
   };
-  PrintSingleColour(doc, ui);
+  const PrintCommandResult result = PrintSingleColour(doc, ui);
+  if (cardJob) FinishCardOutput(*cardJob, result == PrintCommandResult::Printed);
 }
 
 void CTavikView::OnFileEasyPrint() {

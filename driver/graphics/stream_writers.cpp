@@ -25,10 +25,8 @@ namespace {
 
 using F = ExtField;
 
-std::filesystem::path JobFileOnDisk(const PrinterPdev& pdev) {
-  const std::string stored(pdev.stream.jobFilePath.data());
-  return plat::ToFileSystemPath(plat::DecodeCodePage(stored, 932).text);
-}
+// The stored path is the file system's own bytes: UTF-8, as the application writes it.
+std::filesystem::path JobFileOnDisk(const PrinterPdev& pdev) { return std::filesystem::path(pdev.stream.jobFilePath.data()); }
 
 int WriteToFile(PrinterPdev& pdev, const void* bytes, std::uint32_t length) {
   StreamState& s = pdev.stream;
@@ -85,7 +83,7 @@ void SetJobFilePath(PrinterPdev& pdev) {
   if (application) {
     path = pdev.working->ext().GetText(F::extAppOutputPath);
   } else {
-    path = plat::EncodeCodePage(plat::FromUtf8(BuiltInJobFilePath()), 932).bytes;
+    path = BuiltInJobFilePath();
   }
   if (path.size() > 259) path.resize(259);
   std::copy(path.begin(), path.end(), s.jobFilePath.begin());

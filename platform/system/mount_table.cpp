@@ -28,6 +28,15 @@ std::vector<fs::path> MountPoints(const fs::path& table) {
   return points;
 }
 
+std::vector<MountEntry> MountEntries(const fs::path& table) {
+  std::vector<MountEntry> entries;
+  FILE* file = ::setmntent(table.c_str(), "r");
+  if (file == nullptr) return entries;
+  while (const mntent* entry = ::getmntent(file)) entries.push_back({entry->mnt_fsname, entry->mnt_dir, entry->mnt_type});
+  ::endmntent(file);
+  return entries;
+}
+
 namespace {
 
 // The trash's info files percent-encode the original path.

@@ -3,6 +3,7 @@
 // and folders to the user's trash (in place of the shell's recycle bin).
 
 #include <filesystem>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -10,6 +11,14 @@ namespace plat {
 
 // The mount points of a mount table in its order, each once; empty when it cannot be read.
 std::vector<std::filesystem::path> MountPoints(const std::filesystem::path& table = "/proc/self/mounts");
+
+// The entries of a mount table in its order: device, mount point and file system type.
+struct MountEntry {
+  std::string device;
+  std::filesystem::path point;
+  std::string type;
+};
+std::vector<MountEntry> MountEntries(const std::filesystem::path& table = "/proc/self/mounts");
 
 // Moves a file or a folder with its contents into the user's trash ($XDG_DATA_HOME/Trash, as the
 // desktop's file managers keep it), from where the user can restore it. Only within the file

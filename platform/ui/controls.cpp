@@ -2,6 +2,7 @@
 // template. Lists and combo boxes live in list_controls.cpp; spin buttons, sliders, scroll bars
 // and progress bars in range_controls.cpp.
 #include "platform/ui/controls.h"
+#include "platform/ui/tree_view.h"
 
 #include "platform/ui/grid_control.h"
 
@@ -525,6 +526,7 @@ std::unique_ptr<Control> MakeControl(const ControlTemplate& t, Window* parent) {
     case ControlKind::ComboBox: return std::make_unique<ComboBox>(t, parent);
     case ControlKind::ListBox: return std::make_unique<ListBox>(t, parent);
     case ControlKind::ListView: return std::make_unique<ListView>(t, parent);
+    case ControlKind::TreeView: return std::make_unique<TreeView>(t, parent);
     case ControlKind::UpDown: return std::make_unique<SpinButton>(t, parent);
     case ControlKind::Slider: return std::make_unique<Slider>(t, parent);
     case ControlKind::Progress: return std::make_unique<ProgressBar>(t, parent);

@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QLineEdit>
 #include <QTimer>
 
@@ -54,6 +55,21 @@ class DialogWidget : public QDialog {
     if (owner_ && e->button() == Qt::LeftButton)
       owner_->OnLButtonDown(MouseFlags(e->buttons(), e->modifiers()), {e->position().toPoint().x(), e->position().toPoint().y()});
     QDialog::mousePressEvent(e);
+  }
+  void mouseMoveEvent(QMouseEvent* e) override {
+    if (owner_)
+      owner_->OnMouseMove(MouseFlags(e->buttons(), e->modifiers()), {e->position().toPoint().x(), e->position().toPoint().y()});
+    QDialog::mouseMoveEvent(e);
+  }
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    if (owner_ && e->button() == Qt::LeftButton)
+      owner_->OnLButtonUp(MouseFlags(e->buttons(), e->modifiers()), {e->position().toPoint().x(), e->position().toPoint().y()});
+    QDialog::mouseReleaseEvent(e);
+  }
+  void resizeEvent(QResizeEvent* e) override {
+    QDialog::resizeEvent(e);
+    // Only a dialog made resizable lays itself out again.
+    if (owner_ && (windowFlags() & Qt::WindowMaximizeButtonHint)) owner_->OnSize(width(), height());
   }
   void mouseDoubleClickEvent(QMouseEvent* e) override {
     if (owner_ && e->button() == Qt::LeftButton)

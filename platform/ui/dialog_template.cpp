@@ -22,7 +22,7 @@ const std::map<std::string, ControlKind, std::less<>> kTextKinds = {
 };
 const std::map<std::string, ControlKind, std::less<>> kPlainKinds = {
     {"EDITTEXT", ControlKind::Edit},   {"COMBOBOX", ControlKind::ComboBox}, {"LISTBOX", ControlKind::ListBox},
-    {"LISTVIEW", ControlKind::ListView}, {"GRID", ControlKind::Grid}, {"UPDOWN", ControlKind::UpDown}, {"SLIDER", ControlKind::Slider},
+    {"LISTVIEW", ControlKind::ListView}, {"TREEVIEW", ControlKind::TreeView}, {"GRID", ControlKind::Grid}, {"UPDOWN", ControlKind::UpDown}, {"SLIDER", ControlKind::Slider},
     {"PROGRESS", ControlKind::Progress}, {"FRAME", ControlKind::Frame}, {"SCROLLBAR", ControlKind::ScrollBar},
 };
 // Styles a control may carry.

@@ -36,7 +36,7 @@ namespace plat {
 enum class ControlKind {
   PushButton, DefPushButton, CheckBox, AutoCheckBox, State3, Auto3State, RadioButton, AutoRadioButton,
   GroupBox, LeftText, RightText, CenterText, Icon, Picture, Frame,
-  Edit, ComboBox, ListBox, ListView, UpDown, Slider, Progress, ScrollBar, Grid,
+  Edit, ComboBox, ListBox, ListView, UpDown, Slider, Progress, ScrollBar, Grid, TreeView,
 };
 
 struct ControlTemplate {
