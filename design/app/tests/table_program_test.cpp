@@ -1,7 +1,8 @@
 // Tables in the running program: the table tool's drag opens "Table Properties" on the new
 // table, whose Cancel takes the table away again and whose OK keeps it with the rows and columns
-// chosen; the main frame's cell-alignment panel, shown by the cell tool, enables its nine pictures
-// exactly when the selection holds a table in cell selection and another object.
+// chosen; the cell tool picks cells with the mouse and grows them with the keys; the main frame's
+// cell-alignment panel, shown by the cell tool, enables its nine pictures exactly when the
+// selection holds a table in cell selection and another object.
 
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@
 #include "design/app/tests/app_test_support.h"
 #include "design/document/draw_rect.h"
 #include "design/document/draw_tool.h"
+#include "design/document/object_traits.h"
 #include "design/document/tavik_doc.h"
 #include "design/table/dialogs/table_dlg.h"
 #include "design/table/draw_table.h"
@@ -120,6 +122,12 @@ TEST_F(TableProgram, TheCellAlignmentPanelFollowsTheSelection) {
   Click({600, 500});
   ASSERT_EQ(CDrawTool::s_nCurrentShape, 19);
   ASSERT_EQ(view().m_selection.size(), 1u);
+  EXPECT_EQ(TableSelectedCellCount(t), 1);
+  // Shift and an arrow key grow the cell selection by the cell beside it.
+  QTest::keyClick(view().widget(), Qt::Key_Left, Qt::ShiftModifier);
+  EXPECT_EQ(TableSelectedCellCount(t), 2);
+  QTest::keyClick(view().widget(), Qt::Key_Left);
+  EXPECT_EQ(TableSelectedCellCount(t), 1) << "without Shift the selection moves";
   Click({350, 300});
   ASSERT_EQ(view().m_selection.size(), 2u);
   EXPECT_TRUE(frame().m_wndCellAlign.IsWindowVisible());

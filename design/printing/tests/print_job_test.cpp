@@ -933,6 +933,41 @@ std::vector<int> Runs(const std::vector<std::uint8_t>& row, int width) {
   return runs;
 }
 
+// A cut label's colour symbol cuts its whole path as the file holds it: each run a closed figure
+// where the document places it (its design box of 100 x 100 spread over 40 mm).
+TEST_F(PrintJobs, AColorSymbolCutsItsPathWhereTheDocumentPlacesIt) {
+  RegisterColorSymbolTraits();
+  const Build& k9 = kBuilds[0];
+  CTavikDoc saved;
+  saved.m_outputMode = 2;
+  auto symbol = std::make_unique<CColorSymbol>(Rect{100, 100, 500, 500});
+  symbol->m_outline.points = {{0, 0}, {40, 0}, {40, 40}, {0, 40}, {60, 100}, {100, 50}, {100, 100}};
+  symbol->m_outline.types = {6, 2, 2, 3, 6, 2, 3};
+  symbol->m_outline.extentWidth = symbol->m_outline.extentHeight = 100;
+  symbol->m_partCounts = {4, 3};
+  symbol->m_partColors = {1, 2};
+  symbol->m_partCmyk = {0, 0};
+  symbol->m_nOutputMode = 2;
+  saved.AddObject(std::move(symbol));
+  const auto path = Folder() / "symbol_cut.lpb";
+  saved.SaveToFile(path);
+  CTavikDoc doc;
+  doc.LoadFromFile(path);
+  std::filesystem::remove(path);
+  ASSERT_EQ(doc.GetObjects().size(), 1u);
+  PrintJobRequest request;
+  request.devmode = JobDevmode(k9.id, PrinterName(k9), 2);
+  FitPage(doc, Printable(PrinterName(k9), request.devmode));
+  const ReceivedJob job = Decode(Print(k9, doc, request));
+  const auto reading = hpgltest::ReadPlotFigures(job.pcl, HPGL_FIGURES_SCRIPT);
+  ASSERT_EQ(reading.plots, 1) << reading.error;
+  ASSERT_EQ(reading.figures.size(), 2u);
+  // 1016 dots an inch: 1/10 mm is 4 dots. The square (0, 0)-(40, 40) lies at (100, 100)-(260, 260),
+  // the triangle's box (60, 50)-(100, 100) at (340, 300)-(500, 500).
+  hpgltest::ExpectClosedFigureOf(reading.figures[0], Rect{400, 400, 1040, 1040});
+  hpgltest::ExpectClosedFigureOf(reading.figures[1], Rect{1360, 1200, 2000, 2000});
+}
+
 // A table of 3 x 3 cells with 1 mm rules prints as the document draws it, and every rule is a
 // band of the line width's dots (plus or minus one) wherever a scan line crosses it between the
 // rules across it.
