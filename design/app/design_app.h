@@ -23,6 +23,8 @@ class CMainFrame;
 class CTavikDoc;
 
 inline constexpr unsigned ID_CUSTOM_COLOR_SETTING = 33019, ID_DEFAULT_SETTING = 32996;
+// The Setting tab's "Options" button: it only opens its menu of settings commands.
+inline constexpr unsigned ID_OPTIONS = 33050;
 inline constexpr unsigned ID_APP_ABOUT = 57664;
 inline constexpr unsigned ID_FILE_USERTEMPLATE = 32997, ID_SAVE_USERTEMPLATE = 32998;
 inline constexpr unsigned ID_FILE_HAYAWAZA = 32791, ID_TEMPLATE_MENU = 33055;

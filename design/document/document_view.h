@@ -175,5 +175,5 @@ class CDocumentFrame {
 // The drawing values the view's print code sets before each pass and the document and the
 // objects read while they draw.
 extern std::int16_t g_nPrintKind;   // 9: draw every object unchanged
-extern std::int16_t g_nPrintPass;   // 1 print pass, 2 cut pass
+extern std::int16_t g_nPrintPass;   // 1 print pass (and outside print jobs), 2 cut pass
 extern std::int32_t g_nCutPenWidth; // pen width of cut outlines while printing

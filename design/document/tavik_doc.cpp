@@ -17,7 +17,8 @@ using plat::Rect;
 using enum ObjectKind;
 
 std::int16_t g_nPrintKind = 0;
-std::int16_t g_nPrintPass = 0;
+// The print pass outside print jobs too: the screen shows what the print pass prints.
+std::int16_t g_nPrintPass = 1;
 std::int32_t g_nCutPenWidth = 0;
 int CDrawTool::s_nCurrentShape = 0;
 

@@ -4,11 +4,15 @@
 
 #include <algorithm>
 
+#include "design/shapes/draw_arrow.h"
+#include "design/shapes/draw_bomb.h"
+#include "design/shapes/draw_poly.h"
 #include "design/shell/tavik_app.h"
 #include "platform/base/text.h"
 #include "platform/system/resources.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/paint_surface.h"
 
 int LeadingNumber(const std::u16string& text) {
   int v = 0;
@@ -64,8 +68,44 @@ bool CShapeDlg::OnInitDialog() {
       else box->EnableWindow(false);
     }
   }
+  if (auto* preview = Item<plat::StaticControl>(ids_.preview))
+    preview->SetPainter([this](plat::PaintSurface& surface) { DrawPreview(surface); });
   return true;
 }
+
+std::vector<plat::Point> CShapeDlg::PreviewOutline(const plat::Rect&) const { return {}; }
+
+void CShapeDlg::DrawPreview(plat::PaintSurface& surface) const {
+  plat::Dc& dc = surface.dc();
+  const plat::Rect area = surface.GetClientRect();
+  surface.FillSolidRect(area, RGB(255, 255, 255));
+  const plat::Rect inside{area.left + 2, area.top + 2, area.right - 2, area.bottom - 2};
+  plat::SavedDc saved(dc);
+  dc.SelectObject(plat::Pen::Create(plat::PS_SOLID, 0, RGB(0, 0, 0)));
+  dc.SelectObject(plat::Brush::Solid(RGB(255, 255, 255)));
+  dc.Rectangle(inside);
+  const std::vector<plat::Point> outline = PreviewOutline(inside);
+  if (outline.size() > 1) dc.Polyline(outline);
+}
+
+void CShapeDlg::ShowPreview() {
+  if (auto* preview = GetDlgItem(ids_.preview)) preview->Invalidate();
+}
+
+namespace {
+
+// The outer figure of a shape's outline built for `inside`: its first `count` points.
+std::vector<plat::Point> OuterFigure(const CFigureShape& shape, const plat::Rect& inside, std::uint32_t count) {
+  const std::uint32_t all = shape.GetOutlinePointCount();
+  if (all == 0 || count > all) return {};
+  std::vector<plat::Point> points(all);
+  std::vector<std::uint8_t> types(all);
+  shape.BuildOutline(points.data(), types.data(), all, inside, true);
+  points.resize(count);
+  return points;
+}
+
+}  // namespace
 
 void CShapeDlg::OnNoInnerLine() {
   if (auto* edit = GetDlgItem(ids_.lineWidth)) edit->EnableWindow(IsDlgButtonChecked(ids_.noInnerLine) == 0);
@@ -100,7 +140,7 @@ void CShapeDlg::OnOK() {
 CArrowDlg::CArrowDlg(plat::Window* parent)
     : CShapeDlg(IDD,
                 {IDC_WIDTH, IDC_HEIGHT, IDC_ROTATION, IDC_LINE_WIDTH, IDC_LINE_WIDTH_SPIN, IDC_NO_INNER_LINE,
-                 IDC_FIX_POSITION, IDC_CMYK_PRINT},
+                 IDC_FIX_POSITION, IDC_CMYK_PRINT, IDC_PREVIEW},
                 0.01f, false, parent) {}
 
 const plat::CommandMap& CArrowDlg::GetCommandMap() const {
@@ -147,6 +187,8 @@ bool CArrowDlg::OnInitDialog() {
     head->SetPos(m_nHead);
   }
   SetSliderTexts();
+  if (auto* picture = Item<plat::StaticControl>(IDC_PICTURE))
+    picture->SetBitmapResource(m_nKind != 0 ? IDB_RIGHT_ARROW : IDB_LEFT_ARROW);
   if (auto* spin = Item<plat::SpinButton>(IDC_LINE_WIDTH_SPIN)) spin->SetRange(0, 129);
   return true;
 }
@@ -154,7 +196,17 @@ bool CArrowDlg::OnInitDialog() {
 void CArrowDlg::OnSliderChange(plat::Notification&) {
   if (auto* shaft = Item<plat::Slider>(IDC_SHAFT)) m_nShaft = shaft->GetPos();
   if (auto* head = Item<plat::Slider>(IDC_HEAD)) m_nHead = head->GetPos();
+  ShowPreview();
   SetSliderTexts();
+}
+
+// The arrow's own outline for the sliders' whole percentages; the mirror flag is not shown.
+std::vector<plat::Point> CArrowDlg::PreviewOutline(const plat::Rect& inside) const {
+  CDrawArrow arrow(inside);
+  arrow.m_nKind = m_nKind != 0 ? CDrawArrow::kRight : CDrawArrow::kLeft;
+  arrow.m_dHeadPosition = m_nHead;
+  arrow.m_dShaftInset = m_nShaft;
+  return OuterFigure(arrow, inside, 8);
 }
 
 // --- the star ---
@@ -162,7 +214,7 @@ void CArrowDlg::OnSliderChange(plat::Notification&) {
 CBombDlg::CBombDlg(plat::Window* parent)
     : CShapeDlg(IDD,
                 {IDC_WIDTH, IDC_HEIGHT, IDC_ROTATION, IDC_LINE_WIDTH, IDC_LINE_WIDTH_SPIN, IDC_NO_INNER_LINE,
-                 IDC_FIX_POSITION, IDC_CMYK_PRINT},
+                 IDC_FIX_POSITION, IDC_CMYK_PRINT, IDC_PREVIEW},
                 0.04f, false, parent) {}
 
 const plat::CommandMap& CBombDlg::GetCommandMap() const {
@@ -203,6 +255,15 @@ void CBombDlg::OnSliderChange(plat::Notification&) {
     m_nDepth = depth->GetPos();
     depth->SetToolTip(plat::Format(u"%i%%", m_nDepth));
   }
+  ShowPreview();
+}
+
+// The tips' depth taken for both radii.
+std::vector<plat::Point> CBombDlg::PreviewOutline(const plat::Rect& inside) const {
+  CDrawBomb star(inside);
+  star.m_nPoints = std::uint32_t(m_nPoints);
+  star.m_dDepthX = star.m_dDepthY = m_nDepth;
+  return OuterFigure(star, inside, std::uint32_t(2 * m_nPoints + 1));
 }
 
 // Answered at once, also while the count is retyped; 1 and 2 may begin a longer number.
@@ -213,6 +274,7 @@ void CBombDlg::OnChangePoints() {
     plat::MessageBoxById(IDS_POINTS_RANGE, plat::MB_OK, this);
   } else if (v >= 3) {
     m_nPoints = v;
+    ShowPreview();
   }
 }
 
@@ -221,14 +283,14 @@ void CBombDlg::OnChangePoints() {
 CPolyDlg::CPolyDlg(plat::Window* parent)
     : CShapeDlg(IDD,
                 {IDC_WIDTH, IDC_HEIGHT, IDC_ROTATION, IDC_LINE_WIDTH, IDC_LINE_WIDTH_SPIN, IDC_NO_INNER_LINE,
-                 IDC_FIX_POSITION, IDC_CMYK_PRINT},
+                 IDC_FIX_POSITION, IDC_CMYK_PRINT, IDC_PREVIEW},
                 0.04f, true, parent) {}
 
 const plat::CommandMap& CPolyDlg::GetCommandMap() const {
   static const plat::CommandMap map(&CommonCommands(), {
       plat::on::Control(IDC_NO_INNER_LINE, plat::BN_CLICKED, &CPolyDlg::OnNoInnerLine),
       plat::on::Notify(IDC_LINE_WIDTH_SPIN, plat::UDN_DELTAPOS, &CPolyDlg::OnLineWidthSpin),
-      plat::on::Control(IDC_POINTS, plat::EN_CHANGE, &CPolyDlg::OnChangePoints),
+      plat::on::Control(IDC_POINTS, plat::EN_CHANGE, &CPolyDlg::OnChangePointCount),
   });
   return map;
 }
@@ -253,14 +315,21 @@ bool CPolyDlg::OnInitDialog() {
   return true;
 }
 
-void CPolyDlg::OnChangePoints() {
+void CPolyDlg::OnChangePointCount() {
   if (!initialised_) return;
   const int v = LeadingNumber(GetDlgItemText(IDC_POINTS));
   if (v < 1 || v > 15 || v == 2) {
     plat::MessageBoxById(IDS_POINTS_RANGE, plat::MB_OK, this);
   } else if (v != 1) {
     m_nPoints = v;
+    ShowPreview();
   }
+}
+
+std::vector<plat::Point> CPolyDlg::PreviewOutline(const plat::Rect& inside) const {
+  CDrawPoly poly(inside);
+  poly.m_nCorners = std::uint32_t(m_nPoints);
+  return OuterFigure(poly, inside, std::uint32_t(m_nPoints + 1));
 }
 
 // --- the talk balloon ---

@@ -5,6 +5,7 @@
 // "Fix Position" and "CMYK Print" boxes, and OK's rotation reduction and coordinate-range check.
 
 #include <functional>
+#include <vector>
 
 #include "design/shell/model_flags.h"
 #include "platform/base/geometry.h"
@@ -12,6 +13,7 @@
 
 namespace plat {
 struct Notification;
+class PaintSurface;
 }
 
 class CShapeDlg : public plat::Dialog {
@@ -22,6 +24,7 @@ class CShapeDlg : public plat::Dialog {
   // The controls each dialog gives these values; 0 where it has none.
   struct Ids {
     unsigned width, height, rotation, lineWidth, lineSpin, noInnerLine, fixPosition, cmykPrint;
+    unsigned preview = 0;  // the frame that shows the outer outline
   };
 
   float m_fHeight = 0;  // inches
@@ -43,6 +46,11 @@ class CShapeDlg : public plat::Dialog {
   void OnOK() override;
   void OnNoInnerLine();
   void OnLineWidthSpin(plat::Notification& note);
+  // The preview frame's picture: white, a black frame 2 pixels in, and inside it the outer
+  // outline of the shape as the dialog's values make it, in the frame's proportions.
+  void DrawPreview(plat::PaintSurface& surface) const;
+  // Paints the preview again after a value it shows changed.
+  void ShowPreview();
 
  protected:
   CShapeDlg(unsigned idd, const Ids& ids, float minLineWidth, bool hideCmyk, plat::Window* parent);
@@ -51,6 +59,8 @@ class CShapeDlg : public plat::Dialog {
   void ExchangeLineWidth(plat::DataExchange& dx);
   void ExchangeFlags(plat::DataExchange& dx);
   const plat::CommandMap& CommonCommands() const;
+  // The outer outline for the preview, fitted to `inside`; none for a dialog without preview.
+  virtual std::vector<plat::Point> PreviewOutline(const plat::Rect& inside) const;
   Ids ids_;
 
  private:
@@ -65,6 +75,8 @@ class CArrowDlg : public CShapeDlg {
                             IDC_WIDTH = 1055, IDC_LINE_WIDTH = 1064, IDC_LINE_WIDTH_LABEL = 1481,
                             IDC_LINE_WIDTH_UNIT = 1043, IDC_LINE_WIDTH_SPIN = 1164, IDC_ROTATION = 1061,
                             IDC_FIX_POSITION = 1071, IDC_CMYK_PRINT = 1762, IDC_PICTURE = 1099, IDC_PREVIEW = 1075;
+  // The pictures that explain W and H: a left and a right arrow.
+  static constexpr unsigned IDB_LEFT_ARROW = 140, IDB_RIGHT_ARROW = 141;
 
   explicit CArrowDlg(plat::Window* parent = nullptr);
 
@@ -82,6 +94,9 @@ class CArrowDlg : public CShapeDlg {
   // length in percent of the width.
   std::u16string ShaftText() const;
   std::u16string HeadText() const;
+
+ protected:
+  std::vector<plat::Point> PreviewOutline(const plat::Rect& inside) const override;
 
  private:
   void SetSliderTexts();
@@ -107,6 +122,9 @@ class CBombDlg : public CShapeDlg {
   void OnSliderChange(plat::Notification& note);
   const plat::CommandMap& GetCommandMap() const override;
 
+ protected:
+  std::vector<plat::Point> PreviewOutline(const plat::Rect& inside) const override;
+
  private:
   bool initialised_ = false;
 };
@@ -125,8 +143,11 @@ class CPolyDlg : public CShapeDlg {
 
   bool OnInitDialog() override;
   void DoDataExchange(plat::DataExchange& dx) override;
-  void OnChangePoints();
+  void OnChangePointCount();
   const plat::CommandMap& GetCommandMap() const override;
+
+ protected:
+  std::vector<plat::Point> PreviewOutline(const plat::Rect& inside) const override;
 
  private:
   bool initialised_ = false;

@@ -38,7 +38,10 @@
 #include "design/app/tests/app_test_support.h"
 #include "design/document/tavik_doc.h"
 #include "design/shell/tavik_app.h"
+#include "design/view/object_commands.h"
+#include "design/view/text_style.h"
 #include "platform/base/text.h"
+#include "platform/ui/menu.h"
 #include "platform/gdi/font_database.h"
 #include "platform/system/resources.h"
 #include "platform/system/settings_store.h"
@@ -58,6 +61,26 @@ const std::map<std::string, std::vector<unsigned>>& LaterCommands() {
       {"printing", {32957, 32958, 32922}},
   };
   return owners;
+}
+
+// The Setting tab's "Options" button opens the menu of the settings commands, the table's cell
+// margins among them.
+TEST(MainFrame, OptionsOpensTheSettingsMenu) {
+  StartedApp run("options", Bit(23));
+  ASSERT_TRUE(run.started);
+  const plat::RibbonElement* options = nullptr;
+  for (const plat::RibbonCategory& category : run.frame().m_wndRibbonBar.layout().categories)
+    for (const plat::RibbonPanel& panel : category.panels)
+      for (const plat::RibbonElement& element : panel.elements)
+        if (element.id == ID_OPTIONS) options = &element;
+  ASSERT_NE(options, nullptr);
+  EXPECT_EQ(options->kind, plat::RibbonElement::Kind::DropDown);
+  ASSERT_TRUE(options->menu);
+  std::vector<unsigned> items;
+  for (int i = 0; i < options->menu->GetMenuItemCount(); ++i) items.push_back(unsigned(options->menu->GetMenuItemID(i)));
+  EXPECT_EQ(items, (std::vector<unsigned>{ID_TEXTBOX_OPTION, ID_TABLECELL_MARGIN, ID_DEFAULT_SETTING,
+                                          ID_CUSTOM_COLOR_SETTING}));
+  EXPECT_FALSE(run.frame().HasCommandHandler(ID_OPTIONS));
 }
 
 TEST(MainFrame, EveryCommandIsHandledOrDisabledUntilItsOwnerArrives) {

@@ -39,12 +39,14 @@
 #include "design/linetext/draw_line_text.h"
 #include "design/mergetext/draw_merge_text.h"
 #include "design/picture/draw_image_obj.h"
+#include "design/picture/color_symbol.h"
 #include "design/picture/draw_pict.h"
 #include "design/shapes/draw_arrow.h"
 #include "design/shapes/draw_bomb.h"
 #include "design/shapes/draw_cloud.h"
 #include "design/shapes/draw_poly.h"
 #include "design/shapes/draw_tora.h"
+#include "design/table/draw_table.h"
 #include "design/text/draw_text.h"
 #include "design/printing/print_command.h"
 #include "design/printing/driver_job_settings.h"
@@ -193,8 +195,10 @@ void FitPage(CTavikDoc& doc, const PrintablePage& page) {
 }
 
 // The dots the document draws on a page of `width` x `height` printer dots, its label page
-// spread over the printable page.
-std::vector<std::vector<bool>> ReferenceDots(CTavikDoc& doc, int width, int height, const PrintablePage& page) {
+// spread over the printable page: its black pixels, or with `anyInk` every pixel not white (a
+// one-ribbon printer prints every ink colour).
+std::vector<std::vector<bool>> ReferenceDots(CTavikDoc& doc, int width, int height, const PrintablePage& page,
+                                             bool anyInk = false) {
   CDocumentFrame window;  // the document draws on screen only under a main window
   CTavikDoc::SetMainFrame(&window);
   plat::Dc dc = plat::Dc::CreateRaster(width, height, 400);
@@ -207,7 +211,10 @@ std::vector<std::vector<bool>> ReferenceDots(CTavikDoc& doc, int width, int heig
   dc.SetMapMode(plat::MM_TEXT);  // pixels are read in dots
   std::vector<std::vector<bool>> dots(std::size_t(height), std::vector<bool>(std::size_t(width), false));
   for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) dots[std::size_t(y)][std::size_t(x)] = dc.GetPixel(x, y) == RGB(0, 0, 0);
+    for (int x = 0; x < width; ++x) {
+      const COLORREF pixel = dc.GetPixel(x, y);
+      dots[std::size_t(y)][std::size_t(x)] = anyInk ? pixel != RGB(255, 255, 255) : pixel == RGB(0, 0, 0);
+    }
   return dots;
 }
 
@@ -762,19 +769,43 @@ void AddSignShapes(CTavikDoc& doc) {
   doc.AddObject(std::move(polygon));
 }
 
-// The sign-making shapes read back from their label file print through the driver dot for dot
-// as the document draws them.
+// Below the sign shapes of a printed label: a warning stripe in black and yellow and a colour
+// symbol of two parts.
+constexpr Rect kStripeBox{100, 2200, 700, 2500}, kColorSymbolBox{100, 2600, 500, 3000};
+void AddStripeAndColorSymbol(CTavikDoc& doc) {
+  RegisterToraTraits();
+  RegisterColorSymbolTraits();
+  auto stripe = std::make_unique<CDrawTora>(kStripeBox);
+  stripe->m_nStripeWidth = 100;
+  stripe->m_nColor1 = 1;
+  doc.AddObject(std::move(stripe));
+  // A square and a triangle in a design box of 100 x 100.
+  auto symbol = std::make_unique<CColorSymbol>(kColorSymbolBox);
+  symbol->m_outline.points = {{0, 0}, {40, 0}, {40, 40}, {0, 40}, {60, 100}, {100, 50}, {100, 100}};
+  symbol->m_outline.types = {6, 2, 2, 3, 6, 2, 3};
+  symbol->m_outline.extentWidth = symbol->m_outline.extentHeight = 100;
+  symbol->m_partCounts = {4, 3};
+  symbol->m_partColors = {1, 1};
+  symbol->m_partCmyk = {0, 0};
+  doc.AddObject(std::move(symbol));
+}
+
+// The sign-making shapes, a warning stripe and a colour symbol read back from their label file
+// print through the driver dot for dot as the document draws them.
 TEST_F(PrintJobs, SignShapesFromTheirFilePrintAsTheDocumentDrawsThem) {
   const Build& k9 = kBuilds[0];
   CTavikDoc saved;
   saved.m_outputMode = 1;
   AddSignShapes(saved);
+  AddStripeAndColorSymbol(saved);
   const auto path = Folder() / "sign_shapes.lpb";
   saved.SaveToFile(path);
   CTavikDoc doc;
   doc.LoadFromFile(path);
   std::filesystem::remove(path);
-  ASSERT_EQ(doc.GetObjects().size(), std::size(kSignShapeBoxes));
+  const Rect boxes[] = {kSignShapeBoxes[0], kSignShapeBoxes[1], kSignShapeBoxes[2], kSignShapeBoxes[3],
+                        kStripeBox,         kColorSymbolBox};
+  ASSERT_EQ(doc.GetObjects().size(), std::size(boxes));
   PrintJobRequest request;
   request.devmode = JobDevmode(k9.id, PrinterName(k9), 1);
   request.documentName = u"Sign shapes";
@@ -785,22 +816,22 @@ TEST_F(PrintJobs, SignShapesFromTheirFilePrintAsTheDocumentDrawsThem) {
   const int width = std::stoi(job.pjl.at("PRINTWIDTH"));
   const auto& rows = job.pages[0].rows;
   const int height = int(rows.size());
-  ASSERT_GT(height, page.Y(2150));
+  ASSERT_GT(height, page.Y(3050));
   ASSERT_GT(width, page.X(750));
-  const auto reference = ReferenceDots(doc, width, height, page);
+  const auto reference = ReferenceDots(doc, width, height, page, true);
   std::size_t printed = 0, drawn = 0, differ = 0;
-  std::size_t inBox[std::size(kSignShapeBoxes)] = {};
+  std::size_t inBox[std::size(boxes)] = {};
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       const bool want = reference[std::size_t(y)][std::size_t(x)], got = Dot(rows[std::size_t(y)], x);
       printed += got;
       drawn += want;
       differ += got != want;
-      for (std::size_t i = 0; i < std::size(kSignShapeBoxes); ++i)
-        inBox[i] += got && y >= page.Y(kSignShapeBoxes[i].top - 50) && y < page.Y(kSignShapeBoxes[i].bottom + 50);
+      for (std::size_t i = 0; i < std::size(boxes); ++i)
+        inBox[i] += got && y >= page.Y(boxes[i].top - 50) && y < page.Y(boxes[i].bottom + 50);
     }
   }
-  for (std::size_t i = 0; i < std::size(kSignShapeBoxes); ++i) EXPECT_GT(inBox[i], 10000u) << "shape " << i;
+  for (std::size_t i = 0; i < std::size(boxes); ++i) EXPECT_GT(inBox[i], 10000u) << "shape " << i;
   EXPECT_EQ(printed, drawn);
   EXPECT_EQ(differ, 0u);
 }
@@ -851,7 +882,8 @@ TEST_F(PrintJobs, SignShapesCutTheirOutlinesAndTheStripeItsFrame) {
   RegisterCutFrameTraits();
   CTavikDoc striped;
   striped.m_outputMode = 4;
-  auto stripe = std::make_unique<CDrawTora>(Rect{100, 1300, 1300, 1600});
+  // Within the tape's 100 mm: a side beyond the printable width is never cut.
+  auto stripe = std::make_unique<CDrawTora>(Rect{100, 1300, 900, 1600});
   stripe->m_bAutoBorder = 1;
   stripe->m_dSpacingWidth = stripe->m_dSpacingHeight = 20.0;
   striped.AddObject(std::move(stripe));
@@ -860,20 +892,10 @@ TEST_F(PrintJobs, SignShapesCutTheirOutlinesAndTheStripeItsFrame) {
   const ReceivedJob job = Decode(Print(k9, striped, request));
   const auto reading = hpgltest::ReadPlotFigures(job.pcl, HPGL_FIGURES_SCRIPT);
   ASSERT_EQ(reading.plots, 1) << reading.error;
-  ASSERT_FALSE(reading.figures.empty());
-  // No stripes: the strokes together make the frame, 2 mm outside the stripe all round.
-  double minX = 1e9, minY = 1e9, maxX = -1e9, maxY = -1e9;
-  int points = 0;
-  for (const hpgltest::PlotFigure& f : reading.figures) {
-    minX = std::min(minX, f.minX), minY = std::min(minY, f.minY);
-    maxX = std::max(maxX, f.maxX), maxY = std::max(maxY, f.maxY);
-    points += f.points;
-  }
-  EXPECT_LE(points, 6) << "one rectangle";
-  EXPECT_NEAR(minX, 1280 * 4, 1.0);
-  EXPECT_NEAR(maxX, 1620 * 4 - 1, 1.0);
-  EXPECT_NEAR(minY, 80 * 4, 1.0);
-  EXPECT_NEAR(maxY, 1320 * 4 - 1, 1.0);
+  // No stripes: one closed rectangle, 2 mm outside the stripe all round.
+  ASSERT_EQ(reading.figures.size(), 1u);
+  EXPECT_LE(reading.figures[0].points, 6) << "one rectangle";
+  hpgltest::ExpectClosedFigureOf(reading.figures[0], Rect{80 * 4, 1280 * 4, 920 * 4, 1620 * 4});
 }
 
 // The model of each build, whose head resolution sizes the barcodes.
@@ -909,6 +931,105 @@ std::vector<int> Runs(const std::vector<std::uint8_t>& row, int width) {
   }
   runs.push_back(n);
   return runs;
+}
+
+// A cut label's colour symbol cuts its whole path as the file holds it: each run a closed figure
+// where the document places it (its design box of 100 x 100 spread over 40 mm).
+TEST_F(PrintJobs, AColorSymbolCutsItsPathWhereTheDocumentPlacesIt) {
+  RegisterColorSymbolTraits();
+  const Build& k9 = kBuilds[0];
+  CTavikDoc saved;
+  saved.m_outputMode = 2;
+  auto symbol = std::make_unique<CColorSymbol>(Rect{100, 100, 500, 500});
+  symbol->m_outline.points = {{0, 0}, {40, 0}, {40, 40}, {0, 40}, {60, 100}, {100, 50}, {100, 100}};
+  symbol->m_outline.types = {6, 2, 2, 3, 6, 2, 3};
+  symbol->m_outline.extentWidth = symbol->m_outline.extentHeight = 100;
+  symbol->m_partCounts = {4, 3};
+  symbol->m_partColors = {1, 2};
+  symbol->m_partCmyk = {0, 0};
+  symbol->m_nOutputMode = 2;
+  saved.AddObject(std::move(symbol));
+  const auto path = Folder() / "symbol_cut.lpb";
+  saved.SaveToFile(path);
+  CTavikDoc doc;
+  doc.LoadFromFile(path);
+  std::filesystem::remove(path);
+  ASSERT_EQ(doc.GetObjects().size(), 1u);
+  PrintJobRequest request;
+  request.devmode = JobDevmode(k9.id, PrinterName(k9), 2);
+  FitPage(doc, Printable(PrinterName(k9), request.devmode));
+  const ReceivedJob job = Decode(Print(k9, doc, request));
+  const auto reading = hpgltest::ReadPlotFigures(job.pcl, HPGL_FIGURES_SCRIPT);
+  ASSERT_EQ(reading.plots, 1) << reading.error;
+  ASSERT_EQ(reading.figures.size(), 2u);
+  // 1016 dots an inch: 1/10 mm is 4 dots. The square (0, 0)-(40, 40) lies at (100, 100)-(260, 260),
+  // the triangle's box (60, 50)-(100, 100) at (340, 300)-(500, 500).
+  hpgltest::ExpectClosedFigureOf(reading.figures[0], Rect{400, 400, 1040, 1040});
+  hpgltest::ExpectClosedFigureOf(reading.figures[1], Rect{1360, 1200, 2000, 2000});
+}
+
+// A table of 3 x 3 cells with 1 mm rules prints as the document draws it, and every rule is a
+// band of the line width's dots (plus or minus one) wherever a scan line crosses it between the
+// rules across it.
+TEST_F(PrintJobs, ATablePrintsItsRulesAsBandsOfTheLineWidth) {
+  RegisterTableTraits();
+  const Build& k9 = kBuilds[0];
+  const Rect box{100, 100, 700, 700};
+  constexpr int kLineWidth = 10;
+  CTavikDoc saved;
+  saved.m_outputMode = 1;
+  auto table = std::make_unique<CDrawTable>(box);
+  table->m_nRows = table->m_nColumns = 3;
+  table->m_nLineWidth = kLineWidth;
+  table->m_nOutputMode = 1;
+  table->CreateGrid(3, 3, 3, 3, kLineWidth, kLineWidth, box, box);
+  table->UpdateCells();
+  saved.AddObject(std::move(table));
+  const auto path = Folder() / "table.lpb";
+  saved.SaveToFile(path);
+  CTavikDoc doc;
+  doc.LoadFromFile(path);
+  std::filesystem::remove(path);
+  ASSERT_EQ(doc.GetObjects().size(), 1u);
+  PrintJobRequest request;
+  request.devmode = JobDevmode(k9.id, PrinterName(k9), 1);
+  const PrintablePage page = Printable(PrinterName(k9), request.devmode);
+  FitPage(doc, page);
+  const ReceivedJob job = Decode(Print(k9, doc, request));
+  ASSERT_EQ(job.pages.size(), 1u);
+  const int width = std::stoi(job.pjl.at("PRINTWIDTH"));
+  const auto& rows = job.pages[0].rows;
+  const int height = int(rows.size());
+  ASSERT_GT(height, page.Y(box.bottom));
+  const auto reference = ReferenceDots(doc, width, height, page);
+  std::size_t printed = 0, differ = 0;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const bool got = Dot(rows[std::size_t(y)], x);
+      printed += got;
+      differ += got != reference[std::size_t(y)][std::size_t(x)];
+    }
+  EXPECT_GT(printed, 0u);
+  EXPECT_EQ(differ, 0u);
+
+  // Scan lines through the middle of the cells, 1 mm apart: across each row of cells and down
+  // each column of cells, four rules of the band width each.
+  const int dpi = std::stoi(job.pjl.at("RESOLUTION"));
+  const double band = double(kLineWidth) * dpi / 254;
+  auto expectBands = [&](const std::vector<int>& runs, const std::string& where) {
+    ASSERT_EQ(runs.size(), 7u) << where << ": four rules and the three gaps between them";
+    for (std::size_t i = 0; i < runs.size(); i += 2) EXPECT_NEAR(runs[i], band, 1.0) << where << " rule " << i / 2;
+  };
+  for (int cell = 0; cell < 3; ++cell) {
+    for (int u = box.top + cell * 200 + 30; u <= box.top + cell * 200 + 170; u += 10) {
+      expectBands(Runs(rows[std::size_t(page.Y(u))], width), "across at " + std::to_string(u));
+      std::vector<std::uint8_t> column(std::size_t(height + 7) / 8, 0);
+      const int x = page.X(u);
+      for (int y = 0; y < height; ++y)
+        if (Dot(rows[std::size_t(y)], x)) column[std::size_t(y / 8)] |= std::uint8_t(0x80 >> (y % 8));
+      expectBands(Runs(column, height), "down at " + std::to_string(u));
+    }
+  }
 }
 
 // A barcode of every symbology, printed by each build from its label file to the listener,

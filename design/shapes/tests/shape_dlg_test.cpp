@@ -19,6 +19,7 @@
 #include "design/shapes/tora_dlg.h"
 #include "design/shell/dialogs/tests/dialog_test_support.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/paint_surface.h"
 
 namespace {
 
@@ -203,6 +204,77 @@ TEST_F(ShapeDialogs, BalloonSizesAndProcessColour) {
   balloon.OnOpen(nullptr);
   EXPECT_EQ(balloon.m_rcBase.Width(), 1) << "no size at all becomes a unit square";
   EXPECT_EQ(balloon.m_rcBase.Height(), 1);
+}
+
+// The previews show the outer outline inside a black frame 2 pixels in, on white: drawn here on a
+// surface of 150 x 100 pixels, the inside (2, 2)-(148, 98), with corners worked out by hand. A
+// point of the outline is black within a pixel of where it falls; the points off it are white.
+struct PreviewCheck {
+  std::vector<plat::Point> outline, off;
+};
+void ExpectPreview(const CShapeDlg& d, const PreviewCheck& check) {
+  plat::PaintSurface surface({150, 100}, RGB(10, 20, 30));
+  d.DrawPreview(surface);
+  EXPECT_EQ(surface.GetPixel({0, 0}), RGB(255, 255, 255));
+  EXPECT_EQ(surface.GetPixel({2, 50}), RGB(0, 0, 0)) << "the frame";
+  for (plat::Point p : check.outline) {
+    bool black = false;
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx) black = black || surface.GetPixel({p.x + dx, p.y + dy}) == RGB(0, 0, 0);
+    EXPECT_TRUE(black) << p.x << "," << p.y;
+  }
+  for (plat::Point p : check.off) EXPECT_EQ(surface.GetPixel(p), RGB(255, 255, 255)) << p.x << "," << p.y;
+}
+
+TEST_F(ShapeDialogs, PreviewsFollowTheValues) {
+  CDrawArrow arrow({0, 0, 508, 254});
+  arrow.m_nKind = CDrawArrow::kRight;
+  arrow.m_dHeadPosition = 75;
+  arrow.m_dShaftInset = 20;
+  {
+    Driver<CArrowDlg> driver([](CArrowDlg& d) {
+      EXPECT_EQ(d.Item<plat::StaticControl>(CArrowDlg::IDC_PICTURE)->bitmapResource(), CArrowDlg::IDB_RIGHT_ARROW);
+      // A right arrow whose head is 25% long: the head's back at x = 148 - 36, its point at
+      // (148, 50), the shaft 19 pixels in from the top and the bottom.
+      ExpectPreview(d, {{{112, 21}, {60, 21}, {60, 79}, {112, 10}, {112, 90}, {130, 26}}, {{60, 40}, {125, 8}}});
+      d.Item<plat::Slider>(CArrowDlg::IDC_SHAFT)->Move(40);  // the shaft now 38 pixels in
+      ExpectPreview(d, {{{112, 40}, {60, 40}, {60, 60}, {112, 30}}, {{60, 21}, {60, 50}}});
+      d.ClickButton(plat::IDCANCEL);
+    });
+    arrow.OnOpen(nullptr);
+  }
+  CDrawArrow left({0, 0, 508, 254});
+  {
+    Driver<CArrowDlg> driver([](CArrowDlg& d) {
+      EXPECT_EQ(d.Item<plat::StaticControl>(CArrowDlg::IDC_PICTURE)->bitmapResource(), CArrowDlg::IDB_LEFT_ARROW);
+      // The head 25% from the left edge (x = 38), the shaft 24 pixels in.
+      ExpectPreview(d, {{{38, 26}, {100, 26}, {38, 10}, {100, 74}}, {{100, 50}, {20, 10}}});
+      d.ClickButton(plat::IDCANCEL);
+    });
+    left.OnOpen(nullptr);
+  }
+  CDrawPoly poly({0, 0, 400, 400});
+  {
+    Driver<CPolyDlg> driver([](CPolyDlg& d) {
+      // Six corners on the ellipse of the inside, centre (75, 50), half axes 73 and 48: upright
+      // sides at x = 138 and x = 11.
+      ExpectPreview(d, {{{138, 50}, {11, 50}}, {{75, 50}, {130, 10}}});
+      d.SetDlgItemText(CPolyDlg::IDC_POINTS, u"4");  // a diamond on the middles of the frame's sides
+      ExpectPreview(d, {{{111, 26}, {39, 74}}, {{138, 50}, {11, 50}}});
+      d.ClickButton(plat::IDCANCEL);
+    });
+    poly.OnOpen(nullptr);
+  }
+  CDrawBomb star({0, 0, 400, 400});
+  star.m_nPoints = 4;
+  Driver<CBombDlg> driver([](CBombDlg& d) {
+    // Four tips on the middles of the frame's sides, the valleys 30% in: one at (111, 26).
+    ExpectPreview(d, {{{111, 26}, {93, 14}}, {{75, 50}, {140, 10}}});
+    d.Item<plat::Slider>(CBombDlg::IDC_DEPTH)->Move(90);  // the valleys close to the centre
+    ExpectPreview(d, {{{80, 46}}, {{111, 26}, {100, 40}}});
+    d.ClickButton(plat::IDCANCEL);
+  });
+  star.OnOpen(nullptr);
 }
 
 std::vector<int> Colors(const plat::Dialog& d, unsigned id) {

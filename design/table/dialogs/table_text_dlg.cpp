@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "design/document/document_view.h"
+#include "design/shell/dialogs/color_combo.h"
 #include "design/shell/tavik_app.h"
 #include "design/table/draw_table.h"
 #include "design/text/dialogs/text_box_dlg.h"
@@ -34,10 +35,11 @@ bool Offered(int index, ModelFlags model) {
   return IsCmykModel(model) || index < 12 || index > 26;
 }
 
+// The names drawn on the swatches: the tape's and the custom colours'; the others have none.
 std::u16string ColorName(int index) {
   if (index == 0) return CTavikApp::LoadStringRes(34055);
   if (index >= 38 && index <= 40) return CTavikApp::LoadStringRes(unsigned(43278 + index - 38));
-  return plat::Format(u"%d", index);
+  return {};
 }
 
 int TenthMm(const std::u16string& inches) { return CTavikApp::InchToTenthMm(float(plat::ParseDouble(inches))); }
@@ -45,6 +47,7 @@ int TenthMm(const std::u16string& inches) { return CTavikApp::InchToTenthMm(floa
 }  // namespace
 
 CTableTextDlg::CTableTextDlg(plat::Window* parent) : plat::Dialog(IDD, parent) {}
+CTableTextDlg::~CTableTextDlg() = default;
 
 const plat::CommandMap& CTableTextDlg::GetCommandMap() const {
   using D = CTableTextDlg;
@@ -104,15 +107,19 @@ bool CTableTextDlg::OnInitDialog() {
     if (auto* w = GetDlgItem(id)) w->ShowWindow(m_bShowCharHeight ? plat::SW_SHOWNORMAL : plat::SW_HIDE);
   // The tube printers do not spread lines over the cell.
   if ((m_modelFlags & Flags(ModelBit::VN8A, ModelBit::VN6B)) != 0) CheckDlgButton(IDC_VALIGN_DISTRIBUTE, 0);
-  if (auto* colors = Item<plat::ComboBox>(IDC_COLOR)) {
+  for (std::size_t i = 0; i < std::size(kAlignButtons); ++i)
+    if (auto* button = Item<plat::Button>(kAlignButtons[i])) button->SetIcon(kAlignPictures[i]);
+  if (auto* box = Item<plat::ComboBox>(IDC_COLOR)) {
+    m_colorList = std::make_unique<CColorComboBox>(*box);
     int chosen = 0;
     for (int index : kColorOrder) {
       if (!Offered(index, m_modelFlags)) continue;
-      const int at = colors->AddString(ColorName(index));
-      colors->SetItemData(at, std::uintptr_t(index));
-      if (index == m_nTextColor) chosen = at;
+      m_colorList->m_colors[std::size_t(index)] = index == 4 ? RGB(255, 255, 255) : theApp().GetColorRgb(index);
+      m_colorList->m_names[std::size_t(index)] = ColorName(index);
+      if (index == m_nTextColor) chosen = box->GetCount();
+      m_colorList->AddColor(index);
     }
-    colors->SetCurSel(chosen);
+    box->SetCurSel(chosen);
   }
   if (m_nOutputMode == 2)
     for (unsigned id : {IDC_COLOR, IDC_COLOR_LABEL})

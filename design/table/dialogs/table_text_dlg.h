@@ -4,12 +4,14 @@
 // to the table at once and leaves the dialog open; OK does the same and closes it.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "design/shell/model_flags.h"
 #include "platform/ui/dialog.h"
 
+class CColorComboBox;
 class CDrawTable;
 class CTableCellBase;
 class CDocumentView;
@@ -26,10 +28,15 @@ class CTableTextDlg : public plat::Dialog {
   static constexpr unsigned IDC_ROTATION_0 = 2730;
   static constexpr unsigned IDC_BOLD = 1037, IDC_ITALIC = 1036, IDC_UNDERLINE = 1038, IDC_REVERSE = 1060;
   static constexpr unsigned IDC_APPLY = 3;
+  // The alignment buttons (left, centre, right, justify; top, middle, bottom, distribute) and the
+  // pictures they show.
+  static constexpr unsigned kAlignButtons[8] = {2723, 2724, 2725, 2726, 2719, 2720, 2721, 2722};
+  static constexpr unsigned kAlignPictures[8] = {43041, 43042, 43043, 474, 471, 472, 473, 475};
   static constexpr unsigned IDD_TABLETEXT = 469;
   static constexpr int kMaxText = 1000;
 
   explicit CTableTextDlg(plat::Window* parent = nullptr);
+  ~CTableTextDlg() override;
 
   // --- the values, as the fields show them (lengths in inches) ---
   std::u16string m_strText;
@@ -70,4 +77,5 @@ class CTableTextDlg : public plat::Dialog {
   bool ApplyValues();
   void UpdateCharHeight();
   bool exchanging_ = false;
+  std::unique_ptr<CColorComboBox> m_colorList;
 };

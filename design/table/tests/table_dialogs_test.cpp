@@ -160,6 +160,34 @@ TEST_F(TableDialogs, TextsInCellChecksFieldsAndAppliesTheText) {
   EXPECT_DOUBLE_EQ(cell->m_dVertMargin, 0.0) << "an empty margin counts as 0";
 }
 
+// The colour list is the owner-drawn swatch list of the model's colours in the dialog's order,
+// the tape's colour after the ribbon colours; the chosen swatch becomes the text's colour.
+TEST_F(TableDialogs, TextsInCellListsTheModelsColoursAsSwatches) {
+  CTableCellBase* cell = CellAt(*table_, 0, 0);
+  cell->m_pText->m_nColorIndex = 3;
+  table_->SelectCell(cell, false, false, nullptr);
+  Driver<CTableTextDlg> driver([](CTableTextDlg& d) {
+    auto* colors = d.Item<plat::ComboBox>(CTableTextDlg::IDC_COLOR);
+    std::vector<int> listed;
+    for (int i = 0; i < colors->GetCount(); ++i) {
+      listed.push_back(int(colors->GetItemData(i)));
+      EXPECT_EQ(colors->GetLBText(i), u"") << "a swatch, not a number";
+    }
+    ASSERT_GE(listed.size(), 14u);
+    EXPECT_EQ(listed.front(), 1);
+    const auto tape = std::find(listed.begin(), listed.end(), 0);
+    ASSERT_NE(tape, listed.end());
+    EXPECT_TRUE(std::all_of(listed.begin(), tape, [](int c) { return c <= 10 || c >= 38; }));
+    EXPECT_TRUE(std::all_of(tape + 1, listed.end(), [](int c) { return c >= 12 && c <= 26; })) << "process colours";
+    EXPECT_EQ(int(colors->GetItemData(colors->GetCurSel())), 3);
+    colors->Choose(int(std::find(listed.begin(), listed.end(), 2) - listed.begin()));
+    EXPECT_TRUE(d.GetDlgItem(CTableTextDlg::IDC_APPLY)->IsWindowEnabled());
+    d.ClickButton(plat::IDOK);
+  });
+  table_->EditCellText(view_.get());
+  EXPECT_EQ(cell->m_pText->m_nColorIndex, 2);
+}
+
 TEST_F(TableDialogs, CellAlignmentMarginsAreSteppedCheckedAndKept) {
   tavik_test::MessageBoxes boxes;
   Driver<CTableCellAlignMarginDlg> driver([](CTableCellAlignMarginDlg& d) {
