@@ -14,7 +14,7 @@
 #include "design/mergetext/draw_merge_text.h"
 #include "platform/ui/clipboard.h"
 
-bool g_bMarkClickPending = false;
+bool g_bMarkTogglePending = false;
 
 namespace {
 
@@ -24,7 +24,7 @@ constexpr int kTextHeight = 60;
 
 }  // namespace
 
-void CCsvDlg::OnDblClickGrid() {
+void CCsvDlg::OnGridDblClick() {
   const int r = m_grid.GetMouseRow(), c = m_grid.GetMouseCol();
   if (r != 0 || c != kMarkColumn) return;
   m_grid.SetRedraw(false);
@@ -32,24 +32,24 @@ void CCsvDlg::OnDblClickGrid() {
   m_grid.SetRedraw(true);
 }
 
-void CCsvDlg::OnMouseDownGrid(int button, int shift, int, int) {
+void CCsvDlg::OnGridMouseDown(int button, int shift, int, int) {
   const int r = m_grid.GetMouseRow(), c = m_grid.GetMouseCol();
-  g_bMarkClickPending = false;
+  g_bMarkTogglePending = false;
   if (button != 1) return;
   if (c == kMarkColumn && r == 0) {
     m_grid.SetRedraw(false);
     MarkRow(shift != 1, 0);
     m_grid.SetRedraw(true);
   } else if (c == kMarkColumn && r >= 1) {
-    g_bMarkClickPending = true;
+    g_bMarkTogglePending = true;
   } else if (c >= kFirstField && r == 0) {
     DragSelectedFields();
   }
 }
 
-void CCsvDlg::OnMouseUpGrid(int, int, int, int) {
-  if (!g_bMarkClickPending) return;
-  g_bMarkClickPending = false;
+void CCsvDlg::OnGridMouseUp(int, int, int, int) {
+  if (!g_bMarkTogglePending) return;
+  g_bMarkTogglePending = false;
   int sel[4];
   GetSelection(sel);
   for (int row = std::max(sel[1], 1); row <= sel[3]; ++row) {

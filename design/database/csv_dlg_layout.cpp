@@ -1,0 +1,110 @@
+// Linked objects made from the grid's selected columns: one object a column, filled from the
+// current row, stacked from the page's top-left corner and added to the layout in one undo step.
+// The add-to-layout button offers the kinds in a pop-up under itself.
+
+#include "design/barcode/draw_bar_code.h"
+#include "design/database/csv_dlg.h"
+#include "design/document/document_view.h"
+#include "design/document/tavik_doc.h"
+#include "design/mergepict/merge_image_obj.h"
+#include "design/mergepict/merge_symbol_obj.h"
+#include "platform/base/path.h"
+#include "platform/ui/menu.h"
+
+namespace {
+// The pop-up of the add-to-layout button: "CSV Pop up 1 - Insert to Working Area".
+constexpr int kInsertPopup = 1;
+}  // namespace
+
+void CCsvDlg::OnAddSelectedToLayout() {
+  std::unique_ptr<plat::Menu> menu = plat::Menu::Load(IDR_MENU);
+  plat::Menu* popup = menu != nullptr ? menu->GetSubMenu(kInsertPopup) : nullptr;
+  if (popup == nullptr) return;
+  // Barcodes and pictures do not belong on a cut-only label.
+  CTavikDoc* doc = GetDocument();
+  const bool cutOnly = doc != nullptr && doc->m_outputMode == 2;
+  popup->EnableMenuItem(ID_ADD_BARCODE, cutOnly ? plat::MF_GRAYED : plat::MF_ENABLED);
+  popup->EnableMenuItem(ID_ADD_IMAGE, cutOnly ? plat::MF_GRAYED : plat::MF_ENABLED);
+  // Below the tool bar, from its left edge, where the button sits.
+  const plat::Rect bar = m_toolBar.GetWindowRect();
+  popup->TrackPopupMenu(0, {bar.left, bar.bottom}, this);
+}
+
+void CCsvDlg::AddLinkedObjects(std::vector<std::unique_ptr<CFrame>> objects) {
+  auto* view = dynamic_cast<CDocumentView*>(m_pView);
+  CTavikDoc* doc = GetDocument();
+  if (view == nullptr || doc == nullptr || objects.empty()) return;
+  view->BeginUndoStep();
+  std::vector<CFrame*> selection;
+  {
+    SelectionChange change(view);
+    for (CFrame* obj : view->GetSelection()) view->Deselect(obj);
+    for (auto& obj : objects) {
+      CFrame* added = doc->AddObject(std::move(obj));
+      view->Select(added, true, true);
+      selection.push_back(added);
+    }
+  }
+  view->EndUndoStep(true);
+  view->UpdateSizeIndicator(selection, false);
+  view->SyncTextToolState();
+  doc->UpdateAllViews(nullptr, 0);
+}
+
+void CCsvDlg::OnAddBarcode() {
+  CTavikDoc* doc = GetDocument();
+  if (doc == nullptr || doc->m_outputMode == 2) return;
+  const Block b = SelectedBlock();
+  std::vector<std::unique_ptr<CFrame>> objects;
+  int y = 0;
+  for (int c = b.left; c <= b.right; ++c) {
+    auto code = std::make_unique<CDrawBarCode>(plat::Rect{0, y, 100, y + 100});
+    code->m_pDocument = doc;
+    code->m_nColorIndex = 1;
+    code->FieldLinked = 1;
+    code->LinkFieldName = m_grid.GetTextMatrix(0, c);
+    code->BarCodeData = m_grid.GetTextMatrix(m_grid.GetRow(), c);
+    plat::Rect extent;
+    code->GenerateCode(&extent);
+    // The code's extent at (0, y) becomes every rectangle, corner and centre of the object.
+    const plat::Rect r{0, y, extent.Width(), y + extent.Height()};
+    code->m_rcBase = code->m_rcPosition = code->m_rcTrackPosition = code->m_rcTrackBase = r;
+    code->m_ptCorners = {plat::Point{r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom}};
+    code->m_ptCenter = code->m_ptTrackCenter = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    y += extent.Height();
+    objects.push_back(std::move(code));
+  }
+  AddLinkedObjects(std::move(objects));
+}
+
+void CCsvDlg::OnAddSymbol() {
+  auto* view = dynamic_cast<CDocumentView*>(m_pView);
+  const Block b = SelectedBlock();
+  std::vector<std::unique_ptr<CFrame>> objects;
+  int y = 0;
+  for (int c = b.left; c <= b.right; ++c) {
+    auto symbol = std::make_unique<CMergeSymbolObj>(plat::Rect{0, y, 500, y + 500});
+    symbol->m_pDocument = GetDocument();
+    symbol->SetLinkedFile(m_grid.GetTextMatrix(m_grid.GetRow(), c), m_grid.GetTextMatrix(0, c), view, false);
+    y += 500;
+    objects.push_back(std::move(symbol));
+  }
+  AddLinkedObjects(std::move(objects));
+}
+
+void CCsvDlg::OnAddImage() {
+  CTavikDoc* doc = GetDocument();
+  if (doc == nullptr || doc->m_outputMode == 2) return;
+  const Block b = SelectedBlock();
+  std::vector<std::unique_ptr<CFrame>> objects;
+  int y = 0;
+  for (int c = b.left; c <= b.right; ++c) {
+    auto image = std::make_unique<CMergeImageObj>(plat::Rect{0, y, 500, y + 500});
+    image->m_strFieldName = m_grid.GetTextMatrix(0, c);
+    // The picture sizes and places the object (at the page origin).
+    image->LoadImageFile(plat::ToFileSystemPath(m_grid.GetTextMatrix(m_grid.GetRow(), c)));
+    y += 500;
+    objects.push_back(std::move(image));
+  }
+  AddLinkedObjects(std::move(objects));
+}
