@@ -176,6 +176,8 @@ class CCsvDlg : public plat::Dialog {
 
   // --- linked objects from the selected columns (csv_dlg_layout.cpp) ---
   void OnAddSelectedToLayout();
+  bool CanAddPrintedObjects() const;
+  void OnUpdateAddPrinted(plat::CmdUI& ui);
   void OnAddBarcode();
   void OnAddSymbol();
   void OnAddImage();

@@ -9,6 +9,7 @@
 #include "design/mergepict/merge_image_obj.h"
 #include "design/mergepict/merge_symbol_obj.h"
 #include "platform/base/path.h"
+#include "platform/ui/command_target.h"
 #include "platform/ui/menu.h"
 
 namespace {
@@ -20,15 +21,19 @@ void CCsvDlg::OnAddSelectedToLayout() {
   std::unique_ptr<plat::Menu> menu = plat::Menu::Load(IDR_MENU);
   plat::Menu* popup = menu != nullptr ? menu->GetSubMenu(kInsertPopup) : nullptr;
   if (popup == nullptr) return;
-  // Barcodes and pictures do not belong on a cut-only label.
-  CTavikDoc* doc = GetDocument();
-  const bool cutOnly = doc != nullptr && doc->m_outputMode == 2;
-  popup->EnableMenuItem(ID_ADD_BARCODE, cutOnly ? plat::MF_GRAYED : plat::MF_ENABLED);
-  popup->EnableMenuItem(ID_ADD_IMAGE, cutOnly ? plat::MF_GRAYED : plat::MF_ENABLED);
   // Below the tool bar, from its left edge, where the button sits.
   const plat::Rect bar = m_toolBar.GetWindowRect();
-  popup->TrackPopupMenu(0, {bar.left, bar.bottom}, this);
+  const unsigned chosen = popup->TrackPopupMenu(plat::TPM_RETURNCMD, {bar.left, bar.bottom}, this);
+  if (chosen != 0) SendMessage(plat::WM_COMMAND, chosen);
 }
+
+// Barcodes and pictures do not belong on a cut-only label.
+bool CCsvDlg::CanAddPrintedObjects() const {
+  const CTavikDoc* doc = GetDocument();
+  return doc != nullptr && doc->m_outputMode != 2;
+}
+
+void CCsvDlg::OnUpdateAddPrinted(plat::CmdUI& ui) { ui.Enable(CanAddPrintedObjects()); }
 
 void CCsvDlg::AddLinkedObjects(std::vector<std::unique_ptr<CFrame>> objects) {
   auto* view = dynamic_cast<CDocumentView*>(m_pView);
@@ -53,7 +58,7 @@ void CCsvDlg::AddLinkedObjects(std::vector<std::unique_ptr<CFrame>> objects) {
 
 void CCsvDlg::OnAddBarcode() {
   CTavikDoc* doc = GetDocument();
-  if (doc == nullptr || doc->m_outputMode == 2) return;
+  if (!CanAddPrintedObjects()) return;
   const Block b = SelectedBlock();
   std::vector<std::unique_ptr<CFrame>> objects;
   int y = 0;
@@ -93,8 +98,7 @@ void CCsvDlg::OnAddSymbol() {
 }
 
 void CCsvDlg::OnAddImage() {
-  CTavikDoc* doc = GetDocument();
-  if (doc == nullptr || doc->m_outputMode == 2) return;
+  if (!CanAddPrintedObjects()) return;
   const Block b = SelectedBlock();
   std::vector<std::unique_ptr<CFrame>> objects;
   int y = 0;

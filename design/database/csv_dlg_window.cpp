@@ -41,6 +41,8 @@ const plat::CommandMap& CCsvDlg::GetCommandMap() const {
           plat::on::Command(ID_ADD_BARCODE, &CCsvDlg::OnAddBarcode),
           plat::on::Command(ID_ADD_SYMBOL, &CCsvDlg::OnAddSymbol),
           plat::on::Command(ID_ADD_IMAGE, &CCsvDlg::OnAddImage),
+          plat::on::Update(ID_ADD_BARCODE, &CCsvDlg::OnUpdateAddPrinted),
+          plat::on::Update(ID_ADD_IMAGE, &CCsvDlg::OnUpdateAddPrinted),
           plat::on::Command(ID_PRINT_ROW, &CCsvDlg::OnPrintRow),
           plat::on::Command(ID_DO_NOT_PRINT_ROW, &CCsvDlg::OnDoNotPrintRow),
           plat::on::Command(ID_NEXT_CELL, &CCsvDlg::OnNextCell),

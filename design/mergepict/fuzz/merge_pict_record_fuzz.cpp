@@ -13,6 +13,9 @@
 #include "design/picture/draw_pict.h"
 #include "platform/gdi/dc.h"
 
+// fontconfig keeps its configuration until the process ends ("Invalid" is drawn in a font).
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+
 namespace {
 
 constexpr int kVersions[] = {1000, 1200, 1310, 1400, 1410, 2100, 2200, 2300};
