@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -61,6 +62,7 @@ inline constexpr unsigned ID_SYMBOLDATA = 32792;
 inline constexpr unsigned WM_SYMBOL_RECEIVED = 0x500;
 
 class CTapeModeDlg;
+enum class PrintCommandResult;
 class CCsvDlg;
 class CDrawPict;
 class CNumbering;
@@ -176,6 +178,9 @@ class CTavikView : public CScaleScrollView, public CDocumentView {
   // colour for a label of several inks, the colour print; the print features of later versions
   // say so.
   void OnFilePrint();
+  // The print of the rows marked in the record grid: `printOnce` for each of them (at most 300),
+  // the label left on the last printed row.
+  PrintCommandResult PrintMarkedRows(CTavikDoc& doc, const std::function<PrintCommandResult()>& printOnce);
   void OnFileEasyPrint();
   void OnFileColorfulPrint();
   void OnPrintFeatureLater();
