@@ -271,9 +271,5 @@ void CMergeImageObj::CopyAttributes(CFrame* dst, const CFrame* src) const {
   d->m_strReserved = s->m_strReserved;
 }
 
-void CMergeImageObj::OnOpen(CDocumentView* view) {
-  if (view != nullptr) view->Select(this, false, true);
-}
-
 CFrame* CMergeImageObj::Clone(CTavikDoc* doc) { return CloneAs<CMergeImageObj>(doc); }
 std::unique_ptr<CFrame> CMergeImageObj::CloneForUndo() const { return CopyOf<CMergeImageObj>(); }

@@ -34,6 +34,7 @@ class CMergeSymbolObj : public CFrame {
   void TrackRect(const plat::Rect& rect, CDocumentView* view) override;
   bool Intersects(const plat::Rect& rect) const override;
   int GetHandleCount() const override;
+  void OnOpen(CDocumentView* view) override;
   CFrame* Clone(CTavikDoc* doc) override;
   void CopyAttributes(CFrame* dst, const CFrame* src) const override;
   bool Mirror(const plat::Rect& bounds) override;
