@@ -176,6 +176,12 @@ class CCsvDlg : public plat::Dialog {
 
   // --- linked objects from the selected columns (csv_dlg_layout.cpp) ---
   void OnAddSelectedToLayout();
+  void OnAddText();
+  // A linked text (60 units high at (0, y)) or a linked barcode (its code's size at (0, y)) of the
+  // field in column `col`, showing row `row`: what the add-to-layout commands and the field drag
+  // make.
+  std::unique_ptr<CFrame> MakeLinkedText(int col, int row, int y) const;
+  std::unique_ptr<CFrame> MakeLinkedBarcode(int col, int row, int y) const;
   bool CanAddPrintedObjects() const;
   void OnUpdateAddPrinted(plat::CmdUI& ui);
   void OnAddBarcode();

@@ -1,12 +1,16 @@
 // Linked objects made from the grid's selected columns: one object a column, filled from the
-// current row, stacked from the page's top-left corner and added to the layout in one undo step.
+// current row, stacked from the page's top-left corner (the field drag makes its texts and
+// barcodes here too) and added to the layout in one undo step.
 // The add-to-layout button offers the kinds in a pop-up under itself.
+
+#include <algorithm>
 
 #include "design/barcode/draw_bar_code.h"
 #include "design/database/csv_dlg.h"
 #include "design/document/document_view.h"
 #include "design/document/tavik_doc.h"
 #include "design/mergepict/merge_image_obj.h"
+#include "design/mergetext/draw_merge_text.h"
 #include "design/mergepict/merge_symbol_obj.h"
 #include "platform/base/path.h"
 #include "platform/ui/command_target.h"
@@ -15,6 +19,7 @@
 namespace {
 // The pop-up of the add-to-layout button: "CSV Pop up 1 - Insert to Working Area".
 constexpr int kInsertPopup = 1;
+constexpr int kLinkedTextHeight = 60;
 }  // namespace
 
 void CCsvDlg::OnAddSelectedToLayout() {
@@ -56,28 +61,50 @@ void CCsvDlg::AddLinkedObjects(std::vector<std::unique_ptr<CFrame>> objects) {
   doc->UpdateAllViews(nullptr, 0);
 }
 
+std::unique_ptr<CFrame> CCsvDlg::MakeLinkedText(int col, int row, int y) const {
+  const auto* view = dynamic_cast<const CDocumentView*>(m_pView);
+  const int color = view != nullptr ? view->GetCurrentColor() : 1;
+  auto t = std::make_unique<CDrawMergeText>(plat::Rect{0, y, 100, y + kLinkedTextHeight});
+  t->m_nCharHeight = kLinkedTextHeight;
+  t->m_nColorIndex = color;
+  if (IsProcessColor(color)) t->m_bCmykPrint = 1;
+  t->m_strFieldName = m_grid.GetTextMatrix(0, col);
+  t->m_strText = m_grid.GetTextMatrix(row, col);
+  if (t->m_strText.empty()) t->m_strText = u" ";
+  t->m_nCharCount = std::uint16_t(std::min<std::size_t>(t->m_strText.size(), 0xFFFF));
+  t->UpdateRegion();
+  return t;
+}
+
+std::unique_ptr<CFrame> CCsvDlg::MakeLinkedBarcode(int col, int row, int y) const {
+  auto code = std::make_unique<CDrawBarCode>(plat::Rect{0, y, 100, y + 100});
+  code->m_nColorIndex = 1;
+  code->FieldLinked = 1;
+  code->LinkFieldName = m_grid.GetTextMatrix(0, col);
+  code->BarCodeData = m_grid.GetTextMatrix(row, col);
+  plat::Rect extent;
+  code->GenerateCode(&extent);
+  // The code's extent at (0, y) becomes every rectangle, corner and centre of the object.
+  code->TakeSize(extent);
+  return code;
+}
+
+void CCsvDlg::OnAddText() {
+  const Block b = SelectedBlock();
+  std::vector<std::unique_ptr<CFrame>> objects;
+  for (int c = b.left, y = 0; c <= b.right; ++c, y += kLinkedTextHeight)
+    objects.push_back(MakeLinkedText(c, m_grid.GetRow(), y));
+  AddLinkedObjects(std::move(objects));
+}
+
 void CCsvDlg::OnAddBarcode() {
-  CTavikDoc* doc = GetDocument();
   if (!CanAddPrintedObjects()) return;
   const Block b = SelectedBlock();
   std::vector<std::unique_ptr<CFrame>> objects;
   int y = 0;
   for (int c = b.left; c <= b.right; ++c) {
-    auto code = std::make_unique<CDrawBarCode>(plat::Rect{0, y, 100, y + 100});
-    code->m_pDocument = doc;
-    code->m_nColorIndex = 1;
-    code->FieldLinked = 1;
-    code->LinkFieldName = m_grid.GetTextMatrix(0, c);
-    code->BarCodeData = m_grid.GetTextMatrix(m_grid.GetRow(), c);
-    plat::Rect extent;
-    code->GenerateCode(&extent);
-    // The code's extent at (0, y) becomes every rectangle, corner and centre of the object.
-    const plat::Rect r{0, y, extent.Width(), y + extent.Height()};
-    code->m_rcBase = code->m_rcPosition = code->m_rcTrackPosition = code->m_rcTrackBase = r;
-    code->m_ptCorners = {plat::Point{r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom}};
-    code->m_ptCenter = code->m_ptTrackCenter = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-    y += extent.Height();
-    objects.push_back(std::move(code));
+    objects.push_back(MakeLinkedBarcode(c, m_grid.GetRow(), y));
+    y = objects.back()->m_rcBase.bottom;
   }
   AddLinkedObjects(std::move(objects));
 }

@@ -38,6 +38,7 @@ const plat::CommandMap& CCsvDlg::GetCommandMap() const {
           plat::on::Command(ID_DELETE_ROW, &CCsvDlg::OnDeleteRow),
           plat::on::Command(ID_DELETE_CELLS, &CCsvDlg::DeleteSelectedCells),
           plat::on::Command(ID_ADD_TO_LAYOUT, &CCsvDlg::OnAddSelectedToLayout),
+          plat::on::Command(ID_ADD_TEXT, &CCsvDlg::OnAddText),
           plat::on::Command(ID_ADD_BARCODE, &CCsvDlg::OnAddBarcode),
           plat::on::Command(ID_ADD_SYMBOL, &CCsvDlg::OnAddSymbol),
           plat::on::Command(ID_ADD_IMAGE, &CCsvDlg::OnAddImage),

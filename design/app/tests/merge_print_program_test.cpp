@@ -1,6 +1,7 @@
 // The database merge in the running program, printed through the print dialog, the model's store
 // printer, its real graphics driver and the TCP/IP port monitor to a listener on 127.0.0.1: a label
-// with a linked image and a linked barcode made from the record grid's columns and a serial number,
+// with a linked image, a linked barcode and a linked text made from the record grid's columns and a
+// serial number,
 // linked to a data file of 50 rows. The rows marked in the grid print one label each; Database
 // Auto Copy and Serial Numbering lay copies out across the tape, which print as one label. Every
 // printed page holds, dot for dot, what the document draws for its row.
@@ -24,6 +25,7 @@
 #include "design/database/csv_dlg.h"
 #include "design/document/tavik_doc.h"
 #include "design/mergepict/merge_image_obj.h"
+#include "design/mergetext/draw_merge_text.h"
 #include "design/numbering/numbering_dlg.h"
 #include "design/numbering/place_copy_dlg.h"
 #include "design/printing/print_confirm_dlg.h"
@@ -96,21 +98,30 @@ class MergePrintProgram : public testing::Test {
     g.SetRowSel(rowSel);
     g.SetColSel(colSel);
   }
-  // The label: the picture column as a linked image, the code column as a linked barcode (both
-  // from the grid's commands) and a text to number, apart from each other.
+  // The label: the picture column as a linked image, the code column as a linked barcode and as
+  // a linked text (all from the grid's commands) and a text to number, apart from each other.
   void MakeLabel() {
     doc().m_outputMode = 1;
     SelectCells(1, 3, 1, 3);
     grid()->SendMessage(plat::WM_COMMAND, CCsvDlg::ID_ADD_IMAGE);
     SelectCells(1, 2, 1, 2);
     grid()->SendMessage(plat::WM_COMMAND, CCsvDlg::ID_ADD_BARCODE);
-    ASSERT_EQ(doc().GetObjects().size(), 2u);
+    grid()->SendMessage(plat::WM_COMMAND, CCsvDlg::ID_ADD_TEXT);
+    ASSERT_EQ(doc().GetObjects().size(), 3u);
     image = dynamic_cast<CMergeImageObj*>(doc().GetObjects()[0].get());
     code = dynamic_cast<CDrawBarCode*>(doc().GetObjects()[1].get());
+    linked = dynamic_cast<CDrawMergeText*>(doc().GetObjects()[2].get());
     ASSERT_NE(image, nullptr);
     ASSERT_NE(code, nullptr);
+    ASSERT_NE(linked, nullptr);
     image->SetPosition(20, 20, 260, 180);
     code->Offset(300, 20);
+    linked->Offset(300, 220);
+    // Italic: the text prints from its glyph outlines, as the document draws them (upright small
+    // text may go to the printer's own text drawing).
+    linked->m_strFaceName = u"Liberation Sans";
+    linked->m_bItalic = 1;
+    linked->UpdateRegion();
     auto text = std::make_unique<CDrawText>(plat::Rect{20, 220, 260, 300});
     text->m_strFaceName = u"Liberation Sans";
     text->m_nColorIndex = 1;
@@ -191,6 +202,7 @@ class MergePrintProgram : public testing::Test {
   std::unique_ptr<CTavikDesignApp> app;
   CMergeImageObj* image = nullptr;
   CDrawBarCode* code = nullptr;
+  CDrawMergeText* linked = nullptr;
   CDrawText* serial = nullptr;
 };
 
@@ -203,7 +215,7 @@ TEST_F(MergePrintProgram, MarkedRowsPrintALabelEachAsTheDocumentDrawsThem) {
   grid()->SendMessage(plat::WM_COMMAND, CCsvDlg::ID_PRINT_ROW);
   SelectCells(41, 1, 41, 1);
   g_bMarkTogglePending = true;
-  grid()->OnGridMouseUp();
+  grid()->OnGridMouseUp(1, 0, 0, 0);
   ASSERT_EQ(grid()->CountMarkedRows(), 5);
   const std::vector<int> marked = {3, 4, 5, 6, 41};
 
@@ -217,6 +229,7 @@ TEST_F(MergePrintProgram, MarkedRowsPrintALabelEachAsTheDocumentDrawsThem) {
     char expected[16];
     std::snprintf(expected, sizeof expected, "M%02d", marked[k]);
     EXPECT_EQ(code->BarCodeData, plat::FromUtf8(expected));
+    EXPECT_EQ(linked->m_strText, plat::FromUtf8(expected));
     EXPECT_EQ(image->m_nImageWidth, marked[k] % 2 ? 40 : 120);
     ExpectDrawnDots(jobs[k]);
   }
@@ -255,7 +268,7 @@ TEST_F(MergePrintProgram, RecordCopiesAndSerialNumbersPrintTheirLayout) {
       << b.left << "," << b.top;
   for (CMergeImageObj* c : copies) EXPECT_EQ(c->m_strFieldName, u"---(No connected)---");
   doc().OnEditUndo();
-  EXPECT_EQ(doc().GetObjects().size(), 3u) << "one undo step brings the linked image back";
+  EXPECT_EQ(doc().GetObjects().size(), 4u) << "one undo step brings the linked image back";
   doc().OnEditRedo();
 
   // Serial numbering: three values of the text's number.

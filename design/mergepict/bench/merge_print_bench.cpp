@@ -1,5 +1,4 @@
-// A merge print of 1,000 records: a label 30 mm long with five linked barcodes and a serial
-// number, each record taken into the label as the print loop does (its values applied, the
+// A merge print of 1,000 records: a label 30 mm long with five linked texts and a serial number, each record taken into the label as the print loop does (its values applied, the
 // label laid out again, the number counted up) and printed as its own job on a store printer
 // whose port is the NULL port. The ratio is to a printer feeding 100 mm a second (an assumed
 // speed: no printer speed is given) for the same 1,000 labels.
@@ -15,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "design/barcode/draw_bar_code.h"
 #include "design/document/document_view.h"
 #include "design/document/tavik_doc.h"
+#include "design/mergetext/draw_merge_text.h"
 #include "design/numbering/numbering.h"
 #include "design/printing/print_job.h"
 #include "design/printing/tests/job_devmode.h"
@@ -71,20 +70,22 @@ struct Store {
 void BM_MergePrintToTheNullPort(benchmark::State& state) {
   static Store store;
   RegisterTextObjectTraits();
+  RegisterMergeTextTraits();
   CTavikDoc doc;
   doc.m_outputMode = 1;
   doc.m_orientation = 1;
   doc.m_pageLength = kLabelLength;
   Records records;
   doc.AddView(&records);
-  std::vector<CDrawBarCode*> codes;
   for (int n = 0; n < kFields; ++n) {
-    auto code = std::make_unique<CDrawBarCode>(plat::Rect{20 + 180 * n, 20, 180 + 180 * n, 180});
-    code->BarCodeType = kBarCode128;
-    code->FieldLinked = 1;
-    code->LinkFieldName = u"F" + plat::FromAscii(std::to_string(n + 1));
-    code->m_nOutputMode = 1;
-    codes.push_back(static_cast<CDrawBarCode*>(doc.AddObject(std::move(code))));
+    auto linked = std::make_unique<CDrawMergeText>(plat::Rect{20 + 200 * n, 20, 200 + 200 * n, 80});
+    linked->m_strFaceName = u"Liberation Sans";
+    linked->m_strFieldName = u"F" + plat::FromAscii(std::to_string(n + 1));
+    linked->m_strText = u" ";
+    linked->m_nCharCount = 1;
+    linked->m_nOutputMode = 1;
+    linked->UpdateRegion();
+    doc.AddObject(std::move(linked));
   }
   auto text = std::make_unique<CDrawText>(plat::Rect{20, 200, 400, 280});
   text->m_strFaceName = u"Liberation Sans";
