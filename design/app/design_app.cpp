@@ -19,6 +19,8 @@
 #include "design/picture/color_symbol.h"
 #include "design/ole/draw_ole_obj.h"
 #include "design/picture/draw_image_obj.h"
+#include "design/mergepict/merge_image_obj.h"
+#include "design/mergepict/merge_symbol_obj.h"
 #include "design/picture/draw_pict.h"
 #include "design/printing/dialogs/new_sheet_dlg.h"
 #include "design/shapes/draw_arrow.h"
@@ -163,6 +165,8 @@ bool CTavikDesignApp::InitInstance() {
   RegisterPictTraits();
   RegisterColorSymbolTraits();
   RegisterImageObjTraits();
+  RegisterMergeImageTraits();
+  RegisterMergeSymbolTraits();
   RegisterArrowTraits();
   RegisterBombTraits();
   RegisterCloudTraits();

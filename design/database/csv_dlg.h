@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "design/database/ms_hflex_grid.h"
@@ -23,8 +24,9 @@ class CTavikDoc;
 class CExcelFacade;
 class CFrame;
 
-// Set while a left press on a record's mark waits for the button to come up.
-extern bool g_bMarkClickPending;
+// Set by a left press in the mark column of a record row; the next mouse release in the grid
+// consumes it.
+extern bool g_bMarkTogglePending;
 
 // Private messages between the view and the grid window (wParam and lParam 0).
 inline constexpr unsigned WM_CLOSE_DATABASE = 0x501;   // grid window or loader -> view
@@ -131,13 +133,60 @@ class CCsvDlg : public plat::Dialog {
   // Save As of the database: path, type and encoding chosen in the file dialog.
   bool SaveDatabaseAs();
   // --- the pointer on the grid ---
-  void OnDblClickGrid();
-  void OnMouseDownGrid(int button, int shift, int x, int y);
-  void OnMouseUpGrid(int button, int shift, int x, int y);
+  void OnGridDblClick();
+  void OnGridMouseDown(int button, int shift, int x, int y);
+  void OnGridMouseUp(int button, int shift, int x, int y);
   // The linked objects of the selected fields, as the drag offers them: every linked text, then
   // (unless the label is cut only) every linked barcode, each kind in column order, stacked.
   std::vector<std::unique_ptr<CFrame>> MakeFieldObjects() const;
   void DragSelectedFields();
+
+  // --- editing (csv_dlg_edit.cpp) ---
+  static constexpr unsigned ID_CUT = 32881, ID_COPY = 32882, ID_PASTE = 32883, ID_INSERT_ROW = 32885,
+                            ID_DELETE_ROW = 32886, ID_DELETE_CELLS = 32887, ID_ADD_TO_LAYOUT = 32878,
+                            ID_ADD_TEXT = 32911, ID_ADD_BARCODE = 32912, ID_ADD_SYMBOL = 32929, ID_ADD_IMAGE = 32992,
+                            ID_PRINT_ROW = 32908, ID_DO_NOT_PRINT_ROW = 32909, ID_NEXT_CELL = 32859,
+                            ID_PREVIOUS_CELL = 32860;
+  static constexpr unsigned IDR_MENU = 185, IDR_ACCELERATORS = 179;
+  static constexpr unsigned kMsgMarkedRows = 34168, kMsgPasteCut = 34169, kMsgPasteShape = 34170,
+                            kMsgPasteShapeHelp = 34171, kMsgWholeRows = 34174;
+  void OnCut();
+  void OnCopy();
+  void OnPaste();
+  void OnInsertRow();
+  void OnDeleteRow();
+  void DeleteSelectedCells();
+  void OnPrintRow();
+  void OnDoNotPrintRow();
+  void OnNextCell();
+  void OnPreviousCell();
+  // True when no row of the selection is marked for printing.
+  bool IsSelectionUnmarked() const;
+  // The largest number of tabs in one line and the number of carriage returns.
+  static std::pair<int, int> MeasureClipboardText(std::u16string_view text);
+  void MoveToNextRow();
+  // The in-place editor over the current cell: opened (its text selected), and closed with its
+  // text written into the cell.
+  void BeginCellEdit();
+  void PositionEditBox();
+  void OnEditSetFocus();
+  void OnEditKillFocus();
+  void OnOK() override;
+  void OnGridScroll();
+
+  // --- linked objects from the selected columns (csv_dlg_layout.cpp) ---
+  void OnAddSelectedToLayout();
+  void OnAddText();
+  // A linked text (60 units high at (0, y)) or a linked barcode (its code's size at (0, y)) of the
+  // field in column `col`, showing row `row`: what the add-to-layout commands and the field drag
+  // make.
+  std::unique_ptr<CFrame> MakeLinkedText(int col, int row, int y) const;
+  std::unique_ptr<CFrame> MakeLinkedBarcode(int col, int row, int y) const;
+  bool CanAddPrintedObjects() const;
+  void OnUpdateAddPrinted(plat::CmdUI& ui);
+  void OnAddBarcode();
+  void OnAddSymbol();
+  void OnAddImage();
   plat::ToolBar& GetToolBar() { return m_toolBar; }
   plat::GridControl* GetGridControl() const { return m_gridControl; }
 
@@ -177,4 +226,16 @@ class CCsvDlg : public plat::Dialog {
   bool LoadWorkbook(const std::filesystem::path& path);
   bool ReadWorksheet(CExcelFacade& excel, const std::u16string& name, bool* reported);
   bool SaveWorkbook(const std::filesystem::path& path);
+  // Sends the view the record-changed message when the grid's current row is the document's.
+  void NotifyIfCurrentRecord();
+  // The selection's first and last row and column.
+  struct Block {
+    int top, left, bottom, right;
+  };
+  Block SelectedBlock() const;
+  void ScrollSelectionIntoView();
+  // Row captions, the fixed row's widths for the count, and the flags from the marks.
+  void AfterRowCountChange();
+  // Adds the objects made for the selected columns to the layout in one undo step, selected.
+  void AddLinkedObjects(std::vector<std::unique_ptr<CFrame>> objects);
 };

@@ -10,6 +10,7 @@
 #include "design/document/tavik_doc.h"
 #include "design/shell/tavik_app.h"
 #include "platform/base/text.h"
+#include "platform/ui/accelerators.h"
 #include "platform/ui/application.h"
 #include "platform/ui/grid_control.h"
 #include "platform/ui/message_box.h"
@@ -30,6 +31,25 @@ const plat::CommandMap& CCsvDlg::GetCommandMap() const {
           plat::on::Message(WM_REFRESH_GRID_UI, &CCsvDlg::OnRefreshUi),
           plat::on::Command(ID_FIELD_NAME_DISPLAY, &CCsvDlg::OnFieldNameDisplay),
           plat::on::Command(ID_NUMBER_OF_ROWS, &CCsvDlg::OnNumberOfRows),
+          plat::on::Command(ID_CUT, &CCsvDlg::OnCut),
+          plat::on::Command(ID_COPY, &CCsvDlg::OnCopy),
+          plat::on::Command(ID_PASTE, &CCsvDlg::OnPaste),
+          plat::on::Command(ID_INSERT_ROW, &CCsvDlg::OnInsertRow),
+          plat::on::Command(ID_DELETE_ROW, &CCsvDlg::OnDeleteRow),
+          plat::on::Command(ID_DELETE_CELLS, &CCsvDlg::DeleteSelectedCells),
+          plat::on::Command(ID_ADD_TO_LAYOUT, &CCsvDlg::OnAddSelectedToLayout),
+          plat::on::Command(ID_ADD_TEXT, &CCsvDlg::OnAddText),
+          plat::on::Command(ID_ADD_BARCODE, &CCsvDlg::OnAddBarcode),
+          plat::on::Command(ID_ADD_SYMBOL, &CCsvDlg::OnAddSymbol),
+          plat::on::Command(ID_ADD_IMAGE, &CCsvDlg::OnAddImage),
+          plat::on::Update(ID_ADD_BARCODE, &CCsvDlg::OnUpdateAddPrinted),
+          plat::on::Update(ID_ADD_IMAGE, &CCsvDlg::OnUpdateAddPrinted),
+          plat::on::Command(ID_PRINT_ROW, &CCsvDlg::OnPrintRow),
+          plat::on::Command(ID_DO_NOT_PRINT_ROW, &CCsvDlg::OnDoNotPrintRow),
+          plat::on::Command(ID_NEXT_CELL, &CCsvDlg::OnNextCell),
+          plat::on::Command(ID_PREVIOUS_CELL, &CCsvDlg::OnPreviousCell),
+          plat::on::Control(IDC_EDIT_CELL, plat::EN_SETFOCUS, &CCsvDlg::OnEditSetFocus),
+          plat::on::Control(IDC_EDIT_CELL, plat::EN_KILLFOCUS, &CCsvDlg::OnEditKillFocus),
       });
   return map;
 }
@@ -43,9 +63,9 @@ bool CCsvDlg::OnInitDialog() {
     m_grid.onChanged = [this] { RefreshGridControl(); };
   }
   m_grid.onRowColChange = [this] { OnGridRowColChange(); };
-  m_grid.onMouseDown = [this](int button, int shift) { OnMouseDownGrid(button, shift, 0, 0); };
-  m_grid.onMouseUp = [this](int button, int shift) { OnMouseUpGrid(button, shift, 0, 0); };
-  m_grid.onDblClick = [this] { OnDblClickGrid(); };
+  m_grid.onMouseDown = [this](int button, int shift) { OnGridMouseDown(button, shift, 0, 0); };
+  m_grid.onMouseUp = [this](int button, int shift) { OnGridMouseUp(button, shift, 0, 0); };
+  m_grid.onDblClick = [this] { OnGridDblClick(); };
 
   const auto buttons = plat::ToolBar::LoadButtons(IDR_TOOLBAR);
   // A button shows its tip's last line ("...\nField Name"), or the tip without its key.
@@ -84,6 +104,7 @@ bool CCsvDlg::OnInitDialog() {
     MoveWindow(place, false);
   }
   m_toolBar.SetCheckable(ID_FIELD_NAME_DISPLAY);
+  plat::InstallAccelerators(*this, IDR_ACCELERATORS);
   LayOut();
 
   m_grid.SetRows(2);
@@ -199,14 +220,7 @@ void CCsvDlg::OnNumberOfRows() {
     m_grid.SetRedraw(true);
     return;
   }
-  NumberRows();
-  std::vector<std::u16string> headers;
-  for (int c = 0; c < m_grid.GetCols(); ++c) headers.push_back(m_grid.GetTextMatrix(0, c));
-  m_grid.SetFormatString(plat::Format(u"Row %d", m_grid.GetRows() - 1));
-  for (int c = 0; c < m_grid.GetCols(); ++c) {
-    m_grid.SetTextMatrix(0, c, headers[std::size_t(c)]);
-    m_grid.SetColAlignment(c, c == 1 ? CMSHFlexGrid::kAlignCenterCenter : CMSHFlexGrid::kAlignLeftCenter);
-  }
+  AfterRowCountChange();
   // The flags follow the marks the rows hold; new rows are unmarked.
   m_pRowFlags.assign(std::size_t(dialog.m_nRows), 0);
   const std::u16string mark = RowMark();

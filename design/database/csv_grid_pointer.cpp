@@ -14,7 +14,7 @@
 #include "design/mergetext/draw_merge_text.h"
 #include "platform/ui/clipboard.h"
 
-bool g_bMarkClickPending = false;
+bool g_bMarkTogglePending = false;
 
 namespace {
 
@@ -24,7 +24,7 @@ constexpr int kTextHeight = 60;
 
 }  // namespace
 
-void CCsvDlg::OnDblClickGrid() {
+void CCsvDlg::OnGridDblClick() {
   const int r = m_grid.GetMouseRow(), c = m_grid.GetMouseCol();
   if (r != 0 || c != kMarkColumn) return;
   m_grid.SetRedraw(false);
@@ -32,24 +32,24 @@ void CCsvDlg::OnDblClickGrid() {
   m_grid.SetRedraw(true);
 }
 
-void CCsvDlg::OnMouseDownGrid(int button, int shift, int, int) {
+void CCsvDlg::OnGridMouseDown(int button, int shift, int, int) {
   const int r = m_grid.GetMouseRow(), c = m_grid.GetMouseCol();
-  g_bMarkClickPending = false;
+  g_bMarkTogglePending = false;
   if (button != 1) return;
   if (c == kMarkColumn && r == 0) {
     m_grid.SetRedraw(false);
     MarkRow(shift != 1, 0);
     m_grid.SetRedraw(true);
   } else if (c == kMarkColumn && r >= 1) {
-    g_bMarkClickPending = true;
+    g_bMarkTogglePending = true;
   } else if (c >= kFirstField && r == 0) {
     DragSelectedFields();
   }
 }
 
-void CCsvDlg::OnMouseUpGrid(int, int, int, int) {
-  if (!g_bMarkClickPending) return;
-  g_bMarkClickPending = false;
+void CCsvDlg::OnGridMouseUp(int, int, int, int) {
+  if (!g_bMarkTogglePending) return;
+  g_bMarkTogglePending = false;
   int sel[4];
   GetSelection(sel);
   for (int row = std::max(sel[1], 1); row <= sel[3]; ++row) {
@@ -62,36 +62,15 @@ std::vector<std::unique_ptr<CFrame>> CCsvDlg::MakeFieldObjects() const {
   int sel[4];
   GetSelection(sel);
   const int c1 = std::max(sel[0], kFirstField), c2 = sel[2];
-  const auto* view = dynamic_cast<const CDocumentView*>(m_pView);
   const CTavikDoc* doc = GetDocument();
-  const int color = view != nullptr ? view->GetCurrentColor() : 1;
   const bool prints = doc == nullptr || doc->m_outputMode != 2;
   std::vector<std::unique_ptr<CFrame>> objects;
-  for (int c = c1, n = 0; c <= c2; ++c, ++n) {
-    auto t = std::make_unique<CDrawMergeText>(plat::Rect{0, kTextHeight * n, 100, kTextHeight * n + kTextHeight});
-    t->m_nCharHeight = kTextHeight;
-    t->m_nColorIndex = color;
-    if (IsProcessColor(color)) t->m_bCmykPrint = 1;
-    t->m_strFieldName = m_grid.GetTextMatrix(0, c);
-    t->m_strText = m_grid.GetTextMatrix(1, c);
-    if (t->m_strText.empty()) t->m_strText = u" ";
-    t->m_nCharCount = std::uint16_t(std::min<std::size_t>(t->m_strText.size(), 0xFFFF));
-    t->UpdateRegion();
-    objects.push_back(std::move(t));
-  }
+  for (int c = c1, n = 0; c <= c2; ++c, ++n) objects.push_back(MakeLinkedText(c, 1, kTextHeight * n));
   if (prints) {
     int y = 0;
     for (int c = c1; c <= c2; ++c) {
-      auto b = std::make_unique<CDrawBarCode>(plat::Rect{0, y, 100, y + 100});
-      b->m_nColorIndex = 1;
-      b->FieldLinked = 1;
-      b->LinkFieldName = m_grid.GetTextMatrix(0, c);
-      b->BarCodeData = m_grid.GetTextMatrix(1, c);
-      plat::Rect code;
-      b->GenerateCode(&code);
-      b->TakeSize(code);
-      y = b->m_rcBase.bottom;
-      objects.push_back(std::move(b));
+      objects.push_back(MakeLinkedBarcode(c, 1, y));
+      y = objects.back()->m_rcBase.bottom;
     }
   }
   // The linked image and clipart objects join the list here, after the barcodes, once their

@@ -184,7 +184,7 @@ std::u16string CTavikDoc::GetLinkDataValue(std::u16string_view field) const {
     return *fromFile == kLinkDataNotFound ? std::u16string() : *fromFile;
   int found = 0;
   std::u16string value = GetLinkDataValue(field, &found);
-  if (found != 0 && value.empty()) value = u" ";
+  if (found != 0 && value.empty()) value.push_back(u' ');
   return value;
 }
 

@@ -95,6 +95,14 @@ void BlitPicture(plat::Dc& dc, plat::Picture p, const Rect& to, bool white) {
   }
 }
 
+}  // namespace
+
+void DrawTurnedPicture(plat::Dc& dc, plat::Picture picture, int quarterTurns, const Rect& area, bool white) {
+  BlitPicture(dc, Turned(std::move(picture), quarterTurns), area, white);
+}
+
+namespace {
+
 // Where a picture drawn into the unturned `r`, turned by quarter turns about its middle, lands.
 Rect TurnedArea(const Rect& r, int quarterTurns) {
   if (quarterTurns % 2 == 0) return r;
@@ -169,14 +177,14 @@ void CDrawImageObj::PlacePicture(int w, int h) { ApplySizeAndRotation(w, h, 90 *
 void CDrawImageObj::DrawImage(plat::Dc& dc, int left, int top, int right, int bottom) {
   std::optional<plat::Picture> picture = plat::DecodePicture(m_pictureBytes);
   if (!picture) return;
-  BlitPicture(dc, Turned(std::move(*picture), m_nQuarterTurns), TurnedArea({left, top, right, bottom}, m_nQuarterTurns),
-              false);
+  DrawTurnedPicture(dc, std::move(*picture), m_nQuarterTurns, TurnedArea({left, top, right, bottom}, m_nQuarterTurns),
+                    false);
 }
 
 void CDrawImageObj::DrawWhiteSilhouette(plat::Dc& dc) {
   std::optional<plat::Picture> picture = plat::DecodePicture(m_pictureBytes);
   if (!picture) return;
-  BlitPicture(dc, Turned(std::move(*picture), m_nQuarterTurns), TurnedArea(m_rcBase, m_nQuarterTurns), true);
+  DrawTurnedPicture(dc, std::move(*picture), m_nQuarterTurns, TurnedArea(m_rcBase, m_nQuarterTurns), true);
 }
 
 void CDrawImageObj::Draw(plat::Dc& dc) {

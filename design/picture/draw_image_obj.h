@@ -58,3 +58,11 @@ class CDrawImageObj : public CFrame {
 };
 
 void RegisterImageObjTraits();
+
+namespace plat {
+struct Picture;
+}
+// Draws a decoded picture turned clockwise on the page by quarter turns into `area`, the place
+// the turned picture takes; `white` draws each pixel that is not transparent white.
+void DrawTurnedPicture(plat::Dc& dc, plat::Picture picture, int quarterTurns, const plat::Rect& area,
+                       bool white);

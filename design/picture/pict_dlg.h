@@ -17,6 +17,8 @@ class CPictDlg : public plat::Dialog {
   static constexpr unsigned IDS_CANNOT_DISPLAY_SIZE = 34084;
 
   explicit CPictDlg(plat::Window* parent = nullptr);
+  // The same dialog on another template with these controls (the linked symbol's).
+  CPictDlg(unsigned idd, plat::Window* parent) : plat::Dialog(idd, parent) {}
 
   float m_fHeight = 0;  // inches
   int m_nRotation = 0;  // degrees

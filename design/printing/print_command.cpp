@@ -155,12 +155,16 @@ PrintCommandResult PrintSingleColour(CTavikDoc& doc, const PrintCommandUi& ui) {
     return PrintCommandResult::Cancelled;
   }
 
-  PrintCommandResult result = PrintCommandResult::NotAvailable;
-  if (doc.m_outputMode == 1 || doc.m_outputMode == 2 || doc.m_outputMode == 4) {
-    result = PrintJob(doc, ui);
+  const auto printOnce = [&doc, &ui] {
+    if (doc.m_outputMode != 1 && doc.m_outputMode != 2 && doc.m_outputMode != 4) return PrintCommandResult::NotAvailable;
+    g_nPrintPass = 1;
+    PrintCommandResult result = PrintJob(doc, ui);
     if (!BindAgain() && result == PrintCommandResult::Printed) result = PrintCommandResult::Failed;
     if (doc.m_outputMode != 1) result = SecondPass(doc, ui, result);
-  }
+    return result;
+  };
+  // The dialog chose the rows marked in the database window.
+  const PrintCommandResult result = app.m_selectedRows != 0 && ui.printRows ? ui.printRows(printOnce) : printOnce();
   ResetPrintState();
   return result;
 }

@@ -36,6 +36,9 @@ struct PrintCommandUi {
   std::u16string printTo;
   // The print dialog step, when the print asks the user first: negative stops the print.
   std::function<std::int32_t()> printDialog;
+  // The print of the rows marked in the database window, when the dialog chose them: runs
+  // `printOnce` for each row with the linked objects showing it, and answers for all of them.
+  std::function<PrintCommandResult(const std::function<PrintCommandResult()>& printOnce)> printRows;
 };
 
 // One job of `doc` on the locked printer settings, in the current print pass: its strips, or with

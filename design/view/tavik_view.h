@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -68,11 +69,11 @@ inline constexpr unsigned ID_SYMBOLDATA = 32792;
 inline constexpr unsigned WM_SYMBOL_RECEIVED = 0x500;
 
 class CTapeModeDlg;
+enum class PrintCommandResult;
 class CCsvDlg;
 namespace card {
 class CardJobFile;
 }
-enum class PrintCommandResult;
 struct PrintCommandUi;
 class CDrawPict;
 class CNumbering;
@@ -188,6 +189,9 @@ class CTavikView : public CScaleScrollView, public CDocumentView {
   // colour for a label of several inks, the colour print; the print features of later versions
   // say so.
   void OnFilePrint();
+  // The print of the rows marked in the record grid: `printOnce` for each of them (at most 300),
+  // the label left on the last printed row.
+  PrintCommandResult PrintMarkedRows(CTavikDoc& doc, const std::function<PrintCommandResult()>& printOnce);
   void OnFileEasyPrint();
   void OnFileColorfulPrint();
   void OnPrintFeatureLater();

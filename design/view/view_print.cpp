@@ -2,6 +2,10 @@
 // window; the quick print, which prints a label of several inks in colour; the print features of
 // later versions say they are not there. The colour print commands are in view_color_print.cpp.
 
+#include <algorithm>
+#include <functional>
+
+#include "design/database/csv_dlg.h"
 #include "design/memorycard/card_folders.h"
 #include "design/printing/print_command.h"
 #include "design/printing/print_confirm_dlg.h"
@@ -15,6 +19,8 @@
 namespace {
 
 constexpr unsigned kMsgNoPrintableObject = 43335;
+// A print of marked rows prints at most this many (the dialog asks before more are cut off).
+constexpr int kMaxPrintedRows = 300;
 
 }  // namespace
 
@@ -50,14 +56,46 @@ void CTavikView::OnFilePrint() {
       progress.m_bCardOutput = true;
       return true;
     };
+    view.hasDatabaseWindow = m_pCsvDlg != nullptr;
+    view.markedRows = m_pCsvDlg != nullptr ? m_pCsvDlg->CountMarkedRows() : 0;
     view.redraw = [this] {
       Invalidate();
       UpdateWindow();
     };
     return RunPrintDialog(doc, view, this);
   };
+  ui.printRows = [this, &doc](const std::function<PrintCommandResult()>& printOnce) {
+    return PrintMarkedRows(doc, printOnce);
+  };
   const PrintCommandResult result = PrintSingleColour(doc, ui);
   if (cardJob) FinishCardOutput(*cardJob, result == PrintCommandResult::Printed);
+}
+
+PrintCommandResult CTavikView::PrintMarkedRows(CTavikDoc& doc, const std::function<PrintCommandResult()>& printOnce) {
+  CCsvDlg* grid = m_pCsvDlg.get();
+  if (grid == nullptr) return printOnce();
+  const int noted = doc.m_recordRow;
+  const int rows = std::min(grid->CountMarkedRows(), kMaxPrintedRows);
+  PrintCommandResult result = PrintCommandResult::Printed;
+  // The rows' values reach the linked objects as a row change in the grid does.
+  const auto showRow = [&doc](int row) {
+    doc.m_recordRow = row;
+    for (const auto& obj : doc.GetObjects()) obj->ApplyLinkData();
+    for (const auto& obj : doc.GetObjects()) obj->RecalcLayout();
+  };
+  for (int i = 1; i <= rows; ++i) {
+    grid->EnableWindow(false);
+    showRow(grid->GetMarkedRow(i));
+    const PrintCommandResult printed = printOnce();
+    if (printed != PrintCommandResult::Printed) result = printed;
+    if (g_bPrintAbort || printed != PrintCommandResult::Printed) break;
+  }
+  // The label stays on the last printed row.
+  if (doc.m_recordRow != noted) doc.SetModifiedFlag(true);
+  grid->GoToRow(doc.m_recordRow);
+  showRow(doc.m_recordRow);
+  grid->EnableWindow(true);
+  return result;
 }
 
 void CTavikView::OnFileEasyPrint() {

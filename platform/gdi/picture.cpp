@@ -55,4 +55,12 @@ std::optional<Picture> DecodePicture(std::span<const std::uint8_t> bytes) {
   return picture;
 }
 
+std::string PictureFormatOf(std::span<const std::uint8_t> bytes) {
+  if (bytes.empty()) return {};
+  QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+  QBuffer buffer(&data);
+  buffer.open(QIODevice::ReadOnly);
+  return QImageReader::imageFormat(&buffer).toLower().toStdString();
+}
+
 }  // namespace plat

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace plat {
@@ -18,5 +19,9 @@ struct Picture {
 
 // The picture the bytes hold; none when no reader knows them or they are damaged.
 std::optional<Picture> DecodePicture(std::span<const std::uint8_t> bytes);
+
+// The file format the readers find in the bytes ("png", "jpeg", "bmp", "gif", "tiff", "ico" ...,
+// lower case, from the content rather than a name); empty when no reader knows them.
+std::string PictureFormatOf(std::span<const std::uint8_t> bytes);
 
 }  // namespace plat

@@ -122,4 +122,20 @@ bool SetClipboardData(unsigned format, std::span<const std::uint8_t> bytes) {
   return true;
 }
 
+bool SetClipboardText(std::u16string_view text) {
+  EnsureUiRuntime();
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (clipboard == nullptr) return false;
+  clipboard->setText(QString::fromUtf16(text.data(), qsizetype(text.size())), QClipboard::Clipboard);
+  return true;
+}
+
+std::optional<std::u16string> GetClipboardText() {
+  EnsureUiRuntime();
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  const QMimeData* data = clipboard != nullptr ? clipboard->mimeData(QClipboard::Clipboard) : nullptr;
+  if (data == nullptr || !data->hasText()) return std::nullopt;
+  return data->text().toStdU16String();
+}
+
 }  // namespace plat

@@ -69,4 +69,8 @@ class ScopedDragHook {
 // the program has no clipboard or the format is unknown.
 bool SetClipboardData(unsigned format, std::span<const std::uint8_t> bytes);
 
+// The clipboard's Unicode text: put as its only content, or read (none when it holds no text).
+bool SetClipboardText(std::u16string_view text);
+std::optional<std::u16string> GetClipboardText();
+
 }  // namespace plat

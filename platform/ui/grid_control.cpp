@@ -187,6 +187,14 @@ void GridControl::DoubleClickCell(int row, int col) {
   if (source_ != nullptr) source_->GridDblClick(row, col);
 }
 
+Rect GridControl::CellRect(int row, int col) const {
+  auto* view = dynamic_cast<QTableView*>(widget());
+  if (view == nullptr || model_ == nullptr || row < 1 || col < 1) return {};
+  const QRect cell = view->visualRect(model_->index(row - 1, col - 1));
+  const QPoint at = view->viewport()->mapTo(view, cell.topLeft());
+  return {at.x(), at.y(), at.x() + cell.width(), at.y() + cell.height()};
+}
+
 void GridControl::ClickCell(int row, int col) {
   auto* view = dynamic_cast<QTableView*>(widget());
   if (view == nullptr || model_ == nullptr || row < 1 || col < 1) return;

@@ -46,6 +46,8 @@ class GridControl : public Control {
   // How many record rows fit below the fixed row; the first one shown.
   int VisibleRowCount() const;
   void ScrollToRow(int row);
+  // A record cell's rectangle in the control's pixels; empty for a fixed cell.
+  Rect CellRect(int row, int col) const;
   // As the user's click on a cell.
   void ClickCell(int row, int col);
   // As the user's press, release and double click on a cell (row 0 a column title).

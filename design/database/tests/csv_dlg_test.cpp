@@ -105,19 +105,6 @@ TEST_F(DatabaseTest, ColumnsAreSizedForTheirWidestTextOrTwelveSpaces) {
 
 // --- the window ---
 
-class GridWindowTest : public DatabaseTest {
- protected:
-  void SetUp() override {
-    DatabaseTest::SetUp();
-    app_ = std::make_unique<plat::Application>(u"Tavik");
-    grid_.m_strFilePath = Write("parts.csv", "code,name\nA-1,bolt\nB-2,nut\nC-3,washer\n");
-  }
-  void TearDown() override {
-    if (grid_.widget() != nullptr) grid_.DestroyWindow();
-    theApp().m_bShellPrint = false;
-  }
-  std::unique_ptr<plat::Application> app_;
-};
 
 TEST_F(GridWindowTest, LoadsOnceShownAndFollowsTheCurrentRecord) {
   doc_.m_recordRow = 2;

@@ -3,6 +3,7 @@
 // notes the grid's messages, answered message boxes, files written into the test's own folder.
 
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "design/document/tests/app_environment.h"
 #include "platform/base/text.h"
 #include "platform/system/atomic_file.h"
+#include "platform/ui/application.h"
 #include "platform/ui/message_box.h"
 
 // The owner view as the grid sees it: a window that takes its messages and shows the document.
@@ -68,4 +70,19 @@ class DatabaseTest : public testing::Test {
     boxes_.push_back(r);
     return plat::IDOK;
   }};
+};
+
+// The grid window made over its data file "parts.csv" (three records of two fields).
+class GridWindowTest : public DatabaseTest {
+ protected:
+  void SetUp() override {
+    DatabaseTest::SetUp();
+    app_ = std::make_unique<plat::Application>(u"Tavik");
+    grid_.m_strFilePath = Write("parts.csv", "code,name\nA-1,bolt\nB-2,nut\nC-3,washer\n");
+  }
+  void TearDown() override {
+    if (grid_.widget() != nullptr) grid_.DestroyWindow();
+    theApp().m_bShellPrint = false;
+  }
+  std::unique_ptr<plat::Application> app_;
 };

@@ -1,0 +1,146 @@
+// The record grid's add-to-layout commands in the running program: a data file connected from the
+// view, columns of the grid turned into linked images, symbols and barcodes of the current row,
+// each command one undo step, and the pop-up of the tool-bar button greying what a cut-only label
+// cannot hold.
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "design/app/design_app.h"
+#include "design/app/main_frame.h"
+#include "design/app/tests/app_test_support.h"
+#include "design/barcode/draw_bar_code.h"
+#include "design/database/csv_dlg.h"
+#include "design/document/object_traits.h"
+#include "design/document/tavik_doc.h"
+#include "design/mergepict/merge_image_obj.h"
+#include "design/mergepict/merge_symbol_obj.h"
+#include "design/view/tavik_view.h"
+#include "platform/base/path.h"
+#include "platform/base/text.h"
+#include "platform/ui/common_dialogs.h"
+#include "platform/ui/menu.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class GridLayoutProgram : public testing::Test {
+ protected:
+  void SetUp() override {
+    app = StartWithK9Printer(u"TavikGridLayout");
+    ASSERT_TRUE(app);
+    const fs::path source(TAVIK_SOURCE_DIR);
+    const std::string picture = (source / "design/mergepict/tests/data/halves.png").string();
+    const std::string clipart = (source / "symbolfile/tests/data/square").string();
+    data = store.folder() / "items.csv";
+    std::ofstream(data) << "Code,Picture,Clip\nA-1," << picture << "," << clipart << "\nB-2,/no/such.png,/no/clip\n";
+    plat::ScopedCommonDialogHooks dialogs{{.file = [this](const plat::FileDialogRequest&) {
+                                             return plat::FileDialogResult{true, {plat::FromFileSystemPath(data)}, 1};
+                                           },
+                                           .folder = nullptr,
+                                           .color = nullptr}};
+    ASSERT_TRUE(frame().RouteCommand(ID_DB_CONNECT));
+    app->PumpMessages();
+    ASSERT_NE(grid(), nullptr);
+    ASSERT_EQ(grid()->GetRecordCount(), 2);
+  }
+  void TearDown() override {
+    if (app) app->ExitInstance();
+  }
+  CMainFrame& frame() { return *app->GetMainFrame(); }
+  CTavikDoc& doc() { return *frame().GetDocument(); }
+  CTavikView& view() { return *frame().GetLayoutView(); }
+  CCsvDlg* grid() { return view().GetRecordGrid(); }
+  // Columns `first` to `last` of rows 1 and 2 selected, row `current` the grid's current row.
+  void SelectColumns(int first, int last, int current) {
+    CMSHFlexGrid& g = grid()->m_grid;
+    g.SetRow(current);
+    g.SetCol(first);
+    g.SetRowSel(current == 1 ? 2 : 1);
+    g.SetColSel(last);
+  }
+
+  TestStore store{"grid_layout"};
+  MessageRecorder messages;
+  fs::path data;
+  std::unique_ptr<CTavikDesignApp> app;
+};
+
+TEST_F(GridLayoutProgram, ColumnsBecomeLinkedObjectsInOneUndoStepEach) {
+  // The picture and clip columns as images: the current row's picture sizes the first, the
+  // second has none; both start at the page origin and become the selection.
+  SelectColumns(3, 4, 1);
+  grid()->SendMessage(plat::WM_COMMAND, CCsvDlg::ID_ADD_IMAGE);
+  ASSERT_EQ(doc().GetObjects().size(), 2u);
+  auto* picture = dynamic_cast<CMergeImageObj*>(doc().GetObjects()[0].get());
+  auto* none = dynamic_cast<CMergeImageObj*>(doc().GetObjects()[1].get());
+  ASSERT_NE(picture, nullptr);
+  ASSERT_NE(none, nullptr);
+  EXPECT_EQ(picture->m_strFieldName, u"Picture");
+  EXPECT_EQ(picture->m_rcBase, (plat::Rect{0, 0, 40, 10}));
+  EXPECT_EQ(none->m_rcBase, (plat::Rect{0, 0, 500, 500})) << "a clipart path is no picture";
+  EXPECT_EQ(view().m_selection, (std::vector<CFrame*>{picture, none}));
+  EXPECT_TRUE(doc().HasLinkedObjects());
+  doc().OnEditUndo();
+  EXPECT_TRUE(doc().GetObjects().empty()) << "one undo step takes both";
+
+  // The clip column as a symbol and the code column as a barcode, stacked from the top.
+  SelectColumns(4, 4, 1);
+  grid()->SendMessage(plat::WM_COMMAND, CCsvDlg::ID_ADD_SYMBOL);
+  ASSERT_EQ(doc().GetObjects().size(), 1u);
+  auto* symbol = dynamic_cast<CMergeSymbolObj*>(doc().GetObjects()[0].get());
+  ASSERT_NE(symbol, nullptr);
+  EXPECT_EQ(symbol->m_nChildKind, 1);
+  EXPECT_EQ(symbol->m_strFieldName, u"Clip");
+  SelectColumns(2, 2, 2);
+  grid()->SendMessage(plat::WM_COMMAND, CCsvDlg::ID_ADD_BARCODE);
+  ASSERT_EQ(doc().GetObjects().size(), 2u);
+  auto* code = dynamic_cast<CDrawBarCode*>(doc().GetObjects()[1].get());
+  ASSERT_NE(code, nullptr);
+  EXPECT_EQ(code->BarCodeData, u"B-2") << "filled from the current row";
+  EXPECT_EQ(code->LinkFieldName, u"Code");
+  EXPECT_EQ(code->m_rcBase.left, 0);
+  EXPECT_EQ(code->m_rcBase.top, 0);
+  EXPECT_EQ(view().m_selection, std::vector<CFrame*>{code});
+  doc().OnEditUndo();
+  EXPECT_EQ(doc().GetObjects().size(), 1u);
+
+  // A record change in the grid reaches the linked objects through the document.
+  SelectColumns(3, 3, 1);
+  grid()->SendMessage(plat::WM_COMMAND, CCsvDlg::ID_ADD_IMAGE);
+  auto* linked = dynamic_cast<CMergeImageObj*>(doc().GetObjects().back().get());
+  ASSERT_NE(linked, nullptr);
+  ASSERT_FALSE(linked->m_pictureBytes.empty());
+  grid()->GetGridControl()->ClickCell(2, 2);
+  app->PumpMessages();
+  EXPECT_EQ(doc().m_recordRow, 2);
+  EXPECT_TRUE(linked->m_pictureBytes.empty()) << "row 2 names no picture";
+}
+
+TEST_F(GridLayoutProgram, TheToolBarPopUpGreysBarcodesAndImagesOnACutOnlyLabel) {
+  std::vector<int> states;
+  plat::ScopedPopupMenuHook menu([&](const plat::Menu& shown) {
+    states = {shown.GetMenuState(CCsvDlg::ID_ADD_BARCODE), shown.GetMenuState(CCsvDlg::ID_ADD_IMAGE),
+              shown.GetMenuState(CCsvDlg::ID_ADD_SYMBOL)};
+    return CCsvDlg::ID_ADD_SYMBOL;
+  });
+  SelectColumns(4, 4, 1);
+  grid()->SendMessage(plat::WM_COMMAND, CCsvDlg::ID_ADD_TO_LAYOUT);
+  EXPECT_EQ(states, (std::vector<int>{0, 0, 0}));
+  EXPECT_EQ(doc().GetObjects().size(), 1u) << "the chosen command ran";
+
+  doc().m_outputMode = 2;
+  grid()->SendMessage(plat::WM_COMMAND, CCsvDlg::ID_ADD_TO_LAYOUT);
+  EXPECT_EQ(states, (std::vector<int>{int(plat::MF_GRAYED), int(plat::MF_GRAYED), 0}));
+  grid()->SendMessage(plat::WM_COMMAND, CCsvDlg::ID_ADD_IMAGE);
+  grid()->SendMessage(plat::WM_COMMAND, CCsvDlg::ID_ADD_BARCODE);
+  EXPECT_EQ(doc().GetObjects().size(), 2u) << "neither runs on a cut-only label";
+}
+
+}  // namespace

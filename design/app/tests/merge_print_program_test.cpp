@@ -1,0 +1,301 @@
+// The database merge in the running program, printed through the print dialog, the model's store
+// printer, its real graphics driver and the TCP/IP port monitor to a listener on 127.0.0.1: a label
+// with a linked image, a linked barcode and a linked text made from the record grid's columns and a
+// serial number,
+// linked to a data file of 50 rows. The rows marked in the grid print one label each; Database
+// Auto Copy and Serial Numbering lay copies out across the tape, which print as one label. Every
+// printed page holds, dot for dot, what the document draws for its row.
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "design/app/design_app.h"
+#include "design/app/main_frame.h"
+#include "design/app/tests/app_test_support.h"
+#include "design/barcode/draw_bar_code.h"
+#include "design/database/csv_dlg.h"
+#include "design/document/tavik_doc.h"
+#include "design/mergepict/merge_image_obj.h"
+#include "design/mergetext/draw_merge_text.h"
+#include "design/numbering/numbering_dlg.h"
+#include "design/numbering/place_copy_dlg.h"
+#include "design/printing/print_confirm_dlg.h"
+#include "design/printing/print_dialog.h"
+#include "design/printing/tests/job_dots.h"
+#include "design/shell/tavik_app.h"
+#include "design/text/draw_text.h"
+#include "design/view/tavik_view.h"
+#include "platform/base/path.h"
+#include "platform/base/text.h"
+#include "platform/ui/common_dialogs.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/dialog.h"
+#include "portmonitor/monitor/tests/printer_stand_in.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr int kRows = 50;
+const fs::path kSource(TAVIK_SOURCE_DIR);
+
+class MergePrintProgram : public testing::Test {
+ protected:
+  void SetUp() override {
+    ::setenv("TAVIK_SPOOL_DIR", (store.folder() / "spool").c_str(), 1);
+    ASSERT_EQ(RunPrinterTool({"install-model"}), 0);
+    ASSERT_EQ(RunPrinterTool({"add", "Label printer", "--model=K9", "--tcp=127.0.0.1:" + std::to_string(listener.port())}), 0);
+    StartupServices services;
+    services.tableName = u"TavikMergePrint" + plat::FromUtf8(std::to_string(::getpid()));
+    services.showSplash = false;
+    services.listenForSymbols = false;
+    app = std::make_unique<CTavikDesignApp>(std::vector<std::string>{}, services);
+    ASSERT_TRUE(app->InitInstance());
+    // 50 records: a code and a picture, the two pictures taking turns.
+    const std::string halves = (kSource / "design/mergepict/tests/data/halves.png").string();
+    const std::string ring = (kSource / "design/picture/tests/data/ring.png").string();
+    data = store.folder() / "records.csv";
+    std::ofstream out(data);
+    out << "Code,Picture\n";
+    for (int r = 1; r <= kRows; ++r) {
+      char code[16];
+      std::snprintf(code, sizeof code, "M%02d", r);
+      out << code << "," << (r % 2 ? halves : ring) << "\n";
+    }
+    out.close();
+    plat::ScopedCommonDialogHooks dialogs{{.file = [this](const plat::FileDialogRequest&) {
+                                             return plat::FileDialogResult{true, {plat::FromFileSystemPath(data)}, 1};
+                                           },
+                                           .folder = nullptr,
+                                           .color = nullptr}};
+    ASSERT_TRUE(frame().RouteCommand(ID_DB_CONNECT));
+    app->PumpMessages();
+    ASSERT_NE(grid(), nullptr);
+    ASSERT_EQ(grid()->GetRecordCount(), kRows);
+  }
+  void TearDown() override {
+    if (app) app->ExitInstance();
+    ::unsetenv("TAVIK_SPOOL_DIR");
+  }
+  CMainFrame& frame() { return *app->GetMainFrame(); }
+  CTavikDoc& doc() { return *frame().GetDocument(); }
+  CTavikView& view() { return *frame().GetLayoutView(); }
+  CCsvDlg* grid() { return view().GetRecordGrid(); }
+  void SelectCells(int row, int col, int rowSel, int colSel) {
+    CMSHFlexGrid& g = grid()->m_grid;
+    g.SetRow(row);
+    g.SetCol(col);
+    g.SetRowSel(rowSel);
+    g.SetColSel(colSel);
+  }
+  // The label: the picture column as a linked image, the code column as a linked barcode and as
+  // a linked text (all from the grid's commands) and a text to number, apart from each other.
+  void MakeLabel() {
+    doc().m_outputMode = 1;
+    SelectCells(1, 3, 1, 3);
+    grid()->SendMessage(plat::WM_COMMAND, CCsvDlg::ID_ADD_IMAGE);
+    SelectCells(1, 2, 1, 2);
+    grid()->SendMessage(plat::WM_COMMAND, CCsvDlg::ID_ADD_BARCODE);
+    grid()->SendMessage(plat::WM_COMMAND, CCsvDlg::ID_ADD_TEXT);
+    ASSERT_EQ(doc().GetObjects().size(), 3u);
+    image = dynamic_cast<CMergeImageObj*>(doc().GetObjects()[0].get());
+    code = dynamic_cast<CDrawBarCode*>(doc().GetObjects()[1].get());
+    linked = dynamic_cast<CDrawMergeText*>(doc().GetObjects()[2].get());
+    ASSERT_NE(image, nullptr);
+    ASSERT_NE(code, nullptr);
+    ASSERT_NE(linked, nullptr);
+    image->SetPosition(20, 20, 260, 180);
+    code->Offset(300, 20);
+    linked->Offset(300, 220);
+    // Italic: the text prints from its glyph outlines, as the document draws them (upright small
+    // text may go to the printer's own text drawing).
+    linked->m_strFaceName = u"Liberation Sans";
+    linked->m_bItalic = 1;
+    linked->UpdateRegion();
+    auto text = std::make_unique<CDrawText>(plat::Rect{20, 220, 260, 300});
+    text->m_strFaceName = u"Liberation Sans";
+    text->m_nColorIndex = 1;
+    text->SetText(u"S-001");
+    serial = static_cast<CDrawText*>(doc().AddObject(std::move(text)));
+    serial->m_rcText = serial->m_rcBase;
+  }
+  // Prints through the dialog (the marked rows when `rows`); the jobs that reached the listener.
+  std::vector<ReceivedJob> Print(bool rows, std::size_t jobs) {
+    const std::size_t before = listener.connections().size();
+    {
+      plat::ScopedModalDialogHook hook([rows](plat::Dialog& d) {
+        // The picture prints in process colours on this model: the question comes first, and the
+        // label goes on in one colour.
+        if (dynamic_cast<CPrintConfirmDlg*>(&d) != nullptr) {
+          d.ClickButton(plat::IDOK);
+          return;
+        }
+        ASSERT_NE(dynamic_cast<CTavikNewPrnDlg*>(&d), nullptr);
+        if (rows) {
+          EXPECT_TRUE(d.GetDlgItem(CTavikNewPrnDlg::IDC_SELECTED_ROWS)->IsWindowEnabled());
+          d.CheckRadioButton(CTavikNewPrnDlg::IDC_CURRENT_ROW, CTavikNewPrnDlg::IDC_SELECTED_ROWS,
+                             CTavikNewPrnDlg::IDC_SELECTED_ROWS);
+        }
+        d.ClickButton(plat::IDOK);
+      });
+      frame().SendMessage(plat::WM_COMMAND, ID_FILE_PRINT);
+    }
+    EXPECT_TRUE(listener.WaitForEnded(before + jobs, 60s));
+    std::vector<ReceivedJob> received;
+    const auto connections = listener.connections();
+    for (std::size_t i = before; i < connections.size(); ++i) received.push_back(Decode(connections[i].data));
+    return received;
+  }
+  // The job's one page holds exactly the dots the document draws (it shows the row it printed).
+  // With the label's length across the page (orientation 2) the driver sends the page turned a
+  // quarter: the device's dot (x, y) arrives at (vertical resolution - 1 - y, x).
+  void ExpectDrawnDots(const ReceivedJob& job) {
+    ASSERT_EQ(job.pages.size(), 1u);
+    const auto& rows = job.pages[0].rows;
+    PrintablePage page = Printable(u"Label printer", std::vector<std::uint8_t>(theApp().AppDevMode->begin(),
+                                                                               theApp().AppDevMode->end()));
+    const bool turned = doc().m_orientation == 1;
+    page.widthTenths = turned ? doc().m_pageWidth : doc().m_pageLength;
+    page.lengthTenths = turned ? doc().m_pageLength : doc().m_pageWidth;
+    // The label's content as the print dialog left it for the job: print and cut shape.
+    g_nPrintKind = 0;
+    g_nPrintPass = 1;
+    const auto reference = ReferenceDots(doc(), page.horzres, page.vertres, page, true);
+    g_nPrintKind = -1;
+    std::size_t drawn = 0, matched = 0, differ = 0, printed = 0;
+    for (const auto& row : rows)
+      for (std::size_t x = 0; x < row.size() * 8; ++x) printed += Dot(row, int(x));
+    for (int y = 0; y < page.vertres; ++y) {
+      for (int x = 0; x < page.horzres; ++x) {
+        const int px = turned ? x : page.vertres - 1 - y, py = turned ? y : x;
+        const bool want = reference[std::size_t(y)][std::size_t(x)];
+        const bool got = py < int(rows.size()) && Dot(rows[std::size_t(py)], px);
+        drawn += want;
+        matched += want && got;
+        differ += want != got;
+      }
+    }
+    EXPECT_GT(drawn, 1000u);
+    EXPECT_EQ(differ, 0u) << drawn << " dots drawn";
+    EXPECT_EQ(printed, matched) << "dots printed outside the label";
+  }
+  void ShowRow(int row) {
+    doc().m_recordRow = row;
+    for (const auto& obj : doc().GetObjects()) obj->ApplyLinkData();
+    for (const auto& obj : doc().GetObjects()) obj->RecalcLayout();
+  }
+
+  TestStore store{"merge_print"};
+  qlport::testing::PrinterStandIn listener;
+  MessageRecorder messages;
+  fs::path data;
+  std::unique_ptr<CTavikDesignApp> app;
+  CMergeImageObj* image = nullptr;
+  CDrawBarCode* code = nullptr;
+  CDrawMergeText* linked = nullptr;
+  CDrawText* serial = nullptr;
+};
+
+// The rows marked in the grid (its Print Selected Row command, and the mark column) print one
+// label each, showing that row's picture and code; the label stays on the last printed row.
+TEST_F(MergePrintProgram, MarkedRowsPrintALabelEachAsTheDocumentDrawsThem) {
+  MakeLabel();
+  grid()->MarkRow(false, 0);
+  SelectCells(3, 2, 6, 3);
+  grid()->SendMessage(plat::WM_COMMAND, CCsvDlg::ID_PRINT_ROW);
+  SelectCells(41, 1, 41, 1);
+  g_bMarkTogglePending = true;
+  grid()->OnGridMouseUp(1, 0, 0, 0);
+  ASSERT_EQ(grid()->CountMarkedRows(), 5);
+  const std::vector<int> marked = {3, 4, 5, 6, 41};
+
+  const std::vector<ReceivedJob> jobs = Print(true, marked.size());
+  ASSERT_EQ(jobs.size(), marked.size());
+  EXPECT_EQ(doc().m_recordRow, 41);
+  EXPECT_EQ(grid()->m_grid.GetRow(), 41);
+  for (std::size_t k = 0; k < marked.size(); ++k) {
+    SCOPED_TRACE(marked[k]);
+    ShowRow(marked[k]);
+    char expected[16];
+    std::snprintf(expected, sizeof expected, "M%02d", marked[k]);
+    EXPECT_EQ(code->BarCodeData, plat::FromUtf8(expected));
+    EXPECT_EQ(linked->m_strText, plat::FromUtf8(expected));
+    EXPECT_EQ(image->m_nImageWidth, marked[k] % 2 ? 40 : 120);
+    ExpectDrawnDots(jobs[k]);
+  }
+  // Without the rows the current one prints once.
+  EXPECT_EQ(Print(false, 1).size(), 1u);
+}
+
+// Database Auto Copy of the linked image for the marked rows and Serial Numbering of the text lay
+// their copies out across the tape from the page's corner; the label prints as drawn.
+TEST_F(MergePrintProgram, RecordCopiesAndSerialNumbersPrintTheirLayout) {
+  MakeLabel();
+  grid()->MarkRow(false, 0);
+  for (int r : {2, 5, 9}) grid()->MarkRow(true, r);
+  view().Select(image, false, true);
+  {
+    plat::ScopedModalDialogHook hook([](plat::Dialog& d) {
+      ASSERT_NE(dynamic_cast<CPlaceCsvRecordDlg*>(&d), nullptr);
+      d.CheckRadioButton(CPlaceCsvRecordDlg::IDC_ALL_ROWS, CPlaceCsvRecordDlg::IDC_MARKED_ROWS,
+                         CPlaceCsvRecordDlg::IDC_MARKED_ROWS);
+      d.ClickButton(plat::IDOK);
+    });
+    view().SendMessage(plat::WM_COMMAND, 32916, 0);
+  }
+  std::vector<CMergeImageObj*> copies;
+  for (const auto& obj : doc().GetObjects())
+    if (auto* m = dynamic_cast<CMergeImageObj*>(obj.get())) copies.push_back(m);
+  ASSERT_EQ(copies.size(), 3u);
+  // Each copy keeps its row's picture and no longer follows the database; 20-unit gaps.
+  EXPECT_EQ(copies[0]->m_nImageWidth, 120);
+  EXPECT_EQ(copies[1]->m_nImageWidth, 40);
+  EXPECT_EQ(copies[2]->m_nImageWidth, 40);
+  EXPECT_EQ(copies[0]->m_rcPosition.left, 0);
+  EXPECT_EQ(copies[0]->m_rcPosition.top, 0);
+  const plat::Rect a = copies[0]->m_rcPosition, b = copies[1]->m_rcPosition;
+  EXPECT_TRUE((b.left == a.right + 20 && b.top == a.top) || (b.top == a.bottom + 20 && b.left == a.left))
+      << b.left << "," << b.top;
+  for (CMergeImageObj* c : copies) EXPECT_EQ(c->m_strFieldName, u"---(No connected)---");
+  doc().OnEditUndo();
+  EXPECT_EQ(doc().GetObjects().size(), 4u) << "one undo step brings the linked image back";
+  doc().OnEditRedo();
+
+  // Serial numbering: three values of the text's number.
+  view().Select(serial, false, true);
+  {
+    plat::ScopedModalDialogHook hook([this](plat::Dialog& d) {
+      auto& n = static_cast<CNumberingDlg&>(d);
+      n.Item<plat::ListBox>(CNumberingDlg::IDC_SELECTABLE)->Choose(0);
+      n.ClickButton(CNumberingDlg::IDC_RIGHT);
+      n.OnIdleUpdateCmdUI();
+      n.ClickButton(plat::IDOK);
+      CNumbering2Dlg* settings = n.GetSettingsDialog();
+      ASSERT_NE(settings, nullptr);
+      settings->SetDlgItemText(CNumbering2Dlg::IDC_COUNT, u"3");
+      settings->ClickButton(plat::IDOK);
+      app->PumpMessages();
+    });
+    view().SendMessage(plat::WM_COMMAND, 32907, 0);
+  }
+  std::vector<std::u16string> texts;
+  for (const auto& obj : doc().GetObjects())
+    if (auto* t = dynamic_cast<CDrawText*>(obj.get())) texts.push_back(t->m_strText);
+  EXPECT_EQ(texts, (std::vector<std::u16string>{u"S-001", u"S-002", u"S-003"}));
+
+  const std::vector<ReceivedJob> jobs = Print(false, 1);
+  ASSERT_EQ(jobs.size(), 1u);
+  ExpectDrawnDots(jobs[0]);
+}
+
+}  // namespace

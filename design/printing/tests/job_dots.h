@@ -1,0 +1,117 @@
+#pragma once
+// A print job as the tests read it back and the dots it should hold: the job taken apart (the
+// PJL settings of its header, its PCL raster pages), the printable page of a printer with a
+// job's settings, and the document drawn on a page of the printer's dots for comparison.
+
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "design/document/document_view.h"
+#include "design/document/tavik_doc.h"
+#include "driver/graphics/pcl/tests/pcl_raster_reader.h"
+#include "platform/gdi/dc.h"
+#include "platform/ddi/printer_dc.h"
+
+struct ReceivedJob {
+  std::map<std::string, std::string> pjl;
+  std::string pcl;
+  std::vector<pcltest::RasterPage> pages;
+};
+
+// Job record (128 bytes), the PJL header, the pages, the closing UEL.
+inline ReceivedJob Decode(const std::vector<std::uint8_t>& bytes) {
+  ReceivedJob job;
+  const std::string stream(bytes.begin(), bytes.end());
+  const std::string uel = "\33%-12345X";
+  if (stream.size() < 128 + uel.size() || stream.compare(128, uel.size(), uel) != 0) {
+    ADD_FAILURE() << "no job header";
+    return job;
+  }
+  std::size_t at = 128 + uel.size();
+  const std::size_t pages = stream.find("@PJL ENTER LANGUAGE=PCL\n", at);
+  const std::size_t end = stream.rfind(uel);
+  if (pages == std::string::npos || end < pages) {
+    ADD_FAILURE() << "no pages";
+    return job;
+  }
+  while (at < pages) {
+    const std::size_t eol = stream.find('\n', at);
+    const std::string line = stream.substr(at, eol - at);
+    const std::size_t eq = line.find('=');
+    if (line.starts_with("@PJL SET ") && eq != std::string::npos) job.pjl[line.substr(9, eq - 9)] = line.substr(eq + 1);
+    at = eol + 1;
+  }
+  job.pcl = stream.substr(pages, end - pages);
+  job.pages = pcltest::ReadRasterPages(job.pcl);
+  return job;
+}
+
+// The printable page of a printer with a job's settings: its dots, and the label page in 1/10 mm
+// that a job maps onto it.
+struct PrintablePage {
+  int horzres = 0, vertres = 0;
+  int widthTenths = 0, lengthTenths = 0;
+  // Where a position on the label page lands, in dots.
+  int X(int tenths) const { return int(std::lround(double(tenths) * horzres / widthTenths)); }
+  int Y(int tenths) const { return int(std::lround(double(tenths) * vertres / lengthTenths)); }
+};
+
+inline PrintablePage Printable(const std::u16string& printer, const std::vector<std::uint8_t>& devmode) {
+  auto dc = plat::PrinterDc::Create(printer, devmode);
+  if (!dc) {
+    ADD_FAILURE() << "no printer device context";
+    return {};
+  }
+  return {dc->dc().GetDeviceCaps(plat::HORZRES), dc->dc().GetDeviceCaps(plat::VERTRES),
+          dc->dc().GetDeviceCaps(plat::HORZSIZE) * 10, dc->dc().GetDeviceCaps(plat::VERTSIZE) * 10};
+}
+
+// The document's page made the printable page, its length down the page as the job settings
+// describe it.
+inline void FitPage(CTavikDoc& doc, const PrintablePage& page) {
+  doc.m_orientation = 1;
+  doc.m_pageWidth = page.widthTenths;
+  doc.m_pageLength = page.lengthTenths;
+}
+
+// The dots the document draws on a page of `width` x `height` printer dots, its label page
+// spread over the printable page; `asPrinter` draws as on a printer (barcodes, for one, draw
+// otherwise on screen). The dots are its black pixels, or with `anyInk` every pixel not white (a
+// one-ribbon printer prints every ink colour).
+inline std::vector<std::vector<bool>> ReferenceDots(CTavikDoc& doc, int width, int height, const PrintablePage& page,
+                                                    bool asPrinter = false, bool anyInk = false) {
+  // The document draws only under a main window: the program's, else one for the drawing.
+  CDocumentFrame window;
+  CDocumentFrame* const program = CTavikDoc::GetMainFrame();
+  if (program == nullptr) CTavikDoc::SetMainFrame(&window);
+  plat::Dc dc = plat::Dc::CreateRaster(width, height, 400);
+  if (asPrinter) {
+    plat::DeviceCaps caps = dc.Caps();
+    caps.technology = plat::DT_RASPRINTER;
+    dc.SetDeviceCaps(caps);
+  }
+  dc.FillSolidRect(plat::Rect{0, 0, width, height}, RGB(255, 255, 255));
+  dc.SetMapMode(plat::MM_ANISOTROPIC);
+  dc.SetWindowExt(page.widthTenths, page.lengthTenths);
+  dc.SetViewportExt(page.horzres, page.vertres);
+  if (asPrinter) doc.BuildPrintList();
+  doc.Draw(dc, nullptr, 100);
+  if (asPrinter) doc.ClearPrintList();
+  CTavikDoc::SetMainFrame(program);
+  dc.SetMapMode(plat::MM_TEXT);  // pixels are read in dots
+  std::vector<std::vector<bool>> dots(std::size_t(height), std::vector<bool>(std::size_t(width), false));
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const COLORREF pixel = dc.GetPixel(x, y);
+      dots[std::size_t(y)][std::size_t(x)] = anyInk ? pixel != RGB(255, 255, 255) : pixel == RGB(0, 0, 0);
+    }
+  return dots;
+}
+
+inline bool Dot(const std::vector<std::uint8_t>& row, int x) {
+  return x >= 0 && std::size_t(x / 8) < row.size() && (row[std::size_t(x / 8)] & (0x80 >> (x % 8)));
+}
