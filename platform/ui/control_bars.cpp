@@ -224,6 +224,11 @@ void ControlBar::SetBarSize(int minWidth, int height) {
   if (auto* f = dynamic_cast<FrameWindow*>(GetParent())) f->RecalcLayout();
 }
 
+void ControlBar::DockBesidePrevious(bool beside) {
+  besidePrevious_ = beside;
+  if (auto* f = dynamic_cast<FrameWindow*>(GetParent())) f->RecalcLayout();
+}
+
 int ControlBar::GetPreferredHeight() const { return widget() != nullptr ? widget()->sizeHint().height() : 0; }
 
 void ControlBar::SetBarWidth(int width) {

@@ -100,6 +100,10 @@ class ControlBar : public Window {
   void SetBarWidth(int width);
   // The height the bar asks for (a bar laid out by a window that is no frame).
   int GetPreferredHeight() const;
+  // A bar at the top or bottom docked in the row of the bar laid out before it, to its right,
+  // while the row has room (a row too short for it wraps).
+  void DockBesidePrevious(bool beside);
+  bool IsDockedBesidePrevious() const { return besidePrevious_; }
 
  protected:
   bool CreateBar(Window* frame, DockSide side, unsigned id, bool visible);
@@ -110,6 +114,7 @@ class ControlBar : public Window {
 
  private:
   DockSide side_ = DockSide::Top;
+  bool besidePrevious_ = false;
 };
 
 class RibbonBar : public ControlBar {

@@ -203,19 +203,45 @@ void FrameWindow::OnSize(int cx, int cy) {
     if (bar->widget() && bar->IsShownFlag() && bar->dockSide() == DockSide::Right)
       rightColumn = std::max(rightColumn, bar->widget()->sizeHint().expandedTo(bar->widget()->minimumSize()).width());
   int rightTop = -1;
+  // Top and bottom bars go in rows: a bar docked beside the one before it joins its row while the
+  // row has room; each bar of a row takes its own width, the last one the rest of the row.
+  std::vector<std::pair<ControlBar*, QSize>> row;
+  DockSide rowSide = DockSide::Top;
+  const auto layRow = [&] {
+    if (row.empty()) return;
+    int height = 0;
+    for (const auto& [bar, size] : row) height = std::max(height, size.height());
+    const int top = rowSide == DockSide::Top ? free.top : free.bottom - height;
+    int left = free.left;
+    for (std::size_t i = 0; i < row.size(); ++i) {
+      const int right = i + 1 == row.size() ? free.right : left + row[i].second.width();
+      row[i].first->MoveWindow({left, top, right, top + height});
+      left = right + 1;
+    }
+    if (rowSide == DockSide::Top) free.top += height;
+    else free.bottom -= height;
+    row.clear();
+  };
   for (ControlBar* bar : bars_) {
     QWidget* w = bar->widget();
     if (!w || !bar->IsShownFlag()) continue;
     // Bars with a layout ask for their size; bars laid out by their own code have a fixed one.
     const QSize size = w->sizeHint().expandedTo(w->minimumSize());
-    switch (bar->dockSide()) {
+    const DockSide side = bar->dockSide();
+    if (side == DockSide::Top || side == DockSide::Bottom) {
+      int used = 0;
+      for (const auto& placed : row) used += placed.second.width() + 1;
+      const bool joins = bar->IsDockedBesidePrevious() && !row.empty() && rowSide == side &&
+                         free.left + used + size.width() <= free.right;
+      if (!joins) layRow();
+      rowSide = side;
+      row.emplace_back(bar, size);
+      continue;
+    }
+    layRow();
+    switch (side) {
       case DockSide::Top:
-        bar->MoveWindow({free.left, free.top, free.right, free.top + size.height()});
-        free.top += size.height();
-        break;
       case DockSide::Bottom:
-        bar->MoveWindow({free.left, free.bottom - size.height(), free.right, free.bottom});
-        free.bottom -= size.height();
         break;
       case DockSide::Left:
         bar->MoveWindow({free.left, free.top, free.left + size.width(), free.bottom});
@@ -228,6 +254,7 @@ void FrameWindow::OnSize(int cx, int cy) {
         break;
     }
   }
+  layRow();
   free.right -= rightColumn;
   if (activeView_) activeView_->MoveWindow(free);
 }

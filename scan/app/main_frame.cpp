@@ -89,6 +89,9 @@ bool CMainFrame::Create() {
       !m_wndImageBar.Create(this, ID_VIEW_IMAGE_BAR, *imageButtons, ButtonText, plat::DockSide::Top, true) ||
       !m_wndSymbolBar.Create(this, ID_VIEW_SYMBOL_BAR, *symbolButtons, ButtonText, plat::DockSide::Top, true))
     return false;
+  // The image bar in the tool bar's row, to its right, and the symbol bar to the right of it.
+  m_wndImageBar.DockBesidePrevious(true);
+  m_wndSymbolBar.DockBesidePrevious(true);
   std::vector<std::u16string> zooms;
   for (int z : kZoomPresets) zooms.push_back(plat::Format(u"%3d%%", z));
   if (!m_wndToolBar.ReplaceWithCombo(ID_ZOOM_BOX, ID_ZOOM_BOX, 60, zooms)) return false;

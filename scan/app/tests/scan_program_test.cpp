@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <tuple>
 #include <cstring>
 #include <chrono>
 #include <cstdlib>
@@ -75,6 +76,29 @@ TEST_F(ScanProgram, StartsWithItsBarsAndClaimsTheLoneDesignWindow) {
   EXPECT_EQ(frame.GetBarStyle(0), 0u);
   frame.SendMessage(plat::WM_COMMAND, ID_VIEW_IMAGE_BAR);
   EXPECT_EQ(frame.GetBarStyle(0), unsigned(plat::WS_VISIBLE));
+  // The image bar docks in the tool bar's row, to its right, and the symbol bar to the right of
+  // the image bar, while the window is wide enough; hidden, the image bar leaves its place to the
+  // symbol bar; a narrow window wraps the row.
+  const auto rects = [&] {
+    frame.RecalcLayout();
+    return std::tuple<plat::Rect, plat::Rect, plat::Rect>{frame.m_wndToolBar.GetWindowRect(), frame.m_wndImageBar.GetWindowRect(),
+                                                          frame.m_wndSymbolBar.GetWindowRect()};
+  };
+  frame.MoveWindow({0, 0, 2400, 760});
+  auto [tool, image, symbol] = rects();
+  EXPECT_EQ(image.top, tool.top);
+  EXPECT_EQ(image.left, tool.right + 1);
+  EXPECT_EQ(symbol.top, tool.top);
+  EXPECT_EQ(symbol.left, image.right + 1);
+  frame.SendMessage(plat::WM_COMMAND, ID_VIEW_IMAGE_BAR);
+  std::tie(tool, image, symbol) = rects();
+  EXPECT_EQ(symbol.top, tool.top);
+  EXPECT_EQ(symbol.left, tool.right + 1);
+  frame.SendMessage(plat::WM_COMMAND, ID_VIEW_IMAGE_BAR);
+  frame.MoveWindow({0, 0, 1000, 760});
+  std::tie(tool, image, symbol) = rects();
+  EXPECT_GE(image.top, tool.bottom);
+  EXPECT_EQ(image.left, tool.left);
   fs::create_directories(TAVIK_SCREEN_DIR);
   EXPECT_TRUE(frame.SaveImage(fs::path(TAVIK_SCREEN_DIR) / "tavikscan_main_window.png"));
   app.ExitInstance();
