@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 #include "design/document/document_view.h"
 #include "design/document/geometry_helpers.h"
@@ -142,6 +141,12 @@ void CDrawTora::RebuildStripes(const Rect& rect, int angle, Point center) {
   m_pStripeTypes.resize(std::size_t(count));
   BuildStripes(m_pStripePoints.data(), m_pStripeTypes.data(), count, r.left, r.top, r.right, r.bottom, m_nStripeWidth);
   if (angle != 0 && count != 0) RotatePoints(m_pStripePoints.data(), count, center.x, center.y, angle);
+  // Stripes of a damaged record can lie beyond any label, where device coordinates overflow:
+  // such a stripe is drawn without its stripes.
+  constexpr int kFarthest = 1 << 24;
+  if (std::any_of(m_pStripePoints.begin(), m_pStripePoints.end(),
+                  [](Point p) { return p.x < -kFarthest || p.x > kFarthest || p.y < -kFarthest || p.y > kFarthest; }))
+    FreeStripePoints();
 }
 
 // --- drawing ---
