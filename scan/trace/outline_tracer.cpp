@@ -18,7 +18,8 @@ constexpr int kDy[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
 class BitPlane {
  public:
   BitPlane(const TraceBitmap& header, std::vector<std::uint8_t> bits) : header_(header), bits_(std::move(bits)) {}
-  bool Get(int x, int y) const { return GetTracePixel(x, y, header_, bits_) != 0; }
+  // Read in place: the walk asks for every pixel around every boundary step.
+  bool Get(int x, int y) const { return (Byte(x, y) & (0x80 >> (x & 7))) != 0; }
   void Set(int x, int y, bool value) { SetTracePixel(x, y, value ? 1 : 0, header_, bits_); }
   bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < header_.width && y < header_.height; }
   // The byte that holds (x, y) and the seven pixels after it when x is a multiple of 8.
