@@ -62,6 +62,27 @@ void MapLabelPage(plat::Dc& dc, const CTavikDoc& doc, plat::Point stripOffset) {
 
 }  // namespace
 
+plat::Bitmap RenderJobPage(CTavikDoc& doc, const PrintJobRequest& request, unsigned page) {
+  auto printer = plat::PrinterDc::Create(request.printerName, request.devmode);
+  if (!printer) return {};
+  const plat::Dc& caps = printer->dc();
+  const int width = caps.GetDeviceCaps(plat::HORZRES), height = caps.GetDeviceCaps(plat::VERTRES);
+  if (width <= 0 || height <= 0) return {};
+  plat::Dc dc = plat::Dc::CreateRaster(width, height, caps.GetDeviceCaps(plat::LOGPIXELSX));
+  dc.FillSolidRect(plat::Rect{0, 0, width, height}, 0xFFFFFF);
+  MainFrameForJob frame;
+  const std::int16_t previousPass = g_nPrintPass;
+  g_nPrintPass = std::int16_t(request.printPass);
+  {
+    PrintListForJob printList(doc);
+    const int strip = int(page) - 1;
+    MapLabelPage(dc, doc, {strip * request.stripStepX, strip * request.stripStepY});
+    doc.Draw(dc, nullptr, request.inkSelector);
+  }
+  g_nPrintPass = previousPass;
+  return dc.GetCurrentBitmap().Clone();
+}
+
 std::u16string SpoolDocumentName(std::u16string_view title) { return std::u16string(title.substr(0, 31)); }
 
 PrintJobResult RunPrintJob(CTavikDoc& doc, const PrintJobRequest& request, PrintJobProgress* progress) {
