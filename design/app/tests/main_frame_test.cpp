@@ -58,7 +58,7 @@ const std::map<std::string, std::vector<unsigned>>& LaterCommands() {
       {"file and template commands", {32932}},
       {"insert commands", {57856}},
       {"clipart and pictures", {33030, 33031, 33032}},
-      {"printing", {32957, 32958, 32922}},
+      {"printing", {32922}},
   };
   return owners;
 }
