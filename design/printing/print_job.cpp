@@ -60,6 +60,14 @@ void MapLabelPage(plat::Dc& dc, const CTavikDoc& doc, plat::Point stripOffset) {
   dc.SetViewportOrg(-offset.x, -offset.y);
 }
 
+// Page `page` of the job: a strip moved by its offset, or one ink's page.
+void DrawJobPage(plat::Dc& dc, CTavikDoc& doc, const PrintJobRequest& request, unsigned page) {
+  const bool byInk = !request.inkPages.empty();
+  const int strip = byInk ? 0 : int(page) - 1;
+  MapLabelPage(dc, doc, {strip * request.stripStepX, strip * request.stripStepY});
+  doc.Draw(dc, nullptr, byInk ? request.inkPages[page - 1] : request.inkSelector);
+}
+
 }  // namespace
 
 plat::Bitmap RenderJobPage(CTavikDoc& doc, const PrintJobRequest& request, unsigned page) {
@@ -75,9 +83,7 @@ plat::Bitmap RenderJobPage(CTavikDoc& doc, const PrintJobRequest& request, unsig
   g_nPrintPass = std::int16_t(request.printPass);
   {
     PrintListForJob printList(doc);
-    const int strip = int(page) - 1;
-    MapLabelPage(dc, doc, {strip * request.stripStepX, strip * request.stripStepY});
-    doc.Draw(dc, nullptr, request.inkSelector);
+    DrawJobPage(dc, doc, request, page);
   }
   g_nPrintPass = previousPass;
   return dc.GetCurrentBitmap().Clone();
@@ -115,9 +121,7 @@ PrintJobResult RunPrintJob(CTavikDoc& doc, const PrintJobRequest& request, Print
         result = PrintJobResult::Failed;
         break;
       }
-      const int strip = byInk ? 0 : int(page) - 1;
-      MapLabelPage(dc, doc, {strip * request.stripStepX, strip * request.stripStepY});
-      doc.Draw(dc, nullptr, byInk ? request.inkPages[page - 1] : request.inkSelector);
+      DrawJobPage(dc, doc, request, page);
       if (!printer->EndPage()) {
         result = PrintJobResult::Failed;
         break;

@@ -78,15 +78,25 @@ unsigned CTavikPreviewView::ShownPageNumber() const {
   return unsigned(m_nCurrentPage + 1);
 }
 
-bool CTavikPreviewView::IsColorPrintable() const {
+bool CTavikPreviewView::OnUpdateLabelPreviewNext() const {
+  const CTavikDoc* doc = m_pView != nullptr ? m_pView->GetDocument() : nullptr;
+  return doc != nullptr && doc->m_sheetEnabled != 0 && m_pView->m_nCurrentLabelPage + 1 != m_pView->m_nLabelPageCount;
+}
+
+bool CTavikPreviewView::OnUpdateLabelPreviewPrev() const {
+  const CTavikDoc* doc = m_pView != nullptr ? m_pView->GetDocument() : nullptr;
+  return doc != nullptr && doc->m_sheetEnabled != 0 && m_pView->m_nCurrentLabelPage != 0;
+}
+
+bool CTavikPreviewView::OnUpdatePreviewColorPrint() const {
   if (m_pView == nullptr || m_pView->GetDocument() == nullptr) return false;
   m_pView->FindUsedInkColors();
   return ::IsColorPrintable(*m_pView->GetDocument());
 }
 
-bool CTavikPreviewView::IsColorAdjustPrintable() const {
+bool CTavikPreviewView::OnUpdatePreviewColorAdjustPrint() const {
   const ModelFlags model = theApp().m_modelFlags;
-  return IsColorPrintable() && IsNewDriverModel(std::uint32_t(model), std::uint32_t(model >> 32), 0);
+  return OnUpdatePreviewColorPrint() && IsNewDriverModel(std::uint32_t(model), std::uint32_t(model >> 32), 0);
 }
 
 void CTavikPreviewView::UpdateButtons() {
@@ -95,12 +105,10 @@ void CTavikPreviewView::UpdateButtons() {
   Enable(*this, ID_PREVIEW_PREV, m_nCurrentPage > 0);
   Enable(*this, ID_PREVIEW_ZOOMIN, m_nZoom < kMaxZoom);
   Enable(*this, ID_PREVIEW_ZOOMOUT, m_nZoom > 0);
-  const CTavikDoc* doc = m_pView != nullptr ? m_pView->GetDocument() : nullptr;
-  const bool sheet = doc != nullptr && doc->m_sheetEnabled != 0;
-  Enable(*this, ID_FILE_LABEL_PREVIEW_NEXT, sheet && m_pView->m_nCurrentLabelPage + 1 != m_pView->m_nLabelPageCount);
-  Enable(*this, ID_FILE_LABEL_PREVIEW_PREV, sheet && m_pView->m_nCurrentLabelPage != 0);
-  const bool color = IsColorPrintable();
-  const bool adjust = color && IsColorAdjustPrintable();
+  Enable(*this, ID_FILE_LABEL_PREVIEW_NEXT, OnUpdateLabelPreviewNext());
+  Enable(*this, ID_FILE_LABEL_PREVIEW_PREV, OnUpdateLabelPreviewPrev());
+  const bool color = OnUpdatePreviewColorPrint();
+  const bool adjust = color && OnUpdatePreviewColorAdjustPrint();
   Enable(*this, IDC_PREVIEW_COLORFUL_PRINT, color);
   Enable(*this, IDC_PREVIEW_RECORD_COLORFUL_PRINT, color);
   Enable(*this, IDC_PREVIEW_COLORFUL_ADJUST_PRINT, adjust);
@@ -139,7 +147,7 @@ void CTavikPreviewView::EndWith(Action action, unsigned message) {
 }
 
 void CTavikPreviewView::OnPreviewRecordPrint() {
-  if (IsColorPrintable()) {
+  if (OnUpdatePreviewColorPrint()) {
     CPrintConfirmDlg confirm(this);
     if (confirm.DoModal() != plat::IDOK) return;
     m_bRestoreOnClose = false;

@@ -58,6 +58,11 @@ class CTavikPreviewView : public plat::Dialog {
   void OnNumPage();
   void OnZoomIn();
   void OnZoomOut();
+  // The enable rules of the buttons that depend on the document and the label setup print.
+  bool OnUpdateLabelPreviewNext() const;
+  bool OnUpdateLabelPreviewPrev() const;
+  bool OnUpdatePreviewColorPrint() const;
+  bool OnUpdatePreviewColorAdjustPrint() const;
 
   // The pages drawn again from the document (after a label page was rebuilt); the preview starts
   // at its first page again.
@@ -75,8 +80,6 @@ class CTavikPreviewView : public plat::Dialog {
   void UpdateButtons();
   void PaintPages(plat::PaintSurface& surface) const;
   void EndWith(Action action, unsigned message);
-  bool IsColorPrintable() const;
-  bool IsColorAdjustPrintable() const;
   CTavikView* m_pView;
   std::vector<plat::Bitmap> m_pages;
   int m_nCurrentPage = 0;

@@ -541,6 +541,8 @@ class CTavikView : public CScaleScrollView, public CDocumentView {
 
   // --- print preview and data position previews (view_preview.cpp) ---
   void OnFilePrintPreview();
+  // The end of a Print Preview: a page of two columns gets its length back, the view is redrawn.
+  void OnEndPrintPreview();
   // Previews the temporary preview layout just put into the document; it ends when the preview
   // prints or closes.
   void ShowPrintPreview();

@@ -82,7 +82,11 @@ void CTavikView::OnFilePrintPreview() {
     BindModel();
   }
   RunPrintPreview(bar, false);
-  if (twoColumns) {
+  OnEndPrintPreview();
+}
+
+void CTavikView::OnEndPrintPreview() {
+  if (m_pDoc != nullptr && m_pDoc->m_layoutMode == 2) {
     m_pDoc->m_pageLength /= 2;
     m_pDoc->UpdatePageUnits();
     BindModel();

@@ -21,15 +21,18 @@
 #include "design/app/tests/app_test_support.h"
 #include "design/document/draw_rect.h"
 #include "design/document/tavik_doc.h"
+#include "design/numbering/numbering_dlg.h"
 #include "design/numbering/place_copy_dlg.h"
 #include "design/printing/dialogs/label_print_dialogs.h"
 #include "design/printing/print_dialog.h"
 #include "design/shell/tavik_app.h"
+#include "design/text/draw_text.h"
 #include "design/view/print_preview_view.h"
 #include "design/view/tavik_view.h"
 #include "driver/graphics/pcl/tests/pcl_raster_reader.h"
 #include "platform/base/text.h"
 #include "platform/ui/command_target.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/dialog.h"
 #include "portmonitor/monitor/tests/printer_stand_in.h"
 
@@ -339,6 +342,120 @@ TEST_F(LabelPrintProgram, DataPositionPreviewShowsTheCopiesAndLeavesTheDocument)
   }
   EXPECT_EQ(shown, (std::vector<unsigned>{CPlaceCopyDlg::IDD, Preview::IDD_PREVIEW_RECORD}));
   EXPECT_EQ(Saved("after"), before);
+  EXPECT_TRUE(listener.connections().empty());
+}
+
+// Serialization of a label sheet: the numbering dialog chooses what counts up, the settings give
+// 3 numbers of 2 labels each; Cancel there goes back to the numbering. The page shows the numbers
+// 0, 0, 1, 1, 2, 2 in the sheet's order; Close gives the design back.
+TEST_F(LabelPrintProgram, SerializationNumbersTheLabelsInSheetOrder) {
+  CTavikDoc& d = doc();
+  d.m_orientation = 1;
+  d.m_sheetEnabled = 1;
+  d.m_sheetLabelWidth = 300;
+  d.m_sheetLabelLength = 200;
+  d.m_sheetCountLength = 2;
+  d.m_sheetCountWidth = 3;
+  auto text = std::make_unique<CDrawText>(plat::Rect{20, 20, 220, 80});
+  text->m_strFaceName = u"Liberation Sans";
+  text->SetText(u"No.7");
+  d.AddObject(std::move(text));
+  EXPECT_TRUE(Enabled(ID_FILE_LABEL_PRINT_NUMBERING));
+  const auto before = Saved("before");
+  std::vector<unsigned> shown;
+  std::vector<std::pair<plat::Point, std::u16string>> labels;
+  int settings = 0;
+  {
+    plat::ScopedModalDialogHook hook([&](plat::Dialog& dlg) {
+      shown.push_back(dlg.templateId());
+      if (dlg.templateId() == CNumberingDlg::IDD) {
+        auto* left = dlg.Item<plat::ListBox>(CNumberingDlg::IDC_SELECTABLE);
+        if (left->GetCount() > 0) {
+          left->Choose(0);
+          dlg.ClickButton(CNumberingDlg::IDC_RIGHT);
+        }
+        dlg.ClickButton(plat::IDOK);
+      } else if (dlg.templateId() == CLabelPrintSettingDlg::IDD) {
+        EXPECT_EQ(dlg.GetWindowText(), u"Sequential Numbering");
+        if (settings++ == 0) {
+          dlg.ClickButton(plat::IDCANCEL);
+          return;
+        }
+        dlg.SetDlgItemText(CLabelPrintSettingDlg::IDC_SEQUENCE, u"3");
+        dlg.SetDlgItemText(CLabelPrintSettingDlg::IDC_SEQUENCE_COPIES, u"2");
+        dlg.ClickButton(plat::IDOK);
+      } else {
+        for (const auto& o : d.GetObjects()) {
+          const auto* t = dynamic_cast<const CDrawText*>(o.get());
+          labels.push_back({o->m_rcPosition.Normalized().TopLeft(), t != nullptr ? t->m_strText : u""});
+        }
+        dlg.ClickButton(Preview::IDC_PREVIEW_RECORD_CLOSE);
+      }
+    });
+    frame().SendMessage(plat::WM_COMMAND, ID_FILE_LABEL_PRINT_NUMBERING);
+  }
+  EXPECT_EQ(shown, (std::vector<unsigned>{CNumberingDlg::IDD, CLabelPrintSettingDlg::IDD, CNumberingDlg::IDD,
+                                          CLabelPrintSettingDlg::IDD, Preview::IDD_PREVIEW_LABEL}));
+  // Rows across first: 32 mm across, 22 mm down.
+  const std::vector<std::pair<plat::Point, std::u16string>> expected = {
+      {{20, 20}, u"No.7"}, {{340, 20}, u"No.7"}, {{20, 240}, u"No.8"},
+      {{340, 240}, u"No.8"}, {{20, 460}, u"No.9"}, {{340, 460}, u"No.9"}};
+  EXPECT_EQ(labels, expected);
+  EXPECT_EQ(Saved("after"), before);
+}
+
+// The quick print of a label sheet asks which label setup print to run and runs it; the preview
+// of a page of two columns shows twice its length and gives it back, one of three strips uses the
+// bar of strips with a page for each.
+TEST_F(LabelPrintProgram, QuickPrintOffersTheKindsAndPreviewsFollowTheSplitPage) {
+  CTavikDoc& d = doc();
+  d.m_sheetEnabled = 1;
+  d.m_sheetLabelWidth = 300;
+  d.m_sheetLabelLength = 200;
+  AddRect({20, 20, 200, 100});
+  std::vector<unsigned> shown;
+  {
+    plat::ScopedModalDialogHook hook([&](plat::Dialog& dlg) {
+      shown.push_back(dlg.templateId());
+      if (dlg.templateId() == CLabelPrnSelectDlg::IDD) {
+        EXPECT_FALSE(dlg.GetDlgItem(CLabelPrnSelectDlg::IDC_SERIALIZATION)->IsWindowEnabled());
+        EXPECT_EQ(dlg.IsDlgButtonChecked(CLabelPrnSelectDlg::IDC_AUTO_COPY), 1);
+        dlg.ClickButton(plat::IDOK);
+      } else if (dlg.templateId() == CLabelPrintSettingDlg::IDD) {
+        EXPECT_EQ(dlg.GetWindowText(), u"Repeat / Copies");
+        dlg.ClickButton(plat::IDCANCEL);
+      }
+    });
+    frame().SendMessage(plat::WM_COMMAND, ID_FILE_EASY_PRINT);
+  }
+  EXPECT_EQ(shown, (std::vector<unsigned>{CLabelPrnSelectDlg::IDD, CLabelPrintSettingDlg::IDD}));
+  EXPECT_EQ(d.GetObjects().size(), 1u);
+
+  d.m_sheetEnabled = 0;
+  struct Case {
+    int layoutMode, strips;
+    unsigned bar;
+    int lengthFactor;
+    std::size_t pages;
+  };
+  for (const Case c : {Case{2, 2, Preview::IDD_PREVIEW_BAR, 2, 1}, Case{1, 3, Preview::IDD_PREVIEW_STRIPS, 1, 3}}) {
+    SCOPED_TRACE(c.layoutMode);
+    d.m_layoutMode = c.layoutMode;
+    d.m_stripCount = c.strips;
+    const int length = d.m_pageLength;
+    unsigned bar = 0;
+    {
+      plat::ScopedModalDialogHook hook([&](plat::Dialog& dlg) {
+        bar = dlg.templateId();
+        EXPECT_EQ(d.m_pageLength, length * c.lengthFactor);
+        EXPECT_EQ(static_cast<Preview&>(dlg).Pages().size(), c.pages);
+        dlg.ClickButton(Preview::ID_PREVIEW_CLOSE);
+      });
+      frame().SendMessage(plat::WM_COMMAND, ID_FILE_PRINT_PREVIEW);
+    }
+    EXPECT_EQ(bar, c.bar);
+    EXPECT_EQ(d.m_pageLength, length);
+  }
   EXPECT_TRUE(listener.connections().empty());
 }
 

@@ -55,6 +55,8 @@ const plat::CommandMap& CLabelPrintSettingDlg::GetCommandMap() const {
 bool CLabelPrintSettingDlg::OnInitDialog() {
   const int face = m_nMode >= 0 && m_nMode <= 2 ? m_nMode : kFaceNumbering;
   m_nMode = face;
+  // The spins of an earlier run of this dialog are gone.
+  m_spinLabels = m_spinPages = m_spinSequence = m_spinSequenceCopies = m_spinDbCopies = nullptr;
   plat::Dialog::OnInitDialog();
   SetWindowText(plat::ProgramResources().String(kFaceCaption[std::size_t(face)]));
   for (int f = 0; f < 3; ++f)
