@@ -2,6 +2,8 @@
 
 #include "design/printing/print_command.h"
 
+#include <algorithm>
+
 #include "design/document/tavik_doc.h"
 #include "design/printing/driver_job_settings.h"
 #include "design/printing/print_document.h"
@@ -55,24 +57,19 @@ void SetStrips(const CTavikDoc& doc, PrintJobRequest& request) {
   (doc.m_orientation == 1 ? request.stripStepX : request.stripStepY) = step;
 }
 
-}  // namespace
-
-PrintCommandResult PrintJob(CTavikDoc& doc, const PrintCommandUi& ui, std::vector<int> inkPages) {
+// The job the locked printer settings make of `doc` (its strips, or one page per ink selector of
+// `inkPages`); none without a bound printer.
+std::optional<PrintJobRequest> LockedJobRequest(const CTavikDoc& doc, const std::u16string& printTo,
+                                                std::vector<int> inkPages) {
   CTavikApp& app = theApp();
-  // "Only Cut Shape" of a cut or print-and-cut label is the cut pass.
-  if (g_nPrintPass == 1 && (doc.m_outputMode == 2 || doc.m_outputMode == 4) && g_nPrintKind == 2) g_nPrintPass = 2;
   std::optional<plat::DevNames> names;
   if (app.AppDevNames != nullptr) names = plat::DevNames::Parse(*app.AppDevNames);
-  if (!names || app.AppDevMode == nullptr) {
-    Show(kCouldNotStartPrintJob);
-    g_bPrintAbort = true;
-    return PrintCommandResult::NotStarted;
-  }
+  if (!names || app.AppDevMode == nullptr) return std::nullopt;
   PrintJobRequest request;
   request.printerName = names->device;
   request.devmode = *app.AppDevMode;
-  if (!ui.printTo.empty() && ui.printTo != names->device) {
-    request.printerName = ui.printTo;
+  if (!printTo.empty() && printTo != names->device) {
+    request.printerName = printTo;
     request.devmode.clear();
   }
   request.documentName = doc.GetTitle();
@@ -82,7 +79,21 @@ PrintCommandResult PrintJob(CTavikDoc& doc, const PrintCommandUi& ui, std::vecto
   app.ReadPrinterResolution();
   // Cut outlines print two of the printer's dots wide.
   g_nCutPenWidth = app.TwoDotSize;
-  switch (RunPrintJob(doc, request, ui.progress)) {
+  return request;
+}
+
+}  // namespace
+
+PrintCommandResult PrintJob(CTavikDoc& doc, const PrintCommandUi& ui, std::vector<int> inkPages) {
+  // "Only Cut Shape" of a cut or print-and-cut label is the cut pass.
+  if (g_nPrintPass == 1 && (doc.m_outputMode == 2 || doc.m_outputMode == 4) && g_nPrintKind == 2) g_nPrintPass = 2;
+  const std::optional<PrintJobRequest> request = LockedJobRequest(doc, ui.printTo, std::move(inkPages));
+  if (!request) {
+    Show(kCouldNotStartPrintJob);
+    g_bPrintAbort = true;
+    return PrintCommandResult::NotStarted;
+  }
+  switch (RunPrintJob(doc, *request, ui.progress)) {
     case PrintJobResult::Printed: return PrintCommandResult::Printed;
     case PrintJobResult::Cancelled: return PrintCommandResult::Cancelled;
     case PrintJobResult::Failed: return PrintCommandResult::Failed;
@@ -163,10 +174,40 @@ PrintCommandResult PrintSingleColour(CTavikDoc& doc, const PrintCommandUi& ui) {
     if (doc.m_outputMode != 1) result = SecondPass(doc, ui, result);
     return result;
   };
-  // The dialog chose the rows marked in the database window.
-  const PrintCommandResult result = app.m_selectedRows != 0 && ui.printRows ? ui.printRows(printOnce) : printOnce();
+  PrintCommandResult result = PrintCommandResult::NotAvailable;
+  const int pages = ui.buildPage ? std::max(ui.pageCount, 0) : 1;
+  const std::int16_t chosenKind = g_nPrintKind;
+  for (int page = 0; page < pages; ++page) {
+    if (ui.buildPage) {
+      // Each sheet page prints with the content the dialog chose and the settings of its length.
+      g_nPrintKind = chosenKind;
+      g_nPrintPass = 1;
+      ui.buildPage(page);
+      if (!BindAgain()) {
+        result = PrintCommandResult::Failed;
+        break;
+      }
+      app.LockPrinterSettings();
+    }
+    // The dialog chose the rows marked in the database window.
+    result = app.m_selectedRows != 0 && ui.printRows ? ui.printRows(printOnce) : printOnce();
+    if (result != PrintCommandResult::Printed) break;
+  }
   ResetPrintState();
   return result;
+}
+
+std::vector<plat::Bitmap> PreviewPages(CTavikDoc& doc) {
+  const PrintingDocument printing(doc);
+  const std::int16_t previousPass = g_nPrintPass;
+  g_nPrintPass = 1;
+  const std::optional<PrintJobRequest> request = LockedJobRequest(doc, {}, {});
+  g_nPrintPass = previousPass;
+  std::vector<plat::Bitmap> pages;
+  if (!request) return pages;
+  for (unsigned page = request->firstPage; page <= request->lastPage; ++page)
+    pages.push_back(RenderJobPage(doc, *request, page));
+  return pages;
 }
 
 int PrintFileFromCommandLine(const std::filesystem::path& file, const std::u16string& printTo) {

@@ -39,6 +39,10 @@ struct PrintCommandUi {
   // The print of the rows marked in the database window, when the dialog chose them: runs
   // `printOnce` for each row with the linked objects showing it, and answers for all of them.
   std::function<PrintCommandResult(const std::function<PrintCommandResult()>& printOnce)> printRows;
+  // A print of several pages built one after the other (the sheet pages of a label setup
+  // print): `buildPage` makes page n (from 0) the document's before its jobs run.
+  std::function<void(int page)> buildPage;
+  int pageCount = 1;
 };
 
 // One job of `doc` on the locked printer settings, in the current print pass: its strips, or with
@@ -51,6 +55,11 @@ void ResetPrintState();
 // Prints `doc` in one colour on the current model's printer. The print content (g_nPrintKind)
 // chosen before decides whether a second, cut pass follows (content 0).
 PrintCommandResult PrintSingleColour(CTavikDoc& doc, const PrintCommandUi& ui = {});
+
+// The pages a print of `doc` on the bound printer's locked settings sends, each drawn as the job
+// draws it at the printer's dots (one page, or one a strip of a split page); none without a
+// bound printer.
+std::vector<plat::Bitmap> PreviewPages(CTavikDoc& doc);
 
 // Where a command of a later version would print (colour by ink, tape mode, label setup print,
 // preview, direct print, memory card): says it is not there.

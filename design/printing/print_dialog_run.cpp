@@ -68,6 +68,8 @@ std::u16string Res(unsigned id) { return plat::ProgramResources().String(id); }
 
 }  // namespace
 
+std::pair<std::int32_t, std::int32_t> PrinterSettingsPage(ModelFlags model) { return SettingsPage(theApp(), model); }
+
 std::int32_t FittedPageLength(const CTavikDoc& doc, ModelFlags model) {
   return LengthWithinLimits(ObjectsExtentAlongFeed(doc) + 20, model, true);
 }

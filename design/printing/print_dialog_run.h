@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 
 #include "design/printing/print_dialog.h"
 #include "design/shell/model_flags.h"
@@ -30,6 +31,11 @@ void FitPageToObjects(CTavikDoc& doc, ModelFlags model);
 // The page length a job with the automatic length uses: the objects' extent along the feed plus
 // 2 mm, twice that for a page of two columns, within the model's limits.
 std::int32_t FittedJobLength(const CTavikDoc& doc, ModelFlags model);
+
+// The page the bound printer's settings describe, (length, width) in 1/10 mm: the paper less its
+// allowances, the tube printers' tape width from their paper code; (0, 0) while no printer is
+// bound.
+std::pair<std::int32_t, std::int32_t> PrinterSettingsPage(ModelFlags model);
 
 // Shows the print dialog for `doc` (bound model printer and locked settings expected) and
 // applies its choices. Negative when the print does not go on (the page is then taken back from

@@ -60,7 +60,34 @@ void MapLabelPage(plat::Dc& dc, const CTavikDoc& doc, plat::Point stripOffset) {
   dc.SetViewportOrg(-offset.x, -offset.y);
 }
 
+// Page `page` of the job: a strip moved by its offset, or one ink's page.
+void DrawJobPage(plat::Dc& dc, CTavikDoc& doc, const PrintJobRequest& request, unsigned page) {
+  const bool byInk = !request.inkPages.empty();
+  const int strip = byInk ? 0 : int(page) - 1;
+  MapLabelPage(dc, doc, {strip * request.stripStepX, strip * request.stripStepY});
+  doc.Draw(dc, nullptr, byInk ? request.inkPages[page - 1] : request.inkSelector);
+}
+
 }  // namespace
+
+plat::Bitmap RenderJobPage(CTavikDoc& doc, const PrintJobRequest& request, unsigned page) {
+  auto printer = plat::PrinterDc::Create(request.printerName, request.devmode);
+  if (!printer) return {};
+  const plat::Dc& caps = printer->dc();
+  const int width = caps.GetDeviceCaps(plat::HORZRES), height = caps.GetDeviceCaps(plat::VERTRES);
+  if (width <= 0 || height <= 0) return {};
+  plat::Dc dc = plat::Dc::CreateRaster(width, height, caps.GetDeviceCaps(plat::LOGPIXELSX));
+  dc.FillSolidRect(plat::Rect{0, 0, width, height}, 0xFFFFFF);
+  MainFrameForJob frame;
+  const std::int16_t previousPass = g_nPrintPass;
+  g_nPrintPass = std::int16_t(request.printPass);
+  {
+    PrintListForJob printList(doc);
+    DrawJobPage(dc, doc, request, page);
+  }
+  g_nPrintPass = previousPass;
+  return dc.GetCurrentBitmap().Clone();
+}
 
 std::u16string SpoolDocumentName(std::u16string_view title) { return std::u16string(title.substr(0, 31)); }
 
@@ -94,9 +121,7 @@ PrintJobResult RunPrintJob(CTavikDoc& doc, const PrintJobRequest& request, Print
         result = PrintJobResult::Failed;
         break;
       }
-      const int strip = byInk ? 0 : int(page) - 1;
-      MapLabelPage(dc, doc, {strip * request.stripStepX, strip * request.stripStepY});
-      doc.Draw(dc, nullptr, byInk ? request.inkPages[page - 1] : request.inkSelector);
+      DrawJobPage(dc, doc, request, page);
       if (!printer->EndPage()) {
         result = PrintJobResult::Failed;
         break;

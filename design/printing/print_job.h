@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/gdi/bitmap.h"
+
 class CTavikDoc;
 
 // Set by a cancel (or a failed job) and cleared by each new progress dialog; stays set after a
@@ -49,6 +51,11 @@ enum class PrintJobResult {
 // Runs one job. Without a main window (printing from the command line) the document draws for
 // the job's length as it does under one.
 PrintJobResult RunPrintJob(CTavikDoc& doc, const PrintJobRequest& request, PrintJobProgress* progress = nullptr);
+
+// Page `page` (a strip's number) of the job `request` describes, drawn as the job draws it onto a
+// white picture of the printer's printable dots: what the printer gets. No picture when the
+// printer has no device context.
+plat::Bitmap RenderJobPage(CTavikDoc& doc, const PrintJobRequest& request, unsigned page);
 
 // The spooler's document name: at most 31 characters.
 std::u16string SpoolDocumentName(std::u16string_view title);

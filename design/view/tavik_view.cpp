@@ -5,6 +5,7 @@
 
 #include "design/database/csv_dlg.h"
 #include "design/dxf/dxf_import_command.h"
+#include "design/numbering/numbering.h"
 
 #include <algorithm>
 #include <cmath>
@@ -479,20 +480,12 @@ const plat::CommandMap& CTavikView::GetCommandMap() const {
                                         plat::on::Command(ID_FILE_PRINT, &CTavikView::OnFilePrint),
                                         plat::on::Command(ID_FILE_PRINT_DIRECT, &CTavikView::OnFilePrintDirect),
                                         plat::on::Command(ID_FILE_EASY_PRINT, &CTavikView::OnFileEasyPrint),
-                                        plat::on::Command(ID_FILE_PRINT_PREVIEW, &CTavikView::OnPrintFeatureLater),
                                         plat::on::Command(ID_FILE_COLORFUL_PRINT, &CTavikView::OnFileColorfulPrint),
-                                        plat::on::Command(ID_SETUP_PRINT_SERIAL, &CTavikView::OnPrintFeatureLater),
-                                        plat::on::Command(ID_SETUP_PRINT_COPY, &CTavikView::OnPrintFeatureLater),
-                                        plat::on::Command(ID_SETUP_PRINT_DB_COPY, &CTavikView::OnPrintFeatureLater),
-                                        plat::on::Update(ID_FILE_PRINT_PREVIEW, &CTavikView::OnUpdatePrintFeatureLater),
                                         plat::on::Update(ID_FILE_COLORFUL_PRINT, &CTavikView::OnUpdateFileColorfulPrint),
                                         plat::on::Command(ID_FILE_COLORFUL_ADJUST_PRINT, &CTavikView::OnFileColorfulAdjustPrint),
                                         plat::on::Command(ID_FILE_TAPE_MODE, &CTavikView::OnFileTapeMode),
                                         plat::on::Update(ID_FILE_TAPE_MODE, &CTavikView::OnUpdateFileTapeMode),
                                         plat::on::Update(ID_FILE_COLORFUL_ADJUST_PRINT, &CTavikView::OnUpdateFileColorfulAdjustPrint),
-                                        plat::on::Update(ID_SETUP_PRINT_SERIAL, &CTavikView::OnUpdatePrintFeatureLater),
-                                        plat::on::Update(ID_SETUP_PRINT_COPY, &CTavikView::OnUpdatePrintFeatureLater),
-                                        plat::on::Update(ID_SETUP_PRINT_DB_COPY, &CTavikView::OnUpdatePrintFeatureLater),
                                         // Arrangement: alignment, spacing, order, grouping, mirror, rotation, select all, delete.
                                         plat::on::Command(ID_ARRANGE_LEFT, &CTavikView::OnArrangeLeft),
                                         plat::on::Command(ID_ARRANGE_LR_CENTER, &CTavikView::OnArrangeLrCenter),
@@ -633,7 +626,8 @@ const plat::CommandMap& CTavikView::GetCommandMap() const {
   }());
   static const plat::CommandMap tables(&shapes, TableCommandEntries());
   static const plat::CommandMap autoCopies(&tables, AutoCopyCommandEntries());
-  return autoCopies;
+  static const plat::CommandMap previews(&autoCopies, PreviewCommandEntries());
+  return previews;
 }
 
 void CTavikView::OnViewZoomUp() {

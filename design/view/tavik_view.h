@@ -38,9 +38,15 @@ inline constexpr unsigned ID_FILE_EASY_PRINT = 33062;  // the ribbon's Print: co
 inline constexpr unsigned ID_FILE_COLORFUL_PRINT = 32848;
 inline constexpr unsigned ID_FILE_COLORFUL_ADJUST_PRINT = 32990;  // colour print with the gap adjustments
 inline constexpr unsigned ID_FILE_TAPE_MODE = 32932;
-inline constexpr unsigned ID_SETUP_PRINT_SERIAL = 33014;  // label setup print
-inline constexpr unsigned ID_SETUP_PRINT_COPY = 33016;
-inline constexpr unsigned ID_SETUP_PRINT_DB_COPY = 33018;
+// Label setup print, its pages in the preview, and the data position previews.
+inline constexpr unsigned ID_FILE_PRINT_LABEL_MENU = 33046, ID_FILE_LABEL_PRINT_NUMBERING = 33014,
+                          ID_FILE_LABEL_PRINT_COPY_LABEL = 33016, ID_FILE_LABEL_PRINT_RECORD = 33018,
+                          ID_FILE_LABEL_PREVIEW_NEXT = 33012, ID_FILE_LABEL_PREVIEW_PREV = 33004,
+                          ID_FILE_PRINT_PREVIEW_MENU = 33045, ID_FILE_PRINT_PREVIEW_COPY_LABEL = 32958,
+                          ID_FILE_PRINT_PREVIEW_NUMBERING = 32957;
+// The preview's print buttons to the layout view.
+inline constexpr unsigned WM_PREVIEW_PRINT = 0x505, WM_PREVIEW_COLOR_PRINT = 0x506,
+                          WM_PREVIEW_COLOR_ADJUST_PRINT = 0x507;
 // Arrangement: alignment, spacing, stacking order, grouping, mirror, rotation, select all, delete.
 inline constexpr unsigned ID_ARRANGE_LEFT = 32821, ID_ARRANGE_LR_CENTER = 32822, ID_ARRANGE_RIGHT = 32823,
                           ID_ARRANGE_UP = 32824, ID_ARRANGE_UD_CENTER = 32825, ID_ARRANGE_DOWN = 32826,
@@ -186,15 +192,14 @@ class CTavikView : public CScaleScrollView, public CDocumentView {
   void OnViewZoomPert();
   void OnViewZoom100();
   // The print commands (view_print.cpp): the single-colour print, the quick print that picks
-  // colour for a label of several inks, the colour print; the print features of later versions
-  // say so.
+  // colour for a label of several inks or a label setup print for a label sheet, the colour
+  // print.
   void OnFilePrint();
   // The print of the rows marked in the record grid: `printOnce` for each of them (at most 300),
   // the label left on the last printed row.
   PrintCommandResult PrintMarkedRows(CTavikDoc& doc, const std::function<PrintCommandResult()>& printOnce);
   void OnFileEasyPrint();
   void OnFileColorfulPrint();
-  void OnPrintFeatureLater();
   // The colour print commands (view_color_print.cpp): one page per ink, and the same with the
   // gap adjustments edited in their dialog.
   void OnUpdateFileColorfulPrint(plat::CmdUI& ui);
@@ -224,8 +229,6 @@ class CTavikView : public CScaleScrollView, public CDocumentView {
   PrintCommandResult PrintDirect(const PrintCommandUi& ui);
   // Works out the inks the view's label uses (the application's used-ink state).
   void FindUsedInkColors();
-  // Greyed: the print features of later versions are not built in.
-  void OnUpdatePrintFeatureLater(plat::CmdUI& ui) { ui.Enable(false); }
   void OnObjectSelect();
   void OnRefreshScreen();
   void OnShapeCommand(unsigned id);
@@ -539,6 +542,96 @@ class CTavikView : public CScaleScrollView, public CDocumentView {
   bool CanNumber() const;
   bool CanCopyRecords() const;
   static std::vector<plat::CommandMap::Entry> AutoCopyCommandEntries();
+
+  // --- label setup print (view_label_print.cpp): the design made whole sheet pages of copies,
+  // numbers or records, shown in the preview and printed page by page ---
+  void OnFilePrintLabelMenu() {}
+  void OnUpdateFilePrintLabelMenu(plat::CmdUI& ui);
+  void OnFileLabelPrintNumbering();
+  void OnUpdateFileLabelPrintNumbering(plat::CmdUI& ui);
+  void OnFileLabelPrintCopyLabel();
+  void OnUpdateFileLabelPrintCopyLabel(plat::CmdUI& ui);
+  void OnFileLabelPrintRecord();
+  void OnUpdateFileLabelPrintRecord(plat::CmdUI& ui);
+  void OnFileLabelPreviewNext();
+  void OnFileLabelPreviewPrev();
+  // Which kinds the quick print of a label sheet offers (bits of CLabelPrnSelectDlg::m_nAvailable).
+  int AvailableLabelPrintKinds() const;
+  // Builds sheet page `page` of the running label setup print; shows the preview when the run
+  // starts. Always 0.
+  int BuildCopyLabelPage(int page, int pageCount);
+  int BuildNumberingLabelPage(int page, int pageCount);
+  int BuildRecordLabelPage(int page, int pageCount);
+  int BuildLabelPage(int page);
+  // The labels `first` .. `first + count - 1` of the run, placed on the sheet's grid: false when
+  // a label would leave the editing area or there is no template.
+  bool LayOutCopiedLabels(const OwnedFrames& templateList, int total, int first, int count);
+  bool LayOutNumberedLabels(const OwnedFrames& templateList, const NumberingParts& items, int numbers, int copies,
+                            int first, int count);
+  bool LayOutRecordLabels(const OwnedFrames& templateList, int scope, int copies, int first, int count);
+  // Places `labels` from `first` on on the grid from the top-left of the label before it; 1 when
+  // a label would end beyond the coordinate range (it and the rest stay out).
+  int PlaceLabelsOnSheet(OwnedFrames& labels, int pitchX, int pitchY, int first, int count, bool keepSelection);
+  // Splits a one-page layout too long for `maximum` into sheet pages: 1 when split.
+  int SplitOnePageLayout(int maximum, int* pageLength, int labelCount);
+  // The label setup print given up: sheet rows back, pages and template gone.
+  void DropLabelSetupPrint();
+  // A copy of `source` whose enabled numbering items show their `step`-th successor.
+  static std::unique_ptr<CFrame> NumberedCopy(const CFrame& source, const NumberingParts& parts, int step);
+  // A copy of `source` holding the values of record `row` as its own.
+  std::unique_ptr<CFrame> RecordCopy(const CFrame& source, int row);
+  int m_nLabelPrintKind = 0;
+  int m_nLabelLayoutMode = 0;
+  int m_nLabelPageCount = 0;
+  int m_nLabelsPerPage = 0;
+  std::vector<int> m_arrLabelPageLength;
+  int m_nFirstLabelOnPage = 0;
+  int m_nCurrentLabelPage = 0;
+  OwnedFrames m_lstLabelTemplate;
+  NumberingParts m_lstNumberingItems;
+  int m_nCopyLabelCount = 0, m_nCopyPageCount = 0;
+  bool m_bCopyByPages = false;
+  int m_nNumberCount = 0, m_nNumberCopies = 1;
+  int m_nRecordScope = 0, m_nRecordCount = 0, m_nRecordCopies = 1;
+  int m_nSavedSheetRows = 0;
+
+  // --- print preview and data position previews (view_preview.cpp) ---
+  void OnFilePrintPreview();
+  // The end of a Print Preview: a page of two columns gets its length back, the view is redrawn.
+  void OnEndPrintPreview();
+  // Previews the temporary preview layout just put into the document; it ends when the preview
+  // prints or closes.
+  void ShowPrintPreview();
+  // The design back as it was before the temporary preview layout, with its page size and
+  // modified flag.
+  void EndLabelSetupPrint();
+  std::intptr_t OnPreviewPrintMessage(std::uintptr_t, std::intptr_t);
+  std::intptr_t OnPreviewColorPrintMessage(std::uintptr_t, std::intptr_t);
+  std::intptr_t OnPreviewColorAdjustPrintMessage(std::uintptr_t, std::intptr_t);
+  void OnFilePrintPreviewMenu() {}
+  void OnUpdateFilePrintPreviewMenu(plat::CmdUI& ui);
+  void OnFilePrintPreviewCopyLabel();
+  void OnUpdateFilePrintPreviewCopyLabel(plat::CmdUI& ui);
+  void OnFilePrintPreviewNumbering();
+  void OnUpdateFilePrintPreviewNumbering(plat::CmdUI& ui);
+  // Puts the design aside before a temporary preview layout, with its page size; copies of
+  // `staying` come back into the document at once.
+  void BeginTemporaryLayout(const FrameList& staying);
+  // The page sized for a temporary layout: `length` along the feed, the printer's tape across.
+  void SetTemporaryPage(int length);
+  // Runs the preview with bar `barId`; a print or close button's action follows once it is gone.
+  void RunPrintPreview(unsigned barId, bool restoreOnClose);
+  // The single-colour print of the view's document (the confirmation already answered), page by
+  // page through `buildPage` when it is set.
+  void PrintSingleColourFromView(std::function<void(int)> buildPage, int pageCount);
+  // The first page's length of a temporary layout is longer than the model prints: say so.
+  static void SayTooLong(int maximum);
+  static std::vector<plat::CommandMap::Entry> PreviewCommandEntries();
+  int m_nSavedPageLength = 0;
+  int m_nSavedPageWidth = 0;
+  bool m_bSavedModified = false;
+  OwnedFrames m_savedDesign;
+  bool m_bTemporaryLayout = false;
 
   // --- text styles, the font box and the text printing options (text_style.cpp) ---
   void SyncTextToolState() override;

@@ -199,23 +199,38 @@ bool CTavikView::LayOutNumberedCopies(const OwnedFrames& source, const Numbering
   auto progress = values * repeat > kProgressThreshold ? ShowLayoutProgress(values + 1) : nullptr;
   if (values > 0) AppendRepeated(out, src->CloneForUndo(), repeat);
   for (int i = 1; i < values; ++i) {
-    auto clone = src->CloneForUndo();
-    const FrameList working{clone.get()};
-    for (const auto& part : parts) {
-      if (part->m_bSerialize == 0) continue;
-      CFrame* target = CTavikDoc::GetTextObjectAt(working, part->m_nIndex);
-      if (target == nullptr) continue;
-      const auto texts = NumberingTexts(part->m_pTarget);
-      const auto slot = std::size_t(part->Slot());
-      if (slot >= texts.size() || !texts[slot]) continue;
-      SetNumberingText(target, part->Slot(),
-                       CNumbering::Increment(*texts[slot], part->m_nStart, part->m_nEnd, part->m_nStep, i));
-    }
-    clone->RecalcLayout();
-    AppendRepeated(out, std::move(clone), repeat);
+    AppendRepeated(out, NumberedCopy(*src, parts, i), repeat);
     if (progress) progress->SetPos(i + 1);
   }
   return PlaceObjectsOnTape(out, gapX, gapY, startAtFirst, false) == 0;
+}
+
+std::unique_ptr<CFrame> CTavikView::NumberedCopy(const CFrame& source, const NumberingParts& parts, int step) {
+  auto clone = source.CloneForUndo();
+  const FrameList working{clone.get()};
+  for (const auto& part : parts) {
+    if (part->m_bSerialize == 0) continue;
+    CFrame* target = CTavikDoc::GetTextObjectAt(working, part->m_nIndex);
+    if (target == nullptr) continue;
+    const auto texts = NumberingTexts(part->m_pTarget);
+    const auto slot = std::size_t(part->Slot());
+    if (slot >= texts.size() || !texts[slot]) continue;
+    SetNumberingText(target, part->Slot(),
+                     CNumbering::Increment(*texts[slot], part->m_nStart, part->m_nEnd, part->m_nStep, step));
+  }
+  clone->RecalcLayout();
+  return clone;
+}
+
+std::unique_ptr<CFrame> CTavikView::RecordCopy(const CFrame& source, int row) {
+  auto clone = source.CloneForUndo();
+  m_pDoc->m_recordRow = row;
+  clone->ApplyLinkData();
+  clone->RecalcLayout();
+  clone->RecalcLayout();
+  // The copy keeps the record's values as its own and no longer follows the database.
+  clone->DisconnectLink();
+  return clone;
 }
 
 bool CTavikView::LayOutRecordCopies(const OwnedFrames& source, bool markedOnly, int gapX, int gapY, int repeat,
@@ -227,14 +242,7 @@ bool CTavikView::LayOutRecordCopies(const OwnedFrames& source, bool markedOnly, 
   const int count = grid == nullptr ? 0 : markedOnly ? grid->CountMarkedRows() : grid->GetRecordCount();
   auto progress = count * repeat > kProgressThreshold ? ShowLayoutProgress(count + 1) : nullptr;
   for (int k = 1; k <= count; ++k) {
-    auto clone = src->CloneForUndo();
-    m_pDoc->m_recordRow = markedOnly ? grid->GetMarkedRow(k) : k;
-    clone->ApplyLinkData();
-    clone->RecalcLayout();
-    clone->RecalcLayout();
-    // The copy keeps the record's values as its own and no longer follows the database.
-    clone->DisconnectLink();
-    AppendRepeated(out, std::move(clone), repeat);
+    AppendRepeated(out, RecordCopy(*src, markedOnly ? grid->GetMarkedRow(k) : k), repeat);
     if (progress) progress->SetPos(k);
   }
   m_pDoc->m_recordRow = savedRow;

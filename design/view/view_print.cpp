@@ -1,16 +1,14 @@
 // The view's print commands: the single-colour print with its question, dialog and progress
-// window; the quick print, which prints a label of several inks in colour; the print features of
-// later versions say they are not there. The colour print commands are in view_color_print.cpp.
+// window; the quick print, which prints a label of several inks in colour and offers the label
+// setup prints for a label sheet. The colour print commands are in view_color_print.cpp.
 
 #include <algorithm>
 #include <functional>
 
 #include "design/database/csv_dlg.h"
-#include "design/memorycard/card_folders.h"
+#include "design/printing/dialogs/label_print_dialogs.h"
 #include "design/printing/print_command.h"
 #include "design/printing/print_confirm_dlg.h"
-#include "design/printing/print_dialog_run.h"
-#include "design/printing/print_progress_dlg.h"
 #include "design/printing/used_inks.h"
 #include "design/shell/tavik_app.h"
 #include "design/view/tavik_view.h"
@@ -42,33 +40,7 @@ void CTavikView::OnFilePrint() {
       return;
     }
   }
-  CMyPrintingDialog progress(this);
-  PrintCommandUi ui;
-  ui.progress = &progress;
-  ui.askOkCancel = [this](std::uint32_t messageId) {
-    return plat::MessageBoxById(messageId, plat::MB_OKCANCEL, this) == plat::IDOK;
-  };
-  std::unique_ptr<card::CardJobFile> cardJob;
-  ui.printDialog = [this, &doc, &cardJob, &progress] {
-    PrintDialogView view;
-    view.chooseCardFile = [this, &cardJob, &progress] {
-      if (!ChooseCardFile(cardJob)) return false;
-      progress.m_bCardOutput = true;
-      return true;
-    };
-    view.hasDatabaseWindow = m_pCsvDlg != nullptr;
-    view.markedRows = m_pCsvDlg != nullptr ? m_pCsvDlg->CountMarkedRows() : 0;
-    view.redraw = [this] {
-      Invalidate();
-      UpdateWindow();
-    };
-    return RunPrintDialog(doc, view, this);
-  };
-  ui.printRows = [this, &doc](const std::function<PrintCommandResult()>& printOnce) {
-    return PrintMarkedRows(doc, printOnce);
-  };
-  const PrintCommandResult result = PrintSingleColour(doc, ui);
-  if (cardJob) FinishCardOutput(*cardJob, result == PrintCommandResult::Printed);
+  PrintSingleColourFromView({}, 1);
 }
 
 PrintCommandResult CTavikView::PrintMarkedRows(CTavikDoc& doc, const std::function<PrintCommandResult()>& printOnce) {
@@ -112,8 +84,15 @@ void CTavikView::OnFileEasyPrint() {
     plat::MessageBoxById(kMsgNoPrintableObject, plat::MB_OK, this);
     return;
   }
-  // The label setup print of a label sheet.
-  PrintFeatureNotAvailable();
+  // The label setup print of a label sheet: one of the kinds the label allows.
+  CLabelPrnSelectDlg choice(this);
+  choice.m_nAvailable = AvailableLabelPrintKinds();
+  choice.m_nChoice = (choice.m_nAvailable & CLabelPrnSelectDlg::kSerialization) != 0 ? 0 : 1;
+  if (choice.DoModal() != plat::IDOK) return;
+  switch (choice.m_nChoice) {
+    case 0: OnFileLabelPrintNumbering(); break;
+    case 1: OnFileLabelPrintCopyLabel(); break;
+    default: OnFileLabelPrintRecord(); break;
+  }
 }
 
-void CTavikView::OnPrintFeatureLater() { PrintFeatureNotAvailable(); }

@@ -58,7 +58,7 @@ constexpr ModelFlags Bit(int b) { return ModelFlags{1} << b; }
 // Commands whose handlers belong to parts of the program still to come, by owner.
 const std::map<std::string, std::vector<unsigned>>& LaterCommands() {
   static const std::map<std::string, std::vector<unsigned>> owners = {
-      {"printing", {32957, 32958, 32922}},
+      {"printing", {32922}},
   };
   return owners;
 }

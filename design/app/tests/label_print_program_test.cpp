@@ -1,0 +1,462 @@
+// Print preview and label setup print in the running program, printed through the print dialog,
+// the model's store printer, its real graphics driver and the TCP/IP port monitor to a listener on
+// 127.0.0.1: each page the printer gets is dot for dot the page the preview showed, the sheet
+// pages hold their labels where the sheet's grid puts them, and the design is back byte for byte
+// (with its undo history) when the preview prints or closes.
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "design/app/design_app.h"
+#include "design/app/main_frame.h"
+#include "design/app/tests/app_test_support.h"
+#include "design/document/draw_rect.h"
+#include "design/document/tavik_doc.h"
+#include "design/numbering/numbering_dlg.h"
+#include "design/numbering/place_copy_dlg.h"
+#include "design/printing/dialogs/label_print_dialogs.h"
+#include "design/printing/print_dialog.h"
+#include "design/shell/tavik_app.h"
+#include "design/text/draw_text.h"
+#include "design/view/print_preview_view.h"
+#include "design/view/tavik_view.h"
+#include "driver/graphics/pcl/tests/pcl_raster_reader.h"
+#include "platform/base/text.h"
+#include "platform/ui/command_target.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/dialog.h"
+#include "portmonitor/monitor/tests/printer_stand_in.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Preview = CTavikPreviewView;
+
+// The raster pages of a job: the job record (128 bytes), the job header, the pages.
+std::vector<pcltest::RasterPage> JobPages(const std::vector<std::uint8_t>& bytes) {
+  const std::string stream(bytes.begin(), bytes.end());
+  const std::string uel = "\33%-12345X";
+  const std::size_t pcl = stream.find("@PJL ENTER LANGUAGE=PCL\n");
+  if (stream.size() < 128 + uel.size() || stream.compare(128, uel.size(), uel) != 0 || pcl == std::string::npos) {
+    ADD_FAILURE() << "not a job";
+    return {};
+  }
+  return pcltest::ReadRasterPages(stream.substr(pcl, stream.rfind(uel) - pcl));
+}
+
+// The window's picture in the build's screens folder.
+void SaveScreen(const plat::Window& window, const std::string& name) {
+  const std::filesystem::path folder(TAVIK_SCREEN_DIR);
+  std::filesystem::create_directories(folder);
+  EXPECT_TRUE(window.SaveImage(folder / (name + ".png")));
+}
+
+bool Dot(const std::vector<std::uint8_t>& row, int x) {
+  return x >= 0 && std::size_t(x / 8) < row.size() && (row[std::size_t(x / 8)] & (0x80 >> (x % 8)));
+}
+
+// The printed page against the preview's: the same dot wherever the preview has a pixel, nothing
+// printed beyond it. The printer's rows run along the tape: a page whose length runs across the
+// preview (orientation 2) reaches it turned, the preview's columns its rows, bottom up. Returns
+// the dots printed.
+std::size_t ExpectSameDots(const pcltest::RasterPage& printed, const plat::Bitmap& shown, int orientation) {
+  const bool turned = orientation == 2;
+  const int rows = turned ? shown.Width() : shown.Height(), across = turned ? shown.Height() : shown.Width();
+  EXPECT_GE(int(printed.rows.size()), rows);
+  std::size_t dots = 0, differ = 0;
+  for (std::size_t r = 0; r < printed.rows.size(); ++r) {
+    const auto& row = printed.rows[r];
+    for (int d = 0; d < int(row.size()) * 8; ++d) {
+      const bool got = Dot(row, d);
+      bool want = false;
+      if (int(r) < rows && d < across) {
+        const int x = turned ? int(r) : d, y = turned ? across - 1 - d : int(r);
+        want = (shown.GetPixel(x, y) & 0xFFFFFF) == 0;
+      }
+      dots += got;
+      differ += got != want;
+    }
+  }
+  EXPECT_EQ(differ, 0u);
+  return dots;
+}
+
+class LabelPrintProgram : public testing::Test {
+ protected:
+  void SetUp() override {
+    ::setenv("TAVIK_SPOOL_DIR", (store.folder() / "spool").c_str(), 1);
+    ASSERT_EQ(RunPrinterTool({"install-model"}), 0);
+    ASSERT_EQ(RunPrinterTool({"add", "Label printer", "--model=K9", "--tcp=127.0.0.1:" + std::to_string(listener.port())}), 0);
+    StartupServices services;
+    services.tableName = u"TavikLabelPrint" + plat::FromUtf8(std::to_string(::getpid()));
+    services.showSplash = false;
+    services.listenForSymbols = false;
+    app = std::make_unique<CTavikDesignApp>(std::vector<std::string>{}, services);
+    ASSERT_TRUE(app->InitInstance());
+  }
+  void TearDown() override {
+    if (app) app->ExitInstance();
+    app.reset();
+    ::unsetenv("TAVIK_SPOOL_DIR");
+  }
+  CMainFrame& frame() { return *app->GetMainFrame(); }
+  CTavikView& view() { return *frame().GetLayoutView(); }
+  CTavikDoc& doc() { return *view().GetDocument(); }
+  bool Enabled(unsigned id) {
+    plat::CmdUI ui(id);
+    frame().UpdateCommand(ui);
+    return ui.enabled();
+  }
+  CFrame* AddRect(plat::Rect r) {
+    auto rect = std::make_unique<CDrawRect>(r);
+    rect->m_nShapeKind = CDrawRect::kRectangle;
+    rect->m_nOutputMode = 1;
+    return doc().AddObject(std::move(rect));
+  }
+  // The document as its file holds it.
+  std::vector<char> Saved(const std::string& name) {
+    const auto path = store.folder() / (name + ".lpb");
+    doc().SaveToFile(path);
+    return ReadBytes(path);
+  }
+  std::vector<std::uint8_t> Job(std::size_t index) {
+    EXPECT_TRUE(listener.WaitForEnded(index + 1, 20s));
+    const auto connections = listener.connections();
+    return connections.size() > index ? connections[index].data : std::vector<std::uint8_t>{};
+  }
+
+  TestStore store{"label_print_program"};
+  qlport::testing::PrinterStandIn listener;
+  MessageRecorder messages;
+  std::unique_ptr<CTavikDesignApp> app;
+};
+
+// Print Preview shows the label as the printer gets it; its Print prints through the print
+// dialog, and the document is what it was.
+TEST_F(LabelPrintProgram, PrintPreviewShowsWhatThePrinterGets) {
+  AddRect({50, 40, 300, 160});
+  AddRect({400, 60, 420, 380});
+  doc().m_outputMode = 1;
+  doc().m_orientation = 2;  // the page's length across the screen: the printer gets it turned
+  EXPECT_TRUE(Enabled(ID_FILE_PRINT_PREVIEW));
+  // A first print lets the print dialog fit the page to the label, as a print does.
+  {
+    plat::ScopedModalDialogHook hook([&](plat::Dialog& d) { d.ClickButton(plat::IDOK); });
+    frame().SendMessage(plat::WM_COMMAND, ID_FILE_PRINT);
+  }
+  Job(0);
+  const auto before = Saved("before");
+  std::vector<unsigned> shown;
+  plat::Bitmap previewed;
+  {
+    plat::ScopedModalDialogHook hook([&](plat::Dialog& d) {
+      shown.push_back(d.templateId());
+      if (auto* preview = dynamic_cast<Preview*>(&d)) {
+        ASSERT_EQ(preview->Pages().size(), 1u);
+        previewed = preview->Pages()[0].Clone();
+        EXPECT_EQ(d.GetDlgItemText(Preview::IDC_PREVIEW_PAGE_NUMBER), u"Page 1");
+        EXPECT_FALSE(d.GetDlgItem(Preview::ID_PREVIEW_NEXT)->IsWindowEnabled());
+        EXPECT_FALSE(d.GetDlgItem(Preview::IDC_PREVIEW_COLORFUL_PRINT)->IsWindowEnabled()) << "one ink";
+        EXPECT_EQ(d.LayoutProblems(), std::vector<std::string>{});
+        SaveScreen(d, "print_preview");
+        d.ClickButton(Preview::ID_PREVIEW_PRINT);
+      } else {
+        d.ClickButton(plat::IDOK);  // the print dialog
+      }
+    });
+    frame().SendMessage(plat::WM_COMMAND, ID_FILE_PRINT_PREVIEW);
+  }
+  EXPECT_EQ(shown, (std::vector<unsigned>{Preview::IDD_PREVIEW_BAR, CTavikNewPrnDlg::IDD}));
+  ASSERT_TRUE(previewed);
+  const auto pages = JobPages(Job(1));
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_GT(ExpectSameDots(pages[0], previewed, doc().m_orientation), 100u);
+  EXPECT_EQ(Saved("after"), before);
+}
+
+// Auto Copy of a label sheet: 7 labels on a sheet of 2 x 3 in full sheet pages. The preview
+// pages through both sheet pages; Print prints both, each as the preview showed it, with its
+// labels on the sheet's grid; the design and its undo history come back.
+TEST_F(LabelPrintProgram, AutoCopyPrintsEverySheetPageAsPreviewed) {
+  CTavikDoc& d = doc();
+  d.m_orientation = 1;
+  d.m_sheetEnabled = 1;
+  d.m_sheetLabelWidth = 300;
+  d.m_sheetLabelLength = 200;
+  d.m_sheetGapWidth = 20;
+  d.m_sheetGapLength = 20;
+  d.m_sheetCountLength = 2;  // columns
+  d.m_sheetCountWidth = 3;   // rows
+  d.m_outputMode = 1;
+  // The design: one frame inside the first label, put there by a command so it can be undone.
+  view().BeginUndoStep();
+  AddRect({40, 40, 260, 160});
+  view().EndUndoStep(true);
+  EXPECT_TRUE(Enabled(ID_FILE_PRINT_LABEL_MENU));
+  EXPECT_TRUE(Enabled(ID_FILE_LABEL_PRINT_COPY_LABEL));
+  EXPECT_FALSE(Enabled(ID_FILE_LABEL_PRINT_NUMBERING)) << "nothing to number";
+  EXPECT_FALSE(Enabled(ID_FILE_LABEL_PRINT_RECORD)) << "no database";
+  const auto before = Saved("before");
+  const bool couldUndo = d.OnUpdateEditUndo();
+
+  std::vector<unsigned> shown;
+  std::vector<plat::Bitmap> previewed;
+  std::vector<std::size_t> labelsOnPage;
+  int pageWidth = 0;
+  {
+    plat::ScopedModalDialogHook hook([&](plat::Dialog& dlg) {
+      shown.push_back(dlg.templateId());
+      if (dlg.templateId() == CLabelPrintSettingDlg::IDD) {
+        EXPECT_EQ(dlg.IsDlgButtonChecked(CLabelPrintSettingDlg::IDC_LAYOUT_PAGES), 1);
+        dlg.SetDlgItemText(CLabelPrintSettingDlg::IDC_LABELS, u"7");
+        dlg.ClickButton(plat::IDOK);
+      } else if (auto* preview = dynamic_cast<Preview*>(&dlg)) {
+        pageWidth = d.m_pageWidth;
+        EXPECT_EQ(d.m_pageLength, 3 * 200 + 2 * 20 + 20);
+        ASSERT_EQ(preview->Pages().size(), 1u);
+        previewed.push_back(preview->Pages()[0].Clone());
+        labelsOnPage.push_back(d.GetObjects().size());
+        EXPECT_FALSE(dlg.GetDlgItem(ID_FILE_LABEL_PREVIEW_PREV)->IsWindowEnabled());
+        EXPECT_TRUE(dlg.GetDlgItem(ID_FILE_LABEL_PREVIEW_NEXT)->IsWindowEnabled());
+        EXPECT_FALSE(dlg.GetDlgItem(Preview::ID_PREVIEW_NUMPAGE)->IsWindowEnabled());
+        SaveScreen(dlg, "label_setup_preview");
+        dlg.ClickButton(ID_FILE_LABEL_PREVIEW_NEXT);
+        EXPECT_EQ(dlg.GetDlgItemText(Preview::IDC_PREVIEW_PAGE_NUMBER), u"Page 2");
+        EXPECT_FALSE(dlg.GetDlgItem(ID_FILE_LABEL_PREVIEW_NEXT)->IsWindowEnabled());
+        EXPECT_TRUE(dlg.GetDlgItem(ID_FILE_LABEL_PREVIEW_PREV)->IsWindowEnabled());
+        ASSERT_EQ(preview->Pages().size(), 1u);
+        previewed.push_back(preview->Pages()[0].Clone());
+        labelsOnPage.push_back(d.GetObjects().size());
+        dlg.ClickButton(Preview::IDC_PREVIEW_RECORD_PRINT);
+      } else {
+        dlg.ClickButton(plat::IDOK);  // the print dialog
+      }
+    });
+    frame().SendMessage(plat::WM_COMMAND, ID_FILE_LABEL_PRINT_COPY_LABEL);
+  }
+  EXPECT_EQ(shown, (std::vector<unsigned>{CLabelPrintSettingDlg::IDD, Preview::IDD_PREVIEW_LABEL, CTavikNewPrnDlg::IDD}));
+  EXPECT_EQ(labelsOnPage, (std::vector<std::size_t>{6, 1}));
+  ASSERT_EQ(previewed.size(), 2u);
+  ASSERT_GT(pageWidth, 0);
+  for (std::size_t page = 0; page < 2; ++page) {
+    SCOPED_TRACE(page);
+    const auto pages = JobPages(Job(page));
+    ASSERT_EQ(pages.size(), 1u);
+    ExpectSameDots(pages[0], previewed[page], 1);
+    // The left edge of each label's frame where the grid puts it: 32 mm apart across, 22 mm down.
+    const plat::Bitmap& p = previewed[page];
+    const auto at = [&](int x, int y) {
+      const int px = int(std::lround(double(x) * p.Width() / pageWidth));
+      const int py = int(std::lround(double(y) * p.Height() / 660));
+      return Dot(pages[0].rows[std::size_t(py)], px);
+    };
+    for (int r = 0; r < 3; ++r)
+      for (int c = 0; c < 2; ++c) {
+        const bool placed = page == 0 || (r == 0 && c == 0);
+        EXPECT_EQ(at(40 + c * 320, 100 + r * 220), placed) << "label at column " << c << " row " << r;
+      }
+  }
+  EXPECT_EQ(listener.connections().size(), 2u);
+  EXPECT_EQ(Saved("after"), before);
+  EXPECT_EQ(d.OnUpdateEditUndo(), couldUndo) << "the undo history is kept";
+  EXPECT_EQ(d.m_sheetCountWidth, 3);
+}
+
+// A label longer than the model prints: the message with the model's maximum in inches; Close
+// gives the design back. With the sheet flag off every label setup print is greyed.
+TEST_F(LabelPrintProgram, TooLongLabelsAreToldAndCloseRestores) {
+  CTavikDoc& d = doc();
+  d.m_orientation = 1;
+  d.m_sheetEnabled = 1;
+  d.m_sheetLabelWidth = 300;
+  d.m_sheetLabelLength = 25000;
+  d.m_sheetCountLength = 2;
+  d.m_sheetCountWidth = 1;
+  AddRect({40, 40, 260, 160});
+  const auto before = Saved("before");
+  {
+    plat::ScopedModalDialogHook hook([&](plat::Dialog& dlg) {
+      if (dlg.templateId() == CLabelPrintSettingDlg::IDD) {
+        dlg.ClickButton(CLabelPrintSettingDlg::IDC_LAYOUT_ONE_PAGE);
+        dlg.SetDlgItemText(CLabelPrintSettingDlg::IDC_LABELS, u"2");
+        dlg.ClickButton(plat::IDOK);
+      } else {
+        EXPECT_EQ(d.GetObjects().size(), 2u);
+        EXPECT_EQ(d.m_pageLength, 20000) << "capped at the model's 2000 mm";
+        dlg.ClickButton(Preview::IDC_PREVIEW_RECORD_CLOSE);
+      }
+    });
+    frame().SendMessage(plat::WM_COMMAND, ID_FILE_LABEL_PRINT_COPY_LABEL);
+  }
+  ASSERT_FALSE(messages.texts.empty());
+  EXPECT_EQ(messages.texts.back(), u"The length exceeds 78.74 inch. Adjust it to within 78.74 inch.");
+  EXPECT_EQ(Saved("after"), before);
+  EXPECT_TRUE(listener.connections().empty());
+
+  d.m_sheetEnabled = 0;
+  for (unsigned id : {ID_FILE_PRINT_LABEL_MENU, ID_FILE_LABEL_PRINT_NUMBERING, ID_FILE_LABEL_PRINT_COPY_LABEL,
+                      ID_FILE_LABEL_PRINT_RECORD})
+    EXPECT_FALSE(Enabled(id)) << id;
+}
+
+// Data position preview of automatic copies: only for one selected object; the preview shows
+// the copies, and closing it leaves the document as it was.
+TEST_F(LabelPrintProgram, DataPositionPreviewShowsTheCopiesAndLeavesTheDocument) {
+  CFrame* first = AddRect({40, 40, 260, 160});
+  CFrame* second = AddRect({300, 40, 400, 160});
+  view().Select(first, false, false);
+  view().Select(second, true, false);
+  EXPECT_FALSE(Enabled(ID_FILE_PRINT_PREVIEW_COPY_LABEL)) << "two selected";
+  view().Select(first, false, false);
+  EXPECT_TRUE(Enabled(ID_FILE_PRINT_PREVIEW_COPY_LABEL));
+  EXPECT_TRUE(Enabled(ID_FILE_PRINT_PREVIEW_MENU));
+  EXPECT_FALSE(Enabled(ID_FILE_PRINT_PREVIEW_NUMBERING)) << "a frame has nothing to number";
+  doc().m_layoutMode = 2;
+  EXPECT_FALSE(Enabled(ID_FILE_PRINT_PREVIEW_COPY_LABEL)) << "two columns";
+  doc().m_layoutMode = 0;
+  const auto before = Saved("before");
+  std::vector<unsigned> shown;
+  {
+    plat::ScopedModalDialogHook hook([&](plat::Dialog& dlg) {
+      shown.push_back(dlg.templateId());
+      if (dlg.templateId() == CPlaceCopyDlg::IDD) {
+        dlg.SetDlgItemText(CPlaceCopyDlg::IDC_COPIES, u"3");
+        dlg.ClickButton(plat::IDOK);
+      } else {
+        // The second object stays; the selected one is three copies side by side.
+        EXPECT_EQ(doc().GetObjects().size(), 4u);
+        ASSERT_FALSE(static_cast<Preview&>(dlg).Pages().empty());
+        dlg.ClickButton(Preview::ID_PREVIEW_CLOSE);
+      }
+    });
+    frame().SendMessage(plat::WM_COMMAND, ID_FILE_PRINT_PREVIEW_COPY_LABEL);
+  }
+  EXPECT_EQ(shown, (std::vector<unsigned>{CPlaceCopyDlg::IDD, Preview::IDD_PREVIEW_RECORD}));
+  EXPECT_EQ(Saved("after"), before);
+  EXPECT_TRUE(listener.connections().empty());
+}
+
+// Serialization of a label sheet: the numbering dialog chooses what counts up, the settings give
+// 3 numbers of 2 labels each; Cancel there goes back to the numbering. The page shows the numbers
+// 0, 0, 1, 1, 2, 2 in the sheet's order; Close gives the design back.
+TEST_F(LabelPrintProgram, SerializationNumbersTheLabelsInSheetOrder) {
+  CTavikDoc& d = doc();
+  d.m_orientation = 1;
+  d.m_sheetEnabled = 1;
+  d.m_sheetLabelWidth = 300;
+  d.m_sheetLabelLength = 200;
+  d.m_sheetCountLength = 2;
+  d.m_sheetCountWidth = 3;
+  auto text = std::make_unique<CDrawText>(plat::Rect{20, 20, 220, 80});
+  text->m_strFaceName = u"Liberation Sans";
+  text->SetText(u"No.7");
+  d.AddObject(std::move(text));
+  EXPECT_TRUE(Enabled(ID_FILE_LABEL_PRINT_NUMBERING));
+  const auto before = Saved("before");
+  std::vector<unsigned> shown;
+  std::vector<std::pair<plat::Point, std::u16string>> labels;
+  int settings = 0;
+  {
+    plat::ScopedModalDialogHook hook([&](plat::Dialog& dlg) {
+      shown.push_back(dlg.templateId());
+      if (dlg.templateId() == CNumberingDlg::IDD) {
+        auto* left = dlg.Item<plat::ListBox>(CNumberingDlg::IDC_SELECTABLE);
+        if (left->GetCount() > 0) {
+          left->Choose(0);
+          dlg.ClickButton(CNumberingDlg::IDC_RIGHT);
+        }
+        dlg.ClickButton(plat::IDOK);
+      } else if (dlg.templateId() == CLabelPrintSettingDlg::IDD) {
+        EXPECT_EQ(dlg.GetWindowText(), u"Sequential Numbering");
+        if (settings++ == 0) {
+          dlg.ClickButton(plat::IDCANCEL);
+          return;
+        }
+        dlg.SetDlgItemText(CLabelPrintSettingDlg::IDC_SEQUENCE, u"3");
+        dlg.SetDlgItemText(CLabelPrintSettingDlg::IDC_SEQUENCE_COPIES, u"2");
+        dlg.ClickButton(plat::IDOK);
+      } else {
+        for (const auto& o : d.GetObjects()) {
+          const auto* t = dynamic_cast<const CDrawText*>(o.get());
+          labels.push_back({o->m_rcPosition.Normalized().TopLeft(), t != nullptr ? t->m_strText : u""});
+        }
+        dlg.ClickButton(Preview::IDC_PREVIEW_RECORD_CLOSE);
+      }
+    });
+    frame().SendMessage(plat::WM_COMMAND, ID_FILE_LABEL_PRINT_NUMBERING);
+  }
+  EXPECT_EQ(shown, (std::vector<unsigned>{CNumberingDlg::IDD, CLabelPrintSettingDlg::IDD, CNumberingDlg::IDD,
+                                          CLabelPrintSettingDlg::IDD, Preview::IDD_PREVIEW_LABEL}));
+  // Rows across first: 32 mm across, 22 mm down.
+  const std::vector<std::pair<plat::Point, std::u16string>> expected = {
+      {{20, 20}, u"No.7"}, {{340, 20}, u"No.7"}, {{20, 240}, u"No.8"},
+      {{340, 240}, u"No.8"}, {{20, 460}, u"No.9"}, {{340, 460}, u"No.9"}};
+  EXPECT_EQ(labels, expected);
+  EXPECT_EQ(Saved("after"), before);
+}
+
+// The quick print of a label sheet asks which label setup print to run and runs it; the preview
+// of a page of two columns shows twice its length and gives it back, one of three strips uses the
+// bar of strips with a page for each.
+TEST_F(LabelPrintProgram, QuickPrintOffersTheKindsAndPreviewsFollowTheSplitPage) {
+  CTavikDoc& d = doc();
+  d.m_sheetEnabled = 1;
+  d.m_sheetLabelWidth = 300;
+  d.m_sheetLabelLength = 200;
+  AddRect({20, 20, 200, 100});
+  std::vector<unsigned> shown;
+  {
+    plat::ScopedModalDialogHook hook([&](plat::Dialog& dlg) {
+      shown.push_back(dlg.templateId());
+      if (dlg.templateId() == CLabelPrnSelectDlg::IDD) {
+        EXPECT_FALSE(dlg.GetDlgItem(CLabelPrnSelectDlg::IDC_SERIALIZATION)->IsWindowEnabled());
+        EXPECT_EQ(dlg.IsDlgButtonChecked(CLabelPrnSelectDlg::IDC_AUTO_COPY), 1);
+        dlg.ClickButton(plat::IDOK);
+      } else if (dlg.templateId() == CLabelPrintSettingDlg::IDD) {
+        EXPECT_EQ(dlg.GetWindowText(), u"Repeat / Copies");
+        dlg.ClickButton(plat::IDCANCEL);
+      }
+    });
+    frame().SendMessage(plat::WM_COMMAND, ID_FILE_EASY_PRINT);
+  }
+  EXPECT_EQ(shown, (std::vector<unsigned>{CLabelPrnSelectDlg::IDD, CLabelPrintSettingDlg::IDD}));
+  EXPECT_EQ(d.GetObjects().size(), 1u);
+
+  d.m_sheetEnabled = 0;
+  struct Case {
+    int layoutMode, strips;
+    unsigned bar;
+    int lengthFactor;
+    std::size_t pages;
+  };
+  for (const Case c : {Case{2, 2, Preview::IDD_PREVIEW_BAR, 2, 1}, Case{1, 3, Preview::IDD_PREVIEW_STRIPS, 1, 3}}) {
+    SCOPED_TRACE(c.layoutMode);
+    d.m_layoutMode = c.layoutMode;
+    d.m_stripCount = c.strips;
+    const int length = d.m_pageLength;
+    unsigned bar = 0;
+    {
+      plat::ScopedModalDialogHook hook([&](plat::Dialog& dlg) {
+        bar = dlg.templateId();
+        EXPECT_EQ(d.m_pageLength, length * c.lengthFactor);
+        EXPECT_EQ(static_cast<Preview&>(dlg).Pages().size(), c.pages);
+        dlg.ClickButton(Preview::ID_PREVIEW_CLOSE);
+      });
+      frame().SendMessage(plat::WM_COMMAND, ID_FILE_PRINT_PREVIEW);
+    }
+    EXPECT_EQ(bar, c.bar);
+    EXPECT_EQ(d.m_pageLength, length);
+  }
+  EXPECT_TRUE(listener.connections().empty());
+}
+
+}  // namespace
