@@ -235,6 +235,33 @@ TEST_F(TapeModeTest, TheDialogRefusesWhatDoesNotFitTheTape) {
   }
 }
 
+// Ticking Round Corner opens the radius; what is typed there reaches the cut frames through OK.
+TEST_F(TapeModeTest, RoundCornersTypedInTheDialogShapeTheCutFrames) {
+  using D = CTapeModeDlg;
+  CTapeModeDlg dlg;
+  dlg.m_pView = view_.get();
+  dlg.m_strFontName = u"Liberation Sans";
+  tavik_test::MessageBoxes boxes;
+  plat::ScopedModalDialogHook hook([&](plat::Dialog& d) {
+    d.TypeText(D::IDC_TEXT1, u"Tavik");
+    d.ClickButton(D::IDC_ROUND_CORNER);
+    EXPECT_TRUE(d.GetDlgItem(D::IDC_RADIUS)->IsWindowEnabled());
+    d.TypeText(D::IDC_RADIUS, u"0.02");
+    d.ClickButton(plat::IDOK);
+  });
+  ASSERT_EQ(dlg.DoModal(), plat::IDOK);
+  EXPECT_TRUE(boxes.shown.empty());
+  CTavikDoc::ObjectList list;
+  view_->BuildTapeModeLayout(dlg, list);
+  ASSERT_EQ(list.size(), 1u);
+  auto* group = dynamic_cast<CGroupFrame*>(list[0].get());
+  ASSERT_NE(group, nullptr);
+  auto* frame = dynamic_cast<CTapeCutFrame*>(group->Members()[0].get());
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->kind, 1);
+  EXPECT_EQ(frame->corner, 10);  // twice 0.02 inch in tenths of a millimetre
+}
+
 // Cancel asks only when a line holds text; Edit Layout asks before leaving tape mode, and its
 // Cancel keeps the dialog and the print after it.
 TEST_F(TapeModeTest, CancelAndEditLayoutAskFirst) {
