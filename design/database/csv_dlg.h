@@ -26,7 +26,7 @@ class CFrame;
 
 // Set by a left press in the mark column of a record row; the next mouse release in the grid
 // consumes it.
-extern bool g_bMarkTogglePending;
+extern bool g_bMarkClickPending;
 
 // Private messages between the view and the grid window (wParam and lParam 0).
 inline constexpr unsigned WM_CLOSE_DATABASE = 0x501;   // grid window or loader -> view
@@ -133,13 +133,16 @@ class CCsvDlg : public plat::Dialog {
   // Save As of the database: path, type and encoding chosen in the file dialog.
   bool SaveDatabaseAs();
   // --- the pointer on the grid ---
-  void OnGridDblClick();
-  void OnGridMouseDown(int button, int shift, int x, int y);
-  void OnGridMouseUp(int button, int shift, int x, int y);
+  void OnDblClickGrid();
+  void OnMouseDownGrid(int button, int shift, int x, int y);
+  void OnMouseUpGrid(int button, int shift, int x, int y);
   // The linked objects of the selected fields, as the drag offers them: every linked text, then
-  // (unless the label is cut only) every linked barcode, each kind in column order, stacked.
-  std::vector<std::unique_ptr<CFrame>> MakeFieldObjects() const;
+  // (unless the label is cut only) every linked barcode and image, then every linked symbol, each
+  // kind in column order, stacked from the top.
+  std::vector<std::unique_ptr<CFrame>> MakeFieldObjects();
   void DragSelectedFields();
+  // The context menu of a right press on a record's field.
+  void ShowGridMenu(int row, int col);
 
   // --- editing (csv_dlg_edit.cpp) ---
   static constexpr unsigned ID_CUT = 32881, ID_COPY = 32882, ID_PASTE = 32883, ID_INSERT_ROW = 32885,
@@ -177,11 +180,13 @@ class CCsvDlg : public plat::Dialog {
   // --- linked objects from the selected columns (csv_dlg_layout.cpp) ---
   void OnAddSelectedToLayout();
   void OnAddText();
-  // A linked text (60 units high at (0, y)) or a linked barcode (its code's size at (0, y)) of the
-  // field in column `col`, showing row `row`: what the add-to-layout commands and the field drag
-  // make.
+  // A linked text (60 units high at (0, y)), barcode (its code's size at (0, y)), image or symbol
+  // (500 units square at (0, y) until its picture sizes it) of the field in column `col`, showing
+  // row `row`: what the add-to-layout commands and the field drag make.
   std::unique_ptr<CFrame> MakeLinkedText(int col, int row, int y) const;
   std::unique_ptr<CFrame> MakeLinkedBarcode(int col, int row, int y) const;
+  std::unique_ptr<CFrame> MakeLinkedImage(int col, int row, int y) const;
+  std::unique_ptr<CFrame> MakeLinkedSymbol(int col, int row, int y) const;
   bool CanAddPrintedObjects() const;
   void OnUpdateAddPrinted(plat::CmdUI& ui);
   void OnAddBarcode();

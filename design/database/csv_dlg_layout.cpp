@@ -20,6 +20,7 @@ namespace {
 // The pop-up of the add-to-layout button: "CSV Pop up 1 - Insert to Working Area".
 constexpr int kInsertPopup = 1;
 constexpr int kLinkedTextHeight = 60;
+constexpr int kLinkedPictureSide = 500;
 }  // namespace
 
 void CCsvDlg::OnAddSelectedToLayout() {
@@ -89,6 +90,21 @@ std::unique_ptr<CFrame> CCsvDlg::MakeLinkedBarcode(int col, int row, int y) cons
   return code;
 }
 
+std::unique_ptr<CFrame> CCsvDlg::MakeLinkedImage(int col, int row, int y) const {
+  auto image = std::make_unique<CMergeImageObj>(plat::Rect{0, y, kLinkedPictureSide, y + kLinkedPictureSide});
+  image->m_strFieldName = m_grid.GetTextMatrix(0, col);
+  // The picture sizes and places the object (at the page origin).
+  image->LoadImageFile(plat::ToFileSystemPath(m_grid.GetTextMatrix(row, col)));
+  return image;
+}
+
+std::unique_ptr<CFrame> CCsvDlg::MakeLinkedSymbol(int col, int row, int y) const {
+  auto symbol = std::make_unique<CMergeSymbolObj>(plat::Rect{0, y, kLinkedPictureSide, y + kLinkedPictureSide});
+  symbol->m_pDocument = GetDocument();
+  symbol->SetLinkedFile(m_grid.GetTextMatrix(row, col), m_grid.GetTextMatrix(0, col), dynamic_cast<CDocumentView*>(m_pView), false);
+  return symbol;
+}
+
 void CCsvDlg::OnAddText() {
   const Block b = SelectedBlock();
   std::vector<std::unique_ptr<CFrame>> objects;
@@ -110,17 +126,10 @@ void CCsvDlg::OnAddBarcode() {
 }
 
 void CCsvDlg::OnAddSymbol() {
-  auto* view = dynamic_cast<CDocumentView*>(m_pView);
   const Block b = SelectedBlock();
   std::vector<std::unique_ptr<CFrame>> objects;
-  int y = 0;
-  for (int c = b.left; c <= b.right; ++c) {
-    auto symbol = std::make_unique<CMergeSymbolObj>(plat::Rect{0, y, 500, y + 500});
-    symbol->m_pDocument = GetDocument();
-    symbol->SetLinkedFile(m_grid.GetTextMatrix(m_grid.GetRow(), c), m_grid.GetTextMatrix(0, c), view, false);
-    y += 500;
-    objects.push_back(std::move(symbol));
-  }
+  for (int c = b.left, y = 0; c <= b.right; ++c, y += kLinkedPictureSide)
+    objects.push_back(MakeLinkedSymbol(c, m_grid.GetRow(), y));
   AddLinkedObjects(std::move(objects));
 }
 
@@ -128,14 +137,7 @@ void CCsvDlg::OnAddImage() {
   if (!CanAddPrintedObjects()) return;
   const Block b = SelectedBlock();
   std::vector<std::unique_ptr<CFrame>> objects;
-  int y = 0;
-  for (int c = b.left; c <= b.right; ++c) {
-    auto image = std::make_unique<CMergeImageObj>(plat::Rect{0, y, 500, y + 500});
-    image->m_strFieldName = m_grid.GetTextMatrix(0, c);
-    // The picture sizes and places the object (at the page origin).
-    image->LoadImageFile(plat::ToFileSystemPath(m_grid.GetTextMatrix(m_grid.GetRow(), c)));
-    y += 500;
-    objects.push_back(std::move(image));
-  }
+  for (int c = b.left, y = 0; c <= b.right; ++c, y += kLinkedPictureSide)
+    objects.push_back(MakeLinkedImage(c, m_grid.GetRow(), y));
   AddLinkedObjects(std::move(objects));
 }

@@ -63,9 +63,9 @@ bool CCsvDlg::OnInitDialog() {
     m_grid.onChanged = [this] { RefreshGridControl(); };
   }
   m_grid.onRowColChange = [this] { OnGridRowColChange(); };
-  m_grid.onMouseDown = [this](int button, int shift) { OnGridMouseDown(button, shift, 0, 0); };
-  m_grid.onMouseUp = [this](int button, int shift) { OnGridMouseUp(button, shift, 0, 0); };
-  m_grid.onDblClick = [this] { OnGridDblClick(); };
+  m_grid.onMouseDown = [this](int button, int shift) { OnMouseDownGrid(button, shift, 0, 0); };
+  m_grid.onMouseUp = [this](int button, int shift) { OnMouseUpGrid(button, shift, 0, 0); };
+  m_grid.onDblClick = [this] { OnDblClickGrid(); };
 
   const auto buttons = plat::ToolBar::LoadButtons(IDR_TOOLBAR);
   // A button shows its tip's last line ("...\nField Name"), or the tip without its key.

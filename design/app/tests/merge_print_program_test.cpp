@@ -214,8 +214,8 @@ TEST_F(MergePrintProgram, MarkedRowsPrintALabelEachAsTheDocumentDrawsThem) {
   SelectCells(3, 2, 6, 3);
   grid()->SendMessage(plat::WM_COMMAND, CCsvDlg::ID_PRINT_ROW);
   SelectCells(41, 1, 41, 1);
-  g_bMarkTogglePending = true;
-  grid()->OnGridMouseUp(1, 0, 0, 0);
+  g_bMarkClickPending = true;
+  grid()->OnMouseUpGrid(1, 0, 0, 0);
   ASSERT_EQ(grid()->CountMarkedRows(), 5);
   const std::vector<int> marked = {3, 4, 5, 6, 41};
 

@@ -10,6 +10,8 @@
 #include <QWidget>
 
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -105,7 +107,7 @@ TEST_F(MergeTextProgram, DraggedFieldsBecomeLinkedTextsInOneUndoStep) {
   app->PumpMessages();
   EXPECT_EQ(drags, 1);
   ASSERT_EQ(menus.size(), 1u);
-  EXPECT_EQ(dropped, 4u) << "two linked texts and two linked barcodes";
+  EXPECT_EQ(dropped, 8u) << "two linked texts, barcodes, images and symbols";
   const std::vector<CDrawMergeText*> texts = LinkedTexts();
   ASSERT_EQ(texts.size(), 2u);
   EXPECT_EQ(doc().GetObjects().size(), before + 2);
@@ -156,6 +158,39 @@ TEST_F(MergeTextProgram, TheMarkColumnMarksAndUnmarksTheRecords) {
   control().PressCell(1, 3, 1, 0);
   control().ReleaseCell(1, 3, 1, 0);
   EXPECT_EQ(grid()->CountMarkedRows(), 0);
+}
+
+// A right press on a record's field opens the grid's context menu, without a barcode or image on a
+// cut-only label.
+TEST_F(MergeTextProgram, TheContextMenuOffersWhatTheSelectionAllows) {
+  std::vector<std::string> menus;
+  plat::ScopedPopupMenuHook menu([&](const plat::Menu& m) {
+    std::map<unsigned, bool> grayed;
+    std::function<void(const plat::Menu&)> walk = [&](const plat::Menu& level) {
+      for (const auto& item : level.items()) {
+        if (item.popup) walk(*item.popup);
+        else grayed[item.id] = (item.flags & plat::MF_GRAYED) != 0;
+      }
+    };
+    walk(m);
+    std::string off;
+    for (unsigned id : {32883u, 32886u, 32912u, 32992u}) off += grayed.count(id) == 0 ? "none " : grayed[id] ? "off " : "on ";
+    menus.push_back(off);
+    return 0u;
+  });
+  const std::uint8_t bytes[] = {1};
+  plat::SetClipboardData(plat::RegisterClipboardFormat(u"Not text"), bytes);
+  grid()->m_grid.GridSelect(1, 2, 1, 4);
+  control().PressCell(1, 3, 2, 0);
+  plat::SetClipboardText(u"x");
+  control().PressCell(2, 3, 2, 0);
+  EXPECT_EQ(grid()->m_grid.GetRow(), 2) << "a press outside the selection moves to the cell";
+  doc().m_outputMode = 2;
+  control().PressCell(1, 1, 2, 0);
+  control().PressCell(2, 3, 2, 0);
+  ASSERT_EQ(menus.size(), 3u) << "no menu for a press on the mark column";
+  EXPECT_EQ(menus[0].substr(menus[0].size() - 6), "on on ");
+  EXPECT_EQ(menus[2].substr(menus[2].size() - 8), "off off ") << "a cut-only label takes no barcode or image";
 }
 
 }  // namespace

@@ -163,10 +163,10 @@ TEST_F(GridEditTest, PrintMarksTabMovesAndTheCellEditor) {
   EXPECT_FALSE(grid_.m_bModified) << "marks are no change of the data";
   // A press in the mark column reverses each selected row's mark on release.
   Select(1, 1, 2, 1);
-  g_bMarkTogglePending = true;
-  grid_.OnGridMouseUp(1, 0, 0, 0);
+  g_bMarkClickPending = true;
+  grid_.OnMouseUpGrid(1, 0, 0, 0);
   EXPECT_EQ(grid_.m_pRowFlags, (std::vector<int>{1, 0, 0, 1, 0}));
-  EXPECT_FALSE(g_bMarkTogglePending);
+  EXPECT_FALSE(g_bMarkClickPending);
   grid_.MarkRow(false, 0);
 
   struct Move {
