@@ -148,6 +148,7 @@ const plat::CommandMap& CNumbering2Dlg::GetCommandMap() const {
   static const plat::CommandMap map(&plat::Dialog::GetCommandMap(), {
       plat::on::Notify(IDC_HORZ_SPIN, plat::UDN_DELTAPOS, &CNumbering2Dlg::OnSpinHorz),
       plat::on::Notify(IDC_VERT_SPIN, plat::UDN_DELTAPOS, &CNumbering2Dlg::OnSpinVert),
+      plat::on::Command(IDC_PREVIEW, &CNumbering2Dlg::OnPreview),
   });
   return map;
 }
@@ -171,6 +172,7 @@ bool CNumbering2Dlg::OnInitDialog() {
     GetDlgItem(IDC_FROM_CORNER)->EnableWindow(false);
     GetDlgItem(IDC_FROM_POSITION)->EnableWindow(false);
   }
+  GetDlgItem(IDC_PREVIEW)->ShowWindow(m_bOfferPreview ? plat::SW_SHOW : plat::SW_HIDE);
   return true;
 }
 
@@ -201,6 +203,14 @@ void CNumbering2Dlg::OnOK() {
   const bool read = UpdateData(true);
   EnableWindow(true);
   if (read && m_pNotify != nullptr) m_pNotify->PostMessage(WM_NUMBERING_SETTINGS_DONE, 1);
+}
+
+void CNumbering2Dlg::OnPreview() {
+  EnableWindow(false);
+  const bool read = UpdateData(true);
+  EnableWindow(true);
+  // Sent, not posted: the settings stay as they are until the preview is over.
+  if (read && m_pNotify != nullptr) m_pNotify->SendMessage(WM_NUMBERING_SETTINGS_DONE, kNumberingSettingsPreview);
 }
 
 void CNumbering2Dlg::OnCancel() {
@@ -340,6 +350,7 @@ void CNumberingDlg::OnOK() {
   m_pSettings->m_fHorzSpacing = m_fHorzSpacing;
   m_pSettings->m_nCopies = m_nCopies;
   m_pSettings->m_nStartPosition = m_nStartPosition;
+  m_pSettings->m_bOfferPreview = m_preview && m_pRecords != nullptr;
   m_pSettings->Create(nullptr);
   m_pSettings->ShowWindow(plat::SW_SHOW);
   EnableWindow(false);
@@ -347,6 +358,12 @@ void CNumberingDlg::OnOK() {
 
 std::intptr_t CNumberingDlg::OnSettingsDone(std::uintptr_t result, std::intptr_t) {
   if (!m_pSettings) return 0;
+  if (result == kNumberingSettingsPreview) {
+    const CNumbering2Dlg& run = *m_pSettings;
+    if (m_preview && m_pRecords != nullptr)
+      m_preview(run.m_nCount, run.m_fHorzSpacing, run.m_fVertSpacing, run.m_nCopies, m_pObjects, *m_pRecords);
+    return 0;
+  }
   EnableWindow(true);
   if (result == 1) {
     m_nCount = m_pSettings->m_nCount;

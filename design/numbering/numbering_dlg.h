@@ -3,6 +3,8 @@
 // object in a preview), "Serialization Settings" (the numbered range inside a text and its step)
 // and "Serial Numbering Settings" (the run: values, copies of each, spacings, start position).
 
+#include <cstdint>
+#include <functional>
 #include <list>
 #include <memory>
 #include <string>
@@ -14,8 +16,9 @@
 class CFrame;
 
 // Posted by the settings dialog to the numbering dialog, and by that to its owner: wParam 1 OK,
-// 2 Cancel.
+// 2 Cancel. The settings dialog sends it with wParam 3 to have its run previewed.
 inline constexpr unsigned WM_NUMBERING_SETTINGS_DONE = 0x8067;
+inline constexpr std::uintptr_t kNumberingSettingsPreview = 3;
 
 using NumberingList = std::vector<std::unique_ptr<CNumbering>>;
 
@@ -52,7 +55,7 @@ class CNumbering2Dlg : public plat::Dialog {
   static constexpr unsigned IDD = 204;
   static constexpr unsigned IDC_COUNT = 1269, IDC_COUNT_SPIN = 1270, IDC_COPIES = 1271, IDC_COPIES_SPIN = 1272,
                             IDC_VERT = 1264, IDC_VERT_SPIN = 1266, IDC_HORZ = 1267, IDC_HORZ_SPIN = 1268,
-                            IDC_FROM_CORNER = 1874, IDC_FROM_POSITION = 1875;
+                            IDC_FROM_CORNER = 1874, IDC_FROM_POSITION = 1875, IDC_PREVIEW = 1273;
   explicit CNumbering2Dlg(plat::Window* parent = nullptr) : plat::Dialog(IDD, parent) {}
 
   bool OnInitDialog() override;
@@ -62,6 +65,8 @@ class CNumbering2Dlg : public plat::Dialog {
   const plat::CommandMap& GetCommandMap() const override;
   void OnSpinHorz(plat::Notification& note);
   void OnSpinVert(plat::Notification& note);
+  // Checks the run as OK does and, when it holds, asks the numbering dialog to preview it.
+  void OnPreview();
 
   int m_nCount = 0;
   float m_fVertSpacing = 0.0f;
@@ -71,6 +76,8 @@ class CNumbering2Dlg : public plat::Dialog {
   // The numbering dialog that waits for the notification. The window itself has no parent
   // widget: the waiting dialog is disabled meanwhile, and a disabled window's children are too.
   plat::Window* m_pNotify = nullptr;
+  // The Preview button shows only when the numbering dialog can preview.
+  bool m_bOfferPreview = false;
 };
 
 class CNumberingDlg : public plat::Dialog {
@@ -93,6 +100,12 @@ class CNumberingDlg : public plat::Dialog {
   void OnSelectableDblClk();
   void OnSerializedDblClk();
   std::intptr_t OnSettingsDone(std::uintptr_t result, std::intptr_t);
+  // Shows a run before it is arranged: its values, horizontal and vertical spacing (inches) and
+  // copies of each value, laid out from the dialog's objects and records. Set by the command that
+  // opens the dialog; without it the settings offer no preview.
+  using Preview = std::function<void(int values, float gapX, float gapY, int repeat,
+                                     const std::vector<CFrame*>& objects, const NumberingList& records)>;
+  Preview m_preview;
   CNumbering2Dlg* GetSettingsDialog() const { return m_pSettings.get(); }
   // The preview mapping of the first object onto the preview area (pixels): window origin and
   // extent, viewport origin and extent.

@@ -43,7 +43,7 @@ inline constexpr unsigned ID_FILE_PRINT_LABEL_MENU = 33046, ID_FILE_LABEL_PRINT_
                           ID_FILE_LABEL_PRINT_COPY_LABEL = 33016, ID_FILE_LABEL_PRINT_RECORD = 33018,
                           ID_FILE_LABEL_PREVIEW_NEXT = 33012, ID_FILE_LABEL_PREVIEW_PREV = 33004,
                           ID_FILE_PRINT_PREVIEW_MENU = 33045, ID_FILE_PRINT_PREVIEW_COPY_LABEL = 32958,
-                          ID_FILE_PRINT_PREVIEW_NUMBERING = 32957;
+                          ID_FILE_PRINT_PREVIEW_NUMBERING = 32957, ID_FILE_PRINT_RECORD = 32922;
 // The preview's print buttons to the layout view.
 inline constexpr unsigned WM_PREVIEW_PRINT = 0x505, WM_PREVIEW_COLOR_PRINT = 0x506,
                           WM_PREVIEW_COLOR_ADJUST_PRINT = 0x507;
@@ -614,6 +614,22 @@ class CTavikView : public CScaleScrollView, public CDocumentView {
   void OnUpdateFilePrintPreviewCopyLabel(plat::CmdUI& ui);
   void OnFilePrintPreviewNumbering();
   void OnUpdateFilePrintPreviewNumbering(plat::CmdUI& ui);
+  // The database data position preview: one copy of the selected linked object per record.
+  void OnFilePrintRecord();
+  void OnUpdateFilePrintRecord(plat::CmdUI& ui);
+  // The numbering dialog's preview: the selected objects put aside for `values` numbered values
+  // of `source`'s first object, `repeat` copies each, `gapX` and `gapY` inches apart, on a page
+  // fitted to them when `fitTape`; previewed, then the design and its selection are back.
+  void ApplyAutoCopy(int values, float gapX, float gapY, int repeat, const FrameList& source,
+                     const NumberingParts& parts, bool fitTape);
+  // Lets `dlg` preview its run through ApplyAutoCopy.
+  void OfferNumberingPreview(class CNumberingDlg& dlg);
+  // The data position previews' common road: the selected object put aside, `layOut` makes its
+  // copies (false when not every one was placed: `tooLarge` says so), the page fitted to them,
+  // the preview shown.
+  void PreviewDataPositions(const std::function<bool()>& layOut, unsigned tooLarge);
+  // The objects of the document that are not selected.
+  FrameList UnselectedObjects() const;
   // Puts the design aside before a temporary preview layout, with its page size; copies of
   // `staying` come back into the document at once.
   void BeginTemporaryLayout(const FrameList& staying);

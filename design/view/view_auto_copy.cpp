@@ -159,6 +159,7 @@ void CTavikView::OnEditNumbering() {
   CNumberingDlg dlg(this);
   dlg.m_pObjects = {source.front().get()};
   dlg.m_pRecords = &parts;
+  OfferNumberingPreview(dlg);
   if (dlg.DoModal() != plat::IDOK) return;
   BeginUndoStep();
   const FrameList selected = m_selection;

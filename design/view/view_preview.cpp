@@ -1,7 +1,8 @@
 // The print preview of the layout view and its temporary preview layouts: the document as it
-// prints, the sheet pages of a label setup print, and the data position previews of automatic
-// copies and serial numbers. A temporary layout puts the design aside and gets it back exactly
-// when its preview prints or closes; the user's undo history is not touched.
+// prints, the sheet pages of a label setup print, the data position previews of automatic
+// copies, serial numbers and database records, and the numbering dialog's preview. A temporary
+// layout puts the design aside and gets it back exactly when its preview prints or closes; the
+// user's undo history is not touched.
 
 #include <algorithm>
 #include <functional>
@@ -26,7 +27,7 @@
 namespace {
 
 constexpr unsigned kMsgCannotFindPrinterDrivers = 34054, kMsgCommandFailed = 61705, kMsgTooLong = 34268,
-                   kMsgNoNumberingTarget = 34196, kMsgNumberedTooLarge = 34197;
+                   kMsgNoNumberingTarget = 34196, kMsgNumberedTooLarge = 34197, kMsgCopiesTooLarge = 34247;
 
 void Say(unsigned id, unsigned icon = plat::MB_ICONEXCLAMATION) {
   plat::MessageBox(nullptr, CTavikApp::LoadStringRes(id), {}, plat::MB_OK | icon);
@@ -58,6 +59,8 @@ std::vector<plat::CommandMap::Entry> CTavikView::PreviewCommandEntries() {
       plat::on::Update(ID_FILE_PRINT_PREVIEW_COPY_LABEL, &CTavikView::OnUpdateFilePrintPreviewCopyLabel),
       plat::on::Command(ID_FILE_PRINT_PREVIEW_NUMBERING, &CTavikView::OnFilePrintPreviewNumbering),
       plat::on::Update(ID_FILE_PRINT_PREVIEW_NUMBERING, &CTavikView::OnUpdateFilePrintPreviewNumbering),
+      plat::on::Command(ID_FILE_PRINT_RECORD, &CTavikView::OnFilePrintRecord),
+      plat::on::Update(ID_FILE_PRINT_RECORD, &CTavikView::OnUpdateFilePrintRecord),
       plat::on::Message(WM_PREVIEW_PRINT, &CTavikView::OnPreviewPrintMessage),
       plat::on::Message(WM_PREVIEW_COLOR_PRINT, &CTavikView::OnPreviewColorPrintMessage),
       plat::on::Message(WM_PREVIEW_COLOR_ADJUST_PRINT, &CTavikView::OnPreviewColorAdjustPrintMessage),
@@ -296,6 +299,26 @@ int DataPreviewLength(const CTavikDoc& doc, ModelFlags model, bool* tooLong) {
 
 }  // namespace
 
+CTavikView::FrameList CTavikView::UnselectedObjects() const {
+  FrameList unselected;
+  for (const auto& o : m_pDoc->GetObjects())
+    if (std::ranges::find(m_selection, o.get()) == m_selection.end()) unselected.push_back(o.get());
+  return unselected;
+}
+
+void CTavikView::PreviewDataPositions(const std::function<bool()>& layOut, unsigned tooLarge) {
+  BeginTemporaryLayout(UnselectedObjects());
+  const bool placed = layOut();
+  m_pDoc->SetModifiedFlag(true);
+  InvalidateAll();
+  bool tooLong = false;
+  const ModelFlags model = theApp().m_modelFlags;
+  SetTemporaryPage(DataPreviewLength(*m_pDoc, model, &tooLong));
+  if (!placed) Say(tooLarge);
+  if (tooLong) SayTooLong(MaxLabelPageLength(model));
+  ShowPrintPreview();
+}
+
 void CTavikView::OnFilePrintPreviewCopyLabel() {
   theApp().m_commandLog.Write(ID_FILE_PRINT_PREVIEW_COPY_LABEL, u"");
   m_nLabelPrintState = 0;
@@ -307,20 +330,12 @@ void CTavikView::OnFilePrintPreviewCopyLabel() {
   if (dlg.DoModal() != plat::IDOK) return;
   OwnedFrames source;
   source.push_back(m_selection.front()->CloneForUndo());
-  FrameList staying;
-  for (const auto& o : m_pDoc->GetObjects())
-    if (o.get() != m_selection.front()) staying.push_back(o.get());
-  BeginTemporaryLayout(staying);
-  const bool placed = LayOutCopies(source, dlg.m_nCopies, CTavikApp::InchToTenthMm(dlg.m_fHorzSpacing),
-                                   CTavikApp::InchToTenthMm(dlg.m_fVertSpacing), false);
-  m_pDoc->SetModifiedFlag(true);
-  InvalidateAll();
-  bool tooLong = false;
-  const ModelFlags model = theApp().m_modelFlags;
-  SetTemporaryPage(DataPreviewLength(*m_pDoc, model, &tooLong));
-  if (!placed) Say(kMsgNumberedTooLarge);
-  if (tooLong) SayTooLong(MaxLabelPageLength(model));
-  ShowPrintPreview();
+  PreviewDataPositions(
+      [&] {
+        return LayOutCopies(source, dlg.m_nCopies, CTavikApp::InchToTenthMm(dlg.m_fHorzSpacing),
+                            CTavikApp::InchToTenthMm(dlg.m_fVertSpacing), false);
+      },
+      kMsgNumberedTooLarge);
 }
 
 void CTavikView::OnFilePrintPreviewNumbering() {
@@ -342,21 +357,71 @@ void CTavikView::OnFilePrintPreviewNumbering() {
   dlg.m_nCount = 2;
   dlg.m_fHorzSpacing = dlg.m_fVertSpacing = 0.08f;
   dlg.m_nCopies = 1;
-  dlg.m_nStartPosition = 0;
+  dlg.m_nStartPosition = -1;
+  OfferNumberingPreview(dlg);
   if (dlg.DoModal() != plat::IDOK) return;
-  FrameList staying;
-  for (const auto& o : m_pDoc->GetObjects())
-    if (o.get() != m_selection.front()) staying.push_back(o.get());
-  BeginTemporaryLayout(staying);
-  const bool placed =
-      LayOutNumberedCopies(source, parts, dlg.m_nCount, CTavikApp::InchToTenthMm(dlg.m_fHorzSpacing),
-                           CTavikApp::InchToTenthMm(dlg.m_fVertSpacing), dlg.m_nCopies, false);
+  PreviewDataPositions(
+      [&] {
+        return LayOutNumberedCopies(source, parts, dlg.m_nCount, CTavikApp::InchToTenthMm(dlg.m_fHorzSpacing),
+                                    CTavikApp::InchToTenthMm(dlg.m_fVertSpacing), dlg.m_nCopies, false);
+      },
+      kMsgNumberedTooLarge);
+}
+
+// A linked object alone, on a page that is not two columns: what the database copies are made of.
+void CTavikView::OnUpdateFilePrintRecord(plat::CmdUI& ui) {
+  ui.Enable(m_pDoc != nullptr && m_pDoc->m_layoutMode != 2 && CanCopyRecords());
+}
+
+void CTavikView::OnFilePrintRecord() {
+  theApp().m_commandLog.Write(ID_FILE_PRINT_RECORD, u"");
+  m_nLabelPrintState = 0;
+  if (m_pDoc == nullptr || !CanCopyRecords()) return;
+  CPlaceCsvRecordDlg dlg(this);
+  dlg.m_fHorzSpacing = dlg.m_fVertSpacing = 0.08f;
+  dlg.m_nCopies = 1;
+  dlg.m_nStartPosition = -1;
+  dlg.m_bRecordsLinked = m_pDoc->HasLinkedObjects() && m_pCsvDlg != nullptr;
+  dlg.m_nMarkedRows = m_pCsvDlg != nullptr ? m_pCsvDlg->CountMarkedRows() : 0;
+  if (dlg.DoModal() != plat::IDOK) return;
+  OwnedFrames source;
+  source.push_back(m_selection.front()->CloneForUndo());
+  PreviewDataPositions(
+      [&] {
+        return LayOutRecordCopies(source, dlg.m_nRowOption == 1, CTavikApp::InchToTenthMm(dlg.m_fHorzSpacing),
+                                  CTavikApp::InchToTenthMm(dlg.m_fVertSpacing), dlg.m_nCopies, false);
+      },
+      kMsgCopiesTooLarge);
+}
+
+// --- the numbering dialog's preview ---
+
+void CTavikView::OfferNumberingPreview(CNumberingDlg& dlg) {
+  dlg.m_preview = [this](int values, float gapX, float gapY, int repeat, const FrameList& objects,
+                         const NumberingParts& parts) {
+    // A continuous tape is as long as what is on it; a label sheet keeps its page.
+    ApplyAutoCopy(values, gapX, gapY, repeat, objects, parts, m_pDoc != nullptr && m_pDoc->m_sheetEnabled == 0);
+  };
+}
+
+void CTavikView::ApplyAutoCopy(int values, float gapX, float gapY, int repeat, const FrameList& source,
+                               const NumberingParts& parts, bool fitTape) {
+  if (m_pDoc == nullptr || source.empty() || source.front() == nullptr) return;
+  const FrameList selected = m_selection;
+  // The layout moves its source to the corner: it gets a copy, so that the dialog's object keeps
+  // its place for the arrangement that may follow the preview.
+  OwnedFrames working;
+  working.push_back(source.front()->CloneForUndo());
+  BeginTemporaryLayout(UnselectedObjects());
+  const bool placed = LayOutNumberedCopies(working, parts, values, CTavikApp::InchToTenthMm(gapX),
+                                           CTavikApp::InchToTenthMm(gapY), repeat, false);
+  if (fitTape) FitTapeLength();
   m_pDoc->SetModifiedFlag(true);
   InvalidateAll();
-  bool tooLong = false;
-  const ModelFlags model = theApp().m_modelFlags;
-  SetTemporaryPage(DataPreviewLength(*m_pDoc, model, &tooLong));
   if (!placed) Say(kMsgNumberedTooLarge);
-  if (tooLong) SayTooLong(MaxLabelPageLength(model));
   ShowPrintPreview();
+  // The design is back with its own objects; the selection the dialog works on comes back too.
+  for (CFrame* obj : selected)
+    if (std::ranges::any_of(m_pDoc->GetObjects(), [obj](const auto& o) { return o.get() == obj; }))
+      Select(obj, true, false);
 }

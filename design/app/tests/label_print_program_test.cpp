@@ -1,15 +1,18 @@
-// Print preview and label setup print in the running program, printed through the print dialog,
-// the model's store printer, its real graphics driver and the TCP/IP port monitor to a listener on
-// 127.0.0.1: each page the printer gets is dot for dot the page the preview showed, the sheet
-// pages hold their labels where the sheet's grid puts them, and the design is back byte for byte
+// Print preview, the data position previews and label setup print in the running program,
+// printed through the print dialog, the model's store printer, its real graphics driver and the
+// TCP/IP port monitor to a listener on 127.0.0.1: each page the printer gets is dot for dot the
+// page the preview showed, the sheet pages hold their labels where the sheet's grid puts them,
+// each database row's copy shows that row where it lies, and the design is back byte for byte
 // (with its undo history) when the preview prints or closes.
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,19 +22,24 @@
 #include "design/app/design_app.h"
 #include "design/app/main_frame.h"
 #include "design/app/tests/app_test_support.h"
+#include "design/database/csv_dlg.h"
 #include "design/document/draw_rect.h"
 #include "design/document/tavik_doc.h"
+#include "design/mergetext/draw_merge_text.h"
 #include "design/numbering/numbering_dlg.h"
 #include "design/numbering/place_copy_dlg.h"
 #include "design/printing/dialogs/label_print_dialogs.h"
 #include "design/printing/print_dialog.h"
+#include "design/printing/tests/job_dots.h"
 #include "design/shell/tavik_app.h"
 #include "design/text/draw_text.h"
 #include "design/view/print_preview_view.h"
 #include "design/view/tavik_view.h"
 #include "driver/graphics/pcl/tests/pcl_raster_reader.h"
+#include "platform/base/path.h"
 #include "platform/base/text.h"
 #include "platform/ui/command_target.h"
+#include "platform/ui/common_dialogs.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dialog.h"
 #include "portmonitor/monitor/tests/printer_stand_in.h"
@@ -40,6 +48,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using Preview = CTavikPreviewView;
+constexpr unsigned kSerialNumbering = 32907;  // Serial Numbering of the selected object
 
 // The raster pages of a job: the job record (128 bytes), the job header, the pages.
 std::vector<pcltest::RasterPage> JobPages(const std::vector<std::uint8_t>& bytes) {
@@ -58,10 +67,6 @@ void SaveScreen(const plat::Window& window, const std::string& name) {
   const std::filesystem::path folder(TAVIK_SCREEN_DIR);
   std::filesystem::create_directories(folder);
   EXPECT_TRUE(window.SaveImage(folder / (name + ".png")));
-}
-
-bool Dot(const std::vector<std::uint8_t>& row, int x) {
-  return x >= 0 && std::size_t(x / 8) < row.size() && (row[std::size_t(x / 8)] & (0x80 >> (x % 8)));
 }
 
 // The printed page against the preview's: the same dot wherever the preview has a pixel, nothing
@@ -457,6 +462,237 @@ TEST_F(LabelPrintProgram, QuickPrintOffersTheKindsAndPreviewsFollowTheSplitPage)
     EXPECT_EQ(d.m_pageLength, length);
   }
   EXPECT_TRUE(listener.connections().empty());
+}
+
+// Database data position preview: a linked text alone becomes one copy per row of its data file,
+// laid across the tape from its corner next to the rest of the label. Print in the preview prints
+// the page dot for dot as shown, and inside each copy exactly the dots of the linked text showing
+// that copy's row at that place; the label file and its undo history are what they were.
+TEST_F(LabelPrintProgram, DatabasePositionPreviewShowsEachRowWhereItPrints) {
+  const std::vector<std::u16string> rows = {u"Apple 17", u"Birch 204", u"Cedar 3", u"Dune 58"};
+  const auto data = store.folder() / "rows.csv";
+  {
+    std::ofstream out(data);
+    out << "Name\n";
+    for (const auto& r : rows) out << plat::ToUtf8(r) << "\n";
+  }
+  {
+    plat::ScopedCommonDialogHooks dialogs{{.file = [&](const plat::FileDialogRequest&) {
+                                             return plat::FileDialogResult{true, {plat::FromFileSystemPath(data)}, 1};
+                                           },
+                                           .folder = nullptr,
+                                           .color = nullptr}};
+    ASSERT_TRUE(frame().RouteCommand(ID_DB_CONNECT));
+    app->PumpMessages();
+  }
+  CCsvDlg* grid = view().GetRecordGrid();
+  ASSERT_NE(grid, nullptr);
+  ASSERT_EQ(grid->GetRecordCount(), int(rows.size()));
+  CTavikDoc& d = doc();
+  d.m_orientation = 1;
+  d.m_outputMode = 1;
+  grid->m_grid.SetRow(1);
+  grid->m_grid.SetCol(2);
+  grid->m_grid.SetRowSel(1);
+  grid->m_grid.SetColSel(2);
+  grid->SendMessage(plat::WM_COMMAND, CCsvDlg::ID_ADD_TEXT);
+  ASSERT_EQ(d.GetObjects().size(), 1u);
+  auto* linked = dynamic_cast<CDrawMergeText*>(d.GetObjects()[0].get());
+  ASSERT_NE(linked, nullptr);
+  // Italic: printed from its glyph outlines, as the document draws them.
+  linked->m_strFaceName = u"Liberation Sans";
+  linked->m_bItalic = 1;
+  linked->UpdateRegion();
+  linked->Offset(150, 120);
+  CFrame* rect = AddRect({40, 900, 300, 1000});
+
+  view().Select(rect, false, false);
+  EXPECT_TRUE(Enabled(ID_FILE_PRINT_PREVIEW_MENU));
+  EXPECT_FALSE(Enabled(ID_FILE_PRINT_RECORD)) << "a frame is linked to nothing";
+  view().Select(linked, true, false);
+  EXPECT_FALSE(Enabled(ID_FILE_PRINT_RECORD)) << "two selected";
+  view().Select(linked, false, false);
+  EXPECT_TRUE(Enabled(ID_FILE_PRINT_RECORD));
+  d.m_layoutMode = 2;
+  EXPECT_FALSE(Enabled(ID_FILE_PRINT_RECORD)) << "two columns";
+  d.m_layoutMode = 0;
+
+  const auto before = Saved("before");
+  const bool couldUndo = d.OnUpdateEditUndo();
+  std::vector<unsigned> shown;
+  plat::Bitmap previewed;
+  std::vector<std::pair<plat::Rect, std::u16string>> copies;
+  PrintablePage page;
+  {
+    plat::ScopedModalDialogHook hook([&](plat::Dialog& dlg) {
+      shown.push_back(dlg.templateId());
+      if (dlg.templateId() == CPlaceCsvRecordDlg::IDD) {
+        EXPECT_EQ(dlg.IsDlgButtonChecked(CPlaceCsvRecordDlg::IDC_ALL_ROWS), 1);
+        EXPECT_EQ(dlg.GetDlgItemText(CPlaceCsvRecordDlg::IDC_HORZ), u"0.08");
+        EXPECT_EQ(dlg.GetDlgItemText(CPlaceCsvRecordDlg::IDC_VERT), u"0.08");
+        EXPECT_EQ(dlg.GetDlgItemText(CPlaceCsvRecordDlg::IDC_COPIES), u"1");
+        EXPECT_FALSE(dlg.GetDlgItem(CPlaceCsvRecordDlg::IDC_FROM_POSITION)->IsWindowEnabled()) << "from the corner";
+        dlg.ClickButton(plat::IDOK);
+      } else if (auto* preview = dynamic_cast<Preview*>(&dlg)) {
+        ASSERT_EQ(preview->Pages().size(), 1u);
+        previewed = preview->Pages()[0].Clone();
+        page = {previewed.Width(), previewed.Height(), d.m_pageWidth, d.m_pageLength};
+        for (const auto& o : d.GetObjects())
+          if (const auto* t = dynamic_cast<const CDrawMergeText*>(o.get()))
+            copies.push_back({t->m_rcPosition.Normalized(), t->m_strText});
+        dlg.ClickButton(Preview::IDC_PREVIEW_RECORD_PRINT);
+      } else {
+        dlg.ClickButton(plat::IDOK);  // the print dialog
+      }
+    });
+    frame().SendMessage(plat::WM_COMMAND, ID_FILE_PRINT_RECORD);
+  }
+  EXPECT_EQ(shown, (std::vector<unsigned>{CPlaceCsvRecordDlg::IDD, Preview::IDD_PREVIEW_RECORD, CTavikNewPrnDlg::IDD}));
+  ASSERT_EQ(copies.size(), rows.size());
+  EXPECT_EQ(copies[0].first.TopLeft(), (plat::Point{0, 0})) << "from the tape's corner";
+  for (std::size_t k = 0; k < rows.size(); ++k) EXPECT_EQ(copies[k].second, rows[k]) << k;
+  // 0.08 inch (20 units) between neighbours across, or the next row of the tape.
+  const plat::Rect a = copies[0].first, b = copies[1].first;
+  EXPECT_TRUE((b.left == a.right + 20 && b.top == a.top) || (b.left == 0 && b.top > a.bottom)) << b.left << "," << b.top;
+  ASSERT_TRUE(previewed);
+  const auto pages = JobPages(Job(0));
+  ASSERT_EQ(pages.size(), 1u);
+  ExpectSameDots(pages[0], previewed, 1);
+  EXPECT_EQ(Saved("after"), before);
+  EXPECT_EQ(d.OnUpdateEditUndo(), couldUndo) << "the undo history is kept";
+  EXPECT_EQ(linked->m_strFieldName, u"Name") << "the design's own linked text is back";
+
+  // Each copy against the linked text itself showing that row, put where the copy lies.
+  for (std::size_t k = 0; k < rows.size(); ++k) {
+    SCOPED_TRACE(k);
+    d.m_recordRow = int(k) + 1;
+    linked->ApplyLinkData();
+    linked->RecalcLayout();
+    linked->RecalcLayout();
+    ASSERT_EQ(linked->m_strText, rows[k]);
+    const plat::Rect at = linked->m_rcPosition.Normalized(), copy = copies[k].first;
+    linked->Offset(copy.left - at.left, copy.top - at.top);
+    g_nPrintKind = 0;
+    g_nPrintPass = 1;
+    const auto reference = ReferenceDots(d, page.horzres, page.vertres, page, true);
+    g_nPrintKind = -1;
+    std::size_t drawn = 0, differ = 0;
+    for (int y = page.Y(copy.top); y < std::min(page.Y(copy.bottom), page.vertres); ++y)
+      for (int x = page.X(copy.left); x < std::min(page.X(copy.right), page.horzres); ++x) {
+        const bool want = reference[std::size_t(y)][std::size_t(x)];
+        drawn += want;
+        differ += want != Dot(pages[0].rows[std::size_t(y)], x);
+      }
+    EXPECT_GT(drawn, 50u);
+    EXPECT_EQ(differ, 0u);
+  }
+}
+
+// The numbering dialog's Preview: the settings' run is checked, the selected text previewed as
+// its numbered copies on a tape fitted to them, and the design comes back with its selection.
+// Cancel then leaves the document as it was; after another preview, OK from the current position
+// numbers the text where it stands.
+TEST_F(LabelPrintProgram, NumberingDialogPreviewShowsTheNumberedCopies) {
+  CTavikDoc& d = doc();
+  d.m_orientation = 1;
+  d.m_outputMode = 1;
+  auto text = std::make_unique<CDrawText>(plat::Rect{200, 150, 420, 210});
+  text->m_strFaceName = u"Liberation Sans";
+  text->SetText(u"No.7");
+  CFrame* numbered = d.AddObject(std::move(text));
+  AddRect({40, 600, 300, 700});
+  view().Select(numbered, false, false);
+  const auto before = Saved("before");
+  const bool couldUndo = d.OnUpdateEditUndo();
+
+  // Runs Serial Numbering with a run of 3 from the settings, previews it and ends the settings
+  // with `end`; the objects the preview showed.
+  const auto run = [&](unsigned end, std::vector<std::pair<plat::Rect, std::u16string>>* previewed,
+                       plat::Bitmap* picture, PrintablePage* page) {
+    plat::ScopedModalDialogHook hook([&](plat::Dialog& dlg) {
+      auto& n = static_cast<CNumberingDlg&>(dlg);
+      n.Item<plat::ListBox>(CNumberingDlg::IDC_SELECTABLE)->Choose(0);
+      n.ClickButton(CNumberingDlg::IDC_RIGHT);
+      n.OnIdleUpdateCmdUI();
+      n.ClickButton(plat::IDOK);
+      CNumbering2Dlg* settings = n.GetSettingsDialog();
+      ASSERT_NE(settings, nullptr);
+      ASSERT_TRUE(settings->GetDlgItem(CNumbering2Dlg::IDC_PREVIEW)->IsWindowVisible());
+      // Group boxes hold their controls: only other overlaps are faults.
+      std::vector<std::string> problems = settings->LayoutProblems();
+      std::erase_if(problems, [](const std::string& p) { return p.find("QGroupBox") != std::string::npos; });
+      EXPECT_EQ(problems, std::vector<std::string>{});
+      SaveScreen(*settings, "numbering_settings");
+      // Out of range: the run's own message, no preview.
+      settings->SetDlgItemText(CNumbering2Dlg::IDC_COUNT, u"301");
+      {
+        plat::ScopedModalDialogHook none([](plat::Dialog& unexpected) {
+          ADD_FAILURE() << "dialog " << unexpected.templateId();
+        });
+        settings->ClickButton(CNumbering2Dlg::IDC_PREVIEW);
+      }
+      settings->SetDlgItemText(CNumbering2Dlg::IDC_COUNT, u"3");
+      {
+        plat::ScopedModalDialogHook preview([&](plat::Dialog& p) {
+          ASSERT_NE(dynamic_cast<Preview*>(&p), nullptr);
+          EXPECT_EQ(p.templateId(), Preview::IDD_PREVIEW_RECORD);
+          ASSERT_EQ(static_cast<Preview&>(p).Pages().size(), 1u);
+          *picture = static_cast<Preview&>(p).Pages()[0].Clone();
+          *page = {picture->Width(), picture->Height(), d.m_pageWidth, d.m_pageLength};
+          for (const auto& o : d.GetObjects())
+            if (const auto* t = dynamic_cast<const CDrawText*>(o.get()))
+              previewed->push_back({o->m_rcPosition.Normalized(), t->m_strText});
+          p.ClickButton(Preview::IDC_PREVIEW_RECORD_CLOSE);
+        });
+        settings->ClickButton(CNumbering2Dlg::IDC_PREVIEW);
+      }
+      EXPECT_EQ(view().GetSelection(), std::vector<CFrame*>{numbered}) << "the selection is back";
+      EXPECT_TRUE(n.IsRunning()) << "the dialogs wait for the run";
+      if (end == plat::IDOK) settings->CheckRadioButton(CNumbering2Dlg::IDC_FROM_CORNER,
+                                                        CNumbering2Dlg::IDC_FROM_POSITION,
+                                                        CNumbering2Dlg::IDC_FROM_POSITION);
+      settings->ClickButton(end);
+      app->PumpMessages();
+      if (n.IsRunning()) n.ClickButton(plat::IDCANCEL);
+    });
+    frame().SendMessage(plat::WM_COMMAND, kSerialNumbering);
+  };
+
+  std::vector<std::pair<plat::Rect, std::u16string>> previewed;
+  plat::Bitmap picture;
+  PrintablePage page;
+  run(plat::IDCANCEL, &previewed, &picture, &page);
+  ASSERT_EQ(previewed.size(), 3u) << "the text's copies, the frame apart";
+  EXPECT_EQ(previewed[0].first.TopLeft(), (plat::Point{0, 0})) << "from the tape's corner";
+  const std::vector<std::u16string> numbers = {u"No.7", u"No.8", u"No.9"};
+  // Each number shows on the preview's page where its copy lies, each with dots of its own.
+  std::vector<std::vector<bool>> shownDots;
+  for (std::size_t k = 0; k < 3; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(previewed[k].second, numbers[k]);
+    const plat::Rect r = previewed[k].first;
+    std::vector<bool> dots;
+    for (int y = page.Y(r.top); y < page.Y(r.top) + page.Y(r.Height()); ++y)
+      for (int x = page.X(r.left); x < page.X(r.left) + page.X(r.Width()); ++x)
+        dots.push_back(x < picture.Width() && y < picture.Height() && (picture.GetPixel(x, y) & 0xFFFFFF) == 0);
+    EXPECT_GT(std::count(dots.begin(), dots.end(), true), 50);
+    shownDots.push_back(std::move(dots));
+  }
+  EXPECT_NE(shownDots[0], shownDots[1]);
+  EXPECT_NE(shownDots[1], shownDots[2]);
+  EXPECT_EQ(Saved("after cancel"), before);
+  EXPECT_EQ(d.OnUpdateEditUndo(), couldUndo);
+  EXPECT_TRUE(listener.connections().empty());
+
+  previewed.clear();
+  run(plat::IDOK, &previewed, &picture, &page);
+  std::vector<std::pair<plat::Point, std::u16string>> arranged;
+  for (const auto& o : d.GetObjects())
+    if (const auto* t = dynamic_cast<const CDrawText*>(o.get()))
+      arranged.push_back({o->m_rcPosition.Normalized().TopLeft(), t->m_strText});
+  ASSERT_EQ(arranged.size(), 3u) << "the text is replaced by its numbers";
+  EXPECT_EQ(arranged[0], (std::pair<plat::Point, std::u16string>{{200, 150}, u"No.7"})) << "where it stood";
+  EXPECT_EQ(arranged[2].second, u"No.9");
 }
 
 }  // namespace

@@ -57,9 +57,7 @@ constexpr ModelFlags Bit(int b) { return ModelFlags{1} << b; }
 
 // Commands whose handlers belong to parts of the program still to come, by owner.
 const std::map<std::string, std::vector<unsigned>>& LaterCommands() {
-  static const std::map<std::string, std::vector<unsigned>> owners = {
-      {"printing", {32922}},
-  };
+  static const std::map<std::string, std::vector<unsigned>> owners = {};
   return owners;
 }
 
