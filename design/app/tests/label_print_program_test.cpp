@@ -664,6 +664,7 @@ TEST_F(LabelPrintProgram, NumberingDialogPreviewShowsTheNumberedCopies) {
   run(plat::IDCANCEL, &previewed, &picture, &page);
   ASSERT_EQ(previewed.size(), 3u) << "the text's copies, the frame apart";
   EXPECT_EQ(previewed[0].first.TopLeft(), (plat::Point{0, 0})) << "from the tape's corner";
+  EXPECT_EQ(page.lengthTenths, 700 + 20) << "the tape as long as the frame below the copies, 2 mm more";
   const std::vector<std::u16string> numbers = {u"No.7", u"No.8", u"No.9"};
   // Each number shows on the preview's page where its copy lies, each with dots of its own.
   std::vector<std::vector<bool>> shownDots;
@@ -683,6 +684,17 @@ TEST_F(LabelPrintProgram, NumberingDialogPreviewShowsTheNumberedCopies) {
   EXPECT_EQ(Saved("after cancel"), before);
   EXPECT_EQ(d.OnUpdateEditUndo(), couldUndo);
   EXPECT_TRUE(listener.connections().empty());
+
+  // A label sheet keeps its page under the preview.
+  d.m_sheetEnabled = 1;
+  d.m_sheetLabelWidth = 600;
+  d.m_sheetLabelLength = 900;
+  const int sheetPage = d.m_pageLength;
+  previewed.clear();
+  run(plat::IDCANCEL, &previewed, &picture, &page);
+  EXPECT_EQ(previewed.size(), 3u);
+  EXPECT_EQ(page.lengthTenths, sheetPage);
+  d.m_sheetEnabled = 0;
 
   previewed.clear();
   run(plat::IDOK, &previewed, &picture, &page);
