@@ -33,6 +33,7 @@ plat::Picture Turned(plat::Picture p, int quarterTurns) {
   const int q = ((quarterTurns % 4) + 4) % 4;
   if (q == 0) return p;
   plat::Picture t;
+  t.opaque = p.opaque;
   t.width = q % 2 ? p.height : p.width;
   t.height = q % 2 ? p.width : p.height;
   t.argb.resize(p.argb.size());
@@ -59,17 +60,19 @@ plat::Picture Turned(plat::Picture p, int quarterTurns) {
 void BlitPicture(plat::Dc& dc, plat::Picture p, const Rect& to, bool white) {
   if (p.width <= 0 || p.height <= 0) return;
   bool transparent = false;
-  for (std::uint32_t& px : p.argb) {
-    const std::uint32_t a = px >> 24;
-    if (a == 0) {
-      transparent = true;
-    } else if (white) {
-      px = 0xFFFFFFFFu;
-    } else if (a != 255) {
-      auto blend = [a](std::uint32_t v) { return (v * a + 255u * (255u - a) + 127u) / 255u; };
-      px = 0xFF000000u | blend((px >> 16) & 0xFF) << 16 | blend((px >> 8) & 0xFF) << 8 | blend(px & 0xFF);
+  // An opaque picture drawn in its colours is drawn as it is: nothing to look for or change.
+  if (!p.opaque || white)
+    for (std::uint32_t& px : p.argb) {
+      const std::uint32_t a = px >> 24;
+      if (a == 0) {
+        transparent = true;
+      } else if (white) {
+        px = 0xFFFFFFFFu;
+      } else if (a != 255) {
+        auto blend = [a](std::uint32_t v) { return (v * a + 255u * (255u - a) + 127u) / 255u; };
+        px = 0xFF000000u | blend((px >> 16) & 0xFF) << 16 | blend((px >> 8) & 0xFF) << 8 | blend(px & 0xFF);
+      }
     }
-  }
   const std::int64_t w = Sub(to.right, to.left), h = Sub(to.bottom, to.top);
   if (!transparent) {
     dc.StretchBlt(to.left, to.top, int(w), int(h), plat::Bitmap::FromPixels(p.width, p.height, std::move(p.argb)), 0,

@@ -386,8 +386,9 @@ std::optional<Bitmap> SourceBitmap(SurfObj* src, const XlateObj* xlate, DrawAttr
 }
 
 // Whether a blit sets every pixel of its destination without reading it: a solid or plain
-// fill, or an unstretched source copy from wholly inside a recorded bitmap. Decided before the
-// blit runs, so that nothing of it can fail.
+// fill, or a source copy, stretched or not, from wholly inside a recorded bitmap (every
+// destination pixel then covers source pixels). Decided before the blit runs, so that nothing of
+// it can fail.
 bool BlitSetsAll(SurfObj* src, const Rect& destRect, const Rect& srcRect, BrushObj* brush, std::uint32_t rop3Index) {
   switch (rop3Index) {
     case 0x00:
@@ -396,10 +397,9 @@ bool BlitSetsAll(SurfObj* src, const Rect& destRect, const Rect& srcRect, BrushO
                                                    : brush->iSolidColor != kBrushNotSolid);
     case 0xCC: {
       const EngSurface* s = SurfaceOf(src);
-      return s && !s->source.IsNull() && destRect.Width() == srcRect.Width() &&
-             destRect.Height() == srcRect.Height() && destRect.Width() > 0 && destRect.Height() > 0 &&
-             srcRect.left >= 0 && srcRect.top >= 0 && srcRect.right <= s->source.Width() &&
-             srcRect.bottom <= s->source.Height();
+      const Rect from = srcRect.Normalized();
+      return s && !s->source.IsNull() && destRect.Width() != 0 && destRect.Height() != 0 && !from.IsEmpty() &&
+             from.left >= 0 && from.top >= 0 && from.right <= s->source.Width() && from.bottom <= s->source.Height();
     }
     default: return false;
   }
@@ -430,7 +430,8 @@ DdiBool Blit(SurfObj* dst, SurfObj* src, ClipObj* clip, XlateObj* xlate, const R
              BrushObj* brush, Point* pptlBrush, std::uint32_t rop3Index, int stretchMode) {
   const std::uint32_t rop = std::uint32_t{rop3Index} << 16;
   const bool setsAll = BlitSetsAll(src, destRect, srcRect, brush, rop3Index);
-  if (setsAll && rop3Index == 0xCC && destRect.left < destRect.right && destRect.top < destRect.bottom) {
+  if (setsAll && rop3Index == 0xCC && destRect.left < destRect.right && destRect.top < destRect.bottom &&
+      destRect.Width() == srcRect.Width() && destRect.Height() == srcRect.Height()) {
     const Bitmap& source = SurfaceOf(src)->source;
     if (!source.IsMonochrome()) return CopyRecordedPixels(dst, clip, destRect, srcRect, source);
   }

@@ -33,8 +33,10 @@ std::optional<Picture> DecodePicture(std::span<const std::uint8_t> bytes) {
                  qsizetype(picture.width) * 4, format);
     if (reader.read(&image) && image.constBits() == reinterpret_cast<const uchar*>(picture.argb.data()) &&
         image.format() == format && image.width() == picture.width && image.height() == picture.height) {
-      if (format == QImage::Format_RGB32)
+      if (format == QImage::Format_RGB32) {
         for (std::uint32_t& px : picture.argb) px |= 0xFF000000u;
+        picture.opaque = true;
+      }
       return picture;
     }
     // The reader made a picture of its own after all: start again on the general road.

@@ -15,6 +15,8 @@ struct Picture {
   int width = 0;
   int height = 0;
   std::vector<std::uint32_t> argb;  // 0xAARRGGBB, not premultiplied, top row first
+  // Known to have no alpha below 255 (its file holds none), so nothing need look for any.
+  bool opaque = false;
 };
 
 // The picture the bytes hold; none when no reader knows them or they are damaged.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "platform/gdi/fill_cache.h"
 
@@ -386,6 +387,57 @@ void RasterBackend::FillRegion(const Region& region, std::uint32_t rop, const Br
   FillBrush(Clipped(region, attrs), rop, brush, attrs);
 }
 
+namespace {
+
+// The source pixels one destination pixel covers along an axis: destination pixel i of `d`
+// covers `count` (at least one) source pixels from i * s / d.
+struct Cover {
+  int first = 0;
+  int count = 1;
+};
+Cover CoverOf(int i, int s, int d) {
+  const int first = static_cast<int>(static_cast<long long>(i) * s / d);
+  return {first, std::max(1, static_cast<int>(static_cast<long long>(i + 1) * s / d) - first)};
+}
+
+// A stretched copy of colour pixels onto colour pixels from wholly inside the source: the source
+// columns of each destination column of the area are found once, so each row is walked without a
+// division or a bounds check per pixel. `combine` gives the 0x00RRGGBB a destination pixel shows
+// from the source pixels it covers (`rows` rows of `srcW` pixels from `at`, `count` of them a row);
+// pixel values and colour references only order their channels differently, which AND, OR and a
+// channel's average leave alone.
+template <class Combine>
+void StretchColourRows(const Region& area, const Rect& destRect, bool flipX, bool flipY, int dw, int dh, int sw,
+                       int sh, int sx0, int sy0, const std::uint32_t* spx, int srcW, std::uint32_t* pixels, int w,
+                       std::uint8_t rop3, Combine combine) {
+  const Rect box = area.Box();
+  std::vector<Cover> columns(static_cast<std::size_t>(box.Width()));
+  for (int x = box.left; x < box.right; ++x) {
+    const int rx = x - destRect.left;
+    Cover c = CoverOf(flipX ? dw - 1 - rx : rx, sw, dw);
+    c.first += sx0;
+    columns[static_cast<std::size_t>(x - box.left)] = c;
+  }
+  for (const Region::Band& band : area.Bands())
+    for (int y = band.top; y < band.bottom; ++y) {
+      const int ry = y - destRect.top;
+      const Cover rows = CoverOf(flipY ? dh - 1 - ry : ry, sh, dh);
+      const std::uint32_t* from = spx + static_cast<std::size_t>(sy0 + rows.first) * srcW;
+      std::uint32_t* to = pixels + static_cast<std::size_t>(y) * w;
+      for (const Region::Span& s : band.spans) {
+        const Cover* c = columns.data() + (s.left - box.left);
+        if (rop3 == 0xCC) {
+          for (int x = s.left; x < s.right; ++x, ++c) to[x] = 0xFF000000u | combine(from + c->first, c->count, rows.count);
+        } else {
+          for (int x = s.left; x < s.right; ++x, ++c)
+            to[x] = 0xFF000000u | ApplyRop3(rop3, 0, combine(from + c->first, c->count, rows.count), to[x] & 0x00FFFFFFu);
+        }
+      }
+    }
+}
+
+}  // namespace
+
 void RasterBackend::StretchBlt(const BltRect& dest, const Bitmap& source, const BltRect& src, std::uint32_t rop,
                                ColorRef srcBkColor, const DrawAttributes& attrs) {
   if (dest.width == 0 || dest.height == 0) return;
@@ -424,12 +476,45 @@ void RasterBackend::StretchBlt(const BltRect& dest, const Bitmap& source, const 
   const bool sameSize = dw == sw && dh == sh;
   // A plain colour copy of unmirrored pixels: rows of the source go over as they are.
   const bool plainCopy = sameSize && index == 0xCC && !flipX && !flipY && !monoSource && !monoDest;
+  const bool insideSource = sx0 >= 0 && sy0 >= 0 && static_cast<long long>(sx0) + sw <= srcW &&
+                            static_cast<long long>(sy0) + sh <= srcH;
+  if (!plainCopy && insideSource && !monoSource && !monoDest && !Rop3UsesPattern(rop)) {
+    auto stretch = [&](auto combine) {
+      StretchColourRows(area, destRect, flipX, flipY, dw, dh, sw, sh, sx0, sy0, spx, srcW, pixels, w, index, combine);
+    };
+    if (mode == COLORONCOLOR) {
+      stretch([](const std::uint32_t* at, int, int) { return at[0] & 0x00FFFFFFu; });
+    } else if (mode == HALFTONE) {
+      stretch([srcW](const std::uint32_t* at, int count, int rows) {
+        std::uint64_t r = 0, g = 0, b = 0;
+        for (int j = 0; j < rows; ++j, at += srcW)
+          for (int i = 0; i < count; ++i) r += (at[i] >> 16) & 0xFF, g += (at[i] >> 8) & 0xFF, b += at[i] & 0xFF;
+        const std::uint64_t n = static_cast<std::uint64_t>(count) * static_cast<std::uint64_t>(rows);
+        return static_cast<std::uint32_t>(((r + n / 2) / n) << 16 | ((g + n / 2) / n) << 8 | (b + n / 2) / n);
+      });
+    } else if (mode == WHITEONBLACK) {
+      stretch([srcW](const std::uint32_t* at, int count, int rows) {
+        std::uint32_t v = 0;
+        for (int j = 0; j < rows; ++j, at += srcW)
+          for (int i = 0; i < count; ++i) v |= at[i];
+        return v & 0x00FFFFFFu;
+      });
+    } else {
+      stretch([srcW](const std::uint32_t* at, int count, int rows) {
+        std::uint32_t v = 0x00FFFFFFu;
+        for (int j = 0; j < rows; ++j, at += srcW)
+          for (int i = 0; i < count; ++i) v &= at[i];
+        return v;
+      });
+    }
+    return;
+  }
   for (const Region::Band& band : area.Bands())
     for (int y = band.top; y < band.bottom; ++y) {
       int ry = y - destRect.top;
       if (flipY) ry = dh - 1 - ry;
-      const int ty0 = sameSize ? ry : static_cast<int>(static_cast<long long>(ry) * sh / dh);
-      const int ty1 = sameSize ? ry + 1 : std::max(ty0 + 1, static_cast<int>(static_cast<long long>(ry + 1) * sh / dh));
+      const Cover rows = sameSize ? Cover{ry, 1} : CoverOf(ry, sh, dh);
+      const int ty0 = rows.first, ty1 = rows.first + rows.count;
       if (plainCopy) {
         const int sy = sy0 + ty0;
         if (sy < 0 || sy >= srcH) continue;
@@ -447,8 +532,8 @@ void RasterBackend::StretchBlt(const BltRect& dest, const Bitmap& source, const 
         for (int x = s.left; x < s.right; ++x) {
           int rx = x - destRect.left;
           if (flipX) rx = dw - 1 - rx;
-          const int tx0 = sameSize ? rx : static_cast<int>(static_cast<long long>(rx) * sw / dw);
-          const int tx1 = sameSize ? rx + 1 : std::max(tx0 + 1, static_cast<int>(static_cast<long long>(rx + 1) * sw / dw));
+          const Cover columns = sameSize ? Cover{rx, 1} : CoverOf(rx, sw, dw);
+          const int tx0 = columns.first, tx1 = columns.first + columns.count;
           bool ok = true;
           ColorRef sc = 0;
           if (mode == COLORONCOLOR || (tx1 - tx0 == 1 && ty1 - ty0 == 1)) {

@@ -245,6 +245,22 @@ TEST_F(PictureInsertProgram, IllustrationsStartInTheProgramsFolderOrTheLastInser
   EXPECT_TRUE(again.initialFolder.empty());
   EXPECT_EQ(Pictures().size(), 2u);
   EXPECT_EQ(theApp().m_oleFolder, plat::FromFileSystemPath(folder) + u"/");
+
+  // With an Illust folder beside the program the dialog starts there, whatever the last insert
+  // found; the folder goes again however the test ends.
+  const fs::path illust = plat::ToFileSystemPath(CTavikApp::GetModuleFolder() + u"Illust");
+  ASSERT_FALSE(fs::exists(illust)) << "left over from another run";
+  fs::create_directory(illust);
+  const std::unique_ptr<const fs::path, void (*)(const fs::path*)> removed(&illust, [](const fs::path* p) {
+    std::error_code ec;
+    fs::remove_all(*p, ec);
+  });
+  fs::copy_file(folder / "grid.png", illust / "grid.png");
+  const plat::FileDialogRequest preset = Insert(ID_INSERT_CLIP_ART, illust / "grid.png");
+  EXPECT_EQ(preset.initialFolder, plat::FromFileSystemPath(illust));
+  EXPECT_EQ(Pictures().size(), 3u);
+  EXPECT_EQ(theApp().m_oleFolder, plat::FromFileSystemPath(illust) + u"/");
+  EXPECT_EQ(fs::current_path(), before) << "the current folder is put back";
 }
 
 TEST_F(PictureInsertProgram, AFileNoReaderDecodesIsRefusedAndAddsNothing) {

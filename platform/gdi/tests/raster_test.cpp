@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 #include <sstream>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "platform/gdi/dc.h"
+#include "platform/gdi/dib.h"
 #include "platform/gdi/raster_backend.h"
 
 namespace plat {
@@ -575,6 +577,99 @@ TEST(Raster, UnstretchedCopiesTakeOnlyTheSourcePixelsThatExistInsideTheClip) {
         ASSERT_EQ(Px(screen, x, y), drawn ? colourAt(sx, sy) : kGrey)
             << "source at " << c.srcX << "," << c.srcY << " pixel " << x << "," << y;
       }
+  }
+}
+
+// What a stretched copy shows at destination pixel (x, y) by the platform's rule: destination
+// pixel i of d (counted after mirroring) covers source pixels i * s / d up to (i + 1) * s / d, at
+// least one; pixels outside the picture are left out; the stretch mode takes the first of them
+// (COLORONCOLOR), ANDs them (BLACKONWHITE), ORs them (WHITEONBLACK) or averages them (HALFTONE).
+// None when the destination pixel lies outside the copy or takes no pixel of the picture.
+std::optional<ColorRef> StretchedPixel(const Dib& dib, const BltRect& dest, const BltRect& src, int mode, int x, int y) {
+  const int dw = std::abs(dest.width), dh = std::abs(dest.height), sw = std::abs(src.width), sh = std::abs(src.height);
+  const int left = std::min(dest.x, dest.x + dest.width), top = std::min(dest.y, dest.y + dest.height);
+  if (x < left || x >= left + dw || y < top || y >= top + dh) return std::nullopt;
+  int rx = x - left, ry = y - top;
+  if ((dest.width < 0) != (src.width < 0)) rx = dw - 1 - rx;
+  if ((dest.height < 0) != (src.height < 0)) ry = dh - 1 - ry;
+  const int sx = std::min(src.x, src.x + src.width), sy = std::min(src.y, src.y + src.height);
+  const int x0 = int(std::int64_t(rx) * sw / dw), x1 = std::max(x0 + 1, int(std::int64_t(rx + 1) * sw / dw));
+  const int y0 = int(std::int64_t(ry) * sh / dh), y1 = std::max(y0 + 1, int(std::int64_t(ry + 1) * sh / dh));
+  std::vector<ColorRef> taken;
+  for (int v = y0; v < (mode == COLORONCOLOR ? y0 + 1 : y1); ++v)
+    for (int u = x0; u < (mode == COLORONCOLOR ? x0 + 1 : x1); ++u)
+      if (sx + u >= 0 && sx + u < dib.width && sy + v >= 0 && sy + v < dib.AbsHeight())
+        taken.push_back(dib.PixelAt(sx + u, sy + v));
+  if (taken.empty()) return std::nullopt;
+  if (mode == HALFTONE) {
+    long r = 0, g = 0, b = 0;
+    const long n = long(taken.size());
+    for (ColorRef c : taken) r += GetRValue(c), g += GetGValue(c), b += GetBValue(c);
+    return Rgb(int((r + n / 2) / n), int((g + n / 2) / n), int((b + n / 2) / n));
+  }
+  ColorRef out = mode == WHITEONBLACK ? 0 : 0x00FFFFFFu;
+  for (ColorRef c : taken) out = mode == WHITEONBLACK ? out | c : out & c;
+  return mode == COLORONCOLOR ? taken.front() : out;
+}
+
+// Pictures of 1, 8, 24 and 32 bits stretched up and down in every stretch mode, mirrored, cut by a
+// clip, the canvas or the picture's own edges, copied or combined with the canvas: every pixel of
+// the canvas is what the rule gives.
+TEST(Raster, StretchedPicturesShowTheirSourceBoxesInEveryMode) {
+  struct Case {
+    const char* name;
+    int pictureWidth, pictureHeight;
+    BltRect dest, src;
+    int mode;
+    Rect clip;  // empty: none
+    std::uint32_t rop = SRCCOPY;
+  };
+  const Case cases[] = {
+      {"three times up", 10, 7, {5, 4, 30, 21}, {0, 0, 10, 7}, COLORONCOLOR, {}},
+      {"up by odd steps", 7, 5, {3, 2, 23, 17}, {0, 0, 7, 5}, BLACKONWHITE, {}},
+      {"down, black on white", 50, 40, {2, 2, 17, 13}, {0, 0, 50, 40}, BLACKONWHITE, {}},
+      {"down, white on black", 50, 40, {2, 2, 17, 13}, {0, 0, 50, 40}, WHITEONBLACK, {}},
+      {"down, halftone", 50, 40, {2, 2, 17, 13}, {0, 0, 50, 40}, HALFTONE, {}},
+      {"down, colour on colour", 50, 40, {2, 2, 17, 13}, {0, 0, 50, 40}, COLORONCOLOR, {}},
+      {"down by less than two", 37, 29, {1, 3, 25, 19}, {0, 0, 37, 29}, BLACKONWHITE, {}},
+      {"part of the picture", 50, 40, {0, 0, 13, 9}, {5, 3, 31, 22}, HALFTONE, {}},
+      {"mirrored across", 20, 15, {40, 2, -23, 19}, {0, 0, 20, 15}, BLACKONWHITE, {}},
+      {"mirrored down by the source", 20, 15, {4, 6, 30, 33}, {0, 15, 20, -15}, WHITEONBLACK, {}},
+      {"unstretched, mirrored", 12, 9, {22, 10, -12, 9}, {0, 0, 12, 9}, BLACKONWHITE, {}},
+      {"clipped", 30, 20, {3, 3, 55, 40}, {0, 0, 30, 20}, HALFTONE, {10, 8, 30, 25}},
+      {"reaching past the picture", 12, 10, {6, 5, 40, 30}, {-4, -3, 20, 15}, BLACKONWHITE, {}},
+      {"reaching past the canvas", 16, 16, {50, 38, 30, 30}, {0, 0, 16, 16}, COLORONCOLOR, {}},
+      {"one row across", 40, 7, {0, 10, 64, 1}, {0, 0, 40, 7}, BLACKONWHITE, {}},
+      {"and-ed onto the canvas", 50, 40, {2, 2, 37, 13}, {0, 0, 50, 40}, HALFTONE, {}, SRCAND},
+      {"xor-ed onto the canvas", 9, 11, {2, 2, 37, 43}, {0, 0, 9, 11}, COLORONCOLOR, {}, SRCINVERT},
+  };
+  constexpr int kW = 64, kH = 48;
+  std::mt19937 random(17);
+  for (const int bits : {1, 8, 24, 32}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(bits) + " bits");
+      Dib dib = Dib::Create(c.pictureWidth, -c.pictureHeight, bits);
+      for (RgbQuad& q : dib.colors) q = RgbQuad::FromColor(Rgb(int(random() % 256), int(random() % 256), int(random() % 256)));
+      for (int y = 0; y < c.pictureHeight; ++y)
+        for (int x = 0; x < c.pictureWidth; ++x)
+          dib.SetIndexAt(x, y, bits <= 8 ? std::uint32_t(random() % (1u << bits)) : std::uint32_t(random() & 0xFFFFFF));
+      Dc dc = Canvas(kW, kH);
+      dc.SetStretchBltMode(c.mode);
+      if (!c.clip.IsEmpty()) dc.IntersectClipRect(c.clip);
+      dc.StretchDIBits(c.dest.x, c.dest.y, c.dest.width, c.dest.height, c.src.x, c.src.y, c.src.width, c.src.height,
+                       dib, c.rop);
+      int wrong = 0;
+      for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+          const bool inClip = c.clip.IsEmpty() || c.clip.Contains({x, y});
+          const std::optional<ColorRef> drawn = inClip ? StretchedPixel(dib, c.dest, c.src, c.mode, x, y) : std::nullopt;
+          ColorRef want = drawn ? *drawn : kGrey;
+          if (drawn && c.rop == SRCAND) want &= kGrey;
+          if (drawn && c.rop == SRCINVERT) want ^= kGrey;
+          if (Px(dc, x, y) != want && ++wrong <= 3) ADD_FAILURE() << "pixel " << x << "," << y;
+        }
+      EXPECT_EQ(wrong, 0);
+    }
   }
 }
 
