@@ -27,16 +27,7 @@ bool CDrawLineText::PlaceGlyphs(const Rect& B, const Rect& layout, int angle, Po
   }
   if (fitted != nullptr) *fitted = w;
   // Spread: each gap takes what is left over the gaps left; one character stands in the middle.
-  const bool squareRow = m_bSquareText && !m_bVertical;
-  long long x = m_glyphs.size() == 1 ? B.left + (long long)spare / 2 : B.left;
-  SharedGaps gaps(spare, int(m_glyphs.size()) - 1);
-  int g = 0;
-  for (std::size_t i = 0; i < m_glyphs.size(); ++i) {
-    CMoji& glyph = m_glyphs[i];
-    glyph.Offset(WrapInt(x), B.top);
-    if (i + 1 < m_glyphs.size()) g = gaps.Next();
-    x = WrapInt(x + (squareRow ? glyph.m_nExtent : glyph.m_nAdvance) + g);
-  }
+  PlaceGlyphRow(m_glyphs, B, spare, m_dPitch, RowAlign::Spread, m_bVertical != 0, m_bSquareText && !m_bVertical);
   // The guide lines, in box-relative coordinates.
   const double H = double(HeightOf(B)), W = double(WidthOf(B));
   if (H != 0) {
@@ -69,12 +60,7 @@ bool CDrawLineText::PlaceGlyphs(const Rect& B, const Rect& layout, int angle, Po
       glyph.Offset(B.left, B.top);
     }
   }
-  if (!turned) return true;
-  const int middle = int(((long long)B.left + B.right) / 2);
-  for (CMoji& glyph : m_glyphs) {
-    if (m_bMirror) glyph.Mirror(middle);
-    if (angle != 0) glyph.Rotate(center.x, center.y, angle);
-  }
+  if (turned) TurnGlyphs(m_glyphs, B, m_bMirror != 0, angle, center);
   return true;
 }
 

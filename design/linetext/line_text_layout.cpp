@@ -8,13 +8,6 @@
 
 using plat::Rect;
 
-namespace {
-
-// tan 15 degrees, the italic slant.
-const double kTan15 = std::tan(0.2617993877991494);
-
-}  // namespace
-
 void CDrawLineText::BuildGlyphs(std::u16string_view text, std::uint16_t count, const plat::Dc* reference) {
   DeleteGlyphs();
   if (count == 0) return;
@@ -46,8 +39,8 @@ int CDrawLineText::MeasureRun(double height, double widthPercent, bool slant, bo
 bool CDrawLineText::ItalicFits(const Rect& box, double widthPercent) const {
   if (!m_bItalic) return false;
   const double W = double(WidthOf(box)), H = double(HeightOf(box));
-  if (m_bVertical) return std::trunc(H * 100.0 * kTan15 / widthPercent) <= H;
-  double o = std::trunc(kTan15 * H);
+  double o = ItalicOverhang(H, widthPercent, m_bVertical != 0);
+  if (m_bVertical) return o <= H;
   if (m_bSquareText) o *= m_nCharCount;
   return o <= W;
 }
@@ -56,22 +49,12 @@ bool CDrawLineText::FitToBox(const Rect& box, const Rect& layout, int* widthPerc
   const long long H = HeightOf(box), W = WidthOf(box), lw = WidthOf(layout), lh = HeightOf(layout);
   // Each size is tested on its own: their product can wrap to zero.
   if (m_nCharCount == 0 || H == 0 || W == 0 || lw == 0 || lh == 0) return false;
-  const double p = m_nWidthPercent;
-  double x = !m_bVertical ? std::floor(p * double(lh) * double(W) / (double(lw) * double(H)))
-                          : std::ceil(p * double(lw) * double(H) / (double(lh) * double(W)));
+  const bool vertical = m_bVertical != 0;
+  const double x = CarriedWidthPercent(m_nWidthPercent, vertical, double(W), double(H), double(lw), double(lh));
   const bool slant = ItalicFits(box, x);
-  long long m = MeasureRun(double(H), x, slant, m_bVertical != 0);
-  if (m > W) {
-    const long long d = m_glyphs.empty() ? 0 : (long long)m_glyphs.back().m_nExtent - m_glyphs.back().m_nAdvance;
-    const bool vertical = m_bVertical != 0;
-    if (!ShrinkWidthPercent(x, m, W, vertical, d, double(H),
-                            [&](double q) { return MeasureRun(double(H), q, slant, vertical); }))
-      return false;
-  }
-  if (m > W) return false;
-  *spare = TruncToInt(double(W - m));
-  *widthPercent = TruncToInt(x);
-  return true;
+  return FitRunToRoom(
+      x, W, vertical, double(H), m_glyphs, [&](double q) { return MeasureRun(double(H), q, slant, vertical); },
+      widthPercent, spare);
 }
 
 bool CDrawLineText::FitWidthToText(Rect& r) {
@@ -80,7 +63,7 @@ bool CDrawLineText::FitWidthToText(Rect& r) {
   const bool slant = ItalicFits(r, m_nWidthPercent);
   const int m = MeasureRun(m_nCharHeight, m_nWidthPercent, slant, m_bVertical != 0);
   DeleteGlyphs();
-  r.right = TruncToInt(double(r.left) + m + std::trunc((m_nCharCount - 1) * m_dPitch));
+  r.right = RunRightEdge(r.left, m, m_nCharCount - 1, m_dPitch);
   return true;
 }
 

@@ -5,12 +5,14 @@
 #include "platform/base/text.h"
 #include "platform/system/resources.h"
 #include "platform/ui/application.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/ui_types.h"
 
 namespace {
 constexpr unsigned kCurrentOutput = 34066;       // "Current Output %1"
 constexpr unsigned kOutputtingToCard = 42017;
 constexpr unsigned kPageNumber = 61507;          // "Page %u"
+constexpr unsigned kRowOfRows = 34150;           // "Row : %d / %d"
 }  // namespace
 
 CMyPrintingDialog::CMyPrintingDialog(plat::Window* parent, plat::Window* notify)
@@ -41,6 +43,19 @@ void CMyPrintingDialog::OnJobStarted(const std::u16string& documentName, const s
 
 void CMyPrintingDialog::OnPage(unsigned page) {
   SetDlgItemText(IDC_PAGE, plat::Format(plat::ProgramResources().String(kPageNumber), page));
+}
+
+void CMyPrintingDialog::ShowRowProgress(int rows) {
+  auto* bar = Item<plat::ProgressBar>(IDC_PROGRESS);
+  if (bar == nullptr) return;
+  bar->SetRange(0, rows);
+  bar->SetPos(0);
+  bar->ShowWindow(plat::SW_SHOW);
+}
+
+void CMyPrintingDialog::ShowRow(int row, int rows) {
+  SetDlgItemText(IDC_ROW, plat::Format(plat::ProgramResources().String(kRowOfRows), row, rows));
+  if (auto* bar = Item<plat::ProgressBar>(IDC_PROGRESS)) bar->SetPos(row);
 }
 
 bool CMyPrintingDialog::Continue() {

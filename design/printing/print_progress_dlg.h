@@ -25,6 +25,10 @@ class CMyPrintingDialog : public plat::Dialog, public PrintJobProgress {
   void OnPage(unsigned page) override;
   // Lets the user's clicks through between pages.
   bool Continue() override;
+  // A print of several database rows: the bar shows `rows` steps, at 0 before the first row.
+  void ShowRowProgress(int rows);
+  // Row `row` (from 1) of `rows` is the one printing now.
+  void ShowRow(int row, int rows);
 
   // The memory-card output has no Cancel and says where it goes.
   bool m_bCardOutput = false;

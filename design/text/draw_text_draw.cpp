@@ -54,37 +54,16 @@ void CDrawText::Draw(plat::Dc& dc) {
 // --- placement ---
 
 void CDrawText::PlaceOneLine(const Rect& base, int L) {
-  const int n = int(m_glyphs.size());
-  if (n == 0) return;
-  const int g = n - 1;
-  const double pitch = g > 0 ? std::min(m_dPitch, double(L) / g) : m_dPitch;
-  const int code = (m_nAlign & 0x80) && m_bAlignBorder ? (m_nAlign & 0xFF) : -1;
-  int x = n == 1 ? WrapInt((long long)base.left + L / 2) : base.left;
-  if (code == 0x81 && n > 1) x = WrapInt(base.left + ((long long)L - TruncToInt(g * pitch)) / 2);
-  if (code == 0x80) x = base.left;
-  if (code == 0x82) {
-    if (n == 1) {
-      x = WrapInt((long long)base.left + L);
-    } else {
-      // Right aligned: from the last glyph backwards, fixed gaps.
-      const CMoji& last = m_glyphs.back();
-      x = WrapInt((long long)base.right - (m_bVertical ? last.m_nAdvance : last.m_nExtent));
-      const int gap = TruncToInt(pitch);
-      m_glyphs.back().Offset(x, base.top);
-      for (int i = n - 2; i >= 0; --i) {
-        x = WrapInt((long long)x - m_glyphs[std::size_t(i)].m_nAdvance - gap);
-        m_glyphs[std::size_t(i)].Offset(x, base.top);
-      }
-      return;
+  RowAlign align = RowAlign::Spread;
+  if ((m_nAlign & 0x80) && m_bAlignBorder) {
+    switch (m_nAlign & 0xFF) {
+      case 0x80: align = RowAlign::Left; break;
+      case 0x81: align = RowAlign::Center; break;
+      case 0x82: align = RowAlign::Right; break;
+      default: break;
     }
   }
-  // Spread: the leftover fills the frame; the left and centre codes share out the pitch.
-  SharedGaps gaps = code == 0x80 || code == 0x81 ? SharedGaps(g * pitch, g) : SharedGaps(L, g);
-  for (int i = 0; i < n; ++i) {
-    CMoji& glyph = m_glyphs[std::size_t(i)];
-    glyph.Offset(x, base.top);
-    x = WrapInt((long long)x + glyph.m_nAdvance + (i < g ? (code == 0x82 ? TruncToInt(pitch) : gaps.Next()) : 0));
-  }
+  PlaceGlyphRow(m_glyphs, base, L, m_dPitch, align, m_bVertical != 0);
 }
 
 void CDrawText::PlaceLines(const Rect& base, int L, Renderer renderer) {
@@ -152,13 +131,7 @@ std::vector<std::vector<CMoji>*> CDrawText::LayOutGlyphs(const Rect& base, const
   }
   // The cut line stays unmirrored and unturned: it carries both.
   if (renderer == Renderer::Cut) return lines;
-  const int middle = int(((long long)base.left + base.right) / 2);
-  for (auto* line : lines) {
-    for (CMoji& g : *line) {
-      if (m_bMirror) g.Mirror(middle);
-      if (m_nTrackAngle != 0) g.Rotate(center.x, center.y, angle);
-    }
-  }
+  for (auto* line : lines) TurnGlyphs(*line, base, m_bMirror != 0, m_nTrackAngle != 0 ? angle : 0, center);
   return lines;
 }
 

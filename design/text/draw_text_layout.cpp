@@ -86,9 +86,7 @@ bool CDrawText::ItalicFits(const Rect& frame, double w) const {
   if (!m_bItalic) return false;
   double h = HeightOf(frame);
   if (m_nLineCount >= 2) h = std::max(h / m_nLineCount - m_dLineSpacing / 10.0, 0.1);
-  const double tan15 = std::tan(15.0 * kPi / 180.0);
-  const double overhang = std::trunc(m_bVertical ? h * 100.0 * tan15 / std::max(w, 1.0) : h * tan15);
-  return overhang <= (m_bVertical ? h : double(WidthOf(frame)));
+  return ItalicOverhang(h, std::max(w, 1.0), m_bVertical != 0) <= (m_bVertical ? h : double(WidthOf(frame)));
 }
 
 bool CDrawText::FitTextToFrame(const Rect& frame, const Rect& reference, int* widthRatio, int* leftover) {
@@ -129,30 +127,20 @@ bool CDrawText::FitTextToFrame(const Rect& frame, const Rect& reference, int* wi
   }
   if (h <= 0 || qh <= 0) return false;
 
-  const double r = m_nWidthRatio;
-  double ratio;
-  if (L < 2 && (m_nAlign & 0x80) && m_bAlignBorder) ratio = r;
-  else if (!m_bVertical) ratio = std::floor(r * qh * double(W) / (double(QW) * h));
-  else ratio = std::ceil(r * double(QW) * h / (qh * double(W)));
-
+  const bool vertical = m_bVertical != 0;
+  const double ratio = L < 2 && (m_nAlign & 0x80) && m_bAlignBorder
+                           ? double(m_nWidthRatio)
+                           : CarriedWidthPercent(m_nWidthRatio, vertical, double(W), h, double(QW), qh);
   const bool italic = ItalicFits(frame, ratio);
-  long long m = MeasureText(h, ratio, italic, m_bVertical != 0);
-  if (m > W) {
-    const long long overhang = m_glyphs.empty() ? 0 : (long long)m_glyphs.back().m_nExtent - m_glyphs.back().m_nAdvance;
-    const bool vertical = m_bVertical != 0;
-    if (!ShrinkWidthPercent(ratio, m, W, vertical, overhang, h,
-                            [&](double q) { return MeasureText(h, q, italic, vertical); }))
-      return false;
-  }
-  const long long left = W - m;
-  if (left < 0) return false;
-  *widthRatio = TruncToInt(ratio);
-  *leftover = TruncToInt(double(left));
+  if (!FitRunToRoom(
+          ratio, W, vertical, h, m_glyphs, [&](double q) { return MeasureText(h, q, italic, vertical); }, widthRatio,
+          leftover))
+    return false;
   if (L >= 2) {
     m_aLineFit.clear();
     m_aLineSlack.clear();
     for (int width : m_aLineWidth) {
-      m_aLineFit.push_back(TruncToInt(ratio));
+      m_aLineFit.push_back(*widthRatio);
       m_aLineSlack.push_back(TruncToInt(double(W) - width));
     }
   }
@@ -183,13 +171,13 @@ bool CDrawText::FitRectToText(Rect& r) {
   if (L < 2) {
     const bool italic = ItalicFits(r, m_nWidthRatio);
     const int m = MeasureText(m_nCharHeight, m_nWidthRatio, italic, m_bVertical != 0);
-    r.right = TruncToInt(double(r.left) + m + std::trunc((m_nCharCount - 1) * m_dPitch));
+    r.right = RunRightEdge(r.left, m, m_nCharCount - 1, m_dPitch);
   } else {
     const double h = double((long long)TruncToInt(HeightOf(r) - (L - 1) * m_dLineSpacing) / L);
     const bool italic = ItalicFits(r, m_nWidthRatio);
     const int m = MeasureText(h, m_nWidthRatio, italic, m_bVertical != 0);
     const int gaps = std::max(0, m_nRefLineChars - 1);
-    r.right = TruncToInt(double(r.left) + m + std::trunc(gaps * m_dPitch));
+    r.right = RunRightEdge(r.left, m, gaps, m_dPitch);
   }
   FreeGlyphs();
   FreeLineGlyphs();

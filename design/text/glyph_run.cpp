@@ -3,6 +3,7 @@
 #include "design/text/glyph_run.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <mutex>
 #include <tuple>
@@ -42,6 +43,74 @@ int GlyphRunWidth(const std::vector<CMoji>& glyphs, bool vertical) {
   for (std::size_t i = 0; i < glyphs.size(); ++i)
     run += !vertical && i + 1 == glyphs.size() ? glyphs[i].m_nExtent : glyphs[i].m_nAdvance;
   return TruncToInt(double(run));
+}
+
+double ItalicOverhang(double height, double widthPercent, bool vertical) {
+  return std::trunc(vertical ? height * 100.0 * kItalicSlant / widthPercent : kItalicSlant * height);
+}
+
+double CarriedWidthPercent(double percent, bool vertical, double width, double height, double laidWidth,
+                           double laidHeight) {
+  if (!vertical) return std::floor(percent * laidHeight * width / (laidWidth * height));
+  return std::ceil(percent * laidWidth * height / (laidHeight * width));
+}
+
+bool FitRunToRoom(double percent, long long room, bool vertical, double reference, const std::vector<CMoji>& glyphs,
+                  const std::function<long long(double)>& measure, int* widthPercent, int* slack) {
+  long long width = measure(percent);
+  if (width > room) {
+    const long long overhang = glyphs.empty() ? 0 : (long long)glyphs.back().m_nExtent - glyphs.back().m_nAdvance;
+    if (!ShrinkWidthPercent(percent, width, room, vertical, overhang, reference, measure)) return false;
+  }
+  if (width > room) return false;
+  *widthPercent = TruncToInt(percent);
+  *slack = TruncToInt(double(room - width));
+  return true;
+}
+
+int RunRightEdge(int left, int run, int gaps, double pitch) {
+  return TruncToInt(double(left) + run + std::trunc(gaps * pitch));
+}
+
+void PlaceGlyphRow(std::vector<CMoji>& glyphs, const plat::Rect& frame, long long slack, double pitch, RowAlign align,
+                   bool vertical, bool byExtent) {
+  const int n = int(glyphs.size());
+  if (n == 0) return;
+  const int gapCount = n - 1;
+  const double gap = gapCount > 0 ? std::min(pitch, double(slack) / gapCount) : pitch;
+  if (align == RowAlign::Right) {
+    if (n == 1) {
+      glyphs[0].Offset(WrapInt(frame.left + slack), frame.top);
+      return;
+    }
+    // From the last glyph backwards, fixed gaps.
+    const CMoji& last = glyphs.back();
+    int x = WrapInt((long long)frame.right - (vertical ? last.m_nAdvance : last.m_nExtent));
+    glyphs.back().Offset(x, frame.top);
+    for (int i = n - 2; i >= 0; --i) {
+      x = WrapInt((long long)x - glyphs[std::size_t(i)].m_nAdvance - TruncToInt(gap));
+      glyphs[std::size_t(i)].Offset(x, frame.top);
+    }
+    return;
+  }
+  long long x = frame.left;
+  if (n == 1 && align != RowAlign::Left) x += slack / 2;
+  else if (align == RowAlign::Center) x += (slack - TruncToInt(gapCount * gap)) / 2;
+  SharedGaps gaps = align == RowAlign::Spread ? SharedGaps(double(slack), gapCount) : SharedGaps(gapCount * gap, gapCount);
+  for (int i = 0; i < n; ++i) {
+    CMoji& g = glyphs[std::size_t(i)];
+    g.Offset(WrapInt(x), frame.top);
+    const int step = align == RowAlign::Spread && byExtent ? g.m_nExtent : g.m_nAdvance;
+    x = WrapInt(x + step + (i < gapCount ? gaps.Next() : 0));
+  }
+}
+
+void TurnGlyphs(std::vector<CMoji>& glyphs, const plat::Rect& frame, bool mirror, int angle, plat::Point center) {
+  const int middle = int(((long long)frame.left + frame.right) / 2);
+  for (CMoji& g : glyphs) {
+    if (mirror) g.Mirror(middle);
+    if (angle != 0) g.Rotate(center.x, center.y, angle);
+  }
 }
 
 bool ShrinkWidthPercent(double& q, long long& width, long long room, bool vertical, long long overhang,

@@ -46,6 +46,44 @@ int GlyphRunWidth(const std::vector<CMoji>& glyphs, bool vertical);
 bool ShrinkWidthPercent(double& percent, long long& width, long long room, bool vertical, long long overhang,
                         double reference, const std::function<long long(double)>& measure);
 
+// tan 15 degrees: the slant of italic glyphs.
+inline constexpr double kItalicSlant = 0.2679491924311227;
+
+// The italic overhang of glyphs `height` high: across a row, the slant over that height; down a
+// column, that slant at `widthPercent` (which the caller keeps from 0 as it needs).
+double ItalicOverhang(double height, double widthPercent, bool vertical);
+
+// The width percent `percent` of a text laid out in a frame `laidWidth` x `laidHeight`, carried
+// to the frame `width` x `height` it fills now: a row keeps its glyphs' width on the page when only
+// the height changed and widens them with the width; a column the other way round.
+double CarriedWidthPercent(double percent, bool vertical, double width, double height, double laidWidth,
+                           double laidHeight);
+
+// Fits a run into `room`: `measure` lays the run out in `glyphs` at a width percent and answers its
+// width, first at `percent`, then at narrower percents while it is too wide (ShrinkWidthPercent,
+// `reference` the character height). False when it does not fit; else the percent reached and
+// the room the run leaves.
+bool FitRunToRoom(double percent, long long room, bool vertical, double reference, const std::vector<CMoji>& glyphs,
+                  const std::function<long long(double)>& measure, int* widthPercent, int* slack);
+
+// The right edge of a frame from `left` around a run `run` wide with `gaps` gaps of `pitch`.
+int RunRightEdge(int left, int run, int gaps, double pitch);
+
+// How a row of glyphs takes the width its frame has to spare.
+enum class RowAlign { Spread, Left, Center, Right };
+
+// Places fitted glyphs along the top of `frame`, the run leaving `slack` of its width. Spread
+// shares the slack out over the gaps (a lone glyph stands in the middle), stepping by the glyphs'
+// extents when `byExtent`; left, centre and right keep gaps of `pitch` (no wider than the slack
+// allows) from the frame's left, middle or right edge, which the last glyph's extent (its advance
+// in a column) meets.
+void PlaceGlyphRow(std::vector<CMoji>& glyphs, const plat::Rect& frame, long long slack, double pitch, RowAlign align,
+                   bool vertical, bool byExtent = false);
+
+// Mirrors placed glyphs about the middle of `frame` when `mirror`, then turns them by `angle`
+// degrees about `center`.
+void TurnGlyphs(std::vector<CMoji>& glyphs, const plat::Rect& frame, bool mirror, int angle, plat::Point center);
+
 // The East Asian character sets: their faces have vertical forms ("@" in front of the face).
 bool HasVerticalForms(int charSet);
 

@@ -77,6 +77,7 @@ inline constexpr unsigned WM_SYMBOL_RECEIVED = 0x500;
 class CTapeModeDlg;
 enum class PrintCommandResult;
 class CCsvDlg;
+class CMyPrintingDialog;
 namespace card {
 class CardJobFile;
 }
@@ -198,6 +199,8 @@ class CTavikView : public CScaleScrollView, public CDocumentView {
   // The print of the rows marked in the record grid: `printOnce` for each of them (at most 300),
   // the label left on the last printed row.
   PrintCommandResult PrintMarkedRows(CTavikDoc& doc, const std::function<PrintCommandResult()>& printOnce);
+  // The running print command's progress window, null between prints.
+  CMyPrintingDialog* m_pPrintingDlg = nullptr;
   void OnFileEasyPrint();
   void OnFileColorfulPrint();
   // The colour print commands (view_color_print.cpp): one page per ink, and the same with the

@@ -206,13 +206,21 @@ void CTavikView::SayTooLong(int maximum) {
 void CTavikView::PrintSingleColourFromView(std::function<void(int)> buildPage, int pageCount) {
   CTavikDoc& doc = *m_pDoc;
   CMyPrintingDialog progress(this);
+  // The window shows from the dialog's OK until the print command ends.
+  struct ProgressShown {
+    CTavikView& view;
+    ~ProgressShown() {
+      if (view.m_pPrintingDlg != nullptr) view.m_pPrintingDlg->DestroyWindow();
+      view.m_pPrintingDlg = nullptr;
+    }
+  } shown{*this};
   PrintCommandUi ui;
   ui.progress = &progress;
   ui.askOkCancel = [this](std::uint32_t messageId) {
     return plat::MessageBoxById(messageId, plat::MB_OKCANCEL, this) == plat::IDOK;
   };
   std::unique_ptr<card::CardJobFile> cardJob;
-  ui.printDialog = [this, &doc, &cardJob, &progress] {
+  ui.printDialog = [this, &doc, &cardJob, &progress]() -> std::int32_t {
     PrintDialogView view;
     view.chooseCardFile = [this, &cardJob, &progress] {
       if (!ChooseCardFile(cardJob)) return false;
@@ -225,7 +233,9 @@ void CTavikView::PrintSingleColourFromView(std::function<void(int)> buildPage, i
       Invalidate();
       UpdateWindow();
     };
-    return RunPrintDialog(doc, view, this);
+    const std::int32_t chosen = RunPrintDialog(doc, view, this);
+    if (chosen >= 0 && progress.Create(this)) m_pPrintingDlg = &progress;
+    return chosen;
   };
   ui.printRows = [this, &doc](const std::function<PrintCommandResult()>& printOnce) {
     return PrintMarkedRows(doc, printOnce);

@@ -9,6 +9,7 @@
 #include "design/printing/dialogs/label_print_dialogs.h"
 #include "design/printing/print_command.h"
 #include "design/printing/print_confirm_dlg.h"
+#include "design/printing/print_progress_dlg.h"
 #include "design/printing/used_inks.h"
 #include "design/shell/tavik_app.h"
 #include "design/view/tavik_view.h"
@@ -48,15 +49,22 @@ PrintCommandResult CTavikView::PrintMarkedRows(CTavikDoc& doc, const std::functi
   if (grid == nullptr) return printOnce();
   const int noted = doc.m_recordRow;
   const int rows = std::min(grid->CountMarkedRows(), kMaxPrintedRows);
-  PrintCommandResult result = PrintCommandResult::Printed;
+  if (m_pPrintingDlg != nullptr) m_pPrintingDlg->ShowRowProgress(rows);
   // The rows' values reach the linked objects as a row change in the grid does.
   const auto showRow = [&doc](int row) {
     doc.m_recordRow = row;
     for (const auto& obj : doc.GetObjects()) obj->ApplyLinkData();
     for (const auto& obj : doc.GetObjects()) obj->RecalcLayout();
   };
+  // The grid takes no edits while its rows print, and takes them again however the print ends.
+  struct GridEnabledAfter {
+    CCsvDlg& grid;
+    ~GridEnabledAfter() { grid.EnableWindow(true); }
+  } enabledAfter{*grid};
+  PrintCommandResult result = PrintCommandResult::Printed;
   for (int i = 1; i <= rows; ++i) {
     grid->EnableWindow(false);
+    if (m_pPrintingDlg != nullptr) m_pPrintingDlg->ShowRow(i, rows);
     showRow(grid->GetMarkedRow(i));
     const PrintCommandResult printed = printOnce();
     if (printed != PrintCommandResult::Printed) result = printed;
@@ -66,7 +74,6 @@ PrintCommandResult CTavikView::PrintMarkedRows(CTavikDoc& doc, const std::functi
   if (doc.m_recordRow != noted) doc.SetModifiedFlag(true);
   grid->GoToRow(doc.m_recordRow);
   showRow(doc.m_recordRow);
-  grid->EnableWindow(true);
   return result;
 }
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <string_view>
+#include <utility>
 
 namespace plat {
 
@@ -25,6 +26,8 @@ class ColorTransform {
  public:
   // Null when either profile is missing or unusable, or the two cannot be combined. The transform
   // works on pixels of the given byte order as they stand, without reordering them first.
+  // Building a transform takes far longer than a label's page: one already built for the same
+  // profile files, unchanged since, is shared.
   static std::unique_ptr<ColorTransform> Create(std::u16string_view sourceProfile, std::u16string_view destinationProfile,
                                                 RenderingIntent intent, PixelOrder order = PixelOrder::Bgr);
   ~ColorTransform();
@@ -37,8 +40,8 @@ class ColorTransform {
   PixelOrder order() const { return order_; }
 
  private:
-  ColorTransform(void* handle, PixelOrder order) : handle_(handle), order_(order) {}
-  void* handle_;
+  ColorTransform(std::shared_ptr<void> handle, PixelOrder order) : handle_(std::move(handle)), order_(order) {}
+  std::shared_ptr<void> handle_;
   PixelOrder order_;
 };
 

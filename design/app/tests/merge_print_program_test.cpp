@@ -30,6 +30,7 @@
 #include "design/numbering/place_copy_dlg.h"
 #include "design/printing/print_confirm_dlg.h"
 #include "design/printing/print_dialog.h"
+#include "design/printing/print_progress_dlg.h"
 #include "design/printing/tests/job_dots.h"
 #include "design/shell/tavik_app.h"
 #include "design/text/draw_text.h"
@@ -39,6 +40,8 @@
 #include "platform/ui/common_dialogs.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/window.h"
 #include "portmonitor/monitor/tests/printer_stand_in.h"
 
 namespace {
@@ -48,6 +51,32 @@ using namespace std::chrono_literals;
 
 constexpr int kRows = 50;
 const fs::path kSource(TAVIK_SOURCE_DIR);
+
+// Reads the print's progress window whenever the print lets messages through, as someone watching
+// it would: the row texts it showed, in order, and whether the record grid took input meanwhile.
+class ProgressWatcher : public plat::Window {
+ public:
+  explicit ProgressWatcher(CTavikView& view) : view_(view) {
+    Create(nullptr, {0, 0, 10, 10}, 0);
+    PostMessage(kLook);
+  }
+  std::intptr_t WindowProc(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) override {
+    if (message != kLook) return plat::Window::WindowProc(message, wParam, lParam);
+    if (CMyPrintingDialog* progress = view_.m_pPrintingDlg) {
+      const std::u16string row = progress->GetDlgItemText(CMyPrintingDialog::IDC_ROW);
+      if (!row.empty() && (rows.empty() || rows.back() != row)) rows.push_back(row);
+      gridEnabledWhilePrinting = gridEnabledWhilePrinting || view_.GetRecordGrid()->IsWindowEnabled();
+    }
+    PostMessage(kLook);
+    return 0;
+  }
+  std::vector<std::u16string> rows;
+  bool gridEnabledWhilePrinting = false;
+
+ private:
+  static constexpr unsigned kLook = plat::WM_APP + 48;
+  CTavikView& view_;
+};
 
 class MergePrintProgram : public testing::Test {
  protected:
@@ -235,6 +264,55 @@ TEST_F(MergePrintProgram, MarkedRowsPrintALabelEachAsTheDocumentDrawsThem) {
   }
   // Without the rows the current one prints once.
   EXPECT_EQ(Print(false, 1).size(), 1u);
+}
+
+// The progress window names the row printing of the rows chosen, while the record grid takes no
+// input; the grid takes it again after the print, also after a print that failed at its first row.
+TEST_F(MergePrintProgram, ProgressWindowCountsTheRowsAndTheGridComesBack) {
+  MakeLabel();
+  grid()->MarkRow(false, 0);
+  for (int r : {7, 8, 20}) grid()->MarkRow(true, r);
+  {
+    ProgressWatcher watcher(view());
+    ASSERT_EQ(Print(true, 3).size(), 3u);
+    EXPECT_EQ(watcher.rows, (std::vector<std::u16string>{u"Row : 1 / 3", u"Row : 2 / 3", u"Row : 3 / 3"}));
+    EXPECT_FALSE(watcher.gridEnabledWhilePrinting);
+  }
+  EXPECT_TRUE(grid()->IsWindowEnabled());
+  EXPECT_EQ(view().m_pPrintingDlg, nullptr) << "the progress window goes with the print";
+
+  // Nothing listens at the printer's address now: the first row's job does not start, which is
+  // told and ends the print.
+  ASSERT_EQ(RunPrinterTool({"remove", "Label printer"}), 0);
+  ASSERT_EQ(RunPrinterTool({"add", "Label printer", "--model=K9",
+                            "--tcp=127.0.0.1:" + std::to_string(qlport::testing::UnusedLoopbackPort())}),
+            0);
+  std::vector<std::u16string> failures, rowsShown;
+  bool gridEnabledWhileTold = true;
+  plat::ScopedMessageBoxHook told([&](const plat::MessageBoxRequest& box) {
+    failures.push_back(box.text);
+    if (CMyPrintingDialog* progress = view().m_pPrintingDlg)
+      rowsShown.push_back(progress->GetDlgItemText(CMyPrintingDialog::IDC_ROW));
+    gridEnabledWhileTold = grid()->IsWindowEnabled();
+    return plat::IDOK;
+  });
+  const std::size_t before = listener.connections().size();
+  {
+    plat::ScopedModalDialogHook hook([](plat::Dialog& d) {
+      if (dynamic_cast<CTavikNewPrnDlg*>(&d) != nullptr)
+        d.CheckRadioButton(CTavikNewPrnDlg::IDC_CURRENT_ROW, CTavikNewPrnDlg::IDC_SELECTED_ROWS,
+                           CTavikNewPrnDlg::IDC_SELECTED_ROWS);
+      d.ClickButton(plat::IDOK);
+    });
+    frame().SendMessage(plat::WM_COMMAND, ID_FILE_PRINT);
+  }
+  EXPECT_EQ(listener.connections().size(), before);
+  EXPECT_EQ(failures, std::vector<std::u16string>{u"Could not start print job."}) << "one failure ends the print";
+  EXPECT_EQ(rowsShown, std::vector<std::u16string>{u"Row : 1 / 3"});
+  EXPECT_FALSE(gridEnabledWhileTold);
+  EXPECT_EQ(view().m_pPrintingDlg, nullptr);
+  EXPECT_TRUE(grid()->IsWindowEnabled());
+  EXPECT_EQ(doc().m_recordRow, 7);
 }
 
 // Database Auto Copy of the linked image for the marked rows and Serial Numbering of the text lay

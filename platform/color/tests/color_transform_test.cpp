@@ -1,5 +1,6 @@
 #include "platform/color/color_transform.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -79,6 +80,32 @@ TEST_F(ColorTransformTest, MissingOrUnsafeProfileNamesGiveNoTransform) {
             nullptr);
   EXPECT_NE(ColorTransform::Create(kStandardColorSpaceProfile, u"film.icm", RenderingIntent::AbsoluteColorimetric),
             nullptr);
+}
+
+// Transforms are kept for their profile files: one rewritten since is read again, while a
+// transform made before keeps translating by the old profile.
+TEST_F(ColorTransformTest, AProfileRewrittenSinceIsReadAgain) {
+  const std::filesystem::path file = folder_ / "changing.icm";
+  ASSERT_TRUE(WriteRgbProfile(file, {"changing", false, 0.62, 0.33, 0.32, 0.56, 0.16, 0.09, 1.9}));
+  const auto before = ColorTransform::Create(kStandardColorSpaceProfile, u"changing.icm", RenderingIntent::Perceptual);
+  ASSERT_NE(before, nullptr);
+  const auto expectedBefore = Transicc("sRGB Color Space Profile.icm", "changing.icm", 0, 200, 120, 40);
+  const auto written = std::filesystem::last_write_time(file);
+  ASSERT_TRUE(WriteRgbProfile(file, {"changing", false, 0.66, 0.32, 0.28, 0.62, 0.14, 0.05, 2.6}));
+  // Even within the file system's clock step.
+  std::filesystem::last_write_time(file, written + std::chrono::seconds(1));
+  const auto after = ColorTransform::Create(kStandardColorSpaceProfile, u"changing.icm", RenderingIntent::Perceptual);
+  ASSERT_NE(after, nullptr);
+  const auto expectedAfter = Transicc("sRGB Color Space Profile.icm", "changing.icm", 0, 200, 120, 40);
+  ASSERT_NE(expectedBefore, expectedAfter);
+  const std::uint8_t bgr[3] = {40, 120, 200};
+  std::uint8_t old[3], now[3];
+  before->Translate(bgr, old, 1);
+  after->Translate(bgr, now, 1);
+  for (int c = 0; c < 3; ++c) {
+    EXPECT_NEAR(old[2 - c], expectedBefore[c], 1);
+    EXPECT_NEAR(now[2 - c], expectedAfter[c], 1);
+  }
 }
 
 }  // namespace
