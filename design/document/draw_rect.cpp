@@ -121,23 +121,26 @@ std::u16string CDrawRect::DisplayName(int kind) {
 void CDrawRect::Serialize(plat::Archive& ar) {
   CFrame::Serialize(ar);
   if (ar.IsStoring()) {
-    ar << std::u16string_view(m_strName) << std::uint16_t(m_nShapeKind) << std::int32_t(m_nCornerWidth)
-       << std::int32_t(m_nCornerHeight) << std::uint16_t(m_bCircle) << std::int32_t(m_ptLineStart.x)
-       << std::int32_t(m_ptLineStart.y) << std::uint16_t(m_nLineDirection) << std::uint8_t(m_bCmykPrint);
+    ar << std::u16string_view(m_strName);
+    ar.WriteFields(std::uint16_t(m_nShapeKind), std::int32_t(m_nCornerWidth), std::int32_t(m_nCornerHeight),
+                   std::uint16_t(m_bCircle), std::int32_t(m_ptLineStart.x), std::int32_t(m_ptLineStart.y),
+                   std::uint16_t(m_nLineDirection), std::uint8_t(m_bCmykPrint));
     return;
   }
   const bool extended = m_pDocument == nullptr || m_pDocument->m_extendedRecords;
   const int versionCode = m_pDocument == nullptr ? CTavikDoc::kCurrentVersionCode : m_pDocument->m_versionCode;
   m_strName = ar.ReadString();
   std::uint16_t kind, circle;
-  ar >> kind >> m_nCornerWidth >> m_nCornerHeight >> circle;
+  ar.ReadFields(kind, m_nCornerWidth, m_nCornerHeight, circle);
   m_nShapeKind = kind;
   m_bCircle = circle;
   // A stored name never survives: the shape is named in the language of this program.
   if (m_nShapeKind >= 0 && m_nShapeKind <= 3) m_strName = DisplayName(m_nShapeKind);
   if (extended) {
     std::uint16_t direction;
-    ar >> m_ptLineStart.x >> m_ptLineStart.y >> direction;
+    std::int32_t x, y;
+    ar.ReadFields(x, y, direction);
+    m_ptLineStart = {x, y};
     m_nLineDirection = direction;
   }
   if (versionCode >= 1000) {

@@ -92,30 +92,12 @@ void CFrame::ResetAttributes() { ResetBaseAttributes(); }
 
 // --- the object record ---
 
-namespace {
-
-void ReadRectBlock(plat::Archive& ar, Rect& r) {
-  std::int32_t v[4];
-  for (auto& x : v) ar >> x;
-  r = {v[0], v[1], v[2], v[3]};
-}
-
-void ReadPointBlock(plat::Archive& ar, Point& p) {
-  std::int32_t x, y;
-  ar >> x >> y;
-  p = {x, y};
-}
-
-}  // namespace
-
 void CFrame::Serialize(plat::Archive& ar) {
   if (ar.IsStoring()) {
-    ar << m_rcPosition << m_rcBase << std::int32_t(m_nAngle) << m_ptCenter << m_rcTrackPosition << m_rcTrackBase
-       << std::int32_t(m_nTrackAngle) << m_ptTrackCenter << m_nLineWidth << std::uint32_t(m_nColorIndex)
-       << std::uint32_t(m_nOutputMode) << m_dGroupLeft << m_dGroupTop << m_dGroupRight << m_dGroupBottom
-       << std::uint16_t(m_nLineStyle);
-    for (const Point& p : m_ptCorners) ar << p;
-    ar << std::uint16_t(m_nFixPosition) << std::uint32_t(m_nExtra);
+    ar.WriteFields(m_rcPosition, m_rcBase, std::int32_t(m_nAngle), m_ptCenter, m_rcTrackPosition, m_rcTrackBase,
+                   std::int32_t(m_nTrackAngle), m_ptTrackCenter, m_nLineWidth, std::uint32_t(m_nColorIndex),
+                   std::uint32_t(m_nOutputMode), m_dGroupLeft, m_dGroupTop, m_dGroupRight, m_dGroupBottom,
+                   std::uint16_t(m_nLineStyle), m_ptCorners, std::uint16_t(m_nFixPosition), std::uint32_t(m_nExtra));
     return;
   }
 
@@ -124,24 +106,16 @@ void CFrame::Serialize(plat::Archive& ar) {
   const bool extended = m_pDocument == nullptr || m_pDocument->m_extendedRecords;
   const int versionCode = m_pDocument == nullptr ? CTavikDoc::kCurrentVersionCode : m_pDocument->m_versionCode;
 
-  ReadRectBlock(ar, m_rcPosition);
-  ReadRectBlock(ar, m_rcBase);
-  ar >> m_nAngle;
-  ReadPointBlock(ar, m_ptCenter);
-  ReadRectBlock(ar, m_rcTrackPosition);
-  ReadRectBlock(ar, m_rcTrackBase);
-  ar >> m_nTrackAngle;
-  ReadPointBlock(ar, m_ptTrackCenter);
+  // The part every form shares, corners block included: the writer always writes the whole
+  // block, so a short one is a cut file, not an older form, and is refused like every other.
   std::uint32_t colorIndex, outputMode;
   std::uint16_t lineStyle;
-  ar >> m_nLineWidth >> colorIndex >> outputMode >> m_dGroupLeft >> m_dGroupTop >> m_dGroupRight >> m_dGroupBottom >>
-      lineStyle;
+  ar.ReadFields(m_rcPosition, m_rcBase, m_nAngle, m_ptCenter, m_rcTrackPosition, m_rcTrackBase, m_nTrackAngle,
+                m_ptTrackCenter, m_nLineWidth, colorIndex, outputMode, m_dGroupLeft, m_dGroupTop, m_dGroupRight,
+                m_dGroupBottom, lineStyle, m_ptCorners);
   m_nColorIndex = std::int32_t(colorIndex);
   m_nOutputMode = std::int32_t(outputMode);
   m_nLineStyle = lineStyle;
-  // The writer always writes the whole corners block; a short one is a cut file, not an older
-  // form, and is refused like every other short block.
-  for (Point& p : m_ptCorners) ReadPointBlock(ar, p);
   if (extended) {
     std::uint16_t fix;
     ar >> fix;

@@ -58,8 +58,8 @@ void CGroupFrame::Serialize(plat::Archive& ar) {
   if (ar.IsStoring()) {
     ar.WriteObjectList(m_members);
     const int cmyk = IsCmykPrint();
-    ar << std::uint32_t(m_nFixPositionState) << std::uint8_t(cmyk == -1 ? 0xFF : cmyk)
-       << std::uint32_t(m_nQuarterTurns);
+    ar.WriteFields(std::uint32_t(m_nFixPositionState), std::uint8_t(cmyk == -1 ? 0xFF : cmyk),
+                   std::uint32_t(m_nQuarterTurns));
     return;
   }
   const bool extended = m_pDocument == nullptr || m_pDocument->m_extendedRecords;

@@ -3,9 +3,9 @@
 #include "design/document/object_traits.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "design/document/frame.h"
+#include "platform/archive/pointer_index.h"
 
 namespace {
 
@@ -20,24 +20,24 @@ std::vector<Entry>& Registry() {
   return entries;
 }
 
-// Each class's place in the registry: every drawing, hit test and save asks along the class
-// chain of every object, so the look-up must not walk the registry.
-std::unordered_map<const plat::RuntimeClass*, std::size_t>& Places() {
-  static std::unordered_map<const plat::RuntimeClass*, std::size_t> places;
+// Each class's place in the registry, counted from 1: every drawing, hit test and save asks
+// along the class chain of every object, so the look-up must not walk the registry, and a flat
+// table probed in place costs a fraction of a hashed node's look-up.
+plat::PointerIndex& Places() {
+  static plat::PointerIndex places;
   return places;
 }
 
 void IndexRegistry() {
-  auto& places = Places();
-  places.clear();
+  plat::PointerIndex places;
   const auto& entries = Registry();
-  for (std::size_t i = 0; i < entries.size(); ++i) places.emplace(entries[i].cls, i);
+  for (std::size_t i = 0; i < entries.size(); ++i) places.Insert(entries[i].cls, std::uint32_t(i + 1));
+  Places() = std::move(places);
 }
 
 const ObjectTraits* OwnTraits(const plat::RuntimeClass* cls) {
-  const auto& places = Places();
-  const auto it = places.find(cls);
-  return it == places.end() ? nullptr : &Registry()[it->second].traits;
+  const std::uint32_t place = Places().Find(cls);
+  return place == 0 ? nullptr : &Registry()[place - 1].traits;
 }
 
 // The nearest class's entry for one question, or null when no class on the chain answers it.

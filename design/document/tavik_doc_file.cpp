@@ -188,11 +188,15 @@ void CTavikDoc::WriteLabel(plat::Archive& ar, const PageRecord& record) {
   GetFileVersionCode(header);
   ar.Write(header, sizeof header);
   ar.Write(record.bytes.data(), record.bytes.size());
-  ar.WriteObjectList(m_objects);
   // The item list names the objects' items (written with their objects just before) and then
-  // the items no object shows.
+  // the items no object shows. Each object's items are looked for as it is written, while it is
+  // at hand: a second walk over a large label would fetch every object from memory again.
   std::vector<const plat::Object*> items;
-  for (const auto& obj : m_objects) CollectOleItems(obj.get(), items);
+  ar.WriteCount(m_objects.size());
+  for (const auto& obj : m_objects) {
+    ar.WriteObject(obj.get());
+    CollectOleItems(obj.get(), items);
+  }
   for (const auto& item : m_oleItems) items.push_back(item.get());
   ar << std::uint32_t(items.size());
   for (const plat::Object* item : items) ar.WriteObject(item);

@@ -111,23 +111,25 @@ void CDrawText::ResetTextAttributes() {
 void CDrawText::Serialize(plat::Archive& ar) {
   CFrame::Serialize(ar);
   if (ar.IsStoring()) {
-    ar << m_rcText << m_dPitch << Byte(m_bAlignBorder) << Byte(m_bItalic) << Byte(m_bMirror)
-       << std::uint32_t(m_bVertical) << std::uint32_t(m_nCharHeight) << std::uint32_t(m_nWidthRatio)
-       << Byte(m_bReverse) << std::u16string_view(m_strFaceName) << std::u16string_view(m_strText) << m_nCharCount
-       << std::uint32_t(m_nAlign) << m_dLineSpacing << Byte(m_nExtraFlag) << std::u16string_view(m_strExtra)
-       << Byte(m_bSquareCut) << m_dCutMarginX << m_dCutMarginY << std::uint32_t(m_aLines.size());
+    ar.WriteFields(m_rcText, m_dPitch, Byte(m_bAlignBorder), Byte(m_bItalic), Byte(m_bMirror),
+                   std::uint32_t(m_bVertical), std::uint32_t(m_nCharHeight), std::uint32_t(m_nWidthRatio),
+                   Byte(m_bReverse));
+    ar << std::u16string_view(m_strFaceName) << std::u16string_view(m_strText);
+    ar.WriteFields(m_nCharCount, std::uint32_t(m_nAlign), m_dLineSpacing, Byte(m_nExtraFlag));
+    ar << std::u16string_view(m_strExtra);
+    ar.WriteFields(Byte(m_bSquareCut), m_dCutMarginX, m_dCutMarginY, std::uint32_t(m_aLines.size()));
     for (const std::u16string& line : m_aLines) ar << std::u16string_view(line);
-    ar << Byte(m_bCmykPrint) << Byte(m_bBold) << Byte(m_bUnderline) << std::uint32_t(m_nMarginAlign) << m_rcMargin;
+    ar.WriteFields(Byte(m_bCmykPrint), Byte(m_bBold), Byte(m_bUnderline), std::uint32_t(m_nMarginAlign), m_rcMargin);
     return;
   }
   const bool extended = m_pDocument == nullptr || m_pDocument->m_extendedRecords;
   const int versionCode = m_pDocument == nullptr ? CTavikDoc::kCurrentVersionCode : m_pDocument->m_versionCode;
-  ar >> m_rcText >> m_dPitch;
-  m_bAlignBorder = ReadByte(ar);
-  m_bItalic = ReadByte(ar);
-  m_bMirror = ReadByte(ar);
-  ar >> m_bVertical >> m_nCharHeight >> m_nWidthRatio;
-  m_bReverse = ReadByte(ar);
+  std::uint8_t alignBorder, italic, mirror, reverse;
+  ar.ReadFields(m_rcText, m_dPitch, alignBorder, italic, mirror, m_bVertical, m_nCharHeight, m_nWidthRatio, reverse);
+  m_bAlignBorder = alignBorder;
+  m_bItalic = italic;
+  m_bMirror = mirror;
+  m_bReverse = reverse;
   m_strFaceName = ar.ReadString();
   m_strText = ar.ReadString();
   ar >> m_nCharCount;
@@ -136,11 +138,12 @@ void CDrawText::Serialize(plat::Archive& ar) {
   // otherwise whole.
   if (m_nCharCount > m_strText.size()) m_nCharCount = std::uint16_t(m_strText.size());
   if (extended) {
-    ar >> m_nAlign >> m_dLineSpacing;
-    m_nExtraFlag = ReadByte(ar);
+    std::uint8_t extraFlag;
+    ar.ReadFields(m_nAlign, m_dLineSpacing, extraFlag);
+    m_nExtraFlag = extraFlag;
     m_strExtra = ar.ReadString();
     m_bSquareCut = ReadByte(ar);
-    if (versionCode >= 101) ar >> m_dCutMarginX >> m_dCutMarginY;
+    if (versionCode >= 101) ar.ReadFields(m_dCutMarginX, m_dCutMarginY);
     std::uint32_t lines;
     ar >> lines;
     // Every line takes at least one byte: more lines than bytes left is a damaged record.
@@ -151,10 +154,12 @@ void CDrawText::Serialize(plat::Archive& ar) {
   }
   if (versionCode >= 1000) m_bCmykPrint = ReadByte(ar);
   if (versionCode >= 1100) {
-    m_bBold = ReadByte(ar);
-    m_bUnderline = ReadByte(ar);
+    std::uint8_t bold, underline;
+    ar.ReadFields(bold, underline);
+    m_bBold = bold;
+    m_bUnderline = underline;
   }
-  if (versionCode >= 2000) ar >> m_nMarginAlign >> m_rcMargin;
+  if (versionCode >= 2000) ar.ReadFields(m_nMarginAlign, m_rcMargin);
 }
 
 // --- copies ---

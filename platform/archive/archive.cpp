@@ -45,13 +45,8 @@ std::uint64_t Archive::BytesLeft() const {
 
 void Archive::Flush() { stream_.Flush(); }
 
-void Archive::Write(const void* data, std::size_t size) {
+void Archive::WriteThroughStream(const void* data, std::size_t size) {
   CheckStoring();
-  if (size <= stream_.WriteRoom()) {
-    if (size > 0) std::memcpy(stream_.WriteBytes(), data, size);
-    stream_.Wrote(size);
-    return;
-  }
   stream_.Write(data, size);
 }
 
@@ -135,22 +130,26 @@ std::uint64_t Archive::ReadCount(std::size_t minElementSize) {
       *this >> count;
     }
   }
-  if (minElementSize > 0 && count > BytesLeft() / minElementSize) Throw(ArchiveCause::endOfFile);
+  // The stream's own bytes settle most counts without asking for the length.
+  if (minElementSize > 0 && count > stream_.Buffered() / minElementSize && count > BytesLeft() / minElementSize) {
+    Throw(ArchiveCause::endOfFile);
+  }
   return count;
 }
 
 void Archive::WriteString(std::u16string_view text) {
   // The marker of the UTF-16 form, then the length in the shortest form that holds it.
-  *this << std::uint8_t{0xFF} << std::uint16_t{0xFFFE};
   const std::uint64_t n = text.size();
   if (n < 0xFF) {
-    *this << static_cast<std::uint8_t>(n);
+    WriteFields(std::uint8_t{0xFF}, std::uint16_t{0xFFFE}, static_cast<std::uint8_t>(n));
   } else if (n < 0xFFFE) {
-    *this << std::uint8_t{0xFF} << static_cast<std::uint16_t>(n);
+    WriteFields(std::uint8_t{0xFF}, std::uint16_t{0xFFFE}, std::uint8_t{0xFF}, static_cast<std::uint16_t>(n));
   } else if (n < 0xFFFFFFFF) {
-    *this << std::uint8_t{0xFF} << std::uint16_t{0xFFFF} << static_cast<std::uint32_t>(n);
+    WriteFields(std::uint8_t{0xFF}, std::uint16_t{0xFFFE}, std::uint8_t{0xFF}, std::uint16_t{0xFFFF},
+                static_cast<std::uint32_t>(n));
   } else {
-    *this << std::uint8_t{0xFF} << std::uint16_t{0xFFFF} << std::uint32_t{0xFFFFFFFF} << n;
+    WriteFields(std::uint8_t{0xFF}, std::uint16_t{0xFFFE}, std::uint8_t{0xFF}, std::uint16_t{0xFFFF},
+                std::uint32_t{0xFFFFFFFF}, n);
   }
   if constexpr (std::endian::native == std::endian::little) {
     Write(text.data(), text.size() * 2);  // the stored order already
@@ -189,13 +188,18 @@ std::u16string Archive::ReadString() {
   }
 
   const std::size_t unit = wide ? 2 : 1;
-  if (length > BytesLeft() / unit) Throw(ArchiveCause::endOfFile);
-  if (wide && stream_.Buffered() >= length * 2) {
-    // The usual case: the text is decoded where the stream holds it.
+  const bool held = length <= stream_.Buffered() / unit;  // then the bytes are surely there
+  if (!held && length > BytesLeft() / unit) Throw(ArchiveCause::endOfFile);
+  if (wide && held) {
+    // The usual case: the text is taken where the stream holds it.
     std::u16string text(static_cast<std::size_t>(length), u'\0');
     const std::uint8_t* from = stream_.BufferedBytes();
-    for (std::size_t i = 0; i < text.size(); ++i)
-      text[i] = static_cast<char16_t>(from[2 * i] | (from[2 * i + 1] << 8));
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(text.data(), from, text.size() * 2);  // the stored order already
+    } else {
+      for (std::size_t i = 0; i < text.size(); ++i)
+        text[i] = static_cast<char16_t>(from[2 * i] | (from[2 * i + 1] << 8));
+    }
     stream_.Consume(text.size() * 2);
     return text;
   }

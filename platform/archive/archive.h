@@ -10,6 +10,8 @@
 // object is handed out as a unique_ptr exactly once; a later reference to it gives a plain
 // pointer, and readers of owned objects refuse such references.
 
+#include <algorithm>
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -22,6 +24,7 @@
 #include <string_view>
 #include <type_traits>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "platform/archive/archive_exception.h"
@@ -40,6 +43,87 @@ concept ArchiveScalar =
      !std::is_same_v<T, wchar_t> && !std::is_same_v<T, char8_t> && !std::is_same_v<T, char16_t> &&
      !std::is_same_v<T, char32_t>) ||
     std::is_same_v<T, float> || std::is_same_v<T, double>;
+
+// Values in their stored order (little-endian) at `bytes`.
+template <ArchiveScalar T>
+inline void Encode(T value, std::uint8_t* bytes) {
+  using U = std::make_unsigned_t<std::conditional_t<
+      std::is_floating_point_v<T>, std::conditional_t<sizeof(T) == 4, std::int32_t, std::int64_t>, T>>;
+  const U bits = std::bit_cast<U>(value);
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(bytes, &bits, sizeof(T));  // the stored order already
+  } else {
+    for (std::size_t i = 0; i < sizeof(T); ++i) bytes[i] = static_cast<std::uint8_t>(bits >> (8 * i));
+  }
+}
+template <ArchiveScalar T>
+inline T Decode(const std::uint8_t* bytes) {
+  using U = std::make_unsigned_t<std::conditional_t<
+      std::is_floating_point_v<T>, std::conditional_t<sizeof(T) == 4, std::int32_t, std::int64_t>, T>>;
+  U bits = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&bits, bytes, sizeof(T));  // the stored order already
+  } else {
+    for (std::size_t i = 0; i < sizeof(T); ++i) bits |= static_cast<U>(static_cast<U>(bytes[i]) << (8 * i));
+  }
+  return std::bit_cast<T>(bits);
+}
+
+// How a value of a run of fixed-size fields is stored: its size and its coding.
+template <class T>
+struct Field;
+template <ArchiveScalar T>
+struct Field<T> {
+  static constexpr std::size_t size = sizeof(T);
+  static void Put(T value, std::uint8_t* at) { Encode(value, at); }
+  static void Get(T& value, const std::uint8_t* at) { value = Decode<T>(at); }
+};
+template <>
+struct Field<Point> {
+  static constexpr std::size_t size = 8;
+  static void Put(const Point& p, std::uint8_t* at) {
+    Encode(std::int32_t(p.x), at);
+    Encode(std::int32_t(p.y), at + 4);
+  }
+  static void Get(Point& p, const std::uint8_t* at) { p = {Decode<std::int32_t>(at), Decode<std::int32_t>(at + 4)}; }
+};
+template <>
+struct Field<Rect> {
+  static constexpr std::size_t size = 16;
+  static void Put(const Rect& r, std::uint8_t* at) {
+    Encode(std::int32_t(r.left), at);
+    Encode(std::int32_t(r.top), at + 4);
+    Encode(std::int32_t(r.right), at + 8);
+    Encode(std::int32_t(r.bottom), at + 12);
+  }
+  static void Get(Rect& r, const std::uint8_t* at) {
+    r = {Decode<std::int32_t>(at), Decode<std::int32_t>(at + 4), Decode<std::int32_t>(at + 8),
+         Decode<std::int32_t>(at + 12)};
+  }
+};
+template <class T, std::size_t N>
+struct Field<std::array<T, N>> {
+  static constexpr std::size_t size = N * Field<T>::size;
+  static void Put(const std::array<T, N>& values, std::uint8_t* at) {
+    for (std::size_t i = 0; i < N; ++i) Field<T>::Put(values[i], at + i * Field<T>::size);
+  }
+  static void Get(std::array<T, N>& values, const std::uint8_t* at) {
+    for (std::size_t i = 0; i < N; ++i) Field<T>::Get(values[i], at + i * Field<T>::size);
+  }
+};
+
+// Where each of a run of fields starts.
+template <class... T>
+constexpr std::array<std::size_t, sizeof...(T)> FieldOffsets() {
+  const std::size_t sizes[] = {Field<T>::size...};
+  std::array<std::size_t, sizeof...(T)> offsets{};
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < sizeof...(T); ++i) {
+    offsets[i] = at;
+    at += sizes[i];
+  }
+  return offsets;
+}
 }  // namespace detail
 
 class Archive {
@@ -83,9 +167,30 @@ class Archive {
 
   // Blocks of bytes. Read returns fewer bytes at the end of the data, as some records read a
   // block and decide themselves whether a short one is an error; ReadExact throws end of file.
-  void Write(const void* data, std::size_t size);
+  void Write(const void* data, std::size_t size) {
+    // Straight into the room the stream holds when it has it.
+    if (IsStoring() && size <= stream_.WriteRoom()) {
+      if (size > 0) std::memcpy(stream_.WriteBytes(), data, size);
+      stream_.Wrote(size);
+      return;
+    }
+    WriteThroughStream(data, size);
+  }
   std::size_t Read(void* buffer, std::size_t size);
   void ReadExact(void* buffer, std::size_t size);
+  // The next `size` bytes, read past: where the stream holds them, in place (valid until the
+  // next read), else copied into `scratch` (at least `size` bytes). End of file when fewer are
+  // left.
+  const std::uint8_t* ReadBlock(std::uint8_t* scratch, std::size_t size) {
+    // (the fields of an object's record are read this way: see ReadFields)
+    if (IsLoading() && stream_.Buffered() >= size) {
+      const std::uint8_t* bytes = stream_.BufferedBytes();
+      stream_.Consume(size);
+      return bytes;
+    }
+    ReadExact(scratch, size);
+    return scratch;
+  }
 
   // Values, little-endian, in their own size: BYTE uint8_t, WORD uint16_t, LONG int32_t,
   // DWORD uint32_t, LONGLONG int64_t, float, double.
@@ -93,12 +198,12 @@ class Archive {
   Archive& operator<<(T value) {
     // Straight into the room the stream holds when it has it; through a write otherwise.
     if (IsStoring() && stream_.WriteRoom() >= sizeof(T)) {
-      Encode(value, stream_.WriteBytes());
+      detail::Encode(value, stream_.WriteBytes());
       stream_.Wrote(sizeof(T));
       return *this;
     }
     std::uint8_t bytes[sizeof(T)];
-    Encode(value, bytes);
+    detail::Encode(value, bytes);
     Write(bytes, sizeof(T));
     return *this;
   }
@@ -106,15 +211,41 @@ class Archive {
   Archive& operator>>(T& value) {
     // Straight from the bytes the stream holds when it has them; through a read otherwise.
     if (IsLoading() && stream_.Buffered() >= sizeof(T)) {
-      value = Decode<T>(stream_.BufferedBytes());
+      value = detail::Decode<T>(stream_.BufferedBytes());
       stream_.Consume(sizeof(T));
       return *this;
     }
     std::uint8_t bytes[sizeof(T)];
     ReadExact(bytes, sizeof(T));
-    value = Decode<T>(bytes);
+    value = detail::Decode<T>(bytes);
     return *this;
   }
+  // A run of fixed-size fields (values, points, rectangles, arrays of them), as each would be
+  // written or read on its own, but put together at offsets known when compiling and moved with
+  // one call: a large label holds hundreds of thousands of object records, and a stream check
+  // and update per field cost more than the fields.
+  template <class... T>
+  void WriteFields(const T&... values) {
+    constexpr auto offsets = detail::FieldOffsets<T...>();
+    constexpr std::size_t size = (detail::Field<T>::size + ...);
+    std::uint8_t bytes[size];
+    [&]<std::size_t... I>(std::index_sequence<I...>) {
+      (detail::Field<T>::Put(values, bytes + offsets[I]), ...);
+    }(std::index_sequence_for<T...>{});
+    Write(bytes, size);
+  }
+  // End of file when fewer bytes are left than the fields take; none of them is set then.
+  template <class... T>
+  void ReadFields(T&... values) {
+    constexpr auto offsets = detail::FieldOffsets<T...>();
+    constexpr std::size_t size = (detail::Field<T>::size + ...);
+    std::uint8_t scratch[size];
+    const std::uint8_t* bytes = ReadBlock(scratch, size);
+    [&]<std::size_t... I>(std::index_sequence<I...>) {
+      (detail::Field<T>::Get(values, bytes + offsets[I]), ...);
+    }(std::index_sequence_for<T...>{});
+  }
+
   // A C++ bool has no stored size of its own; the stored BOOL is 4 bytes: WriteBool/ReadBool.
   Archive& operator<<(bool) = delete;
   Archive& operator>>(bool&) = delete;
@@ -194,7 +325,11 @@ class Archive {
   template <class List>
   void ReadObjectList(List& list) {
     using Element = typename List::value_type::element_type;
-    for (std::uint64_t count = ReadCount(2); count > 0; --count) list.push_back(ReadOwned<Element>());
+    std::uint64_t count = ReadCount(2);
+    // Room for the elements at once, but no more than a few pages' worth on a count's word alone.
+    if constexpr (requires { list.reserve(std::size_t{}); })
+      list.reserve(list.size() + static_cast<std::size_t>(std::min<std::uint64_t>(count, 4096)));
+    for (; count > 0; --count) list.push_back(ReadOwned<Element>());
   }
 
  private:
@@ -207,36 +342,13 @@ class Archive {
   };
 
   void CheckStoring() const;
+  void WriteThroughStream(const void* data, std::size_t size);
   void CheckLoading() const;
   void CheckMapCount(std::uint64_t nextIndex) const;
   void WriteClass(const RuntimeClass& cls);
   const LoadEntry& ReadClassRecord();
   std::unique_ptr<Object> ReadNewObject(const LoadEntry& classEntry);
   LoadedObject Load(const RuntimeClass* expected, bool allowReference);
-
-  template <class T>
-  static void Encode(T value, std::uint8_t* bytes) {
-    using U = std::make_unsigned_t<std::conditional_t<
-        std::is_floating_point_v<T>, std::conditional_t<sizeof(T) == 4, std::int32_t, std::int64_t>, T>>;
-    const U bits = std::bit_cast<U>(value);
-    if constexpr (std::endian::native == std::endian::little) {
-      std::memcpy(bytes, &bits, sizeof(T));  // the stored order already
-    } else {
-      for (std::size_t i = 0; i < sizeof(T); ++i) bytes[i] = static_cast<std::uint8_t>(bits >> (8 * i));
-    }
-  }
-  template <class T>
-  static T Decode(const std::uint8_t* bytes) {
-    using U = std::make_unsigned_t<std::conditional_t<
-        std::is_floating_point_v<T>, std::conditional_t<sizeof(T) == 4, std::int32_t, std::int64_t>, T>>;
-    U bits = 0;
-    if constexpr (std::endian::native == std::endian::little) {
-      std::memcpy(&bits, bytes, sizeof(T));  // the stored order already
-    } else {
-      for (std::size_t i = 0; i < sizeof(T); ++i) bits |= static_cast<U>(static_cast<U>(bytes[i]) << (8 * i));
-    }
-    return std::bit_cast<T>(bits);
-  }
 
   Stream& stream_;
   Mode mode_;

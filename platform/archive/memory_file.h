@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
 #include <span>
 #include <vector>
 
@@ -25,6 +24,7 @@ class MemoryFile final : public Stream {
   // The read window points into the block: a copy would read the other file's bytes.
   MemoryFile(const MemoryFile&) = delete;
   MemoryFile& operator=(const MemoryFile&) = delete;
+  ~MemoryFile() override;
 
   std::size_t Read(void* buffer, std::size_t size) override;
   void Write(const void* data, std::size_t size) override;
@@ -52,14 +52,18 @@ class MemoryFile final : public Stream {
     writeEnd_ = block_ + capacity_;
   }
 
-  struct Free {
-    void operator()(std::uint8_t* p) const { std::free(p); }
-  };
+  // Memory of the file's own of `capacity` bytes holding the data so far (`length` bytes).
+  std::uint8_t* GrowBlock(std::size_t capacity, std::size_t length);
+  void FreeGrown();
+
   // The block is the received bytes until the file grows past them, then memory of its own,
   // grown in place where the system can (a large block is remapped, not copied) and never
-  // cleared first, as only written bytes are ever read.
+  // cleared first, as only written bytes are ever read. A large block is mapped in large pages
+  // where the system offers them: a saved label of tens of megabytes would otherwise take a
+  // page fault for every 4 KiB it fills.
   std::vector<std::uint8_t> received_;
-  std::unique_ptr<std::uint8_t, Free> grown_;
+  std::uint8_t* grown_ = nullptr;
+  bool mapped_ = false;  // grown_ is a mapping of capacity_ bytes, else from malloc
   std::uint8_t* block_ = nullptr;
   std::size_t capacity_ = 0;
   std::size_t growBy_;

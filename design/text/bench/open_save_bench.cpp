@@ -78,7 +78,7 @@ void BM_SaveMixedLabel(benchmark::State& state) {
   Goal(state);
   state.counters["file_MB"] = double(bytes) / 1e6;
 }
-BENCHMARK(BM_SaveMixedLabel)->RangeMultiplier(4)->Range(10000, 160000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveMixedLabel)->Arg(10000)->Arg(40000)->Arg(160000)->Unit(benchmark::kMillisecond);
 
 // Opened as File Open opens a label: from its file (here in the system's file cache).
 void BM_OpenMixedLabel(benchmark::State& state) {
@@ -99,6 +99,6 @@ void BM_OpenMixedLabel(benchmark::State& state) {
   std::filesystem::remove_all(folder);
   Goal(state);
 }
-BENCHMARK(BM_OpenMixedLabel)->RangeMultiplier(4)->Range(10000, 160000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenMixedLabel)->Arg(10000)->Arg(40000)->Arg(160000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

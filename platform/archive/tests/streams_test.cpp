@@ -40,6 +40,39 @@ TEST(MemoryFileTest, BlockGrowsInSteps) {
   EXPECT_EQ(small.Capacity(), 30u);
 }
 
+// Past 8 MiB the block leaves the heap for memory mapped on its own (and grows by remapping):
+// every byte written stays through each move, from written or from received bytes alike.
+TEST(MemoryFileTest, LargeBlocksKeepEveryByteAsTheyGrow) {
+  auto byteAt = [](std::size_t i) { return std::uint8_t((i * 7 + i / 4096) & 0xFF); };
+  constexpr std::size_t kSize = 20'000'000;
+  std::vector<std::uint8_t> piece(1000);
+  MemoryFile written;
+  for (std::size_t at = 0; at < kSize; at += piece.size()) {
+    for (std::size_t i = 0; i < piece.size(); ++i) piece[i] = byteAt(at + i);
+    written.Write(piece.data(), piece.size());
+  }
+  ASSERT_EQ(written.Length(), kSize);
+  EXPECT_GE(written.Capacity(), kSize);
+  std::size_t wrong = 0;
+  for (std::size_t i = 0; i < kSize; ++i) wrong += written.Data()[i] != byteAt(i);
+  EXPECT_EQ(wrong, 0u);
+  written.Seek(5);
+  std::uint8_t back[3];
+  ASSERT_EQ(written.Read(back, 3), 3u);
+  EXPECT_EQ(back[2], byteAt(7));
+
+  std::vector<std::uint8_t> received(std::size_t{9} << 20);
+  for (std::size_t i = 0; i < received.size(); ++i) received[i] = byteAt(i);
+  MemoryFile grown(received);
+  grown.Seek(received.size());
+  const std::uint8_t tail[] = {1, 2, 3};
+  grown.Write(tail, sizeof tail);
+  std::vector<std::uint8_t> expected = received;
+  expected.insert(expected.end(), std::begin(tail), std::end(tail));
+  EXPECT_EQ(grown.Detach(), expected);
+  EXPECT_EQ(grown.Capacity(), 0u);
+}
+
 TEST(MemoryFileTest, WrapsReceivedBytesAndHandsDataOver) {
   MemoryFile file(std::vector<std::uint8_t>{1, 2, 3, 4});
   EXPECT_EQ(file.Length(), 4u);
