@@ -14,10 +14,12 @@
 
 #include "design/app/design_app.h"
 #include "design/app/main_frame.h"
+#include "design/numbering/numbering_dlg.h"
 #include "libs/modelinfo/model_definition.h"
 #include "platform/base/text.h"
 #include "platform/system/resources.h"
 #include "platform/system/settings_store.h"
+#include "platform/ui/controls.h"
 
 TestStore::TestStore(const std::string& name) {
   // One folder per process: test programs run side by side.
@@ -87,6 +89,14 @@ std::unique_ptr<CTavikDesignApp> StartWithK9Printer(const std::u16string& tableN
     return nullptr;
   }
   return app;
+}
+
+CNumbering2Dlg* NumberFirstSelectable(CNumberingDlg& dlg) {
+  dlg.Item<plat::ListBox>(CNumberingDlg::IDC_SELECTABLE)->Choose(0);
+  dlg.ClickButton(CNumberingDlg::IDC_RIGHT);
+  dlg.OnIdleUpdateCmdUI();
+  dlg.ClickButton(plat::IDOK);
+  return dlg.GetSettingsDialog();
 }
 
 std::set<std::u16string> FcFamilies(const std::string& pattern) {

@@ -13,6 +13,8 @@
 #include "platform/ui/message_box.h"
 
 class CMainFrame;
+class CNumbering2Dlg;
+class CNumberingDlg;
 class CTavikDesignApp;
 
 class TestStore {
@@ -41,6 +43,10 @@ int RunPrinterTool(const std::vector<std::string>& args);
 // The program started, without splash or symbol socket, on the current store after tavikprinters
 // installed the model definition and one K9 printer; null (after a test failure) otherwise.
 std::unique_ptr<CTavikDesignApp> StartWithK9Printer(const std::u16string& tableName);
+
+// Serial Numbering's object dialog with its first selectable object moved to the numbered ones
+// and OK pressed: the settings dialog that OK opened (null when none opened).
+CNumbering2Dlg* NumberFirstSelectable(CNumberingDlg& dlg);
 
 // Answers every message box with `answer` (OK unless changed) and keeps the string ids of the texts shown (0 for a text
 // that is no string of the program).

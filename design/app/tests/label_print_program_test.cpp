@@ -611,11 +611,7 @@ TEST_F(LabelPrintProgram, NumberingDialogPreviewShowsTheNumberedCopies) {
                        plat::Bitmap* picture, PrintablePage* page) {
     plat::ScopedModalDialogHook hook([&](plat::Dialog& dlg) {
       auto& n = static_cast<CNumberingDlg&>(dlg);
-      n.Item<plat::ListBox>(CNumberingDlg::IDC_SELECTABLE)->Choose(0);
-      n.ClickButton(CNumberingDlg::IDC_RIGHT);
-      n.OnIdleUpdateCmdUI();
-      n.ClickButton(plat::IDOK);
-      CNumbering2Dlg* settings = n.GetSettingsDialog();
+      CNumbering2Dlg* settings = NumberFirstSelectable(n);
       ASSERT_NE(settings, nullptr);
       ASSERT_TRUE(settings->GetDlgItem(CNumbering2Dlg::IDC_PREVIEW)->IsWindowVisible());
       // Group boxes hold their controls: only other overlaps are faults.

@@ -353,12 +353,7 @@ TEST_F(MergePrintProgram, RecordCopiesAndSerialNumbersPrintTheirLayout) {
   view().Select(serial, false, true);
   {
     plat::ScopedModalDialogHook hook([this](plat::Dialog& d) {
-      auto& n = static_cast<CNumberingDlg&>(d);
-      n.Item<plat::ListBox>(CNumberingDlg::IDC_SELECTABLE)->Choose(0);
-      n.ClickButton(CNumberingDlg::IDC_RIGHT);
-      n.OnIdleUpdateCmdUI();
-      n.ClickButton(plat::IDOK);
-      CNumbering2Dlg* settings = n.GetSettingsDialog();
+      CNumbering2Dlg* settings = NumberFirstSelectable(static_cast<CNumberingDlg&>(d));
       ASSERT_NE(settings, nullptr);
       settings->SetDlgItemText(CNumbering2Dlg::IDC_COUNT, u"3");
       settings->ClickButton(plat::IDOK);
