@@ -3,8 +3,6 @@
 // opened again; it prints through the print dialog, the model's store printer, its real graphics
 // driver and the TCP/IP port monitor to a listener on 127.0.0.1, and the printed dots decode back.
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -19,7 +17,7 @@
 
 #include "design/app/design_app.h"
 #include "design/app/main_frame.h"
-#include "design/app/tests/app_test_support.h"
+#include "design/app/tests/k9_program.h"
 #include "design/view/object_commands.h"
 #include "design/view/tavik_view.h"
 #include "design/barcode/bar_code_sheet.h"
@@ -30,7 +28,6 @@
 #include "driver/graphics/pcl/tests/pcl_raster_reader.h"
 #include "platform/barcode/tests/symbol_reader.h"
 #include "platform/base/path.h"
-#include "platform/base/text.h"
 #include "platform/ui/common_dialogs.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dialog.h"
@@ -101,22 +98,12 @@ std::vector<std::string> PrintAndRead(CMainFrame& frame, qlport::testing::Printe
   return read;
 }
 
-TEST(BarcodeProgram, ALabelWithBarcodesOpensPrintsAndScansBack) {
-  TestStore store("barcode_program");
-  ::setenv("TAVIK_SPOOL_DIR", (store.folder() / "spool").c_str(), 1);
-  qlport::testing::PrinterStandIn listener;
-  ASSERT_EQ(RunPrinterTool({"install-model"}), 0);
-  ASSERT_EQ(RunPrinterTool({"add", "Label printer", "--model=K9", "--tcp=127.0.0.1:" + std::to_string(listener.port())}), 0);
+class BarcodeProgram : public ListenedK9Program {
+ protected:
+  BarcodeProgram() : ListenedK9Program("barcode_program") {}
+};
 
-  StartupServices services;
-  services.tableName = u"TavikBarcodeProgram" + plat::FromUtf8(std::to_string(::getpid()));
-  services.showSplash = false;
-  services.listenForSymbols = false;
-  CTavikDesignApp app({}, services);
-  ASSERT_TRUE(app.InitInstance());
-  CMainFrame& frame = *app.GetMainFrame();
-  MessageRecorder messages;
-
+TEST_F(BarcodeProgram, ALabelWithBarcodesOpensPrintsAndScansBack) {
   // The label file: a QR code and a CODE128 symbol, sized for the bound model's head.
   const std::filesystem::path file = store.folder() / "barcodes.lpb";
   {
@@ -140,35 +127,17 @@ TEST(BarcodeProgram, ALabelWithBarcodesOpensPrintsAndScansBack) {
                                          },
                                          .folder = nullptr,
                                          .color = nullptr}};
-  ASSERT_TRUE(frame.RouteCommand(ID_FILE_OPEN));
-  CTavikDoc& doc = *frame.GetDocument();
-  ASSERT_EQ(doc.GetPathName(), file);
-  ASSERT_EQ(doc.GetObjects().size(), 2u);
-  for (const auto& o : doc.GetObjects()) ASSERT_TRUE(IsObjectKind(o.get(), ObjectKind::BarCode));
-  std::vector<std::string> read = PrintAndRead(frame, listener, 2);
+  ASSERT_TRUE(frame().RouteCommand(ID_FILE_OPEN));
+  ASSERT_EQ(doc().GetPathName(), file);
+  ASSERT_EQ(doc().GetObjects().size(), 2u);
+  for (const auto& o : doc().GetObjects()) ASSERT_TRUE(IsObjectKind(o.get(), ObjectKind::BarCode));
+  std::vector<std::string> read = PrintAndRead(frame(), listener, 2);
   std::sort(read.begin(), read.end());
   EXPECT_EQ(read, (std::vector<std::string>{"L42", "Opened and printed"}));
   EXPECT_TRUE(messages.ids.empty());
-  app.ExitInstance();
-  ::unsetenv("TAVIK_SPOOL_DIR");
 }
 
-TEST(BarcodeProgram, ABarcodeInsertedAndEditedInTheProgramIsSavedReopenedAndScansBack) {
-  TestStore store("barcode_inserted");
-  ::setenv("TAVIK_SPOOL_DIR", (store.folder() / "spool").c_str(), 1);
-  qlport::testing::PrinterStandIn listener;
-  ASSERT_EQ(RunPrinterTool({"install-model"}), 0);
-  ASSERT_EQ(RunPrinterTool({"add", "Label printer", "--model=K9", "--tcp=127.0.0.1:" + std::to_string(listener.port())}), 0);
-
-  StartupServices services;
-  services.tableName = u"TavikBarcodeInserted" + plat::FromUtf8(std::to_string(::getpid()));
-  services.showSplash = false;
-  services.listenForSymbols = false;
-  CTavikDesignApp app({}, services);
-  ASSERT_TRUE(app.InitInstance());
-  CMainFrame& frame = *app.GetMainFrame();
-  MessageRecorder messages;
-
+TEST_F(BarcodeProgram, ABarcodeInsertedAndEditedInTheProgramIsSavedReopenedAndScansBack) {
   // The Barcode command opens the sheet: QR code chosen, data typed, OK.
   std::u16string caption;
   {
@@ -181,18 +150,17 @@ TEST(BarcodeProgram, ABarcodeInsertedAndEditedInTheProgramIsSavedReopenedAndScan
       sheet.m_InputPage.Item<plat::Edit>(CBarCodeInputPage::IDC_DATA)->Type(u"Inserted");
       sheet.PressButton(plat::PSBTN_OK);
     });
-    ASSERT_TRUE(frame.RouteCommand(ID_OBJECT_BARCODE));
+    ASSERT_TRUE(frame().RouteCommand(ID_OBJECT_BARCODE));
   }
   EXPECT_EQ(caption, u"Barcode properties");
-  ASSERT_EQ(frame.GetDocument()->GetObjects().size(), 1u);
-  const auto* inserted = dynamic_cast<const CDrawBarCode*>(frame.GetDocument()->GetObjects().front().get());
+  ASSERT_EQ(doc().GetObjects().size(), 1u);
+  const auto* inserted = dynamic_cast<const CDrawBarCode*>(doc().GetObjects().front().get());
   ASSERT_NE(inserted, nullptr);
   EXPECT_EQ(inserted->BarCodeType, kBarQr);
 
   // A double-click on it opens the sheet again; the data changes.
   const plat::Rect r = inserted->m_rcBase;
-  CTavikView& view = *frame.GetLayoutView();
-  const plat::Point middle = view.DocToClient(plat::Point{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+  const plat::Point middle = view().DocToClient(plat::Point{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
   {
     plat::ScopedPropertySheetHook hook([&](plat::PropertySheet& s) {
       auto& sheet = static_cast<CBarCodePropSheet&>(s);
@@ -201,7 +169,7 @@ TEST(BarcodeProgram, ABarcodeInsertedAndEditedInTheProgramIsSavedReopenedAndScan
       sheet.m_InputPage.Item<plat::Edit>(CBarCodeInputPage::IDC_DATA)->Type(u"Inserted, edited, saved");
       sheet.PressButton(plat::PSBTN_OK);
     });
-    QTest::mouseDClick(view.widget(), Qt::LeftButton, Qt::NoModifier, QPoint(middle.x, middle.y));
+    QTest::mouseDClick(view().widget(), Qt::LeftButton, Qt::NoModifier, QPoint(middle.x, middle.y));
   }
 
   // Saved, a new label, the file opened again and printed.
@@ -211,19 +179,17 @@ TEST(BarcodeProgram, ABarcodeInsertedAndEditedInTheProgramIsSavedReopenedAndScan
                                          },
                                          .folder = nullptr,
                                          .color = nullptr}};
-  ASSERT_TRUE(frame.RouteCommand(ID_FILE_SAVE_AS));
+  ASSERT_TRUE(frame().RouteCommand(ID_FILE_SAVE_AS));
   ASSERT_TRUE(std::filesystem::exists(file));
   {
     plat::ScopedModalDialogHook newLabel([](plat::Dialog& d) { d.ClickButton(plat::IDOK); });
-    ASSERT_TRUE(frame.RouteCommand(ID_FILE_NEW));
+    ASSERT_TRUE(frame().RouteCommand(ID_FILE_NEW));
   }
-  ASSERT_TRUE(frame.GetDocument()->GetObjects().empty());
-  ASSERT_TRUE(frame.RouteCommand(ID_FILE_OPEN));
-  ASSERT_EQ(frame.GetDocument()->GetObjects().size(), 1u);
-  EXPECT_EQ(PrintAndRead(frame, listener, 1), std::vector<std::string>{"Inserted, edited, saved"});
+  ASSERT_TRUE(doc().GetObjects().empty());
+  ASSERT_TRUE(frame().RouteCommand(ID_FILE_OPEN));
+  ASSERT_EQ(doc().GetObjects().size(), 1u);
+  EXPECT_EQ(PrintAndRead(frame(), listener, 1), std::vector<std::string>{"Inserted, edited, saved"});
   EXPECT_TRUE(messages.ids.empty());
-  app.ExitInstance();
-  ::unsetenv("TAVIK_SPOOL_DIR");
 }
 
 }  // namespace

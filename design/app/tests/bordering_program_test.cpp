@@ -4,8 +4,6 @@
 // HP-GL/2 plot, read by the test-side plot reader, cuts each of the bordering line's loops as a
 // closed figure, at the size and place the document gives it.
 
-#include <unistd.h>
-
 #include <chrono>
 #include <memory>
 #include <string>
@@ -15,7 +13,7 @@
 
 #include "design/app/design_app.h"
 #include "design/app/main_frame.h"
-#include "design/app/tests/app_test_support.h"
+#include "design/app/tests/k9_program.h"
 #include "design/cut/draw_cut_fuchidore.h"
 #include "design/document/draw_rect.h"
 #include "design/document/tavik_doc.h"
@@ -35,37 +33,26 @@ namespace {
 using namespace std::chrono_literals;
 using plat::Rect;
 
-TEST(BorderingProgram, BorderedArtworkCutsClosedWhereTheLabelPlacesIt) {
-  TestStore store("bordering_program");
-  ::setenv("TAVIK_SPOOL_DIR", (store.folder() / "spool").c_str(), 1);
-  qlport::testing::PrinterStandIn listener;
-  ASSERT_EQ(RunPrinterTool({"install-model"}), 0);
-  ASSERT_EQ(RunPrinterTool({"add", "Label printer", "--model=K9", "--tcp=127.0.0.1:" + std::to_string(listener.port())}), 0);
+class BorderingProgram : public ListenedK9Program {
+ protected:
+  BorderingProgram() : ListenedK9Program("bordering_program") {}
+};
 
-  StartupServices services;
-  services.tableName = u"TavikBorderingProgram" + plat::FromUtf8(std::to_string(::getpid()));
-  services.showSplash = false;
-  services.listenForSymbols = false;
-  CTavikDesignApp app({}, services);
-  ASSERT_TRUE(app.InitInstance());
-  CMainFrame& frame = *app.GetMainFrame();
-  CTavikDoc& doc = *frame.GetDocument();
-  MessageRecorder messages;
-
-  doc.m_outputMode = 4;
+TEST_F(BorderingProgram, BorderedArtworkCutsClosedWhereTheLabelPlacesIt) {
+  doc().m_outputMode = 4;
   auto rect = std::make_unique<CDrawRect>(Rect{300, 200, 900, 500});
   rect->m_nShapeKind = CDrawRect::kRectangle;
   rect->m_nLineWidth = 10;
   rect->m_nOutputMode = 1;
-  doc.AddObject(std::move(rect));
+  doc().AddObject(std::move(rect));
   auto text = std::make_unique<CDrawText>(Rect{1200, 200, 1800, 500});
   text->m_strFaceName = u"Liberation Sans";
   text->SetText(u"Tavik");
   text->m_rcText = text->m_rcBase;
   text->m_nOutputMode = 1;
   text->RecalcLayout();
-  doc.AddObject(std::move(text));
-  ASSERT_TRUE(frame.RouteCommand(ID_EDIT_SELECT_ALL));
+  doc().AddObject(std::move(text));
+  ASSERT_TRUE(frame().RouteCommand(ID_EDIT_SELECT_ALL));
 
   // "Bordering": 0.08 inch (20 units) at Fine.
   std::vector<unsigned> shown;
@@ -77,22 +64,22 @@ TEST(BorderingProgram, BorderedArtworkCutsClosedWhereTheLabelPlacesIt) {
       dlg.ClickButton(CFuchidoreUIDlg::IDC_FINE);
       dlg.ClickButton(plat::IDOK);
     });
-    ASSERT_TRUE(frame.RouteCommand(ID_OBJECT_FUCHIDORE));
+    ASSERT_TRUE(frame().RouteCommand(ID_OBJECT_FUCHIDORE));
   }
   EXPECT_EQ(shown, std::vector<unsigned>{CFuchidoreUIDlg::IDD});
   for (const std::u16string& m : messages.texts) ADD_FAILURE() << plat::ToUtf8(m);
   auto lines = [&] {
     std::vector<CDrawCutFuchidore*> found;
-    for (const auto& o : doc.GetObjects())
+    for (const auto& o : doc().GetObjects())
       if (auto* l = dynamic_cast<CDrawCutFuchidore*>(o.get())) found.push_back(l);
     return found;
   };
   ASSERT_EQ(lines().size(), 1u);
-  ASSERT_EQ(doc.GetObjects().size(), 3u);
+  ASSERT_EQ(doc().GetObjects().size(), 3u);
   // One undo step takes the line away and gives it back.
-  ASSERT_TRUE(frame.RouteCommand(ID_EDIT_UNDO));
+  ASSERT_TRUE(frame().RouteCommand(ID_EDIT_UNDO));
   EXPECT_TRUE(lines().empty());
-  ASSERT_TRUE(frame.RouteCommand(ID_EDIT_REDO));
+  ASSERT_TRUE(frame().RouteCommand(ID_EDIT_REDO));
   ASSERT_EQ(lines().size(), 1u);
   const CDrawCutFuchidore& line = *lines()[0];
   // The line's loops as the document places them, in document units.
@@ -111,7 +98,7 @@ TEST(BorderingProgram, BorderedArtworkCutsClosedWhereTheLabelPlacesIt) {
       ASSERT_NE(dynamic_cast<CTavikNewPrnDlg*>(&d), nullptr);
       d.ClickButton(plat::IDOK);
     });
-    frame.SendMessage(plat::WM_COMMAND, ID_FILE_PRINT);
+    frame().SendMessage(plat::WM_COMMAND, ID_FILE_PRINT);
   }
   // The print pass, then the cut pass.
   ASSERT_TRUE(listener.WaitForEnded(2, 30s));
@@ -128,7 +115,7 @@ TEST(BorderingProgram, BorderedArtworkCutsClosedWhereTheLabelPlacesIt) {
   // its Y runs back across the tape from the far edge. Each loop lands within a quarter of a
   // millimetre of where the document has it.
   const double edge = reading.figures[0].maxY / 4 + loops[0].top;
-  EXPECT_NEAR(edge, doc.m_pageWidth, 2.5);
+  EXPECT_NEAR(edge, doc().m_pageWidth, 2.5);
   for (std::size_t i = 0; i < loops.size(); ++i) {
     SCOPED_TRACE(i);
     const hpgltest::PlotFigure& f = reading.figures[i];
@@ -138,7 +125,6 @@ TEST(BorderingProgram, BorderedArtworkCutsClosedWhereTheLabelPlacesIt) {
     EXPECT_NEAR(edge - f.maxY / 4, loops[i].top, 2.5);
     EXPECT_NEAR(edge - f.minY / 4, loops[i].bottom, 2.5);
   }
-  app.ExitInstance();
 }
 
 }  // namespace

@@ -5,8 +5,6 @@
 // alone. The adjustment mode's dialog loads the document's gap adjustments clamped, refuses a
 // value out of range, stores what was typed and the job record carries it to the printer.
 
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -17,7 +15,7 @@
 
 #include "design/app/design_app.h"
 #include "design/app/main_frame.h"
-#include "design/app/tests/app_test_support.h"
+#include "design/app/tests/k9_program.h"
 #include "design/document/draw_rect.h"
 #include "design/document/tavik_doc.h"
 #include "design/printing/color_adjust_prn_dlg.h"
@@ -26,7 +24,6 @@
 #include "design/shell/tavik_app.h"
 #include "design/view/tavik_view.h"
 #include "driver/graphics/pcl/tests/pcl_raster_reader.h"
-#include "platform/base/text.h"
 #include "platform/system/resources.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dialog.h"
@@ -69,27 +66,9 @@ bool Inked(const pcltest::RasterPage& page) {
   return false;
 }
 
-class ColourPrintProgram : public testing::Test {
+class ColourPrintProgram : public ListenedK9Program {
  protected:
-  ColourPrintProgram() : store("colour_print_program") {}
-  void SetUp() override {
-    ::setenv("TAVIK_SPOOL_DIR", (store.folder() / "spool").c_str(), 1);
-    ASSERT_EQ(RunPrinterTool({"install-model"}), 0);
-    ASSERT_EQ(RunPrinterTool({"add", "Label printer", "--model=K9", "--tcp=127.0.0.1:" + std::to_string(listener.port())}),
-              0);
-    StartupServices services;
-    services.tableName = u"TavikColourPrint" + plat::FromUtf8(std::to_string(::getpid()));
-    services.showSplash = false;
-    services.listenForSymbols = false;
-    app = std::make_unique<CTavikDesignApp>(std::vector<std::string>{}, services);
-    ASSERT_TRUE(app->InitInstance());
-  }
-  void TearDown() override {
-    if (app) app->ExitInstance();
-    ::unsetenv("TAVIK_SPOOL_DIR");
-  }
-  CMainFrame& frame() { return *app->GetMainFrame(); }
-  CTavikDoc& doc() { return *frame().GetDocument(); }
+  ColourPrintProgram() : ListenedK9Program("colour_print_program") {}
 
   // The jobs the listener has taken since `before`, once `count` of them have ended.
   std::vector<Job> JobsAfter(std::size_t before, std::size_t count) {
@@ -105,11 +84,6 @@ class ColourPrintProgram : public testing::Test {
       if (t == text) return true;
     return false;
   }
-
-  TestStore store;
-  qlport::testing::PrinterStandIn listener;
-  MessageRecorder messages;
-  std::unique_ptr<CTavikDesignApp> app;
 };
 
 CFrame* AddRectangle(CTavikDoc& doc, Rect r, int color) {

@@ -3,8 +3,6 @@
 // installed substitutes and accept OK, and such texts print their glyphs through the model's
 // real driver to a listener, dot for dot as the same label naming the substitutes does.
 
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <memory>
@@ -18,7 +16,7 @@
 
 #include "design/app/design_app.h"
 #include "design/app/main_frame.h"
-#include "design/app/tests/app_test_support.h"
+#include "design/app/tests/k9_program.h"
 #include "design/datetime/time_box_dlg.h"
 #include "design/document/tavik_doc.h"
 #include "design/linetext/line_text_dlg.h"
@@ -42,30 +40,16 @@ namespace fs = std::filesystem;
 
 constexpr std::uint32_t kCannotFindFont = 34005;
 
-class FontSubstitution : public testing::Test {
+class FontSubstitution : public ListenedK9Program {
  protected:
+  FontSubstitution() : ListenedK9Program("font_substitution") {}
   void SetUp() override {
     for (const char16_t* face : {u"Arial", u"Courier New"})
       ASSERT_TRUE(plat::FontDatabase::Instance().Enumerate(0, face).empty()) << "this machine has the Windows faces";
-    ::setenv("TAVIK_SPOOL_DIR", (store.folder() / "spool").c_str(), 1);
-    ASSERT_EQ(RunPrinterTool({"install-model"}), 0);
-    ASSERT_EQ(RunPrinterTool({"add", "Label printer", "--model=K9", "--tcp=127.0.0.1:" + std::to_string(listener.port())}), 0);
-    StartupServices services;
-    services.tableName = u"TavikFontSubstitution" + plat::FromUtf8(std::to_string(::getpid()));
-    services.showSplash = false;
-    services.listenForSymbols = false;
-    app = std::make_unique<CTavikDesignApp>(std::vector<std::string>{}, services);
-    ASSERT_TRUE(app->InitInstance());
+    ASSERT_NO_FATAL_FAILURE(ListenedK9Program::SetUp());
     frame().ShowWindow(plat::SW_SHOW);
     view().MoveWindow({0, 0, 1200, 900});
   }
-  void TearDown() override {
-    if (app) app->ExitInstance();
-    ::unsetenv("TAVIK_SPOOL_DIR");
-  }
-  CMainFrame& frame() { return *app->GetMainFrame(); }
-  CTavikView& view() { return *frame().GetLayoutView(); }
-  CTavikDoc& doc() { return *view().GetDocument(); }
 
   void Drag(plat::Point from, plat::Point to) {
     QWidget* w = view().widget();
@@ -99,11 +83,6 @@ class FontSubstitution : public testing::Test {
       for (std::uint8_t b : row) dots += std::size_t(__builtin_popcount(b));
     return dots;
   }
-
-  TestStore store{"font_substitution"};
-  qlport::testing::PrinterStandIn listener;
-  MessageRecorder messages;
-  std::unique_ptr<CTavikDesignApp> app;
 };
 
 // Each text tool's dialog opens on the default face, shown as its substitute, and accepts OK;

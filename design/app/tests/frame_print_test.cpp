@@ -2,10 +2,7 @@
 // dialog, the model's store printer, its real graphics driver and the TCP/IP port monitor, to a
 // listener on 127.0.0.1; the question first when the layout has several inks.
 
-#include <unistd.h>
-
 #include <chrono>
-#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -15,7 +12,7 @@
 
 #include "design/app/design_app.h"
 #include "design/app/main_frame.h"
-#include "design/app/tests/app_test_support.h"
+#include "design/app/tests/k9_program.h"
 #include "design/document/draw_rect.h"
 #include "design/document/tavik_doc.h"
 #include "design/printing/print_confirm_dlg.h"
@@ -23,7 +20,6 @@
 #include "design/shell/tavik_app.h"
 #include "design/view/tavik_view.h"
 #include "driver/graphics/pcl/tests/pcl_raster_reader.h"
-#include "platform/base/text.h"
 #include "platform/ui/dialog.h"
 #include "portmonitor/monitor/tests/printer_stand_in.h"
 
@@ -31,34 +27,19 @@ namespace {
 
 using namespace std::chrono_literals;
 
-int RunTool(const std::vector<std::string>& args) {
-  std::string command = TAVIKPRINTERS_PATH;
-  for (const auto& a : args) command += " '" + a + "'";
-  return std::system((command + " >/dev/null 2>&1").c_str());
-}
+class FramePrint : public ListenedK9Program {
+ protected:
+  FramePrint() : ListenedK9Program("frame_print") {}
+};
 
-TEST(FramePrint, ThePrintCommandSendsTheViewsLabelThroughTheDialogToThePrinter) {
-  TestStore store("frame_print");
-  ::setenv("TAVIK_SPOOL_DIR", (store.folder() / "spool").c_str(), 1);
-  qlport::testing::PrinterStandIn listener;
-  ASSERT_EQ(RunTool({"install-model"}), 0);
-  ASSERT_EQ(RunTool({"add", "Label printer", "--model=K9", "--tcp=127.0.0.1:" + std::to_string(listener.port())}), 0);
-
-  StartupServices services;
-  services.tableName = u"TavikFramePrint" + plat::FromUtf8(std::to_string(::getpid()));
-  services.showSplash = false;
-  services.listenForSymbols = false;
-  CTavikDesignApp app({}, services);
-  ASSERT_TRUE(app.InitInstance());
-  CMainFrame& frame = *app.GetMainFrame();
-  CTavikView* view = frame.GetLayoutView();
-  ASSERT_NE(view, nullptr);
-  CTavikDoc& doc = *view->GetDocument();
+TEST_F(FramePrint, ThePrintCommandSendsTheViewsLabelThroughTheDialogToThePrinter) {
+  ASSERT_NE(frame().GetLayoutView(), nullptr);
+  CTavikDoc& label = *view().GetDocument();
   auto rect = std::make_unique<CDrawRect>(plat::Rect{50, 40, 300, 160});
   rect->m_nShapeKind = CDrawRect::kRectangle;
   rect->m_nOutputMode = 1;
-  doc.AddObject(std::move(rect));
-  doc.m_outputMode = 1;
+  label.AddObject(std::move(rect));
+  label.m_outputMode = 1;
 
   int dialogs = 0;
   {
@@ -68,7 +49,7 @@ TEST(FramePrint, ThePrintCommandSendsTheViewsLabelThroughTheDialogToThePrinter) 
       d.SetDlgItemText(CTavikNewPrnDlg::IDC_COPIES, u"3");
       d.ClickButton(plat::IDOK);
     });
-    frame.SendMessage(plat::WM_COMMAND, ID_FILE_PRINT);
+    frame().SendMessage(plat::WM_COMMAND, ID_FILE_PRINT);
   }
   EXPECT_EQ(dialogs, 1);
   ASSERT_TRUE(listener.WaitForEnded(1, 20s));
@@ -94,7 +75,7 @@ TEST(FramePrint, ThePrintCommandSendsTheViewsLabelThroughTheDialogToThePrinter) 
       shown.push_back(dynamic_cast<CTavikNewPrnDlg*>(&d) != nullptr);
       d.ClickButton(plat::IDOK);
     });
-    frame.SendMessage(plat::WM_COMMAND, ID_FILE_EASY_PRINT);
+    frame().SendMessage(plat::WM_COMMAND, ID_FILE_EASY_PRINT);
     EXPECT_EQ(shown, std::vector<bool>{true});
     EXPECT_TRUE(listener.WaitForEnded(2, 20s));
     EXPECT_EQ(listener.connections().size(), 2u);
@@ -106,7 +87,7 @@ TEST(FramePrint, ThePrintCommandSendsTheViewsLabelThroughTheDialogToThePrinter) 
   red->m_nShapeKind = CDrawRect::kRectangle;
   red->m_nOutputMode = 1;
   red->m_nColorIndex = 2;
-  doc.AddObject(std::move(red));
+  label.AddObject(std::move(red));
   struct Case {
     unsigned command, button;
     std::vector<bool> shown;
@@ -128,7 +109,7 @@ TEST(FramePrint, ThePrintCommandSendsTheViewsLabelThroughTheDialogToThePrinter) 
         shown.push_back(printDialog);
         d.ClickButton(printDialog ? plat::IDOK : c.button);
       });
-      frame.SendMessage(plat::WM_COMMAND, c.command);
+      frame().SendMessage(plat::WM_COMMAND, c.command);
     }
     EXPECT_EQ(shown, c.shown);
     EXPECT_EQ(theApp().m_multiColor, 1) << "the inks were worked out from the layout";
@@ -139,8 +120,6 @@ TEST(FramePrint, ThePrintCommandSendsTheViewsLabelThroughTheDialogToThePrinter) 
     }
     EXPECT_EQ(listener.connections().size(), jobs);
   }
-  app.ExitInstance();
-  ::unsetenv("TAVIK_SPOOL_DIR");
 }
 
 }  // namespace

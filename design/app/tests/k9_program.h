@@ -1,9 +1,11 @@
 #pragma once
 // The design application started in-process on a private printer store with one K9 printer
-// (its port throws the jobs away), the messages it shows recorded.
+// (its port throws the jobs away, or sends them to a listener on 127.0.0.1), the messages it
+// shows recorded.
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "design/shell/tavik_app.h"
 #include "design/view/tavik_view.h"
 #include "platform/base/text.h"
+#include "portmonitor/monitor/tests/printer_stand_in.h"
 
 class K9Program : public testing::Test {
  protected:
@@ -24,9 +27,13 @@ class K9Program : public testing::Test {
 
   explicit K9Program(const std::string& name) : store(name) {}
   void SetUp() override {
-    ASSERT_EQ(RunPrinterTool({"install-model"}), 0);
-    ASSERT_EQ(RunPrinterTool({"add", "Label printer", "--model=K9", "--null"}), 0);
+    ASSERT_NO_FATAL_FAILURE(AddPrinter("--null"));
     Start();
+  }
+  // tavikprinters installs the model definition and adds the K9 printer on `port` (its port switch).
+  void AddPrinter(const std::string& port) {
+    ASSERT_EQ(RunPrinterTool({"install-model"}), 0);
+    ASSERT_EQ(RunPrinterTool({"add", "Label printer", "--model=K9", port}), 0);
   }
   void TearDown() override { Stop(); }
   void Start() {
@@ -49,4 +56,22 @@ class K9Program : public testing::Test {
   TestStore store;
   MessageRecorder messages;
   std::unique_ptr<CTavikDesignApp> app;
+};
+
+// The same with the printer's TCP/IP port sending each job to `listener`, spooled in the store's
+// folder.
+class ListenedK9Program : public K9Program {
+ protected:
+  explicit ListenedK9Program(const std::string& name) : K9Program(name) {}
+  void SetUp() override {
+    ::setenv("TAVIK_SPOOL_DIR", (store.folder() / "spool").c_str(), 1);
+    ASSERT_NO_FATAL_FAILURE(AddPrinter("--tcp=127.0.0.1:" + std::to_string(listener.port())));
+    Start();
+  }
+  void TearDown() override {
+    K9Program::TearDown();
+    ::unsetenv("TAVIK_SPOOL_DIR");
+  }
+
+  qlport::testing::PrinterStandIn listener;
 };

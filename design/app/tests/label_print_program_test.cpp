@@ -5,8 +5,6 @@
 // each database row's copy shows that row where it lies, and the design is back byte for byte
 // (with its undo history) when the preview prints or closes.
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -21,7 +19,7 @@
 
 #include "design/app/design_app.h"
 #include "design/app/main_frame.h"
-#include "design/app/tests/app_test_support.h"
+#include "design/app/tests/k9_program.h"
 #include "design/database/csv_dlg.h"
 #include "design/document/draw_rect.h"
 #include "design/document/tavik_doc.h"
@@ -95,27 +93,9 @@ std::size_t ExpectSameDots(const pcltest::RasterPage& printed, const plat::Bitma
   return dots;
 }
 
-class LabelPrintProgram : public testing::Test {
+class LabelPrintProgram : public ListenedK9Program {
  protected:
-  void SetUp() override {
-    ::setenv("TAVIK_SPOOL_DIR", (store.folder() / "spool").c_str(), 1);
-    ASSERT_EQ(RunPrinterTool({"install-model"}), 0);
-    ASSERT_EQ(RunPrinterTool({"add", "Label printer", "--model=K9", "--tcp=127.0.0.1:" + std::to_string(listener.port())}), 0);
-    StartupServices services;
-    services.tableName = u"TavikLabelPrint" + plat::FromUtf8(std::to_string(::getpid()));
-    services.showSplash = false;
-    services.listenForSymbols = false;
-    app = std::make_unique<CTavikDesignApp>(std::vector<std::string>{}, services);
-    ASSERT_TRUE(app->InitInstance());
-  }
-  void TearDown() override {
-    if (app) app->ExitInstance();
-    app.reset();
-    ::unsetenv("TAVIK_SPOOL_DIR");
-  }
-  CMainFrame& frame() { return *app->GetMainFrame(); }
-  CTavikView& view() { return *frame().GetLayoutView(); }
-  CTavikDoc& doc() { return *view().GetDocument(); }
+  LabelPrintProgram() : ListenedK9Program("label_print_program") {}
   bool Enabled(unsigned id) {
     plat::CmdUI ui(id);
     frame().UpdateCommand(ui);
@@ -138,11 +118,6 @@ class LabelPrintProgram : public testing::Test {
     const auto connections = listener.connections();
     return connections.size() > index ? connections[index].data : std::vector<std::uint8_t>{};
   }
-
-  TestStore store{"label_print_program"};
-  qlport::testing::PrinterStandIn listener;
-  MessageRecorder messages;
-  std::unique_ptr<CTavikDesignApp> app;
 };
 
 // Print Preview shows the label as the printer gets it; its Print prints through the print

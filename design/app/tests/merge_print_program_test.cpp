@@ -6,8 +6,6 @@
 // Auto Copy and Serial Numbering lay copies out across the tape, which print as one label. Every
 // printed page holds, dot for dot, what the document draws for its row.
 
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -20,7 +18,7 @@
 
 #include "design/app/design_app.h"
 #include "design/app/main_frame.h"
-#include "design/app/tests/app_test_support.h"
+#include "design/app/tests/k9_program.h"
 #include "design/barcode/draw_bar_code.h"
 #include "design/database/csv_dlg.h"
 #include "design/document/tavik_doc.h"
@@ -78,18 +76,11 @@ class ProgressWatcher : public plat::Window {
   CTavikView& view_;
 };
 
-class MergePrintProgram : public testing::Test {
+class MergePrintProgram : public ListenedK9Program {
  protected:
+  MergePrintProgram() : ListenedK9Program("merge_print") {}
   void SetUp() override {
-    ::setenv("TAVIK_SPOOL_DIR", (store.folder() / "spool").c_str(), 1);
-    ASSERT_EQ(RunPrinterTool({"install-model"}), 0);
-    ASSERT_EQ(RunPrinterTool({"add", "Label printer", "--model=K9", "--tcp=127.0.0.1:" + std::to_string(listener.port())}), 0);
-    StartupServices services;
-    services.tableName = u"TavikMergePrint" + plat::FromUtf8(std::to_string(::getpid()));
-    services.showSplash = false;
-    services.listenForSymbols = false;
-    app = std::make_unique<CTavikDesignApp>(std::vector<std::string>{}, services);
-    ASSERT_TRUE(app->InitInstance());
+    ASSERT_NO_FATAL_FAILURE(ListenedK9Program::SetUp());
     // 50 records: a code and a picture, the two pictures taking turns.
     const std::string halves = (kSource / "design/mergepict/tests/data/halves.png").string();
     const std::string ring = (kSource / "design/picture/tests/data/ring.png").string();
@@ -112,13 +103,6 @@ class MergePrintProgram : public testing::Test {
     ASSERT_NE(grid(), nullptr);
     ASSERT_EQ(grid()->GetRecordCount(), kRows);
   }
-  void TearDown() override {
-    if (app) app->ExitInstance();
-    ::unsetenv("TAVIK_SPOOL_DIR");
-  }
-  CMainFrame& frame() { return *app->GetMainFrame(); }
-  CTavikDoc& doc() { return *frame().GetDocument(); }
-  CTavikView& view() { return *frame().GetLayoutView(); }
   CCsvDlg* grid() { return view().GetRecordGrid(); }
   void SelectCells(int row, int col, int rowSel, int colSel) {
     CMSHFlexGrid& g = grid()->m_grid;
@@ -224,11 +208,7 @@ class MergePrintProgram : public testing::Test {
     for (const auto& obj : doc().GetObjects()) obj->RecalcLayout();
   }
 
-  TestStore store{"merge_print"};
-  qlport::testing::PrinterStandIn listener;
-  MessageRecorder messages;
   fs::path data;
-  std::unique_ptr<CTavikDesignApp> app;
   CMergeImageObj* image = nullptr;
   CDrawBarCode* code = nullptr;
   CDrawMergeText* linked = nullptr;

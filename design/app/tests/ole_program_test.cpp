@@ -3,8 +3,6 @@
 // the K9 driver and the port monitor to a listener on 127.0.0.1 (the bitmap's black and white
 // cells where they belong), and saving keeps the item's bytes.
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -20,7 +18,7 @@
 
 #include "design/app/design_app.h"
 #include "design/app/main_frame.h"
-#include "design/app/tests/app_test_support.h"
+#include "design/app/tests/k9_program.h"
 #include "design/document/tavik_doc.h"
 #include "design/ole/draw_ole_obj.h"
 #include "design/ole/ole_dlg.h"
@@ -30,7 +28,6 @@
 #include "design/view/tavik_view.h"
 #include "driver/graphics/pcl/tests/pcl_raster_reader.h"
 #include "platform/base/path.h"
-#include "platform/base/text.h"
 #include "platform/ui/common_dialogs.h"
 #include "platform/ui/dialog.h"
 #include "portmonitor/monitor/tests/printer_stand_in.h"
@@ -47,22 +44,13 @@ std::vector<std::uint8_t> ItemBytes() {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
-TEST(OleProgram, ALabelWithOleObjectsOpensEditsPrintsAndKeepsItsItems) {
-  TestStore store("ole_program");
-  ::setenv("TAVIK_SPOOL_DIR", (store.folder() / "spool").c_str(), 1);
-  qlport::testing::PrinterStandIn listener;
-  ASSERT_EQ(RunPrinterTool({"install-model"}), 0);
-  ASSERT_EQ(RunPrinterTool({"add", "Label printer", "--model=K9", "--tcp=127.0.0.1:" + std::to_string(listener.port())}), 0);
+class OleProgram : public ListenedK9Program {
+ protected:
+  OleProgram() : ListenedK9Program("ole_program") {}
+};
 
-  StartupServices services;
-  services.tableName = u"TavikOleProgram" + plat::FromUtf8(std::to_string(::getpid()));
-  services.showSplash = false;
-  services.listenForSymbols = false;
-  CTavikDesignApp app({}, services);
-  ASSERT_TRUE(app.InitInstance());
-  CMainFrame& frame = *app.GetMainFrame();
-  frame.ShowWindow(plat::SW_SHOW);
-  MessageRecorder messages;
+TEST_F(OleProgram, ALabelWithOleObjectsOpensEditsPrintsAndKeepsItsItems) {
+  frame().ShowWindow(plat::SW_SHOW);
 
   // The bitmap item in 400 x 200 units.
   const std::vector<std::uint8_t> item = ItemBytes();
@@ -82,18 +70,16 @@ TEST(OleProgram, ALabelWithOleObjectsOpensEditsPrintsAndKeepsItsItems) {
                                          },
                                          .folder = nullptr,
                                          .color = nullptr}};
-  ASSERT_TRUE(frame.RouteCommand(ID_FILE_OPEN));
-  CTavikDoc& doc = *frame.GetDocument();
-  CTavikView& view = *frame.GetLayoutView();
-  ASSERT_EQ(doc.GetObjects().size(), 1u);
+  ASSERT_TRUE(frame().RouteCommand(ID_FILE_OPEN));
+  ASSERT_EQ(doc().GetObjects().size(), 1u);
 
   plat::CmdUI insert(ID_INSERT_DOCUMENT);
-  frame.UpdateCommand(insert);
+  frame().UpdateCommand(insert);
   EXPECT_FALSE(insert.enabled()) << "no embedded object can be made here";
 
   // The properties command: "Picture Properties", one undo step.
-  CFrame* first = doc.GetObjects()[0].get();
-  view.Select(first, false, true);
+  CFrame* first = doc().GetObjects()[0].get();
+  view().Select(first, false, true);
   {
     plat::ScopedModalDialogHook hook([](plat::Dialog& d) {
       ASSERT_NE(dynamic_cast<COleDlg*>(&d), nullptr);
@@ -101,20 +87,20 @@ TEST(OleProgram, ALabelWithOleObjectsOpensEditsPrintsAndKeepsItsItems) {
       d.SetDlgItemText(COleDlg::IDC_WIDTH, u"3.15");
       d.ClickButton(plat::IDOK);
     });
-    ASSERT_TRUE(frame.RouteCommand(ID_OBJECT_PROPERTY));
+    ASSERT_TRUE(frame().RouteCommand(ID_OBJECT_PROPERTY));
   }
   // 3.15 inches is 800 units; the height follows as 1.57 inches, 399 units.
-  EXPECT_EQ(doc.GetObjects()[0]->m_rcBase, (Rect{100, 100, 900, 499}));
-  ASSERT_TRUE(frame.RouteCommand(ID_EDIT_UNDO));
-  ASSERT_EQ(doc.GetObjects().size(), 1u);
-  EXPECT_EQ(doc.GetObjects()[0]->m_rcBase, (Rect{100, 100, 500, 300}));
-  EXPECT_EQ(static_cast<CDrawOleObj*>(doc.GetObjects()[0].get())->m_pClientItem->Bytes(), item);
+  EXPECT_EQ(doc().GetObjects()[0]->m_rcBase, (Rect{100, 100, 900, 499}));
+  ASSERT_TRUE(frame().RouteCommand(ID_EDIT_UNDO));
+  ASSERT_EQ(doc().GetObjects().size(), 1u);
+  EXPECT_EQ(doc().GetObjects()[0]->m_rcBase, (Rect{100, 100, 500, 300}));
+  EXPECT_EQ(static_cast<CDrawOleObj*>(doc().GetObjects()[0].get())->m_pClientItem->Bytes(), item);
 
   // A double-click says the item cannot be activated.
   messages.texts.clear();
-  const plat::Point at = view.DocToClient(plat::Point{300, 200});
-  QTest::mouseDClick(view.widget(), Qt::LeftButton, Qt::NoModifier, QPoint(at.x, at.y));
-  app.PumpMessages(5);
+  const plat::Point at = view().DocToClient(plat::Point{300, 200});
+  QTest::mouseDClick(view().widget(), Qt::LeftButton, Qt::NoModifier, QPoint(at.x, at.y));
+  app->PumpMessages(5);
   EXPECT_EQ(messages.texts, std::vector<std::u16string>{u"Inactive objects cannot be changed to active objects."});
 
   {
@@ -122,7 +108,7 @@ TEST(OleProgram, ALabelWithOleObjectsOpensEditsPrintsAndKeepsItsItems) {
       ASSERT_NE(dynamic_cast<CTavikNewPrnDlg*>(&d), nullptr);
       d.ClickButton(plat::IDOK);
     });
-    frame.SendMessage(plat::WM_COMMAND, ID_FILE_PRINT);
+    frame().SendMessage(plat::WM_COMMAND, ID_FILE_PRINT);
   }
   ASSERT_TRUE(listener.WaitForEnded(1, 20s));
   const auto connections = listener.connections();
@@ -165,12 +151,10 @@ TEST(OleProgram, ALabelWithOleObjectsOpensEditsPrintsAndKeepsItsItems) {
   EXPECT_LT(fill(corners[(black + 2) % 4].first, corners[(black + 2) % 4].second), 0.03) << "the white cell across";
 
   // Saved again: the item's bytes as they came.
-  ASSERT_TRUE(frame.RouteCommand(ID_FILE_SAVE));
+  ASSERT_TRUE(frame().RouteCommand(ID_FILE_SAVE));
   const std::vector<char> text = ReadBytes(file);
   const std::vector<std::uint8_t> saved(text.begin(), text.end());
   EXPECT_NE(std::search(saved.begin(), saved.end(), item.begin(), item.end()), saved.end());
-  app.ExitInstance();
-  ::unsetenv("TAVIK_SPOOL_DIR");
 }
 
 }  // namespace

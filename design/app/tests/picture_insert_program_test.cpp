@@ -6,8 +6,6 @@
 // writer drew. A file no reader can decode is refused with message 34147 and adds nothing;
 // Insert Document stays greyed and the inserts are not offered while the label only cuts.
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -22,7 +20,7 @@
 
 #include "design/app/design_app.h"
 #include "design/app/main_frame.h"
-#include "design/app/tests/app_test_support.h"
+#include "design/app/tests/k9_program.h"
 #include "design/document/tavik_doc.h"
 #include "design/dxf/dxf_import_command.h"
 #include "design/picture/draw_image_obj.h"
@@ -120,28 +118,13 @@ int WrongCells(const PrintedPage& page, const std::vector<std::string>& pattern,
   return best;
 }
 
-class PictureInsertProgram : public testing::Test {
+class PictureInsertProgram : public ListenedK9Program {
  protected:
+  PictureInsertProgram() : ListenedK9Program("picture_insert_program") {}
   void SetUp() override {
-    ::setenv("TAVIK_SPOOL_DIR", (store.folder() / "spool").c_str(), 1);
-    ASSERT_EQ(RunPrinterTool({"install-model"}), 0);
-    ASSERT_EQ(RunPrinterTool({"add", "Label printer", "--model=K9",
-                              "--tcp=127.0.0.1:" + std::to_string(listener.port())}),
-              0);
-    StartupServices services;
-    services.tableName = u"TavikPictureInsert" + plat::FromUtf8(std::to_string(::getpid()));
-    services.showSplash = false;
-    services.listenForSymbols = false;
-    app = std::make_unique<CTavikDesignApp>(std::vector<std::string>{}, services);
-    ASSERT_TRUE(app->InitInstance());
+    ASSERT_NO_FATAL_FAILURE(ListenedK9Program::SetUp());
     frame().ShowWindow(plat::SW_SHOW);
   }
-  void TearDown() override {
-    if (app) app->ExitInstance();
-    ::unsetenv("TAVIK_SPOOL_DIR");
-  }
-  CMainFrame& frame() { return *app->GetMainFrame(); }
-  CTavikDoc& doc() { return *frame().GetDocument(); }
   std::vector<CDrawImageObj*> Pictures() {
     std::vector<CDrawImageObj*> out;
     for (const auto& o : doc().GetObjects())
@@ -177,11 +160,6 @@ class PictureInsertProgram : public testing::Test {
     if (!listener.WaitForEnded(before + 1, 20s)) return std::nullopt;
     return ReadJob(listener.connections()[before].data);
   }
-
-  TestStore store{"picture_insert_program"};
-  qlport::testing::PrinterStandIn listener;
-  MessageRecorder messages;
-  std::unique_ptr<CTavikDesignApp> app;
 };
 
 TEST_F(PictureInsertProgram, EveryOfferedFormatInsertsAtTheOriginAndPrintsItsCells) {

@@ -3,8 +3,6 @@
 // posts runs through the print dialog, the K9 driver and the TCP/IP port monitor to a listener on
 // 127.0.0.1, and the job's page, read back, is as long as that computed length.
 
-#include <unistd.h>
-
 #include <chrono>
 #include <cmath>
 #include <map>
@@ -16,7 +14,7 @@
 
 #include "design/app/design_app.h"
 #include "design/app/main_frame.h"
-#include "design/app/tests/app_test_support.h"
+#include "design/app/tests/k9_program.h"
 #include "design/document/group_frame.h"
 #include "design/document/tavik_doc.h"
 #include "design/printing/print_dialog.h"
@@ -25,7 +23,6 @@
 #include "design/view/dialogs/tape_mode_dlg.h"
 #include "design/view/tavik_view.h"
 #include "driver/graphics/pcl/tests/pcl_raster_reader.h"
-#include "platform/base/text.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dialog.h"
 #include "portmonitor/monitor/tests/printer_stand_in.h"
@@ -45,24 +42,15 @@ std::map<std::string, std::string> HeaderFields(const std::string& stream) {
   return fields;
 }
 
-TEST(TapeModeProgram, LabelsOfTheLinesPrintAsLongAsTheirLayout) {
-  TestStore store("tape_mode_program");
-  ::setenv("TAVIK_SPOOL_DIR", (store.folder() / "spool").c_str(), 1);
-  qlport::testing::PrinterStandIn listener;
-  ASSERT_EQ(RunPrinterTool({"install-model"}), 0);
-  ASSERT_EQ(RunPrinterTool({"add", "Label printer", "--model=K9", "--tcp=127.0.0.1:" + std::to_string(listener.port())}), 0);
-  StartupServices services;
-  services.tableName = u"TavikTapeModeProgram" + plat::FromUtf8(std::to_string(::getpid()));
-  services.showSplash = false;
-  services.listenForSymbols = false;
-  CTavikDesignApp app({}, services);
-  ASSERT_TRUE(app.InitInstance());
-  CMainFrame& frame = *app.GetMainFrame();
-  MessageRecorder messages;
+class TapeModeProgram : public ListenedK9Program {
+ protected:
+  TapeModeProgram() : ListenedK9Program("tape_mode_program") {}
+};
 
-  frame.GetDocument()->m_outputMode = 4;
+TEST_F(TapeModeProgram, LabelsOfTheLinesPrintAsLongAsTheirLayout) {
+  doc().m_outputMode = 4;
   plat::CmdUI offered(ID_FILE_TAPE_MODE);
-  frame.UpdateCommand(offered);
+  frame().UpdateCommand(offered);
   EXPECT_TRUE(offered.enabled());
 
   std::vector<std::string> shown;
@@ -85,13 +73,12 @@ TEST(TapeModeProgram, LabelsOfTheLinesPrintAsLongAsTheirLayout) {
       d.EndDialog(plat::IDCANCEL);
     }
   });
-  frame.SendMessage(plat::WM_COMMAND, ID_FILE_TAPE_MODE);
+  frame().SendMessage(plat::WM_COMMAND, ID_FILE_TAPE_MODE);
   EXPECT_EQ(shown, std::vector<std::string>{"tape mode"});
-  CTavikDoc& doc = *frame.GetDocument();
   // Two lines, two copies each: four labels of a cut frame and its text, placed on the tape.
-  ASSERT_EQ(doc.GetObjects().size(), 4u);
+  ASSERT_EQ(doc().GetObjects().size(), 4u);
   std::vector<std::u16string> texts;
-  for (const auto& obj : doc.GetObjects()) {
+  for (const auto& obj : doc().GetObjects()) {
     auto* group = dynamic_cast<CGroupFrame*>(obj.get());
     ASSERT_NE(group, nullptr);
     ASSERT_EQ(group->Members().size(), 2u);
@@ -102,23 +89,23 @@ TEST(TapeModeProgram, LabelsOfTheLinesPrintAsLongAsTheirLayout) {
     texts.push_back(text->m_strText);
     EXPECT_GE(obj->m_rcPosition.left, 0);
     EXPECT_GE(obj->m_rcPosition.top, 0);
-    EXPECT_LE(obj->m_rcPosition.right, doc.m_pageWidth);
+    EXPECT_LE(obj->m_rcPosition.right, doc().m_pageWidth);
   }
   EXPECT_EQ(texts, (std::vector<std::u16string>{u"Tavik", u"Tavik", u"Studio 24", u"Studio 24"}));
-  EXPECT_EQ(doc.m_orientation, 1);
-  const plat::Point extent = CTavikDoc::GetObjectsExtent(doc.GetObjectPointers());
-  EXPECT_EQ(doc.m_pageLength, extent.y + 20);
+  EXPECT_EQ(doc().m_orientation, 1);
+  const plat::Point extent = CTavikDoc::GetObjectsExtent(doc().GetObjectPointers());
+  EXPECT_EQ(doc().m_pageLength, extent.y + 20);
   EXPECT_EQ(theApp().m_defaultFont, u"Liberation Sans");
 
   // The posted print: its dialog, then the print pass and the cut pass.
-  app.PumpMessages();
+  app->PumpMessages();
   EXPECT_EQ(shown, (std::vector<std::string>{"tape mode", "print"}));
   ASSERT_TRUE(listener.WaitForEnded(2, 30s));
   const auto connections = listener.connections();
   ASSERT_EQ(connections.size(), 2u);
   const std::string stream(connections[0].data.begin(), connections[0].data.end());
   const auto fields = HeaderFields(stream.substr(128));
-  EXPECT_EQ(doc.m_pageLength, extent.y + 20) << "the print fits the page to the same length";
+  EXPECT_EQ(doc().m_pageLength, extent.y + 20) << "the print fits the page to the same length";
   // The driver's paper is the page and its 10 mm sheet margin.
   EXPECT_EQ(std::stoi(fields.at("PAPERLENGTH")), extent.y + 20 + 100);
   const std::size_t pcl = stream.find("@PJL ENTER LANGUAGE=PCL\n");
@@ -129,8 +116,6 @@ TEST(TapeModeProgram, LabelsOfTheLinesPrintAsLongAsTheirLayout) {
   // keeps whole millimetres).
   const int dpi = std::stoi(fields.at("RESOLUTION"));
   EXPECT_NEAR(double(pages[0].rows.size()), (extent.y + 20) * dpi / 254.0, dpi / 25.4);
-  app.ExitInstance();
-  ::unsetenv("TAVIK_SPOOL_DIR");
 }
 
 }  // namespace
