@@ -18,6 +18,7 @@
 #include "design/app/design_app.h"
 #include "design/app/main_frame.h"
 #include "design/app/tests/k9_program.h"
+#include "design/printing/tests/job_dots.h"
 #include "design/view/object_commands.h"
 #include "design/view/tavik_view.h"
 #include "design/barcode/bar_code_sheet.h"
@@ -25,7 +26,6 @@
 #include "design/document/tavik_doc.h"
 #include "design/printing/print_dialog.h"
 #include "design/shell/tavik_app.h"
-#include "driver/graphics/pcl/tests/pcl_raster_reader.h"
 #include "platform/barcode/tests/symbol_reader.h"
 #include "platform/base/path.h"
 #include "platform/ui/common_dialogs.h"
@@ -56,26 +56,18 @@ std::vector<std::string> PrintAndRead(CMainFrame& frame, qlport::testing::Printe
     ADD_FAILURE() << connections.size() << " print jobs";
     return read;
   }
-  const std::string stream(connections[0].data.begin(), connections[0].data.end());
-  const std::string uel = "\33%-12345X";
-  const std::size_t pcl = stream.find("@PJL ENTER LANGUAGE=PCL\n");
-  if (pcl == std::string::npos) {
-    ADD_FAILURE() << "no PCL in the job";
+  const ReceivedJob job = Decode(connections[0].data);
+  if (job.pages.size() != 1u) {
+    ADD_FAILURE() << job.pages.size() << " pages";
     return read;
   }
-  const auto width = std::stoi(stream.substr(stream.find("PRINTWIDTH=") + 11));
-  const auto pages = pcltest::ReadRasterPages(stream.substr(pcl, stream.rfind(uel) - pcl));
-  if (pages.size() != 1u) {
-    ADD_FAILURE() << pages.size() << " pages";
-    return read;
-  }
-  barcode_test::GrayImage page{width, int(pages[0].rows.size()), {}};
+  const int width = std::stoi(job.pjl.at("PRINTWIDTH"));
+  barcode_test::GrayImage page{width, int(job.pages[0].rows.size()), {}};
   page.pixels.assign(std::size_t(page.width) * std::size_t(page.height), 255);
   for (int y = 0; y < page.height; ++y) {
-    const auto& row = pages[0].rows[std::size_t(y)];
+    const auto& row = job.pages[0].rows[std::size_t(y)];
     for (int x = 0; x < width; ++x)
-      if (std::size_t(x / 8) < row.size() && (row[std::size_t(x / 8)] & (0x80 >> (x % 8))) != 0)
-        page.pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)] = 0;
+      if (Dot(row, x)) page.pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)] = 0;
   }
   int x0 = width, y0 = page.height, x1 = -1, y1 = -1;
   for (int y = 0; y < page.height; ++y)

@@ -18,6 +18,7 @@
 #include "design/document/draw_rect.h"
 #include "design/document/tavik_doc.h"
 #include "design/printing/print_dialog.h"
+#include "design/printing/tests/job_dots.h"
 #include "design/shell/tavik_app.h"
 #include "design/text/draw_text.h"
 #include "design/view/dialogs/bordering_dlg.h"
@@ -104,11 +105,7 @@ TEST_F(BorderingProgram, BorderedArtworkCutsClosedWhereTheLabelPlacesIt) {
   ASSERT_TRUE(listener.WaitForEnded(2, 30s));
   const auto connections = listener.connections();
   ASSERT_EQ(connections.size(), 2u);
-  const std::string stream(connections[1].data.begin(), connections[1].data.end());
-  const std::size_t pcl = stream.find("@PJL ENTER LANGUAGE=PCL\n");
-  ASSERT_NE(pcl, std::string::npos);
-  const auto reading =
-      hpgltest::ReadPlotFigures(stream.substr(pcl, stream.rfind("\33%-12345X") - pcl), HPGL_FIGURES_SCRIPT);
+  const auto reading = hpgltest::ReadPlotFigures(Decode(connections[1].data).pcl, HPGL_FIGURES_SCRIPT);
   ASSERT_EQ(reading.plots, 1) << reading.error;
   ASSERT_EQ(reading.figures.size(), loops.size());
   // 1016 plotter units an inch: 4 a document unit (0.1 mm). The label runs along the plot's X;

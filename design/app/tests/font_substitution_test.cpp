@@ -21,12 +21,12 @@
 #include "design/document/tavik_doc.h"
 #include "design/linetext/line_text_dlg.h"
 #include "design/printing/print_dialog.h"
+#include "design/printing/tests/job_dots.h"
 #include "design/shell/tavik_app.h"
 #include "design/text/dialogs/text_box_dlg.h"
 #include "design/text/draw_text.h"
 #include "design/view/tavik_view.h"
 #include "design/view/tools/draw_tools.h"
-#include "driver/graphics/pcl/tests/pcl_raster_reader.h"
 #include "platform/base/text.h"
 #include "platform/gdi/font_database.h"
 #include "platform/ui/controls.h"
@@ -70,12 +70,8 @@ class FontSubstitution : public ListenedK9Program {
     EXPECT_TRUE(listener.WaitForEnded(before + 1, 20s));
     const auto connections = listener.connections();
     if (connections.size() != before + 1) return {};
-    const std::string stream(connections.back().data.begin(), connections.back().data.end());
-    const std::size_t pcl = stream.find("@PJL ENTER LANGUAGE=PCL\n");
-    const std::size_t end = stream.rfind("\33%-12345X");
-    if (pcl == std::string::npos || end == std::string::npos || end < pcl) return {};
-    const auto pages = pcltest::ReadRasterPages(stream.substr(pcl, end - pcl));
-    return pages.size() == 1 ? pages[0].rows : std::vector<std::vector<std::uint8_t>>{};
+    const ReceivedJob job = Decode(connections.back().data);
+    return job.pages.size() == 1 ? job.pages[0].rows : std::vector<std::vector<std::uint8_t>>{};
   }
   static std::size_t Inked(const std::vector<std::vector<std::uint8_t>>& rows) {
     std::size_t dots = 0;

@@ -17,9 +17,9 @@
 #include "design/document/tavik_doc.h"
 #include "design/printing/print_confirm_dlg.h"
 #include "design/printing/print_dialog.h"
+#include "design/printing/tests/job_dots.h"
 #include "design/shell/tavik_app.h"
 #include "design/view/tavik_view.h"
-#include "driver/graphics/pcl/tests/pcl_raster_reader.h"
 #include "platform/ui/dialog.h"
 #include "portmonitor/monitor/tests/printer_stand_in.h"
 
@@ -55,17 +55,12 @@ TEST_F(FramePrint, ThePrintCommandSendsTheViewsLabelThroughTheDialogToThePrinter
   ASSERT_TRUE(listener.WaitForEnded(1, 20s));
   const auto connections = listener.connections();
   ASSERT_EQ(connections.size(), 1u);
-  const std::string stream(connections[0].data.begin(), connections[0].data.end());
-  const std::string uel = "\33%-12345X";
-  ASSERT_GT(stream.size(), 128 + uel.size());
-  ASSERT_EQ(stream.compare(128, uel.size(), uel), 0) << "the job record, then the job header";
-  EXPECT_NE(stream.find("@PJL SET COPYNUM=3\n"), std::string::npos) << "the dialog's copies";
-  const std::size_t pcl = stream.find("@PJL ENTER LANGUAGE=PCL\n");
-  ASSERT_NE(pcl, std::string::npos);
-  const auto pages = pcltest::ReadRasterPages(stream.substr(pcl, stream.rfind(uel) - pcl));
-  ASSERT_EQ(pages.size(), 1u);
+  // The job record, then the job header, then the page.
+  ReceivedJob job = Decode(connections[0].data);
+  EXPECT_EQ(job.pjl["COPYNUM"], "3") << "the dialog's copies";
+  ASSERT_EQ(job.pages.size(), 1u);
   std::size_t inked = 0;
-  for (const auto& row : pages[0].rows) inked += row.empty() ? 0 : 1;
+  for (const auto& row : job.pages[0].rows) inked += row.empty() ? 0 : 1;
   EXPECT_GT(inked, 0u) << "the rectangle's outline is printed";
 
   // The quick print of a layout of one ink is the single-colour print: its dialog, then a job.

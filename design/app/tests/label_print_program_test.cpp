@@ -48,18 +48,6 @@ using namespace std::chrono_literals;
 using Preview = CTavikPreviewView;
 constexpr unsigned kSerialNumbering = 32907;  // Serial Numbering of the selected object
 
-// The raster pages of a job: the job record (128 bytes), the job header, the pages.
-std::vector<pcltest::RasterPage> JobPages(const std::vector<std::uint8_t>& bytes) {
-  const std::string stream(bytes.begin(), bytes.end());
-  const std::string uel = "\33%-12345X";
-  const std::size_t pcl = stream.find("@PJL ENTER LANGUAGE=PCL\n");
-  if (stream.size() < 128 + uel.size() || stream.compare(128, uel.size(), uel) != 0 || pcl == std::string::npos) {
-    ADD_FAILURE() << "not a job";
-    return {};
-  }
-  return pcltest::ReadRasterPages(stream.substr(pcl, stream.rfind(uel) - pcl));
-}
-
 // The window's picture in the build's screens folder.
 void SaveScreen(const plat::Window& window, const std::string& name) {
   const std::filesystem::path folder(TAVIK_SCREEN_DIR);
@@ -157,7 +145,7 @@ TEST_F(LabelPrintProgram, PrintPreviewShowsWhatThePrinterGets) {
   }
   EXPECT_EQ(shown, (std::vector<unsigned>{Preview::IDD_PREVIEW_BAR, CTavikNewPrnDlg::IDD}));
   ASSERT_TRUE(previewed);
-  const auto pages = JobPages(Job(1));
+  const auto pages = Decode(Job(1)).pages;
   ASSERT_EQ(pages.size(), 1u);
   EXPECT_GT(ExpectSameDots(pages[0], previewed, doc().m_orientation), 100u);
   EXPECT_EQ(Saved("after"), before);
@@ -229,7 +217,7 @@ TEST_F(LabelPrintProgram, AutoCopyPrintsEverySheetPageAsPreviewed) {
   ASSERT_GT(pageWidth, 0);
   for (std::size_t page = 0; page < 2; ++page) {
     SCOPED_TRACE(page);
-    const auto pages = JobPages(Job(page));
+    const auto pages = Decode(Job(page)).pages;
     ASSERT_EQ(pages.size(), 1u);
     ExpectSameDots(pages[0], previewed[page], 1);
     // The left edge of each label's frame where the grid puts it: 32 mm apart across, 22 mm down.
@@ -530,7 +518,7 @@ TEST_F(LabelPrintProgram, DatabasePositionPreviewShowsEachRowWhereItPrints) {
   const plat::Rect a = copies[0].first, b = copies[1].first;
   EXPECT_TRUE((b.left == a.right + 20 && b.top == a.top) || (b.left == 0 && b.top > a.bottom)) << b.left << "," << b.top;
   ASSERT_TRUE(previewed);
-  const auto pages = JobPages(Job(0));
+  const auto pages = Decode(Job(0)).pages;
   ASSERT_EQ(pages.size(), 1u);
   ExpectSameDots(pages[0], previewed, 1);
   EXPECT_EQ(Saved("after"), before);

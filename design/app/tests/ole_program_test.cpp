@@ -23,10 +23,10 @@
 #include "design/ole/draw_ole_obj.h"
 #include "design/ole/ole_dlg.h"
 #include "design/printing/print_dialog.h"
+#include "design/printing/tests/job_dots.h"
 #include "design/shell/tavik_app.h"
 #include "design/view/object_commands.h"
 #include "design/view/tavik_view.h"
-#include "driver/graphics/pcl/tests/pcl_raster_reader.h"
 #include "platform/base/path.h"
 #include "platform/ui/common_dialogs.h"
 #include "platform/ui/dialog.h"
@@ -113,18 +113,12 @@ TEST_F(OleProgram, ALabelWithOleObjectsOpensEditsPrintsAndKeepsItsItems) {
   ASSERT_TRUE(listener.WaitForEnded(1, 20s));
   const auto connections = listener.connections();
   ASSERT_EQ(connections.size(), 1u);
-  const std::string stream(connections[0].data.begin(), connections[0].data.end());
-  const std::size_t pcl = stream.find("@PJL ENTER LANGUAGE=PCL\n");
-  ASSERT_NE(pcl, std::string::npos);
-  const int width = std::stoi(stream.substr(stream.find("PRINTWIDTH=") + 11));
-  const int dpi = std::stoi(stream.substr(stream.find("RESOLUTION=") + 11));
-  const auto pages = pcltest::ReadRasterPages(stream.substr(pcl, stream.rfind("\33%-12345X") - pcl));
-  ASSERT_EQ(pages.size(), 1u);
-  const auto& rows = pages[0].rows;
-  auto dot = [&](int x, int y) {
-    const auto& row = rows[std::size_t(y)];
-    return std::size_t(x / 8) < row.size() && (row[std::size_t(x / 8)] & (0x80 >> (x % 8))) != 0;
-  };
+  const ReceivedJob job = Decode(connections[0].data);
+  ASSERT_EQ(job.pages.size(), 1u);
+  const int width = std::stoi(job.pjl.at("PRINTWIDTH"));
+  const int dpi = std::stoi(job.pjl.at("RESOLUTION"));
+  const auto& rows = job.pages[0].rows;
+  auto dot = [&](int x, int y) { return Dot(rows[std::size_t(y)], x); };
   int x0 = width, y0 = int(rows.size()), x1 = -1, y1 = -1;
   for (int y = 0; y < int(rows.size()); ++y)
     for (int x = 0; x < width; ++x)

@@ -5,7 +5,6 @@
 
 #include <chrono>
 #include <cmath>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,11 +17,11 @@
 #include "design/document/group_frame.h"
 #include "design/document/tavik_doc.h"
 #include "design/printing/print_dialog.h"
+#include "design/printing/tests/job_dots.h"
 #include "design/shell/tavik_app.h"
 #include "design/text/draw_text.h"
 #include "design/view/dialogs/tape_mode_dlg.h"
 #include "design/view/tavik_view.h"
-#include "driver/graphics/pcl/tests/pcl_raster_reader.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dialog.h"
 #include "portmonitor/monitor/tests/printer_stand_in.h"
@@ -30,17 +29,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-std::map<std::string, std::string> HeaderFields(const std::string& stream) {
-  std::map<std::string, std::string> fields;
-  std::size_t at = 0;
-  while ((at = stream.find("@PJL SET ", at)) != std::string::npos) {
-    const std::size_t eq = stream.find('=', at), eol = stream.find('\n', at);
-    if (eq < eol) fields[stream.substr(at + 9, eq - at - 9)] = stream.substr(eq + 1, eol - eq - 1);
-    at = eol;
-  }
-  return fields;
-}
 
 class TapeModeProgram : public ListenedK9Program {
  protected:
@@ -103,19 +91,15 @@ TEST_F(TapeModeProgram, LabelsOfTheLinesPrintAsLongAsTheirLayout) {
   ASSERT_TRUE(listener.WaitForEnded(2, 30s));
   const auto connections = listener.connections();
   ASSERT_EQ(connections.size(), 2u);
-  const std::string stream(connections[0].data.begin(), connections[0].data.end());
-  const auto fields = HeaderFields(stream.substr(128));
+  const ReceivedJob job = Decode(connections[0].data);
   EXPECT_EQ(doc().m_pageLength, extent.y + 20) << "the print fits the page to the same length";
   // The driver's paper is the page and its 10 mm sheet margin.
-  EXPECT_EQ(std::stoi(fields.at("PAPERLENGTH")), extent.y + 20 + 100);
-  const std::size_t pcl = stream.find("@PJL ENTER LANGUAGE=PCL\n");
-  ASSERT_NE(pcl, std::string::npos);
-  const auto pages = pcltest::ReadRasterPages(stream.substr(pcl, stream.rfind("\33%-12345X") - pcl));
-  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_EQ(std::stoi(job.pjl.at("PAPERLENGTH")), extent.y + 20 + 100);
+  ASSERT_EQ(job.pages.size(), 1u);
   // The printed page, in the printer's dots, is that length to within a millimetre (the driver
   // keeps whole millimetres).
-  const int dpi = std::stoi(fields.at("RESOLUTION"));
-  EXPECT_NEAR(double(pages[0].rows.size()), (extent.y + 20) * dpi / 254.0, dpi / 25.4);
+  const int dpi = std::stoi(job.pjl.at("RESOLUTION"));
+  EXPECT_NEAR(double(job.pages[0].rows.size()), (extent.y + 20) * dpi / 254.0, dpi / 25.4);
 }
 
 }  // namespace
