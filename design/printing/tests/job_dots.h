@@ -4,6 +4,7 @@
 // job's settings, and the document drawn on a page of the printer's dots for comparison.
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -114,4 +115,36 @@ inline std::vector<std::vector<bool>> ReferenceDots(CTavikDoc& doc, int width, i
 
 inline bool Dot(const std::vector<std::uint8_t>& row, int x) {
   return x >= 0 && std::size_t(x / 8) < row.size() && (row[std::size_t(x / 8)] & (0x80 >> (x % 8)));
+}
+
+// A one-page job's dots beside the document's drawing of them on a page of the job's width
+// (PRINTWIDTH) and rows: the page's size in dots, the drawn dots, and how many dots were printed,
+// drawn and not alike. `each` sees every dot (x, y, printed, drawn), row by row.
+struct DotComparison {
+  int width = 0, height = 0;
+  std::vector<std::vector<bool>> reference;
+  std::size_t printed = 0, drawn = 0, differ = 0;
+};
+
+inline DotComparison CompareWithDrawing(const ReceivedJob& job, CTavikDoc& doc, const PrintablePage& page,
+                                        bool anyInk = false,
+                                        const std::function<void(int, int, bool, bool)>& each = nullptr) {
+  DotComparison c;
+  if (job.pages.size() != 1u || !job.pjl.contains("PRINTWIDTH")) {
+    ADD_FAILURE() << job.pages.size() << " pages, not one page of a known width";
+    return c;
+  }
+  const auto& rows = job.pages[0].rows;
+  c.width = std::stoi(job.pjl.at("PRINTWIDTH"));
+  c.height = int(rows.size());
+  c.reference = ReferenceDots(doc, c.width, c.height, page, false, anyInk);
+  for (int y = 0; y < c.height; ++y)
+    for (int x = 0; x < c.width; ++x) {
+      const bool want = c.reference[std::size_t(y)][std::size_t(x)], got = Dot(rows[std::size_t(y)], x);
+      c.printed += got;
+      c.drawn += want;
+      c.differ += got != want;
+      if (each) each(x, y, got, want);
+    }
+  return c;
 }

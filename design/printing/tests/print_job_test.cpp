@@ -234,44 +234,39 @@ TEST_F(PrintJobs, EveryBuildPrintsTheLabelsDots) {
     FitPage(doc, page);
     const ReceivedJob job = Decode(Print(b, doc, request));
     ASSERT_EQ(job.pages.size(), 1u);
-    const int width = std::stoi(job.pjl.at("PRINTWIDTH"));
     const auto& rows = job.pages[0].rows;
-    const int height = int(rows.size());
+    std::size_t textPrinted = 0, textDrawn = 0;
+    const Rect text{page.X(kTextBox.left), page.Y(kTextBox.top), page.X(kTextBox.right), page.Y(kTextBox.bottom)};
+    std::vector<plat::Point> unlike;
+    const DotComparison dots = CompareWithDrawing(job, doc, page, false, [&](int x, int y, bool got, bool want) {
+      const bool inTextBox = x >= text.left && x < text.right && y >= text.top && y < text.bottom;
+      textPrinted += got && inTextBox;
+      textDrawn += want && inTextBox;
+      if (got != want) unlike.push_back({x, y});
+    });
+    const int width = dots.width, height = dots.height;
     ASSERT_GE(height, page.vertres);
-    const auto reference = ReferenceDots(doc, width, height, page);
     // The ellipse's box, in dots, with a dot's margin.
     const Rect curved{page.X(100) - 1, page.Y(420) - 1, page.X(380) + 2, page.Y(600) + 2};
-    std::size_t printed = 0, drawn = 0, textPrinted = 0, textDrawn = 0;
-    const Rect text{page.X(kTextBox.left), page.Y(kTextBox.top), page.X(kTextBox.right), page.Y(kTextBox.bottom)};
-    for (int y = 0; y < height; ++y) {
-      const auto& row = rows[std::size_t(y)];
-      for (int x = 0; x < width; ++x) {
-        const bool want = reference[std::size_t(y)][std::size_t(x)];
-        const bool got = Dot(row, x);
-        printed += got;
-        drawn += want;
-        const bool inTextBox = x >= text.left && x < text.right && y >= text.top && y < text.bottom;
-        textPrinted += got && inTextBox;
-        textDrawn += want && inTextBox;
-        if (got == want) continue;
-        ASSERT_TRUE(x >= curved.left && x < curved.right && y >= curved.top && y < curved.bottom)
-            << "dot " << x << "," << y << " printed " << got;
-        // On the curve a dot may move by one.
-        bool near = false;
-        for (int dy = -1; dy <= 1; ++dy)
-          for (int dx = -1; dx <= 1; ++dx) {
-            const int yy = y + dy, xx = x + dx;
-            if (yy < 0 || yy >= height || xx < 0 || xx >= width) continue;
-            near |= got ? reference[std::size_t(yy)][std::size_t(xx)] : Dot(rows[std::size_t(yy)], xx);
-          }
-        ASSERT_TRUE(near) << "dot " << x << "," << y;
-      }
+    for (const auto [x, y] : unlike) {
+      const bool got = Dot(rows[std::size_t(y)], x);
+      ASSERT_TRUE(x >= curved.left && x < curved.right && y >= curved.top && y < curved.bottom)
+          << "dot " << x << "," << y << " printed " << got;
+      // On the curve a dot may move by one.
+      bool near = false;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+          const int yy = y + dy, xx = x + dx;
+          if (yy < 0 || yy >= height || xx < 0 || xx >= width) continue;
+          near |= got ? dots.reference[std::size_t(yy)][std::size_t(xx)] : Dot(rows[std::size_t(yy)], xx);
+        }
+      ASSERT_TRUE(near) << "dot " << x << "," << y;
     }
-    EXPECT_GT(drawn, 0u);
+    EXPECT_GT(dots.drawn, 0u);
     // The text's glyphs print, dot for dot as the document draws them.
     EXPECT_GT(textDrawn, std::size_t(text.Width() * text.Height() / 20));
     EXPECT_EQ(textPrinted, textDrawn);
-    EXPECT_NEAR(double(printed), double(drawn), double(drawn) * 0.01);
+    EXPECT_NEAR(double(dots.printed), double(dots.drawn), double(dots.drawn) * 0.01);
     // The rectangle where the label page spread over the printable page puts it: a frame from
     // 5 mm to 30 mm across, hollow inside.
     const auto& row = rows[std::size_t(page.Y(100))];
@@ -312,23 +307,11 @@ TEST_F(PrintJobs, ALineTextFromItsFilePrintsAsTheDocumentDrawsIt) {
   const ReceivedJob job = Decode(Print(k9, doc, request));
   ASSERT_EQ(job.pages.size(), 1u);
   const int dpi = std::stoi(job.pjl.at("RESOLUTION"));
-  const int width = std::stoi(job.pjl.at("PRINTWIDTH"));
-  const auto& rows = job.pages[0].rows;
-  const int height = int(rows.size());
-  ASSERT_GT(height, page.Y(box.bottom));
-  const auto reference = ReferenceDots(doc, width, height, page);
-  std::size_t printed = 0, drawn = 0, differ = 0;
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      const bool want = reference[std::size_t(y)][std::size_t(x)], got = Dot(rows[std::size_t(y)], x);
-      printed += got;
-      drawn += want;
-      differ += got != want;
-    }
-  }
-  EXPECT_GT(drawn, std::size_t(box.Width() * box.Height() * dpi / 254 * dpi / 254 / 20));
-  EXPECT_EQ(printed, drawn);
-  EXPECT_EQ(differ, 0u);
+  const DotComparison dots = CompareWithDrawing(job, doc, page);
+  ASSERT_GT(dots.height, page.Y(box.bottom));
+  EXPECT_GT(dots.drawn, std::size_t(box.Width() * box.Height() * dpi / 254 * dpi / 254 / 20));
+  EXPECT_EQ(dots.printed, dots.drawn);
+  EXPECT_EQ(dots.differ, 0u);
   std::filesystem::remove(path);
 }
 
@@ -381,21 +364,12 @@ TEST_F(PrintJobs, LinkedTextsPrintEachRecordAsTheDocumentDrawsIt) {
     for (const auto& obj : doc.GetObjects()) obj->ApplyLinkData();
     const ReceivedJob job = Decode(Print(k9, doc, request));
     ASSERT_EQ(job.pages.size(), 1u);
-    const int width = std::stoi(job.pjl.at("PRINTWIDTH"));
-    const auto& rows = job.pages[0].rows;
-    const int height = int(rows.size());
-    const auto reference = ReferenceDots(doc, width, height, page);
-    std::size_t drawn = 0, differ = 0;
-    std::vector<std::vector<bool>> got(std::size_t(height), std::vector<bool>(std::size_t(width), false));
-    for (int y = 0; y < height; ++y) {
-      for (int x = 0; x < width; ++x) {
-        got[std::size_t(y)][std::size_t(x)] = Dot(rows[std::size_t(y)], x);
-        drawn += reference[std::size_t(y)][std::size_t(x)];
-        differ += got[std::size_t(y)][std::size_t(x)] != reference[std::size_t(y)][std::size_t(x)];
-      }
-    }
-    EXPECT_GT(drawn, 1000u);
-    EXPECT_EQ(differ, 0u);
+    // The printed dots row by row, as the comparison goes through them.
+    std::vector<std::vector<bool>> got(job.pages[0].rows.size());
+    const DotComparison dots = CompareWithDrawing(
+        job, doc, page, false, [&got](int, int y, bool printed, bool) { got[std::size_t(y)].push_back(printed); });
+    EXPECT_GT(dots.drawn, 1000u);
+    EXPECT_EQ(dots.differ, 0u);
     printedRows.push_back(std::move(got));
   }
   ASSERT_EQ(printedRows.size(), 3u);
@@ -440,25 +414,15 @@ TEST_F(PrintJobs, AnArchTextFromItsFilePrintsAsTheDocumentDrawsIt) {
   FitPage(doc, page);
   const ReceivedJob job = Decode(Print(k9, doc, request));
   ASSERT_EQ(job.pages.size(), 1u);
-  const int width = std::stoi(job.pjl.at("PRINTWIDTH"));
-  const auto& rows = job.pages[0].rows;
-  const int height = int(rows.size());
-  ASSERT_GT(height, page.Y(1100));
-  const auto reference = ReferenceDots(doc, width, height, page);
-  std::size_t printed = 0, drawn = 0, differ = 0, band = 0;
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      const bool want = reference[std::size_t(y)][std::size_t(x)], got = Dot(rows[std::size_t(y)], x);
-      printed += got;
-      drawn += want;
-      differ += got != want;
-      band += got && y > page.Y(620);
-    }
-  }
-  EXPECT_GT(drawn, 1000u);
+  std::size_t band = 0;
+  const DotComparison dots = CompareWithDrawing(job, doc, page, false, [&](int, int y, bool printed, bool) {
+    band += printed && y > page.Y(620);
+  });
+  ASSERT_GT(dots.height, page.Y(1100));
+  EXPECT_GT(dots.drawn, 1000u);
   EXPECT_GT(band, 1000u) << "the arch shape prints";
-  EXPECT_EQ(printed, drawn);
-  EXPECT_EQ(differ, 0u);
+  EXPECT_EQ(dots.printed, dots.drawn);
+  EXPECT_EQ(dots.differ, 0u);
 }
 
 // An arch shape of a cut label cuts its band's two contours as closed figures, and the cut line
@@ -592,24 +556,12 @@ TEST_F(PrintJobs, ABorderedTextBoxFromItsFilePrintsAsTheDocumentDrawsIt) {
   const ReceivedJob job = Decode(Print(k9, doc, request));
   ASSERT_EQ(job.pages.size(), 1u);
   const int dpi = std::stoi(job.pjl.at("RESOLUTION"));
-  const int width = std::stoi(job.pjl.at("PRINTWIDTH"));
-  const auto& rows = job.pages[0].rows;
-  const int height = int(rows.size());
-  ASSERT_GT(height, page.Y(box.bottom));
-  const auto reference = ReferenceDots(doc, width, height, page);
-  std::size_t printed = 0, drawn = 0, differ = 0;
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      const bool want = reference[std::size_t(y)][std::size_t(x)], got = Dot(rows[std::size_t(y)], x);
-      printed += got;
-      drawn += want;
-      differ += got != want;
-    }
-  }
+  const DotComparison dots = CompareWithDrawing(job, doc, page);
+  ASSERT_GT(dots.height, page.Y(box.bottom));
   // The ring alone covers its perimeter times its width.
-  EXPECT_GT(drawn, std::size_t(2 * (box.Width() + box.Height()) * 12 * dpi / 254 * dpi / 254));
-  EXPECT_EQ(printed, drawn);
-  EXPECT_EQ(differ, 0u);
+  EXPECT_GT(dots.drawn, std::size_t(2 * (box.Width() + box.Height()) * 12 * dpi / 254 * dpi / 254));
+  EXPECT_EQ(dots.printed, dots.drawn);
+  EXPECT_EQ(dots.differ, 0u);
 }
 
 // A cut-only text box with border read back from its file cuts its border's two rectangles and
@@ -725,27 +677,16 @@ TEST_F(PrintJobs, SignShapesFromTheirFilePrintAsTheDocumentDrawsThem) {
   FitPage(doc, page);
   const ReceivedJob job = Decode(Print(k9, doc, request));
   ASSERT_EQ(job.pages.size(), 1u);
-  const int width = std::stoi(job.pjl.at("PRINTWIDTH"));
-  const auto& rows = job.pages[0].rows;
-  const int height = int(rows.size());
-  ASSERT_GT(height, page.Y(3050));
-  ASSERT_GT(width, page.X(750));
-  const auto reference = ReferenceDots(doc, width, height, page, false, true);
-  std::size_t printed = 0, drawn = 0, differ = 0;
   std::size_t inBox[std::size(boxes)] = {};
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      const bool want = reference[std::size_t(y)][std::size_t(x)], got = Dot(rows[std::size_t(y)], x);
-      printed += got;
-      drawn += want;
-      differ += got != want;
-      for (std::size_t i = 0; i < std::size(boxes); ++i)
-        inBox[i] += got && y >= page.Y(boxes[i].top - 50) && y < page.Y(boxes[i].bottom + 50);
-    }
-  }
+  const DotComparison dots = CompareWithDrawing(job, doc, page, true, [&](int, int y, bool printed, bool) {
+    for (std::size_t i = 0; i < std::size(boxes); ++i)
+      inBox[i] += printed && y >= page.Y(boxes[i].top - 50) && y < page.Y(boxes[i].bottom + 50);
+  });
+  ASSERT_GT(dots.height, page.Y(3050));
+  ASSERT_GT(dots.width, page.X(750));
   for (std::size_t i = 0; i < std::size(boxes); ++i) EXPECT_GT(inBox[i], 10000u) << "shape " << i;
-  EXPECT_EQ(printed, drawn);
-  EXPECT_EQ(differ, 0u);
+  EXPECT_EQ(dots.printed, dots.drawn);
+  EXPECT_EQ(dots.differ, 0u);
 }
 
 // A cut label's arrow, star, talk balloon and polygon cut their outlines as closed figures where
@@ -909,20 +850,12 @@ TEST_F(PrintJobs, ATablePrintsItsRulesAsBandsOfTheLineWidth) {
   FitPage(doc, page);
   const ReceivedJob job = Decode(Print(k9, doc, request));
   ASSERT_EQ(job.pages.size(), 1u);
-  const int width = std::stoi(job.pjl.at("PRINTWIDTH"));
+  const DotComparison dots = CompareWithDrawing(job, doc, page);
+  const int width = dots.width, height = dots.height;
   const auto& rows = job.pages[0].rows;
-  const int height = int(rows.size());
   ASSERT_GT(height, page.Y(box.bottom));
-  const auto reference = ReferenceDots(doc, width, height, page);
-  std::size_t printed = 0, differ = 0;
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) {
-      const bool got = Dot(rows[std::size_t(y)], x);
-      printed += got;
-      differ += got != reference[std::size_t(y)][std::size_t(x)];
-    }
-  EXPECT_GT(printed, 0u);
-  EXPECT_EQ(differ, 0u);
+  EXPECT_GT(dots.printed, 0u);
+  EXPECT_EQ(dots.differ, 0u);
 
   // Scan lines through the middle of the cells, 1 mm apart: across each row of cells and down
   // each column of cells, four rules of the band width each.
@@ -1249,23 +1182,12 @@ TEST_F(PrintJobs, APictureFromItsFilePrintsAsTheDocumentDrawsIt) {
     const ReceivedJob job = Decode(Print(k9, doc, request));
     ASSERT_EQ(job.pages.size(), 1u);
     const int dpi = std::stoi(job.pjl.at("RESOLUTION"));
-    const int width = std::stoi(job.pjl.at("PRINTWIDTH"));
-    const auto& rows = job.pages[0].rows;
-    const auto reference = ReferenceDots(doc, width, int(rows.size()), page);
-    std::size_t printed = 0, drawn = 0, differ = 0;
-    for (std::size_t y = 0; y < rows.size(); ++y) {
-      for (int x = 0; x < width; ++x) {
-        const bool want = reference[y][std::size_t(x)], got = Dot(rows[y], x);
-        printed += got;
-        drawn += want;
-        differ += got != want;
-      }
-    }
+    const DotComparison dots = CompareWithDrawing(job, doc, page);
     // The ring covers a little over half of its 120 x 80 units.
-    EXPECT_GT(drawn, std::size_t(120 * 80 / 3 * dpi / 254 * dpi / 254));
-    EXPECT_EQ(differ, 0u) << printed << " printed, " << drawn << " drawn";
+    EXPECT_GT(dots.drawn, std::size_t(120 * 80 / 3 * dpi / 254 * dpi / 254));
+    EXPECT_EQ(dots.differ, 0u) << dots.printed << " printed, " << dots.drawn << " drawn";
     // Nothing inside the ring's hole: the transparent pixels leave the label bare.
-    EXPECT_FALSE(Dot(rows[std::size_t(page.Y(150 + 40))], page.X(200 + 60)));
+    EXPECT_FALSE(Dot(job.pages[0].rows[std::size_t(page.Y(150 + 40))], page.X(200 + 60)));
   }
 }
 
@@ -1591,22 +1513,13 @@ TEST_F(CommandLinePrint, OutlinePictureAndCutLinePrintAndCutInTheirOwnPasses) {
   const ReceivedJob print = Decode(listener.connections()[before].data);
   ASSERT_EQ(print.pages.size(), 1u);
   const int dpi = std::stoi(print.pjl.at("RESOLUTION"));
-  const int width = std::stoi(print.pjl.at("PRINTWIDTH"));
-  const auto& rows = print.pages[0].rows;
-  const auto reference = ReferenceDots(doc, width, int(rows.size()), page);
-  std::size_t printed = 0, drawn = 0, differ = 0, beyondPicture = 0;
+  std::size_t beyondPicture = 0;
   const int pictureRight = page.X(300) + 2;
-  for (std::size_t y = 0; y < rows.size(); ++y) {
-    for (int x = 0; x < width; ++x) {
-      const bool want = reference[y][std::size_t(x)], got = Dot(rows[y], x);
-      printed += got;
-      drawn += want;
-      differ += got != want;
-      beyondPicture += got && x > pictureRight;
-    }
-  }
-  EXPECT_GT(drawn, std::size_t(200 * 150 / 2 * dpi / 254 * dpi / 254));
-  EXPECT_EQ(differ, 0u);
+  const DotComparison dots = CompareWithDrawing(print, doc, page, false, [&](int x, int, bool printed, bool) {
+    beyondPicture += printed && x > pictureRight;
+  });
+  EXPECT_GT(dots.drawn, std::size_t(200 * 150 / 2 * dpi / 254 * dpi / 254));
+  EXPECT_EQ(dots.differ, 0u);
   EXPECT_EQ(beyondPicture, 0u) << "the cut line prints no ink";
   EXPECT_EQ(hpgltest::ReadPlotFigures(print.pcl, HPGL_FIGURES_SCRIPT).figures.size(), 0u);
 
@@ -1665,20 +1578,9 @@ TEST_F(CommandLinePrint, AnImportedDxfDrawingPrintsAndCutsItsOutline) {
 
   const ReceivedJob print = Decode(listener.connections()[before].data);
   ASSERT_EQ(print.pages.size(), 1u);
-  const int width = std::stoi(print.pjl.at("PRINTWIDTH"));
-  const auto& rows = print.pages[0].rows;
-  const auto reference = ReferenceDots(doc, width, int(rows.size()), page);
-  std::size_t printed = 0, drawn = 0, differ = 0;
-  for (std::size_t y = 0; y < rows.size(); ++y) {
-    for (int x = 0; x < width; ++x) {
-      const bool want = reference[y][std::size_t(x)], got = Dot(rows[y], x);
-      printed += got;
-      drawn += want;
-      differ += got != want;
-    }
-  }
-  EXPECT_GT(drawn, 500u);
-  EXPECT_EQ(differ, 0u) << printed << " printed, " << drawn << " drawn";
+  const DotComparison dots = CompareWithDrawing(print, doc, page);
+  EXPECT_GT(dots.drawn, 500u);
+  EXPECT_EQ(dots.differ, 0u) << dots.printed << " printed, " << dots.drawn << " drawn";
 
   const ReceivedJob cut = Decode(listener.connections()[before + 1].data);
   const auto reading = hpgltest::ReadPlotFigures(cut.pcl, HPGL_FIGURES_SCRIPT);
