@@ -9,6 +9,7 @@
 void CMergeImageObj::OnOpen(CDocumentView* view) {
   if (view != nullptr) view->Select(this, false, true);
   CMergeImageDlg dlg;
+  dlg.m_modelFlags = theApp().m_modelFlags;
   dlg.m_nColorIndex = m_nColorIndex;
   dlg.m_strFieldName = m_strFieldName;
   dlg.m_nQuarterTurns = m_nQuarterTurns;

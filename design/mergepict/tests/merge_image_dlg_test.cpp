@@ -1,7 +1,7 @@
 // "Linked Image Properties" driven by control id as opening a linked image shows it: the values
-// shown (the field name among them), the ink list hidden while "CMYK Print" is ticked, the
-// alignment and quarter turns applied in one undo step, a size beyond the coordinate range
-// refused, and a side beyond 32000 units cut back even on Cancel.
+// shown (the field name among them), the ink list hidden while "CMYK Print" is ticked, the sides
+// kept apart, the alignment and quarter turns applied in one undo step, a size beyond the
+// coordinate range refused, and a side beyond 32000 units cut back even on Cancel.
 
 #include <gtest/gtest.h>
 
@@ -77,7 +77,9 @@ TEST_F(LinkedImageProperties, ValuesShownAndAppliedInOneStep) {
     d.SetDlgItemText(CMergeImageDlg::IDC_WIDTH, u"125.00");
     d.ClickButton(plat::IDOK);
     EXPECT_TRUE(d.IsRunning()) << "1000 + 31750 units passes the coordinate range";
+    d.GotoDlgCtrl(CMergeImageDlg::IDC_WIDTH);
     d.SetDlgItemText(CMergeImageDlg::IDC_WIDTH, u"2.00");
+    EXPECT_EQ(d.GetDlgItemText(CMergeImageDlg::IDC_HEIGHT), u"0.50") << "the sides do not follow each other";
     d.CheckRadioButton(1858, 1860, 1859);
     d.CheckRadioButton(1789, 1792, 1790);
     d.ClickButton(plat::IDOK);
@@ -96,6 +98,7 @@ TEST_F(LinkedImageProperties, ValuesShownAndAppliedInOneStep) {
   EXPECT_EQ(obj.m_nQuarterTurns, 1);
   EXPECT_EQ(obj.m_nColorIndex, 3);
   EXPECT_EQ(obj.m_rcBase.right - obj.m_rcBase.left, 508) << "2.00 inch";
+  EXPECT_EQ(obj.m_rcBase.bottom - obj.m_rcBase.top, 127) << "0.50 inch";
 }
 
 TEST_F(LinkedImageProperties, ASideBeyond32000IsCutEvenOnCancel) {

@@ -14,8 +14,8 @@ std::optional<std::u16string> FollowingSideText(std::u16string_view typed, doubl
   return plat::Format(u"%.2f", CTavikApp::TenthMmToInch(tenths));
 }
 
-CPictureSizeDlg::CPictureSizeDlg(unsigned idd, Unusable unusable, plat::Window* parent)
-    : plat::Dialog(idd, parent), m_unusable(unusable) {}
+CPictureSizeDlg::CPictureSizeDlg(unsigned idd, Unusable unusable, plat::Window* parent, const Controls& controls)
+    : plat::Dialog(idd, parent), m_unusable(unusable), m_controls(controls) {}
 CPictureSizeDlg::~CPictureSizeDlg() = default;
 
 const plat::CommandMap& CPictureSizeDlg::GetCommandMap() const {
@@ -28,12 +28,12 @@ const plat::CommandMap& CPictureSizeDlg::GetCommandMap() const {
 }
 
 void CPictureSizeDlg::DoDataExchange(plat::DataExchange& dx) {
-  dx.Text(IDC_HEIGHT, m_fHeight);
+  dx.Text(m_controls.height, m_fHeight);
   dx.MinMax(m_fHeight, 0.01f, 125.98f);
-  dx.Text(IDC_WIDTH, m_fWidth);
+  dx.Text(m_controls.width, m_fWidth);
   dx.MinMax(m_fWidth, 0.01f, 125.98f);
-  dx.Check(IDC_FIX_POSITION, m_bFixPosition);
-  dx.Check(IDC_CMYK_PRINT, m_bCmykPrint);
+  dx.Check(m_controls.fixPosition, m_bFixPosition);
+  dx.Check(m_controls.cmykPrint, m_bCmykPrint);
 }
 
 void CPictureSizeDlg::SetUsable(unsigned id, bool usable) {
@@ -46,20 +46,20 @@ void CPictureSizeDlg::SetUsable(unsigned id, bool usable) {
 }
 
 void CPictureSizeDlg::SetColorListUsable(bool usable) {
-  for (unsigned id : {IDC_SINGLE_COLOR_LABEL, IDC_COLOR}) SetUsable(id, usable);
+  for (unsigned id : {m_controls.colorLabel, m_controls.color}) SetUsable(id, usable);
 }
 
 bool CPictureSizeDlg::OnInitDialog() {
   m_bFollowing = false;
   plat::Dialog::OnInitDialog();
-  SetDlgItemText(IDC_HEIGHT, plat::Format(u"%.2f", m_fHeight));
-  SetDlgItemText(IDC_WIDTH, plat::Format(u"%.2f", m_fWidth));
-  if (auto* box = Item<plat::ComboBox>(IDC_COLOR)) {
+  SetDlgItemText(m_controls.height, plat::Format(u"%.2f", m_fHeight));
+  SetDlgItemText(m_controls.width, plat::Format(u"%.2f", m_fWidth));
+  if (auto* box = Item<plat::ComboBox>(m_controls.color)) {
     m_colors = std::make_unique<CColorComboBox>(*box);
     m_colors->SetColors(kColorIndices, m_nColorIndex);
   }
   if (m_bCmykPrint) SetColorListUsable(false);
-  if (!IsCmykModel(m_modelFlags)) SetUsable(IDC_CMYK_PRINT, false);
+  if (!IsCmykModel(m_modelFlags)) SetUsable(m_controls.cmykPrint, false);
   m_bFollowing = true;
   return true;
 }
@@ -70,21 +70,21 @@ void CPictureSizeDlg::FollowSize(unsigned typed, unsigned other, bool heightType
   if (auto text = FollowingSideText(GetDlgItemText(typed), m_dAspectRatio, heightTyped)) SetDlgItemText(other, *text);
 }
 
-void CPictureSizeDlg::OnChangeHeight() { FollowSize(IDC_HEIGHT, IDC_WIDTH, true); }
-void CPictureSizeDlg::OnChangeWidth() { FollowSize(IDC_WIDTH, IDC_HEIGHT, false); }
+void CPictureSizeDlg::OnChangeHeight() { FollowSize(m_controls.height, m_controls.width, true); }
+void CPictureSizeDlg::OnChangeWidth() { FollowSize(m_controls.width, m_controls.height, false); }
 
-void CPictureSizeDlg::OnCmykPrint() { SetColorListUsable(IsDlgButtonChecked(IDC_CMYK_PRINT) == 0); }
+void CPictureSizeDlg::OnCmykPrint() { SetColorListUsable(IsDlgButtonChecked(m_controls.cmykPrint) == 0); }
 
 void CPictureSizeDlg::OnOK() {
   if (!UpdateData(true)) return;
   const plat::Point tl = m_ptBaseTopLeft;
   const plat::Rect rect{tl.x, tl.y, tl.x + CTavikApp::InchToTenthMm(m_fWidth), tl.y + CTavikApp::InchToTenthMm(m_fHeight)};
   if (!m_isInCoordinateRange || m_isInCoordinateRange(rect)) {
-    if (const auto* box = Item<plat::ComboBox>(IDC_COLOR); box != nullptr && box->GetCurSel() >= 0)
+    if (const auto* box = Item<plat::ComboBox>(m_controls.color); box != nullptr && box->GetCurSel() >= 0)
       m_nColorIndex = int(box->GetItemData(box->GetCurSel()));
     EndDialog(plat::IDOK);
     return;
   }
   plat::MessageBoxById(IDS_CANNOT_DISPLAY_SIZE, plat::MB_OK, this);
-  GotoDlgCtrl(IDC_WIDTH);
+  GotoDlgCtrl(m_controls.width);
 }

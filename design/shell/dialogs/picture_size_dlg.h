@@ -1,9 +1,9 @@
 #pragma once
-// What the "Picture Properties" dialogs of pictures and OLE objects share: the width and height in
-// inches, kept in the object's proportions while either is typed, "Fix Position", "CMYK Print"
-// and the one ink the object prints in without process colours, and OK's coordinate-range check.
-// The opener fills the values and the range test of the edited object and applies the values
-// after OK.
+// What the "Picture Properties" dialogs of pictures and OLE objects and the linked image's "Linked
+// Image Properties" share: the width and height in inches (kept in the object's proportions while
+// either is typed, where the dialog's command map follows them), "Fix Position", "CMYK Print" and
+// the one ink the object prints in without process colours, and OK's coordinate-range check. The
+// opener fills the values and the range test of the edited object and applies the values after OK.
 
 #include <functional>
 #include <memory>
@@ -30,6 +30,13 @@ class CPictureSizeDlg : public plat::Dialog {
 
   // The colour indices the list offers before the model's filter, in order.
   static constexpr int kColorIndices[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 38, 39, 40};
+
+  // The shared fields' controls: the picture dialogs' ids above, or a template's own.
+  struct Controls {
+    unsigned width, height, color, colorLabel, fixPosition, cmykPrint;
+  };
+  static constexpr Controls kPictureControls{IDC_WIDTH, IDC_HEIGHT, IDC_COLOR, IDC_SINGLE_COLOR_LABEL, IDC_FIX_POSITION,
+                                             IDC_CMYK_PRINT};
 
   ~CPictureSizeDlg() override;
 
@@ -58,7 +65,8 @@ class CPictureSizeDlg : public plat::Dialog {
   // How a control that does not apply is taken out of play: the OLE dialog hides it, the picture
   // dialog greys it.
   enum class Unusable { Hidden, Greyed };
-  CPictureSizeDlg(unsigned idd, Unusable unusable, plat::Window* parent);
+  CPictureSizeDlg(unsigned idd, Unusable unusable, plat::Window* parent, const Controls& controls = kPictureControls);
+  CColorComboBox* ColorList() const { return m_colors.get(); }
 
  private:
   // Only the edit the user types into leads: the text written into the other does not start the
@@ -68,6 +76,7 @@ class CPictureSizeDlg : public plat::Dialog {
   void SetColorListUsable(bool usable);
 
   Unusable m_unusable;
+  Controls m_controls;
   std::unique_ptr<CColorComboBox> m_colors;
   // The texts the dialog writes while it starts are not typing: no side follows them.
   bool m_bFollowing = false;
