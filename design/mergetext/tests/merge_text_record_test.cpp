@@ -4,6 +4,8 @@
 
 #include "design/mergetext/tests/merge_text_fixture.h"
 
+#include <array>
+
 #include "platform/archive/archive_exception.h"
 
 namespace merge_text_test {
@@ -169,6 +171,15 @@ TEST_F(MergeTextRecord, ANewTextMovesOnlyTheRightEdge) {
     EXPECT_NEAR(t->m_ptCorners[0].x, corner.x, 1);
     EXPECT_NEAR(t->m_ptCorners[0].y, corner.y, 1);
     EXPECT_EQ(t->m_rcLayout, t->m_rcBase);
+    // The new base, turned about its middle, has its corners where the frame's corners are.
+    EXPECT_EQ(t->m_ptCenter, MiddleOf(t->m_rcBase));
+    const Rect& b = t->m_rcBase;
+    std::array<plat::Point, 3> turned = {plat::Point{b.left, b.top}, {b.right, b.top}, {b.right, b.bottom}};
+    t->RotatePoints(turned.data(), 3, t->m_ptCenter.x, t->m_ptCenter.y, angle);
+    for (std::size_t i = 0; i < turned.size(); ++i) {
+      EXPECT_NEAR(turned[i].x, t->m_ptCorners[i].x, 1) << "corner " << i;
+      EXPECT_NEAR(turned[i].y, t->m_ptCorners[i].y, 1) << "corner " << i;
+    }
   }
   // A fixed frame keeps its size.
   CDrawMergeText* fixed = Add(u"AB", {1000, 1000, 1200, 1060});

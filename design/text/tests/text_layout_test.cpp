@@ -3,6 +3,7 @@
 // italic test and the inner margins. Expected run lengths come from fontTools reading the same
 // font files: at ratio 100 a character of height h advances h x advance / (ascent + descent).
 
+#include <array>
 #include <cmath>
 
 #include "design/text/tests/text_fixture.h"
@@ -228,6 +229,14 @@ TEST_F(TextLayout, FrameFollowsTheText) {
     EXPECT_NEAR(t.m_ptCorners[0].y, topLeft.y, 1);
     EXPECT_EQ(t.m_rcText, t.m_rcBase);
     EXPECT_EQ(t.m_ptCenter, MiddleOf(t.m_rcBase));
+    // The new base, turned about its middle, has its corners where the frame's corners are.
+    const Rect& b = t.m_rcBase;
+    std::array<Point, 3> turned = {Point{b.left, b.top}, {b.right, b.top}, {b.right, b.bottom}};
+    t.RotatePoints(turned.data(), 3, t.m_ptCenter.x, t.m_ptCenter.y, angle);
+    for (std::size_t i = 0; i < turned.size(); ++i) {
+      EXPECT_NEAR(turned[i].x, t.m_ptCorners[i].x, 1) << "corner " << i;
+      EXPECT_NEAR(turned[i].y, t.m_ptCorners[i].y, 1) << "corner " << i;
+    }
     if (angle == 0) {
       EXPECT_EQ(t.m_rcPosition, t.m_rcBase);
     }
