@@ -1,6 +1,7 @@
 #include "design/document/frame.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 
@@ -783,6 +784,35 @@ void CFrame::PlaceTurnedCorners(int w, int h) {
   m_rcTrackBase = m_rcBase;
   m_rcPosition = m_nAngle == 0 ? m_rcBase : CornersBox(m_ptCorners, m_rcBase);
   m_rcTrackPosition = m_rcPosition;
+}
+
+Rect CFrame::FollowTextFrame(const Rect& r, EmptyFrameAt emptyAt) {
+  std::array<Point, 2> right = {Point{r.right, r.top}, Point{r.right, r.bottom}};
+  if (m_nAngle != 0) RotatePoints(right.data(), 2, m_ptCenter.x, m_ptCenter.y, m_nAngle);
+  m_ptCorners[1] = right[0];
+  m_ptCorners[2] = right[1];
+  const Point c0 = m_ptCorners[0];
+  const Point center = Middle({c0.x, c0.y, m_ptCorners[2].x, m_ptCorners[2].y});
+  const double a = m_nAngle * 3.141592653589793 / 180.0;
+  const double dx = double(c0.x) - center.x, dy = double(c0.y) - center.y;
+  const Point topLeft{Add(RoundDoubleClamped(dx * std::cos(a) - dy * std::sin(a)), center.x),
+                      Add(RoundDoubleClamped(dy * std::cos(a) + dx * std::sin(a)), center.y)};
+  // r's sizes are taken in 64 bits (a damaged file's edges may lie further apart than 32 bits
+  // hold); the far edges wrap as stored edges do.
+  const auto wrap = [](std::int64_t v) { return std::int32_t(std::uint32_t(std::uint64_t(v))); };
+  Rect base = Rect{topLeft.x, topLeft.y, wrap(std::int64_t(topLeft.x) + (std::int64_t(r.right) - r.left)),
+                   wrap(std::int64_t(topLeft.y) + (std::int64_t(r.bottom) - r.top))}
+                  .Normalized();
+  if (base.right == base.left && base.bottom == base.top) {
+    const Point at = emptyAt == EmptyFrameAt::Corner ? c0 : topLeft;
+    base = {at.x, at.y, Add(at.x, 1), Add(at.y, 1)};
+    m_ptCorners = CornersOf(base);
+  }
+  m_rcBase = m_rcTrackBase = base;
+  m_ptCenter = m_ptTrackCenter = Middle(base);
+  m_rcPosition = m_nAngle == 0 ? m_rcBase : CornersBox(m_ptCorners, m_rcBase);
+  m_rcTrackPosition = m_rcPosition;
+  return base;
 }
 
 void CFrame::ApplySizeAndRotation(int w, int h, int angle) {

@@ -193,6 +193,14 @@ class CFrame : public plat::Object {
   // turns onto corner 0 (the unit square at corner 0 when both sizes are 0), the centre, the
   // position (the corners' box when turned) and every tracking copy.
   void PlaceTurnedCorners(int w, int h);
+  // The frame of a text that gave the base rectangle another right edge, `r`, while the turned
+  // top-left corner stays where it is on paper: corners 1 and 2 go to r's right edge turned
+  // about the centre, the base of r's size is the one whose top-left turns back onto corner 0
+  // about the new centre, and the centre, position and tracking copies follow. A base of neither
+  // width nor height becomes the unit square at `emptyAt`: corner 0 or that top-left. Answers the
+  // new base.
+  enum class EmptyFrameAt { Corner, TopLeft };
+  plat::Rect FollowTextFrame(const plat::Rect& r, EmptyFrameAt emptyAt);
   // A new size and angle from the properties dialogs: the base keeps its top-left and takes
   // w x h, its corners turn by `angle` about the current centre, and the geometry settles as
   // PlaceTurnedCorners says (the object grows from its visible first corner).

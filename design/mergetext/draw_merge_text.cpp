@@ -3,21 +3,15 @@
 // automatic bordering cut frame and the object's entry in the trait registry.
 #include "design/mergetext/draw_merge_text.h"
 
-#include <cmath>
-
 #include "design/document/document_view.h"
-#include "design/document/geometry_helpers.h"
 #include "design/document/tavik_doc.h"
 #include "design/text/draw_text.h"
 
-using plat::Point;
 using plat::Rect;
 
 namespace {
 
 [[maybe_unused]] const bool g_mergeTextTraitsRegistered = (RegisterMergeTextTraits(), true);
-
-constexpr double kPi = 3.141592653589793;
 
 std::uint8_t Byte(std::int32_t flag) { return std::uint8_t(flag); }
 
@@ -232,28 +226,7 @@ void CDrawMergeText::UpdateRegion() {
   FitRectToText(&r);
   if (!(r == m_rcLayout)) m_rcLayout = r;
   if (r == m_rcBase) return;
-  std::array<Point, 2> right = {Point{r.right, r.top}, Point{r.right, r.bottom}};
-  if (m_nAngle != 0) RotatePoints(right.data(), 2, m_ptCenter.x, m_ptCenter.y, m_nAngle);
-  m_ptCorners[1] = right[0];
-  m_ptCorners[2] = right[1];
-  const Point c0 = m_ptCorners[0];
-  const Point c{int((static_cast<long long>(c0.x) + m_ptCorners[2].x) / 2),
-                int((static_cast<long long>(c0.y) + m_ptCorners[2].y) / 2)};
-  m_ptCenter = m_ptTrackCenter = c;
-  // The top-left corner stays where it is on paper: turn it back about the new centre.
-  const double a = m_nAngle * kPi / 180.0;
-  const double dx = double(c0.x) - c.x, dy = double(c0.y) - c.y;
-  const Point p{WrapInt((long long)RoundDoubleClamped(dx * std::cos(a) - dy * std::sin(a)) + c.x),
-                WrapInt((long long)RoundDoubleClamped(dy * std::cos(a) + dx * std::sin(a)) + c.y)};
-  Rect base = Rect{p.x, p.y, WrapInt(p.x + WidthOf(r)), WrapInt(p.y + HeightOf(r))}.Normalized();
-  if (WidthOf(base) == 0 && HeightOf(base) == 0) {
-    base = {p.x, p.y, WrapInt(p.x + 1LL), WrapInt(p.y + 1LL)};
-    m_ptCorners = CornersOf(base);
-  }
-  m_rcBase = m_rcTrackBase = m_rcLayout = base;
-  m_ptCenter = m_ptTrackCenter = MiddleOf(base);
-  m_rcPosition = m_nAngle == 0 ? m_rcBase : CornersBox(m_ptCorners, m_rcBase);
-  m_rcTrackPosition = m_rcPosition;
+  m_rcLayout = FollowTextFrame(r, EmptyFrameAt::TopLeft);
 }
 
 // --- the text bar ---

@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "design/document/document_view.h"
-#include "design/document/geometry_helpers.h"
 #include "design/shell/tavik_app.h"
 #include "design/text/draw_text.h"
 #include "design/text/glyph_run.h"
@@ -18,8 +17,6 @@ using plat::Point;
 using plat::Rect;
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
 
 std::u16string Reversed(std::u16string_view s) { return {s.rbegin(), s.rend()}; }
 
@@ -189,28 +186,7 @@ void CDrawText::AdjustFrameToText() {
   FitRectToText(r);
   if (!(r == m_rcText)) m_rcText = r;
   if (r == m_rcBase) return;
-  std::array<Point, 2> right = {Point{r.right, r.top}, Point{r.right, r.bottom}};
-  if (m_nAngle != 0) RotatePoints(right.data(), 2, m_ptCenter.x, m_ptCenter.y, m_nAngle);
-  m_ptCorners[1] = right[0];
-  m_ptCorners[2] = right[1];
-  const Point c0 = m_ptCorners[0];
-  const Point center{int((static_cast<long long>(c0.x) + m_ptCorners[2].x) / 2),
-                     int((static_cast<long long>(c0.y) + m_ptCorners[2].y) / 2)};
-  // The top-left corner stays where it is on paper: turn it back about the new centre.
-  const double a = m_nAngle * kPi / 180.0;
-  const double dx = double(c0.x) - center.x, dy = double(c0.y) - center.y;
-  const Point topLeft{WrapInt((long long)RoundDoubleClamped(dx * std::cos(a) - dy * std::sin(a)) + center.x),
-                      WrapInt((long long)RoundDoubleClamped(dy * std::cos(a) + dx * std::sin(a)) + center.y)};
-  Rect base =
-      Rect{topLeft.x, topLeft.y, WrapInt(topLeft.x + WidthOf(r)), WrapInt(topLeft.y + HeightOf(r))}.Normalized();
-  if (WidthOf(base) == 0 && HeightOf(base) == 0) {
-    base = {c0.x, c0.y, WrapInt(c0.x + 1LL), WrapInt(c0.y + 1LL)};
-    m_ptCorners = CornersOf(base);
-  }
-  m_rcBase = m_rcTrackBase = m_rcText = base;
-  m_ptCenter = m_ptTrackCenter = MiddleOf(base);
-  m_rcPosition = m_nAngle == 0 ? m_rcBase : CornersBox(m_ptCorners, m_rcBase);
-  m_rcTrackPosition = m_rcPosition;
+  m_rcText = FollowTextFrame(r, EmptyFrameAt::Corner);
   if (m_bSquareCut) UpdateSquareCut();
 }
 
