@@ -23,28 +23,6 @@ int ClampToInt(long long v) {
 
 }  // namespace
 
-int ScaleRound(long long value, long long numerator, long long denominator) {
-  if (denominator == 0) return 0;
-  if (denominator < 0) { denominator = -denominator; numerator = -numerator; }
-  const long long product = value * numerator;
-  const long long half = denominator / 2;
-  long long q;
-  if (product >= 0) q = (product + half) / denominator;
-  else q = -((-product + half) / denominator);
-  // An exact half of an odd denominator cannot occur; an even one rounds away from zero above.
-  return ClampToInt(q);
-}
-
-Point Mapping::ToDevice(Point p) const {
-  return {viewportOrg.x + ScaleRound(static_cast<long long>(p.x) - windowOrg.x, viewportExt.cx, windowExt.cx),
-          viewportOrg.y + ScaleRound(static_cast<long long>(p.y) - windowOrg.y, viewportExt.cy, windowExt.cy)};
-}
-
-Point Mapping::ToLogical(Point p) const {
-  return {windowOrg.x + ScaleRound(static_cast<long long>(p.x) - viewportOrg.x, windowExt.cx, viewportExt.cx),
-          windowOrg.y + ScaleRound(static_cast<long long>(p.y) - viewportOrg.y, windowExt.cy, viewportExt.cy)};
-}
-
 Point Mapping::FixToLogical(FixPoint p) const {
   if (windowExt == viewportExt && windowExt.cx != 0 && windowExt.cy != 0) {
     // Equal extents scale by exactly one sixteenth: the same rounding (half away from zero)

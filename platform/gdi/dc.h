@@ -8,7 +8,9 @@
 // Coordinates are logical unless a name says otherwise; regions given to the clip calls are in
 // device pixels, as on the platform.
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <span>
@@ -29,6 +31,21 @@
 
 namespace plat {
 
+// Scales with the exact 64-bit product, rounding half away from zero (MulDiv without its -1).
+// Inline with the mapping below: every point drawn and every handle placed goes through them.
+inline int ScaleRound(long long value, long long numerator, long long denominator) {
+  if (denominator == 0) return 0;
+  if (denominator < 0) {
+    denominator = -denominator;
+    numerator = -numerator;
+  }
+  const long long product = value * numerator;
+  const long long half = denominator / 2;
+  // An exact half of an odd denominator cannot occur; an even one rounds away from zero here.
+  const long long q = product >= 0 ? (product + half) / denominator : -((-product + half) / denominator);
+  return static_cast<int>(std::clamp<long long>(q, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
 // The logical-to-device mapping: device = viewport origin + (logical - window origin) x viewport
 // extent / window extent, rounded half away from zero in exact integer arithmetic.
 struct Mapping {
@@ -38,15 +55,18 @@ struct Mapping {
   Point viewportOrg;
   Size viewportExt{1, 1};
 
-  Point ToDevice(Point logical) const;
-  Point ToLogical(Point device) const;
+  Point ToDevice(Point p) const {
+    return {viewportOrg.x + ScaleRound(static_cast<long long>(p.x) - windowOrg.x, viewportExt.cx, windowExt.cx),
+            viewportOrg.y + ScaleRound(static_cast<long long>(p.y) - windowOrg.y, viewportExt.cy, windowExt.cy)};
+  }
+  Point ToLogical(Point p) const {
+    return {windowOrg.x + ScaleRound(static_cast<long long>(p.x) - viewportOrg.x, windowExt.cx, viewportExt.cx),
+            windowOrg.y + ScaleRound(static_cast<long long>(p.y) - viewportOrg.y, windowExt.cy, viewportExt.cy)};
+  }
   // A 28.4 fixed device point back to logical units.
   Point FixToLogical(FixPoint device) const;
   bool IsIdentity() const;
 };
-
-// Scales with the exact 64-bit product, rounding half away from zero (MulDiv without its -1).
-int ScaleRound(long long value, long long numerator, long long denominator);
 
 class Dc {
  public:

@@ -58,27 +58,26 @@ bool Dc::TakeClosedPath(DevicePath& out) {
   return true;
 }
 
+// The three draw the closed path where it is and then clear it, so that the next path fills the
+// same buffers: objects build a path each, thousands in one repaint.
 bool Dc::StrokePath() {
-  DevicePath p;
-  if (!TakeClosedPath(p)) return false;
-  backend_->StrokePath(p, CurrentAttributes());
-  return true;
+  if (pathState_ != PathState::Closed) return false;
+  backend_->StrokePath(path_, CurrentAttributes());
+  return AbortPath();
 }
 
 bool Dc::FillPath() {
-  DevicePath p;
-  if (!TakeClosedPath(p)) return false;
-  backend_->FillPath(p, CurrentAttributes());
-  return true;
+  if (pathState_ != PathState::Closed) return false;
+  backend_->FillPath(path_, CurrentAttributes());
+  return AbortPath();
 }
 
 bool Dc::StrokeAndFillPath() {
-  DevicePath p;
-  if (!TakeClosedPath(p)) return false;
+  if (pathState_ != PathState::Closed) return false;
   // The platform closes open figures for the outline as well as for the fill.
-  CloseAllFigures(p);
-  backend_->StrokeAndFillPath(p, CurrentAttributes());
-  return true;
+  CloseAllFigures(path_);
+  backend_->StrokeAndFillPath(path_, CurrentAttributes());
+  return AbortPath();
 }
 
 bool Dc::FlattenPath() {

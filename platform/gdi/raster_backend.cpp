@@ -112,14 +112,24 @@ void RasterBackend::PlotPixel(int x, int y, std::uint32_t color, int rop2, const
   px = ToPixel(rop2 == R2_COPYPEN ? color : ApplyRop2(rop2, color, dst));
 }
 
+namespace {
+
+// The pixel a raster operation that ignores the destination writes: true for copy, black and
+// white.
+bool PlainPixel(int rop2, std::uint32_t deviceColor, std::uint32_t& pixel) {
+  if (rop2 != R2_COPYPEN && rop2 != R2_BLACK && rop2 != R2_WHITE) return false;
+  pixel = ToPixel(rop2 == R2_BLACK ? 0 : rop2 == R2_WHITE ? Rgb(255, 255, 255) : deviceColor);
+  return true;
+}
+
+}  // namespace
+
 void RasterBackend::FillRows(const Rect& box, std::uint32_t deviceColor, int rop2) {
   const int width = box.right - box.left;
   if (width <= 0 || box.bottom <= box.top) return;
   const std::size_t stride = static_cast<std::size_t>(surface_.Width());
   std::uint32_t* row = surface_.Pixels() + static_cast<std::size_t>(box.top) * stride + box.left;
-  if (rop2 == R2_COPYPEN || rop2 == R2_BLACK || rop2 == R2_WHITE) {
-    const ColorRef c = rop2 == R2_BLACK ? 0 : rop2 == R2_WHITE ? Rgb(255, 255, 255) : deviceColor;
-    const std::uint32_t pixel = ToPixel(c);
+  if (std::uint32_t pixel; PlainPixel(rop2, deviceColor, pixel)) {
     for (int y = box.top; y < box.bottom; ++y, row += stride) std::fill_n(row, width, pixel);
     return;
   }
@@ -129,12 +139,40 @@ void RasterBackend::FillRows(const Rect& box, std::uint32_t deviceColor, int rop
   }
 }
 
-void RasterBackend::FillSolid(const Region& clipped, ColorRef color, int rop2) {
+void RasterBackend::FillSolid(const Region& clipped, ColorRef color, int rop2, Point offset) {
   if (clipped.IsEmpty() || rop2 == R2_NOP) return;
   const std::uint32_t c = DeviceColor(color);
+  if (std::uint32_t pixel; PlainPixel(rop2, c, pixel)) {
+    // Row by row with one pixel value: shape outlines are mostly spans of a pixel or two, each
+    // worth no more than its stores.
+    const std::size_t stride = static_cast<std::size_t>(surface_.Width());
+    std::uint32_t* const origin = surface_.Pixels() + offset.x;
+    for (const Region::Band& band : clipped.Bands())
+      for (int y = band.top + offset.y; y < band.bottom + offset.y; ++y) {
+        std::uint32_t* row = origin + static_cast<std::size_t>(y) * stride;
+        for (const Region::Span& s : band.spans) std::fill(row + s.left, row + s.right, pixel);
+      }
+    return;
+  }
   // Each pixel is touched once, so a band's spans may be filled column block by column block.
   for (const Region::Band& band : clipped.Bands())
-    for (const Region::Span& s : band.spans) FillRows(Rect{s.left, band.top, s.right, band.bottom}, c, rop2);
+    for (const Region::Span& s : band.spans)
+      FillRows(Rect{s.left + offset.x, band.top + offset.y, s.right + offset.x, band.bottom + offset.y}, c, rop2);
+}
+
+void RasterBackend::FillMoved(const Region& region, Point offset, ColorRef color, int rop2,
+                              const DrawAttributes& attrs) {
+  Rect box = region.Box();
+  box.Offset(offset.x, offset.y);
+  if (!attrs.clip && Rect::Intersection(box, Bounds()) == box) {
+    // Nothing cuts it: the region is filled where it goes without a moved copy, which a shape
+    // kept in the fill cache would otherwise cost at every fill.
+    FillSolid(region, color, rop2, offset);
+    return;
+  }
+  Region placed = region;
+  placed.Offset(offset.x, offset.y);
+  FillSolid(Clipped(std::move(placed), attrs), color, rop2);
 }
 
 void RasterBackend::FillBoxes(std::initializer_list<Rect> boxes, ColorRef color, int rop2,
@@ -308,9 +346,7 @@ void RasterBackend::StrokePath(const DevicePath& path, const DrawAttributes& att
           FillRegionCache::Shared().Covered(path, FillRegionCache::kCosmeticOutline, ScanLimit(attrs), [&] {
             return OutlinePixels(path, surface_.Width(), surface_.Height());
           });
-      Region placed = *covered.region;
-      placed.Offset(covered.dx, covered.dy);
-      FillSolid(Clipped(std::move(placed), attrs), attrs.pen.color, R2_COPYPEN);
+      FillMoved(*covered.region, {covered.dx, covered.dy}, attrs.pen.color, R2_COPYPEN, attrs);
       return;
     }
     for (const Figure& f : FlattenToFigures(path)) {
@@ -343,6 +379,24 @@ bool RasterBackend::StrokeAndFillBox(const Rect& box, const DrawAttributes& attr
   const bool outline = !attrs.pen.IsNull();
   if (outline && !(attrs.cosmeticPen && CosmeticDashPattern(attrs.pen.style).empty())) return false;
   if (!attrs.brush.IsNull() && attrs.brush.style != BS_SOLID) return false;
+  const Rect stroked{box.left, box.top, box.right + 1, box.bottom + 1};
+  if (outline && !attrs.brush.IsNull() && !attrs.clip && Rect::Intersection(stroked, Bounds()) == stroked) {
+    // A framed box wholly on the surface, as every sizing handle is: each pixel written once, row
+    // by row, with what the fill and then the outline would leave there.
+    const std::uint32_t pen = ToPixel(DeviceColor(attrs.pen.color)), fill = ToPixel(DeviceColor(attrs.brush.color));
+    const std::size_t stride = static_cast<std::size_t>(surface_.Width());
+    const int width = stroked.Width();
+    std::uint32_t* row = surface_.Pixels() + static_cast<std::size_t>(box.top) * stride + box.left;
+    std::fill_n(row, width, pen);
+    for (int y = box.top + 1; y < box.bottom; ++y) {
+      row += stride;
+      row[0] = pen;
+      std::fill_n(row + 1, width - 2, fill);
+      row[width - 1] = pen;
+    }
+    std::fill_n(row + stride, width, pen);
+    return true;
+  }
   if (!attrs.brush.IsNull()) FillBoxes({box}, attrs.brush.color, attrs.rop2, attrs);
   if (outline) StrokeWholeBox(box, attrs);
   return true;
@@ -358,13 +412,13 @@ void RasterBackend::FillPath(const DevicePath& path, const DrawAttributes& attrs
   const FillRegionCache::Fill covered = FillRegionCache::Shared().Covered(
       path, attrs.polyFillMode, limit,
       [&] { return Region::FromContours(FillContours(path), attrs.polyFillMode, &limit); });
+  if (attrs.brush.style == BS_SOLID) {
+    FillMoved(*covered.region, {covered.dx, covered.dy}, attrs.brush.color, attrs.rop2, attrs);
+    return;
+  }
   Region placed = *covered.region;
   placed.Offset(covered.dx, covered.dy);
   const Region area = Clipped(std::move(placed), attrs);
-  if (attrs.brush.style == BS_SOLID) {
-    FillSolid(area, attrs.brush.color, attrs.rop2);
-    return;
-  }
   std::uint32_t* pixels = surface_.Pixels();
   const int w = surface_.Width();
   for (const Region::Band& band : area.Bands())

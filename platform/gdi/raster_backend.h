@@ -39,8 +39,11 @@ class RasterBackend final : public DeviceBackend {
   Rect ScanLimit(const DrawAttributes& attrs) const;
   // Fills a region with a brush under a ternary raster operation.
   void FillBrush(const Region& clipped, std::uint32_t rop3, const Brush& brush, const DrawAttributes& attrs);
-  // Fills a region with a solid colour under a binary raster operation.
-  void FillSolid(const Region& clipped, ColorRef color, int rop2);
+  // Fills a region (moved by `offset`, which keeps it on the surface) with a solid colour under a
+  // binary raster operation.
+  void FillSolid(const Region& clipped, ColorRef color, int rop2, Point offset = {});
+  // The same for a region that `offset` moves anywhere: cut to the surface and the clip first.
+  void FillMoved(const Region& region, Point offset, ColorRef color, int rop2, const DrawAttributes& attrs);
   // Fills rectangles with a solid colour, cut to the surface and the clip.
   void FillBoxes(std::initializer_list<Rect> boxes, ColorRef color, int rop2, const DrawAttributes& attrs);
   // The one-pixel outline of a whole-pixel box, both far edges included, in a solid cosmetic pen.
