@@ -158,8 +158,12 @@ void CTavikView::MarkDirty() {
 
 // --- coordinates ---
 
-plat::Point CTavikView::ClientToDoc(plat::Point p) const { return ScreenMapping().ToLogical(p); }
-plat::Point CTavikView::DocToClient(plat::Point p) const { return ScreenMapping().ToDevice(p); }
+plat::Point CTavikView::ClientToDoc(plat::Point p) const {
+  return m_paintMapping ? m_paintMapping->ToLogical(p) : ScreenMapping().ToLogical(p);
+}
+plat::Point CTavikView::DocToClient(plat::Point p) const {
+  return m_paintMapping ? m_paintMapping->ToDevice(p) : ScreenMapping().ToDevice(p);
+}
 
 plat::Rect CTavikView::ClientToDoc(plat::Rect r) const {
   const plat::Point a = ClientToDoc(r.TopLeft()), b = ClientToDoc(r.BottomRight());
@@ -830,6 +834,13 @@ const plat::Bitmap& CTavikView::ScreenPicture() {
   }
   if (m_bDirty) {
     plat::Dc dc = plat::Dc::CreateOnBitmap(m_screen);
+    // Zoom and scroll stay put while the picture is drawn: its thousands of handles map their
+    // points with the mapping taken here instead of asking the scroll bars each time.
+    m_paintMapping = ScreenMapping();
+    struct MappingTaken {
+      std::optional<plat::Mapping>& mapping;
+      ~MappingTaken() { mapping.reset(); }
+    } taken{m_paintMapping};
     DrawScreen(dc, {0, 0, w, h});
     m_bDirty = false;
     m_guides.clear();

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <utility>
@@ -724,6 +725,8 @@ class CTavikView : public CScaleScrollView, public CDocumentView {
   CTavikDoc* m_pDoc = nullptr;
   plat::Bitmap m_screen;
   bool m_bDirty = true;
+  // The screen mapping while the picture is drawn, none between paints.
+  std::optional<plat::Mapping> m_paintMapping;
   std::u16string m_strSizeText;
   std::u16string m_strCursorText;
   std::vector<GuideLine> m_guides;
