@@ -83,13 +83,18 @@ bool IsObjectKind(const plat::Object* obj, std::initializer_list<ObjectKind> kin
 
 bool IsObjectKind(const plat::Object* obj, ObjectKind kind) { return IsObjectKind(obj, {kind}); }
 
-bool IsExactObjectKind(const plat::Object* obj, ObjectKind kind) {
-  if (obj == nullptr) return false;
+std::span<const ObjectKind> ExactObjectKinds(const plat::Object* obj) {
+  if (obj == nullptr) return {};
   for (const plat::RuntimeClass* cls = obj->GetRuntimeClass(); cls != nullptr; cls = cls->base) {
     const ObjectTraits* t = OwnTraits(cls);
-    if (t != nullptr && !t->kinds.empty()) return std::find(t->kinds.begin(), t->kinds.end(), kind) != t->kinds.end();
+    if (t != nullptr && !t->kinds.empty()) return t->kinds;
   }
-  return false;
+  return {};
+}
+
+bool IsExactObjectKind(const plat::Object* obj, ObjectKind kind) {
+  const std::span<const ObjectKind> kinds = ExactObjectKinds(obj);
+  return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
 }
 
 bool HasCutOutlineFlag(const CFrame* obj) {

@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -194,6 +195,9 @@ bool IsObjectKind(const plat::Object* obj, std::initializer_list<ObjectKind> kin
 // The exact test: the nearest class on the chain that registered kinds has this one (a date/time
 // stamp is not a text box here).
 bool IsExactObjectKind(const plat::Object* obj, ObjectKind kind);
+// The kinds that exact test looks among (empty when no class on the chain registered any), for a
+// caller that asks about several kinds of one object.
+std::span<const ObjectKind> ExactObjectKinds(const plat::Object* obj);
 
 // The answers, with the defaults of an object without the property.
 bool HasCutOutlineFlag(const CFrame* obj);

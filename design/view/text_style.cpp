@@ -4,6 +4,9 @@
 
 #include "design/view/text_style.h"
 
+#include <algorithm>
+#include <span>
+
 #include "design/document/group_frame.h"
 #include "design/document/object_traits.h"
 #include "design/shell/tavik_app.h"
@@ -40,8 +43,12 @@ class Counter {
       for (const auto& member : group->Members()) Visit(member.get(), true);
       return;
     }
+    // One look along the class chain for all the kinds asked about below: Select All and Undo
+    // count thousands of objects.
+    const std::span<const ObjectKind> kinds = ExactObjectKinds(obj);
+    const auto is = [&kinds](ObjectKind kind) { return std::find(kinds.begin(), kinds.end(), kind) != kinds.end(); };
     for (const KindAttributes& k : kTextKinds) {
-      if (!IsExactObjectKind(obj, k.kind)) continue;
+      if (!is(k.kind)) continue;
       ++(state.*k.counter);
       const TextStyleFlags style = TextStyleOf(obj);
       current_ = style.face;
@@ -52,13 +59,13 @@ class Counter {
       CompareName();
       return;
     }
-    if (IsExactObjectKind(obj, ObjectKind::WrapAround) || IsExactObjectKind(obj, ObjectKind::FlagTypeP)) {
+    if (is(ObjectKind::WrapAround) || is(ObjectKind::FlagTypeP)) {
       ++state.m_nWireMarkerCount;
       current_ = TextStyleOf(obj).face;
       CompareName();
       return;
     }
-    if (IsExactObjectKind(obj, ObjectKind::Table)) {
+    if (is(ObjectKind::Table)) {
       ++state.m_nTableCount;
       TextStyleFlags all{{}, true, true, true, true};
       const std::vector<TextStyleFlags> cells = TableCellStyles(obj, inGroup);
