@@ -210,21 +210,10 @@ int Dc::SaveDC() {
 bool Dc::RestoreDC(int saved) {
   int level = saved < 0 ? static_cast<int>(saved_.size()) + 1 + saved : saved;
   if (level < 1 || level > static_cast<int>(saved_.size())) return false;
-  state_ = saved_[level - 1];
+  // The level and those above it are dropped: the state is moved back, not copied.
+  state_ = std::move(saved_[level - 1]);
   saved_.resize(level - 1);
   return true;
-}
-
-Pen Dc::SelectObject(const Pen& pen) {
-  Pen previous = state_.pen;
-  state_.pen = pen;
-  return previous;
-}
-
-Brush Dc::SelectObject(const Brush& brush) {
-  Brush previous = state_.brush;
-  state_.brush = brush;
-  return previous;
 }
 
 Bitmap Dc::SelectObject(const Bitmap& bitmap) {
@@ -260,11 +249,6 @@ int Dc::SetBkMode(int mode) {
 int Dc::SetPolyFillMode(int mode) {
   if (mode != ALTERNATE && mode != WINDING) return 0;
   return std::exchange(state_.polyFillMode, mode);
-}
-
-int Dc::SetROP2(int rop2) {
-  if (rop2 < R2_BLACK || rop2 > R2_WHITE) return 0;
-  return std::exchange(state_.rop2, rop2);
 }
 
 int Dc::SetStretchBltMode(int mode) {

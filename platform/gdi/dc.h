@@ -132,8 +132,9 @@ class Dc {
   // --- state ---
   int SaveDC();                // the saved level (1, 2, ...)
   bool RestoreDC(int saved);   // a level, or -1 for the last one
-  Pen SelectObject(const Pen& pen);
-  Brush SelectObject(const Brush& brush);
+  // Pens, brushes and the raster operation are selected around every sizing handle: inline.
+  Pen SelectObject(const Pen& pen) { return std::exchange(state_.pen, pen); }
+  Brush SelectObject(const Brush& brush) { return std::exchange(state_.brush, brush); }
   // Memory devices only: draws into `bitmap` from now on; returns the previous bitmap, or no
   // bitmap when the device cannot take it.
   Bitmap SelectObject(const Bitmap& bitmap);
@@ -156,7 +157,7 @@ class Dc {
   int GetBkMode() const { return state_.bkMode; }
   int SetPolyFillMode(int mode);
   int GetPolyFillMode() const { return state_.polyFillMode; }
-  int SetROP2(int rop2);
+  int SetROP2(int rop2) { return rop2 < R2_BLACK || rop2 > R2_WHITE ? 0 : std::exchange(state_.rop2, rop2); }
   int GetROP2() const { return state_.rop2; }
   int SetStretchBltMode(int mode);
   int GetStretchBltMode() const { return state_.stretchMode; }

@@ -213,8 +213,10 @@ bool Dc::Rectangle(int left, int top, int right, int bottom) {
     Emit(box(l, t, r, b), true, false);
     return true;
   }
-  if (pathState_ != PathState::Open && l == std::floor(l) && t == std::floor(t) && r == std::floor(r) &&
-      b == std::floor(b) &&
+  // Only an inside-frame pen can pull the box in by part of a pixel.
+  const bool whole = state_.pen.Style() != PS_INSIDEFRAME ||
+                     (l == std::floor(l) && t == std::floor(t) && r == std::floor(r) && b == std::floor(b));
+  if (pathState_ != PathState::Open && whole &&
       backend_->StrokeAndFillBox(Rect{static_cast<int>(l), static_cast<int>(t), static_cast<int>(r), static_cast<int>(b)},
                                  CurrentAttributes()))
     return true;

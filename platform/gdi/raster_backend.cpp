@@ -379,13 +379,14 @@ bool RasterBackend::StrokeAndFillBox(const Rect& box, const DrawAttributes& attr
   const bool outline = !attrs.pen.IsNull();
   if (outline && !(attrs.cosmeticPen && CosmeticDashPattern(attrs.pen.style).empty())) return false;
   if (!attrs.brush.IsNull() && attrs.brush.style != BS_SOLID) return false;
-  const Rect stroked{box.left, box.top, box.right + 1, box.bottom + 1};
-  if (outline && !attrs.brush.IsNull() && !attrs.clip && Rect::Intersection(stroked, Bounds()) == stroked) {
-    // A framed box wholly on the surface, as every sizing handle is: each pixel written once, row
-    // by row, with what the fill and then the outline would leave there.
+  const std::size_t stride = static_cast<std::size_t>(surface_.Width());
+  if (outline && !attrs.brush.IsNull() && !attrs.clip && box.left >= 0 && box.top >= 0 &&
+      box.right < static_cast<int>(stride) && box.bottom < surface_.Height()) {
+    // A framed box wholly on the surface (its outline takes both far edges), as every sizing
+    // handle is: each pixel written once, row by row, with what the fill and then the outline
+    // would leave there.
     const std::uint32_t pen = ToPixel(DeviceColor(attrs.pen.color)), fill = ToPixel(DeviceColor(attrs.brush.color));
-    const std::size_t stride = static_cast<std::size_t>(surface_.Width());
-    const int width = stroked.Width();
+    const int width = box.right + 1 - box.left;
     std::uint32_t* row = surface_.Pixels() + static_cast<std::size_t>(box.top) * stride + box.left;
     std::fill_n(row, width, pen);
     for (int y = box.top + 1; y < box.bottom; ++y) {
