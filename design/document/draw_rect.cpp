@@ -326,12 +326,11 @@ void CDrawRect::Draw(plat::Dc& dc) {
   RebuildCache(m_rcBase, m_nAngle, m_ptCenter);
   if (m_nPoints == 0) return;
   if (prints) {
-    plat::SavedDc inner(dc);
-    const plat::Brush brush = plat::Brush::Solid(ink);
+    // The saved state above takes the brush back as well.
     dc.BeginPath();
     DrawPath(dc, m_pPoints.data(), m_pTypes.data(), m_nPoints);
     dc.EndPath();
-    dc.SelectObject(brush);
+    dc.SelectObject(plat::Brush::Solid(ink));
     dc.StrokeAndFillPath();
   } else {
     DrawPath(dc, m_pPoints.data(), m_pTypes.data(), m_nPoints);
