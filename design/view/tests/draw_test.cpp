@@ -238,25 +238,42 @@ namespace view_test {
 namespace {
 
 // The handles of a selected object stay whole where its outline runs under them: they are drawn
-// over it, not by inverting what lies there (which broke them into pieces over a line).
+// over it, not by inverting what lies there (which broke them into pieces over a line). They lie
+// where the handle rectangles are at the zoom and scroll position of the paint, also when the
+// view was painted before at another scroll position (a paint takes the mapping afresh); at 400 %
+// a document unit is more than a pixel, so the rectangles' round trip through document units
+// shows.
 TEST_F(DrawTest, HandlesAreWholeOverTheSelectedObjectsOutline) {
   SetPage(800, 500);
   CDrawRect* rect = AddRect({100, 100, 500, 300}, CDrawRect::kRectangle);
   rect->m_nLineWidth = 10;
   view_->Select(rect, false, true);
-  view_->InvalidateAll();
-  for (int n = 1; n <= 8; ++n) {
-    plat::Rect handle;
-    rect->GetHandleRect(&handle, n, view_.get());
-    const plat::Rect box = plat::Rect::FromPoints(At(handle.TopLeft()), At(handle.BottomRight())).Normalized();
-    std::set<std::uint32_t> inside, border;
-    for (int y = box.top; y < box.bottom; ++y)
-      for (int x = box.left; x < box.right; ++x) {
-        const bool edge = y == box.top || y == box.bottom - 1 || x == box.left || x == box.right - 1;
-        (edge ? border : inside).insert(Pixel({x, y}));
-      }
-    EXPECT_EQ(border, (std::set<std::uint32_t>{0x000000})) << "handle " << n;
-    EXPECT_EQ(inside, (std::set<std::uint32_t>{0xFFFFFF})) << "handle " << n;
+  struct Case {
+    int zoom;
+    plat::Point scroll;
+  };
+  for (const Case& c : {Case{100, {0, 0}}, Case{100, {37, 23}}, Case{400, {0, 0}}, Case{400, {53, 41}}}) {
+    SCOPED_TRACE(testing::Message() << c.zoom << "% scrolled " << c.scroll.x << "," << c.scroll.y);
+    view_->SetZoomPercent(c.zoom);
+    view_->ScrollToDevicePos(0, 0);
+    view_->ScreenPicture();
+    view_->ScrollToDevicePos(c.scroll.x, c.scroll.y);
+    ASSERT_EQ(view_->GetScrollPosition(), c.scroll);
+    for (int n = 1; n <= 8; ++n) {
+      plat::Rect handle;
+      rect->GetHandleRect(&handle, n, view_.get());
+      const plat::Rect box = plat::Rect::FromPoints(At(handle.TopLeft()), At(handle.BottomRight())).Normalized();
+      std::set<std::uint32_t> inside, border;
+      for (int y = box.top; y < box.bottom; ++y)
+        for (int x = box.left; x < box.right; ++x) {
+          const bool edge = y == box.top || y == box.bottom - 1 || x == box.left || x == box.right - 1;
+          (edge ? border : inside).insert(Pixel({x, y}));
+        }
+      EXPECT_EQ(border, (std::set<std::uint32_t>{0x000000})) << "handle " << n;
+      EXPECT_EQ(inside, (std::set<std::uint32_t>{0xFFFFFF})) << "handle " << n;
+      // Just outside the handle: the object's outline or the page, never the handle's frame.
+      EXPECT_NE(Pixel({box.left - 1, box.top + box.Height() / 2}), 0xFFFFFFu) << "handle " << n;
+    }
   }
 }
 
