@@ -192,13 +192,14 @@ TEST(Raster, RectangleLeavesRightAndBottomEdgesOut) {
 
 // Boxes on whole pixels are drawn from the box itself (frames and sizing handles by the thousand);
 // the same box with one more point on its first side goes the general way. Both must give the
-// same pixels: outlines, fills and both, clockwise or not, thin, across the surface's edges and
-// inside a clip.
+// same pixels: outlines, fills and both, clockwise or not, thin, on the surface's last row and
+// column or just past them, across its edges and inside a clip.
 TEST(Raster, BoxesOnWholePixelsCoverWhatTheirPathsCover) {
   struct Box { int x0, y0, x1, y1; };
   const Box boxes[] = {{10, 10, 30, 25}, {30, 25, 10, 10}, {10, 25, 30, 10}, {5, 5, 6, 6},   {5, 5, 7, 7},
                        {5, 5, 40, 6},    {5, 5, 6, 40},    {-8, -3, 12, 9}, {50, 40, 75, 70}, {70, 70, 90, 95},
-                       {-20, 5, -5, 30}, {3, 3, 3, 20}};
+                       {-20, 5, -5, 30}, {3, 3, 3, 20},   {60, 60, 79, 79}, {60, 60, 80, 79}, {60, 60, 79, 80},
+                       {0, 0, 1, 1}};
   // Roads: 0 a box path (its own fast road), 1 the same path with a point more (the general
   // road), 2 the box handed over without a path (what rectangles take); `what` 1 fills, 2 strokes.
   auto draw = [](const Box& b, int road, int what, const std::shared_ptr<const Region>& clip) {
