@@ -86,8 +86,7 @@ enum class TwoPassVariant { NewLayout, Content };
 static bool PrepareTwoPass(CTavikApp& app, TwoPassVariant variant) {
   const int bit = SingleModelBit(app.m_modelFlags);
   if (bit < 0 || !app.AppDevMode) return true;
-  const bool newLayout = IsNewDriverModel(static_cast<std::uint32_t>(app.m_modelFlags),
-                                          static_cast<std::uint32_t>(app.m_modelFlags >> 32), app.DriverLayoutVersion);
+  const bool newLayout = app.HasNewDriverModel();
   if (variant == TwoPassVariant::NewLayout ? !newLayout : !IsContentModel(bit)) return true;
   const int n = UsedInkCount(app.m_usedColor);
   const std::u16string& slot = app.DRIVER_NAME_TABLE[SlotOf(bit)];

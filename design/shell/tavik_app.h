@@ -211,6 +211,11 @@ class CTavikApp {
   std::array<PrinterList, kPrinterLists> PRINTER_LIST_TABLE;
   std::int32_t PrintersDiscovered = 0;
   std::uint16_t DriverLayoutVersion = 0;
+  // The current model's driver takes the newer private settings fields: bit 16 only when its
+  // printer's driver reported layout version 304 or later.
+  bool HasNewDriverModel() const {
+    return IsNewDriverModel(std::uint32_t(m_modelFlags), std::uint32_t(m_modelFlags >> 32), DriverLayoutVersion);
+  }
   GlobalHandle m_hDevMode, m_hDevNames;
   GlobalHandle AppDevModeHandle, AppDevNamesHandle;
   std::vector<std::uint8_t>* AppDevMode = nullptr;

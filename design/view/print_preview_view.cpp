@@ -7,7 +7,6 @@
 #include "design/printing/print_command.h"
 #include "design/printing/print_confirm_dlg.h"
 #include "design/printing/used_inks.h"
-#include "design/shell/model_flags.h"
 #include "design/shell/tavik_app.h"
 #include "design/view/tavik_view.h"
 #include "platform/base/text.h"
@@ -95,8 +94,7 @@ bool CTavikPreviewView::OnUpdatePreviewColorPrint() const {
 }
 
 bool CTavikPreviewView::OnUpdatePreviewColorAdjustPrint() const {
-  const ModelFlags model = theApp().m_modelFlags;
-  return OnUpdatePreviewColorPrint() && IsNewDriverModel(std::uint32_t(model), std::uint32_t(model >> 32), 0);
+  return OnUpdatePreviewColorPrint() && theApp().HasNewDriverModel();
 }
 
 void CTavikPreviewView::UpdateButtons() {

@@ -10,15 +10,6 @@
 #include "design/shell/tavik_app.h"
 #include "design/view/tavik_view.h"
 
-namespace {
-
-bool AdjustmentModel(const CTavikApp& app) {
-  return IsNewDriverModel(std::uint32_t(app.m_modelFlags), std::uint32_t(app.m_modelFlags >> 32),
-                          app.DriverLayoutVersion);
-}
-
-}  // namespace
-
 void CTavikView::OnUpdateFileColorfulPrint(plat::CmdUI& ui) {
   FindUsedInkColors();
   ui.Enable(m_pDoc != nullptr && IsColorPrintable(*m_pDoc));
@@ -26,7 +17,7 @@ void CTavikView::OnUpdateFileColorfulPrint(plat::CmdUI& ui) {
 
 void CTavikView::OnUpdateFileColorfulAdjustPrint(plat::CmdUI& ui) {
   FindUsedInkColors();
-  ui.Enable(m_pDoc != nullptr && IsColorPrintable(*m_pDoc) && AdjustmentModel(theApp()));
+  ui.Enable(m_pDoc != nullptr && IsColorPrintable(*m_pDoc) && theApp().HasNewDriverModel());
 }
 
 std::int32_t CTavikView::RunColorPrintDialog() {

@@ -1,6 +1,6 @@
 // A printer driver of the tests' own making, standing in for drivers this system did not write:
-// another maker's driver, drivers that report short or untruthful DEVMODEs, and the driver of the
-// models whose ink colours the application sets. What it reports
+// another maker's driver, drivers that report short or untruthful DEVMODEs or an old layout
+// version, and the driver of the models whose ink colours the application sets. What it reports
 // depends on the printer's name (its first word), so one library serves every case. Its merge
 // keeps the caller's DEVMODE as it is.
 
@@ -50,7 +50,7 @@ std::vector<std::uint8_t> Report(const std::u16string& kind) {
   PutText(b, 220 + 24, model);
   if (extra > 196) {
     Put16(b, 220 + 192, 40);   // length allowance
-    Put16(b, 220 + 194, 310);  // layout version
+    Put16(b, 220 + 194, kind == u"Old" ? 300 : 310);  // layout version: before 304 for "Old" printers
   }
   return b;
 }
