@@ -50,6 +50,7 @@ const plat::CommandMap& CTavikColorAdjustPrnDlg::GetCommandMap() const {
   static const plat::CommandMap map(&CTavikNewPrnDlg::GetCommandMap(), [] {
     std::vector<plat::CommandMap::Entry> entries = {
         plat::on::Control(IDC_CONTENT, plat::CBN_SELCHANGE, &CTavikColorAdjustPrnDlg::OnSelchangeContent),
+        plat::on::Control(IDC_CF_CARD, plat::BN_CLICKED, &CTavikColorAdjustPrnDlg::OnCfCard),
         plat::on::Control(IDC_SELECT_PRINTER, plat::BN_CLICKED, &CTavikColorAdjustPrnDlg::OnSelectPrinter),
     };
     for (const AdjustGroup& g : kGroups) {
@@ -116,6 +117,10 @@ void CTavikColorAdjustPrnDlg::OnOK() {
 void CTavikColorAdjustPrnDlg::OnSelchangeContent() {
   CTavikNewPrnDlg::OnSelchangeContent();
   FormatAdjustments();
+}
+
+void CTavikColorAdjustPrnDlg::OnCfCard() {
+  if (ApplyCfCard()) FormatAdjustments();
 }
 
 void CTavikColorAdjustPrnDlg::OnSelectPrinter() {

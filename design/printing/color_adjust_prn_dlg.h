@@ -33,6 +33,7 @@ class CTavikColorAdjustPrnDlg : public CTavikNewPrnDlg {
   void OnOK() override;
   const plat::CommandMap& GetCommandMap() const override;
   void OnSelchangeContent();
+  void OnCfCard();
   void OnSelectPrinter();
   // An arrow of the group whose edit is `editId`: the edit's value (0 when it holds no number)
   // moved by a thousandth per step and kept within the limits.

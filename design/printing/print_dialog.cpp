@@ -26,6 +26,7 @@ constexpr std::uint16_t kDcCopies = 18;
 constexpr unsigned kDefaultPrinterPrefix = 34198, kTroubleshooting = 34209;
 constexpr unsigned kSelectCopies = 34073, kPropertiesFailed = 34074;
 constexpr unsigned kColourCaption = 34126, kSingleColourCaption = 34286;
+constexpr unsigned kCardTakesNoCutFrame = 43010;
 constexpr std::uint32_t kAttributeDirect = 0x2, kAttributeDoCompleteFirst = 0x200;
 
 std::u16string Res(unsigned id) { return plat::ProgramResources().String(id); }
@@ -41,6 +42,10 @@ bool KeepsRangeInColourPrint(int bit) {
   return (bit >= 17 && bit <= 23) || (bit >= 25 && bit <= 29) || (bit >= 33 && bit <= 35);
 }
 bool WritesCardWord(int bit) { return bit == 4 || (bit >= 7 && bit <= 13) || (bit >= 17 && bit <= 19); }
+bool OffersCard(int bit) { return (bit >= 7 && bit <= 13) || (bit >= 17 && bit <= 19); }
+// The small cutters' card takes one copy of a job, and no cut with its cut frame pass.
+bool IsSmallCardCutter(int bit) { return bit == 9 || bit == 10; }
+bool CardCopiesFixedInColour(int bit) { return bit >= 17 && bit <= 19; }
 
 std::u16string ModelPrinterName(const CTavikApp& app, int bit) {
   return app.DRIVER_NAME_TABLE[SlotOf(bit)].substr(0, 259);
@@ -151,6 +156,7 @@ CTavikNewPrnDlg::CTavikNewPrnDlg(unsigned idd, CTavikDoc& doc, CTavikApp& app, p
 const plat::CommandMap& CTavikNewPrnDlg::GetCommandMap() const {
   static const plat::CommandMap map(&plat::Dialog::GetCommandMap(), {
       plat::on::Control(IDC_CONTENT, plat::CBN_SELCHANGE, &CTavikNewPrnDlg::OnSelchangeContent),
+      plat::on::Control(IDC_CF_CARD, plat::BN_CLICKED, &CTavikNewPrnDlg::OnCfCard),
       plat::on::Control(IDC_PROPERTIES, plat::BN_CLICKED, &CTavikNewPrnDlg::OnProperties),
       plat::on::Control(IDC_SELECT_PRINTER, plat::BN_CLICKED, &CTavikNewPrnDlg::OnSelectPrinter),
   });
@@ -176,6 +182,18 @@ void CTavikNewPrnDlg::DoDataExchange(plat::DataExchange& dx) {
 
 bool CTavikNewPrnDlg::ColourPrint() const { return m_app.m_printMode == 1 || m_app.m_printMode == 2; }
 
+bool CTavikNewPrnDlg::SelectedRowsAllowed(int content) const {
+  const bool labelSetupPrint = m_doc.m_sheetEnabled && m_view.labelSetupPrint;
+  return m_doc.HasLinkedObjects() && m_view.hasDatabaseWindow && !ColourPrint() && m_view.markedRows >= 1 &&
+         !(m_doc.m_outputMode == 2 && content == 0) && !labelSetupPrint;
+}
+
+bool CTavikNewPrnDlg::CopiesEditAllowed() const {
+  const int bit = SingleModelBit(m_app.m_modelFlags);
+  const bool labelSetupPrint = m_doc.m_sheetEnabled && m_view.labelSetupPrint;
+  return m_doc.m_layoutMode != 1 && !(ColourPrint() && !KeepsRangeInColourPrint(bit)) && !labelSetupPrint;
+}
+
 void CTavikNewPrnDlg::EnableItem(unsigned id, bool enable) {
   if (auto* item = GetDlgItem(id)) item->EnableWindow(enable);
 }
@@ -192,7 +210,7 @@ bool CTavikNewPrnDlg::OnInitDialog() {
   const int bit = SingleModelBit(m_app.m_modelFlags);
   EnableItem(IDC_SELECT_PRINTER, CanSelectPrinterModel(m_app.m_modelFlags));
   m_bCfCard = false;
-  if (m_view.chooseCardFile && ((bit >= 7 && bit <= 13) || (bit >= 17 && bit <= 19)))
+  if (m_view.chooseCardFile && OffersCard(bit))
     if (auto* box = GetDlgItem(IDC_CF_CARD)) box->ShowWindow(plat::SW_SHOW), box->EnableWindow(true);
   m_nCopies = 1;
 
@@ -202,26 +220,21 @@ bool CTavikNewPrnDlg::OnInitDialog() {
     range->AddString(Res(id));
   m_nRange = 0;
   range->SetCurSel(0);
-  if (m_doc.m_layoutMode == 1) {
-    EnableItem(IDC_COPIES, false);
-  } else {
+  if (m_doc.m_layoutMode != 1) {
     m_nRange = -1;
     range->EnableWindow(false);
   }
 
   SetWindowText(Res(ColourPrint() ? kColourCaption : kSingleColourCaption));
-  if (ColourPrint() && !KeepsRangeInColourPrint(bit)) {
-    range->EnableWindow(false);
-    m_nCopies = 1;
-    EnableItem(IDC_COPIES, false);
-  }
+  if (ColourPrint() && !KeepsRangeInColourPrint(bit)) range->EnableWindow(false);
+  // Multi-strip, a colour print that keeps no copies and a label setup print each print one.
+  EnableItem(IDC_COPIES, CopiesEditAllowed());
 
   FillContentList();
 
   if (m_doc.HasLinkedObjects() && m_view.hasDatabaseWindow) {
     m_nDbRows = 0;
-    EnableItem(IDC_SELECTED_ROWS, !ColourPrint() && m_view.markedRows >= 1 &&
-                                      !(m_doc.m_outputMode == 2 && m_nContent == 0));
+    EnableItem(IDC_SELECTED_ROWS, SelectedRowsAllowed(m_nContent));
   } else {
     m_nDbRows = -1;
     EnableItem(IDC_CURRENT_ROW, false);
@@ -233,10 +246,8 @@ bool CTavikNewPrnDlg::OnInitDialog() {
     m_bAutoLength = false;
     EnableItem(IDC_AUTO_LENGTH, false);
     if (m_view.labelSetupPrint) {
-      EnableItem(IDC_COPIES, false);
       m_nDbRows = -1;
       EnableItem(IDC_CURRENT_ROW, false);
-      EnableItem(IDC_SELECTED_ROWS, false);
     }
   }
   m_nOrientation = m_doc.m_orientation;
@@ -286,7 +297,8 @@ void CTavikNewPrnDlg::OnSelchangeContent() {
   if (m_doc.m_outputMode == 2) {
     if (m_nContent == 1 || m_nContent == 2) {
       SetDescription(m_nContent == 1 ? 34136 : 34135);
-      if (rowsLinked && m_view.markedRows >= 1) EnableItem(IDC_SELECTED_ROWS, true);
+      // A card job prints no marked rows.
+      if (rowsLinked && m_view.markedRows >= 1 && !m_bCfCard) EnableItem(IDC_SELECTED_ROWS, true);
     } else if (m_nContent == 0) {
       SetDescription(34137);
       if (rowsLinked) {
@@ -301,6 +313,29 @@ void CTavikNewPrnDlg::OnSelchangeContent() {
   UpdateData(false);
 }
 
+void CTavikNewPrnDlg::OnCfCard() { ApplyCfCard(); }
+
+bool CTavikNewPrnDlg::ApplyCfCard() {
+  if (!UpdateData(true)) {
+    // Entries that cannot be read keep the box as it was until they can.
+    CheckDlgButton(IDC_CF_CARD, m_bCfCard ? 1 : 0);
+    return false;
+  }
+  const int bit = SingleModelBit(m_app.m_modelFlags);
+  const bool copiesFixed = ColourPrint() && CardCopiesFixedInColour(bit);
+  if (m_bCfCard) {
+    if (m_nDbRows == 1) m_nDbRows = 0;
+    EnableItem(IDC_SELECTED_ROWS, false);
+    if (IsSmallCardCutter(bit) || copiesFixed) m_nCopies = 1;
+    if (copiesFixed) EnableItem(IDC_COPIES, false);
+  } else {
+    EnableItem(IDC_SELECTED_ROWS, SelectedRowsAllowed(m_nContent));
+    if (CardCopiesFixedInColour(bit)) EnableItem(IDC_COPIES, CopiesEditAllowed());
+  }
+  UpdateData(false);
+  return true;
+}
+
 void CTavikNewPrnDlg::StoreOrientation(bool redraw) {
   if (m_nOrientation == m_doc.m_orientation) return;
   m_doc.m_orientation = m_nOrientation;
@@ -309,6 +344,15 @@ void CTavikNewPrnDlg::StoreOrientation(bool redraw) {
 
 void CTavikNewPrnDlg::OnOK() {
   if (!UpdateData(true)) return;
+  const int bit = SingleModelBit(m_app.m_modelFlags);
+  if (m_bCfCard) {
+    if (m_nContent == 0 && (IsSmallCardCutter(bit) || m_doc.m_outputMode == 2)) {
+      plat::MessageBox(this, Res(kCardTakesNoCutFrame));
+      GotoDlgCtrl(IDC_CONTENT);
+      return;
+    }
+    if (IsSmallCardCutter(bit)) m_nCopies = 1;
+  }
   int lower = 1, upper = 1;
   if (auto* spin = Item<plat::SpinButton>(IDC_COPIES_SPIN)) spin->GetRange(lower, upper);
   if (m_nCopies >= lower && m_nCopies <= upper) {

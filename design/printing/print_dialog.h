@@ -78,6 +78,8 @@ class CTavikNewPrnDlg : public plat::Dialog {
   void OnOK() override;
   void OnCancel() override;
   void OnSelchangeContent();
+  // "Output to the CF card." ticked or cleared: the rows and copies a card job can take.
+  void OnCfCard();
   void OnProperties();
   void OnSelectPrinter();
   void FillPrinterInfo();
@@ -99,6 +101,13 @@ class CTavikNewPrnDlg : public plat::Dialog {
   // The colour print dialog of the adjustment mode is this dialog on its own template.
   CTavikNewPrnDlg(unsigned idd, CTavikDoc& doc, CTavikApp& app, plat::Window* parent);
   bool ColourPrint() const;
+  // Whether "Selected Rows" may be chosen with content `content`, and whether the copies may be
+  // edited, as the dialog decides on opening.
+  bool SelectedRowsAllowed(int content) const;
+  bool CopiesEditAllowed() const;
+  // The card box's rules applied and the values shown; false (the box put back) when the entries
+  // cannot be read.
+  bool ApplyCfCard();
   CTavikDoc& m_doc;
   CTavikApp& m_app;
 
