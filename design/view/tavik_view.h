@@ -83,6 +83,7 @@ namespace card {
 class CardJobFile;
 }
 struct PrintCommandUi;
+struct PrintDialogView;
 class CDrawPict;
 class CNumbering;
 class CProgressFuchidoraisDlg;
@@ -210,7 +211,7 @@ class CTavikView : public CScaleScrollView, public CDocumentView {
   void OnFileColorfulAdjustPrint();
   void OnUpdateFileColorfulAdjustPrint(plat::CmdUI& ui);
   // The adjustment mode's dialog step; negative when the print does not go on.
-  std::int32_t RunColorPrintDialog();
+  std::int32_t RunColorPrintDialog(const PrintDialogView& view);
   void RunColourPrintCommand(unsigned command, int mode);
   // Tape mode (view_tape_mode.cpp): New File (Tape Mode) for the models that have it, the labels
   // built from the tape-mode dialog's lines (appended to `list`; the largest right edge of their
@@ -230,6 +231,10 @@ class CTavikView : public CScaleScrollView, public CDocumentView {
   // file beside it; after the print the job replaces the card file, or the user learns it did not.
   bool ChooseCardFile(std::unique_ptr<card::CardJobFile>& job);
   void FinishCardOutput(card::CardJobFile& job, bool printed);
+  // The view's part of a print dialog: the database window's rows, the redraw, and the card file
+  // chosen when the user asks for memory-card output (into `cardJob`; `progress` then says where
+  // the jobs go).
+  PrintDialogView PrintDialogSide(std::unique_ptr<card::CardJobFile>& cardJob, CMyPrintingDialog& progress);
   PrintCommandResult PrintDirect(const PrintCommandUi& ui);
   // Works out the inks the view's label uses (the application's used-ink state).
   void FindUsedInkColors();

@@ -1,9 +1,12 @@
 // Memory-card output from the print dialog: the card file chosen in "Save in CF Card", the job
-// written beside it and moved over it once whole.
+// written beside it and moved over it once whole; and what else the view gives the print dialogs.
 
+#include "design/database/csv_dlg.h"
 #include "design/memorycard/card_folders.h"
 #include "design/memorycard/drive_dlg.h"
 #include "design/printing/print_command.h"
+#include "design/printing/print_dialog.h"
+#include "design/printing/print_progress_dlg.h"
 #include "design/printing/printer_models.h"
 #include "design/shell/tavik_app.h"
 #include "design/view/tavik_view.h"
@@ -43,8 +46,28 @@ bool CTavikView::ChooseCardFile(std::unique_ptr<card::CardJobFile>& job) {
 }
 
 void CTavikView::FinishCardOutput(card::CardJobFile& job, bool printed) {
-  theApp().m_strCardOutputPath = job.target();
+  CTavikApp& app = theApp();
+  app.m_strCardOutputPath = job.target();
+  // The printer's settings leave the card, or the next print would go on writing the job file.
+  app.m_bCardOutput = 0;
+  if (app.BindModelPrinter(app.m_modelFlags, app.m_modelFlags)) app.LockPrinterSettings();
   if (printed && job.Commit()) return;
   plat::MessageBox(this, CTavikApp::LoadStringNaming(kMsgCardFileNotWritten, job.target()), {},
                    plat::MB_OK | plat::MB_ICONEXCLAMATION);
+}
+
+PrintDialogView CTavikView::PrintDialogSide(std::unique_ptr<card::CardJobFile>& cardJob, CMyPrintingDialog& progress) {
+  PrintDialogView view;
+  view.chooseCardFile = [this, &cardJob, &progress] {
+    if (!ChooseCardFile(cardJob)) return false;
+    progress.m_bCardOutput = true;
+    return true;
+  };
+  view.hasDatabaseWindow = m_pCsvDlg != nullptr;
+  view.markedRows = m_pCsvDlg != nullptr ? m_pCsvDlg->CountMarkedRows() : 0;
+  view.redraw = [this] {
+    Invalidate();
+    UpdateWindow();
+  };
+  return view;
 }

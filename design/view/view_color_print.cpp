@@ -1,7 +1,10 @@
 // The view's colour print commands: Color Print and Print Gap Adjustment, enabled for a printed
 // label of several inks (the second also only on the models whose driver takes the adjustments),
-// with their dialog and the progress window.
+// with their dialog, the progress window and the card file when the jobs go to the memory card.
 
+#include <memory>
+
+#include "design/memorycard/card_folders.h"
 #include "design/printing/color_adjust_prn_dlg.h"
 #include "design/printing/color_print.h"
 #include "design/printing/print_dialog_run.h"
@@ -20,13 +23,8 @@ void CTavikView::OnUpdateFileColorfulAdjustPrint(plat::CmdUI& ui) {
   ui.Enable(m_pDoc != nullptr && IsColorPrintable(*m_pDoc) && theApp().HasNewDriverModel());
 }
 
-std::int32_t CTavikView::RunColorPrintDialog() {
+std::int32_t CTavikView::RunColorPrintDialog(const PrintDialogView& view) {
   if (m_pDoc == nullptr) return kPrintDialogCancelled;
-  PrintDialogView view;
-  view.redraw = [this] {
-    Invalidate();
-    UpdateWindow();
-  };
   return ::RunColorPrintDialog(*m_pDoc, view, this);
 }
 
@@ -38,16 +36,14 @@ void CTavikView::RunColourPrintCommand(unsigned command, int mode) {
   CMyPrintingDialog progress(this);
   PrintCommandUi ui;
   ui.progress = &progress;
-  ui.printDialog = [this, &doc, mode]() -> std::int32_t {
-    if (mode == kColourAdjustPrintMode) return RunColorPrintDialog();
-    PrintDialogView view;
-    view.redraw = [this] {
-      Invalidate();
-      UpdateWindow();
-    };
-    return RunPrintDialog(doc, view, this);
+  std::unique_ptr<card::CardJobFile> cardJob;
+  ui.printDialog = [this, &doc, mode, &cardJob, &progress]() -> std::int32_t {
+    const PrintDialogView view = PrintDialogSide(cardJob, progress);
+    return mode == kColourAdjustPrintMode ? RunColorPrintDialog(view) : RunPrintDialog(doc, view, this);
   };
-  PrintInColour(doc, mode, ui);
+  const PrintCommandResult result = PrintInColour(doc, mode, ui);
+  // Every copy's job went into the one card file.
+  if (cardJob) FinishCardOutput(*cardJob, result == PrintCommandResult::Printed);
   Invalidate();
 }
 

@@ -221,19 +221,7 @@ void CTavikView::PrintSingleColourFromView(std::function<void(int)> buildPage, i
   };
   std::unique_ptr<card::CardJobFile> cardJob;
   ui.printDialog = [this, &doc, &cardJob, &progress]() -> std::int32_t {
-    PrintDialogView view;
-    view.chooseCardFile = [this, &cardJob, &progress] {
-      if (!ChooseCardFile(cardJob)) return false;
-      progress.m_bCardOutput = true;
-      return true;
-    };
-    view.hasDatabaseWindow = m_pCsvDlg != nullptr;
-    view.markedRows = m_pCsvDlg != nullptr ? m_pCsvDlg->CountMarkedRows() : 0;
-    view.redraw = [this] {
-      Invalidate();
-      UpdateWindow();
-    };
-    const std::int32_t chosen = RunPrintDialog(doc, view, this);
+    const std::int32_t chosen = RunPrintDialog(doc, PrintDialogSide(cardJob, progress), this);
     if (chosen >= 0 && progress.Create(this)) m_pPrintingDlg = &progress;
     return chosen;
   };

@@ -1,7 +1,8 @@
 // Memory-card output in the running program: a label printed with "Output to the CF card." on the
 // card model's printer; "Save in CF Card" finds the card in the (injected) mount table, and the
 // real graphics driver writes the job into the chosen file on the card instead of the printer's
-// port, the file appearing only when the job is whole.
+// port, the file appearing only when the job is whole. Colour print writes its job of ink pages
+// there the same way.
 
 #include <unistd.h>
 
@@ -10,6 +11,8 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -20,9 +23,11 @@
 #include "design/document/tavik_doc.h"
 #include "design/memorycard/card_folders.h"
 #include "design/memorycard/drive_dlg.h"
+#include "design/printing/print_command.h"
 #include "design/printing/print_dialog.h"
 #include "design/shell/tavik_app.h"
 #include "design/view/tavik_view.h"
+#include "driver/graphics/pcl/tests/pcl_raster_reader.h"
 #include "platform/base/path.h"
 #include "platform/base/text.h"
 #include "platform/ui/controls.h"
@@ -31,75 +36,150 @@
 
 namespace {
 
+std::string Text(const std::vector<std::uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+// The raster pages of a job's PCL part (the A7 sends no job record before its header).
+std::vector<pcltest::RasterPage> JobPages(const std::string& stream) {
+  const std::string uel = "\33%-12345X";
+  const std::size_t pcl = stream.find("@PJL ENTER LANGUAGE=PCL\n");
+  if (pcl == std::string::npos) {
+    ADD_FAILURE() << "not a job";
+    return {};
+  }
+  return pcltest::ReadRasterPages(stream.substr(pcl, stream.rfind(uel) - pcl));
+}
+
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-TEST(CardOutputProgram, TheJobIsWrittenIntoTheChosenCardFile) {
-  TestStore store("card_output");
-  ::setenv("TAVIK_SPOOL_DIR", (store.folder() / "spool").c_str(), 1);
-  qlport::testing::PrinterStandIn listener;
-  ASSERT_EQ(RunPrinterTool({"install-model"}), 0);
-  ASSERT_EQ(RunPrinterTool({"add", "Card printer", "--model=A7", "--tcp=127.0.0.1:" + std::to_string(listener.port())}), 0);
-  // The card: a FAT volume of the mount table, its root folder and a folder for the labels.
-  const fs::path cardRoot = store.folder() / "card";
-  const std::u16string labels = u"\u30E9\u30D9\u30EB", name = u"\u30C7\u30FC\u30BF";
-  const fs::path folder = cardRoot / "QLPA1_3" / plat::ToFileSystemPath(labels);
-  fs::create_directories(folder);
-  std::ofstream(store.folder() / "mounts") << "/dev/sda1 / ext4 rw 0 0\n/dev/sdb1 " << cardRoot.string() << " vfat rw 0 0\n";
-  const card::ScopedCardMountTable mounts(store.folder() / "mounts");
+const std::u16string kLabels = u"\u30E9\u30D9\u30EB", kName = u"\u30C7\u30FC\u30BF";
 
-  StartupServices services;
-  services.tableName = u"TavikCardOutput" + plat::FromUtf8(std::to_string(::getpid()));
-  services.showSplash = false;
-  services.listenForSymbols = false;
-  CTavikDesignApp app({}, services);
-  ASSERT_TRUE(app.InitInstance());
-  ASSERT_EQ(theApp().m_modelFlags, ModelFlags{1} << 11);
-  CMainFrame& frame = *app.GetMainFrame();
-  CTavikDoc& doc = *frame.GetDocument();
-  doc.m_outputMode = 1;
-  auto rect = std::make_unique<CDrawRect>(plat::Rect{50, 50, 300, 200});
-  rect->m_nShapeKind = CDrawRect::kRectangle;
-  rect->m_nOutputMode = 1;
-  doc.AddObject(std::move(rect));
-  MessageRecorder messages;
-
-  bool offered = false;
-  {
+// The A7 printer on a listener and a card with the model's root folder and a folder for the
+// labels, in the program started on them.
+class CardOutputProgram : public testing::Test {
+ protected:
+  void SetUp() override {
+    ::setenv("TAVIK_SPOOL_DIR", (store.folder() / "spool").c_str(), 1);
+    ASSERT_EQ(RunPrinterTool({"install-model"}), 0);
+    ASSERT_EQ(RunPrinterTool({"add", "Card printer", "--model=A7", "--tcp=127.0.0.1:" + std::to_string(listener.port())}),
+              0);
+    // The card: a FAT volume of the mount table.
+    const fs::path cardRoot = store.folder() / "card";
+    folder = cardRoot / "QLPA1_3" / plat::ToFileSystemPath(kLabels);
+    fs::create_directories(folder);
+    std::ofstream(store.folder() / "mounts") << "/dev/sda1 / ext4 rw 0 0\n/dev/sdb1 " << cardRoot.string() << " vfat rw 0 0\n";
+    mounts = std::make_unique<card::ScopedCardMountTable>(store.folder() / "mounts");
+    StartupServices services;
+    services.tableName = u"TavikCardOutput" + plat::FromUtf8(std::to_string(::getpid()));
+    services.showSplash = false;
+    services.listenForSymbols = false;
+    app = std::make_unique<CTavikDesignApp>(std::vector<std::string>{}, services);
+    ASSERT_TRUE(app->InitInstance());
+    ASSERT_EQ(theApp().m_modelFlags, ModelFlags{1} << 11);
+  }
+  void TearDown() override {
+    if (app) app->ExitInstance();
+    app.reset();
+    ::unsetenv("TAVIK_SPOOL_DIR");
+  }
+  CMainFrame& frame() { return *app->GetMainFrame(); }
+  CTavikDoc& doc() { return *frame().GetDocument(); }
+  CFrame* AddRect(plat::Rect r, int color) {
+    auto rect = std::make_unique<CDrawRect>(r);
+    rect->m_nShapeKind = CDrawRect::kRectangle;
+    rect->m_nOutputMode = 1;
+    rect->m_nLineWidth = 20;
+    rect->m_nColorIndex = color;
+    return doc().AddObject(std::move(rect));
+  }
+  // Runs `command` ticking "Output to the CF card." in its print dialog and saving into the
+  // labels' folder; whether the dialog offered the box.
+  bool PrintToCard(unsigned command) {
+    bool offered = false;
     plat::ScopedModalDialogHook hook([&](plat::Dialog& d) {
       if (auto* print = dynamic_cast<CTavikNewPrnDlg*>(&d)) {
         auto* box = print->Item<plat::Button>(CTavikNewPrnDlg::IDC_CF_CARD);
         ASSERT_NE(box, nullptr);
         offered = box->IsShownFlag() && box->IsWindowEnabled();
-        box->SetCheck(1);
+        d.ClickButton(CTavikNewPrnDlg::IDC_CF_CARD);
         return d.ClickButton(plat::IDOK);
       }
       auto* drive = dynamic_cast<CDriveDlg*>(&d);
       ASSERT_NE(drive, nullptr);
       drive->SelectPath(plat::FromFileSystemPath(folder), true);
-      drive->SetDlgItemText(CDriveDlg::IDC_FILE_NAME, name);
+      drive->SetDlgItemText(CDriveDlg::IDC_FILE_NAME, kName);
       d.ClickButton(plat::IDOK);
     });
-    frame.SendMessage(plat::WM_COMMAND, ID_FILE_PRINT);
+    frame().SendMessage(plat::WM_COMMAND, command);
+    return offered;
   }
-  EXPECT_TRUE(offered);
-  const fs::path file = folder / plat::ToFileSystemPath(name + u".bxr");
-  ASSERT_TRUE(fs::exists(file)) << "messages: " << messages.ids.size();
-  const auto bytes = ReadBytes(file);
-  const std::string job(bytes.begin(), bytes.end());
+  // The card file's job, after checking that it is alone on the card and that the printer's port
+  // got no job bytes.
+  std::string CardJob() {
+    const fs::path file = folder / plat::ToFileSystemPath(kName + u".bxr");
+    EXPECT_TRUE(fs::exists(file)) << "messages: " << messages.ids.size();
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1) << "no partial job file";
+    std::this_thread::sleep_for(200ms);
+    for (const auto& c : listener.connections()) EXPECT_TRUE(c.data.empty());
+    const auto bytes = ReadBytes(file);
+    return std::string(bytes.begin(), bytes.end());
+  }
+
+  TestStore store{"card_output"};
+  qlport::testing::PrinterStandIn listener;
+  fs::path folder;
+  std::unique_ptr<card::ScopedCardMountTable> mounts;
+  std::unique_ptr<CTavikDesignApp> app;
+  MessageRecorder messages;
+};
+
+TEST_F(CardOutputProgram, TheJobIsWrittenIntoTheChosenCardFile) {
+  doc().m_outputMode = 1;
+  AddRect({50, 50, 300, 200}, 1);
+  EXPECT_TRUE(PrintToCard(ID_FILE_PRINT));
+  const std::string job = CardJob();
   EXPECT_TRUE(job.starts_with("\33%-12345X@PJL")) << job.substr(0, 40);
   EXPECT_NE(job.find("@PJL ENTER LANGUAGE=PCL"), std::string::npos);
-  // Nothing else on the card: no partial job file beside it.
-  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
-  // The printer's port got no job bytes.
-  std::this_thread::sleep_for(200ms);
-  for (const auto& c : listener.connections()) EXPECT_TRUE(c.data.empty());
   EXPECT_TRUE(messages.ids.empty());
   std::u16string stored;
   theApp().GetRegString(36, &stored);
   EXPECT_EQ(stored, plat::FromFileSystemPath(folder) + u"/");
-  app.ExitInstance();
-  ::unsetenv("TAVIK_SPOOL_DIR");
+  // The next print goes to the printer again, and the card keeps its one file.
+  const std::size_t before = listener.connections().size();
+  ASSERT_EQ(PrintSingleColour(doc()), PrintCommandResult::Printed);
+  ASSERT_TRUE(listener.WaitForEnded(before + 1, 20s));
+  EXPECT_EQ(JobPages(Text(listener.connections()[before].data)).size(), 1u);
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+}
+
+// Colour print of a label of two inks: the card file holds the colour job, a page per ink, each
+// page dot for dot what the printer gets from a one-colour print of that ink's rectangle alone.
+TEST_F(CardOutputProgram, ColourPrintWritesItsInkPagesIntoTheCardFile) {
+  CTavikDoc& d = doc();
+  d.m_outputMode = 1;
+  AddRect({50, 50, 300, 200}, 1);
+  AddRect({400, 80, 700, 260}, 2);
+  EXPECT_TRUE(PrintToCard(ID_FILE_COLORFUL_PRINT));
+  const std::string job = CardJob();
+  EXPECT_TRUE(messages.ids.empty());
+  const std::vector<pcltest::RasterPage> pages = JobPages(job);
+  ASSERT_EQ(pages.size(), 2u) << "a page per ink";
+  EXPECT_EQ(theApp().m_bCardOutput, 0);
+
+  // Each ink's rectangle alone, printed in one colour to the printer.
+  std::vector<std::unique_ptr<CFrame>> taken;
+  while (!d.GetObjects().empty()) taken.push_back(d.Remove(d.GetObjects().front().get()));
+  for (std::size_t ink = 0; ink < 2; ++ink) {
+    SCOPED_TRACE(ink);
+    CFrame* alone = d.AddObject(std::move(taken[ink]));
+    const std::size_t before = listener.connections().size();
+    ASSERT_EQ(PrintSingleColour(d), PrintCommandResult::Printed);
+    ASSERT_TRUE(listener.WaitForEnded(before + 1, 20s));
+    const std::vector<pcltest::RasterPage> mono = JobPages(Text(listener.connections()[before].data));
+    ASSERT_EQ(mono.size(), 1u);
+    EXPECT_EQ(pages[ink].rows, mono[0].rows);
+    taken[ink] = d.Remove(alone);
+  }
 }
 
 }  // namespace
