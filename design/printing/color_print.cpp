@@ -2,6 +2,8 @@
 
 #include "design/printing/color_print.h"
 
+#include <algorithm>
+
 #include "design/document/tavik_doc.h"
 #include "design/printing/driver_job_settings.h"
 #include "design/printing/print_dialog_run.h"
@@ -152,25 +154,34 @@ PrintCommandResult PrintInColour(CTavikDoc& doc, int mode, const PrintCommandUi&
   if (app.AppDevMode != nullptr) SetPublicI16(*app.AppDevMode, plat::dmoff::Copies, 1);
 
   PrintCommandResult result = PrintCommandResult::Printed;
-  for (int copy = 0; copy < copies; ++copy) {
-    g_nPrintPass = 1;
-    if (choice & kPrintDialogFittedLength) {
-      const std::int32_t length = FittedJobLength(doc, model);
-      const bool differs = mode == kColourAdjustPrintMode ? length / 10 != doc.m_pageLengthMm : length != doc.m_pageLength;
-      if (differs) {
-        doc.m_pageLength = length;
-        doc.UpdatePageUnits();
+  const int pages = ui.buildPage ? std::max(ui.pageCount, 0) : 1;
+  const std::int16_t chosenKind = g_nPrintKind;
+  for (int copy = 0; copy < copies && !g_bPrintAbort; ++copy) {
+    for (int page = 0; page < pages; ++page) {
+      // Each sheet page prints by ink with the content the dialog chose.
+      g_nPrintKind = chosenKind;
+      g_nPrintPass = 1;
+      if (ui.buildPage) ui.buildPage(page);
+      if (choice & kPrintDialogFittedLength) {
+        const std::int32_t length = FittedJobLength(doc, model);
+        const bool differs =
+            mode == kColourAdjustPrintMode ? length / 10 != doc.m_pageLengthMm : length != doc.m_pageLength;
+        if (differs) {
+          doc.m_pageLength = length;
+          doc.UpdatePageUnits();
+        }
       }
+      app.m_printMode = mode;
+      if (!BindAgain()) {
+        Show(kCouldNotStartPrintJob);
+        result = PrintCommandResult::Failed;
+        break;
+      }
+      const PrintCommandResult job = DispatchPrintJob(doc, ui);
+      if (result == PrintCommandResult::Printed) result = job;
+      if (g_bPrintAbort) break;
     }
-    app.m_printMode = mode;
-    if (!BindAgain()) {
-      Show(kCouldNotStartPrintJob);
-      result = PrintCommandResult::Failed;
-      break;
-    }
-    const PrintCommandResult job = DispatchPrintJob(doc, ui);
-    if (result == PrintCommandResult::Printed) result = job;
-    if (g_bPrintAbort) break;
+    if (result == PrintCommandResult::Failed) break;
   }
   app.m_printMode = 0;
   ResetPrintState();

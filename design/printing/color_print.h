@@ -28,5 +28,6 @@ PrintCommandResult DispatchPrintJob(CTavikDoc& doc, const PrintCommandUi& ui);
 
 // The colour print command after its log entry: refuses a model without colour printing and a
 // cut-only label, binds the model's printer, asks the dialog (ui.printDialog, in the mode) and
-// runs one ink-colour job per copy. The print state is reset at the end.
+// runs one ink-colour job per copy, for a label setup print one for each sheet page that
+// ui.buildPage builds. The print state is reset at the end.
 PrintCommandResult PrintInColour(CTavikDoc& doc, int mode, const PrintCommandUi& ui);

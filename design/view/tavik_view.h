@@ -212,7 +212,9 @@ class CTavikView : public CScaleScrollView, public CDocumentView {
   void OnUpdateFileColorfulAdjustPrint(plat::CmdUI& ui);
   // The adjustment mode's dialog step; negative when the print does not go on.
   std::int32_t RunColorPrintDialog(const PrintDialogView& view);
-  void RunColourPrintCommand(unsigned command, int mode);
+  // The colour print of the mode (kColourPrintMode, kColourAdjustPrintMode) after the command's
+  // log entry; `buildPage` builds each of `pageCount` sheet pages before its jobs.
+  void RunColourPrint(int mode, std::function<void(int)> buildPage = {}, int pageCount = 1);
   // Tape mode (view_tape_mode.cpp): New File (Tape Mode) for the models that have it, the labels
   // built from the tape-mode dialog's lines (appended to `list`; the largest right edge of their
   // cut frames, 0 without text), and the page the labels get: turned when they are wider than the
@@ -231,9 +233,9 @@ class CTavikView : public CScaleScrollView, public CDocumentView {
   // file beside it; after the print the job replaces the card file, or the user learns it did not.
   bool ChooseCardFile(std::unique_ptr<card::CardJobFile>& job);
   void FinishCardOutput(card::CardJobFile& job, bool printed);
-  // The view's part of a print dialog: the database window's rows, the redraw, and the card file
-  // chosen when the user asks for memory-card output (into `cardJob`; `progress` then says where
-  // the jobs go).
+  // The view's part of a print dialog: the database window's rows, the label setup print, the
+  // redraw, and the card file chosen when the user asks for memory-card output (into `cardJob`;
+  // `progress` then says where the jobs go).
   PrintDialogView PrintDialogSide(std::unique_ptr<card::CardJobFile>& cardJob, CMyPrintingDialog& progress);
   PrintCommandResult PrintDirect(const PrintCommandUi& ui);
   // Works out the inks the view's label uses (the application's used-ink state).
@@ -649,6 +651,9 @@ class CTavikView : public CScaleScrollView, public CDocumentView {
   // The single-colour print of the view's document (the confirmation already answered), page by
   // page through `buildPage` when it is set.
   void PrintSingleColourFromView(std::function<void(int)> buildPage, int pageCount);
+  // The preview's print in one colour (mode 0) or by ink: every sheet page of a label setup print,
+  // and the design back afterwards.
+  void PrintFromPreview(int mode);
   // The first page's length of a temporary layout is longer than the model prints: say so.
   static void SayTooLong(int maximum);
   static std::vector<plat::CommandMap::Entry> PreviewCommandEntries();

@@ -65,6 +65,7 @@ PrintDialogView CTavikView::PrintDialogSide(std::unique_ptr<card::CardJobFile>& 
   };
   view.hasDatabaseWindow = m_pCsvDlg != nullptr;
   view.markedRows = m_pCsvDlg != nullptr ? m_pCsvDlg->CountMarkedRows() : 0;
+  view.labelSetupPrint = m_nLabelPrintState != 0;
   view.redraw = [this] {
     Invalidate();
     UpdateWindow();

@@ -2,6 +2,7 @@
 // label of several inks (the second also only on the models whose driver takes the adjustments),
 // with their dialog, the progress window and the card file when the jobs go to the memory card.
 
+#include <functional>
 #include <memory>
 
 #include "design/memorycard/card_folders.h"
@@ -28,9 +29,7 @@ std::int32_t CTavikView::RunColorPrintDialog(const PrintDialogView& view) {
   return ::RunColorPrintDialog(*m_pDoc, view, this);
 }
 
-void CTavikView::RunColourPrintCommand(unsigned command, int mode) {
-  theApp().m_commandLog.Write(command, u"");
-  m_nLabelPrintState = 0;
+void CTavikView::RunColourPrint(int mode, std::function<void(int)> buildPage, int pageCount) {
   if (m_pDoc == nullptr) return;
   CTavikDoc& doc = *m_pDoc;
   CMyPrintingDialog progress(this);
@@ -41,14 +40,22 @@ void CTavikView::RunColourPrintCommand(unsigned command, int mode) {
     const PrintDialogView view = PrintDialogSide(cardJob, progress);
     return mode == kColourAdjustPrintMode ? RunColorPrintDialog(view) : RunPrintDialog(doc, view, this);
   };
+  ui.buildPage = std::move(buildPage);
+  ui.pageCount = pageCount;
   const PrintCommandResult result = PrintInColour(doc, mode, ui);
-  // Every copy's job went into the one card file.
+  // Every job of the print went into the one card file.
   if (cardJob) FinishCardOutput(*cardJob, result == PrintCommandResult::Printed);
   Invalidate();
 }
 
-void CTavikView::OnFileColorfulPrint() { RunColourPrintCommand(ID_FILE_COLORFUL_PRINT, kColourPrintMode); }
+void CTavikView::OnFileColorfulPrint() {
+  theApp().m_commandLog.Write(ID_FILE_COLORFUL_PRINT, u"");
+  m_nLabelPrintState = 0;
+  RunColourPrint(kColourPrintMode);
+}
 
 void CTavikView::OnFileColorfulAdjustPrint() {
-  RunColourPrintCommand(ID_FILE_COLORFUL_ADJUST_PRINT, kColourAdjustPrintMode);
+  theApp().m_commandLog.Write(ID_FILE_COLORFUL_ADJUST_PRINT, u"");
+  m_nLabelPrintState = 0;
+  RunColourPrint(kColourAdjustPrintMode);
 }

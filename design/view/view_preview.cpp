@@ -14,6 +14,7 @@
 #include "design/numbering/numbering.h"
 #include "design/numbering/numbering_dlg.h"
 #include "design/numbering/place_copy_dlg.h"
+#include "design/printing/color_print.h"
 #include "design/printing/print_command.h"
 #include "design/printing/print_dialog_run.h"
 #include "design/printing/print_progress_dlg.h"
@@ -234,38 +235,39 @@ void CTavikView::PrintSingleColourFromView(std::function<void(int)> buildPage, i
   if (cardJob) FinishCardOutput(*cardJob, result == PrintCommandResult::Printed);
 }
 
-std::intptr_t CTavikView::OnPreviewPrintMessage(std::uintptr_t, std::intptr_t) {
-  if (m_pDoc == nullptr) return 0;
+// The preview's prints, single-colour (mode 0) or by ink: a label setup print prints every sheet
+// page, each built before its jobs; the design comes back afterwards.
+void CTavikView::PrintFromPreview(int mode) {
+  if (m_pDoc == nullptr) return;
+  std::function<void(int)> buildPage;
+  int pages = 1;
   if (m_pDoc->m_sheetEnabled != 0 && m_nLabelPrintState != 0) {
-    // Every sheet page of the label setup print, each built before its jobs.
-    PrintSingleColourFromView(
-        [this](int page) {
-          m_nLabelPrintState = 3;
-          m_nFirstLabelOnPage = 0;
-          m_nCurrentLabelPage = page;
-          BuildLabelPage(page);
-        },
-        m_nLabelPageCount);
-  } else {
-    PrintSingleColourFromView({}, 1);
+    buildPage = [this](int page) {
+      m_nLabelPrintState = 3;
+      m_nFirstLabelOnPage = 0;
+      m_nCurrentLabelPage = page;
+      BuildLabelPage(page);
+    };
+    pages = m_nLabelPageCount;
   }
+  if (mode == 0) PrintSingleColourFromView(std::move(buildPage), pages);
+  else RunColourPrint(mode, std::move(buildPage), pages);
   EndLabelSetupPrint();
   DropLabelSetupPrint();
+}
+
+std::intptr_t CTavikView::OnPreviewPrintMessage(std::uintptr_t, std::intptr_t) {
+  PrintFromPreview(0);
   return 0;
 }
 
-// The colour prints are the frame's colour commands on the layout as the preview showed it.
 std::intptr_t CTavikView::OnPreviewColorPrintMessage(std::uintptr_t, std::intptr_t) {
-  OnFileColorfulPrint();
-  EndLabelSetupPrint();
-  DropLabelSetupPrint();
+  PrintFromPreview(kColourPrintMode);
   return 0;
 }
 
 std::intptr_t CTavikView::OnPreviewColorAdjustPrintMessage(std::uintptr_t, std::intptr_t) {
-  OnFileColorfulAdjustPrint();
-  EndLabelSetupPrint();
-  DropLabelSetupPrint();
+  PrintFromPreview(kColourAdjustPrintMode);
   return 0;
 }
 

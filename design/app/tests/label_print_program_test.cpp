@@ -239,6 +239,95 @@ TEST_F(LabelPrintProgram, AutoCopyPrintsEverySheetPageAsPreviewed) {
   EXPECT_EQ(d.m_sheetCountWidth, 3);
 }
 
+// Auto Copy of a label of two inks, printed from the preview by ink: every sheet page is a job
+// of its own with a page per ink; each job's ink pages together are the sheet page the preview
+// showed dot for dot, the black frame's dots on the first and the red frame's on the second.
+TEST_F(LabelPrintProgram, ColourPrintPrintsEverySheetPageByInk) {
+  CTavikDoc& d = doc();
+  d.m_orientation = 1;
+  d.m_sheetEnabled = 1;
+  d.m_sheetLabelWidth = 300;
+  d.m_sheetLabelLength = 200;
+  d.m_sheetGapWidth = 20;
+  d.m_sheetGapLength = 20;
+  d.m_sheetCountLength = 2;  // columns
+  d.m_sheetCountWidth = 3;   // rows
+  d.m_outputMode = 1;
+  view().BeginUndoStep();
+  AddRect({40, 40, 140, 160});
+  AddRect({160, 40, 260, 160})->m_nColorIndex = 2;  // red
+  view().EndUndoStep(true);
+  const auto before = Saved("before");
+
+  std::vector<plat::Bitmap> previewed;
+  int pageWidth = 0;
+  bool copiesFixed = false;
+  {
+    plat::ScopedModalDialogHook hook([&](plat::Dialog& dlg) {
+      if (dlg.templateId() == CLabelPrintSettingDlg::IDD) {
+        dlg.SetDlgItemText(CLabelPrintSettingDlg::IDC_LABELS, u"7");
+        dlg.ClickButton(plat::IDOK);
+      } else if (auto* preview = dynamic_cast<Preview*>(&dlg)) {
+        pageWidth = d.m_pageWidth;
+        ASSERT_EQ(preview->Pages().size(), 1u);
+        previewed.push_back(preview->Pages()[0].Clone());
+        dlg.ClickButton(ID_FILE_LABEL_PREVIEW_NEXT);
+        ASSERT_EQ(preview->Pages().size(), 1u);
+        previewed.push_back(preview->Pages()[0].Clone());
+        ASSERT_TRUE(dlg.GetDlgItem(Preview::IDC_PREVIEW_RECORD_COLORFUL_PRINT)->IsWindowEnabled());
+        dlg.ClickButton(Preview::IDC_PREVIEW_RECORD_COLORFUL_PRINT);
+      } else {
+        EXPECT_EQ(dlg.GetWindowText(), u"Color print");
+        // A label setup print makes its copies itself.
+        copiesFixed = !dlg.GetDlgItem(CTavikNewPrnDlg::IDC_COPIES)->IsWindowEnabled();
+        dlg.ClickButton(plat::IDOK);
+      }
+    });
+    frame().SendMessage(plat::WM_COMMAND, ID_FILE_LABEL_PRINT_COPY_LABEL);
+  }
+  EXPECT_TRUE(copiesFixed);
+  ASSERT_EQ(previewed.size(), 2u);
+  ASSERT_GT(pageWidth, 0);
+  for (std::size_t page = 0; page < 2; ++page) {
+    SCOPED_TRACE(page);
+    const auto inks = Decode(Job(page)).pages;
+    ASSERT_EQ(inks.size(), 2u) << "black, then red";
+    // The ink pages side by side make up the sheet page, and share no dot.
+    pcltest::RasterPage both = inks[0];
+    both.rows.resize(std::max(inks[0].rows.size(), inks[1].rows.size()));
+    for (std::size_t r = 0; r < inks[1].rows.size(); ++r) {
+      auto& row = both.rows[r];
+      row.resize(std::max(row.size(), inks[1].rows[r].size()));
+      for (std::size_t b = 0; b < inks[1].rows[r].size(); ++b) {
+        const std::uint8_t black = r < inks[0].rows.size() && b < inks[0].rows[r].size() ? inks[0].rows[r][b] : 0;
+        EXPECT_EQ(black & inks[1].rows[r][b], 0) << "row " << r;
+        row[b] |= inks[1].rows[r][b];
+      }
+    }
+    EXPECT_GT(ExpectSameDots(both, previewed[page], 1), 100u);
+    // Each label where the sheet's grid puts it: its black frame's left edge on the first ink
+    // page, its red frame's on the second.
+    const plat::Bitmap& p = previewed[page];
+    const auto at = [&](const pcltest::RasterPage& ink, int x, int y) {
+      const int px = int(std::lround(double(x) * p.Width() / pageWidth));
+      const int py = int(std::lround(double(y) * p.Height() / 660));
+      return Dot(ink.rows[std::size_t(py)], px);
+    };
+    for (int r = 0; r < 3; ++r)
+      for (int c = 0; c < 2; ++c) {
+        const bool placed = page == 0 || (r == 0 && c == 0);
+        const int x = c * 320, y = 100 + r * 220;
+        EXPECT_EQ(at(inks[0], 40 + x, y), placed) << "black at column " << c << " row " << r;
+        EXPECT_FALSE(at(inks[1], 40 + x, y));
+        EXPECT_EQ(at(inks[1], 160 + x, y), placed) << "red at column " << c << " row " << r;
+        EXPECT_FALSE(at(inks[0], 160 + x, y));
+      }
+  }
+  EXPECT_EQ(listener.connections().size(), 2u);
+  EXPECT_EQ(Saved("after"), before);
+  EXPECT_EQ(theApp().m_printMode, 0);
+}
+
 // A label longer than the model prints: the message with the model's maximum in inches; Close
 // gives the design back. With the sheet flag off every label setup print is greyed.
 TEST_F(LabelPrintProgram, TooLongLabelsAreToldAndCloseRestores) {
