@@ -57,9 +57,17 @@ class DialogWidget : public QDialog {
     QDialog::mousePressEvent(e);
   }
   void mouseMoveEvent(QMouseEvent* e) override {
-    if (owner_)
-      owner_->OnMouseMove(MouseFlags(e->buttons(), e->modifiers()), {e->position().toPoint().x(), e->position().toPoint().y()});
+    if (owner_) {
+      const Point p{e->position().toPoint().x(), e->position().toPoint().y()};
+      // A drag the dialog holds keeps the cursor it started with.
+      if (Window::GetCapture() != owner_) ShowAreaCursor(owner_->OnSetCursor(p));
+      owner_->OnMouseMove(MouseFlags(e->buttons(), e->modifiers()), p);
+    }
     QDialog::mouseMoveEvent(e);
+  }
+  void leaveEvent(QEvent* e) override {
+    ShowAreaCursor(std::nullopt);
+    QDialog::leaveEvent(e);
   }
   void mouseReleaseEvent(QMouseEvent* e) override {
     if (owner_ && e->button() == Qt::LeftButton)
@@ -78,6 +86,21 @@ class DialogWidget : public QDialog {
   }
 
  private:
+  // An area's cursor over the dialog's own, which comes back once the pointer leaves the area.
+  void ShowAreaCursor(const std::optional<Cursor>& area) {
+    if (area) {
+      if (!inArea_) {
+        ownSet_ = testAttribute(Qt::WA_SetCursor);
+        own_ = cursor();
+        inArea_ = true;
+      }
+      setCursor(CursorOf(*area));
+    } else if (inArea_) {
+      inArea_ = false;
+      if (ownSet_) setCursor(own_);
+      else unsetCursor();
+    }
+  }
   // A Cancel button greyed out (a step that must be finished) holds Escape and the close box too.
   bool CancelAllowed() const {
     const Control* cancel = owner_->GetDlgItem(IDCANCEL);
@@ -85,6 +108,8 @@ class DialogWidget : public QDialog {
   }
 
   Dialog* owner_;
+  bool inArea_ = false, ownSet_ = false;
+  QCursor own_;
 };
 
 Dialog::Dialog(unsigned templateId, Window* parent) : templateId_(templateId) { parent_ = parent; }
@@ -109,6 +134,8 @@ bool Dialog::Build(QWidget* parentWidget, bool child) {
   const Rect client = MapDialogRect({0, 0, template_->size.cx, template_->size.cy});
   w->setFixedSize(client.Width(), client.Height());
   if (!child) {
+    // Moves over the dialog's surface reach it without a button down (area cursors).
+    w->setMouseTracking(true);
     w->setWindowTitle(ToQString(template_->caption));
     static_cast<QDialog*>(w)->setModal(false);
   }
@@ -347,6 +374,8 @@ bool Dialog::OnChildNotify(unsigned id, int code, Notification* note) {
   }
   return OnCmdMsg(route);
 }
+
+std::optional<Cursor> Dialog::OnSetCursor(Point) { return std::nullopt; }
 
 bool Dialog::OnClose() {
   OnCancel();

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,9 @@ class Dialog : public Window {
   bool OnCmdMsg(Route& route) override;
   // Clicks of IDOK and IDCANCEL without a table entry run OnOK and OnCancel.
   bool OnChildNotify(unsigned id, int code, Notification* note) override;
+  // The cursor while the pointer rests at `point` (client coordinates) on the dialog's own
+  // surface, between its controls; nullopt, the default, shows the dialog's own cursor.
+  virtual std::optional<Cursor> OnSetCursor(Point point);
   bool OnClose() override;
 
  protected:

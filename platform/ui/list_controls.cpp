@@ -238,15 +238,8 @@ namespace {
 constexpr int kImageRole = Qt::UserRole + 1, kSelectedImageRole = Qt::UserRole + 2;
 
 QIcon IconOf(const ImageList* images, int index) {
-  if (images == nullptr || index < 0 || index >= images->GetImageCount()) return {};
-  const Bitmap& picture = images->GetImage(index);
-  QImage image(picture.Width(), picture.Height(), QImage::Format_ARGB32);
-  for (int y = 0; y < picture.Height(); ++y)
-    for (int x = 0; x < picture.Width(); ++x) {
-      const COLORREF c = picture.GetPixel(x, y);
-      image.setPixel(x, y, c == images->GetMaskColor() ? qRgba(0, 0, 0, 0) : qRgb(RedOf(c), GreenOf(c), BlueOf(c)));
-    }
-  return QIcon(QPixmap::fromImage(image));
+  const QPixmap picture = PictureOf(images, index);
+  return picture.isNull() ? QIcon() : QIcon(picture);
 }
 int ImageOf(const QVariant& v) { return v.isValid() ? v.toInt() : -1; }
 }  // namespace

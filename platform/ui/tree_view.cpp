@@ -2,6 +2,7 @@
 #include "platform/ui/tree_view.h"
 
 #include <QEvent>
+#include <QIcon>
 #include <QSignalBlocker>
 #include <utility>
 #include <QTreeWidget>
@@ -13,6 +14,7 @@ namespace plat {
 
 namespace {
 constexpr int kHandleRole = Qt::UserRole + 7;
+constexpr int kImageRole = Qt::UserRole + 8, kSelectedImageRole = Qt::UserRole + 9;
 }
 
 // What moves the selection: a press of the mouse or of a key; anything else (the widget choosing
@@ -196,6 +198,25 @@ bool TreeView::Expand(TreeItem handle, int action) {
 TreeItem TreeView::GetSelectedItem() const {
   auto* t = dynamic_cast<QTreeWidget*>(widget());
   return t ? HandleOf(t->currentItem()) : 0;
+}
+
+bool TreeView::SetItemImage(TreeItem handle, int image, int selectedImage) {
+  QTreeWidgetItem* item = Find(handle);
+  if (item == nullptr) return false;
+  item->setData(0, kImageRole, image);
+  item->setData(0, kSelectedImageRole, selectedImage);
+  QIcon icon;
+  if (const QPixmap normal = PictureOf(images_, image); !normal.isNull()) icon.addPixmap(normal, QIcon::Normal);
+  if (const QPixmap chosen = PictureOf(images_, selectedImage); !chosen.isNull()) icon.addPixmap(chosen, QIcon::Selected);
+  item->setIcon(0, icon);
+  return true;
+}
+
+int TreeView::GetItemImage(TreeItem handle) const {
+  const QTreeWidgetItem* item = Find(handle);
+  if (item == nullptr) return -1;
+  const QVariant v = item->data(0, handle == GetSelectedItem() ? kSelectedImageRole : kImageRole);
+  return v.isValid() ? v.toInt() : -1;
 }
 
 bool TreeView::SelectItem(TreeItem handle, int cause) {

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "platform/ui/controls.h"
+#include "platform/ui/image_list.h"
 
 class QTreeWidgetItem;
 
@@ -42,6 +43,11 @@ class TreeView : public Control {
   // Opens or closes the item after asking the owner; false when refused or unknown.
   bool Expand(TreeItem item, int action);
   TreeItem GetSelectedItem() const;
+  // Pictures of the items from `images` (kept by the caller): an item shows `image`, or
+  // `selectedImage` while it is selected; -1 when it has none.
+  void SetImageList(const ImageList* images) { images_ = images; }
+  bool SetItemImage(TreeItem item, int image, int selectedImage);
+  int GetItemImage(TreeItem item) const;
   // Moves the selection after asking the owner, as `cause` would; false when the owner refused
   // (the owner's handlers may have moved it on since).
   bool SelectItem(TreeItem item, int cause = TVC_UNKNOWN);
@@ -53,6 +59,7 @@ class TreeView : public Control {
   bool AskExpand(QTreeWidgetItem* item, int action);
   void OnCurrentChanged(QTreeWidgetItem* now, QTreeWidgetItem* before);
 
+  const ImageList* images_ = nullptr;
   std::map<TreeItem, QTreeWidgetItem*> items_;
   TreeItem next_ = 1;
   int pendingCause_ = TVC_UNKNOWN;

@@ -62,6 +62,8 @@ Qt::CursorShape ShapeOf(StandardCursor s) {
   return Qt::ArrowCursor;
 }
 
+}  // namespace
+
 QCursor CursorOf(const Cursor& c) {
   if (c.resourceId == 0) return QCursor(ShapeOf(c.shape));
   static std::map<unsigned, QCursor> cache;
@@ -74,8 +76,6 @@ QCursor CursorOf(const Cursor& c) {
   cache.emplace(c.resourceId, cursor);
   return cursor;
 }
-
-}  // namespace
 
 unsigned MouseFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
   unsigned f = 0;
@@ -468,6 +468,12 @@ void Window::SetResizable(bool resizable) {
   }
   w->setWindowFlag(Qt::WindowMaximizeButtonHint, resizable);
   if (shown) w->show();
+}
+
+void Window::SetMinimumSize(Size size) {
+  QWidget* w = widget();
+  if (w == nullptr || !w->isWindow()) return;
+  w->setMinimumSize(std::max(size.cx, 0), std::max(size.cy, 0));
 }
 
 void Window::ShowWindow(int command) {

@@ -68,6 +68,9 @@ class Window : public CommandTarget {
   bool IsIconic() const;
   // Top-level windows: a sizing border and a maximise box, or a fixed size without them.
   void SetResizable(bool resizable);
+  // Top-level windows that can be resized: never smaller than `size` (the width and height of
+  // GetWindowRect), whichever edge the user drags.
+  void SetMinimumSize(Size size);
   // Shown itself and all its parents shown.
   bool IsWindowVisible() const;
   // Not hidden itself (whatever its parents are).

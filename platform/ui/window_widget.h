@@ -1,7 +1,9 @@
 #pragma once
 // Internal to the user-interface layer: the widget behind windows of the system's own classes.
 
+#include <QCursor>
 #include <QObject>
+#include <QPixmap>
 #include <QPointer>
 #include <QImage>
 #include <QWidget>
@@ -12,6 +14,8 @@
 class QScrollBar;
 
 namespace plat {
+
+class ImageList;
 
 // Gives `target` the focus. A window that is not the active one (every window on the offscreen
 // platform) gets no focus events from Qt, so the loss is sent to the control that had the focus
@@ -65,6 +69,10 @@ class WindowWidget : public QWidget {
   unsigned dropEffect_ = 0;  // the last answer to Enter or Over
 };
 
+// The Qt cursor of a standard cursor or a cursor resource.
+QCursor CursorOf(const Cursor& cursor);
+// Picture `index` of an image list, its mask colour transparent; null when there is none.
+QPixmap PictureOf(const ImageList* images, int index);
 // Mouse-message flags of a Qt event state; virtual keys of Qt keys.
 unsigned MouseFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
 int VirtualKeyOf(int qtKey);

@@ -13,13 +13,17 @@
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QLineEdit>
-#include <QLineEdit>
+#include <QMouseEvent>
+#include <QTreeWidget>
 
 #include "platform/ui/application.h"
 #include "platform/base/text.h"
 #include "platform/ui/common_dialogs.h"
 #include "platform/ui/paint_surface.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/image_list.h"
+#include "platform/ui/tree_view.h"
+#include "platform/ui/window_widget.h"
 #include "platform/ui/tests/ui_test_support.h"
 
 namespace plat {
@@ -558,6 +562,107 @@ TEST(ScrollBarTest, UserActionsReachTheOwnerAndOnlyTheOwnerMovesTheBar) {
   down->EnableWindow(false);
   down->Scroll(SB_LINEDOWN);
   EXPECT_TRUE(dlg.actions.empty());
+}
+
+// Two panes with a hidden separator between them: the separator's area shows the sizing cursor.
+class PanesDlg : public Dialog {
+ public:
+  PanesDlg() : Dialog(505) {}
+  std::optional<Cursor> OnSetCursor(Point point) override {
+    if (GetDlgItem(1502)->GetWindowRect().Contains(point)) return Cursor::Standard(StandardCursor::SizeWE);
+    return std::nullopt;
+  }
+};
+
+void MoveOver(QWidget* w, Point p) {
+  QMouseEvent move(QEvent::MouseMove, QPointF(p.x, p.y), w->mapToGlobal(QPointF(p.x, p.y)), Qt::NoButton,
+                   Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(w, &move);
+}
+
+TEST(DialogCursorTest, AnAreaShowsItsCursorAndTheDialogsOwnComesBackOutsideIt) {
+  PanesDlg dlg;
+  ASSERT_TRUE(dlg.Create()) << dlg.templateError();
+  QWidget* w = dlg.widget();
+  EXPECT_TRUE(w->hasMouseTracking()) << "moves without a button reach the dialog";
+  const Rect separator = dlg.GetDlgItem(1502)->GetWindowRect();
+  const Point inside{separator.left + 1, separator.top + 5}, below{separator.left + 1, separator.bottom + 5};
+  MoveOver(w, inside);
+  EXPECT_EQ(w->cursor().shape(), Qt::SizeHorCursor);
+  MoveOver(w, below);
+  EXPECT_EQ(w->cursor().shape(), Qt::ArrowCursor);
+  // A cursor the dialog set comes back after the area, also when the pointer leaves the dialog.
+  dlg.SetCursor(Cursor::Standard(StandardCursor::Cross));
+  MoveOver(w, inside);
+  EXPECT_EQ(w->cursor().shape(), Qt::SizeHorCursor);
+  MoveOver(w, below);
+  EXPECT_EQ(w->cursor().shape(), Qt::CrossCursor);
+  MoveOver(w, inside);
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(w, &leave);
+  EXPECT_EQ(w->cursor().shape(), Qt::CrossCursor);
+  // While the dialog holds the mouse (a drag), the cursor stays what it was.
+  dlg.SetCapture();
+  MoveOver(w, inside);
+  EXPECT_EQ(w->cursor().shape(), Qt::CrossCursor);
+  Window::ReleaseCapture();
+}
+
+TEST(DialogSizingTest, AResizableDialogKeepsItsMinimumSize) {
+  PanesDlg dlg;
+  ASSERT_TRUE(dlg.Create()) << dlg.templateError();
+  dlg.SetResizable(true);
+  const Rect start = dlg.GetWindowRect();
+  dlg.SetMinimumSize({start.Width(), start.Height()});
+  struct Case {
+    Rect to;
+    Size size;
+  };
+  const Case cases[] = {
+      {{start.left, start.top, start.right - 60, start.bottom - 40}, {start.Width(), start.Height()}},
+      {{start.left + 60, start.top + 40, start.right, start.bottom}, {start.Width(), start.Height()}},
+      {{start.left, start.top, start.right + 60, start.bottom - 40}, {start.Width() + 60, start.Height()}},
+      {{start.left, start.top, start.right + 60, start.bottom + 40}, {start.Width() + 60, start.Height() + 40}},
+  };
+  for (const Case& c : cases) {
+    dlg.MoveWindow(c.to);
+    const Rect now = dlg.GetWindowRect();
+    EXPECT_EQ(Size(now.Width(), now.Height()), c.size) << c.to.left << "," << c.to.top << "," << c.to.right << "," << c.to.bottom;
+  }
+}
+
+TEST(TreeViewTest, ItemsShowTheirPictureAndAnotherWhileSelected) {
+  PanesDlg dlg;
+  ASSERT_TRUE(dlg.Create()) << dlg.templateError();
+  auto* tree = dlg.Item<TreeView>(1501);
+  ASSERT_NE(tree, nullptr);
+  const ImageList icons = ImageList::SmallPlaceIcons();
+  ASSERT_EQ(icons.GetImageCount(), 3);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(icons.GetImage(i).Width(), 16);
+    int shown = 0;
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x) shown += icons.GetImage(i).GetPixel(x, y) != icons.GetMaskColor();
+    EXPECT_GT(shown, 16) << "icon " << i << " draws something";
+  }
+  EXPECT_NE(icons.GetImage(ImageList::kFolderIcon).GetPixel(8, 10), icons.GetImage(ImageList::kVolumeIcon).GetPixel(8, 10));
+  tree->SetImageList(&icons);
+  const TreeItem volume = tree->InsertItem(0, u"/media/card/", true);
+  const TreeItem folder = tree->InsertItem(volume, u"labels", true);
+  EXPECT_EQ(tree->GetItemImage(folder), -1);
+  ASSERT_TRUE(tree->SetItemImage(volume, ImageList::kVolumeIcon, ImageList::kVolumeIcon));
+  ASSERT_TRUE(tree->SetItemImage(folder, ImageList::kFolderIcon, ImageList::kOpenFolderIcon));
+  EXPECT_FALSE(tree->SetItemImage(folder + 100, 0, 0));
+  EXPECT_EQ(tree->GetItemImage(folder), ImageList::kFolderIcon);
+  tree->Expand(volume, TVE_EXPAND);
+  tree->SelectItem(folder);
+  EXPECT_EQ(tree->GetItemImage(folder), ImageList::kOpenFolderIcon);
+  EXPECT_EQ(tree->GetItemImage(volume), ImageList::kVolumeIcon);
+  // What the tree paints: the closed folder's picture beside an item that is not selected.
+  auto* widget = static_cast<QTreeWidget*>(tree->widget());
+  const QIcon icon = widget->topLevelItem(0)->child(0)->icon(0);
+  EXPECT_EQ(icon.pixmap(16, 16, QIcon::Normal).toImage(), PictureOf(&icons, ImageList::kFolderIcon).toImage());
+  EXPECT_EQ(icon.pixmap(16, 16, QIcon::Selected).toImage(), PictureOf(&icons, ImageList::kOpenFolderIcon).toImage());
 }
 
 }  // namespace
