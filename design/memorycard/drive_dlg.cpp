@@ -145,6 +145,11 @@ CDriveDlg::CDriveDlg(int, int, std::u16string_view fileName, std::u16string_view
   if (!folder.empty() && !card::VolumeOf(folder, m_volumes).empty()) m_strFolder = card::WithSlash(std::u16string(folder));
 }
 
+// The tree lets go of the icons before they go.
+CDriveDlg::~CDriveDlg() {
+  if (m_treeFolders) m_treeFolders->SetImageList(nullptr);
+}
+
 const plat::CommandMap& CDriveDlg::GetCommandMap() const {
   static const plat::CommandMap map(&plat::Dialog::GetCommandMap(), {
       plat::on::Control(IDC_CREATE, plat::BN_CLICKED, &CDriveDlg::OnCreateFolder),
@@ -161,13 +166,16 @@ const plat::CommandMap& CDriveDlg::GetCommandMap() const {
 
 void CDriveDlg::DoDataExchange(plat::DataExchange& dx) { dx.Text(IDC_FILE_NAME, m_strFileName); }
 
-plat::TreeView* CDriveDlg::Tree() const { return Item<plat::TreeView>(IDC_FOLDERS); }
-
 bool CDriveDlg::OnInitDialog() {
   plat::Dialog::OnInitDialog();
+  m_treeFolders = Item<plat::TreeView>(IDC_FOLDERS);
+  m_wndSplitter = GetDlgItem(IDC_SPLITTER);
+  m_listFiles = Item<plat::ListView>(IDC_FILES);
   SetResizable(true);
   const plat::Rect window = GetWindowRect();
   m_sizeMinWindow = {window.Width(), window.Height()};
+  // Whichever edge is dragged, the window stays at least as large as it opened.
+  SetMinimumSize(m_sizeMinWindow);
   const plat::Rect client = GetClientRect();
   m_sizeMinClient = {client.Width(), client.Height()};
   m_sizeLastClient = m_sizeMinClient;
@@ -178,52 +186,51 @@ bool CDriveDlg::OnInitDialog() {
 }
 
 void CDriveDlg::InitFileColumns() {
-  auto* list = Item<plat::ListView>(IDC_FILES);
-  if (!list) return;
-  const auto widths = FileColumnWidths(list->GetWindowRect().Width());
-  list->InsertColumn(0, Text(cardmsg::kColumnName), widths[0]);
-  list->InsertColumn(1, Text(cardmsg::kColumnSize), widths[1]);
-  list->InsertColumn(2, Text(cardmsg::kColumnTime), widths[2]);
+  if (!m_listFiles) return;
+  const auto widths = FileColumnWidths(m_listFiles->GetWindowRect().Width());
+  m_listFiles->InsertColumn(0, Text(cardmsg::kColumnName), widths[0]);
+  m_listFiles->InsertColumn(1, Text(cardmsg::kColumnSize), widths[1]);
+  m_listFiles->InsertColumn(2, Text(cardmsg::kColumnTime), widths[2]);
 }
 
 std::u16string CDriveDlg::VolumeOf(const std::u16string& path) const { return card::VolumeOf(path, m_volumes); }
 
 TreeItem CDriveDlg::InsertPathItem(TreeItem parent, const std::u16string& path) {
-  plat::TreeView* tree = Tree();
-  if (!tree) return 0;
-  // A volume shows its whole path, a folder its last name.
-  const std::u16string text = parent == 0 ? path : WithoutSlash(path).substr(WithoutSlash(path).find_last_of(u'/') + 1);
-  return tree->InsertItem(parent, text, true);
+  if (!m_treeFolders) return 0;
+  // A volume shows its whole path and icon, a folder its last name and a closed or open folder.
+  const bool volume = parent == 0;
+  const std::u16string text = volume ? path : WithoutSlash(path).substr(WithoutSlash(path).find_last_of(u'/') + 1);
+  const TreeItem item = m_treeFolders->InsertItem(parent, text, true);
+  m_treeFolders->SetItemImage(item, volume ? plat::ImageList::kVolumeIcon : plat::ImageList::kFolderIcon,
+                              volume ? plat::ImageList::kVolumeIcon : plat::ImageList::kOpenFolderIcon);
+  return item;
 }
 
 void CDriveDlg::AddExpandMarker(TreeItem item) {
-  if (plat::TreeView* tree = Tree()) tree->InsertItem(item, u"", false);
+  if (m_treeFolders) m_treeFolders->InsertItem(item, u"", false);
 }
 
 std::u16string CDriveDlg::GetItemPath(TreeItem item) const {
-  plat::TreeView* tree = Tree();
-  if (!tree || item == 0) return {};
+  if (!m_treeFolders || item == 0) return {};
   std::vector<std::u16string> names;
-  for (TreeItem i = item; i != 0; i = tree->GetParentItem(i)) names.push_back(tree->GetItemText(i));
+  for (TreeItem i = item; i != 0; i = m_treeFolders->GetParentItem(i)) names.push_back(m_treeFolders->GetItemText(i));
   std::u16string path;
   for (auto it = names.rbegin(); it != names.rend(); ++it) path = card::WithSlash(path + *it);
   return path;
 }
 
 TreeItem CDriveDlg::FindChildItem(TreeItem first, std::u16string_view name) const {
-  plat::TreeView* tree = Tree();
-  for (TreeItem i = first; tree && i != 0; i = tree->GetNextSibling(i))
-    if (EqualIgnoringCase(tree->GetItemText(i), name)) return i;
+  for (TreeItem i = first; m_treeFolders && i != 0; i = m_treeFolders->GetNextSibling(i))
+    if (EqualIgnoringCase(m_treeFolders->GetItemText(i), name)) return i;
   return 0;
 }
 
 int CDriveDlg::DeleteChildItems(TreeItem item) {
-  plat::TreeView* tree = Tree();
-  if (!tree) return 0;
+  if (!m_treeFolders) return 0;
   m_bBusy = true;
   int n = 0;
-  while (TreeItem child = tree->GetChild(item)) {
-    tree->DeleteItem(child);
+  while (TreeItem child = m_treeFolders->GetChild(item)) {
+    m_treeFolders->DeleteItem(child);
     ++n;
   }
   m_bBusy = false;
@@ -231,20 +238,22 @@ int CDriveDlg::DeleteChildItems(TreeItem item) {
 }
 
 TreeItem CDriveDlg::DriveItemOf(TreeItem item) const {
-  plat::TreeView* tree = Tree();
-  for (int steps = 0; tree && item != 0 && steps < 100; ++steps) {
-    const TreeItem parent = tree->GetParentItem(item);
+  for (int steps = 0; m_treeFolders && item != 0 && steps < 100; ++steps) {
+    const TreeItem parent = m_treeFolders->GetParentItem(item);
     if (parent == 0) return item;
     item = parent;
   }
   return 0;
 }
 
-void CDriveDlg::RefreshDrives(bool /*first*/) {
-  plat::TreeView* tree = Tree();
-  if (!tree) return;
+void CDriveDlg::RefreshDrives(bool first) {
+  if (!m_treeFolders) return;
+  if (first) {
+    m_imlSystem = plat::ImageList::SmallPlaceIcons();
+    m_treeFolders->SetImageList(&m_imlSystem);
+  }
   m_bBusy = true;
-  tree->DeleteAllItems();
+  m_treeFolders->DeleteAllItems();
   m_bBusy = false;
   m_bJustRefreshed = true;
   m_volumes = card::RemovableVolumes();
@@ -253,39 +262,37 @@ void CDriveDlg::RefreshDrives(bool /*first*/) {
   if (!m_strFolder.empty()) {
     // The focus given to the tree is where the tree would choose an item by itself: the stored
     // folder is chosen instead.
-    tree->SetFocus();
+    m_treeFolders->SetFocus();
     m_bJustRefreshed = false;
     SelectPath(m_strFolder, true);
   }
 }
 
 void CDriveDlg::SelectPath(const std::u16string& target, bool select) {
-  plat::TreeView* tree = Tree();
   const std::u16string path = card::WithSlash(target);
   const std::u16string volume = VolumeOf(path);
-  if (!tree || volume.empty()) return;
-  TreeItem item = FindChildItem(tree->GetChild(0), volume);
+  if (!m_treeFolders || volume.empty()) return;
+  TreeItem item = FindChildItem(m_treeFolders->GetChild(0), volume);
   if (item == 0) return;
   std::u16string rest = path.substr(volume.size());
   while (!rest.empty()) {
     const std::size_t slash = rest.find(u'/');
     const std::u16string name = rest.substr(0, slash);
     rest = rest.substr(slash + 1);
-    tree->Expand(item, plat::TVE_EXPAND);
-    const TreeItem child = FindChildItem(tree->GetChild(item), name);
+    m_treeFolders->Expand(item, plat::TVE_EXPAND);
+    const TreeItem child = FindChildItem(m_treeFolders->GetChild(item), name);
     if (child == 0) return;
     item = child;
   }
-  tree->Expand(item, plat::TVE_EXPAND);
-  if (select) tree->SelectItem(item);
+  m_treeFolders->Expand(item, plat::TVE_EXPAND);
+  if (select) m_treeFolders->SelectItem(item);
 }
 
 int CDriveDlg::FillFolderItems(TreeItem item, const std::u16string& path) {
-  plat::TreeView* tree = Tree();
   std::error_code ec;
   fs::directory_iterator it(Disk(path), ec);
   if (ec) {
-    if (tree && tree->GetParentItem(item) == 0) AddExpandMarker(item);
+    if (m_treeFolders && m_treeFolders->GetParentItem(item) == 0) AddExpandMarker(item);
     return 0;
   }
   int n = 0;
@@ -301,17 +308,15 @@ int CDriveDlg::FillFolderItems(TreeItem item, const std::u16string& path) {
 }
 
 void CDriveDlg::SyncExpandMarker(TreeItem item, const std::u16string& path) {
-  plat::TreeView* tree = Tree();
-  if (!tree) return;
+  if (!m_treeFolders) return;
   const bool onCard = HasSubfolders(path);
-  const bool inTree = tree->GetChild(item) != 0;
+  const bool inTree = m_treeFolders->GetChild(item) != 0;
   if (!onCard && inTree) DeleteChildItems(item);
   else if (onCard && !inTree) AddExpandMarker(item);
 }
 
 void CDriveDlg::OnItemExpandingFolders(plat::Notification& note) {
-  plat::TreeView* tree = Tree();
-  if (!tree || m_bBusy) return;
+  if (!m_treeFolders || m_bBusy) return;
   const TreeItem item = note.item;
   const std::u16string path = GetItemPath(item);
   note.result = 0;
@@ -319,14 +324,14 @@ void CDriveDlg::OnItemExpandingFolders(plat::Notification& note) {
   if (!IsFolder(VolumeOf(path))) {
     // No medium: the volume closes with one marker.
     m_bBusy = true;
-    tree->Expand(drive, plat::TVE_COLLAPSE);
+    m_treeFolders->Expand(drive, plat::TVE_COLLAPSE);
     m_bBusy = false;
     DeleteChildItems(drive);
     AddExpandMarker(drive);
     note.result = 1;
   } else if (!IsFolder(path)) {
     m_bBusy = true;
-    tree->DeleteItem(item);
+    m_treeFolders->DeleteItem(item);
     m_bBusy = false;
     note.result = 1;
   } else if (note.delta == plat::TVE_COLLAPSE) {
@@ -359,19 +364,18 @@ bool CDriveDlg::WaitForMedia(const std::u16string& path) {
 }
 
 void CDriveDlg::OnSelChangedFolders(plat::Notification& note) {
-  plat::TreeView* tree = Tree();
-  if (m_bBusy || !tree) return;
+  if (m_bBusy || !m_treeFolders) return;
   UpdateData(true);
   const TreeItem item = note.item;
   const std::u16string path = GetItemPath(item);
   if (!WaitForMedia(path) || !IsFolder(path)) {
     m_bBusy = true;
-    tree->SelectItem(note.pos);
+    m_treeFolders->SelectItem(note.pos);
     m_bBusy = false;
     OnFolderChanged(GetItemPath(note.pos));
     return;
   }
-  if (!tree->IsExpanded(item) || tree->GetChild(item) == 0) SyncExpandMarker(item, path);
+  if (!m_treeFolders->IsExpanded(item) || m_treeFolders->GetChild(item) == 0) SyncExpandMarker(item, path);
   const std::u16string volume = VolumeOf(path);
   const std::u16string root = card::RootFolderName(theApp().m_modelFlags);
   const std::u16string rootPath = volume + root + u"/";
@@ -400,7 +404,7 @@ void CDriveDlg::OnSelChangedFolders(plat::Notification& note) {
   FillFolderItems(drive, volume);
   plat::MessageBox(this, Format(cardmsg::kRootCreated, {root, volume}), {}, plat::MB_OK | plat::MB_ICONINFORMATION);
   OnFolderChanged(rootPath);
-  tree->SetFocus();
+  m_treeFolders->SetFocus();
   SelectPath(rootPath, true);
 }
 
@@ -420,9 +424,8 @@ void CDriveDlg::OnFolderChanged(const std::u16string& path) {
   std::u16string first;
   const int depth = card::CountFolderDepth(m_strFolder, VolumeOf(m_strFolder), &first);
   const bool firstIsRoot = first == card::RootFolderName(theApp().m_modelFlags);
-  plat::TreeView* tree = Tree();
-  const TreeItem selected = tree ? tree->GetSelectedItem() : 0;
-  const card::FolderButtons b = card::ButtonsForDepth(depth, firstIsRoot, selected != 0 && card::IsCardName(tree->GetItemText(selected)));
+  const TreeItem selected = m_treeFolders ? m_treeFolders->GetSelectedItem() : 0;
+  const card::FolderButtons b = card::ButtonsForDepth(depth, firstIsRoot, selected != 0 && card::IsCardName(m_treeFolders->GetItemText(selected)));
   enable(IDC_CREATE, b.create);
   enable(IDC_DELETE, b.remove);
   enable(IDC_RENAME, b.rename);
@@ -433,9 +436,8 @@ void CDriveDlg::OnFolderChanged(const std::u16string& path) {
 }
 
 void CDriveDlg::FillFileList() {
-  auto* list = Item<plat::ListView>(IDC_FILES);
-  if (!list) return;
-  list->DeleteAllItems();
+  if (!m_listFiles) return;
+  m_listFiles->DeleteAllItems();
   if (m_strFolder.empty()) return;
   std::error_code ec;
   std::vector<fs::directory_entry> files;
@@ -448,16 +450,15 @@ void CDriveDlg::FillFileList() {
     const auto time = file.last_write_time(status);
     if (status) continue;
     const auto seconds = std::chrono::file_clock::to_sys(time);
-    const int row = list->InsertItem(list->GetItemCount(), plat::FromFileSystemPath(file.path().filename()));
-    list->SetItemText(row, 1, card::FormatThousands(std::uint32_t(size)));
-    list->SetItemText(row, 2, card::FormatFileTime(std::chrono::system_clock::to_time_t(seconds)));
+    const int row = m_listFiles->InsertItem(m_listFiles->GetItemCount(), plat::FromFileSystemPath(file.path().filename()));
+    m_listFiles->SetItemText(row, 1, card::FormatThousands(std::uint32_t(size)));
+    m_listFiles->SetItemText(row, 2, card::FormatFileTime(std::chrono::system_clock::to_time_t(seconds)));
   }
 }
 
 void CDriveDlg::OnItemChangedFiles(plat::Notification& note) {
-  auto* list = Item<plat::ListView>(IDC_FILES);
-  if (list && note.item >= 0) {
-    m_strFileName = list->GetItemText(note.item, 0);
+  if (m_listFiles && note.item >= 0) {
+    m_strFileName = m_listFiles->GetItemText(note.item, 0);
     SetDlgItemText(IDC_FILE_NAME, m_strFileName);
   }
   note.result = 0;
@@ -490,8 +491,7 @@ std::u16string CDriveDlg::AskFolderName(std::u16string_view caption, std::u16str
 }
 
 void CDriveDlg::OnCreateFolder() {
-  plat::TreeView* tree = Tree();
-  const TreeItem selected = tree ? tree->GetSelectedItem() : 0;
+  const TreeItem selected = m_treeFolders ? m_treeFolders->GetSelectedItem() : 0;
   if (selected == 0 || m_strFolder.empty()) return;
   if (!WaitForMedia(m_strFolder)) return;
   const std::u16string name =
@@ -506,21 +506,20 @@ void CDriveDlg::OnCreateFolder() {
   DeleteChildItems(selected);
   FillFolderItems(selected, m_strFolder);
   OnFolderChanged(created);
-  tree->SetFocus();
+  m_treeFolders->SetFocus();
   SelectPath(created, true);
 }
 
 void CDriveDlg::OnRenameFolder() {
-  plat::TreeView* tree = Tree();
-  const TreeItem selected = tree ? tree->GetSelectedItem() : 0;
+  const TreeItem selected = m_treeFolders ? m_treeFolders->GetSelectedItem() : 0;
   if (selected == 0 || m_strFolder.empty()) return;
-  const std::u16string old = tree->GetItemText(selected);
-  const std::u16string parent = GetItemPath(tree->GetParentItem(selected));
+  const std::u16string old = m_treeFolders->GetItemText(selected);
+  const std::u16string parent = GetItemPath(m_treeFolders->GetParentItem(selected));
   const std::u16string name = AskFolderName(Text(cardmsg::kRenameCaption), old, parent, true, old);
   if (name.empty()) return;
   if (!IsFolder(m_strFolder)) {
     plat::MessageBox(this, Text(cardmsg::kFolderNotFound), {}, plat::MB_OK | plat::MB_ICONSTOP);
-    tree->DeleteItem(selected);
+    m_treeFolders->DeleteItem(selected);
     return;
   }
   const std::u16string renamed = parent + name + u"/";
@@ -530,26 +529,25 @@ void CDriveDlg::OnRenameFolder() {
     plat::MessageBox(this, Text(cardmsg::kRenameFailed), {}, plat::MB_OK | plat::MB_ICONSTOP);
     return;
   }
-  tree->SetItemText(selected, name);
+  m_treeFolders->SetItemText(selected, name);
   OnFolderChanged(renamed);
-  tree->SetFocus();
+  m_treeFolders->SetFocus();
   SelectPath(renamed, true);
 }
 
 void CDriveDlg::OnDeleteFolder() {
-  plat::TreeView* tree = Tree();
-  const TreeItem selected = tree ? tree->GetSelectedItem() : 0;
+  const TreeItem selected = m_treeFolders ? m_treeFolders->GetSelectedItem() : 0;
   if (selected == 0 || m_strFolder.empty()) return;
   if (!IsFolder(m_strFolder)) {
     plat::MessageBox(this, Text(cardmsg::kFolderNotFound), {}, plat::MB_OK | plat::MB_ICONSTOP);
-    tree->DeleteItem(selected);
+    m_treeFolders->DeleteItem(selected);
     return;
   }
   const std::u16string folder = WithoutSlash(m_strFolder);
   if (plat::MessageBox(this, Format(cardmsg::kDeleteQuestion, {folder}), {}, plat::MB_YESNO | plat::MB_ICONEXCLAMATION) !=
       plat::IDYES)
     return;
-  if (DeleteFolderTree(Disk(folder))) tree->DeleteItem(selected);
+  if (DeleteFolderTree(Disk(folder))) m_treeFolders->DeleteItem(selected);
   else plat::MessageBox(this, Text(cardmsg::kDeleteFailed), {}, plat::MB_OK | plat::MB_ICONSTOP);
 }
 
@@ -559,10 +557,9 @@ void CDriveDlg::OnRefresh() {
 }
 
 void CDriveDlg::OnOK() {
-  plat::TreeView* tree = Tree();
-  if (!UpdateData(true) || !tree || tree->GetSelectedItem() == 0) return;
+  if (!UpdateData(true) || !m_treeFolders || m_treeFolders->GetSelectedItem() == 0) return;
   if (m_strFolder.empty()) {
-    tree->SetFocus();
+    m_treeFolders->SetFocus();
     return;
   }
   while (!IsFolder(m_strFolder)) {
@@ -576,7 +573,7 @@ void CDriveDlg::OnOK() {
     plat::MessageBox(this, Format(cardmsg::kWrongPlace, {root, root}), {}, plat::MB_OK | plat::MB_ICONEXCLAMATION);
     return;
   }
-  if (!card::IsCardName(tree->GetItemText(tree->GetSelectedItem()))) {
+  if (!card::IsCardName(m_treeFolders->GetItemText(m_treeFolders->GetSelectedItem()))) {
     plat::MessageBox(this, Text(cardmsg::kFolderNameRule), {}, plat::MB_OK | plat::MB_ICONEXCLAMATION);
     return;
   }
@@ -682,14 +679,11 @@ void CDriveDlg::DrawDragFrame(const plat::Rect& rect) {
 }
 
 void CDriveDlg::OnLButtonDown(unsigned flags, plat::Point point) {
-  plat::Control* splitter = GetDlgItem(IDC_SPLITTER);
-  plat::Control* tree = GetDlgItem(IDC_FOLDERS);
-  plat::Control* list = GetDlgItem(IDC_FILES);
-  if (splitter && tree && list && splitter->GetWindowRect().Contains(point)) {
+  if (m_wndSplitter && m_treeFolders && m_listFiles && m_wndSplitter->GetWindowRect().Contains(point)) {
     m_ptDragStart = point;
-    m_rcSplitterStart = splitter->GetWindowRect();
+    m_rcSplitterStart = m_wndSplitter->GetWindowRect();
     m_bDragging = true;
-    const plat::Rect t = tree->GetWindowRect(), l = list->GetWindowRect();
+    const plat::Rect t = m_treeFolders->GetWindowRect(), l = m_listFiles->GetWindowRect();
     m_nDragMin = t.left - t.right + kMinPane;
     m_nDragMax = l.Width() - kMinPane;
     DrawDragFrame(m_rcSplitterStart);
@@ -714,18 +708,21 @@ void CDriveDlg::OnLButtonUp(unsigned flags, plat::Point point) {
     m_bDragging = false;
     ReleaseCapture();
     const int delta = m_rcDrag.left - m_rcSplitterStart.left;
-    plat::Control* splitter = GetDlgItem(IDC_SPLITTER);
-    plat::Control* tree = GetDlgItem(IDC_FOLDERS);
-    plat::Control* list = GetDlgItem(IDC_FILES);
-    if (splitter && tree && list) {
-      splitter->MoveWindow(m_rcDrag);
-      plat::Rect t = tree->GetWindowRect(), l = list->GetWindowRect();
+    if (m_wndSplitter && m_treeFolders && m_listFiles) {
+      m_wndSplitter->MoveWindow(m_rcDrag);
+      plat::Rect t = m_treeFolders->GetWindowRect(), l = m_listFiles->GetWindowRect();
       t.right += delta;
       l.left += delta;
-      tree->MoveWindow(t);
-      list->MoveWindow(l);
+      m_treeFolders->MoveWindow(t);
+      m_listFiles->MoveWindow(l);
     }
     Invalidate();
   }
   plat::Dialog::OnLButtonUp(flags, point);
+}
+
+std::optional<plat::Cursor> CDriveDlg::OnSetCursor(plat::Point point) {
+  if (IsWindowVisible() && m_wndSplitter && m_wndSplitter->GetWindowRect().Contains(point))
+    return plat::Cursor::Standard(plat::StandardCursor::SizeWE);
+  return std::nullopt;
 }

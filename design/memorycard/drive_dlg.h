@@ -4,12 +4,15 @@
 // and the path handed to the application. The dialog writes no job file itself. "Folder
 // Settings" is the name entry of Create and Rename.
 
+#include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/base/geometry.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/image_list.h"
 #include "platform/ui/tree_view.h"
 
 class CFolderDlg : public plat::Dialog {
@@ -42,7 +45,12 @@ class CDriveDlg : public plat::Dialog {
   // The first two are not used; the folder is kept only when it lies on a removable volume.
   CDriveDlg(int unused1, int unused2, std::u16string_view fileName, std::u16string_view folder,
             plat::Window* parent = nullptr);
+  ~CDriveDlg() override;
 
+  // The controls 1195, 1197 and 1199, bound on initialisation.
+  plat::TreeView* m_treeFolders = nullptr;
+  plat::Control* m_wndSplitter = nullptr;
+  plat::ListView* m_listFiles = nullptr;
   std::u16string m_strFileName;
   std::u16string m_strExtension = u".bxr";
   std::u16string m_strOutputPath;
@@ -57,6 +65,8 @@ class CDriveDlg : public plat::Dialog {
   plat::Rect m_rcDrag;
   int m_nDragMin = 0;
   int m_nDragMax = 0;
+  // The desktop's icons the tree shows for volumes and folders.
+  plat::ImageList m_imlSystem;
   bool m_bBusy = false;
   bool m_bJustRefreshed = false;
 
@@ -69,6 +79,8 @@ class CDriveDlg : public plat::Dialog {
   void OnLButtonDown(unsigned flags, plat::Point point) override;
   void OnMouseMove(unsigned flags, plat::Point point) override;
   void OnLButtonUp(unsigned flags, plat::Point point) override;
+  // The west-east sizing cursor over the separator.
+  std::optional<plat::Cursor> OnSetCursor(plat::Point point) override;
 
   void OnCreateFolder();
   void OnDeleteFolder();
@@ -86,7 +98,6 @@ class CDriveDlg : public plat::Dialog {
   std::u16string GetItemPath(plat::TreeItem item) const;
 
  private:
-  plat::TreeView* Tree() const;
   plat::TreeItem InsertPathItem(plat::TreeItem parent, const std::u16string& path);
   void AddExpandMarker(plat::TreeItem item);
   plat::TreeItem FindChildItem(plat::TreeItem first, std::u16string_view name) const;

@@ -18,6 +18,7 @@
 #include "platform/base/text.h"
 #include "platform/system/settings_store.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/image_list.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/tree_view.h"
 
@@ -224,6 +225,48 @@ TEST_F(DriveDlgTest, RenameAndDeleteFolders) {
     d.ClickButton(CDriveDlg::IDC_DELETE);
     EXPECT_FALSE(fs::exists(root / plat::ToFileSystemPath(renamed)));
     EXPECT_TRUE(fs::is_directory(root));
+    d.ClickButton(plat::IDCANCEL);
+  });
+}
+
+// The window never gets smaller than it opened, from either side, and grows with its list; the
+// separator between tree and list shows the west-east sizing cursor, the rest of the dialog its
+// own; the tree shows the desktop's icons of a volume and of closed and open folders.
+TEST_F(DriveDlgTest, TheWindowKeepsItsFirstSizeAndTheSeparatorItsCursor) {
+  const fs::path labels = card_ / "TAVIK" / plat::ToFileSystemPath(kLabels);
+  fs::create_directories(labels);
+  CDriveDlg dlg(0, 0, u"", Card() + u"TAVIK/", nullptr);
+  Run(dlg, [&](CDriveDlg& d) {
+    const plat::Rect start = d.GetWindowRect();
+    EXPECT_EQ(plat::Size(start.Width(), start.Height()), d.m_sizeMinWindow);
+    const int listWidth = d.m_listFiles->GetWindowRect().Width();
+    for (const plat::Rect smaller : {plat::Rect{start.left, start.top, start.right - 120, start.bottom - 80},
+                                     plat::Rect{start.left + 120, start.top + 80, start.right, start.bottom}}) {
+      d.MoveWindow(smaller);
+      const plat::Rect now = d.GetWindowRect();
+      EXPECT_EQ(plat::Size(now.Width(), now.Height()), d.m_sizeMinWindow);
+      EXPECT_EQ(d.m_listFiles->GetWindowRect().Width(), listWidth);
+    }
+    d.MoveWindow({start.left, start.top, start.right + 90, start.bottom});
+    EXPECT_EQ(d.GetWindowRect().Width(), start.Width() + 90);
+    EXPECT_EQ(d.m_listFiles->GetWindowRect().Width(), listWidth + 90);
+
+    const plat::Rect separator = d.m_wndSplitter->GetWindowRect();
+    const auto over = d.OnSetCursor({separator.left, (separator.top + separator.bottom) / 2});
+    ASSERT_TRUE(over.has_value());
+    EXPECT_EQ(over->shape, plat::StandardCursor::SizeWE);
+    EXPECT_FALSE(d.OnSetCursor({separator.right, separator.top + 5}).has_value());
+    EXPECT_FALSE(d.OnSetCursor({separator.left, separator.bottom + 5}).has_value());
+
+    const TreeItem volume = Find(d, 0, Card());
+    const TreeItem root = Find(d, volume, u"TAVIK");
+    const TreeItem folder = Find(d, root, kLabels);
+    ASSERT_NE(folder, 0);
+    EXPECT_EQ(Tree(d).GetItemImage(volume), plat::ImageList::kVolumeIcon);
+    EXPECT_EQ(Tree(d).GetSelectedItem(), root);
+    EXPECT_EQ(Tree(d).GetItemImage(root), plat::ImageList::kOpenFolderIcon);
+    EXPECT_EQ(Tree(d).GetItemImage(folder), plat::ImageList::kFolderIcon);
+    ASSERT_EQ(d.m_imlSystem.GetImageCount(), 3);
     d.ClickButton(plat::IDCANCEL);
   });
 }
