@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/gdi/pixel_rows.h"
+
 namespace plat {
 
 namespace {
@@ -20,6 +22,36 @@ void Put16(std::vector<std::uint8_t>& out, std::uint32_t v) {
 void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
   Put16(out, v & 0xFFFF);
   Put16(out, v >> 16);
+}
+
+// The 32-bit pixel of each colour of a DIB of 8 bits or fewer (none for deeper ones).
+std::vector<std::uint32_t> PixelPalette(const Dib& dib) {
+  std::vector<std::uint32_t> palette;
+  if (dib.bitCount <= 8) {
+    palette.resize(std::size_t(1) << dib.bitCount, ToPixel(0));
+    for (std::size_t i = 0; i < palette.size() && i < dib.colors.size(); ++i) palette[i] = ToPixel(dib.colors[i].Color());
+  }
+  return palette;
+}
+
+// The first `w` pixels of the DIB's row `y` (counted from the top) as 32-bit pixels.
+void RowToPixels(const Dib& dib, int y, const std::vector<std::uint32_t>& palette, std::uint32_t* out, int w) {
+  const int row = dib.TopDown() ? y : dib.AbsHeight() - 1 - y;
+  const std::uint8_t* in = &dib.bits[static_cast<std::size_t>(row) * dib.Stride()];
+  switch (dib.bitCount) {
+    case 24:
+      ReadThreeBytePixels(in, out, w, false);
+      break;
+    case 32:
+      for (int x = 0; x < w; ++x, in += 4) out[x] = 0xFF000000u | in[0] | (in[1] << 8) | (std::uint32_t(in[2]) << 16);
+      break;
+    case 8:
+      for (int x = 0; x < w; ++x) out[x] = palette[in[x]];
+      break;
+    default:
+      for (int x = 0; x < w; ++x) out[x] = palette[dib.IndexAt(x, y)];
+      break;
+  }
 }
 
 bool ValidDepth(int bitCount) {
@@ -246,9 +278,21 @@ std::vector<std::uint8_t> Dib::ToPacked(DibHeaderKind kind) const {
 }
 
 Bitmap Dib::ToBitmap() const {
-  Bitmap bmp = Bitmap::Create(width, AbsHeight(), 32);
-  if (bmp) SetDIBits(bmp, *this);
-  return bmp;
+  const int h = AbsHeight();
+  // A DIB short of its bits shows as the black bitmap it always gave.
+  if (width <= 0 || h <= 0 || static_cast<long long>(width) * h > (1LL << 28) ||
+      bits.size() < static_cast<std::size_t>(Stride()) * h)
+    return Bitmap::Create(width, h, 32);
+  // Each row is laid out in a row of its own and appended, so that the memory of a page-sized
+  // picture is written once, with no fill going over it first.
+  const std::vector<std::uint32_t> palette = PixelPalette(*this);
+  std::vector<std::uint32_t> pixels, row(static_cast<std::size_t>(width));
+  pixels.reserve(static_cast<std::size_t>(width) * h);
+  for (int y = 0; y < h; ++y) {
+    RowToPixels(*this, y, palette, row.data(), width);
+    pixels.insert(pixels.end(), row.begin(), row.end());
+  }
+  return Bitmap::FromPixels(width, h, std::move(pixels));
 }
 
 Dib GetDIBits(const Bitmap& bitmap, int bitCount, bool topDown, const std::vector<RgbQuad>* colors) {
@@ -284,31 +328,9 @@ bool SetDIBits(Bitmap& bitmap, const Dib& dib) {
   }
   // A colour bitmap takes the stored values row by row: every picture drawn on a page comes this
   // way, a whole page of pixels at a time.
-  std::vector<std::uint32_t> palette;
-  if (dib.bitCount <= 8) {
-    palette.resize(std::size_t(1) << dib.bitCount, ToPixel(0));
-    for (std::size_t i = 0; i < palette.size() && i < dib.colors.size(); ++i) palette[i] = ToPixel(dib.colors[i].Color());
-  }
+  const std::vector<std::uint32_t> palette = PixelPalette(dib);
   std::uint32_t* pixels = bitmap.Pixels();
-  for (int y = 0; y < h; ++y) {
-    const int row = dib.TopDown() ? y : dib.AbsHeight() - 1 - y;
-    const std::uint8_t* in = &dib.bits[static_cast<std::size_t>(row) * dib.Stride()];
-    std::uint32_t* out = pixels + static_cast<std::size_t>(y) * bitmap.Width();
-    switch (dib.bitCount) {
-      case 24:
-        for (int x = 0; x < w; ++x, in += 3) out[x] = 0xFF000000u | in[0] | (in[1] << 8) | (std::uint32_t(in[2]) << 16);
-        break;
-      case 32:
-        for (int x = 0; x < w; ++x, in += 4) out[x] = 0xFF000000u | in[0] | (in[1] << 8) | (std::uint32_t(in[2]) << 16);
-        break;
-      case 8:
-        for (int x = 0; x < w; ++x) out[x] = palette[in[x]];
-        break;
-      default:
-        for (int x = 0; x < w; ++x) out[x] = palette[dib.IndexAt(x, y)];
-        break;
-    }
-  }
+  for (int y = 0; y < h; ++y) RowToPixels(dib, y, palette, pixels + static_cast<std::size_t>(y) * bitmap.Width(), w);
   return true;
 }
 

@@ -133,6 +133,39 @@ TEST(Dib, DeviceRoundTripForEveryDepth) {
   }
 }
 
+// Every stored pixel becomes the 32-bit pixel of its colour, whether the DIB is made into a
+// bitmap of its own or written over one, at widths that end inside and after the four-pixel moves;
+// a DIB short of its bits gives a black bitmap and leaves another one alone.
+TEST(Dib, BitmapsShowEveryStoredPixel) {
+  for (int bits : {1, 4, 8, 24, 32})
+    for (int width : {1, 2, 5, 6, 7, 8, 13, 64})
+      for (bool topDown : {false, true}) {
+        SCOPED_TRACE(std::to_string(bits) + " bits, " + std::to_string(width) + (topDown ? " top-down" : ""));
+        const Dib dib = RandomDib(width, topDown ? -3 : 3, bits, unsigned(bits * 1000 + width));
+        Bitmap over = Bitmap::Create(width, 3, 32);
+        ASSERT_TRUE(SetDIBits(over, dib));
+        const Bitmap made = dib.ToBitmap();
+        ASSERT_EQ(made.Width(), width);
+        ASSERT_EQ(made.Height(), 3);
+        for (int y = 0; y < 3; ++y)
+          for (int x = 0; x < width; ++x) {
+            const ColorRef c = dib.PixelAt(x, y);
+            const std::uint32_t want = 0xFF000000u | GetRValue(c) << 16 | GetGValue(c) << 8 | GetBValue(c);
+            ASSERT_EQ(made.Pixels()[y * width + x], want) << x << "," << y;
+            ASSERT_EQ(over.Pixels()[y * width + x], want) << x << "," << y;
+          }
+      }
+  Dib shortOfBits = RandomDib(7, 3, 24, 5);
+  shortOfBits.bits.pop_back();
+  const Bitmap black = shortOfBits.ToBitmap();
+  ASSERT_EQ(black.Width(), 7);
+  EXPECT_TRUE(std::all_of(black.Pixels(), black.Pixels() + 21, [](std::uint32_t p) { return p == 0xFF000000u; }));
+  Bitmap kept = Bitmap::Create(7, 3, 32);
+  kept.Pixels()[4] = 0xFF123456u;
+  EXPECT_FALSE(SetDIBits(kept, shortOfBits));
+  EXPECT_EQ(kept.Pixels()[4], 0xFF123456u);
+}
+
 TEST(Dib, PartsAndStretching) {
   const Dib pic = RandomDib(8, 6, 24, 5);
   Dc dc = Dc::CreateRaster(40, 40);
