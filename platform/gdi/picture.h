@@ -1,7 +1,9 @@
 #pragma once
 // Picture files decoded by the image readers (PNG, JPEG, BMP, GIF, TIFF and whatever else the
-// installed readers know, and Windows metafiles through metafile_picture.h), in place of the platform's picture decoder: the pixels with their
-// alpha, for drawing a picture that keeps its file's bytes.
+// installed readers know, and Windows metafiles through metafile_picture.h), in place of the
+// platform's picture decoder: the pixels with their alpha, for drawing a picture that keeps its
+// file's bytes. 8-bit true-colour PNG files, photographs above all, take a shorter road to the
+// same pixels.
 
 #include <cstdint>
 #include <optional>
@@ -21,6 +23,15 @@ struct Picture {
 
 // The picture the bytes hold; none when no reader knows them or they are damaged.
 std::optional<Picture> DecodePicture(std::span<const std::uint8_t> bytes);
+
+// The shorter road: a non-interlaced PNG file of 8-bit RGB or RGBA pixels without a colour key,
+// its rows read by libpng as the file holds them and laid out straight into the picture (the
+// image readers have libpng turn each pixel round, fill a picture first and look at it again).
+// None for any other file and wherever libpng stops: the image readers decide on those.
+std::optional<Picture> DecodeTrueColourPng(std::span<const std::uint8_t> bytes);
+
+// The picture as the image readers alone decode it (the road of every other file).
+std::optional<Picture> DecodePictureByReaders(std::span<const std::uint8_t> bytes);
 
 // The file format the readers find in the bytes ("png", "jpeg", "bmp", "gif", "tiff", "ico" ...,
 // lower case, from the content rather than a name); empty when no reader knows them.
