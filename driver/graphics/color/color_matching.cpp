@@ -7,13 +7,6 @@
 #include "driver/graphics/color/row_parts.h"
 
 namespace qlgdi {
-namespace {
-
-bool IsBlackOrWhite(const std::uint8_t* p) {
-  return (p[0] == 0 && p[1] == 0 && p[2] == 0) || (p[0] == 255 && p[1] == 255 && p[2] == 255);
-}
-
-}  // namespace
 
 std::unique_ptr<plat::ColorTransform> SetUpColorMatching(std::span<const std::u16string_view> profiles,
                                                          int icmIntent, int icmProfile, plat::PixelOrder order) {
@@ -30,22 +23,83 @@ std::unique_ptr<plat::ColorTransform> SetUpColorMatching(std::span<const std::u1
                                        order);
 }
 
+namespace {
+
+// The colours a band has translated, each in the slot a hash of its 24 bits picks: a photograph
+// shows its colours again and again, and finding one costs a small part of translating it. The
+// transform gives a colour the same result wherever it lies, so a colour found here comes out as
+// the transform makes it. Colours not found are gathered and translated together.
+class TranslatedColours {
+ public:
+  explicit TranslatedColours(const plat::ColorTransform& transform) : transform_(transform), slots_(kSlots) {}
+
+  // The colour 0x00BBGGRR of the pixel at `in` into the pixel at `out`.
+  void Put(std::uint32_t colour, const std::uint8_t* in, std::uint8_t* out) {
+    const std::uint32_t key = 0x01000000u | colour;
+    const Slot& slot = slots_[SlotOf(key)];
+    if (slot.key == key) {
+      std::memcpy(out, &slot.value, 3);
+      return;
+    }
+    std::memcpy(missIn_ + 3 * misses_, in, 3);
+    missOut_[misses_] = out;
+    missKey_[misses_] = key;
+    if (++misses_ == kBatch) Flush();
+  }
+
+  void Flush() {
+    if (misses_ == 0) return;
+    std::uint8_t translated[3 * kBatch];
+    transform_.Translate(missIn_, translated, std::size_t(misses_));
+    for (int i = 0; i < misses_; ++i) {
+      const std::uint8_t* t = translated + 3 * i;
+      std::memcpy(missOut_[i], t, 3);
+      Slot& slot = slots_[SlotOf(missKey_[i])];
+      slot.key = missKey_[i];
+      std::memcpy(&slot.value, t, 3);
+    }
+    misses_ = 0;
+  }
+
+ private:
+  static constexpr int kSlotBits = 16;
+  static constexpr std::size_t kSlots = std::size_t{1} << kSlotBits;
+  static constexpr int kBatch = 256;
+  struct Slot {
+    std::uint32_t key = 0;  // 0x01BBGGRR of the colour held; 0 while empty
+    std::uint32_t value = 0;  // its translation, in the same byte order
+  };
+  static std::size_t SlotOf(std::uint32_t key) { return (key * 2654435761u) >> (32 - kSlotBits); }
+
+  const plat::ColorTransform& transform_;
+  std::vector<Slot> slots_;
+  std::uint8_t missIn_[3 * kBatch];
+  std::uint8_t* missOut_[kBatch];
+  std::uint32_t missKey_[kBatch];
+  int misses_ = 0;
+};
+
+}  // namespace
+
 bool TranslateBandRuns(const plat::ColorTransform& transform, const std::uint8_t* source, std::uint8_t* destination,
                        int width, int rows, int bytesPerRow) {
+  TranslatedColours colours(transform);
   for (int y = 0; y < rows; ++y) {
     const std::uint8_t* in = source + std::size_t(y) * std::size_t(bytesPerRow);
     std::uint8_t* out = destination + std::size_t(y) * std::size_t(bytesPerRow);
-    int x = 0;
-    while (x < width) {
-      if (IsBlackOrWhite(in + 3 * x)) {
-        ++x;
-        continue;
+    for (int x = 0; x < width; ++x, in += 3, out += 3) {
+      // Pixels other than a row's last are read as 4-byte words, the spare byte the next pixel's.
+      std::uint32_t colour;
+      if (x + 1 < width) {
+        std::memcpy(&colour, in, 4);
+        colour &= 0x00FFFFFFu;
+      } else {
+        colour = std::uint32_t(in[0]) | std::uint32_t(in[1]) << 8 | std::uint32_t(in[2]) << 16;
       }
-      const int start = x;
-      while (x < width && !IsBlackOrWhite(in + 3 * x)) ++x;
-      transform.Translate(in + 3 * start, out + 3 * start, std::size_t(x - start));
+      if (colour != 0 && colour != 0x00FFFFFFu) colours.Put(colour, in, out);
     }
   }
+  colours.Flush();
   return true;
 }
 

@@ -97,6 +97,35 @@ TEST(ColorMatchingTest, LargeBandsMatchedInPartsGiveEveryPixelItsOwnColour) {
   }
 }
 
+// Colours come again and again, as in a photograph: more distinct ones than a band remembers, so
+// that colours also push each other out, in long runs and scattered, up to a row's last pixel.
+// Each pixel still ends as translating it alone gives.
+TEST(ColorMatchingTest, RepeatedColoursComeOutAsEachPixelAloneGivesThem) {
+  const auto transform = SetUpColorMatching(Profiles(ModelId::K9), 3, 0);
+  ASSERT_NE(transform, nullptr);
+  constexpr int kWidth = 373, kRows = 400, kStride = kWidth * 3 + 1;
+  std::mt19937 random(7);
+  std::vector<std::uint32_t> palette(70000);
+  for (std::uint32_t& c : palette) c = 1 + random() % 0xFFFFFE;  // neither black nor white
+  Band source(std::size_t(kStride) * kRows, 0x55);
+  for (int y = 0; y < kRows; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      const std::uint32_t c = y % 10 == 3 ? palette[std::size_t(x / 50)] : palette[random() % palette.size()];
+      std::uint8_t* p = source.data() + std::size_t(y) * kStride + 3 * std::size_t(x);
+      p[0] = std::uint8_t(c), p[1] = std::uint8_t(c >> 8), p[2] = std::uint8_t(c >> 16);
+    }
+  Band expected(source.size(), 0xAA), matched(source.size(), 0xAA);
+  for (int y = 0; y < kRows; ++y)
+    transform->Translate(source.data() + std::size_t(y) * kStride, expected.data() + std::size_t(y) * kStride, kWidth);
+  ASSERT_TRUE(TranslateBandRuns(*transform, source.data(), matched.data(), kWidth, kRows, kStride));
+  for (int y = 0; y < kRows; ++y) {
+    const auto row = std::ptrdiff_t(y) * kStride;
+    ASSERT_EQ(Band(matched.begin() + row, matched.begin() + row + kStride),
+              Band(expected.begin() + row, expected.begin() + row + kStride))
+        << "row " << y;
+  }
+}
+
 // A printer profile whose paper is warmer than the standard white: under absolute colorimetric
 // matching the transform moves white, and matching must still leave white pixels alone.
 TEST(ColorMatchingTest, WhiteStaysWhiteWhenTheDestinationWhiteDiffers) {
