@@ -1,6 +1,19 @@
 #include "platform/gdi/bitmap.h"
 
+#include <sys/mman.h>
+
+#include <cstdint>
+
 namespace plat {
+
+void ReservePixels(std::vector<std::uint32_t>& pixels, std::size_t count) {
+  pixels.reserve(count);
+  constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
+  const auto start = reinterpret_cast<std::uintptr_t>(pixels.data() + pixels.size());
+  const std::uintptr_t first = (start + kLargePage - 1) & ~(kLargePage - 1);
+  const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(pixels.data() + pixels.capacity()) & ~(kLargePage - 1);
+  if (end > first) ::madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+}
 
 ColorRef ToMonochrome(ColorRef c) {
   const int r = GetRValue(c), g = GetGValue(c), b = GetBValue(c);

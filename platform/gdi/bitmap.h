@@ -14,6 +14,11 @@
 
 namespace plat {
 
+// Gives `pixels` room for `count` pixels in all, asking for the memory of a large picture in
+// large pages: tens of megabytes written once then cost a few page faults rather than
+// thousands. Only a wish: without large pages the pixels work all the same.
+void ReservePixels(std::vector<std::uint32_t>& pixels, std::size_t count);
+
 class Bitmap {
  public:
   Bitmap() = default;  // no bitmap

@@ -287,7 +287,7 @@ Bitmap Dib::ToBitmap() const {
   // picture is written once, with no fill going over it first.
   const std::vector<std::uint32_t> palette = PixelPalette(*this);
   std::vector<std::uint32_t> pixels, row(static_cast<std::size_t>(width));
-  pixels.reserve(static_cast<std::size_t>(width) * h);
+  ReservePixels(pixels, static_cast<std::size_t>(width) * h);
   for (int y = 0; y < h; ++y) {
     RowToPixels(*this, y, palette, row.data(), width);
     pixels.insert(pixels.end(), row.begin(), row.end());

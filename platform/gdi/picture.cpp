@@ -2,6 +2,7 @@
 // pixels; everything else with Qt's image readers.
 #include "platform/gdi/picture.h"
 
+#include "platform/gdi/bitmap.h"
 #include "platform/gdi/metafile_picture.h"
 #include "platform/gdi/pixel_rows.h"
 
@@ -59,7 +60,7 @@ bool ReadTrueColourRows(png_structp png, png_infop info, Picture& picture, std::
   picture.width = int(w);
   picture.height = int(h);
   picture.opaque = !alpha;
-  picture.argb.reserve(std::size_t(w) * h);
+  ReservePixels(picture.argb, std::size_t(w) * h);
   for (png_uint_32 y = 0; y < h; ++y) {
     png_read_row(png, bytes.data(), nullptr);
     if (alpha) {
@@ -116,6 +117,7 @@ std::optional<Picture> DecodePictureByReaders(std::span<const std::uint8_t> byte
       std::uint64_t(size.width()) * std::uint64_t(size.height()) <= kMaxPixels) {
     picture.width = size.width();
     picture.height = size.height();
+    ReservePixels(picture.argb, std::size_t(picture.width) * std::size_t(picture.height));
     picture.argb.resize(std::size_t(picture.width) * std::size_t(picture.height));
     QImage image(reinterpret_cast<uchar*>(picture.argb.data()), picture.width, picture.height,
                  qsizetype(picture.width) * 4, format);
