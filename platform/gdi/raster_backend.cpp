@@ -556,6 +556,12 @@ void RasterBackend::StretchBlt(const BltRect& dest, const Bitmap& source, const 
       });
     } else {
       stretch([srcW](const std::uint32_t* at, int count, int rows) {
+        // A picture shrunk to less than half covers at most two by two source pixels a pixel.
+        if (count <= 2 && rows <= 2) {
+          std::uint32_t v = at[0] & at[count - 1];
+          if (rows == 2) v &= at[srcW] & at[srcW + count - 1];
+          return v & 0x00FFFFFFu;
+        }
         std::uint32_t v = 0x00FFFFFFu;
         for (int j = 0; j < rows; ++j, at += srcW)
           for (int i = 0; i < count; ++i) v &= at[i];
