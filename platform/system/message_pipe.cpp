@@ -145,11 +145,15 @@ int WaitForEvents(const ManualEvent* const* events, std::size_t count, bool all,
       for (std::size_t i = 0; i < count; ++i)
         if (fds[i].revents & POLLIN) return int(i);
     } else if (n > 0) {
+      // Sleep on the ones still unset only. The last of them may be set while this looks: when
+      // none is left to sleep on, every one is set, and poll must not be asked to wait on nothing.
       bool every = true;
-      for (std::size_t i = 0; i < count && every; ++i) every = events[i]->IsSet();
+      for (std::size_t i = 0; i < count; ++i) {
+        const bool set = events[i]->IsSet();
+        fds[i].fd = set ? -1 : events[i]->fd();
+        every = every && set;
+      }
       if (every) return 0;
-      // Sleep on the ones still unset only.
-      for (std::size_t i = 0; i < count; ++i) fds[i].fd = events[i]->IsSet() ? -1 : events[i]->fd();
     }
     if (timeoutMs >= 0 && std::chrono::steady_clock::now() >= deadline) return -1;
   }

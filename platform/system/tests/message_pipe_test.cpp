@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -160,3 +161,26 @@ TEST_F(MessagePipeTest, NamedSignalCoalescesAndIsTakenOnce) {
 
 }  // namespace
 }  // namespace plat
+
+// Waiting for all while another thread sets them: the last one may be set just as the waiter
+// looks, and the waiter must still answer at once rather than sleep out its time.
+TEST(WaitForEventsTest, AllAnswersWhenTheLastIsSetWhileTheWaiterLooks) {
+  // Many events make the look long enough for the setter to finish during it now and then.
+  constexpr int kEvents = 130;
+  for (int round = 0; round < 2000; ++round) {
+    std::vector<std::unique_ptr<plat::ManualEvent>> owned;
+    std::vector<const plat::ManualEvent*> events;
+    for (int i = 0; i < kEvents; ++i) {
+      owned.push_back(std::make_unique<plat::ManualEvent>());
+      events.push_back(owned.back().get());
+    }
+    std::thread setter([&] {
+      for (auto& e : owned) e->Set();
+    });
+    const auto start = std::chrono::steady_clock::now();
+    const int result = plat::WaitForEvents(events.data(), events.size(), true, 2000);
+    setter.join();
+    ASSERT_EQ(result, 0) << "round " << round;
+    ASSERT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000)) << "round " << round;
+  }
+}
