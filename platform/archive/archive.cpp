@@ -223,7 +223,7 @@ std::u16string Archive::ReadString() {
 }
 
 void Archive::WriteClass(const RuntimeClass& cls) {
-  if (const std::uint32_t index = storeMap_.Find(&cls); index != 0) {
+  if (const std::uint32_t index = storeClasses_.Find(&cls); index != 0) {
     if (index < kBigObjectTag) {
       *this << static_cast<std::uint16_t>(kClassTag | index);
     } else {
@@ -235,7 +235,7 @@ void Archive::WriteClass(const RuntimeClass& cls) {
   *this << kNewClassTag << cls.schema << static_cast<std::uint16_t>(nameLength);
   Write(cls.name, nameLength);
   CheckMapCount(storeCount_);
-  storeMap_.Insert(&cls, storeCount_++);
+  storeClasses_.Insert(&cls, storeCount_++);
 }
 
 void Archive::WriteObject(const Object* object) {
@@ -244,7 +244,7 @@ void Archive::WriteObject(const Object* object) {
     *this << kNullTag;
     return;
   }
-  if (const std::uint32_t index = storeMap_.Find(object); index != 0) {
+  if (const std::uint32_t index = storeObjects_.Find(object); index != 0) {
     if (index < kBigObjectTag) {
       *this << static_cast<std::uint16_t>(index);
     } else {
@@ -258,7 +258,7 @@ void Archive::WriteObject(const Object* object) {
   WriteClass(cls);
   CheckMapCount(storeCount_);
   // The object takes its index before its data, so that it can refer to itself.
-  storeMap_.Insert(object, storeCount_++);
+  storeObjects_.Insert(object, storeCount_++);
   const_cast<Object*>(object)->Serialize(*this);
 }
 

@@ -31,6 +31,7 @@
 #include "platform/archive/object.h"
 #include "platform/archive/pointer_index.h"
 #include "platform/archive/stream.h"
+#include "platform/archive/written_index.h"
 #include "platform/base/codepage.h"
 #include "platform/base/geometry.h"
 
@@ -356,9 +357,11 @@ class Archive {
   void* document_ = nullptr;
   const std::type_info* documentType_ = nullptr;
 
-  // Storing: index of every class and object written. Loading: what each index stands for
-  // (index 0 is null). Both count from 1 in the order of first appearance.
-  PointerIndex storeMap_;
+  // Storing: index of every class and object written, classes apart (each object asks for its
+  // class, and those few stay at hand in a small table of their own). Loading: what each index
+  // stands for (index 0 is null). Both count from 1 in the order of first appearance.
+  PointerIndex storeClasses_;
+  WrittenIndex storeObjects_;
   std::uint32_t storeCount_ = 1;
   std::vector<LoadEntry> loadMap_;
 
