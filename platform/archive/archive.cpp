@@ -19,10 +19,21 @@ constexpr std::size_t kMaxClassName = 63;
 
 [[noreturn]] void Throw(ArchiveCause cause) { throw ArchiveException(cause); }
 
+// `length` UTF-16LE code units at `from`.
+std::u16string Utf16Text(const std::uint8_t* from, std::size_t length) {
+  std::u16string text(length, u'\0');
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(text.data(), from, 2 * length);  // the stored order already
+  } else {
+    for (std::size_t i = 0; i < length; ++i) text[i] = static_cast<char16_t>(from[2 * i] | (from[2 * i + 1] << 8));
+  }
+  return text;
+}
+
 }  // namespace
 
 Archive::Archive(Stream& stream, Mode mode) : stream_(stream), mode_(mode) {
-  if (IsLoading()) loadMap_.push_back({LoadEntry::Kind::null, 0, nullptr, nullptr});
+  if (IsLoading()) loadMap_.push_back({.kind = LoadEntry::Kind::null, .schema = 0, .cls = nullptr});
 }
 
 void Archive::CheckStoring() const {
@@ -159,6 +170,18 @@ void Archive::WriteString(std::u16string_view text) {
 }
 
 std::u16string Archive::ReadString() {
+  // Nearly every string of a label: the UTF-16 marker, a length below 255 and the text, all held
+  // by the stream; taken at once rather than field by field.
+  if (IsLoading() && stream_.Buffered() >= 4) {
+    const std::uint8_t* bytes = stream_.BufferedBytes();
+    const std::size_t length = bytes[3];
+    if (bytes[0] == 0xFF && bytes[1] == 0xFE && bytes[2] == 0xFF && length < 0xFF &&
+        stream_.Buffered() - 4 >= 2 * length) {
+      std::u16string text = Utf16Text(bytes + 4, length);
+      stream_.Consume(4 + 2 * length);
+      return text;
+    }
+  }
   bool wide = false;
   std::uint8_t byte;
   std::uint16_t word = 0;
@@ -191,15 +214,8 @@ std::u16string Archive::ReadString() {
   const bool held = length <= stream_.Buffered() / unit;  // then the bytes are surely there
   if (!held && length > BytesLeft() / unit) Throw(ArchiveCause::endOfFile);
   if (wide && held) {
-    // The usual case: the text is taken where the stream holds it.
-    std::u16string text(static_cast<std::size_t>(length), u'\0');
-    const std::uint8_t* from = stream_.BufferedBytes();
-    if constexpr (std::endian::native == std::endian::little) {
-      std::memcpy(text.data(), from, text.size() * 2);  // the stored order already
-    } else {
-      for (std::size_t i = 0; i < text.size(); ++i)
-        text[i] = static_cast<char16_t>(from[2 * i] | (from[2 * i + 1] << 8));
-    }
+    // The text is taken where the stream holds it.
+    std::u16string text = Utf16Text(stream_.BufferedBytes(), static_cast<std::size_t>(length));
     stream_.Consume(text.size() * 2);
     return text;
   }
@@ -214,12 +230,7 @@ std::u16string Archive::ReadString() {
     }
     return DecodeCodePage(bytes, codePage_).text;
   }
-  std::u16string text(static_cast<std::size_t>(length), u'\0');
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    text[i] = static_cast<char16_t>(static_cast<std::uint8_t>(bytes[2 * i]) |
-                                    (static_cast<std::uint8_t>(bytes[2 * i + 1]) << 8));
-  }
-  return text;
+  return Utf16Text(reinterpret_cast<const std::uint8_t*>(bytes.data()), static_cast<std::size_t>(length));
 }
 
 void Archive::WriteClass(const RuntimeClass& cls) {
@@ -272,7 +283,7 @@ const Archive::LoadEntry& Archive::ReadClassRecord() {
   if (cls == nullptr || !cls->IsSerializable()) Throw(ArchiveCause::badClass);
   if (schema != cls->schema && !cls->versionable) Throw(ArchiveCause::badSchema);
   CheckMapCount(loadMap_.size());
-  return loadMap_.emplace_back(LoadEntry{LoadEntry::Kind::classRecord, schema, cls, nullptr});
+  return loadMap_.emplace_back(LoadEntry{.kind = LoadEntry::Kind::classRecord, .schema = schema, .cls = cls});
 }
 
 std::unique_ptr<Object> Archive::ReadNewObject(const LoadEntry& classEntry) {
@@ -282,7 +293,7 @@ std::unique_ptr<Object> Archive::ReadNewObject(const LoadEntry& classEntry) {
   std::unique_ptr<Object> object = cls.CreateObject();
   CheckMapCount(loadMap_.size());
   const std::size_t index = loadMap_.size();
-  loadMap_.push_back({LoadEntry::Kind::object, 0, &cls, object.get()});
+  loadMap_.push_back({.kind = LoadEntry::Kind::object, .schema = 0, .object = object.get()});
 
   const std::optional<std::uint16_t> outerSchema = objectSchema_;
   objectSchema_ = schema;
@@ -295,7 +306,9 @@ std::unique_ptr<Object> Archive::ReadNewObject(const LoadEntry& classEntry) {
     // This object and every object read inside it are destroyed as the error unwinds (or
     // belong to them); later references to any of them must not find a dangling pointer.
     for (std::size_t i = index; i < loadMap_.size(); ++i) {
-      if (loadMap_[i].kind == LoadEntry::Kind::object) loadMap_[i] = {LoadEntry::Kind::gone, 0, nullptr, nullptr};
+      if (loadMap_[i].kind == LoadEntry::Kind::object) {
+        loadMap_[i] = {.kind = LoadEntry::Kind::gone, .schema = 0, .cls = nullptr};
+      }
     }
     throw;
   }

@@ -229,11 +229,18 @@ class Archive {
   void WriteFields(const T&... values) {
     constexpr auto offsets = detail::FieldOffsets<T...>();
     constexpr std::size_t size = (detail::Field<T>::size + ...);
-    std::uint8_t bytes[size];
+    // Straight into the room the stream holds when it has it.
+    const bool inPlace = IsStoring() && stream_.WriteRoom() >= size;
+    std::uint8_t scratch[size];
+    std::uint8_t* bytes = inPlace ? stream_.WriteBytes() : scratch;
     [&]<std::size_t... I>(std::index_sequence<I...>) {
       (detail::Field<T>::Put(values, bytes + offsets[I]), ...);
     }(std::index_sequence_for<T...>{});
-    Write(bytes, size);
+    if (inPlace) {
+      stream_.Wrote(size);
+    } else {
+      Write(scratch, size);
+    }
   }
   // End of file when fewer bytes are left than the fields take; none of them is set then.
   template <class... T>
@@ -338,8 +345,11 @@ class Archive {
     enum class Kind : std::uint8_t { null, classRecord, object, gone };
     Kind kind;
     std::uint16_t schema;  // stored schema of a class record
-    const RuntimeClass* cls;
-    Object* object;
+    // One entry for each class and object of a large label: two words, not three.
+    union {
+      const RuntimeClass* cls;  // of a class record
+      Object* object;           // of an object
+    };
   };
 
   void CheckStoring() const;
