@@ -12,6 +12,9 @@ namespace {
 struct Entry {
   const plat::RuntimeClass* cls;
   ObjectTraits traits;
+  // The place of the nearest base class with traits of its own (0: none), so that a question
+  // goes on from class to class with traits, not through every class between.
+  std::uint32_t basePlace = 0;
 };
 
 // In registration order, so that the first registered maker of an outline kind is found first.
@@ -20,33 +23,55 @@ std::vector<Entry>& Registry() {
   return entries;
 }
 
-// Each class's place in the registry, counted from 1: every drawing, hit test and save asks
-// along the class chain of every object, so the look-up must not walk the registry, and a flat
-// table probed in place costs a fraction of a hashed node's look-up.
+// Where the traits that answer for each class begin: the place in the registry (counted from 1)
+// of the class itself or of its nearest base with traits, or 0 when no class on its chain has
+// any; stored plus one. Every drawing, hit test and save asks along the class chain of every
+// object, so the look-up must not walk the registry, nor the chain each time: a class without
+// traits of its own (a plain rectangle) is entered with its answer the first time it is asked
+// about. The registry lives on the program's thread, as the documents do.
 plat::PointerIndex& Places() {
   static plat::PointerIndex places;
   return places;
 }
 
-void IndexRegistry() {
-  plat::PointerIndex places;
-  const auto& entries = Registry();
-  for (std::size_t i = 0; i < entries.size(); ++i) places.Insert(entries[i].cls, std::uint32_t(i + 1));
-  Places() = std::move(places);
+std::uint32_t PlaceOf(const plat::RuntimeClass* cls) {
+  if (cls == nullptr) return 0;
+  plat::PointerIndex& places = Places();
+  if (const std::uint32_t stored = places.Find(cls)) return stored - 1;
+  const std::uint32_t place = PlaceOf(cls->base);
+  places.Insert(cls, place + 1);
+  return place;
 }
 
-const ObjectTraits* OwnTraits(const plat::RuntimeClass* cls) {
-  const std::uint32_t place = Places().Find(cls);
-  return place == 0 ? nullptr : &Registry()[place - 1].traits;
+void IndexRegistry() {
+  plat::PointerIndex places;
+  auto& entries = Registry();
+  for (std::size_t i = 0; i < entries.size(); ++i) places.Insert(entries[i].cls, std::uint32_t(i + 2));
+  Places() = std::move(places);
+  for (Entry& e : entries) e.basePlace = PlaceOf(e.cls->base);
 }
+
+// The entries of the classes with traits on the object's chain, nearest first.
+class ChainEntries {
+ public:
+  explicit ChainEntries(const plat::Object* obj) : place_(obj == nullptr ? 0 : PlaceOf(obj->GetRuntimeClass())) {}
+  const Entry* Next() {
+    if (place_ == 0) return nullptr;
+    const Entry* e = &Registry()[place_ - 1];
+    place_ = e->basePlace;
+    return e;
+  }
+
+ private:
+  std::uint32_t place_;
+};
 
 // The nearest class's entry for one question, or null when no class on the chain answers it.
 template <class Answer>
 const Answer* Nearest(const plat::Object* obj, Answer ObjectTraits::*question) {
-  if (obj == nullptr) return nullptr;
-  for (const plat::RuntimeClass* cls = obj->GetRuntimeClass(); cls != nullptr; cls = cls->base) {
-    const ObjectTraits* t = OwnTraits(cls);
-    if (t != nullptr && t->*question) return &(t->*question);
+  ChainEntries chain(obj);
+  while (const Entry* e = chain.Next()) {
+    if (e->traits.*question) return &(e->traits.*question);
   }
   return nullptr;
 }
@@ -70,12 +95,10 @@ void UnregisterObjectTraits(const plat::RuntimeClass& cls) {
 }
 
 bool IsObjectKind(const plat::Object* obj, std::initializer_list<ObjectKind> kinds) {
-  if (obj == nullptr) return false;
-  for (const plat::RuntimeClass* cls = obj->GetRuntimeClass(); cls != nullptr; cls = cls->base) {
-    const ObjectTraits* t = OwnTraits(cls);
-    if (t == nullptr) continue;
+  ChainEntries chain(obj);
+  while (const Entry* e = chain.Next()) {
     for (ObjectKind k : kinds) {
-      if (std::find(t->kinds.begin(), t->kinds.end(), k) != t->kinds.end()) return true;
+      if (std::find(e->traits.kinds.begin(), e->traits.kinds.end(), k) != e->traits.kinds.end()) return true;
     }
   }
   return false;
@@ -84,10 +107,9 @@ bool IsObjectKind(const plat::Object* obj, std::initializer_list<ObjectKind> kin
 bool IsObjectKind(const plat::Object* obj, ObjectKind kind) { return IsObjectKind(obj, {kind}); }
 
 std::span<const ObjectKind> ExactObjectKinds(const plat::Object* obj) {
-  if (obj == nullptr) return {};
-  for (const plat::RuntimeClass* cls = obj->GetRuntimeClass(); cls != nullptr; cls = cls->base) {
-    const ObjectTraits* t = OwnTraits(cls);
-    if (t != nullptr && !t->kinds.empty()) return t->kinds;
+  ChainEntries chain(obj);
+  while (const Entry* e = chain.Next()) {
+    if (!e->traits.kinds.empty()) return e->traits.kinds;
   }
   return {};
 }

@@ -25,6 +25,23 @@ class CInvertedTimeBox : public CDrawTimeBox {
   using CDrawTimeBox::CDrawTimeBox;
 };
 
+// A chain of later classes: the middle one never registers traits.
+class CLaterBase : public CStandIn {
+  PLAT_SERIAL(CLaterBase, CStandIn, 0)
+ public:
+  using CStandIn::CStandIn;
+};
+class CLaterMiddle : public CLaterBase {
+  PLAT_SERIAL(CLaterMiddle, CLaterBase, 0)
+ public:
+  using CLaterBase::CLaterBase;
+};
+class CLaterLeaf : public CLaterMiddle {
+  PLAT_SERIAL(CLaterLeaf, CLaterMiddle, 0)
+ public:
+  using CLaterMiddle::CLaterMiddle;
+};
+
 TEST_F(ObjectTraitsTest, EveryClassThatRegistersTheCutOutlineFlagAnswersIt) {
   // The text, the merge text, the bordered text box and the hazard stripe all register the flag;
   // none replaces another's answer.
@@ -61,6 +78,43 @@ TEST_F(ObjectTraitsTest, SubclassesAnswerAsTheirBaseUntilTheyRegisterTheirOwn) {
   EXPECT_TRUE(IsObjectKind(&inverted, {ObjectKind::TimeBox})) << "kinds still come from the bases";
   UnregisterObjectTraits(CInvertedTimeBox::runtimeClass);
   EXPECT_TRUE(HasCutOutlineFlag(&inverted));
+}
+
+// Answers come from the nearest class on the chain that has them, past a class without traits,
+// whether the base registered before or after its subclass and after entries ahead of both left.
+TEST_F(ObjectTraitsTest, TheNearestRegisteredBaseAnswersWhateverTheOrderOfRegistration) {
+  CLaterLeaf leaf(Rect{0, 0, 10, 10});
+  leaf.cutOutline = true;
+  leaf.linked = true;
+  CLaterMiddle middle(Rect{0, 0, 10, 10});
+  middle.cutOutline = true;
+  RegisterObjectTraits(CLaterText::runtimeClass, {.kinds = {ObjectKind::Tora}});
+  RegisterObjectTraits(CLaterLeaf::runtimeClass,
+                       {.linkedField = [](const CFrame* o) { return static_cast<const CStandIn*>(o)->linked; }});
+  EXPECT_TRUE(HasLinkedField(&leaf));
+  EXPECT_FALSE(HasCutOutlineFlag(&leaf)) << "no class on its chain answers yet";
+  EXPECT_FALSE(HasCutOutlineFlag(&middle));
+  EXPECT_FALSE(IsObjectKind(&leaf, ObjectKind::Text));
+
+  RegisterObjectTraits(CLaterBase::runtimeClass,
+                       {.kinds = {ObjectKind::Text},
+                        .cutOutlineFlag = [](const CFrame* o) { return static_cast<const CStandIn*>(o)->cutOutline; }});
+  EXPECT_TRUE(HasCutOutlineFlag(&leaf)) << "the base registered after its subclass";
+  EXPECT_TRUE(HasCutOutlineFlag(&middle)) << "a class without traits, asked about before its base registered";
+  EXPECT_TRUE(IsObjectKind(&leaf, ObjectKind::Text));
+  EXPECT_TRUE(IsExactObjectKind(&leaf, ObjectKind::Text)) << "the leaf has no kinds of its own: the base's";
+
+  UnregisterObjectTraits(CLaterText::runtimeClass);
+  EXPECT_TRUE(HasCutOutlineFlag(&leaf)) << "after an entry ahead of both left";
+  EXPECT_TRUE(HasLinkedField(&leaf));
+
+  UnregisterObjectTraits(CLaterBase::runtimeClass);
+  EXPECT_FALSE(HasCutOutlineFlag(&leaf));
+  EXPECT_FALSE(HasCutOutlineFlag(&middle));
+  EXPECT_FALSE(IsObjectKind(&leaf, ObjectKind::Text));
+  EXPECT_TRUE(HasLinkedField(&leaf));
+  UnregisterObjectTraits(CLaterLeaf::runtimeClass);
+  EXPECT_FALSE(HasLinkedField(&leaf));
 }
 
 TEST_F(ObjectTraitsTest, ALaterClassTakesPartByRegisteringItsTraits) {
