@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <stdexcept>
+#include <utility>
 
 namespace plat {
 namespace {
@@ -13,33 +15,85 @@ namespace {
 // Blocks from this size on are mapped rather than taken from the heap, in large pages.
 constexpr std::size_t kMappedBlock = std::size_t{8} << 20;
 
+// The mapping of the last large memory file, kept for the next one: a label saved again (or a
+// large copy) writes into pages the system has already cleared and mapped instead of waiting for
+// tens of megabytes to be cleared once more. The system may take its pages back whenever it
+// needs them (they are marked free), and then clears them when they are written again.
+struct Spare {
+  std::mutex mutex;
+  void* block = nullptr;
+  std::size_t size = 0;
+};
+Spare& SpareBlock() {
+  static Spare spare;
+  return spare;
+}
+
 }  // namespace
 
 MemoryFile::~MemoryFile() { FreeGrown(); }
 
 void MemoryFile::FreeGrown() {
   if (grown_ == nullptr) return;
-  if (mapped_) ::munmap(grown_, capacity_);
-  else std::free(grown_);
+  if (mapped_) {
+    Spare& spare = SpareBlock();
+    void* unmap = grown_;
+    std::size_t unmapSize = mappedSize_;
+    {
+      std::lock_guard lock(spare.mutex);
+      if (mappedSize_ > spare.size) {
+        ::madvise(grown_, mappedSize_, MADV_FREE);
+        std::swap(unmap, spare.block);
+        std::swap(unmapSize, spare.size);
+      }
+    }
+    if (unmap != nullptr) ::munmap(unmap, unmapSize);
+  } else {
+    std::free(grown_);
+  }
   grown_ = nullptr;
   mapped_ = false;
+  mappedSize_ = 0;
 }
 
 std::uint8_t* MemoryFile::GrowBlock(std::size_t capacity, std::size_t length) {
   if (capacity >= kMappedBlock) {
     if (mapped_) {
-      void* moved = ::mremap(grown_, capacity_, capacity, MREMAP_MAYMOVE);
+      if (capacity <= mappedSize_) return grown_;
+      void* moved = ::mremap(grown_, mappedSize_, capacity, MREMAP_MAYMOVE);
       if (moved == MAP_FAILED) throw std::bad_alloc();
+      mappedSize_ = capacity;
       return static_cast<std::uint8_t*>(moved);
     }
-    void* mapped = ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mapped == MAP_FAILED) throw std::bad_alloc();
-    // Only a wish: without large pages the block works all the same.
-    ::madvise(mapped, capacity, MADV_HUGEPAGE);
+    void* mapped = nullptr;
+    std::size_t mappedSize = 0;
+    {
+      Spare& spare = SpareBlock();
+      std::lock_guard lock(spare.mutex);
+      std::swap(mapped, spare.block);
+      std::swap(mappedSize, spare.size);
+    }
+    if (mapped != nullptr && mappedSize < capacity) {
+      void* moved = ::mremap(mapped, mappedSize, capacity, MREMAP_MAYMOVE);
+      if (moved == MAP_FAILED) {
+        ::munmap(mapped, mappedSize);
+        throw std::bad_alloc();
+      }
+      mapped = moved;
+      mappedSize = capacity;
+    }
+    if (mapped == nullptr) {
+      mapped = ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+      if (mapped == MAP_FAILED) throw std::bad_alloc();
+      mappedSize = capacity;
+      // Only a wish: without large pages the block works all the same.
+      ::madvise(mapped, capacity, MADV_HUGEPAGE);
+    }
     if (length > 0) std::memcpy(mapped, block_, length);
     FreeGrown();
     received_ = {};
     mapped_ = true;
+    mappedSize_ = mappedSize;
     return static_cast<std::uint8_t*>(mapped);
   }
   if (grown_ != nullptr) {

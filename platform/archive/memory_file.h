@@ -60,10 +60,12 @@ class MemoryFile final : public Stream {
   // grown in place where the system can (a large block is remapped, not copied) and never
   // cleared first, as only written bytes are ever read. A large block is mapped in large pages
   // where the system offers them: a saved label of tens of megabytes would otherwise take a
-  // page fault for every 4 KiB it fills.
+  // page fault for every 4 KiB it fills. The next large file takes the mapping over once this
+  // one is done with it.
   std::vector<std::uint8_t> received_;
   std::uint8_t* grown_ = nullptr;
-  bool mapped_ = false;  // grown_ is a mapping of capacity_ bytes, else from malloc
+  bool mapped_ = false;  // grown_ is a mapping of mappedSize_ bytes (at least capacity_), else from malloc
+  std::size_t mappedSize_ = 0;
   std::uint8_t* block_ = nullptr;
   std::size_t capacity_ = 0;
   std::size_t growBy_;

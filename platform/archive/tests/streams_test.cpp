@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -71,6 +72,27 @@ TEST(MemoryFileTest, LargeBlocksKeepEveryByteAsTheyGrow) {
   expected.insert(expected.end(), std::begin(tail), std::end(tail));
   EXPECT_EQ(grown.Detach(), expected);
   EXPECT_EQ(grown.Capacity(), 0u);
+}
+
+// A large file leaves its block to the next large file, which holds only the bytes it writes
+// itself, and keeps them when it grows past the block it took.
+TEST(MemoryFileTest, NextLargeFileTakesTheBlockOfTheLastOne) {
+  const std::uint8_t* firstBlock = nullptr;
+  {
+    MemoryFile first;
+    const std::vector<std::uint8_t> old(std::size_t{12} << 20, 0xAA);
+    first.Write(old.data(), old.size());
+    firstBlock = first.Data().data();
+  }
+  MemoryFile second;
+  const std::vector<std::uint8_t> piece(std::size_t{9} << 20, 0x55);
+  second.Write(piece.data(), 1000);  // still on the heap
+  second.Write(piece.data(), piece.size());
+  EXPECT_EQ(second.Data().data(), firstBlock);
+  second.Write(piece.data(), piece.size());
+  const auto data = second.Data();
+  ASSERT_EQ(data.size(), 1000 + 2 * piece.size());
+  EXPECT_EQ(std::count(data.begin(), data.end(), 0x55), std::ptrdiff_t(data.size()));
 }
 
 TEST(MemoryFileTest, WrapsReceivedBytesAndHandsDataOver) {
