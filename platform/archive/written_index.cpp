@@ -7,8 +7,7 @@ std::size_t WrittenIndex::SlotOf(std::uintptr_t block) const {
   return static_cast<std::size_t>((std::uint64_t(block) * 0x9E3779B97F4A7C15u) >> 32) & (blocks_.size() - 1);
 }
 
-const WrittenIndex::BlockSlot* WrittenIndex::FindBlock(std::uintptr_t block) {
-  if (block == last_.block) return &last_;
+const WrittenIndex::BlockSlot* WrittenIndex::LookUpBlock(std::uintptr_t block) {
   if (blocks_.empty()) return nullptr;
   for (std::size_t at = SlotOf(block);; at = (at + 1) & (blocks_.size() - 1)) {
     const BlockSlot& slot = blocks_[at];
@@ -20,8 +19,8 @@ const WrittenIndex::BlockSlot* WrittenIndex::FindBlock(std::uintptr_t block) {
   }
 }
 
-const WrittenIndex::BlockSlot& WrittenIndex::AddBlock(std::uintptr_t block) {
-  if (const BlockSlot* slot = FindBlock(block)) return *slot;
+const WrittenIndex::BlockSlot& WrittenIndex::PlaceBlock(std::uintptr_t block) {
+  if (const BlockSlot* slot = LookUpBlock(block)) return *slot;
   if (2 * (blockCount_ + 1) > blocks_.size()) {
     std::vector<BlockSlot> old = std::move(blocks_);
     blocks_.assign(old.empty() ? 16 : 2 * old.size(), BlockSlot{});
@@ -41,23 +40,9 @@ const WrittenIndex::BlockSlot& WrittenIndex::AddBlock(std::uintptr_t block) {
   return last_;
 }
 
-std::uint32_t WrittenIndex::Find(const void* key) {
-  const auto address = reinterpret_cast<std::uintptr_t>(key);
-  const BlockSlot* slot = FindBlock(address >> kBlockShift);
-  if (slot == nullptr) return 0;
-  const std::size_t bit = (address & ((std::uintptr_t{1} << kBlockShift) - 1)) >> kGranuleShift;
-  if ((words_[slot->firstWord + bit / 64] >> (bit % 64) & 1) == 0) return 0;
-  // Written before, or a neighbour in the same 8 bytes was: the table knows.
+std::uint32_t WrittenIndex::FindExact(const void* key) {
   for (; indexed_ < entries_.size(); ++indexed_) exact_.Insert(entries_[indexed_].first, entries_[indexed_].second);
   return exact_.Find(key);
-}
-
-void WrittenIndex::Insert(const void* key, std::uint32_t index) {
-  const auto address = reinterpret_cast<std::uintptr_t>(key);
-  const BlockSlot& slot = AddBlock(address >> kBlockShift);
-  const std::size_t bit = (address & ((std::uintptr_t{1} << kBlockShift) - 1)) >> kGranuleShift;
-  words_[slot.firstWord + bit / 64] |= std::uint64_t{1} << (bit % 64);
-  entries_.emplace_back(key, index);
 }
 
 }  // namespace plat

@@ -19,9 +19,20 @@ namespace plat {
 class WrittenIndex {
  public:
   // The index stored for key; 0 (which no entry holds) when there is none.
-  std::uint32_t Find(const void* key);
+  std::uint32_t Find(const void* key) {
+    const auto address = reinterpret_cast<std::uintptr_t>(key);
+    const BlockSlot* slot = FindBlock(address >> kBlockShift);
+    if (slot == nullptr || !TestBit(slot->firstWord, address)) return 0;
+    return FindExact(key);
+  }
   // key (not null) must not be in the index yet; index is not 0.
-  void Insert(const void* key, std::uint32_t index);
+  void Insert(const void* key, std::uint32_t index) {
+    const auto address = reinterpret_cast<std::uintptr_t>(key);
+    const std::size_t firstWord = AddBlock(address >> kBlockShift).firstWord;
+    const std::size_t bit = BitOf(address);
+    words_[firstWord + bit / 64] |= std::uint64_t{1} << (bit % 64);
+    entries_.emplace_back(key, index);
+  }
 
  private:
   static constexpr unsigned kGranuleShift = 3;  // an object takes at least 8 bytes
@@ -34,10 +45,21 @@ class WrittenIndex {
     std::size_t firstWord = 0;        // of its bits in words_
   };
   // The slot of a block with written addresses, or null when it has none; AddBlock gives a block
-  // its (cleared) bits the first time.
-  const BlockSlot* FindBlock(std::uintptr_t block);
-  const BlockSlot& AddBlock(std::uintptr_t block);
+  // its (cleared) bits the first time. The block looked at last answers at once.
+  const BlockSlot* FindBlock(std::uintptr_t block) { return block == last_.block ? &last_ : LookUpBlock(block); }
+  const BlockSlot& AddBlock(std::uintptr_t block) { return block == last_.block ? last_ : PlaceBlock(block); }
+  const BlockSlot* LookUpBlock(std::uintptr_t block);
+  const BlockSlot& PlaceBlock(std::uintptr_t block);
   std::size_t SlotOf(std::uintptr_t block) const;
+  static std::size_t BitOf(std::uintptr_t address) {
+    return (address & ((std::uintptr_t{1} << kBlockShift) - 1)) >> kGranuleShift;
+  }
+  bool TestBit(std::size_t firstWord, std::uintptr_t address) const {
+    const std::size_t bit = BitOf(address);
+    return (words_[firstWord + bit / 64] >> (bit % 64) & 1) != 0;
+  }
+  // For an address the bitmap holds: written before, or a neighbour in the same 8 bytes was.
+  std::uint32_t FindExact(const void* key);
 
   std::vector<BlockSlot> blocks_;  // a power of two in size, at most half full
   std::size_t blockCount_ = 0;
