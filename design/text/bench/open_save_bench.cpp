@@ -1,10 +1,12 @@
 // Saving and opening a mixed label (rectangles and ellipses, text boxes, groups of two shapes)
 // of 10,000 to 160,000 objects. "of_goal" is objects per second over the 3 million a second a
 // label should open and save at (1.0 or more meets it); the runs side by side show whether the
-// time grows in step with the objects.
+// time grows in step with the objects. "faults" is the page faults of one save or open: memory
+// the system has to clear and map first.
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -59,7 +61,14 @@ void Fill(CTavikDoc& doc, int objects) {
   }
 }
 
-void Goal(benchmark::State& state) {
+long PageFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt + usage.ru_majflt;
+}
+
+void Goal(benchmark::State& state, long faults) {
+  state.counters["faults"] = double(faults) / double(state.iterations());
   state.SetItemsProcessed(state.iterations() * state.range(0));
   state.counters["of_goal"] =
       benchmark::Counter(double(state.range(0)) / kGoalPerSecond, benchmark::Counter::kIsIterationInvariantRate);
@@ -69,13 +78,14 @@ void BM_SaveMixedLabel(benchmark::State& state) {
   CTavikDoc doc;
   Fill(doc, int(state.range(0)));
   std::uint64_t bytes = 0;
+  const long faults = PageFaults();
   for (auto _ : state) {
     plat::MemoryFile file;
     doc.Store(file);
     bytes = file.Length();
     benchmark::DoNotOptimize(bytes);
   }
-  Goal(state);
+  Goal(state, PageFaults() - faults);
   state.counters["file_MB"] = double(bytes) / 1e6;
 }
 BENCHMARK(BM_SaveMixedLabel)->Arg(10000)->Arg(40000)->Arg(160000)->Unit(benchmark::kMillisecond);
@@ -91,13 +101,14 @@ void BM_OpenMixedLabel(benchmark::State& state) {
     Fill(doc, int(state.range(0)));
     doc.SaveToFile(path);
   }
+  const long faults = PageFaults();
   for (auto _ : state) {
     CTavikDoc loaded;
     loaded.LoadFromFile(path);
     benchmark::DoNotOptimize(loaded.m_objects.size());
   }
+  Goal(state, PageFaults() - faults);
   std::filesystem::remove_all(folder);
-  Goal(state);
 }
 BENCHMARK(BM_OpenMixedLabel)->Arg(10000)->Arg(40000)->Arg(160000)->Unit(benchmark::kMillisecond);
 
