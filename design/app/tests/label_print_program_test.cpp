@@ -95,6 +95,20 @@ class LabelPrintProgram : public ListenedK9Program {
     rect->m_nOutputMode = 1;
     return doc().AddObject(std::move(rect));
   }
+  // A print-only portrait label sheet of 2 columns and 3 rows of 30 x 20 mm labels, 2 mm apart.
+  CTavikDoc& TwoByThreeSheet() {
+    CTavikDoc& d = doc();
+    d.m_orientation = 1;
+    d.m_sheetEnabled = 1;
+    d.m_sheetLabelWidth = 300;
+    d.m_sheetLabelLength = 200;
+    d.m_sheetGapWidth = 20;
+    d.m_sheetGapLength = 20;
+    d.m_sheetCountLength = 2;  // columns
+    d.m_sheetCountWidth = 3;   // rows
+    d.m_outputMode = 1;
+    return d;
+  }
   // The document as its file holds it.
   std::vector<char> Saved(const std::string& name) {
     const auto path = store.folder() / (name + ".lpb");
@@ -155,16 +169,7 @@ TEST_F(LabelPrintProgram, PrintPreviewShowsWhatThePrinterGets) {
 // pages through both sheet pages; Print prints both, each as the preview showed it, with its
 // labels on the sheet's grid; the design and its undo history come back.
 TEST_F(LabelPrintProgram, AutoCopyPrintsEverySheetPageAsPreviewed) {
-  CTavikDoc& d = doc();
-  d.m_orientation = 1;
-  d.m_sheetEnabled = 1;
-  d.m_sheetLabelWidth = 300;
-  d.m_sheetLabelLength = 200;
-  d.m_sheetGapWidth = 20;
-  d.m_sheetGapLength = 20;
-  d.m_sheetCountLength = 2;  // columns
-  d.m_sheetCountWidth = 3;   // rows
-  d.m_outputMode = 1;
+  CTavikDoc& d = TwoByThreeSheet();
   // The design: one frame inside the first label, put there by a command so it can be undone.
   view().BeginUndoStep();
   AddRect({40, 40, 260, 160});
@@ -243,16 +248,7 @@ TEST_F(LabelPrintProgram, AutoCopyPrintsEverySheetPageAsPreviewed) {
 // of its own with a page per ink; each job's ink pages together are the sheet page the preview
 // showed dot for dot, the black frame's dots on the first and the red frame's on the second.
 TEST_F(LabelPrintProgram, ColourPrintPrintsEverySheetPageByInk) {
-  CTavikDoc& d = doc();
-  d.m_orientation = 1;
-  d.m_sheetEnabled = 1;
-  d.m_sheetLabelWidth = 300;
-  d.m_sheetLabelLength = 200;
-  d.m_sheetGapWidth = 20;
-  d.m_sheetGapLength = 20;
-  d.m_sheetCountLength = 2;  // columns
-  d.m_sheetCountWidth = 3;   // rows
-  d.m_outputMode = 1;
+  CTavikDoc& d = TwoByThreeSheet();
   view().BeginUndoStep();
   AddRect({40, 40, 140, 160});
   AddRect({160, 40, 260, 160})->m_nColorIndex = 2;  // red
