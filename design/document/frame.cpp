@@ -797,11 +797,9 @@ Rect CFrame::FollowTextFrame(const Rect& r, EmptyFrameAt emptyAt) {
   const double dx = double(c0.x) - center.x, dy = double(c0.y) - center.y;
   const Point topLeft{Add(RoundDoubleClamped(dx * std::cos(a) - dy * std::sin(a)), center.x),
                       Add(RoundDoubleClamped(dy * std::cos(a) + dx * std::sin(a)), center.y)};
-  // r's sizes are taken in 64 bits (a damaged file's edges may lie further apart than 32 bits
-  // hold); the far edges wrap as stored edges do.
-  const auto wrap = [](std::int64_t v) { return std::int32_t(std::uint32_t(std::uint64_t(v))); };
-  Rect base = Rect{topLeft.x, topLeft.y, wrap(std::int64_t(topLeft.x) + (std::int64_t(r.right) - r.left)),
-                   wrap(std::int64_t(topLeft.y) + (std::int64_t(r.bottom) - r.top))}
+  // The far edges wrap as stored edges do (a damaged file's edges may lie further apart than 32
+  // bits hold).
+  Rect base = Rect{topLeft.x, topLeft.y, Add(topLeft.x, Sub(r.right, r.left)), Add(topLeft.y, Sub(r.bottom, r.top))}
                   .Normalized();
   if (base.right == base.left && base.bottom == base.top) {
     const Point at = emptyAt == EmptyFrameAt::Corner ? c0 : topLeft;

@@ -182,16 +182,16 @@ void CTavikNewPrnDlg::DoDataExchange(plat::DataExchange& dx) {
 
 bool CTavikNewPrnDlg::ColourPrint() const { return m_app.m_printMode == 1 || m_app.m_printMode == 2; }
 
+bool CTavikNewPrnDlg::LabelSetupPrint() const { return m_doc.m_sheetEnabled && m_view.labelSetupPrint; }
+
 bool CTavikNewPrnDlg::SelectedRowsAllowed(int content) const {
-  const bool labelSetupPrint = m_doc.m_sheetEnabled && m_view.labelSetupPrint;
   return m_doc.HasLinkedObjects() && m_view.hasDatabaseWindow && !ColourPrint() && m_view.markedRows >= 1 &&
-         !(m_doc.m_outputMode == 2 && content == 0) && !labelSetupPrint;
+         !(m_doc.m_outputMode == 2 && content == 0) && !LabelSetupPrint();
 }
 
 bool CTavikNewPrnDlg::CopiesEditAllowed() const {
   const int bit = SingleModelBit(m_app.m_modelFlags);
-  const bool labelSetupPrint = m_doc.m_sheetEnabled && m_view.labelSetupPrint;
-  return m_doc.m_layoutMode != 1 && !(ColourPrint() && !KeepsRangeInColourPrint(bit)) && !labelSetupPrint;
+  return m_doc.m_layoutMode != 1 && !(ColourPrint() && !KeepsRangeInColourPrint(bit)) && !LabelSetupPrint();
 }
 
 void CTavikNewPrnDlg::EnableItem(unsigned id, bool enable) {
@@ -245,7 +245,7 @@ bool CTavikNewPrnDlg::OnInitDialog() {
   if (m_doc.m_sheetEnabled) {
     m_bAutoLength = false;
     EnableItem(IDC_AUTO_LENGTH, false);
-    if (m_view.labelSetupPrint) {
+    if (LabelSetupPrint()) {
       m_nDbRows = -1;
       EnableItem(IDC_CURRENT_ROW, false);
     }
@@ -426,7 +426,7 @@ void CTavikNewPrnDlg::OnProperties() {
     return;
   }
   printer.reset();
-  if (m_doc.m_sheetEnabled && m_view.labelSetupPrint)
+  if (LabelSetupPrint())
     SetPublicI16(devmode, plat::dmoff::Copies, m_nCopies);
   else
     m_nOrientation = GetPublicI16(devmode, plat::dmoff::Orientation).value_or(m_nOrientation);

@@ -101,6 +101,8 @@ class CTavikNewPrnDlg : public plat::Dialog {
   // The colour print dialog of the adjustment mode is this dialog on its own template.
   CTavikNewPrnDlg(unsigned idd, CTavikDoc& doc, CTavikApp& app, plat::Window* parent);
   bool ColourPrint() const;
+  // A label setup print of a label sheet is running: copies and rows are fixed.
+  bool LabelSetupPrint() const;
   // Whether "Selected Rows" may be chosen with content `content`, and whether the copies may be
   // edited, as the dialog decides on opening.
   bool SelectedRowsAllowed(int content) const;

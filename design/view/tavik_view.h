@@ -212,6 +212,9 @@ class CTavikView : public CScaleScrollView, public CDocumentView {
   void OnUpdateFileColorfulAdjustPrint(plat::CmdUI& ui);
   // The adjustment mode's dialog step; negative when the print does not go on.
   std::int32_t RunColorPrintDialog(const PrintDialogView& view);
+  // A colour print command: its log entry, then the colour print of its mode outside any label
+  // setup print.
+  void RunColourPrintCommand(unsigned command, int mode);
   // The colour print of the mode (kColourPrintMode, kColourAdjustPrintMode) after the command's
   // log entry; `buildPage` builds each of `pageCount` sheet pages before its jobs.
   void RunColourPrint(int mode, std::function<void(int)> buildPage = {}, int pageCount = 1);

@@ -48,14 +48,14 @@ void CTavikView::RunColourPrint(int mode, std::function<void(int)> buildPage, in
   Invalidate();
 }
 
-void CTavikView::OnFileColorfulPrint() {
-  theApp().m_commandLog.Write(ID_FILE_COLORFUL_PRINT, u"");
+void CTavikView::RunColourPrintCommand(unsigned command, int mode) {
+  theApp().m_commandLog.Write(command, u"");
   m_nLabelPrintState = 0;
-  RunColourPrint(kColourPrintMode);
+  RunColourPrint(mode);
 }
 
+void CTavikView::OnFileColorfulPrint() { RunColourPrintCommand(ID_FILE_COLORFUL_PRINT, kColourPrintMode); }
+
 void CTavikView::OnFileColorfulAdjustPrint() {
-  theApp().m_commandLog.Write(ID_FILE_COLORFUL_ADJUST_PRINT, u"");
-  m_nLabelPrintState = 0;
-  RunColourPrint(kColourAdjustPrintMode);
+  RunColourPrintCommand(ID_FILE_COLORFUL_ADJUST_PRINT, kColourAdjustPrintMode);
 }
