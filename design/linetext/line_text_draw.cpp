@@ -36,7 +36,8 @@ bool CDrawLineText::PlaceGlyphs(const Rect& B, const Rect& layout, int angle, Po
     auto top = [&](double px) { return W == 0 ? y1 : y1 - (y1 - y2) * px / W; };
     auto bottom = [&](double px) { return W == 0 ? y3 : y3 - (y3 - y4) * px / W; };
     for (CMoji& glyph : m_glyphs) {
-      glyph.Offset(-B.left, -B.top);
+      // Wrapped like the glyph's own points: a damaged box may start at INT_MIN.
+      glyph.Offset(WrapInt(-(long long)B.left), WrapInt(-(long long)B.top));
       if (!m_bSquareText) {
         // Each point moves between the lines at its own x: the glyph is sheared and stretched.
         for (Point& p : glyph.m_pPoints)

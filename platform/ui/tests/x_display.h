@@ -37,7 +37,9 @@ class XDisplay {
   // the server did not start.
   explicit XDisplay(std::filesystem::path dir) : dir_(std::move(dir)) {
     const std::filesystem::path number = dir_ / "display";
-    Background("Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>" + Quoted(number), "xvfb");
+    // -noreset: a server resetting after its last client left refuses the next one for a while,
+    // and a test's programs may all be gone between two steps.
+    Background("Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1024x768x24 3>" + Quoted(number), "xvfb");
     WaitUntil([&] { return ReadText(number).find('\n') != std::string::npos; }, 20000);
     const std::string text = ReadText(number);
     if (!text.empty()) name_ = ":" + text.substr(0, text.find('\n'));

@@ -84,7 +84,7 @@ TEST_F(ScanDesktopClipboard, LoopsCopiedInOneProgramPasteInAnother) {
     return display.Run("xclip -selection clipboard -o -t TARGETS 2>/dev/null | grep -q " + kMime) == 0 &&
            display.Run("test \"$(xclip -selection clipboard -o -t " + kMime + " | wc -c)\" = " +
                        std::to_string(payload.size() - 5)) == 0;
-  }, 10000));
+  }, 10000)) << ReadText(dir / "xclip.err");
   ASSERT_EQ(display.Run(peer + " paste " + Quoted(dir / "nothing") + " >" + Quoted(dir / "paste2.out") + " 2>" +
                         Quoted(dir / "paste2.err")),
             0)

@@ -202,7 +202,7 @@ TEST(SetupProgram, ShowsTheModeChoiceOnAVirtualDisplay) {
   if (xvfb == 0) {
     const int fd = ::open(number.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     ::dup2(fd, 3);
-    ::execlp("Xvfb", "Xvfb", "-displayfd", "3", "-nolisten", "tcp", "-screen", "0", "1024x768x24", nullptr);
+    ::execlp("Xvfb", "Xvfb", "-displayfd", "3", "-nolisten", "tcp", "-noreset", "-screen", "0", "1024x768x24", nullptr);
     ::_exit(127);
   }
   auto text = [&] {

@@ -158,7 +158,7 @@ TEST_F(LauncherTest, TheProgramShowsItsMenuOnAVirtualDisplay) {
   if (xvfb == 0) {
     const int fd = ::open(number.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     ::dup2(fd, 3);
-    ::execlp("Xvfb", "Xvfb", "-displayfd", "3", "-nolisten", "tcp", "-screen", "0", "1024x768x24", nullptr);
+    ::execlp("Xvfb", "Xvfb", "-displayfd", "3", "-nolisten", "tcp", "-noreset", "-screen", "0", "1024x768x24", nullptr);
     ::_exit(127);
   }
   ASSERT_TRUE(WaitFor([&] { return ReadText(number).find('\n') != std::string::npos; }, 20000));
