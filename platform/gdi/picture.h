@@ -25,9 +25,10 @@ struct Picture {
 std::optional<Picture> DecodePicture(std::span<const std::uint8_t> bytes);
 
 // The shorter road: a non-interlaced PNG file of 8-bit RGB or RGBA pixels without a colour key,
-// its rows read by libpng as the file holds them and laid out straight into the picture (the
-// image readers have libpng turn each pixel round, fill a picture first and look at it again).
-// None for any other file and wherever libpng stops: the image readers decide on those.
+// whole and regular, its pixels inflated in one pass into the picture's own memory and laid out
+// there (the image readers inflate row by row, have each pixel turned round, fill a picture first
+// and look at it again). None for any other file, damaged or merely unusual: the image readers
+// decide on those.
 std::optional<Picture> DecodeTrueColourPng(std::span<const std::uint8_t> bytes);
 
 // The picture as the image readers alone decode it (the road of every other file).

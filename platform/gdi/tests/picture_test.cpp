@@ -47,6 +47,7 @@ TEST(PngPicture, TrueColourPngFilesGiveTheReadersPixelsAndPillows) {
   ASSERT_TRUE(std::filesystem::exists(Cases() / "rgb.png")) << "Pillow did not write the pictures";
   const Case cases[] = {
       {"rgb", true},          {"rgba", true},         {"rgb_every_filter", true}, {"rgba_every_filter", true},
+      {"rgb_large_every_filter", true}, {"rgba_large_every_filter", true},
       {"rgb_1x1", true},      {"rgb_6x2", true},      {"rgba_7x3", true},         {"rgb_icc", true},
       {"rgb_gamma", true},    {"rgb_sbit", true},     {"rgb_keyed", false},       {"grey", false},
       {"grey_alpha", false},  {"palette", false},     {"one_bit", false},         {"grey_16", false},
