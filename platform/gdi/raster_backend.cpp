@@ -1,5 +1,7 @@
 #include "platform/gdi/raster_backend.h"
 
+#include "platform/base/row_parts.h"
+
 #include <QImage>
 
 #include <algorithm>
@@ -455,6 +457,10 @@ Cover CoverOf(int i, int s, int d) {
   return {first, std::max(1, static_cast<int>(static_cast<long long>(i + 1) * s / d) - first)};
 }
 
+// Stretches of more source pixels than this (about a 360 x 360 picture) are split over threads.
+constexpr std::size_t kMinStretchWorkPerThread = std::size_t{1} << 17;
+constexpr int kMaxStretchThreads = 4;
+
 // A stretched copy of colour pixels onto colour pixels from wholly inside the source: the source
 // columns of each destination column of the area are found once, so each row is walked without a
 // division or a bounds check per pixel. `combine` gives the 0x00RRGGBB a destination pixel shows
@@ -473,22 +479,30 @@ void StretchColourRows(const Region& area, const Rect& destRect, bool flipX, boo
     c.first += sx0;
     columns[static_cast<std::size_t>(x - box.left)] = c;
   }
-  for (const Region::Band& band : area.Bands())
-    for (int y = band.top; y < band.bottom; ++y) {
-      const int ry = y - destRect.top;
-      const Cover rows = CoverOf(flipY ? dh - 1 - ry : ry, sh, dh);
-      const std::uint32_t* from = spx + static_cast<std::size_t>(sy0 + rows.first) * srcW;
-      std::uint32_t* to = pixels + static_cast<std::size_t>(y) * w;
-      for (const Region::Span& s : band.spans) {
-        const Cover* c = columns.data() + (s.left - box.left);
-        if (rop3 == 0xCC) {
-          for (int x = s.left; x < s.right; ++x, ++c) to[x] = 0xFF000000u | combine(from + c->first, c->count, rows.count);
-        } else {
-          for (int x = s.left; x < s.right; ++x, ++c)
-            to[x] = 0xFF000000u | ApplyRop3(rop3, 0, combine(from + c->first, c->count, rows.count), to[x] & 0x00FFFFFFu);
+  // Each row is made from the source alone: a large stretch is split by rows over a few threads.
+  const std::size_t work = static_cast<std::size_t>(box.Width()) * static_cast<std::size_t>(box.Height()) *
+                           static_cast<std::size_t>(std::max(1, sw / std::max(dw, 1))) *
+                           static_cast<std::size_t>(std::max(1, sh / std::max(dh, 1)));
+  ForEachRowPart(box.Height(), WorkParts(work, kMinStretchWorkPerThread, kMaxStretchThreads), 1,
+                 [&](int, int first, int count) {
+    const int top = box.top + first, bottom = top + count;
+    for (const Region::Band& band : area.Bands())
+      for (int y = std::max(band.top, top); y < std::min(band.bottom, bottom); ++y) {
+        const int ry = y - destRect.top;
+        const Cover rows = CoverOf(flipY ? dh - 1 - ry : ry, sh, dh);
+        const std::uint32_t* from = spx + static_cast<std::size_t>(sy0 + rows.first) * srcW;
+        std::uint32_t* to = pixels + static_cast<std::size_t>(y) * w;
+        for (const Region::Span& s : band.spans) {
+          const Cover* c = columns.data() + (s.left - box.left);
+          if (rop3 == 0xCC) {
+            for (int x = s.left; x < s.right; ++x, ++c) to[x] = 0xFF000000u | combine(from + c->first, c->count, rows.count);
+          } else {
+            for (int x = s.left; x < s.right; ++x, ++c)
+              to[x] = 0xFF000000u | ApplyRop3(rop3, 0, combine(from + c->first, c->count, rows.count), to[x] & 0x00FFFFFFu);
+          }
         }
       }
-    }
+  });
 }
 
 }  // namespace

@@ -674,6 +674,31 @@ TEST(Raster, StretchedPicturesShowTheirSourceBoxesInEveryMode) {
   }
 }
 
+// A stretch large enough to be split by rows over threads gives every pixel the rule gives, the
+// rows where the parts meet included.
+TEST(Raster, LargeStretchesSplitOverThreadsShowTheirSourceBoxes) {
+  constexpr int kW = 300, kH = 260;
+  std::mt19937 random(23);
+  Dib dib = Dib::Create(1100, -800, 24);
+  for (int y = 0; y < 800; ++y)
+    for (int x = 0; x < 1100; ++x) dib.SetIndexAt(x, y, std::uint32_t(random() & 0xFFFFFF));
+  const BltRect src{0, 0, 1100, 800};
+  for (const auto& [mode, dest] : {std::pair{BLACKONWHITE, BltRect{0, 0, kW, kH}},
+                                   std::pair{HALFTONE, BltRect{kW - 1, 3, -(kW - 1), kH - 5}}}) {
+    SCOPED_TRACE(mode);
+    Dc dc = Canvas(kW, kH);
+    dc.SetStretchBltMode(mode);
+    dc.StretchDIBits(dest.x, dest.y, dest.width, dest.height, src.x, src.y, src.width, src.height, dib, SRCCOPY);
+    int wrong = 0;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        const std::optional<ColorRef> drawn = StretchedPixel(dib, dest, src, mode, x, y);
+        if (Px(dc, x, y) != (drawn ? *drawn : kGrey) && ++wrong <= 3) ADD_FAILURE() << "pixel " << x << "," << y;
+      }
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
 TEST(Raster, MonochromeBitmapsUseTheBorderingLayout) {
   // Rows padded to 16 bits, most significant bit leftmost, 1 white and 0 black.
   EXPECT_EQ(Bitmap::Create(16, 1, 1).WidthBytes(), 2);

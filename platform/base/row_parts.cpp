@@ -1,16 +1,16 @@
-#include "driver/graphics/color/row_parts.h"
+#include "platform/base/row_parts.h"
 
 #include <algorithm>
 #include <exception>
 #include <thread>
 #include <vector>
 
-namespace qlgdi {
+namespace plat {
 
-int BandParts(std::size_t pixels) {
+int WorkParts(std::size_t units, std::size_t minUnitsPerPart, int maxParts) {
   const int processors = int(std::max(1u, std::thread::hardware_concurrency()));
-  const std::size_t wanted = std::max<std::size_t>(1, pixels / kMinPixelsPerThread);
-  return int(std::min<std::size_t>(wanted, std::size_t(std::min(kMaxBandThreads, processors))));
+  const std::size_t wanted = std::max<std::size_t>(1, units / std::max<std::size_t>(minUnitsPerPart, 1));
+  return int(std::min<std::size_t>(wanted, std::size_t(std::max(1, std::min(maxParts, processors)))));
 }
 
 void ForEachRowPart(int rows, int parts, int align, const std::function<void(int part, int first, int count)>& fn) {
@@ -46,4 +46,4 @@ void ForEachRowPart(int rows, int parts, int align, const std::function<void(int
     if (failure) std::rethrow_exception(failure);
 }
 
-}  // namespace qlgdi
+}  // namespace plat
