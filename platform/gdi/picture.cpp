@@ -55,6 +55,7 @@ std::optional<PngPixels> ReadPngChunks(std::span<const std::uint8_t> bytes) {
   static constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   if (bytes.size() < 8 || std::memcmp(bytes.data(), kSignature, 8) != 0) return std::nullopt;
   PngPixels png;
+  png.stream.reserve(bytes.size());  // the pixels' chunks are most of the file: joined without moving
   bool header = false, idatSeen = false, idatEnded = false;
   std::size_t at = 8;
   while (true) {
