@@ -264,6 +264,9 @@ bool CloseFailed(TcpSocket& socket, std::uint32_t error, NetError socketError) {
 int WaitUntilAcknowledged(TcpSocket& socket, std::uint32_t budgetMs, const std::function<bool()>& keepWaiting) {
   const std::uint32_t start = Clock().TickCount();
   std::uint32_t asked = start;
+  // The first looks come soon, as a near printer acknowledges within a millisecond; then every
+  // 10 ms at most.
+  std::uint32_t sliceMs = 1;
   for (;;) {
     if (const NetError e = socket.TakePendingError(); e != NetError::kNone) {
       CloseFailed(socket, err::kNotReady, e);
@@ -282,8 +285,8 @@ int WaitUntilAcknowledged(TcpSocket& socket, std::uint32_t budgetMs, const std::
     }
     // No readiness event tells that the queue emptied; a short sleep that wakes on errors does.
     bool ready = false;
-    socket.WaitReady(false, false, std::chrono::milliseconds(std::min<std::uint32_t>(10, budgetMs - elapsed)),
-                     &ready);
+    socket.WaitReady(false, false, std::chrono::milliseconds(std::min(sliceMs, budgetMs - elapsed)), &ready);
+    sliceMs = std::min<std::uint32_t>(sliceMs * 2, 10);
   }
 }
 
