@@ -129,7 +129,7 @@ void CDrawRect::Serialize(plat::Archive& ar) {
   }
   const bool extended = m_pDocument == nullptr || m_pDocument->m_extendedRecords;
   const int versionCode = m_pDocument == nullptr ? CTavikDoc::kCurrentVersionCode : m_pDocument->m_versionCode;
-  m_strName = ar.ReadString();
+  ar.ReadString(m_strName);
   std::uint16_t kind, circle;
   ar.ReadFields(kind, m_nCornerWidth, m_nCornerHeight, circle);
   m_nShapeKind = kind;

@@ -130,8 +130,8 @@ void CDrawText::Serialize(plat::Archive& ar) {
   m_bItalic = italic;
   m_bMirror = mirror;
   m_bReverse = reverse;
-  m_strFaceName = ar.ReadString();
-  m_strText = ar.ReadString();
+  ar.ReadString(m_strFaceName);
+  ar.ReadString(m_strText);
   ar >> m_nCharCount;
   // Layout takes the first count characters of the text. A count beyond the text is cut to it:
   // the writers of old files may have stored the byte count of 8-bit text, and the record is
@@ -141,7 +141,7 @@ void CDrawText::Serialize(plat::Archive& ar) {
     std::uint8_t extraFlag;
     ar.ReadFields(m_nAlign, m_dLineSpacing, extraFlag);
     m_nExtraFlag = extraFlag;
-    m_strExtra = ar.ReadString();
+    ar.ReadString(m_strExtra);
     m_bSquareCut = ReadByte(ar);
     if (versionCode >= 101) ar.ReadFields(m_dCutMarginX, m_dCutMarginY);
     std::uint32_t lines;

@@ -19,15 +19,14 @@ constexpr std::size_t kMaxClassName = 63;
 
 [[noreturn]] void Throw(ArchiveCause cause) { throw ArchiveException(cause); }
 
-// `length` UTF-16LE code units at `from`.
-std::u16string Utf16Text(const std::uint8_t* from, std::size_t length) {
-  std::u16string text(length, u'\0');
+// `length` UTF-16LE code units at `from` into `text`, in the room it has.
+void AssignUtf16(std::u16string& text, const std::uint8_t* from, std::size_t length) {
+  text.resize(length);
   if constexpr (std::endian::native == std::endian::little) {
-    std::memcpy(text.data(), from, 2 * length);  // the stored order already
+    if (length > 0) std::memcpy(text.data(), from, 2 * length);  // the stored order already
   } else {
     for (std::size_t i = 0; i < length; ++i) text[i] = static_cast<char16_t>(from[2 * i] | (from[2 * i + 1] << 8));
   }
-  return text;
 }
 
 }  // namespace
@@ -170,6 +169,12 @@ void Archive::WriteString(std::u16string_view text) {
 }
 
 std::u16string Archive::ReadString() {
+  std::u16string text;
+  ReadString(text);
+  return text;
+}
+
+void Archive::ReadString(std::u16string& text) {
   // Nearly every string of a label: the UTF-16 marker, a length below 255 and the text, all held
   // by the stream; taken at once rather than field by field.
   if (IsLoading() && stream_.Buffered() >= 4) {
@@ -177,9 +182,9 @@ std::u16string Archive::ReadString() {
     const std::size_t length = bytes[3];
     if (bytes[0] == 0xFF && bytes[1] == 0xFE && bytes[2] == 0xFF && length < 0xFF &&
         stream_.Buffered() - 4 >= 2 * length) {
-      std::u16string text = Utf16Text(bytes + 4, length);
+      AssignUtf16(text, bytes + 4, length);
       stream_.Consume(4 + 2 * length);
-      return text;
+      return;
     }
   }
   bool wide = false;
@@ -215,9 +220,9 @@ std::u16string Archive::ReadString() {
   if (!held && length > BytesLeft() / unit) Throw(ArchiveCause::endOfFile);
   if (wide && held) {
     // The text is taken where the stream holds it.
-    std::u16string text = Utf16Text(stream_.BufferedBytes(), static_cast<std::size_t>(length));
+    AssignUtf16(text, stream_.BufferedBytes(), static_cast<std::size_t>(length));
     stream_.Consume(text.size() * 2);
-    return text;
+    return;
   }
   std::string bytes(static_cast<std::size_t>(length) * unit, '\0');
   ReadExact(bytes.data(), bytes.size());
@@ -226,11 +231,13 @@ std::u16string Archive::ReadString() {
     const bool asciiPage =
         codePage_ == kCodePageWestern || codePage_ == kCodePageJapanese || codePage_ == kCodePageUtf8;
     if (asciiPage && std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; })) {
-      return std::u16string(bytes.begin(), bytes.end());
+      text.assign(bytes.begin(), bytes.end());
+    } else {
+      text = DecodeCodePage(bytes, codePage_).text;
     }
-    return DecodeCodePage(bytes, codePage_).text;
+    return;
   }
-  return Utf16Text(reinterpret_cast<const std::uint8_t*>(bytes.data()), static_cast<std::size_t>(length));
+  AssignUtf16(text, reinterpret_cast<const std::uint8_t*>(bytes.data()), static_cast<std::size_t>(length));
 }
 
 void Archive::WriteClass(const RuntimeClass& cls) {

@@ -278,6 +278,10 @@ class Archive {
   // CodePage().
   void WriteString(std::u16string_view text);
   std::u16string ReadString();
+  // Reads into `text` in place, in the room it already has: a record's strings are read into
+  // its members without a string made and moved for each. `text` is left as it was when the
+  // read fails.
+  void ReadString(std::u16string& text);
   Archive& operator<<(std::u16string_view text) {
     WriteString(text);
     return *this;
@@ -285,7 +289,7 @@ class Archive {
   // Without this a literal would take the (deleted) bool overload.
   Archive& operator<<(const char16_t* text) { return *this << std::u16string_view(text); }
   Archive& operator>>(std::u16string& text) {
-    text = ReadString();
+    ReadString(text);
     return *this;
   }
 

@@ -241,5 +241,38 @@ TEST(ArchiveValuesTest, StringLongerThanTheDataIsEndOfFile) {
   }
 }
 
+// Read into a string that holds a text already, every form leaves exactly the stored text, and a
+// read that fails leaves the string as it was.
+TEST(ArchiveValuesTest, StringReadInPlaceReplacesWhatTheStringHeld) {
+  const std::u16string before = u"held before, longer than the short texts";
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+    std::u16string text;  // what the string holds after the read; `before` when it fails
+  };
+  const Case cases[] = {
+      {"UTF-16, empty", Bytes().u8(0xFF).u16(0xFFFE).u8(0).data, u""},
+      {"UTF-16, short", Bytes().u8(0xFF).u16(0xFFFE).u8(2).units(u"ab").data, u"ab"},
+      {"UTF-16, WORD length", Bytes().u8(0xFF).u16(0xFFFE).u8(0xFF).u16(300).units(Text(300)).data, Text(300)},
+      {"8-bit", Bytes().u8(3).chars("xyz").data, u"xyz"},
+      {"8-bit in 1252", Bytes().u8(1).chars("\xE9").data, u"\u00e9"},
+      {"UTF-16, cut", Bytes().u8(0xFF).u16(0xFFFE).u8(10).units(u"short").data, before},
+      {"8-bit, cut", Bytes().u8(0xFF).u16(300).chars("abc").data, before},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    MemoryFile file(c.bytes);
+    Archive ar(file, Archive::Mode::load);
+    std::u16string text = before;
+    if (c.text == before) {
+      EXPECT_EQ(CauseOf([&] { ar >> text; }), ArchiveCause::endOfFile);
+    } else {
+      ar >> text;
+      EXPECT_EQ(ar.BytesLeft(), 0u);
+    }
+    EXPECT_EQ(text, c.text);
+  }
+}
+
 }  // namespace
 }  // namespace plat
