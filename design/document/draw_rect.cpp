@@ -1,6 +1,7 @@
 #include "design/document/draw_rect.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 
@@ -9,6 +10,7 @@
 #include "design/shell/tavik_app.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/region.h"
+#include "platform/system/resources.h"
 
 using plat::Point;
 using plat::Rect;
@@ -110,10 +112,23 @@ void CDrawRect::FreeCache() {
   m_pTypes.clear();
 }
 
-std::u16string CDrawRect::DisplayName(int kind) {
+const std::u16string& CDrawRect::DisplayName(int kind) {
   static constexpr std::uint32_t kIds[] = {34002, 34004, 34003, 43018};
-  if (kind < 0 || kind > 3) return {};
-  return CTavikApp::LoadStringRes(kIds[kind]);
+  static const std::u16string none;
+  if (kind < 0 || kind > 3) return none;
+  // Every rectangle read from a file is named, and a look-up in the resources for each cost more
+  // than the rest of its record: the four names are looked up again only when the program's
+  // resources change.
+  struct Names {
+    std::uint64_t version = 0;
+    std::array<std::u16string, 4> texts;
+  };
+  thread_local Names names;
+  if (const std::uint64_t version = plat::ProgramResourcesVersion(); names.version != version) {
+    for (std::size_t i = 0; i < names.texts.size(); ++i) names.texts[i] = CTavikApp::LoadStringRes(kIds[i]);
+    names.version = version;
+  }
+  return names.texts[std::size_t(kind)];
 }
 
 // --- the record ---

@@ -94,7 +94,8 @@ class CDrawRect : public CFrame {
   bool PrepareDialogValues(DialogValues* values);
   void ApplyDialogValues(const DialogValues& values);
 
-  static std::u16string DisplayName(int kind);
+  // The shape's name in the program's language; empty for another kind.
+  static const std::u16string& DisplayName(int kind);
 
   std::int32_t m_nPoints = 0;
   std::vector<plat::Point> m_pPoints;

@@ -1,6 +1,7 @@
 #include "resources.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cstdlib>
 #include <fstream>
@@ -80,6 +81,7 @@ std::vector<fs::path> ResourceRoots() {
 
 std::mutex g_programMutex;
 Resources g_program;
+std::atomic<std::uint64_t> g_programVersion{1};
 
 }  // namespace
 
@@ -249,11 +251,14 @@ std::optional<std::vector<std::uint8_t>> Resources::LoadFile(std::string_view ki
 void SetProgramResources(Resources resources) {
   std::lock_guard lock(g_programMutex);
   g_program = std::move(resources);
+  g_programVersion.fetch_add(1, std::memory_order_release);
 }
 
 const Resources& ProgramResources() {
   std::lock_guard lock(g_programMutex);
   return g_program;
 }
+
+std::uint64_t ProgramResourcesVersion() { return g_programVersion.load(std::memory_order_acquire); }
 
 }  // namespace plat

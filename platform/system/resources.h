@@ -83,5 +83,7 @@ class Resources {
 // start-up, before other threads look things up.
 void SetProgramResources(Resources resources);
 const Resources& ProgramResources();
+// Changes with every SetProgramResources: a text looked up once may be kept while this stays.
+std::uint64_t ProgramResourcesVersion();
 
 }  // namespace plat

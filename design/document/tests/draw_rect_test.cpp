@@ -137,6 +137,25 @@ TEST_F(RectObject, LoadedShapesAreNamedInThisProgramsLanguage) {
     Read(back, Write(r), 2300, true);
     EXPECT_EQ(back.m_strName, kind < 4 ? names[kind] : u"stored") << kind;
   }
+
+  // Another language set later names the shapes read after it in its own words.
+  const plat::Resources english = plat::ProgramResources();
+  auto other = std::make_shared<plat::ResourceSet>();
+  ASSERT_TRUE(other->Parse("STRING 34002 \"Rechteck\"\nSTRING 43018 \"Linie\"\n", {}));
+  plat::SetProgramResources(plat::Resources(other, nullptr));
+  const char16_t* otherNames[] = {u"Rechteck", u"", u"", u"Linie"};
+  for (int kind = 0; kind < 4; ++kind) {
+    CDrawRect r(Rect{0, 0, 10, 10});
+    r.m_nShapeKind = kind;
+    CDrawRect back;
+    Read(back, Write(r), 2300, true);
+    EXPECT_EQ(back.m_strName, otherNames[kind]) << kind;
+  }
+  plat::SetProgramResources(english);
+  CDrawRect line = SampleLine();
+  CDrawRect back;
+  Read(back, Write(line), 2300, true);
+  EXPECT_EQ(back.m_strName, u"Straight Line ");
 }
 
 TEST_F(RectObject, EveryShapeSurvivesALabelFile) {

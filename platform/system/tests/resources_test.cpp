@@ -75,6 +75,19 @@ TEST_F(ResourcesTest, BlocksAndFilesFallBackToo) {
   EXPECT_FALSE(japanese.LoadFile("ICON", 291));
 }
 
+TEST_F(ResourcesTest, EveryChangeOfTheProgramsResourcesIsSeenInItsVersion) {
+  const Resources before = ProgramResources();
+  const std::uint64_t first = ProgramResourcesVersion();
+  SetProgramResources(Resources::Load(u"Jpn"));
+  const std::uint64_t second = ProgramResourcesVersion();
+  EXPECT_NE(second, first);
+  EXPECT_EQ(ProgramResourcesVersion(), second) << "a look-up changes nothing";
+  // Setting the same resources again is a change too: nothing compares them.
+  SetProgramResources(ProgramResources());
+  EXPECT_NE(ProgramResourcesVersion(), second);
+  SetProgramResources(before);
+}
+
 TEST(ResourceSetTest, BadFilesAreRefusedWithTheirLine) {
   struct Case {
     const char* text;
