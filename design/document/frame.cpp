@@ -56,7 +56,9 @@ bool IsShapeKindObject(const CFrame* obj) {
                             Arrow, Bomb, Cloud});
 }
 
-CFrame::CFrame() { ResetBaseAttributes(); }
+// The members' own initial values are the base defaults on an empty position: every object read
+// from a file starts here, so nothing is set twice.
+CFrame::CFrame() = default;
 
 CFrame::CFrame(const Rect& rect)
     : m_rcPosition(rect), m_rcBase(rect), m_rcTrackPosition(rect), m_rcTrackBase(rect) {

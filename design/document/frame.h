@@ -159,7 +159,8 @@ class CFrame : public plat::Object {
   std::int32_t m_nExtra = 0;
 
  protected:
-  // The base defaults, applied by every constructor whatever the class.
+  // The base defaults, applied by every constructor whatever the class (the default constructor
+  // starts with them as the members' initial values).
   void ResetBaseAttributes();
   // The corners of m_rcBase, turned by m_nAngle about m_ptCenter when it is not 0.
   void RebuildCorners();

@@ -44,7 +44,6 @@ void RegisterDocumentObjectTraits() {
 }
 
 CGroupFrame::CGroupFrame() {
-  ResetAttributes();
   m_nLineWidth = 0;
   m_nLineStyle = 1;
 }

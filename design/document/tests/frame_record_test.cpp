@@ -139,6 +139,15 @@ TEST(FrameObject, ConstructorsAndDefaults) {
   turned.SetPosition(0, 0, 100, 40);
   EXPECT_EQ(turned.m_rcPosition, (Rect{0, 0, 100, 40}));
   EXPECT_EQ(turned.m_rcBase, (Rect{30, -30, 70, 70}));
+
+  // An object made to be read starts with the base defaults.
+  CFrame fresh;
+  CFrame reset = FixtureObject();
+  reset.m_rcPosition = reset.m_rcBase = reset.m_rcTrackPosition = reset.m_rcTrackBase = {};
+  reset.m_nLineWidth = 0;
+  reset.m_nLineStyle = 0;
+  reset.ResetAttributes();
+  EXPECT_EQ(Write(fresh), Write(reset));
 }
 
 TEST(FrameObject, ValidSizeJudgesAbsoluteSizes) {
