@@ -3,6 +3,7 @@
 #include "design/document/object_traits.h"
 
 #include <algorithm>
+#include <array>
 
 #include "design/document/frame.h"
 #include "platform/archive/pointer_index.h"
@@ -43,12 +44,27 @@ std::uint32_t PlaceOf(const plat::RuntimeClass* cls) {
   return place;
 }
 
+// The place in the registry (counted from 1; 0 none) of the first class registered with a maker
+// of each outline kind, by the kind's value: every text box read from a file makes its cut frame,
+// and a walk over the registry for each was a good part of making the box.
+std::array<std::uint32_t, 256>& OutlineMakers() {
+  static std::array<std::uint32_t, 256> makers{};
+  return makers;
+}
+
 void IndexRegistry() {
   plat::PointerIndex places;
   auto& entries = Registry();
   for (std::size_t i = 0; i < entries.size(); ++i) places.Insert(entries[i].cls, std::uint32_t(i + 2));
   Places() = std::move(places);
   for (Entry& e : entries) e.basePlace = PlaceOf(e.cls->base);
+  auto& makers = OutlineMakers();
+  makers.fill(0);
+  // From the last to the first, so that the first registered maker of a kind is the one kept.
+  for (std::size_t i = entries.size(); i-- > 0;) {
+    if (!entries[i].traits.createOutline) continue;
+    for (ObjectKind kind : entries[i].traits.kinds) makers[std::size_t(kind)] = std::uint32_t(i + 1);
+  }
 }
 
 // The entries of the classes with traits on the object's chain, nearest first.
@@ -85,8 +101,8 @@ void RegisterObjectTraits(const plat::RuntimeClass& cls, ObjectTraits traits) {
     it->traits = std::move(traits);
   } else {
     entries.push_back({&cls, std::move(traits)});
-    IndexRegistry();
   }
+  IndexRegistry();
 }
 
 void UnregisterObjectTraits(const plat::RuntimeClass& cls) {
@@ -328,13 +344,8 @@ bool IsLabelCutFrame(const CFrame* obj, int width, int height, int corner) {
 }
 
 std::unique_ptr<CFrame> MakeOutlineShape(ObjectKind kind, const plat::Rect& rect) {
-  for (const Entry& e : Registry()) {
-    if (e.traits.createOutline &&
-        std::find(e.traits.kinds.begin(), e.traits.kinds.end(), kind) != e.traits.kinds.end()) {
-      return e.traits.createOutline(rect);
-    }
-  }
-  return nullptr;
+  const std::uint32_t place = OutlineMakers()[std::size_t(kind)];
+  return place != 0 ? Registry()[place - 1].traits.createOutline(rect) : nullptr;
 }
 
 OutlineFields* GetOutlineFields(CFrame* obj) {

@@ -117,6 +117,33 @@ TEST_F(ObjectTraitsTest, TheNearestRegisteredBaseAnswersWhateverTheOrderOfRegist
   EXPECT_FALSE(HasLinkedField(&leaf));
 }
 
+// An outline kind is made by the first class registered with a maker of it, through every change
+// of registration.
+TEST_F(ObjectTraitsTest, TheFirstRegisteredMakerOfAnOutlineKindMakesIt) {
+  using enum ObjectKind;
+  auto madeBy = [](ObjectKind kind) -> std::string {
+    const std::unique_ptr<CFrame> shape = MakeOutlineShape(kind, {0, 0, 10, 10});
+    return shape ? shape->GetRuntimeClass()->name : "none";
+  };
+  auto maker = [](const Rect& r) -> std::unique_ptr<CFrame> { return std::make_unique<CLaterText>(r); };
+  ASSERT_EQ(madeBy(Pict), "CDrawPict");
+  EXPECT_EQ(madeBy(CutFrame), "none") << "a kind without a maker";
+  RegisterObjectTraits(CLaterText::runtimeClass, {.kinds = {Pict, CutFrame}, .createOutline = maker});
+  EXPECT_EQ(madeBy(Pict), "CDrawPict") << "registered first";
+  EXPECT_EQ(madeBy(CutFrame), "CLaterText");
+  RegisterObjectTraits(CDrawPict::runtimeClass, {.kinds = {Pict}});
+  EXPECT_EQ(madeBy(Pict), "CLaterText") << "the first one registered again without its maker";
+  RegisterObjectTraits(CDrawPict::runtimeClass,
+                       {.kinds = {Pict}, .createOutline = [](const Rect& r) { return std::make_unique<CDrawPict>(r); }});
+  EXPECT_EQ(madeBy(Pict), "CDrawPict") << "with its maker again, in its first place";
+  UnregisterObjectTraits(CDrawPict::runtimeClass);
+  EXPECT_EQ(madeBy(Pict), "CLaterText");
+  UnregisterObjectTraits(CLaterText::runtimeClass);
+  EXPECT_EQ(madeBy(Pict), "none");
+  EXPECT_EQ(madeBy(CutFrame), "none");
+  EXPECT_EQ(madeBy(CutFuchidore), "CDrawCutFuchidore") << "other kinds keep their makers";
+}
+
 TEST_F(ObjectTraitsTest, ALaterClassTakesPartByRegisteringItsTraits) {
   CTavikDoc doc;
   auto* later = static_cast<CLaterText*>(doc.AddObject(std::make_unique<CLaterText>(Rect{0, 0, 10, 10})));
