@@ -224,9 +224,10 @@ class Archive {
   // A run of fixed-size fields (values, points, rectangles, arrays of them), as each would be
   // written or read on its own, but put together at offsets known when compiling and moved with
   // one call: a large label holds hundreds of thousands of object records, and a stream check
-  // and update per field cost more than the fields.
+  // and update per field cost more than the fields. Always inlined: as a call, every field's
+  // address went through the stack, which cost as much as moving the fields.
   template <class... T>
-  void WriteFields(const T&... values) {
+  [[gnu::always_inline]] void WriteFields(const T&... values) {
     constexpr auto offsets = detail::FieldOffsets<T...>();
     constexpr std::size_t size = (detail::Field<T>::size + ...);
     // Straight into the room the stream holds when it has it.
@@ -244,7 +245,7 @@ class Archive {
   }
   // End of file when fewer bytes are left than the fields take; none of them is set then.
   template <class... T>
-  void ReadFields(T&... values) {
+  [[gnu::always_inline]] void ReadFields(T&... values) {
     constexpr auto offsets = detail::FieldOffsets<T...>();
     constexpr std::size_t size = (detail::Field<T>::size + ...);
     std::uint8_t scratch[size];
