@@ -79,37 +79,78 @@ struct Field<T> {
   static void Put(T value, std::uint8_t* at) { Encode(value, at); }
   static void Get(T& value, const std::uint8_t* at) { value = Decode<T>(at); }
 };
+// Points and rectangles are their 32-bit values one after another, x before y, left, top, right,
+// bottom; so are they in memory. On a little-endian machine they move as one block each (an
+// object record holds a dozen of them), elsewhere value by value.
+template <class T>
+inline constexpr bool kStoredAsInMemory = false;
+template <>
+inline constexpr bool kStoredAsInMemory<Point> =
+    std::endian::native == std::endian::little && sizeof(Point) == 8 && offsetof(Point, x) == 0 &&
+    offsetof(Point, y) == 4 && std::is_trivially_copyable_v<Point> && sizeof(Point::x) == 4;
+template <>
+inline constexpr bool kStoredAsInMemory<Rect> =
+    std::endian::native == std::endian::little && sizeof(Rect) == 16 && offsetof(Rect, left) == 0 &&
+    offsetof(Rect, top) == 4 && offsetof(Rect, right) == 8 && offsetof(Rect, bottom) == 12 &&
+    std::is_trivially_copyable_v<Rect> && sizeof(Rect::left) == 4;
+
 template <>
 struct Field<Point> {
   static constexpr std::size_t size = 8;
   static void Put(const Point& p, std::uint8_t* at) {
-    Encode(std::int32_t(p.x), at);
-    Encode(std::int32_t(p.y), at + 4);
+    if constexpr (kStoredAsInMemory<Point>) {
+      std::memcpy(at, &p, size);
+    } else {
+      Encode(std::int32_t(p.x), at);
+      Encode(std::int32_t(p.y), at + 4);
+    }
   }
-  static void Get(Point& p, const std::uint8_t* at) { p = {Decode<std::int32_t>(at), Decode<std::int32_t>(at + 4)}; }
+  static void Get(Point& p, const std::uint8_t* at) {
+    if constexpr (kStoredAsInMemory<Point>) {
+      std::memcpy(&p, at, size);
+    } else {
+      p = {Decode<std::int32_t>(at), Decode<std::int32_t>(at + 4)};
+    }
+  }
 };
 template <>
 struct Field<Rect> {
   static constexpr std::size_t size = 16;
   static void Put(const Rect& r, std::uint8_t* at) {
-    Encode(std::int32_t(r.left), at);
-    Encode(std::int32_t(r.top), at + 4);
-    Encode(std::int32_t(r.right), at + 8);
-    Encode(std::int32_t(r.bottom), at + 12);
+    if constexpr (kStoredAsInMemory<Rect>) {
+      std::memcpy(at, &r, size);
+    } else {
+      Encode(std::int32_t(r.left), at);
+      Encode(std::int32_t(r.top), at + 4);
+      Encode(std::int32_t(r.right), at + 8);
+      Encode(std::int32_t(r.bottom), at + 12);
+    }
   }
   static void Get(Rect& r, const std::uint8_t* at) {
-    r = {Decode<std::int32_t>(at), Decode<std::int32_t>(at + 4), Decode<std::int32_t>(at + 8),
-         Decode<std::int32_t>(at + 12)};
+    if constexpr (kStoredAsInMemory<Rect>) {
+      std::memcpy(&r, at, size);
+    } else {
+      r = {Decode<std::int32_t>(at), Decode<std::int32_t>(at + 4), Decode<std::int32_t>(at + 8),
+           Decode<std::int32_t>(at + 12)};
+    }
   }
 };
 template <class T, std::size_t N>
 struct Field<std::array<T, N>> {
   static constexpr std::size_t size = N * Field<T>::size;
   static void Put(const std::array<T, N>& values, std::uint8_t* at) {
-    for (std::size_t i = 0; i < N; ++i) Field<T>::Put(values[i], at + i * Field<T>::size);
+    if constexpr (kStoredAsInMemory<T> && sizeof(values) == size) {
+      std::memcpy(at, values.data(), size);
+    } else {
+      for (std::size_t i = 0; i < N; ++i) Field<T>::Put(values[i], at + i * Field<T>::size);
+    }
   }
   static void Get(std::array<T, N>& values, const std::uint8_t* at) {
-    for (std::size_t i = 0; i < N; ++i) Field<T>::Get(values[i], at + i * Field<T>::size);
+    if constexpr (kStoredAsInMemory<T> && sizeof(values) == size) {
+      std::memcpy(values.data(), at, size);
+    } else {
+      for (std::size_t i = 0; i < N; ++i) Field<T>::Get(values[i], at + i * Field<T>::size);
+    }
   }
 };
 
