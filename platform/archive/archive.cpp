@@ -35,15 +35,16 @@ Archive::Archive(Stream& stream, Mode mode) : stream_(stream), mode_(mode) {
   if (IsLoading()) loadMap_.push_back({.kind = LoadEntry::Kind::null, .schema = 0, .cls = nullptr});
 }
 
-void Archive::CheckStoring() const {
+// Inline: asked once or twice for every object read or written.
+inline void Archive::CheckStoring() const {
   if (!IsStoring()) Throw(ArchiveCause::readOnly);
 }
 
-void Archive::CheckLoading() const {
+inline void Archive::CheckLoading() const {
   if (!IsLoading()) Throw(ArchiveCause::writeOnly);
 }
 
-void Archive::CheckMapCount(std::uint64_t nextIndex) const {
+inline void Archive::CheckMapCount(std::uint64_t nextIndex) const {
   if (nextIndex >= kMaxMapCount) Throw(ArchiveCause::badIndex);
 }
 

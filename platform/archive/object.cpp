@@ -16,17 +16,6 @@ std::unordered_map<std::string_view, const RuntimeClass*>& NameTable() {
 
 }  // namespace
 
-bool RuntimeClass::IsDerivedFrom(const RuntimeClass* other) const {
-  for (const RuntimeClass* cls = this; cls != nullptr; cls = cls->base) {
-    if (cls == other) return true;
-  }
-  return false;
-}
-
-std::unique_ptr<Object> RuntimeClass::CreateObject() const {
-  return factory ? factory() : nullptr;
-}
-
 const RuntimeClass* RuntimeClass::FromName(std::string_view name) {
   const auto& table = NameTable();
   const auto it = table.find(name);

@@ -33,9 +33,15 @@ struct RuntimeClass {
   std::unique_ptr<Object> (*factory)();  // null: cannot be created by name (abstract)
 
   bool IsSerializable() const { return factory != nullptr; }
-  bool IsDerivedFrom(const RuntimeClass* other) const;
+  // Both asked of every object read: inline.
+  bool IsDerivedFrom(const RuntimeClass* other) const {
+    for (const RuntimeClass* cls = this; cls != nullptr; cls = cls->base) {
+      if (cls == other) return true;
+    }
+    return false;
+  }
   // Null when the class has no factory.
-  std::unique_ptr<Object> CreateObject() const;
+  std::unique_ptr<Object> CreateObject() const { return factory ? factory() : nullptr; }
   // A class declared with one of the macros, by its exact (case-sensitive) name; null if none.
   static const RuntimeClass* FromName(std::string_view name);
 };
