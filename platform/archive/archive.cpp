@@ -188,6 +188,11 @@ void Archive::ReadString(std::u16string& text) {
       return;
     }
   }
+  ReadStringField(text);
+}
+
+// Apart from the common case above, so that it does not pay for this one's room on the stack.
+void Archive::ReadStringField(std::u16string& text) {
   bool wide = false;
   std::uint8_t byte;
   std::uint16_t word = 0;

@@ -402,6 +402,8 @@ class Archive {
   void WriteThroughStream(const void* data, std::size_t size);
   void CheckLoading() const;
   void CheckMapCount(std::uint64_t nextIndex) const;
+  // A string in any form, field by field.
+  [[gnu::noinline]] void ReadStringField(std::u16string& text);
   void WriteClass(const RuntimeClass& cls);
   const LoadEntry& ReadClassRecord();
   std::unique_ptr<Object> ReadNewObject(const LoadEntry& classEntry);
