@@ -299,7 +299,9 @@ const Archive::LoadEntry& Archive::ReadClassRecord() {
   return loadMap_.emplace_back(LoadEntry{.kind = LoadEntry::Kind::classRecord, .schema = schema, .cls = cls});
 }
 
-std::unique_ptr<Object> Archive::ReadNewObject(const LoadEntry& classEntry) {
+// ReadNewObject and Load are inlined into the two readers of an object reference: taken once for
+// every object read, as calls they cost more than the reference itself.
+[[gnu::always_inline]] inline std::unique_ptr<Object> Archive::ReadNewObject(const LoadEntry& classEntry) {
   if (depth_ >= kMaxObjectDepth) Throw(ArchiveCause::generic);
   const RuntimeClass& cls = *classEntry.cls;
   const std::uint16_t schema = classEntry.schema;  // the entry may move as the map grows
@@ -330,13 +332,7 @@ std::unique_ptr<Object> Archive::ReadNewObject(const LoadEntry& classEntry) {
   return object;
 }
 
-Archive::LoadedObject Archive::ReadObject(const RuntimeClass* expected) { return Load(expected, true); }
-
-std::unique_ptr<Object> Archive::ReadOwnedObject(const RuntimeClass* expected) {
-  return std::move(Load(expected, false).owned);
-}
-
-Archive::LoadedObject Archive::Load(const RuntimeClass* expected, bool allowReference) {
+[[gnu::always_inline]] inline Archive::LoadedObject Archive::Load(const RuntimeClass* expected, bool allowReference) {
   CheckLoading();
   std::uint16_t word;
   *this >> word;
@@ -371,6 +367,12 @@ Archive::LoadedObject Archive::Load(const RuntimeClass* expected, bool allowRefe
   std::unique_ptr<Object> object = ReadNewObject(*classEntry);
   Object* raw = object.get();
   return {std::move(object), raw};
+}
+
+Archive::LoadedObject Archive::ReadObject(const RuntimeClass* expected) { return Load(expected, true); }
+
+std::unique_ptr<Object> Archive::ReadOwnedObject(const RuntimeClass* expected) {
+  return std::move(Load(expected, false).owned);
 }
 
 }  // namespace plat
