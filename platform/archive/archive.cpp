@@ -183,7 +183,9 @@ void Archive::ReadString(std::u16string& text) {
     const std::size_t length = bytes[3];
     if (bytes[0] == 0xFF && bytes[1] == 0xFE && bytes[2] == 0xFF && length < 0xFF &&
         stream_.Buffered() - 4 >= 2 * length) {
-      AssignUtf16(text, bytes + 4, length);
+      // Empty strings are common (a rectangle's name, a text's extra text): no call for them.
+      if (length == 0) text.clear();
+      else AssignUtf16(text, bytes + 4, length);
       stream_.Consume(4 + 2 * length);
       return;
     }
