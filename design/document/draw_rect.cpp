@@ -69,11 +69,9 @@ bool LineEnds(int direction, const Rect& r, Point* a, Point* b) {
 
 // --- construction ---
 
-CDrawRect::CDrawRect() {
-  ResetRectAttributes();
-  m_nShapeKind = kRectangle;
-  m_nLineDirection = 4;
-}
+// Every rectangle read from a file starts here: the members' initial values are the rectangle's
+// defaults, but for the line width the base starts at 0.
+CDrawRect::CDrawRect() { m_nLineWidth = 20; }
 
 CDrawRect::CDrawRect(const Rect& rect) : CFrame(rect) {
   ResetRectAttributes();

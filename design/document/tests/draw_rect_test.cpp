@@ -127,6 +127,28 @@ TEST_F(RectObject, EveryRecordFormReadsBack) {
   }
 }
 
+TEST_F(RectObject, ARectangleMadeToBeReadStartsWithTheRectangleDefaults) {
+  CDrawRect fresh;
+  CDrawRect reset;
+  reset.m_nLineWidth = 7;
+  reset.m_nLineStyle = 3;
+  reset.m_bCmykPrint = 1;
+  reset.m_nDragFlags = reset.m_nDragHandle = 2;
+  reset.m_pPoints.resize(4);
+  reset.m_pTypes.resize(4);
+  reset.m_nPoints = 4;
+  reset.ResetAttributes();
+  EXPECT_EQ(Write(fresh), Write(reset));
+  EXPECT_EQ(fresh.m_nLineWidth, 20);
+  EXPECT_EQ(fresh.m_nShapeKind, CDrawRect::kRectangle);
+  EXPECT_EQ(fresh.m_nLineDirection, 4);
+  EXPECT_EQ(fresh.m_nDragFlags, reset.m_nDragFlags);
+  EXPECT_EQ(fresh.m_nDragHandle, reset.m_nDragHandle);
+  EXPECT_EQ(fresh.m_nPoints, reset.m_nPoints);
+  EXPECT_TRUE(fresh.m_pPoints.empty());
+  EXPECT_TRUE(reset.m_pPoints.empty());
+}
+
 TEST_F(RectObject, LoadedShapesAreNamedInThisProgramsLanguage) {
   const char16_t* names[] = {u"Rectangle ", u"Rounded Rectangle, Oval ", u"Circle, Elipse ", u"Straight Line "};
   for (int kind = 0; kind < 5; ++kind) {
