@@ -16,6 +16,13 @@ namespace {
 
 std::uint8_t Byte(std::int32_t flag) { return std::uint8_t(flag); }
 
+// The square cut frame a text box keeps ready, of the cutting subsystem's class where it is linked.
+std::unique_ptr<CFrame> NewCutFrame(const Rect& base) {
+  std::unique_ptr<CFrame> frame = MakeOutlineShape(ObjectKind::CutFrame, base);
+  if (frame) frame->SetOutputMode(2);
+  return frame;
+}
+
 std::int32_t ReadByte(plat::Archive& ar) {
   std::uint8_t b;
   ar >> b;
@@ -58,7 +65,9 @@ TextStyleFlags TextBoxStyle(const CFrame* textBox) {
 
 // --- construction ---
 
-CDrawText::CDrawText() { ResetTextAttributes(); }
+// Every text box read from a file starts here: the members' initial values are the text defaults
+// but for the current face and the cut frame.
+CDrawText::CDrawText() : m_strFaceName(g_strCurrentFontName), m_pCutFrame(NewCutFrame(m_rcBase)) {}
 
 CDrawText::CDrawText(const Rect& rect) : CFrame(rect) { ResetTextAttributes(); }
 
@@ -90,8 +99,7 @@ void CDrawText::ResetTextAttributes() {
   m_strExtra.clear();
   m_bSquareCut = 0;
   m_dCutMarginX = m_dCutMarginY = 20.0;
-  m_pCutFrame = MakeOutlineShape(ObjectKind::CutFrame, m_rcBase);
-  if (m_pCutFrame) m_pCutFrame->SetOutputMode(2);
+  m_pCutFrame = NewCutFrame(m_rcBase);
   m_nFixPosition = 0;
   m_bCmykPrint = 0;
   m_nLineCount = 0;

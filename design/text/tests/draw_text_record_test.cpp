@@ -182,6 +182,27 @@ TEST_F(TextRecord, ConstructorsSetTheDefaults) {
     EXPECT_EQ(s.m_bCmykPrint, c.cmyk) << c.color;
     EXPECT_EQ(s.m_nLineWidth, 0) << "a text box has no line width";
   }
+
+  // A box made to be read starts as one whose attributes were all reset.
+  CDrawText fresh;
+  CDrawText reset;
+  reset.m_dPitch = 2.5;
+  reset.m_nCharHeight = reset.m_nWidthRatio = reset.m_nNominalHeight = 7;
+  reset.m_bItalic = reset.m_bBold = reset.m_bSquareCut = reset.m_bNoSquareCut = 1;
+  reset.m_strFaceName = u"Other";
+  reset.m_strText = u"text";
+  reset.m_nCharCount = 4;
+  reset.m_aLines = {u"a", u"b"};
+  reset.m_nLineCount = 2;
+  reset.m_dLineSpacing = reset.m_dCutMarginX = 1.0;
+  reset.m_nMarginAlign = 0;
+  reset.m_rcMargin = {1, 2, 3, 4};
+  reset.ResetAttributes();
+  EXPECT_EQ(Write(fresh), Write(reset));
+  EXPECT_EQ(fresh.m_strFaceName, u"Liberation Sans");
+  EXPECT_EQ(fresh.m_nNominalHeight, reset.m_nNominalHeight);
+  EXPECT_EQ(fresh.m_bNoSquareCut, reset.m_bNoSquareCut);
+  EXPECT_EQ(fresh.m_pCutFrame != nullptr, reset.m_pCutFrame != nullptr);
 }
 
 // A kind of object that is a date/time box is not a kind of text box: the two share only the
