@@ -110,21 +110,30 @@ void CDrawRect::FreeCache() {
   m_pTypes.clear();
 }
 
-const std::u16string& CDrawRect::DisplayName(int kind) {
+namespace {
+
+// Every rectangle read from a file is named, and a look-up in the resources for each cost more
+// than the rest of its record: the four names are looked up again only when the program's
+// resources change, apart from the common case.
+struct ShapeNames {
+  std::uint64_t version = 0;
+  std::array<std::u16string, 4> texts;
+};
+
+[[gnu::noinline]] void LookUpShapeNames(ShapeNames& names, std::uint64_t version) {
   static constexpr std::uint32_t kIds[] = {34002, 34004, 34003, 43018};
+  for (std::size_t i = 0; i < names.texts.size(); ++i) names.texts[i] = CTavikApp::LoadStringRes(kIds[i]);
+  names.version = version;
+}
+
+}  // namespace
+
+const std::u16string& CDrawRect::DisplayName(int kind) {
   static const std::u16string none;
   if (kind < 0 || kind > 3) return none;
-  // Every rectangle read from a file is named, and a look-up in the resources for each cost more
-  // than the rest of its record: the four names are looked up again only when the program's
-  // resources change.
-  struct Names {
-    std::uint64_t version = 0;
-    std::array<std::u16string, 4> texts;
-  };
-  thread_local Names names;
+  thread_local ShapeNames names;
   if (const std::uint64_t version = plat::ProgramResourcesVersion(); names.version != version) {
-    for (std::size_t i = 0; i < names.texts.size(); ++i) names.texts[i] = CTavikApp::LoadStringRes(kIds[i]);
-    names.version = version;
+    LookUpShapeNames(names, version);
   }
   return names.texts[std::size_t(kind)];
 }
