@@ -154,8 +154,10 @@ void CDrawText::Serialize(plat::Archive& ar) {
     if (versionCode >= 101) ar.ReadFields(m_dCutMarginX, m_dCutMarginY);
     std::uint32_t lines;
     ar >> lines;
-    // Every line takes at least one byte: more lines than bytes left is a damaged record.
-    if (lines > 0x7FFFFFFF || lines > ar.BytesLeft()) throw plat::ArchiveException(plat::ArchiveCause::endOfFile);
+    // Every line takes at least one byte: more lines than bytes left is a damaged record (most
+    // boxes have none, and need not ask for the bytes left).
+    if (lines != 0 && (lines > 0x7FFFFFFF || lines > ar.BytesLeft()))
+      throw plat::ArchiveException(plat::ArchiveCause::endOfFile);
     m_nLineCount = std::int32_t(lines);
     m_aLines.clear();
     for (std::uint32_t i = 0; i < lines; ++i) m_aLines.push_back(ar.ReadString());
