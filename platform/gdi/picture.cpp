@@ -210,9 +210,11 @@ bool LayOutRows(const PngPixels& png, std::uint8_t* memory, std::size_t streamAt
     if (stream[std::size_t(y) * stride] > 4) return false;
   const std::vector<std::uint8_t> zeros(rowBytes, 0);
   int unfiltering = 1;
-  if (std::size_t(png.width) * png.height >= kMinThreadedPixels)
-    unfiltering = int(std::clamp<std::uint32_t>(
-        png.width / kMinPartColumns, 1, std::min<std::uint32_t>(kMaxUnfilterThreads, std::thread::hardware_concurrency())));
+  if (std::size_t(png.width) * png.height >= kMinThreadedPixels) {
+    const std::uint32_t processors = std::max(1u, std::thread::hardware_concurrency());
+    unfiltering = int(std::clamp<std::uint32_t>(png.width / kMinPartColumns, 1,
+                                                std::min<std::uint32_t>(kMaxUnfilterThreads, processors)));
+  }
   const int parts = unfiltering + 1;
   const std::unique_ptr<std::atomic<std::uint32_t>[]> rowsDone(new std::atomic<std::uint32_t>[std::size_t(parts)]{});
   auto waitFor = [&](int part, std::uint32_t rows) {
