@@ -53,8 +53,11 @@ void Exercise(CFrame& obj) {
     obj.Draw(dc);
     obj.DrawSilhouette(dc, 0, 0, 0, 0, 0);
   }
-  obj.MoveHandleTo(5, obj.m_rcBase.right + 10, obj.m_rcBase.bottom + 10, nullptr, 4);
-  obj.MoveHandleTo(9, obj.m_ptCenter.x + 100, obj.m_ptCenter.y, nullptr, 0);
+  // A drag past the far corner and the centre; a record may place them at the edge of the
+  // coordinates, where the pointer's position wraps as the frame's own arithmetic does.
+  auto past = [](int v, int by) { return int(std::uint32_t(v) + std::uint32_t(by)); };
+  obj.MoveHandleTo(5, past(obj.m_rcBase.right, 10), past(obj.m_rcBase.bottom, 10), nullptr, 4);
+  obj.MoveHandleTo(9, past(obj.m_ptCenter.x, 100), obj.m_ptCenter.y, nullptr, 0);
 }
 
 void CheckColorSymbol(const std::vector<std::uint8_t>& bytes, int version) {
