@@ -108,7 +108,7 @@ void CDrawText::PlaceLines(const Rect& base, int L, Renderer renderer) {
     for (const CMoji& g : glyphs) w += (long long)g.m_nAdvance + pitch;
     if (overhang && !m_bVertical) w += (long long)glyphs.back().m_nExtent - glyphs.back().m_nAdvance;
     if (m_nAlign == 1) x = WrapInt(x + (width - w) / 2);
-    else if (m_nAlign == 2) x = WrapInt(x + width - w);
+    else if (m_nAlign == 2) x = WrapInt((long long)x + width - w);
     for (CMoji& g : glyphs) {
       g.Offset(x, y);
       x = WrapInt((long long)x + g.m_nAdvance + pitch);

@@ -31,6 +31,12 @@ int ExtentMargin(const DevmodeRecord& r) {
   return cutting ? 5 : 10;
 }
 
+// A model's extent and its margin as a 32-bit value; a damaged model record may hold one at the
+// edge of the range, whose sum wraps as 32-bit arithmetic does.
+std::int32_t ExtentPlus(std::int32_t extent, int margin) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(extent) + static_cast<std::uint32_t>(margin));
+}
+
 // Writes a list of `count` items of `itemSize` bytes when a buffer is given; the count, or -1.
 template <typename WriteItem>
 std::int32_t AnswerList(std::uint8_t* output, std::size_t outputSize, std::size_t count, std::size_t itemSize,
@@ -85,10 +91,11 @@ std::int32_t DeviceCapabilities(const ModelTable& m, Printer* printer, const cha
       });
     }
     case DC_MINEXTENT:
-      return AnswerExtent(output, outputSize, pdm.pdmMinWidth + 100, pdm.pdmMinLength + 10 * ExtentMargin(r));
+      return AnswerExtent(output, outputSize, ExtentPlus(pdm.pdmMinWidth, 100),
+                          ExtentPlus(pdm.pdmMinLength, 10 * ExtentMargin(r)));
     case DC_MAXEXTENT:
-      return AnswerExtent(output, outputSize, pdm.pdmWideExtent ? 10090 : pdm.pdmMaxWidth + 100,
-                          pdm.pdmMaxLength + 10 * ExtentMargin(r));
+      return AnswerExtent(output, outputSize, pdm.pdmWideExtent ? 10090 : ExtentPlus(pdm.pdmMaxWidth, 100),
+                          ExtentPlus(pdm.pdmMaxLength, 10 * ExtentMargin(r)));
     case DC_BINS:
       return AnswerList(output, outputSize, bins.size(), 2,
                         [&](ByteSpan out, std::size_t at, std::size_t i) { PutI16(out, at, bins[i].id); });
