@@ -104,7 +104,7 @@ void CDrawText::PlaceLines(const Rect& base, int L, Renderer renderer) {
       placeSpread();
       continue;
     }
-    long long w = -pitch;
+    long long w = -(long long)pitch;
     for (const CMoji& g : glyphs) w += (long long)g.m_nAdvance + pitch;
     if (overhang && !m_bVertical) w += (long long)glyphs.back().m_nExtent - glyphs.back().m_nAdvance;
     if (m_nAlign == 1) x = WrapInt(x + (width - w) / 2);
