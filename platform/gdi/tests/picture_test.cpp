@@ -50,6 +50,7 @@ TEST(PngPicture, TrueColourPngFilesGiveTheReadersPixelsAndPillows) {
       {"rgb_large_every_filter", true}, {"rgba_large_every_filter", true},
       {"rgb_1x1", true},      {"rgb_6x2", true},      {"rgba_7x3", true},         {"rgb_icc", true},
       {"rgb_gamma", true},    {"rgb_sbit", true},     {"rgb_keyed", false},       {"grey", false},
+      {"rgb_suggested_palette", false}, {"rgb_small_window", false},
       {"grey_alpha", false},  {"palette", false},     {"one_bit", false},         {"grey_16", false},
   };
   for (const Case& c : cases) {

@@ -134,6 +134,18 @@ for name, extra in (('rgb_gamma', (b'gAMA', struct.pack('>I', 45455))), ('rgb_sb
     with open(os.path.join(folder, name + '.rgba'), 'wb') as f:
         f.write(pixels)
 
+# The same pixels under a suggested palette (a critical chunk a true-colour file may carry), and
+# compressed for a 1 KB window instead of 32 KB.
+raw = zlib.decompress(b''.join(b for k, b in parts if k == b'IDAT'))
+small = zlib.compressobj(9, zlib.DEFLATED, 10)
+others = [(k, b) for k, b in parts[1:] if k != b'IDAT' and k != b'IEND']
+for name, body in (('rgb_suggested_palette', parts[:1] + [(b'PLTE', bytes(range(12)))] + parts[1:]),
+                   ('rgb_small_window', parts[:1] + others + [(b'IDAT', small.compress(raw) + small.flush()),
+                                                              (b'IEND', b'')])):
+    write(name, join(body))
+    with open(os.path.join(folder, name + '.rgba'), 'wb') as f:
+        f.write(pixels)
+
 # Damaged files.
 idat = [i for i, (k, _) in enumerate(parts) if k == b'IDAT']
 write('cut_in_the_pixels', rgb[:len(rgb) // 2])
