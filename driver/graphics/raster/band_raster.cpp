@@ -113,42 +113,35 @@ void RasterizeSpotBand(const RasterBand& band, PageRasterSize page, const Raster
     }
     BeginBandBlock(state, method, first, output);
   }
-  auto send = [&](std::uint8_t* row, std::size_t n) {
+  // Rows dithered against a matrix do not depend on one another: a large band is dithered in
+  // parts on a few threads into rows of its own, then sent in order. The error threshold carries
+  // its sum from row to row and stays in one part.
+  const int parts =
+      matrix.errorThreshold() ? 1 : BandParts(std::size_t(walk.rowCount) * std::size_t(std::max(walk.rowLength, 0)));
+  const std::size_t rowBytes = (std::size_t(std::max(walk.rowLength, 0)) + 7) / 8;
+  std::vector<std::uint8_t> rows(rowBytes * std::size_t(std::max(walk.rowCount, 0)));
+  std::vector<std::size_t> lengths(std::size_t(std::max(walk.rowCount, 0)), 0);
+  if (walk.kind != RowWalk::Kind::Rows) state.ReserveColumnParts(parts);
+  ForEachRowPart(walk.rowCount, parts, kGatherColumns, [&](int part, int first, int count) {
+    const RowWalk own = walk;
+    std::uint8_t* columns = state.columns(part);
+    int noSum = 0;  // a matrix keeps no running sum
+    int& sum = matrix.errorThreshold() ? state.errorSum : noSum;
+    for (int r = first; r < first + count; ++r) {
+      if (!own.Wanted(band, page, r)) continue;
+      lengths[std::size_t(r)] = DitherGrayRow(matrix, settings.brightness, sum, rows.data() + rowBytes * std::size_t(r),
+                                              own.Pixels(band, r, columns), own.rowLength, own.X(band, r),
+                                              own.Y(band, r), own.flags);
+    }
+  });
+  for (int r = 0; r < walk.rowCount; ++r) {
+    if (!walk.Wanted(band, page, r)) continue;
+    std::uint8_t* row = rows.data() + rowBytes * std::size_t(r);
+    const std::size_t n = lengths[std::size_t(r)];
     if (output.bitmapRow) {
       output.bitmapRow({row, n});
     } else {
       state.rowState.SendRasterRow({row, pcl::TrimRow({row, n})}, method, output.write);
-    }
-  };
-  // Rows dithered against a matrix do not depend on one another: a large band is dithered in
-  // parts on a few threads into rows of its own, then sent in order. The error threshold carries
-  // its sum from row to row and stays on one thread.
-  const int parts =
-      matrix.errorThreshold() ? 1 : BandParts(std::size_t(walk.rowCount) * std::size_t(std::max(walk.rowLength, 0)));
-  if (parts > 1) {
-    const std::size_t rowBytes = (std::size_t(walk.rowLength) + 7) / 8;
-    std::vector<std::uint8_t> rows(rowBytes * std::size_t(walk.rowCount));
-    std::vector<std::size_t> lengths(std::size_t(walk.rowCount), 0);
-    if (walk.kind != RowWalk::Kind::Rows) state.ReserveColumnParts(parts);
-    ForEachRowPart(walk.rowCount, parts, kGatherColumns, [&](int part, int first, int count) {
-      const RowWalk own = walk;
-      std::uint8_t* columns = state.columns(part);
-      int noSum = 0;  // a matrix keeps no running sum
-      for (int r = first; r < first + count; ++r) {
-        if (!own.Wanted(band, page, r)) continue;
-        lengths[std::size_t(r)] =
-            DitherGrayRow(matrix, settings.brightness, noSum, rows.data() + rowBytes * std::size_t(r),
-                          own.Pixels(band, r, columns), own.rowLength, own.X(band, r), own.Y(band, r), own.flags);
-      }
-    });
-    for (int r = 0; r < walk.rowCount; ++r)
-      if (walk.Wanted(band, page, r)) send(rows.data() + rowBytes * std::size_t(r), lengths[std::size_t(r)]);
-  } else {
-    std::uint8_t* row = state.row();
-    for (int r = 0; r < walk.rowCount; ++r) {
-      if (!walk.Wanted(band, page, r)) continue;
-      send(row, DitherGrayRow(matrix, settings.brightness, state.errorSum, row, walk.Pixels(band, r, state.columns()),
-                              walk.rowLength, walk.X(band, r), walk.Y(band, r), walk.flags));
     }
   }
   if (block) Write(output, "\33*r0B");
@@ -295,8 +288,7 @@ void RasterizeProcessBand(const RasterBand& band, PageRasterSize page, const Ras
 
 }  // namespace
 
-BandRasterState::BandRasterState()
-    : row_(pcl::kMaxRowBytes), columns_(kColumnBlockStride * kGatherColumns) {}
+BandRasterState::BandRasterState() : columns_(kColumnBlockStride * kGatherColumns) {}
 
 BandRasterState::~BandRasterState() {
   try {

@@ -83,7 +83,6 @@ class BandRasterState {
   std::size_t planeOffset = 0;  // bytes of the current page already in each plane
   pcl::RowCompressionState rowState;
 
-  std::uint8_t* row() { return row_.data(); }
   // kGatherColumns gathered columns, kColumnBlockStride bytes apart; one block for each part of a
   // band dithered in parts, once ReserveColumnParts has made room for them.
   std::uint8_t* columns(int part = 0) { return columns_.data() + kColumnBlockStride * kGatherColumns * std::size_t(part); }
@@ -93,7 +92,6 @@ class BandRasterState {
   std::uint8_t* plane(InkPlane p);
 
  private:
-  std::vector<std::uint8_t> row_;     // one dithered row
   std::vector<std::uint8_t> columns_;
   std::unique_ptr<std::uint8_t[]> planes_;
   struct Background {
