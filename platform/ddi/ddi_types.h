@@ -361,9 +361,28 @@ struct ColorAdjustmentRec {
   std::int16_t caContrast = 0, caBrightness = 0, caColorfulness = 0, caRedGreenTint = 0;
 };
 
-// Text objects come with the text layer; drivers see them only as pointers for now.
-struct StrObj;
-struct FontObj;
+class Font;
+
+// A run of text as the engine hands it to a driver: its characters, each one's advance along
+// the baseline and where the baseline starts on the surface (device pixels), and the box the
+// run can touch. The engine's text routine draws it; a driver only looks.
+struct StrObj {
+  std::uint32_t cGlyphs = 0;
+  Rect rclBkGround;
+  const char16_t* pwszOrg = nullptr;
+  const std::int32_t* plAdvances = nullptr;
+  Point ptlOrigin;
+};
+
+// The font of a run: its height and average width in device pixels and its escapement
+// (tenths of a degree); `engineFont` is the engine's own font behind it.
+struct FontObj {
+  std::int32_t lHeight = 0;
+  std::int32_t lWidth = 0;
+  std::int32_t lEscapement = 0;
+  const Font* engineFont = nullptr;
+};
+
 struct TriVertex;
 
 inline constexpr std::uint32_t FP_ALTERNATEMODE = 1;

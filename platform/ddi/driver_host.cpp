@@ -7,6 +7,7 @@
 #include "platform/base/path.h"
 #include "platform/ddi/engine_objects.h"
 #include "platform/ddi/engine_services.h"
+#include "platform/gdi/text_metrics.h"
 #include "platform/spool/devmode.h"
 #include "platform/spool/last_error.h"
 #include "platform/system/library.h"
@@ -272,7 +273,7 @@ Rect ItemBounds(const DisplayItem& item) {
     case DisplayItem::Kind::StretchBlt:
       return Rect{item.dest.x, item.dest.y, item.dest.x + item.dest.width, item.dest.y + item.dest.height}.Normalized();
     case DisplayItem::Kind::TextOut:
-      return Rect{};
+      return item.rect;
   }
   return Rect{};
 }
@@ -365,7 +366,6 @@ void DriverDevice::PlayBand(const std::vector<DisplayItem>& items, Point origin,
 
   for (std::size_t itemIndex = 0; itemIndex < items.size(); ++itemIndex) {
     const DisplayItem& item = items[itemIndex];
-    if (item.kind == DisplayItem::Kind::TextOut) continue;  // text reaches the driver with the text layer
     // The band limits the clip; the call is skipped when nothing of it can show in the band.
     std::optional<Region> clipRegion;
     if (item.attrs.clip) {
@@ -502,8 +502,36 @@ void DriverDevice::PlayBand(const std::vector<DisplayItem>& items, Point origin,
         EngUnlockSurface(src);
         break;
       }
-      case DisplayItem::Kind::TextOut:
+      case DisplayItem::Kind::TextOut: {
+        if (!a.font || item.text.empty()) break;
+        std::vector<std::int32_t> advances = item.dx;
+        if (advances.size() != item.text.size()) {
+          const std::optional<DeviceRun> run = LayoutDeviceRun(item.from, item.text, item.dx, a);
+          if (!run) break;
+          advances = run->advances;
+        }
+        const LogFont& lf = a.font->GetLogFont();
+        StrObj str;
+        str.cGlyphs = static_cast<std::uint32_t>(item.text.size());
+        str.pwszOrg = item.text.data();
+        str.plAdvances = advances.data();
+        str.ptlOrigin = Point{item.from.x - origin.x, item.from.y - origin.y};
+        str.rclBkGround = item.rect;
+        str.rclBkGround.Offset(-origin.x, -origin.y);
+        FontObj font{lf.lfHeight, lf.lfWidth, lf.lfEscapement, a.font.get()};
+        BrushObjHolder fore(Brush::Solid(a.textColor), rgbOrder);
+        Point brushOrg = a.brushOrigin;
+        // Text copies its colour whatever the raster operation, as on the screen.
+        constexpr std::uint32_t kCopy = R2_COPYPEN | (R2_COPYPEN << 8);
+        if (hooked & HOOK_TEXTOUT) {
+          Trace("DrvTextOut");
+          driver_.Hook<PfnDrvTextOut>(INDEX_DrvTextOut)(surface_, &str, &font, clip, nullptr, nullptr, &fore.obj,
+                                                        nullptr, &brushOrg, kCopy);
+        } else {
+          EngTextOut(surface_, &str, &font, clip, nullptr, nullptr, &fore.obj, nullptr, &brushOrg, kCopy);
+        }
         break;
+      }
     }
   }
 }

@@ -12,6 +12,7 @@
 #include "platform/ddi/engine_objects.h"
 #include "platform/gdi/pixel_rows.h"
 #include "platform/gdi/raster_backend.h"
+#include "platform/gdi/text_metrics.h"
 #include "platform/spool/last_error.h"
 #include "platform/spool/printer.h"
 
@@ -729,8 +730,28 @@ DdiBool EngGradientFill(SurfObj*, ClipObj*, XlateObj*, TriVertex*, std::uint32_t
 DdiBool EngTransparentBlt(SurfObj*, SurfObj*, ClipObj*, XlateObj*, Rect*, Rect*, std::uint32_t, std::uint32_t) {
   return Fail(ERROR_NOT_SUPPORTED);
 }
-DdiBool EngTextOut(SurfObj*, StrObj*, FontObj*, ClipObj*, Rect*, Rect*, BrushObj*, BrushObj*, Point*, std::uint32_t) {
-  return Fail(ERROR_NOT_SUPPORTED);
+DdiBool EngTextOut(SurfObj* pso, StrObj* pstro, FontObj* pfo, ClipObj* clip, Rect*, Rect* prclOpaque, BrushObj* fore,
+                   BrushObj* opaque, Point*, std::uint32_t) {
+  if (!pstro || !pfo || !pfo->engineFont || (pstro->cGlyphs && (!pstro->pwszOrg || !pstro->plAdvances)))
+    return Fail(ERROR_INVALID_PARAMETER);
+  if (prclOpaque && opaque) {
+    Rect box = *prclOpaque;
+    if (!EngBitBlt(pso, nullptr, nullptr, clip, nullptr, &box, nullptr, nullptr, opaque, nullptr, 0xF0F0)) return false;
+  }
+  if (pstro->cGlyphs == 0) return true;
+  const std::u16string text(pstro->pwszOrg, pstro->cGlyphs);
+  const std::vector<int> advances(pstro->plAdvances, pstro->plAdvances + pstro->cGlyphs);
+  return DrawOn(pso, clip, pstro->rclBkGround, [&](RasterBackend& raster, DrawAttributes& attrs, EngSurface& s) {
+    Brush brush;
+    if (!BrushOf(fore, s, brush)) return Fail(ERROR_INVALID_PARAMETER);
+    attrs.textColor = brush.color;
+    attrs.bkMode = TRANSPARENT;
+    attrs.font = std::shared_ptr<const Font>(std::shared_ptr<const Font>(), pfo->engineFont);  // held by the caller
+    // The glyphs are hinted at the device's size; what hinting cannot draw is filled from outlines.
+    if (!raster.TextOut(pstro->ptlOrigin, text, advances, attrs))
+      FillRecordedRun(raster, pstro->ptlOrigin, text, advances, attrs);
+    return true;
+  });
 }
 
 DdiBool EngPaint(SurfObj* pso, ClipObj* clip, BrushObj* brush, Point* pptlBrushOrg, std::uint32_t mix) {

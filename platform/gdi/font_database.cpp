@@ -389,6 +389,80 @@ std::shared_ptr<const GlyphOutline> FontFace::Outline(unsigned glyph, bool embol
   return outline;
 }
 
+std::size_t FontFace::HintedKeyHash::operator()(const HintedKey& k) const {
+  std::size_t h = k.glyph;
+  for (int v : {k.form.xPpem64, k.form.yPpem64, k.form.escapement, int(k.form.oblique) * 2 + int(k.form.embolden)})
+    h = h * 1000003u ^ static_cast<std::size_t>(v);
+  return h;
+}
+
+namespace {
+
+// Glyph masks are small at the sizes device text is drawn in; a face drawn in very many sizes
+// and turns starts its cache again rather than growing without end.
+constexpr std::size_t kMaxHintedGlyphs = 16384;
+
+FT_Fixed ToFixed16(double v) { return static_cast<FT_Fixed>(std::lround(v * 65536.0)); }
+
+// The runs of set bits of a one-bit-a-pixel bitmap, row by row.
+Region MaskRegion(const FT_Bitmap& bitmap, int left, int top) {
+  std::vector<std::vector<Region::Span>> rows(bitmap.rows);
+  for (unsigned y = 0; y < bitmap.rows; ++y) {
+    const unsigned char* row = bitmap.buffer + static_cast<std::ptrdiff_t>(y) * bitmap.pitch;
+    int runStart = -1;
+    for (unsigned x = 0; x <= bitmap.width; ++x) {
+      const bool set = x < bitmap.width && (row[x >> 3] & (0x80 >> (x & 7)));
+      if (set && runStart < 0) runStart = static_cast<int>(x);
+      if (!set && runStart >= 0) {
+        rows[y].push_back(Region::Span{left + runStart, left + static_cast<int>(x)});
+        runStart = -1;
+      }
+    }
+  }
+  return Region::FromRows(-top, rows);
+}
+
+}  // namespace
+
+std::shared_ptr<const Region> FontFace::HintedGlyph(unsigned glyph, const HintedForm& form) const {
+  const HintedKey key{glyph, form};
+  std::lock_guard lock(mutex_);
+  if (auto it = hinted_.find(key); it != hinted_.end()) return it->second;
+  auto pixels = std::make_shared<Region>();
+  FT_Face face = Ft(ftFace_);
+  if (form.xPpem64 > 0 && form.yPpem64 > 0 && FT_Set_Char_Size(face, form.xPpem64, form.yPpem64, 72, 72) == 0 &&
+      FT_Load_Glyph(face, glyph, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_MONO) == 0 &&
+      face->glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
+    FT_Outline& outline = face->glyph->outline;
+    if (form.embolden) {
+      const double perUnit = 1.0 / tables_.unitsPerEm;
+      FT_Outline_EmboldenXY(&outline, static_cast<FT_Pos>(std::lround(EmboldenStrength() * perUnit * form.xPpem64)),
+                            static_cast<FT_Pos>(std::lround(EmboldenStrength() * perUnit * form.yPpem64)));
+    }
+    // The slant and the turn apply to the hinted outline, as hinting works on upright glyphs.
+    const double shear = form.oblique ? kObliqueShear : 0;
+    int e = form.escapement % 3600;
+    if (e < 0) e += 3600;
+    double c = 1, sn = 0;
+    switch (e) {
+      case 0: break;
+      case 900: c = 0; sn = 1; break;
+      case 1800: c = -1; break;
+      case 2700: c = 0; sn = -1; break;
+      default: c = std::cos(e * 3.141592653589793 / 1800.0); sn = std::sin(e * 3.141592653589793 / 1800.0);
+    }
+    if (shear != 0 || e != 0) {
+      FT_Matrix m{ToFixed16(c), ToFixed16(c * shear - sn), ToFixed16(sn), ToFixed16(sn * shear + c)};
+      FT_Outline_Transform(&outline, &m);
+    }
+    if (FT_Render_Glyph(face->glyph, FT_RENDER_MODE_MONO) == 0 && face->glyph->bitmap.pixel_mode == FT_PIXEL_MODE_MONO)
+      *pixels = MaskRegion(face->glyph->bitmap, face->glyph->bitmap_left, face->glyph->bitmap_top);
+  }
+  if (hinted_.size() >= kMaxHintedGlyphs) hinted_.clear();
+  hinted_.emplace(key, pixels);
+  return pixels;
+}
+
 // --- FontDatabase ---
 
 namespace {

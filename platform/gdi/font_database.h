@@ -17,6 +17,7 @@
 
 #include "platform/gdi/font.h"
 #include "platform/gdi/gdi_types.h"
+#include "platform/gdi/region.h"
 
 namespace plat {
 
@@ -50,6 +51,20 @@ struct FaceTables {
   std::uint16_t firstChar = 0x20, lastChar = 0xFFFF;
 };
 
+// The slant of a synthesised italic (about 12 degrees): x grows by this much per unit up.
+inline constexpr double kObliqueShear = 0.2126;
+
+// The form a face's own rasteriser draws a glyph in: pixels per em across and down (1/64
+// pixel), the turn (tenths of a degree, counter-clockwise), a synthesised italic and bold.
+struct HintedForm {
+  int xPpem64 = 0;
+  int yPpem64 = 0;
+  int escapement = 0;
+  bool oblique = false;
+  bool embolden = false;
+  friend bool operator==(const HintedForm&, const HintedForm&) = default;
+};
+
 class FontFace {
  public:
   // Opens face `index` of a font file; none when FreeType cannot read it as an outline face.
@@ -80,6 +95,10 @@ class FontFace {
   std::shared_ptr<const GlyphOutline> Outline(unsigned glyph, bool embolden = false) const;
   // How much a synthesised bold widens glyphs and their advances, in design units.
   int EmboldenStrength() const { return std::max(1, tables_.unitsPerEm / 32); }
+  // The pixels of a glyph as the face's rasteriser draws it in one bit a pixel, hinted by the
+  // face's own instructions for that size (what makes small device text clear), relative to
+  // the pen position on the baseline, y down; cached. Empty when it has no outline.
+  std::shared_ptr<const Region> HintedGlyph(unsigned glyph, const HintedForm& form) const;
 
  private:
   friend class FontDatabase;
@@ -95,6 +114,15 @@ class FontFace {
   void* ftFace_ = nullptr;  // FT_Face
   mutable std::mutex mutex_;
   mutable std::unordered_map<unsigned, std::shared_ptr<const GlyphOutline>> outlines_;
+  struct HintedKey {
+    unsigned glyph;
+    HintedForm form;
+    friend bool operator==(const HintedKey&, const HintedKey&) = default;
+  };
+  struct HintedKeyHash {
+    std::size_t operator()(const HintedKey& k) const;
+  };
+  mutable std::unordered_map<HintedKey, std::shared_ptr<const Region>, HintedKeyHash> hinted_;
   mutable std::unordered_map<char32_t, unsigned> glyphs_;
   std::unordered_map<unsigned, unsigned> vertical_;
 };

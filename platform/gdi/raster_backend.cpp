@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/gdi/fill_cache.h"
+#include "platform/gdi/text_metrics.h"
 
 namespace plat {
 
@@ -433,6 +434,18 @@ void RasterBackend::FillPath(const DevicePath& path, const DrawAttributes& attrs
           std::uint32_t& px = pixels[static_cast<std::size_t>(y) * w + x];
           px = ToPixel(ApplyRop2(attrs.rop2, DeviceColor(pat), FromPixel(px)));
         }
+}
+
+bool RasterBackend::TextOut(Point origin, const std::u16string& text, const std::vector<int>& dx,
+                            const DrawAttributes& attrs) {
+  const std::optional<DeviceRun> run = LayoutDeviceRun(origin, text, dx, attrs);
+  if (!run) return false;
+  const std::vector<PlacedGlyph> glyphs = HintedRun(*run);
+  if (glyphs.empty() && !run->run.glyphs.empty()) return false;
+  // Text is drawn in its colour whatever the raster operation, as the outlines it stands for.
+  for (const PlacedGlyph& g : glyphs)
+    if (!g.pixels->IsEmpty()) FillMoved(*g.pixels, g.at, attrs.textColor, R2_COPYPEN, attrs);
+  return true;
 }
 
 void RasterBackend::PatBlt(const Rect& rect, std::uint32_t rop, const Brush& brush, const DrawAttributes& attrs) {

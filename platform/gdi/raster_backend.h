@@ -24,6 +24,10 @@ class RasterBackend final : public DeviceBackend {
   void FillRegion(const Region& region, std::uint32_t rop, const Brush& brush, const DrawAttributes& attrs) override;
   void StretchBlt(const BltRect& dest, const Bitmap& source, const BltRect& src, std::uint32_t rop,
                   ColorRef srcBkColor, const DrawAttributes& attrs) override;
+  // Small text as device text: each glyph hinted for the device's own size (so that preview and
+  // printer draw the same pixels); larger text and what hinting cannot draw answer false.
+  bool TextOut(Point origin, const std::u16string& text, const std::vector<int>& dx,
+               const DrawAttributes& attrs) override;
 
   Bitmap Surface() const override { return surface_; }
   bool SelectSurface(const Bitmap& bitmap) override;

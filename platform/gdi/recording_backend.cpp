@@ -95,6 +95,12 @@ bool RecordingBackend::TextOut(Point origin, const std::u16string& text, const s
   item.from = origin;
   item.text = text;
   item.dx = dx;
+  // What the run can touch, so that a player can leave it out of bands it does not reach.
+  if (const std::optional<DeviceRun> run = LayoutDeviceRun(origin, text, dx, attrs)) {
+    long long length = 0;
+    for (int a : run->advances) length += a;
+    item.rect = RunBounds(*run->font, length, run->frame);
+  }
   items_.push_back(std::move(item));
   return true;
 }

@@ -16,7 +16,7 @@ struct DisplayItem {
   Point from, to;        // LineTo
   int styleOffset = 0;   // LineTo
   DevicePath path;       // the path kinds
-  Rect rect;             // PatBlt
+  Rect rect;             // PatBlt; TextOut: the pixels the run can touch
   Region region;         // FillRegion
   std::uint32_t rop = 0; // PatBlt, FillRegion, StretchBlt
   Brush brush;           // PatBlt, FillRegion

@@ -110,6 +110,13 @@ Region Region::FromRects(std::span<const Rect> rects) {
   return out;
 }
 
+Region Region::FromRows(int top, const std::vector<std::vector<Span>>& rows) {
+  Region out;
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    if (!rows[i].empty()) out.AppendBand(top + static_cast<int>(i), top + static_cast<int>(i) + 1, rows[i]);
+  return out;
+}
+
 Region Region::FromEllipse(const Rect& box) { return FromRoundRect(box, box.Width(), box.Height()); }
 
 Region Region::FromRoundRect(const Rect& boxIn, int ellipseWidth, int ellipseHeight) {

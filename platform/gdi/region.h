@@ -39,6 +39,8 @@ class Region {
   Region() = default;  // the empty region
   static Region FromRect(const Rect& rect);
   static Region FromRects(std::span<const Rect> rects);
+  // Rows of one pixel each from `top` down, each row's spans sorted and apart (a scanned mask).
+  static Region FromRows(int top, const std::vector<std::vector<Span>>& rows);
   // Elliptic and rounded regions fill the box less its right and bottom edges (as the platform
   // does), holding the pixels whose centres lie inside the outline.
   static Region FromEllipse(const Rect& box);

@@ -13,8 +13,6 @@ namespace plat {
 namespace {
 
 constexpr double kPi = 3.141592653589793;
-// The slant of a synthesised italic (about 12 degrees).
-constexpr double kObliqueShear = 0.2126;
 
 // Rounds half away from zero, as the platform's metric scaling does.
 int Round(double v) { return static_cast<int>(v >= 0 ? std::floor(v + 0.5) : -std::floor(-v + 0.5)); }
@@ -321,20 +319,82 @@ void FillRunOutline(DeviceBackend& target, const FontInstance& font, const Glyph
   if (!all.IsEmpty()) target.FillPath(all, fill);
 }
 
+std::optional<DeviceRun> LayoutDeviceRun(Point origin, const std::u16string& text, const std::vector<int>& dx,
+                                         const DrawAttributes& attrs) {
+  if (!attrs.font) return std::nullopt;
+  const LogFont& lf = attrs.font->GetLogFont();
+  DeviceRun r;
+  r.font = attrs.font->Realize(lf.lfHeight < 0 ? -lf.lfHeight : lf.lfHeight, lf.lfWidth);
+  if (!r.font) return std::nullopt;
+  r.run = LayoutRun(*r.font, text, 0);
+  r.advances = dx.size() == text.size() ? dx : r.run.advances;
+  r.frame = TextFrame::At(origin.x, origin.y, lf.lfEscapement);
+  return r;
+}
+
 void FillRecordedRun(DeviceBackend& target, Point origin, const std::u16string& text, const std::vector<int>& dx,
                      const DrawAttributes& attrs) {
-  if (!attrs.font) return;
-  const LogFont& lf = attrs.font->GetLogFont();
-  const std::shared_ptr<const FontInstance> font = attrs.font->Realize(lf.lfHeight < 0 ? -lf.lfHeight : lf.lfHeight, lf.lfWidth);
-  if (!font) return;
-  const GlyphRun run = LayoutRun(*font, text, 0);
-  const std::vector<int>& advances = dx.size() == text.size() ? dx : run.advances;
+  const std::optional<DeviceRun> r = LayoutDeviceRun(origin, text, dx, attrs);
+  if (!r) return;
   DrawAttributes fill = attrs;
   fill.brush = Brush::Solid(attrs.textColor);
   fill.pen = Pen::Create(PS_NULL, 0, 0);
   fill.polyFillMode = WINDING;
   fill.rop2 = R2_COPYPEN;
-  FillRunOutline(target, *font, run, advances, TextFrame::At(origin.x, origin.y, lf.lfEscapement), fill);
+  FillRunOutline(target, *r->font, r->run, r->advances, r->frame, fill);
+}
+
+HintedForm FontInstance::Hinted() const {
+  HintedForm form;
+  form.xPpem64 = static_cast<int>(std::lround(scaleX_ * face_.face->Tables().unitsPerEm * 64));
+  form.yPpem64 = em_ * 64;
+  form.escapement = logFont_.lfEscapement;
+  form.oblique = face_.simulateItalic;
+  form.embolden = face_.simulateBold;
+  return form;
+}
+
+std::vector<PlacedGlyph> HintedRun(const DeviceRun& r) {
+  const FontInstance& font = *r.font;
+  const LogFont& lf = font.Description();
+  std::vector<PlacedGlyph> placed;
+  if (font.EmPixels() > kMaxHintedEm || lf.lfUnderline || lf.lfStrikeOut) return placed;
+  for (const FontInstance::Glyph& g : r.run.glyphs)
+    if (g.rotated) return placed;
+  const HintedForm form = font.Hinted();
+  const std::vector<double> penAt = PenPositions(r.advances);
+  placed.reserve(r.run.glyphs.size());
+  for (std::size_t k = 0; k < r.run.glyphs.size(); ++k) {
+    const double pen = PenOfGlyph(r.run, k, penAt);
+    placed.push_back(PlacedGlyph{font.Face().face->HintedGlyph(r.run.glyphs[k].index, form),
+                                 Point{static_cast<int>(std::lround(r.frame.ox + pen * r.frame.ax)),
+                                       static_cast<int>(std::lround(r.frame.oy + pen * r.frame.ay))}});
+  }
+  return placed;
+}
+
+Rect RunBounds(const FontInstance& font, long long length, const TextFrame& frame) {
+  const Rect& box = font.OutlineMetrics().otmrcFontBox;  // up is positive
+  // Hinting and a synthesised slant or bold move pixels a little past the design box.
+  const double slant = font.Face().simulateItalic ? kObliqueShear * std::max(std::abs(box.top), std::abs(box.bottom)) : 0;
+  const double margin = 2 + slant + (font.Face().simulateBold ? font.EmPixels() / 16.0 : 0);
+  const double u0 = std::min<double>(0, static_cast<double>(length)) + std::min(0, box.left) - margin;
+  const double u1 = std::max<double>(0, static_cast<double>(length)) + std::max(0, box.right) + margin;
+  const double v0 = -std::max(box.top, font.Metrics().tmAscent) - margin;
+  const double v1 = std::max(-box.bottom, font.Metrics().tmDescent) + margin;
+  double left = 0, top = 0, right = 0, bottom = 0;
+  bool first = true;
+  for (double u : {u0, u1})
+    for (double v : {v0, v1}) {
+      const double x = frame.ox + u * frame.ax + v * frame.dx, y = frame.oy + u * frame.ay + v * frame.dy;
+      left = first ? x : std::min(left, x);
+      right = first ? x : std::max(right, x);
+      top = first ? y : std::min(top, y);
+      bottom = first ? y : std::max(bottom, y);
+      first = false;
+    }
+  auto clamp = [](double v) { return static_cast<int>(std::clamp(v, -1073741824.0, 1073741824.0)); };
+  return Rect{clamp(std::floor(left)), clamp(std::floor(top)), clamp(std::ceil(right)) + 1, clamp(std::ceil(bottom)) + 1};
 }
 
 }  // namespace plat

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "platform/base/geometry.h"
 #include "platform/gdi/backend.h"
 #include "platform/gdi/font.h"
+#include "platform/gdi/font_database.h"
 #include "platform/gdi/path.h"
 
 namespace plat {
@@ -153,6 +155,8 @@ class FontInstance {
   void AppendOutline(DevicePath& path, const Glyph& glyph, const TextFrame& frame, double penU) const;
   // The same font described in device pixels (what a backend that draws text gets).
   std::shared_ptr<const Font> DeviceFont() const;
+  // The form the face's rasteriser draws this font's glyphs in.
+  HintedForm Hinted() const;
 
  private:
   LogFont logFont_;
@@ -197,9 +201,36 @@ void FillRunOutline(DeviceBackend& target, const FontInstance& font, const Glyph
 // as one closed figure: top-left, top-right, bottom-right, bottom-left.
 DevicePath RunCell(const FontInstance& font, const TextFrame& frame, double length);
 
-// Fills the outlines of a recorded run on a backend that cannot draw text itself: `origin` is
-// the baseline start in device pixels, `dx` the per-unit advances, the font in device units.
+// A run as a backend gets it (`origin` the baseline start in device pixels, `dx` the per-unit
+// advances, the font of `attrs` in device units), realised and laid out.
+struct DeviceRun {
+  std::shared_ptr<const FontInstance> font;
+  GlyphRun run;
+  std::vector<int> advances;
+  TextFrame frame;
+};
+std::optional<DeviceRun> LayoutDeviceRun(Point origin, const std::u16string& text, const std::vector<int>& dx,
+                                         const DrawAttributes& attrs);
+
+// Fills the outlines of a recorded run on a backend that cannot draw text itself.
 void FillRecordedRun(DeviceBackend& target, Point origin, const std::u16string& text, const std::vector<int>& dx,
                      const DrawAttributes& attrs);
+
+// The largest em, in device pixels, drawn as hinted device text; larger text gains nothing from
+// hinting and is filled from its outlines.
+inline constexpr int kMaxHintedEm = 256;
+
+// A glyph of device text: its pixels as the face's hinted rasteriser draws them, and the whole
+// pixel its pen stands on.
+struct PlacedGlyph {
+  std::shared_ptr<const Region> pixels;
+  Point at;
+};
+// The glyphs of a run drawn as device text, each at its pen position rounded to whole pixels.
+// Empty when the run is not drawn so (turned glyphs of a vertical form, underline or strike-out
+// bars, an em past kMaxHintedEm): its outlines stand in.
+std::vector<PlacedGlyph> HintedRun(const DeviceRun& run);
+// The device pixels a run of `length` pixels along `frame` can touch, whichever way it is drawn.
+Rect RunBounds(const FontInstance& font, long long length, const TextFrame& frame);
 
 }  // namespace plat

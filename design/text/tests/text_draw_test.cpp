@@ -315,8 +315,8 @@ TEST_F(TextDrawing, EmptyTextDrawsOnlyItsSquareCutFrame) {
   EXPECT_TRUE(Record(*far, false).empty());
 }
 
-// The box on a raster against the platform drawing the same character with a font of the box's
-// height: the two agree within a pixel everywhere.
+// The box on a raster against the platform filling the same character's outline in a font of the
+// box's height: the two agree within a pixel everywhere.
 TEST_F(TextDrawing, RasterMatchesTheFaceDrawnAtTheSameSize) {
   for (const char16_t* ch : {u"A", u"g", u"\u65e5"}) {
     SCOPED_TRACE(int(ch[0]));
@@ -337,7 +337,14 @@ TEST_F(TextDrawing, RasterMatchesTheFaceDrawnAtTheSameSize) {
     ref.SelectObject(plat::Font::Create(200, 0, 0, 0, 0, false, false, false, plat::DEFAULT_CHARSET,
                                         plat::OUT_TT_PRECIS, plat::CLIP_LH_ANGLES, plat::PROOF_QUALITY, 0, face));
     ref.SetBkMode(plat::TRANSPARENT);
+    // The face's outline, as the box draws it: device text of this size would be hinted.
+    ref.BeginPath();
     ref.TextOut(x, 0, ch);
+    ref.EndPath();
+    ref.SelectObject(plat::Pen::Create(plat::PS_NULL, 0, 0));
+    ref.SelectObject(plat::Brush::Solid(RGB(0, 0, 0)));
+    ref.SetPolyFillMode(plat::WINDING);
+    ref.FillPath();
     auto dark = [](plat::Dc& dc, int px, int py) { return dc.GetPixel(px, py) != RGB(255, 255, 255); };
     int inked = 0, off = 0;
     for (int py = 0; py < 200; ++py) {

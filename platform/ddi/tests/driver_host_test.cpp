@@ -28,6 +28,10 @@ struct FakeDriver {
   std::vector<Rect> clipBounds;
   std::vector<Point> brushOrigins;
   std::vector<std::array<int, 4>> lines;
+  std::vector<Point> textOrigins;
+  // With `keepBands`, each band's pixels go into `page` (0x00BBGGRR) as the band ends.
+  bool keepBands = false;
+  std::vector<ColorRef> page;
   Hsurf surface = nullptr;
   Hpalette palette = nullptr;
   Hdev hdev = nullptr;
@@ -81,8 +85,17 @@ DdiBool StartBanding(SurfObj*, Point* p) {
   *p = g_fake->bands[0];
   return true;
 }
-DdiBool NextBand(SurfObj*, Point* p) {
+DdiBool NextBand(SurfObj* so, Point* p) {
   g_fake->calls.push_back("NextBand");
+  if (g_fake->keepBands) {
+    g_fake->page.resize(static_cast<std::size_t>(g_fake->size.cx) * g_fake->size.cy);
+    const Point at = g_fake->bands[g_fake->nextBand - 1];
+    for (int y = 0; y < so->sizlBitmap.cy && at.y + y < g_fake->size.cy; ++y)
+      for (int x = 0; x < so->sizlBitmap.cx; ++x) {
+        const auto* px = static_cast<const std::uint8_t*>(so->pvScan0) + y * so->lDelta + x * 3;
+        g_fake->page[static_cast<std::size_t>(at.y + y) * g_fake->size.cx + at.x + x] = Rgb(px[0], px[1], px[2]);  // an RGB palette: red first
+      }
+  }
   if (g_fake->endless) {
     *p = Point{0, 0};
     return true;
@@ -105,6 +118,14 @@ DdiBool LineTo(SurfObj* pso, ClipObj* clip, BrushObj* brush, std::int32_t x1, st
   return EngLineTo(pso, clip, brush, x1, y1, x2, y2, bounds, mix);
 }
 
+DdiBool TextOut(SurfObj* pso, StrObj* str, FontObj* font, ClipObj* clip, Rect* extra, Rect* opaqueBox,
+                BrushObj* fore, BrushObj* opaque, Point* brushOrg, std::uint32_t mix) {
+  g_fake->calls.push_back("TextOut");
+  g_fake->textOrigins.push_back(str->ptlOrigin);
+  g_fake->clipBounds.push_back(clip ? clip->rclBounds : Rect{});
+  return EngTextOut(pso, str, font, clip, extra, opaqueBox, fore, opaque, brushOrg, mix);
+}
+
 DrvFn g_table[] = {
     {INDEX_DrvEnablePDEV, reinterpret_cast<void*>(&EnablePdev)},
     {INDEX_DrvCompletePDEV, reinterpret_cast<void*>(&CompletePdev)},
@@ -117,6 +138,7 @@ DrvFn g_table[] = {
     {INDEX_DrvNextBand, reinterpret_cast<void*>(&NextBand)},
     {INDEX_DrvBitBlt, reinterpret_cast<void*>(&BitBlt)},
     {INDEX_DrvLineTo, reinterpret_cast<void*>(&LineTo)},
+    {INDEX_DrvTextOut, reinterpret_cast<void*>(&TextOut)},
 };
 
 DdiBool EnableFake(std::uint32_t version, std::uint32_t size, DrvEnableData* data) {
@@ -189,6 +211,55 @@ TEST_F(PlayerTest, UnhookedCallsAreDrawnByTheEngine) {
   EXPECT_EQ(Pixel(*device, 15, 25), (std::vector<int>{0, 128, 255}));
   EXPECT_EQ(Pixel(*device, 50, 60), (std::vector<int>{255, 0, 0}));
   EXPECT_EQ(Pixel(*device, 60, 60), (std::vector<int>{255, 255, 255}));
+}
+
+// Text reaches the driver as text in each band it touches, in band coordinates, and the engine's
+// text routine leaves in the bands exactly the pixels a raster device draws for it (glyphs
+// hinted at the device's size, turned ones too); unhooked, the engine draws it all the same.
+TEST_F(PlayerTest, TextReachesTheDriverAndTheEngineDrawsItAsTheRasterDoes) {
+  auto font = Font::Create(-22, 0, 0, 0, FW_BOLD, false, false, false, DEFAULT_CHARSET, OUT_TT_PRECIS, CLIP_LH_ANGLES,
+                           PROOF_QUALITY, 0, u"Liberation Sans");
+  auto turned = Font::Create(-18, 0, 900, 900, 0, false, false, false, DEFAULT_CHARSET, OUT_TT_PRECIS,
+                             CLIP_LH_ANGLES, PROOF_QUALITY, 0, u"Liberation Serif");
+  auto draw = [&](Dc& dc) {
+    dc.FillSolidRect(Rect{0, 0, 100, 300}, Rgb(255, 255, 255));
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(Rgb(0, 0, 160));
+    dc.SetTextAlign(TA_BASELINE);
+    dc.SelectObject(font);
+    dc.TextOut(4, 106, u"Bag");  // across the first band's end
+    dc.SelectObject(turned);
+    dc.TextOut(60, 230, u"Lot 42");  // turned, from the last band up into the middle one
+  };
+  Dc shown = Dc::CreateRaster(100, 300);
+  draw(shown);
+  int inked = 0;
+  for (int y = 0; y < 300; ++y)
+    for (int x = 0; x < 100; ++x) inked += shown.GetPixel(x, y) == Rgb(0, 0, 160);
+  ASSERT_GT(inked, 150);
+  for (const std::uint32_t hooks : {HOOK_TEXTOUT, 0u}) {
+    SCOPED_TRACE(hooks);
+    fake_ = FakeDriver{};
+    fake_.hooks = hooks;
+    fake_.bands = {{0, 0}, {0, 100}, {0, 200}};
+    fake_.keepBands = true;
+    auto device = Enable();
+    Dc dc = Dc::CreateRecording(device->Caps());
+    draw(dc);
+    fake_.calls.clear();
+    ASSERT_TRUE(device->PlayPage(static_cast<RecordingBackend&>(dc.Backend()).Items()));
+    ASSERT_EQ(fake_.page.size(), 300u * 100u);
+    int differ = 0;
+    for (int y = 0; y < 300; ++y)
+      for (int x = 0; x < 100; ++x) differ += fake_.page[y * 100 + x] != shown.GetPixel(x, y);
+    EXPECT_EQ(differ, 0);
+    if (hooks) {
+      EXPECT_EQ(fake_.textOrigins,
+                (std::vector<Point>{{4, 106}, {4, 6}, {60, 130}, {60, 30}})) << "each run in the two bands it reaches";
+    } else {
+      EXPECT_TRUE(fake_.textOrigins.empty());
+    }
+  }
 }
 
 TEST_F(PlayerTest, ADriverThatNeverEndsItsBandsIsStopped) {

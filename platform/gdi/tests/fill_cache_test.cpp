@@ -98,8 +98,8 @@ TEST(FillCacheTest, SolidOutlinesCoverTheWalkedPixels) {
   EXPECT_GT(FillRegionCache::Shared().Hits(), before);
 }
 
-// A run's text through TextOut (filled glyph by glyph where their boxes keep apart) against the
-// same run's outline filled at once through a path bracket.
+// A run's outlines filled as a backend without text fills them (glyph by glyph where their boxes
+// keep apart) against the same run's outline filled at once through a path bracket.
 TEST(FillCacheTest, RunsFilledGlyphByGlyphCoverWhatTheWholeOutlineCovers) {
   struct Case {
     const char* name;
@@ -127,11 +127,14 @@ TEST(FillCacheTest, RunsFilledGlyphByGlyphCoverWhatTheWholeOutlineCovers) {
       dc.SelectObject(MakeFont(c.height, c.face, c.escapement, c.italic, c.underline));
       dc.SetBkMode(TRANSPARENT);
       dc.SetTextColor(Rgb(0, 0, 0));
+      dc.SetTextAlign(TA_BASELINE);
       const std::u16string text = u"Wave fj Ty AVA \u65e5\u672c \u00c5rg";
       for (int copy = 0; copy < 2; ++copy) {
         const Point at{c.at.x + copy * 3, c.at.y + copy * 40};
         if (!bracket) {
-          dc.TextOut(at.x, at.y, text);
+          DrawAttributes attrs = dc.CurrentAttributes();
+          attrs.font = MakeFont(c.height, c.face, c.escapement, c.italic, c.underline)->Realize(-c.height, 0)->DeviceFont();
+          FillRecordedRun(dc.Backend(), at, text, {}, attrs);
           continue;
         }
         dc.BeginPath();

@@ -146,10 +146,9 @@ TEST(Recording, PaletteIndexColoursResolveThroughTheSelectedPalette) {
 }
 
 TEST(Recording, SelectedFontTravelsWithTheStateForTheTextLayer) {
-  // Fonts belong to the text layer: a stand-in object shares the handle's ownership.
   Dc dc = Dc::CreateRecording(DeviceCaps::ForPixels(100, 100));
-  auto storage = std::make_shared<int>(0);
-  const std::shared_ptr<const Font> font(storage, reinterpret_cast<const Font*>(storage.get()));
+  const std::shared_ptr<const Font> font = Font::Create(-20, 0, 0, 0, 0, false, false, false, DEFAULT_CHARSET,
+                                                        OUT_TT_PRECIS, CLIP_LH_ANGLES, PROOF_QUALITY, 0, u"Liberation Sans");
   EXPECT_EQ(dc.SelectObject(font), nullptr);
   dc.SetTextAlign(24);
   const int level = dc.SaveDC();
@@ -163,6 +162,12 @@ TEST(Recording, SelectedFontTravelsWithTheStateForTheTextLayer) {
   EXPECT_TRUE(dc.Backend().TextOut({5, 6}, u"AB", {7, 7}, dc.CurrentAttributes()));
   EXPECT_EQ(Items(dc).back().kind, DisplayItem::Kind::TextOut);
   EXPECT_EQ(Items(dc).back().attrs.font.get(), font.get());
+  // The run keeps the box it can touch, from above the ascent at its start to past its end.
+  const Rect reach = Items(dc).back().rect;
+  EXPECT_LE(reach.left, 5);
+  EXPECT_GE(reach.right, 5 + 14);
+  EXPECT_LT(reach.top, 6 - 14);
+  EXPECT_GT(reach.bottom, 6 + 3);
   DevicePath glyph;
   glyph.MoveTo({0, 0});
   glyph.LineTo({160, 0});

@@ -390,18 +390,19 @@ TEST(TextOut, FillsGlyphsAndOpaqueCellExactly) {
   EXPECT_EQ(CountColor(dc, white, inCell), 0);
   EXPECT_EQ(CountColor(dc, red, Rect{0, 0, 300, 120}) + CountColor(dc, black, Rect{0, 0, 300, 120}),
             cell.cx * cell.cy);
-  // Glyph coverage agrees with FreeType's own one-bit rendering of the unhinted outlines.
+  // Small text is device text: its coverage is FreeType's own one-bit rendering of the outlines
+  // hinted for the size.
   const FreeTypeFace ft(font->Resolved().face->File());
   FT_Set_Pixel_Sizes(ft.get(), 0, 60);
   int ftInk = 0;
   for (char32_t c : {U'g', U'O'}) {
-    FT_Load_Char(ft.get(), c, FT_LOAD_NO_HINTING | FT_LOAD_RENDER | FT_LOAD_TARGET_MONO);
+    FT_Load_Char(ft.get(), c, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO);
     const FT_Bitmap& b = ft.get()->glyph->bitmap;
     for (unsigned y = 0; y < b.rows; ++y)
       for (unsigned x = 0; x < b.width; ++x) ftInk += (b.buffer[y * b.pitch + x / 8] >> (7 - x % 8)) & 1;
   }
   const int ink = CountColor(dc, black, inCell);
-  EXPECT_NEAR(ink, ftInk, ftInk * 0.03);
+  EXPECT_EQ(ink, ftInk);
 
   // Transparent: only the glyphs, the same pixels.
   Dc clear = Dc::CreateRaster(300, 120);
