@@ -48,6 +48,7 @@
 #include "design/shapes/draw_tora.h"
 #include "design/table/draw_table.h"
 #include "design/text/draw_text.h"
+#include "design/text/text_options.h"
 #include "design/printing/print_command.h"
 #include "design/printing/driver_job_settings.h"
 #include "design/printing/dialogs/select_printer_dlg.h"
@@ -2289,6 +2290,132 @@ TEST_F(PrintDialog, TheDriversOrientationOutlivesClose) {
   });
   EXPECT_EQ(doc.m_orientation, 2);
   EXPECT_EQ(parent.results, std::vector<int>{2});
+}
+
+// Small text of every kind at 2, 3, 5 and 7 mm in every build, with the program's default text
+// options (such text goes to the printer as device text): the printer gets, dot for dot, what the
+// document draws at the printer's resolution, and about the ink the same label leaves when its
+// text is sent as filled outlines instead.
+TEST_F(PrintJobs, SmallTextOfEveryKindPrintsAsDeviceTextInEveryBuild) {
+  RegisterTextObjectTraits();
+  RegisterLineTextTraits();
+  RegisterMergeTextTraits();
+  RegisterFrameTextTraits();
+  RegisterTableTraits();
+  RegisterBarCodeTraits();
+  const auto csv = Folder() / "lots.csv";
+  std::ofstream(csv) << "Lot,Origin\nA-4711,Bergen\n";
+  RecordGridView view;
+  ASSERT_TRUE(view.grid.LoadDatabaseFile(csv));
+  ASSERT_EQ(g_bTextOutput, 1);
+  ASSERT_EQ(g_nTextLimitSize, 70);
+  auto label = [&](CTavikDoc& doc, int size) {
+    const auto text = [](const std::u16string& s) { return std::pair{s, std::int16_t(s.size())}; };
+    int y = 60;
+    auto next = [&](int height) {
+      const Rect r{80, y, 80 + std::min(16 * size, 850), y + height};  // within the 100 mm of every build
+      y += height + 40;
+      return r;
+    };
+    {
+      const Rect r = next(size);
+      auto box = std::make_unique<CDrawText>(r);
+      box->m_strFaceName = u"Liberation Sans";
+      box->SetText(u"Lot 4711");
+      box->m_rcText = r;
+      box->m_nOutputMode = 1;
+      box->m_nColorIndex = 1;
+      doc.AddObject(std::move(box));
+    }
+    {
+      const Rect r = next(size);
+      auto line = std::make_unique<CDrawLineText>(r);
+      line->m_strFaceName = u"Liberation Serif";
+      std::tie(line->m_strText, line->m_nCharCount) = text(u"Best before 12/2027");
+      line->m_rcLayout = r;
+      line->m_nCharHeight = size;
+      line->m_nOutputMode = 1;
+      doc.AddObject(std::move(line));
+    }
+    {
+      const Rect r = next(size + 60);
+      auto framed = std::make_unique<CDrawFrameText>(r);
+      framed->m_strFaceName = u"Liberation Sans";
+      framed->m_strText = u"KEEP DRY";
+      framed->m_nTextLength = 8;
+      framed->m_nCharHeight = size;
+      framed->m_dBorderWidth = 8.0;
+      framed->m_nFrameColor = 1;
+      framed->m_nOutputMode = 1;
+      doc.AddObject(std::move(framed));
+    }
+    for (const char16_t* field : {u"Lot", u"Origin"}) {
+      const Rect r = next(size);
+      auto linked = std::make_unique<CDrawMergeText>(r);
+      linked->m_strFaceName = u"Liberation Sans";
+      linked->m_strFieldName = field;
+      linked->m_strText = u"?";
+      linked->m_nCharCount = 1;
+      linked->m_nCharHeight = size;
+      linked->m_bFixedSize = 1;
+      linked->m_nOutputMode = 1;
+      doc.AddObject(std::move(linked));
+    }
+    {
+      const Rect r = next(2 * (size + 30));
+      auto table = std::make_unique<CDrawTable>(r);
+      table->m_nOutputMode = 1;
+      table->CreateGrid(2, 2, 2, 2, 10, 10, table->m_rcBase, table->m_rcBase);
+      table->UpdateCells();
+      int n = 0;
+      for (const auto& cell : table->m_lstCells) {
+        cell->m_pText->m_strFaceName = u"Liberation Sans";
+        cell->m_pText->SetText(n++ % 2 ? u"Cell 2" : u"Cell 1");
+        cell->m_nCharHeight = size;
+        cell->LayoutText();
+      }
+      doc.AddObject(std::move(table));
+    }
+    {
+      // The readable line is device text whatever the options.
+      auto bars = std::make_unique<CDrawBarCode>(next(150 + 2 * size));
+      bars->BarCodeType = kBarCode128;
+      bars->m_nOutputMode = 1;
+      bars->SetData(u"LOT4711");
+      doc.AddObject(std::move(bars));
+    }
+  };
+  for (const Build& b : kBuilds) {
+    for (const int size : {20, 30, 50, 70}) {
+      SCOPED_TRACE(plat::ToUtf8(b.driverName) + " " + std::to_string(size));
+      CTavikDoc doc;
+      label(doc, size);
+      doc.AddView(&view);
+      doc.m_recordRow = 1;
+      for (const auto& obj : doc.GetObjects()) obj->ApplyLinkData();
+      PrintJobRequest request;
+      request.devmode = JobDevmode(b.id, PrinterName(b), 1);
+      request.documentName = u"Small text";
+      const PrintablePage page = Printable(PrinterName(b), request.devmode);
+      FitPage(doc, page);
+      const ReceivedJob job = Decode(Print(b, doc, request));
+      const DotComparison dots = CompareWithDrawing(job, doc, page);
+      EXPECT_GT(dots.drawn, 1000u);
+      EXPECT_EQ(dots.differ, 0u);
+      // The same label with its text as outlines.
+      g_bTextOutput = 0;
+      const ReceivedJob outlined = Decode(Print(b, doc, request));
+      const DotComparison outlines = CompareWithDrawing(outlined, doc, page);
+      g_bTextOutput = 1;
+      // Outlines are stroked with a one-dot pen as well as filled, so they leave a little more ink:
+      // 4 to 7 % more at 400 and 600 dots per inch, up to 12 % at 203.
+      EXPECT_EQ(outlines.differ, 0u);
+      EXPECT_LT(dots.printed, outlines.printed) << "the options change how text prints";
+      EXPECT_GT(double(dots.printed), 0.85 * double(outlines.printed));
+      doc.RemoveView(&view);
+    }
+  }
+  std::filesystem::remove(csv);
 }
 
 }  // namespace
