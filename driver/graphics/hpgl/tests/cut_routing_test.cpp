@@ -104,6 +104,13 @@ TEST(CutRouting, EachDrawingCallReachesThePlotAsTheRoutingSays) {
          dc.Polygon(triangle);
        },
        "PU10,10PD,10,110,90,60,10,10;"},
+      {"device text",
+       [](Dc& dc) {
+         dc.SelectObject(Font::Create(-40, 0, 0, 0, 0, false, false, false, DEFAULT_CHARSET, OUT_TT_PRECIS,
+                                      CLIP_LH_ANGLES, PROOF_QUALITY, 0, u"Liberation Sans"));
+         dc.TextOut(50, 60, u"Cut me not");
+       },
+       ""},
       {"bitmap",
        [](Dc& dc) {
          Bitmap picture = Bitmap::Create(8, 8, 32);
