@@ -21,7 +21,13 @@
 #include "design/app/main_frame.h"
 #include "design/app/tests/k9_program.h"
 #include "design/database/csv_dlg.h"
+#include "design/bordertext/draw_frame_text.h"
 #include "design/document/draw_rect.h"
+#include "design/linetext/draw_line_text.h"
+#include "design/picture/draw_image_obj.h"
+#include "design/shapes/draw_arrow.h"
+#include "design/table/draw_table.h"
+#include "design/text/text_options.h"
 #include "design/document/tavik_doc.h"
 #include "design/mergetext/draw_merge_text.h"
 #include "design/numbering/numbering_dlg.h"
@@ -163,6 +169,133 @@ TEST_F(LabelPrintProgram, PrintPreviewShowsWhatThePrinterGets) {
   ASSERT_EQ(pages.size(), 1u);
   EXPECT_GT(ExpectSameDots(pages[0], previewed, doc().m_orientation), 100u);
   EXPECT_EQ(Saved("after"), before);
+}
+
+// A product label as users make them (a title, small text of every kind, a linked text showing
+// the data file's row, a table, a picture, an arrow and a frame) with the program's own text options: File > Print and Print Preview's Print both
+// give the printer, dot for dot, the page the preview shows, small text and all.
+TEST_F(LabelPrintProgram, AProductLabelPrintsWhatThePreviewShows) {
+  ASSERT_EQ(g_bTextOutput, 1) << "small text goes as device text on a fresh installation";
+  ASSERT_EQ(g_nTextLimitSize, 70);
+  const auto data = store.folder() / "products.csv";
+  std::ofstream(data) << "Product,Lot\nWild flower honey,L-2207\nHeather honey,L-3110\n";
+  {
+    plat::ScopedCommonDialogHooks dialogs{{.file = [&](const plat::FileDialogRequest&) {
+                                             return plat::FileDialogResult{true, {plat::FromFileSystemPath(data)}, 1};
+                                           },
+                                           .folder = nullptr,
+                                           .color = nullptr}};
+    ASSERT_TRUE(frame().RouteCommand(ID_DB_CONNECT));
+    app->PumpMessages();
+  }
+  CCsvDlg* grid = view().GetRecordGrid();
+  ASSERT_NE(grid, nullptr);
+  CTavikDoc& d = doc();
+  d.m_orientation = 1;
+  d.m_outputMode = 1;
+  // The linked text of the product's name, added from the record grid as a user adds it.
+  grid->m_grid.SetRow(1);
+  grid->m_grid.SetCol(2);
+  grid->m_grid.SetRowSel(1);
+  grid->m_grid.SetColSel(2);
+  grid->SendMessage(plat::WM_COMMAND, CCsvDlg::ID_ADD_TEXT);
+  ASSERT_EQ(d.GetObjects().size(), 1u);
+  auto* linked = dynamic_cast<CDrawMergeText*>(d.GetObjects()[0].get());
+  ASSERT_NE(linked, nullptr);
+  linked->m_strFaceName = u"Liberation Sans";
+  linked->m_nCharHeight = 30;
+  linked->m_bFixedSize = 1;
+  linked->RecalcLayout();
+  linked->Offset(60 - linked->m_rcPosition.Normalized().left, 120 - linked->m_rcPosition.Normalized().top);
+  ASSERT_EQ(linked->m_strText, u"Wild flower honey");
+  auto text = [&](plat::Rect r, const std::u16string& s, const char16_t* face) {
+    auto t = std::make_unique<CDrawText>(r);
+    t->m_strFaceName = face;
+    t->SetText(s);
+    t->m_rcText = r;
+    t->m_nOutputMode = 1;
+    t->m_nColorIndex = 1;
+    d.AddObject(std::move(t));
+  };
+  text({60, 50, 500, 100}, u"ORGANIC HONEY", u"Liberation Sans");          // 5 mm title
+  text({60, 180, 700, 200}, u"Net 250 g - store cool and dry", u"Liberation Serif");  // 2 mm
+  auto line = std::make_unique<CDrawLineText>(plat::Rect{60, 220, 600, 250});
+  line->m_strFaceName = u"Liberation Sans";
+  line->m_strText = u"Best before 12/2027";
+  line->m_nCharCount = std::int16_t(line->m_strText.size());
+  line->m_rcLayout = line->m_rcBase;
+  line->m_nCharHeight = 30;
+  line->m_nOutputMode = 1;
+  d.AddObject(std::move(line));
+  auto framed = std::make_unique<CDrawFrameText>(plat::Rect{60, 270, 400, 350});
+  framed->m_strFaceName = u"Liberation Sans";
+  framed->m_strText = u"KEEP DRY";
+  framed->m_nTextLength = 8;
+  framed->m_nCharHeight = 35;
+  framed->m_dBorderWidth = 8.0;
+  framed->m_nFrameColor = 1;
+  framed->m_nOutputMode = 1;
+  d.AddObject(std::move(framed));
+  auto table = std::make_unique<CDrawTable>(plat::Rect{60, 600, 560, 760});
+  table->m_nOutputMode = 1;
+  table->CreateGrid(2, 2, 2, 2, 10, 10, table->m_rcBase, table->m_rcBase);
+  table->UpdateCells();
+  const char16_t* cells[] = {u"Energy", u"1390 kJ", u"Sugars", u"82 g"};
+  for (std::size_t k = 0; k < table->m_lstCells.size() && k < 4; ++k) {
+    auto& cell = table->m_lstCells[k];
+    cell->m_pText->m_strFaceName = u"Liberation Sans";
+    cell->m_pText->SetText(cells[k]);
+    cell->m_nCharHeight = 25;
+    cell->LayoutText();
+  }
+  d.AddObject(std::move(table));
+  auto picture = std::make_unique<CDrawImageObj>(plat::Rect{0, 0, 150, 100});
+  ASSERT_EQ(picture->LoadImageFile(TAVIK_SOURCE_DIR "/design/picture/tests/data/ring.png"), 1);
+  picture->m_nOutputMode = 1;
+  picture->Offset(560, 40);
+  d.AddObject(std::move(picture));
+  auto arrow = std::make_unique<CDrawArrow>(plat::Rect{600, 620, 760, 700});
+  arrow->m_nKind = CDrawArrow::kRight;
+  arrow->m_nOutputMode = 1;
+  d.AddObject(std::move(arrow));
+  auto border = std::make_unique<CDrawRect>(plat::Rect{30, 20, 790, 790});
+  border->m_nShapeKind = CDrawRect::kRectangle;
+  border->m_nOutputMode = 1;
+  border->m_nLineWidth = 10;
+  d.AddObject(std::move(border));
+
+  // File > Print: the print dialog fits the page to the label as a print does.
+  {
+    plat::ScopedModalDialogHook hook([&](plat::Dialog& dlg) { dlg.ClickButton(plat::IDOK); });
+    frame().SendMessage(plat::WM_COMMAND, ID_FILE_PRINT);
+  }
+  const auto printed = Decode(Job(0)).pages;
+  plat::Bitmap previewed;
+  {
+    plat::ScopedModalDialogHook hook([&](plat::Dialog& dlg) {
+      if (auto* preview = dynamic_cast<Preview*>(&dlg)) {
+        ASSERT_EQ(preview->Pages().size(), 1u);
+        previewed = preview->Pages()[0].Clone();
+        dlg.ClickButton(Preview::ID_PREVIEW_PRINT);
+      } else {
+        dlg.ClickButton(plat::IDOK);
+      }
+    });
+    frame().SendMessage(plat::WM_COMMAND, ID_FILE_PRINT_PREVIEW);
+  }
+  ASSERT_TRUE(previewed);
+  const auto fromPreview = Decode(Job(1)).pages;
+  ASSERT_EQ(printed.size(), 1u);
+  ASSERT_EQ(fromPreview.size(), 1u);
+  const std::size_t dots = ExpectSameDots(fromPreview[0], previewed, 1);
+  EXPECT_EQ(ExpectSameDots(printed[0], previewed, 1), dots);
+  // Every small text left its dots where the preview has them: the 2 mm line among them.
+  const PrintablePage page{previewed.Width(), previewed.Height(), d.m_pageWidth, d.m_pageLength};
+  std::size_t small = 0;
+  for (int y = page.Y(180); y < page.Y(200); ++y)
+    for (int x = page.X(60); x < page.X(700); ++x) small += Dot(fromPreview[0].rows[std::size_t(y)], x);
+  EXPECT_GT(small, 300u);
+  EXPECT_TRUE(messages.ids.empty()) << messages.ids.front();
 }
 
 // Auto Copy of a label sheet: 7 labels on a sheet of 2 x 3 in full sheet pages. The preview
