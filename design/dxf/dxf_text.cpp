@@ -7,6 +7,7 @@
 #include "design/dxf/draw_dxf_text.h"
 #include "design/dxf/dxf_import_context.h"
 #include "design/dxf/dxf_values.h"
+#include "design/text/moji.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/font.h"
 
@@ -129,9 +130,11 @@ void PlaceFitted(CDrawDxfText& t, const Rect& r, int trackAngle) {
 
 // The rectangle of a box in drawing units (relative to the base point) at the placement.
 Rect DocumentRect(const DxfPlacement& p, double xa, double xb, double ya, double yb) {
-  const int x0 = Trunc32(p.x0), y0 = Trunc32(p.y0);
-  return {x0 + Trunc32(10 * p.sx * xa), y0 - Trunc32(10 * p.sy * yb), x0 + Trunc32(10 * p.sx * xb),
-          y0 - Trunc32(10 * p.sy * ya)};
+  // Each edge is saturated on its own; their sums with the base point wrap as 32-bit
+  // arithmetic does, like the layout of every other text.
+  const long long x0 = Trunc32(p.x0), y0 = Trunc32(p.y0);
+  return {WrapInt(x0 + Trunc32(10 * p.sx * xa)), WrapInt(y0 - Trunc32(10 * p.sy * yb)),
+          WrapInt(x0 + Trunc32(10 * p.sx * xb)), WrapInt(y0 - Trunc32(10 * p.sy * ya))};
 }
 
 // The insertion point relative to the base point, in the block's own scaled units: where the

@@ -7,6 +7,7 @@
 #include "design/document/tavik_doc.h"
 #include "design/shell/tavik_app.h"
 #include "design/table/draw_table.h"
+#include "design/text/moji.h"
 #include "platform/gdi/dc.h"
 
 using plat::Point;
@@ -20,9 +21,11 @@ std::array<Point, 4> Corners(const Rect& r) {
   return {Point{r.left, r.top}, Point{r.right, r.top}, Point{r.right, r.bottom}, Point{r.left, r.bottom}};
 }
 
-Rect Grown(Rect r, int d) {
-  r.Inflate(d, d);
-  return r;
+// A cell at the edge of the coordinate range grows past it as 32-bit arithmetic wraps, as the
+// text inside it is laid out.
+Rect Grown(const Rect& r, int d) {
+  return {WrapInt((long long)r.left - d), WrapInt((long long)r.top - d), WrapInt((long long)r.right + d),
+          WrapInt((long long)r.bottom + d)};
 }
 
 }  // namespace
