@@ -21,7 +21,9 @@ constexpr int kRowsShownFrom = 50;
 bool CCsvDlg::LoadWorkbook(const std::filesystem::path& path) {
   CExcelFacade excel;
   std::vector<std::u16string> names;
-  if (!excel.StartExcel() || !excel.OpenWorkbook(path, true) || !excel.GetSheetNames(names)) {
+  // A workbook without a sheet to list (none, or only entries that name no sheet part) says so
+  // rather than offering an empty choice.
+  if (!excel.StartExcel() || !excel.OpenWorkbook(path, true) || !excel.GetSheetNames(names) || names.empty()) {
     plat::MessageBox(this, CTavikApp::LoadStringRes(kMsgOpenError), {}, plat::MB_OK);
     return false;
   }

@@ -5,6 +5,7 @@
 
 #include "design/database/excel_sheet_select_dlg.h"
 #include "platform/workbook/workbook.h"
+#include "platform/workbook/zip_package.h"
 #include "design/database/tests/database_fixture.h"
 #include "platform/ui/dialog.h"
 
@@ -100,6 +101,16 @@ TEST_F(WorkbookGridTest, XlsWorkbooksAndOneSheetBooksOpenWithoutAsking) {
   grid_.m_strSheetName.clear();
   EXPECT_FALSE(grid_.LoadDatabaseFile(dir_ / "huge.xlsx"));
   EXPECT_EQ(boxes_.size(), 1u);
+  // A workbook whose only entry names no sheet part lists no sheet: it says so and offers no choice.
+  boxes_.clear();
+  offered_ = {"not asked"};
+  const auto hook = Choose(u"");
+  ASSERT_TRUE(plat::workbook_detail::WriteZip(
+      dir_ / "no_sheets.xlsx",
+      {{"xl/workbook.xml", "<workbook><sheets><sheet name=\"Chart\" sheetId=\"1\"/></sheets></workbook>"}}));
+  EXPECT_FALSE(grid_.LoadDatabaseFile(dir_ / "no_sheets.xlsx"));
+  EXPECT_EQ(Shown(), std::vector<std::string>{"Unexpected error occurred when opening CSV/TXT/XLSX data."});
+  EXPECT_EQ(offered_, std::vector<std::string>{"not asked"});
 }
 
 TEST_F(WorkbookGridTest, SavingReplacesTheGridsSheetAndKeepsTheOthers) {
