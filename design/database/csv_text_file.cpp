@@ -222,8 +222,8 @@ bool CCsvDlg::LoadTextFile(const std::filesystem::path& path) {
     FailLoad(true);
     return false;
   }
-  // A record still open at the end of the file is a record too.
-  FinishLoad(continued ? row + 1 : row);
+  // A record whose quoted field is still open at the end of the file is not counted.
+  FinishLoad(row);
   return true;
 }
 

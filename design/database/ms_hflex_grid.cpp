@@ -62,9 +62,12 @@ void CMSHFlexGrid::SetTextMatrix(int row, int col, std::u16string text) {
 }
 
 void CMSHFlexGrid::AppendTextMatrix(int row, int col, std::u16string_view text) {
-  std::u16string joined = GetTextMatrix(row, col);
-  joined += text;
-  SetTextMatrix(row, col, std::move(joined));
+  if (row < 0 || row >= GetRows() || col < 0 || col >= m_cols || text.empty()) return;
+  auto& cells = m_cells[std::size_t(row)];
+  if (std::size_t(col) >= cells.size()) cells.resize(std::size_t(m_cols));
+  // In place: a field continued over many lines grows in linear time, not by a copy per line.
+  cells[std::size_t(col)] += text;
+  Changed();
 }
 
 void CMSHFlexGrid::SetRow(int row) {

@@ -1,6 +1,7 @@
 // Data text files into the record grid and back: encodings by byte order mark, the split of
 // lines into fields, quoting, records over several lines, refusals, and saving.
 
+#include <chrono>
 #include <random>
 
 #include "design/database/tests/database_fixture.h"
@@ -30,12 +31,28 @@ TEST_F(DatabaseTest, FieldsSplitAtCommasAndTabsWithQuoting) {
       {"name,m", {{"name", "m"}, {"", ""}}},
       // Spaces stay; line ends go at both ends of a line.
       {" a , b \r\n\r\n", {{" a ", " b "}, {"", ""}}},
+      // A quoted field still open at the end of the file leaves its record out.
+      {"n\n1\n\"abc", {{"n"}, {"1"}}},
+      {"n,m\n1,2\n3,\"a\nb\n", {{"n", "m"}, {"1", "2"}}},
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(grid_.LoadDatabaseFile(Write("data.csv", c.text))) << c.text;
     EXPECT_TRUE(boxes_.empty()) << c.text;
     EXPECT_EQ(Cells(), c.cells) << c.text;
   }
+}
+
+TEST_F(DatabaseTest, AQuoteThatNeverClosesLoadsInLinearTime) {
+  // 200,000 lines of one open field: copying the field again for every line would take minutes.
+  std::string text = "n,m\n1,\"";
+  for (int i = 0; i < 200'000; ++i) text += "a continued line,\n";
+  text += "end\",2\n";
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(grid_.LoadDatabaseFile(Write("open.csv", text)));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  ASSERT_EQ(grid_.m_grid.GetRows(), 2);
+  EXPECT_EQ(grid_.m_grid.GetTextMatrix(1, 3).size(), 200'000u * 17 + 3);
+  EXPECT_EQ(grid_.m_grid.GetTextMatrix(1, 2), u"1");
 }
 
 TEST_F(DatabaseTest, EncodingsByByteOrderMarkAndTheAnsiCodePage) {
