@@ -2,7 +2,7 @@
 // Spreadsheet workbooks without a spreadsheet program: .xls read through libfreexl, .xlsx read and
 // written as a zip package of XML parts (minizip, expat). Cells come as the sheet displays them
 // (number and date formats applied). Hostile files are refused within fixed bounds of memory and
-// work: the size of each unpacked part, the number of parts and the number of cells.
+// work: the size of each unpacked part, the number of parts, the number of cells and their text.
 
 #include <cstdint>
 #include <filesystem>
@@ -16,6 +16,9 @@ struct WorkbookLimits {
   std::uint64_t maxPartBytes = 256ull << 20;  // one unpacked XML part
   std::int64_t maxCells = 50'000'000;         // rows x columns of the range read
   int maxParts = 10'000;
+  // The text of all cells read, in UTF-16 units: one long shared string that many cells show
+  // would otherwise be copied into each of them.
+  std::int64_t maxTextUnits = 64ll << 20;
 };
 
 // A sheet's range from A1 to the last row and column that hold a value; a row may hold fewer
@@ -33,7 +36,8 @@ class Workbook {
                                         const WorkbookLimits& limits = {});
   const std::vector<std::u16string>& SheetNames() const { return names_; }
   bool IsStructureProtected() const { return structureProtected_; }
-  bool IsSheetProtected(std::size_t index) const { return index < sheetProtected_.size() && sheetProtected_[index]; }
+  // Whether a sheet is protected; a reader may look only when asked.
+  virtual bool IsSheetProtected(std::size_t index) { return index < sheetProtected_.size() && sheetProtected_[index]; }
   // The displayed cells of a sheet; false with the reason when it cannot be read or passes the limits.
   virtual bool ReadSheet(std::size_t index, SheetCells* out, std::string* error) = 0;
 

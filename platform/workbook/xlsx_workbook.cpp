@@ -63,13 +63,18 @@ class XlsxWorkbook : public Workbook {
     zip_ = ZipPackage::Open(path, limits.maxParts);
     if (!zip_) return Fail(error, "not a readable workbook package");
     if (!ReadWorkbookPart(error)) return false;
-    for (const auto& sheet : sheets_) {
-      names_.push_back(sheet.name);
-      // A sheet's protection is found by reading its part up to the protection element; the
-      // whole part is read later only for the chosen sheet.
-      sheetProtected_.push_back(false);
-    }
+    for (const auto& sheet : sheets_) names_.push_back(sheet.name);
     return true;
+  }
+
+  // A sheet's protection is read from its part only when asked, and once for each part: opening
+  // a workbook that lists one large part many times reads none of them.
+  bool IsSheetProtected(std::size_t index) override {
+    if (index >= sheets_.size()) return false;
+    const std::string& part = sheets_[index].part;
+    const auto known = protectedParts_.find(part);
+    if (known != protectedParts_.end()) return known->second;
+    return protectedParts_[part] = ReadProtection(index);
   }
 
   bool ReadSheet(std::size_t index, SheetCells* out, std::string* error) override {
@@ -83,6 +88,7 @@ class XlsxWorkbook : public Workbook {
     std::string type, style, value, inlineText;
     bool inValue = false, inInline = false, inCell = false, hasValue = false;
     int lastRow = 0, lastCol = 0;
+    std::int64_t textUnits = 0;
     std::vector<std::tuple<int, int, std::u16string>> found;
     XmlHandlers h;
     h.start = [&](const std::string& name, const std::map<std::string, std::string>& a) {
@@ -123,9 +129,16 @@ class XlsxWorkbook : public Workbook {
       else if (name == "c" && inCell) {
         inCell = false;
         if (!hasValue || tooLarge) return;
+        // A shared string is measured before it is copied into the cell.
+        textUnits += type == "s" ? std::int64_t(SharedText(value).size()) : 0;
+        if (textUnits > limits_.maxTextUnits) {
+          tooLarge = true;
+          return;
+        }
         std::u16string shown = Display(type, style, value, inlineText);
+        if (type != "s") textUnits += std::int64_t(shown.size());
         if (shown.empty()) return;
-        if (std::int64_t(found.size()) >= limits_.maxCells) {
+        if (std::int64_t(found.size()) >= limits_.maxCells || textUnits > limits_.maxTextUnits) {
           tooLarge = true;
           return;
         }
@@ -159,10 +172,6 @@ class XlsxWorkbook : public Workbook {
     };
     ParseXml(*xml, h);
     return isProtected;
-  }
-
-  void NoteProtections() {
-    for (std::size_t i = 0; i < sheets_.size(); ++i) sheetProtected_[i] = ReadProtection(i);
   }
 
   const std::vector<SheetEntry>& Sheets() const { return sheets_; }
@@ -253,12 +262,16 @@ class XlsxWorkbook : public Workbook {
     return true;
   }
 
+  // The shared string a cell's value names; empty for none.
+  const std::u16string& SharedText(const std::string& value) const {
+    static const std::u16string none;
+    const long i = std::strtol(value.c_str(), nullptr, 10);
+    return i >= 0 && std::size_t(i) < shared_.size() ? shared_[std::size_t(i)] : none;
+  }
+
   std::u16string Display(const std::string& type, const std::string& style, const std::string& value,
                          const std::string& inlineText) const {
-    if (type == "s") {
-      const long i = std::strtol(value.c_str(), nullptr, 10);
-      return i >= 0 && std::size_t(i) < shared_.size() ? shared_[std::size_t(i)] : std::u16string();
-    }
+    if (type == "s") return SharedText(value);
     if (type == "inlineStr") return FromUtf8(inlineText);
     if (type == "str") return FromUtf8(value);
     if (type == "e") return FromUtf8(value);
@@ -275,6 +288,7 @@ class XlsxWorkbook : public Workbook {
   WorkbookLimits limits_;
   std::unique_ptr<ZipPackage> zip_;
   std::vector<SheetEntry> sheets_;
+  std::map<std::string, bool> protectedParts_;
   bool sharedLoaded_ = false;
   std::vector<std::u16string> shared_;
   std::vector<std::u16string> styles_;
@@ -283,7 +297,6 @@ class XlsxWorkbook : public Workbook {
 std::unique_ptr<Workbook> OpenXlsx(const std::filesystem::path& path, std::string* error, const WorkbookLimits& limits) {
   auto book = std::make_unique<XlsxWorkbook>();
   if (!book->Load(path, error, limits)) return nullptr;
-  book->NoteProtections();
   return book;
 }
 
@@ -388,7 +401,6 @@ WorkbookSaveResult SaveXlsxSheet(const std::filesystem::path& target, std::u16st
   } else {
     XlsxWorkbook book;
     if (!book.Load(target, error, limits)) return WorkbookSaveResult::unreadable;
-    book.NoteProtections();
     std::size_t index = book.Sheets().size();
     for (std::size_t i = 0; i < book.Sheets().size(); ++i) {
       if (EqualsNoCase(book.Sheets()[i].name, sheetName)) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -198,6 +199,61 @@ TEST_F(WorkbookTest, HostilePackagesAreRefusedWithinBounds) {
   const fs::path text = folder_ / "text.xlsx";
   std::ofstream(text) << "Name,Qty\n";
   EXPECT_FALSE(plat::Workbook::Open(text, &error));
+}
+
+// A package of a workbook part, its relationships, a sheet part and shared strings, as given.
+fs::path WritePackage(const fs::path& to, const std::string& sheets, const std::string& sheet, const std::string& shared) {
+  const std::string ns = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+                         "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"";
+  EXPECT_TRUE(plat::workbook_detail::WriteZip(
+      to, {{"xl/workbook.xml", "<workbook " + ns + "><sheets>" + sheets + "</sheets></workbook>"},
+           {"xl/_rels/workbook.xml.rels",
+            "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+            "<Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\"/></Relationships>"},
+           {"xl/worksheets/sheet1.xml", "<worksheet " + ns + "><sheetData>" + sheet + "</sheetData></worksheet>"},
+           {"xl/sharedStrings.xml", "<sst " + ns + ">" + shared + "</sst>"}}));
+  return to;
+}
+
+TEST_F(WorkbookTest, OneLargePartListedManyTimesOpensAtOnceAndItsProtectionIsReadWhenAsked) {
+  std::string sheets;
+  for (int i = 0; i < 3000; ++i) sheets += "<sheet name=\"S" + std::to_string(i) + "\" sheetId=\"1\" r:id=\"rId1\"/>";
+  const std::string big = "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>" + std::string(4 << 20, 'a') +
+                          "</t></is></c></row></sheetData><sheetProtection sheet=\"1\"/><sheetData>";
+  const fs::path path = WritePackage(folder_ / "listed.xlsx", sheets, big, "");
+  std::string error;
+  const auto start = std::chrono::steady_clock::now();
+  auto book = plat::Workbook::Open(path, &error);
+  ASSERT_TRUE(book) << error;
+  EXPECT_EQ(book->SheetNames().size(), 3000u);
+  for (std::size_t i : {0u, 1500u, 2999u}) EXPECT_TRUE(book->IsSheetProtected(i)) << i;
+  EXPECT_FALSE(book->IsSheetProtected(3000));
+  // Reading the part for every listed sheet would take a minute.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  // Saving asks the same question and refuses the protected sheet.
+  EXPECT_EQ(plat::SaveXlsxSheet(path, u"S7", {{u"z"}}, &error), plat::WorkbookSaveResult::protectedSheet);
+}
+
+TEST_F(WorkbookTest, OneLongSharedStringShownByManyCellsPassesTheTextBound) {
+  // 4 MB of one string: a few cells may show it, 200 would copy 1.6 GB of text.
+  const std::string shared = "<si><t>" + std::string(4 << 20, 'a') + "</t></si>";
+  const auto cellsShowingIt = [](int count) {
+    std::string sheet = "<row r=\"1\">";
+    for (int c = 1; c <= count; ++c) sheet += "<c r=\"" + plat::ToUtf8(plat::ColumnLetters(c)) + "1\" t=\"s\"><v>0</v></c>";
+    return sheet + "</row>";
+  };
+  const std::string sheets = "<sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/>";
+  std::string error;
+  plat::SheetCells cells;
+  auto few = plat::Workbook::Open(WritePackage(folder_ / "few.xlsx", sheets, cellsShowingIt(8), shared), &error);
+  ASSERT_TRUE(few);
+  ASSERT_TRUE(few->ReadSheet(0, &cells, &error)) << error;
+  EXPECT_EQ(cells.cols, 8);
+  EXPECT_EQ(cells.cells[0][7].size(), 4u << 20);
+  auto many = plat::Workbook::Open(WritePackage(folder_ / "many.xlsx", sheets, cellsShowingIt(200), shared), &error);
+  ASSERT_TRUE(many);
+  EXPECT_FALSE(many->ReadSheet(0, &cells, &error));
+  EXPECT_EQ(error, "the sheet is too large");
 }
 
 TEST(ColumnLetters, CountInBijectiveBase26) {
