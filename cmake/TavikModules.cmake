@@ -35,8 +35,9 @@ function(tavik_add_benchmark name)
 endfunction()
 
 # tavik_add_fuzzer(<name> SOURCES ... LIBS ... CORPUS <dir> [RUNS <n>])
-# Built only in the fuzz build. The test runs the target over a copy of the committed seed
-# corpus for a bounded number of runs, so the committed seeds are never rewritten.
+# Built only in the fuzz build. Two tests run the target over a copy of the committed seed corpus
+# for a bounded number of runs: <name> with a fixed seed, and <name>_new_seed, a tenth as long,
+# with a seed that changes on every run (printed), so that each run tries inputs no earlier one did.
 function(tavik_add_fuzzer name)
   if(NOT TAVIK_FUZZ)
     return()
@@ -49,9 +50,21 @@ function(tavik_add_fuzzer name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   add_dependencies(fuzzers ${name})
-  set(work ${CMAKE_CURRENT_BINARY_DIR}/${name}_corpus)
-  add_test(NAME ${name}
-    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-            sh -c "rm -rf '${work}' && cp -r '${ARG_CORPUS}' '${work}' && exec '$<TARGET_FILE:${name}>' -runs=${ARG_RUNS} -seed=1 -max_len=65536 '${work}'")
-  set_tests_properties(${name} PROPERTIES LABELS fuzz)
+  math(EXPR new_seed_runs "(${ARG_RUNS} + 9) / 10")
+  foreach(run IN ITEMS fixed new)
+    if(run STREQUAL fixed)
+      set(test ${name})
+      set(seed 1)
+      set(runs ${ARG_RUNS})
+    else()
+      set(test ${name}_new_seed)
+      set(seed new)
+      set(runs ${new_seed_runs})
+    endif()
+    add_test(NAME ${test}
+      COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+              sh ${PROJECT_SOURCE_DIR}/cmake/run_fuzzer.sh $<TARGET_FILE:${name}> ${ARG_CORPUS}
+              ${CMAKE_CURRENT_BINARY_DIR}/${test}_corpus ${runs} ${seed})
+    set_tests_properties(${test} PROPERTIES LABELS fuzz)
+  endforeach()
 endfunction()
