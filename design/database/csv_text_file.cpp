@@ -20,6 +20,7 @@
 namespace {
 
 constexpr unsigned ID_REFRESH_SCREEN = 32837;
+constexpr std::uintmax_t kMaxTextFileBytes = 128u << 20;
 constexpr unsigned kWmCommand = 0x0111;
 
 // The grid refused to grow while a file was read into it.
@@ -175,6 +176,16 @@ bool CCsvDlg::LoadTextFile(const std::filesystem::path& path) {
     if (m_nEncoding == kEncodingUnusable) {
       plat::MessageBox(this, CTavikApp::LoadStringRes(kMsgIncompatibleEncoding), {}, plat::MB_OK);
     }
+    FailLoad();
+    return false;
+  }
+  // The file is held as bytes, as decoded text and as cells, about five times its size: a data
+  // file larger than this bound is refused before any of it is read.
+  std::error_code sizeError;
+  const std::uintmax_t size = std::filesystem::file_size(path, sizeError);
+  if (!sizeError && size > kMaxTextFileBytes) {
+    plat::MessageBox(this, OpenErrorText(path, std::make_error_code(std::errc::file_too_large)), {},
+                     plat::MB_OK | plat::MB_ICONEXCLAMATION);
     FailLoad();
     return false;
   }

@@ -55,6 +55,19 @@ TEST_F(DatabaseTest, AQuoteThatNeverClosesLoadsInLinearTime) {
   EXPECT_EQ(grid_.m_grid.GetTextMatrix(1, 2), u"1");
 }
 
+TEST_F(DatabaseTest, AFileTooLargeToHoldIsRefusedBeforeItIsRead) {
+  // A gigabyte of one line, sparse on disk: reading it would take several gigabytes of memory.
+  const std::filesystem::path path = Write("huge.csv", "name,qty\n1,2");
+  std::filesystem::resize_file(path, 1ull << 30);
+  doc_.m_linkFile = u"/data/old.csv";
+  EXPECT_FALSE(grid_.LoadDatabaseFile(path));
+  ASSERT_EQ(Shown().size(), 1u);
+  EXPECT_EQ(Shown()[0].rfind("Unexpected error occurred when opening CSV/TXT/XLSX data.", 0), 0u);
+  EXPECT_NE(Shown()[0].find("File too large"), std::string::npos) << Shown()[0];
+  EXPECT_TRUE(doc_.m_linkFile.empty());
+  std::filesystem::remove(path);
+}
+
 TEST_F(DatabaseTest, EncodingsByByteOrderMarkAndTheAnsiCodePage) {
   struct Case {
     std::string bytes;
