@@ -128,9 +128,10 @@ std::u16string ToUpperLetters(std::u16string text) {
 
 std::u16string BuildCode128ReadableText(const std::u16string& expanded, int symbology, int startCode) {
   if (symbology != kBarCode128 && symbology != kBarEan128) return expanded;
-  // The function characters and value 95 are escapes of their own: they are skipped as the
-  // text is walked, so that an "@@" before a digit keeps that digit.
-  const std::u16string& t = expanded;
+  // The function characters and value 95 go first, each of them everywhere, before the walk
+  // looks at escapes: an "@@" before "1" is thereby lost with the "1".
+  std::u16string t = expanded;
+  for (const char16_t* function : {u"@1", u"@2", u"@3", u"@4", u"@D"}) ReplaceAll(t, function, u"");
   int set = startCode;
   bool shift = false;
   std::u16string out;
@@ -147,8 +148,6 @@ std::u16string BuildCode128ReadableText(const std::u16string& expanded, int symb
       if (e == u'@') {
         out += u'@';
         endShift();
-      } else if (e == u'1' || e == u'2' || e == u'3' || e == u'4' || e == u'D') {
-        // not shown
       } else if (e == u'A' || e == u'B' || e == u'C') {
         set = e - u'A';
         shift = false;

@@ -6,6 +6,11 @@
 
 using plat::Rect;
 
+bool CDrawBarCode::HasLinkedField() const {
+  const bool found = BarCodeLinkSource().GetLinkDataValue(m_pDocument, LinkFieldName).has_value();
+  return FieldLinked != 0 && found;
+}
+
 int CDrawBarCode::ApplyLinkData() {
   const auto value = BarCodeLinkSource().GetLinkDataValue(m_pDocument, LinkFieldName);
   if (FieldLinked == 0 || !value || *value == BarCodeData) return 0;

@@ -68,7 +68,7 @@ void RegisterBarCodeTraits() {
                         .barcodeType = [](const CFrame* o) { return static_cast<const CDrawBarCode*>(o)->BarCodeType; },
                         .barcodeBound = [](const CFrame* o) { return static_cast<const CDrawBarCode*>(o)->FieldLinked != 0; },
                         .refreshMatrixCode = [](CFrame* o) { static_cast<CDrawBarCode*>(o)->RefreshMatrixCode(); },
-                        .linkedField = [](const CFrame* o) { return static_cast<const CDrawBarCode*>(o)->FieldLinked != 0; },
+                        .linkedField = [](const CFrame* o) { return static_cast<const CDrawBarCode*>(o)->HasLinkedField(); },
                         .numberingTexts =
                             [](const CFrame* o) {
                               const auto* b = static_cast<const CDrawBarCode*>(o);

@@ -68,6 +68,8 @@ class CDrawBarCode : public CFrame {
   void CopyAttributes(CFrame* dst, const CFrame* src) const override;
   // A further quarter turn of the code, its top-left corner kept.
   bool Rotate90(const plat::Rect& bounds) override;
+  // Linked to a field the open data holds: a link to a field it lacks is no link.
+  bool HasLinkedField() const;
   int ApplyLinkData() override;
   void RecalcLayout() override;
   void DisconnectLink() override;

@@ -3,6 +3,7 @@
 // kept in the user's link-data file) or "pcopy", through the model's printer, its graphics driver
 // and the TCP/IP port monitor to a listener on 127.0.0.1; the printed dots decode back.
 
+#include <optional>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -125,10 +126,16 @@ std::vector<std::string> ReadPrintedSymbols(const std::vector<std::uint8_t>& dat
   return read;
 }
 
+// The record grid of parts.csv, open on its first record: it holds the field the QR code reads.
 class GridOpenView : public CDocumentView {
  public:
   bool IsLayoutView() const override { return true; }
   bool IsRecordGridOpen() const override { return true; }
+  std::optional<std::u16string> GetRecordFieldValue(int, std::u16string_view field, int* found) const override {
+    if (field != u"Code") return std::u16string();
+    *found = 1;
+    return u"ROW-1";
+  }
 };
 
 class DirectPrintProgram : public testing::Test {

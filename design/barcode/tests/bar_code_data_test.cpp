@@ -44,6 +44,11 @@ TEST(BarCodeData, EanUpcStatusesAndCheckDigits) {
       {kBarEan8, true, u"1234567012", 0, u"123456712"},  // with the check digit before the add-on
       {kBarEan8, true, u"1234567112", -13, u"1234567112"},
       {kBarEan8, true, u"1234567", -11, u"1234567"},
+      // The check digit before a five-digit add-on is tested and removed as before two digits.
+      {kBarEan13, true, u"400638133393112345", 0, u"40063813339312345"},
+      {kBarEan13, true, u"400638133393212345", -13, u"400638133393212345"},
+      {kBarEan13, true, u"40063813339312345", 0, u"40063813339312345"},
+      {kBarUpcE, true, u"012345712345", 0, u"01234512345"},
       {kBarUpcA, false, u"036000291452", 0, u"03600029145"},
       {kBarUpcE, false, u"0123457", 0, u"012345"},  // UPC-A form 00123400005
       {kBarUpcE, true, u"01234512345", 0, u"01234512345"},
@@ -66,6 +71,12 @@ TEST(BarCodeData, Code39AndCode128Checks) {
   EXPECT_EQ(CalcCode39CheckChar(kBarCode39, u"AB"), u"L");          // 10 + 11 = 21
   EXPECT_EQ(CalcCode39CheckChar(kBarCode39, u"CODE 39"), u"R");  // 12+24+13+14+38+3+9 = 113 = 2 x 43 + 27
   EXPECT_EQ(CalcCode39CheckChar(kBarCode39, u"ab"), u"L");
+  // The signs' values, 36 to 42, each alone and beside a letter (sum mod 43 in the same table).
+  struct Sign {
+    std::u16string text, check;
+  } signs[] = {{u"-", u"-"}, {u".", u"."}, {u" ", u" "}, {u"$", u"$"}, {u"/", u"/"}, {u"+", u"+"}, {u"%", u"%"},
+               {u"A%", u"9"}, {u"Z/", u"W"}, {u"*#", u"0"}};
+  for (const Sign& c : signs) EXPECT_EQ(CalcCode39CheckChar(kBarCode39, c.text), c.check) << std::string(c.text.begin(), c.text.end());
   EXPECT_EQ(CalcCode39CheckChar(kBarCode128, u"AB"), u"");
   EXPECT_EQ(CheckCode128Ascii(kBarCode128, u"caf\u00e9"), -12);
   EXPECT_EQ(CheckCode128Ascii(kBarEan128, u"\x7f"), 0);
@@ -82,8 +93,13 @@ TEST(BarCodeData, ReadableCode128Line) {
       {u"@Sa", 0, u"a"},            // shifted into B for one character
       {u"ab`~AB", 0, u"AB"},        // set A hides its control characters
       {u"@1@2@3@4@Dxy", 1, u"xy"},  // function characters never show
-      {u"12@@3", 2, u"12@3"},       // an at sign before a digit: the digit stays
-      {u"@@1@1x", 1, u"@1x"},
+      // The function characters go before the walk, wherever they stand: "@@1" loses "@1".
+      {u"@@1@1x", 1, u"x"},
+      {u"12@@3", 2, u"12@"},        // a lone "@" left at the end shows
+      {u"@@5", 2, u"@5"},           // "@@" before another digit is one "@"
+      {u"@@@2@2y", 1, u"@y"},
+      {u"@@21", 1, u"1"},           // in their order: no "@1", then "@2" leaves "@1", which stays
+
       {u"12A`", 2, u"12A`"},        // a letter leaves set C for B
       {u"@Ab@Bb@Zc", 1, u"bZc"},    // an unknown escape loses its "@"
       {u"@Sa`", 0, u"a"},           // the shift ends after one character
