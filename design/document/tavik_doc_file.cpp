@@ -56,6 +56,24 @@ class Restore {
   bool committed_ = false;
 };
 
+// The modified mark, put back through SetModifiedFlag (which keeps the title's mark in step)
+// unless the load was taken.
+class RestoreModified {
+ public:
+  explicit RestoreModified(CTavikDoc& doc) : doc_(doc), saved_(doc.IsModified()) {}
+  ~RestoreModified() {
+    if (!committed_ && doc_.IsModified() != saved_) doc_.SetModifiedFlag(saved_);
+  }
+  void Commit() { committed_ = true; }
+  RestoreModified(const RestoreModified&) = delete;
+  RestoreModified& operator=(const RestoreModified&) = delete;
+
+ private:
+  CTavikDoc& doc_;
+  bool saved_;
+  bool committed_ = false;
+};
+
 // Special files (a pipe, a device) would block or never end: they are no label files.
 std::unique_ptr<plat::FileStream> OpenLabelFile(const std::filesystem::path& path) {
   auto file = std::make_unique<plat::FileStream>(path, plat::FileStream::Mode::read);
@@ -208,6 +226,9 @@ void CTavikDoc::LoadArchive(plat::Archive& ar) {
   ar.SetDocument(this);
   Restore<std::int32_t> keepVersion(m_versionCode);
   Restore<bool> keepExtended(m_extendedRecords);
+  // A picture read marks its owner, this document, modified before the rest of the file is
+  // known to be sound.
+  RestoreModified keepModified(*this);
 
   std::uint8_t header[kHeaderSize];
   ar.ReadExact(header, sizeof header);
@@ -267,6 +288,7 @@ void CTavikDoc::LoadArchive(plat::Archive& ar) {
   keepExtended.Commit();
   m_versionCode = kCurrentVersionCode;
   keepVersion.Commit();
+  keepModified.Commit();
 }
 
 void CTavikDoc::ResetSheet() {

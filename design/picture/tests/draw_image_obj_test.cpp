@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <sstream>
 
@@ -256,7 +257,6 @@ TEST_F(Picture, SavedAndOpenedWithTheLabel) {
   doc.SaveToFile(path);
   CTavikDoc back;
   back.LoadFromFile(path);
-  std::filesystem::remove(path);
   ASSERT_EQ(back.m_objects.size(), 1u);
   auto* opened = dynamic_cast<CDrawImageObj*>(back.m_objects.front().get());
   ASSERT_NE(opened, nullptr);
@@ -266,6 +266,26 @@ TEST_F(Picture, SavedAndOpenedWithTheLabel) {
   EXPECT_EQ(opened->m_rcBase, kept->m_rcBase);
   EXPECT_EQ(opened->m_rcPosition.Normalized().Width(), 480);
   EXPECT_TRUE(back.IsModified());
+
+  // The same file cut after the whole picture, before its end: refused, and the open label
+  // keeps its objects and stays unmodified though a picture was read on the way.
+  {
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    in.close();
+    bytes.resize(bytes.size() - 2);
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+  CTavikDoc open;
+  open.SetTitle(u"Open");
+  open.AddObject(std::make_unique<CDrawImageObj>(Rect{1, 2, 3, 4}));
+  open.SetModifiedFlag(false);
+  EXPECT_THROW(open.LoadFromFile(path), plat::ArchiveException);
+  std::filesystem::remove(path);
+  EXPECT_FALSE(open.IsModified());
+  EXPECT_EQ(open.GetTitle(), u"Open");
+  ASSERT_EQ(open.m_objects.size(), 1u);
+  EXPECT_EQ(open.m_objects.front()->m_rcBase, (Rect{1, 2, 3, 4}));
 }
 
 }  // namespace
