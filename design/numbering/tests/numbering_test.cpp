@@ -51,6 +51,9 @@ TEST(NumberingIncrement, LettersWrapAndDigitsCount) {
       {u"Y", 0, 1, 1, 3, u"B"},
       {u"z", 0, 1, 1, 1, u"a"},
       {u"y", 0, 1, 2, 1, u"a"},
+      {u"y", 0, 1, 3, 1, u"a"},  // past "z" the letter restarts at "a", whatever the step left over
+      {u"X", 0, 1, 5, 1, u"A"},
+      {u"\uFF59", 0, 1, 4, 1, u"\uFF41"},
       {u"Z", 0, 1, 1, 1, u"A"},
       {u"A-Y9", 2, 3, 1, 2, u"A-A9"},  // a letter never carries into its neighbours
       {u"Q", 0, 1, 1, 0, u"Q"},
