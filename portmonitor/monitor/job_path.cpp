@@ -358,6 +358,8 @@ MonitorBool StartDocPort(plat::PortHandle handle, const char16_t* printerName, s
     return 0;
   }
   port->flags |= kPortFlagDocument;
+  port->jobBoard = PortJobBoard::Open(port->printerName);
+  if (port->jobBoard) port->jobBoard->Publish({true, port->jobId, port->documentName});
   return 1;
 }
 
@@ -465,6 +467,8 @@ MonitorBool EndDocPort(plat::PortHandle handle) {
     SetLastError(err::kInvalidParameter);
   }
   port->flags &= ~kPortFlagDocument;
+  if (port->jobBoard) port->jobBoard->Publish({false, port->jobId, port->documentName});
+  port->jobBoard.reset();
   port->property.tcp.printerName.clear();
   if (port->property.tcp.throughput == 1) ShowThroughputReport(port);
   const std::uint32_t error = GetLastError();
@@ -489,6 +493,8 @@ MonitorBool ClosePort(plat::PortHandle handle) {
   // A job that never ended leaves no file: its output is dropped, the target untouched.
   port->outputFile.reset();
   port->outputFileOpened = 0;
+  if (port->jobBoard) port->jobBoard->Publish({false, port->jobId, port->documentName});
+  port->jobBoard.reset();
   ClosePrinterHandle(port);
   port->flags &= ~(kPortFlagOpen | kPortFlagDocument);
   return 1;

@@ -8,6 +8,7 @@
 
 #include "platform/spool/monitor_interface.h"
 #include "platform/system/atomic_file.h"
+#include "portmonitor/monitor/port_job.h"
 #include "portmonitor/monitor/port_property.h"
 #include "portmonitor/monitor/tcp_connection.h"
 
@@ -43,6 +44,7 @@ struct PortRecord {
   PortConnection connection;
   std::uint32_t throughputStart = 0;
   std::uint32_t throughputBytes = 0;
+  std::unique_ptr<PortJobBoard> jobBoard;  // where the printer's status server reads the job
 };
 
 }  // namespace qlport

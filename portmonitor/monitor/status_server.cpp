@@ -7,6 +7,7 @@
 
 #include "optionui/rtou.h"
 #include "optionui/ou_messages.h"
+#include "platform/base/codepage.h"
 #include "platform/base/le_bytes.h"
 #include "platform/base/text.h"
 #include "platform/net/socket.h"
@@ -66,6 +67,16 @@ void FillStatusRecord(const smon::SmonLayout& layout, std::span<std::uint8_t> re
   plat::PutU16(record, layout.remainingTape, 0xFFFF);
 }
 
+// The job record: the port's job flag and document name (in the code page the window reads); the
+// printer is asked over TCP/IP. What the job stream holds (length, copies, method) stays 0.
+void FillJobRecord(std::span<std::uint8_t> record, const PortJob& job) {
+  std::fill(record.begin(), record.end(), 0);
+  plat::PutU16(record, smon::kInfoJobActive, job.active ? 1 : 0);
+  plat::PutU16(record, smon::kInfoConnection, 1);
+  plat::PutNarrowText(record, smon::kInfoJobName, smon::kInfoJobNameSize,
+                      plat::EncodeCodePage(job.documentName, plat::kCodePageJapanese).bytes);
+}
+
 }  // namespace
 
 std::optional<PjlStatus> ParsePjlStatus(std::string_view answer) {
@@ -73,7 +84,9 @@ std::optional<PjlStatus> ParsePjlStatus(std::string_view answer) {
   if (start == std::string_view::npos) return std::nullopt;
   PjlStatus status;
   bool haveCode = false;
+  // The answer ends at its form feed: what follows (an unsolicited status, say) is not part of it.
   std::string_view rest = answer.substr(start);
+  rest = rest.substr(0, rest.find('\f'));
   while (!rest.empty()) {
     const std::size_t end = rest.find('\n');
     const std::string line = Trim(rest.substr(0, end));
@@ -175,9 +188,8 @@ std::vector<std::uint8_t> HandleStatusCommand(StatusServerState& state, std::spa
       break;
     }
     case smon::SMON_JOB: {
-      // Jobs are printed by the applications' own spoolers: the server knows of none running.
       std::vector<std::uint8_t> record(layout.infoSize);
-      plat::PutU16(record, smon::kInfoConnection, 1);
+      FillJobRecord(record, state.job ? state.job() : PortJob{});
       reply.insert(reply.end(), record.begin(), record.end());
       break;
     }
@@ -258,6 +270,8 @@ void PrinterStatusServers::Update() {
     state->layout = &layout_;
     state->printerName = name;
     state->query = [name] { return AskPrinter(name); };
+    // Held open by the server, so that the last job stays known after its port lets go.
+    if (std::shared_ptr<PortJobBoard> jobs = PortJobBoard::Open(name)) state->job = [jobs] { return jobs->Read(); };
     OU_SERVER_tag* handle = RtouInitServerW(name.c_str());
     if (!handle) continue;
     RtouSetMessageCallback(handle, OnStatusRequest, state.get());

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/net/address.h"
+#include "portmonitor/monitor/port_job.h"
 #include "statusmonitor/smon_records.h"
 
 struct OU_SERVER_tag;
@@ -60,6 +61,8 @@ struct StatusServerState {
   std::u16string printerName;
   // Reads the printer's state; the live server asks the printer over its port.
   std::function<PrinterAnswer()> query;
+  // The job the printer's port is sending or sent last; none known without it.
+  std::function<PortJob()> job;
   std::mutex lock;
   smon::SmonStateBlock stateBlock;
   bool stateBlockSeen = false;

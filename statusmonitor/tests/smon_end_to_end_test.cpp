@@ -11,11 +11,14 @@
 #include <thread>
 
 #include "optionui/ou_messages.h"
+#include "optionui/rtou.h"
 #include "platform/base/le_bytes.h"
 #include "platform/base/text.h"
 #include "platform/system/library.h"
 #include "platform/system/tests/test_support.h"
+#include "platform/spool/printer_store.h"
 #include "platform/system/user_service.h"
+#include "statusmonitor/smon_records.h"
 #include "statusmonitor/tests/fake_pjl_printer.h"
 #include "tools/tavikprinters/printer_setup.h"
 
@@ -110,6 +113,92 @@ TEST_F(SmonEndToEndTest, ExportsReportEachPrinterState) {
   ASSERT_EQ(getStatus("Label Printer", record, 148), 1);
   EXPECT_EQ(plat::GetI16(record, 56), -1);
   EXPECT_EQ(plat::GetU16(record, 60), 901);
+}
+
+// A status server that asks for port recovery `recoveries` times, then answers a status record
+// whose status code is 123.
+struct RecoveringServer {
+  explicit RecoveringServer(const char16_t* name, int recoveries) : left(recoveries) {
+    handle = RtouInitServerW(name);
+    if (handle) RtouSetMessageCallback(handle, &RecoveringServer::Answer, this);
+  }
+  ~RecoveringServer() {
+    if (handle) RtouCloseServer(handle);
+  }
+  static void Answer(OU_SERVER_tag* server, OU_RECEIVED_MSG_tag* message, void* self, const std::uint8_t*, std::uint32_t) {
+    auto& me = *static_cast<RecoveringServer*>(self);
+    ++me.asked;
+    std::vector<std::uint8_t> reply = {smon::kSmonRecover};
+    if (me.left-- <= 0) {
+      reply.assign(1 + 148, 0);
+      reply[0] = 1;
+      plat::PutU16(reply, 1 + 60, 123);
+    }
+    RtouResponseMessage(server, message, reply.data(), std::uint32_t(reply.size()));
+    RtouCloseMessage(server, message);
+  }
+  OU_SERVER_tag* handle = nullptr;
+  std::atomic<int> left, asked{0};
+};
+
+// Asked to recover the port, the exports send an empty job over the port of a printer that works
+// on line and ask once more; a printer set to work offline needs no recovery and reads as offline
+// (900); a printer the store lacks cannot be recovered.
+TEST_F(SmonEndToEndTest, RecoveryOfThePrintersPort) {
+  ASSERT_TRUE(WaitForServer());
+  auto* getStatus = Export<StatusFn>("SmaGetPrinterStatus");
+  auto* getVersion = Export<VersionFn>("SmaGetSmonVersion");
+  plat::PrinterRecord offline;
+  for (const plat::PrinterRecord& p : plat::EnumPrinters())
+    if (p.printerName == u"Label Printer") offline = p;
+  offline.printerName = u"Offline Printer";
+  offline.attributes |= 0x400;  // work offline
+  offline.devMode.clear();
+  ASSERT_EQ(plat::AddPrinter(offline), 0u);
+  auto* wake = Export<NameFn>("SmaWakeupSmon");
+  ASSERT_TRUE(qlport::testing::WaitUntil([&] { return wake("Offline Printer") == 1; }, 15s));
+  std::uint8_t record[148];
+
+  {
+    // Once: an empty job goes to the printer, and the second answer is taken.
+    RecoveringServer server(u"Label Printer", 1);
+    ASSERT_NE(server.handle, nullptr);
+    const int jobs = printer_->jobs();
+    ASSERT_EQ(getStatus("Label Printer", record, 148), 1);
+    EXPECT_EQ(plat::GetU16(record, 60), 123);
+    EXPECT_EQ(server.asked, 2);
+    EXPECT_TRUE(qlport::testing::WaitUntil([&] { return printer_->jobs() == jobs + 1; }, 10s));
+  }
+  {
+    // Still asking after the recovery: nothing is taken.
+    RecoveringServer server(u"Label Printer", 2);
+    std::fill(std::begin(record), std::end(record), 0xAA);
+    EXPECT_EQ(getStatus("Label Printer", record, 148), 0);
+    EXPECT_EQ(record[60], 0xAA);
+    EXPECT_EQ(server.asked, 2);
+  }
+  {
+    // Working offline: no job, and the offline record (the version the build's own).
+    RecoveringServer server(u"Offline Printer", 5);
+    const int jobs = printer_->jobs();
+    ASSERT_EQ(getStatus("Offline Printer", record, 148), 1);
+    EXPECT_EQ(plat::GetU16(record, 60), smon::kStatusOfflineOrPaused);
+    EXPECT_EQ(plat::GetI16(record, 56), -1);
+    std::uint32_t version = 0;
+    EXPECT_EQ(getVersion("Offline Printer", &version), 1);
+    EXPECT_EQ(version, 0x11E00u);
+    EXPECT_EQ(server.asked, 2) << "asked once by each export, never again";
+    EXPECT_EQ(printer_->jobs(), jobs);
+  }
+  {
+    // No such printer in the store: recovery fails.
+    RecoveringServer server(u"Ghost Printer", 5);
+    std::uint32_t version = 7;
+    EXPECT_EQ(getStatus("Ghost Printer", record, 148), 0);
+    EXPECT_EQ(getVersion("Ghost Printer", &version), 0);
+    EXPECT_EQ(version, 7u);
+    EXPECT_EQ(server.asked, 2);
+  }
 }
 
 }  // namespace

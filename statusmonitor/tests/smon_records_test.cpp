@@ -63,6 +63,15 @@ TEST(SmonRecordsTest, PjlAnswersAndOurMap) {
   EXPECT_EQ(parsed->code, 41000);
   EXPECT_EQ(parsed->display, "\"NO TAPE\"");
   EXPECT_FALSE(qlport::ParsePjlStatus("@PJL INFO STATUS\r\nDISPLAY=\"X\"\r\n\f"));
+  // The answer ends at its form feed: an unsolicited status after it does not count.
+  const auto first = qlport::ParsePjlStatus(
+      "@PJL INFO STATUS\r\nCODE=10001\r\nDISPLAY=\"READY\"\r\nONLINE=TRUE\r\n\f"
+      "@PJL USTATUS DEVICE\r\nCODE=40021\r\nDISPLAY=\"COVER OPEN\"\r\nONLINE=FALSE\r\n\f");
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->code, 10001);
+  EXPECT_TRUE(first->online);
+  EXPECT_EQ(first->display, "\"READY\"");
+  EXPECT_FALSE(qlport::ParsePjlStatus("@PJL INFO STATUS\r\n\fCODE=10001\r\n")) << "a code after the end";
   EXPECT_FALSE(qlport::ParsePjlStatus("CODE=10001\r\n"));
   EXPECT_FALSE(qlport::ParsePjlStatus("@PJL INFO STATUS\r\nCODE=abc\r\n"));
 
@@ -119,6 +128,24 @@ TEST(SmonRecordsTest, CommandsWithoutThePrinter) {
   EXPECT_EQ(qlport::HandleStatusCommand(state, smon::SmonRequest(99))[0], 0);
   EXPECT_EQ(qlport::HandleStatusCommand(state, std::vector<std::uint8_t>{1})[0], 0);
   EXPECT_EQ(qlport::HandleStatusCommand(state, smon::SmonRequest(smon::SMON_WAKE)), (std::vector<std::uint8_t>{1, 1}));
+
+  // The job record: none known gives an idle record over TCP/IP; the port's job its flag and name.
+  const auto& layout = *state.layout;
+  reply = qlport::HandleStatusCommand(state, smon::SmonRequest(smon::SMON_JOB));
+  ASSERT_EQ(reply.size(), 1 + layout.infoSize);
+  std::vector<std::uint8_t> idle(1 + layout.infoSize, 0);
+  idle[0] = 1;
+  idle[1 + smon::kInfoConnection] = 1;
+  EXPECT_EQ(reply, idle);
+  state.job = [] { return qlport::PortJob{true, 7, u"Label \u65e5"}; };
+  reply = qlport::HandleStatusCommand(state, smon::SmonRequest(smon::SMON_JOB));
+  EXPECT_EQ(plat::GetU16(reply, 1 + smon::kInfoJobActive), 1);
+  EXPECT_EQ(plat::GetU16(reply, 1 + smon::kInfoConnection), 1);
+  EXPECT_EQ(std::string(reply.begin() + 1 + 24, reply.begin() + 1 + 33), std::string("Label \x93\xfa\0", 9));
+  state.job = [] { return qlport::PortJob{false, 7, std::u16string(60, u'x')}; };
+  reply = qlport::HandleStatusCommand(state, smon::SmonRequest(smon::SMON_JOB));
+  EXPECT_EQ(plat::GetU16(reply, 1 + smon::kInfoJobActive), 0);
+  EXPECT_EQ(plat::GetNarrowText(reply, 1 + 24, 42), std::string(41, 'x')) << "cut to the field, zero-terminated";
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include "platform/base/le_bytes.h"
 #include "platform/base/text.h"
+#include "platform/spool/printer_store.h"
 #include "platform/system/library.h"
 #include "platform/system/process.h"
 #include "platform/system/profile_file.h"
@@ -163,6 +164,48 @@ TEST_F(StatusWindowTest, ShownByTheExportsWithThePrintersState) {
   for (const char16_t* key : {u"TcpipWrite", u"MinWrite", u"DataSendLatency", u"UserLogPath"})
     EXPECT_NE(plat::GetPrivateProfileString(u"Setting", key, u"missing", ini), u"missing") << plat::ToUtf8(key);
   EXPECT_NE(plat::GetPrivateProfileString(u"Potision", u"Right", u"missing", ini), u"missing");
+}
+
+// A job printing over the port: the hidden window learns from the printer's status server that a
+// job is being sent, asks the printer while it is, and shows itself with the alert when the
+// printer's cover opens mid-job, the job's name among its details.
+TEST_F(StatusWindowTest, ACoverOpenedWhileAJobPrintsShowsTheHiddenWindow) {
+  const StatusTexts texts(plat::ProgramResources(), SmonBuild());
+  auto listener = std::make_unique<CSampleDLLDlg>(texts);
+  ASSERT_TRUE(listener->Create());
+  ASSERT_EQ(listener->windows().size(), 1u);
+  CSMONDLG& window = *listener->windows()[0];
+  ASSERT_TRUE(PumpUntil([&] { return Call<NameFn>("SmaWakeupSmon", "Label Printer") == 1; }));
+  // Hidden and without a job, the window leaves the printer alone.
+  const int asked = printer_.queries();
+  PumpUntil([] { return false; }, 1500ms);
+  EXPECT_EQ(printer_.queries(), asked);
+  EXPECT_FALSE(window.IsWindowVisible());
+
+  auto spool = plat::OpenSpoolPrinter(u"Label Printer", plat::PrinterAccess::Default);
+  ASSERT_TRUE(spool);
+  ASSERT_NE(spool->StartDocPrinter(u"Cover job"), 0u);
+  const std::string first = "\x1B%-12345X@PJL JOB NAME=\"Cover job\"\r\n";
+  std::uint32_t written = 0;
+  ASSERT_TRUE(spool->WritePrinter({reinterpret_cast<const std::uint8_t*>(first.data()), first.size()}, written));
+  // Printing, the window asks the printer; still ready, it stays hidden.
+  EXPECT_TRUE(PumpUntil([&] { return printer_.queries() > asked; }));
+  EXPECT_FALSE(window.IsWindowVisible());
+
+  printer_.Set(40021, true, "COVER OPEN");
+  ASSERT_TRUE(PumpUntil([&] { return window.IsWindowVisible(); }));
+  EXPECT_EQ(window.windowState(), kWindowShown);
+  EXPECT_EQ(window.view(), 2) << "the alert of a job";
+  EXPECT_EQ(window.GetDlgItemText(10535), u"[200] \nThe door cover is open.");
+  EXPECT_TRUE(PumpUntil([&] { return window.GetDlgItemText(10517) == u"Cover job"; }));
+
+  const std::string rest = "\x1B%-12345X";
+  ASSERT_TRUE(spool->WritePrinter({reinterpret_cast<const std::uint8_t*>(rest.data()), rest.size()}, written));
+  ASSERT_TRUE(spool->EndDocPrinter());
+  EXPECT_TRUE(qlport::testing::WaitUntil([&] { return printer_.jobData() == first + rest; }, 10s));
+  // The job ended: with the cover closed the window shows the printer ready, without job details.
+  printer_.Set(10001, true, "READY");
+  EXPECT_TRUE(PumpUntil([&] { return window.view() == 0; }));
 }
 
 TEST_F(StatusWindowTest, UiManagerHostsTheWindowsUntilTheServiceStops) {
