@@ -194,4 +194,39 @@ TEST_F(ColourPrintProgram, EachCopyPrintsOnePagePerInkWithOnlyThatInksDots) {
   EXPECT_EQ(RecordWord(copies[0], 92), 0) << "the plain colour print sends no adjustments";
 }
 
+// A printer that resets every job's connection: the first copy's job fails, which sets the print
+// abort flag, and the command ends there rather than sending the other copies after it.
+class ColourPrintToABrokenPrinter : public K9Program {
+ protected:
+  ColourPrintToABrokenPrinter() : K9Program("colour_print_broken") {}
+  void SetUp() override {
+    ::setenv("TAVIK_SPOOL_DIR", (store.folder() / "spool").c_str(), 1);
+    ASSERT_NO_FATAL_FAILURE(AddPrinter("--tcp=127.0.0.1:" + std::to_string(listener.port())));
+    Start();
+  }
+  void TearDown() override {
+    K9Program::TearDown();
+    ::unsetenv("TAVIK_SPOOL_DIR");
+  }
+  qlport::testing::PrinterStandIn listener{qlport::testing::PrinterStandIn::Mode::kReset, 0};
+};
+
+TEST_F(ColourPrintToABrokenPrinter, AFailedCopyEndsTheCommand) {
+  CTavikDoc& d = doc();
+  d.m_outputMode = 1;
+  AddRectangle(d, {100, 100, 600, 400}, 1);
+  AddRectangle(d, {700, 150, 1200, 450}, 2);
+  {
+    plat::ScopedModalDialogHook hook([&](plat::Dialog& dlg) {
+      dlg.SetDlgItemText(CTavikNewPrnDlg::IDC_COPIES, u"3");
+      dlg.ClickButton(plat::IDOK);
+    });
+    frame().SendMessage(plat::WM_COMMAND, ID_FILE_COLORFUL_PRINT);
+  }
+  // The command waits for each job's end at the port: every job it sent has connected by now.
+  EXPECT_TRUE(listener.WaitForEnded(1, 30s));
+  EXPECT_EQ(listener.connections().size(), 1u) << "the copies after the failed one are not sent";
+  EXPECT_TRUE(g_bPrintAbort);
+}
+
 }  // namespace
