@@ -346,7 +346,8 @@ void FillRecordedRun(DeviceBackend& target, Point origin, const std::u16string& 
 
 HintedForm FontInstance::Hinted() const {
   HintedForm form;
-  form.xPpem64 = static_cast<int>(std::lround(scaleX_ * face_.face->Tables().unitsPerEm * 64));
+  // Held in range here; a width past it is left to the outlines (HintedRun).
+  form.xPpem64 = static_cast<int>(std::clamp(scaleX_ * face_.face->Tables().unitsPerEm * 64, 0.0, 1e9));
   form.yPpem64 = em_ * 64;
   form.escapement = logFont_.lfEscapement;
   form.oblique = face_.simulateItalic;
@@ -362,6 +363,8 @@ std::vector<PlacedGlyph> HintedRun(const DeviceRun& r) {
   for (const FontInstance::Glyph& g : r.run.glyphs)
     if (g.rotated) return placed;
   const HintedForm form = font.Hinted();
+  // A run squeezed or stretched past four times its height gains nothing from hinting.
+  if (form.xPpem64 < 64 || form.xPpem64 > 4 * 64 * kMaxHintedEm) return placed;
   const std::vector<double> penAt = PenPositions(r.advances);
   placed.reserve(r.run.glyphs.size());
   for (std::size_t k = 0; k < r.run.glyphs.size(); ++k) {

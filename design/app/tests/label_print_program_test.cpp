@@ -680,9 +680,8 @@ TEST_F(LabelPrintProgram, DatabasePositionPreviewShowsEachRowWhereItPrints) {
   ASSERT_EQ(d.GetObjects().size(), 1u);
   auto* linked = dynamic_cast<CDrawMergeText*>(d.GetObjects()[0].get());
   ASSERT_NE(linked, nullptr);
-  // Italic: printed from its glyph outlines, as the document draws them.
+  // Upright and small: device text, on the preview as on the printer.
   linked->m_strFaceName = u"Liberation Sans";
-  linked->m_bItalic = 1;
   linked->UpdateRegion();
   linked->Offset(150, 120);
   CFrame* rect = AddRect({40, 900, 300, 1000});

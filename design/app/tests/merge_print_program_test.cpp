@@ -130,10 +130,8 @@ class MergePrintProgram : public ListenedK9Program {
     image->SetPosition(20, 20, 260, 180);
     code->Offset(300, 20);
     linked->Offset(300, 220);
-    // Italic: the text prints from its glyph outlines, as the document draws them (upright small
-    // text may go to the printer's own text drawing).
+    // Upright and small: the text goes to the printer as device text, as the document draws it.
     linked->m_strFaceName = u"Liberation Sans";
-    linked->m_bItalic = 1;
     linked->UpdateRegion();
     auto text = std::make_unique<CDrawText>(plat::Rect{20, 220, 260, 300});
     text->m_strFaceName = u"Liberation Sans";
