@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "design/document/tavik_doc.h"
+#include "design/printing/devmode_merge.h"
 #include "design/printing/driver_job_settings.h"
 #include "design/printing/print_document.h"
 #include "design/printing/used_inks.h"
@@ -13,6 +14,7 @@
 #include "platform/base/path.h"
 #include "platform/spool/dev_names.h"
 #include "platform/spool/printer.h"
+#include "platform/spool/printer_store.h"
 #include "platform/ui/ui_types.h"
 
 namespace {
@@ -57,6 +59,21 @@ void SetStrips(const CTavikDoc& doc, PrintJobRequest& request) {
   (doc.m_orientation == 1 ? request.stripStepX : request.stripStepY) = step;
 }
 
+// The settings of a job on a printer the user named that is not the model's: the label's
+// settings taken in by that printer's driver, so that the label keeps its page, length and job
+// settings there rather than printing on the printer's own page. None when the printer does not
+// open or its driver refuses them.
+std::optional<std::vector<std::uint8_t>> PrintToDevMode(const std::u16string& printer,
+                                                        const std::vector<std::uint8_t>& labelSettings) {
+  const auto handle = plat::OpenSpoolPrinter(printer, plat::PrinterAccess::Default);
+  if (!handle) return std::nullopt;
+  const std::int32_t size = handle->DocumentProperties({}, {}, 0);
+  if (size < 0) return std::nullopt;
+  std::vector<std::uint8_t> devmode(static_cast<std::size_t>(size));
+  if (!MergeDevMode(handle.get(), devmode, labelSettings)) return std::nullopt;
+  return devmode;
+}
+
 // The job the locked printer settings make of `doc` (its strips, or one page per ink selector of
 // `inkPages`); none without a bound printer.
 std::optional<PrintJobRequest> LockedJobRequest(const CTavikDoc& doc, const std::u16string& printTo,
@@ -69,8 +86,10 @@ std::optional<PrintJobRequest> LockedJobRequest(const CTavikDoc& doc, const std:
   request.printerName = names->device;
   request.devmode = *app.AppDevMode;
   if (!printTo.empty() && printTo != names->device) {
+    std::optional<std::vector<std::uint8_t>> there = PrintToDevMode(printTo, request.devmode);
+    if (!there) return std::nullopt;
     request.printerName = printTo;
-    request.devmode.clear();
+    request.devmode = std::move(*there);
   }
   request.documentName = doc.GetTitle();
   request.printPass = g_nPrintPass;
@@ -128,6 +147,18 @@ PrintCommandResult SecondPass(CTavikDoc& doc, const PrintCommandUi& ui, PrintCom
 }
 
 }  // namespace
+
+void ChooseDirectContent(const CTavikDoc& doc) {
+  const bool cutOnly = doc.IsCutDataOnly() == 1;
+  int content = cutOnly ? 2 : 1;
+  if ((doc.m_outputMode == 2 || doc.m_outputMode == 4) && !cutOnly && doc.HasCutData()) content = 0;
+  if (doc.m_outputMode == 1) content = 1;
+  // The cut pass of a cut-only label follows from the content (the print road's rule).
+  g_nPrintKind = std::int16_t(content);
+  CTavikApp& app = theApp();
+  app.m_firstStrip = 1;
+  app.m_lastStrip = doc.m_layoutMode == 1 ? (doc.m_stripCount == 3 ? 3 : 2) : 1;
+}
 
 void ResetPrintState() {
   CTavikApp& app = theApp();
@@ -229,11 +260,12 @@ int PrintFileFromCommandLine(const std::filesystem::path& file, const std::u16st
   }
   doc.SetTitle(file.filename().u16string());
   g_bPrintAbort = false;
-  g_nPrintKind = -1;
   // The file's model (set by loading it) gets its printer and settings, as opening it does.
   CTavikApp& app = theApp();
   const PrintingDocument printing(doc);
   FindUsedInkColors(doc);
+  // As a direct print chooses: a print-and-cut label sends its cut plot after the print.
+  ChooseDirectContent(doc);
   if (app.SelectModelPrinter(app.m_modelFlags) != 0 && !app.BindModelPrinter(0, app.m_modelFlags)) {
     Show(kCouldNotStartPrintJob);
     return 1;

@@ -49,6 +49,11 @@ struct PrintCommandUi {
 // `inkPages` one page per ink selector (the ink-colour job). A job that does not start says so.
 PrintCommandResult PrintJob(CTavikDoc& doc, const PrintCommandUi& ui, std::vector<int> inkPages = {});
 
+// The content, pass and strips of a print without a print dialog (a direct print, a print named
+// on the command line): the print, the cut of a label that is all cut shapes, or the print
+// followed by the cut pass of a print-and-cut label; every strip.
+void ChooseDirectContent(const CTavikDoc& doc);
+
 // The print state back to its value between commands: strips, content, pass, rows, memory card.
 void ResetPrintState();
 

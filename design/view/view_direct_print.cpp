@@ -78,20 +78,6 @@ std::optional<int> CopiesOf(const std::u16string& text) {
   return copies;
 }
 
-// The content and pass of the one print: the print, the cut of a label that is all cut shapes,
-// or the print followed by the cut pass of a print-and-cut label.
-void ChooseDirectContent(const CTavikDoc& doc) {
-  const bool cutOnly = doc.IsCutDataOnly() == 1;
-  int content = cutOnly ? 2 : 1;
-  if ((doc.m_outputMode == 2 || doc.m_outputMode == 4) && !cutOnly && doc.HasCutData()) content = 0;
-  if (doc.m_outputMode == 1) content = 1;
-  // The cut pass of a cut-only label follows from the content (the print road's rule).
-  g_nPrintKind = content;
-  CTavikApp& app = theApp();
-  app.m_firstStrip = 1;
-  app.m_lastStrip = doc.m_layoutMode == 1 ? (doc.m_stripCount == 3 ? 3 : 2) : 1;
-}
-
 }  // namespace
 
 int RunDirectPrint(CTavikView& view, CTavikCmdLineInfo& info) {

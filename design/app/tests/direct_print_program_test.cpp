@@ -1,7 +1,9 @@
 // Direct print from the command line in the real program: a label whose barcode is linked to a
 // CSV file, printed with "prec" (one label per record), "prep" (values given on the command line,
 // kept in the user's link-data file) or "pcopy", through the model's printer, its graphics driver
-// and the TCP/IP port monitor to a listener on 127.0.0.1; the printed dots decode back.
+// and the TCP/IP port monitor to a listener on 127.0.0.1; the printed dots decode back. A
+// print-and-cut label sends its print job and then its cut plot, whose HP-GL/2 figures the
+// test-side plot reader draws; a printer named with "-pt" prints the label's own page.
 
 #include <optional>
 #include <fcntl.h>
@@ -16,6 +18,8 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,9 +28,14 @@
 
 #include "design/app/tests/app_test_support.h"
 #include "design/barcode/draw_bar_code.h"
+#include "design/cut/draw_cut_frame.h"
+#include "design/cut/draw_cut_fuchidore.h"
 #include "design/document/document_view.h"
+#include "design/document/draw_rect.h"
 #include "design/document/tavik_doc.h"
+#include "design/printing/tests/job_dots.h"
 #include "design/shell/tavik_app.h"
+#include "driver/graphics/hpgl/tests/hpgl_figures.h"
 #include "driver/graphics/pcl/tests/pcl_raster_reader.h"
 #include "platform/barcode/tests/symbol_reader.h"
 #include "platform/base/path.h"
@@ -153,27 +162,107 @@ class DirectPrintProgram : public testing::Test {
     ::unsetenv("XDG_DATA_HOME");
     ::unsetenv("TAVIK_SPOOL_DIR");
   }
-  // A label with one QR code linked to the field Code, linked to the CSV file when `linked`.
-  fs::path SaveLabel(bool linked) {
+  // A QR code at the label's corner showing `shown`, linked to the field Code.
+  static std::unique_ptr<CDrawBarCode> LinkedQr(const std::u16string& shown) {
     RegisterBarCodeTraits();
-    CTavikDoc label;
-    GridOpenView view;
-    if (linked) label.AddView(&view);
-    label.m_outputMode = 1;
     auto qr = std::make_unique<CDrawBarCode>(plat::Rect{60, 60, 260, 260});
     qr->BarCodeType = kBarQr;
     qr->m_nOutputMode = 1;
-    qr->SetData(u"DESIGNED");
+    qr->SetData(shown);
     qr->FieldLinked = 1;
     qr->LinkFieldName = u"Code";
-    label.AddObject(std::move(qr));
-    if (linked) label.m_linkFile = plat::FromFileSystemPath(csv_), label.m_recordRow = 1;
-    const fs::path file = store_.folder() / (linked ? "linked.lpb" : "plain.lpb");
+    return qr;
+  }
+  // `label` saved as `name`, linked to the CSV file when `linked` (a label keeps its data file
+  // while its record grid is open).
+  fs::path Save(CTavikDoc& label, const std::string& name, bool linked) {
+    GridOpenView view;
+    if (linked) {
+      label.AddView(&view);
+      label.m_linkFile = plat::FromFileSystemPath(csv_);
+      label.m_recordRow = 1;
+    }
+    const fs::path file = store_.folder() / name;
     label.SaveToFile(file);
     if (linked) label.RemoveView(&view);
     return file;
   }
+  // A print-only label with the linked QR code, linked to the CSV file when `linked`.
+  fs::path SaveLabel(bool linked) {
+    CTavikDoc label;
+    label.m_outputMode = 1;
+    label.AddObject(LinkedQr(u"DESIGNED"));
+    return Save(label, linked ? "linked.lpb" : "plain.lpb", linked);
+  }
+  // A print-and-cut label linked to the CSV file: the QR code inside a cut frame, and a
+  // bordering cut line whose square loop stands beside them; without `symbol` only the cut
+  // shapes.
+  fs::path SaveCutLabel(bool symbol = true) {
+    RegisterCutFrameTraits();
+    RegisterCutFuchidoreTraits();
+    CTavikDoc label;
+    label.m_outputMode = 4;
+    label.m_orientation = 1;
+    if (symbol) label.AddObject(LinkedQr(u"DESIGNED"));
+    label.AddObject(std::make_unique<CDrawCutFrame>(kCutFrame));
+    auto line = std::make_unique<CDrawCutFuchidore>(kCutLoop);
+    line->m_outline.points = {{0, 0}, {200, 0}, {200, 200}, {0, 200}};
+    line->m_outline.types = {6, 2, 2, 3};
+    line->m_outline.extentWidth = line->m_outline.extentHeight = 200;
+    label.AddObject(std::move(line));
+    for (const auto& o : label.GetObjects()) o->SetOutputMode(4);
+    return Save(label, symbol ? "cut.lpb" : "cut_shapes.lpb", symbol);
+  }
+  // A print-only label 2000 mm long, linked to the CSV file: the QR code, and a frame near its
+  // far end.
+  fs::path SaveLongLabel() {
+    CTavikDoc label;
+    label.m_outputMode = 1;
+    label.m_orientation = 1;
+    label.m_pageLength = 20000;
+    label.m_pageLengthMm = 2000;
+    label.AddObject(LinkedQr(u"LONG"));
+    auto rect = std::make_unique<CDrawRect>(plat::Rect{100, 19500, 500, 19800});
+    rect->m_nShapeKind = CDrawRect::kRectangle;
+    rect->m_nOutputMode = 1;
+    label.AddObject(std::move(rect));
+    return Save(label, "long.lpb", true);
+  }
+  // The figures of `copies` copies of the cut label, in drawing order (each copy its cut frame,
+  // then its loop): each the size the label gives it and, inside a copy, where the label puts the
+  // loop from the frame; with `inPlace` the one copy where the label has it. 1016 plotter units
+  // an inch: 4 a document unit; the plot's X runs along the label, its Y across.
+  static void ExpectCutCopies(const std::vector<hpgltest::PlotFigure>& figures, std::size_t copies, bool inPlace) {
+    ASSERT_EQ(figures.size(), 2 * copies);
+    for (std::size_t k = 0; k < copies; ++k) {
+      SCOPED_TRACE("copy " + std::to_string(k));
+      const hpgltest::PlotFigure &frame = figures[2 * k], &loop = figures[2 * k + 1];
+      EXPECT_TRUE(frame.closed);
+      EXPECT_TRUE(loop.closed);
+      EXPECT_NEAR(frame.maxX - frame.minX, kCutFrame.Height() * 4, 8.0);
+      EXPECT_NEAR(frame.maxY - frame.minY, kCutFrame.Width() * 4, 8.0);
+      EXPECT_NEAR(loop.maxX - loop.minX, kCutLoop.Height() * 4, 8.0);
+      EXPECT_NEAR(loop.maxY - loop.minY, kCutLoop.Width() * 4, 8.0);
+      EXPECT_NEAR(loop.minX - frame.minX, (kCutLoop.top - kCutFrame.top) * 4, 8.0);
+      EXPECT_NEAR(loop.minY - frame.minY, (kCutLoop.left - kCutFrame.left) * 4, 8.0);
+      if (inPlace) {
+        EXPECT_NEAR(frame.minX, kCutFrame.top * 4, 8.0);
+        EXPECT_NEAR(frame.minY, kCutFrame.left * 4, 8.0);
+      }
+      for (std::size_t j = 0; j < k; ++j)
+        EXPECT_TRUE(std::abs(figures[2 * j].minX - frame.minX) > 40 || std::abs(figures[2 * j].minY - frame.minY) > 40)
+            << "copy " << k << " lies apart from copy " << j;
+    }
+  }
+  // The rows of a page that hold a dot.
+  static std::vector<std::size_t> InkedRows(const pcltest::RasterPage& page) {
+    std::vector<std::size_t> rows;
+    for (std::size_t r = 0; r < page.rows.size(); ++r)
+      if (std::any_of(page.rows[r].begin(), page.rows[r].end(), [](std::uint8_t b) { return b != 0; })) rows.push_back(r);
+    return rows;
+  }
   ProgramRun Print(std::vector<std::string> args) { return RunProgram(args, store_.folder() / "errors.txt"); }
+  static constexpr plat::Rect kCutFrame{30, 30, 290, 290}, kCutLoop{400, 60, 600, 260};
   std::vector<std::string> PrintedSymbols() {
     EXPECT_TRUE(listener_.WaitForEnded(1, 20s));
     const auto connections = listener_.connections();
@@ -238,6 +327,128 @@ TEST_F(DirectPrintProgram, RefusalsSayWhyAndPrintNothing) {
     EXPECT_NE(run.said.find(c.says), std::string::npos) << run.said;
   }
   EXPECT_TRUE(listener_.connections().empty());
+}
+
+// The model's printer and a second printer of the model, each sending its jobs to a listener of
+// its own: the label goes to the bound one with "-p" and to the other with "-pt".
+class TwoPrinterDirectPrint : public DirectPrintProgram {
+ protected:
+  void SetUp() override {
+    DirectPrintProgram::SetUp();
+    ASSERT_EQ(RunPrinterTool({"add", "Shop printer", "--model=K9", "--tcp=127.0.0.1:" + std::to_string(shop_.port())}), 0);
+  }
+  struct Printer {
+    std::string name;
+    qlport::testing::PrinterStandIn* listener;
+  };
+  // The model's printer and the other one, after the first job of a "-p" told which the model
+  // binds (the printers' names do not say).
+  std::pair<Printer, Printer> BoundAndOther() {
+    if (!bound_) {
+      const Printer label{"Label printer", &listener_}, shop{"Shop printer", &shop_};
+      for (int waited = 0; waited < 1000 && listener_.connections().empty() && shop_.connections().empty(); ++waited)
+        std::this_thread::sleep_for(20ms);
+      bound_ = listener_.connections().empty() ? std::pair{shop, label} : std::pair{label, shop};
+    }
+    return *bound_;
+  }
+  // The `n`-th job a listener got, after waiting for it.
+  static std::vector<std::uint8_t> JobOf(qlport::testing::PrinterStandIn& l, std::size_t n) {
+    EXPECT_TRUE(l.WaitForEnded(n + 1, 20s));
+    const auto connections = l.connections();
+    return connections.size() > n ? connections[n].data : std::vector<std::uint8_t>{};
+  }
+  // The switches after "-p file" or "-pt file printer driver port".
+  static std::vector<std::string> Args(const std::string& file, const std::string& printTo,
+                                       const std::vector<std::string>& switches) {
+    std::vector<std::string> args = printTo.empty() ? std::vector<std::string>{"-p", file}
+                                                    : std::vector<std::string>{"-pt", file, printTo, "Kel QLP-K9", "KELTCP"};
+    args.insert(args.end(), switches.begin(), switches.end());
+    return args;
+  }
+
+  qlport::testing::PrinterStandIn shop_;
+  std::optional<std::pair<Printer, Printer>> bound_;
+};
+
+// A print-and-cut label from the command line sends the print job and then the cut plot, with
+// every direct-print switch and none, to the model's printer and to another one: the print job's
+// raster holds the label's symbols and no plot; the cut plot holds each cut object of the label
+// as it was laid out (the cut frame round the symbol and the bordering line's loop beside it, once
+// a copy), and no raster.
+TEST_F(TwoPrinterDirectPrint, PrintAndCutLabelsSendThePrintJobAndTheCutPlot) {
+  const fs::path file = SaveCutLabel();
+  const std::string data = csv_.string();
+  const struct Case {
+    std::vector<std::string> switches;
+    std::vector<std::string> symbols;  // what the print job's symbols read, in order
+  } cases[] = {
+      {{}, {"DESIGNED"}},
+      {{"-prep", data, "-linkdata1", "Code=FROM-CMD"}, {"FROM-CMD"}},
+      {{"-prec"}, {"ROW-1", "ROW-2", "ROW-3"}},
+      {{"-pcopy", "-copydata", "2"}, {"ROW-1", "ROW-1"}},
+  };
+  std::map<std::string, std::size_t> jobs;  // jobs each printer got so far
+  for (const bool printTo : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE((printTo ? std::string("-pt") : std::string("-p")) + " " + (c.switches.empty() ? "" : c.switches[0]));
+      const std::string other = jobs.empty() ? "" : BoundAndOther().second.name;
+      const ProgramRun run = Print(Args(file.string(), printTo ? other : "", c.switches));
+      ASSERT_EQ(run.status, 0) << run.said;
+      const auto [bound, notBound] = BoundAndOther();
+      const Printer& target = printTo ? notBound : bound;
+      std::size_t& done = jobs[target.name];
+      const std::vector<std::uint8_t> printed = JobOf(*target.listener, done), cut = JobOf(*target.listener, done + 1);
+      done += 2;
+      ASSERT_EQ(target.listener->connections().size(), done) << "the print job and the cut plot, nothing more";
+      EXPECT_EQ(ReadPrintedSymbols(printed), c.symbols);
+      const ReceivedJob printJob = Decode(printed), cutJob = Decode(cut);
+      EXPECT_EQ(printJob.pages.size(), 1u);
+      EXPECT_EQ(hpgltest::ReadPlotFigures(printJob.pcl, HPGL_FIGURES_SCRIPT).plots, 0) << "no cut in the print job";
+      for (const auto& page : cutJob.pages) EXPECT_TRUE(page.rows.empty()) << "no raster in the cut plot";
+      const hpgltest::PlotReading reading = hpgltest::ReadPlotFigures(cutJob.pcl, HPGL_FIGURES_SCRIPT);
+      ASSERT_EQ(reading.plots, 1) << reading.error;
+      ExpectCutCopies(reading.figures, c.symbols.size(), c.switches.empty() || c.switches[0] == "-prep");
+    }
+  }
+  EXPECT_TRUE(jobs.size() == 2u) << "both printers printed";
+
+  // A print-and-cut label of cut shapes alone is the cut plot alone.
+  const auto [bound, other] = BoundAndOther();
+  ASSERT_EQ(Print({"-p", SaveCutLabel(false).string()}).status, 0);
+  const ReceivedJob cutOnly = Decode(JobOf(*bound.listener, jobs[bound.name]));
+  for (const auto& page : cutOnly.pages) EXPECT_TRUE(page.rows.empty());
+  const hpgltest::PlotReading reading = hpgltest::ReadPlotFigures(cutOnly.pcl, HPGL_FIGURES_SCRIPT);
+  ASSERT_EQ(reading.plots, 1) << reading.error;
+  ExpectCutCopies(reading.figures, 1, true);
+  std::this_thread::sleep_for(200ms);
+  EXPECT_EQ(bound.listener->connections().size(), jobs[bound.name] + 1) << "one job";
+}
+
+// "-pt" to a printer that is not the model's prints the label's page there: a 2000 mm label gets
+// the page length and the raster rows it gets on the model's printer, its far frame on the same
+// rows, with no switch and with "prep".
+TEST_F(TwoPrinterDirectPrint, PrintToAnotherPrinterKeepsTheLabelsPage) {
+  const fs::path file = SaveLongLabel();
+  const std::string data = csv_.string();
+  for (const std::vector<std::string>& switches : {std::vector<std::string>{}, {"-prep", data, "-linkdata1", "Code=X"}}) {
+    SCOPED_TRACE(switches.empty() ? "no switch" : switches[0]);
+    const std::size_t before = listener_.connections().size() + shop_.connections().size();
+    ProgramRun run = Print(Args(file.string(), "", switches));
+    ASSERT_EQ(run.status, 0) << run.said;
+    const auto [bound, other] = BoundAndOther();
+    const ReceivedJob onBound = Decode(JobOf(*bound.listener, before / 2));
+    run = Print(Args(file.string(), other.name, switches));
+    ASSERT_EQ(run.status, 0) << run.said;
+    const ReceivedJob onOther = Decode(JobOf(*other.listener, before / 2));
+    ASSERT_EQ(onBound.pages.size(), 1u);
+    ASSERT_EQ(onOther.pages.size(), 1u);
+    EXPECT_EQ(onBound.pjl.at("PAPERLENGTH"), "20100");  // the label's 2000 mm and the driver's sheet margin
+    EXPECT_EQ(onOther.pjl.at("PAPERLENGTH"), onBound.pjl.at("PAPERLENGTH"));
+    EXPECT_EQ(onOther.pages[0].rows.size(), onBound.pages[0].rows.size());
+    EXPECT_EQ(InkedRows(onOther.pages[0]), InkedRows(onBound.pages[0]));
+    EXPECT_FALSE(InkedRows(onBound.pages[0]).empty());
+  }
 }
 
 }  // namespace

@@ -1418,6 +1418,8 @@ TEST_F(CommandLinePrint, PrintSwitchesPrintTheFileOnTheirPrinter) {
         ASSERT_TRUE(l->WaitForEnded(before[id] + 1, 20s));
         const ReceivedJob job = Decode(l->connections()[before[id]].data);
         EXPECT_EQ(job.pjl.at("MACHINE"), id == 0 ? "QLK9U" : "QLA9U");
+        // The file's 60 mm page on either printer, not the printer's own page.
+        EXPECT_EQ(job.pjl.at("PAPERLENGTH"), "700");
       } else {
         EXPECT_EQ(l->connections().size(), before[id]) << id;
       }
