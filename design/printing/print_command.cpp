@@ -266,6 +266,10 @@ int PrintFileFromCommandLine(const std::filesystem::path& file, const std::u16st
   FindUsedInkColors(doc);
   // As a direct print chooses: a print-and-cut label sends its cut plot after the print.
   ChooseDirectContent(doc);
+  // However the print ends (no printer, a refused binding), the state between commands follows.
+  const struct ResetAtEnd {
+    ~ResetAtEnd() { ResetPrintState(); }
+  } reset;
   if (app.SelectModelPrinter(app.m_modelFlags) != 0 && !app.BindModelPrinter(0, app.m_modelFlags)) {
     Show(kCouldNotStartPrintJob);
     return 1;

@@ -1665,6 +1665,7 @@ TEST_F(CommandLinePrint, FailuresSayWhyAndNeverReportSuccess) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     messages.clear();
+    ResetPrintState();
     const auto file = c.file(*this);
     std::size_t before = 0;
     for (auto& [id, l] : Listeners()) before += l->connections().size();
@@ -1673,6 +1674,9 @@ TEST_F(CommandLinePrint, FailuresSayWhyAndNeverReportSuccess) {
     std::size_t after = 0;
     for (auto& [id, l] : Listeners()) after += l->connections().size();
     EXPECT_EQ(after, before);
+    // The print state is the one between commands again, the failed print's content gone.
+    EXPECT_EQ(g_nPrintKind, -1);
+    EXPECT_EQ(theApp().m_lastStrip, 0);
   }
 }
 
