@@ -29,6 +29,7 @@
 #include "design/document/tavik_doc.h"
 #include "design/barcode/draw_bar_code.h"
 #include "design/cut/draw_cut_frame.h"
+#include "design/datetime/draw_time_box.h"
 #include "design/cut/draw_cut_fuchidore.h"
 #include "design/cut/senbun_cut.h"
 #include "design/bordertext/draw_frame_text.h"
@@ -2298,7 +2299,8 @@ TEST_F(PrintDialog, TheDriversOrientationOutlivesClose) {
   EXPECT_EQ(parent.results, std::vector<int>{2});
 }
 
-// Small text of every kind at 2, 3, 5 and 7 mm in every build, with the program's default text
+// Small text of every kind (text box, line text, bordered text, date stamp, linked texts, table
+// cells, a barcode's readable line) at 2, 3, 5 and 7 mm in every build, with the program's default text
 // options (such text goes to the printer as device text): the printer gets, dot for dot, what the
 // document draws at the printer's resolution, and about the ink the same label leaves when its
 // text is sent as filled outlines instead.
@@ -2309,6 +2311,7 @@ TEST_F(PrintJobs, SmallTextOfEveryKindPrintsAsDeviceTextInEveryBuild) {
   RegisterFrameTextTraits();
   RegisterTableTraits();
   RegisterBarCodeTraits();
+  RegisterTimeBoxTraits();
   const auto csv = Folder() / "lots.csv";
   std::ofstream(csv) << "Lot,Origin\nA-4711,Bergen\n";
   RecordGridView view;
@@ -2354,6 +2357,24 @@ TEST_F(PrintJobs, SmallTextOfEveryKindPrintsAsDeviceTextInEveryBuild) {
       framed->m_nFrameColor = 1;
       framed->m_nOutputMode = 1;
       doc.AddObject(std::move(framed));
+    }
+    {
+      // A date stamp of a chosen day: the same text whenever it is drawn.
+      const Rect r = next(size);
+      auto stamp = std::make_unique<CDrawTimeBox>(r);
+      stamp->m_strFaceName = u"Liberation Sans";
+      stamp->m_nDateSource = kStampSourceSelected;
+      stamp->m_nYear = 2027;
+      stamp->m_nMonth = 12;
+      stamp->m_nDay = 1;
+      stamp->m_nHour = 9;
+      stamp->m_nMinute = 30;
+      stamp->m_nDateFormat = 41;
+      stamp->SetText(u"-");  // as its dialog leaves it: the text each drawing refreshes
+      stamp->m_rcText = r;
+      stamp->m_nOutputMode = 1;
+      stamp->m_nColorIndex = 1;
+      doc.AddObject(std::move(stamp));
     }
     for (const char16_t* field : {u"Lot", u"Origin"}) {
       const Rect r = next(size);
@@ -2405,14 +2426,39 @@ TEST_F(PrintJobs, SmallTextOfEveryKindPrintsAsDeviceTextInEveryBuild) {
       const PrintablePage page = Printable(PrinterName(b), request.devmode);
       FitPage(doc, page);
       const ReceivedJob job = Decode(Print(b, doc, request));
-      const DotComparison dots = CompareWithDrawing(job, doc, page);
+      // Every object leaves dots of its own.
+      std::vector<Rect> boxes;
+      for (const auto& obj : doc.GetObjects()) {
+        const Rect r = obj->m_rcPosition.Normalized();
+        boxes.push_back({page.X(r.left), page.Y(r.top), page.X(r.right), page.Y(r.bottom)});
+      }
+      auto inkOf = [&](std::vector<std::size_t>& inked) {
+        inked.assign(boxes.size(), 0);
+        return [&](int x, int y, bool got, bool) {
+          for (std::size_t k = 0; k < boxes.size(); ++k)
+            inked[k] += got && x >= boxes[k].left && x < boxes[k].right && y >= boxes[k].top && y < boxes[k].bottom;
+        };
+      };
+      std::vector<std::size_t> inked, outlinedInk;
+      const DotComparison dots = CompareWithDrawing(job, doc, page, false, inkOf(inked));
+      for (std::size_t k = 0; k < boxes.size(); ++k)
+        EXPECT_GT(inked[k], 20u) << doc.GetObjects()[k]->GetRuntimeClass()->name;
+      const auto* stamp = dynamic_cast<const CDrawTimeBox*>(doc.GetObjects()[3].get());
+      ASSERT_NE(stamp, nullptr);
+      EXPECT_NE(stamp->m_strText.find(u"2027"), std::u16string::npos) << plat::ToUtf8(stamp->m_strText);
       EXPECT_GT(dots.drawn, 1000u);
       EXPECT_EQ(dots.differ, 0u);
       // The same label with its text as outlines.
       g_bTextOutput = 0;
       const ReceivedJob outlined = Decode(Print(b, doc, request));
-      const DotComparison outlines = CompareWithDrawing(outlined, doc, page);
+      const DotComparison outlines = CompareWithDrawing(outlined, doc, page, false, inkOf(outlinedInk));
       g_bTextOutput = 1;
+      // Each text kind follows the option, but a barcode's readable line is device text either way.
+      for (std::size_t k = 0; k < boxes.size(); ++k) {
+        const CFrame& obj = *doc.GetObjects()[k];
+        if (dynamic_cast<const CDrawBarCode*>(&obj)) EXPECT_EQ(inked[k], outlinedInk[k]);
+        else EXPECT_NE(inked[k], outlinedInk[k]) << obj.GetRuntimeClass()->name;
+      }
       // Outlines are stroked with a one-dot pen as well as filled, so they leave a little more ink:
       // 4 to 7 % more at 400 and 600 dots per inch, up to 12 % at 203.
       EXPECT_EQ(outlines.differ, 0u);
