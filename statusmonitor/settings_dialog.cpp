@@ -6,6 +6,7 @@
 
 #include "platform/base/le_bytes.h"
 #include "platform/base/text.h"
+#include "platform/system/process.h"
 #include "platform/ui/common_dialogs.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/ui_types.h"
@@ -40,9 +41,8 @@ std::optional<std::uint32_t> ReadNumber(const std::u16string& text) {
 }  // namespace
 
 bool CreateFolderPath(const std::filesystem::path& folder) {
-  std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
-  return std::filesystem::is_directory(folder, ec);
+  // The logs written there name the user's jobs: a folder made here is the user's alone.
+  return plat::CreatePrivateFolders(folder);
 }
 
 bool IsFolderWritable(const std::filesystem::path& folder) {

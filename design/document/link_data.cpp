@@ -3,9 +3,9 @@
 #include "design/document/link_data.h"
 
 #include <array>
-#include <fstream>
 
 #include "design/shell/tavik_cmd_line_info.h"
+#include "platform/system/atomic_file.h"
 #include "platform/system/process.h"
 #include "platform/system/profile_file.h"
 
@@ -41,11 +41,8 @@ std::filesystem::path LinkDataFilePath() {
 
 LinkDataWrite WriteLinkDataFile(CTavikCmdLineInfo& info, const std::filesystem::path& file, std::u16string* badText) {
   if (badText) badText->clear();
-  {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write("\xFF\xFE", 2);
-    if (!out.flush()) return LinkDataWrite::Failed;
-  }
+  // The file holds the user's data: private, as the profile writes that follow keep it.
+  if (plat::ReplaceFileAtomically(file, "\xFF\xFE", 0600)) return LinkDataWrite::Failed;
   for (const char16_t* section : {u"InfFile", u"LinkField", u"LinkData"})
     if (!plat::WritePrivateProfileString(section, nullptr, nullptr, file)) return LinkDataWrite::Failed;
   // A name or value that would not read back as written (a line break, a name starting with

@@ -110,9 +110,8 @@ std::filesystem::path CDailyLogFile::FilePath(const plat::LocalTime& now) const 
 int CDailyLogFile::WriteEntry(const std::u16string& text, bool versionFlag) {
   const plat::LocalTime now = m_clock();
   const std::filesystem::path file = FilePath(now);
-  std::error_code ec;
-  // Only the last level is made: a missing parent means the program folder itself is gone.
-  std::filesystem::create_directory(m_pApp->m_logFolder, ec);
+  // The log names what the user did and with which files: it is kept from other users.
+  plat::MakePrivateFolder(m_pApp->m_logFolder);
 
   // Several running instances write the day's file; the lock keeps their ring positions and
   // lines whole.
@@ -156,7 +155,7 @@ int CDailyLogFile::WriteEntry(const std::u16string& text, bool versionFlag) {
     contents.replace(0, mark.size(), mark);
   }
   // Saved whole: a crash mid-write never leaves a torn log, and no link at its name is followed.
-  return plat::ReplaceFileAtomically(file, contents) ? 0 : 1;
+  return plat::ReplaceFileAtomically(file, contents, 0600) ? 0 : 1;
 }
 
 CCommandLog::CCommandLog(CTavikApp* app) : CDailyLogFile(app) {

@@ -123,7 +123,8 @@ std::error_code AtomicSave::Commit() {
   struct stat existing {};
   const bool regular = ::lstat(target_.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
   // A new file gets the mode asked for, less what the user's mask takes away, as open() would.
-  const mode_t mode = regular ? (existing.st_mode & 07777) : (mode_t(newMode_) & ~CreationMask());
+  mode_t mode = regular ? (existing.st_mode & 07777) : (mode_t(newMode_) & ~CreationMask());
+  if ((newMode_ & 077) == 0) mode &= ~mode_t(077);
   std::error_code ec;
   if (::fchmod(fd_, mode) != 0 || ::fsync(fd_) != 0) ec = LastError();
   // Renamed while still open and locked, so that no sweeper takes it for a leftover.
@@ -195,12 +196,13 @@ FileLock::~FileLock() {
 }
 
 bool AppendLogLine(const std::filesystem::path& file, std::string_view header, std::string_view line) {
-  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0644);
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return false;
   bool ok = ::flock(fd, LOCK_EX) == 0;
   struct stat s{};
   std::string text;
   if (ok && ::fstat(fd, &s) == 0 && S_ISREG(s.st_mode)) {
+    if ((s.st_mode & 077) != 0 && s.st_uid == ::geteuid()) ::fchmod(fd, s.st_mode & 07700);
     if (s.st_size == 0) text.append(header);
     text.append(line);
     ok = ::write(fd, text.data(), text.size()) == ssize_t(text.size());

@@ -23,7 +23,8 @@ std::error_code ReadWholeFile(const std::filesystem::path& file, std::string& by
 // and take the target's place by a rename once complete and on disk (file and folder flushed),
 // so that a reader sees the old or the new contents, never a mix, even when the writer dies
 // half-way. An existing target keeps its permission bits; a new one gets `newMode` less the
-// user's file-creation mask. Destroyed without Commit, the temporary file is removed and the
+// user's file-creation mask. A private save (`newMode` grants group and others nothing) also takes
+// their bits from an existing target, so a file that holds the user's data never stays readable. Destroyed without Commit, the temporary file is removed and the
 // target is untouched. The temporary file is locked while its writer lives; each new save
 // removes the target's temporaries that a killed writer left behind.
 class AtomicSave {
@@ -58,7 +59,8 @@ void RemoveStaleTemporaries(const std::filesystem::path& file);
 
 // Appends one whole line to a log file (made when missing, never truncated, a link at its name
 // never followed): under an exclusive lock, so writers of other processes wait and no line is
-// split; `header` goes first when the file is empty. False when the file cannot be written.
+// split; `header` goes first when the file is empty. The log is private: made 0600, and one left
+// open to others is closed. False when the file cannot be written.
 bool AppendLogLine(const std::filesystem::path& file, std::string_view header, std::string_view line);
 
 // An exclusive advisory lock (flock) held for the object's lifetime. The lock file is created

@@ -35,8 +35,7 @@ fs::path XdgFolder(const char* variable, const char* fallbackUnderHome) {
 }
 
 fs::path Made(fs::path folder) {
-  std::error_code ec;
-  if (!folder.empty()) fs::create_directories(folder, ec);
+  if (!folder.empty()) MakePrivateFolder(folder);
   return folder;
 }
 
@@ -193,6 +192,27 @@ std::u16string MissingHomeMessage() {
   if ((XdgVariableSet("XDG_CONFIG_HOME") && XdgVariableSet("XDG_DATA_HOME")) || !HomeFolder().empty()) return {};
   return u"Cannot start: this user has no home folder (HOME is not set and the password database has no "
          u"entry for the user), so there is no place for settings and user data.";
+}
+
+bool CreatePrivateFolders(const fs::path& folder) {
+  fs::path level;
+  for (const fs::path& part : folder) {
+    level /= part;
+    if (part == "/" || part.empty()) continue;
+    if (::mkdir(level.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  }
+  std::error_code ec;
+  return fs::is_directory(folder, ec);
+}
+
+bool MakePrivateFolder(const fs::path& folder) {
+  if (!CreatePrivateFolders(folder)) return false;
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return true;  // a link to a folder elsewhere is the user's choice, left as it is
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() && (st.st_mode & 077) != 0) ::fchmod(fd, st.st_mode & 0700);
+  ::close(fd);
+  return true;
 }
 
 fs::path UserDataFolder() { return Made(XdgFolder("XDG_DATA_HOME", ".local/share")); }

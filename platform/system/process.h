@@ -56,12 +56,20 @@ std::filesystem::path UserRuntimeFolder();
 // user has one (or both XDG folders are set).
 std::u16string MissingHomeMessage();
 
+// Makes the folder and each missing parent, every level made here 0700 so that what the user's
+// programs keep there is not open to other users; folders already there keep their mode. True
+// when it is a folder afterwards.
+bool CreatePrivateFolders(const std::filesystem::path& folder);
+// The same for a folder of this system's own: when it is there already, owned by the user and open
+// to others (an earlier version made it 0755), it is closed to 0700.
+bool MakePrivateFolder(const std::filesystem::path& folder);
+
 // $XDG_DATA_HOME/tavik (~/.local/share/tavik) and $XDG_CONFIG_HOME/tavik (~/.config/tavik), made
-// when missing; empty without a home folder.
+// private (MakePrivateFolder) when missing; empty without a home folder.
 std::filesystem::path UserDataFolder();
 std::filesystem::path UserConfigFolder();
 // $XDG_STATE_HOME/tavik (~/.local/state/tavik): what a program keeps of its own runs (logs),
-// made when missing; empty without a home folder.
+// made private when missing; empty without a home folder.
 std::filesystem::path UserStateFolder();
 // The user's documents folder: XDG_DOCUMENTS_DIR of the environment or of the user's
 // user-dirs.dirs when it names an existing folder, else the home folder; empty without one.

@@ -204,6 +204,12 @@ TEST_F(StatusViewTest, LogsAppendWholeLinesInBothFolders) {
   const std::string command = "/usr/bin/python3 '" + (folder.path() / "check.py").string() + "' '" + file.string() + "'";
   EXPECT_EQ(std::system(command.c_str()), 0) << log;
   EXPECT_TRUE(std::filesystem::exists(PrintLogFile(same, printer, now)));
+  // Both logs name the user's jobs: private to the user.
+  for (const auto& log : {ErrorLogFile(own, printer), ErrorLogFile(user, printer), file}) {
+    SCOPED_TRACE(log.string());
+    EXPECT_EQ(std::filesystem::status(log).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  }
 }
 
 TEST_F(StatusViewTest, SettingsFileKeysAndLimits) {

@@ -357,6 +357,8 @@ TEST_F(StatusWindowTest, SettingsDialogChecksAndTakesTheValues) {
   EXPECT_EQ(boxes[1], texts.String(32));
   EXPECT_EQ(boxes[2], texts.String(36));
   EXPECT_TRUE(std::filesystem::is_directory(logs));
+  // The logs name the user's jobs: the folder made for them is the user's alone.
+  EXPECT_EQ(std::filesystem::status(logs).permissions() & std::filesystem::perms::all, std::filesystem::perms::owner_all);
 
   // "Detailed Info" reads the status afresh and shows it; the state says so meanwhile.
   std::uint16_t stateDuring = 0;

@@ -51,8 +51,21 @@ class LinkDataTest : public doc_test::DocumentTest {
   fs::path data_;
 };
 
-TEST_F(LinkDataTest, TheFileLivesInTheUsersDataFolder) {
+// It holds the user's data: the file and the folder made for it are the user's alone, and a file
+// an earlier version left open is closed when written again.
+TEST_F(LinkDataTest, TheFileLivesInTheUsersDataFolderClosedToOthers) {
   EXPECT_EQ(LinkDataFilePath(), data_ / "tavik" / "TavikSTIF.MIF");
+  const auto modeOf = [](const fs::path& path) { return fs::status(path).permissions() & fs::perms::all; };
+  EXPECT_EQ(modeOf(data_ / "tavik"), fs::perms::owner_all);
+  CTavikCmdLineInfo info;
+  info.m_bPrep = 1;
+  info.m_strLinkData = {u"Lot=A1"};
+  for (const bool leftOpen : {false, true}) {
+    SCOPED_TRACE(leftOpen ? "left open" : "new");
+    if (leftOpen) fs::permissions(LinkDataFilePath(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+    ASSERT_EQ(WriteLinkDataFile(info, LinkDataFilePath()), LinkDataWrite::Written);
+    EXPECT_EQ(modeOf(LinkDataFilePath()), fs::perms::owner_read | fs::perms::owner_write);
+  }
 }
 
 // Written from the command line, read back while that print runs: each edge of the values.

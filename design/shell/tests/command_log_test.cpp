@@ -50,6 +50,22 @@ TEST_F(CommandLogTest, FirstEntryOfTheDayWritesBannerHeaderAndEntry) {
                                      "2026-03-07 09:05:01,0,0,-,-,-,-,-,-,-,ID_FILE_SAVE,\n");
 }
 
+// The log says what the user did with which files: folder and file are the user's alone, also
+// when an earlier version left them open.
+TEST_F(CommandLogTest, TheLogAndItsFolderAreClosedToOthers) {
+  namespace fs = std::filesystem;
+  const auto modeOf = [](const fs::path& path) { return fs::status(path).permissions() & fs::perms::all; };
+  const fs::perms open = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read;
+  ASSERT_EQ(app.m_commandLog.Write(57603, u""), 1);
+  EXPECT_EQ(modeOf(app.m_logFolder), fs::perms::owner_all);
+  EXPECT_EQ(modeOf(DayFile()), fs::perms::owner_read | fs::perms::owner_write);
+  fs::permissions(app.m_logFolder, open | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec);
+  fs::permissions(DayFile(), open);
+  ASSERT_EQ(app.m_commandLog.Write(57601, u""), 1);
+  EXPECT_EQ(modeOf(app.m_logFolder), fs::perms::owner_all);
+  EXPECT_EQ(modeOf(DayFile()), fs::perms::owner_read | fs::perms::owner_write);
+}
+
 TEST_F(CommandLogTest, EntriesNameCommandsAndPages) {
   app.m_commandLogPage = [] {
     CommandLogPage p;

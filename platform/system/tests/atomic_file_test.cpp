@@ -7,10 +7,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "platform/system/process.h"
 #include "platform/system/tests/test_support.h"
 
 namespace plat {
@@ -49,7 +51,9 @@ TEST(AtomicSaveTest, KeepsThePermissionBitsOfTheReplacedFile) {
   struct Case { const char* name; bool exists; unsigned before; unsigned newMode; unsigned after; };
   const Case cases[] = {
       {"private", true, 0600, 0644, 0600},
-      {"shared", true, 0664, 0600, 0664},
+      {"shared", true, 0664, 0644, 0664},
+      // A private save closes a file that was left open to others.
+      {"closed", true, 0664, 0600, 0600},
       {"fresh", false, 0, 0640, 0640},
   };
   const mode_t usual = ::umask(022);
@@ -70,6 +74,59 @@ TEST(AtomicSaveTest, KeepsThePermissionBitsOfTheReplacedFile) {
   ::umask(usual);
   ASSERT_FALSE(masked);
   EXPECT_EQ(ModeOf(temp / "masked"), 0600u);
+}
+
+// Whether user "nobody" can read `file` (or list a folder); nullopt when the test cannot act as
+// another user (not root, or no setpriv).
+std::optional<bool> NobodyCanRead(const fs::path& path) {
+  if (::geteuid() != 0 || !fs::exists("/usr/bin/setpriv")) return std::nullopt;
+  const std::string command = "/usr/bin/setpriv --reuid=nobody --regid=nogroup --clear-groups " +
+                              std::string(fs::is_directory(path) ? "ls " : "cat ") + "'" + path.string() +
+                              "' >/dev/null 2>&1";
+  return std::system(command.c_str()) == 0;
+}
+
+TEST(PrivateFilesTest, FoldersLogsAndSavesMadePrivateAreClosedToAnotherUser) {
+  TempFolder temp;
+  ::chmod(temp.path().c_str(), 0755);  // only the modes made here stand between another user and the files
+  const mode_t usual = ::umask(022);
+  const fs::path folder = temp / "made" / "here";
+  ASSERT_TRUE(CreatePrivateFolders(folder));
+  WriteFile(temp / "open.txt", "anyone");
+  ::chmod((temp / "open.txt").c_str(), 0644);
+  WriteFile(temp / "old.log", "an older version's log\n");
+  ::chmod((temp / "old.log").c_str(), 0644);
+  WriteFile(temp / "old.ini", "old");
+  ::chmod((temp / "old.ini").c_str(), 0644);
+  const bool appended = AppendLogLine(temp / "new.log", "header\n", "line\n") && AppendLogLine(temp / "old.log", "", "line\n");
+  const bool saved = !ReplaceFileAtomically(temp / "new.ini", "data", 0600) && !ReplaceFileAtomically(temp / "old.ini", "data", 0600);
+  ::umask(usual);
+  ASSERT_TRUE(appended);
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(ModeOf(temp / "made"), 0700u);
+  EXPECT_EQ(ModeOf(folder), 0700u);
+  for (const char* name : {"new.log", "old.log", "new.ini", "old.ini"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(ModeOf(temp / name), 0600u);
+  }
+  EXPECT_EQ(ReadFile(temp / "old.log"), "an older version's log\nline\n");
+  // A folder of an earlier version left open is closed; one of the user's is left as it is.
+  fs::create_directory(temp / "ours");
+  ::chmod((temp / "ours").c_str(), 0755);
+  ASSERT_TRUE(MakePrivateFolder(temp / "ours"));
+  ASSERT_TRUE(CreatePrivateFolders(temp / "open"));
+  ::chmod((temp / "open").c_str(), 0755);
+  ASSERT_TRUE(CreatePrivateFolders(temp / "open"));
+  EXPECT_EQ(ModeOf(temp / "ours"), 0700u);
+  EXPECT_EQ(ModeOf(temp / "open"), 0755u);
+
+  const auto control = NobodyCanRead(temp / "open.txt");
+  if (!control) GTEST_SKIP() << "needs root and setpriv to act as another user";
+  EXPECT_TRUE(*control);  // the second user does read what is open to it
+  for (const fs::path& path : {temp / "new.log", temp / "old.log", temp / "new.ini", temp / "old.ini", folder.parent_path(), temp / "ours"}) {
+    SCOPED_TRACE(path.string());
+    EXPECT_EQ(NobodyCanRead(path), false);
+  }
 }
 
 TEST(AtomicSaveTest, AnAbandonedSaveLeavesTheTargetAsItWas) {
