@@ -69,6 +69,9 @@ struct OU_SERVER_tag {
   OU_PIPE_LISTENER_INFO_tag* pipeServer = nullptr;
   plat::ManualEvent stopEvent;
   std::thread acceptThread;
+  // Registers the name again with each service that follows one that ended.
+  plat::ManualEvent closing;
+  std::thread serviceWatch;
   std::mutex lock;
   std::uint32_t guard2 = kServerGuard2;
 };
@@ -206,6 +209,84 @@ int DeliverMessage(OU_PIPE_CLINENT_INFO_tag*, const std::uint8_t* request, std::
   return 1;
 }
 
+// Registers the name with the service (started when it is not running); the private pipe name
+// the service gives it, or empty with the error set.
+std::u16string RegisterWithService(const std::u16string& name) {
+  OU_MSG_HEADER_tag header;
+  header.messageType = OU_MSG_REGISTER;
+  header.processId = OwnProcessId();
+  header.serverName = name;
+  header.userName = CallerUserName();
+  const std::vector<std::uint8_t> answer = ExchangeWithService(header);
+  if (answer.empty()) return {};
+  const auto response = DecodeResponse(answer);
+  if (answer.size() != OU_RESPONSE_SIZE || !response || (response->error == 0 && response->privatePipeName.empty())) {
+    CouSetLastError(OU_ERROR_BAD_ANSWER);
+    return {};
+  }
+  if (response->error != 0) {
+    CouSetLastError(response->error);
+    return {};
+  }
+  return response->privatePipeName;
+}
+
+// Serves the server's private pipe under the name the service gave it.
+bool ServePrivatePipe(OU_SERVER_tag* server, const std::u16string& privatePipeName) {
+  server->stopEvent.Reset();
+  server->privatePipeName = privatePipeName;
+  server->pipeServer = CouPipeListenerInit(privatePipeName, OU_PIPE_BUFFER_SIZE, 2, 8, OU_PIPE_DEFAULT_TIMEOUT,
+                                           &server->stopEvent, DeliverMessage, server);
+  if (!server->pipeServer) return false;
+  try {
+    server->acceptThread = std::thread([server] {
+      CouPipeListenerWaitProc(server->pipeServer);
+      CouFreeTlsThread();
+    });
+  } catch (const std::system_error&) {
+    CouPipeListenerDestroy(server->pipeServer, 0);
+    server->pipeServer = nullptr;
+    CouSetLastError(OU_ERROR_CREATE_OBJECT);
+    return false;
+  }
+  return true;
+}
+
+// Stops serving the private pipe; false (the pipe kept) while its connections do not end.
+bool StopPrivatePipe(OU_SERVER_tag* server) {
+  server->stopEvent.Set();
+  if (server->acceptThread.joinable()) server->acceptThread.join();
+  if (server->pipeServer && !CouPipeListenerDestroy(server->pipeServer, 5000)) return false;
+  server->pipeServer = nullptr;
+  return true;
+}
+
+// A service that ends forgets every registration, and the one started after it (on demand, by
+// the next client) knows none: the server registers again with the next service and serves the
+// pipe name that one gives, so sessions reach it again without the listener's program being
+// restarted. The watch itself starts the next service, as any client does.
+void WatchService(OU_SERVER_tag* server) {
+  const std::u16string stopName = PublicStopEventName(OuBuild());
+  int failures = 0;
+  for (;;) {
+    plat::StopSignalWatcher service;
+    if (service.Open(stopName)) {
+      bool closing = false;
+      service.Wait(-1, &server->closing, &closing);
+      if (closing) break;
+    }
+    // A moment for the old service to let go of its pipe; longer after each failed attempt.
+    if (server->closing.Wait(failures == 0 ? 100 : std::min(200 * failures, 2000))) break;
+    const std::u16string privatePipeName = RegisterWithService(server->serverName);
+    if (privatePipeName.empty() || !StopPrivatePipe(server) || !ServePrivatePipe(server, privatePipeName)) {
+      ++failures;
+      continue;
+    }
+    failures = 0;
+  }
+  CouFreeTlsThread();
+}
+
 }  // namespace
 
 extern "C" {
@@ -219,34 +300,13 @@ OU_SERVER_tag* RtouInitServerW(const char16_t* serverName) {
   }
   auto server = std::make_unique<OU_SERVER_tag>();
   server->serverName = name;
-  OU_MSG_HEADER_tag header;
-  header.messageType = OU_MSG_REGISTER;
-  header.processId = OwnProcessId();
-  header.serverName = name;
-  header.userName = CallerUserName();
-  const std::vector<std::uint8_t> answer = ExchangeWithService(header);
-  if (answer.empty()) return nullptr;
-  const auto response = DecodeResponse(answer);
-  if (answer.size() != OU_RESPONSE_SIZE || !response) {
-    CouSetLastError(OU_ERROR_BAD_ANSWER);
-    return nullptr;
-  }
-  if (response->error != 0) {
-    CouSetLastError(response->error);
-    return nullptr;
-  }
-  server->privatePipeName = response->privatePipeName;
-  server->pipeServer = CouPipeListenerInit(server->privatePipeName, OU_PIPE_BUFFER_SIZE, 2, 8,
-                                           OU_PIPE_DEFAULT_TIMEOUT, &server->stopEvent, DeliverMessage, server.get());
-  if (!server->pipeServer) return nullptr;
+  const std::u16string privatePipeName = RegisterWithService(name);
+  if (privatePipeName.empty() || !ServePrivatePipe(server.get(), privatePipeName)) return nullptr;
   OU_SERVER_tag* raw = server.get();
   try {
-    server->acceptThread = std::thread([raw] {
-      CouPipeListenerWaitProc(raw->pipeServer);
-      CouFreeTlsThread();
-    });
+    server->serviceWatch = std::thread(WatchService, raw);
   } catch (const std::system_error&) {
-    CouPipeListenerDestroy(server->pipeServer, 0);
+    StopPrivatePipe(raw);
     CouSetLastError(OU_ERROR_CREATE_OBJECT);
     return nullptr;
   }
@@ -319,10 +379,10 @@ int RtouCloseMessage(OU_SERVER_tag* server, OU_RECEIVED_MSG_tag* message) {
 int RtouCloseServer(OU_SERVER_tag* server) {
   CouSetLastError(OU_ERROR_FAILURE);
   if (!ValidServer(server)) return CouSetLastError(OU_ERROR_INVALID_HANDLE), 0;
-  server->stopEvent.Set();
-  if (server->acceptThread.joinable()) server->acceptThread.join();
+  server->closing.Set();
+  if (server->serviceWatch.joinable()) server->serviceWatch.join();
   bool ok = true;
-  if (!CouPipeListenerDestroy(server->pipeServer, 5000)) {
+  if (!StopPrivatePipe(server)) {
     // Connection threads still run and use the record: it stays alive.
     CouSetLastError(OU_ERROR_SYSTEM_CALL);
     return 0;

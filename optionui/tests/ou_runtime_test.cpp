@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <csignal>
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -142,20 +143,57 @@ TEST_F(OuRuntimeTest, TimeOutOfTheSessionBoundsTheWait) {
   RtouCloseServer(server);
 }
 
-TEST_F(OuRuntimeTest, ServiceThatDiesIsStartedAgainAndSessionsReconnect) {
+// The process id of the service now serving the central pipe; 0 when none does.
+std::uint32_t ServiceProcessId() {
+  const plat::PipeConnection pipe = CouConnectToServer(u"", CentralPipeName(OuBuild()));
+  return pipe.valid() ? pipe.PeerProcessId() : 0;
+}
+
+// Sends until an answer comes, for at most `limit`: the last answer. A query sent while the service
+// dies, or before the listener is registered with the next one, fails.
+std::string SendOnceTheListenerIsBack(OU_SESSION_tag* session, const std::string& text, Clock::duration limit) {
+  const auto end = Clock::now() + limit;
+  std::string answer;
+  do {
+    answer = Send(session, text);
+    if (answer.rfind("error:", 0) != 0) break;
+    std::this_thread::sleep_for(50ms);
+  } while (Clock::now() < end);
+  return answer;
+}
+
+// A service that ends, asked to or killed, is started again on demand; the listeners that had
+// registered with it register with the new one, so status queries reach them again.
+TEST_F(OuRuntimeTest, ServiceThatDiesIsStartedAgainAndListenersRegisterAgain) {
   OU_SERVER_tag* server = RtouInitServerW(u"Printer");
   ASSERT_NE(server, nullptr);
   Replier replier;
   RtouSetMessageCallback(server, Reply, &replier);
   OU_SESSION_tag* session = RtouOpenSessionByAddrW(u"Printer", OU_CHANNEL_STATUS, nullptr, nullptr);
   EXPECT_EQ(Send(session, "a"), "re:a");
-  ASSERT_TRUE(plat::StopUserService(OuBuild().serviceName, 5000));
-  // The new service instance knows no listener until it registers again.
-  const auto start = Clock::now();
-  EXPECT_EQ(Send(session, "b"), Code(OU_ERROR_NO_LISTENER));
-  EXPECT_LT(Clock::now() - start, 8s);
+  struct Ending { const char* name; bool kill; };
+  for (const Ending ending : {Ending{"stopped", false}, Ending{"killed", true}}) {
+    SCOPED_TRACE(ending.name);
+    const std::uint32_t old = ServiceProcessId();
+    ASSERT_NE(old, 0u);
+    if (ending.kill) {
+      ASSERT_EQ(::kill(pid_t(old), SIGKILL), 0);
+    } else {
+      ASSERT_TRUE(plat::StopUserService(OuBuild().serviceName, 5000));
+    }
+    const auto start = Clock::now();
+    EXPECT_EQ(SendOnceTheListenerIsBack(session, std::string("after ") + ending.name, 8s),
+              std::string("re:after ") + ending.name);
+    EXPECT_LT(Clock::now() - start, 8s);
+    const std::uint32_t now = ServiceProcessId();
+    EXPECT_NE(now, 0u);
+    EXPECT_NE(now, old);
+    // Every later query is answered at once.
+    EXPECT_EQ(Send(session, "next"), "re:next");
+  }
   RtouCloseSession(session);
-  RtouCloseServer(server);
+  EXPECT_EQ(RtouCloseServer(server), 1);
+  EXPECT_EQ(RtouGetLastError(), 0u);
 }
 
 TEST_F(OuRuntimeTest, ClientThatNeverReadsDoesNotStopTheService) {
