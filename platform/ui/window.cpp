@@ -18,9 +18,11 @@
 #include <QStyle>
 #include <QWheelEvent>
 #include <map>
+#include <new>
 
 #include "platform/system/resources.h"
 #include "platform/ui/clipboard.h"
+#include "platform/ui/message_box.h"
 #include "platform/ui/application.h"
 #include "platform/ui/paint_surface.h"
 #include "platform/ui/ui_runtime.h"
@@ -614,6 +616,15 @@ bool Window::PostMessage(unsigned message, std::uintptr_t w, std::intptr_t l) {
   return true;
 }
 
+namespace {
+
+// What the user is told when a command ran out of memory and was stopped.
+constexpr std::u16string_view kCommandOutOfMemoryText =
+    u"There is not enough memory to carry out this command. It was stopped; close other programs or use "
+    u"smaller data and try again.";
+
+}  // namespace
+
 std::intptr_t Window::WindowProc(unsigned message, std::uintptr_t w, std::intptr_t l) {
   if (const auto* e = GetCommandMap().Find(CommandMap::EntryKind::Message, message, 0)) {
     std::intptr_t result = 0;
@@ -621,7 +632,15 @@ std::intptr_t Window::WindowProc(unsigned message, std::uintptr_t w, std::intptr
     return result;
   }
   switch (message) {
-    case WM_COMMAND: return OnCommand(unsigned(w & 0xFFFF), int(std::int16_t(w >> 16 & 0xFFFF))) ? 1 : 0;
+    case WM_COMMAND:
+      // Every menu, toolbar and accelerator command comes through here: one that runs out of
+      // memory is stopped with a message, and the program and what the user has open go on.
+      try {
+        return OnCommand(unsigned(w & 0xFFFF), int(std::int16_t(w >> 16 & 0xFFFF))) ? 1 : 0;
+      } catch (const std::bad_alloc&) {
+        MessageBox(this, kCommandOutOfMemoryText, {}, MB_ICONERROR);
+        return 1;
+      }
     case WM_TIMER: OnTimer(unsigned(w)); return 0;
     case WM_CLOSE:
       if (impl_->widget) impl_->widget->close();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <new>
 #include <string>
 #include <thread>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/frame_window.h"
 #include "platform/ui/menu.h"
+#include "platform/ui/message_box.h"
 #include "platform/ui/tests/ui_test_support.h"
 
 namespace plat {
@@ -99,14 +101,21 @@ class TestView : public View {
   }
 };
 
+constexpr unsigned kTooBig = 106;  // a frame command that runs out of memory
+
 class TestFrame : public FrameWindow {
  public:
   void OnFrame() { g_log.push_back("frame"); }
+  void OnTooBig() {
+    g_log.push_back("too big");
+    throw std::bad_alloc();
+  }
   void OnRange(unsigned id) { g_log.push_back("frame range " + std::to_string(id)); }
   void OnUpdateRange(CmdUI& ui) { ui.SetCheck(ui.id() == kRangeFirst + 2 ? 1 : 0); }
   const CommandMap& GetCommandMap() const override {
     static const CommandMap map(&FrameWindow::GetCommandMap(), {
         on::Command(kFrameOnly, &TestFrame::OnFrame),
+        on::Command(kTooBig, &TestFrame::OnTooBig),
         on::CommandRange(kRangeFirst, kRangeFirst + 4, &TestFrame::OnRange),
         on::UpdateRange(kRangeFirst, kRangeFirst + 4, &TestFrame::OnUpdateRange),
     });
@@ -226,6 +235,23 @@ TEST_F(CommandRoutingTest, SentAndPostedPrivateMessagesReachTheirTables) {
   EXPECT_TRUE(g_log.empty());
   app.PumpMessages();
   EXPECT_EQ(g_log, (std::vector<std::string>{"view message 8", "app message 1,2"}));
+}
+
+// A command that runs out of memory, sent or posted through the message loop, is stopped with a
+// message; the program goes on and the next command runs.
+TEST_F(CommandRoutingTest, ACommandThatRunsOutOfMemoryIsStoppedWithAMessage) {
+  std::vector<std::u16string> boxes;
+  ScopedMessageBoxHook answer([&](const MessageBoxRequest& request) {
+    boxes.push_back(request.text);
+    return IDOK;
+  });
+  EXPECT_EQ(frame.SendMessage(WM_COMMAND, kTooBig, 0), 1);
+  frame.PostMessage(WM_COMMAND, kTooBig, 0);
+  frame.PostMessage(WM_COMMAND, kFrameOnly, 0);
+  app.PumpMessages();
+  EXPECT_EQ(g_log, (std::vector<std::string>{"too big", "too big", "frame"}));
+  ASSERT_EQ(boxes.size(), 2u);
+  for (const std::u16string& text : boxes) EXPECT_NE(text.find(u"not enough memory"), std::u16string::npos);
 }
 
 TEST_F(CommandRoutingTest, IdlePassesCountFromZeroAfterEachMessage) {
