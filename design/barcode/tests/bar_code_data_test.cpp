@@ -103,6 +103,9 @@ TEST(BarCodeData, ReadableCode128Line) {
       {u"12A`", 2, u"12A`"},        // a letter leaves set C for B
       {u"@Ab@Bb@Zc", 1, u"bZc"},    // an unknown escape loses its "@"
       {u"@Sa`", 0, u"a"},           // the shift ends after one character
+      {u"@S`a", 1, u"a"},           // from B the shift goes to A for one character
+      {u"@S@S`A", 0, u"`A"},        // a second shift while one is pending changes nothing
+      {u"@S1@Sb", 2, u"1b"},        // set C has no shift
   };
   for (const Case& c : cases) EXPECT_EQ(BuildCode128ReadableText(c.expanded, kBarCode128, c.start), c.shown);
   EXPECT_EQ(BuildCode128ReadableText(u"ab`", kBarCode39, 0), u"ab`");

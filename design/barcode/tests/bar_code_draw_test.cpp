@@ -309,6 +309,59 @@ TEST_F(BarCodeDraw, FitModuleSizeReportsTheSmallestWidth) {
   EXPECT_EQ(b->FitModuleSize(30.0, &smallest), 11);
 }
 
+// The quiet zone left of the first bar, in dots of the picture.
+int LeadingWhiteDots(const plat::CodePicture& pic) {
+  int left = pic.dots.cx;
+  for (const Rect& bar : pic.bars) left = std::min(left, int(bar.left));
+  return left;
+}
+
+// A 1-D code with its margin gets the whole modules of 6.9 mm (a 4-dot module at 600 dpi: 162.99
+// dots, 40 modules), one module without it; a 2-D code gets its symbology's own setting, nothing
+// when it asks for none. Read in the picture, and the symbol still reads back.
+TEST_F(BarCodeDraw, QuietZones) {
+  auto bar = Make(kBarCode128, u"QUIET");
+  bar->DisplayCharacters = 0;
+  for (bool margin : {true, false}) {
+    bar->AddMargin = margin ? 1 : 0;
+    CQRmakerPro g;
+    bar->PushSettings(g, {600, 4, false});
+    g.Refresh();
+    ASSERT_EQ(g.ErrorCode(), 0);
+    const auto pic = g.Picture();
+    ASSERT_NE(pic, nullptr);
+    const int modules = margin ? int(6.9 / 25.4 * 600) / 4 : 1;
+    EXPECT_EQ(modules, margin ? 40 : 1);
+    EXPECT_EQ(LeadingWhiteDots(*pic), modules * 4) << margin;
+    const auto texts = barcode_test::ReadWithZxing(barcode_test::RenderDots(*pic, 20));
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "QUIET"), texts.end());
+  }
+
+  CTavikApp& app = theApp();
+  app.m_qrQuietZone = 3;
+  app.m_microQrQuietZone = 5;
+  app.m_pdf417QuietZone = 6;
+  app.m_microPdf417QuietZone = 7;
+  app.m_dataMatrixQuietZone = 2;
+  app.m_maxiCodeQuietZone = 8;
+  const std::pair<int, int> matrices[] = {{kBarQr, 3},         {kBarMicroQr, 5},     {kBarPdf417, 6},
+                                          {kBarMicroPdf417, 7}, {kBarDataMatrix, 2}, {kBarMaxiCode, 8}};
+  for (auto [type, zone] : matrices) {
+    auto code = Make(type, u"12345");
+    for (int none : {0, 1}) {
+      code->NoQuietZone = std::int16_t(none);
+      CQRmakerPro g;
+      code->PushSettings(g, {600, 4, false});
+      EXPECT_EQ(g.GetProperty(plat::CodeGenerator::kQuietZone), none != 0 ? 0 : zone) << type;
+      if (type == kBarQr || type == kBarDataMatrix) {
+        g.Refresh();
+        ASSERT_NE(g.Picture(), nullptr);
+        EXPECT_EQ(LeadingWhiteDots(*g.Picture()), none != 0 ? 0 : zone * 4) << type;
+      }
+    }
+  }
+}
+
 TEST_F(BarCodeDraw, SilhouetteIsTheCodesRectangle) {
   auto b = Make(kBarQr, u"SILHOUETTE");
   Rect code;

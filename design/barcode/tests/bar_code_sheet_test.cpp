@@ -190,6 +190,11 @@ TEST_F(BarCodeSheet, TheDataFieldKeepsWhatTheSymbologyEncodes) {
       {kBarCodabar, u"A", u"A", 1, false},
       {kBarCodabar, u"1", u"1", 1, true},
       {kBarCodabar, u"a1", u"1", 0, true},
+      // Two characters are complete unless both are start and stop letters.
+      {kBarCodabar, u"AB", u"AB", 2, false},
+      {kBarCodabar, u"A1", u"A1", 2, true},
+      {kBarCodabar, u"1B", u"1B", 2, true},
+      {kBarCodabar, u"12", u"12", 2, true},
       {kBarCode128, u"x\u00E9y", u"xy", 1, true},
       {kBarQr, u"Line 1\r\nLine 2", u"Line 1\r\nLine 2", -1, true},
   };
@@ -223,6 +228,9 @@ TEST_F(BarCodeSheet, RefusedConfirmationsKeepTheSheetOpenWithTheirMessage) {
   } cases[] = {
       {kBarCodabar, u"A12C4B", Text(34242)},
       {kBarCode128, u"AB<SHIFT><SHIFT>c", Text(34243)},
+      {kBarCode128, u"AB@S@Sc", Text(34243)},
+      {kBarEan128, u"AB<SHIFT><SHIFT>c", Text(34243)},
+      {kBarEan128, u"AB@S@Sc", Text(34243)},
       {kBarMicroQr, u"12345678901234567890123456789012345678901234567890", Text(34233)},
   };
   for (const Case& c : cases) {

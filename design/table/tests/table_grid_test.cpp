@@ -77,6 +77,33 @@ TEST_F(TableGrid, ShrinkingKeepsEachRowAsLargeAsItsMarginsNeed) {
     EXPECT_GE(h[1], 20);
     EXPECT_LE(t->m_pRowLines.back(), t->m_rcPosition.bottom) << "the last line stays inside";
   }
+  // Turned a quarter, a column's cells need their vertical margin across it, a row's their
+  // horizontal one: margins 7 keep 24 where the others get 20.
+  for (bool columns : {true, false}) {
+    SCOPED_TRACE(columns ? "columns" : "rows");
+    auto t = MakeTable(2, 2, {0, 0, 400, 400});
+    t->m_nQuarterTurns = 1;
+    t->UpdateCells();
+    (columns ? CellAt(*t, 0, 0)->m_dVertMargin : CellAt(*t, 0, 0)->m_dHorzMargin) = 7;
+    (columns ? CellAt(*t, 0, 0)->m_dHorzMargin : CellAt(*t, 0, 0)->m_dVertMargin) = 30;
+    t->ScaleToRect(nullptr, columns ? Rect{0, 0, 50, 400} : Rect{0, 0, 400, 50}, {0, 0, 400, 400});
+    EXPECT_EQ(Widths(columns ? t->m_pColLines : t->m_pRowLines), (std::vector<int>{24, 20}));
+  }
+  // Columns too narrow for their cells push the lines after them on, not the ones before back:
+  // a single cell of margin 7 needs 24, a merged cell over two columns of margin 30 needs 70.
+  for (bool merged : {false, true}) {
+    SCOPED_TRACE(merged ? "merged" : "single");
+    auto t = MakeTable(1, 3, {0, 0, 400, 100});
+    t->m_pColLines = t->m_pTrackColLines = {5, 15, 25, 395};
+    t->UpdateCells();
+    if (merged) {
+      SelectBlock(*t, 0, 0, 0, 1);
+      t->CombineCells();
+    }
+    CellAt(*t, 0, 0)->m_dHorzMargin = merged ? 30 : 7;
+    t->ScaleToRect(nullptr, {0, 0, 400, 110}, {0, 0, 400, 100});
+    EXPECT_EQ(t->m_pColLines, merged ? (std::vector<int>{5, 25, 75, 395}) : (std::vector<int>{5, 29, 49, 395}));
+  }
   // Turned a quarter, the column sums are held against the width.
   auto t = MakeTable(4, 1, {0, 0, 100, 300});
   t->m_nQuarterTurns = 1;
@@ -121,6 +148,68 @@ TEST_F(TableGrid, MergingJoinsTextsInReadingOrderAndRefusesLongTexts) {
     t->CombineCells();
     EXPECT_EQ(t->m_lstCells.size(), extra == 398 ? 1u : 2u);
     EXPECT_EQ(shown, extra == 398 ? std::vector<unsigned>{} : std::vector<unsigned>{43342});
+  }
+}
+
+// The reading order of a merge for every turn, mirrored or not: a merged cell over the top-left
+// block is ordered by its corner for that turn and mirror among the single cells around it.
+TEST_F(TableGrid, MergingReadsTheCellsInTheOrderOfTheirTurnAndMirror) {
+  struct Case {
+    int quarterTurns;
+    bool mirrored;
+    const char* order;
+  } cases[] = {
+      {0, false, "Mabcde"}, {0, true, "aMbedc"}, {1, false, "abeMdc"}, {1, true, "ebadMc"},
+      {2, false, "edcbMa"}, {2, true, "cdeMba"}, {3, false, "cMdeba"}, {3, true, "Mcdabe"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.quarterTurns << (c.mirrored ? " mirrored" : ""));
+    auto t = MakeTable(3, 3, {0, 0, 300, 300});
+    SetText(CellAt(*t, 0, 0), u"M");
+    SelectBlock(*t, 0, 0, 1, 1);
+    t->CombineCells();
+    const std::pair<int, int> at[] = {{0, 2}, {1, 2}, {2, 0}, {2, 1}, {2, 2}};
+    for (int i = 0; i < 5; ++i) SetText(CellAt(*t, at[i].first, at[i].second), std::u16string(1, char16_t(u'a' + i)));
+    for (auto& cell : t->m_lstCells) cell->m_pText->m_bMirror = c.mirrored;
+    t->m_nQuarterTurns = c.quarterTurns;
+    SelectBlock(*t, 0, 0, 2, 2);
+    t->CombineCells();
+    std::u16string want;
+    for (const char* p = c.order; *p != 0; ++p) want += (want.empty() ? u"" : u"\r\n") + std::u16string(1, char16_t(*p));
+    EXPECT_EQ(CellAt(*t, 0, 0)->m_pText->m_strText, want);
+  }
+  // Through the real turn and mirror: a row A B still merges as A then B, read from the top once
+  // turned, from the right once mirrored.
+  for (bool turn : {true, false}) {
+    SCOPED_TRACE(turn ? "turned" : "mirrored");
+    auto t = MakeTable(1, 2, {0, 0, 400, 200});
+    SetText(CellAt(*t, 0, 0), u"A");
+    SetText(CellAt(*t, 0, 1), u"B");
+    if (turn) t->Rotate90(t->m_rcPosition);
+    else t->Mirror(t->m_rcPosition);
+    ASSERT_EQ(t->m_lstCells.size(), 2u);
+    SelectBlock(*t, 0, 0, t->m_nRows - 1, t->m_nColumns - 1);
+    t->CombineCells();
+    EXPECT_EQ(t->m_lstCells.front()->m_pText->m_strText, u"A\r\nB");
+  }
+}
+
+// Splitting gives the whole text to the member at the turn's own first corner.
+TEST_F(TableGrid, SplittingGivesTheTextToTheKeyMemberOfTheTurn) {
+  const std::pair<int, int> key[] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+  for (int q = 0; q < 4; ++q) {
+    SCOPED_TRACE(q);
+    auto t = MakeTable(2, 2, {0, 0, 200, 200});
+    SetText(CellAt(*t, 1, 1), u"K");
+    SelectBlock(*t, 0, 0, 1, 1);
+    t->CombineCells();
+    t->m_nQuarterTurns = q;
+    t->SelectCell(CellAt(*t, 0, 0), false, false, nullptr);
+    t->SplitCells();
+    ASSERT_EQ(t->m_lstCells.size(), 4u);
+    for (int r = 0; r < 2; ++r)
+      for (int col = 0; col < 2; ++col)
+        EXPECT_EQ(CellAt(*t, r, col)->m_pText->m_strText, (std::pair{r, col} == key[q] ? u"K" : u"")) << r << col;
   }
 }
 
@@ -259,6 +348,26 @@ TEST_F(TableGrid, ArrowKeysMoveAndGrowTheSelectionOverMergedCells) {
     SelectBlock(*t, 1, 2, 2, 2);
     t->CombineCells();
     SelectBlock(*t, c.start.top, c.start.left, c.start.bottom, c.start.right);
+    CDocumentView view;
+    t->TrackCellSelection(c.key, 1, c.shift, &view);
+    EXPECT_EQ(t->GetCellRange(&t->m_lstSelCells), c.after);
+  }
+  // From a merged cell over rows and columns 1..2 a key steps from the block's own edge: left and
+  // up from its first row and column, right from its last column, down from its last row.
+  struct FromMerged {
+    int key;
+    bool shift;
+    Rect after;
+  } fromMerged[] = {
+      {37, false, {0, 1, 0, 1}}, {38, false, {1, 0, 1, 0}}, {39, false, {3, 1, 3, 1}},
+      {40, false, {1, 3, 1, 3}}, {39, true, {1, 1, 3, 2}},
+  };
+  for (const FromMerged& c : fromMerged) {
+    SCOPED_TRACE(c.key);
+    auto t = MakeTable(4, 4, {0, 0, 400, 400});
+    SelectBlock(*t, 1, 1, 2, 2);
+    t->CombineCells();
+    ASSERT_EQ(t->m_lstSelCells.size(), 1u);
     CDocumentView view;
     t->TrackCellSelection(c.key, 1, c.shift, &view);
     EXPECT_EQ(t->GetCellRange(&t->m_lstSelCells), c.after);
