@@ -352,6 +352,57 @@ TEST_F(BorderingTest, TheRasterGrowsEachEdgePixelBySquaresOrDiscs) {
   }
 }
 
+// A white pixel pinched between two grown dots is inked from 1 mm on, left alone below it (no
+// gap-closing pass): the second dot stands 2 dp past the first, so one white pixel stays between.
+TEST_F(BorderingTest, GapsOfOnePixelCloseFromOneMillimetre) {
+  struct Case {
+    int distance;
+    bool vertical, closed;
+  } cases[] = {{10, false, true}, {10, true, true}, {9, false, false}, {9, true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.distance << (c.vertical ? " vertical" : " across"));
+    Clear();
+    const int ox = 1000 - 320 - c.distance, oy = ox;
+    CDrawRect* first = AddRect({1000, 1000, 1002, 1002});
+    SelectOnly({first});
+    RasterRun ink;
+    ASSERT_TRUE(view_->BuildBorderingRaster(&ink.raster, 704, 704, ox, oy, 0, nullptr, 0, false));
+    const plat::Rect dot = ink.InkBox();
+    const int dp = c.distance, along = dot.Width() - 1 + 2 * dp;
+    CDrawRect* second = AddRect(c.vertical ? plat::Rect{1000, 1000 + along, 1002, 1002 + along}
+                                           : plat::Rect{1000 + along, 1000, 1002 + along, 1002});
+    SelectOnly({first, second});
+    RasterRun grown;
+    ASSERT_TRUE(view_->BuildBorderingRaster(&grown.raster, 704, 704, ox, oy, c.distance, nullptr, 0, false));
+    // The pixel between the two grown dots, and its neighbours on the line joining them.
+    const int gx = c.vertical ? dot.left : dot.right - 1 + dp, gy = c.vertical ? dot.bottom - 1 + dp : dot.top;
+    const int nx = c.vertical ? 0 : 1, ny = c.vertical ? 1 : 0;
+    EXPECT_EQ(grown.raster.GetPixel(gx - nx, gy - ny), 0u);
+    EXPECT_EQ(grown.raster.GetPixel(gx + nx, gy + ny), 0u);
+    EXPECT_EQ(grown.raster.GetPixel(gx, gy) == 0, c.closed);
+  }
+}
+
+// The coarse growth tests every second row and every second pixel of a row, and always stamps
+// discs: of a 2 x 2 dot it grows the one pixel it tests, a disc inside a box of 2 dp (no wider
+// than 2 dp - 1 once round), where the fine growth stamps squares on all four, 2 dp + 1 across.
+TEST_F(BorderingTest, CoarseGrowthTestsEverySecondPixelWithDiscs) {
+  CDrawRect* dot = AddRect({1000, 1000, 1002, 1002});
+  SelectOnly({dot});
+  const int d = 9, ox = 1000 - 320 - d, oy = ox;
+  RasterRun fine, coarse;
+  ASSERT_TRUE(view_->BuildBorderingRaster(&fine.raster, 704, 704, ox, oy, d, nullptr, 0, false));
+  ASSERT_TRUE(view_->BuildBorderingRaster(&coarse.raster, 704, 704, ox, oy, d, nullptr, 0, true));
+  const plat::Rect f = fine.InkBox(), c = coarse.InkBox();
+  EXPECT_EQ(f.Width(), 2 * d + 1);
+  EXPECT_EQ(fine.Black(), f.Width() * f.Height()) << "squares below 1 mm";
+  EXPECT_TRUE(f.Contains(c.TopLeft()) && c.right <= f.right && c.bottom <= f.bottom);
+  EXPECT_LE(c.Width(), 2 * d - 1);
+  EXPECT_LE(c.Height(), 2 * d - 1);
+  EXPECT_GE(c.Width(), 2 * d - 2);
+  EXPECT_NE(coarse.raster.GetPixel(c.left, c.top), 0u) << "a disc leaves its box's corner white";
+}
+
 TEST_F(BorderingTest, CutObjectsDrawNothingAndCancelStops) {
   auto* cut = Add<CTestCutLine>({1000, 1000, 1200, 1200});
   SelectOnly({cut});
