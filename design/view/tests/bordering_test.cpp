@@ -238,6 +238,28 @@ TEST_F(BorderingTest, OuterBorderOnlyDropsTheLoopInsideARing) {
   }
 }
 
+// At Fine the tracer drops closed contours of up to 76 boundary steps. A ring drawn inside a 200
+// unit square with a line of 83 leaves a hole of 34, about 15 pixels once bordered by 10 (some 60
+// steps round): it goes; a line of 80 leaves a hole of about 20 pixels (some 80 steps): it stays.
+TEST_F(BorderingTest, FineDropsContoursOfUpTo76Steps) {
+  struct Case {
+    int lineWidth;
+    std::size_t figures;
+  } cases[] = {{83, 1u}, {80, 2u}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lineWidth);
+    Clear();
+    CDrawRect* ring = AddRect({1000, 1000, 1200, 1200});
+    ring->m_nLineWidth = c.lineWidth;
+    SelectOnly({ring});
+    ASSERT_TRUE(Border({u"0.04", 0}).empty());
+    CStandInObject* line = NewLine();
+    ASSERT_NE(line, nullptr);
+    bool closed = false;
+    EXPECT_EQ(SampleFigures(*line, &closed).size(), c.figures);
+  }
+}
+
 TEST_F(BorderingTest, RefusalsLeaveTheDocumentAlone) {
   const std::u16string outOfRange = plat::ProgramResources().String(34112);
   struct Case {
