@@ -12,6 +12,7 @@
 #include "design/shapes/draw_bomb.h"
 #include "design/shapes/draw_cloud.h"
 #include "design/shapes/draw_poly.h"
+#include "design/shapes/draw_tora.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/recording_backend.h"
 
@@ -322,6 +323,71 @@ TEST_F(ShapeOutline, EveryShapeFillsInPrintModesAndIsCutInCutMode) {
         EXPECT_EQ(fills, mode == 2 ? 0 : 1) << mode;
         EXPECT_EQ(strokes > 0, mode == 2) << mode;
       }
+    }
+  }
+}
+
+// The silhouette the bordering raster asks for is the shape as it prints, in black: the band the
+// print pass fills (give or take the outline's own pen), none of the box's corner, shifted by the
+// offset it is given, and white for a printing shape of colour 0. The stripe's is its whole
+// rectangle, its edges included as the polygon outlines them.
+TEST_F(ShapeOutline, SilhouettesFillTheShapeAsItPrints) {
+  auto raster = [] {
+    plat::Dc dc = plat::Dc::CreateRaster(800, 600, 254);
+    plat::DeviceCaps caps = plat::DeviceCaps::ForPixels(800, 600, 254, 254);
+    caps.technology = plat::DT_RASPRINTER;
+    dc.SetDeviceCaps(caps);
+    dc.FillSolidRect(Rect{0, 0, 800, 600}, RGB(255, 255, 255));
+    return dc;
+  };
+  std::vector<std::unique_ptr<CFrame>> shapes;
+  shapes.push_back(std::make_unique<CDrawArrow>(Rect{100, 100, 700, 400}));
+  shapes.push_back(std::make_unique<CDrawBomb>(Rect{100, 100, 500, 500}));
+  shapes.push_back(std::make_unique<CDrawPoly>(Rect{100, 100, 500, 500}));
+  shapes.push_back(std::make_unique<CDrawCloud>(Rect{100, 100, 700, 400}));
+  shapes.push_back(std::make_unique<CDrawTora>(Rect{100, 100, 700, 400}));
+  for (auto& s : shapes) {
+    const bool stripe = dynamic_cast<CDrawTora*>(s.get()) != nullptr;
+    SCOPED_TRACE(s->GetRuntimeClass()->name);
+    s->m_nColorIndex = 3;
+    s->m_nOutputMode = 1;
+    plat::Dc printed = raster(), silhouette = raster(), shifted = raster();
+    s->Draw(printed);
+    s->DrawSilhouette(silhouette, 0, 0, 0, 0, 0);
+    s->DrawSilhouette(shifted, 50, 40, 0, 0, 0);
+    ASSERT_NE(theApp().GetColorRgb(3), RGB(255, 255, 255));
+    const Rect box = s->m_rcBase;
+    auto black = [](const plat::Dc& dc, int x, int y) { return dc.GetPixel(x, y) == RGB(0, 0, 0); };
+    int inked = 0, missed = 0, extra = 0, moved = 0, outside = 0;
+    plat::Point first{-1, -1};
+    for (int y = 0; y < 600; ++y)
+      for (int x = 0; x < 800; ++x) {
+        const bool in = black(silhouette, x, y);
+        inked += in;
+        if (in && first.x < 0) first = {x, y};
+        if (x >= 50 && y >= 40) moved += black(shifted, x - 50, y - 40) != in;
+        if (stripe) {
+          outside += in != (x >= box.left && x <= box.right && y >= box.top && y <= box.bottom);
+        } else if (printed.GetPixel(x, y) != RGB(255, 255, 255)) {
+          missed += !in;
+        } else {
+          extra += in;
+        }
+      }
+    EXPECT_GT(inked, box.Width() * box.Height() / 20);
+    EXPECT_EQ(moved, 0) << "shifted by the offset";
+    EXPECT_EQ(outside, 0) << "the stripe's rectangle";
+    if (!stripe) {
+      EXPECT_EQ(missed, 0);
+      EXPECT_LT(extra, (box.Width() + box.Height()) * 4) << "no more than the outline's own pen";
+      EXPECT_FALSE(black(silhouette, box.left, box.top));
+    }
+    if (auto* shape = dynamic_cast<CFigureShape*>(s.get())) {
+      shape->m_nColorIndex = 0;
+      plat::Dc white = raster();
+      white.FillSolidRect(Rect{0, 0, 800, 600}, RGB(0, 0, 0));
+      shape->DrawSilhouette(white, 0, 0, 0, 0, 0);
+      EXPECT_EQ(white.GetPixel(first.x, first.y), RGB(255, 255, 255));
     }
   }
 }
