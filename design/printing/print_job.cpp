@@ -76,7 +76,13 @@ plat::Bitmap RenderJobPage(CTavikDoc& doc, const PrintJobRequest& request, unsig
   const plat::Dc& caps = printer->dc();
   const int width = caps.GetDeviceCaps(plat::HORZRES), height = caps.GetDeviceCaps(plat::VERTRES);
   if (width <= 0 || height <= 0) return {};
-  plat::Dc dc = plat::Dc::CreateRaster(width, height, caps.GetDeviceCaps(plat::LOGPIXELSX));
+  // A raster that is the printer to the drawing code: its resolutions across and along the tape
+  // and a printing device, so that every object takes the road it takes on the printer (a barcode
+  // in whole printer dots rather than its screen picture stretched onto the page).
+  plat::Dc dc = plat::Dc::CreateRaster(width, height);
+  plat::DeviceCaps asPrinter = caps.Caps();
+  asPrinter.bitsPixel = dc.GetDeviceCaps(plat::BITSPIXEL);
+  dc.SetDeviceCaps(asPrinter);
   dc.FillSolidRect(plat::Rect{0, 0, width, height}, 0xFFFFFF);
   MainFrameForJob frame;
   const std::int16_t previousPass = g_nPrintPass;

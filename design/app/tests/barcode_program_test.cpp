@@ -61,14 +61,8 @@ std::vector<std::string> PrintAndRead(CMainFrame& frame, qlport::testing::Printe
     ADD_FAILURE() << job.pages.size() << " pages";
     return read;
   }
-  const int width = std::stoi(job.pjl.at("PRINTWIDTH"));
-  barcode_test::GrayImage page{width, int(job.pages[0].rows.size()), {}};
-  page.pixels.assign(std::size_t(page.width) * std::size_t(page.height), 255);
-  for (int y = 0; y < page.height; ++y) {
-    const auto& row = job.pages[0].rows[std::size_t(y)];
-    for (int x = 0; x < width; ++x)
-      if (Dot(row, x)) page.pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)] = 0;
-  }
+  const barcode_test::GrayImage page = PrintedImage(job);
+  const int width = page.width;
   int x0 = width, y0 = page.height, x1 = -1, y1 = -1;
   for (int y = 0; y < page.height; ++y)
     for (int x = 0; x < width; ++x)

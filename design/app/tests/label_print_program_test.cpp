@@ -20,6 +20,7 @@
 #include "design/app/design_app.h"
 #include "design/app/main_frame.h"
 #include "design/app/tests/k9_program.h"
+#include "design/barcode/draw_bar_code.h"
 #include "design/database/csv_dlg.h"
 #include "design/bordertext/draw_frame_text.h"
 #include "design/document/draw_rect.h"
@@ -172,8 +173,10 @@ TEST_F(LabelPrintProgram, PrintPreviewShowsWhatThePrinterGets) {
 }
 
 // A product label as users make them (a title, small text of every kind, a linked text showing
-// the data file's row, a table, a picture, an arrow and a frame) with the program's own text options: File > Print and Print Preview's Print both
-// give the printer, dot for dot, the page the preview shows, small text and all.
+// the data file's row, a CODE128 symbol with its readable line, a QR code, a table, a picture, an
+// arrow and a frame) with the program's own text options: File > Print and Print Preview's Print
+// both give the printer, dot for dot, the page the preview shows, small text and symbols and all,
+// and the printed symbols scan as their data.
 TEST_F(LabelPrintProgram, AProductLabelPrintsWhatThePreviewShows) {
   ASSERT_EQ(g_bTextOutput, 1) << "small text goes as device text on a fresh installation";
   ASSERT_EQ(g_nTextLimitSize, 70);
@@ -236,6 +239,17 @@ TEST_F(LabelPrintProgram, AProductLabelPrintsWhatThePreviewShows) {
   framed->m_nFrameColor = 1;
   framed->m_nOutputMode = 1;
   d.AddObject(std::move(framed));
+  auto bars = std::make_unique<CDrawBarCode>(plat::Rect{60, 380, 460, 560});
+  bars->BarCodeType = kBarCode128;
+  bars->m_nOutputMode = 1;
+  bars->ModuleSizeIndex = 0;  // the narrowest bars: the symbol and its margins end before the QR code
+  bars->SetData(u"4006381333931");
+  const CFrame* code128 = d.AddObject(std::move(bars));
+  auto qr = std::make_unique<CDrawBarCode>(plat::Rect{520, 380, 700, 560});
+  qr->BarCodeType = kBarQr;
+  qr->m_nOutputMode = 1;
+  qr->SetData(u"https://example.org/honey/L-2207");
+  const CFrame* qrCode = d.AddObject(std::move(qr));
   auto table = std::make_unique<CDrawTable>(plat::Rect{60, 600, 560, 760});
   table->m_nOutputMode = 1;
   table->CreateGrid(2, 2, 2, 2, 10, 10, table->m_rcBase, table->m_rcBase);
@@ -269,7 +283,8 @@ TEST_F(LabelPrintProgram, AProductLabelPrintsWhatThePreviewShows) {
     plat::ScopedModalDialogHook hook([&](plat::Dialog& dlg) { dlg.ClickButton(plat::IDOK); });
     frame().SendMessage(plat::WM_COMMAND, ID_FILE_PRINT);
   }
-  const auto printed = Decode(Job(0)).pages;
+  const ReceivedJob printedJob = Decode(Job(0));
+  const auto& printed = printedJob.pages;
   plat::Bitmap previewed;
   {
     plat::ScopedModalDialogHook hook([&](plat::Dialog& dlg) {
@@ -295,6 +310,17 @@ TEST_F(LabelPrintProgram, AProductLabelPrintsWhatThePreviewShows) {
   for (int y = page.Y(180); y < page.Y(200); ++y)
     for (int x = page.X(60); x < page.X(700); ++x) small += Dot(fromPreview[0].rows[std::size_t(y)], x);
   EXPECT_GT(small, 300u);
+  // The printed symbols read back as their data.
+  const barcode_test::GrayImage image = PrintedImage(printedJob);
+  const auto read = [&](const CFrame* symbol) {
+    const plat::Rect r = symbol->m_rcPosition.Normalized();
+    return barcode_test::ReadWithZxing(
+        barcode_test::Crop(image, page.X(r.left) - 20, page.Y(r.top) - 20, page.X(r.right) - page.X(r.left) + 40,
+                           page.Y(r.bottom) - page.Y(r.top) + 40));
+  };
+  EXPECT_LT(code128->m_rcPosition.Normalized().right, qrCode->m_rcPosition.Normalized().left);
+  EXPECT_EQ(read(code128), std::vector<std::string>{"4006381333931"});
+  EXPECT_EQ(read(qrCode), std::vector<std::string>{"https://example.org/honey/L-2207"});
   EXPECT_TRUE(messages.ids.empty()) << messages.ids.front();
 }
 

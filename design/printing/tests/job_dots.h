@@ -15,6 +15,7 @@
 #include "design/document/tavik_doc.h"
 #include "driver/graphics/pcl/tests/pcl_raster_reader.h"
 #include "platform/gdi/dc.h"
+#include "platform/barcode/tests/symbol_reader.h"
 #include "platform/ddi/printer_dc.h"
 
 struct ReceivedJob {
@@ -115,6 +116,18 @@ inline std::vector<std::vector<bool>> ReferenceDots(CTavikDoc& doc, int width, i
 
 inline bool Dot(const std::vector<std::uint8_t>& row, int x) {
   return x >= 0 && std::size_t(x / 8) < row.size() && (row[std::size_t(x / 8)] & (0x80 >> (x % 8)));
+}
+
+// The job's first page as a grey image, one pixel a dot, as wide as the job says (PRINTWIDTH).
+inline barcode_test::GrayImage PrintedImage(const ReceivedJob& job) {
+  barcode_test::GrayImage img;
+  img.width = std::stoi(job.pjl.at("PRINTWIDTH"));
+  img.height = int(job.pages.at(0).rows.size());
+  img.pixels.assign(std::size_t(img.width) * std::size_t(img.height), 255);
+  for (int y = 0; y < img.height; ++y)
+    for (int x = 0; x < img.width; ++x)
+      if (Dot(job.pages[0].rows[std::size_t(y)], x)) img.pixels[std::size_t(y) * std::size_t(img.width) + std::size_t(x)] = 0;
+  return img;
 }
 
 // A one-page job's dots beside the document's drawing of them on a page of the job's width

@@ -756,18 +756,6 @@ TEST_F(PrintJobs, SignShapesCutTheirOutlinesAndTheStripeItsFrame) {
 // The model of each build, whose head resolution sizes the barcodes.
 constexpr ModelBit kBuildModels[] = {ModelBit::QLPK9, ModelBit::QLPA9, ModelBit::QLPW4, ModelBit::QLPA7X};
 
-// The printed page as a grey image, one pixel a dot.
-barcode_test::GrayImage PrintedImage(const ReceivedJob& job) {
-  barcode_test::GrayImage img;
-  img.width = std::stoi(job.pjl.at("PRINTWIDTH"));
-  img.height = int(job.pages.at(0).rows.size());
-  img.pixels.assign(std::size_t(img.width) * std::size_t(img.height), 255);
-  for (int y = 0; y < img.height; ++y)
-    for (int x = 0; x < img.width; ++x)
-      if (Dot(job.pages[0].rows[std::size_t(y)], x)) img.pixels[std::size_t(y) * std::size_t(img.width) + std::size_t(x)] = 0;
-  return img;
-}
-
 // The widths of the dark and light runs of one printed row between its first and last dot.
 std::vector<int> Runs(const std::vector<std::uint8_t>& row, int width) {
   std::vector<int> runs;
