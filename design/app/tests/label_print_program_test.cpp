@@ -215,14 +215,17 @@ TEST_F(LabelPrintProgram, AProductLabelPrintsWhatThePreviewShows) {
     auto t = std::make_unique<CDrawText>(r);
     t->m_strFaceName = face;
     t->SetText(s);
-    t->m_rcText = r;
+    // As the text dialog leaves a new box: natural width and spacing, the frame following the text.
+    t->m_nWidthRatio = 100;
+    t->m_dPitch = 0;
+    t->AdjustFrameToText();
     t->m_nOutputMode = 1;
     t->m_nColorIndex = 1;
     d.AddObject(std::move(t));
   };
-  text({60, 50, 500, 100}, u"ORGANIC HONEY", u"Liberation Sans");          // 5 mm title
-  text({60, 180, 700, 200}, u"Net 250 g - store cool and dry", u"Liberation Serif");  // 2 mm
-  auto line = std::make_unique<CDrawLineText>(plat::Rect{60, 220, 600, 250});
+  text({60, 50, 480, 100}, u"ORGANIC HONEY", u"Liberation Sans");                    // 5 mm title
+  text({60, 180, 400, 200}, u"Net 250 g - store cool and dry", u"Liberation Serif");  // 2 mm
+  auto line = std::make_unique<CDrawLineText>(plat::Rect{60, 220, 360, 250});
   line->m_strFaceName = u"Liberation Sans";
   line->m_strText = u"Best before 12/2027";
   line->m_nCharCount = std::int16_t(line->m_strText.size());
@@ -266,13 +269,13 @@ TEST_F(LabelPrintProgram, AProductLabelPrintsWhatThePreviewShows) {
   auto picture = std::make_unique<CDrawImageObj>(plat::Rect{0, 0, 150, 100});
   ASSERT_EQ(picture->LoadImageFile(TAVIK_SOURCE_DIR "/design/picture/tests/data/ring.png"), 1);
   picture->m_nOutputMode = 1;
-  picture->Offset(560, 40);
+  picture->Offset(800, 40);
   d.AddObject(std::move(picture));
   auto arrow = std::make_unique<CDrawArrow>(plat::Rect{600, 620, 760, 700});
   arrow->m_nKind = CDrawArrow::kRight;
   arrow->m_nOutputMode = 1;
   d.AddObject(std::move(arrow));
-  auto border = std::make_unique<CDrawRect>(plat::Rect{30, 20, 790, 790});
+  auto border = std::make_unique<CDrawRect>(plat::Rect{30, 20, 970, 790});
   border->m_nShapeKind = CDrawRect::kRectangle;
   border->m_nOutputMode = 1;
   border->m_nLineWidth = 10;
@@ -291,6 +294,7 @@ TEST_F(LabelPrintProgram, AProductLabelPrintsWhatThePreviewShows) {
       if (auto* preview = dynamic_cast<Preview*>(&dlg)) {
         ASSERT_EQ(preview->Pages().size(), 1u);
         previewed = preview->Pages()[0].Clone();
+        SaveScreen(dlg, "product_label_preview");
         dlg.ClickButton(Preview::ID_PREVIEW_PRINT);
       } else {
         dlg.ClickButton(plat::IDOK);
@@ -308,7 +312,7 @@ TEST_F(LabelPrintProgram, AProductLabelPrintsWhatThePreviewShows) {
   const PrintablePage page{previewed.Width(), previewed.Height(), d.m_pageWidth, d.m_pageLength};
   std::size_t small = 0;
   for (int y = page.Y(180); y < page.Y(200); ++y)
-    for (int x = page.X(60); x < page.X(700); ++x) small += Dot(fromPreview[0].rows[std::size_t(y)], x);
+    for (int x = page.X(60); x < page.X(400); ++x) small += Dot(fromPreview[0].rows[std::size_t(y)], x);
   EXPECT_GT(small, 300u);
   // The printed symbols read back as their data.
   const barcode_test::GrayImage image = PrintedImage(printedJob);

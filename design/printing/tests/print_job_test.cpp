@@ -2319,7 +2319,6 @@ TEST_F(PrintJobs, SmallTextOfEveryKindPrintsAsDeviceTextInEveryBuild) {
       auto box = std::make_unique<CDrawText>(r);
       box->m_strFaceName = u"Liberation Sans";
       box->SetText(u"Lot 4711");
-      box->m_rcText = r;
       box->m_nOutputMode = 1;
       box->m_nColorIndex = 1;
       doc.AddObject(std::move(box));
