@@ -1,6 +1,7 @@
 #include "atomic_file.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -116,19 +117,40 @@ std::error_code AtomicSave::Write(std::string_view bytes) {
   return error_;
 }
 
-std::error_code AtomicSave::Commit() {
+std::error_code AtomicSave::Commit() { return Finish(target_, true); }
+
+std::error_code AtomicSave::CommitAsNew(const std::filesystem::path& name) { return Finish(name, false); }
+
+namespace {
+// Gives the temporary file `name` only when nothing has it; file systems without the exclusive
+// rename take a hard link instead, which is exclusive as well.
+bool RenameExclusive(const std::string& from, const std::filesystem::path& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  if (::link(from.c_str(), to.c_str()) != 0) return false;
+  ::unlink(from.c_str());
+  return true;
+}
+}  // namespace
+
+std::error_code AtomicSave::Finish(const std::filesystem::path& name, bool replace) {
   if (error_) return error_;
   // The target itself is looked at, not what a link there points to: the rename replaces the
   // name, never a file elsewhere.
   struct stat existing {};
-  const bool regular = ::lstat(target_.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
+  const bool regular = replace && ::lstat(name.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
   // A new file gets the mode asked for, less what the user's mask takes away, as open() would.
   mode_t mode = regular ? (existing.st_mode & 07777) : (mode_t(newMode_) & ~CreationMask());
   if ((newMode_ & 077) == 0) mode &= ~mode_t(077);
   std::error_code ec;
   if (::fchmod(fd_, mode) != 0 || ::fsync(fd_) != 0) ec = LastError();
   // Renamed while still open and locked, so that no sweeper takes it for a leftover.
-  if (!ec && ::rename(temporary_.c_str(), target_.c_str()) != 0) ec = LastError();
+  if (!ec && !replace && !RenameExclusive(temporary_, name)) {
+    // A name taken is no failure of the contents: they wait for the next name.
+    if (errno == EEXIST) return std::make_error_code(std::errc::file_exists);
+    ec = LastError();
+  }
+  if (!ec && replace && ::rename(temporary_.c_str(), name.c_str()) != 0) ec = LastError();
   if (::close(fd_) != 0 && !ec) ec = LastError();
   fd_ = -1;
   if (ec) {
@@ -137,7 +159,7 @@ std::error_code AtomicSave::Commit() {
     return ec;
   }
   // The rename is durable only once the folder itself is on disk.
-  const auto folder = target_.has_parent_path() ? target_.parent_path() : std::filesystem::path(".");
+  const auto folder = name.has_parent_path() ? name.parent_path() : std::filesystem::path(".");
   const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dirFd >= 0) {
     ::fsync(dirFd);

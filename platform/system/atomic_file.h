@@ -40,8 +40,14 @@ class AtomicSave {
 
   std::error_code Write(std::string_view bytes);
   std::error_code Commit();
+  // Like Commit, but under `name` (in the target's folder) and never replacing what has that
+  // name: when anything has it, file_exists comes back and the contents wait for another name.
+  // Two writers, in one process or in two, never take one name.
+  std::error_code CommitAsNew(const std::filesystem::path& name);
 
  private:
+  std::error_code Finish(const std::filesystem::path& name, bool replace);
+
   std::filesystem::path target_;
   std::string temporary_;
   unsigned newMode_;

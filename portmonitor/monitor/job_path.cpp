@@ -42,6 +42,7 @@ std::uint32_t ErrorFromErrno(int e) {
     case EPERM:
     case EROFS: return err::kAccessDenied;
     case ENOSPC: return kErrorDiskFull;
+    case EEXIST: return kErrorFileExists;  // every name of the job's second is taken
     default: return kErrorWriteFault;
   }
 }
@@ -244,14 +245,14 @@ bool ChangeJobStatus(const std::u16string& printerName, std::uint32_t jobId, std
   return ok;
 }
 
-std::u16string JobOutputFileName(const PortProperty& property, const LocalTime& t) {
+std::u16string JobOutputFileName(const PortProperty& property, const LocalTime& t, int turn) {
   const std::u16string folder = FieldText(property.fileFolder);
   const std::u16string extension = FieldText(property.fileExtension);
   const char16_t* separator = (!folder.empty() && folder.back() != u'\\') ? u"\\" : u"";
-  std::u16string name = plat::Format(u"%s%s%s%d%02d%02d-%02d%02d%02d.%s", folder, separator,
-                                     FieldText(property.filePrefix), t.year, t.month, t.day, t.hour, t.minute,
-                                     t.second, extension);
-  if (extension.empty()) name.pop_back();
+  std::u16string name = plat::Format(u"%s%s%s%d%02d%02d-%02d%02d%02d", folder, separator, FieldText(property.filePrefix),
+                                     t.year, t.month, t.day, t.hour, t.minute, t.second);
+  if (turn > 1) name += plat::Format(u"_%d", turn);
+  if (!extension.empty()) name += u"." + extension;
   return name;
 }
 
@@ -262,21 +263,32 @@ bool CreateJobOutputFile(PortRecord* port) {
   for (const std::u16string& part : {FieldText(p.filePrefix), FieldText(p.fileExtension)}) {
     if (part.find_first_of(u"\\/") != std::u16string::npos) return Fail(err::kInvalidName);
   }
-  const std::u16string name = JobOutputFileName(p, Clock().Now());
-  const std::filesystem::path path = plat::ToFileSystemPath(name);
+  port->outputFileTime = Clock().Now();
+  const std::filesystem::path path = plat::ToFileSystemPath(JobOutputFileName(p, port->outputFileTime));
   port->outputFile.reset();
   port->outputFileOpened = 0;
-  // An existing regular file is replaced; anything else there (a planted link above all) is
-  // neither followed nor replaced.
-  std::error_code ec;
-  const std::filesystem::file_status existing = std::filesystem::symlink_status(path, ec);
-  if (std::filesystem::exists(existing) && !std::filesystem::is_regular_file(existing)) return Fail(kErrorFileExists);
-  auto output = std::make_unique<plat::AtomicSave>(path);
+  // The job is the user's: readable by its owner only.
+  auto output = std::make_unique<plat::AtomicSave>(path, 0600);
   if (output->error()) return Fail(ErrorFromErrno(output->error().value()));
   port->outputFile = std::move(output);
   port->outputFileOpened = 1;
   return true;
 }
+
+namespace {
+// The job takes the first of its second's names that nothing has (a file, a link, a folder, a
+// job of another process): no job replaces another, and nothing planted at a name is followed.
+std::error_code PlaceJobOutputFile(PortRecord* port) {
+  constexpr int kTurns = 10000;
+  for (int turn = 1; turn <= kTurns; ++turn) {
+    const std::filesystem::path name =
+        plat::ToFileSystemPath(JobOutputFileName(port->property, port->outputFileTime, turn));
+    const std::error_code ec = port->outputFile->CommitAsNew(name);
+    if (ec != std::errc::file_exists) return ec;
+  }
+  return std::make_error_code(std::errc::file_exists);
+}
+}  // namespace
 
 std::u16string ThroughputReportText(const std::u16string& printerName, const std::u16string& documentName,
                                     std::uint32_t bytes, std::uint32_t elapsedMs) {
@@ -418,7 +430,7 @@ MonitorBool EndDocPort(plat::PortHandle handle) {
         result = Fail(err::kInvalidHandle);
       } else {
         // The job reaches the disk and takes the dated name here; a failure then is the job's.
-        const std::error_code ec = port->outputFile->Commit();
+        const std::error_code ec = PlaceJobOutputFile(port);
         port->outputFile.reset();
         port->outputFileOpened = 0;
         if (ec) result = Fail(ErrorFromErrno(ec.value()));

@@ -36,8 +36,9 @@ std::uint32_t GetJobStatus(const std::u16string& printerName, std::uint32_t jobI
 bool ChangeJobStatus(const std::u16string& printerName, std::uint32_t jobId, std::uint32_t set, std::uint32_t clear);
 
 // The FILE port's output name for a local time: folder, a backslash when needed, prefix,
-// yyyymmdd-hhmmss and the extension after a dot (no dot without an extension).
-std::u16string JobOutputFileName(const PortProperty& property, const struct LocalTime& time);
+// yyyymmdd-hhmmss and the extension after a dot (no dot without an extension). Jobs of one
+// second take the names in turn: the second and later ones have "_2", "_3" ... after the seconds.
+std::u16string JobOutputFileName(const PortProperty& property, const struct LocalTime& time, int turn = 1);
 bool CreateJobOutputFile(PortRecord* port);
 
 // The throughput report text of one job.

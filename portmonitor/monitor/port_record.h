@@ -8,6 +8,7 @@
 
 #include "platform/spool/monitor_interface.h"
 #include "platform/system/atomic_file.h"
+#include "portmonitor/monitor/monitor_clock.h"
 #include "portmonitor/monitor/port_job.h"
 #include "portmonitor/monitor/port_property.h"
 #include "portmonitor/monitor/tcp_connection.h"
@@ -40,6 +41,7 @@ struct PortRecord {
   plat::PrinterHandle printer = nullptr;
   std::uint32_t activeKind = kPortKindNull;
   std::unique_ptr<plat::AtomicSave> outputFile;  // the FILE port's job, in place at its end
+  LocalTime outputFileTime;                      // when it started: its name's date and time
   std::uint32_t outputFileOpened = 0;
   PortConnection connection;
   std::uint32_t throughputStart = 0;

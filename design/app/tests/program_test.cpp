@@ -130,6 +130,36 @@ TEST(Program, PrintSwitchPrintsTheLabelToTheModelsPrinter) {
   EXPECT_EQ(files, 1) << "one job written by the printer's port";
 }
 
+// Five prints started at once, as a user printing several labels quickly: each job keeps a file
+// of its own in the port's folder (their names share the second), readable by the user only.
+TEST(Program, JobsPrintedAtOnceToAFilePortEachKeepTheirFile) {
+  TestStore store("program_print_files");
+  const fs::path jobs = store.folder() / "jobs";
+  fs::create_directories(jobs);
+  ASSERT_EQ(RunPrinterTool({"install-model"}), 0);
+  ASSERT_EQ(RunPrinterTool({"add", "Label printer", "--model=K9", "--file=" + jobs.string()}), 0);
+  theApp().m_modelFlags = ModelFlags{1} << 23;
+  CTavikDoc doc;
+  doc.SaveToFile(store.folder() / "label.lpb");
+  constexpr int kJobs = 5;
+  std::vector<pid_t> runs;
+  for (int k = 0; k < kJobs; ++k)
+    runs.push_back(Spawn({"-p", (store.folder() / "label.lpb").string()},
+                         store.folder() / ("errors" + std::to_string(k) + ".txt")));
+  for (const pid_t pid : runs) {
+    int status = -1;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+  }
+  int files = 0;
+  for (const auto& entry : fs::directory_iterator(jobs)) {
+    files += entry.file_size() > 0 ? 1 : 0;
+    EXPECT_EQ(entry.status().permissions(), fs::perms::owner_read | fs::perms::owner_write) << entry.path();
+  }
+  EXPECT_EQ(files, kJobs) << "one file for each job";
+}
+
 // A port on 127.0.0.1 that nobody listens on: taken, then given back.
 int ClosedPort() {
   const int fd = ::socket(AF_INET, SOCK_STREAM, 0);

@@ -148,6 +148,31 @@ TEST(AtomicSaveTest, AnAbandonedSaveLeavesTheTargetAsItWas) {
   EXPECT_EQ(ReadFile(temp / "job.prn"), "second job");
 }
 
+// A save that must not replace anything takes a name only when nothing has it: a file, a link
+// (followed or not), a folder; the contents then wait for another name.
+TEST(AtomicSaveTest, ASaveAsNewReplacesNothingAndWaitsForAFreeName) {
+  TempFolder temp;
+  WriteFile(temp / "victim", "precious");
+  WriteFile(temp / "job", "earlier job");
+  fs::create_symlink(temp / "victim", temp / "job_2");
+  fs::create_symlink(temp / "elsewhere", temp / "job_3");
+  fs::create_directory(temp / "job_4");
+  const mode_t usual = ::umask(022);
+  AtomicSave save(temp / "job", 0600);
+  ASSERT_FALSE(save.Write("new job"));
+  for (const char* taken : {"job", "job_2", "job_3", "job_4"}) {
+    EXPECT_EQ(save.CommitAsNew(temp / taken), std::errc::file_exists) << taken;
+  }
+  EXPECT_FALSE(save.CommitAsNew(temp / "job_5"));
+  ::umask(usual);
+  EXPECT_EQ(ReadFile(temp / "job_5"), "new job");
+  EXPECT_EQ(ModeOf(temp / "job_5"), 0600u);
+  EXPECT_EQ(ReadFile(temp / "job"), "earlier job");
+  EXPECT_EQ(ReadFile(temp / "victim"), "precious");
+  EXPECT_FALSE(fs::exists(temp / "elsewhere"));
+  EXPECT_EQ(EntriesIn(temp.path()), 6u);  // no temporary file left behind
+}
+
 // Leftovers of this target's temporaries in the folder.
 std::size_t TemporariesOf(const fs::path& target) {
   std::size_t n = 0;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <set>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -397,25 +398,62 @@ TEST_F(JobPathTest, FilePortWritesTheDatedFile) {
   EXPECT_EQ(GetLastError(), err::kInvalidHandle);  // and after
   EXPECT_EQ(ReadFile(folder_ / "ROZ20260304-050607.PRN"), "one\n");
 
-  // A second job in the same second replaces the first.
-  ASSERT_TRUE(Start(port));
-  ASSERT_TRUE(WriteAll(port, {'2'}, 1));
-  ASSERT_TRUE(t_->EndDocPort(port));
-  EXPECT_EQ(ReadFile(folder_ / "ROZ20260304-050607.PRN"), "2");
+  // Jobs of the same second never replace each other: each takes the next name of that second.
+  for (char job = '2'; job <= '5'; ++job) {
+    ASSERT_TRUE(Start(port));
+    ASSERT_TRUE(WriteAll(port, {std::uint8_t(job)}, 1));
+    ASSERT_TRUE(t_->EndDocPort(port));
+  }
+  EXPECT_EQ(ReadFile(folder_ / "ROZ20260304-050607.PRN"), "one\n");
+  for (char job = '2'; job <= '5'; ++job) {
+    const fs::path file = folder_ / ("ROZ20260304-050607_" + std::string(1, job) + ".PRN");
+    EXPECT_EQ(ReadFile(file), std::string(1, job));
+    // The jobs are the user's.
+    EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write) << file;
+  }
 
-  // Without an extension the name ends with the seconds.
+  // Without an extension the name ends with the seconds, or with the turn after them.
   clock_.now = {2027, 12, 31, 23, 59, 58};
   plat::PortHandle other = Open(u"FILE2");
-  ASSERT_TRUE(Start(other));
-  ASSERT_TRUE(WriteAll(other, {'x'}, 1));
-  ASSERT_TRUE(t_->EndDocPort(other));
+  for (int job = 0; job < 2; ++job) {
+    ASSERT_TRUE(Start(other));
+    ASSERT_TRUE(WriteAll(other, {'x'}, 1));
+    ASSERT_TRUE(t_->EndDocPort(other));
+  }
   EXPECT_TRUE(fs::exists(folder_ / "job20271231-235958"));
-  EXPECT_EQ(Files().size(), 2u);
+  EXPECT_TRUE(fs::exists(folder_ / "job20271231-235958_2"));
+  EXPECT_EQ(Files().size(), 7u);
+}
+
+// Two ports writing into one folder under one prefix at once, as two printers or two processes
+// may: every job keeps a file of its own.
+TEST_F(JobPathTest, JobsWrittenAtOnceNeverTakeOneName) {
+  AddPort(u"FILE1", FileProperty());
+  AddPort(u"FILE2", FileProperty());
+  plat::PortHandle ports[] = {Open(u"FILE1"), Open(u"FILE2")};
+  constexpr int kJobs = 20;
+  auto print = [&](plat::PortHandle port, char tag) {
+    for (int job = 0; job < kJobs; ++job) {
+      if (!Start(port)) return;
+      const std::string text = tag + std::to_string(job);
+      std::uint32_t written = 0;
+      t_->WritePort(port, reinterpret_cast<const std::uint8_t*>(text.data()), std::uint32_t(text.size()), &written);
+      t_->EndDocPort(port);
+    }
+  };
+  std::thread first(print, ports[0], 'a'), second(print, ports[1], 'b');
+  first.join();
+  second.join();
+  std::set<std::string> jobs;
+  for (const fs::path& file : Files()) jobs.insert(ReadFile(file));
+  EXPECT_EQ(Files().size(), 2u * kJobs);
+  EXPECT_EQ(jobs.size(), 2u * kJobs) << "a job's file was replaced";
 }
 
 TEST_F(JobPathTest, FilePortNeverWritesThroughWhatTakesTheName) {
   AddPort(u"FILE1", FileProperty());
   const fs::path target = folder_ / "ROZ20260304-050607.PRN";
+  const fs::path next = folder_ / "ROZ20260304-050607_2.PRN";
   const fs::path victim = folder_ / "victim";
   std::ofstream(victim) << "precious";
   struct Case { const char* what; std::function<void()> plant; };
@@ -423,26 +461,31 @@ TEST_F(JobPathTest, FilePortNeverWritesThroughWhatTakesTheName) {
       {"link to a file", [&] { fs::create_symlink(victim, target); }},
       {"dangling link", [&] { fs::create_symlink(folder_ / "created-elsewhere", target); }},
       {"folder", [&] { fs::create_directory(target); }},
+      {"earlier job", [&] { std::ofstream(target) << "earlier job"; }},
   };
   plat::PortHandle port = Open(u"FILE1");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     c.plant();
-    EXPECT_FALSE(Start(port));
-    EXPECT_EQ(GetLastError(), kErrorFileExists);
+    const fs::file_status planted = fs::symlink_status(target);
+    ASSERT_TRUE(Start(port));
+    ASSERT_TRUE(WriteAll(port, {'j', 'o', 'b'}, 3));
+    ASSERT_TRUE(t_->EndDocPort(port));
+    // The job takes the next name; what has the first is left as it was.
+    EXPECT_EQ(ReadFile(next), "job");
+    EXPECT_EQ(fs::symlink_status(target).type(), planted.type());
+    if (fs::is_regular_file(planted)) EXPECT_EQ(ReadFile(target), "earlier job");
     fs::remove(target);
+    fs::remove(next);
   }
   EXPECT_EQ(ReadFile(victim), "precious");
   EXPECT_FALSE(fs::exists(folder_ / "created-elsewhere"));
 
-  // A job whose port closes before its end leaves the earlier output as it was.
-  std::ofstream(target) << "earlier job";
+  // A job whose port closes before its end leaves no file.
   ASSERT_TRUE(Start(port));
   ASSERT_TRUE(WriteAll(port, {'h', 'a', 'l', 'f'}, 4));
-  EXPECT_EQ(ReadFile(target), "earlier job");
   EXPECT_TRUE(t_->ClosePort(port));
-  EXPECT_EQ(ReadFile(target), "earlier job");
-  EXPECT_EQ(Files().size(), 2u);  // the victim and the output: no temporary left
+  EXPECT_EQ(Files().size(), 1u);  // the victim: no output, no temporary left
 }
 
 TEST_F(JobPathTest, FileNamesFromTheStoredFields) {
@@ -452,9 +495,11 @@ TEST_F(JobPathTest, FileNamesFromTheStoredFields) {
   EXPECT_EQ(JobOutputFileName(p, t), u"C:\\Spool\\ROZ20260102-030405.PRN");
   SetFieldText(p.fileFolder, u"C:\\Spool");
   EXPECT_EQ(JobOutputFileName(p, t), u"C:\\Spool\\ROZ20260102-030405.PRN");
+  EXPECT_EQ(JobOutputFileName(p, t, 12), u"C:\\Spool\\ROZ20260102-030405_12.PRN");
   SetFieldText(p.fileFolder, u"");
   SetFieldText(p.fileExtension, u"");
   EXPECT_EQ(JobOutputFileName(p, t), u"ROZ20260102-030405");
+  EXPECT_EQ(JobOutputFileName(p, t, 2), u"ROZ20260102-030405_2");
 }
 
 TEST_F(JobPathTest, FilePortRefusals) {
