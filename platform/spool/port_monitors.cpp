@@ -35,6 +35,8 @@ struct MonitorKey {
 
 struct OpenPortState {
   PortHandle handle = nullptr;
+  const MonitorFunctions* functions = nullptr;  // the table the handle came from
+  unsigned generation = 0;                      // of the monitor's initialisation that opened it
   std::mutex jobLock;
 };
 
@@ -43,16 +45,31 @@ struct OpenPortState {
 struct LoadedMonitor {
   std::u16string name;
   std::unique_ptr<Library> library;
+  InitializePrintMonitor2Fn entry = nullptr;
   MonitorKey root;
   MonitorInit init{};
+
+  // The monitor's latest initialisation and what the store held below its key then; guarded
+  // by the host's lock and handed out as a MonitorView.
   MonitorFunctions* functions = nullptr;
   MonitorHandle handle = nullptr;
+  std::string storeText;
+  unsigned generation = 0;
 
   std::mutex keysLock;
   std::set<MonitorKey*> keys;
 
   std::mutex portsLock;  // guards `ports` (not the monitor calls)
   std::map<std::u16string, std::unique_ptr<OpenPortState>, NoCaseLess> ports;
+};
+
+// A monitor as one call uses it: the table and handle of one initialisation. An older view stays
+// usable: a monitor's earlier handles are never taken back.
+struct MonitorView {
+  LoadedMonitor* monitor = nullptr;
+  MonitorFunctions* functions = nullptr;
+  MonitorHandle handle = nullptr;
+  unsigned generation = 0;
 };
 
 // ---- registry callbacks, backed by the settings store below the monitor's key ----
@@ -267,6 +284,13 @@ const SpoolerServices kServices = {
 
 // ---- the loaded monitors ----
 
+// Monitors are loaded once, but their ports are what the store holds now: tavikprinters or a
+// port dialog in another process may add or change ports while this one runs, and tests move the
+// store. Each use reads the store below the monitor's key (from the settings cache, which reads
+// the hive file only when it changed) and initialises the monitor again when that differs from
+// what its last initialisation read. Ports opened before are closed and opened again on their
+// next job (AcquirePort); the earlier port list stays with the monitor, as jobs and configuration
+// channels still running may hold its records.
 class MonitorHost {
  public:
   static MonitorHost& Instance() {
@@ -274,47 +298,61 @@ class MonitorHost {
     return *host;
   }
 
-  // The monitor registered under `name`, loaded and initialised on first use.
-  std::uint32_t Get(const std::u16string& name, LoadedMonitor*& out) {
+  // The monitor registered under `name`, loaded on first use, initialised for the store as it is.
+  std::uint32_t Get(const std::u16string& name, MonitorView& out) {
     std::lock_guard lock(lock_);
-    if (auto it = monitors_.find(name); it != monitors_.end()) {
-      out = it->second.get();
-      return ERROR_SUCCESS;
-    }
     RegKey key;
     if (RegKey::Open(Hive::LocalMachine, MonitorsKeyPath() + u"\\" + name, KeyAccess::ReadWrite, key) !=
         RegStatus::Success) {
       return ERROR_UNKNOWN_PRINT_MONITOR;
     }
-    std::u16string library;
-    if (key.QueryString(u"Driver", library) != RegStatus::Success || library.empty()) {
-      return ERROR_UNKNOWN_PRINT_MONITOR;
+    std::string storeText;
+    key.SubtreeText(storeText);
+    LoadedMonitor* m = nullptr;
+    if (auto it = monitors_.find(name); it != monitors_.end()) {
+      m = it->second.get();
+      if (m->storeText == storeText) {
+        out = {m, m->functions, m->handle, m->generation};
+        return ERROR_SUCCESS;
+      }
+    } else {
+      std::u16string library;
+      if (key.QueryString(u"Driver", library) != RegStatus::Success || library.empty()) {
+        return ERROR_UNKNOWN_PRINT_MONITOR;
+      }
+      auto loaded = std::make_unique<LoadedMonitor>();
+      loaded->name = name;
+      std::string why;
+      loaded->library = Library::Load(library, &why, GetPrinterDriverDirectory());
+      if (!loaded->library) {
+        DebugLog(u"Port monitor " + name + u" not loaded: " + FromUtf8(why));
+        return ERROR_MOD_NOT_FOUND;
+      }
+      loaded->entry = reinterpret_cast<InitializePrintMonitor2Fn>(loaded->library->Symbol(kInitializePrintMonitor2));
+      if (!loaded->entry) return ERROR_PROC_NOT_FOUND;
+      // The root stands for the key by its path, whichever store that path is in now.
+      loaded->root.key = std::move(key);
+      loaded->init.size = sizeof(MonitorInit);
+      loaded->init.spooler = loaded.get();
+      loaded->init.registryRoot = &loaded->root;
+      loaded->init.registry = &kRegistry;
+      loaded->init.services = &kServices;
+      loaded->init.local = 1;
+      m = loaded.get();
+      monitors_.emplace(name, std::move(loaded));
     }
-    auto m = std::make_unique<LoadedMonitor>();
-    m->name = name;
-    std::string why;
-    m->library = Library::Load(library, &why, GetPrinterDriverDirectory());
-    if (!m->library) {
-      DebugLog(u"Port monitor " + name + u" not loaded: " + FromUtf8(why));
-      return ERROR_MOD_NOT_FOUND;
-    }
-    const auto entry = reinterpret_cast<InitializePrintMonitor2Fn>(m->library->Symbol(kInitializePrintMonitor2));
-    if (!entry) return ERROR_PROC_NOT_FOUND;
-    m->root.key = std::move(key);
-    m->init.size = sizeof(MonitorInit);
-    m->init.spooler = m.get();
-    m->init.registryRoot = &m->root;
-    m->init.registry = &kRegistry;
-    m->init.services = &kServices;
-    m->init.local = 1;
     SetLastError(ERROR_SUCCESS);
-    m->functions = entry(&m->init, &m->handle);
-    if (!m->functions || m->functions->size < offsetof(MonitorFunctions, ClosePort) + sizeof(void*)) {
+    MonitorHandle handle = nullptr;
+    MonitorFunctions* functions = m->entry(&m->init, &handle);
+    if (!functions || functions->size < offsetof(MonitorFunctions, ClosePort) + sizeof(void*)) {
       const std::uint32_t error = GetLastError();
       return error != ERROR_SUCCESS ? error : ERROR_INVALID_DATA;
     }
-    out = m.get();
-    monitors_.emplace(name, std::move(m));
+    m->functions = functions;
+    m->handle = handle;
+    m->storeText = std::move(storeText);
+    ++m->generation;
+    out = {m, m->functions, m->handle, m->generation};
     return ERROR_SUCCESS;
   }
 
@@ -333,14 +371,14 @@ class MonitorHost {
 std::vector<std::u16string> RegisteredMonitors() { return EnumPrintMonitors(); }
 
 // Level 2 of the monitor's EnumPorts, with the size query first.
-std::uint32_t MonitorPorts(LoadedMonitor* m, std::vector<PortEntry>& out) {
-  if (!m->functions->EnumPorts) return ERROR_NOT_SUPPORTED;
+std::uint32_t MonitorPorts(const MonitorView& m, std::vector<PortEntry>& out) {
+  if (!m.functions->EnumPorts) return ERROR_NOT_SUPPORTED;
   std::vector<std::uint8_t> buffer(4096);
   for (int attempt = 0; attempt < 4; ++attempt) {
     std::uint32_t needed = 0, returned = 0;
     SetLastError(ERROR_SUCCESS);
-    if (m->functions->EnumPorts(m->handle, nullptr, 2, buffer.data(), static_cast<std::uint32_t>(buffer.size()),
-                                &needed, &returned)) {
+    if (m.functions->EnumPorts(m.handle, nullptr, 2, buffer.data(), static_cast<std::uint32_t>(buffer.size()),
+                               &needed, &returned)) {
       for (std::uint32_t i = 0; i < returned; ++i) {
         PortInfo2 info;
         std::memcpy(&info, buffer.data() + i * sizeof(PortInfo2), sizeof info);
@@ -362,7 +400,7 @@ std::uint32_t MonitorPorts(LoadedMonitor* m, std::vector<PortEntry>& out) {
 std::uint32_t EnumPorts(std::vector<PortEntry>& ports) {
   std::uint32_t result = ERROR_SUCCESS;
   for (const auto& name : RegisteredMonitors()) {
-    LoadedMonitor* m = nullptr;
+    MonitorView m;
     std::uint32_t status = MonitorHost::Instance().Get(name, m);
     if (status == ERROR_SUCCESS) status = MonitorPorts(m, ports);
     if (status != ERROR_SUCCESS && result == ERROR_SUCCESS) result = status;
@@ -371,9 +409,9 @@ std::uint32_t EnumPorts(std::vector<PortEntry>& ports) {
 }
 
 namespace {
-std::uint32_t FindMonitor(std::u16string_view portName, LoadedMonitor*& found) {
+std::uint32_t FindMonitor(std::u16string_view portName, MonitorView& found) {
   for (const auto& name : RegisteredMonitors()) {
-    LoadedMonitor* m = nullptr;
+    MonitorView m;
     if (MonitorHost::Instance().Get(name, m) != ERROR_SUCCESS) continue;
     std::vector<PortEntry> ports;
     if (MonitorPorts(m, ports) != ERROR_SUCCESS) continue;
@@ -389,38 +427,46 @@ std::uint32_t FindMonitor(std::u16string_view portName, LoadedMonitor*& found) {
 }  // namespace
 
 std::uint32_t FindPortMonitor(std::u16string_view portName, std::u16string* monitorName) {
-  LoadedMonitor* m = nullptr;
+  MonitorView m;
   const std::uint32_t status = FindMonitor(portName, m);
-  if (status == ERROR_SUCCESS && monitorName) *monitorName = m->name;
+  if (status == ERROR_SUCCESS && monitorName) *monitorName = m.monitor->name;
   return status;
 }
 
 std::uint32_t AcquirePort(std::u16string_view portName, PortLease& lease) {
-  LoadedMonitor* m = nullptr;
+  MonitorView m;
   if (const std::uint32_t status = FindMonitor(portName, m); status != ERROR_SUCCESS) return status;
-  if (!m->functions->OpenPort || !m->functions->StartDocPort || !m->functions->WritePort ||
-      !m->functions->EndDocPort) {
+  if (!m.functions->OpenPort || !m.functions->StartDocPort || !m.functions->WritePort || !m.functions->EndDocPort) {
     return ERROR_NOT_SUPPORTED;
   }
   OpenPortState* state = nullptr;
   {
-    std::lock_guard lock(m->portsLock);
-    auto& slot = m->ports[std::u16string(portName)];
+    std::lock_guard lock(m.monitor->portsLock);
+    auto& slot = m.monitor->ports[std::u16string(portName)];
     if (!slot) slot = std::make_unique<OpenPortState>();
     state = slot.get();
   }
   std::unique_lock jobLock(state->jobLock);
+  // A port opened before the monitor read the store again has settings of then: it opens anew.
+  if (state->handle && state->generation != m.generation) {
+    if (state->functions->ClosePort && !state->functions->ClosePort(state->handle)) {
+      DebugLog(u"ClosePort failed on a port of " + m.monitor->name);
+    }
+    state->handle = nullptr;
+  }
   if (!state->handle) {
     const std::u16string name(portName);
     SetLastError(ERROR_SUCCESS);
     PortHandle handle = nullptr;
-    if (!m->functions->OpenPort(m->handle, name.c_str(), &handle) || !handle) {
+    if (!m.functions->OpenPort(m.handle, name.c_str(), &handle) || !handle) {
       const std::uint32_t error = GetLastError();
       return error != ERROR_SUCCESS ? error : ERROR_UNKNOWN_PORT;
     }
     state->handle = handle;
+    state->functions = m.functions;
+    state->generation = m.generation;
   }
-  lease.functions = m->functions;
+  lease.functions = state->functions;
   lease.port = state->handle;
   lease.lock = std::move(jobLock);
   return ERROR_SUCCESS;
@@ -440,7 +486,7 @@ void ClosePortsOf(const std::u16string* portName) {
     for (OpenPortState* state : states) {
       std::lock_guard jobLock(state->jobLock);
       if (!state->handle) continue;
-      if (m->functions->ClosePort && !m->functions->ClosePort(state->handle)) {
+      if (state->functions->ClosePort && !state->functions->ClosePort(state->handle)) {
         DebugLog(u"ClosePort failed on a port of " + m->name);
       }
       state->handle = nullptr;
@@ -459,7 +505,7 @@ void ClosePorts() { ClosePortsOf(nullptr); }
 // ---- the configuration channel ----
 
 struct XcvChannel {
-  LoadedMonitor* monitor = nullptr;
+  const MonitorFunctions* functions = nullptr;
   void* xcv = nullptr;
 };
 
@@ -498,17 +544,17 @@ std::uint32_t OpenXcv(std::u16string_view printerName, bool administer, XcvChann
   std::u16string name;
   if (!SplitXcvName(printerName, &isPort, &name)) return ERROR_INVALID_PRINTER_NAME;
   if (administer && !MayChangePrinters()) return ERROR_ACCESS_DENIED;
-  LoadedMonitor* m = nullptr;
+  MonitorView m;
   const std::uint32_t found = isPort ? FindMonitor(name, m) : MonitorHost::Instance().Get(name, m);
   if (found != ERROR_SUCCESS) return isPort ? found : ERROR_UNKNOWN_PRINT_MONITOR;
-  if (m->functions->size < offsetof(MonitorFunctions, XcvClosePort) + sizeof(void*) || !m->functions->XcvOpenPort ||
-      !m->functions->XcvDataPort || !m->functions->XcvClosePort) {
+  if (m.functions->size < offsetof(MonitorFunctions, XcvClosePort) + sizeof(void*) || !m.functions->XcvOpenPort ||
+      !m.functions->XcvDataPort || !m.functions->XcvClosePort) {
     return ERROR_NOT_SUPPORTED;
   }
   auto c = std::make_unique<XcvChannel>();
-  c->monitor = m;
+  c->functions = m.functions;
   SetLastError(ERROR_SUCCESS);
-  if (!m->functions->XcvOpenPort(m->handle, name.c_str(), administer ? kServerAccessAdminister : 0, &c->xcv)) {
+  if (!m.functions->XcvOpenPort(m.handle, name.c_str(), administer ? kServerAccessAdminister : 0, &c->xcv)) {
     const std::uint32_t error = GetLastError();
     return error != ERROR_SUCCESS ? error : ERROR_INVALID_PARAMETER;
   }
@@ -521,14 +567,14 @@ std::uint32_t XcvData(XcvChannel* channel, const char16_t* command, const std::u
                       std::uint32_t* needed, std::uint32_t* status) {
   if (!channel || !channel->xcv || !status) return ERROR_INVALID_HANDLE;
   std::uint32_t n = 0;
-  *status = channel->monitor->functions->XcvDataPort(channel->xcv, command, input, inputBytes, output, outputBytes,
+  *status = channel->functions->XcvDataPort(channel->xcv, command, input, inputBytes, output, outputBytes,
                                                       needed ? needed : &n);
   return ERROR_SUCCESS;
 }
 
 void CloseXcv(XcvChannel* channel) {
   if (!channel) return;
-  if (channel->xcv) channel->monitor->functions->XcvClosePort(channel->xcv);
+  if (channel->xcv) channel->functions->XcvClosePort(channel->xcv);
   delete channel;
 }
 

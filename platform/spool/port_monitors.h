@@ -1,7 +1,8 @@
 #pragma once
 // Port monitors as the spooler drives them: each registered monitor library is loaded by its
-// name once for the process and initialised with InitializePrintMonitor2. Its registry callbacks
-// reach the settings store below the monitor's key (Monitors\<name>); its spooler services set
+// name once for the process and initialised with InitializePrintMonitor2, again whenever the
+// store below its key changed since (README: "Ports as the store has them now"). Its registry
+// callbacks reach the settings store below the monitor's key (Monitors\<name>); its spooler services set
 // the thread's last error and read and change this process's jobs. Monitors stay loaded until
 // the process ends.
 

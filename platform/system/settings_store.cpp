@@ -460,6 +460,13 @@ RegStatus RegKey::EnumValue(std::uint32_t index, std::u16string& name, std::uint
   });
 }
 
+RegStatus RegKey::SubtreeText(std::string& text) const {
+  return Read([&](const SettingsKey& key) {
+    text = WriteSettingsFile(key);
+    return RegStatus::Success;
+  });
+}
+
 RegStatus RegKey::CountEntries(std::uint32_t* subkeys, std::uint32_t* values) const {
   return Read([&](const SettingsKey& key) {
     if (subkeys) *subkeys = std::uint32_t(key.subkeys().size());

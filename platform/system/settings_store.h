@@ -112,6 +112,9 @@ class RegKey {
   RegStatus EnumSubkey(std::uint32_t index, std::u16string& name) const;
   RegStatus EnumValue(std::uint32_t index, std::u16string& name, std::uint32_t* type = nullptr) const;
   RegStatus CountEntries(std::uint32_t* subkeys, std::uint32_t* values) const;
+  // Every subkey below this key with all it holds, in the hive file's text form: a cheap way for
+  // a reader to tell whether anything below the key changed since it last looked.
+  RegStatus SubtreeText(std::string& text) const;
 
  private:
   RegStatus OpenRelative(std::u16string_view path, KeyAccess access, bool create, RegKey& key, bool* created) const;

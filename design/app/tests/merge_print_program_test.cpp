@@ -259,12 +259,11 @@ TEST_F(MergePrintProgram, ProgressWindowCountsTheRowsAndTheGridComesBack) {
   EXPECT_TRUE(grid()->IsWindowEnabled());
   EXPECT_EQ(view().m_pPrintingDlg, nullptr) << "the progress window goes with the print";
 
-  // Nothing listens at the printer's address now: the first row's job does not start, which is
-  // told and ends the print.
-  ASSERT_EQ(RunPrinterTool({"remove", "Label printer"}), 0);
-  ASSERT_EQ(RunPrinterTool({"add", "Label printer", "--model=K9",
-                            "--tcp=127.0.0.1:" + std::to_string(qlport::testing::UnusedLoopbackPort())}),
-            0);
+  // The spooler cannot keep a job now (its folder lies below a file): the first row's job does
+  // not start, which is told and ends the print.
+  const fs::path blocked = store.folder() / "not-a-folder";
+  std::ofstream(blocked) << "x";
+  ::setenv("TAVIK_SPOOL_DIR", (blocked / "spool").c_str(), 1);
   std::vector<std::u16string> failures, rowsShown;
   bool gridEnabledWhileTold = true;
   plat::ScopedMessageBoxHook told([&](const plat::MessageBoxRequest& box) {

@@ -2,8 +2,11 @@
 // configured through the store's registry callbacks.
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <functional>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -39,11 +42,11 @@ std::vector<std::uint8_t> FilePortProperty(const fs::path& folder, std::u16strin
   return b;
 }
 
-// The monitor reads its ports once, when it is loaded; so every port the tests use is set up
-// once, before the first job loads it.
+// The ports the tests use are set up once for the process, with the printer standing in behind
+// them.
 class SpoolJobTest : public ::testing::Test {
  protected:
-  // Made once per process and kept to its end: the loaded monitor keeps these ports.
+  // Made once per process and kept to its end.
   static void SetUpTestSuite() {
     static bool made = false;
     if (made) return;
@@ -194,6 +197,74 @@ TEST_F(SpoolJobTest, AFilePortJobLandsInTheConfiguredFolder) {
   std::ifstream in(files[0], std::ios::binary);
   const std::vector<std::uint8_t> landed((std::istreambuf_iterator<char>(in)), {});
   EXPECT_EQ(landed, bytes);
+}
+
+// What another process does to the store (here a child writing the monitor's keys, as
+// tavikprinters or a port dialog would); true when it ended well.
+bool InAnotherProcess(const std::function<bool()>& change) {
+  const pid_t pid = ::fork();
+  if (pid == 0) ::_exit(change() ? 0 : 1);
+  int status = -1;
+  return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+bool WritePort(const std::u16string& name, const std::vector<std::uint8_t>& property) {
+  RegKey key;
+  return RegKey::Create(Hive::LocalMachine, std::u16string(kPrintKeyPath) + u"\\Monitors\\" + kMonitor + u"\\Ports\\" + name,
+                        key) == RegStatus::Success &&
+         key.SetBinary(u"Property", property.data(), property.size()) == RegStatus::Success;
+}
+
+// A port changed and a port added by another process after this one printed take the next jobs
+// as the store has them now: the monitor needs no restart of the process.
+TEST_F(SpoolJobTest, PortsChangedOrAddedByAnotherProcessTakeTheNextJob) {
+  const fs::path first = folder_->path() / "moving1", second = folder_->path() / "moving2";
+  fs::create_directories(first);
+  fs::create_directories(second);
+  ASSERT_TRUE(WritePort(u"KELFILE_MOVING", FilePortProperty(first, u"MOV")));
+  PrinterRecord moving;
+  moving.printerName = u"W4 Moving";
+  moving.driverName = u"Test Label Driver";
+  moving.portName = u"KELFILE_MOVING";
+  ASSERT_EQ(AddPrinter(moving), ERROR_SUCCESS);
+  auto print = [](const std::u16string& name, std::size_t size) {
+    auto printer = Open(name);
+    if (!printer || printer->StartDocPrinter(u"moved") == 0) return false;
+    return WriteAll(*printer, qlport::testing::JobBytes(size, 5)) && printer->EndDocPrinter();
+  };
+  auto filesIn = [](const fs::path& folder) {
+    std::size_t n = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(folder)) ++n;
+    return n;
+  };
+  ASSERT_TRUE(print(u"W4 Moving", 1000)) << GetLastError();
+  EXPECT_EQ(filesIn(first), 1u);
+
+  // The port now writes into another folder: the open port opens anew with it.
+  ASSERT_TRUE(InAnotherProcess([&] { return WritePort(u"KELFILE_MOVING", FilePortProperty(second, u"MOV")); }));
+  ASSERT_TRUE(print(u"W4 Moving", 2000)) << GetLastError();
+  EXPECT_EQ(filesIn(first), 1u);
+  EXPECT_EQ(filesIn(second), 1u);
+
+  // A port this process has never seen, to a printer of its own.
+  PrinterStandIn late;
+  ASSERT_TRUE(InAnotherProcess([&] { return WritePort(u"KELTCP_LATE", qlport::testing::TcpPortPropertyBytes(late.port())); }));
+  PrinterRecord record = moving;
+  record.printerName = u"W4 Late";
+  record.portName = u"KELTCP_LATE";
+  ASSERT_EQ(AddPrinter(record), ERROR_SUCCESS);
+  ASSERT_TRUE(print(u"W4 Late", 3000)) << GetLastError();
+  ASSERT_TRUE(late.WaitForEnded(1, 20s));
+  EXPECT_EQ(late.connections().at(0).bytes, 3000u);
+  EXPECT_EQ(DeletePrinter(u"W4 Late"), ERROR_SUCCESS);
+  EXPECT_EQ(DeletePrinter(u"W4 Moving"), ERROR_SUCCESS);
+  // The other tests list the ports they set up.
+  RegKey ports;
+  ASSERT_EQ(RegKey::Open(Hive::LocalMachine, std::u16string(kPrintKeyPath) + u"\\Monitors\\" + kMonitor + u"\\Ports",
+                         KeyAccess::ReadWrite, ports),
+            RegStatus::Success);
+  EXPECT_EQ(ports.DeleteTree(u"KELFILE_MOVING"), RegStatus::Success);
+  EXPECT_EQ(ports.DeleteTree(u"KELTCP_LATE"), RegStatus::Success);
 }
 
 TEST_F(SpoolJobTest, ShortSpoolWritesAreReportedAndTheRestRefused) {
