@@ -6,6 +6,7 @@
 #include "design/document/draw_rect.h"
 #include "design/document/group_frame.h"
 #include "design/document/tavik_doc.h"
+#include "design/picture/draw_image_obj.h"
 #include "design/printing/print_confirm_dlg.h"
 #include "design/printing/used_inks.h"
 #include "design/shell/tavik_app.h"
@@ -126,6 +127,49 @@ TEST(PrintConfirmDlg, AskedOnlyForAPrintedSingleStripLayoutOfSeveralInks) {
     FindUsedInkColors(doc);
     EXPECT_EQ(IsColorPrintable(doc), c.asks) << c.outputMode << " " << c.layoutMode << " " << c.cmyk;
   }
+}
+
+// The question asks about a picture by its "CMYK Print" flag, never by its pixels: a picture
+// inserted on a model that prints process colours is born with the flag, and so asks with a black
+// text whether it is black and white or coloured; the flag cleared in its properties (one ink,
+// Black), neither asks. On a model without process colours it never asks.
+TEST(PrintConfirmDlg, APictureAsksByItsCmykPrintFlagNotByItsColours) {
+  struct Case {
+    const char* what;
+    const char* file;
+    ModelFlags model;
+    bool clearCmykPrint;
+    bool asks;
+  };
+  const ModelFlags k9 = Flag(ModelBit::QLPK9), a9 = Flag(ModelBit::QLPA9);
+  const Case cases[] = {
+      {"black and white, process-colour model", "ring.png", k9, false, true},
+      {"coloured, process-colour model", "marker.png", k9, false, true},
+      {"black and white, one ink chosen", "ring.png", k9, true, false},
+      {"coloured, one ink chosen", "marker.png", k9, true, false},
+      {"black and white, one-ink model", "ring.png", a9, false, false},
+      {"coloured, one-ink model", "marker.png", a9, false, false},
+  };
+  CTavikApp& app = theApp();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    app.m_modelFlags = c.model;
+    CTavikDoc doc;
+    doc.m_outputMode = 1;
+    auto text = std::make_unique<CDrawRect>(plat::Rect{0, 0, 100, 100});
+    text->m_nColorIndex = 1;
+    doc.AddObject(std::move(text));
+    auto picture = std::make_unique<CDrawImageObj>(plat::Rect{0, 0, 100, 100});
+    ASSERT_EQ(picture->LoadImageFile(std::filesystem::path(TAVIK_SOURCE_DIR) / "design/picture/tests/data" / c.file), 1);
+    if (c.clearCmykPrint) {
+      picture->m_bCmykPrint = 0;
+      picture->m_nColorIndex = 1;
+    }
+    doc.AddObject(std::move(picture));
+    FindUsedInkColors(doc);
+    EXPECT_EQ(IsColorPrintable(doc), c.asks);
+  }
+  app.m_modelFlags = 0;
 }
 
 }  // namespace
