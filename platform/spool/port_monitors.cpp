@@ -284,13 +284,35 @@ const SpoolerServices kServices = {
 
 // ---- the loaded monitors ----
 
+// Opens the port on the monitor's latest initialisation, closing what an earlier one opened.
+// Called with the port's job lock held.
+std::uint32_t OpenOn(const MonitorView& m, const std::u16string& portName, OpenPortState& state) {
+  if (state.handle) {
+    if (state.functions->ClosePort && !state.functions->ClosePort(state.handle)) {
+      DebugLog(u"ClosePort failed on a port of " + m.monitor->name);
+    }
+    state.handle = nullptr;
+  }
+  SetLastError(ERROR_SUCCESS);
+  PortHandle handle = nullptr;
+  if (!m.functions->OpenPort(m.handle, portName.c_str(), &handle) || !handle) {
+    const std::uint32_t error = GetLastError();
+    return error != ERROR_SUCCESS ? error : ERROR_UNKNOWN_PORT;
+  }
+  state.handle = handle;
+  state.functions = m.functions;
+  state.generation = m.generation;
+  return ERROR_SUCCESS;
+}
+
 // Monitors are loaded once, but their ports are what the store holds now: tavikprinters or a
 // port dialog in another process may add or change ports while this one runs, and tests move the
 // store. Each use reads the store below the monitor's key (from the settings cache, which reads
 // the hive file only when it changed) and initialises the monitor again when that differs from
-// what its last initialisation read. Ports opened before are closed and opened again on their
-// next job (AcquirePort); the earlier port list stays with the monitor, as jobs and configuration
-// channels still running may hold its records.
+// what its last initialisation read. Ports this process holds open are opened again on the new
+// list at once (the monitor tells by them that a port is in use), a port printing a job before
+// its next job (AcquirePort); the earlier port list stays with the monitor, as jobs and
+// configuration channels still running may hold its records.
 class MonitorHost {
  public:
   static MonitorHost& Instance() {
@@ -353,6 +375,7 @@ class MonitorHost {
     m->storeText = std::move(storeText);
     ++m->generation;
     out = {m, m->functions, m->handle, m->generation};
+    if (functions->OpenPort) ReopenIdlePorts(out);
     return ERROR_SUCCESS;
   }
 
@@ -364,6 +387,18 @@ class MonitorHost {
   }
 
  private:
+  static void ReopenIdlePorts(const MonitorView& m) {
+    std::vector<std::pair<std::u16string, OpenPortState*>> open;
+    {
+      std::lock_guard lock(m.monitor->portsLock);
+      for (auto& [name, state] : m.monitor->ports) open.push_back({name, state.get()});
+    }
+    for (auto& [name, state] : open) {
+      std::unique_lock job(state->jobLock, std::try_to_lock);
+      if (job.owns_lock() && state->handle) OpenOn(m, name, *state);
+    }
+  }
+
   std::mutex lock_;
   std::map<std::u16string, std::unique_ptr<LoadedMonitor>, NoCaseLess> monitors_;
 };
@@ -448,23 +483,8 @@ std::uint32_t AcquirePort(std::u16string_view portName, PortLease& lease) {
   }
   std::unique_lock jobLock(state->jobLock);
   // A port opened before the monitor read the store again has settings of then: it opens anew.
-  if (state->handle && state->generation != m.generation) {
-    if (state->functions->ClosePort && !state->functions->ClosePort(state->handle)) {
-      DebugLog(u"ClosePort failed on a port of " + m.monitor->name);
-    }
-    state->handle = nullptr;
-  }
-  if (!state->handle) {
-    const std::u16string name(portName);
-    SetLastError(ERROR_SUCCESS);
-    PortHandle handle = nullptr;
-    if (!m.functions->OpenPort(m.handle, name.c_str(), &handle) || !handle) {
-      const std::uint32_t error = GetLastError();
-      return error != ERROR_SUCCESS ? error : ERROR_UNKNOWN_PORT;
-    }
-    state->handle = handle;
-    state->functions = m.functions;
-    state->generation = m.generation;
+  if (!state->handle || state->generation != m.generation) {
+    if (const std::uint32_t status = OpenOn(m, std::u16string(portName), *state); status != ERROR_SUCCESS) return status;
   }
   lease.functions = state->functions;
   lease.port = state->handle;
