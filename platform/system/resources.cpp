@@ -180,6 +180,14 @@ const std::string* ResourceSet::FindBlock(std::string_view kind, std::uint32_t i
   return it == blocks_.end() ? nullptr : &it->second;
 }
 
+std::vector<std::uint32_t> ResourceSet::BlockIds(std::string_view kind) const {
+  std::vector<std::uint32_t> ids;
+  for (const auto& [key, block] : blocks_) {
+    if (key.first == kind) ids.push_back(key.second);
+  }
+  return ids;
+}
+
 std::optional<std::vector<std::uint8_t>> ResourceSet::LoadFile(std::string_view kind, std::uint32_t id) const {
   const auto it = files_.find({std::string(kind), id});
   if (it == files_.end()) return std::nullopt;

@@ -38,6 +38,8 @@ class ResourceSet {
 
   const std::u16string* FindString(std::uint32_t id) const;
   const std::string* FindBlock(std::string_view kind, std::uint32_t id) const;
+  // The ids of the blocks of one kind, in order.
+  std::vector<std::uint32_t> BlockIds(std::string_view kind) const;
   // The bytes of a file resource; nullopt when the id is missing or its file cannot be read.
   std::optional<std::vector<std::uint8_t>> LoadFile(std::string_view kind, std::uint32_t id) const;
 

@@ -214,11 +214,9 @@ void Menu::Populate(QMenu* menu, const std::function<void(unsigned)>& chosen) co
       sub->setTitle(ToQString(item.text));
       menu->addMenu(sub);
     } else {
-      const std::u16string& text = item.text;
-      const std::size_t tab = text.find(u'\t');
-      QAction* a = menu->addAction(ToQString(text.substr(0, tab)));
-      if (tab != std::u16string::npos) a->setShortcut(QKeySequence(ToQString(text.substr(tab + 1))));
-      a->setShortcutVisibleInContextMenu(true);
+      // The key after the tab is only shown (the menu lays it out in its key column): keys are
+      // bound by the window's key table, and a second binding of one key would silence both.
+      QAction* a = menu->addAction(ToQString(item.text));
       a->setEnabled(!(item.flags & (MF_GRAYED | MF_DISABLED)));
       a->setCheckable(item.flags & MF_CHECKED);
       a->setChecked(item.flags & MF_CHECKED);

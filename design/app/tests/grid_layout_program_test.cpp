@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
+
 #include <gtest/gtest.h>
 
 #include "design/app/design_app.h"
@@ -141,6 +145,35 @@ TEST_F(GridLayoutProgram, TheToolBarPopUpGreysBarcodesAndImagesOnACutOnlyLabel) 
   grid()->SendMessage(plat::WM_COMMAND, CCsvDlg::ID_ADD_IMAGE);
   grid()->SendMessage(plat::WM_COMMAND, CCsvDlg::ID_ADD_BARCODE);
   EXPECT_EQ(doc().GetObjects().size(), 2u) << "neither runs on a cut-only label";
+}
+
+// The grid's keys that its pop-up menu shows: Ctrl+I inserts a row before the current one and
+// Ctrl+R deletes the selected records, with the focus in the grid.
+TEST_F(GridLayoutProgram, TheKeysThePopupShowsEditTheRecords) {
+  grid()->ShowWindow(plat::SW_SHOW);
+  QWidget* cells = grid()->GetGridControl()->widget();
+  const auto press = [&](Qt::Key key) {
+    QApplication::setActiveWindow(grid()->widget());
+    cells->setFocus();
+    QTest::keyClick(cells, key, Qt::ControlModifier);
+    app->PumpMessages();
+  };
+  // Column 2 is the first field (the row number and the print mark before it).
+  CMSHFlexGrid& g = grid()->m_grid;
+  g.SetRow(2);
+  g.SetCol(2);
+  press(Qt::Key_I);
+  ASSERT_EQ(grid()->GetRecordCount(), 3);
+  EXPECT_EQ(g.GetTextMatrix(2, 2), u"");
+  EXPECT_EQ(g.GetTextMatrix(3, 2), u"B-2");
+  // The inserted row as a whole record goes again.
+  g.SetRow(2);
+  g.SetCol(2);
+  g.SetRowSel(2);
+  g.SetColSel(g.GetCols() - 1);
+  press(Qt::Key_R);
+  ASSERT_EQ(grid()->GetRecordCount(), 2);
+  EXPECT_EQ(g.GetTextMatrix(2, 2), u"B-2");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 #include <QTimer>
 
 #include <filesystem>
@@ -17,7 +18,9 @@
 
 #include "platform/base/le_bytes.h"
 #include "platform/base/text.h"
+#include "platform/system/resources.h"
 #include "platform/ui/application.h"
+#include "platform/ui/common_dialogs.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/window.h"
 #include "scan/app/main_frame.h"
@@ -155,6 +158,34 @@ TEST_F(ScanProgram, SaveSymbolWritesTheOutputCopyAndTheReadSwitchOpensItAgain) {
   ASSERT_TRUE(doc.HasOutline());
   EXPECT_EQ(doc.GetOutline().size(), 7u);
   EXPECT_EQ(doc.GetTitle(), u"Shape.pcf");
+  app.ExitInstance();
+}
+
+// The menu's keys in the window: Ctrl+I asks for a picture and Ctrl+O opens the library's browser,
+// as their menu items do (the menu shows the keys, the window's key table binds them).
+TEST_F(ScanProgram, TheKeysTheMenuShowsRunTheirCommands) {
+  CTavikScanApp app({}, Services());
+  ASSERT_TRUE(app.InitInstance());
+  app.m_settings.SymbolPath = plat::FromUtf8(folder_.path().string()) + u"/";
+  CMainFrame& frame = *app.GetMainFrame();
+  frame.ShowWindow(plat::SW_SHOW);
+  QWidget* window = frame.widget();
+  const auto press = [&](Qt::Key key) {
+    QApplication::setActiveWindow(window);
+    QTest::keyClick(window, key, Qt::ControlModifier);
+    plat::ProcessPendingEvents();
+  };
+  std::vector<std::u16string> asked;
+  plat::CommonDialogHooks hooks;
+  hooks.file = [&](const plat::FileDialogRequest& r) {
+    asked.push_back(r.title);
+    return plat::FileDialogResult{};
+  };
+  plat::ScopedCommonDialogHooks dialogs(hooks);
+  press(Qt::Key_I);
+  EXPECT_EQ(asked, std::vector<std::u16string>{plat::ProgramResources().String(34228)});
+  const QStringList seen = Answer({[](QDialog& d) { d.reject(); }}, [&] { press(Qt::Key_O); });
+  EXPECT_EQ(seen, QStringList{"Select Symbol"});
   app.ExitInstance();
 }
 
