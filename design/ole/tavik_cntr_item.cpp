@@ -8,7 +8,7 @@
 #include <array>
 
 #include "design/document/packed_dib.h"
-#include "design/ole/compound_file.h"
+#include "platform/ole/compound_file.h"
 #include "design/ole/draw_ole_obj.h"
 #include "platform/archive/archive.h"
 #include "platform/archive/archive_exception.h"
@@ -91,7 +91,7 @@ void CTavikCntrItem::Inspect() {
   if (start == m_bytes.end()) return;
   const std::span<const std::uint8_t> file(&*start, std::size_t(m_bytes.end() - start));
 
-  if (auto compObj = ReadCompoundStream(file, u"\x01" u"CompObj")) {
+  if (auto compObj = plat::ReadCompoundStream(file, u"\x01" u"CompObj")) {
     // A 28-byte header, then the type's name as a counted, zero-ended 8-bit string.
     Reader r{*compObj};
     r.Skip(28);
@@ -101,7 +101,7 @@ void CTavikCntrItem::Inspect() {
     }
   }
 
-  auto pres = ReadCompoundStream(file, u"\x02" u"OlePres000");
+  auto pres = plat::ReadCompoundStream(file, u"\x02" u"OlePres000");
   if (!pres) return;
   Reader r{*pres};
   // The clipboard format: none, a standard format number, or a registered format's name.

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -17,37 +18,87 @@ namespace {
 
 std::u16string Ascii(const std::string& s) { return FromAscii(s); }
 
-// The general format: integers as they are, other numbers with at most ten significant digits,
-// very large or small ones in scientific form.
+// `a` (not negative) with `decimals` places as a spreadsheet rounds it: on the 15 significant
+// digits it keeps, halves away from zero (0.125 -> 0.13, 2.5 -> 3, 1.005 -> 1.01); no sign.
+std::string FixedHalfUp(double a, int decimals) {
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%.14e", a);
+  const std::string text = buf;
+  const std::size_t e = text.find('e');
+  std::string digits = text.substr(0, 1) + text.substr(2, e - 2);
+  int point = std::atoi(text.c_str() + e + 1) + 1;  // digits before the decimal point
+  const long long keep = (long long)point + decimals;
+  if (keep < 0) {
+    digits.clear();
+  } else if (keep < (long long)digits.size()) {
+    const bool up = digits[std::size_t(keep)] >= '5';
+    digits.resize(std::size_t(keep));
+    if (up) {
+      std::size_t i = digits.size();
+      while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
+      if (i == 0) {
+        digits.insert(digits.begin(), '1');
+        ++point;
+      } else {
+        ++digits[i - 1];
+      }
+    }
+  } else {
+    digits.append(std::size_t(keep) - digits.size(), '0');
+  }
+  // Leading places of a number below one.
+  while (point <= 0) {
+    digits.insert(digits.begin(), '0');
+    ++point;
+  }
+  const std::size_t whole = std::min(std::size_t(point), digits.size());
+  std::string ip = digits.substr(0, whole), fp = digits.substr(whole);
+  ip.append(std::size_t(point) - whole, '0');
+  fp.resize(std::size_t(std::max(decimals, 0)), '0');
+  const std::size_t lead = ip.find_first_not_of('0');
+  ip = lead == std::string::npos ? "0" : ip.substr(lead);
+  return decimals > 0 ? ip + "." + fp : ip;
+}
+
+// `a` / 10^exponent without the power itself running out of range (the smallest numbers).
+double Scaled(double a, int exponent) {
+  return exponent < -300 ? (a * 1e300) / std::pow(10.0, exponent + 300) : a / std::pow(10.0, exponent);
+}
+
+std::string TrimZeros(std::string s) {
+  if (s.find('.') == std::string::npos) return s;
+  while (s.back() == '0') s.pop_back();
+  if (s.back() == '.') s.pop_back();
+  return s;
+}
+
+// The general format of a column of standard width: at most eleven characters, as many
+// decimals as fit; scientific form with at most five decimals when the whole digits do not fit
+// or the number is below 0.00001 and so would lose its digits.
 std::u16string General(double v) {
   if (!std::isfinite(v)) return u"#NUM!";
-  if (v == std::floor(v) && std::fabs(v) < 1e11) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.0f", v);
-    return Ascii(buf);
-  }
+  if (v == 0) return u"0";
+  const std::string sign = v < 0 ? "-" : "";
   const double a = std::fabs(v);
-  char buf[40];
-  if (a != 0 && (a >= 1e11 || a < 1e-9)) {
-    std::snprintf(buf, sizeof buf, "%.5E", v);
-    std::string s = buf;
-    // 1.23450E+12 -> 1.2345E+12
-    const auto e = s.find('E');
-    std::string mant = s.substr(0, e), exp = s.substr(e);
-    while (!mant.empty() && mant.back() == '0') mant.pop_back();
-    if (!mant.empty() && mant.back() == '.') mant.pop_back();
-    // E+012 -> E+12
-    std::string digits = exp.substr(2);
-    while (digits.size() > 2 && digits.front() == '0') digits.erase(digits.begin());
-    return Ascii(mant + exp.substr(0, 2) + digits);
+  // The decimal exponent of the 15 digits kept.
+  char kept[40];
+  std::snprintf(kept, sizeof kept, "%.14e", a);
+  int exponent = std::atoi(std::strchr(kept, 'e') + 1);
+  constexpr int kWidth = 11;
+  if (exponent < kWidth && exponent >= -5) {  // 0.00001 shows so, 0.000001 as 1E-06
+    const int whole = std::max(exponent + 1, 1);
+    const std::string shown = TrimZeros(FixedHalfUp(a, std::max(kWidth - int(sign.size()) - whole - 1, 0)));
+    const std::size_t dot = shown.find('.');
+    if ((dot == std::string::npos ? shown.size() : dot) <= std::size_t(kWidth)) return Ascii(sign + shown);
   }
-  std::snprintf(buf, sizeof buf, "%.10G", v);
-  std::string s = buf;
-  if (s.find('.') != std::string::npos && s.find('E') == std::string::npos) {
-    while (s.back() == '0') s.pop_back();
-    if (s.back() == '.') s.pop_back();
+  std::string m = TrimZeros(FixedHalfUp(Scaled(a, exponent), 5));
+  if (std::atof(m.c_str()) >= 10) {
+    ++exponent;
+    m = TrimZeros(FixedHalfUp(Scaled(a, exponent), 5));
   }
-  return Ascii(s);
+  std::string digits = std::to_string(std::abs(exponent));
+  if (digits.size() < 2) digits.insert(digits.begin(), '0');
+  return Ascii(sign + m + (exponent < 0 ? "E-" : "E+") + digits);
 }
 
 // One section of a format code split into its parts.
@@ -351,6 +402,7 @@ std::u16string FormatNumber(double v, const Section& sec, bool dropSign) {
     (patternDone ? suffix : prefix) += literal;
   }
   if (percent) v *= 100.0;
+  if (!std::isfinite(v)) return u"#NUM!";
   const bool negative = v < 0 && !dropSign;
   double a = std::fabs(v);
 
@@ -364,18 +416,17 @@ std::u16string FormatNumber(double v, const Section& sec, bool dropSign) {
     int exp = a == 0 ? 0 : int(std::floor(std::log10(a)));
     // "##0.0E+0": the exponent is a multiple of the integer digits.
     if (intDigits > 1 && mantissa.find(u'#') != std::u16string::npos) exp -= ((exp % intDigits) + intDigits) % intDigits;
-    double m = a == 0 ? 0 : a / std::pow(10.0, exp);
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, m);
-    if (a != 0 && std::atof(buf) >= std::pow(10.0, std::max(intDigits, 1))) {
+    double m = a == 0 ? 0 : Scaled(a, exp);
+    std::string mant = FixedHalfUp(m, decimals);
+    if (a != 0 && std::atof(mant.c_str()) >= std::pow(10.0, std::max(intDigits, 1))) {
       exp += 1;
-      m = a / std::pow(10.0, exp);
-      std::snprintf(buf, sizeof buf, "%.*f", decimals, m);
+      m = Scaled(a, exp);
+      mant = FixedHalfUp(m, decimals);
     }
     const std::u16string expPattern = pattern.substr(ePos + 1);
     const bool plus = !expPattern.empty() && expPattern[0] == u'+';
     const int expDigits = int(expPattern.size()) - ((!expPattern.empty() && (expPattern[0] == u'+' || expPattern[0] == u'-')) ? 1 : 0);
-    body = Ascii(buf) + u"E" + (exp < 0 ? u"-" : (plus ? u"+" : u"")) + Pad(std::abs(exp), std::max(expDigits, 1));
+    body = Ascii(mant) + u"E" + (exp < 0 ? u"-" : (plus ? u"+" : u"")) + Pad(std::abs(exp), std::max(expDigits, 1));
   } else {
     const std::size_t dot = pattern.find(u'.');
     std::u16string intPart = dot == std::u16string::npos ? pattern : pattern.substr(0, dot);
@@ -393,9 +444,7 @@ std::u16string FormatNumber(double v, const Section& sec, bool dropSign) {
       if (c == u'0' || c == u'#' || c == u'?') ++maxFrac;
       if (c == u'0') minFrac = maxFrac;
     }
-    char buf[400];
-    std::snprintf(buf, sizeof buf, "%.*f", maxFrac, a);
-    std::string s = buf;
+    const std::string s = FixedHalfUp(a, maxFrac);
     std::string ip = s.substr(0, s.find('.'));
     std::string fp = s.find('.') == std::string::npos ? "" : s.substr(s.find('.') + 1);
     while (int(fp.size()) > minFrac && !fp.empty() && fp.back() == '0') fp.pop_back();
@@ -413,6 +462,114 @@ std::u16string FormatNumber(double v, const Section& sec, bool dropSign) {
   return (negative && !allZero ? u"-" : u"") + prefix + body + suffix;
 }
 
+
+// The position of the fraction bar of a code ("# ?/?", "?/8"), outside quotes; npos for none.
+std::size_t FractionBar(std::u16string_view code) {
+  bool quoted = false;
+  for (std::size_t i = 0; i < code.size(); ++i) {
+    if (code[i] == u'"') quoted = !quoted;
+    else if (!quoted && code[i] == u'\\') ++i;
+    else if (!quoted && code[i] == u'/') return i;
+  }
+  return std::u16string_view::npos;
+}
+
+bool IsDigitPlace(char16_t c) { return c == u'0' || c == u'#' || c == u'?'; }
+
+// Digits placed in a run of places: '0' pads with zeros, '?' with spaces, '#' not at all;
+// `left` pads before the digits (numerators, whole numbers), else after them (denominators).
+std::u16string Place(long long n, std::u16string_view places, bool left, bool showZero) {
+  std::u16string digits = n == 0 && !showZero ? u"" : Ascii(std::to_string(n));
+  std::u16string pad;
+  for (std::size_t i = digits.size(); i < places.size(); ++i) {
+    const char16_t p = left ? places[places.size() - 1 - i] : places[i];
+    if (p == u'0') pad += u'0';
+    else if (p == u'?') pad += u' ';
+  }
+  return left ? pad + digits : digits + pad;
+}
+
+// A fraction code: an optional whole-number part, the numerator's places, '/', and the
+// denominator's places (the nearest fraction whose denominator has at most that many digits)
+// or a fixed denominator.
+std::u16string FormatFraction(double v, const Section& sec, bool dropSign, std::size_t bar) {
+  const std::u16string& code = sec.code;
+  std::size_t numStart = bar;
+  while (numStart > 0 && IsDigitPlace(code[numStart - 1])) --numStart;
+  std::size_t denEnd = bar + 1;
+  // At most nine places: the denominator stays within its integer type.
+  while (denEnd < code.size() && denEnd - bar <= 9 && (IsDigitPlace(code[denEnd]) || (code[denEnd] >= u'0' && code[denEnd] <= u'9'))) ++denEnd;
+  const std::u16string_view numPlaces = std::u16string_view(code).substr(numStart, bar - numStart);
+  const std::u16string_view denPlaces = std::u16string_view(code).substr(bar + 1, denEnd - bar - 1);
+  // The whole-number places: the last run of places before the numerator.
+  std::size_t wholeEnd = numStart;
+  while (wholeEnd > 0 && !IsDigitPlace(code[wholeEnd - 1])) --wholeEnd;
+  std::size_t wholeStart = wholeEnd;
+  while (wholeStart > 0 && (IsDigitPlace(code[wholeStart - 1]) || code[wholeStart - 1] == u',')) --wholeStart;
+  const bool hasWhole = wholeEnd > wholeStart;
+  const bool negative = v < 0 && !dropSign;
+  const double a = std::fabs(v);
+  const bool fixed = !denPlaces.empty() && denPlaces.find_first_of(u"#?") == std::u16string_view::npos &&
+                     denPlaces.find_first_not_of(u"0") != std::u16string_view::npos;
+  long long maxDen = 1;
+  if (fixed) {
+    maxDen = std::max(std::atoll(ToUtf8(denPlaces).c_str()), 1LL);
+  } else {
+    for (std::size_t i = 0; i < denPlaces.size() && maxDen < 100000; ++i) maxDen *= 10;
+    maxDen = std::max(maxDen - 1, 1LL);
+  }
+  // Numbers whose whole part or numerator would not fit an integer show as the general format.
+  if (!(a < 1e15) || (!hasWhole && a * double(maxDen) >= 1e18)) return General(v);
+  long long whole = hasWhole ? (long long)std::floor(a) : 0;
+  const double rest = a - double(whole);
+  long long num = 0, den = maxDen;
+  if (fixed) {
+    num = std::llround(rest * double(den));
+  } else {
+    den = 1;
+    double best = 2;
+    for (long long d = 1; d <= maxDen; ++d) {
+      const long long n = std::llround(rest * double(d));
+      const double error = std::fabs(rest - double(n) / double(d));
+      if (error < best - 1e-12) {
+        best = error;
+        num = n;
+        den = d;
+      }
+    }
+  }
+  if (hasWhole && num == den) {  // rounded up to the next whole number
+    ++whole;
+    num = 0;
+  }
+  // Literal text around the parts, as written.
+  auto literal = [&](std::size_t from, std::size_t to) {
+    std::u16string out;
+    bool quoted = false;
+    for (std::size_t i = from; i < to; ++i) {
+      if (code[i] == u'"') quoted = !quoted;
+      else if (!quoted && code[i] == u'\\' && i + 1 < to) out += code[++i];
+      else out += code[i];
+    }
+    return out;
+  };
+  std::u16string out = negative ? u"-" : u"";
+  if (hasWhole) {
+    out += literal(0, wholeStart);
+    out += Place(whole, std::u16string_view(code).substr(wholeStart, wholeEnd - wholeStart), true, num == 0);
+    out += literal(wholeEnd, numStart);
+  } else {
+    out += literal(0, numStart);
+  }
+  if (hasWhole && num == 0) {
+    // No fraction: its places are blank.
+    out += std::u16string(numPlaces.size() + 1 + denPlaces.size(), u' ');
+  } else {
+    out += Place(num, numPlaces, true, true) + u'/' + (fixed ? Ascii(std::to_string(den)) : Place(den, denPlaces, false, true));
+  }
+  out += literal(denEnd, code.size());
+  return out;
+}
 }  // namespace
 
 std::u16string_view BuiltInNumberFormat(int id) {
@@ -424,6 +581,8 @@ std::u16string_view BuiltInNumberFormat(int id) {
     case 9: return u"0%";
     case 10: return u"0.00%";
     case 11: return u"0.00E+00";
+    case 12: return u"# ?/?";
+    case 13: return u"# ?\?/?\?";
     case 14: return u"m/d/yyyy";
     case 15: return u"d-mmm-yy";
     case 16: return u"d-mmm";
@@ -447,6 +606,7 @@ std::u16string_view BuiltInNumberFormat(int id) {
 }
 
 std::u16string FormatCellNumber(double value, std::u16string_view code) {
+  if (!std::isfinite(value)) return u"#NUM!";
   if (code.empty() || EqualsNoCase(code, u"General") || code == u"@") return General(value);
   const std::vector<std::u16string> sections = SplitSections(code);
   std::size_t index = 0;
@@ -473,6 +633,7 @@ std::u16string FormatCellNumber(double value, std::u16string_view code) {
     return literal;
   }
   if (sec.isDate) return FormatDate(value, sec);
+  if (const std::size_t bar = FractionBar(sec.code); bar != std::u16string::npos) return FormatFraction(value, sec, dropSign, bar);
   return FormatNumber(value, sec, dropSign);
 }
 

@@ -1,14 +1,18 @@
-// .xls workbooks through libfreexl. The library gives values without their number formats:
-// numbers are shown in the general format, dates and times in its ISO form.
+// .xls workbooks through libfreexl. The library gives values without their number formats, so
+// numbers, dates and times are shown through the formats read from the workbook stream; a
+// stream that cannot be read so shows numbers in the general format, dates in ISO form.
 
 #include <freexl.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
+#include <optional>
 #include <tuple>
 
 #include "platform/base/text.h"
 #include "platform/workbook/number_format.h"
+#include "platform/workbook/xls_formats.h"
 #include "platform/workbook/workbook_internal.h"
 
 namespace plat {
@@ -46,6 +50,7 @@ class XlsWorkbook : public Workbook {
       names_.push_back(FromUtf8(name != nullptr ? name : ""));
       sheetProtected_.push_back(false);
     }
+    shown_ = ReadXlsShownNumbers(path);
     return true;
   }
 
@@ -63,6 +68,11 @@ class XlsWorkbook : public Workbook {
     if (freexl_worksheet_dimensions(handle_, &rows, &cols) != FREEXL_OK) return fail("the sheet cannot be measured");
     if (std::int64_t(rows) * cols > limits_.maxCells) return fail("the sheet is too large");
     SheetCells cells;
+    const XlsShownNumbers* shown = nullptr;
+    if (shown_) {
+      const auto it = shown_->find(names_[index]);
+      if (it != shown_->end()) shown = &it->second;
+    }
     int lastRow = 0, lastCol = 0;
     cells.cells.resize(rows);
     for (unsigned r = 0; r < rows; ++r) {
@@ -70,7 +80,16 @@ class XlsWorkbook : public Workbook {
         FreeXL_CellValue value;
         if (freexl_get_cell_value(handle_, r, c, &value) != FREEXL_OK) return fail("a cell cannot be read");
         std::u16string text;
-        switch (value.type) {
+        const bool number = value.type == FREEXL_CELL_INT || value.type == FREEXL_CELL_DOUBLE || value.type == FREEXL_CELL_DATE ||
+                            value.type == FREEXL_CELL_DATETIME || value.type == FREEXL_CELL_TIME;
+        const std::u16string* formatted = nullptr;
+        if (shown != nullptr && number) {
+          const auto it = shown->find({r, c});
+          if (it != shown->end()) formatted = &it->second;
+        }
+        if (formatted != nullptr) {
+          text = *formatted;
+        } else switch (value.type) {
           case FREEXL_CELL_INT: text = FormatCellNumber(value.value.int_value, u""); break;
           case FREEXL_CELL_DOUBLE: text = FormatCellNumber(value.value.double_value, u""); break;
           case FREEXL_CELL_TEXT:
@@ -98,6 +117,7 @@ class XlsWorkbook : public Workbook {
  private:
   const void* handle_ = nullptr;
   WorkbookLimits limits_;
+  std::optional<std::map<std::u16string, XlsShownNumbers>> shown_;
 };
 
 }  // namespace

@@ -84,6 +84,22 @@ TEST_F(WorkbookGridTest, SheetsReadAsDisplayedWithTheChooserWhenThereAreSeveral)
   EXPECT_TRUE(boxes_.empty());
 }
 
+// The grid holds each number as the sheet shows it (percentages, zero-padded codes, dates,
+// fractions, halves rounded up), from the .xls xlwt wrote and the .xlsx openpyxl wrote: the
+// first column the number, the second the text a spreadsheet shows for it.
+TEST_F(WorkbookGridTest, NumbersComeAsTheSheetShowsThem) {
+  for (const char* name : {"shown.xls", "shown.xlsx"}) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(grid_.LoadDatabaseFile(dir_ / name));
+    const Rows cells = Cells();
+    ASSERT_GE(cells.size(), 18u);
+    for (std::size_t r = 0; r < cells.size(); ++r) {
+      ASSERT_EQ(cells[r].size(), 2u) << r;
+      EXPECT_EQ(cells[r][0], cells[r][1]) << "sheet row " << r + 1;
+    }
+  }
+}
+
 TEST_F(WorkbookGridTest, XlsWorkbooksAndOneSheetBooksOpenWithoutAsking) {
   grid_.m_strSheetName = u"Labels";
   ASSERT_TRUE(grid_.LoadDatabaseFile(dir_ / "labels.xls"));

@@ -14,7 +14,7 @@
 #include "design/document/document_view.h"
 #include "design/document/tests/app_environment.h"
 #include "design/document/tests/object_record_io.h"
-#include "design/ole/compound_file.h"
+#include "platform/ole/compound_file.h"
 #include "design/ole/draw_ole_obj.h"
 #include "design/shell/dialogs/tests/dialog_test_support.h"
 #include "platform/archive/archive_exception.h"
@@ -87,16 +87,16 @@ TEST_F(OleObject, StreamsAreReadAsAnIndependentReaderReadsThem) {
     for (const auto& [name, escaped] : {std::pair{std::u16string(u"\x01" u"CompObj"), std::string("\\001CompObj")},
                                         std::pair{std::u16string(u"\x02" u"OlePres000"), std::string("\\002OlePres000")}}) {
       SCOPED_TRACE(item + escaped);
-      const auto ours = ReadCompoundStream(file, name);
+      const auto ours = plat::ReadCompoundStream(file, name);
       ASSERT_TRUE(ours.has_value());
       const std::string theirs = OlefileStream(DataPath(item), escaped);
       ASSERT_FALSE(theirs.empty());
       EXPECT_EQ(Hex(*ours), theirs);
     }
-    EXPECT_FALSE(ReadCompoundStream(file, u"Contents").has_value());
+    EXPECT_FALSE(plat::ReadCompoundStream(file, u"Contents").has_value());
     // Cut inside the mini stream, or not a compound file at all.
-    EXPECT_FALSE(ReadCompoundStream(file.first(1600), u"\x02" u"OlePres000").has_value());
-    EXPECT_FALSE(ReadCompoundStream(bytes, u"\x02" u"OlePres000").has_value());
+    EXPECT_FALSE(plat::ReadCompoundStream(file.first(1600), u"\x02" u"OlePres000").has_value());
+    EXPECT_FALSE(plat::ReadCompoundStream(bytes, u"\x02" u"OlePres000").has_value());
   }
 }
 

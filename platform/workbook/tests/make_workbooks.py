@@ -64,3 +64,37 @@ for r, row in enumerate([["Code", "Qty", "Note"], ["A-1", 3, "first"], ["B-2", 2
 second = xls.add_sheet("Second")
 second.write(0, 0, "only")
 xls.save(f"{out}/labels.xls")
+
+# Numbers with their formats beside the text a spreadsheet shows for them, written by both
+# writers: column A the number, column B the shown text.
+SHOWN = [
+    (0.5, "0", "1"),
+    (2.5, "0", "3"),
+    (-2.5, "0", "-3"),
+    (0.125, "0.00", "0.13"),
+    (1234.5, "#,##0", "1,235"),
+    (0.256, "0.0%", "25.6%"),
+    (0.5, "0%", "50%"),
+    (5, "00000", "00005"),
+    (42, "000", "042"),
+    (1.25, "# ?/?", "1 1/4"),
+    (3.14159265, "# ??/??", "3 14/99"),
+    (datetime.datetime(2023, 3, 15), "yyyy-mm-dd", "2023-03-15"),
+    (datetime.datetime(2023, 3, 15, 18, 0), "m/d/yyyy h:mm", "3/15/2023 18:00"),
+    (datetime.datetime(2024, 2, 29), "d-mmm-yy", "29-Feb-24"),
+    (123456789012, "General", "1.23457E+11"),
+    (12345.678, "0.00E+00", "1.23E+04"),
+    (-5, "0;(0)", "(5)"),
+    (1500, '#,##0,"k"', "2k"),
+]
+book = openpyxl.Workbook()
+for r, (value, code, shown) in enumerate(SHOWN, start=1):
+    book.active.cell(r, 1, value).number_format = code
+    book.active.cell(r, 2, shown)
+book.save(f"{out}/shown.xlsx")
+xls = xlwt.Workbook()
+sheet = xls.add_sheet("Shown")
+for r, (value, code, shown) in enumerate(SHOWN):
+    sheet.write(r, 0, value, xlwt.easyxf(num_format_str=code))
+    sheet.write(r, 1, shown)
+xls.save(f"{out}/shown.xls")

@@ -103,6 +103,25 @@ TEST_F(WorkbookTest, XlsSheetsReadThroughTheLibrary) {
   EXPECT_EQ(Row(cells, 2), (std::vector<std::string>{"B-2", "2.5", ""}));
 }
 
+// Each number as the sheet shows it through its cell's format, in the workbook openpyxl wrote
+// and in the one xlwt wrote (its formats read from the workbook stream's records).
+TEST_F(WorkbookTest, NumbersReadAsTheSheetShowsThemThroughTheirFormats) {
+  for (const char* name : {"shown.xlsx", "shown.xls"}) {
+    SCOPED_TRACE(name);
+    std::string error;
+    auto book = plat::Workbook::Open(folder_ / name, &error);
+    ASSERT_TRUE(book) << error;
+    plat::SheetCells cells;
+    ASSERT_TRUE(book->ReadSheet(0, &cells, &error)) << error;
+    ASSERT_GE(cells.rows, 18);
+    for (int r = 0; r < cells.rows; ++r) {
+      const std::vector<std::string> row = Row(cells, r);
+      ASSERT_EQ(row.size(), 2u) << r;
+      EXPECT_EQ(row[0], row[1]) << "row " << r + 1;
+    }
+  }
+}
+
 TEST_F(WorkbookTest, SavingReplacesOnlyThatSheetOrAddsIt) {
   const fs::path path = Copy("parts.xlsx");
   const std::string before = ReadBack(path);

@@ -2,11 +2,13 @@
 // one after the header, chains of sectors through the allocation table, 128-byte directory
 // entries, and streams under the cut-off size kept in 64-byte sectors of the root's mini stream.
 // Every chain is followed at most as many steps as the file has sectors, so damaged tables end.
-#include "design/ole/compound_file.h"
+#include "platform/ole/compound_file.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
+
+namespace plat {
 
 namespace {
 
@@ -71,7 +73,7 @@ class CompoundFile {
       const std::size_t at = e * 128;
       if ((*directory_)[at + 66] != 2) continue;  // streams only
       const std::uint16_t nameBytes = U16(*directory_, at + 64);
-      if (nameBytes < 2 || nameBytes > 64 || (nameBytes - 2) / 2 != name.size()) continue;
+      if (nameBytes < 2 || nameBytes > 64 || std::size_t(nameBytes - 2) / 2 != name.size()) continue;
       bool same = true;
       for (std::size_t i = 0; i < name.size() && same; ++i) same = U16(*directory_, at + 2 * i) == name[i];
       if (!same) continue;
@@ -148,3 +150,5 @@ std::optional<std::vector<std::uint8_t>> ReadCompoundStream(std::span<const std:
   if (!cf.Open()) return std::nullopt;
   return cf.Find(name);
 }
+
+}  // namespace plat
