@@ -130,7 +130,8 @@ void CFolderMake::OnOK() {
   unsigned refusal = CheckNewFolderName(m_path, name);
   const std::u16string path = WithSeparator(m_path) + name;
   std::error_code ec;
-  if (refusal == 0 && !fs::create_directory(SymbolPath(path), ec)) refusal = IDS_FOLDER_FAILED;
+  // The library's own folder may not be there yet: it is made with the group.
+  if (refusal == 0 && !fs::create_directories(SymbolPath(path), ec)) refusal = IDS_FOLDER_FAILED;
   if (refusal != 0) {
     SymbolMessage(refusal);
     GotoDlgCtrl(IDC_NAME);

@@ -103,15 +103,7 @@ namespace clipart {
 fs::path UserClipartFolder() {
   std::u16string text;
   theApp().GetRegString(kSetSymbolPath, &text);
-  const fs::path folder = plat::ToFileSystemPath(text);
-  std::error_code ec;
-  if (!folder.empty() && (fs::is_directory(folder, ec) || fs::create_directories(folder, ec)) && plat::MayWrite(folder))
-    return folder;
-  const fs::path data = plat::UserDataFolder();
-  if (data.empty()) return folder;
-  const fs::path own = data / (folder.has_filename() ? folder.filename() : fs::path("Symbol"));
-  fs::create_directories(own, ec);
-  return own;
+  return plat::WritableSubfolder(plat::ToFileSystemPath(text));
 }
 
 std::vector<std::u16string> ListSymbolNames(const fs::path& group) {

@@ -251,6 +251,17 @@ fs::path WritableFolder(const fs::path& preferred) { return MayWrite(preferred) 
 
 fs::path WritableProgramFolder() { return WritableFolder(ProgramFolder()); }
 
+fs::path WritableSubfolder(const fs::path& folder) {
+  std::error_code ec;
+  if (!folder.empty() && (fs::is_directory(folder, ec) || fs::create_directories(folder, ec)) && MayWrite(folder)) return folder;
+  const fs::path data = UserDataFolder();
+  if (data.empty()) return folder;
+  const fs::path own = data / (folder.has_filename() ? folder.filename() : folder.parent_path().filename());
+  if (own == data) return folder;
+  fs::create_directories(own, ec);
+  return own;
+}
+
 std::string KernelRelease() {
   utsname system{};
   return ::uname(&system) == 0 ? std::string(system.release) : std::string();

@@ -82,6 +82,10 @@ bool MayWrite(const std::filesystem::path& path);
 // when this user may write it, else the user's data folder.
 std::filesystem::path WritableFolder(const std::filesystem::path& preferred);
 std::filesystem::path WritableProgramFolder();
+// A folder that files are written into at run time (a symbol library): `folder`, made with its
+// parents when missing, when this user may write it; else the folder of the same name in the
+// user's data folder, made when missing; `folder` itself when neither can be had.
+std::filesystem::path WritableSubfolder(const std::filesystem::path& folder);
 
 // The running kernel's release ("6.1.0-18-amd64"), or empty when the system does not say.
 std::string KernelRelease();

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "platform/base/le_bytes.h"
+#include "platform/base/path.h"
 #include "platform/base/text.h"
+#include "platform/system/process.h"
 #include "platform/system/resources.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/wait_cursor.h"
@@ -25,6 +27,16 @@ constexpr std::size_t kNameUnits = 260, kMessageUnits = 256;
 std::u16string Str(unsigned id) { return plat::ProgramResources().String(id); }
 
 std::u16string Text(const char16_t* buffer) { return buffer; }
+
+// The library's base folder, ending in a separator: the setting's folder, or its namesake in the
+// user's data folder when that cannot be written (a fresh installation's program folder), made
+// on first use; the design program's symbol dialogs take the same.
+std::u16string SymbolFolder() {
+  std::u16string folder =
+      plat::FromFileSystemPath(plat::WritableSubfolder(plat::ToFileSystemPath(theScanApp().m_settings.SymbolPath)));
+  if (!folder.empty() && folder.back() != u'/') folder += u'/';
+  return folder;
+}
 
 // The output copy's arrays, freed when it goes.
 struct OutputArrays {
@@ -73,9 +85,9 @@ int CMainFrame::CreateNewSymbol() {
 
 int CMainFrame::ReadSymbol() {
   if (IsToolBusy() || QuerySaveChanges() == 0) return 0;
-  const ScanSettings& settings = theScanApp().m_settings;
+  const std::u16string base = SymbolFolder();
   std::vector<char16_t> folder(kNameUnits, 0), sub(kNameUnits, 0), name(kNameUnits, 0);
-  std::copy_n(settings.SymbolPath.begin(), std::min(settings.SymbolPath.size(), kNameUnits - 1), folder.begin());
+  std::copy_n(base.begin(), std::min(base.size(), kNameUnits - 1), folder.begin());
   std::copy_n(m_symbolSubFolder.begin(), std::min(m_symbolSubFolder.size(), kNameUnits - 1), sub.begin());
   const int selected = TavikSymbolSelect(folder.data(), sub.data(), name.data(), 1);
   m_symbolSubFolder = Text(sub.data());
@@ -92,7 +104,7 @@ int CMainFrame::ReadSymbol() {
       result = m_pDoc && m_pDoc->SetSymbol(symbol, std::u16string_view(title)) == 1 ? 1 : 0;
       TavikSymbolDataFree(&symbol);
     } else {
-      message = Str(kMsgReadError) + settings.SymbolPath + m_symbolSubFolder + Text(name.data());
+      message = Str(kMsgReadError) + base + m_symbolSubFolder + Text(name.data());
     }
   } else {
     caption = Str(kErrorCaption);
@@ -142,7 +154,7 @@ struct OutputCopy {
 int CMainFrame::SaveSymbol() {
   if (!m_pDoc) return 0;
   OutputCopy copy(*this);
-  const std::u16string& folder = theScanApp().m_settings.SymbolPath;
+  const std::u16string folder = SymbolFolder();
   if (TavikSymbolWriteExToHardDisk(folder.c_str(), &copy.data) != 0) {
     if (pTavikScanFilename != nullptr && pTavikScanFilename[0] != 0) {
       m_pDoc->SetTitle(Text(pTavikScanFilename));

@@ -4,6 +4,7 @@
 // start-up and taking the chosen symbol.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +19,7 @@
 
 #include "platform/base/le_bytes.h"
 #include "platform/base/text.h"
+#include "platform/system/settings_store.h"
 #include "platform/system/resources.h"
 #include "platform/ui/application.h"
 #include "platform/ui/common_dialogs.h"
@@ -42,7 +44,7 @@ QWidget* Control(QDialog& dialog, unsigned id) {
 }
 
 // Answers the library's next modal dialogs, one step each, through their widgets as a user would;
-// the titles of the dialogs seen.
+// the titles of the dialogs seen. A dialog past the steps (a message) is seen and cancelled.
 QStringList Answer(std::vector<std::function<void(QDialog&)>> steps, const std::function<void()>& call) {
   QStringList seen;
   QTimer timer;
@@ -57,6 +59,7 @@ QStringList Answer(std::vector<std::function<void(QDialog&)>> steps, const std::
       if (label->text().startsWith("Unable to apply the selected language")) return dialog->accept();
     seen << dialog->windowTitle();
     if (next < steps.size()) steps[next++](*dialog);
+    else dialog->reject();
   });
   timer.start(5);
   call();
@@ -187,6 +190,61 @@ TEST_F(ScanProgram, TheKeysTheMenuShowsRunTheirCommands) {
   const QStringList seen = Answer({[](QDialog& d) { d.reject(); }}, [&] { press(Qt::Key_O); });
   EXPECT_EQ(seen, QStringList{"Select Symbol"});
   app.ExitInstance();
+}
+
+// A fresh installation: the design program's symbol folder (its program folder's "\Symbol") cannot
+// be made, so Save Symbol and Read Symbol use the folder of that name in the user's data folder,
+// made on first use; a new group is made there and the symbol saved into it is offered again.
+TEST_F(ScanProgram, SymbolsOnAFreshInstallationGoToTheUsersDataFolder) {
+  const fs::path program = folder_ / "program";
+  std::ofstream(program) << "a plain file where the program folder would be";
+  {
+    plat::RegKey key;
+    ASSERT_EQ(plat::RegKey::Create(plat::Hive::CurrentUser, u"Software\\Kel\\TavikStudio\\Path", key), plat::RegStatus::Success);
+    ASSERT_EQ(key.SetString(u"SymbolPath", plat::FromUtf8(program.string()) + u"\\Symbol"), plat::RegStatus::Success);
+  }
+  const fs::path data = folder_ / "data";
+  ::setenv("XDG_DATA_HOME", data.c_str(), 1);
+  std::vector<std::u16string> messages;
+  plat::ScopedMessageBoxHook boxes([&](const plat::MessageBoxRequest& r) {
+    messages.push_back(r.text);
+    return plat::IDOK;
+  });
+  {
+    CTavikScanApp app({}, Services());
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame& frame = *app.GetMainFrame();
+    scan_test::SymbolRecord shape({{300, 200}, {900, 200}, {600, 700}}, {6, 2, 3});
+    ASSERT_EQ(frame.GetDocument()->SetSymbol(shape.record, std::u16string_view(u"shape")), 1);
+    // New Group from the save dialog (its own dialog opens from there), then the name and Save.
+    const QStringList seen = Answer({[](QDialog& save) {
+                                       QTimer::singleShot(0, &save, [&save] {
+                                         Click(save, 1026);
+                                         if (auto* edit = qobject_cast<QLineEdit*>(Control(save, 1010))) edit->setText("Shape");
+                                         Click(save, 1);
+                                       });
+                                     },
+                                     [](QDialog& make) {
+                                       if (auto* edit = qobject_cast<QLineEdit*>(Control(make, 1006))) edit->setText("Mine");
+                                       Click(make, 1);
+                                     }},
+                                    [&] { frame.SendMessage(plat::WM_COMMAND, ID_FILE_SAVE_SYMBOL); });
+    EXPECT_EQ(seen.size(), 2) << seen.join(", ").toStdString();
+    EXPECT_TRUE(messages.empty()) << plat::ToUtf8(messages.front());
+    EXPECT_TRUE(fs::exists(data / "tavik" / "Symbol" / "Mine" / "Shape.pcf"));
+    // Read Symbol offers the new group.
+    QStringList groups;
+    Answer({[&](QDialog& read) {
+             if (auto* box = qobject_cast<QComboBox*>(Control(read, 1005)))
+               for (int i = 0; i < box->count(); ++i) groups << box->itemText(i);
+             read.reject();
+           }},
+           [&] { frame.SendMessage(plat::WM_COMMAND, ID_FILE_READ_SYMBOL); });
+    EXPECT_TRUE(groups.contains("Mine")) << groups.join(", ").toStdString();
+    app.ExitInstance();
+  }
+  ::unsetenv("XDG_DATA_HOME");
+  EXPECT_FALSE(fs::exists(folder_ / "Symbol"));
 }
 
 }  // namespace
