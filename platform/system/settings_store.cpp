@@ -7,6 +7,7 @@
 #include <ctime>
 #include <map>
 #include <mutex>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -164,7 +165,11 @@ fs::path SettingsFilePath(Hive hive) {
   const bool machine = hive == Hive::LocalMachine;
   const char* name = machine ? "machine.reg" : "user.reg";
   if (moved && *moved) return fs::path(moved) / name;
-  if (machine) {
+  // A process with a home of its own (a test's, a sandbox's) keeps its machine hive under that
+  // home, root as well, so it never meets the system's printers or another run's; it asks for the
+  // system's hive with TAVIK_MACHINE_HIVE=system.
+  const char* asked = std::getenv("TAVIK_MACHINE_HIVE");
+  if (machine && ((asked && std::string_view(asked) == "system") || !HomeOfItsOwn())) {
     std::error_code ec;
     const fs::path system("/etc/tavik");
     if (fs::is_directory(system, ec) || ::geteuid() == 0) return system / name;

@@ -90,6 +90,35 @@ class ScopedVariable {
   bool had_ = false;
 };
 
+// The machine hive of a process with a home of its own (a test's) is under that home, root's as
+// well, unless it asks for the system's; with the account's home it is the system's where that
+// is in use (its folder exists, or the process is root).
+TEST(ProcessTest, AHomeOfItsOwnKeepsItsMachineHive) {
+  const passwd* entry = ::getpwuid(::getuid());
+  ASSERT_NE(entry, nullptr);
+  const std::filesystem::path account = entry->pw_dir;
+  TempFolder temp;
+  ScopedVariable noMove("TAVIK_SETTINGS_DIR", nullptr);
+  ScopedVariable noConfig("XDG_CONFIG_HOME", nullptr);
+  ScopedVariable noAsk("TAVIK_MACHINE_HIVE", nullptr);
+  std::error_code ec;
+  const bool systemInUse = std::filesystem::is_directory("/etc/tavik", ec) || ::geteuid() == 0;
+  const std::filesystem::path system = "/etc/tavik/machine.reg", own = temp.path() / ".config/tavik/machine.reg";
+  {
+    ScopedVariable home("HOME", temp.path().c_str());
+    EXPECT_TRUE(HomeOfItsOwn());
+    EXPECT_EQ(SettingsFilePath(Hive::LocalMachine), own);
+    EXPECT_EQ(SettingsFilePath(Hive::CurrentUser), temp.path() / ".config/tavik/user.reg");
+    ScopedVariable ask("TAVIK_MACHINE_HIVE", "system");
+    EXPECT_EQ(SettingsFilePath(Hive::LocalMachine), systemInUse ? system : own);
+  }
+  {
+    ScopedVariable home("HOME", (account.string() + "/").c_str());
+    EXPECT_FALSE(HomeOfItsOwn());
+    EXPECT_EQ(SettingsFilePath(Hive::LocalMachine), systemInUse ? system : account / ".config/tavik/machine.reg");
+  }
+}
+
 TEST(ProcessTest, WithoutHomeTheFoldersComeFromThePasswordDatabase) {
   const passwd* entry = ::getpwuid(::getuid());
   ASSERT_NE(entry, nullptr);
