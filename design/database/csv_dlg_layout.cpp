@@ -27,9 +27,9 @@ void CCsvDlg::OnAddSelectedToLayout() {
   std::unique_ptr<plat::Menu> menu = plat::Menu::Load(IDR_MENU);
   plat::Menu* popup = menu != nullptr ? menu->GetSubMenu(kInsertPopup) : nullptr;
   if (popup == nullptr) return;
-  // Below the tool bar, from its left edge, where the button sits.
-  const plat::Rect bar = m_toolBar.GetWindowRect();
-  const unsigned chosen = popup->TrackPopupMenu(plat::TPM_RETURNCMD, {bar.left, bar.bottom}, this);
+  // Below the button, left-aligned with it.
+  const plat::Rect button = m_toolBar.GetButtonRect(ID_ADD_TO_LAYOUT);
+  const unsigned chosen = popup->TrackPopupMenu(plat::TPM_RETURNCMD, {button.left, button.bottom}, this);
   if (chosen != 0) SendMessage(plat::WM_COMMAND, chosen);
 }
 

@@ -767,6 +767,15 @@ bool ToolBar::IsButtonChecked(unsigned buttonId) const {
   return false;
 }
 
+Rect ToolBar::GetButtonRect(unsigned buttonId) const {
+  for (const auto& [id, w] : buttons_) {
+    if (id != buttonId || !w) continue;
+    const QPoint at = w->mapToGlobal(QPoint(0, 0));
+    return {at.x(), at.y(), at.x() + w->width(), at.y() + w->height()};
+  }
+  return {};
+}
+
 void ToolBar::CheckButton(unsigned buttonId, bool checked) {
   for (auto& [id, w] : buttons_)
     if (auto* button = qobject_cast<QToolButton*>(w); button && id == buttonId) {

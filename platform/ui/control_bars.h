@@ -191,6 +191,8 @@ class ToolBar : public ControlBar {
   void SetCheckable(unsigned buttonId);
   bool IsButtonChecked(unsigned buttonId) const;
   void CheckButton(unsigned buttonId, bool checked);
+  // The place of a button (or of what replaced it) in screen coordinates; empty without it.
+  Rect GetButtonRect(unsigned buttonId) const;
   void OnIdleUpdateCmdUI() override;
 
  private:

@@ -203,7 +203,12 @@ std::intptr_t Dialog::DoModal() {
 
 bool Dialog::Create(Window* parent) {
   if (parent) parent_ = parent;
-  QWidget* parentWidget = parent_ && parent_->widget() ? parent_->widget()->window() : nullptr;
+  // Without a parent the main window owns it, as with the class library: it stays in front of
+  // that window and goes with it, never with a hidden window of the toolkit's own.
+  Window* owner = parent_;
+  if (owner == nullptr && Application::Current() != nullptr) owner = Application::Current()->GetMainWindow();
+  if (owner == this) owner = nullptr;
+  QWidget* parentWidget = owner && owner->widget() ? owner->widget()->window() : nullptr;
   if (!Build(parentWidget, false)) return false;
   modal_ = false;
   running_ = true;

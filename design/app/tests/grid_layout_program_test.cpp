@@ -3,10 +3,13 @@
 // each command one undo step, and the pop-up of the tool-bar button greying what a cut-only label
 // cannot hold.
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <QApplication>
@@ -29,6 +32,7 @@
 #include "platform/base/text.h"
 #include "platform/ui/common_dialogs.h"
 #include "platform/ui/menu.h"
+#include "platform/ui/tests/x_display.h"
 
 namespace {
 
@@ -174,6 +178,69 @@ TEST_F(GridLayoutProgram, TheKeysThePopupShowsEditTheRecords) {
   press(Qt::Key_R);
   ASSERT_EQ(grid()->GetRecordCount(), 2);
   EXPECT_EQ(g.GetTextMatrix(2, 2), u"B-2");
+}
+
+// The add-to-layout pop-up opens under its button: the button's place is where the grid window
+// is on the screen, not at the screen's corner.
+TEST_F(GridLayoutProgram, TheAddToLayoutButtonIsPlacedOnTheScreenWhereTheWindowIs) {
+  grid()->ShowWindow(plat::SW_SHOW);
+  grid()->MoveWindow({300, 200, 1000, 700});
+  app->PumpMessages();
+  const plat::Point origin = grid()->ClientToScreen({0, 0});
+  const plat::Rect button = grid()->GetToolBar().GetButtonRect(CCsvDlg::ID_ADD_TO_LAYOUT);
+  EXPECT_GE(button.left, origin.x);
+  EXPECT_GE(button.top, origin.y);
+  EXPECT_GT(button.Width(), 0);
+  EXPECT_LT(button.bottom, origin.y + 200);
+  // Not the first button: cut, copy, paste and the row commands come before it.
+  EXPECT_GT(button.left, grid()->GetToolBar().GetButtonRect(CCsvDlg::ID_CUT).right);
+}
+
+// The id and title of each top-level window of the display, as xwininfo lists them.
+std::vector<std::pair<std::string, std::string>> TopWindows(const plat::testing::XDisplay& display, const fs::path& out) {
+  std::vector<std::pair<std::string, std::string>> windows;
+  if (display.Run("xwininfo -root -children >" + plat::testing::Quoted(out)) != 0) return windows;
+  std::istringstream lines(plat::testing::ReadText(out));
+  for (std::string line; std::getline(lines, line);) {
+    const std::size_t id = line.find("0x"), open = line.find(" \""), close = line.find("\":");
+    if (id == std::string::npos || open == std::string::npos || close == std::string::npos || close < open) continue;
+    windows.emplace_back(line.substr(id, line.find(' ', id) - id), line.substr(open + 2, close - open - 2));
+  }
+  return windows;
+}
+
+// The label saved with its link, opened in the real program on a virtual display: the record
+// grid window is transient for the main window (it stays in front of it and goes with it), not
+// for a hidden window of the toolkit's own.
+TEST_F(GridLayoutProgram, TheGridWindowOfTheRealProgramBelongsToItsMainWindow) {
+  SelectColumns(2, 2, 1);
+  grid()->SendMessage(plat::WM_COMMAND, CCsvDlg::ID_ADD_TEXT);
+  ASSERT_EQ(doc().GetObjects().size(), 1u);
+  const fs::path label = store.folder() / "linked.lpb";
+  ASSERT_TRUE(doc().OnSaveDocument(label));
+  app->ExitInstance();
+  app.reset();
+
+  plat::testing::XDisplay display(store.folder());
+  ASSERT_FALSE(display.name().empty()) << plat::testing::ReadText(store.folder() / "xvfb.err");
+  display.Start(std::string("'") + TAVIKDESIGN_PATH + "' " + plat::testing::Quoted(label), "design");
+  std::string main, window;
+  for (int waited = 0; waited < 30000 && (main.empty() || window.empty()); waited += 100) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    for (const auto& [id, title] : TopWindows(display, store.folder() / "windows")) {
+      if (title.starts_with("CSV/TXT/XLSX Database")) window = id;
+      else if (title.starts_with("linked.lpb")) main = id;
+    }
+  }
+  ASSERT_FALSE(main.empty() || window.empty())
+      << plat::testing::ReadText(store.folder() / "windows") << plat::testing::ReadText(store.folder() / "design.err");
+  const fs::path prop = store.folder() / "transient";
+  ASSERT_EQ(display.Run("xprop -id " + window + " WM_TRANSIENT_FOR >" + plat::testing::Quoted(prop)), 0);
+  // "WM_TRANSIENT_FOR(WINDOW): window id # 0x..."
+  const std::string transient = plat::testing::ReadText(prop);
+  const std::size_t at = transient.find("0x");
+  ASSERT_NE(at, std::string::npos) << transient;
+  EXPECT_EQ(std::stoul(transient.substr(at), nullptr, 16), std::stoul(main, nullptr, 16)) << transient;
 }
 
 }  // namespace
