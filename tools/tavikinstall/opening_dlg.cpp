@@ -21,11 +21,6 @@ constexpr plat::COLORREF kNormalText = 0xFFFFFF, kFocusText = 0x00FFFF00, kPress
 
 std::u16string String(unsigned id) { return plat::ProgramResources().String(id); }
 
-void Start(const fs::path& program, const std::vector<std::u16string>& arguments = {}) {
-  // A missing installer simply does not start; the launcher stays open.
-  plat::StartProcess(program, arguments);
-}
-
 }  // namespace
 
 fs::path COpeningDlg::FontFolder() {
@@ -79,9 +74,25 @@ bool COpeningDlg::OnChildNotify(unsigned id, int code, plat::Notification* note)
   return Dialog::OnChildNotify(id, code, note);
 }
 
-void COpeningDlg::OnSetupApplication() { Start(folder_ / "App" / "setup"); }
-void COpeningDlg::OnSetupDriver() { Start(folder_ / "Driver" / "kpssetup", {String(12)}); }
-void COpeningDlg::OnIpAddressTool() { Start(folder_ / "Tool" / "qlipset"); }
+// The medium keeps each program in a folder of its own; the build and an installation put the
+// programs beside the launcher. A program in neither place, or one that does not start, is told
+// and the launcher stays open.
+void COpeningDlg::StartProgram(const fs::path& subfolder, const fs::path& name, const std::vector<std::u16string>& arguments) {
+  for (const fs::path& program : {folder_ / subfolder / name, folder_ / name}) {
+    std::error_code ec;
+    if (!fs::is_regular_file(program, ec)) continue;
+    const plat::ProcessResult started = plat::StartProcess(program, arguments);
+    if (!started.started)
+      plat::MessageBox(this, String(15) + plat::FromFileSystemPath(program) + u"\n" + plat::FromUtf8(started.error.message()), {},
+                       plat::MB_ICONEXCLAMATION);
+    return;
+  }
+  plat::MessageBox(this, String(14) + plat::FromFileSystemPath(name), {}, plat::MB_ICONEXCLAMATION);
+}
+
+void COpeningDlg::OnSetupApplication() { StartProgram("App", "setup"); }
+void COpeningDlg::OnSetupDriver() { StartProgram("Driver", "kpssetup", {String(12)}); }
+void COpeningDlg::OnIpAddressTool() { StartProgram("Tool", "qlipset"); }
 void COpeningDlg::OnOpenHomePage() { plat::OpenWithDesktop(String(11)); }
 void COpeningDlg::OnOpenReadme() { plat::OpenWithDesktop(plat::FromUtf8((folder_ / "ReadMe_Eng_US.txt").string())); }
 

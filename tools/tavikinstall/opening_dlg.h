@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/ui/dialog.h"
 
@@ -36,6 +37,9 @@ class COpeningDlg : public plat::Dialog {
   static std::filesystem::path FontFolder();
 
  private:
+  // `name` from `subfolder` of the launcher's folder, else from the launcher's folder itself.
+  void StartProgram(const std::filesystem::path& subfolder, const std::filesystem::path& name,
+                    const std::vector<std::u16string>& arguments = {});
   std::filesystem::path folder_;
   bool hot_ = false;
 };

@@ -14,6 +14,7 @@
 #include <iterator>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -92,12 +93,28 @@ TEST_F(LauncherTest, EachEntryStartsItsProgramFromTheMedium) {
   RunDialog([](COpeningDlg& d) { d.Item<plat::StaticControl>(kReadme)->Click(); });
   ASSERT_TRUE(WaitFor([&] { return fs::exists(opener.string() + ".args"); }, 10000));
   EXPECT_EQ(ReadText(opener.string() + ".args"), (medium_ / "ReadMe_Eng_US.txt").string() + "\n");
-  // A missing installer starts nothing, and the launcher stays open.
+  // A missing installer starts nothing and says so, and the launcher stays open.
   fs::remove(tool);
+  std::vector<std::u16string> told;
+  plat::ScopedMessageBoxHook boxes([&](const plat::MessageBoxRequest& r) {
+    told.push_back(r.text);
+    return plat::IDOK;
+  });
   RunDialog([](COpeningDlg& d) {
     d.ClickButton(kIpAddressTool);
     EXPECT_TRUE(d.IsRunning());
   });
+  EXPECT_EQ(told, std::vector<std::u16string>{u"This program is not installed beside the launcher: qlipset"});
+}
+
+// The build and an installation put the programs beside the launcher: its buttons find them there.
+TEST_F(LauncherTest, EntriesFindTheirProgramsBesideTheLauncher) {
+  const fs::path driver = StandIn("kpssetup"), tool = StandIn("qlipset");
+  for (const auto& [button, program] : {std::pair{kSetupDriver, driver}, std::pair{kIpAddressTool, tool}}) {
+    RunDialog([&](COpeningDlg& d) { d.ClickButton(button); });
+    EXPECT_TRUE(WaitFor([&] { return fs::exists(program.string() + ".args"); }, 10000)) << program;
+  }
+  EXPECT_EQ(ReadText(driver.string() + ".args"), "/LANG_ENG\n");
 }
 
 TEST_F(LauncherTest, TheDescriptionFollowsThePointer) {
