@@ -109,10 +109,13 @@ CMergeImageObj::Read CMergeImageObj::ReadPictureFile(const std::filesystem::path
   std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
   if (in.bad()) return Read::unreadable;
   m_pictureBytes.clear();
-  std::optional<plat::Picture> picture;
-  if (IsLabelPictureFormat(plat::PictureFormatOf(bytes))) picture = plat::DecodePicture(bytes);
-  if (!picture) return Read::refused;
+  if (!IsLabelPictureFormat(plat::PictureFormatOf(bytes))) return Read::refused;
   m_pictureBytes = std::move(bytes);
+  const plat::Picture* picture = DecodedPicture();
+  if (picture == nullptr) {
+    m_pictureBytes.clear();
+    return Read::refused;
+  }
   m_nImageWidth = picture->width;
   m_nImageHeight = picture->height;
   return Read::taken;
@@ -189,8 +192,8 @@ void CMergeImageObj::DrawImage(plat::Dc& dc, int left, int top, int right, int b
 
 void CMergeImageObj::DrawFitted(plat::Dc& dc, const Rect& frame, bool white) {
   if (m_nImageWidth <= 0 || m_nImageHeight <= 0) return;
-  const std::optional<plat::Picture> picture = plat::DecodePicture(m_pictureBytes);
-  if (!picture) return;
+  const plat::Picture* picture = DecodedPicture();
+  if (picture == nullptr) return;
   const int W = frame.right - frame.left, H = frame.bottom - frame.top;
   const Point c{frame.left + W / 2, frame.top + H / 2};
   const double sx = double(W) / m_nImageWidth, sy = double(H) / m_nImageHeight;

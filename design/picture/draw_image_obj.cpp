@@ -4,8 +4,10 @@
 #include "design/picture/draw_image_obj.h"
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -161,8 +163,8 @@ int CDrawImageObj::LoadImageFile(const std::filesystem::path& path) {
   std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
   if (in.bad()) return 0;
   m_pictureBytes = std::move(bytes);
-  const std::optional<plat::Picture> picture = plat::DecodePicture(m_pictureBytes);
-  const int w = picture ? picture->width : 0, h = picture ? picture->height : 0;
+  const plat::Picture* picture = DecodedPicture();
+  const int w = picture != nullptr ? picture->width : 0, h = picture != nullptr ? picture->height : 0;
   m_rcBase = {0, 0, w, h};
   m_ptCorners = CornersOf(m_rcBase);
   m_ptCenter = m_ptTrackCenter = MiddleOf(m_rcBase);
@@ -177,17 +179,28 @@ void CDrawImageObj::PlacePicture(int w, int h) { ApplySizeAndRotation(w, h, 90 *
 
 // --- drawing ---
 
+const plat::Picture* CDrawImageObj::DecodedPicture() const {
+  const std::size_t hash = std::hash<std::string_view>{}(
+      std::string_view(reinterpret_cast<const char*>(m_pictureBytes.data()), m_pictureBytes.size()));
+  if (!m_decoding.done || m_decoding.size != m_pictureBytes.size() || m_decoding.hash != hash) {
+    std::optional<plat::Picture> picture = plat::DecodePicture(m_pictureBytes);
+    m_decoding = {true, m_pictureBytes.size(), hash,
+                  picture ? std::make_shared<const plat::Picture>(std::move(*picture)) : nullptr};
+  }
+  return m_decoding.picture.get();
+}
+
 void CDrawImageObj::DrawImage(plat::Dc& dc, int left, int top, int right, int bottom) {
-  std::optional<plat::Picture> picture = plat::DecodePicture(m_pictureBytes);
-  if (!picture) return;
-  DrawTurnedPicture(dc, std::move(*picture), m_nQuarterTurns, TurnedArea({left, top, right, bottom}, m_nQuarterTurns),
+  const plat::Picture* picture = DecodedPicture();
+  if (picture == nullptr) return;
+  DrawTurnedPicture(dc, *picture, m_nQuarterTurns, TurnedArea({left, top, right, bottom}, m_nQuarterTurns),
                     false);
 }
 
 void CDrawImageObj::DrawWhiteSilhouette(plat::Dc& dc) {
-  std::optional<plat::Picture> picture = plat::DecodePicture(m_pictureBytes);
-  if (!picture) return;
-  DrawTurnedPicture(dc, std::move(*picture), m_nQuarterTurns, TurnedArea(m_rcBase, m_nQuarterTurns), true);
+  const plat::Picture* picture = DecodedPicture();
+  if (picture == nullptr) return;
+  DrawTurnedPicture(dc, *picture, m_nQuarterTurns, TurnedArea(m_rcBase, m_nQuarterTurns), true);
 }
 
 void CDrawImageObj::Draw(plat::Dc& dc) {
@@ -233,6 +246,7 @@ void CDrawImageObj::CopyAttributes(CFrame* dst, const CFrame* src) const {
   d->m_bCmykPrint = s->m_bCmykPrint;
   d->m_nQuarterTurns = s->m_nQuarterTurns;
   d->m_pictureBytes = s->m_pictureBytes;
+  d->m_decoding = s->m_decoding;
 }
 
 CFrame* CDrawImageObj::Clone(CTavikDoc* doc) { return CloneAs<CDrawImageObj>(doc); }

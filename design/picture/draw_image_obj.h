@@ -1,7 +1,7 @@
 #pragma once
 // The picture: a raster picture inserted from a picture file. The object keeps the file's bytes
-// exactly as they were read (they travel inside the label file) and decodes them each time it
-// draws, so any format the image readers know can be placed. It scales with eight handles and
+// exactly as they were read (they travel inside the label file) and keeps what they decode to
+// until they change, so any format the image readers know can be placed. It scales with eight handles and
 // turns in quarter turns; it prints in full colour or in one ink, and in a white ink as a white
 // silhouette of its opaque pixels.
 
@@ -11,6 +11,10 @@
 #include <vector>
 
 #include "design/document/frame.h"
+
+namespace plat {
+struct Picture;
+}
 
 class CDrawImageObj : public CFrame {
   PLAT_SERIAL(CDrawImageObj, CFrame, 0)
@@ -48,6 +52,10 @@ class CDrawImageObj : public CFrame {
 
   void TrackResize(const plat::Rect& rect, CDocumentView* view);
 
+  // The picture the bytes decode to, null when they do not: decoded once and kept (copies and
+  // undo share it) until the bytes change, as a decode may take long and every paint draws it.
+  const plat::Picture* DecodedPicture() const;
+
   std::int32_t m_bCmykPrint = 0;
   std::int32_t m_nQuarterTurns = 0;
   std::vector<std::uint8_t> m_pictureBytes;
@@ -55,13 +63,18 @@ class CDrawImageObj : public CFrame {
  private:
   // The picture drawn as the white silhouette of its opaque pixels.
   void DrawWhiteSilhouette(plat::Dc& dc);
+
+  // The bytes' decoding, told from other bytes by their size and hash.
+  struct Decoding {
+    bool done = false;
+    std::size_t size = 0, hash = 0;
+    std::shared_ptr<const plat::Picture> picture;
+  };
+  mutable Decoding m_decoding;
 };
 
 void RegisterImageObjTraits();
 
-namespace plat {
-struct Picture;
-}
 // Draws a decoded picture turned clockwise on the page by quarter turns into `area`, the place
 // the turned picture takes; `white` draws each pixel that is not transparent white.
 void DrawTurnedPicture(plat::Dc& dc, plat::Picture picture, int quarterTurns, const plat::Rect& area,

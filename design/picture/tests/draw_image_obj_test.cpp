@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include "design/picture/draw_image_obj.h"
 #include "platform/archive/archive_exception.h"
 #include "platform/gdi/dc.h"
+#include "platform/gdi/picture.h"
 #include "platform/gdi/recording_backend.h"
 
 namespace {
@@ -286,6 +288,55 @@ TEST_F(Picture, SavedAndOpenedWithTheLabel) {
   EXPECT_EQ(open.GetTitle(), u"Open");
   ASSERT_EQ(open.m_objects.size(), 1u);
   EXPECT_EQ(open.m_objects.front()->m_rcBase, (Rect{1, 2, 3, 4}));
+}
+
+// The decoded picture is kept: painted again, copied for undo, it is the same one; bytes that
+// change (read from a label, loaded, cleared) are decoded again.
+TEST_F(Picture, KeepsItsDecodingUntilTheBytesChange) {
+  auto p = Load("marker.png");
+  const plat::Picture* first = p->DecodedPicture();
+  ASSERT_NE(first, nullptr);
+  Render(*p, 40, 40);
+  Render(*p, 40, 40, true);
+  EXPECT_EQ(p->DecodedPicture(), first);
+  const std::unique_ptr<CFrame> undo = p->CloneForUndo();
+  EXPECT_EQ(static_cast<CDrawImageObj&>(*undo).DecodedPicture(), first);
+
+  p->m_pictureBytes = ReadData("photo.jpg");
+  const plat::Picture* photo = p->DecodedPicture();
+  ASSERT_NE(photo, nullptr);
+  EXPECT_EQ(photo->width, 640);
+  EXPECT_EQ(static_cast<CDrawImageObj&>(*undo).DecodedPicture(), first) << "the copy keeps its own picture";
+  p->m_pictureBytes.clear();
+  EXPECT_EQ(p->DecodedPicture(), nullptr);
+}
+
+// A 104-byte metafile whose one rectangle would take minutes to play: loaded, saved with a label,
+// opened again and painted a few times, all in well under a second, drawing nothing of it.
+TEST_F(Picture, AMetafileTooCostlyToPlayOpensAndPaintsAtOnce) {
+  const auto start = std::chrono::steady_clock::now();
+  CTavikDoc doc;
+  auto p = std::make_unique<CDrawImageObj>(Rect{0, 0, 100, 100});
+  ASSERT_EQ(p->LoadImageFile(std::string(TAVIK_SOURCE_DIR) + "/platform/gdi/fuzz/metafile_corpus/wide_pen_rectangle.wmf"), 1);
+  p->m_nOutputMode = 1;
+  EXPECT_EQ(p->m_pictureBytes.size(), 104u);
+  EXPECT_EQ(p->DecodedPicture(), nullptr);
+  p->SetPosition(0, 0, 30, 30);
+  doc.AddObject(std::move(p));
+  const auto path = std::filesystem::path(testing::TempDir()) / ("picture_wmf_" + std::to_string(::getpid()) + ".lpb");
+  doc.SaveToFile(path);
+  CTavikDoc back;
+  back.LoadFromFile(path);
+  std::filesystem::remove(path);
+  ASSERT_EQ(back.m_objects.size(), 1u);
+  auto* opened = dynamic_cast<CDrawImageObj*>(back.m_objects.front().get());
+  ASSERT_NE(opened, nullptr);
+  EXPECT_EQ(opened->m_pictureBytes.size(), 104u);
+  for (int paint = 0; paint < 3; ++paint) {
+    plat::Dc dc = Render(*opened, 40, 40);
+    EXPECT_EQ(dc.GetPixel(15, 15), RGB(255, 0, 0));
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(900));
 }
 
 }  // namespace
