@@ -43,6 +43,9 @@ enum DatabaseEncoding : int {
 // False for the characters a worksheet name cannot hold.
 bool IsValidSheetNameChar(char16_t c);
 
+// The open error of a data file: the message, the file, and the reason when there is one.
+std::u16string OpenErrorText(const std::filesystem::path& path, const std::u16string& reason);
+
 // "Reading file data..." and the progress of a long read or write in the main window's status bar,
 // from 0 to `maximum`; shown only when `show` and the main window has the elements, hidden again
 // when this ends.
@@ -229,7 +232,7 @@ class CCsvDlg : public plat::Dialog {
   void FailLoad(bool always = false);
   bool LoadTextFile(const std::filesystem::path& path);
   bool LoadWorkbook(const std::filesystem::path& path);
-  bool ReadWorksheet(CExcelFacade& excel, const std::u16string& name, bool* reported);
+  bool ReadWorksheet(CExcelFacade& excel, const std::filesystem::path& path, const std::u16string& name, bool* reported);
   bool SaveWorkbook(const std::filesystem::path& path);
   // Sends the view the record-changed message when the grid's current row is the document's.
   void NotifyIfCurrentRecord();

@@ -34,8 +34,7 @@ bool IsWorkbookPath(const std::filesystem::path& path) {
 }
 
 std::u16string OpenErrorText(const std::filesystem::path& path, const std::error_code& ec) {
-  return CTavikApp::LoadStringRes(CCsvDlg::kMsgOpenError) + u"\n" + plat::FromUtf8(path.string()) +
-         (ec ? u"\n" + plat::FromUtf8(ec.message()) : std::u16string());
+  return ::OpenErrorText(path, ec ? plat::FromUtf8(ec.message()) : std::u16string());
 }
 
 // 16-bit units from byte pairs; an odd last byte is not text.
@@ -113,6 +112,11 @@ unsigned WriteErrorMessage(const std::error_code& ec) {
 }
 
 }  // namespace
+
+std::u16string OpenErrorText(const std::filesystem::path& path, const std::u16string& reason) {
+  return CTavikApp::LoadStringRes(CCsvDlg::kMsgOpenError) + u"\n" + plat::FromUtf8(path.string()) +
+         (reason.empty() ? std::u16string() : u"\n" + reason);
+}
 
 bool IsValidSheetNameChar(char16_t c) {
   switch (c) {

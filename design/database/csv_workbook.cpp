@@ -24,7 +24,7 @@ bool CCsvDlg::LoadWorkbook(const std::filesystem::path& path) {
   // A workbook without a sheet to list (none, or only entries that name no sheet part) says so
   // rather than offering an empty choice.
   if (!excel.StartExcel() || !excel.OpenWorkbook(path, true) || !excel.GetSheetNames(names) || names.empty()) {
-    plat::MessageBox(this, CTavikApp::LoadStringRes(kMsgOpenError), {}, plat::MB_OK);
+    plat::MessageBox(this, OpenErrorText(path, plat::FromUtf8(excel.GetLastError())), {}, plat::MB_OK);
     return false;
   }
   if (m_strSheetName.empty() || std::find(names.begin(), names.end(), m_strSheetName) == names.end()) {
@@ -38,14 +38,15 @@ bool CCsvDlg::LoadWorkbook(const std::filesystem::path& path) {
     }
   }
   bool reported = false;
-  if (!ReadWorksheet(excel, m_strSheetName, &reported)) {
-    if (!reported) plat::MessageBox(this, CTavikApp::LoadStringRes(kMsgOpenError), {}, plat::MB_OK);
+  if (!ReadWorksheet(excel, path, m_strSheetName, &reported)) {
+    if (!reported) plat::MessageBox(this, OpenErrorText(path, plat::FromUtf8(excel.GetLastError())), {}, plat::MB_OK);
     return false;
   }
   return true;
 }
 
-bool CCsvDlg::ReadWorksheet(CExcelFacade& excel, const std::u16string& name, bool* reported) {
+bool CCsvDlg::ReadWorksheet(CExcelFacade& excel, const std::filesystem::path& path, const std::u16string& name,
+                            bool* reported) {
   *reported = false;
   if (!excel.SelectWorksheet(name)) return false;
   const int rows = excel.GetRowCount(), columns = excel.GetColumnCount();
@@ -63,7 +64,7 @@ bool CCsvDlg::ReadWorksheet(CExcelFacade& excel, const std::u16string& name, boo
     progress.SetPos(r);
     if (!excel.ReadRowText(r, columns, texts) || int(texts.size()) < columns) {
       m_grid.SetRedraw(true);
-      plat::MessageBox(this, CTavikApp::LoadStringRes(kMsgOpenError), {}, plat::MB_OK);
+      plat::MessageBox(this, OpenErrorText(path, {}), {}, plat::MB_OK);
       FailLoad(true);
       *reported = true;
       return false;

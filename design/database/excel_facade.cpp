@@ -13,8 +13,8 @@ void CExcelFacade::Close() {
 }
 
 bool CExcelFacade::OpenWorkbook(const std::filesystem::path& path, bool) {
-  std::string error;
-  m_workbook = plat::Workbook::Open(path, &error);
+  m_error.clear();
+  m_workbook = plat::Workbook::Open(path, &m_error);
   if (!m_workbook) return false;
   m_names = m_workbook->SheetNames();
   return true;
@@ -61,9 +61,9 @@ bool CExcelFacade::IsSheetProtected(const std::u16string& name, bool* isProtecte
 
 bool CExcelFacade::MeasureUsedRange() {
   if (!m_workbook) return false;
-  std::string error;
+  m_error.clear();
   // Hidden rows and columns are read like the others: the reader does not look at them.
-  if (!m_workbook->ReadSheet(m_worksheet, &m_range, &error)) return false;
+  if (!m_workbook->ReadSheet(m_worksheet, &m_range, &m_error)) return false;
   m_nRows = m_range.rows;
   m_nColumns = m_range.cols;
   return true;

@@ -21,6 +21,8 @@ class CExcelFacade {
   static bool CanSaveXls() { return !plat::FindOfficeConverter().empty(); }
 
   bool OpenWorkbook(const std::filesystem::path& path, bool readOnly);
+  // Why the last open or sheet read failed, in the reader's words; empty when it did not say.
+  const std::string& GetLastError() const { return m_error; }
   // A workbook that does not exist yet, with one sheet; an empty name becomes "Sheet1".
   bool NewWorkbook(std::u16string& sheetName);
   bool GetSheetNames(std::vector<std::u16string>& names);
@@ -47,6 +49,7 @@ class CExcelFacade {
 
  private:
   std::unique_ptr<plat::Workbook> m_workbook;
+  std::string m_error;
   std::vector<std::u16string> m_names;
   std::size_t m_worksheet = 0;
   plat::SheetCells m_range;

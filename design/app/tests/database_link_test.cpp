@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -249,6 +250,75 @@ TEST_F(DatabaseLink, ChangeReloadsAnotherFileAndAFailedLoadDropsTheLink) {
   EXPECT_EQ(messages.texts.back(), u"Incompatible character encoding.");
   EXPECT_EQ(grid(), nullptr);
   EXPECT_TRUE(doc().m_linkFile.empty());
+}
+
+// A saved label whose data file has since become too large to hold (a text file past its size
+// bound, a workbook whose one long shared string many cells show): the label opens with its
+// objects, the message names the data file, and the grid stays closed.
+TEST_F(DatabaseLink, ALabelLinkedToAnOversizedDataFileStillOpens) {
+  const fs::path csv = store.folder() / "grown.csv";
+  const fs::path book = store.folder() / "grown.xlsx";
+  std::ofstream(csv) << "code,qty\nA,1\n";
+  fs::copy_file(store.folder() / "parts.xlsx", book);
+  struct Case {
+    fs::path data;
+    // The reader's reason the message gives.
+    std::u16string reason;
+    // Makes the data file too large to hold.
+    std::function<void()> grow;
+  } cases[] = {
+      {csv, u"File too large", [&] { fs::resize_file(csv, 200ull << 20); }},
+      {book, u"the sheet is too large",
+       [&] {
+         // Python's own zip writer: one 4 Mi string shown by 200 cells of the sheet.
+         const fs::path script = store.folder() / "long_shared_string.py";
+         std::ofstream(script) << R"(import sys, zipfile
+ns = 'xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" ' \
+     'xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"'
+cells = "".join('<c r="A%d" t="s"><v>0</v></c>' % r for r in range(1, 201))
+with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED) as z:
+    z.writestr("xl/workbook.xml", '<workbook %s><sheets><sheet name="Parts" sheetId="1" r:id="rId1"/></sheets></workbook>' % ns)
+    z.writestr("xl/_rels/workbook.xml.rels",
+               '<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
+               '<Relationship Id="rId1" Target="worksheets/sheet1.xml"/></Relationships>')
+    z.writestr("xl/worksheets/sheet1.xml", '<worksheet %s><sheetData><row r="1">%s</row></sheetData></worksheet>' % (ns, cells))
+    z.writestr("xl/sharedStrings.xml", '<sst %s><si><t>%s</t></si></sst>' % (ns, "a" * (4 << 20)))
+)";
+         RunCommand("/usr/bin/python3 " + script.string() + " " + book.string());
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.data.string());
+    answers = {c.data};
+    ASSERT_TRUE(frame().RouteCommand(ID_DB_CONNECT));
+    app->PumpMessages();
+    ASSERT_NE(grid(), nullptr);
+    doc().AddObject(std::make_unique<CLinkedProbe>(plat::Rect{0, 0, 100, 60}));
+    const fs::path label = store.folder() / (c.data.stem().string() + c.data.extension().string().substr(1) + ".lpb");
+    answers = {label};
+    ASSERT_TRUE(frame().RouteCommand(ID_FILE_SAVE_AS));
+    ASSERT_TRUE(frame().RouteCommand(ID_FILE_NEW));
+    c.grow();
+
+    messages.texts.clear();
+    answers = {label};
+    ASSERT_TRUE(frame().RouteCommand(ID_FILE_OPEN));
+    app->PumpMessages();
+    EXPECT_EQ(doc().GetPathName(), label);
+    ASSERT_EQ(doc().m_objects.size(), 1u);
+    EXPECT_NE(dynamic_cast<CLinkedProbe*>(doc().m_objects.front().get()), nullptr);
+    EXPECT_EQ(grid(), nullptr);
+    ASSERT_EQ(messages.texts.size(), 1u);
+    const std::u16string& text = messages.texts.front();
+    EXPECT_EQ(text.rfind(u"Unexpected error occurred when opening CSV/TXT/XLSX data.", 0), 0u) << plat::ToUtf8(text);
+    EXPECT_NE(text.find(plat::FromFileSystemPath(c.data)), std::u16string::npos) << plat::ToUtf8(text);
+    EXPECT_NE(text.find(c.reason), std::u16string::npos) << plat::ToUtf8(text);
+    // The data's link went with the failed load: the label asks to be discarded.
+    messages.answer = plat::IDYES;
+    ASSERT_TRUE(frame().RouteCommand(ID_FILE_NEW));
+    ASSERT_TRUE(doc().m_objects.empty());
+    messages.answer = plat::IDOK;
+  }
 }
 
 TEST_F(DatabaseLink, ATemplatesDataFileIsCopiedWhereTheUserSaysAndWrittenBack) {

@@ -108,11 +108,12 @@ TEST_F(WorkbookGridTest, XlsWorkbooksAndOneSheetBooksOpenWithoutAsking) {
   ASSERT_TRUE(grid_.LoadDatabaseFile(dir_ / "structure_protected.xlsx"));
   EXPECT_EQ(grid_.m_strSheetName, u"Sheet");
   EXPECT_EQ(Cells(), (Rows{{"y"}, {""}}));
-  // Broken or hostile workbooks fail with the open error.
+  // Broken or hostile workbooks fail with the open error, naming the file and the reader's reason.
   boxes_.clear();
   std::ofstream(dir_ / "broken.xlsx") << "PK not a zip";
   EXPECT_FALSE(grid_.LoadDatabaseFile(dir_ / "broken.xlsx"));
-  ASSERT_EQ(Shown(), std::vector<std::string>{"Unexpected error occurred when opening CSV/TXT/XLSX data."});
+  ASSERT_EQ(Shown(), std::vector<std::string>{"Unexpected error occurred when opening CSV/TXT/XLSX data.\n" +
+                                              (dir_ / "broken.xlsx").string() + "\nnot a readable workbook package"});
   boxes_.clear();
   grid_.m_strSheetName.clear();
   EXPECT_FALSE(grid_.LoadDatabaseFile(dir_ / "huge.xlsx"));
@@ -125,7 +126,8 @@ TEST_F(WorkbookGridTest, XlsWorkbooksAndOneSheetBooksOpenWithoutAsking) {
       dir_ / "no_sheets.xlsx",
       {{"xl/workbook.xml", "<workbook><sheets><sheet name=\"Chart\" sheetId=\"1\"/></sheets></workbook>"}}));
   EXPECT_FALSE(grid_.LoadDatabaseFile(dir_ / "no_sheets.xlsx"));
-  EXPECT_EQ(Shown(), std::vector<std::string>{"Unexpected error occurred when opening CSV/TXT/XLSX data."});
+  EXPECT_EQ(Shown(), std::vector<std::string>{"Unexpected error occurred when opening CSV/TXT/XLSX data.\n" +
+                                              (dir_ / "no_sheets.xlsx").string()});
   EXPECT_EQ(offered_, std::vector<std::string>{"not asked"});
 }
 
