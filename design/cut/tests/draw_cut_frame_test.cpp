@@ -161,6 +161,113 @@ TEST_F(CutShape, OutlinesOfEveryKind) {
   }
 }
 
+// Every point and type of each kind's outline for one rectangle, (100, 200)-(1100, 1701), written
+// out from the shape tables here rather than taken from the outline code. A thousandth of its width
+// is a unit, so each entry of the triangle's table shows, and its height is odd.
+TEST_F(CutShape, EveryPointOfEachKindsOutline) {
+  const int L = 100, T = 200, R = 1100, B = 1701, w = R - L, h = B - T;
+  struct Row {
+    int x, y, type;
+  };
+  auto expect = [&](const Outline& o, const std::vector<Row>& rows, int dx, int dy) {
+    ASSERT_EQ(o.points.size(), rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      EXPECT_EQ(o.points[i], (Point{rows[i].x + dx, rows[i].y + dy})) << "point " << i;
+      EXPECT_EQ(o.types[i], rows[i].type) << "point " << i;
+    }
+  };
+  const Rect r{L, T, R, B};
+  expect(Build(*Make(0, r), r), {{L, T, 6}, {R, T, 2}, {R, B, 2}, {L, B, 3}}, 0, 0);
+  {
+    // Corner 120 x 80: rx 60, ry 40, kx = 555 * 60 / 1000, ky = 445 * 40 / 1000.
+    const int rx = 60, ry = 40, kx = 33, ky = 17;
+    expect(Build(*Make(1, r), r, 120, 80),
+           {{w, ry, 6},      {w, ky, 4},      {w - rx + kx, 0, 4}, {w - rx, 0, 4}, {rx, 0, 2},      {rx - kx, 0, 4},
+            {0, ky, 4},      {0, ry, 4},      {0, h - ry, 2},      {0, h - ky, 4}, {rx - kx, h, 4}, {rx, h, 4},
+            {w - rx, h, 2},  {w - rx + kx, h, 4}, {w, h - ky, 4},  {w, h - ry, 4}, {w, ry, 3}},
+           L, T);
+  }
+  {
+    const int rx = 500, ry = 750, kx = 277, ky = 333;
+    expect(Build(*Make(2, r), r, 120, 80),
+           {{w, ry, 6},      {w, ky, 4},          {rx + kx, 0, 4},     {rx, 0, 4},     {w - rx - kx, 0, 4},
+            {0, ky, 4},      {0, ry, 4},          {0, h - ky, 4},      {w - rx - kx, h, 4}, {rx, h, 4},
+            {rx + kx, h, 4}, {w, h - ky, 4},      {w, ry, 5}},
+           L, T);
+  }
+  {
+    // The rounded triangle in thousandths of the rectangle, its y moved down by 60 thousandths.
+    const Row thousandths[40] = {
+        {500, 0, 6},   {512, 0, 4},   {523, 3, 4},   {532, 9, 4},    {541, 15, 4},  {548, 23, 4},  {554, 32, 4},
+        {989, 785, 2}, {994, 793, 4}, {997, 802, 4}, {998, 811, 4},  {1000, 822, 4}, {998, 834, 4}, {994, 846, 4},
+        {989, 855, 4}, {982, 864, 4}, {973, 870, 4}, {965, 875, 4},  {956, 879, 4}, {944, 879, 4}, {56, 879, 2},
+        {44, 879, 4},  {35, 875, 4},  {27, 870, 4},  {18, 864, 4},   {11, 855, 4},  {6, 846, 4},   {2, 834, 4},
+        {0, 822, 4},   {2, 811, 4},   {3, 802, 4},   {6, 793, 4},    {11, 785, 4},  {446, 32, 2},  {452, 23, 4},
+        {459, 15, 4},  {468, 9, 4},   {477, 3, 4},   {488, 0, 4},    {500, 0, 5}};
+    std::vector<Row> rows;
+    for (const Row& e : thousandths) rows.push_back({e.x * w / 1000, (e.y + 60) * h / 1000, e.type});
+    expect(Build(*Make(3, r), r), rows, L, T);
+  }
+  {
+    // Head position 30, shaft inset 20: the shaft between y 500 and 1401, the tip at y 951 (half
+    // the height up from the bottom), the head's base 30 % of the width from the tip.
+    struct Arrow {
+      int kind, mirror;
+      bool tipLeft;
+    } arrows[] = {{5, 0, true}, {5, 1, false}, {4, 0, false}, {4, 1, true}};
+    for (const Arrow& a : arrows) {
+      SCOPED_TRACE(testing::Message() << "kind " << a.kind << " mirror " << a.mirror);
+      auto s = Make(a.kind, r);
+      s->m_bMirror = a.mirror;
+      const int xh = a.tipLeft ? 400 : 800, tip = a.tipLeft ? L : R, tail = a.tipLeft ? R : L;
+      expect(Build(*s, r, 100, 100, a.kind == 5 ? 30 : 70, 20),
+             {{tail, 500, 6}, {xh, 500, 2}, {xh, T, 2}, {tip, 951, 2}, {xh, B, 2}, {xh, 1401, 2}, {tail, 1401, 2},
+              {tail, 500, 3}},
+             0, 0);
+    }
+  }
+  {
+    struct Line {
+      Point start;
+      int direction;
+      Point from, held, free;
+    } lines[] = {{{L, B}, 0, {L, B}, {L, T}, {R, T}},
+                 {{L, T}, 1, {L, T}, {R, T}, {R, B}},
+                 {{R, B}, 2, {R, B}, {L, B}, {L, T}},
+                 {{R, T}, 3, {R, T}, {R, B}, {L, B}}};
+    for (const Line& l : lines) {
+      SCOPED_TRACE(l.direction);
+      auto s = Make(6, r);
+      s->m_ptLineStart = l.start;
+      s->m_nLastKeyFlags = 4;
+      s->m_nLastHandle = 1;
+      expect(Build(*s, r), {{l.from.x, l.from.y, 6}, {l.held.x, l.held.y, 3}}, 0, 0);
+      EXPECT_EQ(s->m_nLineDirection, l.direction);
+      s->m_nLastKeyFlags = 0;
+      expect(Build(*s, r), {{l.from.x, l.from.y, 6}, {l.free.x, l.free.y, 3}}, 0, 0);
+    }
+  }
+  // The tabbed rectangle at each height step: the tab's height s, its top, the first dash's
+  // offset below the tab's top, the last dash point, then dashes of 10 with gaps of 10.
+  struct Tab {
+    int height, s, first, last;
+  } tabs[] = {{149, 30, 10, 10}, {150, 50, 10, 12}, {299, 50, 10, 12},
+              {300, 100, 15, 16}, {449, 100, 15, 16}, {450, 150, 10, 22}, {1000, 150, 10, 22}};
+  for (const Tab& t : tabs) {
+    SCOPED_TRACE(t.height);
+    const Rect tr{L, T, R, T + t.height};
+    const int xt = R - 30, yt = T + t.height / 2 - t.s / 2;
+    std::vector<Row> rows = {{L, T, 6},        {xt, T, 2},        {xt, yt, 2},
+                             {R, yt, 2},       {R, yt + t.s, 2},  {xt, yt + t.s, 2},
+                             {xt, tr.bottom, 2}, {L, tr.bottom, 2}, {L, T, 3}};
+    for (int i = 9; i <= 22; ++i) {
+      if (i > t.last) rows.push_back({xt, yt, 0});
+      else rows.push_back({xt, yt + t.first + 10 * (i - 9), i == t.last ? 3 : (i % 2 ? 6 : 2)});
+    }
+    expect(Build(*Make(7, tr), tr), rows, 0, 0);
+  }
+}
+
 // The outline's edge cases: the corner limit, a zero-size rectangle, the tab's steps, arrows at
 // their ends and mirrored, the straight line with Shift.
 TEST_F(CutShape, OutlineLimitsAndSwitches) {

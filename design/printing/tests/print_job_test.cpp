@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QTimer>
 #include <gtest/gtest.h>
+
 #include <unistd.h>
 
 #include <array>
@@ -18,6 +19,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <numbers>
 #include <optional>
 #include <string>
 #include <vector>
@@ -1080,21 +1082,27 @@ TEST_F(PrintJobs, ABorderingLineFromItsFileCutsWhereTheDocumentPlacesIt) {
 }
 
 // The cut shapes and the frame cut of a cut label read back from its file reach the plot as
-// closed figures around the places the document gives them, in drawing order.
+// closed figures around the places the document gives them, in drawing order, each enclosing the
+// area of its figure: a rounded rectangle's corners, an ellipse and a triangle are not boxes.
 TEST_F(PrintJobs, CutShapesFromTheirFileCutWhereTheDocumentPlacesThem) {
   const Build& k9 = kBuilds[0];
   RegisterCutFrameTraits();
   RegisterLineAndFrameCutTraits();
   struct Shape {
-    int kind;  // a cut shape's kind, or -1 for a frame cut
-    Rect box;  // the shape's rectangle
-    Rect cut;  // what its figure spans
-  } shapes[] = {{CDrawCutFrame::kRectangle, {100, 100, 400, 300}, {100, 100, 400, 300}},
-                {CDrawCutFrame::kRoundRect, {500, 100, 900, 300}, {500, 100, 900, 300}},
-                {CDrawCutFrame::kEllipse, {100, 400, 400, 700}, {100, 400, 400, 700}},
-                // The rounded triangle spans the width and 60 to 939 thousandths of the height.
-                {CDrawCutFrame::kRoundTriangle, {500, 400, 900, 900}, {500, 430, 900, 869}},
-                {-1, {100, 800, 400, 1000}, {100, 800, 400, 1000}}};
+    int kind;     // a cut shape's kind, or -1 for a frame cut
+    Rect box;     // the shape's rectangle
+    Rect cut;     // what its figure spans
+    double area;  // what it encloses, as a share of the box
+  } shapes[] = {{CDrawCutFrame::kRectangle, {100, 100, 400, 300}, {100, 100, 400, 300}, 1.0},
+                // Corners of 100 x 100 (the default) take a quarter circle of radius 50 less the
+                // corner's square each: (4 - pi) * 50 * 50 in all.
+                {CDrawCutFrame::kRoundRect, {500, 100, 900, 300}, {500, 100, 900, 300},
+                 1 - (4 - std::numbers::pi) * 50 * 50 / (400 * 200)},
+                {CDrawCutFrame::kEllipse, {100, 400, 400, 700}, {100, 400, 400, 700}, std::numbers::pi / 4},
+                // The rounded triangle spans the width and 60 to 939 thousandths of the height;
+                // its table's outline, flattened, encloses 0.5035 of the rectangle.
+                {CDrawCutFrame::kRoundTriangle, {500, 400, 900, 900}, {500, 430, 900, 869}, 0.5035},
+                {-1, {100, 800, 400, 1000}, {100, 800, 400, 1000}, 1.0}};
   CTavikDoc saved;
   saved.m_outputMode = 2;
   for (const Shape& s : shapes) {
@@ -1140,6 +1148,9 @@ TEST_F(PrintJobs, CutShapesFromTheirFileCutWhereTheDocumentPlacesThem) {
     EXPECT_NEAR(f.maxX, c.bottom * 4 - 1, 4.0);
     EXPECT_NEAR(f.minY, c.left * 4, 4.0);
     EXPECT_NEAR(f.maxY, c.right * 4 - 1, 4.0);
+    const Rect& b = shapes[i].box;
+    const double area = shapes[i].area * b.Width() * 4 * b.Height() * 4;
+    EXPECT_NEAR(f.area, area, area * 0.006);
   }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The figures a job's HP-GL/2 plots cut, as the test-side plot reader (hpgl_figures.py, written
-// apart from the driver) draws them: closed or not, and their extents in plotter units from the
-// scaling point P1.
+// apart from the driver) draws them: closed or not, their extents in plotter units from the
+// scaling point P1 and the area they enclose.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -23,6 +23,7 @@ struct PlotFigure {
   bool closed = false;
   double minX = 0, minY = 0, maxX = 0, maxY = 0;
   int points = 0;
+  double area = 0;  // square plotter units
 };
 
 struct PlotReading {
@@ -52,7 +53,7 @@ inline PlotReading ReadPlotFigures(const std::string& job, const char* script) {
     if (word == "figure") {
       PlotFigure f;
       int closed = 0;
-      lines >> f.plot >> closed >> f.minX >> f.minY >> f.maxX >> f.maxY >> f.points;
+      lines >> f.plot >> closed >> f.minX >> f.minY >> f.maxX >> f.maxY >> f.points >> f.area;
       f.closed = closed != 0;
       r.figures.push_back(f);
     } else if (word == "plots") {

@@ -2,9 +2,10 @@
 """Reads the HP-GL/2 plots of a printer job (the parts between ESC%0B or ESC%1B and ESC%0A) the
 way a plotter draws them, and prints the figures the pen cuts: one line per figure,
 
-    figure <plot> <closed 0|1> <min x> <min y> <max x> <max y> <points>
+    figure <plot> <closed 0|1> <min x> <min y> <max x> <max y> <points> <area>
 
-in plotter units counted from the scaling point P1, then `plots <n>`. Bezier runs are flattened.
+in plotter units counted from the scaling point P1 (the area is the one the figure's path encloses,
+taken closed), then `plots <n>`. Bezier runs are flattened.
 Written from the HP-GL/2 command descriptions alone, apart from the driver: any command it does
 not know is an error (exit 2)."""
 
@@ -112,6 +113,15 @@ def read_plot(text):
     return figures
 
 
+def area(f):
+    """The area the figure's path encloses (shoelace), as if closed."""
+    twice = 0.0
+    for k in range(len(f)):
+        (x0, y0), (x1, y1) = f[k], f[(k + 1) % len(f)]
+        twice += x0 * y1 - x1 * y0
+    return abs(twice) / 2
+
+
 def main():
     data = open(sys.argv[1], "rb").read()
     found = plots(data)
@@ -121,7 +131,8 @@ def main():
                 xs = [q[0] for q in f]
                 ys = [q[1] for q in f]
                 closed = abs(f[0][0] - f[-1][0]) < 1e-6 and abs(f[0][1] - f[-1][1]) < 1e-6
-                print("figure %d %d %.3f %.3f %.3f %.3f %d" % (index, closed, min(xs), min(ys), max(xs), max(ys), len(f)))
+                print("figure %d %d %.3f %.3f %.3f %.3f %d %.1f" %
+                      (index, closed, min(xs), min(ys), max(xs), max(ys), len(f), area(f)))
     except ValueError as e:
         print("error", e)
         return 2
