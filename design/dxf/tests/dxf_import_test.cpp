@@ -9,6 +9,7 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 
 #include "design/document/group_frame.h"
@@ -371,6 +372,30 @@ TEST_F(DxfImport, EntityPenByLineTypeAndLayer) {
   // the top level passes on as empty: a layer that is not in the table gives CONTINUOUS.
   const auto defaults = Import(Dxf(Line(0, 0, 1, 1, "6\nDASHED\n")), nullptr);
   EXPECT_EQ(defaults->Group(), nullptr) << "only continuous lines by default";
+
+  // ezdxf writes a block inserted on a DASHED layer whose two lines lie on a PHANTOM layer. The
+  // one of line type BYBLOCK takes the inherited layer, which the insert passes on unchanged
+  // (empty from the top level, so in no table): CONTINUOUS, imported also with other line types
+  // off. The other line draws with its own layer's PHANTOM.
+  const auto dxf = folder_ / "block_pens.dxf";
+  int status = 0;
+  const std::string out = dxftest::RunCommand("/usr/bin/python3 " TAVIK_TEST_DATA "/block_pens_with_ezdxf.py " + dxf.string() + " 2>&1", &status);
+  ASSERT_EQ(status, 0) << out;
+  for (bool othersOn : {true, false}) {
+    SCOPED_TRACE(othersOn);
+    const auto block = Import(ReadFile(dxf), [othersOn](DxfImportSettings& s) {
+      ImportEverything(s);
+      s.lineTypes[kLineOther].imported = othersOn;
+    });
+    const CDrawDxfGroup* group = block->Group();
+    ASSERT_NE(group, nullptr);
+    std::map<double, int> lineTypeByY;  // each run's line type by its height on the label
+    for (std::size_t i = 0; i < group->m_path.size() && group->m_path[i].runLength > 0; i += group->m_path[i].runLength)
+      lineTypeByY[group->m_path[i].y] = int(group->m_path[i].lineType);
+    std::vector<int> topDown;
+    for (const auto& [y, lineType] : lineTypeByY) topDown.push_back(lineType);
+    EXPECT_EQ(topDown, (std::vector<int>{4, 0})) << "PHANTOM above, CONTINUOUS below";
+  }
 }
 
 // Blocks expand five levels deep; a deeper reference is reported once with the depth and left
@@ -528,6 +553,28 @@ TEST(DxfGeometry, CountsAndCurvePoints) {
   const DxfPlacement p = DxfPlacement::Top(100, 900, 0, 0, 1.0);
   // The sweep passes 0 degrees: the box reaches cx + r.
   EXPECT_EQ(GetDxfArcBounds(arc, p).right, 200);
+  // Around (3, 4) with radius 10: angles that coincide once brought into [0, 360), or an end
+  // before the start in the same quadrant, sweep the whole circle, whose box is x 100 + (3 -+ 10)
+  // x 10 and y 900 - (4 +- 10) x 10. An end after the start in its quadrant sweeps that part only.
+  struct Sweep {
+    double start, end;
+    Rect box;
+  } sweeps[] = {{45, 45, {30, 760, 230, 960}},
+                {0, 360, {30, 760, 230, 960}},
+                {-90, 270, {30, 760, 230, 960}},
+                {80, 10, {30, 760, 230, 960}},
+                // From (cx + r cos 10, cy + r sin 10) to (cx + r cos 80, cy + r sin 80).
+                {10, 80, {147, 762, 228, 843}}};
+  for (const Sweep& w : sweeps) {
+    SCOPED_TRACE(testing::Message() << w.start << " to " << w.end);
+    CArc a;
+    a.m_center.x = 3.0;
+    a.m_center.y = 4.0;
+    a.m_radius = 10.0;
+    a.m_startAngle = w.start;
+    a.m_endAngle = w.end;
+    EXPECT_EQ(GetDxfArcBounds(a, p), w.box);
+  }
   CPolyLine half;
   for (auto [x, b] : {std::pair{0.0, 1.0}, {10.0, 0.0}}) {
     CVertex v;
