@@ -184,6 +184,45 @@ TEST_F(FrameTextLayout, OfEquallyWideLinesTheLaterIsTheLongest) {
   EXPECT_EQ(t->m_lineWidths.size(), 3u);
 }
 
+// The widest line counts its spacing, no wider than the narrowest gap any line leaves: in
+// Liberation Sans 100 high "iiii" has less than half the glyph width of "WW" but three gaps to
+// its one. Spacing 100 in a wide box makes "iiii" the widest; spacing 1000 in a box 200 wide is
+// held to the gap "WW" leaves there, and "WW" stays the widest. An automatic-resize box is then as
+// wide as the widest line's glyphs and (its characters - 1) x the spacing, truncated once.
+TEST_F(FrameTextLayout, TheWidestLineCountsItsSpacing) {
+  auto one = [](const std::u16string& text) {
+    auto t = Make(text, {0, 0, 10000, 100}, 100, u"Liberation Sans");
+    t->ComputeTextRects();
+    return t->MeasureTextWidth(100, 100, 0, 0, 0);
+  };
+  const int ww = one(u"WW"), iiii = one(u"iiii");
+  ASSERT_LT(2 * iiii, ww);
+  struct Case {
+    int width;
+    double spacing;
+    int longest, length;
+  } cases[] = {{10000, 100, 1, 4}, {10000, 0, 0, 2}, {200, 1000, 0, 2}, {10000, 1000, 1, 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << " wide, spacing " << c.spacing);
+    auto t = Make(u"WW\r\niiii", {0, 0, c.width, 300}, 100, u"Liberation Sans");
+    t->m_dCharSpacing = c.spacing;
+    t->ComputeTextRects();
+    EXPECT_EQ(t->MeasureTextWidth(100, 100, 0, 0, 0), c.longest == 0 ? ww : iiii);
+    EXPECT_EQ(t->m_nLongestLineIndex, c.longest);
+    EXPECT_EQ(t->m_nLongestLineLength, c.length);
+  }
+  auto box = Make(u"WW\r\niiii", {0, 0, 10000, 200}, 100, u"Liberation Sans");
+  box->m_bFixedSize = 0;
+  box->m_dCharSpacing = 100.5;
+  box->ComputeTextRects();
+  box->MeasureTextWidth(100, 100, 0, 0, 0);
+  ASSERT_EQ(box->m_nLongestLineLength, 4);
+  // Two lines in 200 without line spacing: each 100 high, as `one` measured them.
+  Rect r{50, 0, 10050, 200};
+  EXPECT_EQ(box->MeasureTextBox(&r), 1);
+  EXPECT_EQ(r.right, 50 + 301 + iiii) << "3 x 100.5 truncated";
+}
+
 // The gaps of one line: "Fixed" and left-aligned shares the spacing (2.5 over three gaps gives
 // 2, 2 and 3), "Automatic resize" shares the slack (10 over three gaps gives 3, 3 and 4).
 TEST_F(FrameTextLayout, GapsShareTheSpacingOrTheSlack) {

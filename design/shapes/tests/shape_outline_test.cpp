@@ -154,6 +154,9 @@ TEST_F(ShapeOutline, StarOutlinesForSizesDepthsAndTips) {
       {"too low for the line", {0, 0, 400, 30}, 10, 20, 30.0, 21, {243, 5}},
       {"deep tips", {0, 0, 400, 400}, 10, 0, 90.0, 21, {206, 180}},
       {"three tips", {0, 0, 400, 400}, 3, 20, 30.0, 0, {321, 130}},
+      // 30 wide: the edges beside the top tip are made upright, which leaves the tip less than 3
+      // wide, so only the outer outline is drawn, (15 + 0.7 x 15 x cos 30, 200 - 0.7 x 200 / 2).
+      {"a narrow top tip", {0, 0, 30, 400}, 3, 2, 30.0, 7, {24, 130}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
