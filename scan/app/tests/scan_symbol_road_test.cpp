@@ -23,9 +23,11 @@
 #include "platform/system/resources.h"
 #include "platform/ui/application.h"
 #include "platform/ui/common_dialogs.h"
+#include "platform/ui/dialog.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/window.h"
 #include "scan/app/main_frame.h"
+#include "scan/app/scan_dialogs.h"
 #include "scan/app/tavik_scan_app.h"
 #include "scan/app/tests/scan_program_fixture.h"
 #include "symbolfile/tvsymbolrw.h"
@@ -102,6 +104,35 @@ TEST_F(ScanProgram, APageScannedFromTheSaneTestBackendOpensAndTraces) {
     app.ExitInstance();
   }
   ::unsetenv("SANE_CONFIG_DIR");
+}
+
+// New takes the size from its dialog in 0.1 mm: pixels of 1/400 inch rounded, inches and
+// millimetres truncated.
+TEST_F(ScanProgram, NewSymbolSizeFromTheDialogsUnit) {
+  CTavikScanApp app({}, Services());
+  ASSERT_TRUE(app.InitInstance());
+  CMainFrame& frame = *app.GetMainFrame();
+  struct Case {
+    unsigned unit;
+    const char16_t *width, *height;
+    std::int32_t tenthsWide, tenthsHigh;
+  } cases[] = {{CNewSheetDlg::IDC_PIXELS, u"3308", u"4676", 2101, 2969},  // 2100.58 and 2969.26, + 0.5
+               {CNewSheetDlg::IDC_INCHES, u"8.27", u"11.69", 2100, 2969},
+               {CNewSheetDlg::IDC_MILLIMETRES, u"210.1", u"296.9", 2101, 2969}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tenthsWide);
+    plat::ScopedModalDialogHook hook([&](plat::Dialog& d) {
+      d.ClickButton(c.unit);
+      d.SetDlgItemText(CNewSheetDlg::IDC_WIDTH, c.width);
+      d.SetDlgItemText(CNewSheetDlg::IDC_HEIGHT, c.height);
+      d.ClickButton(plat::IDOK);
+    });
+    frame.SendMessage(plat::WM_COMMAND, ID_FILE_NEW_SYMBOL);
+    const plat::ConstByteSpan header{frame.GetDocument()->GetSymbol().header.bytes, sizeof(TAG_SymbolData::header.bytes)};
+    EXPECT_EQ(plat::GetI32(header, tvsymbolrw::kHeaderWidthOffset), c.tenthsWide);
+    EXPECT_EQ(plat::GetI32(header, tvsymbolrw::kHeaderHeightOffset), c.tenthsHigh);
+  }
+  app.ExitInstance();
 }
 
 TEST_F(ScanProgram, SaveSymbolWritesTheOutputCopyAndTheReadSwitchOpensItAgain) {

@@ -216,12 +216,22 @@ TEST(ProfileFields, SplittingTrimsBlanksAndOneQuoteEach) {
   EXPECT_EQ(CProfileFile::ReadNumber(u"x12"), 0);
 }
 
+// A value of 4,095 characters fills the 4,096-character buffer and reads as empty; one of 4,094
+// is read, its field cut at 255 characters.
 TEST_F(SetupInfoTest, AValueFillingTheBufferReadsAsEmpty) {
-  const std::string longName(4095, 'n');
-  ASSERT_TRUE(LoadText("[OS]\nEntry=1\nOS1=Win10\n[PrinterDriver]\nEntry=2\nName1=" + longName +
-                       ",K9\nName2=Short,K9\n[K9]\nOS1=T,1:x\n"));
-  ASSERT_EQ(info_.PrinterCount(), 1);
-  EXPECT_EQ(info_.PrinterName(0), u"Short");
+  for (std::size_t length : {4095u, 4094u, 5000u}) {
+    SCOPED_TRACE(length);
+    const std::string longName(length - 3, 'n');  // before ",K9"
+    ASSERT_TRUE(LoadText("[OS]\nEntry=1\nOS1=Win10\n[PrinterDriver]\nEntry=2\nName1=" + longName +
+                         ",K9\nName2=Short,K9\n[K9]\nOS1=T,1:x\n"));
+    if (length >= 4095) {
+      ASSERT_EQ(info_.PrinterCount(), 1);
+      EXPECT_EQ(info_.PrinterName(0), u"Short");
+    } else {
+      ASSERT_EQ(info_.PrinterCount(), 2);
+      EXPECT_EQ(info_.PrinterName(0), std::u16string(255, u'n'));
+    }
+  }
 }
 
 }  // namespace
