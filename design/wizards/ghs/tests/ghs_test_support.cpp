@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 
 #include "platform/system/resources.h"
@@ -41,6 +42,16 @@ void GhsTest::TearDown() {
   app.m_modelInfo = savedModel_;
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
+}
+
+void GhsTest::SetLanguages(std::uint32_t model, int ui) {
+  static std::uint32_t wanted;
+  wanted = model;
+  ASSERT_TRUE(theApp().m_modelInfo.LoadFrom([](void* record) {
+    std::memcpy(static_cast<std::uint8_t*>(record) + 424, &wanted, 4);  // MD12
+    return 0;
+  }));
+  theApp().m_uiLanguage = ui;
 }
 
 void GhsTest::WriteFile(const std::filesystem::path& relative, std::string_view bytes) const {

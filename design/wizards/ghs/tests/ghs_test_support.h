@@ -23,6 +23,8 @@ class GhsTest : public testing::Test {
   void SetUp() override;
   void TearDown() override;
   // Writes a file of the scratch folder (folders made as needed).
+  // The bound model's default interface language (MD12) and the interface language; 2 is English.
+  static void SetLanguages(std::uint32_t model, int ui);
   void WriteFile(const std::filesystem::path& relative, std::string_view bytes = "x") const;
 
   std::filesystem::path dir;  // scratch folder, removed afterwards

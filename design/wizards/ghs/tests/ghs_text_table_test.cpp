@@ -1,23 +1,11 @@
 #include "design/wizards/ghs/ghs_text_table.h"
 
-#include <cstring>
-
 #include "design/wizards/ghs/tests/ghs_test_support.h"
 #include "platform/base/text.h"
 
 namespace {
 
-class GhsTextTableTest : public ghs_test::GhsTest {
- protected:
-  static void SetModelLanguage(std::uint32_t language) {
-    static std::uint32_t wanted;
-    wanted = language;
-    ASSERT_TRUE(theApp().m_modelInfo.LoadFrom([](void* record) {
-      std::memcpy(static_cast<std::uint8_t*>(record) + 424, &wanted, 4);  // MD12
-      return 0;
-    }));
-  }
-};
+class GhsTextTableTest : public ghs_test::GhsTest {};
 
 TEST_F(GhsTextTableTest, OnlyAnEnglishModelWithAnEnglishInterfaceHasTexts) {
   struct Case {
@@ -38,8 +26,7 @@ TEST_F(GhsTextTableTest, OnlyAnEnglishModelWithAnEnglishInterfaceHasTexts) {
       {1, 1, u"Evocation_Word_Danger", u""},
   };
   for (const Case& c : cases) {
-    SetModelLanguage(c.model);
-    theApp().m_uiLanguage = c.ui;
+    SetLanguages(c.model, c.ui);
     EXPECT_EQ(GetGhsText(c.key), c.text) << plat::ToUtf8(c.key) << " model " << c.model << " ui " << c.ui;
   }
 }
