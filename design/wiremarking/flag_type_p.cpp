@@ -1,0 +1,332 @@
+// The flag label: construction and defaults by kind, its 36-field record with the four children's
+// records inline, the checks a loaded label must pass, copies, moves, the drawing passes, the used
+// colours and its entry in the object-trait registry.
+#include "design/wiremarking/flag_type_p.h"
+
+#include "design/document/document_view.h"
+#include "design/document/object_traits.h"
+#include "design/document/tavik_doc.h"
+#include "design/shell/tavik_app.h"
+#include "design/wiremarking/wire_label_checks.h"
+#include "platform/gdi/dc.h"
+
+using plat::Rect;
+
+namespace {
+
+[[maybe_unused]] const bool g_flagTraitsRegistered = (RegisterFlagTypePTraits(), true);
+
+// The three shapes and their wizard's marking-preview copies.
+bool IsFlagKind(std::int32_t k) { return (k >= 2 && k <= 4) || (k >= 9 && k <= 11); }
+
+// The turn a new label takes: along the tape for I and P, across it for T, by the page's
+// orientation; none on a preview copy or without an active view.
+int DefaultRotation(int kind) {
+  CDocumentFrame* frame = CTavikDoc::GetMainFrame();
+  CDocumentView* view = frame != nullptr ? frame->GetActiveView() : nullptr;
+  CTavikDoc* doc = view != nullptr ? view->GetDocument() : nullptr;
+  if (doc == nullptr || kind < 2 || kind > 4) return 0;
+  const bool t = kind == 4;
+  if (doc->m_orientation == 1) return t ? 0 : 3;
+  return t ? 3 : 0;
+}
+
+CDrawText& Box(CFrame* o, int slot) {
+  auto* f = static_cast<CFlagTypeP*>(o);
+  return slot == 0 ? *f->text1Box : *f->text2Box;
+}
+
+}  // namespace
+
+void RegisterFlagTypePTraits() {
+  RegisterObjectTraits(
+      CFlagTypeP::runtimeClass,
+      {.kinds = {ObjectKind::FlagTypeP},
+       .textStyle =
+           [](const CFrame* o) {
+             const auto* f = static_cast<const CFlagTypeP*>(o);
+             return TextStyleFlags{f->fontName, f->bold != 0, f->italic != 0, f->underline != 0, false};
+           },
+       // A flag label offers Text1 and Text2 to a serial numbering, in that order.
+       .numberingTexts =
+           [](const CFrame* o) {
+             const auto* f = static_cast<const CFlagTypeP*>(o);
+             return std::vector<std::optional<std::u16string>>{f->text1Box->m_strText, f->text2Box->m_strText};
+           },
+       .setNumberingText = [](CFrame* o, int slot, const std::u16string& text) { Box(o, slot).SetText(text); }});
+}
+
+CFlagTypeP::CFlagTypeP() {
+  kind = 3;
+  ResetAttributes();
+}
+
+CFlagTypeP::CFlagTypeP(const Rect& rect, int initialKind) : CFrame(rect) {
+  kind = initialKind;
+  ResetAttributes();
+}
+
+CFlagTypeP::~CFlagTypeP() = default;
+
+void CFlagTypeP::ResetAttributes() {
+  labelBody = std::make_unique<CDrawRectWireMarking>(m_rcBase);
+  text1Box = std::make_unique<CDrawText>(m_rcBase);
+  text2Box = std::make_unique<CDrawText>(m_rcBase);
+  cutLines = std::make_unique<CDrawCutWireMarking>(m_rcBase);
+  cutLines->SetOutputMode(2);
+  if (IsFlagKind(kind)) labelBody->kind = cutLines->m_nKind = kind;
+  m_nLineWidth = 0;
+  m_nLineStyle = 0;
+  m_nColorIndex = 0;
+  m_nFixPosition = 0;
+  const bool t = kind == 4 || kind == 11;
+  initialWizardPage = 0;
+  shape = 0;
+  diameter = 60.0;
+  thickness = 40.0;
+  width = 60.0;
+  cornerRadius = {0, 0};
+  circumference = 180.0;
+  profileName.clear();
+  bandWidth = 50;
+  tapeWidth = t ? 500 : 200;
+  tapeWidthText.clear();
+  flagLength = t ? 200 : 500;
+  distance = 50;
+  overlapLength = 50;
+  jointRadius = labelCornerRadius = {0, 0};
+  autoLabelCornerRadius = autoJointRadius = 1;
+  labelColor = 0;
+  text1Alignment = text2Alignment = 1;
+  upsideDown = 0;
+  cmykPrint = 0;
+  fontName = theApp().m_wireMarkingFont;
+  textDirection = 0;
+  textSize = 50;
+  textWidthPercent = 100;
+  bold = italic = underline = 0;
+  text1AlignmentCopy = text2AlignmentCopy = 1;
+  sameAsText1 = 1;
+  textColor = 1;
+  markingLine = 1;
+  rotation = DefaultRotation(kind);
+  m_nAngle = m_nTrackAngle = (4 - rotation) * 90;
+}
+
+// --- the record ---
+
+void CFlagTypeP::Serialize(plat::Archive& ar) {
+  CFrame::Serialize(ar);
+  if (ar.IsStoring()) {
+    using U = std::uint32_t;
+    using B = std::uint8_t;
+    ar << std::uint16_t(kind) << U(shape) << diameter << thickness << width << cornerRadius << circumference
+       << profileName << U(bandWidth) << U(tapeWidth) << tapeWidthText << U(flagLength) << U(distance)
+       << U(overlapLength) << jointRadius << labelCornerRadius << B(autoLabelCornerRadius) << B(autoJointRadius)
+       << U(labelColor) << U(text1Alignment) << U(text2Alignment) << U(rotation) << B(upsideDown) << B(cmykPrint)
+       << fontName << U(textDirection) << U(textSize) << U(textWidthPercent) << B(bold) << B(italic) << B(underline)
+       << U(text1AlignmentCopy) << U(text2AlignmentCopy) << U(sameAsText1) << U(textColor) << B(markingLine);
+    labelBody->Serialize(ar);
+    cutLines->Serialize(ar);
+    text1Box->Serialize(ar);
+    text2Box->Serialize(ar);
+    return;
+  }
+  using namespace wire_label;
+  std::uint16_t k = 0;
+  ar >> k;
+  kind = k;
+  shape = ReadUnsigned(ar);
+  ar >> diameter >> thickness >> width;
+  ReadPair(ar, cornerRadius);
+  ar >> circumference >> profileName;
+  bandWidth = ReadUnsigned(ar);
+  tapeWidth = ReadUnsigned(ar);
+  ar >> tapeWidthText;
+  flagLength = ReadUnsigned(ar);
+  distance = ReadUnsigned(ar);
+  overlapLength = ReadUnsigned(ar);
+  ReadPair(ar, jointRadius);
+  ReadPair(ar, labelCornerRadius);
+  autoLabelCornerRadius = ReadByte(ar);
+  autoJointRadius = ReadByte(ar);
+  labelColor = ReadUnsigned(ar);
+  text1Alignment = ReadUnsigned(ar);
+  text2Alignment = ReadUnsigned(ar);
+  rotation = ReadUnsigned(ar);
+  upsideDown = ReadByte(ar);
+  cmykPrint = ReadByte(ar);
+  ar >> fontName;
+  textDirection = ReadUnsigned(ar);
+  textSize = ReadUnsigned(ar);
+  textWidthPercent = ReadUnsigned(ar);
+  bold = ReadByte(ar);
+  italic = ReadByte(ar);
+  underline = ReadByte(ar);
+  text1AlignmentCopy = ReadUnsigned(ar);
+  text2AlignmentCopy = ReadUnsigned(ar);
+  sameAsText1 = ReadUnsigned(ar);
+  textColor = ReadUnsigned(ar);
+  markingLine = ReadByte(ar);
+  // No wizard stores these; the layout would divide by them, turn by them or index the colour
+  // table with them.
+  if (!IsFlagKind(kind)) Refuse();
+  CheckSection(shape, diameter, thickness, width, cornerRadius, circumference);
+  CheckRange(rotation, 0, 3);
+  CheckRange(textDirection, 0, 3);
+  CheckRange(textWidthPercent, 1, 32000);
+  CheckRange(text1Alignment, 0, 2);
+  CheckRange(text2Alignment, 0, 2);
+  CheckColor(labelColor);
+  CheckColor(textColor);
+  for (std::int32_t v : {bandWidth, tapeWidth, flagLength, distance, overlapLength, textSize, jointRadius.cx,
+                         labelCornerRadius.cx})
+    CheckRange(v, 0, INT32_MAX);
+  labelBody->Serialize(ar);
+  cutLines->Serialize(ar);
+  text1Box->Serialize(ar);
+  text2Box->Serialize(ar);
+  initialWizardPage = 0;
+}
+
+// --- copies ---
+
+void CFlagTypeP::CopyStoredFields(const CFlagTypeP& s) {
+  kind = s.kind;
+  shape = s.shape;
+  diameter = s.diameter;
+  thickness = s.thickness;
+  width = s.width;
+  cornerRadius = s.cornerRadius;
+  circumference = s.circumference;
+  profileName = s.profileName;
+  bandWidth = s.bandWidth;
+  tapeWidth = s.tapeWidth;
+  tapeWidthText = s.tapeWidthText;
+  flagLength = s.flagLength;
+  distance = s.distance;
+  overlapLength = s.overlapLength;
+  jointRadius = s.jointRadius;
+  labelCornerRadius = s.labelCornerRadius;
+  autoLabelCornerRadius = s.autoLabelCornerRadius;
+  autoJointRadius = s.autoJointRadius;
+  labelColor = s.labelColor;
+  text1Alignment = s.text1Alignment;
+  text2Alignment = s.text2Alignment;
+  rotation = s.rotation;
+  upsideDown = s.upsideDown;
+  cmykPrint = s.cmykPrint;
+  fontName = s.fontName;
+  textDirection = s.textDirection;
+  textSize = s.textSize;
+  textWidthPercent = s.textWidthPercent;
+  bold = s.bold;
+  italic = s.italic;
+  underline = s.underline;
+  text1AlignmentCopy = s.text1AlignmentCopy;
+  text2AlignmentCopy = s.text2AlignmentCopy;
+  sameAsText1 = s.sameAsText1;
+  textColor = s.textColor;
+  markingLine = s.markingLine;
+}
+
+void CFlagTypeP::CopyParametersToChildren() {
+  CDrawRectWireMarking& b = *labelBody;
+  b.kind = kind;
+  b.shape = shape;
+  b.diameter = diameter;
+  b.thickness = thickness;
+  b.width = width;
+  b.cornerRadius = cornerRadius;
+  b.circumference = circumference;
+  b.tapeWidth = tapeWidth;
+  b.labelCornerRadius = {labelCornerRadius.cx, labelCornerRadius.cx};
+  b.autoLabelCornerRadius = autoLabelCornerRadius;
+  b.overlapLength = overlapLength;
+  b.bandWidth = bandWidth;
+  b.distance = distance;
+  b.flagLength = flagLength;
+  b.jointRadius = {jointRadius.cx, jointRadius.cx};
+  b.autoJointRadius = autoJointRadius;
+  b.markingLine = markingLine;
+  b.markingLineColor = textColor;
+  CDrawCutWireMarking& c = *cutLines;
+  c.m_nKind = kind;
+  c.m_nProfile = shape;
+  c.m_dDiameter = diameter;
+  c.m_dSectionVertical = thickness;
+  c.m_dSectionHorizontal = width;
+  c.m_nSectionCornerRadius = cornerRadius.cx;
+  c.m_nSectionCornerRadius2 = cornerRadius.cy;
+  c.m_dCircumference = circumference;
+  c.m_nLabelWidth = tapeWidth;
+  c.m_nCornerRadius = c.m_nCornerRadius2 = labelCornerRadius.cx;
+  c.m_bAutoCornerRadius = autoLabelCornerRadius;
+  c.m_nOverlapLength = overlapLength;
+  c.m_nFlagBandWidth = bandWidth;
+  c.m_nFlagDistance = distance;
+  c.m_nFlagLength = flagLength;
+  c.m_nSecondRadius = c.m_nSecondRadius2 = jointRadius.cx;
+  c.m_bAutoSecondRadius = autoJointRadius;
+}
+
+void CFlagTypeP::CopyAttributes(CFrame* dst, const CFrame* src) const {
+  CFrame::CopyAttributes(dst, src);
+  auto* d = dynamic_cast<CFlagTypeP*>(dst);
+  const auto* s = dynamic_cast<const CFlagTypeP*>(src);
+  if (d == nullptr || s == nullptr) return;
+  d->CopyStoredFields(*s);
+  s->labelBody->CopyAttributes(d->labelBody.get(), s->labelBody.get());
+  s->cutLines->CopyAttributes(d->cutLines.get(), s->cutLines.get());
+  s->text1Box->CopyAttributes(d->text1Box.get(), s->text1Box.get());
+  s->text2Box->CopyAttributes(d->text2Box.get(), s->text2Box.get());
+  d->CopyParametersToChildren();
+}
+
+std::unique_ptr<CFrame> CFlagTypeP::CloneForUndo() const {
+  auto copy = std::make_unique<CFlagTypeP>(m_rcTrackPosition, kind);
+  CopyAttributes(copy.get(), this);
+  return copy;
+}
+
+CFrame* CFlagTypeP::Clone(CTavikDoc* doc) {
+  std::unique_ptr<CFrame> copy = CloneForUndo();
+  RebuildCorners();
+  for (CFrame* child :
+       std::initializer_list<CFrame*>{labelBody.get(), cutLines.get(), text1Box.get(), text2Box.get()}) {
+    child->m_rcTrackPosition = child->m_rcPosition;
+    child->m_rcTrackBase = child->m_rcBase;
+    child->m_ptTrackCenter = child->m_ptCenter;
+  }
+  return HandOverClone(std::move(copy), doc);
+}
+
+// --- moves ---
+
+bool CFlagTypeP::Offset(int dx, int dy) {
+  CFrame::Offset(dx, dy);
+  labelBody->Offset(dx, dy);
+  cutLines->Offset(dx, dy);
+  text1Box->Offset(dx, dy);
+  text2Box->Offset(dx, dy);
+  return true;
+}
+
+// --- drawing ---
+
+void CFlagTypeP::Draw(plat::Dc& dc) {
+  if (wire_label::OutsideScreenClip(dc, m_rcPosition)) return;
+  if (m_nOutputMode == 2 || !wire_label::ModelDrawsLabels()) return;
+  const int rop = dc.SetROP2(plat::R2_COPYPEN);
+  if (g_nPrintPass == 1) {
+    labelBody->Draw(dc);
+    text1Box->Draw(dc);
+    text2Box->Draw(dc);
+  }
+  if (!dc.IsPrinting() || g_nPrintKind == 9 || g_nPrintPass == 2) cutLines->Draw(dc);
+  dc.SetROP2(rop);
+}
+
+void CFlagTypeP::MarkUsedColor(UsedColorRecord* used) const {
+  wire_label::MarkLabelColors(used, labelColor, textColor);
+}

@@ -1,0 +1,85 @@
+#pragma once
+// The flag label for a wire or cable: a band round the cable and a flag standing off it, in an
+// I, P or T shape, with two texts that end up back to back when the label is folded. Its label
+// body, cut lines and two text boxes do the drawing, kept in step with the label's parameters.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "design/cut/draw_cut_wire_marking.h"
+#include "design/document/frame.h"
+#include "design/text/draw_text.h"
+#include "design/wiremarking/draw_rect_wire_marking.h"
+
+class CFlagTypeP : public CFrame {
+  PLAT_SERIAL(CFlagTypeP, CFrame, 0)
+
+ public:
+  CFlagTypeP();
+  CFlagTypeP(const plat::Rect& rect, int initialKind);
+  explicit CFlagTypeP(const plat::Rect& rect) : CFlagTypeP(rect, 3) {}
+  ~CFlagTypeP() override;
+
+  void Serialize(plat::Archive& ar) override;
+  void ResetAttributes() override;
+  bool Offset(int dx, int dy) override;
+  void Draw(plat::Dc& dc) override;
+  // The label's size follows from its parameters alone.
+  void MoveHandleTo(int, int, int, CDocumentView*, std::uint32_t) override {}
+  CFrame* Clone(CTavikDoc* doc) override;
+  void CopyAttributes(CFrame* dst, const CFrame* src) const override;
+  void MarkUsedColor(UsedColorRecord* used) const override;
+  std::unique_ptr<CFrame> CloneForUndo() const override;
+
+  // The label's kind and parameters into its body and cut lines.
+  void CopyParametersToChildren();
+
+  std::unique_ptr<CDrawCutWireMarking> cutLines;
+  std::unique_ptr<CDrawRectWireMarking> labelBody;
+  std::unique_ptr<CDrawText> text1Box;
+  std::unique_ptr<CDrawText> text2Box;
+  std::int32_t initialWizardPage = 0;
+  std::int32_t kind = 3;
+  std::int32_t shape = 0;
+  double diameter = 60.0;
+  double thickness = 40.0;
+  double width = 60.0;
+  plat::Size cornerRadius{0, 0};
+  double circumference = 180.0;
+  std::u16string profileName;
+  std::int32_t bandWidth = 50;
+  std::int32_t tapeWidth = 200;
+  std::u16string tapeWidthText;
+  std::int32_t flagLength = 500;
+  std::int32_t distance = 50;
+  std::int32_t overlapLength = 50;
+  plat::Size jointRadius{0, 0};
+  plat::Size labelCornerRadius{0, 0};
+  std::int32_t autoLabelCornerRadius = 1;
+  std::int32_t autoJointRadius = 1;
+  std::int32_t labelColor = 0;
+  std::int32_t text1Alignment = 1;
+  std::int32_t text2Alignment = 1;
+  std::int32_t rotation = 0;
+  std::int32_t upsideDown = 0;
+  std::int32_t cmykPrint = 0;
+  std::u16string fontName;
+  std::int32_t textDirection = 0;
+  std::int32_t textSize = 50;
+  std::int32_t textWidthPercent = 100;
+  std::int32_t bold = 0;
+  std::int32_t italic = 0;
+  std::int32_t underline = 0;
+  std::int32_t text1AlignmentCopy = 1;
+  std::int32_t text2AlignmentCopy = 1;
+  std::int32_t sameAsText1 = 1;
+  std::int32_t textColor = 1;
+  std::int32_t markingLine = 1;
+
+ private:
+  void CopyStoredFields(const CFlagTypeP& from);
+};
+
+// Enters the flag label's answers into the object-trait registry (at start-up).
+void RegisterFlagTypePTraits();
