@@ -3,6 +3,8 @@
 #include "design/database/csv_dlg.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <memory>
 #include <string>
 
 #include "design/document/document_view.h"
@@ -64,7 +66,7 @@ std::u16string CCsvDlg::GetFieldValue(int row, std::u16string_view field, int* f
   for (int c = 2; c < m_grid.GetCols(); ++c) {
     if (m_grid.GetTextMatrix(0, c) == field) {
       if (found != nullptr) *found = 1;
-      return m_grid.GetTextMatrix(row, c);
+      return std::u16string(m_grid.GetTextMatrix(row, c));
     }
   }
   return {};
@@ -156,18 +158,42 @@ void CCsvDlg::NumberRows() {
     m_grid.SetColAlignment(c, c == 1 ? CMSHFlexGrid::kAlignCenterCenter : CMSHFlexGrid::kAlignLeftCenter);
     m_grid.SetFixedAlignment(c, CMSHFlexGrid::kAlignCenterCenter);
   }
-  for (int r = 1; r < m_grid.GetRows(); ++r) m_grid.SetTextMatrix(r, 0, u"Row " + plat::FromAscii(std::to_string(r)));
+  // All the captions in one text that the grid keeps, each row's caption a part of it.
+  auto captions = std::make_shared<std::u16string>();
+  captions->reserve(std::size_t(std::max(m_grid.GetRows() - 1, 0)) * 11);
+  std::vector<std::size_t> ends;
+  ends.reserve(std::size_t(std::max(m_grid.GetRows(), 0)));
+  for (int r = 1; r < m_grid.GetRows(); ++r) {
+    char digits[12];
+    const int count = std::snprintf(digits, sizeof digits, "%d", r);
+    *captions += u"Row ";
+    captions->append(digits, digits + count);
+    ends.push_back(captions->size());
+  }
+  m_grid.AdoptText(captions);
+  const std::u16string_view all = *captions;
+  std::size_t begin = 0;
+  for (int r = 1; r < m_grid.GetRows(); ++r) {
+    const std::size_t end = ends[std::size_t(r - 1)];
+    m_grid.SetTextMatrix(r, 0, all.substr(begin, end - begin));
+    begin = end;
+  }
 }
 
-int CCsvDlg::FindWidestCell(int column) const {
-  int widest = m_grid.MeasureText(kTwelveSpaces);
-  int answer = -1;
+std::vector<int> CCsvDlg::FindWidestCells() const {
+  const int cols = m_grid.GetCols();
+  std::vector<int> widest(std::size_t(cols), m_grid.MeasureText(kTwelveSpaces));
+  std::vector<int> answer(std::size_t(cols), -1);
+  // Row by row: each row's cells are read while they are at hand, not once per column.
   for (int r = 0; r < m_grid.GetRows(); ++r) {
-    const std::u16string& text = m_grid.GetTextMatrix(r, column);
-    const int width = m_grid.MeasureText(text);
-    if (width > widest) {
-      widest = width;
-      answer = r;
+    for (int c = 0; c < cols; ++c) {
+      const std::u16string_view text = m_grid.GetTextMatrix(r, c);
+      if (!m_grid.CanBeWiderThan(text, widest[std::size_t(c)])) continue;
+      const int width = m_grid.MeasureText(text);
+      if (width > widest[std::size_t(c)]) {
+        widest[std::size_t(c)] = width;
+        answer[std::size_t(c)] = r;
+      }
     }
   }
   return answer;
@@ -180,13 +206,14 @@ void CCsvDlg::FormatGrid(bool fit) {
   }
   if (!fit) return;
   std::vector<std::u16string> headers;
-  for (int c = 0; c < m_grid.GetCols(); ++c) headers.push_back(m_grid.GetTextMatrix(0, c));
+  for (int c = 0; c < m_grid.GetCols(); ++c) headers.emplace_back(m_grid.GetTextMatrix(0, c));
   std::u16string format = plat::Format(u"Row %d |^", m_grid.GetRows() - 1);
   format += u"Print";
+  const std::vector<int> widest = FindWidestCells();
   for (int c = 2; c < m_grid.GetCols(); ++c) {
     format += u"|^";
-    const int widest = FindWidestCell(c);
-    format += widest < 0 ? std::u16string(kTwelveSpaces) : m_grid.GetTextMatrix(widest, c);
+    const int row = widest[std::size_t(c)];
+    format += row < 0 ? std::u16string(kTwelveSpaces) : m_grid.GetTextMatrix(row, c);
     format += u' ';
   }
   m_grid.SetFormatString(format);

@@ -98,7 +98,8 @@ class CCsvDlg : public plat::Dialog {
   void MarkRow(bool mark, int row);
   void SetModified(bool modified) { m_bModified = modified; }
   void UpdateTitle();
-  int FindWidestCell(int column) const;
+  // Each column's widest row (the upper one of equals), -1 where none is wider than twelve spaces.
+  std::vector<int> FindWidestCells() const;
   // The selection as first column, first row, last column, last row.
   void GetSelection(int out[4]) const;
   // The window's message box; an empty caption reads "Error".
@@ -110,7 +111,7 @@ class CCsvDlg : public plat::Dialog {
   // --- database files (text files here, workbooks by extension) ---
   bool LoadDatabaseFile(const std::filesystem::path& path);
   bool DetectEncoding(const std::filesystem::path& path);
-  bool ParseRecordLine(int row, int* startCol, std::u16string line, bool continued);
+  bool ParseRecordLine(int row, int* startCol, std::u16string_view line, bool continued);
   std::u16string BuildRowText(int row) const;
   void WriteByteOrderMark(std::string& out) const;
   bool SaveTextFile(const std::filesystem::path& path);

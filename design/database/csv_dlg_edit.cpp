@@ -143,7 +143,7 @@ void CCsvDlg::OnPaste() {
 void CCsvDlg::AfterRowCountChange() {
   NumberRows();
   std::vector<std::u16string> headers;
-  for (int c = 0; c < m_grid.GetCols(); ++c) headers.push_back(m_grid.GetTextMatrix(0, c));
+  for (int c = 0; c < m_grid.GetCols(); ++c) headers.emplace_back(m_grid.GetTextMatrix(0, c));
   m_grid.SetFormatString(plat::Format(u"Row %d", m_grid.GetRows() - 1));
   for (int c = 0; c < m_grid.GetCols(); ++c) {
     m_grid.SetTextMatrix(0, c, headers[std::size_t(c)]);

@@ -101,7 +101,7 @@ std::unique_ptr<CFrame> CCsvDlg::MakeLinkedImage(int col, int row, int y) const 
 std::unique_ptr<CFrame> CCsvDlg::MakeLinkedSymbol(int col, int row, int y) const {
   auto symbol = std::make_unique<CMergeSymbolObj>(plat::Rect{0, y, kLinkedPictureSide, y + kLinkedPictureSide});
   symbol->m_pDocument = GetDocument();
-  symbol->SetLinkedFile(m_grid.GetTextMatrix(row, col), m_grid.GetTextMatrix(0, col), dynamic_cast<CDocumentView*>(m_pView), false);
+  symbol->SetLinkedFile(std::u16string(m_grid.GetTextMatrix(row, col)), std::u16string(m_grid.GetTextMatrix(0, col)), dynamic_cast<CDocumentView*>(m_pView), false);
   return symbol;
 }
 

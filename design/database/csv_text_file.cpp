@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <memory>
 #include <stdexcept>
 
 #include "design/database/csv_dlg.h"
@@ -202,13 +203,18 @@ bool CCsvDlg::LoadTextFile(const std::filesystem::path& path) {
   constexpr std::size_t kShownFrom = 5000;
   CStatusProgress progress(bytes.size() > kShownFrom, int(std::min<std::size_t>(bytes.size(), INT_MAX)));
   static constexpr std::size_t kMarkSize[] = {2, 2, 3, 0};
-  const std::u16string text = DecodeText(std::string_view(bytes).substr(kMarkSize[m_nEncoding]), m_nEncoding);
+  // The grid keeps the decoded text and its cells refer to their fields in it; this reference
+  // keeps it while it is read, whatever the grid does with its store meanwhile.
+  const auto decoded = std::make_shared<const std::u16string>(
+      DecodeText(std::string_view(bytes).substr(kMarkSize[m_nEncoding]), m_nEncoding));
+  const std::u16string& text = *decoded;
   bytes = std::string();
 
   m_grid.SetRedraw(false);
   m_grid.SetRows(2);
   m_grid.SetCols(3);
   m_grid.Clear();
+  m_grid.AdoptText(decoded);
   int row = 0, startCol = 2;
   bool continued = false;
   std::size_t shown = 0;
@@ -220,7 +226,7 @@ bool CCsvDlg::LoadTextFile(const std::filesystem::path& path) {
       std::size_t first = at, last = end;
       while (first < last && (text[first] == u'\r' || text[first] == u'\n')) ++first;
       while (last > first && (text[last - 1] == u'\r' || text[last - 1] == u'\n')) --last;
-      if (ParseRecordLine(row, &startCol, text.substr(first, last - first), continued)) {
+      if (ParseRecordLine(row, &startCol, std::u16string_view(text).substr(first, last - first), continued)) {
         ++row;
         continued = false;
       } else {
@@ -242,60 +248,75 @@ bool CCsvDlg::LoadTextFile(const std::filesystem::path& path) {
   return true;
 }
 
-bool CCsvDlg::ParseRecordLine(int row, int* startCol, std::u16string line, bool continued) {
+bool CCsvDlg::ParseRecordLine(int row, int* startCol, std::u16string_view line, bool continued) {
   if (row + 1 > m_grid.GetRows() && !m_grid.SetRows(row + 1)) throw GridFull();
-  if (continued) line.insert(line.begin(), u'"');
+  // A record continued from the line before goes on inside its open quoted field.
+  std::u16string joined;
+  if (continued) {
+    joined.reserve(line.size() + 1);
+    joined.push_back(u'"');
+    joined.append(line.data(), line.size());
+    line = joined;
+  }
   bool complete = true;
   std::size_t pos = 0;
+  const std::size_t size = line.size();
+  const char16_t* const chars = line.data();
   const int firstCol = *startCol;
+  std::u16string field;
   for (int c = firstCol; c < m_grid.GetCols(); ++c) {
-    if (pos >= line.size()) {
+    if (pos >= size) {
       m_grid.SetTextMatrix(row, c, {});
       continue;
     }
-    std::u16string field;
-    if (line[pos] != u'"') {
-      std::size_t sep = line.find_first_of(u",\t", pos);
-      if (sep == std::u16string::npos) sep = line.size();
-      field.assign(line, pos, sep - pos);
-      pos = sep < line.size() ? sep + 1 : sep;
+    // A field is a part of the line as it stands where it can be, so the grid keeps it uncopied.
+    std::u16string_view value;
+    if (chars[pos] != u'"') {
+      std::size_t sep = pos;
+      while (sep < size && chars[sep] != u',' && chars[sep] != u'\t') ++sep;
+      value = line.substr(pos, sep - pos);
+      pos = sep < size ? sep + 1 : sep;
     } else {
       ++pos;  // the opening quote
-      bool closed = false;
-      while (pos < line.size()) {
-        const char16_t ch = line[pos];
-        if (ch != u'"') {
-          field += ch;
-          ++pos;
-          continue;
-        }
-        if (pos + 1 == line.size()) {
-          pos += 1;
-          closed = true;
-          break;
-        }
-        const char16_t next = line[pos + 1];
-        if (next == u',' || next == u'\t') {
-          pos += 2;
-          closed = true;
-          break;
-        }
-        if (next == u'"') {
+      std::size_t quote = pos;
+      while (quote < size && chars[quote] != u'"') ++quote;
+      if (quote < size && (quote + 1 == size || chars[quote + 1] == u',' || chars[quote + 1] == u'\t')) {
+        value = line.substr(pos, quote - pos);
+        pos = std::min(quote + 2, size);
+      } else {
+        field.clear();
+        bool closed = false;
+        while (pos < size) {
+          quote = pos;
+          while (quote < size && chars[quote] != u'"') ++quote;
+          field.append(chars + pos, quote - pos);
+          pos = quote;
+          if (pos == size) break;
+          if (pos + 1 == size) {
+            pos += 1;
+            closed = true;
+            break;
+          }
+          const char16_t next = chars[pos + 1];
+          if (next == u',' || next == u'\t') {
+            pos += 2;
+            closed = true;
+            break;
+          }
+          // A doubled quote is one quote; a lone one inside the field is kept as it is.
           field += u'"';
-          pos += 2;
-        } else {
-          field += u'"';
-          ++pos;
+          pos += next == u'"' ? 2 : 1;
         }
-      }
-      if (!closed) {
-        complete = false;
-        *startCol = c;
+        if (!closed) {
+          complete = false;
+          *startCol = c;
+        }
+        value = field;
       }
     }
-    if (continued && c == firstCol) m_grid.AppendTextMatrix(row, c, field);
-    else m_grid.SetTextMatrix(row, c, std::move(field));
-    if (pos < line.size() && c + 1 == m_grid.GetCols() && !m_grid.SetCols(c + 2)) throw GridFull();
+    if (continued && c == firstCol) m_grid.AppendTextMatrix(row, c, value);
+    else m_grid.SetTextMatrix(row, c, value);
+    if (pos < size && c + 1 == m_grid.GetCols() && !m_grid.SetCols(c + 2)) throw GridFull();
   }
   if (complete) *startCol = 2;
   return complete;
@@ -333,7 +354,7 @@ std::u16string CCsvDlg::BuildRowText(int row) const {
   std::u16string out;
   const char16_t separator = m_bTabSeparated ? u'\t' : u',';
   for (int c = 2; c < m_grid.GetCols(); ++c) {
-    const std::u16string& cell = m_grid.GetTextMatrix(row, c);
+    const std::u16string_view cell = m_grid.GetTextMatrix(row, c);
     std::u16string text;
     bool quote = false;
     for (const char16_t ch : cell) {

@@ -112,7 +112,7 @@ bool CCsvDlg::SaveWorkbook(const std::filesystem::path& path) {
   for (int r = 0; r < m_grid.GetRows(); ++r) {
     progress.SetPos(r);
     std::vector<std::u16string> values;
-    for (int c = 2; c < m_grid.GetCols(); ++c) values.push_back(m_grid.GetTextMatrix(r, c));
+    for (int c = 2; c < m_grid.GetCols(); ++c) values.emplace_back(m_grid.GetTextMatrix(r, c));
     if (!excel.WriteRow(r, values)) return fail(kMsgWriteError);
   }
   bool refusedForProtection = false;

@@ -4,17 +4,68 @@
 
 #include <algorithm>
 
+#include <cstring>
+#include <functional>
+
 namespace {
-const std::u16string kEmpty;
+// Characters in one block of the arena; a longer text gets a block of its own size.
+constexpr std::size_t kBlockChars = std::size_t{1} << 16;
+}  // namespace
+
+void CMSHFlexGrid::AdoptText(std::shared_ptr<const std::u16string> text) {
+  if (!text || text->empty()) return;
+  m_adoptedBegin = text->data();
+  m_adoptedEnd = text->data() + text->size();
+  m_adopted.push_back(std::move(text));
+}
+
+std::u16string_view CMSHFlexGrid::Store(std::u16string_view text) {
+  if (text.empty()) return {};
+  const std::less_equal<const char16_t*> atOrBefore;
+  if (atOrBefore(m_adoptedBegin, text.data()) && atOrBefore(text.data() + text.size(), m_adoptedEnd)) {
+    m_storedChars += text.size();
+    m_liveChars += text.size();
+    return text;
+  }
+  if (text.size() > m_freeLeft) {
+    const std::size_t size = std::max(kBlockChars, text.size());
+    m_blocks.push_back(std::make_unique_for_overwrite<char16_t[]>(size));
+    m_free = m_blocks.back().get();
+    m_freeLeft = size;
+  }
+  std::memcpy(m_free, text.data(), text.size() * sizeof(char16_t));
+  const std::u16string_view stored(m_free, text.size());
+  m_free += text.size();
+  m_freeLeft -= text.size();
+  m_storedChars += text.size();
+  m_liveChars += text.size();
+  return stored;
+}
+
+void CMSHFlexGrid::CompactIfWasteful() {
+  if (m_storedChars - m_liveChars <= m_liveChars + kBlockChars) return;
+  std::vector<std::unique_ptr<char16_t[]>> old = std::move(m_blocks);
+  std::vector<std::shared_ptr<const std::u16string>> oldAdopted = std::move(m_adopted);
+  m_blocks.clear();
+  m_adopted.clear();
+  m_adoptedBegin = m_adoptedEnd = nullptr;
+  m_free = nullptr;
+  m_freeLeft = 0;
+  m_storedChars = m_liveChars = 0;
+  for (auto& row : m_cells) {
+    for (std::u16string_view& cell : row) cell = Store(cell);
+  }
 }
 
 bool CMSHFlexGrid::SetRows(int rows) {
   rows = std::max(rows, 0);
   if (std::int64_t(rows) * m_cols > kMaxCells) return false;
+  for (std::size_t r = std::size_t(rows); r < m_cells.size(); ++r) DropRow(m_cells[r]);
   m_cells.resize(std::size_t(rows));
   m_row = Clamp(m_row, rows);
   m_rowSel = Clamp(m_rowSel, rows);
   m_topRow = Clamp(m_topRow, rows);
+  CompactIfWasteful();
   Changed();
   return true;
 }
@@ -25,8 +76,10 @@ bool CMSHFlexGrid::SetCols(int cols) {
   // Rows keep only the cells they were given; a shorter row reads empty beyond its end.
   if (cols < m_cols) {
     for (auto& row : m_cells) {
+      for (std::size_t c = std::size_t(cols); c < row.size(); ++c) Drop(row[c]);
       if (int(row.size()) > cols) row.resize(std::size_t(cols));
     }
+    CompactIfWasteful();
   }
   m_cols = cols;
   m_colWidths.resize(std::size_t(cols), kDefaultColWidth);
@@ -40,16 +93,22 @@ bool CMSHFlexGrid::SetCols(int cols) {
 
 void CMSHFlexGrid::Clear() {
   for (auto& row : m_cells) row.clear();
+  m_blocks.clear();
+  m_adopted.clear();
+  m_adoptedBegin = m_adoptedEnd = nullptr;
+  m_free = nullptr;
+  m_freeLeft = 0;
+  m_storedChars = m_liveChars = 0;
   Changed();
 }
 
-const std::u16string& CMSHFlexGrid::GetTextMatrix(int row, int col) const {
-  if (row < 0 || row >= GetRows() || col < 0) return kEmpty;
+std::u16string_view CMSHFlexGrid::GetTextMatrix(int row, int col) const {
+  if (row < 0 || row >= GetRows() || col < 0) return {};
   const auto& cells = m_cells[std::size_t(row)];
-  return std::size_t(col) < cells.size() ? cells[std::size_t(col)] : kEmpty;
+  return std::size_t(col) < cells.size() ? cells[std::size_t(col)] : std::u16string_view();
 }
 
-void CMSHFlexGrid::SetTextMatrix(int row, int col, std::u16string text) {
+void CMSHFlexGrid::SetTextMatrix(int row, int col, std::u16string_view text) {
   if (row < 0 || row >= GetRows() || col < 0 || col >= m_cols) return;
   auto& cells = m_cells[std::size_t(row)];
   if (std::size_t(col) >= cells.size()) {
@@ -57,7 +116,11 @@ void CMSHFlexGrid::SetTextMatrix(int row, int col, std::u16string text) {
     // A row that takes a cell takes the grid's width at once: filling a row stays linear.
     cells.resize(std::size_t(m_cols));
   }
-  cells[std::size_t(col)] = std::move(text);
+  // Stored before the old text is dropped: `text` may be a cell's own text.
+  const std::u16string_view stored = Store(text);
+  Drop(cells[std::size_t(col)]);
+  cells[std::size_t(col)] = stored;
+  CompactIfWasteful();
   Changed();
 }
 
@@ -65,8 +128,31 @@ void CMSHFlexGrid::AppendTextMatrix(int row, int col, std::u16string_view text) 
   if (row < 0 || row >= GetRows() || col < 0 || col >= m_cols || text.empty()) return;
   auto& cells = m_cells[std::size_t(row)];
   if (std::size_t(col) >= cells.size()) cells.resize(std::size_t(m_cols));
-  // In place: a field continued over many lines grows in linear time, not by a copy per line.
-  cells[std::size_t(col)] += text;
+  std::u16string_view& cell = cells[std::size_t(col)];
+  if (!cell.empty() && cell.data() + cell.size() == m_free && text.size() <= m_freeLeft) {
+    // The cell ends where the arena's free room begins: it grows in place.
+    std::memcpy(m_free, text.data(), text.size() * sizeof(char16_t));
+    cell = std::u16string_view(cell.data(), cell.size() + text.size());
+    m_free += text.size();
+    m_freeLeft -= text.size();
+    m_storedChars += text.size();
+    m_liveChars += text.size();
+  } else {
+    // Moved to a block with room for as much again: a field continued over many lines grows in
+    // linear time, not by a copy per line.
+    std::u16string joined;
+    joined.reserve(cell.size() + text.size());
+    joined.append(cell).append(text);
+    if (joined.size() > m_freeLeft) {
+      const std::size_t size = std::max(kBlockChars, 2 * joined.size());
+      m_blocks.push_back(std::make_unique_for_overwrite<char16_t[]>(size));
+      m_free = m_blocks.back().get();
+      m_freeLeft = size;
+    }
+    Drop(cell);
+    cell = Store(joined);
+    CompactIfWasteful();
+  }
   Changed();
 }
 
@@ -120,7 +206,7 @@ void CMSHFlexGrid::SetClip(std::u16string_view text) {
     std::size_t cellAt = 0;
     while (c <= c1 && cellAt <= line.size()) {
       const std::size_t cellEnd = std::min(line.find(u'\t', cellAt), line.size());
-      SetTextMatrix(r, c, std::u16string(line.substr(cellAt, cellEnd - cellAt)));
+      SetTextMatrix(r, c, line.substr(cellAt, cellEnd - cellAt));
       cellAt = cellEnd + 1;
       ++c;
     }
@@ -139,6 +225,7 @@ void CMSHFlexGrid::SetRowPosition(int row, int to) {
 
 bool CMSHFlexGrid::RemoveItem(int row) {
   if (row < 0 || row >= GetRows()) return false;
+  DropRow(m_cells[std::size_t(row)]);
   m_cells.erase(m_cells.begin() + row);
   m_row = Clamp(m_row, GetRows());
   m_rowSel = Clamp(m_rowSel, GetRows());
@@ -183,7 +270,7 @@ void CMSHFlexGrid::SetFormatString(std::u16string_view format) {
       section.remove_prefix(1);
       SetColAlignment(col, kAlignCenterCenter);
     }
-    if (GetRows() > 0) SetTextMatrix(0, col, std::u16string(section));
+    if (GetRows() > 0) SetTextMatrix(0, col, section);
     // The section's text and a margin of one character cell on either side.
     SetColWidth(col, (MeasureText(section) + 2 * MeasureText(u" ")) * kTwipsPerPixel);
     at = end + 1;
@@ -193,10 +280,10 @@ void CMSHFlexGrid::SetFormatString(std::u16string_view format) {
 
 int CMSHFlexGrid::MeasureText(std::u16string_view text) const {
   if (m_measure) return m_measure(text);
-  // An average cell of the grid's default font: 7 pixels, twice that for wide characters.
-  int width = 0;
-  for (const char16_t c : text) width += (c >= 0x1100 && !(c >= 0xD800 && c < 0xE000)) ? 14 : 7;
-  return width;
+  // An average cell of the grid's default font, twice as wide for wide characters.
+  int wide = 0;
+  for (const char16_t c : text) wide += (c >= 0x1100 && !(c >= 0xD800 && c < 0xE000)) ? 1 : 0;
+  return kAverageCharWidth * (int(text.size()) + wide);
 }
 
 void CMSHFlexGrid::SetRedraw(bool redraw) {

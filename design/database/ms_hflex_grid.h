@@ -4,9 +4,16 @@
 // record grid window relies on (rows and columns grown or cut at the end, cell texts, the
 // selection as tab and carriage-return text, row moves and removals, a format string that sizes
 // the columns). The grid is the only store of the records; the window shows it.
+//
+// The cells' texts live in one arena of characters and a cell is a view into it: a file of a
+// hundred thousand records then costs a few large blocks, not a heap string per cell. A replaced
+// text leaves its characters behind until they outweigh the live ones; the arena is then
+// compacted, which moves every text: a cell's text read from the grid stays valid only until the
+// grid is changed.
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +22,10 @@
 
 class CMSHFlexGrid : public plat::GridSource {
  public:
+  CMSHFlexGrid() = default;
+  // Cells point into the grid's own arena: a copy would share it.
+  CMSHFlexGrid(const CMSHFlexGrid&) = delete;
+  CMSHFlexGrid& operator=(const CMSHFlexGrid&) = delete;
   static constexpr int kFixedRows = 1, kFixedCols = 2;
   // Alignment codes of ColAlignment: 1 left and vertically centred, 4 centred.
   static constexpr int kAlignLeftCenter = 1, kAlignCenterCenter = 4;
@@ -31,12 +42,15 @@ class CMSHFlexGrid : public plat::GridSource {
   void Clear();
 
   // --- cells ---
-  const std::u16string& GetTextMatrix(int row, int col) const;
-  void SetTextMatrix(int row, int col, std::u16string text);
+  std::u16string_view GetTextMatrix(int row, int col) const;
+  void SetTextMatrix(int row, int col, std::u16string_view text);
+  // Keeps `text` with the cells: a cell then set to a part of it refers to that part, without a
+  // copy (a loader hands over the whole text of a file, whose fields become the cells).
+  void AdoptText(std::shared_ptr<const std::u16string> text);
   // The cell's text with `text` appended.
   void AppendTextMatrix(int row, int col, std::u16string_view text);
-  std::u16string GetText() const { return GetTextMatrix(m_row, m_col); }
-  void SetText(std::u16string text) { SetTextMatrix(m_row, m_col, std::move(text)); }
+  std::u16string GetText() const { return std::u16string(GetTextMatrix(m_row, m_col)); }
+  void SetText(std::u16string_view text) { SetTextMatrix(m_row, m_col, text); }
 
   // --- current cell and selection ---
   int GetRow() const { return m_row; }
@@ -71,6 +85,11 @@ class CMSHFlexGrid : public plat::GridSource {
   // The width in pixels of a text in the grid's font. The window sets it to its font's metrics;
   // without a window an average character cell is assumed.
   int MeasureText(std::u16string_view text) const;
+  // False when `text` cannot measure more than `width`, known without measuring it (a cell
+  // needs no measure then when only a wider one counts).
+  bool CanBeWiderThan(std::u16string_view text, int width) const {
+    return m_measure || 2 * kAverageCharWidth * std::int64_t(text.size()) > width;
+  }
   void SetTextMeasure(std::function<int(std::u16string_view)> measure) { m_measure = std::move(measure); }
 
   // --- look ---
@@ -101,7 +120,7 @@ class CMSHFlexGrid : public plat::GridSource {
   // --- what the window's grid control shows ---
   int GridRows() const override { return GetRows(); }
   int GridCols() const override { return m_cols; }
-  const std::u16string& GridText(int row, int col) const override { return GetTextMatrix(row, col); }
+  std::u16string_view GridText(int row, int col) const override { return GetTextMatrix(row, col); }
   int GridColWidth(int col) const override { return GetColWidth(col); }
   bool GridColCentred(int col) const override { return GetColAlignment(col) == kAlignCenterCenter; }
   void GridCurrent(int* row, int* col, int* rowSel, int* colSel) const override {
@@ -132,7 +151,24 @@ class CMSHFlexGrid : public plat::GridSource {
   void Changed() const {
     if (m_redraw && onChanged) onChanged();
   }
-  std::vector<std::vector<std::u16string>> m_cells = std::vector<std::vector<std::u16string>>(2);
+  // A copy of `text` in the arena.
+  std::u16string_view Store(std::u16string_view text);
+  // The cell's text is gone: its characters count as garbage.
+  void Drop(std::u16string_view text) { m_liveChars -= text.size(); }
+  void DropRow(const std::vector<std::u16string_view>& row) {
+    for (const std::u16string_view text : row) Drop(text);
+  }
+  // Copies the live texts into fresh blocks once the garbage outweighs them.
+  void CompactIfWasteful();
+
+  std::vector<std::vector<std::u16string_view>> m_cells = std::vector<std::vector<std::u16string_view>>(2);
+  std::vector<std::unique_ptr<char16_t[]>> m_blocks;
+  std::vector<std::shared_ptr<const std::u16string>> m_adopted;
+  const char16_t* m_adoptedBegin = nullptr;  // the last adopted text
+  const char16_t* m_adoptedEnd = nullptr;
+  char16_t* m_free = nullptr;  // the unused end of the last block
+  std::size_t m_freeLeft = 0;
+  std::size_t m_storedChars = 0, m_liveChars = 0;
   int m_cols = 3;
   std::vector<int> m_colWidths = std::vector<int>(3, kDefaultColWidth);
   std::vector<int> m_colAlign = std::vector<int>(3, kAlignLeftCenter);
@@ -144,4 +180,5 @@ class CMSHFlexGrid : public plat::GridSource {
   std::uint32_t m_backColorSel = 0xFFFF00, m_foreColorSel = 0;
   std::function<int(std::u16string_view)> m_measure;
   static constexpr int kDefaultColWidth = 960;
+  static constexpr int kAverageCharWidth = 7;  // pixels; twice that for a wide character
 };

@@ -17,7 +17,7 @@ class GridSource {
   virtual ~GridSource() = default;
   virtual int GridRows() const = 0;
   virtual int GridCols() const = 0;
-  virtual const std::u16string& GridText(int row, int col) const = 0;
+  virtual std::u16string_view GridText(int row, int col) const = 0;
   virtual int GridColWidth(int col) const = 0;  // twips
   virtual bool GridColCentred(int col) const = 0;
   virtual void GridCurrent(int* row, int* col, int* rowSel, int* colSel) const = 0;

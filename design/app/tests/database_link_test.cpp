@@ -70,7 +70,7 @@ class DatabaseLink : public testing::Test {
   CTavikDoc& doc() { return *frame().GetDocument(); }
   CTavikView& view() { return *frame().GetLayoutView(); }
   CCsvDlg* grid() { return view().GetRecordGrid(); }
-  std::u16string Cell(int row, int col) { return grid()->m_grid.GetTextMatrix(row, col); }
+  std::u16string Cell(int row, int col) { return std::u16string(grid()->m_grid.GetTextMatrix(row, col)); }
 
   TestStore store{"database_link"};
   MessageRecorder messages;

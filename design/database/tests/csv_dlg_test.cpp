@@ -1,6 +1,10 @@
 // The record grid window: field lookups, print marks and records, column formats, and the window
 // itself over the grid control (loading after it shows, the current record, the field-name
-// display, the shell-print start, the number of rows and Save As of the database).
+// display, the shell-print start, the number of rows and Save As of the database), and the grid's
+// store of cell texts.
+
+#include <memory>
+#include <string>
 
 #include "design/database/csv_file_save_dlg.h"
 #include "design/database/csv_record_cnt_dlg.h"
@@ -89,9 +93,8 @@ TEST_F(DatabaseTest, MarkedRowsCountUnderTheInterfacesOwnMark) {
 
 TEST_F(DatabaseTest, ColumnsAreSizedForTheirWidestTextOrTwelveSpaces) {
   Fill(grid_, {{u"a", u"header"}, {u"b", u"a much longer value"}, {u"c", u"a much longer valuf"}});
-  EXPECT_EQ(grid_.FindWidestCell(2), -1);
   // Equal widths: the upper row wins.
-  EXPECT_EQ(grid_.FindWidestCell(3), 1);
+  EXPECT_EQ(grid_.FindWidestCells(), (std::vector<int>{-1, -1, -1, 1}));
   grid_.FormatGrid(true);
   const int space = grid_.m_grid.MeasureText(u" ");
   EXPECT_EQ(grid_.m_grid.GetColWidth(2), (grid_.m_grid.MeasureText(std::u16string(13, u' ')) + 2 * space) * 15);
@@ -216,6 +219,38 @@ TEST_F(GridWindowTest, NumberOfRowsGrowsOrCutsAtTheEndWithinTheCellLimit) {
   EXPECT_EQ(grid_.CountMarkedRows(), 1);
   EXPECT_EQ(grid_.m_grid.GetTextMatrix(65535, 0), u"Row 65535");
   EXPECT_TRUE(grid_.m_bModified);
+}
+
+TEST(RecordGridStore, CellTextsSurviveReplacementAppendsAndCompaction) {
+  CMSHFlexGrid grid;
+  ASSERT_TRUE(grid.SetRows(4));
+  ASSERT_TRUE(grid.SetCols(5));
+  auto file = std::make_shared<std::u16string>(u"alpha,beta gamma,delta");
+  grid.AdoptText(file);
+  grid.SetTextMatrix(1, 2, std::u16string_view(*file).substr(0, 5));
+  grid.SetTextMatrix(1, 3, std::u16string_view(*file).substr(6, 10));
+  file.reset();  // the grid's reference keeps the text
+  grid.SetTextMatrix(2, 2, u"a text that stays");
+  grid.AppendTextMatrix(1, 2, u" and more");
+  // A cell set from another cell's text, and from its own.
+  grid.SetTextMatrix(3, 4, grid.GetTextMatrix(2, 2));
+  grid.SetTextMatrix(2, 2, grid.GetTextMatrix(2, 2).substr(2));
+  // Many replacements of one cell: the store compacts itself again and again meanwhile.
+  for (int i = 0; i < 200'000; ++i) grid.SetTextMatrix(3, 2, u"replaced text number " + plat::FromAscii(std::to_string(i)));
+  grid.AppendTextMatrix(2, 2, u"!");
+  EXPECT_EQ(grid.GetTextMatrix(1, 2), u"alpha and more");
+  EXPECT_EQ(grid.GetTextMatrix(1, 3), u"beta gamma");
+  EXPECT_EQ(grid.GetTextMatrix(2, 2), u"text that stays!");
+  EXPECT_EQ(grid.GetTextMatrix(3, 4), u"a text that stays");
+  EXPECT_EQ(grid.GetTextMatrix(3, 2), u"replaced text number 199999");
+  // Rows and columns cut and removed give their texts up; the rest stay.
+  ASSERT_TRUE(grid.SetCols(4));
+  EXPECT_TRUE(grid.RemoveItem(1));
+  for (int i = 0; i < 100'000; ++i) grid.SetTextMatrix(1, 3, plat::FromAscii(std::to_string(i)) + u" again");
+  EXPECT_EQ(grid.GetTextMatrix(1, 2), u"text that stays!");
+  EXPECT_EQ(grid.GetTextMatrix(1, 3), u"99999 again");
+  EXPECT_EQ(grid.GetTextMatrix(2, 2), u"replaced text number 199999");
+  EXPECT_EQ(grid.GetTextMatrix(2, 4), u"");
 }
 
 TEST_F(DatabaseTest, GrowthPastTheCellLimitIsRefused) {
