@@ -19,7 +19,11 @@ namespace plat {
 struct FixPoint {
   std::int32_t x = 0;
   std::int32_t y = 0;
-  static FixPoint FromPoint(Point p) { return {p.x * 16, p.y * 16}; }
+  // A point past the 28.4 range (beyond 2^27 pixels) wraps as 32-bit arithmetic does.
+  static FixPoint FromPoint(Point p) {
+    return {static_cast<std::int32_t>(static_cast<std::uint32_t>(p.x) << 4),
+            static_cast<std::int32_t>(static_cast<std::uint32_t>(p.y) << 4)};
+  }
   friend bool operator==(const FixPoint&, const FixPoint&) = default;
 };
 

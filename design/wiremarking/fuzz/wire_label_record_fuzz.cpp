@@ -34,6 +34,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   plat::MemoryFile out;
   plat::Archive store(out, plat::Archive::Mode::store);
   obj->Serialize(store);
+  // Drawn only where the program keeps objects: inside the coordinate range, at an angle of 0 to
+  // 359 (a record placed past it is the shape targets' concern as well, not drawn there either).
+  if (obj->m_nAngle < 0 || obj->m_nAngle > 359 ||
+      !obj->IsInCoordinateRange(obj->m_rcBase, obj->m_ptCenter.x, obj->m_ptCenter.y, obj->m_nAngle) ||
+      !obj->IsInCoordinateRange(obj->m_rcPosition, 0, 0, 0))
+    return 0;
   plat::Dc dc = plat::Dc::CreateRecording(plat::DeviceCaps::ForPixels(256, 256));
   obj->m_nOutputMode = 4;
   obj->Draw(dc);
