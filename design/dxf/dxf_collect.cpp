@@ -37,8 +37,10 @@ auto* CDxfReader::OpenRecord() {
 }
 
 void CDxfReader::CollectMTextChunk(std::string_view value) {
-  if (CMText* m = OpenRecord<kDxfMText>()) {
-    m->m_chunks.push_back(CSet_CString(Decode(value), 1));
+  CMText* m = OpenRecord<kDxfMText>();
+  if (!m) return;
+  if (CSet_CString* chunk = Append(m->m_chunks)) {
+    *chunk = CSet_CString(Decode(value), 1);
     ++m->m_chunkCount;
   }
 }
@@ -49,7 +51,7 @@ void CDxfReader::CollectLeaderGroup(int code, std::string_view value) {
   const std::int64_t count = l->m_vertexCount;
   switch (code) {
     case 76: {
-      const int n = ListSize(Int(value, 0));
+      const int n = ListSize(Int(value, 0), sizeof(l->m_vertices[0]));
       l->m_vertices.resize(std::size_t(n));
       l->m_vertexCount = n;
       l->m_vertexIndex = -1;
@@ -73,7 +75,7 @@ void CDxfReader::CollectMLineGroup(int code, std::string_view value) {
   if (!m) return;
   const std::int64_t vertexCount = m->m_vertexCount.value;
   if (code == 72) {
-    const int n = ListSize(Int(value, 0));
+    const int n = ListSize(Int(value, 0), sizeof(m->m_vertices[0]));
     m->m_vertexCount = std::int16_t(n);
     m->m_vertices.resize(std::size_t(n));
     m->m_vertexIndex = -1;
@@ -85,7 +87,9 @@ void CDxfReader::CollectMLineGroup(int code, std::string_view value) {
     const std::int64_t vertices = std::int64_t(m->m_vertices.size());
     std::int64_t each = std::min<std::int64_t>(Int(value, 0), kDxfMaxListCount);
     each = std::min(each, (m_listBudget > 0 ? m_listBudget : 0) / vertices);
+    each = std::min(each, std::max<std::int64_t>(m_recordBudget, 0) / std::int64_t(vertices * sizeof(CMLineElements)));
     m_listBudget -= each * vertices;
+    m_recordBudget -= each * vertices * std::int64_t(sizeof(CMLineElements));
     m->m_elementCount = std::int16_t(each);
     for (CMLineVertex& v : m->m_vertices) {
       v.m_elements.resize(std::size_t(each));
@@ -111,7 +115,7 @@ void CDxfReader::CollectMLineGroup(int code, std::string_view value) {
     case 33: v->m_miter.z = Real(value, 0.0); return;
     case 74:
       if (auto* e = Start(v->m_elements, elementCount, v->m_elementIndex)) {
-        const int n = ListSize(Int(value, 0));
+        const int n = ListSize(Int(value, 0), sizeof(e->m_params[0]));
         e->m_paramCount = std::int16_t(n);
         e->m_params.resize(std::size_t(n));
         e->m_paramIndex = -1;
@@ -126,7 +130,7 @@ void CDxfReader::CollectMLineGroup(int code, std::string_view value) {
       if (auto* p = Start(e->m_params, e->m_paramCount.value, e->m_paramIndex)) *p = Real(value, 0.0);
       break;
     case 75: {
-      const int n = ListSize(Int(value, 0));
+      const int n = ListSize(Int(value, 0), sizeof(e->m_fillParams[0]));
       e->m_fillCount = std::int16_t(n);
       e->m_fillParams.resize(std::size_t(n));
       e->m_fillIndex = -1;
@@ -145,7 +149,7 @@ void CDxfReader::CollectMLineStyleGroup(int code, std::string_view value) {
   const std::int64_t count = s->m_elementCount.value;
   switch (code) {
     case 71: {
-      const int n = ListSize(Int(value, 0));
+      const int n = ListSize(Int(value, 0), sizeof(s->m_elements[0]));
       s->m_elementCount = std::int16_t(n);
       s->m_elements.resize(std::size_t(n));
       s->m_elementIndex = -1;
@@ -168,7 +172,7 @@ void CDxfReader::CollectSplineGroup(int code, std::string_view value) {
   CSpline* s = OpenRecord<kDxfSpline>();
   if (!s) return;
   auto count = [&](CSet_short& countField, auto& list, CSet_short& index) {
-    const int n = ListSize(Int(value, 0));
+    const int n = ListSize(Int(value, 0), sizeof(list[0]));
     countField = std::int16_t(n);
     list.resize(std::size_t(n));
     index = std::int16_t(-1);
@@ -216,7 +220,7 @@ void CDxfReader::CollectLineTypeGroup(int code, std::string_view value) {
   CDxfTableLtype& l = t.m_lineTypes[std::size_t(fill)];
   const std::int64_t count = l.m_dashCount.value;
   if (code == 73) {
-    const int n = ListSize(Int(value, 0));
+    const int n = ListSize(Int(value, 0), sizeof(l.m_dashes[0]));
     l.m_dashCount = std::int16_t(n);
     l.m_dashes.resize(std::size_t(n));
     l.m_dashIndex = -1;

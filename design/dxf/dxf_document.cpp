@@ -2,6 +2,7 @@
 
 #include "design/dxf/dxf_document.h"
 
+#include <algorithm>
 #include <utility>
 
 std::u16string CMText::FullText() const {
@@ -32,6 +33,25 @@ void CDxfTables::SizeToCounts() {
   m_layers.resize(std::size_t(m_count[kLayerTable]));
   m_lineTypes.resize(std::size_t(m_count[kLineTypeTable]));
   m_textStyles.resize(std::size_t(m_count[kTextStyleTable]));
+}
+
+namespace {
+template <class Record>
+std::int64_t Growth(const std::vector<Record>& list, std::int32_t count) {
+  return std::max<std::int64_t>(0, std::int64_t(count) - std::int64_t(list.size())) * std::int64_t(sizeof(Record));
+}
+}  // namespace
+
+std::int64_t CDxfTables::GrowthBytes() const {
+  return Growth(m_appIds, m_count[kAppIdTable]) + Growth(m_dimStyles, m_count[kDimStyleTable]) +
+         Growth(m_layers, m_count[kLayerTable]) + Growth(m_lineTypes, m_count[kLineTypeTable]) +
+         Growth(m_textStyles, m_count[kTextStyleTable]);
+}
+
+std::int64_t CDxfEntitySet::GrowthBytes() const {
+  return [this]<std::size_t... K>(std::index_sequence<K...>) {
+    return (Growth(std::get<K>(m_lists), m_count[K]) + ...);
+  }(std::make_index_sequence<kDxfKindCount>());
 }
 
 void CDxfEntitySet::SizeToCounts() {

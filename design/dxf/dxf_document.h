@@ -95,6 +95,8 @@ struct CDxfTables {
   std::int32_t FindAppId(std::u16string_view name) const;
   // Sizes every table to its count, constructing each record with its defaults.
   void SizeToCounts();
+  // The bytes of the records that SizeToCounts would add.
+  std::int64_t GrowthBytes() const;
 };
 
 // The positions of the record kinds within an entity set.
@@ -125,6 +127,8 @@ struct CDxfEntitySet {
   const auto& List() const { return std::get<Kind>(m_lists); }
   // Sizes every list to its count, constructing each record with its defaults.
   void SizeToCounts();
+  // The bytes of the records that SizeToCounts would add.
+  std::int64_t GrowthBytes() const;
 };
 
 struct CBlock {

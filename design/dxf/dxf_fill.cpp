@@ -287,6 +287,9 @@ auto* NextEntity(CDxfEntitySet& set) {
 }  // namespace
 
 void CDxfReader::FinishRecord() {
+  const std::size_t vertices = m_kind == kPolyLine && m_polyLineIndex < m_polyLineVertices.size()
+                                   ? std::size_t(m_polyLineVertices[m_polyLineIndex++])
+                                   : 0;
   switch (m_kind) {
     case kHeaderVariable: FinishHeaderVariable(); return;
     case kBlock: FinishBlock(); return;
@@ -302,10 +305,10 @@ void CDxfReader::FinishRecord() {
     case kAppId: case kDimStyle: case kLineType: case kLayer: case kTextStyle: FinishTable(m_kind); return;
     default: break;
   }
-  FinishEntity(m_kind);
+  FinishEntity(m_kind, vertices);
 }
 
-void CDxfReader::FinishEntity(int kind) {
+void CDxfReader::FinishEntity(int kind, std::size_t vertices) {
   CDxfEntitySet* set = TargetSet();
   if (!set) return;
   const Fields f(*this);
@@ -333,7 +336,7 @@ void CDxfReader::FinishEntity(int kind) {
         p->m_vertices.clear();
         p->m_vertexCount = 0;
         p->m_vertexFill = 0;
-        m_polyLine = p->m_verticesFollow.value != 0 ? p : nullptr;
+        m_polyLine = p->m_verticesFollow.value != 0 && Reserve(p->m_vertices, vertices) ? p : nullptr;
       }
       break;
     case kInsert:
@@ -375,15 +378,13 @@ void CDxfReader::FinishAttdef() {
 }
 
 void CDxfReader::FinishAttrib() {
-  if (!m_insert) return;
-  m_insert->m_attribs.emplace_back();
+  if (!m_insert || !Append(m_insert->m_attribs)) return;
   ++m_insert->m_attribCount;
   Fill(Fields(*this), m_insert->m_attribs[std::size_t(m_insert->m_attribFill++)], false);
 }
 
 void CDxfReader::FinishVertex() {
-  if (!m_polyLine) return;
-  m_polyLine->m_vertices.emplace_back();
+  if (!m_polyLine || !Append(m_polyLine->m_vertices)) return;
   ++m_polyLine->m_vertexCount;
   Fill(Fields(*this), m_polyLine->m_vertices[std::size_t(m_polyLine->m_vertexFill++)]);
 }

@@ -187,9 +187,12 @@ bool CDxfReader::ReadBytes(std::string_view bytes) {
   }
   m_input = bytes;
   m_counts = std::make_unique<Counts>();
+  m_polyLineVertices.clear();
   m_listBudget = kDxfListBudgetBase + std::int64_t(bytes.size()) / 4;
+  m_recordBudget = kDxfRecordBudgetBase + kDxfRecordBytesPerFileByte * std::int64_t(bytes.size());
   for (const bool counting : {true, false}) {
     m_counting = counting;
+    m_polyLineIndex = 0;
     m_line = 1;
     m_firstPair = true;
     m_sawEndRecord = false;
@@ -197,6 +200,7 @@ bool CDxfReader::ReadBytes(std::string_view bytes) {
     ClearGroupTable();
     while (ReadPair()) {
     }
+    if (m_errors > 0) break;
     // A file cut off before its end record ends here as if it came, so that the records and
     // sections read before are kept.
     if (!m_sawEndRecord && m_errors == 0 && !m_firstPair) {
@@ -251,7 +255,7 @@ bool CDxfReader::ReadPair() {
     if (group == 0 && value == "EOF") m_sawEndRecord = true;
     if (m_counting) CountPair(group, value);
     else ParsePair(group, value);
-    return true;
+    return m_errors == 0;
   }
   // Both passes stop at the same line: tell it once.
   if (m_counting) m_messages.push_back({0, plat::Format(u"DXF read error: Line: %d", errorLine)});
@@ -287,14 +291,23 @@ void CDxfReader::CountPair(int code, std::string_view value) {
   }
   if (code != 0) return;
   // Group 0 ends the record being counted.
+  // Each polyline's vertices are counted, so that its list is made once at its size.
+  if (m_kind == kPolyLine) {
+    if (!Append(m_polyLineVertices)) return;
+  } else if (m_kind == kVertex && !m_polyLineVertices.empty()) {
+    ++m_polyLineVertices.back();
+  }
   int position = m_kind == kDimension ? (m_lastDimensionType < 0 ? -1 : DimensionPosition(m_lastDimensionType))
                                       : EntityPosition(m_kind);
   switch (m_state) {
     case kStateBlocks:
       if (m_kind == kEndBlk) {
-        CBlock& block = doc.m_blocks.emplace_back();
+        CBlock* added = Append(doc.m_blocks);
+        if (!added) return;
+        CBlock& block = *added;
         ++doc.m_blockCount;
         block.m_entities.m_count = counts.block;
+        if (!Afford(block.m_entities.GrowthBytes() + std::int64_t(sizeof(CAttdef)) * counts.blockAttdefs)) return;
         block.m_entities.SizeToCounts();
         block.m_attdefCount = counts.blockAttdefs;
         block.m_attdefs.resize(std::size_t(counts.blockAttdefs));
@@ -312,6 +325,7 @@ void CDxfReader::CountPair(int code, std::string_view value) {
         ++counts.tables[std::size_t(table)];
       } else if (m_kind == kEndSec) {
         doc.m_tables.m_count = counts.tables;
+        if (!Afford(doc.m_tables.GrowthBytes())) return;
         doc.m_tables.SizeToCounts();
       }
       break;
@@ -320,6 +334,7 @@ void CDxfReader::CountPair(int code, std::string_view value) {
         ++counts.entities[std::size_t(position)];
       } else if (m_kind == kEndSec) {
         for (int k = 0; k < kDxfMLineStyle; ++k) doc.m_entities.m_count[std::size_t(k)] = counts.entities[std::size_t(k)];
+        if (!Afford(doc.m_entities.GrowthBytes())) return;
         doc.m_entities.SizeToCounts();
       }
       break;
@@ -328,6 +343,7 @@ void CDxfReader::CountPair(int code, std::string_view value) {
         ++counts.entities[kDxfMLineStyle];
       } else if (m_kind == kEndSec) {
         doc.m_entities.m_count[kDxfMLineStyle] = counts.entities[kDxfMLineStyle];
+        if (!Afford(doc.m_entities.GrowthBytes())) return;
         doc.m_entities.SizeToCounts();
       }
       break;
@@ -439,10 +455,44 @@ CDxfEntitySet* CDxfReader::TargetSet() {
   return &m_document->m_entities;
 }
 
-int CDxfReader::ListSize(std::int64_t wanted) {
+int CDxfReader::ListSize(std::int64_t wanted, std::size_t elementBytes) {
   if (wanted > kDxfMaxListCount) wanted = kDxfMaxListCount;
   if (wanted < 0) wanted = 0;
   if (wanted > m_listBudget) wanted = m_listBudget;
+  wanted = std::min(wanted, std::max<std::int64_t>(m_recordBudget, 0) / std::int64_t(elementBytes));
   m_listBudget -= wanted;
+  m_recordBudget -= wanted * std::int64_t(elementBytes);
   return int(wanted);
 }
+
+bool CDxfReader::Afford(std::int64_t bytes) {
+  if (bytes <= m_recordBudget) {
+    m_recordBudget -= bytes;
+    return true;
+  }
+  if (m_errors++ == 0) m_messages.push_back({0, kDxfTooManyRecordsText});
+  return false;
+}
+
+template <class Record>
+bool CDxfReader::Reserve(std::vector<Record>& list, std::size_t count) {
+  if (count <= list.capacity()) return true;
+  // The old records and the new place are held together while they move.
+  if (!Afford(std::int64_t(count) * std::int64_t(sizeof(Record)))) return false;
+  m_recordBudget += std::int64_t(list.capacity()) * std::int64_t(sizeof(Record));
+  list.reserve(count);
+  return true;
+}
+
+// The list grows by half at a time: a doubled one would leave up to half of what the budget paid
+// for unused.
+template <class Record>
+Record* CDxfReader::Append(std::vector<Record>& list) {
+  if (list.size() == list.capacity() && !Reserve(list, std::max<std::size_t>(4, list.capacity() + list.capacity() / 2)))
+    return nullptr;
+  return &list.emplace_back();
+}
+template CVertex* CDxfReader::Append(std::vector<CVertex>&);
+template bool CDxfReader::Reserve(std::vector<CVertex>&, std::size_t);
+template CAttrib* CDxfReader::Append(std::vector<CAttrib>&);
+template CSet_CString* CDxfReader::Append(std::vector<CSet_CString>&);

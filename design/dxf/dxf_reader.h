@@ -48,6 +48,14 @@ inline constexpr int kDxfMaxListCount = 32767;
 // budget of a quarter of the file's size never cuts such an element; a count that asks for more
 // is cut to what is left of the budget.
 inline constexpr std::int64_t kDxfListBudgetBase = 65536;
+// Bytes that the records of one read may take: a drawing written out in full takes about five
+// times its file in records, while a file of bare records (a VERTEX of two coordinates in 19
+// bytes is a 320-byte record) would take twenty times and more. A read that needs more stops
+// with kDxfTooManyRecordsText; a list asked for past it is cut, as past the element budget.
+inline constexpr std::int64_t kDxfRecordBudgetBase = std::int64_t(16) << 20;
+inline constexpr std::int64_t kDxfRecordBytesPerFileByte = 8;
+inline constexpr char16_t kDxfTooManyRecordsText[] =
+    u"The DXF file holds more records than a drawing of its size can: it was not read.";
 // A line may be this long (values of any sane drawing fit); a longer one is a read error.
 inline constexpr std::size_t kDxfMaxLine = std::size_t(1) << 20;
 // DetectTextEncoding takes a 32-bit length.
@@ -101,7 +109,8 @@ class CDxfReader {
   void FinishRecord();
   void FinishHeaderVariable();
   void FinishBlock();
-  void FinishEntity(int kind);
+  // `vertices`: the VERTEX records the first pass counted after this one, when it is a POLYLINE.
+  void FinishEntity(int kind, std::size_t vertices);
   void FinishAttdef();
   void FinishAttrib();
   void FinishVertex();
@@ -121,8 +130,16 @@ class CDxfReader {
   // The record of `Kind` being read in the target set, or null.
   template <int Kind>
   auto* OpenRecord();
-  // A list size asked for by a count group, after the limits.
-  int ListSize(std::int64_t wanted);
+  // A list size asked for by a count group, after the limits, for elements of `elementBytes`.
+  int ListSize(std::int64_t wanted, std::size_t elementBytes);
+  // Takes `bytes` from the record budget; past it the read ends with an error.
+  bool Afford(std::int64_t bytes);
+  // Room for `count` records in `list`, or false past the record budget.
+  template <class Record>
+  bool Reserve(std::vector<Record>& list, std::size_t count);
+  // One more record at the end of `list`, or null past the record budget.
+  template <class Record>
+  Record* Append(std::vector<Record>& list);
 
  public:
   // Text and numbers of group values as the fill steps read them.
@@ -160,5 +177,8 @@ class CDxfReader {
   int m_errors = 0;
   int m_lastDimensionType = 0;  // group 70 of the DIMENSION being counted
   std::int64_t m_listBudget = 0;
+  std::int64_t m_recordBudget = 0;
+  std::vector<std::int32_t> m_polyLineVertices;  // the VERTEX records after each POLYLINE, in file order
+  std::size_t m_polyLineIndex = 0;                // the next polyline's entry, in the second pass
   std::vector<DxfReadMessage> m_messages;
 };

@@ -464,6 +464,60 @@ TEST(DxfReader, RepeatedGroupCountsAreBounded) {
   EXPECT_LE(elements, kDxfListBudgetBase + std::int64_t(file.size()) / 4);
 }
 
+// Bare records, each a few bytes of the file and hundreds of bytes read: a file of them reads
+// while its records fit the budget that its size gives and is refused, before its lists are made,
+// once they would not. A polyline's vertex list and the entity lists are made once at the size the first pass
+// counted.
+TEST(DxfReader, RecordsAreBoundedByTheFileSize) {
+  const dxftest::TempDir dir;
+  struct Case {
+    const char* name;
+    std::string head, record, tail;
+    std::size_t recordBytes;  // what one record takes when read
+    std::size_t fitsPercent;  // of the bound: a list grown record by record holds its old and new place
+  };
+  const Case cases[] = {
+      {"vertices", Dxf({{0, "SECTION"}, {2, "ENTITIES"}, {0, "POLYLINE"}, {66, "1"}}), Dxf({{0, "VERTEX"}, {10, "1"}}),
+       Dxf({{0, "SEQEND"}, {0, "ENDSEC"}, {0, "EOF"}}), sizeof(CVertex), 90},
+      {"lines", Dxf({{0, "SECTION"}, {2, "ENTITIES"}}), Dxf({{0, "LINE"}}), Dxf({{0, "ENDSEC"}, {0, "EOF"}}), sizeof(CLine), 90},
+      {"blocks", Dxf({{0, "SECTION"}, {2, "BLOCKS"}}), Dxf({{0, "BLOCK"}, {0, "ENDBLK"}}), Dxf({{0, "ENDSEC"}, {0, "EOF"}}),
+       sizeof(CBlock), 35},
+  };
+  for (const Case& c : cases) {
+    // The count whose records take the whole budget of their file.
+    const double perRecord = double(c.recordBytes) - double(kDxfRecordBytesPerFileByte * c.record.size());
+    const auto bound = std::size_t(double(kDxfRecordBudgetBase) / perRecord);
+    for (const auto& [count, fits] : {std::pair{bound * c.fitsPercent / 100, true}, std::pair{bound * 11 / 10, false}}) {
+      SCOPED_TRACE(std::string(c.name) + " " + std::to_string(count));
+      std::string bytes = c.head;
+      bytes.reserve(bytes.size() + count * c.record.size() + c.tail.size());
+      for (std::size_t i = 0; i < count; ++i) bytes += c.record;
+      bytes += c.tail;
+      const auto file = dir.path() / (std::string(c.name) + ".dxf");
+      dxftest::WriteAll(file, bytes);
+      CDxfReader reader;
+      ASSERT_EQ(reader.ReadFile(plat::FromUtf8(file.string())), fits);
+      const CDxfDocument& d = reader.Document();
+      if (!fits) {
+        ASSERT_EQ(reader.Messages().size(), 1u);
+        EXPECT_EQ(reader.Messages()[0].text, kDxfTooManyRecordsText);
+        continue;
+      }
+      EXPECT_TRUE(reader.Messages().empty());
+      if (c.recordBytes == sizeof(CVertex)) {
+        const CPolyLine& p = d.m_entities.List<kDxfPolyLine>().at(0);
+        EXPECT_EQ(p.m_vertices.size(), count);
+        EXPECT_EQ(p.m_vertices.capacity(), count);
+        EXPECT_EQ(p.m_vertices.back().m_location.x.value, 1.0);
+      } else if (c.recordBytes == sizeof(CLine)) {
+        EXPECT_EQ(d.m_entities.List<kDxfLine>().size(), count);
+      } else {
+        EXPECT_EQ(d.m_blocks.size(), count);
+      }
+    }
+  }
+}
+
 TEST(DxfReader, ShiftJisTextGoesThroughTheAnsiCodePage) {
   const std::string file = Entities(Dxf({{0, "TEXT"}, {1, "\x93\xfa\x96\x7b"}, {40, "\x81\x40" "2.5"}}));
   CDxfReader japanese(plat::kCodePageJapanese);
