@@ -20,6 +20,7 @@
 #include "platform/system/user_service.h"
 #include "statusmonitor/smon_records.h"
 #include "statusmonitor/tests/fake_pjl_printer.h"
+#include "statusmonitor/tests/scripted_status_server.h"
 #include "tools/tavikprinters/printer_setup.h"
 
 namespace {
@@ -29,6 +30,8 @@ using NameFn = std::int32_t(const char*);
 using StatusFn = std::int32_t(const char*, std::uint8_t*, std::int32_t);
 using VersionFn = std::int32_t(const char*, std::uint32_t*);
 using StateFn = std::int32_t(const char*, std::uint16_t*);
+using smon::testing::AskToRecover;
+using smon::testing::ScriptedStatusServer;
 
 class SmonEndToEndTest : public ::testing::Test {
  protected:
@@ -57,6 +60,13 @@ class SmonEndToEndTest : public ::testing::Test {
   bool WaitForServer() {
     auto* wake = Export<NameFn>("SmaWakeupSmon");
     return qlport::testing::WaitUntil([&] { return wake("Label Printer") == 1; }, 15s);
+  }
+  // "Offline Printer": the label printer's model and port, set to work offline, once the service
+  // serves it.
+  bool AddOfflinePrinter() {
+    if (!smon::testing::AddOfflineCopy(u"Label Printer", u"Offline Printer")) return false;
+    auto* wake = Export<NameFn>("SmaWakeupSmon");
+    return qlport::testing::WaitUntil([&] { return wake("Offline Printer") == 1; }, 15s);
   }
 
   plat::testing::TempFolder folder_;
@@ -115,32 +125,6 @@ TEST_F(SmonEndToEndTest, ExportsReportEachPrinterState) {
   EXPECT_EQ(plat::GetU16(record, 60), 901);
 }
 
-// A status server that asks for port recovery `recoveries` times, then answers a status record
-// whose status code is 123.
-struct RecoveringServer {
-  explicit RecoveringServer(const char16_t* name, int recoveries) : left(recoveries) {
-    handle = RtouInitServerW(name);
-    if (handle) RtouSetMessageCallback(handle, &RecoveringServer::Answer, this);
-  }
-  ~RecoveringServer() {
-    if (handle) RtouCloseServer(handle);
-  }
-  static void Answer(OU_SERVER_tag* server, OU_RECEIVED_MSG_tag* message, void* self, const std::uint8_t*, std::uint32_t) {
-    auto& me = *static_cast<RecoveringServer*>(self);
-    ++me.asked;
-    std::vector<std::uint8_t> reply = {smon::kSmonRecover};
-    if (me.left-- <= 0) {
-      reply.assign(1 + 148, 0);
-      reply[0] = 1;
-      plat::PutU16(reply, 1 + 60, 123);
-    }
-    RtouResponseMessage(server, message, reply.data(), std::uint32_t(reply.size()));
-    RtouCloseMessage(server, message);
-  }
-  OU_SERVER_tag* handle = nullptr;
-  std::atomic<int> left, asked{0};
-};
-
 // Asked to recover the port, the exports send an empty job over the port of a printer that works
 // on line and ask once more; a printer set to work offline needs no recovery and reads as offline
 // (900); a printer the store lacks cannot be recovered.
@@ -148,38 +132,30 @@ TEST_F(SmonEndToEndTest, RecoveryOfThePrintersPort) {
   ASSERT_TRUE(WaitForServer());
   auto* getStatus = Export<StatusFn>("SmaGetPrinterStatus");
   auto* getVersion = Export<VersionFn>("SmaGetSmonVersion");
-  plat::PrinterRecord offline;
-  for (const plat::PrinterRecord& p : plat::EnumPrinters())
-    if (p.printerName == u"Label Printer") offline = p;
-  offline.printerName = u"Offline Printer";
-  offline.attributes |= 0x400;  // work offline
-  offline.devMode.clear();
-  ASSERT_EQ(plat::AddPrinter(offline), 0u);
-  auto* wake = Export<NameFn>("SmaWakeupSmon");
-  ASSERT_TRUE(qlport::testing::WaitUntil([&] { return wake("Offline Printer") == 1; }, 15s));
+  ASSERT_TRUE(AddOfflinePrinter());
   std::uint8_t record[148];
 
   {
     // Once: an empty job goes to the printer, and the second answer is taken.
-    RecoveringServer server(u"Label Printer", 1);
-    ASSERT_NE(server.handle, nullptr);
+    ScriptedStatusServer server(u"Label Printer", AskToRecover(1));
+    ASSERT_TRUE(server.serving());
     const int jobs = printer_->jobs();
     ASSERT_EQ(getStatus("Label Printer", record, 148), 1);
     EXPECT_EQ(plat::GetU16(record, 60), 123);
-    EXPECT_EQ(server.asked, 2);
+    EXPECT_EQ(server.asked(), 2);
     EXPECT_TRUE(qlport::testing::WaitUntil([&] { return printer_->jobs() == jobs + 1; }, 10s));
   }
   {
     // Still asking after the recovery: nothing is taken.
-    RecoveringServer server(u"Label Printer", 2);
+    ScriptedStatusServer server(u"Label Printer", AskToRecover(2));
     std::fill(std::begin(record), std::end(record), 0xAA);
     EXPECT_EQ(getStatus("Label Printer", record, 148), 0);
     EXPECT_EQ(record[60], 0xAA);
-    EXPECT_EQ(server.asked, 2);
+    EXPECT_EQ(server.asked(), 2);
   }
   {
     // Working offline: no job, and the offline record (the version the build's own).
-    RecoveringServer server(u"Offline Printer", 5);
+    ScriptedStatusServer server(u"Offline Printer", AskToRecover(5));
     const int jobs = printer_->jobs();
     ASSERT_EQ(getStatus("Offline Printer", record, 148), 1);
     EXPECT_EQ(plat::GetU16(record, 60), smon::kStatusOfflineOrPaused);
@@ -187,17 +163,59 @@ TEST_F(SmonEndToEndTest, RecoveryOfThePrintersPort) {
     std::uint32_t version = 0;
     EXPECT_EQ(getVersion("Offline Printer", &version), 1);
     EXPECT_EQ(version, 0x11E00u);
-    EXPECT_EQ(server.asked, 2) << "asked once by each export, never again";
+    EXPECT_EQ(server.asked(), 2) << "asked once by each export, never again";
     EXPECT_EQ(printer_->jobs(), jobs);
   }
   {
     // No such printer in the store: recovery fails.
-    RecoveringServer server(u"Ghost Printer", 5);
+    ScriptedStatusServer server(u"Ghost Printer", AskToRecover(5));
     std::uint32_t version = 7;
     EXPECT_EQ(getStatus("Ghost Printer", record, 148), 0);
     EXPECT_EQ(getVersion("Ghost Printer", &version), 0);
     EXPECT_EQ(version, 7u);
-    EXPECT_EQ(server.asked, 2);
+    EXPECT_EQ(server.asked(), 2);
+  }
+}
+
+// The show and hide loops: a window that reaches the wanted state ends the loop at once; a
+// request the server answers by asking for recovery of a printer that works offline needs no
+// recovery and counts as done; one whose recovery fails is tried ten times and fails.
+TEST_F(SmonEndToEndTest, ShowAndHideLoopsEndOnTheWindowStateOrTheOutcome) {
+  ASSERT_TRUE(WaitForServer());
+  ASSERT_TRUE(AddOfflinePrinter());
+  auto state = [](std::uint16_t s) {
+    return [s](std::uint8_t command) {
+      return command == smon::SMON_WINDOW_STATE ? smon::testing::Answered({std::uint8_t(s), 0}) : smon::testing::Answered();
+    };
+  };
+  auto recover = [](std::uint8_t) { return std::vector<std::uint8_t>{smon::kSmonRecover}; };
+  struct Case {
+    const char* what;
+    const char16_t* server;
+    const char* printer;
+    const char* export_;
+    ScriptedStatusServer::Script script;
+    std::int32_t result;
+    int asked;  // requests the server took
+    bool quick;  // done without the ten tries
+  };
+  const Case cases[] = {
+      {"shown", u"Offline Printer", "Offline Printer", "SmaSmonShow", state(smon::kWindowShown), 1, 2, true},
+      {"hidden", u"Offline Printer", "Offline Printer", "SmaSmonHide", state(smon::kWindowHidden), 1, 2, true},
+      {"still hidden", u"Offline Printer", "Offline Printer", "SmaSmonHide", state(smon::kWindowShown), 1, 20, false},
+      {"offline", u"Offline Printer", "Offline Printer", "SmaSmonShow", recover, 1, 1, true},
+      {"not recovered", u"Ghost Printer", "Ghost Printer", "SmaSmonHide", recover, 0, 10, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScriptedStatusServer server(c.server, c.script);
+    ASSERT_TRUE(server.serving());
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(Export<NameFn>(c.export_)(c.printer), c.result);
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(server.asked(), c.asked);
+    if (c.quick) EXPECT_LT(took, 900ms);
+    else EXPECT_GE(took, 1s);
   }
 }
 

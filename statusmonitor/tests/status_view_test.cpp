@@ -81,6 +81,7 @@ TEST_F(StatusViewTest, ViewsAndGauge) {
                         Case{true, true, 0, 323, 2}, Case{true, true, 0, 309, 4}, Case{true, true, 0, 315, 12},
                         Case{true, true, 0, 210, 11}, Case{true, true, 0, 0, 3}, Case{false, false, 12, 0, 8},
                         Case{false, false, 13, 0, 9}, Case{false, false, 0, 0, 0}, Case{false, true, 0, 403, 10},
+                        Case{false, true, 0, 400, 10}, Case{false, true, 0, 408, 10}, Case{true, true, 0, 408, 5},
                         Case{false, true, 0, 200, 7}, Case{false, true, 0, 903, 7}}) {
     DisplayRecords r;
     r.jobActive = c.job;
@@ -107,7 +108,8 @@ TEST_F(StatusViewTest, ViewsAndGauge) {
   };
   for (const Gauge& g : {Gauge{900, 0, 1000, 0, 0}, Gauge{0, -1, 1000, 0, 0}, Gauge{0, 5, 1000, 0, 0},
                          Gauge{0, 2, 1000, 0, 6}, Gauge{0, 0, 0, 0, 0}, Gauge{0, 0, 100, 2000, 1},
-                         Gauge{0, 0, 100, 5000, 1}, Gauge{0, 0, 10000, 97999, 2}, Gauge{0, 0, 10000, 0, 5},
+                         Gauge{0, 0, 100, 5000, 1}, Gauge{0, 0, 1000, 8000, 1}, Gauge{0, 0, 1000, 7999, 2},
+                         Gauge{0, 0, 10000, 97999, 2}, Gauge{0, 0, 10000, 0, 5},
                          Gauge{0, 0, 10000, 25000, 4}, Gauge{0, 0, 10000, 50000, 3}, Gauge{0, 0, 10000, 75000, 2}}) {
     DisplayRecords r;
     r.statusCode = g.code;

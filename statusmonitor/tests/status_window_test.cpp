@@ -29,6 +29,7 @@
 #include "statusmonitor/smon_build.h"
 #include "statusmonitor/status_listener.h"
 #include "statusmonitor/tests/fake_pjl_printer.h"
+#include "statusmonitor/tests/scripted_status_server.h"
 #include "tools/tavikprinters/printer_setup.h"
 
 namespace smon {
@@ -422,6 +423,49 @@ TEST_F(StatusWindowTest, InformationDialogTexts) {
   std::filesystem::create_directories(TAVIK_SCREEN_DIR);
   EXPECT_TRUE(dialog.SaveImage(std::filesystem::path(TAVIK_SCREEN_DIR) / "smon_info_dialog.png"));
   dialog.EndDialog(0);
+}
+
+// The window's own failure codes: a server that asks for recovery of a printer set to work
+// offline gives 900; one whose printer cannot be recovered, one that asks again after the
+// recovery's empty job, and a printer nobody serves give 903; both with the alert word set. A
+// recovery that helps takes the second answer.
+TEST_F(StatusWindowTest, RecoveryAndSilenceGiveTheWindowsOwnCodes) {
+  const StatusTexts texts(plat::ProgramResources(), SmonBuild());
+  ASSERT_TRUE(testing::AddOfflineCopy(u"Label Printer", u"Offline Printer"));
+  for (const char* name : {"Label Printer", "Offline Printer"})
+    ASSERT_TRUE(PumpUntil([&] { return Call<NameFn>("SmaWakeupSmon", name) == 1; })) << name;
+  auto recover = [](std::uint8_t) { return std::vector<std::uint8_t>{kSmonRecover}; };
+  struct Case {
+    const char16_t* printer;
+    testing::ScriptedStatusServer::Script script;  // none: nobody serves the name
+    std::uint16_t code;
+    std::int16_t alert;
+    int jobs;  // empty jobs that reached the printer
+  };
+  const Case cases[] = {
+      {u"Offline Printer", recover, kStatusOfflineOrPaused, -1, 0},
+      {u"Ghost Printer", recover, kStatusNoReply, -1, 0},
+      {u"Label Printer", recover, kStatusNoReply, -1, 2},  // once for each of the window's two requests
+      {u"Nobody Printer", nullptr, kStatusNoReply, -1, 0},
+      {u"Label Printer", testing::AskToRecover(1), 123, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(plat::ToUtf8(c.printer));
+    std::optional<testing::ScriptedStatusServer> server;
+    if (c.script) {
+      server.emplace(c.printer, c.script);
+      ASSERT_TRUE(server->serving());
+    }
+    const int jobs = printer_.jobs();
+    // Opening, the window reports its state and asks for the printer's status.
+    CSMONDLG window(c.printer, texts, nullptr);
+    ASSERT_TRUE(window.Create(nullptr));
+    EXPECT_EQ(plat::GetU16(window.statusRecord(), 60), c.code);
+    EXPECT_EQ(plat::GetI16(window.statusRecord(), 56), c.alert);
+    EXPECT_TRUE(qlport::testing::WaitUntil([&] { return printer_.jobs() == jobs + c.jobs; }, 10s));
+    EXPECT_EQ(printer_.jobs(), jobs + c.jobs);
+    window.DestroyWindow();
+  }
 }
 
 }  // namespace
