@@ -9,8 +9,10 @@
 #include <string>
 
 #include "optionui/rtou.h"
+#include "optionui/ou_messages.h"
 #include "optionui/ou_service.h"
 #include "platform/system/process.h"
+#include "platform/system/shared_memory.h"
 #include "platform/system/tests/test_support.h"
 #include "platform/system/user_service.h"
 
@@ -63,6 +65,41 @@ TEST_F(OuServiceTest, SecondServiceInstanceLeavesThePipeToTheFirst) {
   EXPECT_EQ(CouCallServerProcEx(7), OU_SERVER_PROC_RESULT);  // started on demand
   EXPECT_EQ(Run(u""), 1);
   EXPECT_EQ(CouCallServerProcEx(7), OU_SERVER_PROC_RESULT);
+}
+
+}  // namespace
+
+namespace {
+
+// The central pipe's handler on a registry of its own: an unregister for the right name from
+// another process answers 0x300A and removes nothing; the registering process's own removes it.
+TEST(OuRegistry, OnlyTheRegisteringProcessUnregistersItsName) {
+  OuListenerRegistry registry;
+  registry.centralPipeName = u"TestPipe";
+  plat::ManualEvent stop;
+  auto send = [&](std::uint32_t type, std::uint32_t process) {
+    OU_MSG_HEADER_tag header;
+    header.messageType = type;
+    header.processId = process;
+    header.serverName = u"Label Printer";
+    header.userName = u"user";
+    std::vector<std::uint8_t> request = EncodeMessageHeader(header), answer(OU_PIPE_BUFFER_SIZE);
+    OU_PIPE_CLINENT_INFO_tag client;
+    client.peerProcessId = process;
+    std::uint32_t length = 0;
+    EXPECT_EQ(DispatchOptUIMessage(&client, request.data(), std::uint32_t(request.size()), answer.data(),
+                                   std::uint32_t(answer.size()), &length, &registry, &stop), 1);
+    answer.resize(length);
+    const auto response = DecodeResponse(answer);
+    return response ? response->error : 0xFFFFFFFFu;
+  };
+  const std::uint32_t self = std::uint32_t(plat::ProcessIdentity::Current().pid);
+  ASSERT_EQ(send(OU_MSG_REGISTER, self), 0u);
+  EXPECT_EQ(send(OU_MSG_UNREGISTER, self + 1), std::uint32_t(OU_ERROR_NOT_REGISTERED));
+  EXPECT_EQ(registry.entries.size(), 1u);
+  EXPECT_EQ(send(OU_MSG_UNREGISTER, self), 0u);
+  EXPECT_TRUE(registry.entries.empty());
+  EXPECT_EQ(send(OU_MSG_UNREGISTER, self), std::uint32_t(OU_ERROR_NOT_REGISTERED));
 }
 
 }  // namespace

@@ -207,5 +207,37 @@ TEST_F(IpToolTest, ASilentPrinterOrNoneFailsFind) {
   EXPECT_EQ(other.Received(), Bytes(kUel + AddressRequest(AddressNumber({192, 168, 11, 1})) + RegisterCommand() + kUel));
 }
 
+// Find takes the values once the printer answered the first two blocks; a third that never
+// comes does not matter, a second that never comes fails it.
+TEST_F(IpToolTest, FindNeedsTheFirstTwoReplyBlocks) {
+  const std::u16string failed = u"Failed to acquire the current setting. \nCheck connection with the printer.";
+  plat::testing::FakeUsbPrinter printer(folder_.path(), 2, "1A2B", "00C9", "QK9V0000");
+  std::vector<std::uint8_t> first(64, 0);
+  const std::uint8_t ip[] = {10, 0, 0, 7};
+  std::copy(std::begin(ip), std::end(ip), first.begin() + 24);
+  struct Case {
+    std::size_t blocks;
+    const char16_t* ip;
+    std::vector<std::u16string> said;
+  };
+  const Case cases[] = {{2, u"10.0.0.7", {}}, {1, u"", {failed}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.blocks);
+    messages.clear();
+    std::vector<std::uint8_t> request;
+    std::vector<std::vector<std::uint8_t>> blocks = {first, std::vector<std::uint8_t>(64, 1)};
+    blocks.resize(c.blocks);
+    std::thread answer = Answer(printer, blocks, &request);
+    RunDialog([&](CQLP_B2_toolDlg& d) {
+      d.SetDlgItemText(kCurrentIp, u"1.2.3.4");
+      d.ClickButton(kFindButton);
+      EXPECT_EQ(d.GetDlgItemText(kCurrentIp), c.ip);
+    });
+    answer.join();
+    EXPECT_EQ(request, Bytes(StatusRequest()));
+    EXPECT_EQ(messages, c.said);
+  }
+}
+
 }  // namespace
 }  // namespace qlipset
