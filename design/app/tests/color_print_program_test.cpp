@@ -192,6 +192,27 @@ TEST_F(ColourPrintProgram, EachCopyPrintsOnePagePerInkWithOnlyThatInksDots) {
   EXPECT_EQ(RecordWord(adjusted[0], 96), -127);
   EXPECT_EQ(RecordWord(adjusted[0], 98), 51);
   EXPECT_EQ(RecordWord(copies[0], 92), 0) << "the plain colour print sends no adjustments";
+
+  // Printed again without a change: the save reminder only for a document modified already, and
+  // a saved one stays saved.
+  for (bool modified : {false, true}) {
+    SCOPED_TRACE(modified);
+    d.SetModifiedFlag(modified);
+    messages.texts.clear();
+    const std::size_t earlier = listener.connections().size();
+    {
+      plat::ScopedModalDialogHook hook([&](plat::Dialog& dlg) {
+        EXPECT_EQ(dlg.GetDlgItemText(1816), u"-0.050");
+        dlg.ClickButton(plat::IDOK);
+      });
+      frame().SendMessage(plat::WM_COMMAND, ID_FILE_COLORFUL_ADJUST_PRINT);
+    }
+    EXPECT_EQ(d.m_colorAdjust[1], -127);
+    EXPECT_EQ(d.m_colorAdjust[2], 51);
+    EXPECT_EQ(Said(43127), modified);
+    EXPECT_EQ(d.IsModified(), modified);
+    EXPECT_EQ(JobsAfter(earlier, 1).size(), 1u);
+  }
 }
 
 // A printer that resets every job's connection: the first copy's job fails, which sets the print
