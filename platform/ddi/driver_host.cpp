@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <mutex>
 #include <optional>
 
 #include "platform/base/path.h"
@@ -23,6 +25,21 @@ std::unique_ptr<GraphicsDriver> GraphicsDriver::Load(const std::filesystem::path
   if (!driver->library_) return nullptr;
   if (!driver->Enable(driver->library_->Function<PfnDrvEnableDriver>("DrvEnableDriver"), error)) return nullptr;
   return driver;
+}
+
+const GraphicsDriver* GraphicsDriver::Shared(const std::filesystem::path& library, std::string* error) {
+  static std::mutex lock;
+  // Never destroyed: a driver disabled and unloaded by the exit's destructors could run after
+  // its own library's statics are gone.
+  static auto* loaded = new std::map<std::filesystem::path, std::unique_ptr<GraphicsDriver>>;
+  const std::lock_guard held(lock);
+  auto& slot = (*loaded)[library];
+  if (!slot) slot = Load(library, error);
+  if (!slot) {
+    loaded->erase(library);
+    return nullptr;
+  }
+  return slot.get();
 }
 
 std::unique_ptr<GraphicsDriver> GraphicsDriver::FromEntry(PfnDrvEnableDriver* enable, std::string* error) {

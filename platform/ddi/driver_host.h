@@ -33,6 +33,10 @@ class GraphicsDriver {
   // Loads the library (an absolute path or a name in the program folder) and enables it with
   // DrvEnableDriver at this engine's version. Null with the reason in `error` on failure.
   static std::unique_ptr<GraphicsDriver> Load(const std::filesystem::path& library, std::string* error = nullptr);
+  // The process's one enabled driver of the library: loaded and enabled the first time it is
+  // asked for and kept until the process ends, so that printing a job per record costs no
+  // library load. A library that fails to load or enable is not kept: the next call tries again.
+  static const GraphicsDriver* Shared(const std::filesystem::path& library, std::string* error = nullptr);
   // A driver linked into the program: enabled through its DrvEnableDriver function.
   static std::unique_ptr<GraphicsDriver> FromEntry(PfnDrvEnableDriver* enable, std::string* error = nullptr);
   ~GraphicsDriver();  // DrvDisableDriver, then the library is unloaded

@@ -5,18 +5,13 @@
 
 namespace plat {
 
-PrinterDc::PrinterDc(std::unique_ptr<SpoolPrinter> printer, std::unique_ptr<GraphicsDriver> driver,
-                     std::unique_ptr<DriverDevice> device)
+PrinterDc::PrinterDc(std::unique_ptr<SpoolPrinter> printer, std::unique_ptr<DriverDevice> device)
     : printer_(std::move(printer)),
-      driver_(std::move(driver)),
       device_(std::move(device)),
       dc_(Dc::CreateRecording(device_->Caps())) {}
 
 PrinterDc::~PrinterDc() {
   if (inDocument_) AbortDoc();
-  // The device goes before the driver library that runs it.
-  device_.reset();
-  driver_.reset();
 }
 
 std::unique_ptr<PrinterDc> PrinterDc::Create(std::u16string_view printerName, ConstByteSpan devmode,
@@ -34,7 +29,7 @@ std::unique_ptr<PrinterDc> PrinterDc::Create(std::u16string_view printerName, Co
     return nullptr;
   }
   std::string error;
-  auto driver = GraphicsDriver::Load(ResolveDriverFile(driverRecord->driverPath), &error);
+  const GraphicsDriver* driver = GraphicsDriver::Shared(ResolveDriverFile(driverRecord->driverPath), &error);
   if (!driver) {
     SetLastError(ERROR_MOD_NOT_FOUND);
     return nullptr;
@@ -43,7 +38,7 @@ std::unique_ptr<PrinterDc> PrinterDc::Create(std::u16string_view printerName, Co
   const ConstByteSpan used = devmode.empty() ? ConstByteSpan(stored) : devmode;
   auto device = DriverDevice::Enable(*driver, used, printerName, printer.get(), std::move(trace));
   if (!device) return nullptr;
-  return std::unique_ptr<PrinterDc>(new PrinterDc(std::move(printer), std::move(driver), std::move(device)));
+  return std::unique_ptr<PrinterDc>(new PrinterDc(std::move(printer), std::move(device)));
 }
 
 RecordingBackend& PrinterDc::Recording() { return static_cast<RecordingBackend&>(dc_.Backend()); }

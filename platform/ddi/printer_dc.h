@@ -1,6 +1,7 @@
 #pragma once
 // The device context an application prints on: a printer of the spooler's store, its graphics
-// driver loaded through the store's driver record and enabled with the job's DEVMODE, and a
+// driver loaded through the store's driver record (once a process: GraphicsDriver::Shared) and a
+// device of it enabled with the job's DEVMODE, and a
 // recording device context whose pages are played into the driver at each page end. The driver
 // writes the job through the spooler, which hands it to the printer's port.
 
@@ -43,12 +44,10 @@ class PrinterDc {
   bool AbortDoc();
 
  private:
-  PrinterDc(std::unique_ptr<SpoolPrinter> printer, std::unique_ptr<GraphicsDriver> driver,
-            std::unique_ptr<DriverDevice> device);
+  PrinterDc(std::unique_ptr<SpoolPrinter> printer, std::unique_ptr<DriverDevice> device);
   RecordingBackend& Recording();
 
   std::unique_ptr<SpoolPrinter> printer_;
-  std::unique_ptr<GraphicsDriver> driver_;
   std::unique_ptr<DriverDevice> device_;
   Dc dc_;
   bool inDocument_ = false;

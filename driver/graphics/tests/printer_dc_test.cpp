@@ -27,24 +27,42 @@ std::uint64_t Fnv1a(const std::string& bytes) {
   return h;
 }
 
-TEST(PrinterDc, PrintsADocumentThroughTheStoresDriverToThePort) {
-  plat::testing::SpoolFolder folder("gdi_printer_dc");
-  ASSERT_EQ(AddPrintMonitor(u"Test Monitor", FromUtf8(TEST_MONITOR_LIBRARY)), ERROR_SUCCESS);
+// The K9 driver on a printer whose port is the test monitor's.
+PrinterRecord InstallLabelPrinter() {
+  EXPECT_EQ(AddPrintMonitor(u"Test Monitor", FromUtf8(TEST_MONITOR_LIBRARY)), ERROR_SUCCESS);
   DriverRecord driver;
   driver.name = u"Kel QLP-K9";
   driver.driverPath = FromUtf8(QLK9GDI_PATH);
   driver.configFile = FromUtf8(QLK9UI_PATH);
-  ASSERT_EQ(AddPrinterDriver(driver), ERROR_SUCCESS);
+  EXPECT_EQ(AddPrinterDriver(driver), ERROR_SUCCESS);
   PrinterRecord printer;
   printer.printerName = u"Label Printer";
   printer.driverName = driver.name;
   printer.portName = u"TESTPORT";
-  ASSERT_EQ(AddPrinter(printer), ERROR_SUCCESS);
+  EXPECT_EQ(AddPrinter(printer), ERROR_SUCCESS);
+  return printer;
+}
 
-  auto devmode = MakeDevmode(ModelId::K9, printer.printerName, [](DevmodeRecord& r) {
+std::vector<std::uint8_t> LabelDevmode(const PrinterRecord& printer) {
+  return MakeDevmode(ModelId::K9, printer.printerName, [](DevmodeRecord& r) {
     r.Set(ExtField::extSpotMode, 1);
     ApplicationJob(r, 1, 0, 2, 4000);
   });
+}
+
+// What the test monitor's port took of its last job.
+std::string LastJobStream() {
+  auto monitor = Library::Load(FromUtf8(TEST_MONITOR_LIBRARY));
+  if (!monitor) return {};
+  auto* state = monitor->Function<plat::testing::TestMonitorState*()>(plat::testing::kTestMonitorState)();
+  if (state->received > state->head.size()) return {};
+  return std::string(state->head.begin(), state->head.begin() + std::ptrdiff_t(state->received));
+}
+
+TEST(PrinterDc, PrintsADocumentThroughTheStoresDriverToThePort) {
+  plat::testing::SpoolFolder folder("gdi_printer_dc");
+  const PrinterRecord printer = InstallLabelPrinter();
+  const auto devmode = LabelDevmode(printer);
   std::vector<std::string> calls;
   auto dc = PrinterDc::Create(printer.printerName, devmode, [&](std::string_view c) { calls.emplace_back(c); });
   ASSERT_TRUE(dc) << GetLastError();
@@ -82,6 +100,40 @@ TEST(PrinterDc, PrintsADocumentThroughTheStoresDriverToThePort) {
   // The bar of each page went to the band it lies in: band 0 on the first page, band 1 on the second.
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "DrvBitBlt"), 2);
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "DrvNextBand"), 8);
+}
+
+// A merge print makes a device context per record: the driver library is loaded and enabled
+// once for the process, and the jobs of successive device contexts come out alike.
+TEST(PrinterDc, SuccessiveDeviceContextsShareOneLoadedDriverAndPrintAlike) {
+  plat::testing::SpoolFolder folder("gdi_printer_dc_shared");
+  const PrinterRecord printer = InstallLabelPrinter();
+  const auto devmode = LabelDevmode(printer);
+  std::vector<std::string> pages;
+  for (int job = 0; job < 3; ++job) {
+    auto dc = PrinterDc::Create(printer.printerName, devmode);
+    ASSERT_TRUE(dc) << GetLastError();
+    ASSERT_NE(dc->StartDoc(u"Labels"), 0u);
+    ASSERT_TRUE(dc->StartPage());
+    dc->dc().FillSolidRect(Rect{100, 100, 400, 200}, Rgb(0, 0, 0));
+    ASSERT_TRUE(dc->EndDoc());
+    pages.push_back(AfterJobHeader(LastJobStream(), true));
+  }
+  ASSERT_FALSE(pages[0].empty());
+  EXPECT_EQ(pages[1], pages[0]);
+  EXPECT_EQ(pages[2], pages[0]);
+
+  std::string error;
+  const GraphicsDriver* shared = GraphicsDriver::Shared(QLK9GDI_PATH, &error);
+  ASSERT_TRUE(shared) << error;
+  EXPECT_EQ(GraphicsDriver::Shared(QLK9GDI_PATH), shared);
+  EXPECT_EQ(shared->hookCount(), 37u);
+  // A library that does not load is not kept: each call tries again and says why.
+  const std::string missing = (folder.path() / "no_such_driver.so").string();
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    error.clear();
+    EXPECT_EQ(GraphicsDriver::Shared(missing, &error), nullptr);
+    EXPECT_FALSE(error.empty());
+  }
 }
 
 TEST(PrinterDc, APrinterWithoutAGraphicsDriverIsRefused) {
