@@ -197,7 +197,7 @@ Application::~Application() {
 Application* Application::Current() { return g_current; }
 
 int Application::Run() {
-  if (terminated_) return ExitInstance();
+  if (terminated_ || quit_) return ExitInstance();
   // Without a home folder settings and user data would have no place of the user's own.
   if (const std::u16string refusal = MissingHomeMessage(); !refusal.empty()) {
     std::fprintf(stderr, "%s\n", ToUtf8(refusal).c_str());
@@ -211,7 +211,9 @@ int Application::Run() {
     });
   }
   NoteMessage();
+  looping_ = true;
   exitCode_ = qApp->exec();
+  looping_ = false;
   impl_->idleTimer.stop();
   return ExitInstance();
 }
@@ -247,7 +249,10 @@ void Application::QuitOnTerminationSignals() {
 
 void Application::Quit(int exitCode) {
   exitCode_ = exitCode;
-  QCoreApplication::exit(exitCode);
+  quit_ = true;
+  // Outside the loop the toolkit would keep the request and end whatever loop starts next in
+  // this process (a modal dialog's, another program's), so only a running loop is told.
+  if (looping_) QCoreApplication::exit(exitCode);
 }
 
 bool Application::OnIdle(long count) {

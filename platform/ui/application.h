@@ -34,8 +34,8 @@ class Application : public CommandTarget {
 
   virtual bool InitInstance() { return true; }
   virtual int ExitInstance() { return exitCode_; }
-  // The message loop: runs until Quit, with idle passes whenever the queue runs empty. Returns
-  // ExitInstance's answer.
+  // The message loop: runs until Quit (not at all after an earlier one), with idle passes whenever
+  // the queue runs empty. Returns ExitInstance's answer.
   virtual int Run();
   void Quit(int exitCode = 0);
   // SIGTERM, SIGINT and SIGHUP end the message loop as Quit does, so ExitInstance still runs.
@@ -75,6 +75,9 @@ class Application : public CommandTarget {
   int exitCode_ = 0;
   // A termination signal came before the loop ran: the loop does not start.
   bool terminated_ = false;
+  // Quit came before the loop ran: the loop does not start either.
+  bool quit_ = false;
+  bool looping_ = false;
 };
 
 // Delivers what is queued (paints, posted messages) without idle passes.

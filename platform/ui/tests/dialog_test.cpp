@@ -14,6 +14,7 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "platform/ui/application.h"
@@ -279,6 +280,30 @@ TEST(DialogModalTest, TheHookDrivesAModalRunAndCancelLeavesTheMembers) {
   }
   EXPECT_EQ(dlg.m_name, u"typed");
   EXPECT_FALSE(dlg.IsWindow());  // the window goes with the run; the members stay
+}
+
+// A quit asked outside the message loop (a program ended by a command before its loop runs, or
+// driven without one) ends that program's loop only: a dialog that runs afterwards in the same
+// process stays until it is answered, and the loop, when it comes, returns at once.
+TEST(DialogModalTest, AQuitOutsideTheLoopLeavesLaterDialogsRunning) {
+  Application(u"First").Quit(1);
+  Application second(u"Second");
+  EveryControlDlg dlg;
+  bool shown = false;
+  ScopedModalDialogHook hook([&](Dialog& d) {
+    shown = d.IsWindowVisible();
+    d.ClickButton(IDOK);
+  });
+  EXPECT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_TRUE(shown);
+
+  second.Quit(3);
+  // Should the loop start after all, this ends it with another code.
+  QTimer stop;
+  stop.setSingleShot(true);
+  QObject::connect(&stop, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+  stop.start(2000);
+  EXPECT_EQ(second.Run(), 3);
 }
 
 TEST(DialogModalTest, EnterPressesTheDefaultButtonAndEscapeCancels) {
