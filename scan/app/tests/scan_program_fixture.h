@@ -15,6 +15,7 @@
 #include "platform/system/tests/test_support.h"
 #include "scan/app/tavik_scan_app.h"
 #include "scan/app/tests/symbol_record.h"
+#include "scan/editor/tests/sane_test_config.h"
 
 namespace scan_test {
 
@@ -32,9 +33,13 @@ class ScanProgram : public ::testing::Test {
     ASSERT_NE(::mkdtemp(runtime_), nullptr);
     ::setenv("XDG_RUNTIME_DIR", runtime_, 1);
     ::setenv("TAVIK_RESOURCE_DIR", TAVIK_RESOURCE_DIR, 1);
+    // The program looks for scanners as it starts; SANE keeps the first configuration it reads
+    // for the whole process, so every test gives it the same one, of its test backend.
+    scan::UseSaneTestBackend();
   }
   void TearDown() override {
     ::unsetenv("XDG_RUNTIME_DIR");
+    ::unsetenv("SANE_CONFIG_DIR");
     std::filesystem::remove_all(runtime_);
   }
   static ScanStartupServices Services() {

@@ -73,11 +73,7 @@ void Click(QDialog& dialog, unsigned id) {
 }
 
 TEST_F(ScanProgram, APageScannedFromTheSaneTestBackendOpensAndTraces) {
-  // SANE reads a configuration of the test's own that enables only its `test` backend.
-  const fs::path sane = folder_ / "sane";
-  fs::create_directories(sane);
-  std::ofstream(sane / "dll.conf") << "test\n";
-  ::setenv("SANE_CONFIG_DIR", sane.c_str(), 1);
+  // The fixture gives SANE a configuration that enables only its `test` backend.
   std::vector<std::u16string> messages;
   plat::ScopedMessageBoxHook boxes([&](const plat::MessageBoxRequest& r) {
     messages.push_back(r.text);
@@ -103,7 +99,6 @@ TEST_F(ScanProgram, APageScannedFromTheSaneTestBackendOpensAndTraces) {
     EXPECT_EQ(doc.GetOutline().front().type & 0xFF, 6u);
     app.ExitInstance();
   }
-  ::unsetenv("SANE_CONFIG_DIR");
 }
 
 // New takes the size from its dialog in 0.1 mm: pixels of 1/400 inch rounded, inches and
