@@ -21,7 +21,7 @@
 #include "platform/system/settings_store.h"
 #include "platform/ui/controls.h"
 
-TestStore::TestStore(const std::string& name) {
+TestStore::TestStore(const std::string& name) : workingFolder_(std::filesystem::current_path()) {
   // One folder per process: test programs run side by side.
   folder_ = std::filesystem::path(testing::TempDir()) / ("tavikdesign_" + name + "_" + std::to_string(::getpid()));
   std::error_code ec;
@@ -37,6 +37,7 @@ TestStore::TestStore(const std::string& name) {
 TestStore::~TestStore() {
   plat::ResetSettingsCache();
   std::error_code ec;
+  std::filesystem::current_path(workingFolder_, ec);
   std::filesystem::remove_all(folder_, ec);
 }
 

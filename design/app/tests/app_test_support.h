@@ -19,7 +19,9 @@ class CTavikDesignApp;
 
 class TestStore {
  public:
-  // A fresh store in the test's temporary folder (named after `name`); the process uses it.
+  // A fresh store in the test's temporary folder (named after `name`); the process uses it. The
+  // program moves the working folder to the folders of its files, often inside the store: the
+  // store puts it back as it goes, so the next test does not start in a folder removed.
   explicit TestStore(const std::string& name);
   ~TestStore();
   // A model definition with the models of `installed` (bits 0..35), English, every character set.
@@ -28,7 +30,7 @@ class TestStore {
   const std::filesystem::path& runtime() const { return runtime_; }
 
  private:
-  std::filesystem::path folder_, runtime_;
+  std::filesystem::path folder_, runtime_, workingFolder_;
 };
 
 // The family names (every name of each) that `fc-list <pattern> family` lists.

@@ -22,6 +22,7 @@
 #include <numbers>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "design/archtext/draw_arc_rect.h"
@@ -202,7 +203,21 @@ class PrintJobs : public ::testing::Test {
     static std::map<int, std::unique_ptr<PrinterStandIn>> listeners;
     return listeners;
   }
-  void SetUp() override { g_bPrintAbort = false; }
+  // Opening a label file takes the file's model as the program's, as it does for a user; print
+  // commands choose a print mode; the barcode tests load the pitch rows of the settings. What a
+  // test changes goes back, so each starts from the same program state.
+  void SetUp() override {
+    g_bPrintAbort = false;
+    const CTavikApp& app = theApp();
+    saved_ = {app.m_modelFlags, app.m_printMode, app.m_cellPitch, app.m_barPitch, app.m_pdf417Pitch, app.m_maxiCodePitch};
+  }
+  void TearDown() override {
+    CTavikApp& app = theApp();
+    std::tie(app.m_modelFlags, app.m_printMode, app.m_cellPitch, app.m_barPitch, app.m_pdf417Pitch, app.m_maxiCodePitch) = saved_;
+  }
+  std::tuple<ModelFlags, decltype(CTavikApp::m_printMode), decltype(CTavikApp::m_cellPitch), decltype(CTavikApp::m_barPitch), decltype(CTavikApp::m_pdf417Pitch),
+             decltype(CTavikApp::m_maxiCodePitch)>
+      saved_;
 
   // Runs the job and returns the bytes of the connection it made.
   std::vector<std::uint8_t> Print(const Build& b, CTavikDoc& doc, PrintJobRequest request,
@@ -1334,6 +1349,7 @@ class CommandLinePrint : public PrintJobs {
   void TearDown() override {
     theApp().m_messageBox = nullptr;
     theApp().m_messageText = nullptr;
+    PrintJobs::TearDown();
   }
 
   // A label of the model, 60 mm long, saved as a file.
