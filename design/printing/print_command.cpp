@@ -29,6 +29,7 @@ constexpr std::uint32_t kLabelFileUnreadable = 43481;
 constexpr std::uint32_t kPrinterMissing = 43482;
 constexpr std::uint32_t kJobNotSent = 43483;
 constexpr std::uint32_t kConnectionRefused = 43484;
+constexpr std::uint32_t kConnectionReset = 43489;
 
 void Show(std::uint32_t messageId) {
   if (auto& box = theApp().m_messageBox) box(messageId);
@@ -117,6 +118,7 @@ PrintCommandResult PrintJob(CTavikDoc& doc, const PrintCommandUi& ui, std::vecto
     case PrintJobResult::Cancelled: return PrintCommandResult::Cancelled;
     case PrintJobResult::Failed: return PrintCommandResult::Failed;
     case PrintJobResult::Refused: return PrintCommandResult::Refused;
+    case PrintJobResult::Reset: return PrintCommandResult::Reset;
     case PrintJobResult::NotStarted: break;
   }
   Show(kCouldNotStartPrintJob);
@@ -279,15 +281,22 @@ int PrintFileFromCommandLine(const std::filesystem::path& file, const std::u16st
   return ReportCommandLinePrint(PrintSingleColour(doc, ui), printTo);
 }
 
+std::u16string PrintingPrinterName(const std::u16string& printTo) {
+  const CTavikApp& app = theApp();
+  if (printTo.empty() && app.AppDevNames != nullptr)
+    if (const auto names = plat::DevNames::Parse(*app.AppDevNames)) return names->device;
+  return printTo;
+}
+
 int ReportCommandLinePrint(PrintCommandResult result, const std::u16string& printTo) {
-  CTavikApp& app = theApp();
   // Without a window the message is all the user learns of a job that went wrong on its way.
-  if (result == PrintCommandResult::Failed || result == PrintCommandResult::Refused) {
-    // The job went to the printer's port and did not arrive: say which printer.
-    std::u16string printer = printTo;
-    if (printer.empty() && app.AppDevNames != nullptr)
-      if (const auto names = plat::DevNames::Parse(*app.AppDevNames)) printer = names->device;
-    ShowNaming(result == PrintCommandResult::Refused ? kConnectionRefused : kJobNotSent, printer);
+  if (result == PrintCommandResult::Failed || result == PrintCommandResult::Refused ||
+      result == PrintCommandResult::Reset) {
+    // The job went to the printer's port and did not arrive: say which printer, and why.
+    const std::uint32_t why = result == PrintCommandResult::Refused ? kConnectionRefused
+                              : result == PrintCommandResult::Reset ? kConnectionReset
+                                                                    : kJobNotSent;
+    ShowNaming(why, PrintingPrinterName(printTo));
   } else if (result == PrintCommandResult::Cancelled) {
     Show(kCouldNotStartPrintJob);
   }

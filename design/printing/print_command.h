@@ -23,6 +23,7 @@ enum class PrintCommandResult {
   Cancelled,     // the user stopped a job or declined the second pass
   Failed,        // a job failed on its way to the port, or the driver refused the settings
   Refused,       // a job failed because the printer's address refused the connection
+  Reset,         // a job failed because the printer reset the connection while it was sent
   NotAvailable,  // a colour, tape, preview, direct or memory-card print: not in this version
 };
 
@@ -74,6 +75,9 @@ PrintCommandResult PrintFeatureNotAvailable();
 // their message through the application's message box. The exit status: 0 when the job reached
 // the printer's port, 1 when it did not.
 int PrintFileFromCommandLine(const std::filesystem::path& file, const std::u16string& printTo = {});
+
+// The printer a print goes to: `printTo` when named, else the bound model printer's name.
+std::u16string PrintingPrinterName(const std::u16string& printTo = {});
 
 // Shows why a print named on the command line did not reach the printer (the printer named, or
 // the model's) and gives the exit status: 0 when printed, 1 otherwise.

@@ -145,9 +145,10 @@ PrintJobResult RunPrintJob(CTavikDoc& doc, const PrintJobRequest& request, Print
     }
   }
   if (result == PrintJobResult::Failed) {
-    // The spooler keeps why the port gave up; a refused connection is worth its own words.
+    // The spooler keeps why the port gave up; a refused or reset connection is worth its own words.
     const auto info = plat::GetJob(job);
     if (info && info->socketError == plat::NetError::kRefused) result = PrintJobResult::Refused;
+    if (info && info->socketError == plat::NetError::kReset) result = PrintJobResult::Reset;
   }
   if (result != PrintJobResult::Printed && result != PrintJobResult::Cancelled) g_bPrintAbort = true;
   g_nPrintPass = previousPass;

@@ -46,6 +46,7 @@ enum class PrintJobResult {
   Cancelled,   // the user stopped it; the driver ended the document as aborted
   Failed,      // a page or the document's end failed; the job was aborted
   Refused,     // failed because the printer's address refused the port's connection
+  Reset,       // failed because the printer reset the connection while the job was being sent
 };
 
 // Runs one job. Without a main window (printing from the command line) the document draws for

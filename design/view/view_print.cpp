@@ -13,11 +13,13 @@
 #include "design/printing/used_inks.h"
 #include "design/shell/tavik_app.h"
 #include "design/view/tavik_view.h"
+#include "platform/base/text.h"
 #include "platform/ui/message_box.h"
 
 namespace {
 
 constexpr unsigned kMsgNoPrintableObject = 43335;
+constexpr unsigned kMsgResetDuringRows = 43490;
 // A print of marked rows prints at most this many (the dialog asks before more are cut off).
 constexpr int kMaxPrintedRows = 300;
 
@@ -68,6 +70,11 @@ PrintCommandResult CTavikView::PrintMarkedRows(CTavikDoc& doc, const std::functi
     showRow(grid->GetMarkedRow(i));
     const PrintCommandResult printed = printOnce();
     if (printed != PrintCommandResult::Printed) result = printed;
+    // The rows before this one reached the printer: the user reprints from here, not all of them.
+    if (printed == PrintCommandResult::Reset)
+      plat::MessageBox(this, plat::Format(CTavikApp::LoadStringRes(kMsgResetDuringRows), PrintingPrinterName(),
+                                          grid->GetMarkedRow(i), i - 1, rows),
+                       {}, plat::MB_OK | plat::MB_ICONEXCLAMATION);
     if (g_bPrintAbort || printed != PrintCommandResult::Printed) break;
   }
   // The label stays on the last printed row.

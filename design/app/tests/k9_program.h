@@ -58,11 +58,13 @@ class K9Program : public testing::Test {
   std::unique_ptr<CTavikDesignApp> app;
 };
 
-// The same with the printer's TCP/IP port sending each job to `listener`, spooled in the store's
-// folder.
+// The same with the printer's TCP/IP port sending each job to `listener` (a printer that takes
+// every byte, or one of the stand-in's faulty printers), spooled in the store's folder.
 class ListenedK9Program : public K9Program {
  protected:
-  explicit ListenedK9Program(const std::string& name) : K9Program(name) {}
+  using Mode = qlport::testing::PrinterStandIn::Mode;
+  explicit ListenedK9Program(const std::string& name, Mode mode = Mode::kReceive, std::size_t resetAfter = 0)
+      : K9Program(name), listener(mode, resetAfter) {}
   void SetUp() override {
     ::setenv("TAVIK_SPOOL_DIR", (store.folder() / "spool").c_str(), 1);
     ASSERT_NO_FATAL_FAILURE(AddPrinter("--tcp=127.0.0.1:" + std::to_string(listener.port())));

@@ -78,7 +78,8 @@ class ProgressWatcher : public plat::Window {
 
 class MergePrintProgram : public ListenedK9Program {
  protected:
-  MergePrintProgram() : ListenedK9Program("merge_print") {}
+  explicit MergePrintProgram(Mode mode = Mode::kReceive, std::size_t resetAfter = 0)
+      : ListenedK9Program("merge_print", mode, resetAfter) {}
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(ListenedK9Program::SetUp());
     // 50 records: a code and a picture, the two pictures taking turns.
@@ -346,6 +347,64 @@ TEST_F(MergePrintProgram, RecordCopiesAndSerialNumbersPrintTheirLayout) {
   const std::vector<ReceivedJob> jobs = Print(false, 1);
   ASSERT_EQ(jobs.size(), 1u);
   ExpectDrawnDots(jobs[0]);
+}
+
+// A printer that restarts in the middle of a print of marked rows: it takes the first labels'
+// jobs whole and resets the connection of the next. The print stops there, and the user learns
+// which printer reset the connection, at which row, and how many labels reached it before.
+class MergePrintOnARestartingPrinter : public MergePrintProgram {
+ protected:
+  static constexpr std::size_t kResetAfter = 200 * 1024;
+  MergePrintOnARestartingPrinter() : MergePrintProgram(Mode::kResetOnce, kResetAfter) {}
+};
+
+TEST_F(MergePrintOnARestartingPrinter, TellsHowManyLabelsReachedThePrinterBeforeTheReset) {
+  MakeLabel();
+  grid()->MarkRow(false, 0);
+  std::vector<int> marked;
+  // Not every row: the message names the grid's row, not the label's number in the print.
+  for (int r = 1; r <= kRows; ++r) {
+    if (r % 3 == 0) continue;
+    grid()->MarkRow(true, r);
+    marked.push_back(r);
+  }
+  std::vector<std::u16string> told;
+  plat::ScopedMessageBoxHook hook([&](const plat::MessageBoxRequest& box) {
+    told.push_back(box.text);
+    return plat::IDOK;
+  });
+  {
+    plat::ScopedModalDialogHook dialogs([](plat::Dialog& d) {
+      if (dynamic_cast<CTavikNewPrnDlg*>(&d) != nullptr)
+        d.CheckRadioButton(CTavikNewPrnDlg::IDC_CURRENT_ROW, CTavikNewPrnDlg::IDC_SELECTED_ROWS,
+                           CTavikNewPrnDlg::IDC_SELECTED_ROWS);
+      d.ClickButton(plat::IDOK);
+    });
+    frame().SendMessage(plat::WM_COMMAND, ID_FILE_PRINT);
+  }
+  EXPECT_TRUE(grid()->IsWindowEnabled());
+  // The printer's side: whole jobs, then the one it reset, and no job after it.
+  const auto connections = listener.connections();
+  ASSERT_FALSE(connections.empty());
+  std::size_t whole = 0;
+  while (whole < connections.size() && !connections[whole].reset) ++whole;
+  ASSERT_EQ(whole + 1, connections.size()) << "the print stops at the reset";
+  ASSERT_GT(whole, 1u);
+  ASSERT_LT(whole, marked.size());
+  const int row = marked[whole];
+  EXPECT_EQ(doc().m_recordRow, row) << "the label stays on the row whose job was reset";
+  char expected[200];
+  std::snprintf(expected, sizeof expected,
+                "The printer Label printer reset the connection while the label of row %d was being sent: %zu of the "
+                "%zu labels reached it before the reset.",
+                row, whole, marked.size());
+  EXPECT_EQ(told, std::vector<std::u16string>{plat::FromUtf8(expected)});
+  // Each label the printer took whole is its row's, dot for dot.
+  for (std::size_t k = 0; k < whole; ++k) {
+    SCOPED_TRACE(k);
+    ShowRow(marked[k]);
+    ExpectDrawnDots(Decode(connections[k].data));
+  }
 }
 
 }  // namespace

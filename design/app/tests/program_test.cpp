@@ -197,6 +197,10 @@ TEST(Program, PrintSwitchesSayWhyTheyFailedOnStandardErrorAndEndAtOnce) {
   const int port = ClosedPort();
   ASSERT_NE(port, 0);
   ASSERT_EQ(RunPrinterTool({"add", "Label printer", "--model=K9", "--tcp=127.0.0.1:" + std::to_string(port)}), 0);
+  // A printer that resets the connection after the job's first bytes (named so that the model's printer
+  // stays the other: the last of its printers by name).
+  qlport::testing::PrinterStandIn resetting(qlport::testing::PrinterStandIn::Mode::kReset, 64);
+  ASSERT_EQ(RunPrinterTool({"add", "A resetting printer", "--model=K9", "--tcp=127.0.0.1:" + std::to_string(resetting.port())}), 0);
   theApp().m_modelFlags = ModelFlags{1} << 23;
   const fs::path label = store.folder() / "label.lpb", garbage = store.folder() / "garbage.lpb";
   CTavikDoc().SaveToFile(label);
@@ -210,6 +214,8 @@ TEST(Program, PrintSwitchesSayWhyTheyFailedOnStandardErrorAndEndAtOnce) {
       {{"-p", garbage.string()}, "The label file " + garbage.string() + " cannot be read."},
       {{"-pt", label.string(), "No Such Printer", "driver", "port"}, "The printer No Such Printer does not exist."},
       {{"-p", label.string()}, "The job did not reach the printer Label printer: connection refused"},
+      {{"-pt", label.string(), "A resetting printer", "driver", "port"},
+       "The job did not reach the printer A resetting printer whole: the printer reset the connection"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.says);

@@ -125,6 +125,7 @@ void PrinterStandIn::Run() {
           ::setsockopt(c.fd, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
         }
         std::lock_guard lock(mutex_);
+        connections_[c.index].reset = resetNow;
         connections_[c.index].ended = true;
         connections_[c.index].endOrder = ++g_eventOrder;
         ::close(c.fd);
@@ -152,10 +153,11 @@ void PrinterStandIn::Run() {
         continue;
       }
       std::size_t want = slowTurn ? 64 * 1024 : buffer.size();
-      if (mode_ == Mode::kReset) {
+      {
         std::lock_guard lock(mutex_);
-        const std::uint64_t got = connections_[c.index].bytes;
-        want = got >= resetAfter_ ? 0 : std::min<std::uint64_t>(want, resetAfter_ - got);
+        const bool resetting = mode_ == Mode::kReset || (mode_ == Mode::kResetOnce && !resetDone_);
+        const std::uint64_t got = mode_ == Mode::kReset ? connections_[c.index].bytes : receivedBytes_;
+        if (resetting) want = got >= resetAfter_ ? 0 : std::min<std::uint64_t>(want, resetAfter_ - got);
       }
       ssize_t n = 0;
       if (want > 0) n = ::recv(c.fd, buffer.data(), want, MSG_DONTWAIT);
@@ -180,10 +182,14 @@ void PrinterStandIn::Run() {
           conn.data.insert(conn.data.end(), buffer.begin(), buffer.begin() + keep);
           conn.bytes += std::uint64_t(n);
         }
-        if (mode_ == Mode::kReset && conn.bytes >= resetAfter_) {
+        if (n > 0) receivedBytes_ += std::uint64_t(n);
+        const bool resetOnce = mode_ == Mode::kResetOnce && !resetDone_ && receivedBytes_ >= resetAfter_;
+        if ((mode_ == Mode::kReset && conn.bytes >= resetAfter_) || resetOnce) {
           linger hard{1, 0};
           ::setsockopt(c.fd, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
           end = true;
+          conn.reset = true;
+          resetDone_ = resetDone_ || resetOnce;
         }
         if (end) {
           conn.ended = true;

@@ -47,6 +47,8 @@ class PrinterStandIn {
     kReset,        // reads `resetAfter` bytes, then resets the connection
     kDiscard,      // reads everything and only counts it (for throughput measurements)
     kResetAtEnd,   // reads `resetAfter` bytes, then resets when the sender ends its data
+    kResetOnce,    // reads `resetAfter` bytes over all its connections, resets the one that brought
+                   // the last of them, then reads every later one whole (a printer that restarted)
     kChatter,      // reads everything and sends bytes back without end, never closing
   };
 
@@ -55,6 +57,7 @@ class PrinterStandIn {
     std::uint64_t hash = 14695981039346656037ull;  // FNV-1a of every byte received
     std::vector<std::uint8_t> data;                // the first kKeepBytes bytes
     bool ended = false;                            // the sender closed (or was reset)
+    bool reset = false;                            // the stand-in reset it
     int acceptOrder = 0;                           // event order shared by all stand-ins
     int endOrder = 0;
   };
@@ -79,6 +82,8 @@ class PrinterStandIn {
 
   Mode mode_;
   std::size_t resetAfter_;
+  std::uint64_t receivedBytes_ = 0;  // over all connections; guarded by mutex_
+  bool resetDone_ = false;           // kResetOnce has reset its connection; guarded by mutex_
   mutable std::mutex mutex_;
   std::vector<Connection> connections_;
   LoopbackServer server_;
