@@ -165,9 +165,10 @@ class Listener {
   std::string received_;
 };
 
-// A label of the K9 printed by the design program's print switch; its exit status.
-int PrintLabel(const fs::path& folder) {
-  theApp().m_modelFlags = ModelFlags{1} << 23;
+// A label of the model of definition bit `modelBit` (the K9's by default) printed by the design
+// program's print switch; its exit status.
+int PrintLabel(const fs::path& folder, int modelBit = 23) {
+  theApp().m_modelFlags = ModelFlags{1} << modelBit;
   CTavikDoc doc;
   doc.SaveToFile(folder / "label.lpb");
   plat::ProcessOptions options;
@@ -179,6 +180,24 @@ std::uint64_t InstalledModels() {
   std::array<std::uint8_t, modelinfo::kRecordSize> record{};
   if (modelinfo::ReadModelDefinition(record.data()) != modelinfo::kResultOk) return 0;
   return plat::GetU32(record, 0) | std::uint64_t{plat::GetU32(record, 4)} << 32;
+}
+
+// Points the TCP/IP port `portName` at a listener on 127.0.0.1 (the Add Port dialog refuses
+// loopback addresses).
+void PointPortAt(const std::u16string& portName, std::uint16_t listenerPort) {
+  plat::RegKey port;
+  ASSERT_EQ(plat::RegKey::Open(plat::Hive::LocalMachine,
+                               std::u16string(plat::kPrintKeyPath) + u"\\Monitors\\Kel QLP-K9 TCP/IP Port\\Ports\\" + portName,
+                               plat::KeyAccess::ReadWrite, port),
+            plat::RegStatus::Success);
+  std::vector<std::uint8_t> bytes;
+  ASSERT_EQ(port.QueryBinary(u"Property", bytes), plat::RegStatus::Success);
+  auto property = qlport::PortProperty::FromBytes(std::span<const std::uint8_t, qlport::PortProperty::kSize>(bytes.data(), bytes.size()));
+  qlport::SetFieldText(property.tcp.ipAddress, u"127.0.0.1");
+  qlport::SetFieldText(property.tcp.hostAddress, u"127.0.0.1");
+  property.tcp.rawPort = listenerPort;
+  const auto changed = property.ToBytes();
+  ASSERT_EQ(port.SetBinary(u"Property", changed.data(), changed.size()), plat::RegStatus::Success);
 }
 
 // Uninstalls the first listed model, answering the page's questions with `choice` (2024 the
@@ -235,24 +254,9 @@ TEST(Install, LanPrinterThroughTheMonitorsDialogPrintsAndUninstalls) {
   EXPECT_TRUE(fs::exists(folders.system() / "qlw4optsvc"));
   EXPECT_TRUE(plat::UserServiceInstalled(testing::kServiceName));
 
-  // The printer the wizard made is the one the design program binds and prints to: the test
-  // points its port at a listener (the dialog refuses loopback addresses).
+  // The printer the wizard made is the one the design program binds and prints to.
   Listener listener;
-  {
-    plat::RegKey port;
-    ASSERT_EQ(plat::RegKey::Open(plat::Hive::LocalMachine,
-                                 std::u16string(plat::kPrintKeyPath) + u"\\Monitors\\Kel QLP-K9 TCP/IP Port\\Ports\\KELTCP_QLP-K9",
-                                 plat::KeyAccess::ReadWrite, port),
-              plat::RegStatus::Success);
-    std::vector<std::uint8_t> bytes;
-    ASSERT_EQ(port.QueryBinary(u"Property", bytes), plat::RegStatus::Success);
-    auto property = qlport::PortProperty::FromBytes(std::span<const std::uint8_t, qlport::PortProperty::kSize>(bytes.data(), bytes.size()));
-    qlport::SetFieldText(property.tcp.ipAddress, u"127.0.0.1");
-    qlport::SetFieldText(property.tcp.hostAddress, u"127.0.0.1");
-    property.tcp.rawPort = listener.port();
-    const auto changed = property.ToBytes();
-    ASSERT_EQ(port.SetBinary(u"Property", changed.data(), changed.size()), plat::RegStatus::Success);
-  }
+  PointPortAt(u"KELTCP_QLP-K9", listener.port());
   EXPECT_EQ(PrintLabel(folders.root()), 0);
   const std::string job = listener.Wait();
   EXPECT_NE(job.find("\x1b%-12345X@PJL"), std::string::npos) << "a PJL job of " << job.size() << " bytes";
@@ -268,6 +272,49 @@ TEST(Install, LanPrinterThroughTheMonitorsDialogPrintsAndUninstalls) {
   EXPECT_FALSE(fs::exists(folders.color() / "qlk9icm.icm"));
   EXPECT_FALSE(fs::exists(folders.system() / "qlw4optsvc"));
   EXPECT_FALSE(plat::UserServiceInstalled(testing::kServiceName));
+}
+
+// The description the build puts beside the programs, read by the wizard from the programs'
+// folder: every model with a driver is offered on the network; the W4 chosen from it installs
+// with its own option-UI service and colour profiles and prints.
+TEST(Install, TheShippedDescriptionOffersTheModelsAndOneInstallsAndPrints) {
+  WizardFolders folders("shipped");
+  BoxRecorder boxes;
+  std::vector<std::u16string> offered;
+  {
+    plat::ScopedPropertySheetHook wizard([&offered](plat::PropertySheet& s) {
+      auto* models = s.GetActivePage()->Item<plat::ListBox>(2004);
+      for (int i = 0; i < models->GetCount(); ++i) offered.push_back(models->GetText(i));
+      models->Choose(2);
+      s.PressButton(plat::PSBTN_NEXT);
+      auto* port = s.GetActivePage();
+      ASSERT_EQ(port->templateId(), 109u);
+      EXPECT_FALSE(port->GetDlgItem(2008)->IsWindowEnabled());
+      EXPECT_EQ(port->IsDlgButtonChecked(2009), 1);
+      s.PressButton(plat::PSBTN_NEXT);
+      EXPECT_EQ(s.GetActivePage()->GetDlgItemText(2012), u"Kel QLP-W4");
+      s.PressButton(plat::PSBTN_NEXT);
+    });
+    AnswerAddPortDialog({"192", "0", "2", "20"});
+    ProgressAnswers progress(12325, "");
+    ASSERT_EQ(RunSetupWizard(nullptr, 1, "/SKIP_START", TAVIK_BIN_DIR), 1);
+    ASSERT_EQ(progress.texts.size(), 1u);
+    EXPECT_EQ(progress.texts[0], u"Installation of the Kel QLP-W4 has been completed.");
+  }
+  EXPECT_TRUE(boxes.texts.empty());
+  EXPECT_EQ(offered, (std::vector<std::u16string>{u"Kel QLP-K9", u"Kel QLP-A9", u"Kel QLP-W4", u"Kel QLP-A7"}));
+  EXPECT_EQ(Output(std::string(TAVIKPRINTERS_PATH) + " list"),
+            "Kel QLP-W4\tKel QLP-W4\tKELTCP_QLP-K9\ttcp 192.0.2.20:9100\n");
+  EXPECT_EQ(InstalledModels(), std::uint64_t{1} << 24);
+  EXPECT_TRUE(fs::exists(folders.color() / "qlw4icm.icm"));
+  EXPECT_TRUE(fs::exists(folders.color() / "qlw4icmg.icm"));
+  EXPECT_TRUE(fs::exists(folders.system() / "qlw4optsvc"));
+  EXPECT_TRUE(plat::UserServiceInstalled(testing::kServiceName));
+
+  Listener listener;
+  PointPortAt(u"KELTCP_QLP-K9", listener.port());
+  EXPECT_EQ(PrintLabel(folders.root(), 24), 0);
+  EXPECT_NE(listener.Wait().find("\x1b%-12345X@PJL"), std::string::npos);
 }
 
 TEST(Install, UsbPrinterAppearsAsItsPortAndPrintsToTheDevice) {
