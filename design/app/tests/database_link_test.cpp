@@ -130,6 +130,8 @@ TEST_F(DatabaseLink, ConnectedWorkbookIsSavedWithTheLabelAndReopensWithItsSheet)
   app->PumpMessages();
   EXPECT_EQ(grid()->GetRecordCount(), 6);
   EXPECT_EQ(grid()->CountMarkedRows(), 4);
+  grid()->MarkRow(false, 2);  // a record of the file the user leaves out
+  EXPECT_EQ(grid()->CountMarkedRows(), 3);
   EXPECT_TRUE(grid()->m_bModified);
 
   // The label keeps the link: a linked object, saved. Saving the label offers the grid's changed
@@ -174,6 +176,7 @@ TEST_F(DatabaseLink, ConnectedWorkbookIsSavedWithTheLabelAndReopensWithItsSheet)
   EXPECT_EQ(grid()->m_strFilePath, book);
   EXPECT_EQ(doc().m_linkKey, u"Parts");
   EXPECT_EQ(grid()->GetRecordCount(), 4);
+  EXPECT_EQ(grid()->CountMarkedRows(), 4) << "the label keeps its link, not the marks: a load marks every record";
   EXPECT_EQ(Cell(2, 2), u"NutM8");
   EXPECT_FALSE(grid()->m_bModified);
 
