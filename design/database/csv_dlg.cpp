@@ -59,6 +59,12 @@ void CStatusProgress::SetPos(int pos) {
   if (bar_ != nullptr) bar_->SetProgressPos(ID_STATUS_PROGRESS, pos);
 }
 
+bool CStatusProgress::CancelRequested() {
+  if (bar_ == nullptr) return false;
+  if (!escape_) escape_ = std::make_unique<plat::EscapeWatch>();
+  return escape_->Poll();
+}
+
 // --- lookups ---
 
 std::u16string CCsvDlg::GetFieldValue(int row, std::u16string_view field, int* found) const {

@@ -15,6 +15,7 @@
 #include "design/database/ms_hflex_grid.h"
 #include "platform/ui/control_bars.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/wait_cursor.h"
 
 namespace plat {
 class GridControl;
@@ -57,9 +58,13 @@ class CStatusProgress {
   CStatusProgress(const CStatusProgress&) = delete;
   CStatusProgress& operator=(const CStatusProgress&) = delete;
   void SetPos(int pos);
+  // Shows the progress so far and tells whether the user pressed Escape to stop the work; other
+  // input is dropped from the first call on until this ends. False while nothing is shown.
+  bool CancelRequested();
 
  private:
   plat::StatusBar* bar_ = nullptr;
+  std::unique_ptr<plat::EscapeWatch> escape_;
 };
 
 class CCsvDlg : public plat::Dialog {
@@ -109,6 +114,8 @@ class CCsvDlg : public plat::Dialog {
   static std::u16string RowMark();
 
   // --- database files (text files here, workbooks by extension) ---
+  // False when the file did not load; the grid, its encoding, source and sheet name are then as
+  // they were before, and m_bLoadCancelled tells whether the user stopped the load.
   bool LoadDatabaseFile(const std::filesystem::path& path);
   bool DetectEncoding(const std::filesystem::path& path);
   bool ParseRecordLine(int row, int* startCol, std::u16string_view line, bool continued);
@@ -117,6 +124,9 @@ class CCsvDlg : public plat::Dialog {
   bool SaveTextFile(const std::filesystem::path& path);
   // The loaders' closing steps: row captions, formats, the document's record row, marks, title.
   void FinishLoad(int records);
+  // The failure path of a load: the document's link cleared and, unless printing from the shell
+  // (or `always`), the view told to close this window.
+  void FailLoad(bool always = false);
   // Shows the status bar's text element with `text` and its progress element; false (nothing
   // shown) when there is no bar or it has no text element.
   static bool ShowStatusProgress(plat::StatusBar* bar, std::u16string_view text);
@@ -209,6 +219,7 @@ class CCsvDlg : public plat::Dialog {
   bool m_bTabSeparated = false;
   bool m_bExcelSource = false;
   std::u16string m_strSheetName;
+  bool m_bLoadCancelled = false;
 
   static constexpr unsigned kMsgIncompatibleEncoding = 43150;
   static constexpr unsigned kMsgOpenError = 34146;
@@ -228,9 +239,6 @@ class CCsvDlg : public plat::Dialog {
   int m_shownTopRow = -1;
   // The document of the owning view; null without one.
   CTavikDoc* GetDocument() const;
-  // The failure path of a load: the document's link cleared and, unless printing from the shell
-  // (or `always`), the view told to close this window.
-  void FailLoad(bool always = false);
   bool LoadTextFile(const std::filesystem::path& path);
   bool LoadWorkbook(const std::filesystem::path& path);
   bool ReadWorksheet(CExcelFacade& excel, const std::filesystem::path& path, const std::u16string& name, bool* reported);

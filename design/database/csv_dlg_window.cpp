@@ -128,7 +128,8 @@ bool CCsvDlg::OnInitDialog() {
 void CCsvDlg::OnCancel() {}
 
 std::intptr_t CCsvDlg::OnLoadDatabase(std::uintptr_t, std::intptr_t) {
-  LoadDatabaseFile(m_strFilePath);
+  // A window that had no records before ends a stopped load as a failed one.
+  if (!LoadDatabaseFile(m_strFilePath) && m_bLoadCancelled) FailLoad(true);
   return 0;
 }
 

@@ -135,12 +135,27 @@ bool IsValidSheetNameChar(char16_t c) {
 bool CCsvDlg::LoadDatabaseFile(const std::filesystem::path& path) {
   plat::WaitCursor wait;
   theApp().m_bFieldNameDisplay = false;
+  m_bLoadCancelled = false;
+  // A load that does not complete (stopped by the user, or failed) leaves the records as they were.
+  CMSHFlexGrid previous;
+  previous.SwapRecords(m_grid);
+  const int previousEncoding = m_nEncoding;
+  const bool previousExcel = m_bExcelSource;
+  const std::u16string previousSheet = m_strSheetName;
+  const auto restore = [&] {
+    m_grid.SwapRecords(previous);
+    m_grid.SetRedraw(true);
+    m_nEncoding = previousEncoding;
+    m_bExcelSource = previousExcel;
+    m_strSheetName = previousSheet;
+    return false;
+  };
   m_bExcelSource = false;
   if (IsWorkbookPath(path)) {
     m_bExcelSource = true;
     if (!LoadWorkbook(path)) {
-      FailLoad();
-      return false;
+      if (!m_bLoadCancelled) FailLoad();
+      return restore();
     }
     if (CTavikDoc* doc = GetDocument()) doc->m_linkKey = m_strSheetName.substr(0, 31);
     return true;
@@ -150,7 +165,7 @@ bool CCsvDlg::LoadDatabaseFile(const std::filesystem::path& path) {
     if (m_strSheetName.size() == 31) break;
     if (IsValidSheetNameChar(c)) m_strSheetName += c;
   }
-  if (!LoadTextFile(path)) return false;
+  if (!LoadTextFile(path)) return restore();
   return true;
 }
 
@@ -236,6 +251,10 @@ bool CCsvDlg::LoadTextFile(const std::filesystem::path& path) {
       // Each line counts its characters and its line end.
       shown += last - first + 2;
       progress.SetPos(int(std::min<std::size_t>(shown, INT_MAX)));
+      if (progress.CancelRequested()) {
+        m_bLoadCancelled = true;
+        return false;
+      }
     }
   } catch (const GridFull&) {
     m_grid.SetRedraw(true);

@@ -62,6 +62,10 @@ bool CCsvDlg::ReadWorksheet(CExcelFacade& excel, const std::filesystem::path& pa
   std::vector<std::u16string> texts;
   for (int r = 0; r < rows; ++r) {
     progress.SetPos(r);
+    if (progress.CancelRequested()) {
+      m_bLoadCancelled = *reported = true;
+      return false;
+    }
     if (!excel.ReadRowText(r, columns, texts) || int(texts.size()) < columns) {
       m_grid.SetRedraw(true);
       plat::MessageBox(this, OpenErrorText(path, {}), {}, plat::MB_OK);

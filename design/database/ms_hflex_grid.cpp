@@ -102,6 +102,30 @@ void CMSHFlexGrid::Clear() {
   Changed();
 }
 
+void CMSHFlexGrid::SwapRecords(CMSHFlexGrid& other) {
+  using std::swap;
+  swap(m_cells, other.m_cells);
+  swap(m_blocks, other.m_blocks);
+  swap(m_adopted, other.m_adopted);
+  swap(m_adoptedBegin, other.m_adoptedBegin);
+  swap(m_adoptedEnd, other.m_adoptedEnd);
+  swap(m_free, other.m_free);
+  swap(m_freeLeft, other.m_freeLeft);
+  swap(m_storedChars, other.m_storedChars);
+  swap(m_liveChars, other.m_liveChars);
+  swap(m_cols, other.m_cols);
+  swap(m_colWidths, other.m_colWidths);
+  swap(m_colAlign, other.m_colAlign);
+  swap(m_fixedAlign, other.m_fixedAlign);
+  swap(m_row, other.m_row);
+  swap(m_col, other.m_col);
+  swap(m_rowSel, other.m_rowSel);
+  swap(m_colSel, other.m_colSel);
+  swap(m_topRow, other.m_topRow);
+  Changed();
+  other.Changed();
+}
+
 std::u16string_view CMSHFlexGrid::GetTextMatrix(int row, int col) const {
   if (row < 0 || row >= GetRows() || col < 0) return {};
   const auto& cells = m_cells[std::size_t(row)];

@@ -40,6 +40,10 @@ class CMSHFlexGrid : public plat::GridSource {
   bool SetCols(int cols);
   // Empties every cell, the fixed ones included.
   void Clear();
+  // Exchanges the records with `other`: the cells and their store, the columns' widths and
+  // alignments, the current cell, the selection and the first shown row. The window's hooks,
+  // colours, measure and redraw state stay with each grid.
+  void SwapRecords(CMSHFlexGrid& other);
 
   // --- cells ---
   std::u16string_view GetTextMatrix(int row, int col) const;

@@ -121,6 +121,9 @@ void CTavikView::SyncRecordGridWithDocument() {
     if (m_pCsvDlg->LoadDatabaseFile(path) && m_pCsvDlg) {
       m_pCsvDlg->m_strFilePath = path;
       m_pCsvDlg->ShowWindow(plat::SW_RESTORE);
+    } else if (m_pCsvDlg && m_pCsvDlg->m_bLoadCancelled) {
+      // The records shown belong to another label: a stopped load ends as a failed one.
+      m_pCsvDlg->FailLoad(true);
     }
     return;
   }
@@ -179,12 +182,17 @@ void CTavikView::OnDbChange() {
   m_pCsvDlg->ShowWindow(plat::SW_RESTORE);
   theApp().m_commandLog.Write(ID_DB_CHANGE, plat::FromUtf8(path.filename().string()));
   if (path == m_pCsvDlg->m_strFilePath && !wasWorkbook) return;
+  const std::u16string previousSheet = m_pCsvDlg->m_strSheetName;
   m_pCsvDlg->m_strSheetName.clear();
   // A file that does not load closes the grid and drops the link (the grid's failure path).
   if (m_pCsvDlg->LoadDatabaseFile(path) && m_pCsvDlg) {
     m_pCsvDlg->m_strFilePath = path;
     m_pDoc->m_linkFile = chosen.files.front();
     m_pDoc->m_linkKey = m_pCsvDlg->m_strSheetName.substr(0, 31);
+  } else if (m_pCsvDlg && m_pCsvDlg->m_bLoadCancelled) {
+    // Stopped by the user: the label keeps its link and the grid the records it showed.
+    m_pCsvDlg->m_strSheetName = previousSheet;
+    return;
   }
   m_pDoc->ClearUndoHistory();
   m_pDoc->SetModifiedFlag(true);

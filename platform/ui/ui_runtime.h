@@ -2,7 +2,10 @@
 // The widget runtime every window needs. Created on first use, so that programs and test
 // programs need no set-up of their own; QT_QPA_PLATFORM picks the display (offscreen in tests).
 
+#include <cstdint>
 #include <set>
+
+class QEvent;
 
 namespace plat {
 
@@ -16,5 +19,7 @@ extern std::set<int> g_keysDown;
 
 // The event type of posted window messages.
 int PostedMessageEventType();
+// True for a window message `message` with `wParam` posted to a window and now being delivered.
+bool IsPostedMessage(const QEvent* e, unsigned message, std::uintptr_t wParam);
 
 }  // namespace plat

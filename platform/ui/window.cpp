@@ -609,6 +609,12 @@ bool Window::KillTimer(unsigned id) {
 
 std::intptr_t Window::SendMessage(unsigned message, std::uintptr_t w, std::intptr_t l) { return WindowProc(message, w, l); }
 
+bool IsPostedMessage(const QEvent* e, unsigned message, std::uintptr_t wParam) {
+  if (e->type() != PostedMessageEventType()) return false;
+  const auto* m = static_cast<const PostedMessage*>(e);
+  return m->message == message && m->wParam == wParam;
+}
+
 bool Window::PostMessage(unsigned message, std::uintptr_t w, std::intptr_t l) {
   if (!impl_->widget) return false;
   if (!impl_->receiver) impl_->receiver = std::make_unique<MessageReceiver>(this);

@@ -223,6 +223,61 @@ TEST_F(DatabaseLink, ALongFileShowsItsProgressInTheStatusBar) {
   EXPECT_FALSE(bar.IsPaneVisible(ID_STATUS_PROGRESS));
 }
 
+// Escape while a long file loads stops it: a Change keeps the records shown and the label's link,
+// a Connect ends as a failed load; either way the progress ran and is hidden again.
+TEST_F(DatabaseLink, EscapeStopsALongLoadAndLeavesTheRecordsAsTheyWere) {
+  plat::StatusBar& bar = *frame().GetStatusBar();
+  const fs::path first = store.folder() / "first.csv";
+  const fs::path big = store.folder() / "big.csv";
+  std::ofstream(first) << "code,qty\nA,1\nB,2\n";
+  {
+    std::ofstream out(big);
+    out << "name,size\n";
+    for (int i = 0; i < 20000; ++i) out << "x" << i << "," << i << "\n";
+  }
+  answers = {first};
+  ASSERT_TRUE(frame().RouteCommand(ID_DB_CONNECT));
+  app->PumpMessages();
+  ASSERT_NE(grid(), nullptr);
+  doc().SetModifiedFlag(false);
+
+  // The key reaches the program while the load delivers what is queued.
+  answers = {big};
+  grid()->PostMessage(plat::WM_KEYDOWN, plat::VK_ESCAPE);
+  ASSERT_TRUE(frame().RouteCommand(ID_DB_CHANGE));
+  ASSERT_NE(grid(), nullptr);
+  EXPECT_TRUE(grid()->m_bLoadCancelled);
+  EXPECT_GT(bar.GetProgressPos(ID_STATUS_PROGRESS), 0);
+  EXPECT_LT(bar.GetProgressPos(ID_STATUS_PROGRESS), bar.GetProgressMax(ID_STATUS_PROGRESS));
+  EXPECT_FALSE(bar.IsPaneVisible(ID_STATUS_PROGRESS));
+  EXPECT_EQ(grid()->GetRecordCount(), 2);
+  EXPECT_EQ(Cell(0, 2), u"code");
+  EXPECT_EQ(Cell(2, 3), u"2");
+  EXPECT_EQ(grid()->m_strFilePath, first);
+  EXPECT_EQ(grid()->m_strSheetName, u"first");
+  EXPECT_EQ(doc().m_linkFile, plat::FromFileSystemPath(first));
+  EXPECT_FALSE(doc().IsModified());
+
+  // Without the key the same file loads whole.
+  answers = {big};
+  ASSERT_TRUE(frame().RouteCommand(ID_DB_CHANGE));
+  ASSERT_NE(grid(), nullptr);
+  EXPECT_FALSE(grid()->m_bLoadCancelled);
+  EXPECT_EQ(grid()->GetRecordCount(), 20000);
+
+  // A new link stopped while it loads is no link.
+  ASSERT_TRUE(frame().RouteCommand(ID_DB_OFFLINE));
+  app->PumpMessages();
+  answers = {big};
+  ASSERT_TRUE(frame().RouteCommand(ID_DB_CONNECT));
+  ASSERT_NE(grid(), nullptr);
+  grid()->PostMessage(plat::WM_KEYDOWN, plat::VK_ESCAPE);
+  app->PumpMessages();
+  EXPECT_EQ(grid(), nullptr);
+  EXPECT_EQ(doc().m_linkFile, u"");
+  EXPECT_FALSE(bar.IsPaneVisible(ID_STATUS_PROGRESS));
+}
+
 TEST_F(DatabaseLink, ChangeReloadsAnotherFileAndAFailedLoadDropsTheLink) {
   const fs::path first = store.folder() / "first.csv";
   const fs::path second = store.folder() / "second.txt";
