@@ -114,8 +114,9 @@ class CCsvDlg : public plat::Dialog {
   static std::u16string RowMark();
 
   // --- database files (text files here, workbooks by extension) ---
-  // False when the file did not load; the grid, its encoding, source and sheet name are then as
-  // they were before, and m_bLoadCancelled tells whether the user stopped the load.
+  // False when the file did not load: the grid's records are then as they were before, and
+  // m_bLoadCancelled tells whether the user stopped the load (the encoding, source and sheet name
+  // are then as they were too).
   bool LoadDatabaseFile(const std::filesystem::path& path);
   bool DetectEncoding(const std::filesystem::path& path);
   bool ParseRecordLine(int row, int* startCol, std::u16string_view line, bool continued);

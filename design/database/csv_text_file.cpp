@@ -136,7 +136,7 @@ bool CCsvDlg::LoadDatabaseFile(const std::filesystem::path& path) {
   plat::WaitCursor wait;
   theApp().m_bFieldNameDisplay = false;
   m_bLoadCancelled = false;
-  // A load that does not complete (stopped by the user, or failed) leaves the records as they were.
+  // A load that does not complete leaves the records as they were; a stopped one leaves the rest too.
   CMSHFlexGrid previous;
   previous.SwapRecords(m_grid);
   const int previousEncoding = m_nEncoding;
@@ -145,9 +145,12 @@ bool CCsvDlg::LoadDatabaseFile(const std::filesystem::path& path) {
   const auto restore = [&] {
     m_grid.SwapRecords(previous);
     m_grid.SetRedraw(true);
-    m_nEncoding = previousEncoding;
-    m_bExcelSource = previousExcel;
-    m_strSheetName = previousSheet;
+    // A failed load keeps what it found out (the encoding code tells the caller why it failed).
+    if (m_bLoadCancelled) {
+      m_nEncoding = previousEncoding;
+      m_bExcelSource = previousExcel;
+      m_strSheetName = previousSheet;
+    }
     return false;
   };
   m_bExcelSource = false;
