@@ -21,7 +21,11 @@
 #include "platform/system/settings_store.h"
 #include "platform/ui/controls.h"
 
-TestStore::TestStore(const std::string& name) : workingFolder_(std::filesystem::current_path()) {
+TestStore::TestStore(const std::string& name)
+    : workingFolder_(std::filesystem::current_path()),
+      discovered_{theApp().m_bShellPrint,       theApp().m_foundModels,      theApp().DRIVER_NAME_TABLE,
+                  theApp().PAGE_LENGTH_TABLE,   theApp().PRINTER_LIST_TABLE, theApp().PrintersDiscovered,
+                  theApp().DriverLayoutVersion} {
   // One folder per process: test programs run side by side.
   folder_ = std::filesystem::path(testing::TempDir()) / ("tavikdesign_" + name + "_" + std::to_string(::getpid()));
   std::error_code ec;
@@ -39,6 +43,14 @@ TestStore::~TestStore() {
   std::error_code ec;
   std::filesystem::current_path(workingFolder_, ec);
   std::filesystem::remove_all(folder_, ec);
+  CTavikApp& app = theApp();
+  app.m_bShellPrint = discovered_.shellPrint;
+  app.m_foundModels = discovered_.foundModels;
+  app.DRIVER_NAME_TABLE = discovered_.driverNames;
+  app.PAGE_LENGTH_TABLE = discovered_.pageLengths;
+  app.PRINTER_LIST_TABLE = discovered_.printerLists;
+  app.PrintersDiscovered = discovered_.printersDiscovered;
+  app.DriverLayoutVersion = discovered_.driverLayoutVersion;
 }
 
 void TestStore::InstallModelDefinition(std::uint64_t installed, std::uint32_t charsetMask) {

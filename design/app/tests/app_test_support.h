@@ -2,6 +2,7 @@
 // What the design application's tests share: a private settings store and runtime folder with
 // an installed model definition, and the messages the program showed, by string id.
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "design/shell/tavik_app.h"
 #include "platform/ui/message_box.h"
 
 class CMainFrame;
@@ -21,7 +23,9 @@ class TestStore {
  public:
   // A fresh store in the test's temporary folder (named after `name`); the process uses it. The
   // program moves the working folder to the folders of its files, often inside the store: the
-  // store puts it back as it goes, so the next test does not start in a folder removed.
+  // store puts it back as it goes, so the next test does not start in a folder removed. A program
+  // start in this process also leaves what it found of the printers and whether it was started
+  // to print (a real start begins a process without them): the store puts those back too.
   explicit TestStore(const std::string& name);
   ~TestStore();
   // A model definition with the models of `installed` (bits 0..35), English, every character set.
@@ -31,6 +35,15 @@ class TestStore {
 
  private:
   std::filesystem::path folder_, runtime_, workingFolder_;
+  struct Discovered {
+    bool shellPrint;
+    ModelFlags foundModels;
+    std::array<std::u16string, kModelCount> driverNames;
+    std::array<std::int32_t, CTavikApp::kPageLengthEntries> pageLengths;
+    std::array<CTavikApp::PrinterList, CTavikApp::kPrinterLists> printerLists;
+    std::int32_t printersDiscovered;
+    std::uint16_t driverLayoutVersion;
+  } discovered_;
 };
 
 // The family names (every name of each) that `fc-list <pattern> family` lists.

@@ -41,6 +41,7 @@ PrinterStoreFolder::PrinterStoreFolder() {
           ("tavik_printing_" + std::to_string(::getpid()) + "_" + std::to_string(++count));
   std::filesystem::remove_all(path_);
   std::filesystem::create_directories(path_);
+  if (const char* previous = std::getenv("TAVIK_SETTINGS_DIR")) previous_ = previous;
   ::setenv("TAVIK_SETTINGS_DIR", path_.c_str(), 1);
   plat::ResetSettingsCache();
   // The driver names of most models are string resources, copied beside the programs.
@@ -67,7 +68,8 @@ PrinterStoreFolder::PrinterStoreFolder() {
 PrinterStoreFolder::~PrinterStoreFolder() {
   std::error_code ec;
   std::filesystem::remove_all(path_, ec);
-  ::unsetenv("TAVIK_SETTINGS_DIR");
+  if (previous_) ::setenv("TAVIK_SETTINGS_DIR", previous_->c_str(), 1);
+  else ::unsetenv("TAVIK_SETTINGS_DIR");
   plat::ResetSettingsCache();
 }
 

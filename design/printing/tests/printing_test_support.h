@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,7 @@
 namespace printing_test {
 
 // Moves the settings store (and with it the printer store) into a fresh folder for its lifetime
-// and registers the drivers below.
+// and registers the drivers below; the store in use before (a test program's own) comes back.
 class PrinterStoreFolder {
  public:
   PrinterStoreFolder();
@@ -23,6 +24,7 @@ class PrinterStoreFolder {
 
  private:
   std::filesystem::path path_;
+  std::optional<std::string> previous_;
 };
 
 // Drivers: the four builds under their own names; the K9 build also under "Kel QLP-K9X",
