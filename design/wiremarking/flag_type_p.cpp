@@ -232,17 +232,8 @@ void CFlagTypeP::CopyStoredFields(const CFlagTypeP& s) {
 
 void CFlagTypeP::CopyParametersToChildren() {
   CDrawRectWireMarking& b = *labelBody;
-  b.kind = kind;
-  b.shape = shape;
-  b.diameter = diameter;
-  b.thickness = thickness;
-  b.width = width;
-  b.cornerRadius = cornerRadius;
-  b.circumference = circumference;
-  b.tapeWidth = tapeWidth;
-  b.labelCornerRadius = {labelCornerRadius.cx, labelCornerRadius.cx};
-  b.autoLabelCornerRadius = autoLabelCornerRadius;
-  b.overlapLength = overlapLength;
+  CDrawCutWireMarking& c = *cutLines;
+  wire_label::CopySectionToChildren(*this, b, c);
   b.bandWidth = bandWidth;
   b.distance = distance;
   b.flagLength = flagLength;
@@ -250,19 +241,6 @@ void CFlagTypeP::CopyParametersToChildren() {
   b.autoJointRadius = autoJointRadius;
   b.markingLine = markingLine;
   b.markingLineColor = textColor;
-  CDrawCutWireMarking& c = *cutLines;
-  c.m_nKind = kind;
-  c.m_nProfile = shape;
-  c.m_dDiameter = diameter;
-  c.m_dSectionVertical = thickness;
-  c.m_dSectionHorizontal = width;
-  c.m_nSectionCornerRadius = cornerRadius.cx;
-  c.m_nSectionCornerRadius2 = cornerRadius.cy;
-  c.m_dCircumference = circumference;
-  c.m_nLabelWidth = tapeWidth;
-  c.m_nCornerRadius = c.m_nCornerRadius2 = labelCornerRadius.cx;
-  c.m_bAutoCornerRadius = autoLabelCornerRadius;
-  c.m_nOverlapLength = overlapLength;
   c.m_nFlagBandWidth = bandWidth;
   c.m_nFlagDistance = distance;
   c.m_nFlagLength = flagLength;

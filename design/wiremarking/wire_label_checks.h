@@ -34,6 +34,35 @@ namespace wire_label {
 // only with its cutter option).
 bool ModelDrawsLabels();
 
+// What both labels hand their body and their cut lines alike: the kind, the cross-section, the tape
+// and the label's corners and overlap (each label adds its own fields after it).
+template <class Label, class Body, class Cut>
+void CopySectionToChildren(const Label& l, Body& b, Cut& c) {
+  b.kind = l.kind;
+  b.shape = l.shape;
+  b.diameter = l.diameter;
+  b.thickness = l.thickness;
+  b.width = l.width;
+  b.cornerRadius = l.cornerRadius;
+  b.circumference = l.circumference;
+  b.tapeWidth = l.tapeWidth;
+  b.labelCornerRadius = {l.labelCornerRadius.cx, l.labelCornerRadius.cx};
+  b.autoLabelCornerRadius = l.autoLabelCornerRadius;
+  b.overlapLength = l.overlapLength;
+  c.m_nKind = l.kind;
+  c.m_nProfile = l.shape;
+  c.m_dDiameter = l.diameter;
+  c.m_dSectionVertical = l.thickness;
+  c.m_dSectionHorizontal = l.width;
+  c.m_nSectionCornerRadius = l.cornerRadius.cx;
+  c.m_nSectionCornerRadius2 = l.cornerRadius.cy;
+  c.m_dCircumference = l.circumference;
+  c.m_nLabelWidth = l.tapeWidth;
+  c.m_nCornerRadius = c.m_nCornerRadius2 = l.labelCornerRadius.cx;
+  c.m_bAutoCornerRadius = l.autoLabelCornerRadius;
+  c.m_nOverlapLength = l.overlapLength;
+}
+
 }  // namespace wire_label
 
 class CFrame;

@@ -363,7 +363,8 @@ std::vector<PlacedGlyph> HintedRun(const DeviceRun& r) {
   for (const FontInstance::Glyph& g : r.run.glyphs)
     if (g.rotated) return placed;
   const HintedForm form = font.Hinted();
-  // A run squeezed or stretched past four times its height gains nothing from hinting.
+  // The pixels across the em are held as the height is (glyph masks stay small): a run stretched
+  // past four times the largest hinted em, or under a pixel, takes its outlines.
   if (form.xPpem64 < 64 || form.xPpem64 > 4 * 64 * kMaxHintedEm) return placed;
   const std::vector<double> penAt = PenPositions(r.advances);
   placed.reserve(r.run.glyphs.size());

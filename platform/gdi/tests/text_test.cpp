@@ -17,6 +17,7 @@
 #include "platform/gdi/font_database.h"
 #include "platform/gdi/raster_backend.h"
 #include "platform/gdi/recording_backend.h"
+#include "platform/gdi/text_metrics.h"
 
 namespace plat {
 namespace {
@@ -412,6 +413,50 @@ TEST(TextOut, FillsGlyphsAndOpaqueCellExactly) {
   clear.TextOut(10, 20, u"gO");
   EXPECT_EQ(CountColor(clear, black, inCell), ink);
   EXPECT_EQ(CountColor(clear, white, Rect{0, 0, 300, 120}), 300 * 120 - ink);
+}
+
+// Which text a raster draws as hinted device text and which it fills from outlines: small upright
+// text is hinted; an em past 256 pixels, underlined or struck-out text and a run stretched past 1024
+// pixels across the em are the outlines a backend without text would fill.
+TEST(TextOut, SmallUprightTextIsHintedAndTheRestFilledFromOutlines) {
+  struct Case {
+    const char* what;
+    int height, width;
+    bool underline, strikeOut;
+    bool hinted;
+  };
+  const Case cases[] = {
+      {"40 pixels", -40, 0, false, false, true},      {"256 pixels", -256, 0, false, false, true},
+      {"257 pixels", -257, 0, false, false, false},   {"underlined", -40, 0, true, false, false},
+      {"struck out", -40, 0, false, true, false},     {"stretched to about 750 across", -20, 300, false, false, true},
+      {"stretched to about 2500 across", -20, 1000, false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto font = Font::Create(c.height, c.width, 0, 0, 0, false, c.underline, c.strikeOut, DEFAULT_CHARSET,
+                                   OUT_TT_PRECIS, CLIP_LH_ANGLES, PROOF_QUALITY, 0, u"Liberation Serif");
+    auto pixels = [&](bool outlines) {
+      Dc dc = Dc::CreateRaster(1200, 400);
+      dc.FillSolidRect(Rect{0, 0, 1200, 400}, Rgb(255, 255, 255));
+      dc.SelectObject(font);
+      dc.SetBkMode(TRANSPARENT);
+      dc.SetTextAlign(TA_BASELINE);
+      if (!outlines) {
+        dc.TextOut(10, 300, u"Rag");
+      } else {
+        DrawAttributes attrs = dc.CurrentAttributes();
+        const LogFont& lf = font->GetLogFont();
+        attrs.font = font->Realize(-lf.lfHeight, lf.lfWidth)->DeviceFont();
+        FillRecordedRun(dc.Backend(), {10, 300}, u"Rag", {}, attrs);
+      }
+      return dc.GetCurrentBitmap().Clone();
+    };
+    const Bitmap drawn = pixels(false), outlined = pixels(true);
+    bool same = true;
+    for (int y = 0; y < 400 && same; ++y)
+      for (int x = 0; x < 1200 && same; ++x) same = drawn.GetPixel(x, y) == outlined.GetPixel(x, y);
+    EXPECT_EQ(!same, c.hinted);
+  }
 }
 
 TEST(TextOut, SynthesisedBoldThickensAndWidens) {
