@@ -35,9 +35,21 @@ class CWrapAround : public CFrame {
   void MarkUsedColor(UsedColorRecord* used) const override;
   std::unique_ptr<CFrame> CloneForUndo() const override;
 
+  void EndTrack(CDocumentView* view, int trackingMode) override;
+
   // The label's kind and parameters into its body and cut lines.
   void CopyParametersToChildren();
   void RemoveTextCopies() { textCopies.clear(); }
+
+  // --- the layout ---
+  // Printed part, overlap, laminate and tack in 1/10 mm, rounded up; what the kind does not use
+  // is left as it was.
+  void CalcSegmentLengths(int* printed, int* overlap, int* laminate, int* tack);
+  // Fits `text` into `band` and returns how many copies the band holds; with `rects` (that many
+  // entries) also where each copy goes. Counting alone leaves `text` as it was.
+  int FitTextCopies(CDrawText* text, const plat::Rect& band, plat::Rect* rects);
+  int FitTextAuto(CDrawText* text, const plat::Rect& band, plat::Rect* rects);
+  int FitTextFixedCount(CDrawText* text, const plat::Rect& band, plat::Rect* rects);
 
   std::unique_ptr<CDrawCutWireMarking> cutLines;
   std::unique_ptr<CDrawRectWireMarking> labelBody;
@@ -79,6 +91,9 @@ class CWrapAround : public CFrame {
 
  private:
   void CopyStoredFields(const CWrapAround& from);
+  // The fit shared by both counts: the text's frame sized for `count` copies (0 counts them), then
+  // the number of copies and their rectangles.
+  int FitText(CDrawText* text, const plat::Rect& band, plat::Rect* rects, int count);
 };
 
 // Enters the wrap-around label's answers into the object-trait registry (at start-up).

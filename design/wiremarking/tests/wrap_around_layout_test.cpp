@@ -1,0 +1,213 @@
+// The wrap-around label's layout: segment lengths worked out by hand from the cable's turns, the
+// strip's body, cut and label rectangles for each kind, the text copies along the band, and the
+// corner that stays put when the marker turns.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "design/document/tests/app_environment.h"
+#include "design/wiremarking/wrap_around.h"
+
+namespace {
+
+using plat::Point;
+using plat::Rect;
+
+class WrapAroundLayout : public testing::Test {
+ protected:
+  void SetUp() override { PrepareTestApplication("wrap_around_layout_"); }
+
+  // A label of `kind` at (1000, 2000) on the default 60-unit round cable and 200-unit tape.
+  static std::unique_ptr<CWrapAround> Label(int kind, const std::u16string& text = u"W12") {
+    auto w = std::make_unique<CWrapAround>(Rect{1000, 2000, 1100, 2100}, kind);
+    w->kind = kind;
+    w->rotation = 0;
+    w->m_nAngle = w->m_nTrackAngle = 360;
+    w->m_nOutputMode = 4;
+    w->textBox->m_strFaceName = u"Liberation Sans";
+    w->textBox->SetText(text);
+    w->textBox->m_nCharHeight = w->textSize;
+    return w;
+  }
+  // Each layout starts from the text height the wizard puts back.
+  static void Layout(CWrapAround& w) {
+    w.textBox->m_nCharHeight = w.textSize;
+    w.textBox->m_nWidthRatio = w.textWidthPercent;
+    w.EndTrack(nullptr, 0);
+  }
+  static Point Middle(const Rect& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+};
+
+// Turn k of the default cable, one unit of tape further out each time.
+double Turn(int k) { return (60.0 + 2 * k) * std::numbers::pi; }
+int Up(double v) { return int(std::ceil(v)); }
+
+TEST_F(WrapAroundLayout, SegmentLengthsFollowTheTurnsAroundTheCable) {
+  struct Case {
+    const char* what;
+    int kind, overlapPercent, overlapLength, laminatePercent, laminateLength, tackPercent, tackLength;
+    int P, O, M, K;  // -1: left untouched
+  };
+  const double v25 = 0.25 * Turn(1);
+  const Case cases[] = {
+      {"quarter overlap", 0, 25, 50, 100, 50, 0, 30, Up(Turn(1) - v25 + v25 * Turn(2) / Turn(1)), Up(v25), -1, -1},
+      {"overlap past one turn is one turn", 0, 0, 500, 100, 50, 0, 30, Up(Turn(2)), Up(Turn(1)), -1, -1},
+      {"laminate by length", 1, 25, 50, 0, 77, 0, 30, Up(Turn(1)), -1, 77, -1},
+      {"laminate one turn", 1, 25, 50, 100, 50, 0, 30, Up(Turn(1)), -1, Up(Turn(2)), -1},
+      {"laminate three turns", 1, 25, 50, 300, 50, 0, 30, Up(Turn(1)), -1, Up(Turn(2) + Turn(3) + Turn(4)), -1},
+      {"laminate four turns", 1, 25, 50, 400, 50, 0, 30, Up(Turn(1)), -1,
+       Up(Turn(2) + Turn(3) + Turn(4) + Turn(5)), -1},
+      {"tack past one turn is one turn", 5, 0, 50, 100, 50, 0, 500,
+       Up((Turn(1) - 50) * Turn(2) / Turn(1) + 50 * Turn(3) / Turn(1)), 50, -1, Up(Turn(1))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto w = Label(c.kind);
+    w->overlapPercent = c.overlapPercent;
+    w->overlapLength = c.overlapLength;
+    w->laminatePercent = c.laminatePercent;
+    w->laminateLength = c.laminateLength;
+    w->tackPercent = c.tackPercent;
+    w->tackLength = c.tackLength;
+    int P = -1, O = -1, M = -1, K = -1;
+    w->CalcSegmentLengths(&P, &O, &M, &K);
+    EXPECT_EQ(P, c.P);
+    EXPECT_EQ(O, c.O);
+    EXPECT_EQ(M, c.M);
+    EXPECT_EQ(K, c.K);
+  }
+}
+
+TEST_F(WrapAroundLayout, StripRectanglesFollowTheKind) {
+  // Kind 0: P 197, O 49 (quarter overlap); kind 1: P 195, M 202; kind 5: P 203, O 49, K 30 of a
+  // quarter overlap and a 30-unit tack.
+  const int P0 = 197, O0 = 49;
+  auto w = Label(0);
+  Layout(*w);
+  EXPECT_EQ(w->labelBody->m_rcBase, (Rect{1000, 2000, 1206, 2000 + P0 + 3}));
+  EXPECT_EQ(w->cutLines->m_rcBase, (Rect{1003, 2003, 1203, 2003 + P0 + O0}));
+  EXPECT_EQ(w->m_rcBase, (Rect{1000, 2000, 1206, 2003 + P0 + O0}));
+  EXPECT_EQ(w->labelBody->m_nColorIndex, w->labelColor);
+  EXPECT_EQ(w->textBox->m_nColorIndex, w->textColor);
+  EXPECT_EQ(w->m_ptCorners[0], (Point{1000, 2000}));
+
+  auto lami = Label(1);
+  Layout(*lami);
+  EXPECT_EQ(lami->cutLines->m_rcBase, (Rect{1003, 2003, 1203, 2003 + 195 + 202}));
+  EXPECT_EQ(lami->m_rcBase.bottom, 2003 + 195 + 202);
+
+  auto turn = Label(5);
+  int P = 0, O = 0, M = 0, K = 0;
+  turn->CalcSegmentLengths(&P, &O, &M, &K);
+  Layout(*turn);
+  EXPECT_EQ(turn->cutLines->m_rcBase, (Rect{1000, 2000, 1400, 2000 + P + O + K}));
+  EXPECT_EQ(turn->labelBody->m_rcBase, (Rect{1197, 2000 + O + K, 1403, 2000 + O + K + P + 3}));
+  // The label spans the cut lines and reaches the body's right and bottom.
+  EXPECT_EQ(turn->m_rcBase, (Rect{1000, 2000, 1403, 2000 + O + K + P + 3}));
+  // The printed half on the right holds the text.
+  EXPECT_GE(turn->textBox->m_rcBase.left, 1205);
+}
+
+TEST_F(WrapAroundLayout, TextCopiesSitInTheirShareOfTheBand) {
+  // Band of kind 0: (1008, 2008) to (1198, 2200), 192 high.
+  auto one = Label(0);
+  one->repeatCode = 1;
+  Layout(*one);
+  EXPECT_EQ(one->placedCount, 1);
+  EXPECT_TRUE(one->textCopies.empty());
+  EXPECT_EQ(Middle(one->textBox->m_rcBase).y, 2008 + 96);
+
+  // Both sides: at one quarter and three quarters of the band, on opposite sides of the cable.
+  auto two = Label(0);
+  two->repeatCode = 2;
+  Layout(*two);
+  ASSERT_EQ(two->textCopies.size(), 1u);
+  EXPECT_EQ(Middle(two->textBox->m_rcBase).y, 2008 + 48);
+  EXPECT_EQ(Middle(two->textCopies[0]->m_rcBase).y, 2008 + 144);
+  // Centred across the band, the frame hugging the text.
+  const Rect& t = two->textBox->m_rcBase;
+  EXPECT_NEAR((t.left + t.right) / 2.0, (1008 + 1198) / 2.0, 1.0);
+  EXPECT_LT(t.right - t.left, 190);
+
+  // A fixed count shrinks the height so that every copy fits the band: 192 / 3 = 64.
+  auto three = Label(0);
+  three->repeatCode = 3;
+  three->textSize = 100;
+  Layout(*three);
+  EXPECT_EQ(three->textBox->m_nCharHeight, 64);
+  EXPECT_EQ(three->textCopies.size(), 2u);
+
+  // The automatic count: copies of height H with gaps of H / 4; a height of 0 is placed 100 times.
+  auto autoCount = Label(0);
+  autoCount->repeatCode = 0;
+  autoCount->textSize = 50;
+  Layout(*autoCount);
+  EXPECT_EQ(autoCount->placedCount, (4 * 192 + 50) * 25 / (125 * 50));
+  auto flat = Label(0);
+  flat->repeatCode = 0;
+  flat->textSize = 0;
+  Layout(*flat);
+  EXPECT_EQ(flat->placedCount, 100);
+}
+
+TEST_F(WrapAroundLayout, TooWideTextShrinksItsHeight) {
+  auto w = Label(0, u"A LONG CABLE MARK 0123456789");
+  w->repeatCode = 1;
+  w->textWidthPercent = 100;
+  Layout(*w);
+  const Rect& t = w->textBox->m_rcBase;
+  EXPECT_LE(t.right - t.left, 190);
+  EXPECT_LT(w->textBox->m_nCharHeight, 50);
+  EXPECT_GE(w->textBox->m_nCharHeight, 9);
+  EXPECT_EQ(w->textBox->m_nWidthRatio, 50);
+}
+
+TEST_F(WrapAroundLayout, TurningKeepsTheFirstCornerWhereTheTurnedLabelHasIt) {
+  auto w = Label(0);
+  Layout(*w);
+  const Point corner = w->m_ptCorners[0];
+  Layout(*w);
+  EXPECT_EQ(w->m_ptCorners[0], corner) << "an unchanged rotation keeps the first corner";
+
+  // A quarter turn: the first corner goes where the label turned in its own box has it.
+  auto expected = Label(0);
+  Layout(*expected);
+  expected->CFrame::Rotate90(expected->m_rcTrackPosition);
+  const Point turnedCorner = expected->m_ptCorners[0];
+  w->rotation = 1;
+  Layout(*w);
+  EXPECT_EQ(w->m_nAngle, 270);
+  EXPECT_EQ(w->m_ptCorners[0], turnedCorner);
+  // The strip now runs across the page: the label is wider than high.
+  const Rect p = w->m_rcPosition.Normalized();
+  EXPECT_GT(p.right - p.left, p.bottom - p.top);
+  // Body, cut lines and text stay inside the label.
+  for (const CFrame* child : {static_cast<const CFrame*>(w->labelBody.get()),
+                              static_cast<const CFrame*>(w->cutLines.get()),
+                              static_cast<const CFrame*>(w->textBox.get())}) {
+    const Rect c = child->m_rcPosition.Normalized();
+    EXPECT_GE(c.left, p.left);
+    EXPECT_LE(c.right, p.right);
+    EXPECT_GE(c.top, p.top);
+    EXPECT_LE(c.bottom, p.bottom);
+  }
+}
+
+TEST_F(WrapAroundLayout, PreviewKindsDropCopiesPastTheCutLines) {
+  // Preview of a self-laminating label (kind 8): the band runs P - 5 down the strip, the cut
+  // lines only the cable's height, so most of many copies fall past them.
+  auto w = Label(8);
+  w->repeatCode = 4;
+  Layout(*w);
+  EXPECT_EQ(w->placedCount, 4);
+  const int cutBottom = w->cutLines->m_rcBase.bottom;
+  EXPECT_EQ(cutBottom, 2000 + 60);
+  EXPECT_LT(w->textCopies.size(), 3u);
+  for (const auto& c : w->textCopies) EXPECT_LT(c->m_rcBase.bottom, cutBottom);
+  // Its body shows the strip beside the section: 75 % of the diameter deep.
+  EXPECT_EQ(w->labelBody->m_rcBase, (Rect{1000, 2000, 1000 + 45 + 200, 2060}));
+}
+
+}  // namespace
