@@ -32,8 +32,20 @@ class CFlagTypeP : public CFrame {
   void MarkUsedColor(UsedColorRecord* used) const override;
   std::unique_ptr<CFrame> CloneForUndo() const override;
 
+  void EndTrack(CDocumentView* view, int trackingMode) override;
+
   // The label's kind and parameters into its body and cut lines.
   void CopyParametersToChildren();
+
+  // --- the layout ---
+  // One turn round the cable, one unit outside it, rounded up; 0 for the preview kinds.
+  std::int32_t CalcWrapLength();
+  static std::int32_t AutoCornerRadius(std::int32_t a, std::int32_t b);
+  // The wizard's marking-preview copy (kinds 9 to 11): the label beside the cable's section.
+  void LayoutMarkingPreview(CDocumentView* view);
+  // Fits one of the texts into the unturned rectangle, running across it or along its height
+  // as the text direction says.
+  void FitTextInRect(CDrawText* text, int left, int top, int right, int bottom, int alignment);
 
   std::unique_ptr<CDrawCutWireMarking> cutLines;
   std::unique_ptr<CDrawRectWireMarking> labelBody;
@@ -79,6 +91,12 @@ class CFlagTypeP : public CFrame {
 
  private:
   void CopyStoredFields(const CFlagTypeP& from);
+  // Body and cut lines on their unturned rectangles, the label spanning the body (`takeBody`)
+  // and turned about the corner that stays.
+  void PlaceBodyAndCut(CDocumentView* view, int mode, const plat::Rect& body, const plat::Rect& cut, bool takeBody);
+  // A text fitted into `r`, turned by the text direction, `halfTurns` and the marker rotation,
+  // carried round with the label.
+  void PlaceText(CDocumentView* view, int mode, CDrawText& text, plat::Rect r, int alignment, int halfTurns);
 };
 
 // Enters the flag label's answers into the object-trait registry (at start-up).

@@ -1,8 +1,11 @@
-// The load checks of the wire-marking labels.
+// What both wire-marking labels share: the load checks and the layouts' common steps.
 #include "design/wiremarking/wire_label_checks.h"
 
 #include <cmath>
+#include <memory>
 
+#include "design/document/frame.h"
+#include "design/text/draw_text.h"
 #include "platform/archive/archive_exception.h"
 
 namespace wire_label {
@@ -62,6 +65,7 @@ bool ModelDrawsLabels() {
 }  // namespace wire_label
 
 #include "design/document/frame.h"
+#include "design/text/draw_text.h"
 #include "platform/gdi/dc.h"
 
 namespace wire_label {
@@ -81,6 +85,66 @@ void MarkLabelColors(UsedColorRecord* used, std::int32_t labelColor, std::int32_
     if (c >= 0 && c <= 10) used->flags[std::size_t(c + 1)] = 1;
     else if (c >= 38 && c <= 40) used->flags[std::size_t(c - 26)] = 1;
   }
+}
+
+void PlaceUnturned(CFrame& f, const plat::Rect& r) {
+  f.m_rcBase = f.m_rcTrackBase = f.m_rcPosition = f.m_rcTrackPosition = r;
+  f.m_nAngle = f.m_nTrackAngle = 0;
+  f.m_ptCenter = f.m_ptTrackCenter = MiddleOf(r);
+  f.m_ptCorners = {plat::Point{r.left, r.top}, plat::Point{r.right, r.top}, plat::Point{r.right, r.bottom},
+                   plat::Point{r.left, r.bottom}};
+}
+
+void TurnInPlace(CFrame& f, int quarters) {
+  for (int i = 0; i < quarters; ++i) f.Rotate90(f.m_rcPosition);
+}
+
+void CarryAround(const CFrame& label, CFrame& child, plat::Point centre, int angle) {
+  plat::Point c = child.m_ptCenter;
+  label.RotatePoints(&c, 1, centre.x, centre.y, angle);
+  child.Offset(c.x - child.m_ptCenter.x, c.y - child.m_ptCenter.y);
+}
+
+plat::Point CornerAtRotation(const CFrame& label, int rotation) {
+  const int current = (360 - label.m_nAngle) / 90;
+  if (current == rotation) return label.m_ptCorners[0];
+  std::unique_ptr<CFrame> turned = label.CFrame::CloneForUndo();
+  for (int i = 0; i < (4 - current) + rotation; ++i) turned->Rotate90(turned->m_rcTrackPosition);
+  return turned->m_ptCorners[0];
+}
+
+void TurnLabel(CFrame& label, const plat::Rect& base, int rotation, std::initializer_list<CFrame*> children) {
+  PlaceUnturned(label, base);
+  label.m_nAngle = label.m_nTrackAngle = (4 - rotation) * 90;
+  label.m_ptCorners = {plat::Point{base.left, base.top}, plat::Point{base.right, base.top},
+                       plat::Point{base.right, base.bottom}, plat::Point{base.left, base.bottom}};
+  label.RotatePoints(label.m_ptCorners.data(), 4, label.m_ptCenter.x, label.m_ptCenter.y, label.m_nAngle);
+  label.m_rcPosition = label.m_rcTrackPosition = PointsBox(label.m_ptCorners.data(), 4);
+  for (CFrame* child : children) CarryAround(label, *child, label.m_ptCenter, label.m_nAngle);
+}
+
+plat::Rect MeasureText(CDrawText& t, const plat::Rect& frame, int h, int percent) {
+  t.m_nCharHeight = h;
+  t.m_nWidthRatio = percent;
+  PlaceUnturned(t, frame);
+  plat::Rect r = frame;
+  t.FitRectToText(r);
+  t.m_rcText = r;
+  return r;
+}
+
+int SearchTextHeight(int start, int ceiling, int untested, const std::function<bool(int)>& fits) {
+  int h = start;
+  if (fits(h)) {
+    // The run widens with the height, so it stops fitting below the ceiling; the bound keeps a
+    // run that measures nothing from searching for ever.
+    while (h + 1 <= ceiling && fits(h + 1)) ++h;
+    return h;
+  }
+  h = start - 1;
+  if (h <= untested) return h;
+  while (h > 9 && !fits(h)) --h;
+  return h;
 }
 
 }  // namespace wire_label

@@ -4,6 +4,8 @@
 // damaged file, and an 8-byte pair must be read whole.
 
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
 
 #include "platform/archive/archive.h"
 #include "platform/base/geometry.h"
@@ -65,6 +67,7 @@ void CopySectionToChildren(const Label& l, Body& b, Cut& c) {
 
 }  // namespace wire_label
 
+class CDrawText;
 class CFrame;
 struct UsedColorRecord;
 namespace plat {
@@ -72,6 +75,28 @@ class Dc;
 }
 
 namespace wire_label {
+
+// --- the layouts' common steps ---
+// An unturned object on `r`: base, tracking base, position and tracking position, both centres in
+// its middle, its corners those of `r`.
+void PlaceUnturned(CFrame& f, const plat::Rect& r);
+// `f` turned `quarters` times within its own position.
+void TurnInPlace(CFrame& f, int quarters);
+// Carries a child round with its label: the child's centre turned by `angle` about `centre`.
+void CarryAround(const CFrame& label, CFrame& child, plat::Point centre, int angle);
+// The first corner the label has at marker rotation `rotation` (0 to 3, a quarter turn each):
+// its own when it is turned so already, else that of a copy turned there in its own box.
+plat::Point CornerAtRotation(const CFrame& label, int rotation);
+// The label's own geometry on its unturned base `base`, turned by the marker rotation about its
+// middle, the children carried round with it.
+void TurnLabel(CFrame& label, const plat::Rect& base, int rotation, std::initializer_list<CFrame*> children);
+// The text on the unturned `frame` at height `h` a line and width `percent`: the rectangle its
+// run takes (kept as the text's text rectangle).
+plat::Rect MeasureText(CDrawText& t, const plat::Rect& frame, int h, int percent);
+// The height a too-wide text takes, searched one tenth-mm a step from `start`: up while it fits
+// (at most to `ceiling`, the height it was too wide at), else down to the first height of 10 or
+// more that fits, 9 when none does; a first step down to `untested` or below is taken as it is.
+int SearchTextHeight(int start, int ceiling, int untested, const std::function<bool(int)>& fits);
 
 // On screen, a label whose position (widened by 1) misses the clip box (widened by 2) draws
 // nothing.

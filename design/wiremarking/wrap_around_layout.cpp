@@ -7,49 +7,24 @@
 #include <vector>
 
 #include "design/document/document_view.h"
+#include "design/wiremarking/wire_label_checks.h"
 #include "design/wiremarking/wrap_around.h"
 
 using plat::Point;
 using plat::Rect;
 
+using namespace wire_label;
+
 namespace {
 
 bool IsPreviewKind(std::int32_t k) { return k == 7 || k == 8 || k == 12 || k == 13; }
 
-// An unturned object on `r`: base, tracking base, position and tracking position, both centres
-// in its middle, its corners those of `r`.
-void PlaceUnturned(CFrame& f, const Rect& r) {
-  f.m_rcBase = f.m_rcTrackBase = f.m_rcPosition = f.m_rcTrackPosition = r;
-  f.m_nAngle = f.m_nTrackAngle = 0;
-  f.m_ptCenter = f.m_ptTrackCenter = MiddleOf(r);
-  f.m_ptCorners = {Point{r.left, r.top}, Point{r.right, r.top}, Point{r.right, r.bottom}, Point{r.left, r.bottom}};
-}
-
-// `f` turned `quarters` times clockwise within its own position.
-void TurnInPlace(CFrame& f, int quarters) {
-  for (int i = 0; i < quarters; ++i) f.Rotate90(f.m_rcPosition);
-}
-
-// Carries `f` round with the label: its centre turned by `angle` about `centre`.
-void CarryAround(const CFrame& label, CFrame& f, Point centre, int angle) {
-  Point c = f.m_ptCenter;
-  label.RotatePoints(&c, 1, centre.x, centre.y, angle);
-  f.Offset(c.x - f.m_ptCenter.x, c.y - f.m_ptCenter.y);
-}
-
 int Width(const Rect& r) { return r.right - r.left; }
 int Height(const Rect& r) { return r.bottom - r.top; }
 
-// The text's measured rectangle for its frame at height `h` a line and width `percent`.
+// The text on the band's width at height `h` a line and width `percent`.
 Rect Measure(CDrawText& t, const Rect& frame, int h, int percent) {
-  t.m_nCharHeight = h;
-  t.m_nWidthRatio = percent;
-  Rect f = frame;
-  f.bottom = f.top + h * t.Lines();
-  PlaceUnturned(t, f);
-  Rect r = f;
-  t.FitRectToText(r);
-  return r;
+  return MeasureText(t, {frame.left, frame.top, frame.right, frame.top + h * t.Lines()}, h, percent);
 }
 
 }  // namespace
@@ -99,17 +74,7 @@ int CWrapAround::FitText(CDrawText* text, const Rect& band, Rect* rects, int cou
       percent = 50;
     }
     if (start >= 0) {
-      int best = start;
-      if (fits(start, percent)) {
-        // The run grows with the height, so it stops fitting before the band's own height.
-        while (best + 1 <= h && fits(best + 1, percent)) ++best;
-      } else {
-        best = start - 1;
-        if (best > 10) {
-          while (best > 9 && !fits(best, percent)) --best;
-        }
-      }
-      h = best;
+      h = SearchTextHeight(start, h, 10, [&](int height) { return fits(height, percent); });
       Measure(t, frame, h, percent);
     } else {
       Measure(t, frame, h, textWidthPercent);
@@ -157,13 +122,7 @@ void CWrapAround::EndTrack(CDocumentView* view, int trackingMode) {
 
   // The corner that stays: the label's first corner, or where a label turned to the new
   // rotation would have it.
-  const int q0 = (360 - m_nAngle) / 90;
-  Point anchor = m_ptCorners[0];
-  if (q0 != rotation) {
-    std::unique_ptr<CFrame> turned = CFrame::CloneForUndo();
-    for (int i = 0; i < (4 - q0) + rotation; ++i) turned->Rotate90(turned->m_rcTrackPosition);
-    anchor = turned->m_ptCorners[0];
-  }
+  const Point anchor = CornerAtRotation(*this, rotation);
 
   const int L = m_rcTrackBase.left, T = m_rcTrackBase.top, W = tapeWidth;
   // The preview kinds show the strip beside the cable's section: e its depth, D its height.
@@ -242,13 +201,7 @@ void CWrapAround::EndTrack(CDocumentView* view, int trackingMode) {
       own = cutLines->m_rcBase;
       break;
   }
-  m_rcBase = m_rcTrackBase = own;
-  m_ptCenter = m_ptTrackCenter = MiddleOf(own);
-  m_nAngle = m_nTrackAngle = (4 - rotation) * 90;
-  RebuildCorners();
-  m_rcPosition = m_rcTrackPosition = CornersBox(m_ptCorners, m_rcBase);
-  CarryAround(*this, *labelBody, m_ptCenter, m_nAngle);
-  CarryAround(*this, *cutLines, m_ptCenter, m_nAngle);
+  TurnLabel(*this, own, rotation, {labelBody.get(), cutLines.get()});
   CWrapAround::Offset(anchor.x - m_ptCorners[0].x, anchor.y - m_ptCorners[0].y);
 
   // The text band on the strip as it now lies, before the turn.
