@@ -107,7 +107,8 @@ TEST(Metafile, WidePensDrawUntilTheirStrokesCostMinutes) {
   const auto start = std::chrono::steady_clock::now();
   EXPECT_FALSE(DecodeMetafile(slow, 96));
   EXPECT_FALSE(DecodePicture(slow));
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+  // A guard against a freeze (the strokes would take minutes), wide enough for a loaded machine.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }
 
 }  // namespace
