@@ -1,0 +1,364 @@
+// The board model lists: the line format, its escapes, reading both lists and rewriting the
+// user's list.
+#include "design/wizards/signs/board/board_model_list.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+
+#include "platform/base/codepage.h"
+#include "platform/system/atomic_file.h"
+#include "platform/system/process.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr char16_t kEscape = u'\x01';
+constexpr char16_t kPilcrow = u'\u00B6';
+
+std::u16string Ascii(std::string_view s) { return {s.begin(), s.end()}; }
+std::u16string Number(long long v) { return Ascii(std::to_string(v)); }
+
+// --- escapes ---
+
+// A caption, second caption, name or font face: only what would end the field or the line.
+std::u16string EscapePlain(std::u16string_view s) {
+  std::u16string out;
+  for (char16_t c : s) {
+    switch (c) {
+      case u',': out += {kEscape, u'c'}; break;
+      case u'\r': out += {kEscape, u'r'}; break;
+      case u'\n': out += {kEscape, u'n'}; break;
+      case kEscape: out += {kEscape, kEscape}; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+// A frame's text in quotes: a line break as "¶", a comma as a tab, a quote doubled; what those
+// stand for in the file is escaped when the user typed it.
+std::u16string QuoteText(std::u16string_view s) {
+  std::u16string out = u"\"";
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const char16_t c = s[i];
+    if (c == u'\r' && i + 1 < s.size() && s[i + 1] == u'\n') {
+      out += kPilcrow;
+      ++i;
+      continue;
+    }
+    switch (c) {
+      case u',': out += u'\t'; break;
+      case u'"': out += u"\"\""; break;
+      case u'\t': out += {kEscape, u't'}; break;
+      case kPilcrow: out += {kEscape, u'p'}; break;
+      case u'\r': out += {kEscape, u'r'}; break;
+      case u'\n': out += {kEscape, u'n'}; break;
+      case kEscape: out += {kEscape, kEscape}; break;
+      default: out += c;
+    }
+  }
+  out += u'"';
+  return out;
+}
+
+// Undoes both escapings: `quoted` also maps "¶" and the tab back. Nothing for a broken escape.
+std::optional<std::u16string> Unescape(std::u16string_view s, bool quoted) {
+  std::u16string out;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const char16_t c = s[i];
+    if (c == kEscape) {
+      if (++i == s.size()) return std::nullopt;
+      switch (s[i]) {
+        case u'c': out += u','; break;
+        case u'r': out += u'\r'; break;
+        case u'n': out += u'\n'; break;
+        case u't': out += u'\t'; break;
+        case u'p': out += kPilcrow; break;
+        case kEscape: out += kEscape; break;
+        default: return std::nullopt;
+      }
+    } else if (quoted && c == kPilcrow) {
+      out += u"\r\n";
+    } else if (quoted && c == u'\t') {
+      out += u',';
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+// --- reading a line ---
+
+class LineReader {
+ public:
+  explicit LineReader(std::u16string_view line) : s_(line) {}
+
+  bool AtEnd() const { return at_ >= s_.size(); }
+  bool Take(char16_t c) {
+    if (at_ < s_.size() && s_[at_] == c) {
+      ++at_;
+      return true;
+    }
+    return false;
+  }
+  // The text up to the next comma or closing brace (not taken).
+  std::u16string_view Field() {
+    const std::size_t start = at_;
+    while (at_ < s_.size() && s_[at_] != u',' && s_[at_] != u'}') ++at_;
+    return s_.substr(start, at_ - start);
+  }
+  // A quoted text, its doubled quotes made single.
+  std::optional<std::u16string> Quoted() {
+    if (!Take(u'"')) return std::nullopt;
+    std::u16string out;
+    while (at_ < s_.size()) {
+      const char16_t c = s_[at_++];
+      if (c != u'"') {
+        out += c;
+      } else if (at_ < s_.size() && s_[at_] == u'"') {
+        out += u'"';
+        ++at_;
+      } else {
+        return out;
+      }
+    }
+    return std::nullopt;
+  }
+
+ private:
+  std::u16string_view s_;
+  std::size_t at_ = 0;
+};
+
+// A leading decimal integer (no digits give 0), as the format reads numbers; saturated.
+long long LeadingNumber(std::u16string_view s) {
+  std::size_t i = 0;
+  while (i < s.size() && (s[i] == u' ' || s[i] == u'\t')) ++i;
+  bool negative = false;
+  if (i < s.size() && (s[i] == u'-' || s[i] == u'+')) negative = s[i++] == u'-';
+  long long v = 0;
+  for (; i < s.size() && s[i] >= u'0' && s[i] <= u'9'; ++i) v = std::min<long long>(v * 10 + (s[i] - u'0'), INT_MAX);
+  return negative ? -v : v;
+}
+std::int32_t Int(std::u16string_view s) { return std::int32_t(std::clamp<long long>(LeadingNumber(s), INT_MIN, INT_MAX)); }
+// Millimetres in the file, 0.1 mm in memory.
+std::int32_t TenthMm(std::u16string_view s) {
+  return std::int32_t(std::clamp<long long>(LeadingNumber(s), INT_MIN / 10, INT_MAX / 10) * 10);
+}
+
+// --- files ---
+
+// The lines of a file as bytes, without their LF or CR LF.
+std::vector<std::string> RawLines(const fs::path& file, bool* readable) {
+  std::string bytes;
+  *readable = !plat::ReadWholeFile(file, bytes);
+  std::vector<std::string> lines;
+  if (!*readable) return lines;
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    std::size_t end = bytes.find('\n', start);
+    if (end == std::string::npos) end = bytes.size();
+    std::string line = bytes.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(std::move(line));
+    start = end + 1;
+  }
+  return lines;
+}
+
+std::u16string Decode(std::string_view line) { return plat::DecodeCodePage(line, kBoardListCodePage).text; }
+
+// The user list with `lines` (raw bytes) replaced whole: temporary, flush, rename.
+bool ReplaceList(const fs::path& file, const std::vector<std::string>& lines) {
+  std::string bytes;
+  for (const std::string& line : lines) bytes += line + "\r\n";
+  return !plat::ReplaceFileAtomically(file, bytes, 0600);
+}
+
+}  // namespace
+
+BoardLayout BoardLayout::Default(const std::u16string& fontFace) {
+  BoardLayout b;
+  b.colour = 0;
+  b.width = 4500;
+  b.height = 3000;
+  b.frameCount = 4;
+  b.contentRow = 3;
+  b.largestCharacterSize = 400;
+  b.fontFace = fontFace;
+  for (const auto& [caption, noPrint] : {std::pair{u"工事名", 0}, {u"場所", 0}, {u"工事内容", 1}, {u"日付", 0}}) {
+    BoardWizardTextItem item;
+    item.height = 400;
+    item.width = 3000;
+    item.caption = caption;
+    item.noPrint = noPrint;
+    b.frames.push_back(item);
+  }
+  return b;
+}
+
+std::u16string FormatBoardLine(const BoardLayout& board, const std::u16string& saveName) {
+  const int count = std::clamp<int>(board.frameCount, 0, int(board.frames.size()));
+  int splits = 0;
+  for (int i = 0; i < count; ++i) splits += board.frames[std::size_t(i)].split == 1;
+  std::u16string line = EscapePlain(saveName) + u"," + Number(board.height / 10) + u"," + Number(board.width / 10) +
+                        u"," + Number(board.colour) + u"," + Number(count - splits) + u"," +
+                        Number(board.contentRow) + u"," + Number(board.largestCharacterSize) + u"," +
+                        EscapePlain(board.fontFace) + u"," + Number(board.overlay) + u"," + Number(board.evenSpacing);
+  int unnamed = 0;
+  for (int i = 0; i < count; ++i) {
+    const BoardWizardTextItem& f = board.frames[std::size_t(i)];
+    std::u16string caption = f.caption;
+    if (caption.empty()) caption = u"項目" + Number(++unnamed);
+    int secondNoPrint = 0, secondPeelOff = 0;
+    if (f.split == 1 && i + 1 < count) {
+      // The right half of a split frame is the next working frame.
+      secondNoPrint = board.frames[std::size_t(i + 1)].noPrint;
+      secondPeelOff = board.frames[std::size_t(i + 1)].peelOff;
+      ++i;
+    }
+    line += u",{" + Number(f.height / 10) + u"," + EscapePlain(caption) + u"," + Number(f.width / 10) + u"," +
+            QuoteText(f.text) + u"," + Number(f.noPrint) + u"," + Number(f.peelOff) + u"," +
+            EscapePlain(f.secondCaption) + u"," + Number(f.secondWidth / 10) + u"," + QuoteText(f.secondText) + u"," +
+            Number(secondNoPrint) + u"," + Number(secondPeelOff) + u"," + Number(f.split) + u"}";
+  }
+  return line;
+}
+
+std::u16string BoardLineName(std::u16string_view line) {
+  const std::u16string_view raw = line.substr(0, line.find(u','));
+  return Unescape(raw, false).value_or(std::u16string(raw));
+}
+
+std::optional<BoardLayout> ParseBoardLine(std::u16string_view line) {
+  LineReader r(line);
+  std::u16string_view header[10];
+  for (int i = 0; i < 10; ++i) {
+    if (i > 0 && !r.Take(u',')) return std::nullopt;
+    header[i] = r.Field();
+  }
+  BoardLayout b;
+  const auto name = Unescape(header[0], false), face = Unescape(header[7], false);
+  if (!name || !face) return std::nullopt;
+  b.name = *name;
+  b.height = TenthMm(header[1]);
+  b.width = TenthMm(header[2]);
+  b.colour = Int(header[3]);
+  const int groups = Int(header[4]);
+  if (groups < 0) return std::nullopt;
+  b.frameCount = groups;
+  b.contentRow = Int(header[5]);
+  b.largestCharacterSize = Int(header[6]);
+  b.fontFace = *face;
+  b.overlay = Int(header[8]);
+  b.evenSpacing = Int(header[9]);
+  for (int g = 0; g < groups; ++g) {
+    if (!r.Take(u',') || !r.Take(u'{')) return std::nullopt;
+    BoardWizardTextItem f;
+    f.height = TenthMm(r.Field());
+    if (!r.Take(u',')) return std::nullopt;
+    const auto caption = Unescape(r.Field(), false);
+    if (!caption || !r.Take(u',')) return std::nullopt;
+    f.caption = *caption;
+    f.width = TenthMm(r.Field());
+    if (!r.Take(u',')) return std::nullopt;
+    const auto text = r.Quoted();
+    if (!text || !r.Take(u',')) return std::nullopt;
+    const auto unquoted = Unescape(*text, true);
+    if (!unquoted) return std::nullopt;
+    f.text = *unquoted;
+    f.noPrint = Int(r.Field());
+    if (!r.Take(u',')) return std::nullopt;
+    f.peelOff = Int(r.Field());
+    if (!r.Take(u',')) return std::nullopt;
+    const auto second = Unescape(r.Field(), false);
+    if (!second || !r.Take(u',')) return std::nullopt;
+    f.secondCaption = *second;
+    f.secondWidth = TenthMm(r.Field());
+    if (!r.Take(u',')) return std::nullopt;
+    const auto secondText = r.Quoted();
+    if (!secondText || !r.Take(u',')) return std::nullopt;
+    const auto secondUnquoted = Unescape(*secondText, true);
+    if (!secondUnquoted) return std::nullopt;
+    f.secondText = *secondUnquoted;
+    f.secondNoPrint = Int(r.Field());
+    if (!r.Take(u',')) return std::nullopt;
+    f.secondPeelOff = Int(r.Field());
+    if (!r.Take(u',')) return std::nullopt;
+    f.split = Int(r.Field()) != 0 ? 1 : 0;
+    if (!r.Take(u'}')) return std::nullopt;
+    b.frames.push_back(std::move(f));
+  }
+  if (!r.AtEnd()) return std::nullopt;
+  return b;
+}
+
+fs::path UserBoardListPath(const fs::path& programFolder) {
+  return plat::WritableFolder(programFolder) / kUserBoardModelListFile;
+}
+
+std::vector<std::u16string> ReadBoardListLines(const fs::path& file) {
+  bool readable = false;
+  std::vector<std::u16string> lines;
+  for (const std::string& raw : RawLines(file, &readable)) lines.push_back(Decode(raw));
+  return lines;
+}
+
+std::optional<BoardModelLists> LoadBoardModelLists(const fs::path& programFolder, const fs::path& userList) {
+  BoardModelLists lists;
+  int total = 0;
+  bool any = false;
+  for (const fs::path& file : {userList, programFolder / kBoardModelListFile}) {
+    bool readable = false;
+    const std::vector<std::string> lines = RawLines(file, &readable);
+    if (!readable) continue;
+    if (file == userList) lists.userCount = int(lines.size());
+    total += int(lines.size());
+    any = any || !lines.empty();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      if (auto board = ParseBoardLine(Decode(lines[i]))) {
+        lists.boards.push_back(std::move(*board));
+        if (file == userList) lists.userLineOf.push_back(int(i));
+      } else {
+        lists.skipped.push_back({file, int(i) + 1});
+      }
+    }
+  }
+  if (!any || total == 0) return std::nullopt;
+  return lists;
+}
+
+int FindUserBoardLine(const fs::path& userList, const std::u16string& name) {
+  const std::vector<std::u16string> lines = ReadBoardListLines(userList);
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    if (BoardLineName(lines[i]) == name) return int(i);
+  return -1;
+}
+
+bool WriteUserBoard(const fs::path& userList, int index, const BoardLayout& board, const std::u16string& saveName) {
+  const plat::Encoded line = plat::EncodeCodePage(FormatBoardLine(board, saveName), kBoardListCodePage);
+  // A character code page 932 lacks would come back as '?': the board is not saved half.
+  if (line.unmappable != 0) return false;
+  bool readable = false;
+  std::vector<std::string> lines = RawLines(userList, &readable);
+  if (!readable && fs::exists(userList)) return false;
+  if (index == -1) {
+    lines.insert(lines.begin(), line.bytes);
+  } else if (index >= 0 && std::size_t(index) < lines.size()) {
+    lines[std::size_t(index)] = line.bytes;
+  } else {
+    return false;
+  }
+  return ReplaceList(userList, lines);
+}
+
+bool DeleteUserBoardLine(const fs::path& userList, int index) {
+  bool readable = false;
+  std::vector<std::string> lines = RawLines(userList, &readable);
+  if (!readable || index < 0 || std::size_t(index) >= lines.size()) return false;
+  lines.erase(lines.begin() + index);
+  return ReplaceList(userList, lines);
+}
