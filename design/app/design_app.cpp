@@ -36,6 +36,7 @@
 #include "design/shell/dialogs/default_set_dlg.h"
 #include "design/shell/setting_table.h"
 #include "design/shell/tavik_app.h"
+#include "libs/scanlink/scan_instance.h"
 #include "platform/base/path.h"
 #include "platform/base/text.h"
 #include "platform/system/process.h"
@@ -43,7 +44,6 @@
 #include "platform/system/shared_memory.h"
 #include "platform/ui/local_server.h"
 #include "platform/ui/message_box.h"
-#include "scan/app/scan_instance.h"
 
 namespace {
 

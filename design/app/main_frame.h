@@ -17,7 +17,7 @@
 #include "design/view/tavik_view.h"
 #include "design/view/rulers.h"
 #include "design/view/scan_link_frame.h"
-#include "design/app/symbol_payload.h"
+#include "libs/scanlink/symbol_payload.h"
 #include "design/document/document_view.h"
 #include "design/document/status_bar_frame.h"
 #include "design/shell/tavik_app.h"

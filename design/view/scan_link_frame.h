@@ -2,7 +2,7 @@
 // What the view needs of the main frame for the scan application: the shared window table that
 // names the scan owner and the symbol the frame took from the scan application's socket.
 
-#include "design/app/symbol_payload.h"
+#include "libs/scanlink/symbol_payload.h"
 
 class CFileMapping;
 

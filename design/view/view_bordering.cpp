@@ -17,10 +17,10 @@
 #include "design/view/dialogs/bordering_dlg.h"
 #include "design/view/tavik_view.h"
 #include "design/view/tools/draw_tools.h"
+#include "libs/trace/outline_tracer.h"
 #include "platform/system/resources.h"
 #include "platform/ui/application.h"
 #include "platform/ui/message_box.h"
-#include "scan/trace/outline_tracer.h"
 
 using trace::TAG_BezierArray;
 

@@ -7,12 +7,12 @@
 #include "design/shell/tavik_app.h"
 #include "design/view/scan_link_frame.h"
 #include "design/view/tavik_view.h"
+#include "libs/scanlink/scan_instance.h"
 #include "platform/base/le_bytes.h"
 #include "platform/base/path.h"
 #include "platform/system/process.h"
 #include "platform/ui/application.h"
 #include "platform/ui/message_box.h"
-#include "scan/app/scan_instance.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include "design/shell/file_mapping.h"
 #include "design/shell/model_info.h"
+#include "libs/scanlink/scan_instance.h"
 #include "platform/ui/application.h"
-#include "scan/app/scan_instance.h"
 #include "scan/app/scan_settings.h"
 #include "scan/editor/imaging_kit.h"
 

@@ -16,7 +16,7 @@
 #include "platform/gdi/dc.h"
 #include "scan/editor/imaging_kit.h"
 #include "scan/editor/scan_helpers.h"
-#include "scan/trace/outline_tracer.h"
+#include "libs/trace/outline_tracer.h"
 
 namespace scan {
 

@@ -20,9 +20,9 @@
 #include "design/picture/draw_pict.h"
 #include "design/shell/file_mapping.h"
 #include "design/view/tavik_view.h"
+#include "libs/scanlink/scan_instance.h"
 #include "platform/ui/application.h"
 #include "platform/ui/tests/x_display.h"
-#include "scan/app/scan_instance.h"
 
 namespace {
 

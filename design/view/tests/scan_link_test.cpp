@@ -14,11 +14,11 @@
 #include "design/shell/tavik_app.h"
 #include "design/view/scan_link_frame.h"
 #include "design/view/tests/view_fixture.h"
+#include "libs/scanlink/scan_instance.h"
 #include "platform/base/text.h"
 #include "platform/base/le_bytes.h"
 #include "platform/ui/application.h"
 #include "platform/ui/message_box.h"
-#include "scan/app/scan_instance.h"
 
 namespace {
 

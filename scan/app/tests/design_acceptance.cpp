@@ -1,6 +1,6 @@
 #include "scan/app/tests/design_acceptance.h"
 
-#include "design/app/symbol_payload.h"
+#include "libs/scanlink/symbol_payload.h"
 
 std::optional<AcceptedSymbol> AcceptLikeTheDesignWindow(std::span<const std::uint8_t> block) {
   const auto symbol = ParseSymbolTransfer(block);

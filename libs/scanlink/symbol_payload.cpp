@@ -1,4 +1,4 @@
-#include "design/app/symbol_payload.h"
+#include "libs/scanlink/symbol_payload.h"
 
 #include <cstring>
 #include <string_view>

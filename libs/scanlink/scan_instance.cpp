@@ -1,4 +1,4 @@
-#include "scan/app/scan_instance.h"
+#include "libs/scanlink/scan_instance.h"
 
 #include <cstdlib>
 #include <string>

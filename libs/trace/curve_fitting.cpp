@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-#include "scan/trace/trace_state.h"
+#include "libs/trace/trace_state.h"
 
 namespace trace {
 

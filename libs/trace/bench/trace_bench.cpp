@@ -11,7 +11,7 @@
 #include <random>
 #include <vector>
 
-#include "scan/trace/outline_tracer.h"
+#include "libs/trace/outline_tracer.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "scan/trace/outline_tracer.h"
+#include "libs/trace/outline_tracer.h"
 
 namespace {
 

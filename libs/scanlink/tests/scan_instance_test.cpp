@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/application.h"
-#include "scan/app/scan_instance.h"
+#include "libs/scanlink/scan_instance.h"
 
 namespace {
 

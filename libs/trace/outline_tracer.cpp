@@ -1,10 +1,10 @@
 // The tracer's entry point, its checks, pixel access, the raster scan for start pixels and the
 // walk around each boundary.
-#include "scan/trace/outline_tracer.h"
+#include "libs/trace/outline_tracer.h"
 
 #include <algorithm>
 
-#include "scan/trace/trace_state.h"
+#include "libs/trace/trace_state.h"
 
 namespace trace {
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "design/app/symbol_payload.h"
+#include "libs/scanlink/symbol_payload.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::vector<std::uint8_t> asSent(data, data + size);

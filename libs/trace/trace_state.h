@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "scan/trace/outline_tracer.h"
+#include "libs/trace/outline_tracer.h"
 
 namespace trace {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "scan/trace/outline_tracer.h"
+#include "libs/trace/outline_tracer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
