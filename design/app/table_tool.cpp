@@ -2,9 +2,9 @@
 // builds its rows and columns and closes the undo step on OK.
 #include "design/app/table_tool.h"
 
+#include "design/document/draw_tool.h"
 #include "design/table/draw_table.h"
 #include "design/view/tavik_view.h"
-#include "design/view/tools/draw_tools.h"
 
 void RegisterTableTool() {
   ShapeMaker maker;

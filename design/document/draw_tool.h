@@ -1,13 +1,17 @@
 #pragma once
 // The mouse tools' registry: one tool per drawing shape (0 the select tool, 13 zoom, 19 the
 // table-cell selection tool, every other number a creation tool), found by its number, and the
-// current drawing shape that the view hands every mouse message to.
+// current drawing shape that the view hands every mouse message to; and the makers through which
+// object kinds join the creation tools.
 
 #include <cstdint>
+#include <functional>
 #include <list>
+#include <memory>
 
 #include "platform/base/geometry.h"
 
+class CFrame;
 class CTavikView;
 
 // The drag mode of the current drag.
@@ -44,3 +48,19 @@ class CDrawTool {
   static plat::Point s_downPointDoc;
   static plat::Point s_lastPointDoc;
 };
+
+// How a creation tool makes the object of its shape.
+struct ShapeMaker {
+  // The new object on `rect` (a point at the press), with the view's current colour.
+  std::function<std::unique_ptr<CFrame>(CTavikView& view, const plat::Rect& rect)> make;
+  // Opens the new object's properties dialog; true when the user confirmed (the dialog then
+  // closes the undo step). Null: the object has no dialog and the tool commits the step.
+  std::function<bool(CTavikView& view, CFrame* obj, bool clickCreate)> edit;
+  // A click without a drag makes a 40 mm x 20 mm object centred on the click.
+  bool clickCreate = false;
+  // A line: it stays when its two ends differ, even on one axis only.
+  bool isLine = false;
+};
+void RegisterShapeMaker(int shape, ShapeMaker maker);
+void UnregisterShapeMaker(int shape);
+const ShapeMaker* FindShapeMaker(int shape);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "design/document/draw_tool.h"
 #include "design/shapes/draw_arrow.h"
 #include "design/shapes/draw_bomb.h"
 #include "design/shapes/draw_cloud.h"
@@ -11,7 +12,6 @@
 #include "design/shapes/draw_tora.h"
 #include "design/shell/tavik_app.h"
 #include "design/view/tavik_view.h"
-#include "design/view/tools/draw_tools.h"
 
 namespace {
 

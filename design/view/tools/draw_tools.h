@@ -1,8 +1,8 @@
 #pragma once
 // The mouse tools of the layout view: the select tool (pick, move, resize, rotate, rubber band,
 // copy by Ctrl-drag), the creation tools, the zoom tool, and the table of drawing-shape commands.
-// Object kinds join the creation tools through RegisterShapeMaker; a shape without a maker has
-// its command disabled.
+// Object kinds join the creation tools through RegisterShapeMaker (design/document/draw_tool.h);
+// a shape without a maker has its command disabled.
 
 #include <array>
 #include <cstdint>
@@ -46,22 +46,6 @@ extern const std::array<ShapeCommand, 29> kShapeCommands;
 int ShapeOfCommand(unsigned id);
 // The document's output mode and the bound model allow the shape (cut shapes on cutters, ...).
 bool IsShapeAllowed(int shape, const CTavikDoc* doc);
-
-// How a creation tool makes the object of its shape.
-struct ShapeMaker {
-  // The new object on `rect` (a point at the press), with the view's current colour.
-  std::function<std::unique_ptr<CFrame>(CTavikView& view, const plat::Rect& rect)> make;
-  // Opens the new object's properties dialog; true when the user confirmed (the dialog then
-  // closes the undo step). Null: the object has no dialog and the tool commits the step.
-  std::function<bool(CTavikView& view, CFrame* obj, bool clickCreate)> edit;
-  // A click without a drag makes a 40 mm x 20 mm object centred on the click.
-  bool clickCreate = false;
-  // A line: it stays when its two ends differ, even on one axis only.
-  bool isLine = false;
-};
-void RegisterShapeMaker(int shape, ShapeMaker maker);
-void UnregisterShapeMaker(int shape);
-const ShapeMaker* FindShapeMaker(int shape);
 
 // Registers the tool of every shape number (once) and the makers of the objects that exist:
 // rectangles, rounded rectangles, ellipses, lines, arch shapes, text boxes, date/time stamps, line
