@@ -51,6 +51,13 @@ class FloorPlan(unittest.TestCase):
              "include circle: design/app -> design/view -> design/app\n"
              "  design/app -> design/view: design/app/frame.h includes design/view/view.h\n"
              "  design/view -> design/app: design/view/frame_link.h includes design/app/frame.h"),
+            ("circle through three", {"design/app/frame.h": ["design/view/view.h", "design/shapes/tools.h"],
+                                      "design/shapes/tools.h": ["design/view/view.h"],
+                                      "design/view/frame_link.h": ["design/app/frame.h"]},
+             "include circle: design/app -> design/view -> design/app\n"
+             "  design/app -> design/view: design/app/frame.h includes design/view/view.h\n"
+             "  design/view -> design/app: design/view/frame_link.h includes design/app/frame.h\n"
+             "  modules in one circle with them: design/shapes"),
             ("circle on one floor", {"optionui/hosted.cpp": ["statusmonitor/records.h"]},
              "include circle: optionui -> statusmonitor -> optionui\n"
              "  optionui -> statusmonitor: optionui/hosted.cpp includes statusmonitor/records.h\n"

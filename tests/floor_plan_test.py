@@ -44,7 +44,9 @@ def resolve(root, source, target):
     if target.split("/")[0] in FLOOR_OF:
         return target
     local = os.path.normpath(os.path.join(os.path.dirname(source), target))
-    return local if os.path.exists(os.path.join(root, local)) else None
+    if local.split("/")[0] not in FLOOR_OF or not os.path.exists(os.path.join(root, local)):
+        return None
+    return local
 
 
 def check(root):
@@ -60,10 +62,10 @@ def check(root):
                 if not name.endswith(SOURCES):
                     continue
                 source = os.path.relpath(os.path.join(path, name), root)
-                with open(os.path.join(root, source), encoding="utf-8") as f:
-                    targets = INCLUDE.findall(f.read())
                 if is_test(source):
                     continue
+                with open(os.path.join(root, source), encoding="utf-8") as f:
+                    targets = INCLUDE.findall(f.read())
                 here = module_of(source)
                 for target in targets:
                     header = resolve(root, source, target)
@@ -73,24 +75,28 @@ def check(root):
                         faults.append(f"{source} includes test code {header}")
                         continue
                     there = module_of(header)
-                    if FLOOR_OF[header.split("/")[0]] > FLOOR_OF[top]:
+                    floor = FLOOR_OF[header.split("/")[0]]
+                    if floor > FLOOR_OF[top]:
                         faults.append(f"upward include: {source} (floor {FLOOR_OF[top]}) includes "
-                                      f"{header} (floor {FLOOR_OF[header.split('/')[0]]})")
+                                      f"{header} (floor {floor})")
                     if there != here:
                         edges.setdefault(here, {}).setdefault(there, []).append((source, header))
-    for cycle in cycles(edges):
+    for group, cycle in cycles(edges):
         steps = []
         for a, b in zip(cycle, cycle[1:]):
             source, header = edges[a][b][0]
             more = len(edges[a][b]) - 1
             steps.append(f"  {a} -> {b}: {source} includes {header}"
                          + (f" (and {more} more)" if more else ""))
-        faults.append("include circle: " + " -> ".join(cycle) + "\n" + "\n".join(steps))
+        faults.append("include circle: " + " -> ".join(cycle) + "\n" + "\n".join(steps)
+                      + ("\n  modules in one circle with them: " + ", ".join(sorted(group - set(cycle)))
+                         if group - set(cycle) else ""))
     return faults
 
 
 def cycles(edges):
-    """One circle through each group of modules that reach each other (Tarjan's components)."""
+    """Each group of modules that reach each other (Tarjan's components) with its shortest
+    circle through its first module."""
     index, low, stack, on_stack, groups = {}, {}, [], set(), []
 
     def visit(v):
@@ -137,7 +143,7 @@ def cycles(edges):
         while end is not None:
             path.append(end)
             end = trail[end]
-        found.append(path[1:][::-1] + [start])
+        found.append((group, path[1:][::-1] + [start]))
     return found
 
 
