@@ -6,8 +6,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
-#include <memory>
 
 #include "design/document/draw_tool.h"
 #include "platform/base/geometry.h"
