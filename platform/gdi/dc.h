@@ -214,6 +214,9 @@ class Dc {
 
   // --- fills and blits ---
   void FillRect(const Rect& rect, const Brush& brush);
+  // The same pixels as FillRect for each rectangle in turn, filled as one region: a symbol's
+  // hundreds of bars are one call to the device instead of one each.
+  void FillRects(std::span<const Rect> rects, const Brush& brush);
   void FillSolidRect(const Rect& rect, ColorRef color);
   // A border one logical unit wide (at least one pixel) painted with the brush.
   void FrameRect(const Rect& rect, const Brush& brush);

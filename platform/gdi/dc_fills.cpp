@@ -30,6 +30,21 @@ void Dc::FillRect(const Rect& rect, const Brush& brush) {
   backend_->PatBlt(d, PATCOPY, brush, CurrentAttributes());
 }
 
+void Dc::FillRects(std::span<const Rect> rects, const Brush& brush) {
+  std::vector<Rect> device;
+  device.reserve(rects.size());
+  for (const Rect& rect : rects) {
+    const Rect d = FillRectOnDevice(LPtoDP(rect));
+    if (!d.IsEmpty()) device.push_back(d);
+  }
+  if (device.empty()) return;
+  if (device.size() == 1) {
+    backend_->PatBlt(device.front(), PATCOPY, brush, CurrentAttributes());
+    return;
+  }
+  backend_->FillRegion(Region::FromRects(device), PATCOPY, brush, CurrentAttributes());
+}
+
 void Dc::FillSolidRect(const Rect& rect, ColorRef color) { FillRect(rect, Brush::Solid(color)); }
 
 void Dc::FrameRect(const Rect& rect, const Brush& brush) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "platform/gdi/fill_cache.h"
@@ -22,6 +23,15 @@ QImage WrapSurface(Bitmap& bmp) {
 }
 
 int RoundFix(std::int32_t v) { return (v + 8) >> 4; }
+
+// `n` pixels set to one value, four at a store: bars and modules are filled by the hundred
+// million, and single-pixel stores stall on the page's cache misses.
+inline void FillPixels(std::uint32_t* p, std::ptrdiff_t n, std::uint32_t pixel) {
+  using Four = std::uint32_t __attribute__((vector_size(16)));
+  const Four four = {pixel, pixel, pixel, pixel};
+  for (; n >= 4; n -= 4, p += 4) std::memcpy(p, &four, sizeof four);
+  for (; n > 0; --n) *p++ = pixel;
+}
 
 // The device pixel a pattern brush gives at (x, y); false where a hatch leaves the pixel alone.
 bool BrushPixel(const Brush& brush, const DrawAttributes& a, int x, int y, ColorRef& out) {
@@ -133,7 +143,7 @@ void RasterBackend::FillRows(const Rect& box, std::uint32_t deviceColor, int rop
   const std::size_t stride = static_cast<std::size_t>(surface_.Width());
   std::uint32_t* row = surface_.Pixels() + static_cast<std::size_t>(box.top) * stride + box.left;
   if (std::uint32_t pixel; PlainPixel(rop2, deviceColor, pixel)) {
-    for (int y = box.top; y < box.bottom; ++y, row += stride) std::fill_n(row, width, pixel);
+    for (int y = box.top; y < box.bottom; ++y, row += stride) FillPixels(row, width, pixel);
     return;
   }
   for (int y = box.top; y < box.bottom; ++y, row += stride) {
@@ -153,7 +163,7 @@ void RasterBackend::FillSolid(const Region& clipped, ColorRef color, int rop2, P
     for (const Region::Band& band : clipped.Bands())
       for (int y = band.top + offset.y; y < band.bottom + offset.y; ++y) {
         std::uint32_t* row = origin + static_cast<std::size_t>(y) * stride;
-        for (const Region::Span& s : band.spans) std::fill(row + s.left, row + s.right, pixel);
+        for (const Region::Span& s : band.spans) FillPixels(row + s.left, s.right - s.left, pixel);
       }
     return;
   }

@@ -105,8 +105,44 @@ Region Region::FromRect(const Rect& rect) {
 }
 
 Region Region::FromRects(std::span<const Rect> rects) {
+  // One sweep down the rectangles' edges: symbols hand hundreds of bars at once, and uniting
+  // them one by one would rebuild the growing region for each.
+  std::vector<Rect> boxes;
+  boxes.reserve(rects.size());
+  std::vector<int> ys;
+  ys.reserve(rects.size() * 2);
+  for (const Rect& rect : rects) {
+    const Rect n = rect.Normalized();
+    if (n.IsEmpty()) continue;
+    boxes.push_back(n);
+    ys.push_back(n.top);
+    ys.push_back(n.bottom);
+  }
+  const auto byTop = [](const Rect& a, const Rect& b) { return a.top < b.top; };
+  if (!std::is_sorted(boxes.begin(), boxes.end(), byTop)) std::stable_sort(boxes.begin(), boxes.end(), byTop);
+  std::sort(ys.begin(), ys.end());
+  ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
   Region out;
-  for (const Rect& rect : rects) out = Combine(out, FromRect(rect), RGN_OR);
+  std::vector<Rect> active;
+  std::vector<Span> spans;
+  std::size_t next = 0;
+  for (std::size_t k = 0; k + 1 < ys.size(); ++k) {
+    const int y0 = ys[k], y1 = ys[k + 1];
+    std::erase_if(active, [y0](const Rect& r) { return r.bottom <= y0; });
+    while (next < boxes.size() && boxes[next].top <= y0) active.push_back(boxes[next++]);
+    if (active.empty()) continue;
+    spans.clear();
+    for (const Rect& r : active) spans.push_back({r.left, r.right});
+    std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.left < b.left; });
+    // Overlapping and touching spans become one, as a union keeps them.
+    std::size_t kept = 0;
+    for (std::size_t i = 1; i < spans.size(); ++i) {
+      if (spans[i].left <= spans[kept].right) spans[kept].right = std::max(spans[kept].right, spans[i].right);
+      else spans[++kept] = spans[i];
+    }
+    spans.resize(kept + 1);
+    out.AppendBand(y0, y1, spans);
+  }
   return out;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <random>
@@ -743,6 +744,53 @@ TEST(Raster, MonochromeBitmapsUseTheBorderingLayout) {
   colour.BitBlt(0, 0, pw, ph, &memory, 0, 0, SRCCOPY);
   EXPECT_EQ(Px(colour, 0, 0), kRed);
   EXPECT_EQ(Px(colour, 9, 0), kBlue);
+}
+
+// Rectangles filled as one give the pixels each filled in turn gives: under scaled and mirrored
+// mappings (edges rounded as for one rectangle), a clip, a hatched brush, and inverted or empty
+// rectangles among them.
+TEST(Raster, FillRectsMatchesOneFillRectEach) {
+  const std::vector<Rect> rects = {{2, 3, 9, 20},   {9, 3, 11, 20}, {30, 5, 12, 1},  {4, 4, 4, 30},
+                                   {15, 25, 40, 27}, {20, 0, 26, 40}, {0, 38, 50, 39}, {33, 10, 34, 11}};
+  struct Case {
+    const char* name;
+    int mapMode;
+    Size window, viewport;
+    bool clip;
+    bool hatched;
+  } cases[] = {
+      {"device units", MM_TEXT, {1, 1}, {1, 1}, false, false},
+      {"scaled 7:3", MM_ANISOTROPIC, {3, 3}, {7, 7}, false, false},
+      {"scaled 3:7, mirrored", MM_ANISOTROPIC, {7, 7}, {3, -3}, false, false},
+      {"clipped", MM_TEXT, {1, 1}, {1, 1}, true, false},
+      {"hatched and scaled", MM_ANISOTROPIC, {2, 2}, {3, 3}, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto draw = [&](bool together) {
+      Dc dc = Dc::CreateRaster(160, 160);
+      dc.FillSolidRect({0, 0, 160, 160}, Rgb(255, 255, 255));
+      dc.SetMapMode(c.mapMode);
+      if (c.mapMode == MM_ANISOTROPIC) {
+        dc.SetWindowExt(c.window.cx, c.window.cy);
+        dc.SetViewportExt(c.viewport.cx, c.viewport.cy);
+        dc.SetViewportOrg(5, c.viewport.cy < 0 ? 150 : 5);
+      }
+      if (c.clip) {
+        const Region clip = Region::Combine(Region::FromRect({0, 0, 25, 160}), Region::FromRect({30, 8, 160, 22}), RGN_OR);
+        dc.SelectClipRgn(&clip);
+      }
+      const Brush brush = c.hatched ? Brush::Hatched(HS_DIAGCROSS, Rgb(0, 0, 255)) : Brush::Solid(Rgb(0, 0, 0));
+      if (together) dc.FillRects(rects, brush);
+      else for (const Rect& r : rects) dc.FillRect(r, brush);
+      const Bitmap b = dc.GetCurrentBitmap();
+      return std::vector<std::uint32_t>(b.Pixels(), b.Pixels() + 160 * 160);
+    };
+    const auto each = draw(false), together = draw(true);
+    EXPECT_GT(std::count(each.begin(), each.end(), 0xFFFFFFFFu), 0);
+    EXPECT_LT(std::count(each.begin(), each.end(), 0xFFFFFFFFu), 160 * 160);
+    EXPECT_TRUE(each == together);
+  }
 }
 
 }  // namespace

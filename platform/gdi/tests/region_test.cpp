@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -172,6 +173,37 @@ TEST(Region, DegeneratePolygons) {
   const Point flat[] = {{0, 5}, {10, 5}, {20, 5}};
   EXPECT_TRUE(Region::FromPolygon(flat, WINDING).IsEmpty());
   EXPECT_TRUE(Region::FromPolygon({}, ALTERNATE).IsEmpty());
+}
+
+// Many rectangles at once give the region their union does, one by one: overlapping, touching,
+// nested, inverted and empty ones, rows of bars as symbols hand them and random heaps.
+TEST(Region, FromRectsIsTheUnionOfItsRectangles) {
+  std::mt19937 random(7);
+  std::uniform_int_distribution<int> at(-20, 60);
+  std::vector<std::vector<Rect>> cases = {
+      {},
+      {{5, 5, 5, 9}, {3, 3, 1, 1}},                     // empty, inverted
+      {{0, 0, 10, 4}, {10, 0, 20, 4}, {0, 4, 20, 8}},  // touching sideways and below: one box
+      {{0, 0, 30, 30}, {5, 5, 10, 10}},                 // nested
+      {{0, 10, 4, 20}, {6, 0, 8, 30}, {2, 15, 7, 16}},  // crossing bands
+      {{20, 0, 25, 5}, {0, 0, 5, 5}, {0, 5, 5, 10}, {10, 0, 15, 5}},  // not in order
+  };
+  for (int n : {3, 40, 300}) {
+    std::vector<Rect> heap;
+    for (int i = 0; i < n; ++i) heap.push_back({at(random), at(random), at(random), at(random)});
+    cases.push_back(heap);
+  }
+  std::vector<Rect> rows;  // runs of modules, row after row, as a QR code's picture holds them
+  for (int y = 0; y < 21; ++y)
+    for (int x = 0; x < 21; x += 2 + (x * y) % 3) rows.push_back({x * 4, y * 4, (x + 1 + y % 2) * 4, y * 4 + 4});
+  cases.push_back(rows);
+  for (std::size_t k = 0; k < cases.size(); ++k) {
+    SCOPED_TRACE("case " + std::to_string(k));
+    Region united;
+    for (const Rect& r : cases[k]) united = Region::Combine(united, Region::FromRect(r), RGN_OR);
+    EXPECT_TRUE(Region::FromRects(cases[k]) == united);
+  }
+  EXPECT_EQ(Region::FromRects(cases[2]).Kind(), SIMPLEREGION);
 }
 
 }  // namespace
