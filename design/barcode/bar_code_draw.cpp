@@ -193,12 +193,7 @@ void CDrawBarCode::RenderPictureBitmap(Dc& dc) {
   const int bw = PictureFrame.Width() * dc.GetDeviceCaps(plat::LOGPIXELSX) / 2540;
   const int bh = PictureFrame.Height() * dc.GetDeviceCaps(plat::LOGPIXELSY) / 2540;
   if (bw <= 0 || bh <= 0) return;
-  auto bitmap = std::make_unique<plat::Bitmap>(dc.CreateCompatibleBitmap(bw, bh));
-  Dc memory = Dc::CreateCompatibleDc(&dc);
-  memory.SelectObject(*bitmap);
-  memory.FillSolidRect(Rect{0, 0, bw, bh}, kWhite);
-  CachedPicture->Play(memory, Rect{0, 0, bw, bh}, theApp().GetColorRgb(m_nColorIndex));
-  CachedBitmap = std::move(bitmap);
+  CachedBitmap = std::make_unique<plat::Bitmap>(CachedPicture->PlayedBitmap(dc, bw, bh, theApp().GetColorRgb(m_nColorIndex)));
 }
 
 void CDrawBarCode::DrawReadableText(Dc& dc, const Rect& code, const std::u16string& text) {

@@ -8,7 +8,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <list>
 #include <map>
+#include <mutex>
+#include <string_view>
+#include <type_traits>
+#include <unordered_map>
 
 #include "platform/barcode/code128.h"
 #include "platform/base/text.h"
@@ -67,6 +72,7 @@ struct CodeGenerator::Settings {
   std::map<int, Value> values;
   enum class Form { None, Text, Bytes } form = Form::None;
   std::string data;  // UTF-8 for text, else the bytes as given
+
 
   int Int(int id, int fallback) const {
     auto it = values.find(id);
@@ -440,14 +446,93 @@ std::shared_ptr<const CodePicture> CodeGenerator::Picture() const {
   return picture_;
 }
 
+namespace {
+
+// Symbols made lately, by their whole settings: the screen makes every visible symbol again at
+// each paint, and a label of a thousand codes would otherwise encode a thousand times per paint.
+// A symbol depends on nothing but its settings, so a kept one is the one that would be made.
+class SymbolCache {
+ public:
+  struct Made {
+    std::int16_t error = 0;
+    std::shared_ptr<const CodePicture> picture;
+  };
+  template <class MakeFn>
+  Made Get(const CodeGenerator::Settings& settings, MakeFn make) {
+    const std::string key = Key(settings);
+    {
+      std::lock_guard lock(mutex_);
+      if (auto it = index_.find(key); it != index_.end()) {
+        order_.splice(order_.begin(), order_, it->second);
+        return it->second->second;
+      }
+    }
+    Made made = make();
+    std::lock_guard lock(mutex_);
+    if (index_.contains(key)) return made;
+    order_.emplace_front(key, made);
+    index_.emplace(order_.front().first, order_.begin());
+    if (order_.size() > kLimit) {
+      index_.erase(order_.back().first);
+      order_.pop_back();
+    }
+    return made;
+  }
+
+ private:
+  // The settings as bytes: each value's id, kind and contents, then the data's form and bytes.
+  static std::string Key(const CodeGenerator::Settings& s) {
+    std::string key;
+    auto put = [&key](const void* p, std::size_t n) { key.append(static_cast<const char*>(p), n); };
+    for (const auto& [id, value] : s.values) {
+      const std::uint64_t head = (std::uint64_t(std::uint32_t(id)) << 8) | value.index();
+      put(&head, sizeof head);
+      std::visit(
+          [&](const auto& v) {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_arithmetic_v<T>) {
+              put(&v, sizeof v);
+            } else {
+              const std::uint64_t n = v.size();
+              put(&n, sizeof n);
+              put(v.data(), v.size() * sizeof(v[0]));
+            }
+          },
+          value);
+    }
+    key.push_back(static_cast<char>(s.form));
+    key += s.data;
+    return key;
+  }
+
+  // A few labels' worth of symbols; a QR code's picture is a few kilobytes.
+  static constexpr std::size_t kLimit = 4096;
+  using Entry = std::pair<std::string, Made>;
+  std::mutex mutex_;
+  std::list<Entry> order_;  // most recently used first
+  std::unordered_map<std::string_view, std::list<Entry>::iterator> index_;
+};
+
+SymbolCache& Symbols() {
+  static SymbolCache cache;
+  return cache;
+}
+
+}  // namespace
+
 void CodeGenerator::MakeSymbol() const {
   if (current_) return;
   current_ = true;
-  picture_.reset();
-  auto pic = std::make_shared<CodePicture>();
-  Builder builder(*settings_, settings_->Int(kSymbology, -1));
-  error_ = builder.Build(*pic);
-  if (error_ == 0) picture_ = std::move(pic);
+  const SymbolCache::Made made = Symbols().Get(*settings_, [this] {
+    auto pic = std::make_shared<CodePicture>();
+    Builder builder(*settings_, settings_->Int(kSymbology, -1));
+    SymbolCache::Made m;
+    m.error = builder.Build(*pic);
+    if (m.error == 0) m.picture = std::move(pic);
+    return m;
+  });
+  error_ = made.error;
+  picture_ = made.picture;
 }
 
 std::int16_t CodeGenerator::DrawSymbol(Dc& dc, int x, int y) const {

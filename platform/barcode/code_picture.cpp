@@ -1,6 +1,8 @@
 // Playing and device drawing of a generated symbol's picture.
 #include "platform/barcode/code_picture.h"
 
+#include <atomic>
+
 #include "platform/gdi/dc.h"
 #include "platform/gdi/font.h"
 
@@ -12,7 +14,61 @@ std::int64_t RoundDiv(std::int64_t a, std::int64_t b) {
   return a >= 0 ? (a + b / 2) / b : -((-a + b / 2) / b);
 }
 
+// Pixels kept in played bitmaps over all pictures: symbols live in the generator's memory by the
+// thousand, and a zoomed-in screen would otherwise keep large bitmaps for each.
+std::atomic<std::int64_t> g_playedPixels{0};
+constexpr std::int64_t kPlayedPixelBudget = std::int64_t{16} << 20;  // 64 MB of colour pixels
+constexpr std::int64_t kPlayedPixelsEach = 256 * 256;
+
+std::int64_t PixelsOf(const Bitmap& b) { return b.IsNull() ? 0 : std::int64_t{b.Width()} * b.Height(); }
+
 }  // namespace
+
+CodePicture::CodePicture(const CodePicture& other)
+    : type(other.type), dpi(other.dpi), dots(other.dots), bars(other.bars), polygons(other.polygons),
+      discs(other.discs), labels(other.labels) {}
+
+CodePicture& CodePicture::operator=(const CodePicture& other) {
+  if (this == &other) return *this;
+  type = other.type;
+  dpi = other.dpi;
+  dots = other.dots;
+  bars = other.bars;
+  polygons = other.polygons;
+  discs = other.discs;
+  labels = other.labels;
+  std::lock_guard lock(playedMutex_);
+  g_playedPixels -= PixelsOf(played_.bitmap);
+  played_ = {};
+  return *this;
+}
+
+CodePicture::~CodePicture() { g_playedPixels -= PixelsOf(played_.bitmap); }
+
+Bitmap CodePicture::PlayedBitmap(Dc& dc, int width, int height, ColorRef color) const {
+  const int bits = dc.GetDeviceCaps(BITSPIXEL), dpiX = dc.GetDeviceCaps(LOGPIXELSX), dpiY = dc.GetDeviceCaps(LOGPIXELSY);
+  {
+    std::lock_guard lock(playedMutex_);
+    const Played& p = played_;
+    if (!p.bitmap.IsNull() && p.width == width && p.height == height && p.bitsPerPixel == bits && p.dpiX == dpiX &&
+        p.dpiY == dpiY && p.color == color)
+      return p.bitmap;
+  }
+  Bitmap bitmap = dc.CreateCompatibleBitmap(width, height);
+  Dc memory = Dc::CreateCompatibleDc(&dc);
+  memory.SelectObject(bitmap);
+  memory.FillSolidRect(Rect{0, 0, width, height}, Rgb(255, 255, 255));
+  Play(memory, Rect{0, 0, width, height}, color);
+  const std::int64_t pixels = PixelsOf(bitmap);
+  std::lock_guard lock(playedMutex_);
+  g_playedPixels -= PixelsOf(played_.bitmap);
+  played_ = {};
+  if (pixels <= kPlayedPixelsEach && g_playedPixels.load() + pixels <= kPlayedPixelBudget) {
+    played_ = Played{width, height, bits, dpiX, dpiY, color, bitmap};
+    g_playedPixels += pixels;
+  }
+  return bitmap;
+}
 
 int CodePicture::Width() const { return static_cast<int>(RoundDiv(std::int64_t{dots.cx} * 2540, dpi)); }
 int CodePicture::Height() const { return static_cast<int>(RoundDiv(std::int64_t{dots.cy} * 2540, dpi)); }
@@ -41,10 +97,11 @@ void CodePicture::DrawAtDevice(Dc& dc, Point origin, ColorRef color) const {
 
 void CodePicture::Render(Dc& dc, const Scale& s, ColorRef color) const {
   const Brush dark = Brush::Solid(color);
-  for (const Rect& r : bars) {
-    // Each edge is placed on its own, so neighbouring bars meet without gaps or overlaps.
-    dc.FillRect(Rect{s.X(r.left * 16), s.Y(r.top * 16), s.X(r.right * 16), s.Y(r.bottom * 16)}, dark);
-  }
+  std::vector<Rect> placed;
+  placed.reserve(bars.size());
+  // Each edge is placed on its own, so neighbouring bars meet without gaps or overlaps.
+  for (const Rect& r : bars) placed.push_back({s.X(r.left * 16), s.Y(r.top * 16), s.X(r.right * 16), s.Y(r.bottom * 16)});
+  dc.FillRects(placed, dark);
   if (!polygons.empty() || !discs.empty()) {
     const int saved = dc.SaveDC();
     dc.SelectStockObject(NULL_PEN);

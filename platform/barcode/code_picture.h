@@ -5,10 +5,12 @@
 // on a device of that resolution (the printer), so bars and modules stay whole printer dots.
 
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "platform/base/geometry.h"
+#include "platform/gdi/bitmap.h"
 #include "platform/gdi/gdi_types.h"
 
 namespace plat {
@@ -52,6 +54,15 @@ struct CodePicture {
   // picture's resolution (else scaled by the two resolutions). Device units are counted from the
   // viewport origin, as for any drawing in device units; the DC's mapping is left as it was.
   void DrawAtDevice(Dc& dc, Point origin, ColorRef color = 0) const;
+  // Played on white into a bitmap of width x height pixels compatible with `dc`. The last small
+  // one is kept with the picture and handed out again for the same size, colour and device kind:
+  // the screen shows each symbol at one size paint after paint. The bitmap is for reading only.
+  Bitmap PlayedBitmap(Dc& dc, int width, int height, ColorRef color) const;
+
+  CodePicture() = default;
+  CodePicture(const CodePicture& other);
+  CodePicture& operator=(const CodePicture& other);
+  ~CodePicture();
 
  private:
   // Dots to target coordinates: target origin + value x num / den, per axis.
@@ -62,6 +73,14 @@ struct CodePicture {
     int Y(std::int64_t dots16) const;
   };
   void Render(Dc& dc, const Scale& s, ColorRef color) const;
+
+  struct Played {
+    int width = 0, height = 0, bitsPerPixel = 0, dpiX = 0, dpiY = 0;
+    ColorRef color = 0;
+    Bitmap bitmap;
+  };
+  mutable std::mutex playedMutex_;
+  mutable Played played_;
 };
 
 }  // namespace plat

@@ -16,8 +16,12 @@ namespace {
 
 constexpr int kSymbols = 2000;
 
+// Each run takes data of its own: the generator keeps the symbols it made lately, and a run on
+// the last run's data would time that memory instead of the encoding.
+int g_run = 0;
+
 std::string Data(int i, bool qr) {
-  std::string s = (qr ? "https://label.example/item/" : "LOT-") + std::to_string(100000 + i);
+  std::string s = (qr ? "https://label.example/item/" : "LOT-") + std::to_string(1000000 + g_run * kSymbols + i);
   if (qr) s.resize(40, 'X');
   return s;
 }
@@ -28,6 +32,7 @@ double Seconds(std::chrono::steady_clock::time_point since) {
 
 // Ours: every symbol generated, and drawn when a page is given.
 double Ours(plat::Dc* page) {
+  ++g_run;
   const auto t0 = std::chrono::steady_clock::now();
   for (int i = 0; i < kSymbols; ++i) {
     const bool qr = i < kSymbols / 2;
@@ -49,6 +54,7 @@ double Ours(plat::Dc* page) {
 
 // The library: encoding, and with `raster` its own bitmap at the same module sizes.
 double Library(bool raster) {
+  ++g_run;
   const auto t0 = std::chrono::steady_clock::now();
   for (int i = 0; i < kSymbols; ++i) {
     const bool qr = i < kSymbols / 2;

@@ -7,9 +7,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "platform/barcode/code128.h"
 #include "platform/barcode/tests/symbol_reader.h"
+#include "platform/gdi/dc.h"
 
 namespace {
 
@@ -300,6 +304,82 @@ TEST(CodeGenerator, SplitSeries) {
     joined += texts[0];
   }
   EXPECT_EQ(joined, text);
+}
+
+}  // namespace
+
+namespace {
+
+// Generators with the same settings hand out one kept symbol; a change to any setting, the data
+// or its form makes another, and a refused symbol stays refused with its error code.
+TEST(CodeGenerator, SameSettingsShareOneKeptSymbol) {
+  auto make = [](auto change) {
+    CodeGenerator g;
+    Prepare(g, 0, 600, 6, U16("KEPT-4711"));
+    change(g);
+    return g.Picture();
+  };
+  const auto first = make([](CodeGenerator&) {});
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(make([](CodeGenerator&) {}), first);
+  const std::pair<const char*, std::function<void(CodeGenerator&)>> changes[] = {
+      {"data", [](CodeGenerator& g) { g.SetProperty(CodeGenerator::kText, U16("KEPT-4712")); }},
+      {"data as bytes", [](CodeGenerator& g) { g.SetProperty(CodeGenerator::kAnsiBytes, std::vector<std::uint8_t>{'K', 'E', 'P', 'T', '-', '4', '7', '1', '1'}); }},
+      {"module size", [](CodeGenerator& g) { g.SetProperty(CodeGenerator::kModuleSize, 7); }},
+      {"number as a real", [](CodeGenerator& g) { g.SetProperty(CodeGenerator::kModuleSize, 6.0); }},
+      {"rotation", [](CodeGenerator& g) { g.SetProperty(CodeGenerator::kRotation, 1); }},
+      {"error correction", [](CodeGenerator& g) { g.SetProperty(CodeGenerator::kErrorCorrection, 3); }},
+  };
+  for (const auto& [name, change] : changes) {
+    SCOPED_TRACE(name);
+    const auto other = make(change);
+    ASSERT_NE(other, nullptr);
+    EXPECT_NE(other, first);
+    EXPECT_EQ(make(change), other);
+  }
+  // The rotated one is the first turned: kept symbols are the ones that would be made.
+  const auto turned = make([](CodeGenerator& g) { g.SetProperty(CodeGenerator::kRotation, 1); });
+  EXPECT_EQ(turned->dots.cx, first->dots.cy);
+  for (int round = 0; round < 2; ++round) {
+    CodeGenerator g;
+    Prepare(g, 10, 600, 2, U16("\u00e9\u65e5"));  // CODE128 cannot hold these
+    g.Refresh();
+    EXPECT_EQ(g.ErrorCode(), CodeGenerator::kInvalidCharacter);
+    EXPECT_EQ(g.Picture(), nullptr);
+  }
+}
+
+// The played bitmap holds what playing the picture on white gives; asked again for the same
+// size, colour and device it is the same bitmap, and any of those changed makes a new one.
+TEST(CodePicture, PlayedBitmapIsThePictureOnWhite) {
+  CodeGenerator g;
+  Prepare(g, 0, 300, 3, U16("PLAYED-1"));
+  const auto pic = g.Picture();
+  ASSERT_NE(pic, nullptr);
+  plat::Dc screen = plat::Dc::CreateRaster(8, 8, 96);
+  auto played = [&](int w, int h, plat::ColorRef color) {
+    plat::Bitmap b = screen.CreateCompatibleBitmap(w, h);
+    plat::Dc memory = plat::Dc::CreateCompatibleDc(&screen);
+    memory.SelectObject(b);
+    memory.FillSolidRect(plat::Rect{0, 0, w, h}, plat::Rgb(255, 255, 255));
+    pic->Play(memory, plat::Rect{0, 0, w, h}, color);
+    return std::vector<std::uint32_t>(b.Pixels(), b.Pixels() + w * h);
+  };
+  auto pixels = [](const plat::Bitmap& b) { return std::vector<std::uint32_t>(b.Pixels(), b.Pixels() + b.Width() * b.Height()); };
+  const plat::Bitmap kept = pic->PlayedBitmap(screen, 61, 61, plat::Rgb(0, 0, 0));
+  EXPECT_EQ(pixels(kept), played(61, 61, plat::Rgb(0, 0, 0)));
+  EXPECT_TRUE(pic->PlayedBitmap(screen, 61, 61, plat::Rgb(0, 0, 0)).SameAs(kept));
+  const plat::Bitmap red = pic->PlayedBitmap(screen, 61, 61, plat::Rgb(255, 0, 0));
+  EXPECT_FALSE(red.SameAs(kept));
+  EXPECT_EQ(pixels(red), played(61, 61, plat::Rgb(255, 0, 0)));
+  const plat::Bitmap larger = pic->PlayedBitmap(screen, 90, 90, plat::Rgb(255, 0, 0));
+  EXPECT_EQ(pixels(larger), played(90, 90, plat::Rgb(255, 0, 0)));
+  plat::Dc fine = plat::Dc::CreateRaster(8, 8, 192);
+  EXPECT_FALSE(pic->PlayedBitmap(fine, 90, 90, plat::Rgb(255, 0, 0)).SameAs(larger));
+  // Too large to keep: made each time, still right.
+  const plat::Bitmap huge = pic->PlayedBitmap(screen, 600, 600, plat::Rgb(0, 0, 0));
+  EXPECT_FALSE(pic->PlayedBitmap(screen, 600, 600, plat::Rgb(0, 0, 0)).SameAs(huge));
+  EXPECT_EQ(pixels(huge), played(600, 600, plat::Rgb(0, 0, 0)));
 }
 
 }  // namespace
