@@ -1,6 +1,7 @@
 // Repainting the layout view: a label of rectangles and groups drawn whole at 100 % and 400 %, in
 // frames per second; the 1,000-object label at 100 % also reports its repaint time as a ratio to
-// the 50 ms goal (below 1 meets it).
+// the 50 ms goal (below 1 meets it). Labels of 1,000 text boxes with border and of 1,000 QR codes
+// report theirs against the 25 ms and 15 ms goals.
 
 #include <benchmark/benchmark.h>
 
@@ -12,10 +13,14 @@
 #include <memory>
 #include <string>
 
+#include "design/barcode/draw_bar_code.h"
+#include "design/bordertext/draw_frame_text.h"
 #include "design/document/draw_rect.h"
 #include "design/document/group_frame.h"
 #include "design/document/tavik_doc.h"
+#include "design/shell/tavik_app.h"
 #include "design/view/tavik_view.h"
+#include "platform/base/text.h"
 
 namespace {
 
@@ -81,6 +86,75 @@ BENCHMARK(BM_RepaintView)
     ->Args({1000, 100})
     ->Args({10000, 100})
     ->Args({10000, 400})
+    ->Unit(benchmark::kMillisecond);
+
+// 1,000 objects of one kind in a 40 x 25 grid over a 300 x 230 mm page, all in view at 100 %:
+// text boxes with border holding a short line of small text, or QR codes of a short item number.
+enum LabelKind { kBorderedTexts, kQrCodes };
+
+void FillKind(CTavikDoc& doc, LabelKind kind) {
+  for (int i = 0; i < 1000; ++i) {
+    const int x = 20 + (i % 40) * 74, y = 20 + (i / 40) * 90;
+    if (kind == kBorderedTexts) {
+      auto t = std::make_unique<CDrawFrameText>(plat::Rect{x, y, x + 70, y + 40});
+      t->m_strFaceName = u"Liberation Sans";
+      const std::u16string text = u"Box " + plat::FromUtf8(std::to_string(i));
+      t->m_strText = text;
+      t->m_nTextLength = static_cast<int>(text.size());
+      t->m_nCharHeight = 25;
+      doc.AddObject(std::move(t));
+    } else {
+      auto b = std::make_unique<CDrawBarCode>(plat::Rect{x, y, x + 70, y + 70});
+      b->BarCodeType = kBarQr;
+      b->ModuleSizeIndex = 0;
+      b->SetData(u"ITEM-" + plat::FromUtf8(std::to_string(100000 + i)));
+      doc.AddObject(std::move(b))->m_nOutputMode = 1;  // printed, not cut only
+    }
+  }
+}
+
+void BM_RepaintLabel(benchmark::State& state) {
+  (void)kEnvironment;
+  const auto kind = static_cast<LabelKind>(state.range(0));
+  RegisterDocumentObjectTraits();
+  RegisterFrameTextTraits();
+  RegisterBarCodeTraits();
+  for (int bit = 0; bit < kModelCount; ++bit) {  // the first model of a 203 dpi head
+    const ModelFlags f = ModelFlags{1} << bit;
+    if (!Is300DpiModel(f) && !Is400DpiModel(f) && !Is600DpiModel(f)) {
+      theApp().m_modelFlags = f;
+      break;
+    }
+  }
+  theApp().LoadPitchRows();
+  theApp().FillColorTable(RGB(255, 255, 255), {}, {});
+  BenchFrame frame;
+  CTavikDoc::SetMainFrame(&frame);
+  CTavikDoc doc;
+  doc.m_pageLength = 3000;
+  doc.m_pageWidth = 2300;
+  doc.m_zoom = 100;
+  FillKind(doc, kind);
+  CTavikView view;
+  view.AttachDocument(&doc);
+  view.CreateView(nullptr, {0, 0, 1200, 900});
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    view.InvalidateAll();
+    benchmark::DoNotOptimize(view.ScreenPicture().Width());
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double perFrame = seconds / double(state.iterations());
+  state.counters[kind == kBorderedTexts ? "of_25ms_goal" : "of_15ms_goal"] =
+      perFrame / (kind == kBorderedTexts ? 0.025 : 0.015);
+  view.AttachDocument(nullptr);
+  view.DestroyWindow();
+  CTavikDoc::SetMainFrame(nullptr);
+}
+BENCHMARK(BM_RepaintLabel)
+    ->ArgNames({"kind"})
+    ->Arg(kBorderedTexts)
+    ->Arg(kQrCodes)
     ->Unit(benchmark::kMillisecond);
 
 // Select All, moving the selection by the arrow key, Delete and Undo on a label of 10,000 objects,
