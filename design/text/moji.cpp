@@ -21,9 +21,14 @@ std::int32_t TruncToInt(double v) {
 
 std::int32_t CMoji::R(double v) {
   // Halves upward whatever the sign: truncating v + 0.5 would move negative coordinates (turns
-  // about a centre) one unit toward zero.
-  const double r = std::floor(v + 0.5);
-  return TruncToInt(r);
+  // about a centre) one unit toward zero. The floor is taken on the integer, with no call to the
+  // maths library: every point of every glyph comes here at every paint.
+  const double x = v + 0.5;
+  if (x != x) return 0;
+  if (x <= -2147483648.0) return INT32_MIN;
+  if (x >= 2147483647.0) return INT32_MAX;
+  const auto t = static_cast<std::int64_t>(x);
+  return static_cast<std::int32_t>(static_cast<double>(t) > x ? t - 1 : t);
 }
 
 template <class F>

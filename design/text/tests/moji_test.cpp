@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 #include <cstdio>
 #include <memory>
 #include <sstream>
@@ -29,7 +30,9 @@ TEST(Moji, RoundingHalvesUpwardForEverySign) {
   struct Case {
     double v;
     int r;
-  } cases[] = {{2.5, 3}, {2.4, 2}, {-2.3, -2}, {-1.6, -2}, {-2.6, -3}, {-2.5, -2}, {0.0, 0}, {1e12, INT32_MAX}};
+  } cases[] = {{2.5, 3}, {2.4, 2}, {-2.3, -2}, {-1.6, -2}, {-2.6, -3}, {-2.5, -2}, {0.0, 0}, {1e12, INT32_MAX},
+    {-0.5, 0}, {-0.6, -1}, {-3.0, -3}, {-1e12, INT32_MIN}, {-2147483647.7, INT32_MIN}, {2147483646.4, 2147483646},
+    {std::numeric_limits<double>::quiet_NaN(), 0}};
   for (const Case& c : cases) EXPECT_EQ(CMoji::R(c.v), c.r) << c.v;
 }
 
