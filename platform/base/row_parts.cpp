@@ -8,8 +8,11 @@
 namespace plat {
 
 int WorkParts(std::size_t units, std::size_t minUnitsPerPart, int maxParts) {
-  const int processors = int(std::max(1u, std::thread::hardware_concurrency()));
   const std::size_t wanted = std::max<std::size_t>(1, units / std::max<std::size_t>(minUnitsPerPart, 1));
+  if (wanted == 1 || maxParts <= 1) return 1;
+  // Asked once: the count is read from the system's files each time, and small blits and fills
+  // come here by the thousand a paint.
+  static const int processors = int(std::max(1u, std::thread::hardware_concurrency()));
   return int(std::min<std::size_t>(wanted, std::size_t(std::max(1, std::min(maxParts, processors)))));
 }
 
