@@ -4,6 +4,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/gdi/dc.h"
 
 using plat::Point;
@@ -19,10 +23,13 @@ std::int32_t TruncToInt(double v) {
   return std::int32_t(v);
 }
 
-std::int32_t CMoji::R(double v) {
-  // Halves upward whatever the sign: truncating v + 0.5 would move negative coordinates (turns
-  // about a centre) one unit toward zero. The floor is taken on the integer, with no call to the
-  // maths library: every point of every glyph comes here at every paint.
+namespace {
+
+// Halves upward whatever the sign: truncating v + 0.5 would move negative coordinates (turns
+// about a centre) one unit toward zero. The floor is taken on the integer, with no call to the
+// maths library, and inline in the transforms: every point of every glyph comes here at every
+// paint, several times while a box fits its text.
+inline std::int32_t RoundHalfUp(double v) {
   const double x = v + 0.5;
   if (x != x) return 0;
   if (x <= -2147483648.0) return INT32_MIN;
@@ -30,6 +37,30 @@ std::int32_t CMoji::R(double v) {
   const auto t = static_cast<std::int64_t>(x);
   return static_cast<std::int32_t>(static_cast<double>(t) > x ? t - 1 : t);
 }
+
+// A point's two coordinates scaled and rounded at once, as RoundHalfUp rounds each; a point
+// whose results are not numbers or leave the 32-bit range takes the one-at-a-time road.
+inline void ScalePoint(Point& p, double sx, double sy) {
+#if defined(__SSE2__)
+  const __m128d v =
+      _mm_add_pd(_mm_mul_pd(_mm_cvtepi32_pd(_mm_set_epi32(0, 0, p.y, p.x)), _mm_set_pd(sy, sx)), _mm_set1_pd(0.5));
+  const __m128d inRange =
+      _mm_and_pd(_mm_cmpgt_pd(v, _mm_set1_pd(-2147483648.0)), _mm_cmplt_pd(v, _mm_set1_pd(2147483647.0)));
+  if (_mm_movemask_pd(inRange) == 3) {
+    const __m128i t = _mm_cvttpd_epi32(v);
+    // -1 where truncation went above the value (negative fractions): the floor is one lower.
+    const __m128i above = _mm_shuffle_epi32(_mm_castpd_si128(_mm_cmpgt_pd(_mm_cvtepi32_pd(t), v)), _MM_SHUFFLE(3, 3, 2, 0));
+    const __m128i r = _mm_add_epi32(t, above);
+    p = {_mm_cvtsi128_si32(r), _mm_cvtsi128_si32(_mm_srli_si128(r, 4))};
+    return;
+  }
+#endif
+  p = {RoundHalfUp(p.x * sx), RoundHalfUp(p.y * sy)};
+}
+
+}  // namespace
+
+std::int32_t CMoji::R(double v) { return RoundHalfUp(v); }
 
 template <class F>
 void CMoji::ForEachPoint(F f) {
@@ -74,7 +105,7 @@ void CMoji::Scale(double h, double w, double n, bool vertical, bool italic) {
     sx = 100.0 * h / (w * n);
     if (italic) sy = h * (w - 100.0 * std::tan(15.0 * kPi / 180.0)) / (w * n);
   }
-  ForEachPoint([&](Point& p) { p = {R(p.x * sx), R(p.y * sy)}; });
+  ForEachPoint([&](Point& p) { ScalePoint(p, sx, sy); });
 }
 
 void CMoji::Slant(double reference, int angle, bool vertical) {

@@ -67,6 +67,35 @@ TEST(Moji, TransformsMovePointsAndCornersButNeverTheRecordedBar) {
   }
 }
 
+// Scaling rounds each coordinate as R does, both at once: halves upward on either side of zero,
+// and a coordinate past the 32-bit range saturates while its partner still rounds.
+TEST(Moji, ScalingRoundsEachCoordinateHalfUp) {
+  struct Case {
+    Point from;
+    double factor;  // height over em, at a width ratio of 100
+    Point to;
+  } cases[] = {
+      {{-3, 5}, 0.5, {-1, 3}},
+      {{-1, -7}, 0.5, {0, -3}},
+      {{-5, 3}, 0.3, {-1, 1}},
+      {{-5, -9}, 0.25, {-1, -2}},  // floors of -0.75 and -1.75: truncation alone would give 0 and -1
+      {{1, -1}, 1e9, {1000000000, -1000000000}},
+      {{7, -9}, 1e9, {INT32_MAX, INT32_MIN}},
+      {{3, 2000000000}, 2, {6, INT32_MAX}},
+      {{2147483647, -2147483647 - 1}, 1, {INT32_MAX, INT32_MIN}},
+      {{-2147483647, 12}, 1, {-2147483647, 12}},
+      {{4, 4}, std::numeric_limits<double>::quiet_NaN(), {0, 0}},
+  };
+  for (const Case& c : cases) {
+    CMoji m;
+    m.m_pPoints = {c.from};
+    m.Scale(c.factor, 100, 1, false, false);
+    EXPECT_EQ(m.m_pPoints[0], c.to) << c.from.x << ", " << c.from.y << " x " << c.factor;
+    // The cell's corners go the same way.
+    EXPECT_EQ(m.m_ptCorner[0], Point{}) << c.factor;
+  }
+}
+
 TEST(Moji, FittingScalesToTheTextHeightAndRatio) {
   const double tan15 = std::tan(15.0 * 3.141592653589793 / 180.0);
   struct Case {
