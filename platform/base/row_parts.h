@@ -15,7 +15,8 @@ int WorkParts(std::size_t units, std::size_t minUnitsPerPart, int maxParts);
 // Calls fn(part, first, count) for `parts` contiguous ranges covering rows [0, rows), in order of
 // part; ranges start at multiples of `align`, and `parts` shrinks so that each has rows. Part 0
 // runs on the calling thread, each other part on a thread of its own (or on the calling thread when no
-// thread can be started); returns when all are done, throwing what a part threw.
+// thread can be started); the threads stay for later calls. Returns when all are done, throwing
+// what a part threw.
 void ForEachRowPart(int rows, int parts, int align, const std::function<void(int part, int first, int count)>& fn);
 
 }  // namespace plat
