@@ -38,6 +38,60 @@ Hsurf Register(std::unique_ptr<EngSurface> s) {
   return raw;
 }
 
+// The bits and shadow of bitmaps the engine owned, kept for the next bitmap of the same size:
+// every print job makes its band bitmap anew, and fresh memory for it (its pages faulted in,
+// handed back to the system at the job's end) cost more than drawing the label. The shadow's
+// pixels need no clearing: every drawing call takes in the pixels it reads.
+class ParkedBits {
+ public:
+  void Park(EngSurface& s) {
+    const std::size_t bytes = BytesOf(s.storage, s.shadow);
+    if (s.storage.empty() || bytes > kMaxBytes) return;
+    std::lock_guard lock(lock_);
+    while (!parked_.empty() && (parked_.size() >= kMaxParked || bytes_ + bytes > kMaxBytes)) {
+      bytes_ -= BytesOf(parked_.front().bits, parked_.front().shadow);
+      parked_.erase(parked_.begin());
+    }
+    parked_.push_back(Parked{std::move(s.storage), std::move(s.shadow)});
+    bytes_ += bytes;
+  }
+  // Zero-filled bits of `total` bytes when some were parked, with their shadow.
+  bool Take(std::size_t total, EngSurface& s) {
+    std::lock_guard lock(lock_);
+    for (auto it = parked_.rbegin(); it != parked_.rend(); ++it) {
+      if (it->bits.size() != total) continue;
+      bytes_ -= BytesOf(it->bits, it->shadow);
+      s.storage = std::move(it->bits);
+      s.shadow = std::move(it->shadow);
+      parked_.erase(std::next(it).base());
+      std::fill(s.storage.begin(), s.storage.end(), std::uint8_t{0});
+      return true;
+    }
+    return false;
+  }
+
+ private:
+  // A band bitmap and a few bitmaps the driver makes beside it.
+  // A large picture's bitmap is not worth holding on to.
+  static constexpr std::size_t kMaxParked = 4;
+  static constexpr std::size_t kMaxBytes = std::size_t{32} << 20;
+  static std::size_t BytesOf(const std::vector<std::uint8_t>& bits, const Bitmap& shadow) {
+    return bits.size() + (shadow.IsNull() ? 0 : std::size_t(shadow.Width()) * std::size_t(shadow.Height()) * 4);
+  }
+  struct Parked {
+    std::vector<std::uint8_t> bits;
+    Bitmap shadow;
+  };
+  std::mutex lock_;
+  std::vector<Parked> parked_;
+  std::size_t bytes_ = 0;
+};
+
+ParkedBits& Parked() {
+  static ParkedBits* parked = new ParkedBits;  // bitmaps are deleted while statics go
+  return *parked;
+}
+
 std::uint32_t BitsPerPixel(std::uint32_t format) {
   switch (format) {
     case BMF_1BPP: return 1;
@@ -538,7 +592,7 @@ Hsurf EngCreateBitmap(Size size, std::int32_t lWidth, std::uint32_t iFormat, std
   }
   auto s = std::make_unique<EngSurface>();
   try {
-    if (!pvBits) s->storage.assign(total, 0);
+    if (!pvBits && !Parked().Take(total, *s)) s->storage.assign(total, 0);
   } catch (const std::bad_alloc&) {
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return nullptr;
@@ -606,6 +660,7 @@ DdiBool EngDeleteSurface(Hsurf hsurf) {
       return false;
     }
   }
+  Parked().Park(*hsurf);
   delete hsurf;
   return true;
 }

@@ -181,6 +181,35 @@ TEST_F(BandBitmap, FallbackLinesPathsAndSourceBlits) {
   EngDeleteSurface(src);
 }
 
+TEST(EngSurfaces, ABitmapMadeAfterOneOfItsSizeStartsBlankOnTheSameMemory) {
+  // Each print job makes its band bitmap anew; the engine reuses the last one's memory, which
+  // must come back zero-filled, and drawing on it must read its own pixels, not what the last
+  // bitmap left in the engine's copy.
+  const Size size{8, 4};
+  std::uint8_t* firstBits = nullptr;
+  {
+    PaletteSurface first(PAL_RGB, size, BMF_24BPP);
+    ASSERT_TRUE(first.get());
+    firstBits = static_cast<std::uint8_t*>(first.get()->pvBits);
+    BrushObj grey;
+    grey.iSolidColor = 0x404040;
+    Rect all{0, 0, size.cx, size.cy};
+    ASSERT_TRUE(EngBitBlt(first.get(), nullptr, nullptr, nullptr, nullptr, &all, nullptr, nullptr, &grey, nullptr, 0xF0F0));
+  }
+  PaletteSurface second(PAL_RGB, size, BMF_24BPP);
+  SurfObj* so = second.get();
+  ASSERT_TRUE(so);
+  EXPECT_EQ(so->pvBits, firstBits) << "the memory is reused";
+  const auto* bits = static_cast<const std::uint8_t*>(so->pvBits);
+  EXPECT_TRUE(std::all_of(bits, bits + so->cjBits, [](std::uint8_t b) { return b == 0; }));
+  Rect all{0, 0, size.cx, size.cy};
+  ASSERT_TRUE(EngBitBlt(so, nullptr, nullptr, nullptr, nullptr, &all, nullptr, nullptr, nullptr, nullptr, 0x5555));
+  for (int y = 0; y < size.cy; ++y) {
+    const std::uint8_t* row = bits + y * so->lDelta;
+    EXPECT_TRUE(std::all_of(row, row + size.cx * 3, [](std::uint8_t b) { return b == 0xFF; })) << "row " << y;
+  }
+}
+
 TEST(EngSurfaces, DrawingAfterAnEraseSeesTheErasedColourInEitherByteOrder) {
   // Draw once (the engine then keeps the surface's pixels between calls), erase part of the
   // surface with a colour of three different bytes, and invert the destination over both parts:
