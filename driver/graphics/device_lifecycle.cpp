@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 #include <new>
+#include <vector>
 
 #include "driver/graphics/desktop_message.h"
 #include "driver/graphics/device_settings.h"
@@ -95,6 +97,7 @@ bool CreateBandSurfaces(PrinterPdev& pdev, const BandLayout& layout, int bands) 
     }
     pdev.bandSurfaceHandle = bitmap;
     pdev.bandSurface = locked;
+    pdev.bandErasePending = false;
   }
   pdev.deviceSurface = plat::EngCreateDeviceSurface(&pdev, size, plat::BMF_24BPP);
   if (!pdev.deviceSurface) {
@@ -180,16 +183,70 @@ void DeletePdev(PrinterPdev* pdev) {
 
 }  // namespace
 
+namespace {
+
+// The blocks of disabled devices, for the next device. The plane blocks of a spot-colour device
+// are never written: kept untouched, they cost no memory until they are.
+class ParkedBlocks {
+ public:
+  void Park(std::uint8_t* data, std::size_t size, bool handedOut) {
+    // Clearing a large written block costs more than fresh zero pages from the system.
+    if (handedOut && size > kClearLimit) {
+      std::free(data);
+      return;
+    }
+    std::lock_guard hold(lock_);
+    if (blocks_.size() == kMaxBlocks) {
+      std::free(blocks_.front().data);
+      blocks_.erase(blocks_.begin());
+    }
+    blocks_.push_back(Block{data, size, handedOut});
+  }
+  std::uint8_t* Take(std::size_t size) {
+    std::lock_guard hold(lock_);
+    for (auto it = blocks_.rbegin(); it != blocks_.rend(); ++it) {
+      if (it->size != size) continue;
+      const Block block = *it;
+      blocks_.erase(std::next(it).base());
+      if (block.handedOut) std::memset(block.data, 0, block.size);
+      return block.data;
+    }
+    return nullptr;
+  }
+
+ private:
+  static constexpr std::size_t kMaxBlocks = 8;  // one device's job block and plane blocks, and spares
+  static constexpr std::size_t kClearLimit = std::size_t{1} << 20;
+  struct Block {
+    std::uint8_t* data;
+    std::size_t size;
+    bool handedOut;
+  };
+  std::mutex lock_;
+  std::vector<Block> blocks_;
+};
+
+ParkedBlocks& Parked() {
+  static ParkedBlocks* parked = new ParkedBlocks;  // devices may be disabled while statics go
+  return *parked;
+}
+
+}  // namespace
+
 bool ZeroBlock::Allocate(std::size_t size) {
   Free();
-  data_.reset(static_cast<std::uint8_t*>(std::calloc(size, 1)));
+  std::uint8_t* block = Parked().Take(size);
+  if (!block) block = static_cast<std::uint8_t*>(std::calloc(size, 1));
+  data_.reset(block);
   size_ = data_ ? size : 0;
+  handedOut_ = false;
   return static_cast<bool>(data_);
 }
 
 void ZeroBlock::Free() {
-  data_.reset();
+  if (data_) Parked().Park(data_.release(), size_, handedOut_);
   size_ = 0;
+  handedOut_ = false;
 }
 
 void SetBuildModel(const GraphicsModel& model) { g_buildModel = &model; }

@@ -92,13 +92,24 @@ BandLayout LayoutBands(PrinterPdev& pdev, int n) {
 }
 
 void EraseBandBitmap(PrinterPdev& pdev) {
-  if (!pdev.bandSurface) return;
-  plat::Rect erase = pdev.bands.erase;
-  plat::EngEraseSurface(pdev.bandSurface, &erase, 0xFFFFFFFFu);
+  if (pdev.bandSurface) pdev.bandErasePending = true;
 }
 
+namespace {
+
+plat::SurfObj* BandBitmapForUse(PrinterPdev& pdev) {
+  if (pdev.bandErasePending) {
+    plat::Rect erase = pdev.bands.erase;
+    plat::EngEraseSurface(pdev.bandSurface, &erase, 0xFFFFFFFFu);
+    pdev.bandErasePending = false;
+  }
+  return pdev.bandSurface;
+}
+
+}  // namespace
+
 plat::SurfObj* SelectDrawingSurface(PrinterPdev& pdev, plat::SurfObj* pso) {
-  return IsPrintOnly(pdev) && pdev.bandSurface ? pdev.bandSurface : pso;
+  return IsPrintOnly(pdev) && pdev.bandSurface ? BandBitmapForUse(pdev) : pso;
 }
 
 plat::Point ToBandCoordinates(const PrinterPdev& pdev, plat::Point p) {
@@ -109,7 +120,7 @@ plat::Point ToBandCoordinates(const PrinterPdev& pdev, plat::Point p) {
 void RenderBand(PrinterPdev& pdev) {
   if (!pdev.banding) EndCutVectors(pdev);
   if (IsPrintOnly(pdev) && pdev.bandSurface) {
-    pdev.bandBitmap.bits = static_cast<const std::uint8_t*>(pdev.bandSurface->pvScan0);
+    pdev.bandBitmap.bits = static_cast<const std::uint8_t*>(BandBitmapForUse(pdev)->pvScan0);
     RasterizeBand(pdev);
   }
 }

@@ -14,6 +14,7 @@ struct BandLayout {
 BandLayout LayoutBands(PrinterPdev& pdev, int n);
 void RenderBand(PrinterPdev& pdev);
 void AdvanceBand(PrinterPdev& pdev, plat::Point* point);
+// White over the band bitmap's erase rectangle, done when the bitmap is next drawn on or rendered.
 void EraseBandBitmap(PrinterPdev& pdev);
 // The surface a drawing hook draws on: the band bitmap for print-only output, else the caller's.
 plat::SurfObj* SelectDrawingSurface(PrinterPdev& pdev, plat::SurfObj* pso);

@@ -18,13 +18,19 @@
 #include "driver/ui/devmode_handling.h"
 #include "platform/ddi/ddi_types.h"
 
-// A zero-filled heap block, freed with its owner.
+// A zero-filled heap block, freed with its owner. A freed block is kept for the next device's
+// block of its size, zero-filled again when its address went out: a merge print enables a device
+// for every label, and fresh memory for its buffers cost more than the label.
 class ZeroBlock {
  public:
   ZeroBlock() = default;
   bool Allocate(std::size_t size);
   void Free();
-  std::uint8_t* data() const { return data_.get(); }
+  // The block may be written through the address from here on.
+  std::uint8_t* data() const {
+    handedOut_ = data_ != nullptr;
+    return data_.get();
+  }
   std::size_t size() const { return size_; }
   explicit operator bool() const { return data_ != nullptr; }
 
@@ -34,6 +40,7 @@ class ZeroBlock {
   };
   std::unique_ptr<std::uint8_t, Deleter> data_;
   std::size_t size_ = 0;
+  mutable bool handedOut_ = false;
 };
 
 inline constexpr std::uint32_t kJobBufferCapacity = 63488;  // 0xF800
@@ -196,6 +203,9 @@ struct PrinterPdev {
   std::int32_t cutPlotOpen = 0;
   plat::SurfObj* bandSurface = nullptr;
   plat::Hsurf bandSurfaceHandle = nullptr;
+  // The band bitmap is to be erased before it is next drawn on or rendered: an erase waits for
+  // its use, so the erase after a job's last page, and one of the two between pages, cost nothing.
+  bool bandErasePending = false;
   std::int32_t bandLimitFlags = 0;
   StreamState stream;
   std::uint16_t closingTag = 0;

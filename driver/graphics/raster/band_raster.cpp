@@ -288,7 +288,9 @@ void RasterizeProcessBand(const RasterBand& band, PageRasterSize page, const Ras
 
 }  // namespace
 
-BandRasterState::BandRasterState() : columns_(kColumnBlockStride * kGatherColumns) {}
+BandRasterState::BandRasterState()
+    : columns_(std::make_unique_for_overwrite<std::uint8_t[]>(kColumnBlockStride * kGatherColumns)),
+      columnsSize_(kColumnBlockStride * kGatherColumns) {}
 
 BandRasterState::~BandRasterState() {
   try {
@@ -334,7 +336,9 @@ void BandRasterState::FinishBackgroundBand() {
 
 void BandRasterState::ReserveColumnParts(int parts) {
   const std::size_t size = kColumnBlockStride * kGatherColumns * std::size_t(std::max(parts, 1));
-  if (columns_.size() < size) columns_.resize(size);
+  if (columnsSize_ >= size) return;
+  columns_ = std::make_unique_for_overwrite<std::uint8_t[]>(size);
+  columnsSize_ = size;
 }
 
 std::uint8_t* BandRasterState::plane(InkPlane p) {

@@ -85,14 +85,16 @@ class BandRasterState {
 
   // kGatherColumns gathered columns, kColumnBlockStride bytes apart; one block for each part of a
   // band dithered in parts, once ReserveColumnParts has made room for them.
-  std::uint8_t* columns(int part = 0) { return columns_.data() + kColumnBlockStride * kGatherColumns * std::size_t(part); }
+  std::uint8_t* columns(int part = 0) { return columns_.get() + kColumnBlockStride * kGatherColumns * std::size_t(part); }
   void ReserveColumnParts(int parts);
   // The plane block is taken on the first process-colour page only: spot-colour devices never
   // need its 64 MB.
   std::uint8_t* plane(InkPlane p);
 
  private:
-  std::vector<std::uint8_t> columns_;
+  // Not cleared: a row reads only the columns gathered for it.
+  std::unique_ptr<std::uint8_t[]> columns_;
+  std::size_t columnsSize_ = 0;
   std::unique_ptr<std::uint8_t[]> planes_;
   struct Background {
     std::vector<std::uint8_t> bits;  // the band's copy

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -264,6 +265,30 @@ TEST_F(DeviceTest, W4AndA7EnableOnlyForTheirOwnModelsSettings) {
     CapturePrinter other(u"Another Driver");
     EXPECT_FALSE(DriverDevice::Enable(*driver, good, other.name, &other)) << static_cast<int>(id);
   }
+}
+
+TEST_F(DeviceTest, ADeviceAfterAnotherGetsItsJobBuffersBlankOnTheSameMemory) {
+  // A merge print enables a device for every label; the next device takes the last one's job
+  // buffers, which must be as blank as fresh ones wherever the last device wrote.
+  const std::uint8_t* firstBlock = nullptr;
+  {
+    auto device = EnableK9(Portrait);
+    ASSERT_TRUE(device);
+    PrinterPdev& pdev = PdevOf(*device);
+    firstBlock = pdev.jobBuffer[7];
+    std::memset(pdev.jobBuffer[9], 0xA5, pdev.jobBufferSize[9]);
+    std::memset(pdev.jobBuffer[10], 0x5A, pdev.jobBufferSize[10]);
+  }
+  auto device = EnableK9(Portrait);
+  ASSERT_TRUE(device);
+  const PrinterPdev& pdev = PdevOf(*device);
+  EXPECT_EQ(pdev.jobBuffer[7], firstBlock) << "the memory is reused";
+  for (const int slot : {9, 10}) {
+    const std::uint8_t* bytes = pdev.jobBuffer[std::size_t(slot)];
+    EXPECT_TRUE(std::all_of(bytes, bytes + pdev.jobBufferSize[std::size_t(slot)], [](std::uint8_t b) { return b == 0; }))
+        << "slot " << slot;
+  }
+  EXPECT_EQ(pdev.jobBuffer[7][255 * 32], 0xFF) << "the brush patterns are built again";
 }
 
 TEST_F(DeviceTest, BrushPatternsComeFromTheBuiltInMatrix) {
