@@ -63,6 +63,7 @@ bool BitsAllowWrite(const struct stat& st) {
 }
 
 std::optional<PrinterRecord> ReadRecord(const RegKey& key) {
+  SettingsReadScope whole;  // every field from one state of the store
   PrinterRecord r;
   r.printerName = QueryText(key, u"Name");
   if (r.printerName.empty()) return std::nullopt;
@@ -371,6 +372,7 @@ SpoolPrinter::~SpoolPrinter() {
 }
 
 std::optional<PrinterRecord> SpoolPrinter::GetRecord() const {
+  SettingsReadScope whole;
   RegKey key;
   if (RegKey::Open(Hive::LocalMachine, PrinterPath(name_), KeyAccess::Read, key) != RegStatus::Success) {
     return std::nullopt;

@@ -1,5 +1,6 @@
 #include "settings_store.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -7,6 +8,7 @@
 #include <ctime>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -47,6 +49,21 @@ struct HiveCache {
 
 std::mutex g_mutex;
 std::map<fs::path, HiveCache> g_hives;
+
+// The read scopes open on this thread, the hive files they found and the files they have looked at.
+struct ReadScopeState {
+  int depth = 0;
+  std::optional<fs::path> files[2];
+  std::vector<fs::path> looked;
+};
+thread_local ReadScopeState t_readScope;
+
+fs::path HiveFile(Hive hive) {
+  if (t_readScope.depth == 0) return SettingsFilePath(hive);
+  std::optional<fs::path>& file = t_readScope.files[hive == Hive::LocalMachine ? 1 : 0];
+  if (!file) file = SettingsFilePath(hive);
+  return *file;
+}
 SettingsDamageHandler g_damageHandler;
 std::vector<SettingsDamage> g_pendingDamage;  // told once g_mutex is released
 
@@ -190,15 +207,26 @@ void ResetSettingsCache() {
   g_hives.clear();
 }
 
+SettingsReadScope::SettingsReadScope() { ++t_readScope.depth; }
+
+SettingsReadScope::~SettingsReadScope() {
+  if (--t_readScope.depth == 0) t_readScope = ReadScopeState{};
+}
+
 template <class F>
 RegStatus RegKey::Read(F&& read) const {
   if (!open_) return RegStatus::InvalidHandle;
-  const fs::path file = SettingsFilePath(hive_);
+  const fs::path file = HiveFile(hive_);
   if (file.empty()) return RegStatus::CantRead;  // no home folder: no user settings
   DamageTeller teller;
   std::lock_guard lock(g_mutex);
   HiveCache& h = g_hives[file];
-  if (const RegStatus status = Refresh(file, h, false); status != RegStatus::Success) return status;
+  auto& looked = t_readScope.looked;
+  const bool seen = h.loaded && std::find(looked.begin(), looked.end(), file) != looked.end();
+  if (!seen) {
+    if (const RegStatus status = Refresh(file, h, false); status != RegStatus::Success) return status;
+    if (t_readScope.depth > 0) looked.push_back(file);
+  }
   const SettingsKey* key = Walk(h.root, names_, names_.size());
   if (!key) return RegStatus::KeyDeleted;
   return read(*key);

@@ -64,6 +64,17 @@ SettingsDamageHandler SetSettingsDamageHandler(SettingsDamageHandler handler);
 // Drops what this process has cached of the hives, as a process that starts afresh would.
 void ResetSettingsCache();
 
+// While one lives, reads on this thread take each hive as it was at the scope's first read of
+// it: a record of several values is read as one whole, and its file is looked at once rather
+// than once for every value. A change this process makes meanwhile brings the hive up to date.
+class SettingsReadScope {
+ public:
+  SettingsReadScope();
+  ~SettingsReadScope();
+  SettingsReadScope(const SettingsReadScope&) = delete;
+  SettingsReadScope& operator=(const SettingsReadScope&) = delete;
+};
+
 // An open key. Moves, does not copy; closing is the destructor.
 class RegKey {
  public:

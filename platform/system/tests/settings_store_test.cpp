@@ -183,6 +183,44 @@ TEST_F(SettingsStoreTest, ConcurrentWritersInSeveralProcessesLoseNothing) {
   }
 }
 
+TEST_F(SettingsStoreTest, AReadScopeSeesOneStateOfTheHiveAndThisProcesssChanges) {
+  // A record's values are read in a scope: another process's change made meanwhile waits for
+  // the scope's end, so the record is never half old and half new; this process's own changes
+  // are seen at once.
+  RegKey key;
+  ASSERT_EQ(RegKey::Create(kUser, kRoot, key), RegStatus::Success);
+  ASSERT_EQ(key.SetDword(u"Width", 1), RegStatus::Success);
+  auto otherProcessWrites = [](std::uint32_t width) {
+    const pid_t child = testing::RunInChild([width] {
+      RegKey k;
+      if (RegKey::Create(kUser, kRoot, k) != RegStatus::Success) return 1;
+      return k.SetDword(u"Width", width) == RegStatus::Success ? 0 : 2;
+    });
+    return testing::WaitForChild(child);
+  };
+  auto width = [&] {
+    std::uint32_t v = 0;
+    EXPECT_EQ(key.QueryDword(u"Width", v), RegStatus::Success);
+    return v;
+  };
+  {
+    SettingsReadScope scope;
+    EXPECT_EQ(width(), 1u);
+    ASSERT_EQ(otherProcessWrites(2), 0);
+    {
+      SettingsReadScope inner;
+      EXPECT_EQ(width(), 1u) << "a scope inside a scope keeps the outer one's state";
+    }
+    EXPECT_EQ(width(), 1u);
+    ASSERT_EQ(key.SetDword(u"Length", 7), RegStatus::Success);
+    std::uint32_t length = 0;
+    EXPECT_EQ(key.QueryDword(u"Length", length), RegStatus::Success);
+    EXPECT_EQ(length, 7u);
+  }
+  ASSERT_EQ(otherProcessWrites(3), 0);
+  EXPECT_EQ(width(), 3u) << "without a scope every read looks at the file";
+}
+
 TEST_F(SettingsStoreTest, AWriterKilledMidWriteLeavesThePreviousFile) {
   RegKey key;
   ASSERT_EQ(RegKey::Create(kUser, kRoot, key), RegStatus::Success);
