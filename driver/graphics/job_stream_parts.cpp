@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "driver/graphics/color/color_matching.h"
 #include "driver/graphics/desktop_message.h"
@@ -31,6 +33,29 @@ bool BitmapTestOutput(const PrinterPdev& pdev) {
   return pdev.model->bitmapTestOutput && ExtOr(pdev, F::extBitmapOut, 0) != 0;
 }
 
+// The colour matching buffer of a disabled device, kept for the next one: a merge print enables
+// a device for every label, and its bytes need no clearing, as each band is copied in before it
+// is matched.
+constexpr std::size_t kColorWorkBytes = std::size_t{1} << 20;
+std::mutex g_spareColorWorkLock;
+std::vector<std::uint8_t> g_spareColorWork;
+
+std::vector<std::uint8_t> TakeColorWork() {
+  std::vector<std::uint8_t> work;
+  {
+    std::lock_guard hold(g_spareColorWorkLock);
+    work.swap(g_spareColorWork);
+  }
+  if (work.size() != kColorWorkBytes) work.assign(kColorWorkBytes, 0);
+  return work;
+}
+
+void ParkColorWork(std::vector<std::uint8_t>& work) {
+  if (work.size() != kColorWorkBytes) return;
+  std::lock_guard hold(g_spareColorWorkLock);
+  g_spareColorWork.swap(work);
+}
+
 }  // namespace
 
 bool SetupStreamState(PrinterPdev& pdev, int phase) {
@@ -53,7 +78,7 @@ bool SetupStreamState(PrinterPdev& pdev, int phase) {
         // The banding surface holds red-green-blue pixels; the transform reads them in that order.
         s.colorTransform = qlgdi::SetUpColorMatching(pdev.working->model().profiles, int(Ext(pdev, F::extIcmIntent)),
                                                      int(Ext(pdev, F::extIcmProfile)), plat::PixelOrder::Rgb);
-        s.colorWork.assign(std::size_t{1} << 20, 0);  // the plane buffer the bands are matched through
+        s.colorWork = TakeColorWork();  // the plane buffer the bands are matched through
       }
       s.outputStyle = qlgdi::ComputeOutputStyle(pdev.working->ext());
       s.pagesEnded = 0;
@@ -65,6 +90,7 @@ bool SetupStreamState(PrinterPdev& pdev, int phase) {
     case 2:
       s.raster.reset();
       s.colorTransform.reset();
+      ParkColorWork(s.colorWork);
       s.colorWork.clear();
       if (s.jobFile) {
         std::fclose(s.jobFile);

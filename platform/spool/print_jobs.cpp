@@ -263,7 +263,7 @@ void PrintJob::Run() {
     if (!f.StartDocPort(lease.port, printer.c_str(), id_, 1, &doc)) {
       Failed(GetLastError());
     } else {
-      std::vector<std::uint8_t> chunk(kPortChunk);
+      const auto chunk = std::make_unique_for_overwrite<std::uint8_t[]>(kPortChunk);  // read into before it is sent
       std::uint64_t sent = 0;
       bool ok = true;
       for (;;) {
@@ -275,8 +275,8 @@ void PrintJob::Run() {
           available = info_.totalBytes - sent;
           if (available == 0) break;  // finishing, and every byte went out
         }
-        const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(available, chunk.size()));
-        const ssize_t got = ::pread(fd_, chunk.data(), want, static_cast<off_t>(sent));
+        const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(available, kPortChunk));
+        const ssize_t got = ::pread(fd_, chunk.get(), want, static_cast<off_t>(sent));
         if (got <= 0) {
           if (got < 0 && errno == EINTR) continue;
           ok = Failed(ERROR_WRITE_FAULT);
@@ -290,7 +290,7 @@ void PrintJob::Run() {
           }
           std::uint32_t written = 0;
           ClearPortErrors();
-          const MonitorBool accepted = f.WritePort(lease.port, chunk.data() + taken,
+          const MonitorBool accepted = f.WritePort(lease.port, chunk.get() + taken,
                                                    static_cast<std::uint32_t>(got - taken), &written);
           if (!accepted || written == 0 || written > got - taken) {
             // A port that takes nothing and says so is as stuck as one that fails.

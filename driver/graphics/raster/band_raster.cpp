@@ -119,7 +119,8 @@ void RasterizeSpotBand(const RasterBand& band, PageRasterSize page, const Raster
   const int parts =
       matrix.errorThreshold() ? 1 : BandParts(std::size_t(walk.rowCount) * std::size_t(std::max(walk.rowLength, 0)));
   const std::size_t rowBytes = (std::size_t(std::max(walk.rowLength, 0)) + 7) / 8;
-  std::vector<std::uint8_t> rows(rowBytes * std::size_t(std::max(walk.rowCount, 0)));
+  // Not cleared: a row is sent only as far as its dithering wrote it.
+  const auto rows = std::make_unique_for_overwrite<std::uint8_t[]>(rowBytes * std::size_t(std::max(walk.rowCount, 0)));
   std::vector<std::size_t> lengths(std::size_t(std::max(walk.rowCount, 0)), 0);
   if (walk.kind != RowWalk::Kind::Rows) state.ReserveColumnParts(parts);
   ForEachRowPart(walk.rowCount, parts, kGatherColumns, [&](int part, int first, int count) {
@@ -129,14 +130,14 @@ void RasterizeSpotBand(const RasterBand& band, PageRasterSize page, const Raster
     int& sum = matrix.errorThreshold() ? state.errorSum : noSum;
     for (int r = first; r < first + count; ++r) {
       if (!own.Wanted(band, page, r)) continue;
-      lengths[std::size_t(r)] = DitherGrayRow(matrix, settings.brightness, sum, rows.data() + rowBytes * std::size_t(r),
+      lengths[std::size_t(r)] = DitherGrayRow(matrix, settings.brightness, sum, rows.get() + rowBytes * std::size_t(r),
                                               own.Pixels(band, r, columns), own.rowLength, own.X(band, r),
                                               own.Y(band, r), own.flags);
     }
   });
   for (int r = 0; r < walk.rowCount; ++r) {
     if (!walk.Wanted(band, page, r)) continue;
-    std::uint8_t* row = rows.data() + rowBytes * std::size_t(r);
+    std::uint8_t* row = rows.get() + rowBytes * std::size_t(r);
     const std::size_t n = lengths[std::size_t(r)];
     if (output.bitmapRow) {
       output.bitmapRow({row, n});
