@@ -1,14 +1,18 @@
 // A merge print of 1,000 records: a label 30 mm long with five linked texts and a serial number, each record taken into the label as the print loop does (its values applied, the
 // label laid out again, the number counted up) and printed as its own job on a store printer
 // whose port is the NULL port. The ratio is to a printer feeding 100 mm a second (an assumed
-// speed: no printer speed is given) for the same 1,000 labels.
+// speed: no printer speed is given) for the same 1,000 labels. When glabels-3-batch is installed
+// (scripts/packages/bench.list), the same merge from a CSV file (five fields and the number) is
+// run through it right after, and the ratio of its time to ours is printed beside.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -67,6 +71,48 @@ struct Store {
   std::filesystem::path folder;
 };
 
+// The label as glabels lays it out: 30 mm along the tape and 100 mm across, the five linked
+// texts along the top and the number below, all from a CSV file of 1,000 rows.
+std::optional<double> SecondsInGlabels(const std::filesystem::path& folder) {
+  if (std::system("command -v glabels-3-batch >/dev/null 2>&1") != 0) return std::nullopt;
+  {
+    std::ofstream csv(folder / "records.csv");
+    csv << "F1,F2,F3,F4,F5,No\n";
+    for (int r = 1; r <= kRecords; ++r) {
+      for (int n = 1; n <= kFields; ++n) csv << "R" << r << "F" << n << ",";
+      char number[16];
+      std::snprintf(number, sizeof number, "No.%04d", r);
+      csv << number << "\n";
+    }
+  }
+  {
+    std::ofstream label(folder / "merge.glabels");
+    label << "<?xml version=\"1.0\"?>\n<Glabels-document xmlns=\"http://glabels.org/xmlns/3.0/\">\n"
+             "<Template brand=\"User\" part=\"merge\" size=\"Other\" width=\"100mm\" height=\"30mm\" "
+             "description=\"merge\">\n<Label-rectangle id=\"0\" width=\"100mm\" height=\"30mm\" round=\"0mm\" "
+             "x_waste=\"0mm\" y_waste=\"0mm\">\n<Markup-margin size=\"0mm\"/>\n"
+             "<Layout nx=\"1\" ny=\"1\" x0=\"0mm\" y0=\"0mm\" dx=\"100mm\" dy=\"30mm\"/>\n"
+             "</Label-rectangle>\n</Template>\n<Objects id=\"0\" rotate=\"False\">\n";
+    auto text = [&](int x, int y, int w, int h, const std::string& field) {
+      label << "<Object-text x=\"" << x << "mm\" y=\"" << y << "mm\" w=\"" << w << "mm\" h=\"" << h
+            << "mm\" justify=\"Left\" valign=\"Top\" auto_shrink=\"False\" a0=\"1\" a1=\"0\" a2=\"0\" a3=\"1\" "
+               "a4=\"0\" a5=\"0\">\n"
+               "<Span font_family=\"Liberation Sans\" font_size=\"10\" font_weight=\"Regular\" "
+               "font_italic=\"False\" color=\"0x000000ff\" line_spacing=\"1\"><Field name=\""
+            << field << "\"/></Span>\n</Object-text>\n";
+    };
+    for (int n = 0; n < kFields; ++n) text(2 + 20 * n, 2, 18, 6, "F" + std::to_string(n + 1));
+    text(2, 20, 38, 8, "No");
+    label << "</Objects>\n<Merge type=\"Text/Comma/Line1Keys\" src=\"" << (folder / "records.csv").string()
+          << "\"/>\n</Glabels-document>\n";
+  }
+  const std::string command = "glabels-3-batch -o '" + (folder / "merge.pdf").string() + "' '" +
+                              (folder / "merge.glabels").string() + "' >/dev/null 2>&1";
+  const auto begin = std::chrono::steady_clock::now();
+  if (std::system(command.c_str()) != 0 || !std::filesystem::exists(folder / "merge.pdf")) return std::nullopt;
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+}
+
 void BM_MergePrintToTheNullPort(benchmark::State& state) {
   static Store store;
   RegisterTextObjectTraits();
@@ -121,6 +167,7 @@ void BM_MergePrintToTheNullPort(benchmark::State& state) {
   const double printerSeconds = kRecords * (kLabelLength / 10.0) / kPrinterMmPerSecond;
   state.counters["x_printer"] = printerSeconds / (seconds / double(state.iterations()));
   state.counters["labels_per_s"] = kRecords / (seconds / double(state.iterations()));
+  if (const auto glabels = SecondsInGlabels(store.folder)) state.counters["x_glabels"] = *glabels / (seconds / double(state.iterations()));
 }
 
 BENCHMARK(BM_MergePrintToTheNullPort)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
