@@ -240,6 +240,7 @@ std::uint32_t AddPrintMonitor(std::u16string_view monitorName, std::u16string_vi
 }
 
 std::vector<std::u16string> EnumPrintMonitors() {
+  SettingsReadScope whole;
   std::vector<std::u16string> names;
   RegKey key;
   if (RegKey::Open(Hive::LocalMachine, MonitorsPath(), KeyAccess::Read, key) != RegStatus::Success) return names;
@@ -334,6 +335,7 @@ std::uint32_t DeletePrinter(std::u16string_view printerName) {
 }
 
 std::vector<PrinterRecord> EnumPrinters() {
+  SettingsReadScope whole;  // a list from one state of the store: no printer missed or twice
   std::vector<PrinterRecord> out;
   RegKey printers;
   if (RegKey::Open(Hive::LocalMachine, PrintersPath(), KeyAccess::Read, printers) != RegStatus::Success) return out;
