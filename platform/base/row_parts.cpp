@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <pthread.h>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -52,8 +53,21 @@ class Worker {
   Job job_;
 };
 
+class WorkerPool;
+WorkerPool& Pool();
+
 class WorkerPool {
  public:
+  WorkerPool() {
+    // A child made by fork has none of the parent's threads: its pool starts empty. The lock is
+    // held across the fork so that the child never inherits it taken.
+    ::pthread_atfork([] { Pool().lock_.lock(); }, [] { Pool().lock_.unlock(); },
+                     [] {
+                       WorkerPool& pool = Pool();
+                       pool.idle_.clear();  // their threads are the parent's; the records are left
+                       pool.lock_.unlock();
+                     });
+  }
   // An idle worker, a new one when none is idle, or null when no thread can be started.
   Worker* Take() {
     {

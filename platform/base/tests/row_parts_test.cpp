@@ -1,6 +1,9 @@
 #include "platform/base/row_parts.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -64,6 +67,31 @@ TEST(RowPartsTest, WhatAPartThrowsComesBackAfterEveryPartIsDone) {
         << "part " << thrower;
     EXPECT_EQ(done, 3) << "part " << thrower;
   }
+}
+
+TEST(RowPartsTest, AForkedChildSplitsRowsOnThreadsOfItsOwn) {
+  // The threads kept from the parent's splits do not exist in a child made by fork: a child that
+  // handed them parts would wait for ever.
+  auto split = [] {
+    std::atomic<int> rows{0};
+    ForEachRowPart(64, 4, 1, [&](int, int, int count) { rows += count; });
+    return rows.load();
+  };
+  ASSERT_EQ(split(), 64);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) ::_exit(split() == 64 ? 0 : 1);
+  int status = 0;
+  pid_t done = 0;
+  for (int waited = 0; waited < 1000 && (done = ::waitpid(child, &status, WNOHANG)) == 0; ++waited)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  if (done == 0) {
+    ::kill(child, SIGKILL);
+    ::waitpid(child, &status, 0);
+    FAIL() << "the child's split never ended";
+  }
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 }  // namespace
