@@ -96,6 +96,28 @@ int ForwardOptUIMessage(OuListenerRegistry& registry, const OU_MSG_HEADER_tag& h
   return 1;
 }
 
+bool UiManagerRuns() {
+  plat::NamedLock sessionMutex(SessionMutexName(OuBuild()));
+  if (!sessionMutex.valid() || sessionMutex.try_lock()) return false;
+  return true;
+}
+
+// Used while a client is connected, a listener of another live process is registered (its
+// server would only start the service again), or the session's UI manager runs (its status
+// windows would end with the service).
+bool InUse(OU_PIPE_LISTENER_INFO_tag& server, OuListenerRegistry& registry) {
+  {
+    std::lock_guard guard(server.lock);
+    if (server.activeWorkers > 0) return true;
+  }
+  {
+    std::lock_guard guard(registry.lock);
+    for (const OuRegistration& entry : registry.entries)
+      if (entry.processId != registry.serviceProcessId && ProcessAlive(entry.processId)) return true;
+  }
+  return UiManagerRuns();
+}
+
 }  // namespace
 
 std::uint32_t CouServerProcEx(std::uint32_t) { return OU_SERVER_PROC_RESULT; }
@@ -144,10 +166,20 @@ int OptUIServiceMain(const OuServiceHooks& hooks) {
     CouPipeListenerWaitProc(server);
     CouFreeTlsThread();
   });
+  // A service that no service manager started (none is installed) was started on demand by a
+  // client, and ends once nothing uses it.
+  const bool onDemand = !plat::UserServiceInstalled(build.serviceName);
+  auto idleSince = std::chrono::steady_clock::now();
   // A service whose pipe was removed (its runtime folder went away) or taken ends too.
   do {
     if (!server->listener.StillOwnsPath()) break;
     if (hooks.tick) hooks.tick();
+    if (!onDemand) continue;
+    if (InUse(*server, *registry)) {
+      idleSince = std::chrono::steady_clock::now();
+    } else if (std::chrono::steady_clock::now() - idleSince >= std::chrono::milliseconds(kOuServiceIdleEndMs)) {
+      break;
+    }
   } while (!internalStop.Wait(1000));
   if (hooks.stop) hooks.stop();
   publicStop.Set();
@@ -205,6 +237,18 @@ plat::UserServiceSpec ServiceSpec(bool uiManager) {
   if (uiManager) spec.arguments = {u"-uimanage"};
   return spec;
 }
+
+}  // namespace
+
+bool StartUiManagerIfNone() {
+  if (UiManagerRuns()) return false;
+  const plat::UserServiceSpec uiManager = ServiceSpec(true);
+  plat::ProcessOptions options;
+  options.detached = true;
+  return plat::StartProcess(uiManager.program, uiManager.arguments, options).started;
+}
+
+namespace {
 
 bool InstallService() {
   const plat::UserServiceSpec service = ServiceSpec(false);

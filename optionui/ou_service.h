@@ -46,6 +46,12 @@ struct OuServiceHooks {
 int OptUIServiceMain(const OuServiceHooks& hooks = {});
 // "-uimanage": 0 when the status monitor's listener ended normally, 1 otherwise.
 int RunUiManager();
+// Starts this session's UI manager (the status windows' process) when none runs: true when it
+// was started. A service started on demand has none until one is asked for.
+bool StartUiManagerIfNone();
+// How long a service started on demand runs on with no client connected, no listener of another
+// process registered and no UI manager in the session.
+inline constexpr int kOuServiceIdleEndMs = 10000;
 // The program's command line (the first argument, case ignored); the exit code.
 int OptUIServiceProgram(int argc, char** argv, const OuServiceHooks& hooks = {});
 

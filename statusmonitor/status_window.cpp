@@ -81,15 +81,16 @@ bool CSMONDLG::OnInitDialog() {
   }
   SetUpOwnerDrawing();
   BuildView(0);
+  // The events first: a Show that started this process is signalled when the window reports.
+  eventsReady_ = true;
+  for (std::size_t i = 0; i < signals_.size(); ++i)
+    eventsReady_ = signals_[i].Create(u"Global\\" + printerName_ + kSignalNames[i]) && eventsReady_;
   session_ = RtouOpenSessionByAddrW(printerName_.c_str(), OU_CHANNEL_STATUS, nullptr, nullptr);
   if (session_) {
     RtouSetTimeout(session_, kStatusSessionTimeoutMs);
     settingsSent_ = SendStatusCommand(SMON_STATE_BLOCK) == 1;
     SendStatusCommand(SMON_STATUS);
   }
-  eventsReady_ = true;
-  for (std::size_t i = 0; i < signals_.size(); ++i)
-    eventsReady_ = signals_[i].Create(u"Global\\" + printerName_ + kSignalNames[i]) && eventsReady_;
   SetTimer(kStatusTimer, interval_);
   return true;
 }

@@ -2,8 +2,10 @@
 
 #include "driver/ui/status_monitor_binding.h"
 
+#include <chrono>
 #include <cstring>
 #include <memory>
+#include <thread>
 
 #include "driver/ui/sheet_context.h"
 #include "platform/base/codepage.h"
@@ -30,6 +32,9 @@ constexpr unsigned IDS_SMA_WAKEUP = 420;
 constexpr unsigned IDS_SMA_STATUS = 421;
 constexpr unsigned IDS_SMA_VERSION = 422;
 constexpr unsigned IDS_SMA_SHOW = 423;
+constexpr unsigned IDS_SMA_WINDOW_STATE = 424;
+constexpr unsigned IDS_SMON_NO_ANSWER = 425;
+constexpr unsigned IDS_SMON_WINDOW_NOT_OPENED = 426;
 constexpr unsigned IDS_VERSION_BOX = 400;
 constexpr unsigned IDS_SMON_VERSION = 401;
 constexpr unsigned IDS_FIRMWARE_VERSION = 403;
@@ -39,6 +44,11 @@ constexpr unsigned IDS_SMON_UNREACHABLE = 431;
 using NameFn = std::int32_t(const char*);
 using StatusFn = std::int32_t(const char*, std::uint8_t*, std::int32_t);
 using VersionFn = std::int32_t(const char*, std::int32_t*);
+using WindowStateFn = std::int32_t(const char*, std::uint16_t*);
+constexpr std::uint16_t kWindowShown = 2;
+// How long a Show waits for a status window whose process that Show started: the export's own
+// tries end after about a second, before such a window is up.
+constexpr auto kWindowOpenWait = std::chrono::seconds(5);
 
 // Loads the library, finds the export and calls `call` with it; the library is released after.
 template <class Fn, class Call>
@@ -54,10 +64,26 @@ int CallExport(const StatusMonitorTarget& target, unsigned exportId, int failure
   return call(fn, name.c_str()) != 0 ? 0 : failureBit;
 }
 
-void TellUnreachable(plat::Dialog& page, std::u16string_view printerName) {
-  plat::MessageBox(nullptr, plat::ProgramResources().String(IDS_SMON_UNREACHABLE), printerName,
+void Tell(plat::Dialog& page, unsigned textId, std::u16string_view printerName) {
+  plat::MessageBox(nullptr, plat::ProgramResources().String(textId), printerName,
                    plat::MB_SETFOREGROUND | plat::MB_ICONERROR);
   page.GotoDlgCtrl(IDC_ACQUIRE_VERSION);
+}
+
+void TellUnreachable(plat::Dialog& page, std::u16string_view printerName) {
+  Tell(page, IDS_SMON_UNREACHABLE, printerName);
+}
+
+bool WindowShownWithin(const StatusMonitorTarget& target, std::chrono::milliseconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    std::uint16_t state = 0;
+    const int result = CallExport<WindowStateFn>(target, IDS_SMA_WINDOW_STATE, kSmaShowFailed,
+                                                 [&](WindowStateFn* fn, const char* name) { return fn(name, &state); });
+    if (result == 0 && state == kWindowShown) return true;
+    if (result & (kSmaLoadFailed | kSmaExportMissing) || std::chrono::steady_clock::now() >= end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
 }
 
 }  // namespace
@@ -138,5 +164,8 @@ void ShowDriverVersionInfo(plat::Dialog& page, const SheetContext& context, std:
 void ShowStatusMonitorWindow(plat::Dialog& page, const SheetContext& context, std::u16string_view printerName) {
   const StatusMonitorTarget target{context.model, StatusMonitorFolder(context), std::u16string(printerName)};
   const int result = CallSmaWakeupSmon(target) | CallSmaSmonShow(target);
-  if (result == kSmaLoadFailed || result == kSmaExportMissing) TellUnreachable(page, printerName);
+  if (result == kSmaLoadFailed || result == kSmaExportMissing) return TellUnreachable(page, printerName);
+  // A Show that does not show the window says why.
+  if (result != 0) return Tell(page, IDS_SMON_NO_ANSWER, printerName);
+  if (!WindowShownWithin(target, kWindowOpenWait)) Tell(page, IDS_SMON_WINDOW_NOT_OPENED, printerName);
 }

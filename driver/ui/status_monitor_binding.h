@@ -52,7 +52,7 @@ std::filesystem::path StatusMonitorFolder(const SheetContext& context);
 // Fills the Version page's version box (edit 1086); tells the user once when the status monitor
 // cannot be reached at all.
 void ShowDriverVersionInfo(plat::Dialog& page, const SheetContext& context, std::u16string_view printerName);
-// Wakes the printer's status monitor and shows its window.
+// Wakes the printer's status monitor and shows its window; says why when the window does not open.
 void ShowStatusMonitorWindow(plat::Dialog& page, const SheetContext& context, std::u16string_view printerName);
 
 // Controls of the Version page the binding uses.

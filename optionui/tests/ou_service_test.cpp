@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <thread>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -64,6 +67,25 @@ TEST_F(OuServiceTest, InstallAndRemove) {
 TEST_F(OuServiceTest, SecondServiceInstanceLeavesThePipeToTheFirst) {
   EXPECT_EQ(CouCallServerProcEx(7), OU_SERVER_PROC_RESULT);  // started on demand
   EXPECT_EQ(Run(u""), 1);
+  EXPECT_EQ(CouCallServerProcEx(7), OU_SERVER_PROC_RESULT);
+}
+
+// A service started on demand by a client runs while a listener of another process is
+// registered with it, and ends once nothing uses it (no client connected, no such listener,
+// no UI manager): a listener's server would start it again, and nothing else needs it running.
+TEST_F(OuServiceTest, AServiceStartedOnDemandEndsWhenNothingUsesIt) {
+  using namespace std::chrono;
+  const std::filesystem::path pipe = plat::PipePath(CentralPipeName(OuBuild()));
+  OU_SERVER_tag* server = RtouInitServerW(u"Idle Listener");  // starts the service
+  ASSERT_NE(server, nullptr);
+  std::this_thread::sleep_for(milliseconds(kOuServiceIdleEndMs) + 3s);
+  EXPECT_TRUE(std::filesystem::exists(pipe));
+  ASSERT_EQ(RtouCloseServer(server), 1);
+  // Looked at without connecting: a connection is a use.
+  const auto end = steady_clock::now() + milliseconds(kOuServiceIdleEndMs) + 10s;
+  while (std::filesystem::exists(pipe) && steady_clock::now() < end) std::this_thread::sleep_for(200ms);
+  EXPECT_FALSE(std::filesystem::exists(pipe));
+  // The next client starts it again.
   EXPECT_EQ(CouCallServerProcEx(7), OU_SERVER_PROC_RESULT);
 }
 

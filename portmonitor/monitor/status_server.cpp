@@ -198,6 +198,8 @@ std::vector<std::uint8_t> HandleStatusCommand(StatusServerState& state, std::spa
         std::lock_guard guard(state.lock);
         state.stateBlock = smon::SmonStateBlock::FromBytes(request.subspan<2, smon::kSmonStateBlockSize>());
         state.stateBlockSeen = true;
+        if (state.showPending) Signal(state.printerName, u"Show");
+        state.showPending = false;
       }
       break;
     case smon::SMON_VERSION: {
@@ -215,7 +217,14 @@ std::vector<std::uint8_t> HandleStatusCommand(StatusServerState& state, std::spa
     }
     case smon::SMON_WAKE: reply.push_back(1); break;
     // Requests for the window travel to it as its named events.
-    case smon::SMON_SHOW: Signal(state.printerName, u"Show"); break;
+    case smon::SMON_SHOW:
+      Signal(state.printerName, u"Show");
+      // The window of a process started now is not there yet to take the signal.
+      if (state.startWindows && state.startWindows()) {
+        std::lock_guard guard(state.lock);
+        state.showPending = true;
+      }
+      break;
     case smon::SMON_HIDE: Signal(state.printerName, u"Hide"); break;
     case smon::SMON_PRINT_LOG: Signal(state.printerName, u"IssLog"); break;
     case smon::SMON_ERROR_LOG: Signal(state.printerName, u"ErrLog"); break;
@@ -269,6 +278,7 @@ void PrinterStatusServers::Update() {
     auto state = std::make_unique<StatusServerState>();
     state->layout = &layout_;
     state->printerName = name;
+    state->startWindows = startWindows_;
     state->query = [name] { return AskPrinter(name); };
     // Held open by the server, so that the last job stays known after its port lets go.
     if (std::shared_ptr<PortJobBoard> jobs = PortJobBoard::Open(name)) state->job = [jobs] { return jobs->Read(); };

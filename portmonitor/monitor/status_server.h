@@ -63,9 +63,14 @@ struct StatusServerState {
   std::function<PrinterAnswer()> query;
   // The job the printer's port is sending or sent last; none known without it.
   std::function<PortJob()> job;
+  // Starts the process of the status windows when none runs; true when it did. None: Show only
+  // signals the window.
+  std::function<bool()> startWindows;
   std::mutex lock;
   smon::SmonStateBlock stateBlock;
   bool stateBlockSeen = false;
+  // A Show that started the windows' process waits for the printer's window to report itself.
+  bool showPending = false;
 };
 // The reply to one channel-5 request: the result byte and the payload.
 std::vector<std::uint8_t> HandleStatusCommand(StatusServerState& state, std::span<const std::uint8_t> request);
@@ -73,7 +78,9 @@ std::vector<std::uint8_t> HandleStatusCommand(StatusServerState& state, std::spa
 // The servers of every printer of one model in the printer store.
 class PrinterStatusServers {
  public:
-  explicit PrinterStatusServers(const smon::SmonLayout& layout) : layout_(layout) {}
+  // `startWindows` is each server's StatusServerState::startWindows.
+  explicit PrinterStatusServers(const smon::SmonLayout& layout, std::function<bool()> startWindows = {})
+      : layout_(layout), startWindows_(std::move(startWindows)) {}
   ~PrinterStatusServers();
   PrinterStatusServers(const PrinterStatusServers&) = delete;
   PrinterStatusServers& operator=(const PrinterStatusServers&) = delete;
@@ -88,6 +95,7 @@ class PrinterStatusServers {
     std::unique_ptr<StatusServerState> state;
   };
   const smon::SmonLayout& layout_;
+  std::function<bool()> startWindows_;
   std::map<std::u16string, Server> servers_;
 };
 

@@ -17,7 +17,8 @@ OuServiceHooks OuHostedServerHooks() {
   hooks.tick = [hosted] {
     const smon::SmonLayout* layout = smon::LayoutOfDriver(u"Kel " + std::u16string(OuBuild().model));
     if (!layout || hosted->ticks++ % 3 != 0) return;
-    if (!hosted->servers) hosted->servers = std::make_unique<qlport::PrinterStatusServers>(*layout);
+    // The status windows live in the session's UI manager: a Show starts it when none runs.
+    if (!hosted->servers) hosted->servers = std::make_unique<qlport::PrinterStatusServers>(*layout, StartUiManagerIfNone);
     hosted->servers->Update();
   };
   hooks.stop = [hosted] { hosted->servers.reset(); };

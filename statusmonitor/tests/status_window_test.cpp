@@ -18,6 +18,7 @@
 #include "platform/system/library.h"
 #include "platform/system/process.h"
 #include "platform/system/profile_file.h"
+#include "platform/system/shared_memory.h"
 #include "platform/system/tests/test_support.h"
 #include "platform/system/user_service.h"
 #include "platform/ui/application.h"
@@ -209,26 +210,36 @@ TEST_F(StatusWindowTest, ACoverOpenedWhileAJobPrintsShowsTheHiddenWindow) {
   EXPECT_TRUE(PumpUntil([&] { return window.view() == 0; }));
 }
 
-TEST_F(StatusWindowTest, UiManagerHostsTheWindowsUntilTheServiceStops) {
+// The road of the driver's Show on a session whose service was started on demand: no window
+// process runs, so the service starts the UI manager, whose window shows itself for the pending
+// Show; it stays the session's only one and ends when the service stops.
+TEST_F(StatusWindowTest, ShowStartsTheUiManagerThatHostsTheWindowsUntilTheServiceStops) {
   ASSERT_TRUE(PumpUntil([&] { return Call<NameFn>("SmaWakeupSmon", "Label Printer") == 1; }));
-  const std::filesystem::path program = std::filesystem::path(QLK9SMON).parent_path() / "qlk9optsvc";
-  auto run = [program] {
-    plat::ProcessOptions options;
-    options.wait = true;
-    return plat::StartProcess(program, {u"-uimanage"}, options).exitCode;
+  auto uiManagerRuns = [] {
+    plat::NamedLock sessionMutex(u"KelOuSvQLPK9DupMutex");
+    if (sessionMutex.try_lock()) return sessionMutex.unlock(), false;
+    return true;
   };
-  auto manager = std::async(std::launch::async, run);
+  EXPECT_FALSE(uiManagerRuns());
+  EXPECT_EQ(Call<NameFn>("SmaSmonShow", "Label Printer"), 1);
   std::uint16_t state = 0;
-  ASSERT_TRUE(PumpUntil([&] {
-    Call<NameFn>("SmaSmonShow", "Label Printer");
+  EXPECT_TRUE(PumpUntil([&] {
     return Call<StateFn>("SmaGetSmonStatus", "Label Printer", &state) == 1 && state == kWindowShown;
-  }, 30s));
+  }, 20s)) << state;
+  EXPECT_TRUE(uiManagerRuns());
   // One UI manager per session.
-  EXPECT_EQ(run(), 1);
+  const std::filesystem::path program = std::filesystem::path(QLK9SMON).parent_path() / "qlk9optsvc";
+  plat::ProcessOptions options;
+  options.wait = true;
+  EXPECT_EQ(plat::StartProcess(program, {u"-uimanage"}, options).exitCode, 1);
+  // A Show with the window process running starts no other.
+  EXPECT_EQ(Call<NameFn>("SmaSmonHide", "Label Printer"), 1);
+  EXPECT_EQ(Call<NameFn>("SmaSmonShow", "Label Printer"), 1);
+  EXPECT_EQ(Call<StateFn>("SmaGetSmonStatus", "Label Printer", &state), 1);
+  EXPECT_EQ(state, kWindowShown);
   // Stopping the service ends the UI manager's status monitor.
   ASSERT_TRUE(plat::StopUserService(u"KelOuSvQLPK9", 5000));
-  ASSERT_EQ(manager.wait_for(20s), std::future_status::ready);
-  EXPECT_EQ(manager.get(), 0);
+  EXPECT_TRUE(PumpUntil([&] { return !uiManagerRuns(); }, 20s));
 }
 
 TEST_F(StatusWindowTest, TrayMenuAndDoubleClickShowTheWindow) {

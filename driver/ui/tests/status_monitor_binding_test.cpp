@@ -169,14 +169,39 @@ TEST_P(StatusMonitorBindingTest, MonitorAbsentGivesTheMessageOnce) {
   EXPECT_EQ(boxes[0].caption, u"Label Printer");
   EXPECT_EQ(boxes[0].flags & plat::MB_ICONERROR, plat::MB_ICONERROR);
 
-  // Showing the monitor's window: the message when it is absent, none when it only fails to show.
+  // Showing the monitor's window: the message when it is absent.
   EXPECT_EQ(VersionBox(true, &boxes), VersionLines(u"-", u"-", GetParam()));
   EXPECT_EQ(boxes.size(), 1u);
+}
+
+// A Show opens the window or says why not: no message once the window reports itself shown, one
+// when the monitor does not answer, one when the window does not open within the wait.
+TEST_P(StatusMonitorBindingTest, ShowSaysWhyTheWindowDidNotOpen) {
   Install();
-  ::setenv("TEST_SMON_ANSWERS", "show=0", 1);
-  VersionBox(true, &boxes);
-  EXPECT_TRUE(boxes.empty());
-  EXPECT_EQ(Calls().back().substr(0, 5), "show ");
+  struct Case {
+    const char* answers;
+    const char16_t* message;  // none: shown
+  } cases[] = {
+      {"", nullptr},
+      {"show=0", u"The status window did not open: \nthe status monitor of this printer does not answer."},
+      {"wake=0", u"The status window did not open: \nthe status monitor of this printer does not answer."},
+      {"window=1", u"The status window did not open: \nits program could not be started in this session."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answers);
+    ::setenv("TEST_SMON_ANSWERS", c.answers, 1);
+    fs::remove(folder_.path / "calls.log");
+    std::vector<plat::MessageBoxRequest> boxes;
+    VersionBox(true, &boxes);
+    if (!c.message) {
+      EXPECT_TRUE(boxes.empty());
+      EXPECT_EQ(Calls().back().substr(0, 7), "window ");
+      continue;
+    }
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, c.message);
+    EXPECT_EQ(boxes[0].caption, u"Label Printer");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Builds, StatusMonitorBindingTest,

@@ -1,5 +1,5 @@
-// A stand-in status monitor library for the binding's tests: the four exports, answering as
-// TEST_SMON_ANSWERS says ("wake=1 status=1 version=1 show=0 firmware=261 smon=73216") and
+// A stand-in status monitor library for the binding's tests: the five exports, answering as
+// TEST_SMON_ANSWERS says ("wake=1 status=1 version=1 show=0 window=2 firmware=261 smon=73216") and
 // appending "<export> <printer name bytes in hex>" to the file TEST_SMON_LOG names.
 
 #include <cstdint>
@@ -59,4 +59,10 @@ SMON_EXPORT std::int32_t SmaGetSmonVersion(const char* name, std::int32_t* versi
 SMON_EXPORT std::int32_t SmaSmonShow(const char* name) {
   Log("show", name);
   return std::int32_t(Answer("show", 1));
+}
+
+SMON_EXPORT std::int32_t SmaGetSmonStatus(const char* name, std::uint16_t* state) {
+  Log("window", name);
+  *state = std::uint16_t(Answer("window", 2));
+  return 1;
 }
