@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QIcon>
 #include <QImage>
+#include <QItemSelectionModel>
 #include <QPixmap>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -488,10 +489,11 @@ void ListView::SelectItem(int item) {
   auto* t = dynamic_cast<QTreeWidget*>(widget());
   if (!t) return;
   t->clearSelection();
-  if (item >= 0 && item < t->topLevelItemCount()) {
-    t->topLevelItem(item)->setSelected(true);
-    t->setCurrentItem(t->topLevelItem(item));
-  }
+  // The program's choice: unlike a click, it does not read the keys the user holds, so a Ctrl
+  // down does not toggle the item off again nor a Shift take the rows before it.
+  if (item >= 0 && item < t->topLevelItemCount())
+    t->selectionModel()->setCurrentIndex(t->model()->index(item, 0),
+                                         QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 void ListView::SetItemData(int item, std::uintptr_t data) {
   auto* t = dynamic_cast<QTreeWidget*>(widget());

@@ -9,7 +9,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QTest>
 #include <QToolButton>
 #include <QWidget>
 
@@ -42,7 +41,7 @@ class Accelerators : public K9Program {
     // The main window is the active one again (a dialog was active before).
     QApplication::setActiveWindow(frame().widget());
     target->setFocus();
-    QTest::keyClick(target, sequence[0].key(), sequence[0].keyboardModifiers());
+    ClickKey(target, sequence[0].key(), sequence[0].keyboardModifiers());
     app->PumpMessages(5);
     frame().OnIdleUpdateCmdUI();
   }

@@ -11,6 +11,11 @@
 #include <sstream>
 
 #include <gtest/gtest.h>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
 
 #include "design/app/design_app.h"
 #include "design/app/main_frame.h"
@@ -149,3 +154,17 @@ StartedApp::StartedApp(const std::string& name, std::uint64_t model, std::uint32
 StartedApp::~StartedApp() { app->ExitInstance(); }
 
 CMainFrame& StartedApp::frame() { return *app->GetMainFrame(); }
+
+void ClickKey(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+  const QPointer<QWidget> window = target->window();
+  QTest::keyClick(target, key, modifiers);
+  if (QGuiApplication::keyboardModifiers() == Qt::NoModifier) return;
+  QWindow* handle = window && window->windowHandle() ? window->windowHandle() : QGuiApplication::focusWindow();
+  if (handle == nullptr && !QGuiApplication::topLevelWindows().isEmpty()) handle = QGuiApplication::topLevelWindows().front();
+  ASSERT_NE(handle, nullptr);
+  const std::pair<Qt::KeyboardModifier, Qt::Key> keys[] = {
+      {Qt::ShiftModifier, Qt::Key_Shift}, {Qt::ControlModifier, Qt::Key_Control}, {Qt::AltModifier, Qt::Key_Alt}};
+  for (const auto& [modifier, modifierKey] : keys)
+    if (modifiers & modifier) QTest::keyRelease(handle, modifierKey, Qt::NoModifier);
+  EXPECT_EQ(QGuiApplication::keyboardModifiers(), Qt::NoModifier) << "a key's modifiers outlive it";
+}

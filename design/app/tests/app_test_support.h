@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <QtCore/qnamespace.h>
+
 #include "design/shell/tavik_app.h"
 #include "platform/ui/message_box.h"
 
@@ -18,6 +20,13 @@ class CMainFrame;
 class CNumbering2Dlg;
 class CNumberingDlg;
 class CTavikDesignApp;
+class QWidget;
+
+// A key pressed and let go on `target`, as a user types it. The test library's key clicks leave
+// the toolkit's keyboard state holding their modifiers, which a later program selection in a
+// list then takes for Ctrl held: the modifiers are let go through the window system, as a real
+// key-up reports them.
+void ClickKey(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
 class TestStore {
  public:

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include <QApplication>
-#include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -159,7 +158,7 @@ TEST_F(GridLayoutProgram, TheKeysThePopupShowsEditTheRecords) {
   const auto press = [&](Qt::Key key) {
     QApplication::setActiveWindow(grid()->widget());
     cells->setFocus();
-    QTest::keyClick(cells, key, Qt::ControlModifier);
+    ClickKey(cells, key, Qt::ControlModifier);
     app->PumpMessages();
   };
   // Column 2 is the first field (the row number and the print mark before it).

@@ -124,7 +124,7 @@ TEST_F(TableProgram, TheCellAlignmentPanelFollowsTheSelection) {
   ASSERT_EQ(view().m_selection.size(), 1u);
   EXPECT_EQ(TableSelectedCellCount(t), 1);
   // Shift and an arrow key grow the cell selection by the cell beside it.
-  QTest::keyClick(view().widget(), Qt::Key_Left, Qt::ShiftModifier);
+  ClickKey(view().widget(), Qt::Key_Left, Qt::ShiftModifier);
   EXPECT_EQ(TableSelectedCellCount(t), 2);
   QTest::keyClick(view().widget(), Qt::Key_Left);
   EXPECT_EQ(TableSelectedCellCount(t), 1) << "without Shift the selection moves";

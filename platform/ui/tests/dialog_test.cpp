@@ -14,6 +14,7 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -459,6 +460,22 @@ TEST(ListControlsTest, ListViewAndSortedListBoxReportSelections) {
   lv->SelectItem(1);
   EXPECT_EQ(lv->GetSelectedItem(), 1);
   EXPECT_EQ(dlg.log.back(), "changed 1");
+  // The program's selection in a list of several selections is the one item whatever keys the
+  // user holds: with Ctrl down it does not toggle the item off, with Shift it does not take the
+  // rows up to it.
+  auto* multi = dlg.Item<ListView>(1305);
+  multi->InsertColumn(0, u"Name", 80);
+  for (int i = 0; i < 3; ++i) multi->InsertItem(i, u"item");
+  for (Qt::Key held : {Qt::Key_Control, Qt::Key_Shift}) {
+    const Qt::KeyboardModifier modifier = held == Qt::Key_Control ? Qt::ControlModifier : Qt::ShiftModifier;
+    multi->SelectItem(0);
+    QTest::keyPress(multi->widget(), held, modifier);
+    ASSERT_EQ(QGuiApplication::keyboardModifiers(), modifier);
+    multi->SelectItem(2);
+    QTest::keyRelease(multi->widget(), held, Qt::NoModifier);
+    EXPECT_EQ(multi->GetSelectedItem(), 2);
+    EXPECT_EQ(static_cast<QTreeWidget*>(multi->widget())->selectedItems().size(), 1);
+  }
   QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
   QApplication::sendEvent(lv->widget(), &press);
   EXPECT_EQ(dlg.log.back(), "key 46 1");
