@@ -264,6 +264,19 @@ fs::path WritableFolder(const fs::path& preferred) { return MayWrite(preferred) 
 
 fs::path WritableProgramFolder() { return WritableFolder(ProgramFolder()); }
 
+namespace {
+
+// The user's own copy of what a folder of the installation holds: folders 0700, files 0600.
+void CopyAsOwn(const fs::path& from, const fs::path& to) {
+  std::error_code ec;
+  fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::skip_existing, ec);
+  fs::permissions(to, fs::perms::owner_all, ec);
+  for (auto it = fs::recursive_directory_iterator(to, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+    fs::permissions(it->path(), it->is_directory(ec) ? fs::perms::owner_all : fs::perms::owner_read | fs::perms::owner_write, ec);
+}
+
+}  // namespace
+
 fs::path WritableSubfolder(const fs::path& folder) {
   std::error_code ec;
   if (!folder.empty() && (fs::is_directory(folder, ec) || fs::create_directories(folder, ec)) && MayWrite(folder)) return folder;
@@ -271,7 +284,9 @@ fs::path WritableSubfolder(const fs::path& folder) {
   if (data.empty()) return folder;
   const fs::path own = data / (folder.has_filename() ? folder.filename() : folder.parent_path().filename());
   if (own == data) return folder;
-  fs::create_directories(own, ec);
+  if (fs::exists(own, ec)) return own;
+  // Made now: it starts with what the installation ships in the folder it stands in for.
+  if (fs::create_directories(own, ec) && fs::is_directory(folder, ec)) CopyAsOwn(folder, own);
   return own;
 }
 

@@ -87,7 +87,8 @@ std::filesystem::path WritableFolder(const std::filesystem::path& preferred);
 std::filesystem::path WritableProgramFolder();
 // A folder that files are written into at run time (a symbol library): `folder`, made with its
 // parents when missing, when this user may write it; else the folder of the same name in the
-// user's data folder, made when missing; `folder` itself when neither can be had.
+// user's data folder, made when missing and then given the user's own copy of what `folder`
+// holds (the library the installation ships there); `folder` itself when neither can be had.
 std::filesystem::path WritableSubfolder(const std::filesystem::path& folder);
 
 // The running kernel's release ("6.1.0-18-amd64"), or empty when the system does not say.

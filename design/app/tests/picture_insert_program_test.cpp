@@ -202,42 +202,38 @@ TEST_F(PictureInsertProgram, EveryOfferedFormatInsertsAtTheOriginAndPrintsItsCel
   }
 }
 
-TEST_F(PictureInsertProgram, IllustrationsStartInTheProgramsFolderOrTheLastInsertionFolder) {
+// Insert Illustration starts in the Illust folder shipped beside the program, whatever the last
+// insert found, and a shipped picture goes in; Insert Graphic starts where the last insert found
+// its file, and forgets an insertion folder that is gone.
+TEST_F(PictureInsertProgram, IllustrationsStartInTheProgramsFolderAndGraphicsInTheLastInsertionFolder) {
   const fs::path folder = store.folder() / "pictures";
   fs::create_directories(folder);
   const ::Pictures pictures = WritePictures(folder);
   ASSERT_FALSE(pictures.files.empty());
-  // No Illust folder beside the program: the dialog starts where the last insert found its file.
   theApp().m_oleFolder = plat::FromFileSystemPath(folder);
   const fs::path before = fs::current_path();
-  const plat::FileDialogRequest shown = Insert(ID_INSERT_CLIP_ART, folder / "grid.png");
+  const fs::path illust = plat::ToFileSystemPath(CTavikApp::GetModuleFolder() + u"Illust");
+  const plat::FileDialogRequest shown = Insert(ID_INSERT_CLIP_ART, illust / "balloon.bmp");
   EXPECT_EQ(shown.title, u"Preset Illustration files");
-  EXPECT_EQ(shown.initialFolder, plat::FromFileSystemPath(folder));
+  EXPECT_EQ(shown.initialFolder, plat::FromFileSystemPath(illust));
   EXPECT_NE(shown.filter.find(u"*.jpeg;*.jpg;*.bmp;*.wmf;*.png;*.gif;*.tif"), std::u16string::npos);
-  EXPECT_EQ(Pictures().size(), 1u);
+  ASSERT_EQ(Pictures().size(), 1u);
+  const std::vector<char> shipped = ReadBytes(illust / "balloon.bmp");
+  EXPECT_EQ(Pictures()[0]->m_pictureBytes, std::vector<std::uint8_t>(shipped.begin(), shipped.end()));
+  EXPECT_EQ(theApp().m_oleFolder, plat::FromFileSystemPath(illust) + u"/");
   EXPECT_EQ(fs::current_path(), before) << "the current folder is put back";
+
+  theApp().m_oleFolder = plat::FromFileSystemPath(folder);
+  const plat::FileDialogRequest last = Insert(ID_INSERT_IMAGE, folder / "grid.png");
+  EXPECT_EQ(last.initialFolder, plat::FromFileSystemPath(folder));
+  EXPECT_EQ(Pictures().size(), 2u);
 
   // An insertion folder that is gone is forgotten; the dialog still opens.
   theApp().m_oleFolder = plat::FromFileSystemPath(store.folder() / "gone");
   const plat::FileDialogRequest again = Insert(ID_INSERT_IMAGE, folder / "grid.gif");
   EXPECT_TRUE(again.initialFolder.empty());
-  EXPECT_EQ(Pictures().size(), 2u);
-  EXPECT_EQ(theApp().m_oleFolder, plat::FromFileSystemPath(folder) + u"/");
-
-  // With an Illust folder beside the program the dialog starts there, whatever the last insert
-  // found; the folder goes again however the test ends.
-  const fs::path illust = plat::ToFileSystemPath(CTavikApp::GetModuleFolder() + u"Illust");
-  ASSERT_FALSE(fs::exists(illust)) << "left over from another run";
-  fs::create_directory(illust);
-  const std::unique_ptr<const fs::path, void (*)(const fs::path*)> removed(&illust, [](const fs::path* p) {
-    std::error_code ec;
-    fs::remove_all(*p, ec);
-  });
-  fs::copy_file(folder / "grid.png", illust / "grid.png");
-  const plat::FileDialogRequest preset = Insert(ID_INSERT_CLIP_ART, illust / "grid.png");
-  EXPECT_EQ(preset.initialFolder, plat::FromFileSystemPath(illust));
   EXPECT_EQ(Pictures().size(), 3u);
-  EXPECT_EQ(theApp().m_oleFolder, plat::FromFileSystemPath(illust) + u"/");
+  EXPECT_EQ(theApp().m_oleFolder, plat::FromFileSystemPath(folder) + u"/");
   EXPECT_EQ(fs::current_path(), before) << "the current folder is put back";
 }
 

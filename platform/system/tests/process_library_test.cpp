@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -172,6 +173,41 @@ TEST(ProcessTest, AUserWithoutAnyHomeGetsNoFoldersAndAClearRefusal) {
     return 0;
   });
   EXPECT_EQ(testing::WaitForChild(child), 0);
+}
+
+// A library folder of the installation that the user may not write (a shipped symbol library)
+// stands for the folder of its name in the user's data folder, which starts as the user's own
+// copy of what the installation ships and is theirs from then on: made once, never filled again.
+TEST(ProcessTest, AnUnwritableLibraryFolderGivesTheUserAnOwnCopyOnce) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs to become a user that may not write the installation";
+  uid_t user = 54321;
+  while (::getpwuid(user)) ++user;
+  TempFolder temp;
+  const std::filesystem::path shipped = temp / "program" / "Symbol", data = temp / "data";
+  std::filesystem::create_directories(shipped / "Shapes");
+  WriteFile(shipped / "Shapes" / "Star.pcf", "star");
+  std::filesystem::create_directories(data);
+  ASSERT_EQ(::chown(data.c_str(), user, user), 0);
+  for (const std::filesystem::path& p : {temp.path(), temp / "program", shipped, shipped / "Shapes"})
+    std::filesystem::permissions(p, std::filesystem::perms(0755));
+  std::filesystem::permissions(shipped / "Shapes" / "Star.pcf", std::filesystem::perms(0444));
+  const pid_t child = testing::RunInChild([&] {
+    ::setenv("XDG_DATA_HOME", data.c_str(), 1);
+    if (::setuid(user) != 0) return 10;
+    const std::filesystem::path own = WritableSubfolder(shipped);
+    if (own != UserDataFolder() / "Symbol") return 2;
+    if (ReadFile(own / "Shapes" / "Star.pcf") != "star") return 3;
+    // The copy is the user's: private, and writable where the shipped one is not.
+    struct stat file {};
+    if (::stat((own / "Shapes" / "Star.pcf").c_str(), &file) != 0 || (file.st_mode & 0777) != 0600) return 4;
+    if (!MayWrite(own / "Shapes") || MayWrite(shipped / "Shapes")) return 5;
+    std::filesystem::remove(own / "Shapes" / "Star.pcf");
+    if (WritableSubfolder(shipped) != own || std::filesystem::exists(own / "Shapes" / "Star.pcf")) return 6;
+    return 0;
+  });
+  EXPECT_EQ(testing::WaitForChild(child), 0);
+  // A folder the user may write is used as it is, copied nowhere.
+  EXPECT_EQ(WritableSubfolder(shipped), shipped);
 }
 
 TEST(LibraryTest, LoadsFromTheProgramFolderOrAnAbsolutePathOnly) {
