@@ -15,6 +15,7 @@
 #include "platform/base/le_bytes.h"
 #include "platform/base/text.h"
 #include "platform/system/library.h"
+#include "platform/system/shared_memory.h"
 #include "platform/system/tests/test_support.h"
 #include "platform/spool/printer_store.h"
 #include "platform/system/user_service.h"
@@ -107,10 +108,16 @@ TEST_F(SmonEndToEndTest, ExportsReportEachPrinterState) {
   std::uint16_t state = 0;
   EXPECT_EQ(Export<StateFn>("SmaGetSmonStatus")("Label Printer", &state), 1);
   EXPECT_EQ(state, 1);
-  // No window shows itself here: the show loop gives the last command's result after ten tries.
-  const auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(Export<NameFn>("SmaSmonShow")("Label Printer"), 1);
-  EXPECT_GE(std::chrono::steady_clock::now() - start, 1s);
+  // The session's UI manager (this test holds its place) shows no window for the printer: the
+  // show loop gives the last command's result after ten tries.
+  {
+    plat::NamedLock uiManager(u"KelOuSvQLPK9DupMutex");
+    ASSERT_TRUE(uiManager.try_lock());
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(Export<NameFn>("SmaSmonShow")("Label Printer"), 1);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 1s);
+    uiManager.unlock();
+  }
   EXPECT_EQ(Export<NameFn>("SmaSmonLogError")("Label Printer"), 1);
   EXPECT_EQ(Export<NameFn>("SmaSmonEnd")("Label Printer"), 0);
   std::uint16_t dll = 7;

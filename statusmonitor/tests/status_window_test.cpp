@@ -10,6 +10,7 @@
 #include <future>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "platform/base/le_bytes.h"
@@ -54,8 +55,13 @@ class StatusWindowTest : public ::testing::Test {
     ASSERT_FALSE(tavikprinters::AddPrinterWithPort(u"Label Printer", u"Kel QLP-K9", port));
     library_ = plat::Library::Load(plat::FromUtf8(QLK9SMON));
     ASSERT_TRUE(library_);
+    // The windows these tests make stand for the session's UI manager: a Show starts no other.
+    uiManager_.emplace(u"KelOuSvQLPK9DupMutex");
+    ASSERT_TRUE(uiManager_->try_lock());
   }
   void TearDown() override {
+    if (uiManager_) uiManager_->unlock();
+    uiManager_.reset();
     plat::StopUserService(u"KelOuSvQLPK9", 5000);
     ::unsetenv("XDG_RUNTIME_DIR");
     ::unsetenv("XDG_CONFIG_HOME");
@@ -82,6 +88,7 @@ class StatusWindowTest : public ::testing::Test {
   plat::testing::TempFolder folder_;
   testing::FakePjlPrinter printer_;
   std::unique_ptr<plat::Library> library_;
+  std::optional<plat::NamedLock> uiManager_;
   plat::Application app_;
 };
 
@@ -214,6 +221,8 @@ TEST_F(StatusWindowTest, ACoverOpenedWhileAJobPrintsShowsTheHiddenWindow) {
 // process runs, so the service starts the UI manager, whose window shows itself for the pending
 // Show; it stays the session's only one and ends when the service stops.
 TEST_F(StatusWindowTest, ShowStartsTheUiManagerThatHostsTheWindowsUntilTheServiceStops) {
+  uiManager_->unlock();
+  uiManager_.reset();
   ASSERT_TRUE(PumpUntil([&] { return Call<NameFn>("SmaWakeupSmon", "Label Printer") == 1; }));
   auto uiManagerRuns = [] {
     plat::NamedLock sessionMutex(u"KelOuSvQLPK9DupMutex");
@@ -232,7 +241,7 @@ TEST_F(StatusWindowTest, ShowStartsTheUiManagerThatHostsTheWindowsUntilTheServic
   plat::ProcessOptions options;
   options.wait = true;
   EXPECT_EQ(plat::StartProcess(program, {u"-uimanage"}, options).exitCode, 1);
-  // A Show with the window process running starts no other.
+  // Hidden and shown again in the running window process.
   EXPECT_EQ(Call<NameFn>("SmaSmonHide", "Label Printer"), 1);
   EXPECT_EQ(Call<NameFn>("SmaSmonShow", "Label Printer"), 1);
   EXPECT_EQ(Call<StateFn>("SmaGetSmonStatus", "Label Printer", &state), 1);
