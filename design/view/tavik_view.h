@@ -472,6 +472,9 @@ class CTavikView : public CScaleScrollView, public CDocumentView {
   // a message (an error or a cancel through `progress`).
   bool BuildBorderingRaster(plat::Bitmap* raster, int width, int height, int ox, int oy, int distance,
                             CProgressFuchidoraisDlg* progress, int quality, bool coarse);
+  // Whether the bordering raster grows by the coarse dilation: distances over 200 units, or
+  // whenever the user asked for the slow-processor mode.
+  static bool BorderingDilatesCoarsely(int distance, bool slowProcessor);
   // Drops every traced figure that lies wholly inside an earlier one.
   static void RemoveEnclosedFigures(std::vector<trace::TAG_BezierArray>& outline);
   // Set while the bordering line is inserted: a symbol the scan program sends is ignored then.

@@ -307,6 +307,8 @@ void CTavikView::OnUpdateObjectFuchidore(plat::CmdUI& ui) {
             std::any_of(m_selection.begin(), m_selection.end(), IsBorderable));
 }
 
+bool CTavikView::BorderingDilatesCoarsely(int distance, bool slowProcessor) { return distance > 200 || slowProcessor; }
+
 void CTavikView::OnObjectFuchidore() {
   CTavikApp& app = theApp();
   app.m_commandLog.Write(ID_OBJECT_FUCHIDORE, u"");
@@ -364,7 +366,7 @@ void CTavikView::OnObjectFuchidore() {
   const int quality = std::clamp(dlg.m_nQuality, 0, 2);
   const int s = quality + 1;
   const double tolerance = 0.05 * dlg.m_nAccuracy + 0.25;
-  const bool coarse = d > 200 || dlg.m_bSlowProcessor;
+  const bool coarse = BorderingDilatesCoarsely(d, dlg.m_bSlowProcessor);
   const int minContour = quality == 0 ? 76 : 32;
 
   CProgressFuchidoraisDlg progress(MainWindow());

@@ -6,9 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <vector>
 #include <string>
 
 #include "design/document/draw_tool.h"
+#include "design/picture/draw_image_obj.h"
 #include "design/shell/tavik_app.h"
 #include "design/text/draw_text.h"
 #include "design/view/dialogs/bordering_dlg.h"
@@ -423,6 +427,70 @@ TEST_F(BorderingTest, CoarseGrowthTestsEverySecondPixelWithDiscs) {
   EXPECT_LE(c.Height(), 2 * d - 1);
   EXPECT_GE(c.Width(), 2 * d - 2);
   EXPECT_NE(coarse.raster.GetPixel(c.left, c.top), 0u) << "a disc leaves its box's corner white";
+}
+
+// The command's switch to the coarse growth, below the command (its inch field cannot reach 200
+// units): the coarse growth from 201 units on, and in the slow-processor mode at any distance.
+TEST_F(BorderingTest, TheCoarseGrowthTakesOverPast200Units) {
+  struct Case {
+    int distance;
+    bool slowProcessor, coarse;
+  } cases[] = {{200, false, false}, {201, false, true}, {10, true, true}, {10, false, false}};
+  // The dot inks 3 x 3 pixels, of which only the middle one stands in a tested row and column of
+  // the coarse growth: grown from it alone, the box stands one pixel less past the dot on every
+  // side than the growth of all its edge pixels.
+  const int ox = 1000 - 320 - 208 - 1, oy = ox, size = 2 * (320 + 208) + 16;
+  CDrawRect* dot = AddRect({1000, 1000, 1002, 1002});
+  SelectOnly({dot});
+  RasterRun ink;
+  ASSERT_TRUE(view_->BuildBorderingRaster(&ink.raster, size, size, ox, oy, 0, nullptr, 0, false));
+  const plat::Rect dotBox = ink.InkBox();
+  ASSERT_EQ(dotBox, (plat::Rect{529, 529, 532, 532}));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.distance << (c.slowProcessor ? " slow" : ""));
+    const bool coarse = CTavikView::BorderingDilatesCoarsely(c.distance, c.slowProcessor);
+    EXPECT_EQ(coarse, c.coarse);
+    RasterRun grown;
+    ASSERT_TRUE(view_->BuildBorderingRaster(&grown.raster, size, size, ox, oy, c.distance, nullptr, 0, coarse));
+    const int past = c.coarse ? c.distance - 2 : c.distance - 1;
+    EXPECT_EQ(grown.InkBox(), (plat::Rect{dotBox.left - past, dotBox.top - past, dotBox.right + past, dotBox.bottom + past}));
+  }
+}
+
+// A picture's silhouette is every pixel that is not white, light colours too, a pixel a unit at
+// Fine: the bordering raster of a picture file at the width 0 holds exactly the pixels Pillow
+// reads as not white from the file.
+TEST_F(BorderingTest, APicturesSilhouetteIsEveryPixelThatIsNotWhite) {
+  const std::string file = testing::TempDir() + "/silhouette.png";
+  FILE* pipe = ::popen(("/usr/bin/python3 " TAVIK_SOURCE_DIR "/design/view/tests/data/silhouette_oracle.py '" + file + "'").c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::vector<std::string> rows;
+  char line[256];
+  int w = 0, h = 0;
+  if (std::fgets(line, sizeof line, pipe)) std::sscanf(line, "%d %d", &w, &h);
+  while (std::fgets(line, sizeof line, pipe)) rows.emplace_back(line, std::strcspn(line, "\n"));
+  ::pclose(pipe);
+  ASSERT_EQ(int(rows.size()), h);
+  ASSERT_GT(w, 0);
+
+  auto* picture = Add<CDrawImageObj>({1000, 1000, 1001, 1001});
+  ASSERT_EQ(picture->LoadImageFile(file), 1);
+  picture->Offset(1000 - picture->m_rcPosition.left, 1000 - picture->m_rcPosition.top);
+  ASSERT_EQ(picture->m_rcPosition.Width(), w);
+  SelectOnly({picture});
+  const int ox = 1000 - 320, oy = ox;
+  RasterRun run;
+  ASSERT_TRUE(view_->BuildBorderingRaster(&run.raster, 704, 704, ox, oy, 0, nullptr, 0, false));
+  int differing = 0, dark = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const bool expected = rows[y][x] == '#';
+      dark += expected;
+      differing += (run.raster.GetPixel(1000 - ox + x, 1000 - oy + y) == 0) != expected;
+    }
+  ASSERT_GT(dark, 0);
+  EXPECT_EQ(differing, 0);
+  EXPECT_EQ(run.Black(), dark) << "nothing drawn outside the picture";
 }
 
 TEST_F(BorderingTest, CutObjectsDrawNothingAndCancelStops) {
