@@ -7,6 +7,7 @@
 #include "platform/base/codepage.h"
 #include "platform/base/path.h"
 #include "platform/base/text.h"
+#include "platform/system/process.h"
 #include "platform/system/resources.h"
 #include "platform/system/settings_store.h"
 
@@ -137,7 +138,15 @@ bool CTavikApp::GetRegString(int id, std::u16string* text) {
   key.QueryString(FindSetting(kSetAppPath)->name, appPath);
   switch (def->defaultKind) {
     case SettingDefault::AppPathPlus: fallback = appPath + std::u16string(def->text); break;
-    case SettingDefault::AppPathPlusString: fallback = appPath + LoadStringRes(def->number); break;
+    case SettingDefault::AppPathPlusString: {
+      // The GHS user templates are written at run time: in the program folder only when this
+      // user may write there, else under the user's data folder.
+      std::u16string base = appPath;
+      if (id == kSetGhsWizardTemplate)
+        base = plat::FromFileSystemPath(plat::WritableFolder(plat::ToFileSystemPath(appPath)));
+      fallback = base + LoadStringRes(def->number);
+      break;
+    }
     case SettingDefault::StringResource: fallback = LoadStringRes(def->number); break;
     case SettingDefault::ModelMD2: fallback = m_modelInfo.GetMD2Text(); break;
     default: fallback = def->text; break;

@@ -78,7 +78,7 @@ std::optional<qlport::PortProperty> ReadPort(std::u16string_view name) {
 }
 
 // A definition for trying the program: the chosen models, English, every character set, date
-// and time format, serial numbering of digits and letters, and the cutter.
+// and time format, serial numbering of digits and letters, the cutter and the GHS label wizard.
 std::array<std::uint8_t, modelinfo::kRecordSize> DefaultDefinition(std::uint64_t installed) {
   std::array<std::uint8_t, modelinfo::kRecordSize> record{};
   plat::PutU32(record, 0, static_cast<std::uint32_t>(installed));
@@ -93,6 +93,8 @@ std::array<std::uint8_t, modelinfo::kRecordSize> DefaultDefinition(std::uint64_t
   plat::PutU32(record, 452, 1);
   plat::PutWideText(record, 456, 32, u"Kel QLP-A7");
   plat::PutWideText(record, 584, 32, u"Kel QLP-K7");
+  // MD21: the GHS label wizard, offered on print-and-cut labels, which every model here makes.
+  plat::PutU32(record, 972, 1);
   return record;
 }
 
