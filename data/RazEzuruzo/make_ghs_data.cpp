@@ -108,7 +108,8 @@ class Artwork {
   std::vector<std::uint32_t> counts_, colors_;
 };
 
-// The red square set on its point with the white field inside, then the symbol in black.
+// The red square set on its point with the white field inside, then the symbol in black; by
+// pictogram type, whose order is not the order of the names' strings.
 Artwork Pictogram(int type) {
   Artwork a;
   a.Begin(kRed);
@@ -128,13 +129,13 @@ Artwork Pictogram(int type) {
       a.Begin(kSheet);
       a.Ellipse(250, 300, 40, 34);
       break;
-    case 2:  // High pressure gas: a cylinder lying aslant
+    case 4:  // High pressure gas: a cylinder lying aslant
       a.Bar({180, 320}, {315, 255}, 92);
       a.Ellipse(180, 320, 46, 46);
       a.Ellipse(315, 255, 46, 46);
       a.Bar({330, 248}, {372, 228}, 34);
       break;
-    case 3:  // Acute toxicity: skull and crossbones
+    case 5:  // Acute toxicity: skull and crossbones
       a.Bar({170, 310}, {330, 390}, 24);
       a.Bar({170, 390}, {330, 310}, 24);
       for (const Point& p : {Point{166, 300}, Point{166, 400}, Point{334, 300}, Point{334, 400}}) a.Ellipse(p.x, p.y, 16, 16);
@@ -145,11 +146,11 @@ Artwork Pictogram(int type) {
       a.Ellipse(276, 212, 19, 21);
       a.Polygon({{250, 240}, {262, 262}, {238, 262}});
       break;
-    case 4:  // Exclamation mark
+    case 8:  // Exclamation mark
       a.Polygon({{224, 120}, {276, 120}, {262, 300}, {238, 300}});
       a.Ellipse(250, 346, 27, 27);
       break;
-    case 5:  // Aquatic toxicity: a bare tree and a fish over the ground
+    case 7:  // Aquatic toxicity: a bare tree and a fish over the ground
       a.Bar({190, 380}, {190, 165}, 16);
       a.Bar({190, 250}, {135, 195}, 10);
       a.Bar({190, 220}, {240, 165}, 10);
@@ -164,7 +165,7 @@ Artwork Pictogram(int type) {
       a.Begin(kSheet);
       a.Star(250, 290, 52, 20, 8);
       break;
-    case 7:  // Explosives: a bursting bomb with flying pieces
+    case 2:  // Explosives: a bursting bomb with flying pieces
       a.Ellipse(250, 300, 58, 58);
       for (int i = 0; i < 9; ++i) {
         const double t = std::numbers::pi * (0.95 + 1.1 * i / 8);
@@ -175,7 +176,7 @@ Artwork Pictogram(int type) {
                    {x2 - int(std::lround(12 * s)), y2 + int(std::lround(12 * c))}});
       }
       break;
-    case 8:  // Skin corrosion, eye damage: two tubes pouring onto a plate and a hand
+    case 3:  // Skin corrosion, eye damage: two tubes pouring onto a plate and a hand
       a.Bar({170, 130}, {215, 205}, 28);
       a.Bar({285, 130}, {330, 205}, 28);
       a.Ellipse(222, 240, 9, 13);

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -165,6 +166,9 @@ class CTavikDoc : public plat::Object {
   static constexpr std::u16string_view kDefaultExtension = u".lpb";
   // A message box of the application (the id's text unless `text` is given); IDCANCEL without one.
   static int ShowMessage(std::uint32_t id, unsigned flags, std::u16string text = {});
+  // Says that `path` could not be read as a label and why (message 61697 with the path); `e` is
+  // the plat::ArchiveException or plat::FileException the load threw.
+  static void ShowOpenFailed(const std::filesystem::path& path, const std::exception& e);
   // The running instances' table of open documents; null while the application has none.
   static void SetWindowTable(CFileMapping* table);
   const std::filesystem::path& GetPathName() const { return m_strPathName; }

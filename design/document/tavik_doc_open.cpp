@@ -46,6 +46,13 @@ bool ListedByAnotherInstance(const std::filesystem::path& path) {
 
 void CTavikDoc::SetWindowTable(CFileMapping* table) { g_windowTable = table; }
 
+void CTavikDoc::ShowOpenFailed(const std::filesystem::path& path, const std::exception& e) {
+  std::string reason = e.what();
+  if (const auto* archive = dynamic_cast<const plat::ArchiveException*>(&e)) reason = ReasonOf(*archive);
+  else if (const auto* file = dynamic_cast<const plat::FileException*>(&e)) reason = std::strerror(file->error());
+  ShowMessage(kMsgOpenFailed, plat::MB_OK | plat::MB_ICONEXCLAMATION, FileErrorText(kMsgOpenFailed, path, reason));
+}
+
 void CTavikDoc::SetPathName(const std::filesystem::path& path, bool addToRecent) {
   m_strPathName = path;
   m_strTitle = plat::FromUtf8(path.filename().string()) + (m_bModified ? u" *" : u"");
@@ -119,11 +126,10 @@ bool CTavikDoc::OnOpenDocument(const std::filesystem::path& path) {
   try {
     LoadFromFile(path);
   } catch (const plat::ArchiveException& e) {
-    ShowMessage(kMsgOpenFailed, plat::MB_OK | plat::MB_ICONEXCLAMATION, FileErrorText(kMsgOpenFailed, path, ReasonOf(e)));
+    ShowOpenFailed(path, e);
     return false;
   } catch (const plat::FileException& e) {
-    ShowMessage(kMsgOpenFailed, plat::MB_OK | plat::MB_ICONEXCLAMATION,
-                FileErrorText(kMsgOpenFailed, path, std::strerror(e.error())));
+    ShowOpenFailed(path, e);
     return false;
   }
   const auto row = m_recordRow;
