@@ -89,6 +89,16 @@ class WizardCommands : public testing::Test {
   std::unique_ptr<CTavikDesignApp> app;
 };
 
+// The program as tavikprinters installs the models offers the GHS wizard on a print-and-cut
+// label: the definition it writes says so (MD21).
+TEST_F(WizardCommands, TheInstalledModelsOfferTheGhsWizard) {
+  EXPECT_TRUE(theApp().IsGhsWizardModel(theApp().m_modelFlags));
+  doc().m_outputMode = 4;
+  plat::CmdUI ui(ID_GHS_WIZARD);
+  frame().UpdateCommand(ui);
+  EXPECT_TRUE(ui.enabled());
+}
+
 TEST_F(WizardCommands, OfferedForPrintAndCutLabelsOfTheirModels) {
   const auto bit = [](int n) { return ModelFlags{1} << n; };
   struct Case {
