@@ -7,6 +7,8 @@
 #include "design/app/main_frame.h"
 #include "design/document/tavik_doc.h"
 #include "design/shell/tavik_app.h"
+#include "design/wizards/ghs/ghs_user_template_store.h"
+#include "platform/base/path.h"
 #include "platform/base/text.h"
 #include "platform/ui/message_box.h"
 
@@ -89,6 +91,9 @@ void LayoutDocumentRule(CTavikDesignApp& app, plat::CmdUI& ui, bool (*rule)(cons
 }  // namespace
 
 void CTavikDesignApp::OnGhsWizard() {
+  // The wizard's user template dialogs refuse a store without a group: a fresh installation gets
+  // its first one here.
+  if (m_wizards.ghs) PrepareUserTemplateStore(plat::ToFileSystemPath(theApp().m_ghsTemplateFolder));
   RunDocumentWizard(*this, m_wizards.ghs, true, u"Failed to init ghs wizard.");
 }
 

@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -17,6 +18,7 @@
 #include "design/document/tavik_doc.h"
 #include "design/shell/model_info.h"
 #include "platform/base/le_bytes.h"
+#include "platform/base/path.h"
 #include "platform/base/text.h"
 
 namespace {
@@ -136,6 +138,15 @@ TEST_F(WizardCommands, OfferedForPrintAndCutLabelsOfTheirModels) {
       EXPECT_EQ(ui.enabled(), enabled) << c.name << ", command " << id;
     }
   }
+}
+
+// A fresh installation's user template store gets its first group when the GHS wizard first runs.
+TEST_F(WizardCommands, TheGhsWizardFindsAGroupInItsUserTemplateStore) {
+  const std::filesystem::path root = store.folder() / "RazEzuruzo" / "MyFolder";
+  theApp().m_ghsTemplateFolder = plat::FromFileSystemPath(root);
+  ASSERT_TRUE(frame().RouteCommand(ID_GHS_WIZARD));
+  EXPECT_EQ(script.runs, 1);
+  EXPECT_TRUE(std::filesystem::is_directory(root / "GHS Labels"));
 }
 
 TEST_F(WizardCommands, GhsWizardBuildsOnAFreshLabelAndACancelKeepsThePageSize) {

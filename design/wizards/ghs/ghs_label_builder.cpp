@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <exception>
-#include <system_error>
 #include <vector>
 
 #include "design/bordertext/draw_frame_text.h"
@@ -160,15 +159,6 @@ int ReadTemplateObjects(CTavikDoc* document, const fs::path& path, COLORREF* she
 int DeleteObjectList(CTavikDoc::ObjectList* objects) {
   if (objects != nullptr) objects->clear();
   return 1;
-}
-
-bool PrepareUserTemplateStore(const fs::path& root) {
-  std::error_code ec;
-  fs::create_directories(root, ec);
-  if (!fs::is_directory(root, ec)) return false;
-  for (const auto& entry : fs::directory_iterator(root, ec))
-    if (entry.is_directory(ec)) return true;
-  return fs::create_directory(root / plat::ToFileSystemPath(GhsLabelBuilder::kFirstGroupName), ec) || !ec;
 }
 
 int GhsLabelBuilder::OpenTemplate(const std::u16string& fileName, const std::u16string& folder) {

@@ -9,6 +9,7 @@
 
 #include "design/document/tavik_doc.h"
 #include "design/wizards/ghs/ghs_label_state.h"
+#include "design/wizards/ghs/ghs_user_template_store.h"
 
 // Reads a label file into an existing document: its page and objects replace the document's,
 // the document keeps the model, output mode and page height it had. 1, or 0 after saying why
@@ -21,17 +22,12 @@ int ReadTemplateObjects(CTavikDoc* document, const std::filesystem::path& path, 
                         CTavikDoc::ObjectList* objects);
 int DeleteObjectList(CTavikDoc::ObjectList* objects);
 
-// The user template store's root made, with a first group folder when it has none, so that the
-// open and save dialogs find a group on a fresh installation. False when it cannot be made.
-bool PrepareUserTemplateStore(const std::filesystem::path& root);
-
 class GhsLabelBuilder {
  public:
   static constexpr std::uint32_t kMsgInvalidTemplate = 44000;
   static constexpr std::uint32_t kMsgOutOfRange = 44003;
   static constexpr std::uint32_t kMsgCannotChange = 44004;
   static constexpr std::uint32_t kMsgCannotLoadUserTemplate = 44009;
-  static constexpr char16_t kFirstGroupName[] = u"GHS Labels";
 
   explicit GhsLabelBuilder(CTavikDoc* result) : m_pResultDocument(result) {}
 

@@ -299,8 +299,8 @@ TEST_F(GhsLabelBuilderTest, AUserTemplateIsALabelFileThatReopensWithItsAnswers) 
   const fs::path root = dir / "MyFolder";
   ASSERT_TRUE(PrepareUserTemplateStore(root));
   EXPECT_EQ(builder.GetUserTemplatePrefix(), u"Landscape[GHS]Label_[P]2_[W]1_[S]1_[R]1_[END]");
-  ASSERT_EQ(builder.SaveUserTemplate(root, GhsLabelBuilder::kFirstGroupName, u"Acetone.lgb"), 1);
-  const fs::path group = root / plat::ToFileSystemPath(GhsLabelBuilder::kFirstGroupName);
+  ASSERT_EQ(builder.SaveUserTemplate(root, kGhsFirstGroupName, u"Acetone.lgb"), 1);
+  const fs::path group = root / plat::ToFileSystemPath(kGhsFirstGroupName);
   const fs::path file = group / plat::ToFileSystemPath(builder.GetUserTemplatePrefix() + u"Acetone.lgb");
   const std::string bytes = ReadBytes(file);
   ASSERT_GT(bytes.size(), 1312u);
@@ -322,19 +322,6 @@ TEST_F(GhsLabelBuilderTest, AUserTemplateIsALabelFileThatReopensWithItsAnswers) 
   EXPECT_EQ(back.m_templateName.GetSubTemplatePath(), saved.m_templateName.GetSubTemplatePath());
   EXPECT_EQ(Pictogram(1)->m_nSettingB, 7u);
   EXPECT_TRUE(messages.empty());
-}
-
-TEST_F(GhsLabelBuilderTest, TheStoreGetsAFirstGroupOnlyWhenItHasNone) {
-  const fs::path root = dir / "a" / "MyFolder";
-  ASSERT_TRUE(PrepareUserTemplateStore(root));
-  EXPECT_TRUE(fs::is_directory(root / plat::ToFileSystemPath(GhsLabelBuilder::kFirstGroupName)));
-  const fs::path own = dir / "own";
-  fs::create_directories(own / "Paints");
-  ASSERT_TRUE(PrepareUserTemplateStore(own));
-  EXPECT_EQ(std::distance(fs::directory_iterator(own), fs::directory_iterator()), 1);
-  // A plain file where the root should be cannot serve.
-  WriteFile("file");
-  EXPECT_FALSE(PrepareUserTemplateStore(dir / "file"));
 }
 
 TEST_F(GhsLabelBuilderTest, TemplateThumbnailsReadTheObjectsAndSheetColourOnly) {
