@@ -24,7 +24,6 @@ int DeleteObjectList(CTavikDoc::ObjectList* objects);
 
 class GhsLabelBuilder {
  public:
-  static constexpr std::uint32_t kMsgInvalidTemplate = 44000;
   static constexpr std::uint32_t kMsgOutOfRange = 44003;
   static constexpr std::uint32_t kMsgCannotChange = 44004;
   static constexpr std::uint32_t kMsgCannotLoadUserTemplate = 44009;

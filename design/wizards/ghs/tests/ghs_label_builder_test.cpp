@@ -235,6 +235,10 @@ TEST_F(GhsLabelBuilderTest, AResizeScalesTheLabelAndItsLinesAndTextsDownToTheirM
     int w = 0, h = 0;
     builder.GetLayoutSize(&w, &h);
     EXPECT_EQ(h, c.height);
+    // Read back from the label, the area is the one set.
+    GhsLayoutArea back;
+    ASSERT_EQ(builder.GetLayout(&back, false), 1);
+    EXPECT_EQ(back.GetRect(), c.cut);
   }
   EXPECT_TRUE(messages.empty());
 }
