@@ -3,6 +3,7 @@
 #include "design/database/csv_dlg.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -171,12 +172,12 @@ void CCsvDlg::NumberRows() {
   ends.reserve(std::size_t(std::max(m_grid.GetRows(), 0)));
   for (int r = 1; r < m_grid.GetRows(); ++r) {
     char digits[12];
-    const int count = std::snprintf(digits, sizeof digits, "%d", r);
+    const char* const last = std::to_chars(digits, digits + sizeof digits, r).ptr;
     *captions += u"Row ";
-    captions->append(digits, digits + count);
+    for (const char* d = digits; d != last; ++d) captions->push_back(char16_t(*d));
     ends.push_back(captions->size());
   }
-  m_grid.AdoptText(captions);
+  m_grid.AdoptText(captions, *captions);
   const std::u16string_view all = *captions;
   std::size_t begin = 0;
   for (int r = 1; r < m_grid.GetRows(); ++r) {

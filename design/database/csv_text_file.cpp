@@ -49,24 +49,51 @@ std::u16string DecodeUtf16(std::string_view bytes, bool bigEndian) {
   return out;
 }
 
-// The whole text of a file in one of the readable encodings. A line feed is a line feed in every
-// one of them (no multi-byte character of the code pages used here holds the byte 0A), so the text
-// may be decoded first and split into lines afterwards.
-std::u16string DecodeText(std::string_view bytes, int encoding) {
+// The whole text of a file in one of the readable encodings, and what holds it. A line feed is a
+// line feed in every one of them (no multi-byte character of the code pages used here holds the
+// byte 0A), so the text may be decoded first and split into lines afterwards.
+struct DecodedText {
+  std::shared_ptr<const void> owner;
+  std::u16string_view text;
+};
+
+DecodedText Held(std::u16string text) {
+  auto held = std::make_shared<const std::u16string>(std::move(text));
+  return {held, *held};
+}
+
+// Plain ASCII reads the same in every code page used here: it is widened as it is checked, into
+// memory that is not cleared first, and needs no converter. Empty when a byte is not ASCII.
+DecodedText WidenAscii(std::string_view bytes) {
+  const std::size_t size = bytes.size();
+  std::shared_ptr<char16_t[]> chars = std::make_shared_for_overwrite<char16_t[]>(std::max<std::size_t>(size, 1));
+  const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+  constexpr std::size_t kStep = 4096;
+  for (std::size_t at = 0; at < size; at += kStep) {
+    const std::size_t end = std::min(size, at + kStep);
+    unsigned char any = 0;
+    for (std::size_t i = at; i < end; ++i) {
+      any |= b[i];
+      chars[i] = b[i];
+    }
+    if (any >= 0x80) return {};
+  }
+  const std::u16string_view text(chars.get(), size);
+  return {std::move(chars), text};
+}
+
+DecodedText DecodeText(std::string_view bytes, int encoding) {
   switch (encoding) {
-    case kEncodingUtf16: return DecodeUtf16(bytes, false);
-    case kEncodingUtf16BigEndian: return DecodeUtf16(bytes, true);
-    case kEncodingUtf8: return plat::FromUtf8(bytes);
+    case kEncodingUtf16: return Held(DecodeUtf16(bytes, false));
+    case kEncodingUtf16BigEndian: return Held(DecodeUtf16(bytes, true));
+    case kEncodingUtf8: return Held(plat::FromUtf8(bytes));
     default: break;
   }
-  // Plain ASCII reads the same in every code page used here: no converter needed.
-  if (std::all_of(bytes.begin(), bytes.end(), [](char b) { return static_cast<unsigned char>(b) < 0x80; })) {
-    return plat::FromAscii(bytes);
-  }
+  if (DecodedText ascii = WidenAscii(bytes); ascii.owner) return ascii;
   try {
-    return plat::DecodeCodePage(bytes, theApp().m_ansiCodePage).text;
+    return Held(plat::DecodeCodePage(bytes, theApp().m_ansiCodePage).text);
   } catch (const std::invalid_argument&) {
-    return plat::DecodeCodePage(bytes, plat::kCodePageWestern).text;
+    return Held(plat::DecodeCodePage(bytes, plat::kCodePageWestern).text);
   }
 }
 
@@ -223,16 +250,15 @@ bool CCsvDlg::LoadTextFile(const std::filesystem::path& path) {
   static constexpr std::size_t kMarkSize[] = {2, 2, 3, 0};
   // The grid keeps the decoded text and its cells refer to their fields in it; this reference
   // keeps it while it is read, whatever the grid does with its store meanwhile.
-  const auto decoded = std::make_shared<const std::u16string>(
-      DecodeText(std::string_view(bytes).substr(kMarkSize[m_nEncoding]), m_nEncoding));
-  const std::u16string& text = *decoded;
+  const DecodedText decoded = DecodeText(std::string_view(bytes).substr(kMarkSize[m_nEncoding]), m_nEncoding);
+  const std::u16string_view text = decoded.text;
   bytes = std::string();
 
   m_grid.SetRedraw(false);
   m_grid.SetRows(2);
   m_grid.SetCols(3);
   m_grid.Clear();
-  m_grid.AdoptText(decoded);
+  m_grid.AdoptText(decoded.owner, text);
   int row = 0, startCol = 2;
   bool continued = false;
   std::size_t shown = 0;
@@ -240,11 +266,11 @@ bool CCsvDlg::LoadTextFile(const std::filesystem::path& path) {
     std::size_t at = 0;
     while (at < text.size()) {
       std::size_t end = text.find(u'\n', at);
-      if (end == std::u16string::npos) end = text.size();
+      if (end == std::u16string_view::npos) end = text.size();
       std::size_t first = at, last = end;
       while (first < last && (text[first] == u'\r' || text[first] == u'\n')) ++first;
       while (last > first && (text[last - 1] == u'\r' || text[last - 1] == u'\n')) --last;
-      if (ParseRecordLine(row, &startCol, std::u16string_view(text).substr(first, last - first), continued)) {
+      if (ParseRecordLine(row, &startCol, text.substr(first, last - first), continued)) {
         ++row;
         continued = false;
       } else {

@@ -8,25 +8,19 @@
 #include <functional>
 
 namespace {
-// Characters in one block of the arena; a longer text gets a block of its own size.
-constexpr std::size_t kBlockChars = std::size_t{1} << 16;
+// Takes two average cells: a character from the Hangul jamo on, surrogate halves left out.
+bool IsWide(char16_t c) { return c >= 0x1100 && !(c >= 0xD800 && c < 0xE000); }
 }  // namespace
 
-void CMSHFlexGrid::AdoptText(std::shared_ptr<const std::u16string> text) {
-  if (!text || text->empty()) return;
-  m_adoptedBegin = text->data();
-  m_adoptedEnd = text->data() + text->size();
-  m_adopted.push_back(std::move(text));
+void CMSHFlexGrid::AdoptText(std::shared_ptr<const void> owner, std::u16string_view text) {
+  if (!owner || text.empty()) return;
+  m_adoptedBegin = text.data();
+  m_adoptedEnd = text.data() + text.size();
+  m_adopted.push_back(std::move(owner));
 }
 
-std::u16string_view CMSHFlexGrid::Store(std::u16string_view text) {
+std::u16string_view CMSHFlexGrid::Copy(std::u16string_view text) {
   if (text.empty()) return {};
-  const std::less_equal<const char16_t*> atOrBefore;
-  if (atOrBefore(m_adoptedBegin, text.data()) && atOrBefore(text.data() + text.size(), m_adoptedEnd)) {
-    m_storedChars += text.size();
-    m_liveChars += text.size();
-    return text;
-  }
   if (text.size() > m_freeLeft) {
     const std::size_t size = std::max(kBlockChars, text.size());
     m_blocks.push_back(std::make_unique_for_overwrite<char16_t[]>(size));
@@ -42,10 +36,9 @@ std::u16string_view CMSHFlexGrid::Store(std::u16string_view text) {
   return stored;
 }
 
-void CMSHFlexGrid::CompactIfWasteful() {
-  if (m_storedChars - m_liveChars <= m_liveChars + kBlockChars) return;
+void CMSHFlexGrid::Compact() {
   std::vector<std::unique_ptr<char16_t[]>> old = std::move(m_blocks);
-  std::vector<std::shared_ptr<const std::u16string>> oldAdopted = std::move(m_adopted);
+  std::vector<std::shared_ptr<const void>> oldAdopted = std::move(m_adopted);
   m_blocks.clear();
   m_adopted.clear();
   m_adoptedBegin = m_adoptedEnd = nullptr;
@@ -124,12 +117,6 @@ void CMSHFlexGrid::SwapRecords(CMSHFlexGrid& other) {
   swap(m_topRow, other.m_topRow);
   Changed();
   other.Changed();
-}
-
-std::u16string_view CMSHFlexGrid::GetTextMatrix(int row, int col) const {
-  if (row < 0 || row >= GetRows() || col < 0) return {};
-  const auto& cells = m_cells[std::size_t(row)];
-  return std::size_t(col) < cells.size() ? cells[std::size_t(col)] : std::u16string_view();
 }
 
 void CMSHFlexGrid::SetTextMatrix(int row, int col, std::u16string_view text) {
@@ -304,9 +291,19 @@ void CMSHFlexGrid::SetFormatString(std::u16string_view format) {
 
 int CMSHFlexGrid::MeasureText(std::u16string_view text) const {
   if (m_measure) return m_measure(text);
-  // An average cell of the grid's default font, twice as wide for wide characters.
+  // An average cell of the grid's default font, twice as wide for wide characters. Every cell of
+  // a loaded file is measured: four characters at a time are passed over at once while none of
+  // them reaches past the first 256, as in most data files.
   int wide = 0;
-  for (const char16_t c : text) wide += (c >= 0x1100 && !(c >= 0xD800 && c < 0xE000)) ? 1 : 0;
+  std::size_t i = 0;
+  const char16_t* const chars = text.data();
+  for (; i + 4 <= text.size(); i += 4) {
+    std::uint64_t four;
+    std::memcpy(&four, chars + i, sizeof four);
+    if ((four & 0xFF00FF00FF00FF00u) == 0) continue;
+    for (std::size_t k = i; k < i + 4; ++k) wide += IsWide(chars[k]) ? 1 : 0;
+  }
+  for (; i < text.size(); ++i) wide += IsWide(chars[i]) ? 1 : 0;
   return kAverageCharWidth * (int(text.size()) + wide);
 }
 

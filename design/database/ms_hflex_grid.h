@@ -46,11 +46,16 @@ class CMSHFlexGrid : public plat::GridSource {
   void SwapRecords(CMSHFlexGrid& other);
 
   // --- cells ---
-  std::u16string_view GetTextMatrix(int row, int col) const;
+  std::u16string_view GetTextMatrix(int row, int col) const {
+    if (row < 0 || row >= GetRows() || col < 0) return {};
+    const auto& cells = m_cells[std::size_t(row)];
+    return std::size_t(col) < cells.size() ? cells[std::size_t(col)] : std::u16string_view();
+  }
   void SetTextMatrix(int row, int col, std::u16string_view text);
-  // Keeps `text` with the cells: a cell then set to a part of it refers to that part, without a
-  // copy (a loader hands over the whole text of a file, whose fields become the cells).
-  void AdoptText(std::shared_ptr<const std::u16string> text);
+  // Keeps `text`, which `owner` holds, with the cells: a cell then set to a part of it refers to
+  // that part, without a copy (a loader hands over the whole text of a file, whose fields become
+  // the cells).
+  void AdoptText(std::shared_ptr<const void> owner, std::u16string_view text);
   // The cell's text with `text` appended.
   void AppendTextMatrix(int row, int col, std::u16string_view text);
   std::u16string GetText() const { return std::u16string(GetTextMatrix(m_row, m_col)); }
@@ -155,19 +160,33 @@ class CMSHFlexGrid : public plat::GridSource {
   void Changed() const {
     if (m_redraw && onChanged) onChanged();
   }
-  // A copy of `text` in the arena.
-  std::u16string_view Store(std::u16string_view text);
+  // `text` as the grid keeps it: a part of the last adopted text as it is (every field of a
+  // loaded file: inline), anything else copied into the arena.
+  std::u16string_view Store(std::u16string_view text) {
+    const std::less_equal<const char16_t*> atOrBefore;
+    if (!atOrBefore(m_adoptedBegin, text.data()) || !atOrBefore(text.data() + text.size(), m_adoptedEnd)) {
+      return Copy(text);
+    }
+    m_storedChars += text.size();
+    m_liveChars += text.size();
+    return text;
+  }
+  std::u16string_view Copy(std::u16string_view text);
   // The cell's text is gone: its characters count as garbage.
   void Drop(std::u16string_view text) { m_liveChars -= text.size(); }
   void DropRow(const std::vector<std::u16string_view>& row) {
     for (const std::u16string_view text : row) Drop(text);
   }
-  // Copies the live texts into fresh blocks once the garbage outweighs them.
-  void CompactIfWasteful();
+  // Copies the live texts into fresh blocks once the garbage outweighs them (checked after every
+  // change of a cell: inline).
+  void CompactIfWasteful() {
+    if (m_storedChars - m_liveChars > m_liveChars + kBlockChars) Compact();
+  }
+  void Compact();
 
   std::vector<std::vector<std::u16string_view>> m_cells = std::vector<std::vector<std::u16string_view>>(2);
   std::vector<std::unique_ptr<char16_t[]>> m_blocks;
-  std::vector<std::shared_ptr<const std::u16string>> m_adopted;
+  std::vector<std::shared_ptr<const void>> m_adopted;
   const char16_t* m_adoptedBegin = nullptr;  // the last adopted text
   const char16_t* m_adoptedEnd = nullptr;
   char16_t* m_free = nullptr;  // the unused end of the last block
@@ -184,5 +203,7 @@ class CMSHFlexGrid : public plat::GridSource {
   std::uint32_t m_backColorSel = 0xFFFF00, m_foreColorSel = 0;
   std::function<int(std::u16string_view)> m_measure;
   static constexpr int kDefaultColWidth = 960;
+  // Characters in one block of the arena; a longer text gets a block of its own size.
+  static constexpr std::size_t kBlockChars = std::size_t{1} << 16;
   static constexpr int kAverageCharWidth = 7;  // pixels; twice that for a wide character
 };

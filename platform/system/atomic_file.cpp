@@ -1,5 +1,6 @@
 #include "atomic_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -62,19 +63,27 @@ std::error_code ReadWholeFile(const std::filesystem::path& file, std::string& by
   bytes.clear();
   const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return LastError();
-  char buffer[65536];
+  // A file of known size is read straight into room for all of it, not grown by copying; a file
+  // that turns out longer (or has no size: a pipe) goes on growing as it is read.
+  struct stat info{};
+  std::size_t room = 65536;
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) room = std::size_t(info.st_size) + 1;
+  std::size_t got = 0;
   for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (bytes.size() - got == 0) bytes.resize(std::max(room, 2 * bytes.size()));
+    const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
     if (n < 0) {
       if (errno == EINTR) continue;
       const auto ec = LastError();
       ::close(fd);
+      bytes.clear();
       return ec;
     }
     if (n == 0) break;
-    bytes.append(buffer, std::size_t(n));
+    got += std::size_t(n);
   }
   ::close(fd);
+  bytes.resize(got);
   return {};
 }
 

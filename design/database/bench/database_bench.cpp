@@ -1,14 +1,19 @@
 // A 100,000-record CSV and a 100,000-record .xlsx opened into the record grid, beside Python's csv
 // module and openpyxl's read-only mode reading the same files (written once by the benchmark with
-// those modules, removed at its end). The counters give the grid's speed as a multiple of theirs.
+// those modules, removed at its end). The counters give the grid's speed as a multiple of theirs:
+// for the CSV, each load is paired with a Python read just before it and the median of the pairs'
+// ratios is given, as the machine's load changes from one moment to the next; "goal" is that
+// median over the 3 times Python's speed a load should reach (1.0 or more meets it).
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -19,6 +24,7 @@
 namespace {
 
 constexpr int kRecords = 100'000;
+constexpr double kCsvGoal = 3.0;
 
 std::string Run(const std::string& command) {
   std::string out;
@@ -30,17 +36,21 @@ std::string Run(const std::string& command) {
   return out;
 }
 
+const std::string& Script() {
+  static const std::string script = TAVIK_DATABASE_BENCH_DIR "/make_bench_data.py";
+  return script;
+}
+
+double PythonReadSeconds(const std::filesystem::path& file) {
+  return std::atof(Run("/usr/bin/python3 '" + Script() + "' --read '" + file.string() + "'").c_str());
+}
+
 struct Data {
   std::filesystem::path folder;
-  double pythonCsvSeconds = 0, openpyxlSeconds = 0;
   Data() {
     char pattern[] = "/tmp/tavik-database-bench-XXXXXX";
     folder = mkdtemp(pattern);
-    const std::string script = TAVIK_DATABASE_BENCH_DIR "/make_bench_data.py";
-    Run("/usr/bin/python3 '" + script + "' '" + folder.string() + "' " + std::to_string(kRecords));
-    pythonCsvSeconds = std::atof(Run("/usr/bin/python3 '" + script + "' --read '" + (folder / "bench.csv").string() + "'").c_str());
-    openpyxlSeconds = std::atof(Run("/usr/bin/python3 '" + script + "' --read '" + (folder / "bench.xlsx").string() + "'").c_str());
-    std::printf("%d records; Python csv %.3f s, openpyxl read-only %.3f s\n", kRecords, pythonCsvSeconds, openpyxlSeconds);
+    Run("/usr/bin/python3 '" + Script() + "' '" + folder.string() + "' " + std::to_string(kRecords));
   }
   ~Data() {
     std::error_code ec;
@@ -53,24 +63,46 @@ const Data& TheData() {
   return data;
 }
 
-void Measure(benchmark::State& state, const char* file, double anchorSeconds) {
+double LoadSeconds(const std::filesystem::path& file) {
   static plat::ScopedMessageBoxHook quiet([](const plat::MessageBoxRequest&) { return 1; });
-  const Data& d = TheData();
-  double seconds = 0;
-  for (auto _ : state) {
-    CCsvDlg grid;
-    const auto start = std::chrono::steady_clock::now();
-    if (!grid.LoadDatabaseFile(d.folder / file) || grid.GetRecordCount() != kRecords) std::abort();
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  }
-  const double perLoad = seconds / double(state.iterations());
-  state.counters["s/load"] = perLoad;
-  state.counters["x_python"] = anchorSeconds > 0 ? anchorSeconds / perLoad : 0;
+  CCsvDlg grid;
+  const auto start = std::chrono::steady_clock::now();
+  if (!grid.LoadDatabaseFile(file) || grid.GetRecordCount() != kRecords) std::abort();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-void BM_OpenCsvIntoGrid(benchmark::State& state) { Measure(state, "bench.csv", TheData().pythonCsvSeconds); }
-void BM_OpenXlsxIntoGrid(benchmark::State& state) { Measure(state, "bench.xlsx", TheData().openpyxlSeconds); }
-BENCHMARK(BM_OpenCsvIntoGrid)->Unit(benchmark::kMillisecond)->Iterations(3);
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  return n == 0 ? 0 : (n % 2 != 0 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2);
+}
+
+void BM_OpenCsvIntoGrid(benchmark::State& state) {
+  const auto file = TheData().folder / "bench.csv";
+  std::vector<double> loads, ratios;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const double python = PythonReadSeconds(file);
+    state.ResumeTiming();
+    loads.push_back(LoadSeconds(file));
+    ratios.push_back(python / loads.back());
+  }
+  state.counters["s/load"] = Median(loads);
+  state.counters["x_python"] = Median(ratios);
+  state.counters["goal"] = Median(ratios) / kCsvGoal;
+}
+
+void BM_OpenXlsxIntoGrid(benchmark::State& state) {
+  const auto file = TheData().folder / "bench.xlsx";
+  const double openpyxl = PythonReadSeconds(file);
+  double seconds = 0;
+  for (auto _ : state) seconds += LoadSeconds(file);
+  const double perLoad = seconds / double(state.iterations());
+  state.counters["s/load"] = perLoad;
+  state.counters["x_openpyxl"] = openpyxl > 0 ? openpyxl / perLoad : 0;
+}
+
+BENCHMARK(BM_OpenCsvIntoGrid)->Unit(benchmark::kMillisecond)->Iterations(9);
 BENCHMARK(BM_OpenXlsxIntoGrid)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

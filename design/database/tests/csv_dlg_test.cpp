@@ -106,6 +106,26 @@ TEST_F(DatabaseTest, ColumnsAreSizedForTheirWidestTextOrTwelveSpaces) {
   EXPECT_EQ(grid_.m_grid.GetColAlignment(3), CMSHFlexGrid::kAlignLeftCenter);
 }
 
+TEST(RecordGridStore, TheDefaultMeasureCountsWideCharactersTwiceWhereverTheyStand) {
+  const CMSHFlexGrid grid;
+  // Seven pixels a character; a wide one (U+1100 on, surrogate halves not) takes fourteen, in the
+  // first four, the next four or the last odd ones of a text.
+  const struct {
+    std::u16string text;
+    int width;
+  } cases[] = {
+      {u"", 0},
+      {u"abcdefghi", 63},
+      {u"\u4E00bcdefghi", 70},
+      {u"abcd\u1100fghi", 70},
+      {u"abcdefgh\uAC00", 70},
+      {u"abc\u10FFefgh\u0101", 63},
+      {u"a\U0001F600bcdef", 56},
+      {u"\uFF21\uFF22\uFF23\uFF24\uFF25", 70},
+  };
+  for (const auto& c : cases) EXPECT_EQ(grid.MeasureText(c.text), c.width) << plat::ToUtf8(c.text);
+}
+
 // --- the window ---
 
 
@@ -226,7 +246,7 @@ TEST(RecordGridStore, CellTextsSurviveReplacementAppendsAndCompaction) {
   ASSERT_TRUE(grid.SetRows(4));
   ASSERT_TRUE(grid.SetCols(5));
   auto file = std::make_shared<std::u16string>(u"alpha,beta gamma,delta");
-  grid.AdoptText(file);
+  grid.AdoptText(file, *file);
   grid.SetTextMatrix(1, 2, std::u16string_view(*file).substr(0, 5));
   grid.SetTextMatrix(1, 3, std::u16string_view(*file).substr(6, 10));
   file.reset();  // the grid's reference keeps the text

@@ -86,6 +86,10 @@ TEST_F(DatabaseTest, EncodingsByByteOrderMarkAndTheAnsiCodePage) {
   ASSERT_TRUE(grid_.LoadDatabaseFile(Write("ansi.csv", "n,m\n\xE9,\x81\n")));
   EXPECT_EQ(grid_.m_nEncoding, kEncodingAnsi);
   EXPECT_EQ(Cells(), (Rows{{"n", "m"}, {"\xC3\xA9", "\xEF\xBF\xBD"}}));
+  // A byte outside ASCII far into a file sends the whole file through the code page.
+  const std::string longField(5000, 'x');
+  ASSERT_TRUE(grid_.LoadDatabaseFile(Write("late.csv", "n,m\n" + longField + ",\xE9\n")));
+  EXPECT_EQ(Cells(), (Rows{{"n", "m"}, {longField, "\xC3\xA9"}}));
   // Broken UTF-8 becomes replacement characters, never a failure.
   ASSERT_TRUE(grid_.LoadDatabaseFile(Write("bad.csv", "\xEF\xBB\xBFn\n\xC3(\xFF\n")));
   EXPECT_EQ(Cells(), (Rows{{"n"}, {"\xEF\xBF\xBD(\xEF\xBF\xBD"}}));

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -231,6 +232,31 @@ TEST(AtomicSaveTest, FailuresAreReported) {
   EXPECT_TRUE(ReplaceFileAtomically(temp / "folder", "x"));  // a folder is never replaced
   EXPECT_TRUE(fs::is_directory(temp / "folder"));
   EXPECT_EQ(EntriesIn(temp.path()), 1u);
+}
+
+TEST(ReadWholeFileTest, ReadsFilesOfEverySizeAndFilesWithoutOne) {
+  TempFolder temp;
+  for (const std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{65536}, std::size_t{65537}, std::size_t{3} << 20}) {
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = char(i * 7 + i / 251);
+    WriteFile(temp / "data", bytes);
+    std::string read = "left over";
+    ASSERT_FALSE(ReadWholeFile(temp / "data", read)) << size;
+    EXPECT_EQ(read, bytes) << size;
+  }
+  // A file the system gives no size for is read to its end all the same.
+  std::string status;
+  ASSERT_FALSE(ReadWholeFile("/proc/self/status", status));
+  EXPECT_NE(status.find("\nUmask:"), std::string::npos);
+  // Nor for a pipe, which here brings more than the first room.
+  ASSERT_EQ(::mkfifo((temp / "pipe").c_str(), 0600), 0);
+  const std::string piped(300000, 'p');
+  std::thread writer([&] { WriteFile(temp / "pipe", piped); });
+  std::string fromPipe;
+  EXPECT_FALSE(ReadWholeFile(temp / "pipe", fromPipe));
+  writer.join();
+  EXPECT_EQ(fromPipe, piped);
+  EXPECT_EQ(ReadWholeFile(temp / "missing", status), std::errc::no_such_file_or_directory);
 }
 
 TEST(TemporaryFileTest, EachIsNewPrivateAndReadableAfterWriting) {
