@@ -126,6 +126,11 @@ void Archive::WriteCount(std::uint64_t count) {
   }
 }
 
+void Archive::ReserveLoadEntries(std::uint64_t more) {
+  const std::size_t wanted = loadMap_.size() + static_cast<std::size_t>(more);
+  if (wanted > loadMap_.capacity()) loadMap_.reserve(std::max(wanted, 2 * loadMap_.capacity()));
+}
+
 std::uint64_t Archive::ReadCount(std::size_t minElementSize) {
   std::uint64_t count;
   std::uint16_t word;

@@ -380,9 +380,12 @@ class Archive {
   void ReadObjectList(List& list) {
     using Element = typename List::value_type::element_type;
     std::uint64_t count = ReadCount(2);
-    // Room for the elements at once, but no more than a few pages' worth on a count's word alone.
-    if constexpr (requires { list.reserve(std::size_t{}); })
-      list.reserve(list.size() + static_cast<std::size_t>(std::min<std::uint64_t>(count, 4096)));
+    // Room for the elements and their entries at once, instead of growing by copying into fresh
+    // memory as a large label is read: the count was checked against the bytes left (two at least
+    // for each element), so the room stays in proportion to the data, and memory the elements
+    // never fill is never touched.
+    if constexpr (requires { list.reserve(std::size_t{}); }) list.reserve(list.size() + static_cast<std::size_t>(count));
+    ReserveLoadEntries(count);
     for (; count > 0; --count) list.push_back(ReadOwned<Element>());
   }
 
@@ -402,6 +405,9 @@ class Archive {
   void WriteThroughStream(const void* data, std::size_t size);
   void CheckLoading() const;
   void CheckMapCount(std::uint64_t nextIndex) const;
+  // Room for `more` entries of the load map; it still grows by doubling, as lists inside lists
+  // ask for a little more each.
+  void ReserveLoadEntries(std::uint64_t more);
   // A string in any form, field by field.
   [[gnu::noinline]] void ReadStringField(std::u16string& text);
   void WriteClass(const RuntimeClass& cls);

@@ -3,16 +3,26 @@
 // label should open and save at (1.0 or more meets it); the runs side by side show whether the
 // time grows in step with the objects. "faults" is the page faults of one save or open: memory
 // the system has to clear and map first.
+//
+// The two scaling runs save (or open) the label of 10,000 objects and the one of 160,000 in
+// turn, as the machine's load changes from one moment to the next, and give the medians:
+// "x_per_object" is the time per object at 160,000 over the time at 10,000 (its goal: 1.3 at
+// most, "linear_goal" = 1.3 / x_per_object, 1.0 or more meets it), "Mobj/s" the objects per
+// second at 160,000 and "rate_goal" those over 3 million. An open is timed up to the opened
+// label; closing it again (destroying its objects) is "close_ns/obj", apart.
 
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "design/document/draw_rect.h"
 #include "design/document/group_frame.h"
@@ -23,6 +33,8 @@
 namespace {
 
 constexpr double kGoalPerSecond = 3e6;
+constexpr double kLinearGoal = 1.3;
+constexpr int kSmall = 10000, kLarge = 160000;
 
 const bool kPrivateSettings = [] {
   const auto dir = std::filesystem::temp_directory_path() / "tavik_bench_settings";
@@ -111,5 +123,80 @@ void BM_OpenMixedLabel(benchmark::State& state) {
   std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_OpenMixedLabel)->Arg(10000)->Arg(40000)->Arg(160000)->Unit(benchmark::kMillisecond);
+
+// --- the scaling runs ---
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  return n == 0 ? 0 : (n % 2 != 0 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2);
+}
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Runs `once(objects)` (seconds per object of one run) for the small and the large label in turn.
+template <class Once>
+void Scaling(benchmark::State& state, Once once) {
+  std::vector<double> small, large;
+  for (auto _ : state) {
+    // A few runs of the small label for one of the large, so that each size runs as long.
+    std::vector<double> runs;
+    for (int i = 0; i < kLarge / kSmall / 4; ++i) runs.push_back(once(kSmall));
+    small.push_back(Median(runs));
+    large.push_back(once(kLarge));
+  }
+  const double ratio = Median(large) / Median(small);
+  state.counters["ns/obj_10k"] = Median(small) * 1e9;
+  state.counters["ns/obj_160k"] = Median(large) * 1e9;
+  state.counters["x_per_object"] = ratio;
+  state.counters["linear_goal"] = kLinearGoal / ratio;
+  state.counters["Mobj/s"] = 1e-6 / Median(large);
+  state.counters["rate_goal"] = 1 / (Median(large) * kGoalPerSecond);
+}
+
+const CTavikDoc& MixedLabel(int objects) {
+  static CTavikDoc small, large;
+  CTavikDoc& doc = objects == kSmall ? small : large;
+  if (doc.m_objects.empty()) Fill(doc, objects);
+  return doc;
+}
+
+void BM_SaveScaling(benchmark::State& state) {
+  Scaling(state, [](int objects) {
+    CTavikDoc& doc = const_cast<CTavikDoc&>(MixedLabel(objects));
+    plat::MemoryFile file;
+    const auto start = std::chrono::steady_clock::now();
+    doc.Store(file);
+    const double seconds = SecondsSince(start);
+    benchmark::DoNotOptimize(file.Length());
+    return seconds / objects;
+  });
+}
+BENCHMARK(BM_SaveScaling)->Unit(benchmark::kMillisecond)->Iterations(15);
+
+void BM_OpenScaling(benchmark::State& state) {
+  const auto folder = std::filesystem::temp_directory_path() / ("tavik_open_scaling_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  for (const int objects : {kSmall, kLarge}) {
+    const_cast<CTavikDoc&>(MixedLabel(objects)).SaveToFile(folder / (std::to_string(objects) + ".lpb"));
+  }
+  std::vector<double> closes;
+  Scaling(state, [&](int objects) {
+    auto loaded = std::make_unique<CTavikDoc>();
+    const auto start = std::chrono::steady_clock::now();
+    loaded->LoadFromFile(folder / (std::to_string(objects) + ".lpb"));
+    const double seconds = SecondsSince(start);
+    if (loaded->m_objects.size() != std::size_t(objects)) std::abort();
+    const auto closing = std::chrono::steady_clock::now();
+    loaded.reset();
+    if (objects == kLarge) closes.push_back(SecondsSince(closing) / objects);
+    return seconds / objects;
+  });
+  state.counters["close_ns/obj"] = Median(closes) * 1e9;
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_OpenScaling)->Unit(benchmark::kMillisecond)->Iterations(15);
 
 }  // namespace
