@@ -3,6 +3,8 @@
 #include "libs/trace/outline_tracer.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 #include "libs/trace/trace_state.h"
 
@@ -26,6 +28,10 @@ class BitPlane {
   std::uint8_t Byte(int x, int y) const {
     return bits_[std::size_t(header_.height - 1 - y) * std::size_t(header_.widthBytes) + std::size_t(x >> 3)];
   }
+  const std::uint8_t* Row(int y) const {
+    return &bits_[std::size_t(header_.height - 1 - y) * std::size_t(header_.widthBytes)];
+  }
+  int WidthBytes() const { return header_.widthBytes; }
 
  private:
   TraceBitmap header_;
@@ -57,24 +63,48 @@ class Tracer {
   }
 
   void ScanForContours() {
-    for (int y = 0; y < height_; ++y) {
-      for (int x = 0; x < width_; ++x) {
-        // Most of a page is empty: eight pixels at a time where their byte is 0.
-        if ((x & 7) == 0 && bits_.Byte(x, y) == 0) {
-          x += 7;
-          continue;
+    // Sixty-four pixels at a time: a pixel starts a walk when it is set, not yet walked and not
+    // inside its region (one of its four neighbours is clear). The two outer rows and columns
+    // are clear, so rows 2 to height - 3 hold every start pixel and each has all its neighbours.
+    const int widthBytes = bits_.WidthBytes(), words = (widthBytes + 7) / 8;
+    // The bits of word i of a row, the leftmost pixel in the top bit; 0 past the row.
+    auto load = [widthBytes, words](const std::uint8_t* row, int i) -> std::uint64_t {
+      if (i < 0 || i >= words) return 0;
+      std::uint8_t bytes[8] = {};
+      std::memcpy(bytes, row + 8 * std::size_t(i), std::size_t(std::min(8, widthBytes - 8 * i)));
+      std::uint64_t v = 0;
+      for (std::uint8_t b : bytes) v = v << 8 | b;
+      return v;
+    };
+    for (int y = 2; y < height_ - 2; ++y) {
+      const std::uint8_t *row = bits_.Row(y), *above = bits_.Row(y + 1), *below = bits_.Row(y - 1),
+                         *marked = marks_.Row(y);
+      std::uint64_t previous = 0, word = load(row, 0);
+      for (int i = 0; i < words; ++i) {
+        const std::uint64_t next = load(row, i + 1);
+        if (word != 0) {
+          const std::uint64_t inside =
+              word & load(above, i) & load(below, i) & (word << 1 | next >> 63) & (word >> 1 | previous << 63);
+          // Only pixels of the picture, not the padding of its rows.
+          const int inRow = std::clamp(width_ - 64 * i, 0, 64);
+          std::uint64_t starts = (word & ~inside) & (inRow == 64 ? ~std::uint64_t(0) : ~(~std::uint64_t(0) >> inRow));
+          // A walk marks the pixels it passes, so the marks are read again after each one.
+          while ((starts &= ~load(marked, i)) != 0) {
+            const int bit = std::countl_zero(starts);
+            starts &= ~(std::uint64_t(1) << (63 - bit));
+            const int x = 64 * i + bit;
+            const bool left = bits_.Get(x - 1, y), down = bits_.Get(x, y - 1), right = bits_.Get(x + 1, y);
+            // The code of the neighbour that is 0: each boundary is walked from the first start
+            // pixel the scan meets on it.
+            int code = 4;
+            if (!right) code = 6;
+            else if (!down) code = 0;
+            else if (!left) code = 2;
+            WalkContour(x, y, code);
+          }
         }
-        if (!bits_.Get(x, y) || marks_.Get(x, y)) continue;
-        const bool up = bits_.Get(x, y + 1), left = bits_.Get(x - 1, y), down = bits_.Get(x, y - 1),
-                   right = bits_.Get(x + 1, y);
-        if (up && left && down && right) continue;
-        // The code of the neighbour that is 0: each boundary is walked from the first start
-        // pixel the scan meets on it.
-        int code = 4;
-        if (!right) code = 6;
-        else if (!down) code = 0;
-        else if (!left) code = 2;
-        WalkContour(x, y, code);
+        previous = word;
+        word = next;
       }
     }
   }
