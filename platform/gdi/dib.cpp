@@ -1,6 +1,7 @@
 #include "platform/gdi/dib.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/gdi/pixel_rows.h"
 
@@ -146,18 +147,24 @@ int DibStride(int width, int bitCount) {
   return static_cast<int>(((static_cast<long long>(width) * bitCount + 31) / 32) * 4);
 }
 
+std::vector<RgbQuad> GreyColors(int bitCount) {
+  std::vector<RgbQuad> colors;
+  if (bitCount <= 8) {
+    const int n = 1 << bitCount;
+    for (int i = 0; i < n; ++i) {
+      const int v = n == 1 ? 0 : i * 255 / (n - 1);
+      colors.push_back(RgbQuad::FromColor(Rgb(v, v, v)));
+    }
+  }
+  return colors;
+}
+
 Dib Dib::Create(int width, int height, int bitCount) {
   Dib d;
   d.width = std::max(width, 0);
   d.height = height;
   d.bitCount = ValidDepth(bitCount) ? bitCount : 24;
-  if (d.bitCount <= 8) {
-    const int n = 1 << d.bitCount;
-    for (int i = 0; i < n; ++i) {
-      const int v = n == 1 ? 0 : i * 255 / (n - 1);
-      d.colors.push_back(RgbQuad::FromColor(Rgb(v, v, v)));
-    }
-  }
+  d.colors = GreyColors(d.bitCount);
   d.bits.assign(static_cast<std::size_t>(d.Stride()) * d.AbsHeight(), 0);
   return d;
 }
@@ -208,8 +215,8 @@ ColorRef Dib::PixelAt(int x, int y) const {
   return Rgb((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);  // stored blue, green, red
 }
 
-std::optional<Dib> Dib::FromPacked(std::span<const std::uint8_t> packed, std::string* error) {
-  auto fail = [error](const char* text) -> std::optional<Dib> {
+std::optional<DibHeader> CheckPackedDib(std::span<const std::uint8_t> packed, std::string* error) {
+  auto fail = [error](const char* text) -> std::optional<DibHeader> {
     if (error) *error = text;
     return std::nullopt;
   };
@@ -219,21 +226,56 @@ std::optional<Dib> Dib::FromPacked(std::span<const std::uint8_t> packed, std::st
   if (!ValidDepth(h->bitCount)) return fail("unsupported bits per pixel");
   if (h->width <= 0 || h->height == 0 || h->width > 65535 || h->height > 65535 || h->height < -65535)
     return fail("bad bitmap size");
+  const std::size_t rows =
+      static_cast<std::size_t>(DibStride(h->width, h->bitCount)) * std::size_t(std::abs(h->height));
+  if (packed.size() < DibBitsOffset(*h) + rows) return fail("the bitmap data is truncated");
+  return h;
+}
+
+std::vector<RgbQuad> ReadDibColors(std::span<const std::uint8_t> packed, const DibHeader& h) {
+  const int n = DibColorCount(h);
+  const std::size_t entry = h.headerSize >= kInfoHeaderSize ? 4 : 3;
+  std::vector<RgbQuad> colors;
+  colors.reserve(std::size_t(n));
+  for (int i = 0; i < n; ++i) {
+    const std::size_t at = h.headerSize + i * entry;
+    colors.push_back(RgbQuad{packed[at], packed[at + 1], packed[at + 2], 0});
+  }
+  return colors;
+}
+
+std::optional<Dib> Dib::FromPacked(std::span<const std::uint8_t> packed, std::string* error) {
+  const auto h = CheckPackedDib(packed, error);
+  if (!h) return std::nullopt;
   Dib d;
   d.width = h->width;
   d.height = h->height;
   d.bitCount = h->bitCount;
-  const int n = DibColorCount(*h);
-  const std::size_t entry = h->headerSize >= kInfoHeaderSize ? 4 : 3;
+  d.colors = ReadDibColors(packed, *h);
   const std::size_t offset = DibBitsOffset(*h);
   const std::size_t need = offset + static_cast<std::size_t>(d.Stride()) * d.AbsHeight();
-  if (packed.size() < need) return fail("the bitmap data is truncated");
-  for (int i = 0; i < n; ++i) {
-    const std::size_t at = h->headerSize + i * entry;
-    d.colors.push_back(RgbQuad{packed[at], packed[at + 1], packed[at + 2], 0});
-  }
   d.bits.assign(packed.begin() + static_cast<std::ptrdiff_t>(offset), packed.begin() + static_cast<std::ptrdiff_t>(need));
   return d;
+}
+
+std::vector<std::uint8_t> PackedDibHeader(int width, int height, int bitCount, const std::vector<RgbQuad>& colors) {
+  std::vector<std::uint8_t> out;
+  const std::size_t image = static_cast<std::size_t>(DibStride(width, bitCount)) * std::size_t(std::abs(height));
+  out.reserve(kInfoHeaderSize + 4 * colors.size() + image);
+  Put32(out, kInfoHeaderSize);
+  Put32(out, static_cast<std::uint32_t>(width));
+  Put32(out, static_cast<std::uint32_t>(height));
+  Put16(out, 1);
+  Put16(out, static_cast<std::uint32_t>(bitCount));
+  Put32(out, 0);  // uncompressed
+  Put32(out, static_cast<std::uint32_t>(image));
+  Put32(out, 0);
+  Put32(out, 0);
+  const bool fullTable = bitCount <= 8 && colors.size() == (1u << bitCount);
+  Put32(out, fullTable ? 0 : static_cast<std::uint32_t>(colors.size()));
+  Put32(out, 0);
+  for (const RgbQuad& q : colors) out.insert(out.end(), {q.blue, q.green, q.red, 0});
+  return out;
 }
 
 std::vector<std::uint8_t> Dib::ToPacked(DibHeaderKind kind) const {
@@ -260,19 +302,7 @@ std::vector<std::uint8_t> Dib::ToPacked(DibHeaderKind kind) const {
     }
     return out;
   }
-  Put32(out, kInfoHeaderSize);
-  Put32(out, static_cast<std::uint32_t>(width));
-  Put32(out, static_cast<std::uint32_t>(height));
-  Put16(out, 1);
-  Put16(out, static_cast<std::uint32_t>(bitCount));
-  Put32(out, 0);  // uncompressed
-  Put32(out, static_cast<std::uint32_t>(image));
-  Put32(out, 0);
-  Put32(out, 0);
-  const bool fullTable = bitCount <= 8 && colors.size() == (1u << bitCount);
-  Put32(out, fullTable ? 0 : static_cast<std::uint32_t>(colors.size()));
-  Put32(out, 0);
-  for (const RgbQuad& q : colors) out.insert(out.end(), {q.blue, q.green, q.red, 0});
+  out = PackedDibHeader(width, height, bitCount, colors);
   out.insert(out.end(), bits.begin(), bits.end());
   return out;
 }

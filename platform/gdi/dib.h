@@ -58,6 +58,16 @@ int DibPaletteSize(const DibHeader& header);
 std::size_t DibBitsOffset(const DibHeader& header);
 // Bytes per pixel row, padded to 32 bits.
 int DibStride(int width, int bitCount);
+// The header of a packed DIB that Dib::FromPacked takes, for readers of its rows in place; empty
+// with the error text otherwise.
+std::optional<DibHeader> CheckPackedDib(std::span<const std::uint8_t> packed, std::string* error = nullptr);
+// The colour table of a packed DIB that CheckPackedDib took.
+std::vector<RgbQuad> ReadDibColors(std::span<const std::uint8_t> packed, const DibHeader& header);
+// The colour table of Dib::Create: shades from black to white for 1, 4 and 8 bits, none deeper.
+std::vector<RgbQuad> GreyColors(int bitCount);
+// The information header and colour table that Dib::ToPacked writes for a bottom-up or top-down
+// DIB of this size and depth, with room reserved for its rows, which the caller appends.
+std::vector<std::uint8_t> PackedDibHeader(int width, int height, int bitCount, const std::vector<RgbQuad>& colors);
 
 struct Dib {
   int width = 0;

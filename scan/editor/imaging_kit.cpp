@@ -1,7 +1,10 @@
 // The imaging kit over the platform's DIBs, picture files and scanner session.
 #include "scan/editor/imaging_kit.h"
 
+#include <algorithm>
+#include <array>
 #include <atomic>
+#include <bit>
 #include <cstring>
 #include <optional>
 
@@ -38,6 +41,56 @@ PictureHandle FromDib(const plat::Dib& dib, int xDpi, int yDpi) {
 // The grey of a colour with the weights of television luminance.
 int GreyOf(plat::ColorRef c) {
   return (299 * plat::GetRValue(c) + 587 * plat::GetGValue(c) + 114 * plat::GetBValue(c)) / 1000;
+}
+
+// The header of a picture whose rows the kit reads in place: bottom row first, as it makes them.
+std::optional<plat::DibHeader> BottomUpHeader(const IKImage* picture) {
+  if (!picture) return std::nullopt;
+  auto header = plat::CheckPackedDib(picture->packed);
+  if (!header || header->height < 0) return std::nullopt;
+  return header;
+}
+
+// A picture of packed bytes that hold the rows their header gives.
+PictureHandle Packed(std::vector<std::uint8_t> bytes) { return std::make_unique<IKImage>(std::move(bytes)); }
+
+// Packs a row of grey values into a 1-bit row: a pixel is white (1) at or above the threshold,
+// the first pixel in the top bit. Eight pixels at a time in the bytes of one 64-bit word.
+void ThresholdRow(const std::uint8_t* grey, int width, int threshold, std::uint8_t* out) {
+  static_assert(std::endian::native == std::endian::little);
+  // A threshold past the grey range leaves every pixel black.
+  if (threshold > 255) {
+    std::fill(out, out + (width + 7) / 8, 0);
+    return;
+  }
+  constexpr std::uint64_t kHigh = 0x8080808080808080u, kOnes = 0x0101010101010101u;
+  const std::uint64_t level = kOnes * std::uint64_t(std::max(threshold, 0));
+  int x = 0;
+  for (; x + 8 <= width; x += 8) {
+    std::uint64_t v;
+    std::memcpy(&v, grey + x, 8);
+    // Per byte v >= level: the top bits decide when they differ, the low seven bits otherwise.
+    const std::uint64_t low = (v | kHigh) - (level & ~kHigh);
+    const std::uint64_t atLeast = ((v & ~level) | (~(v ^ level) & low)) & kHigh;
+    // The top bit of byte k to bit 7 - k.
+    out[x >> 3] = std::uint8_t(((atLeast >> 7) * 0x8040201008040201u) >> 56);
+  }
+  if (x < width) {
+    std::uint8_t last = 0;
+    for (int k = 0; x + k < width; ++k)
+      if (grey[x + k] >= threshold) last |= std::uint8_t(0x80 >> k);
+    out[x >> 3] = last;
+  }
+}
+
+// The colour table index of each pixel of a stored row of 1 or 4 bits a pixel into `index`; a
+// row of 8 bits is its own.
+const std::uint8_t* IndexRow(const std::uint8_t* in, int width, int bitCount, std::uint8_t* index) {
+  if (bitCount == 8) return in;
+  for (int x = 0; x < width; ++x)
+    index[x] =
+        std::uint8_t(bitCount == 4 ? (x & 1 ? in[x >> 1] & 0x0F : in[x >> 1] >> 4) : (in[x >> 3] >> (7 - (x & 7))) & 1);
+  return index;
 }
 
 }  // namespace
@@ -83,7 +136,7 @@ PictureHandle IKFileLoad(const std::filesystem::path& path) {
 }
 
 int IKBmpFileSave(const std::filesystem::path& path, const IKImage* picture) {
-  if (!ToDib(picture)) return 0;
+  if (!BottomUpHeader(picture)) return 0;
   return plat::WriteBmpFile(path, picture->packed) ? 1 : 0;
 }
 
@@ -91,23 +144,29 @@ PictureHandle IKCreateImage(int width, int height, int bitsPerPixel, std::uint8_
                             std::uint8_t blue) {
   if (width <= 0 || height <= 0 || width > 65535 || height > 65535) return nullptr;
   if (bitsPerPixel != 1 && bitsPerPixel != 4 && bitsPerPixel != 8 && bitsPerPixel != 24) return nullptr;
-  plat::Dib dib = plat::Dib::Create(width, height, bitsPerPixel);
+  // The colour table and the depth of the picture, without its rows.
+  plat::Dib shape = plat::Dib::Create(width, 0, bitsPerPixel);
   const plat::ColorRef colour = plat::Rgb(red, green, blue);
-  const std::uint32_t value = bitsPerPixel <= 8 ? std::uint32_t(plat::NearestColorIndex(dib, colour))
+  const std::uint32_t value = bitsPerPixel <= 8 ? std::uint32_t(plat::NearestColorIndex(shape, colour))
                                                 : (std::uint32_t(red) << 16) | (std::uint32_t(green) << 8) | blue;
-  // One byte pattern fills a paletted picture, or a grey one of 24 bits.
+  std::vector<std::uint8_t> packed = plat::PackedDibHeader(width, height, bitsPerPixel, shape.colors);
+  const std::size_t stride = std::size_t(plat::DibStride(width, bitsPerPixel));
+  // One byte pattern fills a paletted picture, or a grey one of 24 bits; else one row is laid out
+  // and repeated.
   const bool grey24 = bitsPerPixel == 24 && red == green && green == blue;
   if (bitsPerPixel <= 8 || grey24) {
     const std::uint8_t fill = grey24 ? red
                               : bitsPerPixel == 1 ? std::uint8_t(value ? 0xFF : 0)
                               : bitsPerPixel == 4 ? std::uint8_t(value << 4 | value)
                                                   : std::uint8_t(value);
-    std::fill(dib.bits.begin(), dib.bits.end(), fill);
+    packed.resize(packed.size() + stride * std::size_t(height), fill);
   } else {
-    for (int y = 0; y < height; ++y)
-      for (int x = 0; x < width; ++x) dib.SetIndexAt(x, y, value);
+    std::vector<std::uint8_t> row(stride);
+    for (int x = 0; x < width; ++x)
+      row[std::size_t(x) * 3] = blue, row[std::size_t(x) * 3 + 1] = green, row[std::size_t(x) * 3 + 2] = red;
+    for (int y = 0; y < height; ++y) packed.insert(packed.end(), row.begin(), row.end());
   }
-  return FromDib(dib, 0, 0);
+  return Packed(std::move(packed));
 }
 
 PictureHandle IKCopyImage(const IKImage* picture) {
@@ -116,50 +175,71 @@ PictureHandle IKCopyImage(const IKImage* picture) {
 }
 
 PictureHandle IKConvertColor(const IKImage* picture, int targetBits, int threshold) {
-  const auto source = ToDib(picture);
-  if (!source) return nullptr;
+  const auto header = BottomUpHeader(picture);
+  if (!header) return nullptr;
   if (targetBits != 1 && targetBits != 4 && targetBits != 8 && targetBits != 24) return nullptr;
   IKImageInfo info;
   IKGetImageType(picture, &info);
-  const int w = source->width, h = source->AbsHeight();
-  plat::Dib out = plat::Dib::Create(w, h, targetBits);
-  // The grey of each table entry once, rather than per pixel.
-  std::vector<int> tableGrey;
-  for (const plat::RgbQuad& q : source->colors) tableGrey.push_back(GreyOf(q.Color()));
-  const std::size_t inStride = std::size_t(source->Stride()), outStride = std::size_t(out.Stride());
-  for (int row = 0; row < h; ++row) {
-    // Rows in stored order: both pictures lie bottom first.
-    const std::uint8_t* in = &source->bits[std::size_t(row) * inStride];
-    std::uint8_t* to = &out.bits[std::size_t(row) * outStride];
-    const int y = h - 1 - row;
-    for (int x = 0; x < w; ++x) {
-      plat::ColorRef c;
-      int grey;
-      if (source->bitCount == 24) {
-        c = plat::Rgb(in[x * 3 + 2], in[x * 3 + 1], in[x * 3]);
-        grey = GreyOf(c);
-      } else if (source->bitCount <= 8) {
-        const std::uint32_t index = source->bitCount == 8 ? in[x] : source->IndexAt(x, y);
-        c = index < source->colors.size() ? source->colors[index].Color() : 0;
-        grey = index < tableGrey.size() ? tableGrey[index] : 0;
+  const int w = header->width, h = header->height, bits = header->bitCount;
+  // The grey and colour of each table entry once; an index past the table is black.
+  const std::vector<plat::RgbQuad> colors = plat::ReadDibColors(picture->packed, *header);
+  std::array<std::uint8_t, 256> greyOfIndex{};
+  std::array<plat::RgbQuad, 256> colourOfIndex{};
+  bool greyIsIndex = bits == 8;
+  for (std::size_t i = 0; i < 256; ++i) {
+    if (i < colors.size()) {
+      greyOfIndex[i] = std::uint8_t(GreyOf(colors[i].Color()));
+      colourOfIndex[i] = colors[i];
+    }
+    greyIsIndex = greyIsIndex && greyOfIndex[i] == i;
+  }
+  std::vector<std::uint8_t> packed = plat::PackedDibHeader(w, h, targetBits, plat::GreyColors(targetBits));
+  const std::size_t inStride = std::size_t(plat::DibStride(w, bits)),
+                    outStride = std::size_t(plat::DibStride(w, targetBits));
+  const std::uint8_t* source = picture->packed.data() + plat::DibBitsOffset(*header);
+  const std::size_t n = std::size_t(w);
+  std::vector<std::uint8_t> indexes(n), grey(n), row(outStride);
+  // Rows in stored order: both pictures lie bottom first.
+  for (int r = 0; r < h; ++r) {
+    const std::uint8_t* in = source + std::size_t(r) * inStride;
+    const std::uint8_t* index = bits <= 8 ? IndexRow(in, w, bits, indexes.data()) : nullptr;
+    // A grey picture whose table is the grey ramp is its own grey.
+    const std::uint8_t* greys = greyIsIndex ? in : grey.data();
+    if (targetBits != 24 && !greyIsIndex) {
+      if (index) {
+        for (int x = 0; x < w; ++x) grey[std::size_t(x)] = greyOfIndex[index[x]];
       } else {
-        c = source->PixelAt(x, y);
-        grey = GreyOf(c);
-      }
-      switch (targetBits) {
-        case 1:
-          if (grey >= threshold) to[x >> 3] |= std::uint8_t(0x80 >> (x & 7));
-          break;
-        case 4: out.SetIndexAt(x, y, std::uint32_t(grey * 15 + 127) / 255); break;
-        case 8: to[x] = std::uint8_t(grey); break;
-        default:
-          to[x * 3] = std::uint8_t(plat::GetBValue(c));
-          to[x * 3 + 1] = std::uint8_t(plat::GetGValue(c));
-          to[x * 3 + 2] = std::uint8_t(plat::GetRValue(c));
+        const int step = bits / 8;
+        for (int x = 0; x < w; ++x) {
+          const std::uint8_t* p = in + std::size_t(x) * std::size_t(step);
+          grey[std::size_t(x)] = std::uint8_t(GreyOf(plat::Rgb(p[2], p[1], p[0])));
+        }
       }
     }
+    switch (targetBits) {
+      case 1: ThresholdRow(greys, w, threshold, row.data()); break;
+      case 4:
+        for (int x = 0; x < w; ++x) {
+          const std::uint8_t level = std::uint8_t((greys[x] * 15 + 127) / 255);
+          row[std::size_t(x >> 1)] = x & 1 ? std::uint8_t(row[std::size_t(x >> 1)] | level) : std::uint8_t(level << 4);
+        }
+        break;
+      case 8: std::copy_n(greys, w, row.data()); break;
+      default:
+        for (int x = 0; x < w; ++x) {
+          std::uint8_t* to = &row[std::size_t(x) * 3];
+          if (index) {
+            const plat::RgbQuad c = colourOfIndex[index[x]];
+            to[0] = c.blue, to[1] = c.green, to[2] = c.red;
+          } else {
+            std::copy_n(in + std::size_t(x) * std::size_t(bits / 8), 3, to);
+          }
+        }
+    }
+    packed.insert(packed.end(), row.begin(), row.end());
   }
-  return FromDib(out, int(info.xDpi), int(info.yDpi));
+  PutDpi(packed, int(info.xDpi), int(info.yDpi));
+  return Packed(std::move(packed));
 }
 
 int IKSetDpi(IKImage* picture, int xDpi, int yDpi) {

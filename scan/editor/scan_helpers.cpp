@@ -65,16 +65,9 @@ PictureHandle CenterPictureOnCanvas(const IKImage* canvas, const IKImage* source
       source->packed.size() < sourceBitsAt + sourceStride * std::size_t(sh->height))
     return nullptr;
 
-  auto out = std::make_unique<IKImage>(canvas->packed);
-  std::uint8_t* o = out->packed.data();
   const std::uint8_t* s = source->packed.data();
   const int sourceColours = plat::DibColorCount(*sh);
   const bool whiteFirst = bits == 1 && sourceColours >= 1 && s[40] == 255 && s[41] == 255 && s[42] == 255;
-  if (!whiteFirst) {
-    const std::size_t table = std::min<std::size_t>(std::size_t(plat::DibPaletteSize(*sh)),
-                                                    std::size_t(plat::DibPaletteSize(*ch)));
-    std::memcpy(o + 40, s + 40, table);
-  }
   std::uint8_t fill = 255;
   if (bits == 8) {
     for (int i = 0; i < sourceColours; ++i) {
@@ -85,9 +78,6 @@ PictureHandle CenterPictureOnCanvas(const IKImage* canvas, const IKImage* source
       }
     }
   }
-  std::uint8_t* canvasBits = o + canvasBitsAt;
-  std::fill(canvasBits, canvasBits + canvasStride * std::size_t(ch->height), fill);
-
   const int left = centreX - sh->width / 2;
   const int bottom = centreY - sh->height / 2;
   const long long byteOffset = bits == 24 ? 3LL * left : (static_cast<long long>(left) * ch->bitCount + 7) / 8;
@@ -99,16 +89,38 @@ PictureHandle CenterPictureOnCanvas(const IKImage* canvas, const IKImage* source
   if (left < 0 || bottom < 0 || byteOffset < 0 || bottom + sh->height > ch->height ||
       std::size_t(byteOffset) + rowLength > canvasStride)
     return nullptr;
+
+  // The canvas's header and table (the source's table unless the source is white-first 1 bit),
+  // then each canvas row written once: the fill, and the source's row where it lies.
+  std::vector<std::uint8_t> packed;
+  packed.reserve(canvas->packed.size());
+  packed.assign(canvas->packed.begin(), canvas->packed.begin() + std::ptrdiff_t(canvasBitsAt));
+  if (!whiteFirst) {
+    const std::size_t table =
+        std::min<std::size_t>(std::size_t(plat::DibPaletteSize(*sh)), std::size_t(plat::DibPaletteSize(*ch)));
+    std::memcpy(packed.data() + 40, s + 40, table);
+  }
   const int usedBits = bits == 1 ? sh->width % 8 : bits == 4 ? (sh->width % 2) * 4 : 0;
-  for (int row = 0; row < sh->height; ++row) {
+  for (int canvasRow = 0; canvasRow < ch->height; ++canvasRow) {
+    packed.resize(packed.size() + canvasStride, fill);
+    const int row = canvasRow - bottom;
+    if (row < 0 || row >= sh->height) continue;
     const std::uint8_t* from = s + sourceBitsAt + sourceStride * std::size_t(row);
-    std::uint8_t* to = canvasBits + canvasStride * std::size_t(bottom + row) + std::size_t(byteOffset);
-    for (std::size_t i = 0; i < rowLength; ++i) to[i] = whiteFirst ? std::uint8_t(~from[i]) : from[i];
+    std::uint8_t* to = packed.data() + packed.size() - canvasStride + std::size_t(byteOffset);
+    if (whiteFirst) {
+      for (std::size_t i = 0; i < rowLength; ++i) to[i] = std::uint8_t(~from[i]);
+    } else {
+      std::memcpy(to, from, rowLength);
+    }
     if (usedBits != 0) to[rowLength - 1] |= std::uint8_t(0xFF >> usedBits);
     // The rest of the source's stored row, as far as the canvas row goes.
     std::fill(to + rowLength, to + std::min(sourceStride, canvasStride - std::size_t(byteOffset)), fill);
   }
-  return out;
+  // Whatever the canvas holds past its rows stays.
+  packed.insert(packed.end(),
+                canvas->packed.begin() + std::ptrdiff_t(canvasBitsAt + canvasStride * std::size_t(ch->height)),
+                canvas->packed.end());
+  return std::make_unique<IKImage>(std::move(packed));
 }
 
 void RotatePicture(PictureHandle* picture, int angle, int mode1, int mode2, int flag) {
