@@ -17,10 +17,15 @@ namespace plat {
 
 namespace {
 
-std::optional<std::vector<std::uint8_t>> ReadAll(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
+// The whole file from `offset` on, in one read (a scanned page is tens of megabytes).
+std::optional<std::vector<std::uint8_t>> ReadAll(const std::filesystem::path& path, std::streamoff offset = 0) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) return std::nullopt;
-  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+  const std::streamoff size = in.tellg();
+  if (size < offset || !in.seekg(offset)) return std::nullopt;
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size - offset));
+  if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) return std::nullopt;
+  return bytes;
 }
 
 bool StartsWith(const std::vector<std::uint8_t>& b, std::initializer_list<std::uint8_t> magic) {
@@ -61,10 +66,16 @@ std::optional<LoadedPicture> DecodeBmpFile(std::span<const std::uint8_t> file) {
                              (std::size_t(file[13]) << 24);
   const std::size_t tableEnd = DibBitsOffset(*header);
   if (bitsAt < 14 + tableEnd || bitsAt > file.size()) return std::nullopt;
-  // The pixels may lie apart from the table: join them as one packed DIB.
-  std::vector<std::uint8_t> joined(packed.begin(), packed.begin() + std::ptrdiff_t(tableEnd));
-  joined.insert(joined.end(), file.begin() + std::ptrdiff_t(bitsAt), file.end());
-  auto dib = Dib::FromPacked(joined);
+  // The pixels may lie apart from the table: join them as one packed DIB. Where they follow it,
+  // the file past its own header is one already.
+  std::optional<Dib> dib;
+  if (bitsAt == 14 + tableEnd) {
+    dib = Dib::FromPacked(packed);
+  } else {
+    std::vector<std::uint8_t> joined(packed.begin(), packed.begin() + std::ptrdiff_t(tableEnd));
+    joined.insert(joined.end(), file.begin() + std::ptrdiff_t(bitsAt), file.end());
+    dib = Dib::FromPacked(joined);
+  }
   if (!dib) return std::nullopt;
   MakeBottomUp(*dib);
   return LoadedPicture{std::move(*dib), DpiFromPelsPerMeter(header->xPelsPerMeter),
@@ -228,8 +239,8 @@ std::optional<PictureFileInfo> ProbePictureFile(const std::filesystem::path& pat
   PictureFileInfo info;
   info.format = FormatOfBytes(head);
   if (info.format == PictureFormat::Bmp) {
-    const auto file = ReadAll(path);
-    const auto header = file && file->size() > 14 ? ReadDibHeader(std::span(*file).subspan(14)) : std::nullopt;
+    // The file header and the DIB header's fields lie in the first 54 bytes.
+    const auto header = head.size() > 14 ? ReadDibHeader(std::span(head).subspan(14)) : std::nullopt;
     if (!header) return std::nullopt;
     info.bitCount = header->bitCount;
     info.width = header->width;
@@ -276,6 +287,34 @@ std::optional<LoadedPicture> LoadPictureFile(const std::filesystem::path& path, 
   }
   if (!loaded) loaded = LoadWithReader(path, error);
   return loaded;
+}
+
+std::optional<LoadedPackedPicture> LoadPackedPictureFile(const std::filesystem::path& path, std::string* error) {
+  const auto info = ProbePictureFile(path);
+  if (info && info->format == PictureFormat::Bmp) {
+    // The file past its 14-byte file header; its last field, the offset of the rows, is read
+    // apart.
+    std::optional<std::vector<std::uint8_t>> packed = ReadAll(path, 14);
+    std::uint8_t fileHeader[14] = {};
+    std::ifstream(path, std::ios::binary).read(reinterpret_cast<char*>(fileHeader), 14);
+    const std::size_t bitsAt = std::size_t(fileHeader[10]) | (std::size_t(fileHeader[11]) << 8) |
+                               (std::size_t(fileHeader[12]) << 16) | (std::size_t(fileHeader[13]) << 24);
+    const auto header = packed ? CheckPackedDib(*packed) : std::nullopt;
+    if (header && header->headerSize == kInfoHeaderSize && header->height > 0 &&
+        bitsAt == 14 + DibBitsOffset(*header)) {
+      // The header and table as ToPacked writes them (the same length), the rows as they are.
+      const std::vector<std::uint8_t> head =
+          PackedDibHeader(header->width, header->height, header->bitCount, ReadDibColors(*packed, *header));
+      std::copy(head.begin(), head.end(), packed->begin());
+      packed->resize(head.size() +
+                     std::size_t(DibStride(header->width, header->bitCount)) * std::size_t(header->height));
+      return LoadedPackedPicture{std::move(*packed), DpiFromPelsPerMeter(header->xPelsPerMeter),
+                                 DpiFromPelsPerMeter(header->yPelsPerMeter)};
+    }
+  }
+  auto loaded = LoadPictureFile(path, error);
+  if (!loaded) return std::nullopt;
+  return LoadedPackedPicture{loaded->dib.ToPacked(), loaded->xDpi, loaded->yDpi};
 }
 
 bool WriteBmpFile(const std::filesystem::path& path, std::span<const std::uint8_t> packed) {

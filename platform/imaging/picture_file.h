@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "platform/gdi/dib.h"
 
@@ -35,6 +36,16 @@ struct LoadedPicture {
 std::optional<PictureFileInfo> ProbePictureFile(const std::filesystem::path& path);
 // The picture of the file; none with `error` saying why.
 std::optional<LoadedPicture> LoadPictureFile(const std::filesystem::path& path, std::string* error = nullptr);
+// The picture of the file as the packed DIB that Dib::ToPacked writes of LoadPictureFile's
+// picture (40-byte header, rows bottom first), with its resolution. A BMP file whose rows follow
+// its 40-byte header and table bottom row first is read straight into it, with no DIB between.
+struct LoadedPackedPicture {
+  std::vector<std::uint8_t> packed;
+  int xDpi = 0;
+  int yDpi = 0;
+};
+std::optional<LoadedPackedPicture> LoadPackedPictureFile(const std::filesystem::path& path,
+                                                         std::string* error = nullptr);
 // The picture of a BMP file's bytes (uncompressed; none otherwise), bottom-up.
 std::optional<LoadedPicture> DecodeBmpFile(std::span<const std::uint8_t> file);
 // Writes a packed DIB (40-byte header) as a BMP file; false when it cannot be written.

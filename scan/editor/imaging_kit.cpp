@@ -130,9 +130,10 @@ int IKFileType(const std::filesystem::path& path, IKImageInfo* info) {
 }
 
 PictureHandle IKFileLoad(const std::filesystem::path& path) {
-  auto loaded = plat::LoadPictureFile(path);
+  auto loaded = plat::LoadPackedPictureFile(path);
   if (!loaded) return nullptr;
-  return FromDib(loaded->dib, loaded->xDpi, loaded->yDpi);
+  PutDpi(loaded->packed, loaded->xDpi, loaded->yDpi);
+  return Packed(std::move(loaded->packed));
 }
 
 int IKBmpFileSave(const std::filesystem::path& path, const IKImage* picture) {

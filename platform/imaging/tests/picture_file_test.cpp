@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/imaging/picture_file.h"
 
@@ -103,6 +104,63 @@ TEST_F(PictureFileTest, EachWrittenFormatLoadsWithItsDepthResolutionAndPixels) {
     }
     EXPECT_LE(worst, c.slack);
   }
+}
+
+// A file loaded straight into a packed DIB holds the bytes the DIB of LoadPictureFile packs to:
+// the BMPs read in place (rows after the table, bottom first) and those that are not, the other
+// formats through their readers.
+TEST_F(PictureFileTest, EveryFileLoadsPackedAsItsPictureWouldPack) {
+  auto bytesOf = [](const fs::path& file) {
+    std::vector<std::uint8_t> bytes(fs::file_size(file));
+    FILE* f = fopen(file.c_str(), "rb");
+    EXPECT_EQ(fread(bytes.data(), 1, bytes.size(), f), bytes.size());
+    fclose(f);
+    return bytes;
+  };
+  auto write = [](const fs::path& file, const std::vector<std::uint8_t>& bytes) {
+    FILE* f = fopen(file.c_str(), "wb");
+    fwrite(bytes.data(), 1, bytes.size(), f);
+    fclose(f);
+  };
+  auto put32 = [](std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[at + std::size_t(i)] = std::uint8_t(v >> (8 * i));
+  };
+  // Variants of an 8-bit BMP with a 20-colour table whose spare bytes are set.
+  Dib dib = Dib::Create(kW, kH, 8);
+  dib.colors.resize(20);
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) dib.SetIndexAt(x, y, std::uint32_t((x + 3 * y) % 23));
+  ASSERT_TRUE(WriteBmpFile(folder_ / "table.bmp", dib.ToPacked()));
+  std::vector<std::uint8_t> table = bytesOf(folder_ / "table.bmp");
+  for (std::size_t i = 0; i < 20; ++i) table[14 + 40 + 4 * i + 3] = 0x7F;
+  put32(table, 14 + 28, 11811);  // 300 dpi
+  write(folder_ / "table.bmp", table);
+  std::vector<std::uint8_t> gap = table;
+  gap.insert(gap.begin() + 14 + 40 + 80, 6, 0xEE);
+  put32(gap, 10, 14 + 40 + 80 + 6);
+  write(folder_ / "gap.bmp", gap);
+  std::vector<std::uint8_t> trailing = table;
+  trailing.insert(trailing.end(), 9, 0x55);
+  write(folder_ / "trailing.bmp", trailing);
+  std::vector<std::uint8_t> topDown = table;
+  put32(topDown, 14 + 8, std::uint32_t(-kH));
+  write(folder_ / "top_down.bmp", topDown);
+  std::vector<std::uint8_t> shortRows(table.begin(), table.end() - 5);
+  write(folder_ / "short.bmp", shortRows);
+
+  for (const char* name : {"mono.bmp", "grey.bmp", "rgb.bmp", "table.bmp", "gap.bmp", "trailing.bmp", "top_down.bmp",
+                           "short.bmp", "grey.tif", "rgba.png", "rgb.jpg", "note.txt"}) {
+    SCOPED_TRACE(name);
+    const auto loaded = LoadPictureFile(folder_ / name);
+    const auto packed = LoadPackedPictureFile(folder_ / name);
+    ASSERT_EQ(bool(packed), bool(loaded));
+    if (!loaded) continue;
+    EXPECT_EQ(packed->packed, loaded->dib.ToPacked());
+    EXPECT_EQ(packed->xDpi, loaded->xDpi);
+    EXPECT_EQ(packed->yDpi, loaded->yDpi);
+  }
+  EXPECT_TRUE(LoadPackedPictureFile(folder_ / "table.bmp"));
+  EXPECT_TRUE(LoadPackedPictureFile(folder_ / "top_down.bmp"));
 }
 
 TEST_F(PictureFileTest, UnknownAndMissingFilesAreRefused) {
