@@ -290,6 +290,38 @@ TEST(OutlineTracer, ScanBuildStraightensBetweenCorners) {
   EXPECT_LT(round.size(), Trace(disc, nullptr, Build::kDesign).size());
 }
 
+// The bytes of a row past the picture's width are not picture: rows padded far past the width
+// (whole words of set bits, with gaps) trace as the tightly packed rows do, in both builds.
+TEST(OutlineTracer, RowPaddingIsNotPicture) {
+  for (int width : {37, 64, 100, 131}) {
+    Raster r(width, 40);
+    r.Fill([](int x, int y) { return ((x * 7 + y * 3) % 11 < 6 && (x / 9 + y / 7) % 3 != 0) || (x * y) % 23 == 1; });
+    const std::vector<std::uint8_t> tight = r.Bits();
+    const int paddedBytes = r.WidthBytes() + 24;
+    std::vector<std::uint8_t> padded(std::size_t(paddedBytes) * std::size_t(r.height));
+    for (std::size_t i = 0; i < padded.size(); ++i) padded[i] = std::uint8_t(i % 5 ? 0xFF : 0x5A);
+    for (int row = 0; row < r.height; ++row) {
+      for (int i = 0; i < r.WidthBytes(); ++i)
+        padded[std::size_t(row) * std::size_t(paddedBytes) + std::size_t(i)] =
+            tight[std::size_t(row) * std::size_t(r.WidthBytes()) + std::size_t(i)];
+      // The bits of the last byte past the width, set as well.
+      if (width % 8)
+        padded[std::size_t(row) * std::size_t(paddedBytes) + std::size_t(width / 8)] |=
+            std::uint8_t(0xFF >> (width % 8));
+    }
+    const trace::TraceBitmap a{width, r.height, r.WidthBytes(), 1, 1, tight},
+        b{width, r.height, paddedBytes, 1, 1, padded};
+    std::vector<TAG_BezierArray> fromTight, fromPadded;
+    ASSERT_EQ(trace::TraceBitmapOutline(a, &fromTight, 0.4, 5), 1);
+    ASSERT_EQ(trace::TraceBitmapOutline(b, &fromPadded, 0.4, 5), 1);
+    EXPECT_FALSE(fromTight.empty());
+    EXPECT_EQ(fromPadded, fromTight) << width;
+    ASSERT_EQ(trace::TraceBitmapOutline(a, &fromTight, 0.4), 1);
+    ASSERT_EQ(trace::TraceBitmapOutline(b, &fromPadded, 0.4), 1);
+    EXPECT_EQ(fromPadded, fromTight) << width << " scan build";
+  }
+}
+
 TEST(OutlineTracer, RefusesPicturesItDoesNotTake) {
   std::vector<std::uint8_t> bits(64 * 8);
   std::vector<TAG_BezierArray> outline{{1, 2, 6}};

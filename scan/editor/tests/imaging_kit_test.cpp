@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/gdi/dib.h"
 #include "scan/editor/imaging_kit.h"
@@ -79,6 +81,67 @@ TEST(ImagingKitTest, ConversionToOneBitFollowsTheThreshold) {
   EXPECT_EQ(back.PixelAt(3, 0), plat::Rgb(255, 255, 255));
   EXPECT_FALSE(IKConvertColor(&picture, 16, 128));
   EXPECT_FALSE(IKConvertColor(nullptr, 1, 128));
+}
+
+// Every depth to every depth, at widths around the eight- and sixty-four-pixel steps of the
+// packed rows, equals the picture made pixel by pixel by the rule: the grey (299 R + 587 G +
+// 114 B) / 1000 of each pixel's colour (an index past the table is black), white at or above the
+// threshold, four bits the grey in sixteen levels, 24 bits the colour itself; rows padded with 0.
+TEST(ImagingKitTest, EveryConversionIsTheRuleAppliedToEachPixel) {
+  struct Source {
+    const char* name;
+    int bits;
+    int tableSize;  // entries kept of the grey table; -1 a shuffled colour table instead
+  };
+  const Source sources[] = {{"1 bit", 1, 2},
+                            {"4 bits", 4, 16},
+                            {"8-bit grey", 8, 256},
+                            {"8 bits, 40 colours", 8, -1},
+                            {"8 bits, short table", 8, 200},
+                            {"24 bits", 24, 0},
+                            {"32 bits", 32, 0}};
+  for (const Source& source : sources) {
+    for (int w : {1, 7, 8, 9, 63, 64, 65, 130}) {
+      const int h = 3;
+      plat::Dib dib = plat::Dib::Create(w, h, source.bits);
+      if (source.tableSize == -1) {
+        dib.colors.resize(40);
+        for (std::size_t i = 0; i < 40; ++i)
+          dib.colors[i] = plat::RgbQuad{std::uint8_t(i * 97), std::uint8_t(255 - i * 31), std::uint8_t(i * 53), 0};
+      } else if (source.bits <= 8) {
+        dib.colors.resize(std::size_t(source.tableSize));
+      }
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+          const std::uint32_t v = std::uint32_t(x * 37 + y * 101 + x * x);
+          dib.SetIndexAt(x, y, source.bits <= 8 ? v % (1u << source.bits) : v * 2654435761u);
+        }
+      IKImage picture(dib.ToPacked());
+      IKSetDpi(&picture, 300, 150);
+      for (int target : {1, 4, 8, 24}) {
+        for (int threshold : target == 1 ? std::vector<int>{-1, 0, 1, 127, 128, 255, 256} : std::vector<int>{128}) {
+          SCOPED_TRACE(std::string(source.name) + ", width " + std::to_string(w) + " to " + std::to_string(target) +
+                       " bits at " + std::to_string(threshold));
+          plat::Dib want = plat::Dib::Create(w, h, target);
+          for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+              const plat::ColorRef c = dib.PixelAt(x, y);
+              const int grey = (299 * plat::GetRValue(c) + 587 * plat::GetGValue(c) + 114 * plat::GetBValue(c)) / 1000;
+              want.SetIndexAt(x, y,
+                              target == 1   ? std::uint32_t(grey >= threshold)
+                              : target == 4 ? std::uint32_t(grey * 15 + 127) / 255
+                              : target == 8 ? std::uint32_t(grey)
+                                            : std::uint32_t(c & 0xFF) << 16 | (c & 0xFF00) | ((c >> 16) & 0xFF));
+            }
+          IKImage wanted(want.ToPacked());
+          IKSetDpi(&wanted, 300, 150);
+          const PictureHandle got = IKConvertColor(&picture, target, threshold);
+          ASSERT_TRUE(got);
+          EXPECT_EQ(got->packed, wanted.packed);
+        }
+      }
+    }
+  }
 }
 
 // Save Image's road: the source made 1-bit at a threshold and written as a BMP reads back in
