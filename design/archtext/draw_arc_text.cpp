@@ -7,20 +7,15 @@
 #include "design/document/document_view.h"
 #include "design/document/tavik_doc.h"
 #include "design/text/draw_text.h"
+#include "platform/archive/flag_byte.h"
 
+using plat::FlagByte;
+using plat::ReadFlagByte;
 using plat::Rect;
 
 namespace {
 
 [[maybe_unused]] const bool g_arcTextTraitsRegistered = (RegisterArcTextTraits(), true);
-
-std::uint8_t Byte(std::int32_t flag) { return std::uint8_t(flag); }
-
-std::int32_t ReadByte(plat::Archive& ar) {
-  std::uint8_t b;
-  ar >> b;
-  return b;
-}
 
 }  // namespace
 
@@ -67,27 +62,27 @@ void CDrawArcText::ResetAttributes() {
 void CDrawArcText::Serialize(plat::Archive& ar) {
   CFrame::Serialize(ar);
   if (ar.IsStoring()) {
-    ar << arcRect << charSpacing << Byte(textEquality) << Byte(italic) << Byte(mirrored) << vertical << charHeight
-       << widthPercent << Byte(reverseOrder) << std::u16string_view(faceName) << std::u16string_view(text)
-       << textLength << trackCharHeight << startAngle << endAngle << outward << textOffset << Byte(cmykPrint)
-       << Byte(bold);
+    ar << arcRect << charSpacing << FlagByte(textEquality) << FlagByte(italic) << FlagByte(mirrored) << vertical << charHeight
+       << widthPercent << FlagByte(reverseOrder) << std::u16string_view(faceName) << std::u16string_view(text)
+       << textLength << trackCharHeight << startAngle << endAngle << outward << textOffset << FlagByte(cmykPrint)
+       << FlagByte(bold);
     return;
   }
   const int versionCode = m_pDocument == nullptr ? CTavikDoc::kCurrentVersionCode : m_pDocument->m_versionCode;
   ar >> arcRect >> charSpacing;
-  textEquality = ReadByte(ar);
-  italic = ReadByte(ar);
-  mirrored = ReadByte(ar);
+  textEquality = ReadFlagByte(ar);
+  italic = ReadFlagByte(ar);
+  mirrored = ReadFlagByte(ar);
   ar >> vertical >> charHeight >> widthPercent;
-  reverseOrder = ReadByte(ar);
+  reverseOrder = ReadFlagByte(ar);
   faceName = ar.ReadString();
   text = ar.ReadString();
   ar >> textLength >> trackCharHeight >> startAngle >> endAngle >> outward >> textOffset;
   // Layout takes the first textLength characters: a count beyond the text is cut to it (old
   // writers may have counted the bytes of 8-bit text; the record is otherwise whole).
   if (textLength > text.size()) textLength = std::uint16_t(text.size());
-  if (versionCode >= 1000) cmykPrint = ReadByte(ar);
-  if (versionCode >= 1100) bold = ReadByte(ar);
+  if (versionCode >= 1000) cmykPrint = ReadFlagByte(ar);
+  if (versionCode >= 1100) bold = ReadFlagByte(ar);
 }
 
 // --- copies ---

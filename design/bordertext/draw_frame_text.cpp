@@ -5,7 +5,10 @@
 #include "design/document/tavik_doc.h"
 #include "design/text/draw_text.h"
 #include "platform/archive/archive_exception.h"
+#include "platform/archive/flag_byte.h"
 
+using plat::FlagByte;
+using plat::ReadFlagByte;
 using plat::Rect;
 
 namespace {
@@ -15,14 +18,6 @@ namespace {
 // Version codes from which the record carries the GHS kind and the line break.
 constexpr int kGhsKindVersion = 2200;
 constexpr int kLineBreakVersion = 2300;
-
-std::uint8_t Byte(std::int32_t flag) { return std::uint8_t(flag); }
-
-std::int32_t ReadByte(plat::Archive& ar) {
-  std::uint8_t b;
-  ar >> b;
-  return b;
-}
 
 }  // namespace
 
@@ -130,25 +125,25 @@ void CDrawFrameText::Serialize(plat::Archive& ar) {
   if (ar.IsStoring()) {
     // The stored lines are the wrapped lines the box shows at its current width.
     if (m_bFixedSize == 1 && m_bAutoLineBreak == 1) FitText(-1);
-    ar << m_textBox << m_dCharSpacing << Byte(m_bJustifyH) << Byte(m_bFixedSize) << Byte(m_bItalic)
-       << Byte(m_bMirrored) << m_bVertical << m_nCharHeight << m_nWidthPercent << Byte(m_bReverseOrder)
+    ar << m_textBox << m_dCharSpacing << FlagByte(m_bJustifyH) << FlagByte(m_bFixedSize) << FlagByte(m_bItalic)
+       << FlagByte(m_bMirrored) << m_bVertical << m_nCharHeight << m_nWidthPercent << FlagByte(m_bReverseOrder)
        << std::u16string_view(m_strFaceName) << std::u16string_view(m_strText) << m_nTextLength << m_nAlignH
-       << m_nAlignV << Byte(m_bSquareCut) << m_dCutSpacingX << m_dCutSpacingY
+       << m_nAlignV << FlagByte(m_bSquareCut) << m_dCutSpacingX << m_dCutSpacingY
        << std::int32_t(m_lines.size());
     for (const std::u16string& line : m_lines) ar << std::u16string_view(line);
-    ar << Byte(m_bCmykPrint) << Byte(m_bBold) << Byte(m_bUnderline) << m_nFrameColor << m_dLineSpacing
-       << Byte(m_bJustifyV) << m_dMarginV << m_dMarginH << m_nFrameStyle << m_dBorderWidth << m_frameInner
-       << m_textRect << Byte(m_nRecordOnlyFlag) << m_nGhsTextKind << Byte(m_bAutoLineBreak) << m_nLineBreakMode;
+    ar << FlagByte(m_bCmykPrint) << FlagByte(m_bBold) << FlagByte(m_bUnderline) << m_nFrameColor << m_dLineSpacing
+       << FlagByte(m_bJustifyV) << m_dMarginV << m_dMarginH << m_nFrameStyle << m_dBorderWidth << m_frameInner
+       << m_textRect << FlagByte(m_nRecordOnlyFlag) << m_nGhsTextKind << FlagByte(m_bAutoLineBreak) << m_nLineBreakMode;
     return;
   }
   const int versionCode = m_pDocument == nullptr ? CTavikDoc::kCurrentVersionCode : m_pDocument->m_versionCode;
   ar >> m_textBox >> m_dCharSpacing;
-  m_bJustifyH = ReadByte(ar);
-  m_bFixedSize = ReadByte(ar);
-  m_bItalic = ReadByte(ar);
-  m_bMirrored = ReadByte(ar);
+  m_bJustifyH = ReadFlagByte(ar);
+  m_bFixedSize = ReadFlagByte(ar);
+  m_bItalic = ReadFlagByte(ar);
+  m_bMirrored = ReadFlagByte(ar);
   ar >> m_bVertical >> m_nCharHeight >> m_nWidthPercent;
-  m_bReverseOrder = ReadByte(ar);
+  m_bReverseOrder = ReadFlagByte(ar);
   m_strFaceName = ar.ReadString();
   m_strText = ar.ReadString();
   ar >> m_nTextLength;
@@ -156,7 +151,7 @@ void CDrawFrameText::Serialize(plat::Archive& ar) {
   // box's record does (writers of old files stored the byte count of 8-bit text).
   if (m_nTextLength > m_strText.size()) m_nTextLength = std::uint16_t(m_strText.size());
   ar >> m_nAlignH >> m_nAlignV;
-  m_bSquareCut = ReadByte(ar);
+  m_bSquareCut = ReadFlagByte(ar);
   ar >> m_dCutSpacingX >> m_dCutSpacingY;
   std::int32_t lineCount = 0;
   ar >> lineCount;
@@ -167,19 +162,19 @@ void CDrawFrameText::Serialize(plat::Archive& ar) {
   m_lines.clear();
   for (std::int32_t i = 0; i < lineCount; ++i) m_lines.push_back(ar.ReadString());
   m_nLineCount = lineCount;
-  m_bCmykPrint = ReadByte(ar);
-  m_bBold = ReadByte(ar);
-  m_bUnderline = ReadByte(ar);
+  m_bCmykPrint = ReadFlagByte(ar);
+  m_bBold = ReadFlagByte(ar);
+  m_bUnderline = ReadFlagByte(ar);
   ar >> m_nFrameColor >> m_dLineSpacing;
-  m_bJustifyV = ReadByte(ar);
+  m_bJustifyV = ReadFlagByte(ar);
   ar >> m_dMarginV >> m_dMarginH >> m_nFrameStyle >> m_dBorderWidth >> m_frameInner >> m_textRect;
-  m_nRecordOnlyFlag = ReadByte(ar);
+  m_nRecordOnlyFlag = ReadFlagByte(ar);
   m_nGhsTextKind = 0;
   if (versionCode >= kGhsKindVersion) ar >> m_nGhsTextKind;
   m_bAutoLineBreak = 0;
   m_nLineBreakMode = 0;
   if (versionCode >= kLineBreakVersion) {
-    m_bAutoLineBreak = ReadByte(ar);
+    m_bAutoLineBreak = ReadFlagByte(ar);
     std::int32_t mode = 0;
     ar >> mode;
     SetLineBreakMode(mode);

@@ -5,20 +5,15 @@
 #include "design/document/tavik_doc.h"
 #include "design/text/draw_text.h"
 #include "platform/archive/archive_exception.h"
+#include "platform/archive/flag_byte.h"
 
+using plat::FlagByte;
+using plat::ReadFlagByte;
 using plat::Rect;
 
 namespace {
 
 [[maybe_unused]] const bool g_lineTextTraitsRegistered = (RegisterLineTextTraits(), true);
-
-std::uint8_t Byte(std::int32_t flag) { return std::uint8_t(flag); }
-
-std::int32_t ReadByte(plat::Archive& ar) {
-  std::uint8_t b;
-  ar >> b;
-  return b;
-}
 
 }  // namespace
 
@@ -64,20 +59,20 @@ void CDrawLineText::ResetAttributes() {
 void CDrawLineText::Serialize(plat::Archive& ar) {
   CFrame::Serialize(ar);
   if (ar.IsStoring()) {
-    ar << m_rcLayout << m_dPitch << Byte(m_bAlignBorder) << Byte(m_bItalic) << Byte(m_bMirror)
-       << std::uint32_t(m_bVertical) << m_nCharHeight << m_nWidthPercent << Byte(m_bReverse)
+    ar << m_rcLayout << m_dPitch << FlagByte(m_bAlignBorder) << FlagByte(m_bItalic) << FlagByte(m_bMirror)
+       << std::uint32_t(m_bVertical) << m_nCharHeight << m_nWidthPercent << FlagByte(m_bReverse)
        << std::u16string_view(m_strFaceName) << std::u16string_view(m_strText) << m_nCharCount;
     for (const PatternPoint& p : m_ptPattern) ar << p.x << p.y;
-    ar << Byte(m_bSquareText) << Byte(m_bCmykPrint) << Byte(m_bBold);
+    ar << FlagByte(m_bSquareText) << FlagByte(m_bCmykPrint) << FlagByte(m_bBold);
     return;
   }
   const int versionCode = m_pDocument == nullptr ? CTavikDoc::kCurrentVersionCode : m_pDocument->m_versionCode;
   ar >> m_rcLayout >> m_dPitch;
-  m_bAlignBorder = ReadByte(ar);
-  m_bItalic = ReadByte(ar);
-  m_bMirror = ReadByte(ar);
+  m_bAlignBorder = ReadFlagByte(ar);
+  m_bItalic = ReadFlagByte(ar);
+  m_bMirror = ReadFlagByte(ar);
   ar >> m_bVertical >> m_nCharHeight >> m_nWidthPercent;
-  m_bReverse = ReadByte(ar);
+  m_bReverse = ReadFlagByte(ar);
   m_strFaceName = ar.ReadString();
   m_strText = ar.ReadString();
   ar >> m_nCharCount;
@@ -86,9 +81,9 @@ void CDrawLineText::Serialize(plat::Archive& ar) {
   // otherwise whole.
   if (m_nCharCount > m_strText.size()) m_nCharCount = std::uint16_t(m_strText.size());
   for (PatternPoint& p : m_ptPattern) ar >> p.x >> p.y;
-  m_bSquareText = ReadByte(ar);
-  if (versionCode >= 1000) m_bCmykPrint = ReadByte(ar);
-  if (versionCode >= 1100) m_bBold = ReadByte(ar);
+  m_bSquareText = ReadFlagByte(ar);
+  if (versionCode >= 1000) m_bCmykPrint = ReadFlagByte(ar);
+  if (versionCode >= 1100) m_bBold = ReadFlagByte(ar);
 }
 
 // --- copies ---

@@ -6,20 +6,15 @@
 #include "design/document/document_view.h"
 #include "design/document/tavik_doc.h"
 #include "design/text/draw_text.h"
+#include "platform/archive/flag_byte.h"
 
+using plat::FlagByte;
+using plat::ReadFlagByte;
 using plat::Rect;
 
 namespace {
 
 [[maybe_unused]] const bool g_mergeTextTraitsRegistered = (RegisterMergeTextTraits(), true);
-
-std::uint8_t Byte(std::int32_t flag) { return std::uint8_t(flag); }
-
-std::int32_t ReadByte(plat::Archive& ar) {
-  std::uint8_t b;
-  ar >> b;
-  return b;
-}
 
 std::uint16_t CountOf(const std::u16string& text) { return std::uint16_t(std::min<std::size_t>(text.size(), 0xFFFF)); }
 
@@ -98,21 +93,21 @@ void CDrawMergeText::ResetMergeAttributes() {
 void CDrawMergeText::Serialize(plat::Archive& ar) {
   CFrame::Serialize(ar);
   if (ar.IsStoring()) {
-    ar << m_rcLayout << m_dPitch << Byte(m_bFixedSize) << Byte(m_bItalic) << Byte(m_bMirror)
+    ar << m_rcLayout << m_dPitch << FlagByte(m_bFixedSize) << FlagByte(m_bItalic) << FlagByte(m_bMirror)
        << std::uint32_t(m_nDirection) << std::uint32_t(m_nCharHeight) << std::uint32_t(m_nWidthPercent)
-       << Byte(m_bReverse) << std::u16string_view(m_strFaceName) << std::u16string_view(m_strText) << m_nCharCount
-       << std::u16string_view(m_strFieldName) << std::uint32_t(m_nAlign) << Byte(m_bAutoBorderCut) << m_dBorderMarginX
-       << m_dBorderMarginY << Byte(m_bCmykPrint) << Byte(m_bBold) << Byte(m_bUnderline);
+       << FlagByte(m_bReverse) << std::u16string_view(m_strFaceName) << std::u16string_view(m_strText) << m_nCharCount
+       << std::u16string_view(m_strFieldName) << std::uint32_t(m_nAlign) << FlagByte(m_bAutoBorderCut) << m_dBorderMarginX
+       << m_dBorderMarginY << FlagByte(m_bCmykPrint) << FlagByte(m_bBold) << FlagByte(m_bUnderline);
     return;
   }
   const bool extended = m_pDocument == nullptr || m_pDocument->m_extendedRecords;
   const int versionCode = m_pDocument == nullptr ? CTavikDoc::kCurrentVersionCode : m_pDocument->m_versionCode;
   ar >> m_rcLayout >> m_dPitch;
-  m_bFixedSize = ReadByte(ar);
-  m_bItalic = ReadByte(ar);
-  m_bMirror = ReadByte(ar);
+  m_bFixedSize = ReadFlagByte(ar);
+  m_bItalic = ReadFlagByte(ar);
+  m_bMirror = ReadFlagByte(ar);
   ar >> m_nDirection >> m_nCharHeight >> m_nWidthPercent;
-  m_bReverse = ReadByte(ar);
+  m_bReverse = ReadFlagByte(ar);
   m_strFaceName = ar.ReadString();
   m_strText = ar.ReadString();
   ar >> m_nCharCount;
@@ -122,13 +117,13 @@ void CDrawMergeText::Serialize(plat::Archive& ar) {
   m_strFieldName = ar.ReadString();
   ar >> m_nAlign;
   if (extended) {
-    m_bAutoBorderCut = ReadByte(ar);
+    m_bAutoBorderCut = ReadFlagByte(ar);
     if (versionCode >= 101) ar >> m_dBorderMarginX >> m_dBorderMarginY;
   }
-  if (versionCode >= 1000) m_bCmykPrint = ReadByte(ar);
+  if (versionCode >= 1000) m_bCmykPrint = ReadFlagByte(ar);
   if (versionCode >= 1100) {
-    m_bBold = ReadByte(ar);
-    m_bUnderline = ReadByte(ar);
+    m_bBold = ReadFlagByte(ar);
+    m_bUnderline = ReadFlagByte(ar);
   }
 }
 

@@ -4,8 +4,11 @@
 
 #include "design/document/tavik_doc.h"
 #include "platform/archive/archive_exception.h"
+#include "platform/archive/flag_byte.h"
 
+using plat::FlagByte;
 using plat::Point;
+using plat::ReadFlagByte;
 using plat::Rect;
 
 std::u16string g_strCurrentFontName = u"Arial";
@@ -14,19 +17,11 @@ namespace {
 
 [[maybe_unused]] const bool g_textTraitsRegistered = (RegisterTextObjectTraits(), true);
 
-std::uint8_t Byte(std::int32_t flag) { return std::uint8_t(flag); }
-
 // The square cut frame a text box keeps ready, of the cutting subsystem's class where it is linked.
 std::unique_ptr<CFrame> NewCutFrame(const Rect& base) {
   std::unique_ptr<CFrame> frame = MakeOutlineShape(ObjectKind::CutFrame, base);
   if (frame) frame->SetOutputMode(2);
   return frame;
-}
-
-std::int32_t ReadByte(plat::Archive& ar) {
-  std::uint8_t b;
-  ar >> b;
-  return b;
 }
 
 }  // namespace
@@ -119,15 +114,15 @@ void CDrawText::ResetTextAttributes() {
 void CDrawText::Serialize(plat::Archive& ar) {
   CFrame::Serialize(ar);
   if (ar.IsStoring()) {
-    ar.WriteFields(m_rcText, m_dPitch, Byte(m_bAlignBorder), Byte(m_bItalic), Byte(m_bMirror),
+    ar.WriteFields(m_rcText, m_dPitch, FlagByte(m_bAlignBorder), FlagByte(m_bItalic), FlagByte(m_bMirror),
                    std::uint32_t(m_bVertical), std::uint32_t(m_nCharHeight), std::uint32_t(m_nWidthRatio),
-                   Byte(m_bReverse));
+                   FlagByte(m_bReverse));
     ar << std::u16string_view(m_strFaceName) << std::u16string_view(m_strText);
-    ar.WriteFields(m_nCharCount, std::uint32_t(m_nAlign), m_dLineSpacing, Byte(m_nExtraFlag));
+    ar.WriteFields(m_nCharCount, std::uint32_t(m_nAlign), m_dLineSpacing, FlagByte(m_nExtraFlag));
     ar << std::u16string_view(m_strExtra);
-    ar.WriteFields(Byte(m_bSquareCut), m_dCutMarginX, m_dCutMarginY, std::uint32_t(m_aLines.size()));
+    ar.WriteFields(FlagByte(m_bSquareCut), m_dCutMarginX, m_dCutMarginY, std::uint32_t(m_aLines.size()));
     for (const std::u16string& line : m_aLines) ar << std::u16string_view(line);
-    ar.WriteFields(Byte(m_bCmykPrint), Byte(m_bBold), Byte(m_bUnderline), std::uint32_t(m_nMarginAlign), m_rcMargin);
+    ar.WriteFields(FlagByte(m_bCmykPrint), FlagByte(m_bBold), FlagByte(m_bUnderline), std::uint32_t(m_nMarginAlign), m_rcMargin);
     return;
   }
   const bool extended = m_pDocument == nullptr || m_pDocument->m_extendedRecords;
@@ -150,7 +145,7 @@ void CDrawText::Serialize(plat::Archive& ar) {
     ar.ReadFields(m_nAlign, m_dLineSpacing, extraFlag);
     m_nExtraFlag = extraFlag;
     ar.ReadString(m_strExtra);
-    m_bSquareCut = ReadByte(ar);
+    m_bSquareCut = ReadFlagByte(ar);
     if (versionCode >= 101) ar.ReadFields(m_dCutMarginX, m_dCutMarginY);
     std::uint32_t lines;
     ar >> lines;
@@ -162,7 +157,7 @@ void CDrawText::Serialize(plat::Archive& ar) {
     m_aLines.clear();
     for (std::uint32_t i = 0; i < lines; ++i) m_aLines.push_back(ar.ReadString());
   }
-  if (versionCode >= 1000) m_bCmykPrint = ReadByte(ar);
+  if (versionCode >= 1000) m_bCmykPrint = ReadFlagByte(ar);
   if (versionCode >= 1100) {
     std::uint8_t bold, underline;
     ar.ReadFields(bold, underline);

@@ -8,6 +8,7 @@
 #include "design/document/tavik_doc.h"
 #include "design/shell/tavik_app.h"
 #include "design/wiremarking/wire_label_checks.h"
+#include "platform/archive/flag_byte.h"
 #include "platform/gdi/dc.h"
 
 using plat::Rect;
@@ -148,26 +149,26 @@ void CFlagTypeP::Serialize(plat::Archive& ar) {
   overlapLength = ReadUnsigned(ar);
   ReadPair(ar, jointRadius);
   ReadPair(ar, labelCornerRadius);
-  autoLabelCornerRadius = ReadByte(ar);
-  autoJointRadius = ReadByte(ar);
+  autoLabelCornerRadius = plat::ReadFlagByte(ar);
+  autoJointRadius = plat::ReadFlagByte(ar);
   labelColor = ReadUnsigned(ar);
   text1Alignment = ReadUnsigned(ar);
   text2Alignment = ReadUnsigned(ar);
   rotation = ReadUnsigned(ar);
-  upsideDown = ReadByte(ar);
-  cmykPrint = ReadByte(ar);
+  upsideDown = plat::ReadFlagByte(ar);
+  cmykPrint = plat::ReadFlagByte(ar);
   ar >> fontName;
   textDirection = ReadUnsigned(ar);
   textSize = ReadUnsigned(ar);
   textWidthPercent = ReadUnsigned(ar);
-  bold = ReadByte(ar);
-  italic = ReadByte(ar);
-  underline = ReadByte(ar);
+  bold = plat::ReadFlagByte(ar);
+  italic = plat::ReadFlagByte(ar);
+  underline = plat::ReadFlagByte(ar);
   text1AlignmentCopy = ReadUnsigned(ar);
   text2AlignmentCopy = ReadUnsigned(ar);
   sameAsText1 = ReadUnsigned(ar);
   textColor = ReadUnsigned(ar);
-  markingLine = ReadByte(ar);
+  markingLine = plat::ReadFlagByte(ar);
   // No wizard stores these; the layout would divide by them, turn by them or index the colour
   // table with them.
   if (!IsFlagKind(kind)) Refuse();

@@ -42,12 +42,6 @@ std::int32_t ReadUnsigned(plat::Archive& ar) {
   return std::int32_t(v);
 }
 
-std::int32_t ReadByte(plat::Archive& ar) {
-  std::uint8_t v = 0;
-  ar >> v;
-  return v;
-}
-
 }  // namespace wire_label
 
 #include "design/shell/model_flags.h"

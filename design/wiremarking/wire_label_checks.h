@@ -25,8 +25,6 @@ void CheckRange(std::int64_t value, std::int64_t low, std::int64_t high);
 void ReadPair(plat::Archive& ar, plat::Size& pair);
 // A 32-bit field stored unsigned, read back as the signed value the label holds.
 std::int32_t ReadUnsigned(plat::Archive& ar);
-// A flag stored as one byte, widened.
-std::int32_t ReadByte(plat::Archive& ar);
 
 }  // namespace wire_label
 

@@ -9,6 +9,7 @@
 #include "design/shell/model_flags.h"
 #include "design/shell/tavik_app.h"
 #include "design/wiremarking/wire_label_checks.h"
+#include "platform/archive/flag_byte.h"
 #include "platform/gdi/dc.h"
 
 using plat::Rect;
@@ -142,17 +143,17 @@ void CWrapAround::Serialize(plat::Archive& ar) {
   tackLength = ReadUnsigned(ar);
   tackPercent = ReadUnsigned(ar);
   ReadPair(ar, labelCornerRadius);
-  autoLabelCornerRadius = ReadByte(ar);
+  autoLabelCornerRadius = plat::ReadFlagByte(ar);
   labelColor = ReadUnsigned(ar);
   textAlignment = ReadUnsigned(ar);
   rotation = ReadUnsigned(ar);
-  cmykPrint = ReadByte(ar);
+  cmykPrint = plat::ReadFlagByte(ar);
   ar >> fontName;
   textSize = ReadUnsigned(ar);
   textWidthPercent = ReadUnsigned(ar);
-  bold = ReadByte(ar);
-  italic = ReadByte(ar);
-  underline = ReadByte(ar);
+  bold = plat::ReadFlagByte(ar);
+  italic = plat::ReadFlagByte(ar);
+  underline = plat::ReadFlagByte(ar);
   textAlignmentCopy = ReadUnsigned(ar);
   // On disk the repeat code comes before the text colour.
   repeatCode = ReadUnsigned(ar);
