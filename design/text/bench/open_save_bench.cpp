@@ -27,6 +27,7 @@
 #include "design/document/draw_rect.h"
 #include "design/document/group_frame.h"
 #include "design/document/tavik_doc.h"
+#include "design/text/bench/text_bench_kit.h"
 #include "design/text/draw_text.h"
 #include "platform/archive/memory_file.h"
 
@@ -35,11 +36,6 @@ namespace {
 constexpr double kGoalPerSecond = 3e6;
 constexpr double kLinearGoal = 1.3;
 constexpr int kSmall = 10000, kLarge = 160000;
-
-const bool kPrivateSettings = [] {
-  const auto dir = std::filesystem::temp_directory_path() / "tavik_bench_settings";
-  return setenv("TAVIK_SETTINGS_DIR", dir.c_str(), 0) == 0;
-}();
 
 // Objects in turn: a rectangle, an ellipse, a text box, a group of two shapes.
 void Fill(CTavikDoc& doc, int objects) {

@@ -4,14 +4,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <vector>
 
+#include "design/text/bench/text_bench_kit.h"
 #include "design/text/draw_text.h"
 #include "platform/gdi/dc.h"
 
@@ -19,11 +16,6 @@ namespace {
 
 constexpr int kBoxes = 1000;
 const std::u16string kText = u"Label text 0123 \u65e5\u672c\u8a9eAB";  // 20 characters
-
-const bool kPrivateSettings = [] {
-  const auto dir = std::filesystem::temp_directory_path() / "tavik_bench_settings";
-  return setenv("TAVIK_SETTINGS_DIR", dir.c_str(), 0) == 0;
-}();
 
 std::vector<std::unique_ptr<CDrawText>> Label() {
   std::vector<std::unique_ptr<CDrawText>> boxes;
@@ -46,23 +38,7 @@ void FitAll(std::vector<std::unique_ptr<CDrawText>>& boxes) {
   }
 }
 
-std::unique_ptr<plat::Dc> AnchorDc() {
-  auto dc = std::make_unique<plat::Dc>(plat::Dc::CreateCompatibleDc(nullptr));
-  dc->SelectObject(plat::Font::Create(1000, 0, 0, 0, 0, false, false, false, plat::DEFAULT_CHARSET,
-                                      plat::OUT_TT_PRECIS, plat::CLIP_LH_ANGLES, plat::PROOF_QUALITY, 0, u"IPAGothic"));
-  return dc;
-}
-
-void RecordAll(plat::Dc& dc) {
-  for (int i = 0; i < kBoxes; ++i) {
-    dc.BeginPath();
-    dc.TextOut(0, 0, kText);
-    dc.EndPath();
-    std::vector<plat::Point> p;
-    std::vector<std::uint8_t> t;
-    benchmark::DoNotOptimize(dc.GetPath(p, t));
-  }
-}
+void RecordAll(plat::Dc& dc) { text_bench::RecordRuns(dc, kBoxes, kText); }
 
 void BM_FitLabelOfTextBoxes(benchmark::State& state) {
   auto boxes = Label();
@@ -73,23 +49,11 @@ BENCHMARK(BM_FitLabelOfTextBoxes)->Unit(benchmark::kMillisecond);
 
 // The anchor: the drawing layer recording the same characters as one run per box.
 void BM_AnchorRecordRuns(benchmark::State& state) {
-  auto dc = AnchorDc();
+  auto dc = text_bench::AnchorDc();
   for (auto _ : state) RecordAll(*dc);
   state.SetItemsProcessed(state.iterations() * kBoxes);
 }
 BENCHMARK(BM_AnchorRecordRuns)->Unit(benchmark::kMillisecond);
-
-// The best of five runs, in milliseconds.
-template <class F>
-double BestMs(F f) {
-  double best = 1e300;
-  for (int i = 0; i < 5; ++i) {
-    const auto start = std::chrono::steady_clock::now();
-    f();
-    best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-  }
-  return best;
-}
 
 }  // namespace
 
@@ -98,9 +62,9 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   auto boxes = Label();
-  auto dc = AnchorDc();
-  const double fit = BestMs([&] { FitAll(boxes); });
-  const double anchor = BestMs([&] { RecordAll(*dc); });
+  auto dc = text_bench::AnchorDc();
+  const double fit = text_bench::BestMs([&] { FitAll(boxes); });
+  const double anchor = text_bench::BestMs([&] { RecordAll(*dc); });
   std::printf("layout of %d text boxes: %.1f ms, %.2f x the anchor (recording the runs: %.1f ms); goal 100 ms: %.2f\n",
               kBoxes, fit, fit / anchor, anchor, fit / 100.0);
   return 0;

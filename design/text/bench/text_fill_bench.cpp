@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "design/text/bench/text_bench_kit.h"
 #include "design/text/draw_text.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/font_database.h"
@@ -34,11 +35,6 @@ using Clock = std::chrono::steady_clock;
 const std::u16string kText = u"Label text 0123 \u65e5\u672c\u8a9eAB";  // 20 characters
 constexpr int kLines = 60;
 constexpr int kPageWidth = 1600;
-
-const bool kPrivateSettings = [] {
-  const auto dir = std::filesystem::temp_directory_path() / "tavik_bench_settings";
-  return setenv("TAVIK_SETTINGS_DIR", dir.c_str(), 0) == 0;
-}();
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
