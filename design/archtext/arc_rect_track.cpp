@@ -8,6 +8,7 @@
 #include "design/archtext/draw_arc_rect.h"
 #include "design/document/document_view.h"
 #include "design/document/geometry_helpers.h"
+#include "design/document/tracking_dc.h"
 #include "design/shell/tavik_app.h"
 #include "design/text/moji.h"
 #include "platform/gdi/dc.h"
@@ -144,14 +145,13 @@ void CDrawArcRect::MoveHandleTo(int n, int x, int y, CDocumentView* view, std::u
 
 template <class Change>
 void CDrawArcRect::Track(CDocumentView* view, const Placement& before, Change change) {
-  std::unique_ptr<plat::Dc> dc = view != nullptr ? view->CreateClientDc() : nullptr;
-  std::optional<plat::SavedDc> saved;
-  if (dc) {
-    saved.emplace(*dc);
-    dc->SelectStockObject(plat::NULL_BRUSH);
-    dc->SelectObject(plat::Pen::Create(plat::PS_SOLID, 0, RGB(192, 192, 192)));
-    dc->SetROP2(plat::R2_NOTXORPEN);
-  }
+  // The arch shape's band has a lighter grey pen than the other objects' bands.
+  const TrackingDc trackingDc(view, [](plat::Dc& dc) {
+    dc.SelectStockObject(plat::NULL_BRUSH);
+    dc.SelectObject(plat::Pen::Create(plat::PS_SOLID, 0, RGB(192, 192, 192)));
+    dc.SetROP2(plat::R2_NOTXORPEN);
+  });
+  const std::unique_ptr<plat::Dc>& dc = trackingDc.dc;
   auto corners = [this](const Placement& at) {
     m_ptCorners = CornersOf(at.rect.Normalized());
     if (at.angle != 0) RotatePoints(m_ptCorners.data(), 4, at.center.x, at.center.y, at.angle);

@@ -8,6 +8,7 @@
 #include "design/archtext/draw_arc_text.h"
 #include "design/document/document_view.h"
 #include "design/document/geometry_helpers.h"
+#include "design/document/tracking_dc.h"
 #include "design/shell/tavik_app.h"
 #include "platform/gdi/dc.h"
 
@@ -216,12 +217,8 @@ void CDrawArcText::TrackRect(const Rect& r, CDocumentView* view) {
 
 bool CDrawArcText::TrackShape(CDocumentView* view, const Rect& r, int angle, int size, int start, int end, int mode) {
   if (mode < 0 || mode > 3) return false;
-  std::unique_ptr<plat::Dc> dc = view != nullptr ? view->CreateClientDc() : nullptr;
-  std::optional<plat::SavedDc> saved;
-  if (dc) {
-    saved.emplace(*dc);
-    PrepareTrackingDc(*dc);
-  }
+  const TrackingDc trackingDc(view, &PrepareTrackingDc);
+  const std::unique_ptr<plat::Dc>& dc = trackingDc.dc;
   const Rect r0 = m_rcTrackBase.Normalized();
   const int angle0 = mode == 2 ? m_nTrackAngle : m_nAngle;
   const Point centre0 = mode == 1 || mode == 3 ? m_ptCenter : m_ptTrackCenter;

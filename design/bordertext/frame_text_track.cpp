@@ -7,6 +7,7 @@
 #include "design/bordertext/draw_frame_text.h"
 #include "design/document/document_view.h"
 #include "design/document/geometry_helpers.h"
+#include "design/document/tracking_dc.h"
 #include "design/text/draw_text.h"
 #include "platform/gdi/dc.h"
 
@@ -175,18 +176,9 @@ bool CDrawFrameText::TrackFrame(CDocumentView* view, Rect r, int a, int mode, bo
   }
   int referenceAngle;
   Point center;
-  switch (mode) {
-    case 0: referenceAngle = m_nAngle, center = m_ptTrackCenter; break;
-    case 1: referenceAngle = m_nAngle, center = m_ptCenter; break;
-    case 2: referenceAngle = m_nTrackAngle, center = m_ptTrackCenter; break;
-    default: return false;
-  }
-  std::unique_ptr<plat::Dc> dc = view != nullptr ? view->CreateClientDc() : nullptr;
-  std::optional<plat::SavedDc> saved;
-  if (dc) {
-    saved.emplace(*dc);
-    PrepareTrackingDc(*dc);
-  }
+  if (!PreviousBandPlace(*this, mode, referenceAngle, center)) return false;
+  TrackingDc trackingDc(view, &PrepareTrackingDc);
+  const std::unique_ptr<plat::Dc>& dc = trackingDc.dc;
   // The band of a rectangle: its corners turned, the frame and, for a cut-only box, its letters.
   auto band = [&](const Rect& n, int angle, Point c, bool draw) {
     const Rect keepBase = m_rcBase;
@@ -211,7 +203,7 @@ bool CDrawFrameText::TrackFrame(CDocumentView* view, Rect r, int a, int mode, bo
   if (mode == 0) center = m_ptTrackCenter = MiddleOf(n);
   m_ptCorners = band(n, a, center, true);
   m_rcTrackPosition = a != 0 ? CornersBox(m_ptCorners, n) : n;
-  saved.reset();
+  trackingDc.saved.reset();
   SetDocumentModified();
   m_rcTrackBase = r;
   return true;

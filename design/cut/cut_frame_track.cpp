@@ -7,6 +7,7 @@
 
 #include "design/cut/draw_cut_frame.h"
 #include "design/document/document_view.h"
+#include "design/document/tracking_dc.h"
 #include "design/shell/tavik_app.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/region.h"
@@ -185,12 +186,8 @@ void CDrawCutFrame::CalcArrowProportions(int x, int y, double* headPosition, dou
 // The bands draw on the view's client context; drawing an outline twice takes it away again.
 template <class Change>
 void CDrawCutFrame::TrackBand(CDocumentView* view, Change change) {
-  std::unique_ptr<plat::Dc> dc = view != nullptr ? view->CreateClientDc() : nullptr;
-  std::optional<plat::SavedDc> saved;
-  if (dc) {
-    saved.emplace(*dc);
-    PrepareTrackingDc(*dc);
-  }
+  const TrackingDc trackingDc(view, &PrepareTrackingDc);
+  const std::unique_ptr<plat::Dc>& dc = trackingDc.dc;
   if (dc && !view->GetTrackingFlag()) DrawOutline(*dc);
   change(dc.get());
   if (dc) DrawOutline(*dc);

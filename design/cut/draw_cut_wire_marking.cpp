@@ -10,6 +10,7 @@
 #include "design/cut/cut_pen.h"
 #include "design/document/document_view.h"
 #include "design/document/geometry_helpers.h"
+#include "design/document/tracking_dc.h"
 #include "platform/gdi/dc.h"
 
 using plat::Point;
@@ -186,12 +187,8 @@ void CDrawCutWireMarking::Draw(plat::Dc& dc) {
 // it twice with NOTXORPEN takes it away again.
 void CDrawCutWireMarking::TrackRect(const Rect& rect, CDocumentView* view) {
   if (rect == m_rcTrackBase) return;
-  std::unique_ptr<plat::Dc> dc = view != nullptr ? view->CreateClientDc() : nullptr;
-  std::optional<plat::SavedDc> saved;
-  if (dc) {
-    saved.emplace(*dc);
-    PrepareTrackingDc(*dc);
-  }
+  const TrackingDc trackingDc(view, &PrepareTrackingDc);
+  const std::unique_ptr<plat::Dc>& dc = trackingDc.dc;
   if (m_nPointCount == 0) RebuildPoints(m_rcTrackBase, m_ptTrackCenter);
   if (dc && !view->GetTrackingFlag()) DrawPoints(*dc);
   m_rcTrackBase = rect;

@@ -6,6 +6,7 @@
 
 #include "design/document/document_view.h"
 #include "design/document/tavik_doc.h"
+#include "design/document/tracking_dc.h"
 #include "design/shell/tavik_app.h"
 #include "platform/archive/archive.h"
 #include "platform/gdi/dc.h"
@@ -137,20 +138,13 @@ void CDrawWakuCut::TrackResize(const Rect& rect, CDocumentView* view) {
 
 namespace {
 
-struct FrameBandDc {
-  explicit FrameBandDc(CDocumentView* view, void (*prepare)(plat::Dc&))
-      : dc(view != nullptr ? view->CreateClientDc() : nullptr) {
-    if (!dc) return;
-    saved.emplace(*dc);
-    prepare(*dc);
-  }
+struct FrameBandDc : TrackingDc {
+  using TrackingDc::TrackingDc;
   void Frame(const std::array<Point, 4>& c) {
     if (!dc) return;
     const Point pts[5] = {c[0], c[1], c[2], c[3], c[0]};
     dc->Polyline(pts);
   }
-  std::unique_ptr<plat::Dc> dc;
-  std::optional<plat::SavedDc> saved;
 };
 
 }  // namespace

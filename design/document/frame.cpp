@@ -7,6 +7,7 @@
 
 #include "design/document/geometry_helpers.h"
 #include "design/document/tavik_doc.h"
+#include "design/document/tracking_dc.h"
 #include "design/shell/tavik_app.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/region.h"
@@ -441,19 +442,15 @@ void CFrame::PrepareTrackingDc(plat::Dc& dc) {
 
 void CFrame::TrackRect(const Rect& rect, CDocumentView* view) {
   if (rect == m_rcTrackBase || !IsInCoordinateRange(rect, m_ptCenter.x, m_ptCenter.y, m_nAngle)) return;
-  std::unique_ptr<plat::Dc> dc = view != nullptr ? view->CreateClientDc() : nullptr;
+  const TrackingDc trackingDc(view, &PrepareTrackingDc);
+  const std::unique_ptr<plat::Dc>& dc = trackingDc.dc;
   auto outline = [&dc](const Rect& r) {
     if (!dc) return;
     const Rect n = r.Normalized();
     const Point pts[5] = {{n.left, n.top}, {n.right, n.top}, {n.right, n.bottom}, {n.left, n.bottom}, {n.left, n.top}};
     dc->Polyline(pts);
   };
-  std::optional<plat::SavedDc> saved;
-  if (dc) {
-    saved.emplace(*dc);
-    PrepareTrackingDc(*dc);
-    if (!view->GetTrackingFlag()) outline(m_rcTrackBase);
-  }
+  if (dc && !view->GetTrackingFlag()) outline(m_rcTrackBase);
   m_rcTrackBase = rect;
   const Rect n = rect.Normalized();
   m_ptTrackCenter = Middle(n);

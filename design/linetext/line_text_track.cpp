@@ -6,6 +6,7 @@
 
 #include "design/document/document_view.h"
 #include "design/document/geometry_helpers.h"
+#include "design/document/tracking_dc.h"
 #include "design/linetext/draw_line_text.h"
 #include "design/shell/tavik_app.h"
 #include "platform/gdi/dc.h"
@@ -145,12 +146,8 @@ void CDrawLineText::SetTrackingGeometry(const Rect& r, int angle, Point center) 
 
 void CDrawLineText::TrackOutline(CDocumentView* view, const Rect& r, int angle, const LinePattern& P, int mode) {
   if (mode < 0 || mode > 3) return;
-  std::unique_ptr<plat::Dc> dc = view != nullptr ? view->CreateClientDc() : nullptr;
-  std::optional<plat::SavedDc> saved;
-  if (dc) {
-    saved.emplace(*dc);
-    PrepareTrackingDc(*dc);
-  }
+  const TrackingDc trackingDc(view, &PrepareTrackingDc);
+  const std::unique_ptr<plat::Dc>& dc = trackingDc.dc;
   const int oldAngle = mode == 2 ? m_nTrackAngle : m_nAngle;
   const Point oldCenter = mode == 1 || mode == 3 ? m_ptCenter : m_ptTrackCenter;
   // The band: the guide lines of a guide-line drag, else the box, with the glyphs' outlines.

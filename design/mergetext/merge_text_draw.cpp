@@ -7,6 +7,7 @@
 
 #include "design/document/document_view.h"
 #include "design/document/tavik_doc.h"
+#include "design/document/tracking_dc.h"
 #include "design/mergetext/draw_merge_text.h"
 #include "design/shell/tavik_app.h"
 #include "design/text/glyph_run.h"
@@ -208,18 +209,9 @@ void CDrawMergeText::TrackRect(const Rect& rect, CDocumentView* view) {
 bool CDrawMergeText::DrawTracking(CDocumentView* view, const Rect& rect, int angle, int mode) {
   int oldAngle;
   Point center;
-  switch (mode) {
-    case 0: oldAngle = m_nAngle, center = m_ptTrackCenter; break;
-    case 1: oldAngle = m_nAngle, center = m_ptCenter; break;
-    case 2: oldAngle = m_nTrackAngle, center = m_ptTrackCenter; break;
-    default: return false;
-  }
-  std::unique_ptr<plat::Dc> dc = view != nullptr ? view->CreateClientDc() : nullptr;
-  std::optional<plat::SavedDc> saved;
-  if (dc) {
-    saved.emplace(*dc);
-    PrepareTrackingDc(*dc);
-  }
+  if (!PreviousBandPlace(*this, mode, oldAngle, center)) return false;
+  const TrackingDc trackingDc(view, &PrepareTrackingDc);
+  const std::unique_ptr<plat::Dc>& dc = trackingDc.dc;
   // The band and the text drawn twice in NOT-XOR erase each other.
   auto band = [&](const Rect& r, int a, Point c) {
     const Rect n = r.Normalized();

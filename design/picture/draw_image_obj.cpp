@@ -13,6 +13,7 @@
 
 #include "design/document/document_view.h"
 #include "design/document/tavik_doc.h"
+#include "design/document/tracking_dc.h"
 #include "design/shell/tavik_app.h"
 #include "platform/archive/archive.h"
 #include "platform/gdi/bitmap.h"
@@ -282,12 +283,8 @@ void Band(plat::Dc* dc, const std::array<Point, 4>& corners) {
 
 void CDrawImageObj::TrackResize(const Rect& rect, CDocumentView* view) {
   if (rect == m_rcTrackBase || !IsInCoordinateRange(rect, m_ptCenter.x, m_ptCenter.y, m_nAngle)) return;
-  std::unique_ptr<plat::Dc> dc = view != nullptr ? view->CreateClientDc() : nullptr;
-  std::optional<plat::SavedDc> saved;
-  if (dc) {
-    saved.emplace(*dc);
-    PrepareTrackingDc(*dc);
-  }
+  const TrackingDc trackingDc(view, &PrepareTrackingDc);
+  const std::unique_ptr<plat::Dc>& dc = trackingDc.dc;
   std::array<Point, 4> old = CornersOf(m_rcTrackBase);
   if (m_nAngle != 0) RotatePoints(old.data(), 4, m_ptCenter.x, m_ptCenter.y, m_nAngle);
   if (dc && !view->GetTrackingFlag()) Band(dc.get(), old);
@@ -302,12 +299,8 @@ void CDrawImageObj::TrackResize(const Rect& rect, CDocumentView* view) {
 
 void CDrawImageObj::TrackRect(const Rect& rect, CDocumentView* view) {
   if (rect == m_rcTrackBase || !IsInCoordinateRange(rect, m_ptCenter.x, m_ptCenter.y, m_nAngle)) return;
-  std::unique_ptr<plat::Dc> dc = view != nullptr ? view->CreateClientDc() : nullptr;
-  std::optional<plat::SavedDc> saved;
-  if (dc) {
-    saved.emplace(*dc);
-    PrepareTrackingDc(*dc);
-  }
+  const TrackingDc trackingDc(view, &PrepareTrackingDc);
+  const std::unique_ptr<plat::Dc>& dc = trackingDc.dc;
   std::array<Point, 4> old = CornersOf(m_rcTrackBase.Normalized());
   if (m_nAngle != 0) RotatePoints(old.data(), 4, m_ptTrackCenter.x, m_ptTrackCenter.y, m_nAngle);
   if (dc && !view->GetTrackingFlag()) Band(dc.get(), old);

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "design/document/document_view.h"
+#include "design/document/tracking_dc.h"
 #include "design/text/draw_text.h"
 #include "platform/gdi/dc.h"
 
@@ -50,18 +51,9 @@ void CDrawText::TrackRect(const Rect& rect, CDocumentView* view) {
 bool CDrawText::DrawTrackOutline(CDocumentView* view, const Rect& rect, int angle, int mode, bool letters) {
   int previousAngle;
   Point center;
-  switch (mode) {
-    case 0: previousAngle = m_nAngle, center = m_ptTrackCenter; break;
-    case 1: previousAngle = m_nAngle, center = m_ptCenter; break;
-    case 2: previousAngle = m_nTrackAngle, center = m_ptTrackCenter; break;
-    default: return false;
-  }
-  std::unique_ptr<plat::Dc> dc = view != nullptr ? view->CreateClientDc() : nullptr;
-  std::optional<plat::SavedDc> saved;
-  if (dc) {
-    saved.emplace(*dc);
-    PrepareTrackingDc(*dc);
-  }
+  if (!PreviousBandPlace(*this, mode, previousAngle, center)) return false;
+  const TrackingDc trackingDc(view, &PrepareTrackingDc);
+  const std::unique_ptr<plat::Dc>& dc = trackingDc.dc;
   auto band = [&](const Rect& r, int a, Point c) {
     const Rect n = r.Normalized();
     std::array<Point, 4> corners = CornersOf(n);

@@ -10,6 +10,7 @@
 #include "design/cut/draw_cut_wire_marking.h"
 #include "design/document/document_view.h"
 #include "design/document/geometry_helpers.h"
+#include "design/document/tracking_dc.h"
 #include "design/shell/tavik_app.h"
 #include "design/wiremarking/wire_label_checks.h"
 #include "platform/gdi/dc.h"
@@ -297,14 +298,8 @@ void CDrawRectWireMarking::Draw(plat::Dc& dc) {
 // away again.
 void CDrawRectWireMarking::TrackRect(const Rect& rect, CDocumentView* view) {
   if (rect == m_rcTrackBase) return;
-  std::unique_ptr<plat::Dc> dc = view != nullptr ? view->CreateClientDc() : nullptr;
-  std::optional<plat::SavedDc> saved;
-  if (dc) {
-    saved.emplace(*dc);
-    dc->SelectStockObject(plat::NULL_BRUSH);
-    dc->SelectObject(plat::Pen::Create(plat::PS_SOLID, 0, RGB(180, 180, 180)));
-    dc->SetROP2(plat::R2_NOTXORPEN);
-  }
+  const TrackingDc trackingDc(view, &PrepareTrackingDc);
+  const std::unique_ptr<plat::Dc>& dc = trackingDc.dc;
   if (outlinePointCount == 0) RebuildOutline(m_rcTrackBase, m_ptTrackCenter);
   if (dc && !view->GetTrackingFlag()) DrawOutline(*dc, false, 0);
   m_rcTrackBase = rect;
