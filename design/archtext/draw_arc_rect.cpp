@@ -3,6 +3,7 @@
 // the shapes made from its outline, and its object-trait entry.
 #include "design/archtext/draw_arc_rect.h"
 
+#include "design/document/screen_clip.h"
 #include "design/document/tavik_doc.h"
 #include "design/shell/tavik_app.h"
 #include "design/text/moji.h"
@@ -120,14 +121,7 @@ void CDrawArcRect::DrawContours(plat::Dc& dc, const Contour& outer, const Contou
 
 void CDrawArcRect::Draw(plat::Dc& dc) {
   const bool printing = dc.IsPrinting();
-  if (!printing) {
-    Rect clip;
-    dc.GetClipBox(&clip);
-    clip.Inflate(2, 2);
-    Rect area = m_rcPosition.Normalized();
-    area.Inflate(1, 1);
-    if (Rect::Intersection(clip, area).IsEmpty()) return;
-  }
+  if (OutsideScreenClip(dc, m_rcPosition)) return;
   const bool prints = m_nOutputMode == 1 || m_nOutputMode == 4;
   const COLORREF ink = theApp().GetColorRgb(m_nColorIndex);
   const int width = printing && !prints && g_nPrintKind != 9 ? g_nCutPenWidth : 0;

@@ -4,6 +4,7 @@
 #include "design/cut/draw_cut_frame.h"
 
 #include "design/cut/cut_pen.h"
+#include "design/document/screen_clip.h"
 #include "design/shapes/draw_arrow.h"
 #include "design/document/draw_rect.h"
 #include "design/document/tavik_doc.h"
@@ -165,14 +166,7 @@ void CDrawCutFrame::DrawOutline(plat::Dc& dc) const {
 }
 
 void CDrawCutFrame::Draw(plat::Dc& dc) {
-  if (!dc.IsPrinting()) {
-    Rect clip;
-    dc.GetClipBox(&clip);
-    clip.Inflate(2, 2);
-    Rect pos = m_rcPosition.Normalized();
-    pos.Inflate(1, 1);
-    if (Rect::Intersection(clip, pos).IsEmpty()) return;
-  }
+  if (OutsideScreenClip(dc, m_rcPosition)) return;
   plat::SavedDc saved(dc);
   SelectCutPen(dc);
   m_rcPosition.Normalize();

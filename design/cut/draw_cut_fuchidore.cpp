@@ -3,6 +3,7 @@
 #include "design/cut/draw_cut_fuchidore.h"
 
 #include "design/cut/cut_pen.h"
+#include "design/document/screen_clip.h"
 #include "design/document/tavik_doc.h"
 
 using plat::Point;
@@ -73,14 +74,7 @@ bool CDrawCutFuchidore::SetColorIndex(int index) {
 
 void CDrawCutFuchidore::Draw(plat::Dc& dc) {
   if (!CutsFreeLines()) return;
-  if (!dc.IsPrinting()) {
-    Rect clip;
-    dc.GetClipBox(&clip);
-    clip.Inflate(2, 2);
-    Rect pos = m_rcPosition.Normalized();
-    pos.Inflate(1, 1);
-    if (Rect::Intersection(clip, pos).IsEmpty()) return;
-  }
+  if (OutsideScreenClip(dc, m_rcPosition)) return;
   plat::SavedDc saved(dc);
   SelectCutPen(dc);
   m_rcPosition.Normalize();

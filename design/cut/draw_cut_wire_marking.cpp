@@ -10,6 +10,7 @@
 #include "design/cut/cut_pen.h"
 #include "design/document/document_view.h"
 #include "design/document/geometry_helpers.h"
+#include "design/document/screen_clip.h"
 #include "design/document/tracking_dc.h"
 #include "platform/gdi/dc.h"
 
@@ -168,14 +169,7 @@ void CDrawCutWireMarking::DrawPoints(plat::Dc& dc) const {
 }
 
 void CDrawCutWireMarking::Draw(plat::Dc& dc) {
-  if (!dc.IsPrinting()) {
-    Rect clip;
-    dc.GetClipBox(&clip);
-    clip.Inflate(2, 2);
-    Rect pos = m_rcPosition.Normalized();
-    pos.Inflate(1, 1);
-    if (Rect::Intersection(clip, pos).IsEmpty()) return;
-  }
+  if (OutsideScreenClip(dc, m_rcPosition)) return;
   plat::SavedDc saved(dc);
   SelectCutPen(dc);
   m_rcPosition.Normalize();

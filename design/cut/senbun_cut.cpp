@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "design/document/document_view.h"
+#include "design/document/screen_clip.h"
 #include "design/document/tavik_doc.h"
 #include "design/document/tracking_dc.h"
 #include "design/shell/tavik_app.h"
@@ -25,16 +26,6 @@ void SelectCutOnlyPen(plat::Dc& dc, std::uint32_t color) {
   dc.SelectStockObject(plat::NULL_BRUSH);
   dc.SelectObject(plat::Pen::Create(plat::PS_SOLID, width, color));
   dc.SetROP2(plat::R2_COPYPEN);
-}
-
-bool MeetsClip(plat::Dc& dc, const Rect& position) {
-  if (dc.IsPrinting()) return true;
-  Rect clip;
-  dc.GetClipBox(&clip);
-  clip.Inflate(2, 2);
-  Rect pos = position.Normalized();
-  pos.Inflate(1, 1);
-  return !Rect::Intersection(clip, pos).IsEmpty();
 }
 
 }  // namespace
@@ -67,7 +58,7 @@ void CSenbunCut::Serialize(plat::Archive& ar) {
 }
 
 void CSenbunCut::Draw(plat::Dc& dc) {
-  if (!MeetsClip(dc, m_rcPosition)) return;
+  if (OutsideScreenClip(dc, m_rcPosition)) return;
   plat::SavedDc saved(dc);
   SelectCutOnlyPen(dc, RGB(0, 0, 0));
   m_rcPosition.Normalize();
@@ -112,7 +103,7 @@ int CDrawWakuCut::GetHandleCursor(int handle) const {
 }
 
 void CDrawWakuCut::Draw(plat::Dc& dc) {
-  if (!MeetsClip(dc, m_rcPosition)) return;
+  if (OutsideScreenClip(dc, m_rcPosition)) return;
   plat::SavedDc saved(dc);
   SelectCutOnlyPen(dc, RGB(255, 0, 255));
   m_rcPosition.Normalize();

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "design/document/geometry_helpers.h"
+#include "design/document/screen_clip.h"
 #include "design/document/tavik_doc.h"
 #include "design/shell/tavik_app.h"
 #include "platform/gdi/dc.h"
@@ -328,14 +329,7 @@ void CDrawRect::RebuildCache(const Rect& base, int angle, Point center) {
 // --- drawing ---
 
 void CDrawRect::Draw(plat::Dc& dc) {
-  if (!dc.IsPrinting()) {
-    Rect clip;
-    dc.GetClipBox(&clip);
-    clip.Inflate(2, 2);
-    Rect pos = m_rcPosition.Normalized();
-    pos.Inflate(1, 1);
-    if (Rect::Intersection(clip, pos).IsEmpty()) return;
-  }
+  if (OutsideScreenClip(dc, m_rcPosition)) return;
   const bool prints = m_nOutputMode == 1 || m_nOutputMode == 4;
   const std::uint32_t ink = theApp().GetColorRgb(m_nColorIndex);
   int penWidth = 0;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "design/document/object_traits.h"
+#include "design/document/screen_clip.h"
 #include "design/document/tavik_doc.h"
 #include "platform/archive/archive_exception.h"
 #include "platform/gdi/dc.h"
@@ -207,14 +208,7 @@ CFrame* CGroupFrame::Clone(CTavikDoc* doc) {
 
 void CGroupFrame::Draw(plat::Dc& dc) {
   const bool printing = dc.IsPrinting();
-  if (!printing) {
-    Rect clip;
-    dc.GetClipBox(&clip);
-    clip.Inflate(2, 2);
-    Rect pos = m_rcPosition.Normalized();
-    pos.Inflate(1, 1);
-    if (Rect::Intersection(clip, pos).IsEmpty()) return;
-  }
+  if (OutsideScreenClip(dc, m_rcPosition)) return;
   for (const auto& m : m_members) {
     bool draw = true;
     if (printing && g_nPrintKind != 9) {

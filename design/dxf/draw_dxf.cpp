@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "design/document/document_view.h"
+#include "design/document/screen_clip.h"
 #include "design/document/tavik_doc.h"
 #include "design/shell/tavik_app.h"
 #include "platform/archive/archive_exception.h"
@@ -174,14 +175,7 @@ bool IsCutPass(const plat::Dc& dc) { return dc.IsPrinting() && g_nPrintPass == 2
 void CDrawDxf::Draw(plat::Dc& dc) {
   if (m_nOutputMode == 2) return;
   const bool printing = dc.IsPrinting();
-  if (!printing) {
-    Rect clip;
-    dc.GetClipBox(&clip);
-    clip.Inflate(2, 2);
-    Rect pos = m_rcPosition.Normalized();
-    pos.Inflate(1, 1);
-    if (Rect::Intersection(clip, pos).IsEmpty()) return;
-  }
+  if (OutsideScreenClip(dc, m_rcPosition)) return;
   const bool prints = (m_nOutputMode == 1 || m_nOutputMode == 4) && !IsCutPass(dc);
   const COLORREF ink = theApp().GetColorRgb(m_nColorIndex);
   COLORREF penColor = RGB(0, 0, 0);
@@ -379,15 +373,7 @@ double PenFactor(int mapMode) {
 void CDrawDxfGroup::Draw(plat::Dc& dc) {
   const double factor = PenFactor(dc.GetMapMode());
   if (m_nOutputMode == 2) return;
-  const bool printing = dc.IsPrinting();
-  if (!printing) {
-    Rect clip;
-    dc.GetClipBox(&clip);
-    clip.Inflate(2, 2);
-    Rect pos = m_rcPosition.Normalized();
-    pos.Inflate(1, 1);
-    if (Rect::Intersection(clip, pos).IsEmpty()) return;
-  }
+  if (OutsideScreenClip(dc, m_rcPosition)) return;
   const bool prints = (m_nOutputMode == 1 || m_nOutputMode == 4) && !IsCutPass(dc);
   if (!prints) {
     CDrawDxf::Draw(dc);

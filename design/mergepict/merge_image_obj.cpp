@@ -9,6 +9,7 @@
 
 #include "design/document/document_view.h"
 #include "design/document/object_traits.h"
+#include "design/document/screen_clip.h"
 #include "design/document/tavik_doc.h"
 #include "design/shell/tavik_app.h"
 #include "platform/archive/archive.h"
@@ -169,14 +170,7 @@ void CMergeImageObj::DisconnectLink() { m_strFieldName = NoConnectedFieldName();
 void CMergeImageObj::Draw(plat::Dc& dc) {
   if (m_nOutputMode == 2) return;
   const bool printing = dc.IsPrinting();
-  if (!printing) {
-    Rect clip;
-    dc.GetClipBox(&clip);
-    clip.Inflate(2, 2);
-    Rect pos = m_rcPosition.Normalized();
-    pos.Inflate(1, 1);
-    if (Rect::Intersection(clip, pos).IsEmpty()) return;
-  }
+  if (OutsideScreenClip(dc, m_rcPosition)) return;
   if (printing && (theApp().GetColorRgb(m_nColorIndex) & 0xFFFFFF) == 0xFFFFFF) {
     DrawFitted(dc, m_rcBase, true);
     return;

@@ -5,6 +5,7 @@
 
 #include "design/document/document_view.h"
 #include "design/document/packed_dib.h"
+#include "design/document/screen_clip.h"
 #include "design/document/tavik_doc.h"
 #include "design/shell/tavik_app.h"
 #include "platform/archive/archive.h"
@@ -108,12 +109,7 @@ void CDrawOleObj::Draw(plat::Dc& dc) {
   if (m_nOutputMode == 2) return;
   const Rect base = m_rcBase.Normalized();
   if (!dc.IsPrinting()) {
-    Rect clip;
-    dc.GetClipBox(&clip);
-    clip.Inflate(2, 2);
-    Rect pos = m_rcPosition.Normalized();
-    pos.Inflate(1, 1);
-    if (Rect::Intersection(clip, pos).IsEmpty()) return;
+    if (OutsideScreenClip(dc, m_rcPosition)) return;
   } else if ((theApp().GetColorRgb(m_nColorIndex) & 0xFFFFFF) == 0xFFFFFF) {
     dc.FillSolidRect(Rect{base.left, base.top, base.right + 1, base.bottom + 1}, RGB(255, 255, 255));
     return;

@@ -6,6 +6,7 @@
 #include <numeric>
 
 #include "design/document/document_view.h"
+#include "design/document/screen_clip.h"
 #include "design/document/tavik_doc.h"
 #include "design/shell/tavik_app.h"
 #include "platform/archive/archive_exception.h"
@@ -195,14 +196,7 @@ bool CColorSymbol::Mirror(const Rect& bounds) {
 
 void CColorSymbol::Draw(plat::Dc& dc) {
   const bool printing = dc.IsPrinting();
-  if (!printing) {
-    Rect clip;
-    dc.GetClipBox(&clip);
-    clip.Inflate(2, 2);
-    Rect pos = m_rcPosition.Normalized();
-    pos.Inflate(1, 1);
-    if (Rect::Intersection(clip, pos).IsEmpty()) return;
-  }
+  if (OutsideScreenClip(dc, m_rcPosition)) return;
   const bool prints = m_nOutputMode == 1 || m_nOutputMode == 4;
   int width = 0;
   if (!prints && printing) width = g_nPrintKind == 9 ? 0 : g_nCutPenWidth;

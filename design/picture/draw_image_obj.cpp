@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "design/document/document_view.h"
+#include "design/document/screen_clip.h"
 #include "design/document/tavik_doc.h"
 #include "design/document/tracking_dc.h"
 #include "design/shell/tavik_app.h"
@@ -207,12 +208,7 @@ void CDrawImageObj::DrawWhiteSilhouette(plat::Dc& dc) {
 void CDrawImageObj::Draw(plat::Dc& dc) {
   if (m_nOutputMode == 2) return;
   if (!dc.IsPrinting()) {
-    Rect clip;
-    dc.GetClipBox(&clip);
-    clip.Inflate(2, 2);
-    Rect pos = m_rcPosition.Normalized();
-    pos.Inflate(1, 1);
-    if (Rect::Intersection(clip, pos).IsEmpty()) return;
+    if (OutsideScreenClip(dc, m_rcPosition)) return;
     DrawImage(dc, m_rcBase.left, m_rcBase.top, m_rcBase.right, m_rcBase.bottom);
     return;
   }

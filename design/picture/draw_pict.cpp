@@ -4,6 +4,7 @@
 #include "design/picture/draw_pict.h"
 
 #include "design/document/document_view.h"
+#include "design/document/screen_clip.h"
 #include "design/document/tavik_doc.h"
 #include "design/shell/tavik_app.h"
 #include "platform/gdi/dc.h"
@@ -82,14 +83,7 @@ bool CDrawPict::Mirror(const Rect& bounds) {
 
 void CDrawPict::Draw(plat::Dc& dc) {
   const bool printing = dc.IsPrinting();
-  if (!printing) {
-    Rect clip;
-    dc.GetClipBox(&clip);
-    clip.Inflate(2, 2);
-    Rect pos = m_rcPosition.Normalized();
-    pos.Inflate(1, 1);
-    if (Rect::Intersection(clip, pos).IsEmpty()) return;
-  }
+  if (OutsideScreenClip(dc, m_rcPosition)) return;
   const bool prints = m_nOutputMode == 1 || m_nOutputMode == 4;
   const std::uint32_t ink = theApp().GetColorRgb(m_nColorIndex);
   int width = 0;

@@ -10,6 +10,7 @@
 #include "design/cut/draw_cut_wire_marking.h"
 #include "design/document/document_view.h"
 #include "design/document/geometry_helpers.h"
+#include "design/document/screen_clip.h"
 #include "design/document/tracking_dc.h"
 #include "design/shell/tavik_app.h"
 #include "design/wiremarking/wire_label_checks.h"
@@ -264,7 +265,7 @@ void CDrawRectWireMarking::DrawOutline(plat::Dc& dc, bool filled, std::uint32_t 
 // --- drawing ---
 
 void CDrawRectWireMarking::Draw(plat::Dc& dc) {
-  if (wire_label::OutsideScreenClip(dc, m_rcPosition)) return;
+  if (OutsideScreenClip(dc, m_rcPosition)) return;
   m_rcPosition.Normalize();
   if (!RebuildOutline(m_rcBase, m_ptCenter)) return;
   const bool printed = m_nOutputMode == 1 || m_nOutputMode == 4;

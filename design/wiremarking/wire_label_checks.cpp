@@ -60,19 +60,8 @@ bool ModelDrawsLabels() {
 
 #include "design/document/frame.h"
 #include "design/text/draw_text.h"
-#include "platform/gdi/dc.h"
 
 namespace wire_label {
-
-bool OutsideScreenClip(const plat::Dc& dc, const plat::Rect& position) {
-  if (dc.IsPrinting()) return false;
-  plat::Rect clip;
-  dc.GetClipBox(&clip);
-  clip.Inflate(2, 2);
-  plat::Rect pos = position.Normalized();
-  pos.Inflate(1, 1);
-  return plat::Rect::Intersection(clip, pos).IsEmpty();
-}
 
 void MarkLabelColors(UsedColorRecord* used, std::int32_t labelColor, std::int32_t textColor) {
   for (std::int32_t c : {labelColor, textColor}) {

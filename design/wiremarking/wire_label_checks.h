@@ -68,9 +68,6 @@ void CopySectionToChildren(const Label& l, Body& b, Cut& c) {
 class CDrawText;
 class CFrame;
 struct UsedColorRecord;
-namespace plat {
-class Dc;
-}
 
 namespace wire_label {
 
@@ -95,10 +92,6 @@ plat::Rect MeasureText(CDrawText& t, const plat::Rect& frame, int h, int percent
 // (at most to `ceiling`, the height it was too wide at), else down to the first height of 10 or
 // more that fits, 9 when none does; a first step down to `untested` or below is taken as it is.
 int SearchTextHeight(int start, int ceiling, int untested, const std::function<bool(int)>& fits);
-
-// On screen, a label whose position (widened by 1) misses the clip box (widened by 2) draws
-// nothing.
-bool OutsideScreenClip(const plat::Dc& dc, const plat::Rect& position);
 // The label and text colours in the used-colour table: colours 0 to 10 and 38 to 40 only.
 void MarkLabelColors(UsedColorRecord* used, std::int32_t labelColor, std::int32_t textColor);
 

@@ -5,6 +5,7 @@
 
 #include "design/document/document_view.h"
 #include "design/document/object_traits.h"
+#include "design/document/screen_clip.h"
 #include "design/document/tavik_doc.h"
 #include "design/shell/model_flags.h"
 #include "design/shell/tavik_app.h"
@@ -287,7 +288,7 @@ bool CWrapAround::Offset(int dx, int dy) {
 // --- drawing ---
 
 void CWrapAround::Draw(plat::Dc& dc) {
-  if (wire_label::OutsideScreenClip(dc, m_rcPosition)) return;
+  if (OutsideScreenClip(dc, m_rcPosition)) return;
   if (m_nOutputMode == 2) return;
   if (!wire_label::ModelDrawsLabels()) return;
   const int rop = dc.SetROP2(plat::R2_COPYPEN);
