@@ -8,6 +8,7 @@
 #include "design/document/document_view.h"
 #include "design/document/geometry_helpers.h"
 #include "design/document/tracking_dc.h"
+#include "design/text/cut_frame_follow.h"
 #include "design/text/draw_text.h"
 #include "platform/gdi/dc.h"
 
@@ -210,12 +211,5 @@ bool CDrawFrameText::TrackFrame(CDocumentView* view, Rect r, int a, int mode, bo
 }
 
 void CDrawFrameText::EndTrack(CDocumentView* view, int dragKind) {
-  auto refresh = [&](bool tracking) {
-    if (!m_bSquareCut || !m_pCutFrame) return;
-    UpdateCutFrame();
-    if (view != nullptr) view->InvalidateDocRect(tracking ? m_pCutFrame->m_rcTrackPosition : m_pCutFrame->m_rcPosition);
-  };
-  refresh(false);
-  CFrame::EndTrack(view, dragKind);
-  refresh(true);
+  EndTrackWithCutFrame(*this, view, dragKind, m_bSquareCut, m_pCutFrame, [this] { UpdateCutFrame(); });
 }

@@ -10,6 +10,7 @@
 #include "design/document/tracking_dc.h"
 #include "design/mergetext/draw_merge_text.h"
 #include "design/shell/tavik_app.h"
+#include "design/text/cut_frame_follow.h"
 #include "design/text/glyph_run.h"
 #include "design/text/text_options.h"
 #include "platform/gdi/dc.h"
@@ -235,12 +236,5 @@ bool CDrawMergeText::DrawTracking(CDocumentView* view, const Rect& rect, int ang
 }
 
 void CDrawMergeText::EndTrack(CDocumentView* view, int dragKind) {
-  auto refresh = [&](bool tracking) {
-    if (!m_bAutoBorderCut || !m_pCutFrame) return;
-    UpdateCutFrame();
-    if (view != nullptr) view->InvalidateDocRect(tracking ? m_pCutFrame->m_rcTrackPosition : m_pCutFrame->m_rcPosition);
-  };
-  refresh(false);
-  CFrame::EndTrack(view, dragKind);
-  refresh(true);
+  EndTrackWithCutFrame(*this, view, dragKind, m_bAutoBorderCut, m_pCutFrame, [this] { UpdateCutFrame(); });
 }

@@ -6,6 +6,7 @@
 
 #include "design/document/document_view.h"
 #include "design/document/tracking_dc.h"
+#include "design/text/cut_frame_follow.h"
 #include "design/text/draw_text.h"
 #include "platform/gdi/dc.h"
 
@@ -76,12 +77,5 @@ bool CDrawText::DrawTrackOutline(CDocumentView* view, const Rect& rect, int angl
 }
 
 void CDrawText::EndTrack(CDocumentView* view, int dragKind) {
-  auto refresh = [&](bool tracking) {
-    if (!m_bSquareCut || !m_pCutFrame) return;
-    UpdateSquareCut();
-    if (view != nullptr) view->InvalidateDocRect(tracking ? m_pCutFrame->m_rcTrackPosition : m_pCutFrame->m_rcPosition);
-  };
-  refresh(false);
-  CFrame::EndTrack(view, dragKind);
-  refresh(true);
+  EndTrackWithCutFrame(*this, view, dragKind, m_bSquareCut, m_pCutFrame, [this] { UpdateSquareCut(); });
 }
