@@ -9,6 +9,7 @@
 #include "design/archtext/tests/arc_text_fixture.h"
 #include "design/document/document_view.h"
 #include "design/document/tavik_doc.h"
+#include "design/document/tests/draw_record.h"
 #include "platform/archive/archive_exception.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/recording_backend.h"
@@ -61,11 +62,7 @@ class ArcRect : public ArcTextTest {
     return a;
   }
   static std::vector<DisplayItem> Record(CDrawArcRect& a, bool printing) {
-    plat::DeviceCaps caps = plat::DeviceCaps::ForPixels(4000, 4000);
-    if (printing) caps.technology = plat::DT_RASPRINTER;
-    plat::Dc dc = plat::Dc::CreateRecording(caps);
-    a.Draw(dc);
-    return static_cast<plat::RecordingBackend&>(dc.Backend()).TakeItems();
+    return draw_record::Drawn(a, printing);
   }
 };
 

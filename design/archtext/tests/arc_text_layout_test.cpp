@@ -7,6 +7,7 @@
 
 #include "design/archtext/tests/arc_text_fixture.h"
 #include "design/document/tavik_doc.h"
+#include "design/document/tests/draw_record.h"
 #include "design/text/text_options.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/recording_backend.h"
@@ -65,20 +66,12 @@ class ArcTextLayout : public ArcTextTest {
     ArcTextTest::SetUp();
     text_test::RegisterTestShapes();
     theApp().m_colorTable[3] = kInk;
-    g_nPrintKind = 0;
-    g_nPrintPass = 1;
-    g_nCutPenWidth = 7;
-    g_bTextOutput = 0;
-    g_nTextLimitSize = 70;
+    text_test::UseDrawingSettings();
   }
   void TearDown() override { text_test::UnregisterTestShapes(); }
 
   static std::vector<DisplayItem> Record(CDrawArcText& t, bool printing) {
-    plat::DeviceCaps caps = plat::DeviceCaps::ForPixels(4000, 4000);
-    if (printing) caps.technology = plat::DT_RASPRINTER;
-    plat::Dc dc = plat::Dc::CreateRecording(caps);
-    t.Draw(dc);
-    return static_cast<plat::RecordingBackend&>(dc.Backend()).TakeItems();
+    return draw_record::Drawn(t, printing);
   }
   static OutlineFields* Fields(const std::unique_ptr<CFrame>& shape) { return GetOutlineFields(shape.get()); }
 };

@@ -5,6 +5,7 @@
 
 #include "design/bordertext/tests/frame_text_fixture.h"
 #include "design/document/document_view.h"
+#include "design/document/tests/draw_record.h"
 #include "design/text/text_options.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/recording_backend.h"
@@ -24,18 +25,10 @@ class FrameTextDraw : public FrameTextTest {
     FrameTextTest::SetUp();
     theApp().m_colorTable[3] = kInk;
     theApp().m_colorTable[5] = kFrameInk;
-    g_nPrintKind = 0;
-    g_nPrintPass = 1;
-    g_nCutPenWidth = 7;
-    g_bTextOutput = 0;
-    g_nTextLimitSize = 70;
+    text_test::UseDrawingSettings();
   }
   static std::vector<DisplayItem> Record(CFrame& t, bool printing) {
-    plat::DeviceCaps caps = plat::DeviceCaps::ForPixels(4000, 4000);
-    if (printing) caps.technology = plat::DT_RASPRINTER;
-    plat::Dc dc = plat::Dc::CreateRecording(caps);
-    t.Draw(dc);
-    return static_cast<plat::RecordingBackend&>(dc.Backend()).TakeItems();
+    return draw_record::Drawn(t, printing);
   }
   // A recorded path's points in document units, without the point the device adds to close a
   // figure at its start.

@@ -6,6 +6,7 @@
 
 #include "design/cut/draw_cut_fuchidore.h"
 #include "design/document/tests/app_environment.h"
+#include "design/document/tests/draw_record.h"
 #include "design/document/tests/object_record_io.h"
 #include "design/picture/draw_pict.h"
 #include "platform/archive/archive_exception.h"
@@ -39,11 +40,7 @@ class CutLine : public testing::Test {
   }
   // What drawing `line` on a printer or on the screen records.
   static std::vector<plat::DisplayItem> Drawn(CFrame& line, bool printing) {
-    plat::DeviceCaps caps = plat::DeviceCaps::ForPixels(4000, 4000);
-    if (printing) caps.technology = plat::DT_RASPRINTER;
-    plat::Dc dc = plat::Dc::CreateRecording(caps);
-    line.Draw(dc);
-    return static_cast<plat::RecordingBackend&>(dc.Backend()).TakeItems();
+    return draw_record::Drawn(line, printing);
   }
 };
 

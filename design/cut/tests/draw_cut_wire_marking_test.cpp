@@ -9,6 +9,7 @@
 
 #include "design/cut/draw_cut_wire_marking.h"
 #include "design/document/tests/app_environment.h"
+#include "design/document/tests/draw_record.h"
 #include "design/document/tests/object_record_io.h"
 #include "platform/archive/archive_exception.h"
 #include "platform/gdi/dc.h"
@@ -43,11 +44,7 @@ class WireMarking : public testing::Test {
     return o;
   }
   static std::vector<plat::DisplayItem> Drawn(CFrame& obj, bool printing) {
-    plat::DeviceCaps caps = plat::DeviceCaps::ForPixels(4000, 4000);
-    if (printing) caps.technology = plat::DT_RASPRINTER;
-    plat::Dc dc = plat::Dc::CreateRecording(caps);
-    obj.Draw(dc);
-    return static_cast<plat::RecordingBackend&>(dc.Backend()).TakeItems();
+    return draw_record::Drawn(obj, printing);
   }
 };
 

@@ -5,6 +5,7 @@
 
 #include "design/cut/senbun_cut.h"
 #include "design/document/tests/app_environment.h"
+#include "design/document/tests/draw_record.h"
 #include "design/document/tests/object_record_io.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/recording_backend.h"
@@ -26,11 +27,7 @@ class LineAndFrameCuts : public testing::Test {
     g_nCutPenWidth = 0;
   }
   static std::vector<plat::DisplayItem> Drawn(CFrame& obj, bool printing) {
-    plat::DeviceCaps caps = plat::DeviceCaps::ForPixels(800, 800);
-    if (printing) caps.technology = plat::DT_RASPRINTER;
-    plat::Dc dc = plat::Dc::CreateRecording(caps);
-    obj.Draw(dc);
-    return static_cast<plat::RecordingBackend&>(dc.Backend()).TakeItems();
+    return draw_record::Drawn(obj, printing, 800);
   }
 };
 

@@ -5,6 +5,7 @@
 #include "design/mergetext/tests/merge_text_fixture.h"
 
 #include "design/document/document_view.h"
+#include "design/document/tests/draw_record.h"
 #include "design/text/text_options.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/recording_backend.h"
@@ -24,11 +25,7 @@ class MergeTextDrawing : public MergeTextTest {
     MergeTextTest::SetUp();
     theApp().m_colorTable[3] = kInk;
     theApp().m_bFieldNameDisplay = false;
-    g_nPrintKind = 0;
-    g_nPrintPass = 1;
-    g_nCutPenWidth = 7;
-    g_bTextOutput = 0;
-    g_nTextLimitSize = 70;
+    text_test::UseDrawingSettings();
     text_test::g_cutFrameDrawings = 0;
   }
   void TearDown() override {
@@ -43,11 +40,7 @@ class MergeTextDrawing : public MergeTextTest {
     return t;
   }
   static std::vector<DisplayItem> Record(CFrame& t, bool printing) {
-    plat::DeviceCaps caps = plat::DeviceCaps::ForPixels(4000, 4000);
-    if (printing) caps.technology = plat::DT_RASPRINTER;
-    plat::Dc dc = plat::Dc::CreateRecording(caps);
-    t.Draw(dc);
-    return static_cast<plat::RecordingBackend&>(dc.Backend()).TakeItems();
+    return draw_record::Drawn(t, printing);
   }
   static int Count(const std::vector<DisplayItem>& items, DisplayItem::Kind kind) {
     return int(std::count_if(items.begin(), items.end(), [kind](const DisplayItem& i) { return i.kind == kind; }));

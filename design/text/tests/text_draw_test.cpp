@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "design/document/document_view.h"
+#include "design/document/tests/draw_record.h"
 #include "design/text/tests/text_fixture.h"
 #include "design/text/text_options.h"
 #include "platform/gdi/dc.h"
@@ -25,11 +26,7 @@ class TextDrawing : public TextTest {
     TextTest::SetUp();
     RegisterTestShapes();
     theApp().m_colorTable[3] = kInk;
-    g_nPrintKind = 0;
-    g_nPrintPass = 1;
-    g_nCutPenWidth = 7;
-    g_bTextOutput = 0;
-    g_nTextLimitSize = 70;
+    UseDrawingSettings();
     g_cutFrameDrawings = 0;
   }
   void TearDown() override { UnregisterTestShapes(); }
@@ -45,11 +42,7 @@ class TextDrawing : public TextTest {
     return t;
   }
   static std::vector<DisplayItem> Record(CDrawText& t, bool printing) {
-    plat::DeviceCaps caps = plat::DeviceCaps::ForPixels(4000, 4000);
-    if (printing) caps.technology = plat::DT_RASPRINTER;
-    plat::Dc dc = plat::Dc::CreateRecording(caps);
-    t.Draw(dc);
-    return static_cast<plat::RecordingBackend&>(dc.Backend()).TakeItems();
+    return draw_record::Drawn(t, printing);
   }
 };
 

@@ -12,9 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include "design/document/document_view.h"
 #include "design/document/tests/app_environment.h"
 #include "design/document/tests/object_record_io.h"
 #include "design/text/draw_text.h"
+#include "design/text/text_options.h"
 
 namespace text_test {
 
@@ -26,6 +28,16 @@ class TextTest : public testing::Test {
     g_strCurrentFontName = u"Liberation Sans";
   }
 };
+
+// The print settings the drawing tests start from: a print job of ink and cut (no preview) in its
+// print pass, a cut pen 7 wide, and every text drawn from its outlines (no device text).
+inline void UseDrawingSettings() {
+  g_nPrintKind = 0;
+  g_nPrintPass = 1;
+  g_nCutPenWidth = 7;
+  g_bTextOutput = 0;
+  g_nTextLimitSize = 70;
+}
 
 using record_io::Read;
 using record_io::ReadData;
