@@ -18,10 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 1) return 0;
   const int version = kVersions[data[0] % std::size(kVersions)];
   CDrawArcRect a;
-  if (!LoadRecord(a, std::vector<std::uint8_t>(data + 1, data + size), version)) return 0;
-  const std::vector<std::uint8_t> first = StoreRecord(a);
-  CDrawArcRect again;
-  if (!LoadRecord(again, first, 2300) || StoreRecord(again) != first) __builtin_trap();
+  if (!LoadRoundTripped(a, std::vector<std::uint8_t>(data + 1, data + size), version)) return 0;
   CDrawArcRect::Contour outer, inner;
   a.AssembleOutline(a.m_rcBase, a.m_ptCenter, a.m_nAngle, a.m_nBandWidth, true, outer, inner);
   if (outer.points.size() != outer.types.size() || inner.points.size() != inner.types.size()) __builtin_trap();

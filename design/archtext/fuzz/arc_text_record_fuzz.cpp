@@ -23,9 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CDrawArcText t;
   if (!LoadRecord(t, std::vector<std::uint8_t>(data + 1, data + size), version)) return 0;
   if (t.textLength > t.text.size()) __builtin_trap();
-  const std::vector<std::uint8_t> first = StoreRecord(t);
-  CDrawArcText again;
-  if (!LoadRecord(again, first, 2300) || StoreRecord(again) != first) __builtin_trap();
+  CheckRoundTrip(t);
   // Laying out whatever the record holds (angles, sizes, offsets) stays within its glyphs and its
   // arc points; short texts keep the runs fast.
   if (t.textLength <= 4) {

@@ -24,8 +24,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!LoadRecord(t, std::vector<std::uint8_t>(data + 1, data + size), version)) return 0;
   if (t.m_nTextLength > t.m_strText.size() || std::size_t(t.m_nLineCount) != t.m_lines.size()) __builtin_trap();
   if (t.m_nLineBreakMode != 0 && t.m_nLineBreakMode != 1) __builtin_trap();
-  const std::vector<std::uint8_t> first = StoreRecord(t);
-  CDrawFrameText again;
-  if (!LoadRecord(again, first, 2300) || StoreRecord(again) != first) __builtin_trap();
+  CheckRoundTrip(t);
   return 0;
 }

@@ -13,10 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 1) return 0;
   const int version = data[0] % 2 == 0 ? 6 : 2300;
   CDrawCutWireMarking obj;
-  if (!LoadRecord(obj, std::vector<std::uint8_t>(data + 1, data + size), version)) return 0;
-  const std::vector<std::uint8_t> first = StoreRecord(obj);
-  CDrawCutWireMarking again;
-  if (!LoadRecord(again, first, 2300) || StoreRecord(again) != first) __builtin_trap();
+  if (!LoadRoundTripped(obj, std::vector<std::uint8_t>(data + 1, data + size), version)) return 0;
   // Drawing takes objects where the program keeps them: inside the coordinate range.
   if (obj.m_nAngle < 0 || obj.m_nAngle > 359 ||
       !obj.IsInCoordinateRange(obj.m_rcBase, obj.m_ptCenter.x, obj.m_ptCenter.y, obj.m_nAngle)) {
@@ -34,10 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The device context takes coordinates inside the document's range only, as placed objects have.
     if (points[i].x < -32000 || points[i].x > 32000 || points[i].y < -32000 || points[i].y > 32000) return 0;
   }
-  plat::DeviceCaps caps = plat::DeviceCaps::ForPixels(64, 64);
-  caps.technology = plat::DT_RASPRINTER;
   obj.m_nOutputMode = 2;
-  plat::Dc dc = plat::Dc::CreateRecording(caps);
+  plat::Dc dc = PrinterPage();
   obj.Draw(dc);
   if (obj.m_pPoints.size() != obj.m_nPointCount || obj.m_pTypes.size() != obj.m_nPointCount) __builtin_trap();
   obj.TrackRect({obj.m_rcBase.left, obj.m_rcBase.top, obj.m_rcBase.right + 10, obj.m_rcBase.bottom + 10}, nullptr);

@@ -20,15 +20,6 @@ namespace {
 
 constexpr int kVersions[] = {1000, 1200, 1310, 1400, 1410, 2100, 2200, 2300};
 
-template <class T>
-bool RoundTrips(T& obj, const std::vector<std::uint8_t>& bytes, int version) {
-  if (!LoadRecord(obj, bytes, version)) return false;
-  const std::vector<std::uint8_t> first = StoreRecord(obj);
-  T again;
-  if (!LoadRecord(again, first, 2300) || StoreRecord(again) != first) __builtin_trap();
-  return true;
-}
-
 bool InRange(const CFrame& obj) {
   return obj.m_nAngle >= 0 && obj.m_nAngle <= 359 &&
          obj.IsInCoordinateRange(obj.m_rcBase, obj.m_ptCenter.x, obj.m_ptCenter.y, obj.m_nAngle) &&
@@ -36,9 +27,7 @@ bool InRange(const CFrame& obj) {
 }
 
 void Draw(CFrame& obj) {
-  plat::DeviceCaps caps = plat::DeviceCaps::ForPixels(64, 64);
-  caps.technology = plat::DT_RASPRINTER;
-  plat::Dc dc = plat::Dc::CreateRecording(caps);
+  plat::Dc dc = PrinterPage();
   obj.Draw(dc);
 }
 
@@ -53,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<std::uint8_t> bytes(data + 1, data + size);
   if (data[0] % 2 == 0) {
     CMergeImageObj image;
-    if (!RoundTrips(image, bytes, version) || !InRange(image)) return 0;
+    if (!LoadRoundTripped(image, bytes, version) || !InRange(image)) return 0;
     // Decoding big pictures only makes the runs slow.
     if (image.m_pictureBytes.size() > 4096 || image.m_nImageWidth > 4096 || image.m_nImageHeight > 4096) return 0;
     image.m_nOutputMode = 1;
@@ -61,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   CMergeSymbolObj symbol;
-  if (!RoundTrips(symbol, bytes, version)) return 0;
+  if (!LoadRoundTripped(symbol, bytes, version)) return 0;
   // The document the record was read for is gone; the clipart draws without one too.
   if (CFrame* child = symbol.Child()) {
     child->m_pDocument = nullptr;

@@ -20,10 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 1) return 0;
   const int version = kVersions[data[0] % std::size(kVersions)];
   CDrawOleObj obj;
-  if (!LoadRecord(obj, std::vector<std::uint8_t>(data + 1, data + size), version)) return 0;
-  const std::vector<std::uint8_t> first = StoreRecord(obj);
-  CDrawOleObj again;
-  if (!LoadRecord(again, first, 2300) || StoreRecord(again) != first) __builtin_trap();
+  if (!LoadRoundTripped(obj, std::vector<std::uint8_t>(data + 1, data + size), version)) return 0;
   obj.m_rcBase = obj.m_rcPosition = {0, 0, 64, 32};
   obj.m_nOutputMode = 1;
   for (bool printing : {false, true}) {

@@ -19,21 +19,11 @@ namespace {
 
 constexpr int kVersions[] = {6, 999, 1000, 1200, 1310, 2300};
 
-// Every record stores and reads back to the same bytes.
-template <class T>
-bool RoundTrips(T& obj, const std::vector<std::uint8_t>& bytes, int version) {
-  if (!LoadRecord(obj, bytes, version)) return false;
-  const std::vector<std::uint8_t> first = StoreRecord(obj);
-  T again;
-  if (!LoadRecord(again, first, 2300) || StoreRecord(again) != first) __builtin_trap();
-  return true;
-}
-
 // The cut shapes draw their rebuilt outlines where the program keeps objects.
 template <class T>
 void CheckShape(const std::vector<std::uint8_t>& bytes, int version) {
   T obj;
-  if (!RoundTrips(obj, bytes, version)) return;
+  if (!LoadRoundTripped(obj, bytes, version)) return;
   std::unique_ptr<CFrame> printable = MakePrintShape(&obj, 3);
   const plat::Rect& pos = obj.m_rcPosition;
   if (obj.m_nAngle < 0 || obj.m_nAngle > 359 ||
@@ -48,16 +38,14 @@ void CheckShape(const std::vector<std::uint8_t>& bytes, int version) {
     }
   }
   obj.m_nOutputMode = 2;
-  plat::DeviceCaps caps = plat::DeviceCaps::ForPixels(64, 64);
-  caps.technology = plat::DT_RASPRINTER;
-  plat::Dc dc = plat::Dc::CreateRecording(caps);
+  plat::Dc dc = PrinterPage();
   obj.Draw(dc);
 }
 
 template <class T>
 void Check(const std::vector<std::uint8_t>& bytes, int version) {
   T obj;
-  if (!RoundTrips(obj, bytes, version)) return;
+  if (!LoadRoundTripped(obj, bytes, version)) return;
   if (obj.m_outline.points.size() != obj.m_outline.types.size()) __builtin_trap();
   if (obj.m_outline.points.size() > 2000) return;  // keeps the runs fast
   std::unique_ptr<CFrame> cut = obj.CreateCutShape();
@@ -72,9 +60,7 @@ void Check(const std::vector<std::uint8_t>& bytes, int version) {
     if (p.x < -32000 || p.x > 32000 || p.y < -32000 || p.y > 32000) return;
   }
   obj.m_nOutputMode = 4;
-  plat::DeviceCaps caps = plat::DeviceCaps::ForPixels(64, 64);
-  caps.technology = plat::DT_RASPRINTER;
-  plat::Dc dc = plat::Dc::CreateRecording(caps);
+  plat::Dc dc = PrinterPage();
   obj.Draw(dc);
 }
 
@@ -96,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     default: {
       // The picture keeps whatever bytes the record holds, as far as it holds them.
       CDrawImageObj picture;
-      RoundTrips(picture, bytes, version);
+      LoadRoundTripped(picture, bytes, version);
       break;
     }
   }

@@ -62,14 +62,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 1) return 0;
   const int version = kVersions[data[0] % std::size(kVersions)];
   CDrawTable table;
-  if (!LoadRecord(table, std::vector<std::uint8_t>(data + 1, data + size), version)) return 0;
-  const std::vector<std::uint8_t> first = StoreRecord(table);
-  CDrawTable again;
-  if (!LoadRecord(again, first, 2300) || StoreRecord(again) != first) __builtin_trap();
+  if (!LoadRoundTripped(table, std::vector<std::uint8_t>(data + 1, data + size), version)) return 0;
   if (!Plausible(table)) return 0;
-  plat::DeviceCaps caps = plat::DeviceCaps::ForPixels(64, 64);
-  caps.technology = plat::DT_RASPRINTER;
-  plat::Dc dc = plat::Dc::CreateRecording(caps);
+  plat::Dc dc = PrinterPage();
   table.m_nOutputMode = 1;
   table.Draw(dc);
   for (const auto& cell : table.m_lstCells) table.m_lstSelCells.push_back(cell.get());

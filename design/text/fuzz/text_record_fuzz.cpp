@@ -20,8 +20,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CDrawText t;
   if (!LoadRecord(t, std::vector<std::uint8_t>(data + 1, data + size), version)) return 0;
   if (t.m_nCharCount > t.m_strText.size()) __builtin_trap();
-  const std::vector<std::uint8_t> first = StoreRecord(t);
-  CDrawText again;
-  if (!LoadRecord(again, first, 2300) || StoreRecord(again) != first) __builtin_trap();
+  CheckRoundTrip(t);
   return 0;
 }
