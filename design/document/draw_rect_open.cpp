@@ -5,6 +5,7 @@
 #include "design/document/dialogs/rect_dlg.h"
 #include "design/document/draw_rect.h"
 #include "design/document/geometry_helpers.h"
+#include "design/document/long_sides.h"
 #include "design/document/tavik_doc.h"
 #include "design/shell/tavik_app.h"
 
@@ -12,11 +13,9 @@ using plat::Point;
 using plat::Rect;
 
 bool CDrawRect::PrepareDialogValues(DialogValues* v) {
-  bool clamped = false;
   Rect& b = m_rcBase;
   // The dialog cannot show more than 32000 units; the object is pulled in before it opens.
-  if (std::int64_t(b.bottom) - b.top > 32000) b.bottom = b.top + 32000, clamped = true;
-  if (std::int64_t(b.right) - b.left > 32000) b.right = b.left + 32000, clamped = true;
+  bool clamped = CutBackLongSides(b);
   if (m_nCornerWidth > 64000) m_nCornerWidth = m_nCornerHeight = 32000, clamped = true;
   const int w = b.right - b.left, h = b.bottom - b.top;
   v->height = h == 0 ? 0.01f : CTavikApp::TenthMmToInch(h);

@@ -1,6 +1,7 @@
 // What the DXF group does with the Symbol Properties dialog: the values from the group (a side
 // beyond 32000 units cut back first, and applied even on Cancel) and the values applied.
 #include "design/document/document_view.h"
+#include "design/document/long_sides.h"
 #include "design/document/tavik_doc.h"
 #include "design/dxf/draw_dxf.h"
 #include "design/picture/pict_dlg.h"
@@ -8,15 +9,7 @@
 
 void CDrawDxfGroup::OnOpen(CDocumentView* view) {
   if (view != nullptr) view->Select(this, false, true);
-  bool clamped = false;
-  if (std::int64_t(m_rcBase.bottom) - m_rcBase.top > 32000) {
-    m_rcBase.bottom = m_rcBase.top + 32000;
-    clamped = true;
-  }
-  if (std::int64_t(m_rcBase.right) - m_rcBase.left > 32000) {
-    m_rcBase.right = m_rcBase.left + 32000;
-    clamped = true;
-  }
+  const bool clamped = CutBackLongSides(m_rcBase);
   CPictDlg dlg;
   dlg.m_fHeight = CTavikApp::TenthMmToInch(m_rcBase.bottom - m_rcBase.top);
   dlg.m_fWidth = CTavikApp::TenthMmToInch(m_rcBase.right - m_rcBase.left);

@@ -1,6 +1,7 @@
 // What opening a linked image does: the properties dialog with a side beyond 32000 units cut back
 // first (and applied even on Cancel), then the values applied in one undo step.
 #include "design/document/document_view.h"
+#include "design/document/long_sides.h"
 #include "design/document/tavik_doc.h"
 #include "design/mergepict/merge_image_dlg.h"
 #include "design/mergepict/merge_image_obj.h"
@@ -16,15 +17,7 @@ void CMergeImageObj::OnOpen(CDocumentView* view) {
   dlg.m_nAlign = m_nAlign;
   dlg.m_bFixPosition = m_nFixPosition;
   dlg.m_bCmykPrint = m_bCmykPrint;
-  bool clamped = false;
-  if (std::int64_t(m_rcBase.bottom) - m_rcBase.top > 32000) {
-    m_rcBase.bottom = m_rcBase.top + 32000;
-    clamped = true;
-  }
-  if (std::int64_t(m_rcBase.right) - m_rcBase.left > 32000) {
-    m_rcBase.right = m_rcBase.left + 32000;
-    clamped = true;
-  }
+  const bool clamped = CutBackLongSides(m_rcBase);
   dlg.m_fHeight = CTavikApp::TenthMmToInch(m_rcBase.bottom - m_rcBase.top);
   dlg.m_fWidth = CTavikApp::TenthMmToInch(m_rcBase.right - m_rcBase.left);
   dlg.m_ptBaseTopLeft = {m_rcBase.left, m_rcBase.top};

@@ -3,6 +3,7 @@
 // when it has no clipart; a side beyond 32000 units is cut back first (and applied even on
 // Cancel). One undo step.
 #include "design/document/document_view.h"
+#include "design/document/long_sides.h"
 #include "design/document/tavik_doc.h"
 #include "design/mergepict/merge_pict_dlg.h"
 #include "design/mergepict/merge_symbol_obj.h"
@@ -20,15 +21,7 @@ void CMergeSymbolObj::OnOpen(CDocumentView* view) {
   dlg.m_bPrintInvalid = m_bPrintInvalid;
   dlg.m_bFixPosition = m_nFixPosition;
   dlg.m_bCmykPrint = m_pPict ? (m_pPict->m_bCmykPrint != 0) : m_pColorSymbol ? m_pColorSymbol->m_nCmykState : m_bCmykPrint;
-  bool clamped = false;
-  if (std::int64_t(m_rcBase.bottom) - m_rcBase.top > 32000) {
-    m_rcBase.bottom = m_rcBase.top + 32000;
-    clamped = true;
-  }
-  if (std::int64_t(m_rcBase.right) - m_rcBase.left > 32000) {
-    m_rcBase.right = m_rcBase.left + 32000;
-    clamped = true;
-  }
+  const bool clamped = CutBackLongSides(m_rcBase);
   dlg.m_fHeight = CTavikApp::TenthMmToInch(m_rcBase.bottom - m_rcBase.top);
   dlg.m_fWidth = CTavikApp::TenthMmToInch(m_rcBase.right - m_rcBase.left);
   dlg.m_nRotation = m_nAngle == 0 ? 0 : 360 - m_nAngle;

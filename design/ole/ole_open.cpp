@@ -1,6 +1,7 @@
 // The OLE object's properties dialog as the properties command opens it: a side beyond 32000
 // units cut back first (and applied even on Cancel), then the values applied in one undo step.
 #include "design/document/document_view.h"
+#include "design/document/long_sides.h"
 #include "design/document/tavik_doc.h"
 #include "design/ole/draw_ole_obj.h"
 #include "design/ole/ole_dlg.h"
@@ -9,15 +10,7 @@
 void CDrawOleObj::EditProperties(CDocumentView* view) {
   if (view != nullptr) view->Select(this, false, true);
   const double ratio = double(m_rcBase.bottom - m_rcBase.top) / double(m_rcBase.right - m_rcBase.left);
-  bool forced = false;
-  if (std::int64_t(m_rcBase.bottom) - m_rcBase.top > 32000) {
-    m_rcBase.bottom = m_rcBase.top + 32000;
-    forced = true;
-  }
-  if (std::int64_t(m_rcBase.right) - m_rcBase.left > 32000) {
-    m_rcBase.right = m_rcBase.left + 32000;
-    forced = true;
-  }
+  const bool forced = CutBackLongSides(m_rcBase);
   COleDlg dlg;
   dlg.m_fHeight = CTavikApp::TenthMmToInch(m_rcBase.bottom - m_rcBase.top);
   dlg.m_fWidth = CTavikApp::TenthMmToInch(m_rcBase.right - m_rcBase.left);

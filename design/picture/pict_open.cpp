@@ -3,6 +3,7 @@
 #include "design/picture/pict_open.h"
 
 #include "design/document/document_view.h"
+#include "design/document/long_sides.h"
 #include "design/document/tavik_doc.h"
 #include "design/picture/draw_pict.h"
 #include "design/shell/tavik_app.h"
@@ -10,15 +11,7 @@
 bool RunSymbolProperties(COutlineShape& shape, CDocumentView* view, int cmyk, CPictDlg& dlg) {
   if (view != nullptr) view->Select(&shape, false, true);
   plat::Rect& base = shape.m_rcBase;
-  bool clamped = false;
-  if (std::int64_t(base.bottom) - base.top > 32000) {
-    base.bottom = base.top + 32000;
-    clamped = true;
-  }
-  if (std::int64_t(base.right) - base.left > 32000) {
-    base.right = base.left + 32000;
-    clamped = true;
-  }
+  const bool clamped = CutBackLongSides(base);
   dlg.m_fHeight = CTavikApp::TenthMmToInch(base.bottom - base.top);
   dlg.m_fWidth = CTavikApp::TenthMmToInch(base.right - base.left);
   dlg.m_nRotation = shape.m_nAngle == 0 ? 0 : 360 - shape.m_nAngle;

@@ -1,6 +1,7 @@
 // The picture's properties dialog as opening the picture shows it: a side beyond 32000 units cut
 // back first (and applied even on Cancel), then the values applied in one undo step.
 #include "design/document/document_view.h"
+#include "design/document/long_sides.h"
 #include "design/document/tavik_doc.h"
 #include "design/picture/dialogs/image_dlg.h"
 #include "design/picture/draw_image_obj.h"
@@ -11,15 +12,7 @@ void CDrawImageObj::OnOpen(CDocumentView* view) {
   CImageDlg dlg;
   dlg.m_nColorIndex = m_nColorIndex;
   dlg.m_dAspectRatio = double(m_rcBase.bottom - m_rcBase.top) / double(m_rcBase.right - m_rcBase.left);
-  bool clamped = false;
-  if (std::int64_t(m_rcBase.bottom) - m_rcBase.top > 32000) {
-    m_rcBase.bottom = m_rcBase.top + 32000;
-    clamped = true;
-  }
-  if (std::int64_t(m_rcBase.right) - m_rcBase.left > 32000) {
-    m_rcBase.right = m_rcBase.left + 32000;
-    clamped = true;
-  }
+  const bool clamped = CutBackLongSides(m_rcBase);
   dlg.m_nQuarterTurns = m_nQuarterTurns;
   dlg.m_fHeight = CTavikApp::TenthMmToInch(m_rcBase.bottom - m_rcBase.top);
   dlg.m_fWidth = CTavikApp::TenthMmToInch(m_rcBase.right - m_rcBase.left);
