@@ -272,12 +272,6 @@ int CFrameTextBoxDlg::GetStyleRadio() const {
   return 1;
 }
 
-std::u16string CFrameTextBoxDlg::SelectedFace() const {
-  const auto* fonts = Item<plat::ComboBox>(IDC_FONT);
-  const int at = fonts != nullptr ? fonts->GetCurSel() : -1;
-  return at >= 0 ? fonts->GetLBText(at) : u"";
-}
-
 int CFrameTextBoxDlg::SelectedColor(unsigned id) const {
   const auto* box = Item<plat::ComboBox>(id);
   const int at = box != nullptr ? box->GetCurSel() : -1;
@@ -303,7 +297,7 @@ std::vector<std::u16string> CFrameTextBoxDlg::EditLines() const {
 void CFrameTextBoxDlg::UpdateCharHeight() {
   if (m_nSelected != 1) return;
   const int s = TenthMm(m_strMeasureSize);
-  const std::u16string face = SelectedFace();
+  const std::u16string face = text_dialog::SelectedFace(*this, IDC_FONT);
   if (s < 10 || s > 32000 || face.empty()) {
     m_strAscent.clear();
     return;
@@ -312,13 +306,6 @@ void CFrameTextBoxDlg::UpdateCharHeight() {
 }
 
 // --- changes while open ---
-
-template <class F>
-void CFrameTextBoxDlg::Exchange(F change) {
-  if (!UpdateData(true)) return;
-  change();
-  UpdateData(false);
-}
 
 void CFrameTextBoxDlg::Changed() {
   if (exchanging_) return;
@@ -335,13 +322,13 @@ void CFrameTextBoxDlg::OnTextChange() {
 void CFrameTextBoxDlg::OnVerticalChange() {
   if (exchanging_) return;
   Changed();
-  Exchange([this] {
+  text_dialog::Exchange(*this, [this] {
     m_nLineCount = int(EditLines().size());
     if (m_nFixedSize != 0 || m_nLineCount > 1) return;
     double size = plat::ParseDouble(m_strVertical) - 2 * plat::ParseDouble(m_strVertMargin);
     if (GetStyleRadio() == 1) size -= 2 * plat::ParseDouble(m_strLineWidth);
     m_strSize = plat::Format(u"%.2f", size);
-    if (!SelectedFace().empty()) {
+    if (!text_dialog::SelectedFace(*this, IDC_FONT).empty()) {
       m_strMeasureSize = m_strSize;
       UpdateCharHeight();
     }
@@ -351,14 +338,14 @@ void CFrameTextBoxDlg::OnVerticalChange() {
 void CFrameTextBoxDlg::OnSizeChange() {
   if (exchanging_) return;
   Changed();
-  Exchange([this] {
+  text_dialog::Exchange(*this, [this] {
     m_nLineCount = int(EditLines().size());
     if (m_nFixedSize == 0 && m_nLineCount <= 1) {
       double vertical = plat::ParseDouble(m_strSize) + 2 * plat::ParseDouble(m_strVertMargin);
       if (GetStyleRadio() == 1) vertical += 2 * plat::ParseDouble(m_strLineWidth);
       m_strVertical = plat::Format(u"%.2f", vertical);
     }
-    if (!SelectedFace().empty()) {
+    if (!text_dialog::SelectedFace(*this, IDC_FONT).empty()) {
       m_strMeasureSize = m_strSize;
       UpdateCharHeight();
     }
@@ -368,7 +355,7 @@ void CFrameTextBoxDlg::OnSizeChange() {
 void CFrameTextBoxDlg::OnBorderSizeChange() {
   if (exchanging_) return;
   Changed();
-  Exchange([this] {
+  text_dialog::Exchange(*this, [this] {
     ApplyAlignmentRule(int(EditLines().size()));
     EnableLineBreakControls();
   });
@@ -378,13 +365,13 @@ void CFrameTextBoxDlg::OnFontChange() {
   if (exchanging_) return;
   Changed();
   if (auto* w = GetDlgItem(IDC_PREVIEW)) w->Invalidate();
-  Exchange([this] { UpdateCharHeight(); });
+  text_dialog::Exchange(*this, [this] { UpdateCharHeight(); });
 }
 
 void CFrameTextBoxDlg::OnColorChange(unsigned id) {
   if (exchanging_) return;
   Changed();
-  Exchange([this, id] {
+  text_dialog::Exchange(*this, [this, id] {
     (id == IDC_BORDER_COLOR ? m_nBorderColor : m_nTextColor) = SelectedColor(id);
   });
   if (auto* w = GetDlgItem(IDC_PREVIEW)) w->Invalidate();
@@ -420,7 +407,7 @@ void CFrameTextBoxDlg::OnStyle(unsigned id) {
 void CFrameTextBoxDlg::OnJustify(unsigned id) {
   if (exchanging_) return;
   Changed();
-  Exchange([this, id] {
+  text_dialog::Exchange(*this, [this, id] {
     if (id == IDC_JUSTIFY_HORZ) m_nAlignHorz = m_nJustifyHorz == 1 ? -1 : 0;
     else m_nAlignVert = m_nJustifyVert == 1 ? -1 : 0;
   });
@@ -429,7 +416,7 @@ void CFrameTextBoxDlg::OnJustify(unsigned id) {
 void CFrameTextBoxDlg::OnAlign(unsigned id) {
   if (exchanging_) return;
   Changed();
-  Exchange([this, id] {
+  text_dialog::Exchange(*this, [this, id] {
     if (id == IDC_ALIGN_LEFT || id == IDC_ALIGN_CENTER || id == IDC_ALIGN_RIGHT) m_nJustifyHorz = 0;
     else m_nJustifyVert = 0;
   });
@@ -439,7 +426,7 @@ void CFrameTextBoxDlg::OnThreeState(unsigned id) {
   if (exchanging_) return;
   Changed();
   // Once clicked, a three-state box only toggles between cleared and ticked.
-  Exchange([this] {
+  text_dialog::Exchange(*this, [this] {
     for (int* flag : {&m_nAutoLineBreak, &m_nSquareCut, &m_nBold, &m_nUnderline, &m_nItalic, &m_nFixPosition,
                       &m_nReverseOrder, &m_nCmykPrint})
       if (*flag > 1) *flag = 0;
@@ -453,7 +440,7 @@ void CFrameTextBoxDlg::OnThreeState(unsigned id) {
 void CFrameTextBoxDlg::OnSpacingChange() {
   if (exchanging_) return;
   Changed();
-  Exchange([this] {
+  text_dialog::Exchange(*this, [this] {
     for (std::u16string* s : {&m_strSpacingWidth, &m_strSpacingHeight}) {
       const double v = plat::ParseDouble(*s);
       if (v < 0) *s = u"0.0";
@@ -465,7 +452,7 @@ void CFrameTextBoxDlg::OnSpacingChange() {
 void CFrameTextBoxDlg::PaintPreview(plat::PaintSurface& surface) {
   plat::Rect r = surface.GetClientRect();
   surface.FillSolidRect(r, RGB(255, 255, 255));
-  const std::u16string face = SelectedFace();
+  const std::u16string face = text_dialog::SelectedFace(*this, IDC_FONT);
   if (face.empty() && (m_nSelected == 1 || !m_strFontName.empty())) return;
   const int style = GetStyleRadio();
   const long long d = (r.Width() - (long long)r.Height() * face.size()) / 2;
@@ -534,7 +521,7 @@ bool CFrameTextBoxDlg::ApplySettings() {
   m_nStyle = GetStyleRadio();
   m_arrLines = EditLines();
   m_nLineCount = int(m_arrLines.size());
-  const std::u16string face = SelectedFace();
+  const std::u16string face = text_dialog::SelectedFace(*this, IDC_FONT);
   if (face.empty() && (n <= 1 || !m_strFontName.empty())) return refuse(IDC_FONT);
   if (const auto* fonts = Item<plat::ComboBox>(IDC_FONT); fonts != nullptr && !face.empty())
     m_strFontName = text_dialog::ChosenFace(*fonts, fonts->GetCurSel(), m_strFontName);

@@ -120,7 +120,6 @@ class CFrameTextBoxDlg : public plat::Dialog {
   void Changed();
 
  private:
-  std::u16string SelectedFace() const;
   int SelectedColor(unsigned id) const;
   // The text edit's lines as it shows them.
   std::vector<std::u16string> EditLines() const;
@@ -128,7 +127,5 @@ class CFrameTextBoxDlg : public plat::Dialog {
   void EnableStyleControls(int style);
   void FillColorList(unsigned id, int select);
   void PaintPreview(plat::PaintSurface& surface);
-  template <class F>
-  void Exchange(F change);
   bool exchanging_ = false;
 };

@@ -90,33 +90,20 @@ bool CLineTextDlg::OnInitDialog() {
   if (auto* preview = Item<plat::StaticControl>(IDC_PREVIEW))
     preview->SetPainter([this](plat::PaintSurface& surface) { PaintPreview(surface); });
   exchanging_ = false;
-  Exchange([this] { UpdateCharSize(); });
+  text_dialog::Exchange(*this, [this] { UpdateCharSize(); });
   return true;
 }
 
 // --- changes while open ---
-
-template <class F>
-void CLineTextDlg::Exchange(F change) {
-  if (!UpdateData(true)) return;
-  change();
-  UpdateData(false);
-}
 
 void CLineTextDlg::Changed() {
   if (exchanging_) return;
   if (auto* w = GetDlgItem(IDC_APPLY)) w->EnableWindow(true);
 }
 
-std::u16string CLineTextDlg::SelectedFace() const {
-  const auto* fonts = Item<plat::ComboBox>(IDC_FONT);
-  const int at = fonts != nullptr ? fonts->GetCurSel() : -1;
-  return at >= 0 ? fonts->GetLBText(at) : u"";
-}
-
 void CLineTextDlg::UpdateCharSize() {
   const int h = TenthMm(m_strVertical);
-  const std::u16string face = SelectedFace();
+  const std::u16string face = text_dialog::SelectedFace(*this, IDC_FONT);
   if (h < 10 || h > 32000 || face.empty()) {
     m_strSize.clear();
     return;
@@ -139,7 +126,7 @@ void CLineTextDlg::OnCheck(unsigned id) {
   if (exchanging_) return;
   Changed();
   // The third state of a three-state box is not offered: a click on a checked box clears it.
-  Exchange([this] {
+  text_dialog::Exchange(*this, [this] {
     for (int* flag : {&m_bSquareText, &m_bBold, &m_bItalic, &m_bAlignBorder, &m_bMirror, &m_bFixPosition, &m_bReverse,
                       &m_bCmykPrint})
       if (*flag > 1) *flag = 0;
@@ -151,21 +138,21 @@ void CLineTextDlg::OnCheck(unsigned id) {
 void CLineTextDlg::OnVerticalChange() {
   if (exchanging_) return;
   Changed();
-  Exchange([this] {
-    if (!SelectedFace().empty()) UpdateCharSize();
+  text_dialog::Exchange(*this, [this] {
+    if (!text_dialog::SelectedFace(*this, IDC_FONT).empty()) UpdateCharSize();
   });
 }
 
 void CLineTextDlg::OnSizeChange() {
   if (exchanging_) return;
   Changed();
-  Exchange([this] { m_strVertical = m_strSize; });
+  text_dialog::Exchange(*this, [this] { m_strVertical = m_strSize; });
 }
 
 void CLineTextDlg::OnFontChange() {
   if (exchanging_) return;
   Changed();
-  Exchange([this] { UpdateCharSize(); });
+  text_dialog::Exchange(*this, [this] { UpdateCharSize(); });
 }
 
 void CLineTextDlg::PaintPreview(plat::PaintSurface& surface) {
@@ -192,7 +179,7 @@ int CLineTextDlg::ApplyChanges() {
   };
   if (!inRange(m_strHorizontal)) return Refuse(IDC_HORIZONTAL);
   if (!inRange(m_strVertical)) return Refuse(IDC_VERTICAL);
-  const std::u16string face = SelectedFace();
+  const std::u16string face = text_dialog::SelectedFace(*this, IDC_FONT);
   if (face.empty()) return Refuse(IDC_FONT);
   const auto* fonts = Item<plat::ComboBox>(IDC_FONT);
   m_strFontName = text_dialog::ChosenFace(*fonts, fonts->GetCurSel(), m_strFontName);

@@ -75,12 +75,7 @@ class CLineTextDlg : public plat::Dialog {
   void Changed();
 
  private:
-  std::u16string SelectedFace() const;
   int Refuse(unsigned id);
   void PaintPreview(plat::PaintSurface& surface);
-  // Reads the fields, lets `change` work on them, writes them back; the dialog's own writing
-  // is not typing.
-  template <class F>
-  void Exchange(F change);
   bool exchanging_ = false;
 };

@@ -48,4 +48,16 @@ void ShowCmykPrint(plat::Dialog& dialog, unsigned checkId, ModelFlags model, int
     check->ShowWindow(IsCmykModel(model) && outputMode != 2 ? plat::SW_SHOWNORMAL : plat::SW_HIDE);
 }
 
+std::u16string SelectedFace(const plat::Dialog& dialog, unsigned listId) {
+  const auto* fonts = dialog.Item<plat::ComboBox>(listId);
+  const int at = fonts != nullptr ? fonts->GetCurSel() : -1;
+  return at >= 0 ? fonts->GetLBText(at) : u"";
+}
+
+void Exchange(plat::Dialog& dialog, const std::function<void()>& change) {
+  if (!dialog.UpdateData(true)) return;
+  change();
+  dialog.UpdateData(false);
+}
+
 }  // namespace text_dialog

@@ -1,7 +1,8 @@
 #pragma once
 // The fields every text-like object's dialog shows alike (text box, line text, time stamp, and
 // the text kinds to come): the face list with its stored face, the width percentages, and the
-// full-colour print check that only colour models show.
+// full-colour print check that only colour models show; and how their dialogs change fields
+// while they are open.
 
 #include <cstdint>
 #include <functional>
@@ -40,5 +41,10 @@ inline constexpr unsigned IDS_CANNOT_FIND_FONT = 34005;
 void FillWidthPercents(plat::Dialog& dialog, unsigned listId);
 // The full-colour print check shows only for a colour model whose page is not single-colour.
 void ShowCmykPrint(plat::Dialog& dialog, unsigned checkId, ModelFlags model, int outputMode);
+// The face the face list chooses now; empty when it chooses none.
+std::u16string SelectedFace(const plat::Dialog& dialog, unsigned listId);
+// Reads the fields, lets `change` work on them and writes them back; nothing happens when a field
+// does not read.
+void Exchange(plat::Dialog& dialog, const std::function<void()>& change);
 
 }  // namespace text_dialog
