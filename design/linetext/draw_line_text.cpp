@@ -4,6 +4,7 @@
 
 #include "design/document/tavik_doc.h"
 #include "design/text/draw_text.h"
+#include "design/text/text_fields.h"
 #include "platform/archive/archive_exception.h"
 #include "platform/archive/flag_byte.h"
 
@@ -99,21 +100,12 @@ void CDrawLineText::CopyAttributes(CFrame* dst, const CFrame* src) const {
   const auto* s = dynamic_cast<const CDrawLineText*>(src);
   if (d == nullptr || s == nullptr) return;
   d->m_rcLayout = s->m_rcLayout;
-  d->m_dPitch = s->m_dPitch;
+  CopyTextFields(*d, *s);
   d->m_bAlignBorder = s->m_bAlignBorder;
-  d->m_bItalic = s->m_bItalic;
-  d->m_bMirror = s->m_bMirror;
   d->m_bVertical = s->m_bVertical;
-  d->m_nCharHeight = s->m_nCharHeight;
   d->m_nWidthPercent = s->m_nWidthPercent;
-  d->m_bReverse = s->m_bReverse;
-  d->m_strFaceName = s->m_strFaceName;
-  d->m_strText = s->m_strText;
-  d->m_nCharCount = s->m_nCharCount;
   d->m_ptPattern = s->m_ptPattern;
   d->m_bSquareText = s->m_bSquareText;
-  d->m_bCmykPrint = s->m_bCmykPrint;
-  d->m_bBold = s->m_bBold;
 }
 
 CFrame* CDrawLineText::Clone(CTavikDoc* doc) { return CloneAs<CDrawLineText>(doc); }

@@ -6,6 +6,7 @@
 #include "design/document/document_view.h"
 #include "design/document/tavik_doc.h"
 #include "design/text/draw_text.h"
+#include "design/text/text_fields.h"
 #include "platform/archive/flag_byte.h"
 
 using plat::FlagByte;
@@ -140,25 +141,16 @@ void CDrawMergeText::CopyAttributes(CFrame* dst, const CFrame* src) const {
   const auto* s = dynamic_cast<const CDrawMergeText*>(src);
   if (d == nullptr || s == nullptr || d == s) return;
   d->m_rcLayout = s->m_rcLayout;
-  d->m_dPitch = s->m_dPitch;
+  CopyTextFields(*d, *s);
   d->m_bFixedSize = s->m_bFixedSize;
-  d->m_bItalic = s->m_bItalic;
-  d->m_bMirror = s->m_bMirror;
   d->m_nDirection = s->m_nDirection;
-  d->m_nCharHeight = s->m_nCharHeight;
   d->m_nWidthPercent = s->m_nWidthPercent;
-  d->m_bReverse = s->m_bReverse;
-  d->m_strFaceName = s->m_strFaceName;
-  d->m_strText = s->m_strText;
-  d->m_nCharCount = s->m_nCharCount;
   d->m_strFieldName = s->m_strFieldName;
   d->m_nAlign = s->m_nAlign;
   d->m_bAutoBorderCut = s->m_bAutoBorderCut;
   if (d->m_pCutFrame && s->m_pCutFrame) d->m_pCutFrame->CopyAttributes(d->m_pCutFrame.get(), s->m_pCutFrame.get());
   d->m_dBorderMarginX = s->m_dBorderMarginX;
   d->m_dBorderMarginY = s->m_dBorderMarginY;
-  d->m_bCmykPrint = s->m_bCmykPrint;
-  d->m_bBold = s->m_bBold;
   d->m_bUnderline = s->m_bUnderline;
 }
 

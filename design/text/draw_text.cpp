@@ -3,6 +3,7 @@
 #include "design/text/draw_text.h"
 
 #include "design/document/tavik_doc.h"
+#include "design/text/text_fields.h"
 #include "platform/archive/archive_exception.h"
 #include "platform/archive/flag_byte.h"
 
@@ -184,17 +185,10 @@ void CDrawText::CopyAttributes(CFrame* dst, const CFrame* src) const {
   const bool stamps = IsObjectKind(d, ObjectKind::TimeBox) && IsObjectKind(s, ObjectKind::TimeBox);
   if (!texts && !stamps) return;
   d->m_rcText = s->m_rcText;
-  d->m_dPitch = s->m_dPitch;
+  CopyTextFields(*d, *s);
   d->m_bAlignBorder = s->m_bAlignBorder;
-  d->m_bItalic = s->m_bItalic;
-  d->m_bMirror = s->m_bMirror;
   d->m_bVertical = s->m_bVertical;
-  d->m_nCharHeight = s->m_nCharHeight;
   d->m_nWidthRatio = s->m_nWidthRatio;
-  d->m_bReverse = s->m_bReverse;
-  d->m_strFaceName = s->m_strFaceName;
-  d->m_strText = s->m_strText;
-  d->m_nCharCount = s->m_nCharCount;
   d->m_nAlign = s->m_nAlign;
   d->m_dLineSpacing = s->m_dLineSpacing;
   d->m_nExtraFlag = s->m_nExtraFlag;
@@ -210,8 +204,6 @@ void CDrawText::CopyAttributes(CFrame* dst, const CFrame* src) const {
   d->m_nRefLineChars = s->m_nRefLineChars;
   d->m_nRefLine = s->m_nRefLine;
   d->m_bNoSquareCut = s->m_bNoSquareCut;
-  d->m_bCmykPrint = s->m_bCmykPrint;
-  d->m_bBold = s->m_bBold;
   d->m_bUnderline = s->m_bUnderline;
   d->m_rcMargin = s->m_rcMargin;
   d->m_nMarginAlign = s->m_nMarginAlign;
