@@ -241,14 +241,19 @@ void CMergeImageObj::DrawInColorZero(plat::Dc& dc, std::int32_t) {
 }
 
 void CMergeImageObj::DrawSilhouette(plat::Dc& dc, int dx, int dy, std::int32_t, std::int32_t, std::int32_t) {
-  if (m_rcBase.IsEmpty() || m_nOutputMode == 2) return;
-  m_rcBase = m_rcBase.Normalized();
+  DrawFrameSilhouette(*this, dc, dx, dy);
+}
+
+void CMergeImageObj::DrawFrameSilhouette(CFrame& frame, plat::Dc& dc, int dx, int dy) {
+  if (frame.m_rcBase.IsEmpty() || frame.m_nOutputMode == 2) return;
+  frame.m_rcBase = frame.m_rcBase.Normalized();
   const int saved = dc.SaveDC();
   dc.SelectObject(plat::Pen::Create(plat::PS_SOLID, 0, RGB(0, 0, 0)));
   dc.SelectObject(plat::Brush::Solid(RGB(0, 0, 0)));
   dc.SetROP2(plat::R2_COPYPEN);
-  std::array<Point, 4> corners = CornersOf(m_rcBase);
-  if (m_nAngle != 0) RotatePoints(corners.data(), 4, m_ptCenter.x, m_ptCenter.y, m_nAngle);
+  std::array<Point, 4> corners = CornersOf(frame.m_rcBase);
+  const Point c = frame.m_ptCenter;
+  if (frame.m_nAngle != 0) frame.RotatePoints(corners.data(), 4, c.x, c.y, frame.m_nAngle);
   for (Point& p : corners) p = {p.x - dx, p.y - dy};
   dc.Polygon(corners);
   dc.RestoreDC(saved);

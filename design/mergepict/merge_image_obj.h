@@ -36,6 +36,9 @@ class CMergeImageObj : public CDrawImageObj {
   void DrawInColorZero(plat::Dc& dc, std::int32_t pass) override;
   void DrawSilhouette(plat::Dc& dc, int dx, int dy, std::int32_t a, std::int32_t b, std::int32_t c) override;
   std::unique_ptr<CFrame> CloneForUndo() const override;
+  // The silhouette of a linked picture, or of a linked symbol that has no clipart: the turned
+  // frame filled black, shifted by (-dx, -dy); nothing for an empty frame or a cut-only object.
+  static void DrawFrameSilhouette(CFrame& frame, plat::Dc& dc, int dx, int dy);
 
   // The stored picture fitted into the unturned rectangle in its proportions, turned with the
   // quarter turns about the rectangle's centre.

@@ -297,17 +297,7 @@ void CMergeSymbolObj::DrawSilhouette(plat::Dc& dc, int dx, int dy, std::int32_t 
     child->DrawSilhouette(dc, dx, dy, a, b, c);
     return;
   }
-  if (m_rcBase.IsEmpty() || m_nOutputMode == 2) return;
-  m_rcBase = m_rcBase.Normalized();
-  const int saved = dc.SaveDC();
-  dc.SelectObject(plat::Pen::Create(plat::PS_SOLID, 0, RGB(0, 0, 0)));
-  dc.SelectObject(plat::Brush::Solid(RGB(0, 0, 0)));
-  dc.SetROP2(plat::R2_COPYPEN);
-  std::array<Point, 4> corners = CornersOf(m_rcBase);
-  if (m_nAngle != 0) RotatePoints(corners.data(), 4, m_ptCenter.x, m_ptCenter.y, m_nAngle);
-  for (Point& p : corners) p = {p.x - dx, p.y - dy};
-  dc.Polygon(corners);
-  dc.RestoreDC(saved);
+  CMergeImageObj::DrawFrameSilhouette(*this, dc, dx, dy);
 }
 
 int CMergeSymbolObj::IsCmykPrint() const {
