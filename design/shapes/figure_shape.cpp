@@ -4,6 +4,7 @@
 
 #include "design/document/tavik_doc.h"
 #include "design/document/document_view.h"
+#include "design/document/screen_clip.h"
 #include "design/shell/tavik_app.h"
 #include "platform/gdi/dc.h"
 
@@ -79,14 +80,7 @@ void CFigureShape::TrackShapeChange(CDocumentView* view, const std::function<voi
 
 void CFigureShape::Draw(plat::Dc& dc) {
   const bool printing = dc.IsPrinting();
-  if (!printing) {
-    Rect clip;
-    dc.GetClipBox(&clip);
-    clip.Inflate(2, 2);
-    Rect pos = m_rcPosition.Normalized();
-    pos.Inflate(1, 1);
-    if (Rect::Intersection(clip, pos).IsEmpty()) return;
-  }
+  if (OutsideScreenClip(dc, m_rcPosition)) return;
   const bool prints = m_nOutputMode == 1 || m_nOutputMode == 4;
   const std::uint32_t ink = theApp().GetColorRgb(m_nColorIndex);
   int width = 0;

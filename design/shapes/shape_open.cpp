@@ -2,6 +2,7 @@
 // side beyond 32000 units cut back first, and applied even on Cancel) and applied in one undo
 // step; the line width becomes the next new shape's.
 #include "design/document/document_view.h"
+#include "design/document/long_sides.h"
 #include "design/document/tavik_doc.h"
 #include "design/shapes/draw_arrow.h"
 #include "design/shapes/draw_bomb.h"
@@ -14,15 +15,7 @@
 
 bool CFigureShape::RunPropertiesDialog(CDocumentView* view, CShapeDlg& dlg) {
   if (view != nullptr) view->Select(this, false, true);
-  bool clamped = false;
-  if (std::int64_t(m_rcBase.bottom) - m_rcBase.top > 32000) {
-    m_rcBase.bottom = m_rcBase.top + 32000;
-    clamped = true;
-  }
-  if (std::int64_t(m_rcBase.right) - m_rcBase.left > 32000) {
-    m_rcBase.right = m_rcBase.left + 32000;
-    clamped = true;
-  }
+  const bool clamped = CutBackLongSides(m_rcBase);
   dlg.m_fHeight = CTavikApp::TenthMmToInch(m_rcBase.bottom - m_rcBase.top);
   dlg.m_fWidth = CTavikApp::TenthMmToInch(m_rcBase.right - m_rcBase.left);
   dlg.m_fLineWidth = CTavikApp::TenthMmToInch(m_nLineWidth);
@@ -108,15 +101,7 @@ void CDrawCloud::OnOpen(CDocumentView* view) {
 
 void CDrawTora::OnOpen(CDocumentView* view) {
   if (view != nullptr) view->Select(this, false, true);
-  bool clamped = false;
-  if (std::int64_t(m_rcBase.bottom) - m_rcBase.top > 32000) {
-    m_rcBase.bottom = m_rcBase.top + 32000;
-    clamped = true;
-  }
-  if (std::int64_t(m_rcBase.right) - m_rcBase.left > 32000) {
-    m_rcBase.right = m_rcBase.left + 32000;
-    clamped = true;
-  }
+  bool clamped = CutBackLongSides(m_rcBase);
   if (m_nCornerWidth > 64000) {
     m_nCornerWidth = m_nCornerHeight = 32000;
     clamped = true;
