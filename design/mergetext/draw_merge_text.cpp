@@ -219,14 +219,7 @@ void CDrawMergeText::UpdateRegion() {
 // --- the text bar ---
 
 void CDrawMergeText::SetFontName(int kind, int value, int, const std::u16string& text) {
-  switch (kind) {
-    case 0: m_strFaceName = text; break;
-    case 1: m_bBold = value != 0; break;
-    case 2: ApplyTextStyle(nullptr, value != 0); break;
-    case 3: m_bUnderline = value != 0; break;
-    case 4: m_bReverse = value != 0; break;
-    default: break;
-  }
+  SetTextBarStyle(*this, kind, value, text);
 }
 
 void CDrawMergeText::ApplyTextStyle(CDocumentView* view, bool italic) {

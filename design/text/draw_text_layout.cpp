@@ -9,6 +9,7 @@
 #include "design/shell/tavik_app.h"
 #include "design/text/draw_text.h"
 #include "design/text/glyph_run.h"
+#include "design/text/text_fields.h"
 #include "platform/base/text.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/text_metrics.h"
@@ -333,14 +334,7 @@ void CDrawText::SetInnerMargins(const Rect& A, int k) {
 }
 
 void CDrawText::SetFontName(int kind, int value, int, const std::u16string& text) {
-  switch (kind) {
-    case 0: m_strFaceName = text; break;
-    case 1: m_bBold = value != 0; break;
-    case 2: ApplyTextStyle(nullptr, value != 0); break;
-    case 3: m_bUnderline = value != 0; break;
-    case 4: m_bReverse = value != 0; break;
-    default: break;
-  }
+  SetTextBarStyle(*this, kind, value, text);
 }
 
 bool CDrawText::BuildFromTapeSettings(const TapeSettings& tape, const std::u16string& text, bool checkOnly) {
