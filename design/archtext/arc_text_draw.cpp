@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "design/archtext/draw_arc_text.h"
+#include "design/document/cut_outline.h"
 #include "design/document/document_view.h"
 #include "design/document/tavik_doc.h"
 #include "design/shell/tavik_app.h"
@@ -20,7 +21,7 @@ void CDrawArcText::Draw(plat::Dc& dc) {
   plat::SavedDc saved(dc);
   dc.SetPolyFillMode(plat::WINDING);
   dc.SetROP2(plat::R2_COPYPEN);
-  const int width = printing && !prints && g_nPrintKind != 9 ? g_nCutPenWidth : 0;
+  const int width = prints ? 0 : CutOutlineWidth(dc);
   dc.SelectObject(plat::Pen::Create(plat::PS_SOLID, width, prints ? theApp().GetColorRgb(m_nColorIndex) : RGB(0, 0, 0)));
   if (textLength == 0) return;
   if (prints) DrawTextPrint(dc, m_rcBase, m_nAngle, m_ptCenter.x, m_ptCenter.y);

@@ -3,6 +3,7 @@
 // the shapes made from its outline, and its object-trait entry.
 #include "design/archtext/draw_arc_rect.h"
 
+#include "design/document/cut_outline.h"
 #include "design/document/screen_clip.h"
 #include "design/document/tavik_doc.h"
 #include "design/shell/tavik_app.h"
@@ -120,11 +121,10 @@ void CDrawArcRect::DrawContours(plat::Dc& dc, const Contour& outer, const Contou
 }
 
 void CDrawArcRect::Draw(plat::Dc& dc) {
-  const bool printing = dc.IsPrinting();
   if (OutsideScreenClip(dc, m_rcPosition)) return;
   const bool prints = m_nOutputMode == 1 || m_nOutputMode == 4;
   const COLORREF ink = theApp().GetColorRgb(m_nColorIndex);
-  const int width = printing && !prints && g_nPrintKind != 9 ? g_nCutPenWidth : 0;
+  const int width = prints ? 0 : CutOutlineWidth(dc);
   plat::SavedDc saved(dc);
   dc.SelectStockObject(plat::NULL_BRUSH);
   dc.SelectObject(plat::Pen::Create(plat::PS_SOLID, width, prints ? ink : RGB(0, 0, 0)));

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "design/bordertext/draw_frame_text.h"
+#include "design/document/cut_outline.h"
 #include "design/document/document_view.h"
 #include "design/document/tavik_doc.h"
 #include "design/text/glyph_run.h"
@@ -95,7 +96,7 @@ void CDrawFrameText::Draw(plat::Dc& dc) {
     if (!printing) return plat::Pen::Create(plat::PS_SOLID, 0, prints ? color : kBlack);
     if (pass != 1) return std::nullopt;
     if (prints) return plat::Pen::Create(plat::PS_SOLID, 0, color);
-    return plat::Pen::Create(plat::PS_SOLID, g_nPrintKind == 9 ? 0 : g_nCutPenWidth, kBlack);
+    return plat::Pen::Create(plat::PS_SOLID, CutOutlineWidth(dc), kBlack);
   };
   {
     plat::SavedDc saved(dc);

@@ -1,6 +1,7 @@
 // The cut pen and the models that cut free lines.
 #include "design/cut/cut_pen.h"
 
+#include "design/document/cut_outline.h"
 #include "design/document/document_view.h"
 #include "design/shell/tavik_app.h"
 
@@ -14,7 +15,7 @@ bool g_lowColorDisplay = false;
 void SelectCutPen(plat::Dc& dc) {
   int width = 0;
   if (!dc.IsPrinting()) g_lowColorDisplay = dc.GetDeviceCaps(plat::BITSPIXEL) == 4;
-  else width = g_nPrintKind == 9 ? 0 : g_nCutPenWidth;
+  else width = CutOutlineWidth(dc);
   const std::uint32_t color = g_lowColorDisplay ? RGB(128, 0, 128) : RGB(51, 204, 204);
   dc.SelectStockObject(plat::NULL_BRUSH);
   dc.SelectObject(plat::Pen::Create(plat::PS_SOLID, width, color));

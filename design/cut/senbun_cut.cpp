@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "design/document/cut_outline.h"
 #include "design/document/document_view.h"
 #include "design/document/screen_clip.h"
 #include "design/document/tavik_doc.h"
@@ -22,7 +23,7 @@ namespace {
 // The pen of the cut-only objects: 0 wide on screen and in the print preview, the cut pen
 // width when printing.
 void SelectCutOnlyPen(plat::Dc& dc, std::uint32_t color) {
-  const int width = dc.IsPrinting() && g_nPrintKind != 9 ? g_nCutPenWidth : 0;
+  const int width = CutOutlineWidth(dc);
   dc.SelectStockObject(plat::NULL_BRUSH);
   dc.SelectObject(plat::Pen::Create(plat::PS_SOLID, width, color));
   dc.SetROP2(plat::R2_COPYPEN);

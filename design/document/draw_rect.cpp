@@ -5,6 +5,7 @@
 #include <cmath>
 #include <optional>
 
+#include "design/document/cut_outline.h"
 #include "design/document/geometry_helpers.h"
 #include "design/document/screen_clip.h"
 #include "design/document/tavik_doc.h"
@@ -333,7 +334,7 @@ void CDrawRect::Draw(plat::Dc& dc) {
   const bool prints = m_nOutputMode == 1 || m_nOutputMode == 4;
   const std::uint32_t ink = theApp().GetColorRgb(m_nColorIndex);
   int penWidth = 0;
-  if (!prints && dc.IsPrinting()) penWidth = g_nPrintKind == 9 ? 0 : g_nCutPenWidth;
+  if (!prints) penWidth = CutOutlineWidth(dc);
   plat::SavedDc saved(dc);
   dc.SelectStockObject(plat::NULL_BRUSH);
   dc.SelectObject(plat::Pen::Create(plat::PS_SOLID, penWidth, prints ? ink : RGB(0, 0, 0)));

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <optional>
 
+#include "design/document/cut_outline.h"
 #include "design/document/document_view.h"
 #include "design/document/screen_clip.h"
 #include "design/document/tavik_doc.h"
@@ -184,7 +185,7 @@ void CDrawDxf::Draw(plat::Dc& dc) {
     penColor = ink;
     if (!printing && m_bFill == 0 && !m_path.empty()) penWidth = int(m_path.front().penWidth);
   } else if (printing) {
-    penWidth = g_nPrintKind == 9 ? 0 : g_nCutPenWidth;
+    penWidth = CutOutlineWidth(dc);
   }
   m_rcPosition.Normalize();
   const std::vector<Point> points = TurnedPath(m_rcBase, m_nAngle, m_ptCenter);

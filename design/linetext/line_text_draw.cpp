@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "design/document/document_view.h"
+#include "design/document/cut_outline.h"
 #include "design/document/geometry_helpers.h"
 #include "design/document/tavik_doc.h"
 #include "design/linetext/draw_line_text.h"
@@ -77,7 +78,7 @@ void CDrawLineText::Draw(plat::Dc& dc) {
   plat::SavedDc saved(dc);
   dc.SetPolyFillMode(plat::WINDING);
   dc.SetROP2(plat::R2_COPYPEN);
-  const int width = printing && !prints && g_nPrintKind != 9 ? g_nCutPenWidth : 0;
+  const int width = prints ? 0 : CutOutlineWidth(dc);
   dc.SelectObject(plat::Pen::Create(plat::PS_SOLID, width, prints ? theApp().GetColorRgb(m_nColorIndex) : RGB(0, 0, 0)));
   if (m_nCharCount == 0) return;
   if (prints) DrawPrinted(dc, m_rcBase, m_rcLayout, m_nAngle, m_ptCenter.x, m_ptCenter.y);

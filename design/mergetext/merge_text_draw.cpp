@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "design/document/document_view.h"
+#include "design/document/cut_outline.h"
 #include "design/document/tavik_doc.h"
 #include "design/document/tracking_dc.h"
 #include "design/mergetext/draw_merge_text.h"
@@ -43,7 +44,7 @@ void CDrawMergeText::Draw(plat::Dc& dc) {
   dc.SetPolyFillMode(plat::WINDING);
   const bool prints = Prints(*this);
   int penWidth = 0;
-  if (printing && !prints && g_nPrintKind != 9) penWidth = g_nCutPenWidth;
+  if (!prints) penWidth = CutOutlineWidth(dc);
   const auto pen = plat::Pen::Create(plat::PS_SOLID, penWidth,
                                      prints ? theApp().GetColorRgb(m_nColorIndex) : RGB(0, 0, 0));
   // The value of the current record; an empty one leaves the text on show.

@@ -5,6 +5,7 @@
 
 #include <numeric>
 
+#include "design/document/cut_outline.h"
 #include "design/document/document_view.h"
 #include "design/document/screen_clip.h"
 #include "design/document/tavik_doc.h"
@@ -195,11 +196,10 @@ bool CColorSymbol::Mirror(const Rect& bounds) {
 // --- drawing ---
 
 void CColorSymbol::Draw(plat::Dc& dc) {
-  const bool printing = dc.IsPrinting();
   if (OutsideScreenClip(dc, m_rcPosition)) return;
   const bool prints = m_nOutputMode == 1 || m_nOutputMode == 4;
   int width = 0;
-  if (!prints && printing) width = g_nPrintKind == 9 ? 0 : g_nCutPenWidth;
+  if (!prints) width = CutOutlineWidth(dc);
   m_rcPosition.Normalize();
   if (!HasOutline() || m_nDrawFlag == 0) return;
   plat::SavedDc saved(dc);

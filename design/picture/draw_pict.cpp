@@ -3,6 +3,7 @@
 // Properties values and its entry in the object-trait registry.
 #include "design/picture/draw_pict.h"
 
+#include "design/document/cut_outline.h"
 #include "design/document/document_view.h"
 #include "design/document/screen_clip.h"
 #include "design/document/tavik_doc.h"
@@ -82,12 +83,11 @@ bool CDrawPict::Mirror(const Rect& bounds) {
 // --- drawing ---
 
 void CDrawPict::Draw(plat::Dc& dc) {
-  const bool printing = dc.IsPrinting();
   if (OutsideScreenClip(dc, m_rcPosition)) return;
   const bool prints = m_nOutputMode == 1 || m_nOutputMode == 4;
   const std::uint32_t ink = theApp().GetColorRgb(m_nColorIndex);
   int width = 0;
-  if (!prints && printing) width = g_nPrintKind == 9 ? 0 : g_nCutPenWidth;
+  if (!prints) width = CutOutlineWidth(dc);
   m_rcPosition.Normalize();
   if (!HasOutline()) return;
   plat::SavedDc saved(dc);

@@ -2,6 +2,7 @@
 // and cut, the bordering silhouette, the outline objects, the rubber band and the CMYK byte.
 #include "design/shapes/figure_shape.h"
 
+#include "design/document/cut_outline.h"
 #include "design/document/tavik_doc.h"
 #include "design/document/document_view.h"
 #include "design/document/screen_clip.h"
@@ -79,12 +80,11 @@ void CFigureShape::TrackShapeChange(CDocumentView* view, const std::function<voi
 }
 
 void CFigureShape::Draw(plat::Dc& dc) {
-  const bool printing = dc.IsPrinting();
   if (OutsideScreenClip(dc, m_rcPosition)) return;
   const bool prints = m_nOutputMode == 1 || m_nOutputMode == 4;
   const std::uint32_t ink = theApp().GetColorRgb(m_nColorIndex);
   int width = 0;
-  if (!prints && printing) width = g_nPrintKind == 9 ? 0 : g_nCutPenWidth;
+  if (!prints) width = CutOutlineWidth(dc);
   plat::SavedDc saved(dc);
   dc.SelectStockObject(plat::NULL_BRUSH);
   dc.SelectObject(plat::Pen::Create(plat::PS_SOLID, width, prints ? ink : RGB(0, 0, 0)));

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "design/document/document_view.h"
+#include "design/document/cut_outline.h"
 #include "design/document/tavik_doc.h"
 #include "design/shell/tavik_app.h"
 #include "design/table/draw_table.h"
@@ -44,7 +45,7 @@ void CDrawTable::Draw(plat::Dc& dc) {
   const bool prints = m_nOutputMode == 1 || m_nOutputMode == 4;
   plat::Pen pen = prints ? plat::Pen::CreateExtended(plat::PS_GEOMETRIC | plat::PS_ENDCAP_FLAT | plat::PS_JOIN_MITER,
                                                      m_nLineWidth, theApp().GetColorRgb(m_nLineColor))
-                         : plat::Pen::Create(plat::PS_SOLID, printing ? (g_nPrintKind == 9 ? 0 : g_nCutPenWidth) : 0,
+                         : plat::Pen::Create(plat::PS_SOLID, CutOutlineWidth(dc),
                                              RGB(0, 0, 0));
   plat::SavedDc saved(dc);
   dc.SelectStockObject(plat::NULL_BRUSH);

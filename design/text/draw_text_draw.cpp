@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "design/document/document_view.h"
+#include "design/document/cut_outline.h"
 #include "design/document/tavik_doc.h"
 #include "design/text/draw_text.h"
 #include "design/text/glyph_run.h"
@@ -33,7 +34,7 @@ void CDrawText::Draw(plat::Dc& dc) {
   if (!cutPass) {
     const COLORREF black = RGB(0, 0, 0);
     int width = 0;
-    if (printing && !prints && g_nPrintKind != 9) width = g_nCutPenWidth;
+    if (!prints) width = CutOutlineWidth(dc);
     dc.SelectObject(plat::Pen::Create(plat::PS_SOLID, width, prints ? theApp().GetColorRgb(m_nColorIndex) : black));
   }
   if (m_nCharCount != 0 && !cutPass) {
