@@ -10,47 +10,51 @@
 
 namespace {
 
-bool WithinLimits(int side) {
-  const float value = float(side);
-  return value >= float(GhsLayoutArea::kMinSide) && value <= float(GhsLayoutArea::kMaxSide);
-}
-
-void ShowMinimum(std::uint32_t sideName) {
-  const std::u16string text =
-      CTavikApp::LoadStringRes(sideName) + u":" +
-      plat::Format(CTavikApp::LoadStringRes(GhsLayoutArea::kMsgMinimum), CTavikApp::TenthMmToInch(GhsLayoutArea::kMinSide));
-  CTavikDoc::ShowMessage(sideName, plat::MB_OK | plat::MB_ICONEXCLAMATION, text);
-}
+const WizardLayoutLimits kGhsLimits{GhsLayoutArea::kMinSide, GhsLayoutArea::kMaxSide, GhsLayoutArea::kMsgHeight,
+                                    GhsLayoutArea::kMsgWidth, GhsLayoutArea::kMsgMinimum,
+                                    [] { return double(CTavikApp::TenthMmToInch(GhsLayoutArea::kMinSide)); }};
 
 }  // namespace
 
-void GhsLayoutArea::Store(int width, int height) {
+GhsLayoutArea::GhsLayoutArea() : WizardLayoutArea(kGhsLimits) {}
+
+void WizardLayoutArea::ShowMinimum(std::uint32_t sideName) const {
+  const std::u16string text = CTavikApp::LoadStringRes(sideName) + u":" +
+                              plat::Format(CTavikApp::LoadStringRes(m_limits->msgMinimum), m_limits->shownMinimum());
+  CTavikDoc::ShowMessage(sideName, plat::MB_OK | plat::MB_ICONEXCLAMATION, text);
+}
+
+void WizardLayoutArea::Store(int width, int height) {
   m_height = height;
   m_width = width;
   m_area.right = m_area.left + width;
   m_area.bottom = m_area.top + height;
 }
 
-int GhsLayoutArea::SetSize(int width, int height) {
-  if (!WithinLimits(width) || !WithinLimits(height)) return 0;
+int WizardLayoutArea::SetSize(int width, int height) {
+  const auto within = [this](int side) {
+    const float value = float(side);
+    return value >= float(m_limits->minSide) && value <= float(m_limits->maxSide);
+  };
+  if (!within(width) || !within(height)) return 0;
   Store(width, height);
   m_aspectRatio = double(height) / double(width);
   return 1;
 }
 
-bool GhsLayoutArea::FitToHeight(int height, const CTavikDoc* document) {
+bool WizardLayoutArea::FitToHeight(int height, const CTavikDoc* document) {
   if (!document) return false;
   if (!(m_aspectRatio > 0.0)) {
     CTavikDoc::ShowMessage(0, plat::MB_OK | plat::MB_ICONEXCLAMATION, u"Error:Layout Aspect Ratio Error.");
     return false;
   }
   const int width = int(std::lround(double(height) / m_aspectRatio));
-  if (height < kMinSide) {
-    ShowMinimum(kMsgHeight);
+  if (height < m_limits->minSide) {
+    ShowMinimum(m_limits->msgHeight);
     return false;
   }
-  if (width < kMinSide) {
-    ShowMinimum(kMsgWidth);
+  if (width < m_limits->minSide) {
+    ShowMinimum(m_limits->msgWidth);
     return false;
   }
   int strips = 0, length = 0, across = 0;
@@ -59,12 +63,12 @@ bool GhsLayoutArea::FitToHeight(int height, const CTavikDoc* document) {
   return true;
 }
 
-bool GhsLayoutArea::SetRoundedFromCorners(int first, int second) {
+bool WizardLayoutArea::SetRoundedFromCorners(int first, int second) {
   m_rounded = first >= 1 && second >= 1 ? 1 : 0;
   return true;
 }
 
-bool GhsLayoutArea::GetSize(int* width, int* height) const {
+bool WizardLayoutArea::GetSize(int* width, int* height) const {
   *width = m_width;
   *height = m_height;
   return true;

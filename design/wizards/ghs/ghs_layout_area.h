@@ -1,6 +1,7 @@
 #pragma once
-// The size of the GHS label being built (1/10 mm): its rectangle, height and width, the aspect
-// ratio the template fixes, and whether its outline has rounded corners.
+// The size of a wizard's label being built (1/10 mm): its rectangle, height and width, the aspect
+// ratio the template fixes, and whether its outline has rounded corners. The GHS and safety-sign
+// wizards share the rules and differ in their limits and messages.
 
 #include <cstdint>
 
@@ -8,19 +9,24 @@
 
 class CTavikDoc;
 
-class GhsLayoutArea {
- public:
-  static constexpr int kMinSide = 300;
-  static constexpr int kMaxSide = 10000;
-  static constexpr std::uint32_t kMsgHeight = 44808;
-  static constexpr std::uint32_t kMsgWidth = 44809;
-  static constexpr std::uint32_t kMsgMinimum = 44008;
+struct WizardLayoutLimits {
+  int minSide;
+  int maxSide;
+  std::uint32_t msgHeight;   // the side's name in the minimum message
+  std::uint32_t msgWidth;
+  std::uint32_t msgMinimum;  // a format taking the minimum as one floating-point value
+  double (*shownMinimum)();  // the minimum in the unit the message states
+};
 
-  // A template's label size: 1 when both sides lie within 300..10000, else 0 and nothing changes.
+class WizardLayoutArea {
+ public:
+  explicit WizardLayoutArea(const WizardLayoutLimits& limits) : m_limits(&limits) {}
+
+  // A template's label size: 1 when both sides lie within the limits, else 0 and nothing changes.
   // Sets the aspect ratio (height / width), which nothing else changes.
   int SetSize(int width, int height);
   // The new height and the width that keeps the aspect ratio; refused (with a message, nothing
-  // changed) for an unsized area, a side below 300, or a size the document's page cannot take.
+  // changed) for an unsized area, a side below the minimum, or a size the document's page cannot take.
   bool FitToHeight(int height, const CTavikDoc* document);
   // Rounded when both corner values of the label's cut frame are at least 1.
   bool SetRoundedFromCorners(int first, int second);
@@ -31,10 +37,23 @@ class GhsLayoutArea {
 
  private:
   void Store(int width, int height);
+  void ShowMinimum(std::uint32_t sideName) const;
 
+  const WizardLayoutLimits* m_limits;
   plat::Rect m_area;
   std::int32_t m_height = 0;
   std::int32_t m_width = 0;
   double m_aspectRatio = 0.0;
   std::int32_t m_rounded = 1;
+};
+
+class GhsLayoutArea : public WizardLayoutArea {
+ public:
+  static constexpr int kMinSide = 300;
+  static constexpr int kMaxSide = 10000;
+  static constexpr std::uint32_t kMsgHeight = 44808;
+  static constexpr std::uint32_t kMsgWidth = 44809;
+  static constexpr std::uint32_t kMsgMinimum = 44008;
+
+  GhsLayoutArea();
 };

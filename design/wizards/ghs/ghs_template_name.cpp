@@ -50,14 +50,18 @@ std::u16string GhsTemplateName::GetFileName() const { return m_head + m_tail + m
 
 std::u16string GhsTemplateName::GetPath() const { return m_templateFolder + u"\\" + GetFileName(); }
 
-std::u16string GhsTemplateName::FindSubTemplateFile(std::u16string_view pattern) const {
-  const auto found = plat::FindMatchingFiles(plat::ToFileSystemPath(m_subTemplateFolder), pattern);
+std::u16string FindSubTemplateIn(std::u16string_view folder, std::u16string_view pattern) {
+  const auto found = plat::FindMatchingFiles(plat::ToFileSystemPath(folder), pattern);
   if (!found) return {};
   if (found->empty()) {
-    CTavikDoc::ShowMessage(0, plat::MB_OK | plat::MB_ICONEXCLAMATION, std::u16string(kNoSubTemplateText));
+    CTavikDoc::ShowMessage(0, plat::MB_OK | plat::MB_ICONEXCLAMATION, std::u16string(GhsTemplateName::kNoSubTemplateText));
     return {};
   }
   return found->front();
+}
+
+std::u16string GhsTemplateName::FindSubTemplateFile(std::u16string_view pattern) const {
+  return FindSubTemplateIn(m_subTemplateFolder, pattern);
 }
 
 std::u16string GhsTemplateName::GetSubTemplatePath() const {

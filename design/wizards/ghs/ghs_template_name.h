@@ -5,6 +5,11 @@
 #include <string>
 #include <string_view>
 
+// The first file of `folder` (in name order) that matches the wildcard pattern; empty when the
+// folder cannot be read (silently) or nothing matches (with a message). The process's current
+// folder is neither used nor changed. The GHS and safety-sign templates find their sub-templates so.
+std::u16string FindSubTemplateIn(std::u16string_view folder, std::u16string_view pattern);
+
 class GhsTemplateName {
  public:
   static constexpr std::uint32_t kMsgInvalidFileName = 44001;
@@ -20,9 +25,7 @@ class GhsTemplateName {
   bool IsValid() const;
   std::u16string GetFileName() const;
   std::u16string GetPath() const;
-  // The first file of the sub-template folder (in name order) that matches the wildcard pattern;
-  // empty when the folder cannot be read (silently) or nothing matches (with a message). The
-  // process's current folder is neither used nor changed.
+  // FindSubTemplateIn the sub-template folder.
   std::u16string FindSubTemplateFile(std::u16string_view pattern) const;
   // The folder, a backslash and the sub-template's name; the folder and backslash alone when there
   // is none.
