@@ -17,6 +17,7 @@
 #include "design/document/draw_rect.h"
 #include "design/document/tavik_doc.h"
 #include "design/picture/color_clipart.h"
+#include "design/wizards/ghs/data/outline_artwork.h"
 #include "design/shell/tavik_app.h"
 #include "design/wizards/ghs/ghs_label_state.h"
 #include "design/wizards/ghs/ghs_template_name.h"
@@ -34,79 +35,17 @@ namespace {
 // Ink indexes of the application colour table: 0 is the sheet (no ink), 1 black, 2 red.
 constexpr std::uint32_t kSheet = 0, kBlack = 1, kRed = 2;
 constexpr int kPrintAndCut = 4;
-// Path point kinds of the outline: move, line, Bezier control or end, and the closing flag.
-constexpr std::uint8_t kMove = 6, kLine = 2, kBezier = 4, kClose = 1;
-
-// A pictogram's coloured parts in its 500 x 500 design box, painted in order.
-class Artwork {
- public:
-  void Begin(std::uint32_t color) {
-    counts_.push_back(0);
-    colors_.push_back(color);
-  }
-  void Polygon(const std::vector<Point>& pts) {
-    for (std::size_t i = 0; i < pts.size(); ++i)
-      Add(pts[i], i == 0 ? kMove : i + 1 == pts.size() ? std::uint8_t(kLine | kClose) : kLine);
-  }
-  // Four Bezier quarters, the usual 0.5523 handle length.
-  void Ellipse(int cx, int cy, int rx, int ry) {
-    const double k = 0.5523;
-    const int kx = int(std::lround(rx * k)), ky = int(std::lround(ry * k));
-    Add({cx + rx, cy}, kMove);
-    const Point q[12] = {{cx + rx, cy + ky}, {cx + kx, cy + ry}, {cx, cy + ry}, {cx - kx, cy + ry},
-                         {cx - rx, cy + ky}, {cx - rx, cy},      {cx - rx, cy - ky}, {cx - kx, cy - ry},
-                         {cx, cy - ry},      {cx + kx, cy - ry}, {cx + rx, cy - ky}, {cx + rx, cy}};
-    for (int i = 0; i < 12; ++i) Add(q[i], i == 11 ? std::uint8_t(kBezier | kClose) : kBezier);
-  }
-  // A straight bar of `width` from a to b.
-  void Bar(Point a, Point b, int width) {
-    const double dx = b.x - a.x, dy = b.y - a.y, len = std::hypot(dx, dy);
-    const int nx = int(std::lround(-dy / len * width / 2)), ny = int(std::lround(dx / len * width / 2));
-    Polygon({{a.x + nx, a.y + ny}, {b.x + nx, b.y + ny}, {b.x - nx, b.y - ny}, {a.x - nx, a.y - ny}});
-  }
-  // A flame standing on (cx, bottom), `h` tall and `w` wide, drawn on a unit outline.
-  void Flame(int cx, int bottom, int w, int h) {
-    static constexpr double kOutline[][2] = {{0.0, 1.0},    {0.12, 0.8},  {0.32, 0.66}, {0.42, 0.46},
-                                             {0.38, 0.22},  {0.22, 0.05}, {0.0, 0.0},   {-0.22, 0.05},
-                                             {-0.38, 0.22}, {-0.45, 0.45}, {-0.3, 0.62}, {-0.26, 0.44},
-                                             {-0.12, 0.56}, {-0.1, 0.76}};
-    std::vector<Point> pts;
-    for (const auto& p : kOutline) pts.push_back({cx + int(std::lround(p[0] * w)), bottom - int(std::lround(p[1] * h))});
-    Polygon(pts);
-  }
-  // A star of `n` points about (cx, cy).
-  void Star(int cx, int cy, int outer, int inner, int n) {
-    std::vector<Point> pts;
-    for (int i = 0; i < 2 * n; ++i) {
-      const double a = std::numbers::pi * i / n - std::numbers::pi / 2;
-      const int r = i % 2 == 0 ? outer : inner;
-      pts.push_back({cx + int(std::lround(r * std::cos(a))), cy + int(std::lround(r * std::sin(a)))});
-    }
-    Polygon(pts);
-  }
-
-  std::unique_ptr<CColorSymbol> Symbol() const {
-    auto s = std::make_unique<CColorSymbol>(Rect{0, 0, 500, 500});
-    s->m_outline.points = points_;
-    s->m_outline.types = types_;
-    s->m_outline.extentWidth = s->m_outline.extentHeight = 500;
-    s->m_partCounts = counts_;
-    s->m_partColors = colors_;
-    s->m_partCmyk.assign(counts_.size(), 0);
-    s->m_nOutputMode = 1;
-    return s;
-  }
-
- private:
-  void Add(Point p, std::uint8_t type) {
-    points_.push_back(p);
-    types_.push_back(type);
-    ++counts_.back();
-  }
-  std::vector<Point> points_;
-  std::vector<std::uint8_t> types_;
-  std::vector<std::uint32_t> counts_, colors_;
-};
+std::unique_ptr<CColorSymbol> ToColorSymbol(const Artwork& a) {
+  auto s = std::make_unique<CColorSymbol>(Rect{0, 0, Artwork::kBox, Artwork::kBox});
+  s->m_outline.points = a.Points();
+  s->m_outline.types = a.Types();
+  s->m_outline.extentWidth = s->m_outline.extentHeight = Artwork::kBox;
+  s->m_partCounts = a.Counts();
+  s->m_partColors = a.Colors();
+  s->m_partCmyk.assign(a.Counts().size(), 0);
+  s->m_nOutputMode = 1;
+  return s;
+}
 
 // The red square set on its point with the white field inside, then the symbol in black; by
 // pictogram type, whose order is not the order of the names' strings.
@@ -198,7 +137,7 @@ bool WritePictograms(const fs::path& folder) {
     slot.m_type = type;
     CTavikDoc doc;
     doc.m_outputMode = 1;
-    doc.AddObject(Pictogram(type).Symbol());
+    doc.AddObject(ToColorSymbol(Pictogram(type)));
     doc.SaveToFile(folder / plat::ToUtf8(slot.GetTypeName() + u".lcb"));
   }
   return true;
