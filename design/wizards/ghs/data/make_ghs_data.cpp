@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -17,14 +16,13 @@
 #include "design/document/draw_rect.h"
 #include "design/document/tavik_doc.h"
 #include "design/picture/color_clipart.h"
+#include "design/wizards/ghs/data/data_writer.h"
 #include "design/wizards/ghs/data/outline_artwork.h"
 #include "design/shell/tavik_app.h"
 #include "design/wizards/ghs/ghs_label_state.h"
 #include "design/wizards/ghs/ghs_template_name.h"
 #include "design/wizards/ghs/ghs_text_table.h"
 #include "platform/base/text.h"
-#include "platform/system/resources.h"
-#include "platform/system/settings_store.h"
 
 namespace fs = std::filesystem;
 using plat::Point;
@@ -289,19 +287,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   const fs::path out = argv[2];
-  // The writer must not read or change anybody's settings.
-  const fs::path settings = out.parent_path() / ".make_ghs_data_settings";
-  fs::create_directories(settings);
-  setenv("TAVIK_SETTINGS_DIR", settings.c_str(), 1);
-  plat::ResetSettingsCache();
-  std::string error;
-  auto english = plat::ResourceSet::LoadFolder(argv[1], &error);
-  if (!english) {
-    std::fprintf(stderr, "make_ghs_data: %s\n", error.c_str());
-    return 1;
-  }
-  plat::SetProgramResources(plat::Resources(nullptr, std::move(english)));
-  theApp().m_ansiCodePage = 1252;
+  const auto settings = StartDataWriter("make_ghs_data", argv[1], out);
+  if (!settings) return 1;
   RegisterColorSymbolTraits();
   RegisterCutFrameTraits();
   RegisterFrameTextTraits();
@@ -323,7 +310,7 @@ int main(int argc, char** argv) {
       WriteTemplate(l, pictograms, path);
       ok = CheckTemplate(path) && ok;
     }
-    fs::remove_all(settings);
+    fs::remove_all(*settings);
     return ok ? 0 : 1;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "make_ghs_data: %s\n", e.what());
