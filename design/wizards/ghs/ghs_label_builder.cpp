@@ -32,14 +32,6 @@ constexpr unsigned kNotice = plat::MB_OK | plat::MB_ICONEXCLAMATION;
 
 void Say(const char16_t* text) { CTavikDoc::ShowMessage(0, kNotice, text); }
 
-template <class T>
-std::vector<T*> ObjectsOf(const CTavikDoc& doc) {
-  std::vector<T*> found;
-  for (const auto& o : doc.GetObjects())
-    if (auto* t = dynamic_cast<T*>(o.get())) found.push_back(t);
-  return found;
-}
-
 // The item the state holds for a text kind, and the setter that stores it.
 GhsTextItem* ItemOfKind(GhsLabelState& state, int kind) {
   switch (kind) {
@@ -410,8 +402,7 @@ int GhsLabelBuilder::ResizeLabel(const GhsLayoutArea& area) {
   return 1;
 }
 
-int GhsLabelBuilder::ScaleObjectsToRect(const Rect& rect) {
-  CTavikDoc& doc = *m_pResultDocument;
+int ScaleObjectsToRect(CTavikDoc& doc, const Rect& rect) {
   auto group = std::make_unique<CGroupFrame>();
   for (auto& o : std::exchange(doc.m_objects, {})) group->AddMember(std::move(o));
   group->RecalcLayout();
@@ -419,13 +410,19 @@ int GhsLabelBuilder::ScaleObjectsToRect(const Rect& rect) {
   const Rect wanted{old.left, old.top, old.left + (rect.right - rect.left), old.top + (rect.bottom - rect.top)};
   if (wanted != old) group->ScaleToRect(nullptr, wanted, old);
   // Ungrouped again at once: the label's objects stay at the top of the list.
-  for (auto& member : group->ReleaseMembers()) {
+  AddUngroupedMembers(doc, *group);
+  return 1;
+}
+
+void AddUngroupedMembers(CTavikDoc& doc, CGroupFrame& group) {
+  for (auto& member : group.ReleaseMembers()) {
     member->m_dGroupLeft = member->m_dGroupTop = 0.0;
     member->m_dGroupRight = member->m_dGroupBottom = 1.0;
     doc.AddObject(std::move(member))->Invalidate();
   }
-  return 1;
 }
+
+int GhsLabelBuilder::ScaleObjectsToRect(const Rect& rect) { return ::ScaleObjectsToRect(*m_pResultDocument, rect); }
 
 int GhsLabelBuilder::ScaleObjectAttributes(const GhsLayoutArea& area, const Rect& labelRect) {
   const int labelWidth = labelRect.right - labelRect.left, labelHeight = labelRect.bottom - labelRect.top;

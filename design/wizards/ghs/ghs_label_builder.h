@@ -6,7 +6,9 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "design/document/group_frame.h"
 #include "design/document/tavik_doc.h"
 #include "design/wizards/ghs/ghs_label_state.h"
 #include "design/wizards/ghs/ghs_user_template_store.h"
@@ -21,6 +23,20 @@ int LoadLabelFileIntoDocument(CTavikDoc* document, const std::filesystem::path& 
 int ReadTemplateObjects(CTavikDoc* document, const std::filesystem::path& path, COLORREF* sheetColor,
                         CTavikDoc::ObjectList* objects);
 int DeleteObjectList(CTavikDoc::ObjectList* objects);
+// The document's objects of one kind, in list order.
+template <class T>
+std::vector<T*> ObjectsOf(const CTavikDoc& doc) {
+  std::vector<T*> found;
+  for (const auto& o : doc.GetObjects())
+    if (auto* t = dynamic_cast<T*>(o.get())) found.push_back(t);
+  return found;
+}
+// The group's members handed to the document as single objects again, their group transform
+// reset; the group is left empty.
+void AddUngroupedMembers(CTavikDoc& doc, CGroupFrame& group);
+// Every object scaled as one group from its common rectangle to `rect`'s size, the top-left corner
+// kept, and ungrouped again in list order; 1.
+int ScaleObjectsToRect(CTavikDoc& doc, const plat::Rect& rect);
 
 class GhsLabelBuilder {
  public:

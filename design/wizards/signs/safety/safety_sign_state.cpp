@@ -137,13 +137,17 @@ bool SafetySignState::SelectLayoutGroup(std::u16string_view fileName, std::u16st
   return true;
 }
 
-std::u16string SafetySignState::GetSubTemplatePath() {
+bool SafetySignState::SelectSubTemplateVariant() {
   int mainLines = 1, subLines = 0;
   if (GetWizardPath() == 0) {
     mainLines = Item(kSafetyMainText1)->m_enabled + Item(kSafetyMainText2)->m_enabled;
     subLines = Item(kSafetySubText1)->m_enabled + Item(kSafetySubText2)->m_enabled;
   }
-  m_templateName.SelectSubTemplateVariant(mainLines, subLines);
+  return m_templateName.SelectSubTemplateVariant(mainLines, subLines);
+}
+
+std::u16string SafetySignState::GetSubTemplatePath() {
+  SelectSubTemplateVariant();
   return m_templateName.GetSubTemplatePath();
 }
 

@@ -108,8 +108,10 @@ class SafetySignState {
   bool IsValid() const { return m_templateName.IsValid(); }
   // The chosen template: its name's text-line count switches the first main and sub-text lines.
   bool SelectLayoutGroup(std::u16string_view fileName, std::u16string_view folder);
-  // Picks the sub-template variant for the enabled text lines (a marking: one main line) and
-  // gives its path.
+  // Picks the sub-template variant for the enabled text lines (a marking: one main line); false
+  // (after saying so) when the folder has none.
+  bool SelectSubTemplateVariant();
+  // SelectSubTemplateVariant, whatever it finds, and the sub-template's path.
   std::u16string GetSubTemplatePath();
   int GetCategoryCode() const { return CategoryCodeOfName(m_templateName.GetStem()); }
   int GetWizardPath() const { return WizardPathOfName(m_templateName.GetFileName()); }

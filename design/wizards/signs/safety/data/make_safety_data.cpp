@@ -186,7 +186,8 @@ void AddText(CTavikDoc& doc, const Rect& r, int element, const std::u16string& t
   doc.AddObject(std::move(t));
 }
 
-void PreparePage(CTavikDoc& doc, int w, int h) {
+// A symbol sign is cut along a rounded frame; a marking is cut along its stripe.
+void PreparePage(CTavikDoc& doc, int w, int h, bool cutFrame) {
   doc.m_outputMode = kPrintAndCut;
   doc.m_pageLength = w + 20;
   doc.m_pageWidth = 1000;
@@ -199,6 +200,7 @@ void PreparePage(CTavikDoc& doc, int w, int h) {
   outline->m_nLineWidth = 10;
   outline->m_nColorIndex = kBlack;
   doc.AddObject(std::move(outline));
+  if (!cutFrame) return;
   auto cut = std::make_unique<CDrawCutFrame>(Rect{0, 0, w, h});
   cut->m_nKind = CDrawCutFrame::kRoundRect;
   cut->m_nCornerWidth = cut->m_nCornerHeight = 30;
@@ -264,7 +266,7 @@ void WriteSymbolTemplate(const Layout& l, const fs::path& path) {
   const int h = l.horizontal ? 2 * kMargin + 2 * (kBand + kGap) + across : 2 * kMargin + 2 * (kBand + kGap) + along;
 
   CTavikDoc doc;
-  PreparePage(doc, w, h);
+  PreparePage(doc, w, h, true);
   AddText(doc, {kMargin, kMargin, w - kMargin, kMargin + kBand}, kSafetyHeader, u"HEADER", kSheet, true);
   const std::u16string caption = plat::FromUtf8(l.symbol.caption);
   int pos = (l.horizontal ? kMargin : kMargin + kBand + kGap);
@@ -313,7 +315,7 @@ constexpr Marking kMarkings[] = {
 void WriteMarkingTemplate(const Marking& m, const fs::path& path) {
   const int w = 1500, h = 300;
   CTavikDoc doc;
-  PreparePage(doc, w, h);
+  PreparePage(doc, w, h, false);
   auto stripe = std::make_unique<CDrawTora>(Rect{0, 0, w, h});
   stripe->m_nStripeWidth = 450;
   stripe->m_nColor1 = m.colorA;
@@ -375,7 +377,8 @@ bool CheckSymbolTemplate(const fs::path& path, const Layout& l) {
 
 bool CheckMarkingTemplate(const fs::path& path) {
   const Contents c = ReadBack(path);
-  if (c.version < 2000 || !c.outlineFirst || c.stripes != 1 || c.texts[7] != 1) return Fail(path, "the stripe or the model text is missing");
+  if (c.version < 2000 || !c.outlineFirst || c.stripes != 1 || c.texts[7] != 1 || c.cutFrames != 0)
+    return Fail(path, "the stripe or the model text is missing, or a cut frame is there");
   return true;
 }
 
