@@ -93,11 +93,13 @@ void LayoutDocumentRule(CTavikDesignApp& app, plat::CmdUI& ui, bool (*rule)(cons
 void CTavikDesignApp::OnGhsWizard() {
   // The wizard's user template dialogs refuse a store without a group: a fresh installation gets
   // its first one here.
-  if (m_wizards.ghs) PrepareUserTemplateStore(plat::ToFileSystemPath(theApp().m_ghsTemplateFolder));
+  if (m_wizards.ghs) PrepareUserTemplateStore(plat::ToFileSystemPath(theApp().m_ghsTemplateFolder), kGhsFirstGroupName);
   RunDocumentWizard(*this, m_wizards.ghs, true, u"Failed to init ghs wizard.");
 }
 
 void CTavikDesignApp::OnSafetySignWizard() {
+  if (m_wizards.safetySign)
+    PrepareUserTemplateStore(plat::ToFileSystemPath(theApp().m_safetySignTemplateFolder), kSafetyFirstGroupName);
   RunDocumentWizard(*this, m_wizards.safetySign, false, u"Failed to init safety wizard.");
 }
 

@@ -136,17 +136,14 @@ bool CTavikApp::GetRegString(int id, std::u16string* text) {
   std::u16string fallback;
   std::u16string appPath;
   key.QueryString(FindSetting(kSetAppPath)->name, appPath);
+  // The wizards' user templates are written at run time: in the program folder only when this
+  // user may write there, else under the user's data folder.
+  const bool userTemplates = id == kSetGhsWizardTemplate || id == kSetSafetySignTemplate;
+  const std::u16string base =
+      userTemplates ? plat::FromFileSystemPath(plat::WritableFolder(plat::ToFileSystemPath(appPath))) : appPath;
   switch (def->defaultKind) {
-    case SettingDefault::AppPathPlus: fallback = appPath + std::u16string(def->text); break;
-    case SettingDefault::AppPathPlusString: {
-      // The GHS user templates are written at run time: in the program folder only when this
-      // user may write there, else under the user's data folder.
-      std::u16string base = appPath;
-      if (id == kSetGhsWizardTemplate)
-        base = plat::FromFileSystemPath(plat::WritableFolder(plat::ToFileSystemPath(appPath)));
-      fallback = base + LoadStringRes(def->number);
-      break;
-    }
+    case SettingDefault::AppPathPlus: fallback = base + std::u16string(def->text); break;
+    case SettingDefault::AppPathPlusString: fallback = base + LoadStringRes(def->number); break;
     case SettingDefault::StringResource: fallback = LoadStringRes(def->number); break;
     case SettingDefault::ModelMD2: fallback = m_modelInfo.GetMD2Text(); break;
     default: fallback = def->text; break;

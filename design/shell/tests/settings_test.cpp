@@ -131,25 +131,30 @@ TEST_F(SettingsTest, AMovedProgramFolderRepairsItsFolderSettings) {
   EXPECT_EQ(text, u"/home/me/labels");
   ASSERT_TRUE(app.GetRegString(kSetGhsWizardTemplate, &text));
   EXPECT_EQ(text, current + u"\\RazEzuruzo\\MyFolder");
+  ASSERT_TRUE(app.GetRegString(kSetSafetySignTemplate, &text));
+  EXPECT_EQ(text, current + u"\\RirezIvad\\MyFolder");
 }
 
-// The GHS user templates are written at run time: a program folder this user cannot write gives
-// them a default under the user's data folder instead.
-TEST_F(SettingsTest, GhsUserTemplatesDefaultToTheDataFolderBesideAReadOnlyProgram) {
+// The wizards' user templates are written at run time: a program folder this user cannot write
+// gives them a default under the user's data folder instead.
+TEST_F(SettingsTest, UserTemplatesDefaultToTheDataFolderBesideAReadOnlyProgram) {
   const char* saved = std::getenv("XDG_DATA_HOME");
   const std::optional<std::string> before = saved ? std::optional<std::string>(saved) : std::nullopt;
   setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
-  ASSERT_TRUE(app.SetRegString(kSetAppPath, plat::FromFileSystemPath(dir / "no such program folder")));
-  std::u16string text;
-  EXPECT_TRUE(app.GetRegString(kSetGhsWizardTemplate, &text));
+  for (const auto& [id, tail] : {std::pair<int, std::u16string>{kSetGhsWizardTemplate, u"\\RazEzuruzo\\MyFolder"},
+                                 std::pair<int, std::u16string>{kSetSafetySignTemplate, u"\\RirezIvad\\MyFolder"}}) {
+    ASSERT_TRUE(app.SetRegString(kSetAppPath, plat::FromFileSystemPath(dir / "no such program folder")));
+    std::u16string text;
+    EXPECT_TRUE(app.GetRegString(id, &text));
+    EXPECT_EQ(text, plat::FromFileSystemPath(dir / "data" / "tavik") + tail) << id;
+    // The default is stored: a later program folder that can be written keeps it.
+    ASSERT_TRUE(app.SetRegString(kSetAppPath, plat::FromFileSystemPath(dir)));
+    std::u16string again;
+    EXPECT_TRUE(app.GetRegString(id, &again));
+    EXPECT_EQ(again, text) << id;
+  }
   if (before) setenv("XDG_DATA_HOME", before->c_str(), 1);
   else unsetenv("XDG_DATA_HOME");
-  EXPECT_EQ(text, plat::FromFileSystemPath(dir / "data" / "tavik") + u"\\RazEzuruzo\\MyFolder");
-  // The default is stored: a later program folder that can be written keeps it.
-  ASSERT_TRUE(app.SetRegString(kSetAppPath, plat::FromFileSystemPath(dir)));
-  std::u16string again;
-  EXPECT_TRUE(app.GetRegString(kSetGhsWizardTemplate, &again));
-  EXPECT_EQ(again, text);
 }
 
 // Reading the program folder where it has not moved leaves the user's own folders alone.

@@ -466,11 +466,15 @@ std::u16string GhsLabelBuilder::GetUserTemplatePrefix() const {
 
 int GhsLabelBuilder::SaveUserTemplate(const fs::path& root, const std::u16string& group, const std::u16string& name) {
   if (m_pResultDocument == nullptr) return -1;
-  const fs::path path = root / plat::ToFileSystemPath(group) / plat::ToFileSystemPath(GetUserTemplatePrefix() + name);
+  return SaveUserTemplateFile(*m_pResultDocument,
+                              root / plat::ToFileSystemPath(group) / plat::ToFileSystemPath(GetUserTemplatePrefix() + name));
+}
+
+int SaveUserTemplateFile(CTavikDoc& document, const fs::path& path) {
   PageRecord record;
-  m_pResultDocument->FillPageRecord(&record);
+  document.FillPageRecord(&record);
   try {
-    m_pResultDocument->SaveTemplateFile(path, record);
+    document.SaveTemplateFile(path, record);
   } catch (const std::exception& e) {
     CTavikDoc::ShowMessage(0, kNotice, plat::FromUtf8(e.what()));
     return -1;

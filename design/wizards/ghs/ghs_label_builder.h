@@ -23,6 +23,9 @@ int LoadLabelFileIntoDocument(CTavikDoc* document, const std::filesystem::path& 
 int ReadTemplateObjects(CTavikDoc* document, const std::filesystem::path& path, COLORREF* sheetColor,
                         CTavikDoc::ObjectList* objects);
 int DeleteObjectList(CTavikDoc::ObjectList* objects);
+// The label written as a user template with its current page record; 1, or -1 after saying why it
+// could not be written.
+int SaveUserTemplateFile(CTavikDoc& document, const std::filesystem::path& path);
 // The document's objects of one kind, in list order.
 template <class T>
 std::vector<T*> ObjectsOf(const CTavikDoc& doc) {

@@ -7,11 +7,11 @@
 
 namespace fs = std::filesystem;
 
-bool PrepareUserTemplateStore(const fs::path& root) {
+bool PrepareUserTemplateStore(const fs::path& root, std::u16string_view firstGroup) {
   std::error_code ec;
   fs::create_directories(root, ec);
   if (!fs::is_directory(root, ec)) return false;
   for (const auto& entry : fs::directory_iterator(root, ec))
     if (entry.is_directory(ec)) return true;
-  return fs::create_directory(root / plat::ToFileSystemPath(kGhsFirstGroupName), ec) || !ec;
+  return fs::create_directory(root / plat::ToFileSystemPath(firstGroup), ec) || !ec;
 }

@@ -301,7 +301,7 @@ TEST_F(GhsLabelBuilderTest, AUserTemplateIsALabelFileThatReopensWithItsAnswers) 
   const GhsLabelState saved = builder.m_state;
 
   const fs::path root = dir / "MyFolder";
-  ASSERT_TRUE(PrepareUserTemplateStore(root));
+  ASSERT_TRUE(PrepareUserTemplateStore(root, kGhsFirstGroupName));
   EXPECT_EQ(builder.GetUserTemplatePrefix(), u"Landscape[GHS]Label_[P]2_[W]1_[S]1_[R]1_[END]");
   ASSERT_EQ(builder.SaveUserTemplate(root, kGhsFirstGroupName, u"Acetone.lgb"), 1);
   const fs::path group = root / plat::ToFileSystemPath(kGhsFirstGroupName);

@@ -375,3 +375,17 @@ int SafetySignBuilder::FinishWizard() {
   if (!RemoveOutlineRects(m_state.m_outline)) Say(u"Faild to Delete Disabled Objects.");
   return 1;
 }
+
+std::u16string SafetySignBuilder::GetUserTemplatePrefix() const {
+  std::u16string base = plat::FromFileSystemPath(plat::ToFileSystemPath(m_state.m_templateName.GetPath()).stem());
+  if (base.size() > 256) base.resize(256);
+  const std::size_t end = base.find(kSafetyEndTag);
+  return end == std::u16string::npos ? base : base.substr(0, end + kSafetyEndTag.size());
+}
+
+int SafetySignBuilder::SaveUserTemplate(const std::filesystem::path& root, const std::u16string& group,
+                                        const std::u16string& name) {
+  if (m_pResultDocument == nullptr) return -1;
+  return SaveUserTemplateFile(*m_pResultDocument, root / plat::ToFileSystemPath(group) /
+                                                      plat::ToFileSystemPath(GetUserTemplatePrefix() + name));
+}

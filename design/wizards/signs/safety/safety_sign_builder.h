@@ -6,6 +6,7 @@
 // owns one and hands its pages' answers to it.
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "design/document/tavik_doc.h"
@@ -45,6 +46,12 @@ class SafetySignBuilder {
   int BuildMarkingCells(const SafetyMarkingText& text);
   // The texts and backings of switched-off items and a hidden outline leave the sign (its Insert).
   int FinishWizard();
+
+  // The template's name up to and including "[END]", which a user template keeps of its source
+  // so that it opens on the same path and sub-templates.
+  std::u16string GetUserTemplatePrefix() const;
+  // Writes the sign as root/group/(prefix + name); 1, or -1 after saying why it could not be written.
+  int SaveUserTemplate(const std::filesystem::path& root, const std::u16string& group, const std::u16string& name);
 
   CTavikDoc* m_pResultDocument;
   SafetySignState m_state;

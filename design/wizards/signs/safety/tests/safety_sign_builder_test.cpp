@@ -7,9 +7,14 @@
 #include "design/shapes/draw_tora.h"
 #include "design/shell/model_flags.h"
 #include "design/text/draw_text.h"
+#include "design/document/page_record.h"
+#include "design/wizards/ghs/ghs_user_template_store.h"
 #include "design/wizards/ghs/tests/ghs_test_support.h"
 #include "platform/base/path.h"
 #include "platform/base/text.h"
+
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -240,6 +245,56 @@ TEST_F(SafetySignBuilderTest, ATemplatesOwnGroupsAreDissolved) {
   EXPECT_TRUE(Objects<CGroupFrame>().empty());
   EXPECT_EQ(Objects<CDrawText>(kSafetyMainText1).size(), 1u) << "the grouped text is a single object again";
   EXPECT_EQ(Objects<CDrawRect>(kSafetyMainText1).size(), 1u);
+}
+
+TEST_F(SafetySignBuilderTest, AUserTemplateIsSavedWithItsHeaderAndRecordAndReopensEqual) {
+  for (const char16_t* name : {kSmoking, kCaution}) {
+    ASSERT_EQ(Open(name), 1) << plat::ToUtf8(name);
+    if (builder.GetPath() == SafetySignBuilder::kSymbolPath) {
+      SafetyTextItem line1 = builder.m_state.m_items[0], line2 = builder.m_state.m_items[1];
+      line1.m_text = u"NO SMOKING";
+      line1.m_colorIndex = 2;
+      line2.m_enabled = 1;
+      line2.m_text = u"IN THE STORE";
+      ASSERT_EQ(builder.SetMainText(line1, line2), 1);
+    } else {
+      SafetyMarkingText text = builder.m_state.m_markingText;
+      text.m_cellCount = 4;
+      text.m_item.m_text = u"MIND THE STEP";
+      ASSERT_EQ(builder.SetMarkingText(text), 1);
+    }
+    const SafetySignState saved = builder.m_state;
+
+    const fs::path root = dir / "MyFolder";
+    ASSERT_TRUE(PrepareUserTemplateStore(root, kSafetyFirstGroupName));
+    const std::u16string prefix = builder.GetUserTemplatePrefix();
+    // The name up to its end tag, with the type part of the variant the sign was built from.
+    EXPECT_EQ(prefix, saved.m_templateName.GetStem() + saved.m_templateName.GetTypePart());
+    EXPECT_EQ(prefix.substr(0, 20), std::u16string(name).substr(0, 20));
+    ASSERT_EQ(builder.SaveUserTemplate(root, kSafetyFirstGroupName, u"Store.lsb"), 1);
+    const fs::path group = root / plat::ToFileSystemPath(kSafetyFirstGroupName);
+    const fs::path file = group / plat::ToFileSystemPath(prefix + u"Store.lsb");
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_GT(bytes.size(), 16u + PageRecord::kSize);
+    EXPECT_EQ(bytes.substr(0, 16), std::string("QT-TAVIK_ST2.30\0", 16));
+    PageRecord record;
+    doc.FillPageRecord(&record);
+    EXPECT_EQ(bytes.substr(16, PageRecord::kSize), std::string(record.bytes.begin(), record.bytes.end()));
+
+    // Reopened from the store on a fresh state: the same answers, the shipped sub-templates.
+    SafetySignBuilder reopened(&doc);
+    reopened.m_state.ResetWithFolder(plat::FromFileSystemPath(ShippedFolder()));
+    ASSERT_EQ(reopened.OpenTemplate(plat::FromFileSystemPath(file.filename()), plat::FromFileSystemPath(group)), 1);
+    const SafetySignState& back = reopened.m_state;
+    EXPECT_EQ(back.GetWizardPath(), saved.GetWizardPath());
+    EXPECT_EQ(back.m_items, saved.m_items);
+    EXPECT_EQ(back.m_markingText, saved.m_markingText);
+    EXPECT_EQ(back.m_stripe, saved.m_stripe);
+    EXPECT_EQ(back.m_templateName.GetTypePart(), saved.m_templateName.GetTypePart());
+    EXPECT_EQ(back.m_templateName.GetTail(), u"Store");
+    EXPECT_TRUE(messages.empty());
+  }
 }
 
 }  // namespace
