@@ -434,7 +434,7 @@ bool WriteBackground(const fs::path& path, int index) {
     for (int x = 0; x < w; ++x) {
       int r = 0, g = 0, b = 0;
       switch (index) {
-        case 0: r = g = b = 235; break;                                             // white wall
+        case 0: r = g = b = 235 + noise() / 4; break;                               // white wall
         case 1: r = g = b = 150 + noise(); break;                                   // concrete
         case 2: {                                                                   // brick
           const bool mortar = y % 30 < 3 || (x + (y / 30 % 2) * 30) % 60 < 3;
