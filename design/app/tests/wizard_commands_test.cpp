@@ -140,13 +140,19 @@ TEST_F(WizardCommands, OfferedForPrintAndCutLabelsOfTheirModels) {
   }
 }
 
-// A fresh installation's user template store gets its first group when the GHS wizard first runs.
-TEST_F(WizardCommands, TheGhsWizardFindsAGroupInItsUserTemplateStore) {
-  const std::filesystem::path root = store.folder() / "RazEzuruzo" / "MyFolder";
-  theApp().m_ghsTemplateFolder = plat::FromFileSystemPath(root);
+// A fresh installation's user template stores get their first group when their wizard first runs.
+TEST_F(WizardCommands, EachWizardFindsAGroupInItsUserTemplateStore) {
+  const std::filesystem::path ghs = store.folder() / "RazEzuruzo" / "MyFolder";
+  const std::filesystem::path safety = store.folder() / "RirezIvad" / "MyFolder";
+  theApp().m_ghsTemplateFolder = plat::FromFileSystemPath(ghs);
+  theApp().m_safetySignTemplateFolder = plat::FromFileSystemPath(safety);
   ASSERT_TRUE(frame().RouteCommand(ID_GHS_WIZARD));
   EXPECT_EQ(script.runs, 1);
-  EXPECT_TRUE(std::filesystem::is_directory(root / "GHS Labels"));
+  EXPECT_TRUE(std::filesystem::is_directory(ghs / "GHS Labels"));
+  EXPECT_FALSE(std::filesystem::exists(safety)) << "each store is made by its own wizard";
+  ASSERT_TRUE(frame().RouteCommand(ID_SAFETY_SIGN));
+  EXPECT_EQ(script.runs, 2);
+  EXPECT_TRUE(std::filesystem::is_directory(safety / "Safety Signs"));
 }
 
 TEST_F(WizardCommands, GhsWizardBuildsOnAFreshLabelAndACancelKeepsThePageSize) {
