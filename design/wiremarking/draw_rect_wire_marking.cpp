@@ -13,6 +13,7 @@
 #include "design/document/screen_clip.h"
 #include "design/document/tracking_dc.h"
 #include "design/shell/tavik_app.h"
+#include "design/wiremarking/marking_preview.h"
 #include "design/wiremarking/wire_label_checks.h"
 #include "platform/gdi/dc.h"
 
@@ -178,13 +179,15 @@ int CDrawRectWireMarking::GetOutlinePointCount() const {
     case 2: return 7;
     case 3: return 9;
     case 4: return 11;
-    default: return 0;  // the preview sketches are not drawn by the body yet
+    default: return marking_preview::OutlinePointCount(kind, shape);
   }
 }
 
-int CDrawRectWireMarking::GetSectionPointCount() const { return 0; }
+int CDrawRectWireMarking::GetSectionPointCount() const { return marking_preview::SectionPointCount(kind, shape); }
 
-void CDrawRectWireMarking::BuildSectionFigure(Point*, std::uint8_t*, const Rect&) const {}
+void CDrawRectWireMarking::BuildSectionFigure(Point* p, std::uint8_t* c, const Rect& rc) const {
+  marking_preview::BuildSection(*this, p, c, rc);
+}
 
 void CDrawRectWireMarking::BuildOutline(Point* p, std::uint8_t* c, const Rect& rc) const {
   const I l = rc.left, t = rc.top, r = rc.right, b = rc.bottom;
@@ -232,17 +235,21 @@ void CDrawRectWireMarking::BuildOutline(Point* p, std::uint8_t* c, const Rect& r
     }
     default:
       (void)r;
+      marking_preview::BuildOutline(*this, p, c, rc);
       return;
   }
 }
 
-bool CDrawRectWireMarking::RebuildOutline(const Rect& base, Point center) {
+bool CDrawRectWireMarking::RebuildOutline(const Rect& base, Point center, bool section) {
   FreeOutline();
-  const int count = GetOutlinePointCount();
+  const int count = section ? GetSectionPointCount() : GetOutlinePointCount();
   if (count <= 0) return false;
   outlinePoints.assign(std::size_t(count), Point{});
   outlineTypes.assign(std::size_t(count), 0);
-  BuildOutline(outlinePoints.data(), outlineTypes.data(), base.Normalized());
+  if (section)
+    BuildSectionFigure(outlinePoints.data(), outlineTypes.data(), base.Normalized());
+  else
+    BuildOutline(outlinePoints.data(), outlineTypes.data(), base.Normalized());
   if (m_nAngle != 0) RotatePoints(outlinePoints.data(), count, center.x, center.y, m_nAngle);
   outlinePointCount = count;
   return true;
@@ -278,6 +285,11 @@ void CDrawRectWireMarking::Draw(plat::Dc& dc) {
     dc.SelectStockObject(plat::NULL_BRUSH);
     dc.SetROP2(plat::R2_COPYPEN);
     DrawOutline(dc, printed, color);
+    // A preview sketch shows the cable's cut end on top, in grey.
+    if (GetSectionPointCount() > 0 && RebuildOutline(m_rcBase, m_ptCenter, true)) {
+      dc.SelectStockObject(plat::NULL_BRUSH);
+      DrawOutline(dc, printed, RGB(128, 128, 128));
+    }
   }
   if (markingLine == 1 && printed) {
     std::size_t from = 0;

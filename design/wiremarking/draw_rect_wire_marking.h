@@ -75,9 +75,9 @@ class CDrawRectWireMarking : public CFrame {
   std::int32_t markingLineColor = 1;
 
  private:
-  // The outline for `base` turned by the angle about `center`, kept in the cache; false when the
-  // kind has none.
-  bool RebuildOutline(const plat::Rect& base, plat::Point center);
+  // The outline (or the preview's cut end) for `base` turned by the angle about `center`, kept in
+  // the cache; false when the kind has none.
+  bool RebuildOutline(const plat::Rect& base, plat::Point center, bool section = false);
   // The path of the cache, filled in `fill` or only stroked.
   void DrawOutline(plat::Dc& dc, bool filled, std::uint32_t fill) const;
 };
