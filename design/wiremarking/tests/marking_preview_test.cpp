@@ -199,8 +199,11 @@ TEST_F(MarkingPreview, ZeroCornerSizesGiveSharpCorners) {
   b.autoJointRadius = 0;
   const Figure o = Outline(b);
   // From the band's top edge round the flag to its bottom edge: every corner collapses.
-  for (std::size_t i = 8; i < 32; ++i)
-    if (o.codes[i] == B) EXPECT_EQ(o.points[i], o.points[(i - 1) / 4 * 4 + 3]) << i;
+  for (std::size_t i = 8; i < 32; ++i) {
+    if (o.codes[i] == B) {
+      EXPECT_EQ(o.points[i], o.points[(i - 1) / 4 * 4 + 3]) << i;
+    }
+  }
   EXPECT_EQ(o.points[12], (Point{130, 0}));
   EXPECT_EQ(o.points[20], (Point{630, 200}));
 
