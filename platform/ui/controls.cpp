@@ -85,10 +85,14 @@ class CheckWidget : public QCheckBox {
   bool three_;
 };
 
-class RadioWidget : public QRadioButton {
+// A radio button, round or (PUSHLIKE) a push button that stays down while it is the chosen one;
+// the dialog's group decides which, not Qt's exclusivity.
+template <class Base>
+class RadioWidget : public Base {
  public:
-  RadioWidget(Button* owner, bool automatic, QWidget* parent) : QRadioButton(parent), owner_(owner), automatic_(automatic) {
-    setAutoExclusive(false);
+  RadioWidget(Button* owner, bool automatic, QWidget* parent) : Base(parent), owner_(owner), automatic_(automatic) {
+    this->setCheckable(true);
+    this->setAutoExclusive(false);
   }
 
  protected:
@@ -96,7 +100,7 @@ class RadioWidget : public QRadioButton {
     if (!automatic_) return;
     for (Button* b : owner_->radioGroup())
       if (b != owner_) b->SetCheck(0);
-    setChecked(true);
+    this->setChecked(true);
   }
 
  private:
@@ -242,9 +246,17 @@ void Button::Build(QWidget* parent, const Rect& r) {
     }
     case ControlKind::RadioButton:
     case ControlKind::AutoRadioButton: {
-      auto* b = new RadioWidget(this, kind_ == ControlKind::AutoRadioButton, parent);
+      const bool automatic = kind_ == ControlKind::AutoRadioButton;
+      QAbstractButton* b = nullptr;
+      if (styles_.count("PUSHLIKE")) {
+        auto* push = new RadioWidget<QPushButton>(this, automatic, parent);
+        push->setAutoDefault(false);
+        b = push;
+      } else {
+        b = new RadioWidget<QRadioButton>(this, automatic, parent);
+      }
       b->setText(ToQString(text_));
-      QObject::connect(b, &QRadioButton::clicked, b, [this] { Notify(BN_CLICKED); });
+      QObject::connect(b, &QAbstractButton::clicked, b, [this] { Notify(BN_CLICKED); });
       w = b;
       break;
     }
@@ -264,13 +276,13 @@ void Button::Build(QWidget* parent, const Rect& r) {
 
 int Button::GetCheck() const {
   if (auto* c = dynamic_cast<CheckWidget*>(widget())) return c->state();
-  if (auto* r = dynamic_cast<QRadioButton*>(widget())) return r->isChecked() ? 1 : 0;
+  if (auto* r = dynamic_cast<QAbstractButton*>(widget()); r && IsRadio()) return r->isChecked() ? 1 : 0;
   return 0;
 }
 
 void Button::SetCheck(int state) {
   if (auto* c = dynamic_cast<CheckWidget*>(widget())) c->setState(state);
-  else if (auto* r = dynamic_cast<QRadioButton*>(widget())) r->setChecked(state == 1);
+  else if (auto* r = dynamic_cast<QAbstractButton*>(widget()); r && IsRadio()) r->setChecked(state == 1);
 }
 
 void Button::SetOwnerDraw(std::function<void(PaintSurface&, unsigned)> painter, std::function<void(bool)> hover) {
@@ -308,6 +320,19 @@ bool Button::SetIcon(unsigned iconId) {
   const int side = std::max(8, std::min(button->width(), button->height()) - 4);
   button->setIcon(QIcon(pixmap));
   button->setIconSize(QSize(side, side));
+  return true;
+}
+
+bool Button::SetBitmap(unsigned bitmapId) {
+  auto* button = qobject_cast<QAbstractButton*>(widget());
+  const auto bytes = ProgramResources().LoadFile("BITMAP", bitmapId);
+  QPixmap pixmap;
+  if (button == nullptr || !bytes || !pixmap.loadFromData(bytes->data(), uint(bytes->size()))) return false;
+  // The picture takes the caption's place; the caption stays the button's text.
+  button->setText(QString());
+  button->setIcon(QIcon(pixmap));
+  button->setIconSize(pixmap.size());
+  resourceId_ = bitmapId;
   return true;
 }
 

@@ -63,6 +63,10 @@ class Button : public Control {
   // Shows ICON resource `iconId` on the button, as large as the button allows; false when the
   // resource is missing or not a picture.
   bool SetIcon(unsigned iconId);
+  // Shows BITMAP resource `bitmapId` at its own size in place of the caption; false when it is
+  // missing or not a picture.
+  bool SetBitmap(unsigned bitmapId);
+  unsigned bitmapResource() const { return resourceId_; }
   // An owner-drawn push button: `painter` draws all of it in its state (ODS_SELECTED while
   // pressed, ODS_FOCUS, ODS_DISABLED); `hover` hears the pointer come over it (true) and leave.
   void SetOwnerDraw(std::function<void(PaintSurface&, unsigned itemState)> painter,

@@ -36,7 +36,7 @@ const std::set<std::string, std::less<>> kControlStyles = {
     // statics
     "NOTIFY", "SUNKEN", "BLACKFRAME", "GRAYFRAME", "ETCHEDFRAME", "WHITERECT", "CENTERIMAGE", "NOPREFIX",
     // buttons
-    "MULTILINEBUTTON", "LEFTTEXT",
+    "MULTILINEBUTTON", "LEFTTEXT", "PUSHLIKE",
     // list views
     "REPORT", "SINGLESEL", "SHOWSELALWAYS", "NOCOLUMNHEADER", "ICONVIEW", "LISTMODE",
     // up-down, slider, progress

@@ -709,3 +709,31 @@ TEST(TreeViewTest, ItemsShowTheirPictureAndAnotherWhileSelected) {
 
 }  // namespace
 }  // namespace plat
+
+// Push-like radios look like push buttons that stay down, and choose as radios do.
+TEST(PushLikeRadioTest, StayDownWhileChosenAndChooseAsRadios) {
+  struct PictureButtonsDlg : plat::Dialog {
+    PictureButtonsDlg() : Dialog(506) {}
+    void DoDataExchange(plat::DataExchange& dx) override { dx.Radio(1201, choice); }
+    int choice = 1;
+  } dlg;
+  ASSERT_TRUE(dlg.Create()) << dlg.templateError();
+  auto* left = dynamic_cast<QPushButton*>(dlg.GetDlgItem(1201)->widget());
+  ASSERT_NE(left, nullptr);
+  EXPECT_TRUE(left->isCheckable());
+  dlg.UpdateData(false);
+  EXPECT_EQ(dlg.IsDlgButtonChecked(1202), 1);
+  dlg.ClickButton(1201);
+  EXPECT_TRUE(left->isChecked());
+  EXPECT_EQ(dlg.IsDlgButtonChecked(1202), 0);
+  dlg.ClickButton(1201);  // a second click keeps it down
+  EXPECT_EQ(dlg.IsDlgButtonChecked(1201), 1);
+  ASSERT_TRUE(dlg.UpdateData(true));
+  EXPECT_EQ(dlg.choice, 0);
+  // A plain push button is no radio: it never stays down.
+  dlg.CheckDlgButton(1203, 1);
+  EXPECT_EQ(dlg.IsDlgButtonChecked(1203), 0);
+  // No such picture: the caption stays.
+  EXPECT_FALSE(dlg.Item<plat::Button>(1201)->SetBitmap(9999));
+  EXPECT_EQ(left->text(), QString("Left"));
+}
