@@ -7,7 +7,7 @@
 #include "design/app/main_frame.h"
 #include "design/document/tavik_doc.h"
 #include "design/shell/tavik_app.h"
-#include "design/wizards/ghs/ghs_user_template_store.h"
+#include "design/wizards/common/user_templates.h"
 #include "platform/base/path.h"
 #include "platform/base/text.h"
 #include "platform/ui/message_box.h"
@@ -93,13 +93,13 @@ void LayoutDocumentRule(CTavikDesignApp& app, plat::CmdUI& ui, bool (*rule)(cons
 void CTavikDesignApp::OnGhsWizard() {
   // The wizard's user template dialogs refuse a store without a group: a fresh installation gets
   // its first one here.
-  if (m_wizards.ghs) PrepareUserTemplateStore(plat::ToFileSystemPath(theApp().m_ghsTemplateFolder), kGhsFirstGroupName);
+  if (m_wizards.ghs) PrepareUserTemplateStore(plat::ToFileSystemPath(theApp().m_ghsTemplateFolder), kGhsUserTemplates.firstGroup);
   RunDocumentWizard(*this, m_wizards.ghs, true, u"Failed to init ghs wizard.");
 }
 
 void CTavikDesignApp::OnSafetySignWizard() {
   if (m_wizards.safetySign)
-    PrepareUserTemplateStore(plat::ToFileSystemPath(theApp().m_safetySignTemplateFolder), kSafetyFirstGroupName);
+    PrepareUserTemplateStore(plat::ToFileSystemPath(theApp().m_safetySignTemplateFolder), kSafetySignUserTemplates.firstGroup);
   RunDocumentWizard(*this, m_wizards.safetySign, false, u"Failed to init safety wizard.");
 }
 

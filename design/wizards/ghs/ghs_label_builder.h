@@ -11,7 +11,6 @@
 #include "design/document/group_frame.h"
 #include "design/document/tavik_doc.h"
 #include "design/wizards/ghs/ghs_label_state.h"
-#include "design/wizards/ghs/ghs_user_template_store.h"
 
 // Reads a label file into an existing document: its page and objects replace the document's,
 // the document keeps the model, output mode and page height it had. 1, or 0 after saying why

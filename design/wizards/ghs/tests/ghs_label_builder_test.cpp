@@ -13,6 +13,7 @@
 #include "design/document/draw_rect.h"
 #include "design/document/group_frame.h"
 #include "design/picture/color_clipart.h"
+#include "design/wizards/common/user_templates.h"
 #include "design/wizards/ghs/tests/ghs_test_support.h"
 #include "platform/base/path.h"
 #include "platform/base/text.h"
@@ -301,10 +302,10 @@ TEST_F(GhsLabelBuilderTest, AUserTemplateIsALabelFileThatReopensWithItsAnswers) 
   const GhsLabelState saved = builder.m_state;
 
   const fs::path root = dir / "MyFolder";
-  ASSERT_TRUE(PrepareUserTemplateStore(root, kGhsFirstGroupName));
+  ASSERT_TRUE(PrepareUserTemplateStore(root, kGhsUserTemplates.firstGroup));
   EXPECT_EQ(builder.GetUserTemplatePrefix(), u"Landscape[GHS]Label_[P]2_[W]1_[S]1_[R]1_[END]");
-  ASSERT_EQ(builder.SaveUserTemplate(root, kGhsFirstGroupName, u"Acetone.lgb"), 1);
-  const fs::path group = root / plat::ToFileSystemPath(kGhsFirstGroupName);
+  ASSERT_EQ(builder.SaveUserTemplate(root, std::u16string(kGhsUserTemplates.firstGroup), u"Acetone.lgb"), 1);
+  const fs::path group = root / plat::ToFileSystemPath(kGhsUserTemplates.firstGroup);
   const fs::path file = group / plat::ToFileSystemPath(builder.GetUserTemplatePrefix() + u"Acetone.lgb");
   const std::string bytes = ReadBytes(file);
   ASSERT_GT(bytes.size(), 1312u);

@@ -8,7 +8,7 @@
 #include "design/shell/model_flags.h"
 #include "design/text/draw_text.h"
 #include "design/document/page_record.h"
-#include "design/wizards/ghs/ghs_user_template_store.h"
+#include "design/wizards/common/user_templates.h"
 #include "design/wizards/ghs/tests/ghs_test_support.h"
 #include "platform/base/path.h"
 #include "platform/base/text.h"
@@ -266,13 +266,13 @@ TEST_F(SafetySignBuilderTest, AUserTemplateIsSavedWithItsHeaderAndRecordAndReope
     const SafetySignState saved = builder.m_state;
 
     const fs::path root = dir / "MyFolder";
-    ASSERT_TRUE(PrepareUserTemplateStore(root, kSafetyFirstGroupName));
+    ASSERT_TRUE(PrepareUserTemplateStore(root, kSafetySignUserTemplates.firstGroup));
     const std::u16string prefix = builder.GetUserTemplatePrefix();
     // The name up to its end tag, with the type part of the variant the sign was built from.
     EXPECT_EQ(prefix, saved.m_templateName.GetStem() + saved.m_templateName.GetTypePart());
     EXPECT_EQ(prefix.substr(0, 20), std::u16string(name).substr(0, 20));
-    ASSERT_EQ(builder.SaveUserTemplate(root, kSafetyFirstGroupName, u"Store.lsb"), 1);
-    const fs::path group = root / plat::ToFileSystemPath(kSafetyFirstGroupName);
+    ASSERT_EQ(builder.SaveUserTemplate(root, std::u16string(kSafetySignUserTemplates.firstGroup), u"Store.lsb"), 1);
+    const fs::path group = root / plat::ToFileSystemPath(kSafetySignUserTemplates.firstGroup);
     const fs::path file = group / plat::ToFileSystemPath(prefix + u"Store.lsb");
     std::ifstream in(file, std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(in), {}};

@@ -1,4 +1,4 @@
-#include "design/wizards/ghs/user_template_name.h"
+#include "design/wizards/common/user_template_name.h"
 
 #include <gtest/gtest.h>
 

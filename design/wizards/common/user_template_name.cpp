@@ -1,5 +1,5 @@
 // The checks and completion of a user template's name.
-#include "design/wizards/ghs/user_template_name.h"
+#include "design/wizards/common/user_template_name.h"
 
 std::uint32_t CheckUserTemplateName(std::u16string_view name) {
   if (name.empty()) return kMsgEnterFileName;
