@@ -21,7 +21,6 @@ namespace {
 constexpr unsigned kMsgFolderUnusable = 43137;
 constexpr unsigned kMsgNoGroupCreate = 43141;
 constexpr unsigned kMsgRegistrationFailed = 43140;
-constexpr unsigned kMsgGroupNotMade = 34023;
 constexpr unsigned kMsgOverwrite = 43153;
 constexpr unsigned kNewGroupName = 34142;
 
@@ -132,20 +131,12 @@ void CSaveTemplateDlg::FillFileList(int group) {
 
 bool CSaveTemplateDlg::CreateFolder(bool offerNewGroupName) {
   UpdateData(true);
-  CNewFolderDlg ask(this);
-  ask.m_parentFolder = m_folder;
   const std::u16string proposed = CTavikApp::LoadStringRes(kNewGroupName);
   const bool taken = std::find(m_groups.begin(), m_groups.end(), proposed) != m_groups.end();
-  ask.m_name = offerNewGroupName && taken ? std::u16string() : proposed;
-  if (ask.DoModal() != plat::IDOK) return false;
-  std::error_code ec;
-  if (!fs::create_directory(m_folder / plat::ToUtf8(ask.m_name), ec)) {
-    plat::MessageBoxById(kMsgGroupNotMade, plat::MB_OK | plat::MB_ICONEXCLAMATION, this);
-    return false;
-  }
+  const std::optional<std::u16string> made = CreateGroupFolder(this, m_folder, offerNewGroupName && taken ? std::u16string() : proposed);
+  if (!made) return false;
   FillFolderCombo();
-  const auto at = std::find(m_groups.begin(), m_groups.end(), ask.m_name);
-  const int group = at == m_groups.end() ? 0 : static_cast<int>(at - m_groups.begin());
+  const int group = template_folders::GroupIndexOr0(m_groups, *made);
   Item<plat::ComboBox>(IDC_GROUPS)->SetCurSel(group);
   FillFileList(group);
   UpdateData(false);

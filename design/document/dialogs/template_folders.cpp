@@ -55,6 +55,11 @@ std::vector<std::u16string> ListFiles(const fs::path& group) {
   return files;
 }
 
+int GroupIndexOr0(const std::vector<std::u16string>& groups, std::u16string_view name) {
+  const auto at = std::find(groups.begin(), groups.end(), name);
+  return at == groups.end() ? 0 : static_cast<int>(at - groups.begin());
+}
+
 fs::path FallbackFolder() { return fs::path(plat::ToUtf8(CTavikApp::GetModuleFolder())) / "MyFolder"; }
 
 }  // namespace template_folders

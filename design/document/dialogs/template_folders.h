@@ -16,6 +16,8 @@ std::vector<std::u16string> ListGroups(const std::filesystem::path& folder);
 std::vector<std::u16string> ListFilesWithExtension(const std::filesystem::path& group, std::string_view extension);
 // The template files, then the label files of a group, each in name order.
 std::vector<std::u16string> ListFiles(const std::filesystem::path& group);
+// Where `name` stands among `groups` (exactly); the first group when it is not there.
+int GroupIndexOr0(const std::vector<std::u16string>& groups, std::u16string_view name);
 // "MyFolder" in the program folder: where the templates go when the chosen folder is unusable.
 std::filesystem::path FallbackFolder();
 

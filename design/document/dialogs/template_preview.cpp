@@ -7,7 +7,11 @@
 #include <utility>
 #include <vector>
 
+#include "design/document/tavik_doc.h"
+#include "design/shell/tavik_app.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/dialog.h"
+#include "platform/ui/paint_surface.h"
 
 namespace template_preview {
 
@@ -133,6 +137,63 @@ bool Scroll(plat::ScrollBar& bar, int code, int thumb) {
   if (target == pos) return false;
   bar.SetScrollPos(target);
   return true;
+}
+
+bool DrawLabelFile(plat::PaintSurface& surface, const std::filesystem::path& file, int tapeWidthMm,
+                   plat::ScrollBar* horizontal, plat::ScrollBar* vertical) {
+  CTavikDoc::Preview preview;
+  try {
+    preview = CTavikDoc::ReadPreview(file);
+  } catch (const std::exception&) {
+    return false;
+  }
+  const CTavikDoc& t = *preview.doc;
+  CTavikApp& app = theApp();
+  const ModelFlags model = app.m_modelFlags;
+  const Page page{10 * ShownLengthMm(t.m_pageLengthMm, model), 10 * tapeWidthMm, t.m_layoutMode,
+                  ShownStrips(t.m_stripCount, model), t.m_orientation};
+  const COLORREF back = preview.backColor.value_or(kViewBackColor);
+  const COLORREF sheet = preview.sheetColor.value_or(kViewSheetColor);
+
+  const plat::Rect area = surface.GetClientRect();
+  const Mapping mapping = MapPage(area, page);
+  plat::Dc& dc = surface.dc();
+  surface.FillSolidRect(area, back);
+  plat::SavedDc saved(dc);
+  // Along the page the preview scrolls: the range is the client size along it in page units,
+  // less twice the margin (counted as it is, in pixels), short of the page length.
+  const bool upright = page.Upright();
+  const int marginAlong = upright ? mapping.my : mapping.mx;
+  const int clientAlong = upright ? plat::MulDiv(area.Height(), mapping.extent.cy, mapping.viewport.cy)
+                                  : plat::MulDiv(area.Width(), mapping.extent.cx, mapping.viewport.cx);
+  ShowScrollRange(horizontal, vertical, std::max(0, 2 * marginAlong - clientAlong + page.length), upright);
+  ApplyMapping(dc, mapping, {horizontal ? horizontal->GetScrollPos() : 0, vertical ? vertical->GetScrollPos() : 0});
+  DrawTapePage(dc, page, sheet);
+  DrawStripGuides(dc, page);
+
+  // The objects in the output mode the model gives them.
+  int mode = t.m_outputMode;
+  if (model & kStripModels) mode = 2;
+  else if ((model & Flag(ModelBit::QLPA13)) && !app.m_modelInfo.GetMD16()) mode = 4;
+  else if (model & (Flag(ModelBit::VN1AJ) | Flag(ModelBit::VN1AJ2))) mode = 4;
+  const COLORREF savedSheet = app.m_colorTable[0];
+  app.m_colorTable[0] = sheet;
+  for (const auto& obj : t.m_objects) {
+    obj->SetOutputMode(mode);
+    obj->Draw(dc);
+  }
+  app.m_colorTable[0] = savedSheet;
+  return true;
+}
+
+bool DrawSelectedFile(plat::PaintSurface& surface, const std::filesystem::path& file, int tapeWidthMm,
+                      plat::Dialog& dialog, unsigned hbar, unsigned vbar, bool& valid) {
+  surface.FillSolidRect(surface.GetClientRect(), kViewBackColor);
+  const bool drawn = !file.empty() && DrawLabelFile(surface, file, tapeWidthMm, dialog.Item<plat::ScrollBar>(hbar),
+                                                    dialog.Item<plat::ScrollBar>(vbar));
+  valid = drawn || file.empty();
+  if (plat::Window* ok = dialog.GetDlgItem(plat::IDOK)) ok->EnableWindow(valid);
+  return drawn;
 }
 
 }  // namespace template_preview

@@ -8,7 +8,11 @@
 #include "platform/gdi/dc.h"
 #include "platform/ui/ui_types.h"
 
+#include <filesystem>
+
 namespace plat {
+class Dialog;
+class PaintSurface;
 class ScrollBar;
 }
 
@@ -50,5 +54,19 @@ void ShowScrollRange(plat::ScrollBar* horizontal, plat::ScrollBar* vertical, int
 int ScrollTarget(int code, int thumb, int pos, int lo, int hi);
 // Moves the bar for a user's scroll action (SBN_NOTIFY_SCROLL); false when it stays.
 bool Scroll(plat::ScrollBar& bar, int code, int thumb);
+
+// The layout view's colours, for a file older than the colours of its own.
+inline constexpr plat::COLORREF kViewBackColor = plat::RgbColor(0, 125, 197);
+inline constexpr plat::COLORREF kViewSheetColor = plat::RgbColor(255, 255, 255);
+// Draws a label file on a tape `tapeWidthMm` wide as the bound model prints it, in the output
+// mode the model gives its objects, moved by the bars' positions, with the range along the page
+// set on the bars; false when the file cannot be read (the preview is then left as it was).
+bool DrawLabelFile(plat::PaintSurface& surface, const std::filesystem::path& file, int tapeWidthMm,
+                   plat::ScrollBar* horizontal, plat::ScrollBar* vertical);
+// A template dialog's preview of its selected file (an empty path: none, the back colour only),
+// with the bars `hbar` and `vbar` of the dialog. `valid` and the dialog's OK say whether the
+// selection may be taken: a file that was drawn, or none. True when a file was drawn.
+bool DrawSelectedFile(plat::PaintSurface& surface, const std::filesystem::path& file, int tapeWidthMm,
+                      plat::Dialog& dialog, unsigned hbar, unsigned vbar, bool& valid);
 
 }  // namespace template_preview

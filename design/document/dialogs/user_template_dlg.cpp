@@ -143,59 +143,7 @@ void CUserTemplateDlg::OnPreviewScroll(plat::Notification& n) {
 }
 
 bool CUserTemplateDlg::LoadPreview(plat::PaintSurface& surface) {
-  auto* ok = GetDlgItem(plat::IDOK);
-  const auto finish = [&](bool valid, bool drawn) {
-    if (ok) ok->EnableWindow(valid);
-    m_previewValid = valid;
-    return drawn;
-  };
-  const COLORREF viewBack = RGB(0, 125, 197), viewSheet = RGB(255, 255, 255);
-  surface.FillSolidRect(surface.GetClientRect(), viewBack);
-  if (m_fileName.empty()) return finish(true, false);
-  CTavikDoc::Preview preview;
-  try {
-    preview = CTavikDoc::ReadPreview(m_groupPath / plat::ToUtf8(m_fileName));
-  } catch (const std::exception&) {
-    return finish(false, false);
-  }
-  const CTavikDoc& t = *preview.doc;
-  CTavikApp& app = theApp();
-  const ModelFlags model = app.m_modelFlags;
   const int widthMm = m_pDocument != nullptr ? m_pDocument->m_pageWidthMm : 100;
-  const template_preview::Page page{10 * template_preview::ShownLengthMm(t.m_pageLengthMm, model), 10 * widthMm,
-                                    t.m_layoutMode, template_preview::ShownStrips(t.m_stripCount, model),
-                                    t.m_orientation};
-  const COLORREF back = preview.backColor.value_or(viewBack);
-  const COLORREF sheet = preview.sheetColor.value_or(viewSheet);
-
-  const plat::Rect area = surface.GetClientRect();
-  const template_preview::Mapping mapping = template_preview::MapPage(area, page);
-  plat::Dc& dc = surface.dc();
-  surface.FillSolidRect(area, back);
-  plat::SavedDc saved(dc);
-  // Along the page the preview scrolls: the range is the client size along it in page units,
-  // less twice the margin (counted as it is, in pixels), short of the page length.
-  const bool upright = page.Upright();
-  const int marginAlong = upright ? mapping.my : mapping.mx;
-  const int clientAlong = upright ? plat::MulDiv(area.Height(), mapping.extent.cy, mapping.viewport.cy)
-                                  : plat::MulDiv(area.Width(), mapping.extent.cx, mapping.viewport.cx);
-  SetScrollRanges(std::max(0, 2 * marginAlong - clientAlong + page.length), upright);
-  template_preview::ApplyMapping(
-      dc, mapping, {Item<plat::ScrollBar>(IDC_HSCROLL)->GetScrollPos(), Item<plat::ScrollBar>(IDC_VSCROLL)->GetScrollPos()});
-  template_preview::DrawTapePage(dc, page, sheet);
-  template_preview::DrawStripGuides(dc, page);
-
-  // The objects in the output mode the model gives them.
-  int mode = t.m_outputMode;
-  if (model & 0x617) mode = 2;
-  else if ((model & Flag(ModelBit::QLPA13)) && !app.m_modelInfo.GetMD16()) mode = 4;
-  else if (model & (Flag(ModelBit::VN1AJ) | Flag(ModelBit::VN1AJ2))) mode = 4;
-  const COLORREF savedSheet = app.m_colorTable[0];
-  app.m_colorTable[0] = sheet;
-  for (const auto& obj : t.m_objects) {
-    obj->SetOutputMode(mode);
-    obj->Draw(dc);
-  }
-  app.m_colorTable[0] = savedSheet;
-  return finish(true, true);
+  return template_preview::DrawSelectedFile(surface, m_fileName.empty() ? fs::path() : m_groupPath / plat::ToUtf8(m_fileName),
+                                            widthMm, *this, IDC_HSCROLL, IDC_VSCROLL, m_previewValid);
 }

@@ -8,6 +8,10 @@
 #include "platform/base/text.h"
 #include "platform/ui/message_box.h"
 
+namespace {
+constexpr unsigned kMsgGroupNotMade = 34023;
+}  // namespace
+
 CNewFolderDlg::CNewFolderDlg(plat::Window* parent) : plat::Dialog(IDD, parent) {}
 
 bool CNewFolderDlg::OnInitDialog() {
@@ -36,4 +40,18 @@ void CNewFolderDlg::OnOK() {
     return;
   }
   EndDialog(plat::IDOK);
+}
+
+std::optional<std::u16string> CreateGroupFolder(plat::Window* owner, const std::filesystem::path& parent,
+                                                const std::u16string& proposal) {
+  CNewFolderDlg ask(owner);
+  ask.m_parentFolder = parent;
+  ask.m_name = proposal;
+  if (ask.DoModal() != plat::IDOK) return std::nullopt;
+  std::error_code ec;
+  if (!std::filesystem::create_directory(parent / plat::ToUtf8(ask.m_name), ec)) {
+    plat::MessageBoxById(kMsgGroupNotMade, plat::MB_OK | plat::MB_ICONEXCLAMATION, owner);
+    return std::nullopt;
+  }
+  return ask.m_name;
 }

@@ -3,6 +3,7 @@
 // the groups that already exist in the parent folder.
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "platform/ui/dialog.h"
@@ -21,3 +22,8 @@ class CNewFolderDlg : public plat::Dialog {
   bool OnInitDialog() override;
   void OnOK() override;
 };
+
+// Asks for a new group's name in `parent` (`proposal` first) and makes the folder: the name made,
+// or nothing when the user cancelled or the folder could not be made (34023 said).
+std::optional<std::u16string> CreateGroupFolder(plat::Window* owner, const std::filesystem::path& parent,
+                                                const std::u16string& proposal);
