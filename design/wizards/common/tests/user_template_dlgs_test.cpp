@@ -1,7 +1,8 @@
 // The GHS user template dialogs by control id on a fresh settings folder: a label built from a
 // shipped template saved through the save dialog into the store (0600), listed by group with its
 // preview, reopened equal through the open dialog, the overwrite question, the name rules, the
-// stores that refuse, and the store's folder setting following the user's choice.
+// stores that refuse, the store's folder setting following the user's choice, and the page fields
+// the preview reads from every version of the file format.
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -401,6 +402,42 @@ TEST_F(UserTemplateDlgsTest, TheStoreFollowsTheFolderTheUserChooses) {
   });
   ASSERT_TRUE(app.GetRegString(kSetGhsWizardTemplate, &stored));
   EXPECT_EQ(stored, plat::FromFileSystemPath(root));
+}
+
+// The preview reads every version's page record in its own size: the fields it draws by, and
+// the file's own colours from version 1600 on (files and values written by a Python script).
+TEST_F(UserTemplateDlgsTest, ThePreviewReadsThePageFieldsOfEveryVersion) {
+  const fs::path data = fs::path(TAVIK_SOURCE_DIR) / "design/document/tests/data";
+  std::ifstream table(data / "expected.txt");
+  std::string line;
+  int files = 0;
+  while (std::getline(table, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::vector<std::string> f;
+    for (std::size_t at = 0;;) {
+      const std::size_t tab = line.find('\t', at);
+      f.push_back(line.substr(at, tab - at));
+      if (tab == std::string::npos) break;
+      at = tab + 1;
+    }
+    ASSERT_GE(f.size(), 12u) << line;
+    const CTavikDoc::Preview preview = CTavikDoc::ReadPreview(data / f[0]);
+    const CTavikDoc& t = *preview.doc;
+    EXPECT_EQ(t.m_versionCode, std::stoi(f[1])) << f[0];
+    EXPECT_EQ(t.m_outputMode, std::stoi(f[3])) << f[0];
+    EXPECT_EQ(t.m_orientation, std::stoi(f[4])) << f[0];
+    EXPECT_EQ(t.m_stripCount, std::stoi(f[6])) << f[0];
+    const std::string& colours = f[11];  // back,sheet,...
+    if (colours == "-") {
+      EXPECT_FALSE(preview.backColor || preview.sheetColor) << f[0] << ": older files take the view's colours";
+    } else {
+      const std::size_t comma = colours.find(',');
+      EXPECT_EQ(preview.backColor, COLORREF(std::stoul(colours.substr(0, comma), nullptr, 16))) << f[0];
+      EXPECT_EQ(preview.sheetColor, COLORREF(std::stoul(colours.substr(comma + 1), nullptr, 16))) << f[0];
+    }
+    ++files;
+  }
+  EXPECT_EQ(files, 23);
 }
 
 }  // namespace
