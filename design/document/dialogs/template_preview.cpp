@@ -28,6 +28,13 @@ int ShownLengthMm(int lengthMm, ModelFlags model) {
 
 int ShownStrips(int strips, ModelFlags model) { return (model & kStripModels) != 0 ? strips : 2; }
 
+int ShownOutputMode(int fileMode, ModelFlags model, bool md16CutterOption) {
+  if (model & kStripModels) return 2;
+  if ((model & Flag(ModelBit::QLPA13)) && !md16CutterOption) return 4;
+  if (model & (Flag(ModelBit::VN1AJ) | Flag(ModelBit::VN1AJ2))) return 4;
+  return fileMode;
+}
+
 plat::Size PageExtent(const Page& p) {
   const int across = p.layoutMode == 0 ? p.tapeWidth : p.strips == 3 ? 3 * p.tapeWidth - 200 : 2 * p.tapeWidth - 100;
   return p.Upright() ? plat::Size{across, p.length} : plat::Size{p.length, across};
@@ -79,13 +86,19 @@ void DrawTapePage(plat::Dc& dc, const Page& page, plat::COLORREF colour) {
   OutlinePage(dc, extent);
 }
 
-void DrawStripGuides(plat::Dc& dc, const Page& page) {
-  if (page.layoutMode == 0) return;
+std::vector<std::pair<int, plat::COLORREF>> StripJoins(const Page& page) {
+  if (page.layoutMode == 0) return {};
   const int t = page.tapeWidth;
   std::vector<std::pair<int, plat::COLORREF>> joins = {{t, plat::RgbColor(0, 0, 255)}};
   if (page.strips == 3) joins.push_back({2 * t - 100, plat::RgbColor(0, 0, 255)});
   joins.push_back({t - 100, plat::RgbColor(255, 0, 0)});
   if (page.strips == 3) joins.push_back({2 * t - 200, plat::RgbColor(255, 0, 0)});
+  return joins;
+}
+
+void DrawStripGuides(plat::Dc& dc, const Page& page) {
+  if (page.layoutMode == 0) return;
+  const auto joins = StripJoins(page);
   plat::SavedDc saved(dc);
   dc.SetROP2(plat::R2_COPYPEN);
   dc.SelectObject(plat::Brush::Null());
@@ -172,10 +185,7 @@ bool DrawLabelFile(plat::PaintSurface& surface, const std::filesystem::path& fil
   DrawStripGuides(dc, page);
 
   // The objects in the output mode the model gives them.
-  int mode = t.m_outputMode;
-  if (model & kStripModels) mode = 2;
-  else if ((model & Flag(ModelBit::QLPA13)) && !app.m_modelInfo.GetMD16()) mode = 4;
-  else if (model & (Flag(ModelBit::VN1AJ) | Flag(ModelBit::VN1AJ2))) mode = 4;
+  const int mode = ShownOutputMode(t.m_outputMode, model, app.m_modelInfo.GetMD16() != 0);
   const COLORREF savedSheet = app.m_colorTable[0];
   app.m_colorTable[0] = sheet;
   for (const auto& obj : t.m_objects) {

@@ -9,6 +9,8 @@
 #include "platform/ui/ui_types.h"
 
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 namespace plat {
 class Dialog;
@@ -29,6 +31,9 @@ struct Page {
 int ShownLengthMm(int lengthMm, ModelFlags model);
 // Only the multi-strip models keep the file's strip count; the others print two strips.
 int ShownStrips(int strips, ModelFlags model);
+// The output mode a preview draws the objects in: 2 on the multi-strip models, 4 on bit 11
+// without the cutter option (MD16) and on bits 19 and 26, else the file's.
+int ShownOutputMode(int fileMode, ModelFlags model, bool md16CutterOption);
 // The page extent (0.1 mm): across the strips (neighbours overlap by 10 mm) and along the tape.
 plat::Size PageExtent(const Page& page);
 
@@ -43,6 +48,9 @@ void ApplyMapping(plat::Dc& dc, const Mapping& mapping, plat::Point scroll);
 
 // The tape filled with its colour and outlined in black.
 void DrawTapePage(plat::Dc& dc, const Page& page, plat::COLORREF colour);
+// Where the strips of a multi-strip page join, across the page: the ends of the strips (blue),
+// then the starts of the next ones (red); none for a one-strip page.
+std::vector<std::pair<int, plat::COLORREF>> StripJoins(const Page& page);
 // The dotted joins of a multi-strip page (blue where a strip ends, red where the next starts),
 // the outline drawn again over them.
 void DrawStripGuides(plat::Dc& dc, const Page& page);
