@@ -24,13 +24,62 @@ QImage WrapSurface(Bitmap& bmp) {
 
 int RoundFix(std::int32_t v) { return (v + 8) >> 4; }
 
-// `n` pixels set to one value, four at a store: bars and modules are filled by the hundred
-// million, and single-pixel stores stall on the page's cache misses.
+// `n` pixels set to one value, whole vectors at a store: bars and modules are filled by the hundred
+// million, and single-pixel stores stall on the page's cache misses. The last vector of a span
+// ends at its end, overlapping the one before, so no span has a tail of single pixels.
+template <class Vector>
 inline void FillPixels(std::uint32_t* p, std::ptrdiff_t n, std::uint32_t pixel) {
+  constexpr std::ptrdiff_t kWide = sizeof(Vector) / 4;
   using Four = std::uint32_t __attribute__((vector_size(16)));
-  const Four four = {pixel, pixel, pixel, pixel};
-  for (; n >= 4; n -= 4, p += 4) std::memcpy(p, &four, sizeof four);
-  for (; n > 0; --n) *p++ = pixel;
+  if (n >= kWide) {
+    Vector v;
+    for (std::ptrdiff_t i = 0; i < kWide; ++i) v[i] = pixel;
+    std::uint32_t* const last = p + n - kWide;
+    for (; p < last; p += kWide) std::memcpy(p, &v, sizeof v);
+    std::memcpy(last, &v, sizeof v);
+  } else if (n >= 4) {
+    const Four four = {pixel, pixel, pixel, pixel};
+    std::memcpy(p, &four, sizeof four);
+    std::memcpy(p + n - 4, &four, sizeof four);
+  } else {
+    for (; n > 0; --n) *p++ = pixel;
+  }
+}
+
+using Eight = std::uint32_t __attribute__((vector_size(32)));
+constexpr int kAhead = 2;
+
+// The pixels of `region` moved by `offset` in one pixel value. The lines a row a little further
+// down will write are asked for while a row is written: a symbol's rows lie a page width apart,
+// each on memory the cache no longer holds, and waiting for each row's first lines in turn costs
+// most of the time. Processors with 32-byte stores take half the stores; the others store 16
+// bytes twice.
+__attribute__((target_clones("avx2", "default"))) void FillRegionRows(std::uint32_t* pixels, std::size_t stride,
+                                                                      const Region& region, Point offset,
+                                                                      std::uint32_t pixel) {
+  const std::vector<Region::Band>& bands = region.Bands();
+  std::uint32_t* const origin = pixels + offset.x;
+  for (auto band = bands.begin(); band != bands.end(); ++band)
+    for (int y = band->top; y < band->bottom; ++y) {
+      const int ahead = y + kAhead;
+      const auto next = std::next(band);
+      const Region::Band* to = ahead < band->bottom ? &*band
+                               : next != bands.end() && ahead >= next->top && ahead < next->bottom ? &*next
+                                                                                                   : nullptr;
+      if (to != nullptr) {
+        // Each cache line once, however many spans share it.
+        const auto* row = reinterpret_cast<const char*>(origin + static_cast<std::size_t>(ahead + offset.y) * stride);
+        std::uintptr_t done = 0;
+        for (const Region::Span& s : to->spans) {
+          std::uintptr_t line = std::max(reinterpret_cast<std::uintptr_t>(row + s.left * 4) >> 6, done + 1);
+          const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(row + (s.right - 1) * 4) >> 6;
+          for (; line <= end; ++line) __builtin_prefetch(reinterpret_cast<const void*>(line << 6), 1, 3);
+          done = std::max(done, end);
+        }
+      }
+      std::uint32_t* row = origin + static_cast<std::size_t>(y + offset.y) * stride;
+      for (const Region::Span& s : band->spans) FillPixels<Eight>(row + s.left, s.right - s.left, pixel);
+    }
 }
 
 // The device pixel a pattern brush gives at (x, y); false where a hatch leaves the pixel alone.
@@ -143,7 +192,7 @@ void RasterBackend::FillRows(const Rect& box, std::uint32_t deviceColor, int rop
   const std::size_t stride = static_cast<std::size_t>(surface_.Width());
   std::uint32_t* row = surface_.Pixels() + static_cast<std::size_t>(box.top) * stride + box.left;
   if (std::uint32_t pixel; PlainPixel(rop2, deviceColor, pixel)) {
-    for (int y = box.top; y < box.bottom; ++y, row += stride) FillPixels(row, width, pixel);
+    for (int y = box.top; y < box.bottom; ++y, row += stride) FillPixels<Eight>(row, width, pixel);
     return;
   }
   for (int y = box.top; y < box.bottom; ++y, row += stride) {
@@ -158,13 +207,7 @@ void RasterBackend::FillSolid(const Region& clipped, ColorRef color, int rop2, P
   if (std::uint32_t pixel; PlainPixel(rop2, c, pixel)) {
     // Row by row with one pixel value: shape outlines are mostly spans of a pixel or two, each
     // worth no more than its stores.
-    const std::size_t stride = static_cast<std::size_t>(surface_.Width());
-    std::uint32_t* const origin = surface_.Pixels() + offset.x;
-    for (const Region::Band& band : clipped.Bands())
-      for (int y = band.top + offset.y; y < band.bottom + offset.y; ++y) {
-        std::uint32_t* row = origin + static_cast<std::size_t>(y) * stride;
-        for (const Region::Span& s : band.spans) FillPixels(row + s.left, s.right - s.left, pixel);
-      }
+    FillRegionRows(surface_.Pixels(), static_cast<std::size_t>(surface_.Width()), clipped, offset, pixel);
     return;
   }
   // Each pixel is touched once, so a band's spans may be filled column block by column block.

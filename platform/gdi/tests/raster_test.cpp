@@ -793,5 +793,31 @@ TEST(Raster, FillRectsMatchesOneFillRectEach) {
   }
 }
 
+// Solid fills write spans a vector at a time, the last vector ending at the span's end: spans of
+// every width from 1 to 40 at every alignment to 8 pixels, side by side and in bands of one and
+// several rows, set exactly their own pixels, whatever the raster operation that ignores the page.
+TEST(Raster, SolidFillsSetExactlyTheirSpansAtEveryWidthAndAlignment) {
+  constexpr int kW = 400, kH = 130;
+  std::vector<Rect> rects;
+  for (int width = 1; width <= 40; ++width)
+    for (int shift = 0; shift < 8; ++shift) {
+      const int y = (width - 1) * 3 + (shift % 3), x = shift * 49 + 1;
+      rects.push_back({x, y, x + width, y + 1 + (shift & 1)});
+      // A neighbour one pixel further on, with a gap of `shift` pixels between them.
+      rects.push_back({x + width + shift + 1, y, x + width + shift + 1 + (width % 5) + 1, y + 1 + (shift & 1)});
+    }
+  for (const ColorRef colour : {kRed, kBlack, kWhite}) {
+    SCOPED_TRACE(colour);
+    Dc dc = Canvas(kW, kH);
+    const Region region = Region::FromRects(rects);
+    dc.FillRgn(region, Brush::Solid(colour));
+    const Bitmap b = dc.GetCurrentBitmap();
+    int wrong = 0;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) wrong += b.GetPixel(x, y) != (region.Contains({x, y}) ? colour : kGrey);
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
 }  // namespace
 }  // namespace plat
