@@ -99,8 +99,16 @@ void CodePicture::Render(Dc& dc, const Scale& s, ColorRef color) const {
   const Brush dark = Brush::Solid(color);
   std::vector<Rect> placed;
   placed.reserve(bars.size());
-  // Each edge is placed on its own, so neighbouring bars meet without gaps or overlaps.
-  for (const Rect& r : bars) placed.push_back({s.X(r.left * 16), s.Y(r.top * 16), s.X(r.right * 16), s.Y(r.bottom * 16)});
+  // Each edge is placed on its own, so neighbouring bars meet without gaps or overlaps. Dot for
+  // dot (the printer) a bar only moves to the origin.
+  if (s.numX == s.denX && s.numY == s.denY) {
+    for (Rect r : bars) {
+      r.Offset(s.origin.x, s.origin.y);
+      placed.push_back(r);
+    }
+  } else {
+    for (const Rect& r : bars) placed.push_back({s.X(r.left * 16), s.Y(r.top * 16), s.X(r.right * 16), s.Y(r.bottom * 16)});
+  }
   dc.FillRects(placed, dark);
   if (!polygons.empty() || !discs.empty()) {
     const int saved = dc.SaveDC();

@@ -507,6 +507,13 @@ void RasterBackend::PatBlt(const Rect& rect, std::uint32_t rop, const Brush& bru
 
 void RasterBackend::FillRegion(const Region& region, std::uint32_t rop, const Brush& brush,
                                const DrawAttributes& attrs) {
+  // A region on the surface with nothing to cut it (a symbol's bars) is filled as it is, without
+  // a copy of its bands.
+  const Rect box = region.Box();
+  if (!attrs.clip && Rect::Intersection(box, Bounds()) == box) {
+    FillBrush(region, rop, brush, attrs);
+    return;
+  }
   FillBrush(Clipped(region, attrs), rop, brush, attrs);
 }
 

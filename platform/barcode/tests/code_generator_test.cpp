@@ -382,4 +382,39 @@ TEST(CodePicture, PlayedBitmapIsThePictureOnWhite) {
   EXPECT_EQ(pixels(huge), played(600, 600, plat::Rgb(0, 0, 0)));
 }
 
+// Drawn at a device point, each dot of the symbol is one device pixel on a device of the symbol's
+// resolution (and two on one of twice that), from that point plus the viewport origin: a pixel is
+// dark exactly where a bar of the picture, so placed, covers it.
+TEST(CodePicture, DrawnAtADevicePointDotForDot) {
+  struct Draw {
+    int symbology, deviceDpi;
+    plat::Point at, viewport;
+  } draws[] = {{0, 300, {7, 11}, {0, 0}}, {10, 300, {0, 3}, {5, 2}}, {0, 600, {13, 1}, {3, 0}}, {10, 600, {2, 9}, {0, 0}}};
+  for (const Draw& d : draws) {
+    SCOPED_TRACE(std::to_string(d.symbology) + " at " + std::to_string(d.deviceDpi) + " dpi");
+    CodeGenerator g;
+    Prepare(g, d.symbology, 300, 3, U16("DEVICE-07"));
+    const auto pic = g.Picture();
+    ASSERT_NE(pic, nullptr);
+    const int k = d.deviceDpi / 300, w = pic->dots.cx * k + 40, h = pic->dots.cy * k + 40;
+    plat::Dc dc = plat::Dc::CreateRaster(w, h, d.deviceDpi);
+    dc.FillSolidRect(plat::Rect{0, 0, w, h}, plat::Rgb(255, 255, 255));
+    dc.SetViewportOrg(d.viewport.x, d.viewport.y);
+    ASSERT_EQ(g.DrawSymbol(dc, d.at.x, d.at.y), 0);
+    const plat::Bitmap b = dc.GetCurrentBitmap();
+    const int ox = d.at.x + d.viewport.x, oy = d.at.y + d.viewport.y;
+    int wrong = 0, dark = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const bool covered = std::any_of(pic->bars.begin(), pic->bars.end(), [&](const plat::Rect& r) {
+          return x >= ox + r.left * k && x < ox + r.right * k && y >= oy + r.top * k && y < oy + r.bottom * k;
+        });
+        dark += covered;
+        wrong += (b.GetPixel(x, y) == 0) != covered;
+      }
+    EXPECT_GT(dark, 0);
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
 }  // namespace
