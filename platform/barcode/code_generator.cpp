@@ -5,6 +5,7 @@
 #include <zint.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -45,22 +46,43 @@ std::int16_t MapZintError(int e) {
   }
 }
 
-bool Module(const zint_symbol* s, int row, int col) { return ((s->encoded_data[row][col >> 3] >> (col & 7)) & 1) != 0; }
+// Calls dark(first, count) for each run of dark modules of a row, left to right. The row's bits
+// are read 64 modules at a time and each run's ends found by counting bits: a 2-D code's modules
+// are as good as random, and a test of each one mispredicts about every other module.
+template <class Dark>
+void DarkRuns(const zint_symbol* s, int row, Dark dark) {
+  const unsigned char* bits = s->encoded_data[row];
+  int start = 0;
+  bool inRun = false;
+  for (int at = 0; at < s->width; at += 64) {
+    const int n = std::min(64, s->width - at);
+    std::uint64_t word = 0;
+    for (int b = 0; b < (n + 7) / 8; ++b) word |= std::uint64_t{bits[at / 8 + b]} << (8 * b);
+    for (int pos = 0; pos < n;) {
+      std::uint64_t rest = (inRun ? ~word : word) >> pos;
+      if (n - pos < 64) rest &= (std::uint64_t{1} << (n - pos)) - 1;
+      if (rest == 0) break;
+      pos += std::countr_zero(rest);
+      if (inRun) dark(start, at + pos - start);
+      else start = at + pos;
+      inRun = !inRun;
+    }
+  }
+  if (inRun) dark(start, s->width - start);
+}
 
 // One row of a symbol as run lengths in modules, beginning with a bar (a leading space run of 0).
 std::vector<int> Runs(const zint_symbol* s, int row) {
   std::vector<int> runs;
-  bool dark = true;
-  int n = 0;
-  for (int c = 0; c < s->width; ++c) {
-    if (Module(s, row, c) != dark) {
-      runs.push_back(n);
-      dark = !dark;
-      n = 0;
-    }
-    ++n;
-  }
-  runs.push_back(n);
+  int end = 0;  // where the last bar ended
+  DarkRuns(s, row, [&](int first, int count) {
+    if (runs.empty() && first > 0) runs.push_back(0);
+    if (!runs.empty()) runs.push_back(first - end);
+    runs.push_back(count);
+    end = first + count;
+  });
+  if (runs.empty()) runs.push_back(0);
+  if (end < s->width) runs.push_back(s->width - end);
   return runs;
 }
 
@@ -335,13 +357,10 @@ class Builder {
     int y = q;
     for (int r = 0; r < z->rows; ++r) {
       const int h = rowHeight * module_;
-      int x = q;
-      const std::vector<int> runs = Runs(z.s, r);
-      for (std::size_t i = 0; i < runs.size(); ++i) {
-        const int w = runs[i] * module_;
-        if (i % 2 == 0 && w > 0) pic.bars.push_back(Rect{x, y, x + std::max(1, w + adjust_), y + h});
-        x += w;
-      }
+      DarkRuns(z.s, r, [&](int first, int count) {
+        const int x = q + first * module_;
+        pic.bars.push_back(Rect{x, y, x + std::max(1, count * module_ + adjust_), y + h});
+      });
       y += h;
     }
     pic.dots = Size{z->width * module_ + 2 * q, y + q};
