@@ -115,15 +115,18 @@ int WireShapeProfileCount(const fs::path& file) {
 ProfileChange StoreWireShapeProfile(const fs::path& file, const std::u16string& name, const WireShapeProfile& profile) {
   const plat::FileLock lock = ChangeLock(file);
   if (!lock.locked()) return ProfileChange::WriteFailed;
-  if (!ReadWireShapeProfile(file, name)) {
-    const int count = WireShapeProfileCount(file);
-    if (count >= kMaxWireShapeProfiles) return ProfileChange::Full;
-    if (!plat::WritePrivateProfileString(kWireShapeSection, kWireShapeEntryKey, EntryText(count + 1).c_str(), file))
-      return ProfileChange::WriteFailed;
-  }
+  const bool isNew = !ReadWireShapeProfile(file, name);
+  const int count = WireShapeProfileCount(file);
+  if (isNew && count >= kMaxWireShapeProfiles) return ProfileChange::Full;
   const auto bytes = profile.ToBytes();
   if (!plat::WritePrivateProfileStruct(kWireShapeSection, name.c_str(), bytes.data(), std::uint32_t(bytes.size()), file))
     return ProfileChange::WriteFailed;
+  // The record first, then its count: a count that cannot be written takes the new record back.
+  if (isNew &&
+      !plat::WritePrivateProfileString(kWireShapeSection, kWireShapeEntryKey, EntryText(count + 1).c_str(), file)) {
+    plat::WritePrivateProfileStruct(kWireShapeSection, name.c_str(), nullptr, 0, file);
+    return ProfileChange::WriteFailed;
+  }
   return ProfileChange::Done;
 }
 
@@ -132,8 +135,9 @@ ProfileChange DeleteWireShapeProfile(const fs::path& file, const std::u16string&
   if (!lock.locked()) return ProfileChange::WriteFailed;
   if (!ReadWireShapeProfile(file, name)) return ProfileChange::Missing;
   const int count = WireShapeProfileCount(file);
-  if (!plat::WritePrivateProfileString(kWireShapeSection, kWireShapeEntryKey, EntryText(count - 1).c_str(), file) ||
-      !plat::WritePrivateProfileStruct(kWireShapeSection, name.c_str(), nullptr, 0, file))
+  // The record goes before its count, as when storing: the list never names a profile that is gone.
+  if (!plat::WritePrivateProfileStruct(kWireShapeSection, name.c_str(), nullptr, 0, file) ||
+      !plat::WritePrivateProfileString(kWireShapeSection, kWireShapeEntryKey, EntryText(count - 1).c_str(), file))
     return ProfileChange::WriteFailed;
   return ProfileChange::Done;
 }
