@@ -37,6 +37,7 @@ class DialogWidget : public QDialog {
     if (owner_ && CancelAllowed()) owner_->OnCancel();
   }
   void keyPressEvent(QKeyEvent* e) override {
+    if (owner_ && owner_->PreTranslateKey(VirtualKeyOf(e->key()))) return;
     if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && owner_) {
       // Enter presses the default push button, as on the platform.
       for (const auto& c : owner_->controls())
@@ -112,10 +113,25 @@ class DialogWidget : public QDialog {
   QCursor own_;
 };
 
+// A child page's surface: its keys go to the page first, then on to the dialog around it.
+class ChildDialogWidget : public QWidget {
+ public:
+  ChildDialogWidget(Dialog* owner, QWidget* parent) : QWidget(parent), owner_(owner) {}
+  void Disown() { owner_ = nullptr; }
+  void keyPressEvent(QKeyEvent* e) override {
+    if (owner_ && owner_->PreTranslateKey(VirtualKeyOf(e->key()))) return;
+    e->ignore();
+  }
+
+ private:
+  Dialog* owner_;
+};
+
 Dialog::Dialog(unsigned templateId, Window* parent) : templateId_(templateId) { parent_ = parent; }
 
 Dialog::~Dialog() {
   if (auto* d = dynamic_cast<DialogWidget*>(widget())) d->Disown();
+  if (auto* c = dynamic_cast<ChildDialogWidget*>(widget())) c->Disown();
   controls_.clear();
 }
 
@@ -123,7 +139,7 @@ bool Dialog::Build(QWidget* parentWidget, bool child) {
   controls_.clear();
   template_ = DialogTemplate::Load(templateId_, &templateError_);
   if (!template_) return false;
-  QWidget* w = child ? new QWidget(parentWidget) : new DialogWidget(this, parentWidget);
+  QWidget* w = child ? static_cast<QWidget*>(new ChildDialogWidget(this, parentWidget)) : new DialogWidget(this, parentWidget);
   QFont font(ToQString(template_->fontFace), template_->fontPoints);
   font.setStyleHint(QFont::SansSerif);
   w->setFont(font);
@@ -217,6 +233,21 @@ bool Dialog::Create(Window* parent) {
   OnInitDialog();
   return true;
 }
+
+bool Dialog::CreateChild(Window* host) {
+  if (host == nullptr || host->widget() == nullptr) return false;
+  parent_ = host;
+  if (!Build(host->widget(), true)) return false;
+  modal_ = false;
+  running_ = true;
+  result_ = 0;
+  widget()->move(0, 0);
+  if (template_->styles.count("HIDDEN") == 0) widget()->show();
+  OnInitDialog();
+  return true;
+}
+
+bool Dialog::PreTranslateKey(int) { return false; }
 
 void Dialog::Finish() {
   running_ = false;

@@ -25,6 +25,9 @@ class Dialog : public Window {
   virtual std::intptr_t DoModal();
   // A modeless dialog, shown unless the template hides it. False when the template fails.
   bool Create(Window* parent = nullptr);
+  // A modeless page inside `host` (a control or window of another dialog), at its top left and
+  // of its template's size, shown unless the template hides it. False when the template fails.
+  bool CreateChild(Window* host);
   void EndDialog(int result);
   int GetResult() const { return result_; }
   bool IsRunning() const { return running_; }
@@ -38,6 +41,10 @@ class Dialog : public Window {
   virtual void OnOK();
   virtual void OnCancel();
   virtual void DoDataExchange(DataExchange& dx);
+  // A key pressed in the dialog that its focused control let through (VK_RETURN, VK_ESCAPE ...),
+  // before Enter presses the default button and Escape cancels; true when taken. A child page's
+  // keys come here first, then go to the dialog around it.
+  virtual bool PreTranslateKey(int virtualKey);
   bool UpdateData(bool saveAndValidate = true);
 
   Control* GetDlgItem(unsigned id) const;

@@ -123,6 +123,13 @@ constexpr int SB_THUMBTRACK = 5;
 constexpr int SB_TOP = 6;
 constexpr int SB_BOTTOM = 7;
 constexpr int SB_ENDSCROLL = 8;
+// The same codes as a horizontal bar names them.
+constexpr int SB_LINELEFT = SB_LINEUP;
+constexpr int SB_LINERIGHT = SB_LINEDOWN;
+constexpr int SB_PAGELEFT = SB_PAGEUP;
+constexpr int SB_PAGERIGHT = SB_PAGEDOWN;
+constexpr int SB_LEFT = SB_TOP;
+constexpr int SB_RIGHT = SB_BOTTOM;
 
 // --- control notification codes (command-type notifications) ---
 constexpr int BN_CLICKED = 0;

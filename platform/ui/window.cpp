@@ -1,5 +1,8 @@
 #include "platform/ui/window.h"
 
+#include <QColor>
+#include <QPalette>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
@@ -428,6 +431,27 @@ void Window::CenterWindow() {
 
 void Window::SetToolTip(std::u16string_view text) {
   if (impl_->widget) impl_->widget->setToolTip(ToQString(text));
+}
+
+namespace {
+QColor QColorOfRef(COLORREF c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
+}  // namespace
+
+void Window::SetBackgroundColor(COLORREF color) {
+  if (QWidget* w = impl_->widget) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, QColorOfRef(color));
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+  }
+}
+
+void Window::SetTextColor(COLORREF color) {
+  if (QWidget* w = impl_->widget) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, QColorOfRef(color));
+    w->setPalette(p);
+  }
 }
 
 void Window::DestroyWindow() {

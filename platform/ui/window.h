@@ -93,6 +93,9 @@ class Window : public CommandTarget {
   void CenterWindow();
   // The text shown while the mouse rests on the window.
   void SetToolTip(std::u16string_view text);
+  // The colour of the window's surface, and of the texts of the statics on it.
+  void SetBackgroundColor(COLORREF color);
+  void SetTextColor(COLORREF color);
   virtual std::u16string GetWindowText() const;
   void Invalidate(bool erase = true);
   void InvalidateRect(const Rect& rect, bool erase = true);

@@ -1,0 +1,58 @@
+// The wizard pages' shared look and keys.
+#include "design/wizards/page_base/wizard_page_base.h"
+
+#include "platform/ui/controls.h"
+#include "platform/ui/ui_types.h"
+
+namespace {
+constexpr COLORREF kTitleColour = 0x46A45F;
+}  // namespace
+
+ButtonTextStyle PageButtonStyle(const PageButtonLooks::Look& look) {
+  ButtonTextStyle style;
+  style.font.lfHeight = 18;
+  style.font.lfWeight = 600;
+  style.font.SetFaceName(u"メイリオ");
+  style.format = 0x2015;
+  style.hover = 1;
+  style.textColor = look.text;
+  style.background = look.fill;
+  style.bitmapId = look.bitmapId;
+  return style;
+}
+
+CWizardPageBase::CWizardPageBase(unsigned templateId, plat::Window* parent) : plat::Dialog(templateId, parent) {}
+
+bool CWizardPageBase::OnInitDialog() {
+  plat::Dialog::OnInitDialog();
+  SetBackgroundColor(kBackground);
+  SetTextColor(0);
+  if (const unsigned title = TitleId(); title != 0)
+    if (plat::Control* c = GetDlgItem(title)) c->SetTextColor(kTitleColour);
+  buttons_.clear();
+  for (const PageButtonLooks& b : ButtonLooks()) {
+    auto* control = Item<plat::Button>(b.controlId);
+    if (control == nullptr) continue;
+    auto button = std::make_unique<CCustomButton>();
+    // Set in the order normal, pressed, hot, disabled.
+    button->SetStateLook(CCustomButton::kNormal, PageButtonStyle(b.normal));
+    button->SetStateLook(CCustomButton::kPressed, PageButtonStyle(b.pressed));
+    button->SetStateLook(CCustomButton::kHover, PageButtonStyle(b.hot));
+    button->SetStateLook(CCustomButton::kDisabled, PageButtonStyle(b.disabled));
+    button->Attach(control);
+    buttons_[b.controlId] = std::move(button);
+  }
+  for (const auto& [id, tip] : m_toolTips)
+    if (plat::Control* c = GetDlgItem(id)) c->SetToolTip(tip);
+  InitPage();
+  return true;
+}
+
+bool CWizardPageBase::PreTranslateKey(int virtualKey) {
+  return virtualKey == plat::VK_RETURN || virtualKey == plat::VK_ESCAPE;
+}
+
+CCustomButton* CWizardPageBase::PageButton(unsigned controlId) {
+  const auto it = buttons_.find(controlId);
+  return it == buttons_.end() ? nullptr : it->second.get();
+}

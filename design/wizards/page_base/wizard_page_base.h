@@ -1,0 +1,55 @@
+#pragma once
+// The base every wizard's step page is built on: a modeless child page in its frame's page area,
+// on the wizards' grey, with owner-drawn buttons that take a look per state (hot, normal,
+// pressed, disabled), tooltips by control id, and Enter and Escape that never close a page. The
+// wizards differ in their buttons and hooks; each derives its own base from this one.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "design/shell/dialogs/custom_button.h"
+#include "platform/ui/dialog.h"
+
+// The four looks of one page button, by state key (CCustomButton::kHover .. kDisabled).
+struct PageButtonLooks {
+  struct Look {
+    COLORREF text, fill;
+    unsigned bitmapId;
+  };
+  unsigned controlId;
+  Look hot, normal, pressed, disabled;
+};
+
+// A page button's look: Meiryo 18 pixels, weight 600, centred, shown hot while the pointer rests on it.
+ButtonTextStyle PageButtonStyle(const PageButtonLooks::Look& look);
+
+class CWizardPageBase : public plat::Dialog {
+ public:
+  static constexpr COLORREF kBackground = 0xDEDEDE;
+
+  CWizardPageBase(unsigned templateId, plat::Window* parent);
+
+  // The page's own start, after the base has given the page its look.
+  virtual void InitPage() = 0;
+  // The look the buttons the page's template holds take (the others are left alone).
+  virtual std::vector<PageButtonLooks> ButtonLooks() const = 0;
+  // The static whose text is the page's title, drawn in the title colour; 0 for none.
+  virtual unsigned TitleId() const { return 0; }
+
+  // The base's dialog start, the look (background, statics, buttons, tooltips), then InitPage.
+  bool OnInitDialog() override;
+  // Enter and Escape never confirm or cancel a page.
+  bool PreTranslateKey(int virtualKey) override;
+
+  // The owner-drawn button of a control, made and attached by the look; null when the template
+  // has no such button.
+  CCustomButton* PageButton(unsigned controlId);
+
+  // Controls with a tip shown while the pointer rests on them, set before the page is created.
+  std::map<unsigned, std::u16string> m_toolTips;
+
+ private:
+  std::map<unsigned, std::unique_ptr<CCustomButton>> buttons_;
+};
