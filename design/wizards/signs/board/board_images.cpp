@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "design/wizards/signs/board/board_print_layout.h"
+#include "platform/ui/ui_types.h"
 
 using plat::Point;
 using plat::Rect;
@@ -142,4 +143,22 @@ void DrawBoardImage(plat::Dc& dc, const Rect& client, plat::ColorRef background,
     DrawLine(dc, {10, t + h}, {W - 10, t + h}, colours.text);
     t += h;
   }
+}
+
+int ScrollPrintImage(int code, int position, int maximum, int thumb) {
+  const int page = std::max(1, maximum / 10);
+  const int line = std::max(1, page / 5);
+  int to = position;
+  switch (code) {
+    case plat::SB_LINELEFT: to = position - line; break;
+    case plat::SB_LINERIGHT: to = position + line; break;
+    case plat::SB_PAGELEFT: to = position - page; break;
+    case plat::SB_PAGERIGHT: to = position + page; break;
+    case plat::SB_THUMBPOSITION:
+    case plat::SB_THUMBTRACK: to = thumb; break;
+    case plat::SB_LEFT: to = 0; break;
+    case plat::SB_RIGHT: to = maximum; break;
+    default: return position;
+  }
+  return std::clamp(to, 0, std::max(0, maximum));
 }

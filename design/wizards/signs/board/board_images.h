@@ -32,3 +32,8 @@ PrintImage DrawPrintImage(plat::Dc& dc, const plat::Rect& client, plat::ColorRef
 // board's texts are (its face, largest size and spacing).
 void DrawBoardImage(plat::Dc& dc, const plat::Rect& client, plat::ColorRef background, const BoardLayout& stored,
                     const BoardLayout& working);
+
+// Where a scroll code (SB_LINELEFT .. SB_RIGHT) moves the print image from `position` in the
+// range 0 to `maximum`: a page is a tenth of the range, a line a fifth of a page (at least 1 each);
+// the position unchanged for a code that does not move it.
+int ScrollPrintImage(int code, int position, int maximum, int thumb);

@@ -1,6 +1,9 @@
 // The board name dialogs: the save name's rules and the two lists of boards.
 #include "design/wizards/signs/board/board_name_dlgs.h"
 
+#include <system_error>
+
+#include "design/shell/tavik_app.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/message_box.h"
 
@@ -80,4 +83,27 @@ void CBoardWizardDelNameDlg::OnOK() {
   auto* list = Item<plat::ComboBox>(IDC_NAME);
   m_deleteChoice = list != nullptr ? list->GetCurSel() : -1;
   EndDialog(plat::IDOK);
+}
+
+int ChooseUserBoardSlot(plat::Window* parent, const std::filesystem::path& userList, const std::u16string& saveName,
+                        const BoardModelLists& lists) {
+  constexpr unsigned kMsgOverwrite = 43233, kMsgListFull = 43340;
+  std::error_code error;
+  if (!std::filesystem::exists(userList, error) || std::filesystem::file_size(userList, error) == 0) return -1;
+  if (const int line = FindUserBoardLine(userList, saveName); line >= 0) {
+    const int answer = plat::MessageBoxById(kMsgOverwrite, plat::MB_OKCANCEL | plat::MB_ICONQUESTION | plat::MB_DEFBUTTON2, parent);
+    return answer == plat::IDCANCEL ? -100 : line;
+  }
+  if (lists.userCount < kMaxUserBoards) return -1;
+  std::u16string full = CTavikApp::LoadStringRes(kMsgListFull);
+  if (const std::size_t at = full.find(u"%d"); at != std::u16string::npos) full.replace(at, 2, u"100");
+  plat::MessageBox(parent, full, {}, plat::MB_OK | plat::MB_ICONINFORMATION);
+  CBoardWizardDelNameDlg dlg(parent);
+  dlg.m_boards = &lists.boards;
+  dlg.m_userCount = lists.userCount;
+  if (dlg.DoModal() != plat::IDOK || dlg.m_deleteChoice < 0) return -100;
+  // The chosen board's line in the file (lines that could not be read are kept in their places).
+  const std::size_t choice = std::size_t(dlg.m_deleteChoice);
+  const int line = choice < lists.userLineOf.size() ? lists.userLineOf[choice] : dlg.m_deleteChoice;
+  return DeleteUserBoardLine(userList, line) ? -1 : -100;
 }

@@ -4,6 +4,7 @@
 // The wizard hands them its stored boards and reads the name or the choice back.
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -48,3 +49,9 @@ class CBoardWizardDelNameDlg : public plat::Dialog {
   bool OnInitDialog() override;
   void OnOK() override;
 };
+
+// Where the board saved under `saveName` goes in the user's list at `userList`: -1 a new first
+// line, n >= 0 over line n (the user agreed to overwrite it), -100 not at all. A full list (100
+// boards) asks which of the user's boards to delete first. `lists` are the lists as last loaded.
+int ChooseUserBoardSlot(plat::Window* parent, const std::filesystem::path& userList, const std::u16string& saveName,
+                        const BoardModelLists& lists);

@@ -1,0 +1,42 @@
+// The board wizard's page base.
+#include "design/wizards/signs/board/board_wizard_page_base.h"
+
+#include "design/wizards/signs/board/board_wizard_dlg.h"
+#include "platform/ui/message_box.h"
+
+CBoardWizardPageBase::CBoardWizardPageBase(unsigned templateId, plat::Window* parent)
+    : CWizardPageBase(templateId, parent) {}
+
+const plat::CommandMap& CBoardWizardPageBase::GetCommandMap() const {
+  static const plat::CommandMap map(
+      &plat::Dialog::GetCommandMap(),
+      {
+          plat::on::Control(IDC_NEXT, plat::BN_CLICKED, &CBoardWizardPageBase::OnNext),
+          plat::on::Control(IDC_BACK, plat::BN_CLICKED, &CBoardWizardPageBase::OnBack),
+          plat::on::Control(IDC_RECOMMENDED, plat::BN_CLICKED, &CBoardWizardPageBase::OnRecommendedSettings),
+          plat::on::Control(IDC_PLACE, plat::BN_CLICKED, &CBoardWizardPageBase::OnPlaceInLayout),
+      });
+  return map;
+}
+
+void CBoardWizardPageBase::OnNext() {
+  if (m_pWizard != nullptr) m_pWizard->ShowNextStep();
+}
+
+void CBoardWizardPageBase::OnBack() {
+  if (m_pWizard != nullptr) m_pWizard->ShowPreviousStep();
+}
+
+void CBoardWizardPageBase::OnPlaceInLayout() {
+  const int answer = plat::MessageBoxById(kMsgPlaceQuestion, plat::MB_YESNOCANCEL, this);
+  if (answer == plat::IDCANCEL || answer == plat::IDYES) return;
+  if (m_pWizard != nullptr) m_pWizard->CloseAndRefresh();
+}
+
+std::vector<PageButtonLooks> CBoardWizardPageBase::ButtonLooks() const {
+  return {
+      {IDC_RECOMMENDED, {0xFFFFFF, 0x000000, 372}, {0x46A45F, 0xDEDEDE, 373}, {0xFFFFFF, 0x000000, 372}, {0x969696, 0x646464, 373}},
+      {IDC_BACK, {0xFFFFFF, 0x707070, 460}, {0x707070, 0x00C8C8, 377}, {0x707070, 0x00C800, 377}, {0xDEDEDE, 0x646464, 377}},
+      {IDC_NEXT, {0xFFFFFF, 0x707070, 462}, {0x707070, 0x00C8C8, 378}, {0x707070, 0x00C800, 378}, {0xDEDEDE, 0x646464, 461}},
+  };
+}
