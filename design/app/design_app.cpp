@@ -173,6 +173,7 @@ bool CTavikDesignApp::InitInstance() {
   RegisterPolyTraits();
   RegisterToraTraits();
   RegisterShapeTools();
+  RegisterWizards();
   RegisterCutFuchidoreTraits();
   RegisterCutFrameTraits();
   RegisterLineAndFrameCutTraits();

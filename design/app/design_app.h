@@ -110,6 +110,8 @@ class CTavikDesignApp : public plat::Application {
   void OnGhsWizard();
   void OnSafetySignWizard();
   void OnBoardWizard();
+  // The makers of the wizards built into the program.
+  void RegisterWizards();
   void OnWireCableWizard();
   void OnUpdateGhsWizard(plat::CmdUI& ui);
   void OnUpdateSafetySign(plat::CmdUI& ui);

@@ -8,6 +8,7 @@
 #include "design/document/tavik_doc.h"
 #include "design/shell/tavik_app.h"
 #include "design/wizards/common/user_templates.h"
+#include "design/wizards/signs/board/board_wizard_dlg.h"
 #include "platform/base/path.h"
 #include "platform/base/text.h"
 #include "platform/ui/message_box.h"
@@ -88,7 +89,25 @@ void LayoutDocumentRule(CTavikDesignApp& app, plat::CmdUI& ui, bool (*rule)(cons
   if (doc != nullptr && frame->GetActiveView() == frame->GetLayoutView()) ui.Enable(rule(*doc));
 }
 
+// The board wizard over the main window, on the label the command prepared; its lists beside the program.
+class BoardWizardRun : public CLabelWizard {
+ public:
+  BoardWizardRun(plat::Window* main, CTavikDoc* doc)
+      : dlg_(main, doc, plat::ToFileSystemPath(CTavikApp::GetModuleFolder()), theApp().m_modelFlags) {}
+  int DoModal() override { return int(dlg_.DoModal()); }
+
+ private:
+  CBoardWizardDlg dlg_;
+};
+
 }  // namespace
+
+void CTavikDesignApp::RegisterWizards() {
+  m_wizards.board = [this]() -> std::unique_ptr<CLabelWizard> {
+    CMainFrame* frame = GetMainFrame();
+    return std::make_unique<BoardWizardRun>(frame, frame ? frame->GetDocument() : nullptr);
+  };
+}
 
 void CTavikDesignApp::OnGhsWizard() {
   // The wizard's user template dialogs refuse a store without a group: a fresh installation gets

@@ -93,6 +93,8 @@ std::array<std::uint8_t, modelinfo::kRecordSize> DefaultDefinition(std::uint64_t
   plat::PutU32(record, 452, 1);
   plat::PutWideText(record, 456, 32, u"Kel QLP-A7");
   plat::PutWideText(record, 584, 32, u"Kel QLP-K7");
+  // MD19: the safety-sign and construction-board wizards, offered on print-and-cut labels too.
+  plat::PutU32(record, 712, 1);
   // MD21: the GHS label wizard, offered on print-and-cut labels, which every model here makes.
   plat::PutU32(record, 972, 1);
   return record;

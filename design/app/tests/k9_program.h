@@ -16,6 +16,7 @@
 #include "design/app/main_frame.h"
 #include "design/app/tests/app_test_support.h"
 #include "design/document/tavik_doc.h"
+#include "design/printing/tests/job_dots.h"
 #include "design/shell/tavik_app.h"
 #include "design/view/tavik_view.h"
 #include "platform/base/text.h"
@@ -73,6 +74,40 @@ class ListenedK9Program : public K9Program {
   void TearDown() override {
     K9Program::TearDown();
     ::unsetenv("TAVIK_SPOOL_DIR");
+  }
+
+  // The job's one page holds exactly the dots the document draws.
+  // With the label's length across the page (orientation 2) the driver sends the page turned a
+  // quarter: the device's dot (x, y) arrives at (vertical resolution - 1 - y, x).
+  void ExpectDrawnDots(const ReceivedJob& job) {
+    ASSERT_EQ(job.pages.size(), 1u);
+    const auto& rows = job.pages[0].rows;
+    PrintablePage page = Printable(u"Label printer", std::vector<std::uint8_t>(theApp().AppDevMode->begin(),
+                                                                               theApp().AppDevMode->end()));
+    const bool turned = doc().m_orientation == 1;
+    page.widthTenths = turned ? doc().m_pageWidth : doc().m_pageLength;
+    page.lengthTenths = turned ? doc().m_pageLength : doc().m_pageWidth;
+    // The label's content as the print dialog left it for the job: print and cut shape.
+    g_nPrintKind = 0;
+    g_nPrintPass = 1;
+    const auto reference = ReferenceDots(doc(), page.horzres, page.vertres, page, true);
+    g_nPrintKind = -1;
+    std::size_t drawn = 0, matched = 0, differ = 0, printed = 0;
+    for (const auto& row : rows)
+      for (std::size_t x = 0; x < row.size() * 8; ++x) printed += Dot(row, int(x));
+    for (int y = 0; y < page.vertres; ++y) {
+      for (int x = 0; x < page.horzres; ++x) {
+        const int px = turned ? x : page.vertres - 1 - y, py = turned ? y : x;
+        const bool want = reference[std::size_t(y)][std::size_t(x)];
+        const bool got = py < int(rows.size()) && Dot(rows[std::size_t(py)], px);
+        drawn += want;
+        matched += want && got;
+        differ += want != got;
+      }
+    }
+    EXPECT_GT(drawn, 1000u);
+    EXPECT_EQ(differ, 0u) << drawn << " dots drawn";
+    EXPECT_EQ(printed, matched) << "dots printed outside the label";
   }
 
   qlport::testing::PrinterStandIn listener;

@@ -168,39 +168,6 @@ class MergePrintProgram : public ListenedK9Program {
     for (std::size_t i = before; i < connections.size(); ++i) received.push_back(Decode(connections[i].data));
     return received;
   }
-  // The job's one page holds exactly the dots the document draws (it shows the row it printed).
-  // With the label's length across the page (orientation 2) the driver sends the page turned a
-  // quarter: the device's dot (x, y) arrives at (vertical resolution - 1 - y, x).
-  void ExpectDrawnDots(const ReceivedJob& job) {
-    ASSERT_EQ(job.pages.size(), 1u);
-    const auto& rows = job.pages[0].rows;
-    PrintablePage page = Printable(u"Label printer", std::vector<std::uint8_t>(theApp().AppDevMode->begin(),
-                                                                               theApp().AppDevMode->end()));
-    const bool turned = doc().m_orientation == 1;
-    page.widthTenths = turned ? doc().m_pageWidth : doc().m_pageLength;
-    page.lengthTenths = turned ? doc().m_pageLength : doc().m_pageWidth;
-    // The label's content as the print dialog left it for the job: print and cut shape.
-    g_nPrintKind = 0;
-    g_nPrintPass = 1;
-    const auto reference = ReferenceDots(doc(), page.horzres, page.vertres, page, true);
-    g_nPrintKind = -1;
-    std::size_t drawn = 0, matched = 0, differ = 0, printed = 0;
-    for (const auto& row : rows)
-      for (std::size_t x = 0; x < row.size() * 8; ++x) printed += Dot(row, int(x));
-    for (int y = 0; y < page.vertres; ++y) {
-      for (int x = 0; x < page.horzres; ++x) {
-        const int px = turned ? x : page.vertres - 1 - y, py = turned ? y : x;
-        const bool want = reference[std::size_t(y)][std::size_t(x)];
-        const bool got = py < int(rows.size()) && Dot(rows[std::size_t(py)], px);
-        drawn += want;
-        matched += want && got;
-        differ += want != got;
-      }
-    }
-    EXPECT_GT(drawn, 1000u);
-    EXPECT_EQ(differ, 0u) << drawn << " dots drawn";
-    EXPECT_EQ(printed, matched) << "dots printed outside the label";
-  }
   void ShowRow(int row) {
     doc().m_recordRow = row;
     for (const auto& obj : doc().GetObjects()) obj->ApplyLinkData();

@@ -111,6 +111,7 @@ TEST_F(ToolTest, InstallsTheModelsAndAddsListsAndRemovesPrintersWithTheirPorts) 
   EXPECT_EQ(plat::GetU32(record, 0), (1u << 11) | (1u << 22) | (1u << 23) | (1u << 24));
   EXPECT_EQ(plat::GetWideText(record, 456, 64), u"Kel QLP-A7");
   EXPECT_EQ(plat::GetU32(record, 972), 1u) << "MD21 offers the GHS label wizard";
+  EXPECT_EQ(plat::GetU32(record, 712), 1u) << "MD19 offers the safety-sign and board wizards";
   for (const char16_t* driver : {u"Kel QLP-K9", u"Kel QLP-A9", u"Kel QLP-W4", u"Kel QLP-A7"}) {
     const auto d = plat::GetPrinterDriver(driver);
     ASSERT_TRUE(d) << plat::ToUtf8(driver);

@@ -10,13 +10,14 @@ split). Texts are quoted with a line break as a pilcrow and a comma as a tab.
 
 The boards are the project's own choice of the notice boards common on Japanese building and
 road works (see README.md beside this script); the captions are the usual item names of those
-boards, the sizes common ones. The face is IPA Gothic, which the system installs.
+boards, the sizes common ones. The face is the one such boards name, "ＭＳ ゴシック"; the font
+substitution serves it with IPA Gothic, which the system installs, and the size page finds it so.
 
 Usage: make_board_model_list.py OUTPUT
 """
 import sys
 
-FACE = "IPAゴシック"
+FACE = "ＭＳ ゴシック"
 
 # (name, height mm, width mm, colour, content row, largest character 0.1 mm,
 #  frames: (height mm, caption, width mm, text, no print))
