@@ -84,6 +84,8 @@ TEST_F(BoardWizardProgram, AShippedBoardIsEditedPlacedPrintedAndKept) {
     EXPECT_NE(shippedName.find(u'工'), std::u16string::npos) << plat::ToUtf8(shippedName);
     EXPECT_EQ(page.Item<plat::ComboBox>(Page::IDC_FONT)->GetCurSel() >= 0, true) << "the board's face is offered";
     page.TypeText(Page::IDC_TEXT, u"市道３号線舗装工事");
+    fs::create_directories(TAVIK_SCREEN_DIR);
+    EXPECT_TRUE(d.SaveImage(fs::path(TAVIK_SCREEN_DIR) / "board_wizard_program.png"));
     page.TypeText(Page::IDC_TEXT + 1, u"東京都千代田区");
     firstText = d.m_workingBoard.frames[0].text;
     {

@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include "design/app/design_app.h"
+#include "platform/base/le_bytes.h"
+#include "design/shell/model_info.h"
 #include "design/app/main_frame.h"
 #include "design/app/tests/app_test_support.h"
 #include "design/document/tavik_doc.h"
@@ -263,6 +265,19 @@ TEST_F(FileCommands, BasicConfigurationStoredAfterOkOnly) {
   EXPECT_EQ(folder, u"/new/templates");
   EXPECT_EQ(font, u"DejaVu Sans");
   EXPECT_EQ(theApp().m_defaultFont, u"DejaVu Sans");
+  EXPECT_EQ(wizard, 1u) << "the installed models offer the safety-sign wizard: the second item is it";
+
+  // On a model without the safety-sign wizard the second item is the last wizard.
+  ASSERT_TRUE(theApp().m_modelInfo.LoadFrom([](void* record) {
+    plat::PutU32({static_cast<std::uint8_t*>(record), CModelInfo::kRecordSize}, 712, 0);
+    return 256;
+  }));
+  plat::ScopedModalDialogHook hook([](plat::Dialog& dialog) {
+    dynamic_cast<CDefaultSetDlg&>(dialog).m_wizardChoice = 1;
+    dialog.EndDialog(plat::IDOK);
+  });
+  ASSERT_TRUE(frame().RouteCommand(ID_DEFAULT_SETTING));
+  theApp().GetRegSetting(kSetWizardStartup, &wizard);
   EXPECT_EQ(wizard, 2u) << "the second item is the last wizard on a model without safety signs";
 }
 
