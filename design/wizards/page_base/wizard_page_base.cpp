@@ -51,8 +51,3 @@ bool CWizardPageBase::OnInitDialog() {
 bool CWizardPageBase::PreTranslateKey(int virtualKey) {
   return virtualKey == plat::VK_RETURN || virtualKey == plat::VK_ESCAPE;
 }
-
-CCustomButton* CWizardPageBase::PageButton(unsigned controlId) {
-  const auto it = buttons_.find(controlId);
-  return it == buttons_.end() ? nullptr : it->second.get();
-}

@@ -43,10 +43,6 @@ class CWizardPageBase : public plat::Dialog {
   // Enter and Escape never confirm or cancel a page.
   bool PreTranslateKey(int virtualKey) override;
 
-  // The owner-drawn button of a control, made and attached by the look; null when the template
-  // has no such button.
-  CCustomButton* PageButton(unsigned controlId);
-
   // Controls with a tip shown while the pointer rests on them, set before the page is created.
   std::map<unsigned, std::u16string> m_toolTips;
 

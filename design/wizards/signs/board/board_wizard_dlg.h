@@ -54,7 +54,6 @@ class CBoardWizardDlg : public plat::Dialog {
   void ShowNextStep();
   void ShowPreviousStep();
   bool RefreshPanels(int step);
-  bool RefreshCurrent() { return RefreshPanels(m_currentStep); }
   // Ends the wizard as placed and has the main window redraw.
   void CloseAndRefresh();
 

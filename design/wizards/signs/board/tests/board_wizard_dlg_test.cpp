@@ -234,6 +234,23 @@ TEST_F(BoardWizardDlgTest, RegisteringKeepsTheBoardAsTheUsersFirst) {
             fs::perms::owner_read | fs::perms::owner_write);
 }
 
+TEST_F(BoardWizardDlgTest, ThePagesPlaceQuestionEndsTheWizardOnNoOnly) {
+  EXPECT_EQ(Run([&](CBoardWizardDlg& d, Page& page) {
+              for (int answer : {plat::IDYES, plat::IDCANCEL}) {
+                tavik_test::MessageBoxes boxes(answer);
+                page.OnPlaceInLayout();
+                ASSERT_EQ(boxes.shown.size(), 1u);
+                EXPECT_EQ(boxes.shown[0].text, CTavikApp::LoadStringRes(CBoardWizardPageBase::kMsgPlaceQuestion));
+                EXPECT_TRUE(d.IsRunning()) << answer;
+              }
+              tavik_test::MessageBoxes no(plat::IDNO);
+              page.OnPlaceInLayout();
+              EXPECT_FALSE(d.IsRunning());
+            }),
+            plat::IDOK);
+  EXPECT_TRUE(doc_.GetObjects().empty()) << "the page's question places nothing itself";
+}
+
 TEST_F(BoardWizardDlgTest, WithoutAnyListTheWizardSaysSoAndCancels) {
   fs::remove(folder_ / kBoardModelListFile);
   tavik_test::MessageBoxes boxes;
