@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include "design/wizards/signs/board/board_size_page.h"
 #include "design/wizards/signs/board/board_wizard_dlg.h"
 #include "platform/base/path.h"
+#include "platform/system/atomic_file.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dialog.h"
 
@@ -34,6 +36,8 @@ class BoardWizardProgram : public ListenedK9Program {
     // The user's boards lie beside the program here (its folder is writable): the test's own
     // list, and the one there before it put back afterwards.
     userList_ = UserBoardListPath(plat::ProgramFolder());
+    // The tests of this fixture run as processes side by side and share that file: one at a time.
+    listLock_.emplace(fs::path(userList_).concat(".test-lock"));
     if (std::ifstream in(userList_, std::ios::binary); in) {
       std::stringstream s;
       s << in.rdbuf();
@@ -47,6 +51,7 @@ class BoardWizardProgram : public ListenedK9Program {
     ListenedK9Program::TearDown();
     fs::remove(userList_);
     if (hadList_) std::ofstream(userList_, std::ios::binary) << kept_;
+    listLock_.reset();
   }
   // Runs the board command; `drive` gets the wizard and its size page.
   void RunWizard(const std::function<void(CBoardWizardDlg&, Page&)>& drive) {
@@ -65,6 +70,7 @@ class BoardWizardProgram : public ListenedK9Program {
   fs::path userList_;
   std::string kept_;
   bool hadList_ = false;
+  std::optional<plat::FileLock> listLock_;
 };
 
 TEST_F(BoardWizardProgram, AShippedBoardIsEditedPlacedPrintedAndKept) {
