@@ -130,9 +130,13 @@ TEST_F(BoardPrintLayoutTest, PrintLengthStaysWithinTheModelsPage) {
   ASSERT_FALSE(IsWideFormatModel(plain));
   EXPECT_EQ(ClampBoardPrintLength(50, plain), 100);
   EXPECT_EQ(ClampBoardPrintLength(50, wide), 300);
-  EXPECT_EQ(ClampBoardPrintLength(12345, plain), IsMaxLength2000Model(plain) ? 12345 : 12345);
-  EXPECT_EQ(ClampBoardPrintLength(99999, plain), IsMaxLength2000Model(plain) ? 20000 : 30000);
+  EXPECT_EQ(ClampBoardPrintLength(12345, plain), 12345);
+  // At most 2000 mm on the models capped there, 1000 mm on the model of bit 6, else 3000 mm.
+  ASSERT_TRUE(IsMaxLength2000Model(plain));
+  EXPECT_EQ(ClampBoardPrintLength(99999, plain), 20000);
   EXPECT_EQ(ClampBoardPrintLength(99999, ModelFlags{1} << 6), 10000);
+  ASSERT_FALSE(IsMaxLength2000Model(Flag(ModelBit::ZK2A)));
+  EXPECT_EQ(ClampBoardPrintLength(99999, Flag(ModelBit::ZK2A)), 30000);
 }
 
 }  // namespace
