@@ -9,6 +9,8 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QFont>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
@@ -20,6 +22,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QWheelEvent>
+#include <algorithm>
 #include <map>
 #include <new>
 
@@ -452,6 +455,25 @@ void Window::SetTextColor(COLORREF color) {
     p.setColor(QPalette::WindowText, QColorOfRef(color));
     w->setPalette(p);
   }
+}
+
+void Window::SetFont(std::u16string_view face, int height, int weight) {
+  QWidget* w = impl_->widget;
+  if (!w) return;
+  QFont font(ToQString(face));
+  font.setStyleHint(QFont::SansSerif);
+  if (weight > 0) font.setWeight(QFont::Weight(std::clamp(weight, 100, 900)));
+  if (height != 0) {
+    const int size = height < 0 ? -height : height;
+    font.setPixelSize(size);
+    if (height > 0) {
+      // A cell height leaves the character height to the face's ascent and descent.
+      const QFontMetrics metrics(font);
+      const int cell = metrics.ascent() + metrics.descent();
+      if (cell > size) font.setPixelSize(std::max(1, size * size / cell));
+    }
+  }
+  w->setFont(font);
 }
 
 void Window::DestroyWindow() {

@@ -96,6 +96,10 @@ class Window : public CommandTarget {
   // The colour of the window's surface, and of the texts of the statics on it.
   void SetBackgroundColor(COLORREF color);
   void SetTextColor(COLORREF color);
+  // The font of the window's texts, taken by every child that has no font of its own. `height`
+  // as a logical font gives it in pixels: positive the cell (ascent + descent), negative the
+  // character height, 0 the default size; `weight` 100..900, 0 the default.
+  void SetFont(std::u16string_view face, int height, int weight);
   virtual std::u16string GetWindowText() const;
   void Invalidate(bool erase = true);
   void InvalidateRect(const Rect& rect, bool erase = true);

@@ -34,13 +34,6 @@ CDocumentView* ActiveView() {
   return frame != nullptr ? frame->GetActiveView() : nullptr;
 }
 
-// One of the active view's screen colours (1 sheet, 3 label); without a view, its setting.
-COLORREF ScreenColour(std::size_t index, int setting) {
-  if (CDocumentView* view = ActiveView()) return view->GetScreenColors()[index];
-  std::uint32_t value = RGB(255, 255, 255);
-  theApp().GetRegSetting(setting, &value);
-  return value;
-}
 
 }  // namespace
 
@@ -223,7 +216,7 @@ void CHayawazaDlg::DrawLabelSheet(plat::Dc& dc, const template_preview::Page& pa
                                    : page.length >= sheetW && page.tapeWidth >= sheetL;
   if (!fits) return;
   plat::SavedDc saved(dc);
-  dc.SelectObject(plat::Brush::Solid(ScreenColour(3, kSetLabelColor)));
+  dc.SelectObject(plat::Brush::Solid(template_preview::ViewScreenColour(3, kSetLabelColor)));
   dc.SelectObject(plat::Pen::Create(plat::PS_SOLID, 0, RGB(0, 0, 0)));
   dc.RoundRect(0, 0, sheetW, sheetL, corner, corner);
 }
@@ -267,7 +260,7 @@ bool CHayawazaDlg::ShowTemplatePreview(plat::PaintSurface& surface) {
   plat::SavedDc saved(dc);
   template_preview::ApplyMapping(
       dc, mapping, {Item<plat::ScrollBar>(IDC_HSCROLL)->GetScrollPos(), Item<plat::ScrollBar>(IDC_VSCROLL)->GetScrollPos()});
-  const COLORREF sheet = preview.sheetColor.value_or(ScreenColour(1, kSetSheetColor));
+  const COLORREF sheet = preview.sheetColor.value_or(template_preview::ViewScreenColour(1, kSetSheetColor));
   template_preview::DrawTapePage(dc, page, sheet);
   template_preview::DrawStripGuides(dc, page);
 

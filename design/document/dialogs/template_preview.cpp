@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "design/document/document_view.h"
 #include "design/document/tavik_doc.h"
 #include "design/shell/tavik_app.h"
 #include "platform/ui/controls.h"
@@ -19,6 +20,14 @@ namespace {
 constexpr ModelFlags kStripModels = 0x617;  // models that print three strips
 constexpr plat::COLORREF kBlack = plat::RgbColor(0, 0, 0);
 }  // namespace
+
+plat::COLORREF ViewScreenColour(std::size_t index, int setting) {
+  if (CDocumentFrame* frame = CTavikDoc::GetMainFrame())
+    if (CDocumentView* view = frame->GetActiveView()) return view->GetScreenColors()[index];
+  std::uint32_t value = plat::RgbColor(255, 255, 255);
+  theApp().GetRegSetting(setting, &value);
+  return value;
+}
 
 int ShownLengthMm(int lengthMm, ModelFlags model) {
   int mm = std::clamp(lengthMm, 10, 3000);

@@ -63,6 +63,10 @@ int ScrollTarget(int code, int thumb, int pos, int lo, int hi);
 // Moves the bar for a user's scroll action (SBN_NOTIFY_SCROLL); false when it stays.
 bool Scroll(plat::ScrollBar& bar, int code, int thumb);
 
+// One of the active layout view's screen colours (0 back, 1 sheet, 2 grid, 3 label, 4 guide);
+// without a view, its setting (white when unset).
+plat::COLORREF ViewScreenColour(std::size_t index, int setting);
+
 // The layout view's colours, for a file older than the colours of its own.
 inline constexpr plat::COLORREF kViewBackColor = plat::RgbColor(0, 125, 197);
 inline constexpr plat::COLORREF kViewSheetColor = plat::RgbColor(255, 255, 255);

@@ -8,12 +8,10 @@ namespace {
 constexpr COLORREF kTitleColour = 0x46A45F;
 }  // namespace
 
-ButtonTextStyle PageButtonStyle(const PageButtonLooks::Look& look) {
+ButtonTextStyle PageButtonStyle(const PageButtonLooks::Look& look, const plat::LogFont& font, unsigned format) {
   ButtonTextStyle style;
-  style.font.lfHeight = 18;
-  style.font.lfWeight = 600;
-  style.font.SetFaceName(u"メイリオ");
-  style.format = 0x2015;
+  style.font = font;
+  style.format = format;
   style.hover = 1;
   style.textColor = look.text;
   style.background = look.fill;
@@ -23,22 +21,32 @@ ButtonTextStyle PageButtonStyle(const PageButtonLooks::Look& look) {
 
 CWizardPageBase::CWizardPageBase(unsigned templateId, plat::Window* parent) : plat::Dialog(templateId, parent) {}
 
+plat::LogFont CWizardPageBase::ButtonFont() const {
+  plat::LogFont font = ButtonTextStyle::DefaultFont();
+  font.lfHeight = 18;
+  font.lfWeight = 600;
+  font.SetFaceName(u"メイリオ");
+  return font;
+}
+
 bool CWizardPageBase::OnInitDialog() {
   plat::Dialog::OnInitDialog();
   SetBackgroundColor(kBackground);
-  SetTextColor(0);
+  SetTextColor(StaticTextColor());
   if (const unsigned title = TitleId(); title != 0)
     if (plat::Control* c = GetDlgItem(title)) c->SetTextColor(kTitleColour);
+  SetupFonts();
   buttons_.clear();
+  const plat::LogFont font = ButtonFont();
   for (const PageButtonLooks& b : ButtonLooks()) {
     auto* control = Item<plat::Button>(b.controlId);
     if (control == nullptr) continue;
     auto button = std::make_unique<CCustomButton>();
     // Set in the order normal, pressed, hot, disabled.
-    button->SetStateLook(CCustomButton::kNormal, PageButtonStyle(b.normal));
-    button->SetStateLook(CCustomButton::kPressed, PageButtonStyle(b.pressed));
-    button->SetStateLook(CCustomButton::kHover, PageButtonStyle(b.hot));
-    button->SetStateLook(CCustomButton::kDisabled, PageButtonStyle(b.disabled));
+    button->SetStateLook(CCustomButton::kNormal, PageButtonStyle(b.normal, font, b.format));
+    button->SetStateLook(CCustomButton::kPressed, PageButtonStyle(b.pressed, font, b.format));
+    button->SetStateLook(CCustomButton::kHover, PageButtonStyle(b.hot, font, b.format));
+    button->SetStateLook(CCustomButton::kDisabled, PageButtonStyle(b.disabled, font, b.format));
     button->Attach(control);
     buttons_[b.controlId] = std::move(button);
   }

@@ -20,10 +20,12 @@ struct PageButtonLooks {
   };
   unsigned controlId;
   Look hot, normal, pressed, disabled;
+  unsigned format = 0x2015;  // DrawText flags: centred on both axes, broken into lines
 };
 
-// A page button's look: Meiryo 18 pixels, weight 600, centred, shown hot while the pointer rests on it.
-ButtonTextStyle PageButtonStyle(const PageButtonLooks::Look& look);
+// A page button's look in `font` with the DrawText flags `format`, shown hot while the pointer
+// rests on it.
+ButtonTextStyle PageButtonStyle(const PageButtonLooks::Look& look, const plat::LogFont& font, unsigned format = 0x2015);
 
 class CWizardPageBase : public plat::Dialog {
  public:
@@ -37,8 +39,14 @@ class CWizardPageBase : public plat::Dialog {
   virtual std::vector<PageButtonLooks> ButtonLooks() const = 0;
   // The static whose text is the page's title, drawn in the title colour; 0 for none.
   virtual unsigned TitleId() const { return 0; }
+  // The colour of the page's other statics.
+  virtual COLORREF StaticTextColor() const { return 0; }
+  // The font of the buttons' texts: Meiryo 18 pixels, weight 600 unless the wizard has its own.
+  virtual plat::LogFont ButtonFont() const;
+  // The page's fonts, given to its controls before the buttons get their looks.
+  virtual void SetupFonts() {}
 
-  // The base's dialog start, the look (background, statics, buttons, tooltips), then InitPage.
+  // The base's dialog start, the look (background, statics, fonts, buttons, tooltips), then InitPage.
   bool OnInitDialog() override;
   // Enter and Escape never confirm or cancel a page.
   bool PreTranslateKey(int virtualKey) override;
