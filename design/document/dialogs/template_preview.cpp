@@ -174,9 +174,14 @@ bool DrawLabelFile(plat::PaintSurface& surface, const std::filesystem::path& fil
   const ModelFlags model = app.m_modelFlags;
   const Page page{10 * ShownLengthMm(t.m_pageLengthMm, model), 10 * tapeWidthMm, t.m_layoutMode,
                   ShownStrips(t.m_stripCount, model), t.m_orientation};
-  const COLORREF back = preview.backColor.value_or(kViewBackColor);
-  const COLORREF sheet = preview.sheetColor.value_or(kViewSheetColor);
+  DrawPageObjects(surface, page, preview.backColor.value_or(kViewBackColor), preview.sheetColor.value_or(kViewSheetColor),
+                  t.m_objects, ShownOutputMode(t.m_outputMode, model, app.m_modelInfo.GetMD16() != 0), horizontal, vertical);
+  return true;
+}
 
+void DrawPageObjects(plat::PaintSurface& surface, const Page& page, COLORREF back, COLORREF sheet,
+                     const std::vector<std::unique_ptr<CFrame>>& objects, int mode, plat::ScrollBar* horizontal,
+                     plat::ScrollBar* vertical) {
   const plat::Rect area = surface.GetClientRect();
   const Mapping mapping = MapPage(area, page);
   plat::Dc& dc = surface.dc();
@@ -193,16 +198,17 @@ bool DrawLabelFile(plat::PaintSurface& surface, const std::filesystem::path& fil
   DrawTapePage(dc, page, sheet);
   DrawStripGuides(dc, page);
 
-  // The objects in the output mode the model gives them.
-  const int mode = ShownOutputMode(t.m_outputMode, model, app.m_modelInfo.GetMD16() != 0);
-  const COLORREF savedSheet = app.m_colorTable[0];
+  CTavikApp& app = theApp();
+  struct BackColour {
+    CTavikApp& app;
+    COLORREF saved;
+    ~BackColour() { app.m_colorTable[0] = saved; }
+  } restore{app, app.m_colorTable[0]};
   app.m_colorTable[0] = sheet;
-  for (const auto& obj : t.m_objects) {
+  for (const auto& obj : objects) {
     obj->SetOutputMode(mode);
     obj->Draw(dc);
   }
-  app.m_colorTable[0] = savedSheet;
-  return true;
 }
 
 bool DrawSelectedFile(plat::PaintSurface& surface, const std::filesystem::path& file, int tapeWidthMm,

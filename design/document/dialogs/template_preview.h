@@ -9,8 +9,11 @@
 #include "platform/ui/ui_types.h"
 
 #include <filesystem>
+#include <memory>
 #include <utility>
 #include <vector>
+
+class CFrame;
 
 namespace plat {
 class Dialog;
@@ -70,6 +73,12 @@ plat::COLORREF ViewScreenColour(std::size_t index, int setting);
 // The layout view's colours, for a file older than the colours of its own.
 inline constexpr plat::COLORREF kViewBackColor = plat::RgbColor(0, 125, 197);
 inline constexpr plat::COLORREF kViewSheetColor = plat::RgbColor(255, 255, 255);
+// Draws `objects` on `page` over `back`: the tape filled with `sheet`, its strip joins, the
+// objects in output mode `mode`, moved by the bars' positions, with the range along the page set
+// on the bars. An object that throws ends the drawing there (the exception goes on to the caller).
+void DrawPageObjects(plat::PaintSurface& surface, const Page& page, plat::COLORREF back, plat::COLORREF sheet,
+                     const std::vector<std::unique_ptr<CFrame>>& objects, int mode, plat::ScrollBar* horizontal,
+                     plat::ScrollBar* vertical);
 // Draws a label file on a tape `tapeWidthMm` wide as the bound model prints it, in the output
 // mode the model gives its objects, moved by the bars' positions, with the range along the page
 // set on the bars; false when the file cannot be read (the preview is then left as it was).

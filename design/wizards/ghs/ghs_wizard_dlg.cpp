@@ -10,6 +10,8 @@
 #include "design/wizards/common/user_template_open_dlg.h"
 #include "design/wizards/common/user_template_save_dlg.h"
 #include "design/wizards/ghs/ghs_text_table.h"
+#include "design/wizards/ghs/ghs_wizard_open_page.h"
+#include "design/wizards/ghs/ghs_wizard_save_page.h"
 #include "design/wizards/ghs/ghs_wizard_start_page.h"
 #include "platform/base/path.h"
 #include "platform/base/text.h"
@@ -30,6 +32,8 @@ std::unique_ptr<CGhsWizardPageBase> MakePage() {
 const std::map<int, std::unique_ptr<CGhsWizardPageBase> (*)()>& PageMakers() {
   static const std::map<int, std::unique_ptr<CGhsWizardPageBase> (*)()> makers = {
       {1, MakePage<CGhsWizardStartPage>},
+      {2, MakePage<CGhsWizardOpenPage>},
+      {11, MakePage<CGhsWizardSavePage>},
   };
   return makers;
 }
@@ -132,12 +136,21 @@ int CGhsWizardDlg::ShowStep(bool startMode, int step) {
   return 1;
 }
 
+bool CGhsWizardDlg::HasPage(int step) const {
+  const GhsStepEntry& entry = m_steps.Entry(step);
+  return entry.m_bOffered && PageMakers().contains(entry.m_nPageKind);
+}
+
 void CGhsWizardDlg::ShowNextStep() {
-  if (const int next = m_steps.NextStep(m_currentStep); next >= 0) ShowStep(m_builder.m_bStartMode, next);
+  int next = m_steps.NextStep(m_currentStep);
+  while (next >= 0 && !HasPage(next)) next = m_steps.NextStep(next);
+  if (next >= 0) ShowStep(m_builder.m_bStartMode, next);
 }
 
 void CGhsWizardDlg::ShowPreviousStep() {
-  if (const int previous = m_steps.PreviousStep(m_currentStep); previous >= 0) ShowStep(m_builder.m_bStartMode, previous);
+  int previous = m_steps.PreviousStep(m_currentStep);
+  while (previous >= 0 && !HasPage(previous)) previous = m_steps.PreviousStep(previous);
+  if (previous >= 0) ShowStep(m_builder.m_bStartMode, previous);
 }
 
 void CGhsWizardDlg::StartNewLabel() { ShowStep(false, 1); }
@@ -147,7 +160,7 @@ void CGhsWizardDlg::RefreshCurrent() { RefreshPanels(m_builder.m_bStartMode, m_c
 void CGhsWizardDlg::RefreshPanels(bool startMode, int step) {
   for (int n = 1; n <= 10; ++n) {
     if (plat::Control* c = GetDlgItem(IDC_FIRST_STEP_BUTTON + unsigned(n - 1)))
-      c->EnableWindow(m_steps.IsButtonEnabled(n, startMode, m_builder.m_state));
+      c->EnableWindow(HasPage(n) && m_steps.IsButtonEnabled(n, startMode, m_builder.m_state));
     m_stepButtons[std::size_t(n - 1)].SetChecked(GhsWizardSteps::IsButtonChecked(n, step));
   }
   // The placeholder stands where the preview goes until a template is chosen.

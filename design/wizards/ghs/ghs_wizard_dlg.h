@@ -87,6 +87,8 @@ class CGhsWizardDlg : public plat::Dialog {
   bool StartMode() const { return m_builder.m_bStartMode; }
   const GhsWizardSteps& Steps() const { return m_steps; }
   CGhsWizardPageBase* CurrentPage() const { return m_page.get(); }
+  // The step is offered and its page kind has a page: Next, Previous and the buttons skip others.
+  bool HasPage(int step) const;
   // The current label size in 0.1 mm (the layout area's), 0 x 0 before a template is chosen.
   plat::Size LabelSize() const;
 

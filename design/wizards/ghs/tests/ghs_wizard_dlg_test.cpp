@@ -6,15 +6,26 @@
 
 #include <QColor>
 #include <QFontInfo>
+#include <QImage>
+#include <QPixmap>
 #include <QPalette>
 #include <QTest>
 #include <QWidget>
+#include <algorithm>
 #include <functional>
+#include <stdexcept>
 
+#include "design/document/dialogs/template_preview.h"
 #include "design/document/tavik_doc.h"
 #include "design/shell/dialogs/tests/dialog_test_support.h"
 #include "design/wizards/ghs/ghs_wizard_dlg.h"
+#include "design/picture/color_symbol.h"
+#include "design/wizards/common/user_template_save_dlg.h"
+#include "design/wizards/common/user_templates.h"
+#include "design/wizards/ghs/ghs_wizard_open_page.h"
+#include "design/wizards/ghs/ghs_wizard_save_page.h"
 #include "design/wizards/ghs/ghs_wizard_start_page.h"
+#include "platform/base/path.h"
 #include "design/wizards/ghs/tests/ghs_test_support.h"
 #include "platform/base/text.h"
 #include "platform/system/resources.h"
@@ -30,10 +41,79 @@ COLORREF TextColour(const plat::Window* w) {
   return COLORREF(c.red() | (c.green() << 8) | (c.blue() << 16));
 }
 
+namespace fs = std::filesystem;
+using Open = CGhsWizardOpenPage;
+using Save = CGhsWizardSavePage;
+
+// The shipped templates as the folder holds them, in name order.
+std::vector<std::string> ShippedTemplates() {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(plat::ToFileSystemPath(CTavikApp::GetModuleFolder()) / "RazEzuruzo/Templates"))
+    if (e.path().extension() == ".lgb") names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Pixels of the control's picture that are not `background` (and are `only`, when given).
+int PaintedPixels(const plat::Window* w, COLORREF background, COLORREF only = 0xFFFFFFFF) {
+  const QImage image = w->widget()->grab().toImage();
+  int n = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor q = image.pixelColor(x, y);
+      const COLORREF c = COLORREF(q.red() | (q.green() << 8) | (q.blue() << 16));
+      n += c != background && (only == 0xFFFFFFFF || c == only);
+    }
+  return n;
+}
+
 class GhsWizardDlgTest : public ghs_test::GhsTest {
  protected:
+  void SetUp() override {
+    ghs_test::GhsTest::SetUp();
+    savedStore_ = theApp().m_ghsTemplateFolder;
+    store_ = dir / "store";
+    ASSERT_TRUE(PrepareUserTemplateStore(store_, kGhsUserTemplates.firstGroup));
+    theApp().m_ghsTemplateFolder = plat::FromFileSystemPath(store_);
+    // The wizard runs on a print-and-cut label of a GHS model.
+    savedModel_ = theApp().m_modelFlags;
+    theApp().m_modelFlags = ModelFlags{1} << 23;
+    doc_.m_outputMode = 4;
+  }
+  void TearDown() override {
+    theApp().m_modelFlags = savedModel_;
+    theApp().m_ghsTemplateFolder = savedStore_;
+    ghs_test::GhsTest::TearDown();
+  }
+  // From the start page to the template search.
+  static Open& Search(Frame& d) {
+    d.CurrentPage()->ClickButton(CGhsWizardStartPage::IDC_CREATE_NEW);
+    auto* open = dynamic_cast<Open*>(d.CurrentPage());
+    if (open == nullptr) throw std::runtime_error("no search page");
+    return *open;
+  }
+  // A template picked on the search page, then the last step.
+  static Save& ToSavePage(Frame& d, int row) {
+    Search(d).SelectTemplate(row);
+    d.ClickButton(Frame::IDC_FIRST_STEP_BUTTON + 9);
+    auto* save = dynamic_cast<Save*>(d.CurrentPage());
+    if (save == nullptr) throw std::runtime_error("no save page");
+    return *save;
+  }
+  // Saves through the save dialog under `name`.
+  static plat::ScopedModalDialogHook SaveAs(std::u16string name) {
+    return plat::ScopedModalDialogHook([name](plat::Dialog& s) {
+      s.Item<plat::Edit>(CWizardTemplateSaveDlg::IDC_NAME)->SetWindowText(name);
+      s.ClickButton(plat::IDOK);
+    });
+  }
+  fs::path store_;
+  std::u16string savedStore_;
+  ModelFlags savedModel_ = 0;
+
   // Runs the wizard on the test's document; `drive` gets the frame.
   int Run(const std::function<void(Frame&)>& drive) {
+    doc_.m_outputMode = 4;
     Frame dlg;
     EXPECT_TRUE(dlg.SetResultDocument(&doc_));
     plat::ScopedModalDialogHook hook([&](plat::Dialog& d) { drive(static_cast<Frame&>(d)); });
@@ -113,6 +193,276 @@ TEST_F(GhsWizardDlgTest, APageFontHeightThatIsNoNumberGivesTheDefaultHeight) {
   EXPECT_EQ(Base::Font(Base::PageFont::Body).lfHeight, 18);
   EXPECT_EQ(Base::Font(Base::PageFont::Body).lfFaceName, u"Arial");
   plat::SetProgramResources(saved);
+}
+
+TEST_F(GhsWizardDlgTest, CreateNewListsEveryShippedTemplateAndAPickOpensIt) {
+  tavik_test::MessageBoxes boxes;
+  const std::vector<std::string> shipped = ShippedTemplates();
+  ASSERT_GT(shipped.size(), 3u);
+  Run([&](Frame& d) {
+    Open& page = Search(d);
+    EXPECT_FALSE(d.StartMode());
+    EXPECT_EQ(d.CurrentStep(), 1);
+    // Count All and every answer All: every template, in name order within a count.
+    ASSERT_EQ(page.Rows().size(), shipped.size());
+    std::vector<std::string> listed;
+    for (const GhsTemplateRow& r : page.Rows()) listed.push_back(plat::ToUtf8(r.m_file));
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, shipped);
+    EXPECT_EQ(page.FirstVisibleRow(), 1);
+    EXPECT_EQ(page.ScrollRange(), int(shipped.size() - 2) * 100);
+    EXPECT_EQ(page.SelectedCell(), 0);
+    EXPECT_FALSE(page.GetDlgItem(Base::IDC_NEXT)->IsWindowEnabled());
+    EXPECT_FALSE(d.m_builder.m_state.IsValid());
+    // Only the step-1 button is on while no template is chosen.
+    for (int step = 1; step <= 10; ++step)
+      EXPECT_EQ(d.GetDlgItem(Frame::IDC_FIRST_STEP_BUTTON + unsigned(step - 1))->IsWindowEnabled(), step == 1) << step;
+    // Both cells show a drawn label.
+    EXPECT_GT(PaintedPixels(page.GetDlgItem(Open::IDC_ROW_SCROLL + 1), 0xFFFFFF), 50);
+    EXPECT_GT(PaintedPixels(page.GetDlgItem(Open::IDC_ROW_SCROLL + 2), 0xFFFFFF), 50);
+    EXPECT_EQ(tavik_test::LayoutFaults(page), std::vector<std::string>{});
+    tavik_test::SaveScreen(d, "ghs_wizard_search");
+
+    // A click on the second cell opens its template into the label.
+    page.Item<plat::StaticControl>(Open::IDC_ROW_SCROLL + 2)->Click();
+    EXPECT_EQ(page.SelectedCell(), 2);
+    EXPECT_EQ(d.m_builder.m_state.GetTemplateFileName(), page.Rows()[1].m_file);
+    EXPECT_TRUE(page.GetDlgItem(Base::IDC_NEXT)->IsWindowEnabled());
+    EXPECT_FALSE(doc_.GetObjects().empty());
+    EXPECT_TRUE(d.GetDlgItem(Frame::IDC_PREVIEW)->IsWindowVisible());
+    EXPECT_FALSE(d.GetDlgItem(Frame::IDC_PLACEHOLDER)->IsWindowVisible());
+    EXPECT_GT(PaintedPixels(d.GetDlgItem(Frame::IDC_PREVIEW), template_preview::ViewScreenColour(0, 6)), 100);
+    // The steps the template offers are those the frame has pages for, and always the last.
+    for (int step = 1; step <= 10; ++step)
+      EXPECT_EQ(d.GetDlgItem(Frame::IDC_FIRST_STEP_BUTTON + unsigned(step - 1))->IsWindowEnabled(), d.HasPage(step)) << step;
+    EXPECT_TRUE(d.HasPage(10));
+    tavik_test::SaveScreen(d, "ghs_wizard_search_chosen");
+    d.EndDialog(plat::IDCANCEL);
+  });
+  for (const auto& b : boxes.shown) ADD_FAILURE() << plat::ToUtf8(b.text);
+}
+
+TEST_F(GhsWizardDlgTest, TheAnswersNarrowTheSearchAndNothingFoundSaysSo) {
+  tavik_test::MessageBoxes boxes;
+  Run([&](Frame& d) {
+    Open& page = Search(d);
+    // "More than 3": the templates with 3 or more positions, grouped by count.
+    page.Item<plat::ComboBox>(Open::IDC_COUNT)->SetCurSel(3);
+    page.ClickButton(Open::IDC_SIGNAL_ALL + 1);
+    page.ClickButton(Open::IDC_SEARCH);
+    ASSERT_FALSE(page.Rows().empty());
+    int last = 0;
+    for (const GhsTemplateRow& r : page.Rows()) {
+      const std::size_t at = r.m_file.find(u"[P]");
+      ASSERT_NE(at, std::u16string::npos);
+      const int count = r.m_file[at + 3] - u'0';
+      EXPECT_GE(count, 3) << plat::ToUtf8(r.m_file);
+      EXPECT_GE(count, last) << "grouped by count";
+      last = count;
+      EXPECT_NE(r.m_file.find(u"[W]1_"), std::u16string::npos) << plat::ToUtf8(r.m_file);
+    }
+    EXPECT_TRUE(boxes.shown.empty());
+    // An earlier choice is dropped by a search that finds nothing.
+    page.SelectTemplate(0);
+    ASSERT_TRUE(d.m_builder.m_state.IsValid());
+    page.Item<plat::ComboBox>(Open::IDC_COUNT)->SetCurSel(9);
+    page.ClickButton(Open::IDC_SIGNAL_ALL + 2);
+    page.ClickButton(Open::IDC_SEARCH);
+    EXPECT_TRUE(page.Rows().empty());
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, CTavikApp::LoadStringRes(Open::kMsgNothingFound));
+    EXPECT_FALSE(page.GetDlgItem(Base::IDC_NEXT)->IsWindowEnabled());
+    EXPECT_FALSE(page.GetDlgItem(Open::IDC_ROW_SCROLL)->IsWindowEnabled());
+    EXPECT_FALSE(d.m_builder.m_state.IsValid());
+    EXPECT_EQ(PaintedPixels(page.GetDlgItem(Open::IDC_ROW_SCROLL + 1), 0xFFFFFF), 0);
+    // Reset lists everything again.
+    page.ClickButton(Open::IDC_RESET);
+    EXPECT_EQ(page.Rows().size(), ShippedTemplates().size());
+    EXPECT_EQ(page.Item<plat::ComboBox>(Open::IDC_COUNT)->GetCurSel(), 0);
+    EXPECT_TRUE(page.IsDlgButtonChecked(Open::IDC_SIGNAL_ALL));
+    d.EndDialog(plat::IDCANCEL);
+  });
+}
+
+TEST_F(GhsWizardDlgTest, ScrollingMovesTheRowsAndTheTemplateInTheSelectedCellIsChosen) {
+  tavik_test::MessageBoxes boxes;
+  Run([&](Frame& d) {
+    Open& page = Search(d);
+    auto* bar = page.Item<plat::ScrollBar>(Open::IDC_ROW_SCROLL);
+    const int n = int(page.Rows().size());
+    page.Item<plat::StaticControl>(Open::IDC_ROW_SCROLL + 1)->Click();
+    EXPECT_EQ(d.m_builder.m_state.GetTemplateFileName(), page.Rows()[0].m_file);
+    // One row down: the second template moves into the selected cell and is opened.
+    bar->Scroll(plat::SB_LINEDOWN);
+    EXPECT_EQ(page.FirstVisibleRow(), 2);
+    EXPECT_EQ(bar->GetScrollPos(), 100);
+    EXPECT_EQ(page.SelectedCell(), 1);
+    EXPECT_EQ(d.m_builder.m_state.GetTemplateFileName(), page.Rows()[1].m_file);
+    // A thumb dropped short of half a row stays on the row; past it, the next row.
+    bar->Scroll(plat::SB_THUMBTRACK, 150);
+    EXPECT_EQ(page.FirstVisibleRow(), 2);
+    bar->Scroll(plat::SB_THUMBTRACK, 151);
+    EXPECT_EQ(page.FirstVisibleRow(), 3);
+    bar->Scroll(plat::SB_BOTTOM);
+    EXPECT_EQ(page.FirstVisibleRow(), n - 1);
+    EXPECT_EQ(d.m_builder.m_state.GetTemplateFileName(), page.Rows()[std::size_t(n - 2)].m_file);
+    bar->Scroll(plat::SB_TOP);
+    EXPECT_EQ(page.FirstVisibleRow(), 1);
+    // Choosing a template out of view brings its row to the bottom cell.
+    page.SelectTemplate(5);
+    EXPECT_EQ(page.FirstVisibleRow(), 5);
+    EXPECT_EQ(page.SelectedCell(), 2);
+    EXPECT_EQ(bar->GetScrollPos(), 400);
+    d.EndDialog(plat::IDCANCEL);
+  });
+  EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(GhsWizardDlgTest, InsertWithoutSavingAsksAndNoLeavesTheLabelWithoutItsHiddenPictograms) {
+  int result = Run([&](Frame& d) {
+    // The 9-pictogram template, one pictogram switched off.
+    Open& open = Search(d);
+    int nine = -1;
+    for (std::size_t i = 0; i < open.Rows().size(); ++i)
+      if (open.Rows()[i].m_file.find(u"[P]9_") != std::u16string::npos) nine = int(i);
+    ASSERT_GE(nine, 0);
+    Save& page = ToSavePage(d, nine);
+    GhsPictogramSlots pictograms = d.m_builder.m_state.m_pictograms;
+    pictograms[3].m_enabled = 0;
+    ASSERT_EQ(d.m_builder.SetPictogramSlots(pictograms), 1);
+    EXPECT_EQ(d.CurrentStep(), 10);
+    EXPECT_EQ(tavik_test::LayoutFaults(page), std::vector<std::string>{});
+    EXPECT_GT(PaintedPixels(page.GetDlgItem(Save::IDC_PREVIEW), Save::kPreviewBack), 100);
+    tavik_test::SaveScreen(d, "ghs_wizard_save");
+    {
+      tavik_test::MessageBoxes cancel(plat::IDCANCEL);
+      page.ClickButton(Save::IDC_INSERT);
+      ASSERT_EQ(cancel.shown.size(), 1u);
+      EXPECT_EQ(cancel.shown[0].text, CTavikApp::LoadStringRes(Save::kMsgSaveFirst));
+      EXPECT_TRUE(d.IsRunning());
+    }
+    tavik_test::MessageBoxes no(plat::IDNO);
+    page.ClickButton(Save::IDC_INSERT);
+    EXPECT_FALSE(d.IsRunning());
+  });
+  EXPECT_EQ(result, plat::IDOK);
+  std::vector<std::uint32_t> pictograms;
+  for (const auto& o : doc_.GetObjects())
+    if (auto* s = dynamic_cast<CColorSymbol*>(o.get())) pictograms.push_back(s->m_nSettingA);
+  EXPECT_EQ(pictograms.size(), 8u);
+  EXPECT_EQ(std::count(pictograms.begin(), pictograms.end(), 4u), 0) << "the switched-off pictogram left the label";
+  for (const auto& m : messages) ADD_FAILURE() << m.id << " " << plat::ToUtf8(m.text);
+}
+
+TEST_F(GhsWizardDlgTest, InsertAfterSavingInsertsAtOnceAndTheTemplateOpensAgain) {
+  std::u16string saved;
+  EXPECT_EQ(Run([&](Frame& d) {
+              Save& page = ToSavePage(d, 2);
+              {
+                tavik_test::MessageBoxes yes(plat::IDYES);
+                auto dialog = SaveAs(u"Acetone");
+                page.ClickButton(Save::IDC_INSERT);
+                ASSERT_EQ(yes.shown.size(), 1u);
+                EXPECT_TRUE(d.IsRunning()) << "Yes saves and stays on the page";
+                EXPECT_EQ(page.m_saved, 1);
+              }
+              saved = d.m_builder.GetUserTemplatePrefix() + u"Acetone.lgb";
+              tavik_test::MessageBoxes none;
+              page.ClickButton(Save::IDC_INSERT);
+              EXPECT_TRUE(none.shown.empty());
+              EXPECT_FALSE(d.IsRunning());
+            }),
+            plat::IDOK);
+  const fs::path file = store_ / plat::ToFileSystemPath(std::u16string(kGhsUserTemplates.firstGroup)) / plat::ToFileSystemPath(saved);
+  ASSERT_TRUE(fs::exists(file)) << file;
+  EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+
+  // The start page's Load User Template File opens it at the label's size step.
+  CTavikDoc reopened;
+  reopened.m_outputMode = 4;
+  Frame dlg;
+  ASSERT_TRUE(dlg.SetResultDocument(&reopened));
+  plat::ScopedModalDialogHook hook([&](plat::Dialog& f) {
+    auto& d = static_cast<Frame&>(f);
+    plat::ScopedModalDialogHook open([](plat::Dialog& o) {
+      o.Item<plat::ListView>(kGhsUserTemplates.openFiles)->SelectItem(0);
+      o.ClickButton(plat::IDOK);
+    });
+    d.CurrentPage()->ClickButton(CGhsWizardStartPage::IDC_LOAD_USER_TEMPLATE);
+    EXPECT_FALSE(d.StartMode());
+    EXPECT_EQ(d.CurrentStep(), 2);
+    EXPECT_EQ(d.m_builder.m_state.GetTemplateFileName(), saved);
+    EXPECT_EQ(reopened.GetObjects().size(), doc_.GetObjects().size());
+    d.EndDialog(plat::IDCANCEL);
+  });
+  dlg.DoModal();
+  for (const auto& m : messages) ADD_FAILURE() << m.id << " " << plat::ToUtf8(m.text);
+}
+
+TEST_F(GhsWizardDlgTest, FromStepTwoOnClosingAndGoingBackToTheSearchAsk) {
+  Run([&](Frame& d) {
+    ToSavePage(d, 0);
+    const std::u16string chosen = d.m_builder.m_state.GetTemplateFileName();
+    // The close box: Cancel stays with the label as it was.
+    {
+      tavik_test::MessageBoxes cancel(plat::IDCANCEL);
+      d.OnCancel();
+      ASSERT_EQ(cancel.shown.size(), 1u);
+      EXPECT_EQ(cancel.shown[0].text, CTavikApp::LoadStringRes(Frame::kMsgCloseQuestion));
+      EXPECT_TRUE(d.IsRunning());
+    }
+    // The step-1 button: Cancel stays; No drops the answers and shows the search.
+    {
+      tavik_test::MessageBoxes cancel(plat::IDCANCEL);
+      d.ClickButton(Frame::IDC_FIRST_STEP_BUTTON);
+      ASSERT_EQ(cancel.shown.size(), 1u);
+      EXPECT_EQ(cancel.shown[0].text, CTavikApp::LoadStringRes(Frame::kMsgLeaveTemplate));
+      EXPECT_EQ(d.CurrentStep(), 10);
+      EXPECT_EQ(d.m_builder.m_state.GetTemplateFileName(), chosen);
+    }
+    {
+      tavik_test::MessageBoxes no(plat::IDNO);
+      d.ClickButton(Frame::IDC_FIRST_STEP_BUTTON);
+      EXPECT_EQ(d.CurrentStep(), 1);
+      EXPECT_NE(dynamic_cast<Open*>(d.CurrentPage()), nullptr);
+    }
+    // At the search the step-1 button asks nothing, and the close box closes.
+    tavik_test::MessageBoxes none;
+    d.ClickButton(Frame::IDC_FIRST_STEP_BUTTON);
+    EXPECT_EQ(d.CurrentStep(), 1);
+    d.OnCancel();
+    EXPECT_TRUE(none.shown.empty());
+    EXPECT_FALSE(d.IsRunning());
+  });
+  // Back at step 10, No closes without saving.
+  EXPECT_EQ(Run([&](Frame& d) {
+              ToSavePage(d, 0);
+              tavik_test::MessageBoxes no(plat::IDNO);
+              d.OnCancel();
+              EXPECT_FALSE(d.IsRunning());
+            }),
+            plat::IDCANCEL);
+  EXPECT_TRUE(fs::is_empty(store_ / plat::ToFileSystemPath(std::u16string(kGhsUserTemplates.firstGroup))));
+}
+
+TEST_F(GhsWizardDlgTest, TheSavePageShowsTheColumnGuidesOfATwoColumnLabel) {
+  Run([&](Frame& d) {
+    Save& page = ToSavePage(d, 0);
+    const plat::Window* preview = page.GetDlgItem(Save::IDC_PREVIEW);
+    constexpr COLORREF kBlue = plat::RgbColor(0, 0, 255), kRed = plat::RgbColor(255, 0, 0);
+    EXPECT_EQ(PaintedPixels(preview, Save::kPreviewBack, kBlue), 0);
+    doc_.m_layoutMode = 1;
+    doc_.m_stripCount = 2;
+    // The blue guide where a column ends (W); the red one 10 mm before it, where the next column
+    // starts, lies under the label and shows once the label is out of the way.
+    EXPECT_GT(PaintedPixels(preview, Save::kPreviewBack, kBlue), 20);
+    tavik_test::SaveScreen(page, "ghs_wizard_save_columns");
+    std::vector<CFrame*> all;
+    for (const auto& o : doc_.GetObjects()) all.push_back(o.get());
+    doc_.RemoveObjects(all);
+    EXPECT_GT(PaintedPixels(preview, Save::kPreviewBack, kRed), 20);
+    d.EndDialog(plat::IDCANCEL);
+  });
 }
 
 }  // namespace
