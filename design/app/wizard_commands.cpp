@@ -8,6 +8,7 @@
 #include "design/document/tavik_doc.h"
 #include "design/shell/tavik_app.h"
 #include "design/wizards/common/user_templates.h"
+#include "design/wizards/ghs/ghs_wizard_dlg.h"
 #include "design/wizards/signs/board/board_wizard_dlg.h"
 #include "platform/base/path.h"
 #include "platform/base/text.h"
@@ -100,9 +101,20 @@ class BoardWizardRun : public CLabelWizard {
   CBoardWizardDlg dlg_;
 };
 
+// The GHS wizard, built in the label the command prepared. It has no parent window.
+class GhsWizardRun : public CLabelWizard {
+ public:
+  bool SetResultDocument(CTavikDoc* doc) override { return dlg_.SetResultDocument(doc); }
+  int DoModal() override { return int(dlg_.DoModal()); }
+
+ private:
+  CGhsWizardDlg dlg_;
+};
+
 }  // namespace
 
 void CTavikDesignApp::RegisterWizards() {
+  m_wizards.ghs = []() -> std::unique_ptr<CLabelWizard> { return std::make_unique<GhsWizardRun>(); };
   m_wizards.board = [this]() -> std::unique_ptr<CLabelWizard> {
     CMainFrame* frame = GetMainFrame();
     return std::make_unique<BoardWizardRun>(frame, frame ? frame->GetDocument() : nullptr);

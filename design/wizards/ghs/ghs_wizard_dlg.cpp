@@ -1,6 +1,7 @@
 // The GHS label wizard's frame.
 #include "design/wizards/ghs/ghs_wizard_dlg.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -259,10 +260,14 @@ void CGhsWizardDlg::PaintDimensions(plat::PaintSurface& surface) {
   const auto sizeText = [&](int w, int h) {
     return plat::Format(format, double(CTavikApp::TenthMmToInch(h)), double(CTavikApp::TenthMmToInch(w)));
   };
+  // A size that does not fit after its caption moves left so that it ends inside the panel.
+  const auto sizeAt = [&](int y, const std::u16string& text) {
+    dc.TextOut(std::max(10, std::min(180, client.Width() - 10 - dc.GetTextExtent(text).cx)), y, text);
+  };
   dc.TextOut(10, 20, CTavikApp::LoadStringRes(kStrDefaultDimensions));
-  dc.TextOut(180, 20, sizeText(tw, th));
+  sizeAt(20, sizeText(tw, th));
   dc.TextOut(10, client.Height() / 2 + 20, CTavikApp::LoadStringRes(kStrLabelDimensions));
-  dc.TextOut(180, client.Height() / 2 + 20, sizeText(now.cx, now.cy));
+  sizeAt(client.Height() / 2 + 20, sizeText(now.cx, now.cy));
 }
 
 void CGhsWizardDlg::OnOK() {
