@@ -26,11 +26,7 @@ class CGhsWizardDlg : public plat::Dialog {
   static constexpr unsigned IDC_PAGE_AREA = 6300;
   static constexpr unsigned IDC_PLACEHOLDER = 6301;
   static constexpr unsigned IDC_PREVIEW = 6302;
-  static constexpr unsigned IDC_HEADER_SIZE = 6303;
-  static constexpr unsigned IDC_DIMENSIONS_SIZE = 6304;
-  static constexpr unsigned IDC_HEADER = 2516;
   static constexpr unsigned IDC_DIMENSIONS = 2515;
-  static constexpr unsigned IDC_HIDDEN_BUTTON = 2507;
   static constexpr COLORREF kLight = 0xEFEFEF;
   static constexpr COLORREF kDark = 0x707070;
   static constexpr unsigned kMsgNotTemplate = 44000;

@@ -21,7 +21,6 @@ class CGhsWizardOpenPage : public CGhsWizardPageBase {
   static constexpr unsigned IDC_SEARCH = 6822;
   static constexpr unsigned IDC_CREATE_NEW = 6802;
   static constexpr unsigned IDC_LOAD_USER_TEMPLATE = 6807;
-  static constexpr unsigned IDC_PREVIEW_AREA = 1139;
   static constexpr unsigned IDC_ROW_SCROLL = 1460;  // cell k is 1460 + k
   static constexpr unsigned kMsgNothingFound = 44005;
   static constexpr unsigned kStrExplanation = 44110;

@@ -54,6 +54,15 @@ std::vector<std::string> ShippedTemplates() {
   return names;
 }
 
+// The keyboard reaches `ids` in this order (others may come between).
+void ExpectTabOrder(const plat::Dialog& page, const std::vector<unsigned>& ids) {
+  const std::vector<unsigned> order = page.GetTabOrder();
+  std::size_t at = 0;
+  for (unsigned id : order)
+    if (at < ids.size() && id == ids[at]) ++at;
+  EXPECT_EQ(at, ids.size()) << "reached in order up to " << (at < ids.size() ? ids[at] : 0);
+}
+
 // Pixels of the control's picture that are not `background` (and are `only`, when given).
 int PaintedPixels(const plat::Window* w, COLORREF background, COLORREF only = 0xFFFFFFFF) {
   const QImage image = w->widget()->grab().toImage();
@@ -221,6 +230,8 @@ TEST_F(GhsWizardDlgTest, CreateNewListsEveryShippedTemplateAndAPickOpensIt) {
     EXPECT_GT(PaintedPixels(page.GetDlgItem(Open::IDC_ROW_SCROLL + 1), 0xFFFFFF), 50);
     EXPECT_GT(PaintedPixels(page.GetDlgItem(Open::IDC_ROW_SCROLL + 2), 0xFFFFFF), 50);
     EXPECT_EQ(tavik_test::LayoutFaults(page), std::vector<std::string>{});
+    ExpectTabOrder(page, {Open::IDC_CREATE_NEW, Open::IDC_LOAD_USER_TEMPLATE, Open::IDC_COUNT, Open::IDC_RESET,
+                          Open::IDC_SEARCH, Open::IDC_SIGNAL_ALL, Open::IDC_SUPPLIER_ALL, Open::IDC_IDENTIFIER_ALL});
     tavik_test::SaveScreen(d, "ghs_wizard_search");
 
     // A click on the second cell opens its template into the label.
@@ -332,6 +343,7 @@ TEST_F(GhsWizardDlgTest, InsertWithoutSavingAsksAndNoLeavesTheLabelWithoutItsHid
     ASSERT_EQ(d.m_builder.SetPictogramSlots(pictograms), 1);
     EXPECT_EQ(d.CurrentStep(), 10);
     EXPECT_EQ(tavik_test::LayoutFaults(page), std::vector<std::string>{});
+    ExpectTabOrder(page, {Save::IDC_SAVE, Save::IDC_INSERT, Base::IDC_PREVIOUS});
     EXPECT_GT(PaintedPixels(page.GetDlgItem(Save::IDC_PREVIEW), Save::kPreviewBack), 100);
     tavik_test::SaveScreen(d, "ghs_wizard_save");
     {
