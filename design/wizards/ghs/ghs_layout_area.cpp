@@ -73,3 +73,13 @@ bool WizardLayoutArea::GetSize(int* width, int* height) const {
   *height = m_height;
   return true;
 }
+
+std::u16string GhsInchText(int tenthMm) { return plat::Format(u"%.2f", double(CTavikApp::TenthMmToInch(tenthMm))); }
+
+std::u16string GhsOtherSideText(std::u16string_view typed, double aspectRatio, bool typedHeight) {
+  if (typed.empty() || !(aspectRatio > 0.0)) return {};
+  const double side = CTavikApp::InchToTenthMm(float(plat::ParseDouble(typed)));
+  const double other = typedHeight ? side / aspectRatio : side * aspectRatio;
+  if (!(std::fabs(other) < double(GhsLayoutArea::kMaxSide) * 1000)) return {};
+  return GhsInchText(int(std::lround(other)));
+}

@@ -4,6 +4,8 @@
 // wizards share the rules and differ in their limits and messages.
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "platform/base/geometry.h"
 
@@ -57,3 +59,9 @@ class GhsLayoutArea : public WizardLayoutArea {
 
   GhsLayoutArea();
 };
+
+// A side as the size page shows it: inches with two decimals.
+std::u16string GhsInchText(int tenthMm);
+// The other side while the user types one side in inches, the aspect ratio (height / width)
+// kept and rounded as FitToHeight rounds; empty for an empty text or an area without a ratio.
+std::u16string GhsOtherSideText(std::u16string_view typed, double aspectRatio, bool typedHeight);

@@ -65,3 +65,11 @@ std::u16string ReplaceSignalWord(std::u16string_view text, std::u16string_view c
   if (words[from].replace2 != filler) ReplaceAll(result, words[from].replace2, words[target].replace2);
   return result;
 }
+
+std::vector<std::u16string> SignalWordChoices() {
+  const std::u16string filler = GetGhsText(u"Evocation_Word_Unused");
+  std::vector<std::u16string> choices;
+  for (const SignalWord& word : LoadWords())
+    if (word.word != filler) choices.push_back(word.word);
+  return choices;
+}

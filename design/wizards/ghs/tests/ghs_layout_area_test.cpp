@@ -4,6 +4,7 @@
 
 #include "design/document/tavik_doc.h"
 #include "design/wizards/ghs/tests/ghs_test_support.h"
+#include "platform/base/text.h"
 
 namespace {
 
@@ -104,6 +105,36 @@ TEST_F(GhsLayoutAreaTest, CornersAreRoundedOnlyWhenBothValuesAreAtLeastOne) {
     EXPECT_TRUE(area.SetRoundedFromCorners(c.first, c.second));
     EXPECT_EQ(area.IsRounded(), c.rounded) << c.first << ", " << c.second;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GhsLayoutAreaTest, TheSizePageShowsInchesAndKeepsTheOtherSideInStep) {
+  EXPECT_EQ(GhsInchText(1000), u"3.94");
+  EXPECT_EQ(GhsInchText(500), u"1.97");
+  EXPECT_EQ(GhsInchText(0), u"0.00");
+  struct Case {
+    const char16_t* typed;
+    double ratio;  // height / width
+    bool height;
+    const char16_t* other;
+  };
+  const Case cases[] = {
+      {u"2.00", 2.0, true, u"1.00"},    // 100 x 50 mm: 2 inches high is 1 inch wide
+      {u"1.00", 2.0, false, u"2.00"},
+      {u"2", 2.0, true, u"1.00"},
+      {u"3.94", 1.0, true, u"3.94"},
+      {u"1.00", 3.0, true, u"0.33"},    // 254 / 3 = 84.67 -> 85 -> 0.33
+      {u"0.01", 2.0, true, u"0.01"},    // 2.54 -> 3 tenths high -> 1.5 -> 2 wide
+      {u"1.5x", 1.0, true, u"1.50"},    // read as the C library reads a number
+      {u"abc", 1.0, true, u"0.00"},
+      {u"", 2.0, true, u""},            // nothing typed: nothing shown
+      {u"2.00", 0.0, true, u""},        // an area without a ratio
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(GhsOtherSideText(c.typed, c.ratio, c.height), c.other) << plat::ToUtf8(c.typed) << " " << c.ratio;
 }
 
 }  // namespace

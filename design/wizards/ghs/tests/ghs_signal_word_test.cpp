@@ -60,6 +60,9 @@ TEST_F(GhsSignalWordTest, WithoutTextsOutsideTheEnglishSettingNothingIsRecognise
   EXPECT_EQ(RecognizeSignalWord(u"DANGER"), u"");
   EXPECT_EQ(ReplaceSignalWord(u"DANGER", u""), u"DANGER");
   EXPECT_EQ(ReplaceSignalWord(u"WARNING", u"DANGER"), u"WARNING");
+  EXPECT_EQ(SignalWordChoices(), std::vector<std::u16string>{}) << "the page offers no word";
+  SetLanguages(2, 2);
+  EXPECT_EQ(SignalWordChoices(), (std::vector<std::u16string>{u"DANGER", u"WARNING", u"ATTENTION"}));
 }
 
 }  // namespace
