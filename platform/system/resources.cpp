@@ -58,6 +58,7 @@ bool Unescape(std::string_view s, std::u16string& out, std::string& error) {
     }
     switch (s[i]) {
       case 'n': utf8.push_back('\n'); break;
+      case 'r': utf8.push_back('\r'); break;
       case 't': utf8.push_back('\t'); break;
       case '\\': utf8.push_back('\\'); break;
       case '"': utf8.push_back('"'); break;

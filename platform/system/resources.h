@@ -10,7 +10,7 @@
 //     ...                                 are for the user-interface layer to read
 //   END
 //
-// Strings take the escapes \n (line break), \t (tab), \\ and \". Any upper-case word names a
+// Strings take the escapes \n (line break), \r (carriage return), \t (tab), \\ and \". Any upper-case word names a
 // kind; STRING is the string table, a quoted path makes a file resource, a line break a block.
 //
 // Resource roots, first match wins: $TAVIK_RESOURCE_DIR, <program folder>/resources,

@@ -6,6 +6,7 @@
 
 #include "platform/ui/grid_control.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -28,6 +29,7 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QStyleOption>
 #include <QStyledItemDelegate>
@@ -36,6 +38,7 @@
 #include "platform/base/text.h"
 #include "platform/system/resources.h"
 #include "platform/ui/application.h"
+#include "platform/ui/dialog.h"
 #include "platform/ui/control_placement.h"
 #include "platform/ui/paint_surface.h"
 #include "platform/ui/window_widget.h"
@@ -434,6 +437,40 @@ int PlatformToEditorPos(const QString& text, int pos) {
 
 bool Edit::IsMultiLine() const { return styles_.count("MULTILINE") != 0; }
 
+bool FocusLossFilter::eventFilter(QObject* watched, QEvent* e) {
+  // Opening a box's own list is no loss of the focus.
+  if (e->type() != QEvent::FocusOut || static_cast<QFocusEvent*>(e)->reason() == Qt::PopupFocusReason) return false;
+  auto* lost = qobject_cast<QWidget*>(watched);
+  QWidget* successor = QApplication::focusWidget();
+  if (successor == nullptr && lost != nullptr) successor = lost->window()->focusWidget();
+  // A window that lost its activation keeps its focus widget: the focus left the window.
+  if (successor == lost) successor = nullptr;
+  const FocusLossScope scope(successor);
+  owner_->Notify(code_);
+  return false;
+}
+
+namespace {
+
+// Enter in a multi-line edit starts a new line, so the dialog's key handling never sees it: the
+// dialog hears it first and may keep the line break out.
+class EditReturnFilter : public QObject {
+ public:
+  EditReturnFilter(Edit* owner, QObject* parent) : QObject(parent), owner_(owner) {}
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() != QEvent::KeyPress) return false;
+    const int key = static_cast<QKeyEvent*>(e)->key();
+    if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+    auto* dialog = dynamic_cast<Dialog*>(owner_->GetParent());
+    return dialog != nullptr && dialog->OnEditReturn(owner_->GetDlgCtrlID());
+  }
+
+ private:
+  Edit* owner_;
+};
+
+}  // namespace
+
 void Edit::Build(QWidget* parent, const Rect& r) {
   if (IsMultiLine()) {
     auto* e = new QPlainTextEdit(parent);
@@ -441,7 +478,18 @@ void Edit::Build(QWidget* parent, const Rect& r) {
     e->setLineWrapMode(styles_.count("AUTOHSCROLL") ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
     e->setVerticalScrollBarPolicy(styles_.count("VSCROLL") ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
     e->setTabChangesFocus(true);
-    QObject::connect(e, &QPlainTextEdit::textChanged, e, [this] { Notify(EN_CHANGE); });
+    QObject::connect(e, &QPlainTextEdit::textChanged, e, [this, e] {
+      // Past the limit the characters just put before the caret are refused, as a typed or pasted
+      // text is refused there; a line break counts two.
+      if (limit_ > 0) {
+        const QSignalBlocker quiet(e);
+        while (int(FromEditorText(e->toPlainText()).size()) > limit_ && e->textCursor().position() > 0)
+          e->textCursor().deletePreviousChar();
+      }
+      Notify(EN_CHANGE);
+    });
+    e->installEventFilter(new EditReturnFilter(this, e));
+    e->installEventFilter(new FocusLossFilter(this, EN_KILLFOCUS, e));
     Attach(e, GetParent(), GetDlgCtrlID());
     PlaceControl(e, r, styles_);
     return;
@@ -455,6 +503,7 @@ void Edit::Build(QWidget* parent, const Rect& r) {
   e->setMaxLength(32767);
   e->setTextMargins(1, 0, 1, 0);
   QObject::connect(e, &QLineEdit::textChanged, e, [this] { Notify(EN_CHANGE); });
+  e->installEventFilter(new FocusLossFilter(this, EN_KILLFOCUS, e));
   Attach(e, GetParent(), GetDlgCtrlID());
   PlaceControl(e, r, styles_);
 }
@@ -469,6 +518,7 @@ std::u16string Edit::GetWindowText() const {
   return e ? FromQString(e->text()) : std::u16string();
 }
 void Edit::SetLimitText(int n) {
+  limit_ = n > 0 ? n : 0;
   if (auto* e = dynamic_cast<QLineEdit*>(widget())) e->setMaxLength(n > 0 ? n : 32767);
 }
 void Edit::SetReadOnly(bool on) {

@@ -117,6 +117,7 @@ class Edit : public Control {
   bool IsMultiLine() const;
   void SetWindowText(std::u16string_view text) override;
   std::u16string GetWindowText() const override;
+  // The most characters the user may put in (a multi-line edit's line breaks count two); 0 none.
   void SetLimitText(int maxChars);
   void SetReadOnly(bool on = true);
   void SetSel(int start, int end);  // -1 end: to the end
@@ -126,6 +127,9 @@ class Edit : public Control {
   // As a user's typing: replaces the text (refused characters of a number-only edit dropped),
   // EN_CHANGE follows.
   void Type(std::u16string_view text);
+
+ private:
+  int limit_ = 0;
 };
 
 class ComboBox : public Control {

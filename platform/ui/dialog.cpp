@@ -248,6 +248,7 @@ bool Dialog::CreateChild(Window* host) {
 }
 
 bool Dialog::PreTranslateKey(int) { return false; }
+bool Dialog::OnEditReturn(unsigned) { return false; }
 
 void Dialog::Finish() {
   running_ = false;

@@ -45,6 +45,9 @@ class Dialog : public Window {
   // before Enter presses the default button and Escape cancels; true when taken. A child page's
   // keys come here first, then go to the dialog around it.
   virtual bool PreTranslateKey(int virtualKey);
+  // Enter about to start a new line in the multi-line edit `id`, which takes the key before
+  // PreTranslateKey could see it; true keeps the line break out. The default lets it in.
+  virtual bool OnEditReturn(unsigned id);
   bool UpdateData(bool saveAndValidate = true);
 
   Control* GetDlgItem(unsigned id) const;

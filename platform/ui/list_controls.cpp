@@ -55,22 +55,6 @@ class ListKeyFilter : public QObject {
 };
 }  // namespace
 
-// Tells a combo box's parent when the box loses the focus; the new owner of the focus is already
-// set, as handlers ask where the focus went.
-class FocusLossFilter : public QObject {
- public:
-  FocusLossFilter(Control* owner, QObject* parent) : QObject(parent), owner_(owner) {}
-  bool eventFilter(QObject*, QEvent* e) override {
-    // Opening the box's own list is no loss of the focus.
-    if (e->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason)
-      owner_->Notify(CBN_KILLFOCUS);
-    return false;
-  }
-
- private:
-  Control* owner_;
-};
-
 class ItemPainterDelegate : public QStyledItemDelegate {
  public:
   ItemPainterDelegate(ComboBox* owner, QObject* parent) : QStyledItemDelegate(parent), owner_(owner) {}
@@ -138,7 +122,7 @@ void ComboBox::Build(QWidget* parent, const Rect& r) {
     Notify(CBN_SELCHANGE);
   });
   if (c->lineEdit()) QObject::connect(c->lineEdit(), &QLineEdit::textEdited, c, [this] { OnEdited(); });
-  c->installEventFilter(new FocusLossFilter(this, c));
+  c->installEventFilter(new FocusLossFilter(this, CBN_KILLFOCUS, c));
   Attach(c, GetParent(), GetDlgCtrlID());
   // The template's height includes the dropped list; the closed box is one line high.
   Rect place = r;

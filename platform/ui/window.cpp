@@ -612,7 +612,22 @@ bool Window::HasFocus() const {
   QWidget* w = impl_->widget;
   return w && (w->hasFocus() || w->window()->focusWidget() == w);
 }
+namespace {
+QWidget* g_focusSuccessor = nullptr;
+bool g_focusLossTold = false;
+}  // namespace
+
+FocusLossScope::FocusLossScope(QWidget* successor) : previous_(g_focusSuccessor), wasActive_(g_focusLossTold) {
+  g_focusSuccessor = successor;
+  g_focusLossTold = true;
+}
+FocusLossScope::~FocusLossScope() {
+  g_focusSuccessor = previous_;
+  g_focusLossTold = wasActive_;
+}
+
 Window* Window::GetFocus() {
+  if (g_focusLossTold) return FromWidget(g_focusSuccessor);
   QWidget* w = QApplication::focusWidget();
   if (!w)
     if (QWidget* modal = QApplication::activeModalWidget()) w = modal->focusWidget();

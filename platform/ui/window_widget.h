@@ -15,12 +15,40 @@ class QScrollBar;
 
 namespace plat {
 
+class Control;
 class ImageList;
 
 // Gives `target` the focus. A window that is not the active one (every window on the offscreen
 // platform) gets no focus events from Qt, so the loss is sent to the control that had the focus
 // as the active window would, after the new owner is set.
 void MoveFocusTo(QWidget* target);
+
+// While a control's loss of the focus is told, Window::GetFocus answers the widget that took
+// the focus: null when it left the control's window (for another program, say). Qt keeps no focus
+// widget for a window that is not active, as on the offscreen platform.
+class FocusLossScope {
+ public:
+  explicit FocusLossScope(QWidget* successor);
+  ~FocusLossScope();
+  FocusLossScope(const FocusLossScope&) = delete;
+  FocusLossScope& operator=(const FocusLossScope&) = delete;
+
+ private:
+  QWidget* previous_;
+  bool wasActive_;
+};
+
+// Tells a control's parent with `code` (CBN_KILLFOCUS, EN_KILLFOCUS) when the control loses the
+// focus; the new owner of the focus is already set, as handlers ask where the focus went.
+class FocusLossFilter : public QObject {
+ public:
+  FocusLossFilter(Control* owner, int code, QObject* parent) : QObject(parent), owner_(owner), code_(code) {}
+  bool eventFilter(QObject*, QEvent* e) override;
+
+ private:
+  Control* owner_;
+  int code_;
+};
 
 // Receives the posted messages and timers of one window.
 class MessageReceiver : public QObject {

@@ -31,7 +31,7 @@ TEST_F(ResourcesTest, StringsByIdInTwoLanguagesWithFallback) {
        u"Unable to apply the selected language. \nRe-install the TavikStudio application software."},
       // Ids the Japanese set lacks come from the English one.
       {34086, u"Kel\\TavikStudio", u"Kel\\TavikStudio"},
-      {1, u"tab\there \"quoted\"", u"tab\there \"quoted\""},
+      {1, u"tab\there \"quoted\"\r\n", u"tab\there \"quoted\"\r\n"},
       {99999, u"", u""},
   };
   for (const auto& c : cases) {

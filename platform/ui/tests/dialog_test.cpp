@@ -72,7 +72,16 @@ class EveryControlDlg : public Dialog {
   }
   void OnCombo() { log.push_back("combo " + std::to_string(Item<ComboBox>(1040)->GetCurSel())); }
   void OnLink() { log.push_back("link"); }
+  void OnNameLeft() {
+    const Window* focus = Window::GetFocus();
+    log.push_back("name left to " + std::to_string(focus ? focus->GetDlgCtrlID() : 0));
+  }
+  bool OnEditReturn(unsigned id) override {
+    log.push_back("return " + std::to_string(id) + " " + ToUtf8(GetDlgItemText(id)));
+    return keepReturn;
+  }
   bool refuseSpin = false;
+  bool keepReturn = false;
 
   const CommandMap& GetCommandMap() const override {
     static const CommandMap map(&Dialog::GetCommandMap(), {
@@ -81,6 +90,7 @@ class EveryControlDlg : public Dialog {
         on::Notify(1003, UDN_DELTAPOS, &EveryControlDlg::OnSpin),
         on::Control(1040, CBN_SELCHANGE, &EveryControlDlg::OnCombo),
         on::Control(1044, STN_CLICKED, &EveryControlDlg::OnLink),
+        on::Control(1001, EN_KILLFOCUS, &EveryControlDlg::OnNameLeft),
     });
     return map;
   }
@@ -254,6 +264,38 @@ TEST_F(DialogTest, MultiLineEditHoldsLinesWithTheirBreaksAndCountsThemInPosition
   edit->SetReadOnly(true);
   edit->Type(u"refused");
   EXPECT_EQ(edit->GetWindowText(), u"one\r\ntwo");
+}
+
+TEST_F(DialogTest, AMultiLineEditOffersEnterToTheDialogFirstKeepsItsLimitAndEditsSayWhenLeft) {
+  ControlTemplate t;
+  t.kind = ControlKind::Edit;
+  t.id = 1090;
+  t.rect = {7, 7, 100, 40};
+  t.styles = {"MULTILINE", "WANTRETURN", "VSCROLL"};
+  auto* edit = dynamic_cast<Edit*>(dlg.AddControl(t));
+  ASSERT_NE(edit, nullptr);
+  edit->SetLimitText(6);
+  dlg.GotoDlgCtrl(1090);
+  QTest::keyClicks(edit->widget(), "ab");
+  dlg.log.clear();
+  // The dialog hears Enter with the text as it stood, then the line starts.
+  QTest::keyClick(edit->widget(), Qt::Key_Return);
+  EXPECT_EQ(dlg.log, std::vector<std::string>{"return 1090 ab"});
+  EXPECT_EQ(edit->GetWindowText(), u"ab\r\n");
+  dlg.keepReturn = true;
+  QTest::keyClick(edit->widget(), Qt::Key_Return);
+  EXPECT_EQ(edit->GetWindowText(), u"ab\r\n") << "the dialog kept the line break out";
+  // Six characters, the line break two of them: what goes past them is refused.
+  QTest::keyClicks(edit->widget(), "cdef");
+  EXPECT_EQ(edit->GetWindowText(), u"ab\r\ncd");
+  edit->SetLimitText(0);
+  QTest::keyClicks(edit->widget(), "e");
+  EXPECT_EQ(edit->GetWindowText(), u"ab\r\ncde");
+  // Leaving an edit is said once the focus has moved on.
+  dlg.GotoDlgCtrl(1001);
+  dlg.log.clear();
+  dlg.GotoDlgCtrl(1002);
+  EXPECT_EQ(dlg.log, std::vector<std::string>{"name left to 1002"});
 }
 
 TEST_F(DialogTest, NotifyingStaticReportsClicksAndPlainOnesDoNot) {
