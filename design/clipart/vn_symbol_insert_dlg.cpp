@@ -58,18 +58,8 @@ bool CVnSymbolInsertDlg::OnInitDialog() {
     EndDialog(plat::IDCANCEL);
     return true;
   }
-  m_groupImages = plat::ImageList::FromResource(IDB_GROUP_IMAGES, 16, kWhite);
-  m_fileImages = plat::ImageList::FromResource(IDB_FILE_IMAGES, 16, kWhite);
+  PrepareLists();
   auto* list = Item<plat::ListView>(IDC_FILES);
-  list->InsertColumn(0, u"", std::max(list->GetClientRect().Width() - 4, 10));
-  for (int cell = 1; cell <= kCells; ++cell)
-    if (auto* s = Item<plat::StaticControl>(IDC_FIRST_CELL + unsigned(cell) - 1))
-      s->SetPainter([this, cell](plat::PaintSurface& surface) {
-        auto* files = Item<plat::ListView>(IDC_FILES);
-        const int index = (m_nTopRow - 1) * kColumns + cell - 1;
-        surface.FillSolidRect(surface.GetClientRect(), kWhite);
-        if (m_nTopRow > 0 && index < files->GetItemCount()) LoadPreview(cell, files->GetItemText(index, 0), surface);
-      });
   const int groups = FillFolderList();
   if (groups <= 0) {
     if (groups == 0) plat::MessageBoxById(kMsgNoGroup, plat::MB_OK | plat::MB_ICONEXCLAMATION, this);
@@ -94,6 +84,21 @@ bool CVnSymbolInsertDlg::OnInitDialog() {
   }
   ShowCurrentFile();
   return true;
+}
+
+void CVnSymbolInsertDlg::PrepareLists() {
+  m_groupImages = plat::ImageList::FromResource(IDB_GROUP_IMAGES, 16, kWhite);
+  m_fileImages = plat::ImageList::FromResource(IDB_FILE_IMAGES, 16, kWhite);
+  auto* list = Item<plat::ListView>(IDC_FILES);
+  list->InsertColumn(0, u"", std::max(list->GetClientRect().Width() - 4, 10));
+  for (int cell = 1; cell <= kCells; ++cell)
+    if (auto* s = Item<plat::StaticControl>(IDC_FIRST_CELL + unsigned(cell) - 1))
+      s->SetPainter([this, cell](plat::PaintSurface& surface) {
+        auto* files = Item<plat::ListView>(IDC_FILES);
+        const int index = (m_nTopRow - 1) * kColumns + cell - 1;
+        surface.FillSolidRect(surface.GetClientRect(), kWhite);
+        if (m_nTopRow > 0 && index < files->GetItemCount()) LoadPreview(cell, files->GetItemText(index, 0), surface);
+      });
 }
 
 fs::path CVnSymbolInsertDlg::GroupFolder(int group) const {
@@ -335,14 +340,19 @@ void CVnSymbolInsertDlg::OnGroupDropDown() {
   if (FillFolderList() >= 0) box->SetCurSel(selected < box->GetCount() ? selected : -1);
 }
 
-void CVnSymbolInsertDlg::OnOK() {
+bool CVnSymbolInsertDlg::TakeChosenFile() {
   auto* box = Item<plat::ComboBox>(IDC_GROUPS);
-  if (m_strCurrentFile.empty() || box->GetCurSel() < 0) return;
+  if (m_strCurrentFile.empty() || box->GetCurSel() < 0) return false;
   m_strGroup = box->GetLBText(box->GetCurSel());
-  if (m_strGroup.empty()) return;
+  if (m_strGroup.empty()) return false;
   m_strCurrentFile += kExtensions[m_nCurrentKind == 1 ? 1 : 0];
   m_strFolder = plat::FromFileSystemPath(plat::ToFileSystemPath(m_strFolder) / plat::ToFileSystemPath(m_strGroup) /
                                          plat::ToFileSystemPath(m_strCurrentFile));
+  return true;
+}
+
+void CVnSymbolInsertDlg::OnOK() {
+  if (!TakeChosenFile()) return;
   theApp().SetRegString(kSetColorSymbolDir, m_strGroup);
   EndDialog(plat::IDOK);
 }

@@ -52,6 +52,13 @@ class CVnSymbolInsertDlg : public plat::Dialog {
   bool HitTestCell(plat::Point point, int* cell) const;
   void UpdateScrollPos();
 
+ protected:
+  // The group and file pictures, the file list's column and the preview cells' drawing.
+  void PrepareLists();
+  // The chosen file's full path into the folder member; false (nothing changed) without a chosen
+  // file or group.
+  bool TakeChosenFile();
+
  private:
   void OnGroupSelected();
   void OnGroupDropDown();

@@ -441,8 +441,10 @@ bool FocusLossFilter::eventFilter(QObject* watched, QEvent* e) {
   // Opening a box's own list is no loss of the focus.
   if (e->type() != QEvent::FocusOut || static_cast<QFocusEvent*>(e)->reason() == Qt::PopupFocusReason) return false;
   auto* lost = qobject_cast<QWidget*>(watched);
+  // A control going away with its window (hidden, or its control already gone) tells nobody.
+  if (lost == nullptr || !lost->isVisible() || Window::FromWidget(lost) != owner_) return false;
   QWidget* successor = QApplication::focusWidget();
-  if (successor == nullptr && lost != nullptr) successor = lost->window()->focusWidget();
+  if (successor == nullptr) successor = lost->window()->focusWidget();
   // A window that lost its activation keeps its focus widget: the focus left the window.
   if (successor == lost) successor = nullptr;
   const FocusLossScope scope(successor);

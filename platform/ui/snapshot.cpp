@@ -59,7 +59,9 @@ void CollectProblems(const QWidget* parent, std::vector<std::string>& problems) 
     if (!w || w->isWindow() || !w->isVisibleTo(parent) || w->width() <= 0 || w->height() <= 0) continue;
     shown.push_back(w);
     const auto* label = qobject_cast<const QLabel*>(w);
-    const bool text = qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QComboBox*>(w) ||
+    // A button of a picture alone (or drawn by its owner without a caption) has no text to cut.
+    const auto* button = qobject_cast<const QAbstractButton*>(w);
+    const bool text = (button && !button->text().isEmpty()) || qobject_cast<const QComboBox*>(w) ||
                       (label && label->pixmap().isNull() && !label->wordWrap());
     if (text && w->width() < w->minimumSizeHint().width())
       problems.push_back("cut: " + Describe(w));

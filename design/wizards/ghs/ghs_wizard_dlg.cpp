@@ -11,9 +11,13 @@
 #include "design/wizards/common/user_template_open_dlg.h"
 #include "design/wizards/common/user_template_save_dlg.h"
 #include "design/wizards/ghs/ghs_text_table.h"
+#include "design/wizards/ghs/ghs_wizard_evocation_page.h"
 #include "design/wizards/ghs/ghs_wizard_open_page.h"
 #include "design/wizards/ghs/ghs_wizard_save_page.h"
+#include "design/wizards/ghs/ghs_wizard_size_page.h"
 #include "design/wizards/ghs/ghs_wizard_start_page.h"
+#include "design/wizards/ghs/ghs_wizard_symbol_page.h"
+#include "design/wizards/ghs/ghs_wizard_text_pages.h"
 #include "platform/base/path.h"
 #include "platform/base/text.h"
 #include "platform/ui/controls.h"
@@ -34,6 +38,14 @@ const std::map<int, std::unique_ptr<CGhsWizardPageBase> (*)()>& PageMakers() {
   static const std::map<int, std::unique_ptr<CGhsWizardPageBase> (*)()> makers = {
       {1, MakePage<CGhsWizardStartPage>},
       {2, MakePage<CGhsWizardOpenPage>},
+      {3, MakePage<CGhsWizardSizePage>},
+      {4, MakePage<CGhsWizardNamePage>},
+      {5, MakePage<CGhsWizardSymbolPage>},
+      {6, MakePage<CGhsWizardEvocationPage>},
+      {7, MakePage<CGhsWizardHarmfulnessPage>},
+      {8, MakePage<CGhsWizardCautionPage>},
+      {9, MakePage<CGhsWizardSupplierPage>},
+      {10, MakePage<CGhsWizardRemarksPage>},
       {11, MakePage<CGhsWizardSavePage>},
   };
   return makers;
