@@ -66,18 +66,25 @@ void CGhsWizardSizePage::ReadLayoutFromWizard() {
   }
   int width = 0, height = 0;
   m_layout.GetSize(&width, &height);
-  SetDlgItemText(IDC_HEIGHT, GhsInchText(height));
-  SetDlgItemText(IDC_WIDTH, GhsInchText(width));
+  ShowSide(IDC_HEIGHT, GhsInchText(height));
+  ShowSide(IDC_WIDTH, GhsInchText(width));
   m_rounded.SetChecked(m_layout.IsRounded() != 0);
 }
 
+void CGhsWizardSizePage::ShowSide(unsigned id, const std::u16string& text) {
+  m_bShowing = true;
+  SetDlgItemText(id, text);
+  m_bShowing = false;
+}
+
 void CGhsWizardSizePage::OnSideChange(unsigned id) {
-  // Only the user's typing moves the other side; texts the page sets itself do not.
+  // Only the user's typing moves the other side; texts the page sets itself do not, or the two
+  // boxes would round each other's text.
   plat::Control* box = GetDlgItem(id);
-  if (box == nullptr || (plat::Window::GetFocus() != nullptr && !box->HasFocus())) return;
+  if (m_bShowing || box == nullptr || (plat::Window::GetFocus() != nullptr && !box->HasFocus())) return;
   const std::u16string other =
       GhsOtherSideText(GetDlgItemText(id), m_layout.GetAspectRatio(), id == IDC_HEIGHT);
-  if (!other.empty()) SetDlgItemText(id == IDC_HEIGHT ? IDC_WIDTH : IDC_HEIGHT, other);
+  if (!other.empty()) ShowSide(id == IDC_HEIGHT ? IDC_WIDTH : IDC_HEIGHT, other);
 }
 
 void CGhsWizardSizePage::OnSideKillFocus(unsigned id) {

@@ -5,6 +5,7 @@
 // limits, and the frame resizes the label.
 
 #include <memory>
+#include <string>
 
 #include "design/shell/dialogs/custom_button.h"
 #include "design/wizards/ghs/ghs_layout_area.h"
@@ -35,11 +36,14 @@ class CGhsWizardSizePage : public CGhsWizardPageBase {
   GhsLayoutArea m_layout;
 
  private:
+  // A side's text set by the page, which moves nothing.
+  void ShowSide(unsigned id, const std::u16string& text);
   void OnSideChange(unsigned id);
   void OnSideKillFocus(unsigned id);
   void OnRoundedClicked();
 
   CCustomCheckButton m_rounded;
+  bool m_bShowing = false;
 };
 
 // The three looks of the pages' on/off switches (unchecked, checked, disabled): a picture of the

@@ -61,13 +61,14 @@ class GhsWizardPagesTest : public ghs_test::GhsTest {
 
   // The wizard with `name` open at `step`; `drive` gets the frame and the step's page.
   template <class P>
-  void AtStep(const std::u16string& name, int step, const std::function<void(Frame&, P&)>& drive) {
+  void AtStep(const std::u16string& name, int step, const std::function<void(Frame&, P&)>& drive,
+              const fs::path& folder = ShippedFolder() / "Templates") {
     Frame dlg;
     ASSERT_TRUE(dlg.SetResultDocument(&doc_));
     plat::ScopedModalDialogHook hook([&](plat::Dialog& d) {
       auto& frame = static_cast<Frame&>(d);
       frame.m_builder.m_bStartMode = false;
-      ASSERT_EQ(frame.OpenTemplate(name, plat::FromFileSystemPath(ShippedFolder() / "Templates")), 1);
+      ASSERT_EQ(frame.OpenTemplate(name, plat::FromFileSystemPath(folder)), 1);
       ASSERT_EQ(frame.ShowStep(false, step), 1);
       auto* page = dynamic_cast<P*>(frame.CurrentPage());
       ASSERT_NE(page, nullptr);
@@ -178,6 +179,26 @@ TEST_F(GhsWizardPagesTest, ALayoutButtonReachesTheLabelAndTheNextStepAppliesTheT
   EXPECT_TRUE(boxes.shown.empty());
 }
 
+TEST_F(GhsWizardPagesTest, ALabelThatCannotBeRebuiltIsSaidAndThePageKeepsWhatWasTyped) {
+  // The template's own folder, whose sub-template goes away while the page is open.
+  const fs::path folder = dir / "Templates";
+  fs::create_directories(folder);
+  fs::copy_file(ShippedFolder() / "Templates" / kFull, folder / kFull);
+  tavik_test::MessageBoxes boxes;
+  AtStep<Text>(kFull, 6, [&](Frame& d, Text& page) {
+    const std::u16string before = Box(kGhsHazardStatements)->m_strText;
+    fs::remove(folder / kFull);
+    page.GotoDlgCtrl(Text::IDC_TEXT);
+    page.TypeText(Text::IDC_TEXT, u"Causes serious eye irritation");
+    page.GotoDlgCtrl(Base::IDC_APPLY);
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back().id, 44004u) << "Unable to change the Setting.";
+    EXPECT_EQ(Box(kGhsHazardStatements)->m_strText, before) << "no half-built label";
+    EXPECT_EQ(page.GetDlgItemText(Text::IDC_TEXT), u"Causes serious eye irritation");
+    EXPECT_EQ(d.CurrentStep(), 6);
+  }, folder);
+}
+
 TEST_F(GhsWizardPagesTest, WithoutASupplierBoxThePageOpensEmptyCentredAndTakesAnEmptyText) {
   tavik_test::MessageBoxes boxes;
   AtStep<Text>(kNoSupplier, 3, [&](Frame& d, Text& page) {
@@ -252,11 +273,16 @@ TEST_F(GhsWizardPagesTest, TheSizePageKeepsTheAspectRatioAndAppliesTheHeightWhen
     page.TypeText(P::IDC_HEIGHT, u"4.00");
     const double ratio = double(size.cy) / size.cx;
     EXPECT_EQ(page.GetDlgItemText(P::IDC_WIDTH), GhsOtherSideText(u"4.00", ratio, true));
+    EXPECT_EQ(page.GetDlgItemText(P::IDC_HEIGHT), u"4.00") << "the width shown moves nothing back";
     page.GotoDlgCtrl(P::IDC_WIDTH);
     EXPECT_EQ(d.LabelSize(), size);
+    // The width typed moves the height the same way.
+    page.TypeText(P::IDC_WIDTH, u"3.00");
+    const std::u16string height = GhsOtherSideText(u"3.00", ratio, false);
+    EXPECT_EQ(page.GetDlgItemText(P::IDC_HEIGHT), height);
     // Leaving for another control applies the height; the width follows the ratio.
     page.GotoDlgCtrl(Base::IDC_NEXT);
-    EXPECT_EQ(d.LabelSize().cy, CTavikApp::InchToTenthMm(4.0f));
+    EXPECT_EQ(d.LabelSize().cy, CTavikApp::InchToTenthMm(float(plat::ParseDouble(height))));
     EXPECT_EQ(page.GetDlgItemText(P::IDC_WIDTH), GhsInchText(d.LabelSize().cx));
     // A box takes 8 characters.
     page.TypeText(P::IDC_HEIGHT, u"1234567890");
