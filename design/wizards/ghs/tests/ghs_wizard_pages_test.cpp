@@ -68,6 +68,8 @@ class GhsWizardPagesTest : public ghs_test::GhsTest {
     plat::ScopedModalDialogHook hook([&](plat::Dialog& d) {
       auto& frame = static_cast<Frame&>(d);
       frame.m_builder.m_bStartMode = false;
+      // The sub-templates come from the template's folder.
+      frame.m_builder.m_state.ResetWithFolder(plat::FromFileSystemPath(folder));
       ASSERT_EQ(frame.OpenTemplate(name, plat::FromFileSystemPath(folder)), 1);
       ASSERT_EQ(frame.ShowStep(false, step), 1);
       auto* page = dynamic_cast<P*>(frame.CurrentPage());
