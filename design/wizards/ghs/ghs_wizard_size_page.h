@@ -4,7 +4,6 @@
 // or off. Applying hands the height to the layout area, which fixes the width and checks the
 // limits, and the frame resizes the label.
 
-#include <memory>
 #include <string>
 
 #include "design/shell/dialogs/custom_button.h"
