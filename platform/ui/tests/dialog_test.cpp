@@ -296,6 +296,13 @@ TEST_F(DialogTest, AMultiLineEditOffersEnterToTheDialogFirstKeepsItsLimitAndEdit
   dlg.log.clear();
   dlg.GotoDlgCtrl(1002);
   EXPECT_EQ(dlg.log, std::vector<std::string>{"name left to 1002"});
+  // The window losing its activation (another program taking the focus): the focus went nowhere
+  // of this program's.
+  dlg.GotoDlgCtrl(1001);
+  dlg.log.clear();
+  QFocusEvent away(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+  QCoreApplication::sendEvent(dlg.GetDlgItem(1001)->widget(), &away);
+  EXPECT_EQ(dlg.log, std::vector<std::string>{"name left to 0"});
 }
 
 TEST_F(DialogTest, NotifyingStaticReportsClicksAndPlainOnesDoNot) {
