@@ -141,8 +141,13 @@ TEST_F(GhsWizardPagesTest, EachTextPageShowsItsTextAndAppliesItOnLeavingOnEnterA
       ASSERT_EQ(boxes.shown.size(), 1u);
       EXPECT_EQ(boxes.shown[0].text, u"The textbox is empty. Enter text.");
       EXPECT_EQ(Box(c.kind)->m_strText, u"Acetone\r\nUN 1090");
-      // Enter applies the text as it stood, then the box starts a new line.
+      // Enter takes even an empty text without the question; the label, rebuilt from its
+      // sub-template, then shows the template's own text (the builder writes no empty text).
       page.GotoDlgCtrl(Text::IDC_TEXT);
+      QTest::keyClick(page.GetDlgItem(Text::IDC_TEXT)->widget(), Qt::Key_Return);
+      EXPECT_EQ(boxes.shown.size(), 1u);
+      EXPECT_EQ(Box(c.kind)->m_strText, before);
+      // Enter applies the text as it stood, then the box starts a new line.
       page.TypeText(Text::IDC_TEXT, u"Ethanol");
       QTest::keyClick(page.GetDlgItem(Text::IDC_TEXT)->widget(), Qt::Key_End);
       QTest::keyClick(page.GetDlgItem(Text::IDC_TEXT)->widget(), Qt::Key_Return);
