@@ -1,3 +1,4 @@
+// The pictogram page's window-free rules.
 #include "design/wizards/ghs/ghs_pictogram_choice.h"
 
 #include <filesystem>
