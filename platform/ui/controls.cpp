@@ -438,15 +438,17 @@ int PlatformToEditorPos(const QString& text, int pos) {
 bool Edit::IsMultiLine() const { return styles_.count("MULTILINE") != 0; }
 
 bool FocusLossFilter::eventFilter(QObject* watched, QEvent* e) {
-  // Opening a box's own list is no loss of the focus.
-  if (e->type() != QEvent::FocusOut || static_cast<QFocusEvent*>(e)->reason() == Qt::PopupFocusReason) return false;
+  if (e->type() != QEvent::FocusOut) return false;
+  // Opening a box's own list is no loss of the focus, and neither is the window losing its
+  // activation (to another program, or to a message box a handler shows, whose handler would run
+  // again behind it): the control has the focus again when its window comes back.
+  const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
+  if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason) return false;
   auto* lost = qobject_cast<QWidget*>(watched);
   // A control going away with its window (hidden, or its control already gone) tells nobody.
   if (lost == nullptr || !lost->isVisible() || Window::FromWidget(lost) != owner_) return false;
   QWidget* successor = QApplication::focusWidget();
   if (successor == nullptr) successor = lost->window()->focusWidget();
-  // A window that lost its activation keeps its focus widget: the focus left the window.
-  if (successor == lost) successor = nullptr;
   const FocusLossScope scope(successor);
   owner_->Notify(code_);
   return false;

@@ -24,8 +24,8 @@ class ImageList;
 void MoveFocusTo(QWidget* target);
 
 // While a control's loss of the focus is told, Window::GetFocus answers the widget that took
-// the focus: null when it left the control's window (for another program, say). Qt keeps no focus
-// widget for a window that is not active, as on the offscreen platform.
+// the focus (null for none): Qt keeps no application focus widget while no window is active, as
+// on the offscreen platform.
 class FocusLossScope {
  public:
   explicit FocusLossScope(QWidget* successor);
@@ -38,8 +38,9 @@ class FocusLossScope {
   bool wasActive_;
 };
 
-// Tells a control's parent with `code` (CBN_KILLFOCUS, EN_KILLFOCUS) when the control loses the
-// focus; the new owner of the focus is already set, as handlers ask where the focus went.
+// Tells a control's parent with `code` (CBN_KILLFOCUS, EN_KILLFOCUS) when the focus moves from
+// the control to another place; the new owner of the focus is already set, as handlers ask where
+// the focus went.
 class FocusLossFilter : public QObject {
  public:
   FocusLossFilter(Control* owner, int code, QObject* parent) : QObject(parent), owner_(owner), code_(code) {}

@@ -296,13 +296,13 @@ TEST_F(DialogTest, AMultiLineEditOffersEnterToTheDialogFirstKeepsItsLimitAndEdit
   dlg.log.clear();
   dlg.GotoDlgCtrl(1002);
   EXPECT_EQ(dlg.log, std::vector<std::string>{"name left to 1002"});
-  // The window losing its activation (another program taking the focus): the focus went nowhere
-  // of this program's.
+  // The window losing its activation (to another program, or a message box) is no move of the
+  // focus: the edit has it again when the window comes back.
   dlg.GotoDlgCtrl(1001);
   dlg.log.clear();
   QFocusEvent away(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
   QCoreApplication::sendEvent(dlg.GetDlgItem(1001)->widget(), &away);
-  EXPECT_EQ(dlg.log, std::vector<std::string>{"name left to 0"});
+  EXPECT_TRUE(dlg.log.empty());
 }
 
 TEST_F(DialogTest, NotifyingStaticReportsClicksAndPlainOnesDoNot) {
