@@ -8,15 +8,24 @@ namespace {
 constexpr COLORREF kTitleColour = 0x46A45F;
 }  // namespace
 
-ButtonTextStyle PageButtonStyle(const PageButtonLooks::Look& look, const plat::LogFont& font, unsigned format) {
+ButtonTextStyle PageButtonStyle(const PageButtonLooks::Look& look, const plat::LogFont& font, unsigned format, bool hover) {
   ButtonTextStyle style;
   style.font = font;
   style.format = format;
-  style.hover = 1;
+  style.hover = hover ? 1 : 0;
   style.textColor = look.text;
   style.background = look.fill;
   style.bitmapId = look.bitmapId;
   return style;
+}
+
+std::vector<PageButtonLooks> NavigationButtonLooks() {
+  using B = CWizardPageBase;
+  return {
+      {B::IDC_RECOMMENDED, {0xFFFFFF, 0x000000, 372}, {0x46A45F, 0xDEDEDE, 373}, {0xFFFFFF, 0x000000, 372}, {0x969696, 0x646464, 373}},
+      {B::IDC_BACK, {0xFFFFFF, 0x707070, 460}, {0x707070, 0x00C8C8, 377}, {0x707070, 0x00C800, 377}, {0xDEDEDE, 0x646464, 377}},
+      {B::IDC_NEXT, {0xFFFFFF, 0x707070, 462}, {0x707070, 0x00C8C8, 378}, {0x707070, 0x00C800, 378}, {0xDEDEDE, 0x646464, 461}},
+  };
 }
 
 CWizardPageBase::CWizardPageBase(unsigned templateId, plat::Window* parent) : plat::Dialog(templateId, parent) {}
@@ -43,17 +52,26 @@ bool CWizardPageBase::OnInitDialog() {
     if (control == nullptr) continue;
     auto button = std::make_unique<CCustomButton>();
     // Set in the order normal, pressed, hot, disabled.
-    button->SetStateLook(CCustomButton::kNormal, PageButtonStyle(b.normal, font, b.format));
-    button->SetStateLook(CCustomButton::kPressed, PageButtonStyle(b.pressed, font, b.format));
-    button->SetStateLook(CCustomButton::kHover, PageButtonStyle(b.hot, font, b.format));
-    button->SetStateLook(CCustomButton::kDisabled, PageButtonStyle(b.disabled, font, b.format));
+    button->SetStateLook(CCustomButton::kNormal, PageButtonStyle(b.normal, font, b.format, b.hover));
+    button->SetStateLook(CCustomButton::kPressed, PageButtonStyle(b.pressed, font, b.format, b.hover));
+    if (b.hover) button->SetStateLook(CCustomButton::kHover, PageButtonStyle(b.hot, font, b.format, b.hover));
+    button->SetStateLook(CCustomButton::kDisabled, PageButtonStyle(b.disabled, font, b.format, b.hover));
     button->Attach(control);
     buttons_[b.controlId] = std::move(button);
   }
-  for (const auto& [id, tip] : m_toolTips)
-    if (plat::Control* c = GetDlgItem(id)) c->SetToolTip(tip);
+  ApplyToolTips();
   InitPage();
   return true;
+}
+
+CCustomButton* CWizardPageBase::PageButton(unsigned controlId) const {
+  const auto it = buttons_.find(controlId);
+  return it == buttons_.end() ? nullptr : it->second.get();
+}
+
+void CWizardPageBase::ApplyToolTips() {
+  for (const auto& [id, tip] : m_toolTips)
+    if (plat::Control* c = GetDlgItem(id)) c->SetToolTip(tip);
 }
 
 bool CWizardPageBase::PreTranslateKey(int virtualKey) {

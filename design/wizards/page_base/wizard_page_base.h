@@ -21,15 +21,24 @@ struct PageButtonLooks {
   unsigned controlId;
   Look hot, normal, pressed, disabled;
   unsigned format = 0x2015;  // DrawText flags: centred on both axes, broken into lines
+  bool hover = true;         // false: no hot look, the button never shows one
 };
 
 // A page button's look in `font` with the DrawText flags `format`, shown hot while the pointer
-// rests on it.
-ButtonTextStyle PageButtonStyle(const PageButtonLooks::Look& look, const plat::LogFont& font, unsigned format = 0x2015);
+// rests on it unless `hover` is false.
+ButtonTextStyle PageButtonStyle(const PageButtonLooks::Look& look, const plat::LogFont& font, unsigned format = 0x2015,
+                                bool hover = true);
+
+// The twelve looks of the Recommended Settings, Back and Next buttons (2425, 2547, 2546), which
+// the board and the safety-sign pages share.
+std::vector<PageButtonLooks> NavigationButtonLooks();
 
 class CWizardPageBase : public plat::Dialog {
  public:
   static constexpr COLORREF kBackground = 0xDEDEDE;
+  static constexpr unsigned IDC_RECOMMENDED = 2425;
+  static constexpr unsigned IDC_NEXT = 2546;
+  static constexpr unsigned IDC_BACK = 2547;
 
   CWizardPageBase(unsigned templateId, plat::Window* parent);
 
@@ -51,8 +60,15 @@ class CWizardPageBase : public plat::Dialog {
   // Enter and Escape never confirm or cancel a page.
   bool PreTranslateKey(int virtualKey) override;
 
+  // The button bound to a control with its looks; null when the template has no such control.
+  CCustomButton* PageButton(unsigned controlId) const;
+
   // Controls with a tip shown while the pointer rests on them, set before the page is created.
   std::map<unsigned, std::u16string> m_toolTips;
+
+ protected:
+  // Gives each control of the tooltip map that the page holds its tip; missing ones are skipped.
+  void ApplyToolTips();
 
  private:
   std::map<unsigned, std::unique_ptr<CCustomButton>> buttons_;

@@ -33,10 +33,4 @@ void CBoardWizardPageBase::OnPlaceInLayout() {
   if (m_pWizard != nullptr) m_pWizard->CloseAndRefresh();
 }
 
-std::vector<PageButtonLooks> CBoardWizardPageBase::ButtonLooks() const {
-  return {
-      {IDC_RECOMMENDED, {0xFFFFFF, 0x000000, 372}, {0x46A45F, 0xDEDEDE, 373}, {0xFFFFFF, 0x000000, 372}, {0x969696, 0x646464, 373}},
-      {IDC_BACK, {0xFFFFFF, 0x707070, 460}, {0x707070, 0x00C8C8, 377}, {0x707070, 0x00C800, 377}, {0xDEDEDE, 0x646464, 377}},
-      {IDC_NEXT, {0xFFFFFF, 0x707070, 462}, {0x707070, 0x00C8C8, 378}, {0x707070, 0x00C800, 378}, {0xDEDEDE, 0x646464, 461}},
-  };
-}
+std::vector<PageButtonLooks> CBoardWizardPageBase::ButtonLooks() const { return NavigationButtonLooks(); }

@@ -11,9 +11,6 @@ class CBoardWizardDlg;
 
 class CBoardWizardPageBase : public CWizardPageBase {
  public:
-  static constexpr unsigned IDC_RECOMMENDED = 2425;
-  static constexpr unsigned IDC_NEXT = 2546;
-  static constexpr unsigned IDC_BACK = 2547;
   static constexpr unsigned IDC_TITLE = 2481;
   static constexpr unsigned IDC_PLACE = 2508;
   static constexpr unsigned kMsgPlaceQuestion = 2948;
