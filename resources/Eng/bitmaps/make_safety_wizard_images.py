@@ -133,10 +133,10 @@ def main():
                 ((160, 200, 230), (120, 170, 210)), ((190, 60, 40), (160, 40, 30)), ((230, 230, 210), (200, 200, 180)),
                 ((40, 90, 50), (30, 70, 40))]
     for number, (a, b) in zip([406, 407, 408, 409, 410, 411, 412, 467], swatches):
-        p = Picture(32, 28, a)
-        p.stripes(0, 0, 32, 28, a, b, 4)
-        p.rect(0, 0, 32, 1, DARK)
-        p.rect(0, 27, 32, 28, DARK)
+        p = Picture(20, 18, a)
+        p.stripes(0, 0, 20, 18, a, b, 4)
+        p.rect(0, 0, 20, 1, DARK)
+        p.rect(0, 17, 20, 18, DARK)
         save(number, p)
 
     def header(colour):

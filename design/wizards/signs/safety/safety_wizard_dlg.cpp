@@ -179,7 +179,13 @@ int CSafetyWizardDlg::ShowStep(int path, int step) {
   m_path = path;
   m_currentStep = step;
   if (path != oldPath) ConfigureSteps(path, m_builder.m_state);
-  const SafetyStepEntry& entry = found->second;
+  const int shown = CreateStepPage(found->second);
+  // The panels and step buttons follow the step even when its page cannot be made.
+  RefreshPanels(path, step);
+  return shown;
+}
+
+int CSafetyWizardDlg::CreateStepPage(const SafetyStepEntry& entry) {
   if (!entry.Offered()) return 0;
   std::unique_ptr<CSafetySignPageBase>& slot = m_pages[std::size_t(entry.pageKind - 1)];
   slot = CreatePage(entry.pageKind);
@@ -190,9 +196,9 @@ int CSafetyWizardDlg::ShowStep(int path, int step) {
     slot.reset();
     return 0;
   }
-  slot->MoveWindow({0, 0, slot->GetWindowRect().Width(), slot->GetWindowRect().Height()}, false);
+  const plat::Rect at = slot->GetWindowRect();
+  slot->MoveWindow({0, 0, at.Width(), at.Height()}, false);
   slot->ShowWindow(plat::SW_SHOW);
-  RefreshPanels(path, step);
   return 1;
 }
 
@@ -417,9 +423,8 @@ void CSafetyWizardDlg::DrawPreviewBackground(plat::Dc& dc, int width, int height
 void CSafetyWizardDlg::PaintPreview(plat::PaintSurface& surface) {
   if (!State().IsValid()) return;
   CTavikApp& app = theApp();
-  std::uint32_t back = template_preview::kViewBackColor, sheet = template_preview::kViewSheetColor;
-  app.GetRegSetting(kSetBackColor, &back);
-  app.GetRegSetting(kSetSheetColor, &sheet);
+  const COLORREF back = template_preview::ViewScreenColour(0, kSetBackColor);
+  const COLORREF sheet = template_preview::ViewScreenColour(1, kSetSheetColor);
   const plat::Rect pane = surface.GetClientRect();
   plat::Dc& dc = surface.dc();
   surface.FillSolidRect(pane, back);

@@ -183,6 +183,7 @@ class CSafetyWizardDlg : public plat::Dialog {
   void LoadPreviewBackgrounds();
   void SetupStepButtons();
   void DestroyAllPages();
+  int CreateStepPage(const SafetyStepEntry& entry);
   void SizeToControl(unsigned picture, unsigned sizing);
   bool CanClose();
 
