@@ -322,6 +322,11 @@ bool CTavikDesignApp::InitInstance() {
   if (CSplashWnd::c_pSplashWnd) CSplashWnd::c_pSplashWnd->SetTimer(1, 1500);
   std::setlocale(LC_ALL, app.m_modelInfo.IsMD12NotOne() ? "" : "ja_JP.UTF-8");
   if (first.m_nPendingKind == CTavikCmdLineInfo::kPtrnum) OnFileNew();
+  // A plain start on a new label may offer a wizard once the program is idle.
+  if (shell == plat::CommandLineInfo::FileNew && cmdInfo.m_strFileName.empty() && m_shellPrint == 0) {
+    m_startupWizardBlocked = 0;
+    m_startupWizardPending = 1;
+  }
   return true;
 }
 
@@ -337,7 +342,10 @@ int CTavikDesignApp::ExitInstance() {
 
 bool CTavikDesignApp::OnIdle(long count) {
   const bool more = plat::Application::OnIdle(count);
-  if (count == 10) RefreshIdleWindows();
+  if (count == 10) {
+    RefreshIdleWindows();
+    OfferStartupWizard();
+  }
   return more || count < 10;
 }
 

@@ -130,6 +130,10 @@ class CTavikDesignApp : public plat::Application {
   // The print switches run without a window: their messages go to standard error.
   std::unique_ptr<plat::ScopedMessageBoxHook> m_printSwitchMessages;
   int m_startupWizardBlocked = 1;
+  // Armed by a plain start (a new label, no file, no print switch): the idle handler's pass 10
+  // then offers the safety-sign wizard once when the setting WizardStartup is 1.
+  int m_startupWizardPending = 0;
+  void OfferStartupWizard();
   int m_windowClassRegistered = 0;
 
  private:

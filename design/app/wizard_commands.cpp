@@ -6,10 +6,12 @@
 #include "design/app/design_app.h"
 #include "design/app/main_frame.h"
 #include "design/document/tavik_doc.h"
+#include "design/shell/setting_table.h"
 #include "design/shell/tavik_app.h"
 #include "design/wizards/common/user_templates.h"
 #include "design/wizards/ghs/ghs_wizard_dlg.h"
 #include "design/wizards/signs/board/board_wizard_dlg.h"
+#include "design/wizards/signs/safety/safety_wizard_dlg.h"
 #include "platform/base/path.h"
 #include "platform/base/text.h"
 #include "platform/ui/message_box.h"
@@ -111,10 +113,21 @@ class GhsWizardRun : public CLabelWizard {
   CGhsWizardDlg dlg_;
 };
 
+// The safety-sign wizard, built in the label the command prepared. It has no parent window.
+class SafetySignWizardRun : public CLabelWizard {
+ public:
+  bool SetResultDocument(CTavikDoc* doc) override { return dlg_.SetResultDocument(doc) != 0; }
+  int DoModal() override { return int(dlg_.DoModal()); }
+
+ private:
+  CSafetyWizardDlg dlg_;
+};
+
 }  // namespace
 
 void CTavikDesignApp::RegisterWizards() {
   m_wizards.ghs = []() -> std::unique_ptr<CLabelWizard> { return std::make_unique<GhsWizardRun>(); };
+  m_wizards.safetySign = []() -> std::unique_ptr<CLabelWizard> { return std::make_unique<SafetySignWizardRun>(); };
   m_wizards.board = [this]() -> std::unique_ptr<CLabelWizard> {
     CMainFrame* frame = GetMainFrame();
     return std::make_unique<BoardWizardRun>(frame, frame ? frame->GetDocument() : nullptr);
@@ -132,6 +145,23 @@ void CTavikDesignApp::OnSafetySignWizard() {
   if (m_wizards.safetySign)
     PrepareUserTemplateStore(plat::ToFileSystemPath(theApp().m_safetySignTemplateFolder), kSafetySignUserTemplates.firstGroup);
   RunDocumentWizard(*this, m_wizards.safetySign, false, u"Failed to init safety wizard.");
+}
+
+void CTavikDesignApp::OfferStartupWizard() {
+  if (m_startupWizardPending != 1 || m_shellPrint != 0 || m_startupWizardBlocked != 0) return;
+  CTavikApp& app = theApp();
+  if (!app.IsSafetySignWizardModel(app.m_modelFlags)) {
+    m_startupWizardPending = 0;
+    return;
+  }
+  std::uint32_t choice = 0;
+  app.GetRegSetting(kSetWizardStartup, &choice);
+  // 2 offers nothing here and keeps the offer.
+  if (choice == 2) return;
+  m_startupWizardPending = 0;
+  CMainFrame* frame = GetMainFrame();
+  const CTavikDoc* doc = frame ? frame->GetDocument() : nullptr;
+  if (choice == 1 && doc != nullptr && doc->m_outputMode == kPrintAndCut) OnSafetySignWizard();
 }
 
 void CTavikDesignApp::OnBoardWizard() {

@@ -17,6 +17,7 @@
 #include "design/document/draw_rect.h"
 #include "design/document/tavik_doc.h"
 #include "design/shell/model_info.h"
+#include "design/shell/setting_table.h"
 #include "platform/base/le_bytes.h"
 #include "platform/base/path.h"
 #include "platform/base/text.h"
@@ -195,6 +196,46 @@ TEST_F(WizardCommands, SafetySignWizardTakesTheLabelAsItIs) {
   EXPECT_EQ(script.handed, before);
   EXPECT_EQ(&doc(), before);
   EXPECT_EQ(doc().GetObjects().size(), 1u) << "its objects stay for the wizard";
+}
+
+// A plain start arms the start-up offer; the idle handler's pass 10 then runs the safety-sign
+// wizard once when WizardStartup is 1, and never for 0 or 2.
+TEST_F(WizardCommands, TheStartUpOfferRunsTheSafetySignWizardOnceWhenTheSettingIsOne) {
+  // The program started again on the installed printer, as a user starts it.
+  const auto restart = [&](std::uint32_t setting) {
+    app->ExitInstance();
+    app.reset();
+    ASSERT_TRUE(theApp().SetRegSetting(kSetWizardStartup, setting));
+    StartupServices services;
+    services.tableName = u"TavikWizardTest" + plat::FromUtf8(std::to_string(::getpid()));
+    services.showSplash = false;
+    services.listenForSymbols = false;
+    app = std::make_unique<CTavikDesignApp>(std::vector<std::string>{}, services);
+    ASSERT_TRUE(app->InitInstance());
+    app->m_wizards.safetySign = [this]() -> std::unique_ptr<CLabelWizard> {
+      return std::make_unique<StandInWizard>(script, frame());
+    };
+    script = {};
+  };
+  struct Case {
+    std::uint32_t setting;
+    int runs;
+  };
+  for (const Case& c : {Case{0, 0}, Case{1, 1}, Case{2, 0}}) {
+    ASSERT_NO_FATAL_FAILURE(restart(c.setting));
+    doc().m_outputMode = 4;
+    ASSERT_TRUE(theApp().IsSafetySignWizardModel(theApp().m_modelFlags));
+    for (long pass = 0; pass <= 10; ++pass) app->OnIdle(pass);
+    app->OnIdle(10);
+    EXPECT_EQ(script.runs, c.runs) << "WizardStartup " << c.setting;
+  }
+  // A label of another output mode is not offered the wizard, and the offer is spent.
+  ASSERT_NO_FATAL_FAILURE(restart(1));
+  doc().m_outputMode = 1;
+  app->OnIdle(10);
+  doc().m_outputMode = 4;
+  app->OnIdle(10);
+  EXPECT_EQ(script.runs, 0);
 }
 
 TEST_F(WizardCommands, RefusalsFailuresAndMissingWizards) {

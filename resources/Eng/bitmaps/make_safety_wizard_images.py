@@ -87,9 +87,10 @@ def save(number, picture):
 
 
 def step(number, fill, ink):
-    p = Picture(32, 32, fill)
-    p.ring(16, 16, 14, 2, ink)
-    p.digit(str(number), 11, 9, 2, ink)
+    # The button's caption goes below the numbered ring.
+    p = Picture(84, 54, fill)
+    p.ring(42, 17, 14, 2, ink)
+    p.digit(str(number), 37, 10, 2, ink)
     return p
 
 
@@ -101,28 +102,31 @@ def main():
         save(checked, step(n, GREEN, WHITE))
         save(disabled, step(n, SHADE, GREY))
 
-    symbol = Picture(96, 96, GREY)
-    symbol.disc(48, 48, 40, WHITE)
-    symbol.ring(48, 48, 40, 8, RED)
-    symbol.shape(lambda x, y: abs((x - 48) - (y - 48)) <= 5 and (x - 48) ** 2 + (y - 48) ** 2 <= 34 ** 2, RED)
+    # The start page's buttons: the picture in the top third, the caption across the middle.
+    symbol = Picture(96, 120, GREY)
+    symbol.disc(48, 26, 20, WHITE)
+    symbol.ring(48, 26, 20, 4, RED)
+    symbol.shape(lambda x, y: abs((x - 48) - (y - 26)) <= 3 and (x - 48) ** 2 + (y - 26) ** 2 <= 17 ** 2, RED)
     save(383, symbol)
-    marking = Picture(96, 96, GREY)
-    marking.stripes(8, 30, 88, 66, YELLOW, BLACK, 10)
+    marking = Picture(96, 120, GREY)
+    marking.stripes(16, 14, 80, 38, YELLOW, BLACK, 8)
     save(382, marking)
-    folder = Picture(96, 96, GREY)
-    folder.rect(14, 26, 44, 34, DARK)
-    folder.rect(14, 32, 82, 72, DARK)
-    folder.rect(18, 38, 78, 68, WHITE)
+    folder = Picture(96, 120, GREY)
+    folder.rect(28, 10, 46, 15, DARK)
+    folder.rect(28, 14, 68, 40, DARK)
+    folder.rect(31, 18, 65, 37, WHITE)
     save(385, folder)
 
-    disk = Picture(24, 24, (0, 200, 200))
-    disk.rect(4, 4, 20, 20, DARK)
-    disk.rect(7, 4, 17, 10, WHITE)
-    disk.rect(7, 13, 17, 20, GREY)
+    # The save page's buttons: an icon at the left end, the caption beside it.
+    olive = (200, 200, 0)
+    disk = Picture(160, 24, olive)
+    disk.rect(4, 3, 20, 21, DARK)
+    disk.rect(7, 3, 17, 9, WHITE)
+    disk.rect(7, 13, 17, 21, GREY)
     save(435, disk)
-    place = Picture(24, 24, (0, 200, 200))
-    place.rect(4, 14, 20, 20, DARK)
-    place.rect(10, 3, 14, 12, DARK)
+    place = Picture(160, 24, olive)
+    place.rect(4, 15, 20, 21, DARK)
+    place.rect(10, 2, 14, 12, DARK)
     place.triangle(12, 8, 9, DARK)
     save(436, place)
     hidden = Picture(24, 24, DARK)

@@ -1,6 +1,7 @@
 // The safety-sign wizard's steps on the shipped templates: opening a symbol sign, one answer
 // written on it (the variant reloaded and every tagged object rewritten), and one answer on a
-// marking of ten framed cells. Goal: under 100 ms each.
+// marking of ten framed cells, and the frame changing step on a marking (the old page destroyed,
+// the new one made with its state, the panels refreshed, the preview drawn). Goal: under 100 ms each.
 
 #include <benchmark/benchmark.h>
 
@@ -14,10 +15,12 @@
 #include "design/shell/tavik_app.h"
 #include "design/text/draw_text.h"
 #include "design/wizards/signs/safety/safety_sign_builder.h"
+#include "design/wizards/signs/safety/safety_wizard_dlg.h"
 #include "platform/base/path.h"
 #include "platform/base/text.h"
 #include "platform/system/resources.h"
 #include "platform/system/settings_store.h"
+#include "platform/ui/paint_surface.h"
 
 namespace {
 
@@ -26,6 +29,7 @@ constexpr char16_t kCaution[] = u"[MARK_WARN]注意_[S]トラ_[A]横_[P]上(左)
 
 struct Setup {
   Setup() {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
     const auto dir = std::filesystem::temp_directory_path() / "tavik_safety_bench_settings";
     setenv("TAVIK_SETTINGS_DIR", dir.c_str(), 1);
     plat::ResetSettingsCache();
@@ -89,5 +93,25 @@ void BM_StepMarkingOfTenCells(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_StepMarkingOfTenCells)->Unit(benchmark::kMillisecond);
+
+void BM_FrameStepChange(benchmark::State& state) {
+  CTavikDoc doc;
+  Builder(doc);
+  CSafetyWizardDlg dlg;
+  dlg.SetResultDocument(&doc);
+  if (!dlg.Create()) state.SkipWithError("the frame's dialog did not open");
+  dlg.ShowMarkingFirstStep();
+  dlg.Builder().m_state.ResetWithFolder(Folder());
+  if (dlg.OpenTemplate(kCaution, Folder()) != 1) state.SkipWithError("the template did not open");
+  plat::PaintSurface surface({300, 210}, 0);
+  int step = 2;
+  for (auto _ : state) {
+    step = step == 2 ? 7 : 2;
+    dlg.ShowStep(CSafetyWizardDlg::kMarkingPath, step);
+    dlg.PaintPreview(surface);
+  }
+  dlg.DestroyWindow();
+}
+BENCHMARK(BM_FrameStepChange)->Unit(benchmark::kMillisecond);
 
 }  // namespace

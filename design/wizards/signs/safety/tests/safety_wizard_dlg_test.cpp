@@ -151,6 +151,9 @@ TEST_F(SafetyWizardDlgTest, TheStartPageButtonsLeadToStepOneOfTheirPathOrTheTemp
       },
       [&](plat::Dialog& nested) {
         EXPECT_EQ(nested.templateId(), 463u);
+        EXPECT_NE(dynamic_cast<CSafetySignTemplateOpenDlg*>(&nested), nullptr);
+        EXPECT_TRUE(tavik_test::LayoutFaults(nested).empty()) << ::testing::PrintToString(tavik_test::LayoutFaults(nested));
+        tavik_test::SaveScreen(nested, "safety_wizard_463_open");
         ++opened;
         nested.EndDialog(plat::IDCANCEL);
       });
@@ -255,6 +258,8 @@ TEST_F(SafetyWizardDlgTest, ClosingLaterWithYesAndACancelledSaveKeepsTheWizardOp
       },
       [&](plat::Dialog& nested) {
         EXPECT_EQ(nested.templateId(), 464u);
+        EXPECT_TRUE(tavik_test::LayoutFaults(nested).empty()) << ::testing::PrintToString(tavik_test::LayoutFaults(nested));
+        tavik_test::SaveScreen(nested, "safety_wizard_464_save");
         ++saves;
         nested.EndDialog(plat::IDCANCEL);
       });
