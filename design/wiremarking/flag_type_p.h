@@ -12,6 +12,8 @@
 #include "design/text/draw_text.h"
 #include "design/wiremarking/draw_rect_wire_marking.h"
 
+class CFlagTypePDlg;
+
 class CFlagTypeP : public CFrame {
   PLAT_SERIAL(CFlagTypeP, CFrame, 0)
 
@@ -41,6 +43,10 @@ class CFlagTypeP : public CFrame {
   // One turn round the cable, one unit outside it, rounded up; 0 for the preview kinds.
   std::int32_t CalcWrapLength();
   static std::int32_t AutoCornerRadius(std::int32_t a, std::int32_t b);
+  // The wizard's two pages into the label, laid out as the label (preview 0) or as the marking
+  // preview (1); 0, changing nothing, when the wizard or one of its pages is missing. Defined with
+  // the wizard (the label objects never link the user interface).
+  int ApplyWizardPages(CFlagTypePDlg* dialog, CDocumentView* view, int preview);
   // The wizard's marking-preview copy (kinds 9 to 11): the label beside the cable's section.
   void LayoutMarkingPreview(CDocumentView* view);
   // Fits one of the texts into the unturned rectangle, running across it or along its height

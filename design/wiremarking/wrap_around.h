@@ -14,6 +14,8 @@
 #include "design/text/draw_text.h"
 #include "design/wiremarking/draw_rect_wire_marking.h"
 
+class CWrapAroundDlg;
+
 class CWrapAround : public CFrame {
   PLAT_SERIAL(CWrapAround, CFrame, 0)
 
@@ -36,6 +38,11 @@ class CWrapAround : public CFrame {
   std::unique_ptr<CFrame> CloneForUndo() const override;
 
   void EndTrack(CDocumentView* view, int trackingMode) override;
+
+  // The wizard's two pages into the label, then its layout; 0, changing nothing, when the wizard
+  // or one of its pages is missing. The last argument is not used. Defined with the wizard (the
+  // label objects never link the user interface).
+  int ApplyWizardPages(CWrapAroundDlg* dialog, CDocumentView* view, int unused);
 
   // The label's kind and parameters into its body and cut lines.
   void CopyParametersToChildren();

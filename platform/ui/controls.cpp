@@ -611,6 +611,7 @@ std::unique_ptr<Control> MakeControl(const ControlTemplate& t, Window* parent) {
     case ControlKind::Progress: return std::make_unique<ProgressBar>(t, parent);
     case ControlKind::ScrollBar: return std::make_unique<ScrollBar>(t, parent);
     case ControlKind::Grid: return std::make_unique<GridControl>(t, parent);
+    case ControlKind::TabControl: return std::make_unique<TabControl>(t, parent);
   }
   return nullptr;
 }

@@ -278,6 +278,31 @@ class ScrollBar : public Control {
   void Scroll(int scrollCode, int thumb = 0);
 };
 
+// A tab strip over a display area that holds the pages (child dialogs made inside the control).
+// The program's SetCurSel notifies nothing; a user's choice of another tab comes to the parent as
+// TCN_SELCHANGING (a non-zero result keeps the old tab), then TCN_SELCHANGE and NM_CLICK.
+class TabControl : public Control {
+ public:
+  using Control::Control;
+  void Build(QWidget* parent, const Rect& pixels) override;
+  int InsertItem(int index, std::u16string_view text);
+  int GetItemCount() const;
+  std::u16string GetItemText(int index) const;
+  int GetCurSel() const;
+  int SetCurSel(int index);  // the previous selection
+  // The tab drawn marked (as the system's highlighted tab); false for an index out of range.
+  bool HighlightItem(int index, bool highlight);
+  bool IsItemHighlighted(int index) const;
+  // The display area of a control whose window rectangle is `rect` (with `larger`, the window
+  // rectangle that holds the display area `rect`).
+  Rect AdjustRect(bool larger, const Rect& rect) const;
+  // As a user's click on tab `index`.
+  void ClickTab(int index);
+
+ private:
+  std::vector<bool> highlighted_;
+};
+
 class ProgressBar : public Control {
  public:
   using Control::Control;

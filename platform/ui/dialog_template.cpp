@@ -24,6 +24,7 @@ const std::map<std::string, ControlKind, std::less<>> kPlainKinds = {
     {"EDITTEXT", ControlKind::Edit},   {"COMBOBOX", ControlKind::ComboBox}, {"LISTBOX", ControlKind::ListBox},
     {"LISTVIEW", ControlKind::ListView}, {"TREEVIEW", ControlKind::TreeView}, {"GRID", ControlKind::Grid}, {"UPDOWN", ControlKind::UpDown}, {"SLIDER", ControlKind::Slider},
     {"PROGRESS", ControlKind::Progress}, {"FRAME", ControlKind::Frame}, {"SCROLLBAR", ControlKind::ScrollBar},
+    {"TABCONTROL", ControlKind::TabControl},
 };
 // Styles a control may carry.
 const std::set<std::string, std::less<>> kControlStyles = {

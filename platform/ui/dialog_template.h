@@ -18,7 +18,7 @@
 //
 // Text kinds: PUSHBUTTON DEFPUSHBUTTON CHECKBOX AUTOCHECKBOX STATE3 AUTO3STATE RADIOBUTTON
 // AUTORADIOBUTTON GROUPBOX LTEXT RTEXT CTEXT. Kinds without text: EDITTEXT COMBOBOX LISTBOX
-// LISTVIEW UPDOWN SLIDER PROGRESS FRAME SCROLLBAR (VERT for a vertical bar). Styles after the rectangle, joined by '|': see
+// LISTVIEW UPDOWN SLIDER PROGRESS FRAME SCROLLBAR (VERT for a vertical bar) TABCONTROL. Styles after the rectangle, joined by '|': see
 // kControlStyles in the source. A radio group runs from a radio with GROUP to the next control
 // with GROUP.
 
@@ -36,7 +36,7 @@ namespace plat {
 enum class ControlKind {
   PushButton, DefPushButton, CheckBox, AutoCheckBox, State3, Auto3State, RadioButton, AutoRadioButton,
   GroupBox, LeftText, RightText, CenterText, Icon, Picture, Frame,
-  Edit, ComboBox, ListBox, ListView, UpDown, Slider, Progress, ScrollBar, Grid, TreeView,
+  Edit, ComboBox, ListBox, ListView, UpDown, Slider, Progress, ScrollBar, Grid, TreeView, TabControl,
 };
 
 struct ControlTemplate {

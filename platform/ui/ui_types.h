@@ -153,6 +153,8 @@ constexpr int NM_DBLCLK = -3;
 constexpr int LVN_ITEMCHANGED = -101;
 constexpr int LVN_KEYDOWN = -155;  // the virtual key in the notification's `pos`
 constexpr int UDN_DELTAPOS = -722;
+constexpr int TCN_SELCHANGE = -551;
+constexpr int TCN_SELCHANGING = -552;
 // Slider and scroll positions reach the owner as these codes, with the scroll code and position.
 // The state of an owner-drawn item.
 constexpr unsigned ODS_SELECTED = 0x0001, ODS_DISABLED = 0x0004, ODS_FOCUS = 0x0010;
