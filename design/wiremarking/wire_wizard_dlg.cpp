@@ -43,8 +43,8 @@ std::vector<plat::CommandMap::Entry> WireWizardDlg::CommonEntries(const WireWiza
   using W = WireWizardDlg;
   return {
       plat::on::Notify(ids.tab, plat::TCN_SELCHANGING, &W::OnTabSelChanging),
-      plat::on::Control(ids.tab, plat::TCN_SELCHANGE, &W::OnTabSelChange),
-      plat::on::Control(ids.tab, plat::NM_CLICK, &W::OnTabClick),
+      plat::on::Notify(ids.tab, plat::TCN_SELCHANGE, &W::OnTabSelChange),
+      plat::on::Notify(ids.tab, plat::NM_CLICK, &W::OnTabClick),
       plat::on::ControlRange(ids.markingRadio, ids.markingRadio, plat::BN_CLICKED, &W::OnPreviewRadio),
       plat::on::ControlRange(ids.labelRadio, ids.labelRadio, plat::BN_CLICKED, &W::OnPreviewRadio),
       plat::on::ControlRange(ids.placementRadio, ids.placementRadio, plat::BN_CLICKED, &W::OnPreviewRadio),
@@ -139,7 +139,7 @@ void WireWizardDlg::OnTabSelChanging(plat::Notification& note) {
   note.result = 0;
 }
 
-void WireWizardDlg::OnTabSelChange() {
+void WireWizardDlg::OnTabSelChange(plat::Notification&) {
   plat::TabControl* tab = Tab();
   if (!tab) return;
   const int sel = tab->GetCurSel();
@@ -158,7 +158,7 @@ void WireWizardDlg::OnTabSelChange() {
   tab->HighlightItem(sel, true);
 }
 
-void WireWizardDlg::OnTabClick() {
+void WireWizardDlg::OnTabClick(plat::Notification&) {
   plat::TabControl* tab = Tab();
   if (!tab) return;
   const int sel = tab->GetCurSel();

@@ -128,8 +128,8 @@ class WireWizardDlg : public plat::Dialog {
   virtual void ApplyToLabel() = 0;
 
   void OnTabSelChanging(plat::Notification& note);
-  void OnTabSelChange();
-  void OnTabClick();
+  void OnTabSelChange(plat::Notification& note);
+  void OnTabClick(plat::Notification& note);
   void OnPreviewRadio(unsigned id);
   void OnHScrollBar(plat::Notification& note);
   void OnVScrollBar(plat::Notification& note);

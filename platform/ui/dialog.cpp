@@ -128,6 +128,10 @@ class ChildDialogWidget : public QWidget {
 };
 
 Dialog::Dialog(unsigned templateId, Window* parent) : templateId_(templateId) { parent_ = parent; }
+Dialog::Dialog(const DialogTemplate& madeTemplate, Window* parent)
+    : templateId_(madeTemplate.id), madeTemplate_(std::make_shared<const DialogTemplate>(madeTemplate)) {
+  parent_ = parent;
+}
 
 Dialog::~Dialog() {
   if (auto* d = dynamic_cast<DialogWidget*>(widget())) d->Disown();
@@ -137,7 +141,7 @@ Dialog::~Dialog() {
 
 bool Dialog::Build(QWidget* parentWidget, bool child) {
   controls_.clear();
-  template_ = DialogTemplate::Load(templateId_, &templateError_);
+  template_ = madeTemplate_ ? std::make_unique<DialogTemplate>(*madeTemplate_) : DialogTemplate::Load(templateId_, &templateError_);
   if (!template_) return false;
   QWidget* w = child ? static_cast<QWidget*>(new ChildDialogWidget(this, parentWidget)) : new DialogWidget(this, parentWidget);
   QFont font(ToQString(template_->fontFace), template_->fontPoints);

@@ -19,6 +19,8 @@ namespace plat {
 class Dialog : public Window {
  public:
   explicit Dialog(unsigned templateId, Window* parent = nullptr);
+  // A dialog of a template made by the program rather than read from the resources.
+  Dialog(const DialogTemplate& madeTemplate, Window* parent);
   ~Dialog() override;
 
   // Runs the dialog until EndDialog; its result, or -1 when the template is missing or bad.
@@ -94,6 +96,7 @@ class Dialog : public Window {
  private:
   void Finish();
   unsigned templateId_;
+  std::shared_ptr<const DialogTemplate> madeTemplate_;
   std::unique_ptr<DialogTemplate> template_;
   std::string templateError_;
   std::vector<std::unique_ptr<Control>> controls_;

@@ -3,8 +3,9 @@
 RGBA PNG each (a grey cable end with the label of the kind on it: 299 a wrap-around band, 300 the
 band with its clear laminate part, 301 and 302 the rotatable forms with the text mark along the
 cable, 303, 273 and 304 the I, P and T flags, 309 and 276 the wizards' pictures before a kind is
-known), and the alignment buttons 288 (left), 290 (centre) and 289 (right), 43 x 26: a framed box
-with a short text mark at the left, in the centre or at the right. Run it again after changing a
+known), and the alignment buttons 288 (left), 290 (centre) and 289 (right), 30 x 18: a framed box
+with a short text mark at the left, in the centre or at the right (smaller than the 43 x 26 of the
+system they come from, so that they fit their buttons with this platform's button margins). Run it again after changing a
 drawing."""
 import os
 import sys
@@ -97,10 +98,10 @@ def flag(kind):
 
 
 def alignment(where):
-    rows = canvas(43, 26, (255, 255, 255, 255))
-    frame(rows, 3, 3, 40, 23, EDGE)
-    start = {"left": 7, "center": 15, "right": 23}[where]
-    text_mark(rows, start, 11, start + 13, 15)
+    rows = canvas(30, 18, (255, 255, 255, 255))
+    frame(rows, 2, 2, 28, 16, EDGE)
+    start = {"left": 5, "center": 10, "right": 15}[where]
+    text_mark(rows, start, 7, start + 10, 11)
     return rows
 
 
