@@ -561,6 +561,80 @@ TEST_F(WireWizardTest, FlagOkChecksOnlyTheTextsThatAreThere) {
   }
 }
 
+TEST_F(WireWizardTest, TheFontListFindsTheFaceByItsBeginningOrSaysItIsMissing) {
+  struct Case {
+    const char16_t* face;
+    int selections;
+    bool told;              // "Cannot find font"
+    bool chosen;            // an entry chosen
+    const char16_t* entry;  // the chosen entry
+  } const cases[] = {
+      {u"Liberation Sans", 1, false, true, u"Liberation Sans"},
+      {u"liberation s", 1, false, true, u"Liberation Sans"},  // the first entry it begins, any case
+      {u"No Such Face", 1, true, false, u""},
+      {u"No Such Face", 2, false, true, nullptr},  // several objects chosen: the first entry stays
+      {u"", 1, false, true, u""},                   // the empty entry first
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.face, c.face + std::char_traits<char16_t>::length(c.face)));
+    auto w = Wrap(0);
+    w->fontName = c.face;
+    CWrapAround other;
+    tavik_test::MessageBoxes boxes;
+    WDlg dlg;
+    dlg.view = &view;
+    dlg.label = w.get();
+    dlg.workingCopy.reset(static_cast<CWrapAround*>(w->CloneForUndo().release()));
+    dlg.currentPage = 1;
+    view.selection = {w.get()};
+    if (c.selections == 2) view.selection.push_back(&other);
+    plat::ScopedModalDialogHook hook([&](plat::Dialog& dd) {
+      WPage& p = *static_cast<WDlg&>(dd).textPage;
+      auto* fonts = p.Item<plat::ComboBox>(WPage::IDC_FONT);
+      EXPECT_EQ(fonts->GetCurSel() >= 0, c.chosen);
+      if (c.entry && c.chosen) EXPECT_EQ(fonts->GetLBText(fonts->GetCurSel()), c.entry);
+      EXPECT_EQ(p.fontName, c.face) << "the page keeps the label's face";
+      // The character height needs a face and a size of at least 0.04 inch.
+      const bool face = fonts->GetCurSel() >= 0 && !fonts->GetLBText(fonts->GetCurSel()).empty();
+      EXPECT_EQ(p.GetDlgItemText(WPage::IDC_CHAR_HEIGHT).empty(), !face);
+      if (face) {
+        const double h = LeadingNumber(p.GetDlgItemText(WPage::IDC_CHAR_HEIGHT));
+        EXPECT_GT(h, 0.2 * 0.5);
+        EXPECT_LT(h, 0.2);
+        p.TypeText(WPage::IDC_SIZE, u"0.03");  // refused, 0.04 put in
+        EXPECT_EQ(p.GetDlgItemText(WPage::IDC_SIZE), u"0.04");
+        EXPECT_FALSE(p.GetDlgItemText(WPage::IDC_CHAR_HEIGHT).empty());
+      }
+    });
+    dlg.DoModal();
+    const bool told = !boxes.shown.empty() && boxes.shown.front().text == Msg(34005);
+    EXPECT_EQ(told, c.told);
+  }
+}
+
+TEST_F(WireWizardTest, EnterAndEscapeNeverEndAPage) {
+  auto w = Wrap(0);
+  Run<WDlg>(*w, [](WDlg& d) {
+    EXPECT_FALSE(d.textPage->PreTranslateKey(plat::VK_RETURN));
+    EXPECT_FALSE(d.textPage->PreTranslateKey(plat::VK_ESCAPE));
+    EXPECT_TRUE(d.textPage->IsRunning());
+    EXPECT_TRUE(d.IsRunning());
+  }, 1);
+}
+
+TEST_F(WireWizardTest, EveryStringAndPictureTheWizardsNameIsInTheResources) {
+  for (unsigned id = 43209; id <= 43222; ++id) EXPECT_FALSE(Msg(id).empty()) << id;
+  for (unsigned id : {43198u, 43207u, 43225u, 43226u, 43227u, 43228u, 43229u, 43230u, 43231u, 43240u, 43241u, 43253u,
+                      43254u, 43255u, 34005u, 34055u})
+    EXPECT_FALSE(Msg(id).empty()) << id;
+  for (unsigned id : {273u, 276u, 288u, 289u, 290u, 299u, 300u, 301u, 302u, 303u, 304u, 309u})
+    EXPECT_GT(plat::LoadBitmapResource(id).Width(), 0) << id;
+  for (unsigned id : {296u, 298u, 285u, 287u}) {
+    std::string error;
+    EXPECT_NE(plat::DialogTemplate::Load(id, &error), nullptr) << id << " " << error;
+  }
+}
+
 // --- previews and pictures ---
 
 int InkPixels(const plat::PaintSurface& s, COLORREF background) {

@@ -786,3 +786,82 @@ TEST(PushLikeRadioTest, StayDownWhileChosenAndChooseAsRadios) {
   EXPECT_FALSE(dlg.Item<plat::Button>(1201)->SetBitmap(9999));
   EXPECT_EQ(left->text(), QString("Left"));
 }
+
+namespace plat {
+namespace {
+
+// A dialog of a template made here: a tab control and OK.
+DialogTemplate TabTemplate() {
+  DialogTemplate t;
+  t.size = {200, 150};
+  ControlTemplate tab;
+  tab.kind = ControlKind::TabControl;
+  tab.id = 1600;
+  tab.rect = {5, 5, 150, 120};
+  t.controls.push_back(tab);
+  return t;
+}
+
+class TabsDlg : public Dialog {
+ public:
+  TabsDlg() : Dialog(TabTemplate(), nullptr) {}
+  std::vector<int> heard;  // notification codes in order
+  std::intptr_t refuse = 0;
+  void OnChanging(Notification& n) {
+    heard.push_back(n.code);
+    n.result = refuse;
+  }
+  void OnOther(Notification& n) { heard.push_back(n.code); }
+  const CommandMap& GetCommandMap() const override {
+    static const CommandMap map(&Dialog::GetCommandMap(), {
+        on::Notify(1600, TCN_SELCHANGING, &TabsDlg::OnChanging),
+        on::Notify(1600, TCN_SELCHANGE, &TabsDlg::OnOther),
+        on::Notify(1600, NM_CLICK, &TabsDlg::OnOther),
+    });
+    return map;
+  }
+};
+
+TEST(TabControlTest, AUsersTabChoiceIsOfferedToTheOwnerFirstAndTheProgramsIsSilent) {
+  TabsDlg dlg;
+  ASSERT_TRUE(dlg.Create()) << dlg.templateError();
+  auto* tab = dlg.Item<TabControl>(1600);
+  ASSERT_NE(tab, nullptr);
+  EXPECT_EQ(tab->InsertItem(0, u"Shape"), 0);
+  EXPECT_EQ(tab->InsertItem(1, u"Text"), 1);
+  EXPECT_EQ(tab->GetItemCount(), 2);
+  EXPECT_EQ(tab->GetItemText(1), u"Text");
+  EXPECT_EQ(tab->GetCurSel(), 0);
+  EXPECT_EQ(tab->SetCurSel(1), 0);
+  EXPECT_EQ(tab->SetCurSel(5), -1);
+  tab->SetCurSel(0);
+  EXPECT_TRUE(dlg.heard.empty()) << "the program's choice is not reported";
+
+  tab->ClickTab(1);
+  EXPECT_EQ(dlg.heard, (std::vector<int>{TCN_SELCHANGING, TCN_SELCHANGE, NM_CLICK}));
+  EXPECT_EQ(tab->GetCurSel(), 1);
+  dlg.heard.clear();
+  tab->ClickTab(1);
+  EXPECT_EQ(dlg.heard, std::vector<int>{NM_CLICK}) << "the chosen tab again changes nothing";
+  dlg.heard.clear();
+  dlg.refuse = 1;
+  tab->ClickTab(0);
+  EXPECT_EQ(dlg.heard, std::vector<int>{TCN_SELCHANGING});
+  EXPECT_EQ(tab->GetCurSel(), 1) << "the owner kept the tab";
+
+  EXPECT_TRUE(tab->HighlightItem(1, true));
+  EXPECT_TRUE(tab->IsItemHighlighted(1));
+  EXPECT_FALSE(tab->IsItemHighlighted(0));
+  EXPECT_FALSE(tab->HighlightItem(2, true));
+
+  // The display area lies inside the control below the tabs; the larger rectangle gives it back.
+  const Rect window = tab->GetWindowRect();
+  const Rect display = tab->AdjustRect(false, window);
+  EXPECT_GT(display.top, window.top + 10);
+  EXPECT_GT(display.left, window.left);
+  EXPECT_LT(display.right, window.right);
+  EXPECT_EQ(tab->AdjustRect(true, display), window);
+}
+
+}  // namespace
+}  // namespace plat
