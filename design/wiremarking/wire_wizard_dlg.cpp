@@ -110,11 +110,13 @@ bool WireWizardDlg::OnInitDialog() {
     }
   for (int mode = 0; mode < 3; ++mode) {
     const unsigned frame = mode == 0 ? ids_.markingFrame : mode == 1 ? ids_.labelFrame : ids_.placementFrame;
-    if (auto* f = Item<plat::StaticControl>(frame)) f->SetPainter([this, mode](plat::PaintSurface& s) { PaintPreview(mode, s); });
+    if (auto* f = Item<plat::StaticControl>(frame)) f->SetPainter([this, mode](plat::PaintSurface& s) { ShowDrawnPreview(mode, s); });
   }
-  CheckRadioButton(ids_.markingRadio, ids_.placementRadio, ids_.markingRadio);
+  UpdateData(false);
   return true;
 }
+
+void WireWizardDlg::DoDataExchange(plat::DataExchange& dx) { dx.Radio(ids_.markingRadio, previewMode); }
 
 void WireWizardDlg::PlacePage(plat::Dialog* page, plat::Point at) {
   const plat::Rect r = page->GetWindowRect();
@@ -204,15 +206,29 @@ unsigned WireWizardDlg::FrameOf(int mode) const {
 }
 
 void WireWizardDlg::DrawPreview(int mode) {
-  // Drawn at once, as the user types.
+  // Drawn at once, as the user types; the frame shows the picture until the next one.
   plat::Control* frame = GetDlgItem(FrameOf(mode));
-  if (!frame) return;
+  if (!frame || mode < 0 || mode > 2) return;
+  const plat::Rect client = frame->GetClientRect();
+  auto surface = std::make_unique<plat::PaintSurface>(plat::Size{std::max(client.Width(), 1), std::max(client.Height(), 1)},
+                                                       RGB(255, 255, 255));
+  PaintPreview(mode, *surface);
+  drawn_[static_cast<std::size_t>(mode)] = std::move(surface);
   frame->Invalidate(false);
-  frame->UpdateWindow();
+}
+
+void WireWizardDlg::ShowDrawnPreview(int mode, plat::PaintSurface& surface) {
+  const std::unique_ptr<plat::PaintSurface>& drawn = drawn_[static_cast<std::size_t>(mode)];
+  if (!drawn || drawn->GetSize().cx != surface.GetSize().cx || drawn->GetSize().cy != surface.GetSize().cy) {
+    PaintPreview(mode, surface);
+    return;
+  }
+  surface.dc().BitBlt(0, 0, surface.GetSize().cx, surface.GetSize().cy, &drawn->dc(), 0, 0, plat::SRCCOPY);
 }
 
 void WireWizardDlg::PaintPreview(int mode, plat::PaintSurface& surface) {
   plat::Dc& dc = surface.dc();
+  const plat::SavedDc saved(dc);
   const plat::Rect r = surface.GetClientRect();
   const int mx = r.Width() / 20, my = r.Height() / 20;
   const int w = std::max(r.Width() - 2 * mx, 1), h = std::max(r.Height() - 2 * my, 1);

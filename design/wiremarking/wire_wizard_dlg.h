@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -92,6 +93,7 @@ class WireWizardDlg : public plat::Dialog {
   int CheckAndApply();
 
   bool OnInitDialog() override;
+  void DoDataExchange(plat::DataExchange& dx) override;
   void OnOK() override;
   bool PreTranslateKey(int virtualKey) override;
 
@@ -149,6 +151,9 @@ class WireWizardDlg : public plat::Dialog {
 
  private:
   void DrawPreview(int mode);
+  // The frame's paint: the preview last drawn, or a new one when there is none of its size.
+  void ShowDrawnPreview(int mode, plat::PaintSurface& surface);
+  std::array<std::unique_ptr<plat::PaintSurface>, 3> drawn_;
   void SetScrollRanges(const plat::Rect& client, int mx, int my, plat::Size window, plat::Size viewport);
   plat::Point pageOffset_{0, 0};
   plat::Size pageSize_{0, 0};

@@ -239,6 +239,7 @@ TEST_F(WireWizardTest, ThePreviewButtonsShowTheirFrameAndThePlacementNote) {
   Run<WDlg>(*w, [](WDlg& d) {
     const unsigned frames[3] = {WDlg::IDC_MARKING_FRAME, WDlg::IDC_LABEL_FRAME, WDlg::IDC_PLACEMENT_FRAME};
     const unsigned radios[3] = {WDlg::IDC_MARKING_PREVIEW, WDlg::IDC_LABEL_PREVIEW, WDlg::IDC_PLACEMENT_PREVIEW};
+    EXPECT_EQ(d.IsDlgButtonChecked(WDlg::IDC_MARKING_PREVIEW), 1) << "the marking preview first";
     for (int mode : {2, 1, 0, 2}) {
       d.ClickButton(radios[mode]);
       EXPECT_EQ(d.previewMode, mode);
