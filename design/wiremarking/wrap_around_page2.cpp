@@ -152,21 +152,16 @@ void CWrapAroundPage2::OnEnChangeRepeatCount() {
   const long long v = std::wcstoll(w.c_str(), &end, 10);
   const bool whole = end != w.c_str() && *end == 0;
   if (whole && errno != ERANGE && v > INT_MIN && v < INT_MAX) {
-    // No lower bound here: 0 or a negative count is kept and refused by OK. The code follows the
-    // count only while "Repeat" is chosen, so the box written again as the page opens never
-    // turns another format into four repeats.
-    repeatCount = static_cast<int>(v);
-    if (formatChoice == 2) repeatCode = repeatCount;
+    // No lower bound here: 0 or a negative count is kept and refused by OK.
+    repeatCount = repeatCode = static_cast<int>(v);
   } else {
     plat::MessageBoxById(IDS_REPEAT_RANGE, plat::MB_OK, this);
-    if (repeatCount < 1) repeatCount = 1;
-    if (formatChoice == 2) repeatCode = repeatCount;
+    if (repeatCount < 1) repeatCount = repeatCode = 1;
     SetDlgItemText(IDC_REPEAT_COUNT, plat::Format(u"%d", repeatCount));
   }
   if (repeatCount > 100) {
     plat::MessageBoxById(IDS_REPEAT_RANGE, plat::MB_OK, this);
-    repeatCount = 100;
-    if (formatChoice == 2) repeatCode = repeatCount;
+    repeatCount = repeatCode = 100;
     SetDlgItemText(IDC_REPEAT_COUNT, u"100");
   }
   NotifyPreview();

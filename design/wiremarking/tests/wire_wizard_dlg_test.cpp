@@ -680,4 +680,31 @@ TEST_F(WireWizardTest, EveryPreviewDrawsTheLabelAndTheDialogsShowNothingCut) {
   }, 1);
 }
 
+TEST_F(WireWizardTest, OkTakesTheBoundsThemselvesAndAPageWithoutATapeDrawsOneLabel) {
+  // The pages hold most lengths in single precision: a box at 125.98 passes.
+  g_shapeValues[2066] = static_cast<double>(125.98f);
+  g_shapeValues[2051] = 125.984;
+  g_shapeValues[2053] = 0;
+  auto w = Wrap(0);
+  tavik_test::MessageBoxes boxes;
+  Run<WDlg>(*w, [&](WDlg& d) {
+    unsigned refused = 0;
+    // The trial may still find the label too large; only the value checks are looked at here.
+    d.ClickButton(plat::IDOK);
+    for (const auto& b : boxes.shown)
+      if (b.text == Msg(43227) || b.text == Msg(43228)) refused = 1;
+    EXPECT_EQ(refused, 0u);
+    if (d.IsRunning()) d.ClickButton(plat::IDCANCEL);
+  });
+  // A document without a tape width: the placement preview shows one label and divides by nothing.
+  ValidShapeValues();
+  doc.m_pageWidthMm = 0;
+  auto small = Wrap(0);
+  Run<WDlg>(*small, [](WDlg& d) {
+    plat::PaintSurface s({330, 340}, RGB(255, 255, 255));
+    d.PaintPreview(2, s);
+    EXPECT_GT(InkPixels(s, RGB(200, 200, 200)), 200);
+  });
+}
+
 }  // namespace
