@@ -292,6 +292,12 @@ bool CFlagTypeP::Offset(int dx, int dy) {
   return true;
 }
 
+bool CFlagTypeP::Rotate90(const plat::Rect& bounds) {
+  rotation = (rotation + 1) & 3;
+  wire_label::TurnQuarter(*this, bounds, {labelBody.get(), text1Box.get(), text2Box.get(), cutLines.get()});
+  return true;
+}
+
 // --- drawing ---
 
 void CFlagTypeP::Draw(plat::Dc& dc) {

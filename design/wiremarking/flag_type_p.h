@@ -26,6 +26,8 @@ class CFlagTypeP : public CFrame {
   void Serialize(plat::Archive& ar) override;
   void ResetAttributes() override;
   bool Offset(int dx, int dy) override;
+  // A quarter turn within `bounds`: the marker rotation one more, the children carried round.
+  bool Rotate90(const plat::Rect& bounds) override;
   void Draw(plat::Dc& dc) override;
   // The label's size follows from its parameters alone.
   void MoveHandleTo(int, int, int, CDocumentView*, std::uint32_t) override {}

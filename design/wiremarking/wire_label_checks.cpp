@@ -88,6 +88,16 @@ void CarryAround(const CFrame& label, CFrame& child, plat::Point centre, int ang
   child.Offset(c.x - child.m_ptCenter.x, c.y - child.m_ptCenter.y);
 }
 
+void TurnQuarter(CFrame& label, const plat::Rect& bounds, std::initializer_list<CFrame*> children) {
+  label.CFrame::Rotate90(bounds);
+  for (CFrame* child : children) TurnChildAround(label, *child);
+}
+
+void TurnChildAround(const CFrame& label, CFrame& child) {
+  child.Rotate90(child.m_rcPosition);
+  CarryAround(label, child, label.m_ptCenter, 270);
+}
+
 plat::Point CornerAtRotation(const CFrame& label, int rotation) {
   const int current = (360 - label.m_nAngle) / 90;
   if (current == rotation) return label.m_ptCorners[0];

@@ -79,6 +79,10 @@ void PlaceUnturned(CFrame& f, const plat::Rect& r);
 void TurnInPlace(CFrame& f, int quarters);
 // Carries a child round with its label: the child's centre turned by `angle` about `centre`.
 void CarryAround(const CFrame& label, CFrame& child, plat::Point centre, int angle);
+// A label's quarter turn within `bounds`: the label's own geometry, then each child turned in
+// place and carried round the label's centre (TurnChildAround).
+void TurnQuarter(CFrame& label, const plat::Rect& bounds, std::initializer_list<CFrame*> children);
+void TurnChildAround(const CFrame& label, CFrame& child);
 // The first corner the label has at marker rotation `rotation` (0 to 3, a quarter turn each):
 // its own when it is turned so already, else that of a copy turned there in its own box.
 plat::Point CornerAtRotation(const CFrame& label, int rotation);

@@ -285,6 +285,14 @@ bool CWrapAround::Offset(int dx, int dy) {
   return true;
 }
 
+bool CWrapAround::Rotate90(const plat::Rect& bounds) {
+  rotation = (rotation + 1) & 3;
+  wire_label::TurnQuarter(*this, bounds, {labelBody.get(), textBox.get()});
+  for (const auto& t : textCopies) wire_label::TurnChildAround(*this, *t);
+  wire_label::TurnChildAround(*this, *cutLines);
+  return true;
+}
+
 // --- drawing ---
 
 void CWrapAround::Draw(plat::Dc& dc) {

@@ -185,4 +185,21 @@ TEST_F(FlagLayout, MarkingPreviewSitsBesideTheSection) {
   EXPECT_GE(round->text1Box->m_rcPosition.Normalized().left, 500 + 50 + 60 + 5);
 }
 
+TEST_F(FlagLayout, FourQuarterTurnsBringTheLabelAndItsChildrenBack) {
+  auto f = Label(3);
+  Layout(*f);
+  std::vector<CFrame*> children{f->labelBody.get(), f->text1Box.get(), f->text2Box.get(), f->cutLines.get()};
+  std::vector<Rect> start;
+  for (const CFrame* c : children) start.push_back(c->m_rcPosition);
+  const Rect label = f->m_rcPosition;
+  f->Rotate90(f->m_rcPosition);
+  EXPECT_EQ(f->rotation, 1);
+  EXPECT_EQ(SizeOf(f->m_rcPosition.Normalized()), (plat::Size{label.Height(), label.Width()}));
+  for (const CFrame* c : children) EXPECT_TRUE(Inside(c->m_rcPosition.Normalized(), f->m_rcPosition.Normalized()));
+  for (int i = 0; i < 3; ++i) f->Rotate90(f->m_rcPosition);
+  EXPECT_EQ(f->rotation, 0);
+  EXPECT_EQ(f->m_rcPosition, label);
+  for (std::size_t k = 0; k < children.size(); ++k) EXPECT_EQ(children[k]->m_rcPosition, start[k]) << k;
+}
+
 }  // namespace

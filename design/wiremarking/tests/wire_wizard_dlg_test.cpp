@@ -66,6 +66,7 @@ plat::DialogTemplate ShapeTemplate(plat::Size size, std::initializer_list<unsign
 }
 
 std::map<unsigned, double> g_shapeValues;
+bool g_upsideDown = false;
 
 template <class Base, class Label>
 class StubShapePage : public Base {
@@ -88,7 +89,7 @@ struct WrapShape : StubShapePage<CWrapAroundShapePage, CWrapAround> {
 };
 struct FlagShape : StubShapePage<CFlagShapePage, CFlagTypeP> {
   FlagShape() : StubShapePage({314, 251}, {1938, 2037, 2036, 2042, 2038, 2048, 1935, 2049, 1945, 2044, 2045, 1946}) {}
-  bool UpsideDown() const override { return false; }
+  bool UpsideDown() const override { return g_upsideDown; }
 };
 
 void ValidShapeValues() {
@@ -127,6 +128,7 @@ class WireWizardTest : public testing::Test {
     doc.m_orientation = 2;
     view.doc = &doc;
     ValidShapeValues();
+    g_upsideDown = false;
     WDlg::shapePageFactory = [](WDlg&) -> std::unique_ptr<CWrapAroundShapePage> { return std::make_unique<WrapShape>(); };
     FDlg::shapePageFactory = [](FDlg&) -> std::unique_ptr<CFlagShapePage> { return std::make_unique<FlagShape>(); };
   }
@@ -705,6 +707,49 @@ TEST_F(WireWizardTest, OkTakesTheBoundsThemselvesAndAPageWithoutATapeDrawsOneLab
     d.PaintPreview(2, s);
     EXPECT_GT(InkPixels(s, RGB(200, 200, 200)), 200);
   });
+}
+
+std::vector<COLORREF> Pixels(const plat::PaintSurface& s) {
+  std::vector<COLORREF> p;
+  for (int y = 0; y < s.GetSize().cy; ++y)
+    for (int x = 0; x < s.GetSize().cx; ++x) p.push_back(s.GetPixel({x, y}) & 0xFFFFFF);
+  return p;
+}
+
+TEST_F(WireWizardTest, ShowUpsideDownTurnsTheMarkingPreviewOnly) {
+  auto f = Flag(3);
+  std::vector<COLORREF> marking[2], label[2];
+  for (bool upsideDown : {false, true}) {
+    g_upsideDown = upsideDown;
+    Run<FDlg>(*f, [&](FDlg& d) {
+      plat::PaintSurface m({320, 320}, RGB(255, 255, 255)), l({320, 320}, RGB(255, 255, 255));
+      d.PaintPreview(0, m);
+      d.PaintPreview(1, l);
+      marking[upsideDown] = Pixels(m);
+      label[upsideDown] = Pixels(l);
+    });
+  }
+  EXPECT_NE(marking[0], marking[1]);
+  EXPECT_EQ(label[0], label[1]);
+}
+
+TEST_F(WireWizardTest, ATextThatNoLongerFitsIsRefusedOnTheTextPage) {
+  auto w = Wrap(0);
+  const std::vector<std::uint8_t> before = Record(*w);
+  tavik_test::MessageBoxes boxes;
+  Run<WDlg>(*w, [&](WDlg& d) {
+    WPage& p = *d.textPage;
+    p.ClickButton(WPage::IDC_REPEAT);
+    p.TypeText(WPage::IDC_REPEAT_COUNT, u"100");
+    p.TypeText(WPage::IDC_TEXT, u"THE QUICK BROWN FOX JUMPS OVER THE LAZY DOG 0123456789");
+    boxes.shown.clear();
+    d.ClickButton(plat::IDOK);
+    EXPECT_TRUE(d.IsRunning());
+    EXPECT_EQ(Texts(boxes), std::vector<std::u16string>{Msg(43226)});
+    EXPECT_TRUE(p.GetDlgItem(WPage::IDC_TEXT)->HasFocus());
+    d.ClickButton(plat::IDCANCEL);
+  }, 1);
+  EXPECT_EQ(Record(*w), before);
 }
 
 }  // namespace

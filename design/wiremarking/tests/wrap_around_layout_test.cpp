@@ -195,6 +195,48 @@ TEST_F(WrapAroundLayout, TurningKeepsTheFirstCornerWhereTheTurnedLabelHasIt) {
   }
 }
 
+TEST_F(WrapAroundLayout, AQuarterTurnCarriesTheChildrenRoundAndFourBringThemBack) {
+  auto w = Label(0, u"W1");
+  w->repeatCode = 3;
+  Layout(*w);
+  ASSERT_FALSE(w->textCopies.empty());
+  std::vector<CFrame*> children{w->labelBody.get(), w->textBox.get(), w->cutLines.get()};
+  for (const auto& t : w->textCopies) children.push_back(t.get());
+  std::vector<std::pair<Rect, int>> start;
+  for (const CFrame* c : children) start.emplace_back(c->m_rcPosition, c->m_nAngle);
+  const Rect label = w->m_rcPosition;
+
+  w->Rotate90(w->m_rcPosition);
+  EXPECT_EQ(w->rotation, 1);
+  EXPECT_EQ(w->m_nAngle, 270);
+  const Rect p = w->m_rcPosition.Normalized();
+  EXPECT_EQ(p.Width(), label.Height());
+  EXPECT_EQ(p.Height(), label.Width());
+  // The children stand round the label's middle as the layout turned a quarter puts them.
+  auto laid = Label(0, u"W1");
+  laid->repeatCode = 3;
+  laid->rotation = 1;
+  Layout(*laid);
+  std::vector<CFrame*> laidChildren{laid->labelBody.get(), laid->textBox.get(), laid->cutLines.get()};
+  for (const auto& t : laid->textCopies) laidChildren.push_back(t.get());
+  ASSERT_EQ(laidChildren.size(), children.size());
+  const Point o = Middle(p), lo = Middle(laid->m_rcPosition.Normalized());
+  for (std::size_t k = 0; k < children.size(); ++k) {
+    const Rect r = children[k]->m_rcPosition.Normalized();
+    EXPECT_TRUE(r.left >= p.left && r.right <= p.right && r.top >= p.top && r.bottom <= p.bottom) << k;
+    const Point m = Middle(r), l = Middle(laidChildren[k]->m_rcPosition.Normalized());
+    EXPECT_NEAR(m.x - o.x, l.x - lo.x, 2) << k;
+    EXPECT_NEAR(m.y - o.y, l.y - lo.y, 2) << k;
+  }
+  for (int i = 0; i < 3; ++i) w->Rotate90(w->m_rcPosition);
+  EXPECT_EQ(w->rotation, 0);
+  EXPECT_EQ(w->m_rcPosition, label);
+  for (std::size_t k = 0; k < children.size(); ++k) {
+    EXPECT_EQ(children[k]->m_rcPosition, start[k].first) << k;
+    EXPECT_EQ(children[k]->m_nAngle % 360, start[k].second % 360) << k;
+  }
+}
+
 TEST_F(WrapAroundLayout, PreviewKindsDropCopiesPastTheCutLines) {
   // Preview of a self-laminating label (kind 8): the band runs P - 5 down the strip, the cut
   // lines only the cable's height, so most of many copies fall past them.
