@@ -13,6 +13,12 @@
 
 namespace fs = std::filesystem;
 
+double PrintedValue(double v, const char* format) {
+  char text[64];
+  std::snprintf(text, sizeof text, format, v);
+  return std::strtod(text, nullptr);
+}
+
 namespace {
 
 template <typename T>
@@ -24,13 +30,6 @@ T Get(const std::array<std::uint8_t, WireShapeProfile::kSize>& b, std::size_t at
   T v;
   std::memcpy(&v, b.data() + at, sizeof v);
   return v;
-}
-
-// A value as its printed text reads back.
-double Printed(double v, const char* format) {
-  char text[64];
-  std::snprintf(text, sizeof text, format, v);
-  return std::strtod(text, nullptr);
 }
 
 std::u16string EntryText(int n) {
@@ -68,14 +67,14 @@ WireShapeProfile WireShapeProfile::FromBytes(const std::array<std::uint8_t, kSiz
 WireShapeProfile WireShapeProfile::FromInches(int shape, double diameter, double thickness, double width,
                                               float cornerRadius, double circumference) {
   const auto mm = [](double inches) {
-    return Printed(CTavikApp::InchToHundredthMm(float(inches)) / 100.0, "%.3f");
+    return PrintedValue(CTavikApp::InchToHundredthMm(float(inches)) / 100.0, "%.3f");
   };
   WireShapeProfile p;
   p.shape = shape;
   p.diameter = mm(diameter);
   p.thickness = mm(thickness);
   p.width = mm(width);
-  p.cornerRadius = float(Printed(CTavikApp::InchToTenthMm(cornerRadius) / 10.0, "%.2f"));
+  p.cornerRadius = float(PrintedValue(CTavikApp::InchToTenthMm(cornerRadius) / 10.0, "%.2f"));
   p.circumference = mm(circumference);
   return p;
 }

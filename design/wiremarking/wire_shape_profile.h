@@ -15,6 +15,9 @@
 #include <string>
 #include <vector>
 
+// A value as its text printed with `format` reads back (a box shows it so).
+double PrintedValue(double v, const char* format);
+
 struct WireShapeProfile {
   std::int32_t shape = 0;  // 0 Circle, 1 Oval, 2 Rectangle, 3 Others
   double diameter = 0;     // millimetres, all five
