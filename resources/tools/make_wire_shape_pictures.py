@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Draws the four shape buttons of the cross-section profile editor, 44 x 36 RGBA PNG each, into
 resources/Eng/bitmaps: 291 a round cable, 292 an oval one, 293 a rectangular one with rounded
-corners, 294 a cable of another outline (three cores in a sheath). The cable is a copper-coloured
+corners, 294 a cable of another outline (three cores in a sheath); and the shape pages' "Save/Del"
+button 276, 26 x 26: a list sheet with a pencil over it. The cable is a copper-coloured
 core in a grey sheath; outside it the picture is transparent, so the button face shows through.
 Run it again after changing a drawing."""
 import math
@@ -65,7 +66,39 @@ def picture(make):
     return rows
 
 
+def save_del_picture(size=26):
+    """A white sheet with ruled lines, a pencil lying across its lower right."""
+    sheet = rounded_box(11, 12, 8, 10, 1)
+    def pencil(x, y):
+        u, v = (x - 19) * 0.7071 + (y - 18) * 0.7071, -(x - 19) * 0.7071 + (y - 18) * 0.7071
+        return abs(v) <= 2.2 and -9 <= u <= 6
+    rows = []
+    for y in range(size):
+        row = []
+        for x in range(size):
+            p = coverage(pencil, x, y)
+            s = coverage(sheet, x, y)
+            if p > 0:
+                tip = (x - 19) * 0.7071 + (y - 18) * 0.7071 > 3.5
+                colour = (60, 60, 60) if tip else (200, 60, 40)
+                row.append(colour + (int(round(255 * p)),))
+            elif s > 0:
+                ruled = 6 <= x <= 16 and y in (7, 11, 15)
+                row.append(((110, 110, 110) if ruled else (255, 255, 255)) + (int(round(255 * s)),))
+            else:
+                row.append((0, 0, 0, 0))
+        rows.append(row)
+    # The sheet's edge.
+    for y in range(size):
+        for x in range(size):
+            if rows[y][x][3] and not coverage(rounded_box(11, 12, 7, 9, 1), x, y) and not coverage(pencil, x, y):
+                rows[y][x] = EDGE + (rows[y][x][3],)
+    return rows
+
+
 if __name__ == "__main__":
     for name, make in SHAPES.values():
         with open(os.path.join(OUT, name), "wb") as f:
             f.write(png(WIDTH, HEIGHT, picture(make)))
+    with open(os.path.join(OUT, "wire_shape_save_del_276.png"), "wb") as f:
+        f.write(png(26, 26, save_del_picture()))
