@@ -37,6 +37,21 @@ void ShapePageSection::TakeProfile(const WireShapeProfile& p, int shapeToUse) {
   }
 }
 
+void ShapePageSection::KeepSection(double inches, double& to) {
+  const double v = SectionTenthMm(inches);
+  if (v >= 1.0) to = v;
+}
+
+void ShapePageSection::KeepTenthMm(float inches, std::int32_t& to, int least) {
+  const int v = TenthMm(inches);
+  if (v >= least) to = v;
+}
+
+void ShapePageSection::KeepPair(float inches, plat::Size& to, int least) {
+  const int v = TenthMm(inches);
+  if (v >= least) to = {v, v};
+}
+
 std::vector<std::u16string> BuildTapeWidthList(ModelFlags flags, TapeRows rows, std::u16string_view row) {
   const int tape = IsWide200Model(flags) ? 2005 : IsWide300Model(flags) ? 2745 : 1005;
   std::vector<std::u16string> list;

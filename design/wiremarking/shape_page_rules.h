@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "design/shell/model_flags.h"
+#include "platform/base/geometry.h"
 #include "design/wiremarking/wire_shape_profile.h"
 
 // The cross-section as both pages hold it (inches).
@@ -25,6 +26,23 @@ struct ShapePageSection {
   // it: the sizes at three decimals, the corner radius at two.
   void TakeProfile(const WireShapeProfile& profile, int shapeToUse);
   void TakeProfile(const WireShapeProfile& profile) { TakeProfile(profile, profile.shape); }
+
+  // Into a label (1/10 mm): the shape, and each size only when it is at least 1.0 (the corner
+  // radius 0); a label keeps what the page has no good value for.
+  template <class Label>
+  void ApplySectionTo(Label& label) const {
+    label.shape = shape;
+    KeepSection(diameter, label.diameter);
+    KeepSection(thickness, label.thickness);
+    KeepSection(width, label.width);
+    KeepSection(circumference, label.circumference);
+    KeepPair(cornerRadius, label.cornerRadius, 0);
+  }
+  static void KeepSection(double inches, double& to);
+  // Inches into whole 1/10 mm, kept when at least `least`.
+  static void KeepTenthMm(float inches, std::int32_t& to, int least);
+  // The same into both halves of a pair.
+  static void KeepPair(float inches, plat::Size& to, int least);
 };
 
 // The label widths a shape page offers: one text per width ("3row(1.27inch)"), in order, repeats

@@ -6,8 +6,7 @@
 
 #include "design/shell/dialogs/color_combo.h"
 #include "design/shell/tavik_app.h"
-#include "design/wiremarking/shape_page_box.h"
-#include "design/wiremarking/wire_shape_reg_dlg.h"
+#include "design/wiremarking/shape_page_kit.h"
 #include "design/wiremarking/wrap_around.h"
 #include "platform/base/path.h"
 #include "platform/base/text.h"
@@ -15,9 +14,8 @@
 
 namespace {
 
-constexpr unsigned IDS_TAPE = 34055, IDS_DIRECT_ENTRY = 43191, IDS_TURNS = 43192, IDS_CMYK_NAMES = 43198,
-                   IDS_NONE = 43208, IDS_ROW = 43224, IDS_LENGTH_RANGE = 43227, IDS_RADIUS_RANGE = 43228,
-                   IDS_WIDTH_RANGE = 43229;
+constexpr unsigned IDS_DIRECT_ENTRY = 43191, IDS_TURNS = 43192, IDS_ROW = 43224, IDS_LENGTH_RANGE = 43227,
+                   IDS_RADIUS_RANGE = 43228, IDS_WIDTH_RANGE = 43229;
 
 constexpr ShapePageBox kSectionBox{0.004, 125.984, IDS_LENGTH_RANGE, u"%.3f", ShapePageBox::DotStops, true};
 constexpr ShapePageBox kRadiusBox{0, 125.98, IDS_RADIUS_RANGE, u"%.2f", ShapePageBox::DotGoesOn, false};
@@ -25,14 +23,8 @@ constexpr ShapePageBox k4RBox{0, 125.98, IDS_RADIUS_RANGE, u"%.2f", ShapePageBox
 constexpr ShapePageBox kWidthBox{0.04, 125.98, IDS_WIDTH_RANGE, u"%.2f", ShapePageBox::DotGoesOn, true};
 
 // The shape boxes with their captions and units.
-struct SectionBox {
-  unsigned edit, caption, unit;
-};
-constexpr SectionBox kDiameter{2051, 2084, 2100}, kThickness{2054, 2096, 2102}, kWidth{2052, 2099, 2101},
-    kRadius{2053, 2098, 2107}, kCircumference{2055, 2097, 2103};
-
-// The background colours offered, in list order.
-constexpr int kColorCandidates[] = {27, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 38, 39, 40, 0, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37};
+constexpr ShapeBoxIds kShapeBoxes{{2051, 2084, 2100}, {2054, 2096, 2102}, {2052, 2099, 2101},
+                                  {2053, 2098, 2107}, {2055, 2097, 2103}, 2091};
 
 std::u16string Res(unsigned id) { return CTavikApp::LoadStringRes(id); }
 
@@ -161,7 +153,7 @@ bool CWrapAroundPage1::OnInitDialog() {
   Write(IDC_CORNER_RADIUS, cornerRadius, u"%.2f");
   Write(IDC_CIRCUMFERENCE, circumference, u"%.3f");
 
-  LoadProfileList();
+  LoadProfileList(*this, IDC_PROFILES, File());
   if (auto* profiles = Item<plat::ComboBox>(IDC_PROFILES)) {
     const int at = profiles->FindStringExact(-1, label_.profileName.empty() ? Res(IDS_DIRECT_ENTRY) : label_.profileName);
     profiles->SetCurSel(at < 0 ? 0 : at);
@@ -205,17 +197,8 @@ bool CWrapAroundPage1::OnInitDialog() {
   Write(IDC_4R, labelCornerRadius, u"%.2f");
   UpdateReadOut();
 
-  // The background colours of the model, "Tape", "None" and the CMYK inks named.
   labelColor = label_.labelColor;
-  if (auto* box = Item<plat::ComboBox>(IDC_COLOR)) {
-    colors_ = std::make_unique<CColorComboBox>(*box);
-    std::vector<int> offered;
-    for (int c : kColorCandidates)
-      if (IsCmykModel(theApp().m_modelFlags) || c < 28 || c > 37) offered.push_back(c);
-    colors_->m_names[27] = Res(IDS_NONE);
-    for (int c = 28; c <= 37; ++c) colors_->m_names[std::size_t(c)] = Res(IDS_CMYK_NAMES + unsigned(c - 28));
-    colors_->SetColors(offered, labelColor);
-  }
+  colors_ = FillBackgroundColors(*this, IDC_COLOR, labelColor);
 
   if (auto* b = Item<plat::Button>(IDC_SAVE_DEL)) b->SetBitmap(IDB_SAVE_DEL);
   for (unsigned i = 0; i < 4; ++i)
@@ -239,36 +222,10 @@ bool CWrapAroundPage1::OnInitDialog() {
 
 // --- the profiles ---
 
-std::vector<std::u16string> CWrapAroundPage1::ProfileListItems() const {
-  std::vector<std::u16string> items;
-  if (auto* profiles = Item<plat::ComboBox>(IDC_PROFILES))
-    for (int i = 0; i < profiles->GetCount(); ++i) items.push_back(profiles->GetLBText(i));
-  return items;
-}
-
-void CWrapAroundPage1::LoadProfileList() {
-  auto* profiles = Item<plat::ComboBox>(IDC_PROFILES);
-  if (profiles == nullptr) return;
-  profiles->ResetContent();
-  profiles->AddString(Res(IDS_DIRECT_ENTRY));
-  // Every stored profile by name; the count key is found by its name, not by its place.
-  for (const std::u16string& name : ListWireShapeProfiles(File())) profiles->AddString(name);
-}
-
-void CWrapAroundPage1::SelectDirectEntry() {
-  if (auto* profiles = Item<plat::ComboBox>(IDC_PROFILES)) {
-    const int at = profiles->FindStringExact(-1, Res(IDS_DIRECT_ENTRY));
-    if (at >= 0) profiles->SetCurSel(at);
-  }
-}
+void CWrapAroundPage1::SelectDirectEntry() { ::SelectDirectEntry(*this, IDC_PROFILES); }
 
 void CWrapAroundPage1::OnProfileSelected() {
-  auto* profiles = Item<plat::ComboBox>(IDC_PROFILES);
-  if (profiles == nullptr || profiles->GetCurSel() < 0) return;
-  const std::u16string name = profiles->GetLBText(profiles->GetCurSel());
-  if (name == Res(IDS_DIRECT_ENTRY)) return;
-  UpdateData(true);
-  if (const auto p = ReadWireShapeProfile(File(), name)) TakeProfile(*p);
+  if (!TakeSelectedProfile(*this, IDC_PROFILES, File(), *this)) return;
   NotifyPreview();
   ShowSectionFields();
   UpdateReadOut();
@@ -276,29 +233,7 @@ void CWrapAroundPage1::OnProfileSelected() {
 }
 
 void CWrapAroundPage1::OnSaveDel() {
-  WireShapeRegDlg editor;
-  auto* profiles = Item<plat::ComboBox>(IDC_PROFILES);
-  if (profiles && profiles->GetCurSel() >= 0) {
-    const std::u16string selected = profiles->GetLBText(profiles->GetCurSel());
-    if (selected != Res(IDS_DIRECT_ENTRY)) editor.name = selected;
-  }
-  editor.shape = shape;
-  editor.diameter = diameter;
-  editor.thickness = thickness;
-  editor.width = width;
-  editor.cornerRadius = cornerRadius;
-  editor.circumference = circumference;
-  editor.profileFile = File();
-  if (editor.DoModal() != plat::IDOK) return;
-  LoadProfileList();
-  const int at = profiles && !editor.name.empty() ? profiles->FindStringExact(-1, editor.name) : -1;
-  if (at < 0) {
-    if (profiles) profiles->SetCurSel(0);
-  } else {
-    UpdateData(true);
-    profiles->SetCurSel(at);
-    if (const auto p = ReadWireShapeProfile(File(), editor.name)) TakeProfile(*p, editor.shape);
-  }
+  if (!EditProfiles(*this, IDC_PROFILES, File(), *this)) return;
   NotifyPreview();
   ShowSectionFields();
   UpdateReadOut();
@@ -307,38 +242,7 @@ void CWrapAroundPage1::OnSaveDel() {
 
 // --- the shape and its boxes ---
 
-void CWrapAroundPage1::ShowSectionFields() {
-  for (const SectionBox& b : {kDiameter, kThickness, kWidth, kRadius, kCircumference}) {
-    ShowIf(b.edit, false);
-    ShowIf(b.caption, false);
-    ShowIf(b.unit, false);
-  }
-  for (unsigned i = 0; i < 4; ++i) CheckDlgButton(IDC_CIRCLE + i, 0);
-  switch (shape) {
-    case 0:
-      ShowIf(IDC_DIAMETER, true);
-      Write(IDC_DIAMETER, diameter, u"%.3f");
-      break;
-    case 1:
-    case 2:
-      ShowIf(IDC_THICKNESS, true);
-      ShowIf(IDC_WIDTH, true);
-      Write(IDC_THICKNESS, thickness, u"%.3f");
-      Write(IDC_WIDTH, width, u"%.3f");
-      if (shape == 2) {
-        ShowIf(IDC_CORNER_RADIUS, true);
-        Write(IDC_CORNER_RADIUS, cornerRadius, u"%.2f");
-      }
-      break;
-    case 3:
-      ShowIf(IDC_CIRCUMFERENCE, true);
-      ShowIf(kCircumference.caption, true);
-      Write(IDC_CIRCUMFERENCE, circumference, u"%.3f");
-      break;
-    default: return;
-  }
-  CheckDlgButton(IDC_CIRCLE + unsigned(shape), 1);
-}
+void CWrapAroundPage1::ShowSectionFields() { ShowShapeBoxes(*this, kShapeBoxes, *this); }
 
 void CWrapAroundPage1::RenderDiagram() {
   plat::Control* picture = GetDlgItem(IDC_PICTURE);
@@ -473,11 +377,7 @@ void CWrapAroundPage1::On4RChanged() {
 }
 
 void CWrapAroundPage1::On4RSpin(plat::Notification& note) {
-  float v = float(plat::ParseDouble(GetDlgItemText(IDC_4R))) + float(note.delta) / 100;
-  v = std::clamp(v, 0.0f, 125.98f);
-  const std::u16string text = plat::Format(u"%.2f", double(v));
-  labelCornerRadius = float(plat::ParseDouble(text));
-  SetDlgItemText(IDC_4R, text);
+  StepBox(*this, IDC_4R, labelCornerRadius, note.delta);
   note.result = 0;
 }
 
@@ -530,43 +430,21 @@ double CWrapAroundPage1::CheckedValue(unsigned control) const {
 }
 
 void CWrapAroundPage1::ApplyTo(CWrapAround& label) const {
-  // Values no box lets through are dropped one by one; the label keeps its own.
-  const auto section = [](double inches, double& to) {
-    const double v = double(float(CTavikApp::InchToHundredthMm(float(inches))) / 10.0f);
-    if (v >= 1.0) to = v;
-  };
-  const auto length = [](float inches, std::int32_t& to, int least) {
-    const int v = CTavikApp::InchToTenthMm(inches);
-    if (v >= least) to = v;
-  };
-  section(diameter, label.diameter);
-  section(thickness, label.thickness);
-  section(width, label.width);
-  section(circumference, label.circumference);
-  std::int32_t radius = label.cornerRadius.cx;
-  length(cornerRadius, radius, 0);
-  label.cornerRadius = {radius, radius};
-  label.profileName.clear();
-  if (const auto* profiles = Item<plat::ComboBox>(IDC_PROFILES); profiles && profiles->GetCurSel() > 0)
-    label.profileName = profiles->GetLBText(profiles->GetCurSel());
-  length(overlapLength, label.overlapLength, 0);
-  length(laminateLength, label.laminateLength, 0);
-  length(tackLength, label.tackLength, 0);
+  ApplySectionTo(label);
+  label.profileName = SelectedProfile(*this, IDC_PROFILES);
+  KeepTenthMm(overlapLength, label.overlapLength, 0);
+  KeepTenthMm(laminateLength, label.laminateLength, 0);
+  KeepTenthMm(tackLength, label.tackLength, 0);
   label.overlapPercent = overlapPercent;
   label.laminatePercent = laminatePercent;
   label.tackPercent = tackPercent;
-  length(tapeWidth, label.tapeWidth, 10);
+  KeepTenthMm(tapeWidth, label.tapeWidth, 10);
   label.tapeWidthText = tapeWidthText;
-  std::int32_t corner = label.labelCornerRadius.cx;
-  length(labelCornerRadius, corner, 0);
-  label.labelCornerRadius = {corner, corner};
-  label.shape = shape;
+  KeepPair(labelCornerRadius, label.labelCornerRadius, 0);
   label.autoLabelCornerRadius = autoLabelCornerRadius;
-  label.m_nColorIndex = label.labelColor = labelColor;
-  label.labelBody->m_nColorIndex = labelColor;
-  label.m_nFixPosition = fixPosition;
+  label.m_nColorIndex = label.labelColor = label.labelBody->m_nColorIndex = labelColor;
   label.rotation = rotation;
-  label.labelBody->m_nFixPosition = label.cutLines->m_nFixPosition = fixPosition;
+  label.m_nFixPosition = label.labelBody->m_nFixPosition = label.cutLines->m_nFixPosition = fixPosition;
   label.cmykPrint = cmykPrint;
 }
 

@@ -44,8 +44,6 @@ class CWrapAroundPage1 : public CWrapAroundShapePage, public WrapAroundShapeFiel
   // The page's half of the wizard's transfer: the cable, the label's lengths, shape, corner,
   // colour, rotation, fix position and CMYK print into `label` and its children.
   void ApplyTo(CWrapAround& label) const override;
-  // The profile list's names in list order, "(Direct Entry)" among them.
-  std::vector<std::u16string> ProfileListItems() const;
 
   bool OnInitDialog() override;
   void DoDataExchange(plat::DataExchange& dx) override;
@@ -53,7 +51,6 @@ class CWrapAroundPage1 : public CWrapAroundShapePage, public WrapAroundShapeFiel
 
  private:
   const std::filesystem::path& File();
-  void LoadProfileList();
   void UpdateReadOut();
   void OnRotation(unsigned id);
   void OnShape(unsigned id);

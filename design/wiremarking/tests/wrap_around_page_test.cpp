@@ -26,6 +26,14 @@ using Page = CWrapAroundPage1;
 
 std::u16string Msg(unsigned id) { return CTavikApp::LoadStringRes(id); }
 
+// A list's items in list order.
+std::vector<std::u16string> Items(const plat::Dialog& page, unsigned list) {
+  std::vector<std::u16string> items;
+  const auto* box = page.Item<plat::ComboBox>(list);
+  for (int i = 0; box && i < box->GetCount(); ++i) items.push_back(box->GetLBText(i));
+  return items;
+}
+
 class WrapAroundPageTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -79,7 +87,7 @@ TEST_F(WrapAroundPageTest, OpensWithTheLabelsValuesOnThePicture) {
   EXPECT_EQ(p.Item<plat::ComboBox>(Page::IDC_OVERLAP)->GetCurSel(), 0);
   EXPECT_EQ(p.Item<plat::ComboBox>(Page::IDC_TAPE_WIDTH)->GetCount(), 16);
   EXPECT_EQ(p.Item<plat::ComboBox>(Page::IDC_TAPE_WIDTH)->GetLBText(0), u"1row(3.91inch)");
-  EXPECT_EQ(p.ProfileListItems(), std::vector<std::u16string>{u"(Direct Entry)"}) << "no profile file yet";
+  EXPECT_EQ(Items(p, Page::IDC_PROFILES), std::vector<std::u16string>{u"(Direct Entry)"}) << "no profile file yet";
   EXPECT_EQ(p.IsDlgButtonChecked(Page::IDC_CIRCLE), 1);
   for (unsigned id : {Page::IDC_DIAMETER, Page::IDC_OVERLAP, 2134u}) EXPECT_TRUE(Shown(id)) << id;
   for (unsigned id : {Page::IDC_THICKNESS, Page::IDC_WIDTH, Page::IDC_CIRCUMFERENCE, Page::IDC_LAMINATE, 1998u,
@@ -208,7 +216,7 @@ TEST_F(WrapAroundPageTest, AProfileRegisteredFromThePageIsPickedFromItsList) {
     std::ofstream(file_) << text << line;
   }
   Page& p = Open();
-  EXPECT_EQ(p.ProfileListItems(), (std::vector<std::u16string>{u"(Direct Entry)", u"Flat 3x5"}));
+  EXPECT_EQ(Items(p, Page::IDC_PROFILES), (std::vector<std::u16string>{u"(Direct Entry)", u"Flat 3x5"}));
 
   // Save/Del: the editor gets the page's cable, registers it under a name, and the page selects it.
   p.TypeText(Page::IDC_DIAMETER, u"0.3");
@@ -221,7 +229,7 @@ TEST_F(WrapAroundPageTest, AProfileRegisteredFromThePageIsPickedFromItsList) {
     });
     p.ClickButton(Page::IDC_SAVE_DEL);
   }
-  EXPECT_EQ(p.ProfileListItems(), (std::vector<std::u16string>{u"(Direct Entry)", u"Feeder 0.3", u"Flat 3x5"}));
+  EXPECT_EQ(Items(p, Page::IDC_PROFILES), (std::vector<std::u16string>{u"(Direct Entry)", u"Feeder 0.3", u"Flat 3x5"}));
   auto* profiles = p.Item<plat::ComboBox>(Page::IDC_PROFILES);
   EXPECT_EQ(profiles->GetLBText(profiles->GetCurSel()), u"Feeder 0.3");
   ASSERT_TRUE(ReadWireShapeProfile(file_, u"Feeder 0.3").has_value());
