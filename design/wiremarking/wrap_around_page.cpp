@@ -447,16 +447,3 @@ void CWrapAroundPage1::ApplyTo(CWrapAround& label) const {
   label.m_nFixPosition = label.labelBody->m_nFixPosition = label.cutLines->m_nFixPosition = fixPosition;
   label.cmykPrint = cmykPrint;
 }
-
-void RegisterWireShapePages() {
-  CWrapAroundDlg::shapePageFactory = [](CWrapAroundDlg& wizard) -> std::unique_ptr<CWrapAroundShapePage> {
-    if (wizard.label == nullptr) return nullptr;
-    CWrapAroundDlg* w = &wizard;
-    return std::make_unique<CWrapAroundPage1>(*wizard.label, [w] {
-      // The preview the wizard shows now, drawn again.
-      if (w->previewMode == 0) w->DrawMarkingPreview();
-      else if (w->previewMode == 1) w->DrawLabelPreview();
-      else if (w->previewMode == 2) w->DrawPlacementPreview();
-    }, &wizard);
-  };
-}

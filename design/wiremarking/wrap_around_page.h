@@ -77,6 +77,3 @@ class CWrapAroundPage1 : public CWrapAroundShapePage, public WrapAroundShapeFiel
   wire_diagram::ShapeDiagram diagram_;
   std::unique_ptr<CColorComboBox> colors_;
 };
-
-// Hands the wizards their shape pages (at start-up, before a wizard runs).
-void RegisterWireShapePages();

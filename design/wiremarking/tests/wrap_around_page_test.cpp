@@ -16,6 +16,7 @@
 #include "design/wiremarking/wire_shape_reg_dlg.h"
 #include "design/wiremarking/wrap_around.h"
 #include "design/wiremarking/wrap_around_dlg.h"
+#include "design/wiremarking/shape_pages.h"
 #include "design/wiremarking/wrap_around_page.h"
 #include "platform/base/text.h"
 
