@@ -26,8 +26,6 @@ constexpr ShapeBoxIds kShapeBoxes{{1938, 1990, 2016}, {2037, 2040, 2004}, {2036,
 
 std::u16string Res(unsigned id) { return CTavikApp::LoadStringRes(id); }
 
-double SectionInches(double tenthMm) { return CTavikApp::HundredthMmToInch(int(std::trunc(tenthMm * 10))); }
-
 }  // namespace
 
 CFlagpPage1::CFlagpPage1(const CFlagTypeP& label, std::function<void()> preview, plat::Window* parent)
@@ -152,17 +150,11 @@ bool CFlagpPage1::OnInitDialog() {
     Write(IDC_TAPE_WIDTH, tapeWidth, u"%.2f");
   }
 
-  shape = label_.shape;
-  diameter = SectionInches(label_.diameter);
-  thickness = SectionInches(label_.thickness);
-  width = SectionInches(label_.width);
+  TakeSectionFrom(label_);
   Write(IDC_DIAMETER, diameter, u"%.3f");
   Write(IDC_THICKNESS, thickness, u"%.3f");
   Write(IDC_WIDTH, width, u"%.3f");
-  cornerRadius = std::min(CTavikApp::TenthMmToInch(label_.cornerRadius.cx), float(std::min(thickness, width) / 2));
-  cornerRadius = float(std::trunc(PrintedValue(cornerRadius * 100, "%.1f")) / 100);
   Write(IDC_CORNER_RADIUS, cornerRadius, u"%.2f");
-  circumference = SectionInches(label_.circumference);
   Write(IDC_CIRCUMFERENCE, circumference, u"%.3f");
 
   LoadProfileList(*this, IDC_PROFILES, File());
@@ -247,26 +239,7 @@ void CFlagpPage1::OnProfileSaveDelete() {
 }
 
 void CFlagpPage1::RenderDiagram() {
-  plat::Control* picture = GetDlgItem(IDC_PICTURE);
-  if (picture == nullptr) return;
-  const plat::Rect client = picture->GetClientRect();
-  diagram_.RenderDiagram(label_.kind, shape, client.Width(), client.Height());
-  // The picture's place in the page (window rectangles are in the parent's client area).
-  const plat::Rect at = picture->GetWindowRect();
-  const auto size = [this](unsigned id) -> std::optional<plat::Size> {
-    const plat::Control* c = GetDlgItem(id);
-    if (c == nullptr || !c->IsShownFlag()) return std::nullopt;
-    const plat::Rect r = c->GetWindowRect();
-    return plat::Size{r.Width(), r.Height()};
-  };
-  for (const wire_diagram::ControlPlace& p : diagram_.PlaceDiagramControls(label_.kind, shape, size)) {
-    plat::Control* c = GetDlgItem(p.id);
-    const plat::Rect r = c->GetWindowRect();
-    const plat::Point to{at.left + p.topLeft.x, at.top + p.topLeft.y};
-    c->MoveWindow({to.x, to.y, to.x + r.Width(), to.y + r.Height()});
-  }
-  if (plat::Control* area = GetDlgItem(IDC_AREA)) area->Invalidate(false);
-  picture->Invalidate(false);
+  RenderPageDiagram(*this, diagram_, IDC_PICTURE, IDC_AREA, label_.kind, shape);
 }
 
 // --- the value boxes ---

@@ -6,6 +6,7 @@
 
 #include "design/shell/dialogs/color_combo.h"
 #include "design/shell/tavik_app.h"
+#include "design/wiremarking/shape_diagram.h"
 #include "design/wiremarking/wire_shape_reg_dlg.h"
 #include "platform/base/text.h"
 #include "platform/ui/message_box.h"
@@ -168,4 +169,28 @@ std::unique_ptr<CColorComboBox> FillBackgroundColors(plat::Dialog& page, unsigne
   for (int c = 28; c <= 37; ++c) colors->m_names[std::size_t(c)] = CTavikApp::LoadStringRes(IDS_CMYK_NAMES + unsigned(c - 28));
   colors->SetColors(offered, labelColor);
   return colors;
+}
+
+void RenderPageDiagram(plat::Dialog& page, wire_diagram::ShapeDiagram& diagram, unsigned pictureId, unsigned area,
+                       int kind, int shape) {
+  plat::Control* picture = page.GetDlgItem(pictureId);
+  if (picture == nullptr) return;
+  const plat::Rect client = picture->GetClientRect();
+  diagram.RenderDiagram(kind, shape, client.Width(), client.Height());
+  // The picture's place in the page (window rectangles are in the parent's client area).
+  const plat::Rect at = picture->GetWindowRect();
+  const auto size = [&page](unsigned id) -> std::optional<plat::Size> {
+    const plat::Control* c = page.GetDlgItem(id);
+    if (c == nullptr || !c->IsShownFlag()) return std::nullopt;
+    const plat::Rect r = c->GetWindowRect();
+    return plat::Size{r.Width(), r.Height()};
+  };
+  for (const wire_diagram::ControlPlace& p : diagram.PlaceDiagramControls(kind, shape, size)) {
+    plat::Control* c = page.GetDlgItem(p.id);
+    const plat::Rect r = c->GetWindowRect();
+    const plat::Point to{at.left + p.topLeft.x, at.top + p.topLeft.y};
+    c->MoveWindow({to.x, to.y, to.x + r.Width(), to.y + r.Height()});
+  }
+  if (plat::Control* around = page.GetDlgItem(area)) around->Invalidate(false);
+  picture->Invalidate(false);
 }

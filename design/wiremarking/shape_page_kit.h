@@ -13,6 +13,9 @@
 #include "platform/ui/dialog.h"
 
 class CColorComboBox;
+namespace wire_diagram {
+class ShapeDiagram;
+}
 
 struct ShapePageBox {
   double low, high;
@@ -65,3 +68,8 @@ bool EditProfiles(plat::Dialog& page, unsigned list, const std::filesystem::path
 // The background colours the model offers, "Tape", "None" and the CMYK inks named, with
 // `labelColor` selected.
 std::unique_ptr<CColorComboBox> FillBackgroundColors(plat::Dialog& page, unsigned box, int labelColor);
+
+// Rebuilds the picture for the picture control `picture`, moves the page's boxes onto it and
+// repaints it with the area `area` around it.
+void RenderPageDiagram(plat::Dialog& page, wire_diagram::ShapeDiagram& diagram, unsigned picture, unsigned area,
+                       int kind, int shape);

@@ -37,6 +37,15 @@ void ShapePageSection::TakeProfile(const WireShapeProfile& p, int shapeToUse) {
   }
 }
 
+double ShapePageSection::SectionInches(double tenthMm) {
+  return CTavikApp::HundredthMmToInch(int(std::trunc(tenthMm * 10)));
+}
+
+void ShapePageSection::TakeCornerRadius(int tenthMm) {
+  cornerRadius = std::min(CTavikApp::TenthMmToInch(tenthMm), float(std::min(thickness, width) / 2));
+  cornerRadius = float(std::trunc(PrintedValue(cornerRadius * 100, "%.1f")) / 100);
+}
+
 void ShapePageSection::KeepSection(double inches, double& to) {
   const double v = SectionTenthMm(inches);
   if (v >= 1.0) to = v;

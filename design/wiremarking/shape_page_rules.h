@@ -38,6 +38,19 @@ struct ShapePageSection {
     KeepSection(circumference, label.circumference);
     KeepPair(cornerRadius, label.cornerRadius, 0);
   }
+  // From a label (1/10 mm) as the boxes show it: the sizes at three decimals, the corner radius
+  // at two and no larger than half the smaller side.
+  template <class Label>
+  void TakeSectionFrom(const Label& label) {
+    shape = label.shape;
+    diameter = SectionInches(label.diameter);
+    thickness = SectionInches(label.thickness);
+    width = SectionInches(label.width);
+    circumference = SectionInches(label.circumference);
+    TakeCornerRadius(label.cornerRadius.cx);
+  }
+  static double SectionInches(double tenthMm);
+  void TakeCornerRadius(int tenthMm);
   static void KeepSection(double inches, double& to);
   // Inches into whole 1/10 mm, kept when at least `least`.
   static void KeepTenthMm(float inches, std::int32_t& to, int least);

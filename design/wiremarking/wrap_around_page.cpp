@@ -28,9 +28,6 @@ constexpr ShapeBoxIds kShapeBoxes{{2051, 2084, 2100}, {2054, 2096, 2102}, {2052,
 
 std::u16string Res(unsigned id) { return CTavikApp::LoadStringRes(id); }
 
-// A value from the label (1/10 mm) as the page shows it.
-double SectionInches(double tenthMm) { return CTavikApp::HundredthMmToInch(int(tenthMm * 10)); }
-
 int OverlapItem(int percent) { return percent == 25 ? 0 : percent == 50 ? 1 : 2; }
 int LaminateItem(int percent) { return percent == 100 ? 0 : percent == 125 ? 1 : percent == 150 ? 2 : 3; }
 
@@ -139,14 +136,7 @@ bool CWrapAroundPage1::OnInitDialog() {
     Write(IDC_TAPE_WIDTH, tapeWidth, u"%.2f");
   }
 
-  shape = label_.shape;
-  diameter = SectionInches(label_.diameter);
-  thickness = SectionInches(label_.thickness);
-  width = SectionInches(label_.width);
-  circumference = SectionInches(label_.circumference);
-  cornerRadius = CTavikApp::TenthMmToInch(label_.cornerRadius.cx);
-  cornerRadius = std::min(cornerRadius, float(std::min(thickness, width) / 2));
-  cornerRadius = float(std::trunc(PrintedValue(cornerRadius * 100, "%.1f")) / 100);
+  TakeSectionFrom(label_);
   Write(IDC_DIAMETER, diameter, u"%.3f");
   Write(IDC_THICKNESS, thickness, u"%.3f");
   Write(IDC_WIDTH, width, u"%.3f");
@@ -245,27 +235,7 @@ void CWrapAroundPage1::OnSaveDel() {
 void CWrapAroundPage1::ShowSectionFields() { ShowShapeBoxes(*this, kShapeBoxes, *this); }
 
 void CWrapAroundPage1::RenderDiagram() {
-  plat::Control* picture = GetDlgItem(IDC_PICTURE);
-  if (picture == nullptr) return;
-  const plat::Rect client = picture->GetClientRect();
-  diagram_.RenderDiagram(label_.kind, shape, client.Width(), client.Height());
-  // The picture's place in the page (window rectangles are in the parent's client area).
-  const plat::Rect at = picture->GetWindowRect();
-  const plat::Point offset{at.left, at.top};
-  const auto size = [this](unsigned id) -> std::optional<plat::Size> {
-    const plat::Control* c = GetDlgItem(id);
-    if (c == nullptr || !c->IsShownFlag()) return std::nullopt;
-    const plat::Rect r = c->GetWindowRect();
-    return plat::Size{r.Width(), r.Height()};
-  };
-  for (const wire_diagram::ControlPlace& p : diagram_.PlaceDiagramControls(label_.kind, shape, size)) {
-    plat::Control* c = GetDlgItem(p.id);
-    const plat::Rect r = c->GetWindowRect();
-    const plat::Point to{offset.x + p.topLeft.x, offset.y + p.topLeft.y};
-    c->MoveWindow({to.x, to.y, to.x + r.Width(), to.y + r.Height()});
-  }
-  if (plat::Control* area = GetDlgItem(IDC_AREA)) area->Invalidate(false);
-  picture->Invalidate(false);
+  RenderPageDiagram(*this, diagram_, IDC_PICTURE, IDC_AREA, label_.kind, shape);
 }
 
 void CWrapAroundPage1::OnShape(unsigned) {

@@ -144,7 +144,9 @@ TEST_F(FlagShapePageTest, TypingIsCheckedAsItHappens) {
     p.TypeText(c.box, c.typed);
     EXPECT_EQ(p.GetDlgItemText(c.box), c.shown);
     ASSERT_EQ(boxes.shown.size(), c.message ? 1u : 0u);
-    if (c.message) EXPECT_EQ(boxes.shown[0].text, Msg(c.message));
+    if (c.message) {
+      EXPECT_EQ(boxes.shown[0].text, Msg(c.message));
+    }
     EXPECT_EQ(previews_ > 0, c.preview);
   }
   // A distance of 0 leaves no room for R'.

@@ -142,7 +142,9 @@ TEST_F(WrapAroundPageTest, TypingIsCheckedAsItHappens) {
     else p.TypeText(c.box, c.typed);
     EXPECT_EQ(p.GetDlgItemText(c.box), c.shown);
     ASSERT_EQ(boxes.shown.size(), c.message ? 1u : 0u);
-    if (c.message) EXPECT_EQ(boxes.shown[0].text, Msg(c.message));
+    if (c.message) {
+      EXPECT_EQ(boxes.shown[0].text, Msg(c.message));
+    }
     EXPECT_EQ(previews_ > 0, c.preview);
   }
   // A typed diameter recomputes the read-out; a typed overlap turns the list choice into a length.
