@@ -118,6 +118,7 @@ bool CFlagpPage1::OnInitDialog() {
   plat::Dialog::OnInitDialog();
   ready = false;
   SetBackgroundColor(RGB(255, 255, 255));
+  SetSaveDelTip(*this, IDC_SAVE_DEL);
   kind = label_.kind;
   rotation = label_.rotation;
   cmykPrint = label_.cmykPrint;

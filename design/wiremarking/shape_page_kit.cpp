@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr unsigned IDS_DIRECT_ENTRY = 43191, IDS_CMYK_NAMES = 43198, IDS_NONE = 43208;
+constexpr unsigned IDS_DIRECT_ENTRY = 43191, IDS_CMYK_NAMES = 43198, IDS_NONE = 43208, IDS_SAVE_DEL_TIP = 43256;
 // The background colours offered, in list order.
 constexpr int kColorCandidates[] = {27, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 38, 39, 40, 0, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37};
 
@@ -98,6 +98,10 @@ void ShowShapeBoxes(plat::Dialog& page, const ShapeBoxIds& ids, const ShapePageS
     default: return;
   }
   page.CheckDlgButton(ids.firstButton + unsigned(s.shape), 1);
+}
+
+void SetSaveDelTip(plat::Dialog& page, unsigned button) {
+  if (plat::Control* c = page.GetDlgItem(button)) c->SetToolTip(CTavikApp::LoadStringRes(IDS_SAVE_DEL_TIP));
 }
 
 void LoadProfileList(plat::Dialog& page, unsigned list, const std::filesystem::path& file) {

@@ -52,6 +52,9 @@ struct ShapeBoxIds {
 // the circumference's caption) and checks its button.
 void ShowShapeBoxes(plat::Dialog& page, const ShapeBoxIds& ids, const ShapePageSection& section);
 
+// The tip of the "Save/Del" button.
+void SetSaveDelTip(plat::Dialog& page, unsigned button);
+
 // The profile list: "(Direct Entry)" and every profile of the file, by name.
 void LoadProfileList(plat::Dialog& page, unsigned list, const std::filesystem::path& file);
 void SelectDirectEntry(plat::Dialog& page, unsigned list);

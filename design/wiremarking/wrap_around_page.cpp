@@ -114,6 +114,7 @@ bool CWrapAroundPage1::OnInitDialog() {
   plat::Dialog::OnInitDialog();
   ready = 0;
   SetBackgroundColor(RGB(255, 255, 255));
+  SetSaveDelTip(*this, IDC_SAVE_DEL);
   kind = label_.kind;
   rotation = label_.rotation;
   cmykPrint = label_.cmykPrint;

@@ -9,6 +9,8 @@
 
 #include <filesystem>
 
+#include <QWidget>
+
 #include "design/shell/dialogs/tests/dialog_test_support.h"
 #include "design/shell/tavik_app.h"
 #include "design/wiremarking/flag_type_p.h"
@@ -84,6 +86,8 @@ TEST_F(FlagShapePageTest, OpensWithTheLabelsValuesAndItsAutomaticRadii) {
   EXPECT_EQ(p.Item<plat::ComboBox>(Page::IDC_TAPE_WIDTH)->GetCount(), 9);
   EXPECT_EQ(p.Item<plat::ComboBox>(Page::IDC_TAPE_WIDTH)->GetLBText(8), u"9row(0.19inch)");
   EXPECT_FALSE(Shown(Page::IDC_UPSIDE_DOWN)) << "only the T-type turns its marker upside down";
+  EXPECT_EQ(p.GetDlgItem(Page::IDC_SAVE_DEL)->widget()->toolTip().toStdString(),
+            "Register or Edit the Cross Section Profile.");
   EXPECT_TRUE(Shown(Page::IDC_DIAMETER));
   EXPECT_FALSE(Shown(Page::IDC_THICKNESS));
 

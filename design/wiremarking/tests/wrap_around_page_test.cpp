@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <QWidget>
+
 #include "design/shell/dialogs/tests/dialog_test_support.h"
 #include "design/shell/tavik_app.h"
 #include "design/wiremarking/wire_shape_profile.h"
@@ -95,6 +97,8 @@ TEST_F(WrapAroundPageTest, OpensWithTheLabelsValuesOnThePicture) {
                       Page::IDC_TACK, 2001u, 2084u, 2100u})
     EXPECT_FALSE(Shown(id)) << id;
   EXPECT_EQ(p.Item<plat::Button>(Page::IDC_SAVE_DEL)->bitmapResource(), Page::IDB_SAVE_DEL);
+  EXPECT_EQ(p.GetDlgItem(Page::IDC_SAVE_DEL)->widget()->toolTip().toStdString(),
+            "Register or Edit the Cross Section Profile.");
   auto* colors = p.Item<plat::ComboBox>(Page::IDC_COLOR);
   EXPECT_EQ(colors->GetItemData(colors->GetCurSel()), 2u);
   EXPECT_EQ(colors->GetItemData(0), 27u) << "None first";
