@@ -17,6 +17,7 @@
 #include "design/wiremarking/flag_type_p_dlg.h"
 #include "design/wiremarking/flagp_page1.h"
 #include "design/wiremarking/shape_pages.h"
+#include "design/wiremarking/wrap_around_dlg.h"
 #include "design/wiremarking/wire_shape_profile.h"
 #include "design/wiremarking/wire_shape_reg_dlg.h"
 #include "platform/base/text.h"
@@ -213,6 +214,13 @@ TEST_F(FlagShapePageTest, AProfileRegisteredFromThePageIsPickedFromItsList) {
 
 TEST_F(FlagShapePageTest, TheWizardHostsThePageAndOkWritesItIntoTheLabel) {
   RegisterWireShapePages();
+  // The hooks are the program's: put back as the other tests expect them.
+  struct Unregister {
+    ~Unregister() {
+      CWrapAroundDlg::shapePageFactory = nullptr;
+      CFlagTypePDlg::shapePageFactory = nullptr;
+    }
+  } unregister;
   label_->kind = 4;
   CFlagTypePDlg wizard;
   wizard.label = label_.get();

@@ -18,6 +18,7 @@
 #include "design/wiremarking/wire_shape_reg_dlg.h"
 #include "design/wiremarking/wrap_around.h"
 #include "design/wiremarking/wrap_around_dlg.h"
+#include "design/wiremarking/flag_type_p_dlg.h"
 #include "design/wiremarking/shape_pages.h"
 #include "design/wiremarking/wrap_around_page.h"
 #include "platform/base/text.h"
@@ -274,6 +275,13 @@ namespace {
 
 TEST_F(WrapAroundPageTest, TheWizardHostsThePageAndOkWritesItIntoTheLabel) {
   RegisterWireShapePages();
+  // The hooks are the program's: put back as the other tests expect them.
+  struct Unregister {
+    ~Unregister() {
+      CWrapAroundDlg::shapePageFactory = nullptr;
+      CFlagTypePDlg::shapePageFactory = nullptr;
+    }
+  } unregister;
   CWrapAroundDlg wizard;
   wizard.label = label_.get();
   wizard.workingCopy.reset(static_cast<CWrapAround*>(label_->CloneForUndo().release()));
