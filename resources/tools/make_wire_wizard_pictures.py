@@ -2,8 +2,8 @@
 """Draws the wire-marking wizards' pictures into resources/Eng/bitmaps: the header pictures, 64 x 64
 RGBA PNG each (a grey cable end with the label of the kind on it: 299 a wrap-around band, 300 the
 band with its clear laminate part, 301 and 302 the rotatable forms with the text mark along the
-cable, 303, 273 and 304 the I, P and T flags, 309 and 276 the wizards' pictures before a kind is
-known), and the alignment buttons 288 (left), 290 (centre) and 289 (right), 30 x 18: a framed box
+cable, 303, 273 and 304 the I, P and T flags, 309 the wrap-around wizard's picture before a kind is
+known; the flag wizard's template names 276, the shape pages' Save/Del picture), and the alignment buttons 288 (left), 290 (centre) and 289 (right), 30 x 18: a framed box
 with a short text mark at the left, in the centre or at the right (smaller than the 43 x 26 of the
 system they come from, so that they fit their buttons with this platform's button margins). Run it again after changing a
 drawing."""
@@ -114,7 +114,6 @@ PICTURES = {
     "wire_header_flag_p_273.png": lambda: flag("P"),
     "wire_header_flag_t_304.png": lambda: flag("T"),
     "wire_header_wrap_309.png": lambda: wrap(),
-    "wire_header_flag_276.png": lambda: flag("P"),
     "wire_align_left_288.png": lambda: alignment("left"),
     "wire_align_center_290.png": lambda: alignment("center"),
     "wire_align_right_289.png": lambda: alignment("right"),

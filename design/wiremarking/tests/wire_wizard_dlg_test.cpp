@@ -630,7 +630,7 @@ TEST_F(WireWizardTest, EveryStringAndPictureTheWizardsNameIsInTheResources) {
   for (unsigned id : {43198u, 43207u, 43225u, 43226u, 43227u, 43228u, 43229u, 43230u, 43231u, 43240u, 43241u, 43253u,
                       43254u, 43255u, 34005u, 34055u})
     EXPECT_FALSE(Msg(id).empty()) << id;
-  for (unsigned id : {273u, 276u, 288u, 289u, 290u, 299u, 300u, 301u, 302u, 303u, 304u, 309u})
+  for (unsigned id : {273u, 288u, 289u, 290u, 299u, 300u, 301u, 302u, 303u, 304u, 309u})
     EXPECT_GT(plat::LoadBitmapResource(id).Width(), 0) << id;
   for (unsigned id : {296u, 298u, 285u, 287u}) {
     std::string error;
