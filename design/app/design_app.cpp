@@ -32,6 +32,8 @@
 #include "design/printing/print_command.h"
 #include "design/table/draw_table.h"
 #include "design/view/direct_print.h"
+#include "design/wiremarking/flag_type_p.h"
+#include "design/wiremarking/wrap_around.h"
 #include "design/shell/dialogs/custom_color_dlg.h"
 #include "design/shell/dialogs/default_set_dlg.h"
 #include "design/shell/setting_table.h"
@@ -183,6 +185,8 @@ bool CTavikDesignApp::InitInstance() {
   RegisterOleObjTraits();
   RegisterTableTool();
   RegisterDxfTraits();
+  RegisterWrapAroundTraits();
+  RegisterFlagTypePTraits();
   // The page setup of the document shows the printing side's dialog.
   RegisterPageSetupDialog();
   // The program's own texts answer until a language is loaded (messages of the first steps).
