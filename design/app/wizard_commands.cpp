@@ -12,6 +12,7 @@
 #include "design/wizards/ghs/ghs_wizard_dlg.h"
 #include "design/wizards/signs/board/board_wizard_dlg.h"
 #include "design/wizards/signs/safety/safety_wizard_dlg.h"
+#include "design/wiremarking/wire_cable_wizard.h"
 #include "platform/base/path.h"
 #include "platform/base/text.h"
 #include "platform/ui/message_box.h"
@@ -123,6 +124,17 @@ class SafetySignWizardRun : public CLabelWizard {
   CSafetyWizardDlg dlg_;
 };
 
+// The wire and cable marking menu over the main window: its click places the label in the
+// layout view, whose wizard runs from there.
+class WireCableMenuRun : public CLabelWizard {
+ public:
+  explicit WireCableMenuRun(plat::Window* main) : menu_(main) {}
+  int DoModal() override { return int(menu_.DoModal()); }
+
+ private:
+  CWireCableWizard menu_;
+};
+
 }  // namespace
 
 void CTavikDesignApp::RegisterWizards() {
@@ -131,6 +143,10 @@ void CTavikDesignApp::RegisterWizards() {
   m_wizards.board = [this]() -> std::unique_ptr<CLabelWizard> {
     CMainFrame* frame = GetMainFrame();
     return std::make_unique<BoardWizardRun>(frame, frame ? frame->GetDocument() : nullptr);
+  };
+  RegisterWireMarkingTools();
+  m_wizards.wireCable = [this]() -> std::unique_ptr<CLabelWizard> {
+    return std::make_unique<WireCableMenuRun>(GetMainFrame());
   };
 }
 

@@ -37,6 +37,11 @@ class CFlagTypeP : public CFrame {
   std::unique_ptr<CFrame> CloneForUndo() const override;
 
   void EndTrack(CDocumentView* view, int trackingMode) override;
+  // A double-click: the wizard inside an undo step.
+  void OnOpen(CDocumentView* view) override;
+  // Runs the label's wizard (wire_label_edit.h); `*result` true on OK. `fromWizardMenu` 1: a new
+  // label the menu placed, whose menu ends first.
+  void EditProperties(CDocumentView* view, bool* result, int fromWizardMenu);
 
   // The label's kind and parameters into its body and cut lines.
   void CopyParametersToChildren();

@@ -40,6 +40,11 @@ class CWrapAround : public CFrame {
   std::unique_ptr<CFrame> CloneForUndo() const override;
 
   void EndTrack(CDocumentView* view, int trackingMode) override;
+  // A double-click: the wizard inside an undo step.
+  void OnOpen(CDocumentView* view) override;
+  // Runs the label's wizard (wire_label_edit.h); `*result` true on OK. `fromWizardMenu` 1: a new
+  // label the menu placed, whose menu ends first.
+  void EditProperties(CDocumentView* view, bool* result, int fromWizardMenu);
 
   // The wizard's two pages into the label, then its layout; 0, changing nothing, when the wizard
   // or one of its pages is missing. The last argument is not used. Defined with the wizard (the

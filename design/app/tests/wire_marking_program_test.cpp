@@ -1,22 +1,34 @@
 // Wire-marking labels in the running program: a label holding every wrap-around and flag kind in
 // every turn, laid out on the program's view, is saved with Save As, opened again with Open and
 // saved once more: the objects come back of their classes with their records byte for byte, and
-// the second file equals the first.
+// the second file equals the first. The wire and cable marking menu places each of its seven
+// types through the label's wizard (a stand-in that answers OK or Cancel), logs the type's name
+// and keeps the wizard's colours for the next label.
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "design/app/tests/k9_program.h"
+#include "design/document/draw_tool.h"
 #include "design/document/object_traits.h"
+#include "design/shell/setting_table.h"
 #include "design/wiremarking/flag_type_p.h"
+#include "design/wiremarking/wire_cable_wizard.h"
+#include "design/wiremarking/wire_label_edit.h"
 #include "design/wiremarking/wrap_around.h"
 #include "platform/archive/archive.h"
 #include "platform/archive/memory_file.h"
 #include "platform/base/path.h"
+#include "platform/base/local_time.h"
 #include "platform/ui/common_dialogs.h"
 #include "platform/ui/dialog.h"
 
@@ -126,6 +138,206 @@ TEST_F(WireMarkingProgram, EveryKindInEveryTurnIsSavedAndOpenedAgainUnchanged) {
   ASSERT_TRUE(frame().RouteCommand(ID_FILE_SAVE_AS));
   EXPECT_EQ(ReadBytes(file), ReadBytes(saved));
   EXPECT_TRUE(messages.ids.empty());
+}
+
+CWireCableWizard* g_menu = nullptr;
+
+// The menu run by its command, `drive` working it once it is up; the menu's result.
+int RunMenu(CMainFrame& frame, const std::function<void(CWireCableWizard&)>& drive) {
+  int result = -2;
+  plat::ScopedModalDialogHook hook([&](plat::Dialog& d) {
+    auto* menu = dynamic_cast<CWireCableWizard*>(&d);
+    ASSERT_NE(menu, nullptr);
+    g_menu = menu;
+    drive(*menu);
+    result = menu->IsRunning() ? -1 : menu->GetResult();
+  });
+  EXPECT_TRUE(frame.RouteCommand(ID_WIZARDS_WIRECABLEMARKING));
+  return result;
+}
+
+// A click on the picture of hover value `type` (1 to 9: the seven usable ones, then the two hidden)
+// as the mouse makes it: moved there, released.
+void ClickPicture(CWireCableWizard& menu, int type) {
+  const unsigned id = type <= 7 ? CWireCableWizard::kPictures[type - 1]
+                                : (type == 8 ? CWireCableWizard::IDC_MARKING_STRIP : CWireCableWizard::IDC_PATCH_PANEL);
+  const plat::Rect r = menu.GetDlgItem(id)->GetWindowRect();
+  const QPoint middle((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  // The offscreen platform moves no pointer: the move is sent as the window system reports it.
+  QMouseEvent move(QEvent::MouseMove, QPointF(middle), menu.widget()->mapToGlobal(QPointF(middle)), Qt::NoButton,
+                   Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(menu.widget(), &move);
+  QTest::mouseClick(menu.widget(), Qt::LeftButton, Qt::NoModifier, middle);
+}
+
+std::string TodaysCommandLog() {
+  std::ifstream in(theApp().m_commandLog.FilePath(plat::GetLocalTime()), std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+class WireMarkingMenu : public WireMarkingProgram {
+ protected:
+  void SetUp() override {
+    WireMarkingProgram::SetUp();
+    saved_ = TheWireLabelWizards();
+    // The wizards' stand-ins: they note the run and what the menu's state was, give the label a
+    // turn, a text and colours, and answer as told.
+    TheWireLabelWizards().wrapAround = [this](CDocumentView* v, CWrapAround& label, std::unique_ptr<CFrame> copy) {
+      return Wizard(v, label, copy.get(), [&] {
+        label.rotation = turn;
+        label.textBox->SetText(u"L1-23");
+      });
+    };
+    TheWireLabelWizards().flag = [this](CDocumentView* v, CFlagTypeP& label, std::unique_ptr<CFrame> copy) {
+      return Wizard(v, label, copy.get(), [&] {
+        label.rotation = turn;
+        label.text1Box->SetText(u"L1-23");
+      });
+    };
+    doc().m_outputMode = 4;
+    doc().m_layoutMode = 0;
+  }
+  void TearDown() override {
+    TheWireLabelWizards() = saved_;
+    WireMarkingProgram::TearDown();
+  }
+
+  template <class Label>
+  bool Wizard(CDocumentView* v, Label& label, CFrame* copy, const std::function<void()>& apply) {
+    ++runs;
+    menuEndedFirst = g_menu != nullptr && !g_menu->IsRunning();
+    copyOfLabel = copy != nullptr && copy->GetRuntimeClass() == label.GetRuntimeClass() && copy != &label;
+    kindSeen = label.kind;
+    if (!accept) return false;
+    apply();
+    label.labelColor = 7;
+    label.textColor = 3;
+    label.fontName = u"DejaVu Sans";
+    label.EndTrack(v, 0);
+    return true;
+  }
+
+  bool accept = true;
+  int turn = 0;
+  int runs = 0, kindSeen = -1;
+  bool menuEndedFirst = false, copyOfLabel = false;
+
+ private:
+  WireLabelWizards saved_;
+};
+
+TEST_F(WireMarkingMenu, OfferedOnAPrintAndCutLabelOfTheModel) {
+  plat::CmdUI ui(ID_WIZARDS_WIRECABLEMARKING);
+  frame().UpdateCommand(ui);
+  EXPECT_TRUE(ui.enabled());
+  doc().m_layoutMode = 1;
+  frame().UpdateCommand(ui);
+  EXPECT_FALSE(ui.enabled());
+}
+
+TEST_F(WireMarkingMenu, EachTypeIsPlacedThroughItsWizardAndCancelLeavesNothing) {
+  struct Type {
+    int kind;
+    bool flag;
+    const char* logName;
+    int colorSetting;
+  } const types[] = {{0, false, "WrapaoundNon", 49}, {1, false, "WrapaoundLami", 50}, {2, true, "FlagTypeI", 51},
+                     {3, true, "FlagTypeP", 51},     {4, true, "FlagTypeT", 51},      {5, false, "TurnNon", 49},
+                     {6, false, "TurnLami", 50}};
+  for (int type = 1; type <= 7; ++type) {
+    const Type& t = types[type - 1];
+    SCOPED_TRACE(t.logName);
+    // Cancelled: the menu closes, the new label goes again.
+    accept = false;
+    runs = 0;
+    EXPECT_EQ(RunMenu(frame(), [&](CWireCableWizard& menu) { ClickPicture(menu, type); }), 1);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(kindSeen, t.kind);
+    EXPECT_TRUE(copyOfLabel);
+    EXPECT_TRUE(menuEndedFirst) << "the menu goes before the wizard opens";
+    EXPECT_TRUE(doc().GetObjects().empty());
+    EXPECT_EQ(CDrawTool::s_nCurrentShape, 0);
+
+    // Accepted: one label of the type, the corner its turn leaves first on the origin.
+    accept = true;
+    turn = type % 4;
+    EXPECT_EQ(RunMenu(frame(), [&](CWireCableWizard& menu) { ClickPicture(menu, type); }), 1);
+    ASSERT_EQ(doc().GetObjects().size(), 1u);
+    CFrame* placed = doc().GetObjects().front().get();
+    EXPECT_TRUE(IsObjectKind(placed, t.flag ? ObjectKind::FlagTypeP : ObjectKind::WrapAround));
+    const int kind = t.flag ? static_cast<CFlagTypeP*>(placed)->kind : static_cast<CWrapAround*>(placed)->kind;
+    EXPECT_EQ(kind, t.kind);
+    EXPECT_EQ(placed->m_ptCorners[std::size_t((4 - turn) % 4)], (plat::Point{0, 0}));
+    EXPECT_EQ(NumberingTexts(placed).front(), std::optional<std::u16string>(u"L1-23"));
+    EXPECT_NE(TodaysCommandLog().find(std::string(",ID_WIZARDS_WIRECABLEMARKING,") + t.logName), std::string::npos);
+    // The wizard's colours and font are the next label's.
+    std::uint32_t color = 0, text = 0;
+    theApp().GetRegSetting(t.colorSetting, &color);
+    theApp().GetRegSetting(52, &text);
+    EXPECT_EQ(color, 7u);
+    EXPECT_EQ(text, 3u);
+    EXPECT_EQ(theApp().m_wireMarkingFont, u"DejaVu Sans");
+
+    // A double-click opens the wizard on the label again; Cancel keeps it as it was.
+    accept = false;
+    runs = 0;
+    const auto before = Record(*placed);
+    placed->OnOpen(&view());
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(Record(*placed), before);
+    view().Select(nullptr, false, false);
+    doc().Remove(placed);
+  }
+}
+
+TEST_F(WireMarkingMenu, NewLabelsTakeTheKeptColours) {
+  theApp().SetRegSetting(50, 9);
+  theApp().SetRegSetting(52, 38);  // past the table: the default
+  accept = false;
+  CWrapAround* made = nullptr;
+  TheWireLabelWizards().wrapAround = [&](CDocumentView*, CWrapAround& label, std::unique_ptr<CFrame>) {
+    made = &label;
+    EXPECT_EQ(label.labelColor, 9);
+    EXPECT_EQ(label.textColor, 1);
+    return false;
+  };
+  RunMenu(frame(), [&](CWireCableWizard& menu) { ClickPicture(menu, 2); });
+  EXPECT_NE(made, nullptr);
+}
+
+TEST_F(WireMarkingMenu, EnterKeepsItOpenEscapeAndTheHiddenTypesPlaceNothing) {
+  EXPECT_EQ(RunMenu(frame(),
+                    [&](CWireCableWizard& menu) {
+                      EXPECT_FALSE(menu.GetDlgItem(CWireCableWizard::IDC_DISPLAY_AT_STARTUP)->IsShownFlag());
+                      EXPECT_FALSE(menu.GetDlgItem(CWireCableWizard::IDC_MARKING_STRIP)->IsShownFlag());
+                      ClickPicture(menu, 8);
+                      ClickPicture(menu, 9);
+                      EXPECT_EQ(menu.hoveredPicture, 0);
+                      ClickKey(menu.widget(), Qt::Key_Return);
+                      EXPECT_TRUE(menu.IsRunning());
+                      ClickKey(menu.widget(), Qt::Key_Escape);
+                    }),
+            plat::IDCANCEL);
+  EXPECT_EQ(runs, 0);
+  EXPECT_TRUE(doc().GetObjects().empty());
+}
+
+TEST_F(WireMarkingMenu, TheHitTestTakesEdgesAndTheFirstPictureWins) {
+  RunMenu(frame(), [&](CWireCableWizard& menu) {
+    for (int i = 0; i < 7; ++i) {
+      const plat::Rect r = menu.GetDlgItem(CWireCableWizard::kPictures[i])->GetWindowRect();
+      EXPECT_EQ(menu.HitPicture({r.left, r.top}), i + 1);
+      EXPECT_EQ(menu.HitPicture({r.right, r.bottom}), i + 1);
+      if (i == 0 || i == 5) EXPECT_EQ(menu.HitPicture({r.left - 1, r.top}), 0);
+      EXPECT_EQ(menu.HitPicture({r.right, r.bottom + 1}), 0);
+    }
+    // Two pictures sharing an edge: the earlier one has it.
+    const plat::Rect a = menu.GetDlgItem(1922)->GetWindowRect();
+    menu.GetDlgItem(1923)->MoveWindow({a.right, a.top, a.right + 40, a.bottom});
+    EXPECT_EQ(menu.HitPicture({a.right, a.top}), 1);
+    EXPECT_EQ(menu.HitPicture({a.right + 1, a.top}), 2);
+    menu.EndDialog(plat::IDCANCEL);
+  });
 }
 
 }  // namespace
