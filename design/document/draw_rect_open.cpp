@@ -83,8 +83,9 @@ void CDrawRect::OnOpen(CDocumentView* view) {
     return IsInCoordinateRange(r, m_ptCenter.x, m_ptCenter.y, angle);
   };
   dlg.m_modelFlags = theApp().m_modelFlags;
-  // The dialog reads the document's output mode as a word of bits (1 print, 2 cut, 4 both).
-  if (m_pDocument != nullptr) dlg.m_documentModelFlags = ModelFlags(std::uint32_t(m_pDocument->m_outputMode));
+  // The document's model word is the one its page record carries: the application's, which
+  // opening the document set and saving it writes.
+  dlg.m_documentModelFlags = theApp().m_modelFlags;
   const bool ok = dlg.DoModal() == plat::IDOK;
   if (!ok && !clamped) return;
   if (!ok) {

@@ -684,5 +684,38 @@ TEST_F(RectObject, CancelledPropertiesStillApplyTheClamp) {
   EXPECT_EQ(stored, 20u) << "a cut rectangle's width goes to the cut frame setting";
 }
 
+// The dialog's fill label and CMYK box follow the model the label is for, whatever the label's
+// output mode: a print-and-cut label of another model keeps "No internal line".
+TEST_F(RectObject, PropertiesShowTheFillLabelOfTheLabelsModel) {
+  const ModelFlags saved = theApp().m_modelFlags;
+  struct Case {
+    ModelFlags model;
+    int outputMode;
+    const char16_t* label;
+  } const cases[] = {
+      {Flag(ModelBit::QT1AR), 1, u"Fill In"},
+      {Flag(ModelBit::QT2AR), 2, u"Fill In"},
+      {Flag(ModelBit::QLPK9), 4, u"No internal line"},
+      {Flag(ModelBit::QLPK9), 1, u"No internal line"},
+  };
+  for (const Case& c : cases) {
+    TestView view;
+    CTavikDoc doc;
+    doc.m_outputMode = c.outputMode;
+    theApp().m_modelFlags = c.model;
+    auto* r = static_cast<CDrawRect*>(doc.AddObject(std::make_unique<CDrawRect>(Rect{0, 0, 400, 100})));
+    std::u16string shown;
+    {
+      plat::ScopedModalDialogHook hook([&shown](plat::Dialog& dlg) {
+        shown = dlg.GetDlgItemText(1045);
+        dlg.EndDialog(plat::IDCANCEL);
+      });
+      r->OnOpen(&view);
+    }
+    EXPECT_EQ(shown, c.label) << c.outputMode;
+  }
+  theApp().m_modelFlags = saved;
+}
+
 }  // namespace
 }  // namespace obj_test

@@ -64,6 +64,7 @@ TEST(RectDlgTest, EachShapeKindShowsItsOwnControls) {
       EXPECT_EQ(d.GetDlgItemText(CRectDlg::IDC_WIDTH), u"3.00");
       EXPECT_EQ(d.GetDlgItemText(CRectDlg::IDC_LINE_WIDTH), u"0.02");
       EXPECT_EQ(d.GetDlgItemText(CRectDlg::IDC_ROTATION), u"90");
+      EXPECT_EQ(tavik_test::LayoutFaults(d), std::vector<std::string>{}) << c.kind;
       tavik_test::SaveScreen(d, "rect_dlg_kind" + std::to_string(c.kind));
       d.ClickButton(plat::IDCANCEL);
     });
@@ -269,6 +270,16 @@ TEST(RectDlgTest, ModelsDecideTheFillLabelAndTheCmykBox) {
   second.m_documentModelFlags = ModelFlags{1} << 1;
   RunDialog(second, [](CRectDlg& d) {
     EXPECT_EQ(d.GetDlgItemText(CRectDlg::IDC_NO_INTERNAL_LINE), u"No internal line");
+    EXPECT_FALSE(d.GetDlgItem(CRectDlg::IDC_CMYK_PRINT)->IsWindowVisible());
+    d.ClickButton(plat::IDCANCEL);
+  });
+  // A model without CMYK printing has no CMYK box either.
+  CRectDlg third;
+  Fill(third, 1);
+  third.m_modelFlags = ModelFlags{1} << 1;
+  ASSERT_FALSE(IsCmykModel(third.m_modelFlags));
+  third.m_documentModelFlags = ModelFlags{1} << 23;
+  RunDialog(third, [](CRectDlg& d) {
     EXPECT_FALSE(d.GetDlgItem(CRectDlg::IDC_CMYK_PRINT)->IsWindowVisible());
     d.ClickButton(plat::IDCANCEL);
   });
