@@ -320,6 +320,11 @@ bool SetNumberingText(CFrame* obj, int slot, const std::u16string& text) {
   return true;
 }
 
+bool LayoutNumberedTexts(CFrame* obj, CDocumentView* view) {
+  const auto* f = Nearest(obj, &ObjectTraits::layoutNumberedTexts);
+  return f == nullptr || (*f)(obj, view);
+}
+
 CFrame* FindTextSlot(CFrame* obj, int n, int* counter) {
   if (const auto* f = Nearest(obj, &ObjectTraits::textObjectAt)) return (*f)(obj, n, counter);
   const int slots = NumberingSlotCount(obj);

@@ -174,6 +174,9 @@ struct ObjectTraits {
   // cell without text); and a new text for one slot, laid out again.
   std::function<std::vector<std::optional<std::u16string>>(const CFrame*)> numberingTexts{};
   std::function<void(CFrame*, int slot, const std::u16string&)> setNumberingText{};
+  // A wire marker laid out again after a numbering gave it new texts; false when a text's fitted
+  // height fell below the smallest that still prints (the numbered copy is left out).
+  std::function<bool(CFrame*, CDocumentView*)> layoutNumberedTexts{};
   // A group: the member that holds numberable slot `n`, counting its members' slots on from
   // `*counter` (null when the group does not reach it).
   std::function<CFrame*(CFrame*, int n, int* counter)> textObjectAt{};
@@ -254,6 +257,9 @@ bool EditObjectProperties(CFrame* obj, CDocumentView* view);
 int NumberingSlotCount(const CFrame* obj);
 std::vector<std::optional<std::u16string>> NumberingTexts(const CFrame* obj);
 bool SetNumberingText(CFrame* obj, int slot, const std::u16string& text);
+// Lays out again an object whose numbered texts changed, when its class does so; false when the
+// numbered copy is to be left out (true for every other object).
+bool LayoutNumberedTexts(CFrame* obj, CDocumentView* view);
 // The object of numberable slot `n` when it is `obj` or one of its members, counting on from
 // `*counter` (which passes the slots looked at); null otherwise.
 CFrame* FindTextSlot(CFrame* obj, int n, int* counter);

@@ -583,8 +583,9 @@ class CTavikView : public CScaleScrollView, public CDocumentView {
   // The labels `first` .. `first + count - 1` of the run, placed on the sheet's grid: false when
   // a label would leave the editing area or there is no template.
   bool LayOutCopiedLabels(const OwnedFrames& templateList, int total, int first, int count);
-  bool LayOutNumberedLabels(const OwnedFrames& templateList, const NumberingParts& items, int numbers, int copies,
-                            int first, int count);
+  // Label j shows number `numbers[j / copies]`.
+  bool LayOutNumberedLabels(const OwnedFrames& templateList, const NumberingParts& items,
+                            const std::vector<int>& numbers, int copies, int first, int count);
   bool LayOutRecordLabels(const OwnedFrames& templateList, int scope, int copies, int first, int count);
   // Places `labels` from `first` on on the grid from the top-left of the label before it; 1 when
   // a label would end beyond the coordinate range (it and the rest stay out).
@@ -593,8 +594,11 @@ class CTavikView : public CScaleScrollView, public CDocumentView {
   int SplitOnePageLayout(int maximum, int* pageLength, int labelCount);
   // The label setup print given up: sheet rows back, pages and template gone.
   void DropLabelSetupPrint();
-  // A copy of `source` whose enabled numbering items show their `step`-th successor.
+  // A copy of `source` whose enabled numbering items show their `step`-th successor; null when a
+  // wire marker's numbered text comes out too small to print (the number is left out).
   static std::unique_ptr<CFrame> NumberedCopy(const CFrame& source, const NumberingParts& parts, int step);
+  // The numbers 0 .. `numbers` - 1 whose copies print, in order.
+  static std::vector<int> PrintedNumbers(const CFrame& source, const NumberingParts& parts, int numbers);
   // A copy of `source` holding the values of record `row` as its own.
   std::unique_ptr<CFrame> RecordCopy(const CFrame& source, int row);
   int m_nLabelPrintKind = 0;
@@ -609,6 +613,7 @@ class CTavikView : public CScaleScrollView, public CDocumentView {
   int m_nCopyLabelCount = 0, m_nCopyPageCount = 0;
   bool m_bCopyByPages = false;
   int m_nNumberCount = 0, m_nNumberCopies = 1;
+  std::vector<int> m_arrPrintedNumbers;
   int m_nRecordScope = 0, m_nRecordCount = 0, m_nRecordCopies = 1;
   int m_nSavedSheetRows = 0;
 

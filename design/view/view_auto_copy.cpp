@@ -200,7 +200,8 @@ bool CTavikView::LayOutNumberedCopies(const OwnedFrames& source, const Numbering
   auto progress = values * repeat > kProgressThreshold ? ShowLayoutProgress(values + 1) : nullptr;
   if (values > 0) AppendRepeated(out, src->CloneForUndo(), repeat);
   for (int i = 1; i < values; ++i) {
-    AppendRepeated(out, NumberedCopy(*src, parts, i), repeat);
+    // A number whose wire-marker text no longer prints is left out.
+    if (auto copy = NumberedCopy(*src, parts, i)) AppendRepeated(out, std::move(copy), repeat);
     if (progress) progress->SetPos(i + 1);
   }
   return PlaceObjectsOnTape(out, gapX, gapY, startAtFirst, false) == 0;
@@ -209,6 +210,7 @@ bool CTavikView::LayOutNumberedCopies(const OwnedFrames& source, const Numbering
 std::unique_ptr<CFrame> CTavikView::NumberedCopy(const CFrame& source, const NumberingParts& parts, int step) {
   auto clone = source.CloneForUndo();
   const FrameList working{clone.get()};
+  FrameList renumbered;
   for (const auto& part : parts) {
     if (part->m_bSerialize == 0) continue;
     CFrame* target = CTavikDoc::GetTextObjectAt(working, part->m_nIndex);
@@ -218,7 +220,11 @@ std::unique_ptr<CFrame> CTavikView::NumberedCopy(const CFrame& source, const Num
     if (slot >= texts.size() || !texts[slot]) continue;
     SetNumberingText(target, part->Slot(),
                      CNumbering::Increment(*texts[slot], part->m_nStart, part->m_nEnd, part->m_nStep, step));
+    if (std::ranges::find(renumbered, target) == renumbered.end()) renumbered.push_back(target);
   }
+  // A flag marker's two texts are laid out together, once both are set.
+  for (CFrame* target : renumbered)
+    if (!LayoutNumberedTexts(target, nullptr)) return nullptr;
   clone->RecalcLayout();
   return clone;
 }

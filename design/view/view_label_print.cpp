@@ -188,9 +188,10 @@ void CTavikView::OnFileLabelPrintNumbering() {
   m_nLabelPrintKind = 0;
   m_nNumberCount = settings.m_nSequenceLength;
   m_nNumberCopies = settings.m_nSequenceCopies;
+  m_arrPrintedNumbers = PrintedNumbers(*m_lstLabelTemplate.front(), m_lstNumberingItems, m_nNumberCount);
   LabelRunRequest run;
   run.layoutMode = settings.m_nLayout;
-  run.total = m_nNumberCount * m_nNumberCopies;
+  run.total = int(m_arrPrintedNumbers.size()) * m_nNumberCopies;
   StartLabelSetupPrint(*this, *m_pDoc, run, modified);
 }
 
@@ -253,7 +254,7 @@ void BuildSheetPage(CTavikView& view, CTavikDoc& doc, int page, LayOut layOut) {
   LabelRunRequest run;
   run.layoutMode = view.m_nLabelLayoutMode;
   switch (view.m_nLabelPrintKind) {
-    case 0: run.total = view.m_nNumberCount * view.m_nNumberCopies; break;
+    case 0: run.total = int(view.m_arrPrintedNumbers.size()) * view.m_nNumberCopies; break;
     case 1:
       run.pagesWanted = view.m_bCopyByPages ? view.m_nCopyPageCount : 0;
       run.total = view.m_bCopyByPages ? view.m_nCopyPageCount * grid.PerPage() : view.m_nCopyLabelCount;
@@ -299,7 +300,8 @@ int CTavikView::BuildCopyLabelPage(int page, int /*pageCount*/) {
 
 int CTavikView::BuildNumberingLabelPage(int page, int /*pageCount*/) {
   BuildSheetPage(*this, *m_pDoc, page, [&](int first, int count) {
-    return LayOutNumberedLabels(m_lstLabelTemplate, m_lstNumberingItems, m_nNumberCount, m_nNumberCopies, first, count);
+    return LayOutNumberedLabels(m_lstLabelTemplate, m_lstNumberingItems, m_arrPrintedNumbers, m_nNumberCopies, first,
+                                count);
   });
   return 0;
 }
@@ -331,14 +333,22 @@ bool CTavikView::LayOutCopiedLabels(const OwnedFrames& templateList, int total, 
   return PlaceLabelsOnSheet(labels, SheetPitchX(*m_pDoc), SheetPitchY(*m_pDoc), 0, count, false) == 0;
 }
 
-bool CTavikView::LayOutNumberedLabels(const OwnedFrames& templateList, const NumberingParts& items, int numbers,
-                                      int copies, int first, int count) {
+std::vector<int> CTavikView::PrintedNumbers(const CFrame& source, const NumberingParts& parts, int numbers) {
+  std::vector<int> printed;
+  for (int number = 0; number < numbers; ++number)
+    if (number == 0 || NumberedCopy(source, parts, number) != nullptr) printed.push_back(number);
+  return printed;
+}
+
+bool CTavikView::LayOutNumberedLabels(const OwnedFrames& templateList, const NumberingParts& items,
+                                      const std::vector<int>& numbers, int copies, int first, int count) {
   if (templateList.empty()) return false;
   const CFrame& source = *templateList.front();
   OwnedFrames labels;
-  for (int j = first; j < std::min(numbers * copies, first + count); ++j) {
-    const int number = ValueOfLabel(j, copies);
-    labels.push_back(number == 0 ? source.CloneForUndo() : NumberedCopy(source, items, number));
+  for (int j = first; j < std::min(int(numbers.size()) * copies, first + count); ++j) {
+    const int number = numbers[std::size_t(ValueOfLabel(j, copies))];
+    auto label = number == 0 ? source.CloneForUndo() : NumberedCopy(source, items, number);
+    if (label != nullptr) labels.push_back(std::move(label));
   }
   return PlaceLabelsOnSheet(labels, SheetPitchX(*m_pDoc), SheetPitchY(*m_pDoc), 0, count, false) == 0;
 }
@@ -424,5 +434,6 @@ void CTavikView::DropLabelSetupPrint() {
   m_nLabelPageCount = 0;
   m_nCurrentLabelPage = 0;
   m_lstNumberingItems.clear();
+  m_arrPrintedNumbers.clear();
   m_lstLabelTemplate.clear();
 }

@@ -55,7 +55,14 @@ void RegisterFlagTypePTraits() {
              const auto* f = static_cast<const CFlagTypeP*>(o);
              return std::vector<std::optional<std::u16string>>{f->text1Box->m_strText, f->text2Box->m_strText};
            },
-       .setNumberingText = [](CFrame* o, int slot, const std::u16string& text) { Box(o, slot).SetText(text); }});
+       .setNumberingText = [](CFrame* o, int slot, const std::u16string& text) { Box(o, slot).SetText(text); },
+       .layoutNumberedTexts =
+           [](CFrame* o, CDocumentView* view) {
+             auto* f = static_cast<CFlagTypeP*>(o);
+             f->EndTrack(view, 0);
+             return f->text1Box->m_nCharHeight >= wire_label::kSmallestNumberedTextHeight &&
+                    f->text2Box->m_nCharHeight >= wire_label::kSmallestNumberedTextHeight;
+           }});
 }
 
 CFlagTypeP::CFlagTypeP() {

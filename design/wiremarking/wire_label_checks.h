@@ -30,6 +30,9 @@ std::int32_t ReadUnsigned(plat::Archive& ar);
 
 namespace wire_label {
 
+// A numbered marker whose text fits only below this height (1 mm) is left out of the numbering.
+inline constexpr int kSmallestNumberedTextHeight = 10;
+
 // Whether the current model draws wire markers at all (the two VN-1AJ models never do, the A13
 // only with its cutter option).
 bool ModelDrawsLabels();

@@ -50,7 +50,14 @@ void RegisterWrapAroundTraits() {
            },
        .setNumberingText = [](CFrame* o, int, const std::u16string& text) {
          static_cast<CWrapAround*>(o)->textBox->SetText(text);
-       }});
+       },
+       // Its new number fitted again; below 1 mm the label is left out.
+       .layoutNumberedTexts =
+           [](CFrame* o, CDocumentView* view) {
+             auto* w = static_cast<CWrapAround*>(o);
+             w->EndTrack(view, 0);
+             return w->textBox->m_nCharHeight >= wire_label::kSmallestNumberedTextHeight;
+           }});
 }
 
 CWrapAround::CWrapAround() { ResetAttributes(); }

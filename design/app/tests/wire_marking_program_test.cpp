@@ -19,6 +19,7 @@
 
 #include "design/app/tests/k9_program.h"
 #include "design/document/draw_tool.h"
+#include "design/numbering/numbering_dlg.h"
 #include "design/document/object_traits.h"
 #include "design/shell/setting_table.h"
 #include "design/wiremarking/flag_type_p.h"
@@ -338,6 +339,43 @@ TEST_F(WireMarkingMenu, TheHitTestTakesEdgesAndTheFirstPictureWins) {
     EXPECT_EQ(menu.HitPicture({a.right + 1, a.top}), 2);
     menu.EndDialog(plat::IDCANCEL);
   });
+}
+
+// Serial Numbering of a wrap-around label: 20 values from "990" on a 1.6 mm tape. The three-digit
+// numbers fit at 1 mm; from 1000 on the text would print smaller and those numbers are left out.
+TEST_F(WireMarkingProgram, SerialNumberingLeavesOutNumbersWhoseTextNoLongerPrints) {
+  doc().m_outputMode = 4;
+  auto w = std::make_unique<CWrapAround>(plat::Rect{0, 0, 100, 100}, 0);
+  w->tapeWidth = 16;
+  w->repeatCode = 1;
+  w->fontName = w->textBox->m_strFaceName = u"Liberation Sans";
+  w->textBox->SetText(u"990");
+  CWrapAround* label = w.get();
+  doc().AddObject(std::move(w));
+  label->EndTrack(&view(), 0);
+  ASSERT_GE(label->textBox->m_nCharHeight, 10);
+  view().Select(label, false, true);
+  {
+    plat::ScopedModalDialogHook hook([this](plat::Dialog& d) {
+      CNumbering2Dlg* settings = NumberFirstSelectable(static_cast<CNumberingDlg&>(d));
+      ASSERT_NE(settings, nullptr);
+      settings->SetDlgItemText(CNumbering2Dlg::IDC_COUNT, u"20");
+      settings->ClickButton(plat::IDOK);
+      app->PumpMessages();
+    });
+    view().SendMessage(plat::WM_COMMAND, 32907, 0);
+  }
+  std::vector<std::u16string> texts;
+  for (const auto& obj : doc().GetObjects()) {
+    auto* copy = dynamic_cast<CWrapAround*>(obj.get());
+    ASSERT_NE(copy, nullptr);
+    texts.push_back(copy->textBox->m_strText);
+    EXPECT_GE(copy->textBox->m_nCharHeight, 10) << plat::ToUtf8(copy->textBox->m_strText);
+  }
+  std::vector<std::u16string> expected;
+  for (int n = 990; n <= 999; ++n) expected.push_back(plat::FromUtf8(std::to_string(n)));
+  EXPECT_EQ(texts, expected);
+  EXPECT_TRUE(messages.ids.empty());
 }
 
 }  // namespace
