@@ -168,7 +168,7 @@ void CFlagpPage2::ApplyTo(CFlagTypeP& label) const {
   label.text1Alignment = label.text1AlignmentCopy = text1Alignment;
   label.text2Alignment = label.text2AlignmentCopy = text2Alignment;
   label.fontName = fontName;
-  label.textSize = CTavikApp::InchToTenthMm(static_cast<float>(LeadingNumber(textSizeText)));
+  label.textSize = CTavikApp::InchToTenthMm(static_cast<float>(LeadingDecimal(textSizeText)));
   label.textWidthPercent = static_cast<int>(LeadingInteger(textWidthPercentText));
   label.textColor = textColor;
   label.bold = bold;

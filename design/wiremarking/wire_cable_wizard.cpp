@@ -9,8 +9,10 @@
 #include "design/shell/tavik_app.h"
 #include "design/view/tavik_view.h"
 #include "design/wiremarking/flag_type_p.h"
+#include "design/wiremarking/flag_type_p_dlg.h"
 #include "design/wiremarking/wire_label_edit.h"
 #include "design/wiremarking/wrap_around.h"
+#include "design/wiremarking/wrap_around_dlg.h"
 
 namespace {
 
@@ -61,9 +63,22 @@ ShapeMaker WireLabelMaker(int kind) {
   return maker;
 }
 
+// The label's wizard over the view, on an undo copy of the label, opening on the label's page.
+template <class Wizard, class Label>
+bool RunWizard(CDocumentView* view, Label& label, std::unique_ptr<CFrame> workingCopy) {
+  Wizard dlg(dynamic_cast<plat::Window*>(view));
+  dlg.view = view;
+  dlg.label = &label;
+  dlg.workingCopy.reset(static_cast<Label*>(workingCopy.release()));
+  dlg.currentPage = label.initialWizardPage;
+  return dlg.DoModal() == plat::IDOK;
+}
+
 }  // namespace
 
 void RegisterWireMarkingTools() {
+  TheWireLabelWizards().wrapAround = RunWizard<CWrapAroundDlg, CWrapAround>;
+  TheWireLabelWizards().flag = RunWizard<CFlagTypePDlg, CFlagTypeP>;
   for (int i = 0; i < 7; ++i) {
     const int kind = kKindOfShape[i];
     const bool flag = kind >= 2 && kind <= 4;

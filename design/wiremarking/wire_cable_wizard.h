@@ -43,5 +43,6 @@ class CWireCableWizard : public plat::Dialog {
   CTavikView* view = nullptr;
 };
 
-// Registers the tools of shapes 30 to 36 that place the seven label types.
+// Registers the tools of shapes 30 to 36 that place the seven label types, and the wizards the
+// labels' properties operation runs.
 void RegisterWireMarkingTools();

@@ -96,7 +96,7 @@ void SetBoxText(CDrawText& box, const std::u16string& text, const std::vector<st
 
 std::u16string InchText(int tenthMm) { return plat::Format(u"%.2f", double(CTavikApp::TenthMmToInch(tenthMm))); }
 
-double LeadingNumber(const std::u16string& text) { return std::wcstod(Wide(text).c_str(), nullptr); }
+double LeadingDecimal(const std::u16string& text) { return std::wcstod(Wide(text).c_str(), nullptr); }
 
 long LeadingInteger(const std::u16string& text) {
   const long long v = std::wcstoll(Wide(text).c_str(), nullptr, 10);
@@ -171,7 +171,7 @@ bool WireTextPage::TakeChosenFace() {
 }
 
 unsigned WireTextPage::CheckSizeAndWidth() {
-  const int t = CTavikApp::InchToTenthMm(static_cast<float>(LeadingNumber(textSizeText)));
+  const int t = CTavikApp::InchToTenthMm(static_cast<float>(LeadingDecimal(textSizeText)));
   if (GetDlgItemText(tids_.size).empty() || t < 10 || t > 32000) {
     plat::MessageBoxById(IDS_SIZE_RANGE, plat::MB_OK, this);
     return tids_.size;
@@ -198,7 +198,7 @@ void WireTextPage::FillColorList() {
 }
 
 void WireTextPage::CalcCharHeight() {
-  const int t = CTavikApp::InchToTenthMm(static_cast<float>(LeadingNumber(textSizeText)));
+  const int t = CTavikApp::InchToTenthMm(static_cast<float>(LeadingDecimal(textSizeText)));
   const auto* fonts = Item<plat::ComboBox>(tids_.font);
   const int chosen = fonts ? fonts->GetCurSel() : -1;
   const std::u16string face = chosen >= 0 ? fonts->GetLBText(chosen) : u"";
@@ -255,10 +255,10 @@ void WireTextPage::OnEnChangeSize() {
     // A decimal point alone is the start of a number: kept without a word.
   } else {
     plat::MessageBoxById(IDS_SIZE_RANGE, plat::MB_OK, this);
-    if (LeadingNumber(textSizeText) < 0.04) textSizeText = u"0.04";
+    if (LeadingDecimal(textSizeText) < 0.04) textSizeText = u"0.04";
     SetDlgItemText(tids_.size, textSizeText);
   }
-  const double v = LeadingNumber(textSizeText);
+  const double v = LeadingDecimal(textSizeText);
   if (v == 0) return;
   if (v < 0.04) {
     plat::MessageBoxById(IDS_SIZE_RANGE, plat::MB_OK, this);

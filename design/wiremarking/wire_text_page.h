@@ -102,5 +102,5 @@ void SetBoxText(CDrawText& box, const std::u16string& text, const std::vector<st
 // "%.2f" of a length in 1/10 mm shown in inches.
 std::u16string InchText(int tenthMm);
 // The number a C library reads at the start of `text` (0 when none), as the pages read their boxes.
-double LeadingNumber(const std::u16string& text);
+double LeadingDecimal(const std::u16string& text);
 long LeadingInteger(const std::u16string& text);

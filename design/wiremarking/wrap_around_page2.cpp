@@ -180,7 +180,7 @@ void CWrapAroundPage2::ApplyTo(CWrapAround& label) const {
   ClearTextFitting(box);
   label.textAlignment = label.textAlignmentCopy = box.m_nAlign = textAlignment;
   label.fontName = box.m_strFaceName = fontName;
-  label.textSize = box.m_nCharHeight = CTavikApp::InchToTenthMm(static_cast<float>(LeadingNumber(textSizeText)));
+  label.textSize = box.m_nCharHeight = CTavikApp::InchToTenthMm(static_cast<float>(LeadingDecimal(textSizeText)));
   label.textWidthPercent = box.m_nWidthRatio = static_cast<int>(LeadingInteger(textWidthPercentText));
   label.textColor = box.m_nColorIndex = textColor;
   label.bold = box.m_bBold = bold;

@@ -23,6 +23,8 @@
 #include "design/document/object_traits.h"
 #include "design/shell/setting_table.h"
 #include "design/wiremarking/flag_type_p.h"
+#include "design/wiremarking/flag_type_p_dlg.h"
+#include "design/wiremarking/wrap_around_dlg.h"
 #include "design/wiremarking/wire_cable_wizard.h"
 #include "design/wiremarking/wire_label_edit.h"
 #include "design/wiremarking/wrap_around.h"
@@ -376,6 +378,41 @@ TEST_F(WireMarkingProgram, SerialNumberingLeavesOutNumbersWhoseTextNoLongerPrint
   for (int n = 990; n <= 999; ++n) expected.push_back(plat::FromUtf8(std::to_string(n)));
   EXPECT_EQ(texts, expected);
   EXPECT_TRUE(messages.ids.empty());
+}
+
+// The menu with the program's own wizards: each type's wizard opens on the new label, OK places
+// it, Cancel leaves nothing. (The wizards write their pages into the label once their shape
+// pages are built in.)
+TEST_F(WireMarkingProgram, EachTypeOpensItsWizardOkPlacesAndCancelLeavesNothing) {
+  doc().m_outputMode = 4;
+  for (int type = 1; type <= 7; ++type) {
+    SCOPED_TRACE(type);
+    const bool flag = type >= 3 && type <= 5;
+    for (bool accept : {false, true}) {
+      unsigned wizardTemplate = 0;
+      RunMenu(frame(), [&](CWireCableWizard& menu) {
+        // The wizard opens from the menu's click.
+        plat::ScopedModalDialogHook wizard([&](plat::Dialog& d) {
+          wizardTemplate = d.templateId();
+          d.ClickButton(accept ? plat::IDOK : plat::IDCANCEL);
+        });
+        ClickPicture(menu, type);
+      });
+      EXPECT_EQ(wizardTemplate, flag ? CFlagTypePDlg::IDD : CWrapAroundDlg::IDD);
+      if (!accept) {
+        EXPECT_TRUE(doc().GetObjects().empty());
+        continue;
+      }
+      ASSERT_EQ(doc().GetObjects().size(), 1u);
+      CFrame* placed = doc().GetObjects().front().get();
+      EXPECT_TRUE(IsObjectKind(placed, flag ? ObjectKind::FlagTypeP : ObjectKind::WrapAround));
+      EXPECT_NE(TodaysCommandLog().find(",ID_WIZARDS_WIRECABLEMARKING,"), std::string::npos);
+      const plat::Rect r = placed->m_rcPosition.Normalized();
+      EXPECT_TRUE(r.left == 0 || r.top == 0) << r.left << "," << r.top;
+      view().Select(nullptr, false, false);
+      doc().Remove(placed);
+    }
+  }
 }
 
 }  // namespace

@@ -601,7 +601,7 @@ TEST_F(WireWizardTest, TheFontListFindsTheFaceByItsBeginningOrSaysItIsMissing) {
       const bool face = fonts->GetCurSel() >= 0 && !fonts->GetLBText(fonts->GetCurSel()).empty();
       EXPECT_EQ(p.GetDlgItemText(WPage::IDC_CHAR_HEIGHT).empty(), !face);
       if (face) {
-        const double h = LeadingNumber(p.GetDlgItemText(WPage::IDC_CHAR_HEIGHT));
+        const double h = LeadingDecimal(p.GetDlgItemText(WPage::IDC_CHAR_HEIGHT));
         EXPECT_GT(h, 0.2 * 0.5);
         EXPECT_LT(h, 0.2);
         p.TypeText(WPage::IDC_SIZE, u"0.03");  // refused, 0.04 put in
