@@ -5,6 +5,7 @@
 // types through the label's wizard (a stand-in that answers OK or Cancel), logs the type's name
 // and keeps the wizard's colours for the next label.
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -20,6 +21,8 @@
 #include "design/app/tests/k9_program.h"
 #include "design/document/draw_tool.h"
 #include "design/numbering/numbering_dlg.h"
+#include "design/printing/print_dialog.h"
+#include "driver/graphics/hpgl/tests/hpgl_figures.h"
 #include "design/document/object_traits.h"
 #include "design/shell/setting_table.h"
 #include "design/wiremarking/flag_type_p.h"
@@ -413,6 +416,74 @@ TEST_F(WireMarkingProgram, EachTypeOpensItsWizardOkPlacesAndCancelLeavesNothing)
       doc().Remove(placed);
     }
   }
+}
+
+class WireMarkingPrint : public ListenedK9Program {
+ protected:
+  WireMarkingPrint() : ListenedK9Program("wire_marking_print") {}
+};
+
+// A row of wrap-around labels, one per number of a serial numbering, printed and cut through the
+// print dialog, the K9 driver and the port monitor to a listener: the print pass holds exactly the
+// dots the document draws, the cut pass one closed figure per label where its cut line lies.
+TEST_F(WireMarkingPrint, ANumberedRowPrintsAsDrawnAndEachCutLineArrivesClosed) {
+  using namespace std::chrono_literals;
+  doc().m_outputMode = 4;
+  auto w = std::make_unique<CWrapAround>(plat::Rect{0, 0, 100, 100}, 0);
+  w->labelColor = 27;
+  w->fontName = w->textBox->m_strFaceName = u"Liberation Sans";
+  w->textBox->SetText(u"L1-01");
+  CWrapAround* label = w.get();
+  doc().AddObject(std::move(w));
+  label->EndTrack(&view(), 0);
+  view().Select(label, false, true);
+  {
+    plat::ScopedModalDialogHook hook([this](plat::Dialog& d) {
+      CNumbering2Dlg* settings = NumberFirstSelectable(static_cast<CNumberingDlg&>(d));
+      ASSERT_NE(settings, nullptr);
+      settings->SetDlgItemText(CNumbering2Dlg::IDC_COUNT, u"4");
+      settings->ClickButton(plat::IDOK);
+      app->PumpMessages();
+    });
+    view().SendMessage(plat::WM_COMMAND, 32907, 0);
+  }
+  std::vector<plat::Rect> cuts;
+  std::vector<std::u16string> texts;
+  for (const auto& obj : doc().GetObjects()) {
+    auto* copy = dynamic_cast<CWrapAround*>(obj.get());
+    ASSERT_NE(copy, nullptr);
+    texts.push_back(copy->textBox->m_strText);
+    cuts.push_back(copy->cutLines->m_rcPosition.Normalized());
+  }
+  EXPECT_EQ(texts, (std::vector<std::u16string>{u"L1-01", u"L1-02", u"L1-03", u"L1-04"}));
+  view().Select(nullptr, false, false);
+
+  {
+    plat::ScopedModalDialogHook hook([](plat::Dialog& d) {
+      ASSERT_NE(dynamic_cast<CTavikNewPrnDlg*>(&d), nullptr);
+      d.ClickButton(plat::IDOK);
+    });
+    frame().SendMessage(plat::WM_COMMAND, ID_FILE_PRINT);
+  }
+  ASSERT_TRUE(listener.WaitForEnded(2, 30s));
+  const auto connections = listener.connections();
+  ASSERT_EQ(connections.size(), 2u);
+  ExpectDrawnDots(Decode(connections[0].data));
+  const auto reading = hpgltest::ReadPlotFigures(Decode(connections[1].data).pcl, HPGL_FIGURES_SCRIPT);
+  ASSERT_EQ(reading.plots, 1) << reading.error;
+  ASSERT_EQ(reading.figures.size(), cuts.size());
+  // 4 plotter units a document unit; the label's Y runs back across the tape from its far edge.
+  const double edge = reading.figures[0].maxY / 4 + cuts[0].top;
+  for (std::size_t i = 0; i < cuts.size(); ++i) {
+    SCOPED_TRACE(i);
+    const hpgltest::PlotFigure& f = reading.figures[i];
+    EXPECT_TRUE(f.closed);
+    EXPECT_NEAR(f.minX / 4, cuts[i].left, 2.5);
+    EXPECT_NEAR(f.maxX / 4, cuts[i].right, 2.5);
+    EXPECT_NEAR(edge - f.maxY / 4, cuts[i].top, 2.5);
+    EXPECT_NEAR(edge - f.minY / 4, cuts[i].bottom, 2.5);
+  }
+  EXPECT_TRUE(messages.ids.empty());
 }
 
 }  // namespace
