@@ -40,6 +40,7 @@
 #include "design/text/draw_text.h"
 #include "design/view/print_preview_view.h"
 #include "design/view/tavik_view.h"
+#include "design/wiremarking/wrap_around.h"
 #include "driver/graphics/pcl/tests/pcl_raster_reader.h"
 #include "platform/base/path.h"
 #include "platform/base/text.h"
@@ -618,6 +619,43 @@ TEST_F(LabelPrintProgram, SerializationNumbersTheLabelsInSheetOrder) {
       {{340, 240}, u"No.8"}, {{20, 460}, u"No.9"}, {{340, 460}, u"No.9"}};
   EXPECT_EQ(labels, expected);
   EXPECT_EQ(Saved("after"), before);
+}
+
+// A wrap-around marker numbered on a label sheet: each number's labels show its text, and a
+// number whose text would print below 1 mm gives no labels (998 and 999 on a 1.6 mm tape print
+// twice each; 1000 and 1001 are left out, so the sheet holds four labels, not eight).
+TEST_F(LabelPrintProgram, SerializationOfAWireMarkerLeavesOutNumbersTooSmallToPrint) {
+  CTavikDoc& d = TwoByThreeSheet();
+  d.m_outputMode = 4;
+  auto w = std::make_unique<CWrapAround>(plat::Rect{0, 0, 100, 100}, 0);
+  w->tapeWidth = 16;
+  w->repeatCode = 1;
+  w->fontName = w->textBox->m_strFaceName = u"Liberation Sans";
+  w->textBox->SetText(u"998");
+  CWrapAround* label = w.get();
+  d.AddObject(std::move(w));
+  label->EndTrack(&view(), 0);
+  ASSERT_TRUE(Enabled(ID_FILE_LABEL_PRINT_NUMBERING));
+  std::vector<std::u16string> labels;
+  {
+    plat::ScopedModalDialogHook hook([&](plat::Dialog& dlg) {
+      if (dlg.templateId() == CNumberingDlg::IDD) {
+        dlg.Item<plat::ListBox>(CNumberingDlg::IDC_SELECTABLE)->Choose(0);
+        dlg.ClickButton(CNumberingDlg::IDC_RIGHT);
+        dlg.ClickButton(plat::IDOK);
+      } else if (dlg.templateId() == CLabelPrintSettingDlg::IDD) {
+        dlg.SetDlgItemText(CLabelPrintSettingDlg::IDC_SEQUENCE, u"4");
+        dlg.SetDlgItemText(CLabelPrintSettingDlg::IDC_SEQUENCE_COPIES, u"2");
+        dlg.ClickButton(plat::IDOK);
+      } else {
+        for (const auto& o : d.GetObjects())
+          if (auto* marker = dynamic_cast<const CWrapAround*>(o.get())) labels.push_back(marker->textBox->m_strText);
+        dlg.ClickButton(Preview::IDC_PREVIEW_RECORD_CLOSE);
+      }
+    });
+    frame().SendMessage(plat::WM_COMMAND, ID_FILE_LABEL_PRINT_NUMBERING);
+  }
+  EXPECT_EQ(labels, (std::vector<std::u16string>{u"998", u"998", u"999", u"999"}));
 }
 
 // The quick print of a label sheet asks which label setup print to run and runs it; the preview

@@ -33,6 +33,11 @@
 #include "design/shell/tavik_app.h"
 #include "design/text/draw_text.h"
 #include "design/view/tavik_view.h"
+#include "design/document/group_frame.h"
+#include "design/view/object_commands.h"
+#include "design/wiremarking/wrap_around.h"
+#include "platform/archive/archive.h"
+#include "platform/archive/memory_file.h"
 #include "platform/base/path.h"
 #include "platform/base/text.h"
 #include "platform/ui/common_dialogs.h"
@@ -314,6 +319,68 @@ TEST_F(MergePrintProgram, RecordCopiesAndSerialNumbersPrintTheirLayout) {
   const std::vector<ReceivedJob> jobs = Print(false, 1);
   ASSERT_EQ(jobs.size(), 1u);
   ExpectDrawnDots(jobs[0]);
+}
+
+// A wire marker grouped with a linked text is no linked object: Database Auto Copy gives each
+// marked row's copy the row's text and the marker as it was, record for record where it lies.
+TEST_F(MergePrintProgram, DatabaseAutoCopyCopiesAWireMarkerUnchanged) {
+  MakeLabel();
+  auto made = std::make_unique<CWrapAround>(plat::Rect{0, 0, 100, 100}, 0);
+  made->fontName = made->textBox->m_strFaceName = u"Liberation Sans";
+  made->textBox->SetText(u"W-7");
+  CWrapAround* marker = made.get();
+  doc().AddObject(std::move(made));
+  marker->EndTrack(&view(), 0);
+  marker->Offset(600 - marker->m_rcPosition.Normalized().left, 220 - marker->m_rcPosition.Normalized().top);
+  auto record = [](const CFrame& f, plat::Point moveBy) {
+    auto copy = f.CloneForUndo();
+    copy->Offset(moveBy.x, moveBy.y);
+    plat::MemoryFile file;
+    plat::Archive ar(file, plat::Archive::Mode::store);
+    copy->Serialize(ar);
+    return file.Detach();
+  };
+  view().Select(linked, false, true);
+  view().Select(marker, true, true);
+  ASSERT_TRUE(frame().RouteCommand(ID_OBJECT_GROUP));
+  // The marker as the group holds it.
+  std::vector<std::uint8_t> original;
+  plat::Point at;
+  for (const auto& obj : doc().GetObjects())
+    if (auto* group = dynamic_cast<CGroupFrame*>(obj.get()))
+      for (const auto& m : group->Members())
+        if (auto* w = dynamic_cast<CWrapAround*>(m.get())) {
+          original = record(*w, {0, 0});
+          at = w->m_rcPosition.Normalized().TopLeft();
+        }
+  ASSERT_FALSE(original.empty());
+  grid()->MarkRow(false, 0);
+  for (int r : {3, 8}) grid()->MarkRow(true, r);
+  {
+    plat::ScopedModalDialogHook hook([](plat::Dialog& d) {
+      d.CheckRadioButton(CPlaceCsvRecordDlg::IDC_ALL_ROWS, CPlaceCsvRecordDlg::IDC_MARKED_ROWS,
+                         CPlaceCsvRecordDlg::IDC_MARKED_ROWS);
+      d.ClickButton(plat::IDOK);
+    });
+    view().SendMessage(plat::WM_COMMAND, 32916, 0);
+  }
+  std::vector<std::u16string> texts;
+  int markers = 0;
+  for (const auto& obj : doc().GetObjects()) {
+    auto* group = dynamic_cast<CGroupFrame*>(obj.get());
+    if (group == nullptr) continue;
+    for (const auto& m : group->Members()) {
+      if (auto* t = dynamic_cast<CDrawMergeText*>(m.get())) texts.push_back(t->m_strText);
+      if (auto* w = dynamic_cast<CWrapAround*>(m.get())) {
+        ++markers;
+        const plat::Point now = w->m_rcPosition.Normalized().TopLeft();
+        EXPECT_EQ(record(*w, {at.x - now.x, at.y - now.y}), original);
+      }
+    }
+  }
+  EXPECT_EQ(markers, 2);
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_NE(texts[0], texts[1]) << "each copy shows its own row";
 }
 
 // A printer that restarts in the middle of a print of marked rows: it takes the first labels'
