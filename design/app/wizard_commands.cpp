@@ -12,6 +12,7 @@
 #include "design/wizards/ghs/ghs_wizard_dlg.h"
 #include "design/wizards/signs/board/board_wizard_dlg.h"
 #include "design/wizards/signs/safety/safety_wizard_dlg.h"
+#include "design/wiremarking/shape_pages.h"
 #include "design/wiremarking/wire_cable_wizard.h"
 #include "platform/base/path.h"
 #include "platform/base/text.h"
@@ -145,6 +146,8 @@ void CTavikDesignApp::RegisterWizards() {
     return std::make_unique<BoardWizardRun>(frame, frame ? frame->GetDocument() : nullptr);
   };
   RegisterWireMarkingTools();
+  // The wire wizards make their shape pages through hooks, so the labels link no windows.
+  RegisterWireShapePages();
   m_wizards.wireCable = [this]() -> std::unique_ptr<CLabelWizard> {
     return std::make_unique<WireCableMenuRun>(GetMainFrame());
   };
