@@ -82,7 +82,31 @@ void CollectProblems(const QWidget* parent, std::vector<std::string>& problems) 
         problems.push_back("overlap: " + Describe(shown[i]) + " and " + Describe(shown[j]));
 }
 
+// The leaf widgets under `w` whose rectangle leaves `visible` (top-level coordinates), the part of
+// their ancestors the window shows.
+void CollectClipped(const QWidget* top, const QWidget* w, const QRect& visible, std::vector<std::string>& clipped) {
+  bool leaf = true;
+  for (const QObject* o : w->children()) {
+    const auto* c = qobject_cast<const QWidget*>(o);
+    if (!c || c->isWindow() || !c->isVisibleTo(top) || c->width() <= 0 || c->height() <= 0) continue;
+    leaf = false;
+    const QRect rect(c->mapTo(top, QPoint(0, 0)), c->size());
+    CollectClipped(top, c, visible & rect, clipped);
+  }
+  const QRect rect(w->mapTo(top, QPoint(0, 0)), w->size());
+  if (leaf && w != top && !visible.contains(rect)) clipped.push_back("clipped: " + Describe(w));
+}
+
 }  // namespace
+
+std::vector<std::string> Window::ClippedControls() const {
+  std::vector<std::string> clipped;
+  if (QWidget* w = widget()) {
+    QApplication::processEvents();
+    CollectClipped(w, w, w->rect(), clipped);
+  }
+  return clipped;
+}
 
 std::vector<std::string> Window::LayoutProblems() const {
   std::vector<std::string> problems;

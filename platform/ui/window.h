@@ -135,6 +135,9 @@ class Window : public CommandTarget {
   // What a user would see wrong in the window as laid out: a text control narrower than its text
   // (cut), or two shown controls of one parent on top of each other. Empty when none.
   std::vector<std::string> LayoutProblems() const;
+  // The shown controls that an edge of a window they lie in cuts off (a child dialog larger than
+  // its host, a control past its dialog's edge): the user sees them only in part. Empty when none.
+  std::vector<std::string> ClippedControls() const;
   // The colour painted at a point of the client area (the window is painted for it); for tests.
   COLORREF GetPaintedPixel(Point point) const;
 

@@ -310,6 +310,18 @@ TEST_F(DialogTest, NotifyingStaticReportsClicksAndPlainOnesDoNot) {
   EXPECT_EQ(dlg.log, std::vector<std::string>{"link"});
 }
 
+TEST_F(DialogTest, AControlPastAnEdgeOfTheWindowsItLiesInIsClipped) {
+  EXPECT_EQ(dlg.ClippedControls(), std::vector<std::string>{});
+  // Half past the dialog's right edge.
+  QWidget* edit = dlg.GetDlgItem(1001)->widget();
+  edit->move(dlg.widget()->width() - edit->width() / 2, edit->y());
+  const std::vector<std::string> clipped = dlg.ClippedControls();
+  ASSERT_EQ(clipped.size(), 1u);
+  EXPECT_TRUE(clipped[0].starts_with("clipped: QLineEdit")) << clipped[0];
+  edit->move(0, 0);
+  EXPECT_EQ(dlg.ClippedControls(), std::vector<std::string>{});
+}
+
 TEST(DialogModalTest, TheHookDrivesAModalRunAndCancelLeavesTheMembers) {
   EveryControlDlg dlg;
   {

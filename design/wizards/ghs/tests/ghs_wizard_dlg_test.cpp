@@ -144,6 +144,7 @@ TEST_F(GhsWizardDlgTest, OpensOnTheStartPageInStartModeWithTheStepButtonsOff) {
               EXPECT_EQ(page->GetDlgItemText(Base::IDC_EXPLANATION), CTavikApp::LoadStringRes(44100));
               EXPECT_EQ(tavik_test::LayoutFaults(d), std::vector<std::string>{});
               EXPECT_EQ(tavik_test::LayoutFaults(*page), std::vector<std::string>{});
+              EXPECT_EQ(d.ClippedControls(), std::vector<std::string>{});
               tavik_test::SaveScreen(d, "ghs_wizard_start");
               // Enter and Escape, in the frame and on the page, close nothing.
               for (QWidget* w : {d.widget(), page->widget(), page->GetDlgItem(CGhsWizardStartPage::IDC_CREATE_NEW)->widget()}) {
@@ -232,6 +233,7 @@ TEST_F(GhsWizardDlgTest, CreateNewListsEveryShippedTemplateAndAPickOpensIt) {
     EXPECT_EQ(tavik_test::LayoutFaults(page), std::vector<std::string>{});
     ExpectTabOrder(page, {Open::IDC_CREATE_NEW, Open::IDC_LOAD_USER_TEMPLATE, Open::IDC_COUNT, Open::IDC_RESET,
                           Open::IDC_SEARCH, Open::IDC_SIGNAL_ALL, Open::IDC_SUPPLIER_ALL, Open::IDC_IDENTIFIER_ALL});
+    EXPECT_EQ(d.ClippedControls(), std::vector<std::string>{});
     tavik_test::SaveScreen(d, "ghs_wizard_search");
 
     // A click on the second cell opens its template into the label.
@@ -247,6 +249,7 @@ TEST_F(GhsWizardDlgTest, CreateNewListsEveryShippedTemplateAndAPickOpensIt) {
     for (int step = 1; step <= 10; ++step)
       EXPECT_EQ(d.GetDlgItem(Frame::IDC_FIRST_STEP_BUTTON + unsigned(step - 1))->IsWindowEnabled(), d.HasPage(step)) << step;
     EXPECT_TRUE(d.HasPage(10));
+    EXPECT_EQ(d.ClippedControls(), std::vector<std::string>{});
     tavik_test::SaveScreen(d, "ghs_wizard_search_chosen");
     d.EndDialog(plat::IDCANCEL);
   });
@@ -345,6 +348,7 @@ TEST_F(GhsWizardDlgTest, InsertWithoutSavingAsksAndNoLeavesTheLabelWithoutItsHid
     EXPECT_EQ(tavik_test::LayoutFaults(page), std::vector<std::string>{});
     ExpectTabOrder(page, {Save::IDC_SAVE, Save::IDC_INSERT, Base::IDC_PREVIOUS});
     EXPECT_GT(PaintedPixels(page.GetDlgItem(Save::IDC_PREVIEW), Save::kPreviewBack), 100);
+    EXPECT_EQ(d.ClippedControls(), std::vector<std::string>{});
     tavik_test::SaveScreen(d, "ghs_wizard_save");
     {
       tavik_test::MessageBoxes cancel(plat::IDCANCEL);
@@ -468,6 +472,7 @@ TEST_F(GhsWizardDlgTest, TheSavePageShowsTheColumnGuidesOfATwoColumnLabel) {
     // The blue guide where a column ends (W); the red one 10 mm before it, where the next column
     // starts, lies under the label and shows once the label is out of the way.
     EXPECT_GT(PaintedPixels(preview, Save::kPreviewBack, kBlue), 20);
+    EXPECT_EQ(page.ClippedControls(), std::vector<std::string>{});
     tavik_test::SaveScreen(page, "ghs_wizard_save_columns");
     std::vector<CFrame*> all;
     for (const auto& o : doc_.GetObjects()) all.push_back(o.get());

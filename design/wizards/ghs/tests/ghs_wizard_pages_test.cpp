@@ -123,6 +123,7 @@ TEST_F(GhsWizardPagesTest, EachTextPageShowsItsTextAndAppliesItOnLeavingOnEnterA
       ASSERT_FALSE(before.empty());
       EXPECT_EQ(page.GetDlgItemText(Text::IDC_TEXT), before);
       EXPECT_EQ(tavik_test::LayoutFaults(page), std::vector<std::string>{});
+      EXPECT_EQ(d.ClippedControls(), std::vector<std::string>{});
       tavik_test::SaveScreen(d, c.screen);
       // The keyboard goes text, layout buttons, Apply, Previous, Next.
       EXPECT_EQ(page.GetTabOrder(), (std::vector<unsigned>{Text::IDC_TEXT, 6600, 6601, 6602, 6603, 6604, 6605, 6606, 6608,
@@ -239,6 +240,7 @@ TEST_F(GhsWizardPagesTest, TheSignalWordPageReplacesTheBoxsWordAndStoresColourAn
     EXPECT_EQ(words->GetLBText(words->GetCurSel()), RecognizeSignalWord(text));
     EXPECT_EQ(page.GetDlgItemText(Base::IDC_EXPLANATION), GetGhsText(u"Evocation_ExplainStatic"));
     EXPECT_EQ(tavik_test::LayoutFaults(page), std::vector<std::string>{});
+    EXPECT_EQ(d.ClippedControls(), std::vector<std::string>{});
     tavik_test::SaveScreen(d, "ghs_page_signal_word");
     EXPECT_EQ(page.GetTabOrder(), (std::vector<unsigned>{P::IDC_WORD, P::IDC_COLOR, P::IDC_INVERSE, Base::IDC_PREVIOUS,
                                                          Base::IDC_NEXT}));
@@ -272,6 +274,7 @@ TEST_F(GhsWizardPagesTest, TheSizePageKeepsTheAspectRatioAndAppliesTheHeightWhen
     EXPECT_EQ(page.GetDlgItemText(P::IDC_HEIGHT), GhsInchText(size.cy));
     EXPECT_EQ(page.GetDlgItemText(P::IDC_WIDTH), GhsInchText(size.cx));
     EXPECT_EQ(tavik_test::LayoutFaults(page), std::vector<std::string>{});
+    EXPECT_EQ(d.ClippedControls(), std::vector<std::string>{});
     tavik_test::SaveScreen(d, "ghs_page_size");
     EXPECT_EQ(page.GetTabOrder(),
               (std::vector<unsigned>{P::IDC_HEIGHT, P::IDC_WIDTH, P::IDC_ROUNDED, Base::IDC_PREVIOUS, Base::IDC_NEXT}));
@@ -347,6 +350,7 @@ TEST_F(GhsPictogramPageTest, RowsFollowTheTemplatesPositionsAndPictogramsAreSwit
     EXPECT_EQ(P::CheckId(4), 7405u);
     EXPECT_EQ(page.GetDlgItem(7404), nullptr);
     EXPECT_EQ(tavik_test::LayoutFaults(page), std::vector<std::string>{});
+    EXPECT_EQ(d.ClippedControls(), std::vector<std::string>{});
     tavik_test::SaveScreen(d, "ghs_page_pictograms");
     // Switched off: its Change button closes at once and the label stops drawing it.
     page.ClickButton(P::CheckId(0));
@@ -367,6 +371,7 @@ TEST_F(GhsPictogramPageTest, RowsFollowTheTemplatesPositionsAndPictogramsAreSwit
         for (int i = 0; i < files->GetItemCount(); ++i)
           if (files->GetItemText(i, 0) == u"Aquatic Toxicity") files->SelectItem(i);
         EXPECT_EQ(tavik_test::LayoutFaults(c), std::vector<std::string>{});
+        EXPECT_EQ(c.ClippedControls(), std::vector<std::string>{});
         tavik_test::SaveScreen(c, "ghs_pictogram_chooser");
         c.ClickButton(plat::IDOK);
       });
