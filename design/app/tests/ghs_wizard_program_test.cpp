@@ -1,20 +1,39 @@
 // The GHS label wizard in the running program over the models tavikprinters installs: the command
-// is offered and opens the wizard, the search finds the shipped templates, a walk over the steps
-// the program has ends in Insert, which leaves the label (its switched-off pictogram gone, no undo
-// history) that prints through the K9 driver and the TCP/IP port to a listener dot for dot as it
-// draws; and closing the wizard leaves a fresh empty label of the old size.
+// is offered and opens the wizard, the search finds the shipped templates, a user walks every step
+// through the pages' controls (texts typed, a pictogram switched off and one changed through the
+// chooser, a signal word chosen, the size changed) with Enter and Escape closing nothing, and
+// Insert leaves the label with the answers in its objects and no undo history, which prints
+// through the K9 driver and the TCP/IP port to a listener dot for dot as it draws. Closing the
+// wizard leaves a fresh empty label of the old size; user templates are saved from the last page,
+// listed with previews, reopened from the start page and overwritten only when the user says so.
 
+#include <QTest>
+#include <QWidget>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <map>
 
 #include <gtest/gtest.h>
 
 #include "design/app/tests/k9_program.h"
+#include "design/bordertext/draw_frame_text.h"
+#include "design/cut/draw_cut_frame.h"
 #include "design/picture/color_symbol.h"
+#include "design/shell/setting_table.h"
+#include "design/wizards/common/user_template_open_dlg.h"
+#include "design/wizards/common/user_template_save_dlg.h"
+#include "design/wizards/common/user_templates.h"
 #include "design/wizards/ghs/ghs_wizard_dlg.h"
+#include "design/wizards/ghs/ghs_wizard_evocation_page.h"
 #include "design/wizards/ghs/ghs_wizard_open_page.h"
 #include "design/wizards/ghs/ghs_wizard_save_page.h"
+#include "design/wizards/ghs/ghs_wizard_size_page.h"
 #include "design/wizards/ghs/ghs_wizard_start_page.h"
+#include "design/wizards/ghs/ghs_wizard_symbol_insert_dlg.h"
+#include "design/wizards/ghs/ghs_wizard_symbol_page.h"
+#include "design/wizards/ghs/ghs_wizard_text_pages.h"
+#include "platform/base/path.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dialog.h"
 
@@ -53,53 +72,154 @@ class GhsWizardProgram : public ListenedK9Program {
     ASSERT_TRUE(d.m_builder.m_state.IsValid());
     ASSERT_NE(d.m_builder.m_state.GetTemplateFileName().find(tag), std::u16string::npos);
   }
+
+  // The frame at its page as the user sees it: no text cut or on top of another on the page, no
+  // control cut off by the page area or the frame; and its picture.
+  static void CheckScreen(CGhsWizardDlg& d, const std::string& name) {
+    std::vector<std::string> faults;
+    for (std::string& p : d.CurrentPage()->LayoutProblems())
+      if (!(p.starts_with("overlap") && p.find("QGroupBox") != std::string::npos)) faults.push_back(std::move(p));
+    EXPECT_EQ(faults, std::vector<std::string>{}) << name;
+    EXPECT_EQ(d.ClippedControls(), std::vector<std::string>{}) << name;
+    fs::create_directories(TAVIK_SCREEN_DIR);
+    EXPECT_TRUE(d.SaveImage(fs::path(TAVIK_SCREEN_DIR) / (name + ".png")));
+  }
+  // Enter and Escape pressed on the page and on the frame close nothing and keep the step.
+  static void PressEnterAndEscape(CGhsWizardDlg& d) {
+    const int step = d.CurrentStep();
+    for (const bool onPage : {true, false})
+      for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+        QTest::keyClick(onPage ? d.CurrentPage()->widget() : d.widget(), key);
+        ASSERT_TRUE(d.IsRunning()) << "step " << step << (onPage ? " page" : " frame") << " key " << key;
+        ASSERT_EQ(d.CurrentStep(), step);
+      }
+  }
+  static CDrawFrameText* Box(CTavikDoc& doc, int kind) {
+    for (const auto& o : doc.GetObjects())
+      if (auto* box = dynamic_cast<CDrawFrameText*>(o.get()); box && box->m_nGhsTextKind == kind) return box;
+    return nullptr;
+  }
+  // Every text box kind of a text page's step, and what the user types there.
+  struct Typed {
+    int step, kind;
+    std::u16string text;
+  };
+  static const std::vector<Typed>& TypedTexts() {
+    static const std::vector<Typed> typed{
+        {3, kGhsSubstanceName, u"Acetone"},
+        {6, kGhsHazardStatements, u"H225 Highly flammable liquid and vapour.\r\nH319 Causes serious eye irritation."},
+        {7, kGhsPrecautionaryStatements, u"P210 Keep away from heat.\r\nP233 Keep container tightly closed."},
+        {8, kGhsSupplierInformation, u"Tavik Chemicals, 1 Main Street, 0123 456789"},
+        {9, kGhsProductIdentifier, u"UN 1090"},
+    };
+    return typed;
+  }
+  // The user types `text` into the text page's box and leaves it for Next.
+  static void TypeAndGoOn(CGhsWizardDlg& d, const std::u16string& text) {
+    CGhsWizardPageBase* page = d.CurrentPage();
+    ASSERT_NE(dynamic_cast<CGhsWizardTextPage*>(page), nullptr) << d.CurrentStep();
+    page->GotoDlgCtrl(CGhsWizardTextPage::IDC_TEXT);
+    page->TypeText(CGhsWizardTextPage::IDC_TEXT, text);
+    // A click on Next: the press takes the focus from the box (the offscreen frame is no active
+    // window, so the press alone would not move it), then the click is heard.
+    page->GotoDlgCtrl(CGhsWizardPageBase::IDC_NEXT);
+    QTest::mouseClick(page->GetDlgItem(CGhsWizardPageBase::IDC_NEXT)->widget(), Qt::LeftButton);
+  }
 };
 
-TEST_F(GhsWizardProgram, AShippedTemplateIsWalkedInsertedAndPrinted) {
+constexpr char16_t kFull[] = u"Portrait[GHS]Label_[P]2_[W]1_[S]1_[R]1_";
+
+TEST_F(GhsWizardProgram, EveryStepIsWalkedThroughItsControlsThenInsertedAndPrinted) {
   doc().m_outputMode = 4;
   plat::CmdUI ui(ID_GHS_WIZARD);
   frame().UpdateCommand(ui);
   ASSERT_TRUE(ui.enabled()) << "the installed models offer the GHS wizard";
 
+  plat::Size inserted;
   messages.answer = plat::IDNO;  // Insert without saving first
   RunWizard([&](CGhsWizardDlg& d) {
-    ChooseTemplate(d, u"[P]2_[W]1_[S]1_[R]1_");
-    // Every step the program has pages for, forwards to the last and back again.
-    std::vector<int> walked{d.CurrentStep()};
-    while (d.CurrentStep() < 10) {
-      const int before = d.CurrentStep();
-      d.CurrentPage()->ClickButton(CGhsWizardPageBase::IDC_NEXT);
-      ASSERT_GT(d.CurrentStep(), before);
-      walked.push_back(d.CurrentStep());
+    CheckScreen(d, "ghs_walk_start");
+    ASSERT_NO_FATAL_FAILURE(PressEnterAndEscape(d));
+    ChooseTemplate(d, kFull);
+    CheckScreen(d, "ghs_walk_search");
+    ASSERT_NO_FATAL_FAILURE(PressEnterAndEscape(d));
+    d.CurrentPage()->ClickButton(CGhsWizardPageBase::IDC_NEXT);
+    std::vector<int> walked;
+    while (d.IsRunning()) {
+      const int step = d.CurrentStep();
+      walked.push_back(step);
+      ASSERT_LE(walked.size(), 9u);
+      CheckScreen(d, "ghs_walk_step" + std::to_string(step));
+      ASSERT_NO_FATAL_FAILURE(PressEnterAndEscape(d));
+      CGhsWizardPageBase* page = d.CurrentPage();
+      const auto text = std::find_if(TypedTexts().begin(), TypedTexts().end(), [&](const Typed& t) { return t.step == step; });
+      if (text != TypedTexts().end()) {
+        TypeAndGoOn(d, text->text);
+      } else if (dynamic_cast<CGhsWizardSizePage*>(page) != nullptr) {
+        // A height of 4 inches, applied when the box is left; the width follows the template.
+        using P = CGhsWizardSizePage;
+        page->GotoDlgCtrl(P::IDC_HEIGHT);
+        page->TypeText(P::IDC_HEIGHT, u"4.00");
+        page->GotoDlgCtrl(CGhsWizardPageBase::IDC_NEXT);
+        EXPECT_EQ(d.LabelSize().cy, CTavikApp::InchToTenthMm(4.0f));
+        page->ClickButton(CGhsWizardPageBase::IDC_NEXT);
+      } else if (dynamic_cast<CGhsWizardSymbolPage*>(page) != nullptr) {
+        // The second pictogram switched off, the first changed through the chooser.
+        using P = CGhsWizardSymbolPage;
+        page->ClickButton(P::CheckId(1));
+        {
+          plat::ScopedModalDialogHook chooser([&](plat::Dialog& dlg) {
+            auto* files = dlg.Item<plat::ListView>(CVnSymbolInsertDlg::IDC_FILES);
+            ASSERT_NE(files, nullptr);
+            for (int i = 0; i < files->GetItemCount(); ++i)
+              if (files->GetItemText(i, 0) == u"Aquatic Toxicity") files->SelectItem(i);
+            dlg.ClickButton(plat::IDOK);
+            EXPECT_FALSE(dlg.IsRunning());
+          });
+          page->ClickButton(P::IDC_FIRST_CHANGE);
+        }
+        EXPECT_EQ(page->GetDlgItemText(P::IDC_FIRST_NAME), u"Aquatic Toxicity");
+        page->ClickButton(CGhsWizardPageBase::IDC_NEXT);
+      } else if (dynamic_cast<CGhsWizardEvocationPage*>(page) != nullptr) {
+        auto* words = page->Item<plat::ComboBox>(CGhsWizardEvocationPage::IDC_WORD);
+        words->Choose(1);
+        ASSERT_EQ(words->GetLBText(1), u"WARNING");
+        page->ClickButton(CGhsWizardPageBase::IDC_NEXT);
+      } else {
+        ASSERT_NE(dynamic_cast<CGhsWizardSavePage*>(page), nullptr) << step;
+        inserted = d.LabelSize();
+        page->ClickButton(CGhsWizardSavePage::IDC_INSERT);
+        EXPECT_FALSE(d.IsRunning());
+        break;
+      }
+      ASSERT_GT(d.CurrentStep(), step) << "Next goes on";
     }
-    for (int step = 0; step <= 10; ++step)
-      EXPECT_EQ(std::count(walked.begin(), walked.end(), step), step >= 1 && d.HasPage(step) ? 1 : 0) << step;
-    d.CurrentPage()->ClickButton(CGhsWizardPageBase::IDC_PREVIOUS);
-    EXPECT_EQ(d.CurrentStep(), walked[walked.size() - 2]);
-    // Back at the search the choice starts again.
-    if (dynamic_cast<CGhsWizardOpenPage*>(d.CurrentPage()) != nullptr) {
-      EXPECT_FALSE(d.m_builder.m_state.IsValid());
-      ChooseTemplate(d, u"[P]2_[W]1_[S]1_[R]1_");
-    }
-    d.ClickButton(CGhsWizardDlg::IDC_FIRST_STEP_BUTTON + 9);
-    ASSERT_NE(dynamic_cast<CGhsWizardSavePage*>(d.CurrentPage()), nullptr);
-    // The second pictogram switched off.
-    GhsPictogramSlots pictograms = d.m_builder.m_state.m_pictograms;
-    pictograms[1].m_enabled = 0;
-    ASSERT_EQ(d.m_builder.SetPictogramSlots(pictograms), 1);
-    fs::create_directories(TAVIK_SCREEN_DIR);
-    EXPECT_TRUE(d.SaveImage(fs::path(TAVIK_SCREEN_DIR) / "ghs_wizard_program.png"));
-    d.CurrentPage()->ClickButton(CGhsWizardSavePage::IDC_INSERT);
-    EXPECT_FALSE(d.IsRunning());
+    EXPECT_EQ(walked, (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 9, 10})) << "the template offers every step";
   });
   ASSERT_EQ(messages.texts, (std::vector<std::u16string>{CTavikApp::LoadStringRes(CGhsWizardSavePage::kMsgSaveFirst)}));
-  int pictograms = 0;
-  for (const auto& o : doc().GetObjects())
-    if (auto* s = dynamic_cast<CColorSymbol*>(o.get())) {
-      ++pictograms;
-      EXPECT_NE(s->m_nSettingA, 2u) << "the switched-off pictogram left the label";
+
+  // The label holds the answers.
+  for (const Typed& t : TypedTexts()) {
+    const CDrawFrameText* box = Box(doc(), t.kind);
+    ASSERT_NE(box, nullptr) << t.kind;
+    EXPECT_EQ(box->m_strText, t.text) << t.kind;
+  }
+  ASSERT_NE(Box(doc(), kGhsSignalWord), nullptr);
+  EXPECT_EQ(Box(doc(), kGhsSignalWord)->m_strText, u"WARNING");
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> pictograms;  // slot, code
+  int cuts = 0;
+  for (const auto& o : doc().GetObjects()) {
+    if (auto* s = dynamic_cast<CColorSymbol*>(o.get())) pictograms.emplace_back(s->m_nSettingA, s->m_nSettingB);
+    if (auto* c = dynamic_cast<CDrawCutFrame*>(o.get())) {
+      ++cuts;
+      EXPECT_EQ(std::abs(c->m_rcPosition.Width()), inserted.cx);
+      EXPECT_EQ(std::abs(c->m_rcPosition.Height()), inserted.cy);
     }
-  EXPECT_EQ(pictograms, 1);
+  }
+  EXPECT_EQ(pictograms, (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{1, 8}}))
+      << "the aquatic pictogram in the first position, the switched-off second one gone";
+  EXPECT_EQ(cuts, 1);
+  EXPECT_EQ(inserted.cy, CTavikApp::InchToTenthMm(4.0f));
   EXPECT_FALSE(doc().OnUpdateEditUndo()) << "the wizard's steps are no undo history";
 
   // Through the driver and the port: the printer gets the label's drawing dot for dot.
@@ -112,32 +232,145 @@ TEST_F(GhsWizardProgram, AShippedTemplateIsWalkedInsertedAndPrinted) {
   ExpectDrawnDots(Decode(listener.connections()[before].data));
 }
 
-TEST_F(GhsWizardProgram, ClosingLeavesAFreshEmptyLabelOfTheOldSize) {
+TEST_F(GhsWizardProgram, TheCloseBoxLeavesAFreshEmptyLabelOfTheOldSize) {
   doc().m_outputMode = 4;
   const int length = doc().m_pageLength, width = doc().m_pageWidth, widthMm = doc().m_pageWidthMm;
+  auto expectFresh = [&] {
+    EXPECT_TRUE(doc().GetObjects().empty());
+    EXPECT_FALSE(doc().IsModified());
+    EXPECT_EQ(doc().m_pageLength, length);
+    EXPECT_EQ(doc().m_pageWidth, width);
+    EXPECT_EQ(doc().m_pageWidthMm, widthMm);
+    doc().m_outputMode = 4;
+  };
   // At the start the close box closes at once.
   RunWizard([&](CGhsWizardDlg& d) {
-    d.OnCancel();
+    d.widget()->close();
     EXPECT_FALSE(d.IsRunning());
   });
   EXPECT_TRUE(messages.texts.empty());
-  // With a template chosen and at the last step, after the question, answered No.
+  expectFresh();
+  // At a middle step and at the last one, after the question: Cancel stays, No closes.
+  const std::u16string question = CTavikApp::LoadStringRes(CGhsWizardDlg::kMsgCloseQuestion);
+  for (const bool last : {false, true}) {
+    SCOPED_TRACE(last ? "last step" : "middle step");
+    messages.texts.clear();
+    RunWizard([&](CGhsWizardDlg& d) {
+      ChooseTemplate(d, kFull);
+      d.CurrentPage()->ClickButton(CGhsWizardPageBase::IDC_NEXT);
+      d.CurrentPage()->ClickButton(CGhsWizardPageBase::IDC_NEXT);
+      ASSERT_EQ(d.CurrentStep(), 3);
+      TypeAndGoOn(d, u"Acetone");
+      if (last) d.ClickButton(CGhsWizardDlg::IDC_FIRST_STEP_BUTTON + 9);
+      const int step = d.CurrentStep();
+      EXPECT_EQ(step, last ? 10 : 4);
+      EXPECT_NE(Box(doc(), kGhsSubstanceName), nullptr) << "the label is built in the open document";
+      messages.answer = plat::IDCANCEL;
+      d.widget()->close();
+      EXPECT_TRUE(d.IsRunning());
+      EXPECT_EQ(d.CurrentStep(), step);
+      messages.answer = plat::IDNO;
+      d.widget()->close();
+      EXPECT_FALSE(d.IsRunning());
+    });
+    EXPECT_EQ(messages.texts, (std::vector<std::u16string>{question, question}));
+    expectFresh();
+  }
+}
+
+TEST_F(GhsWizardProgram, UserTemplatesAreSavedListedReopenedAndOverwrittenOnlyWhenSaidSo) {
   doc().m_outputMode = 4;
-  messages.answer = plat::IDNO;
+  // A fresh settings folder: the store's setting starts at the program's folder (or the user's).
+  std::u16string location;
+  ASSERT_TRUE(theApp().GetRegString(kSetGhsWizardTemplate, &location));
+  EXPECT_TRUE(location.ends_with(u"\\RazEzuruzo\\MyFolder")) << plat::ToUtf8(location);
+  // The store in this test's folder: the command makes it with its first group.
+  const fs::path root = store.folder() / "MyFolder";
+  ASSERT_TRUE(theApp().SetRegString(kSetGhsWizardTemplate, plat::FromFileSystemPath(root)));
+  theApp().m_ghsTemplateFolder = plat::FromFileSystemPath(root);
+
+  GhsLabelState saved;
+  plat::Size savedSize;
+  fs::path file;
   RunWizard([&](CGhsWizardDlg& d) {
-    ChooseTemplate(d, u"[P]1_");
-    EXPECT_FALSE(CTavikDoc::GetMainFrame() == nullptr);
+    EXPECT_TRUE(fs::is_directory(root / "GHS Labels"));
+    ChooseTemplate(d, kFull);
+    d.CurrentPage()->ClickButton(CGhsWizardPageBase::IDC_NEXT);
+    d.CurrentPage()->ClickButton(CGhsWizardPageBase::IDC_NEXT);
+    TypeAndGoOn(d, u"Acetone");
     d.ClickButton(CGhsWizardDlg::IDC_FIRST_STEP_BUTTON + 9);
-    EXPECT_FALSE(frame().GetDocument()->GetObjects().empty()) << "the label is built in the open document";
-    d.OnCancel();
+    ASSERT_NE(dynamic_cast<CGhsWizardSavePage*>(d.CurrentPage()), nullptr);
+    // Saved from the page under a name of the user's.
+    {
+      plat::ScopedModalDialogHook save([&](plat::Dialog& dlg) {
+        EXPECT_EQ(dlg.Item<plat::ComboBox>(CWizardTemplateSaveDlg::IDC_GROUPS)->GetLBText(0), u"GHS Labels");
+        dlg.SetDlgItemText(CWizardTemplateSaveDlg::IDC_NAME, u"Acetone");
+        EXPECT_EQ(dlg.ClippedControls(), std::vector<std::string>{});
+        dlg.ClickButton(plat::IDOK);
+      });
+      d.CurrentPage()->ClickButton(CGhsWizardSavePage::IDC_SAVE);
+    }
+    saved = d.m_builder.m_state;
+    savedSize = d.LabelSize();
+    file = root / "GHS Labels" / plat::ToFileSystemPath(d.m_builder.GetUserTemplatePrefix() + u"Acetone.lgb");
+    ASSERT_TRUE(fs::is_regular_file(file));
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_TRUE(messages.texts.empty());
+    // The same name again: asked, No keeps the dialog and the file, Yes writes it.
+    for (const int answer : {int(plat::IDNO), int(plat::IDYES)}) {
+      messages.texts.clear();
+      messages.answer = answer;
+      bool stayed = false;
+      {
+        plat::ScopedModalDialogHook save([&](plat::Dialog& dlg) {
+          dlg.Item<plat::ListView>(CWizardTemplateSaveDlg::IDC_FILES)->SelectItem(0);
+          dlg.ClickButton(plat::IDOK);
+          stayed = dlg.IsRunning();
+          if (stayed) dlg.ClickButton(plat::IDCANCEL);
+        });
+        d.CurrentPage()->ClickButton(CGhsWizardSavePage::IDC_SAVE);
+      }
+      EXPECT_EQ(messages.texts, std::vector<std::u16string>{u"Acetone.lgb already exists. \nDo you want to overwrite?"});
+      EXPECT_EQ(stayed, answer == plat::IDNO);
+    }
+    messages.answer = plat::IDNO;
+    d.widget()->close();
     EXPECT_FALSE(d.IsRunning());
   });
-  ASSERT_EQ(messages.texts, (std::vector<std::u16string>{CTavikApp::LoadStringRes(CGhsWizardDlg::kMsgCloseQuestion)}));
-  EXPECT_TRUE(doc().GetObjects().empty());
-  EXPECT_FALSE(doc().IsModified());
-  EXPECT_EQ(doc().m_pageLength, length);
-  EXPECT_EQ(doc().m_pageWidth, width);
-  EXPECT_EQ(doc().m_pageWidthMm, widthMm);
+  ASSERT_FALSE(file.empty());
+
+  // Reopened from the start page: listed in its group with a preview, opened with its answers.
+  messages.texts.clear();
+  RunWizard([&](CGhsWizardDlg& d) {
+    {
+      plat::ScopedModalDialogHook open([&](plat::Dialog& dlg) {
+        auto* files = dlg.Item<plat::ListView>(kGhsUserTemplates.openFiles);
+        ASSERT_EQ(files->GetItemCount(), 1);
+        EXPECT_EQ(files->GetItemText(0, 0), u"Acetone.lgb");
+        EXPECT_EQ(dlg.Item<plat::ComboBox>(kGhsUserTemplates.openGroups)->GetLBText(0), u"GHS Labels");
+        files->SelectItem(0);
+        std::map<COLORREF, int> seen;
+        const plat::Window* preview = dlg.GetDlgItem(kGhsUserTemplates.openPreview);
+        const plat::Rect r = preview->GetClientRect();
+        for (int y = 0; y < r.Height(); y += 3)
+          for (int x = 0; x < r.Width(); x += 3) ++seen[preview->GetPaintedPixel({x, y})];
+        EXPECT_GT(seen[RGB(255, 255, 255)], 0) << "the sheet";
+        EXPECT_GT(seen[RGB(0, 0, 0)], 0) << "the outline, the texts and the pictograms";
+        EXPECT_EQ(dlg.ClippedControls(), std::vector<std::string>{});
+        dlg.ClickButton(plat::IDOK);
+      });
+      d.CurrentPage()->ClickButton(CGhsWizardStartPage::IDC_LOAD_USER_TEMPLATE);
+    }
+    EXPECT_EQ(d.CurrentStep(), 2);
+    EXPECT_EQ(d.m_builder.m_state.m_substanceName, saved.m_substanceName);
+    EXPECT_EQ(d.m_builder.m_state.m_substanceName.m_text, u"Acetone");
+    EXPECT_EQ(d.m_builder.m_state.m_pictograms, saved.m_pictograms);
+    EXPECT_EQ(d.LabelSize(), savedSize);
+    ASSERT_NE(Box(doc(), kGhsSubstanceName), nullptr);
+    EXPECT_EQ(Box(doc(), kGhsSubstanceName)->m_strText, u"Acetone");
+    messages.answer = plat::IDNO;
+    d.widget()->close();
+  });
 }
 
 }  // namespace
