@@ -47,6 +47,7 @@ std::vector<int> TextLineScans(int textLineChoice);
 // scroll units to a row.
 struct SafetyPreviewGrid {
   static constexpr int kRowUnits = 100;
+  // The scroll bar requests, numbered as the platform numbers its scroll codes.
   enum Request { kLineUp, kLineDown, kPageUp, kPageDown, kThumbPosition, kThumbTrack, kTop, kBottom, kEndScroll };
 
   int columns = 2;
