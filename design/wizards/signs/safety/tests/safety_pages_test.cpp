@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <set>
 
 #include "design/cut/draw_cut_frame.h"
 #include "design/document/draw_rect.h"
@@ -23,6 +25,8 @@
 #include "platform/base/path.h"
 #include "platform/base/text.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/dialog_template.h"
+#include "platform/ui/paint_surface.h"
 
 namespace {
 
@@ -425,6 +429,157 @@ TEST_F(SafetyPagesTest, AColouredBackingTakesTheColourAndTheTextStandsOutOnIt) {
     ASSERT_FALSE(Objects<CDrawRect>(kSafetyMainText1).empty());
     EXPECT_EQ(Objects<CDrawRect>(kSafetyMainText1)[0]->m_nColorIndex, colour);
   }
+}
+
+
+// The shipped symbol templates a search lists, straight from the folder: name parts as given.
+std::vector<std::string> ShippedSymbolTemplates(std::initializer_list<std::string_view> parts) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(plat::ToFileSystemPath(SafetyTemplateFolder()))) {
+    const std::string name = e.path().filename().string();
+    bool all = name.starts_with("[SMBL_") && name.find("[TYPE]M_") != std::string::npos;
+    for (std::string_view part : parts) all = all && name.find(part) != std::string::npos;
+    if (all) names.push_back(name);
+  }
+  return names;
+}
+
+std::vector<std::string> ListedFiles(const plat::ListView& list) {
+  std::vector<std::string> names;
+  for (int i = 0; i < list.GetItemCount(); ++i) names.push_back(Utf8(list.GetItemText(i, 1)));
+  return names;
+}
+
+TEST_F(SafetyPagesTest, TheSymbolTemplatePageSearchesTheShippedTemplatesByChoicesAndKeyword) {
+  auto& page = Show<CSafetySignSymbolOpenPage>(SafetySignBuilder::kSymbolPath, 1);
+  auto& list = *page.Item<plat::ListView>(CSafetySignSymbolOpenPage::IDC_LIST);
+  auto& bar = *page.Item<plat::ScrollBar>(CSafetySignSymbolOpenPage::IDC_SCROLL);
+  const plat::Control& next = *page.GetDlgItem(CSafetySignPageBase::IDC_NEXT);
+
+  // Opening lists every symbol template, those without text first; nothing is chosen yet.
+  const std::vector<std::string> all = ShippedSymbolTemplates({});
+  ASSERT_GT(all.size(), 8u);
+  std::vector<std::string> listed = ListedFiles(list);
+  EXPECT_EQ(std::multiset<std::string>(listed.begin(), listed.end()), std::multiset<std::string>(all.begin(), all.end()));
+  const auto firstWithText = std::find_if(listed.begin(), listed.end(), [](const std::string& n) {
+    return n.find("[T]0_") == std::string::npos;
+  });
+  EXPECT_TRUE(std::all_of(firstWithText, listed.end(), [](const std::string& n) { return n.find("[T]0_") == std::string::npos; }));
+  EXPECT_EQ(Utf8(list.GetItemText(3, 0)), "3");
+  EXPECT_EQ(Utf8(list.GetItemText(3, 2)), Utf8(SafetyTemplateFolder()));
+  EXPECT_FALSE(next.IsWindowEnabled());
+  int low = -1, high = -1;
+  bar.GetScrollRange(low, high);
+  EXPECT_EQ(low, 1);
+  EXPECT_EQ(high, (int((all.size() + 1) / 2) - 4) * 100);
+  EXPECT_TRUE(bar.IsWindowEnabled());
+
+  // A keyword keeps the templates of its tokens; the choices narrow them down further.
+  page.TypeText(CSafetySignSymbolOpenPage::IDC_KEYWORD, u"Smoking");
+  page.ClickButton(CSafetySignSymbolOpenPage::IDC_SEARCH);
+  listed = ListedFiles(list);
+  EXPECT_EQ(listed.size(), ShippedSymbolTemplates({"[S]smoking_"}).size());
+  page.CheckRadioButton(2384, 2389, 2385);  // prohibition
+  page.CheckRadioButton(2368, 2371, 2370);  // one line
+  page.CheckRadioButton(2373, 2375, 2375);  // across
+  page.CheckRadioButton(2377, 2380, 2378);  // top or left
+  page.ClickButton(CSafetySignSymbolOpenPage::IDC_SEARCH);
+  EXPECT_EQ(ListedFiles(list), std::vector<std::string>{Utf8(kSmokingOneLine)});
+  EXPECT_FALSE(bar.IsWindowEnabled()) << "one row fits the grid";
+  ExpectLooksRight(page, "safety_symbol_template_page");
+
+  // A keyword no line has finds nothing, says so and leaves the bar off.
+  page.TypeText(CSafetySignSymbolOpenPage::IDC_KEYWORD, u"Zebra");
+  page.ClickButton(CSafetySignSymbolOpenPage::IDC_SEARCH);
+  EXPECT_EQ(list.GetItemCount(), 0);
+  EXPECT_EQ(Said(), std::vector<std::u16string>{Text(2911)});
+  EXPECT_FALSE(bar.IsWindowEnabled());
+
+  // Reset: every choice back to any, the keyword emptied, everything listed again.
+  page.ClickButton(CSafetySignSymbolOpenPage::IDC_RESET);
+  EXPECT_EQ(page.GetDlgItemText(CSafetySignSymbolOpenPage::IDC_KEYWORD), u"");
+  EXPECT_EQ(std::size_t(list.GetItemCount()), all.size());
+  EXPECT_EQ(page.m_category, 0);
+  EXPECT_EQ(page.m_position, 0);
+}
+
+TEST_F(SafetyPagesTest, TheSymbolTemplatePagesGridOpensWhatIsClickedAndFollowsTheListAndTheBar) {
+  auto& page = Show<CSafetySignSymbolOpenPage>(SafetySignBuilder::kSymbolPath, 1);
+  auto& list = *page.Item<plat::ListView>(CSafetySignSymbolOpenPage::IDC_LIST);
+  auto& bar = *page.Item<plat::ScrollBar>(CSafetySignSymbolOpenPage::IDC_SCROLL);
+
+  // A click on the second cell opens its template and offers Next.
+  const plat::Rect second = page.GetDlgItem(CSafetySignSymbolOpenPage::IDC_FIRST_CELL + 1)->GetWindowRect();
+  page.OnLButtonDown(0, {second.left + 5, second.top + 5});
+  EXPECT_EQ(list.GetSelectedItem(), 1);
+  EXPECT_EQ(page.m_grid.selectedCell, 2);
+  EXPECT_EQ(Utf8(wizard.State().m_templateName.GetFileName()), Utf8(list.GetItemText(1, 1)));
+  EXPECT_TRUE(page.GetDlgItem(CSafetySignPageBase::IDC_NEXT)->IsWindowEnabled());
+  EXPECT_FALSE(doc.GetObjects().empty()) << "the template is in the result document";
+
+  // The picture: the chosen cell framed green, the others' templates drawn on white.
+  tavik_test::SaveScreen(page, "safety_symbol_template_grid");
+  const plat::Control& cell = *page.GetDlgItem(CSafetySignSymbolOpenPage::IDC_FIRST_CELL + 1);
+  const plat::Rect r = cell.GetClientRect();
+  EXPECT_EQ(cell.GetPaintedPixel({r.Width() / 32 + 1, r.Height() / 2}), CSafetySignSymbolOpenPage::kSelectionColour);
+  const plat::Control& other = *page.GetDlgItem(CSafetySignSymbolOpenPage::IDC_FIRST_CELL + 4);
+  int inked = 0;
+  for (int y = 0; y < r.Height(); y += 2)
+    for (int x = 0; x < r.Width(); x += 2) inked += other.GetPaintedPixel({x, y}) != 0xFFFFFF;
+  EXPECT_GT(inked, 20) << "a template drawn in the fifth cell";
+
+  // Row 9 below the grid: the grid moves down a row and the selection sits in cell 8.
+  list.SelectItem(9);
+  EXPECT_EQ(page.m_grid.topRow, 2);
+  EXPECT_EQ(page.m_grid.selectedCell, 8);
+  EXPECT_EQ(bar.GetScrollPos(), 100);
+
+  // The bar moves the grid a row at a time; the selection follows its cell.
+  bar.Scroll(plat::SB_LINEDOWN);
+  EXPECT_EQ(page.m_grid.topRow, 3);
+  EXPECT_EQ(bar.GetScrollPos(), 200);
+  EXPECT_EQ(list.GetSelectedItem(), page.m_grid.FirstShownRow() + page.m_grid.selectedCell - 1);
+  bar.Scroll(plat::SB_THUMBTRACK, 151);
+  EXPECT_EQ(page.m_grid.topRow, 3);
+  bar.Scroll(plat::SB_TOP);
+  EXPECT_EQ(page.m_grid.topRow, 1);
+  EXPECT_EQ(Utf8(wizard.State().m_templateName.GetFileName()), Utf8(list.GetItemText(list.GetSelectedItem(), 1)));
+}
+
+TEST_F(SafetyPagesTest, EveryPageTakesTheKeyboardInItsOwnOrderAndEnterOrEscapeCloseNothing) {
+  OpenSymbol(kSmoking);
+  struct Case {
+    int path, step;
+    std::vector<unsigned> order;
+  };
+  const int symbol = SafetySignBuilder::kSymbolPath;
+  for (const Case& c : {Case{symbol, 2, {2410, 2411, 2506, 2547, 2546}},
+                        Case{symbol, 3, {2507, 2439, 2444, 2508, 2547, 2546}},
+                        Case{symbol, 4, {2392, 2394, 2395, 2396, 2488, 2510, 2511, 2547, 2546}}}) {
+    wizard.ShowStep(c.path, c.step);
+    plat::Dialog& page = *wizard.CurrentPage();
+    std::vector<unsigned> order = page.GetTabOrder();
+    // The second line's controls wait until it is switched on.
+    EXPECT_EQ(order, c.order) << c.step;
+    for (int key : {plat::VK_RETURN, plat::VK_ESCAPE}) EXPECT_TRUE(page.PreTranslateKey(key));
+    EXPECT_EQ(wizard.CurrentPage(), &page);
+  }
+}
+
+TEST_F(SafetyPagesTest, EveryIdThePagesNameIsInTheResources) {
+  for (unsigned dialog : {2534u, 2535u, 2536u, 2539u, 2540u, 2541u, 2542u, 2543u, 2544u}) {
+    std::string error;
+    const auto t = plat::DialogTemplate::Load(dialog, &error);
+    ASSERT_TRUE(t) << dialog << ": " << error;
+    for (int id : {2481, 2482, 2546, 2547, 2425}) EXPECT_NE(t->Find(id), nullptr) << dialog << " lacks " << id;
+  }
+  for (unsigned id : {2905u, 2906u, 2909u, 2910u, 2911u, 2917u, 2960u, 4000u, 4001u, 4100u, 4101u, 4102u, 4200u,
+                      4201u, 4202u, 4203u, 4204u, 4300u, 4301u, 4302u, 4400u, 4401u, 4402u, 4500u, 4501u, 4502u,
+                      5000u, 5001u, 5100u, 5301u, 5302u, 5303u, 34055u})
+    EXPECT_FALSE(Text(id).empty()) << id;
+  for (unsigned id : {374u, 375u, 376u, 379u, 381u, 382u, 383u, 385u, 387u, 388u, 389u, 390u, 391u, 392u, 393u, 395u,
+                      397u, 398u, 401u})
+    EXPECT_FALSE(plat::LoadBitmapResource(id).IsNull()) << id;
 }
 
 }  // namespace
