@@ -192,21 +192,29 @@ int CSafetySignSymbolOpenPage::ScanTemplateFolder(const std::u16string& pattern,
 }
 
 void CSafetySignSymbolOpenPage::DrawPreviewCell(plat::Dc& dc, const plat::Rect& rect, int cell) {
-  dc.FillSolidRect(rect, kWhite);
   const plat::ListView* list = List();
-  if (list == nullptr || m_grid.topRow < 1 || cell > m_grid.CellCount()) return;
   const int row = m_grid.FirstShownRow() + cell - 1;
-  if (row < 0 || row >= list->GetItemCount()) return;
-  const std::u16string file = list->GetItemText(row, 1), folder = list->GetItemText(row, 2);
+  std::u16string file, folder;
+  if (list != nullptr && m_grid.topRow >= 1 && cell <= m_grid.CellCount() && row >= 0 && row < list->GetItemCount()) {
+    file = list->GetItemText(row, 1);
+    folder = list->GetItemText(row, 2);
+  }
+  DrawTemplatePreview(dc, rect, m_pWizard != nullptr ? m_pWizard->GetResultDocument() : nullptr, folder, file,
+                      cell == m_grid.selectedCell);
+}
+
+void DrawTemplatePreview(plat::Dc& dc, const plat::Rect& rect, CTavikDoc* doc, const std::u16string& folder,
+                         const std::u16string& file, bool selected) {
+  dc.FillSolidRect(rect, kWhite);
   if (file.empty() || folder.empty()) return;
   const int w = rect.Width(), h = rect.Height();
-  if (cell == m_grid.selectedCell) {
+  if (selected) {
     const int pen = std::min(w / 32, h / 32);
     const plat::Rect frame{rect.left + w / 32, rect.top + h / 32, rect.right - w / 32, rect.bottom - h / 32};
     for (int i = 0; i < std::max(pen, 1); ++i)
-      dc.FrameRect({frame.left + i, frame.top + i, frame.right - i, frame.bottom - i}, plat::Brush::Solid(kSelectionColour));
+      dc.FrameRect({frame.left + i, frame.top + i, frame.right - i, frame.bottom - i},
+                   plat::Brush::Solid(CSafetySignSymbolOpenPage::kSelectionColour));
   }
-  CTavikDoc* doc = m_pWizard != nullptr ? m_pWizard->GetResultDocument() : nullptr;
   if (doc == nullptr) return;
   COLORREF sheet = 0;
   CTavikDoc::ObjectList objects;

@@ -72,6 +72,10 @@ class CSafetySignSymbolOpenPage : public CSafetySignPageBase {
   std::array<CCustomButton, 5> m_buttons;  // Search, Reset, symbol, Marking, user template
 };
 
+// One preview cell: white, the selection frame when `selected`, and the template folder\file
+// drawn in its own sheet colour (nothing more without a document or a readable template).
+void DrawTemplatePreview(plat::Dc& dc, const plat::Rect& rect, CTavikDoc* doc, const std::u16string& folder,
+                         const std::u16string& file, bool selected);
 // A template's objects drawn fitted into `rect` (an eighth kept free on each side), centred, in
 // its own proportion, clipped to the rectangle.
 void DrawTemplateObjects(int outputMode, const CTavikDoc::ObjectList& objects, const plat::Rect& rect, plat::Dc& dc);

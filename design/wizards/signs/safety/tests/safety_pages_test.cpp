@@ -355,7 +355,9 @@ TEST_F(SafetyPagesTest, TheOutlinePageTakesWidthsFrom02To50AndSwitchesItsControl
   page.ClickButton(CSafetySignSymbolOutlinePage::IDC_SHOWN);
   EXPECT_EQ(wizard.State().m_outline.m_shown, 0);
   for (unsigned id : CSafetySignSymbolOutlinePage::kOutlineControls)
-    if (const plat::Control* c = page.GetDlgItem(id)) EXPECT_FALSE(c->IsWindowEnabled()) << id;
+    if (const plat::Control* c = page.GetDlgItem(id)) {
+      EXPECT_FALSE(c->IsWindowEnabled()) << id;
+    }
   EXPECT_EQ(wizard.State().m_outline.m_colorIndex, 2) << "a hidden outline keeps its colour";
   page.ClickButton(CSafetySignSymbolOutlinePage::IDC_SHOWN);
   EXPECT_EQ(wizard.State().m_outline.m_shown, 1);
