@@ -57,7 +57,7 @@ std::u16string HeightTextForWidth(std::u16string_view widthText, double aspect) 
 std::optional<int> OutlineLineWidthFromText(std::u16string_view text) {
   const double tenths = RoundToTenth(plat::ParseDouble(text)) * 10.0;
   if (!(tenths <= 65534.0) || !(tenths >= 0.0)) return std::nullopt;
-  // 0.3 mm is 3.0000000000000004 tenths: taken whole by rounding, not truncation.
+  // v x 10 lies within a rounding error of a whole number of tenths (0.3 mm gives 3.0000000000000004).
   const int width = int(std::lround(tenths));
   SafetyOutline check;
   if (!check.SetLineWidth(width)) return std::nullopt;
