@@ -204,6 +204,8 @@ TEST_F(SafetyWizardDlgTest, StepTablesOfThePathsAndNextAndBackThroughThem) {
         if (d.GetCurrentStep() != back.back()) back.push_back(d.GetCurrentStep());
       }
       EXPECT_EQ(back, std::vector<int>(c.offered.rbegin(), c.offered.rend())) << "back to the start page";
+      // The template page starts every visit with a fresh search: the template is chosen again.
+      ASSERT_EQ(Open(d, Dlg::kSymbolPath, c.name), 1);
       d.ShowStep(Dlg::kSymbolPath, 2);
       std::vector<int> buttons(c.offered.begin() + 1, c.offered.end());
       EXPECT_EQ(EnabledButtons(d), buttons);
@@ -279,8 +281,8 @@ TEST_F(SafetyWizardDlgTest, PanelsFollowPathStepAndCategory) {
     EXPECT_TRUE(d.GetDlgItem(Dlg::IDC_PREVIEW)->IsShownFlag());
     EXPECT_FALSE(d.GetDlgItem(Dlg::IDC_PLACEHOLDER)->IsShownFlag());
 
+    // Open shows step 1 (whose page starts with a fresh search) and then chooses the template.
     ASSERT_EQ(Open(d, Dlg::kSymbolPath, kSmoking), 1);
-    d.ShowStep(Dlg::kSymbolPath, 1);
     EXPECT_EQ(d.HeaderBitmap(), 444u) << "symbol step 1";
     EXPECT_EQ(d.PlaceholderBitmap(), 447u);
     d.ShowStep(Dlg::kSymbolPath, 3);
