@@ -5,12 +5,11 @@
 
 #include "design/shell/tavik_app.h"
 #include "design/wizards/ghs/ghs_label_builder.h"
+#include "design/wizards/ghs/ghs_template_catalogue.h"
 #include "design/wizards/ghs/keyword_list.h"
 #include "design/wizards/signs/safety/safety_page_kit.h"
 #include "design/wizards/signs/safety/safety_wizard_dlg.h"
 #include "platform/base/path.h"
-#include "platform/base/text.h"
-#include "platform/base/wildcard.h"
 #include "platform/gdi/dc.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/paint_surface.h"
@@ -161,9 +160,17 @@ int CSafetySignSymbolOpenPage::FillTemplateList(const std::u16string& tokens, in
   plat::ListView* list = List();
   if (list == nullptr) return 0;
   list->DeleteAllItems();
-  int total = 0;
+  std::vector<GhsTemplateRow> rows;
   for (int lines : TextLineScans(m_textLines))
-    total += ScanTemplateFolder(BuildSafetySearchPattern(m_category, lines, m_arrangement, m_position), tokens, count);
+    ScanTemplateFolder(SafetyTemplateFolder(), BuildSafetySearchPattern(m_category, lines, m_arrangement, m_position),
+                       tokens, count, &rows);
+  for (const GhsTemplateRow& row : rows) {
+    const int item = list->GetItemCount();
+    list->InsertItem(item, row.m_number);
+    list->SetItemText(item, 1, row.m_file);
+    list->SetItemText(item, 2, row.m_dir);
+  }
+  const int total = int(rows.size());
   const bool scrolls = m_grid.Fill(total);
   if (auto* bar = Item<plat::ScrollBar>(IDC_SCROLL)) {
     bar->SetScrollRange(scrolls ? 1 : 0, m_grid.scrollMaximum);
@@ -171,24 +178,6 @@ int CSafetySignSymbolOpenPage::FillTemplateList(const std::u16string& tokens, in
     bar->EnableWindow(scrolls);
   }
   return total;
-}
-
-int CSafetySignSymbolOpenPage::ScanTemplateFolder(const std::u16string& pattern, const std::u16string& tokens,
-                                                  int count) {
-  plat::ListView* list = List();
-  const std::u16string folder = SafetyTemplateFolder();
-  const auto names = plat::FindMatchingFiles(plat::ToFileSystemPath(folder), pattern);
-  if (list == nullptr || !names) return 0;
-  int added = 0;
-  for (const std::u16string& name : *names) {
-    if (count == 0 || (count > 0 && !PassesKeywordTokenFilter(name, tokens, count))) continue;
-    const int row = list->GetItemCount();
-    list->InsertItem(row, plat::Format(u"%d", row));
-    list->SetItemText(row, 1, name);
-    list->SetItemText(row, 2, folder);
-    ++added;
-  }
-  return added;
 }
 
 void CSafetySignSymbolOpenPage::DrawPreviewCell(plat::Dc& dc, const plat::Rect& rect, int cell) {

@@ -58,7 +58,6 @@ class CSafetySignSymbolOpenPage : public CSafetySignPageBase {
   std::u16string m_selectedFile, m_selectedFolder;
 
  private:
-  int ScanTemplateFolder(const std::u16string& pattern, const std::u16string& tokens, int count);
   void OnTemplateListChanged(plat::Notification& note);
   void OnVScroll(plat::Notification& note);
   void OnGridChoice(unsigned);

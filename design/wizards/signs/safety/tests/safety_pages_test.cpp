@@ -468,7 +468,7 @@ TEST_F(SafetyPagesTest, TheSymbolTemplatePageSearchesTheShippedTemplatesByChoice
   });
   EXPECT_TRUE(std::all_of(firstWithText, listed.end(), [](const std::string& n) { return n.find("[T]0_") == std::string::npos; }));
   EXPECT_EQ(Utf8(list.GetItemText(3, 0)), "3");
-  EXPECT_EQ(Utf8(list.GetItemText(3, 2)), Utf8(SafetyTemplateFolder()));
+  EXPECT_EQ(plat::ToFileSystemPath(list.GetItemText(3, 2)), plat::ToFileSystemPath(SafetyTemplateFolder()));
   EXPECT_FALSE(next.IsWindowEnabled());
   int low = -1, high = -1;
   bar.GetScrollRange(low, high);
