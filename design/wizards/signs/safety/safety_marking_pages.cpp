@@ -46,7 +46,7 @@ void CSafetySignMarkingOpenPage::InitPage() {
   for (auto [button, id, bitmap] : {std::tuple{&m_symbolButton, IDC_SYMBOL, 383u},
                                     {&m_markingButton, IDC_MARKING, 382u},
                                     {&m_userTemplateButton, IDC_USER_TEMPLATE, 385u}}) {
-    SetStartOverLooks(*button, bitmap);
+    SetStartOverLooks(*this, *button, bitmap);
     if (auto* control = Item<plat::Button>(id)) button->Attach(control);
   }
   if (auto* box = Item<plat::ComboBox>(IDC_SHEET_COLOUR)) m_sheetColours = std::make_unique<CColorComboBox>(*box);

@@ -5,36 +5,24 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/message_box.h"
 
-ButtonTextStyle SafetyButtonStyle(COLORREF text, COLORREF fill, unsigned bitmapId, unsigned format) {
-  ButtonTextStyle style;
-  style.font.lfHeight = 18;
-  style.font.lfWeight = 600;
-  style.font.SetFaceName(u"メイリオ");
-  style.format = format;
-  style.hover = 0;
-  style.textColor = text;
-  style.background = fill;
-  style.bitmapId = bitmapId;
-  return style;
+ButtonTextStyle SafetyButtonStyle(const CWizardPageBase& page, COLORREF text, COLORREF fill, unsigned bitmapId,
+                                  unsigned format) {
+  return PageButtonStyle({text, fill, bitmapId}, page.ButtonFont(), format, false);
 }
 
-void SetToggleLooks(CCustomCheckButton& button) {
-  button.SetStateLook(CCustomCheckButton::kUnchecked, SafetyButtonStyle(0x707070, 0xDEDEDE, 392, 0x11));
-  button.SetStateLook(CCustomCheckButton::kChecked, SafetyButtonStyle(0xFFFFFF, 0x46A45F, 393, 0x11));
-  button.SetStateLook(CCustomCheckButton::kCheckDisabled, SafetyButtonStyle(0xFFFFFF, 0x646464, 392, 0x11));
-}
-
-void AttachToggle(plat::Dialog& page, unsigned id, CCustomCheckButton& button) {
-  SetToggleLooks(button);
+void AttachToggle(CWizardPageBase& page, unsigned id, CCustomCheckButton& button) {
+  button.SetStateLook(CCustomCheckButton::kUnchecked, SafetyButtonStyle(page, 0x707070, 0xDEDEDE, 392, 0x11));
+  button.SetStateLook(CCustomCheckButton::kChecked, SafetyButtonStyle(page, 0xFFFFFF, 0x46A45F, 393, 0x11));
+  button.SetStateLook(CCustomCheckButton::kCheckDisabled, SafetyButtonStyle(page, 0xFFFFFF, 0x646464, 392, 0x11));
   if (auto* control = page.Item<plat::Button>(id)) button.Attach(control);
 }
 
-void SetStartOverLooks(CCustomButton& button, unsigned bitmapId) {
-  const ButtonTextStyle normal = SafetyButtonStyle(0x707070, 0xDEDEDE, bitmapId, 0x15);
+void SetStartOverLooks(const CWizardPageBase& page, CCustomButton& button, unsigned bitmapId) {
+  const ButtonTextStyle normal = SafetyButtonStyle(page, 0x707070, 0xDEDEDE, bitmapId, 0x15);
   button.SetStateLook(CCustomButton::kNormal, normal);
   button.SetStateLook(CCustomButton::kPressed, normal);
   button.SetStateLook(CCustomButton::kHover, normal);
-  button.SetStateLook(CCustomButton::kDisabled, SafetyButtonStyle(0x969696, 0x646464, bitmapId, 0x15));
+  button.SetStateLook(CCustomButton::kDisabled, SafetyButtonStyle(page, 0x969696, 0x646464, bitmapId, 0x15));
 }
 
 void SetMarginPictures(plat::Dialog& page, unsigned none, unsigned normal, unsigned wide) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "design/shell/dialogs/custom_button.h"
+#include "design/wizards/page_base/wizard_page_base.h"
 #include "design/wizards/signs/safety/safety_sign_state.h"
 #include "platform/ui/dialog.h"
 
@@ -18,14 +19,14 @@ inline constexpr std::size_t kSafetyMaxItemText = 1000;
 // The colours a text or an outline is offered in (the model's own drop out).
 inline constexpr int kSafetyItemColours[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
 
-// A page button look of the safety pages' own buttons: Meiryo 18 pixels, weight 600, no hover look.
-ButtonTextStyle SafetyButtonStyle(COLORREF text, COLORREF fill, unsigned bitmapId, unsigned format);
-// The toggle's looks: off grey on the page, on white on green, disabled white on dark grey.
-void SetToggleLooks(CCustomCheckButton& button);
-// A check button drawn as a toggle on the page's control `id` (when the page holds it).
-void AttachToggle(plat::Dialog& page, unsigned id, CCustomCheckButton& button);
+// A look of the safety pages' own buttons: the page's button font, no hover look.
+ButtonTextStyle SafetyButtonStyle(const CWizardPageBase& page, COLORREF text, COLORREF fill, unsigned bitmapId,
+                                  unsigned format);
+// A check button drawn as a toggle on the page's control `id` (when the page holds it): off grey
+// on the page, on white on green, disabled white on dark grey.
+void AttachToggle(CWizardPageBase& page, unsigned id, CCustomCheckButton& button);
 // The looks of the buttons that start again with a symbol sign, a marking or a user template.
-void SetStartOverLooks(CCustomButton& button, unsigned bitmapId);
+void SetStartOverLooks(const CWizardPageBase& page, CCustomButton& button, unsigned bitmapId);
 // The three margin choices' pictures (none, normal, wide) on a radio group.
 void SetMarginPictures(plat::Dialog& page, unsigned none, unsigned normal, unsigned wide);
 // The colour index of a colour box's selected item; `current` without a selection.

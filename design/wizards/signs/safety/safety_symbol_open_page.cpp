@@ -96,10 +96,10 @@ void CSafetySignSymbolOpenPage::InitPage() {
                                       {IDC_USER_TEMPLATE, 0x707070, 0x15, 385, 385}}};
   for (std::size_t i = 0; i < looks.size(); ++i) {
     const Look& l = looks[i];
-    const ButtonTextStyle normal = SafetyButtonStyle(l.text, 0xDEDEDE, l.bitmap, l.format);
+    const ButtonTextStyle normal = SafetyButtonStyle(*this, l.text, 0xDEDEDE, l.bitmap, l.format);
     m_buttons[i].SetStateLook(CCustomButton::kNormal, normal);
     m_buttons[i].SetStateLook(CCustomButton::kPressed, normal);
-    m_buttons[i].SetStateLook(CCustomButton::kDisabled, SafetyButtonStyle(0x969696, 0x646464, l.disabledBitmap, l.format));
+    m_buttons[i].SetStateLook(CCustomButton::kDisabled, SafetyButtonStyle(*this, 0x969696, 0x646464, l.disabledBitmap, l.format));
     if (auto* control = Item<plat::Button>(l.id)) m_buttons[i].Attach(control);
   }
   if (plat::ListView* list = List()) {
