@@ -273,12 +273,23 @@ TEST_F(SafetyPagesTest, TheMarkingTextPageRepeatsItsTextInTheCellsTheUserCounts)
       for (const CDrawText* cell : cells()) EXPECT_EQ(cell->m_strText, c.text);
     }
   }
+  // A marking of more cells than the box offers shows the largest count; the sign is left as it is.
+  SafetyMarkingText many = wizard.State().GetMarkingText();
+  many.m_cellCount = 150;
+  ASSERT_EQ(wizard.Builder().SetMarkingText(many), 1);
+  auto& again = Show<CSafetySignMarkingMainTextPage>(SafetySignBuilder::kMarkingPath, 4);
+  EXPECT_EQ(Utf8(again.GetDlgItemText(CSafetySignMarkingMainTextPage::IDC_CELL_COUNT)), "100");
+  EXPECT_EQ(cells().size(), 150u);
+  again.Item<plat::ComboBox>(CSafetySignMarkingMainTextPage::IDC_CELL_COUNT)->Type(u"2");
+  again.OnChildNotify(CSafetySignMarkingMainTextPage::IDC_CELL_COUNT, plat::CBN_KILLFOCUS, nullptr);
+  ASSERT_EQ(cells().size(), 2u);
+
   // Enter applies the colour and the count without the text checks.
-  Choose(page, CSafetySignMarkingMainTextPage::IDC_COLOUR, 2);
+  Choose(again, CSafetySignMarkingMainTextPage::IDC_COLOUR, 2);
   EXPECT_EQ(cells()[0]->m_nColorIndex, 2);
-  page.Item<plat::ComboBox>(CSafetySignMarkingMainTextPage::IDC_CELL_COUNT)->Type(u"4");
-  page.TypeText(CSafetySignMarkingMainTextPage::IDC_TEXT, u"");
-  EXPECT_TRUE(page.PreTranslateKey(plat::VK_RETURN));
+  again.Item<plat::ComboBox>(CSafetySignMarkingMainTextPage::IDC_CELL_COUNT)->Type(u"4");
+  again.TypeText(CSafetySignMarkingMainTextPage::IDC_TEXT, u"");
+  EXPECT_TRUE(again.PreTranslateKey(plat::VK_RETURN));
   EXPECT_EQ(cells().size(), 4u);
   EXPECT_TRUE(boxes.shown.empty());
 }
@@ -365,14 +376,15 @@ TEST_F(SafetyPagesTest, TheOutlinePageTakesWidthsFrom02To50AndSwitchesItsControl
 }
 
 TEST_F(SafetyPagesTest, TheTextPagesWriteTheirPairsAndRefuseEmptyOrOverlongTexts) {
-  OpenSymbol(kSmokingOneLine);
   struct Case {
     int step;
     int first;
     const char* name;
   };
   for (const Case& c : {Case{4, kSafetyMainText1, "safety_symbol_main_text_page"},
+                        Case{5, kSafetySubText1, "safety_symbol_sub_text_page"},
                         Case{6, kSafetyHeader, "safety_symbol_header_footer_page"}}) {
+    OpenSymbol(kSmoking);
     auto& page = Show<CSafetySignSymbolTextPage>(SafetySignBuilder::kSymbolPath, c.step);
     ExpectLooksRight(page, c.name);
     const bool headerFooter = c.first == kSafetyHeader;
@@ -413,6 +425,13 @@ TEST_F(SafetyPagesTest, TheTextPagesWriteTheirPairsAndRefuseEmptyOrOverlongTexts
     EXPECT_TRUE(page.PreTranslateKey(plat::VK_RETURN));
     EXPECT_EQ(wizard.State().Item(c.first + 1)->m_text, u"ZONE B");
     EXPECT_EQ(wizard.CurrentPage(), &page);
+    if (headerFooter) {
+      // Switched off again, the header goes without a colour and its controls are disabled.
+      page.ClickButton(CSafetySignSymbolTextPage::IDC_FIRST_SHOWN);
+      EXPECT_EQ(wizard.State().Item(kSafetyHeader)->m_enabled, 0);
+      EXPECT_EQ(wizard.State().Item(kSafetyHeader)->m_colorIndex, 0);
+      EXPECT_FALSE(page.GetDlgItem(CSafetySignSymbolTextPage::IDC_FIRST_TEXT)->IsWindowEnabled());
+    }
   }
 }
 
