@@ -24,6 +24,9 @@
 
 namespace {
 
+// Frees the pages a step change retired (posted to the wizard itself).
+constexpr unsigned kMsgFreeRetiredPages = plat::WM_APP + 1;
+
 // The step buttons' looks: unchecked, checked, disabled, with each step's pictures.
 constexpr unsigned kStepBitmaps[3][7] = {{414, 416, 418, 420, 422, 424, 426},
                                          {415, 417, 419, 421, 423, 425, 427},
@@ -77,6 +80,7 @@ const plat::CommandMap& CSafetyWizardDlg::GetCommandMap() const {
     for (std::size_t i = 0; i < 6; ++i) entries.push_back(plat::on::Control(kStepButtonIds[i + 1], plat::BN_CLICKED, kSteps[i]));
     for (unsigned id = IDC_BACKGROUND_FIRST; id < IDC_BACKGROUND_FIRST + 8; ++id)
       entries.push_back(plat::on::Control(id, plat::BN_CLICKED, &D::OnBackgroundSelected));
+    entries.push_back(plat::on::Message(kMsgFreeRetiredPages, &D::OnFreeRetiredPages));
     return entries;
   }());
   return map;
@@ -157,12 +161,20 @@ std::unique_ptr<CSafetySignPageBase> CSafetyWizardDlg::CreatePage(int kind) {
   return it == makers.end() ? nullptr : it->second();
 }
 
+// A page's own button (Next, Back, a path choice) changes the step while its handler runs: the
+// page's window goes now, its object once the handler has returned to the message loop.
 void CSafetyWizardDlg::DestroyAllPages() {
   for (auto& page : m_pages)
     if (page) {
       page->DestroyWindow();
-      page.reset();
+      m_retiredPages.push_back(std::move(page));
     }
+  if (!m_retiredPages.empty()) PostMessage(kMsgFreeRetiredPages);
+}
+
+std::intptr_t CSafetyWizardDlg::OnFreeRetiredPages(std::uintptr_t, std::intptr_t) {
+  m_retiredPages.clear();
+  return 0;
 }
 
 CSafetySignPageBase* CSafetyWizardDlg::CurrentPage() const {

@@ -183,6 +183,7 @@ class CSafetyWizardDlg : public plat::Dialog {
   void LoadPreviewBackgrounds();
   void SetupStepButtons();
   void DestroyAllPages();
+  std::intptr_t OnFreeRetiredPages(std::uintptr_t, std::intptr_t);
   int CreateStepPage(const SafetyStepEntry& entry);
   void SizeToControl(unsigned picture, unsigned sizing);
   bool CanClose();
@@ -193,6 +194,8 @@ class CSafetyWizardDlg : public plat::Dialog {
   std::map<int, SafetyStepEntry> m_steps;
   std::array<CCustomCheckButton, 7> m_stepButtons;
   std::array<std::unique_ptr<CSafetySignPageBase>, 11> m_pages;  // by page kind - 1
+  // Pages whose windows are gone, kept until the handler that changed the step has returned.
+  std::vector<std::unique_ptr<CSafetySignPageBase>> m_retiredPages;
   CCustomButton m_hiddenButton;
   std::map<int, PreviewBackgroundEntry> m_backgrounds;
   int m_chosenBackground = 0;
