@@ -346,20 +346,22 @@ std::optional<Bitmap> SourceBitmap(SurfObj* src, const XlateObj* xlate, DrawAttr
   if (format != BMF_1BPP && format != BMF_24BPP && format != BMF_32BPP) return std::nullopt;
   Bitmap b = Bitmap::Create(w, h, format == BMF_1BPP ? 1 : 32);
   if (b.IsNull()) return std::nullopt;
+  if (format == BMF_1BPP) {
+    // The same bit order; only the row padding may differ.
+    const std::size_t rowBytes = static_cast<std::size_t>(w + 7) / 8;
+    std::vector<std::uint8_t> bits(static_cast<std::size_t>(b.WidthBytes()) * h);
+    for (int y = 0; y < h; ++y) std::memcpy(&bits[static_cast<std::size_t>(y) * b.WidthBytes()], RowOf(s->obj, y), rowBytes);
+    b.SetBits(bits);
+    return b;
+  }
   std::uint32_t* px = b.Pixels();
   for (int y = 0; y < h; ++y) {
     const std::uint8_t* row = RowOf(s->obj, y);
     for (int x = 0; x < w; ++x) {
-      std::uint32_t v;
-      if (format == BMF_1BPP) {
-        v = (row[x / 8] >> (7 - x % 8)) & 1 ? 0xFFFFFFFFu : 0xFF000000u;
-      } else {
-        const std::uint8_t* p = row + static_cast<std::ptrdiff_t>(x) * (format == BMF_24BPP ? 3 : 4);
-        const std::uint32_t r = s->rgbOrder ? p[0] : p[2];
-        const std::uint32_t bl = s->rgbOrder ? p[2] : p[0];
-        v = 0xFF000000u | (r << 16) | (std::uint32_t{p[1]} << 8) | bl;
-      }
-      px[static_cast<std::size_t>(y) * w + x] = v;
+      const std::uint8_t* p = row + static_cast<std::ptrdiff_t>(x) * (format == BMF_24BPP ? 3 : 4);
+      const std::uint32_t r = s->rgbOrder ? p[0] : p[2];
+      const std::uint32_t bl = s->rgbOrder ? p[2] : p[0];
+      px[static_cast<std::size_t>(y) * w + x] = 0xFF000000u | (r << 16) | (std::uint32_t{p[1]} << 8) | bl;
     }
   }
   return b;
@@ -480,12 +482,9 @@ Hsurf CreateSourceSurface(const Bitmap& bitmap) {
   if (!h) return nullptr;
   h->source = std::move(shared);
   if (!mono) return h;
-  const std::uint32_t* px = bitmap.Pixels();
-  for (int y = 0; y < bitmap.Height(); ++y, px += width) {
-    std::uint8_t* row = RowOf(h->obj, y);
-    for (int x = 0; x < width; ++x)
-      if (px[x] & 0xFFFFFF) row[x / 8] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
-  }
+  // The bitmap's rows already are the surface's bits; only the padding may differ.
+  const std::size_t rowBytes = static_cast<std::size_t>(width + 7) / 8;
+  for (int y = 0; y < bitmap.Height(); ++y) std::memcpy(RowOf(h->obj, y), bitmap.MonoRow(y), rowBytes);
   return h;
 }
 

@@ -2,8 +2,9 @@
 // Device-dependent bitmaps: colour bitmaps of 32 bits per pixel and monochrome bitmaps of one bit
 // per pixel. A Bitmap is a shared handle, like the platform's bitmap objects: copies refer to the
 // same pixels, so a bitmap selected into a memory device context shows what was drawn on it.
-// Monochrome bitmaps read and write their bits as rows padded to 16 bits, most significant bit
-// leftmost, bit 1 white and 0 black, rows top to bottom.
+// Monochrome bitmaps keep and exchange their bits as rows padded to 16 bits, most significant bit
+// leftmost, bit 1 white and 0 black, rows top to bottom: a printer page of them is a thirty-second
+// of its colour size, small enough to stay in the processor's cache while it is drawn on.
 
 #include <cstdint>
 #include <memory>
@@ -51,17 +52,22 @@ class Bitmap {
   // True when another handle reaches the same pixels (so they may change through it).
   bool HasOtherHandles() const { return data_ && data_.use_count() > 1; }
 
-  // Pixels as 0xFFRRGGBB, top row first, Width() values a row. Monochrome pixels are kept as
-  // pure black or white.
+  // Colour pixels as 0xFFRRGGBB, top row first, Width() values a row; none for a monochrome
+  // bitmap, which has MonoRow instead.
   std::uint32_t* Pixels();
   const std::uint32_t* Pixels() const;
+  // Row `y` of a monochrome bitmap's bits in the GetBits layout; none for a colour bitmap. The
+  // bits past the width stay clear.
+  std::uint8_t* MonoRow(int y);
+  const std::uint8_t* MonoRow(int y) const;
 
  private:
   struct Data {
     int width = 0;
     int height = 0;
     int bitsPerPixel = 32;
-    std::vector<std::uint32_t> pixels;
+    std::vector<std::uint32_t> pixels;  // colour
+    std::vector<std::uint8_t> bits;     // monochrome, WidthBytes() a row
   };
   std::shared_ptr<Data> data_;
 };

@@ -339,7 +339,7 @@ Dib GetDIBits(const Bitmap& bitmap, int bitCount, bool topDown, const std::vecto
   const std::uint32_t* px = bitmap.Pixels();
   for (int y = 0; y < d.AbsHeight(); ++y) {
     for (int x = 0; x < d.width; ++x) {
-      const std::uint32_t p = px[static_cast<std::size_t>(y) * d.width + x];
+      const std::uint32_t p = px ? px[static_cast<std::size_t>(y) * d.width + x] : ToPixel(bitmap.GetPixel(x, y));
       if (d.bitCount <= 8) d.SetIndexAt(x, y, Nearest(d.colors, FromPixel(p)));
       else d.SetIndexAt(x, y, p & 0x00FFFFFFu);
     }

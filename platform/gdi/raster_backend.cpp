@@ -18,8 +18,131 @@ namespace plat {
 namespace {
 
 QImage WrapSurface(Bitmap& bmp) {
-  return QImage(reinterpret_cast<uchar*>(bmp.Pixels()), bmp.Width(), bmp.Height(),
-                static_cast<qsizetype>(bmp.Width()) * 4, QImage::Format_RGB32);
+  if (!bmp.IsMonochrome())
+    return QImage(reinterpret_cast<uchar*>(bmp.Pixels()), bmp.Width(), bmp.Height(),
+                  static_cast<qsizetype>(bmp.Width()) * 4, QImage::Format_RGB32);
+  // Saved as a colour surface's picture would be, so a saved file does not depend on the depth.
+  QImage image(bmp.Width(), bmp.Height(), QImage::Format_RGB32);
+  for (int y = 0; y < bmp.Height(); ++y) {
+    const std::uint8_t* bits = bmp.MonoRow(y);
+    auto* row = reinterpret_cast<std::uint32_t*>(image.scanLine(y));
+    for (int x = 0; x < bmp.Width(); ++x) row[x] = (bits[x / 8] & (0x80 >> (x % 8))) ? 0xFFFFFFFFu : 0xFF000000u;
+  }
+  return image;
+}
+
+// A pixel of a surface of either depth as 0xFFRRGGBB (monochrome ones pure black or white), for
+// the roads that go pixel by pixel.
+std::uint32_t ReadPixel(const Bitmap& b, int x, int y) {
+  if (const std::uint8_t* row = b.MonoRow(y)) return (row[x / 8] & (0x80 >> (x % 8))) ? 0xFFFFFFFFu : 0xFF000000u;
+  return b.Pixels()[static_cast<std::size_t>(y) * b.Width() + x];
+}
+
+// Writes a pixel that is pure black or white on a monochrome surface (what DeviceColor gives
+// there), any pixel on a colour one.
+void WritePixel(Bitmap& b, int x, int y, std::uint32_t pixel) {
+  if (std::uint8_t* row = b.MonoRow(y)) {
+    const auto bit = static_cast<std::uint8_t>(0x80 >> (x % 8));
+    row[x / 8] = (pixel & 0x00FFFFFFu) ? row[x / 8] | bit : row[x / 8] & ~bit;
+    return;
+  }
+  b.Pixels()[static_cast<std::size_t>(y) * b.Width() + x] = pixel;
+}
+
+// What a raster operation with a pen of one device colour does to a monochrome pixel: black and
+// white each become black or white, so a span of them is cleared, set, inverted or left alone.
+enum class BitOp { kClear, kSet, kInvert, kKeep };
+BitOp MonoOp(int rop2, std::uint32_t deviceColor) {
+  const bool fromBlack = ApplyRop2(rop2, deviceColor, 0) != 0;
+  const bool fromWhite = ApplyRop2(rop2, deviceColor, 0x00FFFFFFu) != 0;
+  if (fromBlack == fromWhite) return fromBlack ? BitOp::kSet : BitOp::kClear;
+  return fromWhite ? BitOp::kKeep : BitOp::kInvert;
+}
+
+// Applies `op` to bits [left, right) of a monochrome row: a byte at a time, the ends masked.
+inline void FillBits(std::uint8_t* row, int left, int right, BitOp op) {
+  if (left >= right || op == BitOp::kKeep) return;
+  const int first = left >> 3, last = (right - 1) >> 3;
+  const auto head = static_cast<std::uint8_t>(0xFFu >> (left & 7));
+  const auto tail = static_cast<std::uint8_t>(0xFF00u >> (((right - 1) & 7) + 1));
+  auto apply = [op](std::uint8_t& b, std::uint8_t mask) {
+    if (op == BitOp::kClear) b = static_cast<std::uint8_t>(b & ~mask);
+    else if (op == BitOp::kSet) b = static_cast<std::uint8_t>(b | mask);
+    else b = static_cast<std::uint8_t>(b ^ mask);
+  };
+  if (first == last) {
+    apply(row[first], head & tail);
+    return;
+  }
+  apply(row[first], head);
+  if (op == BitOp::kInvert) {
+    for (int i = first + 1; i < last; ++i) row[i] = static_cast<std::uint8_t>(~row[i]);
+  } else if (last > first + 1) {
+    std::memset(row + first + 1, op == BitOp::kSet ? 0xFF : 0, static_cast<std::size_t>(last - first - 1));
+  }
+  apply(row[last], tail);
+}
+
+template <BitOp kOp, class Word>
+inline Word ApplyMask(Word v, Word m) {
+  return kOp == BitOp::kClear ? v & ~m : kOp == BitOp::kSet ? v | m : v ^ m;
+}
+
+// `mask` (`bytes` of it) applied to a row, eight bytes at a time.
+template <BitOp kOp>
+void MaskRow(std::uint8_t* row, const std::uint8_t* mask, int bytes) {
+  const int words = bytes / 8;
+  for (int i = 0; i < words; ++i) {
+    std::uint64_t v, m;
+    std::memcpy(&v, row + i * 8, 8);
+    std::memcpy(&m, mask + i * 8, 8);
+    v = ApplyMask<kOp>(v, m);
+    std::memcpy(row + i * 8, &v, 8);
+  }
+  for (int i = words * 8; i < bytes; ++i) row[i] = static_cast<std::uint8_t>(ApplyMask<kOp, unsigned>(row[i], mask[i]));
+}
+
+// The bits of `region` moved by `offset` on a monochrome surface. A band of several spans over
+// several rows (a symbol's bars, a row of modules) is first made into a mask of its row, which
+// then goes onto each row eight bytes at a time: a span costs more to set up than its bits. Rows
+// lie a row's bytes apart, so the row a few further down is asked for while one is written.
+template <BitOp kOp>
+void FillRegionBits(Bitmap& surface, const Region& region, Point offset) {
+  constexpr int kAhead = 3;
+  const std::size_t stride = static_cast<std::size_t>(surface.WidthBytes());
+  const int height = surface.Height();
+  std::vector<std::uint8_t> mask;
+  for (const Region::Band& band : region.Bands()) {
+    const int first = (band.spans.front().left + offset.x) >> 3;
+    const int bytes = ((band.spans.back().right + offset.x - 1) >> 3) + 1 - first;
+    const bool masked = band.spans.size() > 1 && band.bottom - band.top > 1;
+    if (masked) {
+      mask.assign(static_cast<std::size_t>(bytes), 0);
+      for (const Region::Span& s : band.spans)
+        FillBits(mask.data(), s.left + offset.x - first * 8, s.right + offset.x - first * 8, BitOp::kSet);
+    }
+    std::uint8_t* row = surface.MonoRow(band.top + offset.y);
+    for (int y = band.top + offset.y; y < band.bottom + offset.y; ++y, row += stride) {
+      if (y + kAhead < height) {
+        __builtin_prefetch(row + kAhead * stride + first, 1, 3);
+        __builtin_prefetch(row + kAhead * stride + first + bytes - 1, 1, 3);
+      }
+      if (masked) {
+        MaskRow<kOp>(row + first, mask.data(), bytes);
+      } else {
+        for (const Region::Span& s : band.spans) FillBits(row, s.left + offset.x, s.right + offset.x, kOp);
+      }
+    }
+  }
+}
+
+void FillRegionBits(Bitmap& surface, const Region& region, Point offset, BitOp op) {
+  switch (op) {
+    case BitOp::kClear: FillRegionBits<BitOp::kClear>(surface, region, offset); return;
+    case BitOp::kSet: FillRegionBits<BitOp::kSet>(surface, region, offset); return;
+    case BitOp::kInvert: FillRegionBits<BitOp::kInvert>(surface, region, offset); return;
+    case BitOp::kKeep: return;
+  }
 }
 
 int RoundFix(std::int32_t v) { return (v + 8) >> 4; }
@@ -169,6 +292,10 @@ Region RasterBackend::Clipped(Region&& region, const DrawAttributes& attrs) cons
 void RasterBackend::PlotPixel(int x, int y, std::uint32_t color, int rop2, const Region* clip) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
   if (clip && !clip->Contains({x, y})) return;
+  if (!pixels_) {
+    WritePixel(surface_, x, y, ToPixel(ApplyRop2(rop2, color, FromPixel(ReadPixel(surface_, x, y)))));
+    return;
+  }
   std::uint32_t& px = pixels_[static_cast<std::size_t>(y) * width_ + x];
   const std::uint32_t dst = FromPixel(px);
   px = ToPixel(rop2 == R2_COPYPEN ? color : ApplyRop2(rop2, color, dst));
@@ -189,6 +316,11 @@ bool PlainPixel(int rop2, std::uint32_t deviceColor, std::uint32_t& pixel) {
 void RasterBackend::FillRows(const Rect& box, std::uint32_t deviceColor, int rop2) {
   const int width = box.right - box.left;
   if (width <= 0 || box.bottom <= box.top) return;
+  if (surface_.IsMonochrome()) {
+    const BitOp op = MonoOp(rop2, deviceColor);
+    for (int y = box.top; y < box.bottom; ++y) FillBits(surface_.MonoRow(y), box.left, box.right, op);
+    return;
+  }
   const std::size_t stride = static_cast<std::size_t>(surface_.Width());
   std::uint32_t* row = surface_.Pixels() + static_cast<std::size_t>(box.top) * stride + box.left;
   if (std::uint32_t pixel; PlainPixel(rop2, deviceColor, pixel)) {
@@ -204,6 +336,10 @@ void RasterBackend::FillRows(const Rect& box, std::uint32_t deviceColor, int rop
 void RasterBackend::FillSolid(const Region& clipped, ColorRef color, int rop2, Point offset) {
   if (clipped.IsEmpty() || rop2 == R2_NOP) return;
   const std::uint32_t c = DeviceColor(color);
+  if (surface_.IsMonochrome()) {
+    FillRegionBits(surface_, clipped, offset, MonoOp(rop2, c));
+    return;
+  }
   if (std::uint32_t pixel; PlainPixel(rop2, c, pixel)) {
     // Row by row with one pixel value: shape outlines are mostly spans of a pixel or two, each
     // worth no more than its stores.
@@ -260,16 +396,13 @@ void RasterBackend::FillBrush(const Region& clipped, std::uint32_t rop3, const B
       default: break;
     }
   }
-  std::uint32_t* pixels = surface_.Pixels();
-  const int w = surface_.Width();
   for (const Region::Band& band : clipped.Bands())
     for (int y = band.top; y < band.bottom; ++y)
       for (const Region::Span& s : band.spans)
         for (int x = s.left; x < s.right; ++x) {
           ColorRef pat = 0;
           if (!BrushPixel(brush, attrs, x, y, pat)) continue;
-          std::uint32_t& px = pixels[static_cast<std::size_t>(y) * w + x];
-          px = ToPixel(ApplyRop3(index, DeviceColor(pat), 0, FromPixel(px)));
+          WritePixel(surface_, x, y, ToPixel(ApplyRop3(index, DeviceColor(pat), 0, FromPixel(ReadPixel(surface_, x, y)))));
         }
 }
 
@@ -436,7 +569,7 @@ bool RasterBackend::StrokeAndFillBox(const Rect& box, const DrawAttributes& attr
   if (outline && !(attrs.cosmeticPen && CosmeticDashPattern(attrs.pen.style).empty())) return false;
   if (!attrs.brush.IsNull() && attrs.brush.style != BS_SOLID) return false;
   const std::size_t stride = static_cast<std::size_t>(surface_.Width());
-  if (outline && !attrs.brush.IsNull() && !attrs.clip && box.left >= 0 && box.top >= 0 &&
+  if (outline && !attrs.brush.IsNull() && !attrs.clip && !surface_.IsMonochrome() && box.left >= 0 && box.top >= 0 &&
       box.right < static_cast<int>(stride) && box.bottom < surface_.Height()) {
     // A framed box wholly on the surface (its outline takes both far edges), as every sizing
     // handle is: each pixel written once, row by row, with what the fill and then the outline
@@ -476,16 +609,13 @@ void RasterBackend::FillPath(const DevicePath& path, const DrawAttributes& attrs
   Region placed = *covered.region;
   placed.Offset(covered.dx, covered.dy);
   const Region area = Clipped(std::move(placed), attrs);
-  std::uint32_t* pixels = surface_.Pixels();
-  const int w = surface_.Width();
   for (const Region::Band& band : area.Bands())
     for (int y = band.top; y < band.bottom; ++y)
       for (const Region::Span& s : band.spans)
         for (int x = s.left; x < s.right; ++x) {
           ColorRef pat = 0;
           if (!BrushPixel(attrs.brush, attrs, x, y, pat)) continue;
-          std::uint32_t& px = pixels[static_cast<std::size_t>(y) * w + x];
-          px = ToPixel(ApplyRop2(attrs.rop2, DeviceColor(pat), FromPixel(px)));
+          WritePixel(surface_, x, y, ToPixel(ApplyRop2(attrs.rop2, DeviceColor(pat), FromPixel(ReadPixel(surface_, x, y)))));
         }
 }
 
@@ -606,7 +736,7 @@ void RasterBackend::StretchBlt(const BltRect& dest, const Bitmap& source, const 
   const int srcW = source.Width(), srcH = source.Height();
   auto sourceColor = [&](int x, int y, bool& ok) -> ColorRef {
     if (x < 0 || y < 0 || x >= srcW || y >= srcH) { ok = false; return 0; }
-    ColorRef c = FromPixel(spx[static_cast<std::size_t>(y) * srcW + x]);
+    ColorRef c = FromPixel(monoSource ? ReadPixel(source, x, y) : spx[static_cast<std::size_t>(y) * srcW + x]);
     if (monoSource && !monoDest) c = c ? DrawnRgb(attrs.bkColor) : DrawnRgb(attrs.textColor);
     else if (!monoSource && monoDest) c = c == DrawnRgb(srcBkColor) ? Rgb(255, 255, 255) : 0;
     return c;
@@ -715,6 +845,10 @@ void RasterBackend::StretchBlt(const BltRect& dest, const Bitmap& source, const 
           if (!ok) continue;
           ColorRef pat = 0;
           if (Rop3UsesPattern(rop) && (attrs.brush.IsNull() || !BrushPixel(attrs.brush, attrs, x, y, pat))) continue;
+          if (monoDest) {
+            WritePixel(surface_, x, y, ToPixel(ApplyRop3(index, DeviceColor(pat), DeviceColor(sc), FromPixel(ReadPixel(surface_, x, y)))));
+            continue;
+          }
           std::uint32_t& px = pixels[static_cast<std::size_t>(y) * w + x];
           px = ToPixel(ApplyRop3(index, DeviceColor(pat), DeviceColor(sc), FromPixel(px)));
         }

@@ -7,11 +7,13 @@
 // dots per module (two pixels a module at scale 1) and bar height, without its human-readable line
 // (the barcode object writes that itself, and the generator's symbol has none) and without quiet
 // zones; every pixel of it is written, at 24 bits, into memory the size of one symbol, which stays
-// in the processor's cache. Ours is timed two ways: "drawn" writes the dark pixels of each symbol
-// into a whole 600 dpi page at 32 bits a pixel (a preview page, 92 MB, where each symbol lands on
-// memory the cache no longer holds); "own" plays each symbol, quiet zones included, into a bitmap
-// of its own size at 32 bits, white and then its dark pixels, as the library's raster does. The x_
-// counters are the library's time over ours (above 1: faster); the goal is at least 1.
+// in the processor's cache. Ours is timed three ways: "drawn" writes the dark pixels of each
+// symbol into a whole 600 dpi page at 32 bits a pixel (a preview page, 92 MB, where each symbol
+// lands on memory the cache no longer holds); "drawn_1bit" writes them into the same page kept at
+// one bit a pixel (a monochrome bitmap selected into a device context: 2.9 MB, drawn on in bits);
+// "own" plays each symbol, quiet zones included, into a bitmap of its own size at 32 bits, white
+// and then its dark pixels, as the library's raster does. The x_ counters are the library's time
+// over ours (above 1: faster); the goal is at least 1.
 #include <benchmark/benchmark.h>
 #include <zint.h>
 
@@ -97,11 +99,13 @@ double Library(bool qr, bool raster) {
 }
 
 struct Times {
-  std::vector<double> generated, drawn, own, encoded, rastered;
+  std::vector<double> generated, drawn, drawnMono, own, encoded, rastered;
 };
 
 void BM_ThousandQrAndCode128(benchmark::State& state) {
   plat::Dc page = plat::Dc::CreateRaster(4800, 4800, 600);
+  plat::Dc monoPage = plat::Dc::CreateOnBitmap(plat::Bitmap::Create(4800, 4800, 1), 600);
+  monoPage.PatBlt(0, 0, 4800, 4800, plat::WHITENESS);
   Times kinds[2];
   for (auto _ : state)
     for (int round = 0; round < kRounds; ++round)
@@ -109,29 +113,33 @@ void BM_ThousandQrAndCode128(benchmark::State& state) {
         const bool qr = k == 0;
         kinds[k].drawn.push_back(Ours(qr, &page));
         kinds[k].encoded.push_back(Library(qr, false));
+        kinds[k].drawnMono.push_back(Ours(qr, &monoPage));
         kinds[k].own.push_back(Ours(qr, nullptr, true));
         kinds[k].generated.push_back(Ours(qr, nullptr));
         kinds[k].rastered.push_back(Library(qr, true));
       }
   auto put = [&](const std::string& name, double library, double ours) { state.counters[name] = library / ours; };
-  double sum[5] = {};
+  double sum[6] = {};
   for (int k = 0; k < 2; ++k) {
     const Times& t = kinds[k];
     const double g = Median(t.generated), d = Median(t.drawn), o = Median(t.own), e = Median(t.encoded),
-                 r = Median(t.rastered);
+                 r = Median(t.rastered), m = Median(t.drawnMono);
     const std::string kind = k == 0 ? "qr_" : "code128_";
     put(kind + "x_generated", e, g);
     put(kind + "x_drawn", r, d);
+    put(kind + "x_drawn_1bit", r, m);
+    state.counters[kind + "drawn_1bit_ms"] = m * 1000;
     put(kind + "x_own", r, o);
     state.counters[kind + "drawn_ms"] = d * 1000;
     state.counters[kind + "library_raster_ms"] = r * 1000;
     state.counters[kind + "generated_ms"] = g * 1000;
     state.counters[kind + "library_encoded_ms"] = e * 1000;
     state.counters[kind + "own_ms"] = o * 1000;
-    sum[0] += g, sum[1] += d, sum[2] += o, sum[3] += e, sum[4] += r;
+    sum[0] += g, sum[1] += d, sum[2] += o, sum[3] += e, sum[4] += r, sum[5] += m;
   }
   put("x_generated", sum[3], sum[0]);
   put("x_drawn", sum[4], sum[1]);
+  put("x_drawn_1bit", sum[4], sum[5]);
   put("x_own", sum[4], sum[2]);
 }
 BENCHMARK(BM_ThousandQrAndCode128)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -1,5 +1,6 @@
 // The code generator: every symbology at the printers' resolutions, read back by independent
-// readers; error codes; dot-exact module sizes; the Code 128 escapes; rotation and quiet zones.
+// readers and drawn the same on a monochrome page; error codes; dot-exact module sizes; the Code
+// 128 escapes; rotation and quiet zones.
 #include "platform/barcode/code_generator.h"
 
 #include <gtest/gtest.h>
@@ -89,6 +90,8 @@ TEST(CodeGenerator, EverySymbologyAtEveryResolutionReadsBack) {
       EXPECT_EQ(g.Picture()->type, plat::CodePicture::kMetafile);
       EXPECT_EQ(g.Picture()->Width(), (g.Picture()->dots.cx * 2540 + r.dpi / 2) / r.dpi);
       const GrayImage img = RenderDots(*g.Picture(), 20);
+      // A monochrome page, drawn on in bits, shows the same dots.
+      EXPECT_TRUE(RenderDots(*g.Picture(), 20, 1).pixels == img.pixels);
       const auto texts = ReadWithZxing(img, c.pure);
       EXPECT_TRUE(Contains(texts, c.decoded)) << (texts.empty() ? "nothing read" : texts[0]);
       if (c.zbar) {

@@ -16,17 +16,18 @@
 
 namespace barcode_test {
 
-GrayImage RenderDots(const plat::CodePicture& picture, int border) {
+GrayImage RenderDots(const plat::CodePicture& picture, int border, int bitsPerPixel) {
   GrayImage img;
   img.width = picture.dots.cx + 2 * border;
   img.height = picture.dots.cy + 2 * border;
-  plat::Dc dc = plat::Dc::CreateRaster(img.width, img.height, picture.dpi);
+  plat::Dc dc = plat::Dc::CreateOnBitmap(plat::Bitmap::Create(img.width, img.height, bitsPerPixel), picture.dpi);
   dc.FillSolidRect(plat::Rect{0, 0, img.width, img.height}, plat::Rgb(255, 255, 255));
   picture.DrawAtDevice(dc, plat::Point{border, border});
   const plat::Bitmap bitmap = dc.GetCurrentBitmap();
-  const std::uint32_t* px = bitmap.Pixels();
   img.pixels.resize(static_cast<std::size_t>(img.width) * img.height);
-  for (std::size_t i = 0; i < img.pixels.size(); ++i) img.pixels[i] = static_cast<std::uint8_t>(px[i] & 0xFF);
+  for (int y = 0; y < img.height; ++y)
+    for (int x = 0; x < img.width; ++x)
+      img.pixels[static_cast<std::size_t>(y) * img.width + x] = static_cast<std::uint8_t>(plat::GetBValue(bitmap.GetPixel(x, y)));
   return img;
 }
 

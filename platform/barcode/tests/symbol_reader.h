@@ -19,8 +19,8 @@ struct GrayImage {
 };
 
 // The picture drawn dot for dot on a white raster of its resolution, with `border` white dots
-// around it.
-GrayImage RenderDots(const plat::CodePicture& picture, int border);
+// around it: a colour raster, or with `bitsPerPixel` 1 a monochrome one.
+GrayImage RenderDots(const plat::CodePicture& picture, int border, int bitsPerPixel = 32);
 // The part of `image` from (x, y), `width` by `height`, white where it lies outside the image. The
 // readers find a small symbol best in an image cut around it.
 GrayImage Crop(const GrayImage& image, int x, int y, int width, int height);
