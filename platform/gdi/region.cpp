@@ -88,13 +88,13 @@ struct Edge {
 
 }  // namespace
 
-void Region::AppendBand(int top, int bottom, const std::vector<Span>& spans) {
+void Region::AppendBand(int top, int bottom, std::vector<Span> spans) {
   if (spans.empty() || bottom <= top) return;
   if (!bands_.empty() && bands_.back().bottom == top && bands_.back().spans == spans) {
     bands_.back().bottom = bottom;
     return;
   }
-  bands_.push_back(Band{top, bottom, spans});
+  bands_.push_back(Band{top, bottom, std::move(spans)});
 }
 
 Region Region::FromRect(const Rect& rect) {
@@ -104,7 +104,41 @@ Region Region::FromRect(const Rect& rect) {
   return r;
 }
 
+namespace {
+
+// Rectangles in rows one below another, each row's sharing their top and bottom and coming from
+// the left, as a symbol's bars and rows of modules come: each row is a band as it stands, so no
+// sweep is needed. False (and `out` left) when the rectangles are in any other order.
+bool RowsOfRects(std::span<const Rect> rects, std::vector<Region::Band>& out) {
+  std::vector<Region::Band> bands;
+  for (std::size_t i = 0; i < rects.size(); ++i) {
+    const Rect n = rects[i].Normalized();
+    if (n.IsEmpty()) continue;
+    if (bands.empty() || n.top != bands.back().top || n.bottom != bands.back().bottom) {
+      if (!bands.empty() && n.top < bands.back().bottom) return false;
+      bands.push_back(Region::Band{n.top, n.bottom, {}});
+      // Room for the row's spans at once: a row of modules has dozens.
+      std::size_t row = i + 1;
+      while (row < rects.size() && rects[row].top == rects[i].top && rects[row].bottom == rects[i].bottom) ++row;
+      bands.back().spans.reserve(row - i);
+    }
+    std::vector<Region::Span>& spans = bands.back().spans;
+    if (spans.empty() || n.left > spans.back().right) spans.push_back({n.left, n.right});
+    else if (n.left < spans.back().left) return false;
+    else spans.back().right = std::max(spans.back().right, n.right);  // overlapping and touching become one
+  }
+  out = std::move(bands);
+  return true;
+}
+
+}  // namespace
+
 Region Region::FromRects(std::span<const Rect> rects) {
+  if (std::vector<Band> rows; RowsOfRects(rects, rows)) {
+    Region out;
+    for (Band& b : rows) out.AppendBand(b.top, b.bottom, std::move(b.spans));
+    return out;
+  }
   // One sweep down the rectangles' edges: symbols hand hundreds of bars at once, and uniting
   // them one by one would rebuild the growing region for each.
   std::vector<Rect> boxes;
@@ -114,9 +148,12 @@ Region Region::FromRects(std::span<const Rect> rects) {
   for (const Rect& rect : rects) {
     const Rect n = rect.Normalized();
     if (n.IsEmpty()) continue;
+    // A symbol's bars come row by row, a row's bars sharing their edges: each edge goes in once.
+    if (boxes.empty() || boxes.back().top != n.top || boxes.back().bottom != n.bottom) {
+      ys.push_back(n.top);
+      ys.push_back(n.bottom);
+    }
     boxes.push_back(n);
-    ys.push_back(n.top);
-    ys.push_back(n.bottom);
   }
   const auto byTop = [](const Rect& a, const Rect& b) { return a.top < b.top; };
   if (!std::is_sorted(boxes.begin(), boxes.end(), byTop)) std::stable_sort(boxes.begin(), boxes.end(), byTop);
@@ -133,7 +170,8 @@ Region Region::FromRects(std::span<const Rect> rects) {
     if (active.empty()) continue;
     spans.clear();
     for (const Rect& r : active) spans.push_back({r.left, r.right});
-    std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.left < b.left; });
+    const auto byLeft = [](const Span& a, const Span& b) { return a.left < b.left; };
+    if (!std::is_sorted(spans.begin(), spans.end(), byLeft)) std::sort(spans.begin(), spans.end(), byLeft);
     // Overlapping and touching spans become one, as a union keeps them.
     std::size_t kept = 0;
     for (std::size_t i = 1; i < spans.size(); ++i) {

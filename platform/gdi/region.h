@@ -77,7 +77,7 @@ class Region {
 
  private:
   // Appends one band, merging it into the last one when they touch and hold the same spans.
-  void AppendBand(int top, int bottom, const std::vector<Span>& spans);
+  void AppendBand(int top, int bottom, std::vector<Span> spans);
   std::vector<Band> bands_;
   friend class RegionBuilder;
 };

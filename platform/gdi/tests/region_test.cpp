@@ -187,6 +187,13 @@ TEST(Region, FromRectsIsTheUnionOfItsRectangles) {
       {{0, 0, 30, 30}, {5, 5, 10, 10}},                 // nested
       {{0, 10, 4, 20}, {6, 0, 8, 30}, {2, 15, 7, 16}},  // crossing bands
       {{20, 0, 25, 5}, {0, 0, 5, 5}, {0, 5, 5, 10}, {10, 0, 15, 5}},  // not in order
+      // In rows: touching, overlapping and nested within a row, equal rows one under another,
+      // a gap between rows, an empty one among them.
+      {{0, 0, 5, 4}, {5, 0, 9, 4}, {7, 0, 12, 4}, {20, 0, 30, 4}, {22, 0, 25, 4}, {0, 4, 12, 6}, {20, 4, 30, 6},
+       {3, 6, 3, 9}, {0, 9, 2, 12}, {4, 9, 6, 12}},
+      {{0, 0, 4, 4}, {0, 2, 4, 6}},                 // rows that overlap
+      {{10, 0, 15, 4}, {0, 0, 5, 4}, {0, 4, 5, 8}},  // a row not from the left
+      {{0, 0, 10, 4}, {4, 0, 6, 4}, {2, 0, 3, 4}},   // inside the last span but left of its start
   };
   for (int n : {3, 40, 300}) {
     std::vector<Rect> heap;
