@@ -35,6 +35,10 @@ namespace plat {
 // Inline with the mapping below: every point drawn and every handle placed goes through them.
 inline int ScaleRound(long long value, long long numerator, long long denominator) {
   if (denominator == 0) return 0;
+  // One to one (device units, as symbols and printer pages are drawn): the value as the
+  // divisions would give it, without them.
+  if (numerator == denominator)
+    return static_cast<int>(std::clamp<long long>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
   if (denominator < 0) {
     denominator = -denominator;
     numerator = -numerator;

@@ -2,6 +2,9 @@
 // mapping and the zoom checks use it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
+
 #include "platform/gdi/dc.h"
 
 namespace plat {
@@ -72,6 +75,16 @@ TEST(Mapping, DeviceToLogicalInvertsWithTheSameRounding) {
 }
 
 // The zoom check: the page must stay within -32767 .. 32766 device units.
+// Equal extents give the value back, held to the 32-bit range, for every sign and size of the
+// extent, as the exact product over the extent would.
+TEST(Mapping, EqualExtentsScaleOneToOne) {
+  constexpr long long kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+  const long long values[] = {0, 5, -5, 7, kMax, kMin, kMax + 1, kMin - 1, (1LL << 32) - 1, -((1LL << 32) - 1)};
+  const long long extents[] = {1, -1, 7, -7, kMax, kMin};
+  for (const long long v : values)
+    for (const long long e : extents) EXPECT_EQ(ScaleRound(v, e, e), std::clamp(v, kMin, kMax)) << v << " by " << e;
+}
+
 TEST(Mapping, SixteenBitRange) {
   EXPECT_TRUE(InDeviceRange({32767, -32768}));
   EXPECT_FALSE(InDeviceRange({32768, 0}));
