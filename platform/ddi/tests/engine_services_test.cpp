@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "platform/ddi/engine_objects.h"
@@ -263,6 +264,34 @@ TEST_F(BandBitmap, ACopyKeepsWhatTheDriverWroteWhereItHasNoSourcePixel) {
   EXPECT_EQ(Pixel(7, 1), (std::vector<int>{0x11, 0x22, 0x33}));
   EngUnlockSurface(srcSo);
   EngDeleteSurface(src);
+}
+
+TEST_F(BandBitmap, ADriversMonochromeSurfaceCopiesBitForBitInEitherDirection) {
+  // A driver's own 1-bit surface, 9 dots wide (its rows padded to four bytes, the padding bits
+  // set): each bit takes the text or background colour, whatever the padding holds.
+  for (const std::uint32_t flags : {std::uint32_t{BMF_TOPDOWN}, std::uint32_t{0}}) {
+    SCOPED_TRACE(flags);
+    Hsurf src = EngCreateBitmap(Size{9, 3}, 0, BMF_1BPP, flags, nullptr);
+    ASSERT_TRUE(src);
+    SurfObj* srcSo = EngLockSurface(src);
+    const std::uint8_t rows[3][4] = {{0xA5, 0x7F, 0xFF, 0xFF}, {0x0F, 0x80, 0xFF, 0xFF}, {0xFF, 0x00, 0xFF, 0xFF}};
+    for (int y = 0; y < 3; ++y) std::memcpy(static_cast<std::uint8_t*>(srcSo->pvScan0) + y * srcSo->lDelta, rows[y], 4);
+    const std::uint32_t table[2] = {ColorToIndex(Rgb(200, 0, 0), true), ColorToIndex(Rgb(0, 0, 200), true)};
+    XlateObj xlate;
+    xlate.cEntries = 2;
+    xlate.pulXlate = table;
+    Rect dest{0, 1, 10, 4};  // one column past the source: left as it was
+    Point from{0, 0};
+    ASSERT_TRUE(EngCopyBits(so_, srcSo, nullptr, &xlate, &dest, &from));
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < 9; ++x) {
+        const bool white = rows[y][x / 8] & (0x80 >> (x % 8));
+        EXPECT_EQ(Pixel(x, y + 1), (white ? std::vector<int>{0, 0, 200} : std::vector<int>{200, 0, 0})) << x << "," << y;
+      }
+    EXPECT_EQ(Pixel(9, 1), (std::vector<int>{255, 255, 255}));
+    EngUnlockSurface(srcSo);
+    EngDeleteSurface(src);
+  }
 }
 
 TEST(EngSurfaces, APictureCopyKeepsToTheClipInEveryLayout) {
