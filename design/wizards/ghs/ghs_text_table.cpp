@@ -42,9 +42,13 @@ constexpr std::array<std::pair<std::u16string_view, std::u16string_view>, 20> Gh
 
 }  // namespace
 
-std::u16string GetGhsText(std::u16string_view key) {
+bool IsGhsEnglishInterface() {
   const CTavikApp& app = theApp();
-  if (app.m_modelInfo.GetMD12() != kLanguageEnglish || app.m_uiLanguage != kLanguageEnglish) return {};
+  return app.m_modelInfo.GetMD12() == kLanguageEnglish && app.m_uiLanguage == kLanguageEnglish;
+}
+
+std::u16string GetGhsText(std::u16string_view key) {
+  if (!IsGhsEnglishInterface()) return {};
   for (const auto& [name, text] : GhsTextTable) {
     if (name == key) return std::u16string(text);
   }

@@ -27,6 +27,7 @@ namespace {
 
 constexpr unsigned kGhsWizardCommand = 33087;
 constexpr unsigned kStrStepHeight = 44812;
+constexpr unsigned kStrHiddenButtonHeight = 44811;
 
 template <class Page>
 std::unique_ptr<CGhsWizardPageBase> MakePage() {
@@ -51,16 +52,29 @@ const std::map<int, std::unique_ptr<CGhsWizardPageBase> (*)()>& PageMakers() {
   return makers;
 }
 
-ButtonTextStyle StepLook(COLORREF text, COLORREF fill, unsigned bitmap) {
+// A look of the frame's buttons: the page font's face, bold, at the height string `heightString`
+// gives.
+ButtonTextStyle FrameButtonLook(COLORREF text, COLORREF fill, unsigned bitmap, unsigned heightString = kStrStepHeight,
+                                unsigned format = 26) {
   ButtonTextStyle style;
   style.font = CGhsWizardPageBase::Font(CGhsWizardPageBase::PageFont::Body);
-  style.font.lfHeight = plat::ParseInt(CTavikApp::LoadStringRes(kStrStepHeight));
+  style.font.lfHeight = plat::ParseInt(CTavikApp::LoadStringRes(heightString));
   style.font.lfWeight = 600;
-  style.format = 26;
+  style.format = format;
   style.textColor = text;
   style.background = fill;
   style.bitmapId = bitmap;
   return style;
+}
+
+// The picture stretched over the whole control, as the header and the placeholder are shown.
+void PaintStretched(plat::PaintSurface& surface, const plat::Bitmap& picture) {
+  if (picture.IsNull()) return;
+  const plat::Rect client = surface.GetClientRect();
+  plat::Dc memory = plat::Dc::CreateCompatibleDc(&surface.dc());
+  memory.SelectObject(picture);
+  surface.dc().StretchBlt(0, 0, client.Width(), client.Height(), &memory, 0, 0, picture.Width(), picture.Height(),
+                          plat::SRCCOPY);
 }
 
 int RoundDouble(double v) { return static_cast<int>(v < 0 ? std::ceil(v - 0.5) : std::floor(v + 0.5)); }
@@ -95,7 +109,17 @@ const plat::CommandMap& CGhsWizardDlg::GetCommandMap() const {
 bool CGhsWizardDlg::OnInitDialog() {
   plat::Dialog::OnInitDialog();
   SetBackgroundColor(kLight);
+  m_headerPicture = plat::LoadBitmapResource(IDB_HEADER);
+  if (IsGhsEnglishInterface()) m_placeholderPicture = plat::LoadBitmapResource(IDB_PLACEHOLDER);
   SetupStepButtons();
+  SetupHiddenButton();
+  if (auto* header = Item<plat::StaticControl>(IDC_HEADER))
+    header->SetPainter([this](plat::PaintSurface& s) { PaintStretched(s, m_headerPicture); });
+  if (auto* placeholder = Item<plat::StaticControl>(IDC_PLACEHOLDER))
+    placeholder->SetPainter([this](plat::PaintSurface& s) {
+      s.FillSolidRect(s.GetClientRect(), kLight);
+      PaintStretched(s, m_placeholderPicture);
+    });
   if (auto* preview = Item<plat::StaticControl>(IDC_PREVIEW))
     preview->SetPainter([this](plat::PaintSurface& s) { PaintPreview(s); });
   if (auto* panel = Item<plat::StaticControl>(IDC_DIMENSIONS))
@@ -108,11 +132,22 @@ bool CGhsWizardDlg::OnInitDialog() {
 void CGhsWizardDlg::SetupStepButtons() {
   for (int n = 1; n <= 10; ++n) {
     CCustomCheckButton& b = m_stepButtons[std::size_t(n - 1)];
-    b.SetStateLook(0, StepLook(0x707070, 0xDEDEDE, unsigned(598 + 3 * n)));
-    b.SetStateLook(1, StepLook(0xFFFFFF, 0x46A45F, unsigned(599 + 3 * n)));
-    b.SetStateLook(2, StepLook(0xFFFFFF, 0x646464, unsigned(597 + 3 * n)));
+    b.SetStateLook(0, FrameButtonLook(0x707070, 0xDEDEDE, unsigned(598 + 3 * n)));
+    b.SetStateLook(1, FrameButtonLook(0xFFFFFF, 0x46A45F, unsigned(599 + 3 * n)));
+    b.SetStateLook(2, FrameButtonLook(0xFFFFFF, 0x646464, unsigned(597 + 3 * n)));
     if (auto* button = Item<plat::Button>(IDC_FIRST_STEP_BUTTON + unsigned(n - 1))) b.Attach(button);
   }
+}
+
+void CGhsWizardDlg::SetupHiddenButton() {
+  const auto look = [](COLORREF fill) {
+    return FrameButtonLook(0xFFFFFF, fill, IDB_HIDDEN_BUTTON, kStrHiddenButtonHeight, 25);
+  };
+  m_hiddenButton.SetStateLook(CCustomButton::kNormal, look(0x00C8C8));
+  m_hiddenButton.SetStateLook(CCustomButton::kPressed, look(0x00C800));
+  m_hiddenButton.SetStateLook(CCustomButton::kHover, look(0x707070));
+  m_hiddenButton.SetStateLook(CCustomButton::kDisabled, look(0x646464));
+  if (auto* button = Item<plat::Button>(IDC_HIDDEN_BUTTON)) m_hiddenButton.Attach(button);
 }
 
 std::unique_ptr<CGhsWizardPageBase> CGhsWizardDlg::CreatePage(int kind) const {

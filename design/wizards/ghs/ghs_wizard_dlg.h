@@ -27,6 +27,11 @@ class CGhsWizardDlg : public plat::Dialog {
   static constexpr unsigned IDC_PLACEHOLDER = 6301;
   static constexpr unsigned IDC_PREVIEW = 6302;
   static constexpr unsigned IDC_DIMENSIONS = 2515;
+  static constexpr unsigned IDC_HEADER = 2516;
+  static constexpr unsigned IDC_HIDDEN_BUTTON = 2507;
+  static constexpr unsigned IDB_HEADER = 691;
+  static constexpr unsigned IDB_PLACEHOLDER = 697;
+  static constexpr unsigned IDB_HIDDEN_BUTTON = 689;
   static constexpr COLORREF kLight = 0xEFEFEF;
   static constexpr COLORREF kDark = 0x707070;
   static constexpr unsigned kMsgNotTemplate = 44000;
@@ -98,10 +103,16 @@ class CGhsWizardDlg : public plat::Dialog {
   void RefreshPanels(bool startMode, int step);
   void PaintPreview(plat::PaintSurface& surface);
   void PaintDimensions(plat::PaintSurface& surface);
+  void SetupHiddenButton();
   std::unique_ptr<CGhsWizardPageBase> CreatePage(int kind) const;
 
   GhsWizardSteps m_steps;
   int m_currentStep = 1;
   std::array<CCustomCheckButton, 10> m_stepButtons;
+  CCustomButton m_hiddenButton;
+  plat::Bitmap m_headerPicture;
+  // Holds English texts: loaded only for an English model with an English interface; without it
+  // the placeholder shows nothing.
+  plat::Bitmap m_placeholderPicture;
   std::unique_ptr<CGhsWizardPageBase> m_page, m_retiredPage;
 };

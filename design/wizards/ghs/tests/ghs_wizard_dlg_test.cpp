@@ -482,4 +482,117 @@ TEST_F(GhsWizardDlgTest, TheSavePageShowsTheColumnGuidesOfATwoColumnLabel) {
   });
 }
 
+// The pictures the frame and its pages name: the step buttons' faces (three a step), the page
+// buttons' faces, the search page's grid choices, the hidden button, the header, the placeholder
+// and the help mark.
+std::vector<unsigned> WizardPictureIds() {
+  std::vector<unsigned> ids;
+  for (unsigned id = 600; id <= 629; ++id) ids.push_back(id);
+  for (unsigned id : {650u, 651u, 652u, 653u, 654u, 655u, 657u, 659u, 660u, 663u, 665u, 666u, 667u, 668u, 669u, 670u,
+                      671u, 682u, 683u, 684u, 689u, 691u, 693u, 695u, 697u})
+    ids.push_back(id);
+  return ids;
+}
+
+TEST_F(GhsWizardDlgTest, EveryPictureTheWizardNamesLoadsAtASaneSize) {
+  const std::vector<unsigned> ids = WizardPictureIds();
+  for (unsigned id : ids) {
+    const plat::Bitmap picture = plat::LoadBitmapResource(id);
+    ASSERT_FALSE(picture.IsNull()) << id;
+    EXPECT_GE(picture.Width(), 8) << id;
+    EXPECT_GE(picture.Height(), 8) << id;
+    EXPECT_LE(picture.Width(), 640) << id;
+    EXPECT_LE(picture.Height(), 640) << id;
+    // Drawn, not a plain fill.
+    bool drawn = false;
+    for (int y = 0; y < picture.Height() && !drawn; ++y)
+      for (int x = 0; x < picture.Width() && !drawn; ++x) drawn = picture.GetPixel(x, y) != picture.GetPixel(0, 0);
+    EXPECT_TRUE(drawn) << id;
+  }
+  // The step buttons' faces keep the buttons' shape (74 x 33, the last 74 x 40).
+  for (unsigned id = 600; id <= 629; ++id) {
+    const plat::Bitmap face = plat::LoadBitmapResource(id);
+    EXPECT_NEAR(double(face.Width()) / face.Height(), id >= 627 ? 74.0 / 40 : 74.0 / 33, 0.1) << id;
+  }
+  // The icon between the step buttons: a 32-pixel picture, clear around its sign.
+  const auto icon = plat::ProgramResources().LoadFile("ICON", 692);
+  ASSERT_TRUE(icon);
+  QImage image;
+  ASSERT_TRUE(image.loadFromData(icon->data(), int(icon->size())));
+  EXPECT_EQ(image.size(), QSize(32, 32));
+  EXPECT_TRUE(image.hasAlphaChannel());
+  EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0);
+  EXPECT_EQ(qAlpha(image.pixel(16, 19)), 255);
+  // Every look of the pages names one of them.
+  const std::vector<std::unique_ptr<CGhsWizardPageBase>> pages = [] {
+    std::vector<std::unique_ptr<CGhsWizardPageBase>> p;
+    p.push_back(std::make_unique<CGhsWizardStartPage>());
+    p.push_back(std::make_unique<Open>());
+    p.push_back(std::make_unique<Save>());
+    return p;
+  }();
+  for (const auto& page : pages)
+    for (const PageButtonLooks& b : page->ButtonLooks())
+      for (const PageButtonLooks::Look& look : {b.hot, b.normal, b.pressed, b.disabled})
+        EXPECT_NE(std::find(ids.begin(), ids.end(), look.bitmapId), ids.end()) << b.controlId << " " << look.bitmapId;
+}
+
+// Pixels of `image` inside `r` for which `match` holds.
+int CountPixels(const QImage& image, const QRect& r, const std::function<bool(QColor)>& match) {
+  int n = 0;
+  for (int y = r.top(); y <= r.bottom(); ++y)
+    for (int x = r.left(); x <= r.right(); ++x) n += match(image.pixelColor(x, y));
+  return n;
+}
+
+TEST_F(GhsWizardDlgTest, TheFrameShowsItsHeaderStepBadgesAndIcons) {
+  Run([&](Frame& d) {
+    const fs::path shot = tavik_test::SaveScreen(d, "ghs_wizard_pictures");
+    QImage image;
+    ASSERT_TRUE(image.load(QString::fromStdString(shot.string())));
+    // The picture holds the window below a caption strip, one pixel of border around.
+    const QPoint origin(1, image.height() - d.widget()->height() - 1);
+    const auto area = [&](unsigned id) {
+      QWidget* w = d.GetDlgItem(id)->widget();
+      return QRect(w->mapTo(d.widget(), QPoint(0, 0)) + origin, w->size());
+    };
+    const auto red = [](QColor c) { return c.red() > 180 && c.green() < 80 && c.blue() < 80; };
+    const auto green = [](QColor c) { return c.rgb() == QColor(0x5F, 0xA4, 0x46).rgb(); };
+    // The header: the pictograms' red frames and the green name and rule, over the whole panel.
+    const QRect header = area(Frame::IDC_HEADER);
+    EXPECT_GT(header.width(), 300);
+    EXPECT_GT(CountPixels(image, header, red), 500);
+    EXPECT_GT(CountPixels(image, header, green), 500);
+    EXPECT_GT(CountPixels(image, header.adjusted(0, header.height() - 4, 0, 0), green), header.width() * 3)
+        << "the rule is stretched to the panel's foot";
+    // The disabled step buttons show their numbered badge; the icons their green sign.
+    const auto badge = [](QColor c) { return c.rgb() == QColor(140, 140, 140).rgb(); };
+    for (unsigned id = Frame::IDC_FIRST_STEP_BUTTON; id <= Frame::IDC_FIRST_STEP_BUTTON + 9; ++id)
+      EXPECT_GT(CountPixels(image, area(id), badge), 60) << id;
+    EXPECT_GT(CountPixels(image, area(2480), green), 40);
+    EXPECT_GT(CountPixels(image, area(2481), green), 40);
+    d.EndDialog(plat::IDCANCEL);
+  });
+}
+
+TEST_F(GhsWizardDlgTest, ThePlaceholderShowsOnlyForAnEnglishModelWithAnEnglishInterface) {
+  struct Case {
+    std::uint32_t model;
+    int ui;
+    bool shown;
+  };
+  for (const Case& c : {Case{2, 2, true}, Case{1, 2, false}, Case{2, 1, false}, Case{1, 1, false}, Case{3, 2, false}}) {
+    SetLanguages(c.model, c.ui);
+    Run([&](Frame& d) {
+      const plat::Window* placeholder = d.GetDlgItem(Frame::IDC_PLACEHOLDER);
+      EXPECT_TRUE(placeholder->IsWindowVisible());
+      const int drawn = PaintedPixels(placeholder, Frame::kLight);
+      if (c.shown) EXPECT_GT(drawn, 5000) << c.model << " " << c.ui;
+      else EXPECT_EQ(drawn, 0) << c.model << " " << c.ui;
+      if (c.shown) tavik_test::SaveScreen(d, "ghs_wizard_placeholder");
+      d.EndDialog(plat::IDCANCEL);
+    });
+  }
+}
+
 }  // namespace
