@@ -571,6 +571,11 @@ TEST_F(GhsWizardDlgTest, TheFrameShowsItsHeaderStepBadgesAndIcons) {
       EXPECT_GT(CountPixels(image, area(id), badge), 60) << id;
     EXPECT_GT(CountPixels(image, area(2480), green), 40);
     EXPECT_GT(CountPixels(image, area(2481), green), 40);
+    // The hidden button, drawn anyway, wears its own face.
+    const plat::Window* hidden = d.GetDlgItem(Frame::IDC_HIDDEN_BUTTON);
+    EXPECT_FALSE(hidden->IsWindowVisible());
+    const QSize size = hidden->widget()->size();
+    EXPECT_GT(PaintedPixels(hidden, 0, 0x707070), size.width() * size.height() / 2);
     d.EndDialog(plat::IDCANCEL);
   });
 }
