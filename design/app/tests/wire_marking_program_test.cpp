@@ -5,12 +5,14 @@
 // types through the label's wizard (a stand-in that answers OK or Cancel), logs the type's name
 // and keeps the wizard's colours for the next label.
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <QApplication>
@@ -19,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include "design/app/tests/k9_program.h"
+#include "design/cut/draw_cut_wire_marking.h"
 #include "design/document/draw_tool.h"
 #include "design/numbering/numbering_dlg.h"
 #include "design/printing/print_dialog.h"
@@ -27,14 +30,19 @@
 #include "design/shell/setting_table.h"
 #include "design/wiremarking/flag_type_p.h"
 #include "design/wiremarking/flag_type_p_dlg.h"
+#include "design/wiremarking/flagp_page1.h"
+#include "design/wiremarking/flagp_page2.h"
 #include "design/wiremarking/wrap_around_dlg.h"
 #include "design/wiremarking/wire_cable_wizard.h"
 #include "design/wiremarking/wire_label_edit.h"
 #include "design/wiremarking/wrap_around.h"
+#include "design/wiremarking/wrap_around_page.h"
+#include "design/wiremarking/wrap_around_page2.h"
 #include "platform/archive/archive.h"
 #include "platform/archive/memory_file.h"
 #include "platform/base/path.h"
 #include "platform/base/local_time.h"
+#include "platform/gdi/gdi_types.h"
 #include "platform/ui/common_dialogs.h"
 #include "platform/ui/dialog.h"
 
@@ -383,23 +391,127 @@ TEST_F(WireMarkingProgram, SerialNumberingLeavesOutNumbersWhoseTextNoLongerPrint
   EXPECT_TRUE(messages.ids.empty());
 }
 
-// The menu with the program's own wizards: each type's wizard opens on the new label, OK places
-// it, Cancel leaves nothing. (The wizards write their pages into the label once their shape
-// pages are built in.)
-TEST_F(WireMarkingProgram, EachTypeOpensItsWizardOkPlacesAndCancelLeavesNothing) {
+// The menu with the program's own wizards, each walked whole by control id: the shape page picks
+// a profile of the file shipped beside the program (its sizes are those of the script that makes
+// it) and sets the tape and the overlap (the laminate on the self-laminating tape, which has no
+// overlap; the I flag has neither); the text page takes the text and a repeat format, or Text1,
+// Text2 and then "Same as Text1". OK leaves the label carrying all of it; Cancel, after the same
+// typing, leaves nothing.
+struct WalkedType {
+  int type;               // the menu's picture
+  const char16_t* profile;
+  int shape;              // 0 circle, 1 oval, 2 rectangle, 3 others
+  double a, b;            // millimetres: diameter, thickness and width, or the circumference
+  unsigned format;        // the wrap-around page's format button, 0 for a flag
+  int repeatCode;         // the code it leaves in the label
+};
+
+// The cross-section the label carries, in 1/10 mm, against the profile's millimetres; the boxes
+// hold thousandths of an inch, a quarter of a tenth millimetre.
+template <class Label>
+void ExpectCrossSection(const Label& label, const WalkedType& t) {
+  EXPECT_EQ(label.profileName, t.profile);
+  EXPECT_EQ(label.shape, t.shape);
+  constexpr double kBox = 0.13;
+  switch (t.shape) {
+    case 0: EXPECT_NEAR(label.diameter, t.a * 10, kBox); break;
+    case 1:
+    case 2:
+      EXPECT_NEAR(label.thickness, t.a * 10, kBox);
+      EXPECT_NEAR(label.width, t.b * 10, kBox);
+      break;
+    default: EXPECT_NEAR(label.circumference, t.a * 10, kBox); break;
+  }
+}
+
+// The wizard opened on its shape page with the text page beside it; its tab shows the text page.
+template <class Wizard>
+void ToTextPage(Wizard& w, unsigned tabId) {
+  ASSERT_NE(w.shapePage, nullptr);
+  ASSERT_NE(w.textPage, nullptr);
+  auto* tab = w.template Item<plat::TabControl>(tabId);
+  ASSERT_EQ(tab->GetItemCount(), 2);
+  EXPECT_TRUE(w.shapePage->IsWindowVisible());
+  tab->ClickTab(1);
+  EXPECT_FALSE(w.shapePage->IsWindowVisible());
+  EXPECT_TRUE(w.textPage->IsWindowVisible());
+}
+
+TEST_F(WireMarkingProgram, EachTypeIsWalkedThroughBothPagesOfItsWizard) {
+  using WPage = CWrapAroundPage2;
+  using FPage = CFlagpPage2;
+  const std::filesystem::path shipped = plat::ProgramFolder() / "WireMarking.ini";
+  ASSERT_TRUE(std::filesystem::exists(shipped));
+  const WalkedType types[] = {
+      {1, u"Sheathed 3 x 2.5 mm2", 0, 9.5, 0, WPage::IDC_BOTH_SIDES, 2},
+      {2, u"Flat 3 x 1.5 mm2", 1, 4.5, 10.5, WPage::IDC_REPEAT, 3},
+      {3, u"Single core 16 mm2", 0, 7.2, 0, 0, 0},
+      {4, u"Ribbon 10 way", 2, 1.3, 12.7, 0, 0},
+      {5, u"Network cable", 0, 6.2, 0, 0, 0},
+      {6, u"Flat duct 10 x 20", 2, 10.0, 20.0, WPage::IDC_AUTO_FIXED_SIZE, 0},
+      {7, u"Bundle 30 mm around", 3, 30.0, 0, WPage::IDC_REPEAT, 5},
+  };
   doc().m_outputMode = 4;
-  for (int type = 1; type <= 7; ++type) {
-    SCOPED_TRACE(type);
-    const bool flag = type >= 3 && type <= 5;
+  for (const WalkedType& t : types) {
+    SCOPED_TRACE(t.type);
+    const bool flag = t.format == 0;
+    const std::u16string text1 = u"L" + plat::FromUtf8(std::to_string(t.type)) + u"-01";
     for (bool accept : {false, true}) {
+      SCOPED_TRACE(accept ? "OK" : "Cancel");
       unsigned wizardTemplate = 0;
+      std::u16string tape;
+      int laminatePercent = -1;
+      // Picks the profile and the tape on a shape page of class `Page`, both on the page as typed.
+      const auto shapePage = [&](auto* page) {
+        using Page = std::remove_pointer_t<decltype(page)>;
+        ASSERT_NE(page, nullptr) << "the shape page is hosted";
+        auto* profiles = page->template Item<plat::ComboBox>(Page::IDC_PROFILES);
+        const int at = profiles->FindStringExact(-1, t.profile);
+        ASSERT_GT(at, 0) << "listed from the shipped file";
+        profiles->Choose(at);
+        EXPECT_EQ(page->shape, t.shape);
+        EXPECT_EQ(profiles->GetLBText(profiles->GetCurSel()), t.profile);
+        auto* widths = page->template Item<plat::ComboBox>(Page::IDC_TAPE_WIDTH);
+        ASSERT_GT(widths->GetCount(), 2);
+        widths->Choose(2);
+        tape = widths->GetLBText(2);
+      };
       RunMenu(frame(), [&](CWireCableWizard& menu) {
-        // The wizard opens from the menu's click.
         plat::ScopedModalDialogHook wizard([&](plat::Dialog& d) {
           wizardTemplate = d.templateId();
+          if (flag) {
+            auto& w = static_cast<CFlagTypePDlg&>(d);
+            auto* page = dynamic_cast<CFlagpPage1*>(w.shapePage.get());
+            shapePage(page);
+            if (page != nullptr && t.type != 3) page->TypeText(CFlagpPage1::IDC_OVERLAP, u"0.10");
+            ToTextPage(w, CFlagTypePDlg::IDC_TAB);
+            FPage& p = *w.textPage;
+            if (p.IsDlgButtonChecked(FPage::IDC_SAME_AS_TEXT1) == 1) p.ClickButton(FPage::IDC_SAME_AS_TEXT1);
+            EXPECT_TRUE(p.GetDlgItem(FPage::IDC_TEXT2)->IsWindowEnabled());
+            p.TypeText(FPage::IDC_TEXT1, text1);
+            p.TypeText(FPage::IDC_TEXT2, u"TO");
+            p.ClickButton(FPage::IDC_SAME_AS_TEXT1);
+            EXPECT_FALSE(p.GetDlgItem(FPage::IDC_TEXT2)->IsWindowEnabled());
+          } else {
+            auto& w = static_cast<CWrapAroundDlg&>(d);
+            auto* page = dynamic_cast<CWrapAroundPage1*>(w.shapePage.get());
+            shapePage(page);
+            if (page != nullptr && t.type == 2) {
+              page->Item<plat::ComboBox>(CWrapAroundPage1::IDC_LAMINATE)->Choose(0);
+              laminatePercent = page->laminatePercent;
+            } else if (page != nullptr) {
+              page->Item<plat::ComboBox>(CWrapAroundPage1::IDC_OVERLAP)->Choose(1);
+            }
+            ToTextPage(w, CWrapAroundDlg::IDC_TAB);
+            WPage& p = *w.textPage;
+            p.TypeText(WPage::IDC_TEXT, text1);
+            p.ClickButton(t.format);
+            if (t.format == WPage::IDC_REPEAT)
+              p.TypeText(WPage::IDC_REPEAT_COUNT, plat::FromUtf8(std::to_string(t.repeatCode)));
+          }
           d.ClickButton(accept ? plat::IDOK : plat::IDCANCEL);
         });
-        ClickPicture(menu, type);
+        ClickPicture(menu, t.type);
       });
       EXPECT_EQ(wizardTemplate, flag ? CFlagTypePDlg::IDD : CWrapAroundDlg::IDD);
       if (!accept) {
@@ -408,14 +520,40 @@ TEST_F(WireMarkingProgram, EachTypeOpensItsWizardOkPlacesAndCancelLeavesNothing)
       }
       ASSERT_EQ(doc().GetObjects().size(), 1u);
       CFrame* placed = doc().GetObjects().front().get();
-      EXPECT_TRUE(IsObjectKind(placed, flag ? ObjectKind::FlagTypeP : ObjectKind::WrapAround));
+      ASSERT_TRUE(IsObjectKind(placed, flag ? ObjectKind::FlagTypeP : ObjectKind::WrapAround));
       EXPECT_NE(TodaysCommandLog().find(",ID_WIZARDS_WIRECABLEMARKING,"), std::string::npos);
       const plat::Rect r = placed->m_rcPosition.Normalized();
       EXPECT_TRUE(r.left == 0 || r.top == 0) << r.left << "," << r.top;
+      if (flag) {
+        const auto& label = *static_cast<CFlagTypeP*>(placed);
+        ExpectCrossSection(label, t);
+        EXPECT_EQ(label.tapeWidthText, tape);
+        if (t.type != 3) {
+          EXPECT_EQ(label.overlapLength, 25) << "0.10 inch";
+        }
+        EXPECT_EQ(label.sameAsText1, 1);
+        EXPECT_EQ(label.text1Box->m_strText, text1);
+        EXPECT_EQ(label.text2Box->m_strText, text1) << "Text1 on both halves";
+        EXPECT_EQ(NumberingTexts(placed), (std::vector<std::optional<std::u16string>>{text1, text1}));
+      } else {
+        const auto& label = *static_cast<CWrapAround*>(placed);
+        ExpectCrossSection(label, t);
+        EXPECT_EQ(label.tapeWidthText, tape);
+        if (t.type == 2) EXPECT_EQ(label.laminatePercent, laminatePercent);
+        else EXPECT_EQ(label.overlapPercent, 50);
+        EXPECT_EQ(label.repeatCode, t.repeatCode);
+        EXPECT_EQ(label.textBox->m_strText, text1);
+        if (t.repeatCode >= 2) {
+          // The text box and its copies: the text as many times as the code says.
+          ASSERT_EQ(label.textCopies.size() + 1, std::size_t(t.repeatCode));
+          for (const auto& copy : label.textCopies) EXPECT_EQ(copy->m_strText, text1);
+        }
+      }
       view().Select(nullptr, false, false);
       doc().Remove(placed);
     }
   }
+  EXPECT_TRUE(messages.ids.empty());
 }
 
 class WireMarkingPrint : public ListenedK9Program {
@@ -482,6 +620,89 @@ TEST_F(WireMarkingPrint, ANumberedRowPrintsAsDrawnAndEachCutLineArrivesClosed) {
     EXPECT_NEAR(f.maxX / 4, cuts[i].right, 2.5);
     EXPECT_NEAR(edge - f.maxY / 4, cuts[i].top, 2.5);
     EXPECT_NEAR(edge - f.minY / 4, cuts[i].bottom, 2.5);
+  }
+  EXPECT_TRUE(messages.ids.empty());
+}
+
+// The figures of a cut line's outline as the document draws them: each move-to followed by lines
+// or curves is one, closed when it ends where it began or says so; a lone move-to cuts nothing.
+struct DrawnFigure {
+  plat::Rect extent;
+  bool closed = false;
+};
+
+std::vector<DrawnFigure> DrawnFigures(const CDrawCutWireMarking& cut) {
+  const int n = cut.GetPointCount();
+  std::vector<plat::Point> points(static_cast<std::size_t>(n));
+  std::vector<std::uint8_t> types(static_cast<std::size_t>(n));
+  const plat::Rect r = cut.m_rcPosition.Normalized();
+  cut.GenerateOutline(points.data(), types.data(), r.left, r.top, r.right, r.bottom);
+  std::vector<DrawnFigure> figures;
+  for (int i = 0; i < n;) {
+    int j = i + 1;
+    while (j < n && (types[std::size_t(j)] & ~plat::PT_CLOSEFIGURE) != plat::PT_MOVETO) ++j;
+    if (j - i > 1) {
+      DrawnFigure f;
+      f.extent = {points[std::size_t(i)].x, points[std::size_t(i)].y, points[std::size_t(i)].x,
+                  points[std::size_t(i)].y};
+      for (int k = i; k < j; ++k) {
+        const plat::Point pt = points[std::size_t(k)];
+        f.extent = {std::min(f.extent.left, pt.x), std::min(f.extent.top, pt.y), std::max(f.extent.right, pt.x),
+                    std::max(f.extent.bottom, pt.y)};
+        if (types[std::size_t(k)] & plat::PT_CLOSEFIGURE) f.closed = true;
+      }
+      if (points[std::size_t(j - 1)] == points[std::size_t(i)]) f.closed = true;
+      figures.push_back(f);
+    }
+    i = j;
+  }
+  return figures;
+}
+
+// A P flag printed and cut through the print dialog, the K9 driver and the port monitor: the print
+// pass holds the dots the document draws; the cut pass brings each figure of its cut line, the
+// outline closed and the fold's dashes open, where the document has them.
+TEST_F(WireMarkingPrint, APFlagPrintsAsDrawnAndItsOutlineArrivesClosed) {
+  using namespace std::chrono_literals;
+  doc().m_outputMode = 4;
+  auto f = std::make_unique<CFlagTypeP>(plat::Rect{0, 0, 100, 100}, 3);
+  f->kind = 3;
+  f->labelColor = 27;
+  f->sameAsText1 = 0;
+  f->fontName = f->text1Box->m_strFaceName = f->text2Box->m_strFaceName = u"Liberation Sans";
+  f->text1Box->SetText(u"FROM");
+  f->text2Box->SetText(u"TO");
+  CFlagTypeP* label = f.get();
+  doc().AddObject(std::move(f));
+  label->EndTrack(&view(), 0);
+  const std::vector<DrawnFigure> drawn = DrawnFigures(*label->cutLines);
+  ASSERT_GT(drawn.size(), 1u);
+  ASSERT_TRUE(drawn.front().closed) << "the flag's outline";
+
+  {
+    plat::ScopedModalDialogHook hook([](plat::Dialog& d) {
+      ASSERT_NE(dynamic_cast<CTavikNewPrnDlg*>(&d), nullptr);
+      d.ClickButton(plat::IDOK);
+    });
+    frame().SendMessage(plat::WM_COMMAND, ID_FILE_PRINT);
+  }
+  ASSERT_TRUE(listener.WaitForEnded(2, 30s));
+  const auto connections = listener.connections();
+  ASSERT_EQ(connections.size(), 2u);
+  ExpectDrawnDots(Decode(connections[0].data));
+  const auto reading = hpgltest::ReadPlotFigures(Decode(connections[1].data).pcl, HPGL_FIGURES_SCRIPT);
+  ASSERT_EQ(reading.plots, 1) << reading.error;
+  ASSERT_EQ(reading.figures.size(), drawn.size());
+  // 4 plotter units a document unit; the label's Y runs back across the tape from its far edge.
+  const double edge = reading.figures[0].maxY / 4 + drawn[0].extent.top;
+  for (std::size_t i = 0; i < drawn.size(); ++i) {
+    SCOPED_TRACE(i);
+    const hpgltest::PlotFigure& fig = reading.figures[i];
+    EXPECT_EQ(fig.closed, drawn[i].closed);
+    EXPECT_NEAR(fig.minX / 4, drawn[i].extent.left, 2.5);
+    EXPECT_NEAR(fig.maxX / 4, drawn[i].extent.right, 2.5);
+    EXPECT_NEAR(edge - fig.maxY / 4, drawn[i].extent.top, 2.5);
+    EXPECT_NEAR(edge - fig.minY / 4, drawn[i].extent.bottom, 2.5);
   }
   EXPECT_TRUE(messages.ids.empty());
 }
