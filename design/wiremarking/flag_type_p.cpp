@@ -299,6 +299,10 @@ bool CFlagTypeP::Offset(int dx, int dy) {
   return true;
 }
 
+void CFlagTypeP::TrackRect(const plat::Rect& rect, CDocumentView* view) {
+  wire_label::TrackLabel(*this, rect, view, {labelBody.get(), cutLines.get(), text1Box.get(), text2Box.get()});
+}
+
 bool CFlagTypeP::Rotate90(const plat::Rect& bounds) {
   rotation = (rotation + 1) & 3;
   wire_label::TurnQuarter(*this, bounds, {labelBody.get(), text1Box.get(), text2Box.get(), cutLines.get()});

@@ -26,6 +26,8 @@ class CFlagTypeP : public CFrame {
   void Serialize(plat::Archive& ar) override;
   void ResetAttributes() override;
   bool Offset(int dx, int dy) override;
+  // A drag carries the body, texts and cut lines along; the layout follows at the drop.
+  void TrackRect(const plat::Rect& rect, CDocumentView* view) override;
   // A quarter turn within `bounds`: the marker rotation one more, the children carried round.
   bool Rotate90(const plat::Rect& bounds) override;
   void Draw(plat::Dc& dc) override;

@@ -98,6 +98,28 @@ void TurnChildAround(const CFrame& label, CFrame& child) {
   CarryAround(label, child, label.m_ptCenter, 270);
 }
 
+void TrackLabel(CFrame& label, const plat::Rect& rect, CDocumentView* view, const std::vector<CFrame*>& children) {
+  if (rect == label.m_rcTrackBase) return;
+  const plat::Rect n = rect.Normalized(), old = label.m_rcTrackBase.Normalized();
+  label.m_rcTrackBase = rect;
+  label.m_ptCorners = {plat::Point{n.left, n.top}, plat::Point{n.right, n.top}, plat::Point{n.right, n.bottom},
+                       plat::Point{n.left, n.bottom}};
+  label.m_ptTrackCenter = MiddleOf(n);
+  if (label.m_nTrackAngle % 360 == 0) {
+    label.m_rcTrackPosition = n;
+  } else {
+    label.RotatePoints(label.m_ptCorners.data(), 4, label.m_ptTrackCenter.x, label.m_ptTrackCenter.y, label.m_nTrackAngle);
+    label.m_rcTrackPosition = PointsBox(label.m_ptCorners.data(), 4);
+  }
+  const int dx = n.left - old.left, dy = n.top - old.top;
+  for (CFrame* child : children) {
+    plat::Rect moved = child->m_rcTrackBase;
+    moved.Offset(dx, dy);
+    child->TrackRect(moved, view);
+  }
+  label.SetDocumentModified();
+}
+
 plat::Point CornerAtRotation(const CFrame& label, int rotation) {
   const int current = (360 - label.m_nAngle) / 90;
   if (current == rotation) return label.m_ptCorners[0];

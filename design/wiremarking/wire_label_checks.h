@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <vector>
 
 #include "platform/archive/archive.h"
 #include "platform/base/geometry.h"
@@ -68,6 +69,7 @@ void CopySectionToChildren(const Label& l, Body& b, Cut& c) {
 
 }  // namespace wire_label
 
+class CDocumentView;
 class CDrawText;
 class CFrame;
 struct UsedColorRecord;
@@ -86,6 +88,10 @@ void CarryAround(const CFrame& label, CFrame& child, plat::Point centre, int ang
 // place and carried round the label's centre (TurnChildAround).
 void TurnQuarter(CFrame& label, const plat::Rect& bounds, std::initializer_list<CFrame*> children);
 void TurnChildAround(const CFrame& label, CFrame& child);
+// A drag of the label to `rect`: its tracking base, corners (turned by its tracking angle about the
+// tracking centre) and tracking position follow, and each child is tracked by the same offset (the
+// children draw the rubber band). Nothing when `rect` is the tracking base already.
+void TrackLabel(CFrame& label, const plat::Rect& rect, CDocumentView* view, const std::vector<CFrame*>& children);
 // The first corner the label has at marker rotation `rotation` (0 to 3, a quarter turn each):
 // its own when it is turned so already, else that of a copy turned there in its own box.
 plat::Point CornerAtRotation(const CFrame& label, int rotation);

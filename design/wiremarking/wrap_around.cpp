@@ -292,6 +292,12 @@ bool CWrapAround::Offset(int dx, int dy) {
   return true;
 }
 
+void CWrapAround::TrackRect(const plat::Rect& rect, CDocumentView* view) {
+  std::vector<CFrame*> children{labelBody.get(), cutLines.get(), textBox.get()};
+  for (const auto& t : textCopies) children.push_back(t.get());
+  wire_label::TrackLabel(*this, rect, view, children);
+}
+
 bool CWrapAround::Rotate90(const plat::Rect& bounds) {
   rotation = (rotation + 1) & 3;
   wire_label::TurnQuarter(*this, bounds, {labelBody.get(), textBox.get()});

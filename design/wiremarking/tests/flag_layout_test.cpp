@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
+#include "design/document/draw_tool.h"
 #include "design/document/tests/app_environment.h"
 #include "design/wiremarking/flag_type_p.h"
 
@@ -200,6 +202,40 @@ TEST_F(FlagLayout, FourQuarterTurnsBringTheLabelAndItsChildrenBack) {
   EXPECT_EQ(f->rotation, 0);
   EXPECT_EQ(f->m_rcPosition, label);
   for (std::size_t k = 0; k < children.size(); ++k) EXPECT_EQ(children[k]->m_rcPosition, start[k]) << k;
+}
+
+// A drag (the base rectangle moved, then the end of the move) puts each flag kind, in each turn,
+// with its body, texts and cut lines where an offset by the same amount puts them; within 2 units,
+// as a half turn about a whole-unit middle of an odd width may round the anchor by one each side.
+TEST_F(FlagLayout, ADraggedFlagLandsWhereTheSameOffsetPutsItInEveryTurn) {
+  constexpr int dx = -150, dy = 400;
+  auto expectNear = [](const Rect& a, const Rect& b, const std::string& what) {
+    const Rect n = a.Normalized(), m = b.Normalized();
+    EXPECT_NEAR(n.left, m.left, 2) << what;
+    EXPECT_NEAR(n.top, m.top, 2) << what;
+    EXPECT_NEAR(n.right, m.right, 2) << what;
+    EXPECT_NEAR(n.bottom, m.bottom, 2) << what;
+  };
+  for (int kind : {2, 3, 4})
+    for (int rotation = 0; rotation < 4; ++rotation) {
+      auto make = [&] {
+        auto f = Label(kind);
+        f->rotation = rotation;
+        Layout(*f);
+        return f;
+      };
+      auto dragged = make(), moved = make();
+      Rect r = dragged->m_rcBase;
+      r.Offset(dx, dy);
+      dragged->TrackRect(r, nullptr);
+      dragged->EndTrack(nullptr, int(SelectMode::Move));
+      moved->Offset(dx, dy);
+      const std::string at = std::to_string(kind) + " turn " + std::to_string(rotation);
+      expectNear(dragged->m_rcPosition, moved->m_rcPosition, at);
+      const CFrame* a[] = {dragged->labelBody.get(), dragged->cutLines.get(), dragged->text1Box.get(), dragged->text2Box.get()};
+      const CFrame* b[] = {moved->labelBody.get(), moved->cutLines.get(), moved->text1Box.get(), moved->text2Box.get()};
+      for (int k = 0; k < 4; ++k) expectNear(a[k]->m_rcPosition, b[k]->m_rcPosition, at + " child " + std::to_string(k));
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "design/document/draw_tool.h"
 #include "design/document/tests/app_environment.h"
 #include "design/wiremarking/wrap_around.h"
 
@@ -234,6 +235,37 @@ TEST_F(WrapAroundLayout, AQuarterTurnCarriesTheChildrenRoundAndFourBringThemBack
   for (std::size_t k = 0; k < children.size(); ++k) {
     EXPECT_EQ(children[k]->m_rcPosition, start[k].first) << k;
     EXPECT_EQ(children[k]->m_nAngle % 360, start[k].second % 360) << k;
+  }
+}
+
+// A drag moves the label as the select tool hands it on (its base rectangle moved, then the end
+// of the move): the label and every child land where an offset by the same amount puts them, in
+// each of the four turns.
+TEST_F(WrapAroundLayout, ADraggedLabelLandsWhereTheSameOffsetPutsItInEveryTurn) {
+  constexpr int dx = 300, dy = -200;
+  auto make = [](int rotation) {
+    auto w = Label(0, u"W1");
+    w->repeatCode = 3;
+    w->rotation = rotation;
+    Layout(*w);
+    return w;
+  };
+  for (int rotation = 0; rotation < 4; ++rotation) {
+    auto dragged = make(rotation), moved = make(rotation);
+    Rect r = dragged->m_rcBase;
+    r.Offset(dx, dy);
+    dragged->TrackRect(r, nullptr);
+    dragged->EndTrack(nullptr, int(SelectMode::Move));
+    moved->Offset(dx, dy);
+    EXPECT_EQ(dragged->m_rcPosition.Normalized(), moved->m_rcPosition.Normalized()) << rotation;
+    const std::vector<CFrame*> a{dragged->labelBody.get(), dragged->textBox.get(), dragged->cutLines.get()},
+        b{moved->labelBody.get(), moved->textBox.get(), moved->cutLines.get()};
+    for (std::size_t k = 0; k < a.size(); ++k)
+      EXPECT_EQ(a[k]->m_rcPosition.Normalized(), b[k]->m_rcPosition.Normalized()) << rotation << " child " << k;
+    ASSERT_EQ(dragged->textCopies.size(), moved->textCopies.size()) << rotation;
+    for (std::size_t k = 0; k < moved->textCopies.size(); ++k)
+      EXPECT_EQ(dragged->textCopies[k]->m_rcPosition.Normalized(), moved->textCopies[k]->m_rcPosition.Normalized())
+          << rotation << " copy " << k;
   }
 }
 
