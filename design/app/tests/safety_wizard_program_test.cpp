@@ -1,9 +1,14 @@
 // The safety-sign wizard in the running program over the models tavikprinters installs: the
-// command is offered on a print-and-cut label and opens on the start page, a marking and a symbol
-// sign are built from the shipped templates, walked through the steps the wizard has and placed
-// in the layout, the marking printed through the K9 driver and the TCP/IP port to a listener on
-// 127.0.0.1 dot for dot as the label draws it, and Cancel leaves a fresh label of the old size.
+// command is offered on a print-and-cut label and opens on the start page. A symbol sign is walked
+// through its pages' controls (category and keyword search, a symbol picked in the grid, size,
+// outline, main and sub text) and a marking through its own (category, size and stripe, a text
+// repeated in a count of cells), Enter and Escape closing nothing at any step; each is placed in
+// the layout with what was typed and printed through the K9 driver and the TCP/IP port to a
+// listener on 127.0.0.1 dot for dot as the label draws it. Cancel leaves a fresh label of the old
+// size.
 
+#include <QTest>
+#include <QWidget>
 #include <chrono>
 #include <filesystem>
 
@@ -11,11 +16,18 @@
 
 #include "design/app/tests/k9_program.h"
 #include "design/shapes/draw_tora.h"
+#include "design/cut/draw_cut_frame.h"
+#include "design/document/draw_rect.h"
 #include "design/text/draw_text.h"
+#include "design/wizards/signs/safety/safety_marking_pages.h"
 #include "design/wizards/signs/safety/safety_save_page.h"
 #include "design/wizards/signs/safety/safety_start_page.h"
+#include "design/wizards/signs/safety/safety_symbol_open_page.h"
+#include "design/wizards/signs/safety/safety_symbol_pages.h"
+#include "design/wizards/signs/safety/safety_symbol_text_pages.h"
 #include "design/wizards/signs/safety/safety_wizard_dlg.h"
 #include "platform/base/path.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/dialog.h"
 
 namespace {
@@ -53,6 +65,48 @@ class SafetyWizardProgram : public ListenedK9Program {
     const std::u16string folder = CTavikApp::GetModuleFolder() + u"\\RirezIvad\\Templates";
     d.Builder().m_state.ResetWithFolder(folder);
     ASSERT_EQ(d.OpenTemplate(name, folder), 1);
+  }
+  // Enter and Escape pressed on the page and on the frame close nothing and keep the step.
+  static void PressEnterAndEscape(Dlg& d) {
+    const int step = d.GetCurrentStep();
+    for (const bool onPage : {true, false})
+      for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+        QTest::keyClick(onPage ? d.CurrentPage()->widget() : d.widget(), key);
+        ASSERT_TRUE(d.IsRunning()) << "step " << step << (onPage ? " page" : " frame") << " key " << key;
+        ASSERT_EQ(d.GetCurrentStep(), step);
+      }
+  }
+  // The user types `text` into box `id` of the page and leaves it for the next control; a box
+  // with an edit field takes the text in its field.
+  static void TypeAndLeave(Dlg& d, unsigned id, std::u16string_view text) {
+    plat::Dialog& page = *d.CurrentPage();
+    page.GotoDlgCtrl(id);
+    if (auto* box = page.Item<plat::ComboBox>(id)) box->Type(text);
+    else page.TypeText(id, text);
+    page.GotoDlgCtrl(CSafetySignPageBase::IDC_NEXT);
+  }
+  // A click on Next: the press takes the focus, then the click is heard.
+  static void ClickNext(Dlg& d) {
+    plat::Dialog& page = *d.CurrentPage();
+    page.GotoDlgCtrl(CSafetySignPageBase::IDC_NEXT);
+    QTest::mouseClick(page.GetDlgItem(CSafetySignPageBase::IDC_NEXT)->widget(), Qt::LeftButton);
+  }
+  template <class T>
+  std::vector<T*> Objects(int element = -1) {
+    std::vector<T*> found;
+    for (const auto& o : doc().GetObjects())
+      if (auto* t = dynamic_cast<T*>(o.get()); t && (element < 0 || t->m_nExtra == element)) found.push_back(t);
+    return found;
+  }
+  // Prints the label through the print dialog and the K9 driver; the listener gets its drawing.
+  void PrintAndExpectDrawnDots() {
+    const std::size_t before = listener.connections().size();
+    {
+      plat::ScopedModalDialogHook hook([](plat::Dialog& d) { d.ClickButton(plat::IDOK); });
+      frame().SendMessage(plat::WM_COMMAND, ID_FILE_PRINT);
+    }
+    ASSERT_TRUE(listener.WaitForEnded(before + 1, 60s));
+    ExpectDrawnDots(Decode(listener.connections()[before].data));
   }
   // Every step the path offers, in order, by Next.
   static std::vector<int> WalkByNext(Dlg& d) {
@@ -125,6 +179,138 @@ TEST_F(SafetyWizardProgram, ASymbolSignWalksItsStepsAndCancelLeavesAFreshLabel) 
   EXPECT_FALSE(doc().IsModified());
   EXPECT_EQ(doc().m_pageLength, length);
   EXPECT_EQ(doc().m_pageWidth, width);
+}
+
+TEST_F(SafetyWizardProgram, ASymbolSignIsWalkedThroughItsPagesControlsThenPlacedAndPrinted) {
+  messages.answer = plat::IDNO;  // place without saving a template first
+  int height = 0;
+  RunWizard([&](Dlg& d) {
+    ASSERT_NO_FATAL_FAILURE(PressEnterAndEscape(d));
+    d.CurrentPage()->ClickButton(CSafetySignStartPage::IDC_SYMBOL);
+    using Open = CSafetySignSymbolOpenPage;
+    auto* open = dynamic_cast<Open*>(d.CurrentPage());
+    ASSERT_NE(open, nullptr);
+    ASSERT_NO_FATAL_FAILURE(PressEnterAndEscape(d));
+    // Prohibition signs of two text lines, upright with the text below, found by a keyword of
+    // the shipped list.
+    for (unsigned radio : {2385u, 2369u, 2374u, 2380u}) open->ClickButton(radio);
+    open->TypeText(Open::IDC_KEYWORD, u"Smoking");
+    open->ClickButton(Open::IDC_SEARCH);
+    auto& list = *open->Item<plat::ListView>(Open::IDC_LIST);
+    int found = -1;
+    for (int i = 0; i < list.GetItemCount(); ++i) {
+      EXPECT_NE(list.GetItemText(i, 1).find(u"[S]smoking_"), std::u16string::npos) << plat::ToUtf8(list.GetItemText(i, 1));
+      if (list.GetItemText(i, 1) == kSmoking) found = i;
+    }
+    ASSERT_GE(found, 0) << "the keyword finds the shipped sign";
+    ASSERT_LT(found, Open::kCellWindows);
+    ASSERT_FALSE(open->GetDlgItem(CSafetySignPageBase::IDC_NEXT)->IsWindowEnabled());
+    // Picked in the grid: a click on its cell.
+    const plat::Rect cell = open->GetDlgItem(Open::IDC_FIRST_CELL + unsigned(found))->GetWindowRect();
+    open->OnLButtonDown(0, {cell.left + 5, cell.top + 5});
+    ASSERT_EQ(d.State().m_templateName.GetFileName(), kSmoking);
+    ASSERT_NO_FATAL_FAILURE(PressEnterAndEscape(d));
+    ClickNext(d);
+
+    ASSERT_EQ(d.GetCurrentStep(), 2);
+    ASSERT_NE(dynamic_cast<CSafetySignSymbolLayoutSizePage*>(d.CurrentPage()), nullptr);
+    ASSERT_NO_FATAL_FAILURE(PressEnterAndEscape(d));
+    TypeAndLeave(d, CSafetySignSymbolLayoutSizePage::IDC_HEIGHT, u"90.05");
+    height = d.State().m_layout.GetRect().Height();
+    EXPECT_EQ(height, 901);
+    ClickNext(d);
+
+    ASSERT_EQ(d.GetCurrentStep(), 3);
+    ASSERT_NE(dynamic_cast<CSafetySignSymbolOutlinePage*>(d.CurrentPage()), nullptr);
+    ASSERT_NO_FATAL_FAILURE(PressEnterAndEscape(d));
+    TypeAndLeave(d, CSafetySignSymbolOutlinePage::IDC_LINE_WIDTH, u"1.5");
+    EXPECT_EQ(d.State().m_outline.m_lineWidth, 15);
+    ClickNext(d);
+
+    for (auto [step, text] : {std::pair{4, u"NO SMOKING"}, {5, u"FLAMMABLE STORE"}}) {
+      ASSERT_EQ(d.GetCurrentStep(), step);
+      ASSERT_NE(dynamic_cast<CSafetySignSymbolTextPage*>(d.CurrentPage()), nullptr) << step;
+      ASSERT_NO_FATAL_FAILURE(PressEnterAndEscape(d));
+      TypeAndLeave(d, CSafetySignSymbolTextPage::IDC_FIRST_TEXT, text);
+      ClickNext(d);
+    }
+    ASSERT_EQ(d.GetCurrentStep(), 6);
+    ASSERT_NO_FATAL_FAILURE(PressEnterAndEscape(d));
+    ClickNext(d);
+
+    ASSERT_EQ(d.GetCurrentStep(), 7);
+    auto* save = dynamic_cast<CSafetySignSavePage*>(d.CurrentPage());
+    ASSERT_NE(save, nullptr);
+    ASSERT_NO_FATAL_FAILURE(PressEnterAndEscape(d));
+    fs::create_directories(TAVIK_SCREEN_DIR);
+    EXPECT_TRUE(d.SaveImage(fs::path(TAVIK_SCREEN_DIR) / "safety_wizard_symbol_walk.png"));
+    save->ClickButton(CSafetySignSavePage::IDC_PLACE);
+    EXPECT_FALSE(d.IsRunning());
+  });
+  EXPECT_EQ(messages.texts, std::vector<std::u16string>{CTavikApp::LoadStringRes(CSafetySignSavePage::kMsgPlaceQuestion)});
+
+  // The layout holds what was typed: the texts, the size and the outline.
+  for (auto [element, text] : {std::pair{int(kSafetyMainText1), u"NO SMOKING"}, {int(kSafetySubText1), u"FLAMMABLE STORE"}}) {
+    const auto texts = Objects<CDrawText>(element);
+    ASSERT_EQ(texts.size(), 1u) << element;
+    EXPECT_EQ(texts[0]->m_strText, text);
+  }
+  const auto cuts = Objects<CDrawCutFrame>();
+  ASSERT_EQ(cuts.size(), 1u);
+  EXPECT_EQ(std::abs(cuts[0]->m_rcPosition.Height()), 901);
+  int outlines = 0;
+  for (const CDrawRect* r : Objects<CDrawRect>())
+    if (r->m_nShapeKind == CDrawRect::kRoundRect) {
+      ++outlines;
+      EXPECT_EQ(r->m_nLineWidth, 15);
+    }
+  EXPECT_EQ(outlines, 1);
+  EXPECT_FALSE(doc().OnUpdateEditUndo());
+  PrintAndExpectDrawnDots();
+}
+
+TEST_F(SafetyWizardProgram, AMarkingIsWalkedThroughItsPagesControlsThenPlacedAndPrinted) {
+  messages.answer = plat::IDNO;
+  RunWizard([&](Dlg& d) {
+    d.CurrentPage()->ClickButton(CSafetySignStartPage::IDC_MARKING);
+    using Open = CSafetySignMarkingOpenPage;
+    ASSERT_NE(dynamic_cast<Open*>(d.CurrentPage()), nullptr);
+    ASSERT_NO_FATAL_FAILURE(PressEnterAndEscape(d));
+    d.CurrentPage()->ClickButton(Open::kCategoryRadios[2]);  // mandatory action
+    ASSERT_TRUE(d.State().m_templateName.GetStem().starts_with(u"[MARK_MAND]"));
+    ClickNext(d);
+
+    using Size = CSafetySignMarkingLayoutSizePage;
+    ASSERT_EQ(d.GetCurrentStep(), 2);
+    ASSERT_NE(dynamic_cast<Size*>(d.CurrentPage()), nullptr);
+    ASSERT_NO_FATAL_FAILURE(PressEnterAndEscape(d));
+    TypeAndLeave(d, Size::IDC_HEIGHT, u"20");
+    TypeAndLeave(d, Size::IDC_WIDTH, u"150");
+    TypeAndLeave(d, Size::IDC_STRIPE, u"15");
+    ClickNext(d);
+
+    using Text = CSafetySignMarkingMainTextPage;
+    ASSERT_EQ(d.GetCurrentStep(), 4) << "the marking has no outline step";
+    ASSERT_NE(dynamic_cast<Text*>(d.CurrentPage()), nullptr);
+    ASSERT_NO_FATAL_FAILURE(PressEnterAndEscape(d));
+    TypeAndLeave(d, Text::IDC_CELL_COUNT, u"4");
+    TypeAndLeave(d, Text::IDC_TEXT, u"EYE PROTECTION");
+    ClickNext(d);
+
+    ASSERT_EQ(d.GetCurrentStep(), 7);
+    ASSERT_NO_FATAL_FAILURE(PressEnterAndEscape(d));
+    d.CurrentPage()->ClickButton(CSafetySignSavePage::IDC_PLACE);
+    EXPECT_FALSE(d.IsRunning());
+  });
+  const auto stripes = Objects<CDrawTora>();
+  ASSERT_EQ(stripes.size(), 1u);
+  EXPECT_EQ(stripes[0]->m_nStripeWidth, 150);
+  EXPECT_EQ(std::abs(stripes[0]->m_rcPosition.Height()), 200);
+  EXPECT_EQ(std::abs(stripes[0]->m_rcPosition.Width()), 1500);
+  const auto cells = Objects<CDrawText>(kSafetyMarkingElement);
+  ASSERT_EQ(cells.size(), 4u);
+  for (const CDrawText* cell : cells) EXPECT_EQ(cell->m_strText, u"EYE PROTECTION");
+  PrintAndExpectDrawnDots();
 }
 
 }  // namespace
