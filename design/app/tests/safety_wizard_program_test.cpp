@@ -4,19 +4,23 @@
 // outline, main and sub text) and a marking through its own (category, size and stripe, a text
 // repeated in a count of cells), Enter and Escape closing nothing at any step; each is placed in
 // the layout with what was typed and printed through the K9 driver and the TCP/IP port to a
-// listener on 127.0.0.1 dot for dot as the label draws it. Cancel leaves a fresh label of the old
-// size.
+// listener on 127.0.0.1 dot for dot as the label draws it; in colour each ink of the sign comes
+// on a page of its own. Cancel leaves a fresh label of the old size.
 
 #include <QTest>
 #include <QWidget>
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <set>
 
 #include <gtest/gtest.h>
 
 #include "design/app/tests/k9_program.h"
 #include "design/shapes/draw_tora.h"
 #include "design/cut/draw_cut_frame.h"
+#include "design/printing/color_print.h"
+#include "design/printing/used_inks.h"
 #include "design/document/draw_rect.h"
 #include "design/text/draw_text.h"
 #include "design/wizards/signs/safety/safety_marking_pages.h"
@@ -311,6 +315,75 @@ TEST_F(SafetyWizardProgram, AMarkingIsWalkedThroughItsPagesControlsThenPlacedAnd
   ASSERT_EQ(cells.size(), 4u);
   for (const CDrawText* cell : cells) EXPECT_EQ(cell->m_strText, u"EYE PROTECTION");
   PrintAndExpectDrawnDots();
+}
+
+TEST_F(SafetyWizardProgram, AColourSignPrintsEachOfItsInksOnItsOwnPage) {
+  messages.answer = plat::IDNO;
+  RunWizard([&](Dlg& d) {
+    d.CurrentPage()->ClickButton(CSafetySignStartPage::IDC_SYMBOL);
+    OpenShipped(d, kSmoking);
+    ASSERT_EQ(d.ShowStep(Dlg::kSymbolPath, 7), 1);
+    d.CurrentPage()->ClickButton(CSafetySignSavePage::IDC_PLACE);
+    EXPECT_FALSE(d.IsRunning());
+  });
+  std::set<int> colours;
+  for (const auto& o : doc().GetObjects())
+    if (dynamic_cast<const CDrawCutFrame*>(o.get()) == nullptr) colours.insert(o->m_nColorIndex);
+  FindUsedInkColors(doc());
+  const std::vector<int> inks = InkPageSelectors(theApp());
+  EXPECT_EQ(std::set<int>(inks.begin(), inks.end()), colours) << "a page for every ink of the sign";
+  ASSERT_GE(inks.size(), 2u) << "the prohibition sign is red and black";
+  plat::CmdUI ui(ID_FILE_COLORFUL_PRINT);
+  frame().UpdateCommand(ui);
+  ASSERT_TRUE(ui.enabled());
+
+  // The sign in one colour first: what the label draws.
+  std::size_t before = listener.connections().size();
+  {
+    plat::ScopedModalDialogHook hook([](plat::Dialog& d) { d.ClickButton(plat::IDOK); });
+    frame().SendMessage(plat::WM_COMMAND, ID_FILE_PRINT);
+  }
+  ASSERT_TRUE(listener.WaitForEnded(before + 1, 60s));
+  const ReceivedJob mono = Decode(listener.connections()[before].data);
+  ExpectDrawnDots(mono);
+  ASSERT_EQ(mono.pages.size(), 1u);
+
+  // In colour: one page per ink, each inked, no dot on two pages, and together the same dots.
+  before = listener.connections().size();
+  {
+    plat::ScopedModalDialogHook hook([](plat::Dialog& d) { d.ClickButton(plat::IDOK); });
+    frame().SendMessage(plat::WM_COMMAND, ID_FILE_COLORFUL_PRINT);
+  }
+  ASSERT_TRUE(listener.WaitForEnded(before + 1, 60s));
+  const ReceivedJob colour = Decode(listener.connections()[before].data);
+  ASSERT_EQ(colour.pages.size(), inks.size());
+  // Rows as wide as the widest sent, a blank end as zeros.
+  std::size_t width = 0;
+  for (const auto& row : mono.pages[0].rows) width = std::max(width, row.size());
+  for (const auto& page : colour.pages)
+    for (const auto& row : page.rows) width = std::max(width, row.size());
+  auto widened = [width](std::vector<std::vector<std::uint8_t>> rows) {
+    for (auto& row : rows) row.resize(width, 0);
+    return rows;
+  };
+  const auto rows = widened(mono.pages[0].rows);
+  std::vector<std::vector<std::uint8_t>> together(rows.size(), std::vector<std::uint8_t>(width, 0));
+  for (std::size_t p = 0; p < inks.size(); ++p) {
+    SCOPED_TRACE(inks[p]);
+    const auto page = widened(colour.pages[p].rows);
+    ASSERT_EQ(page.size(), rows.size());
+    std::size_t inked = 0, shared = 0;
+    for (std::size_t y = 0; y < page.size(); ++y) {
+      for (std::size_t x = 0; x < width; ++x) {
+        inked += page[y][x] != 0;
+        shared += (page[y][x] & together[y][x]) != 0;
+        together[y][x] |= page[y][x];
+      }
+    }
+    EXPECT_GT(inked, 0u);
+    EXPECT_EQ(shared, 0u);
+  }
+  EXPECT_TRUE(together == rows) << "the ink pages together print what the sign draws";
 }
 
 }  // namespace
