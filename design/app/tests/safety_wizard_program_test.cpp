@@ -5,7 +5,8 @@
 // repeated in a count of cells), Enter and Escape closing nothing at any step; each is placed in
 // the layout with what was typed and printed through the K9 driver and the TCP/IP port to a
 // listener on 127.0.0.1 dot for dot as the label draws it; in colour each ink of the sign comes
-// on a page of its own. Cancel leaves a fresh label of the old size.
+// on a page of its own. Cancel leaves a fresh label of the old size. A user template is saved from
+// the last page into a fresh store (0600), listed in the open dialog and reopened with its answers.
 
 #include <QTest>
 #include <QWidget>
@@ -20,6 +21,10 @@
 #include "design/shapes/draw_tora.h"
 #include "design/cut/draw_cut_frame.h"
 #include "design/printing/color_print.h"
+#include "design/shell/setting_table.h"
+#include "design/wizards/common/user_template_open_dlg.h"
+#include "design/wizards/common/user_template_save_dlg.h"
+#include "design/wizards/common/user_templates.h"
 #include "design/printing/used_inks.h"
 #include "design/document/draw_rect.h"
 #include "design/text/draw_text.h"
@@ -384,6 +389,76 @@ TEST_F(SafetyWizardProgram, AColourSignPrintsEachOfItsInksOnItsOwnPage) {
     EXPECT_EQ(shared, 0u);
   }
   EXPECT_TRUE(together == rows) << "the ink pages together print what the sign draws";
+}
+
+TEST_F(SafetyWizardProgram, AUserTemplateIsSavedFromTheWizardListedAndReopenedWithItsAnswers) {
+  // A fresh settings folder: the store's setting names the program's folder; this test's store
+  // has no folder yet, and the command makes it with its first group.
+  std::u16string location;
+  ASSERT_TRUE(theApp().GetRegString(kSetSafetySignTemplate, &location));
+  EXPECT_TRUE(location.ends_with(u"\\RirezIvad\\MyFolder")) << plat::ToUtf8(location);
+  const fs::path root = store.folder() / "MyFolder";
+  ASSERT_FALSE(fs::exists(root));
+  ASSERT_TRUE(theApp().SetRegString(kSetSafetySignTemplate, plat::FromFileSystemPath(root)));
+  const fs::path group = root / plat::ToFileSystemPath(std::u16string(kSafetySignUserTemplates.firstGroup));
+
+  SafetySignState saved;
+  messages.answer = plat::IDNO;
+  RunWizard([&](Dlg& d) {
+    EXPECT_TRUE(fs::is_directory(group));
+    d.CurrentPage()->ClickButton(CSafetySignStartPage::IDC_SYMBOL);
+    OpenShipped(d, kSmoking);
+    ASSERT_EQ(d.ShowStep(Dlg::kSymbolPath, 2), 1);
+    TypeAndLeave(d, CSafetySignSymbolLayoutSizePage::IDC_HEIGHT, u"110");
+    ASSERT_EQ(d.State().m_layout.GetRect().Height(), 1100);
+    ASSERT_EQ(d.ShowStep(Dlg::kSymbolPath, 4), 1);
+    TypeAndLeave(d, CSafetySignSymbolTextPage::IDC_FIRST_TEXT, u"NO OPEN FLAMES");
+    ASSERT_EQ(d.State().m_items[0].m_text, u"NO OPEN FLAMES");
+    ASSERT_EQ(d.ShowStep(Dlg::kSymbolPath, 7), 1);
+    {
+      plat::ScopedModalDialogHook save([&](plat::Dialog& dlg) {
+        EXPECT_EQ(dlg.Item<plat::ComboBox>(CWizardTemplateSaveDlg::IDC_GROUPS)->GetLBText(0), kSafetySignUserTemplates.firstGroup);
+        dlg.TypeText(CWizardTemplateSaveDlg::IDC_NAME, u"Workshop door");
+        dlg.ClickButton(plat::IDOK);
+        EXPECT_FALSE(dlg.IsRunning());
+      });
+      d.CurrentPage()->ClickButton(CSafetySignSavePage::IDC_SAVE);
+    }
+    saved = d.State();
+    d.OnCancel();
+    EXPECT_FALSE(d.IsRunning());
+  });
+  const std::vector<UserTemplateFile> files = ListUserTemplates(group, u".lsb");
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(files[0].userName, u"Workshop door.lsb");
+  const fs::path file = group / plat::ToFileSystemPath(files[0].fileName);
+  ASSERT_TRUE(fs::is_regular_file(file));
+  EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+
+  // Listed in the open dialog and reopened from the start page: the answers as saved.
+  messages.texts.clear();
+  RunWizard([&](Dlg& d) {
+    {
+      plat::ScopedModalDialogHook open([&](plat::Dialog& dlg) {
+        auto* list = dlg.Item<plat::ListView>(kSafetySignUserTemplates.openFiles);
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->GetItemCount(), 1);
+        EXPECT_EQ(list->GetItemText(0, 0), u"Workshop door.lsb");
+        list->SelectItem(0);
+        dlg.ClickButton(plat::IDOK);
+      });
+      d.CurrentPage()->ClickButton(CSafetySignStartPage::IDC_USER_TEMPLATE);
+    }
+    EXPECT_EQ(d.GetPath(), Dlg::kSymbolPath);
+    EXPECT_EQ(d.GetCurrentStep(), 2);
+    EXPECT_EQ(d.State().m_items, saved.m_items);
+    EXPECT_EQ(d.State().m_outline, saved.m_outline);
+    EXPECT_EQ(d.State().m_layout.GetRect().Height(), 1100);
+    EXPECT_EQ(d.State().m_layout.GetRect(), saved.m_layout.GetRect());
+    ASSERT_EQ(Objects<CDrawText>(kSafetyMainText1).size(), 1u);
+    EXPECT_EQ(Objects<CDrawText>(kSafetyMainText1)[0]->m_strText, u"NO OPEN FLAMES");
+    d.OnCancel();
+  });
 }
 
 }  // namespace
