@@ -2314,8 +2314,8 @@ TEST_F(PrintDialog, TheDriversOrientationOutlivesClose) {
   EXPECT_EQ(parent.results, std::vector<int>{2});
 }
 
-// Small text of every kind (text box, line text, bordered text, date stamp, linked texts, table
-// cells, a barcode's readable line) at 2, 3, 5 and 7 mm in every build, with the program's default text
+// Small text of every kind (text box, line text, bordered text, arch text, date stamp, linked texts,
+// table cells, a barcode's readable line) at 2, 3, 5 and 7 mm in every build, with the program's default text
 // options (such text goes to the printer as device text): the printer gets, dot for dot, what the
 // document draws at the printer's resolution, and about the ink the same label leaves when its
 // text is sent as filled outlines instead.
@@ -2327,6 +2327,7 @@ TEST_F(PrintJobs, SmallTextOfEveryKindPrintsAsDeviceTextInEveryBuild) {
   RegisterTableTraits();
   RegisterBarCodeTraits();
   RegisterTimeBoxTraits();
+  RegisterArcTextTraits();
   const auto csv = Folder() / "lots.csv";
   std::ofstream(csv) << "Lot,Origin\nA-4711,Bergen\n";
   RecordGridView view;
@@ -2371,6 +2372,16 @@ TEST_F(PrintJobs, SmallTextOfEveryKindPrintsAsDeviceTextInEveryBuild) {
       framed->m_nFrameColor = 1;
       framed->m_nOutputMode = 1;
       doc.AddObject(std::move(framed));
+    }
+    {
+      const Rect r = next(3 * size + 40);
+      auto arch = std::make_unique<CDrawArcText>(r);
+      arch->faceName = u"Liberation Sans";
+      arch->text = u"Fragile";
+      arch->textLength = 7;
+      arch->charHeight = arch->trackCharHeight = size;
+      arch->m_nOutputMode = 1;
+      doc.AddObject(std::move(arch));
     }
     {
       // A date stamp of a chosen day: the same text whenever it is drawn.
@@ -2457,7 +2468,9 @@ TEST_F(PrintJobs, SmallTextOfEveryKindPrintsAsDeviceTextInEveryBuild) {
       const DotComparison dots = CompareWithDrawing(job, doc, page, false, inkOf(inked));
       for (std::size_t k = 0; k < boxes.size(); ++k)
         EXPECT_GT(inked[k], 20u) << doc.GetObjects()[k]->GetRuntimeClass()->name;
-      const auto* stamp = dynamic_cast<const CDrawTimeBox*>(doc.GetObjects()[3].get());
+      const CDrawTimeBox* stamp = nullptr;
+      for (const auto& obj : doc.GetObjects())
+        if (auto* s = dynamic_cast<const CDrawTimeBox*>(obj.get())) stamp = s;
       ASSERT_NE(stamp, nullptr);
       EXPECT_NE(stamp->m_strText.find(u"2027"), std::u16string::npos) << plat::ToUtf8(stamp->m_strText);
       EXPECT_GT(dots.drawn, 1000u);

@@ -77,7 +77,8 @@ struct SafetyPreviewGrid {
   // The cell (1 based) at `point` in a preview area of `area`; 0 with no templates or outside.
   int HitTestCell(const plat::Rect& area, plat::Point point, int templateCount) const;
   // A redraw caused by scrolling near the end of `templateCount` templates keeps the selection
-  // on the template it showed: the selected cell moves up a row where the Part's rule says so.
+  // on the template it showed: with m (1 to 3) templates past the two rows from the top one shown,
+  // a selected cell among the grid's last 4 - m cells moves up a row.
   void FollowScrollNearEnd(int templateCount);
   // List row `row` was selected: the top row and selected cell that show it.
   enum Shown { kUnchanged, kCellMoved, kGridMoved };
