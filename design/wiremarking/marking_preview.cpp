@@ -62,16 +62,19 @@ class Path {
     Put(k.c2, kBezier);
     Put(k.b, kBezier);
   }
+  // The straight piece to a corner's start, then round it.
+  void Round(const Corner& k) {
+    Line(k.a);
+    Arc(k);
+  }
   // A quarter arc from the last point.
   void ArcTo(P b, bool horizontalFirst) { Arc(Quarter(last_, b, horizontalFirst)); }
   // A closed figure of four corners from the first one's start: the straight pieces between
   // them, and the one back to the start unless the fill is left to close it.
   void Closed(const std::array<Corner, 4>& k, bool lastSide) {
     Move(k[0].a);
-    for (std::size_t i = 0; i < 4; ++i) {
-      if (i > 0) Line(k[i].a);
-      Arc(k[i]);
-    }
+    Arc(k[0]);
+    for (std::size_t i = 1; i < 4; ++i) Round(k[i]);
     if (lastSide) Line(k[0].a);
   }
 
@@ -294,20 +297,16 @@ void IOutline(const Sizes& s, Path& path, I l, I t, I r, I b) {
     const P m = upper.SecondMiddle();
     const I x2 = m.x + s.flag;
     path.Move(upper.FirstMiddle());
-    path.Line(ku[0].a);
-    path.Arc(ku[0]);
-    path.Line(ku[1].a);
-    path.Arc(ku[1]);
+    path.Round(ku[0]);
+    path.Round(ku[1]);
     path.Line(m);
     path.Line({x2 - c4, m.y});
     path.ArcTo({x2, m.y + c4}, true);
     path.Line({x2, m.y + s.tape - c4});
     path.ArcTo({x2 - c4, m.y + s.tape}, false);
     path.Line(lower.SecondMiddle());
-    path.Line(kl[2].a);
-    path.Arc(kl[2]);
-    path.Line(kl[3].a);
-    path.Arc(kl[3]);
+    path.Round(kl[2]);
+    path.Round(kl[3]);
     path.Close(lower.FirstMiddle());
     return;
   }
@@ -346,17 +345,13 @@ void POutline(const Sizes& s, Path& path, I l, I t) {
     const SlantBox lower = upper.Moved(0, y2 - y1);
     const auto ku = upper.Corners(), kl = lower.Corners();
     path.Move(upper.FirstMiddle());
-    path.Line(ku[0].a);
-    path.Arc(ku[0]);
-    path.Line(ku[1].a);
-    path.Arc(ku[1]);
+    path.Round(ku[0]);
+    path.Round(ku[1]);
     path.Line(upper.SecondMiddle());
     bandAndFlag();
     path.Line(lower.SecondMiddle());
-    path.Line(kl[2].a);
-    path.Arc(kl[2]);
-    path.Line(kl[3].a);
-    path.Arc(kl[3]);
+    path.Round(kl[2]);
+    path.Round(kl[3]);
     path.Close(lower.FirstMiddle());
     return;
   }
@@ -390,17 +385,13 @@ void TOutline(const Sizes& s, Path& path, I l, I t) {
     const SlantBox left = s.Slanted(xs1 - e / 2, ycab), right = left.Moved(s.f, 0);
     const auto kl = left.Corners(), kr = right.Corners();
     path.Move(left.SecondMiddle());
-    path.Line(kl[3].a);
-    path.Arc(kl[3]);
-    path.Line(kl[0].a);
-    path.Arc(kl[0]);
+    path.Round(kl[3]);
+    path.Round(kl[0]);
     path.Line(left.FirstMiddle());
     stemAndHead();
     path.Line(right.FirstMiddle());
-    path.Line(kr[1].a);
-    path.Arc(kr[1]);
-    path.Line(kr[2].a);
-    path.Arc(kr[2]);
+    path.Round(kr[1]);
+    path.Round(kr[2]);
     path.Close(right.SecondMiddle());
     return;
   }
