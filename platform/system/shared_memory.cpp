@@ -168,9 +168,12 @@ std::unique_ptr<SharedMemory> SharedMemory::Open(std::u16string_view name, std::
   if (!OwnedByUs(fd)) return fail(std::make_error_code(std::errc::permission_denied));
   // Every holder keeps a shared lock on the block; getting an exclusive one means nobody holds
   // it any more, because all its holders died, and it starts afresh as Windows would.
-  if (!fresh && FlockRetry(fd, LOCK_EX | LOCK_NB) == 0) fresh = true;
+  const bool reused = !fresh && FlockRetry(fd, LOCK_EX | LOCK_NB) == 0;
+  if (reused) fresh = true;
   if (fresh) {
-    if (::ftruncate(fd, 0) != 0 || ::ftruncate(fd, off_t(size)) != 0) return fail(LastError());
+    // A block left by holders that died is emptied first; a file just made is empty already, and
+    // truncating it to nothing would have ext4 write it out and wait for the disk at its close.
+    if ((reused && ::ftruncate(fd, 0) != 0) || ::ftruncate(fd, off_t(size)) != 0) return fail(LastError());
   } else {
     struct stat st {};
     if (::fstat(fd, &st) != 0) return fail(LastError());

@@ -117,6 +117,29 @@ TEST(SharedMemoryTest, TheLastHolderTakesTheBlockWithIt) {
   ASSERT_TRUE(block);
   EXPECT_TRUE(created);
   EXPECT_EQ(block->data()[0], 0);
+  block.reset();
+
+  // Its only holder dies: the file stays behind with its bytes, and the next holder starts afresh.
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t lone = RunInChild([&] {
+    auto held = SharedMemory::Open(name, 64);
+    if (!held) return 1;
+    held->data()[0] = 9;
+    if (::write(ready[1], "w", 1) != 1) return 1;
+    ::pause();
+    return 0;
+  });
+  char written = 0;
+  ASSERT_EQ(::read(ready[0], &written, 1), 1);
+  ::close(ready[0]);
+  ::close(ready[1]);
+  ::kill(lone, SIGKILL);
+  EXPECT_EQ(WaitForChild(lone), 128 + SIGKILL);
+  block = SharedMemory::Open(name, 64, &created);
+  ASSERT_TRUE(block);
+  EXPECT_TRUE(created);
+  EXPECT_EQ(block->data()[0], 0);
 }
 
 TEST(ProcessIdentityTest, AKilledOwnerIsRecognisedAsStale) {
