@@ -275,16 +275,19 @@ Rect RasterBackend::ScanLimit(const DrawAttributes& attrs) const {
   return attrs.clip ? Rect::Intersection(bounds, attrs.clip->Box()) : bounds;
 }
 
+bool RasterBackend::Uncut(const Rect& box, const DrawAttributes& attrs) const {
+  return Rect::Intersection(box, Bounds()) == box && (!attrs.clip || attrs.clip->HoldsRect(box));
+}
+
 Region RasterBackend::Clipped(const Region& region, const DrawAttributes& attrs) const {
   return Clipped(Region(region), attrs);
 }
 
 Region RasterBackend::Clipped(Region&& region, const DrawAttributes& attrs) const {
   const Rect box = region.Box();
-  const Rect bounds = Bounds();
-  // Most shapes lie on the surface with no clip: nothing to cut.
-  Region r = Rect::Intersection(box, bounds) == box ? std::move(region)
-                                                    : Region::Combine(region, Region::FromRect(bounds), RGN_AND);
+  // Most shapes lie on the surface and inside the clip (a band, a frame): nothing to cut.
+  if (Uncut(box, attrs)) return std::move(region);
+  Region r = region.CropTo(Bounds());
   if (attrs.clip) r = Region::Combine(r, *attrs.clip, RGN_AND);
   return r;
 }
@@ -356,9 +359,9 @@ void RasterBackend::FillMoved(const Region& region, Point offset, ColorRef color
                               const DrawAttributes& attrs) {
   Rect box = region.Box();
   box.Offset(offset.x, offset.y);
-  if (!attrs.clip && Rect::Intersection(box, Bounds()) == box) {
+  if (Uncut(box, attrs)) {
     // Nothing cuts it: the region is filled where it goes without a moved copy, which a shape
-    // kept in the fill cache would otherwise cost at every fill.
+    // kept in the fill cache (a glyph) would otherwise cost at every fill.
     FillSolid(region, color, rop2, offset);
     return;
   }
@@ -370,14 +373,15 @@ void RasterBackend::FillMoved(const Region& region, Point offset, ColorRef color
 void RasterBackend::FillBoxes(std::initializer_list<Rect> boxes, ColorRef color, int rop2,
                               const DrawAttributes& attrs) {
   if (rop2 == R2_NOP) return;
-  if (attrs.clip) {
+  if (attrs.clip && attrs.clip->Kind() == COMPLEXREGION) {
     for (const Rect& box : boxes) FillSolid(Clipped(Region::FromRect(box), attrs), color, rop2);
     return;
   }
-  // Without a clip no region is needed: frames and sizing handles come by the thousand.
+  // Without a clip, or with one rectangle of it, no region is needed: frames and sizing handles
+  // come by the thousand.
   const std::uint32_t c = DeviceColor(color);
-  const Rect bounds = Bounds();
-  for (const Rect& box : boxes) FillRows(Rect::Intersection(box, bounds), c, rop2);
+  const Rect limit = ScanLimit(attrs);
+  for (const Rect& box : boxes) FillRows(Rect::Intersection(box, limit), c, rop2);
 }
 
 void RasterBackend::FillBrush(const Region& clipped, std::uint32_t rop3, const Brush& brush,

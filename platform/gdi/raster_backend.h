@@ -55,6 +55,8 @@ class RasterBackend final : public DeviceBackend {
   // A box of whole pixels (within the surface) in a device colour under a binary raster operation.
   void FillRows(const Rect& box, std::uint32_t deviceColor, int rop2);
   void PlotPixel(int x, int y, std::uint32_t color, int rop2, const Region* clip);
+  // Whether nothing cuts a fill of `box`: it lies on the surface and inside the clip.
+  bool Uncut(const Rect& box, const DrawAttributes& attrs) const;
   std::uint32_t DeviceColor(ColorRef c) const;
 
   Bitmap surface_;

@@ -336,8 +336,32 @@ Region Region::FromContours(const std::vector<std::vector<FixPoint>>& contours, 
   return r;
 }
 
+Region Region::CropTo(const Rect& rect) const {
+  Region out;
+  if (rect.IsEmpty()) return out;
+  for (const Band& band : bands_) {
+    if (band.top >= rect.bottom) break;
+    const int top = std::max(band.top, rect.top), bottom = std::min(band.bottom, rect.bottom);
+    if (top >= bottom) continue;
+    std::vector<Span> spans;
+    for (const Span& s : band.spans) {
+      if (s.right <= rect.left) continue;
+      if (s.left >= rect.right) break;
+      const Span cut{std::max(s.left, rect.left), std::min(s.right, rect.right)};
+      // Touching spans become one, as a combination keeps them.
+      if (!spans.empty() && spans.back().right == cut.left) spans.back().right = cut.right;
+      else spans.push_back(cut);
+    }
+    out.AppendBand(top, bottom, std::move(spans));
+  }
+  return out;
+}
+
 Region Region::Combine(const Region& a, const Region& b, int mode) {
   if (mode == RGN_COPY) return a;
+  // Cutting to one rectangle (a clip box, a surface, a band) needs no sweep over both.
+  if (mode == RGN_AND && b.Kind() == SIMPLEREGION) return a.CropTo(b.Box());
+  if (mode == RGN_AND && a.Kind() == SIMPLEREGION) return b.CropTo(a.Box());
   std::vector<int> ys;
   ys.reserve((a.bands_.size() + b.bands_.size()) * 2);
   for (const Band& band : a.bands_) { ys.push_back(band.top); ys.push_back(band.bottom); }
@@ -382,6 +406,20 @@ bool Region::Contains(Point p) const {
   auto s = std::upper_bound(it->spans.begin(), it->spans.end(), p.x,
                             [](int x, const Span& span) { return x < span.right; });
   return s != it->spans.end() && s->left <= p.x;
+}
+
+bool Region::HoldsRect(const Rect& rect) const {
+  if (rect.IsEmpty()) return false;
+  int y = rect.top;
+  auto it = std::upper_bound(bands_.begin(), bands_.end(), y, [](int v, const Band& band) { return v < band.bottom; });
+  for (; it != bands_.end() && y < rect.bottom; ++it) {
+    if (it->top > y) return false;
+    const auto s = std::upper_bound(it->spans.begin(), it->spans.end(), rect.left,
+                                    [](int x, const Span& span) { return x < span.right; });
+    if (s == it->spans.end() || s->left > rect.left || s->right < rect.right) return false;
+    y = it->bottom;
+  }
+  return y >= rect.bottom;
 }
 
 bool Region::IntersectsRect(const Rect& rectIn) const {

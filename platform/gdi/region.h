@@ -61,6 +61,11 @@ class Region {
   // a `mode` b; RGN_COPY gives a. The result kind is that of the result.
   static Region Combine(const Region& a, const Region& b, int mode);
 
+  // The pixels of the region inside `rect` (a region a `RGN_AND` with that rectangle gives).
+  Region CropTo(const Rect& rect) const;
+  // Whether every pixel of the non-empty `rect` lies in the region.
+  bool HoldsRect(const Rect& rect) const;
+
   bool IsEmpty() const { return bands_.empty(); }
   // NULLREGION, SIMPLEREGION (one rectangle) or COMPLEXREGION.
   int Kind() const;

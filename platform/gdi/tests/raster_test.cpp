@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <algorithm>
 #include <map>
 #include <optional>
@@ -16,6 +17,7 @@
 #include "platform/gdi/dc.h"
 #include "platform/gdi/dib.h"
 #include "platform/gdi/raster_backend.h"
+#include "platform/gdi/text_metrics.h"
 
 namespace plat {
 namespace {
@@ -816,6 +818,170 @@ TEST(Raster, SolidFillsSetExactlyTheirSpansAtEveryWidthAndAlignment) {
     for (int y = 0; y < kH; ++y)
       for (int x = 0; x < kW; ++x) wrong += b.GetPixel(x, y) != (region.Contains({x, y}) ? colour : kGrey);
     EXPECT_EQ(wrong, 0);
+  }
+}
+
+// Drawing calls of every kind on a small surface, with the paths, pictures and fonts they draw.
+struct DrawOp {
+  std::string name;
+  bool byRop2 = false;  // drawn under each binary raster operation
+  std::function<void(RasterBackend&, DrawAttributes&)> draw;
+};
+constexpr int kOpWidth = 61, kOpHeight = 47;
+std::vector<DrawOp> DrawOps() {
+  const auto font = Font::Create(-13, 0, 0, 0, 0, false, false, false, DEFAULT_CHARSET, OUT_TT_PRECIS, CLIP_LH_ANGLES,
+                                 PROOF_QUALITY, 0, u"Liberation Sans");
+  const auto bigFont = Font::Create(-300, 0, 0, 0, 0, false, false, false, DEFAULT_CHARSET, OUT_TT_PRECIS,
+                                    CLIP_LH_ANGLES, PROOF_QUALITY, 0, u"Liberation Sans");
+  auto fix = [](double x, double y) { return FixPoint{static_cast<std::int32_t>(x * 16), static_cast<std::int32_t>(y * 16)}; };
+  DevicePath star;  // fractional corners, crossing itself
+  star.MoveTo(fix(30.3, 2.6));
+  star.LineTo(fix(41.9, 40.2));
+  star.LineTo(fix(8.1, 15.7));
+  star.LineTo(fix(55.4, 17.1));
+  star.LineTo(fix(17.8, 44.9));
+  star.CloseFigure();
+  DevicePath ring;
+  AppendArc(ring, 33.5, 21.25, 26, 19, 0, 6.283185307179586, ArcStart::Move);
+  ring.CloseFigure();
+  DevicePath box;  // on whole pixels, partly off the surface
+  box.MoveTo(FixPoint::FromPoint({-3, 9}));
+  box.LineTo(FixPoint::FromPoint({44, 9}));
+  box.LineTo(FixPoint::FromPoint({44, 38}));
+  box.LineTo(FixPoint::FromPoint({-3, 38}));
+  box.CloseFigure();
+  Bitmap picture = Bitmap::Create(9, 7, 32), mask = Bitmap::Create(9, 7, 1);
+  for (int y = 0; y < 7; ++y)
+    for (int x = 0; x < 9; ++x) {
+      picture.SetPixel(x, y, Rgb(x * 28, y * 36, (x * y * 11) & 0xFF));
+      mask.SetPixel(x, y, (x + y) % 3 ? kWhite : kBlack);
+    }
+  return {
+      {"text", false, [=](RasterBackend& r, DrawAttributes& a) {
+         a.font = font;
+         a.textColor = Rgb(20, 140, 230);
+         EXPECT_TRUE(r.TextOut({-4, 20}, u"Wagon 17 fjord", {}, a));
+         EXPECT_TRUE(r.TextOut({6, 44}, u"AVA", {9, 9, 9}, a));
+       }},
+      {"text from outlines", false, [=](RasterBackend& r, DrawAttributes& a) {
+         a.font = bigFont;
+         a.textColor = Rgb(200, 10, 90);
+         EXPECT_FALSE(r.TextOut({-40, 200}, u"g", {}, a));
+         FillRecordedRun(r, {-40, 200}, u"g", {}, a);
+       }},
+      {"solid fill", true, [=](RasterBackend& r, DrawAttributes& a) {
+         a.brush = Brush::Solid(Rgb(250, 120, 3));
+         a.polyFillMode = WINDING;
+         r.FillPath(star, a);
+         a.polyFillMode = ALTERNATE;
+         a.brush = Brush::Solid(Rgb(9, 77, 160));
+         r.FillPath(ring, a);
+       }},
+      {"box fill", true, [=](RasterBackend& r, DrawAttributes& a) {
+         a.brush = Brush::Solid(Rgb(60, 200, 100));
+         r.FillPath(box, a);
+       }},
+      {"hatched fill", true, [=](RasterBackend& r, DrawAttributes& a) {
+         a.brush = Brush::Hatched(HS_DIAGCROSS, Rgb(0, 0, 128));
+         a.brushOrigin = {3, 1};
+         a.bkColor = Rgb(255, 255, 200);
+         r.FillPath(star, a);
+         a.bkMode = TRANSPARENT;
+         a.brush = Brush::Hatched(HS_HORIZONTAL, Rgb(128, 0, 0));
+         r.FillPath(ring, a);
+       }},
+      {"cosmetic outlines", true, [=](RasterBackend& r, DrawAttributes& a) {
+         a.pen = Pen::Create(PS_SOLID, 0, Rgb(255, 0, 255));
+         r.StrokePath(star, a);
+         r.StrokePath(box, a);
+         a.pen = Pen::Create(PS_DASHDOT, 0, Rgb(0, 90, 0));
+         a.bkColor = Rgb(1, 2, 3);
+         r.StrokePath(ring, a);
+       }},
+      {"wide outlines", true, [=](RasterBackend& r, DrawAttributes& a) {
+         a.pen = Pen::CreateExtended(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_FLAT | PS_JOIN_MITER, 5, Rgb(33, 66, 99));
+         a.penWidth = 5;
+         a.cosmeticPen = false;
+         r.StrokePath(star, a);
+       }},
+      {"lines", true, [=](RasterBackend& r, DrawAttributes& a) {
+         a.pen = Pen::Create(PS_SOLID, 0, Rgb(240, 240, 0));
+         r.LineTo({-5, 3}, {70, 40}, 0, a);
+         a.pen = Pen::Create(PS_DOT, 0, Rgb(0, 240, 240));
+         r.LineTo({60, 0}, {2, 46}, 0, a);
+       }},
+      {"framed boxes", false, [=](RasterBackend& r, DrawAttributes& a) {
+         a.pen = Pen::Create(PS_SOLID, 0, Rgb(10, 10, 10));
+         a.brush = Brush::Solid(Rgb(170, 180, 190));
+         EXPECT_TRUE(r.StrokeAndFillBox({4, 4, 27, 33}, a));
+         EXPECT_TRUE(r.StrokeAndFillBox({40, 30, 70, 52}, a));
+       }},
+      {"pattern blits and regions", false, [=](RasterBackend& r, DrawAttributes& a) {
+         const Brush solid = Brush::Solid(Rgb(90, 45, 180)), hatch = Brush::Hatched(HS_BDIAGONAL, Rgb(255, 64, 0));
+         const std::uint32_t rops[] = {PATCOPY, BLACKNESS, WHITENESS, DSTINVERT, PATINVERT, 0x00A000C9, 0x005F0000};
+         int k = 0;
+         for (std::uint32_t rop : rops) {
+           r.PatBlt({k * 5 - 2, k * 3, k * 5 + 19, k * 3 + 16}, rop, solid, a);
+           r.PatBlt({50 - k * 4, k * 4, 66 - k * 4, k * 4 + 11}, rop, hatch, a);
+           ++k;
+         }
+         const Region holes =
+             Region::Combine(Region::FromEllipse({2, 2, 59, 45}), Region::FromRect({20, 10, 35, 30}), RGN_DIFF);
+         r.FillRegion(holes, 0x005A0049, solid, a);
+       }},
+      {"blits", false, [=](RasterBackend& r, DrawAttributes& a) {
+         a.textColor = Rgb(0, 0, 90);
+         a.bkColor = Rgb(230, 230, 0);
+         a.brush = Brush::Hatched(HS_CROSS, Rgb(12, 200, 40));
+         r.StretchBlt({-2, 3, 9, 7}, picture, {0, 0, 9, 7}, SRCCOPY, kWhite, a);
+         r.StretchBlt({12, 30, 40, -21}, picture, {0, 0, 9, 7}, SRCINVERT, kWhite, a);
+         r.StretchBlt({44, 2, 14, 14}, mask, {0, 0, 9, 7}, SRCCOPY, kWhite, a);
+         r.StretchBlt({30, 25, 33, 25}, picture, {1, 1, 7, 5}, 0x00B8074A, kWhite, a);  // pattern where the source is
+       }},
+  };
+}
+
+// Clips of every shape the drawing meets: one that holds it all, one that crops it, one partly
+// off the surface, one of several pieces and an empty one.
+std::vector<std::optional<Region>> DrawClips() {
+  return {
+      std::nullopt,
+      Region::FromRect({-10, -10, kOpWidth + 10, kOpHeight + 10}),
+      Region::FromRect({7, 5, 40, 31}),
+      Region::FromRect({30, -8, 90, 20}),
+      Region::Combine(Region::FromRect({0, 0, 13, kOpHeight}), Region::FromEllipse({20, 3, 60, 44}), RGN_OR),
+      Region(),
+  };
+}
+
+// A pixel's final value depends only on what is drawn at it, so a clipped drawing shows what the
+// same drawing without a clip shows inside the clip and leaves every other pixel as it was: for
+// every drawing call, raster operation and shape of clip, including those that hold or crop
+// what is drawn and need no cutting of its pixels.
+TEST(Raster, AClipShowsTheUnclippedDrawingInsideItAndNothingElse) {
+  std::mt19937 random(17);
+  Bitmap start = Bitmap::Create(kOpWidth, kOpHeight, 32);
+  for (int y = 0; y < kOpHeight; ++y)
+    for (int x = 0; x < kOpWidth; ++x) start.SetPixel(x, y, Rgb(random() & 0xFF, random() & 0xFF, random() & 0xFF));
+  for (const DrawOp& op : DrawOps()) {
+    const std::vector<std::optional<Region>> clips = DrawClips();
+    for (std::size_t k = 1; k < clips.size(); ++k)
+      for (int rop2 = op.byRop2 ? R2_BLACK : R2_COPYPEN; rop2 <= (op.byRop2 ? R2_WHITE : R2_COPYPEN); ++rop2) {
+        SCOPED_TRACE(testing::Message() << op.name << " clip " << k << " rop2 " << rop2);
+        Bitmap whole = start.Clone(), clipped = start.Clone();
+        RasterBackend wide(whole), cut(clipped);
+        DrawAttributes attrs;
+        attrs.rop2 = rop2;
+        DrawAttributes clippedAttrs = attrs;
+        clippedAttrs.clip = std::make_shared<const Region>(*clips[k]);
+        op.draw(wide, attrs);
+        op.draw(cut, clippedAttrs);
+        int wrong = 0;
+        for (int y = 0; y < kOpHeight; ++y)
+          for (int x = 0; x < kOpWidth; ++x)
+            wrong += clipped.GetPixel(x, y) != (clips[k]->Contains({x, y}) ? whole : start).GetPixel(x, y);
+        ASSERT_EQ(wrong, 0);
+      }
   }
 }
 

@@ -213,5 +213,43 @@ TEST(Region, FromRectsIsTheUnionOfItsRectangles) {
   EXPECT_EQ(Region::FromRects(cases[2]).Kind(), SIMPLEREGION);
 }
 
+// Cutting a region to one rectangle goes straight through its bands; it gives what the sweep over
+// both regions gives (reached here by a second rectangle far from the region, which adds nothing
+// to the result but makes the clip one of two pieces), in either order of the operands, for
+// rectangles inside, across, around and away from regions of bands and gaps. A region holds a
+// rectangle when it holds each of its pixels.
+TEST(Region, CuttingToARectangleAndHoldingOne) {
+  std::mt19937 random(5);
+  std::uniform_int_distribution<int> at(-10, 50);
+  const Point tri[] = {{0, 0}, {40, 3}, {12, 38}};
+  std::vector<Region> regions = {
+      Region(),
+      Region::FromRect({3, 4, 30, 20}),
+      Region::FromEllipse({-5, 0, 45, 36}),
+      Region::FromPolygon(tri, ALTERNATE),
+      Region::Combine(Region::FromRect({0, 0, 40, 40}), Region::FromRect({10, 10, 30, 30}), RGN_DIFF),
+      // Touching spans and bands one under another that a crop makes alike.
+      Region::FromRows(2, {{{0, 5}, {5, 9}}, {{0, 9}}, {{0, 3}, {6, 9}}, {{0, 9}, {20, 30}}}),
+  };
+  std::vector<Rect> rects = {{0, 0, 0, 0}, {-100, -100, 100, 100}, {10, 10, 11, 11}, {4, 3, 7, 5}, {0, 2, 5, 3},
+                             {5, 0, 9, 8}, {60, 60, 70, 70}, {3, 4, 30, 20}, {12, 0, 20, 40}};
+  for (int i = 0; i < 60; ++i) rects.push_back(Rect{at(random), at(random), at(random), at(random)}.Normalized());
+  const Region far = Region::FromRect({1000, 1000, 1001, 1001});
+  for (std::size_t k = 0; k < regions.size(); ++k)
+    for (const Rect& rect : rects) {
+      SCOPED_TRACE(testing::Message() << "region " << k << " rect " << rect.left << "," << rect.top << ","
+                                      << rect.right << "," << rect.bottom);
+      const Region& region = regions[k];
+      const Region swept = Region::Combine(region, Region::Combine(Region::FromRect(rect), far, RGN_OR), RGN_AND);
+      EXPECT_TRUE(region.CropTo(rect) == swept);
+      EXPECT_TRUE(Region::Combine(region, Region::FromRect(rect), RGN_AND) == swept);
+      EXPECT_TRUE(Region::Combine(Region::FromRect(rect), region, RGN_AND) == swept);
+      bool all = !rect.IsEmpty();
+      for (int y = rect.top; y < rect.bottom && all; ++y)
+        for (int x = rect.left; x < rect.right && all; ++x) all = region.Contains({x, y});
+      EXPECT_EQ(region.HoldsRect(rect), all);
+    }
+}
+
 }  // namespace
 }  // namespace plat
