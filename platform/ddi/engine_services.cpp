@@ -203,21 +203,34 @@ Reach ReachOf(const EngSurface& s, const ClipObj* clip, Rect bounds, const Regio
   return r;
 }
 
-// Runs one drawing routine of the engine on a bitmap surface: the pixels the call can reach
-// (its bounds, the surface and the clip) are taken into the shadow bitmap, drawn on with the
-// raster backend under the clip, and written back. A call that sets every pixel of its bounds
-// without reading them (`setsAll`, known before it runs) skips taking them in when they are one
-// rectangle.
+// Where a drawing routine draws: on a 24-bit surface's own pixels, or on the 32-bit shadow they
+// are taken into and written back from. A 32-bit surface always takes the shadow (its fourth
+// byte is left alone), and so does a blit from a source, which goes over rows of 32-bit pixels
+// and need not take in the pixels it sets all of.
+enum class Pixels { kInPlace, kShadow };
+
+// Runs one drawing routine of the engine on a bitmap surface with the raster backend, under a
+// clip of the pixels the call can reach (its bounds, the surface and the clip). Through the
+// shadow they are taken into the shadow bitmap first and written back after; a call that sets
+// every pixel of its bounds without reading them (`setsAll`, known before it runs) skips taking
+// them in when they are one rectangle.
 // A call that knows it touches only part of its bounds (a stroke: the band along its segments)
-// passes that as `reach`; only pixels inside it are taken in and written back.
+// passes that as `reach`; only pixels inside it are drawn, taken in and written back.
 template <class Draw>
 DdiBool DrawOn(SurfObj* pso, const ClipObj* clip, Rect bounds, Draw&& draw, bool setsAll = false,
-               const Region* reach = nullptr) {
+               const Region* reach = nullptr, Pixels pixels = Pixels::kInPlace) {
   EngSurface* s = DrawableSurface(pso);
   if (!s) return false;
   try {
     Reach r = ReachOf(*s, clip, bounds, reach);
     if (r.area.IsEmpty() || r.visible.IsEmpty()) return true;
+    if (pixels == Pixels::kInPlace && s->obj.iBitmapFormat == BMF_24BPP) {
+      RasterBackend raster(ThreeBytePixels{static_cast<std::uint8_t*>(s->obj.pvScan0), s->obj.lDelta,
+                                           s->obj.sizlBitmap.cx, s->obj.sizlBitmap.cy, s->rgbOrder});
+      DrawAttributes attrs;
+      attrs.clip = std::make_shared<const Region>(std::move(r.visible));
+      return draw(raster, attrs, *s);
+    }
     if (s->shadow.IsNull() || s->shadow.Width() != s->obj.sizlBitmap.cx ||
         s->shadow.Height() != s->obj.sizlBitmap.cy)
       s->shadow = Bitmap::Create(s->obj.sizlBitmap.cx, s->obj.sizlBitmap.cy, 32);
@@ -433,7 +446,7 @@ DdiBool Blit(SurfObj* dst, SurfObj* src, ClipObj* clip, XlateObj* xlate, const R
     const BltRect from{srcRect.left, srcRect.top, srcRect.right - srcRect.left, srcRect.bottom - srcRect.top};
     raster.StretchBlt(dest, *source, from, rop, Rgb(255, 255, 255), attrs);
     return true;
-  }, setsAll);
+  }, setsAll, nullptr, Rop3UsesSource(rop) ? Pixels::kShadow : Pixels::kInPlace);
 }
 
 }  // namespace

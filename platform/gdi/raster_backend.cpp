@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/gdi/fill_cache.h"
+#include "platform/gdi/pixel_rows.h"
 #include "platform/gdi/text_metrics.h"
 
 namespace plat {
@@ -246,13 +247,21 @@ RasterBackend::RasterBackend(Bitmap surface) : surface_(std::move(surface)) {
   caps_.bitsPixel = surface_.IsMonochrome() ? 1 : 32;
 }
 
+RasterBackend::RasterBackend(const ThreeBytePixels& rows) : rows_(rows) {
+  caps_ = DeviceCaps::ForPixels(rows_.width, rows_.height);
+  caps_.bitsPixel = 24;
+}
+
 DeviceCaps RasterBackend::Caps() const { return caps_; }
 void RasterBackend::SetCaps(const DeviceCaps& caps) { caps_ = caps; }
-Rect RasterBackend::Bounds() const { return Rect{0, 0, surface_.Width(), surface_.Height()}; }
+Rect RasterBackend::Bounds() const {
+  return rows_.scan0 ? Rect{0, 0, rows_.width, rows_.height} : Rect{0, 0, surface_.Width(), surface_.Height()};
+}
 
 bool RasterBackend::SelectSurface(const Bitmap& bitmap) {
   if (bitmap.IsNull()) return false;
   surface_ = bitmap;
+  rows_ = {};
   const int dpiX = caps_.logPixelsX, dpiY = caps_.logPixelsY;
   caps_ = DeviceCaps::ForPixels(bitmap.Width(), bitmap.Height(), dpiX, dpiY);
   caps_.bitsPixel = bitmap.IsMonochrome() ? 1 : 32;
@@ -292,11 +301,30 @@ Region RasterBackend::Clipped(Region&& region, const DrawAttributes& attrs) cons
   return r;
 }
 
+std::uint32_t RasterBackend::PixelAt(int x, int y) const {
+  if (!rows_.scan0) return ReadPixel(surface_, x, y);
+  const std::uint8_t* p = ThreeByteAt(x, y);
+  const int r = rows_.rgbOrder ? 0 : 2, b = rows_.rgbOrder ? 2 : 0;
+  return 0xFF000000u | (std::uint32_t{p[r]} << 16) | (std::uint32_t{p[1]} << 8) | p[b];
+}
+
+void RasterBackend::SetPixelAt(int x, int y, std::uint32_t pixel) {
+  if (!rows_.scan0) {
+    WritePixel(surface_, x, y, pixel);
+    return;
+  }
+  std::uint8_t* p = ThreeByteAt(x, y);
+  const int r = rows_.rgbOrder ? 0 : 2, b = rows_.rgbOrder ? 2 : 0;
+  p[r] = static_cast<std::uint8_t>(pixel >> 16);
+  p[1] = static_cast<std::uint8_t>(pixel >> 8);
+  p[b] = static_cast<std::uint8_t>(pixel);
+}
+
 void RasterBackend::PlotPixel(int x, int y, std::uint32_t color, int rop2, const Region* clip) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
   if (clip && !clip->Contains({x, y})) return;
   if (!pixels_) {
-    WritePixel(surface_, x, y, ToPixel(ApplyRop2(rop2, color, FromPixel(ReadPixel(surface_, x, y)))));
+    SetPixelAt(x, y, ToPixel(ApplyRop2(rop2, color, FromPixel(PixelAt(x, y)))));
     return;
   }
   std::uint32_t& px = pixels_[static_cast<std::size_t>(y) * width_ + x];
@@ -314,6 +342,40 @@ bool PlainPixel(int rop2, std::uint32_t deviceColor, std::uint32_t& pixel) {
   return true;
 }
 
+// One pixel value as 3-byte pixels, written a span at a time: a short span's pixels but the last
+// as 4-byte stores whose spare byte the next pixel writes again, a long span's as 16 pixels (48
+// bytes, whole pixels) at a store, its last 16 ending at its end.
+class ThreeBytePattern {
+ public:
+  ThreeBytePattern(std::uint32_t pixel, bool rgbOrder) {
+    const auto r = static_cast<std::uint8_t>(pixel >> 16), g = static_cast<std::uint8_t>(pixel >> 8),
+               b = static_cast<std::uint8_t>(pixel);
+    bytes_[0] = rgbOrder ? r : b;
+    bytes_[1] = g;
+    bytes_[2] = rgbOrder ? b : r;
+    for (std::size_t i = 3; i < sizeof bytes_; ++i) bytes_[i] = bytes_[i - 3];
+    std::memcpy(&word_, bytes_, 4);
+  }
+  void Fill(std::uint8_t* p, int n) const {
+    if (n <= 0) return;
+    if (n >= kBlock) {
+      std::uint8_t* const last = p + std::ptrdiff_t{n - kBlock} * 3;
+      for (; p < last; p += sizeof bytes_) std::memcpy(p, bytes_, sizeof bytes_);
+      std::memcpy(last, bytes_, sizeof bytes_);
+      return;
+    }
+    for (int i = 1; i < n; ++i, p += 3) std::memcpy(p, &word_, 4);
+    p[0] = bytes_[0];
+    p[1] = bytes_[1];
+    p[2] = bytes_[2];
+  }
+
+ private:
+  static constexpr int kBlock = 16;
+  std::uint8_t bytes_[kBlock * 3];
+  std::uint32_t word_ = 0;
+};
+
 }  // namespace
 
 void RasterBackend::FillRows(const Rect& box, std::uint32_t deviceColor, int rop2) {
@@ -322,6 +384,17 @@ void RasterBackend::FillRows(const Rect& box, std::uint32_t deviceColor, int rop
   if (surface_.IsMonochrome()) {
     const BitOp op = MonoOp(rop2, deviceColor);
     for (int y = box.top; y < box.bottom; ++y) FillBits(surface_.MonoRow(y), box.left, box.right, op);
+    return;
+  }
+  if (rows_.scan0) {
+    std::uint8_t* row = ThreeByteAt(box.left, box.top);
+    if (std::uint32_t pixel; PlainPixel(rop2, deviceColor, pixel)) {
+      const ThreeBytePattern pattern(pixel, rows_.rgbOrder);
+      for (int y = box.top; y < box.bottom; ++y, row += rows_.delta) pattern.Fill(row, width);
+      return;
+    }
+    for (int y = box.top; y < box.bottom; ++y)
+      for (int x = box.left; x < box.right; ++x) SetPixelAt(x, y, ToPixel(ApplyRop2(rop2, deviceColor, FromPixel(PixelAt(x, y)))));
     return;
   }
   const std::size_t stride = static_cast<std::size_t>(surface_.Width());
@@ -341,6 +414,15 @@ void RasterBackend::FillSolid(const Region& clipped, ColorRef color, int rop2, P
   const std::uint32_t c = DeviceColor(color);
   if (surface_.IsMonochrome()) {
     FillRegionBits(surface_, clipped, offset, MonoOp(rop2, c));
+    return;
+  }
+  if (std::uint32_t pixel; rows_.scan0 && PlainPixel(rop2, c, pixel)) {
+    const ThreeBytePattern pattern(pixel, rows_.rgbOrder);
+    for (const Region::Band& band : clipped.Bands())
+      for (int y = band.top + offset.y; y < band.bottom + offset.y; ++y) {
+        std::uint8_t* row = ThreeByteAt(0, y);
+        for (const Region::Span& s : band.spans) pattern.Fill(row + std::ptrdiff_t{s.left + offset.x} * 3, s.right - s.left);
+      }
     return;
   }
   if (std::uint32_t pixel; PlainPixel(rop2, c, pixel)) {
@@ -406,7 +488,7 @@ void RasterBackend::FillBrush(const Region& clipped, std::uint32_t rop3, const B
         for (int x = s.left; x < s.right; ++x) {
           ColorRef pat = 0;
           if (!BrushPixel(brush, attrs, x, y, pat)) continue;
-          WritePixel(surface_, x, y, ToPixel(ApplyRop3(index, DeviceColor(pat), 0, FromPixel(ReadPixel(surface_, x, y)))));
+          SetPixelAt(x, y, ToPixel(ApplyRop3(index, DeviceColor(pat), 0, FromPixel(PixelAt(x, y)))));
         }
 }
 
@@ -512,9 +594,9 @@ Region OutlinePixels(const DevicePath& path, int width, int height) {
 }  // namespace
 
 int RasterBackend::LineTo(Point from, Point to, int styleOffset, const DrawAttributes& attrs) {
-  pixels_ = surface_.Pixels();
-  width_ = surface_.Width();
-  height_ = surface_.Height();
+  pixels_ = rows_.scan0 ? nullptr : surface_.Pixels();
+  width_ = Bounds().Width();
+  height_ = Bounds().Height();
   const Region* clip = attrs.clip.get();
   const std::uint32_t color = DeviceColor(attrs.pen.color);
   const std::uint32_t gap = DeviceColor(attrs.bkColor);
@@ -537,7 +619,7 @@ void RasterBackend::StrokePath(const DevicePath& path, const DrawAttributes& att
       // order: that set moves with the shape (glyph outlines come from the cache).
       const FillRegionCache::Fill covered =
           FillRegionCache::Shared().Covered(path, FillRegionCache::kCosmeticOutline, ScanLimit(attrs), [&] {
-            return OutlinePixels(path, surface_.Width(), surface_.Height());
+            return OutlinePixels(path, Bounds().Width(), Bounds().Height());
           });
       FillMoved(*covered.region, {covered.dx, covered.dy}, attrs.pen.color, R2_COPYPEN, attrs);
       return;
@@ -619,7 +701,7 @@ void RasterBackend::FillPath(const DevicePath& path, const DrawAttributes& attrs
         for (int x = s.left; x < s.right; ++x) {
           ColorRef pat = 0;
           if (!BrushPixel(attrs.brush, attrs, x, y, pat)) continue;
-          WritePixel(surface_, x, y, ToPixel(ApplyRop2(attrs.rop2, DeviceColor(pat), FromPixel(ReadPixel(surface_, x, y)))));
+          SetPixelAt(x, y, ToPixel(ApplyRop2(attrs.rop2, DeviceColor(pat), FromPixel(PixelAt(x, y)))));
         }
 }
 
@@ -722,6 +804,27 @@ void RasterBackend::StretchBlt(const BltRect& dest, const Bitmap& source, const 
   const Rect destRect = Rect{dest.x, dest.y, dest.x + dest.width, dest.y + dest.height}.Normalized();
   const Region area = Clipped(Region::FromRect(destRect), attrs);
   if (area.IsEmpty()) return;
+  if (rows_.scan0) {
+    // Blits go over rows of 32-bit pixels: on 3-byte pixels they draw on a 32-bit copy of the
+    // part they reach, moved to its corner.
+    const Rect box = area.Box();
+    const int w = box.Width();
+    Bitmap part = Bitmap::Create(w, box.Height(), 32);
+    for (int y = box.top; y < box.bottom; ++y)
+      ReadThreeBytePixels(ThreeByteAt(box.left, y), part.Pixels() + static_cast<std::size_t>(y - box.top) * w, w,
+                          rows_.rgbOrder);
+    DrawAttributes moved = attrs;
+    Region clip = area;
+    clip.Offset(-box.left, -box.top);
+    moved.clip = std::make_shared<const Region>(std::move(clip));
+    moved.brushOrigin = {attrs.brushOrigin.x - box.left, attrs.brushOrigin.y - box.top};
+    RasterBackend(part).StretchBlt(BltRect{dest.x - box.left, dest.y - box.top, dest.width, dest.height}, source, src,
+                                   rop, srcBkColor, moved);
+    for (int y = box.top; y < box.bottom; ++y)
+      WriteThreeBytePixels(ThreeByteAt(box.left, y), part.Pixels() + static_cast<std::size_t>(y - box.top) * w, w,
+                           rows_.rgbOrder);
+    return;
+  }
   if (!usesSource) {
     FillBrush(area, rop, attrs.brush, attrs);
     return;

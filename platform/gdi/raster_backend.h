@@ -3,14 +3,28 @@
 // (no antialiasing, no floating transform). Fills are written span by span into the bitmap's
 // pixels; Qt only writes the surface to an image file.
 
+#include <cstddef>
+
 #include "platform/gdi/backend.h"
 
 namespace plat {
+
+// Rows of 3-byte pixels the backend does not own (a driver's band bitmap), drawn on in place.
+struct ThreeBytePixels {
+  std::uint8_t* scan0 = nullptr;
+  std::ptrdiff_t delta = 0;  // bytes from one row to the next
+  int width = 0;
+  int height = 0;
+  bool rgbOrder = false;  // red first in memory rather than blue
+};
 
 class RasterBackend final : public DeviceBackend {
  public:
   // Draws into `surface`; its capabilities follow the surface at 96 pixels per inch.
   explicit RasterBackend(Bitmap surface);
+  // Draws onto `rows` the pixels a 32-bit surface of their size would hold, without taking them
+  // to 32 bits and back around each call. Surface() is no bitmap until one is selected.
+  explicit RasterBackend(const ThreeBytePixels& rows);
 
   DeviceCaps Caps() const override;
   void SetCaps(const DeviceCaps& caps) override;
@@ -57,9 +71,15 @@ class RasterBackend final : public DeviceBackend {
   void PlotPixel(int x, int y, std::uint32_t color, int rop2, const Region* clip);
   // Whether nothing cuts a fill of `box`: it lies on the surface and inside the clip.
   bool Uncut(const Rect& box, const DrawAttributes& attrs) const;
+  // A pixel of the surface as 0xFFRRGGBB, and one written, for the roads that go pixel by pixel.
+  std::uint32_t PixelAt(int x, int y) const;
+  void SetPixelAt(int x, int y, std::uint32_t pixel);
+  std::uint8_t* ThreeByteAt(int x, int y) const { return rows_.scan0 + y * rows_.delta + std::ptrdiff_t{x} * 3; }
   std::uint32_t DeviceColor(ColorRef c) const;
 
   Bitmap surface_;
+  // The pixels drawn on in place of `surface_` when they are not the backend's own.
+  ThreeBytePixels rows_;
   DeviceCaps caps_;
   // The surface's pixels while a line is drawn.
   std::uint32_t* pixels_ = nullptr;

@@ -5,10 +5,16 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <optional>
+#include <random>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/ddi/engine_objects.h"
 #include "platform/ddi/engine_services.h"
+#include "platform/gdi/font.h"
 #include "platform/spool/last_error.h"
 #include "platform/spool/printer.h"
 
@@ -380,6 +386,115 @@ TEST(EngSurfaces, RunsOfEveryLengthMoveInAndOutPixelByPixel) {
             << "inverse of " << length << " from " << first << " mode " << mode;
       }
     }
+  }
+  EngUnlockSurface(srcSo);
+  EngDeleteSurface(src);
+}
+
+// The engine draws on a 24-bit surface where its pixels lie, and on a 32-bit one through its
+// shadow: both show the same pixels for text (hinted and from outlines, with an opaque box),
+// fills under every mix, hatched fills, strokes of every kind, lines, paints and blits, under a
+// trivial clip, a rectangle and a clip of pieces, in either byte order.
+TEST(EngSurfaces, DrawingInPlaceOnThreeBytePixelsShowsWhatTheShadowDraws) {
+  constexpr int kW = 57, kH = 33;
+  const auto small = Font::Create(-12, 0, 0, 0, 0, false, false, false, DEFAULT_CHARSET, OUT_TT_PRECIS, CLIP_LH_ANGLES,
+                                  PROOF_QUALITY, 0, u"Liberation Sans");
+  const auto large = Font::Create(-400, 0, 0, 0, 0, false, false, false, DEFAULT_CHARSET, OUT_TT_PRECIS,
+                                  CLIP_LH_ANGLES, PROOF_QUALITY, 0, u"Liberation Serif");
+  auto fix = [](double x, double y) { return FixPoint{static_cast<std::int32_t>(x * 16), static_cast<std::int32_t>(y * 16)}; };
+  DevicePath star;  // fractional corners, crossing itself
+  for (const FixPoint corner : {fix(28.3, 1.6), fix(39.9, 30.2), fix(6.1, 11.7), fix(53.4, 13.1), fix(15.8, 31.9)})
+    star.LineTo(corner);
+  star.CloseFigure();
+  PathObjHolder path(star);
+  Bitmap picture = Bitmap::Create(5, 4, 32);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 5; ++x) picture.SetPixel(x, y, Rgb(40 * x, 60 * y, 200 - 9 * x * y));
+  Hsurf src = CreateSourceSurface(picture);
+  SurfObj* srcSo = EngLockSurface(src);
+  const Brush hatch = Brush::Hatched(HS_DIAGCROSS, Rgb(0, 0, 128));
+
+  using Call = std::function<bool(SurfObj*, ClipObj*, bool)>;
+  auto solid = [](ColorRef c, bool rgb) {
+    BrushObj b;
+    b.iSolidColor = ColorToIndex(c, rgb);
+    return b;
+  };
+  std::vector<std::pair<std::string, Call>> calls;
+  const std::u16string text = u"Wage 41 fj";
+  const std::vector<std::int32_t> advances(text.size(), 6);
+  for (const auto& [name, font, at] : {std::tuple{"small text", small, Point{-3, 22}},
+                                       std::tuple{"text from outlines", large, Point{-60, 300}}}) {
+    calls.push_back({name, [&, font = font, at = at](SurfObj* so, ClipObj* clip, bool rgb) {
+                       StrObj str;
+                       str.cGlyphs = static_cast<std::uint32_t>(text.size());
+                       str.pwszOrg = text.data();
+                       str.plAdvances = advances.data();
+                       str.ptlOrigin = at;
+                       str.rclBkGround = Rect{0, 0, kW, kH};
+                       FontObj fo;
+                       fo.engineFont = font.get();
+                       BrushObj fore = solid(Rgb(20, 140, 230), rgb), opaque = solid(Rgb(250, 250, 200), rgb);
+                       Rect box{30, 2, 50, 12};
+                       return EngTextOut(so, &str, &fo, clip, nullptr, &box, &fore, &opaque, nullptr, 0x0D0D) == 1;
+                     }});
+  }
+  for (int mix = R2_BLACK; mix <= R2_WHITE; ++mix)
+    calls.push_back({"fill mix " + std::to_string(mix), [&, mix](SurfObj* so, ClipObj* clip, bool rgb) {
+                       BrushObj b = solid(Rgb(250, 120, 3), rgb);
+                       return EngFillPath(so, path.get(), clip, &b, nullptr, std::uint32_t(mix), FP_WINDINGMODE) == 1;
+                     }});
+  calls.push_back({"hatched fill and paint", [&](SurfObj* so, ClipObj* clip, bool) {
+                     BrushObj b;
+                     b.engineBrush = &hatch;
+                     Point origin{3, 1};
+                     return EngFillPath(so, path.get(), clip, &b, &origin, R2_COPYPEN, FP_ALTERNATEMODE) &&
+                            EngPaint(so, clip, &b, &origin, R2_XORPEN);
+                   }});
+  calls.push_back({"strokes and lines", [&](SurfObj* so, ClipObj* clip, bool rgb) {
+                     BrushObj pen = solid(Rgb(255, 0, 255), rgb), fill = solid(Rgb(9, 77, 160), rgb);
+                     LineAttrs dotted;
+                     dotted.penStyle = PS_DOT;
+                     LineAttrs wide;
+                     wide.fl = LA_GEOMETRIC;
+                     wide.elWidth = 4;
+                     return EngStrokePath(so, path.get(), clip, nullptr, &pen, nullptr, nullptr, R2_COPYPEN) &&
+                            EngStrokePath(so, path.get(), clip, nullptr, &fill, nullptr, &dotted, R2_NOTXORPEN) &&
+                            EngStrokeAndFillPath(so, path.get(), clip, nullptr, &pen, &wide, &fill, nullptr,
+                                                 R2_MASKPEN, FP_ALTERNATEMODE) &&
+                            EngLineTo(so, clip, &pen, -4, 2, 70, 31, nullptr, R2_XORPEN);
+                   }});
+  calls.push_back({"blits", [&](SurfObj* so, ClipObj* clip, bool rgb) {
+                     BrushObj b = solid(Rgb(90, 45, 180), rgb);
+                     Rect a{-2, 3, 25, 20}, c{20, 10, 60, 40}, d{40, 1, 45, 5};
+                     Point from{0, 0};
+                     return EngBitBlt(so, nullptr, nullptr, clip, nullptr, &a, nullptr, nullptr, &b, nullptr, 0x5A5A) &&
+                            EngBitBlt(so, nullptr, nullptr, clip, nullptr, &c, nullptr, nullptr, nullptr, nullptr, 0x5555) &&
+                            EngCopyBits(so, srcSo, clip, nullptr, &d, &from);
+                   }});
+
+  const Region pieces = Region::Combine(Region::FromRect({0, 0, 11, kH}), Region::FromEllipse({18, 2, 56, 32}), RGN_OR);
+  std::mt19937 random(3);
+  for (const std::uint32_t mode : {PAL_RGB, PAL_BGR}) {
+    PaletteSurface three(mode, Size{kW, kH}, BMF_24BPP), four(mode, Size{kW, kH}, BMF_32BPP);
+    ASSERT_TRUE(three.get() && four.get());
+    auto at = [](SurfObj* so, int x, int y, int bytes) {
+      return static_cast<std::uint8_t*>(so->pvScan0) + y * so->lDelta + x * bytes;
+    };
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x)
+        for (int i = 0; i < 3; ++i) at(three.get(), x, y, 3)[i] = at(four.get(), x, y, 4)[i] = std::uint8_t(random());
+    for (const auto& [name, call] : calls)
+      for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(testing::Message() << name << " clip " << k << " mode " << mode);
+        ClipObjHolder clip(k == 0 ? std::nullopt : k == 1 ? std::optional(Region::FromRect({6, 4, 40, 29})) : std::optional(pieces));
+        ASSERT_TRUE(call(three.get(), clip.get(), mode == PAL_RGB));
+        ASSERT_TRUE(call(four.get(), clip.get(), mode == PAL_RGB));
+        int wrong = 0;
+        for (int y = 0; y < kH; ++y)
+          for (int x = 0; x < kW; ++x) wrong += !std::equal(at(three.get(), x, y, 3), at(three.get(), x, y, 3) + 3, at(four.get(), x, y, 4));
+        ASSERT_EQ(wrong, 0);
+      }
   }
   EngUnlockSurface(srcSo);
   EngDeleteSurface(src);

@@ -985,5 +985,68 @@ TEST(Raster, AClipShowsTheUnclippedDrawingInsideItAndNothingElse) {
   }
 }
 
+// A backend drawing on 3-byte pixels in place leaves every pixel as drawing on a 32-bit bitmap of
+// them does, for every drawing call, raster operation and shape of clip, in either byte order, on
+// rows with and without padding; the bytes between and after the rows stay as they were.
+TEST(Raster, ThreeBytePixelsTakeWhatA32BitSurfaceWould) {
+  const std::vector<DrawOp> ops = DrawOps();
+  const std::vector<std::optional<Region>> clips = DrawClips();
+  std::mt19937 random(11);
+  for (const bool rgbOrder : {false, true})
+    for (const int padding : {0, 3}) {
+      const std::ptrdiff_t delta = kOpWidth * 3 + padding;
+      constexpr int kGuard = 16;  // bytes after the last row
+      std::vector<std::uint8_t> bytes(static_cast<std::size_t>(delta * kOpHeight + kGuard));
+      for (std::uint8_t& b : bytes) b = static_cast<std::uint8_t>(random());
+      const std::vector<std::uint8_t> start = bytes;
+      auto at = [&](int x, int y) { return &bytes[static_cast<std::size_t>(y * delta + x * 3)]; };
+      // The same pixels as a 32-bit bitmap.
+      Bitmap wide = Bitmap::Create(kOpWidth, kOpHeight, 32);
+      for (int y = 0; y < kOpHeight; ++y)
+        for (int x = 0; x < kOpWidth; ++x) {
+          const std::uint8_t* p = at(x, y);
+          wide.SetPixel(x, y, rgbOrder ? Rgb(p[0], p[1], p[2]) : Rgb(p[2], p[1], p[0]));
+        }
+      RasterBackend direct(ThreeBytePixels{bytes.data(), delta, kOpWidth, kOpHeight, rgbOrder});
+      RasterBackend shadow(wide);
+      EXPECT_EQ(direct.Bounds(), shadow.Bounds());
+      EXPECT_EQ(direct.Caps().bitsPixel, 24);
+      for (const DrawOp& op : ops)
+        for (std::size_t k = 0; k < clips.size(); ++k)
+          for (int rop2 = op.byRop2 ? R2_BLACK : R2_COPYPEN; rop2 <= (op.byRop2 ? R2_WHITE : R2_COPYPEN); ++rop2) {
+            SCOPED_TRACE(testing::Message() << op.name << " clip " << k << " rop2 " << rop2 << " rgb " << rgbOrder
+                                            << " padding " << padding);
+            DrawAttributes attrs;
+            attrs.rop2 = rop2;
+            if (clips[k]) attrs.clip = std::make_shared<const Region>(*clips[k]);
+            DrawAttributes again = attrs;
+            op.draw(direct, attrs);
+            op.draw(shadow, again);
+            int wrong = 0;
+            for (int y = 0; y < kOpHeight; ++y)
+              for (int x = 0; x < kOpWidth; ++x) {
+                const ColorRef c = wide.GetPixel(x, y);
+                const int want[3] = {rgbOrder ? GetRValue(c) : GetBValue(c), GetGValue(c),
+                                     rgbOrder ? GetBValue(c) : GetRValue(c)};
+                wrong += !std::equal(want, want + 3, at(x, y));
+              }
+            ASSERT_EQ(wrong, 0);
+            for (int y = 0; y < kOpHeight; ++y)
+              for (std::ptrdiff_t i = kOpWidth * 3; i < delta; ++i)
+                ASSERT_EQ(bytes[static_cast<std::size_t>(y * delta + i)], start[static_cast<std::size_t>(y * delta + i)]);
+            ASSERT_TRUE(std::equal(bytes.end() - kGuard, bytes.end(), start.end() - kGuard));
+          }
+    }
+  // A bitmap selected afterwards takes what follows; the rows stay as they are.
+  std::vector<std::uint8_t> rows(24, 0x11);
+  RasterBackend backend(ThreeBytePixels{rows.data(), 12, 4, 2, false});
+  Bitmap selected = Bitmap::Create(5, 3, 32);
+  ASSERT_TRUE(backend.SelectSurface(selected));
+  EXPECT_EQ(backend.Bounds(), (Rect{0, 0, 5, 3}));
+  backend.PatBlt({0, 0, 5, 3}, WHITENESS, Brush::Solid(kBlack), DrawAttributes{});
+  EXPECT_EQ(selected.GetPixel(4, 2), kWhite);
+  EXPECT_EQ(rows, std::vector<std::uint8_t>(24, 0x11));
+}
+
 }  // namespace
 }  // namespace plat
