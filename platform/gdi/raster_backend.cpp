@@ -303,9 +303,9 @@ Region RasterBackend::Clipped(Region&& region, const DrawAttributes& attrs) cons
 
 std::uint32_t RasterBackend::PixelAt(int x, int y) const {
   if (!rows_.scan0) return ReadPixel(surface_, x, y);
-  const std::uint8_t* p = ThreeByteAt(x, y);
-  const int r = rows_.rgbOrder ? 0 : 2, b = rows_.rgbOrder ? 2 : 0;
-  return 0xFF000000u | (std::uint32_t{p[r]} << 16) | (std::uint32_t{p[1]} << 8) | p[b];
+  std::uint32_t pixel = 0;
+  ReadThreeBytePixels(ThreeByteAt(x, y), &pixel, 1, rows_.rgbOrder);
+  return pixel;
 }
 
 void RasterBackend::SetPixelAt(int x, int y, std::uint32_t pixel) {
@@ -313,11 +313,7 @@ void RasterBackend::SetPixelAt(int x, int y, std::uint32_t pixel) {
     WritePixel(surface_, x, y, pixel);
     return;
   }
-  std::uint8_t* p = ThreeByteAt(x, y);
-  const int r = rows_.rgbOrder ? 0 : 2, b = rows_.rgbOrder ? 2 : 0;
-  p[r] = static_cast<std::uint8_t>(pixel >> 16);
-  p[1] = static_cast<std::uint8_t>(pixel >> 8);
-  p[b] = static_cast<std::uint8_t>(pixel);
+  WriteThreeBytePixels(ThreeByteAt(x, y), &pixel, 1, rows_.rgbOrder);
 }
 
 void RasterBackend::PlotPixel(int x, int y, std::uint32_t color, int rop2, const Region* clip) {
@@ -394,7 +390,8 @@ void RasterBackend::FillRows(const Rect& box, std::uint32_t deviceColor, int rop
       return;
     }
     for (int y = box.top; y < box.bottom; ++y)
-      for (int x = box.left; x < box.right; ++x) SetPixelAt(x, y, ToPixel(ApplyRop2(rop2, deviceColor, FromPixel(PixelAt(x, y)))));
+      for (int x = box.left; x < box.right; ++x)
+        SetPixelAt(x, y, ToPixel(ApplyRop2(rop2, deviceColor, FromPixel(PixelAt(x, y)))));
     return;
   }
   const std::size_t stride = static_cast<std::size_t>(surface_.Width());
@@ -421,7 +418,8 @@ void RasterBackend::FillSolid(const Region& clipped, ColorRef color, int rop2, P
     for (const Region::Band& band : clipped.Bands())
       for (int y = band.top + offset.y; y < band.bottom + offset.y; ++y) {
         std::uint8_t* row = ThreeByteAt(0, y);
-        for (const Region::Span& s : band.spans) pattern.Fill(row + std::ptrdiff_t{s.left + offset.x} * 3, s.right - s.left);
+        for (const Region::Span& s : band.spans)
+          pattern.Fill(row + std::ptrdiff_t{s.left + offset.x} * 3, s.right - s.left);
       }
     return;
   }

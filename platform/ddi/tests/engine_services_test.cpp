@@ -401,7 +401,9 @@ TEST(EngSurfaces, DrawingInPlaceOnThreeBytePixelsShowsWhatTheShadowDraws) {
                                   PROOF_QUALITY, 0, u"Liberation Sans");
   const auto large = Font::Create(-400, 0, 0, 0, 0, false, false, false, DEFAULT_CHARSET, OUT_TT_PRECIS,
                                   CLIP_LH_ANGLES, PROOF_QUALITY, 0, u"Liberation Serif");
-  auto fix = [](double x, double y) { return FixPoint{static_cast<std::int32_t>(x * 16), static_cast<std::int32_t>(y * 16)}; };
+  auto fix = [](double x, double y) {
+    return FixPoint{static_cast<std::int32_t>(x * 16), static_cast<std::int32_t>(y * 16)};
+  };
   DevicePath star;  // fractional corners, crossing itself
   for (const FixPoint corner : {fix(28.3, 1.6), fix(39.9, 30.2), fix(6.1, 11.7), fix(53.4, 13.1), fix(15.8, 31.9)})
     star.LineTo(corner);
@@ -469,7 +471,8 @@ TEST(EngSurfaces, DrawingInPlaceOnThreeBytePixelsShowsWhatTheShadowDraws) {
                      Rect a{-2, 3, 25, 20}, c{20, 10, 60, 40}, d{40, 1, 45, 5};
                      Point from{0, 0};
                      return EngBitBlt(so, nullptr, nullptr, clip, nullptr, &a, nullptr, nullptr, &b, nullptr, 0x5A5A) &&
-                            EngBitBlt(so, nullptr, nullptr, clip, nullptr, &c, nullptr, nullptr, nullptr, nullptr, 0x5555) &&
+                            EngBitBlt(so, nullptr, nullptr, clip, nullptr, &c, nullptr, nullptr, nullptr, nullptr,
+                                      0x5555) &&
                             EngCopyBits(so, srcSo, clip, nullptr, &d, &from);
                    }});
 
@@ -487,12 +490,17 @@ TEST(EngSurfaces, DrawingInPlaceOnThreeBytePixelsShowsWhatTheShadowDraws) {
     for (const auto& [name, call] : calls)
       for (int k = 0; k < 3; ++k) {
         SCOPED_TRACE(testing::Message() << name << " clip " << k << " mode " << mode);
-        ClipObjHolder clip(k == 0 ? std::nullopt : k == 1 ? std::optional(Region::FromRect({6, 4, 40, 29})) : std::optional(pieces));
+        ClipObjHolder clip(k == 0   ? std::nullopt
+                           : k == 1 ? std::optional(Region::FromRect({6, 4, 40, 29}))
+                                    : std::optional(pieces));
         ASSERT_TRUE(call(three.get(), clip.get(), mode == PAL_RGB));
         ASSERT_TRUE(call(four.get(), clip.get(), mode == PAL_RGB));
         int wrong = 0;
         for (int y = 0; y < kH; ++y)
-          for (int x = 0; x < kW; ++x) wrong += !std::equal(at(three.get(), x, y, 3), at(three.get(), x, y, 3) + 3, at(four.get(), x, y, 4));
+          for (int x = 0; x < kW; ++x) {
+            const std::uint8_t* p = at(three.get(), x, y, 3);
+            wrong += !std::equal(p, p + 3, at(four.get(), x, y, 4));
+          }
         ASSERT_EQ(wrong, 0);
       }
   }

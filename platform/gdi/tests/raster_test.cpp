@@ -833,7 +833,9 @@ std::vector<DrawOp> DrawOps() {
                                  PROOF_QUALITY, 0, u"Liberation Sans");
   const auto bigFont = Font::Create(-300, 0, 0, 0, 0, false, false, false, DEFAULT_CHARSET, OUT_TT_PRECIS,
                                     CLIP_LH_ANGLES, PROOF_QUALITY, 0, u"Liberation Sans");
-  auto fix = [](double x, double y) { return FixPoint{static_cast<std::int32_t>(x * 16), static_cast<std::int32_t>(y * 16)}; };
+  auto fix = [](double x, double y) {
+    return FixPoint{static_cast<std::int32_t>(x * 16), static_cast<std::int32_t>(y * 16)};
+  };
   DevicePath star;  // fractional corners, crossing itself
   star.MoveTo(fix(30.3, 2.6));
   star.LineTo(fix(41.9, 40.2));
@@ -1033,7 +1035,8 @@ TEST(Raster, ThreeBytePixelsTakeWhatA32BitSurfaceWould) {
             ASSERT_EQ(wrong, 0);
             for (int y = 0; y < kOpHeight; ++y)
               for (std::ptrdiff_t i = kOpWidth * 3; i < delta; ++i)
-                ASSERT_EQ(bytes[static_cast<std::size_t>(y * delta + i)], start[static_cast<std::size_t>(y * delta + i)]);
+                ASSERT_EQ(bytes[static_cast<std::size_t>(y * delta + i)],
+                          start[static_cast<std::size_t>(y * delta + i)]);
             ASSERT_TRUE(std::equal(bytes.end() - kGuard, bytes.end(), start.end() - kGuard));
           }
     }
