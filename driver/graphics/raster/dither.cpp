@@ -70,6 +70,31 @@ constexpr std::uint8_t kWhiteGroup[24] = {255, 255, 255, 255, 255, 255, 255, 255
 bool IsWhiteGroup(const std::uint8_t* pixels) { return std::memcmp(pixels, kWhiteGroup, sizeof kWhiteGroup) == 0; }
 constexpr std::uint8_t kBlackPixel[3] = {0, 0, 0};
 
+// How many pixels from `pixels` on, at most `most` (at least 1), equal the first. Pixel i
+// equals pixel 0 for every i below n exactly when each byte before 3 (n - 1) equals the byte
+// three on, so the row is compared with itself one pixel on, many bytes at a time.
+int SamePixels(const std::uint8_t* pixels, int most) {
+  const std::size_t limit = 3 * std::size_t(most - 1);
+  std::size_t j = 0;
+#ifdef __SSE2__
+  for (; j + 16 <= limit; j += 16) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + j));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + j + 3));
+    const unsigned same = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(a, b)));
+    if (same != 0xFFFF) return int((j + unsigned(__builtin_ctz(~same))) / 3) + 1;
+  }
+#else
+  for (; j + 8 <= limit; j += 8) {
+    std::uint64_t a, b;
+    std::memcpy(&a, pixels + j, 8);
+    std::memcpy(&b, pixels + j + 3, 8);
+    if (a != b) break;
+  }
+#endif
+  while (j < limit && pixels[j] == pixels[j + 3]) ++j;
+  return int(j / 3) + 1;
+}
+
 // The byte of eight pixels that are each pure black or pure white (a dot for each black one),
 // or -1 when any is neither.
 int BlackAndWhiteByte(const std::uint8_t* pixels) {
@@ -82,20 +107,58 @@ int BlackAndWhiteByte(const std::uint8_t* pixels) {
   return byte;
 }
 
+// What PackRow may take for granted of the row's dots beyond the rule for each pixel.
+struct RowShortcuts {
+  // White wants no ink and leaves a running sum alone: a white group makes a blank byte.
+  bool whiteIsBlank = false;
+  // Black prints whatever the pixel's phase: a group of pure black and white needs no threshold.
+  bool blackAlwaysPrints = false;
+  // The dots of a matrix depend on the pixel and its phase alone, and a byte starting at pixel k
+  // meets the phase of the byte `periodBytes` before it: in a run of equal pixels, bytes repeat
+  // that many bytes apart. 0 for a running sum, whose dots hang on every pixel before.
+  int periodBytes = 0;
+};
+
 // Packs dots most significant bit first. `ink(pixel)` gives the ink amount before brightness,
-// `dot(k, v)` decides pixel k with ink v after brightness. With `whiteIsBlank` (white wants no
-// ink), eight white pixels starting a byte make a blank byte without a look at each; with
-// `blackAlwaysPrints` as well, so do eight pixels of pure black and white (text on a
-// black-and-white page), which then need no threshold at all.
+// `dot(k, v)` decides pixel k with ink v after brightness. Label rows are mostly long runs of one
+// colour (white above all, then the black of text): with `shortcuts`, such runs are made a byte
+// at a time from the bytes the rule gave their first groups, with the very same dots.
 template <class InkFn, class DotFn>
-std::size_t PackRow(std::uint8_t* out, const std::uint8_t* pixels, int count, int brightness, bool whiteIsBlank,
-                    InkFn ink, DotFn dot, bool blackAlwaysPrints = false) {
+std::size_t PackRow(std::uint8_t* out, const std::uint8_t* pixels, int count, int brightness, RowShortcuts shortcuts,
+                    InkFn ink, DotFn dot) {
+  // No ink wanted means no dot: brightness and a high running sum must not put ink on white.
+  auto bitOf = [&](int k, const std::uint8_t* pixel) {
+    const int amount = ink(pixel);
+    return amount > 0 && dot(k, std::clamp(amount + brightness, 0, 255));
+  };
   std::size_t written = 0;
   unsigned byte = 0;
   int bit = 7;
   for (int k = 0; k < count; ++k, pixels += 3) {
-    if (whiteIsBlank && bit == 7 && count - k >= 8) {
-      const int group = IsWhiteGroup(pixels) ? 0 : blackAlwaysPrints ? BlackAndWhiteByte(pixels) : -1;
+    if (bit == 7 && count - k >= 8) {
+      const int groups = SamePixels(pixels, count - k) / 8;
+      const bool periodic = shortcuts.periodBytes > 0;
+      if (groups > 0 && (periodic || (shortcuts.whiteIsBlank && IsWhiteGroup(pixels)))) {
+        std::uint8_t* run = out + written;
+        const int ruled = periodic ? std::min(groups, shortcuts.periodBytes) : 0;
+        for (int g = 0; g < ruled; ++g) {
+          unsigned b = 0;
+          for (int i = 0; i < 8; ++i) b |= unsigned(bitOf(k + 8 * g + i, pixels)) << (7 - i);
+          run[g] = std::uint8_t(b);
+        }
+        if (!periodic) {
+          std::memset(run, 0, std::size_t(groups));
+        } else if (shortcuts.periodBytes == 1) {
+          std::memset(run + 1, run[0], std::size_t(groups - 1));
+        } else {
+          for (int g = ruled; g < groups; ++g) run[g] = run[g - shortcuts.periodBytes];
+        }
+        written += std::size_t(groups);
+        k += 8 * groups - 1;
+        pixels += 24 * groups - 3;
+        continue;
+      }
+      const int group = shortcuts.blackAlwaysPrints ? BlackAndWhiteByte(pixels) : -1;
       if (group >= 0) {
         out[written++] = std::uint8_t(group);
         k += 7;
@@ -103,10 +166,7 @@ std::size_t PackRow(std::uint8_t* out, const std::uint8_t* pixels, int count, in
         continue;
       }
     }
-    const int amount = ink(pixels);
-    // No ink wanted means no dot: brightness and a high running sum must not put ink on white.
-    const bool set = amount > 0 && dot(k, std::clamp(amount + brightness, 0, 255));
-    byte |= unsigned(set) << bit;
+    byte |= unsigned(bitOf(k, pixels)) << bit;
     if (--bit < 0) {
       out[written++] = std::uint8_t(byte);
       byte = 0;
@@ -119,13 +179,15 @@ std::size_t PackRow(std::uint8_t* out, const std::uint8_t* pixels, int count, in
 
 template <class InkFn>
 std::size_t DitherRow(const DitherMatrix& m, int brightness, int* errorSum, std::uint8_t* out,
-                      const std::uint8_t* pixels, int count, int x, int y, unsigned flags, InkFn ink) {
+                      const std::uint8_t* pixels, int count, int x, int y, unsigned flags, DitherSteps steps,
+                      InkFn ink) {
   if (count <= 0) return 0;
+  RowShortcuts shortcuts;
   // Inverted gray takes no ink from white; a running sum is left alone by pixels without ink.
-  const bool whiteIsBlank = (flags & kDirInvert) != 0;
+  shortcuts.whiteIsBlank = steps == DitherSteps::Fastest && (flags & kDirInvert) != 0;
   if (!m.cells) {
     int sum = errorSum ? *errorSum : 0;
-    const std::size_t n = PackRow(out, pixels, count, brightness, whiteIsBlank, ink, [&sum](int, int v) {
+    const std::size_t n = PackRow(out, pixels, count, brightness, shortcuts, ink, [&sum](int, int v) {
       const bool set = sum + v >= 128;
       sum += set ? v - 255 : v;
       return set;
@@ -140,23 +202,25 @@ std::size_t DitherRow(const DitherMatrix& m, int brightness, int* errorSum, std:
   // Black's ink after brightness against the highest cell the row meets: when it is reached,
   // black prints everywhere along the row.
   const int blackInk = std::clamp(ink(kBlackPixel) + brightness, 0, 255);
-  if (flags & kDirAlongRow) {
+  const bool alongRow = (flags & kDirAlongRow) != 0;
+  if (steps == DitherSteps::Fastest) shortcuts.periodBytes = std::max(1, (alongRow ? m.cols : m.rows) / 8);
+  if (alongRow) {
     // The row steps through the columns of one matrix row.
     const std::uint8_t* cells = m.cells + std::size_t(row) * unsigned(m.cols);
-    const bool blackPrints = blackInk > 0 && blackInk >= *std::max_element(cells, cells + m.cols);
-    return PackRow(
-        out, pixels, count, brightness, whiteIsBlank, ink,
-        [cells, col, colMask](int k, int v) { return v >= cells[(col + unsigned(k)) & colMask]; }, blackPrints);
+    shortcuts.blackAlwaysPrints =
+        shortcuts.whiteIsBlank && blackInk > 0 && blackInk >= *std::max_element(cells, cells + m.cols);
+    return PackRow(out, pixels, count, brightness, shortcuts, ink,
+                   [cells, col, colMask](int k, int v) { return v >= cells[(col + unsigned(k)) & colMask]; });
   }
   // The row steps through the rows of one matrix column.
   const std::uint8_t* cells = m.cells + col;
   const unsigned stride = unsigned(m.cols);
   int highest = 0;
   for (int r = 0; r < m.rows; ++r) highest = std::max<int>(highest, cells[std::size_t(r) * stride]);
+  shortcuts.blackAlwaysPrints = shortcuts.whiteIsBlank && blackInk > 0 && blackInk >= highest;
   return PackRow(
-      out, pixels, count, brightness, whiteIsBlank, ink,
-      [cells, row, rowMask, stride](int k, int v) { return v >= cells[((row + unsigned(k)) & rowMask) * stride]; },
-      blackInk > 0 && blackInk >= highest);
+      out, pixels, count, brightness, shortcuts, ink,
+      [cells, row, rowMask, stride](int k, int v) { return v >= cells[((row + unsigned(k)) & rowMask) * stride]; });
 }
 
 // The phase thresholds of a colour row: reach[k] holds, for the row's pixel k of one period, each
@@ -318,8 +382,8 @@ int PlaneInk(const std::uint8_t* rgb, InkPlane plane, ColorInk mode) {
 }
 
 std::size_t DitherGrayRow(const DitherMatrix& matrix, int brightness, int& errorSum, std::uint8_t* out,
-                          const std::uint8_t* pixels, int count, int x, int y, unsigned flags) {
-  return DitherRow(matrix, brightness, &errorSum, out, pixels, count, x, y, flags,
+                          const std::uint8_t* pixels, int count, int x, int y, unsigned flags, DitherSteps steps) {
+  return DitherRow(matrix, brightness, &errorSum, out, pixels, count, x, y, flags, steps,
                    [flags](const std::uint8_t* p) { return GrayInk(p, flags); });
 }
 

@@ -67,13 +67,19 @@ struct ColorInk {
 // Ink amount of one plane for a pixel, brightness not yet added.
 int PlaneInk(const std::uint8_t* rgb, InkPlane plane, ColorInk mode);
 
+// How a row is stepped through: the fastest way the row allows (runs of one colour and groups
+// of eight at a time, with the processor's vector instructions where it has them), or every
+// pixel on its own by the rule. Both give the same dots.
+enum class DitherSteps { Fastest, OnePixel };
+
 // Dithers `count` pixels into `out` ((count + 7) / 8 bytes, a last partial byte padded with 0
 // bits) and returns the bytes written. (x, y) is the page position of the first pixel; it sets
 // the matrix phase. `errorSum` is the running sum of the error threshold, kept by the device
 // across rows and bands. A pixel without ink (white) never gets a dot, whatever the brightness
 // or the running sum.
 std::size_t DitherGrayRow(const DitherMatrix& matrix, int brightness, int& errorSum, std::uint8_t* out,
-                          const std::uint8_t* pixels, int count, int x, int y, unsigned flags);
+                          const std::uint8_t* pixels, int count, int x, int y, unsigned flags,
+                          DitherSteps steps = DitherSteps::Fastest);
 
 struct ColorDither {
   DitherMatrix matrix;
@@ -81,10 +87,8 @@ struct ColorDither {
   ColorInk ink;
   bool samePhase = false;  // G mode: no per-plane matrix shift
 };
-// How DitherColorRow steps through a row: whole groups of eight pixels with the processor's vector
-// instructions where it has them (VectorDitherAvailable), or every pixel on its own. Both give
-// the same dots.
-enum class DitherSteps { Fastest, OnePixel };
+// Whether DitherColorRow's fastest steps take whole groups of eight pixels with the processor's
+// vector instructions.
 bool VectorDitherAvailable();
 
 // Dithers `count` pixels into the four ink planes at once, `out` indexed by InkPlane, each taking

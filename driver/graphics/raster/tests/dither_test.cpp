@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "driver/graphics/raster/threshold_matrices.h"
@@ -474,6 +476,77 @@ TEST(DitherGrayRowTest, WhiteRunsLeaveTheRunningSumAlone) {
     EXPECT_EQ(sumWith, sumWithout);
     for (std::size_t i = 0; i < grayAt.size(); ++i) EXPECT_EQ(Bit(rowWith, grayAt[i]), Bit(rowWithout, int(i))) << i;
     EXPECT_EQ(CountDots(rowWith, int(withWhite.size() / 3)), CountDots(rowWithout, int(without.size() / 3)));
+  }
+}
+
+// Rows of the kinds a label shows, each long enough for runs of several bytes: blank, solid,
+// flat gray, text strokes, gray and colour runs of every length around a byte, and noise.
+std::vector<std::pair<std::string, std::vector<std::uint8_t>>> LabelRows() {
+  constexpr int kLength = 83;
+  std::vector<std::pair<std::string, std::vector<std::uint8_t>>> rows;
+  auto add = [&](std::string name, auto pixel) {
+    std::vector<std::uint8_t> px;
+    for (int i = 0; i < kLength; ++i) {
+      const std::array<std::uint8_t, 3> p = pixel(i);
+      px.insert(px.end(), p.begin(), p.end());
+    }
+    rows.emplace_back(std::move(name), std::move(px));
+  };
+  using P = std::array<std::uint8_t, 3>;
+  add("white", [](int) { return P{255, 255, 255}; });
+  add("black", [](int) { return P{0, 0, 0}; });
+  add("gray", [](int) { return P{128, 128, 128}; });
+  add("near white", [](int) { return P{254, 255, 255}; });
+  add("text", [](int i) { return (i / 5) % 3 == 1 || i % 11 == 0 ? P{0, 0, 0} : P{255, 255, 255}; });
+  add("runs", [](int i) {
+    // Runs of 7, 8, 9, 15, 16, 17 and 24 pixels of white, black, grays and a colour in turn.
+    static const int lengths[] = {7, 8, 9, 15, 16, 17, 24};
+    static const P colours[] = {{255, 255, 255}, {0, 0, 0}, {60, 60, 60}, {200, 30, 90}, {250, 250, 250}};
+    int at = i, run = 0;
+    while (at >= lengths[run % 7]) at -= lengths[run++ % 7];
+    return colours[run % 5];
+  });
+  add("one pixel a colour", [](int i) { return P{std::uint8_t(i * 3), std::uint8_t(i * 3 + 1), std::uint8_t(i * 3 + 2)}; });
+  add("pixels differing in blue alone", [](int i) { return P{255, 255, std::uint8_t(i / 9 % 2 ? 0 : 255)}; });
+  return rows;
+}
+
+TEST(DitherGrayRowTest, TheFastestStepsGiveTheDotsOfThePixelRule) {
+  // Runs of one colour are made from the bytes of their first groups, black-and-white groups by
+  // their pixels' colours: every row, from every start, of every length, at every phase, of
+  // every matrix and of the running sum, must come out as the rule gives it pixel by pixel.
+  const std::vector<std::pair<std::string, DitherMatrix>> matrices = {
+      {"screen A", {kScreenA, 8, 8}},   {"screen B", {kScreenB, 8, 8}},
+      {"fine V", {kFineV, 16, 8}},      {"fine H", {kFineH, 8, 16}},
+      {"ordered 16", {kOrdered16, 16, 16}}, {"flat", {kFlatThreshold, 1, 1}},
+      {"error threshold", {}}};
+  for (const auto& [rowName, px] : LabelRows()) {
+    const int length = int(px.size() / 3);
+    for (const auto& [matrixName, m] : matrices) {
+      for (unsigned flags : {kDirPortrait, kDirClock90, kDirClock270, kDirAlongRow, 0u}) {
+        for (int brightness : {-255, -128, -20, 0, 64, 128}) {
+          for (int start = 0; start < 17; ++start) {
+            std::vector<int> counts = {1, 40, length - start};
+            for (int c = 8; c <= 26; ++c) counts.push_back(c);  // runs ending at and around the row's end
+            for (int count : counts) {
+              const std::string where = rowName + ", " + matrixName + ", flags " + std::to_string(flags) +
+                                        ", brightness " + std::to_string(brightness) + ", start " +
+                                        std::to_string(start) + ", count " + std::to_string(count);
+              const int x = 3 * start + count, y = 5 * start + 1;
+              std::vector<std::uint8_t> fast((count + 7) / 8 + 1, 0xEE), rule = fast;
+              int fastSum = 40 + start, ruleSum = fastSum;
+              const std::uint8_t* from = px.data() + 3 * start;
+              const std::size_t n = DitherGrayRow(m, brightness, fastSum, fast.data(), from, count, x, y, flags);
+              const std::size_t r = DitherGrayRow(m, brightness, ruleSum, rule.data(), from, count, x, y, flags,
+                                                  DitherSteps::OnePixel);
+              ASSERT_EQ(n, r) << where;
+              ASSERT_EQ(fast, rule) << where;
+              ASSERT_EQ(fastSum, ruleSum) << where;
+            }
+          }
+        }
+      }
+    }
   }
 }
 
