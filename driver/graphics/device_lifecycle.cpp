@@ -88,7 +88,10 @@ bool CreateBandSurfaces(PrinterPdev& pdev, const BandLayout& layout, int bands) 
   const plat::Size size{layout.width, layout.height};
   if (pdev.settings.surfaceKind == kSurfacePrintOnly) {
     if (g_bandRefusal && g_bandRefusal(bands)) return false;
-    plat::Hsurf bitmap = plat::EngCreateBitmap(size, layout.stride, plat::BMF_24BPP, plat::BMF_TOPDOWN, nullptr);
+    // Its bits are erased to white before they are first drawn on or rendered: zeroing them as
+    // well would only be written over.
+    plat::Hsurf bitmap =
+        plat::EngCreateBitmap(size, layout.stride, plat::BMF_24BPP, plat::BMF_TOPDOWN | plat::BMF_NOZEROINIT, nullptr);
     if (!bitmap) return false;
     plat::SurfObj* locked = nullptr;
     if (!plat::EngAssociateSurface(bitmap, pdev.engineDevice, 0) || !(locked = plat::EngLockSurface(bitmap))) {
@@ -97,7 +100,7 @@ bool CreateBandSurfaces(PrinterPdev& pdev, const BandLayout& layout, int bands) 
     }
     pdev.bandSurfaceHandle = bitmap;
     pdev.bandSurface = locked;
-    pdev.bandErasePending = false;
+    pdev.bandErasePending = true;
   }
   pdev.deviceSurface = plat::EngCreateDeviceSurface(&pdev, size, plat::BMF_24BPP);
   if (!pdev.deviceSurface) {

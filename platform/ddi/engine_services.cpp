@@ -55,8 +55,9 @@ class ParkedBits {
     parked_.push_back(Parked{std::move(s.storage), std::move(s.shadow)});
     bytes_ += bytes;
   }
-  // Zero-filled bits of `total` bytes when some were parked, with their shadow.
-  bool Take(std::size_t total, EngSurface& s) {
+  // Bits of `total` bytes when some were parked, with their shadow; zero-filled unless the caller
+  // writes every byte it reads first.
+  bool Take(std::size_t total, bool zero, EngSurface& s) {
     std::lock_guard lock(lock_);
     for (auto it = parked_.rbegin(); it != parked_.rend(); ++it) {
       if (it->bits.size() != total) continue;
@@ -64,7 +65,7 @@ class ParkedBits {
       s.storage = std::move(it->bits);
       s.shadow = std::move(it->shadow);
       parked_.erase(std::next(it).base());
-      std::fill(s.storage.begin(), s.storage.end(), std::uint8_t{0});
+      if (zero) std::fill(s.storage.begin(), s.storage.end(), std::uint8_t{0});
       return true;
     }
     return false;
@@ -604,7 +605,7 @@ Hsurf EngCreateBitmap(Size size, std::int32_t lWidth, std::uint32_t iFormat, std
   }
   auto s = std::make_unique<EngSurface>();
   try {
-    if (!pvBits && !Parked().Take(total, *s)) s->storage.assign(total, 0);
+    if (!pvBits && !Parked().Take(total, (flags & BMF_NOZEROINIT) == 0, *s)) s->storage.assign(total, 0);
   } catch (const std::bad_alloc&) {
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return nullptr;

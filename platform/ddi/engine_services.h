@@ -17,6 +17,8 @@ namespace plat {
 // An engine-managed bitmap. `lWidth` is the row stride in bytes (0: the natural stride, rows
 // padded to 4 bytes); `pvBits` given: the caller's memory is used and must outlive the bitmap.
 // Rows are top-down with BMF_TOPDOWN, else bottom-up (pvScan0 then points at the last row).
+// The engine's bits are zero-filled; with BMF_NOZEROINIT, bits kept from a deleted bitmap hold
+// whatever they held, for a caller that writes every byte before it reads it.
 Hsurf EngCreateBitmap(Size size, std::int32_t lWidth, std::uint32_t iFormat, std::uint32_t flags, void* pvBits);
 // A surface the driver manages itself: it has no bits the engine could draw on.
 Hsurf EngCreateDeviceSurface(Dhsurf dhsurf, Size size, std::uint32_t iFormatCompat);

@@ -217,6 +217,36 @@ TEST(EngSurfaces, ABitmapMadeAfterOneOfItsSizeStartsBlankOnTheSameMemory) {
   }
 }
 
+TEST(EngSurfaces, ABitmapAskedNotToBeZeroedKeepsWhatTheLastOneOfItsSizeLeft) {
+  // A driver that erases its band bitmap before each use asks for no zero fill: kept memory then
+  // comes as the last bitmap left it, and the next bitmap that asks for none is blank again.
+  const Size size{8, 4};
+  auto make = [&](std::uint32_t flags) { return EngCreateBitmap(size, 0, BMF_24BPP, BMF_TOPDOWN | flags, nullptr); };
+  Hsurf first = make(0);
+  ASSERT_TRUE(first);
+  SurfObj* so = EngLockSurface(first);
+  auto* firstBits = static_cast<std::uint8_t*>(so->pvBits);
+  std::fill(firstBits, firstBits + so->cjBits, std::uint8_t{0x5A});
+  EngUnlockSurface(so);
+  ASSERT_TRUE(EngDeleteSurface(first));
+  Hsurf kept = make(BMF_NOZEROINIT);
+  ASSERT_TRUE(kept);
+  so = EngLockSurface(kept);
+  ASSERT_EQ(so->pvBits, firstBits) << "the memory is reused";
+  const auto* bits = static_cast<const std::uint8_t*>(so->pvBits);
+  EXPECT_TRUE(std::all_of(bits, bits + so->cjBits, [](std::uint8_t b) { return b == 0x5A; }));
+  EngUnlockSurface(so);
+  ASSERT_TRUE(EngDeleteSurface(kept));
+  Hsurf zeroed = make(0);
+  ASSERT_TRUE(zeroed);
+  so = EngLockSurface(zeroed);
+  ASSERT_EQ(so->pvBits, firstBits);
+  bits = static_cast<const std::uint8_t*>(so->pvBits);
+  EXPECT_TRUE(std::all_of(bits, bits + so->cjBits, [](std::uint8_t b) { return b == 0; }));
+  EngUnlockSurface(so);
+  EngDeleteSurface(zeroed);
+}
+
 TEST(EngSurfaces, DrawingAfterAnEraseSeesTheErasedColourInEitherByteOrder) {
   // Draw once (the engine then keeps the surface's pixels between calls), erase part of the
   // surface with a colour of three different bytes, and invert the destination over both parts:
