@@ -18,4 +18,11 @@ inline constexpr std::size_t kMinPixelsPerThread = std::size_t{1} << 16;
 // How many parts `pixels` pixels of work are split into.
 inline int BandParts(std::size_t pixels) { return plat::WorkParts(pixels, kMinPixelsPerThread, kMaxBandThreads); }
 
+// Gray rows go through their runs of one colour many pixels at a time, and a label's band is
+// mostly such runs: waking threads for its parts and waiting for them cost more than its rows.
+inline constexpr std::size_t kMinGrayPixelsPerThread = std::size_t{1} << 20;
+inline int GrayBandParts(std::size_t pixels) {
+  return plat::WorkParts(pixels, kMinGrayPixelsPerThread, kMaxBandThreads);
+}
+
 }  // namespace qlgdi

@@ -117,7 +117,7 @@ void RasterizeSpotBand(const RasterBand& band, PageRasterSize page, const Raster
   // parts on a few threads into rows of its own, then sent in order. The error threshold carries
   // its sum from row to row and stays in one part.
   const int parts =
-      matrix.errorThreshold() ? 1 : BandParts(std::size_t(walk.rowCount) * std::size_t(std::max(walk.rowLength, 0)));
+      matrix.errorThreshold() ? 1 : GrayBandParts(std::size_t(walk.rowCount) * std::size_t(std::max(walk.rowLength, 0)));
   const std::size_t rowBytes = (std::size_t(std::max(walk.rowLength, 0)) + 7) / 8;
   // Not cleared: a row is sent only as far as its dithering wrote it.
   const auto rows = std::make_unique_for_overwrite<std::uint8_t[]>(rowBytes * std::size_t(std::max(walk.rowCount, 0)));

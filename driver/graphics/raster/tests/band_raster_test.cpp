@@ -419,6 +419,64 @@ TEST(RasterizeBandTest, LargeProcessBandsDitheredInPartsGiveEachRowItsOwnDots) {
   }
 }
 
+// A spot-colour band large enough to be dithered in parts on several threads gives the rows that
+// dithering its printer rows one by one gives, in every orientation and with every screen.
+TEST(RasterizeBandTest, LargeSpotBandsDitheredInPartsGiveEachRowItsOwnDots) {
+  constexpr int kWidth = 1601, kHeight = 1320, kMargin = 5;
+  static_assert(std::size_t(kWidth) * kHeight >= 2 * kMinGrayPixelsPerThread);
+  ASSERT_GT(GrayBandParts(std::size_t(kWidth) * kHeight), 1) << "no threads to split the band over";
+  TestBand band(kWidth, kHeight);
+  std::mt19937 random(5);
+  // Label-like rows: white with runs of black and of gray, and rows of noise.
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      const unsigned kind = y % 7 == 3 ? 3 : (unsigned(x) / 37 + unsigned(y) / 23) % 4;
+      const std::uint8_t v = kind == 0 ? 255 : kind == 1 ? 0 : kind == 2 ? std::uint8_t(90 + y % 50)
+                                                                          : std::uint8_t(random());
+      band.Set(x, y, v, v, kind == 3 ? std::uint8_t(random()) : v);
+    }
+  for (int orientation : {1, 2}) {
+    for (int rotate90 : {1, 0}) {
+      if (orientation == 1 && rotate90 == 0) continue;
+      const bool portrait = orientation == 1;
+      std::vector<RasterSettings> settings = {Spot(ModelId::K9, orientation, rotate90),
+                                              Spot(ModelId::W4, orientation, rotate90)};
+      settings[0].fineHalftone = portrait ? 0 : 1;
+      settings[1].ditherPattern = 1;
+      settings[1].brightness = -30;
+      for (const RasterSettings& s : settings) {
+        const int bandX = portrait ? kMargin : 0, bandY = portrait ? 0 : kMargin;
+        const PageRasterSize page{bandX + kWidth, bandY + kHeight};
+        Rows rows;
+        Capture capture;
+        capture.output.bitmapRow = [&](std::span<const std::uint8_t> row) { rows.emplace_back(row.begin(), row.end()); };
+        BandRasterState state;
+        RasterizeBand(band.At(bandX, bandY), page, s, {}, state, capture.output);
+        const int count = portrait ? kHeight : kWidth, dots = portrait ? kWidth : kHeight;
+        ASSERT_EQ(rows.size(), std::size_t(count)) << OrientationName(orientation, rotate90);
+        const unsigned flags = portrait ? kDirPortrait : rotate90 == 1 ? kDirClock90 : kDirClock270;
+        const DitherMatrix matrix = GrayDitherFor(s, flags);
+        std::vector<std::uint8_t> column(std::size_t(kHeight) * 3), expected((std::size_t(dots) + 7) / 8);
+        for (int r = 0; r < count; ++r) {
+          const int bandRow = portrait || rotate90 == 1 ? r : kWidth - 1 - r;
+          const std::uint8_t* pixels = band.bits.data() + band.delta * bandRow;
+          int x = bandX, y = bandY + bandRow;
+          if (!portrait) {
+            (rotate90 == 1 ? GatherColumnUp : GatherColumnDown)(band.At(bandX, bandY), bandRow, column.data());
+            pixels = column.data();
+            x = bandX + bandRow;
+            y = bandY;
+          }
+          int sum = 0;
+          DitherGrayRow(matrix, s.brightness, sum, expected.data(), pixels, dots, x, y, flags, DitherSteps::OnePixel);
+          ASSERT_EQ(rows[std::size_t(r)], expected)
+              << OrientationName(orientation, rotate90) << " model " << int(s.model) << " row " << r;
+        }
+      }
+    }
+  }
+}
+
 // Large bands that do not complete their page are matched and dithered in the background while
 // the engine draws the next band into the same bits: the page comes out as matching and dithering
 // each band in turn gives, whatever is drawn into the band meanwhile, and is sent once, after its
