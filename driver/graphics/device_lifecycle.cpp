@@ -1,6 +1,7 @@
 #include "driver/graphics/device_lifecycle.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <mutex>
 #include <new>
@@ -420,6 +421,33 @@ bool EnableBandSurface(PrinterPdev& pdev) {
   return true;
 }
 
+namespace {
+
+// The patterns hang on the table kind and the table alone, and every device of a merge print has
+// the same ones: the last set built is kept and copied into both slots.
+void PutBrushPatterns(PrinterPdev& pdev) {
+  constexpr std::size_t kPatternBytes = 256 * 32;
+  struct Built {
+    bool made = false;
+    std::uint32_t kind = 0;
+    std::array<std::uint8_t, kDitherTableSize> table{};
+    std::array<std::uint8_t, kPatternBytes> patterns{};
+  };
+  static std::mutex lock;
+  static Built* last = new Built;  // devices may be enabled while statics go
+  std::lock_guard hold(lock);
+  if (!last->made || last->kind != pdev.ditherKind || last->table != pdev.ditherTable) {
+    BuildBrushPatterns(pdev.ditherKind, pdev.ditherTable.data(), last->patterns.data());
+    last->made = true;
+    last->kind = pdev.ditherKind;
+    last->table = pdev.ditherTable;
+  }
+  std::memcpy(pdev.jobBuffer[7], last->patterns.data(), kPatternBytes);
+  std::memcpy(pdev.jobBuffer[8], last->patterns.data(), kPatternBytes);
+}
+
+}  // namespace
+
 bool AllocateJobBuffers(PrinterPdev& pdev) {
   if (pdev.jobBufferBlock) return true;
   const std::uint32_t capacity = pdev.settings.jobBufferCapacity;
@@ -440,8 +468,7 @@ bool AllocateJobBuffers(PrinterPdev& pdev) {
   pdev.jobBufferSize[10] = outputSize;
   pdev.outputUsed = 0;
   pdev.outputCapacity = capacity;
-  BuildBrushPatterns(pdev.ditherKind, pdev.ditherTable.data(), pdev.jobBuffer[7]);
-  BuildBrushPatterns(pdev.ditherKind, pdev.ditherTable.data(), pdev.jobBuffer[8]);
+  PutBrushPatterns(pdev);
   return true;
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 
@@ -289,6 +290,33 @@ TEST_F(DeviceTest, ADeviceAfterAnotherGetsItsJobBuffersBlankOnTheSameMemory) {
         << "slot " << slot;
   }
   EXPECT_EQ(pdev.jobBuffer[7][255 * 32], 0xFF) << "the brush patterns are built again";
+}
+
+TEST_F(DeviceTest, EachDevicesBrushPatternsAreThoseOfItsOwnTableAndKind) {
+  // The patterns of the last device are copied to the next one with the same table and kind;
+  // one with another table or kind gets its own.
+  auto device = EnableK9(Portrait);
+  ASSERT_TRUE(device);
+  std::array<std::uint8_t, kDitherTableSize> changed = PdevOf(*device).ditherTable;
+  changed[5] = 3;
+  changed[70] = 9;  // read by the 16 x 16 kind only
+  const struct {
+    std::uint32_t kind;
+    const std::array<std::uint8_t, kDitherTableSize>* table;
+  } cases[] = {{3, &PdevOf(*device).ditherTable}, {3, &changed}, {4, &changed}, {3, &changed},
+               {3, &PdevOf(*device).ditherTable}};
+  for (const auto& c : cases) {
+    PrinterPdev other{};
+    other.settings.jobBufferCapacity = kJobBufferCapacity;
+    other.ditherKind = c.kind;
+    other.ditherTable = *c.table;
+    ASSERT_TRUE(AllocateJobBuffers(other));
+    std::vector<std::uint8_t> expected(256 * 32);
+    BuildBrushPatterns(c.kind, c.table->data(), expected.data());
+    for (const int slot : {7, 8})
+      EXPECT_EQ(std::memcmp(other.jobBuffer[std::size_t(slot)], expected.data(), expected.size()), 0)
+          << "kind " << c.kind << " slot " << slot << (c.table == &changed ? " changed table" : " built-in table");
+  }
 }
 
 TEST_F(DeviceTest, BrushPatternsComeFromTheBuiltInMatrix) {
