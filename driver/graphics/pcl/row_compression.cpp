@@ -23,8 +23,14 @@ std::size_t SendBytes(const ByteSink& sink, std::span<const std::uint8_t> bytes)
 }
 
 std::size_t TrimRow(std::span<const std::uint8_t> row) {
+  const std::uint8_t* bytes = row.data();
   std::size_t n = row.size();
-  while (n > 0 && row[n - 1] == 0) --n;
+  // Label rows are mostly blank or end in a long blank stretch: eight bytes are looked at at once.
+  for (std::uint64_t word; n >= 8; n -= 8) {
+    std::memcpy(&word, bytes + n - 8, 8);
+    if (word != 0) break;
+  }
+  while (n > 0 && bytes[n - 1] == 0) --n;
   return n;
 }
 

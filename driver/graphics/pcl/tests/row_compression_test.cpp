@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <random>
+#include <span>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -40,6 +41,22 @@ std::vector<Bytes> SampleRows(std::mt19937& rng) {
     rows.insert(rows.end(), {random, runs, alternating, sparse, Bytes(size, 0xFF)});
   }
   return rows;
+}
+
+TEST(TrimRowTest, KeepsTheRowUpToItsLastInkedByte) {
+  // Every length up to three words, the last inked byte at every place (with ink before it or
+  // not), and blank rows; the row lies off a word boundary in its buffer.
+  for (std::size_t size = 0; size <= 24; ++size) {
+    for (std::size_t last = 0; last <= size; ++last) {  // `last` bytes kept; 0: a blank row
+      for (const bool inkBefore : {false, true}) {
+        Bytes buffer(size + 1, 0);
+        const std::span<std::uint8_t> row(buffer.data() + 1, size);
+        if (last > 0) row[last - 1] = 0x80;
+        if (inkBefore && last > 1) row[0] = 1;
+        EXPECT_EQ(TrimRow(row), last) << "size " << size << " kept " << last;
+      }
+    }
+  }
 }
 
 TEST(PackBitsTest, KnownVectors) {
