@@ -4,6 +4,9 @@
 #include <array>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #define QLGDI_VECTOR_DITHER 1
@@ -98,6 +101,24 @@ int SamePixels(const std::uint8_t* pixels, int most) {
 // The byte of eight pixels that are each pure black or pure white (a dot for each black one),
 // or -1 when any is neither.
 int BlackAndWhiteByte(const std::uint8_t* pixels) {
+#ifdef __SSE2__
+  // The 24 bytes at once: each must be 0 or 255, and the three of a pixel alike; bit 3i of the
+  // zero-byte mask is then pixel i's dot.
+  const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels));
+  const __m128i high = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(pixels + 16));
+  const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi8(-1);
+  const unsigned zeros = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(low, zero))) |
+                         (unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(high, zero))) & 0xFFu) << 16;
+  const unsigned fulls = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(low, full))) |
+                         (unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(high, full))) & 0xFFu) << 16;
+  constexpr unsigned kFirstBytes = 0x249249;  // bit 3i for each pixel i
+  const unsigned dots = zeros & kFirstBytes;
+  if ((zeros | fulls) != 0xFFFFFF || ((zeros >> 1) & kFirstBytes) != dots || ((zeros >> 2) & kFirstBytes) != dots)
+    return -1;
+  int byte = 0;
+  for (int i = 0; i < 8; ++i) byte |= int((dots >> (3 * i)) & 1) << (7 - i);
+  return byte;
+#else
   int byte = 0;
   for (int i = 0; i < 8; ++i, pixels += 3) {
     const std::uint8_t v = pixels[0];
@@ -105,6 +126,7 @@ int BlackAndWhiteByte(const std::uint8_t* pixels) {
     byte |= (v == 0) << (7 - i);
   }
   return byte;
+#endif
 }
 
 // What PackRow may take for granted of the row's dots beyond the rule for each pixel.
