@@ -55,19 +55,97 @@ void WriteRowWords(std::uint8_t* pattern, const std::uint8_t rows[8]) {
     }
 }
 
+// The band bitmaps of disabled devices, locked, for the next device of the same band layout, with
+// what their last render found of their rows: a merge print enables a device for every label,
+// and the rows the last label left white need no erase for the next.
+class KeptBandBitmaps {
+ public:
+  struct Bitmap {
+    plat::Hsurf handle = nullptr;
+    plat::SurfObj* locked = nullptr;
+    std::vector<std::uint8_t> whiteRows;
+    std::int32_t whiteWidth = 0;
+  };
+  void Keep(Bitmap bitmap) {
+    std::vector<Bitmap> dropped;
+    {
+      std::lock_guard hold(lock_);
+      if (kept_.size() == kMaxKept) {
+        dropped.push_back(std::move(kept_.front()));
+        kept_.erase(kept_.begin());
+      }
+      kept_.push_back(std::move(bitmap));
+    }
+    for (Bitmap& b : dropped) Delete(b);
+  }
+  // A kept bitmap of this size and stride, or one with no handle.
+  Bitmap Take(plat::Size size, std::int32_t stride) {
+    std::lock_guard hold(lock_);
+    for (auto it = kept_.rbegin(); it != kept_.rend(); ++it) {
+      if (it->locked->sizlBitmap.cx != size.cx || it->locked->sizlBitmap.cy != size.cy || it->locked->lDelta != stride)
+        continue;
+      Bitmap b = std::move(*it);
+      kept_.erase(std::next(it).base());
+      return b;
+    }
+    return {};
+  }
+  static void Delete(Bitmap& b) {
+    plat::EngUnlockSurface(b.locked);
+    plat::EngDeleteSurface(b.handle);
+  }
+
+ private:
+  static constexpr std::size_t kMaxKept = 2;  // devices of two printers taking turns
+  std::mutex lock_;
+  std::vector<Bitmap> kept_;
+};
+
+KeptBandBitmaps& KeptBands() {
+  static KeptBandBitmaps* kept = new KeptBandBitmaps;  // devices may be disabled while statics go
+  return *kept;
+}
+
 void FreeBandSurfaces(PrinterPdev& pdev) {
   if (pdev.deviceSurface) {
     plat::EngDeleteSurface(pdev.deviceSurface);
     pdev.deviceSurface = nullptr;
   }
   if (pdev.bandSurface) {
-    plat::EngUnlockSurface(pdev.bandSurface);
+    // The rows are known white only while nothing has drawn since the render that found them,
+    // which is what the record holds.
+    KeptBands().Keep({pdev.bandSurfaceHandle, pdev.bandSurface, std::move(pdev.bandWhiteRows), pdev.bandWhiteWidth});
     pdev.bandSurface = nullptr;
-  }
-  if (pdev.bandSurfaceHandle) {
-    plat::EngDeleteSurface(pdev.bandSurfaceHandle);
     pdev.bandSurfaceHandle = nullptr;
   }
+  pdev.bandWhiteRows.clear();
+}
+
+// The band bitmap of an earlier device of the same layout, tied to this device, or a new one.
+bool TakeBandBitmap(PrinterPdev& pdev, plat::Size size, std::int32_t stride) {
+  KeptBandBitmaps::Bitmap kept = KeptBands().Take(size, stride);
+  if (kept.handle && plat::EngAssociateSurface(kept.handle, pdev.engineDevice, 0)) {
+    pdev.bandSurfaceHandle = kept.handle;
+    pdev.bandSurface = kept.locked;
+    pdev.bandWhiteRows = std::move(kept.whiteRows);
+    pdev.bandWhiteWidth = kept.whiteWidth;
+    return true;
+  }
+  if (kept.handle) KeptBandBitmaps::Delete(kept);
+  // Its bits are erased to white before they are first drawn on or rendered: zeroing them as
+  // well would only be written over.
+  plat::Hsurf bitmap =
+      plat::EngCreateBitmap(size, stride, plat::BMF_24BPP, plat::BMF_TOPDOWN | plat::BMF_NOZEROINIT, nullptr);
+  if (!bitmap) return false;
+  plat::SurfObj* locked = nullptr;
+  if (!plat::EngAssociateSurface(bitmap, pdev.engineDevice, 0) || !(locked = plat::EngLockSurface(bitmap))) {
+    plat::EngDeleteSurface(bitmap);
+    return false;
+  }
+  pdev.bandSurfaceHandle = bitmap;
+  pdev.bandSurface = locked;
+  pdev.bandWhiteRows.clear();
+  return true;
 }
 
 void FreeJobBuffers(PrinterPdev& pdev) {
@@ -89,18 +167,7 @@ bool CreateBandSurfaces(PrinterPdev& pdev, const BandLayout& layout, int bands) 
   const plat::Size size{layout.width, layout.height};
   if (pdev.settings.surfaceKind == kSurfacePrintOnly) {
     if (g_bandRefusal && g_bandRefusal(bands)) return false;
-    // Its bits are erased to white before they are first drawn on or rendered: zeroing them as
-    // well would only be written over.
-    plat::Hsurf bitmap =
-        plat::EngCreateBitmap(size, layout.stride, plat::BMF_24BPP, plat::BMF_TOPDOWN | plat::BMF_NOZEROINIT, nullptr);
-    if (!bitmap) return false;
-    plat::SurfObj* locked = nullptr;
-    if (!plat::EngAssociateSurface(bitmap, pdev.engineDevice, 0) || !(locked = plat::EngLockSurface(bitmap))) {
-      plat::EngDeleteSurface(bitmap);
-      return false;
-    }
-    pdev.bandSurfaceHandle = bitmap;
-    pdev.bandSurface = locked;
+    if (!TakeBandBitmap(pdev, size, layout.stride)) return false;
     pdev.bandErasePending = true;
   }
   pdev.deviceSurface = plat::EngCreateDeviceSurface(&pdev, size, plat::BMF_24BPP);

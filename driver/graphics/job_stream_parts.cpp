@@ -256,5 +256,7 @@ void RasterizeBand(PrinterPdev& pdev) {
       return qlgdi::MatchRgbBandColors(s.colorTransform.get(), b, s.colorWork);
     };
   }
+  output.whiteRows = &pdev.bandWhiteRows;
+  pdev.bandWhiteWidth = band.width;
   qlgdi::RasterizeBand(band, page, qlgdi::RasterSettings::FromExtDMode(pdev.working->ext()), job, *s.raster, output);
 }

@@ -97,12 +97,32 @@ void EraseBandBitmap(PrinterPdev& pdev) {
 
 namespace {
 
+// Erases the erase rectangle but for the pixels the last render found white: a label's band is
+// mostly rows that no drawing touched.
+void EraseBandBitmapNow(PrinterPdev& pdev) {
+  const plat::Rect& area = pdev.bands.erase;
+  const std::vector<std::uint8_t>& white = pdev.bandWhiteRows;
+  auto erase = [&](plat::Rect r) {
+    if (!r.IsEmpty()) plat::EngEraseSurface(pdev.bandSurface, &r, 0xFFFFFFFFu);
+  };
+  const auto isWhite = [&](int y) { return y >= 0 && std::size_t(y) < white.size() && white[std::size_t(y)] != 0; };
+  for (int y = area.top; y < area.bottom;) {
+    const bool rowWhite = isWhite(y);
+    int end = y + 1;
+    while (end < area.bottom && isWhite(end) == rowWhite) ++end;
+    erase(rowWhite ? plat::Rect{std::max(area.left, pdev.bandWhiteWidth), y, area.right, end}
+                   : plat::Rect{area.left, y, area.right, end});
+    y = end;
+  }
+}
+
 plat::SurfObj* BandBitmapForUse(PrinterPdev& pdev) {
   if (pdev.bandErasePending) {
-    plat::Rect erase = pdev.bands.erase;
-    plat::EngEraseSurface(pdev.bandSurface, &erase, 0xFFFFFFFFu);
+    EraseBandBitmapNow(pdev);
     pdev.bandErasePending = false;
   }
+  // The bitmap is drawn on or rendered from here on: what was known of it no longer holds.
+  pdev.bandWhiteRows.clear();
   return pdev.bandSurface;
 }
 
@@ -121,7 +141,7 @@ void RenderBand(PrinterPdev& pdev) {
   if (!pdev.banding) EndCutVectors(pdev);
   if (IsPrintOnly(pdev) && pdev.bandSurface) {
     pdev.bandBitmap.bits = static_cast<const std::uint8_t*>(BandBitmapForUse(pdev)->pvScan0);
-    RasterizeBand(pdev);
+    RasterizeBand(pdev);  // tells the rows it found white
   }
 }
 

@@ -206,6 +206,11 @@ struct PrinterPdev {
   // The band bitmap is to be erased before it is next drawn on or rendered: an erase waits for
   // its use, so the erase after a job's last page, and one of the two between pages, cost nothing.
   bool bandErasePending = false;
+  // What the band bitmap's rows held when the last band was rendered: 1 for a row white across its
+  // first bandWhiteWidth pixels; empty when nothing is known. Nothing draws between a render and
+  // the erase after it, so that erase need not write those pixels again.
+  std::vector<std::uint8_t> bandWhiteRows;
+  std::int32_t bandWhiteWidth = 0;
   std::int32_t bandLimitFlags = 0;
   StreamState stream;
   std::uint16_t closingTag = 0;

@@ -123,6 +123,13 @@ void RasterizeSpotBand(const RasterBand& band, PageRasterSize page, const Raster
   const auto rows = std::make_unique_for_overwrite<std::uint8_t[]>(rowBytes * std::size_t(std::max(walk.rowCount, 0)));
   std::vector<std::size_t> lengths(std::size_t(std::max(walk.rowCount, 0)), 0);
   if (walk.kind != RowWalk::Kind::Rows) state.ReserveColumnParts(parts);
+  // A white row takes no ink (the row's values are inverted to ink amounts) and leaves a running
+  // sum as it was: its printer row is blank without a look at a threshold. Which surface rows are
+  // white is told when the rows are the band's rows whole.
+  std::vector<std::uint8_t>* white = output.whiteRows;
+  const bool rowsWhole = walk.kind == RowWalk::Kind::Rows && walk.rowLength == band.width;
+  if (white && rowsWhole) white->assign(std::size_t(band.height), 0);
+  const bool whiteIsBlank = (walk.flags & kDirInvert) != 0;
   ForEachRowPart(walk.rowCount, parts, kGatherColumns, [&](int part, int first, int count) {
     const RowWalk own = walk;
     std::uint8_t* columns = state.columns(part);
@@ -130,9 +137,16 @@ void RasterizeSpotBand(const RasterBand& band, PageRasterSize page, const Raster
     int& sum = matrix.errorThreshold() ? state.errorSum : noSum;
     for (int r = first; r < first + count; ++r) {
       if (!own.Wanted(band, page, r)) continue;
-      lengths[std::size_t(r)] = DitherGrayRow(matrix, settings.brightness, sum, rows.get() + rowBytes * std::size_t(r),
-                                              own.Pixels(band, r, columns), own.rowLength, own.X(band, r),
-                                              own.Y(band, r), own.flags);
+      const std::uint8_t* pixels = own.Pixels(band, r, columns);
+      std::uint8_t* row = rows.get() + rowBytes * std::size_t(r);
+      if (whiteIsBlank && rowsWhole && IsWhiteRun(pixels, own.rowLength)) {
+        std::memset(row, 0, rowBytes);
+        lengths[std::size_t(r)] = rowBytes;
+        if (white) (*white)[std::size_t(r)] = 1;
+        continue;
+      }
+      lengths[std::size_t(r)] = DitherGrayRow(matrix, settings.brightness, sum, row, pixels, own.rowLength,
+                                              own.X(band, r), own.Y(band, r), own.flags);
     }
   });
   for (int r = 0; r < walk.rowCount; ++r) {
@@ -372,6 +386,7 @@ bool IsProcessColourBand(const RasterSettings& settings, const RasterJob& job) {
 
 void RasterizeBand(const RasterBand& given, PageRasterSize page, const RasterSettings& settings, const RasterJob& job,
                    BandRasterState& state, const RasterOutput& output) {
+  if (output.whiteRows) output.whiteRows->clear();
   // A band still in the background belongs before this one.
   state.FinishBackgroundBand();
   if (!given.bits || given.width <= 0 || given.height <= 0) return;

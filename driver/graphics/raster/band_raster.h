@@ -118,6 +118,10 @@ struct RasterOutput {
   // finished process-colour page, instead of PCL rows.
   std::function<void(std::span<const std::uint8_t>)> bitmapRow;
   std::function<void(const PlanePageView&)> bitmapPlanes;
+  // Optional: what the band's rows were found to hold. A spot-colour band whose surface rows are
+  // read whole (rows across the tape) gets one entry per band row, 1 where every pixel of the row
+  // is white; any other band leaves it empty, nothing known.
+  std::vector<std::uint8_t>* whiteRows = nullptr;
 };
 
 // Copies column `column` of the band into `out` as 3-byte pixels, top to bottom or bottom to top.

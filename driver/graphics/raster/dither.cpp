@@ -399,6 +399,10 @@ DitherMatrix ColorDitherFor(const RasterSettings& s, unsigned flags) {
   return kFlatMatrix;
 }
 
+bool IsWhiteRun(const std::uint8_t* pixels, int count) {
+  return count > 0 && pixels[0] == 255 && pixels[1] == 255 && pixels[2] == 255 && SamePixels(pixels, count) == count;
+}
+
 int PlaneInk(const std::uint8_t* rgb, InkPlane plane, ColorInk mode) {
   return int((InksOf(rgb, mode.ucrOff == 0, BlackTableFor(mode)) >> (16 * int(plane))) & 0xFFFF);
 }

@@ -10,6 +10,7 @@
 
 #include "driver/graphics/desktop_message.h"
 #include "driver/graphics/device_lifecycle.h"
+#include "driver/graphics/page_flow.h"
 #include "driver/graphics/pcl/tests/pcl_raster_reader.h"
 #include "driver/graphics/tests/gdi_test_support.h"
 #include "platform/ddi/engine_services.h"
@@ -123,6 +124,42 @@ TEST_F(DeviceTest, WithoutTheSeedBufferPagesAnnounceAndSendPackBits) {
       EXPECT_EQ(dots, y >= 20 ? 40u : 0u) << y;
     }
   }
+}
+
+// A device takes the band bitmap of the last one with the rows its last render found white, which
+// it then need not erase; but only while nothing has drawn since that render. A device that drew
+// and was disabled before its page was rendered leaves a bitmap the next device erases whole.
+TEST_F(DeviceTest, ADrawingNeverRenderedIsErasedByTheNextDevice) {
+  auto spot = [](DevmodeRecord& r) {
+    Portrait(r);
+    r.Set(F::extSpotMode, 1);
+    r.Set(F::extSheetLength, 600);
+  };
+  const void* bits = nullptr;
+  {
+    auto device = EnableK9(spot);
+    ASSERT_TRUE(device);
+    ASSERT_TRUE(device->StartDoc(u"blank", 1));
+    ASSERT_TRUE(device->PlayPage({}));  // every row found white
+    PrinterPdev& pdev = PdevOf(*device);
+    ASSERT_FALSE(pdev.bandWhiteRows.empty());
+    SurfObj* so = device->surface();
+    ASSERT_TRUE(driver_->Hook<PfnDrvStartPage>(INDEX_DrvStartPage)(so));
+    SurfObj* band = SelectDrawingSurface(pdev, so);
+    bits = band->pvScan0;
+    for (int y = 20; y < 30; ++y) std::memset(static_cast<std::uint8_t*>(band->pvScan0) + y * band->lDelta + 30, 0, 120);
+  }  // disabled with the drawing never rendered
+  printer_.data.clear();
+  auto device = EnableK9(spot);
+  ASSERT_TRUE(device);
+  ASSERT_EQ(PdevOf(*device).bandSurface->pvScan0, bits) << "the band bitmap is taken again";
+  ASSERT_TRUE(device->StartDoc(u"blank again", 1));
+  ASSERT_TRUE(device->PlayPage({}));
+  ASSERT_TRUE(device->EndDoc(false));
+  std::size_t dots = 0;
+  for (const auto& row : pcltest::ReadRasterRows(AfterJobHeader(printer_.Text(), true)).rows)
+    for (std::uint8_t b : row) dots += std::size_t(std::popcount(b));
+  EXPECT_EQ(dots, 0u);
 }
 
 TEST_F(DeviceTest, ADevmodeShorterThanItsSizesSayIsRefusedBeforeTheDriver) {

@@ -136,6 +136,53 @@ TEST(PrinterDc, SuccessiveDeviceContextsShareOneLoadedDriverAndPrintAlike) {
   }
 }
 
+// Each record of a merge print takes the band bitmap the last one left, erased only where the
+// last one's rows were not found white: every job still carries its own ink and nothing of the
+// jobs before, whether a bar moves, widens to the page's edges, or the label is left blank.
+TEST(PrinterDc, SuccessiveDeviceContextsPrintOnlyTheirOwnInk) {
+  plat::testing::SpoolFolder folder("gdi_printer_dc_own_ink");
+  const PrinterRecord printer = InstallLabelPrinter();
+  const auto devmode = LabelDevmode(printer);
+  struct Job {
+    std::vector<Rect> bars;  // device pixels
+  };
+  int width = 0, height = 0;
+  {
+    auto dc = PrinterDc::Create(printer.printerName, devmode);
+    ASSERT_TRUE(dc);
+    width = dc->dc().GetDeviceCaps(HORZRES);
+    height = dc->dc().GetDeviceCaps(VERTRES);
+  }
+  ASSERT_GT(width, 8);
+  ASSERT_GT(height, 200);
+  const Job jobs[] = {{{Rect{100, 100, 400, 200}}},
+                      {{Rect{0, 150, width, 152}, Rect{width - 1, 10, width, height}}},
+                      {{}},
+                      {{Rect{100, 100, 400, 200}}},
+                      {{Rect{5, 0, 6, height}}},
+                      {{Rect{100, 100, 400, 200}}}};
+  for (std::size_t j = 0; j < std::size(jobs); ++j) {
+    auto dc = PrinterDc::Create(printer.printerName, devmode);
+    ASSERT_TRUE(dc) << GetLastError();
+    ASSERT_NE(dc->StartDoc(u"Labels"), 0u);
+    ASSERT_TRUE(dc->StartPage());
+    std::size_t area = 0;
+    for (const Rect& bar : jobs[j].bars) {
+      dc->dc().FillSolidRect(bar, Rgb(0, 0, 0));
+      area += std::size_t(bar.Width()) * std::size_t(bar.Height());
+    }
+    ASSERT_TRUE(dc->EndPage());
+    ASSERT_TRUE(dc->EndDoc());
+    const auto pages = pcltest::ReadRasterPages(AfterJobHeader(LastJobStream(), true));
+    ASSERT_EQ(pages.size(), 1u) << "job " << j;
+    std::size_t inked = 0;
+    for (const auto& row : pages[0].rows)
+      for (std::uint8_t b : row) inked += std::size_t(std::popcount(b));
+    // The two bars of the second job share one dot.
+    EXPECT_EQ(inked, j == 1 ? area - 2 : area) << "job " << j;
+  }
+}
+
 TEST(PrinterDc, APrinterWithoutAGraphicsDriverIsRefused) {
   plat::testing::SpoolFolder folder("gdi_printer_dc_nodriver");
   ASSERT_EQ(AddPrintMonitor(u"Test Monitor", FromUtf8(TEST_MONITOR_LIBRARY)), ERROR_SUCCESS);

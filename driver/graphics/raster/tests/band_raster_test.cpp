@@ -419,6 +419,56 @@ TEST(RasterizeBandTest, LargeProcessBandsDitheredInPartsGiveEachRowItsOwnDots) {
   }
 }
 
+// The rows found white while dithering are told row by row: a single pixel off white, wherever it
+// lies and in whichever byte, makes a row not white; a process-colour band, a band read by
+// columns and an empty band tell nothing.
+TEST(RasterizeBandTest, WhiteRowsAreToldAsTheyAreDithered) {
+  constexpr int kWidth = 45, kHeight = 9;
+  TestBand band(kWidth, kHeight);
+  band.Set(0, 1, 0, 0, 0);           // row 1: first pixel black
+  band.Set(kWidth - 1, 2, 255, 255, 254);  // row 2: last pixel, blue alone
+  band.Set(20, 4, 254, 255, 255);    // row 4: a pixel, red alone
+  for (int x = 0; x < kWidth; ++x) band.Set(x, 6, 0, 0, 0);  // row 6 black
+  band.bits[std::size_t(7 * band.delta + kWidth * 3)] = 0;  // row 7: ink only in the spare bytes past the band
+  band.bits[std::size_t(7 * band.delta + kWidth * 3 + 1)] = 0;
+  const std::vector<std::uint8_t> expected = {1, 0, 0, 1, 0, 1, 0, 1, 1};
+  for (const RasterSettings& s : {Spot(ModelId::K9), Spot(ModelId::A7), [] {
+                                     RasterSettings e = Spot(ModelId::K9);
+                                     e.ditherPattern = 3;  // the running sum
+                                     return e;
+                                   }()}) {
+    Capture capture;
+    Rows rows;
+    capture.output.bitmapRow = [&](std::span<const std::uint8_t> row) { rows.emplace_back(row.begin(), row.end()); };
+    std::vector<std::uint8_t> white;
+    capture.output.whiteRows = &white;
+    BandRasterState state;
+    state.errorSum = 77;
+    RasterizeBand(band.At(3, 0), {3 + kWidth, kHeight}, s, {}, state, capture.output);
+    EXPECT_EQ(white, expected) << int(s.model);
+    // The rows are those of the rule, and the running sum goes on past the white rows.
+    ASSERT_EQ(rows.size(), std::size_t(kHeight));
+    int sum = 77;
+    for (int y = 0; y < kHeight; ++y) {
+      std::vector<std::uint8_t> row((kWidth + 7) / 8);
+      DitherGrayRow(GrayDitherFor(s, kDirPortrait), s.brightness, sum, row.data(), band.bits.data() + band.delta * y,
+                    kWidth, 3, y, kDirPortrait, DitherSteps::OnePixel);
+      EXPECT_EQ(rows[std::size_t(y)], row) << int(s.model) << " row " << y;
+    }
+    EXPECT_EQ(state.errorSum, s.ditherPattern == 3 ? sum : 77);
+  }
+  for (const RasterSettings& s : {Spot(ModelId::K9, 2, 1), Process(ModelId::K9)}) {
+    Capture capture;
+    capture.output.bitmapRow = [](std::span<const std::uint8_t>) {};
+    capture.output.bitmapPlanes = [](const PlanePageView&) {};
+    std::vector<std::uint8_t> white = {1, 1};
+    capture.output.whiteRows = &white;
+    BandRasterState state;
+    RasterizeBand(band.At(0, 0), {kWidth, kHeight}, s, {}, state, capture.output);
+    EXPECT_TRUE(white.empty()) << s.orientation << " " << s.spotMode;
+  }
+}
+
 // A spot-colour band large enough to be dithered in parts on several threads gives the rows that
 // dithering its printer rows one by one gives, in every orientation and with every screen.
 TEST(RasterizeBandTest, LargeSpotBandsDitheredInPartsGiveEachRowItsOwnDots) {
@@ -430,7 +480,7 @@ TEST(RasterizeBandTest, LargeSpotBandsDitheredInPartsGiveEachRowItsOwnDots) {
   // Label-like rows: white with runs of black and of gray, and rows of noise.
   for (int y = 0; y < kHeight; ++y)
     for (int x = 0; x < kWidth; ++x) {
-      const unsigned kind = y % 7 == 3 ? 3 : (unsigned(x) / 37 + unsigned(y) / 23) % 4;
+      const unsigned kind = y % 11 == 0 ? 0 : y % 7 == 3 ? 3 : (unsigned(x) / 37 + unsigned(y) / 23) % 4;
       const std::uint8_t v = kind == 0 ? 255 : kind == 1 ? 0 : kind == 2 ? std::uint8_t(90 + y % 50)
                                                                           : std::uint8_t(random());
       band.Set(x, y, v, v, kind == 3 ? std::uint8_t(random()) : v);
@@ -450,10 +500,16 @@ TEST(RasterizeBandTest, LargeSpotBandsDitheredInPartsGiveEachRowItsOwnDots) {
         Rows rows;
         Capture capture;
         capture.output.bitmapRow = [&](std::span<const std::uint8_t> row) { rows.emplace_back(row.begin(), row.end()); };
+        std::vector<std::uint8_t> white{7};
+        capture.output.whiteRows = &white;
         BandRasterState state;
         RasterizeBand(band.At(bandX, bandY), page, s, {}, state, capture.output);
         const int count = portrait ? kHeight : kWidth, dots = portrait ? kWidth : kHeight;
         ASSERT_EQ(rows.size(), std::size_t(count)) << OrientationName(orientation, rotate90);
+        // Every eleventh surface row is white, and told so by each part; columns tell nothing.
+        std::vector<std::uint8_t> expectedWhite;
+        for (int y = 0; portrait && y < kHeight; ++y) expectedWhite.push_back(y % 11 == 0);
+        EXPECT_EQ(white, expectedWhite) << OrientationName(orientation, rotate90);
         const unsigned flags = portrait ? kDirPortrait : rotate90 == 1 ? kDirClock90 : kDirClock270;
         const DitherMatrix matrix = GrayDitherFor(s, flags);
         std::vector<std::uint8_t> column(std::size_t(kHeight) * 3), expected((std::size_t(dots) + 7) / 8);
