@@ -123,9 +123,10 @@ void RasterizeSpotBand(const RasterBand& band, PageRasterSize page, const Raster
   const auto rows = std::make_unique_for_overwrite<std::uint8_t[]>(rowBytes * std::size_t(std::max(walk.rowCount, 0)));
   std::vector<std::size_t> lengths(std::size_t(std::max(walk.rowCount, 0)), 0);
   if (walk.kind != RowWalk::Kind::Rows) state.ReserveColumnParts(parts);
-  // A white row takes no ink (the row's values are inverted to ink amounts) and leaves a running
-  // sum as it was: its printer row is blank without a look at a threshold. Which surface rows are
-  // white is told when the rows are the band's rows whole.
+  // White takes no ink (the row's values are inverted to ink amounts) and leaves a running sum as
+  // it was: a row's white start is blank bytes without a look at a threshold, and the rest is
+  // dithered from there, its phase moved on with it. Which surface rows are white is told when the
+  // rows are the band's rows whole.
   std::vector<std::uint8_t>* white = output.whiteRows;
   const bool rowsWhole = walk.kind == RowWalk::Kind::Rows && walk.rowLength == band.width;
   if (white && rowsWhole) white->assign(std::size_t(band.height), 0);
@@ -139,14 +140,19 @@ void RasterizeSpotBand(const RasterBand& band, PageRasterSize page, const Raster
       if (!own.Wanted(band, page, r)) continue;
       const std::uint8_t* pixels = own.Pixels(band, r, columns);
       std::uint8_t* row = rows.get() + rowBytes * std::size_t(r);
-      if (whiteIsBlank && rowsWhole && IsWhiteRun(pixels, own.rowLength)) {
+      const int lead = whiteIsBlank && rowsWhole ? LeadingWhitePixels(pixels, own.rowLength) : 0;
+      if (lead == own.rowLength) {
         std::memset(row, 0, rowBytes);
         lengths[std::size_t(r)] = rowBytes;
         if (white) (*white)[std::size_t(r)] = 1;
         continue;
       }
-      lengths[std::size_t(r)] = DitherGrayRow(matrix, settings.brightness, sum, row, pixels, own.rowLength,
-                                              own.X(band, r), own.Y(band, r), own.flags);
+      const int blank = lead / 8;  // whole bytes of the white start
+      std::memset(row, 0, std::size_t(blank));
+      lengths[std::size_t(r)] =
+          std::size_t(blank) + DitherGrayRow(matrix, settings.brightness, sum, row + blank, pixels + 24 * blank,
+                                             own.rowLength - 8 * blank, own.X(band, r) + 8 * blank, own.Y(band, r),
+                                             own.flags);
     }
   });
   for (int r = 0; r < walk.rowCount; ++r) {

@@ -399,8 +399,9 @@ DitherMatrix ColorDitherFor(const RasterSettings& s, unsigned flags) {
   return kFlatMatrix;
 }
 
-bool IsWhiteRun(const std::uint8_t* pixels, int count) {
-  return count > 0 && pixels[0] == 255 && pixels[1] == 255 && pixels[2] == 255 && SamePixels(pixels, count) == count;
+int LeadingWhitePixels(const std::uint8_t* pixels, int count) {
+  if (count <= 0 || pixels[0] != 255 || pixels[1] != 255 || pixels[2] != 255) return 0;
+  return SamePixels(pixels, count);
 }
 
 int PlaneInk(const std::uint8_t* rgb, InkPlane plane, ColorInk mode) {

@@ -81,8 +81,8 @@ std::size_t DitherGrayRow(const DitherMatrix& matrix, int brightness, int& error
                           const std::uint8_t* pixels, int count, int x, int y, unsigned flags,
                           DitherSteps steps = DitherSteps::Fastest);
 
-// True when all `count` pixels are white (255, 255, 255).
-bool IsWhiteRun(const std::uint8_t* pixels, int count);
+// How many of the `count` pixels from the first on are white (255, 255, 255).
+int LeadingWhitePixels(const std::uint8_t* pixels, int count);
 
 struct ColorDither {
   DitherMatrix matrix;
