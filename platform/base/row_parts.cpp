@@ -138,6 +138,10 @@ void ForEachRowPart(int rows, int parts, int align, const std::function<void(int
   if (rows <= 0) return;
   align = std::max(align, 1);
   parts = std::clamp(parts, 1, (rows + align - 1) / align);
+  if (parts == 1) {  // nothing to hand out or wait for
+    fn(0, 0, rows);
+    return;
+  }
   // Ranges of whole `align` blocks, the first parts taking one block more when they do not share out evenly.
   const int blocks = (rows + align - 1) / align;
   auto first = [&](int part) { return std::min(rows, align * (part * (blocks / parts) + std::min(part, blocks % parts))); };
