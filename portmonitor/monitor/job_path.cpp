@@ -370,7 +370,10 @@ MonitorBool StartDocPort(plat::PortHandle handle, const char16_t* printerName, s
     return 0;
   }
   port->flags |= kPortFlagDocument;
-  port->jobBoard = PortJobBoard::Open(port->printerName);
+  if (!port->jobBoard || port->jobBoard->printerName() != port->printerName) {
+    port->jobBoard.reset();
+    port->jobBoard = PortJobBoard::Open(port->printerName);
+  }
   if (port->jobBoard) port->jobBoard->Publish({true, port->jobId, port->documentName});
   return 1;
 }
@@ -479,8 +482,8 @@ MonitorBool EndDocPort(plat::PortHandle handle) {
     SetLastError(err::kInvalidParameter);
   }
   port->flags &= ~kPortFlagDocument;
+  // The board stays for the port's next job; it shows this one as ended meanwhile.
   if (port->jobBoard) port->jobBoard->Publish({false, port->jobId, port->documentName});
-  port->jobBoard.reset();
   port->property.tcp.printerName.clear();
   if (port->property.tcp.throughput == 1) ShowThroughputReport(port);
   const std::uint32_t error = GetLastError();

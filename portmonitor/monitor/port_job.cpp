@@ -22,6 +22,7 @@ std::u16string BlockName(std::u16string_view printerName) { return u"Global\\" +
 
 std::unique_ptr<PortJobBoard> PortJobBoard::Open(std::u16string_view printerName) {
   std::unique_ptr<PortJobBoard> board(new PortJobBoard);
+  board->printerName_ = printerName;
   board->lock_ = std::make_unique<plat::NamedLock>(BlockName(printerName));
   board->block_ = plat::SharedMemory::Open(BlockName(printerName), kBlockSize);
   if (!board->block_ || !board->lock_->valid()) return nullptr;

@@ -23,17 +23,20 @@ struct PortJob {
 class PortJobBoard {
  public:
   // Null when the block cannot be made. The block lasts while a port or a status server holds
-  // it open.
+  // it open; a port keeps it from its first job on the printer until it closes or serves another
+  // printer, so that a job costs no opening and closing of it.
   static std::unique_ptr<PortJobBoard> Open(std::u16string_view printerName);
   ~PortJobBoard();
   PortJobBoard(const PortJobBoard&) = delete;
   PortJobBoard& operator=(const PortJobBoard&) = delete;
 
+  const std::u16string& printerName() const { return printerName_; }
   void Publish(const PortJob& job);
   PortJob Read() const;
 
  private:
   PortJobBoard() = default;
+  std::u16string printerName_;
   std::unique_ptr<plat::SharedMemory> block_;
   std::unique_ptr<plat::NamedLock> lock_;
 };

@@ -9,12 +9,16 @@
 #include <set>
 #include <thread>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "platform/base/text.h"
+#include "platform/system/shared_memory.h"
 #include "portmonitor/monitor/monitor_clock.h"
 #include "portmonitor/monitor/monitor_entry.h"
 #include "portmonitor/monitor/monitor_errors.h"
+#include "portmonitor/monitor/port_job.h"
 #include "portmonitor/monitor/tests/memory_registry.h"
 #include "portmonitor/monitor/tests/printer_stand_in.h"
 
@@ -381,6 +385,56 @@ TEST_F(JobPathTest, NullPortSwallowsTheJob) {
   EXPECT_TRUE(t_->EndDocPort(port));
   EXPECT_TRUE(t_->ClosePort(port));
   EXPECT_TRUE(Files().empty());
+}
+
+// The status server reads the port's job from the board while it runs and after it ended; the
+// port keeps one board for its printer's jobs, so a reader that comes between them sees the last.
+TEST_F(JobPathTest, TheBoardShowsEachJobWhileItRunsAndAfter) {
+  AddPort(u"NUL", PortProperty{});
+  const std::u16string printer = u"Board Printer " + plat::FromAscii(std::to_string(::getpid()));
+  const std::u16string other = printer + u" 2";
+  spooler_.AddJob(7, u"First");
+  spooler_.AddJob(8, u"Second");
+  spooler_.AddJob(9, u"Third");
+  plat::PortHandle port = Open(u"NUL");
+  ASSERT_NE(port, nullptr);
+  std::uint32_t written = 0;
+  const std::uint8_t bytes[] = {1, 2, 3};
+  auto job = [&](const std::u16string& on, std::uint32_t id, const std::function<void()>& whileRunning) {
+    ASSERT_TRUE(t_->StartDocPort(port, on.c_str(), id, 1, nullptr));
+    ASSERT_TRUE(t_->WritePort(port, bytes, 3, &written));
+    whileRunning();
+    ASSERT_TRUE(t_->EndDocPort(port));
+  };
+  auto expect = [](const PortJobBoard& board, bool active, std::uint32_t id, std::u16string_view document) {
+    const PortJob read = board.Read();
+    EXPECT_EQ(read.active, active);
+    EXPECT_EQ(read.jobId, id);
+    EXPECT_EQ(read.documentName, document);
+  };
+
+  // No reader holds the board during the first job: the port keeps it, with the ended job.
+  job(printer, 7, [] {});
+  std::unique_ptr<PortJobBoard> reader = PortJobBoard::Open(printer);
+  ASSERT_NE(reader, nullptr);
+  expect(*reader, false, 7, u"First");
+  job(printer, 8, [&] { expect(*reader, true, 8, u"Second"); });
+  expect(*reader, false, 8, u"Second");
+
+  // A job for another printer on the port is on that printer's board, not this one's.
+  std::unique_ptr<PortJobBoard> otherReader;
+  job(other, 9, [&] {
+    otherReader = PortJobBoard::Open(other);
+    ASSERT_NE(otherReader, nullptr);
+    expect(*otherReader, true, 9, u"Third");
+    expect(*reader, false, 8, u"Second");
+  });
+  EXPECT_TRUE(t_->ClosePort(port));
+  expect(*otherReader, false, 9, u"Third");
+  reader.reset();
+  otherReader.reset();
+  plat::NamedLock::RemoveFiles(u"Global\\" + printer + u"PortJob");
+  plat::NamedLock::RemoveFiles(u"Global\\" + other + u"PortJob");
 }
 
 TEST_F(JobPathTest, FilePortWritesTheDatedFile) {
