@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
 #include <fcntl.h>
 #include <pwd.h>
 #include <spawn.h>
@@ -184,6 +185,18 @@ fs::path UserRuntimeFolder() {
   std::vector<fs::path> bases;
   if (const char* run = std::getenv("XDG_RUNTIME_DIR"); run && *run == '/') bases.emplace_back(run);
   if (const fs::path home = HomeFolder(); !home.empty()) bases.push_back(home / ".cache");
+  // Every named lock and block asks for the folder: the one found last time is taken again after
+  // one look that it is still our own closed folder (not a link) in the first place to look.
+  static std::mutex lock;
+  static auto* found = new std::pair<std::vector<fs::path>, fs::path>;
+  {
+    std::lock_guard held(lock);
+    struct stat st {};
+    if (!bases.empty() && found->first == bases && found->second == bases.front() / "tavik" && ::lstat(found->second.c_str(), &st) == 0 &&
+        S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 077) == 0) {
+      return found->second;
+    }
+  }
   for (const auto& base : bases) {
     std::error_code ec;
     fs::create_directories(base, ec);
@@ -195,7 +208,11 @@ fs::path UserRuntimeFolder() {
     const bool ours = ::fstat(fd, &st) == 0 && st.st_uid == ::getuid();
     const bool closed = ours && ((st.st_mode & 077) == 0 || ::fchmod(fd, 0700) == 0);
     ::close(fd);
-    if (closed) return folder;
+    if (closed) {
+      std::lock_guard held(lock);
+      *found = {bases, folder};
+      return folder;
+    }
   }
   errno = ENOENT;
   return {};

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -298,6 +299,66 @@ TEST(RuntimeFolderTest, OneFolderForEverythingPrivate) {
     return 0;
   });
   EXPECT_EQ(testing::WaitForChild(child), 0);
+}
+
+// The folder found at one call is looked at again at the next: what happened to it meanwhile
+// (opened to others, removed, replaced by a link, given to another user) is put right or passed
+// over as on the first call.
+TEST(RuntimeFolderTest, EveryCallSeesWhatBecameOfTheFolder) {
+  namespace fs = std::filesystem;
+  testing::TempFolder temp;
+  const fs::path run = temp / "run", folder = run / "tavik", home = temp / "home";
+  const fs::path inHome = home / ".cache" / "tavik";
+  struct Case {
+    const char* what;
+    std::function<bool()> change;
+    fs::path expected;
+  };
+  const Case cases[] = {
+      {"unchanged", [] { return true; }, folder},
+      {"opened to others", [&] { return ::chmod(folder.c_str(), 0755) == 0; }, folder},
+      {"removed", [&] { return fs::remove(folder); }, folder},
+      {"replaced by a link",
+       [&] {
+         fs::remove(folder);
+         fs::create_directories(temp / "elsewhere");
+         ::chmod((temp / "elsewhere").c_str(), 0700);
+         fs::create_directory_symlink(temp / "elsewhere", folder);
+         return true;
+       },
+       inHome},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(run);
+    fs::remove_all(home);
+    fs::create_directories(run);
+    const pid_t child = testing::RunInChild([&] {
+      ::setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
+      ::setenv("HOME", home.c_str(), 1);
+      if (UserRuntimeFolder() != folder) return 2;
+      if (!c.change()) return 3;
+      const fs::path now = UserRuntimeFolder();
+      if (now != c.expected) return 4;
+      struct stat st {};
+      if (::lstat(now.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || (st.st_mode & 0777) != 0700) return 5;
+      return 0;
+    });
+    EXPECT_EQ(testing::WaitForChild(child), 0);
+  }
+  if (::geteuid() == 0) {
+    fs::remove_all(run);
+    fs::remove_all(home);
+    fs::create_directories(run);
+    const pid_t child = testing::RunInChild([&] {
+      ::setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
+      ::setenv("HOME", home.c_str(), 1);
+      if (UserRuntimeFolder() != folder) return 2;
+      if (::chown(folder.c_str(), 54321, 54321) != 0) return 3;
+      return UserRuntimeFolder() == inHome ? 0 : 4;
+    });
+    EXPECT_EQ(testing::WaitForChild(child), 0);
+  }
 }
 
 }  // namespace
