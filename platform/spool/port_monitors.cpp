@@ -54,6 +54,7 @@ struct LoadedMonitor {
   MonitorFunctions* functions = nullptr;
   MonitorHandle handle = nullptr;
   std::string storeText;
+  std::uint64_t storeGeneration = 0;  // the settings generation storeText was compared at last
   unsigned generation = 0;
 
   std::mutex keysLock;
@@ -323,6 +324,15 @@ class MonitorHost {
   // The monitor registered under `name`, loaded on first use, initialised for the store as it is.
   std::uint32_t Get(const std::u16string& name, MonitorView& out) {
     std::lock_guard lock(lock_);
+    SettingsReadScope whole;  // the generation and the text below from one state of the store
+    const std::uint64_t storeGeneration = SettingsGeneration(Hive::LocalMachine);
+    if (auto it = monitors_.find(name); it != monitors_.end() && storeGeneration != 0 &&
+                                        it->second->storeGeneration == storeGeneration) {
+      // Nothing in the store changed since the text was compared: the same answer without it.
+      LoadedMonitor* m = it->second.get();
+      out = {m, m->functions, m->handle, m->generation};
+      return ERROR_SUCCESS;
+    }
     RegKey key;
     if (RegKey::Open(Hive::LocalMachine, MonitorsKeyPath() + u"\\" + name, KeyAccess::ReadWrite, key) !=
         RegStatus::Success) {
@@ -334,6 +344,7 @@ class MonitorHost {
     if (auto it = monitors_.find(name); it != monitors_.end()) {
       m = it->second.get();
       if (m->storeText == storeText) {
+        m->storeGeneration = storeGeneration;
         out = {m, m->functions, m->handle, m->generation};
         return ERROR_SUCCESS;
       }
@@ -373,6 +384,8 @@ class MonitorHost {
     m->functions = functions;
     m->handle = handle;
     m->storeText = std::move(storeText);
+    // What the initialisation itself wrote below the key is compared at the next use.
+    m->storeGeneration = storeGeneration;
     ++m->generation;
     out = {m, m->functions, m->handle, m->generation};
     if (functions->OpenPort) ReopenIdlePorts(out);
@@ -445,6 +458,7 @@ std::uint32_t EnumPorts(std::vector<PortEntry>& ports) {
 
 namespace {
 std::uint32_t FindMonitor(std::u16string_view portName, MonitorView& found) {
+  SettingsReadScope whole;  // the monitors and their keys as one state of the store, looked at once
   for (const auto& name : RegisteredMonitors()) {
     MonitorView m;
     if (MonitorHost::Instance().Get(name, m) != ERROR_SUCCESS) continue;

@@ -351,6 +351,8 @@ std::vector<PrinterRecord> EnumPrinters() {
 // ---- SpoolPrinter ----
 
 std::unique_ptr<SpoolPrinter> OpenSpoolPrinter(std::u16string_view name, PrinterAccess access) {
+  SettingsReadScope whole;
+  const std::uint64_t generation = SettingsGeneration(Hive::LocalMachine);
   RegKey key;
   if (!UsableName(name, kMaxPrinterNameChars) ||
       RegKey::Open(Hive::LocalMachine, PrinterPath(name), KeyAccess::Read, key) != RegStatus::Success) {
@@ -366,7 +368,10 @@ std::unique_ptr<SpoolPrinter> OpenSpoolPrinter(std::u16string_view name, Printer
     SetLastError(ERROR_ACCESS_DENIED);
     return nullptr;
   }
-  return std::unique_ptr<SpoolPrinter>(new SpoolPrinter(record->printerName, access));
+  std::unique_ptr<SpoolPrinter> printer(new SpoolPrinter(record->printerName, access));
+  printer->record_ = record;
+  printer->recordGeneration_ = generation;
+  return printer;
 }
 
 SpoolPrinter::~SpoolPrinter() {
@@ -375,11 +380,16 @@ SpoolPrinter::~SpoolPrinter() {
 
 std::optional<PrinterRecord> SpoolPrinter::GetRecord() const {
   SettingsReadScope whole;
-  RegKey key;
-  if (RegKey::Open(Hive::LocalMachine, PrinterPath(name_), KeyAccess::Read, key) != RegStatus::Success) {
-    return std::nullopt;
+  const std::uint64_t generation = SettingsGeneration(Hive::LocalMachine);
+  std::lock_guard held(recordLock_);
+  if (generation == 0 || generation != recordGeneration_) {
+    RegKey key;
+    record_ = RegKey::Open(Hive::LocalMachine, PrinterPath(name_), KeyAccess::Read, key) == RegStatus::Success
+                  ? ReadRecord(key)
+                  : std::nullopt;
+    recordGeneration_ = generation;
   }
-  return ReadRecord(key);
+  return record_;
 }
 
 std::optional<PrinterInfo> SpoolPrinter::GetInfo() const {
@@ -485,6 +495,7 @@ std::uint32_t SpoolPrinter::StartDocPrinter(std::u16string_view documentName) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
+  SettingsReadScope whole;  // the printer and its port's monitor as one state of the store
   const auto record = GetRecord();
   if (!record) {
     SetLastError(ERROR_INVALID_PRINTER_NAME);

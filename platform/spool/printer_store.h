@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -109,8 +110,9 @@ std::vector<PrinterRecord> EnumPrinters();
 std::filesystem::path GetPrinterDriverDirectory();
 std::filesystem::path ResolveDriverFile(std::u16string_view file);
 
-// An open printer of the store. Its record is read from the store on each call, so changes of
-// other processes are seen. One document at a time can be open on a handle.
+// An open printer of the store. Its record is the store's as it is at each call, so changes of
+// other processes are seen; the handle keeps the record it read while the store's generation
+// stays. One document at a time can be open on a handle.
 class SpoolPrinter : public Printer {
  public:
   ~SpoolPrinter() override;
@@ -173,6 +175,9 @@ class SpoolPrinter : public Printer {
   std::u16string name_;
   PrinterAccess access_;
   std::shared_ptr<PrintJob> job_;
+  mutable std::mutex recordLock_;
+  mutable std::uint64_t recordGeneration_ = 0;  // of the settings store when record_ was read
+  mutable std::optional<PrinterRecord> record_;
 };
 
 // Opens a printer of the store; null with the last error (ERROR_INVALID_PRINTER_NAME,

@@ -45,10 +45,17 @@ struct HiveCache {
   bool damagedInPlace = false;  // a damaged file that could not be moved aside: never write over it
   FileStamp stamp;
   SettingsKey root;
+  std::uint64_t generation = 0;  // taken afresh whenever `root` is loaded or changed
 };
 
 std::mutex g_mutex;
 std::map<fs::path, HiveCache> g_hives;
+std::uint64_t g_lastGeneration = 0;  // of every hive: a generation is never given twice
+
+void Loaded(HiveCache& h) {
+  h.loaded = true;
+  h.generation = ++g_lastGeneration;
+}
 
 // The read scopes open on this thread, the hive files they found and the files they have looked at.
 struct ReadScopeState {
@@ -116,7 +123,7 @@ RegStatus Refresh(const fs::path& file, HiveCache& h, bool holdingLock) {
   if (!stamp.exists) {
     h.root = SettingsKey();
     h.stamp = stamp;
-    h.loaded = true;
+    Loaded(h);
     return RegStatus::Success;
   }
   std::string bytes;
@@ -128,7 +135,7 @@ RegStatus Refresh(const fs::path& file, HiveCache& h, bool holdingLock) {
   if (auto parsed = ParseSettingsFile(bytes, &error)) {
     h.root = std::move(*parsed);
     h.stamp = stamp;
-    h.loaded = true;
+    Loaded(h);
     return RegStatus::Success;
   }
   if (!holdingLock) {
@@ -148,7 +155,7 @@ RegStatus Refresh(const fs::path& file, HiveCache& h, bool holdingLock) {
   if (ec) keptAs.clear();
   h.root = SettingsKey();
   h.stamp = StampOf(file);
-  h.loaded = true;
+  Loaded(h);
   h.damagedInPlace = keptAs.empty();
   g_pendingDamage.push_back({file, keptAs, error.line, error.message});
   return RegStatus::Success;
@@ -213,10 +220,12 @@ SettingsReadScope::~SettingsReadScope() {
   if (--t_readScope.depth == 0) t_readScope = ReadScopeState{};
 }
 
+namespace {
+
+// Calls `read` with the hive brought up to date, or with the state the thread's read scope took.
 template <class F>
-RegStatus RegKey::Read(F&& read) const {
-  if (!open_) return RegStatus::InvalidHandle;
-  const fs::path file = HiveFile(hive_);
+RegStatus ReadHive(Hive hive, F&& read) {
+  const fs::path file = HiveFile(hive);
   if (file.empty()) return RegStatus::CantRead;  // no home folder: no user settings
   DamageTeller teller;
   std::lock_guard lock(g_mutex);
@@ -227,9 +236,28 @@ RegStatus RegKey::Read(F&& read) const {
     if (const RegStatus status = Refresh(file, h, false); status != RegStatus::Success) return status;
     if (t_readScope.depth > 0) looked.push_back(file);
   }
-  const SettingsKey* key = Walk(h.root, names_, names_.size());
-  if (!key) return RegStatus::KeyDeleted;
-  return read(*key);
+  return read(h);
+}
+
+}  // namespace
+
+std::uint64_t SettingsGeneration(Hive hive) {
+  std::uint64_t generation = 0;
+  ReadHive(hive, [&](const HiveCache& h) {
+    generation = h.generation;
+    return RegStatus::Success;
+  });
+  return generation;
+}
+
+template <class F>
+RegStatus RegKey::Read(F&& read) const {
+  if (!open_) return RegStatus::InvalidHandle;
+  return ReadHive(hive_, [&](HiveCache& h) {
+    const SettingsKey* key = Walk(h.root, names_, names_.size());
+    if (!key) return RegStatus::KeyDeleted;
+    return read(*key);
+  });
 }
 
 RegStatus RegKey::Change(const std::function<RegStatus(SettingsKey&)>& change) {
@@ -257,6 +285,7 @@ RegStatus RegKey::Change(const std::function<RegStatus(SettingsKey&)>& change) {
     return StatusOfErrno(ec.value());
   }
   h.stamp = StampOf(file);
+  h.generation = ++g_lastGeneration;
   return RegStatus::Success;
 }
 

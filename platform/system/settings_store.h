@@ -64,6 +64,12 @@ SettingsDamageHandler SetSettingsDamageHandler(SettingsDamageHandler handler);
 // Drops what this process has cached of the hives, as a process that starts afresh would.
 void ResetSettingsCache();
 
+// A number that changes whenever what this process reads of the hive may have changed: another
+// process replaced its file, this one changed it, or the cache was dropped. A reader keeps what
+// it made of the hive for as long as the number stays; inside a read scope it is the number of
+// the scope's state. 0 when the hive cannot be read.
+std::uint64_t SettingsGeneration(Hive hive);
+
 // While one lives, reads on this thread take each hive as it was at the scope's first read of
 // it: a record of several values is read as one whole, and its file is looked at once rather
 // than once for every value. A change this process makes meanwhile brings the hive up to date.

@@ -1,6 +1,10 @@
 #include "platform/spool/printer_store.h"
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -193,6 +197,42 @@ TEST_F(PrinterStoreTest, DriverFilesAndDevModeThroughTheDriversInterface) {
   padded.resize(bytes.size() - 1);
   EXPECT_EQ(store->SetDevMode(padded), ERROR_INVALID_PARAMETER);
   EXPECT_EQ(OpenSpoolPrinter(u"Label Printer", PrinterAccess::Default)->SetDevMode(bytes), ERROR_ACCESS_DENIED);
+}
+
+// An open handle keeps its printer's record only while the store stays as it was: what another
+// process (tavikprinters, a second program) changes or removes is seen at the next call.
+TEST_F(PrinterStoreTest, AnOpenHandleSeesWhatAnotherProcessChanged) {
+  ASSERT_EQ(AddPrinter(printer_), ERROR_SUCCESS);
+  auto printer = OpenSpoolPrinter(u"Label Printer", PrinterAccess::Default);
+  ASSERT_NE(printer, nullptr);
+  ASSERT_EQ(printer->GetRecord()->portName, u"KELTCP_QLP-K9");
+  auto inAnotherProcess = [](const std::function<bool()>& change) {
+    const pid_t pid = ::fork();
+    if (pid == 0) ::_exit(change() ? 0 : 1);
+    int status = -1;
+    return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  };
+  const std::u16string key = std::u16string(kPrintKeyPath) + u"\\Printers\\Label Printer";
+  ASSERT_TRUE(inAnotherProcess([&] {
+    RegKey k;
+    return RegKey::Open(Hive::LocalMachine, key, KeyAccess::ReadWrite, k) == RegStatus::Success &&
+           k.SetString(u"Port", u"KELFILE_OTHER") == RegStatus::Success &&
+           k.SetString(u"Description", u"back office") == RegStatus::Success;
+  }));
+  const auto changed = printer->GetRecord();
+  ASSERT_TRUE(changed);
+  EXPECT_EQ(changed->portName, u"KELFILE_OTHER");
+  EXPECT_EQ(changed->comment, u"back office");
+  EXPECT_EQ(printer->GetInfo()->portName, u"KELFILE_OTHER");
+  EXPECT_EQ(printer->GetRecord(), changed) << "read again with nothing changed";
+
+  ASSERT_TRUE(inAnotherProcess([] { return DeletePrinter(u"Label Printer") == ERROR_SUCCESS; }));
+  EXPECT_FALSE(printer->GetRecord());
+  SetLastError(0);
+  EXPECT_FALSE(printer->GetInfo());
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_PRINTER_NAME);
+  EXPECT_EQ(printer->StartDocPrinter(u"gone"), 0u);
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_PRINTER_NAME);
 }
 
 }  // namespace

@@ -221,6 +221,50 @@ TEST_F(SettingsStoreTest, AReadScopeSeesOneStateOfTheHiveAndThisProcesssChanges)
   EXPECT_EQ(width(), 3u) << "without a scope every read looks at the file";
 }
 
+// A reader that keeps what it made of the hive asks its generation: it stays while nothing could
+// have changed and moves with another process's write, this process's own, a dropped cache and
+// another hive file in place; inside a read scope it is the scope's state.
+TEST_F(SettingsStoreTest, TheGenerationMovesWithEveryChangeSeen) {
+  RegKey key;
+  ASSERT_EQ(RegKey::Create(kUser, kRoot, key), RegStatus::Success);
+  ASSERT_EQ(key.SetDword(u"Width", 1), RegStatus::Success);
+  auto otherProcessWrites = [](std::uint32_t width) {
+    const pid_t child = testing::RunInChild([width] {
+      RegKey k;
+      if (RegKey::Create(kUser, kRoot, k) != RegStatus::Success) return 1;
+      return k.SetDword(u"Width", width) == RegStatus::Success ? 0 : 2;
+    });
+    return testing::WaitForChild(child);
+  };
+  std::uint64_t seen = SettingsGeneration(kUser);
+  ASSERT_NE(seen, 0u);
+  EXPECT_EQ(SettingsGeneration(kUser), seen) << "nothing changed";
+  auto moved = [&] {
+    const std::uint64_t now = SettingsGeneration(kUser);
+    const bool changed = now != seen && now != 0;
+    seen = now;
+    return changed;
+  };
+  ASSERT_EQ(otherProcessWrites(2), 0);
+  EXPECT_TRUE(moved()) << "another process's write";
+  ASSERT_EQ(key.SetDword(u"Width", 3), RegStatus::Success);
+  EXPECT_TRUE(moved()) << "this process's write";
+  ResetSettingsCache();
+  EXPECT_TRUE(moved()) << "the cache dropped";
+  {
+    SettingsReadScope scope;
+    const std::uint64_t inScope = SettingsGeneration(kUser);
+    ASSERT_EQ(otherProcessWrites(4), 0);
+    EXPECT_EQ(SettingsGeneration(kUser), inScope) << "a scope keeps its state";
+    std::uint32_t width = 0;
+    EXPECT_EQ(key.QueryDword(u"Width", width), RegStatus::Success);
+    EXPECT_EQ(width, 3u);
+  }
+  EXPECT_TRUE(moved()) << "the write made during the scope";
+  TempFolder other;  // moves the hives to an empty folder
+  EXPECT_TRUE(moved()) << "another hive file";
+}
+
 TEST_F(SettingsStoreTest, AWriterKilledMidWriteLeavesThePreviousFile) {
   RegKey key;
   ASSERT_EQ(RegKey::Create(kUser, kRoot, key), RegStatus::Success);
