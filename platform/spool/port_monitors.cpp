@@ -37,7 +37,7 @@ struct OpenPortState {
   PortHandle handle = nullptr;
   const MonitorFunctions* functions = nullptr;  // the table the handle came from
   unsigned generation = 0;                      // of the monitor's initialisation that opened it
-  std::mutex jobLock;
+  PortJobLock jobLock;
 };
 
 // One loaded monitor. Never freed: the monitor keeps the MonitorInit block and may call back
@@ -480,6 +480,27 @@ std::uint32_t FindPortMonitor(std::u16string_view portName, std::u16string* moni
   const std::uint32_t status = FindMonitor(portName, m);
   if (status == ERROR_SUCCESS && monitorName) *monitorName = m.monitor->name;
   return status;
+}
+
+void PortJobLock::lock() {
+  std::unique_lock held(mutex_);
+  freed_.wait(held, [&] { return !held_; });
+  held_ = true;
+}
+
+bool PortJobLock::try_lock() {
+  std::lock_guard held(mutex_);
+  if (held_) return false;
+  held_ = true;
+  return true;
+}
+
+void PortJobLock::unlock() {
+  {
+    std::lock_guard held(mutex_);
+    held_ = false;
+  }
+  freed_.notify_one();
 }
 
 std::uint32_t AcquirePort(std::u16string_view portName, PortLease& lease) {

@@ -6,6 +6,7 @@
 // the thread's last error and read and change this process's jobs. Monitors stay loaded until
 // the process ends.
 
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -32,12 +33,27 @@ std::uint32_t EnumPorts(std::vector<PortEntry>& ports);
 // or ERROR_UNKNOWN_PORT.
 std::uint32_t FindPortMonitor(std::u16string_view portName, std::u16string* monitorName = nullptr);
 
+// The lock that lets a port's jobs follow one another. Unlike a mutex it may be given back by
+// another thread than the one that took it: a job's worker takes the port, and the job's owner may
+// end the job and give the port back.
+class PortJobLock {
+ public:
+  void lock();
+  bool try_lock();
+  void unlock();
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable freed_;
+  bool held_ = false;
+};
+
 // A port held for one job: the monitor's table, the port opened on its first use (and kept open
 // for the process) and the port's lock, so that jobs on one port follow each other.
 struct PortLease {
   const MonitorFunctions* functions = nullptr;
   PortHandle port = nullptr;
-  std::unique_lock<std::mutex> lock;
+  std::unique_lock<PortJobLock> lock;
 };
 
 // Finds, opens when needed and locks the port; ERROR_UNKNOWN_PORT, or the monitor's reason when

@@ -1,6 +1,7 @@
 #include "platform/spool/print_jobs.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -8,6 +9,7 @@
 #include <cstdlib>
 #include <deque>
 #include <map>
+#include <thread>
 #include <vector>
 
 #include "platform/base/text.h"
@@ -120,6 +122,116 @@ std::filesystem::path SpoolFolder() {
   return UserDataFolder() / "spool";
 }
 
+// The workers. One that finished its job waits for the next while a printer handle lives, and
+// ends when the last handle goes with no job running; at most kIdleKept wait at once. They are
+// detached: nothing waits for a worker's thread to end, and a process may exit with idle ones.
+class SpoolWorkers {
+ public:
+  static SpoolWorkers& Instance() {
+    static SpoolWorkers* workers = [] {
+      auto* w = new SpoolWorkers;  // never destroyed: idle workers may outlive the exit's destructors
+      // A child made by fork has none of the parent's threads: it must never hand a job to an
+      // idle worker it does not have, nor find the lock held by one.
+      ::pthread_atfork([] { Instance().lock_.lock(); }, [] { Instance().lock_.unlock(); },
+                       [] {
+                         Instance().idle_.clear();
+                         Instance().jobs_ = 0;
+                         Instance().lock_.unlock();
+                       });
+      return w;
+    }();
+    return *workers;
+  }
+
+  void Hold() {
+    std::lock_guard held(lock_);
+    ++holds_;
+  }
+
+  void Release() {
+    std::lock_guard held(lock_);
+    --holds_;
+    EndIdleWhenUnused();
+  }
+
+  // Hands the job to an idle worker, else to a new one.
+  void Run(std::shared_ptr<PrintJob> job) {
+    std::unique_lock held(lock_);
+    ++jobs_;
+    if (!idle_.empty()) {
+      Worker* w = idle_.back();
+      idle_.pop_back();
+      w->job = std::move(job);
+      w->wake.notify_one();
+      return;
+    }
+    held.unlock();
+    auto* w = new Worker;
+    w->job = std::move(job);
+    std::thread([this, w] { Loop(w); }).detach();
+  }
+
+ private:
+  static constexpr std::size_t kIdleKept = 4;
+
+  struct Worker {
+    std::condition_variable wake;
+    std::shared_ptr<PrintJob> job;
+    bool end = false;
+  };
+
+  void Loop(Worker* w) {
+    std::unique_lock held(lock_);
+    while (w->job) {
+      std::shared_ptr<PrintJob> job = std::move(w->job);
+      held.unlock();
+      job->Run();
+      job.reset();
+      held.lock();
+      --jobs_;
+      EndIdleWhenUnused();
+      if (holds_ + jobs_ == 0 || idle_.size() >= kIdleKept) break;
+      idle_.push_back(w);
+      w->wake.wait(held, [&] { return w->job || w->end; });
+    }
+    held.unlock();
+    delete w;
+  }
+
+  // With no handle and no job left, the idle workers end. Called with lock_ held.
+  void EndIdleWhenUnused() {
+    if (holds_ + jobs_ != 0) return;
+    for (Worker* w : idle_) {
+      w->end = true;
+      w->wake.notify_one();
+    }
+    idle_.clear();
+  }
+
+  std::mutex lock_;
+  std::vector<Worker*> idle_;
+  std::size_t holds_ = 0;  // printer handles
+  std::size_t jobs_ = 0;   // jobs handed to workers and not yet done with
+};
+
+SpoolWorkersHold::SpoolWorkersHold() { SpoolWorkers::Instance().Hold(); }
+SpoolWorkersHold::~SpoolWorkersHold() { SpoolWorkers::Instance().Release(); }
+
+namespace {
+
+// Unnamed in the spool folder: nothing to remove at the job's end and nothing left behind by a
+// process that died. A file system without unnamed files gets a named one whose name goes at once.
+int OpenSpoolFile(const std::filesystem::path& folder, std::uint32_t jobId) {
+  const int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR)) return fd;
+  const std::filesystem::path file = folder / (std::to_string(::getpid()) + "-" + std::to_string(jobId) + ".spl");
+  const int named = ::open(file.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (named >= 0) ::unlink(file.c_str());
+  return named;
+}
+
+}  // namespace
+
 std::shared_ptr<PrintJob> PrintJob::Start(std::u16string printerName, std::u16string portName,
                                           std::u16string documentName) {
   std::shared_ptr<PrintJob> job(new PrintJob);
@@ -127,8 +239,7 @@ std::shared_ptr<PrintJob> PrintJob::Start(std::u16string printerName, std::u16st
   std::error_code ec;
   const std::filesystem::path folder = SpoolFolder();
   std::filesystem::create_directories(folder, ec);
-  job->spoolFile_ = folder / (std::to_string(::getpid()) + "-" + std::to_string(job->id_) + ".spl");
-  job->fd_ = ::open(job->spoolFile_.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  job->fd_ = OpenSpoolFile(folder, job->id_);
   if (job->fd_ < 0) {
     SetLastError(ErrorOfErrno(errno));
     return nullptr;
@@ -138,21 +249,17 @@ std::shared_ptr<PrintJob> PrintJob::Start(std::u16string printerName, std::u16st
   job->info_.portName = std::move(portName);
   job->info_.documentName = std::move(documentName);
   job->info_.status = kJobStatusSpooling;
+  job->running_ = true;
   {
     std::lock_guard lock(JobTableAccess::Lock());
     JobTableAccess::Running()[job->id_] = job;
   }
-  job->worker_ = std::thread([raw = job.get()] { raw->Run(); });
+  SpoolWorkers::Instance().Run(job);
   return job;
 }
 
 PrintJob::~PrintJob() {
-  if (worker_.joinable()) Finish(true);
   if (fd_ >= 0) ::close(fd_);
-  if (!spoolFile_.empty()) {
-    std::error_code ec;
-    std::filesystem::remove(spoolFile_, ec);
-  }
 }
 
 bool PrintJob::Write(ConstByteSpan bytes, std::uint32_t& written) {
@@ -203,6 +310,7 @@ bool PrintJob::Write(ConstByteSpan bytes, std::uint32_t& written) {
 }
 
 bool PrintJob::Finish(bool abort) {
+  bool takeOver = false;
   {
     std::lock_guard lock(mutex_);
     finishing_ = true;
@@ -211,9 +319,21 @@ bool PrintJob::Finish(bool abort) {
       info_.status |= kJobStatusDeleting;
     }
     info_.status &= ~kJobStatusSpooling;
+    // A worker that only waits would have to wake first; this thread does the rest at once.
+    takeOver = running_ && waiting_;
+    takenOver_ = takeOver;
     changed_.notify_all();
   }
-  if (worker_.joinable()) worker_.join();
+  if (takeOver) {
+    // What the port calls leave in this thread's errors is the job's, not the caller's.
+    const LastErrorKept kept;
+    const std::uint32_t socketError = GetLastSocketError();
+    Proceed(false);
+    SetLastSocketError(socketError);
+  } else {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return !running_; });
+  }
   JobTableAccess::Retire(*this);
   std::lock_guard lock(mutex_);
   if (info_.error != 0) {
@@ -231,7 +351,7 @@ bool PrintJob::Failed(std::uint32_t error) {
   std::lock_guard lock(mutex_);
   if (info_.error == 0) {
     info_.error = error != 0 ? error : ERROR_WRITE_FAULT;
-    // The worker calls the port: its thread holds the socket error the monitor reported with it.
+    // The thread that called the port holds the socket error the monitor reported with it.
     info_.socketError = static_cast<NetError>(GetLastSocketError());
   }
   info_.status |= kJobStatusError;
@@ -240,8 +360,8 @@ bool PrintJob::Failed(std::uint32_t error) {
   return false;
 }
 
+// The worker's part: the port's start, then the bytes as they are spooled.
 void PrintJob::Run() {
-  PortLease lease;
   std::u16string port, printer, document;
   {
     std::lock_guard lock(mutex_);
@@ -250,76 +370,96 @@ void PrintJob::Run() {
     document = info_.documentName;
   }
   ClearPortErrors();
-  if (const std::uint32_t status = AcquirePort(port, lease); status != ERROR_SUCCESS) {
+  if (const std::uint32_t status = AcquirePort(port, lease_); status != ERROR_SUCCESS) {
     Failed(status);
   } else {
-    const MonitorFunctions& f = *lease.functions;
     {
       std::lock_guard lock(mutex_);
       info_.status |= kJobStatusPrinting;
     }
     const DocInfo1 doc{document.c_str(), nullptr, u"RAW"};
     ClearPortErrors();
-    if (!f.StartDocPort(lease.port, printer.c_str(), id_, 1, &doc)) {
-      Failed(GetLastError());
+    if (lease_.functions->StartDocPort(lease_.port, printer.c_str(), id_, 1, &doc)) {
+      portStarted_ = true;
     } else {
-      const auto chunk = std::make_unique_for_overwrite<std::uint8_t[]>(kPortChunk);  // read into before it is sent
-      std::uint64_t sent = 0;
-      bool ok = true;
-      for (;;) {
-        std::uint64_t available = 0;
-        {
-          std::unique_lock lock(mutex_);
-          changed_.wait(lock, [&] { return abort_ || finishing_ || info_.totalBytes > sent; });
-          if (abort_) break;
-          available = info_.totalBytes - sent;
-          if (available == 0) break;  // finishing, and every byte went out
-        }
-        const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(available, kPortChunk));
-        const ssize_t got = ::pread(fd_, chunk.get(), want, static_cast<off_t>(sent));
-        if (got <= 0) {
-          if (got < 0 && errno == EINTR) continue;
-          ok = Failed(ERROR_WRITE_FAULT);
-          break;
-        }
-        std::size_t taken = 0;
-        while (taken < static_cast<std::size_t>(got)) {
-          {
-            std::lock_guard lock(mutex_);
-            if (abort_) break;
-          }
-          std::uint32_t written = 0;
-          ClearPortErrors();
-          const MonitorBool accepted = f.WritePort(lease.port, chunk.get() + taken,
-                                                   static_cast<std::uint32_t>(got - taken), &written);
-          if (!accepted || written == 0 || written > got - taken) {
-            // A port that takes nothing and says so is as stuck as one that fails.
-            ok = Failed(accepted ? ERROR_WRITE_FAULT : GetLastError());
-            break;
-          }
-          taken += written;
-          sent += written;
-          std::lock_guard lock(mutex_);
-          info_.bytesPrinted = sent;
-        }
-        if (!ok) break;
-      }
-      ClearPortErrors();
-      const bool ended = f.EndDocPort(lease.port) != 0;
-      if (ok && !ended) {
-        bool aborted;
-        {
-          std::lock_guard lock(mutex_);
-          aborted = abort_;
-        }
-        if (!aborted) Failed(GetLastError());
-      }
+      Failed(GetLastError());
     }
   }
-  lease = PortLease();
+  if (!portStarted_) lease_ = PortLease();
+  Proceed(true);
+}
+
+// The job from where its port's side stands: the spooled bytes, the port's end and the job's
+// end. The worker waits for bytes and for the document's end, and leaves the job when its owner
+// took it over; the owner runs it once the document has ended and waits for nothing.
+void PrintJob::Proceed(bool worker) {
+  // Waits for `ready`, or for the owner to take the job over (false). The owner never waits.
+  auto waitFor = [&](std::unique_lock<std::mutex>& lock, auto ready) {
+    if (!worker) return true;
+    waiting_ = true;
+    changed_.wait(lock, [&] { return takenOver_ || ready(); });
+    waiting_ = false;
+    return !takenOver_;
+  };
+  if (portStarted_) {
+    const MonitorFunctions& f = *lease_.functions;
+    std::vector<std::uint8_t> chunk;  // read into before it is sent
+    bool ok = true;
+    for (;;) {
+      std::uint64_t available = 0;
+      {
+        std::unique_lock lock(mutex_);
+        if (!waitFor(lock, [&] { return abort_ || finishing_ || info_.totalBytes > sent_; })) return;
+        if (abort_) break;
+        available = info_.totalBytes - sent_;
+        if (available == 0) break;  // finishing, and every byte went out
+      }
+      const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(available, kPortChunk));
+      if (chunk.size() < want) chunk.resize(want);
+      const ssize_t got = ::pread(fd_, chunk.data(), want, static_cast<off_t>(sent_));
+      if (got <= 0) {
+        if (got < 0 && errno == EINTR) continue;
+        ok = Failed(ERROR_WRITE_FAULT);
+        break;
+      }
+      std::size_t taken = 0;
+      while (taken < static_cast<std::size_t>(got)) {
+        {
+          std::lock_guard lock(mutex_);
+          if (abort_) break;
+        }
+        std::uint32_t written = 0;
+        ClearPortErrors();
+        const MonitorBool accepted =
+            f.WritePort(lease_.port, chunk.data() + taken, static_cast<std::uint32_t>(got - taken), &written);
+        if (!accepted || written == 0 || written > got - taken) {
+          // A port that takes nothing and says so is as stuck as one that fails.
+          ok = Failed(accepted ? ERROR_WRITE_FAULT : GetLastError());
+          break;
+        }
+        taken += written;
+        sent_ += written;
+        std::lock_guard lock(mutex_);
+        info_.bytesPrinted = sent_;
+      }
+      if (!ok) break;
+    }
+    ClearPortErrors();
+    const bool ended = f.EndDocPort(lease_.port) != 0;
+    if (ok && !ended) {
+      bool aborted;
+      {
+        std::lock_guard lock(mutex_);
+        aborted = abort_;
+      }
+      if (!aborted) Failed(GetLastError());
+    }
+    portStarted_ = false;
+    lease_ = PortLease();
+  }
   // Wait for the document's end, so that a failed job stays readable as such until its owner ends it.
   std::unique_lock lock(mutex_);
-  changed_.wait(lock, [&] { return finishing_ || abort_; });
+  if (!waitFor(lock, [&] { return finishing_ || abort_; })) return;
   info_.status &= ~(kJobStatusPrinting | kJobStatusSpooling);
   if (abort_) {
     info_.status = (info_.status & ~kJobStatusDeleting) | kJobStatusDeleted;
@@ -327,6 +467,8 @@ void PrintJob::Run() {
     info_.status |= kJobStatusPrinted | (sentToPrinter_ ? kJobStatusComplete : 0);
   }
   info_.ended = true;
+  running_ = false;
+  changed_.notify_all();
 }
 
 std::optional<JobInfo> GetJob(std::uint32_t jobId) { return JobTableAccess::Info(jobId); }

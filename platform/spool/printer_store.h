@@ -174,6 +174,7 @@ class SpoolPrinter : public Printer {
 
   std::u16string name_;
   PrinterAccess access_;
+  SpoolWorkersHold workers_;  // released after the job below
   std::shared_ptr<PrintJob> job_;
   mutable std::mutex recordLock_;
   mutable std::uint64_t recordGeneration_ = 0;  // of the settings store when record_ was read

@@ -1,5 +1,14 @@
 // The registry callbacks and services the spooler hands a monitor, called as a monitor calls them.
 #include <dlfcn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -234,6 +243,129 @@ TEST_F(MonitorCallbacksTest, APortThatFailsOrTakesNothingEndsTheJobInError) {
     EXPECT_EQ(state_->ends, 1);  // the port is given back its job's end all the same
     ASSERT_EQ(DeletePrinter(printer->name()), ERROR_SUCCESS);
   }
+}
+
+// The state letter of one of this process's threads ('\0' once it is gone).
+char ThreadState(long thread) {
+  std::ifstream stat("/proc/self/task/" + std::to_string(thread) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), {});
+  const std::size_t close = text.rfind(')');
+  return close == std::string::npos || close + 2 >= text.size() ? '\0' : text[close + 2];
+}
+
+// Polls (without timing anything) until `done`, for at most 20 s.
+bool Eventually(const std::function<bool()>& done) {
+  for (int i = 0; i < 2000; ++i) {
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return done();
+}
+
+// While a printer handle is open, the worker that sent one job waits for the next and takes it,
+// whatever became of the one before; it ends with the last handle. A job whose worker only waits
+// when the document ends ("settled": its bytes went out, or its port failed, before the end) is
+// ended by its owner; the results are the same either way, and the owner's last error is left
+// alone on success.
+TEST_F(MonitorCallbacksTest, AKeptWorkerTakesJobsInTurnAndEndsWithTheLastHandle) {
+  auto printer = PortPrinter(u"Kept Worker");
+  ASSERT_NE(printer, nullptr);
+  std::vector<std::uint8_t> bytes(5000);
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 13);
+  constexpr std::uint32_t kCallersError = 1234;
+  struct Case {
+    const char* what;
+    std::size_t size;
+    std::uint64_t failAfter;
+    bool settled;
+  } cases[] = {
+      {"first", 5000, 0, false},
+      {"failing", 5000, 2000, false},
+      {"after the failure", 5000, 0, false},
+      {"settled", 5000, 0, true},
+      {"settled and failed", 5000, 2000, true},
+      {"settled and empty", 0, 0, true},
+      {"again", 5000, 0, false},
+  };
+  long worker = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    state_->maxTake = 1000;
+    state_->failAfter = c.failAfter;
+    const bool printed = c.failAfter == 0;
+    const int startsBefore = state_->starts;
+    const std::uint32_t jobId = printer->StartDocPrinter(u"in turn");
+    ASSERT_NE(jobId, 0u);
+    std::uint32_t written = 0;
+    if (c.size != 0) {
+      ASSERT_TRUE(printer->WritePrinter(ConstByteSpan(bytes).first(c.size), written));
+    }
+    if (c.settled) {
+      ASSERT_TRUE(Eventually([&] {
+        const auto job = GetJob(jobId);
+        return state_->starts == startsBefore + 1 && (job->bytesPrinted == c.size || job->error != 0) &&
+               ThreadState(state_->startThread) == 'S';
+      }));
+    }
+    SetLastError(kCallersError);
+    EXPECT_EQ(printer->EndDocPrinter(), printed);
+    EXPECT_EQ(GetLastError(), printed ? kCallersError : err::kTimeout);
+    const auto job = GetJob(jobId);
+    ASSERT_TRUE(job);
+    EXPECT_TRUE(job->ended);
+    EXPECT_EQ(job->totalBytes, c.size);
+    EXPECT_EQ(job->bytesPrinted, printed ? c.size : c.failAfter);
+    EXPECT_EQ(job->error, printed ? 0u : err::kTimeout);
+    EXPECT_EQ((job->status & kJobStatusPrinted) != 0, printed);
+    EXPECT_EQ((job->status & kJobStatusError) != 0, !printed);
+    EXPECT_EQ(state_->starts, startsBefore + 1);
+    EXPECT_EQ(state_->ends, startsBefore + 1);
+    EXPECT_EQ(state_->received, printed ? c.size : c.failAfter);
+    if (c.settled && printed) {
+      EXPECT_EQ(state_->endThread, ::gettid()) << "the owner ended the job";
+    }
+    if (worker != 0) {
+      EXPECT_EQ(state_->startThread, worker) << "the kept worker started the job";
+    }
+    worker = state_->startThread;
+    // The worker gets back to waiting for a job once it has let this one go.
+    ASSERT_TRUE(Eventually([&] { return ThreadState(worker) == 'S'; }));
+  }
+  ASSERT_NE(ThreadState(worker), '\0');
+  printer.reset();
+  EXPECT_TRUE(Eventually([&] { return ThreadState(worker) == '\0'; })) << "the worker ends with the last handle";
+  ASSERT_EQ(DeletePrinter(u"Kept Worker"), ERROR_SUCCESS);
+}
+
+// A child made by fork while this process keeps a worker has no such thread: its own jobs get
+// their own worker, and it ends without waiting for the parent's.
+TEST_F(MonitorCallbacksTest, AForkedChildPrintsWithoutTheParentsWorker) {
+  auto printer = PortPrinter(u"Forking");
+  ASSERT_NE(printer, nullptr);
+  ASSERT_NE(printer->StartDocPrinter(u"parent"), 0u);
+  ASSERT_TRUE(printer->EndDocPrinter());
+  const long parentWorker = state_->startThread;
+  ASSERT_TRUE(Eventually([&] { return ThreadState(parentWorker) == 'S'; }));
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::alarm(30);  // a child left waiting ends rather than stall the suite
+    const std::uint8_t bytes[] = {1, 2, 3};
+    std::uint32_t written = 0;
+    const bool printed = printer->StartDocPrinter(u"child") != 0 && printer->WritePrinter(bytes, written) &&
+                         printer->EndDocPrinter() && state_->startThread != parentWorker;
+    printer.reset();
+    ::_exit(printed ? 0 : 1);
+  }
+  int status = -1;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0);
+  // The parent's worker is still there for the parent's next job.
+  ASSERT_NE(printer->StartDocPrinter(u"parent again"), 0u);
+  ASSERT_TRUE(printer->EndDocPrinter());
+  EXPECT_EQ(state_->startThread, parentWorker);
+  printer.reset();
+  ASSERT_EQ(DeletePrinter(u"Forking"), ERROR_SUCCESS);
 }
 
 TEST_F(MonitorCallbacksTest, APortOpensOnceAndClosesWithItsLastPrinter) {

@@ -4,6 +4,8 @@
 #include "platform/spool/monitor_interface.h"
 #include "platform/spool/tests/test_monitor.h"
 
+#include <unistd.h>
+
 #include <cstring>
 #include <string_view>
 
@@ -56,6 +58,7 @@ plat::MonitorBool OpenPort(plat::MonitorHandle, const char16_t* name, plat::Port
 plat::MonitorBool StartDocPort(plat::PortHandle, const char16_t*, std::uint32_t jobId, std::uint32_t, const void*) {
   ++g_state.starts;
   g_state.lastJobId = jobId;
+  g_state.startThread = ::gettid();
   g_state.received = 0;
   g_state.hash = TestMonitorState().hash;
   return 1;
@@ -78,6 +81,7 @@ plat::MonitorBool WritePort(plat::PortHandle, const std::uint8_t* bytes, std::ui
 }
 
 plat::MonitorBool EndDocPort(plat::PortHandle) {
+  g_state.endThread = ::gettid();
   ++g_state.ends;
   return 1;
 }

@@ -18,6 +18,8 @@ struct TestMonitorState {
   int ends = 0;
   int writes = 0;
   std::uint32_t lastJobId = 0;
+  long startThread = 0;  // the thread (its kernel id) that started the last job
+  long endThread = 0;    // and the one that ended it
   std::uint64_t received = 0;
   std::uint64_t hash = 14695981039346656037ull;  // FNV-1a of the bytes taken in the current job
   std::array<std::uint8_t, 1 << 20> head{};        // the job's first bytes
