@@ -1,6 +1,7 @@
 #include "platform/spool/print_jobs.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <pthread.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <deque>
 #include <map>
+#include <utility>
 #include <thread>
 #include <vector>
 
@@ -219,9 +221,56 @@ SpoolWorkersHold::~SpoolWorkersHold() { SpoolWorkers::Instance().Release(); }
 
 namespace {
 
+// The spool file a finished job gave back, for the next job in the same folder: making and
+// freeing a file costs the file system more than a label's bytes do. One is kept, and only a
+// small one; a job writes it from its start and reads no further than its own bytes.
+constexpr off_t kSpareSpoolBytes = 1 << 20;
+
+struct SpareSpool {
+  std::mutex lock;
+  int fd = -1;
+  std::filesystem::path folder;
+
+  static SpareSpool& Instance() {
+    static SpareSpool* spare = [] {
+      auto* s = new SpareSpool;  // never destroyed: jobs may end during the exit's destructors
+      // A child made by fork shares the file with its parent: it makes its own.
+      ::pthread_atfork([] { Instance().lock.lock(); }, [] { Instance().lock.unlock(); },
+                       [] {
+                         SpareSpool& own = Instance();
+                         if (own.fd >= 0) ::close(own.fd);
+                         own.fd = -1;
+                         own.lock.unlock();
+                       });
+      return s;
+    }();
+    return *spare;
+  }
+
+  int Take(const std::filesystem::path& in) {
+    std::lock_guard held(lock);
+    if (fd < 0 || folder != in) return -1;
+    const int taken = std::exchange(fd, -1);
+    if (::lseek(taken, 0, SEEK_SET) == 0) return taken;
+    ::close(taken);
+    return -1;
+  }
+
+  void GiveBack(int spool, std::filesystem::path in) {
+    struct stat st {};
+    if (::fstat(spool, &st) == 0 && st.st_size <= kSpareSpoolBytes) {
+      std::lock_guard held(lock);
+      std::swap(fd, spool);
+      folder = std::move(in);
+    }
+    if (spool >= 0) ::close(spool);
+  }
+};
+
 // Unnamed in the spool folder: nothing to remove at the job's end and nothing left behind by a
 // process that died. A file system without unnamed files gets a named one whose name goes at once.
 int OpenSpoolFile(const std::filesystem::path& folder, std::uint32_t jobId) {
+  if (const int spare = SpareSpool::Instance().Take(folder); spare >= 0) return spare;
   const int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
   if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR)) return fd;
   const std::filesystem::path file = folder / (std::to_string(::getpid()) + "-" + std::to_string(jobId) + ".spl");
@@ -240,6 +289,7 @@ std::shared_ptr<PrintJob> PrintJob::Start(std::u16string printerName, std::u16st
   const std::filesystem::path folder = SpoolFolder();
   std::filesystem::create_directories(folder, ec);
   job->fd_ = OpenSpoolFile(folder, job->id_);
+  job->folder_ = folder;
   if (job->fd_ < 0) {
     SetLastError(ErrorOfErrno(errno));
     return nullptr;
@@ -259,7 +309,7 @@ std::shared_ptr<PrintJob> PrintJob::Start(std::u16string printerName, std::u16st
 }
 
 PrintJob::~PrintJob() {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0) SpareSpool::Instance().GiveBack(fd_, std::move(folder_));
 }
 
 bool PrintJob::Write(ConstByteSpan bytes, std::uint32_t& written) {

@@ -90,6 +90,7 @@ class PrintJob {
   std::uint32_t id_ = 0;
   JobInfo info_;  // guarded by mutex_
   int fd_ = -1;
+  std::filesystem::path folder_;  // the spool folder the file is in
   std::uint32_t writeError_ = 0;  // a spool-file error that the next WritePrinter reports
   bool finishing_ = false;
   bool abort_ = false;

@@ -266,12 +266,10 @@ bool Eventually(const std::function<bool()>& done) {
 // whatever became of the one before; it ends with the last handle. A job whose worker only waits
 // when the document ends ("settled": its bytes went out, or its port failed, before the end) is
 // ended by its owner; the results are the same either way, and the owner's last error is left
-// alone on success.
+// alone on success. Each job sends its own bytes only, whatever the jobs before it spooled.
 TEST_F(MonitorCallbacksTest, AKeptWorkerTakesJobsInTurnAndEndsWithTheLastHandle) {
   auto printer = PortPrinter(u"Kept Worker");
   ASSERT_NE(printer, nullptr);
-  std::vector<std::uint8_t> bytes(5000);
-  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 13);
   constexpr std::uint32_t kCallersError = 1234;
   struct Case {
     const char* what;
@@ -285,11 +283,15 @@ TEST_F(MonitorCallbacksTest, AKeptWorkerTakesJobsInTurnAndEndsWithTheLastHandle)
       {"settled", 5000, 0, true},
       {"settled and failed", 5000, 2000, true},
       {"settled and empty", 0, 0, true},
-      {"again", 5000, 0, false},
+      {"shorter than the ones before", 3000, 0, false},
   };
   long worker = 0;
+  std::uint8_t seed = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    std::vector<std::uint8_t> bytes(c.size);
+    ++seed;
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 13 + seed);
     state_->maxTake = 1000;
     state_->failAfter = c.failAfter;
     const bool printed = c.failAfter == 0;
@@ -298,7 +300,7 @@ TEST_F(MonitorCallbacksTest, AKeptWorkerTakesJobsInTurnAndEndsWithTheLastHandle)
     ASSERT_NE(jobId, 0u);
     std::uint32_t written = 0;
     if (c.size != 0) {
-      ASSERT_TRUE(printer->WritePrinter(ConstByteSpan(bytes).first(c.size), written));
+      ASSERT_TRUE(printer->WritePrinter(bytes, written));
     }
     if (c.settled) {
       ASSERT_TRUE(Eventually([&] {
@@ -321,6 +323,9 @@ TEST_F(MonitorCallbacksTest, AKeptWorkerTakesJobsInTurnAndEndsWithTheLastHandle)
     EXPECT_EQ(state_->starts, startsBefore + 1);
     EXPECT_EQ(state_->ends, startsBefore + 1);
     EXPECT_EQ(state_->received, printed ? c.size : c.failAfter);
+    std::uint64_t hash = testing::TestMonitorState().hash;
+    for (std::size_t i = 0; i < state_->received; ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
+    EXPECT_EQ(state_->hash, hash);
     if (c.settled && printed) {
       EXPECT_EQ(state_->endThread, ::gettid()) << "the owner ended the job";
     }
