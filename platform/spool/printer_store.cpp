@@ -85,6 +85,51 @@ std::optional<PrinterRecord> ReadRecord(const RegKey& key) {
   return r;
 }
 
+// Records as the store held them at one generation: a printer opened or a driver looked up again
+// while the store stays as it was costs no walk through it. Every lookup reads the generation,
+// so another process's change is seen at the next one.
+template <class Record>
+class RecordCache {
+ public:
+  template <class Read>
+  std::optional<Record> Get(std::u16string_view name, Read&& read) {
+    SettingsReadScope whole;  // the generation and the record from one state of the store
+    const std::uint64_t generation = SettingsGeneration(Hive::LocalMachine);
+    std::lock_guard held(lock_);
+    if (generation == 0 || generation != generation_) {
+      records_.clear();
+      generation_ = generation;
+    }
+    const std::u16string key(name);
+    if (generation != 0) {
+      if (const auto it = records_.find(key); it != records_.end()) return it->second;
+    }
+    std::optional<Record> record = read();
+    if (generation != 0) records_.emplace(key, record);
+    return record;
+  }
+
+ private:
+  std::mutex lock_;
+  std::uint64_t generation_ = 0;
+  std::map<std::u16string, std::optional<Record>> records_;
+};
+
+RecordCache<PrinterRecord>& PrinterRecords() {
+  static auto* cache = new RecordCache<PrinterRecord>;
+  return *cache;
+}
+
+std::optional<PrinterRecord> StoredPrinter(std::u16string_view name) {
+  return PrinterRecords().Get(name, [&]() -> std::optional<PrinterRecord> {
+    RegKey key;
+    if (RegKey::Open(Hive::LocalMachine, PrinterPath(name), KeyAccess::Read, key) != RegStatus::Success) {
+      return std::nullopt;
+    }
+    return ReadRecord(key);
+  });
+}
+
 std::uint32_t WriteRecord(RegKey& key, const PrinterRecord& r) {
   RegStatus s = key.SetString(u"Name", r.printerName);
   if (s == RegStatus::Success) s = key.SetString(u"Printer Driver", r.driverName);
@@ -201,18 +246,21 @@ std::uint32_t AddPrinterDriver(const DriverRecord& d) {
 
 std::optional<DriverRecord> GetPrinterDriver(std::u16string_view driverName) {
   if (!UsableName(driverName, kMaxPrinterNameChars)) return std::nullopt;
-  RegKey key;
-  if (RegKey::Open(Hive::LocalMachine, DriverPath(driverName), KeyAccess::Read, key) != RegStatus::Success) {
-    return std::nullopt;
-  }
-  DriverRecord d;
-  d.name = QueryText(key, u"Name");
-  if (d.name.empty()) d.name = std::u16string(driverName);
-  d.driverPath = QueryText(key, u"Driver");
-  d.configFile = QueryText(key, u"Configuration File");
-  d.dataFile = QueryText(key, u"Data File");
-  d.helpFile = QueryText(key, u"Help File");
-  return d;
+  static auto* drivers = new RecordCache<DriverRecord>;
+  return drivers->Get(driverName, [&]() -> std::optional<DriverRecord> {
+    RegKey key;
+    if (RegKey::Open(Hive::LocalMachine, DriverPath(driverName), KeyAccess::Read, key) != RegStatus::Success) {
+      return std::nullopt;
+    }
+    DriverRecord d;
+    d.name = QueryText(key, u"Name");
+    if (d.name.empty()) d.name = std::u16string(driverName);
+    d.driverPath = QueryText(key, u"Driver");
+    d.configFile = QueryText(key, u"Configuration File");
+    d.dataFile = QueryText(key, u"Data File");
+    d.helpFile = QueryText(key, u"Help File");
+    return d;
+  });
 }
 
 std::uint32_t DeletePrinterDriver(std::u16string_view driverName) {
@@ -351,15 +399,7 @@ std::vector<PrinterRecord> EnumPrinters() {
 // ---- SpoolPrinter ----
 
 std::unique_ptr<SpoolPrinter> OpenSpoolPrinter(std::u16string_view name, PrinterAccess access) {
-  SettingsReadScope whole;
-  const std::uint64_t generation = SettingsGeneration(Hive::LocalMachine);
-  RegKey key;
-  if (!UsableName(name, kMaxPrinterNameChars) ||
-      RegKey::Open(Hive::LocalMachine, PrinterPath(name), KeyAccess::Read, key) != RegStatus::Success) {
-    SetLastError(ERROR_INVALID_PRINTER_NAME);
-    return nullptr;
-  }
-  const auto record = ReadRecord(key);
+  const auto record = UsableName(name, kMaxPrinterNameChars) ? StoredPrinter(name) : std::nullopt;
   if (!record) {
     SetLastError(ERROR_INVALID_PRINTER_NAME);
     return nullptr;
@@ -368,29 +408,14 @@ std::unique_ptr<SpoolPrinter> OpenSpoolPrinter(std::u16string_view name, Printer
     SetLastError(ERROR_ACCESS_DENIED);
     return nullptr;
   }
-  std::unique_ptr<SpoolPrinter> printer(new SpoolPrinter(record->printerName, access));
-  printer->record_ = record;
-  printer->recordGeneration_ = generation;
-  return printer;
+  return std::unique_ptr<SpoolPrinter>(new SpoolPrinter(record->printerName, access));
 }
 
 SpoolPrinter::~SpoolPrinter() {
   if (job_) job_->Finish(true);
 }
 
-std::optional<PrinterRecord> SpoolPrinter::GetRecord() const {
-  SettingsReadScope whole;
-  const std::uint64_t generation = SettingsGeneration(Hive::LocalMachine);
-  std::lock_guard held(recordLock_);
-  if (generation == 0 || generation != recordGeneration_) {
-    RegKey key;
-    record_ = RegKey::Open(Hive::LocalMachine, PrinterPath(name_), KeyAccess::Read, key) == RegStatus::Success
-                  ? ReadRecord(key)
-                  : std::nullopt;
-    recordGeneration_ = generation;
-  }
-  return record_;
-}
+std::optional<PrinterRecord> SpoolPrinter::GetRecord() const { return StoredPrinter(name_); }
 
 std::optional<PrinterInfo> SpoolPrinter::GetInfo() const {
   const auto r = GetRecord();

@@ -26,7 +26,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -111,8 +110,8 @@ std::filesystem::path GetPrinterDriverDirectory();
 std::filesystem::path ResolveDriverFile(std::u16string_view file);
 
 // An open printer of the store. Its record is the store's as it is at each call, so changes of
-// other processes are seen; the handle keeps the record it read while the store's generation
-// stays. One document at a time can be open on a handle.
+// other processes are seen (records read are kept while the store's generation stays). One
+// document at a time can be open on a handle.
 class SpoolPrinter : public Printer {
  public:
   ~SpoolPrinter() override;
@@ -176,9 +175,6 @@ class SpoolPrinter : public Printer {
   PrinterAccess access_;
   SpoolWorkersHold workers_;  // released after the job below
   std::shared_ptr<PrintJob> job_;
-  mutable std::mutex recordLock_;
-  mutable std::uint64_t recordGeneration_ = 0;  // of the settings store when record_ was read
-  mutable std::optional<PrinterRecord> record_;
 };
 
 // Opens a printer of the store; null with the last error (ERROR_INVALID_PRINTER_NAME,

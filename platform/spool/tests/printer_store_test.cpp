@@ -199,13 +199,15 @@ TEST_F(PrinterStoreTest, DriverFilesAndDevModeThroughTheDriversInterface) {
   EXPECT_EQ(OpenSpoolPrinter(u"Label Printer", PrinterAccess::Default)->SetDevMode(bytes), ERROR_ACCESS_DENIED);
 }
 
-// An open handle keeps its printer's record only while the store stays as it was: what another
-// process (tavikprinters, a second program) changes or removes is seen at the next call.
+// Printer and driver records read are kept only while the store stays as it was: what another
+// process (tavikprinters, a second program) changes or removes is seen at the next call, by an
+// open handle and by a new one.
 TEST_F(PrinterStoreTest, AnOpenHandleSeesWhatAnotherProcessChanged) {
   ASSERT_EQ(AddPrinter(printer_), ERROR_SUCCESS);
   auto printer = OpenSpoolPrinter(u"Label Printer", PrinterAccess::Default);
   ASSERT_NE(printer, nullptr);
   ASSERT_EQ(printer->GetRecord()->portName, u"KELTCP_QLP-K9");
+  ASSERT_EQ(printer->GetDriverInfo()->dataFile, u"qlmodel.dat");
   auto inAnotherProcess = [](const std::function<bool()>& change) {
     const pid_t pid = ::fork();
     if (pid == 0) ::_exit(change() ? 0 : 1);
@@ -215,9 +217,12 @@ TEST_F(PrinterStoreTest, AnOpenHandleSeesWhatAnotherProcessChanged) {
   const std::u16string key = std::u16string(kPrintKeyPath) + u"\\Printers\\Label Printer";
   ASSERT_TRUE(inAnotherProcess([&] {
     RegKey k;
+    DriverRecord driver = *GetPrinterDriver(u"Test Label Driver");
+    driver.dataFile = u"other.dat";
     return RegKey::Open(Hive::LocalMachine, key, KeyAccess::ReadWrite, k) == RegStatus::Success &&
            k.SetString(u"Port", u"KELFILE_OTHER") == RegStatus::Success &&
-           k.SetString(u"Description", u"back office") == RegStatus::Success;
+           k.SetString(u"Description", u"back office") == RegStatus::Success &&
+           AddPrinterDriver(driver) == ERROR_SUCCESS;
   }));
   const auto changed = printer->GetRecord();
   ASSERT_TRUE(changed);
@@ -225,9 +230,14 @@ TEST_F(PrinterStoreTest, AnOpenHandleSeesWhatAnotherProcessChanged) {
   EXPECT_EQ(changed->comment, u"back office");
   EXPECT_EQ(printer->GetInfo()->portName, u"KELFILE_OTHER");
   EXPECT_EQ(printer->GetRecord(), changed) << "read again with nothing changed";
+  EXPECT_EQ(printer->GetDriverInfo()->dataFile, u"other.dat");
+  EXPECT_EQ(OpenSpoolPrinter(u"Label Printer", PrinterAccess::Default)->GetRecord(), changed);
 
   ASSERT_TRUE(inAnotherProcess([] { return DeletePrinter(u"Label Printer") == ERROR_SUCCESS; }));
   EXPECT_FALSE(printer->GetRecord());
+  SetLastError(0);
+  EXPECT_EQ(OpenSpoolPrinter(u"Label Printer", PrinterAccess::Default), nullptr);
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_PRINTER_NAME);
   SetLastError(0);
   EXPECT_FALSE(printer->GetInfo());
   EXPECT_EQ(GetLastError(), ERROR_INVALID_PRINTER_NAME);
