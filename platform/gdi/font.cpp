@@ -95,6 +95,46 @@ std::u16string Font::FaceUsed() const {
   return (r.vertical ? u"@" : u"") + r.face->Family();
 }
 
+namespace {
+
+// A font realised at a size depends only on its description, its face and the size, so equal
+// fonts share it: drawing code makes its fonts afresh at every draw (every label of a merge
+// print), and realising one works out its metrics and names again.
+struct InstanceKey {
+  LogFont description;
+  const FontFace* face;  // kept alive by the instance the key maps to
+  bool vertical, simulateItalic, simulateBold;
+  int charSet, em, width;
+  friend bool operator==(const InstanceKey&, const InstanceKey&) = default;
+};
+
+struct InstanceKeyHash {
+  std::size_t operator()(const InstanceKey& k) const {
+    std::size_t h = std::hash<std::u16string>()(k.description.lfFaceName) ^ std::hash<const void*>()(k.face);
+    for (const int v : {k.description.lfHeight, k.description.lfWidth, k.description.lfEscapement,
+                        k.description.lfWeight, k.em, k.width})
+      h = h * 1000003u ^ std::size_t(unsigned(v));
+    return h;
+  }
+};
+
+std::shared_ptr<const FontInstance> SharedInstance(const LogFont& description, const ResolvedFace& face, int em,
+                                                   int width) {
+  static std::mutex mutex;
+  static std::unordered_map<InstanceKey, std::shared_ptr<const FontInstance>, InstanceKeyHash> shared;
+  InstanceKey key{description, face.face.get(), face.vertical, face.simulateItalic, face.simulateBold,
+                  face.charSet, em, width};
+  std::lock_guard lock(mutex);
+  if (auto it = shared.find(key); it != shared.end()) return it->second;
+  auto instance = std::make_shared<const FontInstance>(description, face, em, width);
+  // A label uses a handful of fonts; sizes that many are not worth keeping.
+  if (shared.size() >= 1024) shared.clear();
+  shared.emplace(std::move(key), instance);
+  return instance;
+}
+
+}  // namespace
+
 std::shared_ptr<const FontInstance> Font::Realize(int emPixels, int widthPixels) const {
   const std::uint64_t key = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(emPixels)) << 32) |
                             static_cast<std::uint32_t>(widthPixels);
@@ -103,7 +143,7 @@ std::shared_ptr<const FontInstance> Font::Realize(int emPixels, int widthPixels)
   if (it != cache_.end()) return it->second;
   const ResolvedFace& r = Resolved();
   if (!r.face) return nullptr;
-  auto instance = std::make_shared<const FontInstance>(logFont_, r, emPixels, widthPixels);
+  auto instance = SharedInstance(logFont_, r, emPixels, widthPixels);
   // Fonts live as long as the objects that draw with them; a handful of sizes per font is usual.
   if (cache_.size() > 64) cache_.clear();
   cache_.emplace(key, instance);

@@ -700,8 +700,30 @@ std::shared_ptr<const FontFace> FontDatabase::OpenFace(const Installed& font) {
   return face;
 }
 
+std::size_t FontDatabase::ResolveKeyHash::operator()(const ResolveKey& k) const {
+  std::size_t h = std::hash<std::u16string>()(k.face);
+  for (const std::size_t v : {std::size_t(k.weight), std::size_t(k.italic), std::size_t(k.charSet)})
+    h = h * 1000003u ^ v;
+  return h;
+}
+
 ResolvedFace FontDatabase::Resolve(const LogFont& description) {
+  ResolveKey key{description.lfFaceName, description.lfWeight, description.lfItalic, description.lfCharSet};
   std::lock_guard lock(mutex_);
+  if (auto it = resolved_.find(key); it != resolved_.end()) return it->second;
+  ResolvedFace result = ResolveLocked(description);
+  // Face names come from label files; a file naming thousands of them only costs lookups again.
+  if (resolved_.size() >= 4096) resolved_.clear();
+  resolved_.emplace(std::move(key), result);
+  return result;
+}
+
+ResolvedFace FontDatabase::ResolveAfresh(const LogFont& description) {
+  std::lock_guard lock(mutex_);
+  return ResolveLocked(description);
+}
+
+ResolvedFace FontDatabase::ResolveLocked(const LogFont& description) {
   ResolvedFace result;
   std::u16string_view name = description.lfFaceName;
   if (!name.empty() && name.front() == u'@') {

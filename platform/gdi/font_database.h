@@ -150,8 +150,12 @@ class FontDatabase {
 
   // The face serving a description: the named family (case-insensitive) in the closest style, or
   // a metric-compatible substitute, or a face covering the asked character set, or the default
-  // face. Never null while any outline font is installed.
+  // face. Never null while any outline font is installed. Answered once per face name, weight,
+  // slant and character set: the installed faces do not change while the program runs, and every
+  // label printed makes its fonts afresh.
   ResolvedFace Resolve(const LogFont& description);
+  // The same lookup made afresh, past the answers kept.
+  ResolvedFace ResolveAfresh(const LogFont& description);
 
   // Outline faces of a character set: each family once, in name order. DEFAULT_CHARSET lists
   // each family once per character set it covers. A non-empty face name lists only that family.
@@ -192,9 +196,24 @@ class FontDatabase {
   const Installed* FindCovering(int charSet, bool serif, int weight, bool italic) const;
   std::shared_ptr<const FontFace> OpenFace(const Installed& font);
 
+  ResolvedFace ResolveLocked(const LogFont& description);
+
+  // What a lookup reads of a description.
+  struct ResolveKey {
+    std::u16string face;
+    int weight = 0;
+    bool italic = false;
+    int charSet = 0;
+    friend bool operator==(const ResolveKey&, const ResolveKey&) = default;
+  };
+  struct ResolveKeyHash {
+    std::size_t operator()(const ResolveKey& k) const;
+  };
+
   std::mutex mutex_;
   std::vector<Installed> fonts_;
   std::unordered_map<std::string, std::shared_ptr<const FontFace>> open_;
+  std::unordered_map<ResolveKey, ResolvedFace, ResolveKeyHash> resolved_;
 };
 
 }  // namespace plat

@@ -11,6 +11,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <unordered_map>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "platform/gdi/dc.h"
 #include "platform/gdi/font_database.h"
 #include "platform/gdi/recording_backend.h"
+#include "platform/gdi/text_metrics.h"
 
 namespace plat {
 namespace {
@@ -138,6 +140,97 @@ TEST(FontLookup, FaceNameCutTo31Characters) {
   LogFont lf;
   lf.SetFaceName(longName);
   EXPECT_EQ(lf.lfFaceName.size(), kMaxFaceNameLength);
+}
+
+// The font lookup keeps its answers; a kept answer must be the one a fresh lookup gives, for
+// descriptions that differ in any one thing the lookup reads.
+TEST(FontLookupRepeated, KeptAnswersMatchFreshLookups) {
+  struct Case {
+    const char16_t* face;
+    int weight;
+    bool italic;
+    int charSet;
+  } cases[] = {
+      {u"Arial", 0, false, DEFAULT_CHARSET},        {u"Arial", 700, false, DEFAULT_CHARSET},
+      {u"Arial", 0, true, DEFAULT_CHARSET},         {u"Arial", 0, false, SHIFTJIS_CHARSET},
+      {u"Arial", 0, false, RUSSIAN_CHARSET},        {u"arial", 0, false, DEFAULT_CHARSET},
+      {u"Times New Roman", 0, false, DEFAULT_CHARSET}, {u"MS Gothic", 0, false, DEFAULT_CHARSET},
+      {u"@MS Gothic", 0, false, DEFAULT_CHARSET},   {u"MS Gothic", 700, true, DEFAULT_CHARSET},
+      {u"No Such Face 123", 0, false, DEFAULT_CHARSET}, {u"", 0, false, SHIFTJIS_CHARSET},
+      {u"Liberation Sans", 900, false, ANSI_CHARSET},
+  };
+  auto describe = [](const Case& c) {
+    LogFont lf;
+    lf.lfHeight = -20;
+    lf.lfWeight = c.weight;
+    lf.lfItalic = c.italic;
+    lf.lfCharSet = c.charSet;
+    lf.SetFaceName(c.face);
+    return lf;
+  };
+  auto same = [](const ResolvedFace& a, const ResolvedFace& b) {
+    return a.face == b.face && a.vertical == b.vertical && a.charSet == b.charSet &&
+           a.simulateItalic == b.simulateItalic && a.simulateBold == b.simulateBold;
+  };
+  FontDatabase& db = FontDatabase::Instance();
+  for (const Case& c : cases) db.Resolve(describe(c));
+  std::vector<ResolvedFace> answers;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(ToUtf8(c.face) + " " + std::to_string(c.weight) + (c.italic ? " italic " : " ") +
+                 std::to_string(c.charSet));
+    const LogFont lf = describe(c);
+    const ResolvedFace kept = db.Resolve(lf), fresh = db.ResolveAfresh(lf);
+    ASSERT_TRUE(fresh.face);
+    EXPECT_TRUE(same(kept, fresh)) << kept.face->File() << " / " << fresh.face->File();
+    // A kept face is the very face a font made from the description reports.
+    EXPECT_TRUE(same(Font::Create(lf)->Resolved(), fresh));
+    answers.push_back(fresh);
+  }
+  // The table tells weight, slant, both character sets, the vertical form and names apart.
+  for (const auto& [a, b] : {std::pair{0, 1}, {0, 2}, {0, 3}, {0, 4}, {7, 8}, {0, 6}, {7, 9}})
+    EXPECT_FALSE(same(answers[std::size_t(a)], answers[std::size_t(b)])) << a << " " << b;
+}
+
+// Fonts of equal descriptions share their form realised at a size; that form is the one made
+// afresh from the description, and a font differing in anything gets its own.
+TEST(FontRealize, EqualFontsShareTheRealisedForm) {
+  LogFont base;
+  base.lfHeight = -40;
+  base.lfWeight = FW_NORMAL;
+  base.lfCharSet = DEFAULT_CHARSET;
+  base.SetFaceName(u"Liberation Sans");
+  std::vector<LogFont> variants(9, base);
+  variants[1].lfWeight = FW_BOLD;
+  variants[2].lfItalic = true;
+  variants[3].lfUnderline = true;
+  variants[4].lfStrikeOut = true;
+  variants[5].lfEscapement = 900;
+  variants[6].lfWidth = 13;
+  variants[7].SetFaceName(u"DejaVu Sans");
+  variants[8].lfPitchAndFamily = FF_SWISS;
+  std::vector<std::shared_ptr<const FontInstance>> realised;
+  for (const LogFont& lf : variants) {
+    SCOPED_TRACE(realised.size());
+    const auto font = Font::Create(lf), twin = Font::Create(lf);
+    const auto instance = font->Realize(40, lf.lfWidth);
+    ASSERT_TRUE(instance);
+    EXPECT_EQ(twin->Realize(40, lf.lfWidth), instance);
+    EXPECT_NE(font->Realize(41, lf.lfWidth), instance);
+    const FontInstance fresh(lf, font->Resolved(), 40, lf.lfWidth);
+    EXPECT_EQ(instance->Description(), fresh.Description());
+    EXPECT_EQ(instance->Face().face, fresh.Face().face);
+    EXPECT_EQ(instance->Metrics(), fresh.Metrics());
+    EXPECT_EQ(instance->OutlineMetrics().otmsUnderscorePosition, fresh.OutlineMetrics().otmsUnderscorePosition);
+    EXPECT_EQ(instance->Hinted(), fresh.Hinted());
+    EXPECT_EQ(instance->Map(u'W').advance, fresh.Map(u'W').advance);
+    for (const auto& other : realised) EXPECT_NE(other, instance);
+    realised.push_back(instance);
+  }
+  // A font given its face keeps that face, whatever the lookup would choose for its description.
+  const ResolvedFace dejaVu = Font::Create(variants[7])->Resolved();
+  const auto given = Font::CreateResolved(base, dejaVu);
+  EXPECT_EQ(given->Realize(40, 0)->Face().face, dejaVu.face);
+  EXPECT_NE(given->Realize(40, 0), realised[0]);
 }
 
 TEST(FontEnumeration, JapaneseSetListsJapaneseFacesOnceWithoutVerticalNames) {
