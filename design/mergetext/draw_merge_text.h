@@ -80,12 +80,14 @@ class CDrawMergeText : public CFrame {
   // The face's font for outlines: `height` the cell height, weight 700 when bold.
   std::shared_ptr<const plat::Font> CreateFaceFont(const std::u16string& face, int height) const;
   static int GetEmSquare(const std::u16string& face);
-  void BuildGlyphs(std::u16string_view text, std::size_t count, const plat::Dc* reference);
+  // `parts`: the glyphs' cells are enough where only the run's width is wanted.
+  void BuildGlyphs(std::u16string_view text, std::size_t count, const plat::Dc* reference,
+                   GlyphParts parts = GlyphParts::Outline);
   bool CanSlant(const plat::Rect& rect, double widthPercent) const;
   int MeasureText(double height, double widthPercent, bool italic, int direction, std::u16string_view text,
-                  std::size_t count);
+                  std::size_t count, GlyphParts parts = GlyphParts::Outline);
   bool FitWidthToFrame(const plat::Rect& frame, const plat::Rect& layout, int* widthPercent, int* slack,
-                       std::u16string_view text, std::size_t count);
+                       std::u16string_view text, std::size_t count, GlyphParts parts = GlyphParts::Outline);
   // The width percent and pitch that fill the current frame (the object is not changed).
   void LayoutText(int* widthPercent, double* pitch);
   bool FitRectToText(plat::Rect* r);

@@ -26,9 +26,10 @@ std::shared_ptr<const plat::Font> CDrawMergeText::CreateFaceFont(const std::u16s
 
 int CDrawMergeText::GetEmSquare(const std::u16string& face) { return FaceEmSquare(face.substr(0, 31)); }
 
-void CDrawMergeText::BuildGlyphs(std::u16string_view text, std::size_t count, const plat::Dc* reference) {
+void CDrawMergeText::BuildGlyphs(std::u16string_view text, std::size_t count, const plat::Dc* reference,
+                                 GlyphParts parts) {
   const bool vertical = m_nDirection != 0;
-  BuildGlyphRun(m_glyphs, text, count, reference, m_strFaceName, m_bBold != 0, vertical, vertical);
+  BuildGlyphRun(m_glyphs, text, count, reference, m_strFaceName, m_bBold != 0, vertical, vertical, parts);
 }
 
 bool CDrawMergeText::CanSlant(const Rect& rect, double w) const {
@@ -39,17 +40,17 @@ bool CDrawMergeText::CanSlant(const Rect& rect, double w) const {
 }
 
 int CDrawMergeText::MeasureText(double h, double w, bool italic, int direction, std::u16string_view text,
-                                std::size_t count) {
+                                std::size_t count, GlyphParts parts) {
   ClearGlyphs();
   if (count == 0) return 0;
-  BuildGlyphs(FirstChars(text, count, m_bReverse != 0), count, nullptr);
+  BuildGlyphs(FirstChars(text, count, m_bReverse != 0), count, nullptr, parts);
   const int em = FaceEmSquare(m_strFaceName.substr(0, 31), m_bBold != 0);
   for (CMoji& g : m_glyphs) g.FitToCell(h, w, italic, direction != 0, em);
   return GlyphRunWidth(m_glyphs, direction != 0);
 }
 
 bool CDrawMergeText::FitWidthToFrame(const Rect& frame, const Rect& layout, int* widthPercent, int* slack,
-                                     std::u16string_view text, std::size_t count) {
+                                     std::u16string_view text, std::size_t count, GlyphParts parts) {
   const long long W = WidthOf(frame), H = HeightOf(frame), LW = WidthOf(layout), LH = HeightOf(layout);
   // Each size is tested on its own: their product can wrap to zero.
   if (count == 0 || W == 0 || H == 0 || LW == 0 || LH == 0) return false;
@@ -61,7 +62,8 @@ bool CDrawMergeText::FitWidthToFrame(const Rect& frame, const Rect& layout, int*
   const bool italic = CanSlant(frame, v);
   return FitRunToRoom(
       v, W, vertical, double(H), m_glyphs,
-      [&](double q) { return MeasureText(double(H), q, italic, m_nDirection, text, count); }, widthPercent, slack);
+      [&](double q) { return MeasureText(double(H), q, italic, m_nDirection, text, count, parts); }, widthPercent,
+      slack);
 }
 
 void CDrawMergeText::LayoutText(int* widthPercent, double* pitch) {
@@ -69,7 +71,8 @@ void CDrawMergeText::LayoutText(int* widthPercent, double* pitch) {
   *pitch = m_dPitch;
   if (m_nCharCount == 0) return;
   int percent = 0, slack = 0;
-  if (FitWidthToFrame(m_rcBase, m_rcLayout, &percent, &slack, m_strText, m_nCharCount)) {
+  // Only the fitted percent and slack are kept: the glyphs' cells measure the run.
+  if (FitWidthToFrame(m_rcBase, m_rcLayout, &percent, &slack, m_strText, m_nCharCount, GlyphParts::Cell)) {
     *widthPercent = percent;
     if (m_nCharCount >= 2) *pitch = double(slack) / (m_nCharCount - 1);
   }
@@ -80,7 +83,7 @@ bool CDrawMergeText::FitRectToText(Rect* r) {
   if (m_nCharCount == 0) return false;
   if (m_bFixedSize) return true;
   const int run = MeasureText(m_nCharHeight, m_nWidthPercent, CanSlant(*r, m_nWidthPercent), m_nDirection, m_strText,
-                              m_nCharCount);
+                              m_nCharCount, GlyphParts::Cell);
   r->right = RunRightEdge(r->left, run, m_nCharCount - 1, m_dPitch);
   ClearGlyphs();
   return true;

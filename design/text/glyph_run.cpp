@@ -166,11 +166,25 @@ char16_t Drawable(const std::shared_ptr<const plat::FontInstance>& font, char16_
   return font && font->Map(c).index == 0 ? u' ' : c;
 }
 
+// The cell of a recorded glyph with its extents, without the outline after it.
+CMoji CellOf(const CMoji& g) {
+  CMoji cell;
+  const std::size_t n = std::min<std::size_t>(g.m_pPoints.size(), kGlyphCellPoints);
+  cell.m_pPoints.assign(g.m_pPoints.begin(), g.m_pPoints.begin() + std::ptrdiff_t(n));
+  cell.m_pTypes.assign(g.m_pTypes.begin(), g.m_pTypes.begin() + std::ptrdiff_t(std::min(n, g.m_pTypes.size())));
+  cell.m_nCount = std::int32_t(n);
+  cell.m_nExtent = g.m_nExtent;
+  cell.m_nAdvance = g.m_nAdvance;
+  cell.m_ptCell = g.m_ptCell;
+  cell.m_ptCorner = g.m_ptCorner;
+  return cell;
+}
+
 }  // namespace
 
 plat::TextMetrics BuildGlyphRun(std::vector<CMoji>& glyphs, std::u16string_view text, std::size_t count,
                                 const plat::Dc* reference, const std::u16string& face, bool bold, bool vertical,
-                                bool verticalCells) {
+                                bool verticalCells, GlyphParts parts) {
   glyphs.clear();
   plat::TextMetrics tm;
   if (count == 0) return tm;
@@ -194,7 +208,7 @@ plat::TextMetrics BuildGlyphRun(std::vector<CMoji>& glyphs, std::u16string_view 
         known = entry->glyphs.emplace(c, CMoji()).first;
         known->second.CreateOutline(std::u16string_view(&c, 1), entry->dc, verticalCells);
       }
-      glyphs.push_back(known->second);
+      glyphs.push_back(parts == GlyphParts::Cell ? CellOf(known->second) : known->second);
     }
     tm = entry->tm;
   } else {
@@ -203,7 +217,9 @@ plat::TextMetrics BuildGlyphRun(std::vector<CMoji>& glyphs, std::u16string_view 
     const auto font = dc.RealizedFont();
     for (std::size_t i = 0; i < n; ++i) {
       const char16_t c = Drawable(font, text[i]);
-      glyphs.emplace_back().CreateOutline(std::u16string_view(&c, 1), dc, verticalCells);
+      CMoji& g = glyphs.emplace_back();
+      g.CreateOutline(std::u16string_view(&c, 1), dc, verticalCells);
+      if (parts == GlyphParts::Cell) g = CellOf(g);
     }
   }
   if (glyphs.empty()) return tm;

@@ -87,6 +87,12 @@ void TurnGlyphs(std::vector<CMoji>& glyphs, const plat::Rect& frame, bool mirror
 // The East Asian character sets: their faces have vertical forms ("@" in front of the face).
 bool HasVerticalForms(int charSet);
 
+// What a run keeps of each glyph: its whole outline, or only its cell (the first
+// kGlyphCellPoints points), which is all that measuring a run reads. Fitting a glyph to its cell
+// moves every point by itself, with amounts taken from the cell, so a cell comes out as the
+// whole glyph's would.
+enum class GlyphParts { Outline, Cell };
+
 // Records the first `count` characters of `text` as glyphs at the face's em height, in a memory
 // context compatible with `reference` (the screen when null). A character the face cannot draw is
 // laid out as a space; vertical writing takes the face's vertical forms where it has them, and
@@ -94,7 +100,7 @@ bool HasVerticalForms(int charSet);
 // origin is moved right to it. Answers the metrics of the font the glyphs were recorded in.
 plat::TextMetrics BuildGlyphRun(std::vector<CMoji>& glyphs, std::u16string_view text, std::size_t count,
                                 const plat::Dc* reference, const std::u16string& face, bool bold, bool vertical,
-                                bool verticalCells);
+                                bool verticalCells, GlyphParts parts = GlyphParts::Outline);
 
 // The font of device text: `height` and `width` in logical units, turned by `angle` degrees.
 std::shared_ptr<const plat::Font> DeviceFont(int height, int width, int angle, bool bold, std::u16string_view face);

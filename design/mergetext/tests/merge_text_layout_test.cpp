@@ -1,8 +1,12 @@
 // Linked text layout with a real monospaced face: where the glyphs go under each arrangement,
 // squeezing into a fixed frame, the width percent following a changed frame, the italic slant
-// dropped where it does not fit, reverse order and the pitch limited to the slack.
+// dropped where it does not fit, reverse order, the pitch limited to the slack, and runs measured
+// from their glyphs' cells alone.
+
+#include <algorithm>
 
 #include "design/mergetext/tests/merge_text_fixture.h"
+#include "platform/base/text.h"
 
 namespace merge_text_test {
 namespace {
@@ -142,6 +146,57 @@ TEST_F(MergeTextLayout, ReverseOrderLaysTheCharactersOutLastToFirst) {
   ASSERT_TRUE(plain->PlaceGlyphs(plain->m_rcBase, plain->m_rcLayout, 0, {}, plain->m_strText, 3, true, &percent));
   ASSERT_EQ(reversed->m_glyphs.size(), 3u);
   for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(reversed->m_glyphs[i].m_pPoints, plain->m_glyphs[i].m_pPoints);
+}
+
+// Measuring a run from its glyphs' cells alone gives every glyph the cell, advance and extent
+// the whole outlines give it, and so the same width and the same fitted percent and slack.
+TEST_F(MergeTextLayout, CellsMeasureARunAsItsOutlinesDo) {
+  struct Case {
+    const char16_t* text;
+    const char16_t* face;
+    int bold, italic, direction;
+    double height, percent;
+  } cases[] = {
+      {u"W", u"Liberation Mono", 0, 0, 0, 60, 100},
+      {u"R123F4", u"Liberation Sans", 0, 0, 0, 60, 100},
+      {u"AVjx f", u"Liberation Sans", 1, 1, 0, 37, 73},
+      {u"jjj", u"DejaVu Sans", 0, 0, 0, 113, 250},
+      {u"\uE000Q", u"Liberation Serif", 0, 1, 0, 60, 100},  // no glyph: a space
+      {u" ", u"Liberation Sans", 0, 0, 0, 60, 100},
+      {u"\u65E5\u672C\u30FCa", u"MS Gothic", 0, 0, 1, 60, 100},
+      {u"\u3042\u30FC", u"MS Gothic", 1, 1, 1, 45, 60},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(plat::ToUtf8(c.text) + " " + plat::ToUtf8(c.face));
+    const std::u16string text = c.text;
+    CDrawMergeText* t = Add(text, {1000, 1000, 1500, 1000 + int(c.height)}, u"", c.face);
+    t->m_bBold = c.bold;
+    t->m_bItalic = c.italic;
+    t->m_nDirection = c.direction;
+    t->m_bReverse = c.direction;  // the reversed run as well
+    const int whole = t->MeasureText(c.height, c.percent, c.italic != 0, c.direction, text, text.size());
+    const std::vector<CMoji> outlines = t->m_glyphs;
+    const int cells =
+        t->MeasureText(c.height, c.percent, c.italic != 0, c.direction, text, text.size(), GlyphParts::Cell);
+    EXPECT_EQ(cells, whole);
+    ASSERT_EQ(t->m_glyphs.size(), outlines.size());
+    for (std::size_t i = 0; i < outlines.size(); ++i) {
+      const CMoji &g = t->m_glyphs[i], &o = outlines[i];
+      EXPECT_EQ(g.m_nAdvance, o.m_nAdvance) << i;
+      EXPECT_EQ(g.m_nExtent, o.m_nExtent) << i;
+      EXPECT_EQ(g.m_ptCorner, o.m_ptCorner) << i;
+      ASSERT_EQ(g.m_nCount, std::min(o.m_nCount, kGlyphCellPoints)) << i;
+      EXPECT_TRUE(std::equal(g.m_pPoints.begin(), g.m_pPoints.end(), o.m_pPoints.begin())) << i;
+    }
+    // Fitted into a frame narrower than the run, both ways reach the same percent and slack.
+    const plat::Rect narrow{1000, 1000, 1000 + std::max(1, whole * 2 / 3), 1000 + int(c.height)};
+    int percent = 0, slack = 0, cellPercent = 0, cellSlack = 0;
+    const bool fits = t->FitWidthToFrame(narrow, narrow, &percent, &slack, text, text.size());
+    EXPECT_EQ(t->FitWidthToFrame(narrow, narrow, &cellPercent, &cellSlack, text, text.size(), GlyphParts::Cell), fits);
+    EXPECT_EQ(cellPercent, percent);
+    EXPECT_EQ(cellSlack, slack);
+    t->ClearGlyphs();
+  }
 }
 
 }  // namespace
