@@ -359,18 +359,23 @@ unsigned FontFace::VerticalGlyph(unsigned glyph) const {
 
 int FontFace::Advance(unsigned glyph) const {
   std::lock_guard lock(mutex_);
+  if (auto it = advances_.find(glyph); it != advances_.end()) return it->second;
   FT_Fixed advance = 0;
-  if (FT_Get_Advance(Ft(ftFace_), glyph, FT_LOAD_NO_SCALE, &advance) != 0) return 0;
-  return static_cast<int>(advance);
+  const int a = FT_Get_Advance(Ft(ftFace_), glyph, FT_LOAD_NO_SCALE, &advance) != 0 ? 0 : static_cast<int>(advance);
+  advances_.emplace(glyph, a);
+  return a;
 }
 
 int FontFace::VerticalAdvance(unsigned glyph) const {
   if (!tables_.hasVerticalMetrics) return tables_.unitsPerEm;
   std::lock_guard lock(mutex_);
+  if (auto it = verticalAdvances_.find(glyph); it != verticalAdvances_.end()) return it->second;
   FT_Fixed advance = 0;
-  if (FT_Get_Advance(Ft(ftFace_), glyph, FT_LOAD_NO_SCALE | FT_LOAD_VERTICAL_LAYOUT, &advance) != 0)
-    return tables_.unitsPerEm;
-  return static_cast<int>(advance);
+  const int a = FT_Get_Advance(Ft(ftFace_), glyph, FT_LOAD_NO_SCALE | FT_LOAD_VERTICAL_LAYOUT, &advance) != 0
+                    ? tables_.unitsPerEm
+                    : static_cast<int>(advance);
+  verticalAdvances_.emplace(glyph, a);
+  return a;
 }
 
 std::shared_ptr<const GlyphOutline> FontFace::Outline(unsigned glyph, bool embolden) const {

@@ -88,8 +88,9 @@ class FontFace {
   unsigned GlyphIndex(char32_t c) const;
   // The vertical-writing substitute of a glyph (the face's "vert"/"vrt2" forms), or the glyph.
   unsigned VerticalGlyph(unsigned glyph) const;
-  int Advance(unsigned glyph) const;          // design units
-  int VerticalAdvance(unsigned glyph) const;  // design units
+  // Design units; kept once read, as every run laid out asks for each of its glyphs.
+  int Advance(unsigned glyph) const;
+  int VerticalAdvance(unsigned glyph) const;
   // The outline of a glyph in design units, thickened by EmboldenStrength() for a synthesised
   // bold; cached.
   std::shared_ptr<const GlyphOutline> Outline(unsigned glyph, bool embolden = false) const;
@@ -124,6 +125,7 @@ class FontFace {
   };
   mutable std::unordered_map<HintedKey, std::shared_ptr<const Region>, HintedKeyHash> hinted_;
   mutable std::unordered_map<char32_t, unsigned> glyphs_;
+  mutable std::unordered_map<unsigned, int> advances_, verticalAdvances_;
   std::unordered_map<unsigned, unsigned> vertical_;
 };
 

@@ -421,6 +421,38 @@ TEST(FontMetrics, MatchTheFaceTables) {
   }
 }
 
+// Glyph advances, read once and then kept, are the face's metrics tables as fonttools reads them.
+TEST(FontFaceTables, AdvancesMatchTheMetricsTables) {
+  const std::string script =
+      "import sys\n"
+      "from fontTools.ttLib import TTFont\n"
+      "f = TTFont(sys.argv[1], fontNumber=int(sys.argv[2]))\n"
+      "order = f.getGlyphOrder()\n"
+      "for g in map(int, sys.argv[3:]):\n"
+      "    n = order[g]\n"
+      "    print(g, f['hmtx'][n][0], f['vmtx'][n][0] if 'vmtx' in f else -1)\n";
+  for (const char16_t* name : {u"Liberation Sans", u"DejaVu Sans", u"MS Gothic", u"Liberation Mono"}) {
+    const FontFace& face = *MakeFont(-20, name)->Resolved().face;
+    SCOPED_TRACE(face.File());
+    std::string glyphs;
+    for (char32_t c : std::u32string(U"AWij 1.\u3042\u30FC\u65E5")) glyphs += " " + std::to_string(face.GlyphIndex(c));
+    std::istringstream in(RunCommand("/usr/bin/python3 -c \"" + script + "\" '" + face.File() + "' " +
+                                     std::to_string(face.Index()) + glyphs + " 2>/dev/null"));
+    unsigned glyph;
+    int horizontal, vertical, read = 0;
+    while (in >> glyph >> horizontal >> vertical) {
+      SCOPED_TRACE(glyph);
+      for (int pass = 0; pass < 2; ++pass) {  // read, then kept
+        EXPECT_EQ(face.Advance(glyph), horizontal);
+        EXPECT_EQ(face.VerticalAdvance(glyph), vertical < 0 ? face.Tables().unitsPerEm : vertical);
+      }
+      ++read;
+    }
+    if (read == 0) GTEST_SKIP() << "python3-fonttools is not installed";
+    EXPECT_EQ(read, 10);
+  }
+}
+
 TEST(FontMetrics, CellAndCharacterHeights) {
   Dc dc = Dc::CreateRaster(10, 10);
   for (int height : {12, 50, 500, 2048}) {
