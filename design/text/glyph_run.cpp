@@ -140,8 +140,9 @@ bool HasVerticalForms(int charSet) {
 namespace {
 
 // A face as glyphs are recorded in it: its recording context with the font at the em height, the
-// metrics, and every character recorded so far. Recording a character through a path is the
-// costly part of every layout, and a face records a character the same way every time.
+// metrics, and every character recorded so far (one the face cannot draw as the space it is laid
+// out as). Recording a character through a path is the costly part of every layout, and a face
+// records a character the same way every time.
 struct RecordingFace {
   plat::Dc dc = plat::Dc::CreateCompatibleDc(nullptr);
   plat::TextMetrics tm;
@@ -202,10 +203,10 @@ plat::TextMetrics BuildGlyphRun(std::vector<CMoji>& glyphs, std::u16string_view 
       entry->font = entry->dc.RealizedFont();
     }
     for (std::size_t i = 0; i < n; ++i) {
-      const char16_t c = Drawable(entry->font, text[i]);
-      auto known = entry->glyphs.find(c);
+      auto known = entry->glyphs.find(text[i]);
       if (known == entry->glyphs.end()) {
-        known = entry->glyphs.emplace(c, CMoji()).first;
+        const char16_t c = Drawable(entry->font, text[i]);
+        known = entry->glyphs.emplace(text[i], CMoji()).first;
         known->second.CreateOutline(std::u16string_view(&c, 1), entry->dc, verticalCells);
       }
       glyphs.push_back(parts == GlyphParts::Cell ? CellOf(known->second) : known->second);

@@ -1,6 +1,7 @@
 // The character outline: its transforms on hand-made point lists, and outlines recorded from
-// real faces against fontTools reading the same font files.
+// real faces against fontTools reading the same font files, and kept recordings against fresh ones.
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -8,7 +9,10 @@
 #include <memory>
 #include <sstream>
 
+#include "design/text/glyph_run.h"
 #include "design/text/tests/text_fixture.h"
+#include "platform/base/text.h"
+#include "platform/gdi/dc.h"
 
 namespace text_test {
 namespace {
@@ -178,6 +182,45 @@ TEST_F(RecordedOutline, AgreesWithFontToolsOnTheSameFontFile) {
             found = std::abs(g.m_pPoints[k].x - x) <= 1.0 && std::abs(g.m_pPoints[k].y - y) <= 1.0;
           EXPECT_TRUE(found) << "char " << i << " point " << fp.x << "," << fp.y;
         }
+      }
+    }
+  }
+}
+
+// A run built from the faces recorded so far is the run a fresh recording gives, characters the
+// face cannot draw (as spaces), repeats and vertical forms included; a run of cells is its cells.
+TEST_F(RecordedOutline, KeptRecordingsGiveTheFreshRun) {
+  struct Case {
+    const char16_t* face;
+    const char16_t* text;
+    bool bold, vertical;
+  } cases[] = {
+      {u"Liberation Sans", u"R12F3 R12F3", false, false},
+      {u"Liberation Serif", u"\uE000a\uE001\uE000", true, false},
+      {u"MS Gothic", u"\u65E5\u30FCa\uE000\u65E5", false, true},
+  };
+  const plat::Dc screen = plat::Dc::CreateCompatibleDc(nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(plat::ToUtf8(c.text));
+    const std::u16string text = c.text;
+    for (int round = 0; round < 2; ++round) {  // recorded, then kept
+      std::vector<CMoji> kept, fresh, cells;
+      const plat::TextMetrics tmKept =
+          BuildGlyphRun(kept, text, text.size(), nullptr, c.face, c.bold, c.vertical, c.vertical);
+      const plat::TextMetrics tmFresh =
+          BuildGlyphRun(fresh, text, text.size(), &screen, c.face, c.bold, c.vertical, c.vertical);
+      BuildGlyphRun(cells, text, text.size(), nullptr, c.face, c.bold, c.vertical, c.vertical, GlyphParts::Cell);
+      EXPECT_EQ(tmKept, tmFresh);
+      ASSERT_EQ(kept.size(), text.size());
+      ASSERT_EQ(fresh.size(), text.size());
+      ASSERT_EQ(cells.size(), text.size());
+      for (std::size_t i = 0; i < text.size(); ++i) {
+        EXPECT_EQ(kept[i].m_pPoints, fresh[i].m_pPoints) << i;
+        EXPECT_EQ(kept[i].m_pTypes, fresh[i].m_pTypes) << i;
+        EXPECT_EQ(kept[i].m_ptCell, fresh[i].m_ptCell) << i;
+        const std::size_t n = std::min<std::size_t>(kept[i].m_pPoints.size(), kGlyphCellPoints);
+        EXPECT_EQ(cells[i].m_pPoints, std::vector<plat::Point>(kept[i].m_pPoints.begin(), kept[i].m_pPoints.begin() + n));
+        EXPECT_EQ(cells[i].m_ptCell, kept[i].m_ptCell);
       }
     }
   }
