@@ -96,11 +96,7 @@ bool RecordingBackend::TextOut(Point origin, const std::u16string& text, const s
   item.text = text;
   item.dx = dx;
   // What the run can touch, so that a player can leave it out of bands it does not reach.
-  if (const std::optional<DeviceRun> run = LayoutDeviceRun(origin, text, dx, attrs)) {
-    long long length = 0;
-    for (int a : run->advances) length += a;
-    item.rect = RunBounds(*run->font, length, run->frame);
-  }
+  if (const std::optional<Rect> bounds = DeviceRunBounds(origin, text, dx, attrs)) item.rect = *bounds;
   items_.push_back(std::move(item));
   return true;
 }

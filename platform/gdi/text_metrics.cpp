@@ -319,17 +319,46 @@ void FillRunOutline(DeviceBackend& target, const FontInstance& font, const Glyph
   if (!all.IsEmpty()) target.FillPath(all, fill);
 }
 
+namespace {
+
+// The device font of a backend's run realised at its own size.
+std::shared_ptr<const FontInstance> DeviceInstance(const DrawAttributes& attrs) {
+  if (!attrs.font) return nullptr;
+  const LogFont& lf = attrs.font->GetLogFont();
+  return attrs.font->Realize(lf.lfHeight < 0 ? -lf.lfHeight : lf.lfHeight, lf.lfWidth);
+}
+
+TextFrame DeviceFrame(Point origin, const DrawAttributes& attrs) {
+  return TextFrame::At(origin.x, origin.y, attrs.font->GetLogFont().lfEscapement);
+}
+
+}  // namespace
+
 std::optional<DeviceRun> LayoutDeviceRun(Point origin, const std::u16string& text, const std::vector<int>& dx,
                                          const DrawAttributes& attrs) {
-  if (!attrs.font) return std::nullopt;
-  const LogFont& lf = attrs.font->GetLogFont();
   DeviceRun r;
-  r.font = attrs.font->Realize(lf.lfHeight < 0 ? -lf.lfHeight : lf.lfHeight, lf.lfWidth);
+  r.font = DeviceInstance(attrs);
   if (!r.font) return std::nullopt;
   r.run = LayoutRun(*r.font, text, 0);
   r.advances = dx.size() == text.size() ? dx : r.run.advances;
-  r.frame = TextFrame::At(origin.x, origin.y, lf.lfEscapement);
+  r.frame = DeviceFrame(origin, attrs);
   return r;
+}
+
+std::optional<Rect> DeviceRunBounds(Point origin, const std::u16string& text, const std::vector<int>& dx,
+                                    const DrawAttributes& attrs) {
+  if (dx.size() != text.size()) {
+    const std::optional<DeviceRun> r = LayoutDeviceRun(origin, text, dx, attrs);
+    if (!r) return std::nullopt;
+    long long length = 0;
+    for (int a : r->advances) length += a;
+    return RunBounds(*r->font, length, r->frame);
+  }
+  const std::shared_ptr<const FontInstance> font = DeviceInstance(attrs);
+  if (!font) return std::nullopt;
+  long long length = 0;
+  for (int a : dx) length += a;
+  return RunBounds(*font, length, DeviceFrame(origin, attrs));
 }
 
 void FillRecordedRun(DeviceBackend& target, Point origin, const std::u16string& text, const std::vector<int>& dx,

@@ -211,6 +211,10 @@ struct DeviceRun {
 };
 std::optional<DeviceRun> LayoutDeviceRun(Point origin, const std::u16string& text, const std::vector<int>& dx,
                                          const DrawAttributes& attrs);
+// The device pixels such a run can touch (RunBounds of its laid-out run); advances given for
+// every unit give its length without laying it out.
+std::optional<Rect> DeviceRunBounds(Point origin, const std::u16string& text, const std::vector<int>& dx,
+                                    const DrawAttributes& attrs);
 
 // Fills the outlines of a recorded run on a backend that cannot draw text itself.
 void FillRecordedRun(DeviceBackend& target, Point origin, const std::u16string& text, const std::vector<int>& dx,

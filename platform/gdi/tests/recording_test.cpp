@@ -2,9 +2,13 @@
 // back onto a raster.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <vector>
+
 #include "platform/gdi/dc.h"
 #include "platform/gdi/raster_backend.h"
 #include "platform/gdi/recording_backend.h"
+#include "platform/gdi/text_metrics.h"
 
 namespace plat {
 namespace {
@@ -184,6 +188,39 @@ TEST(Recording, SelectedFontTravelsWithTheStateForTheTextLayer) {
   EXPECT_EQ(pts[1], (Point{10, 0}));
   Dc raster = Dc::CreateRaster(10, 10);
   EXPECT_FALSE(raster.Backend().TextOut({0, 0}, u"A", {}, raster.CurrentAttributes()));
+}
+
+// A recorded run keeps the bounds of the run laid out with its font, whether its advances are
+// given for every unit (the length read from them) or not (laid out).
+TEST(Recording, TextKeepsTheBoundsOfItsLaidOutRun) {
+  struct Case {
+    const char16_t* text;
+    std::vector<int> dx;
+    int height, width, escapement, weight;
+    bool italic, underline;
+    const char16_t* face;
+  } cases[] = {
+      {u"AB", {7, 7}, -20, 0, 0, 0, false, false, u"Liberation Sans"},
+      {u"AB", {}, -20, 0, 0, 0, false, false, u"Liberation Sans"},
+      {u"W", {30}, -64, 11, 450, 700, true, false, u"DejaVu Sans"},
+      {u"jjj", {5}, 40, 0, 900, 0, false, true, u"Liberation Serif"},  // too few advances: laid out
+      {u"\u65E5a", {-12, 40}, -33, 0, 2700, 700, true, false, u"@MS Gothic"},
+      {u"x", {3}, -300, 0, 1800, 0, false, false, u"Liberation Mono"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(&c - cases);
+    Dc dc = Dc::CreateRecording(DeviceCaps::ForPixels(400, 400));
+    DrawAttributes attrs = dc.CurrentAttributes();
+    attrs.font = Font::Create(c.height, c.width, c.escapement, c.escapement, c.weight, c.italic, c.underline, false,
+                              DEFAULT_CHARSET, OUT_TT_PRECIS, CLIP_LH_ANGLES, PROOF_QUALITY, 0, c.face);
+    const Point origin{120, 200};
+    ASSERT_TRUE(dc.Backend().TextOut(origin, c.text, c.dx, attrs));
+    const std::optional<DeviceRun> run = LayoutDeviceRun(origin, c.text, c.dx, attrs);
+    ASSERT_TRUE(run);
+    long long length = 0;
+    for (int a : run->advances) length += a;
+    EXPECT_EQ(Items(dc).back().rect, RunBounds(*run->font, length, run->frame));
+  }
 }
 
 TEST(Recording, CurrentPositionFollowsTheToCalls) {
