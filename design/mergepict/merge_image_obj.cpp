@@ -112,7 +112,7 @@ CMergeImageObj::Read CMergeImageObj::ReadPictureFile(const std::filesystem::path
   m_pictureBytes.clear();
   if (!IsLabelPictureFormat(plat::PictureFormatOf(bytes))) return Read::refused;
   m_pictureBytes = std::move(bytes);
-  const plat::Picture* picture = DecodedPicture();
+  const KeptPicture* picture = DecodedPicture();
   if (picture == nullptr) {
     m_pictureBytes.clear();
     return Read::refused;
@@ -186,7 +186,7 @@ void CMergeImageObj::DrawImage(plat::Dc& dc, int left, int top, int right, int b
 
 void CMergeImageObj::DrawFitted(plat::Dc& dc, const Rect& frame, bool white) {
   if (m_nImageWidth <= 0 || m_nImageHeight <= 0) return;
-  const plat::Picture* picture = DecodedPicture();
+  const KeptPicture* picture = DecodedPicture();
   if (picture == nullptr) return;
   const int W = frame.right - frame.left, H = frame.bottom - frame.top;
   const Point c{frame.left + W / 2, frame.top + H / 2};
@@ -202,7 +202,7 @@ void CMergeImageObj::DrawFitted(plat::Dc& dc, const Rect& frame, bool white) {
   }
   Rect area = TurnAboutCentre(x, y, w, h, m_nQuarterTurns);
   area.Offset(c.x, c.y);
-  DrawTurnedPicture(dc, *picture, m_nQuarterTurns, area, white);
+  DrawKeptPicture(dc, *picture, m_nQuarterTurns, area, white);
 }
 
 void DrawLinkedFieldLabel(plat::Dc& dc, const Rect& rect, const std::u16string& text, const CFrame& obj,

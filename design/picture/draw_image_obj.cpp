@@ -54,6 +54,13 @@ plat::Picture Turned(plat::Picture p, int quarterTurns) {
   return t;
 }
 
+// Stretches a whole picture without transparency over the logical rectangle.
+void StretchWhole(plat::Dc& dc, plat::Bitmap pixels, const Rect& to) {
+  const int width = pixels.Width(), height = pixels.Height();
+  dc.StretchBlt(to.left, to.top, Sub(to.right, to.left), Sub(to.bottom, to.top), std::move(pixels), 0, 0, width,
+                height, plat::SRCCOPY);
+}
+
 // Blits the picture's pixels into the logical rectangle: a picture opaque throughout in one
 // stretched copy; else each row's runs of drawn pixels apart, so that transparent pixels leave
 // what lies below (plain copies reach every device, printers included). A pixel counts as drawn
@@ -79,8 +86,7 @@ void BlitPicture(plat::Dc& dc, plat::Picture p, const Rect& to, bool white) {
     }
   const std::int64_t w = Sub(to.right, to.left), h = Sub(to.bottom, to.top);
   if (!transparent) {
-    dc.StretchBlt(to.left, to.top, int(w), int(h), plat::Bitmap::FromPixels(p.width, p.height, std::move(p.argb)), 0,
-                  0, p.width, p.height, plat::SRCCOPY);
+    StretchWhole(dc, plat::Bitmap::FromPixels(p.width, p.height, std::move(p.argb)), to);
     return;
   }
   auto along = [](int origin, std::int64_t size, int at, int of) { return int(origin + size * at / of); };
@@ -106,6 +112,21 @@ void BlitPicture(plat::Dc& dc, plat::Picture p, const Rect& to, bool white) {
 
 void DrawTurnedPicture(plat::Dc& dc, plat::Picture picture, int quarterTurns, const Rect& area, bool white) {
   BlitPicture(dc, Turned(std::move(picture), quarterTurns), area, white);
+}
+
+plat::Picture KeptPicture::Copy() const {
+  plat::Picture copy = picture;
+  if (const std::uint32_t* pixels = opaquePixels.Pixels())
+    copy.argb.assign(pixels, pixels + std::size_t(width) * std::size_t(height));
+  return copy;
+}
+
+void DrawKeptPicture(plat::Dc& dc, const KeptPicture& kept, int quarterTurns, const Rect& area, bool white) {
+  if (!kept.opaquePixels.IsNull() && !white && ((quarterTurns % 4) + 4) % 4 == 0) {
+    StretchWhole(dc, kept.opaquePixels, area);
+    return;
+  }
+  DrawTurnedPicture(dc, kept.Copy(), quarterTurns, area, white);
 }
 
 namespace {
@@ -165,7 +186,7 @@ int CDrawImageObj::LoadImageFile(const std::filesystem::path& path) {
   std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
   if (in.bad()) return 0;
   m_pictureBytes = std::move(bytes);
-  const plat::Picture* picture = DecodedPicture();
+  const KeptPicture* picture = DecodedPicture();
   const int w = picture != nullptr ? picture->width : 0, h = picture != nullptr ? picture->height : 0;
   m_rcBase = {0, 0, w, h};
   m_ptCorners = CornersOf(m_rcBase);
@@ -181,28 +202,37 @@ void CDrawImageObj::PlacePicture(int w, int h) { ApplySizeAndRotation(w, h, 90 *
 
 // --- drawing ---
 
-const plat::Picture* CDrawImageObj::DecodedPicture() const {
+const KeptPicture* CDrawImageObj::DecodedPicture() const {
   const std::size_t hash = std::hash<std::string_view>{}(
       std::string_view(reinterpret_cast<const char*>(m_pictureBytes.data()), m_pictureBytes.size()));
   if (!m_decoding.done || m_decoding.size != m_pictureBytes.size() || m_decoding.hash != hash) {
-    std::optional<plat::Picture> picture = plat::DecodePicture(m_pictureBytes);
-    m_decoding = {true, m_pictureBytes.size(), hash,
-                  picture ? std::make_shared<const plat::Picture>(std::move(*picture)) : nullptr};
+    std::shared_ptr<KeptPicture> kept;
+    if (std::optional<plat::Picture> picture = plat::DecodePicture(m_pictureBytes)) {
+      kept = std::make_shared<KeptPicture>();
+      kept->width = picture->width;
+      kept->height = picture->height;
+      if (picture->opaque) {
+        kept->opaquePixels = plat::Bitmap::FromPixels(picture->width, picture->height, std::move(picture->argb));
+        kept->opaquePixels.Freeze();
+        picture->argb = {};
+      }
+      kept->picture = std::move(*picture);
+    }
+    m_decoding = {true, m_pictureBytes.size(), hash, std::move(kept)};
   }
   return m_decoding.picture.get();
 }
 
 void CDrawImageObj::DrawImage(plat::Dc& dc, int left, int top, int right, int bottom) {
-  const plat::Picture* picture = DecodedPicture();
+  const KeptPicture* picture = DecodedPicture();
   if (picture == nullptr) return;
-  DrawTurnedPicture(dc, *picture, m_nQuarterTurns, TurnedArea({left, top, right, bottom}, m_nQuarterTurns),
-                    false);
+  DrawKeptPicture(dc, *picture, m_nQuarterTurns, TurnedArea({left, top, right, bottom}, m_nQuarterTurns), false);
 }
 
 void CDrawImageObj::DrawWhiteSilhouette(plat::Dc& dc) {
-  const plat::Picture* picture = DecodedPicture();
+  const KeptPicture* picture = DecodedPicture();
   if (picture == nullptr) return;
-  DrawTurnedPicture(dc, *picture, m_nQuarterTurns, TurnedArea(m_rcBase, m_nQuarterTurns), true);
+  DrawKeptPicture(dc, *picture, m_nQuarterTurns, TurnedArea(m_rcBase, m_nQuarterTurns), true);
 }
 
 void CDrawImageObj::Draw(plat::Dc& dc) {

@@ -11,10 +11,19 @@
 #include <vector>
 
 #include "design/document/frame.h"
+#include "platform/gdi/bitmap.h"
+#include "platform/gdi/picture.h"
 
-namespace plat {
-struct Picture;
-}
+// A decoded picture as a picture object keeps it. An opaque picture's pixels live in a frozen
+// bitmap, which a printed page holds as it is: the object keeping them for the screen costs the
+// print no copy of a whole photograph. A picture with transparency keeps its decoded pixels.
+struct KeptPicture {
+  int width = 0, height = 0;
+  plat::Bitmap opaquePixels;  // an opaque picture's pixels
+  plat::Picture picture;      // as decoded; its pixels moved to opaquePixels when it is opaque
+  // The decoded picture with its pixels, for drawing that changes them.
+  plat::Picture Copy() const;
+};
 
 class CDrawImageObj : public CFrame {
   PLAT_SERIAL(CDrawImageObj, CFrame, 0)
@@ -54,7 +63,7 @@ class CDrawImageObj : public CFrame {
 
   // The picture the bytes decode to, null when they do not: decoded once and kept (copies and
   // undo share it) until the bytes change, as a decode may take long and every paint draws it.
-  const plat::Picture* DecodedPicture() const;
+  const KeptPicture* DecodedPicture() const;
 
   std::int32_t m_bCmykPrint = 0;
   std::int32_t m_nQuarterTurns = 0;
@@ -68,7 +77,7 @@ class CDrawImageObj : public CFrame {
   struct Decoding {
     bool done = false;
     std::size_t size = 0, hash = 0;
-    std::shared_ptr<const plat::Picture> picture;
+    std::shared_ptr<const KeptPicture> picture;
   };
   mutable Decoding m_decoding;
 };
@@ -79,3 +88,6 @@ void RegisterImageObjTraits();
 // the turned picture takes; `white` draws each pixel that is not transparent white.
 void DrawTurnedPicture(plat::Dc& dc, plat::Picture picture, int quarterTurns, const plat::Rect& area,
                        bool white);
+// Draws a kept picture as DrawTurnedPicture draws it decoded: an opaque one drawn unturned in its
+// colours straight from its kept pixels.
+void DrawKeptPicture(plat::Dc& dc, const KeptPicture& kept, int quarterTurns, const plat::Rect& area, bool white);

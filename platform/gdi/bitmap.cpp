@@ -118,7 +118,10 @@ void Bitmap::SetPixel(int x, int y, ColorRef color) {
 
 Bitmap Bitmap::Clone() const {
   Bitmap copy;
-  if (data_) copy.data_ = std::make_shared<Data>(*data_);
+  if (data_) {
+    copy.data_ = std::make_shared<Data>(*data_);
+    copy.data_->frozen = false;  // a copy is its holder's to draw on
+  }
   return copy;
 }
 

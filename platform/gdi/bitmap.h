@@ -51,6 +51,12 @@ class Bitmap {
   bool SameAs(const Bitmap& other) const { return data_ == other.data_; }
   // True when another handle reaches the same pixels (so they may change through it).
   bool HasOtherHandles() const { return data_ && data_.use_count() > 1; }
+  // Promises that the pixels never change again through any handle: a recorded page keeps such a
+  // bitmap as it is rather than a copy, even while its owner holds on to it.
+  void Freeze() {
+    if (data_) data_->frozen = true;
+  }
+  bool IsFrozen() const { return data_ && data_->frozen; }
 
   // Colour pixels as 0xFFRRGGBB, top row first, Width() values a row; none for a monochrome
   // bitmap, which has MonoRow instead.
@@ -68,6 +74,7 @@ class Bitmap {
     int bitsPerPixel = 32;
     std::vector<std::uint32_t> pixels;  // colour
     std::vector<std::uint8_t> bits;     // monochrome, WidthBytes() a row
+    bool frozen = false;
   };
   std::shared_ptr<Data> data_;
 };

@@ -78,9 +78,9 @@ void RecordingBackend::StretchBlt(const BltRect& dest, const Bitmap& source, con
   item.attrs = attrs;
   item.dest = dest;
   // Later drawing on the source must not change the page, so the page keeps a copy; a picture
-  // that only this call holds (as StretchDIBits makes one) can change no more and is kept as it
-  // is, sparing a copy of what may be a whole page of pixels.
-  item.source = source.HasOtherHandles() ? source.Clone() : source;
+  // that only this call holds (as StretchDIBits makes one), or whose pixels are frozen, can change
+  // no more and is kept as it is, sparing a copy of what may be a whole page of pixels.
+  item.source = source.HasOtherHandles() && !source.IsFrozen() ? source.Clone() : source;
   item.src = src;
   item.rop = rop;
   item.srcBkColor = srcBkColor;

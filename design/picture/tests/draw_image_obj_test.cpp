@@ -194,6 +194,20 @@ TEST_F(Picture, APrintedPageKeepsThePicturesPixelsOnce) {
     const std::size_t pixels = std::size_t(p->m_rcBase.Width()) * std::size_t(p->m_rcBase.Height());
     EXPECT_LE(kept, pixels);
   }
+  // An opaque photograph the object keeps for the screen is the page's as it is, not a copy.
+  {
+    auto photo = Load("photo.jpg");
+    const KeptPicture* decoded = photo->DecodedPicture();
+    ASSERT_TRUE(decoded != nullptr && decoded->opaquePixels.IsFrozen());
+    plat::DeviceCaps caps = plat::DeviceCaps::ForPixels(64, 64);
+    caps.technology = plat::DT_RASPRINTER;
+    plat::Dc page = plat::Dc::CreateRecording(caps);
+    photo->Draw(page);
+    const auto& items = static_cast<const plat::RecordingBackend&>(page.Backend()).Items();
+    ASSERT_FALSE(items.empty());
+    EXPECT_TRUE(items.back().source.SameAs(decoded->opaquePixels));
+    EXPECT_EQ(decoded->Copy().argb, plat::DecodePicture(photo->m_pictureBytes)->argb);
+  }
   // Played back on a red page: the drawn pixels, and red where the picture is transparent.
   auto p = Load("marker.png");
   plat::DeviceCaps caps = plat::DeviceCaps::ForPixels(20, 20);
@@ -294,7 +308,7 @@ TEST_F(Picture, SavedAndOpenedWithTheLabel) {
 // change (read from a label, loaded, cleared) are decoded again.
 TEST_F(Picture, KeepsItsDecodingUntilTheBytesChange) {
   auto p = Load("marker.png");
-  const plat::Picture* first = p->DecodedPicture();
+  const KeptPicture* first = p->DecodedPicture();
   ASSERT_NE(first, nullptr);
   Render(*p, 40, 40);
   Render(*p, 40, 40, true);
@@ -303,7 +317,7 @@ TEST_F(Picture, KeepsItsDecodingUntilTheBytesChange) {
   EXPECT_EQ(static_cast<CDrawImageObj&>(*undo).DecodedPicture(), first);
 
   p->m_pictureBytes = ReadData("photo.jpg");
-  const plat::Picture* photo = p->DecodedPicture();
+  const KeptPicture* photo = p->DecodedPicture();
   ASSERT_NE(photo, nullptr);
   EXPECT_EQ(photo->width, 640);
   EXPECT_EQ(static_cast<CDrawImageObj&>(*undo).DecodedPicture(), first) << "the copy keeps its own picture";

@@ -111,6 +111,23 @@ TEST(Recording, BlitsKeepACopyOfTheirSource) {
   EXPECT_FALSE(other.BitBlt(0, 0, 4, 4, &page, 0, 0, SRCCOPY));
 }
 
+// A picture its owner keeps (a picture object holds its decoded photograph for the screen) is
+// kept by the page as it is when its pixels are frozen; one that may still change is copied.
+TEST(Recording, AFrozenPictureIsKeptWithoutACopy) {
+  Dc page = Dc::CreateRecording(RecordingBackend::DefaultCaps());
+  std::vector<std::uint32_t> red(16, 0xFFFF0000u);
+  Bitmap kept = Bitmap::FromPixels(4, 4, std::move(red));
+  Bitmap open = kept.Clone();
+  kept.Freeze();
+  EXPECT_FALSE(open.IsFrozen()) << "a copy is its holder's to draw on";
+  EXPECT_FALSE(kept.Clone().IsFrozen());
+  ASSERT_TRUE(page.StretchBlt(0, 0, 4, 4, Bitmap(kept), 0, 0, 4, 4, SRCCOPY));
+  EXPECT_TRUE(Items(page).back().source.SameAs(kept));
+  ASSERT_TRUE(page.StretchBlt(0, 0, 4, 4, Bitmap(open), 0, 0, 4, 4, SRCCOPY));
+  EXPECT_FALSE(Items(page).back().source.SameAs(open));
+  EXPECT_EQ(Items(page).back().source.GetPixel(1, 1), Rgb(255, 0, 0));
+}
+
 TEST(Recording, SolidRectangleWithoutOutlineIsAPatternCopy) {
   Dc dc = Dc::CreateRecording(DeviceCaps::ForPixels(100, 100));
   dc.SelectStockObject(NULL_PEN);
