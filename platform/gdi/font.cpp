@@ -139,14 +139,14 @@ std::shared_ptr<const FontInstance> Font::Realize(int emPixels, int widthPixels)
   const std::uint64_t key = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(emPixels)) << 32) |
                             static_cast<std::uint32_t>(widthPixels);
   std::lock_guard lock(cacheMutex_);
-  auto it = cache_.find(key);
-  if (it != cache_.end()) return it->second;
+  if (auto it = cache_.find(key); it != cache_.end())
+    if (std::shared_ptr<const FontInstance> kept = it->second.lock()) return kept;
   const ResolvedFace& r = Resolved();
   if (!r.face) return nullptr;
   auto instance = SharedInstance(logFont_, r, emPixels, widthPixels);
   // Fonts live as long as the objects that draw with them; a handful of sizes per font is usual.
   if (cache_.size() > 64) cache_.clear();
-  cache_.emplace(key, instance);
+  cache_.insert_or_assign(key, instance);
   return instance;
 }
 

@@ -177,7 +177,9 @@ class Font {
   mutable std::once_flag resolvedOnce_;
   mutable ResolvedFace resolved_;
   mutable std::mutex cacheMutex_;
-  mutable std::unordered_map<std::uint64_t, std::shared_ptr<const FontInstance>> cache_;
+  // Held weakly: a realised font keeps its device font, whose own realisation may be that very
+  // instance (equal fonts share theirs), and a strong hold would keep both alive for ever.
+  mutable std::unordered_map<std::uint64_t, std::weak_ptr<const FontInstance>> cache_;
 };
 
 }  // namespace plat
