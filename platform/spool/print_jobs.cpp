@@ -10,8 +10,9 @@
 #include <cstdlib>
 #include <deque>
 #include <map>
-#include <utility>
+#include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/base/text.h"
@@ -156,8 +157,9 @@ class SpoolWorkers {
     EndIdleWhenUnused();
   }
 
-  // Hands the job to an idle worker, else to a new one.
-  void Run(std::shared_ptr<PrintJob> job) {
+  // Hands the job to an idle worker, else to a new one; false when no thread could be made for
+  // it (the process is out of threads or memory).
+  bool Run(std::shared_ptr<PrintJob> job) {
     std::unique_lock held(lock_);
     ++jobs_;
     if (!idle_.empty()) {
@@ -165,12 +167,21 @@ class SpoolWorkers {
       idle_.pop_back();
       w->job = std::move(job);
       w->wake.notify_one();
-      return;
+      return true;
     }
     held.unlock();
-    auto* w = new Worker;
+    auto w = std::make_unique<Worker>();
     w->job = std::move(job);
-    std::thread([this, w] { Loop(w); }).detach();
+    try {
+      std::thread([this, raw = w.get()] { Loop(raw); }).detach();
+    } catch (const std::system_error&) {
+      held.lock();
+      --jobs_;
+      EndIdleWhenUnused();
+      return false;
+    }
+    w.release();  // the thread's now: it deletes its worker when it ends
+    return true;
   }
 
  private:
@@ -304,7 +315,14 @@ std::shared_ptr<PrintJob> PrintJob::Start(std::u16string printerName, std::u16st
     std::lock_guard lock(JobTableAccess::Lock());
     JobTableAccess::Running()[job->id_] = job;
   }
-  SpoolWorkers::Instance().Run(job);
+  if (!SpoolWorkers::Instance().Run(job)) {
+    {
+      std::lock_guard lock(JobTableAccess::Lock());
+      JobTableAccess::Running().erase(job->id_);
+    }
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
+  }
   return job;
 }
 

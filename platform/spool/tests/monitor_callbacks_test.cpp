@@ -1,9 +1,15 @@
 // The registry callbacks and services the spooler hands a monitor, called as a monitor calls them.
 #include <dlfcn.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstddef>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -371,6 +377,45 @@ TEST_F(MonitorCallbacksTest, AForkedChildPrintsWithoutTheParentsWorker) {
   EXPECT_EQ(state_->startThread, parentWorker);
   printer.reset();
   ASSERT_EQ(DeletePrinter(u"Forking"), ERROR_SUCCESS);
+}
+
+// From here on this process makes no thread, as one out of threads: clone and clone3 fail with
+// EAGAIN (fork too: call it only in a child that forks no further).
+bool RefuseNewThreads() {
+  sock_filter filter[] = {
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_clone3, 2, 0),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_clone, 1, 0),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EAGAIN),
+  };
+  sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+  return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+// A job no thread can be made for does not start, says why, and leaves no document open: the
+// program asking goes on (it used to end on the thread's exception, taking the open label along).
+TEST_F(MonitorCallbacksTest, AJobNoThreadCanBeMadeForDoesNotStart) {
+  auto printer = PortPrinter(u"No Threads");
+  ASSERT_NE(printer, nullptr);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::alarm(30);
+    if (!RefuseNewThreads()) ::_exit(2);
+    const bool refused = printer->StartDocPrinter(u"child") == 0 && GetLastError() == ERROR_NOT_ENOUGH_MEMORY;
+    const std::uint8_t bytes[] = {1};
+    std::uint32_t written = 0;
+    const bool noDocument = !printer->WritePrinter(bytes, written) && GetLastError() == ERROR_SPL_NO_STARTDOC;
+    ::_exit(refused && noDocument ? 0 : 1);
+  }
+  int status = -1;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0);
+  ASSERT_NE(printer->StartDocPrinter(u"parent"), 0u);
+  ASSERT_TRUE(printer->EndDocPrinter());
+  printer.reset();
+  ASSERT_EQ(DeletePrinter(u"No Threads"), ERROR_SUCCESS);
 }
 
 TEST_F(MonitorCallbacksTest, APortOpensOnceAndClosesWithItsLastPrinter) {
