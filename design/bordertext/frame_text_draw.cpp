@@ -225,27 +225,15 @@ bool CDrawFrameText::DrawFineText(plat::Dc& dc, const std::vector<PlacedLine>& l
   else height = TruncToInt(double(std::min<long long>(H, m_nCharHeight)));
   if (several && !bordering && std::size_t(m_nLongestLineIndex) < m_lineWidthPercents.size())
     percent = m_lineWidthPercents[std::size_t(m_nLongestLineIndex)];
-  // The average width at that percent, read on a screen context (the raster itself for bordering).
-  plat::Dc screen = plat::Dc::CreateCompatibleDc(nullptr);
-  plat::Dc& measure = bordering ? dc : screen;
-  plat::TextMetrics tm;
-  {
-    plat::SavedDc kept(measure);
-    measure.SelectObject(DeviceFont(height, 0, angle, m_bBold != 0, m_strFaceName));
-    measure.GetTextMetrics(&tm);
-  }
-  const double factor = m_bVertical ? 100.0 / std::max(percent, 1) : percent / 100.0;
-  const int width = std::max(1, TruncToInt(tm.tmAveCharWidth * factor));
-  if (!bordering && dc.LPtoDP(Point{width, width}).x == dc.LPtoDP(Point{0, 0}).x) {
+  const auto deviceFont =
+      FittedDeviceFont(dc, bordering, height, angle, m_bBold != 0, m_strFaceName, m_bVertical != 0, percent);
+  if (!deviceFont) {
     // Narrower than a device pixel: the outlines draw it better (the strip would be thinner still).
     const COLORREF color = theApp().GetColorRgb(m_nColorIndex);
     for (const PlacedLine& line : lines)
       for (const CMoji& g : *line.glyphs) FillGlyph(*this, dc, g, color, false);
     return true;
   }
-  const std::u16string face = m_bVertical && HasVerticalForms(tm.tmCharSet)
-                                  ? (u"@" + m_strFaceName).substr(0, plat::kMaxFaceNameLength)
-                                  : m_strFaceName;
   const COLORREF color = bordering ? (m_nColorIndex == 0 ? kWhite : kBlack) : theApp().GetColorRgb(m_nColorIndex);
   std::vector<const std::vector<CMoji>*> runs;
   std::vector<std::u16string> characters;
@@ -258,7 +246,7 @@ bool CDrawFrameText::DrawFineText(plat::Dc& dc, const std::vector<PlacedLine>& l
   {
     plat::SavedDc saved(dc);
     dc.SetTextColor(color);
-    dc.SelectObject(DeviceFont(height, width, angle, m_bBold != 0, face));
+    dc.SelectObject(deviceFont);
     dc.SetBkMode(plat::TRANSPARENT);
     TextOutGlyphs(dc, runs, characters);
   }

@@ -121,29 +121,12 @@ bool CDrawMergeText::DrawFilled(plat::Dc& dc, const Rect& frame, const Rect& lay
 
 bool CDrawMergeText::DrawDeviceText(plat::Dc& dc, int percent, int angle, std::uint32_t color,
                                     std::u16string_view text, bool silhouette) {
-  const int height = HeightOf(m_rcBase);
-  // The average width at the fitted percent, read on the main window's screen (the silhouette:
-  // on the drawing context itself).
-  plat::Dc screen = plat::Dc::CreateCompatibleDc(nullptr);
-  plat::Dc& measure = silhouette ? dc : screen;
-  plat::TextMetrics tm;
-  {
-    plat::SavedDc kept(measure);
-    measure.SelectObject(DeviceFont(height, 0, angle, m_bBold != 0, m_strFaceName.substr(0, 31)));
-    measure.GetTextMetrics(&tm);
-  }
-  const bool vertical = m_nDirection != 0;
-  const double scale = vertical ? 100.0 / std::max(percent, 1) : percent / 100.0;
-  const int width = std::max(1, TruncToInt(tm.tmAveCharWidth * scale));
-  if (!silhouette) {
-    const Point a = dc.LPtoDP(Point{width, width}), b = dc.LPtoDP(Point{0, 0});
-    if (a.x == b.x) return false;
-  }
-  const std::u16string face = vertical && HasVerticalForms(tm.tmCharSet) ? (u"@" + m_strFaceName).substr(0, 31)
-                                                                         : m_strFaceName.substr(0, 31);
+  const auto deviceFont = FittedDeviceFont(dc, silhouette, HeightOf(m_rcBase), angle, m_bBold != 0, m_strFaceName,
+                                           m_nDirection != 0, percent);
+  if (!deviceFont) return false;
   plat::SavedDc saved(dc);
   dc.SetTextColor(color);
-  dc.SelectObject(DeviceFont(height, width, angle, m_bBold != 0, face));
+  dc.SelectObject(deviceFont);
   dc.SetBkMode(plat::TRANSPARENT);
   std::u16string characters(text);
   if (m_bReverse) std::reverse(characters.begin(), characters.end());

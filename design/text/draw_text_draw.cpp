@@ -192,28 +192,12 @@ bool CDrawText::DrawDeviceText(plat::Dc& dc, const std::vector<std::vector<CMoji
   const CDocumentFrame* mainFrame = CTavikDoc::GetMainFrame();
   if (renderer == Renderer::Filled && g_nPrintKind == 9 && mainFrame != nullptr && mainFrame->GetPalette() != nullptr)
     return false;
-  // The average width at the fitted ratio, read on the main window's screen (the mask: on the
-  // drawing context itself).
-  plat::Dc screen = plat::Dc::CreateCompatibleDc(nullptr);
-  plat::Dc& measure = renderer == Renderer::Mask ? dc : screen;
-  plat::TextMetrics tm;
-  {
-    plat::SavedDc kept(measure);
-    measure.SelectObject(DeviceFont(size, 0, angle, m_bBold != 0, m_strFaceName));
-    measure.GetTextMetrics(&tm);
-  }
-  const double s = m_bVertical ? 100.0 / std::max(fitted, 1) : fitted / 100.0;
-  const int width = std::max(1, TruncToInt(tm.tmAveCharWidth * s));
-  if (renderer == Renderer::Filled) {
-    // Narrower than a device pixel: outlines draw it better.
-    const Point a = dc.LPtoDP(Point{width, width}), b = dc.LPtoDP(Point{0, 0});
-    if (a.x == b.x) return false;
-  }
-  const std::u16string face =
-      m_bVertical && HasVerticalForms(tm.tmCharSet) ? (u"@" + m_strFaceName).substr(0, plat::kMaxFaceNameLength) : m_strFaceName;
+  const auto deviceFont = FittedDeviceFont(dc, renderer == Renderer::Mask, size, angle, m_bBold != 0, m_strFaceName,
+                                           m_bVertical != 0, fitted);
+  if (!deviceFont) return false;
   plat::SavedDc saved(dc);
   dc.SetTextColor(color);
-  dc.SelectObject(DeviceFont(size, width, angle, m_bBold != 0, face));
+  dc.SelectObject(deviceFont);
   dc.SetBkMode(plat::TRANSPARENT);
   const auto font = dc.RealizedFont();
   std::u16string characters;

@@ -235,6 +235,22 @@ std::shared_ptr<const plat::Font> DeviceFont(int height, int width, int angle, b
                             face.substr(0, plat::kMaxFaceNameLength));
 }
 
+std::shared_ptr<const plat::Font> FittedDeviceFont(plat::Dc& dc, bool onRaster, int height, int angle, bool bold,
+                                                   const std::u16string& face, bool vertical, int percent) {
+  plat::Dc screen = plat::Dc::CreateCompatibleDc(nullptr);
+  plat::Dc& measure = onRaster ? dc : screen;
+  plat::TextMetrics tm;
+  {
+    plat::SavedDc kept(measure);
+    measure.SelectObject(DeviceFont(height, 0, angle, bold, face));
+    measure.GetTextMetrics(&tm);
+  }
+  const double scale = vertical ? 100.0 / std::max(percent, 1) : percent / 100.0;
+  const int width = std::max(1, TruncToInt(tm.tmAveCharWidth * scale));
+  if (!onRaster && dc.LPtoDP(plat::Point{width, width}).x == dc.LPtoDP(plat::Point{0, 0}).x) return nullptr;
+  return DeviceFont(height, width, angle, bold, vertical && HasVerticalForms(tm.tmCharSet) ? u"@" + face : face);
+}
+
 plat::Rect TextDrawArea(const plat::Rect& position, int widthPercent, int charHeight) {
   plat::Rect area = position.Normalized();
   const int margin = std::max(10, int((long long)widthPercent * charHeight / 100));

@@ -104,6 +104,14 @@ plat::TextMetrics BuildGlyphRun(std::vector<CMoji>& glyphs, std::u16string_view 
 
 // The font of device text: `height` and `width` in logical units, turned by `angle` degrees.
 std::shared_ptr<const plat::Font> DeviceFont(int height, int width, int angle, bool bold, std::u16string_view face);
+// The device font of text whose glyphs were laid out at `percent` of their natural width (a
+// column's, `vertical`, at 100 / percent): as wide as the face's average character at that
+// percent, in the face's vertical forms where it has them. The average is read on a screen
+// context, or for a one-bit raster (`onRaster`: a mask, a silhouette, a bordering) on `dc`
+// itself. Null when the width is narrower than one of `dc`'s device pixels (never on a raster):
+// the outlines draw such text better.
+std::shared_ptr<const plat::Font> FittedDeviceFont(plat::Dc& dc, bool onRaster, int height, int angle, bool bold,
+                                                   const std::u16string& face, bool vertical, int percent);
 
 // Where a text object may draw on screen: its position widened by the larger of 10 and its
 // character size (height times width percent), which can reach past the box.

@@ -6,6 +6,7 @@
 
 #include "design/document/document_view.h"
 #include "design/document/tests/draw_record.h"
+#include "design/text/glyph_run.h"
 #include "design/text/tests/text_fixture.h"
 #include "design/text/text_options.h"
 #include "platform/gdi/dc.h"
@@ -128,6 +129,46 @@ TEST_F(TextDrawing, SmallUprightPrintedTextGoesOutAsDeviceText) {
     EXPECT_EQ(texts, c.device ? u"Tiny" : u"");
     EXPECT_EQ(filled, c.device ? 0 : 4);
   }
+}
+
+// Device text is as wide as the face's average character at the width its glyphs were laid out
+// at (a column's at the inverse); narrower than one device pixel it is left to the outlines,
+// except on a one-bit raster.
+TEST_F(TextDrawing, DeviceTextTakesTheFacesAverageAtTheLaidOutWidth) {
+  plat::Dc screen = plat::Dc::CreateCompatibleDc(nullptr);
+  screen.SelectObject(DeviceFont(70, 0, 0, false, u"Liberation Sans"));
+  plat::TextMetrics tm;
+  screen.GetTextMetrics(&tm);
+  ASSERT_GT(tm.tmAveCharWidth, 20);
+  plat::DeviceCaps caps = plat::DeviceCaps::ForPixels(4000, 4000);
+  caps.technology = plat::DT_RASPRINTER;
+  plat::Dc page = plat::Dc::CreateRecording(caps);
+  struct Case {
+    int percent;
+    bool vertical;
+    int width;
+  } cases[] = {{100, false, tm.tmAveCharWidth}, {50, false, tm.tmAveCharWidth / 2}, {50, true, tm.tmAveCharWidth * 2},
+               {1, false, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.percent);
+    const auto font = FittedDeviceFont(page, false, 70, 0, false, u"Liberation Sans", c.vertical, c.percent);
+    ASSERT_TRUE(font);
+    EXPECT_EQ(font->GetLogFont().lfWidth, c.width);
+    EXPECT_EQ(font->GetLogFont().lfHeight, 70);
+    EXPECT_EQ(font->GetLogFont().lfFaceName, u"Liberation Sans") << "a face without vertical forms stays as it is";
+  }
+  // A column of a face with vertical forms takes them; a row keeps the face.
+  EXPECT_EQ(FittedDeviceFont(page, false, 70, 0, false, u"IPAGothic", true, 100)->GetLogFont().lfFaceName,
+            u"@IPAGothic");
+  EXPECT_EQ(FittedDeviceFont(page, false, 70, 0, false, u"IPAGothic", false, 100)->GetLogFont().lfFaceName,
+            u"IPAGothic");
+  // The average a device pixel: under half of it is under one.
+  page.SetMapMode(plat::MM_ANISOTROPIC);
+  page.SetWindowExt(tm.tmAveCharWidth, tm.tmAveCharWidth);
+  page.SetViewportExt(1, 1);
+  EXPECT_FALSE(FittedDeviceFont(page, false, 70, 0, false, u"Liberation Sans", false, 40));
+  EXPECT_TRUE(FittedDeviceFont(page, false, 70, 0, false, u"Liberation Sans", false, 100));
+  EXPECT_TRUE(FittedDeviceFont(page, true, 70, 0, false, u"Liberation Sans", false, 40));
 }
 
 TEST_F(TextDrawing, OneLineSpansTheFrameWithTheLeftoverSharedOut) {
