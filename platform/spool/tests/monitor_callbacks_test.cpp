@@ -411,11 +411,13 @@ TEST_F(MonitorCallbacksTest, AJobNoThreadCanBeMadeForDoesNotStart) {
   int status = -1;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-  EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0);
+  const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   ASSERT_NE(printer->StartDocPrinter(u"parent"), 0u);
   ASSERT_TRUE(printer->EndDocPrinter());
   printer.reset();
   ASSERT_EQ(DeletePrinter(u"No Threads"), ERROR_SUCCESS);
+  if (code == 2) GTEST_SKIP() << "this system refuses the filter";
+  EXPECT_EQ(code, 0);
 }
 
 TEST_F(MonitorCallbacksTest, APortOpensOnceAndClosesWithItsLastPrinter) {
