@@ -17,6 +17,16 @@ using testing::TempFolder;
 constexpr Hive kUser = Hive::CurrentUser;
 constexpr std::u16string_view kRoot = u"Software\\Kel\\TavikStudio";
 
+// Another process sets the root's "Width"; its exit code, 0 when it could.
+int WidthWrittenByAnotherProcess(std::uint32_t width) {
+  const pid_t child = testing::RunInChild([width] {
+    RegKey k;
+    if (RegKey::Create(kUser, kRoot, k) != RegStatus::Success) return 1;
+    return k.SetDword(u"Width", width) == RegStatus::Success ? 0 : 2;
+  });
+  return testing::WaitForChild(child);
+}
+
 class SettingsStoreTest : public ::testing::Test {
  protected:
   TempFolder temp_;
@@ -190,14 +200,6 @@ TEST_F(SettingsStoreTest, AReadScopeSeesOneStateOfTheHiveAndThisProcesssChanges)
   RegKey key;
   ASSERT_EQ(RegKey::Create(kUser, kRoot, key), RegStatus::Success);
   ASSERT_EQ(key.SetDword(u"Width", 1), RegStatus::Success);
-  auto otherProcessWrites = [](std::uint32_t width) {
-    const pid_t child = testing::RunInChild([width] {
-      RegKey k;
-      if (RegKey::Create(kUser, kRoot, k) != RegStatus::Success) return 1;
-      return k.SetDword(u"Width", width) == RegStatus::Success ? 0 : 2;
-    });
-    return testing::WaitForChild(child);
-  };
   auto width = [&] {
     std::uint32_t v = 0;
     EXPECT_EQ(key.QueryDword(u"Width", v), RegStatus::Success);
@@ -206,7 +208,7 @@ TEST_F(SettingsStoreTest, AReadScopeSeesOneStateOfTheHiveAndThisProcesssChanges)
   {
     SettingsReadScope scope;
     EXPECT_EQ(width(), 1u);
-    ASSERT_EQ(otherProcessWrites(2), 0);
+    ASSERT_EQ(WidthWrittenByAnotherProcess(2), 0);
     {
       SettingsReadScope inner;
       EXPECT_EQ(width(), 1u) << "a scope inside a scope keeps the outer one's state";
@@ -217,7 +219,7 @@ TEST_F(SettingsStoreTest, AReadScopeSeesOneStateOfTheHiveAndThisProcesssChanges)
     EXPECT_EQ(key.QueryDword(u"Length", length), RegStatus::Success);
     EXPECT_EQ(length, 7u);
   }
-  ASSERT_EQ(otherProcessWrites(3), 0);
+  ASSERT_EQ(WidthWrittenByAnotherProcess(3), 0);
   EXPECT_EQ(width(), 3u) << "without a scope every read looks at the file";
 }
 
@@ -228,14 +230,6 @@ TEST_F(SettingsStoreTest, TheGenerationMovesWithEveryChangeSeen) {
   RegKey key;
   ASSERT_EQ(RegKey::Create(kUser, kRoot, key), RegStatus::Success);
   ASSERT_EQ(key.SetDword(u"Width", 1), RegStatus::Success);
-  auto otherProcessWrites = [](std::uint32_t width) {
-    const pid_t child = testing::RunInChild([width] {
-      RegKey k;
-      if (RegKey::Create(kUser, kRoot, k) != RegStatus::Success) return 1;
-      return k.SetDword(u"Width", width) == RegStatus::Success ? 0 : 2;
-    });
-    return testing::WaitForChild(child);
-  };
   std::uint64_t seen = SettingsGeneration(kUser);
   ASSERT_NE(seen, 0u);
   EXPECT_EQ(SettingsGeneration(kUser), seen) << "nothing changed";
@@ -245,7 +239,7 @@ TEST_F(SettingsStoreTest, TheGenerationMovesWithEveryChangeSeen) {
     seen = now;
     return changed;
   };
-  ASSERT_EQ(otherProcessWrites(2), 0);
+  ASSERT_EQ(WidthWrittenByAnotherProcess(2), 0);
   EXPECT_TRUE(moved()) << "another process's write";
   ASSERT_EQ(key.SetDword(u"Width", 3), RegStatus::Success);
   EXPECT_TRUE(moved()) << "this process's write";
@@ -254,7 +248,7 @@ TEST_F(SettingsStoreTest, TheGenerationMovesWithEveryChangeSeen) {
   {
     SettingsReadScope scope;
     const std::uint64_t inScope = SettingsGeneration(kUser);
-    ASSERT_EQ(otherProcessWrites(4), 0);
+    ASSERT_EQ(WidthWrittenByAnotherProcess(4), 0);
     EXPECT_EQ(SettingsGeneration(kUser), inScope) << "a scope keeps its state";
     std::uint32_t width = 0;
     EXPECT_EQ(key.QueryDword(u"Width", width), RegStatus::Success);

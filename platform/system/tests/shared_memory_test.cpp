@@ -328,36 +328,38 @@ TEST(RuntimeFolderTest, EveryCallSeesWhatBecameOfTheFolder) {
        },
        inHome},
   };
+  // In a child on fresh folders, once it has found its runtime folder where it belongs: what
+  // `then` answers (0 for all well).
+  auto onFreshFolders = [&](const std::function<int()>& then) {
+    fs::remove_all(run);
+    fs::remove_all(home);
+    fs::create_directories(run);
+    const pid_t child = testing::RunInChild([&] {
+      ::setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
+      ::setenv("HOME", home.c_str(), 1);
+      if (UserRuntimeFolder() != folder) return 2;
+      return then();
+    });
+    return testing::WaitForChild(child);
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    fs::remove_all(run);
-    fs::remove_all(home);
-    fs::create_directories(run);
-    const pid_t child = testing::RunInChild([&] {
-      ::setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
-      ::setenv("HOME", home.c_str(), 1);
-      if (UserRuntimeFolder() != folder) return 2;
-      if (!c.change()) return 3;
-      const fs::path now = UserRuntimeFolder();
-      if (now != c.expected) return 4;
-      struct stat st {};
-      if (::lstat(now.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || (st.st_mode & 0777) != 0700) return 5;
-      return 0;
-    });
-    EXPECT_EQ(testing::WaitForChild(child), 0);
+    EXPECT_EQ(onFreshFolders([&] {
+                if (!c.change()) return 3;
+                const fs::path now = UserRuntimeFolder();
+                if (now != c.expected) return 4;
+                struct stat st {};
+                if (::lstat(now.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || (st.st_mode & 0777) != 0700) return 5;
+                return 0;
+              }),
+              0);
   }
   if (::geteuid() == 0) {
-    fs::remove_all(run);
-    fs::remove_all(home);
-    fs::create_directories(run);
-    const pid_t child = testing::RunInChild([&] {
-      ::setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
-      ::setenv("HOME", home.c_str(), 1);
-      if (UserRuntimeFolder() != folder) return 2;
-      if (::chown(folder.c_str(), 54321, 54321) != 0) return 3;
-      return UserRuntimeFolder() == inHome ? 0 : 4;
-    });
-    EXPECT_EQ(testing::WaitForChild(child), 0);
+    EXPECT_EQ(onFreshFolders([&] {
+                if (::chown(folder.c_str(), 54321, 54321) != 0) return 3;
+                return UserRuntimeFolder() == inHome ? 0 : 4;
+              }),
+              0);
   }
 }
 
