@@ -15,9 +15,9 @@ namespace {
 class StartupSettingsTest : public testing::Test {
  protected:
   void SetUp() override {
-    const auto dir = std::filesystem::path(testing::TempDir()) /
-                     ("startup_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
-                      std::to_string(::getpid()));
+    dir = std::filesystem::path(testing::TempDir()) /
+          ("startup_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+           std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     setenv("TAVIK_SETTINGS_DIR", dir.c_str(), 1);
@@ -26,11 +26,13 @@ class StartupSettingsTest : public testing::Test {
     ASSERT_TRUE(english);
     plat::SetProgramResources(plat::Resources(nullptr, std::move(english)));
   }
+  void TearDown() override { std::filesystem::remove_all(dir); }
   std::u16string Text(int id) {
     std::u16string text;
     app.GetRegString(id, &text);
     return text;
   }
+  std::filesystem::path dir;
   CTavikApp app;
 };
 

@@ -53,6 +53,7 @@ class ModelDefinitionTest : public testing::Test {
     setenv("TAVIK_SETTINGS_DIR", dir.c_str(), 1);
     plat::ResetSettingsCache();
   }
+  void TearDown() override { std::filesystem::remove_all(dir); }
   // Rewrites one stored value without touching MD0.
   void SetRaw(std::u16string_view name, const void* data, std::size_t size, std::uint32_t type = 3) {
     plat::RegKey key;

@@ -11,14 +11,19 @@
 namespace scan {
 
 inline void UseSaneTestBackend() {
-  static const std::string folder = [] {
+  // Removed with the object at exit (a handler registered while the name was being made ran
+  // after the name was gone, and removed nothing).
+  struct Folder {
+    std::string path;
+    ~Folder() { std::filesystem::remove_all(path); }
+  };
+  static const Folder folder = [] {
     char pattern[] = "/tmp/tavik_sane_XXXXXX";
     std::string made = mkdtemp(pattern);
     std::ofstream(std::filesystem::path(made) / "dll.conf") << "test\n";
-    std::atexit([] { std::filesystem::remove_all(folder); });
-    return made;
+    return Folder{made};
   }();
-  setenv("SANE_CONFIG_DIR", folder.c_str(), 1);
+  setenv("SANE_CONFIG_DIR", folder.path.c_str(), 1);
 }
 
 }  // namespace scan
