@@ -174,8 +174,8 @@ TEST_F(LabelPrintProgram, PrintPreviewShowsWhatThePrinterGets) {
 }
 
 // A product label as users make them (a title, small text of every kind, a linked text showing
-// the data file's row, a CODE128 symbol with its readable line, a QR code, a table, a picture, an
-// arrow and a frame) with the program's own text options: File > Print and Print Preview's Print
+// the data file's row, a CODE128 symbol with its readable line, a QR code, a table, a picture
+// with transparency and one without, an arrow and a frame) with the program's own text options: File > Print and Print Preview's Print
 // both give the printer, dot for dot, the page the preview shows, small text and symbols and all,
 // and the printed symbols scan as their data.
 TEST_F(LabelPrintProgram, AProductLabelPrintsWhatThePreviewShows) {
@@ -272,6 +272,13 @@ TEST_F(LabelPrintProgram, AProductLabelPrintsWhatThePreviewShows) {
   picture->m_nOutputMode = 1;
   picture->Offset(800, 40);
   d.AddObject(std::move(picture));
+  // A picture without transparency prints from the pixels its object keeps for the screen.
+  auto checks = std::make_unique<CDrawImageObj>(plat::Rect{0, 0, 150, 100});
+  ASSERT_EQ(checks->LoadImageFile(TAVIK_SOURCE_DIR "/design/picture/tests/data/checks.png"), 1);
+  ASSERT_TRUE(checks->DecodedPicture() != nullptr && checks->DecodedPicture()->opaquePixels.IsFrozen());
+  checks->m_nOutputMode = 1;
+  checks->Offset(800, 200);
+  d.AddObject(std::move(checks));
   auto arrow = std::make_unique<CDrawArrow>(plat::Rect{600, 620, 760, 700});
   arrow->m_nKind = CDrawArrow::kRight;
   arrow->m_nOutputMode = 1;
@@ -315,6 +322,11 @@ TEST_F(LabelPrintProgram, AProductLabelPrintsWhatThePreviewShows) {
   for (int y = page.Y(180); y < page.Y(200); ++y)
     for (int x = page.X(60); x < page.X(400); ++x) small += Dot(fromPreview[0].rows[std::size_t(y)], x);
   EXPECT_GT(small, 300u);
+  // The checks printed, half of their square black.
+  std::size_t checked = 0, area = 0;
+  for (int y = page.Y(200); y < page.Y(232); ++y)
+    for (int x = page.X(800); x < page.X(848); ++x, ++area) checked += Dot(fromPreview[0].rows[std::size_t(y)], x);
+  EXPECT_NEAR(double(checked) / double(area), 0.5, 0.05);
   // The printed symbols read back as their data.
   const barcode_test::GrayImage image = PrintedImage(printedJob);
   const auto read = [&](const CFrame* symbol) {

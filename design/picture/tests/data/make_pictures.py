@@ -53,6 +53,14 @@ for y in range(80):
         if 0.45 <= d <= 1.0:
             ring.putpixel((x, y), (0, 0, 0, 255))
 write("ring.png", encoded(ring))
+# A printing test picture without transparency: black and white checks of 8 pixels, 48 x 32, in
+# RGB (its file holds no alpha, so it prints from the pixels its object keeps).
+checks = Image.new("RGB", (48, 32), (255, 255, 255))
+for y in range(32):
+    for x in range(48):
+        if (x // 8 + y // 8) % 2 == 0:
+            checks.putpixel((x, y), (0, 0, 0))
+write("checks.png", encoded(checks))
 
 record = frame(2300, 1) + struct.pack("<B", 1) + struct.pack("<i", 1) + struct.pack("<I", len(marker)) + marker
 write("image_obj_2300.bin", record)
