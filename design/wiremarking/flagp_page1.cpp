@@ -122,16 +122,10 @@ bool CFlagpPage1::OnInitDialog() {
   kind = label_.kind;
   rotation = label_.rotation;
   cmykPrint = label_.cmykPrint;
-  const auto show = [this](unsigned id, bool on) {
-    if (plat::Control* c = GetDlgItem(id)) {
-      c->EnableWindow(on);
-      c->ShowWindow(on ? plat::SW_SHOW : plat::SW_HIDE);
-    }
-  };
-  show(IDC_CMYK, IsCmykModel(theApp().m_modelFlags));
+  ShowControl(*this, IDC_CMYK, IsCmykModel(theApp().m_modelFlags));
   fixPosition = label_.m_nFixPosition;
   upsideDown = label_.upsideDown;
-  show(IDC_UPSIDE_DOWN, kind == 4);
+  ShowControl(*this, IDC_UPSIDE_DOWN, kind == 4);
   UpdateData(false);
 
   auto* widths = Item<plat::ComboBox>(IDC_TAPE_WIDTH);
@@ -199,7 +193,7 @@ bool CFlagpPage1::OnInitDialog() {
     // The I-type has no band, joint, distance or overlap.
     for (unsigned id : {IDC_BAND_WIDTH, IDC_JOINT, IDC_JOINT_SPIN, IDC_AUTO_JOINT, IDC_DISTANCE, IDC_DISTANCE_SPIN,
                         1996u, IDC_OVERLAP, IDC_OVERLAP_SPIN, 1997u})
-      show(id, false);
+      ShowControl(*this, id, false);
   }
   if (auto* picture = Item<plat::StaticControl>(IDC_PICTURE)) {
     picture->SetPainter([this](plat::PaintSurface& s) {

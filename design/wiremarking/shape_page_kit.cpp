@@ -19,14 +19,14 @@ constexpr int kColorCandidates[] = {27, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 38, 39, 4
 
 std::u16string DirectEntry() { return CTavikApp::LoadStringRes(IDS_DIRECT_ENTRY); }
 
-void Show(plat::Dialog& page, unsigned id, bool show) {
+}  // namespace
+
+void ShowControl(plat::Dialog& page, unsigned id, bool show) {
   if (plat::Control* c = page.GetDlgItem(id)) {
     c->EnableWindow(show);
     c->ShowWindow(show ? plat::SW_SHOW : plat::SW_HIDE);
   }
 }
-
-}  // namespace
 
 template <class T>
 BoxTyping TypeIntoBox(plat::Dialog& page, unsigned id, T& field, const ShapePageBox& box,
@@ -77,10 +77,10 @@ void StepBox(plat::Dialog& page, unsigned id, float& field, int delta) {
 
 void ShowShapeBoxes(plat::Dialog& page, const ShapeBoxIds& ids, const ShapePageSection& s) {
   for (const SectionBoxIds& b : {ids.diameter, ids.thickness, ids.width, ids.radius, ids.circumference})
-    for (unsigned id : {b.edit, b.caption, b.unit}) Show(page, id, false);
+    for (unsigned id : {b.edit, b.caption, b.unit}) ShowControl(page, id, false);
   for (unsigned i = 0; i < 4; ++i) page.CheckDlgButton(ids.firstButton + i, 0);
   const auto show = [&](unsigned id, double value, const char16_t* format) {
-    Show(page, id, true);
+    ShowControl(page, id, true);
     page.SetDlgItemText(id, plat::Format(format, value));
   };
   switch (s.shape) {
@@ -93,7 +93,7 @@ void ShowShapeBoxes(plat::Dialog& page, const ShapeBoxIds& ids, const ShapePageS
       break;
     case 3:
       show(ids.circumference.edit, s.circumference, u"%.3f");
-      Show(page, ids.circumference.caption, true);
+      ShowControl(page, ids.circumference.caption, true);
       break;
     default: return;
   }

@@ -48,6 +48,8 @@ struct ShapeBoxIds {
   SectionBoxIds diameter, thickness, width, radius, circumference;
   unsigned firstButton;  // the Circle button; Oval, Rectangle and Others follow
 };
+// Shows and enables a control of the page, or hides and disables it.
+void ShowControl(plat::Dialog& page, unsigned id, bool show);
 // Hides every size box with its caption and unit, then shows and fills those of the shape (with
 // the circumference's caption) and checks its button.
 void ShowShapeBoxes(plat::Dialog& page, const ShapeBoxIds& ids, const ShapePageSection& section);

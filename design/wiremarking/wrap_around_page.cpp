@@ -98,13 +98,6 @@ void CWrapAroundPage1::Write(unsigned id, double value, const char16_t* format) 
   SetDlgItemText(id, plat::Format(format, value));
 }
 
-void CWrapAroundPage1::ShowIf(unsigned id, bool show) {
-  if (plat::Control* c = GetDlgItem(id)) {
-    c->EnableWindow(show);
-    c->ShowWindow(show ? plat::SW_SHOW : plat::SW_HIDE);
-  }
-}
-
 void CWrapAroundPage1::UpdateReadOut() {
   visibleCircumference = CalcVisibleCircumference();
   Write(IDC_VISIBLE, visibleCircumference, u"%.3f");
@@ -118,7 +111,7 @@ bool CWrapAroundPage1::OnInitDialog() {
   kind = label_.kind;
   rotation = label_.rotation;
   cmykPrint = label_.cmykPrint;
-  ShowIf(IDC_CMYK, IsCmykModel(theApp().m_modelFlags));
+  ShowControl(*this, IDC_CMYK, IsCmykModel(theApp().m_modelFlags));
   fixPosition = label_.m_nFixPosition;
   UpdateData(false);
 
@@ -197,9 +190,9 @@ bool CWrapAroundPage1::OnInitDialog() {
 
   // What the kind does not use.
   const int k = kind >= 7 ? (kind == 7 ? 0 : kind == 8 ? 1 : kind - 7) : kind;
-  for (unsigned id : {unsigned(IDC_LAMINATE), 1998u}) ShowIf(id, k != 0 && k != 5);
-  for (unsigned id : {unsigned(IDC_TACK), 2001u}) ShowIf(id, k != 0 && k != 1);
-  for (unsigned id : {unsigned(IDC_OVERLAP), 2134u}) ShowIf(id, k != 1);
+  for (unsigned id : {unsigned(IDC_LAMINATE), 1998u}) ShowControl(*this, id, k != 0 && k != 5);
+  for (unsigned id : {unsigned(IDC_TACK), 2001u}) ShowControl(*this, id, k != 0 && k != 1);
+  for (unsigned id : {unsigned(IDC_OVERLAP), 2134u}) ShowControl(*this, id, k != 1);
   if (auto* picture = Item<plat::StaticControl>(IDC_PICTURE)) {
     picture->SetPainter([this](plat::PaintSurface& s) {
       diagram_.PaintDiagram(s.dc(), s.GetSize().cx, s.GetSize().cy);

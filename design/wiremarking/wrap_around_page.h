@@ -70,7 +70,6 @@ class CWrapAroundPage1 : public CWrapAroundShapePage, public WrapAroundShapeFiel
   void OnColorSelected();
   void OnCheck(unsigned id);
   void Write(unsigned id, double value, const char16_t* format);
-  void ShowIf(unsigned id, bool show);
 
   const CWrapAround& label_;
   std::function<void()> preview_;
