@@ -9,6 +9,7 @@
 
 #include <functional>
 
+#include "platform/system/process.h"
 #include "platform/ui/ui_runtime.h"
 #include "platform/ui/window.h"
 #include "platform/ui/window_widget.h"
@@ -80,7 +81,10 @@ std::vector<std::pair<std::u16string, std::u16string>> SplitFileFilter(std::u16s
 FileDialogResult RunFileDialog(const FileDialogRequest& request) {
   if (Hooks().file) return Hooks().file(request);
   EnsureUiRuntime();
-  ConfirmingFileDialog dialog(OwnerWidget(request.owner), ToQString(request.title), ToQString(request.initialFolder));
+  // No folder named: the user's documents, never the folder the program happened to start in.
+  const QString folder = request.initialFolder.empty() ? QString::fromStdString(DocumentsFolder().string())
+                                                       : ToQString(request.initialFolder);
+  ConfirmingFileDialog dialog(OwnerWidget(request.owner), ToQString(request.title), folder);
   QComboBox* choices = nullptr;
   if (!request.choiceItems.empty()) {
     // The added list needs the platform's own dialog, whose layout takes another row.

@@ -2,6 +2,10 @@
 // runs answered through the hook.
 
 #include <tuple>
+#include <unistd.h>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -11,6 +15,7 @@
 #include <QAbstractSlider>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFileDialog>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -427,6 +432,39 @@ TEST(CommonDialogTest, FiltersSplitIntoDescriptionsAndPatternsAndHooksAnswer) {
   EXPECT_TRUE(result.ok);
   EXPECT_EQ(result.files, std::vector<std::u16string>{u"/tmp/a.lpb"});
   EXPECT_EQ(BrowseForFolder(u"Pick", u"/home"), std::optional<std::u16string>(u"/home/sub"));
+}
+
+// A file dialog that names no folder opens in the user's documents (XDG), else the home folder,
+// whatever the working folder is; a named one opens there.
+TEST(CommonDialogTest, AFileDialogWithoutAFolderOpensInTheUsersDocuments) {
+  const std::filesystem::path root = std::filesystem::path(testing::TempDir()) / ("file_dialog_" + std::to_string(::getpid()));
+  const std::filesystem::path documents = root / "Documents", elsewhere = root / "elsewhere";
+  std::filesystem::create_directories(documents);
+  std::filesystem::create_directories(elsewhere);
+  const std::filesystem::path working = std::filesystem::current_path();
+  std::filesystem::current_path(elsewhere);
+  const char* savedDocuments = std::getenv("XDG_DOCUMENTS_DIR");
+  const std::optional<std::string> before = savedDocuments ? std::optional<std::string>(savedDocuments) : std::nullopt;
+  ::setenv("XDG_DOCUMENTS_DIR", documents.c_str(), 1);
+  for (const auto& [initial, expected] : {std::pair{std::u16string(), documents},
+                                          std::pair{FromUtf8(root.string()), root}}) {
+    std::string opened;
+    QTimer::singleShot(0, [&opened] {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<QFileDialog*>(w); dialog && dialog->isVisible()) {
+          opened = dialog->directory().absolutePath().toStdString();
+          dialog->reject();
+        }
+    });
+    FileDialogRequest request;
+    request.initialFolder = initial;
+    EXPECT_FALSE(RunFileDialog(request).ok);
+    EXPECT_EQ(opened, expected.string());
+  }
+  if (before) ::setenv("XDG_DOCUMENTS_DIR", before->c_str(), 1);
+  else ::unsetenv("XDG_DOCUMENTS_DIR");
+  std::filesystem::current_path(working);
+  std::filesystem::remove_all(root);
 }
 
 }  // namespace
