@@ -388,7 +388,8 @@ void CTavikDesignApp::OnDefaultSetting() {
   CTavikApp& app = theApp();
   app.m_commandLog.Write(ID_DEFAULT_SETTING, u"");
   CDefaultSetDlg dialog(m_pMainFrame.get());
-  dialog.m_templateFolder = app.m_userTemplateFolder;
+  // Shown, and kept after OK, in this system's own form: a stored "\\" path is one folder name here.
+  dialog.m_templateFolder = plat::FromFileSystemPath(plat::ToFileSystemPath(app.m_userTemplateFolder));
   dialog.m_fontName = app.m_defaultFont;
   if (dialog.DoModal() != plat::IDOK) return;
   app.m_userTemplateFolder = dialog.m_templateFolder;

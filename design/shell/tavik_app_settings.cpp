@@ -2,6 +2,8 @@
 // Every reader supplies the value's default when it is missing and writes it back, so the store
 // fills itself on first use.
 
+#include <algorithm>
+
 #include "design/shell/setting_table.h"
 #include "design/shell/tavik_app.h"
 #include "platform/base/codepage.h"
@@ -136,14 +138,17 @@ bool CTavikApp::GetRegString(int id, std::u16string* text) {
   std::u16string fallback;
   std::u16string appPath;
   key.QueryString(FindSetting(kSetAppPath)->name, appPath);
-  // The wizards' user templates are written at run time: in the program folder only when this
-  // user may write there, else under the user's data folder.
-  const bool userTemplates = id == kSetGhsWizardTemplate || id == kSetSafetySignTemplate;
-  const std::u16string base =
-      userTemplates ? plat::FromFileSystemPath(plat::WritableFolder(plat::ToFileSystemPath(appPath))) : appPath;
+  // User templates are the user's own files: they start under the user's data folder wherever
+  // the program lies, so a program folder that is replaced, shared or read-only loses none.
+  const bool userTemplates = id == kSetUserTemplate || id == kSetGhsWizardTemplate || id == kSetSafetySignTemplate;
+  const auto onBase = [&](std::u16string tail) {
+    if (!userTemplates) return appPath + tail;
+    std::replace(tail.begin(), tail.end(), u'\\', u'/');
+    return plat::FromFileSystemPath(plat::UserDataFolder()) + tail;
+  };
   switch (def->defaultKind) {
-    case SettingDefault::AppPathPlus: fallback = base + std::u16string(def->text); break;
-    case SettingDefault::AppPathPlusString: fallback = base + LoadStringRes(def->number); break;
+    case SettingDefault::AppPathPlus: fallback = onBase(std::u16string(def->text)); break;
+    case SettingDefault::AppPathPlusString: fallback = onBase(LoadStringRes(def->number)); break;
     case SettingDefault::StringResource: fallback = LoadStringRes(def->number); break;
     case SettingDefault::ModelMD2: fallback = m_modelInfo.GetMD2Text(); break;
     default: fallback = def->text; break;

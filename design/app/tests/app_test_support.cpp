@@ -40,11 +40,17 @@ TestStore::TestStore(const std::string& name)
   ::chmod(runtime_.c_str(), 0700);
   ::setenv("TAVIK_SETTINGS_DIR", folder_.c_str(), 1);
   ::setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);
+  // The user's data folder (user templates, the library copies, link data) is the store's too, so
+  // nothing a test writes lands in the home folder or reaches the next test.
+  if (const char* data = std::getenv("XDG_DATA_HOME")) dataHome_ = data;
+  ::setenv("XDG_DATA_HOME", (folder_ / "data").c_str(), 1);
   plat::ResetSettingsCache();
 }
 
 TestStore::~TestStore() {
   plat::ResetSettingsCache();
+  if (dataHome_) ::setenv("XDG_DATA_HOME", dataHome_->c_str(), 1);
+  else ::unsetenv("XDG_DATA_HOME");
   std::error_code ec;
   std::filesystem::current_path(workingFolder_, ec);
   std::filesystem::remove_all(folder_, ec);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -44,6 +45,7 @@ class TestStore {
 
  private:
   std::filesystem::path folder_, runtime_, workingFolder_;
+  std::optional<std::string> dataHome_;
   struct Discovered {
     bool shellPrint;
     ModelFlags foundModels;

@@ -13,6 +13,9 @@
 #include <string>
 #include <vector>
 
+#include <QTest>
+#include <QWidget>
+
 #include <gtest/gtest.h>
 
 #include "design/app/design_app.h"
@@ -28,6 +31,7 @@
 #include "platform/base/path.h"
 #include "platform/base/text.h"
 #include "platform/ui/common_dialogs.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/dialog.h"
 
 namespace {
@@ -239,6 +243,30 @@ TEST_F(FileCommands, CustomColoursTakenOnlyAfterOk) {
       EXPECT_EQ(frame().m_swatches[39]->m_color, RGB(12, 34, 56)) << "the colour bar shows it";
     }
   }
+}
+
+// A first start: the dialog offers the user's own template folder in this system's path form and
+// a default font this machine has, says nothing, and OK pressed with the mouse keeps both.
+TEST_F(FileCommands, BasicConfigurationOnAFreshInstallationNeedsNoFixing) {
+  const std::string data = std::getenv("XDG_DATA_HOME");
+  MessageRecorder messages;
+  std::u16string folder, font;
+  plat::ScopedModalDialogHook hook([&](plat::Dialog& dialog) {
+    folder = dialog.GetDlgItemText(CDefaultSetDlg::IDC_TEMPLATE_FOLDER);
+    auto* fonts = dialog.Item<plat::ComboBox>(CDefaultSetDlg::IDC_FONT);
+    if (fonts->GetCurSel() >= 0) font = fonts->GetLBText(fonts->GetCurSel());
+    QTest::mouseClick(dialog.GetDlgItem(plat::IDOK)->widget(), Qt::LeftButton);
+    if (dialog.IsWindowVisible()) dialog.EndDialog(plat::IDCANCEL);
+  });
+  ASSERT_TRUE(frame().RouteCommand(ID_DEFAULT_SETTING));
+  EXPECT_EQ(messages.ids, std::vector<std::uint32_t>{}) << "no \"Cannot find font\"";
+  EXPECT_EQ(plat::ToUtf8(folder), data + "/tavik/MyFolder");
+  EXPECT_FALSE(font.empty());
+  std::u16string stored;
+  theApp().GetRegString(kSetTextDefaultFont, &stored);
+  EXPECT_EQ(stored, font) << "OK took the dialog";
+  theApp().GetRegString(kSetUserTemplate, &stored);
+  EXPECT_EQ(plat::ToUtf8(stored), data + "/tavik/MyFolder");
 }
 
 TEST_F(FileCommands, BasicConfigurationStoredAfterOkOnly) {

@@ -280,10 +280,10 @@ TEST_F(GhsWizardProgram, TheCloseBoxLeavesAFreshEmptyLabelOfTheOldSize) {
 
 TEST_F(GhsWizardProgram, UserTemplatesAreSavedListedReopenedAndOverwrittenOnlyWhenSaidSo) {
   doc().m_outputMode = 4;
-  // A fresh settings folder: the store's setting starts at the program's folder (or the user's).
+  // A fresh settings folder: the store's setting starts in the user's data folder.
   std::u16string location;
   ASSERT_TRUE(theApp().GetRegString(kSetGhsWizardTemplate, &location));
-  EXPECT_TRUE(location.ends_with(u"\\RazEzuruzo\\MyFolder")) << plat::ToUtf8(location);
+  EXPECT_EQ(plat::ToFileSystemPath(location), store.folder() / "data" / "tavik" / "RazEzuruzo" / "MyFolder") << "the user's own";
   // The store in this test's folder: the command makes it with its first group.
   const fs::path root = store.folder() / "MyFolder";
   ASSERT_TRUE(theApp().SetRegString(kSetGhsWizardTemplate, plat::FromFileSystemPath(root)));

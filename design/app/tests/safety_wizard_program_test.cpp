@@ -392,11 +392,11 @@ TEST_F(SafetyWizardProgram, AColourSignPrintsEachOfItsInksOnItsOwnPage) {
 }
 
 TEST_F(SafetyWizardProgram, AUserTemplateIsSavedFromTheWizardListedAndReopenedWithItsAnswers) {
-  // A fresh settings folder: the store's setting names the program's folder; this test's store
+  // A fresh settings folder: the store's setting names the user's data folder; this test's store
   // has no folder yet, and the command makes it with its first group.
   std::u16string location;
   ASSERT_TRUE(theApp().GetRegString(kSetSafetySignTemplate, &location));
-  EXPECT_TRUE(location.ends_with(u"\\RirezIvad\\MyFolder")) << plat::ToUtf8(location);
+  EXPECT_EQ(plat::ToFileSystemPath(location), store.folder() / "data" / "tavik" / "RirezIvad" / "MyFolder") << "the user's own";
   const fs::path root = store.folder() / "MyFolder";
   ASSERT_FALSE(fs::exists(root));
   ASSERT_TRUE(theApp().SetRegString(kSetSafetySignTemplate, plat::FromFileSystemPath(root)));

@@ -82,7 +82,11 @@ bool CDefaultSetDlg::OnInitDialog() {
              [&app](std::uint8_t charSet) { return app.m_modelInfo.IsCharsetAllowed(charSet); }))
       AddFontName(face);
     fonts->SetCurSel(0);
-    const int found = FindPrefix(*fonts, m_fontName);
+    // A stored face this machine lacks ("Consolas", the shipped default) is found under the
+    // installed family that stands in for it, as every text drawn in it is.
+    int found = -1;
+    for (std::u16string_view name : plat::FontDatabase::ListedNames(m_fontName))
+      if ((found = FindPrefix(*fonts, std::u16string(name))) >= 0) break;
     if (found >= 0) {
       fonts->SetCurSel(found);
     } else {
@@ -125,11 +129,13 @@ void CDefaultSetDlg::OnOK() {
   if (!UpdateData(true)) return;
   if (m_templateFolder.empty()) {
     GotoDlgCtrl(IDC_TEMPLATE_FOLDER);
+    plat::MessageBeep(plat::MB_ICONEXCLAMATION);
     return;
   }
   auto* fonts = Item<plat::ComboBox>(IDC_FONT);
   if (fonts == nullptr || fonts->GetCurSel() < 0) {
     GotoDlgCtrl(IDC_FONT);
+    plat::MessageBeep(plat::MB_ICONEXCLAMATION);
     return;
   }
   m_fontName = fonts->GetLBText(fonts->GetCurSel());

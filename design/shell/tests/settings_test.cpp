@@ -26,6 +26,8 @@ class SettingsTest : public testing::Test {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     setenv("TAVIK_SETTINGS_DIR", dir.c_str(), 1);
+    if (const char* data = std::getenv("XDG_DATA_HOME")) dataHome = data;
+    setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
     plat::ResetSettingsCache();
     std::string error;
     auto english = plat::ResourceSet::LoadFolder(TAVIK_SOURCE_DIR "/resources/Eng", &error);
@@ -37,9 +39,12 @@ class SettingsTest : public testing::Test {
     };
   }
   void TearDown() override {
+    if (dataHome) setenv("XDG_DATA_HOME", dataHome->c_str(), 1);
+    else unsetenv("XDG_DATA_HOME");
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
   }
+  std::optional<std::string> dataHome;
   // A value as stored, read past the application.
   plat::RegStatus Stored(std::u16string_view subkey, std::u16string_view name, plat::SettingsValue& value) {
     plat::RegKey key;
@@ -129,32 +134,31 @@ TEST_F(SettingsTest, AMovedProgramFolderRepairsItsFolderSettings) {
   EXPECT_EQ(text, current + u"\\Template");
   ASSERT_TRUE(app.GetRegString(kSetFilePath, &text));
   EXPECT_EQ(text, u"/home/me/labels");
-  ASSERT_TRUE(app.GetRegString(kSetGhsWizardTemplate, &text));
-  EXPECT_EQ(text, current + u"\\RazEzuruzo\\MyFolder");
-  ASSERT_TRUE(app.GetRegString(kSetSafetySignTemplate, &text));
-  EXPECT_EQ(text, current + u"\\RirezIvad\\MyFolder");
 }
 
-// The wizards' user templates are written at run time: a program folder this user cannot write
-// gives them a default under the user's data folder instead.
-TEST_F(SettingsTest, UserTemplatesDefaultToTheDataFolderBesideAReadOnlyProgram) {
-  const char* saved = std::getenv("XDG_DATA_HOME");
-  const std::optional<std::string> before = saved ? std::optional<std::string>(saved) : std::nullopt;
-  setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
-  for (const auto& [id, tail] : {std::pair<int, std::u16string>{kSetGhsWizardTemplate, u"\\RazEzuruzo\\MyFolder"},
-                                 std::pair<int, std::u16string>{kSetSafetySignTemplate, u"\\RirezIvad\\MyFolder"}}) {
-    ASSERT_TRUE(app.SetRegString(kSetAppPath, plat::FromFileSystemPath(dir / "no such program folder")));
-    std::u16string text;
-    EXPECT_TRUE(app.GetRegString(id, &text));
-    EXPECT_EQ(text, plat::FromFileSystemPath(dir / "data" / "tavik") + tail) << id;
-    // The default is stored: a later program folder that can be written keeps it.
+// User templates are the user's own files: whether the program folder can be written or not,
+// their folders start under the user's data folder, in the system's own path form.
+TEST_F(SettingsTest, UserTemplatesDefaultToTheUsersDataFolder) {
+  std::u16string program = CTavikApp::GetModuleFolder();
+  program.pop_back();
+  for (const auto& [id, tail] : {std::pair<int, std::u16string>{kSetUserTemplate, u"/MyFolder"},
+                                 std::pair<int, std::u16string>{kSetGhsWizardTemplate, u"/RazEzuruzo/MyFolder"},
+                                 std::pair<int, std::u16string>{kSetSafetySignTemplate, u"/RirezIvad/MyFolder"}}) {
+    for (const std::u16string& appPath : {program, plat::FromFileSystemPath(dir / "no such program folder")}) {
+      plat::RegKey key;
+      ASSERT_EQ(plat::RegKey::Create(plat::Hive::CurrentUser, u"Software\\Kel\\TavikStudio\\Path", key), plat::RegStatus::Success);
+      key.DeleteValue(FindSetting(id)->name);
+      ASSERT_TRUE(app.SetRegString(kSetAppPath, appPath));
+      std::u16string text;
+      EXPECT_TRUE(app.GetRegString(id, &text));
+      EXPECT_EQ(text, plat::FromFileSystemPath(dir / "data" / "tavik") + tail) << id;
+    }
+    // The default is stored: a later program folder keeps it.
     ASSERT_TRUE(app.SetRegString(kSetAppPath, plat::FromFileSystemPath(dir)));
     std::u16string again;
     EXPECT_TRUE(app.GetRegString(id, &again));
-    EXPECT_EQ(again, text) << id;
+    EXPECT_EQ(again, plat::FromFileSystemPath(dir / "data" / "tavik") + tail) << id;
   }
-  if (before) setenv("XDG_DATA_HOME", before->c_str(), 1);
-  else unsetenv("XDG_DATA_HOME");
 }
 
 // Reading the program folder where it has not moved leaves the user's own folders alone.

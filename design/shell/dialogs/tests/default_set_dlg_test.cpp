@@ -4,6 +4,9 @@
 
 #include <unistd.h>
 
+#include <QTest>
+#include <QWidget>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +22,7 @@
 #include "design/shell/tavik_app.h"
 #include "platform/base/le_bytes.h"
 #include "platform/base/text.h"
+#include "platform/gdi/font_database.h"
 #include "platform/system/settings_store.h"
 #include "platform/ui/common_dialogs.h"
 #include "platform/ui/controls.h"
@@ -114,6 +118,39 @@ TEST_F(DefaultSetDlgTest, FillsFontsLanguagesAndWizardAndStoresANewLanguage) {
   if (!family.empty()) {
     EXPECT_EQ(plat::ToUtf8(dlg.m_fontName), family);
   }
+}
+
+// The shipped default font names a face no fresh machine has: the dialog finds the family that
+// stands in for it, says nothing, and OK keeps that family.
+TEST_F(DefaultSetDlgTest, TheShippedDefaultFontIsFoundUnderTheFamilyStandingInForIt) {
+  Install(1u << 1, 0);
+  const std::u16string shipped = CTavikApp::LoadStringRes(43223);
+  ASSERT_EQ(shipped, u"Consolas");
+  std::string standIn;  // the first substitute fontconfig lists, asked apart from our font code
+  for (std::u16string_view family : plat::FontDatabase::SubstituteFamilies(shipped)) {
+    FILE* p = ::popen(("fc-list ':family=" + plat::ToUtf8(std::u16string(family)) + "' family").c_str(), "r");
+    char line[256];
+    const bool listed = p != nullptr && std::fgets(line, sizeof line, p) != nullptr;
+    if (p != nullptr) ::pclose(p);
+    if (listed) {
+      standIn = plat::ToUtf8(std::u16string(family));
+      break;
+    }
+  }
+  ASSERT_FALSE(standIn.empty()) << "setup installs the metric-compatible mono family";
+  tavik_test::MessageBoxes boxes;
+  CDefaultSetDlg dlg;
+  dlg.m_templateFolder = plat::FromUtf8(dir_.string());
+  dlg.m_fontName = shipped;
+  plat::ScopedModalDialogHook hook([&](plat::Dialog& d) {
+    auto* fonts = d.Item<plat::ComboBox>(CDefaultSetDlg::IDC_FONT);
+    ASSERT_GE(fonts->GetCurSel(), 0);
+    EXPECT_EQ(plat::ToUtf8(fonts->GetLBText(fonts->GetCurSel())), standIn);
+    QTest::mouseClick(d.GetDlgItem(plat::IDOK)->widget(), Qt::LeftButton);
+  });
+  EXPECT_EQ(dlg.DoModal(), plat::IDOK);
+  EXPECT_TRUE(boxes.shown.empty()) << plat::ToUtf8(boxes.shown.front().text);
+  EXPECT_EQ(plat::ToUtf8(dlg.m_fontName), standIn);
 }
 
 TEST_F(DefaultSetDlgTest, WizardChoiceWithoutTheSafetySignWizard) {

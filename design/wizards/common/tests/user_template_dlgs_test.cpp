@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <optional>
 #include <deque>
 #include <fstream>
 #include <map>
@@ -59,6 +60,8 @@ class UserTemplateDlgsTest : public testing::Test {
     fs::remove_all(dir_);
     fs::create_directories(dir_ / "settings");
     setenv("TAVIK_SETTINGS_DIR", (dir_ / "settings").c_str(), 1);
+    if (const char* data = std::getenv("XDG_DATA_HOME")) savedDataHome_ = data;
+    setenv("XDG_DATA_HOME", (dir_ / "data").c_str(), 1);
     plat::ResetSettingsCache();
     RegisterColorSymbolTraits();
     RegisterCutFrameTraits();
@@ -82,6 +85,8 @@ class UserTemplateDlgsTest : public testing::Test {
     app.m_messageText = nullptr;
     app.m_modelFlags = savedModel_;
     app.m_ghsTemplateFolder = savedFolder_;
+    if (savedDataHome_) setenv("XDG_DATA_HOME", savedDataHome_->c_str(), 1);
+    else unsetenv("XDG_DATA_HOME");
     fs::remove_all(dir_);
   }
 
@@ -122,14 +127,15 @@ class UserTemplateDlgsTest : public testing::Test {
   std::vector<std::u16string> notices_;
   ModelFlags savedModel_{};
   std::u16string savedFolder_;
+  std::optional<std::string> savedDataHome_;
 };
 
 TEST_F(UserTemplateDlgsTest, SavedListedWithPreviewAndReopenedEqualOnAFreshSettingsFolder) {
-  // A fresh settings folder: the store's setting starts at the program's (or the user's) folder.
+  // A fresh settings folder: the store's setting starts in the user's data folder.
   CTavikApp& app = theApp();
   std::u16string location;
   ASSERT_TRUE(app.GetRegString(kSetGhsWizardTemplate, &location));
-  EXPECT_TRUE(location.ends_with(u"\\RazEzuruzo\\MyFolder")) << plat::ToUtf8(location);
+  EXPECT_EQ(plat::ToFileSystemPath(location), dir_ / "data" / "tavik" / "RazEzuruzo" / "MyFolder");
 
   const fs::path root = dir_ / "MyFolder";
   ASSERT_TRUE(PrepareUserTemplateStore(root, kGhsUserTemplates.firstGroup));
