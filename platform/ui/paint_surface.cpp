@@ -1,6 +1,7 @@
 #include "platform/ui/paint_surface.h"
 
 #include <QImage>
+#include <QPainter>
 
 #include "platform/gdi/font.h"
 #include "platform/system/resources.h"
@@ -32,11 +33,19 @@ void PaintSurface::DrawText(const Rect& rect, std::u16string_view text, COLORREF
   dc_.DrawText(text, r, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
 }
 
-Bitmap LoadBitmapResource(unsigned id) {
+Bitmap LoadBitmapResource(unsigned id, std::optional<COLORREF> background) {
   const auto bytes = ProgramResources().LoadFile("BITMAP", id);
   if (!bytes) return {};
   QImage image;
   if (!image.loadFromData(bytes->data(), int(bytes->size()))) return {};
+  if (background && image.hasAlphaChannel()) {
+    QImage under(image.size(), QImage::Format_RGB32);
+    under.fill(QColor(GetRValue(*background), GetGValue(*background), GetBValue(*background)));
+    QPainter painter(&under);
+    painter.drawImage(0, 0, image);
+    painter.end();
+    image = under;
+  }
   image = image.convertToFormat(QImage::Format_RGB32);
   Bitmap bitmap = Bitmap::Create(image.width(), image.height(), 32);
   for (int y = 0; y < image.height(); ++y) {

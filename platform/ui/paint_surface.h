@@ -3,6 +3,7 @@
 // pixels of the window's client area (its origin moved by a scroll view), shown on the screen
 // when the handler returns. The small helpers draw in logical units through that context.
 
+#include <optional>
 #include <string_view>
 
 #include "platform/base/geometry.h"
@@ -46,7 +47,8 @@ class PaintSurface {
 };
 
 // A BITMAP resource of the program (an image file of the resource set); no bitmap when it is
-// missing or cannot be read.
-Bitmap LoadBitmapResource(unsigned id);
+// missing or cannot be read. A picture with transparent parts shows `background` through them
+// when one is given (the face it is drawn on); without one they read as black.
+Bitmap LoadBitmapResource(unsigned id, std::optional<COLORREF> background = std::nullopt);
 
 }  // namespace plat

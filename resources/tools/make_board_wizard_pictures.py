@@ -3,6 +3,10 @@
 (transparent outside the drawing, so the button's fill shows through): the page buttons
 (372/373 recommended settings, 377/460 back, 378/461/462 next) and the step buttons' icons
 (418-421, 426, 427, 430, 431, 434: a board, a text, a printer, each in the step's three looks).
+A button stretches its picture over the whole face and writes its caption on top, so each
+picture has its button's shape and keeps clear of the caption: the arrows lie at the outer end
+of a Back or Next face, the step icons in the upper part of a step face (the safety-sign
+wizard's steps share them), the caption being centred or at the bottom.
 Run it again after changing a drawing."""
 import os
 import sys
@@ -81,23 +85,46 @@ def printer_icon(size, colour):
     return rows
 
 
+def placed(rows, size, at):
+    """`rows` laid on a clear canvas of `size` with its top left corner at `at`."""
+    w, h = size
+    out = [[CLEAR] * w for _ in range(h)]
+    for y, row in enumerate(rows):
+        for x, pixel in enumerate(row):
+            if pixel != CLEAR:
+                out[at[1] + y][at[0] + x] = pixel
+    return out
+
+
+PAGE_BUTTON = (120, 36)  # a Back or Next face (60 x 18 dialog units)
+STEP_BUTTON = (84, 54)  # a step face, as the safety-sign steps' own pictures
+
+
+def page_arrow(colour, right):
+    return placed(arrow((24, 24), colour, right), PAGE_BUTTON, (PAGE_BUTTON[0] - 30 if right else 6, 6))
+
+
+def step(icon):
+    return placed(icon, STEP_BUTTON, ((STEP_BUTTON[0] - 32) // 2, 2))
+
+
 PICTURES = {
     372: (star, (24, 24), WHITE),
     373: (star, (24, 24), GREEN),
-    377: (lambda s, c: arrow(s, c, False), (24, 24), GREY),
-    460: (lambda s, c: arrow(s, c, False), (24, 24), WHITE),
-    378: (lambda s, c: arrow(s, c, True), (24, 24), GREY),
-    461: (lambda s, c: arrow(s, c, True), (24, 24), LIGHT),
-    462: (lambda s, c: arrow(s, c, True), (24, 24), WHITE),
-    418: (lambda s, c: board_icon(s, c, BOARD), (32, 32), GREY),
-    419: (lambda s, c: board_icon(s, c, BOARD), (32, 32), WHITE),
-    430: (lambda s, c: board_icon(s, c, BOARD), (32, 32), WHITE),
-    420: (text_icon, (32, 32), GREY),
-    421: (text_icon, (32, 32), WHITE),
-    431: (text_icon, (32, 32), WHITE),
-    426: (printer_icon, (32, 32), GREY),
-    427: (printer_icon, (32, 32), WHITE),
-    434: (printer_icon, (32, 32), WHITE),
+    377: (lambda s, c: page_arrow(c, False), PAGE_BUTTON, GREY),
+    460: (lambda s, c: page_arrow(c, False), PAGE_BUTTON, WHITE),
+    378: (lambda s, c: page_arrow(c, True), PAGE_BUTTON, GREY),
+    461: (lambda s, c: page_arrow(c, True), PAGE_BUTTON, LIGHT),
+    462: (lambda s, c: page_arrow(c, True), PAGE_BUTTON, WHITE),
+    418: (lambda s, c: step(board_icon((32, 32), c, BOARD)), STEP_BUTTON, GREY),
+    419: (lambda s, c: step(board_icon((32, 32), c, BOARD)), STEP_BUTTON, WHITE),
+    430: (lambda s, c: step(board_icon((32, 32), c, BOARD)), STEP_BUTTON, WHITE),
+    420: (lambda s, c: step(text_icon((32, 32), c)), STEP_BUTTON, GREY),
+    421: (lambda s, c: step(text_icon((32, 32), c)), STEP_BUTTON, WHITE),
+    431: (lambda s, c: step(text_icon((32, 32), c)), STEP_BUTTON, WHITE),
+    426: (lambda s, c: step(printer_icon((32, 32), c)), STEP_BUTTON, GREY),
+    427: (lambda s, c: step(printer_icon((32, 32), c)), STEP_BUTTON, WHITE),
+    434: (lambda s, c: step(printer_icon((32, 32), c)), STEP_BUTTON, WHITE),
 }
 
 if __name__ == "__main__":

@@ -4,6 +4,9 @@
 (375 none, 374 normal, 376 wide), the search page's buttons (379 reset, 381 search;
 the start-over pictures 382, 383 and 385 are the start page's), the five category signs (387-391), the check looks (392 off,
 393 on) and the grid sizes (395 1 x 2, 397 and 398 2 x 4, 401 4 x 8).
+Search and Reset stretch their picture over the whole face and write the caption on top, so
+theirs have the face's shape with the sign at its left end: Reset's clear elsewhere, Search's
+a green face that carries its white caption.
 Run it again after changing a drawing."""
 import math
 import os
@@ -121,12 +124,33 @@ def grid(columns, lines, size=32):
     return rows
 
 
+FACE = (176, 36)  # Search and Reset (88 x 18 dialog units)
+
+
+def on_face(sign, fill=CLEAR):
+    """`sign` at the left end of a face, on `fill` with its corners cut round."""
+    w, h = FACE
+    rows = canvas(w, h)
+    r = 6
+    for y in range(h):
+        for x in range(w):
+            dx, dy = max(r - x, x - (w - 1 - r), 0), max(r - y, y - (h - 1 - r), 0)
+            if dx * dx + dy * dy <= r * r:
+                rows[y][x] = fill
+    top = (h - len(sign)) // 2
+    for y, row in enumerate(sign):
+        for x, pixel in enumerate(row):
+            if pixel != CLEAR:
+                rows[top + y][8 + x] = pixel
+    return rows
+
+
 PICTURES = {
     375: margin(0),
     374: margin(5),
     376: margin(10),
-    379: circle_arrow(24, GREY),
-    381: magnifier(24, WHITE),
+    379: on_face(circle_arrow(24, GREY)),
+    381: on_face(magnifier(24, WHITE), GREEN),
     387: disc(24, RED, WHITE, slash=True),
     388: disc(24, BLUE, BLUE),
     389: triangle(24, BLACK, YELLOW),

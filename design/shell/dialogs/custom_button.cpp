@@ -53,7 +53,7 @@ void CCustomButton::DrawWithLook(const DrawItemStruct* item, const ButtonTextSty
   plat::Dc& dc = *item->dc;
   const plat::Rect rect = item->rcItem;
   FillBackground(dc, rect, look.background);
-  DrawBitmap(dc, rect, look.bitmapId);
+  DrawBitmap(dc, rect, look.bitmapId, look.background);
   DrawLabel(dc, rect, look.textColor, look.format, look.font, Text());
   if (look.noRaisedEdge == 0) {
     plat::Rect edge = rect;
@@ -66,8 +66,8 @@ void CCustomButton::FillBackground(plat::Dc& dc, const plat::Rect& rect, COLORRE
   dc.FillRect(rect, plat::Brush::Solid(color));
 }
 
-void CCustomButton::DrawBitmap(plat::Dc& dc, const plat::Rect& rect, unsigned bitmapId) {
-  const plat::Bitmap picture = plat::LoadBitmapResource(bitmapId & 0xFFFF);
+void CCustomButton::DrawBitmap(plat::Dc& dc, const plat::Rect& rect, unsigned bitmapId, COLORREF face) {
+  const plat::Bitmap picture = plat::LoadBitmapResource(bitmapId & 0xFFFF, face);
   if (picture.Width() == 0 || picture.Height() == 0) return;
   plat::Dc memory = plat::Dc::CreateCompatibleDc(&dc);
   memory.SelectObject(picture);

@@ -50,7 +50,8 @@ class CCustomButton {
   virtual void SetStateLook(int state, const ButtonTextStyle& look) { m_looks[state] = look; }
   virtual void UpdateState(unsigned itemState);
   virtual void FillBackground(plat::Dc& dc, const plat::Rect& rect, COLORREF color);
-  virtual void DrawBitmap(plat::Dc& dc, const plat::Rect& rect, unsigned bitmapId);
+  // The look's picture stretched over the face; its transparent parts show `face`, the fill.
+  virtual void DrawBitmap(plat::Dc& dc, const plat::Rect& rect, unsigned bitmapId, COLORREF face);
   virtual void DrawLabel(plat::Dc& dc, const plat::Rect& rect, COLORREF textColor, unsigned format,
                          const plat::LogFont& font, std::u16string_view text);
   virtual void DrawPressedEdge(plat::Dc& dc, const plat::Rect& rect, unsigned itemState);

@@ -115,6 +115,27 @@ TEST(CustomButton, LooksDrawTheirBackgroundEdgesAndPlacedText) {
   EXPECT_EQ(draw(button, plat::ODS_SELECTED)->GetPixel({10, 10}), kRed) << "no focus: pressed look, no edge";
 }
 
+// The wizards' pictures are drawn with transparent parts: stretched over the face they let the
+// look's fill show there (they read as black before), in every state's own fill.
+TEST(CustomButton, APicturesTransparentPartsShowTheFaceFill) {
+  const plat::Rect item{0, 0, 120, 60};
+  constexpr unsigned kTransparentPicture = 418;  // a step picture, clear around its drawing
+  for (COLORREF fill : {kGreen, kRed}) {
+    CCustomButton button;
+    ButtonTextStyle look = Look(fill);
+    look.bitmapId = kTransparentPicture;
+    button.SetStateLook(CCustomButton::kNormal, look);
+    plat::PaintSurface surface(item.GetSize(), kWhite);
+    DrawItemStruct record{&surface.dc(), item, 0};
+    button.DrawItem(&record);
+    EXPECT_EQ(surface.GetPixel({1, item.bottom - 2}), fill) << "a clear corner of the picture";
+    int drawn = 0;
+    for (int y = 0; y < item.bottom; ++y)
+      for (int x = 0; x < item.right; ++x) drawn += surface.GetPixel({x, y}) != fill;
+    EXPECT_GT(drawn, 100) << "the picture itself is drawn";
+  }
+}
+
 // A dialog whose two buttons become picture buttons; it keeps the clicks it hears.
 class PictureButtonsDlg : public plat::Dialog {
  public:
