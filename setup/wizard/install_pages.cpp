@@ -114,6 +114,10 @@ bool CIWzPort::ParallelUsable() const {
 
 bool CIWzPort::OnInitDialog() {
   PropertyPage::OnInitDialog();
+  picture_.bitmapId = 2026;
+  picture_.replaceKey = true;
+  picture_.replacementColor = plat::GetSysColorFace();
+  picture_.Attach(Item<plat::StaticControl>(kPicture));
   auto* ports = Item<plat::ListBox>(kPortList);
   hasLpt1_ = false;
   for (const auto& name : App().support->PortNames()) {
@@ -128,9 +132,8 @@ bool CIWzPort::OnInitDialog() {
 }
 
 void CIWzPort::ShowPicture() {
-  // The connection's picture in place of the bitmap control's.
-  const unsigned bitmap = IsDlgButtonChecked(kLan) == 1 ? 2058 : IsDlgButtonChecked(kUsb) == 1 ? 2025 : 2026;
-  if (auto* picture = Item<plat::StaticControl>(kPicture)) picture->SetBitmapResource(bitmap);
+  // The connection's picture in place of the bitmap control's, its magenta in the face colour.
+  picture_.SetBitmap(IsDlgButtonChecked(kLan) == 1 ? 2058 : IsDlgButtonChecked(kUsb) == 1 ? 2025 : 2026);
 }
 
 bool CIWzPort::OnSetActive() {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/ui/property_sheet.h"
+#include "setup/wizard/static_bitmap.h"
 
 namespace kpssetup {
 
@@ -46,6 +47,7 @@ class CIWzPort : public plat::PropertyPage {
   bool ParallelUsable() const;
   void ShowPicture();
   CIWzPropSheet& sheet_;
+  CStaticBitmap picture_;
   int choice_ = -1;  // -1 none, 0 parallel, 1 USB, 2 LAN
   bool hasLpt1_ = false;
   std::u16string rememberedMonitor_;

@@ -38,6 +38,7 @@ bool CPrgSheet::OnInitDialog() {
   CKPSSetupApp& app = CKPSSetupApp::Get();
   SetWindowText(app.Format(titleId_, app.info ? app.info->products() : u""));
   SetButtons(kPrgCancelOnly);
+  ShowLogo(logo_, Item<plat::StaticControl>(kLogo), false);
   return true;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/ui/dialog.h"
+#include "setup/wizard/static_bitmap.h"
 
 namespace kpssetup {
 
@@ -58,6 +59,7 @@ class CPrgSheet : public plat::Dialog {
   void Pause();
   void CallHook(const char* step);
   unsigned titleId_;
+  CStaticBitmap logo_;
   bool done_ = false;
   int result_ = 0;
 };

@@ -128,6 +128,7 @@ bool CAboutDlg::ChordHeld(const char* letters) { return ChordReader()(letters); 
 
 bool CAboutDlg::OnInitDialog() {
   Dialog::OnInitDialog();
+  ShowLogo(m_logo, Item<plat::StaticControl>(2035), true);
   CKPSSetupApp& app = CKPSSetupApp::Get();
   if (app.support && app.support->loaded()) SetDlgItemText(2038, app.support->EngineVersion());
   SetDlgItemText(2040, app.String(100));
@@ -151,6 +152,10 @@ void CAboutDlg::OnOK() {
 
 bool CModeDlg::OnInitDialog() {
   Dialog::OnInitDialog();
+  m_banner.bitmapId = 2035;
+  m_banner.keyColor = plat::RgbColor(255, 0, 255);
+  m_banner.Attach(Item<plat::StaticControl>(2021));
+  ShowLogo(m_logo, Item<plat::StaticControl>(2012), false);
   const unsigned options = CKPSSetupApp::Get().options;
   for (unsigned id : {2003u, 2015u}) {
     if (options & kHideUninst) GetDlgItem(id)->ShowWindow(plat::SW_HIDE);

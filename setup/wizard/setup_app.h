@@ -12,6 +12,7 @@
 #include "platform/ui/dialog.h"
 #include "setup/info/setup_info.h"
 #include "setup/support/support_lib.h"
+#include "setup/wizard/static_bitmap.h"
 
 namespace plat {
 class Window;
@@ -84,6 +85,9 @@ class CAboutDlg : public plat::Dialog {
   static bool ChordHeld(const char* letters);
   // Tests stand in for the keyboard.
   static void SetChordReader(std::function<bool(const char*)> reader);
+
+ private:
+  CStaticBitmap m_logo;
 };
 
 // The mode dialog (107): 257 Install, 258 Uninstall, 2 closed.
@@ -92,6 +96,9 @@ class CModeDlg : public plat::Dialog {
   explicit CModeDlg(plat::Window* parent = nullptr) : plat::Dialog(107, parent) {}
   bool OnInitDialog() override;
   bool OnChildNotify(unsigned id, int code, plat::Notification* note) override;
+
+ private:
+  CStaticBitmap m_banner, m_logo;
 };
 
 // One wizard run as the setup program calls it; `folder` is where the support library and the

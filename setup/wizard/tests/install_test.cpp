@@ -93,11 +93,13 @@ plat::ScopedPropertySheetHook* InstallThrough(unsigned radio, const std::string&
     // No parallel port on this system; the model offers USB first.
     EXPECT_FALSE(port->GetDlgItem(2007)->IsWindowVisible());
     EXPECT_EQ(port->IsDlgButtonChecked(2008), 1);
-    EXPECT_EQ(port->Item<plat::StaticControl>(2002)->bitmapResource(), 2025u);
+    // The cable's picture, its magenta in the face colour.
+    EXPECT_EQ(testing::ShownMiddle(port->GetDlgItem(2002)), plat::RgbColor(40, 40, 160)) << "USB";
     port->ClickButton(radio);
     if (radio == 2009) {
-      EXPECT_EQ(port->Item<plat::StaticControl>(2002)->bitmapResource(), 2058u);
+      EXPECT_EQ(testing::ShownMiddle(port->GetDlgItem(2002)), plat::RgbColor(30, 120, 30)) << "LAN";
     }
+    EXPECT_EQ(testing::ShownPixels(port->GetDlgItem(2002), plat::RgbColor(255, 0, 255)), 0);
     EXPECT_TRUE(s.SaveImage(Screens() / (shots + "_port.png")));
     s.PressButton(plat::PSBTN_NEXT);
     auto* confirm = s.GetActivePage();

@@ -5,10 +5,15 @@
 #include <cstdlib>
 #include <fstream>
 
+#include <QImage>
+#include <QPixmap>
+#include <QWidget>
+
 #include <gtest/gtest.h>
 
 #include "platform/system/settings_store.h"
 #include "platform/system/user_service.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/ui_runtime.h"
 #include "setup/wizard/install_engine.h"
 #include "setup/wizard/progress_sheet.h"
@@ -17,6 +22,33 @@
 namespace kpssetup::testing {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+QImage Shown(const plat::Control* control) {
+  return control != nullptr && control->widget() != nullptr ? control->widget()->grab().toImage().convertToFormat(QImage::Format_RGB32)
+                                                            : QImage();
+}
+
+}  // namespace
+
+int ShownPixels(const plat::Control* control, plat::COLORREF color) {
+  const QImage image = Shown(control);
+  int count = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QRgb p = image.pixel(x, y);
+      count += plat::RgbColor(qRed(p), qGreen(p), qBlue(p)) == color;
+    }
+  return count;
+}
+
+plat::COLORREF ShownMiddle(const plat::Control* control) {
+  const QImage image = Shown(control);
+  if (image.isNull()) return plat::kClrInvalid;
+  const QRgb p = image.pixel(image.width() / 2, image.height() / 2);
+  return plat::RgbColor(qRed(p), qGreen(p), qBlue(p));
+}
 
 WizardFolders::WizardFolders(const std::string& name) {
   root_ = fs::path(::testing::TempDir()) / ("kpssetup_" + name + "_" + std::to_string(::getpid()));

@@ -8,6 +8,10 @@
 
 #include "platform/ui/message_box.h"
 
+namespace plat {
+class Control;
+}
+
 namespace kpssetup::testing {
 
 // The option-UI service of the description: the QLP-W4 build's manager service.
@@ -32,6 +36,11 @@ class WizardFolders {
 // the USB port monitor entry (USB, with the USB driver entry) and the option-UI manager service
 // of the QLP-W4 build, with the model's colour profiles.
 std::string K9Description(const std::string& deviceKey = "USB\\VID_1A2B&PID_00C3\\QK9A0001");
+
+// How many pixels of the colour `color` the control shows, as the toolkit paints it.
+int ShownPixels(const plat::Control* control, plat::COLORREF color);
+// The colour the control shows at the middle of its picture.
+plat::COLORREF ShownMiddle(const plat::Control* control);
 
 // Answers every message box with `answer` and keeps the texts.
 class BoxRecorder {

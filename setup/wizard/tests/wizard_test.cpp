@@ -132,6 +132,12 @@ TEST(SetupStart, TheModeDialogChoosesWithoutInstallingAndHidesUninstall) {
     plat::ScopedModalDialogHook hook([](plat::Dialog& d) {
       EXPECT_FALSE(d.GetDlgItem(2003)->IsWindowEnabled());
       EXPECT_FALSE(d.GetDlgItem(2015)->IsWindowEnabled());
+      // The pictures' key colours are the background's: no magenta strips around the banner, no
+      // grey box that looks like a button around the logo's word mark.
+      EXPECT_EQ(testing::ShownPixels(d.GetDlgItem(2021), plat::RgbColor(255, 0, 255)), 0);
+      EXPECT_GT(testing::ShownPixels(d.GetDlgItem(2021), plat::RgbColor(0, 0, 128)), 0) << "the banner is drawn";
+      EXPECT_EQ(testing::ShownPixels(d.GetDlgItem(2012), plat::RgbColor(192, 192, 192)), 0);
+      EXPECT_GT(testing::ShownPixels(d.GetDlgItem(2012), plat::RgbColor(0, 0, 128)), 50) << "the word mark";
       EXPECT_TRUE(d.SaveImage(fs::path(TAVIK_SCREEN_DIR) / "kpssetup_mode.png"));
       d.ClickButton(2);
     });

@@ -22,7 +22,24 @@ def box(x0, y0, x1, y1, colour, background):
 
 
 MAGENTA = (255, 0, 255)
-write_png("logo.png", 64, 24, lambda x, y: (0, 0, 128) if x in (2, 61) or y in (2, 21) else (192, 192, 192))
+# The maker's word mark in navy; the light grey around it is the key colour the windows leave
+# transparent.
+LETTERS = {"K": ["10001", "10010", "10100", "11000", "10100", "10010", "10001"],
+           "E": ["11111", "10000", "10000", "11110", "10000", "10000", "11111"],
+           "L": ["10000", "10000", "10000", "10000", "10000", "10000", "11111"]}
+
+
+def logo(x, y):
+    scale, left, top = 3, 6, 2
+    column, row = (x - left) // scale, (y - top) // scale
+    letter, within = divmod(column, 6)
+    if 0 <= row < 7 and 0 <= letter < 3 and within < 5 and x >= left and y >= top:
+        if LETTERS["KEL"[letter]][row][within] == "1":
+            return (0, 0, 128)
+    return (192, 192, 192)
+
+
+write_png("logo.png", 64, 24, logo)
 write_png("install_side.png", 110, 230, lambda x, y: (0, 60 + 120 * y // 230, 160))
 write_png("uninstall_side.png", 110, 230, lambda x, y: (60 + 120 * y // 230, 0, 90))
 write_png("banner.png", 300, 60, lambda x, y: (0, 0, 128 + 127 * x // 300) if 10 < y < 50 else MAGENTA)
