@@ -5,8 +5,10 @@
 #include <cstring>
 #include <string>
 #include <system_error>
+#include <unordered_map>
 
 #include "design/shell/tavik_app.h"
+#include "platform/base/text.h"
 #include "platform/system/atomic_file.h"
 #include "platform/system/process.h"
 #include "platform/system/profile_file.h"
@@ -37,8 +39,15 @@ std::u16string EntryText(int n) {
   return {s.begin(), s.end()};
 }
 
-// Changes are read-count-write steps: one lock beside the file spans each of them.
-plat::FileLock ChangeLock(const fs::path& file) { return plat::FileLock(fs::path(file).concat(".lock")); }
+std::optional<WireShapeProfile> RecordOf(const plat::ProfileDocument& doc, std::u16string_view name) {
+  const std::u16string* value = doc.FindValue(kWireShapeSection, name);
+  std::array<std::uint8_t, WireShapeProfile::kSize> bytes{};
+  if (!value || !plat::ProfileDocument::DecodeStruct(*value, bytes.data(), std::uint32_t(bytes.size())))
+    return std::nullopt;
+  return WireShapeProfile::FromBytes(bytes);
+}
+
+int CountOf(const plat::ProfileDocument& doc) { return doc.GetInt(kWireShapeSection, kWireShapeEntryKey, 0); }
 
 }  // namespace
 
@@ -81,62 +90,77 @@ WireShapeProfile WireShapeProfile::FromInches(int shape, double diameter, double
 
 fs::path WireShapeProfilePath(const fs::path& programFolder) {
   const fs::path shipped = programFolder / kWireMarkingProfileFile;
-  const fs::path folder = plat::WritableFolder(programFolder);
-  const fs::path file = folder / kWireMarkingProfileFile;
-  if (folder != programFolder && !fs::exists(file)) {
+  // The shipped file is changed where it lies only when it is this user's own (not another user's
+  // in a folder shared by several, nor a name planted there) and the folder lets them replace it.
+  std::error_code ec;
+  const bool missing = !fs::exists(fs::symlink_status(shipped, ec));
+  if (plat::MayWrite(programFolder) && (missing ? plat::IsOwnEntry(programFolder) : plat::IsOwnEntry(shipped)))
+    return shipped;
+  const fs::path file = plat::UserDataFolder() / kWireMarkingProfileFile;
+  if (!fs::exists(fs::symlink_status(file, ec))) {
     // The user's copy starts as the shipped file; a failed copy leaves an empty list to start from.
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    if (fs::copy_file(shipped, file, ec)) fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write, ec);
+    std::string bytes;
+    if (fs::is_regular_file(shipped, ec) && !plat::ReadWholeFile(shipped, bytes))
+      plat::ReplaceFileAtomically(file, bytes, 0600);
   }
   return file;
 }
 
 std::optional<WireShapeProfile> ReadWireShapeProfile(const fs::path& file, const std::u16string& name) {
-  std::array<std::uint8_t, WireShapeProfile::kSize> bytes{};
-  if (!plat::GetPrivateProfileStruct(kWireShapeSection, name.c_str(), bytes.data(), std::uint32_t(bytes.size()), file))
-    return std::nullopt;
-  return WireShapeProfile::FromBytes(bytes);
+  return RecordOf(plat::ReadProfileDocument(file), name);
 }
 
 std::vector<std::u16string> ListWireShapeProfiles(const fs::path& file) {
-  // The count key is looked up by its name, not taken to be the first key.
+  // One reading of the file, and each key looked at once: a name is a profile when the first key
+  // of that name (in any case) holds a record, as a lookup of the name would find. The count key
+  // is looked up by its name, not taken to be the first key.
+  const plat::ProfileDocument doc = plat::ReadProfileDocument(file);
+  std::unordered_map<std::u16string, bool> firstIsRecord;
   std::vector<std::u16string> names;
-  for (const std::u16string& key : plat::ReadProfileDocument(file).KeyNames(kWireShapeSection))
-    if (ReadWireShapeProfile(file, key)) names.push_back(key);
+  std::array<std::uint8_t, WireShapeProfile::kSize> bytes{};
+  for (const auto& [key, value] : doc.Entries(kWireShapeSection)) {
+    const auto [at, isFirst] = firstIsRecord.try_emplace(plat::ToLower(key), false);
+    if (isFirst) at->second = plat::ProfileDocument::DecodeStruct(value, bytes.data(), std::uint32_t(bytes.size()));
+    if (at->second) names.push_back(key);
+  }
   return names;
 }
 
-int WireShapeProfileCount(const fs::path& file) {
-  return plat::GetPrivateProfileInt(kWireShapeSection, kWireShapeEntryKey, 0, file);
-}
+int WireShapeProfileCount(const fs::path& file) { return CountOf(plat::ReadProfileDocument(file)); }
 
+// Each change reads, counts and writes in one step under the file's writers' lock, and the
+// record and its count land in one replacement of the file: both or neither.
 ProfileChange StoreWireShapeProfile(const fs::path& file, const std::u16string& name, const WireShapeProfile& profile) {
-  const plat::FileLock lock = ChangeLock(file);
-  if (!lock.locked()) return ProfileChange::WriteFailed;
-  const bool isNew = !ReadWireShapeProfile(file, name);
-  const int count = WireShapeProfileCount(file);
-  if (isNew && count >= kMaxWireShapeProfiles) return ProfileChange::Full;
   const auto bytes = profile.ToBytes();
-  if (!plat::WritePrivateProfileStruct(kWireShapeSection, name.c_str(), bytes.data(), std::uint32_t(bytes.size()), file))
-    return ProfileChange::WriteFailed;
-  // The record first, then its count: a count that cannot be written takes the new record back.
-  if (isNew &&
-      !plat::WritePrivateProfileString(kWireShapeSection, kWireShapeEntryKey, EntryText(count + 1).c_str(), file)) {
-    plat::WritePrivateProfileStruct(kWireShapeSection, name.c_str(), nullptr, 0, file);
-    return ProfileChange::WriteFailed;
-  }
-  return ProfileChange::Done;
+  const std::u16string value = plat::EncodeProfileStruct(bytes.data(), std::uint32_t(bytes.size()));
+  if (!plat::ProfileEntryWritable(kWireShapeSection, name, value)) return ProfileChange::WriteFailed;
+  ProfileChange result = ProfileChange::Done;
+  const bool written = plat::ModifyPrivateProfile(file, [&](plat::ProfileDocument& doc) {
+    const bool isNew = !RecordOf(doc, name);
+    const int count = CountOf(doc);
+    if (isNew && count >= kMaxWireShapeProfiles) {
+      result = ProfileChange::Full;
+      return false;
+    }
+    bool changed = doc.SetValue(kWireShapeSection, name, value);
+    if (isNew) changed = doc.SetValue(kWireShapeSection, kWireShapeEntryKey, EntryText(count + 1)) || changed;
+    return changed;
+  });
+  return written ? result : ProfileChange::WriteFailed;
 }
 
 ProfileChange DeleteWireShapeProfile(const fs::path& file, const std::u16string& name) {
-  const plat::FileLock lock = ChangeLock(file);
-  if (!lock.locked()) return ProfileChange::WriteFailed;
-  if (!ReadWireShapeProfile(file, name)) return ProfileChange::Missing;
-  const int count = WireShapeProfileCount(file);
-  // The record goes before its count, as when storing: the list never names a profile that is gone.
-  if (!plat::WritePrivateProfileStruct(kWireShapeSection, name.c_str(), nullptr, 0, file) ||
-      !plat::WritePrivateProfileString(kWireShapeSection, kWireShapeEntryKey, EntryText(count - 1).c_str(), file))
-    return ProfileChange::WriteFailed;
-  return ProfileChange::Done;
+  ProfileChange result = ProfileChange::Done;
+  const bool written = plat::ModifyPrivateProfile(file, [&](plat::ProfileDocument& doc) {
+    if (!RecordOf(doc, name)) {
+      result = ProfileChange::Missing;
+      return false;
+    }
+    // A count below one counts no profile: it goes no lower than none.
+    const int count = CountOf(doc);
+    doc.DeleteKey(kWireShapeSection, name);
+    doc.SetValue(kWireShapeSection, kWireShapeEntryKey, EntryText(count > 0 ? count - 1 : 0));
+    return true;
+  });
+  return written ? result : ProfileChange::WriteFailed;
 }

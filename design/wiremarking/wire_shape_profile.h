@@ -4,9 +4,11 @@
 // key per profile whose value is the 48-byte record in the structure encoding (two hexadecimal
 // digits a byte and a checksum byte). A value that does not read back as a record is no profile.
 //
-// The file ships with the program; it is written where it lies when this user may write the
-// program folder, else in a copy in the user's data folder made from the shipped one. Each change
-// reads, counts and writes under one lock, so that two programs registering at once lose neither.
+// The file ships with the program; it is written where it lies when it is this user's own file
+// in a program folder they may write, else (another user's file in a folder several users share,
+// a folder closed to them) in a copy in the user's data folder made from the shipped one. Each
+// change reads, counts and writes under one lock and lands in one replacement of the file, so
+// that two programs registering at once lose neither and a change cut short leaves no half.
 
 #include <array>
 #include <cstdint>

@@ -277,6 +277,12 @@ fs::path DocumentsFolder() {
 
 bool MayWrite(const fs::path& path) { return ::access(path.c_str(), W_OK) == 0; }
 
+bool IsOwnEntry(const fs::path& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)) && st.st_uid == ::geteuid() &&
+         MayWrite(path);
+}
+
 fs::path WritableFolder(const fs::path& preferred) { return MayWrite(preferred) ? preferred : UserDataFolder(); }
 
 fs::path WritableProgramFolder() { return WritableFolder(ProgramFolder()); }

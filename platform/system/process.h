@@ -80,6 +80,9 @@ std::filesystem::path DocumentsFolder();
 
 // True when this user may write the file or folder (it exists and the permissions allow it).
 bool MayWrite(const std::filesystem::path& path);
+// True when what is named there is this user's own file or folder and they may write it; a link
+// at the name is not (another user may have planted it in a folder they share).
+bool IsOwnEntry(const std::filesystem::path& path);
 
 // Where files that belong in a folder of the installation are written at run time: that folder
 // when this user may write it, else the user's data folder.

@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <mutex>
 
 #include "platform/base/codepage.h"
 #include "platform/base/text.h"
 #include "platform/system/atomic_file.h"
+#include "platform/system/shared_memory.h"
 
 namespace plat {
 namespace {
@@ -89,15 +93,31 @@ namespace {
 
 bool HasLineBreak(std::u16string_view s) { return s.find_first_of(u"\r\n") != std::u16string_view::npos; }
 
-// Applies one change to the file under a lock on its folder, re-reading the file inside the lock.
-template <class F>
-bool Modify(const fs::path& given, F&& change) {
+// How long a writer waits for another writer of the same file before it gives up.
+constexpr std::chrono::seconds kWriterWait{5};
+
+// The writers' lock of a file: one of the user's own named locks, so nobody else can hold it,
+// named after where the file lies (its folder's links resolved, the file's own name kept).
+std::u16string WriterLockName(const fs::path& file) {
   std::error_code ec;
-  fs::path file = fs::exists(given, ec) ? fs::canonical(given, ec) : given;
-  if (ec) file = given;
-  const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
-  FileLock lock(folder);
-  if (!lock.locked()) return false;
+  const fs::path folder = fs::absolute(file.has_parent_path() ? file.parent_path() : fs::path("."), ec);
+  fs::path place = fs::weakly_canonical(folder, ec);
+  if (ec) place = folder.lexically_normal();
+  std::uint64_t hash = 14695981039346656037ull;  // FNV-1a: the name must not outgrow a file name
+  const std::string key = (place / file.filename()).native();
+  for (const unsigned char c : key) hash = (hash ^ c) * 1099511628211ull;
+  char text[32];
+  std::snprintf(text, sizeof text, "profile-%016llx", static_cast<unsigned long long>(hash));
+  return FromUtf8(text);
+}
+
+// Applies the changes to the file under its writers' lock, re-reading the file inside the lock.
+// The file is replaced where it is named: a link there is replaced, never followed.
+template <class F>
+bool Modify(const fs::path& file, F&& change) {
+  NamedLock lock(WriterLockName(file));
+  std::unique_lock held(lock, std::defer_lock);
+  if (!lock.valid() || !held.try_lock_for(kWriterWait)) return false;
   ProfileDocument doc = Load(file);
   if (!change(doc)) return true;  // nothing to change is success, as deleting a missing key is
   std::string bytes;
@@ -260,6 +280,36 @@ std::vector<std::u16string> ProfileDocument::SectionLines(std::u16string_view se
   return out;
 }
 
+std::vector<std::pair<std::u16string, std::u16string>> ProfileDocument::Entries(std::u16string_view section) const {
+  std::vector<std::pair<std::u16string, std::u16string>> out;
+  const Range r = FindSection(section);
+  for (std::size_t i = r.begin; r.found && i < r.end; ++i)
+    if (parsed_[i].kind == Parsed::Entry) out.emplace_back(parsed_[i].name, parsed_[i].value);
+  return out;
+}
+
+int ProfileDocument::GetInt(std::u16string_view section, std::u16string_view key, int defaultValue) const {
+  const std::u16string* value = FindValue(section, key);
+  const std::u16string text = value ? Unquote(*value) : std::u16string();
+  return text.empty() ? defaultValue : ParseInt(text);
+}
+
+bool ProfileDocument::DecodeStruct(std::u16string_view value, void* data, std::uint32_t size) {
+  if (!data || value.size() != 2 * std::size_t(size) + 2) return false;
+  std::vector<std::uint8_t> bytes;
+  for (std::size_t i = 0; i < value.size(); i += 2) {
+    std::size_t used = 0;
+    const long long b = ParseInteger(value.substr(i, 2), 16, &used);
+    if (used != 2 || value[i] == u'-' || value[i] == u'+' || value[i] == u' ') return false;
+    bytes.push_back(std::uint8_t(b));
+  }
+  std::uint8_t sum = 0;
+  for (std::uint32_t i = 0; i < size; ++i) sum = std::uint8_t(sum + bytes[i]);
+  if (sum != bytes.back()) return false;
+  std::copy_n(bytes.begin(), size, static_cast<std::uint8_t*>(data));
+  return true;
+}
+
 bool ProfileDocument::SetValue(std::u16string_view section, std::u16string_view key, std::u16string_view value) {
   section = Trim(section);
   key = Trim(key);
@@ -343,8 +393,8 @@ std::u16string GetPrivateProfileString(const char16_t* section, const char16_t* 
 }
 
 int GetPrivateProfileInt(const char16_t* section, const char16_t* key, int defaultValue, const fs::path& file) {
-  const std::u16string text = GetPrivateProfileString(section, key, u"", file);
-  return text.empty() ? defaultValue : ParseInt(text);
+  if (!section || !key) return defaultValue;
+  return Load(file).GetInt(section, key, defaultValue);
 }
 
 std::uint32_t GetPrivateProfileSection(const char16_t* section, char16_t* buffer, std::uint32_t size,
@@ -358,19 +408,24 @@ std::uint32_t GetPrivateProfileSectionNames(char16_t* buffer, std::uint32_t size
   return CopyList(Load(file).SectionNames(), buffer, size);
 }
 
+bool ProfileEntryWritable(std::u16string_view section, std::u16string_view key, std::u16string_view value) {
+  if (HasLineBreak(section) || section.find(u']') != std::u16string_view::npos) return false;
+  key = Trim(key);
+  if (HasLineBreak(key) || key.find(u'=') != std::u16string_view::npos || (!key.empty() && (key.front() == u'[' || key.front() == u';')))
+    return false;
+  return !HasLineBreak(value);
+}
+
 bool WritePrivateProfileString(const char16_t* section, const char16_t* key, const char16_t* value,
                                const fs::path& file) {
   if (!section && !key && !value) return true;  // flush: nothing is held back
   if (!section) return false;
   const std::u16string s = section;
-  if (HasLineBreak(s) || s.find(u']') != std::u16string::npos) return false;
+  if (!ProfileEntryWritable(s, key ? key : u"", value ? value : u"")) return false;
   if (!key) return Modify(file, [&](ProfileDocument& doc) { return doc.DeleteSection(s); });
   const std::u16string k(Trim(key));
-  if (HasLineBreak(k) || k.find(u'=') != std::u16string::npos || (!k.empty() && (k.front() == u'[' || k.front() == u';')))
-    return false;
   if (!value) return Modify(file, [&](ProfileDocument& doc) { return doc.DeleteKey(s, k); });
   const std::u16string v = value;
-  if (HasLineBreak(v)) return false;
   return Modify(file, [&](ProfileDocument& doc) { return doc.SetValue(s, k, v); });
 }
 
@@ -379,24 +434,10 @@ bool GetPrivateProfileStruct(const char16_t* section, const char16_t* key, void*
   if (!section || !key || !data) return false;
   const ProfileDocument doc = Load(file);
   const std::u16string* value = doc.FindValue(section, key);
-  if (!value || value->size() != 2 * std::size_t(size) + 2) return false;
-  std::vector<std::uint8_t> bytes;
-  for (std::size_t i = 0; i < value->size(); i += 2) {
-    std::size_t used = 0;
-    const long long b = ParseInteger(std::u16string_view(*value).substr(i, 2), 16, &used);
-    if (used != 2 || (*value)[i] == u'-' || (*value)[i] == u'+' || (*value)[i] == u' ') return false;
-    bytes.push_back(std::uint8_t(b));
-  }
-  std::uint8_t sum = 0;
-  for (std::uint32_t i = 0; i < size; ++i) sum = std::uint8_t(sum + bytes[i]);
-  if (sum != bytes.back()) return false;
-  std::copy_n(bytes.begin(), size, static_cast<std::uint8_t*>(data));
-  return true;
+  return value && ProfileDocument::DecodeStruct(*value, data, size);
 }
 
-bool WritePrivateProfileStruct(const char16_t* section, const char16_t* key, const void* data, std::uint32_t size,
-                               const fs::path& file) {
-  if (!data) return WritePrivateProfileString(section, key, nullptr, file);
+std::u16string EncodeProfileStruct(const void* data, std::uint32_t size) {
   static const char16_t digits[] = u"0123456789ABCDEF";
   std::u16string text;
   std::uint8_t sum = 0;
@@ -407,7 +448,17 @@ bool WritePrivateProfileStruct(const char16_t* section, const char16_t* key, con
     text.push_back(digits[b >> 4]);
     text.push_back(digits[b & 15]);
   }
-  return WritePrivateProfileString(section, key, text.c_str(), file);
+  return text;
+}
+
+bool WritePrivateProfileStruct(const char16_t* section, const char16_t* key, const void* data, std::uint32_t size,
+                               const fs::path& file) {
+  if (!data) return WritePrivateProfileString(section, key, nullptr, file);
+  return WritePrivateProfileString(section, key, EncodeProfileStruct(data, size).c_str(), file);
+}
+
+bool ModifyPrivateProfile(const fs::path& file, const std::function<bool(ProfileDocument&)>& change) {
+  return Modify(file, change);
 }
 
 void SetProfileCodePage(int codePage) { g_codePage = codePage; }

@@ -12,15 +12,19 @@
 //
 // Files keep their encoding: UTF-16LE or UTF-16BE with a byte-order mark, UTF-8 with or without
 // one, or an 8-bit code page (SetProfileCodePage, 1252 unless set) for files that are not UTF-8.
-// A new file is UTF-8 with CR LF line ends. Every write replaces the file atomically under a lock
-// on its folder, so that two writers in different processes do not lose each other's changes.
+// A new file is UTF-8 with CR LF line ends. Every write replaces the file atomically (a link at
+// its name is replaced, never written through) under a lock of the user's own, so that two
+// writers in different processes do not lose each other's changes; no other user can take that
+// lock, and a writer that cannot have it within a few seconds fails rather than waits on.
 //
 // Null pointers stand for the null arguments of those rules; the path is a file-system path.
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace plat {
@@ -45,6 +49,8 @@ std::uint32_t GetPrivateProfileSectionNames(char16_t* buffer, std::uint32_t size
 // file's code page lacks a character of the text.
 bool WritePrivateProfileString(const char16_t* section, const char16_t* key, const char16_t* value,
                                const std::filesystem::path& file);
+// Whether the three texts would be written and read back as given (the checks above).
+bool ProfileEntryWritable(std::u16string_view section, std::u16string_view key, std::u16string_view value);
 
 // A record as two upper-case hexadecimal digits a byte and a checksum byte (the byte sum modulo
 // 256). Reading succeeds only for a value of exactly that length with a matching checksum. A null
@@ -58,6 +64,13 @@ bool WritePrivateProfileStruct(const char16_t* section, const char16_t* key, con
 // readers that ask many values of one file.
 class ProfileDocument;
 ProfileDocument ReadProfileDocument(const std::filesystem::path& file);
+// Several changes as one write: under the writers' lock the file is read afresh, `change` edits
+// it and says whether it changed anything, and the file is replaced once, so a reader, or a
+// writer killed half-way, sees all of the changes or none. False when it cannot be locked or
+// written, or when the file's code page lacks a character of the text.
+bool ModifyPrivateProfile(const std::filesystem::path& file, const std::function<bool(ProfileDocument&)>& change);
+// A record's value as WritePrivateProfileStruct writes it.
+std::u16string EncodeProfileStruct(const void* data, std::uint32_t size);
 // A stored value as the functions above give it: one pair of matching quotes removed.
 std::u16string UnquoteProfileValue(std::u16string_view value);
 
@@ -81,6 +94,13 @@ class ProfileDocument {
   std::vector<std::u16string> SectionNames() const;
   std::vector<std::u16string> KeyNames(std::u16string_view section) const;
   std::vector<std::u16string> SectionLines(std::u16string_view section) const;
+  // The section's keys with their values as FindValue gives them, in file order.
+  std::vector<std::pair<std::u16string, std::u16string>> Entries(std::u16string_view section) const;
+  // A value as GetPrivateProfileInt reads it.
+  int GetInt(std::u16string_view section, std::u16string_view key, int defaultValue) const;
+  // A stored value as GetPrivateProfileStruct reads it: false unless it is a whole record of
+  // `size` bytes with its checksum.
+  static bool DecodeStruct(std::u16string_view value, void* data, std::uint32_t size);
 
   // Each returns whether the document changed.
   bool SetValue(std::u16string_view section, std::u16string_view key, std::u16string_view value);

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <thread>
 #include <vector>
 
 #include "platform/base/text.h"
@@ -124,6 +125,19 @@ void NamedLock::lock() {
 bool NamedLock::try_lock() {
   if (fd_ < 0 || !threads_.try_lock()) return false;
   if (FlockRetry(fd_, LOCK_EX | LOCK_NB) == 0) return true;
+  threads_.unlock();
+  return false;
+}
+
+bool NamedLock::try_lock_for(std::chrono::milliseconds wait) {
+  // flock has no time limit of its own: it is tried again every few milliseconds until then.
+  const auto until = std::chrono::steady_clock::now() + wait;
+  if (fd_ < 0 || !threads_.try_lock_until(until)) return false;
+  for (;;) {
+    if (FlockRetry(fd_, LOCK_EX | LOCK_NB) == 0) return true;
+    if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= until) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
   threads_.unlock();
   return false;
 }

@@ -3,6 +3,7 @@
 // share. Names are private to the user: locks and blocks live in a folder of the user's own
 // (XDG_RUNTIME_DIR/tavik, else ~/.cache/tavik, mode 0700), where no other user can make them first.
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -31,6 +32,9 @@ class NamedLock {
 
   void lock();
   bool try_lock();  // false when another holder has it: the "already running" test of a program
+  // Waits for the lock no longer than `wait`: a holder that never lets go (a program hung
+  // half-way) makes the caller give up and say so instead of hanging with it.
+  bool try_lock_for(std::chrono::milliseconds wait);
   void unlock();
 
   // Removes the files that locks and blocks of this name leave in the runtime folder. Only for
@@ -41,7 +45,7 @@ class NamedLock {
  private:
   int fd_ = -1;
   std::error_code error_;
-  std::mutex threads_;  // flock does not exclude threads that share one descriptor
+  std::timed_mutex threads_;  // flock does not exclude threads that share one descriptor
 };
 
 // A block of shared memory by name. It lives while a process has it open: the first to open it
