@@ -112,9 +112,12 @@ std::u16string WriterLockName(const fs::path& file) {
 }
 
 // Applies the changes to the file under its writers' lock, re-reading the file inside the lock.
-// The file is replaced where it is named: a link there is replaced, never followed.
+// The file is replaced where it is named, never through a link.
 template <class F>
 bool Modify(const fs::path& file, F&& change) {
+  // A link at the name is refused: its target may be anybody's file, read into one at the name.
+  std::error_code ec;
+  if (fs::is_symlink(fs::symlink_status(file, ec))) return false;
   NamedLock lock(WriterLockName(file));
   std::unique_lock held(lock, std::defer_lock);
   if (!lock.valid() || !held.try_lock_for(kWriterWait)) return false;

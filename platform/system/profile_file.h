@@ -13,7 +13,7 @@
 // Files keep their encoding: UTF-16LE or UTF-16BE with a byte-order mark, UTF-8 with or without
 // one, or an 8-bit code page (SetProfileCodePage, 1252 unless set) for files that are not UTF-8.
 // A new file is UTF-8 with CR LF line ends. Every write replaces the file atomically (a link at
-// its name is replaced, never written through) under a lock of the user's own, so that two
+// its name is refused, never written through) under a lock of the user's own, so that two
 // writers in different processes do not lose each other's changes; no other user can take that
 // lock, and a writer that cannot have it within a few seconds fails rather than waits on.
 //
@@ -43,7 +43,8 @@ std::uint32_t GetPrivateProfileSection(const char16_t* section, char16_t* buffer
                                        const std::filesystem::path& file);
 std::uint32_t GetPrivateProfileSectionNames(char16_t* buffer, std::uint32_t size, const std::filesystem::path& file);
 
-// False, with the file untouched, when the file cannot be written, when the section is null but
+// False, with the file untouched, when the file cannot be written or its name is a link, when
+// the section is null but
 // the key or value is not, when a name or value holds a line break (or the section a ']', the
 // key a '=' or a leading '[' or ';'), which would not read back as written, or when an 8-bit
 // file's code page lacks a character of the text.

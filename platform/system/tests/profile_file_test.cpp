@@ -1,5 +1,7 @@
 #include "platform/system/profile_file.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <filesystem>
 
@@ -235,6 +237,38 @@ TEST(ProfileFileTest, StructuresCarryAChecksum) {
   EXPECT_FALSE(GetPrivateProfileStruct(u"WireShape_V1", u"Entry", back, 48, file));
   ASSERT_TRUE(WritePrivateProfileStruct(u"WireShape_V1", u"Broken", nullptr, 0, file));
   EXPECT_EQ(Get(u"WireShape_V1", u"Broken", u"gone", file), u"gone");
+}
+
+TEST(ProfileFileTest, AWriteNeverGoesThroughALink) {
+  TempFolder temp;
+  const auto target = temp / "private.ini";
+  WriteFile(target, "[Mine]\nkept=1\n");
+  std::filesystem::create_symlink(target, temp / "planted.ini");
+  EXPECT_FALSE(WritePrivateProfileString(u"S", u"k", u"v", temp / "planted.ini"));
+  EXPECT_FALSE(ModifyPrivateProfile(temp / "planted.ini", [](ProfileDocument& doc) { return doc.SetValue(u"S", u"k", u"v"); }));
+  EXPECT_EQ(ReadFile(target), "[Mine]\nkept=1\n");
+  EXPECT_TRUE(std::filesystem::is_symlink(temp / "planted.ini"));
+  // Reading through it is no write.
+  EXPECT_EQ(GetPrivateProfileInt(u"Mine", u"kept", 0, temp / "planted.ini"), 1);
+}
+
+TEST(ProfileFileTest, SeveralChangesAreOneWrite) {
+  TempFolder temp;
+  const auto file = temp / "several.ini";
+  WriteFile(file, "[S]\nEntry=1\nold=1\n");
+  EXPECT_TRUE(ModifyPrivateProfile(file, [](ProfileDocument& doc) {
+    EXPECT_EQ(doc.GetInt(u"s", u"ENTRY", 0), 1);
+    return doc.SetValue(u"S", u"new", u"2") && doc.DeleteKey(u"S", u"old") && doc.SetValue(u"S", u"Entry", u"2");
+  }));
+  EXPECT_EQ(ReadFile(file), "[S]\nEntry=2\nnew=2\n");
+  // Nothing changed, nothing written: the file is the one it was.
+  const auto before = std::filesystem::last_write_time(file);
+  struct stat was {}, is {};
+  ::stat(file.c_str(), &was);
+  EXPECT_TRUE(ModifyPrivateProfile(file, [](ProfileDocument& doc) { return doc.SetValue(u"S", u"new", u"2"); }));
+  ::stat(file.c_str(), &is);
+  EXPECT_EQ(is.st_ino, was.st_ino);
+  EXPECT_EQ(std::filesystem::last_write_time(file), before);
 }
 
 TEST(ProfileFileTest, WritersInTwoProcessesLoseNothing) {

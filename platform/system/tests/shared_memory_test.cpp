@@ -1,5 +1,6 @@
 #include "platform/system/shared_memory.h"
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -194,6 +195,31 @@ TEST(NamedLockTest, ExcludesOtherProcessesAndDiesWithItsHolder) {
   ::kill(child, SIGKILL);
   WaitForChild(child);
   EXPECT_TRUE(lock.try_lock());
+  lock.unlock();
+  ::close(ready[0]);
+  ::close(ready[1]);
+}
+
+TEST(NamedLockTest, AWaitForALockHeldElsewhereEnds) {
+  const UniqueName name(u"bounded");
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t child = RunInChild([&] {
+    NamedLock held(name);
+    held.lock();
+    if (::write(ready[1], "x", 1) != 1) return 1;
+    ::pause();
+    return 0;
+  });
+  char c;
+  ASSERT_EQ(::read(ready[0], &c, 1), 1);
+  NamedLock lock(name);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(lock.try_lock_for(std::chrono::milliseconds(200)));
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
+  ::kill(child, SIGKILL);
+  WaitForChild(child);
+  EXPECT_TRUE(lock.try_lock_for(std::chrono::seconds(5)));
   lock.unlock();
   ::close(ready[0]);
   ::close(ready[1]);
