@@ -534,7 +534,7 @@ CTavikDoc::PageEffects CTavikDoc::ConvertPageRecord(int code, std::span<const st
 void CTavikDoc::ApplyPageEffects(const PageEffects& effects) {
   CTavikApp& app = theApp();
   app.m_modelFlags = effects.modelFlags;
-  for (const auto& [id, value] : effects.colorSettings) app.SetRegSetting(id, value);
+  app.SetRegSettings(effects.colorSettings);
 }
 
 int CTavikDoc::CalcFitZoom(double lengthMm, double widthMm) const {

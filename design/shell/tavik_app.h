@@ -53,6 +53,9 @@ class CTavikApp {
   // missing. False when the settings key cannot be opened (or, for texts, the id is no text).
   bool GetRegSetting(int id, std::uint32_t* value);
   bool SetRegSetting(int id, std::uint32_t value);
+  // Several numbers (id, value) at once, one write of the store for those of one key; false when
+  // any of them could not be stored.
+  bool SetRegSettings(const std::vector<std::pair<int, std::uint32_t>>& values);
   bool GetRegString(int id, std::u16string* text);
   bool SetRegString(int id, std::u16string text);
   // Reads a number setting; a value outside [low, high] is replaced by `fallback`, written back.

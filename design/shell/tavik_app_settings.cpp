@@ -107,6 +107,28 @@ bool CTavikApp::SetRegSetting(int id, std::uint32_t value) {
   return key.SetDword(def->name, value) == plat::RegStatus::Success;
 }
 
+bool CTavikApp::SetRegSettings(const std::vector<std::pair<int, std::uint32_t>>& values) {
+  // The values of one key go in one write; the rules of SetRegSetting hold for each.
+  std::vector<std::pair<const SettingDef*, std::vector<std::pair<std::u16string, std::uint32_t>>>> byKey;
+  bool ok = true;
+  for (const auto& [id, value] : values) {
+    const SettingDef* def = FindSetting(id);
+    if (!def || def->kind != SettingKind::Number || def->write == SettingWrite::No) {
+      ok = false;
+      continue;
+    }
+    if (def->write == SettingWrite::Never) continue;
+    auto group = std::find_if(byKey.begin(), byKey.end(), [&](const auto& g) { return g.first->subkey == def->subkey; });
+    if (group == byKey.end()) group = byKey.insert(byKey.end(), {def, {}});
+    group->second.emplace_back(std::u16string(def->name), value);
+  }
+  for (const auto& [def, named] : byKey) {
+    plat::RegKey key;
+    ok = OpenSettingKey(def, key) && key.SetDwords(named) == plat::RegStatus::Success && ok;
+  }
+  return ok;
+}
+
 bool CTavikApp::GetRegString(int id, std::u16string* text) {
   text->clear();
   const SettingDef* def = FindSetting(id);

@@ -277,9 +277,12 @@ RegStatus RegKey::Change(const std::function<RegStatus(SettingsKey&)>& change) {
   if (h.damagedInPlace) return RegStatus::CantWrite;
   SettingsKey* key = Walk(h.root, names_, names_.size());
   if (!key) return RegStatus::KeyDeleted;
+  const std::string before = WriteSettingsFile(h.root);
   const RegStatus status = change(*key);
   if (status != RegStatus::Success) return status;
-  ec = ReplaceFileAtomically(file, WriteSettingsFile(h.root), hive_ == Hive::CurrentUser ? 0600 : 0644);
+  const std::string after = WriteSettingsFile(h.root);
+  if (after == before) return RegStatus::Success;
+  ec = ReplaceFileAtomically(file, after, hive_ == Hive::CurrentUser ? 0600 : 0644);
   if (ec) {
     h.loaded = false;  // the change is not on disk: forget it
     return StatusOfErrno(ec.value());
@@ -443,6 +446,15 @@ RegStatus RegKey::SetValue(std::u16string_view name, std::uint32_t type, const v
   std::vector<std::uint8_t> copy(bytes, bytes + size);
   return Change([&](SettingsKey& key) {
     key.SetValue(name, type, std::move(copy));
+    return RegStatus::Success;
+  });
+}
+
+RegStatus RegKey::SetDwords(const std::vector<std::pair<std::u16string, std::uint32_t>>& values) {
+  for (const auto& [name, value] : values)
+    if (name.size() > kMaxValueNameLength) return RegStatus::InvalidParameter;
+  return Change([&](SettingsKey& key) {
+    for (const auto& [name, value] : values) key.SetValue(name, std::uint32_t(ValueType::Dword), LittleEndianBytes(value, 4));
     return RegStatus::Success;
   });
 }

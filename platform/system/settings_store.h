@@ -10,7 +10,8 @@
 //
 // Every change takes a lock file beside the hive, reads the file again when another process has
 // replaced it, applies the change and replaces the file atomically, so writers in several
-// processes never lose each other's values. A hive file that does not parse is renamed aside
+// processes never lose each other's values; a change that leaves the hive as it was writes
+// nothing, so that storing a value the hive already holds costs no write to the disk. A hive file that does not parse is renamed aside
 // (".damaged-<time>") and reported through the damage handler; the store then starts from an
 // empty hive.
 //
@@ -21,6 +22,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/system/settings_file.h"
@@ -112,7 +114,10 @@ class RegKey {
   RegStatus QueryMultiString(std::u16string_view name, std::vector<std::u16string>& value) const;
   RegStatus QueryBinary(std::u16string_view name, std::vector<std::uint8_t>& value) const;
 
+  // A change that leaves the hive as it was writes nothing.
   RegStatus SetValue(std::u16string_view name, std::uint32_t type, const void* data, std::size_t size);
+  // Several numbers of this key in one write of the hive.
+  RegStatus SetDwords(const std::vector<std::pair<std::u16string, std::uint32_t>>& values);
   RegStatus SetDword(std::u16string_view name, std::uint32_t value);
   RegStatus SetQword(std::u16string_view name, std::uint64_t value);
   RegStatus SetString(std::u16string_view name, std::u16string_view value, ValueType type = ValueType::String);

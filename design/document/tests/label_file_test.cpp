@@ -9,6 +9,8 @@
 #include "platform/archive/archive_exception.h"
 #include "platform/base/le_bytes.h"
 #include "platform/base/text.h"
+#include "platform/system/settings_store.h"
+#include "platform/system/tests/file_replacements.h"
 
 #include <sys/stat.h>
 
@@ -129,6 +131,22 @@ TEST_F(LabelFile, EveryVersionOpensWithItsPageConverted) {
     EXPECT_EQ(doc.m_undoValid[1], 0);
     EXPECT_TRUE(doc.m_canUndo);
   }
+}
+
+TEST_F(LabelFile, ALoadStoresItsColoursInOneWriteAndOnlyWhenTheyChange) {
+  for (int id : {kSetSheetColor, kSetGridColor, kSetLabelColor, kSetGuideColor}) theApp().SetRegSetting(id, 0xABCDEF);
+  const auto file = ReadData("v2300__ST2_30.lpb");
+  plat::testing::FileReplacements writes(plat::SettingsFilePath(plat::Hive::CurrentUser));
+  ASSERT_TRUE(writes.watching());
+  // The first load brings four new colours: one write of the settings file.
+  CTavikDoc first;
+  ASSERT_NO_THROW(LoadBytes(first, file));
+  EXPECT_EQ(writes.Take(), 1);
+  EXPECT_EQ(Setting(kSetGuideColor), 0x555555u);
+  // The same colours again: the file is not written at all.
+  CTavikDoc second;
+  ASSERT_NO_THROW(LoadBytes(second, file));
+  EXPECT_EQ(writes.Take(), 0);
 }
 
 TEST_F(LabelFile, SavedDocumentReopensToTheSameState) {

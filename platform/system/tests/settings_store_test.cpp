@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/base/text.h"
+#include "platform/system/tests/file_replacements.h"
 #include "platform/system/tests/test_support.h"
 
 namespace plat {
@@ -257,6 +258,33 @@ TEST_F(SettingsStoreTest, TheGenerationMovesWithEveryChangeSeen) {
   EXPECT_TRUE(moved()) << "the write made during the scope";
   TempFolder other;  // moves the hives to an empty folder
   EXPECT_TRUE(moved()) << "another hive file";
+}
+
+TEST_F(SettingsStoreTest, OnlyAChangeIsWrittenAndSeveralNumbersGoInOneWrite) {
+  RegKey key;
+  ASSERT_EQ(RegKey::Create(kUser, kRoot, key), RegStatus::Success);
+  ASSERT_EQ(key.SetDword(u"Width", 1), RegStatus::Success);
+  testing::FileReplacements writes(SettingsFilePath(kUser));
+  ASSERT_TRUE(writes.watching());
+  // The same value again, in any case of its name: nothing is written.
+  ASSERT_EQ(key.SetDword(u"Width", 1), RegStatus::Success);
+  ASSERT_EQ(key.SetDword(u"WIDTH", 1), RegStatus::Success);
+  ASSERT_EQ(key.SetDwords({{u"Width", 1}}), RegStatus::Success);
+  EXPECT_EQ(writes.Take(), 0);
+  // Three numbers, one of them changed and two new: one write holding all three.
+  ASSERT_EQ(key.SetDwords({{u"Width", 2}, {u"Length", 3}, {u"Depth", 4}}), RegStatus::Success);
+  EXPECT_EQ(writes.Take(), 1);
+  ResetSettingsCache();
+  for (const auto& [name, value] : {std::pair{u"Width", 2u}, {u"Length", 3u}, {u"Depth", 4u}}) {
+    std::uint32_t stored = 0;
+    EXPECT_EQ(key.QueryDword(name, stored), RegStatus::Success);
+    EXPECT_EQ(stored, value);
+  }
+  // A value of another type is a change even with the same bytes.
+  const std::uint8_t two[4] = {2, 0, 0, 0};
+  ASSERT_EQ(key.SetValue(u"Width", std::uint32_t(ValueType::Binary), two, 4), RegStatus::Success);
+  EXPECT_EQ(writes.Take(), 1);
+  EXPECT_EQ(key.SetDwords({{std::u16string(kMaxValueNameLength + 1, u'x'), 1}}), RegStatus::InvalidParameter);
 }
 
 TEST_F(SettingsStoreTest, AWriterKilledMidWriteLeavesThePreviousFile) {
