@@ -113,16 +113,10 @@ int CDailyLogFile::WriteEntry(const std::u16string& text, bool versionFlag) {
   // The log names what the user did and with which files: it is kept from other users.
   plat::MakePrivateFolder(m_pApp->m_logFolder);
 
-  // Several running instances write the day's file; the lock keeps their ring positions and
-  // lines whole.
-  plat::FileLock lock(m_pApp->m_logFolder / ".lock");
-  if (!lock.locked()) return 0;
-
-  std::string contents;
-  if (const std::error_code read = plat::ReadWholeFile(file, contents);
-      read && read != std::errc::no_such_file_or_directory) {
-    return 0;
-  }
+  // Several running instances write the day's file; its lock keeps their ring positions and
+  // lines whole. Entries are added in place: the day's log is never read or rewritten whole.
+  plat::LogFileWriter log(file);
+  if (!log.IsOpen()) return 0;
 
   const std::string entry =
       plat::EncodeCodePage(plat::Format(u"%04d-%02d-%02d %02d:%02d:%02d,%s", now.year, now.month, now.day, now.hour,
@@ -133,29 +127,26 @@ int CDailyLogFile::WriteEntry(const std::u16string& text, bool versionFlag) {
   if (versionFlag) added.append(kVersionHeader).append(entry).append(kCommandHeader);
   else added = entry;
 
-  if (contents.empty()) {
-    contents = kBanner;
-    if (!versionFlag) contents += kCommandHeader;
-    contents += added;
-  } else if (contents.size() < kWrapSize) {
-    contents += added;
-  } else {
-    // A full file is a ring: the entry overwrites from the position kept in its first ten bytes.
-    const std::string digits = LeadingDecimal(contents.substr(0, 10));
-    std::uintmax_t position = kBanner.size();
-    if (!digits.empty()) {
-      const std::uintmax_t stored = std::stoull(digits);
-      if (stored < kWrapSize) position = stored;
-    }
-    contents.replace(std::size_t(position), added.size(), added);
-    std::uintmax_t next = position + added.size();
-    if (next >= kWrapSize) next = kBanner.size();
-    std::string mark = std::to_string(next);
-    mark.resize(10, ' ');
-    contents.replace(0, mark.size(), mark);
+  const std::uint64_t size = log.Size();
+  if (size == 0) {
+    std::string start(kBanner);
+    if (!versionFlag) start += kCommandHeader;
+    return log.Append(start + added) ? 1 : 0;
   }
-  // Saved whole: a crash mid-write never leaves a torn log, and no link at its name is followed.
-  return plat::ReplaceFileAtomically(file, contents, 0600) ? 0 : 1;
+  if (size < kWrapSize) return log.Append(added) ? 1 : 0;
+  // A full file is a ring: the entry overwrites from the position kept in its first ten bytes.
+  const std::string digits = LeadingDecimal(log.ReadAt(0, 10));
+  std::uintmax_t position = kBanner.size();
+  if (!digits.empty()) {
+    const std::uintmax_t stored = std::stoull(digits);
+    if (stored < kWrapSize) position = stored;
+  }
+  if (!log.WriteAt(position, added)) return 0;
+  std::uintmax_t next = position + added.size();
+  if (next >= kWrapSize) next = kBanner.size();
+  std::string mark = std::to_string(next);
+  mark.resize(10, ' ');
+  return log.WriteAt(0, mark) ? 1 : 0;
 }
 
 CCommandLog::CCommandLog(CTavikApp* app) : CDailyLogFile(app) {

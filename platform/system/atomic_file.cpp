@@ -226,22 +226,63 @@ FileLock::~FileLock() {
   if (fd_ >= 0) ::close(fd_);  // closing the descriptor releases the lock
 }
 
-bool AppendLogLine(const std::filesystem::path& file, std::string_view header, std::string_view line) {
-  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
-  bool ok = ::flock(fd, LOCK_EX) == 0;
-  struct stat s{};
-  std::string text;
-  if (ok && ::fstat(fd, &s) == 0 && S_ISREG(s.st_mode)) {
-    if ((s.st_mode & 077) != 0 && s.st_uid == ::geteuid()) ::fchmod(fd, s.st_mode & 07700);
-    if (s.st_size == 0) text.append(header);
-    text.append(line);
-    ok = ::write(fd, text.data(), text.size()) == ssize_t(text.size());
-  } else {
-    ok = false;
+LogFileWriter::LogFileWriter(const std::filesystem::path& file) {
+  // Opened without waiting (a pipe planted at the name would hold the open) and kept only when it
+  // is a regular file.
+  fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+  if (fd_ < 0) return;
+  struct stat s {};
+  bool ok = ::fstat(fd_, &s) == 0 && S_ISREG(s.st_mode);
+  while (ok && ::flock(fd_, LOCK_EX) != 0) ok = errno == EINTR;
+  if (ok && (s.st_mode & 077) != 0 && s.st_uid == ::geteuid()) ::fchmod(fd_, s.st_mode & 07700);
+  if (!ok) {
+    ::close(fd_);
+    fd_ = -1;
   }
-  ::close(fd);
-  return ok;
+}
+
+LogFileWriter::~LogFileWriter() {
+  if (fd_ >= 0) ::close(fd_);  // closing the descriptor releases the lock
+}
+
+std::uint64_t LogFileWriter::Size() const {
+  struct stat s {};
+  return fd_ >= 0 && ::fstat(fd_, &s) == 0 ? std::uint64_t(s.st_size) : 0;
+}
+
+bool LogFileWriter::Append(std::string_view bytes) { return WriteAt(Size(), bytes); }
+
+bool LogFileWriter::WriteAt(std::uint64_t offset, std::string_view bytes) {
+  if (fd_ < 0) return false;
+  while (!bytes.empty()) {
+    const ssize_t n = ::pwrite(fd_, bytes.data(), bytes.size(), off_t(offset));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(std::size_t(n));
+    offset += std::uint64_t(n);
+  }
+  return true;
+}
+
+std::string LogFileWriter::ReadAt(std::uint64_t offset, std::size_t count) const {
+  std::string bytes(count, '\0');
+  std::size_t got = 0;
+  while (fd_ >= 0 && got < count) {
+    const ssize_t n = ::pread(fd_, bytes.data() + got, count - got, off_t(offset + got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += std::size_t(n);
+  }
+  bytes.resize(got);
+  return bytes;
+}
+
+bool AppendLogLine(const std::filesystem::path& file, std::string_view header, std::string_view line) {
+  LogFileWriter log(file);
+  if (!log.IsOpen()) return false;
+  return log.Append(log.Size() == 0 ? std::string(header).append(line) : std::string(line));
 }
 
 }  // namespace plat

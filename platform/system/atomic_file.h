@@ -2,6 +2,7 @@
 // Whole-file reads, atomic replacement (temporary file and rename) and advisory file locks, shared
 // by the settings store and the profile files.
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -63,10 +64,32 @@ std::error_code ReplaceFileAtomically(const std::filesystem::path& file, std::st
 // this user that no living writer holds locked.
 void RemoveStaleTemporaries(const std::filesystem::path& file);
 
-// Appends one whole line to a log file (made when missing, never truncated, a link at its name
-// never followed): under an exclusive lock, so writers of other processes wait and no line is
-// split; `header` goes first when the file is empty. The log is private: made 0600, and one left
-// open to others is closed. False when the file cannot be written.
+// A log file open to be added to in place: made when missing, never truncated, a link at its
+// name never followed, nothing but a regular file taken. It is held under an exclusive lock while
+// the object lives, so writers of other processes wait and no entry is split. The log is
+// private: made 0600, and one of this user's left open to others is closed. Nothing waits for the
+// disk: an entry is handed to the system as any appended line is.
+class LogFileWriter {
+ public:
+  explicit LogFileWriter(const std::filesystem::path& file);
+  ~LogFileWriter();
+  LogFileWriter(const LogFileWriter&) = delete;
+  LogFileWriter& operator=(const LogFileWriter&) = delete;
+
+  bool IsOpen() const { return fd_ >= 0; }
+  std::uint64_t Size() const;
+  bool Append(std::string_view bytes);
+  // Overwrites from `offset` on (a log that is a ring); the file grows when it reaches the end.
+  bool WriteAt(std::uint64_t offset, std::string_view bytes);
+  // Up to `count` bytes from `offset`; fewer at the end of the file.
+  std::string ReadAt(std::uint64_t offset, std::size_t count) const;
+
+ private:
+  int fd_ = -1;
+};
+
+// Appends one whole line to a log file (a LogFileWriter); `header` goes first when the file is
+// empty. False when the file cannot be written.
 bool AppendLogLine(const std::filesystem::path& file, std::string_view header, std::string_view line);
 
 // An exclusive advisory lock (flock) held for the object's lifetime. The lock file is created

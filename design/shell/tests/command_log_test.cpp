@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -64,6 +65,43 @@ TEST_F(CommandLogTest, TheLogAndItsFolderAreClosedToOthers) {
   ASSERT_EQ(app.m_commandLog.Write(57601, u""), 1);
   EXPECT_EQ(modeOf(app.m_logFolder), fs::perms::owner_all);
   EXPECT_EQ(modeOf(DayFile()), fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// Entries are added to the day's file in place: the file stays the one it was (a reader that has
+// it open sees them), even once it has become a ring. What is at its name and is no file of
+// the log's (a link, a pipe) is not written and not waited for.
+TEST_F(CommandLogTest, EntriesAreAddedToTheFileInPlace) {
+  namespace fs = std::filesystem;
+  const auto inode = [](const fs::path& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+  };
+  ASSERT_EQ(app.m_commandLog.Write(57600, u""), 1);
+  const auto first = inode(DayFile());
+  std::ifstream reader(DayFile(), std::ios::binary);
+  ASSERT_EQ(app.m_commandLog.Write(57601, u""), 1);
+  ASSERT_EQ(app.m_versionLog.Write(u"1", u"os", u"64bit"), 1);
+  EXPECT_EQ(inode(DayFile()), first);
+  std::stringstream seen;
+  seen << reader.rdbuf();
+  EXPECT_NE(seen.str().find("ID_FILE_OPEN"), std::string::npos);
+  EXPECT_NE(seen.str().find("\"os\""), std::string::npos);
+  {
+    std::ofstream grow(DayFile(), std::ios::app | std::ios::binary);
+    grow << std::string(CDailyLogFile::kWrapSize, 'x');
+  }
+  ASSERT_EQ(app.m_commandLog.Write(57603, u""), 1);
+  EXPECT_EQ(inode(DayFile()), first);
+
+  const fs::path target = folder / "elsewhere.txt";
+  std::ofstream(target) << "kept";
+  fs::remove(DayFile());
+  fs::create_symlink(target, DayFile());
+  EXPECT_EQ(app.m_commandLog.Write(57600, u""), 0);
+  EXPECT_EQ(ReadFile(target), "kept");
+  fs::remove(DayFile());
+  ASSERT_EQ(::mkfifo(DayFile().c_str(), 0600), 0);
+  EXPECT_EQ(app.m_commandLog.Write(57600, u""), 0);
 }
 
 TEST_F(CommandLogTest, EntriesNameCommandsAndPages) {
