@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cstdio>
 #include <mutex>
 
 #include "platform/base/codepage.h"
@@ -93,32 +92,19 @@ namespace {
 
 bool HasLineBreak(std::u16string_view s) { return s.find_first_of(u"\r\n") != std::u16string_view::npos; }
 
-// How long a writer waits for another writer of the same file before it gives up.
+// How long a writer waits for another writer before it gives up.
 constexpr std::chrono::seconds kWriterWait{5};
 
-// The writers' lock of a file: one of the user's own named locks, so nobody else can hold it,
-// named after where the file lies (its folder's links resolved, the file's own name kept).
-std::u16string WriterLockName(const fs::path& file) {
-  std::error_code ec;
-  const fs::path folder = fs::absolute(file.has_parent_path() ? file.parent_path() : fs::path("."), ec);
-  fs::path place = fs::weakly_canonical(folder, ec);
-  if (ec) place = folder.lexically_normal();
-  std::uint64_t hash = 14695981039346656037ull;  // FNV-1a: the name must not outgrow a file name
-  const std::string key = (place / file.filename()).native();
-  for (const unsigned char c : key) hash = (hash ^ c) * 1099511628211ull;
-  char text[32];
-  std::snprintf(text, sizeof text, "profile-%016llx", static_cast<unsigned long long>(hash));
-  return FromUtf8(text);
-}
-
-// Applies the changes to the file under its writers' lock, re-reading the file inside the lock.
+// Applies the changes to the file under the writers' lock, re-reading the file inside the lock.
 // The file is replaced where it is named, never through a link.
 template <class F>
 bool Modify(const fs::path& file, F&& change) {
   // A link at the name is refused: its target may be anybody's file, read into one at the name.
   std::error_code ec;
   if (fs::is_symlink(fs::symlink_status(file, ec))) return false;
-  NamedLock lock(WriterLockName(file));
+  // One lock of the user's own for all their profile files, so nobody else can hold it: changes
+  // are short, and a lock for each file would leave a lock file behind for every file written.
+  NamedLock lock(u"profile files");
   std::unique_lock held(lock, std::defer_lock);
   if (!lock.valid() || !held.try_lock_for(kWriterWait)) return false;
   ProfileDocument doc = Load(file);
