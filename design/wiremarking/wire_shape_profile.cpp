@@ -128,7 +128,7 @@ std::vector<std::u16string> ListWireShapeProfiles(const fs::path& file) {
 
 int WireShapeProfileCount(const fs::path& file) { return CountOf(plat::ReadProfileDocument(file)); }
 
-// Each change reads, counts and writes in one step under the file's writers' lock, and the
+// Each change reads, counts and writes in one step under the profile writers' lock, and the
 // record and its count land in one replacement of the file: both or neither.
 ProfileChange StoreWireShapeProfile(const fs::path& file, const std::u16string& name, const WireShapeProfile& profile) {
   const auto bytes = profile.ToBytes();
