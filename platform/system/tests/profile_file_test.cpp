@@ -1,8 +1,12 @@
 #include "platform/system/profile_file.h"
 
+#include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -250,6 +254,43 @@ TEST(ProfileFileTest, AWriteNeverGoesThroughALink) {
   EXPECT_TRUE(std::filesystem::is_symlink(temp / "planted.ini"));
   // Reading through it is no write.
   EXPECT_EQ(GetPrivateProfileInt(u"Mine", u"kept", 0, temp / "planted.ini"), 1);
+}
+
+// A program of the same user that hangs while it writes a profile file holds its writers back
+// only for a few seconds: then they fail, leaving the file as it was.
+TEST(ProfileFileTest, AWriterHeldUpTooLongGivesUp) {
+  TempFolder temp;
+  // Locks of this test's own, so that no other test's writers wait on the one held here.
+  const char* was = std::getenv("XDG_RUNTIME_DIR");
+  const std::string saved = was != nullptr ? was : "";
+  ::setenv("XDG_RUNTIME_DIR", (temp / "run").c_str(), 1);
+  const auto file = temp / "held.ini";
+  WriteFile(file, "[S]\nk=1\n");
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t holder = testing::RunInChild([&] {
+    return ModifyPrivateProfile(file, [&](ProfileDocument&) {
+      if (::write(ready[1], "x", 1) != 1) return false;
+      ::pause();
+      return false;
+    }) ? 0 : 1;
+  });
+  char c;
+  ASSERT_EQ(::read(ready[0], &c, 1), 1);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(WritePrivateProfileString(u"S", u"k", u"2", file));
+  const auto waited = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(waited, std::chrono::seconds(1));
+  EXPECT_LT(waited, std::chrono::seconds(30));
+  EXPECT_EQ(ReadFile(file), "[S]\nk=1\n");
+  ::kill(holder, SIGKILL);
+  testing::WaitForChild(holder);
+  EXPECT_TRUE(WritePrivateProfileString(u"S", u"k", u"2", file));
+  EXPECT_EQ(ReadFile(file), "[S]\nk=2\n");
+  ::close(ready[0]);
+  ::close(ready[1]);
+  if (was != nullptr) ::setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
+  else ::unsetenv("XDG_RUNTIME_DIR");
 }
 
 TEST(ProfileFileTest, SeveralChangesAreOneWrite) {
