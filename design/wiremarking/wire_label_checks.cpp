@@ -65,8 +65,10 @@ namespace wire_label {
 
 void MarkLabelColors(UsedColorRecord* used, std::int32_t labelColor, std::int32_t textColor) {
   for (std::int32_t c : {labelColor, textColor}) {
-    if (c >= 0 && c <= 10) used->flags[std::size_t(c + 1)] = 1;
-    else if (c >= 38 && c <= 40) used->flags[std::size_t(c - 26)] = 1;
+    // Entry c + 1 of the table, whose first value comes before the flags: the colour's own slot,
+    // as every object marks it (38 to 40 share the slots 11 to 13).
+    if (c >= 0 && c <= 10) used->flags[std::size_t(c)] = 1;
+    else if (c >= 38 && c <= 40) used->flags[std::size_t(c - 27)] = 1;
   }
 }
 

@@ -240,4 +240,29 @@ TEST_F(WireLabelRecord, NumberingSlotsAndTextStyle) {
   EXPECT_EQ(CTavikDoc::GetTextObjectAt(list, 3), nullptr);
 }
 
+// Both labels mark the ink slots of their label and text colours as every object marks its own:
+// a colour index is its slot, the custom colours 38 to 40 share the slots 11 to 13, and a colour
+// outside 0 to 10 and 38 to 40 marks nothing. A white label with black text is one ink.
+TEST_F(WireLabelRecord, LabelAndTextColoursMarkTheirOwnInkSlots) {
+  const struct {
+    int label, text;
+    std::vector<int> slots;
+  } cases[] = {{0, 1, {0, 1}}, {2, 1, {1, 2}}, {10, 38, {10, 11}}, {40, 11, {13}}, {37, 41, {}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.label) + "/" + std::to_string(c.text));
+    CWrapAround w(Rect{0, 0, 100, 100}, 0);
+    CFlagTypeP f(Rect{0, 0, 100, 100}, 3);
+    w.labelColor = f.labelColor = c.label;
+    w.textColor = f.textColor = c.text;
+    for (const CFrame* label : {static_cast<const CFrame*>(&w), static_cast<const CFrame*>(&f)}) {
+      UsedColorRecord used;
+      label->MarkUsedColor(&used);
+      std::vector<int> marked;
+      for (int slot = 0; slot < 16; ++slot)
+        if (used.flags[std::size_t(slot)] != 0) marked.push_back(slot);
+      EXPECT_EQ(marked, c.slots);
+    }
+  }
+}
+
 }  // namespace
