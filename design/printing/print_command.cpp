@@ -222,8 +222,13 @@ PrintCommandResult PrintSingleColour(CTavikDoc& doc, const PrintCommandUi& ui) {
       }
       app.LockPrinterSettings();
     }
-    // The dialog chose the rows marked in the database window.
-    result = app.m_selectedRows != 0 && ui.printRows ? ui.printRows(printOnce) : printOnce();
+    // The dialog chose the rows marked in the database window. The cut pass of a row leaves the
+    // settings of a cut plot bound: each row binds the settings of its print pass again.
+    const auto printRow = [&printOnce] {
+      g_nPrintPass = 1;
+      return BindAgain() ? printOnce() : PrintCommandResult::Failed;
+    };
+    result = app.m_selectedRows != 0 && ui.printRows ? ui.printRows(printRow) : printOnce();
     if (result != PrintCommandResult::Printed) break;
   }
   ResetPrintState();

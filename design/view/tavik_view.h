@@ -662,6 +662,9 @@ class CTavikView : public CScaleScrollView, public CDocumentView {
   // The single-colour print of the view's document (the confirmation already answered), page by
   // page through `buildPage` when it is set.
   void PrintSingleColourFromView(std::function<void(int)> buildPage, int pageCount);
+  // After a print: the page drawn again as the print left it (the record row, the page size the
+  // print dialog set), its rulers and scroll extent with it.
+  void ShowPageAfterPrint();
   // The preview's print in one colour (mode 0) or by ink: every sheet page of a label setup print,
   // and the design back afterwards.
   void PrintFromPreview(int mode);

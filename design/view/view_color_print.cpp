@@ -45,7 +45,7 @@ void CTavikView::RunColourPrint(int mode, std::function<void(int)> buildPage, in
   const PrintCommandResult result = PrintInColour(doc, mode, ui);
   // Every job of the print went into the one card file.
   if (cardJob) FinishCardOutput(*cardJob, result == PrintCommandResult::Printed);
-  Invalidate();
+  ShowPageAfterPrint();
 }
 
 void CTavikView::RunColourPrintCommand(unsigned command, int mode) {

@@ -233,6 +233,14 @@ void CTavikView::PrintSingleColourFromView(std::function<void(int)> buildPage, i
   ui.pageCount = pageCount;
   const PrintCommandResult result = PrintSingleColour(doc, ui);
   if (cardJob) FinishCardOutput(*cardJob, result == PrintCommandResult::Printed);
+  ShowPageAfterPrint();
+}
+
+void CTavikView::ShowPageAfterPrint() {
+  MarkDirty();
+  MarkRulersDirty();
+  const plat::Size extent = GetPageExtent();
+  SetLogicalSize(extent.cx, extent.cy);
 }
 
 // The preview's prints, single-colour (mode 0) or by ink: a label setup print prints every sheet

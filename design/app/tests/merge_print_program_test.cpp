@@ -15,6 +15,11 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <QApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QTest>
+#include <QWidget>
 
 #include "design/app/design_app.h"
 #include "design/app/main_frame.h"
@@ -35,7 +40,10 @@
 #include "design/view/tavik_view.h"
 #include "design/document/group_frame.h"
 #include "design/view/object_commands.h"
+#include "design/wiremarking/flag_type_p.h"
 #include "design/wiremarking/wrap_around.h"
+#include "driver/graphics/hpgl/tests/hpgl_figures.h"
+#include "platform/barcode/tests/symbol_reader.h"
 #include "platform/archive/archive.h"
 #include "platform/archive/memory_file.h"
 #include "platform/base/path.h"
@@ -381,6 +389,162 @@ TEST_F(MergePrintProgram, DatabaseAutoCopyCopiesAWireMarkerUnchanged) {
   EXPECT_EQ(markers, 2);
   ASSERT_EQ(texts.size(), 2u);
   EXPECT_NE(texts[0], texts[1]) << "each copy shows its own row";
+}
+
+// A print-and-cut label of 10 records, as a user makes one: a linked text and a linked barcode
+// added from the record grid, a wrap-around wire label and a P flag label, all in black. Printed
+// over the marked rows, every row sends its print job (its own record's text and code, dot for
+// dot as the document draws that row) and then its cut plot.
+class PrintAndCutMergeProgram : public ListenedK9Program {
+ protected:
+  static constexpr int kRecords = 10;
+  PrintAndCutMergeProgram() : ListenedK9Program("merge_print_cut") {}
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(ListenedK9Program::SetUp());
+    data = store.folder() / "serials.csv";
+    std::ofstream out(data);
+    out << "Serial\n";
+    for (int r = 1; r <= kRecords; ++r) out << Serial(r) << "\n";
+    out.close();
+    plat::ScopedCommonDialogHooks dialogs{{.file = [this](const plat::FileDialogRequest&) {
+                                             return plat::FileDialogResult{true, {plat::FromFileSystemPath(data)}, 1};
+                                           },
+                                           .folder = nullptr,
+                                           .color = nullptr}};
+    ASSERT_TRUE(frame().RouteCommand(ID_DB_CONNECT));
+    app->PumpMessages();
+    ASSERT_NE(grid(), nullptr);
+    ASSERT_EQ(grid()->GetRecordCount(), kRecords);
+    frame().ShowWindow(plat::SW_SHOW);
+
+    doc().m_outputMode = 4;
+    CMSHFlexGrid& g = grid()->m_grid;
+    g.SetRow(1);
+    g.SetCol(2);
+    g.SetRowSel(1);
+    g.SetColSel(2);
+    grid()->SendMessage(plat::WM_COMMAND, CCsvDlg::ID_ADD_TEXT);
+    grid()->SendMessage(plat::WM_COMMAND, CCsvDlg::ID_ADD_BARCODE);
+    ASSERT_EQ(doc().GetObjects().size(), 2u);
+    linked = dynamic_cast<CDrawMergeText*>(doc().GetObjects()[0].get());
+    code = dynamic_cast<CDrawBarCode*>(doc().GetObjects()[1].get());
+    ASSERT_NE(linked, nullptr);
+    ASSERT_NE(code, nullptr);
+    linked->m_strFaceName = u"Liberation Sans";
+    linked->UpdateRegion();
+    linked->Offset(40 - linked->m_rcPosition.Normalized().left, 40 - linked->m_rcPosition.Normalized().top);
+    code->Offset(40 - code->m_rcPosition.Normalized().left, 200 - code->m_rcPosition.Normalized().top);
+    auto wrap = std::make_unique<CWrapAround>(plat::Rect{0, 0, 100, 100}, 0);
+    wrap->fontName = wrap->textBox->m_strFaceName = u"Liberation Sans";
+    wrap->textBox->SetText(u"W-1");
+    CWrapAround* wire = wrap.get();
+    doc().AddObject(std::move(wrap));
+    wire->EndTrack(&view(), 0);
+    wire->Offset(900 - wire->m_rcPosition.Normalized().left, 40 - wire->m_rcPosition.Normalized().top);
+    auto made = std::make_unique<CFlagTypeP>(plat::Rect{0, 0, 100, 100}, 3);
+    made->fontName = made->text1Box->m_strFaceName = made->text2Box->m_strFaceName = u"Liberation Sans";
+    made->text1Box->SetText(u"F-1");
+    CFlagTypeP* flag = made.get();
+    doc().AddObject(std::move(made));
+    flag->EndTrack(&view(), 0);
+    flag->Offset(wire->m_rcPosition.Normalized().right + 100 - flag->m_rcPosition.Normalized().left,
+                 40 - flag->m_rcPosition.Normalized().top);
+    ASSERT_EQ(linked->m_strText, u"SN-1001");
+  }
+  static std::string Serial(int row) { return "SN-" + std::to_string(1000 + row); }
+  CCsvDlg* grid() { return view().GetRecordGrid(); }
+  void ShowRow(int row) {
+    doc().m_recordRow = row;
+    for (const auto& obj : doc().GetObjects()) obj->ApplyLinkData();
+    for (const auto& obj : doc().GetObjects()) obj->RecalcLayout();
+  }
+  // The view as the screen shows it now.
+  QImage Shown() {
+    app->PumpMessages(5);
+    return view().widget()->grab().toImage();
+  }
+  // Ctrl+P in the layout view, "Selected Rows" and `copies` in the print dialog, OK: the print
+  // dialog is the only window that comes up (no question about colours: the label has one ink).
+  std::vector<std::vector<std::uint8_t>> PrintMarkedRows(int copies, std::size_t jobs) {
+    const std::size_t before = listener.connections().size();
+    std::vector<unsigned> shown;
+    {
+      plat::ScopedModalDialogHook hook([&](plat::Dialog& d) {
+        shown.push_back(d.templateId());
+        if (dynamic_cast<CTavikNewPrnDlg*>(&d) == nullptr) {
+          d.EndDialog(plat::IDCANCEL);
+          return;
+        }
+        QWidget* rows = d.GetDlgItem(CTavikNewPrnDlg::IDC_SELECTED_ROWS)->widget();
+        ASSERT_TRUE(rows->isEnabled());
+        QTest::mouseClick(rows, Qt::LeftButton);
+        EXPECT_EQ(d.IsDlgButtonChecked(CTavikNewPrnDlg::IDC_SELECTED_ROWS), 1);
+        QWidget* count = d.GetDlgItem(CTavikNewPrnDlg::IDC_COPIES)->widget();
+        count->setFocus();
+        ClickKey(count, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(count, QString::number(copies));
+        EXPECT_EQ(d.GetDlgItemText(CTavikNewPrnDlg::IDC_COPIES), plat::FromUtf8(std::to_string(copies)));
+        QTest::mouseClick(d.GetDlgItem(plat::IDOK)->widget(), Qt::LeftButton);
+      });
+      QApplication::setActiveWindow(frame().widget());
+      view().widget()->setFocus();
+      ClickKey(view().widget(), Qt::Key_P, Qt::ControlModifier);
+      app->PumpMessages(5);
+    }
+    EXPECT_EQ(shown, std::vector<unsigned>{CTavikNewPrnDlg::IDD});
+    EXPECT_TRUE(listener.WaitForEnded(before + jobs, 60s));
+    std::vector<std::vector<std::uint8_t>> received;
+    const auto connections = listener.connections();
+    for (std::size_t i = before; i < connections.size(); ++i) received.push_back(connections[i].data);
+    return received;
+  }
+
+  fs::path data;
+  CDrawMergeText* linked = nullptr;
+  CDrawBarCode* code = nullptr;
+};
+
+TEST_F(PrintAndCutMergeProgram, EveryMarkedRowPrintsItsRecordThenItsCutPlot) {
+  ASSERT_EQ(grid()->CountMarkedRows(), kRecords) << "a loaded database has every row marked";
+  const QImage firstRow = Shown();
+  for (const int copies : {1, 2}) {
+    SCOPED_TRACE(std::to_string(copies) + " copies");
+    const auto jobs = PrintMarkedRows(copies, 2 * kRecords);
+    ASSERT_EQ(jobs.size(), std::size_t(2 * kRecords));
+    // The page shows the row the grid names: the last printed one.
+    EXPECT_EQ(doc().m_recordRow, kRecords);
+    EXPECT_EQ(grid()->m_grid.GetRow(), kRecords);
+    EXPECT_EQ(grid()->GetWindowText(), u"CSV/TXT/XLSX Database  -  10 / 10");
+    EXPECT_EQ(linked->m_strText, u"SN-1010");
+    const QImage afterPrint = Shown();
+    view().InvalidateAll();
+    EXPECT_TRUE(afterPrint == Shown()) << "the screen shows the label's current row";
+    EXPECT_FALSE(afterPrint == firstRow);
+    std::vector<hpgltest::PlotFigure> firstCut;
+    for (int row = 1; row <= kRecords; ++row) {
+      SCOPED_TRACE("row " + std::to_string(row));
+      const ReceivedJob printed = Decode(jobs[std::size_t(2 * row - 2)]), cut = Decode(jobs[std::size_t(2 * row - 1)]);
+      EXPECT_EQ(printed.pjl.at("COPYNUM"), std::to_string(copies));
+      EXPECT_EQ(cut.pjl.at("COPYNUM"), std::to_string(copies));
+      // The print job: the row's record, as the document draws that row, and no cut.
+      ASSERT_EQ(printed.pages.size(), 1u);
+      EXPECT_EQ(hpgltest::ReadPlotFigures(printed.pcl, HPGL_FIGURES_SCRIPT).plots, 0) << "no cut in the print job";
+      ShowRow(row);
+      EXPECT_EQ(linked->m_strText, plat::FromUtf8(Serial(row)));
+      EXPECT_EQ(barcode_test::ReadWithZxing(PrintedImage(printed)), std::vector<std::string>{Serial(row)});
+      ExpectDrawnDots(printed);
+      // Then the cut plot: the wire labels' cut lines, and no raster.
+      for (const auto& p : cut.pages) EXPECT_TRUE(p.rows.empty()) << "no raster in the cut plot";
+      const hpgltest::PlotReading reading = hpgltest::ReadPlotFigures(cut.pcl, HPGL_FIGURES_SCRIPT);
+      ASSERT_EQ(reading.plots, 1) << reading.error;
+      ASSERT_FALSE(reading.figures.empty());
+      if (row == 1) firstCut = reading.figures;
+      EXPECT_EQ(reading.figures.size(), firstCut.size());
+    }
+    ShowRow(1);
+    grid()->GoToRow(1);
+  }
+  EXPECT_TRUE(messages.ids.empty()) << messages.ids.front();
 }
 
 // A printer that restarts in the middle of a print of marked rows: it takes the first labels'
