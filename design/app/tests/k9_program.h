@@ -26,15 +26,17 @@ class K9Program : public testing::Test {
  protected:
   static constexpr ModelFlags kK9 = ModelFlags{1} << 23;
 
-  explicit K9Program(const std::string& name) : store(name) {}
+  // The printer is a K9 unless `model` names another model of the definition, with its bit.
+  explicit K9Program(const std::string& name, std::string model = "K9", int bit = 23)
+      : store(name), model_(std::move(model)), modelFlags_(ModelFlags{1} << bit) {}
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(AddPrinter("--null"));
     Start();
   }
-  // tavikprinters installs the model definition and adds the K9 printer on `port` (its port switch).
+  // tavikprinters installs the model definition and adds the printer on `port` (its port switch).
   void AddPrinter(const std::string& port) {
     ASSERT_EQ(RunPrinterTool({"install-model"}), 0);
-    ASSERT_EQ(RunPrinterTool({"add", "Label printer", "--model=K9", port}), 0);
+    ASSERT_EQ(RunPrinterTool({"add", "Label printer", "--model=" + model_, port}), 0);
   }
   void TearDown() override { Stop(); }
   void Start() {
@@ -44,7 +46,7 @@ class K9Program : public testing::Test {
     services.listenForSymbols = false;
     app = std::make_unique<CTavikDesignApp>(std::vector<std::string>{}, services);
     ASSERT_TRUE(app->InitInstance());
-    ASSERT_EQ(theApp().m_modelFlags, kK9);
+    ASSERT_EQ(theApp().m_modelFlags, modelFlags_);
   }
   void Stop() {
     if (app) app->ExitInstance();
@@ -55,6 +57,8 @@ class K9Program : public testing::Test {
   CTavikView& view() { return *frame().GetLayoutView(); }
 
   TestStore store;
+  std::string model_;
+  ModelFlags modelFlags_;
   MessageRecorder messages;
   std::unique_ptr<CTavikDesignApp> app;
 };
@@ -64,8 +68,9 @@ class K9Program : public testing::Test {
 class ListenedK9Program : public K9Program {
  protected:
   using Mode = qlport::testing::PrinterStandIn::Mode;
-  explicit ListenedK9Program(const std::string& name, Mode mode = Mode::kReceive, std::size_t resetAfter = 0)
-      : K9Program(name), listener(mode, resetAfter) {}
+  explicit ListenedK9Program(const std::string& name, Mode mode = Mode::kReceive, std::size_t resetAfter = 0,
+                             std::string model = "K9", int bit = 23)
+      : K9Program(name, std::move(model), bit), listener(mode, resetAfter) {}
   void SetUp() override {
     ::setenv("TAVIK_SPOOL_DIR", (store.folder() / "spool").c_str(), 1);
     ASSERT_NO_FATAL_FAILURE(AddPrinter("--tcp=127.0.0.1:" + std::to_string(listener.port())));

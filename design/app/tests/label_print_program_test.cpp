@@ -15,11 +15,17 @@
 #include <string>
 #include <vector>
 
+#include <QApplication>
+#include <QPoint>
+#include <QTest>
+#include <QWidget>
+
 #include <gtest/gtest.h>
 
 #include "design/app/design_app.h"
 #include "design/app/main_frame.h"
 #include "design/app/tests/k9_program.h"
+#include "design/barcode/bar_code_sheet.h"
 #include "design/barcode/draw_bar_code.h"
 #include "design/database/csv_dlg.h"
 #include "design/bordertext/draw_frame_text.h"
@@ -48,6 +54,7 @@
 #include "platform/ui/common_dialogs.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/property_sheet.h"
 #include "portmonitor/monitor/tests/printer_stand_in.h"
 
 namespace {
@@ -962,5 +969,126 @@ TEST_F(LabelPrintProgram, NumberingDialogPreviewShowsTheNumberedCopies) {
   EXPECT_EQ(arranged[0], (std::pair<plat::Point, std::u16string>{{200, 150}, u"No.7"})) << "where it stood";
   EXPECT_EQ(arranged[2].second, u"No.9");
 }
+
+// A Code 128 with its readable line and a QR code beside it, as a user makes them: both inserted
+// through the Barcode command (each lands at the page's corner, the second over the first), the
+// QR code then dragged beside the Code 128 with the mouse and moved back a module over it with
+// Ctrl+Left; the Code 128 stays touching two printable edges, the QR code one. The printed page is
+// the preview's, dot for dot, on the K9 and the W4 in both orientations (turned, the printer gets
+// the page a quarter round), and each symbol reads back from it.
+struct EdgeSymbolsCase {
+  const char* model;
+  int bit;
+  int orientation;
+};
+
+class EdgeSymbolsProgram : public ListenedK9Program, public testing::WithParamInterface<EdgeSymbolsCase> {
+ protected:
+  EdgeSymbolsProgram() : ListenedK9Program("edge_symbols", Mode::kReceive, 0, GetParam().model, GetParam().bit) {}
+  CDrawBarCode* Insert(int listRow, const std::u16string& data) {
+    plat::ScopedPropertySheetHook hook([&](plat::PropertySheet& s) {
+      auto& sheet = static_cast<CBarCodePropSheet&>(s);
+      ASSERT_TRUE(sheet.SetActivePage(1));
+      sheet.m_TypePage.Item<plat::ListBox>(CBarCodeTypePage::IDC_LIST)->Choose(listRow);
+      ASSERT_TRUE(sheet.SetActivePage(0));
+      sheet.m_InputPage.Item<plat::Edit>(CBarCodeInputPage::IDC_DATA)->Type(data);
+      sheet.PressButton(plat::PSBTN_OK);
+    });
+    const std::size_t before = doc().GetObjects().size();
+    EXPECT_TRUE(frame().RouteCommand(ID_OBJECT_BARCODE));
+    EXPECT_EQ(doc().GetObjects().size(), before + 1);
+    return doc().GetObjects().size() == before + 1 ? dynamic_cast<CDrawBarCode*>(doc().GetObjects().back().get())
+                                                   : nullptr;
+  }
+  // A drag with the mouse in the view from `from` to `to` (document units).
+  void Drag(plat::Point from, plat::Point to) {
+    QWidget* w = view().widget();
+    const plat::Point a = view().DocToClient(from), b = view().DocToClient(to);
+    QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, QPoint(a.x, a.y));
+    QTest::mouseMove(w, QPoint((a.x + b.x) / 2, (a.y + b.y) / 2));
+    QTest::mouseMove(w, QPoint(b.x, b.y));
+    QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, QPoint(b.x, b.y));
+    app->PumpMessages(5);
+  }
+};
+
+TEST_P(EdgeSymbolsProgram, OverlappingSymbolsAtThePagesEdgePrintWhatThePreviewShows) {
+  frame().ShowWindow(plat::SW_SHOW);
+  CTavikDoc& d = doc();
+  d.m_outputMode = 1;
+  d.m_orientation = GetParam().orientation;
+  view().InvalidateAll();
+  CDrawBarCode* bars = Insert(8, u"4006381333931");
+  CDrawBarCode* qr = Insert(0, u"https://example.org/honey/L-2207");
+  ASSERT_NE(bars, nullptr);
+  ASSERT_NE(qr, nullptr);
+  ASSERT_EQ(bars->BarCodeType, kBarCode128);
+  ASSERT_EQ(qr->BarCodeType, kBarQr);
+  EXPECT_NE(bars->DisplayCharacters, 0) << "the readable line shows";
+  const plat::Rect b = bars->m_rcPosition.Normalized(), inserted = qr->m_rcPosition.Normalized();
+  ASSERT_EQ(b.TopLeft(), (plat::Point{0, 0}));
+  ASSERT_EQ(inserted.TopLeft(), (plat::Point{0, 0}));
+  // The QR code (on top) by its middle to the Code 128's right edge, then a module back.
+  const int module = inserted.Width() / 29;
+  const plat::Point middle{(inserted.left + inserted.right) / 2, (inserted.top + inserted.bottom) / 2};
+  Drag(middle, {middle.x + b.right, middle.y});
+  const int dragged = qr->m_rcPosition.Normalized().left;
+  ASSERT_GE(dragged, b.right - module) << "the drag moved the QR code";
+  view().widget()->setFocus();
+  for (int k = 0; k < dragged - (b.right - module); ++k) ClickKey(view().widget(), Qt::Key_Left, Qt::ControlModifier);
+  app->PumpMessages(5);
+  const plat::Rect q = qr->m_rcPosition.Normalized();
+  ASSERT_EQ(q, (plat::Rect{b.right - module, 0, b.right - module + inserted.Width(), inserted.Height()}));
+
+  // File > Print (Ctrl+P, OK), then Print Preview's page.
+  {
+    plat::ScopedModalDialogHook hook(
+        [&](plat::Dialog& dlg) { QTest::mouseClick(dlg.GetDlgItem(plat::IDOK)->widget(), Qt::LeftButton); });
+    QApplication::setActiveWindow(frame().widget());
+    view().widget()->setFocus();
+    ClickKey(view().widget(), Qt::Key_P, Qt::ControlModifier);
+    app->PumpMessages(5);
+  }
+  ASSERT_TRUE(listener.WaitForEnded(1, 20s));
+  const ReceivedJob printed = Decode(listener.connections()[0].data);
+  plat::Bitmap previewed;
+  {
+    plat::ScopedModalDialogHook hook([&](plat::Dialog& dlg) {
+      if (auto* preview = dynamic_cast<Preview*>(&dlg)) {
+        ASSERT_EQ(preview->Pages().size(), 1u);
+        previewed = preview->Pages()[0].Clone();
+      }
+      QTest::mouseClick(dlg.GetDlgItem(Preview::ID_PREVIEW_CLOSE)->widget(), Qt::LeftButton);
+    });
+    frame().SendMessage(plat::WM_COMMAND, ID_FILE_PRINT_PREVIEW);
+  }
+  ASSERT_TRUE(previewed);
+  ASSERT_EQ(printed.pages.size(), 1u);
+  EXPECT_GT(ExpectSameDots(printed.pages[0], previewed, d.m_orientation), 1000u);
+
+  // Each symbol read from the printed page up to where the other begins (the reader takes one a
+  // picture), with white beyond the page's edges. A turned page has the preview's columns as its
+  // rows, bottom up.
+  const bool turned = d.m_orientation == 2;
+  const PrintablePage page{previewed.Width(), previewed.Height(), turned ? d.m_pageLength : d.m_pageWidth,
+                           turned ? d.m_pageWidth : d.m_pageLength};
+  const barcode_test::GrayImage image = PrintedImage(printed);
+  const auto read = [&](int left, int right) {
+    const int x0 = page.X(left), x1 = page.X(right), y0 = -40, y1 = page.Y(std::max(b.bottom, q.bottom)) + 40;
+    const int across = previewed.Height();
+    return turned ? barcode_test::ReadWithZxing(barcode_test::Crop(image, across - y1, x0, y1 - y0, x1 - x0))
+                  : barcode_test::ReadWithZxing(barcode_test::Crop(image, x0, y0, x1 - x0, y1 - y0));
+  };
+  EXPECT_EQ(read(-40, q.left), std::vector<std::string>{"4006381333931"});
+  EXPECT_EQ(read(b.right, q.right + 40), std::vector<std::string>{"https://example.org/honey/L-2207"});
+  EXPECT_TRUE(messages.ids.empty()) << messages.ids.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(K9AndW4, EdgeSymbolsProgram,
+                         testing::Values(EdgeSymbolsCase{"K9", 23, 1}, EdgeSymbolsCase{"K9", 23, 2},
+                                         EdgeSymbolsCase{"W4", 24, 1}, EdgeSymbolsCase{"W4", 24, 2}),
+                         [](const auto& info) {
+                           return std::string(info.param.model) + (info.param.orientation == 2 ? "Turned" : "");
+                         });
 
 }  // namespace
