@@ -47,6 +47,7 @@
 #include "design/view/print_preview_view.h"
 #include "design/view/tavik_view.h"
 #include "design/wiremarking/wrap_around.h"
+#include "driver/graphics/hpgl/tests/hpgl_figures.h"
 #include "driver/graphics/pcl/tests/pcl_raster_reader.h"
 #include "platform/base/path.h"
 #include "platform/base/text.h"
@@ -675,6 +676,69 @@ TEST_F(LabelPrintProgram, SerializationOfAWireMarkerLeavesOutNumbersTooSmallToPr
     frame().SendMessage(plat::WM_COMMAND, ID_FILE_LABEL_PRINT_NUMBERING);
   }
   EXPECT_EQ(labels, (std::vector<std::u16string>{u"998", u"998", u"999", u"999"}));
+}
+
+// Serial numbering of a print-and-cut wire marker on a label sheet over two sheet pages: each page
+// sends its print job, the page the preview showed, and then its cut plot, with a closed cut line
+// for every label on it; pressed through the preview's Print and the print dialog's OK.
+TEST_F(LabelPrintProgram, SerializationOfAPrintAndCutLabelPrintsAndCutsEverySheetPage) {
+  CTavikDoc& d = TwoByThreeSheet();
+  d.m_outputMode = 4;
+  auto w = std::make_unique<CWrapAround>(plat::Rect{0, 0, 100, 100}, 0);
+  w->repeatCode = 1;
+  w->fontName = w->textBox->m_strFaceName = u"Liberation Sans";
+  w->textBox->SetText(u"101");
+  CWrapAround* label = w.get();
+  d.AddObject(std::move(w));
+  label->EndTrack(&view(), 0);
+  std::vector<plat::Bitmap> previewed;
+  std::vector<std::size_t> labelsOnPage;
+  {
+    plat::ScopedModalDialogHook hook([&](plat::Dialog& dlg) {
+      if (dlg.templateId() == CNumberingDlg::IDD) {
+        dlg.Item<plat::ListBox>(CNumberingDlg::IDC_SELECTABLE)->Choose(0);
+        dlg.ClickButton(CNumberingDlg::IDC_RIGHT);
+        dlg.ClickButton(plat::IDOK);
+      } else if (dlg.templateId() == CLabelPrintSettingDlg::IDD) {
+        dlg.SetDlgItemText(CLabelPrintSettingDlg::IDC_SEQUENCE, u"8");
+        dlg.SetDlgItemText(CLabelPrintSettingDlg::IDC_SEQUENCE_COPIES, u"1");
+        dlg.ClickButton(plat::IDOK);
+      } else if (auto* preview = dynamic_cast<Preview*>(&dlg)) {
+        for (int page = 0; page < 2; ++page) {
+          ASSERT_EQ(preview->Pages().size(), 1u);
+          previewed.push_back(preview->Pages()[0].Clone());
+          labelsOnPage.push_back(d.GetObjects().size());
+          if (page == 0) dlg.ClickButton(ID_FILE_LABEL_PREVIEW_NEXT);
+        }
+        QTest::mouseClick(dlg.GetDlgItem(Preview::IDC_PREVIEW_RECORD_PRINT)->widget(), Qt::LeftButton);
+      } else {
+        ASSERT_NE(dynamic_cast<CTavikNewPrnDlg*>(&dlg), nullptr);
+        QTest::mouseClick(dlg.GetDlgItem(plat::IDOK)->widget(), Qt::LeftButton);
+      }
+    });
+    frame().SendMessage(plat::WM_COMMAND, ID_FILE_LABEL_PRINT_NUMBERING);
+  }
+  ASSERT_EQ(labelsOnPage, (std::vector<std::size_t>{6, 2}));
+  EXPECT_TRUE(listener.WaitForEnded(4, 20s));
+  ASSERT_EQ(listener.connections().size(), 4u) << "a print job and a cut plot a page";
+  std::vector<std::size_t> cuts;
+  for (std::size_t page = 0; page < 2; ++page) {
+    SCOPED_TRACE(page);
+    const ReceivedJob printed = Decode(Job(2 * page)), cut = Decode(Job(2 * page + 1));
+    ASSERT_EQ(printed.pages.size(), 1u);
+    EXPECT_GT(ExpectSameDots(printed.pages[0], previewed[page], 1), 100u);
+    EXPECT_EQ(hpgltest::ReadPlotFigures(printed.pcl, HPGL_FIGURES_SCRIPT).plots, 0) << "no cut in the print job";
+    for (const auto& p : cut.pages) EXPECT_TRUE(p.rows.empty()) << "no raster in the cut plot";
+    const hpgltest::PlotReading reading = hpgltest::ReadPlotFigures(cut.pcl, HPGL_FIGURES_SCRIPT);
+    ASSERT_EQ(reading.plots, 1) << reading.error;
+    std::size_t closed = 0;
+    for (const auto& f : reading.figures) closed += f.closed;
+    EXPECT_EQ(closed, reading.figures.size());
+    cuts.push_back(reading.figures.size());
+  }
+  ASSERT_EQ(cuts.size(), 2u);
+  EXPECT_GT(cuts[1], 0u);
+  EXPECT_EQ(cuts[0], 3 * cuts[1]) << "six labels' cut lines, then two labels'";
 }
 
 // The quick print of a label sheet asks which label setup print to run and runs it; the preview
