@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
+
 #include <gtest/gtest.h>
 
 #include "design/app/design_app.h"
@@ -20,9 +24,12 @@
 #include "design/document/tavik_doc.h"
 #include "design/printing/color_adjust_prn_dlg.h"
 #include "design/printing/print_command.h"
+#include "design/printing/print_confirm_dlg.h"
 #include "design/printing/print_dialog.h"
 #include "design/shell/tavik_app.h"
 #include "design/view/tavik_view.h"
+#include "design/wiremarking/flag_type_p.h"
+#include "design/wiremarking/wrap_around.h"
 #include "driver/graphics/pcl/tests/pcl_raster_reader.h"
 #include "platform/system/resources.h"
 #include "platform/ui/controls.h"
@@ -248,6 +255,58 @@ TEST_F(ColourPrintToABrokenPrinter, AFailedCopyEndsTheCommand) {
   EXPECT_TRUE(listener.WaitForEnded(1, 30s));
   EXPECT_EQ(listener.connections().size(), 1u) << "the copies after the failed one are not sent";
   EXPECT_TRUE(g_bPrintAbort);
+}
+
+// Ctrl+P asks "This multi-colored layout will be printed in mono-color" only for a layout of more
+// than one ink: wire labels count their label and text colours' inks, a white label none. The
+// first window that comes up is cancelled, so nothing prints.
+TEST_F(ColourPrintProgram, TheMonoColourQuestionComesOnlyForSeveralInks) {
+  const struct {
+    const char* what;
+    int labelColor, textColor;
+    bool flag;
+    int rectangle;  // the colour of a rectangle beside the label, 0 for none
+    bool asked;
+  } cases[] = {
+      {"black on white wrap-around and a black rectangle", 0, 1, false, 1, false},
+      {"black on white P flag alone", 0, 1, true, 0, false},
+      {"red on white P flag alone", 0, 2, true, 0, false},
+      {"black on white wrap-around and a red rectangle", 0, 1, false, 2, true},
+      {"red on blue P flag", 3, 2, true, 0, true},
+  };
+  frame().ShowWindow(plat::SW_SHOW);
+  doc().m_outputMode = 4;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    while (!doc().GetObjects().empty()) doc().Remove(doc().GetObjects().front().get());
+    if (c.flag) {
+      auto f = std::make_unique<CFlagTypeP>(Rect{0, 0, 100, 100}, 3);
+      f->labelColor = c.labelColor;
+      f->textColor = c.textColor;
+      f->text1Box->SetText(u"F-1");
+      doc().AddObject(std::move(f))->EndTrack(&view(), 0);
+    } else {
+      auto w = std::make_unique<CWrapAround>(Rect{0, 0, 100, 100}, 0);
+      w->labelColor = c.labelColor;
+      w->textColor = c.textColor;
+      w->textBox->SetText(u"W-1");
+      doc().AddObject(std::move(w))->EndTrack(&view(), 0);
+    }
+    if (c.rectangle != 0) AddRectangle(doc(), {1500, 100, 1900, 400}, c.rectangle);
+    std::vector<unsigned> shown;
+    {
+      plat::ScopedModalDialogHook hook([&](plat::Dialog& d) {
+        shown.push_back(d.templateId());
+        QTest::mouseClick(d.GetDlgItem(plat::IDCANCEL)->widget(), Qt::LeftButton);
+      });
+      QApplication::setActiveWindow(frame().widget());
+      view().widget()->setFocus();
+      ClickKey(view().widget(), Qt::Key_P, Qt::ControlModifier);
+      app->PumpMessages(5);
+    }
+    EXPECT_EQ(shown, std::vector<unsigned>{c.asked ? unsigned(CPrintConfirmDlg::IDD) : unsigned(CTavikNewPrnDlg::IDD)});
+  }
+  EXPECT_TRUE(listener.connections().empty());
 }
 
 }  // namespace
