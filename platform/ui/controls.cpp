@@ -6,6 +6,8 @@
 
 #include "platform/ui/grid_control.h"
 
+#include <optional>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -111,20 +113,39 @@ class RadioWidget : public Base {
   bool automatic_;
 };
 
+// The mouse on a static, as the platform gives it: a notifying static takes the left button (a
+// click on the press, a double click on the second press of one); any other static lets every
+// press and move through to the window beneath it, its dialog, which sees them at that point.
+// Moves without a button are not even offered to a widget that does not track the mouse, so
+// the statics that pass them on track it.
+void TrackUnlessNotifying(QWidget* w, const StaticControl* owner) { w->setMouseTracking(!owner->styles().count("NOTIFY")); }
+// A press (STN_CLICKED), second press (STN_DBLCLK) or release (no code) of the left button; false
+// when the static lets it through.
+bool StaticTakesButton(StaticControl* owner, QMouseEvent* e, std::optional<int> code) {
+  if (e->button() != Qt::LeftButton || !owner->styles().count("NOTIFY")) {
+    e->ignore();
+    return false;
+  }
+  if (code && owner->IsWindowEnabled()) owner->Notify(*code);
+  return true;
+}
+
 }  // namespace
 
 // A static's label: painted by the owner's painter when it has one, and reporting clicks.
 class TextStaticWidget : public QLabel {
  public:
-  TextStaticWidget(StaticControl* owner, QWidget* parent) : QLabel(parent), owner_(owner) {}
+  TextStaticWidget(StaticControl* owner, QWidget* parent) : QLabel(parent), owner_(owner) { TrackUnlessNotifying(this, owner); }
 
  protected:
   void mousePressEvent(QMouseEvent* e) override {
-    if (e->button() == Qt::LeftButton && owner_->styles().count("NOTIFY")) {
-      owner_->Click();
-      return;
-    }
-    QLabel::mousePressEvent(e);
+    if (!StaticTakesButton(owner_, e, STN_CLICKED)) QLabel::mousePressEvent(e);
+  }
+  void mouseDoubleClickEvent(QMouseEvent* e) override {
+    if (!StaticTakesButton(owner_, e, STN_DBLCLK)) QLabel::mouseDoubleClickEvent(e);
+  }
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    if (!StaticTakesButton(owner_, e, std::nullopt)) QLabel::mouseReleaseEvent(e);
   }
   void paintEvent(QPaintEvent* e) override {
     if (!owner_->painter_) {
@@ -172,9 +193,18 @@ class OwnerDrawFilter : public QObject {
 
 class FrameWidget : public QWidget {
  public:
-  FrameWidget(StaticControl* owner, QWidget* parent) : QWidget(parent), owner_(owner) {}
+  FrameWidget(StaticControl* owner, QWidget* parent) : QWidget(parent), owner_(owner) { TrackUnlessNotifying(this, owner); }
 
  protected:
+  void mousePressEvent(QMouseEvent* e) override {
+    if (!StaticTakesButton(owner_, e, STN_CLICKED)) QWidget::mousePressEvent(e);
+  }
+  void mouseDoubleClickEvent(QMouseEvent* e) override {
+    if (!StaticTakesButton(owner_, e, STN_DBLCLK)) QWidget::mouseDoubleClickEvent(e);
+  }
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    if (!StaticTakesButton(owner_, e, std::nullopt)) QWidget::mouseReleaseEvent(e);
+  }
   void paintEvent(QPaintEvent*) override {
     const QColor face = palette().color(QPalette::Window);
     PaintSurface surface({width(), height()}, RgbColor(face.red(), face.green(), face.blue()));

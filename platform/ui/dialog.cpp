@@ -24,10 +24,71 @@ ModalDialogHook& ModalHook() {
 
 }  // namespace
 
-class DialogWidget : public QDialog {
+// A dialog's own surface, between its controls (and under the statics that let the mouse
+// through): the left button and every move, with or without a button, reach the dialog at their
+// point, and an area the dialog names shows its cursor while the pointer rests there. A child
+// page's surface is the page's own: what happens on it goes to the page, not to the dialog
+// around it.
+template <class Base>
+class DialogSurface : public Base {
  public:
-  DialogWidget(Dialog* owner, QWidget* parent) : QDialog(parent), owner_(owner) {}
+  DialogSurface(Dialog* owner, QWidget* parent) : Base(parent), owner_(owner) { this->setMouseTracking(true); }
   void Disown() { owner_ = nullptr; }
+
+ protected:
+  void mousePressEvent(QMouseEvent* e) override {
+    if (owner_ && e->button() == Qt::LeftButton) owner_->OnLButtonDown(MouseFlags(e->buttons(), e->modifiers()), PointOf(e));
+    e->accept();
+  }
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    if (owner_ && e->button() == Qt::LeftButton) owner_->OnLButtonUp(MouseFlags(e->buttons(), e->modifiers()), PointOf(e));
+    e->accept();
+  }
+  void mouseDoubleClickEvent(QMouseEvent* e) override {
+    if (owner_ && e->button() == Qt::LeftButton) owner_->OnLButtonDblClk(MouseFlags(e->buttons(), e->modifiers()), PointOf(e));
+    e->accept();
+  }
+  void mouseMoveEvent(QMouseEvent* e) override {
+    if (owner_) {
+      const Point p = PointOf(e);
+      // A drag the dialog holds keeps the cursor it started with.
+      if (Window::GetCapture() != owner_) ShowAreaCursor(owner_->OnSetCursor(p));
+      owner_->OnMouseMove(MouseFlags(e->buttons(), e->modifiers()), p);
+    }
+    e->accept();
+  }
+  void leaveEvent(QEvent* e) override {
+    ShowAreaCursor(std::nullopt);
+    Base::leaveEvent(e);
+  }
+
+  Dialog* owner_;
+
+ private:
+  static Point PointOf(const QMouseEvent* e) { return {e->position().toPoint().x(), e->position().toPoint().y()}; }
+  // An area's cursor over the dialog's own, which comes back once the pointer leaves the area.
+  void ShowAreaCursor(const std::optional<Cursor>& area) {
+    if (area) {
+      if (!inArea_) {
+        ownSet_ = this->testAttribute(Qt::WA_SetCursor);
+        own_ = this->cursor();
+        inArea_ = true;
+      }
+      this->setCursor(CursorOf(*area));
+    } else if (inArea_) {
+      inArea_ = false;
+      if (ownSet_) this->setCursor(own_);
+      else this->unsetCursor();
+    }
+  }
+
+  bool inArea_ = false, ownSet_ = false;
+  QCursor own_;
+};
+
+class DialogWidget : public DialogSurface<QDialog> {
+ public:
+  using DialogSurface::DialogSurface;
   void reject() override {
     // Escape and the close box mean Cancel, and only while Cancel may be pressed.
     if (owner_ && CancelAllowed()) owner_->OnCancel();
@@ -51,80 +112,28 @@ class DialogWidget : public QDialog {
     }
     QDialog::keyPressEvent(e);
   }
-  // Clicks on the dialog's own surface (and on the statics that let them through) reach the dialog.
-  void mousePressEvent(QMouseEvent* e) override {
-    if (owner_ && e->button() == Qt::LeftButton)
-      owner_->OnLButtonDown(MouseFlags(e->buttons(), e->modifiers()), {e->position().toPoint().x(), e->position().toPoint().y()});
-    QDialog::mousePressEvent(e);
-  }
-  void mouseMoveEvent(QMouseEvent* e) override {
-    if (owner_) {
-      const Point p{e->position().toPoint().x(), e->position().toPoint().y()};
-      // A drag the dialog holds keeps the cursor it started with.
-      if (Window::GetCapture() != owner_) ShowAreaCursor(owner_->OnSetCursor(p));
-      owner_->OnMouseMove(MouseFlags(e->buttons(), e->modifiers()), p);
-    }
-    QDialog::mouseMoveEvent(e);
-  }
-  void leaveEvent(QEvent* e) override {
-    ShowAreaCursor(std::nullopt);
-    QDialog::leaveEvent(e);
-  }
-  void mouseReleaseEvent(QMouseEvent* e) override {
-    if (owner_ && e->button() == Qt::LeftButton)
-      owner_->OnLButtonUp(MouseFlags(e->buttons(), e->modifiers()), {e->position().toPoint().x(), e->position().toPoint().y()});
-    QDialog::mouseReleaseEvent(e);
-  }
   void resizeEvent(QResizeEvent* e) override {
     QDialog::resizeEvent(e);
     // Only a dialog made resizable lays itself out again.
     if (owner_ && (windowFlags() & Qt::WindowMaximizeButtonHint)) owner_->OnSize(width(), height());
   }
-  void mouseDoubleClickEvent(QMouseEvent* e) override {
-    if (owner_ && e->button() == Qt::LeftButton)
-      owner_->OnLButtonDblClk(MouseFlags(e->buttons(), e->modifiers()), {e->position().toPoint().x(), e->position().toPoint().y()});
-    QDialog::mouseDoubleClickEvent(e);
-  }
 
  private:
-  // An area's cursor over the dialog's own, which comes back once the pointer leaves the area.
-  void ShowAreaCursor(const std::optional<Cursor>& area) {
-    if (area) {
-      if (!inArea_) {
-        ownSet_ = testAttribute(Qt::WA_SetCursor);
-        own_ = cursor();
-        inArea_ = true;
-      }
-      setCursor(CursorOf(*area));
-    } else if (inArea_) {
-      inArea_ = false;
-      if (ownSet_) setCursor(own_);
-      else unsetCursor();
-    }
-  }
   // A Cancel button greyed out (a step that must be finished) holds Escape and the close box too.
   bool CancelAllowed() const {
     const Control* cancel = owner_->GetDlgItem(IDCANCEL);
     return cancel == nullptr || cancel->IsWindowEnabled();
   }
-
-  Dialog* owner_;
-  bool inArea_ = false, ownSet_ = false;
-  QCursor own_;
 };
 
 // A child page's surface: its keys go to the page first, then on to the dialog around it.
-class ChildDialogWidget : public QWidget {
+class ChildDialogWidget : public DialogSurface<QWidget> {
  public:
-  ChildDialogWidget(Dialog* owner, QWidget* parent) : QWidget(parent), owner_(owner) {}
-  void Disown() { owner_ = nullptr; }
+  using DialogSurface::DialogSurface;
   void keyPressEvent(QKeyEvent* e) override {
     if (owner_ && owner_->PreTranslateKey(VirtualKeyOf(e->key()))) return;
     e->ignore();
   }
-
- private:
-  Dialog* owner_;
 };
 
 Dialog::Dialog(unsigned templateId, Window* parent) : templateId_(templateId) { parent_ = parent; }
@@ -154,8 +163,6 @@ bool Dialog::Build(QWidget* parentWidget, bool child) {
   const Rect client = MapDialogRect({0, 0, template_->size.cx, template_->size.cy});
   w->setFixedSize(client.Width(), client.Height());
   if (!child) {
-    // Moves over the dialog's surface reach it without a button down (area cursors).
-    w->setMouseTracking(true);
     w->setWindowTitle(ToQString(template_->caption));
     static_cast<QDialog*>(w)->setModal(false);
   }

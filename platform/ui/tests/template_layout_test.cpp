@@ -42,6 +42,8 @@ std::vector<unsigned> DialogIds(const fs::path& folder) {
 
 TEST(TemplateLayout, NoStaticTextHidesALineInAnyDialogTemplate) {
   int found = 0, checked = 0;
+  // The tests after this one read their own templates again.
+  const plat::Resources previous = plat::ProgramResources();
   for (const fs::path& folder : ResourceFolders()) {
     std::string error;
     auto set = plat::ResourceSet::LoadFolder(folder, &error);
@@ -60,6 +62,7 @@ TEST(TemplateLayout, NoStaticTextHidesALineInAnyDialogTemplate) {
       dialog.DestroyWindow();
     }
   }
+  plat::SetProgramResources(previous);
   EXPECT_GT(found, 40) << "the templates were found";
   EXPECT_EQ(checked, found);
 }

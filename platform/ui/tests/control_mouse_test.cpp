@@ -1,0 +1,252 @@
+// Every kind of control under the mouse, pressed and moved over through the toolkit's own input
+// path: the controls that take a click tell their owner, the statics without notification (and
+// the greyed ones, and a group's frame) let presses and moves through to the dialog beneath at
+// that point, and a child page hears what happens on its own surface.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTest>
+#include <QTreeWidget>
+#include <QWindow>
+
+#include "platform/ui/dialog.h"
+#include "platform/ui/paint_surface.h"
+
+namespace plat {
+namespace {
+
+using Log = std::vector<std::string>;
+
+std::string Where(const char* what, Point p) { return std::string(what) + " " + std::to_string(p.x) + "," + std::to_string(p.y); }
+
+// Logs what reaches it: its controls' notifications by id and code, the mouse on its own surface.
+class Listening {
+ public:
+  Log log;
+  void Heard(unsigned id, int code) { log.push_back(std::to_string(id) + " " + std::to_string(code)); }
+};
+
+class MousePage : public Dialog, public Listening {
+ public:
+  MousePage() : Dialog(508) {}
+  bool OnChildNotify(unsigned id, int code, Notification* note) override {
+    Heard(id, code);
+    return Dialog::OnChildNotify(id, code, note);
+  }
+  void OnLButtonDown(unsigned, Point p) override { log.push_back(Where("page down", p)); }
+  void OnLButtonDblClk(unsigned, Point p) override { log.push_back(Where("page double", p)); }
+  void OnMouseMove(unsigned, Point p) override { log.push_back(Where("page move", p)); }
+};
+
+class MouseDlg : public Dialog, public Listening {
+ public:
+  MouseDlg() : Dialog(507) {}
+  bool hovering = false;
+  MousePage page;
+  bool OnInitDialog() override {
+    Dialog::OnInitDialog();
+    Item<Button>(1703)->SetOwnerDraw([](PaintSurface& s, unsigned) { s.FillSolidRect(s.GetClientRect(), 0x00FF00); },
+                                     [this](bool over) { hovering = over; });
+    auto* list = Item<ListBox>(1720);
+    list->AddString(u"first");
+    list->AddString(u"second");
+    auto* view = Item<ListView>(1721);
+    view->InsertColumn(0, u"Name", 70);
+    view->InsertItem(0, u"one");
+    view->InsertItem(1, u"two");
+    Item<Slider>(1723)->SetRange(0, 10);
+    Item<ScrollBar>(1724)->SetScrollRange(0, 10);
+    auto* tabs = Item<TabControl>(1726);
+    tabs->InsertItem(0, u"Left");
+    tabs->InsertItem(1, u"Right");
+    page.CreateChild(GetDlgItem(1727));
+    log.clear();
+    return true;
+  }
+  bool OnChildNotify(unsigned id, int code, Notification* note) override {
+    Heard(id, code);
+    return Dialog::OnChildNotify(id, code, note);
+  }
+  void OnLButtonDown(unsigned, Point p) override { log.push_back(Where("down", p)); }
+  void OnLButtonUp(unsigned, Point p) override { log.push_back(Where("up", p)); }
+  void OnLButtonDblClk(unsigned, Point p) override { log.push_back(Where("double", p)); }
+  void OnMouseMove(unsigned, Point p) override { log.push_back(Where("move", p)); }
+};
+
+// A control's point in its dialog's client area.
+Point InDialog(const Window& control, QPoint local) {
+  const Rect r = control.GetWindowRect();
+  return {r.left + local.x(), r.top + local.y()};
+}
+
+// A double click as the window system delivers one: press, release, double-click press, release.
+// (The test library's own double click sends the second press alone and leaves the button held.)
+void DoubleClick(QWidget* w, QPoint at) {
+  QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, at);
+  QTest::mouseDClick(w, Qt::LeftButton, Qt::NoModifier, at);
+  QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, at);
+}
+
+std::string Id(unsigned id, int code) { return std::to_string(id) + " " + std::to_string(code); }
+
+class ControlMouseTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dlg.Create()) << dlg.templateError();
+    QWidget* w = dlg.widget();
+    w->move(0, 0);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+  }
+  void TearDown() override { dlg.DestroyWindow(); }
+  MouseDlg dlg;
+};
+
+// Where a control is pressed: a widget (the control's, or a part of it) and a point on it.
+struct Spot {
+  QWidget* widget;
+  QPoint point;
+};
+
+TEST_F(ControlMouseTest, EveryKindTakesTheClickItShouldOrLetsItThroughToItsDialog) {
+  auto centre = [this](unsigned id) { return Spot{dlg.GetDlgItem(id)->widget(), dlg.GetDlgItem(id)->widget()->rect().center()}; };
+  auto throughAt = [this](unsigned id) {
+    const QPoint c = dlg.GetDlgItem(id)->widget()->rect().center();
+    const Point p = InDialog(*dlg.GetDlgItem(id), c);
+    return Log{Where("down", p), Where("up", p)};
+  };
+  struct Case {
+    const char* what;
+    std::function<Spot()> spot;
+    std::function<Log()> heard;
+  };
+  auto listRow = [this](unsigned id, int row) {
+    auto* list = static_cast<QListWidget*>(dlg.GetDlgItem(id)->widget());
+    return Spot{list->viewport(), list->visualItemRect(list->item(row)).center()};
+  };
+  auto viewRow = [this](unsigned id, int row) {
+    auto* view = static_cast<QTreeWidget*>(dlg.GetDlgItem(id)->widget());
+    return Spot{view->viewport(), view->visualItemRect(view->topLevelItem(row)).center()};
+  };
+  const std::vector<Case> cases{
+      {"push button", [&] { return centre(1701); }, [] { return Log{Id(1701, BN_CLICKED)}; }},
+      {"default push button", [&] { return centre(1702); }, [] { return Log{Id(1702, BN_CLICKED)}; }},
+      {"owner-drawn button", [&] { return centre(1703); }, [] { return Log{Id(1703, BN_CLICKED)}; }},
+      {"check box", [&] { return centre(1704); }, [] { return Log{Id(1704, BN_CLICKED)}; }},
+      {"automatic check box", [&] { return centre(1705); }, [] { return Log{Id(1705, BN_CLICKED)}; }},
+      {"three-state box", [&] { return centre(1706); }, [] { return Log{Id(1706, BN_CLICKED)}; }},
+      {"radio", [&] { return centre(1707); }, [] { return Log{Id(1707, BN_CLICKED)}; }},
+      {"automatic radio", [&] { return centre(1708); }, [] { return Log{Id(1708, BN_CLICKED)}; }},
+      {"push-like radio", [&] { return centre(1709); }, [] { return Log{Id(1709, BN_CLICKED)}; }},
+      {"group box", [&] { return centre(1710); }, [&] { return throughAt(1710); }},
+      {"plain text", [&] { return centre(1711); }, [&] { return throughAt(1711); }},
+      {"notifying text", [&] { return centre(1712); }, [] { return Log{Id(1712, STN_CLICKED)}; }},
+      {"greyed notifying text", [&] { return centre(1713); }, [&] { return throughAt(1713); }},
+      {"icon", [&] { return centre(1714); }, [&] { return throughAt(1714); }},
+      {"picture", [&] { return centre(1715); }, [&] { return throughAt(1715); }},
+      {"notifying picture", [&] { return centre(1716); }, [] { return Log{Id(1716, STN_CLICKED)}; }},
+      {"frame", [&] { return centre(1717); }, [&] { return throughAt(1717); }},
+      {"notifying frame", [&] { return centre(1718); }, [] { return Log{Id(1718, STN_CLICKED)}; }},
+      {"list box row", [&] { return listRow(1720, 1); }, [] { return Log{Id(1720, LBN_SELCHANGE)}; }},
+      {"list view row", [&] { return viewRow(1721, 1); }, [] { return Log{Id(1721, LVN_ITEMCHANGED), Id(1721, NM_CLICK)}; }},
+      {"up-down's upper arrow",
+       [&] { QWidget* w = dlg.GetDlgItem(1722)->widget(); return Spot{w, QPoint(w->width() / 2, 2)}; },
+       [] { return Log{Id(1722, UDN_DELTAPOS)}; }},
+      {"scroll bar's right arrow",
+       [&] { QWidget* w = dlg.GetDlgItem(1724)->widget(); return Spot{w, QPoint(w->width() - 3, w->height() / 2)}; },
+       [] { return Log{Id(1724, SBN_NOTIFY_SCROLL)}; }},
+      {"progress bar", [&] { return centre(1725); }, [&] { return throughAt(1725); }},
+      {"second tab",
+       [&] { auto* bar = dlg.GetDlgItem(1726)->widget()->findChild<QTabBar*>(); return Spot{bar, bar->tabRect(1).center()}; },
+       [] { return Log{Id(1726, TCN_SELCHANGING), Id(1726, TCN_SELCHANGE), Id(1726, NM_CLICK)}; }},
+      {"edit", [&] { return centre(1719); }, [] { return Log{}; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Spot spot = c.spot();
+    ASSERT_NE(spot.widget, nullptr);
+    ASSERT_TRUE(spot.widget->isVisible());
+    const Log want = c.heard();
+    dlg.log.clear();
+    QTest::mouseClick(spot.widget, Qt::LeftButton, Qt::NoModifier, spot.point);
+    EXPECT_EQ(dlg.log, want);
+  }
+  EXPECT_EQ(dlg.IsDlgButtonChecked(1704), 0) << "a manual box leaves its state to its owner";
+  EXPECT_EQ(dlg.IsDlgButtonChecked(1705), 1);
+  EXPECT_EQ(dlg.Item<ListBox>(1720)->GetCurSel(), 1);
+  EXPECT_EQ(dlg.Item<ListView>(1721)->GetSelectedItem(), 1);
+  EXPECT_EQ(dlg.Item<TabControl>(1726)->GetCurSel(), 1);
+  EXPECT_TRUE(dlg.page.log.empty());
+}
+
+TEST_F(ControlMouseTest, ASlidersPressIsToldWithItsPlaceFirst) {
+  QWidget* slider = dlg.GetDlgItem(1723)->widget();
+  QTest::mouseClick(slider, Qt::LeftButton, Qt::NoModifier, QPoint(5, slider->height() / 2));
+  ASSERT_FALSE(dlg.log.empty());
+  EXPECT_EQ(dlg.log.front(), Id(1723, NM_CLICK));
+}
+
+TEST_F(ControlMouseTest, ADoubleClickOnANotifyingStaticIsToldAsOneClickAndADoubleClick) {
+  for (const unsigned id : {1712u, 1718u}) {
+    SCOPED_TRACE(id);
+    dlg.log.clear();
+    QWidget* w = dlg.GetDlgItem(id)->widget();
+    DoubleClick(w, w->rect().center());
+    EXPECT_EQ(dlg.log, (Log{Id(id, STN_CLICKED), Id(id, STN_DBLCLK)}));
+  }
+  // Through a plain picture the dialog hears the double click at its point.
+  dlg.log.clear();
+  QWidget* picture = dlg.GetDlgItem(1715)->widget();
+  DoubleClick(picture, QPoint(3, 4));
+  const Point p = InDialog(*dlg.GetDlgItem(1715), QPoint(3, 4));
+  EXPECT_EQ(dlg.log, (Log{Where("down", p), Where("up", p), Where("double", p), Where("up", p)}));
+}
+
+TEST_F(ControlMouseTest, MovesWithoutAButtonOverPlainStaticsReachTheDialogAndAnOwnerDrawnButtonHearsThePointer) {
+  for (const unsigned id : {1711u, 1714u, 1715u, 1717u, 1710u}) {
+    SCOPED_TRACE(id);
+    dlg.log.clear();
+    QWidget* w = dlg.GetDlgItem(id)->widget();
+    QTest::mouseMove(w, QPoint(4, 5));
+    EXPECT_EQ(dlg.log, Log{Where("move", InDialog(*dlg.GetDlgItem(id), QPoint(4, 5)))});
+  }
+  // A notifying static keeps the pointer's moves to itself, as it keeps its clicks.
+  dlg.log.clear();
+  QTest::mouseMove(dlg.GetDlgItem(1712)->widget(), QPoint(4, 4));
+  EXPECT_EQ(dlg.log, Log{});
+  QWidget* owned = dlg.GetDlgItem(1703)->widget();
+  QTest::mouseMove(owned, owned->rect().center());
+  EXPECT_TRUE(dlg.hovering);
+  QTest::mouseMove(dlg.GetDlgItem(1711)->widget(), QPoint(4, 4));
+  EXPECT_FALSE(dlg.hovering);
+}
+
+TEST_F(ControlMouseTest, AChildPageHearsTheMouseOnItsSurfaceAndThroughItsPlainStatics) {
+  QWidget* surface = dlg.page.widget();
+  ASSERT_NE(surface, nullptr);
+  QTest::mouseMove(surface, QPoint(150, 60));
+  DoubleClick(surface, QPoint(150, 60));
+  EXPECT_EQ(dlg.page.log, (Log{"page move 150,60", "page down 150,60", "page double 150,60"}));
+  dlg.page.log.clear();
+  const Window* plain = dlg.page.GetDlgItem(1801);
+  QTest::mouseMove(plain->widget(), QPoint(2, 3));
+  QTest::mouseClick(plain->widget(), Qt::LeftButton, Qt::NoModifier, QPoint(2, 3));
+  const Point p = InDialog(*plain, QPoint(2, 3));
+  EXPECT_EQ(dlg.page.log, (Log{Where("page move", p), Where("page down", p)}));
+  dlg.page.log.clear();
+  QTest::mouseClick(dlg.page.GetDlgItem(1802)->widget(), Qt::LeftButton);
+  EXPECT_EQ(dlg.page.log, Log{Id(1802, STN_CLICKED)});
+  EXPECT_EQ(dlg.log, Log{}) << "the dialog around the page hears none of it";
+}
+
+}  // namespace
+}  // namespace plat
