@@ -34,4 +34,15 @@ int MulDiv(int number, int numerator, int denominator) {
   return int(q);
 }
 
+int GridCellAt(const Rect& area, int columns, int rows, Point point) {
+  if (columns < 1 || rows < 1 || !area.Contains(point)) return 0;
+  const int w = area.Width(), h = area.Height();
+  for (int c = 0; c < columns; ++c)
+    for (int r = 0; r < rows; ++r) {
+      const int left = area.left + w * c / columns, top = area.top + h * r / rows;
+      if (Rect{left, top, left + w / columns + 1, top + h / rows + 1}.Contains(point)) return columns * r + c + 1;
+    }
+  return 0;
+}
+
 }  // namespace plat

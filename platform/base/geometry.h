@@ -73,4 +73,10 @@ struct Rect {
 // -1 when the denominator is zero or the result does not fit an int.
 int MulDiv(int number, int numerator, int denominator);
 
+// The cell holding `point` of a grid of `columns` by `rows` cells over `area`, numbered row by row
+// from 1; 0 outside the area. Cell (c, r) starts at area left + width * c / columns and area top
+// + height * r / rows and spans a cell's share plus one pixel, so that a shared edge belongs to
+// the cell left of it and the one above.
+int GridCellAt(const Rect& area, int columns, int rows, Point point);
+
 }  // namespace plat

@@ -42,7 +42,6 @@ const plat::CommandMap& CGhsWizardOpenPage::GetCommandMap() const {
           plat::on::Control(IDC_RESET, plat::BN_CLICKED, &P::OnReset),
           plat::on::Control(IDC_SEARCH, plat::BN_CLICKED, &P::OnSearch),
           plat::on::Control(IDC_LOAD_USER_TEMPLATE, plat::BN_CLICKED, &P::OnLoadUserTemplate),
-          plat::on::ControlRange(IDC_ROW_SCROLL + 1, IDC_ROW_SCROLL + kCellCount, plat::STN_CLICKED, &P::OnCellClicked),
           plat::on::Notify(IDC_ROW_SCROLL, plat::SBN_NOTIFY_SCROLL, &P::OnRowScroll),
       });
   return map;
@@ -195,10 +194,14 @@ void CGhsWizardOpenPage::PaintCell(int cell, plat::PaintSurface& surface) {
   DeleteObjectList(&objects);
 }
 
-void CGhsWizardOpenPage::OnCellClicked(unsigned id) {
-  if (m_rows.empty() || m_firstRow < 1) return;
-  const int row = (m_firstRow - 1) * m_columns + int(id - IDC_ROW_SCROLL) - 1;
-  if (row < int(m_rows.size())) SelectTemplate(row);
+void CGhsWizardOpenPage::OnLButtonDown(unsigned flags, plat::Point point) {
+  // The cells let the mouse through: the page finds the cell under the press in its preview area.
+  if (const plat::Control* area = GetDlgItem(IDC_PREVIEW_AREA); area != nullptr && !m_rows.empty() && m_firstRow >= 1) {
+    const int cell = plat::GridCellAt(area->GetWindowRect(), m_columns, m_gridRows, point);
+    const int row = (m_firstRow - 1) * m_columns + cell - 1;
+    if (cell > 0 && row < int(m_rows.size())) SelectTemplate(row);
+  }
+  CGhsWizardPageBase::OnLButtonDown(flags, point);
 }
 
 void CGhsWizardOpenPage::SelectTemplate(int row) {

@@ -21,6 +21,7 @@ class CGhsWizardOpenPage : public CGhsWizardPageBase {
   static constexpr unsigned IDC_SEARCH = 6822;
   static constexpr unsigned IDC_CREATE_NEW = 6802;
   static constexpr unsigned IDC_LOAD_USER_TEMPLATE = 6807;
+  static constexpr unsigned IDC_PREVIEW_AREA = 1139;  // hidden; the cells lie over it
   static constexpr unsigned IDC_ROW_SCROLL = 1460;  // cell k is 1460 + k
   static constexpr unsigned kMsgNothingFound = 44005;
   static constexpr unsigned kStrExplanation = 44110;
@@ -39,8 +40,8 @@ class CGhsWizardOpenPage : public CGhsWizardPageBase {
   // The templates of the answers listed, the grid at its first row, no template chosen.
   void OnSearch();
   void OnLoadUserTemplate();
-  // A click on preview cell `cell` (1-based) picks the template shown there.
-  void OnCellClicked(unsigned id);
+  // A press on a preview cell picks the template shown there.
+  void OnLButtonDown(unsigned flags, plat::Point point) override;
   void OnRowScroll(plat::Notification& note);
   // The template of row `row` chosen: opened into the label, the grid moved to show it.
   void SelectTemplate(int row);

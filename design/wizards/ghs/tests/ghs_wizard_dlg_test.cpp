@@ -237,7 +237,7 @@ TEST_F(GhsWizardDlgTest, CreateNewListsEveryShippedTemplateAndAPickOpensIt) {
     tavik_test::SaveScreen(d, "ghs_wizard_search");
 
     // A click on the second cell opens its template into the label.
-    page.Item<plat::StaticControl>(Open::IDC_ROW_SCROLL + 2)->Click();
+    QTest::mouseClick(page.GetDlgItem(Open::IDC_ROW_SCROLL + 2)->widget(), Qt::LeftButton);
     EXPECT_EQ(page.SelectedCell(), 2);
     EXPECT_EQ(d.m_builder.m_state.GetTemplateFileName(), page.Rows()[1].m_file);
     EXPECT_TRUE(page.GetDlgItem(Base::IDC_NEXT)->IsWindowEnabled());
@@ -304,7 +304,7 @@ TEST_F(GhsWizardDlgTest, ScrollingMovesTheRowsAndTheTemplateInTheSelectedCellIsC
     Open& page = Search(d);
     auto* bar = page.Item<plat::ScrollBar>(Open::IDC_ROW_SCROLL);
     const int n = int(page.Rows().size());
-    page.Item<plat::StaticControl>(Open::IDC_ROW_SCROLL + 1)->Click();
+    QTest::mouseClick(page.GetDlgItem(Open::IDC_ROW_SCROLL + 1)->widget(), Qt::LeftButton);
     EXPECT_EQ(d.m_builder.m_state.GetTemplateFileName(), page.Rows()[0].m_file);
     // One row down: the second template moves into the selected cell and is opened.
     bar->Scroll(plat::SB_LINEDOWN);

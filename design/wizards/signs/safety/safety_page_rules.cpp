@@ -136,15 +136,7 @@ SafetyPreviewGrid::Scroll SafetyPreviewGrid::ScrollBy(Request request, int posit
 }
 
 int SafetyPreviewGrid::HitTestCell(const plat::Rect& area, plat::Point point, int templateCount) const {
-  if (templateCount < 1 || !area.Contains(point)) return 0;
-  const int w = area.Width(), h = area.Height();
-  for (int c = 0; c < columns; ++c)
-    for (int r = 0; r < rows; ++r) {
-      const int left = area.left + w * c / columns, top = area.top + h * r / rows;
-      const plat::Rect cell{left, top, left + w / columns + 1, top + h / rows + 1};
-      if (cell.Contains(point)) return columns * r + c + 1;
-    }
-  return 0;
+  return templateCount < 1 ? 0 : plat::GridCellAt(area, columns, rows, point);
 }
 
 void SafetyPreviewGrid::FollowScrollNearEnd(int templateCount) {
