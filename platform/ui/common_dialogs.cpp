@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "platform/system/process.h"
+#include "platform/ui/message_box.h"
 #include "platform/ui/ui_runtime.h"
 #include "platform/ui/window.h"
 #include "platform/ui/window_widget.h"
@@ -80,6 +81,7 @@ std::vector<std::pair<std::u16string, std::u16string>> SplitFileFilter(std::u16s
 
 FileDialogResult RunFileDialog(const FileDialogRequest& request) {
   if (Hooks().file) return Hooks().file(request);
+  if (TellUnansweredModal(u"file dialog \"" + request.title + u"\"")) return {};
   EnsureUiRuntime();
   // No folder named: the user's documents, never the folder the program happened to start in.
   const QString folder = request.initialFolder.empty() ? QString::fromStdString(DocumentsFolder().string())
@@ -145,6 +147,7 @@ FileDialogResult RunFileDialog(const FileDialogRequest& request) {
 
 std::optional<std::u16string> BrowseForFolder(std::u16string_view title, std::u16string_view initial, Window* owner) {
   if (Hooks().folder) return Hooks().folder(title, initial);
+  if (TellUnansweredModal(u"folder dialog \"" + std::u16string(title) + u"\"")) return std::nullopt;
   EnsureUiRuntime();
   const QString folder = QFileDialog::getExistingDirectory(OwnerWidget(owner), ToQString(title), ToQString(initial));
   if (folder.isEmpty()) return std::nullopt;
@@ -153,6 +156,7 @@ std::optional<std::u16string> BrowseForFolder(std::u16string_view title, std::u1
 
 std::optional<COLORREF> ChooseColor(COLORREF initial, Window* owner, std::array<COLORREF, 16>* custom) {
   if (Hooks().color) return Hooks().color(initial);
+  if (TellUnansweredModal(u"colour dialog")) return std::nullopt;
   EnsureUiRuntime();
   if (custom)
     for (int i = 0; i < 16; ++i) {

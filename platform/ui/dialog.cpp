@@ -10,7 +10,9 @@
 #include <QTimer>
 
 #include "platform/base/geometry.h"
+#include "platform/base/text.h"
 #include "platform/ui/application.h"
+#include "platform/ui/message_box.h"
 #include "platform/ui/window_widget.h"
 
 namespace plat {
@@ -20,6 +22,15 @@ namespace {
 ModalDialogHook& ModalHook() {
   static ModalDialogHook hook;
   return hook;
+}
+
+// What a dialog shows a user: its template, caption and the texts of its shown controls.
+std::u16string WhatItSays(const Dialog& d) {
+  const DialogTemplate* t = d.dialogTemplate();
+  std::u16string what = u"dialog " + FromUtf8(std::to_string(d.templateId())) + u" \"" + (t ? t->caption : u"") + u"\"";
+  for (const auto& c : d.controls())
+    if (const std::u16string text = c->GetWindowText(); !text.empty() && c->IsShownFlag()) what += u" | " + text;
+  return what;
 }
 
 }  // namespace
@@ -220,8 +231,10 @@ std::intptr_t Dialog::DoModal() {
         ModalHook() = std::move(saved);
         if (running_) EndDialog(IDCANCEL);
       });
+    } else if (TellUnansweredModal(WhatItSays(*this))) {
+      EndDialog(IDCANCEL);
     }
-    d->exec();
+    if (running_) d->exec();
   }
   const int result = result_;
   Finish();

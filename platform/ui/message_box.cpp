@@ -23,6 +23,22 @@ MessageBoxHook& Hook() {
   return hook;
 }
 
+UnansweredModalWatcher& Watcher() {
+  static UnansweredModalWatcher watcher;
+  return watcher;
+}
+
+int LeastAnswer(unsigned flags) {
+  switch (flags & MB_TYPEMASK) {
+    case MB_OKCANCEL:
+    case MB_YESNOCANCEL:
+    case MB_RETRYCANCEL: return IDCANCEL;
+    case MB_YESNO: return IDNO;
+    case MB_ABORTRETRYIGNORE: return IDABORT;
+    default: return IDOK;
+  }
+}
+
 struct ButtonSpec {
   int id;
   QMessageBox::StandardButton button;
@@ -46,6 +62,7 @@ int MessageBox(Window* owner, std::u16string_view text, std::u16string_view capt
   if (request.caption.empty())
     if (Application* app = Application::Current()) request.caption = app->appName();
   if (Hook()) return Hook()(request);
+  if (TellUnansweredModal(u"message box \"" + request.caption + u"\": " + request.text)) return LeastAnswer(flags);
 
   EnsureUiRuntime();
   QMessageBox box(owner ? owner->widget() : nullptr);
@@ -76,18 +93,22 @@ int AnswerOnStandardError(const MessageBoxRequest& request) {
   std::replace(line.begin(), line.end(), u'\n', u' ');
   std::fprintf(stderr, "%s\n", ToUtf8(line).c_str());
   std::fflush(stderr);
-  switch (request.flags & MB_TYPEMASK) {
-    case MB_OKCANCEL:
-    case MB_YESNOCANCEL:
-    case MB_RETRYCANCEL: return IDCANCEL;
-    case MB_YESNO: return IDNO;
-    case MB_ABORTRETRYIGNORE: return IDABORT;
-    default: return IDOK;
-  }
+  return LeastAnswer(request.flags);
 }
 
 int MessageBoxById(unsigned stringId, unsigned flags, Window* owner) {
   return MessageBox(owner, ProgramResources().String(stringId), {}, flags);
+}
+
+ScopedUnansweredModalWatcher::ScopedUnansweredModalWatcher(UnansweredModalWatcher watcher) : previous_(std::move(Watcher())) {
+  Watcher() = std::move(watcher);
+}
+ScopedUnansweredModalWatcher::~ScopedUnansweredModalWatcher() { Watcher() = std::move(previous_); }
+
+bool TellUnansweredModal(const std::u16string& what) {
+  if (!Watcher()) return false;
+  Watcher()(what);
+  return true;
 }
 
 ScopedMessageBoxHook::ScopedMessageBoxHook(MessageBoxHook hook) : previous_(std::move(Hook())) { Hook() = std::move(hook); }

@@ -36,6 +36,27 @@ void MessageBeep(unsigned type = MB_ICONEXCLAMATION);
 // No, Abort; OK when it is the only button). Nobody is left waiting for a click.
 int AnswerOnStandardError(const MessageBoxRequest& request);
 
+// A modal window that nobody is there to answer. While a watcher is set, a message box, dialog,
+// property sheet or common dialog that no hook answers is never left waiting for a click: the
+// watcher hears what it says (a box's caption and text, a dialog's caption and texts) and the
+// window ends with the answer that goes on least (Cancel, No, Abort; OK when it is the only
+// button). The design program's tests set one, so that a window a test did not expect fails it
+// at once; a test that drives a real modal window sets none (nullptr) for that while.
+using UnansweredModalWatcher = std::function<void(const std::u16string& what)>;
+class ScopedUnansweredModalWatcher {
+ public:
+  explicit ScopedUnansweredModalWatcher(UnansweredModalWatcher watcher);
+  ~ScopedUnansweredModalWatcher();
+  ScopedUnansweredModalWatcher(const ScopedUnansweredModalWatcher&) = delete;
+  ScopedUnansweredModalWatcher& operator=(const ScopedUnansweredModalWatcher&) = delete;
+
+ private:
+  UnansweredModalWatcher previous_;
+};
+// The watcher set now; the platform's modal windows ask it when no hook answers them. True when
+// there was one (it heard `what`).
+bool TellUnansweredModal(const std::u16string& what);
+
 // Installs a hook for its lifetime; the previous one comes back afterwards.
 class ScopedMessageBoxHook {
  public:

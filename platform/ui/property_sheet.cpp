@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "platform/ui/application.h"
+#include "platform/ui/message_box.h"
 #include "platform/ui/window_widget.h"
 
 namespace plat {
@@ -201,6 +202,8 @@ std::intptr_t PropertySheet::DoModal() {
       SheetHook() = std::move(saved);
       if (running_) EndDialog(IDCANCEL);
     });
+  } else if (TellUnansweredModal(u"property sheet \"" + caption_ + u"\"")) {
+    EndDialog(IDCANCEL);
   }
   if (running_) dialog->exec();
   const int result = result_;

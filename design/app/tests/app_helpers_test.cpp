@@ -1,5 +1,7 @@
-// The open dialog's label-file entry and the zoom a new label opens at.
+// The open dialog's label-file entry, the zoom a new label opens at, and the tests' own watch
+// over modal windows nobody expected.
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +9,8 @@
 #include "design/app/bar_rules.h"
 #include "design/app/document_filter.h"
 #include "platform/system/resources.h"
+#include "platform/ui/dialog.h"
+#include "platform/ui/message_box.h"
 
 namespace {
 
@@ -68,6 +72,22 @@ TEST(NewLabelZoom, ByPageWidth) {
     int width, zoom;
   } cases[] = {{100, 100}, {1000, 100}, {1001, 75}, {2000, 75}, {2001, 50}, {30000, 50}};
   for (const Case& c : cases) EXPECT_EQ(ZoomForPageWidth(c.width), c.zoom) << c.width;
+}
+
+// A box or dialog that no hook of the test answers fails the test there and then with what it
+// says, and goes on as Cancel: nothing waits for the suite's time-out.
+TEST(UnexpectedModalWindows, FailTheTestAtOnceWithWhatTheySay) {
+  EXPECT_NONFATAL_FAILURE(EXPECT_EQ(plat::MessageBox(nullptr, u"Overwrite the label?", u"Labels", plat::MB_YESNO), plat::IDNO),
+                          "A modal window the test did not expect: message box \"Labels\": Overwrite the label?");
+  plat::DialogTemplate made;
+  made.id = 9001;
+  made.caption = u"Cut Settings";
+  made.size = {120, 40};
+  made.controls.push_back({plat::ControlKind::LeftText, u"Cut every label?", -1, 0, {7, 7, 100, 15}, {}});
+  made.controls.push_back({plat::ControlKind::DefPushButton, u"OK", plat::IDOK, 0, {7, 20, 50, 34}, {}});
+  plat::Dialog dialog(made, nullptr);
+  EXPECT_NONFATAL_FAILURE(EXPECT_EQ(dialog.DoModal(), plat::IDCANCEL),
+                          "dialog 9001 \"Cut Settings\" | Cut every label? | OK");
 }
 
 }  // namespace

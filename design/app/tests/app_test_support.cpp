@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QTest>
@@ -25,6 +26,27 @@
 #include "platform/system/resources.h"
 #include "platform/system/settings_store.h"
 #include "platform/ui/controls.h"
+
+namespace {
+
+// No window of a test waits for a click nobody makes: a modal window that no hook of the test
+// answers fails the test at once with what it says, and ends as Cancel.
+class UnexpectedModalWindows : public testing::Environment {
+ public:
+  void SetUp() override {
+    watcher_ = std::make_unique<plat::ScopedUnansweredModalWatcher>([](const std::u16string& what) {
+      ADD_FAILURE() << "A modal window the test did not expect: " << plat::ToUtf8(what);
+    });
+  }
+  void TearDown() override { watcher_.reset(); }
+
+ private:
+  std::unique_ptr<plat::ScopedUnansweredModalWatcher> watcher_;
+};
+
+const auto* const kUnexpectedModalWindows = testing::AddGlobalTestEnvironment(new UnexpectedModalWindows);
+
+}  // namespace
 
 TestStore::TestStore(const std::string& name)
     : workingFolder_(std::filesystem::current_path()),
@@ -173,4 +195,57 @@ void ClickKey(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers) {
   for (const auto& [modifier, modifierKey] : keys)
     if (modifiers & modifier) QTest::keyRelease(handle, modifierKey, Qt::NoModifier);
   EXPECT_EQ(QGuiApplication::keyboardModifiers(), Qt::NoModifier) << "a key's modifiers outlive it";
+}
+
+namespace {
+
+// The window of `w` made the active one, as a user's click on it makes it.
+void Activate(QWidget* w) {
+  QWidget* top = w->window();
+  if (QApplication::activeWindow() == top) return;
+  top->activateWindow();
+  QApplication::setActiveWindow(top);
+  EXPECT_TRUE(QTest::qWaitForWindowActive(top)) << "the window cannot be made active";
+}
+
+bool Clickable(const plat::Window* control, QWidget* part) {
+  EXPECT_NE(control, nullptr);
+  if (control == nullptr || part == nullptr) return false;
+  EXPECT_TRUE(part->isVisible()) << "a hidden control, control " << control->GetDlgCtrlID();
+  EXPECT_TRUE(part->isEnabled()) << "a greyed control, control " << control->GetDlgCtrlID();
+  if (!part->isVisible() || !part->isEnabled()) return false;
+  Activate(part);
+  return true;
+}
+
+}  // namespace
+
+void ClickControl(const plat::Window* control) {
+  QWidget* w = control ? control->widget() : nullptr;
+  ClickControl(control, w, w ? w->rect().center() : QPoint());
+}
+
+void ClickControl(const plat::Window* control, QWidget* part, QPoint at) {
+  if (Clickable(control, part)) QTest::mouseClick(part, Qt::LeftButton, Qt::NoModifier, at);
+}
+
+void DoubleClickControl(const plat::Window* control, QWidget* part, QPoint at) {
+  if (!Clickable(control, part)) return;
+  const QPointer<QWidget> guard = part;
+  QTest::mouseClick(part, Qt::LeftButton, Qt::NoModifier, at);
+  if (guard) QTest::mouseDClick(part, Qt::LeftButton, Qt::NoModifier, at);
+  // The test library's double click leaves the button held: let it go where it was pressed.
+  if (guard) QTest::mouseRelease(part, Qt::LeftButton, Qt::NoModifier, at);
+}
+
+void TypeKeys(QWidget* target, std::u16string_view text) {
+  ClickKey(target, Qt::Key_A, Qt::ControlModifier);
+  std::u16string_view rest = text;
+  for (;;) {
+    const std::size_t end = rest.find(u"\r\n");
+    QTest::keyClicks(target, QString::fromStdU16String(std::u16string(rest.substr(0, end))));
+    if (end == std::u16string_view::npos) break;
+    QTest::keyClick(target, Qt::Key_Return);
+    rest.remove_prefix(end + 2);
+  }
 }

@@ -13,9 +13,11 @@
 #include <vector>
 
 #include <QtCore/qnamespace.h>
+#include <QPoint>
 
 #include "design/shell/tavik_app.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/window.h"
 
 class CMainFrame;
 class CNumbering2Dlg;
@@ -28,6 +30,24 @@ class QWidget;
 // list then takes for Ctrl held: the modifiers are let go through the window system, as a real
 // key-up reports them.
 void ClickKey(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
+// A left click on `control` where a user clicks it: at the middle of its widget, or at `at` on
+// the widget `part` of it (a list's rows, a bar's arrow). Its window is made the active one
+// first, as the user's click makes it, so that the press moves the keyboard focus the way it does
+// on a desktop (the control left hears it). A control that is hidden or greyed fails the test: no
+// user could click it.
+void ClickControl(const plat::Window* control);
+void ClickControl(const plat::Window* control, QWidget* part, QPoint at);
+// A double click there: press, release, the second press, release.
+void DoubleClickControl(const plat::Window* control, QWidget* part, QPoint at);
+// Keys typed into `target`: what it holds selected first (Ctrl+A), then `text`, a line break
+// ("\r\n") typed as Enter.
+void TypeKeys(QWidget* target, std::u16string_view text);
+
+// Every test of the program runs watched: a message box, dialog, property sheet or file dialog
+// that no hook of the test answers fails the test at once with its text and ends as Cancel
+// (plat::ScopedUnansweredModalWatcher). A test that drives a real modal window through the
+// toolkit puts `plat::ScopedUnansweredModalWatcher realWindows(nullptr);` around it.
 
 class TestStore {
  public:

@@ -24,6 +24,7 @@
 #include "design/shell/tavik_app.h"
 #include "platform/base/path.h"
 #include "platform/ui/common_dialogs.h"
+#include "platform/ui/message_box.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ constexpr ModelFlags kK9 = ModelFlags{1} << 23;
 // The names the dialog that `command` opens lists in `folder`, once its listing has settled;
 // the dialog is then cancelled.
 std::set<std::string> Listed(CMainFrame& frame, unsigned command, const fs::path& folder) {
+  const plat::ScopedUnansweredModalWatcher realWindows(nullptr);
   std::set<std::string> names;
   bool seen = false;
   QElapsedTimer clock;
@@ -65,6 +67,7 @@ std::set<std::string> Listed(CMainFrame& frame, unsigned command, const fs::path
 
 // The folder the dialog that `command` opens starts in; the dialog is then cancelled.
 std::string StartFolder(CMainFrame& frame, unsigned command) {
+  const plat::ScopedUnansweredModalWatcher realWindows(nullptr);
   std::string folder;
   QTimer poll;
   QObject::connect(&poll, &QTimer::timeout, [&] {

@@ -390,6 +390,39 @@ TEST(DialogModalTest, AMissingTemplateFailsTheRun) {
   EXPECT_NE(dlg.templateError().find("4999"), std::string::npos);
 }
 
+TEST(UnansweredModalTest, AWatchedRunTellsWhatEachUnansweredWindowSaysAndEndsItWithTheLeastAnswer) {
+  Application app(u"Test Application");
+  std::vector<std::u16string> heard;
+  {
+    ScopedUnansweredModalWatcher watch([&](const std::u16string& what) { heard.push_back(what); });
+    EXPECT_EQ(MessageBox(nullptr, u"Save first?", u"Labels", MB_YESNOCANCEL), IDCANCEL);
+    EXPECT_EQ(MessageBox(nullptr, u"Replace it?", {}, MB_YESNO), IDNO);
+    EXPECT_EQ(MessageBoxById(200), IDOK);
+    EveryControlDlg dlg;
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_FALSE(dlg.IsRunning());
+    FileDialogRequest open;
+    open.title = u"Open";
+    EXPECT_FALSE(RunFileDialog(open).ok);
+    EXPECT_EQ(ChooseColor(0), std::nullopt);
+    {
+      // A hook still answers first, and a test may let a real window run.
+      test::MessageBoxRecorder boxes(IDYES);
+      EXPECT_EQ(MessageBox(nullptr, u"Answered", {}, MB_YESNO), IDYES);
+      ScopedUnansweredModalWatcher realWindows(nullptr);
+      EXPECT_FALSE(TellUnansweredModal(u"nobody hears this"));
+    }
+  }
+  EXPECT_FALSE(TellUnansweredModal(u"after the watch"));
+  ASSERT_EQ(heard.size(), 6u);
+  EXPECT_EQ(heard[0], u"message box \"Labels\": Save first?");
+  EXPECT_EQ(heard[1], u"message box \"Test Application\": Replace it?");
+  EXPECT_EQ(heard[2], u"message box \"Test Application\": Something went wrong");
+  EXPECT_TRUE(heard[3].starts_with(u"dialog 500 \"Every Control\" | OK | Cancel | &Name:")) << ToUtf8(heard[3]);
+  EXPECT_EQ(heard[4], u"file dialog \"Open\"");
+  EXPECT_EQ(heard[5], u"colour dialog");
+}
+
 TEST(MessageBoxTest, AnsweredByTheHookWithTextFromTheStringTableAndTheApplicationName) {
   Application app(u"Test Application");
   test::MessageBoxRecorder boxes(IDNO);
