@@ -8,6 +8,7 @@
 // listed with previews, reopened from the start page and overwritten only when the user says so.
 
 #include <QTest>
+#include <QTreeWidget>
 #include <QWidget>
 #include <chrono>
 #include <cstdlib>
@@ -58,20 +59,31 @@ class GhsWizardProgram : public ListenedK9Program {
     ASSERT_TRUE(frame().RouteCommand(ID_GHS_WIZARD));
     EXPECT_TRUE(ran);
   }
-  // Create New, then the search's template with `tag` in its name.
+  // Create New, then the search's template with `tag` in its name: the rows scrolled with the
+  // bar's lower arrow until it is in view, then its preview cell clicked.
   static void ChooseTemplate(CGhsWizardDlg& d, std::u16string_view tag) {
-    d.CurrentPage()->ClickButton(CGhsWizardStartPage::IDC_CREATE_NEW);
+    ClickControl(d.CurrentPage()->GetDlgItem(CGhsWizardStartPage::IDC_CREATE_NEW));
     auto* search = dynamic_cast<CGhsWizardOpenPage*>(d.CurrentPage());
     ASSERT_NE(search, nullptr);
     ASSERT_FALSE(search->Rows().empty()) << "the shipped templates are found";
-    for (std::size_t i = 0; i < search->Rows().size(); ++i)
-      if (search->Rows()[i].m_file.find(tag) != std::u16string::npos) {
-        search->SelectTemplate(int(i));
-        break;
-      }
+    int row = -1;
+    for (std::size_t i = 0; i < search->Rows().size() && row < 0; ++i)
+      if (search->Rows()[i].m_file.find(tag) != std::u16string::npos) row = int(i);
+    ASSERT_GE(row, 0);
+    plat::Control* bar = search->GetDlgItem(CGhsWizardOpenPage::IDC_ROW_SCROLL);
+    for (int lines = 0; row > search->FirstVisibleRow(); ++lines) {
+      ASSERT_LT(lines, int(search->Rows().size()));
+      QWidget* w = bar->widget();
+      ClickControl(bar, w, QPoint(w->width() / 2, w->height() - 3));
+    }
+    ASSERT_GE(row + 1, search->FirstVisibleRow());
+    ASSERT_FALSE(d.m_builder.m_state.IsValid()) << "nothing chosen before the click";
+    ClickControl(search->GetDlgItem(CGhsWizardOpenPage::IDC_ROW_SCROLL + 1 + unsigned(row + 1 - search->FirstVisibleRow())));
     ASSERT_TRUE(d.m_builder.m_state.IsValid());
     ASSERT_NE(d.m_builder.m_state.GetTemplateFileName().find(tag), std::u16string::npos);
+    EXPECT_TRUE(search->GetDlgItem(CGhsWizardPageBase::IDC_NEXT)->IsWindowEnabled());
   }
+  static void ClickNext(CGhsWizardDlg& d) { ClickControl(d.CurrentPage()->GetDlgItem(CGhsWizardPageBase::IDC_NEXT)); }
 
   // The frame at its page as the user sees it: no text cut or on top of another on the page, no
   // control cut off by the page area or the frame; and its picture.
@@ -114,16 +126,15 @@ class GhsWizardProgram : public ListenedK9Program {
     };
     return typed;
   }
-  // The user types `text` into the text page's box and leaves it for Next.
+  // The user clicks into the text page's box, types `text` and clicks Next, which takes the
+  // focus from the box.
   static void TypeAndGoOn(CGhsWizardDlg& d, const std::u16string& text) {
     CGhsWizardPageBase* page = d.CurrentPage();
     ASSERT_NE(dynamic_cast<CGhsWizardTextPage*>(page), nullptr) << d.CurrentStep();
-    page->GotoDlgCtrl(CGhsWizardTextPage::IDC_TEXT);
-    page->TypeText(CGhsWizardTextPage::IDC_TEXT, text);
-    // A click on Next: the press takes the focus from the box (the offscreen frame is no active
-    // window, so the press alone would not move it), then the click is heard.
-    page->GotoDlgCtrl(CGhsWizardPageBase::IDC_NEXT);
-    QTest::mouseClick(page->GetDlgItem(CGhsWizardPageBase::IDC_NEXT)->widget(), Qt::LeftButton);
+    plat::Control* box = page->GetDlgItem(CGhsWizardTextPage::IDC_TEXT);
+    ClickControl(box);
+    TypeKeys(box->widget(), text);
+    ClickNext(d);
   }
 };
 
@@ -140,10 +151,10 @@ TEST_F(GhsWizardProgram, EveryStepIsWalkedThroughItsControlsThenInsertedAndPrint
   RunWizard([&](CGhsWizardDlg& d) {
     CheckScreen(d, "ghs_walk_start");
     ASSERT_NO_FATAL_FAILURE(PressEnterAndEscape(d));
-    ChooseTemplate(d, kFull);
+    ASSERT_NO_FATAL_FAILURE(ChooseTemplate(d, kFull));
     CheckScreen(d, "ghs_walk_search");
     ASSERT_NO_FATAL_FAILURE(PressEnterAndEscape(d));
-    d.CurrentPage()->ClickButton(CGhsWizardPageBase::IDC_NEXT);
+    ClickNext(d);
     std::vector<int> walked;
     while (d.IsRunning()) {
       const int step = d.CurrentStep();
@@ -156,39 +167,47 @@ TEST_F(GhsWizardProgram, EveryStepIsWalkedThroughItsControlsThenInsertedAndPrint
       if (text != TypedTexts().end()) {
         TypeAndGoOn(d, text->text);
       } else if (dynamic_cast<CGhsWizardSizePage*>(page) != nullptr) {
-        // A height of 4 inches, applied when the box is left; the width follows the template.
-        using P = CGhsWizardSizePage;
-        page->GotoDlgCtrl(P::IDC_HEIGHT);
-        page->TypeText(P::IDC_HEIGHT, u"4.00");
-        page->GotoDlgCtrl(CGhsWizardPageBase::IDC_NEXT);
+        // A height of 4 inches, applied when the box is left for Next; the width follows the
+        // template.
+        plat::Control* height = page->GetDlgItem(CGhsWizardSizePage::IDC_HEIGHT);
+        ClickControl(height);
+        TypeKeys(height->widget(), u"4.00");
+        ClickNext(d);
         EXPECT_EQ(d.LabelSize().cy, CTavikApp::InchToTenthMm(4.0f));
-        page->ClickButton(CGhsWizardPageBase::IDC_NEXT);
       } else if (dynamic_cast<CGhsWizardSymbolPage*>(page) != nullptr) {
-        // The second pictogram switched off, the first changed through the chooser.
+        // The second pictogram switched off, the first changed through the chooser: its row
+        // clicked in the file list, then OK.
         using P = CGhsWizardSymbolPage;
-        page->ClickButton(P::CheckId(1));
+        ClickControl(page->GetDlgItem(P::CheckId(1)));
         {
           plat::ScopedModalDialogHook chooser([&](plat::Dialog& dlg) {
             auto* files = dlg.Item<plat::ListView>(CVnSymbolInsertDlg::IDC_FILES);
             ASSERT_NE(files, nullptr);
-            for (int i = 0; i < files->GetItemCount(); ++i)
-              if (files->GetItemText(i, 0) == u"Aquatic Toxicity") files->SelectItem(i);
-            dlg.ClickButton(plat::IDOK);
+            auto* view = static_cast<QTreeWidget*>(files->widget());
+            const auto found = view->findItems(QStringLiteral("Aquatic Toxicity"), Qt::MatchExactly, 0);
+            ASSERT_EQ(found.size(), 1);
+            view->scrollToItem(found.front());
+            ClickControl(files, view->viewport(), view->visualItemRect(found.front()).center());
+            ClickControl(dlg.GetDlgItem(plat::IDOK));
             EXPECT_FALSE(dlg.IsRunning());
           });
-          page->ClickButton(P::IDC_FIRST_CHANGE);
+          ClickControl(page->GetDlgItem(P::IDC_FIRST_CHANGE));
         }
         EXPECT_EQ(page->GetDlgItemText(P::IDC_FIRST_NAME), u"Aquatic Toxicity");
-        page->ClickButton(CGhsWizardPageBase::IDC_NEXT);
+        ClickNext(d);
       } else if (dynamic_cast<CGhsWizardEvocationPage*>(page) != nullptr) {
+        // "WARNING" chosen in the closed box with the arrow key.
         auto* words = page->Item<plat::ComboBox>(CGhsWizardEvocationPage::IDC_WORD);
-        words->Choose(1);
         ASSERT_EQ(words->GetLBText(1), u"WARNING");
-        page->ClickButton(CGhsWizardPageBase::IDC_NEXT);
+        for (int keys = 0; words->GetCurSel() != 1; ++keys) {
+          ASSERT_LT(keys, 3);
+          ClickKey(words->widget(), words->GetCurSel() < 1 ? Qt::Key_Down : Qt::Key_Up);
+        }
+        ClickNext(d);
       } else {
         ASSERT_NE(dynamic_cast<CGhsWizardSavePage*>(page), nullptr) << step;
         inserted = d.LabelSize();
-        page->ClickButton(CGhsWizardSavePage::IDC_INSERT);
+        ClickControl(page->GetDlgItem(CGhsWizardSavePage::IDC_INSERT));
         EXPECT_FALSE(d.IsRunning());
         break;
       }
@@ -225,7 +244,7 @@ TEST_F(GhsWizardProgram, EveryStepIsWalkedThroughItsControlsThenInsertedAndPrint
   // Through the driver and the port: the printer gets the label's drawing dot for dot.
   const std::size_t before = listener.connections().size();
   {
-    plat::ScopedModalDialogHook hook([](plat::Dialog& d) { d.ClickButton(plat::IDOK); });
+    plat::ScopedModalDialogHook hook([](plat::Dialog& d) { ClickControl(d.GetDlgItem(plat::IDOK)); });
     frame().SendMessage(plat::WM_COMMAND, ID_FILE_PRINT);
   }
   ASSERT_TRUE(listener.WaitForEnded(before + 1, 60s));
@@ -256,12 +275,12 @@ TEST_F(GhsWizardProgram, TheCloseBoxLeavesAFreshEmptyLabelOfTheOldSize) {
     SCOPED_TRACE(last ? "last step" : "middle step");
     messages.texts.clear();
     RunWizard([&](CGhsWizardDlg& d) {
-      ChooseTemplate(d, kFull);
-      d.CurrentPage()->ClickButton(CGhsWizardPageBase::IDC_NEXT);
-      d.CurrentPage()->ClickButton(CGhsWizardPageBase::IDC_NEXT);
+      ASSERT_NO_FATAL_FAILURE(ChooseTemplate(d, kFull));
+      ClickNext(d);
+      ClickNext(d);
       ASSERT_EQ(d.CurrentStep(), 3);
       TypeAndGoOn(d, u"Acetone");
-      if (last) d.ClickButton(CGhsWizardDlg::IDC_FIRST_STEP_BUTTON + 9);
+      if (last) ClickControl(d.GetDlgItem(CGhsWizardDlg::IDC_FIRST_STEP_BUTTON + 9));
       const int step = d.CurrentStep();
       EXPECT_EQ(step, last ? 10 : 4);
       EXPECT_NE(Box(doc(), kGhsSubstanceName), nullptr) << "the label is built in the open document";
@@ -294,11 +313,11 @@ TEST_F(GhsWizardProgram, UserTemplatesAreSavedListedReopenedAndOverwrittenOnlyWh
   fs::path file;
   RunWizard([&](CGhsWizardDlg& d) {
     EXPECT_TRUE(fs::is_directory(root / "GHS Labels"));
-    ChooseTemplate(d, kFull);
-    d.CurrentPage()->ClickButton(CGhsWizardPageBase::IDC_NEXT);
-    d.CurrentPage()->ClickButton(CGhsWizardPageBase::IDC_NEXT);
+    ASSERT_NO_FATAL_FAILURE(ChooseTemplate(d, kFull));
+    ClickNext(d);
+    ClickNext(d);
     TypeAndGoOn(d, u"Acetone");
-    d.ClickButton(CGhsWizardDlg::IDC_FIRST_STEP_BUTTON + 9);
+    ClickControl(d.GetDlgItem(CGhsWizardDlg::IDC_FIRST_STEP_BUTTON + 9));
     ASSERT_NE(dynamic_cast<CGhsWizardSavePage*>(d.CurrentPage()), nullptr);
     // Saved from the page under a name of the user's.
     {

@@ -8,6 +8,8 @@
 // on a page of its own. Cancel leaves a fresh label of the old size. A user template is saved from
 // the last page into a fresh store (0600), listed in the open dialog and reopened with its answers.
 
+#include <QComboBox>
+#include <QLineEdit>
 #include <QTest>
 #include <QWidget>
 #include <algorithm>
@@ -94,12 +96,17 @@ class SafetyWizardProgram : public ListenedK9Program {
     else page.TypeText(id, text);
     page.GotoDlgCtrl(CSafetySignPageBase::IDC_NEXT);
   }
-  // A click on Next: the press takes the focus, then the click is heard.
-  static void ClickNext(Dlg& d) {
-    plat::Dialog& page = *d.CurrentPage();
-    page.GotoDlgCtrl(CSafetySignPageBase::IDC_NEXT);
-    QTest::mouseClick(page.GetDlgItem(CSafetySignPageBase::IDC_NEXT)->widget(), Qt::LeftButton);
+  // The user clicks into box `id` of the page (its edit field, when it has one) and types `text`;
+  // the next click elsewhere leaves it.
+  static void ClickAndType(Dlg& d, unsigned id, std::u16string_view text) {
+    plat::Control* box = d.CurrentPage()->GetDlgItem(id);
+    ASSERT_NE(box, nullptr) << id;
+    QWidget* field = box->widget();
+    if (auto* combo = qobject_cast<QComboBox*>(field); combo && combo->lineEdit()) field = combo->lineEdit();
+    ClickControl(box, field, field->rect().center());
+    TypeKeys(field, text);
   }
+  static void ClickNext(Dlg& d) { ClickControl(d.CurrentPage()->GetDlgItem(CSafetySignPageBase::IDC_NEXT)); }
   template <class T>
   std::vector<T*> Objects(int element = -1) {
     std::vector<T*> found;
@@ -111,7 +118,7 @@ class SafetyWizardProgram : public ListenedK9Program {
   void PrintAndExpectDrawnDots() {
     const std::size_t before = listener.connections().size();
     {
-      plat::ScopedModalDialogHook hook([](plat::Dialog& d) { d.ClickButton(plat::IDOK); });
+      plat::ScopedModalDialogHook hook([](plat::Dialog& d) { ClickControl(d.GetDlgItem(plat::IDOK)); });
       frame().SendMessage(plat::WM_COMMAND, ID_FILE_PRINT);
     }
     ASSERT_TRUE(listener.WaitForEnded(before + 1, 60s));
@@ -195,16 +202,16 @@ TEST_F(SafetyWizardProgram, ASymbolSignIsWalkedThroughItsPagesControlsThenPlaced
   int height = 0;
   RunWizard([&](Dlg& d) {
     ASSERT_NO_FATAL_FAILURE(PressEnterAndEscape(d));
-    d.CurrentPage()->ClickButton(CSafetySignStartPage::IDC_SYMBOL);
+    ClickControl(d.CurrentPage()->GetDlgItem(CSafetySignStartPage::IDC_SYMBOL));
     using Open = CSafetySignSymbolOpenPage;
     auto* open = dynamic_cast<Open*>(d.CurrentPage());
     ASSERT_NE(open, nullptr);
     ASSERT_NO_FATAL_FAILURE(PressEnterAndEscape(d));
     // Prohibition signs of two text lines, upright with the text below, found by a keyword of
     // the shipped list.
-    for (unsigned radio : {2385u, 2369u, 2374u, 2380u}) open->ClickButton(radio);
-    open->TypeText(Open::IDC_KEYWORD, u"Smoking");
-    open->ClickButton(Open::IDC_SEARCH);
+    for (unsigned radio : {2385u, 2369u, 2374u, 2380u}) ClickControl(open->GetDlgItem(radio));
+    ASSERT_NO_FATAL_FAILURE(ClickAndType(d, Open::IDC_KEYWORD, u"Smoking"));
+    ClickControl(open->GetDlgItem(Open::IDC_SEARCH));
     auto& list = *open->Item<plat::ListView>(Open::IDC_LIST);
     int found = -1;
     for (int i = 0; i < list.GetItemCount(); ++i) {
@@ -215,8 +222,7 @@ TEST_F(SafetyWizardProgram, ASymbolSignIsWalkedThroughItsPagesControlsThenPlaced
     ASSERT_LT(found, Open::kCellWindows);
     ASSERT_FALSE(open->GetDlgItem(CSafetySignPageBase::IDC_NEXT)->IsWindowEnabled());
     // Picked in the grid: a click on its cell.
-    const plat::Rect cell = open->GetDlgItem(Open::IDC_FIRST_CELL + unsigned(found))->GetWindowRect();
-    open->OnLButtonDown(0, {cell.left + 5, cell.top + 5});
+    ClickControl(open->GetDlgItem(Open::IDC_FIRST_CELL + unsigned(found)));
     ASSERT_EQ(d.State().m_templateName.GetFileName(), kSmoking);
     ASSERT_NO_FATAL_FAILURE(PressEnterAndEscape(d));
     ClickNext(d);
@@ -224,23 +230,23 @@ TEST_F(SafetyWizardProgram, ASymbolSignIsWalkedThroughItsPagesControlsThenPlaced
     ASSERT_EQ(d.GetCurrentStep(), 2);
     ASSERT_NE(dynamic_cast<CSafetySignSymbolLayoutSizePage*>(d.CurrentPage()), nullptr);
     ASSERT_NO_FATAL_FAILURE(PressEnterAndEscape(d));
-    TypeAndLeave(d, CSafetySignSymbolLayoutSizePage::IDC_HEIGHT, u"90.05");
+    ASSERT_NO_FATAL_FAILURE(ClickAndType(d, CSafetySignSymbolLayoutSizePage::IDC_HEIGHT, u"90.05"));
+    ClickNext(d);
     height = d.State().m_layout.GetRect().Height();
     EXPECT_EQ(height, 901);
-    ClickNext(d);
 
     ASSERT_EQ(d.GetCurrentStep(), 3);
     ASSERT_NE(dynamic_cast<CSafetySignSymbolOutlinePage*>(d.CurrentPage()), nullptr);
     ASSERT_NO_FATAL_FAILURE(PressEnterAndEscape(d));
-    TypeAndLeave(d, CSafetySignSymbolOutlinePage::IDC_LINE_WIDTH, u"1.5");
-    EXPECT_EQ(d.State().m_outline.m_lineWidth, 15);
+    ASSERT_NO_FATAL_FAILURE(ClickAndType(d, CSafetySignSymbolOutlinePage::IDC_LINE_WIDTH, u"1.5"));
     ClickNext(d);
+    EXPECT_EQ(d.State().m_outline.m_lineWidth, 15);
 
     for (auto [step, text] : {std::pair{4, u"NO SMOKING"}, {5, u"FLAMMABLE STORE"}}) {
       ASSERT_EQ(d.GetCurrentStep(), step);
       ASSERT_NE(dynamic_cast<CSafetySignSymbolTextPage*>(d.CurrentPage()), nullptr) << step;
       ASSERT_NO_FATAL_FAILURE(PressEnterAndEscape(d));
-      TypeAndLeave(d, CSafetySignSymbolTextPage::IDC_FIRST_TEXT, text);
+      ASSERT_NO_FATAL_FAILURE(ClickAndType(d, CSafetySignSymbolTextPage::IDC_FIRST_TEXT, text));
       ClickNext(d);
     }
     ASSERT_EQ(d.GetCurrentStep(), 6);
@@ -253,7 +259,7 @@ TEST_F(SafetyWizardProgram, ASymbolSignIsWalkedThroughItsPagesControlsThenPlaced
     ASSERT_NO_FATAL_FAILURE(PressEnterAndEscape(d));
     fs::create_directories(TAVIK_SCREEN_DIR);
     EXPECT_TRUE(d.SaveImage(fs::path(TAVIK_SCREEN_DIR) / "safety_wizard_symbol_walk.png"));
-    save->ClickButton(CSafetySignSavePage::IDC_PLACE);
+    ClickControl(save->GetDlgItem(CSafetySignSavePage::IDC_PLACE));
     EXPECT_FALSE(d.IsRunning());
   });
   EXPECT_EQ(messages.texts, std::vector<std::u16string>{CTavikApp::LoadStringRes(CSafetySignSavePage::kMsgPlaceQuestion)});
@@ -281,11 +287,11 @@ TEST_F(SafetyWizardProgram, ASymbolSignIsWalkedThroughItsPagesControlsThenPlaced
 TEST_F(SafetyWizardProgram, AMarkingIsWalkedThroughItsPagesControlsThenPlacedAndPrinted) {
   messages.answer = plat::IDNO;
   RunWizard([&](Dlg& d) {
-    d.CurrentPage()->ClickButton(CSafetySignStartPage::IDC_MARKING);
+    ClickControl(d.CurrentPage()->GetDlgItem(CSafetySignStartPage::IDC_MARKING));
     using Open = CSafetySignMarkingOpenPage;
     ASSERT_NE(dynamic_cast<Open*>(d.CurrentPage()), nullptr);
     ASSERT_NO_FATAL_FAILURE(PressEnterAndEscape(d));
-    d.CurrentPage()->ClickButton(Open::kCategoryRadios[2]);  // mandatory action
+    ClickControl(d.CurrentPage()->GetDlgItem(Open::kCategoryRadios[2]));  // mandatory action
     ASSERT_TRUE(d.State().m_templateName.GetStem().starts_with(u"[MARK_MAND]"));
     ClickNext(d);
 
@@ -293,22 +299,22 @@ TEST_F(SafetyWizardProgram, AMarkingIsWalkedThroughItsPagesControlsThenPlacedAnd
     ASSERT_EQ(d.GetCurrentStep(), 2);
     ASSERT_NE(dynamic_cast<Size*>(d.CurrentPage()), nullptr);
     ASSERT_NO_FATAL_FAILURE(PressEnterAndEscape(d));
-    TypeAndLeave(d, Size::IDC_HEIGHT, u"20");
-    TypeAndLeave(d, Size::IDC_WIDTH, u"150");
-    TypeAndLeave(d, Size::IDC_STRIPE, u"15");
+    ASSERT_NO_FATAL_FAILURE(ClickAndType(d, Size::IDC_HEIGHT, u"20"));
+    ASSERT_NO_FATAL_FAILURE(ClickAndType(d, Size::IDC_WIDTH, u"150"));
+    ASSERT_NO_FATAL_FAILURE(ClickAndType(d, Size::IDC_STRIPE, u"15"));
     ClickNext(d);
 
     using Text = CSafetySignMarkingMainTextPage;
     ASSERT_EQ(d.GetCurrentStep(), 4) << "the marking has no outline step";
     ASSERT_NE(dynamic_cast<Text*>(d.CurrentPage()), nullptr);
     ASSERT_NO_FATAL_FAILURE(PressEnterAndEscape(d));
-    TypeAndLeave(d, Text::IDC_CELL_COUNT, u"4");
-    TypeAndLeave(d, Text::IDC_TEXT, u"EYE PROTECTION");
+    ASSERT_NO_FATAL_FAILURE(ClickAndType(d, Text::IDC_CELL_COUNT, u"4"));
+    ASSERT_NO_FATAL_FAILURE(ClickAndType(d, Text::IDC_TEXT, u"EYE PROTECTION"));
     ClickNext(d);
 
     ASSERT_EQ(d.GetCurrentStep(), 7);
     ASSERT_NO_FATAL_FAILURE(PressEnterAndEscape(d));
-    d.CurrentPage()->ClickButton(CSafetySignSavePage::IDC_PLACE);
+    ClickControl(d.CurrentPage()->GetDlgItem(CSafetySignSavePage::IDC_PLACE));
     EXPECT_FALSE(d.IsRunning());
   });
   const auto stripes = Objects<CDrawTora>();
