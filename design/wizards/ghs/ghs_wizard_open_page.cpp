@@ -195,12 +195,11 @@ void CGhsWizardOpenPage::PaintCell(int cell, plat::PaintSurface& surface) {
 }
 
 void CGhsWizardOpenPage::OnLButtonDown(unsigned flags, plat::Point point) {
-  // The cells let the mouse through: the page finds the cell under the press in its preview area.
-  if (const plat::Control* area = GetDlgItem(IDC_PREVIEW_AREA); area != nullptr && !m_rows.empty() && m_firstRow >= 1) {
-    const int cell = plat::GridCellAt(area->GetWindowRect(), m_columns, m_gridRows, point);
-    const int row = (m_firstRow - 1) * m_columns + cell - 1;
-    if (cell > 0 && row < int(m_rows.size())) SelectTemplate(row);
-  }
+  // The cells let the mouse through: the page finds the cell under the press in its preview area
+  // (a cell without a template, or an empty list, picks nothing).
+  if (const plat::Control* area = GetDlgItem(IDC_PREVIEW_AREA))
+    if (const int cell = plat::GridCellAt(area->GetWindowRect(), m_columns, m_gridRows, point); cell > 0)
+      SelectTemplate((m_firstRow - 1) * m_columns + cell - 1);
   CGhsWizardPageBase::OnLButtonDown(flags, point);
 }
 

@@ -405,6 +405,7 @@ TEST(UnansweredModalTest, AWatchedRunTellsWhatEachUnansweredWindowSaysAndEndsItW
     open.title = u"Open";
     EXPECT_FALSE(RunFileDialog(open).ok);
     EXPECT_EQ(ChooseColor(0), std::nullopt);
+    EXPECT_EQ(BrowseForFolder(u"Where to", u"/"), std::nullopt);
     {
       // A hook still answers first, and a test may let a real window run.
       test::MessageBoxRecorder boxes(IDYES);
@@ -414,13 +415,14 @@ TEST(UnansweredModalTest, AWatchedRunTellsWhatEachUnansweredWindowSaysAndEndsItW
     }
   }
   EXPECT_FALSE(TellUnansweredModal(u"after the watch"));
-  ASSERT_EQ(heard.size(), 6u);
+  ASSERT_EQ(heard.size(), 7u);
   EXPECT_EQ(heard[0], u"message box \"Labels\": Save first?");
   EXPECT_EQ(heard[1], u"message box \"Test Application\": Replace it?");
   EXPECT_EQ(heard[2], u"message box \"Test Application\": Something went wrong");
   EXPECT_TRUE(heard[3].starts_with(u"dialog 500 \"Every Control\" | OK | Cancel | &Name:")) << ToUtf8(heard[3]);
   EXPECT_EQ(heard[4], u"file dialog \"Open\"");
   EXPECT_EQ(heard[5], u"colour dialog");
+  EXPECT_EQ(heard[6], u"folder dialog \"Where to\"");
 }
 
 TEST(MessageBoxTest, AnsweredByTheHookWithTextFromTheStringTableAndTheApplicationName) {

@@ -92,6 +92,17 @@ TEST(PropertySheetTest, OkTakesEveryPageAndARefusingPageKeepsTheSheetOpen) {
   EXPECT_EQ(value.applied, 2);
 }
 
+TEST(PropertySheetTest, AWatchedRunWithoutAHookEndsTheSheetAtOnceAsCancel) {
+  ValuePage value;
+  PropertySheet sheet(u"Settings");
+  sheet.AddPage(&value);
+  std::vector<std::u16string> heard;
+  ScopedUnansweredModalWatcher watch([&](const std::u16string& what) { heard.push_back(what); });
+  EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+  EXPECT_FALSE(sheet.IsRunning());
+  EXPECT_EQ(heard, std::vector<std::u16string>{u"property sheet \"Settings\""});
+}
+
 TEST(PropertySheetTest, WizardGoesNextBackAndFinishes) {
   ValuePage value;
   OptionPage option;

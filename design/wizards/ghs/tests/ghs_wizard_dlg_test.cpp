@@ -312,6 +312,9 @@ TEST_F(GhsWizardDlgTest, ScrollingMovesTheRowsAndTheTemplateInTheSelectedCellIsC
     EXPECT_EQ(bar->GetScrollPos(), 100);
     EXPECT_EQ(page.SelectedCell(), 1);
     EXPECT_EQ(d.m_builder.m_state.GetTemplateFileName(), page.Rows()[1].m_file);
+    // A press on the page beside the preview area picks nothing.
+    QTest::mouseClick(page.widget(), Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+    EXPECT_EQ(page.SelectedRow(), 1);
     // A thumb dropped short of half a row stays on the row; past it, the next row.
     bar->Scroll(plat::SB_THUMBTRACK, 150);
     EXPECT_EQ(page.FirstVisibleRow(), 2);
