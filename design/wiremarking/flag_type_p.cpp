@@ -1,16 +1,14 @@
 // The flag label: construction and defaults by kind, its 36-field record with the four children's
-// records inline, the checks a loaded label must pass, copies, moves, the drawing passes, the used
-// colours and its entry in the object-trait registry.
+// records inline, the checks a loaded label must pass, its copies, its colour-zero body and its
+// entry in the object-trait registry (what it shares with the wrap-around label is wire_label.cpp's).
 #include "design/wiremarking/flag_type_p.h"
 
 #include "design/document/document_view.h"
 #include "design/document/object_traits.h"
-#include "design/document/screen_clip.h"
 #include "design/document/tavik_doc.h"
 #include "design/shell/tavik_app.h"
 #include "design/wiremarking/wire_label_checks.h"
 #include "platform/archive/flag_byte.h"
-#include "platform/gdi/dc.h"
 
 using plat::Rect;
 
@@ -70,7 +68,7 @@ CFlagTypeP::CFlagTypeP() {
   ResetAttributes();
 }
 
-CFlagTypeP::CFlagTypeP(const Rect& rect, int initialKind) : CFrame(rect) {
+CFlagTypeP::CFlagTypeP(const Rect& rect, int initialKind) : CWireLabel(rect) {
   kind = initialKind;
   ResetAttributes();
 }
@@ -129,8 +127,8 @@ void CFlagTypeP::Serialize(plat::Archive& ar) {
   if (ar.IsStoring()) {
     using U = std::uint32_t;
     using B = std::uint8_t;
-    ar << std::uint16_t(kind) << U(shape) << diameter << thickness << width << cornerRadius << circumference
-       << profileName << U(bandWidth) << U(tapeWidth) << tapeWidthText << U(flagLength) << U(distance)
+    SerializeSection(ar);
+    ar << U(bandWidth) << U(tapeWidth) << tapeWidthText << U(flagLength) << U(distance)
        << U(overlapLength) << jointRadius << labelCornerRadius << B(autoLabelCornerRadius) << B(autoJointRadius)
        << U(labelColor) << U(text1Alignment) << U(text2Alignment) << U(rotation) << B(upsideDown) << B(cmykPrint)
        << fontName << U(textDirection) << U(textSize) << U(textWidthPercent) << B(bold) << B(italic) << B(underline)
@@ -142,13 +140,7 @@ void CFlagTypeP::Serialize(plat::Archive& ar) {
     return;
   }
   using namespace wire_label;
-  std::uint16_t k = 0;
-  ar >> k;
-  kind = k;
-  shape = ReadUnsigned(ar);
-  ar >> diameter >> thickness >> width;
-  ReadPair(ar, cornerRadius);
-  ar >> circumference >> profileName;
+  SerializeSection(ar);
   bandWidth = ReadUnsigned(ar);
   tapeWidth = ReadUnsigned(ar);
   ar >> tapeWidthText;
@@ -180,7 +172,6 @@ void CFlagTypeP::Serialize(plat::Archive& ar) {
   // No wizard stores these; the layout would divide by them, turn by them or index the colour
   // table with them.
   if (!IsFlagKind(kind)) Refuse();
-  CheckSection(shape, diameter, thickness, width, cornerRadius, circumference);
   CheckRange(rotation, 0, 3);
   CheckRange(textDirection, 0, 3);
   CheckRange(textWidthPercent, 1, 32000);
@@ -199,45 +190,6 @@ void CFlagTypeP::Serialize(plat::Archive& ar) {
 }
 
 // --- copies ---
-
-void CFlagTypeP::CopyStoredFields(const CFlagTypeP& s) {
-  kind = s.kind;
-  shape = s.shape;
-  diameter = s.diameter;
-  thickness = s.thickness;
-  width = s.width;
-  cornerRadius = s.cornerRadius;
-  circumference = s.circumference;
-  profileName = s.profileName;
-  bandWidth = s.bandWidth;
-  tapeWidth = s.tapeWidth;
-  tapeWidthText = s.tapeWidthText;
-  flagLength = s.flagLength;
-  distance = s.distance;
-  overlapLength = s.overlapLength;
-  jointRadius = s.jointRadius;
-  labelCornerRadius = s.labelCornerRadius;
-  autoLabelCornerRadius = s.autoLabelCornerRadius;
-  autoJointRadius = s.autoJointRadius;
-  labelColor = s.labelColor;
-  text1Alignment = s.text1Alignment;
-  text2Alignment = s.text2Alignment;
-  rotation = s.rotation;
-  upsideDown = s.upsideDown;
-  cmykPrint = s.cmykPrint;
-  fontName = s.fontName;
-  textDirection = s.textDirection;
-  textSize = s.textSize;
-  textWidthPercent = s.textWidthPercent;
-  bold = s.bold;
-  italic = s.italic;
-  underline = s.underline;
-  text1AlignmentCopy = s.text1AlignmentCopy;
-  text2AlignmentCopy = s.text2AlignmentCopy;
-  sameAsText1 = s.sameAsText1;
-  textColor = s.textColor;
-  markingLine = s.markingLine;
-}
 
 void CFlagTypeP::CopyParametersToChildren() {
   CDrawRectWireMarking& b = *labelBody;
@@ -262,7 +214,20 @@ void CFlagTypeP::CopyAttributes(CFrame* dst, const CFrame* src) const {
   auto* d = dynamic_cast<CFlagTypeP*>(dst);
   const auto* s = dynamic_cast<const CFlagTypeP*>(src);
   if (d == nullptr || s == nullptr) return;
-  d->CopyStoredFields(*s);
+  d->CopyLabelFields(*s);
+  d->bandWidth = s->bandWidth;
+  d->flagLength = s->flagLength;
+  d->distance = s->distance;
+  d->jointRadius = s->jointRadius;
+  d->autoJointRadius = s->autoJointRadius;
+  d->text1Alignment = s->text1Alignment;
+  d->text2Alignment = s->text2Alignment;
+  d->upsideDown = s->upsideDown;
+  d->textDirection = s->textDirection;
+  d->text1AlignmentCopy = s->text1AlignmentCopy;
+  d->text2AlignmentCopy = s->text2AlignmentCopy;
+  d->sameAsText1 = s->sameAsText1;
+  d->markingLine = s->markingLine;
   s->labelBody->CopyAttributes(d->labelBody.get(), s->labelBody.get());
   s->cutLines->CopyAttributes(d->cutLines.get(), s->cutLines.get());
   s->text1Box->CopyAttributes(d->text1Box.get(), s->text1Box.get());
@@ -276,54 +241,19 @@ std::unique_ptr<CFrame> CFlagTypeP::CloneForUndo() const {
   return copy;
 }
 
-CFrame* CFlagTypeP::Clone(CTavikDoc* doc) {
-  std::unique_ptr<CFrame> copy = CloneForUndo();
-  RebuildCorners();
-  for (CFrame* child :
-       std::initializer_list<CFrame*>{labelBody.get(), cutLines.get(), text1Box.get(), text2Box.get()}) {
-    child->m_rcTrackPosition = child->m_rcPosition;
-    child->m_rcTrackBase = child->m_rcBase;
-    child->m_ptTrackCenter = child->m_ptCenter;
-  }
-  return HandOverClone(std::move(copy), doc);
+// --- colours ---
+
+void CFlagTypeP::ReplaceTextColor() {
+  CWireLabel::ReplaceTextColor();
+  labelBody->markingLineColor = 1;
 }
 
-// --- moves ---
-
-bool CFlagTypeP::Offset(int dx, int dy) {
-  CFrame::Offset(dx, dy);
-  labelBody->Offset(dx, dy);
-  cutLines->Offset(dx, dy);
-  text1Box->Offset(dx, dy);
-  text2Box->Offset(dx, dy);
-  return true;
-}
-
-void CFlagTypeP::TrackRect(const plat::Rect& rect, CDocumentView* view) {
-  wire_label::TrackLabel(*this, rect, view, {labelBody.get(), cutLines.get(), text1Box.get(), text2Box.get()});
-}
-
-bool CFlagTypeP::Rotate90(const plat::Rect& bounds) {
-  rotation = (rotation + 1) & 3;
-  wire_label::TurnQuarter(*this, bounds, {labelBody.get(), text1Box.get(), text2Box.get(), cutLines.get()});
-  return true;
-}
-
-// --- drawing ---
-
-void CFlagTypeP::Draw(plat::Dc& dc) {
-  if (OutsideScreenClip(dc, m_rcPosition)) return;
-  if (m_nOutputMode == 2 || !wire_label::ModelDrawsLabels()) return;
-  const int rop = dc.SetROP2(plat::R2_COPYPEN);
-  if (g_nPrintPass == 1) {
-    labelBody->Draw(dc);
-    text1Box->Draw(dc);
-    text2Box->Draw(dc);
-  }
-  if (!dc.IsPrinting() || g_nPrintKind == 9 || g_nPrintPass == 2) cutLines->Draw(dc);
-  dc.SetROP2(rop);
-}
-
-void CFlagTypeP::MarkUsedColor(UsedColorRecord* used) const {
-  wire_label::MarkLabelColors(used, labelColor, textColor);
+void CFlagTypeP::DrawBodyInColorZero(plat::Dc& dc, const std::function<int(int)>& colour) {
+  const int line = labelBody->markingLineColor;
+  labelBody->markingLineColor = 0;
+  CWireLabel::DrawBodyInColorZero(dc, colour);
+  // 27 fills nothing: the marking line alone.
+  labelBody->m_nColorIndex = 27;
+  labelBody->markingLineColor = colour(line);
+  labelBody->Draw(dc);
 }

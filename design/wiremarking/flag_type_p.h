@@ -7,14 +7,12 @@
 #include <memory>
 #include <string>
 
-#include "design/cut/draw_cut_wire_marking.h"
-#include "design/document/frame.h"
 #include "design/text/draw_text.h"
-#include "design/wiremarking/draw_rect_wire_marking.h"
+#include "design/wiremarking/wire_label.h"
 
 class CFlagTypePDlg;
 
-class CFlagTypeP : public CFrame {
+class CFlagTypeP : public CWireLabel {
   PLAT_SERIAL(CFlagTypeP, CFrame, 0)
 
  public:
@@ -25,18 +23,9 @@ class CFlagTypeP : public CFrame {
 
   void Serialize(plat::Archive& ar) override;
   void ResetAttributes() override;
-  bool Offset(int dx, int dy) override;
-  // A drag carries the body, texts and cut lines along; the layout follows at the drop.
-  void TrackRect(const plat::Rect& rect, CDocumentView* view) override;
-  // A quarter turn within `bounds`: the marker rotation one more, the children carried round.
-  bool Rotate90(const plat::Rect& bounds) override;
-  void Draw(plat::Dc& dc) override;
-  // The label's size follows from its parameters alone.
-  void MoveHandleTo(int, int, int, CDocumentView*, std::uint32_t) override {}
-  CFrame* Clone(CTavikDoc* doc) override;
   void CopyAttributes(CFrame* dst, const CFrame* src) const override;
-  void MarkUsedColor(UsedColorRecord* used) const override;
   std::unique_ptr<CFrame> CloneForUndo() const override;
+  std::vector<CDrawText*> Texts() const override { return {text1Box.get(), text2Box.get()}; }
 
   void EndTrack(CDocumentView* view, int trackingMode) override;
   // A double-click: the wizard inside an undo step.
@@ -62,50 +51,29 @@ class CFlagTypeP : public CFrame {
   // as the text direction says.
   void FitTextInRect(CDrawText* text, int left, int top, int right, int bottom, int alignment);
 
-  std::unique_ptr<CDrawCutWireMarking> cutLines;
-  std::unique_ptr<CDrawRectWireMarking> labelBody;
   std::unique_ptr<CDrawText> text1Box;
   std::unique_ptr<CDrawText> text2Box;
-  std::int32_t initialWizardPage = 0;
-  std::int32_t kind = 3;
-  std::int32_t shape = 0;
-  double diameter = 60.0;
-  double thickness = 40.0;
-  double width = 60.0;
-  plat::Size cornerRadius{0, 0};
-  double circumference = 180.0;
-  std::u16string profileName;
   std::int32_t bandWidth = 50;
-  std::int32_t tapeWidth = 200;
-  std::u16string tapeWidthText;
   std::int32_t flagLength = 500;
   std::int32_t distance = 50;
-  std::int32_t overlapLength = 50;
   plat::Size jointRadius{0, 0};
-  plat::Size labelCornerRadius{0, 0};
-  std::int32_t autoLabelCornerRadius = 1;
   std::int32_t autoJointRadius = 1;
-  std::int32_t labelColor = 0;
   std::int32_t text1Alignment = 1;
   std::int32_t text2Alignment = 1;
-  std::int32_t rotation = 0;
   std::int32_t upsideDown = 0;
-  std::int32_t cmykPrint = 0;
-  std::u16string fontName;
   std::int32_t textDirection = 0;
-  std::int32_t textSize = 50;
-  std::int32_t textWidthPercent = 100;
-  std::int32_t bold = 0;
-  std::int32_t italic = 0;
-  std::int32_t underline = 0;
   std::int32_t text1AlignmentCopy = 1;
   std::int32_t text2AlignmentCopy = 1;
   std::int32_t sameAsText1 = 1;
-  std::int32_t textColor = 1;
   std::int32_t markingLine = 1;
 
+ protected:
+  // The marking line takes the text's colour too.
+  void ReplaceTextColor() override;
+  // The body's fill, then its marking line alone, each by its own colour.
+  void DrawBodyInColorZero(plat::Dc& dc, const std::function<int(int)>& colour) override;
+
  private:
-  void CopyStoredFields(const CFlagTypeP& from);
   // Body and cut lines on their unturned rectangles, the label spanning the body (`takeBody`)
   // and turned about the corner that stays.
   void PlaceBodyAndCut(CDocumentView* view, int mode, const plat::Rect& body, const plat::Rect& cut, bool takeBody);

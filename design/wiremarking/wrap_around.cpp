@@ -1,17 +1,14 @@
 // The wrap-around label: construction and defaults, its record with the children's records
-// inline, the checks a loaded label must pass, copies, moves, the drawing passes, the used
-// colours and its entry in the object-trait registry.
+// inline, the checks a loaded label must pass, its copies and its entry in the object-trait
+// registry (what it shares with the flag label is wire_label.cpp's).
 #include "design/wiremarking/wrap_around.h"
 
 #include "design/document/document_view.h"
 #include "design/document/object_traits.h"
-#include "design/document/screen_clip.h"
 #include "design/document/tavik_doc.h"
-#include "design/shell/model_flags.h"
 #include "design/shell/tavik_app.h"
 #include "design/wiremarking/wire_label_checks.h"
 #include "platform/archive/flag_byte.h"
-#include "platform/gdi/dc.h"
 
 using plat::Rect;
 
@@ -62,7 +59,7 @@ void RegisterWrapAroundTraits() {
 
 CWrapAround::CWrapAround() { ResetAttributes(); }
 
-CWrapAround::CWrapAround(const Rect& rect, int initialKind) : CFrame(rect) {
+CWrapAround::CWrapAround(const Rect& rect, int initialKind) : CWireLabel(rect) {
   kind = initialKind;
   ResetAttributes();
 }
@@ -120,8 +117,8 @@ void CWrapAround::ResetAttributes() {
 void CWrapAround::Serialize(plat::Archive& ar) {
   CFrame::Serialize(ar);
   if (ar.IsStoring()) {
-    ar << std::uint16_t(kind) << std::uint32_t(shape) << diameter << thickness << width << cornerRadius
-       << circumference << profileName << std::uint32_t(tapeWidth) << tapeWidthText << std::uint32_t(overlapLength)
+    SerializeSection(ar);
+    ar << std::uint32_t(tapeWidth) << tapeWidthText << std::uint32_t(overlapLength)
        << std::uint32_t(overlapPercent) << std::uint32_t(laminateLength) << std::uint32_t(laminatePercent)
        << std::uint32_t(tackLength) << std::uint32_t(tackPercent) << labelCornerRadius
        << std::uint8_t(autoLabelCornerRadius) << std::uint32_t(labelColor) << std::uint32_t(textAlignment)
@@ -135,13 +132,7 @@ void CWrapAround::Serialize(plat::Archive& ar) {
     return;
   }
   using namespace wire_label;
-  std::uint16_t k = 0;
-  ar >> k;
-  kind = k;
-  shape = ReadUnsigned(ar);
-  ar >> diameter >> thickness >> width;
-  ReadPair(ar, cornerRadius);
-  ar >> circumference >> profileName;
+  SerializeSection(ar);
   tapeWidth = ReadUnsigned(ar);
   ar >> tapeWidthText;
   overlapLength = ReadUnsigned(ar);
@@ -169,7 +160,6 @@ void CWrapAround::Serialize(plat::Archive& ar) {
   // No wizard stores these; the layout would divide by them, turn by them, index the colour
   // table with them or make billions of text copies from them.
   if (!IsWrapKind(kind)) Refuse();
-  CheckSection(shape, diameter, thickness, width, cornerRadius, circumference);
   CheckRange(rotation, 0, 3);
   CheckRange(textWidthPercent, 1, 32000);
   CheckRange(repeatCode, 0, 100);
@@ -191,38 +181,10 @@ void CWrapAround::Serialize(plat::Archive& ar) {
 
 // --- copies ---
 
-void CWrapAround::CopyStoredFields(const CWrapAround& s) {
-  kind = s.kind;
-  shape = s.shape;
-  diameter = s.diameter;
-  thickness = s.thickness;
-  width = s.width;
-  cornerRadius = s.cornerRadius;
-  circumference = s.circumference;
-  profileName = s.profileName;
-  tapeWidth = s.tapeWidth;
-  tapeWidthText = s.tapeWidthText;
-  overlapLength = s.overlapLength;
-  overlapPercent = s.overlapPercent;
-  laminateLength = s.laminateLength;
-  laminatePercent = s.laminatePercent;
-  tackLength = s.tackLength;
-  tackPercent = s.tackPercent;
-  labelCornerRadius = s.labelCornerRadius;
-  autoLabelCornerRadius = s.autoLabelCornerRadius;
-  labelColor = s.labelColor;
-  textAlignment = s.textAlignment;
-  rotation = s.rotation;
-  cmykPrint = s.cmykPrint;
-  fontName = s.fontName;
-  textSize = s.textSize;
-  textWidthPercent = s.textWidthPercent;
-  bold = s.bold;
-  italic = s.italic;
-  underline = s.underline;
-  textAlignmentCopy = s.textAlignmentCopy;
-  textColor = s.textColor;
-  repeatCode = s.repeatCode;
+std::vector<CDrawText*> CWrapAround::Texts() const {
+  std::vector<CDrawText*> texts{textBox.get()};
+  for (const auto& t : textCopies) texts.push_back(t.get());
+  return texts;
 }
 
 void CWrapAround::CopyParametersToChildren() {
@@ -246,7 +208,15 @@ void CWrapAround::CopyAttributes(CFrame* dst, const CFrame* src) const {
   auto* d = dynamic_cast<CWrapAround*>(dst);
   const auto* s = dynamic_cast<const CWrapAround*>(src);
   if (d == nullptr || s == nullptr) return;
-  d->CopyStoredFields(*s);
+  d->CopyLabelFields(*s);
+  d->overlapPercent = s->overlapPercent;
+  d->laminateLength = s->laminateLength;
+  d->laminatePercent = s->laminatePercent;
+  d->tackLength = s->tackLength;
+  d->tackPercent = s->tackPercent;
+  d->textAlignment = s->textAlignment;
+  d->textAlignmentCopy = s->textAlignmentCopy;
+  d->repeatCode = s->repeatCode;
   d->RemoveTextCopies();
   for (const auto& copy : s->textCopies)
     d->textCopies.emplace_back(static_cast<CDrawText*>(copy->CloneForUndo().release()));
@@ -265,63 +235,4 @@ std::unique_ptr<CFrame> CWrapAround::CloneForUndo() const {
   return copy;
 }
 
-CFrame* CWrapAround::Clone(CTavikDoc* doc) {
-  std::unique_ptr<CFrame> copy = CloneForUndo();
-  RebuildCorners();
-  for (CFrame* child : std::initializer_list<CFrame*>{labelBody.get(), textBox.get(), cutLines.get()}) {
-    child->m_rcTrackPosition = child->m_rcPosition;
-    child->m_rcTrackBase = child->m_rcBase;
-    child->m_ptTrackCenter = child->m_ptCenter;
-  }
-  for (const auto& t : textCopies) {
-    t->m_rcTrackPosition = t->m_rcPosition;
-    t->m_rcTrackBase = t->m_rcBase;
-    t->m_ptTrackCenter = t->m_ptCenter;
-  }
-  return HandOverClone(std::move(copy), doc);
-}
 
-// --- moves ---
-
-bool CWrapAround::Offset(int dx, int dy) {
-  CFrame::Offset(dx, dy);
-  labelBody->Offset(dx, dy);
-  cutLines->Offset(dx, dy);
-  textBox->Offset(dx, dy);
-  for (const auto& t : textCopies) t->Offset(dx, dy);
-  return true;
-}
-
-void CWrapAround::TrackRect(const plat::Rect& rect, CDocumentView* view) {
-  std::vector<CFrame*> children{labelBody.get(), cutLines.get(), textBox.get()};
-  for (const auto& t : textCopies) children.push_back(t.get());
-  wire_label::TrackLabel(*this, rect, view, children);
-}
-
-bool CWrapAround::Rotate90(const plat::Rect& bounds) {
-  rotation = (rotation + 1) & 3;
-  wire_label::TurnQuarter(*this, bounds, {labelBody.get(), textBox.get()});
-  for (const auto& t : textCopies) wire_label::TurnChildAround(*this, *t);
-  wire_label::TurnChildAround(*this, *cutLines);
-  return true;
-}
-
-// --- drawing ---
-
-void CWrapAround::Draw(plat::Dc& dc) {
-  if (OutsideScreenClip(dc, m_rcPosition)) return;
-  if (m_nOutputMode == 2) return;
-  if (!wire_label::ModelDrawsLabels()) return;
-  const int rop = dc.SetROP2(plat::R2_COPYPEN);
-  if (g_nPrintPass == 1) {
-    labelBody->Draw(dc);
-    textBox->Draw(dc);
-    for (const auto& t : textCopies) t->Draw(dc);
-  }
-  if (!dc.IsPrinting() || g_nPrintKind == 9 || g_nPrintPass == 2) cutLines->Draw(dc);
-  dc.SetROP2(rop);
-}
-
-void CWrapAround::MarkUsedColor(UsedColorRecord* used) const {
-  wire_label::MarkLabelColors(used, labelColor, textColor);
-}

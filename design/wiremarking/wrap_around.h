@@ -9,14 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "design/cut/draw_cut_wire_marking.h"
-#include "design/document/frame.h"
 #include "design/text/draw_text.h"
-#include "design/wiremarking/draw_rect_wire_marking.h"
+#include "design/wiremarking/wire_label.h"
 
 class CWrapAroundDlg;
 
-class CWrapAround : public CFrame {
+class CWrapAround : public CWireLabel {
   PLAT_SERIAL(CWrapAround, CFrame, 0)
 
  public:
@@ -28,18 +26,9 @@ class CWrapAround : public CFrame {
 
   void Serialize(plat::Archive& ar) override;
   void ResetAttributes() override;
-  bool Offset(int dx, int dy) override;
-  // A drag carries the body, texts and cut lines along; the layout follows at the drop.
-  void TrackRect(const plat::Rect& rect, CDocumentView* view) override;
-  // A quarter turn within `bounds`: the marker rotation one more, the children carried round.
-  bool Rotate90(const plat::Rect& bounds) override;
-  void Draw(plat::Dc& dc) override;
-  // The label's size follows from its parameters alone.
-  void MoveHandleTo(int, int, int, CDocumentView*, std::uint32_t) override {}
-  CFrame* Clone(CTavikDoc* doc) override;
   void CopyAttributes(CFrame* dst, const CFrame* src) const override;
-  void MarkUsedColor(UsedColorRecord* used) const override;
   std::unique_ptr<CFrame> CloneForUndo() const override;
+  std::vector<CDrawText*> Texts() const override;
 
   void EndTrack(CDocumentView* view, int trackingMode) override;
   // A double-click: the wizard inside an undo step.
@@ -67,46 +56,23 @@ class CWrapAround : public CFrame {
   int FitTextAuto(CDrawText* text, const plat::Rect& band, plat::Rect* rects);
   int FitTextFixedCount(CDrawText* text, const plat::Rect& band, plat::Rect* rects);
 
-  std::unique_ptr<CDrawCutWireMarking> cutLines;
-  std::unique_ptr<CDrawRectWireMarking> labelBody;
   std::unique_ptr<CDrawText> textBox;
-  std::int32_t initialWizardPage = 0;
-  std::int32_t kind = 0;
-  std::int32_t shape = 0;
-  double diameter = 60.0;
-  double thickness = 40.0;
-  double width = 60.0;
-  plat::Size cornerRadius{0, 0};
-  double circumference = 180.0;
-  std::u16string profileName;
-  std::int32_t tapeWidth = 200;
-  std::u16string tapeWidthText;
-  std::int32_t overlapLength = 50;
   std::int32_t overlapPercent = 25;
   std::int32_t laminateLength = 50;
   std::int32_t laminatePercent = 100;
   std::int32_t tackLength = 30;
   std::int32_t tackPercent = 0;
-  plat::Size labelCornerRadius{0, 0};
-  std::int32_t autoLabelCornerRadius = 1;
-  std::int32_t labelColor = 0;
   std::int32_t textAlignment = 1;
-  std::int32_t rotation = 0;
-  std::int32_t cmykPrint = 0;
-  std::u16string fontName;
-  std::int32_t textSize = 50;
-  std::int32_t textWidthPercent = 100;
-  std::int32_t bold = 0;
-  std::int32_t italic = 0;
-  std::int32_t underline = 0;
   std::int32_t textAlignmentCopy = 1;
-  std::int32_t textColor = 1;
   std::int32_t repeatCode = 1;
   std::int32_t placedCount = 0;
   std::vector<std::unique_ptr<CDrawText>> textCopies;
 
+ protected:
+  // The non-laminated kinds' colour.
+  int ReplacementLabelColor() const override { return kind == 0 || kind == 5 ? 27 : 4; }
+
  private:
-  void CopyStoredFields(const CWrapAround& from);
   // The fit shared by both counts: the text's frame sized for `count` copies (0 counts them), then
   // the number of copies and their rectangles.
   int FitText(CDrawText* text, const plat::Rect& band, plat::Rect* rects, int count);
