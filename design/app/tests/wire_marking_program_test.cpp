@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -23,8 +24,12 @@
 #include "design/app/tests/k9_program.h"
 #include "design/cut/draw_cut_wire_marking.h"
 #include "design/document/draw_tool.h"
+#include "design/document/group_frame.h"
 #include "design/numbering/numbering_dlg.h"
+#include "design/printing/color_print.h"
 #include "design/printing/print_dialog.h"
+#include "design/printing/used_inks.h"
+#include "design/text/draw_text.h"
 #include "driver/graphics/hpgl/tests/hpgl_figures.h"
 #include "design/document/object_traits.h"
 #include "design/shell/setting_table.h"
@@ -621,6 +626,101 @@ TEST_F(WireMarkingPrint, ANumberedRowPrintsAsDrawnAndEachCutLineArrivesClosed) {
     EXPECT_NEAR(edge - f.maxY / 4, cuts[i].top, 2.5);
     EXPECT_NEAR(edge - f.minY / 4, cuts[i].bottom, 2.5);
   }
+  EXPECT_TRUE(messages.ids.empty());
+}
+
+// Wire labels of both classes in several turns, one of them in a group, beside a full-colour text, printed in one colour and
+// then in colour through the print dialog, the K9 driver and the port monitor: the one-colour page
+// holds the dots the document draws; in colour the full-colour pages carry no wire label (their
+// colours are not among the ones those pages share), so no dot of a label is printed twice.
+TEST_F(WireMarkingPrint, InColourEachLabelInksOnlyItsOwnColoursPages) {
+  using namespace std::chrono_literals;
+  doc().m_outputMode = 1;
+  struct Placed {
+    int kind, turn, labelColor;
+  };
+  // A blue and a red body, one without a body (27), black texts.
+  const Placed labels[] = {{0, 0, 4}, {1, 3, 27}, {3, 1, 2}, {4, 2, 4}};
+  int x = 60;
+  for (const Placed& p : labels) {
+    std::unique_ptr<CFrame> owned;
+    if (p.kind < 2) {
+      auto w = std::make_unique<CWrapAround>(plat::Rect{x, 40, x + 100, 140}, p.kind);
+      w->textBox->SetText(u"C" + plat::FromUtf8(std::to_string(p.kind)));
+      w->textBox->m_strFaceName = u"Liberation Sans";
+      owned = std::move(w);
+    } else {
+      auto f = std::make_unique<CFlagTypeP>(plat::Rect{x, 40, x + 100, 140}, p.kind);
+      f->sameAsText1 = 0;
+      f->text1Box->SetText(u"FROM");
+      f->text2Box->SetText(u"TO");
+      f->text1Box->m_strFaceName = f->text2Box->m_strFaceName = u"Liberation Sans";
+      owned = std::move(f);
+    }
+    auto* label = static_cast<CWireLabel*>(owned.get());
+    label->kind = p.kind;
+    label->rotation = p.turn;
+    label->labelColor = p.labelColor;
+    label->textColor = 1;
+    label->fontName = u"Liberation Sans";
+    doc().AddObject(std::move(owned));
+    label->EndTrack(&view(), 0);
+    x = label->m_rcPosition.Normalized().right + 40;
+    if (&p == &labels[3]) {
+      // The last one as a group's member.
+      auto group = std::make_unique<CGroupFrame>();
+      group->AddMember(doc().Remove(label));
+      doc().AddObject(std::move(group));
+    }
+  }
+  // The labels in one colour: what they draw.
+  std::size_t before = listener.connections().size();
+  {
+    plat::ScopedModalDialogHook hook([](plat::Dialog& d) { d.ClickButton(plat::IDOK); });
+    frame().SendMessage(plat::WM_COMMAND, ID_FILE_PRINT);
+  }
+  ASSERT_TRUE(listener.WaitForEnded(before + 1, 60s));
+  const ReceivedJob mono = Decode(listener.connections()[before].data);
+  ExpectDrawnDots(mono);
+  ASSERT_EQ(mono.pages.size(), 1u);
+
+  // A full-colour text beside them brings the colour job's full-colour pages.
+  auto text = std::make_unique<CDrawText>(plat::Rect{x, 40, x + 300, 140});
+  text->m_strFaceName = u"Liberation Sans";
+  text->m_nCharHeight = 60;
+  text->SetText(u"CMYK");
+  text->m_bCmykPrint = 1;
+  text->m_nColorIndex = 12;
+  CFrame* full = doc().AddObject(std::move(text));
+  full->EndTrack(&view(), 0);
+  FindUsedInkColors(doc());
+  const std::vector<int> inks = InkPageSelectors(theApp());
+  // Slot colour + 1 for black (1), red (2) and blue (4), 0 for the full-colour pages.
+  ASSERT_EQ(std::set<int>(inks.begin(), inks.end()), (std::set<int>{0, 2, 3, 5}));
+
+  before = listener.connections().size();
+  {
+    plat::ScopedModalDialogHook hook([](plat::Dialog& d) { d.ClickButton(plat::IDOK); });
+    frame().SendMessage(plat::WM_COMMAND, ID_FILE_COLORFUL_PRINT);
+  }
+  ASSERT_TRUE(listener.WaitForEnded(before + 1, 60s));
+  const ReceivedJob colour = Decode(listener.connections()[before].data);
+  ASSERT_GT(colour.pages.size(), 3u) << "three inks and the full-colour pages";
+  // No dot the labels print in one colour is on two pages of the colour job (a light ink's page is
+  // screened, so it holds only some of its dots).
+  const auto& rows = mono.pages[0].rows;
+  std::size_t once = 0, twice = 0;
+  for (std::size_t y = 0; y < rows.size(); ++y) {
+    for (int xd = 0; xd < int(rows[y].size()) * 8; ++xd) {
+      if (!Dot(rows[y], xd)) continue;
+      int pages = 0;
+      for (const auto& page : colour.pages) pages += y < page.rows.size() && Dot(page.rows[y], xd);
+      once += pages == 1;
+      twice += pages > 1;
+    }
+  }
+  EXPECT_GT(once, 1000u);
+  EXPECT_EQ(twice, 0u) << "dots of a label printed again in another colour's pass";
   EXPECT_TRUE(messages.ids.empty());
 }
 
