@@ -345,4 +345,21 @@ TEST_F(MarkingPreview, SketchDrawsTheLabelInItsColourAndTheCableEndGrey) {
   EXPECT_EQ(none.GetPixel(400, 110), RGB(255, 255, 255));
 }
 
+// The quarter arcs' control points lie 555/1000 of the way along the horizontal and 445/1000 along
+// the vertical: on a cable end 150 across and 200 down a quarter, 83 and 89 (550 and 450 would give
+// 82 and 90).
+TEST_F(MarkingPreview, ArcControlPointsLieAtTheirShareOfEachSide) {
+  CDrawRectWireMarking b;
+  b.kind = 7;
+  b.diameter = 400;
+  b.tapeWidth = 120;
+  const Figure s = Section(b, {0, 0, 4000, 1000});
+  ASSERT_GE(s.Filled(), 4u);
+  const Point a = s.points[0], c1 = s.points[1], c2 = s.points[2], e = s.points[3];
+  ASSERT_EQ(e.x - a.x, 150) << "from the top middle";
+  ASSERT_EQ(e.y - a.y, 200) << "to the right middle";
+  EXPECT_EQ(c1, (Point{a.x + 83, a.y}));
+  EXPECT_EQ(c2, (Point{e.x, e.y - 89}));
+}
+
 }  // namespace

@@ -141,6 +141,7 @@ TEST_F(ShapePageRules, TheCornerRadiusStaysWithinWhatEachKindAllows) {
     float tapeWidth;
     const char* automatic;  // "Auto" on
     const char* lowered;    // "Auto" off, 1.00 typed
+    double diameter = 0.236;
   };
   const Case cases[] = {
       {"non-laminate: half the width", 0, 0.79f, "0.06", "0.39"},
@@ -148,11 +149,15 @@ TEST_F(ShapePageRules, TheCornerRadiusStaysWithinWhatEachKindAllows) {
       {"self-laminate: half the width", 1, 0.79f, "0.06", "0.39"},
       {"rotatable: the tack", 5, 0.79f, "0.06", "0.12"},
       {"rotatable laminated: the tack", 6, 0.79f, "0.06", "0.12"},
+      // A cable of 0.04 inch: half its printed part and overlap, 0.10, below half the width; no
+      // automatic radius on so short a strip.
+      {"non-laminate, short: half the printed part and overlap", 0, 0.79f, "0.00", "0.10", 0.04},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     WrapAroundShapeFields f = WorkedLabel(c.kind);
     f.tapeWidth = c.tapeWidth;
+    f.diameter = c.diameter;
     f.autoLabelCornerRadius = 1;
     f.ApplyAutoRadius();
     EXPECT_EQ(Text2(f.labelCornerRadius), c.automatic);

@@ -9,6 +9,7 @@
 
 #include "design/document/draw_tool.h"
 #include "design/document/tests/app_environment.h"
+#include "design/wiremarking/wire_label_checks.h"
 #include "design/wiremarking/wrap_around.h"
 
 namespace {
@@ -282,6 +283,78 @@ TEST_F(WrapAroundLayout, PreviewKindsDropCopiesPastTheCutLines) {
   for (const auto& c : w->textCopies) EXPECT_LT(c->m_rcBase.bottom, cutBottom);
   // Its body shows the strip beside the section: 75 % of the diameter deep.
   EXPECT_EQ(w->labelBody->m_rcBase, (Rect{1000, 2000, 1000 + 45 + 200, 2060}));
+}
+
+TEST_F(WrapAroundLayout, EachAlignmentPlacesTheTextAcrossTheBand) {
+  // Band of kind 0: 1008 to 1198 across.
+  for (int alignment : {0, 1, 2}) {
+    SCOPED_TRACE(alignment);
+    auto w = Label(0);
+    w->textAlignment = alignment;
+    Layout(*w);
+    const Rect& t = w->textBox->m_rcBase;
+    const int width = t.right - t.left;
+    ASSERT_GT(width, 0);
+    ASSERT_LT(width, 190);
+    const int left = alignment == 0 ? 1008 : alignment == 2 ? 1198 - width : 1008 + (190 - width) / 2;
+    EXPECT_EQ(t.left, left);
+    EXPECT_EQ(t.right, left + width);
+  }
+}
+
+TEST_F(WrapAroundLayout, APreviewCopyEndingOnTheCutLinesBottomIsDropped) {
+  // The preview (kind 7) of four copies on a round cable: the cut lines end the cable's height
+  // down, copy i starts i quarters of the band down and is as high as the text (1 mm). A cable
+  // is chosen whose copy 1 ends exactly there.
+  for (int diameter = 30; diameter <= 120; ++diameter) {
+    auto w = Label(7);
+    w->diameter = diameter;
+    w->repeatCode = 4;
+    w->textSize = 10;
+    Layout(*w);
+    int P = 0, O = 0, M = 0, K = 0;
+    w->CalcSegmentLengths(&P, &O, &M, &K);
+    const int H = w->textBox->m_rcBase.bottom - w->textBox->m_rcBase.top;
+    const double step = double(P - 5) / 4;
+    const int cutBottom = w->cutLines->m_rcBase.bottom;
+    ASSERT_EQ(cutBottom, 2000 + diameter);
+    if (2000 + int(std::floor(step)) + H != cutBottom) continue;
+    SCOPED_TRACE(diameter);
+    EXPECT_TRUE(w->textCopies.empty()) << "the copy ending on the cut lines' bottom is not kept";
+    // On a thicker cable it ends above the bottom and stays.
+    w->diameter = diameter + 10;
+    Layout(*w);
+    ASSERT_EQ(w->textCopies.size(), 1u);
+    EXPECT_LT(w->textCopies[0]->m_rcBase.bottom, w->cutLines->m_rcBase.bottom);
+    return;
+  }
+  FAIL() << "no cable puts a copy's bottom on the cut lines' bottom";
+}
+
+// The height search of a too-wide text, as both labels run it (the wrap-around takes a first step
+// down to 10 untested, the flag one to 9): up while the text fits, else down to the first height of
+// 10 or more that fits, 9 when none does.
+TEST_F(WrapAroundLayout, TheHeightSearchStopsAtTenAndNine) {
+  struct Case {
+    const char* what;
+    int start, ceiling, untested, widest;  // the text fits at `widest` and below
+    int height;
+  };
+  const Case cases[] = {
+      {"fits: up to the last that fits", 20, 40, 10, 25, 25},
+      {"fits: not above the ceiling", 20, 22, 10, 25, 22},
+      {"down to the first that fits", 30, 30, 10, 17, 17},
+      {"the next height down is 10: taken untested", 11, 11, 10, 0, 10},
+      {"the next height down is 11: nothing fits, 9", 12, 12, 10, 0, 9},
+      {"a flag's next height down is 10: nothing fits, 9", 11, 11, 9, 0, 9},
+      {"a flag's next height down is 10 and fits", 11, 11, 9, 10, 10},
+      {"a flag's next height down is 9", 10, 10, 9, 0, 9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(wire_label::SearchTextHeight(c.start, c.ceiling, c.untested, [&](int h) { return h <= c.widest; }),
+              c.height);
+  }
 }
 
 }  // namespace

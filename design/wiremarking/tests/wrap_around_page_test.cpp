@@ -22,6 +22,7 @@
 #include "design/wiremarking/shape_pages.h"
 #include "design/wiremarking/wrap_around_page.h"
 #include "platform/base/text.h"
+#include "platform/ui/message_box.h"
 
 namespace {
 
@@ -287,6 +288,11 @@ TEST_F(WrapAroundPageTest, TheWizardHostsThePageAndOkWritesItIntoTheLabel) {
   wizard.workingCopy.reset(static_cast<CWrapAround*>(label_->CloneForUndo().release()));
   bool hosted = false;
   {
+    // A box nobody expects fails the test at once, and the wizard it stopped is closed.
+    plat::ScopedMessageBoxHook boxes([](const plat::MessageBoxRequest& r) {
+      ADD_FAILURE() << "unexpected message: " << plat::ToUtf8(r.text);
+      return plat::IDOK;
+    });
     plat::ScopedModalDialogHook hook([&](plat::Dialog& d) {
       auto& w = static_cast<CWrapAroundDlg&>(d);
       auto* page = dynamic_cast<Page*>(w.shapePage.get());
@@ -299,6 +305,10 @@ TEST_F(WrapAroundPageTest, TheWizardHostsThePageAndOkWritesItIntoTheLabel) {
       page->ClickButton(Page::IDC_FIX);
       tavik_test::SaveScreen(w, "wrap_around_wizard_shape_page");
       d.ClickButton(plat::IDOK);
+      if (d.IsRunning()) {
+        ADD_FAILURE() << "OK refused the page";
+        d.EndDialog(plat::IDCANCEL);
+      }
     });
     EXPECT_EQ(wizard.DoModal(), plat::IDOK);
   }
