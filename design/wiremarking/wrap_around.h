@@ -66,6 +66,8 @@ class CWrapAround : public CWireLabel {
   std::int32_t textAlignmentCopy = 1;
   std::int32_t repeatCode = 1;
   std::int32_t placedCount = 0;
+  // Set by the last fit: the text is wider than its band even at the smallest height and width.
+  bool textOverflows = false;
   std::vector<std::unique_ptr<CDrawText>> textCopies;
 
  protected:

@@ -120,6 +120,7 @@ std::unique_ptr<CFrame> CWrapAroundDlg::PreviewCopy(int mode, int* rotation) {
   }
   c->ApplyWizardPages(this, view, 1);
   workingCopy->ApplyWizardPages(this, view, 1);
+  if (textPage) textPage->ShowFitNote(*workingCopy);
   *rotation = c->rotation;
   if (mode == 2) return frame;
   if (mode == 0) c->EndTrack(view, 0);
@@ -134,9 +135,7 @@ unsigned CWrapAroundDlg::TryPages(unsigned* focus) {
   c->ApplyWizardPages(this, view, 1);
   workingCopy->ApplyWizardPages(this, view, 1);
   if (CopyOutsideRange(*c)) return IDS_LABEL_TOO_LARGE;
-  const CDrawText& t = *c->textBox;
-  if (!textPage->text.empty() && (t.m_nCharHeight < 10 || t.m_nCharHeight > 32000 || t.m_nWidthRatio < 1 ||
-                                  t.m_nWidthRatio > 32000)) {
+  if (textPage->TextTooSmall(*c)) {
     *focus = CWrapAroundPage2::IDC_TEXT;
     return IDS_TEXT_TOO_SMALL;
   }

@@ -79,19 +79,21 @@ int CWrapAround::FitText(CDrawText* text, const Rect& band, Rect* rects, int cou
     } else {
       Measure(t, frame, h, textWidthPercent);
     }
-    // The frame spans the band (as measured); a box set to fit its frame squeezes into it.
-    if (t.m_bAlignBorder) {
-      int ratio = t.m_nWidthRatio;
-      double pitch = t.m_dPitch;
-      if (t.CalcFittedFont(&ratio, &pitch)) {
-        t.m_nWidthRatio = ratio;
-        t.m_dPitch = pitch;
-      }
-      t.m_bAlignBorder = 0;
+    // The frame spans the band (as measured): the text is squeezed into it, fitted to its frame
+    // for the squeeze alone.
+    t.m_bAlignBorder = 1;
+    int ratio = t.m_nWidthRatio;
+    double pitch = t.m_dPitch;
+    if (t.CalcFittedFont(&ratio, &pitch)) {
+      t.m_nWidthRatio = ratio;
+      t.m_dPitch = pitch;
     }
+    t.m_bAlignBorder = 0;
     text_rect = t.m_rcBase;
     t.FitRectToText(text_rect);
   }
+  // What no height or squeeze brought into the band runs past the label.
+  textOverflows = Width(text_rect) > Wb;
   // The frame hugs the text, placed across the band by the alignment.
   const int textWidth = Width(text_rect);
   const int slack = Wb - textWidth;

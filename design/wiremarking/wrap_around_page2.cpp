@@ -193,3 +193,17 @@ void CWrapAroundPage2::ApplyTo(CWrapAround& label) const {
   if (formatChoice != 2) label.repeatCode = repeatCode;
   else if (repeatCount >= 1 && repeatCount <= 100) label.repeatCode = repeatCount;
 }
+
+bool CWrapAroundPage2::TextTooSmall(const CWrapAround& label) const {
+  const CDrawText& t = *label.textBox;
+  return !text.empty() && (t.m_nCharHeight < 10 || t.m_nCharHeight > 32000 || t.m_nWidthRatio < 1 ||
+                           t.m_nWidthRatio > 32000);
+}
+
+void CWrapAroundPage2::ShowFitNote(const CWrapAround& label) {
+  plat::Control* note = GetDlgItem(IDC_FIT_NOTE);
+  if (note == nullptr) return;
+  const bool show = TextTooSmall(label);
+  if (show) note->SetWindowText(CTavikApp::LoadStringRes(WireWizardDlg::IDS_TEXT_TOO_SMALL));
+  note->ShowWindow(show ? plat::SW_SHOW : plat::SW_HIDE);
+}

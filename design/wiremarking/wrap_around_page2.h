@@ -35,6 +35,7 @@ class CWrapAroundPage2 : public WireTextPage {
   static constexpr unsigned IDC_BOLD = 2112;
   static constexpr unsigned IDC_ITALIC = 2114;
   static constexpr unsigned IDC_UNDERLINE = 2116;
+  static constexpr unsigned IDC_FIT_NOTE = 2273;
   static constexpr unsigned IDS_REPEAT_RANGE = 43240;
 
   explicit CWrapAroundPage2(CWrapAroundDlg* wizard);
@@ -51,6 +52,10 @@ class CWrapAroundPage2 : public WireTextPage {
   // The label's text half of the page transfer: text, format, face, size, width, colour, style
   // and alignment into `label` and its text box.
   void ApplyTo(CWrapAround& label) const;
+  // Whether the text laid out in `label` is too small to print, which OK refuses.
+  bool TextTooSmall(const CWrapAround& label) const;
+  // The page says so while the text typed on it is laid out that small.
+  void ShowFitNote(const CWrapAround& label);
 
   bool OnInitDialog() override;
   void DoDataExchange(plat::DataExchange& dx) override;

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
+#include <QWidget>
+
 #include <map>
 #include <optional>
 
@@ -750,6 +753,52 @@ TEST_F(WireWizardTest, ATextThatNoLongerFitsIsRefusedOnTheTextPage) {
     d.ClickButton(plat::IDCANCEL);
   }, 1);
   EXPECT_EQ(Record(*w), before);
+}
+
+// Typed on the text page as a user types: a text laid out below 1 mm (a hundred repeats of a long
+// text) is said to be too small on the page itself, and no more once it is short again; "PUMP-12
+// L1" on both sides lies inside the cut outline, squeezed into the band.
+TEST_F(WireWizardTest, TheTextPageSaysWhileTheTextIsTooSmallAndOkKeepsTheTextOnTheLabel) {
+  auto w = Wrap(0);
+  tavik_test::MessageBoxes boxes;
+  const auto click = [](plat::Dialog& dialog, unsigned id) {
+    QWidget* widget = dialog.GetDlgItem(id)->widget();
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
+  };
+  const auto type = [](plat::Dialog& dialog, unsigned id, const char* text) {
+    QWidget* widget = dialog.GetDlgItem(id)->widget();
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
+    QTest::keyClick(widget, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(widget, Qt::Key_Delete);
+    QTest::keyClicks(widget, text);
+  };
+  EXPECT_EQ(Run<WDlg>(*w, [&](WDlg& d) {
+    WPage& p = *d.textPage;
+    plat::Control* note = p.GetDlgItem(WPage::IDC_FIT_NOTE);
+    ASSERT_NE(note, nullptr);
+    EXPECT_FALSE(note->IsShownFlag());
+    click(p, WPage::IDC_REPEAT);
+    type(p, WPage::IDC_REPEAT_COUNT, "100");
+    type(p, WPage::IDC_TEXT, "THE QUICK BROWN FOX JUMPS OVER THE LAZY DOG 0123456789");
+    EXPECT_EQ(p.repeatCode, 100);
+    EXPECT_TRUE(note->IsShownFlag()) << "a hundred copies of this text print below 1 mm";
+    EXPECT_EQ(note->GetWindowText(), Msg(43226));
+    click(p, WPage::IDC_BOTH_SIDES);
+    type(p, WPage::IDC_TEXT, "PUMP-12 L1");
+    EXPECT_FALSE(note->IsShownFlag());
+    click(d, plat::IDOK);
+  }, 1), plat::IDOK);
+  EXPECT_TRUE(boxes.shown.empty());
+  EXPECT_EQ(w->textBox->m_strText, u"PUMP-12 L1");
+  ASSERT_EQ(w->Texts().size(), 2u);
+  const Rect cut = w->cutLines->m_rcPosition.Normalized();
+  for (const CDrawText* t : w->Texts()) {
+    const Rect r = t->m_rcPosition.Normalized();
+    EXPECT_GE(r.left, cut.left);
+    EXPECT_LE(r.right, cut.right);
+    EXPECT_GE(r.top, cut.top);
+    EXPECT_LE(r.bottom, cut.bottom);
+  }
 }
 
 }  // namespace

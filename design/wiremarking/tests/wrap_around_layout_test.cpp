@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <numbers>
 
 #include "design/document/draw_tool.h"
@@ -163,7 +164,34 @@ TEST_F(WrapAroundLayout, TooWideTextShrinksItsHeight) {
   EXPECT_LE(t.right - t.left, 190);
   EXPECT_LT(w->textBox->m_nCharHeight, 50);
   EXPECT_GE(w->textBox->m_nCharHeight, 9);
-  EXPECT_EQ(w->textBox->m_nWidthRatio, 50);
+  // Searched at half width, then squeezed to fill the band.
+  EXPECT_LE(w->textBox->m_nWidthRatio, 50);
+  EXPECT_GE(w->textBox->m_nWidthRatio, 40);
+}
+
+TEST_F(WrapAroundLayout, ATextThatFitsAtHalfWidthIsSqueezedIntoTheBand) {
+  // "PUMP-12 L1" at 5 mm on both sides runs 256 at full width across a band of 190: it keeps its
+  // height and is squeezed to fill the band, inside the cut outline, in every kind and turn.
+  for (int kind : {0, 1, 5, 6}) {
+    for (int turn = 0; turn < 4; ++turn) {
+      SCOPED_TRACE("kind " + std::to_string(kind) + " turn " + std::to_string(turn));
+      auto w = Label(kind, u"PUMP-12 L1");
+      w->repeatCode = 2;
+      w->rotation = turn;
+      Layout(*w);
+      const Rect cut = w->cutLines->m_rcPosition.Normalized();
+      for (const CDrawText* t : w->Texts()) {
+        EXPECT_EQ(t->m_nCharHeight, 50);
+        EXPECT_LT(t->m_nWidthRatio, 100);
+        const Rect r = t->m_rcPosition.Normalized();
+        EXPECT_GE(r.left, cut.left);
+        EXPECT_LE(r.right, cut.right);
+        EXPECT_GE(r.top, cut.top);
+        EXPECT_LE(r.bottom, cut.bottom);
+      }
+      EXPECT_EQ(w->Texts().size(), 2u);
+    }
+  }
 }
 
 TEST_F(WrapAroundLayout, TurningKeepsTheFirstCornerWhereTheTurnedLabelHasIt) {
