@@ -3,6 +3,8 @@
 
 #include <array>
 
+#include "design/wiremarking/wire_wizard_of_impl.h"
+
 #include "design/wiremarking/flag_type_p.h"
 #include "design/wiremarking/flagp_page2.h"
 #include "platform/ui/controls.h"
@@ -49,45 +51,12 @@ constexpr std::array<WireValueCheck, 12> kShapeChecks{{
 
 }  // namespace
 
-CFlagTypePDlg::ShapePageFactory CFlagTypePDlg::shapePageFactory = nullptr;
+template class WireWizardOf<CFlagTypePDlg, CFlagTypeP, CFlagShapePage, CFlagpPage2>;
 
-CFlagTypePDlg::CFlagTypePDlg(plat::Window* parent) : WireWizardDlg(IDD, kIds, parent) {}
+CFlagTypePDlg::CFlagTypePDlg(plat::Window* parent) : WireWizardOf(IDD, kIds, kHeaders, kShapeChecks, parent) {}
 
-CFlagTypePDlg::~CFlagTypePDlg() {
-  if (shapePage) shapePage->DestroyWindow();
-  if (textPage) textPage->DestroyWindow();
-}
-
-const plat::CommandMap& CFlagTypePDlg::GetCommandMap() const {
-  static const plat::CommandMap map(&plat::Dialog::GetCommandMap(), CommonEntries(kIds));
-  return map;
-}
-
-std::span<const WireWizardHeader> CFlagTypePDlg::Headers() const { return kHeaders; }
-int CFlagTypePDlg::LabelKind() const { return label ? label->kind : -1; }
-plat::Dialog* CFlagTypePDlg::ShapePage() const { return shapePage.get(); }
-plat::Dialog* CFlagTypePDlg::TextPage() const { return textPage.get(); }
-std::span<const WireValueCheck> CFlagTypePDlg::ShapeChecks() const { return kShapeChecks; }
 int CFlagTypePDlg::MarkingPreviewHalfTurns() const { return shapePage && shapePage->UpsideDown() ? 1 : 0; }
 bool CFlagTypePDlg::LayoutAfterMove(int mode) const { return mode != 0; }
-
-bool CFlagTypePDlg::CreateShapePage(plat::Window* host) {
-  if (shapePage) return true;
-  // A build without the shape page runs the wizard with its text page alone.
-  if (!shapePageFactory) return true;
-  auto page = shapePageFactory(*this);
-  if (!page || !page->CreateChild(host)) return false;
-  shapePage = std::move(page);
-  return true;
-}
-
-bool CFlagTypePDlg::CreateTextPage(plat::Window* host) {
-  if (textPage) return true;
-  auto page = std::make_unique<CFlagpPage2>(this);
-  if (!page->CreateChild(host)) return false;
-  textPage = std::move(page);
-  return true;
-}
 
 unsigned CFlagTypePDlg::CheckTextPage() {
   CFlagpPage2& p = *textPage;

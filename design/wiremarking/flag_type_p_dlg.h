@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "design/wiremarking/wire_wizard_dlg.h"
+#include "design/wiremarking/wire_wizard_of.h"
 
 class CFlagTypeP;
 class CFlagpPage2;
@@ -19,7 +19,10 @@ class CFlagShapePage : public WireShapePage {
   virtual bool UpsideDown() const = 0;
 };
 
-class CFlagTypePDlg : public WireWizardDlg {
+class CFlagTypePDlg;
+extern template class WireWizardOf<CFlagTypePDlg, CFlagTypeP, CFlagShapePage, CFlagpPage2>;
+
+class CFlagTypePDlg : public WireWizardOf<CFlagTypePDlg, CFlagTypeP, CFlagShapePage, CFlagpPage2> {
  public:
   static constexpr unsigned IDD = 285;
   static constexpr unsigned IDC_TAB = 1934;
@@ -39,28 +42,9 @@ class CFlagTypePDlg : public WireWizardDlg {
   static constexpr unsigned IDC_DIAGRAM_FRAME = 1933;
   static constexpr unsigned IDD_SHAPE_PAGE = 286;
 
-  // As CWrapAroundDlg::shapePageFactory, for the flag shape page.
-  using ShapePageFactory = std::unique_ptr<CFlagShapePage> (*)(CFlagTypePDlg& wizard);
-  static ShapePageFactory shapePageFactory;
-
   explicit CFlagTypePDlg(plat::Window* parent = nullptr);
-  ~CFlagTypePDlg() override;
-
-  CFlagTypeP* label = nullptr;
-  std::unique_ptr<CFlagTypeP> workingCopy;
-  std::unique_ptr<CFlagShapePage> shapePage;
-  std::unique_ptr<CFlagpPage2> textPage;
-
-  const plat::CommandMap& GetCommandMap() const override;
 
  protected:
-  std::span<const WireWizardHeader> Headers() const override;
-  int LabelKind() const override;
-  plat::Dialog* ShapePage() const override;
-  plat::Dialog* TextPage() const override;
-  bool CreateShapePage(plat::Window* host) override;
-  bool CreateTextPage(plat::Window* host) override;
-  std::span<const WireValueCheck> ShapeChecks() const override;
   unsigned CheckTextPage() override;
   std::unique_ptr<CFrame> PreviewCopy(int mode, int* rotation) override;
   unsigned TryPages(unsigned* focus) override;

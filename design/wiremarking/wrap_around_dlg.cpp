@@ -3,6 +3,8 @@
 
 #include <array>
 
+#include "design/wiremarking/wire_wizard_of_impl.h"
+
 #include "design/shell/tavik_app.h"
 #include "design/wiremarking/wrap_around.h"
 #include "design/wiremarking/wrap_around_page2.h"
@@ -60,43 +62,9 @@ int MarkingKind(int kind) {
 
 }  // namespace
 
-CWrapAroundDlg::ShapePageFactory CWrapAroundDlg::shapePageFactory = nullptr;
+template class WireWizardOf<CWrapAroundDlg, CWrapAround, CWrapAroundShapePage, CWrapAroundPage2>;
 
-CWrapAroundDlg::CWrapAroundDlg(plat::Window* parent) : WireWizardDlg(IDD, kIds, parent) {}
-
-CWrapAroundDlg::~CWrapAroundDlg() {
-  if (shapePage) shapePage->DestroyWindow();
-  if (textPage) textPage->DestroyWindow();
-}
-
-const plat::CommandMap& CWrapAroundDlg::GetCommandMap() const {
-  static const plat::CommandMap map(&plat::Dialog::GetCommandMap(), CommonEntries(kIds));
-  return map;
-}
-
-std::span<const WireWizardHeader> CWrapAroundDlg::Headers() const { return kHeaders; }
-int CWrapAroundDlg::LabelKind() const { return label ? label->kind : -1; }
-plat::Dialog* CWrapAroundDlg::ShapePage() const { return shapePage.get(); }
-plat::Dialog* CWrapAroundDlg::TextPage() const { return textPage.get(); }
-std::span<const WireValueCheck> CWrapAroundDlg::ShapeChecks() const { return kShapeChecks; }
-
-bool CWrapAroundDlg::CreateShapePage(plat::Window* host) {
-  if (shapePage) return true;
-  // A build without the shape page runs the wizard with its text page alone.
-  if (!shapePageFactory) return true;
-  auto page = shapePageFactory(*this);
-  if (!page || !page->CreateChild(host)) return false;
-  shapePage = std::move(page);
-  return true;
-}
-
-bool CWrapAroundDlg::CreateTextPage(plat::Window* host) {
-  if (textPage) return true;
-  auto page = std::make_unique<CWrapAroundPage2>(this);
-  if (!page->CreateChild(host)) return false;
-  textPage = std::move(page);
-  return true;
-}
+CWrapAroundDlg::CWrapAroundDlg(plat::Window* parent) : WireWizardOf(IDD, kIds, kHeaders, kShapeChecks, parent) {}
 
 unsigned CWrapAroundDlg::CheckTextPage() {
   CWrapAroundPage2& p = *textPage;

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "design/wiremarking/wire_wizard_dlg.h"
+#include "design/wiremarking/wire_wizard_of.h"
 
 class CWrapAround;
 class CWrapAroundPage2;
@@ -18,7 +18,10 @@ class CWrapAroundShapePage : public WireShapePage {
   virtual void ApplyTo(CWrapAround& label) const = 0;
 };
 
-class CWrapAroundDlg : public WireWizardDlg {
+class CWrapAroundDlg;
+extern template class WireWizardOf<CWrapAroundDlg, CWrapAround, CWrapAroundShapePage, CWrapAroundPage2>;
+
+class CWrapAroundDlg : public WireWizardOf<CWrapAroundDlg, CWrapAround, CWrapAroundShapePage, CWrapAroundPage2> {
  public:
   static constexpr unsigned IDD = 296;
   static constexpr unsigned IDC_TAB = 2072;
@@ -38,29 +41,9 @@ class CWrapAroundDlg : public WireWizardDlg {
   static constexpr unsigned IDC_DIAGRAM_FRAME = 2081;
   static constexpr unsigned IDD_SHAPE_PAGE = 297;
 
-  // Makes the shape page of a wizard (its window is made by the wizard); the module that builds
-  // the page sets it once at start-up. Without one the wizard runs with its text page alone.
-  using ShapePageFactory = std::unique_ptr<CWrapAroundShapePage> (*)(CWrapAroundDlg& wizard);
-  static ShapePageFactory shapePageFactory;
-
   explicit CWrapAroundDlg(plat::Window* parent = nullptr);
-  ~CWrapAroundDlg() override;
-
-  CWrapAround* label = nullptr;               // written only on OK
-  std::unique_ptr<CWrapAround> workingCopy;   // every preview refreshes it from the pages
-  std::unique_ptr<CWrapAroundShapePage> shapePage;
-  std::unique_ptr<CWrapAroundPage2> textPage;
-
-  const plat::CommandMap& GetCommandMap() const override;
 
  protected:
-  std::span<const WireWizardHeader> Headers() const override;
-  int LabelKind() const override;
-  plat::Dialog* ShapePage() const override;
-  plat::Dialog* TextPage() const override;
-  bool CreateShapePage(plat::Window* host) override;
-  bool CreateTextPage(plat::Window* host) override;
-  std::span<const WireValueCheck> ShapeChecks() const override;
   unsigned CheckTextPage() override;
   std::unique_ptr<CFrame> PreviewCopy(int mode, int* rotation) override;
   unsigned TryPages(unsigned* focus) override;

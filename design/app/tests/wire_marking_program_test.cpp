@@ -194,6 +194,38 @@ std::string TodaysCommandLog() {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
+// A file from a model with custom colours, opened on the K9 (which has none): each wrap-around and
+// flag label in every turn comes back in colours the K9 prints, on the label, its body and its texts.
+TEST_F(WireMarkingProgram, ALabelFileOpenedOnTheModelTakesColoursItPrints) {
+  doc().m_outputMode = 4;
+  PlaceEveryKindInEveryTurn();
+  for (const auto& o : doc().GetObjects()) {
+    auto* label = static_cast<CWireLabel*>(o.get());
+    label->labelColor = label->labelBody->m_nColorIndex = 38;
+    label->textColor = 39;
+    for (CDrawText* t : label->Texts()) t->m_nColorIndex = 39;
+  }
+  file = store.folder() / "custom colours.lpb";
+  ASSERT_TRUE(frame().RouteCommand(ID_FILE_SAVE_AS));
+  {
+    plat::ScopedModalDialogHook newLabel([](plat::Dialog& d) { d.ClickButton(plat::IDOK); });
+    ASSERT_TRUE(frame().RouteCommand(ID_FILE_NEW));
+  }
+  ASSERT_TRUE(frame().RouteCommand(ID_FILE_OPEN));
+  ASSERT_EQ(doc().GetObjects().size(), 4u * 7u);
+  for (const auto& o : doc().GetObjects()) {
+    const auto* label = static_cast<const CWireLabel*>(o.get());
+    SCOPED_TRACE(label->kind);
+    // The non-laminated wrap-arounds and the flags take 27, the laminated ones 4.
+    const int expected = label->kind == 1 || label->kind == 6 ? 4 : 27;
+    EXPECT_EQ(label->labelColor, expected);
+    EXPECT_EQ(label->labelBody->m_nColorIndex, expected);
+    EXPECT_EQ(label->textColor, 1);
+    for (const CDrawText* t : label->Texts()) EXPECT_EQ(t->m_nColorIndex, 1);
+  }
+  EXPECT_TRUE(messages.ids.empty());
+}
+
 class WireMarkingMenu : public WireMarkingProgram {
  protected:
   void SetUp() override {
