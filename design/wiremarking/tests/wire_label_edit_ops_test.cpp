@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "design/document/document_view.h"
 #include "design/document/group_frame.h"
 #include "design/document/tests/app_environment.h"
 #include "design/shell/tavik_app.h"
@@ -219,6 +221,69 @@ TEST_F(WireLabelEditing, TheSizeCursorsTurnWithTheLabel) {
     EXPECT_EQ(label->GetHandleCursor(0), kCursorCross);
     EXPECT_EQ(label->GetHandleCursor(CornerHandle), kCursorCross);
   });
+}
+
+// The label drawn as a printer draws it, on a raster of the label's area: the pixels not white.
+struct Printed {
+  std::vector<bool> inked;
+  bool Any() const { return std::find(inked.begin(), inked.end(), true) != inked.end(); }
+};
+Printed Print(const CWireLabel& label, const std::function<void(plat::Dc&)>& draw,
+              COLORREF background = RGB(255, 255, 255)) {
+  const Rect r = label.m_rcPosition.Normalized();
+  const int w = r.right - r.left + 20, h = r.bottom - r.top + 20;
+  plat::Dc dc = plat::Dc::CreateRaster(w, h, 254);
+  plat::DeviceCaps caps = dc.Caps();
+  caps.technology = plat::DT_RASPRINTER;
+  dc.SetDeviceCaps(caps);
+  dc.FillSolidRect(Rect{0, 0, w, h}, background);
+  dc.SetWindowOrg(r.left - 10, r.top - 10);
+  draw(dc);
+  dc.SetWindowOrg(0, 0);
+  Printed p;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) p.inked.push_back(dc.GetPixel(x, y) != RGB(255, 255, 255));
+  return p;
+}
+
+// The colour-zero pass of a colour print: pass 0 draws only the colours the full-colour pages
+// share (28 to 36, and 1 to 10 and 38 to 40 of a label printed in full colour), any other pass
+// the rest; a body of colour 27 never, nor the cut lines; a label that only cuts draws nothing.
+TEST_F(WireLabelEditing, TheColourZeroPassDrawsOnlyTheColoursItShares) {
+  g_nPrintKind = 0;
+  g_nPrintPass = 1;
+  // Colour 0 prints white, as a print run sets it.
+  auto& table = theApp().m_colorTable;
+  const auto program = table;
+  table[0] = RGB(255, 255, 255);
+  ForEveryLabel([&](int kind, int turn) {
+    std::unique_ptr<CWireLabel> label = Label(kind, turn);
+    label->labelColor = label->labelBody->m_nColorIndex = 4;
+    label->textColor = 1;
+    for (CDrawText* t : label->Texts()) t->m_nColorIndex = 1;
+    const Printed drawn = Print(*label, [&](plat::Dc& dc) { label->Draw(dc); });
+    ASSERT_TRUE(drawn.Any());
+    EXPECT_FALSE(Print(*label, [&](plat::Dc& dc) { label->DrawInColorZero(dc, 0); }).Any())
+        << "blue and black are not the full-colour pages'";
+    EXPECT_EQ(Print(*label, [&](plat::Dc& dc) { label->DrawInColorZero(dc, 3); }).inked, drawn.inked);
+    label->cmykPrint = 1;
+    EXPECT_EQ(Print(*label, [&](plat::Dc& dc) { label->DrawInColorZero(dc, 0); }).inked, drawn.inked)
+        << "printed in full colour, they are";
+    EXPECT_FALSE(Print(*label, [&](plat::Dc& dc) { label->DrawInColorZero(dc, 3); }).Any());
+    label->cmykPrint = 0;
+    // Without a body only the texts (and a flag's marking line) are left.
+    label->labelColor = label->labelBody->m_nColorIndex = 27;
+    const Printed texts = Print(*label, [&](plat::Dc& dc) { label->Draw(dc); });
+    EXPECT_EQ(Print(*label, [&](plat::Dc& dc) { label->DrawInColorZero(dc, 3); }).inked, texts.inked);
+    // Nor does it blank what lies under it: on an inked ground the full-colour pass of a label
+    // printed in full colour leaves every dot inked.
+    label->cmykPrint = 1;
+    const Printed ground = Print(*label, [&](plat::Dc& dc) { label->DrawInColorZero(dc, 0); }, RGB(0, 0, 0));
+    EXPECT_EQ(std::count(ground.inked.begin(), ground.inked.end(), false), 0);
+    label->m_nOutputMode = 2;
+    EXPECT_FALSE(Print(*label, [&](plat::Dc& dc) { label->DrawInColorZero(dc, 3); }).Any());
+  });
+  table = program;
 }
 
 }  // namespace
