@@ -727,8 +727,9 @@ TEST_F(WireMarkingPrint, InColourEachLabelInksOnlyItsOwnColoursPages) {
   full->EndTrack(&view(), 0);
   FindUsedInkColors(doc());
   const std::vector<int> inks = InkPageSelectors(theApp());
-  // Slot colour + 1 for black (1), red (2) and blue (4), 0 for the full-colour pages.
-  ASSERT_EQ(std::set<int>(inks.begin(), inks.end()), (std::set<int>{0, 2, 3, 5}));
+  // Black (1), red (2) and blue (4), each in its own slot as every object marks it, 0 for the
+  // full-colour pages.
+  ASSERT_EQ(std::set<int>(inks.begin(), inks.end()), (std::set<int>{0, 1, 2, 4}));
 
   before = listener.connections().size();
   {
