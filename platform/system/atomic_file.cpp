@@ -59,10 +59,10 @@ std::FILE* CreateTemporaryFile(std::string_view prefix, std::filesystem::path* p
   return file;
 }
 
-std::error_code ReadWholeFile(const std::filesystem::path& file, std::string& bytes) {
-  bytes.clear();
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return LastError();
+namespace {
+
+// Reads what is left of an open file into `bytes` and closes it.
+std::error_code ReadOpenFile(int fd, std::string& bytes) {
   // A file of known size is read straight into room for all of it, not grown by copying; a file
   // that turns out longer (or has no size: a pipe) goes on growing as it is read.
   struct stat info{};
@@ -85,6 +85,30 @@ std::error_code ReadWholeFile(const std::filesystem::path& file, std::string& by
   ::close(fd);
   bytes.resize(got);
   return {};
+}
+
+}  // namespace
+
+std::error_code ReadWholeFile(const std::filesystem::path& file, std::string& bytes) {
+  bytes.clear();
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return LastError();
+  return ReadOpenFile(fd, bytes);
+}
+
+std::error_code ReadRegularFile(const std::filesystem::path& file, std::string& bytes) {
+  bytes.clear();
+  // Opened without waiting: a pipe without a writer would otherwise hold the open for ever.
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return LastError();
+  struct stat info{};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    const std::error_code ec = S_ISDIR(info.st_mode) ? std::make_error_code(std::errc::is_a_directory)
+                                                     : std::make_error_code(std::errc::operation_not_supported);
+    ::close(fd);
+    return ec;
+  }
+  return ReadOpenFile(fd, bytes);
 }
 
 AtomicSave::AtomicSave(std::filesystem::path target, unsigned newMode)

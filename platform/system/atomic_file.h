@@ -18,6 +18,9 @@ std::FILE* CreateTemporaryFile(std::string_view prefix, std::filesystem::path* p
 
 // Reads the whole file; an error code (for example no_such_file_or_directory) when it cannot.
 std::error_code ReadWholeFile(const std::filesystem::path& file, std::string& bytes);
+// The same for a file that must be a regular one (a data file a program reads): a folder gives
+// is_a_directory, a pipe, device or socket operation_not_supported, without waiting on it.
+std::error_code ReadRegularFile(const std::filesystem::path& file, std::string& bytes);
 
 // The one way this system saves a file: the new contents go to a temporary file with a unique
 // name beside the target, created exclusively (a link planted at any name is never followed),

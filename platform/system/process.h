@@ -87,6 +87,11 @@ bool IsOwnEntry(const std::filesystem::path& path);
 // Where files that belong in a folder of the installation are written at run time: that folder
 // when this user may write it, else the user's data folder.
 std::filesystem::path WritableFolder(const std::filesystem::path& preferred);
+// Where a file `name` that belongs in a folder of the installation is kept at run time: in
+// `preferred` when this user may write that folder and nothing is at the name there or a regular
+// file of this user's own; else in the user's data folder. So in a folder that users share (0777,
+// 1777) each user keeps a file of their own, and a link planted at the name is never taken.
+std::filesystem::path WritableFileIn(const std::filesystem::path& preferred, const std::filesystem::path& name);
 std::filesystem::path WritableProgramFolder();
 // A folder that files are written into at run time (a symbol library): `folder`, made with its
 // parents when missing, when this user may write it; else the folder of the same name in the

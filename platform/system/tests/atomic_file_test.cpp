@@ -259,6 +259,26 @@ TEST(ReadWholeFileTest, ReadsFilesOfEverySizeAndFilesWithoutOne) {
   EXPECT_EQ(ReadWholeFile(temp / "missing", status), std::errc::no_such_file_or_directory);
 }
 
+TEST(ReadRegularFileTest, ReadsFilesAndRefusesWhatIsNoneWithoutWaiting) {
+  TempFolder temp;
+  WriteFile(temp / "data", "contents");
+  std::string read = "left over";
+  ASSERT_FALSE(ReadRegularFile(temp / "data", read));
+  EXPECT_EQ(read, "contents");
+  // A link to a file reads as the file.
+  fs::create_symlink(temp / "data", temp / "link");
+  EXPECT_FALSE(ReadRegularFile(temp / "link", read));
+  EXPECT_EQ(read, "contents");
+  fs::create_directory(temp / "folder");
+  EXPECT_EQ(ReadRegularFile(temp / "folder", read), std::errc::is_a_directory);
+  EXPECT_TRUE(read.empty());
+  // A pipe nobody writes to is refused at once, not waited on.
+  ASSERT_EQ(::mkfifo((temp / "pipe").c_str(), 0600), 0);
+  EXPECT_EQ(ReadRegularFile(temp / "pipe", read), std::errc::operation_not_supported);
+  EXPECT_EQ(ReadRegularFile("/dev/null", read), std::errc::operation_not_supported);
+  EXPECT_EQ(ReadRegularFile(temp / "missing", read), std::errc::no_such_file_or_directory);
+}
+
 TEST(TemporaryFileTest, EachIsNewPrivateAndReadableAfterWriting) {
   TempFolder temp;
   const char* saved = std::getenv("TMPDIR");

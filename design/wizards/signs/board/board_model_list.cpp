@@ -110,22 +110,20 @@ class LineReader {
     while (at_ < s_.size() && s_[at_] != u',' && s_[at_] != u'}') ++at_;
     return s_.substr(start, at_ - start);
   }
-  // A quoted text, its doubled quotes made single.
+  // A quoted text: what lies between its opening quote and the next quote before a comma (a text
+  // holds no comma of its own, that is a tab), two quotes in it made one. So a lone quote that a
+  // writer did not double reads back too.
   std::optional<std::u16string> Quoted() {
     if (!Take(u'"')) return std::nullopt;
+    const std::size_t close = s_.find(u"\",", at_);
+    if (close == std::u16string_view::npos) return std::nullopt;
     std::u16string out;
-    while (at_ < s_.size()) {
-      const char16_t c = s_[at_++];
-      if (c != u'"') {
-        out += c;
-      } else if (at_ < s_.size() && s_[at_] == u'"') {
-        out += u'"';
-        ++at_;
-      } else {
-        return out;
-      }
+    for (std::size_t i = at_; i < close; ++i) {
+      out += s_[i];
+      if (s_[i] == u'"' && i + 1 < close && s_[i + 1] == u'"') ++i;
     }
-    return std::nullopt;
+    at_ = close + 1;
+    return out;
   }
 
  private:
@@ -151,12 +149,13 @@ std::int32_t TenthMm(std::u16string_view s) {
 
 // --- files ---
 
-// The lines of a file as bytes, without their LF or CR LF.
-std::vector<std::string> RawLines(const fs::path& file, bool* readable) {
+// The lines of a file as bytes, without their LF or CR LF; none, with the reason in `error`, when
+// it cannot be read (a list is a regular file: a folder or a pipe there is refused, not waited on).
+std::vector<std::string> RawLines(const fs::path& file, std::error_code* error) {
   std::string bytes;
-  *readable = !plat::ReadWholeFile(file, bytes);
+  *error = plat::ReadRegularFile(file, bytes);
   std::vector<std::string> lines;
-  if (!*readable) return lines;
+  if (*error) return lines;
   std::size_t start = 0;
   while (start < bytes.size()) {
     std::size_t end = bytes.find('\n', start);
@@ -297,24 +296,29 @@ std::optional<BoardLayout> ParseBoardLine(std::u16string_view line) {
 }
 
 fs::path UserBoardListPath(const fs::path& programFolder) {
-  return plat::WritableFolder(programFolder) / kUserBoardModelListFile;
+  return plat::WritableFileIn(programFolder, kUserBoardModelListFile);
 }
 
 std::vector<std::u16string> ReadBoardListLines(const fs::path& file) {
-  bool readable = false;
+  std::error_code error;
   std::vector<std::u16string> lines;
-  for (const std::string& raw : RawLines(file, &readable)) lines.push_back(Decode(raw));
+  for (const std::string& raw : RawLines(file, &error)) lines.push_back(Decode(raw));
   return lines;
 }
 
-std::optional<BoardModelLists> LoadBoardModelLists(const fs::path& programFolder, const fs::path& userList) {
+std::optional<BoardModelLists> LoadBoardModelLists(const fs::path& programFolder, const fs::path& userList,
+                                                   std::vector<BoardListReadError>* unreadable) {
   BoardModelLists lists;
   int total = 0;
   bool any = false;
   for (const fs::path& file : {userList, programFolder / kBoardModelListFile}) {
-    bool readable = false;
-    const std::vector<std::string> lines = RawLines(file, &readable);
-    if (!readable) continue;
+    std::error_code error;
+    const std::vector<std::string> lines = RawLines(file, &error);
+    if (error) {
+      // A missing list is no list; one that is there and cannot be read is said.
+      if (unreadable != nullptr && error != std::errc::no_such_file_or_directory) unreadable->push_back({file, error});
+      continue;
+    }
     if (file == userList) lists.userCount = int(lines.size());
     total += int(lines.size());
     any = any || !lines.empty();
@@ -342,9 +346,9 @@ bool WriteUserBoard(const fs::path& userList, int index, const BoardLayout& boar
   const plat::Encoded line = plat::EncodeCodePage(FormatBoardLine(board, saveName), kBoardListCodePage);
   // A character code page 932 lacks would come back as '?': the board is not saved half.
   if (line.unmappable != 0) return false;
-  bool readable = false;
-  std::vector<std::string> lines = RawLines(userList, &readable);
-  if (!readable && fs::exists(userList)) return false;
+  std::error_code error;
+  std::vector<std::string> lines = RawLines(userList, &error);
+  if (error && error != std::errc::no_such_file_or_directory) return false;
   if (index == -1) {
     lines.insert(lines.begin(), line.bytes);
   } else if (index >= 0 && std::size_t(index) < lines.size()) {
@@ -356,9 +360,9 @@ bool WriteUserBoard(const fs::path& userList, int index, const BoardLayout& boar
 }
 
 bool DeleteUserBoardLine(const fs::path& userList, int index) {
-  bool readable = false;
-  std::vector<std::string> lines = RawLines(userList, &readable);
-  if (!readable || index < 0 || std::size_t(index) >= lines.size()) return false;
+  std::error_code error;
+  std::vector<std::string> lines = RawLines(userList, &error);
+  if (error || index < 0 || std::size_t(index) >= lines.size()) return false;
   lines.erase(lines.begin() + index);
   return ReplaceList(userList, lines);
 }

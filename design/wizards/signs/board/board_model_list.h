@@ -5,10 +5,11 @@
 // interface language (the board texts are Japanese in every language).
 //
 // Texts are written as the format gives them (a line break as "¶", a comma as a tab, inside
-// double quotes); what that form cannot carry back (a tab, a "¶", a lone CR or LF, a quote, and
-// a comma or line break in a caption or font face) is written with the escape character U+0001
-// and a letter, so every line reads back as it was written, and lines without such characters
-// are written byte for byte in the plain form. Lines are read whole, whatever their length; a
+// double quotes, a quote doubled; a quote that another writer left single reads back too); what
+// that form cannot carry back (a tab, a "¶", a lone CR or LF, and a comma or line break in a
+// caption or font face) is written with the escape character U+0001 and a letter, so every line
+// reads back as it was written, and lines without such characters are written byte for byte in
+// the plain form. Lines are read whole, whatever their length; a
 // line that does not follow the format is skipped and reported.
 
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 // One frame of a board.
@@ -79,12 +81,20 @@ struct BoardModelLists {
   std::vector<Skipped> skipped;  // lines that do not follow the format
 };
 
-// Where the user list lives: the program folder when this user may write it, else the user's
-// data folder.
+// Where the user list lives: the program folder when this user may write it and the list there
+// is missing or this user's own, else the user's data folder (a program folder that users share
+// gives each their own list; a link at its name is never taken).
 std::filesystem::path UserBoardListPath(const std::filesystem::path& programFolder);
-// Both lists, the user's first (read from `userList`); nothing when neither yields a line.
+// A list that is there but cannot be read.
+struct BoardListReadError {
+  std::filesystem::path file;
+  std::error_code error;
+};
+// Both lists, the user's first (read from `userList`); nothing when neither yields a line. Lists
+// that are there but cannot be read go to `unreadable`.
 std::optional<BoardModelLists> LoadBoardModelLists(const std::filesystem::path& programFolder,
-                                                   const std::filesystem::path& userList);
+                                                   const std::filesystem::path& userList,
+                                                   std::vector<BoardListReadError>* unreadable = nullptr);
 // The lines of a list as text (code page 932, LF or CR LF ends); empty when it cannot be read.
 std::vector<std::u16string> ReadBoardListLines(const std::filesystem::path& file);
 // The index of the user line saved under `name` (compared exactly), or -1.

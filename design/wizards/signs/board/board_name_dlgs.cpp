@@ -98,12 +98,12 @@ int ChooseUserBoardSlot(plat::Window* parent, const std::filesystem::path& userL
   std::u16string full = CTavikApp::LoadStringRes(kMsgListFull);
   if (const std::size_t at = full.find(u"%d"); at != std::u16string::npos) full.replace(at, 2, u"100");
   plat::MessageBox(parent, full, {}, plat::MB_OK | plat::MB_ICONINFORMATION);
+  // The dialog offers the user's boards that were read; a line the reader skipped is no board to
+  // choose, and keeps its place in the file.
   CBoardWizardDelNameDlg dlg(parent);
   dlg.m_boards = &lists.boards;
-  dlg.m_userCount = lists.userCount;
-  if (dlg.DoModal() != plat::IDOK || dlg.m_deleteChoice < 0) return -100;
-  // The chosen board's line in the file (lines that could not be read are kept in their places).
-  const std::size_t choice = std::size_t(dlg.m_deleteChoice);
-  const int line = choice < lists.userLineOf.size() ? lists.userLineOf[choice] : dlg.m_deleteChoice;
-  return DeleteUserBoardLine(userList, line) ? -1 : -100;
+  dlg.m_userCount = int(lists.userLineOf.size());
+  if (dlg.DoModal() != plat::IDOK || dlg.m_deleteChoice < 0 || std::size_t(dlg.m_deleteChoice) >= lists.userLineOf.size())
+    return -100;
+  return DeleteUserBoardLine(userList, lists.userLineOf[std::size_t(dlg.m_deleteChoice)]) ? -1 : -100;
 }

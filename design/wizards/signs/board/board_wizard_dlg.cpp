@@ -1,6 +1,7 @@
 // The construction-board wizard's frame.
 #include "design/wizards/signs/board/board_wizard_dlg.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "design/document/tavik_doc.h"
@@ -23,6 +24,7 @@ constexpr unsigned kMsgPlaceQuestion = 43338;
 constexpr unsigned kMsgCancelQuestion = 43341;
 constexpr unsigned kMsgSkippedLine = 43351;
 constexpr unsigned kMsgSaveFailed = 43352;
+constexpr unsigned kMsgUnreadableList = 43353;
 constexpr unsigned kRefreshScreen = 32837;
 
 ButtonTextStyle StepLook(COLORREF text, COLORREF fill, unsigned bitmap) {
@@ -75,7 +77,15 @@ const BoardLayout* CBoardWizardDlg::SelectedBoard() const {
 CBoardWizardSizePage* CBoardWizardDlg::SizePage() const { return dynamic_cast<CBoardWizardSizePage*>(m_pages[0].get()); }
 
 bool CBoardWizardDlg::LoadBoardModelLists() {
-  std::optional<BoardModelLists> lists = ::LoadBoardModelLists(m_programFolder, UserListPath());
+  std::vector<BoardListReadError> unreadable;
+  std::optional<BoardModelLists> lists = ::LoadBoardModelLists(m_programFolder, UserListPath(), &unreadable);
+  for (const BoardListReadError& e : unreadable) {
+    std::u16string text = CTavikApp::LoadStringRes(kMsgUnreadableList);
+    if (const std::size_t at = text.find(u"%s"); at != std::u16string::npos)
+      text.replace(at, 2, plat::FromFileSystemPath(e.file));
+    if (const std::size_t at = text.find(u"%s"); at != std::u16string::npos) text.replace(at, 2, plat::FromUtf8(e.error.message()));
+    plat::MessageBox(this, text, {}, plat::MB_OK | plat::MB_ICONEXCLAMATION);
+  }
   if (!lists) return false;
   m_lists = std::move(*lists);
   for (const BoardModelLists::Skipped& s : m_lists.skipped) {
@@ -300,7 +310,11 @@ void CBoardWizardDlg::OnRegisterMyBoard() {
     return;
   }
   if (!LoadBoardModelLists()) return;
-  const int select = index < 0 ? 0 : index;
+  // The saved board is selected: the line it went to, among the boards read back (a skipped line
+  // before it moves it up).
+  const int line = index < 0 ? 0 : index;
+  const auto at = std::find(m_lists.userLineOf.begin(), m_lists.userLineOf.end(), line);
+  const int select = at == m_lists.userLineOf.end() ? 0 : int(at - m_lists.userLineOf.begin());
   m_selectedIndex = select;
   if (CBoardWizardSizePage* page = SizePage()) page->FillBoardList(select);
   DrawBoardImage();

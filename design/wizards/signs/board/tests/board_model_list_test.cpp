@@ -3,15 +3,26 @@
 // iconv, and the user list rewritten in place.
 
 #include <gtest/gtest.h>
+#include <grp.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <random>
 #include <sstream>
+#include <thread>
 
 #include "design/wizards/signs/board/board_model_list.h"
 #include "platform/base/codepage.h"
 #include "platform/base/path.h"
+#include "platform/base/text.h"
+#include "platform/system/process.h"
+#include "platform/system/tests/test_support.h"
 
 namespace {
 
@@ -91,6 +102,34 @@ TEST_F(BoardModelListTest, EveryTextComesBackAsTyped) {
   EXPECT_EQ(BoardLineName(FormatBoardLine(b, u"名前,1")), u"名前,1");
 }
 
+TEST_F(BoardModelListTest, QuotesLeftSingleByOtherWritersReadBack) {
+  // Another writer puts a text between quotes as it stands; the text runs to the quote before the
+  // next comma, two quotes in it become one.
+  const std::pair<std::u16string, std::u16string> cases[] = {
+      {u"a\"b", u"a\"b"},         {u"\"", u"\""},         {u"\"start", u"\"start"},
+      {u"end\"", u"end\""},       {u"say \"hi\"", u"say \"hi\""}, {u"two\"\"one", u"two\"one"},
+      {u"x\"\ty", u"x\",y"},
+  };
+  for (const auto& [written, text] : cases) {
+    const std::u16string line = u"a,30,45,0,1,1,400,F,0,0,{40,c,300,\"" + written + u"\",0,0,,0,\"" + written +
+                                u"\",0,0,0}";
+    SCOPED_TRACE(std::string(line.begin(), line.end()));
+    const auto board = ParseBoardLine(line);
+    ASSERT_TRUE(board);
+    EXPECT_EQ(board->frames[0].text, text);
+    EXPECT_EQ(board->frames[0].secondText, text);
+  }
+  // Such a board stays in the list, and what this writer makes of it reads back the same.
+  WriteFile(user_, u"a,30,45,0,1,1,400,F,0,0,{40,c,300,\"a\"b\",0,0,,0,\"\",0,0,0}\r\n");
+  const auto lists = LoadBoardModelLists(folder_ / "nowhere", user_);
+  ASSERT_TRUE(lists);
+  ASSERT_EQ(lists->boards.size(), 1u);
+  EXPECT_TRUE(lists->skipped.empty());
+  const auto again = ParseBoardLine(FormatBoardLine(lists->boards[0], u"a"));
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->frames[0].text, u"a\"b");
+}
+
 TEST_F(BoardModelListTest, SplitFrameAndItsRightHalfAreOneGroup) {
   BoardWizardTextItem left = Frame(400, u"発注者", u"市");
   left.split = 1;
@@ -161,6 +200,162 @@ TEST_F(BoardModelListTest, LongLinesStayOneBoardAndRewritesHitTheirLine) {
   // A character code page 932 lacks is not saved as '?'.
   EXPECT_FALSE(WriteUserBoard(user_, -1, Board({Frame(400, u"c", u"\U0001F600")}), u"絵"));
   EXPECT_EQ(ReadBoardListLines(user_).size(), 2u);
+}
+
+TEST_F(BoardModelListTest, AListThatIsNoFileIsSaidAndLeftAsItIs) {
+  // A shipped list beside it, so that the load yields boards all the same.
+  ASSERT_TRUE(WriteUserBoard(folder_ / kBoardModelListFile, -1, Board({Frame(400, u"c", u"")}), u"出荷"));
+  fs::create_directory(user_);
+  std::vector<BoardListReadError> unreadable;
+  auto lists = LoadBoardModelLists(folder_, user_, &unreadable);
+  ASSERT_TRUE(lists);
+  EXPECT_EQ(lists->boards.size(), 1u);
+  EXPECT_EQ(lists->userCount, 0);
+  ASSERT_EQ(unreadable.size(), 1u);
+  EXPECT_EQ(unreadable[0].file, user_);
+  EXPECT_EQ(unreadable[0].error, std::errc::is_a_directory);
+  EXPECT_FALSE(WriteUserBoard(user_, -1, Board({Frame(400, u"c", u"")}), u"新"));
+  EXPECT_TRUE(fs::is_directory(user_));
+  // A pipe nobody writes to is refused at once, not waited on.
+  fs::remove(user_);
+  ASSERT_EQ(::mkfifo(user_.c_str(), 0600), 0);
+  unreadable.clear();
+  lists = LoadBoardModelLists(folder_, user_, &unreadable);
+  ASSERT_TRUE(lists);
+  ASSERT_EQ(unreadable.size(), 1u);
+  EXPECT_EQ(unreadable[0].error, std::errc::operation_not_supported);
+  EXPECT_FALSE(WriteUserBoard(user_, -1, Board({Frame(400, u"c", u"")}), u"新"));
+  EXPECT_FALSE(DeleteUserBoardLine(user_, 0));
+  EXPECT_EQ(FindUserBoardLine(user_, u"新"), -1);
+  EXPECT_TRUE(fs::is_fifo(user_));
+  // A missing list is no list, and nothing to say.
+  fs::remove(user_);
+  unreadable.clear();
+  EXPECT_TRUE(LoadBoardModelLists(folder_, user_, &unreadable));
+  EXPECT_TRUE(unreadable.empty());
+}
+
+// The lines of `file` are the boards N<k>, N<k-1> ... of one save, whole: the count of the save
+// that wrote them, or 0 for none.
+int WholeSaveCount(const fs::path& file) {
+  const auto lines = ReadBoardListLines(file);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const auto board = ParseBoardLine(lines[i]);
+    if (!board || board->frames.size() != 1 || board->frames[0].text.size() != 50000) return -1;
+    if (std::stoi(plat::ToUtf8(board->name.substr(1))) != int(lines.size() - 1 - i)) return -1;
+  }
+  return int(lines.size());
+}
+
+TEST_F(BoardModelListTest, AKilledSaveLeavesTheOldListOrTheNewOneWhole) {
+  // A writer adds a new first board, save after save, until it is killed; each list it leaves
+  // holds every board it saved before, in order. Twenty kills at random times.
+  std::mt19937 random(std::random_device{}());
+  int killedWhileWriting = 0;
+  for (int trial = 0; trial < 20; ++trial) {
+    const int before = fs::exists(user_) ? WholeSaveCount(user_) : 0;
+    const pid_t writer = plat::testing::RunInChild([&] {
+      for (int k = before;; ++k) {
+        BoardLayout b = Board({Frame(400, u"c", std::u16string(50000, u'字'))});
+        if (!WriteUserBoard(user_, -1, b, u"N" + plat::FromUtf8(std::to_string(k)))) return 1;
+      }
+    });
+    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(2000, 40000)(random)));
+    for (const auto& entry : fs::directory_iterator(folder_))
+      killedWhileWriting += entry.path().filename().string().starts_with(plat::ToUtf8(kUserBoardModelListFile) + ".");
+    ::kill(writer, SIGKILL);
+    ASSERT_EQ(plat::testing::WaitForChild(writer), 128 + SIGKILL);
+    const int after = WholeSaveCount(user_);
+    SCOPED_TRACE(trial);
+    ASSERT_GE(after, before) << "a list of no whole save";
+  }
+  EXPECT_GT(killedWhileWriting, 0) << "no kill came while a save was written";
+  // The next save clears what the killed writers left.
+  const int count = WholeSaveCount(user_);
+  ASSERT_TRUE(WriteUserBoard(user_, -1, Board({Frame(400, u"c", std::u16string(50000, u'字'))}),
+                             u"N" + plat::FromUtf8(std::to_string(count))));
+  EXPECT_EQ(WholeSaveCount(user_), count + 1);
+  std::size_t entries = 0;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder_)) ++entries;
+  EXPECT_EQ(entries, 1u);
+}
+
+// Runs `body` as user nobody in a child; its exit code (0 for success).
+int AsNobody(const fs::path& dataHome, const std::function<int()>& body) {
+  return plat::testing::WaitForChild(plat::testing::RunInChild([&] {
+    if (::setgroups(0, nullptr) != 0 || ::setresgid(65534, 65534, 65534) != 0 || ::setresuid(65534, 65534, 65534) != 0)
+      return 90;
+    ::setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
+    return body();
+  }));
+}
+
+TEST(BoardListSharedFolder, EachUserKeepsAListOfTheirOwnAndNoLinkIsTaken) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as a second user";
+  std::string pattern = (fs::temp_directory_path() / "board-shared-XXXXXX").string();
+  const fs::path top = ::mkdtemp(pattern.data());
+  ::chmod(top.c_str(), 0755);
+  const char* oldData = std::getenv("XDG_DATA_HOME");
+  const std::string savedData = oldData != nullptr ? oldData : "";
+  ::setenv("XDG_DATA_HOME", (top / "root-data").c_str(), 1);
+  const fs::path nobodyData = top / "nobody-data";
+  fs::create_directory(nobodyData);
+  ASSERT_EQ(::chown(nobodyData.c_str(), 65534, 65534), 0);
+  BoardLayout mine = BoardLayout::Default(u"IPAGothic");
+  mine.frameCount = 1;
+  mine.frames.resize(1);
+
+  for (const unsigned mode : {0777u, 01777u}) {
+    SCOPED_TRACE(mode);
+    const fs::path program = top / ("program-" + std::to_string(mode));
+    fs::create_directory(program);
+    ::chmod(program.c_str(), mode);
+    // The first user keeps the list in the program folder, private.
+    const fs::path rootList = UserBoardListPath(program);
+    ASSERT_EQ(rootList, program / kUserBoardModelListFile);
+    ASSERT_TRUE(WriteUserBoard(rootList, -1, mine, u"最初の利用者"));
+    const auto rootBytes = ReadBoardListLines(rootList);
+    // The second finds it not theirs and keeps one of their own, and saves and reads it.
+    EXPECT_EQ(AsNobody(nobodyData, [&] {
+                const fs::path own = UserBoardListPath(program);
+                if (own != nobodyData / "tavik" / kUserBoardModelListFile) return 1;
+                if (!WriteUserBoard(own, -1, mine, u"二人目")) return 2;
+                const auto lists = LoadBoardModelLists(program, own);
+                if (!lists || lists->userCount != 1 || lists->boards[0].name != u"二人目") return 3;
+                return 0;
+              }),
+              0);
+    EXPECT_EQ(ReadBoardListLines(rootList), rootBytes);
+    struct stat st{};
+    ASSERT_EQ(::lstat(rootList.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 0u);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    ASSERT_EQ(::lstat((nobodyData / "tavik" / kUserBoardModelListFile).c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    fs::remove_all(nobodyData / "tavik");
+  }
+
+  // A link the second user plants at the name before the first saves is not taken: the first
+  // user's own private file it points at stays as it was.
+  const fs::path program = top / "program-link";
+  fs::create_directory(program);
+  ::chmod(program.c_str(), 01777);
+  plat::testing::WriteFile(top / "private", "the first user's own");
+  ::chmod((top / "private").c_str(), 0600);
+  EXPECT_EQ(AsNobody(nobodyData, [&] {
+              return ::symlink((top / "private").c_str(), (program / kUserBoardModelListFile).c_str()) == 0 ? 0 : 1;
+            }),
+            0);
+  const fs::path rootList = UserBoardListPath(program);
+  EXPECT_EQ(rootList, top / "root-data" / "tavik" / kUserBoardModelListFile);
+  EXPECT_TRUE(WriteUserBoard(rootList, -1, mine, u"最初の利用者"));
+  EXPECT_EQ(plat::testing::ReadFile(top / "private"), "the first user's own");
+  EXPECT_TRUE(fs::is_symlink(program / kUserBoardModelListFile));
+
+  if (oldData != nullptr) ::setenv("XDG_DATA_HOME", savedData.c_str(), 1);
+  else ::unsetenv("XDG_DATA_HOME");
+  fs::remove_all(top);
 }
 
 TEST_F(BoardModelListTest, ShippedListIsCodePage932AndReadsBackExactly) {

@@ -8,15 +8,19 @@
 
 #include <QTest>
 #include <filesystem>
+#include <fstream>
 
 #include "design/document/tavik_doc.h"
 #include "design/shell/dialogs/tests/dialog_test_support.h"
 #include "design/shell/model_flags.h"
 #include "design/shell/tavik_app.h"
+#include "design/wizards/signs/board/board_name_dlgs.h"
 #include "design/wizards/signs/board/board_print_layout.h"
 #include "design/wizards/signs/board/board_size_page.h"
 #include "design/wizards/signs/board/board_wizard_dlg.h"
+#include "platform/base/codepage.h"
 #include "platform/base/le_bytes.h"
+#include "platform/base/path.h"
 #include "platform/base/text.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/paint_surface.h"
@@ -232,6 +236,107 @@ TEST_F(BoardWizardDlgTest, RegisteringKeepsTheBoardAsTheUsersFirst) {
   EXPECT_EQ(lists->boards[0].frames[0].text, u"新しい現場");
   EXPECT_EQ(fs::status(UserBoardListPath(folder_)).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// A user list of `names` (one good board each) with a line no reader takes at `brokenAt`.
+void WriteUserList(const fs::path& file, const std::vector<std::u16string>& names, std::size_t brokenAt) {
+  std::string bytes;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i == brokenAt) bytes += "broken line\r\n";
+    BoardLayout b = BoardLayout::Default(u"IPAGothic");
+    b.frames[0].text = names[i];
+    bytes += plat::EncodeCodePage(FormatBoardLine(b, names[i]), kBoardListCodePage).bytes + "\r\n";
+  }
+  std::ofstream(file, std::ios::binary) << bytes;
+}
+
+std::vector<std::u16string> Names(int count) {
+  std::vector<std::u16string> names;
+  for (int i = 1; i <= count; ++i) names.push_back(u"U" + plat::FromUtf8(std::to_string(i)));
+  return names;
+}
+
+TEST_F(BoardWizardDlgTest, AFullListOffersTheUsersBoardsAndFreesTheChosenOnesLine) {
+  // 100 lines, one of them no board: the delete dialog offers the 99 boards.
+  const fs::path user = UserBoardListPath(folder_);
+  const std::vector<std::u16string> names = Names(99);
+  WriteUserList(user, names, 49);
+  tavik_test::MessageBoxes boxes(plat::IDOK);
+  std::vector<std::u16string> offered;
+  Run([&](CBoardWizardDlg& d, Page& page) {
+    plat::ScopedModalDialogHook dialogs([&](plat::Dialog& n) {
+      if (auto* save = dynamic_cast<CBoardWizardSaveNameDlg*>(&n)) {
+        save->Item<plat::ComboBox>(CBoardWizardSaveNameDlg::IDC_NAME)->SetWindowText(u"新しい黒板");
+        save->ClickButton(plat::IDOK);
+        return;
+      }
+      auto* list = n.Item<plat::ComboBox>(CBoardWizardDelNameDlg::IDC_NAME);
+      ASSERT_NE(list, nullptr);
+      for (int i = 0; i < list->GetCount(); ++i) offered.push_back(list->GetLBText(i));
+      QTest::keyClick(list->widget(), Qt::Key_End);
+      QTest::mouseClick(n.GetDlgItem(plat::IDOK)->widget(), Qt::LeftButton);
+    });
+    boxes.shown.clear();
+    QTest::mouseClick(d.GetDlgItem(CBoardWizardDlg::IDC_REGISTER)->widget(), Qt::LeftButton);
+    auto* boards = page.Item<plat::ComboBox>(Page::IDC_BOARD);
+    EXPECT_EQ(boards->GetLBText(0), u"新しい黒板");
+    EXPECT_EQ(boards->GetCurSel(), 0);
+    d.EndDialog(plat::IDCANCEL);
+  });
+  EXPECT_EQ(offered, names);
+  // The list was full: said with its limit before the dialog.
+  bool toldFull = false;
+  for (const auto& box : boxes.shown) toldFull = toldFull || box.text.starts_with(u"マイ黒板は100件まで");
+  EXPECT_TRUE(toldFull);
+  // U99 went, the new board took the top, the line no reader takes kept its place among the others.
+  const std::vector<std::u16string> lines = ReadBoardListLines(user);
+  ASSERT_EQ(lines.size(), 100u);
+  EXPECT_EQ(BoardLineName(lines[0]), u"新しい黒板");
+  EXPECT_EQ(lines[50], u"broken line");
+  for (std::size_t i = 0; i < 98; ++i) EXPECT_EQ(BoardLineName(lines[i < 49 ? i + 1 : i + 2]), names[i]);
+  EXPECT_EQ(FindUserBoardLine(user, u"U99"), -1);
+}
+
+TEST_F(BoardWizardDlgTest, OverwritingSelectsTheBoardItWrote) {
+  // A line no reader takes comes first, so the boards' places and the file's lines differ by one.
+  const fs::path user = UserBoardListPath(folder_);
+  WriteUserList(user, Names(6), 0);
+  tavik_test::MessageBoxes boxes(plat::IDOK);
+  Run([&](CBoardWizardDlg& d, Page& page) {
+    plat::ScopedModalDialogHook dialogs([&](plat::Dialog& n) {
+      n.Item<plat::ComboBox>(CBoardWizardSaveNameDlg::IDC_NAME)->SetWindowText(u"U5");
+      n.ClickButton(plat::IDOK);
+    });
+    boxes.shown.clear();
+    QTest::mouseClick(d.GetDlgItem(CBoardWizardDlg::IDC_REGISTER)->widget(), Qt::LeftButton);
+    // Overwrite asked and answered OK; U5 is shown and chosen, in its place.
+    EXPECT_FALSE(boxes.shown.empty());
+    auto* boards = page.Item<plat::ComboBox>(Page::IDC_BOARD);
+    EXPECT_EQ(boards->GetCurSel(), 4);
+    EXPECT_EQ(boards->GetLBText(boards->GetCurSel()), u"U5");
+    ASSERT_NE(d.SelectedBoard(), nullptr);
+    EXPECT_EQ(d.SelectedBoard()->name, u"U5");
+    d.EndDialog(plat::IDCANCEL);
+  });
+  EXPECT_EQ(FindUserBoardLine(user, u"U5"), 5);
+  EXPECT_EQ(ReadBoardListLines(user).size(), 7u);
+}
+
+TEST_F(BoardWizardDlgTest, AListThatCannotBeReadIsSaidAndTheOtherShown) {
+  // The shipped list's place taken by a folder; the user's list holds one board.
+  WriteUserList(UserBoardListPath(folder_), Names(1), 1);
+  fs::remove(folder_ / kBoardModelListFile);
+  fs::create_directory(folder_ / kBoardModelListFile);
+  tavik_test::MessageBoxes boxes;
+  int listed = 0;
+  Run([&](CBoardWizardDlg& d, Page& page) {
+    listed = page.Item<plat::ComboBox>(Page::IDC_BOARD)->GetCount();
+    d.EndDialog(plat::IDCANCEL);
+  });
+  EXPECT_EQ(listed, 1);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_NE(boxes.shown[0].text.find(plat::FromFileSystemPath(folder_ / kBoardModelListFile)), std::u16string::npos);
+  EXPECT_NE(boxes.shown[0].text.find(u"読み込めませんでした"), std::u16string::npos);
 }
 
 TEST_F(BoardWizardDlgTest, ThePagesPlaceQuestionEndsTheWizardOnNoOnly) {
