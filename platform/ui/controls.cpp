@@ -238,7 +238,9 @@ bool Control::Notify(int code, Notification* note) {
   if (!note) note = &local;
   note->id = GetDlgCtrlID();
   note->code = code;
-  return GetParent()->OnChildNotify(GetDlgCtrlID(), code, note);
+  // A click or an edit starts the parent's work as a command does.
+  Window* parent = GetParent();
+  return RunCommandWork(parent, [&] { return parent->OnChildNotify(GetDlgCtrlID(), code, note); });
 }
 
 void PlaceControl(QWidget* w, const Rect& r, const std::set<std::string>& styles) {

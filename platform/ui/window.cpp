@@ -25,7 +25,9 @@
 #include <algorithm>
 #include <map>
 #include <new>
+#include <stdexcept>
 
+#include "platform/base/text.h"
 #include "platform/system/resources.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/message_box.h"
@@ -689,8 +691,22 @@ namespace {
 constexpr std::u16string_view kCommandOutOfMemoryText =
     u"There is not enough memory to carry out this command. It was stopped; close other programs or use "
     u"smaller data and try again.";
+// And when its work failed otherwise; the reason follows.
+constexpr std::u16string_view kCommandFailedText = u"This command could not be carried out and was stopped; what you "
+                                                   u"have open is kept.\n\n";
 
 }  // namespace
+
+bool RunCommandWork(Window* owner, const std::function<bool()>& work) {
+  try {
+    return work();
+  } catch (const std::bad_alloc&) {
+    MessageBox(owner, kCommandOutOfMemoryText, {}, MB_ICONERROR);
+  } catch (const std::exception& e) {
+    MessageBox(owner, std::u16string(kCommandFailedText) + FromUtf8(e.what()), {}, MB_ICONERROR);
+  }
+  return true;
+}
 
 std::intptr_t Window::WindowProc(unsigned message, std::uintptr_t w, std::intptr_t l) {
   if (const auto* e = GetCommandMap().Find(CommandMap::EntryKind::Message, message, 0)) {
@@ -700,14 +716,8 @@ std::intptr_t Window::WindowProc(unsigned message, std::uintptr_t w, std::intptr
   }
   switch (message) {
     case WM_COMMAND:
-      // Every menu, toolbar and accelerator command comes through here: one that runs out of
-      // memory is stopped with a message, and the program and what the user has open go on.
-      try {
-        return OnCommand(unsigned(w & 0xFFFF), int(std::int16_t(w >> 16 & 0xFFFF))) ? 1 : 0;
-      } catch (const std::bad_alloc&) {
-        MessageBox(this, kCommandOutOfMemoryText, {}, MB_ICONERROR);
-        return 1;
-      }
+      // Every menu, toolbar and accelerator command comes through here.
+      return RunCommandWork(this, [&] { return OnCommand(unsigned(w & 0xFFFF), int(std::int16_t(w >> 16 & 0xFFFF))); }) ? 1 : 0;
     case WM_TIMER: OnTimer(unsigned(w)); return 0;
     case WM_CLOSE:
       if (impl_->widget) impl_->widget->close();

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -196,6 +197,12 @@ class Window : public CommandTarget {
   friend class WindowWidget;
   friend class MessageReceiver;
 };
+
+// Runs the work of a command (a menu or toolbar command, a control's notification) for `owner`:
+// work that runs out of memory or fails with an exception of its own is stopped and said in a
+// message box, and the program and what the user has open go on. The work's result, or true
+// when it was stopped.
+bool RunCommandWork(Window* owner, const std::function<bool()>& work);
 
 // The background of ordinary windows and dialogs.
 COLORREF GetSysColorFace();

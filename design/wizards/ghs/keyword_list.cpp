@@ -1,13 +1,12 @@
 #include "design/wizards/ghs/keyword_list.h"
 
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "design/document/tavik_doc.h"
 #include "platform/base/codepage.h"
 #include "platform/base/path.h"
 #include "platform/base/text.h"
+#include "platform/system/atomic_file.h"
 #include "platform/ui/ui_types.h"
 
 namespace {
@@ -27,14 +26,15 @@ std::u16string TokensOf(std::u16string_view field) {
 int ReadKeywordFile(std::u16string_view dataFolder, std::u16string_view keyword, int codePage, std::u16string* tokens) {
   if (!tokens) return -1;
   const std::u16string path = std::u16string(dataFolder) + u"\\" + std::u16string(kKeywordFileName);
-  std::ifstream file(plat::ToFileSystemPath(path), std::ios::binary);
-  if (!file) {
+  // Only a regular file is read: a folder or a pipe at the name is said like a missing file,
+  // never waited on.
+  std::string bytes;
+  if (plat::ReadRegularFile(plat::ToFileSystemPath(path), bytes)) {
     CTavikDoc::ShowMessage(0, plat::MB_OK | plat::MB_ICONEXCLAMATION, std::u16string(kKeywordFileFailedText) + path);
     return -1;
   }
   if (keyword.empty()) return -2;
   tokens->clear();
-  const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
   for (std::size_t start = 0; start < bytes.size();) {
     std::size_t end = bytes.find('\n', start);
     end = end == std::string::npos ? bytes.size() : end + 1;

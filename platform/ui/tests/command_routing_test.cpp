@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include <chrono>
 #include <new>
 #include <string>
@@ -102,6 +104,7 @@ class TestView : public View {
 };
 
 constexpr unsigned kTooBig = 106;  // a frame command that runs out of memory
+constexpr unsigned kFails = 107;   // one whose work fails otherwise
 
 class TestFrame : public FrameWindow {
  public:
@@ -110,12 +113,17 @@ class TestFrame : public FrameWindow {
     g_log.push_back("too big");
     throw std::bad_alloc();
   }
+  void OnFails() {
+    g_log.push_back("fails");
+    throw std::runtime_error("the disk said no");
+  }
   void OnRange(unsigned id) { g_log.push_back("frame range " + std::to_string(id)); }
   void OnUpdateRange(CmdUI& ui) { ui.SetCheck(ui.id() == kRangeFirst + 2 ? 1 : 0); }
   const CommandMap& GetCommandMap() const override {
     static const CommandMap map(&FrameWindow::GetCommandMap(), {
         on::Command(kFrameOnly, &TestFrame::OnFrame),
         on::Command(kTooBig, &TestFrame::OnTooBig),
+        on::Command(kFails, &TestFrame::OnFails),
         on::CommandRange(kRangeFirst, kRangeFirst + 4, &TestFrame::OnRange),
         on::UpdateRange(kRangeFirst, kRangeFirst + 4, &TestFrame::OnUpdateRange),
     });
@@ -237,21 +245,27 @@ TEST_F(CommandRoutingTest, SentAndPostedPrivateMessagesReachTheirTables) {
   EXPECT_EQ(g_log, (std::vector<std::string>{"view message 8", "app message 1,2"}));
 }
 
-// A command that runs out of memory, sent or posted through the message loop, is stopped with a
-// message; the program goes on and the next command runs.
-TEST_F(CommandRoutingTest, ACommandThatRunsOutOfMemoryIsStoppedWithAMessage) {
-  std::vector<std::u16string> boxes;
-  ScopedMessageBoxHook answer([&](const MessageBoxRequest& request) {
-    boxes.push_back(request.text);
-    return IDOK;
-  });
-  EXPECT_EQ(frame.SendMessage(WM_COMMAND, kTooBig, 0), 1);
-  frame.PostMessage(WM_COMMAND, kTooBig, 0);
-  frame.PostMessage(WM_COMMAND, kFrameOnly, 0);
-  app.PumpMessages();
-  EXPECT_EQ(g_log, (std::vector<std::string>{"too big", "too big", "frame"}));
-  ASSERT_EQ(boxes.size(), 2u);
-  for (const std::u16string& text : boxes) EXPECT_NE(text.find(u"not enough memory"), std::u16string::npos);
+// A command that runs out of memory or whose work fails otherwise, sent or posted through the
+// message loop, is stopped with a message that says why; the program goes on and the next
+// command runs.
+TEST_F(CommandRoutingTest, ACommandWhoseWorkFailsIsStoppedWithAMessage) {
+  const std::pair<unsigned, std::u16string> cases[] = {{kTooBig, u"not enough memory"}, {kFails, u"the disk said no"}};
+  for (const auto& [command, said] : cases) {
+    g_log.clear();
+    std::vector<std::u16string> boxes;
+    ScopedMessageBoxHook answer([&](const MessageBoxRequest& request) {
+      boxes.push_back(request.text);
+      return IDOK;
+    });
+    EXPECT_EQ(frame.SendMessage(WM_COMMAND, command, 0), 1);
+    frame.PostMessage(WM_COMMAND, command, 0);
+    frame.PostMessage(WM_COMMAND, kFrameOnly, 0);
+    app.PumpMessages();
+    EXPECT_EQ(g_log.size(), 3u);
+    EXPECT_EQ(g_log.back(), "frame");
+    ASSERT_EQ(boxes.size(), 2u);
+    for (const std::u16string& text : boxes) EXPECT_NE(text.find(said), std::u16string::npos);
+  }
 }
 
 TEST_F(CommandRoutingTest, IdlePassesCountFromZeroAfterEachMessage) {

@@ -1,6 +1,7 @@
 // Dialogs from templates: controls by id, notifications, data exchange with its refusals, modal
 // runs answered through the hook.
 
+#include <stdexcept>
 #include <tuple>
 #include <unistd.h>
 #include <cstdlib>
@@ -77,6 +78,10 @@ class EveryControlDlg : public Dialog {
   }
   void OnCombo() { log.push_back("combo " + std::to_string(Item<ComboBox>(1040)->GetCurSel())); }
   void OnLink() { log.push_back("link"); }
+  void OnFailing() {
+    if (failClick) throw std::runtime_error("the disk said no");
+  }
+  bool failClick = false;
   void OnNameLeft() {
     const Window* focus = Window::GetFocus();
     log.push_back("name left to " + std::to_string(focus ? focus->GetDlgCtrlID() : 0));
@@ -95,6 +100,7 @@ class EveryControlDlg : public Dialog {
         on::Notify(1003, UDN_DELTAPOS, &EveryControlDlg::OnSpin),
         on::Control(1040, CBN_SELCHANGE, &EveryControlDlg::OnCombo),
         on::Control(1044, STN_CLICKED, &EveryControlDlg::OnLink),
+        on::Control(1032, BN_CLICKED, &EveryControlDlg::OnFailing),
         on::Control(1001, EN_KILLFOCUS, &EveryControlDlg::OnNameLeft),
     });
     return map;
@@ -154,6 +160,24 @@ TEST_F(DialogTest, AutomaticThreeStateBoxCyclesAndTellsItsOwner) {
   EXPECT_EQ(dlg.IsDlgButtonChecked(1032), 0);
   dlg.ClickButton(1031);
   EXPECT_EQ(dlg.IsDlgButtonChecked(1031), 0);
+}
+
+TEST_F(DialogTest, AClickWhoseWorkFailsIsStoppedWithAMessageAndTheDialogGoesOn) {
+  std::vector<std::u16string> boxes;
+  ScopedMessageBoxHook answer([&](const MessageBoxRequest& request) {
+    boxes.push_back(request.text);
+    return IDOK;
+  });
+  dlg.ShowWindow(SW_SHOW);
+  dlg.failClick = true;
+  QTest::mouseClick(dlg.GetDlgItem(1032)->widget(), Qt::LeftButton);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find(u"the disk said no"), std::u16string::npos);
+  EXPECT_TRUE(dlg.IsWindowVisible());
+  dlg.failClick = false;
+  QTest::mouseClick(dlg.GetDlgItem(1030)->widget(), Qt::LeftButton);
+  EXPECT_EQ(dlg.log, std::vector<std::string>{"three 0"});
+  EXPECT_EQ(boxes.size(), 1u);
 }
 
 TEST_F(DialogTest, RadioGroupsAreExclusiveWithinTheirGroupOnly) {

@@ -1,6 +1,9 @@
 #include "design/wizards/ghs/keyword_list.h"
 
+#include <sys/stat.h>
+
 #include <cstdlib>
+#include <filesystem>
 
 #include "design/wizards/ghs/tests/ghs_test_support.h"
 #include "platform/base/codepage.h"
@@ -75,6 +78,24 @@ TEST_F(KeywordListTest, AnEmptyKeywordAMissingOutTextAndAMissingFileAreTheirOwnR
   EXPECT_EQ(Read(u"a", &tokens), -1);
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].text, u"Failed to Open Keywoard File.:\n" + Folder() + u"\\Keyword.csv");
+}
+
+TEST_F(KeywordListTest, AFolderOrAPipeAtTheNameIsSaidLikeAMissingFileAndNotWaitedOn) {
+  const std::filesystem::path file = dir / "data" / "Keyword.csv";
+  for (const bool pipe : {false, true}) {
+    SCOPED_TRACE(pipe ? "pipe" : "folder");
+    std::filesystem::create_directories(dir / "data");
+    std::filesystem::remove_all(file);
+    if (pipe) ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    else std::filesystem::create_directory(file);
+    messages.clear();
+    std::u16string tokens = u"kept";
+    EXPECT_EQ(Read(u"a", &tokens), -1);
+    EXPECT_EQ(tokens, u"kept");
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, u"Failed to Open Keywoard File.:\n" + Folder() + u"\\Keyword.csv");
+  }
+  std::filesystem::remove_all(file);
 }
 
 TEST_F(KeywordListTest, LinesAreReadInTheGivenCodePage) {

@@ -3,8 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
+#include <string>
 #include <vector>
 
 #include "design/document/geometry_helpers.h"
@@ -18,6 +17,7 @@
 #include "platform/base/text.h"
 #include "platform/gdi/dib.h"
 #include "platform/imaging/picture_file.h"
+#include "platform/system/atomic_file.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/paint_surface.h"
@@ -320,9 +320,11 @@ void CSafetyWizardDlg::LoadPreviewBackgrounds() {
   const std::filesystem::path folder = plat::ToFileSystemPath(CTavikApp::GetModuleFolder()) / "RirezIvad" / "BackImage";
   for (auto& [index, entry] : m_backgrounds) {
     const std::filesystem::path file = folder / plat::ToUtf8(plat::Format(u"backimage_%02d.bmp", index + 1));
-    std::ifstream in(file, std::ios::binary);
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
-    // A missing or unreadable picture leaves the plain background colour.
+    // A missing or unreadable picture (a folder or pipe at its name too) leaves the plain
+    // background colour.
+    std::string read;
+    if (plat::ReadRegularFile(file, read)) continue;
+    const std::vector<std::uint8_t> bytes(read.begin(), read.end());
     if (auto picture = plat::DecodeBmpFile(bytes)) entry.filePicture = std::make_unique<plat::Bitmap>(picture->dib.ToBitmap());
   }
 }
