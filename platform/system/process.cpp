@@ -286,13 +286,10 @@ bool IsOwnEntry(const fs::path& path) {
 fs::path WritableFolder(const fs::path& preferred) { return MayWrite(preferred) ? preferred : UserDataFolder(); }
 
 fs::path WritableFileIn(const fs::path& preferred, const fs::path& name) {
-  if (MayWrite(preferred)) {
-    struct stat st{};
-    const fs::path file = preferred / name;
-    if (::lstat(file.c_str(), &st) != 0 ? errno == ENOENT : S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
-      return file;
-  }
-  return UserDataFolder() / name;
+  const fs::path file = preferred / name;
+  struct stat st {};
+  const bool free = ::lstat(file.c_str(), &st) != 0 && errno == ENOENT;
+  return MayWrite(preferred) && (free || IsOwnEntry(file)) ? file : UserDataFolder() / name;
 }
 
 fs::path WritableProgramFolder() { return WritableFolder(ProgramFolder()); }

@@ -88,8 +88,8 @@ bool IsOwnEntry(const std::filesystem::path& path);
 // when this user may write it, else the user's data folder.
 std::filesystem::path WritableFolder(const std::filesystem::path& preferred);
 // Where a file `name` that belongs in a folder of the installation is kept at run time: in
-// `preferred` when this user may write that folder and nothing is at the name there or a regular
-// file of this user's own; else in the user's data folder. So in a folder that users share (0777,
+// `preferred` when this user may write that folder and nothing is at the name there or what is
+// there is their own (IsOwnEntry); else in the user's data folder. So in a folder that users share (0777,
 // 1777) each user keeps a file of their own, and a link planted at the name is never taken.
 std::filesystem::path WritableFileIn(const std::filesystem::path& preferred, const std::filesystem::path& name);
 std::filesystem::path WritableProgramFolder();
