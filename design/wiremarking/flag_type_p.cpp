@@ -186,6 +186,9 @@ void CFlagTypeP::Serialize(plat::Archive& ar) {
   cutLines->Serialize(ar);
   text1Box->Serialize(ar);
   text2Box->Serialize(ar);
+  for (const CFrame* part : {static_cast<CFrame*>(labelBody.get()), static_cast<CFrame*>(cutLines.get()),
+                             static_cast<CFrame*>(text1Box.get()), static_cast<CFrame*>(text2Box.get())})
+    CheckPlaced(*part);
   initialWizardPage = 0;
 }
 

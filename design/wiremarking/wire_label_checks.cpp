@@ -26,6 +26,13 @@ void CheckRange(std::int64_t value, std::int64_t low, std::int64_t high) {
   if (value < low || value > high) Refuse();
 }
 
+void CheckPlaced(const CFrame& part) {
+  if (part.m_nAngle < 0 || part.m_nAngle > 359 ||
+      !part.IsInCoordinateRange(part.m_rcBase, part.m_ptCenter.x, part.m_ptCenter.y, part.m_nAngle) ||
+      !part.IsInCoordinateRange(part.m_rcPosition, 0, 0, 0))
+    Refuse();
+}
+
 void ReadPair(plat::Archive& ar, plat::Size& pair) {
   std::uint8_t raw[8];
   if (ar.Read(raw, sizeof raw) != sizeof raw) throw plat::ArchiveException(plat::ArchiveCause::endOfFile);

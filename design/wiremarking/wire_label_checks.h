@@ -11,6 +11,8 @@
 #include "platform/archive/archive.h"
 #include "platform/base/geometry.h"
 
+class CFrame;
+
 namespace wire_label {
 
 // The damaged-file error of a record.
@@ -22,6 +24,10 @@ void CheckSection(std::int32_t shape, double diameter, double thickness, double 
 void CheckColor(std::int32_t color);
 // A value a wizard keeps within [low, high].
 void CheckRange(std::int64_t value, std::int64_t low, std::int64_t high);
+// A part the label keeps (body, cut lines, a text box) placed as the program keeps objects: at
+// an angle of 0 to 359, its corners within the coordinate range, so that drawing it cannot run
+// past the integers.
+void CheckPlaced(const CFrame& part);
 // Reads a raw pair of two 32-bit values; fewer than 8 bytes is the end of the file.
 void ReadPair(plat::Archive& ar, plat::Size& pair);
 // A 32-bit field stored unsigned, read back as the signed value the label holds.

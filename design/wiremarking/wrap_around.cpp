@@ -176,6 +176,10 @@ void CWrapAround::Serialize(plat::Archive& ar) {
   ar.ReadObjectList(textCopies);
   for (const auto& copy : textCopies)
     if (copy == nullptr) Refuse();
+  for (const CFrame* part : {static_cast<CFrame*>(labelBody.get()), static_cast<CFrame*>(cutLines.get()),
+                             static_cast<CFrame*>(textBox.get())})
+    CheckPlaced(*part);
+  for (const auto& copy : textCopies) CheckPlaced(*copy);
   initialWizardPage = 0;
 }
 

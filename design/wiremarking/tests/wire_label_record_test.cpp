@@ -125,7 +125,8 @@ TEST_F(WireLabelRecord, FlagReadsAll36FieldsAndFourChildren) {
 
 TEST_F(WireLabelRecord, ValuesNoWizardStoresAreADamagedFile) {
   for (const char* name :
-       {"wrap_shape", "wrap_width_percent", "wrap_repeat", "wrap_color", "wrap_kind", "wrap_rotation", "wrap_nan"}) {
+       {"wrap_shape", "wrap_width_percent", "wrap_repeat", "wrap_color", "wrap_kind", "wrap_rotation", "wrap_nan",
+        "wrap_text_far"}) {
     CWrapAround w;
     try {
       Read(w, ReadData(std::string("damaged_") + name + ".bin"), 2300);
@@ -135,7 +136,8 @@ TEST_F(WireLabelRecord, ValuesNoWizardStoresAreADamagedFile) {
     }
   }
   for (const char* name :
-       {"flag_shape", "flag_width_percent", "flag_color", "flag_kind", "flag_direction", "flag_infinite"}) {
+       {"flag_shape", "flag_width_percent", "flag_color", "flag_kind", "flag_direction", "flag_infinite",
+        "flag_text_far", "flag_cut_far"}) {
     CFlagTypeP f;
     try {
       Read(f, ReadData(std::string("damaged_") + name + ".bin"), 2300);

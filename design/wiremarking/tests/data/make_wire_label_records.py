@@ -75,9 +75,9 @@ def wrap_fields(kind=1, shape=1, width_percent=85, repeat=2, text_color=6, rotat
     return b
 
 
-def wrap(copies=2, **kw):
+def wrap(copies=2, text_far=False, **kw):
     return (frame(CODE, 4) + wrap_fields(**kw) + body(kind=kw.get("kind", 1)) + frame(CODE, 1) +
-            wire(kind=kw.get("kind", 1)) + text() + text_copies(copies))
+            wire(kind=kw.get("kind", 1)) + (far(text()) if text_far else text()) + text_copies(copies))
 
 
 def flag_fields(kind=4, shape=3, width_percent=120, text_direction=1, label_color=9, rotation=1, text_color=2,
@@ -92,9 +92,15 @@ def flag_fields(kind=4, shape=3, width_percent=120, text_direction=1, label_colo
     return b
 
 
-def flag(**kw):
-    return (frame(CODE, 9) + flag_fields(**kw) + body(kind=kw.get("kind", 4)) + frame(CODE, 1) +
-            wire(kind=kw.get("kind", 4)) + text() + text())
+def far(record):
+    """The record with its base rectangle past the coordinate range."""
+    return struct.pack("<4i", -2000000000, -2000000000, 2000000000, 2000000000) + record[16:]
+
+
+def flag(text_far=False, cut_far=False, **kw):
+    cut = frame(CODE, 1) + wire(kind=kw.get("kind", 4))
+    return (frame(CODE, 9) + flag_fields(**kw) + body(kind=kw.get("kind", 4)) + (far(cut) if cut_far else cut) +
+            text() + (far(text()) if text_far else text()))
 
 
 def write(name, data):
@@ -115,6 +121,8 @@ damaged = {
     "flag_shape": flag(shape=0xFFFFFFFF), "flag_width_percent": flag(width_percent=0),
     "flag_color": flag(label_color=200), "flag_kind": flag(kind=0), "flag_direction": flag(text_direction=7),
     "flag_infinite": flag(circumference=float("inf")),
+    # Parts placed past the coordinate range: drawing them would run past the integers.
+    "flag_text_far": flag(text_far=True), "flag_cut_far": flag(cut_far=True), "wrap_text_far": wrap(text_far=True),
 }
 for name, data in damaged.items():
     write("damaged_%s.bin" % name, data)

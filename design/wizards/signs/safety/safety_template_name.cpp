@@ -1,5 +1,7 @@
 #include "design/wizards/signs/safety/safety_template_name.h"
 
+#include <climits>
+
 #include "design/document/tavik_doc.h"
 #include "design/shell/tavik_app.h"
 #include "design/wizards/ghs/ghs_template_name.h"
@@ -95,10 +97,12 @@ int SafetyTemplateName::GetTextLineCount() const {
   std::u16string_view rest = m_stem;
   rest = tag == std::u16string::npos ? rest.substr(std::min<std::size_t>(2, rest.size())) : rest.substr(tag + 3);
   rest = rest.substr(0, rest.find(u'_'));
+  // A long run of digits counts no text lines a template has: it stays at the largest count.
   int count = 0;
   for (char16_t c : rest) {
     if (c < u'0' || c > u'9') break;
-    count = count * 10 + (c - u'0');
+    const int digit = c - u'0';
+    count = count > (INT_MAX - digit) / 10 ? INT_MAX : count * 10 + digit;
   }
   return count;
 }

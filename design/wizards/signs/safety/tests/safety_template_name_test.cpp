@@ -37,6 +37,10 @@ TEST_F(SafetyTemplateNameTest, ParseSplitsStemTypePartAndTail) {
       // without "[T]" the count is read from the third character on
       {u"AB12_[TYPE]M_[END].lsb", true, u"AB12_", u"[TYPE]M_[END]", u"", 12},
       {u"[T]12x_9_[TYPE]M_[END].lsb", true, u"[T]12x_9_", u"[TYPE]M_[END]", u"", 12},
+      // a long run of digits stays at the largest count
+      {u"[T]2147483647_[TYPE]M_[END].lsb", true, u"[T]2147483647_", u"[TYPE]M_[END]", u"", 2147483647},
+      {u"[T]2147483648_[TYPE]M_[END].lsb", true, u"[T]2147483648_", u"[TYPE]M_[END]", u"", 2147483647},
+      {u"[T]77777777777777777777_[TYPE]M_[END].lsb", true, u"[T]77777777777777777777_", u"[TYPE]M_[END]", u"", 2147483647},
   };
   for (const Case& c : cases) {
     SafetyTemplateName name;
