@@ -5,8 +5,13 @@
 
 #include "design/wizards/ghs/ghs_label_builder.h"
 
+#include <signal.h>
+
+#include <chrono>
 #include <fstream>
 #include <iterator>
+#include <random>
+#include <thread>
 
 #include "design/bordertext/draw_frame_text.h"
 #include "design/cut/draw_cut_frame.h"
@@ -17,6 +22,7 @@
 #include "design/wizards/ghs/tests/ghs_test_support.h"
 #include "platform/base/path.h"
 #include "platform/base/text.h"
+#include "platform/system/tests/test_support.h"
 
 namespace {
 
@@ -326,6 +332,62 @@ TEST_F(GhsLabelBuilderTest, AUserTemplateIsALabelFileThatReopensWithItsAnswers) 
   EXPECT_EQ(back.m_pictograms, saved.m_pictograms);
   EXPECT_EQ(back.m_templateName.GetSubTemplatePath(), saved.m_templateName.GetSubTemplatePath());
   EXPECT_EQ(Pictogram(1)->m_nSettingB, 7u);
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(GhsLabelBuilderTest, AKilledSaveLeavesTheOldTemplateOrTheNewOneWhole) {
+  // A writer saves the template again and again, each save naming its number in the substance,
+  // until it is killed; what it leaves reopens whole, with a number no lower than before. Twenty
+  // kills at random times.
+  ASSERT_EQ(Open(kLandscape2), 1);
+  const fs::path root = dir / "MyFolder";
+  ASSERT_TRUE(PrepareUserTemplateStore(root, kGhsUserTemplates.firstGroup));
+  const std::u16string group(kGhsUserTemplates.firstGroup);
+  const fs::path folder = root / plat::ToFileSystemPath(group);
+  const fs::path file = folder / plat::ToFileSystemPath(builder.GetUserTemplatePrefix() + u"Kill.lgb");
+  const std::size_t objects = doc.GetObjects().size();
+  // The number the saved template holds, or -1 when it does not reopen whole.
+  auto savedNumber = [&]() -> int {
+    GhsLabelBuilder reader(&doc);
+    reader.m_bStartMode = false;
+    reader.m_state.Reset();
+    if (reader.OpenTemplate(plat::FromFileSystemPath(file.filename()), plat::FromFileSystemPath(folder)) != 1 ||
+        doc.GetObjects().size() != objects || !reader.m_state.m_substanceName.m_text.starts_with(u"Save "))
+      return -1;
+    return std::stoi(plat::ToUtf8(reader.m_state.m_substanceName.m_text.substr(5)));
+  };
+  ASSERT_EQ(builder.SetTextItem({1, kGhsSubstanceName, u"Save 0", 1, 1}), 1);
+  ASSERT_EQ(builder.SaveUserTemplate(root, group, u"Kill.lgb"), 1);
+  std::mt19937 random(std::random_device{}());
+  int number = 0, killedWhileWriting = 0;
+  for (int trial = 0; trial < 20; ++trial) {
+    const pid_t writer = plat::testing::RunInChild([&] {
+      for (int k = number + 1;; ++k) {
+        if (builder.SetTextItem({1, kGhsSubstanceName, u"Save " + plat::FromUtf8(std::to_string(k)), 1, 1}) != 1 ||
+            builder.SaveUserTemplate(root, group, u"Kill.lgb") != 1)
+          return 1;
+      }
+    });
+    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(1000, 30000)(random)));
+    for (const auto& entry : fs::directory_iterator(folder))
+      killedWhileWriting += entry.path().filename().string().find(".tmp-") != std::string::npos;
+    ::kill(writer, SIGKILL);
+    ASSERT_EQ(plat::testing::WaitForChild(writer), 128 + SIGKILL);
+    const int now = savedNumber();
+    SCOPED_TRACE(trial);
+    ASSERT_GE(now, number) << "a template of no whole save";
+    number = now;
+  }
+  EXPECT_GT(killedWhileWriting, 0) << "no kill came while a save was written";
+  EXPECT_GT(number, 0) << "no save was whole before a kill";
+  // The next save clears what the killed writers left.
+  ASSERT_EQ(Open(kLandscape2), 1);
+  ASSERT_EQ(builder.SetTextItem({1, kGhsSubstanceName, u"Save " + plat::FromUtf8(std::to_string(number + 1)), 1, 1}), 1);
+  ASSERT_EQ(builder.SaveUserTemplate(root, group, u"Kill.lgb"), 1);
+  EXPECT_EQ(savedNumber(), number + 1);
+  std::size_t entries = 0;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder)) ++entries;
+  EXPECT_EQ(entries, 1u);
   EXPECT_TRUE(messages.empty());
 }
 
