@@ -368,9 +368,19 @@ TEST_F(GhsLabelBuilderTest, AKilledSaveLeavesTheOldTemplateOrTheNewOneWhole) {
           return 1;
       }
     });
-    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(1000, 30000)(random)));
-    for (const auto& entry : fs::directory_iterator(folder))
-      killedWhileWriting += entry.path().filename().string().find(".tmp-") != std::string::npos;
+    // Once a save is under way: soon (most often in its middle) in even trials, after several
+    // saves in odd ones.
+    auto writing = [&] {
+      for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().filename().string().find(".tmp-") != std::string::npos) return true;
+      return false;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!writing() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+    const int wait = trial % 2 == 0 ? std::uniform_int_distribution<int>(0, 2000)(random)
+                                    : std::uniform_int_distribution<int>(5000, 30000)(random);
+    std::this_thread::sleep_for(std::chrono::microseconds(wait));
+    killedWhileWriting += writing();
     ::kill(writer, SIGKILL);
     ASSERT_EQ(plat::testing::WaitForChild(writer), 128 + SIGKILL);
     const int now = savedNumber();
