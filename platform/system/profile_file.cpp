@@ -79,7 +79,9 @@ std::uint32_t CopyText(std::u16string_view text, char16_t* buffer, std::uint32_t
 
 ProfileDocument Load(const fs::path& file) {
   std::string bytes;
-  ReadWholeFile(file, bytes);  // a missing or unreadable file reads as empty, as the defaults say
+  // A missing or unreadable file reads as empty, as the defaults say; so does a folder or a pipe
+  // at the name, which is never waited on.
+  ReadRegularFile(file, bytes);
   return ProfileDocument::Parse(bytes, g_codePage.load());
 }
 

@@ -9,38 +9,14 @@
 #include <string>
 
 #include "design/wiremarking/wire_shape_profile.h"
+#include "platform/system/tests/test_support.h"
 
 namespace fs = std::filesystem;
 
-namespace {
-
-std::string Contents(const fs::path& file) {
-  std::string bytes;
-  if (FILE* in = std::fopen(file.c_str(), "rb")) {
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;) bytes.append(buffer, n);
-    std::fclose(in);
-  }
-  return bytes;
-}
-
-const fs::path& Folder() {
-  static const fs::path folder = [] {
-    std::string pattern = (fs::temp_directory_path() / "wire_shape_profile_fuzz_XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    std::atexit([] {
-      std::error_code ec;
-      fs::remove_all(Folder(), ec);
-    });
-    return fs::path(pattern);
-  }();
-  return folder;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const fs::path file = Folder() / kWireMarkingProfileFile;
+  // A fresh folder for each input, removed with what it holds when the input is done.
+  const plat::testing::TempFolder scratch;
+  const fs::path file = scratch.path() / kWireMarkingProfileFile;
   FILE* out = std::fopen(file.c_str(), "wb");
   if (out == nullptr) std::abort();
   std::fwrite(data, 1, size, out);
@@ -51,10 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!ReadWireShapeProfile(file, name)) std::abort();
   int count = WireShapeProfileCount(file);
   if (!names.empty()) {
-    const std::string before = Contents(file);
+    const std::string before = plat::testing::ReadFile(file);
     const ProfileChange deleted = DeleteWireShapeProfile(file, names.front());
     if (deleted == ProfileChange::WriteFailed) {
-      if (Contents(file) != before) std::abort();
+      if (plat::testing::ReadFile(file) != before) std::abort();
     } else {
       if (deleted != ProfileChange::Done || WireShapeProfileCount(file) != (count > 0 ? count - 1 : 0)) std::abort();
       count = WireShapeProfileCount(file);
@@ -66,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   profile.width = 7.25;
   profile.cornerRadius = 0.5f;
   const bool isNew = !ReadWireShapeProfile(file, u"fuzz cable");
-  const std::string before = Contents(file);
+  const std::string before = plat::testing::ReadFile(file);
   switch (StoreWireShapeProfile(file, u"fuzz cable", profile)) {
     case ProfileChange::Done:
       if (ReadWireShapeProfile(file, u"fuzz cable") != profile) std::abort();
@@ -76,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (!isNew || count < kMaxWireShapeProfiles) std::abort();
       break;
     case ProfileChange::WriteFailed:
-      if (Contents(file) != before) std::abort();
+      if (plat::testing::ReadFile(file) != before) std::abort();
       break;
     default: std::abort();
   }

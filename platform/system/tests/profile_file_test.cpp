@@ -86,6 +86,17 @@ TEST(ProfileFileTest, ReadsWithThePlatformRules) {
   EXPECT_EQ(GetPrivateProfileSectionNames(buffer, 512, kSample), 30u);
 }
 
+TEST(ProfileFileTest, AFolderOrAPipeAtTheNameReadsAsNoFileAndIsNotWaitedOn) {
+  TempFolder temp;
+  std::filesystem::create_directory(temp / "folder.ini");
+  ASSERT_EQ(::mkfifo((temp / "pipe.ini").c_str(), 0600), 0);
+  for (const char* name : {"folder.ini", "pipe.ini"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(GetPrivateProfileInt(u"WireShape_V1", u"Entry", 7, temp / name), 7);
+    EXPECT_TRUE(ReadProfileDocument(temp / name).SectionNames().empty());
+  }
+}
+
 TEST(ProfileFileTest, BufferLimitsCutAsThePlatformDoes) {
   TempFolder temp;
   const auto file = temp / "limits.ini";

@@ -15,27 +15,13 @@
 #include "design/wizards/common/user_template_name.h"
 #include "design/wizards/common/user_templates.h"
 #include "platform/base/text.h"
+#include "platform/system/tests/test_support.h"
 
 namespace fs = std::filesystem;
 
-namespace {
-
-const fs::path& Folder() {
-  static const fs::path folder = [] {
-    std::string pattern = (fs::temp_directory_path() / "user_templates_fuzz_XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    std::atexit([] {
-      std::error_code ec;
-      fs::remove_all(Folder(), ec);
-    });
-    return fs::path(pattern);
-  }();
-  return folder;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  // A fresh folder for each input, removed with what it holds when the input is done.
+  const plat::testing::TempFolder scratch;
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   std::size_t at = input.find('\0');
   const std::u16string typed = plat::FromUtf8(input.substr(0, at));
@@ -44,9 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::abort();
   if (refused == 0 && !CompleteUserTemplateName(typed, u".lgb").ends_with(u".lgb")) std::abort();
 
-  const fs::path group = Folder() / "group";
+  const fs::path group = scratch.path() / "group";
   std::error_code ec;
-  fs::remove_all(group, ec);
   fs::create_directory(group);
   std::set<std::u16string> expected;
   for (int made = 0; at != std::string_view::npos && made < 32; ++made) {

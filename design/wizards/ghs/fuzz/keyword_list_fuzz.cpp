@@ -11,38 +11,24 @@
 #include "design/wizards/ghs/keyword_list.h"
 #include "platform/base/codepage.h"
 #include "platform/base/path.h"
-
-namespace {
-
-const std::filesystem::path& Folder() {
-  static const std::filesystem::path folder = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "keyword_list_fuzz_XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    std::atexit([] {
-      std::error_code ec;
-      std::filesystem::remove_all(Folder(), ec);
-    });
-    return std::filesystem::path(pattern);
-  }();
-  return folder;
-}
-
-}  // namespace
+#include "platform/system/tests/test_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  // A fresh folder for each input, removed with what it holds when the input is done.
+  const plat::testing::TempFolder scratch;
   if (size < 1) return 0;
   const int codePage = data[0] % 2 == 0 ? plat::kCodePageWestern : plat::kCodePageJapanese;
   const std::string_view input(reinterpret_cast<const char*>(data + 1), size - 1);
   const std::size_t nul = input.find('\0');
   const std::u16string keyword = plat::DecodeCodePage(input.substr(0, nul), codePage).text;
   const std::string_view file = nul == std::string_view::npos ? std::string_view() : input.substr(nul + 1);
-  FILE* out = std::fopen((Folder() / "Keyword.csv").c_str(), "wb");
+  FILE* out = std::fopen((scratch.path() / "Keyword.csv").c_str(), "wb");
   if (out == nullptr) std::abort();
   std::fwrite(file.data(), 1, file.size(), out);
   std::fclose(out);
 
   std::u16string tokens = u"stale";
-  const int count = ReadKeywordFile(plat::FromFileSystemPath(Folder()), keyword, codePage, &tokens);
+  const int count = ReadKeywordFile(plat::FromFileSystemPath(scratch.path()), keyword, codePage, &tokens);
   if (keyword.empty() != (count == -2) || count == -1) std::abort();
   if (count == -2) return 0;
   if (!tokens.empty() && tokens.back() != u',') std::abort();

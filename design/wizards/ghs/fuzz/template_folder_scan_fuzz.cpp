@@ -17,23 +17,11 @@
 #include "platform/base/path.h"
 #include "platform/base/text.h"
 #include "platform/base/wildcard.h"
+#include "platform/system/tests/test_support.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-const fs::path& Folder() {
-  static const fs::path folder = [] {
-    std::string pattern = (fs::temp_directory_path() / "template_scan_fuzz_XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    std::atexit([] {
-      std::error_code ec;
-      fs::remove_all(Folder(), ec);
-    });
-    return fs::path(pattern);
-  }();
-  return folder;
-}
 
 std::u32string Characters(std::u16string_view text) {
   std::u32string out;
@@ -62,12 +50,13 @@ bool TableMatch(std::u16string_view pattern, std::u16string_view name) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  // A fresh folder for each input, removed with what it holds when the input is done.
+  const plat::testing::TempFolder scratch;
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   std::size_t at = input.find('\0');
   const std::u16string pattern = plat::FromUtf8(input.substr(0, std::min<std::size_t>(at, 300)));
-  const fs::path folder = Folder() / "templates";
+  const fs::path folder = scratch.path() / "templates";
   std::error_code ec;
-  fs::remove_all(folder, ec);
   fs::create_directory(folder);
   std::vector<std::u16string> expected;
   for (int made = 0; at != std::string_view::npos && made < 32; ++made) {
