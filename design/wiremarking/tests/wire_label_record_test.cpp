@@ -126,7 +126,7 @@ TEST_F(WireLabelRecord, FlagReadsAll36FieldsAndFourChildren) {
 TEST_F(WireLabelRecord, ValuesNoWizardStoresAreADamagedFile) {
   for (const char* name :
        {"wrap_shape", "wrap_width_percent", "wrap_repeat", "wrap_color", "wrap_kind", "wrap_rotation", "wrap_nan",
-        "wrap_text_far"}) {
+        "wrap_text_far", "wrap_copy_far"}) {
     CWrapAround w;
     try {
       Read(w, ReadData(std::string("damaged_") + name + ".bin"), 2300);

@@ -50,7 +50,12 @@ def text(code=CODE):
     return frame(code, 2) + text_fields(code)
 
 
-def text_copies(n):
+def far(record):
+    """The record with its base rectangle past the coordinate range."""
+    return struct.pack("<4i", -2000000000, -2000000000, 2000000000, 2000000000) + record[16:]
+
+
+def text_copies(n, last_far=False):
     """An object list of n text boxes: the first brings the class record (index 1) along."""
     b = struct.pack("<H", n)
     for i in range(n):
@@ -59,7 +64,7 @@ def text_copies(n):
             b += struct.pack("<HHH", 0xFFFF, 0, len(name)) + name
         else:
             b += struct.pack("<H", 0x8001)
-        b += text()
+        b += far(text()) if last_far and i == n - 1 else text()
     return b
 
 
@@ -75,9 +80,9 @@ def wrap_fields(kind=1, shape=1, width_percent=85, repeat=2, text_color=6, rotat
     return b
 
 
-def wrap(copies=2, text_far=False, **kw):
+def wrap(copies=2, text_far=False, copy_far=False, **kw):
     return (frame(CODE, 4) + wrap_fields(**kw) + body(kind=kw.get("kind", 1)) + frame(CODE, 1) +
-            wire(kind=kw.get("kind", 1)) + (far(text()) if text_far else text()) + text_copies(copies))
+            wire(kind=kw.get("kind", 1)) + (far(text()) if text_far else text()) + text_copies(copies, copy_far))
 
 
 def flag_fields(kind=4, shape=3, width_percent=120, text_direction=1, label_color=9, rotation=1, text_color=2,
@@ -90,11 +95,6 @@ def flag_fields(kind=4, shape=3, width_percent=120, text_direction=1, label_colo
     b += struct.pack("<3I", text_direction, 72, width_percent) + struct.pack("<3B", 0, 1, 1)
     b += struct.pack("<4I", 0, 2, 0, text_color) + struct.pack("<B", 0)
     return b
-
-
-def far(record):
-    """The record with its base rectangle past the coordinate range."""
-    return struct.pack("<4i", -2000000000, -2000000000, 2000000000, 2000000000) + record[16:]
 
 
 def flag(text_far=False, cut_far=False, **kw):
@@ -123,6 +123,7 @@ damaged = {
     "flag_infinite": flag(circumference=float("inf")),
     # Parts placed past the coordinate range: drawing them would run past the integers.
     "flag_text_far": flag(text_far=True), "flag_cut_far": flag(cut_far=True), "wrap_text_far": wrap(text_far=True),
+    "wrap_copy_far": wrap(copy_far=True),
 }
 for name, data in damaged.items():
     write("damaged_%s.bin" % name, data)
