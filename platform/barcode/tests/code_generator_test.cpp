@@ -223,6 +223,7 @@ TEST(CodeGenerator, Code128EscapesAndSets) {
       {10, 0, u"A@Sb", "Ab"},                       // one character shifted into set B
       {10, 2, u"12345", "12345"},                   // set C, the odd digit in set B
       {10, 2, u"1234@Bxy", "1234xy"},
+      {10, 2, u"12@S34", "1234"},  // set C has no shift: the pairs go on as they were
       {10, 1, u"a@@b", "a@b"},
       {10, 1, u"a@Cb@D", std::string("ab\x7f")},  // set C switches back to B for a letter
       {11, 2, u"0112345678901231@110ABC", "0112345678901231\x1d" "10ABC"},
