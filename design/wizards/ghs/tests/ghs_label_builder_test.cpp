@@ -134,6 +134,19 @@ TEST_F(GhsLabelBuilderTest, EveryShippedTemplateOpensWithTheStateItsNameSays) {
   EXPECT_EQ(opened, 66);
 }
 
+// The label keeps the page height it had before the template was opened, whatever the template
+// file's page says.
+TEST_F(GhsLabelBuilderTest, OpeningATemplateKeepsThePageHeight) {
+  for (int height : {620, 1000, 920}) {
+    SCOPED_TRACE(height);
+    doc.m_pageWidth = height;
+    builder.m_state.Reset();
+    ASSERT_EQ(Open(kLandscape2), 1);
+    EXPECT_EQ(doc.m_pageWidth, height);
+  }
+  EXPECT_TRUE(messages.empty());
+}
+
 TEST_F(GhsLabelBuilderTest, EverySetterRewritesItsTaggedObjectsAndReadsBackEqual) {
   ASSERT_EQ(Open(kLandscape2), 1);
   const GhsTextItem texts[] = {
@@ -230,6 +243,10 @@ TEST_F(GhsLabelBuilderTest, AResizeScalesTheLabelAndItsLinesAndTextsDownToTheirM
     const CDrawRect* border = Objects<CDrawRect>().at(0);
     EXPECT_EQ(border->m_rcPosition, c.cut);
     EXPECT_EQ(border->m_nLineWidth, c.line);
+    // The border's rounded corners scale as the cut line's do.
+    ASSERT_EQ(border->m_nShapeKind, CDrawRect::kRoundRect);
+    EXPECT_EQ(border->m_nCornerWidth, c.corner);
+    EXPECT_EQ(border->m_nCornerHeight, c.corner);
     EXPECT_EQ(Box(kGhsSubstanceName)->m_nCharHeight, c.nameHeight);
     EXPECT_EQ(Box(kGhsHazardStatements)->m_nCharHeight, c.statementHeight);
     // Every object lies inside the label, none is left in a group.

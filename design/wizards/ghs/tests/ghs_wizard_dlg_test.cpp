@@ -256,6 +256,55 @@ TEST_F(GhsWizardDlgTest, CreateNewListsEveryShippedTemplateAndAPickOpensIt) {
   for (const auto& b : boxes.shown) ADD_FAILURE() << plat::ToUtf8(b.text);
 }
 
+// The live preview draws the label at its own aspect ratio, as large as the pane's inner part
+// (a twentieth in from each side) allows: a wide label fills its width, a tall one its height.
+TEST_F(GhsWizardDlgTest, ThePreviewKeepsTheLabelsAspectRatioInsideThePane) {
+  tavik_test::MessageBoxes boxes;
+  Run([&](Frame& d) {
+    Open& page = Search(d);
+    int fitsWidth = 0, fitsHeight = 0;
+    for (const char16_t* kind : {u"Landscape", u"Portrait"}) {
+      SCOPED_TRACE(plat::ToUtf8(kind));
+      int row = -1;
+      for (std::size_t i = 0; i < page.Rows().size() && row < 0; ++i)
+        if (page.Rows()[i].m_file.starts_with(kind)) row = int(i);
+      ASSERT_GE(row, 0);
+      page.SelectTemplate(row);
+      const plat::Size label = d.LabelSize();
+      ASSERT_GT(label.cx, 0);
+      ASSERT_GT(label.cy, 0);
+      const QImage image = d.GetDlgItem(Frame::IDC_PREVIEW)->widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+      const QRgb back = QColor::fromRgb(int(template_preview::ViewScreenColour(0, 6) & 0xFF),
+                                        int((template_preview::ViewScreenColour(0, 6) >> 8) & 0xFF),
+                                        int((template_preview::ViewScreenColour(0, 6) >> 16) & 0xFF)).rgb();
+      // The drawn label: every pixel that is not the pane's background.
+      int left = image.width(), top = image.height(), right = -1, bottom = -1;
+      for (int y = 0; y < image.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+          if ((line[x] & 0xFFFFFF) != (back & 0xFFFFFF)) {
+            left = std::min(left, x), right = std::max(right, x);
+            top = std::min(top, y), bottom = std::max(bottom, y);
+          }
+      }
+      ASSERT_GE(right, left);
+      const int W = image.width() - 2 * (image.width() / 20), H = image.height() - 2 * (image.height() / 20);
+      EXPECT_EQ(left, image.width() / 20);
+      EXPECT_EQ(top, image.height() / 20);
+      const int w = right - left + 1, h = bottom - top + 1;
+      EXPECT_LE(w, W + 1);
+      EXPECT_LE(h, H + 1);
+      EXPECT_NEAR(double(w) / h, double(label.cx) / label.cy, 0.03) << w << " x " << h << " in " << W << " x " << H;
+      fitsWidth += std::abs(w - W) <= 1;
+      fitsHeight += std::abs(h - H) <= 1;
+    }
+    EXPECT_EQ(fitsWidth, 1) << "the landscape label fills the width";
+    EXPECT_EQ(fitsHeight, 1) << "the portrait label fills the height";
+    d.EndDialog(plat::IDCANCEL);
+  });
+  for (const auto& b : boxes.shown) ADD_FAILURE() << plat::ToUtf8(b.text);
+}
+
 TEST_F(GhsWizardDlgTest, TheAnswersNarrowTheSearchAndNothingFoundSaysSo) {
   tavik_test::MessageBoxes boxes;
   Run([&](Frame& d) {
@@ -316,6 +365,10 @@ TEST_F(GhsWizardDlgTest, ScrollingMovesTheRowsAndTheTemplateInTheSelectedCellIsC
     QTest::mouseClick(page.widget(), Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
     EXPECT_EQ(page.SelectedRow(), 1);
     // A thumb dropped short of half a row stays on the row; past it, the next row.
+    bar->Scroll(plat::SB_THUMBTRACK, 50);
+    EXPECT_EQ(page.FirstVisibleRow(), 1);
+    bar->Scroll(plat::SB_THUMBTRACK, 51);
+    EXPECT_EQ(page.FirstVisibleRow(), 2);
     bar->Scroll(plat::SB_THUMBTRACK, 150);
     EXPECT_EQ(page.FirstVisibleRow(), 2);
     bar->Scroll(plat::SB_THUMBTRACK, 151);
@@ -462,6 +515,63 @@ TEST_F(GhsWizardDlgTest, FromStepTwoOnClosingAndGoingBackToTheSearchAsk) {
             }),
             plat::IDCANCEL);
   EXPECT_TRUE(fs::is_empty(store_ / plat::ToFileSystemPath(std::u16string(kGhsUserTemplates.firstGroup))));
+}
+
+// From step 2 on (the size page, the first after the search; and the next one), the step-1 button
+// and the close box ask before the label is left. Cancel stays, and so does Yes when its save is
+// cancelled: the label is kept untouched and nothing is saved.
+TEST_F(GhsWizardDlgTest, FromTheSizeStepOnYesWithTheSaveCancelledKeepsTheLabel) {
+  const fs::path group = store_ / plat::ToFileSystemPath(std::u16string(kGhsUserTemplates.firstGroup));
+  for (int step : {2, 3}) {
+    for (bool closeBox : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "step " << step << (closeBox ? ", the close box" : ", the step-1 button"));
+      Run([&](Frame& d) {
+        Search(d).SelectTemplate(0);
+        d.ClickButton(Frame::IDC_FIRST_STEP_BUTTON + unsigned(step - 1));
+        ASSERT_EQ(d.CurrentStep(), step);
+        const std::u16string chosen = d.m_builder.m_state.GetTemplateFileName();
+        const std::size_t objects = doc_.GetObjects().size();
+        const auto press = [&] {
+          if (closeBox) d.widget()->close();
+          else QTest::mouseClick(d.GetDlgItem(Frame::IDC_FIRST_STEP_BUTTON)->widget(), Qt::LeftButton);
+        };
+        const std::u16string question =
+            CTavikApp::LoadStringRes(closeBox ? Frame::kMsgCloseQuestion : Frame::kMsgLeaveTemplate);
+        for (int answer : {plat::IDCANCEL, plat::IDYES}) {
+          SCOPED_TRACE(answer);
+          tavik_test::MessageBoxes boxes(answer);
+          int saveDialogs = 0;
+          plat::ScopedModalDialogHook cancelSave([&](plat::Dialog& s) {
+            ++saveDialogs;
+            s.ClickButton(plat::IDCANCEL);
+          });
+          press();
+          ASSERT_EQ(boxes.shown.size(), 1u);
+          EXPECT_EQ(boxes.shown[0].text, question);
+          EXPECT_EQ(saveDialogs, answer == plat::IDYES ? 1 : 0);
+          EXPECT_TRUE(d.IsRunning());
+          EXPECT_EQ(d.CurrentStep(), step);
+          EXPECT_EQ(d.m_builder.m_state.GetTemplateFileName(), chosen);
+          EXPECT_EQ(doc_.GetObjects().size(), objects);
+        }
+        // Yes with the save done leaves: the close box closes, the step-1 button shows the search
+        // with the answers dropped.
+        tavik_test::MessageBoxes yes(plat::IDYES);
+        auto saved = SaveAs(u"Kept");
+        press();
+        EXPECT_EQ(yes.shown.size(), 1u);
+        EXPECT_EQ(d.IsRunning(), !closeBox);
+        if (!closeBox) {
+          EXPECT_EQ(d.CurrentStep(), 1);
+          EXPECT_FALSE(d.m_builder.m_state.IsValid());
+          d.EndDialog(plat::IDCANCEL);
+        }
+      });
+      EXPECT_FALSE(fs::is_empty(group)) << "saved once Yes had its save";
+      for (const auto& e : fs::directory_iterator(group)) fs::remove_all(e.path());
+    }
+  }
+  for (const auto& m : messages) ADD_FAILURE() << m.id << " " << plat::ToUtf8(m.text);
 }
 
 TEST_F(GhsWizardDlgTest, TheSavePageShowsTheColumnGuidesOfATwoColumnLabel) {
