@@ -147,15 +147,20 @@ int SafetySignBuilder::ApplyState(const SafetySignState& state) {
   if (!m_state.SelectSubTemplateVariant()) return 0;
   if (!LoadLabelFileIntoDocument(m_pResultDocument, plat::ToFileSystemPath(m_state.m_templateName.GetSubTemplatePath())))
     return 0;
+  // Every part is applied, one after the other: each works on what the one before left (the
+  // cells are laid into the resized stripe and framed by the sheet colour the stripe set).
+  int applied = 1;
   switch (m_state.GetWizardPath()) {
     case kSymbolPath:
-      return ResizeLabel(m_state.m_layout) * ApplyOutline(m_state.m_outline) *
-             UpdateTextObjects(m_state.m_items[0]) * UpdateTextObjects(m_state.m_items[1]) *
-             UpdateTextObjects(m_state.m_items[2]) * UpdateTextObjects(m_state.m_items[3]) *
-             UpdateTextObjects(m_state.m_items[4]) * UpdateTextObjects(m_state.m_items[5]);
+      applied *= ResizeLabel(m_state.m_layout);
+      applied *= ApplyOutline(m_state.m_outline);
+      for (const SafetyTextItem& item : m_state.m_items) applied *= UpdateTextObjects(item);
+      return applied;
     case kMarkingPath:
-      return ResizeMarkingLabel(m_state.m_markingLayout) * ApplyMarkingStripe(m_state.m_stripe) *
-             BuildMarkingCells(m_state.m_markingText);
+      applied *= ResizeMarkingLabel(m_state.m_markingLayout);
+      applied *= ApplyMarkingStripe(m_state.m_stripe);
+      applied *= BuildMarkingCells(m_state.m_markingText);
+      return applied;
     default: return 0;
   }
 }

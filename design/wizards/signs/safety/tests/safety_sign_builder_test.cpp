@@ -133,6 +133,55 @@ TEST_F(SafetySignBuilderTest, FinishingDropsSwitchedOffTextsTheirBackingsAndAHid
   EXPECT_FALSE(Objects<CDrawPict>().empty());
 }
 
+// The outline's colour by what the outline page hands over: a hidden outline draws in no colour
+// whatever its colour choice, a shown one of colour 0 keeps the template's colour.
+TEST_F(SafetySignBuilderTest, TheOutlineTakesItsColourOnlyWhenShownAndItsCornersScaleWithTheSign) {
+  ASSERT_EQ(Open(kSmoking), 1);
+  const auto outlines = [&] {
+    std::vector<CDrawRect*> found;
+    for (CDrawRect* r : Objects<CDrawRect>())
+      if (r->m_nShapeKind == CDrawRect::kRoundRect) found.push_back(r);
+    return found;
+  };
+  ASSERT_EQ(outlines().size(), 1u);
+  const int templateColour = outlines()[0]->m_nColorIndex;
+  ASSERT_NE(templateColour, 0);
+  ASSERT_NE(templateColour, 2);
+  struct Case {
+    int shown, colour, drawn;
+  } cases[] = {{1, 2, 2}, {0, 2, 0}, {0, 0, 0}, {1, 0, templateColour}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "shown " << c.shown << " colour " << c.colour);
+    SafetyOutline outline = builder.m_state.m_outline;
+    outline.m_shown = c.shown;
+    outline.m_colorIndex = c.colour;
+    ASSERT_EQ(builder.SetOutline(outline), 1);
+    ASSERT_EQ(outlines().size(), 1u) << "a hidden outline stays until the end";
+    EXPECT_EQ(outlines()[0]->m_nColorIndex, c.drawn);
+  }
+
+  // The rounded corners grow with the sign as its width does.
+  SafetyOutline rounded = builder.m_state.m_outline;
+  rounded.m_shown = 1;
+  rounded.m_colorIndex = 1;
+  rounded.m_rounded = 1;
+  ASSERT_EQ(builder.SetOutline(rounded), 1);
+  const int cornerWidth = outlines()[0]->m_nCornerWidth, cornerHeight = outlines()[0]->m_nCornerHeight;
+  ASSERT_GT(cornerWidth, 0);
+  ASSERT_GT(cornerHeight, 0);
+  int width = 0, height = 0;
+  ASSERT_TRUE(builder.m_state.GetTemplateSize(&width, &height));
+  SafetyLayoutArea layout = builder.m_state.m_layout;
+  ASSERT_TRUE(layout.FitToHeight(height * 3 / 2 + 7, &doc));
+  ASSERT_EQ(builder.SetLayout(layout), 1);
+  int newWidth = 0, newHeight = 0;
+  ASSERT_TRUE(layout.GetSize(&newWidth, &newHeight));
+  ASSERT_NE(newWidth, width);
+  EXPECT_EQ(outlines()[0]->m_nCornerWidth, int(cornerWidth * (double(newWidth) / width)));
+  EXPECT_EQ(outlines()[0]->m_nCornerHeight, int(cornerHeight * (double(newHeight) / height)));
+  EXPECT_TRUE(messages.empty());
+}
+
 TEST_F(SafetySignBuilderTest, ASubTemplateThatDoesNotLoadMakesTheSetterFail) {
   // Only the listed template: its own variant is there, the one for a second main line is not.
   const fs::path folder = dir / "Templates";
@@ -187,6 +236,60 @@ TEST_F(SafetySignBuilderTest, AMarkingOfThreeFramedCellsHoldsTheStripeThreeFrame
   EXPECT_EQ(stripe.m_rcPosition.Height(), 400);
   EXPECT_EQ(stripe.m_nStripeWidth, 600);
   EXPECT_EQ(Objects<CDrawText>().size(), 3u) << "the cells are built anew from the sub-template";
+}
+
+// A cell frame is drawn in colour 0 on a white or yellow sheet and in colour 4 on any other; the
+// sheet is the stripe's base colour, so the stripe is applied before the cells are built.
+TEST_F(SafetySignBuilderTest, FramedCellsTakeTheirColourFromTheSheetReadBackFramedAndStayAtTheEnd) {
+  theApp().FillColorTable(0xFFFFFF, {}, {});  // the screen's colours, as a program start sets them
+  ASSERT_EQ(Open(kCaution), 1);
+  SafetyMarkingText text = builder.m_state.m_markingText;
+  text.m_cellCount = 2;
+  text.m_frame = 1;
+  ASSERT_EQ(builder.SetMarkingText(text), 1);
+  const auto frames = [&] {
+    std::vector<CDrawRect*> found = Objects<CDrawRect>(kSafetyMarkingElement);
+    std::vector<int> colours;
+    for (CDrawRect* r : found) colours.push_back(r->m_nColorIndex);
+    return colours;
+  };
+  const COLORREF yellow = theApp().GetColorRgb(8);
+  ASSERT_NE(yellow, 0xFFFFFFu);
+  struct Case {
+    const char* sheet;
+    COLORREF colour;
+    int frame;
+  } cases[] = {{"yellow", yellow, 0}, {"red", theApp().GetColorRgb(2), 4}, {"white", 0xFFFFFF, 0},
+               {"green", theApp().GetColorRgb(6), 4}, {"yellow again", yellow, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sheet);
+    SafetyStripe stripe = builder.m_state.m_stripe;
+    stripe.SetBaseColorFromColor(c.colour);
+    ASSERT_EQ(builder.SetMarkingStripe(stripe), 1);
+    EXPECT_EQ(theApp().GetColorRgb(0), c.colour);
+    EXPECT_EQ(frames(), (std::vector<int>{c.frame, c.frame}));
+  }
+
+  // Read back, the marking is framed (the text page shows it so and hands it on framed); unframed
+  // it reads back so too.
+  SafetySignState back = builder.m_state;
+  ASSERT_EQ(builder.ReadStateFromDocument(&back, false), 1);
+  EXPECT_EQ(back.m_markingText.m_frame, 1);
+  EXPECT_EQ(back.m_markingText.m_cellCount, 2);
+  ASSERT_EQ(builder.SetMarkingText(back.m_markingText), 1);
+  EXPECT_EQ(frames().size(), 2u);
+  SafetyMarkingText plain = back.m_markingText;
+  plain.m_frame = 0;
+  ASSERT_EQ(builder.SetMarkingText(plain), 1);
+  ASSERT_EQ(builder.ReadStateFromDocument(&back, false), 1);
+  EXPECT_EQ(back.m_markingText.m_frame, 0);
+
+  // Finishing keeps a framed marking's frames, whatever their colour.
+  ASSERT_EQ(builder.SetMarkingText(text), 1);
+  ASSERT_EQ(builder.FinishWizard(), 1);
+  EXPECT_EQ(frames(), (std::vector<int>{0, 0}));
+  EXPECT_EQ(Objects<CDrawText>().size(), 2u);
+  EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(SafetySignBuilderTest, AStripeWiderThan80GetsMarginsOf20AndCellsStarting40In) {
