@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "design/shell/tavik_app.h"
+#include "platform/base/text.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/message_box.h"
 
@@ -38,13 +39,15 @@ bool CBoardWizardSaveNameDlg::OnInitDialog() {
   list->ResetContent();
   if (m_boards != nullptr)
     for (const BoardLayout& b : *m_boards) list->AddString(BoardListedName(b.name));
-  // The chosen board's entry, searched from the second entry on and round to the first.
+  // The chosen board's entry, searched from the second entry on and round to the first; an
+  // entry begins with the name whatever the case of its letters, as a list's own search takes it.
   const std::u16string chosen = BoardListedName(m_selectedName);
   const int count = list->GetCount();
   int select = 0;
   for (int k = 0; k < count; ++k) {
     const int i = (k + 2) % count;
-    if (list->GetLBText(i).starts_with(chosen)) {
+    const std::u16string entry = list->GetLBText(i);
+    if (entry.size() >= chosen.size() && plat::EqualsNoCase(std::u16string_view(entry).substr(0, chosen.size()), chosen)) {
       select = i;
       break;
     }

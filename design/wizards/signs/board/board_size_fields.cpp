@@ -11,15 +11,21 @@ int BoardTallRowHeight(bool wide200) { return wide200 ? 200 : 100; }
 
 namespace {
 
-// The ASCII start of a text: digits, signs and points as a number reader takes them.
+// The blanks a number reader skips before the number.
+std::size_t LeadingBlanks(std::u16string_view text) {
+  const std::size_t start = text.find_first_not_of(u" \t");
+  return start == std::u16string_view::npos ? text.size() : start;
+}
+
+// The ASCII start of a text after its leading blanks: digits, signs and points as a number
+// reader takes them.
 std::string AsciiPrefix(std::u16string_view text) {
   std::string out;
-  for (char16_t c : text) {
+  for (char16_t c : text.substr(LeadingBlanks(text))) {
     if (c > 0x7F) break;
     out += char(c);
   }
-  std::size_t start = out.find_first_not_of(" \t");
-  return start == std::string::npos ? std::string() : out.substr(start);
+  return out;
 }
 
 }  // namespace
@@ -41,7 +47,7 @@ BoardCharacterSize AcceptBoardCharacterSize(std::u16string_view entered, std::u1
   const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), number, std::chars_format::fixed);
   BoardCharacterSize result;
   if (ec != std::errc() || end == s.data() || !(number >= 1.0 && number <= 390.0)) return result;
-  const bool whole = std::size_t(end - s.data()) == entered.size();
+  const bool whole = LeadingBlanks(entered) + std::size_t(end - s.data()) == entered.size();
   result.accepted = true;
   result.text = whole ? std::u16string(entered) : std::u16string(previous);
   double stored = 0;

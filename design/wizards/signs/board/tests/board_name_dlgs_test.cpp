@@ -3,7 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "design/shell/dialogs/tests/dialog_test_support.h"
+#include "design/shell/tavik_app.h"
+#include "design/wizards/signs/board/board_model_list.h"
 #include "design/wizards/signs/board/board_name_dlgs.h"
 #include "platform/base/text.h"
 #include "platform/ui/controls.h"
@@ -74,6 +80,35 @@ TEST(BoardNameDialogs, SaveListsTheBoardsAndRefusesBadNames) {
   EXPECT_EQ(dlg.m_saveName, u"新しい黒板");
 }
 
+// The first selection: the first entry from the third on (then round from the first) that begins
+// with the chosen board's listed name, whatever the case of its letters; entry 0 when none does.
+TEST(BoardNameDialogs, SaveSelectsTheFirstEntryFromTheThirdOnThatBeginsWithTheChosenName) {
+  struct Case {
+    std::vector<BoardLayout> boards;
+    const char16_t* chosen;
+    int selected;
+  } cases[] = {
+      {Boards({u"道路A", u"道路B", u"道路C", u"道路D"}), u"[道路]標準", 2},
+      {Boards({u"道路A", u"道路B", u"橋梁"}), u"[道路]標準", 0},
+      {Boards({u"橋梁", u"道路B", u"河川"}), u"[道路]標準", 1},
+      {Boards({u"橋梁", u"河川", u"トンネル"}), u"[道路]標準", 0},
+      {Boards({u"x", u"y", u"z", u"Road works"}), u"[ROAD]", 3},
+      {Boards({u"x", u"road", u"ROAD", u"z"}), u"Road", 2},
+      {Boards({u"道路A"}), u"[道路]", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(plat::ToUtf8(c.chosen) + " in " + plat::ToUtf8(c.boards.back().name));
+    CBoardWizardSaveNameDlg dlg;
+    dlg.m_boards = &c.boards;
+    dlg.m_selectedName = c.chosen;
+    plat::ScopedModalDialogHook hook([&](plat::Dialog& d) {
+      EXPECT_EQ(d.Item<plat::ComboBox>(CBoardWizardSaveNameDlg::IDC_NAME)->GetCurSel(), c.selected);
+      d.ClickButton(plat::IDCANCEL);
+    });
+    dlg.DoModal();
+  }
+}
+
 TEST(BoardNameDialogs, DeleteOffersTheUsersBoardsOnly) {
   const auto boards = Boards({u"一", u"二", u"出荷"});
   CBoardWizardDelNameDlg dlg;
@@ -100,6 +135,46 @@ TEST(BoardNameDialogs, DeleteOffersTheUsersBoardsOnly) {
   plat::ScopedModalDialogHook cancel([](plat::Dialog& d) { d.ClickButton(plat::IDCANCEL); });
   EXPECT_EQ(cancelled.DoModal(), plat::IDCANCEL);
   EXPECT_EQ(cancelled.m_deleteChoice, -1);
+}
+
+// A new board goes in as the first line until the user's list holds 100 boards; at 100 the user
+// is told and asked which board to delete first (Cancel saves nothing).
+TEST(BoardNameDialogs, TheUsersListIsFullAtAHundredBoards) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::temp_directory_path() / ("board_full_" + std::to_string(::getpid()));
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  const fs::path list = folder / kBoardModelListFile;
+  BoardLayout board = BoardLayout::Default(u"IPAGothic");
+  for (int n = 1; n <= 99; ++n) ASSERT_TRUE(WriteUserBoard(list, -1, board, u"黒板" + plat::FromUtf8(std::to_string(n))));
+  for (int count : {99, 100}) {
+    SCOPED_TRACE(count);
+    if (count == 100) {
+      ASSERT_TRUE(WriteUserBoard(list, -1, board, u"黒板100"));
+    }
+    const std::optional<BoardModelLists> lists = LoadBoardModelLists(folder / "none", list);
+    ASSERT_TRUE(lists);
+    ASSERT_EQ(lists->userCount, count);
+    tavik_test::MessageBoxes boxes;
+    int deleteAsked = 0;
+    plat::ScopedModalDialogHook hook([&](plat::Dialog& d) {
+      ++deleteAsked;
+      d.ClickButton(plat::IDCANCEL);
+    });
+    const int slot = ChooseUserBoardSlot(nullptr, list, u"新しい黒板", *lists);
+    if (count < kMaxUserBoards) {
+      EXPECT_EQ(slot, -1);
+      EXPECT_TRUE(boxes.shown.empty());
+      EXPECT_EQ(deleteAsked, 0);
+    } else {
+      EXPECT_EQ(slot, -100);
+      ASSERT_EQ(boxes.shown.size(), 1u);
+      EXPECT_NE(boxes.shown[0].text.find(u"100"), std::u16string::npos) << plat::ToUtf8(boxes.shown[0].text);
+      EXPECT_EQ(deleteAsked, 1);
+    }
+  }
+  EXPECT_EQ(ReadBoardListLines(list).size(), 100u) << "nothing was saved or deleted";
+  fs::remove_all(folder);
 }
 
 }  // namespace

@@ -82,6 +82,20 @@ TEST_F(BoardPrintLayoutTest, OverlayPeelOffAndColumns) {
   // The measure is the last piece's right edge, where the pieces end.
   BoardPrintLayout measure(b, 300);
   EXPECT_EQ(measure.MeasureBoard(), pieces[2].background->m_rcBase.right + 10);
+
+  // A first frame higher than the tape still starts at the tape's start: no column comes before
+  // the first frame; the next one starts a column after it.
+  for (int overlay : {0, 1}) {
+    SCOPED_TRACE(overlay);
+    BoardLayout tall = Board({{400, u"工事名"}, {200, u"場所"}});
+    tall.overlay = overlay;
+    const auto first = BoardPrintLayout(tall, 300).BuildPieces();
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_EQ(first[0].cutFrame->m_rcBase.left, 10);
+    EXPECT_EQ(first[0].cutFrame->m_rcBase.top, 10);
+    EXPECT_EQ(first[1].cutFrame->m_rcBase.left, first[0].background->m_rcBase.right + 10);
+    EXPECT_EQ(first[1].cutFrame->m_rcBase.top, 10);
+  }
 }
 
 TEST_F(BoardPrintLayoutTest, TextHeightFitsThePiece) {

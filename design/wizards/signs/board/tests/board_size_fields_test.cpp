@@ -47,6 +47,9 @@ TEST(BoardSizeFields, CharacterSizeKeepsTheOldTextWhenCharactersFollow) {
       {u"0.9", u"20.0", false, u"", 0},         {u"390.1", u"20.0", false, u"", 0},
       {u"12x", u"20.0", true, u"20.0", 200},    {u"12x", u"0.5", true, u"1.0", 10},
       {u"x", u"20.0", false, u"", 0},           {u"", u"20.0", false, u"", 0},
+      // Blanks before the number are skipped, as a number reader does: the text is still whole.
+      {u" 12.5", u"20.0", true, u" 12.5", 125}, {u"\t7", u"20.0", true, u"\t7", 70},
+      {u" 12.5 ", u"20.0", true, u"20.0", 200},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(plat::ToUtf8(c.entered));
