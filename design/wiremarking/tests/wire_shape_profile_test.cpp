@@ -164,26 +164,6 @@ TEST_F(WireShapeProfiles, TwoWritersAtOnceLoseNoProfile) {
   EXPECT_EQ(WireShapeProfileCount(file_), 80);
 }
 
-TEST_F(WireShapeProfiles, UnwritableProgramFolderUsesTheUsersCopy) {
-  const fs::path program = folder_ / "bin";
-  fs::create_directories(program);
-  fs::copy_file(plat::ProgramFolder() / "WireMarking.ini", program / "WireMarking.ini");
-  EXPECT_EQ(WireShapeProfilePath(program), program / "WireMarking.ini");
-  fs::permissions(program, fs::perms::owner_read | fs::perms::owner_exec);
-  if (plat::MayWrite(program)) GTEST_SKIP() << "this user writes every folder";
-  // The user's data folder of this test alone.
-  const char* before = std::getenv("XDG_DATA_HOME");
-  const std::string saved = before != nullptr ? before : "";
-  ::setenv("XDG_DATA_HOME", (folder_ / "data").c_str(), 1);
-  const fs::path copy = WireShapeProfilePath(program);
-  if (before != nullptr) ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
-  else ::unsetenv("XDG_DATA_HOME");
-  fs::permissions(program, fs::perms::owner_all);
-  EXPECT_EQ(copy.parent_path(), folder_ / "data" / "tavik");
-  EXPECT_EQ(ListWireShapeProfiles(copy), ListWireShapeProfiles(program / "WireMarking.ini"));
-  EXPECT_EQ(fs::status(copy).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
-}
-
 TEST_F(WireShapeProfiles, ACountThatCountsNothingGoesNoLowerOnDelete) {
   const WireShapeProfile p = WireShapeProfile::FromInches(0, 0.2, 0.1, 0.2, 0, 0.6);
   struct {
@@ -287,6 +267,25 @@ std::string Contents(const fs::path& file) {
   std::ostringstream out;
   out << in.rdbuf();
   return out.str();
+}
+
+// A user who may not write the program folder gets a copy of the shipped list in the user's data
+// folder: this user, or user nobody when this is root, who writes every folder.
+TEST_F(WireShapeProfiles, UnwritableProgramFolderUsesTheUsersCopy) {
+  const std::optional<OtherUser> user = Nobody();
+  const fs::path program = folder_ / "bin";
+  fs::create_directories(program);
+  fs::copy_file(plat::ProgramFolder() / "WireMarking.ini", program / "WireMarking.ini");
+  EXPECT_EQ(WireShapeProfilePath(program), program / "WireMarking.ini");
+  ::chmod(folder_.c_str(), 0755);
+  ::chmod(program.c_str(), 0555);
+  const fs::path home = HomeOf(folder_ / "home", user);
+  const fs::path copy = home / "data" / "tavik" / "WireMarking.ini";
+  const std::optional<int> given = RunApart(user, home, [&] { return WireShapeProfilePath(program) == copy ? 0 : 1; });
+  ::chmod(program.c_str(), 0700);
+  ASSERT_EQ(given, std::optional<int>(0)) << "1: another path than the user's copy; 90: no other user";
+  EXPECT_EQ(ListWireShapeProfiles(copy), ListWireShapeProfiles(program / "WireMarking.ini"));
+  EXPECT_EQ(fs::status(copy).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
 }
 
 // Registrations and deletions killed at random moments, each followed by a look at the file: it
