@@ -54,6 +54,35 @@ TEST_F(BoardImages, BoardImageShowsTheRowsInTheBoardsColours) {
   EXPECT_EQ(bitmap.GetPixel(x(4500 - 3000 - 10), y(1500)), green);
 }
 
+// The board keeps its proportions inside the margins: a wide board fills the width and is as high
+// as the width gives, rounded; a tall one fills the height and is as wide as the height gives.
+TEST_F(BoardImages, TheBoardImageKeepsTheBoardsProportionsRounded) {
+  struct Case {
+    int width, height;
+    int right, bottom;  // the last columns and rows the board's picture and border reach
+  } cases[] = {
+      {4500, 3000, 23 + 424, 16 + 283},  // 424 wide, 424 x 3000 / 4500 = 282.7 high
+      {3000, 4500, 23 + 199, 16 + 298},  // 298 high, 298 x 3000 / 4500 = 198.7 wide
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+    BoardLayout board = BoardLayout::Default(u"IPAゴシック");
+    board.width = c.width;
+    board.height = c.height;
+    plat::Bitmap bitmap = plat::Bitmap::Create(470, 330, 32);
+    plat::Dc dc = plat::Dc::CreateCompatibleDc(nullptr);
+    dc.SelectObject(bitmap);
+    DrawBoardImage(dc, Rect{0, 0, 470, 330}, kView, board, board);
+    int right = -1, bottom = -1;
+    const std::uint32_t* pixel = bitmap.Pixels();
+    for (int y = 0; y < bitmap.Height(); ++y)
+      for (int x = 0; x < bitmap.Width(); ++x, ++pixel)
+        if (*pixel != plat::ToPixel(kView)) right = std::max(right, x), bottom = std::max(bottom, y);
+    EXPECT_EQ(right, c.right);
+    EXPECT_EQ(bottom, c.bottom);
+  }
+}
+
 TEST_F(BoardImages, PrintImageDrawsThePiecesAndScrollsALongBoard) {
   BoardLayout board = BoardLayout::Default(u"IPAゴシック");
   for (auto& f : board.frames) f.text = u"駅前再開発工事";
