@@ -242,18 +242,24 @@ TEST_F(BorderingTest, OuterBorderOnlyDropsTheLoopInsideARing) {
   }
 }
 
-// At Fine the tracer drops closed contours of up to 76 boundary steps. A ring drawn inside a 200
-// unit square with a line of 83 leaves a hole of 34, about 15 pixels once bordered by 10 (some 60
-// steps round): it goes; a line of 80 leaves a hole of about 20 pixels (some 80 steps): it stays.
+// At Fine the tracer drops closed contours of up to 76 boundary steps (the start pixel counted at
+// both ends). A ring drawn inside a 200 unit square with a line of 83 leaves a hole of 34, about 15
+// pixels once bordered by 10 (some 60 steps round): it goes; a line of 80 leaves a hole of about 20
+// pixels (some 80 steps): it stays. Ellipses with a line of 82 leave holes whose boundary takes
+// exactly 75 (211 x 208), 76 (211 x 210) and 77 steps (212 x 208): the last one alone stays.
 TEST_F(BorderingTest, FineDropsContoursOfUpTo76Steps) {
   struct Case {
-    int lineWidth;
+    int kind, width, height, lineWidth;
     std::size_t figures;
-  } cases[] = {{83, 1u}, {80, 2u}};
+  } cases[] = {
+      {CDrawRect::kRectangle, 200, 200, 83, 1u}, {CDrawRect::kRectangle, 200, 200, 80, 2u},
+      {CDrawRect::kEllipse, 211, 208, 82, 1u},   {CDrawRect::kEllipse, 211, 210, 82, 1u},
+      {CDrawRect::kEllipse, 212, 208, 82, 2u},
+  };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.lineWidth);
+    SCOPED_TRACE(testing::Message() << "kind " << c.kind << ", " << c.width << " x " << c.height << ", line " << c.lineWidth);
     Clear();
-    CDrawRect* ring = AddRect({1000, 1000, 1200, 1200});
+    CDrawRect* ring = AddRect({1000, 1000, 1000 + c.width, 1000 + c.height}, c.kind);
     ring->m_nLineWidth = c.lineWidth;
     SelectOnly({ring});
     ASSERT_TRUE(Border({u"0.04", 0}).empty());
