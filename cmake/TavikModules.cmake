@@ -63,8 +63,7 @@ function(tavik_add_fuzzer name)
     endif()
     add_test(NAME ${test}
       COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-              sh ${PROJECT_SOURCE_DIR}/cmake/run_fuzzer.sh $<TARGET_FILE:${name}> ${ARG_CORPUS}
-              ${CMAKE_CURRENT_BINARY_DIR}/${test}_corpus ${runs} ${seed})
+              sh ${PROJECT_SOURCE_DIR}/cmake/run_fuzzer.sh $<TARGET_FILE:${name}> ${ARG_CORPUS} ${runs} ${seed})
     set_tests_properties(${test} PROPERTIES LABELS fuzz)
   endforeach()
 endfunction()

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "symbolfile/symbol_data.h"
@@ -18,12 +19,11 @@ std::u16string Utf16(const std::string& text) { return std::u16string(text.begin
 
 const std::string& Folder() {
   static const std::string folder = [] {
-    // Memory-backed where the system has it: every run writes its input to files.
-    for (const char* base : {"/dev/shm", "/tmp"}) {
-      std::string pattern = std::string(base) + "/symbol_fuzz_XXXXXX";
-      if (::mkdtemp(pattern.data()) != nullptr) return pattern + "/";
-    }
-    std::abort();
+    // In the temporary folder of the run, which is memory-backed where the system has it: every
+    // run writes its input to files.
+    std::string pattern = (std::filesystem::temp_directory_path() / "symbol_fuzz_XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+    return pattern + "/";
   }();
   return folder;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,12 +16,11 @@ namespace {
 
 const std::string& Folder() {
   static const std::string folder = [] {
-    // Memory-backed where the system has it: every run writes its input to files.
-    for (const char* base : {"/dev/shm", "/tmp"}) {
-      std::string pattern = std::string(base) + "/artwork_fuzz_XXXXXX";
-      if (::mkdtemp(pattern.data()) != nullptr) return pattern + "/";
-    }
-    std::abort();
+    // In the temporary folder of the run, which is memory-backed where the system has it: every
+    // run writes its input to files.
+    std::string pattern = (std::filesystem::temp_directory_path() / "artwork_fuzz_XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+    return pattern + "/";
   }();
   return folder;
 }
