@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The floor plan check on small trees: what it must find and what it must let pass."""
 import os
+import shutil
 import sys
 import tempfile
 import unittest
@@ -9,8 +10,10 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import floor_plan_test  # noqa: E402
 
 
-def tree(files):
+def tree(case, files):
+    """The tree in a folder of its own, removed when `case` ends."""
     root = tempfile.mkdtemp()
+    case.addCleanup(shutil.rmtree, root)
     for path, includes in files.items():
         os.makedirs(os.path.join(root, os.path.dirname(path)), exist_ok=True)
         with open(os.path.join(root, path), "w", encoding="utf-8") as f:
@@ -36,7 +39,7 @@ BASE = {
 class FloorPlan(unittest.TestCase):
     def test_a_tree_on_its_floors_passes(self):
         # Sub-folders are their module's own, tests include anything, local names resolve.
-        self.assertEqual(floor_plan_test.check(tree(BASE)), [])
+        self.assertEqual(floor_plan_test.check(tree(self, BASE)), [])
 
     def test_faults_are_named_with_their_files(self):
         cases = [
@@ -67,7 +70,7 @@ class FloorPlan(unittest.TestCase):
         ]
         for name, added, fault in cases:
             with self.subTest(name):
-                faults = floor_plan_test.check(tree({**BASE, **added}))
+                faults = floor_plan_test.check(tree(self, {**BASE, **added}))
                 self.assertIn(fault, faults)
 
 

@@ -27,13 +27,14 @@ inline ModelFlags ModelOfDpi(int dpi) {
 class BarCodeTest : public testing::Test {
  protected:
   void SetUp() override {
-    PrepareTestApplication("barcode_");
+    folder = PrepareTestApplication("barcode_");
     RegisterBarCodeTraits();
     theApp().m_modelFlags = ModelOfDpi(203);
     theApp().LoadPitchRows();
     theApp().FillColorTable(RGB(255, 255, 255), {}, {});
   }
   void TearDown() override { SetBarCodeLinkSource(nullptr); }
+  std::filesystem::path folder;  // the test's own, removed when it passes
   // A barcode of `type` holding `data` at (100, 100), its size taken from its code.
   static std::unique_ptr<CDrawBarCode> Make(int type, const std::u16string& data) {
     auto b = std::make_unique<CDrawBarCode>(plat::Rect{100, 100, 200, 200});

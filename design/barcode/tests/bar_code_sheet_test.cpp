@@ -135,7 +135,7 @@ TEST_F(BarCodeSheet, EachSymbologyGetsItsPagesAndControls) {
       }
       for (unsigned id : c.shown) EXPECT_TRUE(settings->GetDlgItem(id)->IsWindowVisible()) << id;
       for (unsigned id : c.hidden) EXPECT_FALSE(settings->GetDlgItem(id)->IsWindowVisible()) << id;
-      const auto png = std::filesystem::path(testing::TempDir()) / ("bar_code_sheet_" + std::to_string(c.type) + ".png");
+      const auto png = folder / ("bar_code_sheet_" + std::to_string(c.type) + ".png");
       EXPECT_TRUE(s.SaveImage(png));
       s.PressButton(PSBTN_CANCEL);
     });

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -16,22 +17,22 @@
 #include "platform/system/resources.h"
 #include "platform/system/settings_store.h"
 
-// Removes a passed test's folder when the test ends; a failed test's folder stays to be looked at.
+// Removes a passed test's folders when the test ends (a fixture's and the test's own, when both
+// prepare one); a failed test's folders stay to be looked at.
 class TestFolderSweeper : public testing::EmptyTestEventListener {
  public:
-  static std::filesystem::path& Current() {
-    static std::filesystem::path dir;
-    return dir;
+  static std::vector<std::filesystem::path>& Folders() {
+    static std::vector<std::filesystem::path> folders;
+    return folders;
   }
 
  private:
   void OnTestEnd(const testing::TestInfo& info) override {
-    std::filesystem::path& dir = Current();
-    if (!dir.empty() && !info.result()->Failed()) {
+    if (!info.result()->Failed()) {
       std::error_code ignored;
-      std::filesystem::remove_all(dir, ignored);
+      for (const std::filesystem::path& dir : Folders()) std::filesystem::remove_all(dir, ignored);
     }
-    dir.clear();
+    Folders().clear();
   }
 };
 
@@ -48,7 +49,7 @@ inline std::filesystem::path PrepareTestApplication(const std::string& prefix) {
                     std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
-  TestFolderSweeper::Current() = dir;
+  TestFolderSweeper::Folders().push_back(dir);
   setenv("TAVIK_SETTINGS_DIR", (dir / "settings").c_str(), 1);
   plat::ResetSettingsCache();
   static const bool loaded = [] {

@@ -37,6 +37,7 @@ class CommandLogTest : public testing::Test {
     for (CDailyLogFile* log : {static_cast<CDailyLogFile*>(&app.m_commandLog), static_cast<CDailyLogFile*>(&app.m_versionLog)})
       log->m_clock = [this] { return now; };
   }
+  void TearDown() override { std::filesystem::remove_all(folder); }
   std::filesystem::path DayFile() const { return app.m_commandLog.FilePath(now); }
 
   CTavikApp app;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -467,7 +469,11 @@ TEST_F(BorderingTest, TheCoarseGrowthTakesOverPast200Units) {
 // Fine: the bordering raster of a picture file at the width 0 holds exactly the pixels Pillow
 // reads as not white from the file.
 TEST_F(BorderingTest, APicturesSilhouetteIsEveryPixelThatIsNotWhite) {
-  const std::string file = testing::TempDir() + "/silhouette.png";
+  const std::string file = testing::TempDir() + "/silhouette_" + std::to_string(::getpid()) + ".png";
+  struct Removed {
+    const std::string& path;
+    ~Removed() { std::remove(path.c_str()); }
+  } removed{file};  // however the test ends
   FILE* pipe = ::popen(("/usr/bin/python3 " TAVIK_SOURCE_DIR "/design/view/tests/data/silhouette_oracle.py '" + file + "'").c_str(), "r");
   ASSERT_NE(pipe, nullptr);
   std::vector<std::string> rows;

@@ -1,5 +1,7 @@
 #include "portmonitor/monitor/port_list.h"
 
+#include <unistd.h>
+
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -125,8 +127,12 @@ TEST_F(PortListTest, OneUnreadablePortFailsTheLoad) {
 }
 
 TEST_F(PortListTest, AShortPortRecordIsSkippedWithItsReasonLogged) {
-  const fs::path log = fs::path(::testing::TempDir()) / "qlport_skip.log";
+  const fs::path log = fs::path(::testing::TempDir()) / ("qlport_skip_" + std::to_string(::getpid()) + ".log");
   fs::remove(log);
+  struct Removed {
+    const fs::path& path;
+    ~Removed() { fs::remove(path); }
+  } removed{log};  // however the test ends
   plat::SetDebugLog(true, log);
   AddPort(u"BEFORE", PropertyOfKind(0));
   AddPort(u"DAMAGED", std::vector<std::uint8_t>(1000, 0));

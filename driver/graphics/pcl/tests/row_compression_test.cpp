@@ -3,6 +3,7 @@
 #include <tiffio.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <random>
 #include <span>
 #include <string>
@@ -84,6 +85,10 @@ TEST(PackBitsTest, RoundTripsThroughTwoIndependentDecoders) {
   }
   // libtiff's PackBits decoder: each row is one strip of a one-row image.
   const std::string file = testing::TempDir() + "/packbits_" + std::to_string(::getpid()) + ".tif";
+  struct Removed {
+    const std::string& path;
+    ~Removed() { std::remove(path.c_str()); }
+  } removed{file};  // however the test ends
   for (const Bytes& row : rows) {
     TIFF* out = TIFFOpen(file.c_str(), "w");
     ASSERT_NE(out, nullptr);
