@@ -117,14 +117,20 @@ std::vector<std::string> Window::LayoutProblems() const {
   return problems;
 }
 
-COLORREF Window::GetPaintedPixel(Point point) const {
+COLORREF Window::GetPaintedPixel(Point point) const { return GetPaintedPicture().GetPixel(point.x, point.y); }
+
+Bitmap Window::GetPaintedPicture() const {
   QWidget* w = widget();
-  if (!w) return 0xFFFFFFFFu;
+  if (!w) return {};
   QApplication::processEvents();
-  const QImage image = w->grab().toImage();
-  if (point.x < 0 || point.y < 0 || point.x >= image.width() || point.y >= image.height()) return 0xFFFFFFFFu;
-  const QColor c = image.pixelColor(point.x, point.y);
-  return RgbColor(c.red(), c.green(), c.blue());
+  const QImage image = w->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+  std::vector<std::uint32_t> pixels(std::size_t(image.width()) * std::size_t(image.height()));
+  for (int y = 0; y < image.height(); ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
+    std::transform(row, row + image.width(), pixels.begin() + std::ptrdiff_t(y) * image.width(),
+                   [](std::uint32_t p) { return 0xFF000000u | p; });
+  }
+  return Bitmap::FromPixels(image.width(), image.height(), std::move(pixels));
 }
 
 }  // namespace plat

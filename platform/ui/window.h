@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/base/geometry.h"
+#include "platform/gdi/bitmap.h"
 #include "platform/ui/command_target.h"
 #include "platform/ui/ui_types.h"
 
@@ -141,6 +142,9 @@ class Window : public CommandTarget {
   std::vector<std::string> ClippedControls() const;
   // The colour painted at a point of the client area (the window is painted for it); for tests.
   COLORREF GetPaintedPixel(Point point) const;
+  // The client area as painted, a colour pixel for each (the window is painted once for it); for
+  // tests that look at many pixels. A null bitmap without a window.
+  Bitmap GetPaintedPicture() const;
 
   // Routes a command of this window: its own table, then its owner's route.
   bool OnCmdMsg(Route& route) override;

@@ -3,6 +3,7 @@
 // PJL settings of its header, its PCL raster pages), the printable page of a printer with a
 // job's settings, and the document drawn on a page of the printer's dots for comparison.
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -14,6 +15,7 @@
 #include "design/document/document_view.h"
 #include "design/document/tavik_doc.h"
 #include "driver/graphics/pcl/tests/pcl_raster_reader.h"
+#include "platform/gdi/bitmap.h"
 #include "platform/gdi/dc.h"
 #include "platform/barcode/tests/symbol_reader.h"
 #include "platform/ddi/printer_dc.h"
@@ -90,7 +92,8 @@ inline std::vector<std::vector<bool>> ReferenceDots(CTavikDoc& doc, int width, i
   CDocumentFrame window;
   CDocumentFrame* const program = CTavikDoc::GetMainFrame();
   if (program == nullptr) CTavikDoc::SetMainFrame(&window);
-  plat::Dc dc = plat::Dc::CreateRaster(width, height, 400);
+  const plat::Bitmap picture = plat::Bitmap::Create(std::max(width, 1), std::max(height, 1), 32);
+  plat::Dc dc = plat::Dc::CreateOnBitmap(picture, 400);
   if (asPrinter) {
     plat::DeviceCaps caps = dc.Caps();
     caps.technology = plat::DT_RASPRINTER;
@@ -104,13 +107,12 @@ inline std::vector<std::vector<bool>> ReferenceDots(CTavikDoc& doc, int width, i
   doc.Draw(dc, nullptr, 100);
   if (asPrinter) doc.ClearPrintList();
   CTavikDoc::SetMainFrame(program);
-  dc.SetMapMode(plat::MM_TEXT);  // pixels are read in dots
+  // The whole picture read at once, a pixel for each dot.
+  const std::uint32_t* pixel = picture.Pixels();
+  const std::uint32_t white = plat::ToPixel(RGB(255, 255, 255)), black = plat::ToPixel(RGB(0, 0, 0));
   std::vector<std::vector<bool>> dots(std::size_t(height), std::vector<bool>(std::size_t(width), false));
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) {
-      const COLORREF pixel = dc.GetPixel(x, y);
-      dots[std::size_t(y)][std::size_t(x)] = anyInk ? pixel != RGB(255, 255, 255) : pixel == RGB(0, 0, 0);
-    }
+  for (int y = 0; y < height; ++y, pixel += picture.Width())
+    for (int x = 0; x < width; ++x) dots[std::size_t(y)][std::size_t(x)] = anyInk ? pixel[x] != white : pixel[x] == black;
   return dots;
 }
 

@@ -2457,15 +2457,21 @@ TEST_F(PrintJobs, SmallTextOfEveryKindPrintsAsDeviceTextInEveryBuild) {
         const Rect r = obj->m_rcPosition.Normalized();
         boxes.push_back({page.X(r.left), page.Y(r.top), page.X(r.right), page.Y(r.bottom)});
       }
-      auto inkOf = [&](std::vector<std::size_t>& inked) {
-        inked.assign(boxes.size(), 0);
-        return [&](int x, int y, bool got, bool) {
-          for (std::size_t k = 0; k < boxes.size(); ++k)
-            inked[k] += got && x >= boxes[k].left && x < boxes[k].right && y >= boxes[k].top && y < boxes[k].bottom;
-        };
+      // The printed dots inside each object's box, row by row within the page (none when the job
+      // is not the one page the comparison wants).
+      const auto inkOf = [&](const ReceivedJob& printed) {
+        std::vector<std::size_t> inked(boxes.size(), 0);
+        if (printed.pages.size() != 1u || !printed.pjl.contains("PRINTWIDTH")) return inked;
+        const auto& rows = printed.pages[0].rows;
+        const int width = std::stoi(printed.pjl.at("PRINTWIDTH"));
+        for (std::size_t k = 0; k < boxes.size(); ++k)
+          for (int y = std::max(boxes[k].top, 0); y < std::min(boxes[k].bottom, int(rows.size())); ++y)
+            for (int x = std::max(boxes[k].left, 0); x < std::min(boxes[k].right, width); ++x)
+              inked[k] += Dot(rows[std::size_t(y)], x);
+        return inked;
       };
-      std::vector<std::size_t> inked, outlinedInk;
-      const DotComparison dots = CompareWithDrawing(job, doc, page, false, inkOf(inked));
+      const DotComparison dots = CompareWithDrawing(job, doc, page, false);
+      const std::vector<std::size_t> inked = inkOf(job);
       for (std::size_t k = 0; k < boxes.size(); ++k)
         EXPECT_GT(inked[k], 20u) << doc.GetObjects()[k]->GetRuntimeClass()->name;
       const CDrawTimeBox* stamp = nullptr;
@@ -2478,7 +2484,8 @@ TEST_F(PrintJobs, SmallTextOfEveryKindPrintsAsDeviceTextInEveryBuild) {
       // The same label with its text as outlines.
       g_bTextOutput = 0;
       const ReceivedJob outlined = Decode(Print(b, doc, request));
-      const DotComparison outlines = CompareWithDrawing(outlined, doc, page, false, inkOf(outlinedInk));
+      const DotComparison outlines = CompareWithDrawing(outlined, doc, page, false);
+      const std::vector<std::size_t> outlinedInk = inkOf(outlined);
       g_bTextOutput = 1;
       // Each text kind follows the option, but a barcode's readable line is device text either way.
       for (std::size_t k = 0; k < boxes.size(); ++k) {

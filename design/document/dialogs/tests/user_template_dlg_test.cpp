@@ -76,9 +76,10 @@ class UserTemplateDlgTest : public testing::Test {
   static std::map<COLORREF, int> PreviewColours(CUserTemplateDlg& d) {
     const plat::Window* preview = d.GetDlgItem(CUserTemplateDlg::IDC_PREVIEW);
     const plat::Rect r = preview->GetClientRect();
+    const plat::Bitmap picture = preview->GetPaintedPicture();
     std::map<COLORREF, int> seen;
     for (int y = 0; y < r.Height(); y += 5)
-      for (int x = 0; x < r.Width(); x += 5) ++seen[preview->GetPaintedPixel({x, y})];
+      for (int x = 0; x < r.Width(); x += 5) ++seen[picture.GetPixel(x, y)];
     return seen;
   }
 

@@ -14,7 +14,7 @@ import math
 import os
 import sys
 
-from PIL import Image, ImageChops, ImageDraw, ImageFilter
+from PIL import Image, ImageChops, ImageDraw
 
 BLACK, GREY, WHITE = 0, 128, 255
 
@@ -273,9 +273,24 @@ def classes(img, lo, hi):
     return img.point(lambda v: 255 if lo <= v <= hi else 0)
 
 
+def grown(mask, r=2):
+    """Every pixel with a set pixel of `mask` in the square of 2r + 1 about it: what MaxFilter(2r + 1)
+    gives, as the largest of shifted copies, first along the rows and then down the columns (the
+    rank filter takes most of the run's time)."""
+    for across in (True, False):
+        out = mask
+        for d in range(1, r + 1):
+            for s in (-d, d):
+                moved = Image.new("L", mask.size, 0)
+                moved.paste(mask, (s, 0) if across else (0, s))
+                out = ImageChops.lighter(out, moved)
+        mask = out
+    return mask
+
+
 def missing(a, b, exempt=None):
     """Pixels set in mask a with no pixel of mask b within two pixels."""
-    lost = ImageChops.subtract(a, b.filter(ImageFilter.MaxFilter(5)))
+    lost = ImageChops.subtract(a, grown(b))
     if exempt is not None:
         lost = ImageChops.subtract(lost, exempt)
     return lost.histogram()[255]

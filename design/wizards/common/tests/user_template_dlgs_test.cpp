@@ -111,9 +111,10 @@ class UserTemplateDlgsTest : public testing::Test {
   static std::map<COLORREF, int> PreviewColours(plat::Dialog& d) {
     const plat::Window* preview = d.GetDlgItem(kGhsUserTemplates.openPreview);
     const plat::Rect r = preview->GetClientRect();
+    const plat::Bitmap picture = preview->GetPaintedPicture();
     std::map<COLORREF, int> seen;
     for (int y = 0; y < r.Height(); y += 3)
-      for (int x = 0; x < r.Width(); x += 3) ++seen[preview->GetPaintedPixel({x, y})];
+      for (int x = 0; x < r.Width(); x += 3) ++seen[picture.GetPixel(x, y)];
     return seen;
   }
   static void ExpectCleanLayout(plat::Dialog& d, const std::string& screen) {
