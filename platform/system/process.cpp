@@ -296,13 +296,35 @@ fs::path WritableProgramFolder() { return WritableFolder(ProgramFolder()); }
 
 namespace {
 
-// The user's own copy of what a folder of the installation holds: folders 0700, files 0600.
-void CopyAsOwn(const fs::path& from, const fs::path& to) {
+// The user's own copy of what a folder of the installation holds: folders 0700, files 0600. Each
+// folder is made the user's before anything goes into it: a copy of a read-only installation's
+// folder keeps its modes, and the user could not fill it. Made aside and moved into place whole,
+// so that a copy cut short is made again the next time rather than taken for the shipped one.
+bool CopyAsOwn(const fs::path& from, const fs::path& to) {
   std::error_code ec;
-  fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::skip_existing, ec);
-  fs::permissions(to, fs::perms::owner_all, ec);
-  for (auto it = fs::recursive_directory_iterator(to, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
-    fs::permissions(it->path(), it->is_directory(ec) ? fs::perms::owner_all : fs::perms::owner_read | fs::perms::owner_write, ec);
+  const fs::path aside = to.parent_path() / ("." + to.filename().string() + ".copying");
+  fs::remove_all(aside, ec);
+  bool whole = fs::create_directory(aside, ec);
+  fs::permissions(aside, fs::perms::owner_all, ec);
+  for (auto it = fs::recursive_directory_iterator(from, ec); whole && !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec)) {
+    const fs::path target = aside / it->path().lexically_relative(from);
+    std::error_code step;
+    if (it->is_directory(step)) {
+      whole = fs::create_directory(target, step) && !step;
+      fs::permissions(target, fs::perms::owner_all, step);
+    } else if (it->is_regular_file(step)) {
+      whole = fs::copy_file(it->path(), target, step) && !step;
+      fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write, step);
+    }
+  }
+  if (ec) whole = false;
+  if (whole) fs::rename(aside, to, ec);
+  if (!whole || ec) {
+    fs::remove_all(aside, ec);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -315,8 +337,12 @@ fs::path WritableSubfolder(const fs::path& folder) {
   const fs::path own = data / (folder.has_filename() ? folder.filename() : folder.parent_path().filename());
   if (own == data) return folder;
   if (fs::exists(own, ec)) return own;
-  // Made now: it starts with what the installation ships in the folder it stands in for.
-  if (fs::create_directories(own, ec) && fs::is_directory(folder, ec)) CopyAsOwn(folder, own);
+  // Made now: it starts with what the installation ships in the folder it stands in for; when
+  // that cannot be copied whole, the user's additions still have a folder to go to.
+  if (!fs::is_directory(folder, ec) || !CopyAsOwn(folder, own)) {
+    fs::create_directories(own, ec);
+    fs::permissions(own, fs::perms::owner_all, ec);
+  }
   return own;
 }
 

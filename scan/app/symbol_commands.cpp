@@ -21,7 +21,7 @@ namespace {
 
 constexpr unsigned kMsgPictureChanged = 34215, kMsgSymbolChanged = 34216, kMsgReadError = 34217,
                    kErrorCaption = 34218, kErrorCodeFormat = 34219, kMsgPasteSymbol = 34214,
-                   kMsgExitAnyway = 34213;
+                   kMsgExitAnyway = 34213, kSavedIn = 34238;
 constexpr std::size_t kNameUnits = 260, kMessageUnits = 256;
 
 std::u16string Str(unsigned id) { return plat::ProgramResources().String(id); }
@@ -159,6 +159,8 @@ int CMainFrame::SaveSymbol() {
     if (pTavikScanFilename != nullptr && pTavikScanFilename[0] != 0) {
       m_pDoc->SetTitle(Text(pTavikScanFilename));
       m_pDoc->ClearOutlineModified();
+      // The library may stand in the user's data folder rather than where the settings say.
+      m_wndStatusBar.SetPaneText(0, plat::Format(Str(kSavedIn), Text(pTavikScanFilename), folder));
     }
     return 1;
   }

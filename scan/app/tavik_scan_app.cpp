@@ -40,6 +40,7 @@ CTavikScanApp::~CTavikScanApp() {
 const plat::CommandMap& CTavikScanApp::GetCommandMap() const {
   static const plat::CommandMap map(&plat::Application::GetCommandMap(), {
       plat::on::Command(ID_APP_ABOUT, &CTavikScanApp::OnAppAbout),
+      plat::on::Command(ID_APP_EXIT, &CTavikScanApp::OnAppExit),
       plat::on::Command(ID_HELP_MANUAL, &CTavikScanApp::OnHelpManual),
   });
   return map;
@@ -132,6 +133,10 @@ int CTavikScanApp::ExitInstance() {
 void CTavikScanApp::OnAppAbout() {
   CAboutDlg dialog(GetMainWindow());
   dialog.DoModal();
+}
+
+void CTavikScanApp::OnAppExit() {
+  if (m_pMainFrame) m_pMainFrame->SendMessage(plat::WM_CLOSE);
 }
 
 void CTavikScanApp::OnHelpManual() {

@@ -16,7 +16,7 @@
 
 class CMainFrame;
 
-inline constexpr unsigned ID_APP_ABOUT = 57664, ID_HELP_MANUAL = 57666, ID_READ_SYMBOL = 32774;
+inline constexpr unsigned ID_APP_ABOUT = 57664, ID_APP_EXIT = 57665, ID_HELP_MANUAL = 57666, ID_READ_SYMBOL = 32774;
 
 // Where start-up finds what it uses; tests give private ones.
 struct ScanStartupServices {
@@ -41,6 +41,8 @@ class CTavikScanApp : public plat::Application {
   static bool HasReadSymbolSwitch(const std::vector<std::string>& args);
 
   void OnAppAbout();
+  // File > Exit: the main window's close, with its questions (and the symbol's hand-over).
+  void OnAppExit();
   void OnHelpManual();
 
   CMainFrame* GetMainFrame() const { return m_pMainFrame.get(); }

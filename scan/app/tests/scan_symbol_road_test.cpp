@@ -8,12 +8,19 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 #include <QTimer>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -271,6 +278,108 @@ TEST_F(ScanProgram, SymbolsOnAFreshInstallationGoToTheUsersDataFolder) {
   }
   ::unsetenv("XDG_DATA_HOME");
   EXPECT_FALSE(fs::exists(folder_ / "Symbol"));
+}
+
+// Clicks the menu bar's `menu` and then its `item`, where a user clicks them.
+void ClickMenuItem(QWidget* window, const QString& menu, const QString& item) {
+  auto* bar = window->findChild<QMenuBar*>();
+  ASSERT_NE(bar, nullptr);
+  QAction* popup = nullptr;
+  for (QAction* a : bar->actions())
+    if (a->text() == menu) popup = a;
+  ASSERT_NE(popup, nullptr) << menu.toStdString();
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(popup).center());
+  QMenu* shown = popup->menu();
+  ASSERT_TRUE(shown != nullptr && scan_test::WaitFor(
+                                      [&] {
+                                        plat::ProcessPendingEvents();
+                                        return shown->isVisible();
+                                      },
+                                      5000));
+  QAction* target = nullptr;
+  for (QAction* a : shown->actions())
+    if (a->text() == item) target = a;
+  ASSERT_NE(target, nullptr) << item.toStdString();
+  ASSERT_TRUE(target->isEnabled()) << item.toStdString() << " is disabled";
+  QTest::mouseClick(shown, Qt::LeftButton, {}, shown->actionGeometry(target).center());
+  plat::ProcessPendingEvents();
+}
+
+// File > Exit ends the program the way the close box does: the questions first, the symbol sent
+// to the design program on Yes; No to sending closes the window.
+TEST_F(ScanProgram, FileExitClosesWithTheQuestionsOfTheCloseBox) {
+  CTavikScanApp app({}, Services());
+  ASSERT_TRUE(app.InitInstance());
+  CMainFrame& frame = *app.GetMainFrame();
+  scan_test::SymbolRecord shape({{300, 200}, {900, 200}, {600, 700}}, {6, 2, 3});
+  ASSERT_EQ(frame.GetDocument()->SetSymbol(shape.record, std::u16string_view(u"shape")), 1);
+  frame.GetDocument()->ClearOutlineModified();
+  frame.ShowWindow(plat::SW_SHOW);
+  QWidget* window = frame.widget();
+  std::vector<std::u16string> asked;
+  int answer = plat::IDCANCEL;
+  plat::ScopedMessageBoxHook boxes([&](const plat::MessageBoxRequest& r) {
+    asked.push_back(r.text);
+    return answer;
+  });
+  ClickMenuItem(window, "&File", "E&xit");
+  EXPECT_EQ(asked, std::vector<std::u16string>{u"Do you want to paste symbol data ?"});
+  EXPECT_TRUE(window->isVisible()) << "Cancel keeps the program open";
+  asked.clear();
+  answer = plat::IDNO;
+  ClickMenuItem(window, "&File", "E&xit");
+  EXPECT_EQ(asked, std::vector<std::u16string>{u"Do you want to paste symbol data ?"});
+  EXPECT_FALSE(window->isVisible());
+  app.ExitInstance();
+}
+
+// Runs `command` as user "nobody"; what it wrote to its output, or nullopt when the test cannot act
+// as another user (not root, or no setpriv).
+std::optional<std::string> RunAsNobody(const std::string& command) {
+  if (::geteuid() != 0 || !fs::exists("/usr/bin/setpriv")) return std::nullopt;
+  FILE* pipe = ::popen(("/usr/bin/setpriv --reuid=nobody --regid=nogroup --clear-groups " + command).c_str(), "r");
+  if (pipe == nullptr) return std::nullopt;
+  std::string out;
+  char buffer[512];
+  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
+  ::pclose(pipe);
+  return out;
+}
+
+// A user who is not root, on fresh folders, before the design program ever ran, with the library
+// installed read-only: Save Symbol (Ctrl+S) offers the shipped groups with their symbols, makes a
+// new group and saves into it, says where the symbol went, and the browser (Ctrl+O) lists the
+// shipped symbols beside the user's own.
+TEST(ScanAsAUser, SavesANewGroupBesideTheShippedLibrary) {
+  const fs::path programs = fs::path(TAVIKSCAN_PATH).parent_path();
+  ASSERT_TRUE(fs::exists(programs / "Symbol" / "Signs" / "Arrow.pcf"));
+  char home[] = "/tmp/scanuserXXXXXX";
+  ASSERT_NE(::mkdtemp(home), nullptr);
+  const fs::path runtime = fs::path(home) / "runtime";
+  fs::create_directory(runtime);
+  ::chown(home, 65534, 65534);
+  ::chown(runtime.c_str(), 65534, 65534);
+  ::chmod(runtime.c_str(), 0700);
+  const std::string env = "env -i PATH=/usr/bin:/bin HOME=" + std::string(home) + " XDG_RUNTIME_DIR=" + runtime.string() +
+                          " QT_QPA_PLATFORM=offscreen ";
+  const auto installed = RunAsNobody(env + (programs / "tavikprinters").string() + " install-model 2>&1");
+  if (!installed) {
+    fs::remove_all(home);
+    GTEST_SKIP() << "needs root and setpriv to act as another user";
+  }
+  const std::string out = RunAsNobody(env + "/usr/bin/timeout 120 " + TAVIKSCAN_USER_PEER + " 2>/dev/null").value_or("");
+  const fs::path own = fs::path(home) / ".local/share/tavik/Symbol";
+  const bool saved = fs::exists(own / "Mine" / "Traced.pcf");
+  const bool shippedCopied = fs::exists(own / "Shapes" / "Star.pcf") && fs::exists(own / "Signs" / "Dot.pcf");
+  fs::remove_all(home);
+  EXPECT_EQ(out.find("message:"), std::string::npos) << out;
+  EXPECT_NE(out.find("save symbols: Arrow, Dot, Triangle\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("status: Traced.pcf saved in the symbol library " + own.string() + "/\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("read Signs: Arrow, Dot, Triangle\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("read groups: Mine, "), std::string::npos) << out;
+  EXPECT_TRUE(saved);
+  EXPECT_TRUE(shippedCopied);
+  EXPECT_TRUE(fs::exists(programs / "Symbol" / "Signs" / "Arrow.pcf")) << "the shipped library stays";
 }
 
 }  // namespace
