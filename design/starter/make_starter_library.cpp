@@ -3,10 +3,12 @@
 // library, colour clipart (.lcb) and product label templates (.lpb) as label documents, and
 // pictures for Insert Illustration (.bmp). Every figure is drawn here from geometry.
 //
-//   make_starter_library <program folder>
+//   make_starter_library <resources/Eng> <program folder>
 //
 // writes <program folder>/Symbol, ColorSymbol, Illust and Template/Product Labels, then makes
-// them read-only, as an installation leaves them.
+// them read-only, as an installation leaves them. The label files carry the screen colours of a
+// fresh installation (the settings' defaults, from a settings folder of the generator's own),
+// since opening a file makes its colours the user's.
 
 #include <cmath>
 #include <cstdio>
@@ -19,6 +21,7 @@
 #include "design/document/draw_rect.h"
 #include "design/document/group_frame.h"
 #include "design/document/tavik_doc.h"
+#include "design/wizards/ghs/data/data_writer.h"
 #include "platform/base/le_bytes.h"
 #include "platform/base/text.h"
 #include "platform/gdi/dc.h"
@@ -32,7 +35,10 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::uint8_t kMoveTo = 6, kLineTo = 2, kBezierTo = 4, kClose = 1;
-constexpr int kSymbolBox = 1000;
+// Figures are drawn in a box of 1000 and shipped at 15 mm, so that every one fits the smallest
+// shipped label (40 x 20 mm) where it is inserted.
+constexpr int kSymbolBox = 1000, kShippedSize = 150;
+int Shipped(double v) { return int(std::lround(v * kShippedSize / kSymbolBox)); }
 
 struct Outline {
   std::vector<TAG_SymbolPoint> points;
@@ -46,7 +52,7 @@ struct Outline {
   }
   void Close() { codes.back() |= kClose; }
   void Add(double x, double y, std::uint8_t code) {
-    points.push_back({std::int32_t(std::lround(x)), std::int32_t(std::lround(y))});
+    points.push_back({Shipped(x), Shipped(y)});
     codes.push_back(code);
   }
 };
@@ -114,8 +120,8 @@ Outline Disc() {
 bool WriteSymbol(const fs::path& group, const std::u16string& name, Outline o) {
   TAG_SymbolData data;
   tvsymbolrw::SymbolDataInit(&data);
-  plat::PutI32(data.header.bytes, tvsymbolrw::kHeaderWidthOffset, kSymbolBox);
-  plat::PutI32(data.header.bytes, tvsymbolrw::kHeaderHeightOffset, kSymbolBox);
+  plat::PutI32(data.header.bytes, tvsymbolrw::kHeaderWidthOffset, kShippedSize);
+  plat::PutI32(data.header.bytes, tvsymbolrw::kHeaderHeightOffset, kShippedSize);
   data.count = std::int32_t(o.points.size());
   data.points = o.points.data();
   data.codes = o.codes.data();
@@ -131,6 +137,11 @@ std::unique_ptr<CDrawRect> Shape(int kind, const plat::Rect& r, int colour) {
   return shape;
 }
 
+// A shape drawn in the figures' box, at its shipped size.
+std::unique_ptr<CDrawRect> Drawn(int kind, const plat::Rect& r, int colour) {
+  return Shape(kind, {Shipped(r.left), Shipped(r.top), Shipped(r.right), Shipped(r.bottom)}, colour);
+}
+
 // Saves `doc` as a label file; false (with the reason on stderr) when it cannot be written.
 bool Save(CTavikDoc& doc, const fs::path& file) {
   try {
@@ -142,12 +153,14 @@ bool Save(CTavikDoc& doc, const fs::path& file) {
   return true;
 }
 
-// A colour clipart: a printed label of `width` x `length` tenths of a millimetre holding one
-// group of `shapes` at its origin (what the colour clipart reader takes as one picture).
-bool WriteClipart(const fs::path& file, int width, int length, std::vector<std::unique_ptr<CDrawRect>> shapes) {
+// A colour clipart: a printed label holding one group of `shapes` at its origin (what the colour
+// clipart reader takes as one picture). The label is 100 mm wide and long, whatever the picture's
+// size: a label of no model is read as cut only unless its tape is one of the widths that name a
+// model, and a cut-only clipart neither shows nor inserts.
+bool WriteClipart(const fs::path& file, std::vector<std::unique_ptr<CDrawRect>> shapes) {
   CTavikDoc doc;
-  doc.m_pageWidth = width;
-  doc.m_pageLength = length;
+  doc.m_pageWidth = 1000;
+  doc.m_pageLength = 1000;
   doc.m_outputMode = 1;
   doc.UpdatePageUnits();
   auto group = std::make_unique<CGroupFrame>();
@@ -223,11 +236,13 @@ fs::path Fresh(const fs::path& folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: make_starter_library <program folder>\n");
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: make_starter_library <resources/Eng> <program folder>\n");
     return 2;
   }
-  const fs::path programs = argv[1];
+  const fs::path programs = argv[2];
+  const auto settings = StartDataWriter("make_starter_library", argv[1], programs);
+  if (!settings) return 1;
   bool ok = true;
 
   const fs::path symbols = Fresh(programs / "Symbol");
@@ -245,17 +260,17 @@ int main(int argc, char** argv) {
   fs::create_directories(colour / "Basic");
   {
     std::vector<std::unique_ptr<CDrawRect>> sun;
-    sun.push_back(Shape(CDrawRect::kEllipse, {0, 0, 800, 800}, 5));
-    sun.push_back(Shape(CDrawRect::kEllipse, {200, 200, 600, 600}, 3));
-    ok &= WriteClipart(colour / "Basic" / "Sun.lcb", 1000, 1000, std::move(sun));
+    sun.push_back(Drawn(CDrawRect::kEllipse, {0, 0, 800, 800}, 5));
+    sun.push_back(Drawn(CDrawRect::kEllipse, {200, 200, 600, 600}, 3));
+    ok &= WriteClipart(colour / "Basic" / "Sun.lcb", std::move(sun));
     std::vector<std::unique_ptr<CDrawRect>> light;
-    light.push_back(Shape(CDrawRect::kRoundRect, {0, 0, 400, 1000}, 1));
+    light.push_back(Drawn(CDrawRect::kRoundRect, {0, 0, 400, 1000}, 1));
     for (auto [top, ink] : {std::pair{50, 3}, {370, 5}, {690, 4}})
-      light.push_back(Shape(CDrawRect::kEllipse, {70, top, 330, top + 260}, ink));
-    ok &= WriteClipart(colour / "Basic" / "Traffic light.lcb", 1000, 1000, std::move(light));
+      light.push_back(Drawn(CDrawRect::kEllipse, {70, top, 330, top + 260}, ink));
+    ok &= WriteClipart(colour / "Basic" / "Traffic light.lcb", std::move(light));
     std::vector<std::unique_ptr<CDrawRect>> flag;
-    for (int band = 0; band < 3; ++band) flag.push_back(Shape(CDrawRect::kRectangle, {0, band * 200, 900, band * 200 + 200}, 2 + band));
-    ok &= WriteClipart(colour / "Basic" / "Bands.lcb", 600, 900, std::move(flag));
+    for (int band = 0; band < 3; ++band) flag.push_back(Drawn(CDrawRect::kRectangle, {0, band * 200, 900, band * 200 + 200}, 2 + band));
+    ok &= WriteClipart(colour / "Basic" / "Bands.lcb", std::move(flag));
   }
 
   const fs::path pictures = Fresh(programs / "Illust");
@@ -298,6 +313,7 @@ int main(int argc, char** argv) {
   }
 
   for (const fs::path& root : {symbols, colour, pictures, programs / "Template"}) MakeReadOnly(root);
+  fs::remove_all(*settings);
   if (!ok) std::fprintf(stderr, "make_starter_library: a file could not be written\n");
   return ok ? 0 : 1;
 }

@@ -451,11 +451,18 @@ class CTavikView : public CScaleScrollView, public CDocumentView {
   bool m_bFrameTextKind = false;
 
   // --- outline placement and the artwork import (view_outline.cpp) ---
-  // Where a placed outline puts its top-left corner: the middle of the window, in document units.
+  // The label an inserted object goes on, in document units: the first label of a label sheet,
+  // else the page.
+  plat::Rect GetInsertTarget() const;
+  // Where an inserted object puts its centre: the middle of the part of that label the window
+  // shows (the label's middle when the window shows none of it).
   plat::Point GetInsertAnchor() const;
+  // Moves an inserted object (made at the origin) so that its centre lies on the insert anchor,
+  // then into the label along each axis where it fits there, then within the coordinate range.
+  void PlaceInserted(CFrame& obj) const;
   // Moves an object left and then up so that its right and bottom edges stay within 32000.
   static void ClampPlacement(CFrame& obj);
-  // A new outline picture of width x height (0 becomes 10) at the insert anchor, clamped, holding
+  // A new outline picture of width x height (0 becomes 10) placed as an inserted object, holding
   // the points and path types (relative to its top-left, y downwards, drawn for that extent); in
   // a printing label it takes the view's current colour and the process-colour flag that goes
   // with it. The caller adds it to the document within its undo step.

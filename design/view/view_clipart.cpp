@@ -173,9 +173,7 @@ void CTavikView::OnObjectPmsymIns() {
   clipart->AdjustColorIndexForModel(1, app.m_modelFlags);
   if (!IsCmykModel(app.m_modelFlags)) clipart->SetCmykPrint(0);
   BeginUndoStep();
-  const plat::Point anchor = GetInsertAnchor();
-  clipart->Offset(anchor.x, anchor.y);
-  ClampPlacement(*clipart);
+  PlaceInserted(*clipart);
   CFrame* added = m_pDoc->AddObject(std::move(clipart));
   Select(added, false, false);
   EndUndoStep(true);

@@ -1,6 +1,7 @@
 // Outline clipart in the layout view: where a placed outline lands (the insert anchor and the
 // clamp that keeps it inside the coordinate range), the outline placement shared by every command
 // that makes an outline from points, and the artwork (EPS and AI) import.
+#include <algorithm>
 #include <filesystem>
 
 #include "design/document/draw_tool.h"
@@ -18,9 +19,39 @@ namespace {
 constexpr int kMaxPlacement = 32000;
 }  // namespace
 
+plat::Rect CTavikView::GetInsertTarget() const {
+  if (m_pDoc != nullptr && m_pDoc->m_sheetEnabled == 1 && m_pDoc->m_sheetLabelWidth > 0 && m_pDoc->m_sheetLabelLength > 0)
+    return {0, 0, m_pDoc->m_sheetLabelWidth, m_pDoc->m_sheetLabelLength};
+  const plat::Size page = GetPageExtent();
+  return {0, 0, page.cx, page.cy};
+}
+
+// The middle of the window alone would put the object beside a label smaller than the window
+// (the label lies at the window's top left), where the user must drag it back.
 plat::Point CTavikView::GetInsertAnchor() const {
-  const plat::Rect client = GetClientRect();
-  return ClientToDoc(plat::Point{(client.left + client.right) / 2, (client.top + client.bottom) / 2});
+  const plat::Rect target = GetInsertTarget();
+  plat::Rect seen = ClientToDoc(GetClientRect()).Normalized();
+  seen.left = std::max(seen.left, target.left);
+  seen.top = std::max(seen.top, target.top);
+  seen.right = std::min(seen.right, target.right);
+  seen.bottom = std::min(seen.bottom, target.bottom);
+  if (seen.left >= seen.right || seen.top >= seen.bottom) seen = target;
+  return {(seen.left + seen.right) / 2, (seen.top + seen.bottom) / 2};
+}
+
+void CTavikView::PlaceInserted(CFrame& obj) const {
+  const plat::Rect target = GetInsertTarget();
+  const plat::Point anchor = GetInsertAnchor();
+  const plat::Rect r = obj.m_rcPosition.Normalized();
+  // Along one axis: centred on the anchor, then inside [low, high] when it fits there.
+  const auto along = [](int from, int to, int at, int low, int high) {
+    int start = at - (to - from) / 2;
+    if (to - from <= high - low) start = std::clamp(start, low, high - (to - from));
+    return start - from;
+  };
+  obj.Offset(along(r.left, r.right, anchor.x, target.left, target.right),
+             along(r.top, r.bottom, anchor.y, target.top, target.bottom));
+  ClampPlacement(obj);
 }
 
 void CTavikView::ClampPlacement(CFrame& obj) {
@@ -32,9 +63,8 @@ std::unique_ptr<CDrawPict> CTavikView::PlaceOutline(int width, int height, std::
                                                     std::vector<std::uint8_t> types) {
   if (width == 0) width = 10;
   if (height == 0) height = 10;
-  const plat::Point anchor = GetInsertAnchor();
-  auto obj = std::make_unique<CDrawPict>(plat::Rect{anchor.x, anchor.y, anchor.x + width, anchor.y + height});
-  ClampPlacement(*obj);
+  auto obj = std::make_unique<CDrawPict>(plat::Rect{0, 0, width, height});
+  PlaceInserted(*obj);
   obj->m_outline.extentWidth = width;
   obj->m_outline.extentHeight = height;
   // A printed outline takes the colour new objects get; a cut one keeps its own.

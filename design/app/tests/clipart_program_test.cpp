@@ -142,8 +142,8 @@ TEST_F(ClipartProgram, RegisterClipartSavesTheSelectionsOutline) {
   EXPECT_EQ(messages.texts.size(), 1u) << "the overwrite question";
 }
 
-// The symbol lands with its top-left in the middle of the window, its last figure closed, in the
-// label's current ink; undo takes it away. A file without points adds nothing.
+// The symbol lands centred on the part of the label the window shows, its last figure closed, in
+// the label's current ink; undo takes it away. A file without points adds nothing.
 TEST_F(ClipartProgram, ClipartsPlacesTheChosenSymbol) {
   WriteSymbol(clipart / "Mine" / "tri.pcf", {{0, 50, 6}, {50, 0, 2}, {100, 50, 2}}, 100, 50);
   WriteSymbol(clipart / "Mine" / "void.pcf", {}, 100, 50);
@@ -160,7 +160,7 @@ TEST_F(ClipartProgram, ClipartsPlacesTheChosenSymbol) {
   ASSERT_EQ(Objects<CDrawPict>().size(), 1u);
   const CDrawPict& placed = *Objects<CDrawPict>()[0];
   const plat::Point anchor = view().GetInsertAnchor();
-  EXPECT_EQ(placed.m_rcPosition, (plat::Rect{anchor.x, anchor.y, anchor.x + 100, anchor.y + 50}));
+  EXPECT_EQ(placed.m_rcPosition, (plat::Rect{anchor.x - 50, anchor.y - 25, anchor.x + 50, anchor.y + 25}));
   EXPECT_EQ(placed.m_outline.types, (std::vector<std::uint8_t>{6, 2, 3}));
   EXPECT_EQ(placed.m_outline.extentWidth, 100);
   EXPECT_TRUE(view().IsSelected(Objects<CDrawPict>()[0]));
@@ -203,8 +203,7 @@ TEST_F(ClipartProgram, MultiColorClipartsPlacesTheChosenClipart) {
   for (const std::u16string& text : messages.texts) ADD_FAILURE() << plat::ToUtf8(text);
   ASSERT_EQ(Objects<CColorSymbol>().size(), 1u);
   const plat::Point anchor = view().GetInsertAnchor();
-  EXPECT_EQ(Objects<CColorSymbol>()[0]->m_rcPosition.left, anchor.x);
-  EXPECT_EQ(Objects<CColorSymbol>()[0]->m_rcPosition.top, anchor.y);
+  EXPECT_EQ(Objects<CColorSymbol>()[0]->m_rcPosition, (plat::Rect{anchor.x - 200, anchor.y - 100, anchor.x + 200, anchor.y + 100}));
   ASSERT_TRUE(frame().RouteCommand(ID_EDIT_UNDO));
   EXPECT_TRUE(Objects<CColorSymbol>().empty());
 

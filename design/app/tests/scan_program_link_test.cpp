@@ -104,8 +104,8 @@ TEST_F(ScanProgramLink, DesignClipartStartsTheScanProgramAndAClosingScanProgramS
   ASSERT_NE(pict, nullptr);
   // The loop's box starts at 0,0 and is its extent plus one: 401 x 201.
   const plat::Point anchor = view().GetInsertAnchor();
-  EXPECT_EQ(pict->m_rcPosition.left, anchor.x);
-  EXPECT_EQ(pict->m_rcPosition.top, anchor.y);
+  EXPECT_EQ(pict->m_rcPosition.left, anchor.x - 200);
+  EXPECT_EQ(pict->m_rcPosition.top, anchor.y - 100);
   EXPECT_EQ(pict->m_rcPosition.Width(), 401);
   EXPECT_EQ(pict->m_rcPosition.Height(), 201);
   EXPECT_EQ(pict->m_outline.types, (std::vector<std::uint8_t>{6, 2, 2, 3}));

@@ -89,7 +89,7 @@ TEST_F(StarterLibrary, ClipartsListTheShippedGroupsAndPlaceAShippedSymbol) {
   ASSERT_EQ(star.types.size(), 11u);
   EXPECT_EQ(star.types.front(), 6);
   EXPECT_EQ(star.types.back(), 3);
-  EXPECT_EQ(star.extentWidth, 1000);
+  EXPECT_EQ(star.extentWidth, 150);
 }
 
 TEST_F(StarterLibrary, MultiColorClipartsPlaceAShippedClipart) {

@@ -1,9 +1,10 @@
-// Outline placement and the artwork import through the real view: the insert anchor, the clamp
-// at 32000, the colour rule, open figures closed by retracing them, artwork files of each dialect
+// Outline placement and the artwork import through the real view: on the part of the label the
+// window shows, the clamp at 32000, the colour rule, open figures closed by retracing them, artwork files of each dialect
 // the artwork reader knows imported as one closed outline whose extent is ghostscript's bounding
 // box of the same drawing, turned into the document's downward y, the reader's refusals as their
 // messages, and one undo step.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -74,26 +75,83 @@ std::string Artwork(const std::string& version, bool twoLetter, const std::strin
   return text;
 }
 
-TEST_F(OutlineImportTest, PlacementAtTheAnchorWithTheColourRuleAndTheClamp) {
-  const plat::Rect client = view_->GetClientRect();
-  const Point anchor = view_->ClientToDoc(Point{(client.left + client.right) / 2, (client.top + client.bottom) / 2});
-  EXPECT_EQ(view_->GetInsertAnchor(), anchor);
-  ASSERT_GT(anchor.x, 0);
+// The middle of what the window shows of `label`, in document units (the label's middle when it
+// shows none of it).
+Point ShownMiddle(const CTavikView& view, const plat::Rect& label) {
+  const plat::Rect client = view.GetClientRect();
+  const Point a = view.ClientToDoc(client.TopLeft()), b = view.ClientToDoc(client.BottomRight());
+  const plat::Rect seen{std::max(a.x, label.left), std::max(a.y, label.top), std::min(b.x, label.right),
+                        std::min(b.y, label.bottom)};
+  if (seen.left >= seen.right || seen.top >= seen.bottom) return {(label.left + label.right) / 2, (label.top + label.bottom) / 2};
+  return {(seen.left + seen.right) / 2, (seen.top + seen.bottom) / 2};
+}
+
+// An inserted outline lands centred on the part of the label the window shows and inside the
+// label where it fits; on a label sheet that label is the sheet's first; the clamp at 32000 comes
+// last.
+TEST_F(OutlineImportTest, PlacementOnTheShownLabelWithTheClamp) {
+  struct Case {
+    const char* what;
+    int length, width, sheetLength, sheetWidth;  // page; the sheet's label (0: no sheet)
+    int scrollX;                                 // device pixels along the page
+    int objectWidth, objectHeight;
+    plat::Rect label;                            // what the object goes on
+    bool inside;                                 // the object fits the label
+  } cases[] = {
+      {"a label smaller than the window", 600, 300, 0, 0, 0, 200, 100, {0, 0, 600, 300}, true},
+      {"taller than the label: centred across it", 600, 300, 0, 0, 0, 200, 400, {0, 0, 600, 300}, false},
+      {"a long label scrolled along", 20000, 500, 0, 0, 3000, 300, 200, {0, 0, 20000, 500}, true},
+      {"a label sheet: its first label", 1500, 500, 400, 200, 0, 100, 50, {0, 0, 400, 200}, true},
+      {"the sheet's first label scrolled away: its middle", 20000, 500, 400, 200, 3000, 100, 50, {0, 0, 400, 200}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    doc_->m_orientation = 2;
+    doc_->m_pageLength = c.length;
+    doc_->m_pageWidth = c.width;
+    doc_->m_sheetEnabled = c.sheetLength > 0 ? 1 : 0;
+    doc_->m_sheetLabelWidth = c.sheetLength;
+    doc_->m_sheetLabelLength = c.sheetWidth;
+    doc_->m_zoom = 100;
+    view_->OnInitialUpdate();
+    view_->ScrollToDevicePos(c.scrollX, 0);
+    const Point middle = ShownMiddle(*view_, c.label);
+    const std::unique_ptr<CDrawPict> obj = view_->PlaceOutline(c.objectWidth, c.objectHeight, {{0, 0}}, {6});
+    const plat::Rect r = obj->m_rcPosition;
+    EXPECT_EQ(r.Width(), c.objectWidth);
+    EXPECT_EQ(r.Height(), c.objectHeight);
+    EXPECT_EQ(obj->m_rcBase, r);
+    if (c.inside) {
+      EXPECT_TRUE(r.left >= c.label.left && r.top >= c.label.top && r.right <= c.label.right && r.bottom <= c.label.bottom)
+          << r.left << "," << r.top << "," << r.right << "," << r.bottom;
+      // Centred on the middle shown, unless the label's edge holds it back.
+      if (r.left > c.label.left && r.right < c.label.right) EXPECT_NEAR((r.left + r.right) / 2, middle.x, 1);
+      if (r.top > c.label.top && r.bottom < c.label.bottom) EXPECT_NEAR((r.top + r.bottom) / 2, middle.y, 1);
+    } else {
+      EXPECT_NEAR((r.top + r.bottom) / 2, middle.y, 1);
+      EXPECT_NEAR((r.left + r.right) / 2, middle.x, 1);
+    }
+  }
+  // Near the end of the coordinate range the clamp pulls it back to 32000.
+  doc_->m_sheetEnabled = 0;
+  doc_->m_pageLength = 33000;
+  view_->OnInitialUpdate();
+  view_->ScrollToDevicePos(1 << 30, 0);
+  const std::unique_ptr<CDrawPict> far = view_->PlaceOutline(8000, 100, {{0, 0}}, {6});
+  EXPECT_EQ(far->m_rcPosition.right, 32000);
+  EXPECT_EQ(far->m_rcPosition.Width(), 8000);
+}
+
+TEST_F(OutlineImportTest, PlacedOutlinesFollowTheColourRule) {
   struct Case {
     const char* what;
     int outputMode, color, width, height;
-    int wantColor, wantCmyk;
-    plat::Rect position;
+    int wantColor, wantCmyk, wantWidth, wantHeight;
   } cases[] = {
-      {"a printed outline takes the current ink", 1, 3, 200, 100, 3, 0,
-       {anchor.x, anchor.y, anchor.x + 200, anchor.y + 100}},
-      {"a process colour sets the CMYK flag", 4, 20, 200, 100, 20, 1,
-       {anchor.x, anchor.y, anchor.x + 200, anchor.y + 100}},
-      {"zero extents become 10", 1, 3, 0, 0, 3, 0, {anchor.x, anchor.y, anchor.x + 10, anchor.y + 10}},
-      {"a cut outline keeps its own colour", 2, 20, 50, 60, CDrawPict().m_nColorIndex, 0,
-       {anchor.x, anchor.y, anchor.x + 50, anchor.y + 60}},
-      {"pulled back so that the right and bottom edges are at 32000", 1, 3, 32000 - anchor.x + 75,
-       32000 - anchor.y + 40, 3, 0, {anchor.x - 75, anchor.y - 40, 32000, 32000}},
+      {"a printed outline takes the current ink", 1, 3, 200, 100, 3, 0, 200, 100},
+      {"a process colour sets the CMYK flag", 4, 20, 200, 100, 20, 1, 200, 100},
+      {"zero extents become 10", 1, 3, 0, 0, 3, 0, 10, 10},
+      {"a cut outline keeps its own colour", 2, 20, 50, 60, CDrawPict().m_nColorIndex, 0, 50, 60},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -102,10 +160,10 @@ TEST_F(OutlineImportTest, PlacementAtTheAnchorWithTheColourRuleAndTheClamp) {
     const std::vector<Point> points = {{0, 0}, {c.width, 0}, {0, c.height}};
     const std::vector<std::uint8_t> types = {6, 2, 3};
     const std::unique_ptr<CDrawPict> obj = view_->PlaceOutline(c.width, c.height, points, types);
-    EXPECT_EQ(obj->m_rcPosition, c.position);
-    EXPECT_EQ(obj->m_rcBase, c.position);
-    EXPECT_EQ(obj->m_outline.extentWidth, c.position.Width());
-    EXPECT_EQ(obj->m_outline.extentHeight, c.position.Height());
+    EXPECT_EQ(obj->m_rcPosition.Width(), c.wantWidth);
+    EXPECT_EQ(obj->m_rcPosition.Height(), c.wantHeight);
+    EXPECT_EQ(obj->m_outline.extentWidth, c.wantWidth);
+    EXPECT_EQ(obj->m_outline.extentHeight, c.wantHeight);
     EXPECT_EQ(obj->m_nColorIndex, c.wantColor);
     EXPECT_EQ(obj->IsCmykPrint(), c.wantCmyk);
     EXPECT_EQ(obj->m_outline.points, points);
@@ -231,7 +289,8 @@ TEST_F(OutlineImportTest, ArtworkOfEachDialectBecomesOneClosedOutlineOfGhostscri
     EXPECT_NEAR(pict->m_outline.extentHeight, gs.cy, 2);
     EXPECT_EQ(pict->m_rcPosition.Width(), pict->m_outline.extentWidth);
     EXPECT_EQ(pict->m_rcPosition.Height(), pict->m_outline.extentHeight);
-    EXPECT_EQ(pict->m_rcPosition.TopLeft(), view_->GetInsertAnchor());
+    const Point middle = view_->GetInsertAnchor();
+    EXPECT_NEAR((pict->m_rcPosition.left + pict->m_rcPosition.right) / 2, middle.x, 1);
 
     // Each figure starts where the reader's does, moved to the origin and turned downwards, and
     // ends closed; every open figure of n points came back over its n - 1 segments.

@@ -115,7 +115,7 @@ void Receive(TAG_SymbolData& record, std::int32_t width, std::int32_t height) {
   record.count = 4;
 }
 
-TEST_F(ScanLink, AReceivedSymbolBecomesOneSelectedClosedOutlineAtTheMiddleOfTheView) {
+TEST_F(ScanLink, AReceivedSymbolBecomesOneSelectedClosedOutlineAtTheMiddleOfTheShownLabel) {
   const std::size_t before = doc_->GetObjectPointers().size();
   Receive(frame_.symbol, 0, 50);
   view_->SendMessage(WM_SYMBOL_RECEIVED);
@@ -124,8 +124,8 @@ TEST_F(ScanLink, AReceivedSymbolBecomesOneSelectedClosedOutlineAtTheMiddleOfTheV
   auto* pict = dynamic_cast<CDrawPict*>(objects.back());
   ASSERT_NE(pict, nullptr);
   const plat::Point anchor = view_->GetInsertAnchor();
-  EXPECT_EQ(pict->m_rcPosition.left, anchor.x);
-  EXPECT_EQ(pict->m_rcPosition.top, anchor.y);
+  EXPECT_EQ(pict->m_rcPosition.left, anchor.x - 5);
+  EXPECT_EQ(pict->m_rcPosition.top, anchor.y - 25);
   EXPECT_EQ(pict->m_rcPosition.Width(), 10);
   EXPECT_EQ(pict->m_rcPosition.Height(), 50);
   EXPECT_EQ(pict->m_outline.types, (std::vector<std::uint8_t>{6, 2, 2, 3}));
