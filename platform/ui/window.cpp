@@ -551,7 +551,13 @@ void Window::MoveWindow(const Rect& r, bool repaint) {
   // A dialog keeps the fixed size of its template; moving it to a new size sets a new one.
   QWidget* w = impl_->widget;
   if (w->minimumSize() == w->maximumSize()) w->setFixedSize(std::max(r.Width(), 0), std::max(r.Height(), 0));
-  impl_->widget->setGeometry(r.left, r.top, std::max(r.Width(), 0), std::max(r.Height(), 0));
+  // A window not yet shown that keeps its place only changes its size: the place the toolkit
+  // gives it when it shows (a dialog over its owner) stays its own to give.
+  if (w->isWindow() && !w->isVisible() && w->pos() == QPoint(r.left, r.top)) {
+    w->resize(std::max(r.Width(), 0), std::max(r.Height(), 0));
+  } else {
+    w->setGeometry(r.left, r.top, std::max(r.Width(), 0), std::max(r.Height(), 0));
+  }
   if (repaint) impl_->widget->update();
 }
 

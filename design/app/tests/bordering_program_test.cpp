@@ -4,6 +4,9 @@
 // HP-GL/2 plot, read by the test-side plot reader, cuts each of the bordering line's loops as a
 // closed figure, at the size and place the document gives it.
 
+#include <QApplication>
+#include <QTest>
+
 #include <chrono>
 #include <memory>
 #include <string>
@@ -122,6 +125,34 @@ TEST_F(BorderingProgram, BorderedArtworkCutsClosedWhereTheLabelPlacesIt) {
     EXPECT_NEAR(edge - f.maxY / 4, loops[i].top, 2.5);
     EXPECT_NEAR(edge - f.minY / 4, loops[i].bottom, 2.5);
   }
+}
+
+// F10 opens the dialog over the main window, as every dialog of the program opens, also after it
+// sized itself to hide its details.
+TEST_F(BorderingProgram, TheDialogOpensOverTheMainWindow) {
+  doc().m_outputMode = 4;
+  auto rect = std::make_unique<CDrawRect>(Rect{300, 200, 900, 500});
+  rect->m_nOutputMode = 1;
+  doc().AddObject(std::move(rect));
+  ASSERT_TRUE(frame().RouteCommand(ID_EDIT_SELECT_ALL));
+  frame().MoveWindow({150, 100, 750, 580});  // within the test screen
+  frame().ShowWindow(plat::SW_SHOW);
+  plat::Rect shown;
+  {
+    plat::ScopedModalDialogHook hook([&](plat::Dialog& d) {
+      shown = d.GetWindowRect();
+      QWidget* cancel = d.GetDlgItem(plat::IDCANCEL)->widget();
+      QTest::mouseClick(cancel, Qt::LeftButton, {}, cancel->rect().center());
+    });
+    QApplication::setActiveWindow(frame().widget());
+    ClickKey(frame().widget(), Qt::Key_F10);
+    app->PumpMessages(5);
+  }
+  ASSERT_GT(shown.Width(), 0) << "F10 opened the dialog";
+  const plat::Rect main = frame().GetWindowRect();
+  EXPECT_NEAR((shown.left + shown.right) / 2, (main.left + main.right) / 2, 40);
+  EXPECT_NEAR((shown.top + shown.bottom) / 2, (main.top + main.bottom) / 2, 80);
+  EXPECT_EQ(doc().GetObjects().size(), 1u) << "Cancel borders nothing";
 }
 
 }  // namespace
