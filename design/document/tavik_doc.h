@@ -222,6 +222,11 @@ class CTavikDoc : public plat::Object {
   // values taken into the page, the model and the view. False only when no printer is installed
   // or the chosen model's printer cannot be selected (the application is asked to end).
   bool ApplyPageSetup(bool keepPage);
+  // The label's cut frame as the setup asks for it: the cut frames of the label `before` (its
+  // width, length and corner) go, and when "Add Cut Frame" is on and the label is cut, the
+  // label sheet's label gets its own (a rounded-rectangle cut frame at the origin), so that
+  // printing, cutting and saving carry it as they carry any object.
+  void PlaceLabelCutFrame(const std::array<int, 3>& before);
   // The view's zoom at which the label sheet's label fills the window.
   void OnZoomToLabel();
 

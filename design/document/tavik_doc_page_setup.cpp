@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <initializer_list>
 
+#include "design/document/object_traits.h"
 #include "design/document/page_setup_values.h"
 #include "design/document/tavik_doc.h"
 #include "design/shell/tavik_app.h"
@@ -18,6 +19,7 @@
 namespace {
 
 constexpr std::uint32_t ID_TEMPLATE_MENU = 33055;
+constexpr std::uint32_t kCutShapeName = 34096;  // "Cut-shape"
 
 // The order in which setup picks an installed model when the current one has no printer.
 constexpr std::array<int, 36> kSetupModelOrder = {25, 24, 32, 16, 29, 23, 22, 35, 34, 33, 31, 30, 28, 27, 26, 21, 20, 17,
@@ -172,6 +174,7 @@ bool CTavikDoc::ApplyPageSetup(bool keepPage) {
     ClearUndoHistory();
     m_zoom = CalcFitZoom(CTavikApp::InchToTenthMm(float(dialog.m_dLabelHeight)) / 10,
                          CTavikApp::InchToTenthMm(float(dialog.m_dLabelWidth)) / 10);
+    const std::array<int, 3> labelBefore = {m_sheetLabelWidth, m_sheetLabelLength, m_sheetCorner};
     m_sheetEnabled = dialog.m_bLabelMode;
     m_sheetLabelWidth = CTavikApp::InchToTenthMm(float(dialog.m_dLabelWidth));
     m_sheetLabelLength = CTavikApp::InchToTenthMm(float(dialog.m_dLabelHeight));
@@ -183,6 +186,7 @@ bool CTavikDoc::ApplyPageSetup(bool keepPage) {
     m_labelCutFrameRemoved = dialog.m_bCutFrame;
     m_labelOutlineColorTaken = dialog.m_bInverse;
     m_labelOutlineColor = dialog.m_nInverseColor;
+    PlaceLabelCutFrame(labelBefore);
     SetModifiedFlag(true);
   } else if (dialog.m_templateRequested && frame != nullptr) {
     // The templates dialog, cancelled, starts the new label's steps again.
@@ -197,4 +201,21 @@ bool CTavikDoc::ApplyPageSetup(bool keepPage) {
     view->ShowPageAtZoom(m_zoom);
   }
   return true;
+}
+
+// Product Label Mode hands its label on with this cut frame when it closes; here the label stays
+// in the window it was set up in, so the frame is there from the setup on.
+void CTavikDoc::PlaceLabelCutFrame(const std::array<int, 3>& before) {
+  std::vector<CFrame*> old;
+  for (const auto& obj : m_objects)
+    if (IsLabelCutFrame(obj.get(), before[0], before[1], before[2])) old.push_back(obj.get());
+  for (CFrame* obj : old) Remove(obj);
+  const bool cuts = (m_outputMode & 6) != 0;
+  if (m_labelCutFrameRemoved == 0 || m_sheetEnabled != 1 || !cuts || m_sheetLabelWidth <= 0 || m_sheetLabelLength <= 0)
+    return;
+  std::unique_ptr<CFrame> frame = MakeOutlineShape(ObjectKind::CutFrame, {0, 0, m_sheetLabelWidth, m_sheetLabelLength});
+  if (!frame) return;
+  SetCutFrameShape(frame.get(), 1, m_sheetCorner, m_sheetCorner);
+  SetCutFrameName(frame.get(), CTavikApp::LoadStringRes(kCutShapeName));
+  AddObject(std::move(frame));
 }

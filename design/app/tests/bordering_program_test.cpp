@@ -7,7 +7,9 @@
 #include <QApplication>
 #include <QTest>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,9 +19,11 @@
 #include "design/app/design_app.h"
 #include "design/app/main_frame.h"
 #include "design/app/tests/k9_program.h"
+#include "design/cut/draw_cut_frame.h"
 #include "design/cut/draw_cut_fuchidore.h"
 #include "design/document/draw_rect.h"
 #include "design/document/tavik_doc.h"
+#include "design/printing/dialogs/new_sheet_dlg.h"
 #include "design/printing/print_dialog.h"
 #include "design/printing/tests/job_dots.h"
 #include "design/shell/tavik_app.h"
@@ -29,12 +33,15 @@
 #include "design/view/tavik_view.h"
 #include "driver/graphics/hpgl/tests/hpgl_figures.h"
 #include "platform/base/text.h"
+#include "platform/base/path.h"
+#include "platform/ui/common_dialogs.h"
 #include "platform/ui/dialog.h"
 #include "portmonitor/monitor/tests/printer_stand_in.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+namespace fs = std::filesystem;
 using plat::Rect;
 
 class BorderingProgram : public ListenedK9Program {
@@ -153,6 +160,107 @@ TEST_F(BorderingProgram, TheDialogOpensOverTheMainWindow) {
   EXPECT_NEAR((shown.left + shown.right) / 2, (main.left + main.right) / 2, 40);
   EXPECT_NEAR((shown.top + shown.bottom) / 2, (main.top + main.bottom) / 2, 80);
   EXPECT_EQ(doc().GetObjects().size(), 1u) << "Cancel borders nothing";
+}
+
+// A new label set up with "Add Cut Frame" (the setup's default), a bordered rectangle on it, then
+// Print + Cut: the cut plot cuts the label's outline beside the bordering loops, the label holds
+// the label's cut frame as an object (Ctrl+A selects it) and the saved file carries it. The raster
+// job counts the cut plot that follows it among its pages, as the job header does for label jobs.
+TEST_F(BorderingProgram, TheProductLabelsCutFrameIsPrintedCutAndSaved) {
+  {
+    plat::ScopedModalDialogHook hook([](plat::Dialog& d) {
+      ASSERT_EQ(d.templateId(), CNewSheetDlg::IDD);
+      EXPECT_EQ(d.IsDlgButtonChecked(CNewSheetDlg::IDC_CUT_FRAME), 1);
+      QWidget* ok = d.GetDlgItem(plat::IDOK)->widget();
+      QTest::mouseClick(ok, Qt::LeftButton, {}, ok->rect().center());
+    });
+    ASSERT_TRUE(frame().RouteCommand(ID_FILE_NEW));
+  }
+  ASSERT_EQ(doc().m_sheetEnabled, 1);
+  ASSERT_EQ(doc().m_outputMode, 4);
+  const Rect label{0, 0, doc().m_sheetLabelWidth, doc().m_sheetLabelLength};
+  const auto cutFrames = [&] {
+    std::vector<const CDrawCutFrame*> found;
+    for (const auto& o : doc().GetObjects())
+      if (auto* f = dynamic_cast<const CDrawCutFrame*>(o.get())) found.push_back(f);
+    return found;
+  };
+  ASSERT_EQ(cutFrames().size(), 1u);
+  EXPECT_EQ(cutFrames()[0]->m_rcPosition, label);
+  EXPECT_EQ(cutFrames()[0]->m_nKind, 1);
+  EXPECT_EQ(cutFrames()[0]->m_nCornerWidth, doc().m_sheetCorner);
+
+  auto rect = std::make_unique<CDrawRect>(Rect{100, 100, 300, 250});
+  rect->m_nLineWidth = 10;
+  rect->m_nOutputMode = 1;
+  CFrame* box = doc().AddObject(std::move(rect));
+  view().Select(box, false, true);
+  {
+    plat::ScopedModalDialogHook hook([](plat::Dialog& d) {
+      auto& dlg = dynamic_cast<CFuchidoreUIDlg&>(d);
+      dlg.TypeText(CFuchidoreUIDlg::IDC_WIDTH, u"0.08");
+      QWidget* ok = d.GetDlgItem(plat::IDOK)->widget();
+      QTest::mouseClick(ok, Qt::LeftButton, {}, ok->rect().center());
+    });
+    ASSERT_TRUE(frame().RouteCommand(ID_OBJECT_FUCHIDORE));
+  }
+  ASSERT_EQ(doc().GetObjects().size(), 3u) << "the cut frame, the rectangle and its bordering line";
+  frame().ShowWindow(plat::SW_SHOW);
+  QApplication::setActiveWindow(frame().widget());
+  ClickKey(view().widget(), Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(view().GetSelection().size(), 3u);
+
+  {
+    plat::ScopedModalDialogHook hook([](plat::Dialog& d) {
+      ASSERT_NE(dynamic_cast<CTavikNewPrnDlg*>(&d), nullptr);
+      QWidget* ok = d.GetDlgItem(plat::IDOK)->widget();
+      QTest::mouseClick(ok, Qt::LeftButton, {}, ok->rect().center());
+    });
+    ClickKey(frame().widget(), Qt::Key_P, Qt::ControlModifier);
+  }
+  ASSERT_TRUE(listener.WaitForEnded(2, 30s));
+  const auto connections = listener.connections();
+  ASSERT_EQ(connections.size(), 2u);
+  const ReceivedJob raster = Decode(connections[0].data);
+  EXPECT_EQ(raster.pages.size(), 1u);
+  EXPECT_EQ(raster.pjl.at("PAGENUM"), "2");
+  const auto reading = hpgltest::ReadPlotFigures(Decode(connections[1].data).pcl, HPGL_FIGURES_SCRIPT);
+  ASSERT_EQ(reading.plots, 1) << reading.error;
+  // The outline of the label: the widest figure, as long and as wide as the label (4 plotter
+  // units a document unit), closed.
+  const auto widest = std::max_element(reading.figures.begin(), reading.figures.end(), [](const auto& a, const auto& b) {
+    return a.maxX - a.minX < b.maxX - b.minX;
+  });
+  ASSERT_NE(widest, reading.figures.end());
+  EXPECT_TRUE(widest->closed);
+  const double along = (widest->maxX - widest->minX) / 4, across = (widest->maxY - widest->minY) / 4;
+  EXPECT_NEAR(std::max(along, across), std::max(label.Width(), label.Height()), 2.5);
+  EXPECT_NEAR(std::min(along, across), std::min(label.Width(), label.Height()), 2.5);
+  EXPECT_GE(reading.figures.size(), 2u) << "and the bordering loop";
+
+  // Saved: the file holds the label's cut frame.
+  const fs::path saved = store.folder() / "label.lpb";
+  plat::CommonDialogHooks hooks;
+  hooks.file = [&](const plat::FileDialogRequest&) {
+    plat::FileDialogResult result;
+    result.ok = true;
+    result.files = {plat::FromFileSystemPath(saved)};
+    return result;
+  };
+  {
+    plat::ScopedCommonDialogHooks dialogs(hooks);
+    app->PumpMessages(5);
+    QApplication::setActiveWindow(frame().widget());
+    ClickKey(frame().widget(), Qt::Key_S, Qt::ControlModifier);
+  }
+  CTavikDoc read;
+  read.LoadFromFile(saved);
+  int framesRead = 0;
+  for (const auto& o : read.GetObjects())
+    if (auto* f = dynamic_cast<const CDrawCutFrame*>(o.get()); f != nullptr && f->m_rcPosition == label && f->m_nKind == 1)
+      ++framesRead;
+  EXPECT_EQ(framesRead, 1);
+  for (const std::u16string& m : messages.texts) ADD_FAILURE() << plat::ToUtf8(m);
 }
 
 }  // namespace

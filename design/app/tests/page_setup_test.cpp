@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "design/app/tests/k9_program.h"
+#include "design/document/object_traits.h"
 #include "design/printing/dialogs/new_sheet_dlg.h"
 #include "platform/base/path.h"
 #include "platform/ui/common_dialogs.h"
@@ -90,6 +91,30 @@ TEST_F(PageSetup, TapeSetupTakesTheLabelIntoThePageAndFitsTheZoom) {
   EXPECT_EQ(doc().m_zoom, 400);
   EXPECT_EQ(int(view().GetZoom()), 400);
   EXPECT_TRUE(messages.ids.empty());
+}
+
+// The label's cut frame follows the setup: one for "Add Cut Frame", moved with a label of another
+// size, gone when the box is cleared; a print-only label has none.
+TEST_F(PageSetup, TheLabelsCutFrameFollowsTheSetup) {
+  const auto frames = [&] {
+    std::vector<plat::Rect> found;
+    for (const auto& o : doc().GetObjects())
+      if (IsObjectKind(o.get(), ObjectKind::CutFrame)) found.push_back(o->m_rcPosition);
+    return found;
+  };
+  Run(ID_FILE_SHEET_SETUP, [](CNewSheetDlg& d) { d.ClickButton(plat::IDOK); });
+  EXPECT_EQ(frames(), (std::vector<plat::Rect>{{0, 0, 500, 1001}}));
+  Run(ID_FILE_SHEET_SETUP, [](CNewSheetDlg& d) {
+    EXPECT_EQ(d.IsDlgButtonChecked(CNewSheetDlg::IDC_CUT_FRAME), 1);
+    d.SetDlgItemText(CNewSheetDlg::IDC_LABEL_WIDTH, u"2.00");
+    d.ClickButton(plat::IDOK);
+  });
+  EXPECT_EQ(frames(), (std::vector<plat::Rect>{{0, 0, 508, 1001}}));
+  Run(ID_FILE_SHEET_SETUP, [](CNewSheetDlg& d) {
+    d.ClickButton(CNewSheetDlg::IDC_CUT_FRAME);
+    d.ClickButton(plat::IDOK);
+  });
+  EXPECT_TRUE(frames().empty());
 }
 
 TEST_F(PageSetup, APageTooLongForTheFittingZoomIsShownAtALowerStep) {
