@@ -183,6 +183,10 @@ class CDrawText : public CFrame {
   void PlaceBase(const plat::Rect& base);
 };
 
+// The text dialogs' font sample: the face's own name in that face, filling `box`, as a printed
+// black text of `doc`.
+void DrawFaceSample(plat::Dc& dc, const plat::Rect& box, const std::u16string& face, CTavikDoc* doc);
+
 // The properties dialog for several selected text boxes at once (the view's properties command),
 // inside an undo step. True when it ended with OK.
 bool EditTextBoxes(CDocumentView* view, const std::vector<CDrawText*>& boxes);

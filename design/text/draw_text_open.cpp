@@ -119,19 +119,7 @@ void SetContext(CTextBoxDlg& d, CDocumentView* view, std::vector<CDrawText*> box
     d.m_nOutputMode = doc->m_outputMode;
   }
   d.m_nBoxes = int(boxes.size());
-  d.m_drawPreview = [doc](plat::Dc& dc, const Rect& r, const std::u16string& face) {
-    CDrawText sample(r);
-    sample.m_pDocument = doc;
-    sample.m_strText = sample.m_strFaceName = face;
-    sample.m_nCharCount = std::uint16_t(std::min<std::size_t>(face.size(), 0xFFFF));
-    sample.m_nCharHeight = HeightOf(r);
-    sample.m_rcText = r;
-    sample.m_dPitch = 0;
-    sample.m_bAlignBorder = 1;
-    sample.m_nColorIndex = 1;
-    sample.m_nOutputMode = 1;
-    sample.Draw(dc);
-  };
+  d.m_drawPreview = [doc](plat::Dc& dc, const Rect& r, const std::u16string& face) { DrawFaceSample(dc, r, face, doc); };
   d.m_apply = [&d, view, boxes](bool checkOnly) {
     for (CDrawText* t : boxes)
       if (!t->ApplyDialogValues(d, view, boxes.size() > 1, checkOnly)) return false;
@@ -140,6 +128,20 @@ void SetContext(CTextBoxDlg& d, CDocumentView* view, std::vector<CDrawText*> box
 }
 
 }  // namespace
+
+void DrawFaceSample(plat::Dc& dc, const Rect& box, const std::u16string& face, CTavikDoc* doc) {
+  CDrawText sample(box);
+  sample.m_pDocument = doc;
+  sample.m_strText = sample.m_strFaceName = face;
+  sample.m_nCharCount = std::uint16_t(std::min<std::size_t>(face.size(), 0xFFFF));
+  sample.m_nCharHeight = HeightOf(box);
+  sample.m_rcText = box;
+  sample.m_dPitch = 0;
+  sample.m_bAlignBorder = 1;
+  sample.m_nColorIndex = 1;
+  sample.m_nOutputMode = 1;
+  sample.Draw(dc);
+}
 
 void CDrawText::OnOpen(CDocumentView* view) {
   if (view != nullptr) view->BeginUndoStep();

@@ -4,6 +4,7 @@
 // cell-alignment panel, shown by the cell tool, enables its nine pictures exactly when the
 // selection holds a table in cell selection and another object.
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,7 +22,9 @@
 #include "design/document/object_traits.h"
 #include "design/document/tavik_doc.h"
 #include "design/table/dialogs/table_dlg.h"
+#include "design/table/dialogs/table_text_dlg.h"
 #include "design/table/draw_table.h"
+#include "design/view/object_commands.h"
 #include "design/view/tavik_view.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dialog.h"
@@ -139,6 +142,58 @@ TEST_F(TableProgram, TheCellAlignmentPanelFollowsTheSelection) {
   view().Select(shape, false, true);
   frame().m_wndCellAlign.Refresh();
   EXPECT_EQ(pictures(), none) << "no table";
+}
+
+// Texts in cell from the table menu: the font sample under the text shows the chosen face's name
+// while the user types, and shows it again in the face chosen next.
+TEST_F(TableProgram, TextsInCellShowsTheFontSampleWhileTyping) {
+  auto table = std::make_unique<CDrawTable>(Rect{200, 200, 800, 600});
+  table->m_nOutputMode = 1;
+  table->CreateGrid(2, 2, 2, 2, 10, 10, table->m_rcBase, table->m_rcBase);
+  table->UpdateCells();
+  CDrawTable* t = static_cast<CDrawTable*>(doc().AddObject(std::move(table)));
+  view().Select(t, false, true);
+  Click({600, 500});
+  ASSERT_EQ(TableSelectedCellCount(t), 1);
+  // The sample's dark pixels, by row: what it shows.
+  const auto shown = [](plat::Dialog& d) {
+    plat::Window* sample = d.GetDlgItem(CTableTextDlg::IDC_FONT_SAMPLE);
+    const plat::Rect r = sample->GetClientRect();
+    std::vector<int> dark;
+    for (int y = 0; y < r.Height(); ++y) {
+      int n = 0;
+      for (int x = 0; x < r.Width(); ++x) {
+        const COLORREF c = sample->GetPaintedPixel({x, y});
+        n += (c & 0xFF) + (c >> 8 & 0xFF) + (c >> 16 & 0xFF) < 384;
+      }
+      dark.push_back(n);
+    }
+    return dark;
+  };
+  bool opened = false;
+  {
+    plat::ScopedModalDialogHook hook([&](plat::Dialog& d) {
+      ASSERT_EQ(d.templateId(), CTableTextDlg::IDD);
+      opened = true;
+      QWidget* text = d.GetDlgItem(CTableTextDlg::IDC_TEXT)->widget();
+      text->setFocus();
+      QTest::keyClicks(text, "Price");
+      const std::vector<int> first = shown(d);
+      EXPECT_GT(*std::max_element(first.begin(), first.end()), 0) << "the sample shows the face";
+      auto* fonts = d.Item<plat::ComboBox>(CTableTextDlg::IDC_FONT);
+      ASSERT_GT(fonts->GetCount(), 1);
+      QWidget* list = fonts->widget();
+      list->setFocus();
+      QTest::keyClick(list, fonts->GetCurSel() + 1 < fonts->GetCount() ? Qt::Key_Down : Qt::Key_Up);
+      const std::vector<int> next = shown(d);
+      EXPECT_GT(*std::max_element(next.begin(), next.end()), 0);
+      EXPECT_NE(next, first) << "another face, another sample";
+      QWidget* cancel = d.GetDlgItem(plat::IDCANCEL)->widget();
+      QTest::mouseClick(cancel, Qt::LeftButton, {}, cancel->rect().center());
+    });
+    ASSERT_TRUE(frame().RouteCommand(ID_TABLE_PROPERTIES));
+  }
+  EXPECT_TRUE(opened);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // "Texts in cell": the fields filled from the cell, the face list, the colour list of the model,
-// the character height, and Apply and OK with their checks (a refused field takes the focus with
-// the exclamation beep; nothing is applied).
+// the character height, the font sample (the chosen face's name in that face), and Apply and OK
+// with their checks (a refused field takes the focus with the exclamation beep; nothing is applied).
 #include "design/table/dialogs/table_text_dlg.h"
 
 #include <algorithm>
@@ -11,6 +11,7 @@
 #include "design/table/draw_table.h"
 #include "design/text/dialogs/text_box_dlg.h"
 #include "design/text/dialogs/text_dialog_fields.h"
+#include "design/text/draw_text.h"
 #include "platform/base/text.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/message_box.h"
@@ -126,6 +127,15 @@ bool CTableTextDlg::OnInitDialog() {
       if (auto* w = GetDlgItem(id)) w->ShowWindow(plat::SW_HIDE);
   for (unsigned id : {IDC_DIRECTION_GROUP, IDC_HORIZONTAL, IDC_VERTICAL})
     if (auto* w = GetDlgItem(id)) w->ShowWindow(m_bShowDirection ? plat::SW_SHOWNORMAL : plat::SW_HIDE);
+  if (auto* sample = Item<plat::StaticControl>(IDC_FONT_SAMPLE)) {
+    CTavikDoc* doc = m_pView != nullptr ? m_pView->GetDocument() : nullptr;
+    sample->SetPainter([this, doc](plat::PaintSurface& surface) {
+      text_dialog::PaintFaceSample(surface, *this, IDC_FONT,
+                                   [doc](plat::Dc& dc, const plat::Rect& box, const std::u16string& face) {
+                                     DrawFaceSample(dc, box, face, doc);
+                                   });
+    });
+  }
   if (auto* apply = GetDlgItem(IDC_APPLY)) apply->EnableWindow(false);
   exchanging_ = false;
   if (m_bShowCharHeight && one) UpdateCharHeight();
@@ -139,6 +149,7 @@ void CTableTextDlg::OnChange() {
 
 void CTableTextDlg::OnFontOrSizeChange() {
   OnChange();
+  if (auto* sample = GetDlgItem(IDC_FONT_SAMPLE)) sample->Invalidate();
   if (!exchanging_ && m_bShowCharHeight) UpdateCharHeight();
 }
 

@@ -22,7 +22,7 @@ class CTableTextDlg : public plat::Dialog {
   static constexpr unsigned IDC_TEXT = 1005, IDC_FONT = 1024, IDC_COLOR = 2727, IDC_COLOR_LABEL = 2734, IDC_SIZE = 1028;
   static constexpr unsigned IDC_CHAR_HEIGHT_LABEL = 1907, IDC_CHAR_HEIGHT = 1908, IDC_CHAR_HEIGHT_UNIT = 1909;
   static constexpr unsigned IDC_WIDTH = 1041, IDC_PITCH = 1063, IDC_LINE_SPACING = 1068;
-  static constexpr unsigned IDC_HORZ_MARGIN = 2729, IDC_VERT_MARGIN = 2728;
+  static constexpr unsigned IDC_HORZ_MARGIN = 2729, IDC_VERT_MARGIN = 2728, IDC_FONT_SAMPLE = 1480;
   static constexpr unsigned IDC_ALIGN_LEFT = 2723, IDC_VALIGN_TOP = 2719, IDC_VALIGN_DISTRIBUTE = 2722;
   static constexpr unsigned IDC_DIRECTION_GROUP = 1057, IDC_HORIZONTAL = 1044, IDC_VERTICAL = 1046;
   static constexpr unsigned IDC_ROTATION_0 = 2730;

@@ -241,16 +241,7 @@ void CTextBoxDlg::UpdateCharHeight() {
 }
 
 void CTextBoxDlg::PaintPreview(plat::PaintSurface& surface) {
-  const plat::Rect r = surface.GetClientRect();
-  surface.FillSolidRect(r, RGB(255, 255, 255));
-  const auto* fonts = Item<plat::ComboBox>(IDC_FONT);
-  const int at = fonts != nullptr ? fonts->GetCurSel() : -1;
-  if (at < 0 || !m_drawPreview) return;
-  const std::u16string face = fonts->GetLBText(at);
-  if (face.empty()) return;
-  int side = (r.Width() - r.Height() * int(face.size())) / 2;
-  if (side < 0) side = 5;
-  m_drawPreview(surface.dc(), {r.left + side, r.top + 5, r.right - side, r.bottom - 5}, face);
+  text_dialog::PaintFaceSample(surface, *this, IDC_FONT, m_drawPreview);
 }
 
 // --- checking and applying ---

@@ -5,6 +5,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/paint_surface.h"
 
 namespace text_dialog {
 
@@ -52,6 +53,17 @@ std::u16string SelectedFace(const plat::Dialog& dialog, unsigned listId) {
   const auto* fonts = dialog.Item<plat::ComboBox>(listId);
   const int at = fonts != nullptr ? fonts->GetCurSel() : -1;
   return at >= 0 ? fonts->GetLBText(at) : u"";
+}
+
+void PaintFaceSample(plat::PaintSurface& surface, const plat::Dialog& dialog, unsigned listId,
+                     const std::function<void(plat::Dc& dc, const plat::Rect& box, const std::u16string& face)>& draw) {
+  const plat::Rect r = surface.GetClientRect();
+  surface.FillSolidRect(r, plat::Rgb(255, 255, 255));
+  const std::u16string face = SelectedFace(dialog, listId);
+  if (face.empty() || !draw) return;
+  int side = (r.Width() - r.Height() * int(face.size())) / 2;
+  if (side < 0) side = 5;
+  draw(surface.dc(), {r.left + side, r.top + 5, r.right - side, r.bottom - 5}, face);
 }
 
 void Exchange(plat::Dialog& dialog, const std::function<void()>& change) {

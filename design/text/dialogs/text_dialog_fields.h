@@ -14,7 +14,10 @@
 
 namespace plat {
 class ComboBox;
+class Dc;
 class Dialog;
+class PaintSurface;
+struct Rect;
 }  // namespace plat
 
 namespace text_dialog {
@@ -43,6 +46,11 @@ void FillWidthPercents(plat::Dialog& dialog, unsigned listId);
 void ShowCmykPrint(plat::Dialog& dialog, unsigned checkId, ModelFlags model, int outputMode);
 // The face the face list chooses now; empty when it chooses none.
 std::u16string SelectedFace(const plat::Dialog& dialog, unsigned listId);
+// The font sample: the area filled white and, while the face list `listId` chooses a face, `draw`
+// given that face and the box its name fills (5 pixels in at the top and bottom, and at the sides
+// as much as leaves one area height a character, at least 5).
+void PaintFaceSample(plat::PaintSurface& surface, const plat::Dialog& dialog, unsigned listId,
+                     const std::function<void(plat::Dc& dc, const plat::Rect& box, const std::u16string& face)>& draw);
 // Reads the fields, lets `change` work on them and writes them back; nothing happens when a field
 // does not read.
 void Exchange(plat::Dialog& dialog, const std::function<void()>& change);
