@@ -18,6 +18,7 @@
 #include "design/app/design_app.h"
 #include "design/app/main_frame.h"
 #include "design/app/tests/k9_program.h"
+#include "design/printing/dialogs/new_sheet_dlg.h"
 #include "design/printing/tests/job_dots.h"
 #include "design/view/object_commands.h"
 #include "design/view/tavik_view.h"
@@ -168,7 +169,11 @@ TEST_F(BarcodeProgram, ABarcodeInsertedAndEditedInTheProgramIsSavedReopenedAndSc
   ASSERT_TRUE(frame().RouteCommand(ID_FILE_SAVE_AS));
   ASSERT_TRUE(std::filesystem::exists(file));
   {
-    plat::ScopedModalDialogHook newLabel([](plat::Dialog& d) { d.ClickButton(plat::IDOK); });
+    // A new label without the label's cut frame: nothing on it.
+    plat::ScopedModalDialogHook newLabel([](plat::Dialog& d) {
+      d.ClickButton(CNewSheetDlg::IDC_CUT_FRAME);
+      d.ClickButton(plat::IDOK);
+    });
     ASSERT_TRUE(frame().RouteCommand(ID_FILE_NEW));
   }
   ASSERT_TRUE(doc().GetObjects().empty());

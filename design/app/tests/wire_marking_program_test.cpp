@@ -27,6 +27,7 @@
 #include "design/document/group_frame.h"
 #include "design/numbering/numbering_dlg.h"
 #include "design/printing/color_print.h"
+#include "design/printing/dialogs/new_sheet_dlg.h"
 #include "design/printing/print_dialog.h"
 #include "design/printing/used_inks.h"
 #include "design/text/draw_text.h"
@@ -126,7 +127,11 @@ TEST_F(WireMarkingProgram, EveryKindInEveryTurnIsSavedAndOpenedAgainUnchanged) {
   ASSERT_TRUE(frame().RouteCommand(ID_FILE_SAVE_AS));
   ASSERT_TRUE(std::filesystem::exists(file));
   {
-    plat::ScopedModalDialogHook newLabel([](plat::Dialog& d) { d.ClickButton(plat::IDOK); });
+    // A new label without the label's cut frame: nothing on it.
+    plat::ScopedModalDialogHook newLabel([](plat::Dialog& d) {
+      d.ClickButton(CNewSheetDlg::IDC_CUT_FRAME);
+      d.ClickButton(plat::IDOK);
+    });
     ASSERT_TRUE(frame().RouteCommand(ID_FILE_NEW));
   }
   ASSERT_TRUE(doc().GetObjects().empty());
