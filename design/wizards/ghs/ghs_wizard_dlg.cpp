@@ -360,7 +360,11 @@ void CGhsWizardDlg::LoadUserTemplate() {
 }
 
 int CGhsWizardDlg::OpenTemplate(const std::u16string& fileName, const std::u16string& folder) {
+  // A template that does not open is not chosen: the answers go back to what they were, so that
+  // no step opens on it and Insert cannot leave it in the label.
+  const GhsLabelState before = m_builder.m_state;
   const int opened = m_builder.OpenTemplate(fileName, folder);
+  if (opened != 1) m_builder.m_state = before;
   RefreshCurrent();
   m_steps.ConfigureSteps(m_builder.m_bStartMode, m_builder.m_state);
   if (opened != 1) return 0;

@@ -305,6 +305,33 @@ TEST_F(GhsWizardDlgTest, ThePreviewKeepsTheLabelsAspectRatioInsideThePane) {
   for (const auto& b : boxes.shown) ADD_FAILURE() << plat::ToUtf8(b.text);
 }
 
+// A template the label's tape cannot take is refused and does not count as chosen: Next and the
+// steps stay off, and a click on them goes nowhere, so Insert cannot leave the raw template.
+TEST_F(GhsWizardDlgTest, ATemplateTheTapeCannotTakeIsNotChosen) {
+  doc_.m_pageWidth = 120;
+  doc_.m_pageWidthMm = 12;
+  doc_.UpdatePageUnits();
+  Run([&](Frame& d) {
+    Open& page = Search(d);
+    int refused = -1;
+    for (int row = 0; row < int(page.Rows().size()) && refused < 0; ++row) {
+      const std::size_t shown = messages.size();
+      page.SelectTemplate(row);
+      if (messages.size() > shown && messages.back().id == 44009) refused = row;
+    }
+    ASSERT_GE(refused, 0) << "some template is too large for a 12 mm tape";
+    EXPECT_FALSE(d.m_builder.m_state.IsValid());
+    EXPECT_FALSE(page.GetDlgItem(Base::IDC_NEXT)->IsWindowEnabled());
+    for (int step = 2; step <= 10; ++step)
+      EXPECT_FALSE(d.GetDlgItem(Frame::IDC_FIRST_STEP_BUTTON + unsigned(step - 1))->IsWindowEnabled()) << step;
+    QTest::mouseClick(page.GetDlgItem(Base::IDC_NEXT)->widget(), Qt::LeftButton);
+    QTest::mouseClick(d.GetDlgItem(Frame::IDC_FIRST_STEP_BUTTON + 9)->widget(), Qt::LeftButton);
+    QTest::mouseClick(d.GetDlgItem(Frame::IDC_FIRST_STEP_BUTTON + 1)->widget(), Qt::LeftButton);
+    EXPECT_EQ(d.CurrentStep(), 1) << "no step opens on the refused template";
+    d.EndDialog(plat::IDCANCEL);
+  });
+}
+
 TEST_F(GhsWizardDlgTest, TheAnswersNarrowTheSearchAndNothingFoundSaysSo) {
   tavik_test::MessageBoxes boxes;
   Run([&](Frame& d) {
