@@ -147,15 +147,16 @@ std::optional<RibbonLayout> RibbonLayout::Parse(std::string_view block, std::str
       e.kind = RibbonElement::Kind::Separator;
     } else if (a.numbers.empty() || a.numbers[0] <= 0 || a.numbers[0] > 0xFFFF) {
       return fail(word + " takes a command id from 1 to 65535");
-    } else if (word == "BUTTON" || word == "DROPDOWN") {
+    } else if (word == "BUTTON" || word == "DROPDOWN" || word == "SPLITBUTTON") {
       if (a.texts.size() != 1) return fail(word + " takes a command id and its text");
       e.id = unsigned(a.numbers[0]);
       e.text = a.texts[0];
-      if (word == "DROPDOWN") {
-        if (!a.opensBlock) return fail("DROPDOWN ends its line with {");
+      if (word != "BUTTON") {
+        if (!a.opensBlock) return fail(word + " ends its line with {");
         e.menu = takeMenu(cause);
         if (!e.menu) return fail("the menu of " + std::to_string(e.id) + ": " + cause);
         e.kind = RibbonElement::Kind::DropDown;
+        e.faceCommand = word == "SPLITBUTTON";
       }
     } else if (word == "COMBO" || word == "EDITCOMBO") {
       if (a.numbers.size() != 2) return fail(word + " takes a command id and a width");
@@ -187,8 +188,8 @@ std::vector<unsigned> RibbonLayout::CommandIds() const {
     for (const auto& p : c.panels)
       for (const auto& e : p.elements) {
         if (e.kind == RibbonElement::Kind::Separator) continue;
+        if (!e.menu || e.faceCommand) ids.push_back(e.id);
         if (e.menu) CollectIds(*e.menu, ids);
-        else ids.push_back(e.id);
       }
   std::vector<unsigned> unique;
   for (unsigned id : ids)
@@ -465,10 +466,13 @@ QWidget* RibbonBar::MakeElement(const RibbonElement& e, QWidget* parent, bool sm
       ShowMenuIcons(menu);
     });
     button->setMenu(menu);
-    button->setPopupMode(QToolButton::InstantPopup);
+    // A face with a command of its own sends it, the arrow beside it opens the menu; any other
+    // face opens the menu itself.
+    button->setPopupMode(e.faceCommand ? QToolButton::MenuButtonPopup : QToolButton::InstantPopup);
     // Room for the menu arrow beside the text.
     button->setMinimumWidth(button->sizeHint().width() + 8);
-  } else {
+  }
+  if (e.kind != Kind::DropDown || e.faceCommand) {
     QObject::connect(button, &QToolButton::clicked, button, [this, id] { SendCommand(id); });
     elements_.emplace_back(e.id, button);
   }

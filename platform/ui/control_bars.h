@@ -36,6 +36,7 @@ struct RibbonElement {
   int width = 0;                        // combo boxes: width in dialog-like units (pixels * 1.5)
   std::vector<std::u16string> items;    // combo boxes
   std::shared_ptr<Menu> menu;           // drop-down buttons
+  bool faceCommand = false;             // drop-down buttons: the face sends `id`, the arrow opens the menu
 };
 
 struct RibbonPanel {
@@ -55,6 +56,8 @@ struct RibbonCategory {
 //   DROPDOWN 33055, "Templates" {     a button with a menu in MENU-script form, closed by }
 //     MENUITEM "Templates", 32791
 //   }
+//   SPLITBUTTON 33057, "Text" {       the same, its face a command of its own (`faceCommand`)
+//   }
 //   COMBO 33066, 50, "10%", "25%"     a drop-down list with its items
 //   EDITCOMBO 33077, 100              a combo box the user may also type into
 //   SEPARATOR
@@ -72,7 +75,7 @@ struct RibbonLayout {
   // RIBBON `id` of the program's resources.
   static std::optional<RibbonLayout> Load(unsigned id, std::string* error = nullptr);
   // Every command id of the elements and of their menus (a drop-down button only opens its
-  // menu), in layout order, each once.
+  // menu; a split button's face is a command too), in layout order, each once.
   std::vector<unsigned> CommandIds() const;
   // The element with the id (the first one), or null.
   const RibbonElement* FindElement(unsigned id) const;

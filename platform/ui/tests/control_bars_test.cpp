@@ -23,7 +23,11 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QMenu>
 #include <QSlider>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
 #include <QWidget>
 
 #include "platform/ui/application.h"
@@ -205,6 +209,65 @@ TEST(ControlBars, LaidOutAroundTheViewAndRoutedThroughTheFrame) {
   EXPECT_EQ(status.GetSliderPos(12), 70);
   status.ShowPane(10, false);
   EXPECT_FALSE(status.IsPaneVisible(10));
+}
+
+// A split button's face is its own command and its arrow opens the menu; a drop-down button's
+// face opens the menu and sends nothing. Pressed with the mouse where each part is.
+TEST(ControlBars, ASplitButtonsFaceSendsItsCommandADropDownsFaceOpensItsMenu) {
+  const auto layout = RibbonLayout::Parse(
+      "CATEGORY \"Home\"\n"
+      "PANEL \"Edit\"\n"
+      "SPLITBUTTON 100, \"Cut\" {\n"
+      "  MENUITEM \"Zoom\", 300\n"
+      "}\n"
+      "DROPDOWN 200, \"More\" {\n"
+      "  MENUITEM \"Cut\", 100\n"
+      "}\n");
+  ASSERT_TRUE(layout);
+  EXPECT_TRUE(layout->FindElement(100)->faceCommand);
+  EXPECT_FALSE(layout->FindElement(200)->faceCommand);
+  EXPECT_EQ(layout->CommandIds(), (std::vector<unsigned>{100, 300}));
+  Application app;
+  BarFrame frame;
+  ASSERT_TRUE(frame.CreateFrame(u"Split", {0, 0, 800, 600}));
+  RibbonBar ribbon;
+  ASSERT_TRUE(ribbon.Create(&frame, *layout, 1));
+  frame.RecalcLayout();
+  frame.ShowWindow(SW_SHOW);
+  frame.OnIdleUpdateCmdUI();
+  auto* split = frame.widget()->findChild<QToolButton*>("100");
+  auto* dropDown = frame.widget()->findChild<QToolButton*>("200");
+  ASSERT_NE(split, nullptr);
+  ASSERT_NE(dropDown, nullptr);
+  EXPECT_TRUE(split->isEnabled()) << "the face takes its command's state";
+  // The face, left of the arrow.
+  QTest::mouseClick(split, Qt::LeftButton, Qt::NoModifier, QPoint(4, split->height() / 2));
+  app.PumpMessages(3);
+  EXPECT_EQ(frame.cuts, 1);
+  // The arrow opens the menu; its item sends the item's command.
+  QMenu* menu = split->menu();
+  ASSERT_NE(menu, nullptr);
+  QObject::connect(menu, &QMenu::aboutToShow, menu, [menu] {
+    QTimer::singleShot(0, menu, [menu] {
+      if (!menu->actions().empty()) menu->actions().front()->trigger();
+      menu->close();
+    });
+  });
+  QTest::mouseClick(split, Qt::LeftButton, Qt::NoModifier, QPoint(split->width() - 4, split->height() / 2));
+  app.PumpMessages(3);
+  EXPECT_EQ(frame.cuts, 1);
+  EXPECT_EQ(frame.zooms, 1);
+  // A drop-down's face opens its menu and sends nothing of its own.
+  bool opened = false;
+  QMenu* other = dropDown->menu();
+  QObject::connect(other, &QMenu::aboutToShow, other, [&opened, other] {
+    opened = true;
+    QTimer::singleShot(0, other, [other] { other->close(); });
+  });
+  QTest::mouseClick(dropDown, Qt::LeftButton, Qt::NoModifier, QPoint(4, dropDown->height() / 2));
+  app.PumpMessages(3);
+  EXPECT_TRUE(opened);
+  EXPECT_EQ(frame.cuts, 1);
 }
 
 TEST(ControlBars, LayoutCheckFindsCutAndOverlappingControls) {
