@@ -64,7 +64,8 @@ class CTavikDesignApp : public plat::Application {
   const plat::CommandMap& GetCommandMap() const override;
 
   // The framework's File New: a new label, after the question when the current one has changes;
-  // the label in the window afterwards (the kept one when the user keeps it).
+  // the label in the window afterwards (the kept one when the user keeps it). Null while a wizard
+  // holds the label (`m_heldDocument`): nothing replaces it under the wizard.
   CTavikDoc* NewDocument();
   // File New: a new label and its page setup.
   void OnFileNew();
@@ -118,6 +119,8 @@ class CTavikDesignApp : public plat::Application {
   void OnUpdateBoardWizard(plat::CmdUI& ui);
   void OnUpdateWireCableWizard(plat::CmdUI& ui);
   LabelWizards m_wizards;
+  // The label a wizard builds in, for the wizard's whole run; null when none runs.
+  CTavikDoc* m_heldDocument = nullptr;
 
   CMainFrame* GetMainFrame() const { return m_pMainFrame.get(); }
   CFileMapping& fileMapping() { return *m_fileMapping; }
@@ -131,7 +134,8 @@ class CTavikDesignApp : public plat::Application {
   std::unique_ptr<plat::ScopedMessageBoxHook> m_printSwitchMessages;
   int m_startupWizardBlocked = 1;
   // Armed by a plain start (a new label, no file, no print switch): the idle handler's pass 10
-  // then offers the safety-sign wizard once when the setting WizardStartup is 1.
+  // then offers the safety-sign wizard once when the setting WizardStartup is 1, after the
+  // start-up picture and the new label's page setup are done.
   int m_startupWizardPending = 0;
   void OfferStartupWizard();
   int m_windowClassRegistered = 0;

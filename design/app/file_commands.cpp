@@ -20,7 +20,7 @@ constexpr unsigned kMsgNowEditing = 34008;
 }  // namespace
 
 CTavikDoc* CTavikDesignApp::NewDocument() {
-  if (!m_pMainFrame) return nullptr;
+  if (!m_pMainFrame || m_heldDocument != nullptr) return nullptr;
   if (CTavikDoc* current = m_pMainFrame->GetDocument(); current && !current->SaveModified()) return current;
   auto doc = std::make_unique<CTavikDoc>();
   CTavikDoc* fresh = doc.get();

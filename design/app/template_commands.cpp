@@ -162,6 +162,7 @@ void CTavikDesignApp::OpenTemplateAsLabel(const fs::path& templatePath, const st
   doc->SetModifiedFlag(false);
   m_fileMapping->ClearOwnPath();
   doc = NewDocument();
+  if (doc == nullptr) return;
   try {
     doc->LoadFromFile(templatePath);
   } catch (const plat::FileException& e) {

@@ -5,6 +5,7 @@
 
 #include "design/app/design_app.h"
 #include "design/app/main_frame.h"
+#include "design/app/splash_wnd.h"
 #include "design/document/tavik_doc.h"
 #include "design/shell/setting_table.h"
 #include "design/shell/tavik_app.h"
@@ -16,6 +17,7 @@
 #include "design/wiremarking/wire_cable_wizard.h"
 #include "platform/base/path.h"
 #include "platform/base/text.h"
+#include "platform/ui/dialog.h"
 #include "platform/ui/message_box.h"
 
 namespace {
@@ -73,6 +75,20 @@ class WizardRun {
   PageSize page_{};
 };
 
+// The wizard's label stays the window's for the wizard's whole run: a command that would put
+// another label there (a File New posted before the wizard opened) leaves it alone.
+class DocumentHold {
+ public:
+  DocumentHold(CTavikDesignApp& app, CTavikDoc* doc) : app_(app), before_(app.m_heldDocument) { app.m_heldDocument = doc; }
+  ~DocumentHold() { app_.m_heldDocument = before_; }
+  DocumentHold(const DocumentHold&) = delete;
+  DocumentHold& operator=(const DocumentHold&) = delete;
+
+ private:
+  CTavikDesignApp& app_;
+  CTavikDoc* before_;
+};
+
 // The GHS and safety-sign wizards: handed the document, they build the label in it.
 void RunDocumentWizard(CTavikDesignApp& app, const LabelWizards::Maker& maker, bool renew, const char16_t* refused) {
   WizardRun run(app, renew);
@@ -83,7 +99,12 @@ void RunDocumentWizard(CTavikDesignApp& app, const LabelWizards::Maker& maker, b
     CTavikDoc::ShowMessage(0, plat::MB_OK, refused);
     return;
   }
-  if (wizard && wizard->DoModal() == plat::IDOK) doc->ClearUndoHistory();
+  int result = plat::IDCANCEL;
+  if (wizard) {
+    DocumentHold hold(app, doc);
+    result = wizard->DoModal();
+  }
+  if (result == plat::IDOK) doc->ClearUndoHistory();
   else run.Cancelled();
 }
 
@@ -168,6 +189,9 @@ void CTavikDesignApp::OnSafetySignWizard() {
 
 void CTavikDesignApp::OfferStartupWizard() {
   if (m_startupWizardPending != 1 || m_shellPrint != 0 || m_startupWizardBlocked != 0) return;
+  // The start-up dialogs come first: the start-up picture, then the new label's page setup it
+  // leads to (or any other box still open). The offer waits for them and stays.
+  if (CSplashWnd::c_pSplashWnd != nullptr || plat::IsModalWindowOpen()) return;
   CTavikApp& app = theApp();
   if (!app.IsSafetySignWizardModel(app.m_modelFlags)) {
     m_startupWizardPending = 0;
@@ -191,6 +215,7 @@ void CTavikDesignApp::OnBoardWizard() {
   std::unique_ptr<CLabelWizard> wizard = m_wizards.board ? m_wizards.board() : nullptr;
   int result = plat::IDCANCEL;
   try {
+    DocumentHold hold(*this, doc);
     if (wizard) result = wizard->DoModal();
   } catch (const std::runtime_error& e) {
     CTavikDoc::ShowMessage(0, plat::MB_OK, plat::FromUtf8(e.what()));

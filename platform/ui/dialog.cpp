@@ -1,5 +1,6 @@
 #include "platform/ui/dialog.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QFontMetrics>
@@ -200,6 +201,8 @@ bool Dialog::Build(QWidget* parentWidget, bool child) {
       s->SetBuddy(controls_[i - 1].get());
   return true;
 }
+
+bool IsModalWindowOpen() { return QApplication::activeModalWidget() != nullptr; }
 
 std::intptr_t Dialog::DoModal() {
   Window* owner = parent_;

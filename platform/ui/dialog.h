@@ -16,6 +16,9 @@
 
 namespace plat {
 
+// True while a modal window of the program is open (a dialog, a message box, a file dialog).
+bool IsModalWindowOpen();
+
 class Dialog : public Window {
  public:
   explicit Dialog(unsigned templateId, Window* parent = nullptr);

@@ -30,7 +30,13 @@ constexpr char kUsage[] =
     "  remove NAME        remove a printer (and its port when no other printer uses it)\n"
     "\n"
     "Options:\n"
-    "  -h, --help         show this help and exit\n";
+    "  -h, --help         show this help and exit\n"
+    "\n"
+    "Wizards of tavikdesign (File tab, Wizard panel):\n"
+    "  The definition install-model writes offers the GHS Label Creator, the Safety Sign\n"
+    "  Wizard, the Construction Board wizard and Wire & Cable Marking on every model here\n"
+    "  (K9, A9, W4, A7), on a print-and-cut label; Wire & Cable Marking not on a label of\n"
+    "  several strips. To have them: install-model, then add a printer of one of the models.\n";
 
 int Usage(const std::string& why) {
   std::fprintf(stderr, "tavikprinters: %s\nTry 'tavikprinters --help'.\n", why.c_str());

@@ -1,0 +1,141 @@
+#include "design/app/tests/user_input.h"
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include "design/app/main_frame.h"
+#include "design/app/tests/app_test_support.h"
+#include "platform/base/text.h"
+#include "platform/ui/application.h"
+#include "platform/ui/controls.h"
+
+namespace {
+
+QWidget* WidgetOf(const plat::Window& w) {
+  QWidget* widget = w.widget();
+  EXPECT_NE(widget, nullptr) << "control " << w.GetDlgCtrlID() << " has no window";
+  return widget;
+}
+
+// A click lands only on what a user can see and reach.
+bool Reachable(QWidget* widget) {
+  EXPECT_TRUE(widget->isVisible()) << widget->metaObject()->className() << " " << widget->objectName().toStdString()
+                                   << " is not shown";
+  EXPECT_TRUE(widget->isEnabled()) << widget->metaObject()->className() << " " << widget->objectName().toStdString()
+                                   << " is disabled";
+  return widget->isVisible() && widget->isEnabled();
+}
+
+void Settle() {
+  if (plat::Application* app = plat::Application::Current()) app->PumpMessages(3);
+  else QApplication::processEvents();
+}
+
+}  // namespace
+
+void ClickControl(const plat::Window& control) {
+  QWidget* w = WidgetOf(control);
+  if (w == nullptr || !Reachable(w)) return;
+  QPoint at = w->rect().center();
+  if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) at = QPoint(std::min(6, w->width() / 2), w->height() / 2);
+  QTest::mouseMove(w, at);
+  QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, at);
+  Settle();
+}
+
+void MoveOnto(const plat::Window& control) {
+  QWidget* w = WidgetOf(control);
+  if (w == nullptr) return;
+  const QPoint at = w->rect().center();
+  QMouseEvent move(QEvent::MouseMove, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::NoButton, Qt::NoButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(w, &move);
+  Settle();
+}
+
+void TypeInto(const plat::Window& edit, std::u16string_view text) {
+  QWidget* w = WidgetOf(edit);
+  if (w == nullptr || !Reachable(w)) return;
+  // A multi-line edit takes the mouse on its text area and the keys itself.
+  QWidget* target = w->focusProxy() != nullptr ? w->focusProxy() : w;
+  if (auto* combo = qobject_cast<QComboBox*>(w); combo != nullptr && combo->lineEdit() != nullptr) target = combo->lineEdit();
+  auto* area = qobject_cast<QAbstractScrollArea*>(target);
+  QWidget* surface = area != nullptr ? area->viewport() : target;
+  QTest::mouseClick(surface, Qt::LeftButton, Qt::NoModifier, surface->rect().center());
+  ClickKey(target, Qt::Key_A, Qt::ControlModifier);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == u'\r') continue;
+    if (text[i] == u'\n') {
+      QTest::keyClick(target, Qt::Key_Return);
+      continue;
+    }
+    QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(QChar(text[i])), Qt::NoModifier);
+  }
+  Settle();
+}
+
+void ChooseItem(const plat::ComboBox& combo, int index) {
+  auto* c = qobject_cast<QComboBox*>(WidgetOf(combo));
+  ASSERT_NE(c, nullptr);
+  if (!Reachable(c)) return;
+  ASSERT_GE(index, 0);
+  ASSERT_LT(index, c->count());
+  if (c->currentIndex() < 0) QTest::keyClick(c, Qt::Key_Home);
+  while (c->currentIndex() < index) QTest::keyClick(c, Qt::Key_Down);
+  while (c->currentIndex() > index) QTest::keyClick(c, Qt::Key_Up);
+  Settle();
+}
+
+void ClickTabOf(const plat::TabControl& tabs, int index) {
+  QWidget* area = WidgetOf(tabs);
+  ASSERT_NE(area, nullptr);
+  auto* bar = area->findChild<QTabBar*>();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_LT(index, bar->count());
+  if (!Reachable(bar)) return;
+  QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(index).center());
+  Settle();
+}
+
+QToolButton* RibbonButton(CMainFrame& frame, unsigned id) {
+  for (QToolButton* b : frame.widget()->findChildren<QToolButton*>(QString::number(id)))
+    if (qobject_cast<QToolBar*>(b->parentWidget()) == nullptr) return b;
+  return nullptr;
+}
+
+void ClickRibbon(CMainFrame& frame, unsigned id) {
+  QToolButton* button = RibbonButton(frame, id);
+  ASSERT_NE(button, nullptr) << "no ribbon button " << id;
+  QTabWidget* tabs = nullptr;
+  for (QWidget* p = button->parentWidget(); p != nullptr && tabs == nullptr; p = p->parentWidget())
+    tabs = qobject_cast<QTabWidget*>(p);
+  ASSERT_NE(tabs, nullptr) << id << " is on no ribbon tab";
+  int tab = -1;
+  for (int i = 0; i < tabs->count(); ++i)
+    if (tabs->widget(i)->isAncestorOf(button)) tab = i;
+  ASSERT_GE(tab, 0);
+  QTabBar* bar = tabs->tabBar();
+  QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(tab).center());
+  Settle();
+  frame.OnIdleUpdateCmdUI();
+  if (!Reachable(button)) return;
+  // The face: left of a split button's arrow.
+  const QPoint at = button->popupMode() == QToolButton::MenuButtonPopup ? QPoint(button->width() / 3, button->height() / 2)
+                                                                         : button->rect().center();
+  QTest::mouseMove(button, at);
+  QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, at);
+  Settle();
+}
