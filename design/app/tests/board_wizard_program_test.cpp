@@ -1,8 +1,9 @@
-// The construction-board wizard in the running program over the models tavikprinters installs:
-// the command is offered and opens on the shipped boards, a board edited on the size page is
-// placed into the label as its pieces (the page fitted to them), printed through the K9 driver
-// and the TCP/IP port to a listener on 127.0.0.1 dot for dot as the label draws it, kept as one
-// of the user's boards that the next start lists, and Cancel leaves a fresh label of the old size.
+// The construction-board wizard in the running program over the models tavikprinters installs,
+// worked with the mouse and the keys as a user works it: the ribbon's button opens it on the
+// shipped boards; a board edited on the size page (no frame to print leaves Place off) is kept as
+// one of the user's boards that the next start lists, placed into the label as its pieces (the
+// page fitted to them) and printed through the K9 driver and the TCP/IP port to a listener on
+// 127.0.0.1 dot for dot as the label draws it; Cancel leaves a fresh label of the old size.
 
 #include <chrono>
 #include <filesystem>
@@ -10,12 +11,16 @@
 #include <optional>
 #include <sstream>
 
+#include <QToolButton>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include "design/app/tests/k9_program.h"
+#include "design/app/tests/user_input.h"
 #include "design/printing/print_confirm_dlg.h"
 #include "design/printing/print_dialog.h"
 #include "design/wizards/signs/board/board_model_list.h"
+#include "design/wizards/signs/board/board_name_dlgs.h"
 #include "design/wizards/signs/board/board_size_page.h"
 #include "design/wizards/signs/board/board_wizard_dlg.h"
 #include "platform/base/path.h"
@@ -53,7 +58,8 @@ class BoardWizardProgram : public ListenedK9Program {
     if (hadList_) std::ofstream(userList_, std::ios::binary) << kept_;
     listLock_.reset();
   }
-  // Runs the board command; `drive` gets the wizard and its size page.
+  // The board button of the ribbon clicked; `drive` gets the wizard and its size page. A modal
+  // window opened by what `drive` presses that it did not expect fails the test.
   void RunWizard(const std::function<void(CBoardWizardDlg&, Page&)>& drive) {
     bool ran = false;
     plat::ScopedModalDialogHook hook([&](plat::Dialog& d) {
@@ -61,10 +67,37 @@ class BoardWizardProgram : public ListenedK9Program {
       ASSERT_NE(wizard, nullptr);
       ASSERT_NE(wizard->SizePage(), nullptr);
       ran = true;
+      plat::ScopedModalDialogHook unexpected([](plat::Dialog& other) {
+        ADD_FAILURE() << "dialog " << other.templateId() << " opened in the board wizard";
+        other.EndDialog(plat::IDCANCEL);
+      });
       drive(*wizard, *wizard->SizePage());
+      if (wizard->IsRunning()) {
+        ADD_FAILURE() << "the wizard was left open";
+        wizard->EndDialog(plat::IDCANCEL);
+      }
     });
-    ASSERT_TRUE(frame().RouteCommand(ID_BOARD_WIZARD));
+    ClickRibbon(frame(), ID_BOARD_WIZARD);
     EXPECT_TRUE(ran);
+  }
+  // Whether the Place button takes a click, once the print image shows the board as it is.
+  static bool PlaceEnabled(CBoardWizardDlg& d) {
+    d.GetDlgItem(CBoardWizardDlg::IDC_PRINT_IMAGE)->widget()->grab();
+    return d.GetDlgItem(CBoardWizardDlg::IDC_PLACE)->IsWindowEnabled();
+  }
+  // The print through the ribbon's print button and the print dialog's OK: the printer gets the
+  // label's drawing dot for dot.
+  void PrintAndExpectDrawnDots() {
+    const std::size_t before = listener.connections().size();
+    {
+      plat::ScopedModalDialogHook hook([](plat::Dialog& d) {
+        ASSERT_NE(dynamic_cast<CTavikNewPrnDlg*>(&d), nullptr);
+        ClickControl(*d.GetDlgItem(plat::IDOK));
+      });
+      ClickRibbon(frame(), ID_FILE_PRINT);
+    }
+    ASSERT_TRUE(listener.WaitForEnded(before + 1, 60s));
+    ExpectDrawnDots(Decode(listener.connections()[before].data));
   }
 
   fs::path userList_;
@@ -74,10 +107,11 @@ class BoardWizardProgram : public ListenedK9Program {
 };
 
 TEST_F(BoardWizardProgram, AShippedBoardIsEditedPlacedPrintedAndKept) {
+  frame().ShowWindow(plat::SW_SHOW);
   doc().m_outputMode = 4;
-  plat::CmdUI ui(ID_BOARD_WIZARD);
-  frame().UpdateCommand(ui);
-  EXPECT_TRUE(ui.enabled()) << "the installed models offer the board wizard";
+  app->PumpMessages(3);
+  ASSERT_NE(RibbonButton(frame(), ID_BOARD_WIZARD), nullptr);
+  EXPECT_TRUE(RibbonButton(frame(), ID_BOARD_WIZARD)->isEnabled()) << "the installed models offer the board wizard";
 
   // A shipped board with its Japanese texts, edited, kept as the user's, then placed.
   std::u16string shippedName, firstText;
@@ -89,20 +123,39 @@ TEST_F(BoardWizardProgram, AShippedBoardIsEditedPlacedPrintedAndKept) {
     EXPECT_EQ(shippedName, d.m_lists.boards[0].name);
     EXPECT_NE(shippedName.find(u'工'), std::u16string::npos) << plat::ToUtf8(shippedName);
     EXPECT_EQ(page.Item<plat::ComboBox>(Page::IDC_FONT)->GetCurSel() >= 0, true) << "the board's face is offered";
-    page.TypeText(Page::IDC_TEXT, u"市道３号線舗装工事");
+    TypeInto(*page.GetDlgItem(Page::IDC_TEXT), u"市道３号線舗装工事");
     fs::create_directories(TAVIK_SCREEN_DIR);
     EXPECT_TRUE(d.SaveImage(fs::path(TAVIK_SCREEN_DIR) / "board_wizard_program.png"));
-    page.TypeText(Page::IDC_TEXT + 1, u"東京都千代田区");
+    TypeInto(*page.GetDlgItem(Page::IDC_TEXT + 1), u"東京都千代田区");
     firstText = d.m_workingBoard.frames[0].text;
+
+    // Every frame set not to print leaves nothing to place: Place is off until one prints again.
+    const int frames = int(d.m_workingBoard.frames.size());
+    ASSERT_LE(frames, Page::kRows) << "every frame on the page at once";
+    EXPECT_TRUE(PlaceEnabled(d));
+    for (int row = 0; row < frames; ++row)
+      if (page.IsDlgButtonChecked(Page::IDC_NO_PRINT + unsigned(row)) != 1) ClickControl(*page.GetDlgItem(Page::IDC_NO_PRINT + unsigned(row)));
+    for (const auto& f : d.m_workingBoard.frames) EXPECT_EQ(f.noPrint, 1);
+    EXPECT_FALSE(PlaceEnabled(d)) << "no printable frame";
+    for (int row = 0; row < frames; ++row)
+      if (row != 2) ClickControl(*page.GetDlgItem(Page::IDC_NO_PRINT + unsigned(row)));
+    EXPECT_TRUE(PlaceEnabled(d));
+
     {
       plat::ScopedModalDialogHook names([](plat::Dialog& n) {
-        n.Item<plat::ComboBox>(2716)->SetWindowText(u"私の現場");
-        n.ClickButton(plat::IDOK);
+        ASSERT_EQ(n.templateId(), CBoardWizardSaveNameDlg::IDD);
+        TypeInto(*n.GetDlgItem(CBoardWizardSaveNameDlg::IDC_NAME), u"私の現場");
+        ClickControl(*n.GetDlgItem(plat::IDOK));
+        EXPECT_FALSE(n.IsRunning());
       });
-      d.ClickButton(CBoardWizardDlg::IDC_REGISTER);
+      ClickControl(*d.GetDlgItem(CBoardWizardDlg::IDC_REGISTER));
     }
     EXPECT_EQ(page.Item<plat::ComboBox>(Page::IDC_BOARD)->GetLBText(0), u"私の現場");
-    d.ClickButton(CBoardWizardDlg::IDC_PLACE);
+    EXPECT_TRUE(messages.texts.empty());
+    ClickControl(*d.GetDlgItem(CBoardWizardDlg::IDC_PLACE));
+    // The frame's question before it places the pieces (string 43338), answered OK.
+    EXPECT_EQ(messages.texts, (std::vector<std::u16string>{CTavikApp::LoadStringRes(43338)})) << "asked, and OK";
+    EXPECT_FALSE(d.IsRunning());
   });
   EXPECT_EQ(firstText, u"市道３号線舗装工事");
   ASSERT_FALSE(doc().GetObjects().empty()) << "the pieces are placed";
@@ -111,17 +164,13 @@ TEST_F(BoardWizardProgram, AShippedBoardIsEditedPlacedPrintedAndKept) {
   EXPECT_GE(doc().m_pageLength, extent.x + 9) << "the page is fitted to the pieces";
   EXPECT_LE(doc().m_pageLength, extent.x + 9 + 40);
   // Through the driver and the port: the printer gets the label's drawing dot for dot.
-  const std::size_t before = listener.connections().size();
-  {
-    plat::ScopedModalDialogHook hook([](plat::Dialog& d) { d.ClickButton(plat::IDOK); });
-    frame().SendMessage(plat::WM_COMMAND, ID_FILE_PRINT);
-  }
-  ASSERT_TRUE(listener.WaitForEnded(before + 1, 60s));
-  ExpectDrawnDots(Decode(listener.connections()[before].data));
+  PrintAndExpectDrawnDots();
 
   // The next start lists the user's board first, with its texts as typed.
   Stop();
   Start();
+  frame().ShowWindow(plat::SW_SHOW);
+  doc().m_outputMode = 4;
   RunWizard([&](CBoardWizardDlg& d, Page& page) {
     EXPECT_EQ(d.m_lists.userCount, 1);
     ASSERT_FALSE(d.m_lists.boards.empty());
@@ -129,24 +178,26 @@ TEST_F(BoardWizardProgram, AShippedBoardIsEditedPlacedPrintedAndKept) {
     EXPECT_EQ(page.GetDlgItemText(Page::IDC_TEXT), u"市道３号線舗装工事");
     EXPECT_EQ(page.GetDlgItemText(Page::IDC_TEXT + 1), u"東京都千代田区");
     EXPECT_EQ(page.Item<plat::ComboBox>(Page::IDC_BOARD)->GetLBText(1), shippedName);
-    d.EndDialog(plat::IDCANCEL);
+    ClickControl(*d.GetDlgItem(plat::IDCANCEL));
   });
 }
 
 TEST_F(BoardWizardProgram, CancelLeavesAFreshLabelOfTheOldSize) {
+  frame().ShowWindow(plat::SW_SHOW);
+  doc().m_outputMode = 4;
   const int length = doc().m_pageLength, width = doc().m_pageWidth, widthMm = doc().m_pageWidthMm;
   // An unedited board cancels at once; an edited one after the question, answered Yes.
   RunWizard([&](CBoardWizardDlg& d, Page&) {
-    d.ClickButton(plat::IDCANCEL);
+    ClickControl(*d.GetDlgItem(plat::IDCANCEL));
     EXPECT_FALSE(d.IsRunning());
   });
   EXPECT_TRUE(messages.texts.empty());
   messages.answer = plat::IDYES;
   RunWizard([&](CBoardWizardDlg& d, Page& page) {
-    page.TypeText(Page::IDC_TEXT, u"取り消す工事");
-    d.ClickButton(plat::IDOK);
-    EXPECT_TRUE(d.IsRunning()) << "the hidden OK button ends nothing";
-    d.ClickButton(plat::IDCANCEL);
+    TypeInto(*page.GetDlgItem(Page::IDC_TEXT), u"取り消す工事");
+    ClickKey(d.widget(), Qt::Key_Return);
+    EXPECT_TRUE(d.IsRunning()) << "Enter on the hidden OK button ends nothing";
+    ClickControl(*d.GetDlgItem(plat::IDCANCEL));
     EXPECT_FALSE(d.IsRunning());
   });
   ASSERT_EQ(messages.texts.size(), 1u);

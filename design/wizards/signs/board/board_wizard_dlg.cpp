@@ -228,7 +228,11 @@ void CBoardWizardDlg::DrawBoardImage() {
 }
 
 void CBoardWizardDlg::PaintPrintImage(plat::PaintSurface& surface) {
-  if (m_workingBoard.frames.empty()) return;
+  plat::Control* place = GetDlgItem(IDC_PLACE);
+  if (m_workingBoard.frames.empty()) {
+    if (place != nullptr) place->EnableWindow(false);
+    return;
+  }
   auto* bar = Item<plat::ScrollBar>(IDC_PRINT_SCROLL);
   const int scroll = bar != nullptr ? bar->GetScrollPos() : 0;
   const PrintImage image =
@@ -237,6 +241,8 @@ void CBoardWizardDlg::PaintPrintImage(plat::PaintSurface& surface) {
     bar->SetScrollRange(0, image.scroll.range);
     bar->EnableWindow(image.scroll.visible);
   }
+  // A board with no frame to print has nothing to place.
+  if (place != nullptr) place->EnableWindow(image.printable);
 }
 
 void CBoardWizardDlg::PaintBoardImage(plat::PaintSurface& surface) {
