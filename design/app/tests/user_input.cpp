@@ -5,11 +5,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWidget>
@@ -116,26 +118,37 @@ QToolButton* RibbonButton(CMainFrame& frame, unsigned id) {
   return nullptr;
 }
 
-void ClickRibbon(CMainFrame& frame, unsigned id) {
+bool ClickRibbon(CMainFrame& frame, unsigned id) {
   QToolButton* button = RibbonButton(frame, id);
-  ASSERT_NE(button, nullptr) << "no ribbon button " << id;
+  EXPECT_NE(button, nullptr) << "no ribbon button " << id;
+  if (button == nullptr) return false;
   QTabWidget* tabs = nullptr;
   for (QWidget* p = button->parentWidget(); p != nullptr && tabs == nullptr; p = p->parentWidget())
     tabs = qobject_cast<QTabWidget*>(p);
-  ASSERT_NE(tabs, nullptr) << id << " is on no ribbon tab";
+  EXPECT_NE(tabs, nullptr) << id << " is on no ribbon tab";
+  if (tabs == nullptr) return false;
   int tab = -1;
   for (int i = 0; i < tabs->count(); ++i)
     if (tabs->widget(i)->isAncestorOf(button)) tab = i;
-  ASSERT_GE(tab, 0);
   QTabBar* bar = tabs->tabBar();
   QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(tab).center());
   Settle();
   frame.OnIdleUpdateCmdUI();
-  if (!Reachable(button)) return;
+  if (!Reachable(button)) return false;
+  // A menu the click opens would hold the test: it is noted and closed.
+  bool menuOpened = false;
+  QMetaObject::Connection watch;
+  if (QMenu* menu = button->menu())
+    watch = QObject::connect(menu, &QMenu::aboutToShow, menu, [&menuOpened, menu] {
+      menuOpened = true;
+      QTimer::singleShot(0, menu, [menu] { menu->close(); });
+    });
   // The face: left of a split button's arrow.
   const QPoint at = button->popupMode() == QToolButton::MenuButtonPopup ? QPoint(button->width() / 3, button->height() / 2)
                                                                          : button->rect().center();
   QTest::mouseMove(button, at);
   QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, at);
   Settle();
+  QObject::disconnect(watch);
+  return menuOpened;
 }

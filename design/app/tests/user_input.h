@@ -30,5 +30,6 @@ void ClickTabOf(const plat::TabControl& tabs, int index);
 // The ribbon's button of command `id` (not the quick-access row's copy); null when it has none.
 QToolButton* RibbonButton(CMainFrame& frame, unsigned id);
 // The ribbon's tab holding the button of `id` clicked, then the button's face; the command it
-// sends is carried out before this returns (a modal window it opens runs within).
-void ClickRibbon(CMainFrame& frame, unsigned id);
+// sends is carried out before this returns (a modal window it opens runs within). True when the
+// click opened the button's menu instead, which is closed again.
+bool ClickRibbon(CMainFrame& frame, unsigned id);

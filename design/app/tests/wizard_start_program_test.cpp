@@ -13,7 +13,7 @@
 #include <vector>
 
 #include <QApplication>
-#include <QMenu>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -166,22 +166,11 @@ TEST_F(WizardStartProgram, AFileNewWhileAWizardRunsLeavesTheWizardItsLabel) {
 TEST_F(WizardStartProgram, TheToolDropDownsFacesDoWhatTheirCommandsDo) {
   frame().ShowWindow(plat::SW_SHOW);
   CDrawTool::s_nCurrentShape = 0;
-  ClickRibbon(frame(), ID_TEXTBOX_MENU);
+  EXPECT_FALSE(ClickRibbon(frame(), ID_TEXTBOX_MENU)) << "the face is no menu";
   EXPECT_EQ(CDrawTool::s_nCurrentShape, 1) << "the text box tool";
-  ClickRibbon(frame(), ID_SELECT_MENU);
+  EXPECT_FALSE(ClickRibbon(frame(), ID_SELECT_MENU));
   EXPECT_EQ(CDrawTool::s_nCurrentShape, 0) << "the select tool";
-  QToolButton* shapes = RibbonButton(frame(), 33026);
-  ASSERT_NE(shapes, nullptr);
-  bool menuShown = false;
-  QMenu* menu = shapes->menu();
-  ASSERT_NE(menu, nullptr);
-  const auto connection = QObject::connect(menu, &QMenu::aboutToShow, menu, [&menuShown, menu] {
-    menuShown = true;
-    QTimer::singleShot(0, menu, [menu] { menu->close(); });
-  });
-  ClickRibbon(frame(), 33026);
-  QObject::disconnect(connection);
-  EXPECT_TRUE(menuShown);
+  EXPECT_TRUE(ClickRibbon(frame(), 33026)) << "Select Shape's face opens its menu";
   EXPECT_EQ(CDrawTool::s_nCurrentShape, 0);
 }
 
@@ -220,6 +209,8 @@ TEST_F(StartupWizardProgram, TheWizardWaitsForProductLabelSetupAndBuildsInTheLab
       order.push_back("setup");
       EXPECT_EQ(CSplashWnd::c_pSplashWnd, nullptr) << "after the start-up picture";
       auto guard = NoOtherDialog("Product Label Setup");
+      // The user takes a moment over the dialog; the program goes idle meanwhile.
+      QTest::qWait(400);
       ClickControl(*d.GetDlgItem(plat::IDOK));
       EXPECT_FALSE(d.IsRunning());
       return;
