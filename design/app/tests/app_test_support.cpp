@@ -243,7 +243,9 @@ void TypeKeys(QWidget* target, std::u16string_view text) {
   std::u16string_view rest = text;
   for (;;) {
     const std::size_t end = rest.find(u"\r\n");
-    QTest::keyClicks(target, QString::fromStdU16String(std::u16string(rest.substr(0, end))));
+    // Each character as a key carrying its text: the test library's own typing knows Latin-1 only.
+    for (char16_t c : rest.substr(0, end))
+      QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(QChar(c)), Qt::NoModifier);
     if (end == std::u16string_view::npos) break;
     QTest::keyClick(target, Qt::Key_Return);
     rest.remove_prefix(end + 2);

@@ -48,13 +48,9 @@ void Settle() {
 
 }  // namespace
 
-void ClickControl(const plat::Window& control) {
-  QWidget* w = WidgetOf(control);
-  if (w == nullptr || !Reachable(w)) return;
-  QPoint at = w->rect().center();
-  if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) at = QPoint(std::min(6, w->width() / 2), w->height() / 2);
-  QTest::mouseMove(w, at);
-  QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, at);
+void ClickBox(const plat::Window& box) {
+  QWidget* w = WidgetOf(box);
+  if (w != nullptr) ClickControl(&box, w, QPoint(std::min(6, w->width() / 2), w->height() / 2));
   Settle();
 }
 
@@ -70,22 +66,14 @@ void MoveOnto(const plat::Window& control) {
 
 void TypeInto(const plat::Window& edit, std::u16string_view text) {
   QWidget* w = WidgetOf(edit);
-  if (w == nullptr || !Reachable(w)) return;
+  if (w == nullptr) return;
   // A multi-line edit takes the mouse on its text area and the keys itself.
   QWidget* target = w->focusProxy() != nullptr ? w->focusProxy() : w;
   if (auto* combo = qobject_cast<QComboBox*>(w); combo != nullptr && combo->lineEdit() != nullptr) target = combo->lineEdit();
   auto* area = qobject_cast<QAbstractScrollArea*>(target);
   QWidget* surface = area != nullptr ? area->viewport() : target;
-  QTest::mouseClick(surface, Qt::LeftButton, Qt::NoModifier, surface->rect().center());
-  ClickKey(target, Qt::Key_A, Qt::ControlModifier);
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == u'\r') continue;
-    if (text[i] == u'\n') {
-      QTest::keyClick(target, Qt::Key_Return);
-      continue;
-    }
-    QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(QChar(text[i])), Qt::NoModifier);
-  }
+  ClickControl(&edit, surface, surface->rect().center());
+  TypeKeys(target, text);
   Settle();
 }
 

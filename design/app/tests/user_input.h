@@ -1,6 +1,7 @@
 #pragma once
-// What a user does with the mouse and the keys, delivered by the toolkit at each control's place:
-// the steps of the window walks of the program tests.
+// What a user does with the mouse and the keys, delivered by the toolkit at each control's place,
+// beside the clicks and keys of app_test_support.h: the steps of the window walks of the program
+// tests.
 
 #include <string_view>
 
@@ -14,15 +15,13 @@ class TabControl;
 class Window;
 }  // namespace plat
 
-// A left click on the control where a user clicks it: a check box or a radio button on its box,
-// anything else in its middle. The control must be shown and enabled, or the test fails.
-void ClickControl(const plat::Window& control);
 // The mouse moved onto the middle of `control` with no button held, as the window system reports
 // it (the offscreen platform moves no pointer of its own).
 void MoveOnto(const plat::Window& control);
-// What the edit (or a combo box's edit field) held selected (a click in it, Ctrl+A) and typed
-// over with `text`, key by key; a line break is the Enter key.
+// A click into the edit (or a combo box's edit field), then TypeKeys there.
 void TypeInto(const plat::Window& edit, std::u16string_view text);
+// A check box or radio button clicked on its box.
+void ClickBox(const plat::Window& box);
 // Item `index` of a drop-down list chosen with the arrow keys on the closed box.
 void ChooseItem(const plat::ComboBox& combo, int index);
 // A click on tab `index` of a tab control.
