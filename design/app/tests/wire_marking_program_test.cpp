@@ -1,9 +1,10 @@
 // Wire-marking labels in the running program: a label holding every wrap-around and flag kind in
 // every turn, laid out on the program's view, is saved with Save As, opened again with Open and
 // saved once more: the objects come back of their classes with their records byte for byte, and
-// the second file equals the first. The wire and cable marking menu places each of its seven
-// types through the label's wizard (a stand-in that answers OK or Cancel), logs the type's name
-// and keeps the wizard's colours for the next label.
+// the second file equals the first. The wire and cable marking menu, opened from the ribbon and
+// clicked with the mouse, places each of its seven types through the label's wizard (a stand-in
+// that answers OK or Cancel, then the program's own wizards pressed page by page and printed),
+// logs the type's name and keeps the wizard's colours for the next label.
 
 #include <algorithm>
 #include <chrono>
@@ -16,18 +17,18 @@
 #include <type_traits>
 #include <vector>
 
-#include <QApplication>
-#include <QMouseEvent>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include "design/app/tests/k9_program.h"
+#include "design/app/tests/user_input.h"
 #include "design/cut/draw_cut_wire_marking.h"
 #include "design/document/draw_tool.h"
 #include "design/document/group_frame.h"
 #include "design/numbering/numbering_dlg.h"
 #include "design/printing/color_print.h"
 #include "design/printing/dialogs/new_sheet_dlg.h"
+#include "design/printing/print_confirm_dlg.h"
 #include "design/printing/print_dialog.h"
 #include "design/printing/used_inks.h"
 #include "design/text/draw_text.h"
@@ -166,7 +167,7 @@ TEST_F(WireMarkingProgram, EveryKindInEveryTurnIsSavedAndOpenedAgainUnchanged) {
 
 CWireCableWizard* g_menu = nullptr;
 
-// The menu run by its command, `drive` working it once it is up; the menu's result.
+// The menu opened from the ribbon's button, `drive` working it once it is up; the menu's result.
 int RunMenu(CMainFrame& frame, const std::function<void(CWireCableWizard&)>& drive) {
   int result = -2;
   plat::ScopedModalDialogHook hook([&](plat::Dialog& d) {
@@ -176,21 +177,25 @@ int RunMenu(CMainFrame& frame, const std::function<void(CWireCableWizard&)>& dri
     drive(*menu);
     result = menu->IsRunning() ? -1 : menu->GetResult();
   });
-  EXPECT_TRUE(frame.RouteCommand(ID_WIZARDS_WIRECABLEMARKING));
+  ClickRibbon(frame, ID_WIZARDS_WIRECABLEMARKING);
   return result;
 }
 
-// A click on the picture of hover value `type` (1 to 9: the seven usable ones, then the two hidden)
-// as the mouse makes it: moved there, released.
+// A click where the picture of hover value `type` is (1 to 9: the seven usable ones, then the two
+// hidden) as the mouse makes it: moved onto the picture, pressed and released on it. A hidden
+// picture's place is the menu's own surface.
 void ClickPicture(CWireCableWizard& menu, int type) {
   const unsigned id = type <= 7 ? CWireCableWizard::kPictures[type - 1]
                                 : (type == 8 ? CWireCableWizard::IDC_MARKING_STRIP : CWireCableWizard::IDC_PATCH_PANEL);
-  const plat::Rect r = menu.GetDlgItem(id)->GetWindowRect();
+  plat::Control* picture = menu.GetDlgItem(id);
+  if (picture->IsWindowVisible()) {
+    MoveOnto(*picture);
+    ClickControl(picture);
+    return;
+  }
+  const plat::Rect r = picture->GetWindowRect();
   const QPoint middle((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-  // The offscreen platform moves no pointer: the move is sent as the window system reports it.
-  QMouseEvent move(QEvent::MouseMove, QPointF(middle), menu.widget()->mapToGlobal(QPointF(middle)), Qt::NoButton,
-                   Qt::NoButton, Qt::NoModifier);
-  QApplication::sendEvent(menu.widget(), &move);
+  QTest::mouseMove(menu.widget(), middle);
   QTest::mouseClick(menu.widget(), Qt::LeftButton, Qt::NoModifier, middle);
 }
 
@@ -384,7 +389,9 @@ TEST_F(WireMarkingMenu, TheHitTestTakesEdgesAndTheFirstPictureWins) {
       const plat::Rect r = menu.GetDlgItem(CWireCableWizard::kPictures[i])->GetWindowRect();
       EXPECT_EQ(menu.HitPicture({r.left, r.top}), i + 1);
       EXPECT_EQ(menu.HitPicture({r.right, r.bottom}), i + 1);
-      if (i == 0 || i == 5) EXPECT_EQ(menu.HitPicture({r.left - 1, r.top}), 0);
+      if (i == 0 || i == 5) {
+        EXPECT_EQ(menu.HitPicture({r.left - 1, r.top}), 0);
+      }
       EXPECT_EQ(menu.HitPicture({r.right, r.bottom + 1}), 0);
     }
     // Two pictures sharing an edge: the earlier one has it.
@@ -433,12 +440,14 @@ TEST_F(WireMarkingProgram, SerialNumberingLeavesOutNumbersWhoseTextNoLongerPrint
   EXPECT_TRUE(messages.ids.empty());
 }
 
-// The menu with the program's own wizards, each walked whole by control id: the shape page picks
-// a profile of the file shipped beside the program (its sizes are those of the script that makes
-// it) and sets the tape and the overlap (the laminate on the self-laminating tape, which has no
-// overlap; the I flag has neither); the text page takes the text and a repeat format, or Text1,
-// Text2 and then "Same as Text1". OK leaves the label carrying all of it; Cancel, after the same
-// typing, leaves nothing.
+// The menu with the program's own wizards, each of the seven types walked whole with the mouse
+// and the keys from the ribbon's button: the mouse moved onto the type's picture and clicked; the
+// shape page's profile chosen from the file shipped beside the program (its sizes are those of the
+// script that makes it) with the tape and the overlap (the laminate on the self-laminating tape,
+// which has no overlap; the I flag has neither); the text page's tab clicked, the text and a repeat
+// format typed and clicked, or Text1, Text2 and then "Same as Text1". OK leaves the label carrying
+// all of it, printed through the K9 driver and the port to a listener dot for dot as the document
+// draws it; Cancel, after the same typing, leaves nothing.
 struct WalkedType {
   int type;               // the menu's picture
   const char16_t* profile;
@@ -466,7 +475,8 @@ void ExpectCrossSection(const Label& label, const WalkedType& t) {
   }
 }
 
-// The wizard opened on its shape page with the text page beside it; its tab shows the text page.
+// The wizard opened on its shape page with the text page beside it; a click on its tab shows the
+// text page.
 template <class Wizard>
 void ToTextPage(Wizard& w, unsigned tabId) {
   ASSERT_NE(w.shapePage, nullptr);
@@ -474,12 +484,18 @@ void ToTextPage(Wizard& w, unsigned tabId) {
   auto* tab = w.template Item<plat::TabControl>(tabId);
   ASSERT_EQ(tab->GetItemCount(), 2);
   EXPECT_TRUE(w.shapePage->IsWindowVisible());
-  tab->ClickTab(1);
+  ClickTabOf(*tab, 1);
   EXPECT_FALSE(w.shapePage->IsWindowVisible());
   EXPECT_TRUE(w.textPage->IsWindowVisible());
 }
 
-TEST_F(WireMarkingProgram, EachTypeIsWalkedThroughBothPagesOfItsWizard) {
+class WireMarkingWalk : public ListenedK9Program {
+ protected:
+  WireMarkingWalk() : ListenedK9Program("wire_marking_walk") {}
+};
+
+TEST_F(WireMarkingWalk, EachTypeIsWalkedThroughBothPagesOfItsWizardAndPrinted) {
+  using namespace std::chrono_literals;
   using WPage = CWrapAroundPage2;
   using FPage = CFlagpPage2;
   const std::filesystem::path shipped = plat::ProgramFolder() / "WireMarking.ini";
@@ -493,6 +509,7 @@ TEST_F(WireMarkingProgram, EachTypeIsWalkedThroughBothPagesOfItsWizard) {
       {6, u"Flat duct 10 x 20", 2, 10.0, 20.0, WPage::IDC_AUTO_FIXED_SIZE, 0},
       {7, u"Bundle 30 mm around", 3, 30.0, 0, WPage::IDC_REPEAT, 5},
   };
+  frame().ShowWindow(plat::SW_SHOW);
   doc().m_outputMode = 4;
   for (const WalkedType& t : types) {
     SCOPED_TRACE(t.type);
@@ -503,58 +520,72 @@ TEST_F(WireMarkingProgram, EachTypeIsWalkedThroughBothPagesOfItsWizard) {
       unsigned wizardTemplate = 0;
       std::u16string tape;
       int laminatePercent = -1;
-      // Picks the profile and the tape on a shape page of class `Page`, both on the page as typed.
+      // Picks the profile and the tape on a shape page of class `Page`, both on the page as chosen.
       const auto shapePage = [&](auto* page) {
         using Page = std::remove_pointer_t<decltype(page)>;
         ASSERT_NE(page, nullptr) << "the shape page is hosted";
         auto* profiles = page->template Item<plat::ComboBox>(Page::IDC_PROFILES);
         const int at = profiles->FindStringExact(-1, t.profile);
         ASSERT_GT(at, 0) << "listed from the shipped file";
-        profiles->Choose(at);
+        ChooseItem(*profiles, at);
         EXPECT_EQ(page->shape, t.shape);
         EXPECT_EQ(profiles->GetLBText(profiles->GetCurSel()), t.profile);
         auto* widths = page->template Item<plat::ComboBox>(Page::IDC_TAPE_WIDTH);
         ASSERT_GT(widths->GetCount(), 2);
-        widths->Choose(2);
+        ChooseItem(*widths, 2);
         tape = widths->GetLBText(2);
       };
-      RunMenu(frame(), [&](CWireCableWizard& menu) {
-        plat::ScopedModalDialogHook wizard([&](plat::Dialog& d) {
-          wizardTemplate = d.templateId();
-          if (flag) {
-            auto& w = static_cast<CFlagTypePDlg&>(d);
-            auto* page = dynamic_cast<CFlagpPage1*>(w.shapePage.get());
-            shapePage(page);
-            if (page != nullptr && t.type != 3) page->TypeText(CFlagpPage1::IDC_OVERLAP, u"0.10");
-            ToTextPage(w, CFlagTypePDlg::IDC_TAB);
-            FPage& p = *w.textPage;
-            if (p.IsDlgButtonChecked(FPage::IDC_SAME_AS_TEXT1) == 1) p.ClickButton(FPage::IDC_SAME_AS_TEXT1);
-            EXPECT_TRUE(p.GetDlgItem(FPage::IDC_TEXT2)->IsWindowEnabled());
-            p.TypeText(FPage::IDC_TEXT1, text1);
-            p.TypeText(FPage::IDC_TEXT2, u"TO");
-            p.ClickButton(FPage::IDC_SAME_AS_TEXT1);
-            EXPECT_FALSE(p.GetDlgItem(FPage::IDC_TEXT2)->IsWindowEnabled());
-          } else {
-            auto& w = static_cast<CWrapAroundDlg&>(d);
-            auto* page = dynamic_cast<CWrapAroundPage1*>(w.shapePage.get());
-            shapePage(page);
-            if (page != nullptr && t.type == 2) {
-              page->Item<plat::ComboBox>(CWrapAroundPage1::IDC_LAMINATE)->Choose(0);
-              laminatePercent = page->laminatePercent;
-            } else if (page != nullptr) {
-              page->Item<plat::ComboBox>(CWrapAroundPage1::IDC_OVERLAP)->Choose(1);
+      bool menuShown = false;
+      {
+        plat::ScopedModalDialogHook menuHook([&](plat::Dialog& m) {
+          auto* menu = dynamic_cast<CWireCableWizard*>(&m);
+          ASSERT_NE(menu, nullptr);
+          menuShown = true;
+          plat::ScopedModalDialogHook wizard([&](plat::Dialog& d) {
+            wizardTemplate = d.templateId();
+            if (flag) {
+              auto& w = static_cast<CFlagTypePDlg&>(d);
+              auto* page = dynamic_cast<CFlagpPage1*>(w.shapePage.get());
+              shapePage(page);
+              if (page != nullptr && t.type != 3) TypeInto(*page->GetDlgItem(CFlagpPage1::IDC_OVERLAP), u"0.10");
+              ToTextPage(w, CFlagTypePDlg::IDC_TAB);
+              FPage& p = *w.textPage;
+              if (p.IsDlgButtonChecked(FPage::IDC_SAME_AS_TEXT1) == 1) ClickBox(*p.GetDlgItem(FPage::IDC_SAME_AS_TEXT1));
+              EXPECT_TRUE(p.GetDlgItem(FPage::IDC_TEXT2)->IsWindowEnabled());
+              TypeInto(*p.GetDlgItem(FPage::IDC_TEXT1), text1);
+              TypeInto(*p.GetDlgItem(FPage::IDC_TEXT2), u"TO");
+              ClickBox(*p.GetDlgItem(FPage::IDC_SAME_AS_TEXT1));
+              EXPECT_FALSE(p.GetDlgItem(FPage::IDC_TEXT2)->IsWindowEnabled());
+            } else {
+              auto& w = static_cast<CWrapAroundDlg&>(d);
+              auto* page = dynamic_cast<CWrapAroundPage1*>(w.shapePage.get());
+              shapePage(page);
+              if (page != nullptr && t.type == 2) {
+                ChooseItem(*page->Item<plat::ComboBox>(CWrapAroundPage1::IDC_LAMINATE), 0);
+                laminatePercent = page->laminatePercent;
+              } else if (page != nullptr) {
+                ChooseItem(*page->Item<plat::ComboBox>(CWrapAroundPage1::IDC_OVERLAP), 1);
+              }
+              ToTextPage(w, CWrapAroundDlg::IDC_TAB);
+              WPage& p = *w.textPage;
+              TypeInto(*p.GetDlgItem(WPage::IDC_TEXT), text1);
+              ClickBox(*p.GetDlgItem(t.format));
+              if (t.format == WPage::IDC_REPEAT)
+                TypeInto(*p.GetDlgItem(WPage::IDC_REPEAT_COUNT), plat::FromUtf8(std::to_string(t.repeatCode)));
             }
-            ToTextPage(w, CWrapAroundDlg::IDC_TAB);
-            WPage& p = *w.textPage;
-            p.TypeText(WPage::IDC_TEXT, text1);
-            p.ClickButton(t.format);
-            if (t.format == WPage::IDC_REPEAT)
-              p.TypeText(WPage::IDC_REPEAT_COUNT, plat::FromUtf8(std::to_string(t.repeatCode)));
-          }
-          d.ClickButton(accept ? plat::IDOK : plat::IDCANCEL);
+            ClickControl(d.GetDlgItem(accept ? plat::IDOK : plat::IDCANCEL));
+            EXPECT_FALSE(d.IsRunning());
+          });
+          const unsigned picture = CWireCableWizard::kPictures[t.type - 1];
+          MoveOnto(*menu->GetDlgItem(picture));
+          EXPECT_EQ(menu->hoveredPicture, t.type) << "the picture under the mouse is marked";
+          ClickControl(menu->GetDlgItem(picture));
+          app->PumpMessages(3);
         });
-        ClickPicture(menu, t.type);
-      });
+        ClickRibbon(frame(), ID_WIZARDS_WIRECABLEMARKING);
+      }
+      app->PumpMessages(3);
+      ASSERT_TRUE(menuShown);
       EXPECT_EQ(wizardTemplate, flag ? CFlagTypePDlg::IDD : CWrapAroundDlg::IDD);
       if (!accept) {
         EXPECT_TRUE(doc().GetObjects().empty());
@@ -591,6 +622,20 @@ TEST_F(WireMarkingProgram, EachTypeIsWalkedThroughBothPagesOfItsWizard) {
           for (const auto& copy : label.textCopies) EXPECT_EQ(copy->m_strText, text1);
         }
       }
+      // Printed from the ribbon's print button (a label of several colours OK'd for one colour)
+      // and the print dialog's OK: the print pass holds what the document draws; the cut pass
+      // follows it.
+      const std::size_t before = listener.connections().size();
+      {
+        plat::ScopedModalDialogHook print([](plat::Dialog& d) {
+          ASSERT_TRUE(dynamic_cast<CTavikNewPrnDlg*>(&d) != nullptr || d.templateId() == CPrintConfirmDlg::IDD)
+              << "dialog " << d.templateId();
+          ClickControl(d.GetDlgItem(plat::IDOK));
+        });
+        ClickRibbon(frame(), ID_FILE_PRINT);
+      }
+      ASSERT_TRUE(listener.WaitForEnded(before + 2, 60s));
+      ExpectDrawnDots(Decode(listener.connections()[before].data));
       view().Select(nullptr, false, false);
       doc().Remove(placed);
     }
