@@ -11,6 +11,7 @@
 #include "design/document/dialogs/template_folders.h"
 #include "design/shell/setting_table.h"
 #include "design/shell/tavik_app.h"
+#include "platform/base/geometry.h"
 #include "platform/base/path.h"
 #include "platform/base/text.h"
 #include "platform/system/mount_table.h"
@@ -201,18 +202,12 @@ void CSymbolInsertDlg::DrawThumbnails(plat::PaintSurface& surface) const {
 
 bool CSymbolInsertDlg::HitTestCell(plat::Point point, int* column, int* row) const {
   const plat::Rect area = GetDlgItem(IDC_IMAGE)->GetWindowRect();
-  if (Item<plat::ListView>(IDC_FILES)->GetItemCount() == 0 || !area.Contains(point)) return false;
-  for (int c = 0; c < m_nColumns; ++c)
-    for (int r = 0; r < m_nRows; ++r) {
-      const int left = area.left + c * area.Width() / m_nColumns, top = area.top + r * area.Height() / m_nRows;
-      const plat::Rect cell{left, top, left + area.Width() / m_nColumns + 1, top + area.Height() / m_nRows + 1};
-      if (cell.Contains(point)) {
-        *column = c;
-        *row = r;
-        return true;
-      }
-    }
-  return false;
+  if (Item<plat::ListView>(IDC_FILES)->GetItemCount() == 0) return false;
+  const int cell = plat::GridCellAt(area, m_nColumns, m_nRows, point);
+  if (cell == 0) return false;
+  *column = (cell - 1) % m_nColumns;
+  *row = (cell - 1) / m_nColumns;
+  return true;
 }
 
 void CSymbolInsertDlg::OnGroupChanged() {

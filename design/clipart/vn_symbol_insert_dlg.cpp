@@ -12,6 +12,7 @@
 #include "design/document/tavik_doc.h"
 #include "design/shell/setting_table.h"
 #include "design/shell/tavik_app.h"
+#include "platform/base/geometry.h"
 #include "platform/base/path.h"
 #include "platform/base/text.h"
 #include "platform/ui/controls.h"
@@ -217,17 +218,9 @@ void CVnSymbolInsertDlg::ShowThumbnailPage() {
 
 bool CVnSymbolInsertDlg::HitTestCell(plat::Point point, int* cell) const {
   const plat::Rect area = GetDlgItem(IDC_PREVIEW_AREA)->GetWindowRect();
-  if (Item<plat::ListView>(IDC_FILES)->GetItemCount() == 0 || !area.Contains(point)) return false;
-  const int w = area.Width() / kColumns + 1, h = area.Height() / kRows + 1;
-  for (int c = 0; c < kColumns; ++c)
-    for (int r = 0; r < kRows; ++r) {
-      const int left = area.left + c * area.Width() / kColumns, top = area.top + r * area.Height() / kRows;
-      if (plat::Rect{left, top, left + w, top + h}.Contains(point)) {
-        *cell = r * kColumns + c + 1;
-        return true;
-      }
-    }
-  return false;
+  if (Item<plat::ListView>(IDC_FILES)->GetItemCount() == 0) return false;
+  *cell = plat::GridCellAt(area, kColumns, kRows, point);
+  return *cell != 0;
 }
 
 void CVnSymbolInsertDlg::UpdateScrollPos() {
