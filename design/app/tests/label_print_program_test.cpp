@@ -25,6 +25,7 @@
 #include "design/app/design_app.h"
 #include "design/app/main_frame.h"
 #include "design/app/tests/k9_program.h"
+#include "design/app/tests/user_input.h"
 #include "design/barcode/bar_code_sheet.h"
 #include "design/barcode/draw_bar_code.h"
 #include "design/database/csv_dlg.h"
@@ -297,26 +298,28 @@ TEST_F(LabelPrintProgram, AProductLabelPrintsWhatThePreviewShows) {
   border->m_nLineWidth = 10;
   d.AddObject(std::move(border));
 
-  // File > Print: the print dialog fits the page to the label as a print does.
+  // The ribbon's Print, and the print dialog's OK clicked: the dialog fits the page to the label as
+  // a print does.
   {
-    plat::ScopedModalDialogHook hook([&](plat::Dialog& dlg) { dlg.ClickButton(plat::IDOK); });
-    frame().SendMessage(plat::WM_COMMAND, ID_FILE_PRINT);
+    plat::ScopedModalDialogHook hook([&](plat::Dialog& dlg) { ClickControl(dlg.GetDlgItem(plat::IDOK)); });
+    EXPECT_FALSE(ClickRibbon(frame(), ID_FILE_PRINT)) << "Print is a button, not a menu";
   }
   const ReceivedJob printedJob = Decode(Job(0));
   const auto& printed = printedJob.pages;
   plat::Bitmap previewed;
+  // The ribbon's Print Preview, then the preview's Print and the print dialog's OK clicked.
   {
     plat::ScopedModalDialogHook hook([&](plat::Dialog& dlg) {
       if (auto* preview = dynamic_cast<Preview*>(&dlg)) {
         ASSERT_EQ(preview->Pages().size(), 1u);
         previewed = preview->Pages()[0].Clone();
         SaveScreen(dlg, "product_label_preview");
-        dlg.ClickButton(Preview::ID_PREVIEW_PRINT);
+        ClickControl(dlg.GetDlgItem(Preview::ID_PREVIEW_PRINT));
       } else {
-        dlg.ClickButton(plat::IDOK);
+        ClickControl(dlg.GetDlgItem(plat::IDOK));
       }
     });
-    frame().SendMessage(plat::WM_COMMAND, ID_FILE_PRINT_PREVIEW);
+    EXPECT_FALSE(ClickRibbon(frame(), ID_FILE_PRINT_PREVIEW)) << "Print Preview is a button, not a menu";
   }
   ASSERT_TRUE(previewed);
   const auto fromPreview = Decode(Job(1)).pages;

@@ -102,17 +102,20 @@ TEST_F(PageSetup, TheLabelsCutFrameFollowsTheSetup) {
       if (IsObjectKind(o.get(), ObjectKind::CutFrame)) found.push_back(o->m_rcPosition);
     return found;
   };
-  Run(ID_FILE_SHEET_SETUP, [](CNewSheetDlg& d) { d.ClickButton(plat::IDOK); });
+  // What the user presses: the box, the width typed, OK, each at its place.
+  Run(ID_FILE_SHEET_SETUP, [](CNewSheetDlg& d) { ClickControl(d.GetDlgItem(plat::IDOK)); });
   EXPECT_EQ(frames(), (std::vector<plat::Rect>{{0, 0, 500, 1001}}));
   Run(ID_FILE_SHEET_SETUP, [](CNewSheetDlg& d) {
     EXPECT_EQ(d.IsDlgButtonChecked(CNewSheetDlg::IDC_CUT_FRAME), 1);
-    d.SetDlgItemText(CNewSheetDlg::IDC_LABEL_WIDTH, u"2.00");
-    d.ClickButton(plat::IDOK);
+    ClickControl(d.GetDlgItem(CNewSheetDlg::IDC_LABEL_WIDTH));
+    TypeKeys(d.GetDlgItem(CNewSheetDlg::IDC_LABEL_WIDTH)->widget(), u"2.00");
+    ClickControl(d.GetDlgItem(plat::IDOK));
   });
   EXPECT_EQ(frames(), (std::vector<plat::Rect>{{0, 0, 508, 1001}}));
   Run(ID_FILE_SHEET_SETUP, [](CNewSheetDlg& d) {
-    d.ClickButton(CNewSheetDlg::IDC_CUT_FRAME);
-    d.ClickButton(plat::IDOK);
+    ClickControl(d.GetDlgItem(CNewSheetDlg::IDC_CUT_FRAME));
+    EXPECT_EQ(d.IsDlgButtonChecked(CNewSheetDlg::IDC_CUT_FRAME), 0);
+    ClickControl(d.GetDlgItem(plat::IDOK));
   });
   EXPECT_TRUE(frames().empty());
 }
