@@ -104,8 +104,14 @@ void RunDocumentWizard(CTavikDesignApp& app, const LabelWizards::Maker& maker, b
     DocumentHold hold(app, doc);
     result = wizard->DoModal();
   }
-  if (result == plat::IDOK) doc->ClearUndoHistory();
-  else run.Cancelled();
+  if (result != plat::IDOK) {
+    run.Cancelled();
+    return;
+  }
+  doc->ClearUndoHistory();
+  // The wizard built and trimmed the label behind the layout's back: the layout shows it as the
+  // document now holds it, not the picture it kept of the template's placeholders.
+  doc->UpdateAllViews(nullptr);
 }
 
 // A rule on the layout view's document; another active view leaves the command as it is.

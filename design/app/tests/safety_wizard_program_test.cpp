@@ -9,7 +9,9 @@
 // the last page into a fresh store (0600), listed in the open dialog and reopened with its answers.
 
 #include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QTest>
 #include <QWidget>
 #include <algorithm>
@@ -38,6 +40,8 @@
 #include "design/wizards/signs/safety/safety_symbol_text_pages.h"
 #include "design/wizards/signs/safety/safety_wizard_dlg.h"
 #include "platform/base/path.h"
+#include "platform/base/text.h"
+#include "platform/base/wildcard.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dialog.h"
 
@@ -123,6 +127,43 @@ class SafetyWizardProgram : public ListenedK9Program {
     }
     ASSERT_TRUE(listener.WaitForEnded(before + 1, 60s));
     ExpectDrawnDots(Decode(listener.connections()[before].data));
+  }
+  static fs::path ShippedFolder() {
+    return plat::ToFileSystemPath(CTavikApp::GetModuleFolder()) / "RirezIvad" / "Templates";
+  }
+  // The grid's cell of list row `row`, brought into view with the bar's lower arrow as the user
+  // scrolls, then clicked.
+  static void ClickRow(CSafetySignSymbolOpenPage& open, int row) {
+    using Open = CSafetySignSymbolOpenPage;
+    plat::Control* bar = open.GetDlgItem(Open::IDC_SCROLL);
+    for (int clicks = 0; row >= open.m_grid.FirstShownRow() + open.m_grid.CellCount(); ++clicks) {
+      ASSERT_LT(clicks, 100) << "row " << row << " never comes into view";
+      QWidget* w = bar->widget();
+      ClickControl(bar, w, QPoint(w->width() / 2, w->height() - 3));
+    }
+    ASSERT_GE(row, open.m_grid.FirstShownRow());
+    ClickControl(open.GetDlgItem(Open::IDC_FIRST_CELL + unsigned(row - open.m_grid.FirstShownRow())));
+  }
+  // What the layout view shows now, as its window paints it.
+  QImage ViewShown() { return view().widget()->grab().toImage(); }
+  // The label's dots as the print dialog leaves it for the job, of the objects `keep` keeps (the
+  // others leave the label while it is drawn).
+  std::vector<std::vector<bool>> LabelDots(const PrintablePage& page, const std::function<bool(const CFrame&)>& keep) {
+    CTavikDoc::ObjectList all = std::move(doc().m_objects);
+    doc().m_objects.clear();
+    std::vector<std::size_t> kept;
+    for (std::size_t i = 0; i < all.size(); ++i)
+      if (keep(*all[i])) {
+        kept.push_back(i);
+        doc().m_objects.push_back(std::move(all[i]));
+      }
+    g_nPrintKind = 0;
+    g_nPrintPass = 1;
+    auto dots = ReferenceDots(doc(), page.horzres, page.vertres, page, true);
+    g_nPrintKind = -1;
+    for (std::size_t k = 0; k < kept.size(); ++k) all[kept[k]] = std::move(doc().m_objects[k]);
+    doc().m_objects = std::move(all);
+    return dots;
   }
   // Every step the path offers, in order, by Next.
   static std::vector<int> WalkByNext(Dlg& d) {
@@ -465,6 +506,174 @@ TEST_F(SafetyWizardProgram, AUserTemplateIsSavedFromTheWizardListedAndReopenedWi
     EXPECT_EQ(Objects<CDrawText>(kSafetyMainText1)[0]->m_strText, u"NO OPEN FLAMES");
     d.OnCancel();
   });
+}
+
+// A template in the search that cannot be read is not chosen: its pick with the mouse says why and
+// leaves Next and the later steps closed, as before anything was picked.
+TEST_F(SafetyWizardProgram, ARefusedTemplatesPickLeavesNextAndTheLaterStepsClosed) {
+  frame().ShowWindow(plat::SW_SHOW);
+  app->PumpMessages(3);
+  // The search lists only templates that ship; one of them, cut short, stands in a second row's
+  // place for a template that cannot be read.
+  const fs::path broken = store.folder() / "Refused";
+  fs::create_directories(broken);
+  fs::copy_file(ShippedFolder() / plat::ToFileSystemPath(kSmoking), broken / plat::ToFileSystemPath(kSmoking));
+  fs::resize_file(broken / plat::ToFileSystemPath(kSmoking), 20);
+  RunWizard([&](Dlg& d) {
+    using Open = CSafetySignSymbolOpenPage;
+    ClickControl(d.CurrentPage()->GetDlgItem(CSafetySignStartPage::IDC_SYMBOL));
+    auto* open = dynamic_cast<Open*>(d.CurrentPage());
+    ASSERT_NE(open, nullptr);
+    auto& list = *open->Item<plat::ListView>(Open::IDC_LIST);
+    ASSERT_GT(list.GetItemCount(), 2);
+    list.SetItemText(1, 1, kSmoking);
+    list.SetItemText(1, 2, plat::FromFileSystemPath(broken));
+    const plat::Control& next = *open->GetDlgItem(CSafetySignPageBase::IDC_NEXT);
+
+    // A template that opens: Next and its steps are offered.
+    ClickControl(open->GetDlgItem(Open::IDC_FIRST_CELL));
+    ASSERT_TRUE(d.State().m_templateName.IsValid());
+    ASSERT_TRUE(next.IsWindowEnabled());
+    ASSERT_TRUE(d.GetDlgItem(Dlg::kStepButtonIds[1])->IsWindowEnabled());
+    ASSERT_TRUE(messages.texts.empty());
+
+    // The one that does not: said, and nothing is chosen any more.
+    ClickControl(open->GetDlgItem(Open::IDC_FIRST_CELL + 1));
+    ASSERT_EQ(messages.texts.size(), 2u) << "the file's fault, then the wizard's refusal";
+    EXPECT_TRUE(messages.texts[0].starts_with(CTavikApp::LoadStringRes(61697))) << plat::ToUtf8(messages.texts[0]);
+    EXPECT_EQ(messages.texts[1], u"Error:Failed to Open SafetyWizard File.");
+    EXPECT_EQ(d.GetCurrentStep(), 1);
+    EXPECT_FALSE(d.State().m_templateName.IsValid());
+    EXPECT_FALSE(next.IsWindowEnabled()) << "Next would lead to a sign of no size";
+    for (int step = 2; step <= 7; ++step)
+      EXPECT_FALSE(d.GetDlgItem(Dlg::kStepButtonIds[std::size_t(step - 1)])->IsWindowEnabled()) << step;
+    int width = -1, height = -1;
+    d.State().m_layout.GetSize(&width, &height);
+    EXPECT_EQ(width, 0) << "no size is shown for it";
+    EXPECT_EQ(height, 0);
+    d.OnCancel();
+    EXPECT_FALSE(d.IsRunning());
+  });
+}
+
+// Tried as a new user tries the wizard: each of the seventeen symbols in each of its three
+// positions, the sign across with no text (the search's first rows), found by its category and
+// "no text", picked in the grid, taken through every step by Next and placed; the layout shows
+// at once what the label holds, and the label prints through the K9 driver dot for dot.
+TEST_F(SafetyWizardProgram, EverySymbolInEachPositionIsFoundPlacedAndPrinted) {
+  using Open = CSafetySignSymbolOpenPage;
+  frame().ShowWindow(plat::SW_SHOW);
+  app->PumpMessages(3);
+  const std::vector<std::u16string> signs =
+      plat::FindMatchingFiles(ShippedFolder(), u"[SMBL_*_[A]横_*_[T]0_[TYPE]M_*.lsb").value_or(std::vector<std::u16string>{});
+  ASSERT_EQ(signs.size(), 51u) << "17 symbols in 3 positions";
+  messages.answer = plat::IDNO;  // place without saving a template first
+  for (const std::u16string& sign : signs) {
+    SCOPED_TRACE(plat::ToUtf8(sign));
+    doc().SetModifiedFlag(false);
+    messages.texts.clear();
+    RunWizard([&](Dlg& d) {
+      ClickControl(d.CurrentPage()->GetDlgItem(CSafetySignStartPage::IDC_SYMBOL));
+      auto* open = dynamic_cast<Open*>(d.CurrentPage());
+      ASSERT_NE(open, nullptr);
+      ClickControl(open->GetDlgItem(2385u + unsigned(CategoryCodeOfName(sign))));  // its category
+      ClickControl(open->GetDlgItem(2371u));                                       // no text
+      ClickControl(open->GetDlgItem(Open::IDC_SEARCH));
+      auto& list = *open->Item<plat::ListView>(Open::IDC_LIST);
+      int row = -1;
+      for (int i = 0; i < list.GetItemCount(); ++i)
+        if (list.GetItemText(i, 1) == sign) row = i;
+      ASSERT_GE(row, 0) << "the search finds it";
+      ASSERT_NO_FATAL_FAILURE(ClickRow(*open, row));
+      ASSERT_EQ(d.State().m_templateName.GetFileName(), sign);
+      ASSERT_TRUE(messages.texts.empty()) << plat::ToUtf8(messages.texts.front());
+      for (int i = 0; i < 7 && d.GetCurrentStep() < 7; ++i) {
+        const int step = d.GetCurrentStep();
+        ClickNext(d);
+        ASSERT_GT(d.GetCurrentStep(), step) << "Next from step " << step;
+      }
+      ASSERT_EQ(d.GetCurrentStep(), 7);
+      ASSERT_TRUE(messages.texts.empty()) << plat::ToUtf8(messages.texts.front());
+      ViewShown();  // the layout as it stood behind the wizard
+      ClickControl(d.CurrentPage()->GetDlgItem(CSafetySignSavePage::IDC_PLACE));
+      EXPECT_FALSE(d.IsRunning());
+    });
+    EXPECT_EQ(messages.texts, std::vector<std::u16string>{CTavikApp::LoadStringRes(CSafetySignSavePage::kMsgPlaceQuestion)});
+    ASSERT_EQ(Objects<CDrawCutFrame>().size(), 1u);
+    int width = 0, height = 0;
+    const plat::Rect cut = Objects<CDrawCutFrame>()[0]->m_rcPosition.Normalized();
+    width = cut.Width();
+    height = cut.Height();
+    EXPECT_GE(width, SafetyLayoutArea::kMinSide);
+    EXPECT_GE(height, SafetyLayoutArea::kMinSide);
+    // What the layout draws right after Place, with no other repaint, is the label it holds.
+    const QImage shown = ViewShown();
+    view().InvalidateAll();
+    EXPECT_TRUE(shown == ViewShown()) << "the layout shows a picture of the template, not the label";
+    ASSERT_NO_FATAL_FAILURE(PrintAndExpectDrawnDots());
+  }
+}
+
+// Each shipped marking, chosen by its category and placed as it ships, has its text where it can
+// be read: drawn for the printer and printed through the K9 driver, most of the text's dots differ
+// from what the label has under them without the text.
+TEST_F(SafetyWizardProgram, EveryShippedMarkingsTextCanBeReadDrawnAndPrinted) {
+  using Open = CSafetySignMarkingOpenPage;
+  frame().ShowWindow(plat::SW_SHOW);
+  app->PumpMessages(3);
+  messages.answer = plat::IDNO;
+  for (std::size_t category = 0; category < Open::kCategoryRadios.size(); ++category) {
+    SCOPED_TRACE(category);
+    doc().SetModifiedFlag(false);
+    messages.texts.clear();
+    RunWizard([&](Dlg& d) {
+      ClickControl(d.CurrentPage()->GetDlgItem(CSafetySignStartPage::IDC_MARKING));
+      ASSERT_NE(dynamic_cast<Open*>(d.CurrentPage()), nullptr);
+      ClickControl(d.CurrentPage()->GetDlgItem(Open::kCategoryRadios[category]));
+      for (int i = 0; i < 7 && d.GetCurrentStep() < 7; ++i) ClickNext(d);
+      ASSERT_EQ(d.GetCurrentStep(), 7);
+      ClickControl(d.CurrentPage()->GetDlgItem(CSafetySignSavePage::IDC_PLACE));
+      EXPECT_FALSE(d.IsRunning());
+    });
+    ASSERT_FALSE(Objects<CDrawText>(kSafetyMarkingElement).empty());
+
+    PrintablePage page = Printable(u"Label printer", std::vector<std::uint8_t>(theApp().AppDevMode->begin(),
+                                                                               theApp().AppDevMode->end()));
+    const bool turned = doc().m_orientation == 1;
+    page.widthTenths = turned ? doc().m_pageWidth : doc().m_pageLength;
+    page.lengthTenths = turned ? doc().m_pageLength : doc().m_pageWidth;
+    const auto isText = [](const CFrame& o) { return dynamic_cast<const CDrawText*>(&o) != nullptr; };
+    const auto drawn = LabelDots(page, [](const CFrame&) { return true; });
+    const auto under = LabelDots(page, [&](const CFrame& o) { return !isText(o); });
+    const auto glyphs = LabelDots(page, isText);
+    const std::size_t before = listener.connections().size();
+    {
+      plat::ScopedModalDialogHook hook([](plat::Dialog& d) { ClickControl(d.GetDlgItem(plat::IDOK)); });
+      frame().SendMessage(plat::WM_COMMAND, ID_FILE_PRINT);
+    }
+    ASSERT_TRUE(listener.WaitForEnded(before + 1, 60s));
+    const ReceivedJob job = Decode(listener.connections()[before].data);
+    ExpectDrawnDots(job);
+    ASSERT_EQ(job.pages.size(), 1u);
+    const auto& rows = job.pages[0].rows;
+    // A dot of the page, where the label's drawing has it (the driver sends the page turned).
+    const auto printed = [&](int x, int y) {
+      const int px = turned ? x : page.vertres - 1 - y, py = turned ? y : x;
+      return py < int(rows.size()) && Dot(rows[std::size_t(py)], px);
+    };
+    std::size_t text = 0, standsOutDrawn = 0, standsOutPrinted = 0;
+    for (int y = 0; y < page.vertres; ++y)
+      for (int x = 0; x < page.horzres; ++x) {
+        if (!glyphs[std::size_t(y)][std::size_t(x)]) continue;
+        ++text;
+        const bool below = under[std::size_t(y)][std::size_t(x)];
+        standsOutDrawn += drawn[std::size_t(y)][std::size_t(x)] != below;
+        standsOutPrinted += printed(x, y) != below;
+      }
+    ASSERT_GT(text, 500u) << "the text is drawn";
+    EXPECT_GT(standsOutDrawn, text * 9 / 10) << "drawn: " << standsOutDrawn << " of " << text << " text dots stand out";
+    EXPECT_GT(standsOutPrinted, text * 9 / 10) << "printed: " << standsOutPrinted << " of " << text << " text dots stand out";
+  }
 }
 
 }  // namespace

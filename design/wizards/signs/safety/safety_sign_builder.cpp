@@ -11,6 +11,7 @@
 #include "design/text/draw_text.h"
 #include "design/wizards/ghs/ghs_label_builder.h"
 #include "platform/base/path.h"
+#include "platform/base/text.h"
 #include "platform/ui/ui_types.h"
 
 using plat::Rect;
@@ -79,7 +80,15 @@ int SafetySignBuilder::ReadStateFromDocument(SafetySignState* state, bool fromTe
       Say(u"Faild to Get Template Size.");
       return 0;
     }
-    work.m_layout.SetSize(width, height);
+    // A sign keeps its template's proportions only within the sides a sign may have: a label
+    // outside them is named with its size, not left to fail later for want of a ratio.
+    if (!work.m_layout.SetSize(width, height) && state->GetWizardPath() == kSymbolPath) {
+      const std::u16string text =
+          plat::Format(CTavikApp::LoadStringRes(kMsgTemplateSize), width / 10.0, height / 10.0,
+                       SafetyLayoutArea::kMinSide / 10.0, SafetyLayoutArea::kMaxSide / 10.0);
+      CTavikDoc::ShowMessage(kMsgTemplateSize, kNotice, text);
+      return 0;
+    }
   }
   for (const auto& o : doc.GetObjects()) {
     if (const auto* cut = dynamic_cast<const CDrawCutFrame*>(o.get())) {

@@ -17,6 +17,8 @@ class SafetySignBuilder {
   static constexpr std::uint32_t kMsgPageSize = 2907;
   static constexpr std::uint32_t kMsgCannotChange = 2908;
   static constexpr std::uint32_t kMsgCannotRead = 2916;
+  // A template whose label a sign cannot take: its size and the sides a sign may have.
+  static constexpr std::uint32_t kMsgTemplateSize = 2915;
   // The wizard's paths: the symbol sign, the marking, and the start before a template is chosen.
   static constexpr int kSymbolPath = 0, kMarkingPath = 1, kStartPath = 2;
 

@@ -274,7 +274,15 @@ void CSafetyWizardDlg::LoadUserTemplate() {
 }
 
 int CSafetyWizardDlg::OpenTemplate(const std::u16string& fileName, const std::u16string& folder) {
-  if (m_builder.OpenTemplate(fileName, folder) != 1) return 0;
+  // A template that does not open is not chosen: the answers go back to what they were, so that
+  // Next and the later steps stay closed and Place cannot put the refused sign into the label.
+  const SafetySignState before = m_builder.m_state;
+  if (m_builder.OpenTemplate(fileName, folder) != 1) {
+    m_builder.m_state = before;
+    ConfigureSteps(m_path, m_builder.m_state);
+    RefreshCurrent();
+    return 0;
+  }
   RefreshCurrent();
   return ConfigureSteps(m_path, m_builder.m_state);
 }

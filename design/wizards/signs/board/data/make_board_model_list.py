@@ -37,13 +37,13 @@ BOARDS = [
         (80, "施工者", 400, "", 0),
         (80, "連絡先", 400, "TEL", 0),
     ]),
-    ("道路工事のお知らせ", 1400, 1100, 1, 2, 800, [
-        (150, "工事名", 800, "", 0),
-        (500, "工事内容", 800, "", 1),
-        (150, "期間", 800, "", 0),
-        (150, "時間", 800, "午前9時から午後5時まで", 0),
-        (150, "発注者", 800, "", 0),
-        (150, "施工者", 800, "", 0),
+    ("道路工事のお知らせ", 1400, 900, 1, 2, 800, [
+        (120, "工事名", 600, "", 0),
+        (500, "工事内容", 600, "", 1),
+        (120, "期間", 600, "", 0),
+        (120, "時間", 600, "午前9時から午後5時まで", 0),
+        (120, "発注者", 600, "", 0),
+        (120, "施工者", 600, "", 0),
     ]),
     ("建築計画のお知らせ", 900, 900, 1, 8, 300, [
         (80, "建築物の名称", 600, "", 0),
@@ -76,6 +76,29 @@ BOARDS = [
 ]
 
 
+# The tape widths of the print-and-cut models (0.1 mm across the tape) and the longest the pieces
+# of a board may run along it: the wizard takes up to 3.2 m, but the label's page, fitted to the
+# pieces once they are placed, is at most 2 m long. The models' own widths are the document
+# code's: a test places every shipped board on each of them.
+TAPE_WIDTHS = (1000, 2000, 2740)
+MAX_LENGTH = 20000
+
+
+def longest_length(board, tape):
+    """The pieces' length along the tape (0.1 mm) when each piece is as long as its frame allows:
+    the wizard's walk over the printed frames, a new column where the tape has no room left."""
+    x, y, right = 10, 10, 0
+    for i, (height, _caption, width, _text, no_print) in enumerate(board[6]):
+        if no_print:
+            continue
+        height, width = height * 10, width * 10
+        if i > 0 and tape < y + height + 20:
+            x, y = right, 10
+        right = max(right, x + (width - 20) + 40)
+        y += height + 20
+    return right
+
+
 def quoted(text):
     return '"' + text.replace("\r\n", "¶").replace(",", "\t") + '"'
 
@@ -98,6 +121,11 @@ def main():
         # The frames other than the content row fit the board (the content row takes the rest).
         rest = sum(f[0] for i, f in enumerate(b[6]) if i + 1 != b[4])
         assert rest < b[1], b[0]
+        # A shipped board is one that at least the widest tape places as it ships.
+        lengths = {tape: longest_length(b, tape) for tape in TAPE_WIDTHS}
+        if lengths[max(TAPE_WIDTHS)] > MAX_LENGTH:
+            sys.exit("make_board_model_list.py: %s runs %.1f m along the %d mm tape, over the %.1f m a board may"
+                     % (b[0], lengths[max(TAPE_WIDTHS)] / 10000, max(TAPE_WIDTHS) / 10, MAX_LENGTH / 10000))
     with open(sys.argv[1], "wb") as out:
         for b in BOARDS:
             out.write((line(b) + "\r\n").encode("cp932"))

@@ -20,6 +20,7 @@
 #include "design/text/draw_text.h"
 #include "design/wizards/ghs/data/data_writer.h"
 #include "design/wizards/ghs/data/outline_artwork.h"
+#include "design/wizards/signs/safety/safety_layout_sizes.h"
 #include "design/wizards/signs/safety/safety_sign_state.h"
 #include "platform/base/path.h"
 #include "platform/base/text.h"
@@ -207,6 +208,17 @@ void PreparePage(CTavikDoc& doc, int w, int h, bool cutFrame) {
   doc.AddObject(std::move(cut));
 }
 
+// The wizard's own size rules before a symbol template is written: the size a template gives the
+// sign (the sides' limits) and that size fitted on the page, as opening the template fits it.
+// A refusal is said by the rule itself (the minimum's message) or here.
+bool SignSizeHolds(const CTavikDoc& doc, int w, int h, const fs::path& path) {
+  SafetyLayoutArea layout;
+  if (layout.SetSize(w, h) && layout.FitToHeight(h, &doc)) return true;
+  std::fprintf(stderr, "make_safety_data: %s: a sign of %d x %d (0.1 mm) is refused: %d to %d on each side, on the page\n",
+               path.c_str(), w, h, SafetyLayoutArea::kMinSide, SafetyLayoutArea::kMaxSide);
+  return false;
+}
+
 // A symbol template's tags and the variant's line counts.
 struct Layout {
   int category;
@@ -237,7 +249,7 @@ void AddLines(CTavikDoc& doc, const Rect& area, int count, int firstElement, con
             i == 0 ? first : second, kBlack, true);
 }
 
-void WriteSymbolTemplate(const Layout& l, const fs::path& path) {
+bool WriteSymbolTemplate(const Layout& l, const fs::path& path) {
   // Where the symbol and the main and sub-text blocks go, along the arrangement's axis: before
   // the symbol for position 0, after it for 2, main before and sub after for 1.
   const bool mainBefore = l.lines >= 1 && l.position != 2;
@@ -261,6 +273,13 @@ void WriteSymbolTemplate(const Layout& l, const fs::path& path) {
   int along = 0;
   for (const auto& b : blocks) along += b.second;
   along += kGap * int(blocks.size() - 1);
+  // A sign is at least its minimum on each side: a symbol alone gets the room it lacks around it
+  // (it stands in the middle of its block).
+  if (const int lacking = SafetyLayoutArea::kMinSide - 2 * kMargin - along; lacking > 0) {
+    for (auto& b : blocks)
+      if (b.first == 0) b.second += lacking;
+    along += lacking;
+  }
   const int across = l.horizontal ? kSymbol : kTextWidth;
   const int w = l.horizontal ? 2 * kMargin + along : 2 * kMargin + across;
   const int h = l.horizontal ? 2 * kMargin + 2 * (kBand + kGap) + across : 2 * kMargin + 2 * (kBand + kGap) + along;
@@ -296,7 +315,9 @@ void WriteSymbolTemplate(const Layout& l, const fs::path& path) {
     pos += size + kGap;
   }
   AddText(doc, {kMargin, h - kMargin - kBand, w - kMargin, h - kMargin}, kSafetyFooter, u"FOOTER", kSheet, true);
+  if (!SignSizeHolds(doc, w, h, path)) return false;
   doc.SaveToFile(path);
+  return true;
 }
 
 struct Marking {
@@ -312,7 +333,7 @@ constexpr Marking kMarkings[] = {
     {8, kGreen, kSheet, u"SAFE AREA"},
 };
 
-void WriteMarkingTemplate(const Marking& m, const fs::path& path) {
+bool WriteMarkingTemplate(const Marking& m, const fs::path& path) {
   const int w = 1500, h = 300;
   CTavikDoc doc;
   PreparePage(doc, w, h, false);
@@ -322,8 +343,17 @@ void WriteMarkingTemplate(const Marking& m, const fs::path& path) {
   stripe->m_nColor2 = m.colorB;
   stripe->m_nOutputMode = 1;
   doc.AddObject(std::move(stripe));
-  AddText(doc, {60, 80, w - 60, h - 80}, kSafetyMarkingElement, m.text, kBlack, false);
+  // The text stands on a plain backing of the sheet: on the stripes alone it cannot be read
+  // (black on black, and every ink prints alike on a one-colour printer).
+  AddText(doc, {60, 80, w - 60, h - 80}, kSafetyMarkingElement, m.text, kBlack, true);
+  // The marking's own minimums and the page, as opening the template takes them.
+  SafetyMarkingLayout layout;
+  if (!layout.SetSize(w, h, &doc)) {
+    std::fprintf(stderr, "make_safety_data: %s: a marking of %d x %d (0.1 mm) is refused\n", path.c_str(), w, h);
+    return false;
+  }
   doc.SaveToFile(path);
+  return true;
 }
 
 std::u16string MarkingFileName(int code) {
@@ -377,8 +407,8 @@ bool CheckSymbolTemplate(const fs::path& path, const Layout& l) {
 
 bool CheckMarkingTemplate(const fs::path& path) {
   const Contents c = ReadBack(path);
-  if (c.version < 2000 || !c.outlineFirst || c.stripes != 1 || c.texts[7] != 1 || c.cutFrames != 0)
-    return Fail(path, "the stripe or the model text is missing, or a cut frame is there");
+  if (c.version < 2000 || !c.outlineFirst || c.stripes != 1 || c.texts[7] != 1 || c.backings[7] != 1 || c.cutFrames != 0)
+    return Fail(path, "the stripe or the model text or its backing is missing, or a cut frame is there");
   return true;
 }
 
@@ -506,16 +536,15 @@ int main(int argc, char** argv) {
               for (std::size_t v = 0; v < variants.size(); ++v) {
                 const Layout l{category.code, symbol, horizontal, position, lines, variants[v].main, variants[v].sub, v == 0};
                 const fs::path path = templates / plat::ToUtf8(l.FileName());
-                WriteSymbolTemplate(l, path);
-                ok = CheckSymbolTemplate(path, l) && ok;
+                ok = WriteSymbolTemplate(l, path) && CheckSymbolTemplate(path, l) && ok;
                 if (v == 0) listedName = l.FileName();
               }
               ok = CheckVariants(templates, listedName, lines) && ok;
             }
     for (const Marking& m : kMarkings) {
       const fs::path path = templates / plat::ToUtf8(MarkingFileName(m.code));
-      WriteMarkingTemplate(m, path);
-      ok = CheckMarkingTemplate(path) && CheckVariants(templates, MarkingFileName(m.code), 1) && ok;
+      ok = WriteMarkingTemplate(m, path) && CheckMarkingTemplate(path) &&
+           CheckVariants(templates, MarkingFileName(m.code), 1) && ok;
     }
     for (int i = 0; i < 8; ++i) {
       const fs::path path = backgrounds / plat::ToUtf8(plat::Format(u"backimage_%02d.bmp", i + 1));

@@ -204,6 +204,35 @@ TEST_F(SafetySignBuilderTest, ASubTemplateThatDoesNotLoadMakesTheSetterFail) {
   EXPECT_EQ(messages.back().id, SafetySignBuilder::kMsgCannotChange);
 }
 
+// A template whose label a sign cannot take is refused with its size and the sides a sign may
+// have, before the refusal to read it: the symbol-only sign across, cut 46 mm wide as it once shipped.
+TEST_F(SafetySignBuilderTest, ATemplateUnderTheSignsMinimumIsRefusedNamingItsSize) {
+  constexpr char16_t kNarrow[] = u"[SMBL_PROH]禁止_[S]smoking_[A]横_[P]中_[T]0_[TYPE]M_[MT]0[ST]0_[END].lsb";
+  const fs::path folder = dir / "Templates";
+  fs::create_directories(folder);
+  {
+    CTavikDoc narrow;
+    narrow.LoadFromFile(ShippedFolder() / plat::ToFileSystemPath(kNarrow));
+    for (const auto& o : narrow.GetObjects())
+      if (dynamic_cast<CDrawCutFrame*>(o.get()) != nullptr || o == narrow.GetObjects().front()) {
+        o->m_rcPosition.right = o->m_rcPosition.left + 460;
+        o->m_rcBase = o->m_rcPosition;
+      }
+    narrow.SaveToFile(folder / plat::ToFileSystemPath(kNarrow));
+  }
+  EXPECT_EQ(Open(kNarrow, folder), 0);
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[0].id, SafetySignBuilder::kMsgTemplateSize);
+  EXPECT_NE(messages[0].text.find(u"46.0 x 65.0 mm"), std::u16string::npos) << plat::ToUtf8(messages[0].text);
+  EXPECT_NE(messages[0].text.find(u"50.0 to 1000.0 mm"), std::u16string::npos) << plat::ToUtf8(messages[0].text);
+  EXPECT_EQ(messages[1].id, SafetySignBuilder::kMsgCannotRead);
+
+  // The same sign as it ships now opens without a word.
+  messages.clear();
+  EXPECT_EQ(Open(kNarrow), 1);
+  EXPECT_TRUE(messages.empty());
+}
+
 TEST_F(SafetySignBuilderTest, AMarkingOfThreeFramedCellsHoldsTheStripeThreeFramesAndThreeTexts) {
   ASSERT_EQ(Open(kCaution), 1) << (messages.empty() ? std::string() : plat::ToUtf8(messages.front().text));
   EXPECT_EQ(builder.GetPath(), SafetySignBuilder::kMarkingPath);

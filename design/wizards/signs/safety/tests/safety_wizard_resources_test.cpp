@@ -97,7 +97,7 @@ TEST(SafetyWizardResources, EveryDialogHasTheControlsItsCodeBinds) {
 
 TEST(SafetyWizardResources, EveryStringAndPictureIsThere) {
   // The frame's, the pages' and the builder's messages, captions and tips; the board wizard's.
-  for (unsigned id : {2901u, 2902u, 2904u, 2907u, 2908u, 2916u, 2948u, 2949u, 2950u, 2952u, 2955u, 3000u, 4600u, 479u,
+  for (unsigned id : {2901u, 2902u, 2904u, 2907u, 2908u, 2915u, 2916u, 2948u, 2949u, 2950u, 2952u, 2955u, 3000u, 4600u, 479u,
                       43338u, 43340u, 43341u})
     EXPECT_FALSE(CTavikApp::LoadStringRes(id).empty()) << "string " << id;
   const std::u16string size = plat::Format(CTavikApp::LoadStringRes(2955), 12.5, 30.0);
