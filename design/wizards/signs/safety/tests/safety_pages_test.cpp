@@ -242,11 +242,11 @@ TEST_F(SafetyPagesTest, TheMarkingTextPageRepeatsItsTextInTheCellsTheUserCounts)
 
   TypeAndLeave(page, CSafetySignMarkingMainTextPage::IDC_CELL_COUNT, u"3abc", plat::CBN_KILLFOCUS);
   ASSERT_EQ(cells().size(), 3u);
+  EXPECT_EQ(Objects<CDrawRect>(kSafetyMarkingElement).size(), 3u) << "the shipped marking frames its text to be read";
+  page.ClickButton(CSafetySignMarkingMainTextPage::IDC_NO_FRAMES);
   EXPECT_TRUE(Objects<CDrawRect>(kSafetyMarkingElement).empty());
   page.ClickButton(CSafetySignMarkingMainTextPage::IDC_FRAMES);
   EXPECT_EQ(Objects<CDrawRect>(kSafetyMarkingElement).size(), 3u) << "a frame round every cell";
-  page.ClickButton(CSafetySignMarkingMainTextPage::IDC_NO_FRAMES);
-  EXPECT_TRUE(Objects<CDrawRect>(kSafetyMarkingElement).empty());
 
   for (std::u16string_view bad : {u"0", u"101", u"abc"}) {
     boxes.shown.clear();
