@@ -99,6 +99,17 @@ def longest_length(board, tape):
     return right
 
 
+def too_long(board):
+    """Why the board cannot ship, or None: a shipped board is one that at least the widest tape
+    places as it ships."""
+    tape = max(TAPE_WIDTHS)
+    length = longest_length(board, tape)
+    if length <= MAX_LENGTH:
+        return None
+    return "%s runs %.1f m along the %d mm tape, over the %.1f m a board may" % (
+        board[0], length / 10000, tape // 10, MAX_LENGTH / 10000)
+
+
 def quoted(text):
     return '"' + text.replace("\r\n", "¶").replace(",", "\t") + '"'
 
@@ -121,11 +132,9 @@ def main():
         # The frames other than the content row fit the board (the content row takes the rest).
         rest = sum(f[0] for i, f in enumerate(b[6]) if i + 1 != b[4])
         assert rest < b[1], b[0]
-        # A shipped board is one that at least the widest tape places as it ships.
-        lengths = {tape: longest_length(b, tape) for tape in TAPE_WIDTHS}
-        if lengths[max(TAPE_WIDTHS)] > MAX_LENGTH:
-            sys.exit("make_board_model_list.py: %s runs %.1f m along the %d mm tape, over the %.1f m a board may"
-                     % (b[0], lengths[max(TAPE_WIDTHS)] / 10000, max(TAPE_WIDTHS) / 10, MAX_LENGTH / 10000))
+        refusal = too_long(b)
+        if refusal:
+            sys.exit("make_board_model_list.py: " + refusal)
     with open(sys.argv[1], "wb") as out:
         for b in BOARDS:
             out.write((line(b) + "\r\n").encode("cp932"))
