@@ -1,6 +1,7 @@
 #include "atomic_file.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace plat {
@@ -109,6 +111,26 @@ std::error_code ReadRegularFile(const std::filesystem::path& file, std::string& 
     return ec;
   }
   return ReadOpenFile(fd, bytes);
+}
+
+std::error_code ReadFileToReplace(const std::filesystem::path& file, std::string& bytes, FileIdentity* read) {
+  bytes.clear();
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW);
+  if (fd < 0) return LastError();
+  struct stat info{};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return S_ISDIR(info.st_mode) ? std::make_error_code(std::errc::is_a_directory)
+                                 : std::make_error_code(std::errc::operation_not_supported);
+  }
+  *read = {std::uint64_t(info.st_dev), std::uint64_t(info.st_ino)};
+  return ReadOpenFile(fd, bytes);
+}
+
+std::optional<FileIdentity> IdentityOf(const std::filesystem::path& file) {
+  struct stat info{};
+  if (::lstat(file.c_str(), &info) != 0) return std::nullopt;
+  return FileIdentity{std::uint64_t(info.st_dev), std::uint64_t(info.st_ino)};
 }
 
 AtomicSave::AtomicSave(std::filesystem::path target, unsigned newMode)
@@ -307,6 +329,70 @@ bool AppendLogLine(const std::filesystem::path& file, std::string_view header, s
   LogFileWriter log(file);
   if (!log.IsOpen()) return false;
   return log.Append(log.Size() == 0 ? std::string(header).append(line) : std::string(line));
+}
+
+namespace {
+
+std::atomic<LockWaitStep> g_lockWaitStep{nullptr};
+
+// Tries often enough that a lock freed is taken at once, seldom enough to cost nothing.
+constexpr std::chrono::milliseconds kLockStep{20};
+
+}  // namespace
+
+void SetLockWaitStep(LockWaitStep step) { g_lockWaitStep = step; }
+
+std::filesystem::path LockFileBeside(const std::filesystem::path& file) {
+  return file.parent_path() / ("." + file.filename().native() + ".lock");
+}
+
+BoundedLock::BoundedLock(const std::filesystem::path& lockFile, std::chrono::milliseconds budget) {
+  // Opened without waiting: a pipe planted at the name would hold the open.
+  fd_ = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+  if (fd_ < 0) {
+    error_ = LastError();
+    return;
+  }
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
+    // A root run may take the one it gave to the owner of the folder (GiveToFolderOwner).
+    struct stat folder {};
+    const auto parent = lockFile.has_parent_path() ? lockFile.parent_path() : std::filesystem::path(".");
+    const bool given = ::geteuid() == 0 && S_ISREG(st.st_mode) && ::stat(parent.c_str(), &folder) == 0 &&
+                       st.st_uid == folder.st_uid;
+    if (!given) {
+      ::close(fd_);
+      fd_ = -1;
+      error_ = std::make_error_code(std::errc::permission_denied);
+      return;
+    }
+  }
+  if ((st.st_mode & 077) != 0) ::fchmod(fd_, st.st_mode & 0600);
+  GiveToFolderOwner(fd_, lockFile.has_parent_path() ? lockFile.parent_path() : std::filesystem::path("."));
+  for (std::chrono::milliseconds waited{0};;) {
+    if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return;
+    if (errno == EINTR) continue;
+    if (errno != EWOULDBLOCK || waited >= budget) {
+      error_ = errno == EWOULDBLOCK ? std::make_error_code(std::errc::device_or_resource_busy) : LastError();
+      ::close(fd_);
+      fd_ = -1;
+      return;
+    }
+    if (const LockWaitStep step = g_lockWaitStep.load()) step(kLockStep);
+    else std::this_thread::sleep_for(kLockStep);
+    waited += kLockStep;
+  }
+}
+
+BoundedLock::~BoundedLock() {
+  if (fd_ >= 0) ::close(fd_);  // closing the descriptor releases the lock
+}
+
+void GiveToFolderOwner(int fd, const std::filesystem::path& folder) {
+  if (::geteuid() != 0 || fd < 0) return;
+  struct stat owner {}, made {};
+  if (::stat(folder.c_str(), &owner) != 0 || owner.st_uid == 0 || ::fstat(fd, &made) != 0) return;
+  if (made.st_uid != owner.st_uid || made.st_gid != owner.st_gid) (void)::fchown(fd, owner.st_uid, owner.st_gid);
 }
 
 }  // namespace plat

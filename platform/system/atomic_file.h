@@ -2,9 +2,11 @@
 // Whole-file reads, atomic replacement (temporary file and rename) and advisory file locks, shared
 // by the settings store and the profile files.
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -21,6 +23,18 @@ std::error_code ReadWholeFile(const std::filesystem::path& file, std::string& by
 // The same for a file that must be a regular one (a data file a program reads): a folder gives
 // is_a_directory, a pipe, device or socket operation_not_supported, without waiting on it.
 std::error_code ReadRegularFile(const std::filesystem::path& file, std::string& bytes);
+
+// Who a file is (device and inode), for a later look at its name to compare.
+struct FileIdentity {
+  std::uint64_t device = 0, inode = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+// ReadRegularFile for a file about to be replaced: a link at the name is never followed
+// (too_many_symbolic_link_levels), and `read` says which file was read.
+std::error_code ReadFileToReplace(const std::filesystem::path& file, std::string& bytes, FileIdentity* read);
+// The file now at the name, the name itself looked at (a link there is the link); nullopt when
+// nothing is there or it cannot be looked at.
+std::optional<FileIdentity> IdentityOf(const std::filesystem::path& file);
 
 // The one way this system saves a file: the new contents go to a temporary file with a unique
 // name beside the target, created exclusively (a link planted at any name is never followed),
@@ -112,5 +126,45 @@ class FileLock {
   int fd_ = -1;
   std::error_code error_;
 };
+
+// How long a taker of a BoundedLock waits for its holder unless told otherwise.
+inline constexpr std::chrono::milliseconds kLockWait{5000};
+
+// An exclusive advisory lock (flock) on a private lock file, held for the object's lifetime and
+// waited for no longer than `budget`, so that a holder that stopped or hangs never freezes the
+// others. The lock file is made 0600 when missing and stays (removed, two takers could lock two
+// files of one name); only a regular file of this user's is taken at its name, so nobody else can
+// hold the lock: a link, a pipe or another user's file at the name is refused (permission_denied,
+// or too_many_symbolic_link_levels for a link). A holder kept it past the budget:
+// device_or_resource_busy.
+class BoundedLock {
+ public:
+  explicit BoundedLock(const std::filesystem::path& lockFile, std::chrono::milliseconds budget = kLockWait);
+  ~BoundedLock();
+  BoundedLock(const BoundedLock&) = delete;
+  BoundedLock& operator=(const BoundedLock&) = delete;
+
+  bool locked() const { return fd_ >= 0; }
+  const std::error_code& error() const { return error_; }
+
+ private:
+  int fd_ = -1;
+  std::error_code error_;
+};
+
+// The lock file that stands for `file`: ".<name>.lock" in the file's folder. A lock keyed on the
+// file, not on the environment of the process that takes it.
+std::filesystem::path LockFileBeside(const std::filesystem::path& file);
+
+// What a held BoundedLock waits between two tries: a sleep of `step`. The budget is counted in
+// these steps. A test puts its own here to act at a chosen point of a wait (and to see that it
+// is waited for) without a clock; null puts the sleep back.
+using LockWaitStep = void (*)(std::chrono::milliseconds step);
+void SetLockWaitStep(LockWaitStep step);
+
+// Gives what a root run made in `folder` (the open file or folder `fd`) to the folder's owner when
+// another user owns the folder: a root run that kept a user's HOME (sudo -E) leaves nothing there
+// that the user's own runs cannot read, replace or lock. Does nothing in any other run.
+void GiveToFolderOwner(int fd, const std::filesystem::path& folder);
 
 }  // namespace plat

@@ -1,7 +1,9 @@
 // Saving files whole: planted links, permission bits, abandoned saves, the lock file.
 #include "platform/system/atomic_file.h"
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -323,6 +325,98 @@ TEST(FileLockTest, ALinkAtTheLockNameIsNotFollowed) {
 
   FileLock plain(temp / "other.lock");
   EXPECT_TRUE(plain.locked());
+}
+
+// A holder of a lock beside the file that a BoundedLock's steps let go at a chosen point of the
+// wait; the steps add up what the taker waited, so nothing here depends on a clock.
+struct HeldLock {
+  static inline int fd = -1;
+  static inline std::chrono::milliseconds waited{0}, releaseAt{-1};
+  static void Step(std::chrono::milliseconds step) {
+    waited += step;
+    if (fd >= 0 && releaseAt.count() >= 0 && waited >= releaseAt) {
+      ::close(fd);
+      fd = -1;
+    }
+  }
+  explicit HeldLock(const fs::path& lockFile, std::chrono::milliseconds release) {
+    fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ::flock(fd, LOCK_EX);
+    waited = std::chrono::milliseconds(0);
+    releaseAt = release;
+    SetLockWaitStep(&Step);
+  }
+  ~HeldLock() {
+    SetLockWaitStep(nullptr);
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+  }
+};
+
+TEST(BoundedLockTest, WaitsForAHolderNoLongerThanItsBudget) {
+  TempFolder temp;
+  const fs::path lockFile = LockFileBeside(temp / "file.ini");
+  EXPECT_EQ(lockFile, temp / ".file.ini.lock");
+  using std::chrono::milliseconds;
+  struct Case { milliseconds budget, releaseAt; bool locked; };
+  const Case cases[] = {
+      {milliseconds(5000), milliseconds(4900), true},   // let go within the budget: taken
+      {milliseconds(5000), milliseconds(-1), false},    // held throughout: given up after the budget
+      {milliseconds(300), milliseconds(600), false},    // a budget of the caller's own
+      {milliseconds(0), milliseconds(-1), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.budget.count());
+    SCOPED_TRACE(c.releaseAt.count());
+    HeldLock holder(lockFile, c.releaseAt);
+    BoundedLock lock(lockFile, c.budget);
+    EXPECT_EQ(lock.locked(), c.locked);
+    if (c.locked) {
+      EXPECT_EQ(HeldLock::waited.count() / 100, c.releaseAt.count() / 100);
+    } else {
+      EXPECT_EQ(lock.error(), std::errc::device_or_resource_busy);
+      EXPECT_GE(HeldLock::waited, c.budget);
+      EXPECT_LT(HeldLock::waited, c.budget + milliseconds(100));
+    }
+  }
+  // Free, it is taken at once; the lock file is private and stays.
+  {
+    HeldLock none(temp / "other.lock", milliseconds(0));
+    ::close(HeldLock::fd);
+    HeldLock::fd = -1;
+    BoundedLock lock(lockFile);
+    EXPECT_TRUE(lock.locked());
+    EXPECT_EQ(HeldLock::waited.count(), 0);
+  }
+  EXPECT_EQ(ModeOf(lockFile), 0600u);
+}
+
+TEST(BoundedLockTest, OnlyAPrivateFileOfTheUsersOwnIsTaken) {
+  TempFolder temp;
+  // One this user left open to others is closed.
+  WriteFile(temp / "open.lock", "");
+  ::chmod((temp / "open.lock").c_str(), 0644);
+  EXPECT_TRUE(BoundedLock(temp / "open.lock").locked());
+  EXPECT_EQ(ModeOf(temp / "open.lock"), 0600u);
+  // A link, a pipe or a folder at the name: refused at once, nothing made elsewhere.
+  fs::create_symlink(temp / "elsewhere", temp / "link.lock");
+  ::mkfifo((temp / "pipe.lock").c_str(), 0600);
+  fs::create_directory(temp / "folder.lock");
+  for (const char* name : {"link.lock", "pipe.lock", "folder.lock"}) {
+    SCOPED_TRACE(name);
+    BoundedLock lock(temp / name);
+    EXPECT_FALSE(lock.locked());
+    EXPECT_TRUE(lock.error());
+  }
+  EXPECT_FALSE(fs::exists(temp / "elsewhere"));
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+  // Another user's lock file in a folder this user owns is never taken, so that user cannot hold
+  // this user's lock.
+  WriteFile(temp / "planted.lock", "");
+  ASSERT_EQ(::chown((temp / "planted.lock").c_str(), 65534, 65534), 0);
+  BoundedLock planted(temp / "planted.lock");
+  EXPECT_FALSE(planted.locked());
+  EXPECT_EQ(planted.error(), std::errc::permission_denied);
 }
 
 }  // namespace
