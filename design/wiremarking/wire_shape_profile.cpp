@@ -128,6 +128,12 @@ std::vector<std::u16string> ListWireShapeProfiles(const fs::path& file) {
 
 int WireShapeProfileCount(const fs::path& file) { return CountOf(plat::ReadProfileDocument(file)); }
 
+namespace {
+ProfileChange Failure(const std::error_code& why) {
+  return why == std::errc::device_or_resource_busy ? ProfileChange::Busy : ProfileChange::WriteFailed;
+}
+}  // namespace
+
 // Each change reads, counts and writes in one step under the profile writers' lock, and the
 // record and its count land in one replacement of the file: both or neither.
 ProfileChange StoreWireShapeProfile(const fs::path& file, const std::u16string& name, const WireShapeProfile& profile) {
@@ -135,6 +141,7 @@ ProfileChange StoreWireShapeProfile(const fs::path& file, const std::u16string& 
   const std::u16string value = plat::EncodeProfileStruct(bytes.data(), std::uint32_t(bytes.size()));
   if (!plat::ProfileEntryWritable(kWireShapeSection, name, value)) return ProfileChange::WriteFailed;
   ProfileChange result = ProfileChange::Done;
+  std::error_code why;
   const bool written = plat::ModifyPrivateProfile(file, [&](plat::ProfileDocument& doc) {
     const bool isNew = !RecordOf(doc, name);
     const int count = CountOf(doc);
@@ -145,12 +152,13 @@ ProfileChange StoreWireShapeProfile(const fs::path& file, const std::u16string& 
     bool changed = doc.SetValue(kWireShapeSection, name, value);
     if (isNew) changed = doc.SetValue(kWireShapeSection, kWireShapeEntryKey, EntryText(count + 1)) || changed;
     return changed;
-  });
-  return written ? result : ProfileChange::WriteFailed;
+  }, &why);
+  return written ? result : Failure(why);
 }
 
 ProfileChange DeleteWireShapeProfile(const fs::path& file, const std::u16string& name) {
   ProfileChange result = ProfileChange::Done;
+  std::error_code why;
   const bool written = plat::ModifyPrivateProfile(file, [&](plat::ProfileDocument& doc) {
     if (!RecordOf(doc, name)) {
       result = ProfileChange::Missing;
@@ -161,6 +169,6 @@ ProfileChange DeleteWireShapeProfile(const fs::path& file, const std::u16string&
     doc.DeleteKey(kWireShapeSection, name);
     doc.SetValue(kWireShapeSection, kWireShapeEntryKey, EntryText(count > 0 ? count - 1 : 0));
     return true;
-  });
-  return written ? result : ProfileChange::WriteFailed;
+  }, &why);
+  return written ? result : Failure(why);
 }

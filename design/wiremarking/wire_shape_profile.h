@@ -55,7 +55,9 @@ std::optional<WireShapeProfile> ReadWireShapeProfile(const std::filesystem::path
 // The stored count ("Entry"; 0 when missing).
 int WireShapeProfileCount(const std::filesystem::path& file);
 
-enum class ProfileChange { Done, Full, Missing, WriteFailed };
+// Busy: another program holds the file's lock; WriteFailed: the file could not be read or
+// written (it stays as it was).
+enum class ProfileChange { Done, Full, Missing, Busy, WriteFailed };
 // Writes the profile under `name`, counting it when the name is new; Full when it is new and the
 // count has reached the limit.
 ProfileChange StoreWireShapeProfile(const std::filesystem::path& file, const std::u16string& name,

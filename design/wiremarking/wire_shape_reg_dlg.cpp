@@ -190,10 +190,17 @@ bool WireShapeRegDlg::Validate() {
   return true;
 }
 
+void WireShapeRegDlg::SayWriteFailed(ProfileChange change) {
+  const unsigned text = change == ProfileChange::Busy ? IDS_FILE_HELD : IDS_WRITE_FAILED;
+  plat::MessageBox(this, plat::Format(CTavikApp::LoadStringRes(text), File().u16string()), {},
+                   plat::MB_OK | plat::MB_ICONEXCLAMATION);
+}
+
 void WireShapeRegDlg::Store() {
   const WireShapeProfile profile =
       WireShapeProfile::FromInches(shape, diameter, thickness, width, cornerRadius, circumference);
-  switch (StoreWireShapeProfile(File(), name, profile)) {
+  const ProfileChange change = StoreWireShapeProfile(File(), name, profile);
+  switch (change) {
     case ProfileChange::Done:
       EndDialog(plat::IDOK);
       return;
@@ -201,8 +208,7 @@ void WireShapeRegDlg::Store() {
       plat::MessageBoxById(IDS_FULL, plat::MB_OK, this);
       return;
     default:
-      plat::MessageBox(this, plat::Format(CTavikApp::LoadStringRes(IDS_WRITE_FAILED), File().u16string()), {},
-                       plat::MB_OK | plat::MB_ICONEXCLAMATION);
+      SayWriteFailed(change);
       return;
   }
 }
@@ -244,7 +250,8 @@ void WireShapeRegDlg::OnDelete() {
   }
   const std::u16string question = plat::Format(CTavikApp::LoadStringRes(IDS_ASK_DELETE), name);
   if (plat::MessageBox(this, question, {}, plat::MB_YESNO) != plat::IDYES) return;
-  switch (DeleteWireShapeProfile(File(), name)) {
+  const ProfileChange change = DeleteWireShapeProfile(File(), name);
+  switch (change) {
     case ProfileChange::Done:
       name.clear();
       EndDialog(plat::IDOK);
@@ -253,8 +260,7 @@ void WireShapeRegDlg::OnDelete() {
       plat::MessageBoxById(IDS_CANNOT_DELETE, plat::MB_OK, this);
       return;
     default:
-      plat::MessageBox(this, plat::Format(CTavikApp::LoadStringRes(IDS_WRITE_FAILED), File().u16string()), {},
-                       plat::MB_OK | plat::MB_ICONEXCLAMATION);
+      SayWriteFailed(change);
       return;
   }
 }

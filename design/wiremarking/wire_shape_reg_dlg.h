@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "design/wiremarking/wire_shape_profile.h"
 #include "platform/ui/dialog.h"
 
 class WireShapeRegDlg : public plat::Dialog {
@@ -34,6 +35,7 @@ class WireShapeRegDlg : public plat::Dialog {
   static constexpr unsigned IDS_ASK_DELETE = 43239;
   static constexpr unsigned IDS_ILLEGAL_NAME = 43242;
   static constexpr unsigned IDS_WRITE_FAILED = 43243;
+  static constexpr unsigned IDS_FILE_HELD = 43244;
 
   explicit WireShapeRegDlg(plat::Window* parent = nullptr);
 
@@ -69,5 +71,7 @@ class WireShapeRegDlg : public plat::Dialog {
   // Writes the profile under `name` and ends with IDOK; a refusal or a failed write is said and
   // the dialog stays.
   void Store();
+  // Says that the file was left as it was: held by another program, or not to be read or written.
+  void SayWriteFailed(ProfileChange change);
   int Ask(unsigned stringId);
 };

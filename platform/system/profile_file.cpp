@@ -2,13 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
-#include <mutex>
 
 #include "platform/base/codepage.h"
 #include "platform/base/text.h"
 #include "platform/system/atomic_file.h"
-#include "platform/system/shared_memory.h"
 
 namespace plat {
 namespace {
@@ -94,26 +91,28 @@ namespace {
 
 bool HasLineBreak(std::u16string_view s) { return s.find_first_of(u"\r\n") != std::u16string_view::npos; }
 
-// How long a writer waits for another writer before it gives up.
-constexpr std::chrono::seconds kWriterWait{5};
-
-// Applies the changes to the file under the writers' lock, re-reading the file inside the lock.
-// The file is replaced where it is named, never through a link.
+// Applies the changes to the file under the writers' lock, reading the file inside the lock. The
+// lock is a file beside it, so every writer of the file takes the same one, whatever its
+// environment. The file is read through a descriptor that follows no link and replaced where it
+// is named, never through a link; only a file that is not there reads as empty: one that cannot
+// be read is left as it is, and so is one that another hand put at the name meanwhile.
 template <class F>
-bool Modify(const fs::path& file, F&& change) {
-  // A link at the name is refused: its target may be anybody's file, read into one at the name.
-  std::error_code ec;
-  if (fs::is_symlink(fs::symlink_status(file, ec))) return false;
-  // One lock of the user's own for all their profile files, so nobody else can hold it: changes
-  // are short, and a lock for each file would leave a lock file behind for every file written.
-  NamedLock lock(u"profile files");
-  std::unique_lock held(lock, std::defer_lock);
-  if (!lock.valid() || !held.try_lock_for(kWriterWait)) return false;
-  ProfileDocument doc = Load(file);
-  if (!change(doc)) return true;  // nothing to change is success, as deleting a missing key is
+std::error_code Modify(const fs::path& file, F&& change) {
+  const BoundedLock lock(LockFileBeside(file));
+  if (!lock.locked()) return lock.error();
   std::string bytes;
-  if (!doc.Serialize(bytes)) return false;
-  return !ReplaceFileAtomically(file, bytes);
+  FileIdentity read;
+  const std::error_code readError = ReadFileToReplace(file, bytes, &read);
+  const bool missing = readError == std::errc::no_such_file_or_directory;
+  if (readError && !missing) return readError;
+  ProfileDocument doc = ProfileDocument::Parse(bytes, g_codePage.load());
+  if (!change(doc)) return {};  // nothing to change is success, as deleting a missing key is
+  if (!doc.Serialize(bytes)) return std::make_error_code(std::errc::illegal_byte_sequence);
+  AtomicSave save(file);
+  if (const std::error_code ec = save.Write(bytes)) return ec;
+  if (IdentityOf(file) != (missing ? std::nullopt : std::optional<FileIdentity>(read)))
+    return std::make_error_code(std::errc::operation_canceled);
+  return save.Commit();
 }
 
 std::u16string OrEmpty(const char16_t* s) { return s ? std::u16string(s) : std::u16string(); }
@@ -413,11 +412,11 @@ bool WritePrivateProfileString(const char16_t* section, const char16_t* key, con
   if (!section) return false;
   const std::u16string s = section;
   if (!ProfileEntryWritable(s, key ? key : u"", value ? value : u"")) return false;
-  if (!key) return Modify(file, [&](ProfileDocument& doc) { return doc.DeleteSection(s); });
+  if (!key) return !Modify(file, [&](ProfileDocument& doc) { return doc.DeleteSection(s); });
   const std::u16string k(Trim(key));
-  if (!value) return Modify(file, [&](ProfileDocument& doc) { return doc.DeleteKey(s, k); });
+  if (!value) return !Modify(file, [&](ProfileDocument& doc) { return doc.DeleteKey(s, k); });
   const std::u16string v = value;
-  return Modify(file, [&](ProfileDocument& doc) { return doc.SetValue(s, k, v); });
+  return !Modify(file, [&](ProfileDocument& doc) { return doc.SetValue(s, k, v); });
 }
 
 bool GetPrivateProfileStruct(const char16_t* section, const char16_t* key, void* data, std::uint32_t size,
@@ -448,8 +447,11 @@ bool WritePrivateProfileStruct(const char16_t* section, const char16_t* key, con
   return WritePrivateProfileString(section, key, EncodeProfileStruct(data, size).c_str(), file);
 }
 
-bool ModifyPrivateProfile(const fs::path& file, const std::function<bool(ProfileDocument&)>& change) {
-  return Modify(file, change);
+bool ModifyPrivateProfile(const fs::path& file, const std::function<bool(ProfileDocument&)>& change,
+                          std::error_code* error) {
+  const std::error_code ec = Modify(file, change);
+  if (error) *error = ec;
+  return !ec;
 }
 
 void SetProfileCodePage(int codePage) { g_codePage = codePage; }

@@ -12,10 +12,12 @@
 //
 // Files keep their encoding: UTF-16LE or UTF-16BE with a byte-order mark, UTF-8 with or without
 // one, or an 8-bit code page (SetProfileCodePage, 1252 unless set) for files that are not UTF-8.
-// A new file is UTF-8 with CR LF line ends. Every write replaces the file atomically (a link at
-// its name is refused, never written through) under a lock of the user's own, so that two
-// writers in different processes do not lose each other's changes; no other user can take that
-// lock, and a writer that cannot have it within a few seconds fails rather than waits on.
+// A new file is UTF-8 with CR LF line ends. Every write reads the file and replaces it atomically
+// under a lock on a private lock file beside it (LockFileBeside), so that two writers in
+// different processes, whatever their environments, do not lose each other's changes; no other
+// user can take that lock, and a writer that cannot have it within a few seconds fails rather
+// than waits on. A write never goes through a link at the name, nor replaces a file it could not
+// read (only a missing file is taken as empty) or one put at the name while it worked.
 //
 // Null pointers stand for the null arguments of those rules; the path is a file-system path.
 
@@ -24,6 +26,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -43,9 +46,8 @@ std::uint32_t GetPrivateProfileSection(const char16_t* section, char16_t* buffer
                                        const std::filesystem::path& file);
 std::uint32_t GetPrivateProfileSectionNames(char16_t* buffer, std::uint32_t size, const std::filesystem::path& file);
 
-// False, with the file untouched, when the file cannot be written or its name is a link, when
-// the section is null but
-// the key or value is not, when a name or value holds a line break (or the section a ']', the
+// False, with the file untouched, when the file cannot be read or written, when its name is a
+// link or no regular file, when the section is null but the key or value is not, when a name or value holds a line break (or the section a ']', the
 // key a '=' or a leading '[' or ';'), which would not read back as written, or when an 8-bit
 // file's code page lacks a character of the text.
 bool WritePrivateProfileString(const char16_t* section, const char16_t* key, const char16_t* value,
@@ -67,9 +69,13 @@ class ProfileDocument;
 ProfileDocument ReadProfileDocument(const std::filesystem::path& file);
 // Several changes as one write: under the writers' lock the file is read afresh, `change` edits
 // it and says whether it changed anything, and the file is replaced once, so a reader, or a
-// writer killed half-way, sees all of the changes or none. False when it cannot be locked or
-// written, or when the file's code page lacks a character of the text.
-bool ModifyPrivateProfile(const std::filesystem::path& file, const std::function<bool(ProfileDocument&)>& change);
+// writer killed half-way, sees all of the changes or none. False, with the file untouched, when
+// it cannot be locked, read or written, or when the file's code page lacks a character of the
+// text; then `error` says why: device_or_resource_busy when another program holds the lock,
+// too_many_symbolic_link_levels for a link at the name, operation_canceled when another hand
+// replaced the file meanwhile, illegal_byte_sequence for the code page.
+bool ModifyPrivateProfile(const std::filesystem::path& file, const std::function<bool(ProfileDocument&)>& change,
+                          std::error_code* error = nullptr);
 // A record's value as WritePrivateProfileStruct writes it.
 std::u16string EncodeProfileStruct(const void* data, std::uint32_t size);
 // A stored value as the functions above give it: one pair of matching quotes removed.

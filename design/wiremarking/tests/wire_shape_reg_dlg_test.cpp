@@ -4,15 +4,21 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "design/shell/dialogs/tests/dialog_test_support.h"
 #include "design/shell/tavik_app.h"
 #include "design/wiremarking/wire_shape_profile.h"
 #include "design/wiremarking/wire_shape_reg_dlg.h"
 #include "platform/base/text.h"
+#include "platform/system/atomic_file.h"
 #include "platform/system/profile_file.h"
 
 namespace {
@@ -21,6 +27,13 @@ namespace fs = std::filesystem;
 using Dlg = WireShapeRegDlg;
 
 std::u16string Msg(unsigned id) { return CTavikApp::LoadStringRes(id); }
+
+std::string ReadBytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
 
 std::vector<std::u16string> Texts(const tavik_test::MessageBoxes& boxes) {
   std::vector<std::u16string> t;
@@ -315,6 +328,30 @@ TEST_F(WireShapeRegDlgTest, AFailedWriteIsSaidAndTheDialogStays) {
   o = Press(dlg, Dlg::IDC_OVERWRITE);
   EXPECT_TRUE(o.open);
   EXPECT_EQ(o.messages.back(), said);
+}
+
+// Another program holding the file's lock past the writer's wait: the user is told which file
+// and that another program holds it; the file stays byte for byte.
+TEST_F(WireShapeRegDlgTest, AFileAnotherProgramHoldsIsSaidAndLeftAsItWas) {
+  ASSERT_EQ(StoreWireShapeProfile(file_, u"Feeder", Stored()), ProfileChange::Done);
+  const std::string before = ReadBytes(file_);
+  const int held = ::open(plat::LockFileBeside(file_).c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  plat::SetLockWaitStep([](std::chrono::milliseconds) {});  // the wait runs its course at once
+  const std::u16string said = plat::Format(Msg(Dlg::IDS_FILE_HELD), file_.u16string());
+  Dlg dlg;
+  dlg.name = u"Trunk";
+  const Outcome stored = Press(dlg, plat::IDOK);
+  const Outcome deleted = Press(dlg, Dlg::IDC_DELETE, plat::IDYES, u"Feeder");
+  plat::SetLockWaitStep(nullptr);
+  ::close(held);
+  EXPECT_TRUE(stored.open);
+  EXPECT_EQ(stored.messages, std::vector<std::u16string>{said});
+  EXPECT_TRUE(deleted.open);
+  EXPECT_EQ(deleted.messages.back(), said);
+  EXPECT_NE(said.find(file_.u16string()), std::u16string::npos);
+  EXPECT_EQ(ReadBytes(file_), before);
 }
 
 TEST_F(WireShapeRegDlgTest, CancelWritesNothing) {

@@ -1,6 +1,9 @@
 #include "platform/system/profile_file.h"
 
+#include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,10 +11,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 #include <gtest/gtest.h>
 
 #include "platform/base/text.h"
+#include "platform/system/atomic_file.h"
 #include "platform/system/tests/test_support.h"
 
 namespace plat {
@@ -267,41 +272,175 @@ TEST(ProfileFileTest, AWriteNeverGoesThroughALink) {
   EXPECT_EQ(GetPrivateProfileInt(u"Mine", u"kept", 0, temp / "planted.ini"), 1);
 }
 
-// A program of the same user that hangs while it writes a profile file holds its writers back
-// only for a few seconds: then they fail, leaving the file as it was.
+// The writers' waits for a lock that is held, added up by the lock's own steps (no clock), and
+// what happens to the holder at a chosen point of the wait.
+struct Waits {
+  static inline std::chrono::milliseconds waited{0}, actAt{-1};
+  static inline std::function<void()> act;
+  static void Step(std::chrono::milliseconds step) {
+    waited += step;
+    if (act && actAt.count() >= 0 && waited >= actAt) {
+      act();
+      act = nullptr;
+    }
+  }
+  Waits(std::chrono::milliseconds at, std::function<void()> what) {
+    waited = std::chrono::milliseconds(0);
+    actAt = at;
+    act = std::move(what);
+    SetLockWaitStep(&Step);
+  }
+  ~Waits() {
+    SetLockWaitStep(nullptr);
+    act = nullptr;
+  }
+};
+
+// A program that hangs or is stopped while it writes a profile file holds the other writers back
+// for five seconds: then they fail, leaving the file as it was, and say that the lock is held.
 TEST(ProfileFileTest, AWriterHeldUpTooLongGivesUp) {
   TempFolder temp;
-  // Locks of this test's own, so that no other test's writers wait on the one held here.
-  const char* was = std::getenv("XDG_RUNTIME_DIR");
-  const std::string saved = was != nullptr ? was : "";
-  ::setenv("XDG_RUNTIME_DIR", (temp / "run").c_str(), 1);
   const auto file = temp / "held.ini";
   WriteFile(file, "[S]\nk=1\n");
-  int ready[2];
-  ASSERT_EQ(::pipe(ready), 0);
-  const pid_t holder = testing::RunInChild([&] {
-    return ModifyPrivateProfile(file, [&](ProfileDocument&) {
-      if (::write(ready[1], "x", 1) != 1) return false;
-      ::pause();
-      return false;
-    }) ? 0 : 1;
+  struct Case { const char* holder; int stopAt; bool stopped; bool written; };
+  const Case cases[] = {
+      {"live, ends within the wait", 4900, false, true},
+      {"live throughout", -1, false, false},
+      {"stopped throughout", -1, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.holder);
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t holder = testing::RunInChild([&] {
+      return ModifyPrivateProfile(file, [&](ProfileDocument&) {
+        if (::write(ready[1], "x", 1) != 1) return false;
+        ::pause();
+        return false;
+      }) ? 0 : 1;
+    });
+    char got;
+    ASSERT_EQ(::read(ready[0], &got, 1), 1);
+    if (c.stopped) ::kill(holder, SIGSTOP);
+    bool written = false, reaped = false;
+    std::error_code why;
+    {
+      const Waits waits(std::chrono::milliseconds(c.stopAt), [&] {
+        ::kill(holder, SIGKILL);
+        testing::WaitForChild(holder);  // gone, and its lock with it
+        reaped = true;
+      });
+      written = ModifyPrivateProfile(file, [](ProfileDocument& doc) { return doc.SetValue(u"S", u"k", u"2"); }, &why);
+      if (written) {
+        EXPECT_EQ(Waits::waited.count() / 100, 49);
+      } else {
+        EXPECT_GE(Waits::waited, std::chrono::seconds(5));
+        EXPECT_LT(Waits::waited, std::chrono::milliseconds(5100));
+      }
+    }
+    EXPECT_EQ(written, c.written);
+    EXPECT_EQ(ReadFile(file), written ? "[S]\nk=2\n" : "[S]\nk=1\n");
+    if (!written) {
+      EXPECT_EQ(why, std::errc::device_or_resource_busy);
+    }
+    if (!reaped) {
+      ::kill(holder, SIGKILL);
+      testing::WaitForChild(holder);
+    }
+    ::close(ready[0]);
+    ::close(ready[1]);
+    // Once the holder is gone, the write goes through.
+    EXPECT_TRUE(WritePrivateProfileString(u"S", u"k", u"1", file));
+  }
+}
+
+// A link planted at the name while the writer waits for the lock, after any look it took at the
+// name before: the writer reads nothing through it and writes nothing, so the link's target (a
+// private file) is neither changed nor copied to the name.
+TEST(ProfileFileTest, ALinkPlantedWhileTheWriterWaitsIsNeitherReadNorReplaced) {
+  TempFolder temp;
+  const auto file = temp / "shared.ini";
+  const auto secret = temp / "private.ini";
+  WriteFile(file, "[S]\nk=1\n");
+  WriteFile(secret, "[Mine]\npassword=1\n");
+  ::chmod(secret.c_str(), 0600);
+  const int held = ::open(LockFileBeside(file).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  std::error_code why;
+  bool written = true;
+  {
+    const Waits waits(std::chrono::milliseconds(0), [&] {
+      std::filesystem::remove(file);
+      std::filesystem::create_symlink(secret, file);
+      ::close(held);
+    });
+    written = ModifyPrivateProfile(file, [](ProfileDocument& doc) { return doc.SetValue(u"S", u"k", u"2"); }, &why);
+    EXPECT_GT(Waits::waited.count(), 0) << "the writer did not wait for the lock";
+  }
+  EXPECT_FALSE(written);
+  EXPECT_EQ(why, std::errc::too_many_symbolic_link_levels);
+  EXPECT_TRUE(std::filesystem::is_symlink(file));
+  EXPECT_EQ(ReadFile(secret), "[Mine]\npassword=1\n");
+  EXPECT_EQ(std::filesystem::status(secret).permissions() & std::filesystem::perms::all, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
+// A file put at the name by a hand that takes no lock, between the writer's read and its rename:
+// the writer fails and that file stays.
+TEST(ProfileFileTest, AFileReplacedWhileTheWriterWorksIsNotReplacedUnseen) {
+  TempFolder temp;
+  const auto file = temp / "raced.ini";
+  for (const bool existed : {true, false}) {
+    SCOPED_TRACE(existed);
+    std::filesystem::remove(file);
+    if (existed) WriteFile(file, "[S]\nk=1\n");
+    std::error_code why;
+    EXPECT_FALSE(ModifyPrivateProfile(file, [&](ProfileDocument& doc) {
+      WriteFile(temp / "other", "[Other]\nkept=1\n");
+      std::filesystem::rename(temp / "other", file);
+      return doc.SetValue(u"S", u"k", u"2");
+    }, &why));
+    EXPECT_EQ(why, std::errc::operation_canceled);
+    EXPECT_EQ(ReadFile(file), "[Other]\nkept=1\n");
+  }
+}
+
+// Only a file that is not there reads as empty to a writer: one that is there but cannot be read,
+// and anything but a regular file at the name, fails the change and stays as it was.
+TEST(ProfileFileTest, AFileThatCannotBeReadIsNeverReplaced) {
+  TempFolder temp;
+  ::chmod(temp.path().c_str(), 0777);
+  const auto unreadable = temp / "unreadable.ini";
+  const std::string kept = "[A]\na=1\n[B]\nb=2\n";
+  WriteFile(unreadable, kept);
+  ::chmod(unreadable.c_str(), 0200);
+  // Root reads every file: the writer is user nobody then, whose file it is.
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chown(unreadable.c_str(), 65534, 65534), 0);
+  }
+  const pid_t writer = testing::RunInChild([&] {
+    if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setresgid(65534, 65534, 65534) != 0 ||
+                             ::setresuid(65534, 65534, 65534) != 0))
+      return 90;
+    std::error_code why;
+    if (ModifyPrivateProfile(unreadable, [](ProfileDocument& doc) { return doc.SetValue(u"C", u"c", u"3"); }, &why)) return 1;
+    if (why != std::errc::permission_denied) return 2;
+    return WritePrivateProfileString(u"C", u"c", u"3", unreadable) ? 3 : 0;
   });
-  char c;
-  ASSERT_EQ(::read(ready[0], &c, 1), 1);
-  const auto start = std::chrono::steady_clock::now();
-  EXPECT_FALSE(WritePrivateProfileString(u"S", u"k", u"2", file));
-  const auto waited = std::chrono::steady_clock::now() - start;
-  EXPECT_GE(waited, std::chrono::seconds(1));
-  EXPECT_LT(waited, std::chrono::seconds(30));
-  EXPECT_EQ(ReadFile(file), "[S]\nk=1\n");
-  ::kill(holder, SIGKILL);
-  testing::WaitForChild(holder);
-  EXPECT_TRUE(WritePrivateProfileString(u"S", u"k", u"2", file));
-  EXPECT_EQ(ReadFile(file), "[S]\nk=2\n");
-  ::close(ready[0]);
-  ::close(ready[1]);
-  if (was != nullptr) ::setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
-  else ::unsetenv("XDG_RUNTIME_DIR");
+  EXPECT_EQ(testing::WaitForChild(writer), 0) << "1, 3: written over; 2: another error";
+  ::chmod(unreadable.c_str(), 0600);
+  EXPECT_EQ(ReadFile(unreadable), kept);
+
+  ::mkfifo((temp / "pipe.ini").c_str(), 0600);
+  std::filesystem::create_directory(temp / "folder.ini");
+  for (const char* name : {"pipe.ini", "folder.ini"}) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(WritePrivateProfileString(u"C", u"c", u"3", temp / name));
+  }
+  EXPECT_EQ(std::filesystem::status(temp / "pipe.ini").type(), std::filesystem::file_type::fifo);
+  EXPECT_TRUE(std::filesystem::is_empty(temp / "folder.ini"));
+  // No file at all is an empty one.
+  EXPECT_TRUE(WritePrivateProfileString(u"C", u"c", u"3", temp / "new.ini"));
+  EXPECT_EQ(ReadFile(temp / "new.ini"), "[C]\r\nc=3\r\n");
 }
 
 TEST(ProfileFileTest, SeveralChangesAreOneWrite) {
@@ -323,21 +462,35 @@ TEST(ProfileFileTest, SeveralChangesAreOneWrite) {
   EXPECT_EQ(std::filesystem::last_write_time(file), before);
 }
 
-TEST(ProfileFileTest, WritersInTwoProcessesLoseNothing) {
+// Writers in processes of one user with environments of their own (a desktop's, one started
+// from su, ssh or cron: another home, another runtime folder), all at once.
+TEST(ProfileFileTest, WritersInProcessesWithDifferentEnvironmentsLoseNothing) {
   TempFolder temp;
   const auto file = temp / "shared.ini";
+  int go[2];
+  ASSERT_EQ(::pipe(go), 0);
   std::vector<pid_t> children;
-  for (int w = 0; w < 3; ++w) {
+  constexpr int kWriters = 3, kEach = 100;
+  for (int w = 0; w < kWriters; ++w) {
     children.push_back(testing::RunInChild([&, w] {
-      for (int i = 0; i < 40; ++i)
+      const auto home = temp / ("home" + std::to_string(w));
+      std::filesystem::create_directories(home / "run");
+      ::setenv("HOME", home.c_str(), 1);
+      ::setenv("XDG_RUNTIME_DIR", (home / "run").c_str(), 1);
+      ::close(go[1]);
+      char c;
+      if (::read(go[0], &c, 1) != 0) return 2;  // all start when the pipe closes
+      for (int i = 0; i < kEach; ++i)
         if (!WritePrivateProfileString(u"S", Format(u"w%d_%d", w, i).c_str(), u"v", file)) return 1;
       return 0;
     }));
   }
+  ::close(go[0]);
+  ::close(go[1]);
   for (const pid_t child : children) EXPECT_EQ(testing::WaitForChild(child), 0);
-  char16_t buffer[4096];
-  const std::uint32_t n = GetPrivateProfileString(u"S", nullptr, nullptr, buffer, 4096, file);
-  EXPECT_EQ(SplitList(buffer, n).size(), 120u);
+  char16_t buffer[16384];
+  const std::uint32_t n = GetPrivateProfileString(u"S", nullptr, nullptr, buffer, 16384, file);
+  EXPECT_EQ(SplitList(buffer, n).size(), std::size_t(kWriters * kEach));
 }
 
 }  // namespace
