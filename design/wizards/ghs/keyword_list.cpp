@@ -47,7 +47,10 @@ int ReadKeywordFile(std::u16string_view dataFolder, std::u16string_view keyword,
     const std::u16string_view count =
         std::u16string_view(line).substr(first + 1, second == std::u16string::npos ? std::u16string::npos : second - first - 1);
     *tokens = second == std::u16string::npos ? std::u16string() : TokensOf(std::u16string_view(line).substr(second + 1));
-    return plat::ParseInt(count);
+    // A negative count matches nothing, as no count does: it would read as one of the results
+    // that are no count (the file could not be opened, no keyword).
+    const int n = plat::ParseInt(count);
+    return n < 0 ? 0 : n;
   }
   return 0;
 }

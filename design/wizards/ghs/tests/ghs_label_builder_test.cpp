@@ -375,36 +375,25 @@ TEST_F(GhsLabelBuilderTest, AKilledSaveLeavesTheOldTemplateOrTheNewOneWhole) {
   };
   ASSERT_EQ(builder.SetTextItem({1, kGhsSubstanceName, u"Save 0", 1, 1}), 1);
   ASSERT_EQ(builder.SaveUserTemplate(root, group, u"Kill.lgb"), 1);
-  std::mt19937 random(std::random_device{}());
-  int number = 0, killedWhileWriting = 0;
-  for (int trial = 0; trial < 20; ++trial) {
-    const pid_t writer = plat::testing::RunInChild([&] {
-      for (int k = number + 1;; ++k) {
-        if (builder.SetTextItem({1, kGhsSubstanceName, u"Save " + plat::FromUtf8(std::to_string(k)), 1, 1}) != 1 ||
-            builder.SaveUserTemplate(root, group, u"Kill.lgb") != 1)
-          return 1;
-      }
-    });
-    // Once a save is under way: soon (most often in its middle) in even trials, after several
-    // saves in odd ones.
-    auto writing = [&] {
-      for (const auto& entry : fs::directory_iterator(folder))
-        if (entry.path().filename().string().find(".tmp-") != std::string::npos) return true;
-      return false;
-    };
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!writing() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
-    const int wait = trial % 2 == 0 ? std::uniform_int_distribution<int>(0, 2000)(random)
-                                    : std::uniform_int_distribution<int>(5000, 30000)(random);
-    std::this_thread::sleep_for(std::chrono::microseconds(wait));
-    killedWhileWriting += writing();
-    ::kill(writer, SIGKILL);
-    ASSERT_EQ(plat::testing::WaitForChild(writer), 128 + SIGKILL);
-    const int now = savedNumber();
-    SCOPED_TRACE(trial);
-    ASSERT_GE(now, number) << "a template of no whole save";
-    number = now;
-  }
+  int number = 0;
+  const int killedWhileWriting = plat::testing::KillWritersAtRandom(
+      20,
+      [&] {
+        for (int k = number + 1;; ++k) {
+          if (builder.SetTextItem({1, kGhsSubstanceName, u"Save " + plat::FromUtf8(std::to_string(k)), 1, 1}) != 1 ||
+              builder.SaveUserTemplate(root, group, u"Kill.lgb") != 1)
+            return 1;
+        }
+      },
+      [&] { return plat::testing::SaveUnderWay(folder); },
+      [&](int trial, int exitCode) {
+        SCOPED_TRACE(trial);
+        EXPECT_EQ(exitCode, 128 + SIGKILL);
+        const int now = savedNumber();
+        EXPECT_GE(now, number) << "a template of no whole save";
+        number = now;
+        return !HasFailure();
+      });
   EXPECT_GT(killedWhileWriting, 0) << "no kill came while a save was written";
   EXPECT_GT(number, 0) << "no save was whole before a kill";
   // The next save clears what the killed writers left.

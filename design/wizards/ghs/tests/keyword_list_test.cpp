@@ -31,6 +31,8 @@ TEST_F(KeywordListTest, TheFirstLineWhoseKeywordsContainTheWordGivesItsCountAndT
             "noisy,many,horn\r\n"            // a count without digits
             "corrosive,3,acid\r\n"           // more tokens counted than given
             "short,1\r\n"                    // no tokens at all
+            "fal,-1,tok\r\n"                 // counts below zero, which are no results of their own
+            "neg,-2,tok\r\n"
             "oxidiser,2,ring,circle");       // the last line has no line break
   struct Case {
     const char16_t* keyword;
@@ -45,6 +47,8 @@ TEST_F(KeywordListTest, TheFirstLineWhoseKeywordsContainTheWordGivesItsCountAndT
       {u"noisy", 0, u"horn,"},
       {u"corrosive", 3, u"acid,"},
       {u"short", 1, u""},
+      {u"fal", 0, u"tok,"},
+      {u"neg", 0, u"tok,"},
       {u"oxidiser", 2, u"ring,circle,"},
       {u"Flammable", 0, u""},  // case counts
       {u"fire", 0, u""},       // only the keyword field is searched
