@@ -28,6 +28,7 @@
 
 #include "design/document/tests/app_environment.h"
 #include "design/wiremarking/wire_shape_profile.h"
+#include "platform/system/tests/test_support.h"
 #include "platform/base/path.h"
 #include "platform/base/text.h"
 #include "platform/system/process.h"
@@ -307,7 +308,6 @@ TEST_F(WireShapeProfiles, KillsDuringRegisterAndDeleteLeaveTheOldFileOrTheNewWit
   }();
   const auto trialName = [](int i) { return u"Trial " + plat::FromUtf8(std::to_string(i)); };
   const WireShapeProfile p = WireShapeProfile::FromInches(2, 0.3, 0.2, 0.4, 0.05f, 1);
-  std::mt19937 random(78);
   int registered = 0, deleted = 0;
   // Looks at the file after a kill: the shipped profiles and the trial profiles from `deleted` to
   // `registered` (one more or fewer at the end the kill cut), counted.
@@ -327,28 +327,26 @@ TEST_F(WireShapeProfiles, KillsDuringRegisterAndDeleteLeaveTheOldFileOrTheNewWit
     EXPECT_EQ(trials.size(), std::size_t(registered - deleted));
   };
   for (const bool deleting : {false, true}) {
-    for (int trial = 0; trial < 20; ++trial) {
-      SCOPED_TRACE((deleting ? "delete " : "register ") + std::to_string(trial));
-      const int from = deleting ? deleted : registered;
-      const pid_t pid = ::fork();
-      ASSERT_GE(pid, 0);
-      if (pid == 0) {
-        Become(user, home);
-        const fs::path mine = WireShapeProfilePath(program);
-        if (mine != file) ::_exit(91);
-        for (int i = from; i < from + 12; ++i) {
-          if (deleting) DeleteWireShapeProfile(mine, trialName(i));
-          else StoreWireShapeProfile(mine, trialName(i), p);
-        }
-        ::_exit(0);
-      }
-      std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(500, 20000)(random)));
-      ::kill(pid, SIGKILL);
-      int status = 0;
-      ::waitpid(pid, &status, 0);
-      ASSERT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) >= 90) << WEXITSTATUS(status);
-      look(deleting);
-    }
+    SCOPED_TRACE(deleting ? "delete" : "register");
+    plat::testing::KillWritersAtRandom(
+        20,
+        [&, from = deleting ? &deleted : &registered] {
+          Become(user, home);
+          const fs::path mine = WireShapeProfilePath(program);
+          if (mine != file) return 91;
+          for (int i = *from; i < *from + 12; ++i) {
+            if (deleting) DeleteWireShapeProfile(mine, trialName(i));
+            else StoreWireShapeProfile(mine, trialName(i), p);
+          }
+          return 0;
+        },
+        [&] { return plat::testing::SaveUnderWay(file.parent_path()); },
+        [&](int trial, int exitCode) {
+          SCOPED_TRACE(trial);
+          EXPECT_TRUE(exitCode == 0 || exitCode == 128 + SIGKILL) << exitCode << " (90: no other user, 91: another file than the user's)";
+          look(deleting);
+          return !HasFailure();
+        });
   }
   EXPECT_GT(registered, 0);
   EXPECT_GT(deleted, 0);

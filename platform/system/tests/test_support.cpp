@@ -1,9 +1,13 @@
 #include "test_support.h"
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 #include "platform/system/settings_store.h"
@@ -50,6 +54,41 @@ int WaitForChild(pid_t pid) {
   if (WIFEXITED(status)) return WEXITSTATUS(status);
   if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
   return -1;
+}
+
+int KillWritersAtRandom(int trials, const std::function<int()>& writer, const std::function<bool()>& saving,
+                        const std::function<bool(int trial, int exitCode)>& look) {
+  std::mt19937 random(std::random_device{}());
+  int killedWhileSaving = 0;
+  for (int trial = 0; trial < trials; ++trial) {
+    const pid_t child = RunInChild(writer);
+    // A writer that ended on its own (its work done, or failed) is not waited for.
+    int status = 0;
+    const auto ended = [&] { return ::waitpid(child, &status, WNOHANG) == child; };
+    bool gone = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!saving() && !(gone = ended()) && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+    if (!gone) {
+      const int wait = trial % 2 == 0 ? std::uniform_int_distribution<int>(0, 2000)(random)
+                                      : std::uniform_int_distribution<int>(5000, 30000)(random);
+      std::this_thread::sleep_for(std::chrono::microseconds(wait));
+      killedWhileSaving += saving();
+      ::kill(child, SIGKILL);
+    }
+    const int exitCode = !gone                ? WaitForChild(child)
+                         : WIFEXITED(status)  ? WEXITSTATUS(status)
+                                              : 128 + WTERMSIG(status);
+    if (!look(trial, exitCode)) break;
+  }
+  return killedWhileSaving;
+}
+
+bool SaveUnderWay(const std::filesystem::path& folder) {
+  std::error_code ec;
+  for (auto it = std::filesystem::directory_iterator(folder, ec); !ec && it != std::filesystem::directory_iterator();
+       it.increment(ec))
+    if (it->path().filename().native().find(".tmp-") != std::string::npos) return true;
+  return false;
 }
 
 std::string ReadFile(const std::filesystem::path& file) {

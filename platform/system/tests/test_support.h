@@ -28,6 +28,18 @@ pid_t RunInChild(const std::function<int()>& body);
 // Waits for the child; its exit code, or 128 + signal when a signal ended it.
 int WaitForChild(pid_t pid);
 
+// Writers killed at random moments: `trials` times, `writer` runs in a child until it is killed,
+// once `saving()` says that a save is under way (waited for up to ten seconds): soon after in
+// even trials (most often in the middle of a save), after several saves in odd ones. After each
+// kill `look` is given the trial's number and the child's exit code (128 + SIGKILL when the kill
+// ended it; a writer that ended on its own is not waited for) and checks what the kill left; the
+// trials stop when it returns false. Returns how many kills came while a save was under way.
+int KillWritersAtRandom(int trials, const std::function<int()>& writer, const std::function<bool()>& saving,
+                        const std::function<bool(int trial, int exitCode)>& look);
+// True while a save into `folder` is under way: the temporary file of a save (AtomicSave) is
+// there. False for a folder that is not there.
+bool SaveUnderWay(const std::filesystem::path& folder);
+
 std::string ReadFile(const std::filesystem::path& file);
 void WriteFile(const std::filesystem::path& file, const std::string& bytes);
 

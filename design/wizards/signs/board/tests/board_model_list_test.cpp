@@ -250,35 +250,24 @@ int WholeSaveCount(const fs::path& file) {
 TEST_F(BoardModelListTest, AKilledSaveLeavesTheOldListOrTheNewOneWhole) {
   // A writer adds a new first board, save after save, until it is killed; each list it leaves
   // holds every board it saved before, in order. Twenty kills at random times.
-  std::mt19937 random(std::random_device{}());
-  int killedWhileWriting = 0;
-  for (int trial = 0; trial < 20; ++trial) {
-    const int before = fs::exists(user_) ? WholeSaveCount(user_) : 0;
-    const pid_t writer = plat::testing::RunInChild([&] {
-      for (int k = before;; ++k) {
-        BoardLayout b = Board({Frame(400, u"c", std::u16string(50000, u'字'))});
-        if (!WriteUserBoard(user_, -1, b, u"N" + plat::FromUtf8(std::to_string(k)))) return 1;
-      }
-    });
-    // Once a save is under way: soon (most often in its middle) in even trials, after several
-    // saves in odd ones.
-    auto writing = [&] {
-      for (const auto& entry : fs::directory_iterator(folder_))
-        if (entry.path().filename().string().starts_with(plat::ToUtf8(kUserBoardModelListFile) + ".")) return true;
-      return false;
-    };
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!writing() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
-    const int wait = trial % 2 == 0 ? std::uniform_int_distribution<int>(0, 2000)(random)
-                                    : std::uniform_int_distribution<int>(5000, 30000)(random);
-    std::this_thread::sleep_for(std::chrono::microseconds(wait));
-    killedWhileWriting += writing();
-    ::kill(writer, SIGKILL);
-    ASSERT_EQ(plat::testing::WaitForChild(writer), 128 + SIGKILL);
-    const int after = WholeSaveCount(user_);
-    SCOPED_TRACE(trial);
-    ASSERT_GE(after, before) << "a list of no whole save";
-  }
+  int before = 0;
+  const int killedWhileWriting = plat::testing::KillWritersAtRandom(
+      20,
+      [&] {
+        for (int k = before;; ++k) {
+          BoardLayout b = Board({Frame(400, u"c", std::u16string(50000, u'字'))});
+          if (!WriteUserBoard(user_, -1, b, u"N" + plat::FromUtf8(std::to_string(k)))) return 1;
+        }
+      },
+      [&] { return plat::testing::SaveUnderWay(folder_); },
+      [&](int trial, int exitCode) {
+        SCOPED_TRACE(trial);
+        EXPECT_EQ(exitCode, 128 + SIGKILL);
+        const int after = WholeSaveCount(user_);
+        EXPECT_GE(after, before) << "a list of no whole save";
+        before = after;
+        return !HasFailure();
+      });
   EXPECT_GT(killedWhileWriting, 0) << "no kill came while a save was written";
   // The next save clears what the killed writers left.
   const int count = WholeSaveCount(user_);
