@@ -197,6 +197,8 @@ std::error_code AtomicSave::Finish(const std::filesystem::path& name, bool repla
   // A new file gets the mode asked for, less what the user's mask takes away, as open() would.
   mode_t mode = regular ? (existing.st_mode & 07777) : (mode_t(newMode_) & ~CreationMask());
   if ((newMode_ & 077) == 0) mode &= ~mode_t(077);
+  const auto folder = name.has_parent_path() ? name.parent_path() : std::filesystem::path(".");
+  GiveToFolderOwner(fd_, folder);
   std::error_code ec;
   if (::fchmod(fd_, mode) != 0 || ::fsync(fd_) != 0) ec = LastError();
   // Renamed while still open and locked, so that no sweeper takes it for a leftover.
@@ -214,7 +216,6 @@ std::error_code AtomicSave::Finish(const std::filesystem::path& name, bool repla
     return ec;
   }
   // The rename is durable only once the folder itself is on disk.
-  const auto folder = name.has_parent_path() ? name.parent_path() : std::filesystem::path(".");
   const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dirFd >= 0) {
     ::fsync(dirFd);
@@ -259,6 +260,7 @@ FileLock::FileLock(const std::filesystem::path& lockFile) {
     error_ = LastError();
     return;
   }
+  if (!isFolder) GiveToFolderOwner(fd_, lockFile.has_parent_path() ? lockFile.parent_path() : std::filesystem::path("."));
   while (::flock(fd_, LOCK_EX) != 0) {
     if (errno == EINTR) continue;
     error_ = LastError();
@@ -281,6 +283,7 @@ LogFileWriter::LogFileWriter(const std::filesystem::path& file) {
   bool ok = ::fstat(fd_, &s) == 0 && S_ISREG(s.st_mode);
   while (ok && ::flock(fd_, LOCK_EX) != 0) ok = errno == EINTR;
   if (ok && (s.st_mode & 077) != 0 && s.st_uid == ::geteuid()) ::fchmod(fd_, s.st_mode & 07700);
+  if (ok) GiveToFolderOwner(fd_, file.has_parent_path() ? file.parent_path() : std::filesystem::path("."));
   if (!ok) {
     ::close(fd_);
     fd_ = -1;

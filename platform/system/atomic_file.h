@@ -42,7 +42,8 @@ std::optional<FileIdentity> IdentityOf(const std::filesystem::path& file);
 // so that a reader sees the old or the new contents, never a mix, even when the writer dies
 // half-way. An existing target keeps its permission bits; a new one gets `newMode` less the
 // user's file-creation mask. A private save (`newMode` grants group and others nothing) also takes
-// their bits from an existing target, so a file that holds the user's data never stays readable. Destroyed without Commit, the temporary file is removed and the
+// their bits from an existing target, so a file that holds the user's data never stays readable.
+// A root run gives the file to the owner of a folder of another user's (GiveToFolderOwner). Destroyed without Commit, the temporary file is removed and the
 // target is untouched. The temporary file is locked while its writer lives; each new save
 // removes the target's temporaries that a killed writer left behind.
 class AtomicSave {
@@ -84,7 +85,8 @@ void RemoveStaleTemporaries(const std::filesystem::path& file);
 // A log file open to be added to in place: made when missing, never truncated, a link at its
 // name never followed, nothing but a regular file taken. It is held under an exclusive lock while
 // the object lives, so writers of other processes wait and no entry is split. The log is
-// private: made 0600, and one of this user's left open to others is closed. Nothing waits for the
+// private: made 0600, and one of this user's left open to others is closed; a root run gives it
+// to the owner of a folder of another user's, as it does the lock file of a FileLock. Nothing waits for the
 // disk: an entry is handed to the system as any appended line is.
 class LogFileWriter {
  public:

@@ -1,6 +1,7 @@
 #include "process.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <mutex>
@@ -16,6 +17,7 @@
 
 #include "platform/base/path.h"
 #include "platform/base/text.h"
+#include "platform/system/atomic_file.h"
 
 extern char** environ;
 
@@ -38,6 +40,15 @@ fs::path XdgFolder(const char* variable, const char* fallbackUnderHome) {
 fs::path Made(fs::path folder) {
   if (!folder.empty()) MakePrivateFolder(folder);
   return folder;
+}
+
+// What a root run made in a folder of another user's goes to that user (GiveToFolderOwner).
+void GiveToOwnerOf(const fs::path& made, const fs::path& folder) {
+  if (::geteuid() != 0) return;
+  const int fd = ::open(made.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return;
+  GiveToFolderOwner(fd, folder);
+  ::close(fd);
 }
 
 int WaitFor(pid_t pid) {
@@ -229,7 +240,8 @@ bool CreatePrivateFolders(const fs::path& folder) {
   for (const fs::path& part : folder) {
     level /= part;
     if (part == "/" || part.empty()) continue;
-    if (::mkdir(level.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    if (::mkdir(level.c_str(), 0700) == 0) GiveToOwnerOf(level, level.parent_path());
+    else if (errno != EEXIST) return false;
   }
   std::error_code ec;
   return fs::is_directory(folder, ec);
@@ -296,16 +308,21 @@ fs::path WritableProgramFolder() { return WritableFolder(ProgramFolder()); }
 
 namespace {
 
+// How long a start waits for another start's copy of a library before it goes on without one.
+constexpr std::chrono::seconds kCopyWait{60};
+
 // The user's own copy of what a folder of the installation holds: folders 0700, files 0600. Each
 // folder is made the user's before anything goes into it: a copy of a read-only installation's
-// folder keeps its modes, and the user could not fill it. Made aside and moved into place whole,
-// so that a copy cut short is made again the next time rather than taken for the shipped one.
+// folder keeps its modes, and the user could not fill it. Made aside under a name of its own and
+// moved into place only when whole, so that a copy cut short is made again the next time rather
+// than taken for the shipped one.
 bool CopyAsOwn(const fs::path& from, const fs::path& to) {
   std::error_code ec;
-  const fs::path aside = to.parent_path() / ("." + to.filename().string() + ".copying");
-  fs::remove_all(aside, ec);
-  bool whole = fs::create_directory(aside, ec);
-  fs::permissions(aside, fs::perms::owner_all, ec);
+  const fs::path data = to.parent_path();
+  std::string pattern = (data / ("." + to.filename().string() + ".copying-XXXXXX")).string();
+  if (!::mkdtemp(pattern.data())) return false;
+  const fs::path aside = pattern;
+  bool whole = true;
   for (auto it = fs::recursive_directory_iterator(from, ec); whole && !ec && it != fs::recursive_directory_iterator();
        it.increment(ec)) {
     const fs::path target = aside / it->path().lexically_relative(from);
@@ -327,6 +344,17 @@ bool CopyAsOwn(const fs::path& from, const fs::path& to) {
   return true;
 }
 
+// Removes what copies of `to` cut short (a start killed half way) left in its folder.
+void RemoveAbandonedCopies(const fs::path& to) {
+  std::error_code ec;
+  const std::string prefix = "." + to.filename().string() + ".copying-";
+  for (auto it = fs::directory_iterator(to.parent_path(), ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    std::error_code gone;
+    if (name.size() == prefix.size() + 6 && name.starts_with(prefix) && IsOwnEntry(it->path())) fs::remove_all(it->path(), gone);
+  }
+}
+
 }  // namespace
 
 fs::path WritableSubfolder(const fs::path& folder) {
@@ -337,12 +365,15 @@ fs::path WritableSubfolder(const fs::path& folder) {
   const fs::path own = data / (folder.has_filename() ? folder.filename() : folder.parent_path().filename());
   if (own == data) return folder;
   if (fs::exists(own, ec)) return own;
-  // Made now: it starts with what the installation ships in the folder it stands in for; when
-  // that cannot be copied whole, the user's additions still have a folder to go to.
-  if (!fs::is_directory(folder, ec) || !CopyAsOwn(folder, own)) {
-    fs::create_directories(own, ec);
-    fs::permissions(own, fs::perms::owner_all, ec);
-  }
+  // Starts at once copy one at a time: the first makes the copy, the others then find it.
+  const BoundedLock lock(LockFileBeside(own), kCopyWait);
+  if (!lock.locked()) return folder;
+  if (fs::exists(own, ec)) return own;
+  RemoveAbandonedCopies(own);
+  // Made now: it starts with what the installation ships in the folder it stands in for. When
+  // that cannot be copied whole, there is no own folder yet, and the next start copies again.
+  if (fs::is_directory(folder, ec)) return CopyAsOwn(folder, own) ? own : folder;
+  if (!CreatePrivateFolders(own)) return folder;
   return own;
 }
 

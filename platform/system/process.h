@@ -60,8 +60,9 @@ std::filesystem::path UserRuntimeFolder();
 std::u16string MissingHomeMessage();
 
 // Makes the folder and each missing parent, every level made here 0700 so that what the user's
-// programs keep there is not open to other users; folders already there keep their mode. True
-// when it is a folder afterwards.
+// programs keep there is not open to other users; folders already there keep their mode. A root
+// run gives each level it makes in a folder of another user's to that user (GiveToFolderOwner).
+// True when it is a folder afterwards.
 bool CreatePrivateFolders(const std::filesystem::path& folder);
 // The same for a folder of this system's own: when it is there already, owned by the user and open
 // to others (an earlier version made it 0755), it is closed to 0700.
@@ -97,6 +98,8 @@ std::filesystem::path WritableProgramFolder();
 // parents when missing, when this user may write it; else the folder of the same name in the
 // user's data folder, made when missing and then given the user's own copy of what `folder`
 // holds (the library the installation ships there); `folder` itself when neither can be had.
+// Starts at once make one copy between them (under a lock beside it), and there is no own folder
+// until the copy is whole: one that fails or is cut short is made again at the next start.
 std::filesystem::path WritableSubfolder(const std::filesystem::path& folder);
 
 // The running kernel's release ("6.1.0-18-amd64"), or empty when the system does not say.

@@ -268,8 +268,11 @@ RegStatus RegKey::Change(const std::function<RegStatus(SettingsKey&)>& change) {
   DamageTeller teller;
   std::lock_guard lock(g_mutex);
   std::error_code ec;
-  fs::create_directories(file.parent_path(), ec);
-  if (ec) return StatusOfErrno(ec.value());
+  // A user's folder is private (and a root run's given to the owner of the folder it is made in);
+  // the machine's is read by every user.
+  if (hive_ == Hive::CurrentUser ? !CreatePrivateFolders(file.parent_path())
+                                 : (fs::create_directories(file.parent_path(), ec), bool(ec)))
+    return StatusOfErrno(ec ? ec.value() : errno);
   FileLock fileLock(LockFileOf(file));
   if (!fileLock.locked()) return StatusOfErrno(fileLock.error().value());
   HiveCache& h = g_hives[file];

@@ -1,8 +1,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <string>
+#include <vector>
 
+#include <grp.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,7 +15,9 @@
 #include "platform/base/path.h"
 #include "platform/system/debug_log.h"
 #include "platform/system/library.h"
+#include "platform/system/atomic_file.h"
 #include "platform/system/process.h"
+#include "platform/system/profile_file.h"
 #include "platform/system/settings_store.h"
 #include "platform/system/tests/test_support.h"
 
@@ -208,6 +214,227 @@ TEST(ProcessTest, AnUnwritableLibraryFolderGivesTheUserAnOwnCopyOnce) {
   EXPECT_EQ(testing::WaitForChild(child), 0);
   // A folder the user may write is used as it is, copied nowhere.
   EXPECT_EQ(WritableSubfolder(shipped), shipped);
+}
+
+// A user who may not write the shipped library: as root, a user id of no account given the data
+// folder; else this user, the shipped folders closed to writing.
+struct LibraryUser {
+  uid_t uid = ::geteuid();
+  LibraryUser() {
+    if (::geteuid() != 0) return;
+    uid = 54321;
+    while (::getpwuid(uid)) ++uid;
+  }
+  // In the child: becomes the user, with `data` as the data folder.
+  bool Become(const std::filesystem::path& data) const {
+    ::setenv("XDG_DATA_HOME", data.c_str(), 1);
+    return ::geteuid() != 0 || (::setgroups(0, nullptr) == 0 && ::setresgid(uid, uid, uid) == 0 && ::setresuid(uid, uid, uid) == 0);
+  }
+};
+
+// A shipped library of `count` files in a few folders, closed to writing; the data folder made
+// for `user`.
+void ShipLibrary(const std::filesystem::path& shipped, const std::filesystem::path& data, const LibraryUser& user,
+                 int count) {
+  for (int i = 0; i < count; ++i) {
+    const auto folder = shipped / ("Group" + std::to_string(i % 7));
+    std::filesystem::create_directories(folder);
+    WriteFile(folder / ("Symbol" + std::to_string(i) + ".pcf"), "symbol " + std::to_string(i) + std::string(200, 'x'));
+    ::chmod((folder / ("Symbol" + std::to_string(i) + ".pcf")).c_str(), 0444);
+  }
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(shipped))
+    if (entry.is_directory()) ::chmod(entry.path().c_str(), 0555);
+  ::chmod(shipped.c_str(), 0555);
+  ::chmod(shipped.parent_path().c_str(), 0755);
+  ::chmod(shipped.parent_path().parent_path().c_str(), 0755);
+  std::filesystem::create_directories(data);
+  if (::chown(data.c_str(), user.uid, user.uid) != 0) ADD_FAILURE() << "data folder not given";
+}
+
+// How many of the shipped files `own` holds whole; -1 when it holds anything else.
+int WholeFilesIn(const std::filesystem::path& own, const std::filesystem::path& shipped) {
+  int whole = 0;
+  std::error_code ec;
+  for (auto it = std::filesystem::recursive_directory_iterator(own, ec); !ec && it != std::filesystem::recursive_directory_iterator();
+       it.increment(ec)) {
+    if (it->is_directory()) continue;
+    const auto relative = it->path().lexically_relative(own);
+    if (ReadFile(it->path()) != ReadFile(shipped / relative)) return -1;
+    ++whole;
+  }
+  return ec ? -1 : whole;
+}
+
+std::vector<std::string> AsidesIn(const std::filesystem::path& data) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(data))
+    if (entry.path().filename().string().find(".copying") != std::string::npos) names.push_back(entry.path().filename());
+  return names;
+}
+
+void Reopen(const std::filesystem::path& folder) {
+  std::error_code ec;
+  for (auto it = std::filesystem::recursive_directory_iterator(folder, ec); !ec && it != std::filesystem::recursive_directory_iterator();
+       it.increment(ec))
+    ::chmod(it->path().c_str(), it->is_directory() ? 0755 : 0644);
+  ::chmod(folder.c_str(), 0755);
+}
+
+// Several starts at once, each in a process of its own, all needing the user's copy of the
+// shipped library: one copy is made, whole, and each start is given it.
+TEST(ProcessTest, StartsAtOnceShareOneWholeCopyOfTheLibrary) {
+  const LibraryUser user;
+  TempFolder temp;
+  const std::filesystem::path shipped = temp / "program" / "Symbol", data = temp / "data";
+  constexpr int kFiles = 1000;
+  ShipLibrary(shipped, data, user, kFiles);
+  int go[2];
+  ASSERT_EQ(::pipe(go), 0);
+  std::vector<pid_t> starts;
+  for (int i = 0; i < 6; ++i) {
+    starts.push_back(testing::RunInChild([&] {
+      if (!user.Become(data)) return 90;
+      ::close(go[1]);
+      char c;
+      if (::read(go[0], &c, 1) != 0) return 91;
+      const std::filesystem::path own = WritableSubfolder(shipped);
+      if (own != data / "tavik" / "Symbol") return 2;
+      return WholeFilesIn(own, shipped) == kFiles ? 0 : 3;
+    }));
+  }
+  ::close(go[0]);
+  ::close(go[1]);
+  for (const pid_t start : starts) EXPECT_EQ(testing::WaitForChild(start), 0) << "2: another folder; 3: not the whole copy";
+  EXPECT_EQ(WholeFilesIn(data / "tavik" / "Symbol", shipped), kFiles);
+  EXPECT_TRUE(AsidesIn(data / "tavik").empty());
+  Reopen(temp / "program");
+}
+
+// A copy that fails half way (a shipped file the user may not read) or is cut short by a kill
+// leaves no own folder, so the user is never given a part of the library for the whole; the next
+// start makes the copy again.
+TEST(ProcessTest, ACopyCutShortIsMadeAgainAtTheNextStart) {
+  const LibraryUser user;
+  TempFolder temp;
+  const std::filesystem::path shipped = temp / "program" / "Symbol", data = temp / "data";
+  const std::filesystem::path own = data / "tavik" / "Symbol";
+  constexpr int kFiles = 600;
+  ShipLibrary(shipped, data, user, kFiles);
+  const auto start = [&] {
+    return testing::WaitForChild(testing::RunInChild([&] {
+      if (!user.Become(data)) return 90;
+      const std::filesystem::path given = WritableSubfolder(shipped);
+      return given == own ? 0 : given == shipped ? 1 : 2;
+    }));
+  };
+  // One file of the library the user may not read: the start goes on with the shipped folder.
+  const auto unreadable = shipped / ("Group" + std::to_string(300 % 7)) / "Symbol300.pcf";
+  ASSERT_TRUE(std::filesystem::exists(unreadable));
+  ::chmod(unreadable.c_str(), 0000);
+  if (::geteuid() != 0) {
+    ASSERT_NE(::access(unreadable.c_str(), R_OK), 0);
+  }
+  EXPECT_EQ(start(), 1);
+  EXPECT_FALSE(std::filesystem::exists(own));
+  EXPECT_TRUE(AsidesIn(data / "tavik").empty());
+  ::chmod(unreadable.c_str(), 0444);
+  EXPECT_EQ(start(), 0);
+  EXPECT_EQ(WholeFilesIn(own, shipped), kFiles);
+
+  // Starts killed while they copy: what they leave is no copy or a whole one.
+  std::filesystem::remove_all(own);
+  const int killedWhileCopying = testing::KillWritersAtRandom(
+      20,
+      [&] {
+        if (!user.Become(data)) return 90;
+        return WritableSubfolder(shipped) == own ? 0 : 1;
+      },
+      [&] { return !AsidesIn(data / "tavik").empty(); },
+      [&](int trial, int exitCode) {
+        SCOPED_TRACE(trial);
+        EXPECT_TRUE(exitCode == 0 || exitCode == 128 + SIGKILL) << exitCode;
+        if (std::filesystem::exists(own)) {
+          EXPECT_EQ(WholeFilesIn(own, shipped), kFiles);
+        }
+        std::filesystem::remove_all(own);
+        return !::testing::Test::HasFailure();
+      });
+  EXPECT_GT(killedWhileCopying, 0) << "no kill came while a copy was made";
+  EXPECT_EQ(start(), 0);
+  EXPECT_EQ(WholeFilesIn(own, shipped), kFiles);
+  EXPECT_TRUE(AsidesIn(data / "tavik").empty()) << "what the killed starts left stays";
+  Reopen(temp / "program");
+}
+
+// A file of another user's that this user may write (a shipped list left 0666 in a program folder
+// every user may write) is not the user's own: each user keeps a copy of their own instead of
+// changing the shared file.
+TEST(ProcessTest, AFileOfAnotherUserThatThisUserMayWriteIsNotTheirOwn) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+  const LibraryUser user;
+  TempFolder temp;
+  const std::filesystem::path program = temp / "program", data = temp / "data";
+  std::filesystem::create_directories(program);
+  std::filesystem::create_directories(data);
+  ASSERT_EQ(::chown(data.c_str(), user.uid, user.uid), 0);
+  ::chmod(temp.path().c_str(), 0755);
+  ::chmod(program.c_str(), 0777);
+  WriteFile(program / "WireMarking.ini", "[WireShape_V1]\r\nEntry=0\r\n");
+  ::chmod((program / "WireMarking.ini").c_str(), 0666);
+  const pid_t child = testing::RunInChild([&] {
+    if (!user.Become(data)) return 90;
+    if (!MayWrite(program / "WireMarking.ini")) return 1;  // the user could write it
+    if (IsOwnEntry(program / "WireMarking.ini")) return 2;
+    if (WritableFileIn(program, "WireMarking.ini") != data / "tavik" / "WireMarking.ini") return 3;
+    // A name nobody has yet is the user's to take in the shared folder.
+    return WritableFileIn(program, "Fresh.ini") == program / "Fresh.ini" ? 0 : 4;
+  });
+  EXPECT_EQ(testing::WaitForChild(child), 0);
+}
+
+// A root run that kept a user's HOME (sudo -E) makes settings, profiles, logs and their folders
+// there that the user's own next run still reads and changes: all of it is the user's.
+TEST(ProcessTest, ARootRunInAUsersHomeLeavesItAllToTheUser) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+  const LibraryUser user;
+  TempFolder temp;
+  const std::filesystem::path home = temp / "home";
+  std::filesystem::create_directories(home);
+  ASSERT_EQ(::chown(home.c_str(), user.uid, user.uid), 0);
+  ::chmod(temp.path().c_str(), 0755);
+  ::chmod(home.c_str(), 0700);
+  // The same work in the root run and then in the user's own.
+  const auto work = [&](const char16_t* value) {
+    ::unsetenv("TAVIK_SETTINGS_DIR");
+    for (const char* xdg : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"}) ::unsetenv(xdg);
+    ::setenv("HOME", home.c_str(), 1);
+    ResetSettingsCache();
+    RegKey key;
+    if (RegKey::Create(Hive::CurrentUser, u"Software\\Tavik\\Test", key) != RegStatus::Success) return 1;
+    if (key.SetString(u"Value", value) != RegStatus::Success) return 2;
+    if (!WritePrivateProfileString(u"S", u"k", value, UserDataFolder() / "profile.ini")) return 3;
+    // The command log's folder, made as the log makes it.
+    if (!MakePrivateFolder(UserStateFolder() / "CMDLOG") ||
+        !AppendLogLine(UserStateFolder() / "CMDLOG" / "command.log", "", "line\n"))
+      return 4;
+    return 0;
+  };
+  EXPECT_EQ(testing::WaitForChild(testing::RunInChild([&] { return work(u"root"); })), 0);
+  std::vector<std::string> roots;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(home)) {
+    struct stat st {};
+    ::lstat(entry.path().c_str(), &st);
+    if (st.st_uid != user.uid) roots.push_back(entry.path().lexically_relative(home));
+  }
+  EXPECT_EQ(roots, std::vector<std::string>{}) << "the root run's own";
+  EXPECT_EQ(testing::WaitForChild(testing::RunInChild([&] {
+              ::setenv("XDG_DATA_HOME", (home / ".local" / "share").c_str(), 1);
+              if (!user.Become(home / ".local" / "share")) return 90;
+              return work(u"user");
+            })),
+            0)
+      << "1, 2: a setting; 3: a profile; 4: a log";
+  EXPECT_EQ(GetPrivateProfileString(u"S", u"k", u"", home / ".local" / "share" / "tavik" / "profile.ini"), u"user");
 }
 
 TEST(LibraryTest, LoadsFromTheProgramFolderOrAnAbsolutePathOnly) {
