@@ -180,7 +180,9 @@ Application::Application(std::u16string_view appName) : appName_(appName) {
   qApp->installEventFilter(&impl_->filter);
   impl_->idleTimer.setInterval(0);
   QObject::connect(&impl_->idleTimer, &QTimer::timeout, [this] {
-    if (!OnIdle(idleCount_++)) {
+    bool more = false;
+    RunHandlerWork(nullptr, [&] { more = OnIdle(idleCount_++); });
+    if (!more) {
       idleDone_ = true;
       impl_->idleTimer.stop();
     }

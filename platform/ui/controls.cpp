@@ -154,7 +154,7 @@ class TextStaticWidget : public QLabel {
     }
     const QColor face = palette().color(QPalette::Window);
     PaintSurface surface({width(), height()}, RgbColor(face.red(), face.green(), face.blue()));
-    owner_->painter_(surface);
+    RunHandlerWork(owner_, [&] { owner_->painter_(surface); });
     QPainter(this).drawImage(0, 0, SurfaceImage(surface));
   }
 
@@ -177,7 +177,7 @@ class OwnerDrawFilter : public QObject {
         if (button->hasFocus()) state |= ODS_FOCUS;
         if (!button->isEnabled()) state |= ODS_DISABLED;
         PaintSurface surface({button->width(), button->height()}, GetSysColorFace());
-        owner_->painter_(surface, state);
+        RunHandlerWork(owner_, [&] { owner_->painter_(surface, state); });
         QPainter(button).drawImage(0, 0, SurfaceImage(surface));
         return true;
       }
@@ -209,7 +209,7 @@ class FrameWidget : public QWidget {
     const QColor face = palette().color(QPalette::Window);
     PaintSurface surface({width(), height()}, RgbColor(face.red(), face.green(), face.blue()));
     if (owner_->painter_) {
-      owner_->painter_(surface);
+      RunHandlerWork(owner_, [&] { owner_->painter_(surface); });
     } else if (owner_->styles().count("WHITERECT")) {
       surface.FillSolidRect(surface.GetClientRect(), RgbColor(255, 255, 255));
     } else {

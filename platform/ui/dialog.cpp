@@ -49,23 +49,28 @@ class DialogSurface : public Base {
 
  protected:
   void mousePressEvent(QMouseEvent* e) override {
-    if (owner_ && e->button() == Qt::LeftButton) owner_->OnLButtonDown(MouseFlags(e->buttons(), e->modifiers()), PointOf(e));
+    if (owner_ && e->button() == Qt::LeftButton)
+      RunHandlerWork(owner_, [&] { owner_->OnLButtonDown(MouseFlags(e->buttons(), e->modifiers()), PointOf(e)); });
     e->accept();
   }
   void mouseReleaseEvent(QMouseEvent* e) override {
-    if (owner_ && e->button() == Qt::LeftButton) owner_->OnLButtonUp(MouseFlags(e->buttons(), e->modifiers()), PointOf(e));
+    if (owner_ && e->button() == Qt::LeftButton)
+      RunHandlerWork(owner_, [&] { owner_->OnLButtonUp(MouseFlags(e->buttons(), e->modifiers()), PointOf(e)); });
     e->accept();
   }
   void mouseDoubleClickEvent(QMouseEvent* e) override {
-    if (owner_ && e->button() == Qt::LeftButton) owner_->OnLButtonDblClk(MouseFlags(e->buttons(), e->modifiers()), PointOf(e));
+    if (owner_ && e->button() == Qt::LeftButton)
+      RunHandlerWork(owner_, [&] { owner_->OnLButtonDblClk(MouseFlags(e->buttons(), e->modifiers()), PointOf(e)); });
     e->accept();
   }
   void mouseMoveEvent(QMouseEvent* e) override {
     if (owner_) {
       const Point p = PointOf(e);
-      // A drag the dialog holds keeps the cursor it started with.
-      if (Window::GetCapture() != owner_) ShowAreaCursor(owner_->OnSetCursor(p));
-      owner_->OnMouseMove(MouseFlags(e->buttons(), e->modifiers()), p);
+      RunHandlerWork(owner_, [&] {
+        // A drag the dialog holds keeps the cursor it started with.
+        if (Window::GetCapture() != owner_) ShowAreaCursor(owner_->OnSetCursor(p));
+        owner_->OnMouseMove(MouseFlags(e->buttons(), e->modifiers()), p);
+      });
     }
     e->accept();
   }
@@ -103,34 +108,38 @@ class DialogWidget : public DialogSurface<QDialog> {
   using DialogSurface::DialogSurface;
   void reject() override {
     // Escape and the close box mean Cancel, and only while Cancel may be pressed.
-    if (owner_ && CancelAllowed()) owner_->OnCancel();
+    if (owner_ && CancelAllowed()) RunHandlerWork(owner_, [&] { owner_->OnCancel(); });
   }
   void closeEvent(QCloseEvent* e) override {
     e->ignore();
-    if (owner_ && CancelAllowed()) owner_->OnCancel();
+    if (owner_ && CancelAllowed()) RunHandlerWork(owner_, [&] { owner_->OnCancel(); });
   }
   void keyPressEvent(QKeyEvent* e) override {
-    if (owner_ && owner_->PreTranslateKey(VirtualKeyOf(e->key()))) return;
-    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && owner_) {
-      // Enter presses the default push button, as on the platform.
-      for (const auto& c : owner_->controls())
-        if (auto* b = dynamic_cast<Button*>(c.get()); b && b->IsDefault() && b->IsWindowEnabled()) {
-          b->Click();
-          return;
-        }
-      // Without a default push button Enter still means OK.
-      owner_->OnChildNotify(IDOK, BN_CLICKED, nullptr);
-      return;
-    }
-    QDialog::keyPressEvent(e);
+    bool taken = false;
+    if (owner_) RunHandlerWork(owner_, [&] { taken = TakeKey(e); });
+    if (!taken) QDialog::keyPressEvent(e);
   }
   void resizeEvent(QResizeEvent* e) override {
     QDialog::resizeEvent(e);
     // Only a dialog made resizable lays itself out again.
-    if (owner_ && (windowFlags() & Qt::WindowMaximizeButtonHint)) owner_->OnSize(width(), height());
+    if (owner_ && (windowFlags() & Qt::WindowMaximizeButtonHint)) RunHandlerWork(owner_, [&] { owner_->OnSize(width(), height()); });
   }
 
  private:
+  // The dialog's own keys: what it takes first, and Enter.
+  bool TakeKey(QKeyEvent* e) {
+    if (owner_->PreTranslateKey(VirtualKeyOf(e->key()))) return true;
+    if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter) return false;
+    // Enter presses the default push button, as on the platform.
+    for (const auto& c : owner_->controls())
+      if (auto* b = dynamic_cast<Button*>(c.get()); b && b->IsDefault() && b->IsWindowEnabled()) {
+        b->Click();
+        return true;
+      }
+    // Without a default push button Enter still means OK.
+    owner_->OnChildNotify(IDOK, BN_CLICKED, nullptr);
+    return true;
+  }
   // A Cancel button greyed out (a step that must be finished) holds Escape and the close box too.
   bool CancelAllowed() const {
     const Control* cancel = owner_->GetDlgItem(IDCANCEL);
@@ -143,8 +152,9 @@ class ChildDialogWidget : public DialogSurface<QWidget> {
  public:
   using DialogSurface::DialogSurface;
   void keyPressEvent(QKeyEvent* e) override {
-    if (owner_ && owner_->PreTranslateKey(VirtualKeyOf(e->key()))) return;
-    e->ignore();
+    bool taken = false;
+    if (owner_) RunHandlerWork(owner_, [&] { taken = owner_->PreTranslateKey(VirtualKeyOf(e->key())); });
+    if (!taken) e->ignore();
   }
 };
 

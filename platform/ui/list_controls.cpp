@@ -61,7 +61,7 @@ class ItemPainterDelegate : public QStyledItemDelegate {
   void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     if (!owner_->painter_) return QStyledItemDelegate::paint(p, option, index);
     PaintSurface surface({option.rect.width(), option.rect.height()}, RgbColor(255, 255, 255));
-    owner_->painter_(index.row(), option.state & QStyle::State_Selected, surface);
+    RunHandlerWork(owner_, [&] { owner_->painter_(index.row(), option.state & QStyle::State_Selected, surface); });
     p->drawImage(option.rect.topLeft(), SurfaceImage(surface));
   }
 
@@ -85,7 +85,7 @@ class OwnerDrawnComboBox : public QComboBox {
     const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
     if (field.width() <= 0 || field.height() <= 0) return;
     PaintSurface surface({field.width(), field.height()}, RgbColor(255, 255, 255));
-    owner_->painter_(currentIndex(), false, surface);
+    RunHandlerWork(owner_, [&] { owner_->painter_(currentIndex(), false, surface); });
     painter.drawImage(field.topLeft(), SurfaceImage(surface));
   }
 

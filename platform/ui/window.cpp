@@ -177,7 +177,9 @@ bool MessageReceiver::event(QEvent* e) {
     auto* m = static_cast<PostedMessage*>(e);
     Application* app = Application::Current();
     Message msg{owner_, m->message, m->wParam, m->lParam};
-    if (!app || !app->PreTranslateMessage(msg)) owner_->WindowProc(m->message, m->wParam, m->lParam);
+    RunHandlerWork(owner_, [&] {
+      if (!app || !app->PreTranslateMessage(msg)) owner_->WindowProc(m->message, m->wParam, m->lParam);
+    });
     return true;
   }
   if (e->type() == QEvent::Timer) {
@@ -185,7 +187,8 @@ bool MessageReceiver::event(QEvent* e) {
     for (const auto& [id, q] : owner_->impl_->timers)
       if (q == qtId) {
         if (Application* app = Application::Current()) app->NoteMessage();
-        owner_->WindowProc(WM_TIMER, id, 0);
+        const unsigned timer = id;
+        RunHandlerWork(owner_, [&] { owner_->WindowProc(WM_TIMER, timer, 0); });
         return true;
       }
   }
@@ -224,13 +227,17 @@ QScrollBar* WindowWidget::scrollBar(int bar, bool create) {
       // its owner sets the position, as the platform's bars do.
       const int pos = code == SB_THUMBTRACK ? sb->sliderPosition() : 0;
       if (code != SB_THUMBTRACK) sb->setSliderPosition(sb->value());
-      if (bar == SB_HORZ) owner_->OnHScroll(code, pos);
-      else owner_->OnVScroll(code, pos);
+      RunHandlerWork(owner_, [&] {
+        if (bar == SB_HORZ) owner_->OnHScroll(code, pos);
+        else owner_->OnVScroll(code, pos);
+      });
     });
     QObject::connect(sb, &QAbstractSlider::sliderReleased, this, [this, sb, bar] {
       if (!owner_) return;
-      if (bar == SB_HORZ) owner_->OnHScroll(SB_THUMBPOSITION, sb->sliderPosition());
-      else owner_->OnVScroll(SB_THUMBPOSITION, sb->sliderPosition());
+      RunHandlerWork(owner_, [&] {
+        if (bar == SB_HORZ) owner_->OnHScroll(SB_THUMBPOSITION, sb->sliderPosition());
+        else owner_->OnVScroll(SB_THUMBPOSITION, sb->sliderPosition());
+      });
     });
     // Made hidden: only ShowScrollBar (or the window's scroll styles) shows a bar.
     sb->hide();
@@ -256,7 +263,7 @@ void WindowWidget::paintEvent(QPaintEvent*) {
   if (c.isEmpty()) return;
   const QColor face = palette().color(QPalette::Window);
   PaintSurface surface({c.width(), c.height()}, RgbColor(face.red(), face.green(), face.blue()));
-  if (owner_) owner_->OnPaint(surface);
+  if (owner_) RunHandlerWork(owner_, [&] { owner_->OnPaint(surface); });
   QPainter p(this);
   p.drawImage(0, 0, SurfaceImage(surface));
   if (bars_[SB_VERT] && bars_[SB_HORZ] && !bars_[SB_VERT]->isHidden() && !bars_[SB_HORZ]->isHidden())
@@ -267,7 +274,7 @@ void WindowWidget::resizeEvent(QResizeEvent*) {
   layoutBars();
   if (owner_) {
     const QRect c = clientArea();
-    owner_->OnSize(c.width(), c.height());
+    RunHandlerWork(owner_, [&] { owner_->OnSize(c.width(), c.height()); });
   }
 }
 
@@ -275,54 +282,67 @@ void WindowWidget::mousePressEvent(QMouseEvent* e) {
   if (!owner_) return;
   const unsigned f = MouseFlags(e->buttons(), e->modifiers());
   const Point p = PointOf(e->position());
-  if (e->button() == Qt::LeftButton) owner_->OnLButtonDown(f, p);
-  else if (e->button() == Qt::RightButton) owner_->OnRButtonDown(f, p);
+  RunHandlerWork(owner_, [&] {
+    if (e->button() == Qt::LeftButton) owner_->OnLButtonDown(f, p);
+    else if (e->button() == Qt::RightButton) owner_->OnRButtonDown(f, p);
+  });
 }
 
 void WindowWidget::mouseReleaseEvent(QMouseEvent* e) {
   if (!owner_) return;
   const unsigned f = MouseFlags(e->buttons(), e->modifiers());
   const Point p = PointOf(e->position());
-  if (e->button() == Qt::LeftButton) owner_->OnLButtonUp(f, p);
-  else if (e->button() == Qt::RightButton) owner_->OnRButtonUp(f, p);
+  RunHandlerWork(owner_, [&] {
+    if (e->button() == Qt::LeftButton) owner_->OnLButtonUp(f, p);
+    else if (e->button() == Qt::RightButton) owner_->OnRButtonUp(f, p);
+  });
 }
 
 void WindowWidget::mouseDoubleClickEvent(QMouseEvent* e) {
   if (!owner_) return;
-  if (e->button() == Qt::LeftButton) owner_->OnLButtonDblClk(MouseFlags(e->buttons(), e->modifiers()), PointOf(e->position()));
+  if (e->button() == Qt::LeftButton)
+    RunHandlerWork(owner_, [&] { owner_->OnLButtonDblClk(MouseFlags(e->buttons(), e->modifiers()), PointOf(e->position())); });
 }
 
 void WindowWidget::mouseMoveEvent(QMouseEvent* e) {
-  if (owner_) owner_->OnMouseMove(MouseFlags(e->buttons(), e->modifiers()), PointOf(e->position()));
+  if (owner_) RunHandlerWork(owner_, [&] { owner_->OnMouseMove(MouseFlags(e->buttons(), e->modifiers()), PointOf(e->position())); });
 }
 
 void WindowWidget::wheelEvent(QWheelEvent* e) {
-  if (!owner_ || !owner_->OnMouseWheel(MouseFlags(e->buttons(), e->modifiers()), e->angleDelta().y(), PointOf(e->position())))
-    e->ignore();
+  bool taken = false;
+  if (owner_)
+    RunHandlerWork(owner_, [&] {
+      taken = owner_->OnMouseWheel(MouseFlags(e->buttons(), e->modifiers()), e->angleDelta().y(), PointOf(e->position()));
+    });
+  if (!taken) e->ignore();
 }
 
 void WindowWidget::keyPressEvent(QKeyEvent* e) {
   if (!owner_) return;
   const int vk = VirtualKeyOf(e->key());
-  if (vk) owner_->OnKeyDown(vk, 1, e->isAutoRepeat() ? 0x4000 : 0);
-  if (owner_ && !e->text().isEmpty() && e->text()[0].unicode() >= 0x20)
-    owner_->OnChar(char16_t(e->text()[0].unicode()), 1, 0);
+  RunHandlerWork(owner_, [&] {
+    if (vk) owner_->OnKeyDown(vk, 1, e->isAutoRepeat() ? 0x4000 : 0);
+    if (owner_ && !e->text().isEmpty() && e->text()[0].unicode() >= 0x20)
+      owner_->OnChar(char16_t(e->text()[0].unicode()), 1, 0);
+  });
 }
 
 void WindowWidget::keyReleaseEvent(QKeyEvent* e) {
   if (!owner_) return;
-  if (const int vk = VirtualKeyOf(e->key())) owner_->OnKeyUp(vk, 1, 0xC000);
+  if (const int vk = VirtualKeyOf(e->key())) RunHandlerWork(owner_, [&] { owner_->OnKeyUp(vk, 1, 0xC000); });
 }
 
 void WindowWidget::focusInEvent(QFocusEvent*) {
-  if (owner_) owner_->OnSetFocus();
+  if (owner_) RunHandlerWork(owner_, [&] { owner_->OnSetFocus(); });
 }
 void WindowWidget::focusOutEvent(QFocusEvent*) {
-  if (owner_) owner_->OnKillFocus();
+  if (owner_) RunHandlerWork(owner_, [&] { owner_->OnKillFocus(); });
 }
 
 void WindowWidget::closeEvent(QCloseEvent* e) {
-  if (owner_ && !owner_->OnClose()) e->ignore();
+  bool closes = true;
+  if (owner_) RunHandlerWork(owner_, [&] { closes = owner_->OnClose(); });
+  if (!closes) e->ignore();
 }
 
 unsigned WindowWidget::answerDrag(QDragMoveEvent* e, bool enter) {
@@ -330,7 +350,9 @@ unsigned WindowWidget::answerDrag(QDragMoveEvent* e, bool enter) {
   const DataObject data(e->mimeData());
   const unsigned keys = MouseFlags(e->buttons(), e->modifiers());
   const Point p = PointOf(e->position());
-  return enter ? owner_->OnDragEnter(data, keys, p) : owner_->OnDragOver(data, keys, p);
+  unsigned effect = DROPEFFECT_NONE;
+  RunHandlerWork(owner_, [&] { effect = enter ? owner_->OnDragEnter(data, keys, p) : owner_->OnDragOver(data, keys, p); });
+  return effect;
 }
 
 namespace {
@@ -357,7 +379,7 @@ void WindowWidget::dragMoveEvent(QDragMoveEvent* e) {
 }
 
 void WindowWidget::dragLeaveEvent(QDragLeaveEvent*) {
-  if (owner_) owner_->OnDragLeave();
+  if (owner_) RunHandlerWork(owner_, [&] { owner_->OnDragLeave(); });
 }
 
 void WindowWidget::dropEvent(QDropEvent* e) {
@@ -367,7 +389,9 @@ void WindowWidget::dropEvent(QDropEvent* e) {
   }
   const unsigned effect = dropEffect_;
   dropEffect_ = DROPEFFECT_NONE;
-  if (owner_->OnDrop(DataObject(e->mimeData()), effect, PointOf(e->position()))) ApplyDropEffect(e, effect);
+  bool dropped = false;
+  RunHandlerWork(owner_, [&] { dropped = owner_->OnDrop(DataObject(e->mimeData()), effect, PointOf(e->position())); });
+  if (dropped) ApplyDropEffect(e, effect);
   else e->ignore();
 }
 
@@ -703,15 +727,34 @@ constexpr std::u16string_view kCommandFailedText = u"This command could not be c
 
 }  // namespace
 
+namespace {
+
+void SayStopped(Window* owner, std::u16string_view text) {
+  static bool saying = false;
+  if (saying) return;
+  saying = true;
+  MessageBox(owner, text, {}, MB_ICONERROR);
+  saying = false;
+}
+
+}  // namespace
+
 bool RunCommandWork(Window* owner, const std::function<bool()>& work) {
   try {
     return work();
   } catch (const std::bad_alloc&) {
-    MessageBox(owner, kCommandOutOfMemoryText, {}, MB_ICONERROR);
+    SayStopped(owner, kCommandOutOfMemoryText);
   } catch (const std::exception& e) {
-    MessageBox(owner, std::u16string(kCommandFailedText) + FromUtf8(e.what()), {}, MB_ICONERROR);
+    SayStopped(owner, std::u16string(kCommandFailedText) + FromUtf8(e.what()));
   }
   return true;
+}
+
+void RunHandlerWork(Window* owner, const std::function<void()>& handler) {
+  RunCommandWork(owner, [&] {
+    handler();
+    return true;
+  });
 }
 
 std::intptr_t Window::WindowProc(unsigned message, std::uintptr_t w, std::intptr_t l) {

@@ -207,6 +207,10 @@ class Window : public CommandTarget {
 // message box, and the program and what the user has open go on. The work's result, or true
 // when it was stopped.
 bool RunCommandWork(Window* owner, const std::function<bool()>& work);
+// The same for a handler the toolkit calls (a press, a key, a paint, a timer, an idle turn): what it
+// throws stops that handler only. A failure while another is being said (a paint failing again
+// under the message) is not said again.
+void RunHandlerWork(Window* owner, const std::function<void()>& handler);
 
 // The background of ordinary windows and dialogs.
 COLORREF GetSysColorFace();

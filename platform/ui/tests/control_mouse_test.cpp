@@ -3,8 +3,12 @@
 // the greyed ones, and a group's frame) let presses and moves through to the dialog beneath at
 // that point, and a child page hears what happens on its own surface.
 
+#include <algorithm>
 #include <functional>
+#include <new>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -19,7 +23,9 @@
 #include <QTreeWidget>
 #include <QWindow>
 
+#include "platform/base/text.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/message_box.h"
 #include "platform/ui/paint_surface.h"
 
 namespace plat {
@@ -246,6 +252,108 @@ TEST_F(ControlMouseTest, AChildPageHearsTheMouseOnItsSurfaceAndThroughItsPlainSt
   QTest::mouseClick(dlg.page.GetDlgItem(1802)->widget(), Qt::LeftButton);
   EXPECT_EQ(dlg.page.log, Log{Id(1802, STN_CLICKED)});
   EXPECT_EQ(dlg.log, Log{}) << "the dialog around the page hears none of it";
+}
+
+// Handlers the toolkit calls that fail (the dialog's own press, a window's press and key): the
+// user is told, that handler stops, and the program and the window go on. A failure while one is
+// being said is not said again.
+class FailingDlg : public MouseDlg {
+ public:
+  std::string failing;
+  void Fail(const char* what) {
+    if (failing == what) throw std::runtime_error(std::string("failed in ") + what);
+  }
+  void OnLButtonDown(unsigned f, Point p) override {
+    Fail("press");
+    MouseDlg::OnLButtonDown(f, p);
+  }
+  void OnLButtonUp(unsigned f, Point p) override {
+    Fail("release");
+    MouseDlg::OnLButtonUp(f, p);
+  }
+  void OnLButtonDblClk(unsigned f, Point p) override {
+    Fail("double click");
+    MouseDlg::OnLButtonDblClk(f, p);
+  }
+  void OnMouseMove(unsigned f, Point p) override {
+    Fail("move");
+    MouseDlg::OnMouseMove(f, p);
+  }
+  bool PreTranslateKey(int key) override {
+    Fail("key");
+    return MouseDlg::PreTranslateKey(key);
+  }
+  void OnCancel() override { Fail("escape"); }
+};
+class FailingWindow : public Window {
+ public:
+  int presses = 0;
+  void OnLButtonDown(unsigned, Point) override {
+    ++presses;
+    throw std::runtime_error("the drawing failed");
+  }
+  void OnKeyDown(int, int, unsigned) override { throw std::bad_alloc(); }
+};
+
+TEST(FailingHandlerTest, AHandlerThatFailsIsStoppedWithAMessageAndTheProgramGoesOn) {
+  std::vector<std::u16string> said;
+  std::function<void()> whileSaying;
+  ScopedMessageBoxHook answer([&](const MessageBoxRequest& request) {
+    said.push_back(request.text);
+    if (whileSaying) std::exchange(whileSaying, nullptr)();
+    return IDOK;
+  });
+  FailingDlg dlg;
+  ASSERT_TRUE(dlg.Create()) << dlg.templateError();
+  dlg.widget()->move(0, 0);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg.widget()));
+  QWindow* window = dlg.widget()->windowHandle();
+  // A point of the dialog's own surface, pressed where a user presses: at the window's point.
+  const QPoint free(2, 2);
+  ASSERT_EQ(dlg.widget()->childAt(free), nullptr);
+  struct Case {
+    const char* handler;
+    std::function<void()> happen;
+  };
+  const Case cases[] = {
+      {"press", [&] { QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, free); }},
+      {"release", [&] { QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, free); }},
+      {"double click", [&] { DoubleClick(dlg.widget(), free); }},
+      {"move", [&] { QTest::mouseMove(window, free + QPoint(1, 1)); }},
+      {"key", [&] { QTest::keyClick(dlg.widget(), Qt::Key_F5); }},
+      {"escape", [&] { QTest::keyClick(dlg.widget(), Qt::Key_Escape); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.handler);
+    said.clear();
+    dlg.failing = c.handler;
+    c.happen();
+    dlg.failing.clear();
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].find(FromUtf8(std::string("failed in ") + c.handler)), std::u16string::npos);
+    EXPECT_TRUE(dlg.IsWindowVisible());
+  }
+  dlg.log.clear();
+  QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, free);
+  const Log pressed{Where("down", {2, 2}), Where("up", {2, 2})};
+  EXPECT_TRUE(std::search(dlg.log.begin(), dlg.log.end(), pressed.begin(), pressed.end()) != dlg.log.end());
+  dlg.DestroyWindow();
+
+  said.clear();
+  FailingWindow w;
+  ASSERT_TRUE(w.Create(nullptr, {0, 0, 120, 80}, WS_VISIBLE));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w.widget()));
+  // The window pressed again while the first failure is said: stopped, not said twice.
+  whileSaying = [&] { QTest::mouseClick(w.widget()->windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(30, 30)); };
+  QTest::mouseClick(w.widget()->windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+  EXPECT_EQ(w.presses, 2);
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_NE(said[0].find(u"the drawing failed"), std::u16string::npos);
+  QTest::keyClick(w.widget()->windowHandle(), Qt::Key_A);
+  ASSERT_EQ(said.size(), 2u);
+  EXPECT_NE(said[1].find(u"not enough memory"), std::u16string::npos);
+  EXPECT_TRUE(w.IsWindowVisible());
+  w.DestroyWindow();
 }
 
 }  // namespace

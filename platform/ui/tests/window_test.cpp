@@ -3,14 +3,23 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
+#include <string>
+
 #include <QApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
+#include <QTest>
+#include <QWheelEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QWidget>
 
 #include "platform/ui/application.h"
+#include "platform/base/text.h"
 #include "platform/ui/frame_window.h"
+#include "platform/ui/message_box.h"
 #include "platform/ui/paint_surface.h"
 #include "platform/ui/tests/ui_test_support.h"
 
@@ -243,6 +252,104 @@ TEST(PaintSurfaceTest, TextIsDrawnThroughTheDeviceContextInsideItsRectangle) {
   EXPECT_EQ(outside, 0);
   // The device context's own state is as it was: a later fill uses no text colour or font.
   EXPECT_EQ(surface.dc().GetTextColor(), RgbColor(0, 0, 0));
+}
+
+// Every handler of a window that the toolkit calls, failing: each failure is said once, that
+// handler stops, and the window goes on taking what comes next.
+class FailingHandlers : public Window {
+ public:
+  std::string failing;
+  void Fail(const char* what) {
+    if (failing == what) throw std::runtime_error(std::string("failed in ") + what);
+  }
+  void OnPaint(PaintSurface&) override { Fail("paint"); }
+  void OnSize(int, int) override { Fail("size"); }
+  void OnTimer(unsigned) override { Fail("timer"); }
+  void OnLButtonDown(unsigned, Point) override { Fail("left press"); }
+  void OnLButtonUp(unsigned, Point) override { Fail("left release"); }
+  void OnLButtonDblClk(unsigned, Point) override { Fail("double click"); }
+  void OnRButtonDown(unsigned, Point) override { Fail("right press"); }
+  void OnRButtonUp(unsigned, Point) override { Fail("right release"); }
+  void OnMouseMove(unsigned, Point) override { Fail("move"); }
+  bool OnMouseWheel(unsigned, int, Point) override {
+    Fail("wheel");
+    return true;
+  }
+  void OnKeyDown(int, int, unsigned) override { Fail("key down"); }
+  void OnKeyUp(int, int, unsigned) override { Fail("key up"); }
+  void OnChar(char16_t, int, unsigned) override { Fail("character"); }
+  void OnSetFocus() override { Fail("focus in"); }
+  void OnKillFocus() override { Fail("focus out"); }
+  bool OnClose() override {
+    Fail("close");
+    return false;
+  }
+  std::intptr_t WindowProc(unsigned message, std::uintptr_t w, std::intptr_t l) override {
+    if (message == WM_USER + 7) Fail("posted message");
+    return Window::WindowProc(message, w, l);
+  }
+};
+
+TEST(WindowTest, EveryHandlerTheToolkitCallsIsStoppedWithAMessageWhenItFails) {
+  std::vector<std::u16string> said;
+  ScopedMessageBoxHook answer([&](const MessageBoxRequest& request) {
+    said.push_back(request.text);
+    return IDOK;
+  });
+  FailingHandlers w;
+  ASSERT_TRUE(w.Create(nullptr, {0, 0, 200, 100}, WS_VISIBLE));
+  QWidget* q = w.widget();
+  const auto key = [q](QEvent::Type type) {
+    QKeyEvent e(type, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QApplication::sendEvent(q, &e);
+  };
+  struct Case {
+    const char* handler;
+    std::function<void()> happen;
+  };
+  const Case cases[] = {
+      {"paint", [&] { q->repaint(); }},
+      {"size", [&] { q->resize(180, 90); }},
+      {"timer", [&] { w.SetTimer(3, 1); }},
+      {"posted message", [&] { w.PostMessage(WM_USER + 7); }},
+      {"left press", [&] { SendMouse(q, QEvent::MouseButtonPress, {5, 5}, Qt::LeftButton, Qt::LeftButton, {}); }},
+      {"left release", [&] { SendMouse(q, QEvent::MouseButtonRelease, {5, 5}, Qt::LeftButton, {}, {}); }},
+      {"double click", [&] { SendMouse(q, QEvent::MouseButtonDblClick, {5, 5}, Qt::LeftButton, Qt::LeftButton, {}); }},
+      {"right press", [&] { SendMouse(q, QEvent::MouseButtonPress, {5, 5}, Qt::RightButton, Qt::RightButton, {}); }},
+      {"right release", [&] { SendMouse(q, QEvent::MouseButtonRelease, {5, 5}, Qt::RightButton, {}, {}); }},
+      {"move", [&] { SendMouse(q, QEvent::MouseMove, {6, 6}, Qt::NoButton, {}, {}); }},
+      {"wheel",
+       [&] {
+         QWheelEvent e(QPointF(5, 5), q->mapToGlobal(QPointF(5, 5)), {}, {0, 120}, Qt::NoButton, {}, Qt::NoScrollPhase, false);
+         QApplication::sendEvent(q, &e);
+       }},
+      {"key down", [&] { key(QEvent::KeyPress); }},
+      {"character", [&] { key(QEvent::KeyPress); }},
+      {"key up", [&] { key(QEvent::KeyRelease); }},
+      {"focus in",
+       [&] {
+         QFocusEvent e(QEvent::FocusIn);
+         QApplication::sendEvent(q, &e);
+       }},
+      {"focus out",
+       [&] {
+         QFocusEvent e(QEvent::FocusOut);
+         QApplication::sendEvent(q, &e);
+       }},
+      {"close", [&] { q->close(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.handler);
+    said.clear();
+    w.failing = c.handler;
+    c.happen();
+    for (int turn = 0; turn < 500 && said.empty(); ++turn) QTest::qWait(10);  // the timer's and the posted turn
+    w.KillTimer(3);
+    w.failing.clear();
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].find(FromUtf8(std::string("failed in ") + c.handler)), std::u16string::npos);
+    EXPECT_TRUE(w.IsWindow());
+  }
 }
 
 }  // namespace
