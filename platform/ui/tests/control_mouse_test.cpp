@@ -284,6 +284,11 @@ class FailingDlg : public MouseDlg {
     return MouseDlg::PreTranslateKey(key);
   }
   void OnCancel() override { Fail("escape"); }
+  bool OnInitDialog() override {
+    MouseDlg::OnInitDialog();
+    Item<Button>(1703)->SetOwnerDraw([this](PaintSurface&, unsigned) { Fail("owner-drawn button"); }, {});
+    return true;
+  }
 };
 class FailingWindow : public Window {
  public:
@@ -322,6 +327,7 @@ TEST(FailingHandlerTest, AHandlerThatFailsIsStoppedWithAMessageAndTheProgramGoes
       {"move", [&] { QTest::mouseMove(window, free + QPoint(1, 1)); }},
       {"key", [&] { QTest::keyClick(dlg.widget(), Qt::Key_F5); }},
       {"escape", [&] { QTest::keyClick(dlg.widget(), Qt::Key_Escape); }},
+      {"owner-drawn button", [&] { dlg.GetDlgItem(1703)->widget()->repaint(); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.handler);

@@ -278,6 +278,7 @@ class FailingHandlers : public Window {
   void OnKeyDown(int, int, unsigned) override { Fail("key down"); }
   void OnKeyUp(int, int, unsigned) override { Fail("key up"); }
   void OnChar(char16_t, int, unsigned) override { Fail("character"); }
+  void OnVScroll(int, int) override { Fail("scroll bar"); }
   void OnSetFocus() override { Fail("focus in"); }
   void OnKillFocus() override { Fail("focus out"); }
   bool OnClose() override {
@@ -337,6 +338,11 @@ TEST(WindowTest, EveryHandlerTheToolkitCallsIsStoppedWithAMessageWhenItFails) {
          QApplication::sendEvent(q, &e);
        }},
       {"close", [&] { q->close(); }},
+      {"scroll bar",
+       [&] {
+         w.ShowScrollBar(SB_VERT);
+         q->findChild<QScrollBar*>()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.handler);
