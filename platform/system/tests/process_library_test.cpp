@@ -248,7 +248,7 @@ void ShipLibrary(const std::filesystem::path& shipped, const std::filesystem::pa
   ::chmod(shipped.parent_path().c_str(), 0755);
   ::chmod(shipped.parent_path().parent_path().c_str(), 0755);
   std::filesystem::create_directories(data);
-  if (::chown(data.c_str(), user.uid, user.uid) != 0) ADD_FAILURE() << "data folder not given";
+  if (::geteuid() == 0 && ::chown(data.c_str(), user.uid, user.uid) != 0) ADD_FAILURE() << "data folder not given";
 }
 
 // How many of the shipped files `own` holds whole; -1 when it holds anything else.
