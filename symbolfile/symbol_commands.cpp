@@ -89,6 +89,7 @@ int SymbolWriteEx(const char16_t* folder, const TAG_SymbolData* data) {
   }
   try {
     LastWrittenName()[0] = u'\0';
+    LastWrittenFolder().clear();
     CSymbolSave1 question;
     question.m_source = 0;
     if (question.DoModal() != plat::IDOK) {
@@ -121,6 +122,7 @@ int SymbolWriteExToHardDisk(const char16_t* folder, const TAG_SymbolData* data) 
   }
   try {
     LastWrittenName()[0] = u'\0';
+    LastWrittenFolder().clear();
     return SaveWithDialog(folder ? folder : u"", false, data);
   } catch (...) {
     SetErrorCode(kErrWriteFailed);

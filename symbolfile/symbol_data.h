@@ -3,6 +3,7 @@
 // and the error codes and module-wide state the library keeps for its callers.
 
 #include <cstdint>
+#include <string>
 
 extern "C" {
 
@@ -57,10 +58,11 @@ enum ErrorCode : std::int32_t {
 };
 
 // The module-wide store: one code for the last operation, and the name of the last file written
-// (empty at load, emptied by every write attempt).
+// and the folder it went into (empty at load, emptied by every write attempt).
 std::int32_t ErrorCodeStore();
 void SetErrorCode(std::int32_t code);
 char16_t* LastWrittenName();
+std::u16string& LastWrittenFolder();
 
 void SymbolDataInit(TAG_SymbolData* data);
 void SymbolDataFree(TAG_SymbolData* data);

@@ -222,6 +222,7 @@ int SymbolRead(const char16_t* folder, const char16_t* fileName, TAG_SymbolData*
 
 int SymbolWrite(const char16_t* folder, const char16_t* fileName, const TAG_SymbolData* data) {
   LastWrittenName()[0] = u'\0';
+  LastWrittenFolder().clear();
   // A record whose arrays cannot hold its count is as good as no record.
   if (folder == nullptr || fileName == nullptr || data == nullptr || data->count < 0 ||
       (data->count > 0 && (data->points == nullptr || data->codes == nullptr))) {
@@ -281,6 +282,7 @@ int SymbolWrite(const char16_t* folder, const char16_t* fileName, const TAG_Symb
       return restore(failure);
     }
     CopyName(LastWrittenName(), name, 255);
+    LastWrittenFolder() = folder;
     SetErrorCode(kOk);
     return 1;
   } catch (...) {

@@ -9,6 +9,9 @@ extern "C" {
 
 // The name of the last file the library wrote; empty after a cancelled or failed save.
 extern char16_t* pTavikScanFilename;
+// The folder that file went into, as the save chose it (the library's folder and the group);
+// empty as the name is. The text stays until the next write.
+const char16_t* TavikSymbolSavedFolder();
 
 std::int32_t TavikGetErrCode();
 int TavikGetErrMsg(char16_t* buffer);

@@ -34,6 +34,8 @@ extern "C" {
 __attribute__((visibility("default"))) char16_t* pTavikScanFilename = tvsymbolrw::LastWrittenName();
 }
 
+TVSYMBOLRW_EXPORT const char16_t* TavikSymbolSavedFolder() { return tvsymbolrw::LastWrittenFolder().c_str(); }
+
 TVSYMBOLRW_EXPORT std::int32_t TavikGetErrCode() { return tvsymbolrw::ErrorCodeStore(); }
 
 TVSYMBOLRW_EXPORT int TavikGetErrMsg(char16_t* buffer) {

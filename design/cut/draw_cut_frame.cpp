@@ -30,6 +30,8 @@ void RegisterCutFrameTraits() {
       {.kinds = {ObjectKind::CutFrame},
        .cutFrameKind = [](const CFrame* o) { return static_cast<const CDrawCutFrame*>(o)->m_nKind; },
        .cutFrameCorner = [](const CFrame* o) { return static_cast<const CDrawCutFrame*>(o)->m_nCornerWidth; },
+       .drawLabelBody = [](CFrame* o, plat::Dc& dc,
+                           std::uint32_t colour) { static_cast<CDrawCutFrame*>(o)->DrawLabelBody(dc, colour); },
        .setCutFrameShape =
            [](CFrame* o, int kind, int cornerWidth, int cornerHeight) {
              auto* f = static_cast<CDrawCutFrame*>(o);
@@ -173,6 +175,19 @@ void CDrawCutFrame::Draw(plat::Dc& dc) {
   RebuildOutline(m_rcBase, m_nAngle, m_ptCenter);
   if (m_nKind == kLine && !CutsFreeLines()) return;
   if (m_nOutputMode == 2 || m_nOutputMode == 4) DrawOutline(dc);
+}
+
+void CDrawCutFrame::DrawLabelBody(plat::Dc& dc, std::uint32_t colour) {
+  // A straight cut encloses nothing; the body shows where the frame itself shows.
+  if (m_nKind == kLine || (m_nOutputMode != 2 && m_nOutputMode != 4) || OutsideScreenClip(dc, m_rcPosition)) return;
+  RebuildOutline(m_rcBase, m_nAngle, m_ptCenter);
+  if (m_nOutlineCount <= 0) return;
+  plat::SavedDc saved(dc);
+  dc.BeginPath();
+  DrawOutline(dc);
+  dc.EndPath();
+  dc.SelectObject(plat::Brush::Solid(colour));
+  dc.FillPath();
 }
 
 // --- printable shapes ---

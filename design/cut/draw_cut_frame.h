@@ -35,6 +35,10 @@ class CDrawCutFrame : public CFrame {
   bool SetRotatedPosition(const plat::Rect& rect) override;
   int GetHandleCursor(int handle) const override;
   void Draw(plat::Dc& dc) override;
+  // The label the frame cuts out of the tape, filled with `colour` on the layout before anything
+  // is drawn over it, as a label sheet's labels are: where the frame shows (output modes 2 and 4)
+  // and encloses something (not a straight cut).
+  void DrawLabelBody(plat::Dc& dc, std::uint32_t colour);
   void MoveHandleTo(int handle, int x, int y, CDocumentView* view, std::uint32_t flags) override;
   void TrackRect(const plat::Rect& rect, CDocumentView* view) override;
   bool Intersects(const plat::Rect& rect) const override;

@@ -164,6 +164,10 @@ void RefreshMatrixCode(CFrame* obj) {
   if (const auto* f = Nearest(obj, &ObjectTraits::refreshMatrixCode)) (*f)(obj);
 }
 
+void DrawLabelBody(CFrame* obj, plat::Dc& dc, std::uint32_t colour) {
+  if (const auto* f = Nearest(obj, &ObjectTraits::drawLabelBody)) (*f)(obj, dc, colour);
+}
+
 int CutFrameKind(const CFrame* obj) {
   const auto* f = Nearest(obj, &ObjectTraits::cutFrameKind);
   return f != nullptr ? (*f)(obj) : 0;

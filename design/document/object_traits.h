@@ -19,6 +19,9 @@
 
 class CFrame;
 class CDocumentView;
+namespace plat {
+class Dc;
+}
 
 // What kind of drawing object a class is: the document treats the kinds alike whichever class
 // is one. A class is of its own kinds and of every kind of its bases.
@@ -119,6 +122,8 @@ struct ObjectTraits {
   // A cut frame's cut-shape kind and its horizontal corner value.
   std::function<int(const CFrame*)> cutFrameKind{};
   std::function<int(const CFrame*)> cutFrameCorner{};
+  // A cut frame fills the label it cuts out of the tape with a colour (the layout's label body).
+  std::function<void(CFrame*, plat::Dc&, std::uint32_t colour)> drawLabelBody{};
   // Gives a cut frame its shape kind and corner ellipse (a stripe's bordering frame).
   std::function<void(CFrame*, int kind, int cornerWidth, int cornerHeight)> setCutFrameShape{};
   // A merge symbol's child: its clipart when it has one, else its colour symbol; null for none.
@@ -213,6 +218,8 @@ void RefreshMatrixCode(CFrame* obj);
 int CutFrameKind(const CFrame* obj);
 int CutFrameCorner(const CFrame* obj);
 void SetCutFrameShape(CFrame* obj, int kind, int cornerWidth, int cornerHeight);
+// Fills the label `obj` cuts out with `colour`; nothing for an object that cuts out no label.
+void DrawLabelBody(CFrame* obj, plat::Dc& dc, std::uint32_t colour);
 CFrame* MergeSymbolChild(CFrame* obj);
 // A table colours every cell; any other object takes the colour through SetColorIndex. True when
 // something changed.

@@ -854,6 +854,8 @@ void CTavikView::DrawScreen(plat::Dc& dc, const plat::Rect& client) {
   OnPrepareDC(dc);
   DrawPage(dc);
   DrawLabelSheet(dc, false);
+  // A label cut out by a cut frame (a wizard's sign) stands in the labels' colour, not the page's.
+  for (const auto& obj : m_pDoc->GetObjects()) DrawLabelBody(obj.get(), dc, LabelColor());
   if (m_pDoc->m_gridVisible != 0) DrawGrid(dc);
   DrawLabelSheet(dc, true);
   if (m_pDoc->m_layoutMode != 0) {
@@ -882,11 +884,16 @@ void CTavikView::DrawPage(plat::Dc& dc) {
   dc.LineTo(r.left, r.bottom);
 }
 
+std::uint32_t CTavikView::LabelColor() const {
+  const CTavikDoc& d = *m_pDoc;
+  return d.m_labelOutlineColorTaken != 0 ? theApp().GetColorRgb(d.m_labelOutlineColor) : m_crLabel;
+}
+
 void CTavikView::DrawLabelSheet(plat::Dc& dc, bool outline) {
   const CTavikDoc& d = *m_pDoc;
   if (d.m_sheetEnabled != 1) return;
   const plat::Size extent = GetPageExtent();
-  const std::uint32_t fill = d.m_labelOutlineColorTaken != 0 ? theApp().GetColorRgb(d.m_labelOutlineColor) : m_crLabel;
+  const std::uint32_t fill = LabelColor();
   plat::SavedDc saved(dc);
   if (outline) {
     dc.SelectStockObject(plat::NULL_BRUSH);

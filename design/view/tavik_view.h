@@ -702,6 +702,8 @@ class CTavikView : public CScaleScrollView, public CDocumentView {
   void DrawScreen(plat::Dc& dc, const plat::Rect& client);
   void DrawPage(plat::Dc& dc);
   void DrawLabelSheet(plat::Dc& dc, bool outline);
+  // The colour labels stand in: the label colour, or the label outline colour the label took.
+  std::uint32_t LabelColor() const;
   void DrawGrid(plat::Dc& dc);
   void DrawSplitLines(plat::Dc& dc);
   void DrawSplitLegend(plat::Dc& dc);

@@ -33,6 +33,7 @@
 #include "platform/system/resources.h"
 #include "platform/ui/application.h"
 #include "platform/ui/control_placement.h"
+#include "platform/ui/list_elide.h"
 #include "platform/ui/paint_surface.h"
 #include "platform/ui/window_widget.h"
 
@@ -412,6 +413,24 @@ void ListView::Build(QWidget* parent, const Rect& r) {
   Attach(t, GetParent(), GetDlgCtrlID());
   PlaceControl(t, r, styles_);
 }
+namespace {
+// Cuts a cell's text at its start.
+class ElideStartDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    option->textElideMode = Qt::ElideLeft;
+  }
+};
+}  // namespace
+
+void ElideColumnStart(ListView& list, int column) {
+  if (auto* t = dynamic_cast<QTreeWidget*>(list.widget())) t->setItemDelegateForColumn(column, new ElideStartDelegate(t));
+}
+
 int ListView::InsertColumn(int column, std::u16string_view heading, int width) {
   auto* t = dynamic_cast<QTreeWidget*>(widget());
   if (!t) return -1;

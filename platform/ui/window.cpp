@@ -25,8 +25,10 @@
 #include <algorithm>
 #include <map>
 #include <new>
+#include <optional>
 #include <stdexcept>
 
+#include "platform/base/le_bytes.h"
 #include "platform/base/text.h"
 #include "platform/system/resources.h"
 #include "platform/ui/clipboard.h"
@@ -72,6 +74,23 @@ Qt::CursorShape ShapeOf(StandardCursor s) {
   return Qt::ArrowCursor;
 }
 
+// A cursor file's first picture with the hot spot its directory entry gives; a plain picture
+// file has its hot spot in the middle. Unreadable bytes give nothing.
+std::optional<QCursor> CursorFromFile(ConstByteSpan bytes) {
+  constexpr std::size_t kHeader = 6, kEntry = 16;
+  if (FieldFits(bytes.size(), 0, kHeader + kEntry) && GetU16(bytes, 0) == 0 && GetU16(bytes, 2) == 2 &&
+      GetU16(bytes, 4) >= 1) {
+    const int hotX = GetU16(bytes, kHeader + 4), hotY = GetU16(bytes, kHeader + 6);
+    const std::uint32_t size = GetU32(bytes, kHeader + 8), offset = GetU32(bytes, kHeader + 12);
+    QPixmap pixmap;
+    if (!FieldFits(bytes.size(), offset, size) || !pixmap.loadFromData(bytes.data() + offset, size)) return std::nullopt;
+    return QCursor(pixmap, std::min(hotX, pixmap.width() - 1), std::min(hotY, pixmap.height() - 1));
+  }
+  QPixmap pixmap;
+  if (!pixmap.loadFromData(bytes.data(), uint(bytes.size()))) return std::nullopt;
+  return QCursor(pixmap);
+}
+
 }  // namespace
 
 QCursor CursorOf(const Cursor& c) {
@@ -79,10 +98,8 @@ QCursor CursorOf(const Cursor& c) {
   static std::map<unsigned, QCursor> cache;
   if (auto it = cache.find(c.resourceId); it != cache.end()) return it->second;
   QCursor cursor(Qt::ArrowCursor);
-  if (auto bytes = ProgramResources().LoadFile("CURSOR", c.resourceId)) {
-    QPixmap pixmap;
-    if (pixmap.loadFromData(bytes->data(), uint(bytes->size()))) cursor = QCursor(pixmap);
-  }
+  if (auto bytes = ProgramResources().LoadFile("CURSOR", c.resourceId))
+    if (auto read = CursorFromFile(*bytes)) cursor = *read;
   cache.emplace(c.resourceId, cursor);
   return cursor;
 }

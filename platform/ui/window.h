@@ -26,8 +26,8 @@ class DataObject;
 
 enum class StandardCursor { Arrow, IBeam, Wait, Cross, UpArrow, SizeNWSE, SizeNESW, SizeWE, SizeNS, SizeAll, No, Hand };
 
-// A standard cursor, or a cursor resource (CURSOR id "file.png" in the resource set, its hot spot
-// in the middle).
+// A standard cursor, or a cursor resource (CURSOR id "file" in the resource set): a cursor file
+// (.cur) with the hot spot its header gives, or a plain picture with its hot spot in the middle.
 struct Cursor {
   StandardCursor shape = StandardCursor::Arrow;
   unsigned resourceId = 0;  // non-zero: a cursor resource

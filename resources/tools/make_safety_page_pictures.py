@@ -4,9 +4,10 @@
 (375 none, 374 normal, 376 wide), the search page's buttons (379 reset, 381 search;
 the start-over pictures 382, 383 and 385 are the start page's), the five category signs (387-391), the check looks (392 off,
 393 on) and the grid sizes (395 1 x 2, 397 and 398 2 x 4, 401 4 x 8).
-Search and Reset stretch their picture over the whole face and write the caption on top, so
-theirs have the face's shape with the sign at its left end: Reset's clear elsewhere, Search's
-a green face that carries its white caption.
+Search and Reset, and the switches, stretch their picture over the whole face and write the
+caption on top, so theirs have the face's shape with the sign at its left end: Reset's and the
+switches' clear elsewhere, Search's a green face that carries its white caption. Every switch
+is 130 x 18 dialog units, the shape of its pictures.
 Run it again after changing a drawing."""
 import math
 import os
@@ -115,6 +116,22 @@ def check(size, on):
     return rows
 
 
+TOGGLE = (260, 36)  # the pages' switches (130 x 18 dialog units)
+
+
+def toggle(on):
+    """A switch's face: its box at the left end, clear elsewhere for the look's fill and caption."""
+    w, h = TOGGLE
+    rows = canvas(w, h)
+    sign = check(20, on)
+    top = (h - len(sign)) // 2
+    for y, row in enumerate(sign):
+        for x, pixel in enumerate(row):
+            if pixel != CLEAR:
+                rows[top + y][6 + x] = pixel
+    return rows
+
+
 def grid(columns, lines, size=32):
     rows = canvas(size, size)
     w, h = (size - 4) // columns, (size - 4) // lines
@@ -156,8 +173,8 @@ PICTURES = {
     389: triangle(24, BLACK, YELLOW),
     390: square(24, GREEN, WHITE),
     391: square(24, RED, WHITE),
-    392: check(20, False),
-    393: check(20, True),
+    392: toggle(False),
+    393: toggle(True),
     395: grid(1, 2),
     397: grid(2, 4),
     398: grid(2, 4),

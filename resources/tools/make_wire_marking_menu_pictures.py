@@ -3,10 +3,12 @@
 PNG each on a white ground: a grey cable running across with the label of each type on it (279 a
 wrap-around band, 282 the same under a clear laminate, 270 an I flag, 272 a P flag looped round
 the cable, 271 a T flag, 278 and 281 the rotatable bands with a turn arrow, 274 a marking strip,
-283 a patch panel), and into resources/Eng/icons the pointing-hand cursor 284 (32 x 32 RGBA).
+283 a patch panel), and into resources/Eng/icons the pointing-hand cursor 284 (a cursor file of
+one 32 x 32 RGBA picture, its hot spot at the finger tip).
 Run it again after changing a drawing."""
 import math
 import os
+import struct
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -153,9 +155,20 @@ def hand_cursor():
     return rows
 
 
+def cursor_file(rows):
+    """A cursor file of one 32 x 32 picture (stored as PNG) whose hot spot is the tip: the left of
+    the top row's drawn pixels."""
+    top = next(y for y, row in enumerate(rows) if any(p[3] for p in row))
+    tip = next(x for x, p in enumerate(rows[top]) if p[3])
+    image = png(32, 32, rows)
+    header = struct.pack("<HHH", 0, 2, 1)
+    entry = struct.pack("<BBBBHHII", 32, 32, 0, 0, tip, top, len(image), 6 + 16)
+    return header + entry + image
+
+
 if __name__ == "__main__":
     for name, kind in PICTURES.values():
         with open(os.path.join(BITMAPS, name), "wb") as f:
             f.write(png(W, H, picture(kind)))
-    with open(os.path.join(ICONS, "wire_menu_hand_284.png"), "wb") as f:
-        f.write(png(32, 32, hand_cursor()))
+    with open(os.path.join(ICONS, "wire_menu_hand_284.cur"), "wb") as f:
+        f.write(cursor_file(hand_cursor()))

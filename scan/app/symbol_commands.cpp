@@ -159,8 +159,10 @@ int CMainFrame::SaveSymbol() {
     if (pTavikScanFilename != nullptr && pTavikScanFilename[0] != 0) {
       m_pDoc->SetTitle(Text(pTavikScanFilename));
       m_pDoc->ClearOutlineModified();
-      // The library may stand in the user's data folder rather than where the settings say.
-      m_wndStatusBar.SetPaneText(0, plat::Format(Str(kSavedIn), Text(pTavikScanFilename), folder));
+      // The folder the file went into: the group chosen in the library, which may itself stand
+      // in the user's data folder rather than where the settings say.
+      m_wndStatusBar.SetPaneText(0,
+                                 plat::Format(Str(kSavedIn), Text(pTavikScanFilename), Text(TavikSymbolSavedFolder())));
     }
     return 1;
   }

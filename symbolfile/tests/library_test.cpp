@@ -48,6 +48,7 @@ struct Exports {
   int (*WriteEx)(const char16_t*, const TAG_SymbolData*);
   int (*WriteExToHardDisk)(const char16_t*, const TAG_SymbolData*);
   char16_t** scanFilename;
+  const char16_t* (*SavedFolder)();
 };
 
 // A model definition that allows English (language 2) and makes it the default.
@@ -84,6 +85,7 @@ class LibraryTest : public ::testing::Test {
     get(x_.WriteExToHardDisk, "TavikSymbolWriteExToHardDisk");
     x_.scanFilename = static_cast<char16_t**>(library_->Symbol("pTavikScanFilename"));
     ASSERT_NE(x_.scanFilename, nullptr);
+    get(x_.SavedFolder, "TavikSymbolSavedFolder");
     folder_ = plat::FromFileSystemPath(temp_.path()) + u"/";
   }
 
@@ -185,6 +187,7 @@ TEST_F(LibraryTest, WritesReadsAndReportsThroughItsExports) {
   plat::PutI32(symbol.header.bytes, 84, 100);
   ASSERT_EQ(x_.Write(folder_.c_str(), u"Square.pcf", &symbol), 1);
   EXPECT_EQ(std::u16string(*x_.scanFilename), u"Square.pcf");
+  EXPECT_EQ(std::u16string(x_.SavedFolder()), folder_);
   EXPECT_EQ(ReadFile(temp_ / "Square.pcf"), ReadFile(kData / "square.pcf"));
   EXPECT_EQ(Message(), u"(none) untouched");
 
@@ -218,6 +221,7 @@ TEST_F(LibraryTest, WritesReadsAndReportsThroughItsExports) {
     EXPECT_EQ(Message(), f.message);
   }
   EXPECT_EQ(**x_.scanFilename, u'\0');
+  EXPECT_EQ(*x_.SavedFolder(), u'\0');
   x_.DataFree(nullptr);
   x_.DataInit(nullptr);
 }

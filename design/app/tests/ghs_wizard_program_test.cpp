@@ -297,6 +297,44 @@ TEST_F(GhsWizardProgram, TheCloseBoxLeavesAFreshEmptyLabelOfTheOldSize) {
   }
 }
 
+// The inserted label stands on the layout as a plain label does: inside its cut frame in the
+// labels' colour (white), not in the page's grey, as the wizard's own preview showed it.
+TEST_F(GhsWizardProgram, TheInsertedLabelStandsInTheLabelColourInsideItsCutFrame) {
+  doc().m_outputMode = 4;
+  messages.answer = plat::IDNO;  // Insert without saving first
+  RunWizard([&](CGhsWizardDlg& d) {
+    ASSERT_NO_FATAL_FAILURE(ChooseTemplate(d, kFull));
+    ClickNext(d);
+    ClickControl(d.GetDlgItem(CGhsWizardDlg::IDC_FIRST_STEP_BUTTON + 9));
+    ASSERT_NE(dynamic_cast<CGhsWizardSavePage*>(d.CurrentPage()), nullptr);
+    ClickControl(d.CurrentPage()->GetDlgItem(CGhsWizardSavePage::IDC_INSERT));
+    EXPECT_FALSE(d.IsRunning());
+  });
+  const CDrawCutFrame* cut = nullptr;
+  for (const auto& o : doc().GetObjects())
+    if (auto* c = dynamic_cast<const CDrawCutFrame*>(o.get())) cut = c;
+  ASSERT_NE(cut, nullptr);
+  // The frame's rectangle on the screen, less its rounded corners, within the view's client area.
+  view().InvalidateAll();
+  const plat::Bitmap& screen = view().ScreenPicture();
+  plat::Rect r = view().DocToClient(cut->m_rcPosition.Normalized());
+  r.Normalize();
+  const plat::Size corner = view().DocToClient(plat::Point{cut->m_nCornerWidth, cut->m_nCornerHeight}) -
+                            view().DocToClient(plat::Point{0, 0});
+  r.Deflate(std::abs(corner.cx) + 2, std::abs(corner.cy) + 2);
+  r = plat::Rect::Intersection(r, {0, 0, screen.Width(), screen.Height()});
+  ASSERT_FALSE(r.IsEmpty()) << "the label is in view";
+  int grey = 0, label = 0;
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x) {
+      const std::uint32_t pixel = screen.GetPixel(x, y);
+      grey += pixel == 0x808080u;
+      label += pixel == 0xFFFFFFu;
+    }
+  EXPECT_EQ(grey, 0) << "no page grey inside the cut frame";
+  EXPECT_GT(label, r.Width() * r.Height() / 4) << "the label's body is white";
+}
+
 TEST_F(GhsWizardProgram, UserTemplatesAreSavedListedReopenedAndOverwrittenOnlyWhenSaidSo) {
   doc().m_outputMode = 4;
   // A fresh settings folder: the store's setting starts in the user's data folder.

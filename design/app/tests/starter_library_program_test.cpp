@@ -9,11 +9,23 @@
 #include <string>
 #include <vector>
 
+#include <QAction>
+#include <QImage>
+#include <QMenu>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QTest>
+#include <QTreeWidget>
+#include <QWidget>
+
 #include <gtest/gtest.h>
 
 #include "design/app/design_app.h"
 #include "design/app/main_frame.h"
 #include "design/app/tests/app_test_support.h"
+#include "design/app/tests/user_input.h"
 #include "design/clipart/symbol_insert_dlg.h"
 #include "design/clipart/vn_symbol_insert_dlg.h"
 #include "design/document/dialogs/product_templates_dlg.h"
@@ -133,6 +145,115 @@ TEST_F(StarterLibrary, TemplateOpensAShippedProductLabelOnTheTapeInUse) {
   // The outline went to the label sheet; the band and the mark remain.
   EXPECT_EQ(doc().GetObjects().size(), 2u);
   EXPECT_TRUE(doc().GetPathName().empty());
+}
+
+// A press where `part` of a control shows point `at`, on the control's top-level window as the
+// window system reports it, so that the window's own hit test finds the control.
+void PressAt(QWidget* part, QPoint at) {
+  ASSERT_NE(part, nullptr);
+  ASSERT_TRUE(part->isVisible() && part->isEnabled()) << "no user could press it";
+  QWidget* top = part->window();
+  ASSERT_NE(top->windowHandle(), nullptr);
+  const QPoint there = part->mapTo(top, at);
+  QTest::mouseMove(top->windowHandle(), there);
+  QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, there);
+}
+
+// The ribbon's drop-down button `id` pressed on its tab, then its menu's item `item` clicked where
+// it stands in the menu; the command it sends is carried out within.
+void ChooseRibbonMenuItem(CMainFrame& frame, unsigned id, const QString& item) {
+  QToolButton* button = RibbonButton(frame, id);
+  ASSERT_NE(button, nullptr);
+  ASSERT_NE(button->menu(), nullptr);
+  QMenu* menu = button->menu();
+  bool chosen = false;
+  const QMetaObject::Connection watch = QObject::connect(menu, &QMenu::aboutToShow, menu, [&] {
+    QTimer::singleShot(0, menu, [&] {
+      for (QAction* action : menu->actions())
+        if (action->text().remove(QLatin1Char('&')) == item) {
+          chosen = true;
+          const QPoint at = menu->actionGeometry(action).center();
+          QTest::mouseMove(menu, at);
+          QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, at);
+          return;
+        }
+      menu->close();
+    });
+  });
+  // The tab first: the same road as ClickRibbon up to the button's face.
+  QTabWidget* tabs = nullptr;
+  for (QWidget* p = button->parentWidget(); p != nullptr && tabs == nullptr; p = p->parentWidget())
+    tabs = qobject_cast<QTabWidget*>(p);
+  ASSERT_NE(tabs, nullptr);
+  for (int i = 0; i < tabs->count(); ++i)
+    if (tabs->widget(i)->isAncestorOf(button))
+      QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, Qt::NoModifier, tabs->tabBar()->tabRect(i).center());
+  frame.OnIdleUpdateCmdUI();
+  QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+  QObject::disconnect(watch);
+  EXPECT_TRUE(chosen) << "the menu holds " << item.toStdString();
+}
+
+// File > Templates > Templates, a shipped template of each group picked with the mouse: the
+// preview shows the whole page within its pane (its outline on all four sides, no bar to scroll)
+// and the label in the label colour with its band and mark, as the layout shows the template once
+// it is opened.
+TEST_F(StarterLibrary, TheTemplatesPreviewShowsEachShippedLabelWholeAsTheLayoutShowsIt) {
+  struct Pick {
+    std::u16string group, file;
+  };
+  for (const Pick& pick : {Pick{u"Boxes", u"Carton 150 x 90 mm.lpb"}, Pick{u"Boxes", u"Crate 200 x 90 mm.lpb"},
+                           Pick{u"Shelves", u"Price 60 x 40 mm.lpb"}, Pick{u"Small parts", u"Bin 40 x 20 mm.lpb"}}) {
+    SCOPED_TRACE(plat::ToUtf8(pick.file));
+    QImage preview;
+    plat::ScopedModalDialogHook hook([&](plat::Dialog& d) {
+      auto& dialog = dynamic_cast<CHayawazaDlg&>(d);
+      auto* box = dialog.Item<plat::ComboBox>(CHayawazaDlg::IDC_GROUPS);
+      ChooseItem(*box, IndexOf(Items(*box), pick.group));
+      auto* list = dialog.Item<plat::ListView>(CHayawazaDlg::IDC_TEMPLATES);
+      const int row = IndexOf(Items(*list), pick.file);
+      ASSERT_GE(row, 0);
+      auto* view = static_cast<QTreeWidget*>(list->widget());
+      PressAt(view->viewport(), view->visualItemRect(view->topLevelItem(row)).center());
+      ASSERT_EQ(dialog.m_selectedFile, pick.file);
+      preview = dialog.GetDlgItem(CHayawazaDlg::IDC_PREVIEW)->widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+      EXPECT_FALSE(dialog.GetDlgItem(CHayawazaDlg::IDC_HSCROLL)->IsWindowVisible()) << "nothing left to scroll to";
+      EXPECT_FALSE(dialog.GetDlgItem(CHayawazaDlg::IDC_VSCROLL)->IsWindowVisible());
+      ASSERT_TRUE(dialog.GetDlgItem(plat::IDOK)->IsWindowEnabled());
+      PressAt(dialog.GetDlgItem(plat::IDOK)->widget(), dialog.GetDlgItem(plat::IDOK)->widget()->rect().center());
+    });
+    ChooseRibbonMenuItem(frame(), ID_TEMPLATE_MENU, QStringLiteral("Templates"));
+    app->PumpMessages(5);
+    ASSERT_FALSE(preview.isNull()) << "the dialog opened";
+    // The page in the pane: from its first dot off the pane's ground down its left edge.
+    const QRgb back = preview.pixel(1, 1);
+    const int left = preview.width() / 20 + 2;
+    int top = 0, bottom = preview.height() - 1;
+    while (top < preview.height() && preview.pixel(left, top) == back) ++top;
+    while (bottom > top && preview.pixel(left, bottom) == back) --bottom;
+    ASSERT_LT(top + 4, bottom) << "the page shows";
+    const int middle = (top + bottom) / 2;
+    int end = left;
+    for (int x = left; x < preview.width(); ++x)
+      if (preview.pixel(x, middle) != back) end = x;
+    EXPECT_EQ(preview.pixel(end, middle), 0xFF000000u) << "the tape's outline at its end";
+    EXPECT_LE(end, preview.width() - preview.width() / 20) << "the end within the pane's margin";
+    // The label stands in the labels' colour, as on the layout, not covered by its outline shape.
+    const std::uint32_t label = frame().GetLayoutView()->m_crLabel;
+    const QRgb labelDot = qRgb(plat::GetRValue(label), plat::GetGValue(label), plat::GetBValue(label));
+    EXPECT_EQ(preview.pixel(left + 2, middle), labelDot);
+    int black = 0, all = 0;
+    for (int y = top; y <= bottom; ++y)
+      for (int x = left; x <= end; ++x, ++all) black += preview.pixel(x, y) == 0xFF000000u;
+    EXPECT_LT(black, all / 5) << "lines on the label, no black body";
+    const CTavikDoc& opened = doc();
+    const plat::Point onLayout =
+        frame().GetLayoutView()->DocToClient(plat::Point{20, opened.m_sheetLabelLength / 2});
+    EXPECT_EQ(frame().GetLayoutView()->ScreenPicture().GetPixel(onLayout.x, onLayout.y), label) << "the layout";
+    for (const std::u16string& text : messages.texts) ADD_FAILURE() << plat::ToUtf8(text);
+    messages.texts.clear();
+    doc().SetModifiedFlag(false);
+  }
 }
 
 }  // namespace

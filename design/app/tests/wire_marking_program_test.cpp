@@ -17,7 +17,10 @@
 #include <type_traits>
 #include <vector>
 
+#include <QCursor>
+#include <QImage>
 #include <QTest>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include "design/app/tests/k9_program.h"
@@ -399,6 +402,29 @@ TEST_F(WireMarkingMenu, TheHitTestTakesEdgesAndTheFirstPictureWins) {
     menu.GetDlgItem(1923)->MoveWindow({a.right, a.top, a.right + 40, a.bottom});
     EXPECT_EQ(menu.HitPicture({a.right, a.top}), 1);
     EXPECT_EQ(menu.HitPicture({a.right + 1, a.top}), 2);
+    menu.EndDialog(plat::IDCANCEL);
+  });
+}
+
+// The pointing hand points with its finger: moved onto a picture, the menu shows the hand cursor
+// whose hot spot is the tip of the finger (the hand's topmost drawn pixel), not the middle of
+// its picture.
+TEST_F(WireMarkingMenu, TheHandCursorPointsWithItsFingerTip) {
+  RunMenu(frame(), [&](CWireCableWizard& menu) {
+    const plat::Rect r = menu.GetDlgItem(CWireCableWizard::kPictures[0])->GetWindowRect();
+    // Moved as the window system reports it, onto the menu's window where the picture stands.
+    QWidget* top = menu.widget()->window();
+    ASSERT_NE(top->windowHandle(), nullptr);
+    QTest::mouseMove(top->windowHandle(), menu.widget()->mapTo(top, QPoint(r.left + 3, r.top + 3)));
+    EXPECT_EQ(menu.hoveredPicture, 1);
+    const QCursor hand = menu.widget()->cursor();
+    ASSERT_EQ(hand.shape(), Qt::BitmapCursor);
+    const QImage picture = hand.pixmap().toImage();
+    ASSERT_EQ(picture.size(), QSize(32, 32));
+    EXPECT_EQ(hand.hotSpot(), QPoint(15, 1));
+    EXPECT_GT(qAlpha(picture.pixel(hand.hotSpot())), 0) << "the hot spot lies on the hand";
+    for (int y = 0; y < hand.hotSpot().y(); ++y)
+      for (int x = 0; x < picture.width(); ++x) EXPECT_EQ(qAlpha(picture.pixel(x, y)), 0) << x << "," << y;
     menu.EndDialog(plat::IDCANCEL);
   });
 }

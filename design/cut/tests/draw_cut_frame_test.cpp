@@ -14,6 +14,7 @@
 #include "design/picture/draw_pict.h"
 #include "design/shapes/draw_arrow.h"
 #include "platform/archive/archive_exception.h"
+#include "platform/gdi/bitmap.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/recording_backend.h"
 
@@ -332,6 +333,38 @@ TEST_F(CutShape, DrawsInCutModesAndTheLineOnlyWhereItCanBeCut) {
     EXPECT_EQ(!items.empty(), c.drawn);
     for (const plat::DisplayItem& i : items) EXPECT_EQ(i.attrs.pen.color, RGB(51, 204, 204));
   }
+}
+
+// The label a cut shape cuts out, filled on the layout through the registry: where the shape
+// shows (the cut modes), within its outline (the rounded corner and the ellipse's edge stay as
+// they were), and never for a straight cut, which encloses nothing.
+TEST_F(CutShape, FillsTheLabelItCutsOutWhereItShows) {
+  struct Case {
+    int kind, mode;
+    bool filled;
+  } cases[] = {{CDrawCutFrame::kRoundRect, 4, true}, {CDrawCutFrame::kRectangle, 2, true},
+               {CDrawCutFrame::kEllipse, 4, true},   {CDrawCutFrame::kRoundRect, 1, false},
+               {CDrawCutFrame::kRoundRect, 3, false}, {CDrawCutFrame::kLine, 4, false}};
+  constexpr plat::ColorRef kPage = RGB(128, 128, 128), kLabel = RGB(0, 255, 255);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.kind << "/" << c.mode);
+    auto s = Make(c.kind, {100, 100, 300, 200});
+    s->m_nCornerWidth = s->m_nCornerHeight = 60;
+    s->m_nOutputMode = c.mode;
+    plat::Bitmap page = plat::Bitmap::Create(400, 300, 32);
+    plat::Dc dc = plat::Dc::CreateOnBitmap(page);
+    dc.FillSolidRect({0, 0, 400, 300}, kPage);
+    DrawLabelBody(s.get(), dc, kLabel);
+    EXPECT_EQ(page.GetPixel(200, 150), c.filled ? kLabel : kPage);
+    EXPECT_EQ(page.GetPixel(50, 150), kPage) << "outside";
+    EXPECT_EQ(page.GetPixel(103, 103), c.kind == CDrawCutFrame::kRectangle && c.filled ? kLabel : kPage) << "the corner";
+  }
+  CDrawRect shape({100, 100, 300, 200});
+  plat::Bitmap page = plat::Bitmap::Create(400, 300, 32);
+  plat::Dc dc = plat::Dc::CreateOnBitmap(page);
+  dc.FillSolidRect({0, 0, 400, 300}, kPage);
+  DrawLabelBody(&shape, dc, kLabel);
+  EXPECT_EQ(page.GetPixel(200, 150), kPage) << "a shape cuts out no label";
 }
 
 // Drags: the corner never below 6 nor beyond the shorter side, a perfect circle's side handles

@@ -44,8 +44,6 @@ const plat::CommandMap& CHayawazaDlg::GetCommandMap() const {
       plat::on::Control(IDC_GROUPS, plat::CBN_SELCHANGE, &CHayawazaDlg::OnGroupSelected),
       plat::on::Notify(IDC_TEMPLATES, plat::LVN_ITEMCHANGED, &CHayawazaDlg::OnTemplateChanged),
       plat::on::Notify(IDC_TEMPLATES, plat::NM_DBLCLK, &CHayawazaDlg::OnTemplateDblClick),
-      plat::on::Notify(IDC_HSCROLL, plat::SBN_NOTIFY_SCROLL, &CHayawazaDlg::OnPreviewScroll),
-      plat::on::Notify(IDC_VSCROLL, plat::SBN_NOTIFY_SCROLL, &CHayawazaDlg::OnPreviewScroll),
   });
   return map;
 }
@@ -72,10 +70,11 @@ bool CHayawazaDlg::OnInitDialog() {
   FillTemplateList(0);
   SetDlgItemText(IDC_FILE_NAME, m_selectedFile);
   SetDlgItemText(IDC_FOLDER_CAPTION, m_folderCaption);
+  // The preview shows the whole page: its bars stay hidden.
   HideScrollBars();
   if (auto* preview = Item<plat::StaticControl>(IDC_PREVIEW))
     preview->SetPainter([this](plat::PaintSurface& surface) {
-      if (!ShowTemplatePreview(surface)) HideScrollBars();
+      ShowTemplatePreview(surface);
     });
   return true;
 }
@@ -136,20 +135,13 @@ void CHayawazaDlg::OnTemplateChanged(plat::Notification&) {
   auto* list = Item<plat::ListView>(IDC_TEMPLATES);
   const int item = list->GetSelectedItem();
   if (item < 0) return;
-  const std::u16string previous = m_selectedFile;
   m_selectedFile = list->GetItemText(item, 0);
   SetDlgItemText(IDC_FILE_NAME, m_selectedFile);
-  if (m_selectedFile != previous)
-    for (unsigned id : {IDC_HSCROLL, IDC_VSCROLL}) Item<plat::ScrollBar>(id)->SetScrollPos(0);
   RedrawPreview();
 }
 
 void CHayawazaDlg::OnTemplateDblClick(plat::Notification&) {
   if (m_accepted != 0 && Item<plat::ListView>(IDC_TEMPLATES)->GetSelectedItem() >= 0) OnOK();
-}
-
-void CHayawazaDlg::OnPreviewScroll(plat::Notification& n) {
-  if (template_preview::Scroll(*Item<plat::ScrollBar>(n.id), n.scrollCode, n.pos)) RedrawPreview();
 }
 
 void CHayawazaDlg::OnOK() {
@@ -199,17 +191,6 @@ bool CHayawazaDlg::IsProductLabelTemplate(const CTavikDoc& t, bool* labelCutFram
   return true;
 }
 
-void CHayawazaDlg::SetupPreviewScrollBars(const template_preview::Page& page, const plat::Rect& area,
-                                          const template_preview::Mapping& mapping) {
-  const bool upright = page.Upright();
-  const int clientAlong = upright ? plat::MulDiv(area.Height(), mapping.extent.cy, mapping.viewport.cy)
-                                  : plat::MulDiv(area.Width(), mapping.extent.cx, mapping.viewport.cx);
-  const int marginAlong = upright ? plat::MulDiv(mapping.my, mapping.extent.cy, mapping.viewport.cy)
-                                  : plat::MulDiv(mapping.mx, mapping.extent.cx, mapping.viewport.cx);
-  template_preview::ShowScrollRange(Item<plat::ScrollBar>(IDC_HSCROLL), Item<plat::ScrollBar>(IDC_VSCROLL),
-                                    page.length - (clientAlong - 2 * marginAlong), upright);
-}
-
 void CHayawazaDlg::DrawLabelSheet(plat::Dc& dc, const template_preview::Page& page, int sheetW, int sheetL,
                                   int corner) {
   const bool fits = page.Upright() ? page.tapeWidth >= sheetW && page.length >= sheetL
@@ -243,9 +224,8 @@ bool CHayawazaDlg::ShowTemplatePreview(plat::PaintSurface& surface) {
                                     t.m_layoutMode, template_preview::ShownStrips(t.m_stripCount, model),
                                     t.m_orientation};
   const plat::Rect area = surface.GetClientRect();
-  const template_preview::Mapping mapping = template_preview::MapPage(area, page);
-
-  SetupPreviewScrollBars(page, area, mapping);
+  // The whole page shows, however long it runs.
+  const template_preview::Mapping mapping = template_preview::FitPage(area, page);
 
   bool labelCutFrame = false;
   const bool accepted = IsProductLabelTemplate(t, &labelCutFrame);
@@ -258,8 +238,7 @@ bool CHayawazaDlg::ShowTemplatePreview(plat::PaintSurface& surface) {
 
   plat::Dc& dc = surface.dc();
   plat::SavedDc saved(dc);
-  template_preview::ApplyMapping(
-      dc, mapping, {Item<plat::ScrollBar>(IDC_HSCROLL)->GetScrollPos(), Item<plat::ScrollBar>(IDC_VSCROLL)->GetScrollPos()});
+  template_preview::ApplyMapping(dc, mapping, {0, 0});
   const COLORREF sheet = preview.sheetColor.value_or(template_preview::ViewScreenColour(1, kSetSheetColor));
   template_preview::DrawTapePage(dc, page, sheet);
   template_preview::DrawStripGuides(dc, page);
@@ -280,7 +259,9 @@ bool CHayawazaDlg::ShowTemplatePreview(plat::PaintSurface& surface) {
                    (group != nullptr && group->RemoveLabelOutlineMembers(false, width, length, corner, false) == 0) ||
                    IsBasicRect(obj);
       if (IsLabelOutlineRect(obj, width, length, corner)) {
-        drawn = true;
+        // Opening the template takes the label's outline rectangle out, so the layout shows the
+        // label in the labels' colour: the preview leaves it out as well.
+        drawn = false;
         if (IsSingleColorObject(obj) && m_pDocument != nullptr) m_pDocument->m_labelOutlineColorTaken = 1;
       }
       if (!drawn) continue;

@@ -21,8 +21,8 @@ class CHayawazaDlg : public plat::Dialog {
   static constexpr unsigned IDC_FILE_NAME = 1113;
   static constexpr unsigned IDC_TEMPLATES = 1076;
   static constexpr unsigned IDC_PREVIEW = 1198;
-  static constexpr unsigned IDC_HSCROLL = 1196;  // a page whose length runs across
-  static constexpr unsigned IDC_VSCROLL = 1215;  // a page whose length runs down
+  static constexpr unsigned IDC_HSCROLL = 1196;  // hidden: the preview shows the whole page
+  static constexpr unsigned IDC_VSCROLL = 1215;
   static constexpr unsigned IDB_GROUP_IMAGES = 142;
   static constexpr unsigned IDB_FILE_IMAGES = 145;
 
@@ -54,17 +54,12 @@ class CHayawazaDlg : public plat::Dialog {
   static bool IsProductLabelTemplate(const CTavikDoc& t, bool* labelCutFrame = nullptr);
 
  private:
-  // The bar along the page shows the part of its length the preview area does not hold; the
-  // other bar is hidden.
-  void SetupPreviewScrollBars(const template_preview::Page& page, const plat::Rect& area,
-                              const template_preview::Mapping& mapping);
   // The label sheet of sheetW x sheetL with rounded corners, in the label colour, where it fits the
   // tape.
   static void DrawLabelSheet(plat::Dc& dc, const template_preview::Page& page, int sheetW, int sheetL, int corner);
   void OnGroupSelected();
   void OnTemplateChanged(plat::Notification& n);
   void OnTemplateDblClick(plat::Notification& n);
-  void OnPreviewScroll(plat::Notification& n);
   void RedrawPreview();
   void HideScrollBars();
   bool EnterGroup(int group);

@@ -70,6 +70,14 @@ Mapping MapPage(const plat::Rect& client, const Page& page) {
   return m;
 }
 
+Mapping FitPage(const plat::Rect& client, const Page& page) {
+  Mapping m = MapPage(client, page);
+  const int innerW = std::max(client.Width() - 2 * m.mx, 1), innerH = std::max(client.Height() - 2 * m.my, 1);
+  const double scale = std::min({1.0, double(innerW) / std::max(m.viewport.cx, 1), double(innerH) / std::max(m.viewport.cy, 1)});
+  m.viewport = {std::max(1, static_cast<int>(m.viewport.cx * scale)), std::max(1, static_cast<int>(m.viewport.cy * scale))};
+  return m;
+}
+
 void ApplyMapping(plat::Dc& dc, const Mapping& m, plat::Point scroll) {
   dc.SetMapMode(plat::MM_ANISOTROPIC);
   dc.SetWindowOrg(0, 0);

@@ -46,6 +46,9 @@ struct Mapping {
   plat::Size extent, viewport;
 };
 Mapping MapPage(const plat::Rect& client, const Page& page);
+// The same page made smaller, its aspect kept, until its length fits within the margins too: the
+// whole page shows and nothing is left to scroll.
+Mapping FitPage(const plat::Rect& client, const Page& page);
 // Sets the mapping on the dc with the page moved back by the scroll position (page units).
 void ApplyMapping(plat::Dc& dc, const Mapping& mapping, plat::Point scroll);
 

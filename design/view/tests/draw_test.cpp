@@ -15,6 +15,7 @@
 
 #include "design/linetext/draw_line_text.h"
 #include "design/linetext/line_text_dlg.h"
+#include "design/view/tests/stand_in_objects.h"
 #include "design/view/tests/view_fixture.h"
 #include "design/view/tools/draw_tools.h"
 #include "platform/ui/dialog.h"
@@ -121,6 +122,35 @@ TEST_F(DrawTest, LabelSheetFillsTheFirstLabelOnlyAndDropsColumnsBeyondTheGap) {
   SetPage(190, 300);
   view_->InvalidateAll();
   EXPECT_EQ(Pixel(At({100, 50})), 0x808080u);
+}
+
+// A label cut out by a cut frame (a wizard's sign on the page) stands in the labels' colour, as a
+// label sheet's label does, under the grid and the objects; a label that took the label outline
+// colour stands in that colour. Objects that cut out no label leave the page grey.
+TEST_F(DrawTest, ACutFramesLabelStandsInTheLabelColourUnderTheGridAndTheObjects) {
+  RegisterStandInObjects();
+  SetPage(600, 300);
+  doc_->AddObject(std::make_unique<CTestCutFrame>(plat::Rect{100, 50, 400, 250}));
+  CDrawRect* over = AddRect({300, 60, 350, 240});
+  over->m_nColorIndex = 1;
+  over->m_nLineStyle = 1;
+  over->SetOutputMode(1);
+  AddRect({450, 50, 550, 250})->m_nLineStyle = 0;
+  doc_->m_gridVisible = 1;
+  doc_->m_gridPitch = 100;
+  view_->SetZoomPercent(100);
+  view_->m_crLabel = 0x00FFFF;
+  view_->InvalidateAll();
+  EXPECT_EQ(Pixel(At({150, 150})), 0x00FFFFu) << "the label's body";
+  EXPECT_EQ(Pixel(At({GridLine(100, 2), 150})), 0xE0E0E0u) << "the grid over it";
+  EXPECT_EQ(Pixel(At({325, 150})), kBlack) << "an object over it";
+  EXPECT_EQ(Pixel(At({50, 150})), kPageGrey) << "outside the frame";
+  EXPECT_EQ(Pixel(At({500, 150})), kPageGrey) << "inside a shape that cuts nothing";
+  doc_->m_labelOutlineColorTaken = 1;
+  doc_->m_labelOutlineColor = 3;
+  view_->InvalidateAll();
+  EXPECT_EQ(Pixel(At({150, 150})), theApp().GetColorRgb(3));
+  UnregisterStandInObjects();
 }
 
 TEST_F(DrawTest, SplitPageLimitsBlueAtStripEndsRedAtStarts) {

@@ -56,7 +56,11 @@ void RegisterStandInObjects() {
                         .lineCount = [](const CFrame* o) { return Values(o).lines; },
                         .frameTextLayout = [](const CFrame* o) { return Values(o).layout; },
                         .batchEdit = RecordBatch});
-  RegisterObjectTraits(CTestCutFrame::runtimeClass, {.kinds = {CutFrame}, .printShape = PrintShape});
+  RegisterObjectTraits(CTestCutFrame::runtimeClass,
+                       {.kinds = {CutFrame},
+                        .drawLabelBody = [](CFrame* o, plat::Dc& dc,
+                                            std::uint32_t colour) { dc.FillSolidRect(o->m_rcPosition, colour); },
+                        .printShape = PrintShape});
   RegisterObjectTraits(CTestCutLine::runtimeClass,
                        {.kinds = {CutFuchidore},
                         .createOutline = [](const plat::Rect& r) { return std::make_unique<CTestCutLine>(r); },

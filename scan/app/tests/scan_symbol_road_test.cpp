@@ -374,7 +374,8 @@ TEST(ScanAsAUser, SavesANewGroupBesideTheShippedLibrary) {
   fs::remove_all(home);
   EXPECT_EQ(out.find("message:"), std::string::npos) << out;
   EXPECT_NE(out.find("save symbols: Arrow, Dot, Triangle\n"), std::string::npos) << out;
-  EXPECT_NE(out.find("status: Traced.pcf saved in the symbol library " + own.string() + "/\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("status: Traced.pcf saved in the symbol library " + (own / "Mine").string() + "/\n"), std::string::npos)
+      << out;
   EXPECT_NE(out.find("read Signs: Arrow, Dot, Triangle\n"), std::string::npos) << out;
   EXPECT_NE(out.find("read groups: Mine, "), std::string::npos) << out;
   EXPECT_TRUE(saved);

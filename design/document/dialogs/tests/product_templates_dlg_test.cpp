@@ -265,33 +265,31 @@ TEST_F(ProductTemplatesDlgTest, ProductLabelRulesAcceptAndRefuseTemplates) {
   EXPECT_EQ(dlg.m_groupPath, root_ / "Older");
 }
 
-TEST_F(ProductTemplatesDlgTest, ALongTemplateScrollsAcross) {
+// However long the page runs, the preview shows it whole within its margins: a metre of tape
+// starts with its label and ends inside the pane, and no bar is left to scroll.
+TEST_F(ProductTemplatesDlgTest, ALongTemplateShowsWhole) {
   CHayawazaDlg dlg;
   Run(dlg, [this](CHayawazaDlg& d) {
     auto* across = d.Item<plat::ScrollBar>(CHayawazaDlg::IDC_HSCROLL);
     auto* down = d.Item<plat::ScrollBar>(CHayawazaDlg::IDC_VSCROLL);
-    ASSERT_TRUE(Preview(d, "label.lcb"));
-    EXPECT_FALSE(across->IsWindowVisible()) << "a page that fits has no bars";
-    EXPECT_FALSE(down->IsWindowVisible());
-    ASSERT_TRUE(Preview(d, "Long.lpb"));
-    EXPECT_TRUE(across->IsWindowVisible());
-    EXPECT_FALSE(down->IsWindowVisible());
-    int lo = 0, hi = 0;
-    across->GetScrollRange(lo, hi);
-    // The preview shows a tape 1.5 times its width long; the rest of the metre scrolls.
-    EXPECT_GT(hi, 8000);
-    EXPECT_LT(hi, 9500);
+    for (const char* file : {"label.lcb", "Long.lpb"}) {
+      SCOPED_TRACE(file);
+      ASSERT_TRUE(Preview(d, file));
+      EXPECT_FALSE(across->IsWindowVisible());
+      EXPECT_FALSE(down->IsWindowVisible());
+    }
     const plat::Rect r = d.GetDlgItem(CHayawazaDlg::IDC_PREVIEW)->GetClientRect();
-    const plat::Point pageStart{r.Width() / 20 + 2, r.Height() / 2};
-    EXPECT_EQ(Pixel(d, pageStart), kLabel);
-    across->Scroll(plat::SB_PAGEDOWN);
-    EXPECT_EQ(across->GetScrollPos(), hi / 10);
-    EXPECT_EQ(Pixel(d, pageStart), kSheet) << "the label has moved out to the left";
-    Preview(d, "Long.lpb");
-    EXPECT_EQ(across->GetScrollPos(), hi / 10) << "the same template keeps its place";
-    Preview(d, "label.lcb");
-    Preview(d, "Long.lpb");
-    EXPECT_EQ(across->GetScrollPos(), 0) << "another template starts at its beginning";
+    const int mx = r.Width() / 20;
+    int top = 0;
+    while (top < r.Height() && Pixel(d, {mx + 2, top}) == kBack) ++top;
+    const int y = top + 2;
+    EXPECT_EQ(Pixel(d, {mx + 2, y}), kLabel) << "the label at the start";
+    int end = -1;
+    for (int x = 0; x < r.Width(); ++x)
+      if (Pixel(d, {x, y}) != kBack) end = x;
+    EXPECT_EQ(Pixel(d, {end, y}), RGB(0, 0, 0)) << "the tape's outline at its end";
+    EXPECT_LE(end, r.Width() - mx) << "the end within the right margin";
+    EXPECT_GT(end, r.Width() / 2);
     d.EndDialog(plat::IDCANCEL);
   });
 }

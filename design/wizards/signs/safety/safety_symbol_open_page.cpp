@@ -12,6 +12,7 @@
 #include "platform/base/path.h"
 #include "platform/gdi/dc.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/list_elide.h"
 #include "platform/ui/paint_surface.h"
 
 namespace {
@@ -106,6 +107,8 @@ void CSafetySignSymbolOpenPage::InitPage() {
     list->InsertColumn(0, u"No.", 100);
     list->InsertColumn(1, u"File", 100);
     list->InsertColumn(2, u"Dir", 100);
+    // The folder's own name shows, not the program's folder that it lies in.
+    plat::ElideColumnStart(*list, 2);
   }
   for (auto [id, bitmap] : {std::pair{kGridButtons[0], 395u}, {kGridButtons[1], 397u}, {kGridButtons[2], 398u},
                             {kGridButtons[3], 401u}})
