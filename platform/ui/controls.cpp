@@ -25,6 +25,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTextCursor>
 #include <QProgressBar>
 #include <QPushButton>
@@ -488,6 +489,27 @@ bool FocusLossFilter::eventFilter(QObject* watched, QEvent* e) {
 
 namespace {
 
+// Tells an edit's parent with EN_SETFOCUS when the focus moves into the edit from another place
+// (a click, Tab, a handler's GotoDlgCtrl); the window coming back to the front is no such move.
+// A handler that sends the focus on at once keeps the edit from taking it.
+class FocusGainFilter : public QObject {
+ public:
+  FocusGainFilter(Edit* owner, QObject* parent) : QObject(parent), owner_(owner) {}
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() != QEvent::FocusIn) return false;
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
+    if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason) return false;
+    auto* gained = qobject_cast<QWidget*>(watched);
+    if (gained == nullptr || Window::FromWidget(gained) != owner_) return false;
+    const QPointer<QWidget> guard = gained;
+    owner_->Notify(EN_SETFOCUS);
+    return !guard || QApplication::focusWidget() != gained;
+  }
+
+ private:
+  Edit* owner_;
+};
+
 // Enter in a multi-line edit starts a new line, so the dialog's key handling never sees it: the
 // dialog hears it first and may keep the line break out.
 class EditReturnFilter : public QObject {
@@ -526,6 +548,7 @@ void Edit::Build(QWidget* parent, const Rect& r) {
     });
     e->installEventFilter(new EditReturnFilter(this, e));
     e->installEventFilter(new FocusLossFilter(this, EN_KILLFOCUS, e));
+    e->installEventFilter(new FocusGainFilter(this, e));
     Attach(e, GetParent(), GetDlgCtrlID());
     PlaceControl(e, r, styles_);
     return;
@@ -540,6 +563,7 @@ void Edit::Build(QWidget* parent, const Rect& r) {
   e->setTextMargins(1, 0, 1, 0);
   QObject::connect(e, &QLineEdit::textChanged, e, [this] { Notify(EN_CHANGE); });
   e->installEventFilter(new FocusLossFilter(this, EN_KILLFOCUS, e));
+  e->installEventFilter(new FocusGainFilter(this, e));
   Attach(e, GetParent(), GetDlgCtrlID());
   PlaceControl(e, r, styles_);
 }

@@ -1,6 +1,10 @@
 // The port page, the About box and the Option dialog.
 #include "portmonitor/ui/port_dialogs.h"
 
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
 #include "platform/base/text.h"
 #include "platform/spool/last_error.h"
 #include "platform/ui/controls.h"
@@ -121,19 +125,23 @@ bool PortSettingPage::CheckOctetRange(unsigned field, int position) {
     message = kReservedAddressMessage;
   }
   if (!message) return true;
-  if (record_.messagesOn) {
-    record_.messagesOn = 0;
-    Message(message, field, formatted);
-    record_.messagesOn = 1;
-  }
+  FieldMessage(message, field, formatted);
   return false;
+}
+
+void PortSettingPage::FieldMessage(std::uint32_t stringId, unsigned field, std::u16string text) {
+  if (!record_.messagesOn) return;
+  // No second box while one is up, nor from the checks the focus's way back to the field runs.
+  record_.messagesOn = 0;
+  Message(stringId, field, std::move(text));
+  record_.messagesOn = 1;
 }
 
 bool PortSettingPage::ValidateAddressFields() {
   int position = 1;
   for (unsigned field : kOctetFields) {
     if (GetDlgItemText(field).empty()) {
-      if (record_.messagesOn) Message(kNoAddressMessage, field);
+      FieldMessage(kNoAddressMessage, field);
       return false;
     }
     if (!CheckOctetRange(field, position++)) return false;
@@ -178,9 +186,31 @@ void PortSettingPage::EnableAddressFields() {
   for (unsigned id : kIpControls) Enable(*this, id, record_.property.kind == kPortKindTcp);
 }
 
+void PortSettingPage::OnFieldFocus(unsigned id) {
+  if ((id == kNameSuffixEdit || id == kFirstOctetEdit) && record_.focusPending) {
+    // After a message the focus goes back to the field it named, wherever the box left it.
+    record_.focusPending = 0;
+    if (record_.focusControl != id) GotoDlgCtrl(record_.focusControl);
+    return;
+  }
+  if (!record_.crossCheck) return;
+  record_.crossCheck = 0;
+  int position = 1;
+  for (unsigned field : kOctetFields) {
+    if (field != id && !CheckOctetRange(field, position)) break;
+    ++position;
+  }
+  record_.crossCheck = 1;
+}
+
 bool PortSettingPage::OnChildNotify(unsigned id, int code, plat::Notification* note) {
   if (code == plat::EN_CHANGE) {
     if (record_.notifyChanges) SetModified(true);
+    return true;
+  }
+  if (code == plat::EN_SETFOCUS) {
+    if (id == kNameSuffixEdit || std::find(std::begin(kOctetFields), std::end(kOctetFields), id) != std::end(kOctetFields))
+      OnFieldFocus(id);
     return true;
   }
   if (code == plat::BN_CLICKED && id == kVersionInfoButton) {

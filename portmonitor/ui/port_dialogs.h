@@ -104,6 +104,11 @@ class PortSettingPage : public plat::PropertyPage {
 
  private:
   void Message(std::uint32_t stringId, unsigned focusField, std::u16string text = {});
+  // A field's message, shown only while messages are on.
+  void FieldMessage(std::uint32_t stringId, unsigned field, std::u16string text = {});
+  // A name or octet field gained the focus: the focus owed after a message, or a check of the
+  // other octet fields.
+  void OnFieldFocus(unsigned id);
   void EnableAddressFields();
   UiPortRecord& record_;
 };

@@ -15,7 +15,10 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPushButton>
+#include <QTest>
 #include <QWidget>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include "platform/base/text.h"
@@ -251,6 +254,139 @@ INSTANTIATE_TEST_SUITE_P(
                       Refusal{u"NEW", {u"10", u"0", u"0", u"255"}, kReservedAddressMessage, {}, kFourthOctetEdit},
                       Refusal{u"NEW", {u"10", u"", u"0", u"1"}, kNoAddressMessage, {}, kSecondOctetEdit},
                       Refusal{u"NEW", {u"10", u"0", u"0", u"09"}, kBadAddressMessage, {}, kFirstOctetEdit}));
+
+// The sheet's window made the active one, as a user's click on it makes it.
+QWindow* ActiveWindowOf(plat::Window* control) {
+  QWidget* top = control->widget()->window();
+  if (QApplication::activeWindow() != top) {
+    top->activateWindow();
+    QApplication::setActiveWindow(top);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(top));
+  }
+  return top->windowHandle();
+}
+
+// A press on the control where it lies in its window: the window's hit test finds it.
+void ClickField(plat::Dialog& page, unsigned id) {
+  plat::Window* control = page.GetDlgItem(id);
+  QWidget* w = control->widget();
+  QWindow* window = ActiveWindowOf(control);
+  QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, w->mapTo(w->window(), w->rect().center()));
+}
+
+// The field clicked, its text selected and replaced by typed keys.
+void TypeIntoField(plat::Dialog& page, unsigned id, const char* text) {
+  ClickField(page, id);
+  QWindow* window = ActiveWindowOf(page.GetDlgItem(id));
+  QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+  for (const char* c = text; *c; ++c) QTest::keyClick(window, *c);
+}
+
+unsigned FocusedField() {
+  plat::Window* f = plat::Window::GetFocus();
+  return f ? f->GetDlgCtrlID() : 0;
+}
+
+// The octet fields are checked as the focus moves between them: a field that gains the focus
+// checks the others (all four when the name field gains it), a refused one gets the focus back.
+struct FocusStep {
+  const char* what;
+  unsigned typedField;  // 0: nothing typed
+  const char* typed;
+  bool tab;             // the focus moves on with Tab rather than a click
+  unsigned next;        // the field clicked
+  std::u16string text;  // the box's text; empty: no box
+  unsigned focus;       // where the focus ends
+};
+
+TEST_F(PortUiTest, TheOctetFieldsAreCheckedAsTheFocusMoves) {
+  ScopedPortUiResources strings;
+  const std::u16string reserved = plat::ProgramResources().String(kReservedAddressMessage);
+  const FocusStep steps[] = {
+      {"a first octet of 0, then the second field clicked", kFirstOctetEdit, "0", false, kSecondOctetEdit, kRange1,
+       kFirstOctetEdit},
+      {"a third octet of 300, then Tab", kThirdOctetEdit, "300", true, 0, kRange0, kThirdOctetEdit},
+      {"a fourth octet of 255, then the name field clicked", kFourthOctetEdit, "255", false, kNameSuffixEdit,
+       reserved, kFourthOctetEdit},
+      {"the field gaining the focus is not checked itself", kFirstOctetEdit, "127", false, kFirstOctetEdit, {},
+       kFirstOctetEdit},
+      {"good octets pass", kSecondOctetEdit, "7", false, kThirdOctetEdit, {}, kThirdOctetEdit},
+  };
+  for (const FocusStep& step : steps) {
+    SCOPED_TRACE(step.what);
+    std::vector<plat::MessageBoxRequest> boxes;
+    unsigned focused = 0;
+    plat::ScopedPropertySheetHook hook([&](plat::PropertySheet& s) {
+      auto* page = dynamic_cast<PortSettingPage*>(s.GetActivePage());
+      ASSERT_NE(page, nullptr);
+      ClickField(*page, kNameSuffixEdit);
+      TypeIntoField(*page, step.typedField, step.typed);
+      // The boxes of the focus move under test, and only those, are expected.
+      plat::ScopedMessageBoxHook messages([&](const plat::MessageBoxRequest& m) {
+        boxes.push_back(m);
+        return plat::IDOK;
+      });
+      if (step.tab) {
+        QTest::keyClick(ActiveWindowOf(page->GetDlgItem(step.typedField)), Qt::Key_Tab);
+      } else {
+        ClickField(*page, step.next);
+      }
+      focused = FocusedField();
+      s.PressButton(plat::PSBTN_CANCEL);
+    });
+    EXPECT_FALSE(AddPortUI(nullptr, nullptr, kMonitor, nullptr));
+    if (step.text.empty()) {
+      EXPECT_TRUE(boxes.empty());
+    } else {
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_EQ(boxes[0].text, step.text);
+      EXPECT_EQ(boxes[0].caption, kMonitor);
+      EXPECT_NE(boxes[0].flags & plat::MB_ICONERROR, 0u);
+    }
+    EXPECT_EQ(focused, step.focus);
+  }
+}
+
+// OK pressed with an empty second field and a third out of range: the one box names the empty
+// field, and the focus's way back to it checks the others without a second box.
+TEST_F(PortUiTest, OkWithTwoBadFieldsGivesOneBoxAndTheFocusToTheFirst) {
+  ScopedPortUiResources strings;
+  std::vector<plat::MessageBoxRequest> boxes;
+  unsigned focused = 0;
+  bool stayed = false;
+  plat::ScopedPropertySheetHook hook([&](plat::PropertySheet& s) {
+    auto* page = dynamic_cast<PortSettingPage*>(s.GetActivePage());
+    ASSERT_NE(page, nullptr);
+    TypeIntoField(*page, kSecondOctetEdit, "");
+    QTest::keyClick(ActiveWindowOf(page->GetDlgItem(kSecondOctetEdit)), Qt::Key_Delete);
+    {
+      plat::ScopedMessageBoxHook refused([&](const plat::MessageBoxRequest& m) {
+        boxes.push_back(m);
+        return plat::IDOK;
+      });
+      TypeIntoField(*page, kThirdOctetEdit, "300");  // the field left empty is no range fault
+    }
+    EXPECT_TRUE(boxes.empty());
+    plat::ScopedMessageBoxHook messages([&](const plat::MessageBoxRequest& m) {
+      boxes.push_back(m);
+      return plat::IDOK;
+    });
+    QWidget* top = page->widget()->window();
+    QPushButton* ok = nullptr;
+    for (QPushButton* b : top->findChildren<QPushButton*>())
+      if (b->text() == "OK") ok = b;
+    ASSERT_NE(ok, nullptr);
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, ok->mapTo(top, ok->rect().center()));
+    stayed = s.IsRunning();
+    focused = FocusedField();
+    s.PressButton(plat::PSBTN_CANCEL);
+  });
+  EXPECT_FALSE(AddPortUI(nullptr, nullptr, kMonitor, nullptr));
+  EXPECT_TRUE(stayed);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, plat::ProgramResources().String(kNoAddressMessage));
+  EXPECT_EQ(focused, kSecondOctetEdit);
+}
 
 TEST_F(PortUiTest, AddressesAtTheEdgesOfTheRangesAreTaken) {
   struct Case { const char16_t* suffix; std::array<const char16_t*, 4> octets; const char* host; };
