@@ -6,7 +6,9 @@
 #include "design/barcode/bar_code_sheet.h"
 #include "design/barcode/draw_bar_code.h"
 #include "design/shell/tavik_app.h"
+#include "platform/gdi/font.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/dialog_template.h"
 #include "platform/ui/message_box.h"
 
 namespace {
@@ -58,6 +60,13 @@ int DataLimit(int type, bool addOn) {
 }
 
 bool OffersControlCodes(int type) { return IsMatrixSymbology(type) || type == kBarCode128 || type == kBarEan128; }
+
+// The cell height in pixels of the bold data font of the one-line field from `top` to `bottom`;
+// the sunken edge of a field is two pixels high on each side.
+int OneLineFontHeight(int top, int bottom) {
+  constexpr int kEdgeHeight = 2;
+  return (bottom - top) - 2 * kEdgeHeight - 2;
+}
 
 }  // namespace
 
@@ -144,6 +153,13 @@ void CBarCodeInputPage::LayoutDataEdit() {
     edit->SetWindowText(text);
     edit->SetLimitText(DataLimit(type, sheet->m_SetBarPage.AddOn != 0));
     edit->SetReadOnly(IsLinked());
+    // A new field takes the dialog's font, the 2-D data font; the one-line field of a barcode
+    // that is typed into gets the bold copy whose cell fills it inside its sunken edge.
+    if (!matrix && !IsLinked()) {
+      const plat::DialogTemplate* dt = dialogTemplate();
+      edit->SetFont(dt != nullptr ? dt->fontFace : std::u16string(u"Arial"), OneLineFontHeight(a.top, b.bottom),
+                    plat::FW_BOLD);
+    }
   }
   filtering_ = false;
 }

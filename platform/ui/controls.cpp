@@ -91,6 +91,24 @@ class CheckWidget : public QCheckBox {
   bool three_;
 };
 
+// A check box drawn as a push button (PUSHLIKE): down while checked, up while not; an automatic
+// one goes down and up with each click, the others leave that to their owner.
+class PushLikeCheckWidget : public QPushButton {
+ public:
+  PushLikeCheckWidget(bool automatic, QWidget* parent) : QPushButton(parent), automatic_(automatic) {
+    setCheckable(true);
+    setAutoDefault(false);
+  }
+
+ protected:
+  void nextCheckState() override {
+    if (automatic_) QPushButton::nextCheckState();
+  }
+
+ private:
+  bool automatic_;
+};
+
 // A radio button, round or (PUSHLIKE) a push button that stays down while it is the chosen one;
 // the dialog's group decides which, not Qt's exclusivity.
 template <class Base>
@@ -274,6 +292,13 @@ void Button::Build(QWidget* parent, const Rect& r) {
     case ControlKind::Auto3State: {
       const bool automatic = kind_ == ControlKind::AutoCheckBox || kind_ == ControlKind::Auto3State;
       const bool three = kind_ == ControlKind::State3 || kind_ == ControlKind::Auto3State;
+      if (styles_.count("PUSHLIKE") && !three) {
+        auto* push = new PushLikeCheckWidget(automatic, parent);
+        push->setText(ToQString(text_));
+        QObject::connect(push, &QPushButton::clicked, push, [this] { Notify(BN_CLICKED); });
+        w = push;
+        break;
+      }
       auto* b = new CheckWidget(automatic, three, parent);
       b->setText(ToQString(text_));
       QObject::connect(b, &QCheckBox::clicked, b, [this] { Notify(BN_CLICKED); });
@@ -312,13 +337,15 @@ void Button::Build(QWidget* parent, const Rect& r) {
 
 int Button::GetCheck() const {
   if (auto* c = dynamic_cast<CheckWidget*>(widget())) return c->state();
-  if (auto* r = dynamic_cast<QAbstractButton*>(widget()); r && IsRadio()) return r->isChecked() ? 1 : 0;
+  if (auto* r = dynamic_cast<QAbstractButton*>(widget()); r && (IsRadio() || dynamic_cast<PushLikeCheckWidget*>(r)))
+    return r->isChecked() ? 1 : 0;
   return 0;
 }
 
 void Button::SetCheck(int state) {
   if (auto* c = dynamic_cast<CheckWidget*>(widget())) c->setState(state);
-  else if (auto* r = dynamic_cast<QAbstractButton*>(widget()); r && IsRadio()) r->setChecked(state == 1);
+  else if (auto* r = dynamic_cast<QAbstractButton*>(widget()); r && (IsRadio() || dynamic_cast<PushLikeCheckWidget*>(r)))
+    r->setChecked(state == 1);
 }
 
 void Button::SetOwnerDraw(std::function<void(PaintSurface&, unsigned)> painter, std::function<void(bool)> hover) {

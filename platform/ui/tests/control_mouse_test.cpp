@@ -174,7 +174,9 @@ TEST_F(ControlMouseTest, EveryKindTakesTheClickItShouldOrLetsItThroughToItsDialo
       {"second tab",
        [&] { auto* bar = dlg.GetDlgItem(1726)->widget()->findChild<QTabBar*>(); return Spot{bar, bar->tabRect(1).center()}; },
        [] { return Log{Id(1726, TCN_SELCHANGING), Id(1726, TCN_SELCHANGE), Id(1726, NM_CLICK)}; }},
-      {"edit", [&] { return centre(1719); }, [] { return Log{}; }},
+      {"push-like check box", [&] { return centre(1728); }, [] { return Log{Id(1728, BN_CLICKED)}; }},
+      // An edit takes the focus and tells its dialog so.
+      {"edit", [&] { return centre(1719); }, [] { return Log{Id(1719, EN_SETFOCUS)}; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -188,6 +190,7 @@ TEST_F(ControlMouseTest, EveryKindTakesTheClickItShouldOrLetsItThroughToItsDialo
   }
   EXPECT_EQ(dlg.IsDlgButtonChecked(1704), 0) << "a manual box leaves its state to its owner";
   EXPECT_EQ(dlg.IsDlgButtonChecked(1705), 1);
+  EXPECT_EQ(dlg.IsDlgButtonChecked(1728), 1) << "a push-like box stays down once clicked";
   EXPECT_EQ(dlg.Item<ListBox>(1720)->GetCurSel(), 1);
   EXPECT_EQ(dlg.Item<ListView>(1721)->GetSelectedItem(), 1);
   EXPECT_EQ(dlg.Item<TabControl>(1726)->GetCurSel(), 1);

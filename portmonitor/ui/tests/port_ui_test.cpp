@@ -16,9 +16,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPushButton>
-#include <QTest>
 #include <QWidget>
-#include <QWindow>
 #include <gtest/gtest.h>
 
 #include "platform/base/text.h"
@@ -28,6 +26,7 @@
 #include "platform/system/settings_store.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/property_sheet.h"
+#include "platform/ui/tests/window_press.h"
 #include "platform/ui/ui_runtime.h"
 #include "portmonitor/monitor/xcv_records.h"
 #include "portmonitor/ui/port_dialogs.h"
@@ -255,31 +254,12 @@ INSTANTIATE_TEST_SUITE_P(
                       Refusal{u"NEW", {u"10", u"", u"0", u"1"}, kNoAddressMessage, {}, kSecondOctetEdit},
                       Refusal{u"NEW", {u"10", u"0", u"0", u"09"}, kBadAddressMessage, {}, kFirstOctetEdit}));
 
-// The sheet's window made the active one, as a user's click on it makes it.
-QWindow* ActiveWindowOf(plat::Window* control) {
-  QWidget* top = control->widget()->window();
-  if (QApplication::activeWindow() != top) {
-    top->activateWindow();
-    QApplication::setActiveWindow(top);
-    EXPECT_TRUE(QTest::qWaitForWindowActive(top));
-  }
-  return top->windowHandle();
-}
+void ClickField(plat::Dialog& page, unsigned id) { plat::test::PressAt(page.GetDlgItem(id)->widget()); }
 
-// A press on the control where it lies in its window: the window's hit test finds it.
-void ClickField(plat::Dialog& page, unsigned id) {
-  plat::Window* control = page.GetDlgItem(id);
-  QWidget* w = control->widget();
-  QWindow* window = ActiveWindowOf(control);
-  QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, w->mapTo(w->window(), w->rect().center()));
-}
-
-// The field clicked, its text selected and replaced by typed keys.
+// The field clicked, its text replaced by typed keys.
 void TypeIntoField(plat::Dialog& page, unsigned id, const char* text) {
   ClickField(page, id);
-  QWindow* window = ActiveWindowOf(page.GetDlgItem(id));
-  QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
-  for (const char* c = text; *c; ++c) QTest::keyClick(window, *c);
+  plat::test::TypeIntoFocus(page.GetDlgItem(id)->widget(), text);
 }
 
 unsigned FocusedField() {
@@ -327,7 +307,7 @@ TEST_F(PortUiTest, TheOctetFieldsAreCheckedAsTheFocusMoves) {
         return plat::IDOK;
       });
       if (step.tab) {
-        QTest::keyClick(ActiveWindowOf(page->GetDlgItem(step.typedField)), Qt::Key_Tab);
+        plat::test::PressTab(page->GetDlgItem(step.typedField)->widget());
       } else {
         ClickField(*page, step.next);
       }
@@ -358,7 +338,6 @@ TEST_F(PortUiTest, OkWithTwoBadFieldsGivesOneBoxAndTheFocusToTheFirst) {
     auto* page = dynamic_cast<PortSettingPage*>(s.GetActivePage());
     ASSERT_NE(page, nullptr);
     TypeIntoField(*page, kSecondOctetEdit, "");
-    QTest::keyClick(ActiveWindowOf(page->GetDlgItem(kSecondOctetEdit)), Qt::Key_Delete);
     {
       plat::ScopedMessageBoxHook refused([&](const plat::MessageBoxRequest& m) {
         boxes.push_back(m);
@@ -376,7 +355,7 @@ TEST_F(PortUiTest, OkWithTwoBadFieldsGivesOneBoxAndTheFocusToTheFirst) {
     for (QPushButton* b : top->findChildren<QPushButton*>())
       if (b->text() == "OK") ok = b;
     ASSERT_NE(ok, nullptr);
-    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, ok->mapTo(top, ok->rect().center()));
+    plat::test::PressAt(ok);
     stayed = s.IsRunning();
     focused = FocusedField();
     s.PressButton(plat::PSBTN_CANCEL);

@@ -1,0 +1,50 @@
+#include "platform/ui/tests/window_press.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+namespace plat::test {
+namespace {
+
+QPoint InWindow(QWidget* w, QPoint at) {
+  if (at == QPoint(-1, -1)) at = w->rect().center();
+  return w->mapTo(w->window(), at);
+}
+
+}  // namespace
+
+QWindow* ActivateWindowOf(QWidget* w) {
+  QWidget* top = w->window();
+  if (QApplication::activeWindow() != top) {
+    top->activateWindow();
+    QApplication::setActiveWindow(top);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(top)) << "the window cannot be made active";
+  }
+  return top->windowHandle();
+}
+
+void PressAt(QWidget* w, QPoint at) {
+  EXPECT_TRUE(w->isVisible() && w->isEnabled()) << "a hidden or greyed control";
+  QTest::mouseClick(ActivateWindowOf(w), Qt::LeftButton, Qt::NoModifier, InWindow(w, at));
+}
+
+void HoverAt(QWidget* w, QPoint at) { QTest::mouseMove(ActivateWindowOf(w), InWindow(w, at)); }
+
+void TypeIntoFocus(QWidget* anyInWindow, const char* text) {
+  QWindow* window = ActivateWindowOf(anyInWindow);
+  QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+  if (*text == 0) QTest::keyClick(window, Qt::Key_Delete);
+  for (const char* c = text; *c; ++c) QTest::keyClick(window, *c);
+}
+
+void PressTab(QWidget* w) { QTest::keyClick(ActivateWindowOf(w), Qt::Key_Tab); }
+
+QImage Picture(QWidget* w) {
+  QApplication::processEvents();
+  return w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+}  // namespace plat::test

@@ -1,0 +1,27 @@
+#pragma once
+// Shared by tests that press, hover and type as a user does: through the window system's input
+// path on the control's top-level window, so that the window's own hit test finds the control.
+
+#include <QImage>
+#include <QPoint>
+
+class QWidget;
+class QWindow;
+
+namespace plat::test {
+
+// The top-level window of `w` made the active one, as a user's click on it makes it.
+QWindow* ActivateWindowOf(QWidget* w);
+// A left click on `w` at `at` (its own coordinates; its centre when omitted).
+void PressAt(QWidget* w, QPoint at = QPoint(-1, -1));
+// The pointer moved onto `w` at `at` (its own coordinates; its centre when omitted).
+void HoverAt(QWidget* w, QPoint at = QPoint(-1, -1));
+// The text of the focused field replaced by `text`, typed key by key (Latin-1).
+void TypeIntoFocus(QWidget* anyInWindow, const char* text);
+// Tab pressed in the window of `w`.
+void PressTab(QWidget* w);
+
+// What the window system shows of `w` now, in its own pixels.
+QImage Picture(QWidget* w);
+
+}  // namespace plat::test
