@@ -43,9 +43,12 @@ class VersionPage : public plat::PropertyPage {
   bool OnKillActive() override;
   bool OnApply() override;
   bool OnChildNotify(unsigned id, int code, plat::Notification* note) override;
+  void OnLButtonDown(unsigned flags, plat::Point point) override;
+  void OnLButtonUp(unsigned flags, plat::Point point) override;
 
  private:
   SheetContext& context_;
+  unsigned pressed_ = 0;  // the picture button held down
 };
 
 // The page of a template of the page list; null for a template this driver has no page for.

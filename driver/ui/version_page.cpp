@@ -2,6 +2,8 @@
 // versions on request, the status monitor's window, and the service display with the Option and
 // Test Mode dialogs.
 
+#include <utility>
+
 #include "driver/ui/dialog_toolkit.h"
 #include "driver/ui/output_settings_logic.h"
 #include "driver/ui/service_dialogs.h"
@@ -21,6 +23,8 @@ constexpr unsigned IDS_PRODUCT_ARGUMENT = 383;
 constexpr unsigned IDS_USER_MODE_DRIVER = 352;
 constexpr unsigned IDS_EXT_VERSION = 354;
 constexpr unsigned IDB_LOGO = 110;
+constexpr unsigned IDB_ACQUIRE = 126, IDB_ACQUIRE_PRESSED = 125;
+constexpr unsigned IDB_SHOW_MONITOR = 128, IDB_SHOW_MONITOR_PRESSED = 127;
 
 constexpr unsigned IDC_PRODUCT = 1041;
 constexpr unsigned IDC_DRIVER_VERSION = 1042;
@@ -73,7 +77,38 @@ bool VersionPage::OnInitDialog() {
   Show(*this, IDC_OPTION, false);
   DrawTransparentBitmap(*this, IDC_MODEL_PICTURE, model.pictureId, kPictureKeyColour);
   DrawTransparentBitmap(*this, IDC_VERSION_LOGO, IDB_LOGO, kPictureKeyColour);
+  DrawTransparentBitmap(*this, IDC_ACQUIRE_VERSION, IDB_ACQUIRE, kPictureKeyColour);
+  DrawTransparentBitmap(*this, IDC_SHOW_STATUS_MONITOR, IDB_SHOW_MONITOR, kPictureKeyColour);
   return true;
+}
+
+// The picture buttons are greyed pictures that never take the focus: the page hears the press
+// over them, shows the pressed picture while the button is held and acts when it is let go.
+void VersionPage::OnLButtonDown(unsigned flags, plat::Point point) {
+  for (unsigned id : {IDC_ACQUIRE_VERSION, IDC_SHOW_STATUS_MONITOR}) {
+    plat::Control* c = GetDlgItem(id);
+    if (c == nullptr || !c->IsWindowVisible() || !c->GetWindowRect().Contains(point)) continue;
+    pressed_ = id;
+    DrawTransparentBitmap(*this, id, id == IDC_ACQUIRE_VERSION ? IDB_ACQUIRE_PRESSED : IDB_SHOW_MONITOR_PRESSED,
+                          kPictureKeyColour);
+    SetCapture();
+    return;
+  }
+  plat::PropertyPage::OnLButtonDown(flags, point);
+}
+
+void VersionPage::OnLButtonUp(unsigned flags, plat::Point point) {
+  const unsigned id = std::exchange(pressed_, 0u);
+  if (id == 0) return plat::PropertyPage::OnLButtonUp(flags, point);
+  ReleaseCapture();
+  if (id == IDC_ACQUIRE_VERSION) {
+    DrawTransparentBitmap(*this, id, IDB_ACQUIRE, kPictureKeyColour);
+    ShowDriverVersionInfo(*this, context_, DeviceName(context_));
+  } else {
+    DrawTransparentBitmap(*this, id, IDB_SHOW_MONITOR, kPictureKeyColour);
+    ShowStatusMonitorWindow(*this, context_, DeviceName(context_));
+  }
+  SetModified();
 }
 
 bool VersionPage::OnSetActive() {
@@ -107,14 +142,6 @@ bool VersionPage::OnApply() {
 bool VersionPage::OnChildNotify(unsigned id, int code, plat::Notification* note) {
   if (code != plat::BN_CLICKED) return plat::PropertyPage::OnChildNotify(id, code, note);
   switch (id) {
-    case IDC_ACQUIRE_VERSION:
-      ShowDriverVersionInfo(*this, context_, DeviceName(context_));
-      SetModified();
-      return true;
-    case IDC_SHOW_STATUS_MONITOR:
-      ShowStatusMonitorWindow(*this, context_, DeviceName(context_));
-      SetModified();
-      return true;
     case IDC_OPTION:
       RunSheetDialog(context_, IDD_OPTION);
       if (PageModel(context_.model->id).testModeAfterOption)

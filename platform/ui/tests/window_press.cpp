@@ -31,6 +31,14 @@ void PressAt(QWidget* w, QPoint at) {
   QTest::mouseClick(ActivateWindowOf(w), Qt::LeftButton, Qt::NoModifier, InWindow(w, at));
 }
 
+void HoldAt(QWidget* w, QPoint at) {
+  QTest::mousePress(ActivateWindowOf(w), Qt::LeftButton, Qt::NoModifier, InWindow(w, at));
+}
+
+void ReleaseAt(QWidget* w, QPoint at) {
+  QTest::mouseRelease(ActivateWindowOf(w), Qt::LeftButton, Qt::NoModifier, InWindow(w, at));
+}
+
 void HoverAt(QWidget* w, QPoint at) { QTest::mouseMove(ActivateWindowOf(w), InWindow(w, at)); }
 
 void TypeIntoFocus(QWidget* anyInWindow, const char* text) {

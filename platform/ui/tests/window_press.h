@@ -14,6 +14,9 @@ namespace plat::test {
 QWindow* ActivateWindowOf(QWidget* w);
 // A left click on `w` at `at` (its own coordinates; its centre when omitted).
 void PressAt(QWidget* w, QPoint at = QPoint(-1, -1));
+// The left button pressed on `w` at `at` and held; let go by ReleaseAt.
+void HoldAt(QWidget* w, QPoint at = QPoint(-1, -1));
+void ReleaseAt(QWidget* w, QPoint at = QPoint(-1, -1));
 // The pointer moved onto `w` at `at` (its own coordinates; its centre when omitted).
 void HoverAt(QWidget* w, QPoint at = QPoint(-1, -1));
 // The text of the focused field replaced by `text`, typed key by key (Latin-1).
