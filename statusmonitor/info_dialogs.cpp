@@ -4,7 +4,9 @@
 
 #include "platform/base/le_bytes.h"
 #include "platform/base/text.h"
+#include "platform/ui/paint_surface.h"
 #include "platform/ui/ui_types.h"
+#include "statusmonitor/owner_draw.h"
 
 namespace smon {
 
@@ -145,6 +147,8 @@ CRbnInfoDlg::CRbnInfoDlg(const StatusTexts& texts, std::u16string printerName, s
 bool CRbnInfoDlg::OnInitDialog() {
   plat::Dialog::OnInitDialog();
   SetWindowText(printerName_ + GetWindowText());
+  logo_ = plat::LoadBitmapResource(kSmallLogoBitmap);
+  PaintPicture(*this, 10565, logo_);
   for (const auto& [id, text] : BuildRibbonInfoTexts(texts_, status_)) SetDlgItemText(id, text);
   return true;
 }
@@ -165,6 +169,8 @@ CInfoDlg::CInfoDlg(const StatusTexts& texts, std::u16string printerName, std::sp
 bool CInfoDlg::OnInitDialog() {
   plat::Dialog::OnInitDialog();
   SetWindowText(printerName_ + GetWindowText());
+  logo_ = plat::LoadBitmapResource(kSmallLogoBitmap);
+  PaintPicture(*this, 10558, logo_);
   for (const auto& [id, text] : BuildInfoTexts(texts_, status_)) SetDlgItemText(id, text);
   // The A9 build shows no network settings.
   if (texts_.layout().model == SmonModel::A9)

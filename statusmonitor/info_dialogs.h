@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 
+#include "platform/gdi/bitmap.h"
 #include "platform/ui/dialog.h"
 #include "statusmonitor/status_texts.h"
 
@@ -29,6 +30,7 @@ class CRbnInfoDlg : public plat::Dialog {
   const StatusTexts& texts_;
   std::u16string printerName_;
   std::span<const std::uint8_t> status_;
+  plat::Bitmap logo_;
 };
 
 class CInfoDlg : public plat::Dialog {
@@ -42,6 +44,7 @@ class CInfoDlg : public plat::Dialog {
   const StatusTexts& texts_;
   std::u16string printerName_;
   std::span<const std::uint8_t> status_;
+  plat::Bitmap logo_;
 };
 
 }  // namespace smon

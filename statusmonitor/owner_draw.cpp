@@ -52,6 +52,14 @@ void DrawTransparentBitmap(plat::Dc& dc, plat::Point at, const plat::Bitmap& bit
   dc.BitBlt(at.x, at.y, width, height, &picture, 0, 0, plat::SRCINVERT);
 }
 
+void PaintPicture(plat::Dialog& dialog, unsigned frameId, const plat::Bitmap& picture) {
+  if (auto* frame = dialog.Item<plat::StaticControl>(frameId))
+    frame->SetPainter([&picture](plat::PaintSurface& surface) {
+      surface.FillSolidRect(surface.GetClientRect(), plat::GetSysColorFace());
+      DrawTransparentBitmap(surface.dc(), {0, 0}, picture);
+    });
+}
+
 // --- CKelButtonEx ---
 
 void CKelButtonEx::Attach(plat::Button& button) {

@@ -8,6 +8,7 @@
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/dc.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/dialog.h"
 #include "platform/ui/ui_types.h"
 
 namespace smon {
@@ -22,6 +23,13 @@ inline constexpr plat::COLORREF k3dLight = 0xE3E3E3, k3dDarkShadow = 0x696969, k
 // the target as it was (a mask combined with SRCAND, the masked copy with SRCINVERT).
 void DrawTransparentBitmap(plat::Dc& dc, plat::Point at, const plat::Bitmap& bitmap,
                            plat::COLORREF transparent = kTransparentColour);
+
+// The small logo the status window and its dialogs show.
+inline constexpr unsigned kSmallLogoBitmap = 10212;
+
+// The frame `frameId` of `dialog` painted in the button-face colour with `picture` at its top-left
+// corner, the transparent colour left out; `picture` must outlive the dialog's painting.
+void PaintPicture(plat::Dialog& dialog, unsigned frameId, const plat::Bitmap& picture);
 
 // A push button that draws itself: its face colour, a raised or pushed 3-D edge, a picture at
 // the left (placed by a second picture's size) and its caption in its text colour. A disabled

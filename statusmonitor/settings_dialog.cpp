@@ -9,6 +9,7 @@
 #include "platform/system/process.h"
 #include "platform/ui/common_dialogs.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/paint_surface.h"
 #include "platform/ui/ui_types.h"
 #include "statusmonitor/smon_records.h"
 #include "statusmonitor/status_window.h"
@@ -73,6 +74,8 @@ void CSettingDlg::ShowValues() {
 bool CSettingDlg::OnInitDialog() {
   plat::Dialog::OnInitDialog();
   SetWindowText(owner_.printerName() + GetWindowText());
+  logo_ = plat::LoadBitmapResource(kSmallLogoBitmap);
+  PaintPicture(*this, 10558, logo_);
   const SmonLayout& layout = owner_.texts().layout();
   folderAtOpen_ = plat::FromUtf8(owner_.settings().userLogFolder.string());
   SetDlgItemText(10503, folderAtOpen_);

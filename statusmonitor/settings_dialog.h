@@ -34,6 +34,7 @@ class CSettingDlg : public plat::Dialog {
   std::u16string folderAtOpen_;
   bool browserOpen_ = false;
   CKelStaticEx note_;  // "Cannot print while setting.", in red
+  plat::Bitmap logo_;
 };
 
 // True when the folder can be made (every level) and a file can be written in it.

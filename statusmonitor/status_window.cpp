@@ -263,13 +263,6 @@ void CSMONDLG::SetStatusButton(unsigned id, std::uint32_t textId, bool enabled, 
   if (auto* window = GetDlgItem(id); window && shown) window->ShowWindow(*shown ? plat::SW_SHOW : plat::SW_HIDE);
 }
 
-void CSMONDLG::PaintPicture(unsigned frameId, const plat::Bitmap& picture) {
-  if (auto* frame = Item<plat::StaticControl>(frameId))
-    frame->SetPainter([&picture](plat::PaintSurface& surface) {
-      surface.FillSolidRect(surface.GetClientRect(), plat::GetSysColorFace());
-      DrawTransparentBitmap(surface.dc(), {0, 0}, picture);
-    });
-}
 
 void CSMONDLG::SetUpOwnerDrawing() {
   for (std::size_t i = 0; i < kOwnerDrawnButtons.size(); ++i)
@@ -284,11 +277,11 @@ void CSMONDLG::SetUpOwnerDrawing() {
       fields_[i].Attach(*field);
       fields_[i].SetColours(kButtonText, 0xFFFFFF, 0x808080, 2);
     }
-  logo_ = plat::LoadBitmapResource(10212);
+  logo_ = plat::LoadBitmapResource(kSmallLogoBitmap);
   gaugePicture_ = plat::LoadBitmapResource(GaugeBitmap(0));
-  PaintPicture(10536, statusPicture_);
-  PaintPicture(10578, gaugePicture_);
-  PaintPicture(10590, logo_);
+  PaintPicture(*this, 10536, statusPicture_);
+  PaintPicture(*this, 10578, gaugePicture_);
+  PaintPicture(*this, 10590, logo_);
   if (auto* swatch = Item<plat::StaticControl>(10582))
     swatch->SetPainter([this](plat::PaintSurface& surface) { PaintRibbonSwatch(surface); });
   if (auto* frame = Item<plat::StaticControl>(10568))

@@ -99,7 +99,6 @@ class CSMONDLG : public plat::Dialog {
   void SetStatusButton(unsigned id, std::uint32_t textId, bool enabled, std::optional<bool> shown);
   CKelButtonEx* StatusButton(unsigned id);
   void SetUpOwnerDrawing();
-  void PaintPicture(unsigned frameId, const plat::Bitmap& picture);
   void SetTextIfChanged(unsigned id, const std::u16string& text);
   DisplayRecords Records() const;
 

@@ -3,6 +3,9 @@
 // fake PJL printer's state with the status and remedy texts, logs the alert, reports its state
 // back, and keeps its settings file. Its picture is checked by an outside decoder.
 
+#include <QApplication>
+#include <QImage>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -25,6 +28,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/window.h"
 #include "platform/ui/tray_icon.h"
 #include "statusmonitor/info_dialogs.h"
 #include "statusmonitor/settings_dialog.h"
@@ -91,6 +95,30 @@ class StatusWindowTest : public ::testing::Test {
   std::optional<plat::NamedLock> uiManager_;
   plat::Application app_;
 };
+
+// Whether frame `frameId` of `dialog` shows the small logo as the window system draws it: the
+// shipped picture at the frame's top-left corner, its magenta pixels and the rest of the frame in
+// the button-face colour.
+bool ShowsSmallLogo(plat::Dialog& dialog, unsigned frameId) {
+  const QImage logo(QString(TAVIK_RESOURCE_DIR) + "/qlsmon/Eng/bitmaps/10212.bmp");
+  plat::Window* frame = dialog.GetDlgItem(frameId);
+  EXPECT_FALSE(logo.isNull());
+  EXPECT_NE(frame, nullptr);
+  if (logo.isNull() || frame == nullptr) return false;
+  QApplication::processEvents();
+  const QImage shown = frame->widget()->grab().toImage();
+  const plat::COLORREF face = plat::GetSysColorFace();
+  const QRgb faceRgb = qRgb(plat::RedOf(face), plat::GreenOf(face), plat::BlueOf(face));
+  int wrong = 0;
+  for (int y = 0; y < shown.height(); ++y)
+    for (int x = 0; x < shown.width(); ++x) {
+      QRgb want = faceRgb;
+      if (x < logo.width() && y < logo.height() && (logo.pixel(x, y) & 0xFFFFFF) != 0xFF00FF) want = logo.pixel(x, y);
+      wrong += (shown.pixel(x, y) & 0xFFFFFF) != (want & 0xFFFFFF);
+    }
+  EXPECT_EQ(wrong, 0) << "pixels of frame " << frameId << " unlike the logo";
+  return wrong == 0 && shown.width() >= logo.width() && shown.height() >= logo.height();
+}
 
 TEST_F(StatusWindowTest, ShownByTheExportsWithThePrintersState) {
   printer_.Set(40021, true, "COVER OPEN");
@@ -335,6 +363,7 @@ TEST_F(StatusWindowTest, SettingsDialogChecksAndTakesTheValues) {
     if (round++ == 0) {
       // An empty USB read time-out keeps the dialog open; the folder reached the window already.
       EXPECT_EQ(d.GetDlgItemText(10618), u"0.0");
+      EXPECT_TRUE(ShowsSmallLogo(d, 10558));
       // The note that printing waits is red and drawn 20 pixels high: Pillow finds red ink on
       // more rows than the dialog's own font fills.
       std::filesystem::create_directories(TAVIK_SCREEN_DIR);
@@ -387,6 +416,7 @@ TEST_F(StatusWindowTest, SettingsDialogChecksAndTakesTheValues) {
     EXPECT_EQ(d.templateId(), 10002u);
     EXPECT_EQ(d.GetDlgItemText(10594), u"127.  0.  0.  1");
     EXPECT_EQ(d.GetDlgItemText(10543), u"Ver  255.255");
+    EXPECT_TRUE(ShowsSmallLogo(d, 10558));
     stateDuring = window.windowState();
     d.ClickButton(10521);
   });
@@ -443,6 +473,10 @@ TEST_F(StatusWindowTest, InformationDialogTexts) {
   std::filesystem::create_directories(TAVIK_SCREEN_DIR);
   EXPECT_TRUE(dialog.SaveImage(std::filesystem::path(TAVIK_SCREEN_DIR) / "smon_info_dialog.png"));
   dialog.EndDialog(0);
+  CRbnInfoDlg ribbonDialog(texts, u"Label Printer", record, nullptr);
+  ASSERT_TRUE(ribbonDialog.Create());
+  EXPECT_TRUE(ShowsSmallLogo(ribbonDialog, 10565));
+  ribbonDialog.EndDialog(0);
 }
 
 // The window's own failure codes: a server that asks for recovery of a printer set to work
