@@ -35,6 +35,7 @@
 #include "platform/system/user_service.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/property_sheet.h"
+#include "platform/ui/tests/window_press.h"
 #include "platform/ui/ui_types.h"
 #include "portmonitor/monitor/port_property.h"
 #include "setup/wizard/progress_sheet.h"
@@ -93,13 +94,15 @@ plat::ScopedPropertySheetHook* InstallThrough(unsigned radio, const std::string&
     // No parallel port on this system; the model offers USB first.
     EXPECT_FALSE(port->GetDlgItem(2007)->IsWindowVisible());
     EXPECT_EQ(port->IsDlgButtonChecked(2008), 1);
-    // The cable's picture, its magenta in the face colour.
-    EXPECT_EQ(testing::ShownMiddle(port->GetDlgItem(2002)), plat::RgbColor(40, 40, 160)) << "USB";
-    port->ClickButton(radio);
-    if (radio == 2009) {
-      EXPECT_EQ(testing::ShownMiddle(port->GetDlgItem(2002)), plat::RgbColor(30, 120, 30)) << "LAN";
-    }
+    // The cable's picture, centred, its magenta in the face colour; another cable's after a click.
+    EXPECT_EQ(testing::PixelsUnlikePicture(port->GetDlgItem(2002), "bitmaps/usb.png"), 0) << "USB";
+    plat::test::PressAt(port->GetDlgItem(radio)->widget());
+    EXPECT_EQ(port->IsDlgButtonChecked(radio), 1);
+    EXPECT_EQ(testing::PixelsUnlikePicture(port->GetDlgItem(2002), radio == 2009 ? "bitmaps/lan.png" : "bitmaps/usb.png"), 0);
     EXPECT_EQ(testing::ShownPixels(port->GetDlgItem(2002), plat::RgbColor(255, 0, 255)), 0);
+    // A drawn cable with its plug, not a flat block.
+    for (const char* cable : {"bitmaps/parallel.png", "bitmaps/usb.png", "bitmaps/lan.png"})
+      EXPECT_GE(testing::ColoursOf(cable), 6) << cable;
     EXPECT_TRUE(s.SaveImage(Screens() / (shots + "_port.png")));
     s.PressButton(plat::PSBTN_NEXT);
     auto* confirm = s.GetActivePage();

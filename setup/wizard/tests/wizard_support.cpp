@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <set>
 
 #include <QImage>
 #include <QPixmap>
@@ -14,6 +15,7 @@
 #include "platform/system/settings_store.h"
 #include "platform/system/user_service.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/window.h"
 #include "platform/ui/ui_runtime.h"
 #include "setup/wizard/install_engine.h"
 #include "setup/wizard/progress_sheet.h"
@@ -43,11 +45,30 @@ int ShownPixels(const plat::Control* control, plat::COLORREF color) {
   return count;
 }
 
-plat::COLORREF ShownMiddle(const plat::Control* control) {
-  const QImage image = Shown(control);
-  if (image.isNull()) return plat::kClrInvalid;
-  const QRgb p = image.pixel(image.width() / 2, image.height() / 2);
-  return plat::RgbColor(qRed(p), qGreen(p), qBlue(p));
+int PixelsUnlikePicture(const plat::Control* control, const std::string& file) {
+  const QImage picture(QString::fromStdString(std::string(TAVIK_RESOURCE_DIR) + "/kpssetup64/Eng/" + file));
+  const QImage shown = Shown(control);
+  EXPECT_FALSE(picture.isNull()) << file;
+  if (picture.isNull() || shown.width() < picture.width() || shown.height() < picture.height()) return -1;
+  const plat::COLORREF face = plat::GetSysColorFace();
+  const int left = (shown.width() - picture.width()) / 2, top = (shown.height() - picture.height()) / 2;
+  int unlike = 0;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) {
+      const QRgb p = picture.pixel(x, y), s = shown.pixel(left + x, top + y);
+      const plat::COLORREF want = (p & 0xFFFFFF) == 0xFF00FF ? face : plat::RgbColor(qRed(p), qGreen(p), qBlue(p));
+      unlike += plat::RgbColor(qRed(s), qGreen(s), qBlue(s)) != want;
+    }
+  return unlike;
+}
+
+int ColoursOf(const std::string& file) {
+  const QImage picture(QString::fromStdString(std::string(TAVIK_RESOURCE_DIR) + "/kpssetup64/Eng/" + file));
+  std::set<QRgb> colours;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x)
+      if ((picture.pixel(x, y) & 0xFFFFFF) != 0xFF00FF) colours.insert(picture.pixel(x, y) & 0xFFFFFF);
+  return int(colours.size());
 }
 
 WizardFolders::WizardFolders(const std::string& name) {

@@ -39,8 +39,13 @@ std::string K9Description(const std::string& deviceKey = "USB\\VID_1A2B&PID_00C3
 
 // How many pixels of the colour `color` the control shows, as the toolkit paints it.
 int ShownPixels(const plat::Control* control, plat::COLORREF color);
-// The colour the control shows at the middle of its picture.
-plat::COLORREF ShownMiddle(const plat::Control* control);
+// How many pixels of the picture file `file` (of the wizard's resource set), centred in the
+// control with its magenta in the button-face colour, the control shows otherwise; -1 when the
+// picture does not fit the control.
+int PixelsUnlikePicture(const plat::Control* control, const std::string& file);
+// How many colours besides magenta the picture file `file` of the wizard's resource set holds: a
+// flat block has one.
+int ColoursOf(const std::string& file);
 
 // Answers every message box with `answer` and keeps the texts.
 class BoxRecorder {
