@@ -16,6 +16,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
+#include <QEnterEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -166,6 +167,14 @@ class TextStaticWidget : public QLabel {
   void mouseReleaseEvent(QMouseEvent* e) override {
     if (!StaticTakesButton(owner_, e, std::nullopt)) QLabel::mouseReleaseEvent(e);
   }
+  void enterEvent(QEnterEvent* e) override {
+    owner_->Hover(true);
+    QLabel::enterEvent(e);
+  }
+  void leaveEvent(QEvent* e) override {
+    owner_->Hover(false);
+    QLabel::leaveEvent(e);
+  }
   void paintEvent(QPaintEvent* e) override {
     if (!owner_->painter_) {
       QLabel::paintEvent(e);
@@ -173,6 +182,7 @@ class TextStaticWidget : public QLabel {
     }
     const QColor face = palette().color(QPalette::Window);
     PaintSurface surface({width(), height()}, RgbColor(face.red(), face.green(), face.blue()));
+    StartFromParentBackground(this, surface);
     RunHandlerWork(owner_, [&] { owner_->painter_(surface); });
     QPainter(this).drawImage(0, 0, SurfaceImage(surface));
   }
@@ -196,6 +206,7 @@ class OwnerDrawFilter : public QObject {
         if (button->hasFocus()) state |= ODS_FOCUS;
         if (!button->isEnabled()) state |= ODS_DISABLED;
         PaintSurface surface({button->width(), button->height()}, GetSysColorFace());
+        StartFromParentBackground(button, surface);
         RunHandlerWork(owner_, [&] { owner_->painter_(surface, state); });
         QPainter(button).drawImage(0, 0, SurfaceImage(surface));
         return true;
@@ -224,9 +235,18 @@ class FrameWidget : public QWidget {
   void mouseReleaseEvent(QMouseEvent* e) override {
     if (!StaticTakesButton(owner_, e, std::nullopt)) QWidget::mouseReleaseEvent(e);
   }
+  void enterEvent(QEnterEvent* e) override {
+    owner_->Hover(true);
+    QWidget::enterEvent(e);
+  }
+  void leaveEvent(QEvent* e) override {
+    owner_->Hover(false);
+    QWidget::leaveEvent(e);
+  }
   void paintEvent(QPaintEvent*) override {
     const QColor face = palette().color(QPalette::Window);
     PaintSurface surface({width(), height()}, RgbColor(face.red(), face.green(), face.blue()));
+    StartFromParentBackground(this, surface);
     if (owner_->painter_) {
       RunHandlerWork(owner_, [&] { owner_->painter_(surface); });
     } else if (owner_->styles().count("WHITERECT")) {
@@ -470,6 +490,13 @@ std::u16string StaticControl::GetWindowText() const { return text_; }
 void StaticControl::SetPainter(std::function<void(PaintSurface&)> painter) {
   painter_ = std::move(painter);
   Invalidate();
+}
+
+void StaticControl::SetHover(std::function<void(bool over)> hover) {
+  hover_ = std::move(hover);
+}
+void StaticControl::Hover(bool over) {
+  if (hover_) hover_(over);
 }
 
 void StaticControl::Click() {

@@ -96,6 +96,10 @@ class StaticControl : public Control {
   void SetWindowText(std::u16string_view text) override;
   std::u16string GetWindowText() const override;
   void SetPainter(std::function<void(PaintSurface&)> painter);
+  // Told true when the pointer comes over the static and false when it leaves; the pointer's
+  // moves still reach the dialog as before.
+  void SetHover(std::function<void(bool over)> hover);
+  void Hover(bool over);
   void Click();  // as a user's click
   // An icon static shows one of the system's icons (IDI_EXCLAMATION ...); false for an unknown id.
   bool SetSystemIcon(unsigned iconId);
@@ -105,6 +109,7 @@ class StaticControl : public Control {
 
  private:
   std::function<void(PaintSurface&)> painter_;
+  std::function<void(bool)> hover_;
   friend class FrameWidget;
   friend class TextStaticWidget;
 };

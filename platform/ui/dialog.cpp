@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QResizeEvent>
 #include <QLineEdit>
 #include <QTimer>
@@ -14,6 +15,7 @@
 #include "platform/base/text.h"
 #include "platform/ui/application.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/paint_surface.h"
 #include "platform/ui/window_widget.h"
 
 namespace plat {
@@ -77,6 +79,13 @@ class DialogSurface : public Base {
   void leaveEvent(QEvent* e) override {
     ShowAreaCursor(std::nullopt);
     Base::leaveEvent(e);
+  }
+  void paintEvent(QPaintEvent* e) override {
+    if (!owner_ || !owner_->backgroundPainter()) return Base::paintEvent(e);
+    const QColor face = this->palette().color(QPalette::Window);
+    PaintSurface surface({this->width(), this->height()}, RgbColor(face.red(), face.green(), face.blue()));
+    owner_->backgroundPainter()(surface);
+    QPainter(this).drawImage(0, 0, SurfaceImage(surface));
   }
 
   Dialog* owner_;

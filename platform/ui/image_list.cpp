@@ -31,6 +31,14 @@ Bitmap PictureOfIcon(const QIcon& icon) {
 
 }  // namespace
 
+void ImageList::Draw(Dc& dc, int index, Point at) const {
+  if (index < 0 || index >= GetImageCount()) return;
+  const Bitmap& picture = GetImage(index);
+  for (int y = 0; y < picture.Height(); ++y)
+    for (int x = 0; x < picture.Width(); ++x)
+      if (const COLORREF c = picture.GetPixel(x, y); c != mask_) dc.SetPixel(at.x + x, at.y + y, c);
+}
+
 ImageList ImageList::SmallPlaceIcons() {
   ImageList list;
   list.mask_ = kIconMask;

@@ -5,7 +5,9 @@
 
 #include <vector>
 
+#include "platform/base/geometry.h"
 #include "platform/gdi/bitmap.h"
+#include "platform/gdi/dc.h"
 #include "platform/ui/ui_types.h"
 
 namespace plat {
@@ -21,6 +23,8 @@ class ImageList {
   int GetImageCount() const { return static_cast<int>(pictures_.size()); }
   const Bitmap& GetImage(int index) const { return pictures_.at(static_cast<std::size_t>(index)); }
   COLORREF GetMaskColor() const { return mask_; }
+  // Picture `index` with its top-left corner at `at`, its mask colour leaving `dc` as it was.
+  void Draw(Dc& dc, int index, Point at) const;
 
  private:
   std::vector<Bitmap> pictures_;

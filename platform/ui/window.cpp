@@ -184,6 +184,7 @@ struct Window::Impl {
   std::unique_ptr<MessageReceiver> receiver;
   std::map<unsigned, int> timers;  // window timer id -> Qt timer id
   ScrollInfo scroll[2];
+  std::function<void(PaintSurface&)> background;
 };
 
 // --- MessageReceiver ---
@@ -490,6 +491,23 @@ void Window::SetBackgroundColor(COLORREF color) {
     w->setPalette(p);
     w->setAutoFillBackground(true);
   }
+}
+
+void Window::SetBackgroundPainter(std::function<void(PaintSurface&)> painter) {
+  impl_->background = std::move(painter);
+  Invalidate();
+}
+const std::function<void(PaintSurface&)>& Window::backgroundPainter() const { return impl_->background; }
+
+void StartFromParentBackground(const QWidget* child, PaintSurface& surface) {
+  const QWidget* parent = child->parentWidget();
+  const Window* owner = parent ? Window::FromWidget(parent) : nullptr;
+  if (owner == nullptr || !owner->backgroundPainter()) return;
+  const QColor face = parent->palette().color(QPalette::Window);
+  PaintSurface behind({parent->width(), parent->height()}, RgbColor(face.red(), face.green(), face.blue()));
+  owner->backgroundPainter()(behind);
+  const QPoint at = child->pos();
+  surface.dc().BitBlt(0, 0, child->width(), child->height(), &behind.dc(), at.x(), at.y(), SRCCOPY);
 }
 
 void Window::SetTextColor(COLORREF color) {

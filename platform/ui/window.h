@@ -98,6 +98,11 @@ class Window : public CommandTarget {
   // The colour of the window's surface, and of the texts of the statics on it.
   void SetBackgroundColor(COLORREF color);
   void SetTextColor(COLORREF color);
+  // A dialog's own background, painted by `painter` over its client area before its controls;
+  // the owner-drawn and painted controls on it start from that background where they lie, and
+  // the others let it show through their text. None: the face colour.
+  void SetBackgroundPainter(std::function<void(PaintSurface&)> painter);
+  const std::function<void(PaintSurface&)>& backgroundPainter() const;
   // The font of the window's texts, taken by every child that has no font of its own. `height`
   // as a logical font gives it in pixels: positive the cell (ascent + descent), negative the
   // character height, 0 the default size; `weight` 100..900, 0 the default.

@@ -108,6 +108,9 @@ int VirtualKeyOf(int qtKey);
 QString ToQString(std::u16string_view text);
 // The surface's pixels as an image (sharing them: valid while the surface lives).
 QImage SurfaceImage(const PaintSurface& surface);
+// A control's surface made to start as its dialog's own background where the control lies,
+// when the dialog paints one; left as it is otherwise.
+void StartFromParentBackground(const QWidget* child, PaintSurface& surface);
 std::u16string FromQString(const QString& text);
 
 }  // namespace plat

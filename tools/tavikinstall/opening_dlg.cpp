@@ -7,7 +7,10 @@
 #include "platform/base/text.h"
 #include "platform/system/process.h"
 #include "platform/system/resources.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/font.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/dialog_template.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/paint_surface.h"
 #include "platform/ui/ui_types.h"
@@ -18,8 +21,44 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr plat::COLORREF kNormalText = 0xFFFFFF, kFocusText = 0x00FFFF00, kPressedText = 0x000000FF;
+// The desktop's 3-D edge colours: highlight and dark shadow.
+constexpr plat::COLORREF kHighlight = 0xFFFFFF, kDarkShadow = 0x696969;
+// The read-me link's pictures, normal and hot, 100 pixels wide with blue as their mask.
+constexpr unsigned kReadmeBitmap = 149, kReadmeHotBitmap = 148;
+constexpr plat::COLORREF kReadmeMask = 0xFF0000;
+constexpr int kScreenDpi = 96;
 
 std::u16string String(unsigned id) { return plat::ProgramResources().String(id); }
+
+// The menu's background: one-pixel columns from left to right, column x in the grey
+// (2i, 2i, 2i) with i = x * 63 / width, from black to (126, 126, 126).
+void PaintGradient(plat::PaintSurface& surface) {
+  const int width = surface.GetSize().cx;
+  for (int x = 0; x < width; ++x) {
+    const int level = 2 * (x * 63 / width);
+    surface.FillSolidRect({x, 0, x + 1, surface.GetSize().cy}, plat::RgbColor(level, level, level));
+  }
+}
+
+// A launcher button: its face lets the gradient show through (the display shows true colour), a
+// 3-D edge raised or pushed, and its text on one line in the middle of the face.
+void PaintSubButton(plat::PaintSurface& surface, unsigned state, const std::u16string& text,
+                    const std::shared_ptr<const plat::Font>& font) {
+  const plat::Rect r = surface.GetClientRect();
+  const bool pressed = state & plat::ODS_SELECTED;
+  const plat::COLORREF topLeft = pressed ? kDarkShadow : kHighlight, bottomRight = pressed ? kHighlight : kDarkShadow;
+  surface.DrawLine({r.left, r.top}, {r.right, r.top}, topLeft);
+  surface.DrawLine({r.left, r.top}, {r.left, r.bottom}, topLeft);
+  surface.DrawLine({r.left, r.bottom - 1}, {r.right, r.bottom - 1}, bottomRight);
+  surface.DrawLine({r.right - 1, r.top}, {r.right - 1, r.bottom}, bottomRight);
+  plat::Dc& dc = surface.dc();
+  plat::SavedDc saved(dc);
+  if (font) dc.SelectObject(font);
+  dc.SetBkMode(plat::TRANSPARENT);
+  dc.SetTextColor(pressed ? kPressedText : (state & plat::ODS_FOCUS) ? kFocusText : kNormalText);
+  plat::Rect inner{r.left + 2, r.top + 2, r.right - 2, r.bottom - 2};
+  dc.DrawText(text, inner, plat::DT_CENTER | plat::DT_VCENTER | plat::DT_SINGLELINE);
+}
 
 }  // namespace
 
@@ -31,32 +70,47 @@ fs::path COpeningDlg::FontFolder() {
 
 bool COpeningDlg::OnInitDialog() {
   Dialog::OnInitDialog();
+  SetBackgroundPainter(PaintGradient);
+  // The buttons' text is a copy of their font, the dialog's.
+  std::shared_ptr<const plat::Font> font;
+  if (const plat::DialogTemplate* t = dialogTemplate()) {
+    plat::LogFont lf;
+    lf.lfHeight = -plat::MulDiv(t->fontPoints, kScreenDpi, 72);
+    lf.SetFaceName(t->fontFace);
+    font = plat::Font::Create(lf);
+  }
   for (unsigned id : {kSetupApplication, kSetupDriver, kIpAddressTool, kHomePage, kClose, kSetupFonts}) {
     auto* button = Item<plat::Button>(id);
     if (!button) continue;
     const std::u16string text = button->GetWindowText();
-    button->SetOwnerDraw(
-        [text](plat::PaintSurface& surface, unsigned state) {
-          const plat::Rect r = surface.GetClientRect();
-          const bool pressed = state & plat::ODS_SELECTED;
-          surface.FillSolidRect(r, 0x404040);
-          const plat::COLORREF light = 0xE0E0E0, dark = 0x202020;
-          surface.DrawLine({r.left, r.top}, {r.right - 1, r.top}, pressed ? dark : light);
-          surface.DrawLine({r.left, r.top}, {r.left, r.bottom - 1}, pressed ? dark : light);
-          surface.DrawLine({r.left, r.bottom - 1}, {r.right - 1, r.bottom - 1}, pressed ? light : dark);
-          surface.DrawLine({r.right - 1, r.top}, {r.right - 1, r.bottom - 1}, pressed ? light : dark);
-          const plat::COLORREF colour = pressed ? kPressedText : (state & plat::ODS_FOCUS) ? kFocusText : kNormalText;
-          std::u16string shown;
-          for (char16_t c : text)
-            if (c != u'&') shown += c;
-          surface.DrawText({r.left + 2, r.top + 2, r.right - 2, r.bottom - 2}, shown, colour);
-        },
-        [this, id](bool over) {
-          if (over) ShowControlHint(id, true);
-        });
+    button->SetOwnerDraw([text, font](plat::PaintSurface& surface, unsigned state) { PaintSubButton(surface, state, text, font); },
+                         [this, id](bool over) {
+                           if (over) ShowControlHint(id, true);
+                         });
   }
+  readmePictures_ = plat::ImageList::FromResource(kReadmeBitmap, 100, kReadmeMask);
+  readmeHotPictures_ = plat::ImageList::FromResource(kReadmeHotBitmap, 100, kReadmeMask);
+  if (auto* link = Item<plat::StaticControl>(kReadme)) {
+    link->SetPainter([this](plat::PaintSurface& surface) {
+      const plat::Size area = surface.GetSize();
+      (hot_ ? readmeHotPictures_ : readmePictures_).Draw(surface.dc(), 0, {area.cx / 2 - 50, area.cy / 2 - 21});
+    });
+    link->SetHover([this](bool over) {
+      if (over) ShowControlHint(kReadme, true);
+    });
+  }
+  if (plat::Control* description = GetDlgItem(kDescription)) description->SetTextColor(kNormalText);
   SetDlgItemText(kDescription, u"");
   return true;
+}
+
+void COpeningDlg::OnMouseMove(unsigned flags, plat::Point point) {
+  // The pointer on the dialog itself is off the link.
+  if (hot_) {
+    hot_ = false;
+    if (plat::Control* link = GetDlgItem(kReadme)) link->Invalidate();
+  }
+  Dialog::OnMouseMove(flags, point);
 }
 
 bool COpeningDlg::OnChildNotify(unsigned id, int code, plat::Notification* note) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/ui/dialog.h"
+#include "platform/ui/image_list.h"
 
 namespace tavikinstall {
 
@@ -22,6 +23,7 @@ class COpeningDlg : public plat::Dialog {
   explicit COpeningDlg(std::filesystem::path folder) : plat::Dialog(102), folder_(std::move(folder)) {}
   bool OnInitDialog() override;
   bool OnChildNotify(unsigned id, int code, plat::Notification* note) override;
+  void OnMouseMove(unsigned flags, plat::Point point) override;
 
   void OnSetupApplication();
   void OnSetupDriver();
@@ -42,6 +44,7 @@ class COpeningDlg : public plat::Dialog {
                     const std::vector<std::u16string>& arguments = {});
   std::filesystem::path folder_;
   bool hot_ = false;
+  plat::ImageList readmePictures_, readmeHotPictures_;
 };
 
 }  // namespace tavikinstall

@@ -39,7 +39,10 @@ void ReleaseAt(QWidget* w, QPoint at) {
   QTest::mouseRelease(ActivateWindowOf(w), Qt::LeftButton, Qt::NoModifier, InWindow(w, at));
 }
 
-void HoverAt(QWidget* w, QPoint at) { QTest::mouseMove(ActivateWindowOf(w), InWindow(w, at)); }
+void HoverAt(QWidget* w, QPoint at) {
+  ActivateWindowOf(w);
+  QTest::mouseMove(w, at == QPoint(-1, -1) ? w->rect().center() : at);
+}
 
 void TypeIntoFocus(QWidget* anyInWindow, const char* text) {
   QWindow* window = ActivateWindowOf(anyInWindow);

@@ -16,11 +16,15 @@
 #include <thread>
 #include <vector>
 
+#include <QColor>
+#include <QImage>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include "platform/system/resources.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/tests/window_press.h"
 #include "tools/tavikinstall/opening_dlg.h"
 
 namespace tavikinstall {
@@ -131,6 +135,137 @@ TEST_F(LauncherTest, TheDescriptionFollowsThePointer) {
     EXPECT_TRUE(d.readmeHot());
     d.ShowControlHint(kDescription, true);
     EXPECT_FALSE(d.readmeHot());
+  });
+}
+
+// The menu as its rule draws it: the grey of column x of the gradient.
+int GradientAt(int x, int width) { return 2 * (x * 63 / width); }
+bool IsGrey(QRgb p, int level) { return qRed(p) == level && qGreen(p) == level && qBlue(p) == level; }
+QRect RectOf(const plat::Window* control) {
+  const plat::Rect r = control->GetWindowRect();
+  return {r.left, r.top, r.Width(), r.Height()};
+}
+
+// What the menu shows of one of its buttons: edges, whether its face is the gradient behind it
+// wherever there is no text, and the text's ink (its box in the button and its strongest colour).
+struct ButtonLook {
+  bool raisedEdges = true, pushedEdges = true, faceIsGradient = true;
+  QRect ink;
+  QRgb strongest = 0;
+};
+ButtonLook LookOf(const QImage& menu, const QRect& r) {
+  ButtonLook look;
+  auto at = [&](int x, int y) { return menu.pixel(r.left() + x, r.top() + y); };
+  const QRgb light = qRgb(255, 255, 255), dark = qRgb(0x69, 0x69, 0x69);
+  for (int x = 1; x < r.width() - 1; ++x) {
+    const QRgb top = at(x, 0) & 0xFFFFFF, bottom = at(x, r.height() - 1) & 0xFFFFFF;
+    look.raisedEdges &= top == (light & 0xFFFFFF) && bottom == (dark & 0xFFFFFF);
+    look.pushedEdges &= top == (dark & 0xFFFFFF) && bottom == (light & 0xFFFFFF);
+  }
+  for (int y = 1; y < r.height() - 1; ++y) {
+    const QRgb left = at(0, y) & 0xFFFFFF, right = at(r.width() - 1, y) & 0xFFFFFF;
+    look.raisedEdges &= left == (light & 0xFFFFFF) && right == (dark & 0xFFFFFF);
+    look.pushedEdges &= left == (dark & 0xFFFFFF) && right == (light & 0xFFFFFF);
+  }
+  int best = -1;
+  for (int y = 1; y < r.height() - 1; ++y)
+    for (int x = 1; x < r.width() - 1; ++x) {
+      const QRgb p = at(x, y);
+      const int level = GradientAt(r.left() + x, menu.width());
+      if (IsGrey(p, level)) continue;
+      // Text is drawn only inside the face less two pixels.
+      if (x < 2 || y < 2 || x >= r.width() - 2 || y >= r.height() - 2) look.faceIsGradient = false;
+      look.ink |= QRect(x, y, 1, 1);
+      const int distance = std::abs(qRed(p) - level) + std::abs(qGreen(p) - level) + std::abs(qBlue(p) - level);
+      if (distance > best) best = distance, look.strongest = p;
+    }
+  return look;
+}
+
+TEST_F(LauncherTest, TheMenuIsDrawnOverItsGradientAndFollowsThePointer) {
+  const fs::path tool = StandIn("Tool/qlipset");
+  RunDialog([&](COpeningDlg& d) {
+    QWidget* menu = d.widget();
+    plat::test::ActivateWindowOf(menu);
+    QImage shown = plat::test::Picture(menu);
+    const int width = shown.width();
+    // Below the buttons the menu is the gradient itself, from black at the left edge.
+    const int free = RectOf(d.GetDlgItem(kClose)).bottom() + 4;
+    ASSERT_LT(free, shown.height());
+    for (int x = 0; x < width; ++x) ASSERT_TRUE(IsGrey(shown.pixel(x, free), GradientAt(x, width))) << x;
+    EXPECT_TRUE(IsGrey(shown.pixel(0, free), 0));
+
+    // A button: raised edges, the gradient through its face, its white text centred on one line.
+    const QRect home = RectOf(d.GetDlgItem(kHomePage));
+    ButtonLook look = LookOf(shown, home);
+    EXPECT_TRUE(look.raisedEdges);
+    EXPECT_TRUE(look.faceIsGradient);
+    ASSERT_FALSE(look.ink.isEmpty());
+    EXPECT_NEAR(look.ink.center().x(), home.width() / 2, 2);
+    EXPECT_NEAR(look.ink.center().y(), home.height() / 2, 2);
+    EXPECT_LT(look.ink.height(), 20) << "one line";
+    EXPECT_EQ(look.strongest & 0xFFFFFF, qRgb(255, 255, 255) & 0xFFFFFF);
+
+    // The pointer over a button: its description in white over the gradient, the button focused
+    // (cyan text).
+    const QRect ip = RectOf(d.GetDlgItem(kIpAddressTool));
+    plat::test::HoverAt(d.GetDlgItem(kIpAddressTool)->widget());
+    EXPECT_EQ(d.GetDlgItemText(kDescription), u"For use with a LAN cable, set the IP address here.");
+    shown = plat::test::Picture(menu);
+    const QRect text = RectOf(d.GetDlgItem(kDescription));
+    int brightest = 0, darker = 0;
+    for (int y = text.top(); y <= text.bottom(); ++y)
+      for (int x = text.left(); x <= text.right(); ++x) {
+        const QRgb p = shown.pixel(x, y);
+        brightest = std::max(brightest, qGray(p));
+        darker += qGray(p) < GradientAt(x, width);
+      }
+    EXPECT_EQ(brightest, 255) << "white text";
+    EXPECT_EQ(darker, 0) << "nothing but white ink over the gradient";
+    look = LookOf(shown, ip);
+    EXPECT_EQ(look.strongest & 0xFFFFFF, qRgb(0, 255, 255) & 0xFFFFFF) << "the focused button's text";
+
+    // Held down: pushed edges and red text; let go, it starts its tool.
+    plat::test::HoldAt(d.GetDlgItem(kIpAddressTool)->widget());
+    look = LookOf(plat::test::Picture(menu), ip);
+    EXPECT_TRUE(look.pushedEdges);
+    EXPECT_TRUE(look.faceIsGradient);
+    EXPECT_EQ(look.strongest & 0xFFFFFF, qRgb(255, 0, 0) & 0xFFFFFF);
+    plat::test::ReleaseAt(d.GetDlgItem(kIpAddressTool)->widget());
+    EXPECT_TRUE(WaitFor([&] { return fs::exists(tool.string() + ".args"); }, 10000));
+
+    // Onto Close: the description goes and the gradient is drawn again behind it.
+    plat::test::HoverAt(d.GetDlgItem(kClose)->widget());
+    EXPECT_EQ(d.GetDlgItemText(kDescription), u"");
+    shown = plat::test::Picture(menu);
+    int unlike = 0;
+    for (int y = text.top(); y <= text.bottom(); ++y)
+      for (int x = text.left(); x <= text.right(); ++x) unlike += !IsGrey(shown.pixel(x, y), GradientAt(x, width));
+    EXPECT_EQ(unlike, 0);
+
+    // The read-me link: its hot picture while the pointer is over it, the other one after.
+    const QRect link = RectOf(d.GetDlgItem(kReadme));
+    auto linkShows = [&](const char* file) {
+      const QImage picture(QString(TAVIK_RESOURCE_DIR) + "/tavikinstall/Eng/bitmaps/" + file);
+      EXPECT_FALSE(picture.isNull()) << file;
+      const QImage now = plat::test::Picture(menu);
+      const int left = link.left() + link.width() / 2 - 50, top = link.top() + link.height() / 2 - 21;
+      int wrong = 0;
+      for (int y = std::max(top, link.top()); y <= std::min(top + picture.height() - 1, link.bottom()); ++y)
+        for (int x = std::max(left, link.left()); x <= std::min(left + picture.width() - 1, link.right()); ++x) {
+          const QRgb want = picture.pixel(x - left, y - top);
+          const bool mask = (want & 0xFFFFFF) == 0x0000FF;
+          wrong += mask ? !IsGrey(now.pixel(x, y), GradientAt(x, width)) : (now.pixel(x, y) & 0xFFFFFF) != (want & 0xFFFFFF);
+        }
+      return wrong;
+    };
+    plat::test::HoverAt(d.GetDlgItem(kReadme)->widget());
+    EXPECT_TRUE(d.readmeHot());
+    EXPECT_EQ(linkShows("readme_hot.png"), 0);
+    plat::test::HoverAt(menu, QPoint(width - 3, free));
+    EXPECT_FALSE(d.readmeHot());
+    EXPECT_EQ(linkShows("readme.png"), 0);
+    EXPECT_TRUE(d.SaveImage(fs::path(TAVIK_SCREEN_DIR) / "tavikinstall_menu.png"));
   });
 }
 
