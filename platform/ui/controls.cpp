@@ -191,6 +191,29 @@ class TextStaticWidget : public QLabel {
   StaticControl* owner_;
 };
 
+// Tells a control's parent with `code` (EN_SETFOCUS, BN_SETFOCUS) when the focus moves into the
+// control from another place (a click, Tab, a handler's GotoDlgCtrl); the window coming back to
+// the front is no such move. A handler that sends the focus on at once keeps the control from
+// taking it.
+class FocusGainFilter : public QObject {
+ public:
+  FocusGainFilter(Control* owner, int code, QObject* parent) : QObject(parent), owner_(owner), code_(code) {}
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() != QEvent::FocusIn) return false;
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
+    if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason) return false;
+    auto* gained = qobject_cast<QWidget*>(watched);
+    if (gained == nullptr || Window::FromWidget(gained) != owner_) return false;
+    const QPointer<QWidget> guard = gained;
+    owner_->Notify(code_);
+    return !guard || QApplication::focusWidget() != gained;
+  }
+
+ private:
+  Control* owner_;
+  int code_;
+};
+
 // Paints an owner-drawn button through its owner and tells it where the pointer is.
 class OwnerDrawFilter : public QObject {
  public:
@@ -372,7 +395,11 @@ void Button::SetOwnerDraw(std::function<void(PaintSurface&, unsigned)> painter, 
   const bool first = !painter_;
   painter_ = std::move(painter);
   hover_ = std::move(hover);
-  if (QWidget* w = widget(); w && first) w->installEventFilter(new OwnerDrawFilter(this, w));
+  if (QWidget* w = widget(); w && first) {
+    w->installEventFilter(new OwnerDrawFilter(this, w));
+    // A button that draws itself tells its parent when it takes the focus, to be drawn so.
+    w->installEventFilter(new FocusGainFilter(this, BN_SETFOCUS, w));
+  }
   Invalidate();
 }
 void Button::Hover(bool over) {
@@ -543,27 +570,6 @@ bool FocusLossFilter::eventFilter(QObject* watched, QEvent* e) {
 
 namespace {
 
-// Tells an edit's parent with EN_SETFOCUS when the focus moves into the edit from another place
-// (a click, Tab, a handler's GotoDlgCtrl); the window coming back to the front is no such move.
-// A handler that sends the focus on at once keeps the edit from taking it.
-class FocusGainFilter : public QObject {
- public:
-  FocusGainFilter(Edit* owner, QObject* parent) : QObject(parent), owner_(owner) {}
-  bool eventFilter(QObject* watched, QEvent* e) override {
-    if (e->type() != QEvent::FocusIn) return false;
-    const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
-    if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason) return false;
-    auto* gained = qobject_cast<QWidget*>(watched);
-    if (gained == nullptr || Window::FromWidget(gained) != owner_) return false;
-    const QPointer<QWidget> guard = gained;
-    owner_->Notify(EN_SETFOCUS);
-    return !guard || QApplication::focusWidget() != gained;
-  }
-
- private:
-  Edit* owner_;
-};
-
 // Enter in a multi-line edit starts a new line, so the dialog's key handling never sees it: the
 // dialog hears it first and may keep the line break out.
 class EditReturnFilter : public QObject {
@@ -602,7 +608,7 @@ void Edit::Build(QWidget* parent, const Rect& r) {
     });
     e->installEventFilter(new EditReturnFilter(this, e));
     e->installEventFilter(new FocusLossFilter(this, EN_KILLFOCUS, e));
-    e->installEventFilter(new FocusGainFilter(this, e));
+    e->installEventFilter(new FocusGainFilter(this, EN_SETFOCUS, e));
     Attach(e, GetParent(), GetDlgCtrlID());
     PlaceControl(e, r, styles_);
     return;
@@ -617,7 +623,7 @@ void Edit::Build(QWidget* parent, const Rect& r) {
   e->setTextMargins(1, 0, 1, 0);
   QObject::connect(e, &QLineEdit::textChanged, e, [this] { Notify(EN_CHANGE); });
   e->installEventFilter(new FocusLossFilter(this, EN_KILLFOCUS, e));
-  e->installEventFilter(new FocusGainFilter(this, e));
+  e->installEventFilter(new FocusGainFilter(this, EN_SETFOCUS, e));
   Attach(e, GetParent(), GetDlgCtrlID());
   PlaceControl(e, r, styles_);
 }

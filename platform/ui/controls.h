@@ -69,6 +69,7 @@ class Button : public Control {
   unsigned bitmapResource() const { return resourceId_; }
   // An owner-drawn push button: `painter` draws all of it in its state (ODS_SELECTED while
   // pressed, ODS_FOCUS, ODS_DISABLED); `hover` hears the pointer come over it (true) and leave.
+  // The parent hears BN_SETFOCUS when the button takes the focus.
   void SetOwnerDraw(std::function<void(PaintSurface&, unsigned itemState)> painter,
                     std::function<void(bool over)> hover = {});
   // As the pointer would: over the button, or off it.

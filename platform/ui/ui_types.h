@@ -134,6 +134,7 @@ constexpr int SB_RIGHT = SB_BOTTOM;
 // --- control notification codes (command-type notifications) ---
 constexpr int BN_CLICKED = 0;
 constexpr int BN_DOUBLECLICKED = 5;
+constexpr int BN_SETFOCUS = 6;
 constexpr int STN_CLICKED = 0;
 constexpr int STN_DBLCLK = 1;
 constexpr int EN_SETFOCUS = 0x0100;

@@ -1,11 +1,15 @@
 #include "setup/wizard/setup_app.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "platform/base/text.h"
+#include "platform/gdi/dc.h"
 #include "platform/system/resources.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/paint_surface.h"
 #include "platform/ui/ui_runtime.h"
 #include "platform/ui/ui_types.h"
 #include "platform/ui/window.h"
@@ -150,8 +154,85 @@ void CAboutDlg::OnOK() {
 
 // ---- mode dialog ----
 
+namespace {
+
+constexpr unsigned kInstallButton = 2002, kUninstallButton = 2003, kCloseButton = plat::IDCANCEL;
+constexpr unsigned kInstallCaption = 2014, kUninstallCaption = 2015, kIntroText = 2013;
+constexpr plat::COLORREF kCaptionText = plat::RgbColor(255, 255, 255), kHotCaption = plat::RgbColor(255, 255, 0);
+
+// The picture buttons' bitmaps: up, pressed, with the focus and greyed.
+struct ButtonPictures {
+  unsigned id, up, pressed, focus, disabled;
+};
+constexpr ButtonPictures kButtonPictures[] = {
+    {kInstallButton, 2019, 2017, 2018, 2016},
+    {kUninstallButton, 2021, 2020, 2022, 2023},
+    {kCloseButton, 2030, 2031, 2032, 2033},
+};
+
+}  // namespace
+
+// The background: dark blue down to 7 pixels above the introduction, below it a band whose
+// green rises row by row from 0 towards 255 over blue 160 (the display shows true colour).
+void CModeDlg::PaintBackground(plat::PaintSurface& surface) const {
+  const plat::Size size = surface.GetSize();
+  const plat::Control* intro = GetDlgItem(kIntroText);
+  const int split = std::clamp(intro ? intro->GetWindowRect().top - 7 : 0, 0, size.cy);
+  surface.FillSolidRect({0, 0, size.cx, split}, plat::RgbColor(0, 0, 128));
+  const int band = size.cy - split;
+  for (int row = 0; row < band; ++row)
+    surface.FillSolidRect({0, split + row, size.cx, split + row + 1}, plat::RgbColor(0, 255 * row / band, 160));
+}
+
+// The pointer over a choice or its caption, or the focus on its button: its caption in yellow,
+// its button the default one (and, for the pointer, the focused one); over Close both captions
+// are white.
+void CModeDlg::HighlightChoice(unsigned buttonId, bool pointer) {
+  plat::Control* button = GetDlgItem(buttonId);
+  if (button == nullptr || !button->IsWindowEnabled() || !button->IsWindowVisible()) return;
+  for (const auto& [caption, choice] : {std::pair{kInstallCaption, kInstallButton}, std::pair{kUninstallCaption, kUninstallButton}})
+    if (plat::Control* c = GetDlgItem(caption)) {
+      c->SetTextColor(choice == buttonId ? kHotCaption : kCaptionText);
+      c->Invalidate();
+    }
+  if (auto* b = Item<plat::Button>(buttonId)) b->SetDefault(true);
+  if (pointer && buttonId != kCloseButton && !button->HasFocus()) GotoDlgCtrl(buttonId);
+}
+
 bool CModeDlg::OnInitDialog() {
   Dialog::OnInitDialog();
+  SetBackgroundPainter([this](plat::PaintSurface& surface) { PaintBackground(surface); });
+  for (unsigned id : {kIntroText, 0xFFFFu, kInstallCaption, kUninstallCaption})
+    if (plat::Control* c = GetDlgItem(id)) c->SetTextColor(kCaptionText);
+  for (const ButtonPictures& p : kButtonPictures) {
+    auto* button = Item<plat::Button>(p.id);
+    if (button == nullptr) continue;
+    button->SetOwnerDraw(
+        [p](plat::PaintSurface& surface, unsigned state) {
+          const unsigned id = (state & plat::ODS_DISABLED)   ? p.disabled
+                              : (state & plat::ODS_SELECTED) ? p.pressed
+                              : (state & plat::ODS_FOCUS)    ? p.focus
+                                                             : p.up;
+          const plat::Bitmap picture = plat::LoadBitmapResource(id);
+          plat::Dc source = plat::Dc::CreateCompatibleDc(&surface.dc());
+          source.SelectObject(picture);
+          surface.dc().BitBlt(0, 0, picture.Width(), picture.Height(), &source, 0, 0, plat::SRCCOPY);
+        },
+        [this, id = p.id](bool over) {
+          if (over) HighlightChoice(id, true);
+        });
+  }
+  // Close takes the size of its picture.
+  if (plat::Control* close = GetDlgItem(kCloseButton)) {
+    const plat::Bitmap picture = plat::LoadBitmapResource(2030);
+    const plat::Rect r = close->GetWindowRect();
+    if (!picture.IsNull()) close->MoveWindow({r.left, r.top, r.left + picture.Width(), r.top + picture.Height()});
+  }
+  for (const auto& [caption, choice] : {std::pair{kInstallCaption, kInstallButton}, std::pair{kUninstallCaption, kUninstallButton}})
+    if (auto* c = Item<plat::StaticControl>(caption))
+      c->SetHover([this, choice](bool over) {
+        if (over) HighlightChoice(choice, true);
+      });
   m_banner.bitmapId = 2035;
   m_banner.keyColor = plat::RgbColor(255, 0, 255);
   m_banner.Attach(Item<plat::StaticControl>(2021));
@@ -165,6 +246,14 @@ bool CModeDlg::OnInitDialog() {
 }
 
 bool CModeDlg::OnChildNotify(unsigned id, int code, plat::Notification* note) {
+  if (code == plat::BN_SETFOCUS && id == kInstallButton) {
+    HighlightChoice(kInstallButton, false);
+    return true;
+  }
+  if (code == plat::BN_SETFOCUS && id == kUninstallButton) {
+    HighlightChoice(kUninstallButton, false);
+    return true;
+  }
   if (code == plat::BN_CLICKED || code == plat::STN_CLICKED) {
     switch (id) {
       case 2002: case 2014: EndDialog(kModeInstall); return true;

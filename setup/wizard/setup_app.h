@@ -98,6 +98,8 @@ class CModeDlg : public plat::Dialog {
   bool OnChildNotify(unsigned id, int code, plat::Notification* note) override;
 
  private:
+  void PaintBackground(plat::PaintSurface& surface) const;
+  void HighlightChoice(unsigned buttonId, bool pointer);
   CStaticBitmap m_banner, m_logo;
 };
 

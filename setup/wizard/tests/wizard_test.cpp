@@ -14,12 +14,16 @@
 #include <filesystem>
 #include <fstream>
 
+#include <QImage>
+#include <QPushButton>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include "platform/spool/printer_store.h"
 #include "platform/system/settings_store.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/tests/window_press.h"
 #include "platform/ui/ui_types.h"
 #include "setup/support/support_lib.h"
 #include "setup/wizard/install_engine.h"
@@ -115,6 +119,58 @@ TEST(SetupStart, AMissingSupportLibraryOrABadDescriptionStopsTheRun) {
   EXPECT_EQ(boxes.texts[1], u"The information file is illegal.\nContact our dealer where you purchased the product.");
 }
 
+// The mode dialog as its rule draws it: the background row by row, a picture button's bitmap at
+// its top-left corner, and the colour of a caption's text over the background.
+plat::COLORREF ModeBackground(int y, int split, int height) {
+  if (y < split) return plat::RgbColor(0, 0, 128);
+  return plat::RgbColor(0, 255 * (y - split) / (height - split), 160);
+}
+QRgb Rgb(plat::COLORREF c) { return qRgb(plat::RedOf(c), plat::GreenOf(c), plat::BlueOf(c)); }
+QRect RectOf(const plat::Window* control) {
+  const plat::Rect r = control->GetWindowRect();
+  return {r.left, r.top, r.Width(), r.Height()};
+}
+
+struct ModeLook {
+  QImage shown;
+  int split = 0;
+  // Pixels of the button's rectangle unlike the bitmap file at its top-left corner.
+  int UnlikeBitmap(const plat::Window* button, const char* file) const {
+    const QImage bitmap(QString(TAVIK_RESOURCE_DIR) + "/kpssetup64/Eng/bitmaps/" + file);
+    EXPECT_FALSE(bitmap.isNull()) << file;
+    const QRect r = RectOf(button);
+    if (bitmap.isNull() || r.width() < bitmap.width() || r.height() < bitmap.height()) return -1;
+    int unlike = 0;
+    for (int y = 0; y < bitmap.height(); ++y)
+      for (int x = 0; x < bitmap.width(); ++x)
+        unlike += (shown.pixel(r.left() + x, r.top() + y) & 0xFFFFFF) != (bitmap.pixel(x, y) & 0xFFFFFF);
+    return unlike;
+  }
+  // The caption's strongest ink: the pixel farthest from the background behind it.
+  QRgb CaptionInk(const plat::Window* caption) const {
+    const QRect r = RectOf(caption);
+    QRgb strongest = 0;
+    int best = -1;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      for (int x = r.left(); x <= r.right(); ++x) {
+        const QRgb p = shown.pixel(x, y), b = Rgb(ModeBackground(y, split, shown.height()));
+        const int d = std::abs(qRed(p) - qRed(b)) + std::abs(qGreen(p) - qGreen(b)) + std::abs(qBlue(p) - qBlue(b));
+        if (d > best) best = d, strongest = p;
+      }
+    return strongest & 0xFFFFFF;
+  }
+};
+
+// Text is drawn smoothed: its strongest pixel lies within a few steps of its colour.
+bool Near(QRgb a, QRgb b) {
+  return std::abs(qRed(a) - qRed(b)) <= 3 && std::abs(qGreen(a) - qGreen(b)) <= 3 && std::abs(qBlue(a) - qBlue(b)) <= 3;
+}
+
+bool IsDefault(const plat::Window* button) {
+  auto* b = dynamic_cast<QPushButton*>(button->widget());
+  return b != nullptr && b->isDefault();
+}
+
 TEST(SetupStart, TheModeDialogChoosesWithoutInstallingAndHidesUninstall) {
   WizardFolders folders("mode");
   folders.WriteDescription(testing::K9Description());
@@ -132,6 +188,7 @@ TEST(SetupStart, TheModeDialogChoosesWithoutInstallingAndHidesUninstall) {
     plat::ScopedModalDialogHook hook([](plat::Dialog& d) {
       EXPECT_FALSE(d.GetDlgItem(2003)->IsWindowEnabled());
       EXPECT_FALSE(d.GetDlgItem(2015)->IsWindowEnabled());
+      EXPECT_EQ((ModeLook{plat::test::Picture(d.widget())}.UnlikeBitmap(d.GetDlgItem(2003), "uninstall_disabled.png")), 0);
       // The pictures' key colours are the background's: no magenta strips around the banner, no
       // grey box that looks like a button around the logo's word mark.
       EXPECT_EQ(testing::ShownPixels(d.GetDlgItem(2021), plat::RgbColor(255, 0, 255)), 0);
@@ -153,6 +210,59 @@ TEST(SetupStart, TheModeDialogChoosesWithoutInstallingAndHidesUninstall) {
   }
   // Mode -1 shows nothing and runs nothing.
   EXPECT_EQ(RunSetupWizard(nullptr, -1, "", folders.setup()), 0);
+}
+
+TEST(SetupStart, TheModeDialogHighlightsTheChoiceUnderThePointer) {
+  WizardFolders folders("hover");
+  folders.WriteDescription(testing::K9Description());
+  const QRgb white = qRgb(255, 255, 255) & 0xFFFFFF, yellow = qRgb(255, 255, 0) & 0xFFFFFF;
+  plat::ScopedModalDialogHook hook([&](plat::Dialog& d) {
+    QWidget* dialog = d.widget();
+    plat::test::ActivateWindowOf(dialog);
+    const plat::Window *install = d.GetDlgItem(2002), *uninstall = d.GetDlgItem(2003), *close = d.GetDlgItem(2);
+    const plat::Window *installCaption = d.GetDlgItem(2014), *uninstallCaption = d.GetDlgItem(2015);
+    auto look = [&] { return ModeLook{plat::test::Picture(dialog), RectOf(d.GetDlgItem(2013)).top() - 7}; };
+    ModeLook now = look();
+    // The background: dark blue down to 7 pixels above the introduction, then green rising over
+    // blue 160, at the dialog's left edge where no control lies.
+    for (int y = 0; y < now.shown.height(); ++y)
+      ASSERT_EQ(now.shown.pixel(2, y) & 0xFFFFFF, Rgb(ModeBackground(y, now.split, now.shown.height())) & 0xFFFFFF) << y;
+    // Close takes its picture's size; the focus starts on Install, whose caption is yellow.
+    EXPECT_EQ(RectOf(close).size(), QImage(QString(TAVIK_RESOURCE_DIR) + "/kpssetup64/Eng/bitmaps/close_up.png").size());
+    EXPECT_EQ(now.UnlikeBitmap(install, "install_focus.png"), 0);
+    EXPECT_EQ(now.UnlikeBitmap(uninstall, "uninstall_up.png"), 0);
+    EXPECT_EQ(now.UnlikeBitmap(close, "close_up.png"), 0);
+    EXPECT_TRUE(Near(now.CaptionInk(installCaption), yellow));
+    EXPECT_TRUE(Near(now.CaptionInk(uninstallCaption), white));
+
+    // Over the Uninstall caption: its caption yellow, the focus and the default on Uninstall.
+    plat::test::HoverAt(uninstallCaption->widget());
+    now = look();
+    EXPECT_TRUE(Near(now.CaptionInk(uninstallCaption), yellow));
+    EXPECT_TRUE(Near(now.CaptionInk(installCaption), white));
+    EXPECT_EQ(now.UnlikeBitmap(uninstall, "uninstall_focus.png"), 0);
+    EXPECT_EQ(now.UnlikeBitmap(install, "install_up.png"), 0);
+    EXPECT_TRUE(IsDefault(uninstall));
+
+    // Over Close: both captions white, Close the default button.
+    plat::test::HoverAt(close->widget());
+    now = look();
+    EXPECT_TRUE(Near(now.CaptionInk(uninstallCaption), white));
+    EXPECT_TRUE(Near(now.CaptionInk(installCaption), white));
+    EXPECT_TRUE(IsDefault(close));
+
+    // Over Install: its caption again, and held down its pressed picture; let go, it chooses.
+    plat::test::HoverAt(install->widget());
+    now = look();
+    EXPECT_TRUE(Near(now.CaptionInk(installCaption), yellow));
+    EXPECT_EQ(now.UnlikeBitmap(install, "install_focus.png"), 0);
+    EXPECT_TRUE(IsDefault(install));
+    plat::test::HoldAt(install->widget());
+    EXPECT_EQ(look().UnlikeBitmap(install, "install_pressed.png"), 0);
+    EXPECT_TRUE(d.SaveImage(fs::path(TAVIK_SCREEN_DIR) / "kpssetup_mode_pressed.png"));
+    plat::test::ReleaseAt(install->widget());
+  });
+  EXPECT_EQ(RunSetupWizard(nullptr, 0, "", folders.setup()), kModeInstall);
 }
 
 TEST(SetupStart, WithoutTheRightToChangePrintersNothingStarts) {

@@ -136,3 +136,52 @@ def lan():
 
 for name, picture in (("parallel.png", parallel()), ("usb.png", usb()), ("lan.png", lan())):
     write_png(name, picture.width, picture.height, picture.pixel)
+
+
+# The mode dialog's picture buttons, each up, pressed, with the focus and greyed: a raised plate
+# with its word, pushed in (darker, the word one pixel down and right), framed in yellow, or with
+# the word in grey.
+WORD_GLYPHS = {  # 5 x 7
+    "I": ["11111", "00100", "00100", "00100", "00100", "00100", "11111"],
+    "U": ["10001", "10001", "10001", "10001", "10001", "10001", "01110"],
+    "C": ["01110", "10001", "10000", "10000", "10000", "10001", "01110"],
+    "n": ["00000", "00000", "10110", "11001", "10001", "10001", "10001"],
+    "s": ["00000", "00000", "01111", "10000", "01110", "00001", "11110"],
+    "t": ["01000", "01000", "11110", "01000", "01000", "01001", "00110"],
+    "a": ["00000", "00000", "01110", "00001", "01111", "10001", "01111"],
+    "l": ["01100", "00100", "00100", "00100", "00100", "00100", "01110"],
+    "o": ["00000", "00000", "01110", "10001", "10001", "10001", "01110"],
+    "i": ["00100", "00000", "01100", "00100", "00100", "00100", "01110"],
+    "e": ["00000", "00000", "01110", "10001", "11111", "10000", "01110"],
+}
+NAVY, WHITE, YELLOW = (0, 0, 128), (255, 255, 255), (255, 255, 0)
+
+
+def word_button(word, width, height, state):
+    c = Canvas(width, height)
+    pressed = state == "pressed"
+    c.rect(0, 0, width, height, (0, 40, 150) if pressed else (20, 70, 190))
+    light, dark = ((0, 0, 60), (110, 150, 230)) if pressed else ((110, 150, 230), (0, 0, 60))
+    c.rect(0, 0, width, 2, light)
+    c.rect(0, 0, 2, height, light)
+    c.rect(0, height - 2, width, height, dark)
+    c.rect(width - 2, 0, width, height, dark)
+    if state == "focus":
+        c.frame(3, 3, width - 3, height - 3, YELLOW)
+    scale = 2
+    left = (width - (len(word) * 6 - 1) * scale) // 2 + (1 if pressed else 0)
+    top = (height - 7 * scale) // 2 + (1 if pressed else 0)
+    ink = (150, 150, 170) if state == "disabled" else WHITE
+    for i, letter in enumerate(word):
+        for row, bits in enumerate(WORD_GLYPHS[letter]):
+            for col, bit in enumerate(bits):
+                if bit == "1":
+                    x, y = left + (i * 6 + col) * scale, top + row * scale
+                    c.rect(x, y, x + scale, y + scale, ink)
+    return c
+
+
+for word, width, height in (("Install", 112, 34), ("Uninstall", 112, 34), ("Close", 70, 24)):
+    for state in ("up", "pressed", "focus", "disabled"):
+        picture = word_button(word, width, height, state)
+        write_png("%s_%s.png" % (word.lower(), state), width, height, picture.pixel)
