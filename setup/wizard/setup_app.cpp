@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <utility>
 
 #include "platform/base/text.h"
-#include "platform/gdi/dc.h"
 #include "platform/system/resources.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/message_box.h"
@@ -204,35 +204,14 @@ bool CModeDlg::OnInitDialog() {
   SetBackgroundPainter([this](plat::PaintSurface& surface) { PaintBackground(surface); });
   for (unsigned id : {kIntroText, 0xFFFFu, kInstallCaption, kUninstallCaption})
     if (plat::Control* c = GetDlgItem(id)) c->SetTextColor(kCaptionText);
-  for (const ButtonPictures& p : kButtonPictures) {
-    auto* button = Item<plat::Button>(p.id);
-    if (button == nullptr) continue;
-    button->SetOwnerDraw(
-        [p](plat::PaintSurface& surface, unsigned state) {
-          const unsigned id = (state & plat::ODS_DISABLED)   ? p.disabled
-                              : (state & plat::ODS_SELECTED) ? p.pressed
-                              : (state & plat::ODS_FOCUS)    ? p.focus
-                                                             : p.up;
-          const plat::Bitmap picture = plat::LoadBitmapResource(id);
-          plat::Dc source = plat::Dc::CreateCompatibleDc(&surface.dc());
-          source.SelectObject(picture);
-          surface.dc().BitBlt(0, 0, picture.Width(), picture.Height(), &source, 0, 0, plat::SRCCOPY);
-        },
-        [this, id = p.id](bool over) {
-          if (over) HighlightChoice(id, true);
-        });
+  for (std::size_t i = 0; i < std::size(kButtonPictures); ++i) {
+    const ButtonPictures& p = kButtonPictures[i];
+    m_buttons[i].Attach(Item<plat::Button>(p.id), p.up, p.pressed, p.focus, p.disabled,
+                        [this, id = p.id] { HighlightChoice(id, true); });
   }
-  // Close takes the size of its picture.
-  if (plat::Control* close = GetDlgItem(kCloseButton)) {
-    const plat::Bitmap picture = plat::LoadBitmapResource(2030);
-    const plat::Rect r = close->GetWindowRect();
-    if (!picture.IsNull()) close->MoveWindow({r.left, r.top, r.left + picture.Width(), r.top + picture.Height()});
-  }
-  for (const auto& [caption, choice] : {std::pair{kInstallCaption, kInstallButton}, std::pair{kUninstallCaption, kUninstallButton}})
-    if (auto* c = Item<plat::StaticControl>(caption))
-      c->SetHover([this, choice](bool over) {
-        if (over) HighlightChoice(choice, true);
-      });
+  m_buttons[std::size(kButtonPictures) - 1].SizeToContent();  // Close
+  m_captions[0].Attach(Item<plat::StaticControl>(kInstallCaption), [this] { HighlightChoice(kInstallButton, true); });
+  m_captions[1].Attach(Item<plat::StaticControl>(kUninstallCaption), [this] { HighlightChoice(kUninstallButton, true); });
   m_banner.bitmapId = 2035;
   m_banner.keyColor = plat::RgbColor(255, 0, 255);
   m_banner.Attach(Item<plat::StaticControl>(2021));

@@ -101,6 +101,8 @@ class CModeDlg : public plat::Dialog {
   void PaintBackground(plat::PaintSurface& surface) const;
   void HighlightChoice(unsigned buttonId, bool pointer);
   CStaticBitmap m_banner, m_logo;
+  CMyBmpButton m_buttons[3];  // Install, Uninstall, Close
+  CMyStatic m_captions[2];    // the Install and Uninstall captions
 };
 
 // One wizard run as the setup program calls it; `folder` is where the support library and the

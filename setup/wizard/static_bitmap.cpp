@@ -34,6 +34,41 @@ void ShowLogo(CStaticBitmap& logo, plat::StaticControl* control, bool onFace) {
   logo.Attach(control);
 }
 
+void CMyBmpButton::Attach(plat::Button* button, unsigned up, unsigned pressed, unsigned focus, unsigned disabled,
+                          std::function<void()> pointerOver) {
+  button_ = button;
+  up_ = up;
+  if (button_ == nullptr) return;
+  button_->SetOwnerDraw(
+      [=](plat::PaintSurface& surface, unsigned state) {
+        const unsigned id = (state & plat::ODS_DISABLED)   ? disabled
+                            : (state & plat::ODS_SELECTED) ? pressed
+                            : (state & plat::ODS_FOCUS)    ? focus
+                                                           : up;
+        const plat::Bitmap picture = plat::LoadBitmapResource(id);
+        plat::Dc source = plat::Dc::CreateCompatibleDc(&surface.dc());
+        source.SelectObject(picture);
+        surface.dc().BitBlt(0, 0, picture.Width(), picture.Height(), &source, 0, 0, plat::SRCCOPY);
+      },
+      [pointerOver = std::move(pointerOver)](bool over) {
+        if (over && pointerOver) pointerOver();
+      });
+}
+
+void CMyBmpButton::SizeToContent() {
+  if (button_ == nullptr) return;
+  const plat::Bitmap picture = plat::LoadBitmapResource(up_);
+  const plat::Rect r = button_->GetWindowRect();
+  if (!picture.IsNull()) button_->MoveWindow({r.left, r.top, r.left + picture.Width(), r.top + picture.Height()});
+}
+
+void CMyStatic::Attach(plat::StaticControl* control, std::function<void()> pointerOver) {
+  if (control == nullptr) return;
+  control->SetHover([pointerOver = std::move(pointerOver)](bool over) {
+    if (over && pointerOver) pointerOver();
+  });
+}
+
 void CStaticBitmap::SetBitmap(unsigned id) {
   bitmapId = id;
   if (control_ != nullptr) control_->Invalidate();

@@ -40,10 +40,21 @@ void PaintGradient(plat::PaintSurface& surface) {
   }
 }
 
+}  // namespace
+
+void CSubButton::Attach(plat::Button* button, std::shared_ptr<const plat::Font> font, std::function<void()> pointerOver) {
+  if (button == nullptr) return;
+  text_ = button->GetWindowText();
+  font_ = std::move(font);
+  button->SetOwnerDraw([this](plat::PaintSurface& surface, unsigned state) { Draw(surface, state); },
+                       [pointerOver = std::move(pointerOver)](bool over) {
+                         if (over && pointerOver) pointerOver();
+                       });
+}
+
 // A launcher button: its face lets the gradient show through (the display shows true colour), a
 // 3-D edge raised or pushed, and its text on one line in the middle of the face.
-void PaintSubButton(plat::PaintSurface& surface, unsigned state, const std::u16string& text,
-                    const std::shared_ptr<const plat::Font>& font) {
+void CSubButton::Draw(plat::PaintSurface& surface, unsigned state) const {
   const plat::Rect r = surface.GetClientRect();
   const bool pressed = state & plat::ODS_SELECTED;
   const plat::COLORREF topLeft = pressed ? kDarkShadow : kHighlight, bottomRight = pressed ? kHighlight : kDarkShadow;
@@ -53,14 +64,33 @@ void PaintSubButton(plat::PaintSurface& surface, unsigned state, const std::u16s
   surface.DrawLine({r.right - 1, r.top}, {r.right - 1, r.bottom}, bottomRight);
   plat::Dc& dc = surface.dc();
   plat::SavedDc saved(dc);
-  if (font) dc.SelectObject(font);
+  if (font_) dc.SelectObject(font_);
   dc.SetBkMode(plat::TRANSPARENT);
   dc.SetTextColor(pressed ? kPressedText : (state & plat::ODS_FOCUS) ? kFocusText : kNormalText);
   plat::Rect inner{r.left + 2, r.top + 2, r.right - 2, r.bottom - 2};
-  dc.DrawText(text, inner, plat::DT_CENTER | plat::DT_VCENTER | plat::DT_SINGLELINE);
+  dc.DrawText(text_, inner, plat::DT_CENTER | plat::DT_VCENTER | plat::DT_SINGLELINE);
 }
 
-}  // namespace
+
+void CColorStatic::Attach(plat::StaticControl* control, std::function<void()> pointerOver) {
+  control_ = control;
+  if (control_ == nullptr) return;
+  normal_ = plat::ImageList::FromResource(kReadmeBitmap, 100, kReadmeMask);
+  hotPictures_ = plat::ImageList::FromResource(kReadmeHotBitmap, 100, kReadmeMask);
+  control_->SetPainter([this](plat::PaintSurface& surface) {
+    const plat::Size area = surface.GetSize();
+    (hot_ ? hotPictures_ : normal_).Draw(surface.dc(), 0, {area.cx / 2 - 50, area.cy / 2 - 21});
+  });
+  control_->SetHover([pointerOver = std::move(pointerOver)](bool over) {
+    if (over && pointerOver) pointerOver();
+  });
+}
+
+void CColorStatic::SetHot(bool hot) {
+  if (hot == hot_) return;
+  hot_ = hot;
+  if (control_ != nullptr) control_->Invalidate();
+}
 
 fs::path COpeningDlg::FontFolder() {
   const char* data = std::getenv("XDG_DATA_HOME");
@@ -79,26 +109,10 @@ bool COpeningDlg::OnInitDialog() {
     lf.SetFaceName(t->fontFace);
     font = plat::Font::Create(lf);
   }
-  for (unsigned id : {kSetupApplication, kSetupDriver, kIpAddressTool, kHomePage, kClose, kSetupFonts}) {
-    auto* button = Item<plat::Button>(id);
-    if (!button) continue;
-    const std::u16string text = button->GetWindowText();
-    button->SetOwnerDraw([text, font](plat::PaintSurface& surface, unsigned state) { PaintSubButton(surface, state, text, font); },
-                         [this, id](bool over) {
-                           if (over) ShowControlHint(id, true);
-                         });
-  }
-  readmePictures_ = plat::ImageList::FromResource(kReadmeBitmap, 100, kReadmeMask);
-  readmeHotPictures_ = plat::ImageList::FromResource(kReadmeHotBitmap, 100, kReadmeMask);
-  if (auto* link = Item<plat::StaticControl>(kReadme)) {
-    link->SetPainter([this](plat::PaintSurface& surface) {
-      const plat::Size area = surface.GetSize();
-      (hot_ ? readmeHotPictures_ : readmePictures_).Draw(surface.dc(), 0, {area.cx / 2 - 50, area.cy / 2 - 21});
-    });
-    link->SetHover([this](bool over) {
-      if (over) ShowControlHint(kReadme, true);
-    });
-  }
+  std::size_t next = 0;
+  for (unsigned id : {kSetupApplication, kSetupDriver, kIpAddressTool, kHomePage, kClose, kSetupFonts})
+    buttons_[next++].Attach(Item<plat::Button>(id), font, [this, id] { ShowControlHint(id, true); });
+  readme_.Attach(Item<plat::StaticControl>(kReadme), [this] { ShowControlHint(kReadme, true); });
   if (plat::Control* description = GetDlgItem(kDescription)) description->SetTextColor(kNormalText);
   SetDlgItemText(kDescription, u"");
   return true;
@@ -106,10 +120,7 @@ bool COpeningDlg::OnInitDialog() {
 
 void COpeningDlg::OnMouseMove(unsigned flags, plat::Point point) {
   // The pointer on the dialog itself is off the link.
-  if (hot_) {
-    hot_ = false;
-    if (plat::Control* link = GetDlgItem(kReadme)) link->Invalidate();
-  }
+  readme_.SetHot(false);
   Dialog::OnMouseMove(flags, point);
 }
 
@@ -166,7 +177,6 @@ void COpeningDlg::OnSetupFonts() {
 
 void COpeningDlg::ShowControlHint(unsigned id, bool mouse) {
   const std::u16string before = GetDlgItemText(kDescription);
-  const bool wasHot = hot_;
   if (auto* button = Item<plat::Button>(id)) button->SetDefault(true);
   std::u16string text;
   switch (id) {
@@ -176,16 +186,14 @@ void COpeningDlg::ShowControlHint(unsigned id, bool mouse) {
     case kSetupFonts: text = String(3); break;
     case kHomePage: text = String(4); break;
     case kClose: break;
-    case kReadme: hot_ = true; break;
-    default: hot_ = false; break;
+    case kReadme: readme_.SetHot(true); break;
+    default: readme_.SetHot(false); break;
   }
   if (id == kReadme || (id != kClose && !Item<plat::Button>(id))) {
     if (auto* close = Item<plat::Button>(kClose)) close->SetDefault(true);
   }
   if (mouse && GetDlgItem(id)) GotoDlgCtrl(id);
   if (text != before) SetDlgItemText(kDescription, text);
-  if (hot_ != wasHot)
-    if (auto* link = Item<plat::StaticControl>(kReadme)) link->Invalidate();
 }
 
 }  // namespace tavikinstall
