@@ -46,7 +46,7 @@ void CSubButton::Attach(plat::Button* button, std::shared_ptr<const plat::Font> 
   if (button == nullptr) return;
   text_ = button->GetWindowText();
   font_ = std::move(font);
-  button->SetOwnerDraw([this](plat::PaintSurface& surface, unsigned state) { Draw(surface, state); },
+  button->SetOwnerDraw([this](plat::PaintSurface& surface, unsigned state) { DrawItem(surface, state); },
                        [pointerOver = std::move(pointerOver)](bool over) {
                          if (over && pointerOver) pointerOver();
                        });
@@ -54,7 +54,7 @@ void CSubButton::Attach(plat::Button* button, std::shared_ptr<const plat::Font> 
 
 // A launcher button: its face lets the gradient show through (the display shows true colour), a
 // 3-D edge raised or pushed, and its text on one line in the middle of the face.
-void CSubButton::Draw(plat::PaintSurface& surface, unsigned state) const {
+void CSubButton::DrawItem(plat::PaintSurface& surface, unsigned state) const {
   const plat::Rect r = surface.GetClientRect();
   const bool pressed = state & plat::ODS_SELECTED;
   const plat::COLORREF topLeft = pressed ? kDarkShadow : kHighlight, bottomRight = pressed ? kHighlight : kDarkShadow;

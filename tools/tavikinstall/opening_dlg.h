@@ -27,7 +27,7 @@ enum : unsigned {
 class CSubButton {
  public:
   void Attach(plat::Button* button, std::shared_ptr<const plat::Font> font, std::function<void()> pointerOver);
-  void Draw(plat::PaintSurface& surface, unsigned itemState) const;
+  void DrawItem(plat::PaintSurface& surface, unsigned itemState) const;
 
  private:
   std::u16string text_;
