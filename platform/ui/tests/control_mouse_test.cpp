@@ -146,7 +146,8 @@ TEST_F(ControlMouseTest, EveryKindTakesTheClickItShouldOrLetsItThroughToItsDialo
   const std::vector<Case> cases{
       {"push button", [&] { return centre(1701); }, [] { return Log{Id(1701, BN_CLICKED)}; }},
       {"default push button", [&] { return centre(1702); }, [] { return Log{Id(1702, BN_CLICKED)}; }},
-      {"owner-drawn button", [&] { return centre(1703); }, [] { return Log{Id(1703, BN_CLICKED)}; }},
+      // A button that draws itself tells its dialog it took the focus, to be drawn so.
+      {"owner-drawn button", [&] { return centre(1703); }, [] { return Log{Id(1703, BN_SETFOCUS), Id(1703, BN_CLICKED)}; }},
       {"check box", [&] { return centre(1704); }, [] { return Log{Id(1704, BN_CLICKED)}; }},
       {"automatic check box", [&] { return centre(1705); }, [] { return Log{Id(1705, BN_CLICKED)}; }},
       {"three-state box", [&] { return centre(1706); }, [] { return Log{Id(1706, BN_CLICKED)}; }},
