@@ -28,6 +28,7 @@
 #include "platform/spool/printer_store.h"
 #include "platform/ui/tools/printer_properties.h"
 #include "platform/ui/tests/modal_press.h"
+#include "platform/ui/tests/window_press.h"
 
 namespace {
 
@@ -250,8 +251,18 @@ TEST_P(SheetExportsTest, VersionPageTellsOnceThatTheMonitorIsMissing) {
   auto printerProperties = Find<PrinterPropertiesFn>("PrinterProperties");
   QString message;
   int boxes = 0;
-  // Acquire on the Version page, answer the box, then close the sheet.
-  plat::test::PressWhenModalUp("Acquire", [&](QWidget*) {
+  // The Acquire picture on the Version page pressed where it lies, the box answered, then the
+  // sheet closed.
+  auto* sheetTimer = new QTimer;
+  QObject::connect(sheetTimer, &QTimer::timeout, sheetTimer, [&, sheetTimer] {
+    QWidget* sheet = QApplication::activeModalWidget();
+    if (!sheet) return;
+    QWidget* acquire = nullptr;
+    for (QWidget* w : sheet->findChildren<QWidget*>())
+      if (w->property("controlId").toUInt() == 1144 && w->isVisible()) acquire = w;
+    if (!acquire) return;
+    sheetTimer->stop();
+    sheetTimer->deleteLater();
     auto* boxTimer = new QTimer;
     QObject::connect(boxTimer, &QTimer::timeout, boxTimer, [&, boxTimer] {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -264,7 +275,9 @@ TEST_P(SheetExportsTest, VersionPageTellsOnceThatTheMonitorIsMissing) {
       plat::test::PressWhenModalUp("Cancel");
     });
     boxTimer->start(5);
+    plat::test::PressAt(acquire);
   });
+  sheetTimer->start(5);
   EXPECT_EQ(printerProperties(nullptr, &printer_), 0);
   EXPECT_EQ(boxes, 1);
   EXPECT_TRUE(message.startsWith("Cannot access the status monitor.")) << message.toStdString();

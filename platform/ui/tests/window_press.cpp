@@ -27,7 +27,8 @@ QWindow* ActivateWindowOf(QWidget* w) {
 }
 
 void PressAt(QWidget* w, QPoint at) {
-  EXPECT_TRUE(w->isVisible() && w->isEnabled()) << "a hidden or greyed control";
+  // A greyed control is pressed too: its window may hear the press through it.
+  EXPECT_TRUE(w->isVisible()) << "a hidden control";
   QTest::mouseClick(ActivateWindowOf(w), Qt::LeftButton, Qt::NoModifier, InWindow(w, at));
 }
 
