@@ -125,8 +125,12 @@ TEST_F(OutlineImportTest, PlacementOnTheShownLabelWithTheClamp) {
       EXPECT_TRUE(r.left >= c.label.left && r.top >= c.label.top && r.right <= c.label.right && r.bottom <= c.label.bottom)
           << r.left << "," << r.top << "," << r.right << "," << r.bottom;
       // Centred on the middle shown, unless the label's edge holds it back.
-      if (r.left > c.label.left && r.right < c.label.right) EXPECT_NEAR((r.left + r.right) / 2, middle.x, 1);
-      if (r.top > c.label.top && r.bottom < c.label.bottom) EXPECT_NEAR((r.top + r.bottom) / 2, middle.y, 1);
+      if (r.left > c.label.left && r.right < c.label.right) {
+        EXPECT_NEAR((r.left + r.right) / 2, middle.x, 1);
+      }
+      if (r.top > c.label.top && r.bottom < c.label.bottom) {
+        EXPECT_NEAR((r.top + r.bottom) / 2, middle.y, 1);
+      }
     } else {
       EXPECT_NEAR((r.top + r.bottom) / 2, middle.y, 1);
       EXPECT_NEAR((r.left + r.right) / 2, middle.x, 1);

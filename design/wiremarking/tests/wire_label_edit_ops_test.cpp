@@ -203,7 +203,9 @@ TEST_F(WireLabelEditing, ColoursTheModelCannotPrintLeaveTheLabelAndItsChildren) 
       EXPECT_EQ(member->labelBody->m_nColorIndex, labelColor);
       EXPECT_EQ(member->textColor, textColor);
       for (const CDrawText* t : member->Texts()) EXPECT_EQ(t->m_nColorIndex, textColor);
-      if (flag != nullptr) EXPECT_EQ(flag->labelBody->markingLineColor, textColor);
+      if (flag != nullptr) {
+        EXPECT_EQ(flag->labelBody->markingLineColor, textColor);
+      }
     });
   }
   theApp().m_modelFlags = program;

@@ -156,9 +156,9 @@ TEST_F(BoardModelListTest, SplitFrameAndItsRightHalfAreOneGroup) {
 
 TEST_F(BoardModelListTest, MalformedLinesAreSkippedAndReported) {
   const std::u16string good = FormatBoardLine(Board({Frame(400, u"工事名", u"")}), u"良い");
-  for (const std::u16string bad : {std::u16string(u"名前だけ"), std::u16string(u"a,1,2,0,1,1,400,F,0,0,{40,c,300,\"x"),
-                                   std::u16string(u"a,1,2,0,2,1,400,F,0,0,{40,c,300,\"\",0,0,,0,\"\",0,0,0}"),
-                                   std::u16string(u"a,1,2,0,1,1,400,F\x01z,0,0,{40,c,300,\"\",0,0,,0,\"\",0,0,0}")}) {
+  for (const std::u16string& bad : {std::u16string(u"名前だけ"), std::u16string(u"a,1,2,0,1,1,400,F,0,0,{40,c,300,\"x"),
+                                    std::u16string(u"a,1,2,0,2,1,400,F,0,0,{40,c,300,\"\",0,0,,0,\"\",0,0,0}"),
+                                    std::u16string(u"a,1,2,0,1,1,400,F\x01z,0,0,{40,c,300,\"\",0,0,,0,\"\",0,0,0}")}) {
     SCOPED_TRACE(std::string(bad.begin(), bad.end()));
     EXPECT_FALSE(ParseBoardLine(bad));
   }
