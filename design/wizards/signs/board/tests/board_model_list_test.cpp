@@ -23,6 +23,7 @@
 #include "platform/base/text.h"
 #include "platform/system/process.h"
 #include "platform/system/tests/test_support.h"
+#include "platform/system/tests/watchdog.h"
 
 namespace {
 
@@ -220,7 +221,9 @@ TEST_F(BoardModelListTest, AListThatIsNoFileIsSaidAndLeftAsItIs) {
   fs::remove(user_);
   ASSERT_EQ(::mkfifo(user_.c_str(), 0600), 0);
   unreadable.clear();
-  lists = LoadBoardModelLists(folder_, user_, &unreadable);
+  EXPECT_TRUE(plat::testing::ReturnsWithoutWaiting(
+      "a load beside a pipe nobody writes to", [&] { lists = LoadBoardModelLists(folder_, user_, &unreadable); },
+      [&] { plat::testing::OpenWritingEnd(user_); }));
   ASSERT_TRUE(lists);
   ASSERT_EQ(unreadable.size(), 1u);
   EXPECT_EQ(unreadable[0].error, std::errc::operation_not_supported);
