@@ -24,6 +24,7 @@
 #include "design/app/design_app.h"
 #include "design/app/main_frame.h"
 #include "design/app/tests/k9_program.h"
+#include "design/app/tests/user_input.h"
 #include "design/barcode/draw_bar_code.h"
 #include "design/database/csv_dlg.h"
 #include "design/document/tavik_doc.h"
@@ -112,7 +113,9 @@ class MergePrintProgram : public ListenedK9Program {
                                            },
                                            .folder = nullptr,
                                            .color = nullptr}};
-    ASSERT_TRUE(frame().RouteCommand(ID_DB_CONNECT));
+    // Connect from the ribbon's database menu.
+    frame().ShowWindow(plat::SW_SHOW);
+    ASSERT_TRUE(ChooseFromRibbon(frame(), ID_DB_MENU, ID_DB_CONNECT));
     app->PumpMessages();
     ASSERT_NE(grid(), nullptr);
     ASSERT_EQ(grid()->GetRecordCount(), kRows);
@@ -411,11 +414,11 @@ class PrintAndCutMergeProgram : public ListenedK9Program {
                                            },
                                            .folder = nullptr,
                                            .color = nullptr}};
-    ASSERT_TRUE(frame().RouteCommand(ID_DB_CONNECT));
+    frame().ShowWindow(plat::SW_SHOW);
+    ASSERT_TRUE(ChooseFromRibbon(frame(), ID_DB_MENU, ID_DB_CONNECT));
     app->PumpMessages();
     ASSERT_NE(grid(), nullptr);
     ASSERT_EQ(grid()->GetRecordCount(), kRecords);
-    frame().ShowWindow(plat::SW_SHOW);
 
     doc().m_outputMode = 4;
     CMSHFlexGrid& g = grid()->m_grid;
