@@ -245,11 +245,15 @@ TEST_F(StartupWizardProgram, TheWizardWaitsForProductLabelSetupAndBuildsInTheLab
     if (wizardDone && !plat::IsModalWindowOpen()) app->Quit(0);
   });
   done.start(50);
-  QTimer::singleShot(60s, [&] {
+  // A timer of this test's own: one left running would fire in a later test of the process.
+  QTimer stuck;
+  stuck.setSingleShot(true);
+  QObject::connect(&stuck, &QTimer::timeout, [&] {
     ADD_FAILURE() << "the start-up did not end";
     QApplication::closeAllWindows();
     app->Quit(1);
   });
+  stuck.start(60s);
   EXPECT_EQ(app->Run(), 0);
   app.reset();
   EXPECT_EQ(order, (std::vector<std::string>{"setup", "wizard"}));
