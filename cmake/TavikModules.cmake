@@ -1,5 +1,11 @@
 # Helpers that every module folder uses to declare its tests, benchmarks and fuzz targets.
 
+# A warning fails the build of every target the modules declare after this (the project's own
+# code; headers of Qt, GoogleTest and the other packages come in as system headers and warn
+# nothing). Code from elsewhere built in the tree sets COMPILE_WARNING_AS_ERROR OFF on its
+# targets; `cmake --compile-no-warning-as-error` lets a build go on past warnings.
+set(CMAKE_COMPILE_WARNING_AS_ERROR ON)
+
 if(NOT TAVIK_FUZZ)
   find_package(GTest REQUIRED)
   include(GoogleTest)

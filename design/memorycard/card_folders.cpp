@@ -82,7 +82,7 @@ std::u16string FormatThousands(std::uint32_t value) {
 std::u16string FormatFileTime(std::time_t time) {
   std::tm local{};
   localtime_r(&time, &local);
-  char text[32];
+  char text[64];  // room for the widest value of every field, far-off years included
   std::snprintf(text, sizeof text, "%d/%02d/%02d %02d:%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
                 local.tm_hour, local.tm_min);
   return plat::FromUtf8(text);

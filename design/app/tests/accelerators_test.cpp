@@ -90,10 +90,12 @@ TEST_F(Accelerators, KeysRunTheirCommandsWithTheFocusOnTheRibbonOrInTheView) {
     // The keys that open a window: Open and Save As ask for a file, Print shows its dialog,
     // New sets up the page.
     std::vector<std::string> asked;
-    plat::ScopedCommonDialogHooks files({[&](const plat::FileDialogRequest& r) {
-      asked.push_back(r.save ? "save" : "open");
-      return plat::FileDialogResult{};
-    }});
+    plat::ScopedCommonDialogHooks files({.file = [&](const plat::FileDialogRequest& r) {
+                                           asked.push_back(r.save ? "save" : "open");
+                                           return plat::FileDialogResult{};
+                                         },
+                                         .folder = nullptr,
+                                         .color = nullptr});
     std::vector<std::string> dialogs;
     plat::ScopedModalDialogHook modal([&](plat::Dialog& d) {
       dialogs.push_back(dynamic_cast<CTavikNewPrnDlg*>(&d) ? "print" : "other");

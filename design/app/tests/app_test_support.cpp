@@ -20,6 +20,7 @@
 
 #include "design/app/design_app.h"
 #include "design/app/main_frame.h"
+#include "design/app/tests/user_input.h"
 #include "design/numbering/numbering_dlg.h"
 #include "libs/modelinfo/model_definition.h"
 #include "platform/base/text.h"
@@ -138,10 +139,11 @@ std::unique_ptr<CTavikDesignApp> StartWithK9Printer(const std::u16string& tableN
 }
 
 CNumbering2Dlg* NumberFirstSelectable(CNumberingDlg& dlg) {
-  dlg.Item<plat::ListBox>(CNumberingDlg::IDC_SELECTABLE)->Choose(0);
-  dlg.ClickButton(CNumberingDlg::IDC_RIGHT);
+  ClickRow(*dlg.Item<plat::ListBox>(CNumberingDlg::IDC_SELECTABLE), 0);
   dlg.OnIdleUpdateCmdUI();
-  dlg.ClickButton(plat::IDOK);
+  ClickControl(dlg.GetDlgItem(CNumberingDlg::IDC_RIGHT));
+  dlg.OnIdleUpdateCmdUI();
+  ClickControl(dlg.GetDlgItem(plat::IDOK));
   return dlg.GetSettingsDialog();
 }
 

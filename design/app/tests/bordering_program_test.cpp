@@ -19,6 +19,7 @@
 #include "design/app/design_app.h"
 #include "design/app/main_frame.h"
 #include "design/app/tests/k9_program.h"
+#include "design/app/tests/user_input.h"
 #include "design/cut/draw_cut_frame.h"
 #include "design/cut/draw_cut_fuchidore.h"
 #include "design/document/draw_rect.h"
@@ -63,19 +64,23 @@ TEST_F(BorderingProgram, BorderedArtworkCutsClosedWhereTheLabelPlacesIt) {
   text->m_nOutputMode = 1;
   text->RecalcLayout();
   doc().AddObject(std::move(text));
-  ASSERT_TRUE(frame().RouteCommand(ID_EDIT_SELECT_ALL));
+  frame().ShowWindow(plat::SW_SHOW);
+  QApplication::setActiveWindow(frame().widget());
+  ClickKey(view().widget(), Qt::Key_A, Qt::ControlModifier);
+  ASSERT_EQ(view().GetSelection().size(), 2u) << "Ctrl+A selects both";
 
-  // "Bordering": 0.08 inch (20 units) at Fine.
+  // "Bordering" from the ribbon's Cut Shapes: 0.08 inch (20 units), and Fine behind Details.
   std::vector<unsigned> shown;
   {
     plat::ScopedModalDialogHook hook([&](plat::Dialog& d) {
       shown.push_back(d.templateId());
       auto& dlg = dynamic_cast<CFuchidoreUIDlg&>(d);
       dlg.TypeText(CFuchidoreUIDlg::IDC_WIDTH, u"0.08");
-      dlg.ClickButton(CFuchidoreUIDlg::IDC_FINE);
-      dlg.ClickButton(plat::IDOK);
+      ClickControl(dlg.GetDlgItem(CFuchidoreUIDlg::IDC_DETAILS));
+      ClickBox(*dlg.GetDlgItem(CFuchidoreUIDlg::IDC_FINE));
+      ClickControl(dlg.GetDlgItem(plat::IDOK));
     });
-    ASSERT_TRUE(frame().RouteCommand(ID_OBJECT_FUCHIDORE));
+    ASSERT_TRUE(ChooseFromRibbon(frame(), kRibbonCutShapes, ID_OBJECT_FUCHIDORE));
   }
   EXPECT_EQ(shown, std::vector<unsigned>{CFuchidoreUIDlg::IDD});
   for (const std::u16string& m : messages.texts) ADD_FAILURE() << plat::ToUtf8(m);
@@ -141,9 +146,11 @@ TEST_F(BorderingProgram, TheDialogOpensOverTheMainWindow) {
   auto rect = std::make_unique<CDrawRect>(Rect{300, 200, 900, 500});
   rect->m_nOutputMode = 1;
   doc().AddObject(std::move(rect));
-  ASSERT_TRUE(frame().RouteCommand(ID_EDIT_SELECT_ALL));
   frame().MoveWindow({150, 100, 750, 580});  // within the test screen
   frame().ShowWindow(plat::SW_SHOW);
+  QApplication::setActiveWindow(frame().widget());
+  ClickKey(view().widget(), Qt::Key_A, Qt::ControlModifier);
+  ASSERT_EQ(view().GetSelection().size(), 1u);
   plat::Rect shown;
   {
     plat::ScopedModalDialogHook hook([&](plat::Dialog& d) {
@@ -167,6 +174,7 @@ TEST_F(BorderingProgram, TheDialogOpensOverTheMainWindow) {
 // the label's cut frame as an object (Ctrl+A selects it) and the saved file carries it. The raster
 // job counts the cut plot that follows it among its pages, as the job header does for label jobs.
 TEST_F(BorderingProgram, TheProductLabelsCutFrameIsPrintedCutAndSaved) {
+  frame().ShowWindow(plat::SW_SHOW);
   {
     plat::ScopedModalDialogHook hook([](plat::Dialog& d) {
       ASSERT_EQ(d.templateId(), CNewSheetDlg::IDD);
@@ -174,7 +182,7 @@ TEST_F(BorderingProgram, TheProductLabelsCutFrameIsPrintedCutAndSaved) {
       QWidget* ok = d.GetDlgItem(plat::IDOK)->widget();
       QTest::mouseClick(ok, Qt::LeftButton, {}, ok->rect().center());
     });
-    ASSERT_TRUE(frame().RouteCommand(ID_FILE_NEW));
+    EXPECT_FALSE(ClickRibbon(frame(), ID_FILE_NEW)) << "New File is a button";
   }
   ASSERT_EQ(doc().m_sheetEnabled, 1);
   ASSERT_EQ(doc().m_outputMode, 4);
@@ -202,10 +210,9 @@ TEST_F(BorderingProgram, TheProductLabelsCutFrameIsPrintedCutAndSaved) {
       QWidget* ok = d.GetDlgItem(plat::IDOK)->widget();
       QTest::mouseClick(ok, Qt::LeftButton, {}, ok->rect().center());
     });
-    ASSERT_TRUE(frame().RouteCommand(ID_OBJECT_FUCHIDORE));
+    ASSERT_TRUE(ChooseFromRibbon(frame(), kRibbonCutShapes, ID_OBJECT_FUCHIDORE));
   }
   ASSERT_EQ(doc().GetObjects().size(), 3u) << "the cut frame, the rectangle and its bordering line";
-  frame().ShowWindow(plat::SW_SHOW);
   QApplication::setActiveWindow(frame().widget());
   ClickKey(view().widget(), Qt::Key_A, Qt::ControlModifier);
   EXPECT_EQ(view().GetSelection().size(), 3u);

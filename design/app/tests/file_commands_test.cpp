@@ -23,6 +23,7 @@
 #include "design/shell/model_info.h"
 #include "design/app/main_frame.h"
 #include "design/app/tests/app_test_support.h"
+#include "design/app/tests/user_input.h"
 #include "design/document/tavik_doc.h"
 #include "design/shell/dialogs/about_dlg.h"
 #include "design/shell/dialogs/custom_color_dlg.h"
@@ -248,6 +249,8 @@ TEST_F(FileCommands, CustomColoursTakenOnlyAfterOk) {
 // A first start: the dialog offers the user's own template folder in this system's path form and
 // a default font this machine has, says nothing, and OK pressed with the mouse keeps both.
 TEST_F(FileCommands, BasicConfigurationOnAFreshInstallationNeedsNoFixing) {
+  // Basic Configuration from the ribbon's Options.
+  frame().ShowWindow(plat::SW_SHOW);
   const std::string data = std::getenv("XDG_DATA_HOME");
   MessageRecorder messages;
   std::u16string folder, font;
@@ -258,7 +261,7 @@ TEST_F(FileCommands, BasicConfigurationOnAFreshInstallationNeedsNoFixing) {
     QTest::mouseClick(dialog.GetDlgItem(plat::IDOK)->widget(), Qt::LeftButton);
     if (dialog.IsWindowVisible()) dialog.EndDialog(plat::IDCANCEL);
   });
-  ASSERT_TRUE(frame().RouteCommand(ID_DEFAULT_SETTING));
+  ASSERT_TRUE(ChooseFromRibbon(frame(), ID_OPTIONS, ID_DEFAULT_SETTING));
   EXPECT_EQ(messages.ids, std::vector<std::uint32_t>{}) << "no \"Cannot find font\"";
   EXPECT_EQ(plat::ToUtf8(folder), data + "/tavik/MyFolder");
   EXPECT_FALSE(font.empty());
@@ -270,6 +273,8 @@ TEST_F(FileCommands, BasicConfigurationOnAFreshInstallationNeedsNoFixing) {
 }
 
 TEST_F(FileCommands, BasicConfigurationStoredAfterOkOnly) {
+  // Basic Configuration from the ribbon's Options.
+  frame().ShowWindow(plat::SW_SHOW);
   theApp().m_userTemplateFolder = u"/old/templates";
   for (int result : {plat::IDCANCEL, plat::IDOK}) {
     std::u16string offered;
@@ -281,7 +286,7 @@ TEST_F(FileCommands, BasicConfigurationStoredAfterOkOnly) {
       setup.m_wizardChoice = 1;
       dialog.EndDialog(result);
     });
-    ASSERT_TRUE(frame().RouteCommand(ID_DEFAULT_SETTING));
+    ASSERT_TRUE(ChooseFromRibbon(frame(), ID_OPTIONS, ID_DEFAULT_SETTING));
     EXPECT_EQ(offered, u"/old/templates") << "the dialog starts from the folder in use";
   }
   std::u16string folder, font;
@@ -304,7 +309,7 @@ TEST_F(FileCommands, BasicConfigurationStoredAfterOkOnly) {
     dynamic_cast<CDefaultSetDlg&>(dialog).m_wizardChoice = 1;
     dialog.EndDialog(plat::IDOK);
   });
-  ASSERT_TRUE(frame().RouteCommand(ID_DEFAULT_SETTING));
+  ASSERT_TRUE(ChooseFromRibbon(frame(), ID_OPTIONS, ID_DEFAULT_SETTING));
   theApp().GetRegSetting(kSetWizardStartup, &wizard);
   EXPECT_EQ(wizard, 2u) << "the second item is the last wizard on a model without safety signs";
 }

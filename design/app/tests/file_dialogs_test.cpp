@@ -93,10 +93,12 @@ TEST(FileDialogs, SaveAsStartsInTheDocumentsAndASaveRemembersItsFolder) {
   EXPECT_EQ(StartFolder(started.frame(), ID_FILE_SAVE_AS), documents.string());
   {
     // The user saves the label into another folder.
-    plat::ScopedCommonDialogHooks answer({[&](const plat::FileDialogRequest& r) {
-      EXPECT_EQ(plat::ToFileSystemPath(r.initialFolder), documents);
-      return plat::FileDialogResult{true, {plat::FromFileSystemPath(labels / "first.lpb")}, 1};
-    }});
+    plat::ScopedCommonDialogHooks answer({.file = [&](const plat::FileDialogRequest& r) {
+                                            EXPECT_EQ(plat::ToFileSystemPath(r.initialFolder), documents);
+                                            return plat::FileDialogResult{true, {plat::FromFileSystemPath(labels / "first.lpb")}, 1};
+                                          },
+                                          .folder = nullptr,
+                                          .color = nullptr});
     started.frame().SendMessage(plat::WM_COMMAND, ID_FILE_SAVE_AS);
   }
   EXPECT_TRUE(fs::exists(labels / "first.lpb"));

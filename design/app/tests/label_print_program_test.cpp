@@ -198,7 +198,7 @@ TEST_F(LabelPrintProgram, AProductLabelPrintsWhatThePreviewShows) {
                                            },
                                            .folder = nullptr,
                                            .color = nullptr}};
-    ASSERT_TRUE(frame().RouteCommand(ID_DB_CONNECT));
+    ASSERT_TRUE(ChooseFromRibbon(frame(), ID_DB_MENU, ID_DB_CONNECT));
     app->PumpMessages();
   }
   CCsvDlg* grid = view().GetRecordGrid();
@@ -589,6 +589,7 @@ TEST_F(LabelPrintProgram, DataPositionPreviewShowsTheCopiesAndLeavesTheDocument)
 // 3 numbers of 2 labels each; Cancel there goes back to the numbering. The page shows the numbers
 // 0, 0, 1, 1, 2, 2 in the sheet's order; Close gives the design back.
 TEST_F(LabelPrintProgram, SerializationNumbersTheLabelsInSheetOrder) {
+  frame().ShowWindow(plat::SW_SHOW);
   CTavikDoc& d = doc();
   d.m_orientation = 1;
   d.m_sheetEnabled = 1;
@@ -609,12 +610,13 @@ TEST_F(LabelPrintProgram, SerializationNumbersTheLabelsInSheetOrder) {
     plat::ScopedModalDialogHook hook([&](plat::Dialog& dlg) {
       shown.push_back(dlg.templateId());
       if (dlg.templateId() == CNumberingDlg::IDD) {
-        auto* left = dlg.Item<plat::ListBox>(CNumberingDlg::IDC_SELECTABLE);
-        if (left->GetCount() > 0) {
-          left->Choose(0);
-          dlg.ClickButton(CNumberingDlg::IDC_RIGHT);
+        if (dlg.Item<plat::ListBox>(CNumberingDlg::IDC_SELECTABLE)->GetCount() > 0) {
+          auto* numbering = dynamic_cast<CNumberingDlg*>(&dlg);
+          ASSERT_NE(numbering, nullptr);
+          NumberFirstSelectable(*numbering);
+        } else {
+          ClickControl(dlg.GetDlgItem(plat::IDOK));
         }
-        dlg.ClickButton(plat::IDOK);
       } else if (dlg.templateId() == CLabelPrintSettingDlg::IDD) {
         EXPECT_EQ(dlg.GetWindowText(), u"Sequential Numbering");
         if (settings++ == 0) {
@@ -632,7 +634,7 @@ TEST_F(LabelPrintProgram, SerializationNumbersTheLabelsInSheetOrder) {
         dlg.ClickButton(Preview::IDC_PREVIEW_RECORD_CLOSE);
       }
     });
-    frame().SendMessage(plat::WM_COMMAND, ID_FILE_LABEL_PRINT_NUMBERING);
+    ASSERT_TRUE(ChooseFromRibbon(frame(), ID_FILE_PRINT_LABEL_MENU, ID_FILE_LABEL_PRINT_NUMBERING));
   }
   EXPECT_EQ(shown, (std::vector<unsigned>{CNumberingDlg::IDD, CLabelPrintSettingDlg::IDD, CNumberingDlg::IDD,
                                           CLabelPrintSettingDlg::IDD, Preview::IDD_PREVIEW_LABEL}));
@@ -648,6 +650,7 @@ TEST_F(LabelPrintProgram, SerializationNumbersTheLabelsInSheetOrder) {
 // number whose text would print below 1 mm gives no labels (998 and 999 on a 1.6 mm tape print
 // twice each; 1000 and 1001 are left out, so the sheet holds four labels, not eight).
 TEST_F(LabelPrintProgram, SerializationOfAWireMarkerLeavesOutNumbersTooSmallToPrint) {
+  frame().ShowWindow(plat::SW_SHOW);
   CTavikDoc& d = TwoByThreeSheet();
   d.m_outputMode = 4;
   auto w = std::make_unique<CWrapAround>(plat::Rect{0, 0, 100, 100}, 0);
@@ -663,9 +666,9 @@ TEST_F(LabelPrintProgram, SerializationOfAWireMarkerLeavesOutNumbersTooSmallToPr
   {
     plat::ScopedModalDialogHook hook([&](plat::Dialog& dlg) {
       if (dlg.templateId() == CNumberingDlg::IDD) {
-        dlg.Item<plat::ListBox>(CNumberingDlg::IDC_SELECTABLE)->Choose(0);
-        dlg.ClickButton(CNumberingDlg::IDC_RIGHT);
-        dlg.ClickButton(plat::IDOK);
+        auto* numbering = dynamic_cast<CNumberingDlg*>(&dlg);
+        ASSERT_NE(numbering, nullptr);
+        NumberFirstSelectable(*numbering);
       } else if (dlg.templateId() == CLabelPrintSettingDlg::IDD) {
         dlg.SetDlgItemText(CLabelPrintSettingDlg::IDC_SEQUENCE, u"4");
         dlg.SetDlgItemText(CLabelPrintSettingDlg::IDC_SEQUENCE_COPIES, u"2");
@@ -676,7 +679,7 @@ TEST_F(LabelPrintProgram, SerializationOfAWireMarkerLeavesOutNumbersTooSmallToPr
         dlg.ClickButton(Preview::IDC_PREVIEW_RECORD_CLOSE);
       }
     });
-    frame().SendMessage(plat::WM_COMMAND, ID_FILE_LABEL_PRINT_NUMBERING);
+    ASSERT_TRUE(ChooseFromRibbon(frame(), ID_FILE_PRINT_LABEL_MENU, ID_FILE_LABEL_PRINT_NUMBERING));
   }
   EXPECT_EQ(labels, (std::vector<std::u16string>{u"998", u"998", u"999", u"999"}));
 }
@@ -685,6 +688,7 @@ TEST_F(LabelPrintProgram, SerializationOfAWireMarkerLeavesOutNumbersTooSmallToPr
 // sends its print job, the page the preview showed, and then its cut plot, with a closed cut line
 // for every label on it; pressed through the preview's Print and the print dialog's OK.
 TEST_F(LabelPrintProgram, SerializationOfAPrintAndCutLabelPrintsAndCutsEverySheetPage) {
+  frame().ShowWindow(plat::SW_SHOW);
   CTavikDoc& d = TwoByThreeSheet();
   d.m_outputMode = 4;
   auto w = std::make_unique<CWrapAround>(plat::Rect{0, 0, 100, 100}, 0);
@@ -699,9 +703,9 @@ TEST_F(LabelPrintProgram, SerializationOfAPrintAndCutLabelPrintsAndCutsEveryShee
   {
     plat::ScopedModalDialogHook hook([&](plat::Dialog& dlg) {
       if (dlg.templateId() == CNumberingDlg::IDD) {
-        dlg.Item<plat::ListBox>(CNumberingDlg::IDC_SELECTABLE)->Choose(0);
-        dlg.ClickButton(CNumberingDlg::IDC_RIGHT);
-        dlg.ClickButton(plat::IDOK);
+        auto* numbering = dynamic_cast<CNumberingDlg*>(&dlg);
+        ASSERT_NE(numbering, nullptr);
+        NumberFirstSelectable(*numbering);
       } else if (dlg.templateId() == CLabelPrintSettingDlg::IDD) {
         dlg.SetDlgItemText(CLabelPrintSettingDlg::IDC_SEQUENCE, u"8");
         dlg.SetDlgItemText(CLabelPrintSettingDlg::IDC_SEQUENCE_COPIES, u"1");
@@ -711,7 +715,7 @@ TEST_F(LabelPrintProgram, SerializationOfAPrintAndCutLabelPrintsAndCutsEveryShee
           ASSERT_EQ(preview->Pages().size(), 1u);
           previewed.push_back(preview->Pages()[0].Clone());
           labelsOnPage.push_back(d.GetObjects().size());
-          if (page == 0) dlg.ClickButton(ID_FILE_LABEL_PREVIEW_NEXT);
+          if (page == 0) ClickControl(dlg.GetDlgItem(ID_FILE_LABEL_PREVIEW_NEXT));
         }
         QTest::mouseClick(dlg.GetDlgItem(Preview::IDC_PREVIEW_RECORD_PRINT)->widget(), Qt::LeftButton);
       } else {
@@ -719,7 +723,7 @@ TEST_F(LabelPrintProgram, SerializationOfAPrintAndCutLabelPrintsAndCutsEveryShee
         QTest::mouseClick(dlg.GetDlgItem(plat::IDOK)->widget(), Qt::LeftButton);
       }
     });
-    frame().SendMessage(plat::WM_COMMAND, ID_FILE_LABEL_PRINT_NUMBERING);
+    ASSERT_TRUE(ChooseFromRibbon(frame(), ID_FILE_PRINT_LABEL_MENU, ID_FILE_LABEL_PRINT_NUMBERING));
   }
   ASSERT_EQ(labelsOnPage, (std::vector<std::size_t>{6, 2}));
   EXPECT_TRUE(listener.WaitForEnded(4, 20s));
@@ -817,7 +821,7 @@ TEST_F(LabelPrintProgram, DatabasePositionPreviewShowsEachRowWhereItPrints) {
                                            },
                                            .folder = nullptr,
                                            .color = nullptr}};
-    ASSERT_TRUE(frame().RouteCommand(ID_DB_CONNECT));
+    ASSERT_TRUE(ChooseFromRibbon(frame(), ID_DB_MENU, ID_DB_CONNECT));
     app->PumpMessages();
   }
   CCsvDlg* grid = view().GetRecordGrid();
@@ -1062,7 +1066,7 @@ class EdgeSymbolsProgram : public ListenedK9Program, public testing::WithParamIn
       sheet.PressButton(plat::PSBTN_OK);
     });
     const std::size_t before = doc().GetObjects().size();
-    EXPECT_TRUE(frame().RouteCommand(ID_OBJECT_BARCODE));
+    EXPECT_FALSE(ClickRibbon(frame(), ID_OBJECT_BARCODE)) << "Barcode is a button, not a menu";
     EXPECT_EQ(doc().GetObjects().size(), before + 1);
     return doc().GetObjects().size() == before + 1 ? dynamic_cast<CDrawBarCode*>(doc().GetObjects().back().get())
                                                    : nullptr;

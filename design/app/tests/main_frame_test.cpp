@@ -126,7 +126,9 @@ TEST(MainFrame, StandardCommandsShowTheirPictures) {
     ASSERT_FALSE(buttons.empty());
     for (const QToolButton* button : buttons) {
       EXPECT_FALSE(button->icon().pixmap(16, 16).isNull()) << "the icon theme has the picture";
-      if (button->toolButtonStyle() != Qt::ToolButtonIconOnly) EXPECT_FALSE(button->text().isEmpty());
+      if (button->toolButtonStyle() != Qt::ToolButtonIconOnly) {
+        EXPECT_FALSE(button->text().isEmpty());
+      }
     }
   }
 }
@@ -159,7 +161,9 @@ TEST(MainFrame, LabelToolsShowTheirDrawnPictures) {
         EXPECT_EQ(picture.size(), QSize(size, size));
         EXPECT_GT(painted(picture), size / 2) << "a picture, not an empty square, at " << size;
       }
-      if (button->toolButtonStyle() != Qt::ToolButtonIconOnly) EXPECT_FALSE(button->text().isEmpty());
+      if (button->toolButtonStyle() != Qt::ToolButtonIconOnly) {
+        EXPECT_FALSE(button->text().isEmpty());
+      }
     }
   }
   // The drop-downs' items: the shapes and the main button's Exit.

@@ -24,6 +24,7 @@
 #include "design/app/design_app.h"
 #include "design/app/main_frame.h"
 #include "design/app/tests/k9_program.h"
+#include "design/app/tests/user_input.h"
 #include "design/barcode/draw_bar_code.h"
 #include "design/database/csv_dlg.h"
 #include "design/document/tavik_doc.h"
@@ -112,7 +113,9 @@ class MergePrintProgram : public ListenedK9Program {
                                            },
                                            .folder = nullptr,
                                            .color = nullptr}};
-    ASSERT_TRUE(frame().RouteCommand(ID_DB_CONNECT));
+    // Connect from the ribbon's database menu.
+    frame().ShowWindow(plat::SW_SHOW);
+    ASSERT_TRUE(ChooseFromRibbon(frame(), ID_DB_MENU, ID_DB_CONNECT));
     app->PumpMessages();
     ASSERT_NE(grid(), nullptr);
     ASSERT_EQ(grid()->GetRecordCount(), kRows);
@@ -411,11 +414,11 @@ class PrintAndCutMergeProgram : public ListenedK9Program {
                                            },
                                            .folder = nullptr,
                                            .color = nullptr}};
-    ASSERT_TRUE(frame().RouteCommand(ID_DB_CONNECT));
+    frame().ShowWindow(plat::SW_SHOW);
+    ASSERT_TRUE(ChooseFromRibbon(frame(), ID_DB_MENU, ID_DB_CONNECT));
     app->PumpMessages();
     ASSERT_NE(grid(), nullptr);
     ASSERT_EQ(grid()->GetRecordCount(), kRecords);
-    frame().ShowWindow(plat::SW_SHOW);
 
     doc().m_outputMode = 4;
     CMSHFlexGrid& g = grid()->m_grid;
@@ -524,11 +527,15 @@ TEST_F(PrintAndCutMergeProgram, EveryMarkedRowPrintsItsRecordThenItsCutPlot) {
     for (int row = 1; row <= kRecords; ++row) {
       SCOPED_TRACE("row " + std::to_string(row));
       const ReceivedJob printed = Decode(jobs[std::size_t(2 * row - 2)]), cut = Decode(jobs[std::size_t(2 * row - 1)]);
+      // Each job is of its kind before its dots or its plot are read: a raster of one page without a
+      // cut, then a cut plot.
+      ASSERT_EQ(printed.pages.size(), 1u);
+      ASSERT_FALSE(printed.pages[0].rows.empty()) << "the print job is a raster";
+      ASSERT_EQ(hpgltest::ReadPlotFigures(printed.pcl, HPGL_FIGURES_SCRIPT).plots, 0) << "no cut in the print job";
+      ASSERT_TRUE(printed.pjl.contains("COPYNUM") && printed.pjl.contains("PRINTWIDTH") && cut.pjl.contains("COPYNUM"));
       EXPECT_EQ(printed.pjl.at("COPYNUM"), std::to_string(copies));
       EXPECT_EQ(cut.pjl.at("COPYNUM"), std::to_string(copies));
-      // The print job: the row's record, as the document draws that row, and no cut.
-      ASSERT_EQ(printed.pages.size(), 1u);
-      EXPECT_EQ(hpgltest::ReadPlotFigures(printed.pcl, HPGL_FIGURES_SCRIPT).plots, 0) << "no cut in the print job";
+      // The print job: the row's record, as the document draws that row.
       ShowRow(row);
       EXPECT_EQ(linked->m_strText, plat::FromUtf8(Serial(row)));
       EXPECT_EQ(barcode_test::ReadWithZxing(PrintedImage(printed)), std::vector<std::string>{Serial(row)});

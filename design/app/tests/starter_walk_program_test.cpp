@@ -22,6 +22,7 @@
 #include "design/app/design_app.h"
 #include "design/app/main_frame.h"
 #include "design/app/tests/app_test_support.h"
+#include "design/app/tests/user_input.h"
 #include "design/clipart/symbol_insert_dlg.h"
 #include "design/clipart/vn_symbol_insert_dlg.h"
 #include "design/document/dialogs/product_templates_dlg.h"
@@ -163,6 +164,8 @@ TEST_F(StarterWalk, InsertsLandOnEveryShippedTemplatesLabel) {
                            QString::fromStdString(name)});
     }
   ASSERT_EQ(templates.size(), 6u);
+  // Each step starts on the ribbon.
+  frame().ShowWindow(plat::SW_SHOW);
   for (const Template& t : templates) {
     SCOPED_TRACE(t.name.toStdString());
     doc().m_pageWidth = t.tape;
@@ -174,7 +177,7 @@ TEST_F(StarterWalk, InsertsLandOnEveryShippedTemplatesLabel) {
         ClickEntry(d, CHayawazaDlg::IDC_TEMPLATES, t.name);
         Press(d, plat::IDOK);
       });
-      ASSERT_TRUE(frame().RouteCommand(ID_TEMPLATE_MENU));
+      ASSERT_TRUE(ChooseFromRibbon(frame(), ID_TEMPLATE_MENU, ID_FILE_HAYAWAZA));
     }
     ASSERT_GT(doc().m_sheetLabelWidth, 0) << "the template opened";
     const plat::Rect label{0, 0, doc().m_sheetLabelWidth, doc().m_sheetLabelLength};
@@ -188,7 +191,7 @@ TEST_F(StarterWalk, InsertsLandOnEveryShippedTemplatesLabel) {
         symbols = Entries(d, CSymbolInsertDlg::IDC_FILES);
         d.EndDialog(plat::IDCANCEL);
       });
-      ASSERT_TRUE(frame().RouteCommand(ID_OBJECT_PICT));
+      ASSERT_TRUE(ChooseFromRibbon(frame(), kRibbonInsertClipart, ID_OBJECT_PICT));
       ASSERT_FALSE(symbols.isEmpty()) << group.toStdString();
       for (const QString& symbol : symbols) {
         plat::ScopedModalDialogHook insert([&](plat::Dialog& d) {
@@ -196,7 +199,7 @@ TEST_F(StarterWalk, InsertsLandOnEveryShippedTemplatesLabel) {
           ClickEntry(d, CSymbolInsertDlg::IDC_FILES, symbol);
           Press(d, plat::IDOK);
         });
-        ASSERT_TRUE(frame().RouteCommand(ID_OBJECT_PICT));
+        ASSERT_TRUE(ChooseFromRibbon(frame(), kRibbonInsertClipart, ID_OBJECT_PICT));
       }
     }
     // Every colour clipart: the cell of each shows its picture; each is chosen in the file list.
@@ -214,7 +217,7 @@ TEST_F(StarterWalk, InsertsLandOnEveryShippedTemplatesLabel) {
         }
         d.EndDialog(plat::IDCANCEL);
       });
-      ASSERT_TRUE(frame().RouteCommand(ID_OBJECT_VNSYM_INS));
+      ASSERT_TRUE(ChooseFromRibbon(frame(), kRibbonInsertClipart, ID_OBJECT_VNSYM_INS));
     }
     ASSERT_EQ(cliparts.size(), 3);
     for (const QString& clipart : cliparts) {
@@ -222,7 +225,7 @@ TEST_F(StarterWalk, InsertsLandOnEveryShippedTemplatesLabel) {
         ClickEntry(d, CVnSymbolInsertDlg::IDC_FILES, clipart);
         Press(d, plat::IDOK);
       });
-      ASSERT_TRUE(frame().RouteCommand(ID_OBJECT_VNSYM_INS));
+      ASSERT_TRUE(ChooseFromRibbon(frame(), kRibbonInsertClipart, ID_OBJECT_VNSYM_INS));
     }
     const auto& objects = doc().GetObjects();
     ASSERT_EQ(objects.size(), first + 7 + 3);

@@ -28,6 +28,7 @@
 #include "design/view/tavik_view.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/menu.h"
 
 namespace {
 
@@ -59,9 +60,9 @@ class TableProgram : public testing::Test {
     QTest::mouseMove(w, QPoint(b.x, b.y));
     QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, QPoint(b.x, b.y));
   }
-  void Click(plat::Point at) {
+  void Click(plat::Point at, Qt::MouseButton button = Qt::LeftButton) {
     const plat::Point p = view().DocToClient(at);
-    QTest::mouseClick(view().widget(), Qt::LeftButton, Qt::NoModifier, QPoint(p.x, p.y));
+    QTest::mouseClick(view().widget(), button, Qt::NoModifier, QPoint(p.x, p.y));
   }
 
   StartedApp run{"table_program", ModelFlags{1} << 23};
@@ -191,7 +192,14 @@ TEST_F(TableProgram, TextsInCellShowsTheFontSampleWhileTyping) {
       QWidget* cancel = d.GetDlgItem(plat::IDCANCEL)->widget();
       QTest::mouseClick(cancel, Qt::LeftButton, {}, cancel->rect().center());
     });
-    ASSERT_TRUE(frame().RouteCommand(ID_TABLE_PROPERTIES));
+    // The right button on the cell, and the menu's Texts in Cell.
+    bool offered = false;
+    plat::ScopedPopupMenuHook menu([&](const plat::Menu& shown) {
+      offered = shown.GetMenuState(ID_TABLE_PROPERTIES) == 0;
+      return offered ? ID_TABLE_PROPERTIES : 0u;
+    });
+    Click({600, 500}, Qt::RightButton);
+    EXPECT_TRUE(offered) << "the cell's menu offers its texts";
   }
   EXPECT_TRUE(opened);
 }

@@ -1,10 +1,12 @@
 #include "design/app/tests/user_input.h"
 
 #include <QAbstractScrollArea>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QRadioButton>
@@ -15,6 +17,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -89,6 +92,16 @@ void ChooseItem(const plat::ComboBox& combo, int index) {
   Settle();
 }
 
+void ClickRow(const plat::ListBox& list, int row) {
+  auto* rows = qobject_cast<QListWidget*>(WidgetOf(list));
+  ASSERT_NE(rows, nullptr);
+  ASSERT_GE(row, 0);
+  ASSERT_LT(row, rows->count());
+  rows->scrollToItem(rows->item(row));
+  ClickControl(&list, rows->viewport(), rows->visualItemRect(rows->item(row)).center());
+  Settle();
+}
+
 void ClickTabOf(const plat::TabControl& tabs, int index) {
   QWidget* area = WidgetOf(tabs);
   ASSERT_NE(area, nullptr);
@@ -139,4 +152,38 @@ bool ClickRibbon(CMainFrame& frame, unsigned id) {
   Settle();
   QObject::disconnect(watch);
   return menuOpened;
+}
+
+bool ChooseFromRibbon(CMainFrame& frame, unsigned menuId, unsigned itemId) {
+  QToolButton* button = RibbonButton(frame, menuId);
+  QMenu* menu = button != nullptr ? button->menu() : nullptr;
+  EXPECT_NE(menu, nullptr) << menuId << " is no ribbon menu";
+  if (menu == nullptr) return false;
+  // Once the menu is up, its item is clicked where it shows (before the ribbon click closes the
+  // menu); an item missing or greyed fails the test.
+  bool chosen = false;
+  const QMetaObject::Connection watch = QObject::connect(menu, &QMenu::aboutToShow, menu, [&chosen, menu, menuId, itemId] {
+    QTimer::singleShot(0, menu, [&chosen, menu, menuId, itemId] {
+      QAction* item = nullptr;
+      for (QAction* a : menu->actions())
+        if (!a->isSeparator() && a->menu() == nullptr && a->data().toUInt() == itemId) item = a;
+      if (item == nullptr || !item->isEnabled() || !item->isVisible()) {
+        ADD_FAILURE() << "item " << itemId << " of menu " << menuId << (item == nullptr ? " is not there" : " cannot be chosen");
+        return;
+      }
+      QWindow* window = menu->windowHandle();
+      if (window == nullptr) {
+        ADD_FAILURE() << "menu " << menuId << " is not shown";
+        return;
+      }
+      chosen = true;
+      const QPoint at = menu->actionGeometry(item).center();
+      QTest::mouseMove(window, at);
+      QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, at);
+    });
+  });
+  const bool opened = ClickRibbon(frame, menuId);
+  QObject::disconnect(watch);
+  EXPECT_TRUE(opened) << "the ribbon's " << menuId << " opened no menu";
+  return opened && chosen;
 }

@@ -11,6 +11,7 @@ class QWidget;
 
 namespace plat {
 class ComboBox;
+class ListBox;
 class TabControl;
 class Window;
 }  // namespace plat
@@ -24,11 +25,20 @@ void TypeInto(const plat::Window& edit, std::u16string_view text);
 void ClickBox(const plat::Window& box);
 // Item `index` of a drop-down list chosen with the arrow keys on the closed box.
 void ChooseItem(const plat::ComboBox& combo, int index);
+// A click on row `row` of a list box (scrolled into view first, as a user scrolls to it).
+void ClickRow(const plat::ListBox& list, int row);
 // A click on tab `index` of a tab control.
 void ClickTabOf(const plat::TabControl& tabs, int index);
+// The ribbon's drop-downs that have no command of their own: Insert Clipart, Cut Shapes.
+inline constexpr unsigned kRibbonInsertClipart = 33058, kRibbonCutShapes = 33033;
+
 // The ribbon's button of command `id` (not the quick-access row's copy); null when it has none.
 QToolButton* RibbonButton(CMainFrame& frame, unsigned id);
 // The ribbon's tab holding the button of `id` clicked, then the button's face; the command it
 // sends is carried out before this returns (a modal window it opens runs within). True when the
 // click opened the button's menu instead, which is closed again.
 bool ClickRibbon(CMainFrame& frame, unsigned id);
+// The ribbon's menu of drop-down or split button `menuId` opened with the mouse (on a split
+// button's arrow) and its item `itemId` clicked; the command it sends is carried out before this
+// returns. False (after a test failure) when the menu did not open or has no such item to choose.
+bool ChooseFromRibbon(CMainFrame& frame, unsigned menuId, unsigned itemId);

@@ -123,29 +123,51 @@ TEST_F(WizardStartProgram, EveryModelTheToolInstallsOffersEveryWizard) {
 }
 
 // A File New that reaches the window while a wizard runs (one posted before it opened) changes
-// nothing: the wizard goes on building in the label shown.
+// nothing: the wizard goes on building in the label shown. Product Label Setup of a new label
+// would be a window the test did not expect.
 TEST_F(WizardStartProgram, AFileNewWhileAWizardRunsLeavesTheWizardItsLabel) {
+  struct Case {
+    unsigned id;
+    const char* name;
+    std::function<bool(plat::Dialog&)> isWizard;
+    std::function<void(plat::Dialog&)> buildsInTheLabelShown;
+  } const cases[] = {
+      {ID_SAFETY_SIGN, "safety sign", [](plat::Dialog& d) { return dynamic_cast<CSafetyWizardDlg*>(&d) != nullptr; },
+       [this](plat::Dialog& d) {
+         auto& wizard = static_cast<CSafetyWizardDlg&>(d);
+         ASSERT_EQ(wizard.GetResultDocument(), &doc()) << "the wizard's label is the one shown";
+         ClickControl(wizard.CurrentPage()->GetDlgItem(CSafetySignStartPage::IDC_MARKING));
+         EXPECT_FALSE(doc().GetObjects().empty()) << "the marking template is in the label shown";
+         EXPECT_NE(dynamic_cast<CSafetySignMarkingOpenPage*>(wizard.CurrentPage()), nullptr);
+         EXPECT_EQ(wizard.GetResultDocument(), &doc());
+       }},
+      {ID_BOARD_WIZARD, "board", [](plat::Dialog& d) { return dynamic_cast<CBoardWizardDlg*>(&d) != nullptr; },
+       [](plat::Dialog&) {}},
+      {ID_GHS_WIZARD, "GHS", [](plat::Dialog& d) { return dynamic_cast<CGhsWizardDlg*>(&d) != nullptr; },
+       [](plat::Dialog&) {}},
+  };
   frame().ShowWindow(plat::SW_SHOW);
-  doc().m_outputMode = 4;
-  bool ran = false;
-  {
-    plat::ScopedModalDialogHook hook([&](plat::Dialog& d) {
-      auto* wizard = dynamic_cast<CSafetyWizardDlg*>(&d);
-      ASSERT_NE(wizard, nullptr);
-      ran = true;
-      // Product Label Setup of a new label would be a window the test did not expect.
-      frame().PostMessage(plat::WM_COMMAND, ID_FILE_NEW);
-      app->PumpMessages(3);
-      ASSERT_EQ(wizard->GetResultDocument(), &doc()) << "the wizard's label is the one shown";
-      ClickControl(wizard->CurrentPage()->GetDlgItem(CSafetySignStartPage::IDC_MARKING));
-      EXPECT_FALSE(doc().GetObjects().empty()) << "the marking template is in the label shown";
-      EXPECT_NE(dynamic_cast<CSafetySignMarkingOpenPage*>(wizard->CurrentPage()), nullptr);
-      EXPECT_EQ(wizard->GetResultDocument(), &doc());
-      CloseWizard(d);
-    });
-    ClickRibbon(frame(), ID_SAFETY_SIGN);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    doc().m_outputMode = 4;
+    bool ran = false;
+    {
+      plat::ScopedModalDialogHook hook([&](plat::Dialog& d) {
+        if (!c.isWizard(d)) {
+          ADD_FAILURE() << "dialog " << d.templateId() << " opened under the wizard";
+          CloseWizard(d);
+          return;
+        }
+        ran = true;
+        frame().PostMessage(plat::WM_COMMAND, ID_FILE_NEW);
+        app->PumpMessages(3);
+        c.buildsInTheLabelShown(d);
+        CloseWizard(d);
+      });
+      ClickRibbon(frame(), c.id);
+    }
+    EXPECT_TRUE(ran);
   }
-  EXPECT_TRUE(ran);
 }
 
 // The faces of the Select and Text Options drop-downs choose their tools as their menus' first
@@ -223,11 +245,15 @@ TEST_F(StartupWizardProgram, TheWizardWaitsForProductLabelSetupAndBuildsInTheLab
     if (wizardDone && !plat::IsModalWindowOpen()) app->Quit(0);
   });
   done.start(50);
-  QTimer::singleShot(60s, [&] {
+  // A timer of this test's own: one left running would fire in a later test of the process.
+  QTimer stuck;
+  stuck.setSingleShot(true);
+  QObject::connect(&stuck, &QTimer::timeout, [&] {
     ADD_FAILURE() << "the start-up did not end";
     QApplication::closeAllWindows();
     app->Quit(1);
   });
+  stuck.start(60s);
   EXPECT_EQ(app->Run(), 0);
   app.reset();
   EXPECT_EQ(order, (std::vector<std::string>{"setup", "wizard"}));

@@ -69,7 +69,9 @@ TEST(CardFolders, DepthBelowTheVolumeDecidesTheButtons) {
   for (const auto& c : cases) {
     std::u16string first = u"?";
     EXPECT_EQ(CountFolderDepth(c.folder, volume, &first), c.depth) << plat::ToUtf8(c.folder);
-    if (c.depth >= 0) EXPECT_EQ(first, c.first);
+    if (c.depth >= 0) {
+      EXPECT_EQ(first, c.first);
+    }
   }
   EXPECT_EQ(VolumeOf(u"/media/u/CARD/TAVIK", {u"/media/u/", u"/media/u/CARD/"}), u"/media/u/CARD/");
   EXPECT_EQ(VolumeOf(u"/home/u/", {u"/media/u/CARD/"}), u"");

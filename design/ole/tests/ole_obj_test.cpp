@@ -120,7 +120,9 @@ TEST_F(OleObject, RecordsOfEveryVersionAndDamagedOnes) {
     EXPECT_EQ(obj.m_pClientItem->m_pDrawObj, &obj);
     EXPECT_EQ(obj.m_pClientItem->Bytes(), ReadData("item_bitmap.bin"));
     EXPECT_EQ(obj.m_pClientItem->TypeName(), u"Bitmap Image");
-    if (c.code == 2300) EXPECT_EQ(Write(obj), bytes);
+    if (c.code == 2300) {
+      EXPECT_EQ(Write(obj), bytes);
+    }
   }
   for (const char* damaged : {"damaged_ole_extent.bin", "damaged_ole_count.bin", "damaged_ole_bytes.bin"}) {
     SCOPED_TRACE(damaged);

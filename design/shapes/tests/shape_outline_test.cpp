@@ -165,7 +165,9 @@ TEST_F(ShapeOutline, StarOutlinesForSizesDepthsAndTips) {
     s.m_nLineWidth = std::uint16_t(c.lineWidth);
     s.m_dDepthX = s.m_dDepthY = c.depth;
     const std::vector<Point> q = Shown(s);
-    if (c.drawn != 0) EXPECT_EQ(q.size(), c.drawn);
+    if (c.drawn != 0) {
+      EXPECT_EQ(q.size(), c.drawn);
+    }
     EXPECT_EQ(q[1], c.firstInner);
   }
   // The tenth handle: to the centre gives the deepest tips, to the right edge the shallowest.

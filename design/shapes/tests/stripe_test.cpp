@@ -66,7 +66,9 @@ TEST_F(Stripe, EveryFileVersionReadsTheFieldsItHasAndStoresTheNewestByteForByte)
     EXPECT_EQ(s.m_nCutFrameKind, 1);
     EXPECT_EQ(s.m_bRoundCorners, 1);
     EXPECT_EQ(s.m_bCmykPrint, code >= 2000 ? 1 : 0);
-    if (code == 2300) EXPECT_EQ(Write(s), bytes);
+    if (code == 2300) {
+      EXPECT_EQ(Write(s), bytes);
+    }
   }
   CDrawTora s;
   EXPECT_THROW(Read(s, ReadData("damaged_stripe.bin"), 2300), plat::ArchiveException);

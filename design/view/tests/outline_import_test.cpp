@@ -125,13 +125,30 @@ TEST_F(OutlineImportTest, PlacementOnTheShownLabelWithTheClamp) {
       EXPECT_TRUE(r.left >= c.label.left && r.top >= c.label.top && r.right <= c.label.right && r.bottom <= c.label.bottom)
           << r.left << "," << r.top << "," << r.right << "," << r.bottom;
       // Centred on the middle shown, unless the label's edge holds it back.
-      if (r.left > c.label.left && r.right < c.label.right) EXPECT_NEAR((r.left + r.right) / 2, middle.x, 1);
-      if (r.top > c.label.top && r.bottom < c.label.bottom) EXPECT_NEAR((r.top + r.bottom) / 2, middle.y, 1);
+      if (r.left > c.label.left && r.right < c.label.right) {
+        EXPECT_NEAR((r.left + r.right) / 2, middle.x, 1);
+      }
+      if (r.top > c.label.top && r.bottom < c.label.bottom) {
+        EXPECT_NEAR((r.top + r.bottom) / 2, middle.y, 1);
+      }
     } else {
       EXPECT_NEAR((r.top + r.bottom) / 2, middle.y, 1);
       EXPECT_NEAR((r.left + r.right) / 2, middle.x, 1);
     }
   }
+  // Scrolled so that the window shows only a strip at the end of the sheet's first label: centred
+  // on that strip, an object wider than it would reach past the label, whose edge holds it back.
+  doc_->m_pageLength = 20000;
+  doc_->m_sheetEnabled = 1;
+  doc_->m_sheetLabelWidth = 400;
+  doc_->m_sheetLabelLength = 200;
+  view_->OnInitialUpdate();
+  view_->ScrollToDevicePos(0, 0);
+  view_->ScrollToDevicePos(view_->DocToClient(Point{370, 0}).x, 0);
+  const Point strip = ShownMiddle(*view_, {0, 0, 400, 200});
+  ASSERT_GT(strip.x, 350) << "the window shows the label's last 30 units or so";
+  const std::unique_ptr<CDrawPict> held = view_->PlaceOutline(100, 50, {{0, 0}}, {6});
+  EXPECT_EQ(held->m_rcPosition, plat::Rect(300, strip.y - 25, 400, strip.y + 25));
   // Near the end of the coordinate range the clamp pulls it back to 32000.
   doc_->m_sheetEnabled = 0;
   doc_->m_pageLength = 33000;

@@ -45,7 +45,9 @@ TEST(WireCableWizard, ShowsTheSevenTypesAndHidesTheRest) {
       EXPECT_EQ(m.HitPicture(middle), usable ? int(i) + 1 : 0);
       const auto cursor = m.OnSetCursor(middle);
       EXPECT_EQ(cursor.has_value(), usable);
-      if (cursor) EXPECT_EQ(cursor->resourceId, CWireCableWizard::kHandCursor);
+      if (cursor) {
+        EXPECT_EQ(cursor->resourceId, CWireCableWizard::kHandCursor);
+      }
     }
     EXPECT_FALSE(m.GetDlgItem(CWireCableWizard::IDC_DISPLAY_AT_STARTUP)->IsWindowVisible());
     EXPECT_FALSE(m.OnSetCursor({1, 1}).has_value());

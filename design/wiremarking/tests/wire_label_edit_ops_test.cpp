@@ -177,6 +177,7 @@ TEST_F(WireLabelEditing, ColoursTheModelCannotPrintLeaveTheLabelAndItsChildren) 
       {"printable", plain, 1, 4, 1, false, false},
       {"a custom-colour model refuses 5, 6, 9 and the process colours", custom, 1, 6, 12, true, true},
       {"a custom-colour model prints 38-40", custom, 1, 40, 3, false, false},
+      {"the last custom colour, 40, on a model without them", plain, 1, 40, 1, true, false},
       {"bit 16 refuses 5 and 9", w1, 1, 9, 5, true, true},
       {"bit 25 refuses 6, 9, 10 and 28-37", y4, 1, 10, 33, true, true},
       {"a full-colour model prints 28-37", cmyk, 1, 30, 37, false, false},
@@ -203,7 +204,9 @@ TEST_F(WireLabelEditing, ColoursTheModelCannotPrintLeaveTheLabelAndItsChildren) 
       EXPECT_EQ(member->labelBody->m_nColorIndex, labelColor);
       EXPECT_EQ(member->textColor, textColor);
       for (const CDrawText* t : member->Texts()) EXPECT_EQ(t->m_nColorIndex, textColor);
-      if (flag != nullptr) EXPECT_EQ(flag->labelBody->markingLineColor, textColor);
+      if (flag != nullptr) {
+        EXPECT_EQ(flag->labelBody->markingLineColor, textColor);
+      }
     });
   }
   theApp().m_modelFlags = program;
@@ -248,7 +251,8 @@ Printed Print(const CWireLabel& label, const std::function<void(plat::Dc&)>& dra
 
 // The colour-zero pass of a colour print: pass 0 draws only the colours the full-colour pages
 // share (28 to 36, and 1 to 10 and 38 to 40 of a label printed in full colour), any other pass
-// the rest; a body of colour 27 never, nor the cut lines; a label that only cuts draws nothing.
+// the rest; a body of colour 27 never, nor the cut lines; a label that only cuts draws nothing, one
+// that only prints draws as one that also cuts.
 TEST_F(WireLabelEditing, TheColourZeroPassDrawsOnlyTheColoursItShares) {
   g_nPrintKind = 0;
   g_nPrintPass = 1;
@@ -280,6 +284,16 @@ TEST_F(WireLabelEditing, TheColourZeroPassDrawsOnlyTheColoursItShares) {
     label->cmykPrint = 1;
     const Printed ground = Print(*label, [&](plat::Dc& dc) { label->DrawInColorZero(dc, 0); }, RGB(0, 0, 0));
     EXPECT_EQ(std::count(ground.inked.begin(), ground.inked.end(), false), 0);
+    // The pages share 28 to 36, not 37: the texts (1) are not theirs either.
+    label->cmykPrint = 0;
+    for (const int k : {28, 36, 37}) {
+      label->labelColor = label->labelBody->m_nColorIndex = k;
+      EXPECT_EQ(Print(*label, [&](plat::Dc& dc) { label->DrawInColorZero(dc, 0); }).Any(), k != 37) << "colour " << k;
+    }
+    // A label that only prints draws in the pass as one that prints and cuts.
+    label->labelColor = label->labelBody->m_nColorIndex = 4;
+    label->m_nOutputMode = 1;
+    EXPECT_EQ(Print(*label, [&](plat::Dc& dc) { label->DrawInColorZero(dc, 3); }).inked, drawn.inked);
     label->m_nOutputMode = 2;
     EXPECT_FALSE(Print(*label, [&](plat::Dc& dc) { label->DrawInColorZero(dc, 3); }).Any());
   });

@@ -598,7 +598,9 @@ TEST_F(WireWizardTest, TheFontListFindsTheFaceByItsBeginningOrSaysItIsMissing) {
       WPage& p = *static_cast<WDlg&>(dd).textPage;
       auto* fonts = p.Item<plat::ComboBox>(WPage::IDC_FONT);
       EXPECT_EQ(fonts->GetCurSel() >= 0, c.chosen);
-      if (c.entry && c.chosen) EXPECT_EQ(fonts->GetLBText(fonts->GetCurSel()), c.entry);
+      if (c.entry && c.chosen) {
+        EXPECT_EQ(fonts->GetLBText(fonts->GetCurSel()), c.entry);
+      }
       EXPECT_EQ(p.fontName, c.face) << "the page keeps the label's face";
       // The character height needs a face and a size of at least 0.04 inch.
       const bool face = fonts->GetCurSel() >= 0 && !fonts->GetLBText(fonts->GetCurSel()).empty();

@@ -59,7 +59,9 @@ TEST_P(StatusMonitorRealTest, BindingReadsThePrinterThroughTheRealMonitor) {
   EXPECT_EQ(plat::GetU16(status, kFirmwareVersionOffset), 0xFFFF);
   std::int32_t version = 0;
   EXPECT_EQ(CallSmaGetSmonVersion(target, version), 0);
-  if (c.model == ModelId::K9) EXPECT_EQ(version, 0x11E00);
+  if (c.model == ModelId::K9) {
+    EXPECT_EQ(version, 0x11E00);
+  }
 
   plat::StopUserService(c.service, 5000);
   ::unsetenv("XDG_RUNTIME_DIR");

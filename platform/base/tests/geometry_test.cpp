@@ -56,5 +56,38 @@ TEST(MulDivTest, RoundsHalfAwayFromZeroAndReportsFailure) {
         << c.number << " * " << c.numerator << " / " << c.denominator;
 }
 
+// Cells are numbered row by row from 1; a pixel on the edge two cells share is the left one's or
+// the upper one's; outside the area, or without cells, none.
+TEST(GridCellAtTest, NumbersRowByRowAndGivesASharedEdgeToTheCellLeftOrAbove) {
+  // 4 by 3 cells of 25 by 20 over (10, 20)-(110, 80); 3 cells over 10 pixels start at 0, 3 and 6.
+  const Rect grid{10, 20, 110, 80}, uneven{0, 0, 10, 5};
+  struct Case {
+    const char* what;
+    Rect area;
+    int columns, rows;
+    Point point;
+    int cell;
+  } const cases[] = {
+      {"the first cell's corner", grid, 4, 3, {10, 20}, 1},
+      {"the edge between the first two cells", grid, 4, 3, {35, 30}, 1},
+      {"past that edge", grid, 4, 3, {36, 30}, 2},
+      {"the edge between the first two rows", grid, 4, 3, {12, 40}, 1},
+      {"the second row's first cell", grid, 4, 3, {12, 41}, 5},
+      {"the second row's third cell", grid, 4, 3, {61, 41}, 7},
+      {"the last cell's last pixel", grid, 4, 3, {109, 79}, 12},
+      {"right of the area", grid, 4, 3, {110, 50}, 0},
+      {"left of it", grid, 4, 3, {9, 50}, 0},
+      {"below it", grid, 4, 3, {50, 80}, 0},
+      {"above it", grid, 4, 3, {50, 19}, 0},
+      {"no columns", grid, 0, 3, {50, 50}, 0},
+      {"no rows", grid, 4, 0, {50, 50}, 0},
+      {"uneven shares: an edge", uneven, 3, 1, {3, 2}, 1},
+      {"uneven shares: the second cell", uneven, 3, 1, {4, 2}, 2},
+      {"uneven shares: the second cell's edge", uneven, 3, 1, {6, 2}, 2},
+      {"uneven shares: the last cell", uneven, 3, 1, {9, 4}, 3},
+  };
+  for (const Case& c : cases) EXPECT_EQ(GridCellAt(c.area, c.columns, c.rows, c.point), c.cell) << c.what;
+}
+
 }  // namespace
 }  // namespace plat

@@ -17,12 +17,15 @@
 
 #include "platform/system/process.h"
 #include "platform/system/tests/test_support.h"
+#include "platform/system/tests/watchdog.h"
 
 namespace plat {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::OpenWritingEnd;
 using testing::ReadFile;
+using testing::ReturnsWithoutWaiting;
 using testing::TempFolder;
 using testing::WriteFile;
 
@@ -276,7 +279,11 @@ TEST(ReadRegularFileTest, ReadsFilesAndRefusesWhatIsNoneWithoutWaiting) {
   EXPECT_TRUE(read.empty());
   // A pipe nobody writes to is refused at once, not waited on.
   ASSERT_EQ(::mkfifo((temp / "pipe").c_str(), 0600), 0);
-  EXPECT_EQ(ReadRegularFile(temp / "pipe", read), std::errc::operation_not_supported);
+  std::error_code piped;
+  EXPECT_TRUE(ReturnsWithoutWaiting(
+      "a read of a pipe nobody writes to", [&] { piped = ReadRegularFile(temp / "pipe", read); },
+      [&] { OpenWritingEnd(temp / "pipe"); }));
+  EXPECT_EQ(piped, std::errc::operation_not_supported);
   EXPECT_EQ(ReadRegularFile("/dev/null", read), std::errc::operation_not_supported);
   EXPECT_EQ(ReadRegularFile(temp / "missing", read), std::errc::no_such_file_or_directory);
 }

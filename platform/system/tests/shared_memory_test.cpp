@@ -16,6 +16,7 @@
 #include "platform/base/text.h"
 #include "platform/system/process.h"
 #include "platform/system/tests/test_support.h"
+#include "platform/system/tests/watchdog.h"
 
 namespace plat {
 namespace {
@@ -215,7 +216,12 @@ TEST(NamedLockTest, AWaitForALockHeldElsewhereEnds) {
   ASSERT_EQ(::read(ready[0], &c, 1), 1);
   NamedLock lock(name);
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_FALSE(lock.try_lock_for(std::chrono::milliseconds(200)));
+  bool taken = true;
+  EXPECT_TRUE(testing::ReturnsWithoutWaiting(
+      "a bounded wait for a lock held elsewhere", [&] { taken = lock.try_lock_for(std::chrono::milliseconds(200)); },
+      [&] { ::kill(child, SIGKILL); }));
+  EXPECT_FALSE(taken);
+  if (taken) lock.unlock();
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
   ::kill(child, SIGKILL);
   WaitForChild(child);

@@ -196,6 +196,12 @@ TEST_F(ControlMouseTest, EveryKindTakesTheClickItShouldOrLetsItThroughToItsDialo
   EXPECT_EQ(dlg.Item<ListView>(1721)->GetSelectedItem(), 1);
   EXPECT_EQ(dlg.Item<TabControl>(1726)->GetCurSel(), 1);
   EXPECT_TRUE(dlg.page.log.empty());
+  // The right button on notifying text, at the window's point, is no click of it.
+  QWidget* notifying = dlg.GetDlgItem(1712)->widget();
+  dlg.log.clear();
+  QTest::mouseClick(notifying->window()->windowHandle(), Qt::RightButton, Qt::NoModifier,
+                    notifying->mapTo(notifying->window(), notifying->rect().center()));
+  EXPECT_EQ(dlg.log, Log{}) << "the right button";
 }
 
 TEST_F(ControlMouseTest, ASlidersPressIsToldWithItsPlaceFirst) {

@@ -528,7 +528,9 @@ TEST_F(JobPathTest, FilePortNeverWritesThroughWhatTakesTheName) {
     // The job takes the next name; what has the first is left as it was.
     EXPECT_EQ(ReadFile(next), "job");
     EXPECT_EQ(fs::symlink_status(target).type(), planted.type());
-    if (fs::is_regular_file(planted)) EXPECT_EQ(ReadFile(target), "earlier job");
+    if (fs::is_regular_file(planted)) {
+      EXPECT_EQ(ReadFile(target), "earlier job");
+    }
     fs::remove(target);
     fs::remove(next);
   }

@@ -383,7 +383,9 @@ TEST_F(LprJobTest, SpoolAllJobTheDaemonNeverTookEndsAsNotSent) {
     } else {
       EXPECT_TRUE(error == err::kNotReady || error == err::kTimeout) << error;
     }
-    if (c.fault != Fault::kStall) EXPECT_GE(lpd.accepted(), 2u);  // each retry on a new connection
+    if (c.fault != Fault::kStall) {
+      EXPECT_GE(lpd.accepted(), 2u);  // each retry on a new connection
+    }
     EXPECT_EQ(spooler_.job(kJobId).sentToPrinter, 0);
     EXPECT_FALSE(fs::exists(copy));
     t_->ClosePort(port);

@@ -23,6 +23,7 @@
 #include "platform/base/text.h"
 #include "platform/system/process.h"
 #include "platform/system/tests/test_support.h"
+#include "platform/system/tests/watchdog.h"
 
 namespace {
 
@@ -156,9 +157,9 @@ TEST_F(BoardModelListTest, SplitFrameAndItsRightHalfAreOneGroup) {
 
 TEST_F(BoardModelListTest, MalformedLinesAreSkippedAndReported) {
   const std::u16string good = FormatBoardLine(Board({Frame(400, u"工事名", u"")}), u"良い");
-  for (const std::u16string bad : {std::u16string(u"名前だけ"), std::u16string(u"a,1,2,0,1,1,400,F,0,0,{40,c,300,\"x"),
-                                   std::u16string(u"a,1,2,0,2,1,400,F,0,0,{40,c,300,\"\",0,0,,0,\"\",0,0,0}"),
-                                   std::u16string(u"a,1,2,0,1,1,400,F\x01z,0,0,{40,c,300,\"\",0,0,,0,\"\",0,0,0}")}) {
+  for (const std::u16string& bad : {std::u16string(u"名前だけ"), std::u16string(u"a,1,2,0,1,1,400,F,0,0,{40,c,300,\"x"),
+                                    std::u16string(u"a,1,2,0,2,1,400,F,0,0,{40,c,300,\"\",0,0,,0,\"\",0,0,0}"),
+                                    std::u16string(u"a,1,2,0,1,1,400,F\x01z,0,0,{40,c,300,\"\",0,0,,0,\"\",0,0,0}")}) {
     SCOPED_TRACE(std::string(bad.begin(), bad.end()));
     EXPECT_FALSE(ParseBoardLine(bad));
   }
@@ -220,7 +221,9 @@ TEST_F(BoardModelListTest, AListThatIsNoFileIsSaidAndLeftAsItIs) {
   fs::remove(user_);
   ASSERT_EQ(::mkfifo(user_.c_str(), 0600), 0);
   unreadable.clear();
-  lists = LoadBoardModelLists(folder_, user_, &unreadable);
+  EXPECT_TRUE(plat::testing::ReturnsWithoutWaiting(
+      "a load beside a pipe nobody writes to", [&] { lists = LoadBoardModelLists(folder_, user_, &unreadable); },
+      [&] { plat::testing::OpenWritingEnd(user_); }));
   ASSERT_TRUE(lists);
   ASSERT_EQ(unreadable.size(), 1u);
   EXPECT_EQ(unreadable[0].error, std::errc::operation_not_supported);

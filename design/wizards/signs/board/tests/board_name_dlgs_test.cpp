@@ -65,7 +65,7 @@ TEST(BoardNameDialogs, SaveListsTheBoardsAndRefusesBadNames) {
     EXPECT_EQ(list->GetCurSel(), 2);
     EXPECT_EQ(tavik_test::LayoutFaults(d), std::vector<std::string>{});
     tavik_test::SaveScreen(d, "board_save_name_dlg");
-    for (const std::u16string bad : {std::u16string(u"a,b"), std::u16string(u"\u3000")}) {
+    for (const std::u16string& bad : {std::u16string(u"a,b"), std::u16string(u"\u3000")}) {
       boxes.shown.clear();
       list->SetWindowText(bad);
       d.ClickButton(plat::IDOK);

@@ -4,6 +4,8 @@
 // as a user template on a fresh settings folder and opened again.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QTest>
 #include <filesystem>
@@ -24,6 +26,7 @@
 #include "design/wizards/signs/safety/safety_wizard_dlg.h"
 #include "platform/base/path.h"
 #include "platform/base/text.h"
+#include "platform/system/tests/watchdog.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/paint_surface.h"
 
@@ -337,6 +340,46 @@ TEST_F(SafetyWizardDlgTest, ThePreviewDrawsTheSignAtTheInnerCornerOverTheChosenB
   const plat::Size wide = Dlg::PreviewViewport({0, 0, 200, 100}, 2000, 1000);
   EXPECT_EQ(wide, plat::Size(200, 100));
   EXPECT_EQ(Dlg::PreviewViewport({0, 0, 200, 100}, 1000, 1000), plat::Size(100, 100)) << "square fills the height";
+}
+
+// A background picture that is no file, a pipe nobody writes to or a folder, is passed over: the
+// wizard opens at once, plain behind that choice, with the other pictures. The wizard reads them
+// beside the program: the test runs again from a copy of the program folder that holds them so.
+TEST_F(SafetyWizardDlgTest, ABackgroundPictureThatIsNoFileIsPassedOverWithoutWaiting) {
+  const fs::path shipped = plat::ProgramFolder() / "RirezIvad" / "BackImage";
+  if (fs::is_fifo(shipped / "backimage_01.bmp")) {
+    // The run from the copy.
+    Run([&](Dlg& d) {
+      EXPECT_FALSE(d.Backgrounds().at(0).filePicture) << "the pipe";
+      EXPECT_FALSE(d.Backgrounds().at(1).filePicture) << "the folder";
+      EXPECT_TRUE(d.Backgrounds().at(2).filePicture) << "a picture";
+      d.EndDialog(plat::IDCANCEL);
+    });
+    return;
+  }
+  const fs::path program = dir / "program", pictures = program / "RirezIvad" / "BackImage";
+  fs::create_directories(pictures);
+  ASSERT_EQ(::mkfifo((pictures / "backimage_01.bmp").c_str(), 0600), 0);
+  fs::create_directory(pictures / "backimage_02.bmp");
+  for (int i = 3; i <= 8; ++i) {
+    const std::string name = "backimage_0" + std::to_string(i) + ".bmp";
+    fs::copy_file(shipped / name, pictures / name);
+  }
+  const fs::path self = fs::read_symlink("/proc/self/exe"), copy = program / self.filename();
+  std::error_code linked;
+  fs::create_hard_link(self, copy, linked);
+  if (linked) fs::copy_file(self, copy);
+  const std::string filter = std::string("--gtest_filter=") + ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() +
+                             "." + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::execl(copy.c_str(), copy.c_str(), filter.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ASSERT_GT(child, 0);
+  EXPECT_EQ(plat::testing::ExitsWithoutWaiting("the wizard beside a pipe for a picture", child,
+                                               [&] { plat::testing::OpenWritingEnd(pictures / "backimage_01.bmp"); }),
+            0);
 }
 
 TEST_F(SafetyWizardDlgTest, TheSavePagePlacesTheSignOrSavesItFirst) {
