@@ -206,11 +206,15 @@ TEST_F(CommandLogTest, FullFileWrapsAfterTheBannerAndRemembersThePosition) {
   EXPECT_EQ(text.substr(after, 20), "2026-03-07 09:05:01,");
   EXPECT_NE(text.find("ID_FILE_SAVE", after), std::string::npos);
 
-  // A stored position at or past the limit starts again after the banner.
-  std::fstream(DayFile(), std::ios::in | std::ios::out | std::ios::binary) << "2020000   ";
-  app.m_commandLog.Write(57604, u"");
-  text = ReadFile(DayFile());
-  EXPECT_EQ(text.substr(CDailyLogFile::kBanner.size(), 55), "2026-03-07 09:05:01,0,0,-,-,-,-,-,-,-,ID_FILE_SAVE_AS,\n");
+  // A stored position at or past the limit, or within the banner, starts again after the banner.
+  for (const char* mark : {"2020000   ", "0000000000", "42        "}) {
+    SCOPED_TRACE(mark);
+    std::fstream(DayFile(), std::ios::in | std::ios::out | std::ios::binary) << mark;
+    app.m_commandLog.Write(57604, u"");
+    text = ReadFile(DayFile());
+    EXPECT_EQ(text.substr(CDailyLogFile::kBanner.size(), 55), "2026-03-07 09:05:01,0,0,-,-,-,-,-,-,-,ID_FILE_SAVE_AS,\n");
+    EXPECT_EQ(text.substr(10, CDailyLogFile::kBanner.size() - 10), CDailyLogFile::kBanner.substr(10));
+  }
 }
 
 TEST_F(CommandLogTest, TwoProcessesWritingAtOnceLoseNoLine) {
