@@ -228,10 +228,13 @@ std::vector<std::uint8_t> LittleEndianBytes(std::uint64_t v, int count) {
 fs::path SettingsFilePath(Hive hive) {
   const bool machine = hive == Hive::LocalMachine;
   const char* name = machine ? "machine.reg" : "user.reg";
-  // A moved store holds both hives; else the machine's is the system's, whoever runs and
-  // whatever their home: the printers every user prints on are kept in one place.
+  // A moved store holds both hives; else the machine's is the system's, whatever the home of
+  // who runs: the printers every user prints on are kept in one place. Only an installation
+  // without root (no system folder, and a user who cannot make it) keeps it in the user's
+  // configuration folder instead.
   if (const char* moved = std::getenv("TAVIK_SETTINGS_DIR"); moved && *moved) return fs::path(moved) / name;
-  if (machine) return fs::path(kSystemFolder) / name;
+  std::error_code ec;
+  if (machine && (::geteuid() == 0 || fs::is_directory(kSystemFolder, ec))) return fs::path(kSystemFolder) / name;
   if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/') return fs::path(xdg) / "tavik" / name;
   const fs::path home = HomeFolder();
   return home.empty() ? fs::path() : home / ".config" / "tavik" / name;

@@ -4,8 +4,10 @@
 //
 //   current user   $TAVIK_SETTINGS_DIR/user.reg, else $XDG_CONFIG_HOME/tavik/user.reg
 //                  (~/.config/tavik/user.reg)
-//   local machine  $TAVIK_SETTINGS_DIR/machine.reg, else /etc/tavik/machine.reg, whoever runs
-//                  (only root can change it there)
+//   local machine  $TAVIK_SETTINGS_DIR/machine.reg, else /etc/tavik/machine.reg whatever the
+//                  home of who runs (only root can change it there); only where /etc/tavik is
+//                  missing and the process is not root (an installation without root) the
+//                  user's $XDG_CONFIG_HOME/tavik/machine.reg stands in for it
 //
 // The user's folder (and a moved store's, as far as made here) is made 0700, its lock file 0600.
 // Every change takes a lock file beside the hive (waited for a few seconds at most: a change

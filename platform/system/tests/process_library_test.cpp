@@ -97,22 +97,25 @@ class ScopedVariable {
   bool had_ = false;
 };
 
-// One rule, whoever runs and whatever their home (a root run with a home of its own as well):
-// the machine hive is the system's, the user's hive is in the user's configuration folder, and a
-// moved store holds both.
+// One rule whatever the home (a root run with a home of its own as well): the machine hive is
+// the system's wherever that is in use (its folder exists, or the process is root), the user's
+// hive is in the user's configuration folder, and a moved store holds both.
 TEST(ProcessTest, TheMachineHiveIsTheSystemsWhateverTheHome) {
   TempFolder temp;
   ScopedVariable noMove("TAVIK_SETTINGS_DIR", nullptr);
   ScopedVariable noConfig("XDG_CONFIG_HOME", nullptr);
+  std::error_code ec;
+  const bool systemInUse = std::filesystem::is_directory("/etc/tavik", ec) || ::geteuid() == 0;
   for (const std::string& home : {temp.path().string(), std::string(::getpwuid(::getuid())->pw_dir)}) {
     SCOPED_TRACE(home);
     ScopedVariable set("HOME", home.c_str());
-    EXPECT_EQ(SettingsFilePath(Hive::LocalMachine), "/etc/tavik/machine.reg");
+    EXPECT_EQ(SettingsFilePath(Hive::LocalMachine),
+              systemInUse ? std::filesystem::path("/etc/tavik/machine.reg") : std::filesystem::path(home) / ".config/tavik/machine.reg");
     EXPECT_EQ(SettingsFilePath(Hive::CurrentUser), std::filesystem::path(home) / ".config/tavik/user.reg");
   }
   ScopedVariable home("HOME", temp.path().c_str());
   ScopedVariable config("XDG_CONFIG_HOME", (temp / "config").c_str());
-  EXPECT_EQ(SettingsFilePath(Hive::LocalMachine), "/etc/tavik/machine.reg");
+  EXPECT_EQ(SettingsFilePath(Hive::LocalMachine), systemInUse ? std::filesystem::path("/etc/tavik/machine.reg") : temp / "config/tavik/machine.reg");
   EXPECT_EQ(SettingsFilePath(Hive::CurrentUser), temp / "config/tavik/user.reg");
   ScopedVariable move("TAVIK_SETTINGS_DIR", (temp / "moved").c_str());
   EXPECT_EQ(SettingsFilePath(Hive::LocalMachine), temp / "moved/machine.reg");
