@@ -139,7 +139,8 @@ int CDailyLogFile::WriteEntry(const std::u16string& text, bool versionFlag) {
   std::uintmax_t position = kBanner.size();
   if (!digits.empty()) {
     const std::uintmax_t stored = std::stoull(digits);
-    if (stored < kWrapSize) position = stored;
+    // The ring lies after the banner: a position in it would write over the banner and the mark.
+    if (stored >= kBanner.size() && stored < kWrapSize) position = stored;
   }
   if (!log.WriteAt(position, added)) return 0;
   std::uintmax_t next = position + added.size();

@@ -122,7 +122,32 @@ void CFlagTypeP::ResetAttributes() {
 
 // --- the record ---
 
+void CFlagTypeP::CheckValues() const {
+  using namespace wire_label;
+  if (!IsFlagKind(kind)) Refuse();
+  CheckRange(rotation, 0, 3);
+  CheckRange(textDirection, 0, 3);
+  CheckRange(textWidthPercent, 1, 32000);
+  CheckRange(text1Alignment, 0, 2);
+  CheckRange(text2Alignment, 0, 2);
+  CheckColor(labelColor);
+  CheckColor(textColor);
+  for (std::int32_t v : {bandWidth, tapeWidth, flagLength, distance, overlapLength, textSize, jointRadius.cx,
+                         labelCornerRadius.cx})
+    CheckRange(v, 0, INT32_MAX);
+}
+
+void CFlagTypeP::CheckParts() const {
+  for (const CFrame* part : {static_cast<CFrame*>(labelBody.get()), static_cast<CFrame*>(cutLines.get()),
+                             static_cast<CFrame*>(text1Box.get()), static_cast<CFrame*>(text2Box.get())})
+    wire_label::CheckPlaced(*part);
+}
+
 void CFlagTypeP::Serialize(plat::Archive& ar) {
+  if (ar.IsStoring()) {
+    CheckValues();
+    CheckParts();
+  }
   CFrame::Serialize(ar);
   if (ar.IsStoring()) {
     using U = std::uint32_t;
@@ -169,26 +194,12 @@ void CFlagTypeP::Serialize(plat::Archive& ar) {
   sameAsText1 = ReadUnsigned(ar);
   textColor = ReadUnsigned(ar);
   markingLine = plat::ReadFlagByte(ar);
-  // No wizard stores these; the layout would divide by them, turn by them or index the colour
-  // table with them.
-  if (!IsFlagKind(kind)) Refuse();
-  CheckRange(rotation, 0, 3);
-  CheckRange(textDirection, 0, 3);
-  CheckRange(textWidthPercent, 1, 32000);
-  CheckRange(text1Alignment, 0, 2);
-  CheckRange(text2Alignment, 0, 2);
-  CheckColor(labelColor);
-  CheckColor(textColor);
-  for (std::int32_t v : {bandWidth, tapeWidth, flagLength, distance, overlapLength, textSize, jointRadius.cx,
-                         labelCornerRadius.cx})
-    CheckRange(v, 0, INT32_MAX);
+  CheckValues();
   labelBody->Serialize(ar);
   cutLines->Serialize(ar);
   text1Box->Serialize(ar);
   text2Box->Serialize(ar);
-  for (const CFrame* part : {static_cast<CFrame*>(labelBody.get()), static_cast<CFrame*>(cutLines.get()),
-                             static_cast<CFrame*>(text1Box.get()), static_cast<CFrame*>(text2Box.get())})
-    CheckPlaced(*part);
+  CheckParts();
   initialWizardPage = 0;
 }
 

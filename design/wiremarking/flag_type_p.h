@@ -74,6 +74,11 @@ class CFlagTypeP : public CWireLabel {
   void DrawBodyInColorZero(plat::Dc& dc, const std::function<int(int)>& colour) override;
 
  private:
+  // What the record must hold, checked as it is read and before it is written: the values no
+  // wizard stores (the layout would divide by them, turn by them or index the colour table with
+  // them), then the parts placed as objects are.
+  void CheckValues() const;
+  void CheckParts() const;
   // Body and cut lines on their unturned rectangles, the label spanning the body (`takeBody`)
   // and turned about the corner that stays.
   void PlaceBodyAndCut(CDocumentView* view, int mode, const plat::Rect& body, const plat::Rect& cut, bool takeBody);

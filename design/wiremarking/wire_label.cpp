@@ -44,6 +44,8 @@ void CWireLabel::CopyLabelFields(const CWireLabel& s) {
 void CWireLabel::SerializeSection(plat::Archive& ar) {
   using namespace wire_label;
   if (ar.IsStoring()) {
+    // What a reader would refuse is not written: a file the program writes is one it can open.
+    CheckSection(shape, diameter, thickness, width, cornerRadius, circumference);
     ar << std::uint16_t(kind) << std::uint32_t(shape) << diameter << thickness << width << cornerRadius
        << circumference << profileName;
     return;

@@ -114,7 +114,35 @@ void CWrapAround::ResetAttributes() {
 
 // --- the record ---
 
+void CWrapAround::CheckValues() const {
+  using namespace wire_label;
+  if (!IsWrapKind(kind)) Refuse();
+  CheckRange(rotation, 0, 3);
+  CheckRange(textWidthPercent, 1, 32000);
+  CheckRange(repeatCode, 0, 100);
+  CheckRange(textAlignment, 0, 2);
+  CheckColor(labelColor);
+  CheckColor(textColor);
+  for (std::int32_t v : {tapeWidth, overlapLength, overlapPercent, laminateLength, laminatePercent, tackLength,
+                         tackPercent, textSize, labelCornerRadius.cx})
+    CheckRange(v, 0, INT32_MAX);
+}
+
+void CWrapAround::CheckParts() const {
+  using namespace wire_label;
+  for (const auto& copy : textCopies)
+    if (copy == nullptr) Refuse();
+  for (const CFrame* part : {static_cast<CFrame*>(labelBody.get()), static_cast<CFrame*>(cutLines.get()),
+                             static_cast<CFrame*>(textBox.get())})
+    CheckPlaced(*part);
+  for (const auto& copy : textCopies) CheckPlaced(*copy);
+}
+
 void CWrapAround::Serialize(plat::Archive& ar) {
+  if (ar.IsStoring()) {
+    CheckValues();
+    CheckParts();
+  }
   CFrame::Serialize(ar);
   if (ar.IsStoring()) {
     SerializeSection(ar);
@@ -157,29 +185,13 @@ void CWrapAround::Serialize(plat::Archive& ar) {
   // On disk the repeat code comes before the text colour.
   repeatCode = ReadUnsigned(ar);
   textColor = ReadUnsigned(ar);
-  // No wizard stores these; the layout would divide by them, turn by them, index the colour
-  // table with them or make billions of text copies from them.
-  if (!IsWrapKind(kind)) Refuse();
-  CheckRange(rotation, 0, 3);
-  CheckRange(textWidthPercent, 1, 32000);
-  CheckRange(repeatCode, 0, 100);
-  CheckRange(textAlignment, 0, 2);
-  CheckColor(labelColor);
-  CheckColor(textColor);
-  for (std::int32_t v : {tapeWidth, overlapLength, overlapPercent, laminateLength, laminatePercent, tackLength,
-                         tackPercent, textSize, labelCornerRadius.cx})
-    CheckRange(v, 0, INT32_MAX);
+  CheckValues();
   labelBody->Serialize(ar);
   cutLines->Serialize(ar);
   textBox->Serialize(ar);
   textCopies.clear();
   ar.ReadObjectList(textCopies);
-  for (const auto& copy : textCopies)
-    if (copy == nullptr) Refuse();
-  for (const CFrame* part : {static_cast<CFrame*>(labelBody.get()), static_cast<CFrame*>(cutLines.get()),
-                             static_cast<CFrame*>(textBox.get())})
-    CheckPlaced(*part);
-  for (const auto& copy : textCopies) CheckPlaced(*copy);
+  CheckParts();
   initialWizardPage = 0;
 }
 

@@ -75,6 +75,11 @@ class CWrapAround : public CWireLabel {
   int ReplacementLabelColor() const override { return kind == 0 || kind == 5 ? 27 : 4; }
 
  private:
+  // What the record must hold, checked as it is read and before it is written: the values no
+  // wizard stores (the layout would divide by them, turn by them, index the colour table with
+  // them or make billions of text copies from them), then the parts placed as objects are.
+  void CheckValues() const;
+  void CheckParts() const;
   // The fit shared by both counts: the text's frame sized for `count` copies (0 counts them), then
   // the number of copies and their rectangles.
   int FitText(CDrawText* text, const plat::Rect& band, plat::Rect* rects, int count);

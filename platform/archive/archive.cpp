@@ -284,13 +284,22 @@ void Archive::WriteObject(const Object* object) {
     return;
   }
   const RuntimeClass& cls = *object->GetRuntimeClass();
-  // A class that cannot be created by name could be written but never read back.
+  // A class that cannot be created by name could be written but never read back; nor could
+  // objects nested deeper than a reader takes them, and the writer's own recursion stops there.
   if (!cls.IsSerializable()) Throw(ArchiveCause::badClass);
+  if (depth_ >= kMaxObjectDepth) Throw(ArchiveCause::generic);
   WriteClass(cls);
   CheckMapCount(storeCount_);
   // The object takes its index before its data, so that it can refer to itself.
   storeObjects_.Insert(object, storeCount_++);
-  const_cast<Object*>(object)->Serialize(*this);
+  ++depth_;
+  try {
+    const_cast<Object*>(object)->Serialize(*this);
+  } catch (...) {
+    --depth_;
+    throw;
+  }
+  --depth_;
 }
 
 const Archive::LoadEntry& Archive::ReadClassRecord() {

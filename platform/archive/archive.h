@@ -173,7 +173,8 @@ class Archive {
   enum class Mode { store, load };
 
   // Deeper nesting of objects inside objects (groups of groups) is refused with the cause
-  // "generic" rather than running out of stack on a hostile file.
+  // "generic", when read rather than running out of stack on a hostile file, and when written,
+  // so that nothing is written that cannot be read.
   static constexpr int kMaxObjectDepth = 1000;
 
   // The archive neither owns nor closes the stream.

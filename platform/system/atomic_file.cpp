@@ -274,24 +274,22 @@ FileLock::~FileLock() {
   if (fd_ >= 0) ::close(fd_);  // closing the descriptor releases the lock
 }
 
-LogFileWriter::LogFileWriter(const std::filesystem::path& file) {
-  // Opened without waiting (a pipe planted at the name would hold the open) and kept only when it
-  // is a regular file.
-  fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
-  if (fd_ < 0) return;
+LogFileWriter::LogFileWriter(const std::filesystem::path& file, std::chrono::milliseconds wait)
+    : lock_(std::make_unique<BoundedLock>(file, wait)) {
+  // The lock is the log's own: taken on the file itself, which it makes when missing, private,
+  // and only when it is a regular file of this user's (never through a link, never waiting on a
+  // pipe at the name).
+  if (!lock_->locked()) return;
+  fd_ = ::open(file.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   struct stat s {};
-  bool ok = ::fstat(fd_, &s) == 0 && S_ISREG(s.st_mode);
-  while (ok && ::flock(fd_, LOCK_EX) != 0) ok = errno == EINTR;
-  if (ok && (s.st_mode & 077) != 0 && s.st_uid == ::geteuid()) ::fchmod(fd_, s.st_mode & 07700);
-  if (ok) GiveToFolderOwner(fd_, file.has_parent_path() ? file.parent_path() : std::filesystem::path("."));
-  if (!ok) {
+  if (fd_ >= 0 && (::fstat(fd_, &s) != 0 || !S_ISREG(s.st_mode))) {
     ::close(fd_);
     fd_ = -1;
   }
 }
 
 LogFileWriter::~LogFileWriter() {
-  if (fd_ >= 0) ::close(fd_);  // closing the descriptor releases the lock
+  if (fd_ >= 0) ::close(fd_);
 }
 
 std::uint64_t LogFileWriter::Size() const {
@@ -301,10 +299,10 @@ std::uint64_t LogFileWriter::Size() const {
 
 bool LogFileWriter::Append(std::string_view bytes) { return WriteAt(Size(), bytes); }
 
-bool LogFileWriter::WriteAt(std::uint64_t offset, std::string_view bytes) {
-  if (fd_ < 0) return false;
+namespace {
+bool WriteAllAt(int fd, std::uint64_t offset, std::string_view bytes) {
   while (!bytes.empty()) {
-    const ssize_t n = ::pwrite(fd_, bytes.data(), bytes.size(), off_t(offset));
+    const ssize_t n = ::pwrite(fd, bytes.data(), bytes.size(), off_t(offset));
     if (n < 0) {
       if (errno == EINTR) continue;
       return false;
@@ -313,6 +311,21 @@ bool LogFileWriter::WriteAt(std::uint64_t offset, std::string_view bytes) {
     offset += std::uint64_t(n);
   }
   return true;
+}
+}  // namespace
+
+bool LogFileWriter::WriteAt(std::uint64_t offset, std::string_view bytes) {
+  if (fd_ < 0) return false;
+  // What the write covers of the file as it is, put back with the old size when the disk takes
+  // the write only in part: a torn entry would stay, and the next one be glued onto it.
+  const std::uint64_t size = Size();
+  const std::string covered = offset < size ? ReadAt(offset, std::size_t(std::min<std::uint64_t>(bytes.size(), size - offset))) : std::string();
+  if (WriteAllAt(fd_, offset, bytes)) return true;
+  const int error = errno;
+  WriteAllAt(fd_, offset, covered);
+  if (Size() > size) (void)::ftruncate(fd_, off_t(size));
+  errno = error;
+  return false;
 }
 
 std::string LogFileWriter::ReadAt(std::uint64_t offset, std::size_t count) const {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -82,15 +83,23 @@ std::error_code ReplaceFileAtomically(const std::filesystem::path& file, std::st
 // this user that no living writer holds locked.
 void RemoveStaleTemporaries(const std::filesystem::path& file);
 
+class BoundedLock;
+
+// A log's lock is held for one entry's write only; an entry that cannot have it within this is
+// skipped rather than waited for.
+inline constexpr std::chrono::milliseconds kLogLockWait{500};
+
 // A log file open to be added to in place: made when missing, never truncated, a link at its
 // name never followed, nothing but a regular file taken. It is held under an exclusive lock while
-// the object lives, so writers of other processes wait and no entry is split. The log is
-// private: made 0600, and one of this user's left open to others is closed; a root run gives it
-// to the owner of a folder of another user's, as it does the lock file of a FileLock. Nothing waits for the
-// disk: an entry is handed to the system as any appended line is.
+// the object lives (waited for `wait` at most: then it is not open), so writers of other
+// processes wait and no entry is split. The log is private: made 0600, and one of this user's left
+// open to others is closed; a root run gives it to the owner of a folder of another user's.
+// Nothing waits for the disk: an entry is handed to the system as any appended line is. A write
+// the disk takes only in part (full disk, quota, file-size limit) is undone: the file is left as
+// it was, so that no torn entry stays and none is glued onto one.
 class LogFileWriter {
  public:
-  explicit LogFileWriter(const std::filesystem::path& file);
+  explicit LogFileWriter(const std::filesystem::path& file, std::chrono::milliseconds wait = kLogLockWait);
   ~LogFileWriter();
   LogFileWriter(const LogFileWriter&) = delete;
   LogFileWriter& operator=(const LogFileWriter&) = delete;
@@ -104,6 +113,7 @@ class LogFileWriter {
   std::string ReadAt(std::uint64_t offset, std::size_t count) const;
 
  private:
+  std::unique_ptr<BoundedLock> lock_;  // on the log file itself
   int fd_ = -1;
 };
 

@@ -165,19 +165,6 @@ fs::path HomeFolder() {
   return home;
 }
 
-bool HomeOfItsOwn() {
-  const char* home = std::getenv("HOME");
-  if (!home || *home != '/') return false;
-  fs::path account;
-  WithPasswordEntry(::getuid(), [&](const passwd& entry) {
-    if (entry.pw_dir && entry.pw_dir[0] == '/') account = entry.pw_dir;
-  });
-  if (account.empty()) return true;
-  std::error_code ec;
-  if (fs::equivalent(home, account, ec)) return false;
-  return fs::path(home).lexically_normal() != account.lexically_normal();
-}
-
 std::string ComputerName() {
   char name[256] = {};
   if (::gethostname(name, sizeof name - 1) != 0) return {};

@@ -41,9 +41,6 @@ bool OpenWithDesktop(std::u16string_view fileOrAddress);
 // database gives this user; empty when neither has one (settings and data then have no place:
 // never the shared temporary folder).
 std::filesystem::path HomeFolder();
-// True when $HOME names another folder than the account's home of the password database (a
-// test's or a sandbox's home).
-bool HomeOfItsOwn();
 // This computer's host name as the system gives it; empty when it cannot be had.
 std::string ComputerName();
 // The login name of the user the process runs as (its effective user), from the password

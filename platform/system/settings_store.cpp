@@ -23,6 +23,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The machine hive's folder, read by every user and written by root.
+constexpr const char* kSystemFolder = "/etc/tavik";
+
 struct FileStamp {
   bool exists = false;
   dev_t dev = 0;
@@ -42,6 +45,7 @@ FileStamp StampOf(const fs::path& file) {
 
 struct HiveCache {
   bool loaded = false;
+  FileStamp unreadable;  // the file last found unreadable, told once
   bool damagedInPlace = false;  // a damaged file that could not be moved aside: never write over it
   FileStamp stamp;
   SettingsKey root;
@@ -75,11 +79,15 @@ SettingsDamageHandler g_damageHandler;
 std::vector<SettingsDamage> g_pendingDamage;  // told once g_mutex is released
 
 
-void DefaultDamageReport(const SettingsDamage& d) {
-  const std::string text = "settings: " + d.file.string() + " is damaged (line " + std::to_string(d.line) + ": " + d.reason +
-                           "); kept as " + d.keptAs.string() + ", starting from empty settings";
+// What the store tells of a hive it cannot use goes to the debug log and to standard error.
+void Tell(const std::string& text) {
   DebugLog(std::string_view(text));
   std::fprintf(stderr, "%s\n", text.c_str());
+}
+
+void DefaultDamageReport(const SettingsDamage& d) {
+  Tell("settings: " + d.file.string() + " is damaged (line " + std::to_string(d.line) + ": " + d.reason + "); kept as " +
+       d.keptAs.string() + ", starting from empty settings");
 }
 
 // Declared before the lock of an operation, so that it tells the damage found during the
@@ -111,6 +119,13 @@ RegStatus StatusOfErrno(int error) {
 
 fs::path LockFileOf(const fs::path& file) { return fs::path(file.native() + ".lock"); }
 
+bool HeldElsewhere(const BoundedLock& lock) { return lock.error() == std::errc::device_or_resource_busy; }
+
+void TellHeldLock(const fs::path& file, std::string_view what) {
+  Tell("settings: another program holds the lock of " + file.string() + " (" + LockFileOf(file).string() + "); " +
+       std::string(what));
+}
+
 // Brings the cached tree up to date with the file. `holdingLock` tells whether the caller holds
 // the writers' lock; a damaged file is only moved aside under it, so that a file another process
 // has just replaced is never taken for the damaged one. Writers read the file again whatever its
@@ -127,8 +142,11 @@ RegStatus Refresh(const fs::path& file, HiveCache& h, bool holdingLock) {
     return RegStatus::Success;
   }
   std::string bytes;
-  if (const auto ec = ReadWholeFile(file, bytes); ec) {
+  // A pipe or device at the name is refused, never waited on.
+  if (const auto ec = ReadRegularFile(file, bytes); ec) {
     h.loaded = false;
+    if (!(h.unreadable == stamp)) Tell("settings: " + file.string() + " cannot be read (" + ec.message() + "); it is left as it is");
+    h.unreadable = stamp;
     return ec.value() == EACCES || ec.value() == EPERM ? RegStatus::AccessDenied : RegStatus::CantRead;
   }
   SettingsParseError error;
@@ -139,8 +157,13 @@ RegStatus Refresh(const fs::path& file, HiveCache& h, bool holdingLock) {
     return RegStatus::Success;
   }
   if (!holdingLock) {
-    FileLock lock(LockFileOf(file));
+    BoundedLock lock(LockFileOf(file));
     if (lock.locked()) return Refresh(file, h, true);
+    // The holder may be replacing the file this moment: what looks damaged is left to it.
+    if (HeldElsewhere(lock)) {
+      TellHeldLock(file, "the settings were not read");
+      return RegStatus::CantRead;
+    }
   }
   // Keep the damaged file under a new name; the next change writes a fresh one.
   char suffix[64];
@@ -159,6 +182,24 @@ RegStatus Refresh(const fs::path& file, HiveCache& h, bool holdingLock) {
   h.damagedInPlace = keptAs.empty();
   g_pendingDamage.push_back({file, keptAs, error.line, error.message});
   return RegStatus::Success;
+}
+
+// The folder of a hive file. The user's hive and a moved store are the user's alone (0700, levels
+// made here included; an earlier version's open folder of ours is closed); the system's folder
+// is read by every user.
+bool MakeHiveFolder(const fs::path& file) {
+  const fs::path folder = file.parent_path();
+  if (folder == kSystemFolder) {
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) errno = ec.value();
+    return !ec;
+  }
+  const char* moved = std::getenv("TAVIK_SETTINGS_DIR");
+  errno = 0;
+  const bool made = moved && *moved ? CreatePrivateFolders(folder) : MakePrivateFolder(folder);
+  if (!made && errno == 0) errno = ENOTDIR;
+  return made;
 }
 
 SettingsKey* Walk(SettingsKey& root, const std::vector<std::u16string>& names, std::size_t count) {
@@ -185,19 +226,15 @@ std::vector<std::uint8_t> LittleEndianBytes(std::uint64_t v, int count) {
 }  // namespace
 
 fs::path SettingsFilePath(Hive hive) {
-  const char* moved = std::getenv("TAVIK_SETTINGS_DIR");
   const bool machine = hive == Hive::LocalMachine;
   const char* name = machine ? "machine.reg" : "user.reg";
-  if (moved && *moved) return fs::path(moved) / name;
-  // A process with a home of its own (a test's, a sandbox's) keeps its machine hive under that
-  // home, root as well, so it never meets the system's printers or another run's; it asks for the
-  // system's hive with TAVIK_MACHINE_HIVE=system.
-  const char* asked = std::getenv("TAVIK_MACHINE_HIVE");
-  if (machine && ((asked && std::string_view(asked) == "system") || !HomeOfItsOwn())) {
-    std::error_code ec;
-    const fs::path system("/etc/tavik");
-    if (fs::is_directory(system, ec) || ::geteuid() == 0) return system / name;
-  }
+  // A moved store holds both hives; else the machine's is the system's, whatever the home of
+  // who runs: the printers every user prints on are kept in one place. Only an installation
+  // without root (no system folder, and a user who cannot make it) keeps it in the user's
+  // configuration folder instead.
+  if (const char* moved = std::getenv("TAVIK_SETTINGS_DIR"); moved && *moved) return fs::path(moved) / name;
+  std::error_code ec;
+  if (machine && (::geteuid() == 0 || fs::is_directory(kSystemFolder, ec))) return fs::path(kSystemFolder) / name;
   if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/') return fs::path(xdg) / "tavik" / name;
   const fs::path home = HomeFolder();
   return home.empty() ? fs::path() : home / ".config" / "tavik" / name;
@@ -270,10 +307,12 @@ RegStatus RegKey::Change(const std::function<RegStatus(SettingsKey&)>& change) {
   std::error_code ec;
   // A user's folder is private (and a root run's given to the owner of the folder it is made in);
   // the machine's is read by every user.
-  if (hive_ == Hive::CurrentUser ? !CreatePrivateFolders(file.parent_path())
-                                 : (fs::create_directories(file.parent_path(), ec), bool(ec)))
-    return StatusOfErrno(ec ? ec.value() : errno);
-  FileLock fileLock(LockFileOf(file));
+  if (!MakeHiveFolder(file)) return StatusOfErrno(errno);
+  BoundedLock fileLock(LockFileOf(file));
+  if (HeldElsewhere(fileLock)) {
+    TellHeldLock(file, "the change was not made");
+    return RegStatus::CantWrite;
+  }
   if (!fileLock.locked()) return StatusOfErrno(fileLock.error().value());
   HiveCache& h = g_hives[file];
   if (const RegStatus status = Refresh(file, h, true); status != RegStatus::Success) return status;

@@ -4,11 +4,14 @@
 //
 //   current user   $TAVIK_SETTINGS_DIR/user.reg, else $XDG_CONFIG_HOME/tavik/user.reg
 //                  (~/.config/tavik/user.reg)
-//   local machine  $TAVIK_SETTINGS_DIR/machine.reg, else /etc/tavik/machine.reg when /etc/tavik
-//                  exists or can be made; else, on a machine where this user cannot make it (no
-//                  root), the user's own $XDG_CONFIG_HOME/tavik/machine.reg stands in for it.
+//   local machine  $TAVIK_SETTINGS_DIR/machine.reg, else /etc/tavik/machine.reg whatever the
+//                  home of who runs (only root can change it there); only where /etc/tavik is
+//                  missing and the process is not root (an installation without root) the
+//                  user's $XDG_CONFIG_HOME/tavik/machine.reg stands in for it
 //
-// Every change takes a lock file beside the hive, reads the file again when another process has
+// The user's folder (and a moved store's, as far as made here) is made 0700, its lock file 0600.
+// Every change takes a lock file beside the hive (waited for a few seconds at most: a change
+// another program keeps locked fails with CantWrite, and is told), reads the file again when another process has
 // replaced it, applies the change and replaces the file atomically, so writers in several
 // processes never lose each other's values; a change that leaves the hive as it was writes
 // nothing, so that storing a value the hive already holds costs no write to the disk. A hive file that does not parse is renamed aside

@@ -152,6 +152,67 @@ TEST_F(DocumentFile, SavedClosedAndReopenedLabelSavesToTheSameBytes) {
   reopened.RemoveView(&view);
 }
 
+// Takes a group nested `depth` deep round a rectangle; `depth` 1 is a group of the rectangle.
+std::unique_ptr<CFrame> NestedGroups(int depth) {
+  std::unique_ptr<CFrame> inner = MakeObject("rect", {10, 10, 200, 300});
+  for (int i = 0; i < depth; ++i) {
+    auto outer = std::make_unique<CGroupFrame>();
+    outer->AddMember(std::move(inner));
+    inner = std::move(outer);
+  }
+  return inner;
+}
+
+// Ends the label's last object, a deep nesting, a level at a time: its destructors would
+// otherwise recurse as deep.
+void DismantleLastObject(CTavikDoc& doc) {
+  std::unique_ptr<CFrame> object = std::move(doc.m_objects.back());
+  doc.m_objects.pop_back();
+  while (auto* group = dynamic_cast<CGroupFrame*>(object.get())) {
+    CGroupFrame::MemberList members = group->ReleaseMembers();
+    object = members.empty() ? nullptr : std::move(members.front());
+  }
+}
+
+// A label is saved only as one it opens again: groups nested as deep as a label file holds are
+// saved and open; deeper ones, however deep, are refused with a message before anything is
+// written, the file of the last save kept byte for byte and the label still open and modified.
+TEST_F(DocumentFile, GroupsNestedDeeperThanAFileHoldsAreRefusedNotWritten) {
+  AddK9();
+  const int deepest = plat::Archive::kMaxObjectDepth - 1;  // the label's object holds the rest
+  {
+    CTavikDoc doc;
+    FillLabel(doc);
+    doc.AddObject(NestedGroups(deepest));
+    ASSERT_TRUE(doc.DoSave(plat::FromUtf8((folder_ / "deep.lpb").string()), true));
+    EXPECT_TRUE(messages.empty());
+    CTavikDoc reopened;
+    EXPECT_TRUE(reopened.OnOpenDocument(folder_ / "deep.lpb"));
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(reopened.GetObjects().size(), 3u);
+    DismantleLastObject(doc);
+    DismantleLastObject(reopened);
+    fs::remove(folder_ / "deep.lpb");
+  }
+  for (const int depth : {deepest + 1, 100000}) {
+    SCOPED_TRACE(depth);
+    messages.clear();
+    CTavikDoc doc;
+    FillLabel(doc);
+    ASSERT_TRUE(doc.DoSave(plat::FromUtf8((folder_ / "kept.lpb").string()), true));
+    const std::string before = ReadFile(folder_ / "kept.lpb");
+    doc.AddObject(NestedGroups(depth));
+    doc.SetModifiedFlag(true);
+    EXPECT_FALSE(doc.DoSave(plat::FromUtf8((folder_ / "kept.lpb").string()), true));
+    EXPECT_EQ(messages, (std::vector<std::uint32_t>{CTavikDoc::kMsgSaveFailed}));
+    EXPECT_EQ(ReadFile(folder_ / "kept.lpb"), before);
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1) << "nothing else written";
+    DismantleLastObject(doc);
+    fs::remove(folder_ / "kept.lpb");
+  }
+}
+
 TEST_F(DocumentFile, SaveNamesFollowTheRules) {
   AddK9();
   fs::create_directories(folder_ / "box.lcb");

@@ -5,6 +5,14 @@
 #include <fstream>
 #include <sstream>
 
+#include <chrono>
+#include <csignal>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <thread>
+
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +22,7 @@
 #include "design/shell/tavik_app.h"
 #include "platform/base/path.h"
 #include "platform/base/text.h"
+#include "platform/system/atomic_file.h"
 #include "platform/system/process.h"
 
 namespace {
@@ -197,11 +206,15 @@ TEST_F(CommandLogTest, FullFileWrapsAfterTheBannerAndRemembersThePosition) {
   EXPECT_EQ(text.substr(after, 20), "2026-03-07 09:05:01,");
   EXPECT_NE(text.find("ID_FILE_SAVE", after), std::string::npos);
 
-  // A stored position at or past the limit starts again after the banner.
-  std::fstream(DayFile(), std::ios::in | std::ios::out | std::ios::binary) << "2020000   ";
-  app.m_commandLog.Write(57604, u"");
-  text = ReadFile(DayFile());
-  EXPECT_EQ(text.substr(CDailyLogFile::kBanner.size(), 55), "2026-03-07 09:05:01,0,0,-,-,-,-,-,-,-,ID_FILE_SAVE_AS,\n");
+  // A stored position at or past the limit, or within the banner, starts again after the banner.
+  for (const char* mark : {"2020000   ", "0000000000", "42        "}) {
+    SCOPED_TRACE(mark);
+    std::fstream(DayFile(), std::ios::in | std::ios::out | std::ios::binary) << mark;
+    app.m_commandLog.Write(57604, u"");
+    text = ReadFile(DayFile());
+    EXPECT_EQ(text.substr(CDailyLogFile::kBanner.size(), 55), "2026-03-07 09:05:01,0,0,-,-,-,-,-,-,-,ID_FILE_SAVE_AS,\n");
+    EXPECT_EQ(text.substr(10, CDailyLogFile::kBanner.size() - 10), CDailyLogFile::kBanner.substr(10));
+  }
 }
 
 TEST_F(CommandLogTest, TwoProcessesWritingAtOnceLoseNoLine) {
@@ -225,6 +238,100 @@ TEST_F(CommandLogTest, TwoProcessesWritingAtOnceLoseNoLine) {
   EXPECT_EQ(child_lines, std::size_t(kLines));
   EXPECT_EQ(parent_lines, std::size_t(kLines));
   EXPECT_EQ(headers, 1u);
+}
+
+// Runs `work` in a child process; its exit code, or nullopt when it had not ended within a
+// minute (it is then killed), for a test of a hang to fail with a message.
+std::optional<int> ApartWithin(const std::function<int()>& work) {
+  const pid_t child = fork();
+  if (child == 0) _exit(work());
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  for (;;) {
+    int status = 0;
+    if (waitpid(child, &status, WNOHANG) == child) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    if (std::chrono::steady_clock::now() >= deadline) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+      return std::nullopt;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+// Another program holding the day's log, running or stopped, costs an entry, never the program:
+// the entry is skipped within a moment and the log stays as it was; once the holders are gone
+// entries go in again.
+TEST_F(CommandLogTest, AnEntryIsSkippedWhileAnotherProgramHoldsTheLog) {
+  ASSERT_EQ(app.m_commandLog.Write(57600, u""), 1);
+  for (const bool stopped : {false, true}) {
+    SCOPED_TRACE(stopped ? "a stopped holder" : "a running holder");
+    const std::string before = ReadFile(DayFile());
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t holder = fork();
+    if (holder == 0) {
+      plat::LogFileWriter held(DayFile());
+      if (!held.IsOpen() || write(ready[1], "x", 1) != 1) _exit(1);
+      if (stopped) raise(SIGSTOP);
+      pause();
+      _exit(0);
+    }
+    // Ended on every way out of the test, a failed assertion's as well.
+    const std::unique_ptr<void, std::function<void(void*)>> ended(&ready, [holder](void*) {
+      kill(holder, SIGKILL);
+      waitpid(holder, nullptr, 0);
+    });
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    close(ready[0]);
+    close(ready[1]);
+    const auto written = ApartWithin([this] { return app.m_commandLog.Write(57601, u""); });
+    ASSERT_TRUE(written.has_value()) << "the entry waited for the log's lock for ever";
+    EXPECT_EQ(*written, 0);
+    EXPECT_EQ(ReadFile(DayFile()), before);
+  }
+  // The holders are gone: entries go in again.
+  {
+    const std::string before = ReadFile(DayFile());
+    EXPECT_EQ(app.m_commandLog.Write(57603, u""), 1);
+    EXPECT_EQ(ReadFile(DayFile()), before + "2026-03-07 09:05:01,0,0,-,-,-,-,-,-,-,ID_FILE_SAVE,\n");
+  }
+}
+
+// An entry the disk takes only in part (here the file-size limit; a full disk or a quota alike)
+// is undone, at the file's end and where a ring's entry runs past it: the log is left byte for
+// byte as it was, and the next entry follows the last whole one.
+TEST_F(CommandLogTest, AnEntryTheDiskTakesOnlyInPartLeavesTheLogAsItWas) {
+  const std::string entry = "2026-03-07 09:05:01,0,0,-,-,-,-,-,-,-,ID_FILE_SAVE,\n";
+  const auto writtenUnderALimit = [this](std::uint64_t limit) {
+    return ApartWithin([this, limit] {
+      signal(SIGXFSZ, SIG_IGN);  // the write then fails with EFBIG, as one on a full disk fails
+      const rlimit size{rlim_t(limit), rlim_t(limit)};
+      if (setrlimit(RLIMIT_FSIZE, &size) != 0) return 9;
+      return app.m_commandLog.Write(57601, u"");
+    });
+  };
+  ASSERT_EQ(app.m_commandLog.Write(57600, u""), 1);
+  std::string before = ReadFile(DayFile());
+  EXPECT_EQ(writtenUnderALimit(before.size() + 10), 0);
+  EXPECT_EQ(ReadFile(DayFile()), before);
+  ASSERT_EQ(app.m_commandLog.Write(57603, u""), 1);
+  EXPECT_EQ(ReadFile(DayFile()), before + entry);
+
+  // A ring whose next position lies five bytes before the end.
+  {
+    std::ofstream grow(DayFile(), std::ios::app | std::ios::binary);
+    grow << std::string(CDailyLogFile::kWrapSize - ReadFile(DayFile()).size(), 'x');
+  }
+  const std::string position = std::to_string(CDailyLogFile::kWrapSize - 5);
+  std::fstream(DayFile(), std::ios::in | std::ios::out | std::ios::binary) << position + std::string(10 - position.size(), ' ');
+  before = ReadFile(DayFile());
+  ASSERT_EQ(before.size(), CDailyLogFile::kWrapSize);
+  EXPECT_EQ(writtenUnderALimit(CDailyLogFile::kWrapSize), 0);
+  EXPECT_TRUE(ReadFile(DayFile()) == before) << "the ring's entry stayed torn";
+  ASSERT_EQ(app.m_commandLog.Write(57603, u""), 1);
+  const std::string after = ReadFile(DayFile());
+  EXPECT_EQ(after.substr(CDailyLogFile::kWrapSize - 5), entry);
 }
 
 TEST(CommandLogFailureTest, UnwritableFolderReturnsZero) {

@@ -2,6 +2,16 @@
 // written by an independent script, the values a loaded label must hold, defaults by kind, copies
 // and what they answer the object-trait registry (serial numbering, text style).
 
+#include <climits>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <limits>
+
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "design/document/object_traits.h"
@@ -153,6 +163,97 @@ TEST_F(WireLabelRecord, ValuesNoWizardStoresAreADamagedFile) {
   } catch (const plat::ArchiveException& e) {
     EXPECT_EQ(e.cause(), plat::ArchiveCause::endOfFile);
   }
+}
+
+std::string FileBytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Laid out as the wizard lays it out, then saved in a label file and opened again.
+enum class Saved { Refused, Opened, NotOpened };
+Saved SaveAndOpen(std::unique_ptr<CWireLabel> label, const std::filesystem::path& file) {
+  for (CDrawText* t : label->Texts()) {
+    t->m_nCharHeight = label->textSize;
+    t->m_nWidthRatio = label->textWidthPercent;
+  }
+  label->EndTrack(nullptr, 0);
+  CTavikDoc doc;
+  doc.m_objects.push_back(std::move(label));
+  try {
+    doc.SaveToFile(file);
+  } catch (const plat::ArchiveException&) {
+    return Saved::Refused;
+  }
+  try {
+    CTavikDoc opened;
+    opened.LoadFromFile(file);
+    return opened.GetObjects().size() == 1 ? Saved::Opened : Saved::NotOpened;
+  } catch (const plat::ArchiveException&) {
+    return Saved::NotOpened;
+  }
+}
+
+// A label the program writes is one it opens: extreme sizes of the cross-section and lengths of
+// the tape either lay out into a label that is saved and opens again, or are refused as the
+// label is written, with nothing written over the file of the last save.
+TEST_F(WireLabelRecord, ExtremeValuesAreSavedOnlyAsALabelThatOpensAgain) {
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN(), kInf = std::numeric_limits<double>::infinity();
+  const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / ("wire_save_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path file = folder / "label.lpb";
+  {
+    auto sound = std::make_unique<CWrapAround>();
+    Read(*sound, ReadData("wrap_around.bin"), 2300);
+    ASSERT_EQ(SaveAndOpen(std::move(sound), file), Saved::Opened);
+  }
+  const std::string kept = FileBytes(file);
+  struct Case {
+    std::string name;
+    std::function<void(CWireLabel&)> change;
+  };
+  std::vector<Case> cases;
+  for (const double v : {kNaN, kInf, -kInf, 1e308, -1.0}) {
+    cases.push_back({"diameter " + std::to_string(v), [v](CWireLabel& l) { l.diameter = v; }});
+    cases.push_back({"thickness " + std::to_string(v), [v](CWireLabel& l) { l.thickness = v; }});
+    cases.push_back({"width " + std::to_string(v), [v](CWireLabel& l) { l.width = v; }});
+    cases.push_back({"circumference " + std::to_string(v), [v](CWireLabel& l) { l.circumference = v; }});
+  }
+  for (const std::int32_t v : {INT_MIN, -1, INT_MAX}) {
+    cases.push_back({"tape width " + std::to_string(v), [v](CWireLabel& l) { l.tapeWidth = v; }});
+    cases.push_back({"overlap " + std::to_string(v), [v](CWireLabel& l) { l.overlapLength = v; }});
+    cases.push_back({"text size " + std::to_string(v), [v](CWireLabel& l) { l.textSize = v; }});
+    cases.push_back({"wrap laminate " + std::to_string(v), [v](CWireLabel& l) {
+                       if (auto* w = dynamic_cast<CWrapAround*>(&l)) w->laminateLength = v;
+                     }});
+    cases.push_back({"wrap tack " + std::to_string(v), [v](CWireLabel& l) {
+                       if (auto* w = dynamic_cast<CWrapAround*>(&l)) w->tackLength = v;
+                     }});
+    cases.push_back({"flag length " + std::to_string(v), [v](CWireLabel& l) {
+                       if (auto* f = dynamic_cast<CFlagTypeP*>(&l)) f->flagLength = v;
+                     }});
+    cases.push_back({"flag band " + std::to_string(v), [v](CWireLabel& l) {
+                       if (auto* f = dynamic_cast<CFlagTypeP*>(&l)) f->bandWidth = v;
+                     }});
+    cases.push_back({"flag distance " + std::to_string(v), [v](CWireLabel& l) {
+                       if (auto* f = dynamic_cast<CFlagTypeP*>(&l)) f->distance = v;
+                     }});
+  }
+  for (const bool flag : {false, true}) {
+    for (const Case& c : cases) {
+      std::unique_ptr<CWireLabel> label;
+      if (flag) label = std::make_unique<CFlagTypeP>();
+      else label = std::make_unique<CWrapAround>();
+      Read(*label, ReadData(flag ? "flag_type_p.bin" : "wrap_around.bin"), 2300);
+      c.change(*label);
+      const std::string shown = std::string(flag ? "flag, " : "wrap-around, ") + c.name;
+      const Saved saved = SaveAndOpen(std::move(label), file);
+      EXPECT_NE(saved, Saved::NotOpened) << shown << ": saved, then refused on opening";
+      if (saved == Saved::Refused) EXPECT_EQ(FileBytes(file), kept) << shown;
+      else std::ofstream(file, std::ios::binary | std::ios::trunc) << kept;
+    }
+  }
+  std::filesystem::remove_all(folder);
 }
 
 TEST_F(WireLabelRecord, DefaultsByKind) {

@@ -4,6 +4,8 @@
 // drawn, and pictures of the dialogs checked for cut or overlapping texts. A small shape page of
 // the test stands in for the shape pages, which are built apart.
 
+#include <tuple>
+
 #include <gtest/gtest.h>
 
 #include <QTest>
@@ -467,10 +469,12 @@ TEST_F(WireWizardTest, OkRefusesTheFirstBadValueOnItsPageAndFocusesIt) {
 
 TEST_F(WireWizardTest, ALabelBeyondTheCoordinateRangeIsRefused) {
   auto w = Wrap(0);
-  const std::vector<std::uint8_t> before = Record(*w);
+  // Such a label cannot be written (its record would not load): its place tells it.
+  const auto place = [&] { return std::tuple(w->diameter, w->m_rcPosition, w->labelBody->m_rcBase, w->cutLines->m_rcBase); };
+  const auto before = place();
   w->diameter = 9000;  // a cable of 900 mm: the strip is longer than the range
   w->EndTrack(nullptr, 0);
-  const std::vector<std::uint8_t> big = Record(*w);
+  const auto big = place();
   tavik_test::MessageBoxes boxes;
   Run<WDlg>(*w, [&](WDlg& d) {
     d.ClickButton(plat::IDOK);
@@ -478,8 +482,8 @@ TEST_F(WireWizardTest, ALabelBeyondTheCoordinateRangeIsRefused) {
     EXPECT_EQ(Texts(boxes), std::vector<std::u16string>{Msg(43225)});
     d.ClickButton(plat::IDCANCEL);
   });
-  EXPECT_EQ(Record(*w), big);
-  EXPECT_NE(big, before);
+  EXPECT_TRUE(place() == big);
+  EXPECT_FALSE(big == before);
 }
 
 TEST_F(WireWizardTest, WithoutAShapePageTheWizardRunsAndTheLabelTakesNothing) {

@@ -404,6 +404,43 @@ TEST_F(ArchiveObjectsTest, DeepNestingIsRefusedWithoutExhaustingTheStack) {
   EXPECT_EQ(CauseOf([&] { (void)ar.ReadOwned<TestGroup>(); }), ArchiveCause::generic);
 }
 
+// The writer takes what the reader takes: a nesting as deep as is read is written and read
+// back; one deeper is refused as it is written, before the writer's recursion goes past it.
+TEST_F(ArchiveObjectsTest, DeepNestingIsRefusedAsItIsWritten) {
+  const auto nested = [](int depth) {
+    auto top = std::make_unique<TestGroup>();
+    TestGroup* at = top.get();
+    for (int i = 1; i < depth; ++i) at = static_cast<TestGroup*>(at->members.emplace_back(std::make_unique<TestGroup>()).get());
+    return top;
+  };
+  // Ends a nesting a level at a time: its destructors would recurse as deep.
+  const auto dismantle = [](std::unique_ptr<TestGroup> group) {
+    while (group && !group->members.empty()) group.reset(static_cast<TestGroup*>(group->members.front().release()));
+  };
+  auto deepest = nested(Archive::kMaxObjectDepth);
+  MemoryFile file;
+  {
+    Archive out(file, Archive::Mode::store);
+    out.WriteObject(deepest.get());
+    out.Flush();
+  }
+  file.Seek(0);
+  {
+    Archive in(file, Archive::Mode::load);
+    auto read = in.ReadOwned<TestGroup>();
+    EXPECT_NE(read, nullptr);
+    dismantle(std::move(read));
+  }
+  dismantle(std::move(deepest));
+  for (const int depth : {Archive::kMaxObjectDepth + 1, 100000}) {
+    auto deeper = nested(depth);
+    MemoryFile refused;
+    Archive out(refused, Archive::Mode::store);
+    EXPECT_EQ(CauseOf([&] { out.WriteObject(deeper.get()); }), ArchiveCause::generic) << depth;
+    dismantle(std::move(deeper));
+  }
+}
+
 TEST_F(ArchiveObjectsTest, ObjectsReadTakeTheArchivesDocument) {
   test::TestDocument doc;
   MemoryFile file(Bytes().newClass(0, "TestDocAware").u16(0x8001).data);

@@ -97,33 +97,29 @@ class ScopedVariable {
   bool had_ = false;
 };
 
-// The machine hive of a process with a home of its own (a test's) is under that home, root's as
-// well, unless it asks for the system's; with the account's home it is the system's where that
-// is in use (its folder exists, or the process is root).
-TEST(ProcessTest, AHomeOfItsOwnKeepsItsMachineHive) {
-  const passwd* entry = ::getpwuid(::getuid());
-  ASSERT_NE(entry, nullptr);
-  const std::filesystem::path account = entry->pw_dir;
+// One rule whatever the home (a root run with a home of its own as well): the machine hive is
+// the system's wherever that is in use (its folder exists, or the process is root), the user's
+// hive is in the user's configuration folder, and a moved store holds both.
+TEST(ProcessTest, TheMachineHiveIsTheSystemsWhateverTheHome) {
   TempFolder temp;
   ScopedVariable noMove("TAVIK_SETTINGS_DIR", nullptr);
   ScopedVariable noConfig("XDG_CONFIG_HOME", nullptr);
-  ScopedVariable noAsk("TAVIK_MACHINE_HIVE", nullptr);
   std::error_code ec;
   const bool systemInUse = std::filesystem::is_directory("/etc/tavik", ec) || ::geteuid() == 0;
-  const std::filesystem::path system = "/etc/tavik/machine.reg", own = temp.path() / ".config/tavik/machine.reg";
-  {
-    ScopedVariable home("HOME", temp.path().c_str());
-    EXPECT_TRUE(HomeOfItsOwn());
-    EXPECT_EQ(SettingsFilePath(Hive::LocalMachine), own);
-    EXPECT_EQ(SettingsFilePath(Hive::CurrentUser), temp.path() / ".config/tavik/user.reg");
-    ScopedVariable ask("TAVIK_MACHINE_HIVE", "system");
-    EXPECT_EQ(SettingsFilePath(Hive::LocalMachine), systemInUse ? system : own);
+  for (const std::string& home : {temp.path().string(), std::string(::getpwuid(::getuid())->pw_dir)}) {
+    SCOPED_TRACE(home);
+    ScopedVariable set("HOME", home.c_str());
+    EXPECT_EQ(SettingsFilePath(Hive::LocalMachine),
+              systemInUse ? std::filesystem::path("/etc/tavik/machine.reg") : std::filesystem::path(home) / ".config/tavik/machine.reg");
+    EXPECT_EQ(SettingsFilePath(Hive::CurrentUser), std::filesystem::path(home) / ".config/tavik/user.reg");
   }
-  {
-    ScopedVariable home("HOME", (account.string() + "/").c_str());
-    EXPECT_FALSE(HomeOfItsOwn());
-    EXPECT_EQ(SettingsFilePath(Hive::LocalMachine), systemInUse ? system : account / ".config/tavik/machine.reg");
-  }
+  ScopedVariable home("HOME", temp.path().c_str());
+  ScopedVariable config("XDG_CONFIG_HOME", (temp / "config").c_str());
+  EXPECT_EQ(SettingsFilePath(Hive::LocalMachine), systemInUse ? std::filesystem::path("/etc/tavik/machine.reg") : temp / "config/tavik/machine.reg");
+  EXPECT_EQ(SettingsFilePath(Hive::CurrentUser), temp / "config/tavik/user.reg");
+  ScopedVariable move("TAVIK_SETTINGS_DIR", (temp / "moved").c_str());
+  EXPECT_EQ(SettingsFilePath(Hive::LocalMachine), temp / "moved/machine.reg");
+  EXPECT_EQ(SettingsFilePath(Hive::CurrentUser), temp / "moved/user.reg");
 }
 
 TEST(ProcessTest, WithoutHomeTheFoldersComeFromThePasswordDatabase) {

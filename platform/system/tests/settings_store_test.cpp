@@ -2,11 +2,17 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <thread>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include "platform/base/text.h"
+#include "platform/system/atomic_file.h"
 #include "platform/system/tests/file_replacements.h"
 #include "platform/system/tests/test_support.h"
 
@@ -375,6 +381,186 @@ TEST_F(SettingsStoreTest, AnUnreadableHiveIsNotTakenForDamage) {
   EXPECT_FALSE(reported);
   EXPECT_TRUE(std::filesystem::is_directory(temp_ / "user.reg"));
   SetSettingsDamageHandler(nullptr);
+}
+
+// A settings call in another process, its standard error kept in `told`: 0 when it came back
+// with `expected`, 1 with another status; nullopt when it had not come back within a minute (many
+// times the lock's wait), for a test of a hang to fail with a message.
+std::optional<int> SettingsCallApart(const std::function<RegStatus()>& call, RegStatus expected,
+                                     const std::filesystem::path& told) {
+  const pid_t child = testing::RunInChild([&] {
+    testing::StandardErrorTo(told);
+    return call() == expected ? 0 : 1;
+  });
+  return testing::WaitForChildWithin(child, std::chrono::seconds(60));
+}
+
+RegStatus SetWidth() {
+  RegKey k;
+  const RegStatus status = RegKey::Create(kUser, kRoot, k);
+  return status != RegStatus::Success ? status : k.SetDword(u"Width", 9);
+}
+
+RegStatus OpenRoot() {
+  RegKey k;
+  return RegKey::Open(kUser, kRoot, KeyAccess::Read, k);
+}
+
+// Kills a child on every way out of a test, a failed assertion's as well, or when told to.
+class Ended {
+ public:
+  explicit Ended(pid_t child) : child_(child) {}
+  ~Ended() { Now(); }
+  Ended(const Ended&) = delete;
+  Ended& operator=(const Ended&) = delete;
+  void Now() {
+    if (child_ <= 0) return;
+    ::kill(child_, SIGKILL);
+    testing::WaitForChild(child_);
+    child_ = -1;
+  }
+
+ private:
+  pid_t child_;
+};
+
+// Another program holding the hive's lock, running or stopped, makes a change give up after a
+// few seconds and say which file is held; the file stays as it was. A damaged hive met then is
+// left to the holder (it may be replacing it), not moved aside. Once the holder is gone the
+// change goes through.
+TEST_F(SettingsStoreTest, ALockAnotherProgramKeepsIsGivenUpAndTold) {
+  for (const bool stopped : {false, true}) {
+    SCOPED_TRACE(stopped ? "a stopped holder" : "a running holder");
+    ResetSettingsCache();
+    RegKey key;
+    ASSERT_EQ(RegKey::Create(kUser, kRoot, key), RegStatus::Success);
+    ASSERT_EQ(key.SetDword(u"Width", 1), RegStatus::Success);
+    const std::string before = testing::ReadFile(temp_ / "user.reg");
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const std::filesystem::path lockFile = temp_ / "user.reg.lock";
+    const pid_t holder = testing::RunInChild([&] {
+      BoundedLock lock(lockFile, std::chrono::milliseconds(0));
+      if (!lock.locked() || ::write(ready[1], "x", 1) != 1) return 1;
+      if (stopped) ::raise(SIGSTOP);
+      ::pause();
+      return 0;
+    });
+    Ended ended(holder);
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    if (stopped) {
+      int status = 0;
+      ASSERT_EQ(::waitpid(holder, &status, WUNTRACED), holder);
+      ASSERT_TRUE(WIFSTOPPED(status));
+    }
+    const std::filesystem::path told = temp_ / "told.txt";
+    const auto changed = SettingsCallApart(SetWidth, RegStatus::CantWrite, told);
+    ASSERT_TRUE(changed.has_value()) << "the change waited for the lock for ever";
+    EXPECT_EQ(*changed, 0) << "the change was not refused";
+    EXPECT_NE(testing::ReadFile(told).find("another program holds the lock of " + (temp_ / "user.reg").string()),
+              std::string::npos)
+        << testing::ReadFile(told);
+    EXPECT_EQ(testing::ReadFile(temp_ / "user.reg"), before);
+
+    const std::string damaged = "Tavik Settings Hive 1\n[Software]\n\"v\"=dword:zz\n";
+    testing::WriteFile(temp_ / "user.reg", damaged);
+    const auto read = SettingsCallApart(OpenRoot, RegStatus::CantRead, told);
+    ASSERT_TRUE(read.has_value()) << "the read waited for the lock for ever";
+    EXPECT_EQ(*read, 0);
+    EXPECT_EQ(testing::ReadFile(temp_ / "user.reg"), damaged);
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(temp_.path())) ++entries;
+    EXPECT_EQ(entries, 3u) << "user.reg, its lock and told.txt; nothing moved aside";
+
+    ended.Now();
+    testing::WriteFile(temp_ / "user.reg", before);
+    ResetSettingsCache();
+    EXPECT_EQ(SetWidth(), RegStatus::Success);
+    std::uint32_t width = 0;
+    EXPECT_EQ(key.QueryDword(u"Width", width), RegStatus::Success);
+    EXPECT_EQ(width, 9u);
+    std::filesystem::remove(told);
+  }
+}
+
+// A pipe at the hive's name is refused at once, for reading and for a change, and told; it is
+// never opened to wait for a writer.
+TEST_F(SettingsStoreTest, APipeAtTheHivesNameIsRefusedNotWaitedOn) {
+  ASSERT_EQ(::mkfifo((temp_ / "user.reg").c_str(), 0600), 0);
+  const std::filesystem::path told = temp_ / "told.txt";
+  for (const auto& call : {std::function<RegStatus()>(OpenRoot), std::function<RegStatus()>(SetWidth)}) {
+    const auto result = SettingsCallApart(call, RegStatus::CantRead, told);
+    ASSERT_TRUE(result.has_value()) << "the settings call waited on the pipe for ever";
+    EXPECT_EQ(*result, 0);
+    EXPECT_NE(testing::ReadFile(told).find((temp_ / "user.reg").string() + " cannot be read"), std::string::npos)
+        << testing::ReadFile(told);
+  }
+  struct stat st {};
+  ASSERT_EQ(::lstat((temp_ / "user.reg").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+// Whether user "nobody" can take the lock of `file` (flock needs only a descriptor open for
+// reading); nullopt when the test cannot act as another user (not root, or no setpriv).
+std::optional<bool> NobodyCanLock(const std::filesystem::path& file) {
+  if (::geteuid() != 0 || !std::filesystem::exists("/usr/bin/setpriv") || !std::filesystem::exists("/usr/bin/flock"))
+    return std::nullopt;
+  const std::string command = "/usr/bin/setpriv --reuid=nobody --regid=nogroup --clear-groups /usr/bin/flock -n -x '" +
+                              file.string() + "' true >/dev/null 2>&1";
+  return std::system(command.c_str()) == 0;
+}
+
+unsigned ModeOf(const std::filesystem::path& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+// The settings folder the program makes (the configuration folder itself included) is the
+// user's alone and the hive's lock file is private, also where an earlier version left them open
+// or the store is moved into an open folder: another user can neither reach nor hold the lock.
+TEST(SettingsPrivacyTest, AnotherUserCannotHoldTheSettingsLock) {
+  TempFolder temp;
+  ::chmod(temp.path().c_str(), 0755);  // only the modes made here stand between another user and the lock
+  const char* oldXdg = std::getenv("XDG_CONFIG_HOME");
+  const std::string savedXdg = oldXdg ? oldXdg : "";
+  ::unsetenv("TAVIK_SETTINGS_DIR");
+  ::setenv("XDG_CONFIG_HOME", (temp / "config").c_str(), 1);
+  ResetSettingsCache();
+  const mode_t usual = ::umask(022);
+  const std::filesystem::path folder = temp / "config" / "tavik";
+  const RegStatus made = SetWidth();
+  // An earlier version's open folder and lock file are closed at the next change.
+  ::chmod(folder.c_str(), 0755);
+  ::chmod((folder / "user.reg.lock").c_str(), 0644);
+  RegKey key;
+  const RegStatus again = RegKey::Create(kUser, kRoot, key) == RegStatus::Success ? key.SetDword(u"Height", 3) : RegStatus::CantRead;
+  // A store moved into an open folder keeps its lock file private.
+  std::filesystem::create_directory(temp / "moved");
+  ::chmod((temp / "moved").c_str(), 0755);
+  ::setenv("TAVIK_SETTINGS_DIR", (temp / "moved").c_str(), 1);
+  ResetSettingsCache();
+  const RegStatus moved = SetWidth();
+  ::umask(usual);
+  if (oldXdg) ::setenv("XDG_CONFIG_HOME", savedXdg.c_str(), 1);
+  else ::unsetenv("XDG_CONFIG_HOME");
+  ASSERT_EQ(made, RegStatus::Success);
+  ASSERT_EQ(again, RegStatus::Success);
+  ASSERT_EQ(moved, RegStatus::Success);
+  EXPECT_EQ(ModeOf(temp / "config"), 0700u);
+  EXPECT_EQ(ModeOf(folder), 0700u);
+  EXPECT_EQ(ModeOf(folder / "user.reg.lock"), 0600u);
+  EXPECT_EQ(ModeOf(temp / "moved" / "user.reg.lock"), 0600u);
+
+  testing::WriteFile(temp / "open.lock", "");
+  ::chmod((temp / "open.lock").c_str(), 0644);
+  const auto control = NobodyCanLock(temp / "open.lock");
+  if (!control) GTEST_SKIP() << "needs root, setpriv and flock to act as another user";
+  EXPECT_TRUE(*control);  // the second user does hold a lock open to it
+  EXPECT_EQ(NobodyCanLock(folder / "user.reg.lock"), false);
+  EXPECT_EQ(NobodyCanLock(temp / "moved" / "user.reg.lock"), false);
 }
 
 TEST(SettingsPathTest, HivesLiveInTheConfigFolderUnlessMoved) {

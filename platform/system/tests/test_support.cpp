@@ -1,13 +1,15 @@
 #include "test_support.h"
 
 #include <chrono>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
+#include <thread>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 #include "platform/system/settings_store.h"
@@ -89,6 +91,29 @@ bool SaveUnderWay(const std::filesystem::path& folder) {
        it.increment(ec))
     if (it->path().filename().native().find(".tmp-") != std::string::npos) return true;
   return false;
+}
+
+std::optional<int> WaitForChildWithin(pid_t pid, std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    int status = 0;
+    const pid_t ended = ::waitpid(pid, &status, WNOHANG);
+    if (ended == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    if (ended < 0 && errno != EINTR) return -1;
+    if (std::chrono::steady_clock::now() >= deadline) {
+      ::kill(pid, SIGKILL);
+      WaitForChild(pid);
+      return std::nullopt;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+void StandardErrorTo(const std::filesystem::path& file) {
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return;
+  ::dup2(fd, 2);
+  ::close(fd);
 }
 
 std::string ReadFile(const std::filesystem::path& file) {

@@ -1,8 +1,10 @@
 #pragma once
 // A temporary folder per test and helpers for tests that run work in child processes.
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include <sys/types.h>
@@ -27,6 +29,11 @@ class TempFolder {
 pid_t RunInChild(const std::function<int()>& body);
 // Waits for the child; its exit code, or 128 + signal when a signal ended it.
 int WaitForChild(pid_t pid);
+// The same, waiting `limit` at most: nullopt when the child was still running then (it is killed),
+// so that a test of a hang fails with a message rather than at the test run's time-out.
+std::optional<int> WaitForChildWithin(pid_t pid, std::chrono::milliseconds limit);
+// Sends this process's standard error into `file` (a child's, for a test to read what it told).
+void StandardErrorTo(const std::filesystem::path& file);
 
 // Writers killed at random moments: `trials` times, `writer` runs in a child until it is killed,
 // once `saving()` says that a save is under way (waited for up to ten seconds): soon after in

@@ -155,35 +155,6 @@ struct BadInput {
   std::string says;
 };
 
-// Run with a home of its own and no moved store (as a new user's first try in a fresh HOME, root
-// or not), the program keeps its printers in that home's machine hive: a second fresh home sees
-// none of them, and the system's hive is left as it was.
-TEST_F(ToolTest, AHomeOfItsOwnKeepsItsPrintersThere) {
-  ::unsetenv("TAVIK_SETTINGS_DIR");
-  const char* oldHome = std::getenv("HOME");
-  const std::string savedHome = oldHome ? oldHome : "";
-  const char* oldConfig = std::getenv("XDG_CONFIG_HOME");
-  const std::string savedConfig = oldConfig ? oldConfig : "";
-  ::unsetenv("XDG_CONFIG_HOME");
-  const fs::path system = "/etc/tavik/machine.reg";
-  std::error_code ec;
-  const auto systemTime = fs::exists(system, ec) ? fs::last_write_time(system, ec) : fs::file_time_type{};
-  for (const char* home : {"first", "second"}) fs::create_directories(dir_ / home);
-  ::setenv("HOME", (dir_ / "first").c_str(), 1);
-  EXPECT_EQ(Tool({"install-model", "--models=K9"}).exitCode, 0);
-  EXPECT_EQ(Tool({"add", "Fresh", "--model=K9", "--null"}).exitCode, 0);
-  EXPECT_EQ(Tool({"list"}).out, "Fresh\tKel QLP-K9\tKELNULL\tnull\n");
-  EXPECT_TRUE(fs::exists(dir_ / "first/.config/tavik/machine.reg"));
-  ::setenv("HOME", (dir_ / "second").c_str(), 1);
-  EXPECT_EQ(Tool({"list"}).out, "");
-  if (fs::exists(system, ec)) {
-    EXPECT_EQ(fs::last_write_time(system, ec), systemTime);
-  }
-  if (oldHome) ::setenv("HOME", savedHome.c_str(), 1);
-  else ::unsetenv("HOME");
-  if (oldConfig) ::setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
-}
-
 TEST_F(ToolTest, BadInputIsRefusedWithAReasonAndChangesNothing) {
   EXPECT_EQ(Tool({"add", "Early", "--model=K9", "--null"}).err,
             "tavikprinters: the driver is not installed (run: tavikprinters install-model)\n");
