@@ -240,7 +240,7 @@ bool CCsvDlg::LoadTextFile(const std::filesystem::path& path) {
     return false;
   }
   std::string bytes;
-  if (const std::error_code ec = plat::ReadWholeFile(path, bytes)) {
+  if (const std::error_code ec = plat::ReadRegularFile(path, bytes)) {
     plat::MessageBox(this, OpenErrorText(path, ec), {}, plat::MB_OK | plat::MB_ICONEXCLAMATION);
     FailLoad();
     return false;

@@ -116,7 +116,7 @@ void LoadLotNoSettings(const std::filesystem::path& file) {
   for (int i = 0; i < kLotDaySlots; ++i) g_strLotDayCodes[std::size_t(i)] = Number(i + 1);
 
   std::string bytes;
-  if (!plat::ReadWholeFile(file, bytes)) ReadLotNoSettings(bytes);
+  if (!plat::ReadRegularFile(file, bytes)) ReadLotNoSettings(bytes);
 }
 
 void ReadLotNoSettings(std::string_view bytes) {

@@ -238,7 +238,7 @@ void CTavikView::LinkDatabaseFile(const std::filesystem::path& dataFile) {
   // The copy is read whole and written through a temporary file: choosing the source itself, or a
   // failed write, loses nothing.
   std::string bytes;
-  std::error_code ec = plat::ReadWholeFile(dataFile, bytes);
+  std::error_code ec = plat::ReadRegularFile(dataFile, bytes);
   if (!ec) {
     plat::WaitCursor wait;
     std::error_code same;

@@ -80,7 +80,7 @@ std::optional<std::pair<std::uint16_t, std::u16string>> FormatCode(Bytes b) {
 
 std::optional<std::map<std::u16string, XlsShownNumbers>> ReadXlsShownNumbers(const std::filesystem::path& path) {
   std::string file;
-  if (ReadWholeFile(path, file)) return std::nullopt;
+  if (ReadRegularFile(path, file)) return std::nullopt;
   const Bytes bytes(reinterpret_cast<const std::uint8_t*>(file.data()), file.size());
   const std::optional<std::vector<std::uint8_t>> workbook = ReadCompoundStream(bytes, u"Workbook");
   if (!workbook) return std::nullopt;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -15,6 +17,7 @@
 #include "platform/base/path.h"
 #include "platform/base/text.h"
 #include "platform/system/process.h"
+#include "platform/system/tests/watchdog.h"
 
 namespace {
 
@@ -162,6 +165,16 @@ TEST_F(LotNumberTest, MissingOrForeignFilesLeaveTheDefaultsAndAreNotWritten) {
   LoadLotNoSettings(folder_ / "missing.Dat");
   ExpectDefaultsOf2024();
   EXPECT_FALSE(fs::exists(folder_ / "missing.Dat"));
+}
+
+// A pipe at the settings name is no settings file: it is passed over, never waited on.
+TEST_F(LotNumberTest, APipeAtTheSettingsNameLeavesTheDefaultsWithoutWaiting) {
+  const fs::path pipe = folder_ / "pipe.Dat";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  EXPECT_TRUE(plat::testing::ReturnsWithoutWaiting(
+      "loading the lot settings from a pipe", [&] { LoadLotNoSettings(pipe); },
+      [&] { ::close(::open(pipe.c_str(), O_WRONLY | O_NONBLOCK)); }));
+  ExpectDefaultsOf2024();
 }
 
 TEST_F(LotNumberTest, AFileThatEndsEarlyKeepsWhatWasReadBeforeTheDamage) {
