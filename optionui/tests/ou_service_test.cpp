@@ -28,7 +28,8 @@ class OuServiceTest : public ::testing::Test {
     ::setenv("XDG_CONFIG_HOME", (folder_.path() / "config").c_str(), 1);
   }
   void TearDown() override {
-    plat::StopUserService(OuBuild().serviceName, 5000);
+    // Ended before the test's folders go, or it would write into them afterwards.
+    EXPECT_TRUE(plat::StopUserService(OuBuild().serviceName, 60000)) << "the service did not end";
     ::unsetenv("XDG_RUNTIME_DIR");
     ::unsetenv("XDG_CONFIG_HOME");
   }

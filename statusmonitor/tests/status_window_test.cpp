@@ -66,7 +66,8 @@ class StatusWindowTest : public ::testing::Test {
   void TearDown() override {
     if (uiManager_) uiManager_->unlock();
     uiManager_.reset();
-    plat::StopUserService(u"KelOuSvQLPK9", 5000);
+    // Ended before the test's folders go, or it would write into them afterwards.
+    EXPECT_TRUE(plat::StopUserService(u"KelOuSvQLPK9", 60000)) << "the service did not end";
     ::unsetenv("XDG_RUNTIME_DIR");
     ::unsetenv("XDG_CONFIG_HOME");
   }
@@ -275,7 +276,7 @@ TEST_F(StatusWindowTest, ShowStartsTheUiManagerThatHostsTheWindowsUntilTheServic
   EXPECT_EQ(Call<StateFn>("SmaGetSmonStatus", "Label Printer", &state), 1);
   EXPECT_EQ(state, kWindowShown);
   // Stopping the service ends the UI manager's status monitor.
-  ASSERT_TRUE(plat::StopUserService(u"KelOuSvQLPK9", 5000));
+  ASSERT_TRUE(plat::StopUserService(u"KelOuSvQLPK9", 60000));
   EXPECT_TRUE(PumpUntil([&] { return !uiManagerRuns(); }, 20s));
 }
 

@@ -61,7 +61,8 @@ TEST_P(StatusMonitorRealTest, BindingReadsThePrinterThroughTheRealMonitor) {
   EXPECT_EQ(CallSmaGetSmonVersion(target, version), 0);
   if (c.model == ModelId::K9) EXPECT_EQ(version, 0x11E00);
 
-  plat::StopUserService(c.service, 5000);
+  // Ended before the test's folders go, or it would write into them afterwards.
+  EXPECT_TRUE(plat::StopUserService(c.service, 60000)) << "the service did not end";
   ::unsetenv("XDG_RUNTIME_DIR");
   ::unsetenv("XDG_CONFIG_HOME");
 }

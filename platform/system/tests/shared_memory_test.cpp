@@ -389,5 +389,26 @@ TEST(RuntimeFolderTest, EveryCallSeesWhatBecameOfTheFolder) {
   }
 }
 
+// The session's runtime folder is the login's to make and remove: once it is gone (the session
+// ended, or a test removed its folder) a program still running passes it over for the home's and
+// never makes it again, at the first call nor at one after it was found.
+TEST(RuntimeFolderTest, ASessionsFolderThatIsGoneIsNeverMadeAgain) {
+  namespace fs = std::filesystem;
+  testing::TempFolder temp;
+  const fs::path run = temp / "run", inHome = temp / "home" / ".cache" / "tavik";
+  fs::create_directories(run);
+  const pid_t child = testing::RunInChild([&] {
+    ::setenv("HOME", (temp / "home").c_str(), 1);
+    ::setenv("XDG_RUNTIME_DIR", (temp / "never").c_str(), 1);
+    if (UserRuntimeFolder() != inHome || fs::exists(temp / "never")) return 2;
+    ::setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
+    if (UserRuntimeFolder() != run / "tavik") return 3;
+    fs::remove_all(run);
+    if (UserRuntimeFolder() != inHome || fs::exists(run)) return 4;
+    return 0;
+  });
+  EXPECT_EQ(testing::WaitForChild(child), 0);
+}
+
 }  // namespace
 }  // namespace plat

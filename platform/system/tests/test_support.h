@@ -9,7 +9,8 @@
 
 namespace plat::testing {
 
-// A fresh folder removed at the end of the test; the settings store is moved into it.
+// A fresh folder removed at the end of the test; the settings store is moved into it. Processes
+// the test started that still work in it (their environment names it) are ended first.
 class TempFolder {
  public:
   TempFolder();
