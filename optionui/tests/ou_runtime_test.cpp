@@ -33,10 +33,10 @@ class OuRuntimeTest : public ::testing::Test {
   void TearDown() override {
     // Ended before the test's folders go, or it would write into them afterwards.
     EXPECT_TRUE(plat::StopUserService(OuBuild().serviceName, 60000)) << "the service did not end";
-    ::unsetenv("XDG_RUNTIME_DIR");
-    ::unsetenv("XDG_CONFIG_HOME");
   }
   plat::testing::TempFolder folder_;
+  plat::testing::SavedVariable savedXdgRuntimeDir_{"XDG_RUNTIME_DIR"};
+  plat::testing::SavedVariable savedXdgConfigHome_{"XDG_CONFIG_HOME"};
 };
 
 // Answers "re:" + the payload; a payload starting with "late" is answered once the test lets it

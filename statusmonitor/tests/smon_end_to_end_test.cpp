@@ -51,8 +51,6 @@ class SmonEndToEndTest : public ::testing::Test {
   void TearDown() override {
     // Ended before the test's folders go, or it would write into them afterwards.
     EXPECT_TRUE(plat::StopUserService(u"KelOuSvQLPK9", 60000)) << "the service did not end";
-    ::unsetenv("XDG_RUNTIME_DIR");
-    ::unsetenv("XDG_CONFIG_HOME");
   }
   template <class F>
   F* Export(const char* name) {
@@ -72,6 +70,8 @@ class SmonEndToEndTest : public ::testing::Test {
   }
 
   plat::testing::TempFolder folder_;
+  plat::testing::SavedVariable savedXdgRuntimeDir_{"XDG_RUNTIME_DIR"};
+  plat::testing::SavedVariable savedXdgConfigHome_{"XDG_CONFIG_HOME"};
   std::unique_ptr<smon::testing::FakePjlPrinter> printer_ = std::make_unique<smon::testing::FakePjlPrinter>();
   std::unique_ptr<plat::Library> library_;
 };
@@ -223,7 +223,9 @@ TEST_F(SmonEndToEndTest, ShowAndHideLoopsEndOnTheWindowStateOrTheOutcome) {
     const auto took = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(server.asked(), c.asked);
     // The tries are told by the requests the server took; the ten take their pauses.
-    if (!c.quick) EXPECT_GE(took, 1s);
+    if (!c.quick) {
+      EXPECT_GE(took, 1s);
+    }
   }
 }
 

@@ -68,8 +68,6 @@ class StatusWindowTest : public ::testing::Test {
     uiManager_.reset();
     // Ended before the test's folders go, or it would write into them afterwards.
     EXPECT_TRUE(plat::StopUserService(u"KelOuSvQLPK9", 60000)) << "the service did not end";
-    ::unsetenv("XDG_RUNTIME_DIR");
-    ::unsetenv("XDG_CONFIG_HOME");
   }
   // Runs the message loop until `done` holds.
   bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 15s) {
@@ -91,6 +89,8 @@ class StatusWindowTest : public ::testing::Test {
   }
 
   plat::testing::TempFolder folder_;
+  plat::testing::SavedVariable savedXdgRuntimeDir_{"XDG_RUNTIME_DIR"};
+  plat::testing::SavedVariable savedXdgConfigHome_{"XDG_CONFIG_HOME"};
   testing::FakePjlPrinter printer_;
   std::unique_ptr<plat::Library> library_;
   std::optional<plat::NamedLock> uiManager_;

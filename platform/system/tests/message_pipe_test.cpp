@@ -22,8 +22,8 @@ using Clock = std::chrono::steady_clock;
 class MessagePipeTest : public ::testing::Test {
  protected:
   void SetUp() override { ::setenv("XDG_RUNTIME_DIR", folder_.path().c_str(), 1); }
-  void TearDown() override { ::unsetenv("XDG_RUNTIME_DIR"); }
   testing::TempFolder folder_;
+  testing::SavedVariable savedRuntime_{"XDG_RUNTIME_DIR"};
 };
 
 TEST_F(MessagePipeTest, MessagesKeepTheirBoundariesAndTooLongIsRefused) {

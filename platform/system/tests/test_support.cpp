@@ -86,6 +86,18 @@ TempFolder::~TempFolder() {
   std::filesystem::remove_all(path_, ec);
 }
 
+SavedVariable::SavedVariable(const char* name) : name_(name) {
+  if (const char* value = std::getenv(name)) {
+    set_ = true;
+    value_ = value;
+  }
+}
+
+SavedVariable::~SavedVariable() {
+  if (set_) ::setenv(name_.c_str(), value_.c_str(), 1);
+  else ::unsetenv(name_.c_str());
+}
+
 pid_t RunInChild(const std::function<int()>& body) {
   const pid_t pid = ::fork();
   if (pid == 0) {

@@ -24,6 +24,21 @@ class TempFolder {
   bool hadSettingsDir_ = false;
 };
 
+// An environment variable as it was when this was made, put back (or unset again) when it goes:
+// a test that moves a variable to its own folder leaves the next one what the run had (a runtime
+// folder unset would have the toolkit make one in the temporary folder).
+class SavedVariable {
+ public:
+  explicit SavedVariable(const char* name);
+  ~SavedVariable();
+  SavedVariable(const SavedVariable&) = delete;
+  SavedVariable& operator=(const SavedVariable&) = delete;
+
+ private:
+  std::string name_, value_;
+  bool set_ = false;
+};
+
 // Runs `body` in a forked child that exits with its result (0 success). Returns the pid.
 pid_t RunInChild(const std::function<int()>& body);
 // Waits for the child; its exit code, or 128 + signal when a signal ended it.
