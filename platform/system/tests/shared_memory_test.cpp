@@ -24,13 +24,19 @@ using testing::RunInChild;
 using testing::WaitForChild;
 
 // A name of its own per test run, so that runs in parallel do not meet; its files go at the end.
+// They lie in a runtime folder of the test's own (its children's too): whatever the other tests
+// of the run keep in the shared one, and do to it, stays apart from what this test looks at.
 class UniqueName {
  public:
-  explicit UniqueName(std::u16string_view what) : name_(Format(u"test %s %d/\u00E9", what, int(::getpid()))) {}
+  explicit UniqueName(std::u16string_view what) : name_(Format(u"test %s %d/\u00E9", what, int(::getpid()))) {
+    ::setenv("XDG_RUNTIME_DIR", runtime_.path().c_str(), 1);
+  }
   ~UniqueName() { NamedLock::RemoveFiles(name_); }
   operator std::u16string_view() const { return name_; }
 
  private:
+  testing::TempFolder runtime_;
+  testing::SavedVariable saved_{"XDG_RUNTIME_DIR"};
   std::u16string name_;
 };
 
