@@ -223,11 +223,15 @@ TEST_F(StartupWizardProgram, TheWizardWaitsForProductLabelSetupAndBuildsInTheLab
     if (wizardDone && !plat::IsModalWindowOpen()) app->Quit(0);
   });
   done.start(50);
-  QTimer::singleShot(60s, [&] {
+  // A timer of this test's own: it goes with the test instead of firing in a later one.
+  QTimer giveUp;
+  giveUp.setSingleShot(true);
+  QObject::connect(&giveUp, &QTimer::timeout, [&] {
     ADD_FAILURE() << "the start-up did not end";
     QApplication::closeAllWindows();
     app->Quit(1);
   });
+  giveUp.start(60s);
   EXPECT_EQ(app->Run(), 0);
   app.reset();
   EXPECT_EQ(order, (std::vector<std::string>{"setup", "wizard"}));
