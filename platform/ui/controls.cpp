@@ -524,6 +524,8 @@ void StaticControl::SetPainter(std::function<void(PaintSurface&)> painter) {
 
 void StaticControl::SetHover(std::function<void(bool over)> hover) {
   hover_ = std::move(hover);
+  // A static that follows the pointer is there for the mouse, plain text too.
+  if (QWidget* w = widget()) w->setAttribute(Qt::WA_TransparentForMouseEvents, false);
 }
 void StaticControl::Hover(bool over) {
   if (hover_) hover_(over);
