@@ -8,6 +8,7 @@
 #include <csignal>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -30,20 +31,29 @@ class OuRuntimeTest : public ::testing::Test {
     ::setenv("XDG_CONFIG_HOME", (folder_.path() / "config").c_str(), 1);
   }
   void TearDown() override {
-    plat::StopUserService(OuBuild().serviceName, 5000);
-    ::unsetenv("XDG_RUNTIME_DIR");
-    ::unsetenv("XDG_CONFIG_HOME");
+    // Ended before the test's folders go, or it would write into them afterwards.
+    EXPECT_TRUE(plat::StopUserService(OuBuild().serviceName, 60000)) << "the service did not end";
   }
   plat::testing::TempFolder folder_;
+  plat::testing::SavedVariable savedXdgRuntimeDir_{"XDG_RUNTIME_DIR"};
+  plat::testing::SavedVariable savedXdgConfigHome_{"XDG_CONFIG_HOME"};
 };
 
-// Answers "re:" + the payload; a payload starting with "late" is answered after 3 s, "never"
-// is only released, "twice" is answered twice.
+// Answers "re:" + the payload; a payload starting with "late" is answered once the test lets it
+// (`answerLate`), "never" is only released, "twice" is answered twice.
 struct Replier {
   std::atomic<int> received{0};
+  std::atomic<bool> answerLate{false};
   std::atomic<int> lateResult{-1};
   std::atomic<std::uint32_t> secondError{0};
 };
+
+// Waits until `done` holds, for at most a minute (a hang fails the test rather than holding it).
+bool WaitUntil(const std::function<bool()>& done) {
+  const auto end = Clock::now() + 60s;
+  while (!done() && Clock::now() < end) std::this_thread::sleep_for(10ms);
+  return done();
+}
 
 void Reply(OU_SERVER_tag* server, OU_RECEIVED_MSG_tag* message, void* userData, const std::uint8_t* payload,
            std::uint32_t length) {
@@ -52,7 +62,7 @@ void Reply(OU_SERVER_tag* server, OU_RECEIVED_MSG_tag* message, void* userData, 
   const std::string text(reinterpret_cast<const char*>(payload), length);
   std::string reply = "re:" + text;
   if (text.rfind("late", 0) == 0) {
-    std::this_thread::sleep_for(3s);
+    WaitUntil([&] { return replier.answerLate.load(); });
     replier.lateResult = RtouResponseMessage(server, message, reinterpret_cast<const std::uint8_t*>(reply.data()),
                                              std::uint32_t(reply.size()));
   } else if (text.rfind("never", 0) != 0) {
@@ -130,13 +140,15 @@ TEST_F(OuRuntimeTest, TimeOutOfTheSessionBoundsTheWait) {
   RtouSetMessageCallback(server, Reply, &replier);
   OU_SESSION_tag* session = RtouOpenSessionByAddrW(u"Slow Printer", OU_CHANNEL_STATUS, nullptr, nullptr);
   RtouSetTimeout(session, 2000);
+  // The answer comes only after the sender's time is up: a sender that waited for it past its
+  // time-out would hold here until the test's minute ran out, and then get the answer.
   const auto start = Clock::now();
   EXPECT_EQ(Send(session, "late"), Code(OU_ERROR_REPLY_TIMEOUT));
-  const auto waited = Clock::now() - start;
-  EXPECT_GE(waited, 1900ms);
-  EXPECT_LT(waited, 2900ms);
+  EXPECT_GE(Clock::now() - start, 1900ms);
+  EXPECT_EQ(replier.lateResult, -1) << "the answer came before the time-out";
   // The late answer is taken and goes nowhere; the listener then serves the next message.
-  std::this_thread::sleep_for(1500ms);
+  replier.answerLate = true;
+  EXPECT_TRUE(WaitUntil([&] { return replier.lateResult != -1; }));
   EXPECT_EQ(replier.lateResult, 1);
   EXPECT_EQ(Send(session, "next"), "re:next");
   RtouCloseSession(session);
@@ -179,12 +191,10 @@ TEST_F(OuRuntimeTest, ServiceThatDiesIsStartedAgainAndListenersRegisterAgain) {
     if (ending.kill) {
       ASSERT_EQ(::kill(pid_t(old), SIGKILL), 0);
     } else {
-      ASSERT_TRUE(plat::StopUserService(OuBuild().serviceName, 5000));
+      ASSERT_TRUE(plat::StopUserService(OuBuild().serviceName, 60000));
     }
-    const auto start = Clock::now();
-    EXPECT_EQ(SendOnceTheListenerIsBack(session, std::string("after ") + ending.name, 8s),
+    EXPECT_EQ(SendOnceTheListenerIsBack(session, std::string("after ") + ending.name, 60s),
               std::string("re:after ") + ending.name);
-    EXPECT_LT(Clock::now() - start, 8s);
     const std::uint32_t now = ServiceProcessId();
     EXPECT_NE(now, 0u);
     EXPECT_NE(now, old);

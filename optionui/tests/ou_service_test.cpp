@@ -28,9 +28,8 @@ class OuServiceTest : public ::testing::Test {
     ::setenv("XDG_CONFIG_HOME", (folder_.path() / "config").c_str(), 1);
   }
   void TearDown() override {
-    plat::StopUserService(OuBuild().serviceName, 5000);
-    ::unsetenv("XDG_RUNTIME_DIR");
-    ::unsetenv("XDG_CONFIG_HOME");
+    // Ended before the test's folders go, or it would write into them afterwards.
+    EXPECT_TRUE(plat::StopUserService(OuBuild().serviceName, 60000)) << "the service did not end";
   }
   int Run(std::u16string argument) {
     plat::ProcessOptions options;
@@ -39,6 +38,8 @@ class OuServiceTest : public ::testing::Test {
   }
   std::string Read(const std::filesystem::path& file) { return plat::testing::ReadFile(file); }
   plat::testing::TempFolder folder_;
+  plat::testing::SavedVariable savedXdgRuntimeDir_{"XDG_RUNTIME_DIR"};
+  plat::testing::SavedVariable savedXdgConfigHome_{"XDG_CONFIG_HOME"};
 };
 
 TEST_F(OuServiceTest, InstallAndRemove) {

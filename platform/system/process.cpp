@@ -181,7 +181,8 @@ std::string UserName() {
 
 fs::path UserRuntimeFolder() {
   std::vector<fs::path> bases;
-  if (const char* run = std::getenv("XDG_RUNTIME_DIR"); run && *run == '/') bases.emplace_back(run);
+  fs::path session;
+  if (const char* run = std::getenv("XDG_RUNTIME_DIR"); run && *run == '/') bases.emplace_back(session = run);
   if (const fs::path home = HomeFolder(); !home.empty()) bases.push_back(home / ".cache");
   // Every named lock and block asks for the folder: the one found last time is taken again after
   // one look that it is still our own closed folder (not a link) in the first place to look.
@@ -196,8 +197,11 @@ fs::path UserRuntimeFolder() {
     }
   }
   for (const auto& base : bases) {
+    // The session's runtime folder is made by the login and removed with the session: one that
+    // is gone is passed over, never made again (a program still running after it, or after a
+    // test's folder was removed, would bring it back for nobody to remove).
     std::error_code ec;
-    fs::create_directories(base, ec);
+    if (base != session) fs::create_directories(base, ec);
     const fs::path folder = base / "tavik";
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) continue;
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);

@@ -47,7 +47,7 @@ std::string ComputerName();
 // database; empty when the database has no entry for it.
 std::string UserName();
 // The user's private folder for lock files, shared blocks and sockets: "tavik" in
-// $XDG_RUNTIME_DIR, else in ~/.cache. It is a real folder owned by the user and closed to everybody
+// $XDG_RUNTIME_DIR (when that folder is there: it is never made), else in ~/.cache. It is a real folder owned by the user and closed to everybody
 // else (our own one left open is closed again), so no other user can make, take or replace what
 // lies in it; one another user made under that name is passed over. Empty (errno set) when there
 // is none.

@@ -137,7 +137,9 @@ class RadioWidget : public Base {
 // click on the press, a double click on the second press of one); any other static lets every
 // press and move through to the window beneath it, its dialog, which sees them at that point.
 // Moves without a button are not even offered to a widget that does not track the mouse, so
-// the statics that pass them on track it.
+// the statics that pass them on track it. A plain text static is not even there for the mouse:
+// the toolkit's hit test passes it over for what lies beneath, so a label that overlaps a field
+// or its arrows leaves them to the user's press (pictures and frames pass presses to the dialog).
 void TrackUnlessNotifying(QWidget* w, const StaticControl* owner) { w->setMouseTracking(!owner->styles().count("NOTIFY")); }
 // A press (STN_CLICKED), second press (STN_DBLCLK) or release (no code) of the left button; false
 // when the static lets it through.
@@ -499,6 +501,7 @@ void StaticControl::Build(QWidget* parent, const Rect& r) {
       label->setContentsMargins(0, 0, 0, 0);
       label->setIndent(0);
       label->setMargin(0);
+      if (!styles_.count("NOTIFY")) label->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
     if (styles_.count("SUNKEN")) label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     w = label;
@@ -521,6 +524,8 @@ void StaticControl::SetPainter(std::function<void(PaintSurface&)> painter) {
 
 void StaticControl::SetHover(std::function<void(bool over)> hover) {
   hover_ = std::move(hover);
+  // A static that follows the pointer is there for the mouse, plain text too.
+  if (QWidget* w = widget()) w->setAttribute(Qt::WA_TransparentForMouseEvents, false);
 }
 void StaticControl::Hover(bool over) {
   if (hover_) hover_(over);

@@ -78,7 +78,7 @@ class LocalMessageServer::Peer : public QObject {
     QObject::connect(&notifier_, &QSocketNotifier::activated, this, [this] { Read(false); });
     // The time is up only once what came meanwhile has been read: a loop busy for longer than
     // the limit must not drop a peer that sent everything in time.
-    QTimer::singleShot(kPeerTimeoutMs, this, [this] { Read(true); });
+    QTimer::singleShot(server->peerTimeoutMs_, this, [this] { Read(true); });
   }
   ~Peer() override { ::close(fd_); }
 

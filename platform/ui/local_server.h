@@ -38,8 +38,10 @@ class LocalMessageServer {
 
   // Connections read at the same time; further peers wait in the listen queue.
   static constexpr std::size_t kMaxPeers = 256;
-  // How long a peer may take to send its whole message.
+  // How long a peer may take to send its whole message; a test gives its peers another time
+  // (for the peers that connect after the call).
   static constexpr int kPeerTimeoutMs = 1000;
+  void SetPeerTimeout(int ms) { peerTimeoutMs_ = ms; }
 
  private:
   class Peer;
@@ -49,6 +51,7 @@ class LocalMessageServer {
   int fd_ = -1;
   std::filesystem::path path_;
   std::size_t maxMessage_ = 0;
+  int peerTimeoutMs_ = kPeerTimeoutMs;
   Handler handler_;
   QSocketNotifier* notifier_ = nullptr;
   std::vector<Peer*> peers_;

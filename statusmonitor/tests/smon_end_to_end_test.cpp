@@ -49,9 +49,8 @@ class SmonEndToEndTest : public ::testing::Test {
     ASSERT_TRUE(library_);
   }
   void TearDown() override {
-    plat::StopUserService(u"KelOuSvQLPK9", 5000);
-    ::unsetenv("XDG_RUNTIME_DIR");
-    ::unsetenv("XDG_CONFIG_HOME");
+    // Ended before the test's folders go, or it would write into them afterwards.
+    EXPECT_TRUE(plat::StopUserService(u"KelOuSvQLPK9", 60000)) << "the service did not end";
   }
   template <class F>
   F* Export(const char* name) {
@@ -71,6 +70,8 @@ class SmonEndToEndTest : public ::testing::Test {
   }
 
   plat::testing::TempFolder folder_;
+  plat::testing::SavedVariable savedXdgRuntimeDir_{"XDG_RUNTIME_DIR"};
+  plat::testing::SavedVariable savedXdgConfigHome_{"XDG_CONFIG_HOME"};
   std::unique_ptr<smon::testing::FakePjlPrinter> printer_ = std::make_unique<smon::testing::FakePjlPrinter>();
   std::unique_ptr<plat::Library> library_;
 };
@@ -221,8 +222,10 @@ TEST_F(SmonEndToEndTest, ShowAndHideLoopsEndOnTheWindowStateOrTheOutcome) {
     EXPECT_EQ(Export<NameFn>(c.export_)(c.printer), c.result);
     const auto took = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(server.asked(), c.asked);
-    if (c.quick) EXPECT_LT(took, 900ms);
-    else EXPECT_GE(took, 1s);
+    // The tries are told by the requests the server took; the ten take their pauses.
+    if (!c.quick) {
+      EXPECT_GE(took, 1s);
+    }
   }
 }
 

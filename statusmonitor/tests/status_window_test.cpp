@@ -66,9 +66,8 @@ class StatusWindowTest : public ::testing::Test {
   void TearDown() override {
     if (uiManager_) uiManager_->unlock();
     uiManager_.reset();
-    plat::StopUserService(u"KelOuSvQLPK9", 5000);
-    ::unsetenv("XDG_RUNTIME_DIR");
-    ::unsetenv("XDG_CONFIG_HOME");
+    // Ended before the test's folders go, or it would write into them afterwards.
+    EXPECT_TRUE(plat::StopUserService(u"KelOuSvQLPK9", 60000)) << "the service did not end";
   }
   // Runs the message loop until `done` holds.
   bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 15s) {
@@ -90,6 +89,8 @@ class StatusWindowTest : public ::testing::Test {
   }
 
   plat::testing::TempFolder folder_;
+  plat::testing::SavedVariable savedXdgRuntimeDir_{"XDG_RUNTIME_DIR"};
+  plat::testing::SavedVariable savedXdgConfigHome_{"XDG_CONFIG_HOME"};
   testing::FakePjlPrinter printer_;
   std::unique_ptr<plat::Library> library_;
   std::optional<plat::NamedLock> uiManager_;
@@ -275,7 +276,7 @@ TEST_F(StatusWindowTest, ShowStartsTheUiManagerThatHostsTheWindowsUntilTheServic
   EXPECT_EQ(Call<StateFn>("SmaGetSmonStatus", "Label Printer", &state), 1);
   EXPECT_EQ(state, kWindowShown);
   // Stopping the service ends the UI manager's status monitor.
-  ASSERT_TRUE(plat::StopUserService(u"KelOuSvQLPK9", 5000));
+  ASSERT_TRUE(plat::StopUserService(u"KelOuSvQLPK9", 60000));
   EXPECT_TRUE(PumpUntil([&] { return !uiManagerRuns(); }, 20s));
 }
 

@@ -228,16 +228,46 @@ void ClickControl(const plat::Window* control) {
 }
 
 void ClickControl(const plat::Window* control, QWidget* part, QPoint at) {
-  if (Clickable(control, part)) QTest::mouseClick(part, Qt::LeftButton, Qt::NoModifier, at);
+  if (Clickable(control, part)) ClickAt(part, at);
 }
 
 void DoubleClickControl(const plat::Window* control, QWidget* part, QPoint at) {
   if (!Clickable(control, part)) return;
-  const QPointer<QWidget> guard = part;
-  QTest::mouseClick(part, Qt::LeftButton, Qt::NoModifier, at);
-  if (guard) QTest::mouseDClick(part, Qt::LeftButton, Qt::NoModifier, at);
-  // The test library's double click leaves the button held: let it go where it was pressed.
-  if (guard) QTest::mouseRelease(part, Qt::LeftButton, Qt::NoModifier, at);
+  QWindow* window = nullptr;
+  const QPoint inWindow = WindowPoint(part, at, window);
+  // Press, release, the second press (which the toolkit reports as the double click), release.
+  if (window) QTest::mouseDClick(window, Qt::LeftButton, Qt::NoModifier, inWindow);
+}
+
+QPoint WindowPoint(QWidget* part, QPoint at, QWindow*& window) {
+  window = nullptr;
+  EXPECT_NE(part, nullptr);
+  if (part == nullptr) return {};
+  QWidget* top = part->window();
+  window = top->windowHandle();
+  EXPECT_NE(window, nullptr) << "the window is not shown";
+  if (window == nullptr) return {};
+  const QPoint inTop = part->mapTo(top, at);
+  EXPECT_TRUE(top->rect().contains(inTop)) << "the point lies outside its window";
+  // What the toolkit's hit test finds there is what a user's press reaches.
+  const QWidget* hit = top->childAt(inTop);
+  EXPECT_TRUE(hit == part || (hit != nullptr && part->isAncestorOf(hit)) || (hit == nullptr && part == top))
+      << "the press at that point lands on " << (hit ? hit->metaObject()->className() : "the window itself") << " '"
+      << (hit ? hit->objectName().toStdString() : "") << "', not on " << part->metaObject()->className() << " '"
+      << part->objectName().toStdString() << "': it is covered there";
+  return window->mapFromGlobal(part->mapToGlobal(at));
+}
+
+void ClickAt(QWidget* part, QPoint at, Qt::MouseButton button) {
+  QWindow* window = nullptr;
+  const QPoint inWindow = WindowPoint(part, at, window);
+  if (window) QTest::mouseClick(window, button, Qt::NoModifier, inWindow);
+}
+
+void MoveAt(QWidget* part, QPoint at) {
+  QWindow* window = nullptr;
+  const QPoint inWindow = WindowPoint(part, at, window);
+  if (window) QTest::mouseMove(window, inWindow);
 }
 
 void TypeKeys(QWidget* target, std::u16string_view text) {

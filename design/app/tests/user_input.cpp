@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -60,10 +59,7 @@ void ClickBox(const plat::Window& box) {
 void MoveOnto(const plat::Window& control) {
   QWidget* w = WidgetOf(control);
   if (w == nullptr) return;
-  const QPoint at = w->rect().center();
-  QMouseEvent move(QEvent::MouseMove, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::NoButton, Qt::NoButton,
-                   Qt::NoModifier);
-  QApplication::sendEvent(w, &move);
+  MoveAt(w, w->rect().center());
   Settle();
 }
 
@@ -109,7 +105,7 @@ void ClickTabOf(const plat::TabControl& tabs, int index) {
   ASSERT_NE(bar, nullptr);
   ASSERT_LT(index, bar->count());
   if (!Reachable(bar)) return;
-  QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(index).center());
+  ClickAt(bar, bar->tabRect(index).center());
   Settle();
 }
 
@@ -132,7 +128,7 @@ bool ClickRibbon(CMainFrame& frame, unsigned id) {
   for (int i = 0; i < tabs->count(); ++i)
     if (tabs->widget(i)->isAncestorOf(button)) tab = i;
   QTabBar* bar = tabs->tabBar();
-  QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(tab).center());
+  ClickAt(bar, bar->tabRect(tab).center());
   Settle();
   frame.OnIdleUpdateCmdUI();
   if (!Reachable(button)) return false;
@@ -147,8 +143,8 @@ bool ClickRibbon(CMainFrame& frame, unsigned id) {
   // The face: left of a split button's arrow.
   const QPoint at = button->popupMode() == QToolButton::MenuButtonPopup ? QPoint(button->width() / 3, button->height() / 2)
                                                                          : button->rect().center();
-  QTest::mouseMove(button, at);
-  QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, at);
+  MoveAt(button, at);
+  ClickAt(button, at);
   Settle();
   QObject::disconnect(watch);
   return menuOpened;

@@ -1,10 +1,10 @@
 // Data text files into the record grid and back: encodings by byte order mark, the split of
 // lines into fields, quoting, records over several lines, refusals, and saving.
 
-#include <chrono>
 #include <random>
 
 #include "design/database/tests/database_fixture.h"
+#include "platform/system/tests/processor_time.h"
 
 namespace {
 
@@ -47,9 +47,9 @@ TEST_F(DatabaseTest, AQuoteThatNeverClosesLoadsInLinearTime) {
   std::string text = "n,m\n1,\"";
   for (int i = 0; i < 200'000; ++i) text += "a continued line,\n";
   text += "end\",2\n";
-  const auto start = std::chrono::steady_clock::now();
+  const double start = plat::testing::ThreadProcessorSeconds();
   ASSERT_TRUE(grid_.LoadDatabaseFile(Write("open.csv", text)));
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  EXPECT_LT(plat::testing::ThreadProcessorSeconds() - start, 10.0);
   ASSERT_EQ(grid_.m_grid.GetRows(), 2);
   EXPECT_EQ(grid_.m_grid.GetTextMatrix(1, 3).size(), 200'000u * 17 + 3);
   EXPECT_EQ(grid_.m_grid.GetTextMatrix(1, 2), u"1");

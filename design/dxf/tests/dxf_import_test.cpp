@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -21,6 +20,7 @@
 #include "design/dxf/dxf_import_context.h"
 #include "design/dxf/tests/dxf_test_support.h"
 #include "platform/base/text.h"
+#include "platform/system/tests/processor_time.h"
 
 namespace {
 
@@ -411,7 +411,7 @@ TEST_F(DxfImport, BlockNestingAndHugeArraysStayBounded) {
   ASSERT_EQ(chain->messages.size(), 1u);
   EXPECT_EQ(chain->messages[0], u"The nest of the block was exceeded by 5. Entry will be ignored.");
 
-  const auto start = std::chrono::steady_clock::now();
+  const double start = plat::testing::ThreadProcessorSeconds();
   const auto self = Import(Dxf(Insert("S", 0, 0), Block("S", Line(0, 0, 1, 1) + Insert("S", 1, 1, "70\n3\n71\n3\n"))));
   ASSERT_NE(self->Group(), nullptr);
   EXPECT_EQ(self->messages.size(), 1u);
@@ -421,7 +421,7 @@ TEST_F(DxfImport, BlockNestingAndHugeArraysStayBounded) {
   EXPECT_TRUE(huge->doc->GetObjects().empty());
   ASSERT_EQ(huge->messages.size(), 1u);
   EXPECT_NE(huge->messages[0].find(u"too large"), std::u16string::npos);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+  EXPECT_LT(plat::testing::ThreadProcessorSeconds() - start, 20.0);
 }
 
 // An INSERT's grid, scales and turn place the block's copies as CAD programs do.

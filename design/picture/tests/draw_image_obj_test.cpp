@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +18,7 @@
 #include "platform/gdi/dc.h"
 #include "platform/gdi/picture.h"
 #include "platform/gdi/recording_backend.h"
+#include "platform/system/tests/processor_time.h"
 
 namespace {
 
@@ -325,10 +325,12 @@ TEST_F(Picture, KeepsItsDecodingUntilTheBytesChange) {
   EXPECT_EQ(p->DecodedPicture(), nullptr);
 }
 
+
 // A 104-byte metafile whose one rectangle would take minutes to play: loaded, saved with a label,
-// opened again and painted a few times, all in well under a second, drawing nothing of it.
+// opened again and painted a few times, drawing nothing of it, in a small part of the processor
+// time a play of it would take.
 TEST_F(Picture, AMetafileTooCostlyToPlayOpensAndPaintsAtOnce) {
-  const auto start = std::chrono::steady_clock::now();
+  const double start = plat::testing::ThreadProcessorSeconds();
   CTavikDoc doc;
   auto p = std::make_unique<CDrawImageObj>(Rect{0, 0, 100, 100});
   ASSERT_EQ(p->LoadImageFile(std::string(TAVIK_SOURCE_DIR) + "/platform/gdi/fuzz/metafile_corpus/wide_pen_rectangle.wmf"), 1);
@@ -350,7 +352,7 @@ TEST_F(Picture, AMetafileTooCostlyToPlayOpensAndPaintsAtOnce) {
     plat::Dc dc = Render(*opened, 40, 40);
     EXPECT_EQ(dc.GetPixel(15, 15), RGB(255, 0, 0));
   }
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(900));
+  EXPECT_LT(plat::testing::ThreadProcessorSeconds() - start, 5.0);
 }
 
 }  // namespace

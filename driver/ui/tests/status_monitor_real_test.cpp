@@ -39,6 +39,7 @@ TEST_P(StatusMonitorRealTest, BindingReadsThePrinterThroughTheRealMonitor) {
   const RealCase& c = GetParam();
   sheet_test::UseDriverResources(c.model);
   plat::testing::TempFolder folder;
+  const plat::testing::SavedVariable savedRuntime("XDG_RUNTIME_DIR"), savedConfig("XDG_CONFIG_HOME");
   ::setenv("XDG_RUNTIME_DIR", folder.path().c_str(), 1);
   ::setenv("XDG_CONFIG_HOME", (folder.path() / "config").c_str(), 1);
   smon::testing::FakePjlPrinter printer;
@@ -63,9 +64,8 @@ TEST_P(StatusMonitorRealTest, BindingReadsThePrinterThroughTheRealMonitor) {
     EXPECT_EQ(version, 0x11E00);
   }
 
-  plat::StopUserService(c.service, 5000);
-  ::unsetenv("XDG_RUNTIME_DIR");
-  ::unsetenv("XDG_CONFIG_HOME");
+  // Ended before the test's folders go, or it would write into them afterwards.
+  EXPECT_TRUE(plat::StopUserService(c.service, 60000)) << "the service did not end";
 }
 
 }  // namespace

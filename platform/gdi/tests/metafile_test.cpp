@@ -5,7 +5,6 @@
 // still draws, but strokes that would take minutes to stamp refuse the picture at once.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "platform/gdi/metafile_picture.h"
+#include "platform/system/tests/processor_time.h"
 
 namespace plat {
 namespace {
@@ -104,11 +104,11 @@ TEST(Metafile, WidePensDrawUntilTheirStrokesCostMinutes) {
   // hundreds of pixels wide once played, stamped at every pixel of the outline.
   const std::vector<std::uint8_t> slow = Seed("wide_pen_rectangle.wmf");
   ASSERT_EQ(slow.size(), 104u);
-  const auto start = std::chrono::steady_clock::now();
+  const double start = testing::ThreadProcessorSeconds();
   EXPECT_FALSE(DecodeMetafile(slow, 96));
   EXPECT_FALSE(DecodePicture(slow));
-  // A guard against a freeze (the strokes would take minutes), wide enough for a loaded machine.
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  // The strokes would take minutes of the processor.
+  EXPECT_LT(testing::ThreadProcessorSeconds() - start, 5.0);
 }
 
 }  // namespace

@@ -22,8 +22,8 @@ using Clock = std::chrono::steady_clock;
 class MessagePipeTest : public ::testing::Test {
  protected:
   void SetUp() override { ::setenv("XDG_RUNTIME_DIR", folder_.path().c_str(), 1); }
-  void TearDown() override { ::unsetenv("XDG_RUNTIME_DIR"); }
   testing::TempFolder folder_;
+  testing::SavedVariable savedRuntime_{"XDG_RUNTIME_DIR"};
 };
 
 TEST_F(MessagePipeTest, MessagesKeepTheirBoundariesAndTooLongIsRefused) {
@@ -177,10 +177,11 @@ TEST(WaitForEventsTest, AllAnswersWhenTheLastIsSetWhileTheWaiterLooks) {
     std::thread setter([&] {
       for (auto& e : owned) e->Set();
     });
+    // A time no loaded machine comes near: a waiter that slept it out would be seen at once.
     const auto start = std::chrono::steady_clock::now();
-    const int result = plat::WaitForEvents(events.data(), events.size(), true, 2000);
+    const int result = plat::WaitForEvents(events.data(), events.size(), true, 60000);
     setter.join();
     ASSERT_EQ(result, 0) << "round " << round;
-    ASSERT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000)) << "round " << round;
+    ASSERT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30)) << "round " << round;
   }
 }

@@ -25,13 +25,19 @@ using testing::RunInChild;
 using testing::WaitForChild;
 
 // A name of its own per test run, so that runs in parallel do not meet; its files go at the end.
+// They lie in a runtime folder of the test's own (its children's too): whatever the other tests
+// of the run keep in the shared one, and do to it, stays apart from what this test looks at.
 class UniqueName {
  public:
-  explicit UniqueName(std::u16string_view what) : name_(Format(u"test %s %d/\u00E9", what, int(::getpid()))) {}
+  explicit UniqueName(std::u16string_view what) : name_(Format(u"test %s %d/\u00E9", what, int(::getpid()))) {
+    ::setenv("XDG_RUNTIME_DIR", runtime_.path().c_str(), 1);
+  }
   ~UniqueName() { NamedLock::RemoveFiles(name_); }
   operator std::u16string_view() const { return name_; }
 
  private:
+  testing::TempFolder runtime_;
+  testing::SavedVariable saved_{"XDG_RUNTIME_DIR"};
   std::u16string name_;
 };
 
@@ -393,6 +399,27 @@ TEST(RuntimeFolderTest, EveryCallSeesWhatBecameOfTheFolder) {
               }),
               0);
   }
+}
+
+// The session's runtime folder is the login's to make and remove: once it is gone (the session
+// ended, or a test removed its folder) a program still running passes it over for the home's and
+// never makes it again, at the first call nor at one after it was found.
+TEST(RuntimeFolderTest, ASessionsFolderThatIsGoneIsNeverMadeAgain) {
+  namespace fs = std::filesystem;
+  testing::TempFolder temp;
+  const fs::path run = temp / "run", inHome = temp / "home" / ".cache" / "tavik";
+  fs::create_directories(run);
+  const pid_t child = testing::RunInChild([&] {
+    ::setenv("HOME", (temp / "home").c_str(), 1);
+    ::setenv("XDG_RUNTIME_DIR", (temp / "never").c_str(), 1);
+    if (UserRuntimeFolder() != inHome || fs::exists(temp / "never")) return 2;
+    ::setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
+    if (UserRuntimeFolder() != run / "tavik") return 3;
+    fs::remove_all(run);
+    if (UserRuntimeFolder() != inHome || fs::exists(run)) return 4;
+    return 0;
+  });
+  EXPECT_EQ(testing::WaitForChild(child), 0);
 }
 
 }  // namespace

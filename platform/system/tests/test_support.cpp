@@ -9,10 +9,14 @@
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <string_view>
+#include <thread>
+#include <vector>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/system/settings_store.h"
+#include "platform/system/shared_memory.h"
 
 namespace plat::testing {
 
@@ -27,12 +31,73 @@ TempFolder::TempFolder() {
   ResetSettingsCache();
 }
 
+namespace {
+
+// The processes besides this one whose environment names `folder` or a place in it: a service a
+// test started on demand there (it lives on for a while after its last client) and what it
+// started in turn. They were started once the test had moved its folders there.
+std::vector<ProcessIdentity> ProcessesWorkingIn(const std::string& folder) {
+  std::vector<ProcessIdentity> found;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+    const pid_t pid = pid_t(std::stol(name));
+    if (pid == ::getpid()) continue;
+    std::ifstream in(entry.path() / "environ", std::ios::binary);
+    for (std::string variable; std::getline(in, variable, '\0');) {
+      const std::size_t equals = variable.find('=');
+      if (equals == std::string::npos) continue;
+      const std::string_view value = std::string_view(variable).substr(equals + 1);
+      if (value == folder || (value.starts_with(folder) && value.size() > folder.size() && value[folder.size()] == '/')) {
+        found.push_back(ProcessIdentity::Of(pid));
+        break;
+      }
+    }
+  }
+  return found;
+}
+
+bool AnyAlive(const std::vector<ProcessIdentity>& processes) {
+  for (const ProcessIdentity& p : processes)
+    if (p.IsAlive()) return true;
+  return false;
+}
+
+}  // namespace
+
 TempFolder::~TempFolder() {
   if (hadSettingsDir_) ::setenv("TAVIK_SETTINGS_DIR", oldSettingsDir_.c_str(), 1);
   else ::unsetenv("TAVIK_SETTINGS_DIR");
   ResetSettingsCache();
+  // A process still at work in the folder would write into it after it is removed (a service
+  // ending makes its runtime folder again to take its record out): each is ended first, and the
+  // folder goes once they are gone.
+  const std::vector<ProcessIdentity> working = ProcessesWorkingIn(path_.string());
+  for (const ProcessIdentity& p : working)
+    if (p.IsAlive()) ::kill(p.pid, SIGTERM);
+  const auto patience = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (AnyAlive(working) && std::chrono::steady_clock::now() < patience)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  for (const ProcessIdentity& p : working)
+    if (p.IsAlive()) ::kill(p.pid, SIGKILL);
+  const auto killed = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (AnyAlive(working) && std::chrono::steady_clock::now() < killed)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
   std::error_code ec;
   std::filesystem::remove_all(path_, ec);
+}
+
+SavedVariable::SavedVariable(const char* name) : name_(name) {
+  if (const char* value = std::getenv(name)) {
+    set_ = true;
+    value_ = value;
+  }
+}
+
+SavedVariable::~SavedVariable() {
+  if (set_) ::setenv(name_.c_str(), value_.c_str(), 1);
+  else ::unsetenv(name_.c_str());
 }
 
 pid_t RunInChild(const std::function<int()>& body) {

@@ -11,7 +11,8 @@
 
 namespace plat::testing {
 
-// A fresh folder removed at the end of the test; the settings store is moved into it.
+// A fresh folder removed at the end of the test; the settings store is moved into it. Processes
+// the test started that still work in it (their environment names it) are ended first.
 class TempFolder {
  public:
   TempFolder();
@@ -23,6 +24,21 @@ class TempFolder {
   std::filesystem::path path_;
   std::string oldSettingsDir_;
   bool hadSettingsDir_ = false;
+};
+
+// An environment variable as it was when this was made, put back (or unset again) when it goes:
+// a test that moves a variable to its own folder leaves the next one what the run had (a runtime
+// folder unset would have the toolkit make one in the temporary folder).
+class SavedVariable {
+ public:
+  explicit SavedVariable(const char* name);
+  ~SavedVariable();
+  SavedVariable(const SavedVariable&) = delete;
+  SavedVariable& operator=(const SavedVariable&) = delete;
+
+ private:
+  std::string name_, value_;
+  bool set_ = false;
 };
 
 // Runs `body` in a forked child that exits with its result (0 success). Returns the pid.

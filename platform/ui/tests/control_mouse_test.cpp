@@ -1,7 +1,8 @@
 // Every kind of control under the mouse, pressed and moved over through the toolkit's own input
-// path: the controls that take a click tell their owner, the statics without notification (and
-// the greyed ones, and a group's frame) let presses and moves through to the dialog beneath at
-// that point, and a child page hears what happens on its own surface.
+// path, at the window's point: the controls that take a click tell their owner, the statics
+// without notification (and the greyed ones, and a group's frame) let presses and moves through
+// to what lies beneath at that point (the dialog, or a control that plain text overlaps), and a
+// child page hears what happens on its own surface.
 
 #include <algorithm>
 #include <functional>
@@ -95,13 +96,14 @@ Point InDialog(const Window& control, QPoint local) {
   return {r.left + local.x(), r.top + local.y()};
 }
 
-// A double click as the window system delivers one: press, release, double-click press, release.
-// (The test library's own double click sends the second press alone and leaves the button held.)
-void DoubleClick(QWidget* w, QPoint at) {
-  QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, at);
-  QTest::mouseDClick(w, Qt::LeftButton, Qt::NoModifier, at);
-  QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, at);
-}
+// The mouse at `at` on `w` goes in at that point of its top-level window, as the window system
+// delivers a user's: the toolkit's hit test picks what takes it.
+QWindow* WindowOf(QWidget* w) { return w->window()->windowHandle(); }
+QPoint InWindow(QWidget* w, QPoint at) { return w->mapTo(w->window(), at); }
+void Click(QWidget* w, QPoint at) { QTest::mouseClick(WindowOf(w), Qt::LeftButton, Qt::NoModifier, InWindow(w, at)); }
+void Move(QWidget* w, QPoint at) { QTest::mouseMove(WindowOf(w), InWindow(w, at)); }
+// Press, release, the second press (which the toolkit reports as the double click), release.
+void DoubleClick(QWidget* w, QPoint at) { QTest::mouseDClick(WindowOf(w), Qt::LeftButton, Qt::NoModifier, InWindow(w, at)); }
 
 std::string Id(unsigned id, int code) { return std::to_string(id) + " " + std::to_string(code); }
 
@@ -138,6 +140,13 @@ TEST_F(ControlMouseTest, EveryKindTakesTheClickItShouldOrLetsItThroughToItsDialo
   auto listRow = [this](unsigned id, int row) {
     auto* list = static_cast<QListWidget*>(dlg.GetDlgItem(id)->widget());
     return Spot{list->viewport(), list->visualItemRect(list->item(row)).center()};
+  };
+  // The middle of where the static `over` covers the control `under`, on the static.
+  auto overlap = [this](unsigned over, unsigned under) {
+    QWidget* top = dlg.GetDlgItem(over)->widget();
+    const QRect shared = top->geometry() & dlg.GetDlgItem(under)->widget()->geometry();
+    EXPECT_FALSE(shared.isEmpty());
+    return Spot{top, top->mapFromParent(shared.center())};
   };
   auto viewRow = [this](unsigned id, int row) {
     auto* view = static_cast<QTreeWidget*>(dlg.GetDlgItem(id)->widget());
@@ -176,6 +185,10 @@ TEST_F(ControlMouseTest, EveryKindTakesTheClickItShouldOrLetsItThroughToItsDialo
        [&] { auto* bar = dlg.GetDlgItem(1726)->widget()->findChild<QTabBar*>(); return Spot{bar, bar->tabRect(1).center()}; },
        [] { return Log{Id(1726, TCN_SELCHANGING), Id(1726, TCN_SELCHANGE), Id(1726, NM_CLICK)}; }},
       {"push-like check box", [&] { return centre(1728); }, [] { return Log{Id(1728, BN_CLICKED)}; }},
+      // A later static over the top of a button: plain text leaves the press to the button, a
+      // notifying one takes it.
+      {"button beneath plain text", [&] { return overlap(1733, 1732); }, [] { return Log{Id(1732, BN_CLICKED)}; }},
+      {"button beneath notifying text", [&] { return overlap(1735, 1734); }, [] { return Log{Id(1735, STN_CLICKED)}; }},
       // An edit takes the focus and tells its dialog so.
       {"edit", [&] { return centre(1719); }, [] { return Log{Id(1719, EN_SETFOCUS)}; }},
   };
@@ -185,8 +198,10 @@ TEST_F(ControlMouseTest, EveryKindTakesTheClickItShouldOrLetsItThroughToItsDialo
     ASSERT_NE(spot.widget, nullptr);
     ASSERT_TRUE(spot.widget->isVisible());
     const Log want = c.heard();
+    // The pointer comes there first, as a user's does.
+    Move(spot.widget, spot.point);
     dlg.log.clear();
-    QTest::mouseClick(spot.widget, Qt::LeftButton, Qt::NoModifier, spot.point);
+    Click(spot.widget, spot.point);
     EXPECT_EQ(dlg.log, want);
   }
   EXPECT_EQ(dlg.IsDlgButtonChecked(1704), 0) << "a manual box leaves its state to its owner";
@@ -206,7 +221,7 @@ TEST_F(ControlMouseTest, EveryKindTakesTheClickItShouldOrLetsItThroughToItsDialo
 
 TEST_F(ControlMouseTest, ASlidersPressIsToldWithItsPlaceFirst) {
   QWidget* slider = dlg.GetDlgItem(1723)->widget();
-  QTest::mouseClick(slider, Qt::LeftButton, Qt::NoModifier, QPoint(5, slider->height() / 2));
+  Click(slider, QPoint(5, slider->height() / 2));
   ASSERT_FALSE(dlg.log.empty());
   EXPECT_EQ(dlg.log.front(), Id(1723, NM_CLICK));
 }
@@ -220,8 +235,9 @@ TEST_F(ControlMouseTest, ADoubleClickOnANotifyingStaticIsToldAsOneClickAndADoubl
     EXPECT_EQ(dlg.log, (Log{Id(id, STN_CLICKED), Id(id, STN_DBLCLK)}));
   }
   // Through a plain picture the dialog hears the double click at its point.
-  dlg.log.clear();
   QWidget* picture = dlg.GetDlgItem(1715)->widget();
+  Move(picture, QPoint(3, 4));
+  dlg.log.clear();
   DoubleClick(picture, QPoint(3, 4));
   const Point p = InDialog(*dlg.GetDlgItem(1715), QPoint(3, 4));
   EXPECT_EQ(dlg.log, (Log{Where("down", p), Where("up", p), Where("double", p), Where("up", p)}));
@@ -232,34 +248,34 @@ TEST_F(ControlMouseTest, MovesWithoutAButtonOverPlainStaticsReachTheDialogAndAnO
     SCOPED_TRACE(id);
     dlg.log.clear();
     QWidget* w = dlg.GetDlgItem(id)->widget();
-    QTest::mouseMove(w, QPoint(4, 5));
+    Move(w, QPoint(4, 5));
     EXPECT_EQ(dlg.log, Log{Where("move", InDialog(*dlg.GetDlgItem(id), QPoint(4, 5)))});
   }
   // A notifying static keeps the pointer's moves to itself, as it keeps its clicks.
   dlg.log.clear();
-  QTest::mouseMove(dlg.GetDlgItem(1712)->widget(), QPoint(4, 4));
+  Move(dlg.GetDlgItem(1712)->widget(), QPoint(4, 4));
   EXPECT_EQ(dlg.log, Log{});
   QWidget* owned = dlg.GetDlgItem(1703)->widget();
-  QTest::mouseMove(owned, owned->rect().center());
+  Move(owned, owned->rect().center());
   EXPECT_TRUE(dlg.hovering);
-  QTest::mouseMove(dlg.GetDlgItem(1711)->widget(), QPoint(4, 4));
+  Move(dlg.GetDlgItem(1711)->widget(), QPoint(4, 4));
   EXPECT_FALSE(dlg.hovering);
 }
 
 TEST_F(ControlMouseTest, AChildPageHearsTheMouseOnItsSurfaceAndThroughItsPlainStatics) {
   QWidget* surface = dlg.page.widget();
   ASSERT_NE(surface, nullptr);
-  QTest::mouseMove(surface, QPoint(150, 60));
+  Move(surface, QPoint(150, 60));
   DoubleClick(surface, QPoint(150, 60));
   EXPECT_EQ(dlg.page.log, (Log{"page move 150,60", "page down 150,60", "page double 150,60"}));
   dlg.page.log.clear();
   const Window* plain = dlg.page.GetDlgItem(1801);
-  QTest::mouseMove(plain->widget(), QPoint(2, 3));
-  QTest::mouseClick(plain->widget(), Qt::LeftButton, Qt::NoModifier, QPoint(2, 3));
+  Move(plain->widget(), QPoint(2, 3));
+  Click(plain->widget(), QPoint(2, 3));
   const Point p = InDialog(*plain, QPoint(2, 3));
   EXPECT_EQ(dlg.page.log, (Log{Where("page move", p), Where("page down", p)}));
   dlg.page.log.clear();
-  QTest::mouseClick(dlg.page.GetDlgItem(1802)->widget(), Qt::LeftButton);
+  Click(dlg.page.GetDlgItem(1802)->widget(), dlg.page.GetDlgItem(1802)->widget()->rect().center());
   EXPECT_EQ(dlg.page.log, Log{Id(1802, STN_CLICKED)});
   EXPECT_EQ(dlg.log, Log{}) << "the dialog around the page hears none of it";
 }

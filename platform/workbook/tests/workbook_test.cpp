@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -14,6 +13,7 @@
 #include "platform/system/atomic_file.h"
 #include "platform/workbook/workbook.h"
 #include "platform/workbook/zip_package.h"
+#include "platform/system/tests/processor_time.h"
 
 namespace {
 
@@ -241,14 +241,14 @@ TEST_F(WorkbookTest, OneLargePartListedManyTimesOpensAtOnceAndItsProtectionIsRea
                           "</t></is></c></row></sheetData><sheetProtection sheet=\"1\"/><sheetData>";
   const fs::path path = WritePackage(folder_ / "listed.xlsx", sheets, big, "");
   std::string error;
-  const auto start = std::chrono::steady_clock::now();
+  const double start = plat::testing::ThreadProcessorSeconds();
   auto book = plat::Workbook::Open(path, &error);
   ASSERT_TRUE(book) << error;
   EXPECT_EQ(book->SheetNames().size(), 3000u);
   for (std::size_t i : {0u, 1500u, 2999u}) EXPECT_TRUE(book->IsSheetProtected(i)) << i;
   EXPECT_FALSE(book->IsSheetProtected(3000));
-  // Reading the part for every listed sheet would take a minute.
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  // Reading the part for every listed sheet would take a minute of the processor.
+  EXPECT_LT(plat::testing::ThreadProcessorSeconds() - start, 5.0);
   // Saving asks the same question and refuses the protected sheet.
   EXPECT_EQ(plat::SaveXlsxSheet(path, u"S7", {{u"z"}}, &error), plat::WorkbookSaveResult::protectedSheet);
 }

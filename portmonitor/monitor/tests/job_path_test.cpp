@@ -306,7 +306,8 @@ TEST_F(JobPathTest, TheEndOfAJobIsBoundedByItsTimeOuts) {
     const auto took = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(GetLastError(), err::kTimeout);
     EXPECT_GE(took, c.least);
-    EXPECT_LT(took, 5s);
+    // Only a close that never gave up takes as long as this: twenty times its budgets.
+    EXPECT_LT(took, 10s);
     EXPECT_EQ(spooler_.job(jobId).sentToPrinter, 0);
     EXPECT_TRUE(t_->ClosePort(port));
   }

@@ -7,9 +7,11 @@
 
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "portmonitor/monitor/monitor_clock.h"
 #include "portmonitor/monitor/monitor_errors.h"
 #include "portmonitor/monitor/tests/printer_stand_in.h"
 
@@ -45,21 +47,35 @@ TEST(TcpConnectionTest, ResolvesHostsAndPorts) {
   }
 }
 
+// The monitor's clock, keeping a record of the pauses it is asked for (and taking them).
+class PauseRecord : public MonitorClock {
+ public:
+  PauseRecord() { SetClock(this); }
+  ~PauseRecord() override { SetClock(nullptr); }
+  void Sleep(std::uint32_t ms) override {
+    pauses.push_back(ms);
+    MonitorClock::Sleep(ms);
+  }
+  std::vector<std::uint32_t> pauses;
+};
+
 TEST(TcpConnectionTest, ARefusedConnectionIsTriedTwiceASecondApart) {
+  PauseRecord clock;
   const plat::Ipv4Endpoint closed{kLoopback, testing::UnusedLoopbackPort()};
-  auto start = std::chrono::steady_clock::now();
+  const auto start = std::chrono::steady_clock::now();
   plat::TcpSocket s = ConnectRaw(closed, 10000);
   const auto withPause = Since(start);
   EXPECT_FALSE(s.valid());
   EXPECT_EQ(GetLastError(), err::kOpenFailed);
   EXPECT_EQ(GetLastSocketError(), NetError::kRefused);
+  EXPECT_EQ(clock.pauses, std::vector<std::uint32_t>{1000});
   EXPECT_GE(withPause, 950ms);
-  EXPECT_LT(withPause, 5000ms);
 
   // Past the window there is no pause before the second attempt.
-  start = std::chrono::steady_clock::now();
+  clock.pauses.clear();
   EXPECT_FALSE(ConnectRaw(closed, 0).valid());
-  EXPECT_LT(Since(start), 900ms);
+  EXPECT_EQ(GetLastSocketError(), NetError::kRefused);
+  EXPECT_EQ(clock.pauses, std::vector<std::uint32_t>{});
 }
 
 TEST(TcpConnectionTest, APrinterThatComesUpDuringThePauseIsReached) {
@@ -197,12 +213,14 @@ TEST(TcpConnectionTest, ReceiveExactStopsAtThePrintersClose) {
   std::uint32_t received = 0;
   ASSERT_TRUE(ReceiveExact(s, buffer, 3, &received, 2000, 5000));
   EXPECT_EQ(received, 3u);
+  // A wait and budget no loaded machine comes near: a receiver that went on after the close would
+  // spin for all of it.
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_FALSE(ReceiveExact(s, buffer, 8, &received, 2000, 5000));
+  EXPECT_FALSE(ReceiveExact(s, buffer, 8, &received, 60000, 60000));
   EXPECT_EQ(received, 2u);
   EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer), 2), "de");
   EXPECT_EQ(GetLastError(), err::kTimeout);
-  EXPECT_LT(Since(start), 1000ms);  // no spinning until the budget ends
+  EXPECT_LT(Since(start), 30s);
   ::close(listener);
 }
 

@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+
 #include "design/printing/dialogs/label_print_dialogs.h"
 #include "design/shell/dialogs/tests/dialog_test_support.h"
 #include "platform/base/text.h"
@@ -128,6 +132,41 @@ TEST(LabelPrintSettingDlg, CountingByPagesGreysTheLayoutChoice) {
   EXPECT_EQ(result, plat::IDOK);
   EXPECT_EQ(dlg.m_nCountBy, 1);
   EXPECT_EQ(dlg.m_nPageCount, 2);
+}
+
+// Each count's arrows pressed where a user presses them, at the top edge of the upper arrow and
+// the bottom edge of the lower one, through the window's own hit test: the count goes up and down
+// again, whatever the template puts near them.
+TEST(LabelPrintSettingDlg, EveryCountsArrowsTakeAPressAtTheirEdges) {
+  struct Case {
+    int face;
+    unsigned edit, spin;
+  };
+  const Case cases[] = {
+      {D::kFaceNumbering, D::IDC_SEQUENCE, D::IDC_SEQUENCE_SPIN},
+      {D::kFaceNumbering, D::IDC_SEQUENCE_COPIES, D::IDC_SEQUENCE_COPIES_SPIN},
+      {D::kFaceCopies, D::IDC_LABELS, D::IDC_LABELS_SPIN},
+      {D::kFaceDatabase, D::IDC_DB_COPIES, D::IDC_DB_COPIES_SPIN},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.spin);
+    D dlg;
+    RunFace(dlg, c.face, [&](plat::Dialog& d) {
+      QWidget* spin = d.GetDlgItem(c.spin)->widget();
+      ASSERT_TRUE(spin->isVisible());
+      QWidget* top = spin->window();
+      auto press = [&](QPoint at) {
+        QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, spin->mapTo(top, at));
+      };
+      auto count = [&] { return std::stoi(plat::ToUtf8(d.GetDlgItemText(c.edit))); };
+      const int before = count();
+      press(QPoint(spin->width() / 2, 1));
+      EXPECT_EQ(count(), before + 1) << "the upper arrow's top edge";
+      press(QPoint(spin->width() / 2, spin->height() - 2));
+      EXPECT_EQ(count(), before) << "the lower arrow's bottom edge";
+      d.EndDialog(plat::IDCANCEL);
+    });
+  }
 }
 
 TEST(LabelPrintSettingDlg, MarkedRecordsOnlyWhenTheGridHasMarks) {
