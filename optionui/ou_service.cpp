@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cwctype>
+#include <filesystem>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/base/command_line.h"
 #include "platform/base/text.h"
 #include "platform/system/library.h"
 #include "platform/system/process.h"
@@ -288,6 +292,20 @@ extern "C" int InfSetupEntry(void*, void*, const char*, int) {
 }
 
 int OptUIServiceProgram(int argc, char** argv, const OuServiceHooks& hooks) {
+  if (plat::AsksForHelp({argv + 1, argv + argc})) {
+    const std::string name = std::filesystem::path(argc > 0 ? argv[0] : "qlw4optsvc").filename().string();
+    std::printf("Usage: %s [-install | -remove]\n"
+                "The option-UI manager service of the Kel QLP printers' driver user interface.\n"
+                "\n"
+                "  (none)     run the service (as the user service does)\n"
+                "  -install   install it as a user service of this user\n"
+                "  -remove    remove that user service\n"
+                "  --help     show this help and end\n"
+                "\n"
+                "The service starts its UI managers with -uimanage itself.\n",
+                name.c_str());
+    return 0;
+  }
   if (!CouInitLibrary()) return 1;
   if (argc < 2) return OptUIServiceMain(hooks);
   const std::u16string argument = plat::FromUtf8(argv[1]);

@@ -8,6 +8,7 @@
 #include "platform/base/path.h"
 #include "platform/base/text.h"
 #include "platform/system/process.h"
+#include "platform/ui/desktop_open.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/paint_surface.h"
 #include "platform/ui/message_box.h"
@@ -507,11 +508,10 @@ void CSMONDLG::OnDetailedInfo() {
 }
 
 void CSMONDLG::OnRemedy() {
-  // The model's help, opened by the desktop at the page of the status code.
-  const std::uint16_t code = plat::GetU16(status_, layout_.statusCode);
-  const int page = code >= 900 && code <= 999 ? 2900 : 2000 + code;
+  // The model's help, opened by the desktop. The viewers here open a file, not a page of it:
+  // the status code's page glued onto the name would name no file at all.
   const std::filesystem::path help = plat::ProgramFolder() / plat::ToUtf8(layout_.helpFile);
-  plat::OpenWithDesktop(plat::FromUtf8(help.string() + "#" + std::to_string(page)));
+  plat::OpenForUser(this, plat::FromFileSystemPath(help));
 }
 
 bool CSMONDLG::OnChildNotify(unsigned id, int code, plat::Notification* note) {

@@ -1,12 +1,37 @@
 // tavikdesign: the label and sign design application.
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "design/app/design_app.h"
+#include "platform/base/command_line.h"
+
+namespace {
+
+constexpr char kUsage[] =
+    "Usage: tavikdesign [FILE]\n"
+    "  or:  tavikdesign -p FILE\n"
+    "  or:  tavikdesign -pt FILE PRINTER\n"
+    "Design labels and signs and print them on the Kel QLP printers.\n"
+    "\n"
+    "  FILE              open the label file FILE in the window\n"
+    "  -p FILE           print FILE on its model's printer without a window, then end\n"
+    "  -pt FILE PRINTER  print FILE on the printer PRINTER without a window, then end\n"
+    "  --help            show this help and end\n"
+    "\n"
+    "The label wizards and the other programs of the suite start it with switches of their own\n"
+    "(-prep, -prec, -pcopy, -copydata, -linkdata1 to -linkdata5, -lang, -ptrnum).\n"
+    "Printers are set up with tavikprinters (see: tavikprinters --help).\n";
+
+}  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
+  if (plat::AsksForHelp(args)) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
   CTavikDesignApp app(std::move(args));
   app.QuitOnTerminationSignals();
   if (!app.InitInstance()) {

@@ -447,6 +447,8 @@ void CTavikNewPrnDlg::OnProperties() {
 void CTavikNewPrnDlg::OnSelectPrinter() {
   const int bit = SingleModelBit(m_app.m_modelFlags);
   if (bit < 0) return;
+  // The store as it is now: another program may have added or removed printers since start-up.
+  m_app.ReadPrinterLists();
   CSelectPrinterDlg select(this);
   select.m_strType = m_strDriver;
   select.m_strPrinterName = ModelPrinterName(m_app, bit);

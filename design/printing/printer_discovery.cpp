@@ -31,50 +31,65 @@ std::optional<ProbedPrinter> ProbePrinter(const std::u16string& printerName, con
   return p;
 }
 
+namespace {
+
+// The printers of the store whose drivers belong to a model, in the store's order, each entered
+// once in its model's printer list (the lists are filled afresh).
+std::vector<ProbedPrinter> ProbeIntoLists(CTavikApp& app) {
+  for (auto& list : app.PRINTER_LIST_TABLE) list.clear();
+  std::vector<ProbedPrinter> probed;
+  const std::vector<plat::PrinterRecord> printers = plat::EnumPrinters();
+  if (printers.empty()) return probed;
+  // The driver names of the chain, read once more for the comparison.
+  std::vector<std::pair<int, std::u16string>> chain;
+  for (int bit : ComparisonChain()) chain.emplace_back(bit, app.GetDriverName(bit));
+  const DriverMatcher match = [&](const std::u16string& driverName) {
+    for (const auto& [bit, name] : chain)
+      if (name == driverName) return bit;
+    return -1;
+  };
+  for (const plat::PrinterRecord& record : printers) {
+    auto p = ProbePrinter(record.printerName, match);
+    if (!p) continue;
+    if (const int list = DiscoveryModelOf(p->bit).list; list != kNoList) {
+      CTavikApp::PrinterList& entries = app.PRINTER_LIST_TABLE[list];
+      if (std::none_of(entries.begin(), entries.end(),
+                       [&](const CTavikApp::_PrtFName_Info& e) { return e.strPrinterName == p->printerName; }))
+        entries.push_back({p->printerName, p->pageLength});
+    }
+    probed.push_back(std::move(*p));
+  }
+  return probed;
+}
+
+}  // namespace
+
+void CTavikApp::ReadPrinterLists() { ProbeIntoLists(*this); }
+
 std::uint64_t CTavikApp::DiscoverPrinters() {
   // 1. Driver names into the slots.
   for (int bit = 0; bit < kModelCount; ++bit) {
     if (IsFixedNameModel(bit) || (PrintersDiscovered == 0 && IsChosenPrinterModel(bit)))
       DRIVER_NAME_TABLE[SlotOf(bit)] = GetDriverName(bit);
   }
-  // 2.
-  for (auto& list : PRINTER_LIST_TABLE) list.clear();
-  // 3.
-  const std::vector<plat::PrinterRecord> printers = plat::EnumPrinters();
-  if (printers.empty()) return 0;
-
-  // The driver names of the chain, read once more for the comparison.
-  std::vector<std::pair<int, std::u16string>> chain;
-  for (int bit : ComparisonChain()) chain.emplace_back(bit, GetDriverName(bit));
-  const DriverMatcher match = [&](const std::u16string& driverName) {
-    for (const auto& [bit, name] : chain)
-      if (name == driverName) return bit;
-    return -1;
-  };
+  // 2. and 3. The lists afresh from the store.
+  const std::vector<ProbedPrinter> probed = ProbeIntoLists(*this);
 
   // 4.
   ModelFlags found = 0;
   std::array<bool, kModelCount> kept{};
-  for (const plat::PrinterRecord& record : printers) {
-    const auto p = ProbePrinter(record.printerName, match);
-    if (!p) continue;
-    const int m = p->bit;
+  for (const ProbedPrinter& p : probed) {
+    const int m = p.bit;
     const int slot = SlotOf(m);
-    if (m == 16) DriverLayoutVersion = p->layoutVersion;
+    if (m == 16) DriverLayoutVersion = p.layoutVersion;
     if (m == 11 || m == 19 || PrintersDiscovered == 0) {
-      DRIVER_NAME_TABLE[slot] = p->printerName;
-      PAGE_LENGTH_TABLE[PageLengthIndexOfSlot(slot)] = p->pageLength;
+      DRIVER_NAME_TABLE[slot] = p.printerName;
+      PAGE_LENGTH_TABLE[PageLengthIndexOfSlot(slot)] = p.pageLength;
     } else if (m_modelFlags == ModelFlags{1} << m && !IsDriverNameOnlyModel(m) &&
-               DRIVER_NAME_TABLE[slot] == p->printerName) {
+               DRIVER_NAME_TABLE[slot] == p.printerName) {
       kept[m] = true;
     }
     found |= ModelFlags{1} << m;
-    if (const int list = DiscoveryModelOf(m).list; list != kNoList) {
-      PrinterList& entries = PRINTER_LIST_TABLE[list];
-      if (std::none_of(entries.begin(), entries.end(),
-                       [&](const _PrtFName_Info& e) { return e.strPrinterName == p->printerName; }))
-        entries.push_back({p->printerName, p->pageLength});
-    }
   }
 
   // 6. Re-discovery binds every other chosen model to its last printer.

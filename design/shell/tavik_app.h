@@ -191,6 +191,9 @@ class CTavikApp {
 
   // Finds the installed printers of every model; the installed models that have one.
   std::uint64_t DiscoverPrinters();
+  // The printer lists of the models afresh from the printer store (printers added or removed by
+  // another program since), leaving each model's bound printer as it is.
+  void ReadPrinterLists();
   void ApplyModelPrinter(ModelFlags model);
   void OpenModelPrinter(ModelFlags model);
   // False when the model's printer could not be bound or its driver did not take the settings.

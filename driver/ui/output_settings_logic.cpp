@@ -75,6 +75,12 @@ std::uint32_t ReadFixedPoint(const plat::Dialog& page, unsigned id) {
 
 bool Checked(const plat::Dialog& page, unsigned id) { return page.IsDlgButtonChecked(id) == 1; }
 
+// Two decimals of an inch hold few tenths of a millimetre exactly: a field whose text is still
+// what the page wrote for `tenthMm` stands for that value, so an OK without a touch moves none.
+bool ShowsTenthMm(const plat::Dialog& page, unsigned id, std::int32_t tenthMm) {
+  return tenthMm >= 0 && page.GetDlgItemText(id) == FormatFixedPoint(TenthMmToHundredthInch(std::uint32_t(tenthMm)), 2);
+}
+
 }  // namespace
 
 std::span<const TapeTypeRow> TapeTypeList(ModelId model, bool allSheets) {
@@ -247,7 +253,9 @@ int ReadOutputSettingsPage(SheetContext& c, plat::Dialog& page, int mode) {
       c.leaving = false;
       return 1;
     }
-    const std::int32_t length = std::int32_t(HundredthInchToTenthMm(ReadFixedPoint(page, LengthEditId(model))));
+    const std::int32_t length = ShowsTenthMm(page, LengthEditId(model), c.shownLength)
+                                    ? c.shownLength
+                                    : std::int32_t(HundredthInchToTenthMm(ReadFixedPoint(page, LengthEditId(model))));
     SetCutMargins(c);
     r.Set(F::extOutLength, length);
     r.Set(F::extAppLength, length);
@@ -255,7 +263,9 @@ int ReadOutputSettingsPage(SheetContext& c, plat::Dialog& page, int mode) {
     r.Set(F::extSheetMargin, margin);
     r.Set(F::extSheetLength, length + margin);
 
-    const std::int32_t width = std::int32_t((HundredthInchToTenthMm(ReadFixedPoint(page, IDC_WIDTH)) + 5) / 10 * 10);
+    const std::int32_t width = ShowsTenthMm(page, IDC_WIDTH, c.shownWidth)
+                                   ? c.shownWidth
+                                   : std::int32_t((HundredthInchToTenthMm(ReadFixedPoint(page, IDC_WIDTH)) + 5) / 10 * 10);
     r.Set(F::extOutWidth, width);
     r.Set(F::extAppWidth, width);
     r.Set(F::extSheetWidth, width + 100);
@@ -296,10 +306,12 @@ void ResetDialogDefaults(plat::Dialog& page, SheetContext& c, int mode) {
   if (mode != 0) return;
   const ModelId model = c.model->id;
   constexpr std::uint32_t kDefaultLength = 4000;
+  c.shownLength = std::int32_t(kDefaultLength);
   page.SetDlgItemText(LengthEditId(model), FormatFixedPoint(TenthMmToHundredthInch(kDefaultLength), 2));
   page.SetDlgItemText(IDC_SHEET_LENGTH,
                       FormatFixedPoint(TenthMmToHundredthInch(kDefaultLength + 10 * GetSheetMargin(c)), 2));
   const std::uint32_t width = std::uint32_t(DefaultWidth(model));
+  c.shownWidth = std::int32_t(width);
   page.SetDlgItemText(IDC_WIDTH, FormatFixedPoint(TenthMmToHundredthInch(width), 2));
   page.SetDlgItemText(IDC_SHEET_WIDTH, FormatFixedPoint(TenthMmToHundredthInch(width + 100), 2));
   page.CheckDlgButton(IDC_LANDSCAPE, 1);

@@ -55,12 +55,14 @@ void OutputSettingsPage::LoadLength() {
   for (unsigned id : {IDC_LENGTH_UNIT, IDC_SHEET_LENGTH_UNIT, IDC_WIDTH_UNIT, IDC_SHEET_WIDTH_UNIT})
     SetDlgItemText(id, strings.String(IDS_INCH));
   const int margin = GetSheetMargin(context_);
-  SetDlgItemText(lengthId, Inches(r.Get(F::extSheetLength) - margin * 10));
+  context_.shownLength = std::int32_t(r.Get(F::extSheetLength) - margin * 10);
+  SetDlgItemText(lengthId, Inches(context_.shownLength));
   SetDlgItemText(IDC_SHEET_LENGTH, Inches(r.Get(F::extSheetLength)));
 
   Limit(*this, IDC_WIDTH, CountDecimalDigits(OutputWidthRange(context_.model->id).maximum) + 1);
   SetDlgItemText(IDC_WIDTH_RANGE, strings.String(IDS_WIDTH_RANGE));
-  SetDlgItemText(IDC_WIDTH, Inches(r.Get(F::extSheetWidth) - 100));
+  context_.shownWidth = std::int32_t(r.Get(F::extSheetWidth) - 100);
+  SetDlgItemText(IDC_WIDTH, Inches(context_.shownWidth));
   SetDlgItemText(IDC_SHEET_WIDTH, Inches(r.Get(F::extSheetWidth)));
   // The width is never edited on this page.
   for (unsigned id : {IDC_WIDTH_GROUP, IDC_WIDTH, IDC_WIDTH_RANGE, IDC_WIDTH_UNIT, IDC_SHEET_WIDTH_LABEL,

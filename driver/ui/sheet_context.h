@@ -94,6 +94,10 @@ struct SheetContext {
   int secondEditGuard = 1;
   std::int32_t ownWidth = 0;
   std::int32_t ownWidthInch = 0;
+  // The lengths in tenths of a millimetre the Output Settings page last wrote into its length and
+  // width fields (-1 none): a field still showing its text stands for that value.
+  std::int32_t shownLength = -1;
+  std::int32_t shownWidth = -1;
   int dpi = 0;
   int fullCutLong = 0;
   // Cut shapes (the builds with the Details dialog).

@@ -26,4 +26,10 @@ void ParseCommandLine(CommandLineInfo& info, const std::vector<std::string>& arg
   }
 }
 
+bool AsksForHelp(const std::vector<std::string>& args) {
+  for (const std::string& a : args)
+    if (a == "--help") return true;
+  return false;
+}
+
 }  // namespace plat

@@ -45,4 +45,8 @@ class CommandLineInfo {
 // Feeds each argument (UTF-8, as the system hands them over) to info.ParseParam.
 void ParseCommandLine(CommandLineInfo& info, const std::vector<std::string>& args);
 
+// True when an argument is "--help": no program here reads it as anything else, and each answers
+// it by printing the switches it takes and ending.
+bool AsksForHelp(const std::vector<std::string>& args);
+
 }  // namespace plat

@@ -140,6 +140,18 @@ bool OpenWithDesktop(std::u16string_view fileOrAddress) {
   return StartProcess(handler && *handler ? handler : "xdg-open", {std::u16string(fileOrAddress)}).started;
 }
 
+void OpenWithDesktop(std::u16string_view fileOrAddress, std::function<void(int status)> refused) {
+  const char* handler = std::getenv("TAVIK_OPEN_COMMAND");
+  const std::string program = handler && *handler ? handler : "xdg-open";
+  std::thread([program, target = std::u16string(fileOrAddress), refused = std::move(refused)] {
+    ProcessOptions options;
+    options.wait = true;
+    const ProcessResult r = StartProcess(program, {target}, options);
+    if (!r.started) refused(-1);
+    else if (r.exitCode != 0) refused(r.exitCode);
+  }).detach();
+}
+
 namespace {
 
 // Calls `use` with the password database's entry of `uid`; false when there is none.

@@ -3,6 +3,7 @@
 // folders a program writes into.
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -36,6 +37,10 @@ ProcessResult StartProcess(const std::filesystem::path& program, const std::vect
 // Opens a file or an address with the desktop's handler (xdg-open, or the program named by
 // TAVIK_OPEN_COMMAND); does not wait. False when the handler could not be started.
 bool OpenWithDesktop(std::u16string_view fileOrAddress);
+// The same, with the handler waited for on a thread of its own (a handler may stay until its
+// window closes): `refused` hears there -1 when it could not start, or the status it ended with
+// when that is not 0 (xdg-open: 2 no such file, 3 no program opens it, 4 the program failed).
+void OpenWithDesktop(std::u16string_view fileOrAddress, std::function<void(int status)> refused);
 
 // The user's home folder: $HOME when it is an absolute path, else the folder the password
 // database gives this user; empty when neither has one (settings and data then have no place:

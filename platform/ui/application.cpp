@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QThread>
 #include <QTimer>
 
 #include "platform/base/text.h"
@@ -241,6 +242,9 @@ void Application::QuitOnTerminationSignals() {
     }
     terminated_ = true;
     Quit(128 + number);
+    // A box or dialog open in a loop of its own (during start-up too) ends with every other loop,
+    // and any that starts later ends at once: the program is on its way out.
+    if (QThread::currentThread()->loopLevel() > 0) QCoreApplication::exit(128 + number);
   });
   struct sigaction action {};
   action.sa_handler = OnTerminationSignal;

@@ -38,7 +38,8 @@ class Application : public CommandTarget {
   // the queue runs empty. Returns ExitInstance's answer.
   virtual int Run();
   void Quit(int exitCode = 0);
-  // SIGTERM, SIGINT and SIGHUP end the message loop as Quit does, so ExitInstance still runs.
+  // SIGTERM, SIGINT and SIGHUP end the message loop as Quit does, so ExitInstance still runs, and
+  // with it every box or dialog then open (a start-up's too) and any opened after.
   void QuitOnTerminationSignals();
 
   // One idle pass; `count` starts at 0 after each message and grows by one per pass while the

@@ -67,6 +67,17 @@ QString StaticText(std::u16string_view text, bool noPrefix) {
   return ToQString(out);
 }
 
+// Return or Enter on a push button presses it once: the key's repeats while it is held are no
+// new presses.
+class PushWidget : public QPushButton {
+ public:
+  using QPushButton::QPushButton;
+  void keyPressEvent(QKeyEvent* e) override {
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && e->isAutoRepeat()) return e->accept();
+    QPushButton::keyPressEvent(e);
+  }
+};
+
 // Check boxes and radios that change state the way the platform's do: automatic boxes cycle
 // unchecked -> checked (-> indeterminate), automatic radios check themselves and clear the
 // rest of their group, and the others leave the state to their owner.
@@ -321,7 +332,7 @@ void Button::Build(QWidget* parent, const Rect& r) {
   switch (kind_) {
     case ControlKind::PushButton:
     case ControlKind::DefPushButton: {
-      auto* b = new QPushButton(ToQString(text_), parent);
+      auto* b = new PushWidget(ToQString(text_), parent);
       b->setAutoDefault(false);
       b->setDefault(kind_ == ControlKind::DefPushButton);
       QObject::connect(b, &QPushButton::clicked, b, [this] {

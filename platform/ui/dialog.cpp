@@ -139,6 +139,8 @@ class DialogWidget : public DialogSurface<QDialog> {
   bool TakeKey(QKeyEvent* e) {
     if (owner_->PreTranslateKey(VirtualKeyOf(e->key()))) return true;
     if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter) return false;
+    // A held key presses once: its repeats are no new presses.
+    if (e->isAutoRepeat()) return true;
     // Enter presses the default push button, as on the platform.
     for (const auto& c : owner_->controls())
       if (auto* b = dynamic_cast<Button*>(c.get()); b && b->IsDefault() && b->IsWindowEnabled()) {

@@ -292,7 +292,9 @@ void ListBox::Build(QWidget* parent, const Rect& r) {
   auto* l = new QListWidget(parent);
   if (styles_.count("MULTIPLESEL")) l->setSelectionMode(QAbstractItemView::MultiSelection);
   else if (styles_.count("EXTENDEDSEL")) l->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  QObject::connect(l, &QListWidget::currentRowChanged, l, [this] { Notify(LBN_SELCHANGE); });
+  // Told once the picks have changed: the current row moves before them (in a list of several
+  // picks an arrow moves it alone, and a click or Space changes the picks where it stands).
+  QObject::connect(l, &QListWidget::itemSelectionChanged, l, [this] { Notify(LBN_SELCHANGE); });
   QObject::connect(l, &QListWidget::itemDoubleClicked, l, [this] { Notify(LBN_DBLCLK); });
   Attach(l, GetParent(), GetDlgCtrlID());
   PlaceControl(l, r, styles_);
@@ -373,7 +375,10 @@ std::vector<int> ListBox::GetSelItems() const {
 void ListBox::SetSel(int index, bool select) {
   auto* l = dynamic_cast<QListWidget*>(widget());
   if (!l || !l->isEnabled() || index < 0 || index >= l->count()) return;
-  l->item(index)->setSelected(select);
+  {
+    const QSignalBlocker block(l);
+    l->item(index)->setSelected(select);
+  }
   Notify(LBN_SELCHANGE);
 }
 void ListBox::Choose(int index) {

@@ -113,15 +113,13 @@ void PortSettingPage::Message(std::uint32_t stringId, unsigned focusField, std::
 bool PortSettingPage::CheckOctetRange(unsigned field, int position) {
   const std::u16string text = GetDlgItemText(field).substr(0, 15);
   if (text.empty()) return true;
-  const int value = ParseDecimal(text);
-  const int low = position == 1 ? 1 : 0;
-  const int high = position == 1 ? 223 : 255;
+  const OctetCheck check = CheckOctet(ParseDecimal(text), position);
   std::uint32_t message = 0;
   std::u16string formatted;
-  if (value < low || value > high) {
+  if (check == OctetCheck::OutOfRange) {
     message = kRangeMessage;
-    formatted = plat::Format(String(kRangeMessage), low, high);
-  } else if ((position == 1 && value == 127) || (position == 4 && value == 255)) {
+    formatted = plat::Format(String(kRangeMessage), OctetRangeAt(position).low, OctetRangeAt(position).high);
+  } else if (check == OctetCheck::Reserved) {
     message = kReservedAddressMessage;
   }
   if (!message) return true;

@@ -73,6 +73,15 @@ int ParseDecimal(std::u16string_view text) {
   return int(negative ? -value : value);
 }
 
+OctetRange OctetRangeAt(int position) { return position == 1 ? OctetRange{1, 223} : OctetRange{0, 255}; }
+
+OctetCheck CheckOctet(int value, int position) {
+  const OctetRange range = OctetRangeAt(position);
+  if (value < range.low || value > range.high) return OctetCheck::OutOfRange;
+  if ((position == 1 && value == 127) || (position == 4 && value == 255)) return OctetCheck::Reserved;
+  return OctetCheck::Holds;
+}
+
 bool ResolveToDottedText(std::u16string_view host, std::array<char16_t, 16>& address) {
   std::string ansi = plat::EncodeCodePage(host, plat::kCodePageWestern).bytes;
   if (ansi.size() > kMaxHostBytes) ansi.resize(kMaxHostBytes);

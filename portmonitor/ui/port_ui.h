@@ -46,6 +46,15 @@ PortProperty DefaultPortProperty();
 // Leading blanks, one sign, decimal digits up to the first other character; 0 without digits.
 int ParseDecimal(std::u16string_view text);
 
+// The rule for one number of a typed IPv4 address (position 1 to 4): the first from 1 to 223,
+// the others from 0 to 255; 127 first (loopback) and 255 last (broadcast) are reserved.
+enum class OctetCheck { Holds, OutOfRange, Reserved };
+struct OctetRange {
+  int low, high;
+};
+OctetRange OctetRangeAt(int position);
+OctetCheck CheckOctet(int value, int position);
+
 // Host text to a dotted address: names (and text that is no dotted address) are resolved, dotted
 // text is kept as typed. False when nothing resolves, or (ERROR_INSUFFICIENT_BUFFER) when the
 // result does not fit the 16-character field.
@@ -76,7 +85,8 @@ class XcvClient {
   std::u16string printerName_;
 };
 
-// The sheet the calls show; replaced by tests. 1 after OK, 0 after Cancel, -1 when not shown.
+// The sheet the calls show; replaced by tests, and by tavikprinters to set an address without a
+// window. 1 after OK, 0 after Cancel, -1 when not shown.
 using PortSheetFn = std::function<int(plat::Window* parent, UiPortRecord& record)>;
 void SetPortSheet(PortSheetFn sheet);
 

@@ -118,8 +118,7 @@ bool InstallService(const std::u16string& service, const fs::path& sourceFolder,
                     const std::u16string& file, const FileList& dependents) {
   const fs::path program = systemFolder / PathOf(file);
   if (CompareFileVersions(program, sourceFolder / PathOf(file)) == -1) {
-    if (Support().serviceState(service.c_str(), 0) == 1 && !RemoveService(service, systemFolder, file, dependents))
-      return false;
+    if (Support().serviceState(service.c_str(), 0) == 1 && !RemoveService(service, systemFolder, file)) return false;
     if (!CopyNewer(sourceFolder, systemFolder, file)) return false;
   }
   for (const auto& name : dependents.files)
@@ -132,36 +131,21 @@ bool InstallService(const std::u16string& service, const fs::path& sourceFolder,
   return Support().serviceState(service.c_str(), 1) == 1;
 }
 
+// The service's registration goes; its program stays: the system folder is the installation's,
+// which every settings store and every other printer of the model still use.
 bool RemoveService(const std::u16string& service, const fs::path& systemFolder, const std::u16string& file,
-                   const FileList& dependents, bool showStartError) {
+                   bool showStartError) {
   const fs::path program = systemFolder / PathOf(file);
   std::error_code ec;
+  if (!fs::exists(program, ec)) return Support().serviceState(service.c_str(), 0) != 1;
   plat::ProcessOptions options;
   options.wait = true;
-  if (fs::exists(program, ec)) {
-    const plat::ProcessResult r = plat::StartProcess(program, {u"-remove"}, options);
-    if (!r.started) {
-      if (showStartError) ShowErrorInformation(nullptr);
-      return false;
-    }
-    if (Support().serviceState(service.c_str(), 0) == 1) return false;
+  const plat::ProcessResult r = plat::StartProcess(program, {u"-remove"}, options);
+  if (!r.started) {
+    if (showStartError) ShowErrorInformation(nullptr);
+    return false;
   }
-  Support().stopService(u"spooler");
-  Support().startService(u"spooler");
-  CIWzMain::Sleep(500);
-  for (int attempt = 0; attempt < 10; ++attempt) {
-    CIWzMain::Sleep(1000);
-    bool all = true;
-    std::vector<fs::path> files{program};
-    for (const auto& name : dependents.files) files.push_back(systemFolder / PathOf(name));
-    for (const fs::path& f : files) {
-      if (!fs::exists(f, ec)) continue;  // already gone counts as deleted
-      MakeWritable(f);
-      if (!fs::remove(f, ec)) all = false;
-    }
-    if (all) return true;
-  }
-  return false;
+  return Support().serviceState(service.c_str(), 0) != 1;
 }
 
 bool FindUsbPortNumber(const std::u16string& deviceInstance, unsigned& number) {

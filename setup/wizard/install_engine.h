@@ -38,11 +38,12 @@ void ShowErrorInformation(plat::Window* owner);
 // else the newer modification time is the newer file.
 int CompareFileVersions(const std::filesystem::path& installed, const std::filesystem::path& source);
 
-// Service programs of the option-UI services.
+// Service programs of the option-UI services: installing copies a newer program into the system
+// folder and registers it; removing takes the registration back and leaves every file in place.
 bool InstallService(const std::u16string& service, const std::filesystem::path& sourceFolder,
                     const std::filesystem::path& systemFolder, const std::u16string& file, const FileList& dependents);
 bool RemoveService(const std::u16string& service, const std::filesystem::path& systemFolder, const std::u16string& file,
-                   const FileList& dependents, bool showStartError = false);
+                   bool showStartError = false);
 
 // USB printers the kernel shows, by their device instance.
 bool IsUsbPrinterConnected(const std::u16string& deviceInstance);

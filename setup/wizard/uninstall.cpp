@@ -1,10 +1,8 @@
 #include "setup/wizard/uninstall.h"
 
 #include <filesystem>
-#include <system_error>
 
 #include "platform/base/text.h"
-#include "platform/color/color_transform.h"
 #include "platform/spool/last_error.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/ui_types.h"
@@ -166,15 +164,9 @@ bool CUWzMain::RemoveDriver(int i) {
   record.langMonDependFiles = langDepends.c_str();
   record.hardwareId = e.hardwareId.empty() ? nullptr : e.hardwareId.c_str();
   for (int attempt = 0; attempt < 10; ++attempt) {
-    if (Support().removeDriver(e.modelName.c_str(), &record, kRemoveDriverFlags, 0) == 1) {
-      // The colour profiles go with the driver; one already gone does not fail the step.
-      for (const auto& profile : e.icmDependFiles.files) {
-        std::error_code ec;
-        fs::remove(plat::ColorProfileFolder() / plat::ToUtf8(profile), ec);
-        if (ec && ec != std::errc::no_such_file_or_directory) return false;
-      }
-      return true;
-    }
+    // The colour profiles stay with the installation's other files: the folder they were
+    // placed in is shared by every settings store.
+    if (Support().removeDriver(e.modelName.c_str(), &record, kRemoveDriverFlags, 0) == 1) return true;
     Support().stopService(u"spooler");
     Support().startService(u"spooler");
     CIWzMain::Sleep(500);
@@ -256,7 +248,7 @@ bool CUWzMain::RemoveServices(int i) {
   auto removeIfUnused = [&](auto name, auto load) {
     if (name.empty() || IsServiceStillUsed(name)) return;
     const OptionUiService service = load();
-    all = RemoveService(service.serviceName, system, service.file, service.dependFiles, true) && all;
+    all = RemoveService(service.serviceName, system, service.file, true) && all;
   };
   info.LoadPrinter(i);
   removeIfUnused(info.printer().optionUi.serviceName, [&] { info.LoadPrinter(i); return info.printer().optionUi; });

@@ -16,7 +16,12 @@
 #include <optional>
 #include <thread>
 
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+
 #include "platform/base/le_bytes.h"
+#include "platform/base/path.h"
 #include "platform/base/text.h"
 #include "platform/spool/printer_store.h"
 #include "platform/system/library.h"
@@ -156,6 +161,29 @@ TEST_F(StatusWindowTest, ShownByTheExportsWithThePrintersState) {
   const std::string log = plat::testing::ReadFile(errorLog);
   EXPECT_EQ(log.substr(0, 21), "Date,Time,ErrorCode\r\n");
   EXPECT_EQ(log.substr(log.size() - 6), ",200\r\n");
+
+  // Remedy, pressed where a user presses it, opens the model's help; this installation ships
+  // none, and the window says so instead of handing the desktop a name no file has.
+  {
+    std::vector<std::u16string> said;
+    plat::ScopedMessageBoxHook boxes([&](const plat::MessageBoxRequest& r) {
+      said.push_back(r.text);
+      return plat::IDOK;
+    });
+    const auto opener = folder_.path() / "opener";
+    plat::testing::WriteFile(opener, "#!/bin/sh\nprintf '%s' \"$1\" > \"$0.args\"\n");
+    std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+    ::setenv("TAVIK_OPEN_COMMAND", opener.c_str(), 1);
+    QWidget* remedy = window.GetDlgItem(10570)->widget();
+    ASSERT_TRUE(remedy->isVisible());
+    QWidget* top = remedy->window();
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, remedy->mapTo(top, remedy->rect().center()));
+    ::unsetenv("TAVIK_OPEN_COMMAND");
+    const std::u16string help = plat::FromFileSystemPath(plat::ProgramFolder() / "qlk9smhelp.CHM");
+    EXPECT_EQ(said, std::vector<std::u16string>{help + u"\nis not there, so it cannot be opened."});
+    std::this_thread::sleep_for(200ms);
+    EXPECT_FALSE(std::filesystem::exists(opener.string() + ".args"));
+  }
 
   std::filesystem::create_directories(TAVIK_SCREEN_DIR);
   const auto png = std::filesystem::path(TAVIK_SCREEN_DIR) / "smon_status_window_cover_open.png";

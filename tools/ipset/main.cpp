@@ -1,4 +1,9 @@
 // qlipset: sets the network address of a printer connected by USB.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/base/command_line.h"
 #include "platform/system/resources.h"
 #include "platform/ui/application.h"
 #include "tools/ipset/ip_tool_dlg.h"
@@ -18,7 +23,16 @@ class CQLP_B2_toolApp : public plat::Application {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (plat::AsksForHelp({argv + 1, argv + argc})) {
+    std::fputs("Usage: qlipset\n"
+               "Reads and sets the network address of a Kel QLP printer connected by USB, in a window.\n"
+               "It takes no switches.\n"
+               "\n"
+               "  --help  show this help and end\n",
+               stdout);
+    return 0;
+  }
   CQLP_B2_toolApp app;
   if (app.InitInstance()) return app.Run();
   return app.ExitInstance();

@@ -10,6 +10,7 @@
 #include "platform/gdi/dc.h"
 #include "platform/gdi/font.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/desktop_open.h"
 #include "platform/ui/dialog_template.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/paint_surface.h"
@@ -158,8 +159,8 @@ void COpeningDlg::StartProgram(const fs::path& subfolder, const fs::path& name, 
 void COpeningDlg::OnSetupApplication() { StartProgram("App", "setup"); }
 void COpeningDlg::OnSetupDriver() { StartProgram("Driver", "kpssetup", {String(12)}); }
 void COpeningDlg::OnIpAddressTool() { StartProgram("Tool", "qlipset"); }
-void COpeningDlg::OnOpenHomePage() { plat::OpenWithDesktop(String(11)); }
-void COpeningDlg::OnOpenReadme() { plat::OpenWithDesktop(plat::FromUtf8((folder_ / "ReadMe_Eng_US.txt").string())); }
+void COpeningDlg::OnOpenHomePage() { plat::OpenForUser(this, String(11)); }
+void COpeningDlg::OnOpenReadme() { plat::OpenForUser(this, plat::FromFileSystemPath(folder_ / "ReadMe_Eng_US.txt")); }
 
 void COpeningDlg::OnSetupFonts() {
   const fs::path target = FontFolder();

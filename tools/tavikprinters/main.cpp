@@ -1,6 +1,7 @@
 // tavikprinters: sets up printers of the spooler's store from the command line, so that a fresh
 // installation has a model definition and a printer to print on.
 
+#include <array>
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
@@ -9,6 +10,9 @@
 #include <vector>
 
 #include "platform/base/text.h"
+#include "platform/spool/last_error.h"
+#include "portmonitor/monitor/port_property.h"
+#include "portmonitor/ui/port_ui.h"
 #include "tools/tavikprinters/printer_setup.h"
 
 namespace {
@@ -26,7 +30,11 @@ constexpr char kUsage[] =
     "  add NAME --model=ID (--tcp=HOST[:PORT] | --file=FOLDER | --null)\n"
     "                     add a printer of model ID (K9, A9, W4 or A7) printing to a raw TCP\n"
     "                     port (default 9100), into files in an absolute FOLDER, or nowhere\n"
-    "  list               list the printers with their driver and port\n"
+    "  configure-port NAME [--tcp=HOST[:PORT]]\n"
+    "                     change the port of printer NAME: in the port monitor's own settings\n"
+    "                     dialog, or set the address of its raw TCP port (default 9100)\n"
+    "  list               list the printers with their driver and port (\"no printers\" when\n"
+    "                     there is none)\n"
     "  remove NAME        remove a printer (and its port when no other printer uses it)\n"
     "\n"
     "Options:\n"
@@ -77,6 +85,58 @@ std::optional<PortSpec> ParseTcp(const std::string& value) {
   return p;
 }
 
+// What the port's own settings page refuses of a host, said for the option: a dotted address
+// of four numbers each in its range, or a name that resolves. Loopback and broadcast addresses,
+// which the page keeps from a printer's own address, stay open here for a print server or a
+// tunnel on this machine.
+std::optional<std::string> TcpRefusal(const PortSpec& port) {
+  const std::string host = plat::ToUtf8(port.host);
+  if (host.find_first_not_of("0123456789.") == std::string::npos) {
+    std::vector<std::string> parts{""};
+    for (char c : host) {
+      if (c == '.') parts.emplace_back();
+      else parts.back().push_back(c);
+    }
+    if (parts.size() != 4) return "--tcp: " + host + " is not an IPv4 address of four numbers";
+    for (int position = 1; position <= 4; ++position) {
+      const std::string& part = parts[position - 1];
+      const int value = part.empty() || part.size() > 3 ? -1 : std::stoi(part);
+      if (qlport::ui::CheckOctet(value, position) == qlport::ui::OctetCheck::OutOfRange) {
+        const auto range = qlport::ui::OctetRangeAt(position);
+        return "--tcp: the number " + std::to_string(position) + " of " + host + " must be from " +
+               std::to_string(range.low) + " to " + std::to_string(range.high);
+      }
+    }
+    return std::nullopt;
+  }
+  std::array<char16_t, 16> address{};
+  if (!qlport::ui::ResolveToDottedText(port.host, address)) return "--tcp: the host name " + host + " cannot be resolved";
+  return std::nullopt;
+}
+
+std::optional<std::string> FileRefusal(const PortSpec& port) {
+  const std::filesystem::path folder(plat::ToUtf8(port.folder));
+  std::error_code ec;
+  if (std::filesystem::is_directory(folder, ec)) return std::nullopt;
+  if (std::filesystem::exists(folder, ec)) return "--file: " + folder.string() + " is not a folder";
+  return "--file: the folder " + folder.string() + " does not exist";
+}
+
+// A printer's name names files of its own (its FILE port, its status settings): no '/' in it, and
+// none of the characters a port's name may not hold when its FILE port is named after it.
+std::optional<std::string> NameRefusal(const std::string& name, const PortSpec& port) {
+  if (name.find('/') != std::string::npos) return "printer name " + name + ": a printer's name may not hold /";
+  if (port.kind == PortSpec::File && qlport::ui::HasForbiddenCharacter(PortName(port, plat::FromUtf8(name))))
+    return "printer name " + name + ": a printer printing into files names its port after it, which may not hold \\ : * ? \" < > |";
+  return std::nullopt;
+}
+
+std::string Joined(const std::vector<const ModelBuild*>& builds) {
+  std::string ids;
+  for (const ModelBuild* b : builds) ids += (ids.empty() ? "" : ", ") + std::string(b->id);
+  return ids;
+}
+
 int InstallModel(const std::vector<std::string>& args) {
   std::vector<const ModelBuild*> builds;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -95,6 +155,8 @@ int InstallModel(const std::vector<std::string>& args) {
   if (builds.empty())
     for (const ModelBuild& b : ModelBuilds()) builds.push_back(&b);
   if (const Result r = InstallModels(builds)) return Failed(*r);
+  std::printf("Installed the model definition, the drivers of %s and the port monitor %s.\n", Joined(builds).c_str(),
+              plat::ToUtf8(kMonitorName).c_str());
   return 0;
 }
 
@@ -130,13 +192,66 @@ int Add(const std::vector<std::string>& args) {
   if (name.empty()) return Usage("add needs a printer name");
   if (!model) return Usage("add needs --model=ID");
   if (ports != 1) return Usage("add needs exactly one of --tcp, --file and --null");
+  std::optional<std::string> refusal = NameRefusal(name, *port);
+  if (!refusal && port->kind == PortSpec::Tcp) refusal = TcpRefusal(*port);
+  if (!refusal && port->kind == PortSpec::File) refusal = FileRefusal(*port);
+  if (refusal) return Usage(*refusal);
   if (const Result r = AddPrinterWithPort(plat::FromUtf8(name), model->driverName, *port)) return Failed(*r);
+  std::printf("Added the printer %s (%s) on the port %s.\n", name.c_str(), plat::ToUtf8(model->driverName).c_str(),
+              plat::ToUtf8(PortName(*port, plat::FromUtf8(name))).c_str());
+  return 0;
+}
+
+// The address goes to the monitor through the same configuration channel as the port's own
+// dialog, so a running monitor takes it at once; only the address and the raw port change.
+int ConfigurePort(const std::vector<std::string>& args) {
+  std::string name;
+  std::optional<PortSpec> address;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (auto t = OptionValue(args, i, "--tcp")) {
+      address = ParseTcp(*t);
+      if (!address) return Usage("--tcp needs HOST or HOST:PORT with a port from 1 to 65535, not '" + *t + "'");
+      if (auto refusal = TcpRefusal(*address)) return Usage(*refusal);
+    } else if (!args[i].empty() && args[i][0] == '-') {
+      return Usage("unknown option for configure-port: " + args[i]);
+    } else if (name.empty()) {
+      name = args[i];
+    } else {
+      return Usage("configure-port takes one printer name");
+    }
+  }
+  if (name.empty()) return Usage("configure-port needs a printer name");
+  const std::u16string printer = plat::FromUtf8(name);
+  if (!DescribePrinterPort(printer)) return Failed("no printer is named " + name + ", or its port is none of this monitor's");
+  if (address) {
+    bool network = false;
+    qlport::ui::SetPortSheet([&](plat::Window*, qlport::ui::UiPortRecord& record) {
+      network = record.property.kind == qlport::kPortKindTcp;
+      if (!network) return -1;
+      qlport::SetFieldText(record.property.tcp.hostAddress, address->host);
+      qlport::SetFieldText(record.property.tcp.ipAddress, address->host);
+      record.property.tcp.rawPort = address->port;
+      return 1;
+    });
+    std::u16string port;
+    for (const PrinterLine& l : ListPrinters())
+      if (l.name == printer) port = l.port;
+    const bool sent = qlport::ui::ConfigurePortUI(nullptr, nullptr, port.c_str());
+    qlport::ui::SetPortSheet(nullptr);
+    if (!network) return Failed("the port of " + name + " is no network port");
+    if (!sent) return Failed("the port's settings could not be changed (error " + std::to_string(plat::GetLastError()) + ")");
+  } else if (const Result r = ConfigurePrinterPort(printer)) {
+    return Failed(*r);
+  }
+  std::printf("The port of %s: %s.\n", name.c_str(), plat::ToUtf8(*DescribePrinterPort(printer)).c_str());
   return 0;
 }
 
 int List(const std::vector<std::string>& args) {
   if (!args.empty()) return Usage("list takes no arguments");
-  for (const PrinterLine& l : ListPrinters())
+  const std::vector<PrinterLine> lines = ListPrinters();
+  if (lines.empty()) std::puts("no printers");
+  for (const PrinterLine& l : lines)
     std::printf("%s\t%s\t%s\t%s\n", plat::ToUtf8(l.name).c_str(), plat::ToUtf8(l.driver).c_str(),
                 plat::ToUtf8(l.port).c_str(), plat::ToUtf8(l.portDescription).c_str());
   return 0;
@@ -145,6 +260,7 @@ int List(const std::vector<std::string>& args) {
 int Remove(const std::vector<std::string>& args) {
   if (args.size() != 1 || args[0].empty() || args[0][0] == '-') return Usage("remove takes one printer name");
   if (const Result r = RemovePrinter(plat::FromUtf8(args[0]))) return Failed(*r);
+  std::printf("Removed the printer %s.\n", args[0].c_str());
   return 0;
 }
 
@@ -161,6 +277,7 @@ int main(int argc, char** argv) {
   args.erase(args.begin());
   if (command == "install-model") return InstallModel(args);
   if (command == "add") return Add(args);
+  if (command == "configure-port") return ConfigurePort(args);
   if (command == "list") return List(args);
   if (command == "remove") return Remove(args);
   return Usage("unknown command '" + command + "'");

@@ -7,6 +7,7 @@
 #include "platform/base/le_bytes.h"
 #include "platform/base/text.h"
 #include "platform/spool/last_error.h"
+#include "platform/spool/port_monitors.h"
 #include "platform/spool/printer_store.h"
 #include "platform/spool/usb_printers.h"
 #include "portmonitor/monitor/port_property.h"
@@ -219,6 +220,39 @@ Result RemovePrinter(std::u16string_view printerName) {
       plat::RegKey::Open(plat::Hive::LocalMachine, PortsKey(), plat::KeyAccess::ReadWrite, ports) == plat::RegStatus::Success)
     ports.DeleteTree(it->portName);
   return std::nullopt;
+}
+
+namespace {
+
+std::optional<plat::PrinterRecord> FindPrinter(std::u16string_view printerName) {
+  for (plat::PrinterRecord& r : plat::EnumPrinters())
+    if (r.printerName == printerName) return std::move(r);
+  return std::nullopt;
+}
+
+}  // namespace
+
+Result ConfigurePrinterPort(std::u16string_view printerName) {
+  if (!plat::MayChangePrinters()) return Why(plat::ERROR_ACCESS_DENIED);
+  const auto printer = FindPrinter(printerName);
+  if (!printer) return "no printer is named " + plat::ToUtf8(printerName);
+  std::u16string monitor;
+  if (plat::FindPortMonitor(printer->portName, &monitor) != plat::ERROR_SUCCESS)
+    return "the port " + plat::ToUtf8(printer->portName) + " belongs to no port monitor";
+  const plat::MonitorUi* ui = nullptr;
+  if (plat::LoadMonitorUi(monitor, &ui) != plat::ERROR_SUCCESS || !ui->ConfigurePortUI)
+    return "the port monitor " + plat::ToUtf8(monitor) + " has no settings dialog for its ports";
+  if (!ui->ConfigurePortUI(nullptr, nullptr, printer->portName.c_str()))
+    return "the port's settings could not be changed (error " + std::to_string(plat::GetLastError()) + ")";
+  return std::nullopt;
+}
+
+std::optional<std::u16string> DescribePrinterPort(std::u16string_view printerName) {
+  const auto printer = FindPrinter(printerName);
+  if (!printer) return std::nullopt;
+  const auto port = ReadPort(printer->portName);
+  if (!port) return std::nullopt;
+  return Describe(*port);
 }
 
 std::vector<PrinterLine> ListPrinters() {

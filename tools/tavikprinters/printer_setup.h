@@ -51,6 +51,13 @@ Result AddPrinterWithPort(std::u16string_view printerName, std::u16string_view d
 // Removes the printer, and its port when no other printer uses it.
 Result RemovePrinter(std::u16string_view printerName);
 
+// Opens the settings dialog of the printer's port that its port monitor offers (the monitor's
+// ConfigurePortUI), which stores what the user confirms through the monitor itself.
+Result ConfigurePrinterPort(std::u16string_view printerName);
+
+// The printer's port as it is stored, in the words of `list` ("tcp HOST:PORT", "file FOLDER", ...).
+std::optional<std::u16string> DescribePrinterPort(std::u16string_view printerName);
+
 struct PrinterLine {
   std::u16string name, driver, port, portDescription;
 };

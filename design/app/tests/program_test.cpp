@@ -12,6 +12,7 @@
 #include <sys/socket.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -338,6 +339,100 @@ TEST(Program, PrintedLabelsLieOnThePrintersHeadGrid) {
     EXPECT_NEAR(bottom, along(kAlongTo), 1.0);
     EXPECT_NEAR(std::min(left, right), std::min(across(kAcrossFrom), across(kAcrossTo)), 1.0);
     EXPECT_NEAR(std::max(left, right), std::max(across(kAcrossFrom), across(kAcrossTo)), 1.0);
+  }
+}
+
+// A display of its own (Xvfb) for a program whose windows the test looks for by their titles.
+class VirtualDisplay {
+ public:
+  explicit VirtualDisplay(const fs::path& folder) : number_(folder / "display") {
+    server_ = ::fork();
+    if (server_ == 0) {
+      const int fd = ::open(number_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      ::dup2(fd, 3);
+      ::execlp("Xvfb", "Xvfb", "-displayfd", "3", "-nolisten", "tcp", "-noreset", "-screen", "0", "1024x768x24", nullptr);
+      ::_exit(127);
+    }
+    WaitFor([&] { return Text().find('\n') != std::string::npos; }, 20000);
+    const std::string text = Text();
+    if (text.find('\n') != std::string::npos) name_ = ":" + text.substr(0, text.find('\n'));
+  }
+  ~VirtualDisplay() {
+    ::kill(server_, SIGTERM);
+    ::waitpid(server_, nullptr, 0);
+  }
+  const std::string& name() const { return name_; }
+  // The titles of its windows, as xwininfo lists them.
+  std::string Windows() const {
+    std::string out;
+    FILE* p = ::popen(("DISPLAY=" + name_ + " xwininfo -root -tree 2>/dev/null").c_str(), "r");
+    char line[1024];
+    while (p && std::fgets(line, sizeof line, p)) out += line;
+    if (p) ::pclose(p);
+    return out;
+  }
+
+ private:
+  std::string Text() const {
+    std::ifstream in(number_);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+  fs::path number_;
+  pid_t server_ = -1;
+  std::string name_;
+};
+
+// Without a model definition the program stops at its start-up box ("Unable to load the
+// necessary configuration file"); a log-out's SIGTERM and a terminal's SIGINT end it there, as
+// they end it anywhere else.
+TEST(Program, TermAndInterruptEndItWhileAStartUpBoxIsOpen) {
+  for (const int signal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(signal);
+    TestStore store("program_box_signal");
+    VirtualDisplay display(store.folder());
+    ASSERT_FALSE(display.name().empty()) << "no virtual display";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      ::setenv("DISPLAY", display.name().c_str(), 1);
+      ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+      ::execl(TAVIKDESIGN_PATH, TAVIKDESIGN_PATH, nullptr);
+      ::_exit(127);
+    }
+    ASSERT_GT(pid, 0);
+    const bool shown = WaitFor([&] { return display.Windows().find("\"TavikStudio\"") != std::string::npos; }, 30000);
+    if (!shown) ::kill(pid, SIGKILL);
+    ASSERT_TRUE(shown) << "the box did not show";
+    ASSERT_EQ(::kill(pid, signal), 0);
+    // Many times what an ending takes; only a program that does not end waits it out.
+    EXPECT_EQ(ExitWithin(pid, 60), 128 + signal);
+  }
+}
+
+// The programs whose command line means nothing to a user answer --help with the switches they
+// take and end, opening no window and running no service.
+TEST(Program, HelpSaysTheSwitchesAndEnds) {
+  TestStore store("program_help");
+  const std::pair<const char*, const char*> programs[] = {
+      {TAVIKDESIGN_PATH, "Usage: tavikdesign"},
+      {TAVIKINSTALL_PATH, "Usage: tavikinstall"},
+      {QLIPSET_PATH, "Usage: qlipset"},
+      {QLK9OPTSVC_PATH, "Usage: qlk9optsvc [-install | -remove]"},
+  };
+  for (const auto& [program, usage] : programs) {
+    SCOPED_TRACE(program);
+    const fs::path out = store.folder() / "help.txt";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      ::dup2(fd, 1);
+      ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+      ::execl(program, program, "--help", nullptr);
+      ::_exit(127);
+    }
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(ExitWithin(pid, 30), 0);
+    const auto text = ReadFile(out);
+    EXPECT_EQ(std::string(text.begin(), text.end()).rfind(usage, 0), 0u) << std::string(text.begin(), text.end());
   }
 }
 

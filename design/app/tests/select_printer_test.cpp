@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+
 #include "design/app/tests/k9_program.h"
 #include "design/document/draw_rect.h"
 #include "design/printing/dialogs/select_printer_dlg.h"
@@ -60,6 +64,38 @@ TEST_F(SelectPrinter, ThePrintDialogOffersTheModelsPrintersAndBindsTheOneChosen)
   ASSERT_TRUE(frame().RouteCommand(ID_FILE_PRINT));
   EXPECT_EQ(selects, 1);
   EXPECT_EQ(plat::DevNames::Parse(*theApp().m_hDevNames)->device, other);
+}
+
+// A printer another program adds while the application runs is offered the next time Select
+// Printer is pressed, and binds when chosen.
+TEST_F(SelectPrinter, APrinterAddedWhileTheProgramRunsIsOffered) {
+  auto rect = std::make_unique<CDrawRect>(plat::Rect{50, 40, 300, 160});
+  rect->m_nOutputMode = 1;
+  doc().AddObject(std::move(rect));
+  doc().m_outputMode = 1;
+  ASSERT_EQ(RunPrinterTool({"add", "Shop printer", "--model=K9", "--null"}), 0);
+  std::vector<std::u16string> offered;
+  plat::ScopedModalDialogHook hook([&](plat::Dialog& d) {
+    ASSERT_NE(dynamic_cast<CTavikNewPrnDlg*>(&d), nullptr);
+    {
+      plat::ScopedModalDialogHook inner([&](plat::Dialog& s) {
+        auto* list = s.Item<plat::ComboBox>(CSelectPrinterDlg::IDC_PRINTER);
+        for (int i = 0; i < list->GetCount(); ++i) offered.push_back(list->GetLBText(i));
+        list->Choose(list->FindStringExact(-1, u"Shop printer"));
+        s.ClickButton(plat::IDOK);
+      });
+      // Select Printer pressed where a user presses it.
+      QWidget* button = d.GetDlgItem(CTavikNewPrnDlg::IDC_SELECT_PRINTER)->widget();
+      QWidget* top = button->window();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(top));
+      QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, button->mapTo(top, button->rect().center()));
+    }
+    EXPECT_EQ(d.GetDlgItemText(CTavikNewPrnDlg::IDC_PRINTER), u"Shop printer");
+    d.ClickButton(plat::IDCANCEL);
+  });
+  ASSERT_TRUE(frame().RouteCommand(ID_FILE_PRINT));
+  EXPECT_EQ(offered, (std::vector<std::u16string>{u"another label printer", u"Label printer", u"Shop printer"}));
+  EXPECT_EQ(plat::DevNames::Parse(*theApp().m_hDevNames)->device, u"Shop printer");
 }
 
 }  // namespace

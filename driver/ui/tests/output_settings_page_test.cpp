@@ -9,6 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QPushButton>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+
 #include "driver/ui/output_settings_logic.h"
 #include "driver/ui/sheet_pages.h"
 #include "driver/ui/tests/sheet_test_support.h"
@@ -161,9 +166,9 @@ TEST_P(OutputSettingsPageTest, DefaultRecordShowsAndStoresBack) {
   const DevmodeRecord& after = context->working;
   auto was = [&](F f) { return before.Has(f) ? before.Get(f) : 0; };
   ExpectOnlyWrittenFieldsChanged(before, after);
-  // 15.75 inch is 400.1 mm: the length goes back as shown, not as it was.
-  ExpectFields(after, {{F::extOutLength, 4001}, {F::extAppLength, 4001}, {F::extSheetMargin, 100},
-                       {F::extSheetLength, 4101}, {F::extOutWidth, w4 ? 2000 : 1000}, {F::extAppWidth, w4 ? 2000 : 1000},
+  // 15.75 inch is 400.1 mm: an untouched length goes back as it was, not as two decimals show it.
+  ExpectFields(after, {{F::extOutLength, 4000}, {F::extAppLength, 4000}, {F::extSheetMargin, 100},
+                       {F::extSheetLength, 4100}, {F::extOutWidth, w4 ? 2000 : 1000}, {F::extAppWidth, w4 ? 2000 : 1000},
                        {F::extSheetWidth, w4 ? 2100 : 1100}, {F::extCopies, 1}, {F::extOrientation, 2},
                        {F::extOutputMode, 1}, {F::extTapeType, before.Get(F::extTapeType)}, {F::extPrintDensity, 5},
                        {F::extAutoCut, 1}, {F::extCutMarginFront, 50},
@@ -382,7 +387,7 @@ TEST_P(OutputSettingsPageTest, SingleEditsStoreTheirField) {
       {"copies", [](auto& p) { p.TypeText(IDC_COPIES, u"25"); }, {{F::extCopies, 25}}},
       {"portrait", [](auto& p) { p.ClickButton(IDC_PORTRAIT); }, {{F::extOrientation, 1}}},
       {"cutting", [](auto& p) { p.template Item<plat::ComboBox>(IDC_METHOD)->Choose(1); },
-       {{F::extOutputMode, 2}, {F::extSheetMargin, 150}, {F::extSheetLength, 4001 + 150}, {F::extCutMarginFront, 100}}},
+       {{F::extOutputMode, 2}, {F::extSheetMargin, 150}, {F::extSheetLength, 4000 + 150}, {F::extCutMarginFront, 100}}},
       {"first type", [](auto& p) { p.template Item<plat::ComboBox>(IDC_TAPE_TYPE)->Choose(0); },
        {{F::extTapeType, 0}, {F::extIcmProfile, 0}}},
       {"density", [](auto& p) { p.template Item<plat::Slider>(IDC_DENSITY)->Move(70); }, {{F::extPrintDensity, 7}}},
@@ -438,8 +443,45 @@ TEST_P(OutputSettingsPageTest, DefaultButtonResetsTheControls) {
   EXPECT_TRUE(shown.autoCut);
   EXPECT_EQ(shown.tapeType, model == ModelId::A7 ? u"White for Label" : u"Glossy(GN Vinyl)");
   ExpectFields(context->working, {{F::extOrientation, 2}, {F::extCopies, 1}, {F::extPrintDensity, 5}, {F::extAutoCut, 1},
-                                  {F::extSheetLength, 4101}, {F::extTapeType, GetModelTable(model).id == ModelId::K9 ? 5
+                                  {F::extSheetLength, 4100}, {F::extTapeType, GetModelTable(model).id == ModelId::K9 ? 5
                                                                               : model == ModelId::W4 ? 1 : 4}});
+}
+
+// OK pressed at once, where a user presses it, keeps every value the page showed: the sheet
+// opened again over what it stored shows what it showed before (16.14 in, never 16.15).
+TEST_P(OutputSettingsPageTest, APlainOkKeepsEveryValueItShowed) {
+  DevmodeRecord before = Record();
+  before.Set(F::extSheetWidth, before.Get(F::extSheetWidth) - 3);  // a width of no whole millimetre
+  BuildPublicDevmode(before, &printer_, u"Label Printer");
+  Shown first, second;
+  auto pressOk = [](OutputSettingsPage& page) {
+    QWidget* top = page.GetParentSheet()->widget()->window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(top));
+    for (QPushButton* b : top->findChildren<QPushButton*>())
+      if (b->text().remove('&') == "OK" && b->isVisible()) {
+        QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, b->mapTo(top, b->rect().center()));
+        return;
+      }
+    ADD_FAILURE() << "no OK button";
+  };
+  auto context = Run(before, [&](OutputSettingsPage& page) {
+    first = ReadShown(page);
+    pressOk(page);
+  }, false);
+  ASSERT_NE(context, nullptr);
+  const DevmodeRecord after = context->working;
+  for (F f : {F::extSheetLength, F::extSheetWidth, F::extSheetMargin, F::extCopies, F::extOrientation, F::extTapeType,
+              F::extPrintDensity, F::extAutoCut, F::extOutputMode})
+    if (before.Has(f)) {
+      EXPECT_EQ(after.Get(f), before.Get(f)) << "field " << int(f);
+    }
+  EXPECT_EQ(after.Get(F::extOutLength), 4000);
+  EXPECT_EQ(after.Get(F::extOutWidth), before.Get(F::extSheetWidth) - 100);
+  ASSERT_NE(Run(after, [&](OutputSettingsPage& page) { second = ReadShown(page); }, false), nullptr);
+  EXPECT_EQ(first.sheetLength, u"16.14");
+  EXPECT_EQ(second.sheetLength, first.sheetLength);
+  EXPECT_EQ(second.length, first.length);
+  EXPECT_EQ(second.sheetWidth, first.sheetWidth);
 }
 
 INSTANTIATE_TEST_SUITE_P(Builds, OutputSettingsPageTest,

@@ -388,5 +388,107 @@ TEST(FailingHandlerTest, AHandlerThatFailsIsStoppedWithAMessageAndTheProgramGoes
   w.DestroyWindow();
 }
 
+// Return held in a dialog presses its default button once, whether the focus is on that button
+// or in an edit: the key's repeats are no new presses.
+TEST_F(ControlMouseTest, ReturnHeldPressesTheDefaultButtonOnce) {
+  QWidget* top = dlg.widget()->window();
+  top->activateWindow();
+  QApplication::setActiveWindow(top);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(top));
+  dlg.Item<Button>(1702)->SetDefault(true);
+  for (const unsigned focus : {1719u, 1702u}) {
+    SCOPED_TRACE(focus);
+    dlg.GetDlgItem(focus)->widget()->setFocus();
+    dlg.log.clear();
+    QWindow* window = top->windowHandle();
+    qt_handleKeyEvent(window, QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r", false);
+    for (int repeat = 0; repeat < 3; ++repeat)
+      qt_handleKeyEvent(window, QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r", true);
+    qt_handleKeyEvent(window, QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, "\r", false);
+    EXPECT_EQ(std::count(dlg.log.begin(), dlg.log.end(), Id(1702, BN_CLICKED)), 1);
+  }
+}
+
+// Three lists, one of each selection style, telling what each of their notifications found
+// picked.
+class ListsDlg : public Dialog {
+ public:
+  ListsDlg() : Dialog(509) {}
+  std::vector<std::pair<unsigned, std::vector<int>>> told;
+  bool OnInitDialog() override {
+    Dialog::OnInitDialog();
+    for (unsigned id : {1901u, 1902u, 1903u})
+      for (const char16_t* text : {u"zero", u"one", u"two", u"three", u"four"}) Item<ListBox>(id)->AddString(text);
+    return true;
+  }
+  bool OnChildNotify(unsigned id, int code, Notification* note) override {
+    if (code == LBN_SELCHANGE) told.emplace_back(id, Item<ListBox>(id)->GetSelItems());
+    return Dialog::OnChildNotify(id, code, note);
+  }
+};
+
+// Every change of the picks a user makes with the mouse or the keys, in each selection style, is
+// told to the dialog with the picks as they stand; a move that changes none tells nothing.
+TEST(ListBoxNotification, EveryChangeOfThePicksIsToldInEverySelectionStyle) {
+  ListsDlg dlg;
+  ASSERT_TRUE(dlg.Create()) << dlg.templateError();
+  QWidget* top = dlg.widget()->window();
+  top->move(0, 0);
+  top->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(top));
+  top->activateWindow();
+  QApplication::setActiveWindow(top);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(top));
+  QWindow* window = top->windowHandle();
+  ASSERT_NE(window, nullptr);
+  // Presses go to the top-level window at the row's point, where the toolkit's hit test finds the list.
+  auto click = [&](unsigned id, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    return [&dlg, top, window, id, row, modifiers] {
+      auto* list = static_cast<QListWidget*>(dlg.GetDlgItem(id)->widget());
+      const QPoint at = list->viewport()->mapTo(top, list->visualItemRect(list->item(row)).center());
+      QTest::mouseClick(window, Qt::LeftButton, modifiers, at);
+    };
+  };
+  auto key = [window](Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    return [window, k, modifiers] { QTest::keyClick(window, k, modifiers); };
+  };
+  struct Step {
+    const char* what;
+    unsigned list;
+    std::function<void()> press;
+    std::vector<int> picks;  // after the step
+    bool changes;
+  };
+  const std::vector<Step> steps{
+      {"one pick: a click", 1901, click(1901, 1), {1}, true},
+      {"one pick: Down", 1901, key(Qt::Key_Down), {2}, true},
+      {"one pick: a click on another row", 1901, click(1901, 4), {4}, true},
+      {"several picks: a click", 1902, click(1902, 1), {1}, true},
+      {"several picks: a second click", 1902, click(1902, 3), {1, 3}, true},
+      {"several picks: a click on a picked row", 1902, click(1902, 1), {3}, true},
+      {"several picks: Down moves the caret alone", 1902, key(Qt::Key_Down), {3}, false},
+      {"several picks: Space picks the caret's row", 1902, key(Qt::Key_Space), {2, 3}, true},
+      {"extended: a click", 1903, click(1903, 1), {1}, true},
+      {"extended: a click with Shift", 1903, click(1903, 3, Qt::ShiftModifier), {1, 2, 3}, true},
+      {"extended: a click with Ctrl", 1903, click(1903, 2, Qt::ControlModifier), {1, 3}, true},
+      {"extended: Down", 1903, key(Qt::Key_Down), {3}, true},
+      {"extended: Down with Shift", 1903, key(Qt::Key_Down, Qt::ShiftModifier), {3, 4}, true},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    dlg.told.clear();
+    step.press();
+    EXPECT_EQ(dlg.Item<ListBox>(step.list)->GetSelItems(), step.picks);
+    if (!step.changes) {
+      EXPECT_TRUE(dlg.told.empty());
+      continue;
+    }
+    ASSERT_FALSE(dlg.told.empty()) << "the change was not told";
+    for (const auto& [id, picks] : dlg.told) EXPECT_EQ(id, step.list);
+    EXPECT_EQ(dlg.told.back().second, step.picks);
+  }
+  dlg.DestroyWindow();
+}
+
 }  // namespace
 }  // namespace plat

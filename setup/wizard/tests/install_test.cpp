@@ -13,12 +13,15 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <thread>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -181,6 +184,11 @@ int PrintLabel(const fs::path& folder, int modelBit = 23) {
   return plat::StartProcess(TAVIKDESIGN_PATH, {u"-p", plat::FromUtf8((folder / "label.lpb").string())}, options).exitCode;
 }
 
+std::string ReadBytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
 std::uint64_t InstalledModels() {
   std::array<std::uint8_t, modelinfo::kRecordSize> record{};
   if (modelinfo::ReadModelDefinition(record.data()) != modelinfo::kResultOk) return 0;
@@ -205,17 +213,34 @@ void PointPortAt(const std::u16string& portName, std::uint16_t listenerPort) {
   ASSERT_EQ(port.SetBinary(u"Property", changed.data(), changed.size()), plat::RegStatus::Success);
 }
 
+// A click on a list's row, at its point of the top-level window, where the toolkit's hit test
+// finds the list.
+void PressListRow(plat::ListBox* list, int row) {
+  auto* widget = static_cast<QListWidget*>(list->widget());
+  QWidget* top = widget->window();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(top));
+  top->activateWindow();
+  QApplication::setActiveWindow(top);
+  const QPoint at = widget->viewport()->mapTo(top, widget->visualItemRect(widget->item(row)).center());
+  QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+}
+
 // Uninstalls the first listed model, answering the page's questions with `choice` (2024 the
-// first, 2025 the second) and the final page with Finish.
-int UninstallFirstModel(const WizardFolders& folders, unsigned choice = 2024, std::vector<std::u16string>* asked = nullptr) {
+// first, 2025 the second) and the final page with Finish; the wizard reads the description of
+// the test's setup folder, or of `description`.
+int UninstallFirstModel(const WizardFolders& folders, unsigned choice = 2024, std::vector<std::u16string>* asked = nullptr,
+                        const fs::path& description = {}) {
   // Option words only add to what earlier runs of the library set.
   CKPSSetupApp::Get().options = 0;
   plat::ScopedModalDialogHook mode([](plat::Dialog& d) { d.ClickButton(2003); });
   plat::ScopedPropertySheetHook hook([](plat::PropertySheet& s) {
     auto* page = s.GetActivePage();
     EXPECT_EQ(s.GetButtonText(plat::PSBTN_NEXT), u"Uninstall") << page->templateId() << " " << page->Item<plat::ListBox>(2015)->GetCount();
-    page->Item<plat::ListBox>(2015)->SetSel(0, true);
-    EXPECT_EQ(page->GetDlgItemText(2041).find(u"Kel QLP-K9"), 0u);
+    // The model picked as a user picks it: a click on its row, through the toolkit.
+    EXPECT_EQ(page->GetDlgItemText(2041), u"");
+    PressListRow(page->Item<plat::ListBox>(2015), 0);
+    EXPECT_EQ(page->Item<plat::ListBox>(2015)->GetSelItems(), std::vector<int>{0});
+    EXPECT_EQ(page->GetDlgItemText(2041).find(u"Kel QLP-K9"), 0u) << "the page names the printers it deletes";
     EXPECT_TRUE(s.SaveImage(Screens() / "kpssetup_uninstall.png"));
     s.PressButton(plat::PSBTN_NEXT);
   });
@@ -233,7 +258,7 @@ int UninstallFirstModel(const WizardFolders& folders, unsigned choice = 2024, st
       sheet.ClickButton(12325);
     }
   });
-  return RunSetupWizard(nullptr, 1, "", folders.setup());
+  return RunSetupWizard(nullptr, 1, "", description.empty() ? folders.setup() : description);
 }
 
 TEST(Install, LanPrinterThroughTheMonitorsDialogPrintsAndUninstalls) {
@@ -266,16 +291,15 @@ TEST(Install, LanPrinterThroughTheMonitorsDialogPrintsAndUninstalls) {
   const std::string job = listener.Wait();
   EXPECT_NE(job.find("\x1b%-12345X@PJL"), std::string::npos) << "a PJL job of " << job.size() << " bytes";
 
-  // Removal: the printer with its driver and port, the monitors, the service and the profiles
-  // (one of which is already gone, which is no failure).
-  fs::remove(folders.color() / "qlk9icmg.icm");
+  // Removal: the printer with its driver and port, the monitors and the service's registration;
+  // the files stay where install put them, for the other settings stores.
   ASSERT_EQ(UninstallFirstModel(folders), 1);
-  EXPECT_EQ(Output(std::string(TAVIKPRINTERS_PATH) + " list"), "");
+  EXPECT_EQ(Output(std::string(TAVIKPRINTERS_PATH) + " list"), "no printers\n");
   EXPECT_FALSE(plat::GetPrinterDriver(u"Kel QLP-K9"));
   EXPECT_TRUE(plat::EnumPrintMonitors().empty());
   EXPECT_EQ(InstalledModels(), 0u);
-  EXPECT_FALSE(fs::exists(folders.color() / "qlk9icm.icm"));
-  EXPECT_FALSE(fs::exists(folders.system() / "qlw4optsvc"));
+  EXPECT_TRUE(fs::exists(folders.color() / "qlk9icm.icm"));
+  EXPECT_TRUE(fs::exists(folders.system() / "qlw4optsvc"));
   EXPECT_FALSE(plat::UserServiceInstalled(testing::kServiceName));
 }
 
@@ -320,6 +344,106 @@ TEST(Install, TheShippedDescriptionOffersTheModelsAndOneInstallsAndPrints) {
   PointPortAt(u"KELTCP_QLP-K9", listener.port());
   EXPECT_EQ(PrintLabel(folders.root(), 24), 0);
   EXPECT_NE(listener.Wait().find("\x1b%-12345X@PJL"), std::string::npos);
+}
+
+// The files setup reads and places: the drivers, monitors and their interfaces, the option-UI
+// service programs, the colour profiles, the description and the wizard's libraries.
+struct FileState {
+  std::string bytes;
+  fs::perms perms;
+  bool operator==(const FileState&) const = default;
+};
+std::map<fs::path, FileState> SetupFilesOf(const fs::path& programs) {
+  std::map<fs::path, FileState> files;
+  auto keep = [&](const fs::path& file) { files[file] = {ReadBytes(file), fs::status(file).permissions()}; };
+  for (const auto& e : fs::recursive_directory_iterator(programs / "color"))
+    if (e.is_regular_file()) keep(e.path());
+  for (const auto& e : fs::directory_iterator(programs)) {
+    const std::string name = e.path().filename().string();
+    if (e.is_regular_file() && (name.ends_with("optsvc") || (name.starts_with("libql") && name.ends_with(".so")) ||
+                                name == "libdazivivw64.so" || name == "libkpssetup64.so" || name == "KPSSetup.MIF"))
+      keep(e.path());
+  }
+  return files;
+}
+
+// Installing and uninstalling a model from the programs' own description, where the system and
+// colour folders are the programs' folder (as for kpssetup itself), under a settings store of its
+// own: the printer, its port and the service's registration go, and every file of the
+// installation is there afterwards as it was, for every other store and user.
+TEST(Install, UninstallingIntoAFreshStoreLeavesEveryFileOfTheInstallationAsItWas) {
+  WizardFolders folders("fresh_store");
+  struct StopService {
+    ~StopService() { plat::StopUserService(u"KelOuSvQLPK9", 5000); }
+  } stop;
+  ::unsetenv("TAVIK_SYSTEM_DIR");
+  ::unsetenv("TAVIK_COLOR_DIR");
+  const fs::path programs = TAVIK_BIN_DIR;
+  const auto before = SetupFilesOf(programs);
+  ASSERT_TRUE(before.count(programs / "qlk9optsvc"));
+  ASSERT_TRUE(before.count(programs / "color" / "qlk9icm.icm"));
+  BoxRecorder boxes;
+  {
+    // The first model the programs' description offers, on the network (its only connection).
+    plat::ScopedPropertySheetHook wizard([](plat::PropertySheet& s) {
+      s.GetActivePage()->Item<plat::ListBox>(2004)->Choose(0);
+      s.PressButton(plat::PSBTN_NEXT);
+      EXPECT_EQ(s.GetActivePage()->IsDlgButtonChecked(2009), 1);
+      s.PressButton(plat::PSBTN_NEXT);
+      EXPECT_EQ(s.GetActivePage()->GetDlgItemText(2012), u"Kel QLP-K9");
+      s.PressButton(plat::PSBTN_NEXT);
+    });
+    AnswerAddPortDialog({"192", "0", "2", "30"});
+    ProgressAnswers progress(12325, "");
+    ASSERT_EQ(RunSetupWizard(nullptr, 1, "/SKIP_START", programs), 1);
+  }
+  EXPECT_TRUE(plat::UserServiceInstalled(u"KelOuSvQLPK9"));
+  ASSERT_EQ(UninstallFirstModel(folders, 2024, nullptr, programs), 1);
+  EXPECT_TRUE(boxes.texts.empty());
+  EXPECT_EQ(Output(std::string(TAVIKPRINTERS_PATH) + " list"), "no printers\n");
+  EXPECT_FALSE(plat::UserServiceInstalled(u"KelOuSvQLPK9"));
+  const auto after = SetupFilesOf(programs);
+  for (const auto& [file, state] : before) {
+    const auto it = after.find(file);
+    EXPECT_TRUE(it != after.end() && it->second == state) << file << " was removed or changed";
+    // Put back what a faulty uninstall took, for the other tests of this build.
+    if (it == after.end() || !(it->second == state)) {
+      std::ofstream(file, std::ios::binary) << state.bytes;
+      fs::permissions(file, state.perms);
+    }
+  }
+  EXPECT_EQ(after.size(), before.size());
+}
+
+// An administrator's round: the model installed through the wizard on a network port, the
+// port moved to the printer's real address with tavikprinters, a label printed there, the model
+// uninstalled and installed again, and printing again.
+TEST(Install, InstallMovePrintUninstallAndInstallAgain) {
+  WizardFolders folders("round");
+  folders.WriteDescription(testing::K9Description());
+  BoxRecorder boxes;
+  const std::string tool = std::string(TAVIKPRINTERS_PATH);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    {
+      std::unique_ptr<plat::ScopedPropertySheetHook> wizard(InstallThrough(2009, "kpssetup_round"));
+      AnswerAddPortDialog({"192", "0", "2", "40"});
+      ProgressAnswers progress(12325, "");
+      ASSERT_EQ(RunSetupWizard(nullptr, 1, "/SKIP_START", folders.setup()), 1);
+    }
+    EXPECT_EQ(Output(tool + " list"), "Kel QLP-K9\tKel QLP-K9\tKELTCP_QLP-K9\ttcp 192.0.2.40:9100\n");
+    EXPECT_TRUE(plat::UserServiceInstalled(testing::kServiceName));
+    Listener listener;
+    const std::string address = "127.0.0.1:" + std::to_string(listener.port());
+    EXPECT_EQ(Output(tool + " configure-port 'Kel QLP-K9' --tcp=" + address), "The port of Kel QLP-K9: tcp " + address + ".\n");
+    EXPECT_EQ(PrintLabel(folders.root()), 0);
+    EXPECT_NE(listener.Wait().find("\x1b%-12345X@PJL"), std::string::npos);
+    ASSERT_EQ(UninstallFirstModel(folders), 1);
+    EXPECT_EQ(Output(tool + " list"), "no printers\n");
+    EXPECT_FALSE(plat::GetPrinterDriver(u"Kel QLP-K9"));
+    EXPECT_FALSE(plat::UserServiceInstalled(testing::kServiceName));
+  }
+  EXPECT_TRUE(boxes.texts.empty());
 }
 
 TEST(Install, UsbPrinterAppearsAsItsPortAndPrintsToTheDevice) {

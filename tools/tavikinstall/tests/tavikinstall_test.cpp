@@ -21,6 +21,11 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+
 #include "platform/system/resources.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/message_box.h"
@@ -94,6 +99,7 @@ TEST_F(LauncherTest, EachEntryStartsItsProgramFromTheMedium) {
     EXPECT_EQ(ReadText(args), expected.second) << button;
   }
   fs::remove(opener.string() + ".args");
+  std::ofstream(medium_ / "ReadMe_Eng_US.txt") << "The medium's read-me.\n";
   RunDialog([](COpeningDlg& d) { d.Item<plat::StaticControl>(kReadme)->Click(); });
   ASSERT_TRUE(WaitFor([&] { return fs::exists(opener.string() + ".args"); }, 10000));
   EXPECT_EQ(ReadText(opener.string() + ".args"), (medium_ / "ReadMe_Eng_US.txt").string() + "\n");
@@ -267,6 +273,82 @@ TEST_F(LauncherTest, TheMenuIsDrawnOverItsGradientAndFollowsThePointer) {
     EXPECT_EQ(linkShows("readme.png"), 0);
     EXPECT_TRUE(d.SaveImage(fs::path(TAVIK_SCREEN_DIR) / "tavikinstall_menu.png"));
   });
+}
+
+// A press where a user presses: at the control's point of the top-level window, where the
+// toolkit's hit test finds it.
+void PressControl(COpeningDlg& d, unsigned id) {
+  QWidget* control = d.GetDlgItem(id)->widget();
+  QWidget* top = control->window();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(top));
+  QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, control->mapTo(top, control->rect().center()));
+}
+
+// The read-me the build puts beside the programs opens from the ReadMe entry of the launcher
+// there; a read-me that is not there, and a page that no program opens, are said, not dropped.
+TEST_F(LauncherTest, TheReadMeAndTheHomePageOpenOrSayWhyNot) {
+  const fs::path opener = StandIn("open");
+  ::setenv("TAVIK_OPEN_COMMAND", opener.c_str(), 1);
+  std::vector<std::u16string> told;
+  plat::ScopedMessageBoxHook boxes([&](const plat::MessageBoxRequest& r) {
+    told.push_back(r.text);
+    return plat::IDOK;
+  });
+  const fs::path shipped = fs::path(TAVIK_BIN_DIR) / "ReadMe_Eng_US.txt";
+  {
+    plat::ScopedModalDialogHook hook([](plat::Dialog& d) { PressControl(static_cast<COpeningDlg&>(d), kReadme); });
+    COpeningDlg launcher{fs::path(TAVIK_BIN_DIR)};
+    launcher.DoModal();
+  }
+  ASSERT_TRUE(WaitFor([&] { return fs::exists(opener.string() + ".args"); }, 10000));
+  EXPECT_EQ(ReadText(opener.string() + ".args"), shipped.string() + "\n");
+  EXPECT_EQ(ReadText(shipped).rfind("Tavik Studio for Linux - Read me\n", 0), 0u);
+  EXPECT_TRUE(told.empty());
+
+  // The medium of this test has no read-me: the box names the file, nothing is handed over.
+  fs::remove(opener.string() + ".args");
+  RunDialog([](COpeningDlg& d) { PressControl(d, kReadme); });
+  EXPECT_EQ(told, std::vector<std::u16string>{(medium_ / "ReadMe_Eng_US.txt").u16string() +
+                                              u"\nis not there, so it cannot be opened."});
+  EXPECT_FALSE(fs::exists(opener.string() + ".args"));
+
+  // A desktop where nothing opens a web page: xdg-open ends with 3, and the launcher says so.
+  told.clear();
+  std::ofstream(opener) << "#!/bin/sh\nexit 3\n";
+  RunDialog([&](COpeningDlg& d) {
+    PressControl(d, kHomePage);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !told.empty(); }, 10000));
+  });
+  EXPECT_EQ(told, std::vector<std::u16string>{u"No program on this system opens\nhttps://www.kel.example/tavik/"});
+}
+
+// Return held on an entry starts its program once: the key's repeats are no new presses.
+TEST_F(LauncherTest, HoldingReturnOnAnEntryStartsItsProgramOnce) {
+  const fs::path tool = medium_ / "Tool" / "qlipset";
+  fs::create_directories(tool.parent_path());
+  std::ofstream(tool) << "#!/bin/sh\necho started >> \"$0.log\"\n";
+  fs::permissions(tool, fs::perms::owner_all);
+  RunDialog([](COpeningDlg& d) {
+    QWidget* button = d.GetDlgItem(kIpAddressTool)->widget();
+    QWidget* top = button->window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(top));
+    top->activateWindow();
+    QApplication::setActiveWindow(top);
+    // The pointer over the entry, then the entry's focus, as Tab gives it.
+    QTest::mouseMove(button, button->rect().center());
+    ASSERT_EQ(d.GetDlgItemText(kDescription), u"For use with a LAN cable, set the IP address here.");
+    button->setFocus();
+    QWindow* window = top->windowHandle();
+    // The window system's key events, as a held key sends them: one press, its repeats, one release.
+    qt_handleKeyEvent(window, QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r", false);
+    for (int repeat = 0; repeat < 4; ++repeat)
+      qt_handleKeyEvent(window, QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r", true);
+    qt_handleKeyEvent(window, QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, "\r", false);
+  });
+  ASSERT_TRUE(WaitFor([&] { return fs::exists(tool.string() + ".log"); }, 10000));
+  // Every start the presses made has ended by now (each writes its line at once).
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  EXPECT_EQ(ReadText(tool.string() + ".log"), "started\n");
 }
 
 TEST_F(LauncherTest, FontsGoToTheUsersFontFolderWhereFontconfigFindsThem) {

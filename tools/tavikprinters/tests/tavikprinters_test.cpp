@@ -17,6 +17,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
 #include "design/document/tavik_doc.h"
 #include "design/shell/tavik_app.h"
 #include "libs/modelinfo/model_definition.h"
@@ -26,6 +34,8 @@
 #include "platform/spool/printer_store.h"
 #include "platform/system/resources.h"
 #include "platform/system/settings_store.h"
+#include "platform/ui/ui_runtime.h"
+#include "tools/tavikprinters/printer_setup.h"
 #include "portmonitor/monitor/port_property.h"
 
 namespace {
@@ -105,7 +115,11 @@ class ToolTest : public ::testing::Test {
 };
 
 TEST_F(ToolTest, InstallsTheModelsAndAddsListsAndRemovesPrintersWithTheirPorts) {
-  ASSERT_EQ(Tool({"install-model"}).exitCode, 0);
+  EXPECT_EQ(Tool({"list"}).out, "no printers\n");
+  const ToolRun installed = Tool({"install-model"});
+  ASSERT_EQ(installed.exitCode, 0);
+  EXPECT_EQ(installed.out,
+            "Installed the model definition, the drivers of K9, A9, W4, A7 and the port monitor Kel QLP-K9 TCP/IP Port.\n");
   std::array<std::uint8_t, modelinfo::kRecordSize> record{};
   ASSERT_EQ(modelinfo::ReadModelDefinition(record.data()), modelinfo::kResultOk);
   EXPECT_EQ(plat::GetU32(record, 0), (1u << 11) | (1u << 22) | (1u << 23) | (1u << 24));
@@ -120,7 +134,10 @@ TEST_F(ToolTest, InstallsTheModelsAndAddsListsAndRemovesPrintersWithTheirPorts) 
   }
 
   const std::string folder = (dir_ / "jobs").string();
-  EXPECT_EQ(Tool({"add", "Shop K9", "--model=K9", "--tcp=printer.local:9101"}).exitCode, 0);
+  fs::create_directories(folder);
+  const ToolRun added = Tool({"add", "Shop K9", "--model=K9", "--tcp=localhost:9101"});
+  EXPECT_EQ(added.exitCode, 0);
+  EXPECT_EQ(added.out, "Added the printer Shop K9 (Kel QLP-K9) on the port KELTCP_localhost_9101.\n");
   EXPECT_EQ(Tool({"add", "Files", "--model", "a7", "--file", folder}).exitCode, 0);
   EXPECT_EQ(Tool({"add", "Nowhere", "--model=W4", "--null"}).exitCode, 0);
   EXPECT_EQ(Tool({"add", "Nowhere 2", "--model=A9", "--null"}).exitCode, 0);
@@ -128,25 +145,25 @@ TEST_F(ToolTest, InstallsTheModelsAndAddsListsAndRemovesPrintersWithTheirPorts) 
             "Files\tKel QLP-A7\tKELFILE_Files\tfile " + folder + "\n"
             "Nowhere\tKel QLP-W4\tKELNULL\tnull\n"
             "Nowhere 2\tKel QLP-A9\tKELNULL\tnull\n"
-            "Shop K9\tKel QLP-K9\tKELTCP_printer.local_9101\ttcp printer.local:9101\n");
-  const auto tcp = StoredPort(u"KELTCP_printer.local_9101");
+            "Shop K9\tKel QLP-K9\tKELTCP_localhost_9101\ttcp localhost:9101\n");
+  const auto tcp = StoredPort(u"KELTCP_localhost_9101");
   ASSERT_TRUE(tcp);
   EXPECT_EQ(tcp->kind, qlport::kPortKindTcp);
   EXPECT_EQ(tcp->tcp.rawPort, 9101u);
-  EXPECT_EQ(qlport::FieldText(tcp->tcp.hostAddress), u"printer.local");
+  EXPECT_EQ(qlport::FieldText(tcp->tcp.hostAddress), u"localhost");
   const auto file = StoredPort(u"KELFILE_Files");
   ASSERT_TRUE(file);
   EXPECT_EQ(file->kind, qlport::kPortKindFile);
   EXPECT_EQ(qlport::FieldText(file->fileFolder), plat::FromUtf8(folder));
   EXPECT_EQ(file->fileOutputEnabled, 1u);
 
-  EXPECT_EQ(Tool({"remove", "Files"}).exitCode, 0);
+  EXPECT_EQ(Tool({"remove", "Files"}).out, "Removed the printer Files.\n");
   EXPECT_EQ(Tool({"remove", "Nowhere"}).exitCode, 0);
   EXPECT_FALSE(StoredPort(u"KELFILE_Files"));
   EXPECT_TRUE(StoredPort(u"KELNULL"));  // still used by "Nowhere 2"
   EXPECT_EQ(Tool({"list"}).out,
             "Nowhere 2\tKel QLP-A9\tKELNULL\tnull\n"
-            "Shop K9\tKel QLP-K9\tKELTCP_printer.local_9101\ttcp printer.local:9101\n");
+            "Shop K9\tKel QLP-K9\tKELTCP_localhost_9101\ttcp localhost:9101\n");
 }
 
 struct BadInput {
@@ -160,6 +177,7 @@ TEST_F(ToolTest, BadInputIsRefusedWithAReasonAndChangesNothing) {
             "tavikprinters: the driver is not installed (run: tavikprinters install-model)\n");
   EXPECT_EQ(Tool({"install-model", "--models=K9,Q1"}).exitCode, 2);
   ASSERT_EQ(Tool({"install-model", "--models=K9,W4"}).exitCode, 0);
+  for (const char* folder : {"a", "b"}) fs::create_directories(dir_ / folder);
   ASSERT_EQ(Tool({"add", "Files", "--model=K9", "--file=" + (dir_ / "a").string()}).exitCode, 0);
   const std::string before = Tool({"list"}).out;
 
@@ -181,6 +199,15 @@ TEST_F(ToolTest, BadInputIsRefusedWithAReasonAndChangesNothing) {
       {{"add", "P", "Q", "--model=K9", "--null"}, 2, "one printer name"},
       {{"add", "Files", "--model=K9", "--file=" + (dir_ / "b").string()}, 1, "a printer of that name exists"},
       {{"add", "A\\B", "--model=K9", "--null"}, 1, "holds \\ or ,"},
+      // What the port's own page refuses, and what cannot be a printer's name or folder.
+      {{"add", "P", "--model=K9", "--tcp=300.1.2.3"}, 2, "--tcp: the number 1 of 300.1.2.3 must be from 1 to 223"},
+      {{"add", "P", "--model=K9", "--tcp=10.0.0.256:9100"}, 2, "--tcp: the number 4 of 10.0.0.256 must be from 0 to 255"},
+      {{"add", "P", "--model=K9", "--tcp=10.0.1"}, 2, "--tcp: 10.0.1 is not an IPv4 address of four numbers"},
+      {{"add", "P", "--model=K9", "--tcp=printer.invalid"}, 2, "--tcp: the host name printer.invalid cannot be resolved"},
+      {{"add", "P", "--model=K9", "--file=/etc/passwd"}, 2, "--file: /etc/passwd is not a folder"},
+      {{"add", "P", "--model=K9", "--file=/nonexistent/dir"}, 2, "--file: the folder /nonexistent/dir does not exist"},
+      {{"add", "A/B", "--model=K9", "--null"}, 2, "printer name A/B: a printer's name may not hold /"},
+      {{"add", "A:B", "--model=K9", "--file=" + (dir_ / "b").string()}, 2, "printer name A:B: a printer printing into files"},
       {{"remove", "Nope"}, 1, "no printer is named Nope"},
       {{"remove"}, 2, "one printer name"},
       {{"list", "-l"}, 2, "no arguments"},
@@ -196,6 +223,8 @@ TEST_F(ToolTest, BadInputIsRefusedWithAReasonAndChangesNothing) {
   // The refused duplicate did not move the existing printer's output folder, nor leave a port.
   EXPECT_EQ(qlport::FieldText(StoredPort(u"KELFILE_Files")->fileFolder), plat::FromUtf8((dir_ / "a").string()));
   EXPECT_FALSE(StoredPort(u"KELNULL"));
+  EXPECT_FALSE(StoredPort(u"KELTCP_300.1.2.3_9100"));
+  EXPECT_FALSE(StoredPort(u"KELFILE_A:B"));
   EXPECT_EQ(Tool({"--help"}).exitCode, 0);
 
   // Whoever may not write the machine settings may not change the printers.
@@ -274,6 +303,91 @@ TEST_F(ToolTest, APrinterItMadeIsDiscoveredBoundAndPrintsToTheListener) {
   EXPECT_EQ(written, bytes.size());
   EXPECT_TRUE(job->EndDocPrinter());
   EXPECT_EQ(printer.Wait(), bytes);
+}
+
+// A job of a few bytes through the spooler to the printer `name`; what the printer was sent.
+void SendJob(const std::u16string& name, const std::string& bytes) {
+  auto job = plat::OpenSpoolPrinter(name, plat::PrinterAccess::Default);
+  ASSERT_NE(job, nullptr);
+  ASSERT_NE(job->StartDocPrinter(u"label"), 0u);
+  std::uint32_t written = 0;
+  ASSERT_TRUE(job->WritePrinter(plat::ConstByteSpan(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
+                                written));
+  EXPECT_TRUE(job->EndDocPrinter());
+}
+
+// An administrator moves a printer to another address from the command line: the port's
+// monitor takes it through its configuration channel, and the next job goes there. What cannot
+// be an address, and a printer without a network port, are refused and change nothing.
+TEST_F(ToolTest, ConfigurePortMovesAPrintersNetworkPort) {
+  Listener printer;
+  ASSERT_EQ(Tool({"install-model", "--models=K9"}).exitCode, 0);
+  ASSERT_EQ(Tool({"add", "Label printer", "--model=K9", "--tcp=192.0.2.5"}).exitCode, 0);
+  fs::create_directories(dir_ / "jobs");
+  ASSERT_EQ(Tool({"add", "Files", "--model=K9", "--file=" + (dir_ / "jobs").string()}).exitCode, 0);
+  const std::string address = "127.0.0.1:" + std::to_string(printer.port());
+  const ToolRun moved = Tool({"configure-port", "Label printer", "--tcp=" + address});
+  EXPECT_EQ(moved.exitCode, 0) << moved.err;
+  EXPECT_EQ(moved.out, "The port of Label printer: tcp " + address + ".\n");
+  const auto port = StoredPort(u"KELTCP_192.0.2.5_9100");
+  ASSERT_TRUE(port);
+  EXPECT_EQ(qlport::FieldText(port->tcp.ipAddress), u"127.0.0.1");
+  EXPECT_EQ(port->tcp.rawPort, printer.port());
+  const std::string bytes = "\x1b%-12345X@PJL moved job\r\n";
+  SendJob(u"Label printer", bytes);
+  EXPECT_EQ(printer.Wait(), bytes);
+
+  const std::string before = Tool({"list"}).out;
+  const BadInput kCases[] = {
+      {{"configure-port", "Nope", "--tcp=192.0.2.6"}, 1, "no printer is named Nope"},
+      {{"configure-port", "Label printer", "--tcp=300.1.2.3"}, 2, "--tcp: the number 1 of 300.1.2.3 must be from 1 to 223"},
+      {{"configure-port", "Label printer", "--tcp=printer.invalid"}, 2, "--tcp: the host name printer.invalid cannot be resolved"},
+      {{"configure-port", "Files", "--tcp=192.0.2.6"}, 1, "the port of Files is no network port"},
+      {{"configure-port"}, 2, "needs a printer name"},
+  };
+  for (const BadInput& c : kCases) {
+    const ToolRun r = Tool(c.args);
+    EXPECT_EQ(r.exitCode, c.exitCode) << c.args[1];
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << c.args[1] << ": " << r.err;
+  }
+  EXPECT_EQ(Tool({"list"}).out, before);
+}
+
+// The port's own settings dialog, the one the monitor offers, opened for a printer's port: the
+// address typed into its fields and OK, pressed where a user presses them, is the port's address.
+TEST_F(ToolTest, ThePortsOwnDialogChangesItsAddress) {
+  ASSERT_EQ(Tool({"install-model", "--models=K9"}).exitCode, 0);
+  ASSERT_EQ(Tool({"add", "Label printer", "--model=K9", "--tcp=192.0.2.5"}).exitCode, 0);
+  plat::EnsureUiRuntime();
+  bool answered = false;
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, &timer, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || modal->windowTitle() != "Kel QLP-K9 TCP/IP Port" || !modal->isVisible()) return;
+    timer.stop();
+    answered = true;
+    QWindow* window = modal->windowHandle();
+    auto press = [&](QWidget* w) {
+      QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, w->mapTo(modal, w->rect().center()));
+    };
+    const std::pair<unsigned, const char*> octets[] = {{1009, "192"}, {1035, "0"}, {1039, "2"}, {1040, "77"}};
+    for (const auto& [id, text] : octets)
+      for (QLineEdit* e : modal->findChildren<QLineEdit*>())
+        if (e->property("controlId").toUInt() == id) {
+          press(e);
+          QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+          QTest::keyClicks(QApplication::focusWidget(), text);
+        }
+    for (QAbstractButton* b : modal->findChildren<QAbstractButton*>())
+      if (b->text().remove('&') == "OK" && b->isVisible()) press(b);
+  });
+  timer.start(10);
+  EXPECT_EQ(tavikprinters::ConfigurePrinterPort(u"Label printer"), std::nullopt);
+  EXPECT_TRUE(answered);
+  const auto port = StoredPort(u"KELTCP_192.0.2.5_9100");
+  ASSERT_TRUE(port);
+  EXPECT_EQ(qlport::FieldText(port->tcp.ipAddress), u"192.0.2.77");
+  EXPECT_EQ(tavikprinters::DescribePrinterPort(u"Label printer"), u"tcp 192.0.2.77:9100");
 }
 
 }  // namespace
