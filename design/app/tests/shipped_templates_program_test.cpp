@@ -3,10 +3,12 @@
 // and every marking by its category, and every wire profile taken onto both kinds of shape page,
 // on the tape of each print-and-cut model of the document's table (100, 200 and 274 mm) in both
 // directions of the label; and every shipped board chosen and placed, its page fitted to the
-// pieces, in the program on a printer of each model tavikprinters installs, on that model's tape.
+// pieces, and printed, in the program on a printer of each model tavikprinters installs, on that
+// model's tape.
 // A failure names what did not open, and the model.
 
 #include <QWidget>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +17,7 @@
 
 #include "design/app/tests/k9_program.h"
 #include "design/app/tests/user_input.h"
+#include "design/printing/print_dialog.h"
 #include "design/wizards/ghs/ghs_wizard_dlg.h"
 #include "design/wizards/ghs/ghs_wizard_open_page.h"
 #include "design/wizards/ghs/ghs_wizard_start_page.h"
@@ -33,6 +36,11 @@
 #include "platform/ui/controls.h"
 #include "tools/tavikprinters/printer_setup.h"
 #include "platform/ui/dialog.h"
+
+// A model in a test's name and messages: its id.
+namespace tavikprinters {
+void PrintTo(const ModelBuild& build, std::ostream* out) { *out << build.id; }
+}  // namespace tavikprinters
 
 namespace {
 
@@ -81,8 +89,9 @@ class ShippedTemplatesProgram : public K9Program {
     app->NewDocument();
     doc().m_outputMode = 4;
   }
+  // `after` sees the label the wizard left, before the next one replaces it.
   template <class Wizard>
-  void Run(unsigned command, const std::function<void(Wizard&)>& drive) {
+  void Run(unsigned command, const std::function<void(Wizard&)>& drive, const std::function<void()>& after = {}) {
     bool ran = false;
     plat::ScopedModalDialogHook hook([&](plat::Dialog& d) {
       auto* wizard = dynamic_cast<Wizard*>(&d);
@@ -96,6 +105,7 @@ class ShippedTemplatesProgram : public K9Program {
     });
     ClickRibbon(frame(), command);
     EXPECT_TRUE(ran);
+    if (after) after();
     Forget();
   }
   // What the user was told since `from`, one text.
@@ -178,7 +188,7 @@ class ShippedBoardsProgram : public ShippedTemplatesProgram,
   ShippedBoardsProgram() : ShippedTemplatesProgram(GetParam().id, GetParam().bit) {}
 };
 
-TEST_P(ShippedBoardsProgram, EveryShippedBoardPlacesOnTheModelsTapeAndItsPageHoldsIt) {
+TEST_P(ShippedBoardsProgram, EveryShippedBoardPlacesAndPrintsOnTheModelsTape) {
   using Page = CBoardWizardSizePage;
   const std::string model = GetParam().id;
   const int width = CTavikDoc::ModelPageWidth(ModelFlags{1} << GetParam().bit).value_or(0);
@@ -197,7 +207,18 @@ TEST_P(ShippedBoardsProgram, EveryShippedBoardPlacesOnTheModelsTapeAndItsPageHol
       std::u16string name;
       bool placed = false;
       std::size_t said = 0;
+      bool printed = false;
       doc().m_orientation = orientation;
+      // The placed label printed through the ribbon's button and the print dialog's OK.
+      const auto print = [&] {
+        if (!placed) return;
+        plat::ScopedModalDialogHook hook([&](plat::Dialog& p) {
+          ASSERT_NE(dynamic_cast<CTavikNewPrnDlg*>(&p), nullptr);
+          printed = true;
+          ClickControl(p.GetDlgItem(plat::IDOK));
+        });
+        ClickRibbon(frame(), ID_FILE_PRINT);
+      };
       Run<CBoardWizardDlg>(ID_BOARD_WIZARD, [&](CBoardWizardDlg& d) {
         ASSERT_EQ(doc().m_pageWidth, width) << "a new label keeps the model's tape";
         const int index = d.m_lists.userCount + int(b);
@@ -211,11 +232,11 @@ TEST_P(ShippedBoardsProgram, EveryShippedBoardPlacesOnTheModelsTapeAndItsPageHol
         d.GetDlgItem(CBoardWizardDlg::IDC_PRINT_IMAGE)->widget()->grab();
         ClickControl(d.GetDlgItem(CBoardWizardDlg::IDC_PLACE));
         placed = !d.IsRunning();
-      });
+      }, print);
       // Asked once, and nothing more: neither the wizard's refusal of a board too long for it nor
-      // the page's of pieces it cannot hold once they are placed.
+      // the page's of pieces it cannot hold once they are placed, nor a word from the print.
       const std::vector<std::u16string> told(messages.texts.begin() + std::ptrdiff_t(said), messages.texts.end());
-      if (!placed || told != std::vector<std::u16string>{CTavikApp::LoadStringRes(43338)})
+      if (!placed || !printed || told != std::vector<std::u16string>{CTavikApp::LoadStringRes(43338)})
         refused.push_back(Utf8(name) + " on the " + tape + ":" + SaidSince(said));
     }
     EXPECT_EQ(refused, std::vector<std::string>{});
