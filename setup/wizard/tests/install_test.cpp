@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -19,6 +20,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
@@ -41,6 +43,7 @@
 #include "platform/ui/tests/window_press.h"
 #include "platform/ui/ui_types.h"
 #include "portmonitor/monitor/port_property.h"
+#include "portmonitor/ui/tests/port_page_keys.h"
 #include "setup/wizard/progress_sheet.h"
 #include "setup/wizard/setup_app.h"
 #include "setup/wizard/tests/wizard_support.h"
@@ -64,15 +67,17 @@ std::string Output(const std::string& command) {
 }
 
 
-// The port monitor's Add Port dialog, answered through the toolkit once it is up: the address
-// typed into its four fields, then OK (or Cancel).
-void AnswerAddPortDialog(const std::array<const char*, 4>& octets, bool ok = true) {
+// The port monitor's Add Port dialog, answered through the toolkit once it is up: `first` done on
+// it, the address typed into its four fields, then OK (or Cancel).
+void AnswerAddPortDialog(const std::array<const char*, 4>& octets, bool ok = true,
+                         std::function<void(QWidget*)> first = {}) {
   auto* timer = new QTimer;
-  QObject::connect(timer, &QTimer::timeout, timer, [timer, octets, ok] {
+  QObject::connect(timer, &QTimer::timeout, timer, [timer, octets, ok, first] {
     QWidget* modal = QApplication::activeModalWidget();
     if (!modal || modal->windowTitle() != "Kel QLP-K9 TCP/IP Port") return;
     timer->stop();
     timer->deleteLater();
+    if (first) first(modal);
     const unsigned fields[] = {1009, 1035, 1039, 1040};
     for (QLineEdit* e : modal->findChildren<QLineEdit*>())
       for (int i = 0; i < 4; ++i)
@@ -83,10 +88,20 @@ void AnswerAddPortDialog(const std::array<const char*, 4>& octets, bool ok = tru
   timer->start(5);
 }
 
+// The wizard's own sheets go to `drive`. The sheet hook sees every sheet of the process, the port
+// monitor library's too: its Add Port sheet runs until the answer through the toolkit
+// (AnswerAddPortDialog) ends it, as a user's does.
+plat::PropertySheetHook WizardSheets(plat::PropertySheetHook drive) {
+  return [drive](plat::PropertySheet& s) {
+    if (!s.GetWindowText().ends_with(u"TCP/IP Port")) return drive(s);
+    while (s.IsWindowVisible()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  };
+}
+
 // The install wizard: the first model, then the connection `radio` (2008 USB, 2009 LAN), then
 // Install.
 plat::ScopedPropertySheetHook* InstallThrough(unsigned radio, const std::string& shots) {
-  return new plat::ScopedPropertySheetHook([radio, shots](plat::PropertySheet& s) {
+  return new plat::ScopedPropertySheetHook(WizardSheets([radio, shots](plat::PropertySheet& s) {
     auto* printer = s.GetActivePage();
     ASSERT_EQ(printer->templateId(), 108u);
     printer->Item<plat::ListBox>(2004)->Choose(0);
@@ -115,7 +130,7 @@ plat::ScopedPropertySheetHook* InstallThrough(unsigned radio, const std::string&
     EXPECT_EQ(s.GetButtonText(plat::PSBTN_NEXT), u"Install");
     EXPECT_TRUE(s.SaveImage(Screens() / (shots + "_confirm.png")));
     s.PressButton(plat::PSBTN_NEXT);
-  });
+  }));
 }
 
 // The progress sheet's pages as the user meets them: each wait is answered with `button`; the
@@ -303,6 +318,26 @@ TEST(Install, LanPrinterThroughTheMonitorsDialogPrintsAndUninstalls) {
   EXPECT_FALSE(plat::UserServiceInstalled(testing::kServiceName));
 }
 
+// The port monitor's page inside the wizard hears the keys the wizard's window hears: with
+// Shift+K+E+L held, Version Info pressed at its point shows the About box with its Option button,
+// and that button opens the Option dialog.
+TEST(Install, ThePortPagesHiddenOptionOpensUnderTheChord) {
+  WizardFolders folders("chord");
+  folders.WriteDescription(testing::K9Description());
+  BoxRecorder boxes;
+  port_page_keys::ChordAnswer chord;
+  {
+    std::unique_ptr<plat::ScopedPropertySheetHook> wizard(InstallThrough(2009, "kpssetup_chord"));
+    AnswerAddPortDialog({"192", "0", "2", "11"}, true,
+                        [&](QWidget* sheet) { chord = port_page_keys::OpenOptionUnderTheChord(sheet); });
+    ProgressAnswers progress(12325, "");
+    ASSERT_EQ(RunSetupWizard(nullptr, 1, "/SKIP_START", folders.setup()), 1);
+  }
+  EXPECT_TRUE(chord.optionShown) << "the About box showed no Option button";
+  EXPECT_EQ(chord.opened, "Option");
+  EXPECT_TRUE(boxes.texts.empty());
+}
+
 // The description the build puts beside the programs, read by the wizard from the programs'
 // folder: every model with a driver is offered on the network; the W4 chosen from it installs
 // with its own option-UI service and colour profiles and prints.
@@ -311,7 +346,7 @@ TEST(Install, TheShippedDescriptionOffersTheModelsAndOneInstallsAndPrints) {
   BoxRecorder boxes;
   std::vector<std::u16string> offered;
   {
-    plat::ScopedPropertySheetHook wizard([&offered](plat::PropertySheet& s) {
+    plat::ScopedPropertySheetHook wizard(WizardSheets([&offered](plat::PropertySheet& s) {
       auto* models = s.GetActivePage()->Item<plat::ListBox>(2004);
       for (int i = 0; i < models->GetCount(); ++i) offered.push_back(models->GetText(i));
       models->Choose(2);
@@ -323,7 +358,7 @@ TEST(Install, TheShippedDescriptionOffersTheModelsAndOneInstallsAndPrints) {
       s.PressButton(plat::PSBTN_NEXT);
       EXPECT_EQ(s.GetActivePage()->GetDlgItemText(2012), u"Kel QLP-W4");
       s.PressButton(plat::PSBTN_NEXT);
-    });
+    }));
     AnswerAddPortDialog({"192", "0", "2", "20"});
     ProgressAnswers progress(12325, "");
     ASSERT_EQ(RunSetupWizard(nullptr, 1, "/SKIP_START", TAVIK_BIN_DIR), 1);
@@ -385,14 +420,14 @@ TEST(Install, UninstallingIntoAFreshStoreLeavesEveryFileOfTheInstallationAsItWas
   BoxRecorder boxes;
   {
     // The first model the programs' description offers, on the network (its only connection).
-    plat::ScopedPropertySheetHook wizard([](plat::PropertySheet& s) {
+    plat::ScopedPropertySheetHook wizard(WizardSheets([](plat::PropertySheet& s) {
       s.GetActivePage()->Item<plat::ListBox>(2004)->Choose(0);
       s.PressButton(plat::PSBTN_NEXT);
       EXPECT_EQ(s.GetActivePage()->IsDlgButtonChecked(2009), 1);
       s.PressButton(plat::PSBTN_NEXT);
       EXPECT_EQ(s.GetActivePage()->GetDlgItemText(2012), u"Kel QLP-K9");
       s.PressButton(plat::PSBTN_NEXT);
-    });
+    }));
     AnswerAddPortDialog({"192", "0", "2", "30"});
     ProgressAnswers progress(12325, "");
     ASSERT_EQ(RunSetupWizard(nullptr, 1, "/SKIP_START", programs), 1);
