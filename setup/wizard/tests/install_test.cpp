@@ -21,6 +21,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QEventLoop>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
@@ -98,12 +99,56 @@ plat::PropertySheetHook WizardSheets(plat::PropertySheetHook drive) {
   };
 }
 
+// A wizard sheet's logo `id`: one pixel larger than the picture on every side at the left end of
+// the button row, as far from the left edge as Cancel is from the right one and level with it; a
+// click on it, where a user clicks, opens the version dialog.
+void ExpectSheetLogo(plat::PropertySheet& s, unsigned id) {
+  QWidget* sheet = s.widget();
+  QWidget* logo = nullptr;
+  for (QWidget* child : sheet->findChildren<QWidget*>())
+    if (const plat::Window* w = plat::Window::FromWidget(child); w && w->GetDlgCtrlID() == id && w->GetParent() == &s) logo = child;
+  ASSERT_NE(logo, nullptr) << id;
+  QAbstractButton* cancel = nullptr;
+  for (QAbstractButton* b : sheet->findChildren<QAbstractButton*>())
+    if (b->text() == "Cancel") cancel = b;
+  ASSERT_NE(cancel, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
+  const QImage picture(QString(TAVIK_RESOURCE_DIR) + "/kpssetup64/Eng/bitmaps/logo.png");
+  EXPECT_EQ(logo->size(), picture.size() + QSize(2, 2));
+  const QRect at(logo->mapTo(sheet, QPoint(0, 0)), logo->size());
+  const QRect button(cancel->mapTo(sheet, QPoint(0, 0)), cancel->size());
+  EXPECT_EQ(at.left(), sheet->width() - 1 - button.right()) << id;
+  EXPECT_NEAR(at.center().y(), button.center().y(), 1) << id;
+  // The picture one pixel in from the edges, its light grey left to the sheet behind it.
+  const QImage shown = logo->grab().toImage();
+  int drawn = 0, wrong = 0;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) {
+      const QRgb want = picture.pixel(x, y) & 0xFFFFFF, got = shown.pixel(x + 1, y + 1) & 0xFFFFFF;
+      if (want == (qRgb(192, 192, 192) & 0xFFFFFF)) continue;
+      ++drawn;
+      wrong += got != want;
+    }
+  EXPECT_GT(drawn, 0);
+  EXPECT_EQ(wrong, 0) << id;
+  int versions = 0;
+  plat::ScopedModalDialogHook about([&](plat::Dialog& d) {
+    EXPECT_EQ(d.templateId(), 2057u);
+    ++versions;
+    d.EndDialog(plat::IDCANCEL);
+  });
+  QTest::mouseClick(sheet->windowHandle(), Qt::LeftButton, Qt::NoModifier, at.center());
+  EXPECT_EQ(versions, 1) << id;
+  EXPECT_TRUE(s.IsRunning());
+}
+
 // The install wizard: the first model, then the connection `radio` (2008 USB, 2009 LAN), then
 // Install.
 plat::ScopedPropertySheetHook* InstallThrough(unsigned radio, const std::string& shots) {
   return new plat::ScopedPropertySheetHook(WizardSheets([radio, shots](plat::PropertySheet& s) {
     auto* printer = s.GetActivePage();
     ASSERT_EQ(printer->templateId(), 108u);
+    ExpectSheetLogo(s, 2038);
     printer->Item<plat::ListBox>(2004)->Choose(0);
     EXPECT_TRUE(s.SaveImage(Screens() / (shots + "_printer.png")));
     s.PressButton(plat::PSBTN_NEXT);
@@ -250,6 +295,7 @@ int UninstallFirstModel(const WizardFolders& folders, unsigned choice = 2024, st
   plat::ScopedModalDialogHook mode([](plat::Dialog& d) { d.ClickButton(2003); });
   plat::ScopedPropertySheetHook hook([](plat::PropertySheet& s) {
     auto* page = s.GetActivePage();
+    ExpectSheetLogo(s, 2039);
     EXPECT_EQ(s.GetButtonText(plat::PSBTN_NEXT), u"Uninstall") << page->templateId() << " " << page->Item<plat::ListBox>(2015)->GetCount();
     // The model picked as a user picks it: a click on its row, through the toolkit.
     EXPECT_EQ(page->GetDlgItemText(2041), u"");
