@@ -46,6 +46,7 @@
 #include "platform/system/shared_memory.h"
 #include "platform/ui/local_server.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/window_order.h"
 
 namespace {
 
@@ -264,7 +265,12 @@ bool CTavikDesignApp::InitInstance() {
     m_shellPrintStatus = m_services.shellPrint(cmdInfo);
     return EndStartup();
   }
-  if (shell != plat::CommandLineInfo::FileNew) m_startupWizardBlocked = 1;
+  // While a shell command runs, the splash leaves the band above the other windows, so that the
+  // command's messages are not hidden under it.
+  if (shell != plat::CommandLineInfo::FileNew) {
+    if (CSplashWnd::c_pSplashWnd) plat::SetTopmost(*CSplashWnd::c_pSplashWnd, false);
+    m_startupWizardBlocked = 1;
+  }
 
   m_pMainFrame = std::make_unique<CMainFrame>();
   auto doc = std::make_unique<CTavikDoc>();
@@ -286,6 +292,7 @@ bool CTavikDesignApp::InitInstance() {
       return EndStartup();
     }
   }
+  if (shell != plat::CommandLineInfo::FileNew && CSplashWnd::c_pSplashWnd) plat::SetTopmost(*CSplashWnd::c_pSplashWnd, true);
   if (cmdInfo.m_nPtrnum != 0) app.m_modelFlags = cmdInfo.m_nPtrnum;
   // The direct-print switches print the opened label in the window that was not shown, and end
   // the program with the print's status.

@@ -181,6 +181,7 @@ class CMainFrame : public plat::FrameWindow,
   void OnUpdateViewCutShapeBar(plat::CmdUI& ui);
   void OnViewCutShapeBar();
   void OnViewBar(unsigned id);
+  void OnViewTextBar();
   void OnUpdateViewBar(plat::CmdUI& ui);
   void OnUpdateAlwaysDisabled(plat::CmdUI& ui);
   void OnUpdateEditFont(plat::CmdUI& ui);
@@ -195,7 +196,8 @@ class CMainFrame : public plat::FrameWindow,
   CColorBar m_wndColorBar;
   // The panel of the alignments of objects in a table cell: made hidden with the frame.
   CTableCellAlignNewDlg m_wndCellAlign{this};
-  void ShowCellAlignPanel(int mode, plat::Point point) override;
+  // Shows and enables the panel when `hide` is 0; otherwise does nothing.
+  void ShowCellAlignPanel(int hide, plat::Point point) override;
   CTextBar m_wndTextBar;
   CSideBar m_wndSideBar1, m_wndSideBar2;
   // The rulers along the top and the left of the layout view.
@@ -212,6 +214,8 @@ class CMainFrame : public plat::FrameWindow,
   std::function<void()> m_onClosed;
 
   bool OnClose() override;
+  // The label pane is drawn afresh as the bars around it change.
+  void RecalcLayout() override;
 
  private:
   plat::ToolBar* BarOf(unsigned id);

@@ -24,6 +24,8 @@
 #include "platform/base/text.h"
 #include "platform/system/process.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/window_order.h"
 
 namespace {
 
@@ -294,6 +296,49 @@ TEST(Startup, SplashShowsForOrdinaryStartsOnly) {
     ASSERT_TRUE(app.InitInstance());
     EXPECT_EQ(CSplashWnd::c_pSplashWnd != nullptr, c.splash) << (c.args.empty() ? "" : c.args.front());
     EXPECT_EQ(CSplashWnd::c_bPostFileNew, c.postsFileNew) << (c.args.empty() ? "" : c.args.front());
+    app.ExitInstance();
+    CSplashWnd::HideSplashScreen();
+    CSplashWnd::EnableSplashScreen(false);
+  }
+  CSplashWnd::SetPostFileNew(false);
+  fs::current_path(previous);
+}
+
+// While the named file opens, the splash is out of the band above the other windows, so that a
+// message of the open shows above it; once the file is open it goes back there.
+TEST(Startup, SplashStepsBelowTheTopBandWhileTheNamedFileOpens) {
+  TestStore store("splash_band");
+  AddK9Printer();
+  store.InstallModelDefinition(kK9);
+  plat::ScopedModalDialogHook cancel([](plat::Dialog& d) { d.EndDialog(plat::IDCANCEL); });
+  WriteLabel(store.folder(), "a.lpb");
+  {
+    std::ofstream bad(store.folder() / "bad.lpb", std::ios::binary);
+    bad << "not a label";
+  }
+  const fs::path previous = fs::current_path();
+  fs::current_path(store.folder());
+  struct Case {
+    const char* file;
+    bool starts;
+  } cases[] = {{"a.lpb", true}, {"bad.lpb", false}};
+  for (const Case& c : cases) {
+    std::vector<bool> topmostAtMessage;
+    plat::ScopedMessageBoxHook watch([&](const plat::MessageBoxRequest&) {
+      topmostAtMessage.push_back(CSplashWnd::c_pSplashWnd && plat::IsTopmost(*CSplashWnd::c_pSplashWnd));
+      return plat::IDOK;
+    });
+    StartupServices services = WithPrinter();
+    services.tableName = TableName();
+    CTavikDesignApp app({c.file}, services);
+    ASSERT_EQ(app.InitInstance(), c.starts) << c.file;
+    if (c.starts) {
+      ASSERT_NE(CSplashWnd::c_pSplashWnd, nullptr);
+      EXPECT_TRUE(plat::IsTopmost(*CSplashWnd::c_pSplashWnd)) << "back in the band once the file is open";
+    } else {
+      EXPECT_FALSE(topmostAtMessage.empty()) << "the broken file is reported";
+      for (bool topmost : topmostAtMessage) EXPECT_FALSE(topmost) << "a message under the splash";
+    }
     app.ExitInstance();
     CSplashWnd::HideSplashScreen();
     CSplashWnd::EnableSplashScreen(false);
