@@ -557,11 +557,6 @@ void CMainFrame::OnUpdateEditFont(plat::CmdUI& ui) { ui.Enable(true); }
 
 void CMainFrame::OnUpdateIndicator(plat::CmdUI& ui) { ui.Enable(true); }
 
-void CMainFrame::RecalcLayout() {
-  if (m_pPane) m_pPane->Invalidate();
-  plat::FrameWindow::RecalcLayout();
-}
-
 bool CMainFrame::OnClose() {
   theApp().m_commandLog.Write(ID_APP_EXIT, u"");
   if (m_pDoc && !m_pDoc->SaveModified()) return false;

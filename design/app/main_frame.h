@@ -214,8 +214,6 @@ class CMainFrame : public plat::FrameWindow,
   std::function<void()> m_onClosed;
 
   bool OnClose() override;
-  // The label pane is drawn afresh as the bars around it change.
-  void RecalcLayout() override;
 
  private:
   plat::ToolBar* BarOf(unsigned id);

@@ -388,29 +388,6 @@ TEST(MainFrame, CellAlignPanelShowsOnlyForZero) {
   EXPECT_TRUE(frame.m_wndCellAlign.IsWindowEnabled());
 }
 
-// Counts the paints of a widget.
-class PaintCount : public QObject {
- public:
-  explicit PaintCount(QWidget* w) { w->installEventFilter(this); }
-  bool eventFilter(QObject*, QEvent* event) override {
-    count += event->type() == QEvent::Paint;
-    return false;
-  }
-  int count = 0;
-};
-
-// A new layout of the bars redraws the label pane, also when the pane keeps its place.
-TEST(MainFrame, ALayoutOfTheBarsRedrawsThePane) {
-  StartedApp run("frame_layout", Bit(23));
-  ASSERT_TRUE(run.started);
-  CMainFrame& frame = run.frame();
-  run.app->PumpMessages(5);
-  PaintCount paints(frame.GetLayoutView()->widget());
-  frame.RecalcLayout();
-  run.app->PumpMessages(5);
-  EXPECT_GT(paints.count, 0);
-}
-
 // The ribbon's Ruler command hides both rulers and shows them again; it is checked while both show.
 TEST(MainFrame, RulerCommandShowsAndHidesBothRulers) {
   StartedApp run("ruler", Bit(23));
