@@ -366,13 +366,14 @@ bool CTavikDesignApp::PreTranslateMessage(const plat::Message& message) {
 }
 
 // The record grid's colours and tool bar, and the pictures of the table-cell alignment panel.
+// Nothing while the window is minimised or its pane is no label view on the screen.
 void CTavikDesignApp::RefreshIdleWindows() {
-  if (m_pMainFrame == nullptr) return;
+  if (m_pMainFrame == nullptr || m_pMainFrame->IsIconic()) return;
   CTavikView* view = m_pMainFrame->GetLayoutView();
-  if (view != nullptr) view->RefreshRecordGridUi();
+  if (view == nullptr || !view->IsLayoutView() || !view->IsWindowVisible()) return;
+  view->RefreshRecordGridUi();
   CTableCellAlignNewDlg& panel = m_pMainFrame->m_wndCellAlign;
-  if (view != nullptr && view->IsWindowVisible() && panel.IsWindowVisible())
-    panel.SendMessage(CTableCellAlignNewDlg::WM_REFRESH, 0, 0);
+  if (panel.IsWindowVisible() && !panel.IsIconic()) panel.SendMessage(CTableCellAlignNewDlg::WM_REFRESH, 0, 0);
 }
 
 void CTavikDesignApp::OnCustomColorSetting() {

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <QWidget>
+
 #include <gtest/gtest.h>
 
 #include "design/app/design_app.h"
@@ -414,6 +416,33 @@ TEST(Startup, IdlePassesRunAtLeastTen) {
   ASSERT_TRUE(app.InitInstance());
   for (long pass = 0; pass < 10; ++pass) EXPECT_TRUE(app.OnIdle(pass)) << pass;
   EXPECT_FALSE(app.OnIdle(11));
+  app.ExitInstance();
+}
+
+// The tenth idle pass refreshes the table-cell alignment panel, but not while the window is
+// minimised.
+TEST(Startup, TenthIdlePassRefreshesTheCellPanelUnlessTheWindowIsMinimised) {
+  TestStore store("idle_refresh");
+  store.InstallModelDefinition(kK9);
+  StartupServices services = WithPrinter();
+  services.tableName = TableName();
+  services.showSplash = false;
+  CTavikDesignApp app({}, services);
+  ASSERT_TRUE(app.InitInstance());
+  CMainFrame& frame = *app.GetMainFrame();
+  frame.ShowCellAlignPanel(0, {});
+  // Nothing is selected: a refresh greys the alignment pictures; one is lit to see whether it came.
+  auto* picture = frame.m_wndCellAlign.GetDlgItem(CTableCellAlignNewDlg::IDC_FIRST);
+  ASSERT_NE(picture, nullptr);
+  ASSERT_FALSE(picture->IsWindowEnabled());
+  for (const bool minimised : {true, false}) {
+    picture->EnableWindow(true);
+    if (minimised) frame.widget()->showMinimized();
+    else frame.widget()->showNormal();
+    ASSERT_EQ(frame.IsIconic(), minimised);
+    app.OnIdle(10);
+    EXPECT_EQ(picture->IsWindowEnabled(), minimised) << (minimised ? "refreshed while minimised" : "not refreshed");
+  }
   app.ExitInstance();
 }
 
