@@ -94,9 +94,10 @@ void CTavikRibbonBar::SetFontName(std::u16string_view name) {
     }
 }
 
-void CTavikRibbonBar::UpdateZoomCombo(int zoom) {
+void CTavikRibbonBar::UpdateZoomCombo(int zoom, bool fits) {
   const std::u16string text = plat::Format(u"%d%%", zoom);
-  if (SelectComboText(IDC_ZOOM_CUSTOM, text)) return;
+  // A zoom the page cannot take is no item of the boxes: they show none then.
+  if (SelectComboText(IDC_ZOOM_CUSTOM, text) || !fits) return;
   std::vector<std::u16string> items = GetComboItems(IDC_ZOOM_CUSTOM);
   items.push_back(text);
   SetComboItems(IDC_ZOOM_CUSTOM, items);
@@ -463,7 +464,8 @@ void CMainFrame::SetZoomText() {
 void CMainFrame::ShowZoom(int zoom) {
   m_wndStatusBar.SetSliderPos(ID_ZOOM_SLIDER, SliderPositionOfZoom(zoom));
   m_wndStatusBar.SetPaneText(ID_STATUS_ZOOM_RATE, plat::Format(u"%d%%", zoom));
-  m_wndRibbonBar.UpdateZoomCombo(zoom);
+  m_wndRibbonBar.UpdateZoomCombo(
+      zoom, m_pPane && m_pDoc && m_pPane->CheckZoomFits(m_pDoc->m_pageLengthMm * 10, m_pDoc->m_pageWidthMm * 10, zoom));
   m_wndToolBar.SelectComboText(IDC_TOOLBAR_ZOOM, plat::Format(u"%d%%", zoom), true);
 }
 

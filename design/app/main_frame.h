@@ -54,8 +54,8 @@ class CTavikRibbonBar : public plat::RibbonBar {
   std::u16string GetSelectedFontName() const;
   void GetFontNameList(std::vector<std::u16string>& names) const { names = m_fontNames; }
   void SetFontName(std::u16string_view name);
-  // Selects the zoom in every zoom box, adding it when it is missing.
-  void UpdateZoomCombo(int zoom);
+  // Selects the zoom in every zoom box, adding it when it is missing and the page can take it.
+  void UpdateZoomCombo(int zoom, bool fits);
 
   // The quick-access row stored by the settings store ("QATvolume", "QuickAccessToolBar").
   static std::u16string QuickAccessKeyPath();

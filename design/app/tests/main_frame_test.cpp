@@ -452,6 +452,10 @@ TEST(MainFrame, ZoomSliderRefusesAZoomThePageCannotTake) {
     EXPECT_EQ(frame.m_wndRibbonBar.GetComboText(IDC_ZOOM_CUSTOM), plat::Format(u"%d%%", t.zoom));
     EXPECT_EQ(frame.m_wndToolBar.GetComboText(IDC_TOOLBAR_ZOOM), plat::Format(u"%d%%", t.zoom));
   }
+  // A zoom shown that the page cannot take (a label's stored one) becomes no item of the box.
+  frame.ShowZoom(800);
+  const std::vector<std::u16string> items = frame.m_wndRibbonBar.GetComboItems(IDC_ZOOM_CUSTOM);
+  EXPECT_EQ(std::count(items.begin(), items.end(), u"800%"), 0);
 }
 
 void StoreQuickAccess(std::uint32_t count, const std::vector<std::uint8_t>& bytes) {
