@@ -1,4 +1,5 @@
 #include "platform/ui/window.h"
+#include "platform/ui/window_order.h"
 
 #include <QColor>
 #include <QPalette>
@@ -425,6 +426,20 @@ Window::~Window() {
     w->setProperty(kWindowProperty, QVariant());
     delete w;
   }
+}
+
+void SetTopmost(Window& window, bool topmost) {
+  QWidget* w = window.widget();
+  if (!w || w->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == topmost) return;
+  // New window flags take the window off the screen: one that was shown is shown again.
+  const bool shown = w->isVisible();
+  w->setWindowFlag(Qt::WindowStaysOnTopHint, topmost);
+  if (shown) w->show();
+}
+
+bool IsTopmost(const Window& window) {
+  const QWidget* w = window.widget();
+  return w && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
 }
 
 bool Window::Create(Window* parent, const Rect& rect, unsigned style, unsigned id, std::u16string_view title) {
