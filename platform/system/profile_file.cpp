@@ -108,11 +108,7 @@ std::error_code Modify(const fs::path& file, F&& change) {
   ProfileDocument doc = ProfileDocument::Parse(bytes, g_codePage.load());
   if (!change(doc)) return {};  // nothing to change is success, as deleting a missing key is
   if (!doc.Serialize(bytes)) return std::make_error_code(std::errc::illegal_byte_sequence);
-  AtomicSave save(file);
-  if (const std::error_code ec = save.Write(bytes)) return ec;
-  if (IdentityOf(file) != (missing ? std::nullopt : std::optional<FileIdentity>(read)))
-    return std::make_error_code(std::errc::operation_canceled);
-  return save.Commit();
+  return ReplaceFileRead(file, bytes, missing ? std::nullopt : std::optional<FileIdentity>(read));
 }
 
 std::u16string OrEmpty(const char16_t* s) { return s ? std::u16string(s) : std::u16string(); }

@@ -1,5 +1,7 @@
 #include "platform/ui/application.h"
 
+#include "platform/system/settings_store.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -118,6 +120,7 @@ void EnsureUiRuntime() {
   // Never destroyed: windows of static objects may outlive main.
   new QApplication(argc, argv);
   qApp->installEventFilter(new InputStateFilter);
+  SetSettingsWriteFailureHandler(&NoteSettingsNotSaved);
 }
 
 int PostedMessageEventType() {

@@ -338,13 +338,13 @@ TEST_F(WireShapeRegDlgTest, AFileAnotherProgramHoldsIsSaidAndLeftAsItWas) {
   const int held = ::open(plat::LockFileBeside(file_).c_str(), O_RDWR | O_CLOEXEC);
   ASSERT_GE(held, 0);
   ASSERT_EQ(::flock(held, LOCK_EX), 0);
-  plat::SetLockWaitStep([](std::chrono::milliseconds) {});  // the wait runs its course at once
+  plat::SetLockWaitHook([](std::chrono::milliseconds) { return std::chrono::milliseconds(0); });  // no wait
   const std::u16string said = plat::Format(Msg(Dlg::IDS_FILE_HELD), file_.u16string());
   Dlg dlg;
   dlg.name = u"Trunk";
   const Outcome stored = Press(dlg, plat::IDOK);
   const Outcome deleted = Press(dlg, Dlg::IDC_DELETE, plat::IDYES, u"Feeder");
-  plat::SetLockWaitStep(nullptr);
+  plat::SetLockWaitHook(nullptr);
   ::close(held);
   EXPECT_TRUE(stored.open);
   EXPECT_EQ(stored.messages, std::vector<std::u16string>{said});

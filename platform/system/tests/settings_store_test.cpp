@@ -460,7 +460,9 @@ TEST_F(SettingsStoreTest, ALockAnotherProgramKeepsIsGivenUpAndTold) {
     const auto changed = SettingsCallApart(SetWidth, RegStatus::CantWrite, told);
     ASSERT_TRUE(changed.has_value()) << "the change waited for the lock for ever";
     EXPECT_EQ(*changed, 0) << "the change was not refused";
-    EXPECT_NE(testing::ReadFile(told).find("another program holds the lock of " + (temp_ / "user.reg").string()),
+    EXPECT_NE(testing::ReadFile(told).find((temp_ / "user.reg").string() +
+                                           ": the settings could not be saved: another program holds its lock " +
+                                           lockFile.string()),
               std::string::npos)
         << testing::ReadFile(told);
     EXPECT_EQ(testing::ReadFile(temp_ / "user.reg"), before);
@@ -532,11 +534,15 @@ TEST(SettingsPrivacyTest, AnotherUserCannotHoldTheSettingsLock) {
   const mode_t usual = ::umask(022);
   const std::filesystem::path folder = temp / "config" / "tavik";
   const RegStatus made = SetWidth();
-  // An earlier version's open folder and lock file are closed at the next change.
+  // An earlier version's open folder and lock file are closed at the user's next change (a root
+  // run changes nothing it found).
   ::chmod(folder.c_str(), 0755);
   ::chmod((folder / "user.reg.lock").c_str(), 0644);
-  RegKey key;
-  const RegStatus again = RegKey::Create(kUser, kRoot, key) == RegStatus::Success ? key.SetDword(u"Height", 3) : RegStatus::CantRead;
+  const int again = testing::AsOrdinaryUser(temp / "config", [] {
+    ResetSettingsCache();
+    RegKey key;
+    return RegKey::Create(kUser, kRoot, key) == RegStatus::Success && key.SetDword(u"Height", 3) == RegStatus::Success ? 0 : 1;
+  });
   // A store moved into an open folder keeps its lock file private.
   std::filesystem::create_directory(temp / "moved");
   ::chmod((temp / "moved").c_str(), 0755);
@@ -547,7 +553,7 @@ TEST(SettingsPrivacyTest, AnotherUserCannotHoldTheSettingsLock) {
   if (oldXdg) ::setenv("XDG_CONFIG_HOME", savedXdg.c_str(), 1);
   else ::unsetenv("XDG_CONFIG_HOME");
   ASSERT_EQ(made, RegStatus::Success);
-  ASSERT_EQ(again, RegStatus::Success);
+  ASSERT_EQ(again, 0);
   ASSERT_EQ(moved, RegStatus::Success);
   EXPECT_EQ(ModeOf(temp / "config"), 0700u);
   EXPECT_EQ(ModeOf(folder), 0700u);
