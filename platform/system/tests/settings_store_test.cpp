@@ -200,6 +200,35 @@ TEST_F(SettingsStoreTest, ConcurrentWritersInSeveralProcessesLoseNothing) {
   }
 }
 
+// Sixteen processes changing one hive back to back, a value at a time: each change has its turn at
+// the lock within the wait, so none is refused and every value lands.
+TEST_F(SettingsStoreTest, SixteenWritersBackToBackDropNoChange) {
+  constexpr int kWriters = 16, kChanges = 100;
+  std::vector<pid_t> children;
+  for (int w = 0; w < kWriters; ++w) {
+    children.push_back(testing::RunInChild([w] {
+      ResetSettingsCache();
+      int refused = 0;
+      for (int i = 0; i < kChanges; ++i) {
+        RegKey key;
+        if (RegKey::Create(kUser, kRoot, key) != RegStatus::Success ||
+            key.SetDword(Format(u"w%d_%d", w, i), std::uint32_t(i)) != RegStatus::Success)
+          ++refused;
+      }
+      return refused;
+    }));
+  }
+  int refused = 0;
+  for (const pid_t child : children) refused += testing::WaitForChild(child);
+  EXPECT_EQ(refused, 0);
+  ResetSettingsCache();
+  RegKey key;
+  ASSERT_EQ(RegKey::Open(kUser, kRoot, KeyAccess::Read, key), RegStatus::Success);
+  std::uint32_t values = 0;
+  ASSERT_EQ(key.CountEntries(nullptr, &values), RegStatus::Success);
+  EXPECT_EQ(values, std::uint32_t(kWriters * kChanges));
+}
+
 TEST_F(SettingsStoreTest, AReadScopeSeesOneStateOfTheHiveAndThisProcesssChanges) {
   // A record's values are read in a scope: another process's change made meanwhile waits for
   // the scope's end, so the record is never half old and half new; this process's own changes
