@@ -48,8 +48,8 @@ std::optional<FileIdentity> IdentityOf(const std::filesystem::path& file);
 // their bits from an existing target, so a file that holds the user's data never stays readable.
 // A root run gives a new file to the owner of a folder of another user's (GiveToFolderOwner) and a
 // replacement to the owner of what it replaces. Destroyed without Commit, the temporary file is
-// removed and the target is untouched. The temporary file is locked while its writer lives; each new save
-// removes the target's temporaries that a killed writer left behind.
+// removed and the target is untouched. The temporary file is locked while its writer lives; each
+// new save removes the target's temporaries that a killed writer left behind.
 class AtomicSave {
  public:
   explicit AtomicSave(std::filesystem::path target, unsigned newMode = 0644);
@@ -183,9 +183,10 @@ std::filesystem::path LockFileBeside(const std::filesystem::path& file);
 using LockWaitHook = std::chrono::milliseconds (*)(std::chrono::milliseconds budget);
 void SetLockWaitHook(LockWaitHook hook);
 
-// Gives what a root run has just made in `folder` (the open file or folder `fd`, never one it found)
-// to the folder's owner when another user owns the folder: a root run that kept a user's HOME (sudo -E) leaves nothing there
-// that the user's own runs cannot read, replace or lock. Does nothing in any other run.
+// Gives what a root run has just made in `folder` (the open file or folder `fd`, never one it
+// found) to the folder's owner when another user owns the folder: a root run that kept a user's
+// HOME (sudo -E) leaves nothing there that the user's own runs cannot read, replace or lock. Does
+// nothing in any other run.
 void GiveToFolderOwner(int fd, const std::filesystem::path& folder);
 // The same for a folder held open (`folderFd`).
 void GiveToFolderOwner(int fd, int folderFd);

@@ -793,7 +793,9 @@ SettingsFailures& Failures() {
 // The commands and handlers running on this thread (nested ones are part of the outermost).
 thread_local int t_commandDepth = 0;
 
-void SaySettingsNotSaved(Window* owner) {
+// Said without an owner: the command that met the failure may have closed its window (a frame
+// stores its placement as it closes).
+void SaySettingsNotSaved() {
   std::vector<SettingsWriteFailure> failures;
   {
     std::lock_guard lock(Failures().mutex);
@@ -803,7 +805,7 @@ void SaySettingsNotSaved(Window* owner) {
   if (failures.empty()) return;
   std::u16string text(kSettingsNotSavedText);
   for (const auto& f : failures) text += u"\n" + f.file.u16string() + u"\n(" + FromUtf8(f.reason) + u")\n";
-  MessageBox(owner, text, {}, MB_ICONEXCLAMATION);
+  MessageBox(nullptr, text, {}, MB_ICONEXCLAMATION);
 }
 
 }  // namespace
@@ -814,7 +816,7 @@ void NoteSettingsNotSaved(const SettingsWriteFailure& failure) {
   const bool inCommand = t_commandDepth > 0 && qApp && QThread::currentThread() == qApp->thread();
   if (inCommand || Failures().sayQueued || !qApp) return;
   Failures().sayQueued = true;
-  QMetaObject::invokeMethod(qApp, [] { SaySettingsNotSaved(nullptr); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(qApp, [] { SaySettingsNotSaved(); }, Qt::QueuedConnection);
 }
 
 bool RunCommandWork(Window* owner, const std::function<bool()>& work) {
@@ -836,7 +838,7 @@ bool RunCommandWork(Window* owner, const std::function<bool()>& work) {
       SayStopped(owner, std::u16string(kCommandFailedText) + FromUtf8(e.what()));
     }
   }
-  if (t_commandDepth == 0) SaySettingsNotSaved(owner);
+  if (t_commandDepth == 0) SaySettingsNotSaved();
   return result;
 }
 
