@@ -517,6 +517,46 @@ TEST_F(SettingsStoreTest, ALockAnotherProgramKeepsIsGivenUpAndTold) {
   }
 }
 
+// A lock file at the hive's that is not the user's own (a link, or a file another user put in a
+// shared settings folder): every change fails at once, told once with the planted file's name,
+// and the hive stays as it was.
+TEST_F(SettingsStoreTest, APlantedLockFileFailsChangesAndIsNamed) {
+  ASSERT_EQ(SetWidth(), RegStatus::Success);
+  const std::string before = testing::ReadFile(temp_ / "user.reg");
+  const std::filesystem::path lockFile = temp_ / "user.reg.lock", told = temp_ / "told.txt";
+  struct Case { const char* planted; bool otherUser; RegStatus status; };
+  for (const Case& c : {Case{"a link", false, RegStatus::CantWrite}, Case{"another user's file", true, RegStatus::AccessDenied}}) {
+    SCOPED_TRACE(c.planted);
+    if (c.otherUser && ::geteuid() != 0) continue;  // only root can act as another user here
+    std::filesystem::remove(lockFile);
+    if (c.otherUser) {
+      testing::WriteFile(lockFile, "");
+      ASSERT_EQ(::chown(lockFile.c_str(), 65534, 65534), 0);
+    } else {
+      std::filesystem::create_symlink(temp_ / "elsewhere", lockFile);
+    }
+    const auto changed = SettingsCallApart([] {
+      ResetSettingsCache();
+      const RegStatus first = SetWidth();
+      RegKey k;
+      // The second change is refused as well, and not told again.
+      return RegKey::Open(kUser, kRoot, KeyAccess::ReadWrite, k) == RegStatus::Success &&
+                     k.SetDword(u"Height", 4) != RegStatus::Success
+                 ? first
+                 : RegStatus::Success;
+    }, c.status, told);
+    ASSERT_TRUE(changed.has_value());
+    EXPECT_EQ(*changed, 0);
+    const std::string said = testing::ReadFile(told);
+    const std::string naming = "its lock file " + lockFile.string() + " is not this user's own file";
+    EXPECT_NE(said.find(naming), std::string::npos) << said;
+    EXPECT_EQ(said.find(naming, said.find(naming) + 1), std::string::npos) << "told twice: " << said;
+    EXPECT_EQ(testing::ReadFile(temp_ / "user.reg"), before);
+    EXPECT_FALSE(std::filesystem::exists(temp_ / "elsewhere"));
+  }
+  std::filesystem::remove(lockFile);
+}
+
 // A pipe at the hive's name is refused at once, for reading and for a change, and told; it is
 // never opened to wait for a writer.
 TEST_F(SettingsStoreTest, APipeAtTheHivesNameIsRefusedNotWaitedOn) {
