@@ -42,15 +42,6 @@ fs::path Made(fs::path folder) {
   return folder;
 }
 
-// What a root run made in a folder of another user's goes to that user (GiveToFolderOwner).
-void GiveToOwnerOf(const fs::path& made, const fs::path& folder) {
-  if (::geteuid() != 0) return;
-  const int fd = ::open(made.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return;
-  GiveToFolderOwner(fd, folder);
-  ::close(fd);
-}
-
 int WaitFor(pid_t pid) {
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0) {
@@ -239,13 +230,27 @@ std::u16string MissingHomeMessage() {
 }
 
 bool CreatePrivateFolders(const fs::path& folder) {
-  fs::path level;
-  for (const fs::path& part : folder) {
-    level /= part;
-    if (part == "/" || part.empty()) continue;
-    if (::mkdir(level.c_str(), 0700) == 0) GiveToOwnerOf(level, level.parent_path());
-    else if (errno != EEXIST) return false;
+  // Each level is held by its descriptor from the one above it on, so that what a root run hands
+  // to the folder's owner is the folder it has just made, never what another hand put at the name.
+  // A level that was there already is taken as it is, a link to a folder elsewhere included.
+  int at = ::open(folder.is_absolute() ? "/" : ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (at < 0) return false;
+  for (const fs::path& part : folder.relative_path()) {
+    if (part.empty() || part == ".") continue;
+    const bool made = ::mkdirat(at, part.c_str(), 0700) == 0;
+    const int level = made || errno == EEXIST
+                          ? ::openat(at, part.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | (made ? O_NOFOLLOW : 0))
+                          : -1;
+    const int error = errno;
+    if (level >= 0 && made) GiveToFolderOwner(level, at);
+    ::close(at);
+    at = level;
+    if (at < 0) {
+      errno = error;
+      return false;
+    }
   }
+  ::close(at);
   std::error_code ec;
   return fs::is_directory(folder, ec);
 }
@@ -255,7 +260,9 @@ bool MakePrivateFolder(const fs::path& folder) {
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return true;  // a link to a folder elsewhere is the user's choice, left as it is
   struct stat st {};
-  if (::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() && (st.st_mode & 077) != 0) ::fchmod(fd, st.st_mode & 0700);
+  // A root run changes nothing of a folder it found.
+  if (::geteuid() != 0 && ::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() && (st.st_mode & 077) != 0)
+    ::fchmod(fd, st.st_mode & 0700);
   ::close(fd);
   return true;
 }

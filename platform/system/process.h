@@ -63,11 +63,12 @@ std::u16string MissingHomeMessage();
 
 // Makes the folder and each missing parent, every level made here 0700 so that what the user's
 // programs keep there is not open to other users; folders already there keep their mode. A root
-// run gives each level it makes in a folder of another user's to that user (GiveToFolderOwner).
+// run gives each level it makes in a folder of another user's to that user (GiveToFolderOwner),
+// holding it by its descriptor from its making on.
 // True when it is a folder afterwards.
 bool CreatePrivateFolders(const std::filesystem::path& folder);
 // The same for a folder of this system's own: when it is there already, owned by the user and open
-// to others (an earlier version made it 0755), it is closed to 0700.
+// to others (an earlier version made it 0755), it is closed to 0700 (by a run that is not root's).
 bool MakePrivateFolder(const std::filesystem::path& folder);
 
 // $XDG_DATA_HOME/tavik (~/.local/share/tavik) and $XDG_CONFIG_HOME/tavik (~/.config/tavik), made

@@ -1,5 +1,7 @@
 #include "platform/ui/application.h"
 
+#include "platform/system/settings_store.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -123,6 +125,7 @@ void EnsureUiRuntime() {
   }
   // The key state is read from what passes the application, whoever made it.
   qApp->installEventFilter(new InputStateFilter);
+  SetSettingsWriteFailureHandler(&NoteSettingsNotSaved);
   filtered = true;
 }
 

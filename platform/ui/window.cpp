@@ -22,16 +22,20 @@
 #include <QPixmap>
 #include <QScrollBar>
 #include <QStyle>
+#include <QThread>
 #include <QWheelEvent>
 #include <algorithm>
 #include <map>
+#include <mutex>
 #include <new>
 #include <optional>
 #include <stdexcept>
 
 #include "platform/base/le_bytes.h"
 #include "platform/base/text.h"
+#include "platform/system/atomic_file.h"
 #include "platform/system/resources.h"
+#include "platform/system/settings_store.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/application.h"
@@ -797,17 +801,70 @@ void SayStopped(Window* owner, std::u16string_view text) {
   saying = false;
 }
 
+// What the user is told of settings that could not be saved; the files and reasons follow.
+constexpr std::u16string_view kSettingsNotSavedText =
+    u"Your settings could not be saved. They stay as they were in this file:\n";
+
+// Failures of settings saves not yet said, from any thread.
+struct SettingsFailures {
+  std::mutex mutex;
+  std::vector<SettingsWriteFailure> pending;
+  bool sayQueued = false;
+};
+SettingsFailures& Failures() {
+  static SettingsFailures failures;
+  return failures;
+}
+// The commands and handlers running on this thread (nested ones are part of the outermost).
+thread_local int t_commandDepth = 0;
+
+// Said without an owner: the command that met the failure may have closed its window (a frame
+// stores its placement as it closes).
+void SaySettingsNotSaved() {
+  std::vector<SettingsWriteFailure> failures;
+  {
+    std::lock_guard lock(Failures().mutex);
+    failures.swap(Failures().pending);
+    Failures().sayQueued = false;
+  }
+  if (failures.empty()) return;
+  std::u16string text(kSettingsNotSavedText);
+  for (const auto& f : failures) text += u"\n" + f.file.u16string() + u"\n(" + FromUtf8(f.reason) + u")\n";
+  MessageBox(nullptr, text, {}, MB_ICONEXCLAMATION);
+}
+
 }  // namespace
 
+void NoteSettingsNotSaved(const SettingsWriteFailure& failure) {
+  std::lock_guard lock(Failures().mutex);
+  Failures().pending.push_back(failure);
+  const bool inCommand = t_commandDepth > 0 && qApp && QThread::currentThread() == qApp->thread();
+  if (inCommand || Failures().sayQueued || !qApp) return;
+  Failures().sayQueued = true;
+  QMetaObject::invokeMethod(qApp, [] { SaySettingsNotSaved(); }, Qt::QueuedConnection);
+}
+
 bool RunCommandWork(Window* owner, const std::function<bool()>& work) {
-  try {
-    return work();
-  } catch (const std::bad_alloc&) {
-    SayStopped(owner, kCommandOutOfMemoryText);
-  } catch (const std::exception& e) {
-    SayStopped(owner, std::u16string(kCommandFailedText) + FromUtf8(e.what()));
+  // One operation of the user's: a settings lock found held is waited for once in it, and what
+  // could not be saved is said once, when it ends.
+  const LockWaitScope operation;
+  struct Depth {
+    Depth() { ++t_commandDepth; }
+    ~Depth() { --t_commandDepth; }
+  };
+  bool result = true;
+  {
+    const Depth depth;
+    try {
+      result = work();
+    } catch (const std::bad_alloc&) {
+      SayStopped(owner, kCommandOutOfMemoryText);
+    } catch (const std::exception& e) {
+      SayStopped(owner, std::u16string(kCommandFailedText) + FromUtf8(e.what()));
+    }
   }
-  return true;
+  if (t_commandDepth == 0) SaySettingsNotSaved();
+  return result;
 }
 
 void RunHandlerWork(Window* owner, const std::function<void()>& handler) {

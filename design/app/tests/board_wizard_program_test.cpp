@@ -42,7 +42,8 @@ class BoardWizardProgram : public ListenedK9Program {
     // list, and the one there before it put back afterwards.
     userList_ = UserBoardListPath(plat::ProgramFolder());
     // The tests of this fixture run as processes side by side and share that file: one at a time.
-    listLock_.emplace(fs::path(userList_).concat(".test-lock"));
+    listLock_.emplace(fs::path(userList_).concat(".test-lock"), std::chrono::minutes(10));
+    ASSERT_TRUE(listLock_->locked()) << listLock_->error().message();
     if (std::ifstream in(userList_, std::ios::binary); in) {
       std::stringstream s;
       s << in.rdbuf();
@@ -98,7 +99,7 @@ class BoardWizardProgram : public ListenedK9Program {
   fs::path userList_;
   std::string kept_;
   bool hadList_ = false;
-  std::optional<plat::FileLock> listLock_;
+  std::optional<plat::BoundedLock> listLock_;
 };
 
 TEST_F(BoardWizardProgram, AShippedBoardIsEditedPlacedPrintedAndKept) {

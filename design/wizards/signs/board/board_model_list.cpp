@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <optional>
 
 #include "platform/base/codepage.h"
 #include "platform/system/atomic_file.h"
@@ -151,9 +152,14 @@ std::int32_t TenthMm(std::u16string_view s) {
 
 // The lines of a file as bytes, without their LF or CR LF; none, with the reason in `error`, when
 // it cannot be read (a list is a regular file: a folder or a pipe there is refused, not waited on).
-std::vector<std::string> RawLines(const fs::path& file, std::error_code* error) {
+// A writer passes `read`: the list it is about to replace is then read as such a file is
+// (plat::ReadFileToReplace), and `read` says which file that was (nullopt: none was there).
+std::vector<std::string> RawLines(const fs::path& file, std::error_code* error,
+                                  std::optional<plat::FileIdentity>* read = nullptr) {
   std::string bytes;
-  *error = plat::ReadRegularFile(file, bytes);
+  plat::FileIdentity identity;
+  *error = read ? plat::ReadFileToReplace(file, bytes, &identity) : plat::ReadRegularFile(file, bytes);
+  if (read) *read = *error ? std::nullopt : std::optional<plat::FileIdentity>(identity);
   std::vector<std::string> lines;
   if (*error) return lines;
   std::size_t start = 0;
@@ -170,11 +176,12 @@ std::vector<std::string> RawLines(const fs::path& file, std::error_code* error) 
 
 std::u16string Decode(std::string_view line) { return plat::DecodeCodePage(line, kBoardListCodePage).text; }
 
-// The user list with `lines` (raw bytes) replaced whole: temporary, flush, rename.
-bool ReplaceList(const fs::path& file, const std::vector<std::string>& lines) {
+// The user list read as `read` replaced whole with `lines` (raw bytes): temporary, flush, rename.
+bool ReplaceList(const fs::path& file, const std::vector<std::string>& lines,
+                 const std::optional<plat::FileIdentity>& read) {
   std::string bytes;
   for (const std::string& line : lines) bytes += line + "\r\n";
-  return !plat::ReplaceFileAtomically(file, bytes, 0600);
+  return !plat::ReplaceFileRead(file, bytes, read, 0600);
 }
 
 }  // namespace
@@ -347,7 +354,8 @@ bool WriteUserBoard(const fs::path& userList, int index, const BoardLayout& boar
   // A character code page 932 lacks would come back as '?': the board is not saved half.
   if (line.unmappable != 0) return false;
   std::error_code error;
-  std::vector<std::string> lines = RawLines(userList, &error);
+  std::optional<plat::FileIdentity> read;
+  std::vector<std::string> lines = RawLines(userList, &error, &read);
   if (error && error != std::errc::no_such_file_or_directory) return false;
   if (index == -1) {
     lines.insert(lines.begin(), line.bytes);
@@ -356,13 +364,14 @@ bool WriteUserBoard(const fs::path& userList, int index, const BoardLayout& boar
   } else {
     return false;
   }
-  return ReplaceList(userList, lines);
+  return ReplaceList(userList, lines, read);
 }
 
 bool DeleteUserBoardLine(const fs::path& userList, int index) {
   std::error_code error;
-  std::vector<std::string> lines = RawLines(userList, &error);
+  std::optional<plat::FileIdentity> read;
+  std::vector<std::string> lines = RawLines(userList, &error, &read);
   if (error || index < 0 || std::size_t(index) >= lines.size()) return false;
   lines.erase(lines.begin() + index);
-  return ReplaceList(userList, lines);
+  return ReplaceList(userList, lines, read);
 }

@@ -16,6 +16,7 @@
 #include <random>
 #include <sstream>
 #include <thread>
+#include <tuple>
 
 #include "design/wizards/signs/board/board_model_list.h"
 #include "platform/base/codepage.h"
@@ -357,6 +358,64 @@ TEST(BoardListSharedFolder, EachUserKeepsAListOfTheirOwnAndNoLinkIsTaken) {
 
   if (oldData != nullptr) ::setenv("XDG_DATA_HOME", savedData.c_str(), 1);
   else ::unsetenv("XDG_DATA_HOME");
+  fs::remove_all(top);
+}
+
+// A root run that kept a user's home: a link or a second name at the user's list that leads to a
+// list of root's alone or of another user's is neither changed nor copied into a list of the
+// user's; the user's own list is changed and stays theirs.
+TEST(BoardListRootRun, NothingOfRootsOrAnotherUsersReachesTheUsersList) {
+  if (::geteuid() != 0) GTEST_SKIP() << "a root run needs root";
+  std::string pattern = (fs::temp_directory_path() / "board-root-XXXXXX").string();
+  const fs::path top = ::mkdtemp(pattern.data());
+  ::chmod(top.c_str(), 0755);
+  const fs::path home = top / "home", rootOnly = top / "root-only.txt", theirs = top / "other" / "theirs.txt";
+  fs::create_directory(home);
+  ASSERT_EQ(::chown(home.c_str(), 65534, 65534), 0);
+  plat::testing::WriteFile(rootOnly, "secret board of root's\r\n");
+  ::chmod(rootOnly.c_str(), 0600);
+  fs::create_directory(top / "other");
+  plat::testing::WriteFile(theirs, "secret board of another user's\r\n");
+  ASSERT_EQ(::chown(theirs.c_str(), 54321, 54321), 0);
+  ASSERT_EQ(::chown((top / "other").c_str(), 54321, 54321), 0);
+  ::chmod(theirs.c_str(), 0600);
+  ::chmod((top / "other").c_str(), 0700);
+  const auto look = [](const fs::path& file) {
+    struct stat st {};
+    ::lstat(file.c_str(), &st);
+    return std::tuple(st.st_uid, st.st_mode, plat::testing::ReadFile(file));
+  };
+  const auto rootBefore = look(rootOnly), theirsBefore = look(theirs);
+  BoardLayout mine = BoardLayout::Default(u"IPAGothic");
+  mine.frameCount = 1;
+  mine.frames.resize(1);
+  const fs::path list = home / kUserBoardModelListFile;
+  struct Case { const char* planted; fs::path target; bool hard; };
+  for (const Case& c : {Case{"a link to root's list", rootOnly, false}, Case{"a link to another user's", theirs, false},
+                        Case{"a second name of root's list", rootOnly, true}}) {
+    SCOPED_TRACE(c.planted);
+    if (c.hard) fs::create_hard_link(c.target, list);
+    else fs::create_symlink(c.target, list);
+    EXPECT_FALSE(WriteUserBoard(list, -1, mine, u"置かれた"));
+    EXPECT_FALSE(DeleteUserBoardLine(list, 0));
+    EXPECT_EQ(look(rootOnly), rootBefore);
+    EXPECT_EQ(look(theirs), theirsBefore);
+    for (const auto& entry : fs::directory_iterator(home)) {
+      struct stat st {};
+      if (::lstat(entry.path().c_str(), &st) == 0 && st.st_uid == 65534) {
+        EXPECT_EQ(plat::testing::ReadFile(entry.path()).find("secret"), std::string::npos) << entry.path();
+      }
+    }
+    fs::remove(list);
+  }
+  plat::testing::WriteFile(list, "");
+  ASSERT_EQ(::chown(list.c_str(), 65534, 65534), 0);
+  ::chmod(list.c_str(), 0600);
+  EXPECT_TRUE(WriteUserBoard(list, -1, mine, u"利用者の"));
+  struct stat st {};
+  ASSERT_EQ(::lstat(list.c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, 65534u);
+  EXPECT_EQ(ReadBoardListLines(list).size(), 1u);
   fs::remove_all(top);
 }
 
