@@ -346,6 +346,9 @@ bool WriteUserBoard(const fs::path& userList, int index, const BoardLayout& boar
   const plat::Encoded line = plat::EncodeCodePage(FormatBoardLine(board, saveName), kBoardListCodePage);
   // A character code page 932 lacks would come back as '?': the board is not saved half.
   if (line.unmappable != 0) return false;
+  // Writers of the list read, change and replace it under one lock, so no writer's board is lost.
+  const plat::BoundedLock lock(plat::LockFileBeside(userList));
+  if (!lock.locked()) return false;
   std::error_code error;
   std::vector<std::string> lines = RawLines(userList, &error);
   if (error && error != std::errc::no_such_file_or_directory) return false;
@@ -360,6 +363,8 @@ bool WriteUserBoard(const fs::path& userList, int index, const BoardLayout& boar
 }
 
 bool DeleteUserBoardLine(const fs::path& userList, int index) {
+  const plat::BoundedLock lock(plat::LockFileBeside(userList));
+  if (!lock.locked()) return false;
   std::error_code error;
   std::vector<std::string> lines = RawLines(userList, &error);
   if (error || index < 0 || std::size_t(index) >= lines.size()) return false;

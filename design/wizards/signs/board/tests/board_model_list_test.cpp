@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include <random>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "design/wizards/signs/board/board_model_list.h"
 #include "platform/base/codepage.h"
@@ -277,9 +279,39 @@ TEST_F(BoardModelListTest, AKilledSaveLeavesTheOldListOrTheNewOneWhole) {
   ASSERT_TRUE(WriteUserBoard(user_, -1, Board({Frame(400, u"c", std::u16string(50000, u'字'))}),
                              u"N" + plat::FromUtf8(std::to_string(count))));
   EXPECT_EQ(WholeSaveCount(user_), count + 1);
-  std::size_t entries = 0;
-  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder_)) ++entries;
-  EXPECT_EQ(entries, 1u);
+  std::vector<std::string> entries;
+  for (const auto& entry : fs::directory_iterator(folder_)) entries.push_back(entry.path().filename());
+  std::sort(entries.begin(), entries.end());
+  EXPECT_EQ(entries, (std::vector<std::string>{"." + user_.filename().string() + ".lock", user_.filename()}));
+}
+
+TEST_F(BoardModelListTest, TwoProcessesRegisteringAtOnceKeepEveryBoard) {
+  // Each registers its boards as new first lines while the other does the same.
+  constexpr int kEach = 100;
+  int go[2];
+  ASSERT_EQ(::pipe(go), 0);
+  std::vector<pid_t> writers;
+  for (const char16_t* who : {u"A", u"B"}) {
+    writers.push_back(plat::testing::RunInChild([&, who] {
+      ::close(go[1]);
+      char c;
+      if (::read(go[0], &c, 1) != 0) return 91;
+      for (int k = 0; k < kEach; ++k)
+        if (!WriteUserBoard(user_, -1, Board({Frame(400, u"c", u"t")}), who + plat::FromUtf8(std::to_string(k)))) return 1;
+      return 0;
+    }));
+  }
+  ::close(go[0]);
+  ::close(go[1]);
+  for (const pid_t writer : writers) EXPECT_EQ(plat::testing::WaitForChild(writer), 0);
+  std::vector<std::u16string> names;
+  for (const std::u16string& line : ReadBoardListLines(user_)) names.push_back(BoardLineName(line));
+  EXPECT_EQ(names.size(), 2u * kEach);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(std::unique(names.begin(), names.end()), names.end());
+  for (const char16_t* who : {u"A", u"B"})
+    for (int k = 0; k < kEach; ++k)
+      EXPECT_TRUE(std::binary_search(names.begin(), names.end(), who + plat::FromUtf8(std::to_string(k))));
 }
 
 // Runs `body` as user nobody in a child; its exit code (0 for success).
