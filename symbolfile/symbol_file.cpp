@@ -15,6 +15,7 @@
 #include "platform/base/codepage.h"
 #include "platform/base/le_bytes.h"
 #include "platform/base/path.h"
+#include "platform/system/regular_file.h"
 
 namespace tvsymbolrw {
 namespace fs = std::filesystem;
@@ -23,6 +24,9 @@ namespace {
 // A count whose point array would not fit a 32-bit size counts as too large for memory, as it
 // did for the program that first wrote these files.
 constexpr std::int64_t kMaxPoints = 0x1FFFFFFF;
+// Far beyond any outline a tracer makes (some 29 million points); a larger file is refused as too
+// large for memory before it is read.
+constexpr std::uint64_t kMaxSymbolFileBytes = 256u << 20;
 constexpr char16_t kBadNameChars[] = u"\"*/:<>?\\|~";
 
 int g_nameCodePage = plat::kCodePageWestern;
@@ -94,7 +98,16 @@ std::vector<std::uint8_t> SymbolFileBytes(const TAG_SymbolData& data) {
 
 SymbolFileOps DefaultFileOps() {
   SymbolFileOps ops;
-  ops.open = [](const fs::path& path) { return std::fopen(path.c_str(), "rb"); };
+  ops.open = [](const fs::path& path) -> std::FILE* {
+    // Only a regular file within the bound, opened without waiting on a pipe; the stream then
+    // reads that very file. A refusal leaves its cause in errno.
+    const plat::RegularFile file(path, kMaxSymbolFileBytes);
+    if (!file.IsOpen()) {
+      errno = file.error().value();
+      return nullptr;
+    }
+    return file.OpenStream();
+  };
   ops.remove = [](const fs::path& path) {
     std::error_code ec;
     fs::remove(path, ec);
@@ -201,7 +214,13 @@ int SymbolRead(const char16_t* folder, const char16_t* fileName, TAG_SymbolData*
       SetErrorCode(code);
       return 0;
     }
+    errno = 0;
     std::unique_ptr<std::FILE, FileCloser> file(FileOps().open(SymbolPath(path)));
+    if (!file && errno == EFBIG) {
+      SymbolDataInit(data);
+      SetErrorCode(kErrMemory);
+      return 0;
+    }
     std::uint8_t count[4];
     if (!file || std::fread(data->header.bytes, 1, kHeaderSize, file.get()) != kHeaderSize ||
         std::fread(count, 1, 4, file.get()) != 4) {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -16,6 +17,7 @@
 #include "platform/base/path.h"
 #include "platform/base/text.h"
 #include "platform/system/tests/test_support.h"
+#include "platform/system/tests/watchdog.h"
 #include "symbolfile/symbol_data.h"
 #include "symbolfile/symbol_file.h"
 
@@ -381,6 +383,29 @@ TEST(SymbolFileTest, AFailingCleanUpReportsItsOwnCause) {
   EXPECT_EQ(ErrorCodeStore(), 135);
   EXPECT_EQ(ReadFile(temp / "A.Old"), "previous");
   EXPECT_FALSE(fs::exists(temp / "A.pcf"));
+}
+
+TEST(SymbolFileTest, ANameThatIsNoSymbolFileIsRefusedAtOnce) {
+  TempFolder temp;
+  const std::int32_t codes[] = {kErrCannotRead, kErrPathIsFolder, kErrCannotRead, kErrMemory};
+  const std::vector<plat::testing::HostileFile> files = plat::testing::MakeHostileFiles(temp.path(), ".pcf");
+  ASSERT_EQ(files.size(), std::size(codes));
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    SCOPED_TRACE(files[i].what);
+    ReadSymbol symbol;
+    int read = 1;
+    EXPECT_TRUE(plat::testing::ReturnsWithoutWaiting(
+        files[i].what,
+        [&] {
+          read = SymbolRead(Folder(temp.path()).c_str(), plat::FromFileSystemPath(files[i].path.filename()).c_str(),
+                            &symbol.data);
+        },
+        files[i].release));
+    EXPECT_EQ(read, 0);
+    EXPECT_EQ(ErrorCodeStore(), codes[i]);
+    EXPECT_EQ(symbol.data.points, nullptr);
+    EXPECT_EQ(symbol.data.count, 0);
+  }
 }
 
 TEST(SymbolFileTest, UnexpectedFailuresGiveTheExceptionCodes) {
