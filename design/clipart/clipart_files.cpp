@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "design/document/dialogs/template_folders.h"
+#include "design/document/tavik_doc.h"
 #include "design/shell/setting_table.h"
 #include "design/shell/tavik_app.h"
 #include "platform/base/path.h"
@@ -97,7 +98,10 @@ namespace clipart {
 fs::path UserClipartFolder() {
   std::u16string text;
   theApp().GetRegString(kSetSymbolPath, &text);
-  return plat::WritableSubfolder(plat::ToFileSystemPath(text));
+  std::string note;
+  const fs::path folder = plat::WritableSubfolder(plat::ToFileSystemPath(text), &note);
+  if (!note.empty()) CTavikDoc::ShowMessage(0, plat::MB_OK | plat::MB_ICONEXCLAMATION, plat::FromUtf8(note));
+  return folder;
 }
 
 std::vector<std::u16string> ListSymbolNames(const fs::path& group) {

@@ -29,7 +29,9 @@ unsigned ClipartErrorMessage(int code, bool registering);
 namespace clipart {
 
 // The folder the clipart groups live in: the symbol folder setting, or, where the user may not
-// write there, the folder of that name in the user's data folder (made when missing).
+// write there, the folder of that name in the user's data folder (made when missing, with a copy
+// of the installed library). What the making of that copy has to say (files it left out, why the
+// installed folder is used instead) is told in a box.
 std::filesystem::path UserClipartFolder();
 // The names, without their extension, of the symbol files of a group, in name order.
 std::vector<std::u16string> ListSymbolNames(const std::filesystem::path& group);
