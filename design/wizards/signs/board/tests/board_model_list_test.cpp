@@ -285,6 +285,27 @@ TEST_F(BoardModelListTest, AKilledSaveLeavesTheOldListOrTheNewOneWhole) {
   EXPECT_EQ(entries, (std::vector<std::string>{"." + user_.filename().string() + ".lock", user_.filename()}));
 }
 
+TEST_F(BoardModelListTest, AnOverwriteFindsItsBoardWhereAnotherWriterMovedIt) {
+  ASSERT_TRUE(WriteUserBoard(user_, -1, Board({Frame(400, u"c", u"old")}), u"mine"));
+  const int found = FindUserBoardLine(user_, u"mine");
+  ASSERT_EQ(found, 0);
+  // Another writer adds a board in front before the overwrite takes the lock; then the board of
+  // the name goes, and the list has no such line any more.
+  ASSERT_TRUE(WriteUserBoard(user_, -1, Board({Frame(400, u"c", u"theirs")}), u"theirs"));
+  ASSERT_TRUE(WriteUserBoard(user_, found, Board({Frame(400, u"c", u"new")}), u"mine"));
+  auto lists = LoadBoardModelLists(folder_, user_, nullptr);
+  ASSERT_TRUE(lists);
+  ASSERT_EQ(lists->boards.size(), 2u);
+  EXPECT_EQ(lists->boards[0].name, u"theirs");
+  EXPECT_EQ(lists->boards[0].frames[0].text, u"theirs");
+  EXPECT_EQ(lists->boards[1].name, u"mine");
+  EXPECT_EQ(lists->boards[1].frames[0].text, u"new");
+  ASSERT_TRUE(DeleteUserBoardLine(user_, 1));
+  ASSERT_TRUE(WriteUserBoard(user_, 1, Board({Frame(400, u"c", u"again")}), u"mine"));
+  EXPECT_EQ(FindUserBoardLine(user_, u"mine"), 0) << "a board whose line is gone is saved as a new one";
+  EXPECT_EQ(FindUserBoardLine(user_, u"theirs"), 1);
+}
+
 TEST_F(BoardModelListTest, TwoProcessesRegisteringAtOnceKeepEveryBoard) {
   // Each registers its boards as new first lines while the other does the same.
   constexpr int kEach = 100;
