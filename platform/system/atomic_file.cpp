@@ -1,5 +1,7 @@
 #include "atomic_file.h"
 
+#include "platform/system/regular_file.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -102,18 +104,7 @@ std::error_code ReadWholeFile(const std::filesystem::path& file, std::string& by
 }
 
 std::error_code ReadRegularFile(const std::filesystem::path& file, std::string& bytes) {
-  bytes.clear();
-  // Opened without waiting: a pipe without a writer would otherwise hold the open for ever.
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) return LastError();
-  struct stat info{};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    const std::error_code ec = S_ISDIR(info.st_mode) ? std::make_error_code(std::errc::is_a_directory)
-                                                     : std::make_error_code(std::errc::operation_not_supported);
-    ::close(fd);
-    return ec;
-  }
-  return ReadOpenFile(fd, bytes);
+  return ReadRegularFile(file, bytes, kNoSizeLimit);
 }
 
 namespace {

@@ -353,21 +353,29 @@ bool WriteUserBoard(const fs::path& userList, int index, const BoardLayout& boar
   const plat::Encoded line = plat::EncodeCodePage(FormatBoardLine(board, saveName), kBoardListCodePage);
   // A character code page 932 lacks would come back as '?': the board is not saved half.
   if (line.unmappable != 0) return false;
+  // Writers of the list read, change and replace it under one lock, so no writer's board is lost.
+  const plat::BoundedLock lock(plat::LockFileBeside(userList));
+  if (!lock.locked()) return false;
   std::error_code error;
   std::optional<plat::FileIdentity> read;
   std::vector<std::string> lines = RawLines(userList, &error, &read);
   if (error && error != std::errc::no_such_file_or_directory) return false;
-  if (index == -1) {
-    lines.insert(lines.begin(), line.bytes);
-  } else if (index >= 0 && std::size_t(index) < lines.size()) {
-    lines[std::size_t(index)] = line.bytes;
-  } else {
-    return false;
+  // The line was found before the lock was taken: another writer may have moved it since. The
+  // board goes to the line that holds its name now, or becomes a new one.
+  const auto holdsName = [&](std::size_t i) { return BoardLineName(Decode(lines[i])) == saveName; };
+  if (index >= 0 && (std::size_t(index) >= lines.size() || !holdsName(std::size_t(index)))) {
+    index = -1;
+    for (std::size_t i = 0; i < lines.size() && index == -1; ++i)
+      if (holdsName(i)) index = int(i);
   }
+  if (index < 0) lines.insert(lines.begin(), line.bytes);
+  else lines[std::size_t(index)] = line.bytes;
   return ReplaceList(userList, lines, read);
 }
 
 bool DeleteUserBoardLine(const fs::path& userList, int index) {
+  const plat::BoundedLock lock(plat::LockFileBeside(userList));
+  if (!lock.locked()) return false;
   std::error_code error;
   std::optional<plat::FileIdentity> read;
   std::vector<std::string> lines = RawLines(userList, &error, &read);

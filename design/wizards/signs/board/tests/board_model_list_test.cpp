@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +18,7 @@
 #include <sstream>
 #include <thread>
 #include <tuple>
+#include <vector>
 
 #include "design/wizards/signs/board/board_model_list.h"
 #include "platform/base/codepage.h"
@@ -278,9 +280,60 @@ TEST_F(BoardModelListTest, AKilledSaveLeavesTheOldListOrTheNewOneWhole) {
   ASSERT_TRUE(WriteUserBoard(user_, -1, Board({Frame(400, u"c", std::u16string(50000, u'字'))}),
                              u"N" + plat::FromUtf8(std::to_string(count))));
   EXPECT_EQ(WholeSaveCount(user_), count + 1);
-  std::size_t entries = 0;
-  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder_)) ++entries;
-  EXPECT_EQ(entries, 1u);
+  std::vector<std::string> entries;
+  for (const auto& entry : fs::directory_iterator(folder_)) entries.push_back(entry.path().filename());
+  std::sort(entries.begin(), entries.end());
+  EXPECT_EQ(entries, (std::vector<std::string>{"." + user_.filename().string() + ".lock", user_.filename()}));
+}
+
+TEST_F(BoardModelListTest, AnOverwriteFindsItsBoardWhereAnotherWriterMovedIt) {
+  ASSERT_TRUE(WriteUserBoard(user_, -1, Board({Frame(400, u"c", u"old")}), u"mine"));
+  const int found = FindUserBoardLine(user_, u"mine");
+  ASSERT_EQ(found, 0);
+  // Another writer adds a board in front before the overwrite takes the lock; then the board of
+  // the name goes, and the list has no such line any more.
+  ASSERT_TRUE(WriteUserBoard(user_, -1, Board({Frame(400, u"c", u"theirs")}), u"theirs"));
+  ASSERT_TRUE(WriteUserBoard(user_, found, Board({Frame(400, u"c", u"new")}), u"mine"));
+  auto lists = LoadBoardModelLists(folder_, user_, nullptr);
+  ASSERT_TRUE(lists);
+  ASSERT_EQ(lists->boards.size(), 2u);
+  EXPECT_EQ(lists->boards[0].name, u"theirs");
+  EXPECT_EQ(lists->boards[0].frames[0].text, u"theirs");
+  EXPECT_EQ(lists->boards[1].name, u"mine");
+  EXPECT_EQ(lists->boards[1].frames[0].text, u"new");
+  ASSERT_TRUE(DeleteUserBoardLine(user_, 1));
+  ASSERT_TRUE(WriteUserBoard(user_, 1, Board({Frame(400, u"c", u"again")}), u"mine"));
+  EXPECT_EQ(FindUserBoardLine(user_, u"mine"), 0) << "a board whose line is gone is saved as a new one";
+  EXPECT_EQ(FindUserBoardLine(user_, u"theirs"), 1);
+}
+
+TEST_F(BoardModelListTest, TwoProcessesRegisteringAtOnceKeepEveryBoard) {
+  // Each registers its boards as new first lines while the other does the same.
+  constexpr int kEach = 100;
+  int go[2];
+  ASSERT_EQ(::pipe(go), 0);
+  std::vector<pid_t> writers;
+  for (const char16_t* who : {u"A", u"B"}) {
+    writers.push_back(plat::testing::RunInChild([&, who] {
+      ::close(go[1]);
+      char c;
+      if (::read(go[0], &c, 1) != 0) return 91;
+      for (int k = 0; k < kEach; ++k)
+        if (!WriteUserBoard(user_, -1, Board({Frame(400, u"c", u"t")}), who + plat::FromUtf8(std::to_string(k)))) return 1;
+      return 0;
+    }));
+  }
+  ::close(go[0]);
+  ::close(go[1]);
+  for (const pid_t writer : writers) EXPECT_EQ(plat::testing::WaitForChild(writer), 0);
+  std::vector<std::u16string> names;
+  for (const std::u16string& line : ReadBoardListLines(user_)) names.push_back(BoardLineName(line));
+  EXPECT_EQ(names.size(), 2u * kEach);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(std::unique(names.begin(), names.end()), names.end());
+  for (const char16_t* who : {u"A", u"B"})
+    for (int k = 0; k < kEach; ++k)
+      EXPECT_TRUE(std::binary_search(names.begin(), names.end(), who + plat::FromUtf8(std::to_string(k))));
 }
 
 // Runs `body` as user nobody in a child; its exit code (0 for success).
