@@ -586,4 +586,41 @@ TEST_F(ToolTest, ConfigurePortSaysWhenTheStoreKeptTheChangeFromBeingMade) {
   EXPECT_EQ(Tool({"configure-port", "Label printer", "--tcp=192.0.2.7"}).out, "The port of Label printer: tcp 192.0.2.7:9100.\n");
 }
 
+// While a job holds the port (a job of this process: the monitor of another one moves a printing
+// port over after its job), an address change waits for it within its bound and then says why it
+// was not made; after the job the same change is made.
+TEST_F(ToolTest, AnAddressChangeWaitsForAJobOnThePortWithinItsBoundAndSaysWhy) {
+  Listener job;
+  ASSERT_EQ(Tool({"install-model", "--models=K9"}).exitCode, 0);
+  const std::string address = "127.0.0.1:" + std::to_string(job.port());
+  ASSERT_EQ(Tool({"add", "Label printer", "--model=K9", "--tcp=" + address}).exitCode, 0);
+  const auto port = tavikprinters::FindPrinterPort(u"Label printer");
+  ASSERT_TRUE(port);
+  // The port's first opening writes the monitor's defaults into the store, after which the
+  // monitor reads its ports again; the job then runs on the port as it stays.
+  {
+    plat::PortLease first;
+    ASSERT_EQ(plat::AcquirePort(port->name, first), 0u);
+  }
+  ASSERT_EQ(plat::FindPortMonitor(port->name), 0u);
+  plat::PortLease lease;
+  ASSERT_EQ(plat::AcquirePort(port->name, lease), 0u);
+  ASSERT_TRUE(lease.functions->StartDocPort(lease.port, u"Label printer", 1, 1, nullptr));
+
+  tavikprinters::PortSpec moved;
+  moved.kind = tavikprinters::PortSpec::Tcp;
+  moved.host = u"192.0.2.7";
+  ASSERT_FALSE(tavikprinters::CheckTcpHost(moved));
+  const auto busy = tavikprinters::SetPrinterAddress(u"Label printer", moved);
+  ASSERT_TRUE(busy);
+  EXPECT_EQ(*busy, "the port " + plat::ToUtf8(port->name) +
+                       " of Label printer is printing a job; after waiting 10 seconds for it to end the change was not made");
+  EXPECT_EQ(tavikprinters::DescribePrinterPort(u"Label printer"), plat::FromUtf8("tcp " + address));
+  EXPECT_TRUE(lease.functions->EndDocPort(lease.port));
+  lease = plat::PortLease();
+  EXPECT_EQ(job.Wait(), "");
+  EXPECT_EQ(tavikprinters::SetPrinterAddress(u"Label printer", moved), std::nullopt);
+  EXPECT_EQ(tavikprinters::DescribePrinterPort(u"Label printer"), u"tcp 192.0.2.7:9100");
+}
+
 }  // namespace
