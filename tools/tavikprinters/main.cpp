@@ -1,7 +1,6 @@
 // tavikprinters: sets up printers of the spooler's store from the command line, so that a fresh
 // installation has a model definition and a printer to print on.
 
-#include <array>
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
@@ -10,8 +9,6 @@
 #include <vector>
 
 #include "platform/base/text.h"
-#include "platform/spool/last_error.h"
-#include "portmonitor/monitor/port_property.h"
 #include "tools/tavikprinters/port_settings.h"
 #include "tools/tavikprinters/printer_setup.h"
 
@@ -36,6 +33,9 @@ constexpr char kUsage[] =
     "  list               list the printers with their driver and port (\"no printers\" when\n"
     "                     there is none)\n"
     "  remove NAME        remove a printer (and its port when no other printer uses it)\n"
+    "\n"
+    "HOST is an IPv4 address of four decimal numbers (a leading zero is decimal: 010 is ten)\n"
+    "or a host name; configure-port waits at most 10 seconds for a job printing on the port.\n"
     "\n"
     "Options:\n"
     "  -h, --help         show this help and exit\n"
