@@ -32,6 +32,16 @@ bool HasSymbolMagic(const TAG_SymbolHeader& header) {
   return std::memcmp(header.bytes, kSymbolMagic, sizeof kSymbolMagic) == 0;
 }
 
+// This writer asks of a name only what makes it a file name here: at most 255 characters and an
+// extension that starts with its dot; a folder separator would put the file elsewhere, so it is
+// refused too. The library's stricter check (no "~" and the like) is not this writer's.
+bool IsWritableSymbolName(std::u16string_view name) {
+  if (name.size() > 255 || name.find_first_of(std::u16string_view(u"/\\\0", 3)) != std::u16string_view::npos)
+    return false;
+  const std::u16string extension = plat::SplitPath(name).extension;
+  return extension.empty() || extension[0] == u'.';
+}
+
 }  // namespace
 
 int ReadSymbolFile(std::u16string_view folder, std::u16string_view fileName, TAG_SymbolData* data) {
@@ -53,7 +63,7 @@ int WriteSymbolFile(std::u16string_view folder, std::u16string_view fileName, co
     return kErrMissingArgument;
   const std::u16string folderText = WithSeparator(folder), name(fileName);
   if (const std::int32_t code = CheckSymbolFolderPath(folderText); code != kOk) return code;
-  if (!CheckSymbolFileName(name)) return kErrBadFileName;
+  if (!IsWritableSymbolName(name)) return kErrBadFileName;
   const std::u16string targetText = folderText + name;
   const fs::path target = SymbolPath(targetText);
   const std::int32_t existing = CheckSymbolFilePath(targetText);

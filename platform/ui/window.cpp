@@ -476,6 +476,16 @@ void Window::CenterWindow() {
   w->move(area.center() - QPoint(w->width() / 2, w->height() / 2));
 }
 
+Rect Window::GetWorkArea() const {
+  const QWidget* w = impl_->widget;
+  const QScreen* screen = w && w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return {};
+  const QRect area = screen->availableGeometry();
+  return {area.left(), area.top(), area.left() + area.width(), area.top() + area.height()};
+}
+
+int Window::GetCaptionHeight() { return QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight); }
+
 void Window::SetToolTip(std::u16string_view text) {
   if (impl_->widget) impl_->widget->setToolTip(ToQString(text));
 }

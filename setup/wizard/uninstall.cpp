@@ -29,6 +29,8 @@ CUWzPropSheet::CUWzPropSheet(plat::Window* parent)
   AddPage(&page);
 }
 
+void CUWzPropSheet::OnInitSheet() { logo_.Place(*this, 2039); }
+
 bool CUWzPrinter::OnSetActive() {
   sheet_.SetWindowText(App().Format(4, App().info->products()));
   auto* list = Item<plat::ListBox>(kList);

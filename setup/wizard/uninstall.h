@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/ui/property_sheet.h"
+#include "setup/wizard/setup_app.h"
 
 namespace kpssetup {
 
@@ -32,6 +33,12 @@ class CUWzPropSheet : public plat::PropertySheet {
   explicit CUWzPropSheet(plat::Window* parent);
   std::vector<int> picked;  // printer indices
   CUWzPrinter page;
+
+ protected:
+  void OnInitSheet() override;
+
+ private:
+  CSheetLogo logo_;
 };
 
 class CUWzMain {

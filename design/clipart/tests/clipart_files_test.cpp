@@ -89,7 +89,14 @@ TEST_F(SymbolFiles, RefusalsGiveTheirCodesAndLeaveNoArrays) {
   data.points = points.data();
   data.codes = codes.data();
   EXPECT_EQ(WriteSymbolFile(Text(folder_), u"folder.pcf", &data), -124);
-  EXPECT_EQ(WriteSymbolFile(Text(folder_), u"a*b.pcf", &data), -126);
+  // The name is checked only for its length, its extension's dot and a folder separator.
+  for (const std::u16string& name : {std::u16string(u"a/b.pcf"), std::u16string(u"..\\b.pcf"), std::u16string(256, u'n')})
+    EXPECT_EQ(WriteSymbolFile(Text(folder_), name, &data), -126) << plat::ToUtf8(name);
+  EXPECT_FALSE(fs::exists(folder_ / "a"));
+  for (const std::u16string& name : {std::u16string(u"Logo~2.pcf"), std::u16string(u"a*b?|.pcf"), std::u16string(200, u'n') + u".pcf"}) {
+    EXPECT_EQ(WriteSymbolFile(Text(folder_), name, &data), 1) << plat::ToUtf8(name);
+    EXPECT_TRUE(fs::exists(folder_ / plat::ToUtf8(name))) << plat::ToUtf8(name);
+  }
   EXPECT_EQ(WriteSymbolFile(Text(folder_ / "nowhere"), u"a.pcf", &data), -123);
   data.codes = nullptr;
   EXPECT_EQ(WriteSymbolFile(Text(folder_), u"a.pcf", &data), -121);

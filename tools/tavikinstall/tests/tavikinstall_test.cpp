@@ -22,7 +22,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCursor>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -274,6 +276,39 @@ TEST_F(LauncherTest, TheMenuIsDrawnOverItsGradientAndFollowsThePointer) {
     EXPECT_FALSE(d.readmeHot());
     EXPECT_EQ(linkShows("readme.png"), 0);
     EXPECT_TRUE(d.SaveImage(fs::path(TAVIK_SCREEN_DIR) / "tavikinstall_menu.png"));
+  });
+}
+
+// Tab onto a button tells its description as the pointer does and makes it the default button;
+// the launcher's own cursor is shown over its buttons and the read-me link, not the description.
+TEST_F(LauncherTest, TabOntoAButtonShowsItsHintAndTheLauncherCursorIsOverItsControls) {
+  RunDialog([](COpeningDlg& d) {
+    plat::test::HoverAt(d.GetDlgItem(kSetupApplication)->widget());
+    ASSERT_TRUE(d.GetDlgItem(kSetupApplication)->HasFocus());
+    struct Step {
+      unsigned focused;
+      const char16_t* starts;
+    };
+    for (const Step& step : {Step{kSetupDriver, u"Installs/uninstalls the Tavik series printer driver."},
+                             Step{kIpAddressTool, u"For use with a LAN cable, set the IP address here."},
+                             Step{kHomePage, u"Open Tavik homepage."}, Step{kClose, u""}}) {
+      plat::test::PressTab(d.widget());
+      ASSERT_TRUE(d.GetDlgItem(step.focused)->HasFocus()) << step.focused;
+      const std::u16string shown = d.GetDlgItemText(kDescription);
+      EXPECT_EQ(shown.substr(0, std::u16string_view(step.starts).size()), step.starts) << step.focused;
+      if (*step.starts == 0) {
+        EXPECT_EQ(shown, u"");
+      }
+      auto* button = qobject_cast<QPushButton*>(d.GetDlgItem(step.focused)->widget());
+      ASSERT_NE(button, nullptr);
+      EXPECT_TRUE(button->isDefault()) << step.focused;
+    }
+    for (unsigned id : {kClose, kSetupApplication, kSetupDriver, kIpAddressTool, kSetupFonts, kHomePage, kReadme}) {
+      const QCursor cursor = d.GetDlgItem(id)->widget()->cursor();
+      EXPECT_EQ(cursor.shape(), Qt::BitmapCursor) << id;
+      EXPECT_EQ(cursor.pixmap().size(), QSize(32, 32)) << id;
+    }
+    EXPECT_FALSE(d.GetDlgItem(kDescription)->widget()->testAttribute(Qt::WA_SetCursor)) << "the arrow";
   });
 }
 

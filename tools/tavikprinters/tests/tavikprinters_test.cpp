@@ -45,6 +45,9 @@
 #include "tools/tavikprinters/port_settings.h"
 #include "tools/tavikprinters/printer_setup.h"
 #include "portmonitor/monitor/port_property.h"
+#include "portmonitor/ui/tests/port_page_keys.h"
+#include "platform/ui/tests/modal_press.h"
+#include "platform/ui/tests/window_press.h"
 
 namespace {
 
@@ -621,6 +624,23 @@ TEST_F(ToolTest, AnAddressChangeWaitsForAJobOnThePortWithinItsBoundAndSaysWhy) {
   EXPECT_EQ(job.Wait(), "");
   EXPECT_EQ(tavikprinters::SetPrinterAddress(u"Label printer", moved), std::nullopt);
   EXPECT_EQ(tavikprinters::DescribePrinterPort(u"Label printer"), u"tcp 192.0.2.7:9100");
+}
+
+// The port's own dialog opened for a printer's port hears the keys the tool hears: Shift+K+E+L
+// held while Version Info is pressed shows the About box's Option button, which opens the Option
+// dialog.
+TEST_F(ToolTest, ThePortsHiddenOptionOpensUnderTheChord) {
+  ASSERT_EQ(Tool({"install-model", "--models=K9"}).exitCode, 0);
+  ASSERT_EQ(Tool({"add", "Label printer", "--model=K9", "--tcp=192.0.2.5"}).exitCode, 0);
+  plat::EnsureUiRuntime();
+  port_page_keys::ChordAnswer chord;
+  plat::test::DriveWhenModalUp([&](QWidget* sheet) {
+    chord = port_page_keys::OpenOptionUnderTheChord(sheet);
+    plat::test::PressAt(plat::test::ButtonIn(sheet, "Cancel"));
+  });
+  EXPECT_EQ(tavikprinters::ConfigurePrinterPort(u"Label printer"), std::nullopt);
+  EXPECT_TRUE(chord.optionShown) << "the About box showed no Option button";
+  EXPECT_EQ(chord.opened, "Option");
 }
 
 }  // namespace

@@ -1,0 +1,28 @@
+// A program that shows a printer's driver sheet as the printers' tool does, ending on the
+// termination signals as the design program does; says "up" on its output once the driver
+// library's sheet is shown. For the test that ends it with a signal while the sheet is open.
+#include <cstdio>
+#include <string>
+
+#include <QWidget>
+
+#include "platform/base/text.h"
+#include "platform/ui/application.h"
+#include "platform/ui/tests/modal_press.h"
+#include "platform/ui/tools/printer_properties.h"
+
+int main(int argc, char** argv) {
+  if (argc != 2) return 2;
+  plat::Application app(u"Sheet Host");
+  app.QuitOnTerminationSignals();
+  plat::test::DriveWhenModalUp([](QWidget*) {
+    std::puts("up");
+    std::fflush(stdout);
+  });
+  std::string error;
+  if (plat::ShowPrinterProperties(plat::FromUtf8(argv[1]), false, &error) < 0) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 1;
+  }
+  return app.Run();
+}
