@@ -689,6 +689,17 @@ void Window::UpdateWindow() {
   if (impl_->widget) impl_->widget->repaint();
 }
 
+bool IsRepeatedPress(const QKeyEvent* e) {
+  if (!e->isAutoRepeat()) return false;
+  const int key = e->key();
+  return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space || key == Qt::Key_Select ||
+         key == Qt::Key_Escape || (key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9);
+}
+
+bool HeldKeyFilter::eventFilter(QObject*, QEvent* e) {
+  return e->type() == QEvent::KeyPress && IsRepeatedPress(static_cast<QKeyEvent*>(e));
+}
+
 void MoveFocusTo(QWidget* target) {
   QWidget* top = target->window();
   QPointer<QWidget> before = top->focusWidget();

@@ -26,6 +26,8 @@ namespace kpssetup {
 inline constexpr unsigned kSkipStart = 0x1;
 inline constexpr unsigned kDisUninst = 0x10;
 inline constexpr unsigned kHideUninst = 0x20;
+// The restart words are taken and change nothing: no step here needs a restart, and the final
+// pages never offer one (as HIDE_REBOOT asks).
 inline constexpr unsigned kDisReboot = 0x100;
 inline constexpr unsigned kHideReboot = 0x200;
 inline constexpr unsigned kLanguageMask = 0xF000;

@@ -52,7 +52,7 @@ class CUWzMain {
   int RemovePortMonitors(int i);
   int RemoveUsbDrivers(int i);
   bool RemoveServices(int i);
-  bool FinishUninstall(bool& restart);
+  bool FinishUninstall();
   // A question after a failure; false when the user answers the second choice.
   bool AskToGoOn(int step, unsigned questionId);
   CPrgSheet* sheet_ = nullptr;

@@ -6,12 +6,22 @@
 
 #include <QWidget>
 
+#include "platform/base/command_line.h"
 #include "platform/base/text.h"
 #include "platform/ui/application.h"
 #include "platform/ui/tests/modal_press.h"
 #include "platform/ui/tools/printer_properties.h"
 
 int main(int argc, char** argv) {
+  if (plat::AsksForHelp({argv + 1, argv + argc})) {
+    std::fputs("Usage: ql_sheet_host PRINTER\n"
+               "Shows the driver sheet of PRINTER as the printers' tool does, says \"up\" once it is\n"
+               "shown and ends on the termination signals, for the test that ends it with one.\n"
+               "\n"
+               "  --help  show this help and end\n",
+               stdout);
+    return 0;
+  }
   if (argc != 2) return 2;
   plat::Application app(u"Sheet Host");
   app.QuitOnTerminationSignals();

@@ -22,6 +22,8 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QImage>
+#include <QLabel>
+#include <QRegularExpression>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
@@ -87,6 +89,32 @@ void AnswerAddPortDialog(const std::array<const char*, 4>& octets, bool ok = tru
       if (b->text().remove('&') == (ok ? "OK" : "Cancel") && b->isVisible()) b->click();
   });
   timer->start(5);
+}
+
+// What a user reads on a page: no sentence runs into the next ("[Install].Starts"), and the
+// colons that end the labels of a column stand one under another.
+void ExpectReadablePage(plat::Dialog* page) {
+  QWidget* w = page->widget();
+  const QImage shot = w->grab().toImage();
+  std::vector<int> colons;
+  for (QLabel* label : w->findChildren<QLabel*>()) {
+    if (!label->isVisible()) continue;
+    const QString text = label->text();
+    EXPECT_FALSE(QRegularExpression("[a-z\\]\\)][.][A-Z]").match(text).hasMatch()) << text.toStdString();
+    if (!text.endsWith(':')) continue;
+    // The colon is the label's rightmost ink.
+    const QRect r(label->mapTo(w, QPoint(0, 0)), label->size());
+    const QRgb ground = shot.pixel(r.topLeft());
+    int right = -1;
+    for (int x = r.right(); x >= r.left() && right < 0; --x)
+      for (int y = r.top(); y <= r.bottom(); ++y)
+        if (shot.pixel(x, y) != ground) {
+          right = x;
+          break;
+        }
+    colons.push_back(right);
+  }
+  for (int x : colons) EXPECT_EQ(x, colons.front()) << "a colon out of line";
 }
 
 // The wizard's own sheets go to `drive`. The sheet hook sees every sheet of the process, the port
@@ -173,6 +201,7 @@ plat::ScopedPropertySheetHook* InstallThrough(unsigned radio, const std::string&
     EXPECT_EQ(confirm->GetDlgItemText(2012), u"Kel QLP-K9");
     EXPECT_EQ(confirm->GetDlgItemText(2011), radio == 2009 ? u"LAN Cable" : u"USB cable");
     EXPECT_EQ(s.GetButtonText(plat::PSBTN_NEXT), u"Install");
+    ExpectReadablePage(confirm);
     EXPECT_TRUE(s.SaveImage(Screens() / (shots + "_confirm.png")));
     s.PressButton(plat::PSBTN_NEXT);
   }));
@@ -186,12 +215,17 @@ struct ProgressAnswers {
       if (std::string(step) != "wait") return;
       texts.push_back(sheet.GetDlgItemText(2023));
       details.push_back(sheet.GetDlgItem(2026)->IsWindowVisible() ? sheet.GetDlgItemText(2026) : u"");
+      std::string controls;
+      for (unsigned id : {2024u, 2025u, 2027u, 12323u, 12324u, 12325u, 2u})
+        if (sheet.GetDlgItem(id)->IsWindowVisible()) controls += std::to_string(id) + " ";
+      shown.push_back(controls);
       if (!shot.empty()) sheet.SaveImage(Screens() / (shot + std::to_string(texts.size()) + ".png"));
       sheet.ClickButton(button);
     });
   }
   ~ProgressAnswers() { CPrgSheet::SetHook(nullptr); }
   std::vector<std::u16string> texts, details;
+  std::vector<std::string> shown;  // the choices, the finishing line and the buttons on the page
 };
 
 // A one-job printer on 127.0.0.1: takes one connection and keeps what arrives until it closes.
@@ -297,6 +331,7 @@ int UninstallFirstModel(const WizardFolders& folders, unsigned choice = 2024, st
     auto* page = s.GetActivePage();
     ExpectSheetLogo(s, 2039);
     EXPECT_EQ(s.GetButtonText(plat::PSBTN_NEXT), u"Uninstall") << page->templateId() << " " << page->Item<plat::ListBox>(2015)->GetCount();
+    ExpectReadablePage(page);
     // The model picked as a user picks it: a click on its row, through the toolkit.
     EXPECT_EQ(page->GetDlgItemText(2041), u"");
     PressListRow(page->Item<plat::ListBox>(2015), 0);
@@ -316,6 +351,13 @@ int UninstallFirstModel(const WizardFolders& folders, unsigned choice = 2024, st
       sheet.ClickButton(choice);
       sheet.ClickButton(12324);
     } else {
+      // The last page offers no restart, as nothing removed needs one.
+      if (sheet.GetDlgItem(12325)->IsWindowVisible()) {
+        EXPECT_FALSE(sheet.GetDlgItem(2024)->IsWindowVisible() || sheet.GetDlgItem(2025)->IsWindowVisible());
+        if (sheet.GetDlgItem(2026)->IsWindowVisible()) {
+          EXPECT_EQ(sheet.GetDlgItemText(2026).find(u"restart"), std::u16string::npos);
+        }
+      }
       sheet.ClickButton(12325);
     }
   });
@@ -333,6 +375,9 @@ TEST(Install, LanPrinterThroughTheMonitorsDialogPrintsAndUninstalls) {
     ASSERT_EQ(RunSetupWizard(nullptr, 1, "/SKIP_START", folders.setup()), 1);
     ASSERT_EQ(progress.texts.size(), 1u);
     EXPECT_EQ(progress.texts[0], u"Installation of the Kel QLP-K9 has been completed.");
+    // Nothing here needs a restart: the last page offers none and says none is needed.
+    EXPECT_EQ(progress.shown[0], "2027 12325 ");
+    EXPECT_EQ(progress.details[0], u"");
   }
   EXPECT_TRUE(boxes.texts.empty());
   EXPECT_EQ(Output(std::string(TAVIKPRINTERS_PATH) + " list"),

@@ -23,8 +23,10 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -384,6 +386,53 @@ TEST_F(LauncherTest, HoldingReturnOnAnEntryStartsItsProgramOnce) {
   // Every start the presses made has ended by now (each writes its line at once).
   std::this_thread::sleep_for(std::chrono::seconds(1));
   EXPECT_EQ(ReadText(tool.string() + ".log"), "started\n");
+}
+
+// Return held on "Go to Kel home page" where no program opens web pages: the page is asked for
+// once, and the box that says it cannot be opened, up while the key is still down, is not
+// answered by the key's repeats; the user's next press answers it.
+TEST_F(LauncherTest, HoldingReturnOnTheHomePageAsksOnceAndItsBoxWaitsForAFreshPress) {
+  const fs::path opener = medium_ / "open";
+  std::ofstream(opener) << "#!/bin/sh\necho \"$1\" >> \"$0.log\"\nexit 3\n";
+  fs::permissions(opener, fs::perms::owner_all);
+  ::setenv("TAVIK_OPEN_COMMAND", opener.c_str(), 1);
+  bool answered = false, upAfterRepeats = false;
+  QTimer boxWatch;
+  QObject::connect(&boxWatch, &QTimer::timeout, &boxWatch, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible()) return;
+    boxWatch.stop();
+    EXPECT_EQ(box->text(), "No program on this system opens\nhttps://www.kel.example/tavik/");
+    // The window system gives the new box the keyboard; the key is still held.
+    box->activateWindow();
+    QApplication::setActiveWindow(box);
+    QWindow* window = box->windowHandle();
+    for (int repeat = 0; repeat < 4; ++repeat)
+      qt_handleKeyEvent(window, QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r", true);
+    upAfterRepeats = box->isVisible();
+    qt_handleKeyEvent(window, QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, "\r", false);
+    qt_handleKeyEvent(window, QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r", false);
+    qt_handleKeyEvent(window, QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, "\r", false);
+    answered = !box->isVisible();
+  });
+  RunDialog([&](COpeningDlg& d) {
+    QWidget* button = d.GetDlgItem(kHomePage)->widget();
+    QWidget* top = button->window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(top));
+    top->activateWindow();
+    QApplication::setActiveWindow(top);
+    QTest::mouseMove(button, button->rect().center());
+    button->setFocus();
+    QWindow* window = top->windowHandle();
+    boxWatch.start(10);
+    qt_handleKeyEvent(window, QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r", false);
+    for (int repeat = 0; repeat < 4; ++repeat)
+      qt_handleKeyEvent(window, QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r", true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return answered; }, 15000));
+  });
+  EXPECT_TRUE(upAfterRepeats) << "the held key's repeats answered the box";
+  EXPECT_TRUE(answered);
+  EXPECT_EQ(ReadText(opener.string() + ".log"), "https://www.kel.example/tavik/\n");
 }
 
 TEST_F(LauncherTest, FontsGoToTheUsersFontFolderWhereFontconfigFindsThem) {
