@@ -234,13 +234,14 @@ bool CreatePrivateFolders(const fs::path& folder) {
   // Each level is held by its descriptor from the one above it on, so that what a root run hands
   // to the folder's owner is the folder it has just made, never what another hand put at the name.
   // A level that was there already is taken as it is, a link to a folder elsewhere included.
-  int at = ::open(folder.is_absolute() ? "/" : ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  // Levels above are held only as paths (O_PATH): a user may pass through a folder it cannot read.
+  int at = ::open(folder.is_absolute() ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
   if (at < 0) return false;
   for (const fs::path& part : folder.relative_path()) {
     if (part.empty() || part == ".") continue;
     const bool made = ::mkdirat(at, part.c_str(), 0700) == 0;
     const int level = made || errno == EEXIST
-                          ? ::openat(at, part.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | (made ? O_NOFOLLOW : 0))
+                          ? ::openat(at, part.c_str(), O_DIRECTORY | O_CLOEXEC | (made ? O_RDONLY | O_NOFOLLOW : O_PATH))
                           : -1;
     const int error = errno;
     if (level >= 0 && made) GiveToFolderOwner(level, at);

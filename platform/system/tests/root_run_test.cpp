@@ -166,5 +166,21 @@ TEST_F(RootRunTest, FoldersMadeGoToTheFoldersOwner) {
   EXPECT_EQ(LookAt(temp_ / "roots" / "c").uid, 0u);
 }
 
+// A user passes through folders it may not read (a home of 0711 under another's folder): its own
+// private folders below are made all the same.
+TEST_F(RootRunTest, AUserMakesItsFoldersBelowAFolderItMayOnlyPassThrough) {
+  const fs::path passage = temp_ / "passage";
+  fs::create_directory(passage);
+  ::chmod(passage.c_str(), 0711);
+  fs::create_directory(passage / "home");
+  ASSERT_EQ(::chown((passage / "home").c_str(), kUser, kUser), 0);
+  EXPECT_EQ(testing::AsOrdinaryUser(passage / "home", [&] {
+              return CreatePrivateFolders(passage / "home" / "a" / "b") && MakePrivateFolder(passage / "home" / "c") ? 0 : 1;
+            }),
+            0);
+  EXPECT_TRUE(fs::is_directory(passage / "home" / "a" / "b"));
+  EXPECT_TRUE(fs::is_directory(passage / "home" / "c"));
+}
+
 }  // namespace
 }  // namespace plat
