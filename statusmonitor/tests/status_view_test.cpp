@@ -24,6 +24,7 @@ class StatusViewTest : public ::testing::Test {
   StatusTexts k9_{strings_, LayoutOf(SmonModel::K9)};
   StatusTexts a9_{strings_, LayoutOf(SmonModel::A9)};
   StatusTexts a7_{strings_, LayoutOf(SmonModel::A7)};
+  StatusTexts w4_{strings_, LayoutOf(SmonModel::W4)};
 };
 
 TEST_F(StatusViewTest, ValueTexts) {
@@ -43,6 +44,17 @@ TEST_F(StatusViewTest, ValueTexts) {
   EXPECT_EQ(k9_.RegionCodeToName('l').text, u"For Europe");
   EXPECT_EQ(k9_.TapeTypeToName(52).text, u"Heat Setting N3");
   EXPECT_EQ(k9_.TapeTypeToName(6).text, u"- -");
+  // Each build names its own tapes, though the one English table numbers them for the A9.
+  const struct {
+    const StatusTexts& texts;
+    std::int16_t type;
+    const char16_t* name;
+  } tapes[] = {{k9_, 2, u"PET Silver Tape"}, {k9_, 14, u"PET HL GOLD"},     {w4_, 2, u"PET Tape"},
+               {w4_, 14, u"PET HL GOLD"},    {w4_, 15, u"PET HL Metallic"}, {w4_, 16, u"Glossy(GN Vinyl)"},
+               {w4_, 13, u"- -"},            {a7_, 0, u"Normal Sheet"},     {a7_, 1, u"Transparent Sheet"},
+               {a7_, 2, u"PET Sheet"},       {a7_, 3, u"Paper"},            {a7_, 4, u"Silver for Label"},
+               {a7_, 5, u"White for Label"}, {a7_, 11, u"- -"}};
+  for (const auto& tape : tapes) EXPECT_EQ(tape.texts.TapeTypeToName(tape.type).text, tape.name) << tape.type;
   EXPECT_EQ(k9_.ColorBitToName(0x0003).text, u"- -");  // one bit only
   EXPECT_EQ(k9_.ColorBitToName(0x2000).text, u"Black(CMYK)");
   EXPECT_FALSE(a7_.ColorBitToName(0x2000).found);

@@ -512,6 +512,31 @@ TEST_F(StatusWindowTest, InformationDialogTexts) {
 // A window without a stored place of its size stands at the lower right, one caption height above
 // the work area's bottom; a stored one of its size is kept. Enter presses the focused one of the
 // four main buttons and nothing else.
+// The A9 and K9 builds take their texts from the model's language set when one is installed, and
+// what it lacks from the English set; the W4 and A7 builds have none to take.
+TEST_F(StatusWindowTest, ListenerResourcesPreferTheModelsLanguageSet) {
+  plat::testing::SavedVariable savedRoot("TAVIK_RESOURCE_DIR");
+  const std::filesystem::path root = folder_ / "languages";
+  for (const char* set : {"qlk9smres", "qla9smres"}) {
+    std::filesystem::create_directories(root / set);
+    plat::testing::WriteFile(root / set / "strings.res", std::string("STRING 9999 \"") + set + "\"\n");
+  }
+  ::setenv("TAVIK_RESOURCE_DIR", root.c_str(), 1);
+  const struct {
+    SmonModel model;
+    const char16_t* base;
+  } cases[] = {{SmonModel::K9, u"qlk9smres"}, {SmonModel::A9, u"qla9smres"}, {SmonModel::W4, u"Base Resource"},
+               {SmonModel::A7, u"Base Resource"}};
+  for (const auto& c : cases) {
+    const plat::Resources resources = ListenerResources(LayoutOf(c.model));
+    const StatusTexts texts(resources, LayoutOf(c.model));
+    std::vector<std::uint8_t> record(LayoutOf(c.model).statusSize);
+    EXPECT_EQ(BuildRibbonInfoTexts(texts, record)[10622], c.base) << int(c.model);
+    EXPECT_EQ(resources.String(2200), plat::ProgramResources().String(2200)) << int(c.model);
+    EXPECT_FALSE(resources.String(2200).empty());
+  }
+}
+
 TEST_F(StatusWindowTest, PlacedAtTheLowerRightAndEnterPressesTheFocusedButton) {
   const StatusTexts texts(plat::ProgramResources(), SmonBuild());
   auto expectLowerRight = [](CSMONDLG& window) {
