@@ -144,6 +144,37 @@ TEST_F(StatusViewTest, DisplayTexts) {
   EXPECT_EQ(HundredthsOfInch(5), u"0.02");
   EXPECT_EQ(HundredthsOfInch(0), u"0.00");
   EXPECT_EQ(HundredthsOfInch(254), u"1.00");
+  // The sheet printers count their sheet in inches and name their busy view and auto cut their way.
+  EXPECT_EQ(RemainingTapeText(w4_, 254), u"Approx. 10 inch");
+  EXPECT_EQ(RemainingTapeText(a7_, 114), u"Approx. 4 inch");
+  EXPECT_EQ(RemainingTapeText(a7_, 115), u"Approx. 5 inch");
+  EXPECT_EQ(RemainingTapeText(w4_, 0xFFFF), u"- -");
+  {
+    std::vector<std::uint8_t> sheetInfo(88);
+    const DisplayRecords idle;
+    EXPECT_EQ(BuildStatusTexts(k9_, 8, idle, sheetInfo, 0).status, u"Acquiring the remaining tape length. Wait for a while.");
+    for (const StatusTexts* sheets : {&w4_, &a7_}) {
+      EXPECT_EQ(BuildStatusTexts(*sheets, 8, idle, sheetInfo, 0).status,
+                u"Acquiring the remaining sheet length. Wait for a while.");
+      plat::PutU16(sheetInfo, kInfoAfterPrinting, 1);
+      EXPECT_EQ(BuildJobDetails(*sheets, sheetInfo).afterPrinting, u"ON");
+      plat::PutU16(sheetInfo, kInfoAfterPrinting, 0);
+      EXPECT_EQ(BuildJobDetails(*sheets, sheetInfo).afterPrinting, u"OFF");
+    }
+    EXPECT_EQ(BuildJobDetails(k9_, sheetInfo).afterPrinting, u"Peel-off mode");
+  }
+  // The colours "Continue Print" offers: 309 and 310 narrow them on tape printers only, and the
+  // A7 knows no process colours.
+  const struct {
+    SmonModel model;
+    std::uint16_t code, offered;
+    std::vector<std::uint16_t> bits;
+  } offers[] = {{SmonModel::K9, 309, 0x1381, {0x0080, 0x0100, 0x0200}},
+                {SmonModel::K9, 310, 0x0041, {}},
+                {SmonModel::W4, 309, 0x1381, {0x1000, 0x0001, 0x0080, 0x0100, 0x0200}},
+                {SmonModel::K9, 302, 0x9C03, {0x1000, 0x0800, 0x0400, 0x0001, 0x0002}},
+                {SmonModel::A7, 302, 0x9C03, {0x0001, 0x0002}}};
+  for (const auto& o : offers) EXPECT_EQ(ContinueColours(LayoutOf(o.model), o.code, o.offered), o.bits) << o.code;
   std::vector<std::uint8_t> info(152);
   DisplayRecords r;
   r.alert = true;

@@ -653,7 +653,22 @@ TEST_F(StatusWindowTest, TheW4AndA7DialogsShowTheirOwnRows) {
   plat::PutU16(record, 58, 901);
   EXPECT_EQ(BuildRibbonInfoTexts(w4, record).at(10611), u"- -");
 
+  const StatusTexts k9(plat::ProgramResources(), LayoutOf(SmonModel::K9));
   const StatusTexts a7(plat::ProgramResources(), LayoutOf(SmonModel::A7));
+  // The sheet printers' windows label their rows for sheets; the tape printers' keep theirs.
+  const struct {
+    const StatusTexts& texts;
+    const char16_t *autoCut, *type, *remaining;
+  } labels[] = {{k9, u"Operation after printing", u"Tape Type", u"Remaining Tape"},
+                {w4, u"Auto Cut", u"Sheet Type", u"Remaining Sheet"},
+                {a7, u"Auto Cut", u"Sheet Type", u"Remaining Sheet"}};
+  for (const auto& l : labels) {
+    CSMONDLG window(u"Nobody's Printer", l.texts, nullptr);
+    ASSERT_TRUE(window.Create());
+    EXPECT_EQ(window.GetDlgItemText(10531), l.autoCut);
+    EXPECT_EQ(window.GetDlgItemText(10532), l.type);
+    EXPECT_EQ(window.GetDlgItemText(10612), l.remaining);
+  }
   std::vector<std::uint8_t> a7Record(136);
   plat::PutU16(a7Record, 18, 0x0107);
   CInfoDlg info(a7, u"Label Printer", a7Record, nullptr);
