@@ -35,6 +35,7 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/window.h"
 #include "platform/ui/tray_icon.h"
+#include "platform/ui/tests/window_press.h"
 #include "statusmonitor/info_dialogs.h"
 #include "statusmonitor/settings_dialog.h"
 #include "statusmonitor/smon_settings.h"
@@ -453,6 +454,39 @@ TEST_F(StatusWindowTest, SettingsDialogChecksAndTakesTheValues) {
   window.ClickButton(10572);
   EXPECT_EQ(stateDuring, kWindowInfo);
   EXPECT_EQ(window.windowState(), kWindowShown);
+}
+
+// The sheet printers' settings: the service chord shows their non-special ribbon group (and the
+// latency only on the W4), an empty time-out counts as 0 and is raised to its minimum on the
+// screen, and the A7, which has no latency, takes OK whatever its hidden latency edit holds.
+TEST_F(StatusWindowTest, SheetPrintersSettingsDialogs) {
+  for (SmonModel model : {SmonModel::W4, SmonModel::A7}) {
+    const StatusTexts texts(plat::ProgramResources(), LayoutOf(model));
+    CSMONDLG window(u"Nobody's Printer", texts, nullptr);
+    ASSERT_TRUE(window.Create());
+    window.ShowWindow(plat::SW_SHOW);
+    plat::test::HoldKeys(window.widget(), {Qt::Key_S}, true);
+    CSettingDlg d(window, true);
+    ASSERT_TRUE(d.Create(&window));
+    plat::test::LetGoKeys(window.widget(), {Qt::Key_S}, true);
+    d.ShowWindow(plat::SW_SHOW);
+    EXPECT_EQ(d.GetDlgItemText(10586), u"Set Non-special Ribbon Screen Display");
+    EXPECT_EQ(d.GetDlgItemText(10561), u"Displays the non-special ribbon screen.");
+    EXPECT_EQ(d.GetDlgItemText(10564), u"Does not display the non-special ribbon screen.");
+    EXPECT_FALSE(d.GetDlgItem(10564)->widget()->isHidden()) << int(model);
+    EXPECT_EQ(d.GetDlgItem(10511)->widget()->isHidden(), model == SmonModel::A7) << int(model);
+    d.SetDlgItemText(10569, u"");
+    d.SetDlgItemText(10511, u"");
+    plat::test::PressAt(plat::test::ControlIn(d.widget(), plat::IDOK));
+    EXPECT_EQ(d.GetDlgItemText(10569), u"1000") << int(model);
+    if (model == SmonModel::W4) {
+      EXPECT_EQ(d.GetDlgItemText(10511), u"50");
+    }
+    d.SetDlgItemText(10569, u"1300");
+    if (model == SmonModel::W4) d.SetDlgItemText(10511, u"120");
+    plat::test::PressAt(plat::test::ControlIn(d.widget(), plat::IDOK));
+    EXPECT_EQ(window.settings().block.usbRead, 1300u) << int(model);
+  }
 }
 
 TEST_F(StatusWindowTest, InformationDialogTexts) {
