@@ -115,6 +115,31 @@ TEST_F(ScanViewTools, AClosingLineTheHitTestCannotDrawIsSaid) {
   EXPECT_TRUE(said.empty());
 }
 
+// While a polygon is drawn the bar toggles and the zoom box are greyed, as the zoom levels are;
+// they come back when it ends. Without a picture the zoom box stays greyed.
+TEST_F(ScanViewTools, APolygonBeingDrawnGreysTheBarTogglesAndTheZoomBox) {
+  constexpr unsigned kToolBarToggle = 59392, kStatusBarToggle = 59393, kImageBarToggle = 32801, kZoomBox = 1224;
+  QWidget* zoomBox = frame_->m_wndToolBar.widget()->findChild<QWidget*>(QString::number(kZoomBox));
+  ASSERT_NE(zoomBox, nullptr);
+  auto offered = [&](unsigned id) {
+    frame_->OnIdleUpdateCmdUI();
+    return (frame_->GetMenu()->GetMenuState(id) & plat::MF_GRAYED) == 0;
+  };
+  for (unsigned id : {kToolBarToggle, kStatusBarToggle, kImageBarToggle}) EXPECT_TRUE(offered(id)) << id;
+  EXPECT_TRUE(zoomBox->isEnabled());
+  Command(ID_DRAW_POLYGON);
+  Click(At({600, 100}));
+  ASSERT_EQ(view_->polygonInProgress, 1);
+  for (unsigned id : {kToolBarToggle, kStatusBarToggle, kImageBarToggle}) EXPECT_FALSE(offered(id)) << id;
+  EXPECT_FALSE(zoomBox->isEnabled());
+  Key(Qt::Key_Escape);
+  for (unsigned id : {kToolBarToggle, kStatusBarToggle, kImageBarToggle}) EXPECT_TRUE(offered(id)) << id;
+  EXPECT_TRUE(zoomBox->isEnabled());
+  view_->ResetView();
+  frame_->OnIdleUpdateCmdUI();
+  EXPECT_FALSE(zoomBox->isEnabled());
+}
+
 TEST_F(ScanViewTools, PolygonsCirclesAndAddedPointsComeFromTheMouse) {
   ASSERT_EQ(doc_->GetOutline().size(), 4u);
   const QPoint a = At({600, 100}), b = At({800, 100}), c = At({700, 250});
