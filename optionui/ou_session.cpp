@@ -11,6 +11,7 @@
 #include "optionui/rtou.h"
 #include "platform/base/codepage.h"
 #include "platform/base/text.h"
+#include "platform/spool/print_jobs.h"
 #include "platform/spool/printer.h"
 #include "platform/system/process.h"
 #include "platform/system/shared_memory.h"
@@ -438,6 +439,8 @@ OU_SESSION_tag* RtouOpenSessionW(const char16_t* serverName, std::uint32_t chann
   // Jobs are printed by the user who made them on this computer: the job's user and host are
   // this user and this computer.
   if (!plat::OpenPrinter(printerName, plat::PrinterAccess::Default)) return CouSetLastError(OU_ERROR_OPEN_PRINTER), nullptr;
+  const std::optional<plat::JobInfo> job = plat::GetJob(jobId);
+  if (!job || job->printerName != printerName) return CouSetLastError(OU_ERROR_GET_JOB), nullptr;
   OU_SESSION_tag* session = RtouOpenSessionByAddrW(serverName, channel, nullptr, CallerUserName().c_str());
   if (session) {
     session->printerName = printerName;

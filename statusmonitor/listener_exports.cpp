@@ -23,7 +23,7 @@ SMON_EXPORT int ExecOptUIListener() {
   using namespace smon;
   // The listener's windows live on this thread for the whole run: they look up the library's set,
   // and whatever else the process shows keeps its own.
-  const plat::ModuleResources own(plat::Resources::Load(u"qlsmon/Eng"));
+  const plat::ModuleResources own(ListenerResources(SmonBuild()));
   plat::Application app(u"Status Monitor");
   app.QuitOnTerminationSignals();
   const StatusTexts texts(plat::ProgramResources(), SmonBuild());

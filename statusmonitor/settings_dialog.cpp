@@ -12,6 +12,7 @@
 #include "platform/ui/paint_surface.h"
 #include "platform/ui/ui_types.h"
 #include "statusmonitor/smon_records.h"
+#include "statusmonitor/status_display.h"
 #include "statusmonitor/status_window.h"
 
 namespace smon {
@@ -20,7 +21,8 @@ namespace {
 
 constexpr std::initializer_list<unsigned> kEditable = {10503, 10515, 10573, 10574, 10566, 10569, 10561, 10564,
                                                        1,     10621, 10511};
-constexpr std::initializer_list<unsigned> kServiceControls = {10586, 10561, 10564, 10587, 10588, 10511, 10594};
+constexpr std::initializer_list<unsigned> kDisplayGroup = {10586, 10561, 10564};
+constexpr std::initializer_list<unsigned> kLatencyGroup = {10587, 10588, 10511, 10594};
 constexpr std::initializer_list<unsigned> kTcpGroup = {10576, 10577, 10573, 10579, 10581, 10574, 10584};
 // The note that printing waits while the dialog is open.
 constexpr unsigned kNoteControl = 10519;
@@ -87,8 +89,15 @@ bool CSettingDlg::OnInitDialog() {
   ShowValues();
   // The service chord (Shift and S held as the dialog opens) shows the service controls.
   const bool chord = (plat::GetKeyState(plat::VK_SHIFT) & 0x8000) && (plat::GetKeyState('S') & 0x8000);
-  for (unsigned id : kServiceControls)
+  const bool latency = layout.model != SmonModel::A7;
+  for (unsigned id : kDisplayGroup)
     if (auto* c = GetDlgItem(id)) c->ShowWindow(chord ? plat::SW_SHOW : plat::SW_HIDE);
+  for (unsigned id : kLatencyGroup)
+    if (auto* c = GetDlgItem(id)) c->ShowWindow(chord && latency ? plat::SW_SHOW : plat::SW_HIDE);
+  // The sheet printers' group chooses whether the non-special ribbon screen is shown.
+  if (!IsTapeModel(layout))
+    for (auto [id, text] : {std::pair{10586u, 307u}, {10561u, 308u}, {10564u, 309u}})
+      SetDlgItemText(id, owner_.texts().String(text));
   const bool tcp = plat::GetU16(owner_.infoRecord(), kInfoConnection) == 1;
   const bool showTcp = layout.model == SmonModel::A9 ? false : layout.model == SmonModel::A7 ? false : tcp;
   for (unsigned id : kTcpGroup)
@@ -162,8 +171,11 @@ void CSettingDlg::OnOK() {
   settings.userLogFolder = path;
   if (folder != folderAtOpen_) plat::MessageBox(this, owner_.texts().String(36), owner_.printerName(), plat::MB_ICONEXCLAMATION);
   bool error = false;
+  // The sheet printers read an empty edit as 0, which the minimum then corrects on the screen.
+  const bool sheets = !IsTapeModel(owner_.texts().layout());
   auto atLeast = [&](unsigned id, std::uint32_t minimum) {
-    const auto value = ReadNumber(GetDlgItemText(id));
+    auto value = ReadNumber(GetDlgItemText(id));
+    if (!value && sheets) value = 0;
     if (!value) {
       error = true;
       return minimum;
@@ -179,8 +191,9 @@ void CSettingDlg::OnOK() {
   const std::uint32_t tcpRead = atLeast(10574, settings.minRead);
   const std::uint32_t usbWrite = atLeast(10566, settings.minWrite);
   const std::uint32_t usbRead = atLeast(10569, settings.minRead);
-  std::uint32_t latency = atLeast(10511, settings.minLatency);
-  if (latency > settings.maxLatency) {
+  const bool hasLatency = owner_.texts().layout().model != SmonModel::A7;
+  std::uint32_t latency = hasLatency ? atLeast(10511, settings.minLatency) : settings.block.latency;
+  if (hasLatency && latency > settings.maxLatency) {
     error = true;
     latency = settings.maxLatency;
     SetDlgItemText(10511, Number(latency));

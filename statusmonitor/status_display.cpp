@@ -109,6 +109,7 @@ unsigned ViewPicture(std::uint16_t view) {
 
 std::u16string RemainingTapeText(const StatusTexts& texts, std::uint16_t value) {
   if (value == 0xFFFF) return texts.NoValue();
+  if (!IsTapeModel(texts.layout())) return Printf(texts.String(17), (int(value) * 10 + 127) / 254);
   const int t = (int(value) * 100 + 1524) / 3048;
   return Printf(texts.String(14), t / 10, t % 10);
 }
@@ -144,7 +145,7 @@ StatusAndRemedy BuildStatusTexts(const StatusTexts& texts, std::uint16_t view, c
       out.remedy = remedyText;
       if (replaces && code == 311) out.status = texts.FormatReplaceRibbonText(2, out.status, offered, selector);
       break;
-    case 8: out.status = texts.String(30); break;
+    case 8: out.status = texts.String(a9 ? 30 : 25); break;
     case 9: out.status = texts.String(31); break;
     default:
       out.status = statusText;
@@ -183,15 +184,28 @@ JobDetails BuildJobDetails(const StatusTexts& texts, std::span<const std::uint8_
     case 10: d.option = texts.String(204); break;
     default: d.option = texts.NoValue();
   }
+  const bool tape = IsTapeModel(texts.layout());
   switch (plat::GetU16(info, kInfoAfterPrinting)) {
-    case 0: d.afterPrinting = texts.String(301); break;
-    case 1: d.afterPrinting = texts.String(300); break;
+    case 0: d.afterPrinting = texts.String(tape ? 301 : 303); break;
+    case 1: d.afterPrinting = texts.String(tape ? 300 : 302); break;
     default: d.afterPrinting = texts.NoValue();
   }
   d.tapeType = texts.TapeTypeToName(plat::GetI16(info, kInfoTapeType)).text;
   d.density = Printf(u"%d", plat::GetU16(info, kInfoDensity));
   d.ribbons = texts.BuildRibbonListText(plat::GetU16(info, kInfoOfferedColours));
   return d;
+}
+
+std::vector<std::uint16_t> ContinueColours(const SmonLayout& layout, std::uint16_t statusCode, std::uint16_t offered) {
+  std::vector<std::uint16_t> bits;
+  if (IsTapeModel(layout) && (statusCode == 309 || statusCode == 310)) {
+    bits = {0x0080, 0x0100, 0x0200};
+  } else {
+    if (layout.model != SmonModel::A7) bits = {0x1000, 0x0800, 0x0400, 0x2000};
+    for (int i = 0; i < 10; ++i) bits.push_back(std::uint16_t(1u << i));
+  }
+  std::erase_if(bits, [offered](std::uint16_t bit) { return !(offered & bit); });
+  return bits;
 }
 
 std::int64_t SwatchColour(std::uint32_t colourCode) {

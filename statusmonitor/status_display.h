@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "statusmonitor/status_texts.h"
 
@@ -32,7 +33,10 @@ int GaugeLevel(const SmonLayout& layout, const DisplayRecords& r);
 unsigned GaugeBitmap(int level);
 unsigned ViewPicture(std::uint16_t view);
 
-// "Approx. %d.%d m" of the remaining tape, or "- -".
+// The A9 and K9 print on tape; the W4 and A7 on sheets, and say so in their own words.
+inline bool IsTapeModel(const SmonLayout& layout) { return layout.model == SmonModel::A9 || layout.model == SmonModel::K9; }
+
+// "Approx. %d.%d m" of the remaining tape ("Approx. %d inch" of the remaining sheet), or "- -".
 std::u16string RemainingTapeText(const StatusTexts& texts, std::uint16_t value);
 // Hundredths of an inch of a length in 0.1 mm, "%d.%02d" ("0.40" for 100).
 std::u16string HundredthsOfInch(std::uint16_t tenthsOfMm);
@@ -48,6 +52,9 @@ struct JobDetails {
   StatusTexts::RibbonList ribbons;
 };
 JobDetails BuildJobDetails(const StatusTexts& texts, std::span<const std::uint8_t> info);
+
+// The colours offered for "Continue Print", in list order: those of the job's offer.
+std::vector<std::uint16_t> ContinueColours(const SmonLayout& layout, std::uint16_t statusCode, std::uint16_t offered);
 
 // Swatch colour (0x00BBGGRR) of a ribbon colour code; the button face for others (-1).
 std::int64_t SwatchColour(std::uint32_t colourCode);

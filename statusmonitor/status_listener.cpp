@@ -6,6 +6,16 @@
 
 namespace smon {
 
+plat::Resources ListenerResources(const SmonLayout& layout) {
+  switch (layout.model) {
+    case SmonModel::A9: return plat::Resources::Load(u"qla9smres", u"qlsmon/Eng");
+    case SmonModel::K9: return plat::Resources::Load(u"qlk9smres", u"qlsmon/Eng");
+    case SmonModel::W4:
+    case SmonModel::A7: break;
+  }
+  return plat::Resources::Load(u"qlsmon/Eng");
+}
+
 std::vector<std::u16string> StatusMonitorPrinters(const SmonLayout& layout) {
   std::vector<std::u16string> names;
   for (const plat::PrinterRecord& printer : plat::EnumPrinters()) {

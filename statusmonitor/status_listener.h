@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/system/resources.h"
 #include "platform/ui/dialog.h"
 #include "statusmonitor/status_window.h"
 
@@ -38,6 +39,10 @@ class CSampleDLLDlg : public plat::Dialog {
   const StatusTexts& texts_;
   std::vector<std::unique_ptr<CSMONDLG>> windows_;
 };
+
+// The library's resources: the model's language resource set ("qla9smres", "qlk9smres") when one
+// is installed, over the library's own English set; the W4 and A7 builds have no language set.
+plat::Resources ListenerResources(const SmonLayout& layout);
 
 // The names of the printers that get status windows, in enumeration order.
 std::vector<std::u16string> StatusMonitorPrinters(const SmonLayout& layout);

@@ -31,10 +31,12 @@ constexpr std::pair<int, std::uint32_t> kTapeTypesA9[] = {
     {0, 400},  {1, 401},  {2, 402},  {3, 403},  {4, 404},  {5, 405},  {11, 406}, {12, 407},
     {13, 408}, {14, 410}, {15, 409}, {16, 414}, {50, 411}, {51, 412}, {52, 413},
 };
+// The W4 and A7 tapes in the one English table: the W4's shared names keep the A9 numbers,
+// its own and the A7's sheets have numbers of their own (their builds' numbers name other tapes).
 constexpr std::pair<int, std::uint32_t> kTapeTypesW4[] = {
-    {0, 400}, {1, 401}, {2, 402}, {3, 403}, {4, 404}, {5, 405}, {14, 408}, {15, 407}, {16, 406},
+    {0, 400}, {1, 401}, {2, 415}, {3, 403}, {4, 404}, {5, 405}, {14, 410}, {15, 409}, {16, 414},
 };
-constexpr std::pair<int, std::uint32_t> kTapeTypesA7[] = {{0, 400}, {1, 401}, {2, 402}, {3, 403}, {4, 404}, {5, 405}};
+constexpr std::pair<int, std::uint32_t> kTapeTypesA7[] = {{0, 420}, {1, 421}, {2, 422}, {3, 423}, {4, 424}, {5, 425}};
 
 constexpr std::uint16_t kCmykOrder[] = {0x1000, 0x0800, 0x0400, 0x2000};
 

@@ -86,6 +86,8 @@ bool CSMONDLG::OnInitDialog() {
     const int left = area.right - current.Width(), top = area.bottom - current.Height() - GetCaptionHeight();
     MoveWindow({left, top, left + current.Width(), top + current.Height()});
   }
+  if (!IsTapeModel(layout_))
+    for (auto [label, text] : {std::pair{10531u, 304u}, {10532u, 305u}, {10612u, 306u}}) SetDlgItemText(label, texts_.String(text));
   SetUpOwnerDrawing();
   BuildView(0);
   // The events first: a Show that started this process is signalled when the window reports.
@@ -359,16 +361,7 @@ void CSMONDLG::BuildView(std::uint16_t view) {
     if (list) {
       list->ResetContent();
       const std::uint16_t offered = plat::GetU16(info_, kInfoOfferedColours);
-      const std::uint16_t code = plat::GetU16(status_, layout_.statusCode);
-      std::vector<std::uint16_t> bits;
-      if (code == 309 || code == 310) {
-        bits = {0x0080, 0x0100, 0x0200};
-      } else {
-        bits = {0x1000, 0x0800, 0x0400, 0x2000};
-        for (int i = 0; i < 10; ++i) bits.push_back(std::uint16_t(1u << i));
-      }
-      for (std::uint16_t bit : bits) {
-        if (!(offered & bit)) continue;
+      for (std::uint16_t bit : ContinueColours(layout_, plat::GetU16(status_, layout_.statusCode), offered)) {
         const int at = list->AddString(texts_.ColorBitToName(bit).text);
         list->SetItemData(at, bit);
       }

@@ -153,6 +153,12 @@ void CMainFrame::OnToggleBar(unsigned id) {
 void CMainFrame::OnUpdateBar(plat::CmdUI& ui) {
   plat::ControlBar* bar = BarOf(*this, ui.id());
   ui.SetCheck(bar != nullptr && bar->IsShownFlag() ? 1 : 0);
+  ui.Enable(!m_pView || m_pView->polygonInProgress == 0);
+}
+
+void CMainFrame::OnIdleUpdateCmdUI() {
+  plat::FrameWindow::OnIdleUpdateCmdUI();
+  m_wndToolBar.EnableCombo(ID_ZOOM_BOX, m_pView && m_pView->displayPicture && m_pView->polygonInProgress == 0);
 }
 
 unsigned CMainFrame::GetBarStyle(int index) const {

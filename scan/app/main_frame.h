@@ -36,6 +36,8 @@ class CMainFrame : public plat::FrameWindow {
   bool Create();
   const plat::CommandMap& GetCommandMap() const override;
   bool OnClose() override;
+  // The menu and bars, and the zoom box, which a polygon being drawn or a missing picture greys.
+  void OnIdleUpdateCmdUI() override;
 
   scan::CTavikScanDoc* GetDocument() const { return m_pDoc.get(); }
   CTavikScanView* GetView() const { return m_pView.get(); }

@@ -508,6 +508,9 @@ void CTavikScanView::OnLButtonUp(unsigned, plat::Point point) {
       const plat::Point scroll = GetScrollPosition();
       const int x = int((point.x + scroll.x) / (zoom / 100.0) + 0.5), y = int((point.y + scroll.y) / (zoom / 100.0) + 0.5);
       if (doc->AddPoint(x, y, kAddPointPick) == 1) Invalidate(true);
+      // The hit test could not draw a loop's closing line after a curve: said, and the test went on.
+      if (const std::u16string& warning = doc->Editor().LastWarning(); !warning.empty())
+        plat::MessageBox(this, warning, {}, plat::MB_OK);
       return;
     }
     case kToolPolygon: {

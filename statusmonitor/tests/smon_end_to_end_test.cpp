@@ -136,6 +136,37 @@ TEST_F(SmonEndToEndTest, ExportsReportEachPrinterState) {
 // Asked to recover the port, the exports send an empty job over the port of a printer that works
 // on line and ask once more; a printer set to work offline needs no recovery and reads as offline
 // (900); a printer the store lacks cannot be recovered.
+// A session opened by print job reaches the printer's status server when the job is one of that
+// printer; an unknown job, another printer's job and an unknown printer are refused.
+TEST_F(SmonEndToEndTest, SessionOpenedByPrintJob) {
+  ASSERT_TRUE(WaitForServer());
+  const auto printer = plat::OpenSpoolPrinter(u"Label Printer", plat::PrinterAccess::Default);
+  ASSERT_TRUE(printer);
+  const std::uint32_t job = printer->StartDocPrinter(u"Label 1");
+  ASSERT_NE(job, 0u);
+  OU_SESSION_tag* session = RtouOpenSessionW(u"Label Printer", OU_CHANNEL_STATUS, u"Label Printer", job);
+  ASSERT_NE(session, nullptr) << std::hex << RtouGetLastError();
+  const std::uint8_t request[2] = {smon::SMON_STATUS, 0};
+  std::uint8_t reply[512] = {};
+  std::uint32_t length = 0;
+  EXPECT_EQ(RtouSendMessage(session, request, 2, reply, sizeof reply, &length), 1) << std::hex << RtouGetLastError();
+  EXPECT_EQ(length, 1 + 148u);
+  EXPECT_EQ(RtouCloseSession(session), 1);
+  ASSERT_TRUE(smon::testing::AddOfflineCopy(u"Label Printer", u"Offline Printer"));
+  const struct {
+    const char16_t* printer;
+    std::uint32_t job;
+    std::uint32_t error;
+  } refused[] = {{u"Label Printer", job + 1000, OU_ERROR_GET_JOB},
+                 {u"Offline Printer", job, OU_ERROR_GET_JOB},
+                 {u"No Such Printer", job, OU_ERROR_OPEN_PRINTER}};
+  for (const auto& r : refused) {
+    EXPECT_EQ(RtouOpenSessionW(u"Label Printer", OU_CHANNEL_STATUS, r.printer, r.job), nullptr);
+    EXPECT_EQ(RtouGetLastError(), r.error) << plat::ToUtf8(r.printer);
+  }
+  EXPECT_TRUE(printer->AbortPrinter());
+}
+
 TEST_F(SmonEndToEndTest, RecoveryOfThePrintersPort) {
   ASSERT_TRUE(WaitForServer());
   auto* getStatus = Export<StatusFn>("SmaGetPrinterStatus");

@@ -24,6 +24,7 @@ class StatusViewTest : public ::testing::Test {
   StatusTexts k9_{strings_, LayoutOf(SmonModel::K9)};
   StatusTexts a9_{strings_, LayoutOf(SmonModel::A9)};
   StatusTexts a7_{strings_, LayoutOf(SmonModel::A7)};
+  StatusTexts w4_{strings_, LayoutOf(SmonModel::W4)};
 };
 
 TEST_F(StatusViewTest, ValueTexts) {
@@ -43,6 +44,17 @@ TEST_F(StatusViewTest, ValueTexts) {
   EXPECT_EQ(k9_.RegionCodeToName('l').text, u"For Europe");
   EXPECT_EQ(k9_.TapeTypeToName(52).text, u"Heat Setting N3");
   EXPECT_EQ(k9_.TapeTypeToName(6).text, u"- -");
+  // Each build names its own tapes, though the one English table numbers them for the A9.
+  const struct {
+    const StatusTexts& texts;
+    std::int16_t type;
+    const char16_t* name;
+  } tapes[] = {{k9_, 2, u"PET Silver Tape"}, {k9_, 14, u"PET HL GOLD"},     {w4_, 2, u"PET Tape"},
+               {w4_, 14, u"PET HL GOLD"},    {w4_, 15, u"PET HL Metallic"}, {w4_, 16, u"Glossy(GN Vinyl)"},
+               {w4_, 13, u"- -"},            {a7_, 0, u"Normal Sheet"},     {a7_, 1, u"Transparent Sheet"},
+               {a7_, 2, u"PET Sheet"},       {a7_, 3, u"Paper"},            {a7_, 4, u"Silver for Label"},
+               {a7_, 5, u"White for Label"}, {a7_, 11, u"- -"}};
+  for (const auto& tape : tapes) EXPECT_EQ(tape.texts.TapeTypeToName(tape.type).text, tape.name) << tape.type;
   EXPECT_EQ(k9_.ColorBitToName(0x0003).text, u"- -");  // one bit only
   EXPECT_EQ(k9_.ColorBitToName(0x2000).text, u"Black(CMYK)");
   EXPECT_FALSE(a7_.ColorBitToName(0x2000).found);
@@ -132,6 +144,37 @@ TEST_F(StatusViewTest, DisplayTexts) {
   EXPECT_EQ(HundredthsOfInch(5), u"0.02");
   EXPECT_EQ(HundredthsOfInch(0), u"0.00");
   EXPECT_EQ(HundredthsOfInch(254), u"1.00");
+  // The sheet printers count their sheet in inches and name their busy view and auto cut their way.
+  EXPECT_EQ(RemainingTapeText(w4_, 254), u"Approx. 10 inch");
+  EXPECT_EQ(RemainingTapeText(a7_, 114), u"Approx. 4 inch");
+  EXPECT_EQ(RemainingTapeText(a7_, 115), u"Approx. 5 inch");
+  EXPECT_EQ(RemainingTapeText(w4_, 0xFFFF), u"- -");
+  {
+    std::vector<std::uint8_t> sheetInfo(88);
+    const DisplayRecords idle;
+    EXPECT_EQ(BuildStatusTexts(k9_, 8, idle, sheetInfo, 0).status, u"Acquiring the remaining tape length. Wait for a while.");
+    for (const StatusTexts* sheets : {&w4_, &a7_}) {
+      EXPECT_EQ(BuildStatusTexts(*sheets, 8, idle, sheetInfo, 0).status,
+                u"Acquiring the remaining sheet length. Wait for a while.");
+      plat::PutU16(sheetInfo, kInfoAfterPrinting, 1);
+      EXPECT_EQ(BuildJobDetails(*sheets, sheetInfo).afterPrinting, u"ON");
+      plat::PutU16(sheetInfo, kInfoAfterPrinting, 0);
+      EXPECT_EQ(BuildJobDetails(*sheets, sheetInfo).afterPrinting, u"OFF");
+    }
+    EXPECT_EQ(BuildJobDetails(k9_, sheetInfo).afterPrinting, u"Peel-off mode");
+  }
+  // The colours "Continue Print" offers: 309 and 310 narrow them on tape printers only, and the
+  // A7 knows no process colours.
+  const struct {
+    SmonModel model;
+    std::uint16_t code, offered;
+    std::vector<std::uint16_t> bits;
+  } offers[] = {{SmonModel::K9, 309, 0x1381, {0x0080, 0x0100, 0x0200}},
+                {SmonModel::K9, 310, 0x0041, {}},
+                {SmonModel::W4, 309, 0x1381, {0x1000, 0x0001, 0x0080, 0x0100, 0x0200}},
+                {SmonModel::K9, 302, 0x9C03, {0x1000, 0x0800, 0x0400, 0x0001, 0x0002}},
+                {SmonModel::A7, 302, 0x9C03, {0x0001, 0x0002}}};
+  for (const auto& o : offers) EXPECT_EQ(ContinueColours(LayoutOf(o.model), o.code, o.offered), o.bits) << o.code;
   std::vector<std::uint8_t> info(152);
   DisplayRecords r;
   r.alert = true;

@@ -35,6 +35,7 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/window.h"
 #include "platform/ui/tray_icon.h"
+#include "platform/ui/tests/window_press.h"
 #include "statusmonitor/info_dialogs.h"
 #include "statusmonitor/settings_dialog.h"
 #include "statusmonitor/smon_settings.h"
@@ -455,6 +456,39 @@ TEST_F(StatusWindowTest, SettingsDialogChecksAndTakesTheValues) {
   EXPECT_EQ(window.windowState(), kWindowShown);
 }
 
+// The sheet printers' settings: the service chord shows their non-special ribbon group (and the
+// latency only on the W4), an empty time-out counts as 0 and is raised to its minimum on the
+// screen, and the A7, which has no latency, takes OK whatever its hidden latency edit holds.
+TEST_F(StatusWindowTest, SheetPrintersSettingsDialogs) {
+  for (SmonModel model : {SmonModel::W4, SmonModel::A7}) {
+    const StatusTexts texts(plat::ProgramResources(), LayoutOf(model));
+    CSMONDLG window(u"Nobody's Printer", texts, nullptr);
+    ASSERT_TRUE(window.Create());
+    window.ShowWindow(plat::SW_SHOW);
+    plat::test::HoldKeys(window.widget(), {Qt::Key_S}, true);
+    CSettingDlg d(window, true);
+    ASSERT_TRUE(d.Create(&window));
+    plat::test::LetGoKeys(window.widget(), {Qt::Key_S}, true);
+    d.ShowWindow(plat::SW_SHOW);
+    EXPECT_EQ(d.GetDlgItemText(10586), u"Set Non-special Ribbon Screen Display");
+    EXPECT_EQ(d.GetDlgItemText(10561), u"Displays the non-special ribbon screen.");
+    EXPECT_EQ(d.GetDlgItemText(10564), u"Does not display the non-special ribbon screen.");
+    EXPECT_FALSE(d.GetDlgItem(10564)->widget()->isHidden()) << int(model);
+    EXPECT_EQ(d.GetDlgItem(10511)->widget()->isHidden(), model == SmonModel::A7) << int(model);
+    d.SetDlgItemText(10569, u"");
+    d.SetDlgItemText(10511, u"");
+    plat::test::PressAt(plat::test::ControlIn(d.widget(), plat::IDOK));
+    EXPECT_EQ(d.GetDlgItemText(10569), u"1000") << int(model);
+    if (model == SmonModel::W4) {
+      EXPECT_EQ(d.GetDlgItemText(10511), u"50");
+    }
+    d.SetDlgItemText(10569, u"1300");
+    if (model == SmonModel::W4) d.SetDlgItemText(10511, u"120");
+    plat::test::PressAt(plat::test::ControlIn(d.widget(), plat::IDOK));
+    EXPECT_EQ(window.settings().block.usbRead, 1300u) << int(model);
+  }
+}
+
 TEST_F(StatusWindowTest, InformationDialogTexts) {
   const StatusTexts texts(plat::ProgramResources(), LayoutOf(SmonModel::K9));
   std::vector<std::uint8_t> record(148);
@@ -512,6 +546,31 @@ TEST_F(StatusWindowTest, InformationDialogTexts) {
 // A window without a stored place of its size stands at the lower right, one caption height above
 // the work area's bottom; a stored one of its size is kept. Enter presses the focused one of the
 // four main buttons and nothing else.
+// The A9 and K9 builds take their texts from the model's language set when one is installed, and
+// what it lacks from the English set; the W4 and A7 builds have none to take.
+TEST_F(StatusWindowTest, ListenerResourcesPreferTheModelsLanguageSet) {
+  plat::testing::SavedVariable savedRoot("TAVIK_RESOURCE_DIR");
+  const std::filesystem::path root = folder_ / "languages";
+  for (const char* set : {"qlk9smres", "qla9smres"}) {
+    std::filesystem::create_directories(root / set);
+    plat::testing::WriteFile(root / set / "strings.res", std::string("STRING 9999 \"") + set + "\"\n");
+  }
+  ::setenv("TAVIK_RESOURCE_DIR", root.c_str(), 1);
+  const struct {
+    SmonModel model;
+    const char16_t* base;
+  } cases[] = {{SmonModel::K9, u"qlk9smres"}, {SmonModel::A9, u"qla9smres"}, {SmonModel::W4, u"Base Resource"},
+               {SmonModel::A7, u"Base Resource"}};
+  for (const auto& c : cases) {
+    const plat::Resources resources = ListenerResources(LayoutOf(c.model));
+    const StatusTexts texts(resources, LayoutOf(c.model));
+    std::vector<std::uint8_t> record(LayoutOf(c.model).statusSize);
+    EXPECT_EQ(BuildRibbonInfoTexts(texts, record)[10622], c.base) << int(c.model);
+    EXPECT_EQ(resources.String(2200), plat::ProgramResources().String(2200)) << int(c.model);
+    EXPECT_FALSE(resources.String(2200).empty());
+  }
+}
+
 TEST_F(StatusWindowTest, PlacedAtTheLowerRightAndEnterPressesTheFocusedButton) {
   const StatusTexts texts(plat::ProgramResources(), SmonBuild());
   auto expectLowerRight = [](CSMONDLG& window) {
@@ -628,7 +687,22 @@ TEST_F(StatusWindowTest, TheW4AndA7DialogsShowTheirOwnRows) {
   plat::PutU16(record, 58, 901);
   EXPECT_EQ(BuildRibbonInfoTexts(w4, record).at(10611), u"- -");
 
+  const StatusTexts k9(plat::ProgramResources(), LayoutOf(SmonModel::K9));
   const StatusTexts a7(plat::ProgramResources(), LayoutOf(SmonModel::A7));
+  // The sheet printers' windows label their rows for sheets; the tape printers' keep theirs.
+  const struct {
+    const StatusTexts& texts;
+    const char16_t *autoCut, *type, *remaining;
+  } labels[] = {{k9, u"Operation after printing", u"Tape Type", u"Remaining Tape"},
+                {w4, u"Auto Cut", u"Sheet Type", u"Remaining Sheet"},
+                {a7, u"Auto Cut", u"Sheet Type", u"Remaining Sheet"}};
+  for (const auto& l : labels) {
+    CSMONDLG window(u"Nobody's Printer", l.texts, nullptr);
+    ASSERT_TRUE(window.Create());
+    EXPECT_EQ(window.GetDlgItemText(10531), l.autoCut);
+    EXPECT_EQ(window.GetDlgItemText(10532), l.type);
+    EXPECT_EQ(window.GetDlgItemText(10612), l.remaining);
+  }
   std::vector<std::uint8_t> a7Record(136);
   plat::PutU16(a7Record, 18, 0x0107);
   CInfoDlg info(a7, u"Label Printer", a7Record, nullptr);

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/menu.h"
+#include "platform/ui/message_box.h"
 #include "scan/app/main_frame.h"
 #include "scan/app/scan_view.h"
 #include "scan/app/tavik_scan_app.h"
@@ -86,6 +87,58 @@ class ScanViewTools : public scan_test::ScanProgram {
   CTavikScanView* view_ = nullptr;
   scan::CTavikScanDoc* doc_ = nullptr;
 };
+
+// A loop whose curve and closing line lie just left of the picture: a click beside them finds no
+// segment, and the closing line after the curve, drawn outside the raster, is said to have failed.
+TEST_F(ScanViewTools, AClosingLineTheHitTestCannotDrawIsSaid) {
+  const plat::Point column[] = {{-1, 100}, {-1, 200}, {-1, 900}};
+  ASSERT_EQ(doc_->AddPolygon(column), 1);
+  const int loop = int(doc_->GetOutline().size()) - 3;
+  doc_->Editor().SetCurrentPoint(loop + 1);
+  ASSERT_EQ(doc_->ToggleStraightCurve(), 1);
+  ASSERT_EQ(doc_->GetOutline()[std::size_t(loop + 4)].type & 0xFF, 5u);
+  std::vector<std::u16string> said;
+  plat::ScopedMessageBoxHook boxes([&](const plat::MessageBoxRequest& r) {
+    said.push_back(r.text);
+    return plat::IDOK;
+  });
+  const std::size_t before = doc_->GetOutline().size();
+  Command(ID_ADD_POINTS);
+  // Picture pixel (0, 866): inside the closing line's test box, far from every node.
+  const plat::Point scroll = view_->GetScrollPosition();
+  Click(QPoint(-scroll.x, 866 * view_->zoom / 100 - scroll.y));
+  EXPECT_EQ(doc_->GetOutline().size(), before);
+  EXPECT_EQ(said, (std::vector<std::u16string>{u"Failed at BEZIERTO, CLOSE_FIGURE."}));
+  // A click on a drawn segment says nothing.
+  said.clear();
+  Click(At({250 + Margin().x, 100 + Margin().y}));
+  EXPECT_TRUE(said.empty());
+}
+
+// While a polygon is drawn the bar toggles and the zoom box are greyed, as the zoom levels are;
+// they come back when it ends. Without a picture the zoom box stays greyed.
+TEST_F(ScanViewTools, APolygonBeingDrawnGreysTheBarTogglesAndTheZoomBox) {
+  constexpr unsigned kToolBarToggle = 59392, kStatusBarToggle = 59393, kImageBarToggle = 32801, kZoomBox = 1224;
+  QWidget* zoomBox = frame_->m_wndToolBar.widget()->findChild<QWidget*>(QString::number(kZoomBox));
+  ASSERT_NE(zoomBox, nullptr);
+  auto offered = [&](unsigned id) {
+    frame_->OnIdleUpdateCmdUI();
+    return (frame_->GetMenu()->GetMenuState(id) & plat::MF_GRAYED) == 0;
+  };
+  for (unsigned id : {kToolBarToggle, kStatusBarToggle, kImageBarToggle}) EXPECT_TRUE(offered(id)) << id;
+  EXPECT_TRUE(zoomBox->isEnabled());
+  Command(ID_DRAW_POLYGON);
+  Click(At({600, 100}));
+  ASSERT_EQ(view_->polygonInProgress, 1);
+  for (unsigned id : {kToolBarToggle, kStatusBarToggle, kImageBarToggle}) EXPECT_FALSE(offered(id)) << id;
+  EXPECT_FALSE(zoomBox->isEnabled());
+  Key(Qt::Key_Escape);
+  for (unsigned id : {kToolBarToggle, kStatusBarToggle, kImageBarToggle}) EXPECT_TRUE(offered(id)) << id;
+  EXPECT_TRUE(zoomBox->isEnabled());
+  view_->ResetView();
+  frame_->OnIdleUpdateCmdUI();
+  EXPECT_FALSE(zoomBox->isEnabled());
+}
 
 TEST_F(ScanViewTools, PolygonsCirclesAndAddedPointsComeFromTheMouse) {
   ASSERT_EQ(doc_->GetOutline().size(), 4u);
