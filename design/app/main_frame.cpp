@@ -462,7 +462,9 @@ void CMainFrame::SetZoomText() {
 }
 
 void CMainFrame::ShowZoom(int zoom) {
-  m_wndStatusBar.SetSliderPos(ID_ZOOM_SLIDER, SliderPositionOfZoom(zoom));
+  // A zoom that is no step (a label's stored one, a typed one) puts the slider in the middle.
+  const bool step = std::find(std::begin(kZoomLevels), std::end(kZoomLevels), zoom) != std::end(kZoomLevels);
+  m_wndStatusBar.SetSliderPos(ID_ZOOM_SLIDER, step ? SliderPositionOfZoom(zoom) : 40);
   m_wndStatusBar.SetPaneText(ID_STATUS_ZOOM_RATE, plat::Format(u"%d%%", zoom));
   m_wndRibbonBar.UpdateZoomCombo(
       zoom, m_pPane && m_pDoc && m_pPane->CheckZoomFits(m_pDoc->m_pageLengthMm * 10, m_pDoc->m_pageWidthMm * 10, zoom));

@@ -70,7 +70,7 @@ int SnapCoordinate(int v, int pitch) {
 CTavikView::CTavikView() {
   RegisterDrawTools();
   RegisterDrawObjectClipFormat();
-  m_crSheet = 0xFFFFFF;
+  m_crSheet = theApp().m_colorTable[0];
   m_crGrid = Setting(8, 0xE0E0E0);
   m_crLabel = Setting(81, 0xFFFFFF);
   m_crGuide = Setting(84, 0x8000FF);
@@ -120,18 +120,29 @@ void CTavikView::OnInitialUpdate() {
   m_crGrid = Setting(8, 0xE0E0E0);
   m_crLabel = Setting(81, 0xFFFFFF);
   m_crGuide = Setting(84, 0x8000FF);
+  // The tape swatch and the screen show the same sheet colour.
+  theApp().m_colorTable[0] = theApp().m_colorTable[36] = m_crSheet;
   if (m_pDoc == nullptr) return;
   const plat::Size extent = GetPageExtent();
   m_nUnitsPerCm = 100;
   SetLogicalSize(extent.cx, extent.cy);
   SetZoom(m_pDoc->m_zoom, true);
+  ResetEditingState();
+  PostMessage(plat::WM_COMMAND, ID_REFRESH_SCREEN);
+}
+
+void CTavikView::ResetEditingState() {
+  // A printed label needs its inks at hand.
+  if (CDocumentFrame* frame = CTavikDoc::GetMainFrame(); frame != nullptr && (m_pDoc->m_outputMode & 5) != 0) {
+    frame->ShowColorBar();
+  }
   CDrawTool::s_nCurrentShape = 0;
   m_ptCursorDoc = {};
+  m_nHorzMarkerPos = m_nVertMarkerPos = 0;
   m_bHorzMarkerDrawn = m_bVertMarkerDrawn = false;
   MarkRulersDirty();
   m_bAutoScroll = true;
   m_bScrolledLastMove = false;
-  PostMessage(plat::WM_COMMAND, ID_REFRESH_SCREEN);
 }
 
 bool CTavikView::IsPageTurned() const { return m_pDoc != nullptr && m_pDoc->m_orientation == 1; }
@@ -706,6 +717,7 @@ void CTavikView::OnRefreshScreen() {
     for (const auto& obj : m_pDoc->GetObjects()) obj->RecalcLayout();
   }
   MarkDirty();
+  if (CDocumentFrame* frame = CTavikDoc::GetMainFrame()) frame->RefreshToolPane(m_pDoc, this);
 }
 
 // --- mouse and keys ---
@@ -742,7 +754,8 @@ bool CTavikView::OnMouseWheel(unsigned flags, int delta, plat::Point point) {
   }
   if ((flags & plat::MK_CONTROL) == 0) return CScaleScrollView::OnMouseWheel(flags, delta, point);
   const plat::Point p = ClientToDoc(point);
-  Select(nullptr, false, false);
+  // Table cells stay selected: the cell tool goes on at the new zoom.
+  if (!IsTableCellSelection()) Select(nullptr, false, false);
   BeginUndoStep();
   ZoomStepAt(p, delta <= 0);
   return true;
@@ -819,10 +832,13 @@ void CTavikView::OnKeyDown(int key, int, unsigned) {
 // --- painting ---
 
 void CTavikView::OnPaint(plat::PaintSurface& surface) {
+  const bool redrawn = m_bDirty;
   const plat::Bitmap& picture = ScreenPicture();
   plat::Dc source = plat::Dc::CreateOnBitmap(picture);
   const plat::Size size = surface.GetSize();
   surface.dc().BitBlt(0, 0, size.cx, size.cy, &source, 0, 0, plat::SRCCOPY);
+  // The colour bar follows what is now on the screen: the selection's kinds, the current colour.
+  if (CDocumentFrame* frame = CTavikDoc::GetMainFrame(); redrawn && frame != nullptr) frame->RefreshToolPane(m_pDoc, this);
 }
 
 const plat::Bitmap& CTavikView::ScreenPicture() {
@@ -896,8 +912,9 @@ void CTavikView::DrawLabelSheet(plat::Dc& dc, bool outline) {
   const std::uint32_t fill = LabelColor();
   plat::SavedDc saved(dc);
   if (outline) {
+    // A label whose cut outline was taken out of its template shows that outline tinted.
     dc.SelectStockObject(plat::NULL_BRUSH);
-    dc.SelectObject(plat::Pen::Create(plat::PS_SOLID, 0, 0));
+    dc.SelectObject(plat::Pen::Create(plat::PS_SOLID, 0, d.m_labelCutFrameRemoved == 1 ? 0xCCCC33 : 0));
   } else {
     dc.SelectObject(plat::Brush::Solid(fill));
     dc.SelectObject(plat::Pen::Create(plat::PS_SOLID, 0, 0));

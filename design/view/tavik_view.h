@@ -750,6 +750,9 @@ class CTavikView : public CScaleScrollView, public CDocumentView {
   void PasteDroppedKind(ObjectKind kind);
   std::unique_ptr<CCsvDlg> m_pCsvDlg;
   std::vector<std::unique_ptr<CCsvDlg>> m_retiredCsvDlgs;
+  // A new or opened label starts with the select tool, no cursor marks, fresh rulers and, when it
+  // prints, the colour bar shown.
+  void ResetEditingState();
   // Marks the picture stale; the next paint redraws it.
   void MarkDirty();
   // The page at `zoom` from the origin, at its size.

@@ -94,9 +94,19 @@ std::intptr_t CTavikView::OnCloseDatabase(std::uintptr_t, std::intptr_t) {
   return 0;
 }
 
+// New record values: the objects that show them take them and are laid out again. No undo step:
+// a linked object shows the current record again whenever it is laid out, an undo included, so
+// the step would give nothing back.
 std::intptr_t CTavikView::OnRecordChanged(std::uintptr_t, std::intptr_t) {
-  if (m_pDoc != nullptr) m_pDoc->SetModifiedFlag(true);
-  OnRefreshScreen();
+  if (m_pDoc == nullptr) return 0;
+  bool changed = false;
+  for (const auto& obj : m_pDoc->GetObjects()) changed = obj->ApplyLinkData() != 0 || changed;
+  if (changed) {
+    for (const auto& obj : m_pDoc->GetObjects()) obj->RecalcLayout();
+    UpdateSizeIndicator(m_selection, false);
+    MarkDirty();
+  }
+  m_pDoc->SetModifiedFlag(true);
   return 0;
 }
 

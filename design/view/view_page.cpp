@@ -35,6 +35,7 @@ void CTavikView::ResetToPage(int zoom) {
   if (m_pDoc == nullptr) return;
   ClearSelectionList();
   SetObjectSizeText({});
+  ResetEditingState();
   ShowPage(zoom);
 }
 

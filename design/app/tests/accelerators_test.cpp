@@ -149,4 +149,29 @@ TEST_F(Accelerators, AGreyedCommandDoesNotRunAndATextFieldKeepsItsKeys) {
   EXPECT_EQ(box->lineEdit()->selectedText(), "Liberation Sans");
 }
 
+
+// F5 is Refresh Screen: the colour bar follows the label's output, so a label that only cuts loses
+// the bar; a new label that prints gets it back, with the select tool.
+TEST_F(Accelerators, F5RefreshesTheScreenAndANewPrintedLabelBringsTheColourBarBack) {
+  CColorBar& bar = frame().m_wndColorBar;
+  frame().ShowColorBar();
+  ASSERT_TRUE(bar.IsShownFlag());
+  doc().m_outputMode = 2;
+  Press(view().widget(), "F5");
+  EXPECT_FALSE(bar.IsShownFlag());
+  // Any redraw of the view does the same.
+  frame().ShowColorBar();
+  ASSERT_TRUE(bar.IsShownFlag());
+  view().InvalidateAll();
+  app->PumpMessages(5);
+  EXPECT_FALSE(bar.IsShownFlag());
+
+  // A new label keeps the page's output mode; this one prints and cuts.
+  doc().m_outputMode = 4;
+  CDrawTool::s_nCurrentShape = kLineShape;
+  doc().OnNewDocument();
+  EXPECT_TRUE(bar.IsShownFlag());
+  EXPECT_EQ(CDrawTool::s_nCurrentShape, 0);
+}
+
 }  // namespace

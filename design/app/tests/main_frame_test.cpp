@@ -442,13 +442,15 @@ TEST(MainFrame, ZoomSliderRefusesAZoomThePageCannotTake) {
   frame.SetZoomText();
 
   // The zoom boxes take "<n>%" texts the same way.
+  // The slider shows a zoom that is no step in its middle.
   struct Text {
     std::u16string text;
-    int zoom;
-  } texts[] = {{u"150%", 150}, {u"800%", 150}, {u"33%", 33}, {u"abc", 33}, {u"0%", 33}};
+    int zoom, slider;
+  } texts[] = {{u"150%", 150, 50}, {u"800%", 150, 50}, {u"33%", 33, 40}, {u"abc", 33, 40}, {u"0%", 33, 40}};
   for (const Text& t : texts) {
     frame.ApplyZoomText(t.text);
     EXPECT_EQ(doc->m_zoom, t.zoom) << plat::ToUtf8(t.text);
+    EXPECT_EQ(frame.m_wndStatusBar.GetSliderPos(ID_ZOOM_SLIDER), t.slider) << plat::ToUtf8(t.text);
     EXPECT_EQ(frame.m_wndRibbonBar.GetComboText(IDC_ZOOM_CUSTOM), plat::Format(u"%d%%", t.zoom));
     EXPECT_EQ(frame.m_wndToolBar.GetComboText(IDC_TOOLBAR_ZOOM), plat::Format(u"%d%%", t.zoom));
   }

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <map>
 
+#include <QApplication>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -344,6 +346,34 @@ TEST_F(ContextMenuTest, ATableAndTheObjectInItsCellShareTheCellTool) {
   RightClick({200, 200});
   EXPECT_EQ(view_->m_selection, (std::vector<CFrame*>{table, inCell}));
   EXPECT_EQ(CDrawTool::s_nCurrentShape, kCellShape);
+  CDrawTool::s_nCurrentShape = 0;
+}
+
+// Ctrl and the wheel over the view zoom around the pointer; the selection goes, except a table's
+// cell selection, with which the cell tool goes on at the new zoom.
+TEST_F(ContextMenuTest, CtrlWheelKeepsATableCellSelectionAndClearsAnyOther) {
+  auto* table = Add<CTestTable>({100, 100, 700, 500});
+  auto* inCell = Add<CTestBarCode>({150, 150, 300, 250});
+  auto* other = Add<CTestBarCode>({800, 100, 900, 200});
+  table->selectedCells = 1;
+  struct Case {
+    std::vector<CFrame*> selected;
+    int shape;
+    std::size_t kept;
+  } cases[] = {{{table, inCell}, kCellShape, 2}, {{table, inCell}, 0, 2}, {{other}, 0, 0}, {{table, other, inCell}, 0, 0}};
+  for (const Case& c : cases) {
+    view_->SetZoomPercent(100);
+    view_->Select(nullptr, false, false);
+    for (CFrame* o : c.selected) view_->Select(o, true, false);
+    CDrawTool::s_nCurrentShape = c.shape;
+    const int zoom = doc_->m_zoom;
+    const QPointF at(300, 300);
+    QWheelEvent wheel(at, view_->widget()->mapToGlobal(at), {}, {0, 120}, Qt::NoButton, Qt::ControlModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view_->widget(), &wheel);
+    EXPECT_EQ(doc_->m_zoom, CScaleScrollView::ZoomStepUp(zoom)) << c.selected.size();
+    EXPECT_EQ(view_->GetSelection().size(), c.kept) << c.selected.size();
+  }
   CDrawTool::s_nCurrentShape = 0;
 }
 

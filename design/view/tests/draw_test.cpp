@@ -124,6 +124,27 @@ TEST_F(DrawTest, LabelSheetFillsTheFirstLabelOnlyAndDropsColumnsBeyondTheGap) {
   EXPECT_EQ(Pixel(At({100, 50})), 0x808080u);
 }
 
+// A label sheet whose cut outline was taken out of its template shows every label's outline
+// tinted; the fill stays as it was.
+TEST_F(DrawTest, ALabelSheetThatLostItsCutOutlineShowsTheOutlineTinted) {
+  doc_->m_sheetEnabled = 1;
+  doc_->m_sheetLabelWidth = 200;
+  doc_->m_sheetLabelLength = 100;
+  doc_->m_sheetCountLength = 2;
+  doc_->m_sheetCountWidth = 2;
+  SetPage(700, 300);
+  view_->m_crLabel = 0x00FFFF;
+  const plat::Point first = At({200, 50}), second = At({420, 170});
+  for (int removed : {0, 1}) {
+    doc_->m_labelCutFrameRemoved = removed;
+    view_->InvalidateAll();
+    EXPECT_EQ(AnyPixelOnRow(first.y, first.x - 2, first.x + 3, 0xCCCC33u), removed == 1);
+    EXPECT_EQ(AnyPixelOnRow(second.y, second.x - 2, second.x + 3, 0xCCCC33u), removed == 1);
+    EXPECT_EQ(AnyPixelOnRow(first.y, first.x - 2, first.x + 3, kBlack), removed == 0);
+    EXPECT_EQ(Pixel(At({100, 50})), 0x00FFFFu);
+  }
+}
+
 // A label cut out by a cut frame (a wizard's sign on the page) stands in the labels' colour, as a
 // label sheet's label does, under the grid and the objects; a label that took the label outline
 // colour stands in that colour. Objects that cut out no label leave the page grey.
