@@ -41,6 +41,7 @@
 #include "libs/scanlink/scan_instance.h"
 #include "platform/base/path.h"
 #include "platform/base/text.h"
+#include "platform/ddi/engine_services.h"
 #include "platform/system/process.h"
 #include "platform/system/resources.h"
 #include "platform/system/shared_memory.h"
@@ -198,6 +199,11 @@ bool CTavikDesignApp::InitInstance() {
   app.m_messageText = [](std::uint32_t, std::u16string text, unsigned flags) {
     return plat::MessageBox(nullptr, text, {}, flags);
   };
+  // A printer driver's message to the user (a job it refuses, a job file it cannot write) is a
+  // message box of this program: the driver prints from here.
+  plat::SetUserMessageHandler([](std::u16string_view caption, std::u16string_view text, std::uint32_t style) {
+    plat::MessageBox(nullptr, text, caption, style);
+  });
 
   // The program's own switch words: the print switches are among them.
   CTavikCmdLineInfo plain;

@@ -3,7 +3,7 @@
 #include <mutex>
 #include <utility>
 
-#include "platform/system/debug_log.h"
+#include "platform/ddi/engine_services.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ void ShowDesktopMessage(std::u16string_view caption, std::u16string_view text, s
     sink(caption, text, style);
     return;
   }
-  plat::DebugLog(std::u16string(caption) + u": " + std::u16string(text));
+  plat::EngShowUserMessage(caption, text, style);
 }
 
 std::u16string DriverString(int id, ModelId model) {

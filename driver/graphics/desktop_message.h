@@ -1,7 +1,7 @@
 #pragma once
 // Messages of the graphics driver to the user, and its string table. The driver runs inside the
-// printing process; what shows the text to the user is the desktop message service, which a
-// host installs as the sink (until then the texts go to the debug log).
+// printing program: the engine's user message service shows the text on that program's desktop.
+// A test installs a sink in its place.
 
 #include <cstdint>
 #include <functional>
@@ -16,7 +16,7 @@ inline constexpr std::uint32_t MB_SETFOREGROUND = 0x10000;
 
 using DesktopMessageSink =
     std::function<void(std::u16string_view caption, std::u16string_view text, std::uint32_t style)>;
-// Installs the sink; an empty function puts the debug log back.
+// Installs the sink; an empty function puts the engine's message service back.
 void SetDesktopMessageSink(DesktopMessageSink sink);
 // Shows the message and waits for the answer, which nobody here needs.
 void ShowDesktopMessage(std::u16string_view caption, std::u16string_view text, std::uint32_t style);

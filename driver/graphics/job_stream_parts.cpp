@@ -148,9 +148,8 @@ void WritePjlJobHeader(PrinterPdev& pdev) {
     s.outputEnabled = 0;
     s.fileOutput = 0;
   }
-  if (header.messageId != 0)
-    ShowDesktopMessage(device.printerName, DriverString(int(header.messageId), pdev.model->id),
-                       MB_ICONWARNING | MB_SETFOREGROUND);
+  for (const std::uint32_t id : header.messageIds)
+    ShowDesktopMessage(device.printerName, DriverString(int(id), pdev.model->id), MB_ICONWARNING | MB_SETFOREGROUND);
   if (BitmapTestOutput(pdev)) {
     if (IsPrintOnly(pdev)) WriteBitmapHeaders(pdev);
     return;

@@ -373,6 +373,19 @@ bool OutputSettingsPage::OnChildNotify(unsigned id, int code, plat::Notification
       if (code != plat::BN_CLICKED || IsK9Family(context_.model->id)) break;
       OpenDialog(IDD_CUTTER_OFFSET);
       return true;
+    case IDC_TAPE_TYPE:
+      if (code != plat::CBN_SELCHANGE) break;
+      SetModified();
+      return true;
+    case IDC_PROCESS:
+    case IDC_SPOT:
+    case IDC_PROCESS_W4:
+    case IDC_SPOT_W4:
+    case IDC_ASSIGN_PROFILE:
+      // Read when the page is left; a change only offers Apply.
+      if (code != plat::BN_CLICKED) break;
+      SetModified();
+      return true;
     case IDC_CUT_PRINTABLE_AREA:
     case IDC_LAMINATE_FILM:
       if (code != plat::BN_CLICKED) break;

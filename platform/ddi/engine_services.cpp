@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <mutex>
@@ -9,6 +10,7 @@
 #include <span>
 #include <unordered_set>
 
+#include "platform/base/text.h"
 #include "platform/ddi/engine_objects.h"
 #include "platform/gdi/pixel_rows.h"
 #include "platform/gdi/raster_backend.h"
@@ -749,6 +751,33 @@ DdiBool EngWritePrinter(Printer* printer, const void* buffer, std::uint32_t size
   const bool ok = printer->WritePrinter(ConstByteSpan(static_cast<const std::uint8_t*>(buffer), size), count);
   if (written) *written = ok ? count : 0;
   return ok;
+}
+
+namespace {
+std::mutex g_userMessageLock;
+UserMessageHandler g_userMessageHandler;
+}  // namespace
+
+void SetUserMessageHandler(UserMessageHandler handler) {
+  std::lock_guard hold(g_userMessageLock);
+  g_userMessageHandler = std::move(handler);
+}
+
+void EngShowUserMessage(std::u16string_view caption, std::u16string_view text, std::uint32_t style) {
+  UserMessageHandler handler;
+  {
+    std::lock_guard hold(g_userMessageLock);
+    handler = g_userMessageHandler;
+  }
+  if (handler) {
+    handler(caption, text, style);
+    return;
+  }
+  // One line, so that a log keeps the message together.
+  std::u16string line(caption);
+  line += u": ";
+  for (const char16_t c : text) line += (c == u'\r' || c == u'\n') ? u' ' : c;
+  std::fprintf(stderr, "%s\n", ToUtf8(line).c_str());
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -8,6 +8,8 @@
 // Failures return 0/false/null with the thread's last error set (plat::GetLastError).
 
 #include <cstdint>
+#include <functional>
+#include <string_view>
 
 #include "platform/ddi/ddi_types.h"
 
@@ -42,6 +44,17 @@ std::uint32_t EngPaletteMode(Hpalette hpal);  // 0 for no palette
 // Passes job bytes to the printer's open document. True with `*written` set when any byte was
 // taken (a short write: the caller sends the rest); false with the last error when none was.
 DdiBool EngWritePrinter(Printer* printer, const void* buffer, std::uint32_t size, std::uint32_t* written);
+
+// --- messages to the user ---
+// A driver's message to the user who prints (a caption, a text and message-box style flags). The
+// driver runs in the printing program, whose desktop the message is for: the program installs
+// the handler that shows it (its message box). Without a handler the caption and text go to
+// standard error as one line. Returns when the handler has returned (the user has answered).
+using UserMessageHandler =
+    std::function<void(std::u16string_view caption, std::u16string_view text, std::uint32_t style)>;
+// Installs the handler; an empty function puts standard error back.
+void SetUserMessageHandler(UserMessageHandler handler);
+void EngShowUserMessage(std::u16string_view caption, std::u16string_view text, std::uint32_t style);
 
 // --- the engine's drawing routines (the same parameters as the driver's hooks) ---
 DdiBool EngBitBlt(SurfObj* dst, SurfObj* src, SurfObj* mask, ClipObj* clip, XlateObj* xlate, Rect* prclTrg,

@@ -24,6 +24,7 @@
 #include "design/shell/tavik_app.h"
 #include "platform/base/path.h"
 #include "platform/base/text.h"
+#include "platform/ddi/engine_services.h"
 #include "platform/system/process.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/message_box.h"
@@ -404,6 +405,35 @@ TEST(Startup, ReadsTheStoredLotNumberSettings) {
   EXPECT_EQ(g_strDateLayouts[0], u"ddmmyy");
   EXPECT_NE(g_nLotYears[0], 0) << "the defaults are set before the file is read";
   ResetLotTables();
+}
+
+TEST(Startup, APrinterDriversMessageIsAMessageBoxOfTheProgram) {
+  TestStore store("drivermessage");
+  store.InstallModelDefinition(kK9);
+  plat::ScopedModalDialogHook cancel([](plat::Dialog& d) { d.EndDialog(plat::IDCANCEL); });
+  StartupServices services = WithPrinter();
+  services.tableName = TableName();
+  services.showSplash = false;
+  std::vector<plat::MessageBoxRequest> shown;
+  {
+    CTavikDesignApp app({}, services);
+    ASSERT_TRUE(app.InitInstance());
+    {
+      plat::ScopedMessageBoxHook answer([&](const plat::MessageBoxRequest& request) {
+        shown.push_back(request);
+        return plat::IDOK;
+      });
+      // What the graphics driver does when it refuses a job, as the engine passes it on.
+      plat::EngShowUserMessage(u"Label printer", u"The total print length exceeds 2 m.", 0x10030);
+    }
+    app.ExitInstance();
+  }
+  plat::SetUserMessageHandler({});
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].owner, nullptr);
+  EXPECT_EQ(shown[0].caption, u"Label printer");
+  EXPECT_EQ(shown[0].text, u"The total print length exceeds 2 m.");
+  EXPECT_EQ(shown[0].flags, 0x10030u);
 }
 
 TEST(Startup, IdlePassesRunAtLeastTen) {

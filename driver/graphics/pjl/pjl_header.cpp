@@ -167,7 +167,7 @@ PjlJobHeader BuildPjlJobHeader(const ExtDMode& dm, const PjlDeviceValues& device
   // 9-11. Checks that refuse the job.
   const auto refuse = [&](std::uint32_t message) {
     result.outputAllowed = false;
-    if (result.messageId == 0) result.messageId = message;
+    result.messageIds.push_back(message);
   };
   if (s(ExtField::extLaminateRibbon)) {
     const std::uint32_t copies = std::uint32_t(device.copies);
@@ -175,7 +175,7 @@ PjlJobHeader BuildPjlJobHeader(const ExtDMode& dm, const PjlDeviceValues& device
                               : std::int64_t(device.copies) * (paperLength / 10) > 2000;
     if (tooLong) {
       result.outputAllowed = false;
-      if (printOnly) result.messageId = kMessageTotalLength;
+      if (printOnly) result.messageIds.push_back(kMessageTotalLength);
     }
   }
   if (k9a9 && s(ExtField::extCutPrintableArea) && printOnly && s(ExtField::extCutShapeCustom) == 1) {

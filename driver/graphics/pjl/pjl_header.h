@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "driver/ui/ext_dmode.h"
 
@@ -34,8 +35,9 @@ inline constexpr std::uint32_t kMessageAbnormalOutMode = 432;
 struct PjlJobHeader {
   // False when a check refused the job: nothing but the job end reaches the printer or a file.
   bool outputAllowed = true;
-  // String id of the warning to show the user, 0 for none.
-  std::uint32_t messageId = 0;
+  // String ids of the warnings to show the user, one for each check that refused the job, in
+  // the order of the checks.
+  std::vector<std::uint32_t> messageIds;
   std::array<std::uint8_t, 128> record{};
   std::string header;  // from the UEL to the last @PJL SET line
   // Application jobs whose flags have bit 4: the page count the page flow keeps; else 0.

@@ -221,6 +221,38 @@ TEST_F(DeviceTest, NoBandCountUpToTheBoundGivesTheMemoryMessage) {
   EXPECT_TRUE(shown[0].starts_with(u"This printer could not allocate enough memory"));
 }
 
+TEST_F(DeviceTest, ARefusedJobSaysEveryReasonAndSendsOnlyItsJobEnd) {
+  std::vector<std::u16string> shown;
+  SetDesktopMessageSink([&](std::u16string_view caption, std::u16string_view text, std::uint32_t style) {
+    shown.emplace_back(text);
+    EXPECT_EQ(caption, u"Label Printer");
+    EXPECT_EQ(style, 0x10030u);
+  });
+  // Three copies of 700 mm with the laminating pass, and a cut shape that starts past the page.
+  auto device = EnableK9([](DevmodeRecord& r) {
+    Portrait(r);
+    r.Set(F::extSpotMode, 1);
+    r.Set(F::extSheetLength, 7000);
+    r.Set(F::extCopies, 3);
+    r.Set(F::extLaminateRibbon, 1);
+    r.Set(F::extCutPrintableArea, 1);
+    r.Set(F::extCutShapeCustom, 1);
+    r.Set(F::extCutShapeY, 7001);
+  });
+  ASSERT_TRUE(device);
+  ASSERT_TRUE(device->StartDoc(u"job", 1));
+  ASSERT_TRUE(device->PlayPage({}));
+  ASSERT_TRUE(device->EndDoc(false));
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0], DriverString(329));
+  EXPECT_EQ(shown[1], DriverString(476));
+  // No record, no header and no page: the laminating blank page, the cut frame and the closing UEL.
+  const std::string stream = printer_.Text();
+  EXPECT_TRUE(stream.starts_with("@PJL ENTER LANGUAGE=PCL\n")) << stream.substr(0, 40);
+  EXPECT_EQ(stream.find("@PJL SET"), std::string::npos);
+  EXPECT_TRUE(stream.ends_with("\33%-12345X"));
+}
+
 TEST_F(DeviceTest, EscapesAnswerCopyCountOnly) {
   auto device = EnableK9(Portrait);
   ASSERT_TRUE(device);

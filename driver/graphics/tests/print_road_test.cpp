@@ -8,6 +8,7 @@
 
 #include "driver/graphics/pcl/tests/pcl_raster_reader.h"
 #include "driver/graphics/tests/gdi_test_support.h"
+#include "platform/ddi/engine_services.h"
 #include "platform/gdi/dc.h"
 
 namespace {
@@ -116,6 +117,39 @@ TEST(PrintRoad, TwoRecordedPagesThroughTheLoadedDriver) {
   // Half-tone grey inside a 400 x 400 box: far fewer dots than a solid ellipse (~125,000).
   EXPECT_GT(inked, 20000u);
   EXPECT_LT(inked, 110000u);
+}
+
+// The loaded driver's messages reach the user through the engine's message service, which the
+// printing program provides.
+TEST(PrintRoad, ARefusedJobsMessageReachesTheProgramThroughTheEngine) {
+  std::string error;
+  auto driver = GraphicsDriver::Load(QLK9GDI_PATH, &error);
+  ASSERT_TRUE(driver) << error;
+  std::vector<std::pair<std::u16string, std::u16string>> shown;
+  SetUserMessageHandler([&](std::u16string_view caption, std::u16string_view text, std::uint32_t style) {
+    shown.emplace_back(caption, text);
+    EXPECT_EQ(style, 0x10030u);
+  });
+  CapturePrinter printer;
+  // Three copies of 700 mm with the laminating pass: over the 2 m the printer takes.
+  auto devmode = MakeDevmode(ModelId::K9, printer.name, [](DevmodeRecord& r) {
+    r.Set(F::extOrientation, 1);
+    r.Set(F::extOutputMode, 1);
+    r.Set(F::extSpotMode, 1);
+    r.Set(F::extSheetLength, 7000);
+    r.Set(F::extCopies, 3);
+    r.Set(F::extLaminateRibbon, 1);
+  });
+  auto device = DriverDevice::Enable(*driver, devmode, printer.name, &printer);
+  ASSERT_TRUE(device);
+  EXPECT_TRUE(device->StartDoc(u"job", 1));
+  EXPECT_TRUE(device->PlayPage({}));
+  EXPECT_TRUE(device->EndDoc(false));
+  SetUserMessageHandler({});
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].first, printer.name);
+  EXPECT_TRUE(shown[0].second.starts_with(u"The total print length exceeds 2 m."));
+  EXPECT_EQ(printer.Text().find("@PJL SET"), std::string::npos);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "driver/ui/tests/sheet_test_support.h"
 #include "platform/base/text.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/tests/window_press.h"
 
 namespace {
 
@@ -195,6 +196,44 @@ TEST_P(PageInteractionTest, EditsMarkTheSheetChangedOnlyWhileThePageIsActive) {
   EXPECT_TRUE(afterCopies);
   EXPECT_TRUE(afterLength);
   EXPECT_FALSE(whileLeaving);
+}
+
+TEST_P(PageInteractionTest, TheTypeListAndTheColourChoicesOfferApply) {
+  struct Case {
+    const char* name;
+    unsigned id;
+    bool key;  // a key chooses the next row; else a press on the control
+  };
+  std::vector<Case> cases = {{"type list", IDC_TAPE_TYPE, true}};
+  if (Build() == ModelId::K9) cases.insert(cases.end(), {{"Process", IDC_PROCESS, false}, {"Spot", IDC_SPOT, false}});
+  if (Build() == ModelId::W4)
+    cases.insert(cases.end(), {{"Process", IDC_PROCESS_W4, false},
+                               {"Spot", IDC_SPOT_W4, false},
+                               {"Assign Color Profile", IDC_ASSIGN_PROFILE, false}});
+  for (const Case& c : cases) {
+    bool before = true, after = false;
+    Run(
+        Record(),
+        [&](SheetContext& sc) {
+          OutputSettingsPage& page = Settings(sc);
+          page.SetModified(false);
+          before = page.IsModified();
+          plat::Control* control = page.GetDlgItem(c.id);
+          ASSERT_NE(control, nullptr) << c.name;
+          if (c.key) {
+            // Every build's default is a row with one above it.
+            control->widget()->setFocus();
+            PressKey(control, Qt::Key_Up);
+          } else {
+            // On the box or circle at the control's left end, where a user clicks it.
+            plat::test::PressAt(control->widget(), QPoint(6, control->widget()->height() / 2));
+          }
+          after = page.IsModified();
+        },
+        false);
+    EXPECT_FALSE(before) << c.name;
+    EXPECT_TRUE(after) << c.name;
+  }
 }
 
 TEST(TrackbarRules, ClickSlices) {

@@ -620,3 +620,24 @@ TEST(EngWritePrinter, ReportsShortWritesAndFailures) {
 
 }  // namespace
 }  // namespace plat
+
+namespace {
+
+TEST(EngUserMessage, GoesToTheProgramsHandlerElseToStandardErrorAsOneLine) {
+  std::vector<std::tuple<std::u16string, std::u16string, std::uint32_t>> shown;
+  plat::SetUserMessageHandler([&](std::u16string_view caption, std::u16string_view text, std::uint32_t style) {
+    shown.emplace_back(caption, text, style);
+  });
+  plat::EngShowUserMessage(u"Label printer", u"Two lines \r\nof text", 0x10030);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0], std::make_tuple(std::u16string(u"Label printer"), std::u16string(u"Two lines \r\nof text"),
+                                      std::uint32_t{0x10030}));
+
+  plat::SetUserMessageHandler({});
+  testing::internal::CaptureStderr();
+  plat::EngShowUserMessage(u"Label printer", u"Two lines \r\nof text", 0x10030);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Label printer: Two lines   of text\n");
+  EXPECT_EQ(shown.size(), 1u);
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <vector>
 
 #include "driver/ui/devmode_handling.h"
 
@@ -100,7 +101,7 @@ TEST_P(PjlHeaderTest, TotalLengthLimitWithTheLaminatingPass) {
   device.copies = 3;
   PjlJobHeader h = Build();
   EXPECT_FALSE(h.outputAllowed);
-  EXPECT_EQ(h.messageId, kMessageTotalLength);
+  EXPECT_EQ(h.messageIds, std::vector<std::uint32_t>{kMessageTotalLength});
   device.copies = 2;
   EXPECT_TRUE(Build().outputAllowed);
   device.pageHeightTenthMm = 6669;
@@ -110,6 +111,46 @@ TEST_P(PjlHeaderTest, TotalLengthLimitWithTheLaminatingPass) {
   device.pageHeightTenthMm = 5000;
   device.copies = 4;
   EXPECT_TRUE(Build().outputAllowed);  // exactly 20000 (and 2000 mm) still goes out
+}
+
+TEST_P(PjlHeaderTest, CutShapePositionChecksAndEveryRefusalSaysWhy) {
+  const ModelId m = GetParam();
+  const bool k9a9 = m == ModelId::K9 || m == ModelId::A9;
+  using Ids = std::vector<std::uint32_t>;
+  const Ids none;
+  struct Case {
+    int outputMode, cutArea, custom, y, length, paperLength, copies, laminate;
+    Ids k9a9, other;  // messages, in order; none means the job goes out
+  };
+  const Case cases[] = {
+      {1, 1, 1, 400, 100, 500, 1, 0, none, none},                  // ends at the page's end
+      {1, 1, 1, 400, 101, 500, 1, 0, Ids{kMessageCutShapeSize}, none},
+      {1, 1, 1, 500, 0, 500, 1, 0, none, none},
+      {1, 1, 1, 501, 0, 500, 1, 0, Ids{kMessageCutShapeStart}, none},
+      {1, 1, 0, 501, 0, 500, 1, 0, none, none},                    // no custom position
+      {1, 0, 1, 501, 0, 500, 1, 0, none, none},                    // no cut frame
+      {2, 1, 1, 501, 0, 500, 1, 0, none, none},                    // not a print job
+      {1, 1, 1, -1, 0, 500, 1, 0, Ids{kMessageCutShapeStart}, none},  // compared unsigned
+      // Two checks refuse the job: both say so, the length first.
+      {1, 1, 1, 7001, 0, 7000, 3, 1, Ids{kMessageTotalLength, kMessageCutShapeStart}, Ids{kMessageTotalLength}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "y " << c.y << " length " << c.length << " paper " << c.paperLength);
+    record->Set(ExtField::extOutputMode, c.outputMode);
+    record->Set(ExtField::extCutPrintableArea, c.cutArea);
+    record->Set(ExtField::extLaminateRibbon, c.laminate);
+    if (k9a9) {
+      record->Set(ExtField::extCutShapeCustom, c.custom);
+      record->Set(ExtField::extCutShapeY, c.y);
+      record->Set(ExtField::extCutShapeLength, c.length);
+    }
+    device.pageHeightTenthMm = c.paperLength;
+    device.copies = c.copies;
+    const PjlJobHeader h = Build();
+    const Ids& expected = k9a9 ? c.k9a9 : c.other;
+    EXPECT_EQ(h.messageIds, expected);
+    EXPECT_EQ(h.outputAllowed, expected.empty());
+  }
 }
 
 TEST_P(PjlHeaderTest, TestModeLinesAndSignedValues) {
@@ -231,7 +272,16 @@ TEST(PjlHeaderModelTest, A9SendsItsFilmTapeAs51AndW4ChecksTheApplicationFlags) {
   device.outputStyle = ComputeOutputStyle(w4.ext());
   h = BuildPjlJobHeader(w4.ext(), device);
   EXPECT_FALSE(h.outputAllowed);
-  EXPECT_EQ(h.messageId, kMessageAbnormalOutMode);
+  EXPECT_EQ(h.messageIds, std::vector<std::uint32_t>{kMessageAbnormalOutMode});
+  // A laminating job too long as well: each refusal has its message.
+  w4.Set(ExtField::extLaminateRibbon, 1);
+  w4.Set(ExtField::extOrientation, 1);
+  device.pageHeightTenthMm = 7000;
+  device.copies = 3;
+  device.outputStyle = ComputeOutputStyle(w4.ext());
+  EXPECT_EQ(BuildPjlJobHeader(w4.ext(), device).messageIds,
+            (std::vector<std::uint32_t>{kMessageTotalLength, kMessageAbnormalOutMode}));
+  w4.Set(ExtField::extLaminateRibbon, 0);
   w4.Set(ExtField::extAppFlags, 0x1012);  // bit 12 is ignored
   device.outputStyle = ComputeOutputStyle(w4.ext());
   EXPECT_TRUE(BuildPjlJobHeader(w4.ext(), device).outputAllowed);
