@@ -90,6 +90,26 @@ TEST_F(TableRecord, EveryFileVersionReadsTheFieldsItHasAndStoresTheNewestByteFor
   EXPECT_EQ(Write(t), newest);
 }
 
+TEST_F(TableRecord, OlderCellsTakeTheirTextsFromATurnedTable) {
+  const auto bytes = ReadData("table_1400_turned.bin");
+  ASSERT_FALSE(bytes.empty());
+  CDrawTable t;
+  EXPECT_EQ(Read(t, bytes, 1400), bytes.size());
+  EXPECT_EQ(t.m_nQuarterTurns, 1);
+  ASSERT_EQ(t.m_lstCells.size(), 2u);
+  const CTableCellBase& narrow = *t.m_lstCells[0];
+  const CTableCellBase& filled = *t.m_lstCells[1];
+  // Turned a quarter, the character height comes from the cell's width, never below 10.
+  EXPECT_EQ(narrow.m_nCharHeight, 10) << "6 wide";
+  EXPECT_EQ(filled.m_nCharHeight, 85);
+  EXPECT_EQ(filled.m_nQuarterTurns, 1);
+  EXPECT_EQ(filled.m_ptTurnCenter, (plat::Point{200, 150}));
+  // The set table byte marks filled cells only.
+  EXPECT_EQ(narrow.m_bCmykPrint, 0) << "no fill";
+  EXPECT_EQ(filled.m_bCmykPrint, 1);
+  EXPECT_EQ(filled.m_pText->m_bCmykPrint, 1);
+}
+
 TEST_F(TableRecord, DamagedRecordsAreRefusedNotReadPast) {
   struct Case {
     const char* file;
@@ -176,6 +196,70 @@ TEST_F(TableRecord, ColourChangesReachLinesOrSelectedFills) {
   t->MarkUsedColor(&used);
   EXPECT_EQ(used.flags[12], 1) << "custom colour 39";
   EXPECT_EQ(used.flags[5], 1);
+}
+
+TEST_F(TableRecord, ModelChangesReplaceTheColoursTheModelLacks) {
+  using enum ModelBit;
+  struct Colours {
+    int fill, cellLine, text, cellCmyk, textCmyk, tableLine, tableCmyk;
+  };
+  struct Case {
+    const char* name;
+    ModelFlags model;
+    int c;
+    Colours before, after;
+    bool changed;
+  } cases[] = {
+      {"custom colours without CMYK", Flag(QLPA7X), 2, {15, 6, 15, 1, 1, 9, 0}, {2, 2, 15, 0, 0, 2, 0}, true},
+      {"custom colours with CMYK keep process colours", Flag(QLPW1X), 2, {15, 6, 15, 1, 1, 20, 1},
+       {15, 2, 15, 1, 1, 20, 1}, true},
+      {"wide CMYK model, replaced by a process colour", Flag(QLPW1), 12, {5, 9, 9, 0, 0, 5, 0},
+       {12, 12, 12, 1, 0, 12, 1}, true},
+      {"wide CMYK model without custom colours", Flag(QLPW4), 2, {38, 1, 1, 0, 0, 39, 0}, {2, 1, 1, 0, 0, 2, 0}, true},
+      {"spot inks only: 5, 6, 9, 10 and process colours go", Flag(QLPY4), 2, {10, 15, 6, 1, 1, 6, 1},
+       {2, 2, 2, 0, 0, 2, 0}, true},
+      {"spot inks only: process lines go", Flag(QLPY4), 2, {0, 1, 1, 0, 0, 15, 1}, {0, 1, 1, 0, 0, 2, 0}, true},
+      {"no model: process colours go, texts keep theirs", 0, 2, {15, 20, 15, 1, 1, 15, 1}, {2, 2, 15, 0, 0, 2, 0},
+       true},
+      {"full spot colours keep process colours, not custom ones", Flag(QLPB5), 2, {15, 39, 15, 1, 1, 40, 0},
+       {15, 2, 15, 1, 1, 2, 0}, true},
+      {"nothing the model lacks", Flag(QLPB5), 2, {3, 1, 1, 0, 0, 1, 0}, {3, 1, 1, 0, 0, 1, 0}, false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    auto t = MakeTable(1, 2, {0, 0, 200, 100});
+    CTableCellBase& cell = *CellAt(*t, 0, 0);
+    cell.SetColorIndex(k.before.fill);
+    cell.m_bCmykPrint = k.before.cellCmyk;
+    cell.m_nLineColor = k.before.cellLine;
+    cell.m_pText->m_nColorIndex = k.before.text;
+    cell.m_pText->m_bCmykPrint = k.before.textCmyk;
+    t->m_nLineColor = k.before.tableLine;
+    t->m_bCmykPrint = k.before.tableCmyk;
+    EXPECT_EQ(t->AdjustColorIndexForModel(k.c, k.model), k.changed);
+    auto list = [](const Colours& c) {
+      return std::vector<int>{c.fill, c.cellLine, c.text, c.cellCmyk, c.textCmyk, c.tableLine, c.tableCmyk};
+    };
+    EXPECT_EQ(list({cell.m_nColorIndex, cell.m_nLineColor, cell.m_pText->m_nColorIndex, cell.m_bCmykPrint,
+                    cell.m_pText->m_bCmykPrint, t->m_nLineColor, t->m_bCmykPrint}),
+              list(k.after));
+    EXPECT_EQ(t->m_nCmykState, t->ComputeCmykState());
+  }
+  // A merged cell's members lose their CMYK flags with it.
+  auto t = MakeTable(1, 2, {0, 0, 200, 100});
+  SelectBlock(*t, 0, 0, 0, 1);
+  t->CombineCells();
+  t->SetCmykPrint(0);
+  auto& merged = dynamic_cast<CTableUnionCell&>(*t->m_lstCells.back());
+  merged.SetColorIndex(3);
+  merged.m_pText->m_nColorIndex = 3;
+  t->SetCmykPrint(1);
+  ASSERT_EQ(merged.m_lstCells.front()->m_bCmykPrint, 1);
+  EXPECT_TRUE(t->AdjustColorIndexForModel(2, Flag(QLPY4)));
+  for (const auto& m : merged.m_lstCells) {
+    EXPECT_EQ(m->m_bCmykPrint, 0);
+    EXPECT_EQ(m->m_pText->m_bCmykPrint, 0);
+  }
 }
 
 TEST_F(TableRecord, CopiesAreDeepAndTurnsAndMirrorsComeBack) {
