@@ -423,3 +423,27 @@ TEST_F(TableGrid, CellTextIsLaidOutByTheTextBox) {
 }
 
 }  // namespace
+
+namespace {
+
+// Sizing handles turn with the table's tracking angle; ruled lines show their own cursors.
+TEST_F(TableGrid, HandleCursorsFollowTheAngleAndTheLines) {
+  auto t = MakeTable(2, 3, {0, 0, 300, 200});
+  struct Case {
+    int angle, handle, cursor;
+  } cases[] = {
+      {0, 1, kCursorSizeNWSE},   {0, 2, kCursorSizeNS},       {0, 4, kCursorSizeWE},
+      {90, 1, kCursorSizeNESW},  {90, 2, kCursorSizeWE},      {45, 1, kCursorSizeWE},
+      {0, 9, kCursorRotation},   {0, 10, kCursorCross},       {0, 11, 190},
+      {0, 13, 190},              {0, 14, 191},                {0, 17, 191},
+      {0, 18, kCursorArrow},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.angle << " " << c.handle);
+    t->m_nTrackAngle = c.angle;
+    EXPECT_EQ(t->GetHandleCursor(c.handle), c.cursor);
+  }
+  EXPECT_EQ(t->GetHandleCount(), 17);
+}
+
+}  // namespace
