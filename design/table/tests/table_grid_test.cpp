@@ -446,4 +446,22 @@ TEST_F(TableGrid, HandleCursorsFollowTheAngleAndTheLines) {
   EXPECT_EQ(t->GetHandleCount(), 17);
 }
 
+// A merged cell whose first cell goes with a deleted column loses its text; the cell left of it
+// keeps the merged cell's layout.
+TEST_F(TableGrid, DeletingTheFirstCellOfAMergedCellClearsItsText) {
+  auto t = MakeTable(2, 3, {0, 0, 600, 200});
+  SelectBlock(*t, 0, 0, 0, 1);
+  t->CombineCells();
+  CTableCellBase* merged = CellAt(*t, 0, 0);
+  SetText(merged, u"M");
+  merged->m_dHorzMargin = 6;
+  SelectBlock(*t, 1, 0, 1, 0);
+  ASSERT_TRUE(t->DeleteRowOrColumn(1));
+  CTableCellBase* left = CellAt(*t, 0, 0);
+  ASSERT_NE(dynamic_cast<CTableCell*>(left), nullptr) << "one member left: a single cell";
+  EXPECT_EQ(left->m_pText->m_strText, u"");
+  EXPECT_EQ(left->m_pText->m_nLineCount, 0);
+  EXPECT_DOUBLE_EQ(left->m_dHorzMargin, 6);
+}
+
 }  // namespace

@@ -290,4 +290,57 @@ TEST_F(TableInView, PrintPassesBlankTheCellTextsOfOtherInks) {
   EXPECT_EQ(CellAt(*table_, 0, 0)->m_pText->m_nColorIndex, 3) << "the text keeps its colour";
 }
 
+// Ruled lines dragged with the mouse: an inner line stops short of its neighbour, with Shift it
+// takes every later line along and widens the table; the outer lines move the table's edges.
+TEST_F(TableInView, RuledLineDragsKeepTheirLimitsOrTakeTheLaterLinesAlong) {
+  const auto cols = table_->m_pColLines, rows = table_->m_pRowLines;
+  const int y = (rows[1] + rows[2]) / 2, x = (cols[0] + cols[1]) / 2;  // away from the sizing handles
+  const int vertical1 = table_->m_nRows + 13;
+  struct Case {
+    const char* name;
+    int handle;
+    Point from, to;
+    Qt::KeyboardModifiers mods;
+    std::vector<int> colsAfter, rowsAfter;
+    Rect positionAfter;
+  } cases[] = {
+      {"an inner line stops 2w before the next", vertical1, {cols[1], y}, {cols[2] + 50, y}, Qt::NoModifier,
+       {cols[0], cols[2] - 20, cols[2], cols[3]}, rows, {100, 100, 700, 400}},
+      {"an inner line stops 2w after the one before", vertical1 + 1, {cols[2], y}, {cols[1] - 50, y},
+       Qt::NoModifier, {cols[0], cols[1], cols[1] + 20, cols[3]}, rows, {100, 100, 700, 400}},
+      // Past the next line: 247 further on.
+      {"with Shift the later lines follow", vertical1, {cols[1], y}, {cols[2] + 50, y}, Qt::ShiftModifier,
+       {cols[0], cols[1] + 247, cols[2] + 247, cols[3] + 247}, rows, {100, 100, 947, 400}},
+      {"the top line has no limit above", 11, {x, rows[0]}, {x, rows[0] - 60}, Qt::NoModifier, cols,
+       {rows[0] - 60, rows[1], rows[2], rows[3]}, {100, 40, 700, 400}},
+      {"the bottom line has no limit below", 14, {x, rows[3]}, {x, rows[3] + 90}, Qt::NoModifier, cols,
+       {rows[0], rows[1], rows[2], rows[3] + 90}, {100, 100, 700, 490}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    table_->m_pColLines = table_->m_pTrackColLines = cols;
+    table_->m_pRowLines = table_->m_pTrackRowLines = rows;
+    table_->SetPosition(100, 100, 700, 400);
+    table_->UpdateCells();
+    view_->Select(nullptr, false, true);
+    Click(CellPoint(1, 1));
+    ASSERT_EQ(table_->HitTest(c.from.x, c.from.y, view_.get(), true), c.handle);
+    doc_->SetModifiedFlag(false);
+    Drag(At(c.from), At(c.to), c.mods);
+    EXPECT_TRUE(doc_->IsModified());
+    auto near = [](const std::vector<int>& got, const std::vector<int>& want) {
+      for (std::size_t i = 0; i < want.size(); ++i) EXPECT_NEAR(got[i], want[i], 3) << i;
+    };
+    near(table_->m_pColLines, c.colsAfter);
+    near(table_->m_pRowLines, c.rowsAfter);
+    const Rect p = table_->m_rcPosition;
+    near({p.left, p.top, p.right, p.bottom},
+         {c.positionAfter.left, c.positionAfter.top, c.positionAfter.right, c.positionAfter.bottom});
+  }
+  // A click that moves nothing leaves the label unchanged.
+  doc_->SetModifiedFlag(false);
+  Click(CellPoint(0, 0));
+  EXPECT_FALSE(doc_->IsModified());
+}
+
 }  // namespace
