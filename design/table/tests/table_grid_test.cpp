@@ -542,4 +542,31 @@ TEST_F(TableGrid, MergedCellsSpanTheirMembers) {
   EXPECT_EQ(Rect({column, row, 0, 0}), (Rect{1, -1, 0, 0}));
 }
 
+// Shift+Right with the selection left of the anchor gives up its first column; a step a merged
+// cell swallows is taken again. A selection rectangle without width or height still selects.
+TEST_F(TableGrid, ShiftStepsShrinkFromTheFarSideAndThinRectanglesSelect) {
+  for (bool merged : {false, true}) {
+    SCOPED_TRACE(merged ? "merged" : "single");
+    auto t = MakeTable(1, 4, {0, 0, 400, 100});
+    if (merged) {
+      SelectBlock(*t, 0, 1, 0, 2);
+      t->CombineCells();
+    }
+    CTableCellBase* anchor = CellAt(*t, 0, 3);
+    t->SelectCell(anchor, false, false, nullptr);
+    t->SelectCell(CellAt(*t, 0, 1), true, false, nullptr);
+    t->SelectCell(CellAt(*t, 0, 2), true, false, nullptr);
+    ASSERT_EQ(t->GetCellRange(&t->m_lstSelCells), (Rect{1, 0, 3, 0}));
+    CDocumentView view;
+    t->TrackCellSelection(39, 1, true, &view);
+    EXPECT_EQ(t->GetCellRange(&t->m_lstSelCells), merged ? (Rect{3, 0, 3, 0}) : (Rect{2, 0, 3, 0}));
+    EXPECT_EQ(t->m_lstSelCells.front(), anchor);
+  }
+  auto t = MakeTable(1, 2, {0, 0, 200, 100});
+  t->SelectCellsInRect({50, 20, 50, 80}, false, nullptr);
+  EXPECT_EQ(t->GetCellRange(&t->m_lstSelCells), (Rect{0, 0, 0, 0}));
+  t->SelectCellsInRect({20, 50, 180, 50}, false, nullptr);
+  EXPECT_EQ(t->GetCellRange(&t->m_lstSelCells), (Rect{0, 0, 1, 0}));
+}
+
 }  // namespace
