@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "design/shell/dialogs/cell_size_dlg.h"
 #include "design/shell/dialogs/tests/dialog_test_support.h"
 #include "design/table/dialogs/table_dlg.h"
 #include "design/table/dialogs/table_text_dlg.h"
@@ -218,6 +219,38 @@ TEST_F(TableDialogs, CellAlignmentMarginsAreSteppedCheckedAndKept) {
   std::uint32_t stored = 0;
   theApp().GetRegSetting(41, &stored);
   EXPECT_EQ(stored, 127u);
+}
+
+// The cell-size command asked through the menu: 0.50 inch is 127 units between the lines of the
+// selected column, the columns after it move on by the difference, and the rows stay. Turned a
+// quarter, the row-height command sizes the table's own columns.
+TEST_F(TableDialogs, CellSizeSpacesTheSelectedLinesAndMovesTheRest) {
+  struct Case {
+    bool turned;
+    unsigned command;
+  } cases[] = {{false, menu_item::ID_TABLE_COLUMN_WIDTH}, {true, menu_item::ID_TABLE_ROW_HEIGHT}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.turned);
+    if (c.turned) table_->Rotate90(table_->m_rcPosition);
+    const auto cols = table_->m_pColLines, rows = table_->m_pRowLines;
+    const int right = table_->m_rcPosition.right;
+    const Rect b = CellAt(*table_, 0, 0)->m_rcBase;
+    const plat::Point cell = At({(b.left + b.right) / 2, (b.top + b.bottom) / 2});
+    Click(cell);
+    Click(cell);
+    ASSERT_EQ(table_->m_lstSelCells.size(), 1u);
+    Driver<CCellSizeDlg> driver([](CCellSizeDlg& d) {
+      d.SetDlgItemText(CCellSizeDlg::IDC_SIZE, u"0.50");
+      d.ClickButton(plat::IDOK);
+    });
+    ASSERT_TRUE(view_->RouteCommand(c.command));
+    const int delta = 137 - (cols[1] - cols[0]);
+    EXPECT_EQ(table_->m_pColLines, (std::vector<int>{cols[0], cols[0] + 137, cols[2] + delta}));
+    EXPECT_EQ(table_->m_pRowLines, rows);
+    EXPECT_EQ(table_->m_rcPosition.right, right + delta);
+    view_->Select(nullptr, false, true);
+    CDrawTool::s_nCurrentShape = 0;
+  }
 }
 
 }  // namespace
