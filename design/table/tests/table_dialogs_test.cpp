@@ -253,4 +253,35 @@ TEST_F(TableDialogs, CellSizeSpacesTheSelectedLinesAndMovesTheRest) {
   }
 }
 
+// The character height follows the face and size only while the view's selection is the table
+// alone; with another object selected beside it the field keeps its text.
+TEST_F(TableDialogs, TextsInCellMeasuresTheCharacterHeightForOneSelectedObject) {
+  for (bool two : {false, true}) {
+    SCOPED_TRACE(two ? "two selected" : "one selected");
+    view_->Select(table_, false, false);
+    if (two) view_->Select(AddRect({600, 100, 700, 200}), true, false);
+    ASSERT_EQ(view_->GetSelection().size(), two ? 2u : 1u);
+    CTableTextDlg dlg;
+    dlg.m_pView = view_.get();
+    dlg.m_strFaceName = u"Liberation Sans";
+    dlg.m_strSize = u"0.20";
+    dlg.m_strWidth = u"100";
+    dlg.m_strCharHeight = u"kept";
+    dlg.m_bShowCharHeight = true;
+    dlg.m_isCharsetAllowed = [](std::uint8_t) { return true; };
+    Driver<CTableTextDlg> driver([&](CTableTextDlg& d) {
+      const std::u16string opened = d.GetDlgItemText(CTableTextDlg::IDC_CHAR_HEIGHT);
+      EXPECT_EQ(opened == u"kept", two);
+      d.SetDlgItemText(CTableTextDlg::IDC_SIZE, u"0.50");
+      const std::u16string changed = d.GetDlgItemText(CTableTextDlg::IDC_CHAR_HEIGHT);
+      EXPECT_EQ(changed == u"kept", two);
+      if (!two) {
+        EXPECT_NE(changed, opened) << "measured again at the new size";
+      }
+      d.ClickButton(plat::IDCANCEL);
+    });
+    dlg.DoModal();
+  }
+}
+
 }  // namespace
