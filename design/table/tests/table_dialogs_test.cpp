@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QWidget>
 #include <algorithm>
 #include <functional>
 
@@ -16,10 +17,17 @@
 #include "design/view/dialogs/table_cell_align_margin_dlg.h"
 #include "design/view/tests/view_fixture.h"
 #include "design/view/tools/draw_tools.h"
+#include "platform/ui/tests/window_press.h"
 
 namespace {
 
 using plat::Rect;
+
+// A click on the upper or the lower arrow of the up-down `id`.
+void PressArrow(plat::Dialog& d, unsigned id, bool up) {
+  QWidget* arrows = d.GetDlgItem(id)->widget();
+  plat::test::PressAt(arrows, QPoint(arrows->width() / 2, up ? arrows->height() / 4 : arrows->height() * 3 / 4));
+}
 
 template <class D>
 struct Driver {
@@ -59,6 +67,18 @@ TEST_F(TableDialogs, TablePropertiesShowsAppliesAndRefuses) {
     EXPECT_EQ(d.GetDlgItemText(CTableDlg::IDC_WIDTH), u"1.57");
     EXPECT_EQ(d.GetDlgItemText(CTableDlg::IDC_LINE_WIDTH), u"0.04");
     tavik_test::SaveScreen(d, "table_dlg");
+    // The line width's arrows step by 0.01 inch within 0.01 .. 1.96.
+    struct Step {
+      const char16_t* from;
+      bool up;
+      const char16_t* to;
+    } steps[] = {{u"0.04", true, u"0.05"}, {u"1.96", true, u"1.96"}, {u"0.01", false, u"0.01"}, {u"0.04", false, u"0.03"}};
+    for (const Step& s : steps) {
+      d.SetDlgItemText(CTableDlg::IDC_LINE_WIDTH, s.from);
+      PressArrow(d, CTableDlg::IDC_LINE_WIDTH_SPIN, s.up);
+      EXPECT_EQ(d.GetDlgItemText(CTableDlg::IDC_LINE_WIDTH), s.to);
+    }
+    d.SetDlgItemText(CTableDlg::IDC_LINE_WIDTH, u"0.04");
     d.SetDlgItemText(CTableDlg::IDC_ROWS, u"21");
     d.ClickButton(plat::IDOK);
     EXPECT_TRUE(d.IsRunning()) << "rows beyond 20";
@@ -196,15 +216,24 @@ TEST_F(TableDialogs, CellAlignmentMarginsAreSteppedCheckedAndKept) {
     EXPECT_EQ(d.GetDlgItemText(CTableCellAlignMarginDlg::IDC_TOP), u"0.00");
     EXPECT_EQ(d.GetDlgItemText(CTableCellAlignMarginDlg::IDC_LEFT), u"0.07");
     tavik_test::SaveScreen(d, "table_cell_align_margin_dlg");
-    d.SetDlgItemText(CTableCellAlignMarginDlg::IDC_BOTTOM, u"24.80");
-    plat::Notification up{CTableCellAlignMarginDlg::IDC_BOTTOM_SPIN, plat::UDN_DELTAPOS};
-    up.delta = 1;
-    d.OnDeltaposBottom(up);
-    EXPECT_EQ(d.GetDlgItemText(CTableCellAlignMarginDlg::IDC_BOTTOM), u"24.80");
-    plat::Notification down{CTableCellAlignMarginDlg::IDC_TOP_SPIN, plat::UDN_DELTAPOS};
-    down.delta = -1;
-    d.OnDeltaposTop(down);
-    EXPECT_EQ(d.GetDlgItemText(CTableCellAlignMarginDlg::IDC_TOP), u"0.00");
+    // Each margin's arrows step it by 0.01 inch within 0 .. 24.8; the upper arrow goes up.
+    using M = CTableCellAlignMarginDlg;
+    struct Step {
+      unsigned edit, spin;
+      const char16_t* from;
+      bool up;
+      const char16_t* to;
+    } steps[] = {{M::IDC_BOTTOM, M::IDC_BOTTOM_SPIN, u"24.80", true, u"24.80"},
+                 {M::IDC_TOP, M::IDC_TOP_SPIN, u"0.00", false, u"0.00"},
+                 {M::IDC_LEFT, M::IDC_LEFT_SPIN, u"0.07", true, u"0.08"},
+                 {M::IDC_RIGHT, M::IDC_RIGHT_SPIN, u"0.07", false, u"0.06"}};
+    for (const Step& s : steps) {
+      d.SetDlgItemText(s.edit, s.from);
+      PressArrow(d, s.spin, s.up);
+      EXPECT_EQ(d.GetDlgItemText(s.edit), s.to) << s.edit;
+    }
+    d.SetDlgItemText(M::IDC_BOTTOM, u"24.80");
+    d.SetDlgItemText(M::IDC_LEFT, u"0.07");
     d.SetDlgItemText(CTableCellAlignMarginDlg::IDC_RIGHT, u"25");
     d.ClickButton(plat::IDOK);
     EXPECT_TRUE(d.IsRunning());
