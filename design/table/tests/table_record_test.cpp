@@ -9,6 +9,8 @@
 #include "design/picture/draw_pict.h"
 #include "design/table/tests/table_test_support.h"
 #include "platform/archive/archive_exception.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/recording_backend.h"
 
 namespace {
 
@@ -307,6 +309,33 @@ TEST_F(TableRecord, OutlinesJoinTheFrameAndEveryCell) {
   EXPECT_EQ(c->points.front(), (plat::Point{0, 0})) << "relative to the base's corner";
   EXPECT_EQ(c->extentWidth, 200);
   EXPECT_EQ(cut->m_rcPosition, t->m_rcPosition);
+}
+
+// The raster silhouette: the frame and every cell as one filled path, moved by (-dx, -dy); black,
+// or white for printed lines of colour 0.
+TEST_F(TableRecord, SilhouetteIsTheShiftedGridInBlackOrWhite) {
+  struct Case {
+    int lineColor, outputMode;
+    COLORREF colour;
+  } cases[] = {{1, 1, RGB(0, 0, 0)}, {0, 1, RGB(255, 255, 255)}, {0, 2, RGB(0, 0, 0)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lineColor * 10 + c.outputMode);
+    auto t = MakeTable(1, 2, {100, 200, 300, 260});
+    t->m_nLineColor = c.lineColor;
+    t->SetOutputMode(c.outputMode);
+    plat::Dc page = plat::Dc::CreateRecording(plat::DeviceCaps::ForPixels(1000, 1000));
+    t->DrawSilhouette(page, 50, 100, 0, 0, 0);
+    const auto items = static_cast<plat::RecordingBackend&>(page.Backend()).TakeItems();
+    ASSERT_FALSE(items.empty());
+    const plat::DisplayItem& path = items.front();
+    EXPECT_EQ(path.kind, plat::DisplayItem::Kind::StrokeAndFillPath);
+    EXPECT_EQ(path.attrs.brush.color, c.colour);
+    std::vector<plat::Point> points;
+    for (const plat::FixPoint& p : path.path.points) points.push_back({p.x / 16, p.y / 16});
+    EXPECT_EQ(points.size(), 15u) << "the frame and two cells, each closed on its first corner";
+    EXPECT_EQ(points.front(), (plat::Point{50, 100}));
+    EXPECT_NE(std::find(points.begin(), points.end(), plat::Point{60, 110}), points.end()) << "the first cell";
+  }
 }
 
 }  // namespace
