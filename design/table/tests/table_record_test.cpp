@@ -338,4 +338,25 @@ TEST_F(TableRecord, SilhouetteIsTheShiftedGridInBlackOrWhite) {
   }
 }
 
+// The tracker of a selected table: several selected cells invert their block and outline the
+// first one in light grey; the unselected state lets the cell selection go.
+TEST_F(TableRecord, TrackerInvertsTheSelectedBlockAndOutlinesItsFirstCell) {
+  auto t = MakeTable(2, 2, {0, 0, 200, 100});
+  SelectBlock(*t, 0, 0, 0, 1);
+  CDocumentView view;
+  plat::Dc page = plat::Dc::CreateRecording(plat::DeviceCaps::ForPixels(1000, 1000));
+  t->DrawTracker(page, &view, 1);
+  const auto items = static_cast<plat::RecordingBackend&>(page.Backend()).TakeItems();
+  const auto inverted = std::find_if(items.begin(), items.end(), [](const plat::DisplayItem& i) {
+    return i.kind == plat::DisplayItem::Kind::PatBlt && i.rop == plat::DSTINVERT;
+  });
+  ASSERT_NE(inverted, items.end());
+  EXPECT_EQ(inverted->rect, t->GetCellsRect(&t->m_lstSelCells));
+  EXPECT_TRUE(std::any_of(inverted, items.end(), [](const plat::DisplayItem& i) {
+    return i.attrs.pen.color == RGB(192, 192, 192) && i.attrs.pen.width == 10;
+  })) << "the first cell outlined";
+  t->DrawTracker(page, &view, 0);
+  EXPECT_TRUE(t->m_lstSelCells.empty());
+}
+
 }  // namespace
