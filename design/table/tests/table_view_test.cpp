@@ -180,18 +180,25 @@ TEST_F(TableInView, TextStylesReachTheSelectedCells) {
 
 namespace {
 
-// A colour table whose every slot differs, with a white sheet.
-void DistinctColours() {
-  auto colours = theApp().m_colorTable;
-  for (std::size_t i = 0; i < colours.size(); ++i) colours[i] = RGB(int(i) * 7, 1, 2);
-  colours[0] = RGB(255, 255, 255);
-  theApp().m_colorTable = colours;
-}
+// A colour table whose every slot differs, with a white sheet, for as long as it lives.
+class DistinctColours {
+ public:
+  DistinctColours() : kept_(theApp().m_colorTable) {
+    auto colours = kept_;
+    for (std::size_t i = 0; i < colours.size(); ++i) colours[i] = RGB(int(i) * 7, 1, 2);
+    colours[0] = RGB(255, 255, 255);
+    theApp().m_colorTable = colours;
+  }
+  ~DistinctColours() { theApp().m_colorTable = kept_; }
+
+ private:
+  decltype(theApp().m_colorTable) kept_;
+};
 
 // Lines of 60 units, so that a grown or a shrunk outline is several pixels away from where it
 // would be otherwise.
 TEST_F(TableInView, RuledLinesSitOnTheGridAndCutLinesAreHairlines) {
-  DistinctColours();
+  const DistinctColours colours;
   const Rect pos = table_->m_rcPosition;
   table_->m_nLineWidth = 60;
   table_->CreateGrid(3, 3, 3, 3, 10, 60, pos, pos);
@@ -256,7 +263,7 @@ TEST_F(TableInView, ARuledLineDragsOnlyWhereACellShowsIt) {
 // Printed ink by ink, a cell text of another ink is drawn in colour 0; all inks at once, or the
 // output selection that draws every object unchanged, keep both.
 TEST_F(TableInView, PrintPassesBlankTheCellTextsOfOtherInks) {
-  DistinctColours();
+  const DistinctColours distinct;
   auto write = [](CTableCellBase* cell, const std::u16string& s, int colour) {
     cell->m_pText->SetText(s);
     cell->m_pText->m_nColorIndex = colour;
