@@ -209,8 +209,8 @@ void CDrawTable::UpdateCells() {
     std::vector<std::unique_ptr<CTableCellBase>> group;
     for (const auto& m : merged->m_lstCells) {
       auto it = std::find_if(fresh.begin(), fresh.end(), [&](const auto& c) {
-        const auto& s = static_cast<const CTableCell&>(*c);
-        return dynamic_cast<const CTableCell*>(c.get()) != nullptr && s.m_nRow == m->m_nRow && s.m_nColumn == m->m_nColumn;
+        const auto* s = dynamic_cast<const CTableCell*>(c.get());
+        return s != nullptr && s->m_nRow == m->m_nRow && s->m_nColumn == m->m_nColumn;
       });
       if (it == fresh.end()) continue;
       group.push_back(std::move(*it));

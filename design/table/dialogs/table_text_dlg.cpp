@@ -100,7 +100,7 @@ bool CTableTextDlg::OnInitDialog() {
   theApp().m_commandLog.Write(IDD_TABLETEXT, u"");
   exchanging_ = true;
   plat::Dialog::OnInitDialog();
-  const bool one = m_pView == nullptr || m_pView->GetSelection().size() <= 1;
+  const bool one = OneSelected();
   text_dialog::FillFaceList(*this, IDC_FONT, m_strFaceName, m_isCharsetAllowed, one);
   text_dialog::FillWidthPercents(*this, IDC_WIDTH);
   SetDlgItemText(IDC_WIDTH, m_strWidth);
@@ -150,8 +150,10 @@ void CTableTextDlg::OnChange() {
 void CTableTextDlg::OnFontOrSizeChange() {
   OnChange();
   if (auto* sample = GetDlgItem(IDC_FONT_SAMPLE)) sample->Invalidate();
-  if (!exchanging_ && m_bShowCharHeight) UpdateCharHeight();
+  if (!exchanging_ && m_bShowCharHeight && OneSelected()) UpdateCharHeight();
 }
+
+bool CTableTextDlg::OneSelected() const { return m_pView == nullptr || m_pView->GetSelection().size() <= 1; }
 
 // A click toggles between ticked and cleared: the mixed state goes at the first click.
 void CTableTextDlg::OnStyleCheck(unsigned id) {

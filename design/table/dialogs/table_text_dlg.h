@@ -76,6 +76,8 @@ class CTableTextDlg : public plat::Dialog {
   // Reads and checks the fields, then hands them to the table; false when a check failed.
   bool ApplyValues();
   void UpdateCharHeight();
+  // The character height is only measured for a selection of one object.
+  bool OneSelected() const;
   bool exchanging_ = false;
   std::unique_ptr<CColorComboBox> m_colorList;
 };

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QWidget>
 #include <algorithm>
 #include <functional>
 
+#include "design/shell/dialogs/cell_size_dlg.h"
 #include "design/shell/dialogs/tests/dialog_test_support.h"
 #include "design/table/dialogs/table_dlg.h"
 #include "design/table/dialogs/table_text_dlg.h"
@@ -15,10 +17,17 @@
 #include "design/view/dialogs/table_cell_align_margin_dlg.h"
 #include "design/view/tests/view_fixture.h"
 #include "design/view/tools/draw_tools.h"
+#include "platform/ui/tests/window_press.h"
 
 namespace {
 
 using plat::Rect;
+
+// A click on the upper or the lower arrow of the up-down `id`.
+void PressArrow(plat::Dialog& d, unsigned id, bool up) {
+  QWidget* arrows = d.GetDlgItem(id)->widget();
+  plat::test::PressAt(arrows, QPoint(arrows->width() / 2, up ? arrows->height() / 4 : arrows->height() * 3 / 4));
+}
 
 template <class D>
 struct Driver {
@@ -58,6 +67,18 @@ TEST_F(TableDialogs, TablePropertiesShowsAppliesAndRefuses) {
     EXPECT_EQ(d.GetDlgItemText(CTableDlg::IDC_WIDTH), u"1.57");
     EXPECT_EQ(d.GetDlgItemText(CTableDlg::IDC_LINE_WIDTH), u"0.04");
     tavik_test::SaveScreen(d, "table_dlg");
+    // The line width's arrows step by 0.01 inch within 0.01 .. 1.96.
+    struct Step {
+      const char16_t* from;
+      bool up;
+      const char16_t* to;
+    } steps[] = {{u"0.04", true, u"0.05"}, {u"1.96", true, u"1.96"}, {u"0.01", false, u"0.01"}, {u"0.04", false, u"0.03"}};
+    for (const Step& s : steps) {
+      d.SetDlgItemText(CTableDlg::IDC_LINE_WIDTH, s.from);
+      PressArrow(d, CTableDlg::IDC_LINE_WIDTH_SPIN, s.up);
+      EXPECT_EQ(d.GetDlgItemText(CTableDlg::IDC_LINE_WIDTH), s.to);
+    }
+    d.SetDlgItemText(CTableDlg::IDC_LINE_WIDTH, u"0.04");
     d.SetDlgItemText(CTableDlg::IDC_ROWS, u"21");
     d.ClickButton(plat::IDOK);
     EXPECT_TRUE(d.IsRunning()) << "rows beyond 20";
@@ -195,15 +216,24 @@ TEST_F(TableDialogs, CellAlignmentMarginsAreSteppedCheckedAndKept) {
     EXPECT_EQ(d.GetDlgItemText(CTableCellAlignMarginDlg::IDC_TOP), u"0.00");
     EXPECT_EQ(d.GetDlgItemText(CTableCellAlignMarginDlg::IDC_LEFT), u"0.07");
     tavik_test::SaveScreen(d, "table_cell_align_margin_dlg");
-    d.SetDlgItemText(CTableCellAlignMarginDlg::IDC_BOTTOM, u"24.80");
-    plat::Notification up{CTableCellAlignMarginDlg::IDC_BOTTOM_SPIN, plat::UDN_DELTAPOS};
-    up.delta = 1;
-    d.OnDeltaposBottom(up);
-    EXPECT_EQ(d.GetDlgItemText(CTableCellAlignMarginDlg::IDC_BOTTOM), u"24.80");
-    plat::Notification down{CTableCellAlignMarginDlg::IDC_TOP_SPIN, plat::UDN_DELTAPOS};
-    down.delta = -1;
-    d.OnDeltaposTop(down);
-    EXPECT_EQ(d.GetDlgItemText(CTableCellAlignMarginDlg::IDC_TOP), u"0.00");
+    // Each margin's arrows step it by 0.01 inch within 0 .. 24.8; the upper arrow goes up.
+    using M = CTableCellAlignMarginDlg;
+    struct Step {
+      unsigned edit, spin;
+      const char16_t* from;
+      bool up;
+      const char16_t* to;
+    } steps[] = {{M::IDC_BOTTOM, M::IDC_BOTTOM_SPIN, u"24.80", true, u"24.80"},
+                 {M::IDC_TOP, M::IDC_TOP_SPIN, u"0.00", false, u"0.00"},
+                 {M::IDC_LEFT, M::IDC_LEFT_SPIN, u"0.07", true, u"0.08"},
+                 {M::IDC_RIGHT, M::IDC_RIGHT_SPIN, u"0.07", false, u"0.06"}};
+    for (const Step& s : steps) {
+      d.SetDlgItemText(s.edit, s.from);
+      PressArrow(d, s.spin, s.up);
+      EXPECT_EQ(d.GetDlgItemText(s.edit), s.to) << s.edit;
+    }
+    d.SetDlgItemText(M::IDC_BOTTOM, u"24.80");
+    d.SetDlgItemText(M::IDC_LEFT, u"0.07");
     d.SetDlgItemText(CTableCellAlignMarginDlg::IDC_RIGHT, u"25");
     d.ClickButton(plat::IDOK);
     EXPECT_TRUE(d.IsRunning());
@@ -218,6 +248,69 @@ TEST_F(TableDialogs, CellAlignmentMarginsAreSteppedCheckedAndKept) {
   std::uint32_t stored = 0;
   theApp().GetRegSetting(41, &stored);
   EXPECT_EQ(stored, 127u);
+}
+
+// The cell-size command asked through the menu: 0.50 inch is 127 units between the lines of the
+// selected column, the columns after it move on by the difference, and the rows stay. Turned a
+// quarter, the row-height command sizes the table's own columns.
+TEST_F(TableDialogs, CellSizeSpacesTheSelectedLinesAndMovesTheRest) {
+  struct Case {
+    bool turned;
+    unsigned command;
+  } cases[] = {{false, menu_item::ID_TABLE_COLUMN_WIDTH}, {true, menu_item::ID_TABLE_ROW_HEIGHT}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.turned);
+    if (c.turned) table_->Rotate90(table_->m_rcPosition);
+    const auto cols = table_->m_pColLines, rows = table_->m_pRowLines;
+    const int right = table_->m_rcPosition.right;
+    const Rect b = CellAt(*table_, 0, 0)->m_rcBase;
+    const plat::Point cell = At({(b.left + b.right) / 2, (b.top + b.bottom) / 2});
+    Click(cell);
+    Click(cell);
+    ASSERT_EQ(table_->m_lstSelCells.size(), 1u);
+    Driver<CCellSizeDlg> driver([](CCellSizeDlg& d) {
+      d.SetDlgItemText(CCellSizeDlg::IDC_SIZE, u"0.50");
+      d.ClickButton(plat::IDOK);
+    });
+    ASSERT_TRUE(view_->RouteCommand(c.command));
+    const int delta = 137 - (cols[1] - cols[0]);
+    EXPECT_EQ(table_->m_pColLines, (std::vector<int>{cols[0], cols[0] + 137, cols[2] + delta}));
+    EXPECT_EQ(table_->m_pRowLines, rows);
+    EXPECT_EQ(table_->m_rcPosition.right, right + delta);
+    view_->Select(nullptr, false, true);
+    CDrawTool::s_nCurrentShape = 0;
+  }
+}
+
+// The character height follows the face and size only while the view's selection is the table
+// alone; with another object selected beside it the field keeps its text.
+TEST_F(TableDialogs, TextsInCellMeasuresTheCharacterHeightForOneSelectedObject) {
+  for (bool two : {false, true}) {
+    SCOPED_TRACE(two ? "two selected" : "one selected");
+    view_->Select(table_, false, false);
+    if (two) view_->Select(AddRect({600, 100, 700, 200}), true, false);
+    ASSERT_EQ(view_->GetSelection().size(), two ? 2u : 1u);
+    CTableTextDlg dlg;
+    dlg.m_pView = view_.get();
+    dlg.m_strFaceName = u"Liberation Sans";
+    dlg.m_strSize = u"0.20";
+    dlg.m_strWidth = u"100";
+    dlg.m_strCharHeight = u"kept";
+    dlg.m_bShowCharHeight = true;
+    dlg.m_isCharsetAllowed = [](std::uint8_t) { return true; };
+    Driver<CTableTextDlg> driver([&](CTableTextDlg& d) {
+      const std::u16string opened = d.GetDlgItemText(CTableTextDlg::IDC_CHAR_HEIGHT);
+      EXPECT_EQ(opened == u"kept", two);
+      d.SetDlgItemText(CTableTextDlg::IDC_SIZE, u"0.50");
+      const std::u16string changed = d.GetDlgItemText(CTableTextDlg::IDC_CHAR_HEIGHT);
+      EXPECT_EQ(changed == u"kept", two);
+      if (!two) {
+        EXPECT_NE(changed, opened) << "measured again at the new size";
+      }
+      d.ClickButton(plat::IDCANCEL);
+    });
+    dlg.DoModal();
+  }
 }
 
 }  // namespace

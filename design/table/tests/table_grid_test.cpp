@@ -423,3 +423,150 @@ TEST_F(TableGrid, CellTextIsLaidOutByTheTextBox) {
 }
 
 }  // namespace
+
+namespace {
+
+// Sizing handles turn with the table's tracking angle; ruled lines show their own cursors.
+TEST_F(TableGrid, HandleCursorsFollowTheAngleAndTheLines) {
+  auto t = MakeTable(2, 3, {0, 0, 300, 200});
+  struct Case {
+    int angle, handle, cursor;
+  } cases[] = {
+      {0, 1, kCursorSizeNWSE},   {0, 2, kCursorSizeNS},       {0, 4, kCursorSizeWE},
+      {90, 1, kCursorSizeNESW},  {90, 2, kCursorSizeWE},      {45, 1, kCursorSizeWE},
+      {0, 9, kCursorRotation},   {0, 10, kCursorCross},       {0, 11, 190},
+      {0, 13, 190},              {0, 14, 191},                {0, 17, 191},
+      {0, 18, kCursorArrow},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.angle << " " << c.handle);
+    t->m_nTrackAngle = c.angle;
+    EXPECT_EQ(t->GetHandleCursor(c.handle), c.cursor);
+  }
+  EXPECT_EQ(t->GetHandleCount(), 17);
+}
+
+// A merged cell whose first cell goes with a deleted column loses its text; the cell left of it
+// keeps the merged cell's layout.
+TEST_F(TableGrid, DeletingTheFirstCellOfAMergedCellClearsItsText) {
+  auto t = MakeTable(2, 3, {0, 0, 600, 200});
+  SelectBlock(*t, 0, 0, 0, 1);
+  t->CombineCells();
+  CTableCellBase* merged = CellAt(*t, 0, 0);
+  SetText(merged, u"M");
+  merged->m_dHorzMargin = 6;
+  SelectBlock(*t, 1, 0, 1, 0);
+  ASSERT_TRUE(t->DeleteRowOrColumn(1));
+  CTableCellBase* left = CellAt(*t, 0, 0);
+  ASSERT_NE(dynamic_cast<CTableCell*>(left), nullptr) << "one member left: a single cell";
+  EXPECT_EQ(left->m_pText->m_strText, u"");
+  EXPECT_EQ(left->m_pText->m_nLineCount, 0);
+  EXPECT_DOUBLE_EQ(left->m_dHorzMargin, 6);
+}
+
+// Three lines spread over the whole cell when distributed, or centred with at most the cell's
+// line spacing between them; a line too wide at the cell's pitch keeps the largest pitch that
+// fits.
+TEST_F(TableGrid, CellLinesSpreadOrCentreAndThePitchDropsOnlyAsFarAsNeeded) {
+  auto t = MakeTable(1, 1, {0, 0, 400, 310});
+  CTableCellBase* cell = CellAt(*t, 0, 0);
+  cell->m_pText->m_strFaceName = u"Liberation Sans";
+  SetText(cell, u"a");
+  cell->m_pText->m_aLines = {u"a", u"b", u"c"};
+  cell->m_pText->m_nLineCount = 3;
+  cell->m_nCharHeight = 50;
+  cell->m_dLineSpacing = 5;
+  struct Case {
+    int vert;
+    double gap;
+    int top, bottom;
+  } cases[] = {{3, 70.0, 10, 300}, {1, 5.0, 75, 235}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.vert);
+    cell->m_nVertAlign = c.vert;
+    cell->LayoutText();
+    EXPECT_DOUBLE_EQ(cell->m_pText->m_dLineSpacing, c.gap);
+    EXPECT_EQ(cell->m_pText->m_rcBase.top, c.top);
+    EXPECT_EQ(cell->m_pText->m_rcBase.bottom, c.bottom);
+  }
+  // The width of the line at pitch 0 on a wide cell, then a cell 30 wider than that.
+  auto wide = MakeTable(1, 1, {0, 0, 2000, 110});
+  CTableCellBase* probe = CellAt(*wide, 0, 0);
+  probe->m_pText->m_strFaceName = u"Liberation Sans";
+  SetText(probe, u"Wide text");
+  probe->m_nCharHeight = 50;
+  probe->LayoutText();
+  const int bare = probe->m_pText->m_rcBase.right - probe->m_pText->m_rcBase.left;
+  auto narrow = MakeTable(1, 1, {0, 0, bare + 50, 110});
+  CTableCellBase* fit = CellAt(*narrow, 0, 0);
+  fit->m_pText->m_strFaceName = u"Liberation Sans";
+  SetText(fit, u"Wide text");
+  fit->m_nCharHeight = 50;
+  fit->m_dCharSpacing = 8.0;
+  fit->LayoutText();
+  CDrawText& text = *fit->m_pText;
+  const int avail = bare + 30;
+  EXPECT_GT(text.m_dPitch, 0.0);
+  EXPECT_LT(text.m_dPitch, 8.0);
+  EXPECT_EQ(text.m_nWidthRatio, 100) << "not squeezed";
+  EXPECT_LE(text.m_rcBase.right - text.m_rcBase.left, avail);
+  const double found = text.m_dPitch;
+  text.m_dPitch = found + 0.2;
+  Rect r{10, 10, 10 + avail, 100};
+  text.FitRectToText(r);
+  EXPECT_GT(r.right - r.left, avail) << "a larger pitch would not fit";
+}
+
+// A merged cell of members with different output modes has none of its own; its first cell
+// skips members marked removed, its last does not.
+TEST_F(TableGrid, MergedCellsSpanTheirMembers) {
+  CTableUnionCell merged;
+  const Rect rects[] = {{10, 10, 90, 90}, {110, 10, 190, 90}};
+  for (int c = 0; c < 2; ++c) {
+    auto cell = std::make_unique<CTableCell>(rects[c]);
+    cell->m_nRow = 0;
+    cell->m_nColumn = c;
+    cell->m_nOutputMode = c + 1;
+    merged.AddCell(std::move(cell));
+  }
+  EXPECT_EQ(merged.m_nOutputMode, 0);
+  EXPECT_EQ(merged.m_rcBase, (Rect{10, 10, 190, 90}));
+  int row = 0, column = 0;
+  merged.m_lstCells.front()->m_nColumn = -1;
+  merged.GetFirstRowColumn(&row, &column);
+  EXPECT_EQ(Rect({column, row, 0, 0}), (Rect{1, 0, 0, 0}));
+  merged.MarkRangeRemoved(false, 0, 0);
+  merged.GetFirstRowColumn(&row, &column);
+  EXPECT_EQ(Rect({column, row, 0, 0}), (Rect{-1, -1, 0, 0}));
+  merged.GetLastRowColumn(&row, &column);
+  EXPECT_EQ(Rect({column, row, 0, 0}), (Rect{1, -1, 0, 0}));
+}
+
+// Shift+Right with the selection left of the anchor gives up its first column; a step a merged
+// cell swallows is taken again. A selection rectangle without width or height still selects.
+TEST_F(TableGrid, ShiftStepsShrinkFromTheFarSideAndThinRectanglesSelect) {
+  for (bool merged : {false, true}) {
+    SCOPED_TRACE(merged ? "merged" : "single");
+    auto t = MakeTable(1, 4, {0, 0, 400, 100});
+    if (merged) {
+      SelectBlock(*t, 0, 1, 0, 2);
+      t->CombineCells();
+    }
+    CTableCellBase* anchor = CellAt(*t, 0, 3);
+    t->SelectCell(anchor, false, false, nullptr);
+    t->SelectCell(CellAt(*t, 0, 1), true, false, nullptr);
+    t->SelectCell(CellAt(*t, 0, 2), true, false, nullptr);
+    ASSERT_EQ(t->GetCellRange(&t->m_lstSelCells), (Rect{1, 0, 3, 0}));
+    CDocumentView view;
+    t->TrackCellSelection(39, 1, true, &view);
+    EXPECT_EQ(t->GetCellRange(&t->m_lstSelCells), merged ? (Rect{3, 0, 3, 0}) : (Rect{2, 0, 3, 0}));
+    EXPECT_EQ(t->m_lstSelCells.front(), anchor);
+  }
+  auto t = MakeTable(1, 2, {0, 0, 200, 100});
+  t->SelectCellsInRect({50, 20, 50, 80}, false, nullptr);
+  EXPECT_EQ(t->GetCellRange(&t->m_lstSelCells), (Rect{0, 0, 0, 0}));
+  t->SelectCellsInRect({20, 50, 180, 50}, false, nullptr);
+  EXPECT_EQ(t->GetCellRange(&t->m_lstSelCells), (Rect{0, 0, 1, 0}));
+}
+
+}  // namespace

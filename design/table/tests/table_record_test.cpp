@@ -9,6 +9,8 @@
 #include "design/picture/draw_pict.h"
 #include "design/table/tests/table_test_support.h"
 #include "platform/archive/archive_exception.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/recording_backend.h"
 
 namespace {
 
@@ -88,6 +90,26 @@ TEST_F(TableRecord, EveryFileVersionReadsTheFieldsItHasAndStoresTheNewestByteFor
   CDrawTable t;
   Read(t, newest, 2300);
   EXPECT_EQ(Write(t), newest);
+}
+
+TEST_F(TableRecord, OlderCellsTakeTheirTextsFromATurnedTable) {
+  const auto bytes = ReadData("table_1400_turned.bin");
+  ASSERT_FALSE(bytes.empty());
+  CDrawTable t;
+  EXPECT_EQ(Read(t, bytes, 1400), bytes.size());
+  EXPECT_EQ(t.m_nQuarterTurns, 1);
+  ASSERT_EQ(t.m_lstCells.size(), 2u);
+  const CTableCellBase& narrow = *t.m_lstCells[0];
+  const CTableCellBase& filled = *t.m_lstCells[1];
+  // Turned a quarter, the character height comes from the cell's width, never below 10.
+  EXPECT_EQ(narrow.m_nCharHeight, 10) << "6 wide";
+  EXPECT_EQ(filled.m_nCharHeight, 85);
+  EXPECT_EQ(filled.m_nQuarterTurns, 1);
+  EXPECT_EQ(filled.m_ptTurnCenter, (plat::Point{200, 150}));
+  // The set table byte marks filled cells only.
+  EXPECT_EQ(narrow.m_bCmykPrint, 0) << "no fill";
+  EXPECT_EQ(filled.m_bCmykPrint, 1);
+  EXPECT_EQ(filled.m_pText->m_bCmykPrint, 1);
 }
 
 TEST_F(TableRecord, DamagedRecordsAreRefusedNotReadPast) {
@@ -178,6 +200,70 @@ TEST_F(TableRecord, ColourChangesReachLinesOrSelectedFills) {
   EXPECT_EQ(used.flags[5], 1);
 }
 
+TEST_F(TableRecord, ModelChangesReplaceTheColoursTheModelLacks) {
+  using enum ModelBit;
+  struct Colours {
+    int fill, cellLine, text, cellCmyk, textCmyk, tableLine, tableCmyk;
+  };
+  struct Case {
+    const char* name;
+    ModelFlags model;
+    int c;
+    Colours before, after;
+    bool changed;
+  } cases[] = {
+      {"custom colours without CMYK", Flag(QLPA7X), 2, {15, 6, 15, 1, 1, 9, 0}, {2, 2, 15, 0, 0, 2, 0}, true},
+      {"custom colours with CMYK keep process colours", Flag(QLPW1X), 2, {15, 6, 15, 1, 1, 20, 1},
+       {15, 2, 15, 1, 1, 20, 1}, true},
+      {"wide CMYK model, replaced by a process colour", Flag(QLPW1), 12, {5, 9, 9, 0, 0, 5, 0},
+       {12, 12, 12, 1, 0, 12, 1}, true},
+      {"wide CMYK model without custom colours", Flag(QLPW4), 2, {38, 1, 1, 0, 0, 39, 0}, {2, 1, 1, 0, 0, 2, 0}, true},
+      {"spot inks only: 5, 6, 9, 10 and process colours go", Flag(QLPY4), 2, {10, 15, 6, 1, 1, 6, 1},
+       {2, 2, 2, 0, 0, 2, 0}, true},
+      {"spot inks only: process lines go", Flag(QLPY4), 2, {0, 1, 1, 0, 0, 15, 1}, {0, 1, 1, 0, 0, 2, 0}, true},
+      {"no model: process colours go, texts keep theirs", 0, 2, {15, 20, 15, 1, 1, 15, 1}, {2, 2, 15, 0, 0, 2, 0},
+       true},
+      {"full spot colours keep process colours, not custom ones", Flag(QLPB5), 2, {15, 39, 15, 1, 1, 40, 0},
+       {15, 2, 15, 1, 1, 2, 0}, true},
+      {"nothing the model lacks", Flag(QLPB5), 2, {3, 1, 1, 0, 0, 1, 0}, {3, 1, 1, 0, 0, 1, 0}, false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    auto t = MakeTable(1, 2, {0, 0, 200, 100});
+    CTableCellBase& cell = *CellAt(*t, 0, 0);
+    cell.SetColorIndex(k.before.fill);
+    cell.m_bCmykPrint = k.before.cellCmyk;
+    cell.m_nLineColor = k.before.cellLine;
+    cell.m_pText->m_nColorIndex = k.before.text;
+    cell.m_pText->m_bCmykPrint = k.before.textCmyk;
+    t->m_nLineColor = k.before.tableLine;
+    t->m_bCmykPrint = k.before.tableCmyk;
+    EXPECT_EQ(t->AdjustColorIndexForModel(k.c, k.model), k.changed);
+    auto list = [](const Colours& c) {
+      return std::vector<int>{c.fill, c.cellLine, c.text, c.cellCmyk, c.textCmyk, c.tableLine, c.tableCmyk};
+    };
+    EXPECT_EQ(list({cell.m_nColorIndex, cell.m_nLineColor, cell.m_pText->m_nColorIndex, cell.m_bCmykPrint,
+                    cell.m_pText->m_bCmykPrint, t->m_nLineColor, t->m_bCmykPrint}),
+              list(k.after));
+    EXPECT_EQ(t->m_nCmykState, t->ComputeCmykState());
+  }
+  // A merged cell's members lose their CMYK flags with it.
+  auto t = MakeTable(1, 2, {0, 0, 200, 100});
+  SelectBlock(*t, 0, 0, 0, 1);
+  t->CombineCells();
+  t->SetCmykPrint(0);
+  auto& merged = dynamic_cast<CTableUnionCell&>(*t->m_lstCells.back());
+  merged.SetColorIndex(3);
+  merged.m_pText->m_nColorIndex = 3;
+  t->SetCmykPrint(1);
+  ASSERT_EQ(merged.m_lstCells.front()->m_bCmykPrint, 1);
+  EXPECT_TRUE(t->AdjustColorIndexForModel(2, Flag(QLPY4)));
+  for (const auto& m : merged.m_lstCells) {
+    EXPECT_EQ(m->m_bCmykPrint, 0);
+    EXPECT_EQ(m->m_pText->m_bCmykPrint, 0);
+  }
+}
+
 TEST_F(TableRecord, CopiesAreDeepAndTurnsAndMirrorsComeBack) {
   auto t = MakeTable(2, 3, {0, 0, 300, 100});
   SelectBlock(*t, 0, 0, 1, 0);
@@ -223,6 +309,54 @@ TEST_F(TableRecord, OutlinesJoinTheFrameAndEveryCell) {
   EXPECT_EQ(c->points.front(), (plat::Point{0, 0})) << "relative to the base's corner";
   EXPECT_EQ(c->extentWidth, 200);
   EXPECT_EQ(cut->m_rcPosition, t->m_rcPosition);
+}
+
+// The raster silhouette: the frame and every cell as one filled path, moved by (-dx, -dy); black,
+// or white for printed lines of colour 0.
+TEST_F(TableRecord, SilhouetteIsTheShiftedGridInBlackOrWhite) {
+  struct Case {
+    int lineColor, outputMode;
+    COLORREF colour;
+  } cases[] = {{1, 1, RGB(0, 0, 0)}, {0, 1, RGB(255, 255, 255)}, {0, 2, RGB(0, 0, 0)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lineColor * 10 + c.outputMode);
+    auto t = MakeTable(1, 2, {100, 200, 300, 260});
+    t->m_nLineColor = c.lineColor;
+    t->SetOutputMode(c.outputMode);
+    plat::Dc page = plat::Dc::CreateRecording(plat::DeviceCaps::ForPixels(1000, 1000));
+    t->DrawSilhouette(page, 50, 100, 0, 0, 0);
+    const auto items = static_cast<plat::RecordingBackend&>(page.Backend()).TakeItems();
+    ASSERT_FALSE(items.empty());
+    const plat::DisplayItem& path = items.front();
+    EXPECT_EQ(path.kind, plat::DisplayItem::Kind::StrokeAndFillPath);
+    EXPECT_EQ(path.attrs.brush.color, c.colour);
+    std::vector<plat::Point> points;
+    for (const plat::FixPoint& p : path.path.points) points.push_back({p.x / 16, p.y / 16});
+    EXPECT_EQ(points.size(), 15u) << "the frame and two cells, each closed on its first corner";
+    EXPECT_EQ(points.front(), (plat::Point{50, 100}));
+    EXPECT_NE(std::find(points.begin(), points.end(), plat::Point{60, 110}), points.end()) << "the first cell";
+  }
+}
+
+// The tracker of a selected table: several selected cells invert their block and outline the
+// first one in light grey; the unselected state lets the cell selection go.
+TEST_F(TableRecord, TrackerInvertsTheSelectedBlockAndOutlinesItsFirstCell) {
+  auto t = MakeTable(2, 2, {0, 0, 200, 100});
+  SelectBlock(*t, 0, 0, 0, 1);
+  CDocumentView view;
+  plat::Dc page = plat::Dc::CreateRecording(plat::DeviceCaps::ForPixels(1000, 1000));
+  t->DrawTracker(page, &view, 1);
+  const auto items = static_cast<plat::RecordingBackend&>(page.Backend()).TakeItems();
+  const auto inverted = std::find_if(items.begin(), items.end(), [](const plat::DisplayItem& i) {
+    return i.kind == plat::DisplayItem::Kind::PatBlt && i.rop == plat::DSTINVERT;
+  });
+  ASSERT_NE(inverted, items.end());
+  EXPECT_EQ(inverted->rect, t->GetCellsRect(&t->m_lstSelCells));
+  EXPECT_TRUE(std::any_of(inverted, items.end(), [](const plat::DisplayItem& i) {
+    return i.attrs.pen.color == RGB(192, 192, 192) && i.attrs.pen.width == 10;
+  })) << "the first cell outlined";
+  t->DrawTracker(page, &view, 0);
+  EXPECT_TRUE(t->m_lstSelCells.empty());
 }
 
 }  // namespace

@@ -1,16 +1,20 @@
 // A table in the running layout view: a click on the selected table enters the cell tool on the
 // clicked cell, Shift-clicks, drags and arrow keys grow the cell selection, every structure
 // command is one undo step whose undo gives back the saved label, the commands' enable rules,
-// text style commands reach the selected cells, and objects are aligned into the cell.
+// text style commands reach the selected cells, objects are aligned into the cell, the ruled lines
+// and fills on the screen, ruled lines dragged only where a cell shows them, and cell texts printed
+// ink by ink.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
 #include "design/document/draw_rect.h"
 #include "design/table/tests/table_test_support.h"
 #include "design/view/tests/view_fixture.h"
 #include "design/view/tools/draw_tools.h"
+#include "platform/gdi/recording_backend.h"
 #include "platform/ui/message_box.h"
 
 namespace {
@@ -170,6 +174,180 @@ TEST_F(TableInView, TextStylesReachTheSelectedCells) {
   EXPECT_EQ(CellAt(*table_, 1, 1)->m_pText->m_bBold, 0);
   const std::vector<TextStyleFlags> styles = TableCellStyles(table_, false);
   EXPECT_EQ(styles.size(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+// A colour table whose every slot differs, with a white sheet, for as long as it lives.
+class DistinctColours {
+ public:
+  DistinctColours() : kept_(theApp().m_colorTable) {
+    auto colours = kept_;
+    for (std::size_t i = 0; i < colours.size(); ++i) colours[i] = RGB(int(i) * 7, 1, 2);
+    colours[0] = RGB(255, 255, 255);
+    theApp().m_colorTable = colours;
+  }
+  ~DistinctColours() { theApp().m_colorTable = kept_; }
+
+ private:
+  decltype(theApp().m_colorTable) kept_;
+};
+
+// Lines of 60 units, so that a grown or a shrunk outline is several pixels away from where it
+// would be otherwise.
+TEST_F(TableInView, RuledLinesSitOnTheGridAndCutLinesAreHairlines) {
+  const DistinctColours colours;
+  const Rect pos = table_->m_rcPosition;
+  table_->m_nLineWidth = 60;
+  table_->CreateGrid(3, 3, 3, 3, 10, 60, pos, pos);
+  table_->UpdateCells();
+  CellAt(*table_, 0, 0)->SetColorIndex(2);
+  view_->InvalidateAll();
+  const int L = table_->m_pColLines[1];
+  const int y = (table_->m_pRowLines[0] + table_->m_pRowLines[1]) / 2;
+  const int emptyX = (table_->m_pColLines[1] + table_->m_pColLines[2]) / 2;
+  const std::uint32_t paper = Pixel(At({emptyX, y})), line = Pixel(At({L, y}));
+  ASSERT_NE(line, paper);
+  // Each cell's outline is grown by half a line, so neighbours meet on the line's centre.
+  EXPECT_EQ(Pixel(At({L + 15, y})), line);
+  EXPECT_EQ(Pixel(At({L + 45, y})), paper);
+  // The frame lies inside the position.
+  EXPECT_EQ(Pixel(At({pos.left + 15, y})), line);
+  EXPECT_EQ(Pixel(At({pos.left - 15, y})), paper);
+  // On the printer, where nothing clips the table, no ruled line reaches past the position.
+  plat::DeviceCaps caps = plat::DeviceCaps::ForPixels(2000, 2000);
+  caps.technology = plat::DT_RASPRINTER;
+  plat::Dc page = plat::Dc::CreateRecording(caps);
+  table_->Draw(page);
+  int left = pos.right;
+  for (const plat::DisplayItem& item : static_cast<plat::RecordingBackend&>(page.Backend()).TakeItems())
+    if (item.kind == plat::DisplayItem::Kind::StrokePath && item.attrs.pen.width == 60)
+      for (const plat::FixPoint& p : item.path.points) left = std::min(left, p.x / 16);
+  EXPECT_EQ(left, pos.left + 30);
+  const int filledX = (table_->m_pColLines[0] + table_->m_pColLines[1]) / 2;
+  const std::uint32_t fill = Pixel(At({filledX, y}));
+  EXPECT_NE(fill, paper);
+  EXPECT_NE(fill, line);
+  // Cut lines: hairlines on the cells' own edges, and no fill.
+  table_->SetOutputMode(2);
+  view_->InvalidateAll();
+  EXPECT_EQ(Pixel(At({L, y})), paper);
+  EXPECT_EQ(Pixel(At({filledX, y})), paper);
+  EXPECT_EQ(Pixel(At({pos.left + 15, y})), paper);
+}
+
+// A merged cell over the first two cells of the top row hides the first inner column line there.
+TEST_F(TableInView, ARuledLineDragsOnlyWhereACellShowsIt) {
+  SelectBlock(*table_, 0, 0, 0, 1);
+  table_->CombineCells();
+  table_->SelectCell(nullptr, false, false, nullptr);
+  const int L = table_->m_pColLines[1];
+  const auto middleOfRow = [this](int r) { return (table_->m_pRowLines[r] + table_->m_pRowLines[r + 1]) / 2; };
+  Click(CellPoint(2, 2));
+  ASSERT_EQ(view_->GetSelection().size(), 1u);
+  EXPECT_EQ(table_->HitTest(L, middleOfRow(0), view_.get(), true), 0) << "hidden in the merged cell";
+  EXPECT_EQ(table_->HitTest(L, middleOfRow(1), view_.get(), true), table_->m_nRows + 13);
+  // There a drag moves the whole table; beside a cell the line shows, it moves the line.
+  const auto width = [this] { return table_->m_pColLines[1] - table_->m_pColLines[0]; };
+  const int before = width();
+  Drag(At({L, middleOfRow(0)}), At({L + 60, middleOfRow(0)}));
+  EXPECT_NEAR(table_->m_pColLines[0], L - before + 60, 3) << "moved";
+  EXPECT_EQ(width(), before);
+  const int moved = table_->m_pColLines[1];
+  Drag(At({moved, middleOfRow(1)}), At({moved + 60, middleOfRow(1)}));
+  EXPECT_NEAR(width(), before + 60, 3);
+}
+
+// Printed ink by ink, a cell text of another ink is drawn in colour 0; all inks at once, or the
+// output selection that draws every object unchanged, keep both.
+TEST_F(TableInView, PrintPassesBlankTheCellTextsOfOtherInks) {
+  const DistinctColours distinct;
+  auto write = [](CTableCellBase* cell, const std::u16string& s, int colour) {
+    cell->m_pText->SetText(s);
+    cell->m_pText->m_nColorIndex = colour;
+    cell->LayoutText();
+  };
+  write(CellAt(*table_, 0, 0), u"A", 3);
+  write(CellAt(*table_, 0, 1), u"B", 15);
+  struct Case {
+    int pass, printKind;
+    bool spot, process;
+  } cases[] = {{0, 0, false, true}, {5, 0, true, false}, {100, 0, true, true}, {0, 9, true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pass * 10 + c.printKind);
+    plat::Dc screen = plat::Dc::CreateRaster(20, 20);
+    doc_->Draw(screen, nullptr, c.pass);
+    plat::DeviceCaps caps = plat::DeviceCaps::ForPixels(2000, 2000);
+    caps.technology = plat::DT_RASPRINTER;
+    plat::Dc page = plat::Dc::CreateRecording(caps);
+    g_nPrintKind = std::int16_t(c.printKind);
+    table_->Draw(page);
+    g_nPrintKind = 0;
+    std::set<COLORREF> seen;
+    for (const plat::DisplayItem& item : static_cast<plat::RecordingBackend&>(page.Backend()).TakeItems()) {
+      if (item.kind == plat::DisplayItem::Kind::TextOut) seen.insert(item.attrs.textColor);
+      else if (!item.attrs.brush.IsNull()) seen.insert(item.attrs.brush.color);
+    }
+    EXPECT_EQ(seen.contains(theApp().GetColorRgb(3)), c.spot);
+    EXPECT_EQ(seen.contains(theApp().GetColorRgb(15)), c.process);
+    EXPECT_EQ(seen.contains(theApp().GetColorRgb(0)), !(c.spot && c.process)) << "the blanked text";
+  }
+  EXPECT_EQ(CellAt(*table_, 0, 0)->m_pText->m_nColorIndex, 3) << "the text keeps its colour";
+}
+
+// Ruled lines dragged with the mouse: an inner line stops short of its neighbour, with Shift it
+// takes every later line along and widens the table; the outer lines move the table's edges.
+TEST_F(TableInView, RuledLineDragsKeepTheirLimitsOrTakeTheLaterLinesAlong) {
+  const auto cols = table_->m_pColLines, rows = table_->m_pRowLines;
+  const int y = (rows[1] + rows[2]) / 2, x = (cols[0] + cols[1]) / 2;  // away from the sizing handles
+  const int vertical1 = table_->m_nRows + 13;
+  struct Case {
+    const char* name;
+    int handle;
+    Point from, to;
+    Qt::KeyboardModifiers mods;
+    std::vector<int> colsAfter, rowsAfter;
+    Rect positionAfter;
+  } cases[] = {
+      {"an inner line stops 2w before the next", vertical1, {cols[1], y}, {cols[2] + 50, y}, Qt::NoModifier,
+       {cols[0], cols[2] - 20, cols[2], cols[3]}, rows, {100, 100, 700, 400}},
+      {"an inner line stops 2w after the one before", vertical1 + 1, {cols[2], y}, {cols[1] - 50, y},
+       Qt::NoModifier, {cols[0], cols[1], cols[1] + 20, cols[3]}, rows, {100, 100, 700, 400}},
+      // Past the next line: 247 further on.
+      {"with Shift the later lines follow", vertical1, {cols[1], y}, {cols[2] + 50, y}, Qt::ShiftModifier,
+       {cols[0], cols[1] + 247, cols[2] + 247, cols[3] + 247}, rows, {100, 100, 947, 400}},
+      {"the top line has no limit above", 11, {x, rows[0]}, {x, rows[0] - 60}, Qt::NoModifier, cols,
+       {rows[0] - 60, rows[1], rows[2], rows[3]}, {100, 40, 700, 400}},
+      {"the bottom line has no limit below", 14, {x, rows[3]}, {x, rows[3] + 90}, Qt::NoModifier, cols,
+       {rows[0], rows[1], rows[2], rows[3] + 90}, {100, 100, 700, 490}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    table_->m_pColLines = table_->m_pTrackColLines = cols;
+    table_->m_pRowLines = table_->m_pTrackRowLines = rows;
+    table_->SetPosition(100, 100, 700, 400);
+    table_->UpdateCells();
+    view_->Select(nullptr, false, true);
+    Click(CellPoint(1, 1));
+    ASSERT_EQ(table_->HitTest(c.from.x, c.from.y, view_.get(), true), c.handle);
+    doc_->SetModifiedFlag(false);
+    Drag(At(c.from), At(c.to), c.mods);
+    EXPECT_TRUE(doc_->IsModified());
+    auto near = [](const std::vector<int>& got, const std::vector<int>& want) {
+      for (std::size_t i = 0; i < want.size(); ++i) EXPECT_NEAR(got[i], want[i], 3) << i;
+    };
+    near(table_->m_pColLines, c.colsAfter);
+    near(table_->m_pRowLines, c.rowsAfter);
+    const Rect p = table_->m_rcPosition;
+    near({p.left, p.top, p.right, p.bottom},
+         {c.positionAfter.left, c.positionAfter.top, c.positionAfter.right, c.positionAfter.bottom});
+  }
+  // A click that moves nothing leaves the label unchanged.
+  doc_->SetModifiedFlag(false);
+  Click(CellPoint(0, 0));
+  EXPECT_FALSE(doc_->IsModified());
 }
 
 }  // namespace

@@ -12,6 +12,9 @@ Also writes damaged records: one cut inside the line arrays, one whose row count
 lines than there are bytes, a cell list holding a text box, a merged cell with a member outside
 the grid, and two merged cells claiming the same grid cell.
 
+And one older record of a turned table with a cell narrower than the smallest character height,
+one cell without fill and one filled with colour 3, whose cells take their texts from the table.
+
 Run it from anywhere: python3 make_table_records.py; it writes beside itself."""
 
 import os
@@ -133,6 +136,9 @@ def write(name, data):
 if __name__ == "__main__":
     for code in (100, 1310, 1400, 2000, 2300):
         write("table_%d.bin" % code, table(code))
+    write("table_1400_turned.bin", table(1400, turns=1, cells=[
+        NEW_CELL + cell(1400, (110, 110, 116, 145), 0, 0, 0, 0),
+        CELL_AGAIN + cell(1400, (110, 155, 195, 190), 1, 0, 3, 0)]))
     whole = table(2300)
     head = len(frame(2300, POSITION)) + 16
     write("damaged_table_lines.bin", whole[:head + 8 * 4])
