@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -19,6 +21,7 @@
 #include "platform/system/process.h"
 #include "platform/system/profile_file.h"
 #include "platform/system/settings_store.h"
+#include "platform/system/shared_memory.h"
 #include "platform/system/tests/test_support.h"
 
 namespace plat {
@@ -48,6 +51,51 @@ TEST(ProcessTest, ArgumentsReachTheProgramAsTheyAre) {
   EXPECT_FALSE(missing.started);
   EXPECT_EQ(missing.error, std::errc::no_such_file_or_directory);
   EXPECT_FALSE(StartProcess("no-such-program-anywhere", {}).started);
+}
+
+// A test's folder ends what the test program started there before it goes (a service started on
+// demand would write into it afterwards), and nothing else, whatever its environment names.
+TEST(TempFolderTest, EndsOnlyWhatItsProgramStartedThere) {
+  std::optional<TempFolder> temp(std::in_place);
+  const std::string folder = temp->path().string();
+  const auto told = *temp / "detached.pid";
+  // Started detached, as a service is: it inherits the folder through the settings variable.
+  ASSERT_TRUE(StartProcess("sh", {u"-c", u"echo $$ > \"$0.part\" && mv \"$0.part\" \"$0\" && exec sleep 600",
+                                  FromFileSystemPath(told)},
+                           {.wait = false, .workingFolder = {}, .detached = true})
+                  .started);
+  for (int i = 0; i < 6000 && !std::filesystem::exists(told); ++i) ::usleep(10000);
+  const ProcessIdentity detached = ProcessIdentity::Of(pid_t(std::stol(ReadFile(told))));
+  ASSERT_TRUE(detached.IsAlive());
+  // Processes this program did not start that name the folder: they stay.
+  const std::string settings = "TAVIK_SETTINGS_DIR=" + folder;
+  const std::vector<std::vector<std::string>> strangers = {{settings}, {settings, "TAVIK_TEST_STARTED_BY=1-1"}};
+  std::vector<pid_t> started;
+  for (const auto& environment : strangers) {
+    std::vector<char*> envp;
+    for (const std::string& v : environment) envp.push_back(const_cast<char*>(v.c_str()));
+    envp.push_back(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      ::execle("/bin/sleep", "sleep", "600", static_cast<char*>(nullptr), envp.data());
+      ::_exit(127);
+    }
+    ASSERT_GT(pid, 0);
+    started.push_back(pid);
+  }
+  // Once each stranger runs the program with its own environment.
+  for (const pid_t pid : started)
+    for (int i = 0; i < 6000 && ReadFile("/proc/" + std::to_string(pid) + "/environ").find(settings) == std::string::npos; ++i)
+      ::usleep(10000);
+  temp.reset();
+  EXPECT_FALSE(detached.IsAlive()) << "what the test started in its folder lives on";
+  EXPECT_FALSE(std::filesystem::exists(folder));
+  for (const pid_t pid : started) {
+    int status = 0;
+    EXPECT_EQ(::waitpid(pid, &status, WNOHANG), 0) << "a process the test did not start was ended";
+    ::kill(pid, SIGKILL);
+    testing::WaitForChild(pid);
+  }
 }
 
 TEST(ProcessTest, OpenWithDesktopHandsOverTheTarget) {
