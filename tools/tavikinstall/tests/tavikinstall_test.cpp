@@ -29,6 +29,7 @@
 #include "platform/system/resources.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/message_box.h"
+#include "platform/system/tests/test_support.h"
 #include "platform/ui/tests/window_press.h"
 #include "tools/tavikinstall/opening_dlg.h"
 
@@ -328,6 +329,7 @@ TEST_F(LauncherTest, HoldingReturnOnAnEntryStartsItsProgramOnce) {
   fs::create_directories(tool.parent_path());
   std::ofstream(tool) << "#!/bin/sh\necho started >> \"$0.log\"\n";
   fs::permissions(tool, fs::perms::owner_all);
+  plat::testing::ProcessesStartedMeanwhile starts;
   RunDialog([](COpeningDlg& d) {
     QWidget* button = d.GetDlgItem(kIpAddressTool)->widget();
     QWidget* top = button->window();
@@ -345,9 +347,8 @@ TEST_F(LauncherTest, HoldingReturnOnAnEntryStartsItsProgramOnce) {
       qt_handleKeyEvent(window, QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r", true);
     qt_handleKeyEvent(window, QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, "\r", false);
   });
-  ASSERT_TRUE(WaitFor([&] { return fs::exists(tool.string() + ".log"); }, 10000));
-  // Every start the presses made has ended by now (each writes its line at once).
-  std::this_thread::sleep_for(std::chrono::seconds(1));
+  // Counted once every start the presses made has ended (each writes its line first).
+  ASSERT_TRUE(starts.WaitUntilAllEnded()) << "a start of the tool did not end";
   EXPECT_EQ(ReadText(tool.string() + ".log"), "started\n");
 }
 
