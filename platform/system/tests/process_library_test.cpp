@@ -28,6 +28,7 @@ namespace plat {
 namespace {
 
 using testing::ReadFile;
+using testing::SavedVariable;
 using testing::TempFolder;
 using testing::WriteFile;
 
@@ -116,56 +117,32 @@ TEST(ProcessTest, OpenWithDesktopHandsOverTheTarget) {
 
 TEST(ProcessTest, UserFoldersFollowXdg) {
   TempFolder temp;
-  const char* saved = std::getenv("XDG_DATA_HOME");
-  const std::string old = saved ? saved : "";
-  ::setenv("XDG_DATA_HOME", temp.path().c_str(), 1);
+  const SavedVariable data("XDG_DATA_HOME", temp.path().c_str());
   EXPECT_EQ(UserDataFolder(), temp / "tavik");
   EXPECT_TRUE(std::filesystem::is_directory(temp / "tavik"));
-  if (saved) ::setenv("XDG_DATA_HOME", old.c_str(), 1);
-  else ::unsetenv("XDG_DATA_HOME");
 }
-
-// Sets or clears an environment variable for one test.
-class ScopedVariable {
- public:
-  ScopedVariable(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    had_ = std::getenv(name) != nullptr;
-    if (value) ::setenv(name, value, 1);
-    else ::unsetenv(name);
-  }
-  ~ScopedVariable() {
-    if (had_) ::setenv(name_, old_.c_str(), 1);
-    else ::unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::string old_;
-  bool had_ = false;
-};
 
 // One rule whatever the home (a root run with a home of its own as well): the machine hive is
 // the system's wherever that is in use (its folder exists, or the process is root), the user's
 // hive is in the user's configuration folder, and a moved store holds both.
 TEST(ProcessTest, TheMachineHiveIsTheSystemsWhateverTheHome) {
   TempFolder temp;
-  ScopedVariable noMove("TAVIK_SETTINGS_DIR", nullptr);
-  ScopedVariable noConfig("XDG_CONFIG_HOME", nullptr);
+  SavedVariable noMove("TAVIK_SETTINGS_DIR", nullptr);
+  SavedVariable noConfig("XDG_CONFIG_HOME", nullptr);
   std::error_code ec;
   const bool systemInUse = std::filesystem::is_directory("/etc/tavik", ec) || ::geteuid() == 0;
   for (const std::string& home : {temp.path().string(), std::string(::getpwuid(::getuid())->pw_dir)}) {
     SCOPED_TRACE(home);
-    ScopedVariable set("HOME", home.c_str());
+    SavedVariable set("HOME", home.c_str());
     EXPECT_EQ(SettingsFilePath(Hive::LocalMachine),
               systemInUse ? std::filesystem::path("/etc/tavik/machine.reg") : std::filesystem::path(home) / ".config/tavik/machine.reg");
     EXPECT_EQ(SettingsFilePath(Hive::CurrentUser), std::filesystem::path(home) / ".config/tavik/user.reg");
   }
-  ScopedVariable home("HOME", temp.path().c_str());
-  ScopedVariable config("XDG_CONFIG_HOME", (temp / "config").c_str());
+  SavedVariable home("HOME", temp.path().c_str());
+  SavedVariable config("XDG_CONFIG_HOME", (temp / "config").c_str());
   EXPECT_EQ(SettingsFilePath(Hive::LocalMachine), systemInUse ? std::filesystem::path("/etc/tavik/machine.reg") : temp / "config/tavik/machine.reg");
   EXPECT_EQ(SettingsFilePath(Hive::CurrentUser), temp / "config/tavik/user.reg");
-  ScopedVariable move("TAVIK_SETTINGS_DIR", (temp / "moved").c_str());
+  SavedVariable move("TAVIK_SETTINGS_DIR", (temp / "moved").c_str());
   EXPECT_EQ(SettingsFilePath(Hive::LocalMachine), temp / "moved/machine.reg");
   EXPECT_EQ(SettingsFilePath(Hive::CurrentUser), temp / "moved/user.reg");
 }
@@ -174,18 +151,18 @@ TEST(ProcessTest, WithoutHomeTheFoldersComeFromThePasswordDatabase) {
   const passwd* entry = ::getpwuid(::getuid());
   ASSERT_NE(entry, nullptr);
   const std::filesystem::path home = entry->pw_dir;
-  ScopedVariable noHome("HOME", nullptr);
-  ScopedVariable noConfig("XDG_CONFIG_HOME", nullptr);
-  ScopedVariable noData("XDG_DATA_HOME", nullptr);
-  ScopedVariable noMove("TAVIK_SETTINGS_DIR", nullptr);
+  SavedVariable noHome("HOME", nullptr);
+  SavedVariable noConfig("XDG_CONFIG_HOME", nullptr);
+  SavedVariable noData("XDG_DATA_HOME", nullptr);
+  SavedVariable noMove("TAVIK_SETTINGS_DIR", nullptr);
   EXPECT_EQ(HomeFolder(), home);
   EXPECT_EQ(SettingsFilePath(Hive::CurrentUser), home / ".config" / "tavik" / "user.reg");
   EXPECT_EQ(MissingHomeMessage(), u"");
   {
-    ScopedVariable relative("HOME", "not/absolute");  // taken for no home at all
+    SavedVariable relative("HOME", "not/absolute");  // taken for no home at all
     EXPECT_EQ(HomeFolder(), home);
   }
-  ScopedVariable set("HOME", "/home/elsewhere");
+  SavedVariable set("HOME", "/home/elsewhere");
   EXPECT_EQ(HomeFolder(), "/home/elsewhere");
 }
 

@@ -531,10 +531,8 @@ unsigned ModeOf(const std::filesystem::path& path) {
 TEST(SettingsPrivacyTest, AnotherUserCannotHoldTheSettingsLock) {
   TempFolder temp;
   ::chmod(temp.path().c_str(), 0755);  // only the modes made here stand between another user and the lock
-  const char* oldXdg = std::getenv("XDG_CONFIG_HOME");
-  const std::string savedXdg = oldXdg ? oldXdg : "";
   ::unsetenv("TAVIK_SETTINGS_DIR");
-  ::setenv("XDG_CONFIG_HOME", (temp / "config").c_str(), 1);
+  const testing::SavedVariable config("XDG_CONFIG_HOME", (temp / "config").c_str());
   ResetSettingsCache();
   const mode_t usual = ::umask(022);
   const std::filesystem::path folder = temp / "config" / "tavik";
@@ -555,8 +553,6 @@ TEST(SettingsPrivacyTest, AnotherUserCannotHoldTheSettingsLock) {
   ResetSettingsCache();
   const RegStatus fresh = SetWidth();
   ::umask(usual);
-  if (oldXdg) ::setenv("XDG_CONFIG_HOME", savedXdg.c_str(), 1);
-  else ::unsetenv("XDG_CONFIG_HOME");
   ASSERT_EQ(made, RegStatus::Success);
   ASSERT_EQ(again, RegStatus::Success);
   ASSERT_EQ(moved, RegStatus::Success);
@@ -581,14 +577,10 @@ TEST(SettingsPathTest, HivesLiveInTheConfigFolderUnlessMoved) {
   TempFolder temp;
   EXPECT_EQ(SettingsFilePath(Hive::CurrentUser), temp / "user.reg");
   ::unsetenv("TAVIK_SETTINGS_DIR");
-  const char* oldXdg = std::getenv("XDG_CONFIG_HOME");
-  const std::string saved = oldXdg ? oldXdg : "";
-  ::setenv("XDG_CONFIG_HOME", temp.path().c_str(), 1);
+  const testing::SavedVariable config("XDG_CONFIG_HOME", temp.path().c_str());
   EXPECT_EQ(SettingsFilePath(Hive::CurrentUser), temp / "tavik/user.reg");
   const auto machine = SettingsFilePath(Hive::LocalMachine);
   EXPECT_TRUE(machine == "/etc/tavik/machine.reg" || machine == temp / "tavik/machine.reg") << machine;
-  if (oldXdg) ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
-  else ::unsetenv("XDG_CONFIG_HOME");
 }
 
 }  // namespace

@@ -277,9 +277,7 @@ namespace {
 
 TEST(RuntimeFolderTest, LocksAndBlocksLiveInAFolderOfTheUsersOwn) {
   testing::TempFolder temp;
-  const char* saved = std::getenv("XDG_RUNTIME_DIR");
-  const std::string old = saved ? saved : "";
-  ::setenv("XDG_RUNTIME_DIR", temp.path().c_str(), 1);
+  const testing::SavedVariable runtime("XDG_RUNTIME_DIR", temp.path().c_str());
   // Our own folder left open to others is closed before use.
   std::filesystem::create_directory(temp / "tavik");
   ::chmod((temp / "tavik").c_str(), 0777);
@@ -318,8 +316,6 @@ TEST(RuntimeFolderTest, LocksAndBlocksLiveInAFolderOfTheUsersOwn) {
     });
     EXPECT_EQ(testing::WaitForChild(child), 0);
   }
-  if (saved) ::setenv("XDG_RUNTIME_DIR", old.c_str(), 1);
-  else ::unsetenv("XDG_RUNTIME_DIR");
 }
 
 // Sockets, locks and blocks share one folder; without a usable XDG_RUNTIME_DIR it is in the home's

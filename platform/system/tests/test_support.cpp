@@ -130,6 +130,11 @@ SavedVariable::SavedVariable(const char* name) : name_(name) {
   }
 }
 
+SavedVariable::SavedVariable(const char* name, const char* value) : SavedVariable(name) {
+  if (value) ::setenv(name, value, 1);
+  else ::unsetenv(name);
+}
+
 SavedVariable::~SavedVariable() {
   if (set_) ::setenv(name_.c_str(), value_.c_str(), 1);
   else ::unsetenv(name_.c_str());

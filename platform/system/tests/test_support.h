@@ -30,10 +30,12 @@ class TempFolder {
 
 // An environment variable as it was when this was made, put back (or unset again) when it goes:
 // a test that moves a variable to its own folder leaves the next one what the run had (a runtime
-// folder unset would have the toolkit make one in the temporary folder).
+// folder unset would have the toolkit make one in the temporary folder). Made with a value, it
+// sets the variable to it for its life (nullptr: unsets it).
 class SavedVariable {
  public:
   explicit SavedVariable(const char* name);
+  SavedVariable(const char* name, const char* value);
   ~SavedVariable();
   SavedVariable(const SavedVariable&) = delete;
   SavedVariable& operator=(const SavedVariable&) = delete;
