@@ -42,6 +42,7 @@
 #include "statusmonitor/tests/fake_pjl_printer.h"
 #include "statusmonitor/tests/scripted_status_server.h"
 #include "tools/tavikprinters/printer_setup.h"
+#include "platform/ui/tests/window_press.h"
 
 namespace smon {
 namespace {
@@ -176,9 +177,8 @@ TEST_F(StatusWindowTest, ShownByTheExportsWithThePrintersState) {
     ::setenv("TAVIK_OPEN_COMMAND", opener.c_str(), 1);
     QWidget* remedy = window.GetDlgItem(10570)->widget();
     ASSERT_TRUE(remedy->isVisible());
-    QWidget* top = remedy->window();
     plat::testing::ProcessesStartedMeanwhile starts;
-    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, remedy->mapTo(top, remedy->rect().center()));
+    plat::test::PressAt(remedy);
     ::unsetenv("TAVIK_OPEN_COMMAND");
     const std::u16string help = plat::FromFileSystemPath(plat::ProgramFolder() / "qlk9smhelp.CHM");
     EXPECT_EQ(said, std::vector<std::u16string>{help + u"\nis not there, so it cannot be opened."});

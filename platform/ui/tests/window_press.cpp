@@ -1,6 +1,7 @@
 #include "platform/ui/tests/window_press.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -9,12 +10,20 @@
 namespace plat::test {
 namespace {
 
-QPoint InWindow(QWidget* w, QPoint at) {
-  if (at == QPoint(-1, -1)) at = w->rect().center();
-  return w->mapTo(w->window(), at);
-}
-
 }  // namespace
+
+QPoint PointOfControl(QWidget* w, QPoint at) {
+  if (at == QPoint(-1, -1)) at = w->rect().center();
+  QWidget* top = w->window();
+  const QPoint inTop = w->mapTo(top, at);
+  EXPECT_TRUE(top->rect().contains(inTop)) << "the point lies outside its window";
+  const QWidget* hit = top->childAt(inTop);
+  EXPECT_TRUE(hit == w || (hit != nullptr && w->isAncestorOf(hit)) || (hit == nullptr && w == top))
+      << "the press at that point lands on " << (hit ? hit->metaObject()->className() : "the window itself") << " '"
+      << (hit ? hit->objectName().toStdString() : "") << "', not on " << w->metaObject()->className() << " '"
+      << w->objectName().toStdString() << "': it is covered there";
+  return inTop;
+}
 
 QWindow* ActivateWindowOf(QWidget* w) {
   QWidget* top = w->window();
@@ -29,20 +38,25 @@ QWindow* ActivateWindowOf(QWidget* w) {
 void PressAt(QWidget* w, QPoint at) {
   // A greyed control is pressed too: its window may hear the press through it.
   EXPECT_TRUE(w->isVisible()) << "a hidden control";
-  QTest::mouseClick(ActivateWindowOf(w), Qt::LeftButton, Qt::NoModifier, InWindow(w, at));
+  QTest::mouseClick(ActivateWindowOf(w), Qt::LeftButton, Qt::NoModifier, PointOfControl(w, at));
 }
 
 void HoldAt(QWidget* w, QPoint at) {
-  QTest::mousePress(ActivateWindowOf(w), Qt::LeftButton, Qt::NoModifier, InWindow(w, at));
+  QTest::mousePress(ActivateWindowOf(w), Qt::LeftButton, Qt::NoModifier, PointOfControl(w, at));
 }
 
 void ReleaseAt(QWidget* w, QPoint at) {
-  QTest::mouseRelease(ActivateWindowOf(w), Qt::LeftButton, Qt::NoModifier, InWindow(w, at));
+  QTest::mouseRelease(ActivateWindowOf(w), Qt::LeftButton, Qt::NoModifier, PointOfControl(w, at));
 }
 
 void HoverAt(QWidget* w, QPoint at) {
+  // The pointer itself moved to the window's point: the window system then tells the window it
+  // was entered and left as well as moved over, which a mouse event on the window alone does not.
+  QWidget* top = w->window();
+  const QPoint inTop = PointOfControl(w, at);
   ActivateWindowOf(w);
-  QTest::mouseMove(w, at == QPoint(-1, -1) ? w->rect().center() : at);
+  QCursor::setPos(top->mapToGlobal(inTop));
+  QApplication::processEvents();
 }
 
 void TypeIntoFocus(QWidget* anyInWindow, const char* text) {

@@ -276,15 +276,6 @@ TEST_F(LauncherTest, TheMenuIsDrawnOverItsGradientAndFollowsThePointer) {
   });
 }
 
-// A press where a user presses: at the control's point of the top-level window, where the
-// toolkit's hit test finds it.
-void PressControl(COpeningDlg& d, unsigned id) {
-  QWidget* control = d.GetDlgItem(id)->widget();
-  QWidget* top = control->window();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(top));
-  QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, control->mapTo(top, control->rect().center()));
-}
-
 // The read-me the build puts beside the programs opens from the ReadMe entry of the launcher
 // there; a read-me that is not there, and a page that no program opens, are said, not dropped.
 TEST_F(LauncherTest, TheReadMeAndTheHomePageOpenOrSayWhyNot) {
@@ -297,7 +288,7 @@ TEST_F(LauncherTest, TheReadMeAndTheHomePageOpenOrSayWhyNot) {
   });
   const fs::path shipped = fs::path(TAVIK_BIN_DIR) / "ReadMe_Eng_US.txt";
   {
-    plat::ScopedModalDialogHook hook([](plat::Dialog& d) { PressControl(static_cast<COpeningDlg&>(d), kReadme); });
+    plat::ScopedModalDialogHook hook([](plat::Dialog& d) { plat::test::PressAt(d.GetDlgItem(kReadme)->widget()); });
     COpeningDlg launcher{fs::path(TAVIK_BIN_DIR)};
     launcher.DoModal();
   }
@@ -308,7 +299,7 @@ TEST_F(LauncherTest, TheReadMeAndTheHomePageOpenOrSayWhyNot) {
 
   // The medium of this test has no read-me: the box names the file, nothing is handed over.
   fs::remove(opener.string() + ".args");
-  RunDialog([](COpeningDlg& d) { PressControl(d, kReadme); });
+  RunDialog([](COpeningDlg& d) { plat::test::PressAt(d.GetDlgItem(kReadme)->widget()); });
   EXPECT_EQ(told, std::vector<std::u16string>{(medium_ / "ReadMe_Eng_US.txt").u16string() +
                                               u"\nis not there, so it cannot be opened."});
   EXPECT_FALSE(fs::exists(opener.string() + ".args"));
@@ -317,7 +308,7 @@ TEST_F(LauncherTest, TheReadMeAndTheHomePageOpenOrSayWhyNot) {
   told.clear();
   std::ofstream(opener) << "#!/bin/sh\nexit 3\n";
   RunDialog([&](COpeningDlg& d) {
-    PressControl(d, kHomePage);
+    plat::test::PressAt(d.GetDlgItem(kHomePage)->widget());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !told.empty(); }, 10000));
   });
   EXPECT_EQ(told, std::vector<std::u16string>{u"No program on this system opens\nhttps://www.kel.example/tavik/"});
@@ -337,7 +328,7 @@ TEST_F(LauncherTest, HoldingReturnOnAnEntryStartsItsProgramOnce) {
     top->activateWindow();
     QApplication::setActiveWindow(top);
     // The pointer over the entry, then the entry's focus, as Tab gives it.
-    QTest::mouseMove(button, button->rect().center());
+    plat::test::HoverAt(button);
     ASSERT_EQ(d.GetDlgItemText(kDescription), u"For use with a LAN cable, set the IP address here.");
     button->setFocus();
     QWindow* window = top->windowHandle();

@@ -43,6 +43,7 @@
 #include "platform/ui/ui_runtime.h"
 #include "tools/tavikprinters/printer_setup.h"
 #include "portmonitor/monitor/port_property.h"
+#include "platform/ui/tests/window_press.h"
 
 namespace {
 
@@ -411,10 +412,7 @@ TEST_F(ToolTest, ThePortsOwnDialogChangesItsAddress) {
     if (!modal || modal->windowTitle() != "Kel QLP-K9 TCP/IP Port" || !modal->isVisible()) return;
     timer.stop();
     answered = true;
-    QWindow* window = modal->windowHandle();
-    auto press = [&](QWidget* w) {
-      QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, w->mapTo(modal, w->rect().center()));
-    };
+    auto press = [](QWidget* w) { plat::test::PressAt(w); };
     const std::pair<unsigned, const char*> octets[] = {{1009, "192"}, {1035, "0"}, {1039, "2"}, {1040, "77"}};
     for (const auto& [id, text] : octets)
       for (QLineEdit* e : modal->findChildren<QLineEdit*>())
