@@ -1,6 +1,7 @@
 #include "statusmonitor/info_dialogs.h"
 
 #include <cstdio>
+#include <string>
 
 #include "platform/base/le_bytes.h"
 #include "platform/base/text.h"
@@ -59,14 +60,18 @@ DialogTexts BuildInfoTexts(const StatusTexts& texts, std::span<const std::uint8_
   const Offsets o = OffsetsOf(layout.model);
   const std::u16string none = texts.NoValue();
   DialogTexts t;
-  t[10539] = MonitorVersion(layout.model);
-  t[10591] = texts.String(layout.model == SmonModel::K9 ? 20 : 24);
   const bool unreachable = plat::GetU16(status, layout.statusCode) >= 900;
-  for (unsigned id : {10543u, 10552u, 10553u, 10554u, 10512u, 10593u, 10594u, 10595u, 10596u}) t[id] = none;
-  if (layout.model == SmonModel::A7 || unreachable) {
-    if (!unreachable) t[10543] = Version(plat::GetU16(status, layout.firmware));
+  if (layout.model == SmonModel::A7) {
+    // The A7 dialog has the three rows of its own template only.
+    t[1036] = MonitorVersion(layout.model);
+    t[1038] = unreachable ? none : Version(plat::GetU16(status, layout.firmware));
+    t[1062] = texts.String(kA7NoticeString);
     return t;
   }
+  t[10539] = MonitorVersion(layout.model);
+  t[10591] = texts.String(layout.model == SmonModel::K9 ? 20 : layout.model == SmonModel::W4 ? kW4NoticeString : 24);
+  for (unsigned id : {10543u, 10552u, 10553u, 10554u, 10512u, 10593u, 10594u, 10595u, 10596u}) t[id] = none;
+  if (unreachable) return t;
   t[10543] = Version(plat::GetU16(status, layout.firmware));
   const std::int16_t tag = plat::GetI16(status, o.tagState);
   const bool noRibbon = layout.model == SmonModel::W4 ? (tag == -1 || tag == 4 || tag == 6)
@@ -107,7 +112,11 @@ DialogTexts BuildRibbonInfoTexts(const StatusTexts& texts, std::span<const std::
   for (int i = 0; i < 9; ++i) serial.push_back(char16_t(status[o.serial + i]));
   t[10609] = serial;
   t[10610] = Format("%dC", plat::GetU16(status, o.head));
-  if (layout.model != SmonModel::W4) {
+  if (layout.model == SmonModel::W4) {
+    // The W4 record's length counters take the rows of tear-off, tape, buffers and ribbons.
+    for (unsigned i = 0; i < 4; ++i)
+      t[10611 + i] = plat::FromUtf8(std::to_string(plat::GetU32(status, 144 + 4 * i)) + "mm");
+  } else {
     t[10611] = Format("%dmm", plat::GetI16(status, layout.peelOff));
     const std::uint16_t tape = plat::GetU16(status, layout.remainingTape);
     t[10612] = tape == 0xFFFF ? none : Format("%d mm", tape);
@@ -142,7 +151,7 @@ DialogTexts BuildRibbonInfoTexts(const StatusTexts& texts, std::span<const std::
 
 CRbnInfoDlg::CRbnInfoDlg(const StatusTexts& texts, std::u16string printerName, std::span<const std::uint8_t> status,
                          plat::Window* owner)
-    : plat::Dialog(10004, owner), texts_(texts), printerName_(std::move(printerName)), status_(status) {}
+    : plat::Dialog(texts.layout().model == SmonModel::W4 ? kW4RibbonInfoTemplate : 10004, owner), texts_(texts), printerName_(std::move(printerName)), status_(status) {}
 
 bool CRbnInfoDlg::OnInitDialog() {
   plat::Dialog::OnInitDialog();
@@ -164,7 +173,7 @@ bool CRbnInfoDlg::OnChildNotify(unsigned id, int code, plat::Notification* note)
 
 CInfoDlg::CInfoDlg(const StatusTexts& texts, std::u16string printerName, std::span<const std::uint8_t> status,
                    plat::Window* owner)
-    : plat::Dialog(10002, owner), texts_(texts), printerName_(std::move(printerName)), status_(status) {}
+    : plat::Dialog(texts.layout().model == SmonModel::A7 ? kA7InfoTemplate : 10002, owner), texts_(texts), printerName_(std::move(printerName)), status_(status) {}
 
 bool CInfoDlg::OnInitDialog() {
   plat::Dialog::OnInitDialog();
@@ -189,7 +198,7 @@ bool CInfoDlg::OnChildNotify(unsigned id, int code, plat::Notification* note) {
     EndDialog(0);
     return true;
   }
-  if (id == 10541) {
+  if (id == 10541 && texts_.layout().model != SmonModel::A7) {
     CRbnInfoDlg details(texts_, printerName_, status_, this);
     details.DoModal();
     return true;

@@ -14,6 +14,14 @@
 
 namespace smon {
 
+// The one English table's numbers of what only some builds have: the A7 information dialog (its
+// three rows as controls 1036, 1038 and 1062), the W4 ribbon details with its length counters,
+// and the W4 and A7 notice lines.
+inline constexpr unsigned kA7InfoTemplate = 1019;
+inline constexpr unsigned kW4RibbonInfoTemplate = 1028;
+inline constexpr unsigned kW4NoticeString = 22;
+inline constexpr unsigned kA7NoticeString = 23;
+
 // The value texts by control id.
 using DialogTexts = std::map<unsigned, std::u16string>;
 DialogTexts BuildInfoTexts(const StatusTexts& texts, std::span<const std::uint8_t> status);

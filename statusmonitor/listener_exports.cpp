@@ -21,7 +21,9 @@ std::atomic<bool> g_stopRequested{false};
 // the session; 0 then.
 SMON_EXPORT int ExecOptUIListener() {
   using namespace smon;
-  plat::SetProgramResources(plat::Resources::Load(u"qlsmon/Eng"));
+  // The listener's windows live on this thread for the whole run: they look up the library's set,
+  // and whatever else the process shows keeps its own.
+  const plat::ModuleResources own(plat::Resources::Load(u"qlsmon/Eng"));
   plat::Application app(u"Status Monitor");
   app.QuitOnTerminationSignals();
   const StatusTexts texts(plat::ProgramResources(), SmonBuild());

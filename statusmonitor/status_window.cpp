@@ -75,10 +75,16 @@ bool CSMONDLG::OnInitDialog() {
   iniPath_ = SettingsFile(settingsFolder_, printerName_);
   settings_.userLogFolder = settingsFolder_;
   LoadSettings(settings_, layout_, iniPath_, settingsFolder_);
-  if (const auto rect = ReadWindowPosition(iniPath_)) {
-    const plat::Rect current = GetWindowRect();
-    const plat::Rect stored{(*rect)[0], (*rect)[1], (*rect)[2], (*rect)[3]};
-    if (stored.Width() == current.Width() && stored.Height() == current.Height()) MoveWindow(stored);
+  const plat::Rect current = GetWindowRect();
+  const auto rect = ReadWindowPosition(iniPath_);
+  const plat::Rect stored = rect ? plat::Rect{(*rect)[0], (*rect)[1], (*rect)[2], (*rect)[3]} : plat::Rect{};
+  if (rect && stored.Width() == current.Width() && stored.Height() == current.Height()) {
+    MoveWindow(stored);
+  } else {
+    // Placed afresh: the lower right corner, one caption height above the work area's bottom.
+    const plat::Rect area = GetWorkArea();
+    const int left = area.right - current.Width(), top = area.bottom - current.Height() - GetCaptionHeight();
+    MoveWindow({left, top, left + current.Width(), top + current.Height()});
   }
   SetUpOwnerDrawing();
   BuildView(0);
@@ -496,11 +502,10 @@ void CSMONDLG::OnContinuePrint() {
 
 void CSMONDLG::OnDetailedInfo() {
   SetState(kWindowInfo);
-  // The ribbon-tag block (offsets 76 to 139; 72 on in the W4 record) is read afresh.
-  if (layout_.model != SmonModel::A7) {
-    const std::ptrdiff_t first = std::ptrdiff_t(layout_.ribbonState) - 44;
-    std::fill(status_.begin() + first, status_.begin() + first + 64, 0xFF);
-  }
+  // The ribbon-tag block (offsets 76 to 139; 72 on in the W4 record, 64 on in the A7 record) is
+  // read afresh.
+  const std::ptrdiff_t first = std::ptrdiff_t(layout_.ribbonState) - 44;
+  std::fill(status_.begin() + first, status_.begin() + first + 64, 0xFF);
   SendStatusCommand(SMON_STATUS);
   CInfoDlg dialog(texts_, printerName_, status_, this);
   dialog.DoModal();
@@ -527,7 +532,13 @@ bool CSMONDLG::OnChildNotify(unsigned id, int code, plat::Notification* note) {
   return plat::Dialog::OnChildNotify(id, code, note);
 }
 
-void CSMONDLG::OnOK() {}  // Enter never closes the window
+void CSMONDLG::OnOK() {
+  // Enter presses the focused one of the four main buttons; it never closes the window.
+  const plat::Window* focus = plat::Window::GetFocus();
+  if (!focus) return;
+  for (unsigned id : {10506u, 10508u, 10570u, 10572u})
+    if (GetDlgItem(id) == focus) OnChildNotify(id, plat::BN_CLICKED, nullptr);
+}
 
 void CSMONDLG::OnCancel() {
   SetState(kWindowHidden);

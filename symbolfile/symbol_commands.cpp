@@ -1,10 +1,12 @@
 // The operations behind the exports: message look-up, choosing a symbol, saving with a dialog.
+// The dialogs look up the library's own resource set, never the program's.
 
 #include "symbolfile/symbol_commands.h"
 
 #include <cstdlib>
 #include <string>
 
+#include "platform/system/resources.h"
 #include "platform/ui/ui_types.h"
 #include "symbolfile/memory_card.h"
 #include "symbolfile/symbol_dialogs.h"
@@ -22,6 +24,7 @@ int GetErrMsg(char16_t* buffer) {
 }
 
 int SymbolSelect(char16_t* base, char16_t* sub, char16_t* name, int mode) {
+  const plat::ModuleResources own(CTvSymbolRWApp::Instance().resources());
   if (base == nullptr || sub == nullptr || name == nullptr) {
     SetErrorCode(kErrMissingArgument);
     return 0;
@@ -83,6 +86,7 @@ int SaveWithDialog(const std::u16string& base, bool card, const TAG_SymbolData* 
 }  // namespace
 
 int SymbolWriteEx(const char16_t* folder, const TAG_SymbolData* data) {
+  const plat::ModuleResources own(CTvSymbolRWApp::Instance().resources());
   if (data == nullptr) {
     SetErrorCode(kErrMissingArgument);
     return 0;
@@ -116,6 +120,7 @@ int SymbolWriteEx(const char16_t* folder, const TAG_SymbolData* data) {
 }
 
 int SymbolWriteExToHardDisk(const char16_t* folder, const TAG_SymbolData* data) {
+  const plat::ModuleResources own(CTvSymbolRWApp::Instance().resources());
   if (data == nullptr) {
     SetErrorCode(kErrMissingArgument);
     return 0;

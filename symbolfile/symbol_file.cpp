@@ -1,5 +1,5 @@
-// Symbol file reading and writing, with the replaced file kept as ".Old" and put back when the
-// new file cannot be written.
+// Symbol file reading and writing: a new file is written beside the one it replaces, and only once
+// it is whole does the replaced file become ".Old" and the new one take its name.
 
 #include "symbolfile/symbol_file.h"
 
@@ -10,11 +10,14 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "platform/base/codepage.h"
 #include "platform/base/le_bytes.h"
 #include "platform/base/path.h"
+#include "platform/system/regular_file.h"
 
 namespace tvsymbolrw {
 namespace fs = std::filesystem;
@@ -23,6 +26,9 @@ namespace {
 // A count whose point array would not fit a 32-bit size counts as too large for memory, as it
 // did for the program that first wrote these files.
 constexpr std::int64_t kMaxPoints = 0x1FFFFFFF;
+// Far beyond any outline a tracer makes (some 29 million points); a larger file is refused as too
+// large for memory before it is read.
+constexpr std::uint64_t kMaxSymbolFileBytes = 256u << 20;
 constexpr char16_t kBadNameChars[] = u"\"*/:<>?\\|~";
 
 int g_nameCodePage = plat::kCodePageWestern;
@@ -37,6 +43,12 @@ int FileStatus(const fs::path& path, bool& isDirectory) {
   if (ec || !fs::exists(status)) return -1;
   isDirectory = fs::is_directory(status);
   return 0;
+}
+
+// A name part no other writer takes at the same time (the names are made exclusively all the same).
+std::string UniqueStem() {
+  thread_local std::mt19937_64 draw{std::random_device{}()};
+  return std::to_string(draw() % 1000000000000ull);
 }
 
 struct FileCloser {
@@ -94,7 +106,16 @@ std::vector<std::uint8_t> SymbolFileBytes(const TAG_SymbolData& data) {
 
 SymbolFileOps DefaultFileOps() {
   SymbolFileOps ops;
-  ops.open = [](const fs::path& path) { return std::fopen(path.c_str(), "rb"); };
+  ops.open = [](const fs::path& path) -> std::FILE* {
+    // Only a regular file within the bound, opened without waiting on a pipe; the stream then
+    // reads that very file. A refusal leaves its cause in errno.
+    const plat::RegularFile file(path, kMaxSymbolFileBytes);
+    if (!file.IsOpen()) {
+      errno = file.error().value();
+      return nullptr;
+    }
+    return file.OpenStream();
+  };
   ops.remove = [](const fs::path& path) {
     std::error_code ec;
     fs::remove(path, ec);
@@ -106,8 +127,9 @@ SymbolFileOps DefaultFileOps() {
     return ec.value();
   };
   ops.create = [](const fs::path& path, std::FILE*& file) {
+    // A new file only: whatever is at the name already, a link among them, is left alone.
     errno = 0;
-    file = std::fopen(path.c_str(), "wb");
+    file = std::fopen(path.c_str(), "wbx");
     return file != nullptr ? 0 : (errno != 0 ? errno : EACCES);
   };
   ops.write = [](std::FILE* file, const std::uint8_t* bytes, std::size_t size) {
@@ -116,9 +138,13 @@ SymbolFileOps DefaultFileOps() {
     return errno != 0 ? errno : ENOSPC;
   };
   ops.close = [](std::FILE* file) {
+    // Everything handed to the system before the file it replaces is moved: a write the disk
+    // refuses (a full disk) fails here at the latest.
     errno = 0;
-    if (std::fclose(file) == 0) return 0;
-    return errno != 0 ? errno : EIO;
+    const bool flushed = std::fflush(file) == 0;
+    const int flushError = errno;
+    if (std::fclose(file) == 0 && flushed) return 0;
+    return !flushed && flushError != 0 ? flushError : errno != 0 ? errno : EIO;
   };
   return ops;
 }
@@ -126,6 +152,28 @@ SymbolFileOps DefaultFileOps() {
 SymbolFileOps& FileOps() {
   static SymbolFileOps ops = DefaultFileOps();
   return ops;
+}
+
+int KeepAsBackup(const fs::path& target, const fs::path& backup) {
+  // A second name of the file, or a copy where the file system has none, made under a name of its
+  // own and then renamed over the backup: an older backup is replaced in one step, and a failure
+  // leaves it as it was.
+  const std::string base = backup.native() + ".keep-" + UniqueStem() + "-";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const fs::path second = base + std::to_string(attempt);
+    std::error_code ec;
+    fs::create_hard_link(target, second, ec);
+    if (ec && ec != std::errc::file_exists) {
+      ec.clear();
+      fs::copy_file(target, second, fs::copy_options::none, ec);
+    }
+    if (ec == std::errc::file_exists) continue;
+    if (ec) return ec.value();
+    const int error = FileOps().rename(second, backup);
+    if (error != 0) fs::remove(second, ec);
+    return error;
+  }
+  return EEXIST;
 }
 
 void SetNameCodePage(int codePage) { g_nameCodePage = codePage; }
@@ -201,7 +249,13 @@ int SymbolRead(const char16_t* folder, const char16_t* fileName, TAG_SymbolData*
       SetErrorCode(code);
       return 0;
     }
+    errno = 0;
     std::unique_ptr<std::FILE, FileCloser> file(FileOps().open(SymbolPath(path)));
+    if (!file && errno == EFBIG) {
+      SymbolDataInit(data);
+      SetErrorCode(kErrMemory);
+      return 0;
+    }
     std::uint8_t count[4];
     if (!file || std::fread(data->header.bytes, 1, kHeaderSize, file.get()) != kHeaderSize ||
         std::fread(count, 1, 4, file.get()) != 4) {
@@ -244,30 +298,40 @@ int SymbolWrite(const char16_t* folder, const char16_t* fileName, const TAG_Symb
     const std::u16string stem = plat::SplitPath(name).name.substr(0, 255);
     const std::u16string targetText = std::u16string(folder) + name;
     const fs::path target = SymbolPath(targetText);
-    fs::path backup;
-    if (CheckSymbolFilePath(targetText) == kOk) {
-      const std::u16string backupText = std::u16string(folder) + stem + u".Old";
-      backup = SymbolPath(backupText);
-      int error = CheckSymbolFilePath(backupText) == kOk ? ops.remove(backup) : 0;
-      if (error == 0) error = ops.rename(target, backup);
-      if (error != 0) {
-        SetErrorCode(CodeForFileCause(FileCauseFromErrno(error)));
-        return 0;
-      }
+    auto codeOf = [](int error) { return CodeForFileCause(FileCauseFromErrno(error)); };
+    const std::int32_t existing = CheckSymbolFilePath(targetText);
+    if (existing == kErrPathIsFolder) {
+      SetErrorCode(kErrCannotCreate);
+      return 0;
     }
-    // Puts the previous file back under its own name; a failure there is the one reported.
-    auto restore = [&](std::int32_t failure) {
-      if (!backup.empty()) {
-        if (const int error = ops.rename(backup, target); error != 0)
-          failure = CodeForFileCause(FileCauseFromErrno(error));
-      }
+    // The new contents go to a file of their own beside the target. The target and its ".Old"
+    // are touched only once that file is whole, so a write that fails (a full disk) leaves both
+    // as they were.
+    const std::string written =
+        (target.parent_path() / ("." + target.filename().native() + ".new-")).native() + UniqueStem() + "-";
+    fs::path temporary;
+    std::FILE* file = nullptr;
+    int createError = EEXIST;
+    for (int attempt = 0; attempt < 100 && createError == EEXIST; ++attempt) {
+      temporary = written + std::to_string(attempt);
+      createError = ops.create(temporary, file);
+    }
+    if (createError != 0) {
+      SetErrorCode(kErrCannotCreate);
+      return 0;
+    }
+    // The file keeps the permissions of the one it replaces.
+    if (existing == kOk) {
+      std::error_code ec;
+      const fs::perms kept = fs::status(target, ec).permissions();
+      if (!ec) fs::permissions(temporary, kept, ec);
+    }
+    // The new file goes; a failure there is the one reported.
+    auto discard = [&](std::int32_t failure) {
+      if (const int error = ops.remove(temporary); error != 0) failure = codeOf(error);
       SetErrorCode(failure);
       return 0;
     };
-
-    std::FILE* file = nullptr;
-    if (ops.create(target, file) != 0) return restore(kErrCannotCreate);
-    auto codeOf = [](int error) { return CodeForFileCause(FileCauseFromErrno(error)); };
     std::int32_t failure = kOk;
     try {
       const std::vector<std::uint8_t> bytes = SymbolFileBytes(*data);
@@ -276,11 +340,12 @@ int SymbolWrite(const char16_t* folder, const char16_t* fileName, const TAG_Symb
       failure = kErrWriteFailed;
     }
     if (const int error = ops.close(file); error != 0 && failure == kOk) failure = codeOf(error);
-    if (failure != kOk) {
-      // The partly written file goes, the previous one comes back.
-      if (const int error = ops.remove(target); error != 0) failure = codeOf(error);
-      return restore(failure);
+    if (failure != kOk) return discard(failure);
+    if (existing == kOk) {
+      const fs::path backup = SymbolPath(std::u16string(folder) + stem + u".Old");
+      if (const int error = KeepAsBackup(target, backup); error != 0) return discard(codeOf(error));
     }
+    if (const int error = ops.rename(temporary, target); error != 0) return discard(codeOf(error));
     CopyName(LastWrittenName(), name, 255);
     LastWrittenFolder() = folder;
     SetErrorCode(kOk);

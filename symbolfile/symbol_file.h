@@ -1,7 +1,6 @@
 #pragma once
 // Reading and writing symbol files (.pcf): the path and name checks, the reader, and the writer
-// that sets the replaced file aside as ".Old" and puts it back when the new file cannot be
-// written.
+// that keeps the replaced file as ".Old" once the new file is whole.
 
 #include <cstddef>
 #include <cstdint>
@@ -47,6 +46,11 @@ bool CheckSymbolFileName(std::u16string_view name);
 // each leaves.
 int FileCauseFromErrno(int error);
 std::int32_t CodeForFileCause(int cause);
+
+// Makes `backup` hold what `target` holds (a second name of it, or a copy), an older backup
+// replaced in one step; 0, or the errno value of the failure with `backup` as it was. The last
+// step is FileOps().rename onto `backup`.
+int KeepAsBackup(const std::filesystem::path& target, const std::filesystem::path& backup);
 
 // The bytes of a symbol file holding `data`: header, count, then each point and its code.
 std::vector<std::uint8_t> SymbolFileBytes(const TAG_SymbolData& data);

@@ -49,7 +49,6 @@ void CTvSymbolRWApp::InitInstance() {
   m_started = true;
   // Messages of the start come from the library's own table.
   m_resources = plat::Resources::Load(u"tvsymbolrw/Eng", u"tvsymbolrw/Eng");
-  plat::SetProgramResources(m_resources);
   m_language = GetRegSetting(kSettingLanguage);
   const std::u16string_view code = plat::LanguageCode(m_language);
   plat::Resources chosen = code.empty() ? plat::Resources() : plat::Resources::Load(ResourceSetName(m_language), u"tvsymbolrw/Eng");
@@ -57,7 +56,6 @@ void CTvSymbolRWApp::InitInstance() {
     SymbolMessage(IDS_LANGUAGE_FAILED);
   } else {
     m_resources = std::move(chosen);
-    plat::SetProgramResources(m_resources);
   }
   SetNameCodePage(m_language == 1 ? plat::kCodePageJapanese : plat::kCodePageWestern);
 }

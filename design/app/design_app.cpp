@@ -46,6 +46,7 @@
 #include "platform/system/shared_memory.h"
 #include "platform/ui/local_server.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/window_order.h"
 
 namespace {
 
@@ -264,7 +265,12 @@ bool CTavikDesignApp::InitInstance() {
     m_shellPrintStatus = m_services.shellPrint(cmdInfo);
     return EndStartup();
   }
-  if (shell != plat::CommandLineInfo::FileNew) m_startupWizardBlocked = 1;
+  // While a shell command runs, the splash leaves the band above the other windows, so that the
+  // command's messages are not hidden under it.
+  if (shell != plat::CommandLineInfo::FileNew) {
+    if (CSplashWnd::c_pSplashWnd) plat::SetTopmost(*CSplashWnd::c_pSplashWnd, false);
+    m_startupWizardBlocked = 1;
+  }
 
   m_pMainFrame = std::make_unique<CMainFrame>();
   auto doc = std::make_unique<CTavikDoc>();
@@ -286,6 +292,7 @@ bool CTavikDesignApp::InitInstance() {
       return EndStartup();
     }
   }
+  if (shell != plat::CommandLineInfo::FileNew && CSplashWnd::c_pSplashWnd) plat::SetTopmost(*CSplashWnd::c_pSplashWnd, true);
   if (cmdInfo.m_nPtrnum != 0) app.m_modelFlags = cmdInfo.m_nPtrnum;
   // The direct-print switches print the opened label in the window that was not shown, and end
   // the program with the print's status.
@@ -359,13 +366,14 @@ bool CTavikDesignApp::PreTranslateMessage(const plat::Message& message) {
 }
 
 // The record grid's colours and tool bar, and the pictures of the table-cell alignment panel.
+// Nothing while the window is minimised or its pane is no label view on the screen.
 void CTavikDesignApp::RefreshIdleWindows() {
-  if (m_pMainFrame == nullptr) return;
+  if (m_pMainFrame == nullptr || m_pMainFrame->IsIconic()) return;
   CTavikView* view = m_pMainFrame->GetLayoutView();
-  if (view != nullptr) view->RefreshRecordGridUi();
+  if (view == nullptr || !view->IsLayoutView() || !view->IsWindowVisible()) return;
+  view->RefreshRecordGridUi();
   CTableCellAlignNewDlg& panel = m_pMainFrame->m_wndCellAlign;
-  if (view != nullptr && view->IsWindowVisible() && panel.IsWindowVisible())
-    panel.SendMessage(CTableCellAlignNewDlg::WM_REFRESH, 0, 0);
+  if (panel.IsWindowVisible() && !panel.IsIconic()) panel.SendMessage(CTableCellAlignNewDlg::WM_REFRESH, 0, 0);
 }
 
 void CTavikDesignApp::OnCustomColorSetting() {

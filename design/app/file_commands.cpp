@@ -100,9 +100,10 @@ void CTavikDesignApp::OnFileSaveAs() {
   if (CTavikDoc* doc = m_pMainFrame ? m_pMainFrame->GetDocument() : nullptr) doc->OnFileSaveAs();
 }
 
+// Exit closes the main window as its close box does.
 void CTavikDesignApp::OnAppExit() {
-  if (CTavikDoc* doc = m_pMainFrame ? m_pMainFrame->GetDocument() : nullptr; doc && !doc->SaveModified()) return;
-  Quit(0);
+  if (m_pMainFrame) m_pMainFrame->OnClose();
+  else Quit(0);
 }
 
 void CTavikDesignApp::OnHelpManual() { theApp().OnHelpManual(); }

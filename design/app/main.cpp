@@ -6,6 +6,7 @@
 
 #include "design/app/design_app.h"
 #include "platform/base/command_line.h"
+#include "platform/system/atomic_file.h"
 
 namespace {
 
@@ -34,7 +35,14 @@ int main(int argc, char** argv) {
   }
   CTavikDesignApp app(std::move(args));
   app.QuitOnTerminationSignals();
-  if (!app.InitInstance()) {
+  bool started = false;
+  {
+    // The start (with the label it opens) is one operation: a settings lock that another program
+    // keeps is waited for once, not once for each setting the start stores.
+    const plat::LockWaitScope start;
+    started = app.InitInstance();
+  }
+  if (!started) {
     // A start-up that ended is a failed run, unless it was the print the switches asked for.
     const int code = app.ExitInstance();
     if (app.m_shellPrintStatus) return *app.m_shellPrintStatus;

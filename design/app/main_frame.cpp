@@ -94,9 +94,10 @@ void CTavikRibbonBar::SetFontName(std::u16string_view name) {
     }
 }
 
-void CTavikRibbonBar::UpdateZoomCombo(int zoom) {
+void CTavikRibbonBar::UpdateZoomCombo(int zoom, bool fits) {
   const std::u16string text = plat::Format(u"%d%%", zoom);
-  if (SelectComboText(IDC_ZOOM_CUSTOM, text)) return;
+  // A zoom the page cannot take is no item of the boxes: they show none then.
+  if (SelectComboText(IDC_ZOOM_CUSTOM, text) || !fits) return;
   std::vector<std::u16string> items = GetComboItems(IDC_ZOOM_CUSTOM);
   items.push_back(text);
   SetComboItems(IDC_ZOOM_CUSTOM, items);
@@ -168,7 +169,7 @@ const plat::CommandMap& CMainFrame::GetCommandMap() const {
       plat::on::Command(ID_NAMEPLATE_MODE, &CMainFrame::OnProductLabelMode),
       plat::on::Update(ID_NAMEPLATE_MODE, &CMainFrame::OnUpdateProductLabelMode),
       // the text bar
-      plat::on::CommandRange(ID_VIEW_TEXT_BAR, ID_VIEW_TEXT_BAR, &CMainFrame::OnViewBar),
+      plat::on::Command(ID_VIEW_TEXT_BAR, &CMainFrame::OnViewTextBar),
       plat::on::UpdateRange(ID_VIEW_TEXT_BAR, ID_VIEW_TEXT_BAR, &CMainFrame::OnUpdateViewBar),
       plat::on::Control(IDC_FONTBOX, plat::CBN_SELENDOK, &CMainFrame::OnTextBarFontSelected),
   });
@@ -225,7 +226,8 @@ bool CMainFrame::Create(std::unique_ptr<CTavikDoc> doc) {
   return true;
 }
 
-void CMainFrame::ShowCellAlignPanel(int, plat::Point) {
+void CMainFrame::ShowCellAlignPanel(int hide, plat::Point) {
+  if (hide != 0) return;
   m_wndCellAlign.EnableWindow(true);
   m_wndCellAlign.ShowWindow(plat::SW_SHOWNORMAL);
   m_wndCellAlign.Refresh();
@@ -327,9 +329,10 @@ void CMainFrame::ShowBars(int show) {
   else m_wndColorBar.HideColorButtons();
 }
 
+// Both texts show at once, while the mouse is still moving and before the event loop comes round.
 void CMainFrame::SetObjectSizeText(std::u16string_view text) {
-  // Shown at the next paint: a synchronous repaint here would run once per object of a command.
   m_wndStatusBar.SetPaneText(ID_STATUS_SIZE, text);
+  m_wndStatusBar.UpdateWindow();
 }
 
 void CMainFrame::SetCursorPositionText(std::u16string_view text) {
@@ -461,7 +464,8 @@ void CMainFrame::SetZoomText() {
 void CMainFrame::ShowZoom(int zoom) {
   m_wndStatusBar.SetSliderPos(ID_ZOOM_SLIDER, SliderPositionOfZoom(zoom));
   m_wndStatusBar.SetPaneText(ID_STATUS_ZOOM_RATE, plat::Format(u"%d%%", zoom));
-  m_wndRibbonBar.UpdateZoomCombo(zoom);
+  m_wndRibbonBar.UpdateZoomCombo(
+      zoom, m_pPane && m_pDoc && m_pPane->CheckZoomFits(m_pDoc->m_pageLengthMm * 10, m_pDoc->m_pageWidthMm * 10, zoom));
   m_wndToolBar.SelectComboText(IDC_TOOLBAR_ZOOM, plat::Format(u"%d%%", zoom), true);
 }
 
@@ -509,7 +513,7 @@ plat::ToolBar* CMainFrame::BarOf(unsigned id) {
     case 32869: return &m_wndCutShapeBar;
     case 59401: return &m_wndTableBar;
     case 59392: return &m_wndToolBar;
-    case ID_VIEW_TEXT_BAR: return &m_wndTextBar;
+    case ID_VIEW_TEXT_BAR: return &m_wndTextBar;  // its check mark only
     default: return nullptr;
   }
 }
@@ -521,6 +525,9 @@ void CMainFrame::OnViewBar(unsigned id) {
 void CMainFrame::OnUpdateViewBar(plat::CmdUI& ui) {
   if (plat::ToolBar* bar = BarOf(ui.id())) ui.SetCheck(bar->IsShownFlag() ? 1 : 0);
 }
+
+// The text bar stays as it is: its buttons' states serve the ribbon's text commands.
+void CMainFrame::OnViewTextBar() {}
 
 void CMainFrame::OnUpdateAlwaysDisabled(plat::CmdUI& ui) { ui.Enable(false); }
 
@@ -553,6 +560,7 @@ void CMainFrame::OnUpdateEditFont(plat::CmdUI& ui) { ui.Enable(true); }
 void CMainFrame::OnUpdateIndicator(plat::CmdUI& ui) { ui.Enable(true); }
 
 bool CMainFrame::OnClose() {
+  theApp().m_commandLog.Write(ID_APP_EXIT, u"");
   if (m_pDoc && !m_pDoc->SaveModified()) return false;
   if (m_onClosed) m_onClosed();
   return true;

@@ -54,8 +54,8 @@ class CTavikRibbonBar : public plat::RibbonBar {
   std::u16string GetSelectedFontName() const;
   void GetFontNameList(std::vector<std::u16string>& names) const { names = m_fontNames; }
   void SetFontName(std::u16string_view name);
-  // Selects the zoom in every zoom box, adding it when it is missing.
-  void UpdateZoomCombo(int zoom);
+  // Selects the zoom in every zoom box, adding it when it is missing and the page can take it.
+  void UpdateZoomCombo(int zoom, bool fits);
 
   // The quick-access row stored by the settings store ("QATvolume", "QuickAccessToolBar").
   static std::u16string QuickAccessKeyPath();
@@ -181,6 +181,7 @@ class CMainFrame : public plat::FrameWindow,
   void OnUpdateViewCutShapeBar(plat::CmdUI& ui);
   void OnViewCutShapeBar();
   void OnViewBar(unsigned id);
+  void OnViewTextBar();
   void OnUpdateViewBar(plat::CmdUI& ui);
   void OnUpdateAlwaysDisabled(plat::CmdUI& ui);
   void OnUpdateEditFont(plat::CmdUI& ui);
@@ -195,7 +196,8 @@ class CMainFrame : public plat::FrameWindow,
   CColorBar m_wndColorBar;
   // The panel of the alignments of objects in a table cell: made hidden with the frame.
   CTableCellAlignNewDlg m_wndCellAlign{this};
-  void ShowCellAlignPanel(int mode, plat::Point point) override;
+  // Shows and enables the panel when `hide` is 0; otherwise does nothing.
+  void ShowCellAlignPanel(int hide, plat::Point point) override;
   CTextBar m_wndTextBar;
   CSideBar m_wndSideBar1, m_wndSideBar2;
   // The rulers along the top and the left of the layout view.

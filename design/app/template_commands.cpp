@@ -2,9 +2,7 @@
 // label on the current tape and model, and the open label written into a user template group.
 
 #include <algorithm>
-#include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include "design/app/design_app.h"
@@ -24,6 +22,7 @@
 #include "platform/base/le_bytes.h"
 #include "platform/base/path.h"
 #include "platform/base/text.h"
+#include "platform/system/regular_file.h"
 #include "platform/ui/message_box.h"
 
 namespace fs = std::filesystem;
@@ -64,7 +63,7 @@ int ShowText(unsigned id, const std::u16string& text, unsigned flags) {
 
 std::u16string FileErrorText(unsigned id, const fs::path& path, const std::error_code& ec) {
   return CTavikApp::LoadStringRes(id) + u"\n" + plat::FromUtf8(path.string()) +
-         (ec ? u"\n" + plat::FromUtf8(ec.message()) : std::u16string());
+         (ec ? u"\n" + plat::FromUtf8(plat::ReadRefusalReason(ec)) : std::u16string());
 }
 
 }  // namespace
@@ -189,10 +188,11 @@ void CTavikDesignApp::OpenTemplateAsLabel(const fs::path& templatePath, const st
   // The data of a linked template is looked for beside it.
   if (!doc->m_linkFile.empty()) {
     const fs::path data = templatePath.parent_path() / StoredFileName(doc->m_linkFile);
-    std::ifstream probe(data, std::ios::binary);
-    if (!probe || fs::is_directory(data)) {
-      const int cause = errno;
-      ShowText(kMsgDataFileError, FileErrorText(kMsgDataFileError, data, std::error_code(cause, std::generic_category())),
+    // Only a regular file is linked (its reader bounds its size): a folder, a pipe or a device at
+    // the name is refused at once.
+    const plat::RegularFile probe(data, plat::kNoSizeLimit);
+    if (!probe.IsOpen()) {
+      ShowText(kMsgDataFileError, FileErrorText(kMsgDataFileError, data, probe.error()),
                plat::MB_OK | plat::MB_ICONEXCLAMATION);
       doc->ClearLinkInfo();
     } else {

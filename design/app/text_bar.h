@@ -1,7 +1,7 @@
 #pragma once
 // The text bar of the main frame: the text tools, the font box and the Bold, Italic, Underline
-// and Reverse Order buttons, built over the text tool bar's logic. It is created hidden; command
-// 32954 shows and hides it.
+// and Reverse Order buttons, built over the text tool bar's logic. It is created hidden and no
+// command shows it (32954 only carries its check mark): its buttons' states serve the ribbon.
 
 #include "design/text/text_tool_bar.h"
 #include "platform/ui/control_bars.h"

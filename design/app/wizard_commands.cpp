@@ -199,17 +199,29 @@ void CTavikDesignApp::OfferStartupWizard() {
   // leads to (or any other box still open). The offer waits for them and stays.
   if (CSplashWnd::c_pSplashWnd != nullptr || plat::IsModalWindowOpen()) return;
   CTavikApp& app = theApp();
-  if (!app.IsSafetySignWizardModel(app.m_modelFlags)) {
+  const bool wireMarking = app.IsWireMarkingModel(app.m_modelFlags);
+  const bool safetySign = app.IsSafetySignWizardModel(app.m_modelFlags);
+  if (!wireMarking && !safetySign) {
     m_startupWizardPending = 0;
     return;
   }
-  std::uint32_t choice = 0;
-  app.GetRegSetting(kSetWizardStartup, &choice);
-  // 2 offers nothing here and keeps the offer.
-  if (choice == 2) return;
-  m_startupWizardPending = 0;
   CMainFrame* frame = GetMainFrame();
   const CTavikDoc* doc = frame ? frame->GetDocument() : nullptr;
+  std::uint32_t choice = 0;
+  // 2 offers the wire and cable marking wizard, 1 the safety-sign wizard; a choice the model has
+  // no wizard for keeps the offer.
+  if (wireMarking) {
+    app.GetRegSetting(kSetWizardStartup, &choice);
+    if (choice == 0) m_startupWizardPending = 0;
+    if (choice == 2) {
+      m_startupWizardPending = 0;
+      if (doc != nullptr && doc->m_outputMode == kPrintAndCut && doc->m_layoutMode != 1) OnWireCableWizard();
+    }
+  }
+  if (!safetySign || m_startupWizardPending != 1) return;
+  app.GetRegSetting(kSetWizardStartup, &choice);
+  if (choice == 2) return;
+  m_startupWizardPending = 0;
   if (choice == 1 && doc != nullptr && doc->m_outputMode == kPrintAndCut) OnSafetySignWizard();
 }
 

@@ -6,6 +6,7 @@
 
 #include "design/document/tavik_doc.h"
 #include "design/shell/tavik_app.h"
+#include "platform/archive/archive_exception.h"
 #include "platform/gdi/bitmap.h"
 
 using plat::Rect;
@@ -117,6 +118,9 @@ void CDrawBarCode::Serialize(plat::Archive& ar) {
        << std::u16string_view(PostalCode) << std::u16string_view(CountryCode) << std::u16string_view(ServiceCode);
     return;
   }
+  // The code is laid out from the base rectangle's corner: a record placed past the coordinate
+  // range is a damaged file, as it is for the other objects.
+  if (!IsPlaced()) throw plat::ArchiveException(plat::ArchiveCause::generic);
   const bool extended = m_pDocument == nullptr || m_pDocument->m_extendedRecords;
   const int versionCode = m_pDocument == nullptr ? CTavikDoc::kCurrentVersionCode : m_pDocument->m_versionCode;
   std::uint16_t w16;

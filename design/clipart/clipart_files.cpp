@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "design/document/dialogs/template_folders.h"
+#include "design/document/tavik_doc.h"
 #include "design/shell/setting_table.h"
 #include "design/shell/tavik_app.h"
 #include "platform/base/path.h"
@@ -32,6 +33,16 @@ bool HasSymbolMagic(const TAG_SymbolHeader& header) {
   return std::memcmp(header.bytes, kSymbolMagic, sizeof kSymbolMagic) == 0;
 }
 
+// This writer asks of a name only what makes it a file name here: at most 255 characters and an
+// extension that starts with its dot; a folder separator would put the file elsewhere, so it is
+// refused too. The library's stricter check (no "~" and the like) is not this writer's.
+bool IsWritableSymbolName(std::u16string_view name) {
+  if (name.size() > 255 || name.find_first_of(std::u16string_view(u"/\\\0", 3)) != std::u16string_view::npos)
+    return false;
+  const std::u16string extension = plat::SplitPath(name).extension;
+  return extension.empty() || extension[0] == u'.';
+}
+
 }  // namespace
 
 int ReadSymbolFile(std::u16string_view folder, std::u16string_view fileName, TAG_SymbolData* data) {
@@ -53,28 +64,22 @@ int WriteSymbolFile(std::u16string_view folder, std::u16string_view fileName, co
     return kErrMissingArgument;
   const std::u16string folderText = WithSeparator(folder), name(fileName);
   if (const std::int32_t code = CheckSymbolFolderPath(folderText); code != kOk) return code;
-  if (!CheckSymbolFileName(name)) return kErrBadFileName;
+  if (!IsWritableSymbolName(name)) return kErrBadFileName;
   const std::u16string targetText = folderText + name;
   const fs::path target = SymbolPath(targetText);
   const std::int32_t existing = CheckSymbolFilePath(targetText);
   if (existing == kErrPathIsFolder) return existing;
-  if (existing == kOk) {
-    // The copy of the file being replaced: a second name of it, or a copy where links are refused.
-    const fs::path backup = SymbolPath(folderText + plat::SplitPath(name).name + u".Old");
-    std::error_code ec;
-    fs::remove(backup, ec);
-    fs::create_hard_link(target, backup, ec);
-    if (ec) {
-      ec.clear();
-      fs::copy_file(target, backup, fs::copy_options::overwrite_existing, ec);
-    }
-    if (ec) return FileErrorCode(ec.value());
-  }
+  // The new contents are written whole before the file they replace becomes the ".Old" copy, so a
+  // save that fails (a full disk) leaves the file and its older copy as they were.
   const std::vector<std::uint8_t> bytes = SymbolFileBytes(*data);
-  if (const std::error_code ec = plat::ReplaceFileAtomically(
-          target, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-      ec)
+  plat::AtomicSave save(target);
+  if (const std::error_code ec = save.Write(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())))
     return FileErrorCode(ec.value());
+  if (existing == kOk) {
+    const fs::path backup = SymbolPath(folderText + plat::SplitPath(name).name + u".Old");
+    if (const int error = KeepAsBackup(target, backup); error != 0) return FileErrorCode(error);
+  }
+  if (const std::error_code ec = save.Commit()) return FileErrorCode(ec.value());
   return 1;
 }
 
@@ -103,7 +108,10 @@ namespace clipart {
 fs::path UserClipartFolder() {
   std::u16string text;
   theApp().GetRegString(kSetSymbolPath, &text);
-  return plat::WritableSubfolder(plat::ToFileSystemPath(text));
+  std::string note;
+  const fs::path folder = plat::WritableSubfolder(plat::ToFileSystemPath(text), &note);
+  if (!note.empty()) CTavikDoc::ShowMessage(0, plat::MB_OK | plat::MB_ICONEXCLAMATION, plat::FromUtf8(note));
+  return folder;
 }
 
 std::vector<std::u16string> ListSymbolNames(const fs::path& group) {

@@ -19,7 +19,8 @@ class Window;
 int ReadSymbolFile(std::u16string_view folder, std::u16string_view fileName, TAG_SymbolData* data);
 // Writes the record as `folder` + `fileName`; 1 on success, else a negative code. The new file takes
 // the old one's place in one rename, so a reader sees the old or the new symbol, never a part; the
-// file it replaces is kept beside it as "<name>.Old".
+// file it replaces is kept beside it as "<name>.Old" once the new one is whole (a save that fails
+// leaves the file and its older copy as they were).
 int WriteSymbolFile(std::u16string_view folder, std::u16string_view fileName, const TAG_SymbolData* data);
 
 // The message that reports a code of the reader (`registering` false) or the writer.
@@ -28,7 +29,9 @@ unsigned ClipartErrorMessage(int code, bool registering);
 namespace clipart {
 
 // The folder the clipart groups live in: the symbol folder setting, or, where the user may not
-// write there, the folder of that name in the user's data folder (made when missing).
+// write there, the folder of that name in the user's data folder (made when missing, with a copy
+// of the installed library). What the making of that copy has to say (files it left out, why the
+// installed folder is used instead) is told in a box.
 std::filesystem::path UserClipartFolder();
 // The names, without their extension, of the symbol files of a group, in name order.
 std::vector<std::u16string> ListSymbolNames(const std::filesystem::path& group);

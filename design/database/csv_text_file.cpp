@@ -3,7 +3,6 @@
 // on over several lines, and the closing steps that every load shares.
 
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 #include <memory>
 #include <stdexcept>
@@ -15,13 +14,14 @@
 #include "platform/base/path.h"
 #include "platform/base/text.h"
 #include "platform/system/atomic_file.h"
+#include "platform/system/regular_file.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/wait_cursor.h"
 
 namespace {
 
 constexpr unsigned ID_REFRESH_SCREEN = 32837;
-constexpr std::uintmax_t kMaxTextFileBytes = 128u << 20;
+constexpr std::uint64_t kMaxTextFileBytes = 128u << 20;
 constexpr unsigned kWmCommand = 0x0111;
 
 // The grid refused to grow while a file was read into it.
@@ -35,7 +35,7 @@ bool IsWorkbookPath(const std::filesystem::path& path) {
 }
 
 std::u16string OpenErrorText(const std::filesystem::path& path, const std::error_code& ec) {
-  return ::OpenErrorText(path, ec ? plat::FromUtf8(ec.message()) : std::u16string());
+  return ::OpenErrorText(path, ec ? plat::FromUtf8(plat::ReadRefusalReason(ec)) : std::u16string());
 }
 
 // 16-bit units from byte pairs; an odd last byte is not text.
@@ -200,16 +200,16 @@ bool CCsvDlg::LoadDatabaseFile(const std::filesystem::path& path) {
 }
 
 bool CCsvDlg::DetectEncoding(const std::filesystem::path& path) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) {
-    const std::error_code ec(errno, std::generic_category());
-    plat::MessageBox(this, OpenErrorText(path, ec), {}, plat::MB_OK | plat::MB_ICONEXCLAMATION);
+  // The file is held as bytes, as decoded text and as cells, about five times its size: a data
+  // file larger than the bound is refused before any of it is read, as is a name that is no file.
+  const plat::RegularFile file(path, kMaxTextFileBytes);
+  if (!file.IsOpen()) {
+    plat::MessageBox(this, OpenErrorText(path, file.error()), {}, plat::MB_OK | plat::MB_ICONEXCLAMATION);
     m_nEncoding = kEncodingUnopenable;
     return false;
   }
   unsigned char head[4] = {};
-  const std::size_t got = std::fread(head, 1, 4, file);
-  std::fclose(file);
+  const std::size_t got = file.ReadAt(0, head, 4);
   int code = kEncodingAnsi;
   const bool zeroPair = head[2] == 0 && head[3] == 0;
   if (got < 4) code = kEncodingUnusable;
@@ -229,18 +229,8 @@ bool CCsvDlg::LoadTextFile(const std::filesystem::path& path) {
     FailLoad();
     return false;
   }
-  // The file is held as bytes, as decoded text and as cells, about five times its size: a data
-  // file larger than this bound is refused before any of it is read.
-  std::error_code sizeError;
-  const std::uintmax_t size = std::filesystem::file_size(path, sizeError);
-  if (!sizeError && size > kMaxTextFileBytes) {
-    plat::MessageBox(this, OpenErrorText(path, std::make_error_code(std::errc::file_too_large)), {},
-                     plat::MB_OK | plat::MB_ICONEXCLAMATION);
-    FailLoad();
-    return false;
-  }
   std::string bytes;
-  if (const std::error_code ec = plat::ReadRegularFile(path, bytes)) {
+  if (const std::error_code ec = plat::ReadRegularFile(path, bytes, kMaxTextFileBytes)) {
     plat::MessageBox(this, OpenErrorText(path, ec), {}, plat::MB_OK | plat::MB_ICONEXCLAMATION);
     FailLoad();
     return false;

@@ -66,6 +66,8 @@ class CDocumentView {
   virtual void ShowPageAtZoom(int /*zoomPercent*/) {}
   // The screen colours: back, sheet, grid, label, guide.
   virtual std::array<std::uint32_t, 5> GetScreenColors() const { return {}; }
+  // The page under its labels, grey whatever the screen colours: a preview of a page shows it so.
+  static constexpr std::uint32_t kPageColor = 0x808080;
   // Redraw after a change; hint 1 with an object redraws that object's area.
   virtual void OnUpdate(CDocumentView* /*sender*/, int /*hint*/, CFrame* /*obj*/) {}
   // The colour index new objects take (1, black, until the user picks one).

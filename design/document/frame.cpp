@@ -319,6 +319,11 @@ bool CFrame::IsInCoordinateRange(const Rect& rect, int cx, int cy, int angle) co
   });
 }
 
+bool CFrame::IsPlaced() const {
+  return m_nAngle >= 0 && m_nAngle <= 359 && IsInCoordinateRange(m_rcBase, m_ptCenter.x, m_ptCenter.y, m_nAngle) &&
+         IsInCoordinateRange(m_rcPosition, 0, 0, 0);
+}
+
 void CFrame::Draw(plat::Dc& dc) {
   m_rcPosition.Normalize();
   if (m_rcPosition.IsNull()) return;

@@ -133,6 +133,10 @@ class CFrame : public plat::Object {
   // What a cut shape made from this object carries of it: the owner document, corners, angle,
   // centre, their tracking copies and the group transform.
   void CarryPlacementTo(CFrame& shape) const;
+  // Whether the object is placed as the program keeps objects: at an angle of 0 to 359, its
+  // turned corners and its position within the coordinate range. A record read from a file is
+  // refused otherwise, so that drawing, measuring and moving it cannot run past the integers.
+  bool IsPlaced() const;
   // Asks the owner document to redraw this object's area.
   void Invalidate();
   void SetDocumentModified();

@@ -3,11 +3,12 @@
 #include "design/dxf/dxf_reader.h"
 
 #include <cstring>
-#include <fstream>
 #include <unordered_map>
 
 #include "design/dxf/dxf_values.h"
+#include "platform/base/path.h"
 #include "platform/base/text.h"
+#include "platform/system/regular_file.h"
 
 namespace {
 
@@ -147,21 +148,14 @@ CDxfReader::CDxfReader(int ansiCodePage) : m_document(std::make_unique<CDxfDocum
 CDxfReader::~CDxfReader() = default;
 
 bool CDxfReader::ReadFile(std::u16string path) {
-  std::ifstream file(plat::ToUtf8(path), std::ios::binary);
-  if (!file) {
-    m_messages.push_back({0, u"The DXF file cannot be opened: " + path});
-    return false;
-  }
-  file.seekg(0, std::ios::end);
-  const std::streamoff size = file.tellg();
-  if (size < 0 || size > kDxfMaxFileSize) {
-    m_messages.push_back({0, u"The DXF file is too large to read: " + path});
-    return false;
-  }
-  std::string bytes(std::size_t(size), '\0');
-  file.seekg(0);
-  if (!file.read(bytes.data(), size)) {
-    m_messages.push_back({0, u"The DXF file cannot be read: " + path});
+  // Only a regular file within the reader's bound is read: a folder, a pipe or a device at the
+  // name is refused at once, and so is a file too large (a sparse one too) before it is read.
+  std::string bytes;
+  if (const std::error_code error = plat::ReadRegularFile(plat::ToFileSystemPath(path), bytes, kDxfMaxFileSize)) {
+    m_errors = 0;
+    m_messages.clear();
+    m_messages.push_back(
+        {0, u"The DXF file cannot be read: " + path + u"\n" + plat::FromUtf8(plat::ReadRefusalReason(error))});
     return false;
   }
   return ReadBytes(bytes);  // the records keep copies of what they hold, not the buffer

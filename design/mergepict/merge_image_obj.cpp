@@ -3,8 +3,6 @@
 #include "design/mergepict/merge_image_obj.h"
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <optional>
 
 #include "design/document/document_view.h"
@@ -18,6 +16,8 @@
 #include "platform/gdi/font.h"
 #include "platform/base/path.h"
 #include "platform/gdi/picture.h"
+#include "platform/system/regular_file.h"
+#include "platform/ui/ui_types.h"
 
 using plat::Point;
 using plat::Rect;
@@ -105,10 +105,16 @@ void CMergeImageObj::Serialize(plat::Archive& ar) {
 // --- reading picture files ---
 
 CMergeImageObj::Read CMergeImageObj::ReadPictureFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return Read::unreadable;
-  std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
-  if (in.bad()) return Read::unreadable;
+  std::vector<std::uint8_t> bytes;
+  if (const std::error_code error = ReadPictureBytes(path, bytes)) {
+    // A name that is no picture file is told once for each name in turn, not at every record
+    // that names it again; a missing file shows as the field label, as it always did.
+    if (plat::IsReadRefusal(error) && path != m_refusedFile) {
+      m_refusedFile = path;
+      CTavikDoc::ShowMessage(0, plat::MB_OK | plat::MB_ICONEXCLAMATION, PictureRefusalText(path, error));
+    }
+    return Read::unreadable;
+  }
   m_pictureBytes.clear();
   if (!IsLabelPictureFormat(plat::PictureFormatOf(bytes))) return Read::refused;
   m_pictureBytes = std::move(bytes);

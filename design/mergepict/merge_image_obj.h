@@ -67,6 +67,8 @@ class CMergeImageObj : public CDrawImageObj {
   enum class Read { unreadable, refused, taken };
   Read ReadPictureFile(const std::filesystem::path& path);
   void DrawFitted(plat::Dc& dc, const plat::Rect& frame, bool white);
+
+  std::filesystem::path m_refusedFile;  // the last name refused as no picture file, told once
 };
 
 // The field label of the linked objects: `text` between blanks centred on one line in the

@@ -3,9 +3,7 @@
 // white silhouette), handles and rubber bands, copies and its trait entry.
 #include "design/picture/draw_image_obj.h"
 
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -20,6 +18,9 @@
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/picture.h"
+#include "platform/base/path.h"
+#include "platform/base/text.h"
+#include "platform/system/regular_file.h"
 
 using plat::Point;
 using plat::Rect;
@@ -179,12 +180,25 @@ void CDrawImageObj::Serialize(plat::Archive& ar) {
 
 // --- loading and placing ---
 
-int CDrawImageObj::LoadImageFile(const std::filesystem::path& path) {
+std::error_code CDrawImageObj::ReadPictureBytes(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes) {
+  std::string read;
+  const std::error_code error = plat::ReadRegularFile(path, read, kMaxPictureFileBytes);
+  bytes.assign(read.begin(), read.end());
+  return error;
+}
+
+std::u16string CDrawImageObj::PictureRefusalText(const std::filesystem::path& path, const std::error_code& error) {
+  return u"The picture file cannot be read.\n" + plat::FromFileSystemPath(path) + u"\n" +
+         plat::FromUtf8(plat::ReadRefusalReason(error));
+}
+
+int CDrawImageObj::LoadImageFile(const std::filesystem::path& path, std::error_code* error) {
   if (!m_pictureBytes.empty()) return 0;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return 0;
-  std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
-  if (in.bad()) return 0;
+  std::vector<std::uint8_t> bytes;
+  if (const std::error_code ec = ReadPictureBytes(path, bytes)) {
+    if (error != nullptr) *error = ec;
+    return 0;
+  }
   m_pictureBytes = std::move(bytes);
   const KeptPicture* picture = DecodedPicture();
   const int w = picture != nullptr ? picture->width : 0, h = picture != nullptr ? picture->height : 0;

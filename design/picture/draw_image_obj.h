@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <system_error>
 #include <vector>
 
 #include "design/document/frame.h"
@@ -53,9 +55,15 @@ class CDrawImageObj : public CFrame {
   virtual void DrawImage(plat::Dc& dc, int left, int top, int right, int bottom);
 
   // Reads a picture file into this object (once) and sizes the object to the picture, a pixel
-  // a document unit. 1 when the bytes were read and kept, 0 when the file cannot be read or the
-  // object holds a picture already.
-  int LoadImageFile(const std::filesystem::path& path);
+  // a document unit. 1 when the bytes were read and kept, 0 when the file cannot be read (why in
+  // `error`) or the object holds a picture already.
+  int LoadImageFile(const std::filesystem::path& path, std::error_code* error = nullptr);
+  // The bytes of a picture file a user names: a regular file of at most kMaxPictureFileBytes
+  // (a folder, pipe, device or larger file is refused before it is read).
+  static std::error_code ReadPictureBytes(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes);
+  // What the user is told of a picture file that cannot be read: its name and why.
+  static std::u16string PictureRefusalText(const std::filesystem::path& path, const std::error_code& error);
+  static constexpr std::uint64_t kMaxPictureFileBytes = 256u << 20;
   // Places the picture of w x h at the base rectangle's top-left with the quarter turns.
   void PlacePicture(int w, int h);
 

@@ -10,6 +10,8 @@
 // fresh installation (the settings' defaults, from a settings folder of the generator's own),
 // since opening a file makes its colours the user's.
 
+#include <cstdio>
+#include "platform/base/command_line.h"
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -236,6 +238,16 @@ fs::path Fresh(const fs::path& folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (plat::AsksForHelp({argv + 1, argv + argc})) {
+    std::fputs("Usage: make_starter_library RESOURCES PROGRAMS\n"
+               "Writes the starter library (clipart groups, colour clipart, label templates and\n"
+               "pictures) into the program folder PROGRAMS, with the English resources RESOURCES\n"
+               "(resources/Eng). The build runs it.\n"
+               "\n"
+               "  --help  show this help and end\n",
+               stdout);
+    return 0;
+  }
   if (argc != 3) {
     std::fprintf(stderr, "usage: make_starter_library <resources/Eng> <program folder>\n");
     return 2;

@@ -6,6 +6,7 @@
 class CCellAlignFrame {
  public:
   virtual ~CCellAlignFrame() = default;
-  // Enables and shows the panel of the nine alignments in a cell; `point` is the click.
-  virtual void ShowCellAlignPanel(int mode, plat::Point point) = 0;
+  // Enables and shows the panel of the nine alignments in a cell when `hide` is 0, else does
+  // nothing; `point` is the click.
+  virtual void ShowCellAlignPanel(int hide, plat::Point point) = 0;
 };

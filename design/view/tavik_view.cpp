@@ -872,7 +872,7 @@ void CTavikView::DrawPage(plat::Dc& dc) {
   plat::Rect s = r;
   s.Offset(shadow);
   dc.PatBlt(s.left, s.top, s.Width(), s.Height(), plat::BLACKNESS);
-  dc.FillSolidRect(r, 0x808080);
+  dc.FillSolidRect(r, kPageColor);
   plat::SavedDc saved(dc);
   dc.SelectObject(plat::Pen::Create(plat::PS_SOLID, 0, 0));
   dc.SelectStockObject(plat::NULL_BRUSH);

@@ -105,7 +105,7 @@ bool CTavikView::IsRecordGridModified() const { return m_pCsvDlg != nullptr && m
 bool CTavikView::SaveRecordGridAs() { return m_pCsvDlg != nullptr && m_pCsvDlg->SaveDatabaseAs(); }
 
 void CTavikView::RefreshRecordGridUi() {
-  if (m_pCsvDlg && m_pCsvDlg->IsWindowVisible()) m_pCsvDlg->SendMessage(WM_REFRESH_GRID_UI);
+  if (m_pCsvDlg && m_pCsvDlg->IsWindowVisible() && !m_pCsvDlg->IsIconic()) m_pCsvDlg->SendMessage(WM_REFRESH_GRID_UI);
 }
 
 // The linked data file of an opened label: the grid shows it, with the stored sheet, without asking.

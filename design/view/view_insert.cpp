@@ -16,6 +16,7 @@
 #include "design/view/tavik_view.h"
 #include "platform/base/path.h"
 #include "platform/gdi/picture.h"
+#include "platform/system/regular_file.h"
 #include "platform/ui/common_dialogs.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/wait_cursor.h"
@@ -94,9 +95,15 @@ void TakeChosenFile(unsigned command, const fs::path& file, const CurrentFolderK
 void CTavikView::InsertPictureFile(const fs::path& file) {
   plat::WaitCursor wait;
   auto picture = std::make_unique<CDrawImageObj>(plat::Rect{0, 0, 100, 100});
-  // A file no image reader can decode would leave an empty object behind: it is refused like one
-  // that cannot be read.
-  if (picture->LoadImageFile(file) == 0 || !plat::DecodePicture(picture->m_pictureBytes)) {
+  // A file that is no picture file (a folder, a pipe, a device, one past the bound) is refused
+  // with its name and why; one no image reader can decode would leave an empty object behind.
+  std::error_code unreadable;
+  if (picture->LoadImageFile(file, &unreadable) == 0 && plat::IsReadRefusal(unreadable)) {
+    plat::MessageBox(this, CDrawImageObj::PictureRefusalText(file, unreadable), {},
+                     plat::MB_OK | plat::MB_ICONEXCLAMATION);
+    return;
+  }
+  if (picture->m_pictureBytes.empty() || !plat::DecodePicture(picture->m_pictureBytes)) {
     plat::MessageBoxById(kMsgCreateFailed, plat::MB_OK | plat::MB_ICONEXCLAMATION, this);
     return;
   }

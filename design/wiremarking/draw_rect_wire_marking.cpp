@@ -315,8 +315,8 @@ void CDrawRectWireMarking::TrackRect(const Rect& rect, CDocumentView* view) {
   const std::unique_ptr<plat::Dc>& dc = trackingDc.dc;
   if (outlinePointCount == 0) RebuildOutline(m_rcTrackBase, m_ptTrackCenter);
   if (dc && !view->GetTrackingFlag()) DrawOutline(*dc, false, 0);
-  m_rcTrackBase = rect;
   const Rect n = rect.Normalized();
+  m_rcTrackBase = n;
   m_ptTrackCenter = MiddleOf(n);
   RebuildOutline(n, m_ptTrackCenter);
   m_ptCorners = CornersOf(n);

@@ -27,10 +27,7 @@ void CheckRange(std::int64_t value, std::int64_t low, std::int64_t high) {
 }
 
 void CheckPlaced(const CFrame& part) {
-  if (part.m_nAngle < 0 || part.m_nAngle > 359 ||
-      !part.IsInCoordinateRange(part.m_rcBase, part.m_ptCenter.x, part.m_ptCenter.y, part.m_nAngle) ||
-      !part.IsInCoordinateRange(part.m_rcPosition, 0, 0, 0))
-    Refuse();
+  if (!part.IsPlaced()) Refuse();
 }
 
 void ReadPair(plat::Archive& ar, plat::Size& pair) {

@@ -129,8 +129,9 @@ std::vector<std::u16string> ListWireShapeProfiles(const fs::path& file) {
 int WireShapeProfileCount(const fs::path& file) { return CountOf(plat::ReadProfileDocument(file)); }
 
 namespace {
-ProfileChange Failure(const std::error_code& why) {
-  return why == std::errc::device_or_resource_busy ? ProfileChange::Busy : ProfileChange::WriteFailed;
+ProfileChange Failure(const std::error_code& why, const fs::path& lockFile) {
+  if (why == std::errc::device_or_resource_busy) return ProfileChange::Busy;
+  return lockFile.empty() ? ProfileChange::WriteFailed : ProfileChange::LockRefused;
 }
 }  // namespace
 
@@ -142,6 +143,7 @@ ProfileChange StoreWireShapeProfile(const fs::path& file, const std::u16string& 
   if (!plat::ProfileEntryWritable(kWireShapeSection, name, value)) return ProfileChange::WriteFailed;
   ProfileChange result = ProfileChange::Done;
   std::error_code why;
+  fs::path lockFile;
   const bool written = plat::ModifyPrivateProfile(file, [&](plat::ProfileDocument& doc) {
     const bool isNew = !RecordOf(doc, name);
     const int count = CountOf(doc);
@@ -152,13 +154,14 @@ ProfileChange StoreWireShapeProfile(const fs::path& file, const std::u16string& 
     bool changed = doc.SetValue(kWireShapeSection, name, value);
     if (isNew) changed = doc.SetValue(kWireShapeSection, kWireShapeEntryKey, EntryText(count + 1)) || changed;
     return changed;
-  }, &why);
-  return written ? result : Failure(why);
+  }, &why, &lockFile);
+  return written ? result : Failure(why, lockFile);
 }
 
 ProfileChange DeleteWireShapeProfile(const fs::path& file, const std::u16string& name) {
   ProfileChange result = ProfileChange::Done;
   std::error_code why;
+  fs::path lockFile;
   const bool written = plat::ModifyPrivateProfile(file, [&](plat::ProfileDocument& doc) {
     if (!RecordOf(doc, name)) {
       result = ProfileChange::Missing;
@@ -169,6 +172,6 @@ ProfileChange DeleteWireShapeProfile(const fs::path& file, const std::u16string&
     doc.DeleteKey(kWireShapeSection, name);
     doc.SetValue(kWireShapeSection, kWireShapeEntryKey, EntryText(count > 0 ? count - 1 : 0));
     return true;
-  }, &why);
-  return written ? result : Failure(why);
+  }, &why, &lockFile);
+  return written ? result : Failure(why, lockFile);
 }

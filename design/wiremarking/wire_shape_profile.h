@@ -57,7 +57,9 @@ int WireShapeProfileCount(const std::filesystem::path& file);
 
 // Busy: another program holds the file's lock; WriteFailed: the file could not be read or
 // written (it stays as it was).
-enum class ProfileChange { Done, Full, Missing, Busy, WriteFailed };
+// LockRefused: the lock file beside the profile file is not this user's own (another user put one
+// there in a shared folder), so no change can be made until it is removed.
+enum class ProfileChange { Done, Full, Missing, Busy, LockRefused, WriteFailed };
 // Writes the profile under `name`, counting it when the name is new; Full when it is new and the
 // count has reached the limit.
 ProfileChange StoreWireShapeProfile(const std::filesystem::path& file, const std::u16string& name,

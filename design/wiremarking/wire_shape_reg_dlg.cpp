@@ -9,6 +9,7 @@
 #include "design/wiremarking/wire_shape_profile.h"
 #include "platform/base/path.h"
 #include "platform/base/text.h"
+#include "platform/system/atomic_file.h"
 #include "platform/ui/message_box.h"
 
 namespace {
@@ -191,9 +192,11 @@ bool WireShapeRegDlg::Validate() {
 }
 
 void WireShapeRegDlg::SayWriteFailed(ProfileChange change) {
-  const unsigned text = change == ProfileChange::Busy ? IDS_FILE_HELD : IDS_WRITE_FAILED;
-  plat::MessageBox(this, plat::Format(CTavikApp::LoadStringRes(text), File().u16string()), {},
-                   plat::MB_OK | plat::MB_ICONEXCLAMATION);
+  // A lock file that is not the user's is named, as only its removal lets a change through.
+  const bool lock = change == ProfileChange::LockRefused;
+  const unsigned text = lock ? IDS_LOCK_REFUSED : change == ProfileChange::Busy ? IDS_FILE_HELD : IDS_WRITE_FAILED;
+  const std::u16string named = (lock ? plat::LockFileBeside(File()) : File()).u16string();
+  plat::MessageBox(this, plat::Format(CTavikApp::LoadStringRes(text), named), {}, plat::MB_OK | plat::MB_ICONEXCLAMATION);
 }
 
 void WireShapeRegDlg::Store() {

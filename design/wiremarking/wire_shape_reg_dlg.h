@@ -36,6 +36,7 @@ class WireShapeRegDlg : public plat::Dialog {
   static constexpr unsigned IDS_ILLEGAL_NAME = 43242;
   static constexpr unsigned IDS_WRITE_FAILED = 43243;
   static constexpr unsigned IDS_FILE_HELD = 43244;
+  static constexpr unsigned IDS_LOCK_REFUSED = 43245;
 
   explicit WireShapeRegDlg(plat::Window* parent = nullptr);
 

@@ -223,7 +223,9 @@ void BeginPageOutput(PrinterPdev& pdev) {
 
 void RasterizeBand(PrinterPdev& pdev) {
   if (!IsPrintOnly(pdev)) return;
-  if (BitmapTestOutput(pdev)) {
+  const bool bitmapTest = BitmapTestOutput(pdev);
+  // The W4 build's test rows are its printing rows; the other builds dither them for the test.
+  if (bitmapTest && !IsProcessColourPage(pdev) && pdev.model->id != ModelId::W4) {
     WriteBitmapTestBand(pdev);
     return;
   }
@@ -255,6 +257,13 @@ void RasterizeBand(PrinterPdev& pdev) {
     output.matchColors = [&s](const qlgdi::RasterBand& b) {
       return qlgdi::MatchRgbBandColors(s.colorTransform.get(), b, s.colorWork);
     };
+  }
+  if (bitmapTest) {
+    const std::int64_t selected = ExtOr(pdev, F::extBmpOutColor, 0);
+    output.bitmapRow = [&pdev, selected](std::span<const std::uint8_t> row) {
+      if (selected == 4) WriteBitmapRow(pdev, row.data(), static_cast<std::uint32_t>(row.size()));
+    };
+    output.bitmapPlanes = [&pdev](const qlgdi::PlanePageView& view) { WriteBitmapPlanes(pdev, view); };
   }
   output.whiteRows = &pdev.bandWhiteRows;
   pdev.bandWhiteWidth = band.width;

@@ -187,6 +187,35 @@ void WriteBitmapRow(PrinterPdev& pdev, const std::uint8_t* row, std::uint32_t le
   SpoolWrite(pdev, out.data(), l.rowSize);
 }
 
+void WriteBitmapPlanes(PrinterPdev& pdev, const qlgdi::PlanePageView& view) {
+  const std::int64_t selected = ExtOr(pdev, F::extBmpOutColor, 0);
+  if (selected == 4) return;
+  if (selected != 5) {
+    const std::uint8_t* plane = view.planes[std::clamp<std::int64_t>(selected, 0, qlgdi::kInkPlaneCount - 1)];
+    for (int r = 0; r < view.rows; ++r)
+      WriteBitmapRow(pdev, plane + view.rowBytes * static_cast<std::size_t>(r), static_cast<std::uint32_t>(view.rowBytes));
+    return;
+  }
+  // Palette index by cyan, magenta, yellow (bits 2, 1, 0); black wins over all of them.
+  static constexpr std::uint8_t kIndexOfCmy[8] = {0, 7, 6, 5, 4, 3, 2, 1};
+  const int dots = static_cast<int>(std::min<std::size_t>(view.rowBytes * 8, std::max(GetBitmapTestLayout(pdev).width, 0)));
+  std::vector<std::uint8_t> row((static_cast<std::size_t>(dots) + 1) / 2);
+  for (int r = 0; r < view.rows; ++r) {
+    std::fill(row.begin(), row.end(), 0);
+    const std::size_t start = view.rowBytes * static_cast<std::size_t>(r);
+    auto bit = [&](qlgdi::InkPlane p, int i) {
+      return (view.planes[static_cast<int>(p)][start + static_cast<std::size_t>(i) / 8] >> (7 - i % 8)) & 1;
+    };
+    for (int i = 0; i < dots; ++i) {
+      using qlgdi::InkPlane;
+      const int cmy = bit(InkPlane::Cyan, i) << 2 | bit(InkPlane::Magenta, i) << 1 | bit(InkPlane::Yellow, i);
+      const std::uint8_t index = bit(InkPlane::Black, i) ? 1 : kIndexOfCmy[cmy];
+      row[static_cast<std::size_t>(i) / 2] |= static_cast<std::uint8_t>(i % 2 ? index : index << 4);
+    }
+    WriteBitmapRow(pdev, row.data(), static_cast<std::uint32_t>(row.size()));
+  }
+}
+
 void WriteBitmapTestBand(PrinterPdev& pdev) {
   // Only spot-colour pages with the dithered test rows selected are written here; the colour
   // planes of process-colour pages come from the band rasteriser.

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "driver/graphics/printer_pdev.h"
+#include "driver/graphics/raster/band_raster.h"
 
 // Writes to the job file when the job goes to a file, else through `sink` while output is on.
 // Nonzero on success.
@@ -35,8 +36,11 @@ BitmapTestLayout GetBitmapTestLayout(const PrinterPdev& pdev);
 void WriteBitmapHeaders(PrinterPdev& pdev);
 // One row of dots padded to the row size (0xFF for 1-bit rows, zero bytes for 4-bit rows).
 void WriteBitmapRow(PrinterPdev& pdev, const std::uint8_t* row, std::uint32_t length);
-// The test rows of the finished band of a spot-colour page.
+// The test rows of the finished band of a spot-colour page (K9 and A9 builds).
 void WriteBitmapTestBand(PrinterPdev& pdev);
+// The finished planes of a process-colour page: the selected plane as 1-bit rows, or all four
+// as one 4-bit image.
+void WriteBitmapPlanes(PrinterPdev& pdev, const qlgdi::PlanePageView& view);
 
 // Screen A, the 8 x 8 threshold matrix of the test rows.
 extern const std::uint8_t kScreenA[8][8];

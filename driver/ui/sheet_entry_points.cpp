@@ -2,7 +2,6 @@
 // the pages' texts, dialogs and pictures come from the build's own resource set.
 
 #include <cstdint>
-#include <mutex>
 
 #include "driver/ui/property_sheets.h"
 #include "platform/base/text.h"
@@ -18,24 +17,26 @@
 namespace {
 const ModelTable& Build() { return GetModelTable(ModelId::TAVIK_DRIVER_MODEL); }
 
-// The build's set ("qlw4ui/Eng") over the texts every build shares ("qlui/Eng").
-void UseModuleResources() {
-  static std::once_flag once;
-  std::call_once(once, [] {
+// The build's set ("qlw4ui/Eng") over the texts every build shares ("qlui/Eng"), read once.
+const plat::Resources& ModuleSet() {
+  static const plat::Resources resources = [] {
     const std::u16string build = plat::FromAscii(TAVIK_STRINGIFY(TAVIK_UI_RESOURCE_SET));
     auto load = [](std::u16string_view name) -> std::shared_ptr<const plat::ResourceSet> {
       const auto folder = plat::FindResourceFolder(name);
       if (folder.empty()) return nullptr;
       return std::shared_ptr<const plat::ResourceSet>(plat::ResourceSet::LoadFolder(folder));
     };
-    plat::SetProgramResources(plat::Resources(load(build + u"/Eng"), load(u"qlui/Eng")));
-  });
+    return plat::Resources(load(build + u"/Eng"), load(u"qlui/Eng"));
+  }();
+  return resources;
 }
 
+// The sheets and dialogs run inside the entry point, so they look up the build's set, and the
+// program's own windows keep the program's.
 template <typename R, typename Fn>
 R Guard(R failure, Fn fn) {
   try {
-    UseModuleResources();
+    const plat::ModuleResources own(ModuleSet());
     return fn();
   } catch (...) {
     return failure;

@@ -13,6 +13,8 @@
 #include <iterator>
 #include <vector>
 
+#include "platform/system/regular_file.h"
+
 namespace plat {
 
 namespace {
@@ -230,7 +232,11 @@ int DpiFromPelsPerMeter(std::int32_t pelsPerMeter) {
 
 std::int32_t PelsPerMeterFromDpi(int dpi) { return dpi <= 0 ? 0 : std::int32_t(std::lround(dpi / 0.0254)); }
 
-std::optional<PictureFileInfo> ProbePictureFile(const std::filesystem::path& path) {
+namespace {
+
+// The three readers below each take the name of a file opened and checked already
+// (RegularFile::DescriptorPath), so that what the libraries open by name is that file.
+std::optional<PictureFileInfo> ProbeCheckedFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
   std::vector<std::uint8_t> head(64);
@@ -273,8 +279,8 @@ std::optional<PictureFileInfo> ProbePictureFile(const std::filesystem::path& pat
   return info;
 }
 
-std::optional<LoadedPicture> LoadPictureFile(const std::filesystem::path& path, std::string* error) {
-  const auto info = ProbePictureFile(path);
+std::optional<LoadedPicture> LoadCheckedFile(const std::filesystem::path& path, std::string* error) {
+  const auto info = ProbeCheckedFile(path);
   if (!info) {
     if (error) *error = "no reader knows the file";
     return std::nullopt;
@@ -289,8 +295,8 @@ std::optional<LoadedPicture> LoadPictureFile(const std::filesystem::path& path, 
   return loaded;
 }
 
-std::optional<LoadedPackedPicture> LoadPackedPictureFile(const std::filesystem::path& path, std::string* error) {
-  const auto info = ProbePictureFile(path);
+std::optional<LoadedPackedPicture> LoadPackedCheckedFile(const std::filesystem::path& path, std::string* error) {
+  const auto info = ProbeCheckedFile(path);
   if (info && info->format == PictureFormat::Bmp) {
     // The file past its 14-byte file header; its last field, the offset of the rows, is read
     // apart.
@@ -312,9 +318,36 @@ std::optional<LoadedPackedPicture> LoadPackedPictureFile(const std::filesystem::
                                  DpiFromPelsPerMeter(header->yPelsPerMeter)};
     }
   }
-  auto loaded = LoadPictureFile(path, error);
+  auto loaded = LoadCheckedFile(path, error);
   if (!loaded) return std::nullopt;
   return LoadedPackedPicture{loaded->dib.ToPacked(), loaded->xDpi, loaded->yDpi};
+}
+
+// Runs `read` on the checked file at `path`: a folder, pipe, device or file past the bound is
+// refused, with why in `error`, before any reader opens it.
+template <class Read>
+auto OnCheckedFile(const std::filesystem::path& path, std::string* error, Read read) -> decltype(read(path)) {
+  const RegularFile file(path, kMaxPictureFileBytes);
+  if (!file.IsOpen()) {
+    if (error) *error = ReadRefusalReason(file.error());
+    return std::nullopt;
+  }
+  return read(file.DescriptorPath());
+}
+
+}  // namespace
+
+std::optional<PictureFileInfo> ProbePictureFile(const std::filesystem::path& path, std::string* error) {
+  return OnCheckedFile(path, error, [](const std::filesystem::path& same) { return ProbeCheckedFile(same); });
+}
+
+std::optional<LoadedPicture> LoadPictureFile(const std::filesystem::path& path, std::string* error) {
+  return OnCheckedFile(path, error, [error](const std::filesystem::path& same) { return LoadCheckedFile(same, error); });
+}
+
+std::optional<LoadedPackedPicture> LoadPackedPictureFile(const std::filesystem::path& path, std::string* error) {
+  return OnCheckedFile(path, error,
+                       [error](const std::filesystem::path& same) { return LoadPackedCheckedFile(same, error); });
 }
 
 bool WriteBmpFile(const std::filesystem::path& path, std::span<const std::uint8_t> packed) {

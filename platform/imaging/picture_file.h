@@ -32,8 +32,12 @@ struct LoadedPicture {
   int yDpi = 0;
 };
 
-// What the file holds; none when no reader knows it.
-std::optional<PictureFileInfo> ProbePictureFile(const std::filesystem::path& path);
+// Picture files are read only when they are regular files of at most this size: a folder, a
+// pipe, a device or a larger file is refused before any reader opens it.
+inline constexpr std::uint64_t kMaxPictureFileBytes = 1ull << 30;
+
+// What the file holds; none when it is refused (why in `error`) or no reader knows it.
+std::optional<PictureFileInfo> ProbePictureFile(const std::filesystem::path& path, std::string* error = nullptr);
 // The picture of the file; none with `error` saying why.
 std::optional<LoadedPicture> LoadPictureFile(const std::filesystem::path& path, std::string* error = nullptr);
 // The picture of the file as the packed DIB that Dib::ToPacked writes of LoadPictureFile's

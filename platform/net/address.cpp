@@ -8,14 +8,34 @@
 
 namespace plat {
 
+std::optional<std::array<unsigned, 4>> DottedNumbers(std::string_view text) {
+  std::array<unsigned, 4> numbers{};
+  std::size_t i = 0;
+  for (std::size_t part = 0; part < numbers.size(); ++part) {
+    if (part > 0) {
+      if (i >= text.size() || text[i] != '.') return std::nullopt;
+      ++i;
+    }
+    std::size_t digits = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++digits) {
+      if (digits == 3) return std::nullopt;
+      numbers[part] = numbers[part] * 10 + unsigned(text[i] - '0');
+    }
+    if (digits == 0) return std::nullopt;
+  }
+  if (i != text.size()) return std::nullopt;
+  return numbers;
+}
+
 std::optional<std::uint32_t> ParseIpv4(std::string_view text) {
-  if (text.empty() || text.size() > 63) return std::nullopt;
-  const std::string copy(text);
-  if (copy.find('\0') != std::string::npos) return std::nullopt;
-  in_addr a{};
-  // inet_aton takes exactly the historical forms (fewer parts, octal, hex).
-  if (inet_aton(copy.c_str(), &a) == 0) return std::nullopt;
-  return ntohl(a.s_addr);
+  const auto numbers = DottedNumbers(text);
+  if (!numbers) return std::nullopt;
+  std::uint32_t address = 0;
+  for (const unsigned n : *numbers) {
+    if (n > 255) return std::nullopt;
+    address = address << 8 | n;
+  }
+  return address;
 }
 
 std::string FormatIpv4(std::uint32_t address) {
@@ -24,9 +44,13 @@ std::string FormatIpv4(std::uint32_t address) {
 }
 
 std::optional<std::uint32_t> ResolveIpv4(std::string_view host) {
+  if (const auto dotted = ParseIpv4(host)) return dotted;
   if (host.empty()) return std::nullopt;
   const std::string copy(host);
   if (copy.find('\0') != std::string::npos) return std::nullopt;
+  // The resolver reads numeric text with inet_aton's rules before it looks for a name; such text
+  // would reach another machine than the digits say.
+  if (in_addr numeric{}; inet_aton(copy.c_str(), &numeric) != 0) return std::nullopt;
   addrinfo hints{};
   hints.ai_family = AF_INET;
   hints.ai_socktype = SOCK_STREAM;

@@ -1,6 +1,7 @@
 #pragma once
 // IPv4 addresses and host-name resolution.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -15,14 +16,22 @@ struct Ipv4Endpoint {
   bool operator==(const Ipv4Endpoint&) const = default;
 };
 
-// Dotted address text in the classic forms printers are configured with: "a.b.c.d", "a.b.c",
-// "a.b" and "a", each part decimal, octal (leading 0) or hexadecimal (0x).
+// Dotted address text as people type it and as every part of the system reads it: four numbers
+// of one to three decimal digits, each up to 255, joined by dots. A leading zero is a decimal
+// digit like any other ("010" is ten), never the octal of the classic parsers; the shorter
+// forms ("127.1"), single numbers and hexadecimal parts are no address.
 std::optional<std::uint32_t> ParseIpv4(std::string_view text);
+
+// The four numbers of text of that form before their range is looked at ("300.1.2.3" gives 300,
+// 1, 2, 3), so that a check can say which one is out of range; ParseIpv4 reads through it.
+std::optional<std::array<unsigned, 4>> DottedNumbers(std::string_view text);
 
 // "a.b.c.d" of an address in host order.
 std::string FormatIpv4(std::uint32_t address);
 
-// The first IPv4 address the system's resolver gives for a host name (or dotted text).
+// The address of a host: dotted text read by ParseIpv4, else the first IPv4 address the system's
+// resolver gives for the name. Text the resolver would take for a number in one of the classic
+// forms (octal, hexadecimal, fewer parts) is no name, and no address either.
 std::optional<std::uint32_t> ResolveIpv4(std::string_view host);
 
 }  // namespace plat

@@ -1,16 +1,21 @@
 #include "atomic_file.h"
 
+#include "platform/system/regular_file.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <thread>
+#include <ctime>
+#include <pthread.h>
 #include <unistd.h>
+#include <vector>
 
 namespace plat {
 namespace {
@@ -99,19 +104,15 @@ std::error_code ReadWholeFile(const std::filesystem::path& file, std::string& by
 }
 
 std::error_code ReadRegularFile(const std::filesystem::path& file, std::string& bytes) {
-  bytes.clear();
-  // Opened without waiting: a pipe without a writer would otherwise hold the open for ever.
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) return LastError();
-  struct stat info{};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    const std::error_code ec = S_ISDIR(info.st_mode) ? std::make_error_code(std::errc::is_a_directory)
-                                                     : std::make_error_code(std::errc::operation_not_supported);
-    ::close(fd);
-    return ec;
-  }
-  return ReadOpenFile(fd, bytes);
+  return ReadRegularFile(file, bytes, kNoSizeLimit);
 }
+
+namespace {
+// The folder a name lies in.
+std::filesystem::path FolderOf(const std::filesystem::path& file) {
+  return file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+}
+}  // namespace
 
 std::error_code ReadFileToReplace(const std::filesystem::path& file, std::string& bytes, FileIdentity* read) {
   bytes.clear();
@@ -122,6 +123,13 @@ std::error_code ReadFileToReplace(const std::filesystem::path& file, std::string
     ::close(fd);
     return S_ISDIR(info.st_mode) ? std::make_error_code(std::errc::is_a_directory)
                                  : std::make_error_code(std::errc::operation_not_supported);
+  }
+  // A root run writes what it read into a file of the folder's owner: only that owner's file is
+  // read, never one planted there as a second name of root's or another user's.
+  struct stat folder{};
+  if (::geteuid() == 0 && (::stat(FolderOf(file).c_str(), &folder) != 0 || info.st_uid != folder.st_uid)) {
+    ::close(fd);
+    return std::make_error_code(std::errc::permission_denied);
   }
   *read = {std::uint64_t(info.st_dev), std::uint64_t(info.st_ino)};
   return ReadOpenFile(fd, bytes);
@@ -197,8 +205,12 @@ std::error_code AtomicSave::Finish(const std::filesystem::path& name, bool repla
   // A new file gets the mode asked for, less what the user's mask takes away, as open() would.
   mode_t mode = regular ? (existing.st_mode & 07777) : (mode_t(newMode_) & ~CreationMask());
   if ((newMode_ & 077) == 0) mode &= ~mode_t(077);
-  const auto folder = name.has_parent_path() ? name.parent_path() : std::filesystem::path(".");
-  GiveToFolderOwner(fd_, folder);
+  const auto folder = FolderOf(name);
+  // The temporary is the root run's own (made exclusively): a replacement keeps the owner of what
+  // it replaces, so that nothing of root's or another user's passes to the folder's owner; only a
+  // new file goes to that owner.
+  if (regular && ::geteuid() == 0) (void)::fchown(fd_, existing.st_uid, existing.st_gid);
+  else GiveToFolderOwner(fd_, folder);
   std::error_code ec;
   if (::fchmod(fd_, mode) != 0 || ::fsync(fd_) != 0) ec = LastError();
   // Renamed while still open and locked, so that no sweeper takes it for a leftover.
@@ -230,6 +242,14 @@ std::error_code ReplaceFileAtomically(const std::filesystem::path& file, std::st
   return save.Commit();
 }
 
+std::error_code ReplaceFileRead(const std::filesystem::path& file, std::string_view bytes,
+                                const std::optional<FileIdentity>& read, unsigned newMode) {
+  AtomicSave save(file, newMode);
+  if (save.Write(bytes)) return save.error();
+  if (IdentityOf(file) != read) return std::make_error_code(std::errc::operation_canceled);
+  return save.Commit();
+}
+
 void RemoveStaleTemporaries(const std::filesystem::path& file) {
   std::error_code ec;
   const auto folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
@@ -251,41 +271,13 @@ void RemoveStaleTemporaries(const std::filesystem::path& file) {
   }
 }
 
-FileLock::FileLock(const std::filesystem::path& lockFile) {
-  std::error_code ec;
-  const bool isFolder = std::filesystem::is_directory(std::filesystem::symlink_status(lockFile, ec));
-  fd_ = isFolder ? ::open(lockFile.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)
-                 : ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
-  if (fd_ < 0) {
-    error_ = LastError();
-    return;
-  }
-  if (!isFolder) GiveToFolderOwner(fd_, lockFile.has_parent_path() ? lockFile.parent_path() : std::filesystem::path("."));
-  while (::flock(fd_, LOCK_EX) != 0) {
-    if (errno == EINTR) continue;
-    error_ = LastError();
-    ::close(fd_);
-    fd_ = -1;
-    return;
-  }
-}
-
-FileLock::~FileLock() {
-  if (fd_ >= 0) ::close(fd_);  // closing the descriptor releases the lock
-}
-
 LogFileWriter::LogFileWriter(const std::filesystem::path& file, std::chrono::milliseconds wait)
     : lock_(std::make_unique<BoundedLock>(file, wait)) {
   // The lock is the log's own: taken on the file itself, which it makes when missing, private,
   // and only when it is a regular file of this user's (never through a link, never waiting on a
   // pipe at the name).
-  if (!lock_->locked()) return;
-  fd_ = ::open(file.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  struct stat s {};
-  if (fd_ >= 0 && (::fstat(fd_, &s) != 0 || !S_ISREG(s.st_mode))) {
-    ::close(fd_);
-    fd_ = -1;
-  }
+  // The file written is the one locked, never what another hand put at the name since.
+  if (lock_->locked()) fd_ = ::fcntl(lock_->fd_, F_DUPFD_CLOEXEC, 0);
 }
 
 LogFileWriter::~LogFileWriter() {
@@ -349,54 +341,129 @@ bool AppendLogLine(const std::filesystem::path& file, std::string_view header, s
 
 namespace {
 
-std::atomic<LockWaitStep> g_lockWaitStep{nullptr};
+std::atomic<LockWaitHook> g_lockWaitHook{nullptr};
 
-// Tries often enough that a lock freed is taken at once, seldom enough to cost nothing.
-constexpr std::chrono::milliseconds kLockStep{20};
+// The lock files found held past a budget within the thread's operation (LockWaitScope).
+struct WaitScopeState {
+  int depth = 0;
+  std::vector<std::filesystem::path> held;
+};
+thread_local WaitScopeState t_waitScope;
+
+// The signal that ends a lock's wait: its handler does nothing and the call it interrupts is not
+// restarted, so that a blocking flock returns once the timer fires.
+int WaitEndSignal() {
+  static const int number = [] {
+    const int n = SIGRTMIN + 4;
+    struct sigaction action {};
+    action.sa_handler = [](int) {};
+    sigemptyset(&action.sa_mask);
+    ::sigaction(n, &action, nullptr);
+    return n;
+  }();
+  return number;
+}
+
+// Waits for the lock of `fd` at most `budget` in a blocking flock: the kernel hands the lock on as
+// its holder lets go, to the takers in the order they came, where tries at intervals would lose
+// it to whoever happens to try first. A timer of this thread's ends the wait; it fires again every
+// few milliseconds after the budget in case the first came just before the flock began.
+std::error_code WaitForLock(int fd, std::chrono::milliseconds budget) {
+  const int signal = WaitEndSignal();
+  sigevent event{};
+  event.sigev_notify = SIGEV_THREAD_ID;
+  event.sigev_signo = signal;
+  event._sigev_un._tid = ::gettid();
+  timer_t timer{};
+  if (::timer_create(CLOCK_MONOTONIC, &event, &timer) != 0) return LastError();
+  sigset_t only{}, before{};
+  sigemptyset(&only);
+  sigaddset(&only, signal);
+  ::pthread_sigmask(SIG_UNBLOCK, &only, &before);
+  const auto deadline = std::chrono::steady_clock::now() + budget;
+  itimerspec when{};
+  when.it_value.tv_sec = budget.count() / 1000;
+  when.it_value.tv_nsec = long(budget.count() % 1000) * 1000000;
+  when.it_interval.tv_nsec = 5000000;
+  std::error_code result;
+  if (::timer_settime(timer, 0, &when, nullptr) != 0) result = LastError();
+  while (!result && ::flock(fd, LOCK_EX) != 0) {
+    if (errno != EINTR) result = LastError();
+    else if (std::chrono::steady_clock::now() >= deadline) result = std::make_error_code(std::errc::device_or_resource_busy);
+  }
+  // No signal of the timer's is left to break a later call of this thread.
+  ::pthread_sigmask(SIG_BLOCK, &only, nullptr);
+  ::timer_delete(timer);
+  const timespec now{};
+  while (::sigtimedwait(&only, nullptr, &now) == signal) {
+  }
+  ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  return result;
+}
 
 }  // namespace
 
-void SetLockWaitStep(LockWaitStep step) { g_lockWaitStep = step; }
+void SetLockWaitHook(LockWaitHook hook) { g_lockWaitHook = hook; }
+
+LockWaitScope::LockWaitScope() { ++t_waitScope.depth; }
+
+LockWaitScope::~LockWaitScope() {
+  if (--t_waitScope.depth == 0) t_waitScope.held.clear();
+}
 
 std::filesystem::path LockFileBeside(const std::filesystem::path& file) {
   return file.parent_path() / ("." + file.filename().native() + ".lock");
 }
 
-BoundedLock::BoundedLock(const std::filesystem::path& lockFile, std::chrono::milliseconds budget) {
-  // Opened without waiting: a pipe planted at the name would hold the open.
-  fd_ = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+BoundedLock::BoundedLock(const std::filesystem::path& lockFile, std::chrono::milliseconds budget) : file_(lockFile) {
+  // Made exclusively when missing, so that what this run made is told from what it found; opened
+  // without waiting, as a pipe planted at the name would hold the open.
+  constexpr int kFlags = O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+  bool made = false;
+  for (int attempt = 0; fd_ < 0 && attempt < 4; ++attempt) {
+    fd_ = ::open(lockFile.c_str(), kFlags | O_CREAT | O_EXCL, 0600);
+    made = fd_ >= 0;
+    if (fd_ < 0 && errno == EEXIST) fd_ = ::open(lockFile.c_str(), kFlags);
+    if (fd_ < 0 && errno != ENOENT) break;  // a file found and gone again is made anew
+  }
   if (fd_ < 0) {
     error_ = LastError();
     return;
   }
+  const auto folder = FolderOf(lockFile);
   struct stat st {};
-  if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
-    // A root run may take the one it gave to the owner of the folder (GiveToFolderOwner).
-    struct stat folder {};
-    const auto parent = lockFile.has_parent_path() ? lockFile.parent_path() : std::filesystem::path(".");
-    const bool given = ::geteuid() == 0 && S_ISREG(st.st_mode) && ::stat(parent.c_str(), &folder) == 0 &&
-                       st.st_uid == folder.st_uid;
-    if (!given) {
+  if (made) {
+    GiveToFolderOwner(fd_, folder);
+  } else {
+    // A found one is taken only as the lock file itself (one name, a regular file) of this user's,
+    // or, for a root run, of the folder's owner it was given to; a root run changes nothing of it.
+    struct stat owner {};
+    const bool regular = ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1;
+    const bool given = ::geteuid() == 0 && ::stat(folder.c_str(), &owner) == 0 && st.st_uid == owner.st_uid;
+    if (!regular || (st.st_uid != ::geteuid() && !given)) {
       ::close(fd_);
       fd_ = -1;
       error_ = std::make_error_code(std::errc::permission_denied);
       return;
     }
+    if (::geteuid() != 0 && (st.st_mode & 077) != 0) ::fchmod(fd_, st.st_mode & 0600);
   }
-  if ((st.st_mode & 077) != 0) ::fchmod(fd_, st.st_mode & 0600);
-  GiveToFolderOwner(fd_, lockFile.has_parent_path() ? lockFile.parent_path() : std::filesystem::path("."));
-  for (std::chrono::milliseconds waited{0};;) {
-    if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return;
+  while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
     if (errno == EINTR) continue;
-    if (errno != EWOULDBLOCK || waited >= budget) {
-      error_ = errno == EWOULDBLOCK ? std::make_error_code(std::errc::device_or_resource_busy) : LastError();
-      ::close(fd_);
-      fd_ = -1;
-      return;
+    std::error_code ec = LastError();
+    if (errno == EWOULDBLOCK) {
+      auto& held = t_waitScope.held;
+      const bool refused = t_waitScope.depth > 0 && std::find(held.begin(), held.end(), lockFile) != held.end();
+      if (const LockWaitHook hook = g_lockWaitHook.load(); hook && !refused) budget = hook(budget);
+      ec = refused || budget.count() <= 0 ? std::make_error_code(std::errc::device_or_resource_busy)
+                                          : WaitForLock(fd_, budget);
+      if (!ec) return;
+      if (ec == std::errc::device_or_resource_busy && t_waitScope.depth > 0 && !refused) held.push_back(lockFile);
     }
-    if (const LockWaitStep step = g_lockWaitStep.load()) step(kLockStep);
-    else std::this_thread::sleep_for(kLockStep);
-    waited += kLockStep;
+    error_ = ec;
+    ::close(fd_);
+    fd_ = -1;
+    return;
   }
 }
 
@@ -406,8 +473,16 @@ BoundedLock::~BoundedLock() {
 
 void GiveToFolderOwner(int fd, const std::filesystem::path& folder) {
   if (::geteuid() != 0 || fd < 0) return;
+  const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folderFd < 0) return;
+  GiveToFolderOwner(fd, folderFd);
+  ::close(folderFd);
+}
+
+void GiveToFolderOwner(int fd, int folderFd) {
+  if (::geteuid() != 0 || fd < 0) return;
   struct stat owner {}, made {};
-  if (::stat(folder.c_str(), &owner) != 0 || owner.st_uid == 0 || ::fstat(fd, &made) != 0) return;
+  if (::fstat(folderFd, &owner) != 0 || owner.st_uid == 0 || ::fstat(fd, &made) != 0) return;
   if (made.st_uid != owner.st_uid || made.st_gid != owner.st_gid) (void)::fchown(fd, owner.st_uid, owner.st_gid);
 }
 

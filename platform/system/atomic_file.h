@@ -31,7 +31,9 @@ struct FileIdentity {
   bool operator==(const FileIdentity&) const = default;
 };
 // ReadRegularFile for a file about to be replaced: a link at the name is never followed
-// (too_many_symbolic_link_levels), and `read` says which file was read.
+// (too_many_symbolic_link_levels), and a root run takes only a file of the owner of its folder
+// (permission_denied), so that nothing root or another user could read reaches a file that user
+// owns. `read` says which file was read.
 std::error_code ReadFileToReplace(const std::filesystem::path& file, std::string& bytes, FileIdentity* read);
 // The file now at the name, the name itself looked at (a link there is the link); nullopt when
 // nothing is there or it cannot be looked at.
@@ -44,9 +46,10 @@ std::optional<FileIdentity> IdentityOf(const std::filesystem::path& file);
 // half-way. An existing target keeps its permission bits; a new one gets `newMode` less the
 // user's file-creation mask. A private save (`newMode` grants group and others nothing) also takes
 // their bits from an existing target, so a file that holds the user's data never stays readable.
-// A root run gives the file to the owner of a folder of another user's (GiveToFolderOwner). Destroyed without Commit, the temporary file is removed and the
-// target is untouched. The temporary file is locked while its writer lives; each new save
-// removes the target's temporaries that a killed writer left behind.
+// A root run gives a new file to the owner of a folder of another user's (GiveToFolderOwner) and a
+// replacement to the owner of what it replaces. Destroyed without Commit, the temporary file is
+// removed and the target is untouched. The temporary file is locked while its writer lives; each
+// new save removes the target's temporaries that a killed writer left behind.
 class AtomicSave {
  public:
   explicit AtomicSave(std::filesystem::path target, unsigned newMode = 0644);
@@ -78,6 +81,11 @@ class AtomicSave {
 // One whole file saved with AtomicSave.
 std::error_code ReplaceFileAtomically(const std::filesystem::path& file, std::string_view bytes,
                                       unsigned newMode = 0644);
+// The same for contents made from what ReadFileToReplace read (`read`; nullopt when nothing was
+// at the name): operation_canceled, with the file left as it is, when another hand put something
+// else at the name meanwhile.
+std::error_code ReplaceFileRead(const std::filesystem::path& file, std::string_view bytes,
+                                const std::optional<FileIdentity>& read, unsigned newMode = 0644);
 
 // Removes temporary files that a writer killed before its rename left beside `file`: those of
 // this user that no living writer holds locked.
@@ -93,7 +101,7 @@ inline constexpr std::chrono::milliseconds kLogLockWait{500};
 // name never followed, nothing but a regular file taken. It is held under an exclusive lock while
 // the object lives (waited for `wait` at most: then it is not open), so writers of other
 // processes wait and no entry is split. The log is private: made 0600, and one of this user's left
-// open to others is closed; a root run gives it to the owner of a folder of another user's.
+// open to others is closed; a root run gives one it made to the owner of a folder of another user's.
 // Nothing waits for the disk: an entry is handed to the system as any appended line is. A write
 // the disk takes only in part (full disk, quota, file-size limit) is undone: the file is left as
 // it was, so that no torn entry stays and none is glued onto one.
@@ -121,34 +129,19 @@ class LogFileWriter {
 // empty. False when the file cannot be written.
 bool AppendLogLine(const std::filesystem::path& file, std::string_view header, std::string_view line);
 
-// An exclusive advisory lock (flock) held for the object's lifetime. The lock file is created
-// when missing; a link planted at its name is not followed (the lock then fails). A lock taken
-// on a directory needs no extra file.
-class FileLock {
- public:
-  explicit FileLock(const std::filesystem::path& lockFile);
-  ~FileLock();
-  FileLock(const FileLock&) = delete;
-  FileLock& operator=(const FileLock&) = delete;
-
-  bool locked() const { return fd_ >= 0; }
-  const std::error_code& error() const { return error_; }
-
- private:
-  int fd_ = -1;
-  std::error_code error_;
-};
-
 // How long a taker of a BoundedLock waits for its holder unless told otherwise.
 inline constexpr std::chrono::milliseconds kLockWait{5000};
 
 // An exclusive advisory lock (flock) on a private lock file, held for the object's lifetime and
 // waited for no longer than `budget`, so that a holder that stopped or hangs never freezes the
-// others. The lock file is made 0600 when missing and stays (removed, two takers could lock two
-// files of one name); only a regular file of this user's is taken at its name, so nobody else can
-// hold the lock: a link, a pipe or another user's file at the name is refused (permission_denied,
-// or too_many_symbolic_link_levels for a link). A holder kept it past the budget:
-// device_or_resource_busy.
+// others. The wait wakes as the holder lets go, and takers get the lock in the order they came,
+// so that no writer is passed over while others take turns. The lock file is made 0600 when
+// missing and stays (removed, two takers could lock two files of one name); only a regular file
+// of this user's with no second name is taken at its name, so nobody else can hold the lock: a
+// link, a pipe, a hard link or another user's file at the name is refused (permission_denied, or
+// too_many_symbolic_link_levels for a link). A root run takes the one it gave to the owner of the
+// folder too, and changes the mode or owner of none it found. A holder kept it past the budget,
+// or past an earlier taker's budget within the thread's LockWaitScope: device_or_resource_busy.
 class BoundedLock {
  public:
   explicit BoundedLock(const std::filesystem::path& lockFile, std::chrono::milliseconds budget = kLockWait);
@@ -158,25 +151,44 @@ class BoundedLock {
 
   bool locked() const { return fd_ >= 0; }
   const std::error_code& error() const { return error_; }
+  // The lock file, for a message that names what stands in the way.
+  const std::filesystem::path& file() const { return file_; }
 
  private:
+  friend class LogFileWriter;  // writes the log through the descriptor it locked
+  std::filesystem::path file_;
   int fd_ = -1;
   std::error_code error_;
+};
+
+// While one lives on a thread, that thread's work is one operation of the user's (a command, a
+// press, the open of a file): a lock one of its takers found held past the budget is refused at
+// once to the operation's later takers, so that a holder that hangs costs the operation one wait
+// rather than one for each change it makes. Nested scopes belong to the outermost.
+class LockWaitScope {
+ public:
+  LockWaitScope();
+  ~LockWaitScope();
+  LockWaitScope(const LockWaitScope&) = delete;
+  LockWaitScope& operator=(const LockWaitScope&) = delete;
 };
 
 // The lock file that stands for `file`: ".<name>.lock" in the file's folder. A lock keyed on the
 // file, not on the environment of the process that takes it.
 std::filesystem::path LockFileBeside(const std::filesystem::path& file);
 
-// What a held BoundedLock waits between two tries: a sleep of `step`. The budget is counted in
-// these steps. A test puts its own here to act at a chosen point of a wait (and to see that it
-// is waited for) without a clock; null puts the sleep back.
-using LockWaitStep = void (*)(std::chrono::milliseconds step);
-void SetLockWaitStep(LockWaitStep step);
+// Called when a taker of a BoundedLock finds it held, before it waits, with the budget; the taker
+// then waits for what the hook gives back. A test lets the holder go here, or gives zero for a
+// wait that runs its course at once, without a clock. Null takes the hook away.
+using LockWaitHook = std::chrono::milliseconds (*)(std::chrono::milliseconds budget);
+void SetLockWaitHook(LockWaitHook hook);
 
-// Gives what a root run made in `folder` (the open file or folder `fd`) to the folder's owner when
-// another user owns the folder: a root run that kept a user's HOME (sudo -E) leaves nothing there
-// that the user's own runs cannot read, replace or lock. Does nothing in any other run.
+// Gives what a root run has just made in `folder` (the open file or folder `fd`, never one it
+// found) to the folder's owner when another user owns the folder: a root run that kept a user's
+// HOME (sudo -E) leaves nothing there that the user's own runs cannot read, replace or lock. Does
+// nothing in any other run.
 void GiveToFolderOwner(int fd, const std::filesystem::path& folder);
+// The same for a folder held open (`folderFd`).
+void GiveToFolderOwner(int fd, int folderFd);
 
 }  // namespace plat

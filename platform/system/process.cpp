@@ -18,6 +18,7 @@
 #include "platform/base/path.h"
 #include "platform/base/text.h"
 #include "platform/system/atomic_file.h"
+#include "platform/system/regular_file.h"
 
 extern char** environ;
 
@@ -40,15 +41,6 @@ fs::path XdgFolder(const char* variable, const char* fallbackUnderHome) {
 fs::path Made(fs::path folder) {
   if (!folder.empty()) MakePrivateFolder(folder);
   return folder;
-}
-
-// What a root run made in a folder of another user's goes to that user (GiveToFolderOwner).
-void GiveToOwnerOf(const fs::path& made, const fs::path& folder) {
-  if (::geteuid() != 0) return;
-  const int fd = ::open(made.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return;
-  GiveToFolderOwner(fd, folder);
-  ::close(fd);
 }
 
 int WaitFor(pid_t pid) {
@@ -239,13 +231,27 @@ std::u16string MissingHomeMessage() {
 }
 
 bool CreatePrivateFolders(const fs::path& folder) {
-  fs::path level;
-  for (const fs::path& part : folder) {
-    level /= part;
-    if (part == "/" || part.empty()) continue;
-    if (::mkdir(level.c_str(), 0700) == 0) GiveToOwnerOf(level, level.parent_path());
-    else if (errno != EEXIST) return false;
+  // Each level is held by its descriptor from the one above it on, so that what a root run hands
+  // to the folder's owner is the folder it has just made, never what another hand put at the name.
+  // A level that was there already is taken as it is, a link to a folder elsewhere included.
+  int at = ::open(folder.is_absolute() ? "/" : ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (at < 0) return false;
+  for (const fs::path& part : folder.relative_path()) {
+    if (part.empty() || part == ".") continue;
+    const bool made = ::mkdirat(at, part.c_str(), 0700) == 0;
+    const int level = made || errno == EEXIST
+                          ? ::openat(at, part.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | (made ? O_NOFOLLOW : 0))
+                          : -1;
+    const int error = errno;
+    if (level >= 0 && made) GiveToFolderOwner(level, at);
+    ::close(at);
+    at = level;
+    if (at < 0) {
+      errno = error;
+      return false;
+    }
   }
+  ::close(at);
   std::error_code ec;
   return fs::is_directory(folder, ec);
 }
@@ -255,7 +261,9 @@ bool MakePrivateFolder(const fs::path& folder) {
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return true;  // a link to a folder elsewhere is the user's choice, left as it is
   struct stat st {};
-  if (::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() && (st.st_mode & 077) != 0) ::fchmod(fd, st.st_mode & 0700);
+  // A root run changes nothing of a folder it found.
+  if (::geteuid() != 0 && ::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() && (st.st_mode & 077) != 0)
+    ::fchmod(fd, st.st_mode & 0700);
   ::close(fd);
   return true;
 }
@@ -311,40 +319,87 @@ fs::path WritableProgramFolder() { return WritableFolder(ProgramFolder()); }
 
 namespace {
 
-// How long a start waits for another start's copy of a library before it goes on without one.
-constexpr std::chrono::seconds kCopyWait{60};
+// How long a start waits for another start's copy of a library before it goes on without one:
+// a copy of a library takes moments, a start that waits longer has one that stopped beside it.
+constexpr std::chrono::seconds kCopyWait{5};
+
+// Copies what folder `from` holds into the folder `to` (made already), `relative` being where
+// `from` lies in the library. What cannot be read (a file or folder this user may not read, a
+// pipe, a device, a link to a folder) is left out and named in `leftOut`; false, with why in
+// `failure`, only when the copy cannot be written.
+bool CopyEntries(const fs::path& from, const fs::path& to, const fs::path& relative, std::vector<fs::path>& leftOut,
+                 std::error_code& failure) {
+  std::error_code ec;
+  fs::directory_iterator it(from, ec);
+  if (ec) {
+    leftOut.push_back(relative.empty() ? fs::path(".") : relative);
+    return true;
+  }
+  for (; it != fs::directory_iterator(); it.increment(ec)) {
+    const fs::path name = it->path().filename(), source = it->path(), target = to / name;
+    std::error_code step;
+    const fs::file_status link = it->symlink_status(step);
+    if (fs::is_directory(link)) {
+      if (!fs::create_directory(target, failure) && !failure) failure = std::make_error_code(std::errc::file_exists);
+      if (failure) return false;
+      fs::permissions(target, fs::perms::owner_all, step);
+      if (!CopyEntries(source, target, relative / name, leftOut, failure)) return false;
+      continue;
+    }
+    const RegularFile file(source, kNoSizeLimit);
+    if (!file.IsOpen()) {
+      leftOut.push_back(relative / name);
+      continue;
+    }
+    // The file that was checked is the one copied, whatever is put at its name meanwhile.
+    if ((failure = file.CopyTo(target))) return false;
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write, step);
+  }
+  if (ec) leftOut.push_back(relative.empty() ? fs::path(".") : relative);
+  return true;
+}
 
 // The user's own copy of what a folder of the installation holds: folders 0700, files 0600. Each
 // folder is made the user's before anything goes into it: a copy of a read-only installation's
 // folder keeps its modes, and the user could not fill it. Made aside under a name of its own and
 // moved into place only when whole, so that a copy cut short is made again the next time rather
-// than taken for the shipped one.
-bool CopyAsOwn(const fs::path& from, const fs::path& to) {
+// than taken for the shipped one. What cannot be read is left out (and named); only a copy that
+// cannot be written is no copy.
+bool CopyAsOwn(const fs::path& from, const fs::path& to, std::vector<fs::path>& leftOut, std::error_code& failure) {
   std::error_code ec;
   const fs::path data = to.parent_path();
   std::string pattern = (data / ("." + to.filename().string() + ".copying-XXXXXX")).string();
-  if (!::mkdtemp(pattern.data())) return false;
-  const fs::path aside = pattern;
-  bool whole = true;
-  for (auto it = fs::recursive_directory_iterator(from, ec); whole && !ec && it != fs::recursive_directory_iterator();
-       it.increment(ec)) {
-    const fs::path target = aside / it->path().lexically_relative(from);
-    std::error_code step;
-    if (it->is_directory(step)) {
-      whole = fs::create_directory(target, step) && !step;
-      fs::permissions(target, fs::perms::owner_all, step);
-    } else if (it->is_regular_file(step)) {
-      whole = fs::copy_file(it->path(), target, step) && !step;
-      fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write, step);
-    }
-  }
-  if (ec) whole = false;
-  if (whole) fs::rename(aside, to, ec);
-  if (!whole || ec) {
-    fs::remove_all(aside, ec);
+  if (!::mkdtemp(pattern.data())) {
+    failure = {errno, std::generic_category()};
     return false;
   }
-  return true;
+  const fs::path aside = pattern;
+  bool whole = CopyEntries(from, aside, {}, leftOut, failure);
+  if (whole) {
+    fs::rename(aside, to, failure);
+    whole = !failure;
+  }
+  if (!whole) fs::remove_all(aside, ec);
+  return whole;
+}
+
+// The note of the files a copy left out: up to ten of them by name, then how many more.
+std::string LeftOutNote(const fs::path& folder, const fs::path& own, const std::vector<fs::path>& leftOut) {
+  std::string note = "Some of " + folder.string() + " could not be read and was left out of your copy in " +
+                     own.string() + ":";
+  for (std::size_t i = 0; i < leftOut.size() && i < 10; ++i) note += "\n" + leftOut[i].string();
+  if (leftOut.size() > 10) note += "\nand " + std::to_string(leftOut.size() - 10) + " more";
+  return note;
+}
+
+// What a start that uses the installed folder says: why it has no own copy.
+std::string InstalledFolderNote(const fs::path& folder, const std::string& why) {
+  return why + "\nThis run uses " + folder.string() + " as installed: what you change there cannot be saved.";
+}
+
+bool IsEmptyFolder(const fs::path& folder) {
+  std::error_code ec;
+  return fs::is_directory(folder, ec) && fs::is_empty(folder, ec) && !ec;
 }
 
 // Removes what copies of `to` cut short (a start killed half way) left in its folder.
@@ -360,22 +415,50 @@ void RemoveAbandonedCopies(const fs::path& to) {
 
 }  // namespace
 
-fs::path WritableSubfolder(const fs::path& folder) {
+fs::path WritableSubfolder(const fs::path& folder, std::string* note) {
   std::error_code ec;
   if (!folder.empty() && (fs::is_directory(folder, ec) || fs::create_directories(folder, ec)) && MayWrite(folder)) return folder;
   const fs::path data = UserDataFolder();
   if (data.empty()) return folder;
   const fs::path own = data / (folder.has_filename() ? folder.filename() : folder.parent_path().filename());
   if (own == data) return folder;
-  if (fs::exists(own, ec)) return own;
+  // An own folder left empty (an older version made it so when its copy failed) while the
+  // installation ships a library is made again.
+  const auto taken = [&] {
+    return fs::exists(own, ec) && !(IsEmptyFolder(own) && fs::is_directory(folder, ec) && !IsEmptyFolder(folder));
+  };
+  if (taken()) return own;
   // Starts at once copy one at a time: the first makes the copy, the others then find it.
-  const BoundedLock lock(LockFileBeside(own), kCopyWait);
-  if (!lock.locked()) return folder;
-  if (fs::exists(own, ec)) return own;
+  const fs::path lockFile = LockFileBeside(own);
+  const BoundedLock lock(lockFile, kCopyWait);
+  if (!lock.locked()) {
+    if (note != nullptr) {
+      *note = InstalledFolderNote(
+          folder, lock.error() == std::errc::device_or_resource_busy
+                      ? "Another start has been making your copy of " + folder.string() + " in " + own.string() +
+                            " for " + std::to_string(kCopyWait.count()) + " seconds without finishing (it holds " +
+                            lockFile.string() + ")."
+                      : "Your copy of " + folder.string() + " cannot be made: " + lockFile.string() + ": " +
+                            lock.error().message());
+    }
+    return folder;
+  }
+  if (taken()) return own;
+  if (IsEmptyFolder(own)) fs::remove(own, ec);
   RemoveAbandonedCopies(own);
-  // Made now: it starts with what the installation ships in the folder it stands in for. When
-  // that cannot be copied whole, there is no own folder yet, and the next start copies again.
-  if (fs::is_directory(folder, ec)) return CopyAsOwn(folder, own) ? own : folder;
+  // Made now: it starts with what the installation ships in the folder it stands in for.
+  if (fs::is_directory(folder, ec)) {
+    std::vector<fs::path> leftOut;
+    std::error_code failure;
+    if (!CopyAsOwn(folder, own, leftOut, failure)) {
+      if (note != nullptr)
+        *note = InstalledFolderNote(folder, "Your copy of " + folder.string() + " cannot be made in " + own.string() +
+                                                ": " + failure.message() + ".");
+      return folder;
+    }
+    if (!leftOut.empty() && note != nullptr) *note = LeftOutNote(folder, own, leftOut);
+    return own;
+  }
   if (!CreatePrivateFolders(own)) return folder;
   return own;
 }

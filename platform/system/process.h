@@ -63,11 +63,12 @@ std::u16string MissingHomeMessage();
 
 // Makes the folder and each missing parent, every level made here 0700 so that what the user's
 // programs keep there is not open to other users; folders already there keep their mode. A root
-// run gives each level it makes in a folder of another user's to that user (GiveToFolderOwner).
+// run gives each level it makes in a folder of another user's to that user (GiveToFolderOwner),
+// holding it by its descriptor from its making on.
 // True when it is a folder afterwards.
 bool CreatePrivateFolders(const std::filesystem::path& folder);
 // The same for a folder of this system's own: when it is there already, owned by the user and open
-// to others (an earlier version made it 0755), it is closed to 0700.
+// to others (an earlier version made it 0755), it is closed to 0700 (by a run that is not root's).
 bool MakePrivateFolder(const std::filesystem::path& folder);
 
 // $XDG_DATA_HOME/tavik (~/.local/share/tavik) and $XDG_CONFIG_HOME/tavik (~/.config/tavik), made
@@ -100,9 +101,13 @@ std::filesystem::path WritableProgramFolder();
 // parents when missing, when this user may write it; else the folder of the same name in the
 // user's data folder, made when missing and then given the user's own copy of what `folder`
 // holds (the library the installation ships there); `folder` itself when neither can be had.
-// Starts at once make one copy between them (under a lock beside it), and there is no own folder
-// until the copy is whole: one that fails or is cut short is made again at the next start.
-std::filesystem::path WritableSubfolder(const std::filesystem::path& folder);
+// Starts at once make one copy between them (under a lock beside it, waited for a few seconds),
+// and there is no own folder until the copy is made: one that is cut short, or left empty by an
+// older version, is made again at the next start. What of `folder` cannot be read is left out of
+// the copy. `note`, when given, gets what the user is to be told, once: the entries left out, or
+// why this run uses `folder` itself (the copy cannot be written, another start holds the lock);
+// it stays untouched otherwise.
+std::filesystem::path WritableSubfolder(const std::filesystem::path& folder, std::string* note = nullptr);
 
 // The running kernel's release ("6.1.0-18-amd64"), or empty when the system does not say.
 std::string KernelRelease();

@@ -97,9 +97,12 @@ bool HasLineBreak(std::u16string_view s) { return s.find_first_of(u"\r\n") != st
 // is named, never through a link; only a file that is not there reads as empty: one that cannot
 // be read is left as it is, and so is one that another hand put at the name meanwhile.
 template <class F>
-std::error_code Modify(const fs::path& file, F&& change) {
+std::error_code Modify(const fs::path& file, F&& change, fs::path* lockFile = nullptr) {
   const BoundedLock lock(LockFileBeside(file));
-  if (!lock.locked()) return lock.error();
+  if (!lock.locked()) {
+    if (lockFile) *lockFile = lock.file();
+    return lock.error();
+  }
   std::string bytes;
   FileIdentity read;
   const std::error_code readError = ReadFileToReplace(file, bytes, &read);
@@ -108,11 +111,7 @@ std::error_code Modify(const fs::path& file, F&& change) {
   ProfileDocument doc = ProfileDocument::Parse(bytes, g_codePage.load());
   if (!change(doc)) return {};  // nothing to change is success, as deleting a missing key is
   if (!doc.Serialize(bytes)) return std::make_error_code(std::errc::illegal_byte_sequence);
-  AtomicSave save(file);
-  if (const std::error_code ec = save.Write(bytes)) return ec;
-  if (IdentityOf(file) != (missing ? std::nullopt : std::optional<FileIdentity>(read)))
-    return std::make_error_code(std::errc::operation_canceled);
-  return save.Commit();
+  return ReplaceFileRead(file, bytes, missing ? std::nullopt : std::optional<FileIdentity>(read));
 }
 
 std::u16string OrEmpty(const char16_t* s) { return s ? std::u16string(s) : std::u16string(); }
@@ -448,8 +447,9 @@ bool WritePrivateProfileStruct(const char16_t* section, const char16_t* key, con
 }
 
 bool ModifyPrivateProfile(const fs::path& file, const std::function<bool(ProfileDocument&)>& change,
-                          std::error_code* error) {
-  const std::error_code ec = Modify(file, change);
+                          std::error_code* error, fs::path* lockFile) {
+  if (lockFile) lockFile->clear();
+  const std::error_code ec = Modify(file, change, lockFile);
   if (error) *error = ec;
   return !ec;
 }

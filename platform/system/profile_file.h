@@ -73,9 +73,11 @@ ProfileDocument ReadProfileDocument(const std::filesystem::path& file);
 // it cannot be locked, read or written, or when the file's code page lacks a character of the
 // text; then `error` says why: device_or_resource_busy when another program holds the lock,
 // too_many_symbolic_link_levels for a link at the name, operation_canceled when another hand
-// replaced the file meanwhile, illegal_byte_sequence for the code page.
+// replaced the file meanwhile, illegal_byte_sequence for the code page; `lockFile` then names the
+// lock file when it was the lock that could not be had (held, or not this user's own: planted in a
+// shared folder by another user), and is left empty otherwise.
 bool ModifyPrivateProfile(const std::filesystem::path& file, const std::function<bool(ProfileDocument&)>& change,
-                          std::error_code* error = nullptr);
+                          std::error_code* error = nullptr, std::filesystem::path* lockFile = nullptr);
 // A record's value as WritePrivateProfileStruct writes it.
 std::u16string EncodeProfileStruct(const void* data, std::uint32_t size);
 // A stored value as the functions above give it: one pair of matching quotes removed.

@@ -83,6 +83,8 @@ std::vector<fs::path> ResourceRoots() {
 std::mutex g_programMutex;
 Resources g_program;
 std::atomic<std::uint64_t> g_programVersion{1};
+// The innermost ModuleResources of this thread; null outside any.
+thread_local const Resources* t_moduleResources = nullptr;
 
 }  // namespace
 
@@ -264,8 +266,20 @@ void SetProgramResources(Resources resources) {
 }
 
 const Resources& ProgramResources() {
+  if (t_moduleResources) return *t_moduleResources;
   std::lock_guard lock(g_programMutex);
   return g_program;
+}
+
+ModuleResources::ModuleResources(Resources resources)
+    : resources_(std::move(resources)), outer_(t_moduleResources) {
+  t_moduleResources = &resources_;
+  g_programVersion.fetch_add(1, std::memory_order_release);
+}
+
+ModuleResources::~ModuleResources() {
+  t_moduleResources = outer_;
+  g_programVersion.fetch_add(1, std::memory_order_release);
 }
 
 std::uint64_t ProgramResourcesVersion() { return g_programVersion.load(std::memory_order_acquire); }

@@ -82,10 +82,29 @@ class Resources {
 };
 
 // The resources of this program, used by the look-ups of the user-interface layer. Set once at
-// start-up, before other threads look things up.
+// start-up, before other threads look things up. On a thread inside a ModuleResources, the look-ups
+// answer from that module's set instead.
 void SetProgramResources(Resources resources);
 const Resources& ProgramResources();
-// Changes with every SetProgramResources: a text looked up once may be kept while this stays.
+// Changes with every SetProgramResources and every ModuleResources begun or ended: a text looked up
+// once may be kept while this stays.
 std::uint64_t ProgramResourcesVersion();
+
+// A loaded module's own resource set (a driver's pages, a port's dialogs, the symbol library's
+// messages) for the look-ups made on this thread while it lives. The platform layer is one per
+// process, so a module holds one around each entry point that builds or runs its windows, in place
+// of changing the program's; the set before it answers again when it ends. Nests; lives on one
+// thread, in the reverse order of its making.
+class ModuleResources {
+ public:
+  explicit ModuleResources(Resources resources);
+  ~ModuleResources();
+  ModuleResources(const ModuleResources&) = delete;
+  ModuleResources& operator=(const ModuleResources&) = delete;
+
+ private:
+  Resources resources_;
+  const Resources* outer_;
+};
 
 }  // namespace plat

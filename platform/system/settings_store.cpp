@@ -48,6 +48,9 @@ struct HiveCache {
   FileStamp unreadable;  // the file last found unreadable, told once
   bool damagedInPlace = false;  // a damaged file that could not be moved aside: never write over it
   FileStamp stamp;
+  std::optional<FileIdentity> read;  // the file a writer read under the lock; nullopt: none there
+  bool failureTold = false;          // a failed change told: the next is not, until one succeeds
+  std::error_code readError;         // why the file last could not be read
   SettingsKey root;
   std::uint64_t generation = 0;  // taken afresh whenever `root` is loaded or changed
 };
@@ -77,6 +80,8 @@ fs::path HiveFile(Hive hive) {
 }
 SettingsDamageHandler g_damageHandler;
 std::vector<SettingsDamage> g_pendingDamage;  // told once g_mutex is released
+SettingsWriteFailureHandler g_failureHandler;
+std::vector<SettingsWriteFailure> g_pendingFailures;  // the same
 
 
 // What the store tells of a hive it cannot use goes to the debug log and to standard error.
@@ -90,8 +95,8 @@ void DefaultDamageReport(const SettingsDamage& d) {
        d.keptAs.string() + ", starting from empty settings");
 }
 
-// Declared before the lock of an operation, so that it tells the damage found during the
-// operation after the lock is released: a handler may then use the store itself.
+// Declared before the lock of an operation, so that it tells the damage and the failed change
+// found during the operation after the lock is released: a handler may then use the store itself.
 class DamageTeller {
  public:
   DamageTeller() = default;
@@ -99,16 +104,24 @@ class DamageTeller {
   DamageTeller& operator=(const DamageTeller&) = delete;
   ~DamageTeller() {
     std::vector<SettingsDamage> reports;
+    std::vector<SettingsWriteFailure> failures;
     SettingsDamageHandler handler;
+    SettingsWriteFailureHandler failureHandler;
     {
       std::lock_guard lock(g_mutex);
-      if (g_pendingDamage.empty()) return;
+      if (g_pendingDamage.empty() && g_pendingFailures.empty()) return;
       reports.swap(g_pendingDamage);
+      failures.swap(g_pendingFailures);
       handler = g_damageHandler;
+      failureHandler = g_failureHandler;
     }
     for (const auto& d : reports) {
       if (handler) handler(d);
       else DefaultDamageReport(d);
+    }
+    for (const auto& f : failures) {
+      if (failureHandler) failureHandler(f);
+      else Tell("settings: " + f.file.string() + ": " + f.reason);
     }
   }
 };
@@ -126,6 +139,33 @@ void TellHeldLock(const fs::path& file, std::string_view what) {
        std::string(what));
 }
 
+// Why a lock of the hive could not be had, naming the lock file: one planted by another user
+// stands in the way until it is removed.
+std::string LockFailure(const BoundedLock& lock) {
+  if (HeldElsewhere(lock)) return "another program holds its lock " + lock.file().string();
+  if (lock.error() == std::errc::permission_denied || lock.error() == std::errc::too_many_symbolic_link_levels)
+    return "its lock file " + lock.file().string() + " is not this user's own file (" + lock.error().message() +
+           "); remove it to save settings again";
+  return "its lock file " + lock.file().string() + " cannot be used (" + lock.error().message() + ")";
+}
+
+// Why the file itself could not be read or replaced.
+std::string FileFailure(const std::error_code& ec) {
+  if (ec == std::errc::too_many_symbolic_link_levels) return "it is a link, and settings are not written through one";
+  if (ec == std::errc::operation_canceled) return "another program put a file at its name meanwhile";
+  if (ec == std::errc::permission_denied && ::geteuid() == 0)
+    return "it is not the file of its folder's owner, so a run as root leaves it alone";
+  return ec.message();
+}
+
+// A change that could not be written is told once until a change of the hive is written again,
+// so that a holder that hangs costs the user one message, not one for every change.
+void NoteFailure(HiveCache& h, const fs::path& file, std::string reason) {
+  if (h.failureTold) return;
+  h.failureTold = true;
+  g_pendingFailures.push_back({file, "the settings could not be saved: " + reason});
+}
+
 // Brings the cached tree up to date with the file. `holdingLock` tells whether the caller holds
 // the writers' lock; a damaged file is only moved aside under it, so that a file another process
 // has just replaced is never taken for the damaged one. Writers read the file again whatever its
@@ -135,6 +175,7 @@ RegStatus Refresh(const fs::path& file, HiveCache& h, bool holdingLock) {
   const FileStamp stamp = StampOf(file);
   if (h.loaded && stamp == h.stamp && !holdingLock) return RegStatus::Success;
   h.damagedInPlace = false;
+  h.read.reset();
   if (!stamp.exists) {
     h.root = SettingsKey();
     h.stamp = stamp;
@@ -142,15 +183,19 @@ RegStatus Refresh(const fs::path& file, HiveCache& h, bool holdingLock) {
     return RegStatus::Success;
   }
   std::string bytes;
-  // A pipe or device at the name is refused, never waited on.
-  if (const auto ec = ReadRegularFile(file, bytes); ec) {
+  // A pipe or device at the name is refused, never waited on. A writer reads what it is about to
+  // replace: never through a link, and (run as root) only the folder owner's own file.
+  FileIdentity read;
+  if (const auto ec = holdingLock ? ReadFileToReplace(file, bytes, &read) : ReadRegularFile(file, bytes); ec) {
     h.loaded = false;
+    h.readError = ec;
     if (!(h.unreadable == stamp)) Tell("settings: " + file.string() + " cannot be read (" + ec.message() + "); it is left as it is");
     h.unreadable = stamp;
     return ec.value() == EACCES || ec.value() == EPERM ? RegStatus::AccessDenied : RegStatus::CantRead;
   }
   SettingsParseError error;
   if (auto parsed = ParseSettingsFile(bytes, &error)) {
+    if (holdingLock) h.read = read;
     h.root = std::move(*parsed);
     h.stamp = stamp;
     Loaded(h);
@@ -246,6 +291,12 @@ SettingsDamageHandler SetSettingsDamageHandler(SettingsDamageHandler handler) {
   return handler;
 }
 
+SettingsWriteFailureHandler SetSettingsWriteFailureHandler(SettingsWriteFailureHandler handler) {
+  std::lock_guard lock(g_mutex);
+  std::swap(handler, g_failureHandler);
+  return handler;
+}
+
 void ResetSettingsCache() {
   std::lock_guard lock(g_mutex);
   g_hives.clear();
@@ -304,19 +355,27 @@ RegStatus RegKey::Change(const std::function<RegStatus(SettingsKey&)>& change) {
   if (file.empty()) return RegStatus::CantWrite;
   DamageTeller teller;
   std::lock_guard lock(g_mutex);
-  std::error_code ec;
   // A user's folder is private (and a root run's given to the owner of the folder it is made in);
   // the machine's is read by every user.
-  if (!MakeHiveFolder(file)) return StatusOfErrno(errno);
+  HiveCache& h = g_hives[file];
+  if (!MakeHiveFolder(file)) {
+    const int error = errno;
+    NoteFailure(h, file, "its folder cannot be made (" + std::error_code(error, std::generic_category()).message() + ")");
+    return StatusOfErrno(error);
+  }
   BoundedLock fileLock(LockFileOf(file));
-  if (HeldElsewhere(fileLock)) {
-    TellHeldLock(file, "the change was not made");
+  if (!fileLock.locked()) {
+    NoteFailure(h, file, LockFailure(fileLock));
+    return HeldElsewhere(fileLock) ? RegStatus::CantWrite : StatusOfErrno(fileLock.error().value());
+  }
+  if (const RegStatus status = Refresh(file, h, true); status != RegStatus::Success) {
+    NoteFailure(h, file, "it cannot be read: " + FileFailure(h.readError));
+    return status;
+  }
+  if (h.damagedInPlace) {
+    NoteFailure(h, file, "it is damaged and could not be moved aside");
     return RegStatus::CantWrite;
   }
-  if (!fileLock.locked()) return StatusOfErrno(fileLock.error().value());
-  HiveCache& h = g_hives[file];
-  if (const RegStatus status = Refresh(file, h, true); status != RegStatus::Success) return status;
-  if (h.damagedInPlace) return RegStatus::CantWrite;
   SettingsKey* key = Walk(h.root, names_, names_.size());
   if (!key) return RegStatus::KeyDeleted;
   const std::string before = WriteSettingsFile(h.root);
@@ -324,11 +383,12 @@ RegStatus RegKey::Change(const std::function<RegStatus(SettingsKey&)>& change) {
   if (status != RegStatus::Success) return status;
   const std::string after = WriteSettingsFile(h.root);
   if (after == before) return RegStatus::Success;
-  ec = ReplaceFileAtomically(file, after, hive_ == Hive::CurrentUser ? 0600 : 0644);
-  if (ec) {
+  if (const std::error_code ec = ReplaceFileRead(file, after, h.read, hive_ == Hive::CurrentUser ? 0600 : 0644)) {
     h.loaded = false;  // the change is not on disk: forget it
+    NoteFailure(h, file, FileFailure(ec));
     return StatusOfErrno(ec.value());
   }
+  h.failureTold = false;
   h.stamp = StampOf(file);
   h.generation = ++g_lastGeneration;
   return RegStatus::Success;
@@ -497,6 +557,18 @@ RegStatus RegKey::SetDwords(const std::vector<std::pair<std::u16string, std::uin
     if (name.size() > kMaxValueNameLength) return RegStatus::InvalidParameter;
   return Change([&](SettingsKey& key) {
     for (const auto& [name, value] : values) key.SetValue(name, std::uint32_t(ValueType::Dword), LittleEndianBytes(value, 4));
+    return RegStatus::Success;
+  });
+}
+
+RegStatus RegKey::SetStrings(const std::vector<std::pair<std::u16string, std::optional<std::u16string>>>& values) {
+  for (const auto& [name, text] : values)
+    if (name.size() > kMaxValueNameLength) return RegStatus::InvalidParameter;
+  return Change([&](SettingsKey& key) {
+    for (const auto& [name, text] : values) {
+      if (text) key.SetValue(name, std::uint32_t(ValueType::String), StringValueBytes(*text));
+      else key.RemoveValue(name);
+    }
     return RegStatus::Success;
   });
 }

@@ -11,7 +11,8 @@
 //
 // The user's folder (and a moved store's, as far as made here) is made 0700, its lock file 0600.
 // Every change takes a lock file beside the hive (waited for a few seconds at most: a change
-// another program keeps locked fails with CantWrite, and is told), reads the file again when another process has
+// another program keeps locked fails with CantWrite, and is told), reads the file again (never
+// through a link; run as root, only the file of its folder's owner) when another process has
 // replaced it, applies the change and replaces the file atomically, so writers in several
 // processes never lose each other's values; a change that leaves the hive as it was writes
 // nothing, so that storing a value the hive already holds costs no write to the disk. A hive file that does not parse is renamed aside
@@ -23,6 +24,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -65,6 +67,17 @@ struct SettingsDamage {
 // The default handler writes to the debug log and to standard error. Returns the previous one.
 using SettingsDamageHandler = std::function<void(const SettingsDamage&)>;
 SettingsDamageHandler SetSettingsDamageHandler(SettingsDamageHandler handler);
+
+// Told when a change could not be written: the hive file that holds the settings, and why (a lock
+// another program holds or another user planted is named). A hive's failure is told once, until a
+// change of it is written again. The default handler writes to the debug log and to standard
+// error. Returns the previous one.
+struct SettingsWriteFailure {
+  std::filesystem::path file;
+  std::string reason;
+};
+using SettingsWriteFailureHandler = std::function<void(const SettingsWriteFailure&)>;
+SettingsWriteFailureHandler SetSettingsWriteFailureHandler(SettingsWriteFailureHandler handler);
 
 // Drops what this process has cached of the hives, as a process that starts afresh would.
 void ResetSettingsCache();
@@ -121,6 +134,8 @@ class RegKey {
   RegStatus SetValue(std::u16string_view name, std::uint32_t type, const void* data, std::size_t size);
   // Several numbers of this key in one write of the hive.
   RegStatus SetDwords(const std::vector<std::pair<std::u16string, std::uint32_t>>& values);
+  // Several strings of this key in one write of the hive; a name given no text loses its value.
+  RegStatus SetStrings(const std::vector<std::pair<std::u16string, std::optional<std::u16string>>>& values);
   RegStatus SetDword(std::u16string_view name, std::uint32_t value);
   RegStatus SetQword(std::u16string_view name, std::uint64_t value);
   RegStatus SetString(std::u16string_view name, std::u16string_view value, ValueType type = ValueType::String);

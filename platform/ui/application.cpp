@@ -1,5 +1,7 @@
 #include "platform/ui/application.h"
 
+#include "platform/system/settings_store.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -111,13 +113,20 @@ int g_inputButtons = 0;
 std::set<int> g_keysDown;
 
 void EnsureUiRuntime() {
-  if (QCoreApplication::instance()) return;
-  static int argc = 1;
-  static char name[] = "tavik";
-  static char* argv[] = {name, nullptr};
-  // Never destroyed: windows of static objects may outlive main.
-  new QApplication(argc, argv);
+  // Once made, the application is never replaced: one check of a flag after that.
+  static bool filtered = false;
+  if (filtered) return;
+  if (!QCoreApplication::instance()) {
+    static int argc = 1;
+    static char name[] = "tavik";
+    static char* argv[] = {name, nullptr};
+    // Never destroyed: windows of static objects may outlive main.
+    new QApplication(argc, argv);
+  }
+  // The key state is read from what passes the application, whoever made it.
   qApp->installEventFilter(new InputStateFilter);
+  SetSettingsWriteFailureHandler(&NoteSettingsNotSaved);
+  filtered = true;
 }
 
 int PostedMessageEventType() {

@@ -67,13 +67,12 @@ QString StaticText(std::u16string_view text, bool noPrefix) {
   return ToQString(out);
 }
 
-// Return or Enter on a push button presses it once: the key's repeats while it is held are no
-// new presses.
+// A key held on a push button presses it once: the key's repeats are no new presses.
 class PushWidget : public QPushButton {
  public:
   using QPushButton::QPushButton;
   void keyPressEvent(QKeyEvent* e) override {
-    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && e->isAutoRepeat()) return e->accept();
+    if (IsRepeatedPress(e)) return e->accept();
     QPushButton::keyPressEvent(e);
   }
 };

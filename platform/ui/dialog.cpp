@@ -140,7 +140,7 @@ class DialogWidget : public DialogSurface<QDialog> {
     if (owner_->PreTranslateKey(VirtualKeyOf(e->key()))) return true;
     if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter) return false;
     // A held key presses once: its repeats are no new presses.
-    if (e->isAutoRepeat()) return true;
+    if (IsRepeatedPress(e)) return true;
     // Enter presses the default push button, as on the platform.
     for (const auto& c : owner_->controls())
       if (auto* b = dynamic_cast<Button*>(c.get()); b && b->IsDefault() && b->IsWindowEnabled()) {

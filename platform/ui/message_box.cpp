@@ -82,6 +82,11 @@ int MessageBox(Window* owner, std::u16string_view text, std::u16string_view capt
   // Escape answers Cancel where there is one, else the only button; the platform does the same.
   for (std::size_t i = 0; i < buttons.size(); ++i)
     if (buttons[i].id == IDCANCEL || buttons.size() == 1) box.setEscapeButton(made[i]);
+  // A key held since before the box came up (the press that led to it) answers nothing, and a
+  // key held in the box answers once.
+  HeldKeyFilter heldKeys;
+  box.installEventFilter(&heldKeys);
+  for (QPushButton* b : made) b->installEventFilter(&heldKeys);
   box.exec();
   for (std::size_t i = 0; i < made.size(); ++i)
     if (box.clickedButton() == made[i]) return buttons[i].id;

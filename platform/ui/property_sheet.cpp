@@ -82,6 +82,7 @@ struct PropertySheet::Impl {
   QStackedWidget* stack = nullptr;
   std::vector<QWidget*> containers;
   QPushButton* buttons[6] = {};
+  QHBoxLayout* buttonRow = nullptr;
 };
 
 PropertySheet::PropertySheet(std::u16string_view caption, Window* parent, int startPage)
@@ -156,6 +157,7 @@ std::intptr_t PropertySheet::DoModal() {
   layout->addWidget(pageArea);
   for (PropertyPage* page : pages_) AddTab(page);
   auto* row = new QHBoxLayout;
+  impl_->buttonRow = row;
   row->addStretch();
   auto addButton = [&](int which, const char* text) {
     auto* b = new QPushButton(QString::fromUtf8(text), dialog);
@@ -256,6 +258,16 @@ void PropertySheet::SetButtonText(int button, std::u16string_view text) {
 
 void PropertySheet::ShowButton(int button, bool show) {
   if (button >= 0 && button <= 5 && impl_->buttons[button]) impl_->buttons[button]->setVisible(show);
+}
+
+void PropertySheet::AddToButtonRow(Window& control) {
+  QWidget* w = control.widget();
+  if (!w || !impl_->buttonRow) return;
+  // The row's margins are the sheet's on both sides, so the control's distance from the left
+  // edge is the last button's from the right one.
+  w->setFixedSize(w->size());
+  impl_->buttonRow->insertWidget(0, w, 0, Qt::AlignVCenter);
+  w->raise();
 }
 
 std::u16string PropertySheet::GetButtonText(int button) const {

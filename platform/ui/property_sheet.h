@@ -91,6 +91,10 @@ class PropertySheet : public Window {
   // Enables or disables OK or Apply (PSBTN_OK, PSBTN_APPLYNOW) while the sheet runs; a sheet whose
   // pages drive Apply themselves sets pages modified never.
   void EnableButton(int button, bool enable);
+  // Puts `control` (a child window of the running sheet) at the left end of the button row,
+  // as far from the sheet's left edge as the last button is from its right edge, vertically
+  // centred on the buttons, keeping its size.
+  void AddToButtonRow(Window& control);
   void EndDialog(int result);
   bool IsRunning() const { return running_; }
   // Apply is enabled while a page is modified.

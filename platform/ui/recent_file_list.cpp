@@ -3,6 +3,8 @@
 #include "platform/ui/recent_file_list.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "platform/base/text.h"
 #include "platform/system/settings_store.h"
@@ -33,10 +35,11 @@ void RecentFileList::ReadList() {
 void RecentFileList::WriteList() const {
   RegKey key;
   if (RegKey::Create(Hive::CurrentUser, keyPath_, key) != RegStatus::Success) return;
-  for (int i = 0; i < size_; ++i) {
-    if (i < GetSize()) key.SetString(EntryName(i), files_[std::size_t(i)]);
-    else key.DeleteValue(EntryName(i));
-  }
+  // The whole list in one change: one write of the settings, and one wait at most for their lock.
+  std::vector<std::pair<std::u16string, std::optional<std::u16string>>> entries;
+  for (int i = 0; i < size_; ++i)
+    entries.emplace_back(EntryName(i), i < GetSize() ? std::optional(files_[std::size_t(i)]) : std::nullopt);
+  key.SetStrings(entries);
 }
 
 void RecentFileList::Add(std::u16string_view path) {

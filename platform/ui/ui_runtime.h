@@ -11,6 +11,12 @@ namespace plat {
 
 void EnsureUiRuntime();
 
+struct SettingsWriteFailure;
+// What the runtime makes of settings that could not be saved: said to the user in one box when
+// the command or handler that met them ends, or, met outside any, once the window's thread turns
+// to its queue again.
+void NoteSettingsNotSaved(const SettingsWriteFailure& failure);
+
 // Modifier keys and mouse buttons (Qt's bits) as the last input event left them.
 extern int g_inputModifiers;
 extern int g_inputButtons;

@@ -1,4 +1,5 @@
 #include "platform/ui/window.h"
+#include "platform/ui/window_order.h"
 
 #include <QColor>
 #include <QPalette>
@@ -21,16 +22,20 @@
 #include <QPixmap>
 #include <QScrollBar>
 #include <QStyle>
+#include <QThread>
 #include <QWheelEvent>
 #include <algorithm>
 #include <map>
+#include <mutex>
 #include <new>
 #include <optional>
 #include <stdexcept>
 
 #include "platform/base/le_bytes.h"
 #include "platform/base/text.h"
+#include "platform/system/atomic_file.h"
 #include "platform/system/resources.h"
+#include "platform/system/settings_store.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/application.h"
@@ -427,6 +432,20 @@ Window::~Window() {
   }
 }
 
+void SetTopmost(Window& window, bool topmost) {
+  QWidget* w = window.widget();
+  if (!w || w->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == topmost) return;
+  // New window flags take the window off the screen: one that was shown is shown again.
+  const bool shown = w->isVisible();
+  w->setWindowFlag(Qt::WindowStaysOnTopHint, topmost);
+  if (shown) w->show();
+}
+
+bool IsTopmost(const Window& window) {
+  const QWidget* w = window.widget();
+  return w && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+}
+
 bool Window::Create(Window* parent, const Rect& rect, unsigned style, unsigned id, std::u16string_view title) {
   if (impl_->widget) return false;
   QWidget* parentWidget = parent ? parent->clientWidget() : nullptr;
@@ -475,6 +494,16 @@ void Window::CenterWindow() {
   const QRect area = screen->availableGeometry();
   w->move(area.center() - QPoint(w->width() / 2, w->height() / 2));
 }
+
+Rect Window::GetWorkArea() const {
+  const QWidget* w = impl_->widget;
+  const QScreen* screen = w && w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return {};
+  const QRect area = screen->availableGeometry();
+  return {area.left(), area.top(), area.left() + area.width(), area.top() + area.height()};
+}
+
+int Window::GetCaptionHeight() { return QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight); }
 
 void Window::SetToolTip(std::u16string_view text) {
   if (impl_->widget) impl_->widget->setToolTip(ToQString(text));
@@ -660,6 +689,17 @@ void Window::UpdateWindow() {
   if (impl_->widget) impl_->widget->repaint();
 }
 
+bool IsRepeatedPress(const QKeyEvent* e) {
+  if (!e->isAutoRepeat()) return false;
+  const int key = e->key();
+  return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space || key == Qt::Key_Select ||
+         key == Qt::Key_Escape || (key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9);
+}
+
+bool HeldKeyFilter::eventFilter(QObject*, QEvent* e) {
+  return e->type() == QEvent::KeyPress && IsRepeatedPress(static_cast<QKeyEvent*>(e));
+}
+
 void MoveFocusTo(QWidget* target) {
   QWidget* top = target->window();
   QPointer<QWidget> before = top->focusWidget();
@@ -772,17 +812,70 @@ void SayStopped(Window* owner, std::u16string_view text) {
   saying = false;
 }
 
+// What the user is told of settings that could not be saved; the files and reasons follow.
+constexpr std::u16string_view kSettingsNotSavedText =
+    u"Your settings could not be saved. They stay as they were in this file:\n";
+
+// Failures of settings saves not yet said, from any thread.
+struct SettingsFailures {
+  std::mutex mutex;
+  std::vector<SettingsWriteFailure> pending;
+  bool sayQueued = false;
+};
+SettingsFailures& Failures() {
+  static SettingsFailures failures;
+  return failures;
+}
+// The commands and handlers running on this thread (nested ones are part of the outermost).
+thread_local int t_commandDepth = 0;
+
+// Said without an owner: the command that met the failure may have closed its window (a frame
+// stores its placement as it closes).
+void SaySettingsNotSaved() {
+  std::vector<SettingsWriteFailure> failures;
+  {
+    std::lock_guard lock(Failures().mutex);
+    failures.swap(Failures().pending);
+    Failures().sayQueued = false;
+  }
+  if (failures.empty()) return;
+  std::u16string text(kSettingsNotSavedText);
+  for (const auto& f : failures) text += u"\n" + f.file.u16string() + u"\n(" + FromUtf8(f.reason) + u")\n";
+  MessageBox(nullptr, text, {}, MB_ICONEXCLAMATION);
+}
+
 }  // namespace
 
+void NoteSettingsNotSaved(const SettingsWriteFailure& failure) {
+  std::lock_guard lock(Failures().mutex);
+  Failures().pending.push_back(failure);
+  const bool inCommand = t_commandDepth > 0 && qApp && QThread::currentThread() == qApp->thread();
+  if (inCommand || Failures().sayQueued || !qApp) return;
+  Failures().sayQueued = true;
+  QMetaObject::invokeMethod(qApp, [] { SaySettingsNotSaved(); }, Qt::QueuedConnection);
+}
+
 bool RunCommandWork(Window* owner, const std::function<bool()>& work) {
-  try {
-    return work();
-  } catch (const std::bad_alloc&) {
-    SayStopped(owner, kCommandOutOfMemoryText);
-  } catch (const std::exception& e) {
-    SayStopped(owner, std::u16string(kCommandFailedText) + FromUtf8(e.what()));
+  // One operation of the user's: a settings lock found held is waited for once in it, and what
+  // could not be saved is said once, when it ends.
+  const LockWaitScope operation;
+  struct Depth {
+    Depth() { ++t_commandDepth; }
+    ~Depth() { --t_commandDepth; }
+  };
+  bool result = true;
+  {
+    const Depth depth;
+    try {
+      result = work();
+    } catch (const std::bad_alloc&) {
+      SayStopped(owner, kCommandOutOfMemoryText);
+    } catch (const std::exception& e) {
+      SayStopped(owner, std::u16string(kCommandFailedText) + FromUtf8(e.what()));
+    }
   }
-  return true;
+  if (t_commandDepth == 0) SaySettingsNotSaved();
+  return result;
 }
 
 void RunHandlerWork(Window* owner, const std::function<void()>& handler) {

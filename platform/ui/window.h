@@ -93,6 +93,10 @@ class Window : public CommandTarget {
   void SetForegroundWindow();
   // Top-level windows: into the middle of the screen.
   void CenterWindow();
+  // The part of the window's screen that panels and docks leave free, in screen coordinates.
+  Rect GetWorkArea() const;
+  // The height of a top-level window's caption bar.
+  static int GetCaptionHeight();
   // The text shown while the mouse rests on the window.
   void SetToolTip(std::u16string_view text);
   // The colour of the window's surface, and of the texts of the statics on it.

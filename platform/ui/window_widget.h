@@ -11,6 +11,7 @@
 #include "platform/ui/paint_surface.h"
 #include "platform/ui/window.h"
 
+class QKeyEvent;
 class QScrollBar;
 
 namespace plat {
@@ -49,6 +50,18 @@ class FocusLossFilter : public QObject {
  private:
   Control* owner_;
   int code_;
+};
+
+// A key held down sends its press again and again. A repeat of a key that presses something
+// (Return, Enter, Space, Escape, a letter or digit that answers a box's button) is no new press:
+// a held key presses once, and a key held since before a window opened never presses in it.
+bool IsRepeatedPress(const QKeyEvent* e);
+
+// Keeps those repeats from the widgets it is installed on (a message box and its buttons).
+class HeldKeyFilter : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject*, QEvent* e) override;
 };
 
 // Receives the posted messages and timers of one window.

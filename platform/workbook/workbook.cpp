@@ -9,6 +9,7 @@
 #include "platform/base/text.h"
 #include "platform/system/atomic_file.h"
 #include "platform/system/process.h"
+#include "platform/system/regular_file.h"
 #include "platform/workbook/workbook_internal.h"
 
 namespace plat {
@@ -16,10 +17,19 @@ namespace plat {
 std::unique_ptr<Workbook> Workbook::Open(const std::filesystem::path& path, std::string* error,
                                          const WorkbookLimits& limits) {
   const std::u16string ext = FromUtf8(path.extension().string());
-  if (EqualsNoCase(ext, u".xlsx")) return OpenXlsx(path, error, limits);
-  if (EqualsNoCase(ext, u".xls")) return OpenXls(path, error, limits);
-  if (error != nullptr) *error = "not a workbook";
-  return nullptr;
+  const bool xlsx = EqualsNoCase(ext, u".xlsx");
+  if (!xlsx && !EqualsNoCase(ext, u".xls")) {
+    if (error != nullptr) *error = "not a workbook";
+    return nullptr;
+  }
+  // The libraries open files by name: they are given the name of the file checked here, so a
+  // pipe, a device or a file past the bound is refused before they see it.
+  const RegularFile file(path, limits.maxFileBytes);
+  if (!file.IsOpen()) {
+    if (error != nullptr) *error = ReadRefusalReason(file.error());
+    return nullptr;
+  }
+  return xlsx ? OpenXlsx(file.DescriptorPath(), error, limits) : OpenXls(file.DescriptorPath(), error, limits);
 }
 
 std::u16string ColumnLetters(int column) {

@@ -13,6 +13,7 @@
 namespace plat {
 
 struct WorkbookLimits {
+  std::uint64_t maxFileBytes = 1ull << 30;    // the workbook file
   std::uint64_t maxPartBytes = 256ull << 20;  // one unpacked XML part
   std::int64_t maxCells = 50'000'000;         // rows x columns of the range read
   int maxParts = 10'000;
@@ -31,7 +32,8 @@ struct SheetCells {
 class Workbook {
  public:
   virtual ~Workbook() = default;
-  // Opens an .xls or .xlsx file by its extension; null, with the reason in `error`, when it cannot.
+  // Opens an .xls or .xlsx file by its extension; null, with the reason in `error`, when it cannot
+  // (a name that is no regular file, or a file past maxFileBytes, is refused before it is read).
   static std::unique_ptr<Workbook> Open(const std::filesystem::path& path, std::string* error,
                                         const WorkbookLimits& limits = {});
   const std::vector<std::u16string>& SheetNames() const { return names_; }

@@ -49,11 +49,8 @@ bool ResolvePrinterAddress(std::u16string_view host, std::uint32_t port, plat::I
   if (ansi.size() > 127) ansi.resize(127);
   if (const auto nul = ansi.find('\0'); nul != std::string::npos) ansi.resize(nul);
   if (ansi.empty()) return false;
-  std::optional<std::uint32_t> ip;
-  const unsigned char first = static_cast<unsigned char>(ansi[0]);
-  const bool letter = (first >= 'A' && first <= 'Z') || (first >= 'a' && first <= 'z');
-  if (!letter) ip = plat::ParseIpv4(ansi);
-  if (!ip) ip = plat::ResolveIpv4(ansi);
+  // Dotted text is read as the port page and tavikprinters checked it; anything else is a name.
+  const std::optional<std::uint32_t> ip = plat::ResolveIpv4(ansi);
   if (!ip) return false;
   if (address) *address = {*ip, std::uint16_t(port)};
   return true;

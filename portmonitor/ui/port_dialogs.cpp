@@ -53,10 +53,7 @@ const PortUiStrings& ThisBuildStrings() {
   return kStrings[&ThisBuild() == &kPortBuilds[kModelK9] ? kModelK9 : kModelW4];
 }
 
-ScopedPortUiResources::ScopedPortUiResources() : previous_(plat::ProgramResources()) {
-  plat::SetProgramResources(plat::Resources::Load(u"qlportui/Eng", u"qlportui/Eng"));
-}
-ScopedPortUiResources::~ScopedPortUiResources() { plat::SetProgramResources(previous_); }
+ScopedPortUiResources::ScopedPortUiResources() : own_(plat::Resources::Load(u"qlportui/Eng", u"qlportui/Eng")) {}
 
 void SetChordReader(ChordReader reader) {
   Chord() = reader ? std::move(reader) : ChordReader(ChordHeld);

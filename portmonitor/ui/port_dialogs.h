@@ -72,16 +72,13 @@ struct PortUiStrings {
 };
 const PortUiStrings& ThisBuildStrings();
 
-// The library's resource set in place of the program's while its dialogs run.
+// The library's resource set in place of the program's while its dialogs run on this thread.
 class ScopedPortUiResources {
  public:
   ScopedPortUiResources();
-  ~ScopedPortUiResources();
-  ScopedPortUiResources(const ScopedPortUiResources&) = delete;
-  ScopedPortUiResources& operator=(const ScopedPortUiResources&) = delete;
 
  private:
-  plat::Resources previous_;
+  plat::ModuleResources own_;
 };
 
 // Whether the hidden-mode chord (Shift and the letters K, E, L) is held; tests may replace it.

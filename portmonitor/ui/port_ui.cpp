@@ -25,6 +25,11 @@ PortSheetFn& Sheet() {
   return sheet;
 }
 
+std::optional<std::chrono::milliseconds>& BusyWait() {
+  static std::optional<std::chrono::milliseconds> limit;
+  return limit;
+}
+
 plat::MonitorBool Fail(std::uint32_t error) {
   plat::SetLastError(error);
   return 0;
@@ -86,16 +91,10 @@ bool ResolveToDottedText(std::u16string_view host, std::array<char16_t, 16>& add
   std::string ansi = plat::EncodeCodePage(host, plat::kCodePageWestern).bytes;
   if (ansi.size() > kMaxHostBytes) ansi.resize(kMaxHostBytes);
   if (ansi.empty()) return false;
-  const unsigned char first = static_cast<unsigned char>(ansi[0]);
-  const bool letter = (first >= 'A' && first <= 'Z') || (first >= 'a' && first <= 'z');
-  std::u16string dotted;
-  if (letter || !plat::ParseIpv4(ansi)) {
-    const auto ip = plat::ResolveIpv4(ansi);
-    if (!ip) return false;
-    dotted = plat::FromUtf8(plat::FormatIpv4(*ip));
-  } else {
-    dotted = plat::FromUtf8(ansi);
-  }
+  // Dotted text is read as the monitor reads it (so "010" is ten) and stored in its plain form.
+  const auto ip = plat::ResolveIpv4(ansi);
+  if (!ip) return false;
+  const std::u16string dotted = plat::FromUtf8(plat::FormatIpv4(*ip));
   if (dotted.size() >= address.size()) {
     plat::SetLastError(plat::ERROR_INSUFFICIENT_BUFFER);
     return false;
@@ -149,6 +148,8 @@ bool XcvClient::Data(const char16_t* command, const std::vector<std::uint8_t>& i
   return r == plat::ERROR_SUCCESS;
 }
 
+void SetBusyPortWait(std::optional<std::chrono::milliseconds> limit) { BusyWait() = limit; }
+
 void SetPortSheet(PortSheetFn sheet) {
   Sheet() = sheet ? std::move(sheet)
                   : [](plat::Window* parent, UiPortRecord& record) { return ShowPortSheet(parent, record); };
@@ -172,6 +173,7 @@ plat::MonitorBool ConfigurePortUI(const char16_t* server, void* parent, const ch
   record.name = Text(portName);
   record.server = Text(server);
   std::vector<std::uint8_t> answer(kFullPortRecordSize, 0);
+  const auto start = std::chrono::steady_clock::now();
   for (;;) {
     std::fill(answer.begin(), answer.end(), 0);
     std::uint32_t status = 0;
@@ -179,6 +181,7 @@ plat::MonitorBool ConfigurePortUI(const char16_t* server, void* parent, const ch
     if (!RecordPortName(answer).empty()) break;
     // A job on the port holds its settings until it ends; any other answer will not change.
     if (status != kBusy) return Fail(status != 0 ? status : plat::ERROR_INVALID_PARAMETER);
+    if (BusyWait() && std::chrono::steady_clock::now() - start >= *BusyWait()) return Fail(kBusy);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   PortConfig config;
@@ -189,7 +192,11 @@ plat::MonitorBool ConfigurePortUI(const char16_t* server, void* parent, const ch
   const auto back = record.property.ToBytes();
   std::copy(back.begin(), back.end(), answer.begin() + 144);
   std::uint32_t status = 0;
-  return xcv.Data(u"ConfigPort", answer, nullptr, &status) ? 1 : 0;
+  if (!xcv.Data(u"ConfigPort", answer, nullptr, &status)) return 0;
+  // The result says only that the monitor was reached; what it answered is left as the last
+  // error for a caller that reads the port back.
+  if (status != 0) plat::SetLastError(status);
+  return 1;
 }
 
 plat::MonitorBool DeletePortUI(const char16_t* server, void*, const char16_t* portName) {

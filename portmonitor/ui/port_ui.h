@@ -3,8 +3,10 @@
 // monitor through the spooler's configuration channel (Xcv), with the port dialogs in between.
 // It never touches the port store itself.
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -55,9 +57,9 @@ struct OctetRange {
 OctetRange OctetRangeAt(int position);
 OctetCheck CheckOctet(int value, int position);
 
-// Host text to a dotted address: names (and text that is no dotted address) are resolved, dotted
-// text is kept as typed. False when nothing resolves, or (ERROR_INSUFFICIENT_BUFFER) when the
-// result does not fit the 16-character field.
+// Host text to a dotted address: dotted text is read by plat::ParseIpv4, other text resolved as
+// a name; the address is written in its plain form. False when nothing resolves, or
+// (ERROR_INSUFFICIENT_BUFFER) when the result does not fit the 16-character field.
 bool ResolveToDottedText(std::u16string_view host, std::array<char16_t, 16>& address);
 
 // The forbidden characters of port names: \ / : * ? " < > |
@@ -89,6 +91,11 @@ class XcvClient {
 // window. 1 after OK, 0 after Cancel, -1 when not shown.
 using PortSheetFn = std::function<int(plat::Window* parent, UiPortRecord& record)>;
 void SetPortSheet(PortSheetFn sheet);
+
+// How long ConfigurePortUI asks again while a job holds the port: none (the printer's settings
+// window opens the page when the job has ended), or a bound after which the call fails with
+// ERROR_PRINT_MONITOR_IN_USE, for a program that must not wait on a printer.
+void SetBusyPortWait(std::optional<std::chrono::milliseconds> limit);
 
 plat::MonitorBool AddPortUI(const char16_t* server, void* parent, const char16_t* monitorName, char16_t** portName);
 plat::MonitorBool ConfigurePortUI(const char16_t* server, void* parent, const char16_t* portName);

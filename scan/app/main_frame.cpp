@@ -222,12 +222,15 @@ void CMainFrame::OnFileReadImage() {
   settings.ImagePath = FolderWithSeparator(path);
   const std::filesystem::path file = plat::ToFileSystemPath(path);
   scan::IKImageInfo info;
-  const int known = scan::IKFileType(file, &info);
-  // A picture of a format the kit reads only in part is refused before it is loaded.
+  std::string refusal;
+  const int known = scan::IKFileType(file, &info, &refusal);
+  // A picture of a format the kit reads only in part is refused before it is loaded; a name that
+  // is no picture file to read says why.
   const bool refused = known == 0 || info.bitsPerPixel == 32 || info.format == 0 || info.format == 6 ||
                        info.format == 7 || info.format >= 14;
   if (refused) {
-    ShowFrameMessage(this, Str(kCannotReadFormat) + u"\n" + path);
+    ShowFrameMessage(this, Str(kCannotReadFormat) + u"\n" + path +
+                               (refusal.empty() ? std::u16string() : u"\n" + plat::FromUtf8(refusal)));
     return;
   }
   if (!m_pDoc) return;

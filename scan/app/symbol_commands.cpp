@@ -30,10 +30,13 @@ std::u16string Text(const char16_t* buffer) { return buffer; }
 
 // The library's base folder, ending in a separator: the setting's folder, or its namesake in the
 // user's data folder when that cannot be written (a fresh installation's program folder), made
-// on first use; the design program's symbol dialogs take the same.
-std::u16string SymbolFolder() {
-  std::u16string folder =
-      plat::FromFileSystemPath(plat::WritableSubfolder(plat::ToFileSystemPath(theScanApp().m_settings.SymbolPath)));
+// on first use; the design program's symbol dialogs take the same. What making the user's copy
+// has to say is told in a box over `owner`.
+std::u16string SymbolFolder(plat::Window* owner) {
+  std::string note;
+  std::u16string folder = plat::FromFileSystemPath(
+      plat::WritableSubfolder(plat::ToFileSystemPath(theScanApp().m_settings.SymbolPath), &note));
+  if (!note.empty()) plat::MessageBox(owner, plat::FromUtf8(note), {}, plat::MB_OK | plat::MB_ICONEXCLAMATION);
   if (!folder.empty() && folder.back() != u'/') folder += u'/';
   return folder;
 }
@@ -85,7 +88,7 @@ int CMainFrame::CreateNewSymbol() {
 
 int CMainFrame::ReadSymbol() {
   if (IsToolBusy() || QuerySaveChanges() == 0) return 0;
-  const std::u16string base = SymbolFolder();
+  const std::u16string base = SymbolFolder(this);
   std::vector<char16_t> folder(kNameUnits, 0), sub(kNameUnits, 0), name(kNameUnits, 0);
   std::copy_n(base.begin(), std::min(base.size(), kNameUnits - 1), folder.begin());
   std::copy_n(m_symbolSubFolder.begin(), std::min(m_symbolSubFolder.size(), kNameUnits - 1), sub.begin());
@@ -154,7 +157,7 @@ struct OutputCopy {
 int CMainFrame::SaveSymbol() {
   if (!m_pDoc) return 0;
   OutputCopy copy(*this);
-  const std::u16string folder = SymbolFolder();
+  const std::u16string folder = SymbolFolder(this);
   if (TavikSymbolWriteExToHardDisk(folder.c_str(), &copy.data) != 0) {
     if (pTavikScanFilename != nullptr && pTavikScanFilename[0] != 0) {
       m_pDoc->SetTitle(Text(pTavikScanFilename));

@@ -114,8 +114,8 @@ int IKGetImageType(const IKImage* picture, IKImageInfo* info) {
   return 1;
 }
 
-int IKFileType(const std::filesystem::path& path, IKImageInfo* info) {
-  const auto probe = plat::ProbePictureFile(path);
+int IKFileType(const std::filesystem::path& path, IKImageInfo* info, std::string* refusal) {
+  const auto probe = plat::ProbePictureFile(path, refusal);
   if (!probe || probe->format == plat::PictureFormat::Unknown) return 0;
   if (info) {
     info->bitsPerPixel = std::uint16_t(probe->bitCount);

@@ -39,8 +39,10 @@ struct IKImageInfo {
   std::uint16_t format = 0;       // file format code: 1 BMP, 2 TIFF, 3 JPEG, 4 PNG, 5 GIF, 8 other
 };
 
-// Non-zero when the file is a picture the kit reads; `info` then describes it.
-int IKFileType(const std::filesystem::path& path, IKImageInfo* info);
+// Non-zero when the file is a picture the kit reads; `info` then describes it. A name that is no
+// picture file to read (a folder, a pipe, a device, a file past the bound) gives 0 with why in
+// `refusal`.
+int IKFileType(const std::filesystem::path& path, IKImageInfo* info, std::string* refusal = nullptr);
 // 1 with `info` filled; 0 for no picture or a damaged one.
 int IKGetImageType(const IKImage* picture, IKImageInfo* info);
 // The picture of a file, or none.

@@ -190,13 +190,7 @@ int CIWzMain::Install(plat::Window* parent) {
   else if (!InstallPortMonitors(i, c)) result = Fail(kStepPortMonitor, 51);
   else if (!AddPort(i, c, c == -1 ? wizard.chosenMonitorText : std::u16string(), portName)) result = Fail(kStepPort, 52);
   else if (!InstallDriverAndPrinter(i, c, wizard.modelName, portName)) result = Fail(kStepDriverAndPrinter, 50);
-  else {
-    bool restart = false;
-    if (FinishInstall(restart)) {
-      if (restart) Support().restart();
-      result = 1;
-    }
-  }
+  else if (FinishInstall()) result = 1;
   sheet_ = nullptr;
   return result;
 }
@@ -355,27 +349,13 @@ bool CIWzMain::InstallDriverAndPrinter(int i, int c, const std::u16string& print
   return Support().addPrinter(printerName.c_str(), e.modelName.c_str(), portName.c_str(), 0, 0, 0, attributes) != 0;
 }
 
-bool CIWzMain::FinishInstall(bool& restart) {
-  restart = false;
+// Nothing installed here waits for a restart (every program reads the printer store afresh and
+// loads the drivers when it prints), so the last page is the one the HIDE_REBOOT option gives: no
+// restart is offered, and none is pretended.
+bool CIWzMain::FinishInstall() {
   sheet_->ShowFinalText(App().Format(34, App().modelName));
-  sheet_->CheckDlgButton(2024, 0);
-  sheet_->CheckDlgButton(2025, 0);
   sheet_->GetDlgItem(2027)->ShowWindow(plat::SW_SHOW);
-  if (!(App().options & kHideReboot)) {
-    sheet_->ShowFinalQuestion(App().Format(34, App().modelName), App().String(62), App().String(63));
-    sheet_->GetDlgItem(2026)->ShowWindow(plat::SW_SHOW);
-    sheet_->SetDlgItemText(2026, u"To enable alterations, it is necessary to restart the computer.");
-    if (App().options & kDisReboot) {
-      for (unsigned id : {2024u, 2025u, 2026u}) sheet_->GetDlgItem(id)->EnableWindow(false);
-      sheet_->CheckDlgButton(2024, 0);
-      sheet_->CheckDlgButton(2025, 0);
-    }
-  }
-  const int result = sheet_->Wait();
-  if (result != kFinishCode) return false;
-  if (sheet_->IsDlgButtonChecked(2024) == 1) restart = true;
-  else if (sheet_->IsDlgButtonChecked(2025) == 1) ShowWarning(14, sheet_);
-  return true;
+  return sheet_->Wait() == kFinishCode;
 }
 
 }  // namespace kpssetup

@@ -63,7 +63,7 @@ class CIWzMain {
   bool AddPort(int i, int c, const std::u16string& monitorText, std::u16string& portName);
   bool InstallDriverAndPrinter(int i, int c, const std::u16string& printerName, std::u16string portName);
   bool InstallServices(int i);
-  bool FinishInstall(bool& restart);
+  bool FinishInstall();
   int Fail(int step, unsigned stringId);
 
   CPrgSheet* sheet_ = nullptr;

@@ -55,6 +55,8 @@ CIWzPropSheet::CIWzPropSheet(plat::Window* parent)
   AddPage(&confirmPage);
 }
 
+void CIWzPropSheet::OnInitSheet() { logo_.Place(*this, 2038); }
+
 // ---- printer page ----
 
 bool CIWzPrinter::OnInitDialog() {

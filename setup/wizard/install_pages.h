@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/ui/property_sheet.h"
+#include "setup/wizard/setup_app.h"
 #include "setup/wizard/static_bitmap.h"
 
 namespace kpssetup {
@@ -79,6 +80,12 @@ class CIWzPropSheet : public plat::PropertySheet {
   CIWzPrinter printerPage;
   CIWzPort portPage;
   CIWzConfirm confirmPage;
+
+ protected:
+  void OnInitSheet() override;
+
+ private:
+  CSheetLogo logo_;
 };
 
 // The Shift chord with a service letter that offers the parallel port to a printer without it.

@@ -99,11 +99,6 @@ void CPrgSheet::ShowFinalText(const std::u16string& text) {
   SetButtons(kPrgFinish);
 }
 
-void CPrgSheet::ShowFinalQuestion(const std::u16string& text, const std::u16string& choice1, const std::u16string& choice2) {
-  ShowQuestion(text, choice1, choice2);
-  SetButtons(kPrgFinish);
-}
-
 void CPrgSheet::ShowDetail(const std::u16string& text) {
   SetDlgItemText(kDetail, text);
   GetDlgItem(kDetail)->ShowWindow(plat::SW_SHOW);

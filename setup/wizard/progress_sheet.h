@@ -1,7 +1,7 @@
 #pragma once
 // The progress sheet the engines work under: a modeless one-page wizard window that shows what
 // is being done, failures with their diagnostic code, questions with two choices and the final
-// page with the restart choice. The engines wait for the user's answer by pumping the window's
+// page. The engines wait for the user's answer by pumping the window's
 // messages themselves.
 
 #include <functional>
@@ -34,7 +34,6 @@ class CPrgSheet : public plat::Dialog {
   void ShowQuestion(const std::u16string& text, const std::u16string& choice1, const std::u16string& choice2,
                     unsigned flags = 0);
   void ShowFinalText(const std::u16string& text);
-  void ShowFinalQuestion(const std::u16string& text, const std::u16string& choice1, const std::u16string& choice2);
   void ShowDetail(const std::u16string& text);
   // Until a button was pressed: its result code (the done flag is cleared).
   int Wait();

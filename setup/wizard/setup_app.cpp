@@ -158,6 +158,7 @@ namespace {
 
 constexpr unsigned kInstallButton = 2002, kUninstallButton = 2003, kCloseButton = plat::IDCANCEL;
 constexpr unsigned kInstallCaption = 2014, kUninstallCaption = 2015, kIntroText = 2013;
+constexpr unsigned kChoiceCursor = 2034;
 constexpr plat::COLORREF kCaptionText = plat::RgbColor(255, 255, 255), kHotCaption = plat::RgbColor(255, 255, 0);
 
 // The picture buttons' bitmaps: up, pressed, with the focus and greyed.
@@ -216,6 +217,8 @@ bool CModeDlg::OnInitDialog() {
   m_banner.keyColor = plat::RgbColor(255, 0, 255);
   m_banner.Attach(Item<plat::StaticControl>(2021));
   ShowLogo(m_logo, Item<plat::StaticControl>(2012), false);
+  for (unsigned id : {kCloseButton, kInstallButton, kUninstallButton, 2012u, kInstallCaption, kUninstallCaption})
+    if (plat::Control* c = GetDlgItem(id)) c->SetCursor(plat::Cursor::FromResource(kChoiceCursor));
   const unsigned options = CKPSSetupApp::Get().options;
   for (unsigned id : {2003u, 2015u}) {
     if (options & kHideUninst) GetDlgItem(id)->ShowWindow(plat::SW_HIDE);
@@ -244,6 +247,43 @@ bool CModeDlg::OnChildNotify(unsigned id, int code, plat::Notification* note) {
     }
   }
   return Dialog::OnChildNotify(id, code, note);
+}
+
+void CModeDlg::OnLButtonDown(unsigned, plat::Point point) {
+  m_dragFrom = point;
+  SetCapture();
+}
+
+void CModeDlg::OnMouseMove(unsigned flags, plat::Point point) {
+  if (!m_dragFrom || !(flags & plat::MK_LBUTTON)) return;
+  // The pressed point stays under the pointer.
+  const int dx = point.x - m_dragFrom->x, dy = point.y - m_dragFrom->y;
+  if (dx == 0 && dy == 0) return;
+  const plat::Rect r = GetWindowRect();
+  MoveWindow({r.left + dx, r.top + dy, r.right + dx, r.bottom + dy});
+}
+
+void CModeDlg::OnLButtonUp(unsigned, plat::Point) {
+  if (!m_dragFrom) return;
+  m_dragFrom.reset();
+  ReleaseCapture();
+}
+
+void CSheetLogo::Place(plat::PropertySheet& sheet, unsigned id) {
+  picture_.bitmapId = 2003;
+  picture_.keyColor = plat::RgbColor(192, 192, 192);
+  const plat::Bitmap logo = plat::LoadBitmapResource(picture_.bitmapId);
+  if (!Create(&sheet, {0, 0, logo.Width() + 2, logo.Height() + 2}, plat::WS_CHILD | plat::WS_VISIBLE, id)) return;
+  sheet.AddToButtonRow(*this);
+  sheet.SetForegroundWindow();
+}
+
+void CSheetLogo::OnPaint(plat::PaintSurface& surface) { picture_.Paint(surface); }
+
+void CSheetLogo::OnLButtonUp(unsigned, plat::Point point) {
+  if (!GetClientRect().Contains(point)) return;
+  CAboutDlg about(GetParent());
+  about.DoModal();
 }
 
 // ---- the entry ----

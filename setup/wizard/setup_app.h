@@ -5,11 +5,13 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "platform/ui/dialog.h"
+#include "platform/ui/property_sheet.h"
 #include "setup/info/setup_info.h"
 #include "setup/support/support_lib.h"
 #include "setup/wizard/static_bitmap.h"
@@ -24,6 +26,8 @@ namespace kpssetup {
 inline constexpr unsigned kSkipStart = 0x1;
 inline constexpr unsigned kDisUninst = 0x10;
 inline constexpr unsigned kHideUninst = 0x20;
+// The restart words are taken and change nothing: no step here needs a restart, and the final
+// pages never offer one (as HIDE_REBOOT asks).
 inline constexpr unsigned kDisReboot = 0x100;
 inline constexpr unsigned kHideReboot = 0x200;
 inline constexpr unsigned kLanguageMask = 0xF000;
@@ -90,12 +94,29 @@ class CAboutDlg : public plat::Dialog {
   CStaticBitmap m_logo;
 };
 
+// The logo of a wizard sheet, at the left end of its button row, one pixel larger than the
+// picture on every side; a click on it opens the version dialog.
+class CSheetLogo : public plat::Window {
+ public:
+  // Made on the running sheet (from its OnInitSheet) with the control id `id`.
+  void Place(plat::PropertySheet& sheet, unsigned id);
+  void OnPaint(plat::PaintSurface& surface) override;
+  void OnLButtonUp(unsigned flags, plat::Point point) override;
+
+ private:
+  CStaticBitmap picture_;
+};
+
 // The mode dialog (107): 257 Install, 258 Uninstall, 2 closed.
 class CModeDlg : public plat::Dialog {
  public:
   explicit CModeDlg(plat::Window* parent = nullptr) : plat::Dialog(107, parent) {}
   bool OnInitDialog() override;
   bool OnChildNotify(unsigned id, int code, plat::Notification* note) override;
+  // A left press off the choices drags the captionless dialog as its caption bar would.
+  void OnLButtonDown(unsigned flags, plat::Point point) override;
+  void OnMouseMove(unsigned flags, plat::Point point) override;
+  void OnLButtonUp(unsigned flags, plat::Point point) override;
 
  private:
   void PaintBackground(plat::PaintSurface& surface) const;
@@ -103,6 +124,7 @@ class CModeDlg : public plat::Dialog {
   CStaticBitmap m_banner, m_logo;
   CMyBmpButton m_buttons[3];  // Install, Uninstall, Close
   CMyStatic m_captions[2];    // the Install and Uninstall captions
+  std::optional<plat::Point> m_dragFrom;  // the press point of a drag, in client coordinates
 };
 
 // One wizard run as the setup program calls it; `folder` is where the support library and the

@@ -11,19 +11,21 @@ namespace kpssetup {
 void CStaticBitmap::Attach(plat::StaticControl* control) {
   control_ = control;
   if (control_ == nullptr) return;
-  control_->SetPainter([this](plat::PaintSurface& surface) {
-    const plat::Bitmap picture = plat::LoadBitmapResource(bitmapId);
-    const plat::Size area = surface.GetSize();
-    const int left = (area.cx - picture.Width()) / 2, top = (area.cy - picture.Height()) / 2;
-    plat::Dc& dc = surface.dc();
-    // The surface starts as the dialog behind the control: a key pixel left alone shows it.
-    for (int y = 0; y < picture.Height(); ++y)
-      for (int x = 0; x < picture.Width(); ++x) {
-        const plat::COLORREF pixel = picture.GetPixel(x, y);
-        if (pixel != keyColor) dc.SetPixel(left + x, top + y, pixel);
-        else if (replaceKey) dc.SetPixel(left + x, top + y, replacementColor);
-      }
-  });
+  control_->SetPainter([this](plat::PaintSurface& surface) { Paint(surface); });
+}
+
+void CStaticBitmap::Paint(plat::PaintSurface& surface) const {
+  const plat::Bitmap picture = plat::LoadBitmapResource(bitmapId);
+  const plat::Size area = surface.GetSize();
+  const int left = (area.cx - picture.Width()) / 2, top = (area.cy - picture.Height()) / 2;
+  plat::Dc& dc = surface.dc();
+  // The surface starts as the dialog behind the control: a key pixel left alone shows it.
+  for (int y = 0; y < picture.Height(); ++y)
+    for (int x = 0; x < picture.Width(); ++x) {
+      const plat::COLORREF pixel = picture.GetPixel(x, y);
+      if (pixel != keyColor) dc.SetPixel(left + x, top + y, pixel);
+      else if (replaceKey) dc.SetPixel(left + x, top + y, replacementColor);
+    }
 }
 
 void ShowLogo(CStaticBitmap& logo, plat::StaticControl* control, bool onFace) {

@@ -9,6 +9,7 @@
 
 namespace plat {
 class Button;
+class PaintSurface;
 class StaticControl;
 }
 
@@ -20,6 +21,8 @@ class CStaticBitmap {
   void Attach(plat::StaticControl* control);
   // Shows another bitmap with the same key handling.
   void SetBitmap(unsigned bitmapId);
+  // Draws the bitmap centred on `surface`, which starts as what lies behind it.
+  void Paint(plat::PaintSurface& surface) const;
 
   unsigned bitmapId = 0;
   plat::COLORREF keyColor = plat::RgbColor(255, 0, 255);

@@ -29,6 +29,8 @@ CUWzPropSheet::CUWzPropSheet(plat::Window* parent)
   AddPage(&page);
 }
 
+void CUWzPropSheet::OnInitSheet() { logo_.Place(*this, 2039); }
+
 bool CUWzPrinter::OnSetActive() {
   sheet_.SetWindowText(App().Format(4, App().info->products()));
   auto* list = Item<plat::ListBox>(kList);
@@ -132,8 +134,7 @@ int CUWzMain::Uninstall(plat::Window* parent) {
     if (!RemoveUsbDrivers(i)) ShowErrorInformation(sheet_);
   for (int i : wizard.picked)
     if (!RemoveServices(i)) ShowErrorInformation(sheet_);
-  bool restart = false;
-  if (FinishUninstall(restart) && restart) Support().restart();
+  FinishUninstall();
   sheet_ = nullptr;
   return 1;
 }
@@ -260,26 +261,11 @@ bool CUWzMain::RemoveServices(int i) {
   return all;
 }
 
-bool CUWzMain::FinishUninstall(bool& restart) {
-  restart = false;
+// As after an install, nothing removed waits for a restart: the last page offers none.
+bool CUWzMain::FinishUninstall() {
   sheet_->ShowFinalText(App().String(42));
-  sheet_->CheckDlgButton(2024, 0);
-  sheet_->CheckDlgButton(2025, 0);
   sheet_->GetDlgItem(2027)->ShowWindow(plat::SW_SHOW);
-  if (!(App().options & kHideReboot)) {
-    sheet_->ShowFinalQuestion(App().String(42), App().String(62), App().String(63));
-    sheet_->SetDlgItemText(2026, u"To enable alterations, it is necessary to restart the computer.");
-    sheet_->GetDlgItem(2026)->ShowWindow(plat::SW_SHOW);
-    if (App().options & kDisReboot) {
-      for (unsigned id : {2024u, 2025u, 2026u}) sheet_->GetDlgItem(id)->EnableWindow(false);
-      sheet_->CheckDlgButton(2024, 0);
-      sheet_->CheckDlgButton(2025, 0);
-    }
-  }
-  if (sheet_->Wait() != kFinishCode) return false;
-  if (sheet_->IsDlgButtonChecked(2024) == 1) restart = true;
-  else if (sheet_->IsDlgButtonChecked(2025) == 1) ShowWarning(23, sheet_);
-  return true;
+  return sheet_->Wait() == kFinishCode;
 }
 
 }  // namespace kpssetup

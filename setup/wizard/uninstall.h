@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/ui/property_sheet.h"
+#include "setup/wizard/setup_app.h"
 
 namespace kpssetup {
 
@@ -32,6 +33,12 @@ class CUWzPropSheet : public plat::PropertySheet {
   explicit CUWzPropSheet(plat::Window* parent);
   std::vector<int> picked;  // printer indices
   CUWzPrinter page;
+
+ protected:
+  void OnInitSheet() override;
+
+ private:
+  CSheetLogo logo_;
 };
 
 class CUWzMain {
@@ -45,7 +52,7 @@ class CUWzMain {
   int RemovePortMonitors(int i);
   int RemoveUsbDrivers(int i);
   bool RemoveServices(int i);
-  bool FinishUninstall(bool& restart);
+  bool FinishUninstall();
   // A question after a failure; false when the user answers the second choice.
   bool AskToGoOn(int step, unsigned questionId);
   CPrgSheet* sheet_ = nullptr;

@@ -37,6 +37,7 @@
 #include "platform/ui/tray_icon.h"
 #include "statusmonitor/info_dialogs.h"
 #include "statusmonitor/settings_dialog.h"
+#include "statusmonitor/smon_settings.h"
 #include "statusmonitor/smon_build.h"
 #include "statusmonitor/status_listener.h"
 #include "statusmonitor/tests/fake_pjl_printer.h"
@@ -509,6 +510,150 @@ TEST_F(StatusWindowTest, InformationDialogTexts) {
   ASSERT_TRUE(ribbonDialog.Create());
   EXPECT_TRUE(ShowsSmallLogo(ribbonDialog, 10565));
   ribbonDialog.EndDialog(0);
+}
+
+// A window without a stored place of its size stands at the lower right, one caption height above
+// the work area's bottom; a stored one of its size is kept. Enter presses the focused one of the
+// four main buttons and nothing else.
+TEST_F(StatusWindowTest, PlacedAtTheLowerRightAndEnterPressesTheFocusedButton) {
+  const StatusTexts texts(plat::ProgramResources(), SmonBuild());
+  auto expectLowerRight = [](CSMONDLG& window) {
+    const plat::Rect area = window.GetWorkArea(), rect = window.GetWindowRect();
+    ASSERT_GT(area.Width(), rect.Width());
+    EXPECT_EQ(rect.right, area.right);
+    EXPECT_EQ(rect.bottom, area.bottom - plat::Window::GetCaptionHeight());
+    EXPECT_GT(plat::Window::GetCaptionHeight(), 0);
+  };
+  {
+    CSMONDLG fresh(u"Label Printer", texts, nullptr);
+    ASSERT_TRUE(fresh.Create(nullptr));
+    expectLowerRight(fresh);
+    const plat::Rect rect = fresh.GetWindowRect();
+    // Another size stored: placed afresh as well; the window's own size stored: kept.
+    ASSERT_TRUE(WriteWindowPosition({10, 20, 10 + rect.Width() + 4, 20 + rect.Height()}, fresh.settingsFile()));
+    fresh.DestroyWindow();
+  }
+  {
+    CSMONDLG resized(u"Label Printer", texts, nullptr);
+    ASSERT_TRUE(resized.Create(nullptr));
+    expectLowerRight(resized);
+    const plat::Rect rect = resized.GetWindowRect();
+    ASSERT_TRUE(WriteWindowPosition({10, 20, 10 + rect.Width(), 20 + rect.Height()}, resized.settingsFile()));
+    resized.DestroyWindow();
+  }
+  CSMONDLG window(u"Label Printer", texts, nullptr);
+  ASSERT_TRUE(window.Create(nullptr));
+  EXPECT_EQ(window.GetWindowRect().left, 10);
+  EXPECT_EQ(window.GetWindowRect().top, 20);
+
+  ASSERT_TRUE(PumpUntil([&] { return Call<NameFn>("SmaWakeupSmon", "Label Printer") == 1; }));
+  window.ShowOnTop();
+  ASSERT_EQ(window.view(), 0);
+  QWidget* top = window.widget()->window();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(top));
+  auto pressEnterOn = [&](unsigned id) {
+    // The window active again after a dialog over it, the focus where Tab would have brought it.
+    top->activateWindow();
+    QApplication::setActiveWindow(top);
+    window.GetDlgItem(id)->SetFocus();
+    ASSERT_EQ(plat::Window::GetFocus(), window.GetDlgItem(id));
+    QTest::keyClick(top->windowHandle(), Qt::Key_Return);
+  };
+  int infoDialogs = 0;
+  plat::ScopedModalDialogHook info([&](plat::Dialog& d) {
+    EXPECT_EQ(d.templateId(), 10002u);
+    ++infoDialogs;
+    d.EndDialog(0);
+  });
+  pressEnterOn(10572);  // Detailed Info
+  EXPECT_EQ(infoDialogs, 1);
+  EXPECT_EQ(window.windowState(), kWindowShown);
+  pressEnterOn(10509);  // not one of the four: nothing
+  EXPECT_EQ(infoDialogs, 1);
+  EXPECT_EQ(window.windowState(), kWindowShown);
+  EXPECT_TRUE(window.IsWindowVisible());
+  pressEnterOn(10508);  // "Close" in the ready view
+  EXPECT_EQ(window.windowState(), kWindowHidden);
+  EXPECT_FALSE(window.IsWindowVisible());
+  window.DestroyWindow();
+}
+
+// "Detailed Info" reads the ribbon-tag block afresh in every build: the 64 bytes at that build's
+// offsets are cleared before the status is asked for again (here nobody answers, so they stay
+// cleared), and the bytes around them are left alone.
+TEST_F(StatusWindowTest, DetailedInfoClearsTheRibbonBlockOfEveryBuild) {
+  for (auto [model, first] : {std::pair{SmonModel::K9, 76}, std::pair{SmonModel::W4, 72}, std::pair{SmonModel::A7, 64}}) {
+    SCOPED_TRACE(int(model));
+    const StatusTexts texts(plat::ProgramResources(), LayoutOf(model));
+    CSMONDLG window(u"Nobody Printer", texts, nullptr);
+    ASSERT_TRUE(window.Create(nullptr));
+    window.ShowOnTop();
+    QWidget* top = window.widget()->window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(top));
+    std::vector<std::uint8_t> seen;
+    plat::ScopedModalDialogHook info([&](plat::Dialog& d) {
+      seen = window.statusRecord();
+      d.EndDialog(0);
+    });
+    QWidget* button = window.GetDlgItem(10572)->widget();
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, button->mapTo(top, button->rect().center()));
+    ASSERT_EQ(seen.size(), LayoutOf(model).statusSize);
+    for (int i = first; i < first + 64; ++i) EXPECT_EQ(seen[std::size_t(i)], 0xFF) << i;
+    EXPECT_EQ(seen[std::size_t(first - 1)], 0);
+    if (std::size_t(first + 64) < seen.size()) {
+      EXPECT_EQ(seen[std::size_t(first + 64)], 0);
+    }
+    window.DestroyWindow();
+  }
+}
+
+// The W4 ribbon details show the record's four length counters in the rows the other builds give
+// to tear-off, tape and counts; the A7 information dialog has its three rows only.
+TEST_F(StatusWindowTest, TheW4AndA7DialogsShowTheirOwnRows) {
+  const StatusTexts w4(plat::ProgramResources(), LayoutOf(SmonModel::W4));
+  std::vector<std::uint8_t> record(176);
+  plat::PutI16(record, 116, 0);
+  plat::PutU16(record, 18, 0x0203);
+  const std::uint32_t counters[] = {120000, 3500, 0, 4000000000u};
+  for (int i = 0; i < 4; ++i) plat::PutU32(record, std::size_t(144 + 4 * i), counters[i]);
+  plat::PutU16(record, 136, 0x0102);  // the remaining tape is not among the details
+  const auto details = BuildRibbonInfoTexts(w4, record);
+  EXPECT_EQ(details.at(10611), u"120000mm");
+  EXPECT_EQ(details.at(10612), u"3500mm");
+  EXPECT_EQ(details.at(10613), u"0mm");
+  EXPECT_EQ(details.at(10614), u"4000000000mm");
+  EXPECT_EQ(BuildInfoTexts(w4, record).at(10591), u"Kel QLP-W4 Status Monitor");
+  CRbnInfoDlg w4Details(w4, u"Label Printer", record, nullptr);
+  ASSERT_TRUE(w4Details.Create());
+  EXPECT_EQ(w4Details.templateId(), kW4RibbonInfoTemplate);
+  EXPECT_EQ(w4Details.GetDlgItemText(10611), u"120000mm");
+  w4Details.EndDialog(0);
+  plat::PutU16(record, 58, 901);
+  EXPECT_EQ(BuildRibbonInfoTexts(w4, record).at(10611), u"- -");
+
+  const StatusTexts a7(plat::ProgramResources(), LayoutOf(SmonModel::A7));
+  std::vector<std::uint8_t> a7Record(136);
+  plat::PutU16(a7Record, 18, 0x0107);
+  CInfoDlg info(a7, u"Label Printer", a7Record, nullptr);
+  ASSERT_TRUE(info.Create());
+  EXPECT_EQ(info.templateId(), kA7InfoTemplate);
+  EXPECT_EQ(info.GetDlgItemText(1036), u"Ver  1.40.00");
+  EXPECT_EQ(info.GetDlgItemText(1038), u"Ver  1.07");
+  EXPECT_EQ(info.GetDlgItemText(1062), u"Kel QLP-A7 Status Monitor");
+  for (unsigned id : {10552u, 10553u, 10593u, 10594u}) EXPECT_EQ(info.GetDlgItem(id), nullptr) << id;
+  // No details in the A7 build, even where the button is pressed.
+  bool opened = false;
+  plat::ScopedModalDialogHook hook([&](plat::Dialog& d) {
+    opened = true;
+    d.EndDialog(0);
+  });
+  info.ClickButton(10541);
+  EXPECT_FALSE(opened);
+  info.EndDialog(0);
+  plat::PutU16(a7Record, 48, 900);
+  const auto silent = BuildInfoTexts(a7, a7Record);
+  EXPECT_EQ(silent.at(1038), u"- -");
+  EXPECT_EQ(silent.at(1036), u"Ver  1.40.00");
 }
 
 // The window's own failure codes: a server that asks for recovery of a printer set to work

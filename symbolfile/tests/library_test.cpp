@@ -147,23 +147,31 @@ QStringList Answer(std::vector<DialogStep> steps, const std::function<void()>& c
 const DialogStep kCancel{[](QDialog& d) { Click(d, 2); }};
 const DialogStep kOk{[](QDialog& d) { Click(d, 1); }};
 
+// A folder of programs holds the platform's shared libraries, which the library finds beside itself.
+void MakeProgramFolder(const fs::path& folder) {
+  fs::create_directories(folder);
+  for (const auto& entry : fs::directory_iterator(fs::path(TVSYMBOLRW_LIBRARY).parent_path()))
+    if (const std::string name = entry.path().filename().string(); name.starts_with("libplat_") && name.ends_with(".so"))
+      fs::create_symlink(entry.path(), folder / name);
+}
+
 TEST(LibraryLoadTest, RefusesToLoadWithoutTheModelInformationLibraryOrItsExport) {
   TempFolder temp;
   const fs::path alone = temp / "alone";
-  fs::create_directories(alone);
+  MakeProgramFolder(alone);
   fs::copy_file(TVSYMBOLRW_LIBRARY, alone / "libtvsymbolrw.so");
   EXPECT_EQ(dlopen((alone / "libtvsymbolrw.so").c_str(), RTLD_NOW | RTLD_LOCAL), nullptr);
   EXPECT_NE(std::string(dlerror()).find("libtavikmodelinfo"), std::string::npos);
 
   const fs::path stub = temp / "stub";
-  fs::create_directories(stub);
+  MakeProgramFolder(stub);
   fs::copy_file(TVSYMBOLRW_LIBRARY, stub / "libtvsymbolrw.so");
   fs::copy_file(MODELINFO_WITHOUT_EXPORT, stub / "libtavikmodelinfo.so");
   EXPECT_EQ(dlopen((stub / "libtvsymbolrw.so").c_str(), RTLD_NOW | RTLD_LOCAL), nullptr);
   EXPECT_NE(std::string(dlerror()).find("fnModelInfoDLL_GetInfo"), std::string::npos);
 
   const fs::path whole = temp / "whole";
-  fs::create_directories(whole);
+  MakeProgramFolder(whole);
   fs::copy_file(TVSYMBOLRW_LIBRARY, whole / "libtvsymbolrw.so");
   fs::copy_file(MODELINFO_LIBRARY, whole / "libtavikmodelinfo.so");
   void* loaded = dlopen((whole / "libtvsymbolrw.so").c_str(), RTLD_NOW | RTLD_LOCAL);

@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "platform/base/path.h"
 #include "platform/base/text.h"
 #include "platform/gdi/bitmap.h"
+#include "platform/system/resources.h"
 #include "platform/system/settings_store.h"
 #include "platform/system/tests/test_support.h"
 #include "platform/ui/dialog.h"
@@ -322,8 +324,11 @@ TEST(SymbolPreviewTest, DrawsLinesCurvesAndClosingLines) {
 struct SymbolFolder {
   TempFolder temp;
   fs::path root = temp / "symbols";
+  // The dialogs run as inside the library's exports: on the library's own resource set.
+  std::optional<plat::ModuleResources> own;
   SymbolFolder() {
     Start();
+    own.emplace(CTvSymbolRWApp::Instance().resources());
     fs::create_directories(root / "Animals");
     fs::create_directories(root / "Plants");
     fs::copy_file(kData / "square.pcf", root / "Animals" / "Square.pcf");
@@ -390,6 +395,7 @@ TEST(SymbolBrowserTest, PreviewShowsTheSelectedSymbol) {
 TEST(SymbolBrowserTest, EmptyBaseFolderAndCard) {
   TempFolder temp;
   Start();
+  const plat::ModuleResources own(CTvSymbolRWApp::Instance().resources());
   plat::ScopedModalDialogHook hook([&](plat::Dialog& d) {
     auto& browser = static_cast<CTvSymbolRead&>(d);
     EXPECT_EQ(browser.m_lists.Groups()->GetCount(), 0);

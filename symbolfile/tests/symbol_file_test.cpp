@@ -1,21 +1,26 @@
 // The symbol file core: byte-exact files against the fixtures of make_fixtures.py, refusal of
 // damaged files, path and name checks, and the ".Old" backup under failing file operations.
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstddef>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include "platform/base/le_bytes.h"
 #include "platform/base/path.h"
 #include "platform/base/text.h"
 #include "platform/system/tests/test_support.h"
+#include "platform/system/tests/watchdog.h"
 #include "symbolfile/symbol_data.h"
 #include "symbolfile/symbol_file.h"
 
@@ -24,7 +29,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using plat::testing::ReadFile;
+using plat::testing::RunInChild;
 using plat::testing::TempFolder;
+using plat::testing::WaitForChild;
 using plat::testing::WriteFile;
 
 const fs::path kData = TAVIK_TEST_DATA;
@@ -307,24 +314,32 @@ TEST(SymbolFileTest, SavingOverAFileKeepsThePreviousAsOld) {
   EXPECT_FALSE(fs::exists(temp / "B.Old"));
 }
 
-TEST(SymbolFileTest, FailedWritesPutThePreviousFileBack) {
+// The entries of `folder`, by name.
+std::vector<std::string> Entries(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(SymbolFileTest, AFailedWriteLeavesTheFileAndItsOlderCopyAsTheyWere) {
   FileOpsGuard guard;
   struct Case {
     const char* what;
-    int createError, writeError, closeError, removeBackupError, renameAsideError;
+    int createError, writeError, closeError, renameAsideError, renameInError;
     std::int32_t code;
-    const char* target;  // what A.pcf holds afterwards
-    const char* backup;  // what A.Old holds afterwards (null: gone)
+    const char* backup;  // what A.Old holds afterwards
   };
   const std::vector<Case> cases = {
-      {"cannot create", EACCES, 0, 0, 0, 0, kErrCannotCreate, "previous", nullptr},
-      {"disk full while writing", 0, ENOSPC, 0, 0, 0, 142, "previous", nullptr},
-      {"hardware error while writing", 0, EIO, 0, 0, 0, 140, "previous", nullptr},
-      {"access denied while writing", 0, EACCES, 0, 0, 0, 135, "previous", nullptr},
-      {"other error while writing", 0, EPROTO, 0, 0, 0, 147, "previous", nullptr},
-      {"error at close", 0, 0, EIO, 0, 0, 140, "previous", nullptr},
-      {"older backup cannot go", 0, 0, 0, EACCES, 0, 135, "previous", "older"},
-      {"file cannot be set aside", 0, 0, 0, 0, EBUSY, 141, "previous", nullptr},
+      {"cannot create", EACCES, 0, 0, 0, 0, kErrCannotCreate, "older"},
+      {"disk full while writing", 0, ENOSPC, 0, 0, 0, 142, "older"},
+      {"hardware error while writing", 0, EIO, 0, 0, 0, 140, "older"},
+      {"access denied while writing", 0, EACCES, 0, 0, 0, 135, "older"},
+      {"other error while writing", 0, EPROTO, 0, 0, 0, 147, "older"},
+      {"error at close", 0, 0, EIO, 0, 0, 140, "older"},
+      {"file cannot be kept aside", 0, 0, 0, EBUSY, 0, 141, "older"},
+      // Whole and kept: only its own name is refused.
+      {"new file cannot take the name", 0, 0, 0, 0, EACCES, 135, "previous"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -334,7 +349,7 @@ TEST(SymbolFileTest, FailedWritesPutThePreviousFileBack) {
     WriteFile(temp / "A.Old", "older");
     FileOps() = DefaultFileOps();
     SymbolFileOps real = DefaultFileOps();
-    const fs::path backup = temp / "A.Old";
+    const fs::path backup = temp / "A.Old", target = temp / "A.pcf";
     FileOps().create = [&](const fs::path& p, std::FILE*& f) { return c.createError ? c.createError : real.create(p, f); };
     FileOps().write = [&](std::FILE* f, const std::uint8_t* b, std::size_t n) {
       if (c.writeError) {
@@ -347,22 +362,39 @@ TEST(SymbolFileTest, FailedWritesPutThePreviousFileBack) {
       const int error = real.close(f);
       return c.closeError ? c.closeError : error;
     };
-    FileOps().remove = [&](const fs::path& p) {
-      return p == backup && c.removeBackupError ? c.removeBackupError : real.remove(p);
-    };
     FileOps().rename = [&](const fs::path& from, const fs::path& to) {
-      return to == backup && c.renameAsideError ? c.renameAsideError : real.rename(from, to);
+      if (to == backup && c.renameAsideError) return c.renameAsideError;
+      if (to == target && c.renameInError) return c.renameInError;
+      return real.rename(from, to);
     };
     OwnedSymbol symbol(kFixtures[1]);
     EXPECT_EQ(SymbolWrite(root.c_str(), u"A.pcf", &symbol.data), 0);
     EXPECT_EQ(ErrorCodeStore(), c.code);
     EXPECT_EQ(LastWrittenName()[0], u'\0');
-    EXPECT_EQ(ReadFile(temp / "A.pcf"), c.target);
-    if (c.backup)
-      EXPECT_EQ(ReadFile(temp / "A.Old"), c.backup);
-    else
-      EXPECT_FALSE(fs::exists(temp / "A.Old"));
+    EXPECT_EQ(ReadFile(temp / "A.pcf"), "previous");
+    EXPECT_EQ(ReadFile(temp / "A.Old"), c.backup);
+    EXPECT_EQ(Entries(temp.path()), (std::vector<std::string>{"A.Old", "A.pcf"})) << "the new file stays behind";
   }
+}
+
+TEST(SymbolFileTest, AFullDiskLeavesTheFileAndItsOlderCopyAsTheyWere) {
+  // The file-size limit stands for a full disk: the system refuses the write itself.
+  TempFolder temp;
+  const std::u16string root = Folder(temp.path());
+  WriteFile(temp / "A.pcf", "previous");
+  WriteFile(temp / "A.Old", "older");
+  const int exit = WaitForChild(RunInChild([&] {
+    ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{100, 100};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 90;
+    OwnedSymbol symbol(kFixtures[1]);
+    if (SymbolWrite(root.c_str(), u"A.pcf", &symbol.data) != 0) return 1;
+    return ErrorCodeStore() == 142 ? 0 : 2;
+  }));
+  EXPECT_EQ(exit, 0) << "1: written past the limit; 2: another code";
+  EXPECT_EQ(ReadFile(temp / "A.pcf"), "previous");
+  EXPECT_EQ(ReadFile(temp / "A.Old"), "older");
+  EXPECT_EQ(Entries(temp.path()), (std::vector<std::string>{"A.Old", "A.pcf"}));
 }
 
 TEST(SymbolFileTest, AFailingCleanUpReportsItsOwnCause) {
@@ -372,15 +404,36 @@ TEST(SymbolFileTest, AFailingCleanUpReportsItsOwnCause) {
   WriteFile(temp / "A.pcf", "previous");
   SymbolFileOps real = DefaultFileOps();
   FileOps().write = [](std::FILE*, const std::uint8_t*, std::size_t) { return ENOSPC; };
-  // The backup cannot be renamed back: the previous content stays safe as A.Old.
-  FileOps().rename = [&](const fs::path& from, const fs::path& to) {
-    return from == temp / "A.Old" ? EACCES : real.rename(from, to);
-  };
+  // The half-written new file cannot be removed: its cause is the one said.
+  FileOps().remove = [](const fs::path&) { return EACCES; };
   OwnedSymbol symbol(kFixtures[1]);
   EXPECT_EQ(SymbolWrite(root.c_str(), u"A.pcf", &symbol.data), 0);
   EXPECT_EQ(ErrorCodeStore(), 135);
-  EXPECT_EQ(ReadFile(temp / "A.Old"), "previous");
-  EXPECT_FALSE(fs::exists(temp / "A.pcf"));
+  EXPECT_EQ(ReadFile(temp / "A.pcf"), "previous");
+  EXPECT_FALSE(fs::exists(temp / "A.Old"));
+}
+
+TEST(SymbolFileTest, ANameThatIsNoSymbolFileIsRefusedAtOnce) {
+  TempFolder temp;
+  const std::int32_t codes[] = {kErrCannotRead, kErrPathIsFolder, kErrCannotRead, kErrMemory};
+  const std::vector<plat::testing::HostileFile> files = plat::testing::MakeHostileFiles(temp.path(), ".pcf");
+  ASSERT_EQ(files.size(), std::size(codes));
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    SCOPED_TRACE(files[i].what);
+    ReadSymbol symbol;
+    int read = 1;
+    EXPECT_TRUE(plat::testing::ReturnsWithoutWaiting(
+        files[i].what,
+        [&] {
+          read = SymbolRead(Folder(temp.path()).c_str(), plat::FromFileSystemPath(files[i].path.filename()).c_str(),
+                            &symbol.data);
+        },
+        files[i].release));
+    EXPECT_EQ(read, 0);
+    EXPECT_EQ(ErrorCodeStore(), codes[i]);
+    EXPECT_EQ(symbol.data.points, nullptr);
+    EXPECT_EQ(symbol.data.count, 0);
+  }
 }
 
 TEST(SymbolFileTest, UnexpectedFailuresGiveTheExceptionCodes) {

@@ -28,6 +28,8 @@ constexpr plat::COLORREF kHighlight = 0xFFFFFF, kDarkShadow = 0x696969;
 constexpr unsigned kReadmeBitmap = 149, kReadmeHotBitmap = 148;
 constexpr plat::COLORREF kReadmeMask = 0xFF0000;
 constexpr int kScreenDpi = 96;
+// The launcher's own pointer over its buttons and the read-me link.
+constexpr unsigned kLauncherCursor = 149;
 
 std::u16string String(unsigned id) { return plat::ProgramResources().String(id); }
 
@@ -114,6 +116,8 @@ bool COpeningDlg::OnInitDialog() {
   for (unsigned id : {kSetupApplication, kSetupDriver, kIpAddressTool, kHomePage, kClose, kSetupFonts})
     buttons_[next++].Attach(Item<plat::Button>(id), font, [this, id] { ShowControlHint(id, true); });
   readme_.Attach(Item<plat::StaticControl>(kReadme), [this] { ShowControlHint(kReadme, true); });
+  for (unsigned id : {kClose, kSetupApplication, kSetupDriver, kIpAddressTool, kSetupFonts, kHomePage, kReadme})
+    if (plat::Control* c = GetDlgItem(id)) c->SetCursor(plat::Cursor::FromResource(kLauncherCursor));
   if (plat::Control* description = GetDlgItem(kDescription)) description->SetTextColor(kNormalText);
   SetDlgItemText(kDescription, u"");
   return true;
@@ -126,6 +130,11 @@ void COpeningDlg::OnMouseMove(unsigned flags, plat::Point point) {
 }
 
 bool COpeningDlg::OnChildNotify(unsigned id, int code, plat::Notification* note) {
+  // Tab onto a button tells its hint as the pointer does, without moving the focus again.
+  if (code == plat::BN_SETFOCUS) {
+    ShowControlHint(id, false);
+    return true;
+  }
   if (code == plat::BN_CLICKED || code == plat::STN_CLICKED) {
     switch (id) {
       case kSetupApplication: OnSetupApplication(); return true;

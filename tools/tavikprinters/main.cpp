@@ -1,7 +1,6 @@
 // tavikprinters: sets up printers of the spooler's store from the command line, so that a fresh
 // installation has a model definition and a printer to print on.
 
-#include <array>
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
@@ -10,9 +9,7 @@
 #include <vector>
 
 #include "platform/base/text.h"
-#include "platform/spool/last_error.h"
-#include "portmonitor/monitor/port_property.h"
-#include "portmonitor/ui/port_ui.h"
+#include "tools/tavikprinters/port_settings.h"
 #include "tools/tavikprinters/printer_setup.h"
 
 namespace {
@@ -36,6 +33,9 @@ constexpr char kUsage[] =
     "  list               list the printers with their driver and port (\"no printers\" when\n"
     "                     there is none)\n"
     "  remove NAME        remove a printer (and its port when no other printer uses it)\n"
+    "\n"
+    "HOST is an IPv4 address of four decimal numbers (a leading zero is decimal: 010 is ten)\n"
+    "or a host name; configure-port waits at most 10 seconds for a job printing on the port.\n"
     "\n"
     "Options:\n"
     "  -h, --help         show this help and exit\n"
@@ -85,50 +85,12 @@ std::optional<PortSpec> ParseTcp(const std::string& value) {
   return p;
 }
 
-// What the port's own settings page refuses of a host, said for the option: a dotted address
-// of four numbers each in its range, or a name that resolves. Loopback and broadcast addresses,
-// which the page keeps from a printer's own address, stay open here for a print server or a
-// tunnel on this machine.
-std::optional<std::string> TcpRefusal(const PortSpec& port) {
-  const std::string host = plat::ToUtf8(port.host);
-  if (host.find_first_not_of("0123456789.") == std::string::npos) {
-    std::vector<std::string> parts{""};
-    for (char c : host) {
-      if (c == '.') parts.emplace_back();
-      else parts.back().push_back(c);
-    }
-    if (parts.size() != 4) return "--tcp: " + host + " is not an IPv4 address of four numbers";
-    for (int position = 1; position <= 4; ++position) {
-      const std::string& part = parts[position - 1];
-      const int value = part.empty() || part.size() > 3 ? -1 : std::stoi(part);
-      if (qlport::ui::CheckOctet(value, position) == qlport::ui::OctetCheck::OutOfRange) {
-        const auto range = qlport::ui::OctetRangeAt(position);
-        return "--tcp: the number " + std::to_string(position) + " of " + host + " must be from " +
-               std::to_string(range.low) + " to " + std::to_string(range.high);
-      }
-    }
-    return std::nullopt;
-  }
-  std::array<char16_t, 16> address{};
-  if (!qlport::ui::ResolveToDottedText(port.host, address)) return "--tcp: the host name " + host + " cannot be resolved";
-  return std::nullopt;
-}
-
 std::optional<std::string> FileRefusal(const PortSpec& port) {
   const std::filesystem::path folder(plat::ToUtf8(port.folder));
   std::error_code ec;
   if (std::filesystem::is_directory(folder, ec)) return std::nullopt;
   if (std::filesystem::exists(folder, ec)) return "--file: " + folder.string() + " is not a folder";
   return "--file: the folder " + folder.string() + " does not exist";
-}
-
-// A printer's name names files of its own (its FILE port, its status settings): no '/' in it, and
-// none of the characters a port's name may not hold when its FILE port is named after it.
-std::optional<std::string> NameRefusal(const std::string& name, const PortSpec& port) {
-  if (name.find('/') != std::string::npos) return "printer name " + name + ": a printer's name may not hold /";
-  if (port.kind == PortSpec::File && qlport::ui::HasForbiddenCharacter(PortName(port, plat::FromUtf8(name))))
-    return "printer name " + name + ": a printer printing into files names its port after it, which may not hold \\ : * ? \" < > |";
-  return std::nullopt;
 }
 
 std::string Joined(const std::vector<const ModelBuild*>& builds) {
@@ -192,13 +154,14 @@ int Add(const std::vector<std::string>& args) {
   if (name.empty()) return Usage("add needs a printer name");
   if (!model) return Usage("add needs --model=ID");
   if (ports != 1) return Usage("add needs exactly one of --tcp, --file and --null");
-  std::optional<std::string> refusal = NameRefusal(name, *port);
-  if (!refusal && port->kind == PortSpec::Tcp) refusal = TcpRefusal(*port);
+  Result refusal = PrinterNameRefusal(plat::FromUtf8(name), *port);
+  if (!refusal && port->kind == PortSpec::Tcp) refusal = CheckTcpHost(*port);
   if (!refusal && port->kind == PortSpec::File) refusal = FileRefusal(*port);
   if (refusal) return Usage(*refusal);
-  if (const Result r = AddPrinterWithPort(plat::FromUtf8(name), model->driverName, *port)) return Failed(*r);
+  std::u16string portName;
+  if (const Result r = AddPrinterWithPort(plat::FromUtf8(name), model->driverName, *port, &portName)) return Failed(*r);
   std::printf("Added the printer %s (%s) on the port %s.\n", name.c_str(), plat::ToUtf8(model->driverName).c_str(),
-              plat::ToUtf8(PortName(*port, plat::FromUtf8(name))).c_str());
+              plat::ToUtf8(portName).c_str());
   return 0;
 }
 
@@ -211,7 +174,7 @@ int ConfigurePort(const std::vector<std::string>& args) {
     if (auto t = OptionValue(args, i, "--tcp")) {
       address = ParseTcp(*t);
       if (!address) return Usage("--tcp needs HOST or HOST:PORT with a port from 1 to 65535, not '" + *t + "'");
-      if (auto refusal = TcpRefusal(*address)) return Usage(*refusal);
+      if (const Result refusal = CheckTcpHost(*address)) return Usage(*refusal);
     } else if (!args[i].empty() && args[i][0] == '-') {
       return Usage("unknown option for configure-port: " + args[i]);
     } else if (name.empty()) {
@@ -222,28 +185,19 @@ int ConfigurePort(const std::vector<std::string>& args) {
   }
   if (name.empty()) return Usage("configure-port needs a printer name");
   const std::u16string printer = plat::FromUtf8(name);
-  if (!DescribePrinterPort(printer)) return Failed("no printer is named " + name + ", or its port is none of this monitor's");
+  const auto before = FindPrinterPort(printer);
+  if (!before) return Failed("no printer is named " + name + ", or its port is none of this monitor's");
   if (address) {
-    bool network = false;
-    qlport::ui::SetPortSheet([&](plat::Window*, qlport::ui::UiPortRecord& record) {
-      network = record.property.kind == qlport::kPortKindTcp;
-      if (!network) return -1;
-      qlport::SetFieldText(record.property.tcp.hostAddress, address->host);
-      qlport::SetFieldText(record.property.tcp.ipAddress, address->host);
-      record.property.tcp.rawPort = address->port;
-      return 1;
-    });
-    std::u16string port;
-    for (const PrinterLine& l : ListPrinters())
-      if (l.name == printer) port = l.port;
-    const bool sent = qlport::ui::ConfigurePortUI(nullptr, nullptr, port.c_str());
-    qlport::ui::SetPortSheet(nullptr);
-    if (!network) return Failed("the port of " + name + " is no network port");
-    if (!sent) return Failed("the port's settings could not be changed (error " + std::to_string(plat::GetLastError()) + ")");
+    if (const Result r = SetPrinterAddress(printer, *address)) return Failed(*r);
   } else if (const Result r = ConfigurePrinterPort(printer)) {
     return Failed(*r);
   }
-  std::printf("The port of %s: %s.\n", name.c_str(), plat::ToUtf8(*DescribePrinterPort(printer)).c_str());
+  const auto after = FindPrinterPort(printer);
+  if (!after) return Failed("the port of " + name + " is gone");
+  // The dialog may have been left with Cancel, or its change refused: said as it is.
+  const bool changed = after->property.ToBytes() != before->property.ToBytes();
+  std::printf(changed ? "The port of %s: %s.\n" : "The port of %s is unchanged: %s.\n", name.c_str(),
+              plat::ToUtf8(DescribePort(after->property)).c_str());
   return 0;
 }
 

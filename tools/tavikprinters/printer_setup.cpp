@@ -36,7 +36,7 @@ qlport::PortProperty PropertyOf(const PortSpec& port) {
     case PortSpec::Tcp:
       p.kind = qlport::kPortKindTcp;
       // What the port's own settings dialog gives a new raw port.
-      qlport::SetFieldText(p.tcp.ipAddress, port.host);
+      qlport::SetFieldText(p.tcp.ipAddress, port.address.empty() ? port.host : port.address);
       qlport::SetFieldText(p.tcp.hostAddress, port.host);
       p.tcp.protocol = qlport::kProtocolRaw;
       p.tcp.rawPort = port.port;
@@ -57,14 +57,10 @@ qlport::PortProperty PropertyOf(const PortSpec& port) {
   return p;
 }
 
-std::u16string Describe(const qlport::PortProperty& p) {
-  switch (p.kind) {
-    case qlport::kPortKindTcp:
-      return u"tcp " + qlport::FieldText(p.tcp.hostAddress) + u":" + plat::FromUtf8(std::to_string(p.tcp.rawPort));
-    case qlport::kPortKindFile: return u"file " + qlport::FieldText(p.fileFolder);
-    case qlport::kPortKindNull: return u"null";
-    default: return u"other";
-  }
+bool PortKeyExists(std::u16string_view name) {
+  plat::RegKey key;
+  return plat::RegKey::Open(plat::Hive::LocalMachine, PortsKey() + u"\\" + std::u16string(name), plat::KeyAccess::Read,
+                            key) == plat::RegStatus::Success;
 }
 
 std::optional<qlport::PortProperty> ReadPort(std::u16string_view name) {
@@ -176,34 +172,49 @@ std::u16string PortName(const PortSpec& port, std::u16string_view printerName) {
   return u"KELNULL";
 }
 
-Result AddPrinterWithPort(std::u16string_view printerName, std::u16string_view driverName, const PortSpec& port) {
+Result AddPrinterWithPort(std::u16string_view printerName, std::u16string_view driverName, const PortSpec& port,
+                          std::u16string* madePortName) {
   if (!plat::MayChangePrinters()) return Why(plat::ERROR_ACCESS_DENIED);
   if (!plat::GetPrinterDriver(driverName)) return Why(plat::ERROR_UNKNOWN_PRINTER_DRIVER);
-  // Checked before the port is written: a FILE port belongs to its printer.
   const auto printers = plat::EnumPrinters();
   if (std::any_of(printers.begin(), printers.end(), [&](const plat::PrinterRecord& r) { return r.printerName == printerName; }))
     return Why(plat::ERROR_PRINTER_ALREADY_EXISTS);
-  const std::u16string portName = PortName(port, printerName);
-  plat::RegKey key;
-  bool created = false;
-  if (plat::RegKey::Create(plat::Hive::LocalMachine, PortsKey() + u"\\" + portName, key, &created) != plat::RegStatus::Success)
-    return "the port could not be written to the machine settings";
+  // A port of the name is shared only when it is set as asked: the name of a TCP port stays when
+  // its address is changed, and another printer's port is never changed by an add.
   const auto bytes = PropertyOf(port).ToBytes();
-  std::uint32_t status = key.SetBinary(u"Property", bytes.data(), bytes.size()) == plat::RegStatus::Success
-                             ? plat::ERROR_SUCCESS
-                             : plat::ERROR_INVALID_DATA;
-  if (status == plat::ERROR_SUCCESS) {
-    plat::PrinterRecord r;
-    r.printerName = std::u16string(printerName);
-    r.driverName = std::u16string(driverName);
-    r.portName = portName;
-    status = plat::AddPrinter(r);
+  const std::u16string baseName = PortName(port, printerName);
+  std::u16string portName = baseName;
+  bool shared = false;
+  for (int n = 2; PortKeyExists(portName); ++n) {
+    const auto existing = ReadPort(portName);
+    if (existing && existing->ToBytes() == bytes) {
+      shared = true;
+      break;
+    }
+    portName = baseName + u"_" + plat::FromUtf8(std::to_string(n));
   }
-  if (status == plat::ERROR_SUCCESS) return std::nullopt;
-  plat::RegKey ports;
-  if (created && plat::RegKey::Open(plat::Hive::LocalMachine, PortsKey(), plat::KeyAccess::ReadWrite, ports) == plat::RegStatus::Success)
-    ports.DeleteTree(portName);
-  return status == plat::ERROR_INVALID_DATA ? "the port could not be written to the machine settings" : Why(status);
+  if (!shared) {
+    plat::RegKey key;
+    if (plat::RegKey::Create(plat::Hive::LocalMachine, PortsKey() + u"\\" + portName, key) != plat::RegStatus::Success ||
+        key.SetBinary(u"Property", bytes.data(), bytes.size()) != plat::RegStatus::Success) {
+      plat::RegKey ports;
+      if (plat::RegKey::Open(plat::Hive::LocalMachine, PortsKey(), plat::KeyAccess::ReadWrite, ports) == plat::RegStatus::Success)
+        ports.DeleteTree(portName);
+      return "the port could not be written to the machine settings";
+    }
+  }
+  plat::PrinterRecord r;
+  r.printerName = std::u16string(printerName);
+  r.driverName = std::u16string(driverName);
+  r.portName = portName;
+  if (const std::uint32_t status = plat::AddPrinter(r); status != plat::ERROR_SUCCESS) {
+    plat::RegKey ports;
+    if (!shared && plat::RegKey::Open(plat::Hive::LocalMachine, PortsKey(), plat::KeyAccess::ReadWrite, ports) == plat::RegStatus::Success)
+      ports.DeleteTree(portName);
+    return Why(status);
+  }
+  if (madePortName) *madePortName = portName;
+  return std::nullopt;
 }
 
 Result RemovePrinter(std::u16string_view printerName) {
@@ -247,19 +258,35 @@ Result ConfigurePrinterPort(std::u16string_view printerName) {
   return std::nullopt;
 }
 
-std::optional<std::u16string> DescribePrinterPort(std::u16string_view printerName) {
+std::optional<PrinterPort> FindPrinterPort(std::u16string_view printerName) {
   const auto printer = FindPrinter(printerName);
   if (!printer) return std::nullopt;
   const auto port = ReadPort(printer->portName);
   if (!port) return std::nullopt;
-  return Describe(*port);
+  return PrinterPort{printer->portName, *port};
+}
+
+std::u16string DescribePort(const qlport::PortProperty& p) {
+  switch (p.kind) {
+    case qlport::kPortKindTcp:
+      return u"tcp " + qlport::FieldText(p.tcp.hostAddress) + u":" + plat::FromUtf8(std::to_string(p.tcp.rawPort));
+    case qlport::kPortKindFile: return u"file " + qlport::FieldText(p.fileFolder);
+    case qlport::kPortKindNull: return u"null";
+    default: return u"other";
+  }
+}
+
+std::optional<std::u16string> DescribePrinterPort(std::u16string_view printerName) {
+  const auto port = FindPrinterPort(printerName);
+  if (!port) return std::nullopt;
+  return DescribePort(port->property);
 }
 
 std::vector<PrinterLine> ListPrinters() {
   std::vector<PrinterLine> lines;
   for (const plat::PrinterRecord& r : plat::EnumPrinters()) {
     const auto port = ReadPort(r.portName);
-    std::u16string description = port ? Describe(*port) : u"(no such port)";
+    std::u16string description = port ? DescribePort(*port) : u"(no such port)";
     if (!port) {
       for (const auto& d : plat::EnumUsbPrinters())
         if (plat::EqualsNoCase(plat::UsbPortName(d.portNumber), r.portName)) description = u"usb " + d.instanceId;

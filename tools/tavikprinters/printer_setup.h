@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "portmonitor/monitor/port_property.h"
+
 namespace tavikprinters {
 
 // A model this installation has a driver for.
@@ -27,7 +29,8 @@ inline constexpr std::u16string_view kMonitorLibrary = u"libqlk9port.so";
 
 struct PortSpec {
   enum Kind { Tcp, File, Null } kind = Null;
-  std::u16string host;       // Tcp
+  std::u16string host;       // Tcp: a name, or a dotted address in its plain form
+  std::u16string address;    // Tcp: the dotted address the host name stands for; empty for a dotted host
   std::uint16_t port = 9100; // Tcp
   std::u16string folder;     // File: an absolute folder
 };
@@ -44,10 +47,15 @@ Result InstallModels(const std::vector<const ModelBuild*>& builds);
 Result SetModelInstalled(const ModelBuild& build, bool installed);
 
 // The port's name in the store: one per TCP address, one FILE port per printer, one NULL port.
+// A port of that name whose settings are not the ones asked for is another printer's, and the
+// new printer's port takes the first free name with "_2", "_3" ... after it.
 std::u16string PortName(const PortSpec& port, std::u16string_view printerName);
 
-// Creates (or reuses) the port, then the printer on it.
-Result AddPrinterWithPort(std::u16string_view printerName, std::u16string_view driverName, const PortSpec& port);
+// Checks everything first and writes only then: the port (or shares an existing one of that name
+// whose settings are the ones asked for), then the printer on it. A refusal changes nothing. The
+// name of the port it made or shared is put into `portName`.
+Result AddPrinterWithPort(std::u16string_view printerName, std::u16string_view driverName, const PortSpec& port,
+                          std::u16string* portName = nullptr);
 // Removes the printer, and its port when no other printer uses it.
 Result RemovePrinter(std::u16string_view printerName);
 
@@ -55,7 +63,16 @@ Result RemovePrinter(std::u16string_view printerName);
 // ConfigurePortUI), which stores what the user confirms through the monitor itself.
 Result ConfigurePrinterPort(std::u16string_view printerName);
 
-// The printer's port as it is stored, in the words of `list` ("tcp HOST:PORT", "file FOLDER", ...).
+// The printer's port as it is stored, when it is one of this monitor's.
+struct PrinterPort {
+  std::u16string name;
+  qlport::PortProperty property;
+};
+std::optional<PrinterPort> FindPrinterPort(std::u16string_view printerName);
+
+// A port's settings in the words of `list` ("tcp HOST:PORT", "file FOLDER", ...).
+std::u16string DescribePort(const qlport::PortProperty& port);
+// The printer's port as it is stored, in those words.
 std::optional<std::u16string> DescribePrinterPort(std::u16string_view printerName);
 
 struct PrinterLine {

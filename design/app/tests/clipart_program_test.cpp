@@ -140,6 +140,16 @@ TEST_F(ClipartProgram, RegisterClipartSavesTheSelectionsOutline) {
   ASSERT_TRUE(frame().RouteCommand(ID_OBJECT_PICT_ENTRY));
   EXPECT_TRUE(fs::exists(clipart / "Mine" / "box.Old"));
   EXPECT_EQ(messages.texts.size(), 1u) << "the overwrite question";
+
+  // A name that the symbol library's own check refuses ("~") is the design application's to save.
+  messages.texts.clear();
+  drive = [](plat::Dialog& d) {
+    d.SetDlgItemText(CPictEntryDlg::IDC_FILE_NAME, u"Logo~2");
+    d.ClickButton(plat::IDOK);
+  };
+  ASSERT_TRUE(frame().RouteCommand(ID_OBJECT_PICT_ENTRY));
+  for (const std::u16string& text : messages.texts) ADD_FAILURE() << plat::ToUtf8(text);
+  EXPECT_TRUE(fs::exists(clipart / "Mine" / "Logo~2.pcf"));
 }
 
 // The symbol lands centred on the part of the label the window shows, its last figure closed, in

@@ -325,7 +325,7 @@ TEST_F(DatabaseLink, ALabelLinkedToAnOversizedDataFileStillOpens) {
     // Makes the data file too large to hold.
     std::function<void()> grow;
   } cases[] = {
-      {csv, u"File too large", [&] { fs::resize_file(csv, 200ull << 20); }},
+      {csv, u"larger than a file of this kind may be", [&] { fs::resize_file(csv, 200ull << 20); }},
       {book, u"the sheet is too large",
        [&] {
          // Python's own zip writer: one 4 Mi string shown by 200 cells of the sheet.

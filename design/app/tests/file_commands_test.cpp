@@ -168,7 +168,9 @@ TEST_F(FileCommands, TheQuestionBeforeChangesAreLostCanKeepTheLabel) {
       {"new, kept", ID_FILE_NEW, plat::IDNO, true},
       {"open, kept", ID_FILE_OPEN, plat::IDNO, true},
       {"new, discarded", ID_FILE_NEW, plat::IDYES, false},
+      {"exit, kept", ID_APP_EXIT, plat::IDNO, true},
   };
+  theApp().m_logFolder = store.folder() / "CMDLOG";
   CTavikDoc scratch;
   theApp().m_modelFlags = ModelFlags{1} << 23;
   const fs::path other = store.folder() / "other.lpb";
@@ -189,6 +191,11 @@ TEST_F(FileCommands, TheQuestionBeforeChangesAreLostCanKeepTheLabel) {
   EXPECT_FALSE(frame().OnClose());
   messages.answer = plat::IDYES;
   EXPECT_TRUE(frame().OnClose());
+  // Every close is logged as Exit, kept or not: the Exit command's and the two of the window.
+  int exits = 0;
+  std::ifstream log(theApp().m_commandLog.FilePath(plat::GetLocalTime()));
+  for (std::string line; std::getline(log, line);) exits += line.find(",ID_APP_EXIT,") != std::string::npos;
+  EXPECT_EQ(exits, 3);
 }
 
 TEST_F(FileCommands, ManualAndWebCommandsSayWhatIsMissing) {

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -21,8 +22,11 @@
 #include <thread>
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QIcon>
 #include <QImage>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPixmap>
 #include <QToolButton>
@@ -298,14 +302,41 @@ TEST(MainFrame, ToolPaneMarksAndOutputMode) {
   EXPECT_EQ(ui.checked(), 1);
 }
 
-TEST(MainFrame, StatusTextsByTextOrStringId) {
+// Records the texts the status bar's edit panes showed when they were painted.
+class PaintedTexts : public QObject {
+ public:
+  explicit PaintedTexts(QWidget* bar) {
+    for (QLineEdit* edit : bar->findChildren<QLineEdit*>()) edit->installEventFilter(this);
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint)
+      if (auto* edit = qobject_cast<QLineEdit*>(watched)) texts.insert(edit->text().toStdU16String());
+    return false;
+  }
+  std::set<std::u16string> texts;
+};
+
+// Both texts are painted before the call returns, while the mouse is still moving and no event
+// loop has come round.
+TEST(MainFrame, StatusTextsByTextOrStringIdShowAtOnce) {
   StartedApp run("status_texts", Bit(23));
   ASSERT_TRUE(run.started);
   CMainFrame& frame = run.frame();
-  frame.SetObjectSizeText(u"X=12.5 Y=3.0");
-  frame.SetCursorPositionText(34055u);
-  EXPECT_EQ(frame.m_wndStatusBar.GetPaneText(ID_STATUS_SIZE), u"X=12.5 Y=3.0");
-  EXPECT_EQ(frame.m_wndStatusBar.GetPaneText(ID_STATUS_CURSOR), u"Tape");
+  QCoreApplication::processEvents();
+  const struct {
+    std::function<void()> set;
+    unsigned pane;
+    std::u16string text;
+  } cases[] = {{[&] { frame.SetObjectSizeText(u"X=12.5 Y=3.0"); }, ID_STATUS_SIZE, u"X=12.5 Y=3.0"},
+               {[&] { frame.SetCursorPositionText(34055u); }, ID_STATUS_CURSOR, u"Tape"},
+               {[&] { frame.SetObjectSizeText(34055u); }, ID_STATUS_SIZE, u"Tape"},
+               {[&] { frame.SetCursorPositionText(u"X=1.0 Y=2.0"); }, ID_STATUS_CURSOR, u"X=1.0 Y=2.0"}};
+  for (const auto& c : cases) {
+    PaintedTexts painted(frame.m_wndStatusBar.widget());
+    c.set();
+    EXPECT_EQ(frame.m_wndStatusBar.GetPaneText(c.pane), c.text);
+    EXPECT_TRUE(painted.texts.count(c.text)) << plat::ToUtf8(c.text) << " waits for the next paint";
+  }
 }
 
 TEST(MainFrame, BarsHideAndComeBackAroundPreview) {
@@ -329,7 +360,33 @@ TEST(MainFrame, BarsHideAndComeBackAroundPreview) {
   EXPECT_TRUE(frame.m_wndColorBar.AreColorButtonsShown());
 }
 
-// The ribbon's Ruler command hides both rulers and shows them again; it is checked while both show.
+// The text bar's command leaves the bar as it is and only carries its check mark.
+TEST(MainFrame, TextBarCommandOnlyShowsTheBarsState) {
+  StartedApp run("text_bar", Bit(23));
+  ASSERT_TRUE(run.started);
+  CMainFrame& frame = run.frame();
+  for (const bool shown : {false, true}) {
+    frame.m_wndTextBar.ShowBar(shown);
+    EXPECT_TRUE(frame.RouteCommand(ID_VIEW_TEXT_BAR)) << "handled, so it is not greyed";
+    EXPECT_EQ(frame.m_wndTextBar.IsShownFlag(), shown);
+    plat::CmdUI ui(ID_VIEW_TEXT_BAR);
+    frame.UpdateCommand(ui);
+    EXPECT_EQ(ui.checked(), shown ? 1 : 0);
+  }
+}
+
+// The cell-alignment panel comes up only when asked with 0.
+TEST(MainFrame, CellAlignPanelShowsOnlyForZero) {
+  StartedApp run("cell_align_panel", Bit(23));
+  ASSERT_TRUE(run.started);
+  CMainFrame& frame = run.frame();
+  frame.ShowCellAlignPanel(1, {10, 10});
+  EXPECT_FALSE(frame.m_wndCellAlign.IsWindowVisible());
+  EXPECT_FALSE(frame.m_wndCellAlign.IsWindowEnabled());
+  frame.ShowCellAlignPanel(0, {10, 10});
+  EXPECT_TRUE(frame.m_wndCellAlign.IsWindowVisible());
+  EXPECT_TRUE(frame.m_wndCellAlign.IsWindowEnabled());
+}
 
 // The ribbon's Ruler command hides both rulers and shows them again; it is checked while both show.
 TEST(MainFrame, RulerCommandShowsAndHidesBothRulers) {
@@ -395,6 +452,10 @@ TEST(MainFrame, ZoomSliderRefusesAZoomThePageCannotTake) {
     EXPECT_EQ(frame.m_wndRibbonBar.GetComboText(IDC_ZOOM_CUSTOM), plat::Format(u"%d%%", t.zoom));
     EXPECT_EQ(frame.m_wndToolBar.GetComboText(IDC_TOOLBAR_ZOOM), plat::Format(u"%d%%", t.zoom));
   }
+  // A zoom shown that the page cannot take (a label's stored one) becomes no item of the box.
+  frame.ShowZoom(800);
+  const std::vector<std::u16string> items = frame.m_wndRibbonBar.GetComboItems(IDC_ZOOM_CUSTOM);
+  EXPECT_EQ(std::count(items.begin(), items.end(), u"800%"), 0);
 }
 
 void StoreQuickAccess(std::uint32_t count, const std::vector<std::uint8_t>& bytes) {

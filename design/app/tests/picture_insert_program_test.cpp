@@ -32,6 +32,7 @@
 #include "driver/graphics/pcl/tests/pcl_raster_reader.h"
 #include "platform/base/path.h"
 #include "platform/base/text.h"
+#include "platform/system/tests/watchdog.h"
 #include "platform/ui/common_dialogs.h"
 #include "platform/ui/dialog.h"
 #include "portmonitor/monitor/tests/printer_stand_in.h"
@@ -255,6 +256,23 @@ TEST_F(PictureInsertProgram, AFileNoReaderDecodesIsRefusedAndAddsNothing) {
   EXPECT_EQ(messages.texts, std::vector<std::u16string>{
                                 u"Failed to create object. Confirm that the object is saved in the system registry."});
   EXPECT_TRUE(doc().GetObjects().empty());
+}
+
+TEST_F(PictureInsertProgram, ANameThatIsNoPictureFileIsRefusedAtOnceNamingItAndTheLabelStays) {
+  CTavikDoc* const label = &doc();
+  for (const plat::testing::HostileFile& file : plat::testing::MakeHostileFiles(store.folder(), ".png")) {
+    SCOPED_TRACE(file.what);
+    messages.texts.clear();
+    {
+      const plat::testing::HangGuard guard(file.what, file.release);
+      Insert(ID_INSERT_IMAGE, file.path);
+    }
+    ASSERT_EQ(messages.texts.size(), 1u);
+    const std::string shown = plat::ToUtf8(messages.texts[0]);
+    EXPECT_EQ(shown.rfind("The picture file cannot be read.\n" + file.path.string() + "\n", 0), 0u) << shown;
+    EXPECT_TRUE(doc().GetObjects().empty());
+    EXPECT_EQ(&doc(), label) << "the label stays open";
+  }
 }
 
 TEST_F(PictureInsertProgram, OfferedWhileTheLabelPrintsAndInsertDocumentStaysGreyed) {

@@ -2,14 +2,21 @@
 // first in the ribbon's application menu and kept in the settings for the next start; an entry
 // opens its label again, and one whose file is gone says so and leaves the list.
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include <QApplication>
 #include <gtest/gtest.h>
 
 #include "design/app/tests/k9_program.h"
 #include "platform/base/path.h"
+#include "platform/system/atomic_file.h"
 #include "platform/system/settings_store.h"
 #include "platform/ui/common_dialogs.h"
 #include "platform/ui/menu.h"
@@ -99,6 +106,50 @@ TEST_F(RecentFiles, SavedAndOpenedLabelsAreListedKeptAndOpenedAgain) {
   EXPECT_EQ(key.QueryString(u"File1", stored), plat::RegStatus::Success);
   EXPECT_EQ(stored, plat::FromFileSystemPath(first));
   EXPECT_NE(key.QueryString(u"File2", stored), plat::RegStatus::Success);
+}
+
+// Another program holding the user's settings and hanging: a label opened with Ctrl+O opens; the
+// open waits for the settings' lock once, however many settings it stores, and the user is told
+// in one box which file keeps them.
+TEST_F(RecentFiles, AHungSettingsHolderCostsAnOpenOneWaitAndOneBox) {
+  const fs::path label = store.folder() / "held.lpb";
+  {
+    CTavikDoc other;
+    other.m_pageLength = 2500;
+    other.SaveToFile(label);
+  }
+  const fs::path hive = plat::SettingsFilePath(plat::Hive::CurrentUser);
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t holder = ::fork();
+  if (holder == 0) {
+    plat::BoundedLock lock(hive.native() + ".lock", std::chrono::milliseconds(0));
+    if (lock.locked() && ::write(ready[1], "x", 1) == 1) ::pause();
+    ::_exit(1);
+  }
+  char byte = 0;
+  ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+  static int waits = 0;
+  waits = 0;
+  plat::SetLockWaitHook([](std::chrono::milliseconds) {
+    ++waits;
+    return std::chrono::milliseconds(0);  // the wait runs its course at once
+  });
+  chosen = label;
+  frame().ShowWindow(plat::SW_SHOW);
+  QApplication::setActiveWindow(frame().widget());
+  ClickKey(frame().widget(), Qt::Key_O, Qt::ControlModifier);
+  const int openWaits = waits;
+  plat::SetLockWaitHook(nullptr);
+  ::kill(holder, SIGKILL);
+  ::waitpid(holder, nullptr, 0);
+  ::close(ready[0]);
+  ::close(ready[1]);
+  EXPECT_EQ(doc().GetPathName(), label);
+  EXPECT_EQ(doc().m_pageLength, 2500);
+  EXPECT_EQ(openWaits, 1);
+  ASSERT_EQ(messages.texts.size(), 1u);
+  EXPECT_NE(messages.texts[0].find(hive.u16string()), std::u16string::npos) << plat::ToUtf8(messages.texts[0]);
 }
 
 }  // namespace

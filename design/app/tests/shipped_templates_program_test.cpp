@@ -1,18 +1,23 @@
-// Everything the wizards ship, opened the way a user opens it, on the tape of each print-and-cut
-// model (100, 200 and 274 mm) in both directions of the label: every GHS template the search lists
+// Everything the wizards ship, opened the way a user opens it: every GHS template the search lists
 // picked on the search page, every safety-sign symbol template the search lists picked in the list
-// and every marking by its category, every shipped board chosen and placed (the widest tape
-// places each on a page that holds it; a narrower one does too or says it is too long), and every
-// wire profile taken onto both kinds of shape page. A failure names what did not open.
+// and every marking by its category, and every wire profile taken onto both kinds of shape page,
+// on the tape of each print-and-cut model of the document's table (100, 200 and 274 mm) in both
+// directions of the label; and every shipped board chosen and placed, its page fitted to the
+// pieces, and printed, in the program on a printer of each model tavikprinters installs, on that
+// model's tape.
+// A failure names what did not open, and the model.
 
 #include <QWidget>
+#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "design/app/tests/k9_program.h"
 #include "design/app/tests/user_input.h"
+#include "design/printing/print_dialog.h"
 #include "design/wizards/ghs/ghs_wizard_dlg.h"
 #include "design/wizards/ghs/ghs_wizard_open_page.h"
 #include "design/wizards/ghs/ghs_wizard_start_page.h"
@@ -29,7 +34,13 @@
 #include "design/wiremarking/wrap_around_page.h"
 #include "platform/base/text.h"
 #include "platform/ui/controls.h"
+#include "tools/tavikprinters/printer_setup.h"
 #include "platform/ui/dialog.h"
+
+// A model in a test's name and messages: its id.
+namespace tavikprinters {
+void PrintTo(const ModelBuild& build, std::ostream* out) { *out << build.id; }
+}  // namespace tavikprinters
 
 namespace {
 
@@ -50,7 +61,8 @@ struct Tape {
 
 class ShippedTemplatesProgram : public K9Program {
  protected:
-  ShippedTemplatesProgram() : K9Program("shipped_templates_program") {}
+  explicit ShippedTemplatesProgram(std::string model = "K9", int bit = 23)
+      : K9Program("shipped_templates_program", std::move(model), bit) {}
   void SetUp() override {
     K9Program::SetUp();
     frame().ShowWindow(plat::SW_SHOW);
@@ -77,8 +89,9 @@ class ShippedTemplatesProgram : public K9Program {
     app->NewDocument();
     doc().m_outputMode = 4;
   }
+  // `after` sees the label the wizard left, before the next one replaces it.
   template <class Wizard>
-  void Run(unsigned command, const std::function<void(Wizard&)>& drive) {
+  void Run(unsigned command, const std::function<void(Wizard&)>& drive, const std::function<void()>& after = {}) {
     bool ran = false;
     plat::ScopedModalDialogHook hook([&](plat::Dialog& d) {
       auto* wizard = dynamic_cast<Wizard*>(&d);
@@ -92,6 +105,7 @@ class ShippedTemplatesProgram : public K9Program {
     });
     ClickRibbon(frame(), command);
     EXPECT_TRUE(ran);
+    if (after) after();
     Forget();
   }
   // What the user was told since `from`, one text.
@@ -166,24 +180,47 @@ TEST_F(ShippedTemplatesProgram, EverySafetySignSymbolTemplateAndMarkingOpens) {
   }
 }
 
-TEST_F(ShippedTemplatesProgram, EveryShippedBoardPlacesOnTheWidestTapeAndOnAnyOtherOrSaysWhy) {
+// The program on a printer of one of the models tavikprinters installs: the label's page is that
+// model's.
+class ShippedBoardsProgram : public ShippedTemplatesProgram,
+                             public testing::WithParamInterface<tavikprinters::ModelBuild> {
+ protected:
+  ShippedBoardsProgram() : ShippedTemplatesProgram(GetParam().id, GetParam().bit) {}
+};
+
+TEST_P(ShippedBoardsProgram, EveryShippedBoardPlacesAndPrintsOnTheModelsTape) {
   using Page = CBoardWizardSizePage;
-  const int widest = PrintAndCutWidths().back();
+  const std::string model = GetParam().id;
+  const int width = CTavikDoc::ModelPageWidth(ModelFlags{1} << GetParam().bit).value_or(0);
+  ASSERT_EQ(doc().m_pageWidth, width) << "the " << model << "'s tape";
+  const std::string tape = model + " on " + std::to_string(width / 10) + " mm";
   std::size_t boards = 0;
   Run<CBoardWizardDlg>(ID_BOARD_WIZARD, [&](CBoardWizardDlg& d) {
     ASSERT_GE(d.m_lists.boards.size(), std::size_t(d.m_lists.userCount));
     boards = d.m_lists.boards.size() - std::size_t(d.m_lists.userCount);
   });
   ASSERT_GE(boards, 6u);
-  for (const Tape& tape : Tapes()) {
-    SCOPED_TRACE(tape.Name());
+  for (int orientation : {1, 2}) {
+    SCOPED_TRACE(tape + ", direction " + std::to_string(orientation));
     std::vector<std::string> refused;
     for (std::size_t b = 0; b < boards; ++b) {
       std::u16string name;
       bool placed = false;
       std::size_t said = 0;
+      bool printed = false;
+      doc().m_orientation = orientation;
+      // The placed label printed through the ribbon's button and the print dialog's OK.
+      const auto print = [&] {
+        if (!placed) return;
+        plat::ScopedModalDialogHook hook([&](plat::Dialog& p) {
+          ASSERT_NE(dynamic_cast<CTavikNewPrnDlg*>(&p), nullptr);
+          printed = true;
+          ClickControl(p.GetDlgItem(plat::IDOK));
+        });
+        ClickRibbon(frame(), ID_FILE_PRINT);
+      };
       Run<CBoardWizardDlg>(ID_BOARD_WIZARD, [&](CBoardWizardDlg& d) {
-        PutOn(tape);
+        ASSERT_EQ(doc().m_pageWidth, width) << "a new label keeps the model's tape";
         const int index = d.m_lists.userCount + int(b);
         name = d.m_lists.boards[std::size_t(index)].name;
         auto* list = d.SizePage()->Item<plat::ComboBox>(Page::IDC_BOARD);
@@ -195,22 +232,19 @@ TEST_F(ShippedTemplatesProgram, EveryShippedBoardPlacesOnTheWidestTapeAndOnAnyOt
         d.GetDlgItem(CBoardWizardDlg::IDC_PRINT_IMAGE)->widget()->grab();
         ClickControl(d.GetDlgItem(CBoardWizardDlg::IDC_PLACE));
         placed = !d.IsRunning();
-      });
+      }, print);
+      // Asked once, and nothing more: neither the wizard's refusal of a board too long for it nor
+      // the page's of pieces it cannot hold once they are placed, nor a word from the print.
       const std::vector<std::u16string> told(messages.texts.begin() + std::ptrdiff_t(said), messages.texts.end());
-      const std::u16string asked = CTavikApp::LoadStringRes(43338);
-      // Too long for the wizard, said before anything is placed; or too long for the label's page,
-      // said when the page is fitted to the placed pieces.
-      const std::u16string wizardTooLong = CTavikApp::LoadStringRes(Page::kMsgBoardTooLong);
-      const std::u16string pageFormat = CTavikApp::LoadStringRes(2913);
-      const std::u16string pageTooLong = pageFormat.substr(0, pageFormat.find(u'%'));
-      const bool saidTooLong = placed ? told.size() == 2 && told[0] == asked && told[1].starts_with(pageTooLong)
-                                      : told == std::vector<std::u16string>{wizardTooLong};
-      const bool fine = (placed && told == std::vector<std::u16string>{asked}) || (tape.width != widest && saidTooLong);
-      if (!fine) refused.push_back(Utf8(name) + SaidSince(said));
+      if (!placed || !printed || told != std::vector<std::u16string>{CTavikApp::LoadStringRes(43338)})
+        refused.push_back(Utf8(name) + " on the " + tape + ":" + SaidSince(said));
     }
     EXPECT_EQ(refused, std::vector<std::string>{});
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(InstalledModels, ShippedBoardsProgram, testing::ValuesIn(tavikprinters::ModelBuilds()),
+                         [](const auto& info) { return std::string(info.param.id); });
 
 TEST_F(ShippedTemplatesProgram, EveryWireProfileIsTakenOntoBothShapePages) {
   // The first wrap-around type and the I flag: one wizard of each kind of shape page.

@@ -194,8 +194,8 @@ void ChooseRibbonMenuItem(CMainFrame& frame, unsigned id, const QString& item) {
 
 // File > Templates > Templates, a shipped template of each group picked with the mouse: the
 // preview shows the whole page within its pane (its outline on all four sides, no bar to scroll)
-// and the label in the label colour with its band and mark, as the layout shows the template once
-// it is opened.
+// and the label in the label colour with its band and mark on the page past it, as the layout shows
+// the template once it is opened.
 TEST_F(StarterLibrary, TheTemplatesPreviewShowsEachShippedLabelWholeAsTheLayoutShowsIt) {
   struct Pick {
     std::u16string group, file;
@@ -236,18 +236,30 @@ TEST_F(StarterLibrary, TheTemplatesPreviewShowsEachShippedLabelWholeAsTheLayoutS
       if (preview.pixel(x, middle) != back) end = x;
     EXPECT_EQ(preview.pixel(end, middle), 0xFF000000u) << "the tape's outline at its end";
     EXPECT_LE(end, preview.width() - preview.width() / 20) << "the end within the pane's margin";
-    // The label stands in the labels' colour, as on the layout, not covered by its outline shape.
-    const std::uint32_t label = frame().GetLayoutView()->m_crLabel;
-    const QRgb labelDot = qRgb(plat::GetRValue(label), plat::GetGValue(label), plat::GetBValue(label));
-    EXPECT_EQ(preview.pixel(left + 2, middle), labelDot);
+    // The label stands in the labels' colour, as on the layout, not covered by its outline shape;
+    // across the tape past it the page stands as the layout paints it. A point across the tape
+    // in the preview: the page's rows from its top to its bottom outline.
+    const CTavikDoc& opened = doc();
+    CTavikView& layout = *frame().GetLayoutView();
+    const int across = layout.GetPageExtent().cy;
+    const int insideLabel = opened.m_sheetLabelLength / 2;
+    const auto previewRow = [&](int y) { return top + (bottom - top) * y / across; };
+    const auto rgb = [](std::uint32_t c) { return qRgb(plat::GetRValue(c), plat::GetGValue(c), plat::GetBValue(c)); };
+    const std::uint32_t label = layout.m_crLabel;
+    EXPECT_EQ(preview.pixel(left + 2, previewRow(insideLabel)), rgb(label));
     int black = 0, all = 0;
     for (int y = top; y <= bottom; ++y)
       for (int x = left; x <= end; ++x, ++all) black += preview.pixel(x, y) == 0xFF000000u;
     EXPECT_LT(black, all / 5) << "lines on the label, no black body";
-    const CTavikDoc& opened = doc();
-    const plat::Point onLayout =
-        frame().GetLayoutView()->DocToClient(plat::Point{20, opened.m_sheetLabelLength / 2});
-    EXPECT_EQ(frame().GetLayoutView()->ScreenPicture().GetPixel(onLayout.x, onLayout.y), label) << "the layout";
+    const plat::Point onLayout = layout.DocToClient(plat::Point{20, insideLabel});
+    EXPECT_EQ(layout.ScreenPicture().GetPixel(onLayout.x, onLayout.y), label) << "the layout";
+    // Past the label's edge: a few dots on in the layout (zoomed to the label, the tape's far edge
+    // may lie beyond the window), half way to the tape's edge in the preview.
+    const plat::Point labelEdge = layout.DocToClient(plat::Point{20, opened.m_sheetLabelLength});
+    const std::uint32_t page = layout.ScreenPicture().GetPixel(labelEdge.x, labelEdge.y + 3);
+    EXPECT_NE(page, label) << "the layout's page past the label";
+    EXPECT_EQ(preview.pixel(left + 2, (previewRow(opened.m_sheetLabelLength) + bottom) / 2), rgb(page))
+        << "the page past the label";
     for (const std::u16string& text : messages.texts) ADD_FAILURE() << plat::ToUtf8(text);
     messages.texts.clear();
     doc().SetModifiedFlag(false);

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <QWidget>
+
 #include <gtest/gtest.h>
 
 #include "design/app/design_app.h"
@@ -24,6 +26,8 @@
 #include "platform/base/text.h"
 #include "platform/system/process.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/window_order.h"
 
 namespace {
 
@@ -302,6 +306,49 @@ TEST(Startup, SplashShowsForOrdinaryStartsOnly) {
   fs::current_path(previous);
 }
 
+// While the named file opens, the splash is out of the band above the other windows, so that a
+// message of the open shows above it; once the file is open it goes back there.
+TEST(Startup, SplashStepsBelowTheTopBandWhileTheNamedFileOpens) {
+  TestStore store("splash_band");
+  AddK9Printer();
+  store.InstallModelDefinition(kK9);
+  plat::ScopedModalDialogHook cancel([](plat::Dialog& d) { d.EndDialog(plat::IDCANCEL); });
+  WriteLabel(store.folder(), "a.lpb");
+  {
+    std::ofstream bad(store.folder() / "bad.lpb", std::ios::binary);
+    bad << "not a label";
+  }
+  const fs::path previous = fs::current_path();
+  fs::current_path(store.folder());
+  struct Case {
+    const char* file;
+    bool starts;
+  } cases[] = {{"a.lpb", true}, {"bad.lpb", false}};
+  for (const Case& c : cases) {
+    std::vector<bool> topmostAtMessage;
+    plat::ScopedMessageBoxHook watch([&](const plat::MessageBoxRequest&) {
+      topmostAtMessage.push_back(CSplashWnd::c_pSplashWnd && plat::IsTopmost(*CSplashWnd::c_pSplashWnd));
+      return plat::IDOK;
+    });
+    StartupServices services = WithPrinter();
+    services.tableName = TableName();
+    CTavikDesignApp app({c.file}, services);
+    ASSERT_EQ(app.InitInstance(), c.starts) << c.file;
+    if (c.starts) {
+      ASSERT_NE(CSplashWnd::c_pSplashWnd, nullptr);
+      EXPECT_TRUE(plat::IsTopmost(*CSplashWnd::c_pSplashWnd)) << "back in the band once the file is open";
+    } else {
+      EXPECT_FALSE(topmostAtMessage.empty()) << "the broken file is reported";
+      for (bool topmost : topmostAtMessage) EXPECT_FALSE(topmost) << "a message under the splash";
+    }
+    app.ExitInstance();
+    CSplashWnd::HideSplashScreen();
+    CSplashWnd::EnableSplashScreen(false);
+  }
+  CSplashWnd::SetPostFileNew(false);
+  fs::current_path(previous);
+}
+
 TEST(Startup, BecomesScanOwnerAsTheOnlyDesignWindowBesideARunningScanApplication) {
   TestStore store("scan_owner");
   store.InstallModelDefinition(kK9);
@@ -369,6 +416,33 @@ TEST(Startup, IdlePassesRunAtLeastTen) {
   ASSERT_TRUE(app.InitInstance());
   for (long pass = 0; pass < 10; ++pass) EXPECT_TRUE(app.OnIdle(pass)) << pass;
   EXPECT_FALSE(app.OnIdle(11));
+  app.ExitInstance();
+}
+
+// The tenth idle pass refreshes the table-cell alignment panel, but not while the window is
+// minimised.
+TEST(Startup, TenthIdlePassRefreshesTheCellPanelUnlessTheWindowIsMinimised) {
+  TestStore store("idle_refresh");
+  store.InstallModelDefinition(kK9);
+  StartupServices services = WithPrinter();
+  services.tableName = TableName();
+  services.showSplash = false;
+  CTavikDesignApp app({}, services);
+  ASSERT_TRUE(app.InitInstance());
+  CMainFrame& frame = *app.GetMainFrame();
+  frame.ShowCellAlignPanel(0, {});
+  // Nothing is selected: a refresh greys the alignment pictures; one is lit to see whether it came.
+  auto* picture = frame.m_wndCellAlign.GetDlgItem(CTableCellAlignNewDlg::IDC_FIRST);
+  ASSERT_NE(picture, nullptr);
+  ASSERT_FALSE(picture->IsWindowEnabled());
+  for (const bool minimised : {true, false}) {
+    picture->EnableWindow(true);
+    if (minimised) frame.widget()->showMinimized();
+    else frame.widget()->showNormal();
+    ASSERT_EQ(frame.IsIconic(), minimised);
+    app.OnIdle(10);
+    EXPECT_EQ(picture->IsWindowEnabled(), minimised) << (minimised ? "refreshed while minimised" : "not refreshed");
+  }
   app.ExitInstance();
 }
 

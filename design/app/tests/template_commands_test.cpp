@@ -32,6 +32,7 @@
 #include "platform/ui/common_dialogs.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dialog.h"
+#include "platform/system/tests/watchdog.h"
 
 namespace {
 
@@ -283,6 +284,32 @@ TEST_F(TemplateCommands, LinkedDataIsLookedForBesideTheTemplate) {
     OpenTemplate(u"linked.lpb");
     EXPECT_EQ(messages.ids, (std::vector<std::uint32_t>{present ? 34149u : 34146u})) << present;
     EXPECT_EQ(doc().m_linkFile, present ? plat::FromUtf8((root / "Shelf" / "list.csv").string()) : u"") << present;
+  }
+  // A pipe or a folder at the data's name is refused at once, naming it; the template stays open.
+  for (const bool pipe : {true, false}) {
+    const fs::path data = root / "Shelf" / "list.csv";
+    fs::remove_all(data);
+    if (pipe) ASSERT_EQ(::mkfifo(data.c_str(), 0600), 0);
+    else fs::create_directory(data);
+    messages.ids.clear();
+    messages.texts.clear();
+    doc().SetModifiedFlag(false);
+    {
+      const plat::testing::HangGuard guard("a linked template beside a pipe",
+                                           [&] { plat::testing::OpenWritingEnd(data); });
+      OpenTemplate(u"linked.lpb");
+    }
+    // The label linked before reads its data again as it goes, and is refused the same way.
+    ASSERT_FALSE(messages.texts.empty());
+    EXPECT_EQ(messages.ids, std::vector<std::uint32_t>(messages.texts.size(), 34146u)) << pipe;
+    for (const std::u16string& shown : messages.texts) {
+      const std::string text = plat::ToUtf8(shown);
+      EXPECT_NE(text.find(data.string() + "\n" + (pipe ? "It is not a regular file" : "It is a folder")),
+                std::string::npos)
+          << text;
+    }
+    EXPECT_TRUE(doc().m_linkFile.empty());
+    EXPECT_FALSE(doc().GetObjects().empty()) << "the template is open";
   }
 }
 

@@ -116,7 +116,8 @@ TEST_F(TextStyleCommands, TextBarAndRibbonBoldButtonsChangeTheSelectedTexts) {
   EXPECT_FALSE(ribbonBold->isChecked()) << "one of two is bold";
 
   ASSERT_FALSE(frame().m_wndTextBar.IsShownFlag()) << "the text bar starts hidden";
-  EXPECT_TRUE(frame().RouteCommand(ID_VIEW_TEXT_BAR));
+  // No command shows the text bar; shown here, its buttons act as the ribbon's do.
+  frame().m_wndTextBar.ShowBar(true);
   Idle();
   ASSERT_TRUE(frame().m_wndTextBar.IsWindowVisible());
   auto* barBold = Widget<QToolButton>(frame().m_wndTextBar, 32949);
@@ -134,7 +135,7 @@ TEST_F(TextStyleCommands, TextBarAndRibbonBoldButtonsChangeTheSelectedTexts) {
   EXPECT_EQ(Logged("32949") + Logged("ID_TEXT_BOLD"), 0) << "the text bar's form writes no log line";
 
   // The bar hidden again: the ribbon's button still starts from the selection's state.
-  frame().RouteCommand(ID_VIEW_TEXT_BAR);
+  frame().m_wndTextBar.ShowBar(false);
   plain->m_bBold = 0;
   view().SyncTextToolState();
   Idle();
@@ -195,7 +196,7 @@ TEST_F(TextStyleCommands, FontBoxButtonAndFontBoxesApplyTheirFaceToTheSelection)
   EXPECT_EQ(b->m_strFaceName, u"Liberation Mono");
 
   // A face picked in the text bar's font box, which follows the font box command's state.
-  frame().RouteCommand(ID_VIEW_TEXT_BAR);
+  frame().m_wndTextBar.ShowBar(true);
   Idle();
   auto* barBox = Widget<QComboBox>(frame().m_wndTextBar, IDC_FONTBOX);
   ASSERT_NE(barBox, nullptr);
@@ -217,7 +218,7 @@ TEST_F(TextStyleCommands, FontBoxButtonAndFontBoxesApplyTheirFaceToTheSelection)
 TEST_F(TextStyleCommands, EveryStyleButtonOfTheBarAndTheRibbonAndTheTextPrintingOptions) {
   CDrawText* text = AddText(u"DejaVu Sans", false);
   view().Select(text, true, true);
-  frame().RouteCommand(ID_VIEW_TEXT_BAR);
+  frame().m_wndTextBar.ShowBar(true);
   Idle();
   const struct {
     unsigned bar, ribbon;

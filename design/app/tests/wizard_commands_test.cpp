@@ -89,6 +89,7 @@ class WizardCommands : public testing::Test {
   TestStore store{"wizard_commands"};
   MessageRecorder messages;
   WizardScript script;
+  WizardScript wireScript;  // the wire and cable marking wizard of the start-up offer
   std::unique_ptr<CTavikDesignApp> app;
 };
 
@@ -199,8 +200,9 @@ TEST_F(WizardCommands, SafetySignWizardTakesTheLabelAsItIs) {
 }
 
 // A plain start arms the start-up offer; the idle handler's pass 10 then runs the safety-sign
-// wizard once when WizardStartup is 1, and never for 0 or 2.
-TEST_F(WizardCommands, TheStartUpOfferRunsTheSafetySignWizardOnceWhenTheSettingIsOne) {
+// wizard once when WizardStartup is 1, the wire and cable marking wizard once when it is 2 (on a
+// model that has both), and neither for 0.
+TEST_F(WizardCommands, TheStartUpOfferRunsTheWizardTheSettingNamesOnce) {
   // The program started again on the installed printer, as a user starts it.
   const auto restart = [&](std::uint32_t setting) {
     app->ExitInstance();
@@ -215,19 +217,27 @@ TEST_F(WizardCommands, TheStartUpOfferRunsTheSafetySignWizardOnceWhenTheSettingI
     app->m_wizards.safetySign = [this]() -> std::unique_ptr<CLabelWizard> {
       return std::make_unique<StandInWizard>(script, frame());
     };
+    app->m_wizards.wireCable = [this]() -> std::unique_ptr<CLabelWizard> {
+      return std::make_unique<StandInWizard>(wireScript, frame());
+    };
     script = {};
+    wireScript = {};
   };
   struct Case {
     std::uint32_t setting;
-    int runs;
+    int layoutMode;
+    int safetySignRuns, wireRuns;
   };
-  for (const Case& c : {Case{0, 0}, Case{1, 1}, Case{2, 0}}) {
+  for (const Case& c : {Case{0, 0, 0, 0}, Case{1, 0, 1, 0}, Case{2, 0, 0, 1}, Case{2, 1, 0, 0}}) {
     ASSERT_NO_FATAL_FAILURE(restart(c.setting));
     doc().m_outputMode = 4;
+    doc().m_layoutMode = c.layoutMode;
     ASSERT_TRUE(theApp().IsSafetySignWizardModel(theApp().m_modelFlags));
+    ASSERT_TRUE(theApp().IsWireMarkingModel(theApp().m_modelFlags));
     for (long pass = 0; pass <= 10; ++pass) app->OnIdle(pass);
     app->OnIdle(10);
-    EXPECT_EQ(script.runs, c.runs) << "WizardStartup " << c.setting;
+    EXPECT_EQ(script.runs, c.safetySignRuns) << "WizardStartup " << c.setting << ", layout " << c.layoutMode;
+    EXPECT_EQ(wireScript.runs, c.wireRuns) << "WizardStartup " << c.setting << ", layout " << c.layoutMode;
   }
   // A label of another output mode is not offered the wizard, and the offer is spent.
   ASSERT_NO_FATAL_FAILURE(restart(1));

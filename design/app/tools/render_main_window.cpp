@@ -5,6 +5,8 @@
 // platform Qt offers (QT_QPA_PLATFORM=offscreen needs no display).
 
 #include <cstdio>
+#include "platform/base/command_line.h"
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -16,6 +18,16 @@
 #include "platform/ui/message_box.h"
 
 int main(int argc, char** argv) {
+  if (plat::AsksForHelp({argv + 1, argv + argc})) {
+    std::fputs("Usage: tavikdesign_render OUT.PNG [LABEL-FILE]\n"
+               "Draws the design program's main window after start-up (with LABEL-FILE open) into the\n"
+               "picture OUT.PNG; ends with 1 when a control cuts its text or lies on another, on any\n"
+               "ribbon tab. The tab shown is TAVIK_RIBBON_TAB (from 0), else the first.\n"
+               "\n"
+               "  --help  show this help and end\n",
+               stdout);
+    return 0;
+  }
   if (argc < 2) {
     std::fprintf(stderr, "usage: %s <out.png> [label file]\n", argv[0]);
     return 2;

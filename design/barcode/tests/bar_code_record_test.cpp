@@ -86,7 +86,7 @@ TEST_F(BarCodeRecord, StoredRecordsMatchTheIndependentLayout) {
 }
 
 TEST_F(BarCodeRecord, DamagedRecordsAreRefusedNotReadPast) {
-  for (const char* name : {"damaged_data.bin", "damaged_field.bin", "damaged_service.bin"}) {
+  for (const char* name : {"damaged_data.bin", "damaged_field.bin", "damaged_service.bin", "damaged_far.bin"}) {
     SCOPED_TRACE(name);
     const std::vector<std::uint8_t> bytes = ReadData(name);
     ASSERT_FALSE(bytes.empty());

@@ -2,18 +2,22 @@
 // that replaces a file in one step and keeps the replaced one as ".Old", the messages of the error
 // codes, and the user's clipart folder.
 
+#include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include "design/clipart/clipart_files.h"
 #include "design/clipart/tests/clipart_test_support.h"
 #include "platform/base/path.h"
 #include "platform/base/text.h"
 #include "platform/system/process.h"
+#include "platform/system/tests/test_support.h"
 #include "symbolfile/symbol_data.h"
 
 namespace {
@@ -66,6 +70,28 @@ TEST_F(SymbolFiles, WrittenFilesReadBackAndAReplacedFileIsKeptAsOld) {
   EXPECT_EQ(names, (std::vector<std::string>{"copy.Old", "copy.pcf", "made.pcf"}));
 }
 
+TEST_F(SymbolFiles, AFullDiskLeavesTheFileAndItsOlderCopyAsTheyWere) {
+  std::ofstream(folder_ / "box.pcf", std::ios::binary) << "previous";
+  std::ofstream(folder_ / "box.Old", std::ios::binary) << "older";
+  WriteSymbol(folder_ / "made.pcf", clipart_test::Triangle(), 100, 50);
+  // The file-size limit stands for a full disk: the system refuses the write itself.
+  const int exit = plat::testing::WaitForChild(plat::testing::RunInChild([&] {
+    TAG_SymbolData symbol{};
+    if (ReadSymbolFile(Text(folder_), u"made.pcf", &symbol) != 1) return 90;
+    ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{100, 100};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 91;
+    return WriteSymbolFile(Text(folder_), u"box.pcf", &symbol) == -212 ? 0 : 1;  // disk full
+  }));
+  EXPECT_EQ(exit, 0) << "1: not refused as a full disk";
+  EXPECT_EQ(Bytes(folder_ / "box.pcf"), "previous");
+  EXPECT_EQ(Bytes(folder_ / "box.Old"), "older");
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(folder_)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"box.Old", "box.pcf", "made.pcf"}));
+}
+
 TEST_F(SymbolFiles, RefusalsGiveTheirCodesAndLeaveNoArrays) {
   WriteSymbol(folder_ / "foreign.pcf", clipart_test::Triangle(), 100, 50, "Some Other Sign");
   std::ofstream(folder_ / "short.pcf", std::ios::binary) << std::string(200, 'x');
@@ -89,7 +115,14 @@ TEST_F(SymbolFiles, RefusalsGiveTheirCodesAndLeaveNoArrays) {
   data.points = points.data();
   data.codes = codes.data();
   EXPECT_EQ(WriteSymbolFile(Text(folder_), u"folder.pcf", &data), -124);
-  EXPECT_EQ(WriteSymbolFile(Text(folder_), u"a*b.pcf", &data), -126);
+  // The name is checked only for its length, its extension's dot and a folder separator.
+  for (const std::u16string& name : {std::u16string(u"a/b.pcf"), std::u16string(u"..\\b.pcf"), std::u16string(256, u'n')})
+    EXPECT_EQ(WriteSymbolFile(Text(folder_), name, &data), -126) << plat::ToUtf8(name);
+  EXPECT_FALSE(fs::exists(folder_ / "a"));
+  for (const std::u16string& name : {std::u16string(u"Logo~2.pcf"), std::u16string(u"a*b?|.pcf"), std::u16string(200, u'n') + u".pcf"}) {
+    EXPECT_EQ(WriteSymbolFile(Text(folder_), name, &data), 1) << plat::ToUtf8(name);
+    EXPECT_TRUE(fs::exists(folder_ / plat::ToUtf8(name))) << plat::ToUtf8(name);
+  }
   EXPECT_EQ(WriteSymbolFile(Text(folder_ / "nowhere"), u"a.pcf", &data), -123);
   data.codes = nullptr;
   EXPECT_EQ(WriteSymbolFile(Text(folder_), u"a.pcf", &data), -121);

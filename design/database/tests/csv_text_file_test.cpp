@@ -5,6 +5,7 @@
 
 #include "design/database/tests/database_fixture.h"
 #include "platform/system/tests/processor_time.h"
+#include "platform/system/tests/watchdog.h"
 
 namespace {
 
@@ -63,9 +64,45 @@ TEST_F(DatabaseTest, AFileTooLargeToHoldIsRefusedBeforeItIsRead) {
   EXPECT_FALSE(grid_.LoadDatabaseFile(path));
   ASSERT_EQ(Shown().size(), 1u);
   EXPECT_EQ(Shown()[0].rfind("Unexpected error occurred when opening CSV/TXT/XLSX data.", 0), 0u);
-  EXPECT_NE(Shown()[0].find("File too large"), std::string::npos) << Shown()[0];
+  EXPECT_NE(Shown()[0].find("larger than a file of this kind may be"), std::string::npos) << Shown()[0];
   EXPECT_TRUE(doc_.m_linkFile.empty());
   std::filesystem::remove(path);
+}
+
+TEST_F(DatabaseTest, ANameThatIsNoDataFileIsRefusedAtOnceNamingItAndWhy) {
+  // Text files and both kinds of workbook: a pipe, a folder, /dev/zero and a 2 GiB sparse file.
+  struct Reason {
+    const char* what;
+    const char* text;
+  };
+  const std::vector<Reason> reasons = {{"a pipe nobody writes to", "not a regular file"},
+                                       {"a folder", "is a folder"},
+                                       {"/dev/zero", "not a regular file"},
+                                       {"a sparse file of 2 GiB", "larger than"}};
+  for (const char* extension : {".csv", ".txt", ".xlsx", ".xls"}) {
+    const std::filesystem::path folder = dir_ / (std::string("hostile") + extension);
+    std::filesystem::create_directory(folder);
+    const std::vector<plat::testing::HostileFile> files = plat::testing::MakeHostileFiles(folder, extension);
+    ASSERT_EQ(files.size(), reasons.size());
+    for (std::size_t i = 0; i < files.size(); ++i) {
+      SCOPED_TRACE(std::string(extension) + ": " + files[i].what);
+      doc_.m_linkFile = u"/data/old.csv";
+      boxes_.clear();
+      bool loaded = true;
+      {
+        const plat::testing::HangGuard guard(files[i].what, files[i].release);
+        loaded = grid_.LoadDatabaseFile(files[i].path);
+      }
+      EXPECT_FALSE(loaded);
+      ASSERT_EQ(Shown().size(), 1u);
+      const std::string head =
+          "Unexpected error occurred when opening CSV/TXT/XLSX data.\n" + files[i].path.string() + "\n";
+      EXPECT_EQ(Shown()[0].rfind(head, 0), 0u) << Shown()[0];
+      EXPECT_NE(Shown()[0].find(reasons[i].text), std::string::npos) << Shown()[0];
+      EXPECT_TRUE(doc_.m_linkFile.empty());
+    }
+    std::filesystem::remove_all(folder);
+  }
 }
 
 TEST_F(DatabaseTest, EncodingsByByteOrderMarkAndTheAnsiCodePage) {

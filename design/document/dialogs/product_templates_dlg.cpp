@@ -240,7 +240,8 @@ bool CHayawazaDlg::ShowTemplatePreview(plat::PaintSurface& surface) {
   plat::SavedDc saved(dc);
   template_preview::ApplyMapping(dc, mapping, {0, 0});
   const COLORREF sheet = preview.sheetColor.value_or(template_preview::ViewScreenColour(1, kSetSheetColor));
-  template_preview::DrawTapePage(dc, page, sheet);
+  // The page as the layout shows it once the template is opened: grey past the label.
+  template_preview::DrawTapePage(dc, page, CDocumentView::kPageColor);
   template_preview::DrawStripGuides(dc, page);
 
   DrawLabelSheet(dc, page, t.m_sheetLabelWidth, t.m_sheetLabelLength, t.m_sheetCorner);

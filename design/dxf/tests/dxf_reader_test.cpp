@@ -6,11 +6,15 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <iterator>
 #include <utility>
 
 #include "design/dxf/dxf_reader.h"
 #include "design/dxf/tests/dxf_test_support.h"
+#include "platform/base/path.h"
 #include "platform/base/text.h"
+#include "platform/system/tests/test_support.h"
+#include "platform/system/tests/watchdog.h"
 
 namespace {
 
@@ -71,6 +75,25 @@ TEST(DxfReader, RefusesBinaryAndUndecidableFiles) {
     ASSERT_EQ(reader->Messages().size(), 1u);
     EXPECT_EQ(reader->Messages()[0].id, IDS_DXF_UNSUPPORTED_ENCODING);
     EXPECT_EQ(reader->Messages()[0].text, u"This DXF file uses unsupported encoding.");
+  }
+}
+
+TEST(DxfReader, ANameThatIsNoDxfFileIsRefusedAtOnceNamingItAndWhy) {
+  plat::testing::TempFolder temp;
+  const char* const reasons[] = {"not a regular file", "is a folder", "not a regular file", "larger than"};
+  const std::vector<plat::testing::HostileFile> files = plat::testing::MakeHostileFiles(temp.path(), ".dxf");
+  ASSERT_EQ(files.size(), std::size(reasons));
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    SCOPED_TRACE(files[i].what);
+    CDxfReader reader(1252);
+    bool read = true;
+    EXPECT_TRUE(plat::testing::ReturnsWithoutWaiting(
+        files[i].what, [&] { read = reader.ReadFile(plat::FromFileSystemPath(files[i].path)); }, files[i].release));
+    EXPECT_FALSE(read);
+    ASSERT_EQ(reader.Messages().size(), 1u);
+    const std::string text = plat::ToUtf8(reader.Messages()[0].text);
+    EXPECT_EQ(text.rfind("The DXF file cannot be read: " + files[i].path.string() + "\n", 0), 0u) << text;
+    EXPECT_NE(text.find(reasons[i]), std::string::npos) << text;
   }
 }
 

@@ -16,6 +16,9 @@
 #include "platform/archive/archive_exception.h"
 #include "platform/base/text.h"
 #include "platform/gdi/dc.h"
+#include "platform/base/path.h"
+#include "platform/system/tests/watchdog.h"
+#include "platform/ui/ui_types.h"
 
 namespace {
 
@@ -184,6 +187,50 @@ TEST_F(MergeImage, RecordsReplaceThePictureInTheFrame) {
   EXPECT_FALSE(doc_.HasLinkedObjects());
   p->ApplyLinkData();
   EXPECT_EQ(p->m_pictureBytes, ReadData("halves.png"));
+}
+
+TEST_F(MergeImage, ARecordNamingNoPictureFileIsRefusedAtOnceAndToldOnce) {
+  std::vector<std::u16string> told;
+  theApp().m_messageText = [&](std::uint32_t, std::u16string text, unsigned) {
+    told.push_back(std::move(text));
+    return plat::IDOK;
+  };
+  const std::vector<plat::testing::HostileFile> files = plat::testing::MakeHostileFiles(dir_, ".png");
+  // Each name twice in a row, then a picture, then the first again.
+  view_.rows.clear();
+  for (const auto& file : files) {
+    view_.rows.push_back({plat::FromFileSystemPath(file.path)});
+    view_.rows.push_back({plat::FromFileSystemPath(file.path)});
+  }
+  view_.rows.push_back({plat::FromUtf8(DataPath("halves.png"))});
+  view_.rows.push_back({plat::FromFileSystemPath(files[0].path)});
+  auto* p = static_cast<CMergeImageObj*>(doc_.AddObject(std::make_unique<CMergeImageObj>(Rect{0, 0, 500, 500})));
+  p->m_strFieldName = u"Picture";
+  std::vector<std::filesystem::path> expected;  // the names told, in turn
+  for (std::size_t row = 0; row < view_.rows.size(); ++row) {
+    const plat::testing::HostileFile& file = files[row < 2 * files.size() ? row / 2 : 0];
+    SCOPED_TRACE(row);
+    doc_.m_recordRow = int(row) + 1;
+    {
+      const plat::testing::HangGuard guard(file.what, file.release);
+      p->ApplyLinkData();
+    }
+    if (row == 2 * files.size()) {
+      EXPECT_FALSE(p->m_pictureBytes.empty());
+      continue;
+    }
+    EXPECT_TRUE(p->m_pictureBytes.empty());
+    if (row % 2 == 0 || row > 2 * files.size()) expected.push_back(file.path);
+  }
+  theApp().m_messageText = nullptr;
+  ASSERT_EQ(told.size(), expected.size());
+  for (std::size_t i = 0; i < told.size(); ++i) {
+    // The name, then why.
+    const std::u16string head = u"The picture file cannot be read.\n" + plat::FromFileSystemPath(expected[i]) + u"\n";
+    EXPECT_EQ(told[i].rfind(head, 0), 0u) << plat::ToUtf8(told[i]);
+    EXPECT_GT(told[i].size(), head.size());
+  }
+  EXPECT_EQ(doc_.GetObjects().size(), 1u) << "the label keeps its object";
 }
 
 // The 40 x 10 picture in a square frame fills its width and sits at the top, middle or bottom;

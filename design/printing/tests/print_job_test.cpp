@@ -56,6 +56,7 @@
 #include "design/printing/print_command.h"
 #include "design/printing/driver_job_settings.h"
 #include "design/printing/dialogs/select_printer_dlg.h"
+#include "driver/ui/tests/sheet_keys.h"
 #include "design/printing/print_dialog.h"
 #include "design/printing/print_dialog_run.h"
 #include "design/printing/printer_models.h"
@@ -84,6 +85,7 @@
 #include "portmonitor/monitor/tests/printer_stand_in.h"
 #include "tools/tavikprinters/printer_setup.h"
 #include "platform/ui/tests/modal_press.h"
+#include "platform/ui/tests/window_press.h"
 
 namespace {
 
@@ -2018,6 +2020,30 @@ TEST_F(PrintDialog, PropertiesRefusesCopiesAndCancelKeepsTheDevmode) {
   });
   ASSERT_EQ(boxTexts.size(), 2u);
   EXPECT_EQ(boxTexts[1], u"Failed to show printer properties");
+}
+
+// The driver's sheet that Properties opens hears the keys held in the program, as the driver
+// library reads them: Up on the Print Density trackbar raises it a step, and Shift with D and R held
+// while the Version tab is clicked shows the service lines.
+TEST_F(PrintDialog, TheDriversSheetHearsTheKeysHeldInTheProgram) {
+  CTavikDoc doc;
+  doc.m_orientation = 1;
+  int step = 0;
+  bool service = false;
+  Run(doc, [&](CTavikNewPrnDlg& d) {
+    plat::test::DriveWhenModalUp(
+        [&](QWidget* sheet) {
+          step = sheet_keys::DensityStep(sheet, Qt::Key_Up);
+          service = sheet_keys::TabShowsServiceLines(sheet, "Version", {Qt::Key_D, Qt::Key_R});
+          plat::test::PressAt(plat::test::ButtonIn(sheet, "Cancel"));
+        },
+        d.widget()->window());
+    plat::test::PressAt(d.GetDlgItem(CTavikNewPrnDlg::IDC_PROPERTIES)->widget());
+    d.ClickButton(plat::IDCANCEL);
+  });
+  EXPECT_EQ(boxTexts, std::vector<std::u16string>{});
+  EXPECT_EQ(step, 10) << "Up moves the trackbar by its step";
+  EXPECT_TRUE(service) << "the service lines stayed hidden";
 }
 
 // Select Printer binds another printer of the model; choosing the bound one changes nothing.

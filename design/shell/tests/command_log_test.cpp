@@ -24,6 +24,7 @@
 #include "platform/base/text.h"
 #include "platform/system/atomic_file.h"
 #include "platform/system/process.h"
+#include "platform/system/tests/test_support.h"
 
 namespace {
 
@@ -72,7 +73,9 @@ TEST_F(CommandLogTest, TheLogAndItsFolderAreClosedToOthers) {
   EXPECT_EQ(modeOf(DayFile()), fs::perms::owner_read | fs::perms::owner_write);
   fs::permissions(app.m_logFolder, open | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec);
   fs::permissions(DayFile(), open);
-  ASSERT_EQ(app.m_commandLog.Write(57601, u""), 1);
+  // Closed by the user's next run (a root run changes nothing it found).
+  ::chmod(folder.c_str(), 0755);
+  EXPECT_EQ(plat::testing::AsOrdinaryUser(folder, [&] { return app.m_commandLog.Write(57601, u"") == 1 ? 0 : 1; }), 0);
   EXPECT_EQ(modeOf(app.m_logFolder), fs::perms::owner_all);
   EXPECT_EQ(modeOf(DayFile()), fs::perms::owner_read | fs::perms::owner_write);
 }

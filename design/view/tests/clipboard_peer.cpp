@@ -8,6 +8,8 @@
 //
 // Settings go where TAVIK_SETTINGS_DIR says.
 
+#include <cstdio>
+#include "platform/base/command_line.h"
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -35,6 +37,15 @@ int Fail(const char* what) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (plat::AsksForHelp({argv + 1, argv + argc})) {
+    std::fputs("Usage: tavik_clipboard_peer copy LABEL | paste LABEL OUT\n"
+               "A second program for the desktop clipboard test: copies every object of the label\n"
+               "LABEL to the display's clipboard, or pastes into LABEL and saves it as OUT.\n"
+               "\n"
+               "  --help  show this help and end\n",
+               stdout);
+    return 0;
+  }
   if (argc < 3) return Fail("usage: copy <label> | paste <label> <out>");
   const std::string mode = argv[1];
   auto english = plat::ResourceSet::LoadFolder(TAVIK_SOURCE_DIR "/resources/Eng");

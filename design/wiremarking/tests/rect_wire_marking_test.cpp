@@ -197,4 +197,23 @@ TEST_F(RectWireMarking, NoFillColourStillDrawsTheMarkingLine) {
   EXPECT_EQ(b.m_nColorIndex, 7);
 }
 
+// The rubber band of a drag: the rectangle given, normalised, is the body's tracking base, its
+// middle the centre; a turned body's tracking position is the box of its turned corners.
+TEST_F(RectWireMarking, TrackingTakesTheNormalisedRectangle) {
+  struct Case {
+    Rect to;
+    int angle;
+    Rect position;
+  };
+  for (const Case& c : {Case{{300, 400, 100, 100}, 0, {100, 100, 300, 400}},
+                        Case{{100, 100, 300, 400}, 90, {50, 150, 350, 350}}}) {
+    CDrawRectWireMarking b(Rect{0, 0, 10, 10});
+    b.m_nAngle = c.angle;
+    b.TrackRect(c.to, nullptr);
+    EXPECT_EQ(b.m_rcTrackBase, (Rect{100, 100, 300, 400})) << c.angle;
+    EXPECT_EQ(b.m_ptTrackCenter, (Point{200, 250})) << c.angle;
+    EXPECT_EQ(b.m_rcTrackPosition, c.position) << c.angle;
+  }
+}
+
 }  // namespace

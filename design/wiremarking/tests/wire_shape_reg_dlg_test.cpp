@@ -338,13 +338,13 @@ TEST_F(WireShapeRegDlgTest, AFileAnotherProgramHoldsIsSaidAndLeftAsItWas) {
   const int held = ::open(plat::LockFileBeside(file_).c_str(), O_RDWR | O_CLOEXEC);
   ASSERT_GE(held, 0);
   ASSERT_EQ(::flock(held, LOCK_EX), 0);
-  plat::SetLockWaitStep([](std::chrono::milliseconds) {});  // the wait runs its course at once
+  plat::SetLockWaitHook([](std::chrono::milliseconds) { return std::chrono::milliseconds(0); });  // no wait
   const std::u16string said = plat::Format(Msg(Dlg::IDS_FILE_HELD), file_.u16string());
   Dlg dlg;
   dlg.name = u"Trunk";
   const Outcome stored = Press(dlg, plat::IDOK);
   const Outcome deleted = Press(dlg, Dlg::IDC_DELETE, plat::IDYES, u"Feeder");
-  plat::SetLockWaitStep(nullptr);
+  plat::SetLockWaitHook(nullptr);
   ::close(held);
   EXPECT_TRUE(stored.open);
   EXPECT_EQ(stored.messages, std::vector<std::u16string>{said});
@@ -352,6 +352,38 @@ TEST_F(WireShapeRegDlgTest, AFileAnotherProgramHoldsIsSaidAndLeftAsItWas) {
   EXPECT_EQ(deleted.messages.back(), said);
   EXPECT_NE(said.find(file_.u16string()), std::u16string::npos);
   EXPECT_EQ(ReadBytes(file_), before);
+}
+
+// A lock file beside the profile file that is not the user's own (a link, or a file another user
+// put in a folder they share): a save and a delete say so, naming that lock file, and the profile
+// file and the planted file stay as they were.
+TEST_F(WireShapeRegDlgTest, ALockFileNotTheUsersOwnIsNamed) {
+  ASSERT_EQ(StoreWireShapeProfile(file_, u"Feeder", Stored()), ProfileChange::Done);
+  const std::string before = ReadBytes(file_);
+  const fs::path lockFile = plat::LockFileBeside(file_);
+  const std::u16string said = plat::Format(Msg(Dlg::IDS_LOCK_REFUSED), lockFile.u16string());
+  struct Case { const char* planted; bool otherUser; };
+  for (const Case& c : {Case{"a link", false}, Case{"another user's file", true}}) {
+    SCOPED_TRACE(c.planted);
+    if (c.otherUser && ::geteuid() != 0) continue;  // only root can act as another user here
+    fs::remove(lockFile);
+    if (c.otherUser) {
+      std::ofstream(lockFile) << "";
+      ASSERT_EQ(::chown(lockFile.c_str(), 65534, 65534), 0);
+    } else {
+      fs::create_symlink(folder_ / "elsewhere", lockFile);
+    }
+    Dlg dlg;
+    dlg.name = u"Trunk";
+    const Outcome stored = Press(dlg, plat::IDOK);
+    const Outcome deleted = Press(dlg, Dlg::IDC_DELETE, plat::IDYES, u"Feeder");
+    EXPECT_TRUE(stored.open);
+    EXPECT_EQ(stored.messages, std::vector<std::u16string>{said});
+    EXPECT_EQ(deleted.messages.back(), said);
+    EXPECT_EQ(ReadBytes(file_), before);
+    EXPECT_FALSE(fs::exists(folder_ / "elsewhere"));
+  }
+  fs::remove(lockFile);
 }
 
 TEST_F(WireShapeRegDlgTest, CancelWritesNothing) {

@@ -148,10 +148,12 @@ void RasterizeSpotBand(const RasterBand& band, PageRasterSize page, const Raster
         continue;
       }
       const int blank = lead / 8;  // whole bytes of the white start
+      // The test bitmap's rotated rows take their phase from the column within the band.
+      const int x = output.bitmapRow && own.kind != RowWalk::Kind::Rows ? own.Column(band, r) : own.X(band, r);
       std::memset(row, 0, std::size_t(blank));
       lengths[std::size_t(r)] =
           std::size_t(blank) + DitherGrayRow(matrix, settings.brightness, sum, row + blank, pixels + 24 * blank,
-                                             own.rowLength - 8 * blank, own.X(band, r) + 8 * blank, own.Y(band, r),
+                                             own.rowLength - 8 * blank, x + 8 * blank, own.Y(band, r),
                                              own.flags);
     }
   });

@@ -114,8 +114,9 @@ struct RasterOutput {
   std::function<void(InkPlane)> endPlanePage;
   // Colour matching of a process-colour band in place (RGB order); false drops the band.
   std::function<bool(const RasterBand&)> matchColors;
-  // Bitmap test output: the dithered rows of spot-colour bands (untrimmed), and the planes of a
-  // finished process-colour page, instead of PCL rows.
+  // Bitmap test output: the dithered rows of spot-colour bands (untrimmed; a rotated row's matrix
+  // phase counts its column within the band, not on the page), and the planes of a finished
+  // process-colour page, instead of PCL rows.
   std::function<void(std::span<const std::uint8_t>)> bitmapRow;
   std::function<void(const PlanePageView&)> bitmapPlanes;
   // Optional: what the band's rows were found to hold. A spot-colour band whose surface rows are

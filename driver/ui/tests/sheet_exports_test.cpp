@@ -4,7 +4,12 @@
 
 #include <dlfcn.h>
 
+#include <poll.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <string>
 
 #include <cstdlib>
 #include <filesystem>
@@ -29,6 +34,7 @@
 #include "platform/ui/tools/printer_properties.h"
 #include "platform/ui/tests/modal_press.h"
 #include "platform/ui/tests/window_press.h"
+#include "driver/ui/tests/sheet_keys.h"
 
 namespace {
 
@@ -360,6 +366,56 @@ TEST_F(PrinterPropertiesProgramTest, DocumentDefaultsBecomeThePrintersOnOk) {
   ASSERT_EQ(after.size(), 972u);
   EXPECT_EQ(plat::GetI16(before, plat::dmoff::Orientation), 2);
   EXPECT_EQ(plat::GetI16(after, plat::dmoff::Orientation), 1);
+}
+
+// The keys held in the program reach the driver library's sheet of the document defaults: Shift
+// with D and K held while the Version tab is clicked shows the service lines. (The printer's own
+// sheet has the Version page alone, shown as it opens.)
+TEST_F(PrinterPropertiesProgramTest, TheChordOnTheVersionTabShowsTheServiceLines) {
+  bool service = false;
+  plat::test::DriveWhenModalUp([&](QWidget* sheet) {
+    service = sheet_keys::TabShowsServiceLines(sheet, "Version", {Qt::Key_D, Qt::Key_K});
+    plat::test::PressAt(plat::test::ButtonIn(sheet, "Cancel"));
+  });
+  std::string error;
+  EXPECT_EQ(plat::ShowPrinterProperties(u"Sign Printer", true, &error), 0) << error;
+  EXPECT_TRUE(service) << "the service lines stayed hidden";
+}
+
+// A termination signal ends a program while the driver library's sheet is open, through the
+// program's own shutdown (with 128 + the signal) rather than the signal's default end.
+TEST_F(PrinterPropertiesProgramTest, ATerminationSignalEndsTheProgramShowingTheDriversSheet) {
+  for (const int signal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(signal);
+    int out[2];
+    ASSERT_EQ(::pipe(out), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      ::dup2(out[1], 1);
+      ::close(out[0]);
+      ::execl(SHEET_HOST, SHEET_HOST, "Sign Printer", nullptr);
+      ::_exit(127);
+    }
+    ASSERT_GT(pid, 0);
+    ::close(out[1]);
+    // Many times what showing the sheet takes; only a program that never shows it waits it out.
+    pollfd ready{out[0], POLLIN, 0};
+    char said[8] = {};
+    const ssize_t n = ::poll(&ready, 1, 60000) == 1 ? ::read(out[0], said, sizeof said - 1) : 0;
+    ::close(out[0]);
+    EXPECT_EQ(std::string(said, std::size_t(n > 0 ? n : 0)), "up\n") << "the sheet did not show";
+    ASSERT_EQ(::kill(pid, signal), 0);
+    int status = 0;
+    pid_t ended = 0;
+    for (int tenths = 0; tenths < 600 && (ended = ::waitpid(pid, &status, WNOHANG)) == 0; ++tenths) ::usleep(100000);
+    if (ended == 0) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, &status, 0);
+      FAIL() << "the program did not end";
+    }
+    EXPECT_TRUE(WIFEXITED(status)) << "ended by the signal itself, not by its own shutdown";
+    EXPECT_EQ(WEXITSTATUS(status), 128 + signal);
+  }
 }
 
 }  // namespace

@@ -7,11 +7,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/imaging/picture_file.h"
+#include "platform/system/tests/watchdog.h"
 
 namespace plat {
 namespace {
@@ -174,6 +176,30 @@ TEST_F(PictureFileTest, UnknownAndMissingFilesAreRefused) {
   std::string error;
   EXPECT_FALSE(LoadPictureFile(folder_ / "missing.tif", &error));
   EXPECT_FALSE(error.empty());
+}
+
+TEST_F(PictureFileTest, ANameThatIsNoPictureFileIsRefusedAtOnceWithWhy) {
+  const fs::path folder = folder_ / "hostile";
+  fs::create_directory(folder);
+  const char* const reasons[] = {"not a regular file", "is a folder", "not a regular file", "larger than"};
+  const std::vector<testing::HostileFile> files = testing::MakeHostileFiles(folder, ".tif");
+  ASSERT_EQ(files.size(), std::size(reasons));
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    SCOPED_TRACE(files[i].what);
+    std::string probed, loaded, packed;
+    bool anything = true;
+    EXPECT_TRUE(testing::ReturnsWithoutWaiting(
+        files[i].what,
+        [&] {
+          anything = ProbePictureFile(files[i].path, &probed).has_value() ||
+                     LoadPictureFile(files[i].path, &loaded).has_value() ||
+                     LoadPackedPictureFile(files[i].path, &packed).has_value();
+        },
+        files[i].release));
+    EXPECT_FALSE(anything);
+    for (const std::string* why : {&probed, &loaded, &packed}) EXPECT_NE(why->find(reasons[i]), std::string::npos) << *why;
+  }
+  fs::remove_all(folder);
 }
 
 TEST_F(PictureFileTest, WrittenBmpReadsBackInPillowAsTheSamePicture) {

@@ -4,6 +4,8 @@
 //   plat_spool_probe <output file> <printer name> [printer data value names ...]
 
 #include <cstdio>
+#include "platform/base/command_line.h"
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -26,6 +28,15 @@ std::string Hex(const std::vector<std::uint8_t>& bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (plat::AsksForHelp({argv + 1, argv + argc})) {
+    std::fputs("Usage: plat_spool_probe OUTPUT PRINTER [VALUE...]\n"
+               "A second process for the spooler tests: opens PRINTER of the printer store and writes\n"
+               "what it sees (its record and the printer data VALUEs) into OUTPUT, a line each.\n"
+               "\n"
+               "  --help  show this help and end\n",
+               stdout);
+    return 0;
+  }
   if (argc < 3) {
     std::fputs("usage: plat_spool_probe <output file> <printer name> [value names ...]\n", stderr);
     return 2;

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <thread>
@@ -100,36 +101,43 @@ TEST(PrivateFilesTest, FoldersLogsAndSavesMadePrivateAreClosedToAnotherUser) {
   ASSERT_TRUE(CreatePrivateFolders(folder));
   WriteFile(temp / "open.txt", "anyone");
   ::chmod((temp / "open.txt").c_str(), 0644);
-  WriteFile(temp / "old.log", "an older version's log\n");
-  ::chmod((temp / "old.log").c_str(), 0644);
   WriteFile(temp / "old.ini", "old");
   ::chmod((temp / "old.ini").c_str(), 0644);
-  const bool appended = AppendLogLine(temp / "new.log", "header\n", "line\n") && AppendLogLine(temp / "old.log", "", "line\n");
+  const bool appended = AppendLogLine(temp / "new.log", "header\n", "line\n");
   const bool saved = !ReplaceFileAtomically(temp / "new.ini", "data", 0600) && !ReplaceFileAtomically(temp / "old.ini", "data", 0600);
-  ::umask(usual);
   ASSERT_TRUE(appended);
   ASSERT_TRUE(saved);
   EXPECT_EQ(ModeOf(temp / "made"), 0700u);
   EXPECT_EQ(ModeOf(folder), 0700u);
-  for (const char* name : {"new.log", "old.log", "new.ini", "old.ini"}) {
+  for (const char* name : {"new.log", "new.ini", "old.ini"}) {
     SCOPED_TRACE(name);
     EXPECT_EQ(ModeOf(temp / name), 0600u);
   }
-  EXPECT_EQ(ReadFile(temp / "old.log"), "an older version's log\nline\n");
-  // A folder of an earlier version left open is closed; one of the user's is left as it is.
-  fs::create_directory(temp / "ours");
-  ::chmod((temp / "ours").c_str(), 0755);
-  ASSERT_TRUE(MakePrivateFolder(temp / "ours"));
+  // A log and a folder of this system's that an earlier version left open are closed by the
+  // user's next run (a root run changes nothing it found); a folder of the user's own is left.
+  const fs::path found = temp / "found";
+  fs::create_directory(found);
+  WriteFile(found / "old.log", "an older version's log\n");
+  ::chmod((found / "old.log").c_str(), 0644);
+  fs::create_directory(found / "ours");
+  ::chmod((found / "ours").c_str(), 0755);
+  EXPECT_EQ(testing::AsOrdinaryUser(found, [&] {
+              return AppendLogLine(found / "old.log", "", "line\n") && MakePrivateFolder(found / "ours") ? 0 : 1;
+            }),
+            0);
+  ::umask(usual);
+  EXPECT_EQ(ModeOf(found / "old.log"), 0600u);
+  EXPECT_EQ(ModeOf(found / "ours"), 0700u);
+  EXPECT_EQ(ReadFile(found / "old.log"), "an older version's log\nline\n");
   ASSERT_TRUE(CreatePrivateFolders(temp / "open"));
   ::chmod((temp / "open").c_str(), 0755);
   ASSERT_TRUE(CreatePrivateFolders(temp / "open"));
-  EXPECT_EQ(ModeOf(temp / "ours"), 0700u);
   EXPECT_EQ(ModeOf(temp / "open"), 0755u);
 
   const auto control = NobodyCanRead(temp / "open.txt");
   if (!control) GTEST_SKIP() << "needs root and setpriv to act as another user";
   EXPECT_TRUE(*control);  // the second user does read what is open to it
-  for (const fs::path& path : {temp / "new.log", temp / "old.log", temp / "new.ini", temp / "old.ini", folder.parent_path(), temp / "ours"}) {
+  for (const fs::path& path : {temp / "new.log", temp / "new.ini", temp / "old.ini", folder.parent_path()}) {
     SCOPED_TRACE(path.string());
     EXPECT_EQ(NobodyCanRead(path), false);
   }
@@ -318,39 +326,33 @@ TEST(TemporaryFileTest, EachIsNewPrivateAndReadableAfterWriting) {
   fs::remove(fallback);
 }
 
-TEST(FileLockTest, ALinkAtTheLockNameIsNotFollowed) {
-  TempFolder temp;
-  fs::create_symlink(temp / "created-elsewhere", temp / "user.reg.lock");
-  FileLock lock(temp / "user.reg.lock");
-  EXPECT_FALSE(lock.locked());
-  EXPECT_EQ(lock.error(), std::errc::too_many_symbolic_link_levels);
-  EXPECT_FALSE(fs::exists(temp / "created-elsewhere"));
-
-  FileLock plain(temp / "other.lock");
-  EXPECT_TRUE(plain.locked());
-}
-
-// A holder of a lock beside the file that a BoundedLock's steps let go at a chosen point of the
-// wait; the steps add up what the taker waited, so nothing here depends on a clock.
+// A holder of a lock beside the file, and what a taker that finds it held does at the start of its
+// wait: the holder lets go then (the wait wakes and takes the lock) or holds on; the wait the taker
+// then makes is given, so nothing here depends on a clock but for a wait that runs its course.
 struct HeldLock {
   static inline int fd = -1;
-  static inline std::chrono::milliseconds waited{0}, releaseAt{-1};
-  static void Step(std::chrono::milliseconds step) {
-    waited += step;
-    if (fd >= 0 && releaseAt.count() >= 0 && waited >= releaseAt) {
-      ::close(fd);
+  static inline bool release = false;
+  static inline int waits = 0;
+  static inline std::chrono::milliseconds wait{0};
+  static std::chrono::milliseconds Hook(std::chrono::milliseconds budget) {
+    ++waits;
+    if (release && fd >= 0) {
+      // Let go from another thread while the taker waits, as another process would.
+      std::thread([held = fd] { ::close(held); }).detach();
       fd = -1;
     }
+    return std::min(budget, wait);
   }
-  explicit HeldLock(const fs::path& lockFile, std::chrono::milliseconds release) {
+  HeldLock(const fs::path& lockFile, bool releaseInWait, std::chrono::milliseconds waitFor) {
     fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     ::flock(fd, LOCK_EX);
-    waited = std::chrono::milliseconds(0);
-    releaseAt = release;
-    SetLockWaitStep(&Step);
+    release = releaseInWait;
+    wait = waitFor;
+    waits = 0;
+    SetLockWaitHook(&Hook);
   }
   ~HeldLock() {
-    SetLockWaitStep(nullptr);
+    SetLockWaitHook(nullptr);
     if (fd >= 0) ::close(fd);
     fd = -1;
   }
@@ -361,46 +363,111 @@ TEST(BoundedLockTest, WaitsForAHolderNoLongerThanItsBudget) {
   const fs::path lockFile = LockFileBeside(temp / "file.ini");
   EXPECT_EQ(lockFile, temp / ".file.ini.lock");
   using std::chrono::milliseconds;
-  struct Case { milliseconds budget, releaseAt; bool locked; };
+  struct Case { const char* holder; bool release; milliseconds budget, wait; bool locked; };
   const Case cases[] = {
-      {milliseconds(5000), milliseconds(4900), true},   // let go within the budget: taken
-      {milliseconds(5000), milliseconds(-1), false},    // held throughout: given up after the budget
-      {milliseconds(300), milliseconds(600), false},    // a budget of the caller's own
-      {milliseconds(0), milliseconds(-1), false},
+      {"lets go while waited for", true, milliseconds(5000), milliseconds(600000), true},
+      {"holds on throughout", false, milliseconds(300), milliseconds(300), false},
+      {"holds on, no wait at all", false, milliseconds(0), milliseconds(0), false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.budget.count());
-    SCOPED_TRACE(c.releaseAt.count());
-    HeldLock holder(lockFile, c.releaseAt);
+    SCOPED_TRACE(c.holder);
+    HeldLock holder(lockFile, c.release, c.wait);
+    const auto start = std::chrono::steady_clock::now();
     BoundedLock lock(lockFile, c.budget);
     EXPECT_EQ(lock.locked(), c.locked);
-    if (c.locked) {
-      EXPECT_EQ(HeldLock::waited.count() / 100, c.releaseAt.count() / 100);
-    } else {
+    EXPECT_EQ(HeldLock::waits, 1);
+    if (!c.locked) {
       EXPECT_EQ(lock.error(), std::errc::device_or_resource_busy);
-      EXPECT_GE(HeldLock::waited, c.budget);
-      EXPECT_LT(HeldLock::waited, c.budget + milliseconds(100));
+      EXPECT_GE(std::chrono::steady_clock::now() - start, c.budget) << "given up before the budget";
     }
   }
-  // Free, it is taken at once; the lock file is private and stays.
+  // Free, it is taken at once, with no wait; the lock file is private and stays.
   {
-    HeldLock none(temp / "other.lock", milliseconds(0));
+    HeldLock none(temp / "other.lock", false, milliseconds(0));
     ::close(HeldLock::fd);
     HeldLock::fd = -1;
     BoundedLock lock(lockFile);
     EXPECT_TRUE(lock.locked());
-    EXPECT_EQ(HeldLock::waited.count(), 0);
+    EXPECT_EQ(HeldLock::waits, 0);
   }
   EXPECT_EQ(ModeOf(lockFile), 0600u);
 }
 
+// Within one operation a lock found held past its budget is refused to the operation's later
+// takers without a wait; free again, it is taken; the next operation waits afresh.
+TEST(BoundedLockTest, AnOperationWaitsForAHeldLockOnce) {
+  TempFolder temp;
+  const fs::path lockFile = LockFileBeside(temp / "file.ini");
+  HeldLock holder(lockFile, false, std::chrono::milliseconds(50));
+  {
+    LockWaitScope operation;
+    for (int change = 0; change < 5; ++change) {
+      LockWaitScope part;  // a part of the operation, as a nested command is
+      EXPECT_EQ(BoundedLock(lockFile).error(), std::errc::device_or_resource_busy);
+    }
+    EXPECT_EQ(HeldLock::waits, 1);
+    EXPECT_TRUE(BoundedLock(temp / "another.lock").locked());
+    ::close(HeldLock::fd);
+    HeldLock::fd = -1;
+    EXPECT_TRUE(BoundedLock(lockFile).locked());
+  }
+  const int held = ::open(lockFile.c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  {
+    LockWaitScope next;
+    EXPECT_FALSE(BoundedLock(lockFile).locked());
+  }
+  EXPECT_FALSE(BoundedLock(lockFile).locked());
+  EXPECT_EQ(HeldLock::waits, 3);
+  ::close(held);
+}
+
+// Writers of several processes that take one lock back to back each get it in turn: none is
+// passed over until its budget runs out while the others take turns.
+TEST(BoundedLockTest, TakersGetTheLockInTurn) {
+  TempFolder temp;
+  const fs::path lockFile = temp / "turns.lock";
+  const fs::path counter = temp / "count";
+  WriteFile(counter, "0");
+  constexpr int kWriters = 16, kChanges = 100;
+  std::vector<pid_t> writers;
+  for (int w = 0; w < kWriters; ++w) {
+    writers.push_back(testing::RunInChild([&] {
+      int refused = 0;
+      for (int i = 0; i < kChanges; ++i) {
+        BoundedLock lock(lockFile, std::chrono::milliseconds(2000));
+        if (!lock.locked()) {
+          ++refused;
+          continue;
+        }
+        // A change that takes a while under the lock, as a settings change does with its sync.
+        const int n = std::stoi(ReadFile(counter));
+        if (ReplaceFileAtomically(counter, std::to_string(n + 1))) return 100;
+      }
+      return refused;
+    }));
+  }
+  int refused = 0;
+  for (const pid_t w : writers) refused += testing::WaitForChild(w);
+  EXPECT_EQ(refused, 0);
+  EXPECT_EQ(ReadFile(counter), std::to_string(kWriters * kChanges));
+}
+
 TEST(BoundedLockTest, OnlyAPrivateFileOfTheUsersOwnIsTaken) {
   TempFolder temp;
-  // One this user left open to others is closed.
-  WriteFile(temp / "open.lock", "");
-  ::chmod((temp / "open.lock").c_str(), 0644);
-  EXPECT_TRUE(BoundedLock(temp / "open.lock").locked());
-  EXPECT_EQ(ModeOf(temp / "open.lock"), 0600u);
+  // One this user left open to others is closed (by a run that is not root's).
+  ::chmod(temp.path().c_str(), 0755);
+  fs::create_directory(temp / "mine");
+  WriteFile(temp / "mine" / "open.lock", "");
+  ::chmod((temp / "mine" / "open.lock").c_str(), 0644);
+  EXPECT_EQ(testing::AsOrdinaryUser(temp / "mine", [&] { return BoundedLock(temp / "mine" / "open.lock").locked() ? 0 : 1; }), 0);
+  EXPECT_EQ(ModeOf(temp / "mine" / "open.lock"), 0600u);
+  // A second name of a file is no lock file: refused, and left as it is.
+  WriteFile(temp / "file", "");
+  ::chmod((temp / "file").c_str(), 0644);
+  fs::create_hard_link(temp / "file", temp / "hard.lock");
+  EXPECT_EQ(BoundedLock(temp / "hard.lock").error(), std::errc::permission_denied);
+  EXPECT_EQ(ModeOf(temp / "file"), 0644u);
   // A link, a pipe or a folder at the name: refused at once, nothing made elsewhere.
   fs::create_symlink(temp / "elsewhere", temp / "link.lock");
   ::mkfifo((temp / "pipe.lock").c_str(), 0600);

@@ -1,3 +1,4 @@
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -331,16 +332,22 @@ TEST(ProcessTest, StartsAtOnceShareOneWholeCopyOfTheLibrary) {
   Reopen(temp / "program");
 }
 
-// A copy that fails half way (a shipped file the user may not read) or is cut short by a kill
-// leaves no own folder, so the user is never given a part of the library for the whole; the next
-// start makes the copy again.
+// A copy cut short by a kill leaves no own folder, so the user is never given a part of the
+// library for the whole; the next start makes the copy again. What the user may not read is left
+// out of the copy and named, and the copy is the user's all the same.
 TEST(ProcessTest, ACopyCutShortIsMadeAgainAtTheNextStart) {
   const LibraryUser user;
   TempFolder temp;
   const std::filesystem::path shipped = temp / "program" / "Symbol", data = temp / "data";
   const std::filesystem::path own = data / "tavik" / "Symbol";
   constexpr int kFiles = 600;
+  // Besides the symbols: a folder the user may not read and a pipe among the files.
+  std::filesystem::create_directories(shipped / "Closed");
+  WriteFile(shipped / "Closed" / "Hidden.pcf", "hidden");
+  std::filesystem::create_directories(shipped / "Group1");
+  ASSERT_EQ(::mkfifo((shipped / "Group1" / "Pipe.pcf").c_str(), 0644), 0);
   ShipLibrary(shipped, data, user, kFiles);
+  ::chmod((shipped / "Closed").c_str(), 0000);
   const auto start = [&] {
     return testing::WaitForChild(testing::RunInChild([&] {
       if (!user.Become(data)) return 90;
@@ -348,19 +355,26 @@ TEST(ProcessTest, ACopyCutShortIsMadeAgainAtTheNextStart) {
       return given == own ? 0 : given == shipped ? 1 : 2;
     }));
   };
-  // One file of the library the user may not read: the start goes on with the shipped folder.
+  // And one symbol the user may not read.
   const auto unreadable = shipped / ("Group" + std::to_string(300 % 7)) / "Symbol300.pcf";
   ASSERT_TRUE(std::filesystem::exists(unreadable));
   ::chmod(unreadable.c_str(), 0000);
-  if (::geteuid() != 0) {
-    ASSERT_NE(::access(unreadable.c_str(), R_OK), 0);
-  }
-  EXPECT_EQ(start(), 1);
-  EXPECT_FALSE(std::filesystem::exists(own));
+  const int told = testing::WaitForChild(testing::RunInChild([&] {
+    if (!user.Become(data)) return 90;
+    if (::access(unreadable.c_str(), R_OK) == 0) return 91;
+    std::string note;
+    if (WritableSubfolder(shipped, &note) != own) return 1;
+    for (const std::string& named : {std::string("Group6/Symbol300.pcf"), std::string("Closed"),
+                                    std::string("Group1/Pipe.pcf"), own.string()})
+      if (note.find(named) == std::string::npos) return 2;
+    // Told once: the next start takes the copy as it is.
+    note.clear();
+    return WritableSubfolder(shipped, &note) == own && note.empty() ? 0 : 3;
+  }));
+  EXPECT_EQ(told, 0) << "1: no own copy; 2: a part left out is not named; 3: told again";
+  EXPECT_EQ(WholeFilesIn(own, shipped), kFiles - 1) << "the rest of the library is the user's";
   EXPECT_TRUE(AsidesIn(data / "tavik").empty());
   ::chmod(unreadable.c_str(), 0444);
-  EXPECT_EQ(start(), 0);
-  EXPECT_EQ(WholeFilesIn(own, shipped), kFiles);
 
   // Starts killed while they copy: what they leave is no copy or a whole one.
   std::filesystem::remove_all(own);
@@ -384,6 +398,59 @@ TEST(ProcessTest, ACopyCutShortIsMadeAgainAtTheNextStart) {
   EXPECT_EQ(start(), 0);
   EXPECT_EQ(WholeFilesIn(own, shipped), kFiles);
   EXPECT_TRUE(AsidesIn(data / "tavik").empty()) << "what the killed starts left stays";
+  Reopen(temp / "program");
+}
+
+// An own folder an older version left empty is filled as a new one is; a start beside another
+// start stopped inside its copy waits a few seconds, not a minute, then says why it goes on with
+// the installed folder.
+TEST(ProcessTest, AnEmptyOwnFolderIsFilledAndAStoppedCopyIsWaitedForBriefly) {
+  const LibraryUser user;
+  TempFolder temp;
+  const std::filesystem::path shipped = temp / "program" / "Symbol", data = temp / "data";
+  const std::filesystem::path own = data / "tavik" / "Symbol";
+  constexpr int kFiles = 20;
+  ShipLibrary(shipped, data, user, kFiles);
+  const int filled = testing::WaitForChild(testing::RunInChild([&] {
+    if (!user.Become(data)) return 90;
+    if (!CreatePrivateFolders(own)) return 91;
+    return WritableSubfolder(shipped) == own ? 0 : 1;
+  }));
+  EXPECT_EQ(filled, 0);
+  EXPECT_EQ(WholeFilesIn(own, shipped), kFiles);
+
+  std::filesystem::remove_all(own);
+  int held[2];
+  ASSERT_EQ(::pipe(held), 0);
+  const pid_t holder = testing::RunInChild([&] {
+    if (!user.Become(data)) return 90;
+    const BoundedLock lock(LockFileBeside(own));
+    if (!lock.locked()) return 91;
+    ::close(held[0]);
+    if (::write(held[1], "x", 1) != 1) return 92;
+    ::raise(SIGSTOP);  // a start stopped inside its copy
+    return 0;
+  });
+  ::close(held[1]);
+  char c = 0;
+  ASSERT_EQ(::read(held[0], &c, 1), 1);
+  ::close(held[0]);
+  const pid_t waiting = testing::RunInChild([&] {
+    if (!user.Become(data)) return 90;
+    std::string note;
+    if (WritableSubfolder(shipped, &note) != shipped) return 1;
+    return note.find(LockFileBeside(own).string()) != std::string::npos &&
+                   note.find(shipped.string() + " as installed") != std::string::npos
+               ? 0
+               : 2;
+  });
+  // Many times the wait, far below the minute a start once waited.
+  const std::optional<int> gaveUp = testing::WaitForChildWithin(waiting, std::chrono::seconds(30));
+  ::kill(holder, SIGKILL);
+  testing::WaitForChild(holder);
+  ASSERT_TRUE(gaveUp.has_value()) << "still waiting for the stopped start";
+  EXPECT_EQ(*gaveUp, 0) << "1: not the installed folder; 2: not told why";
+  EXPECT_FALSE(std::filesystem::exists(own));
   Reopen(temp / "program");
 }
 

@@ -272,26 +272,28 @@ TEST(ProfileFileTest, AWriteNeverGoesThroughALink) {
   EXPECT_EQ(GetPrivateProfileInt(u"Mine", u"kept", 0, temp / "planted.ini"), 1);
 }
 
-// The writers' waits for a lock that is held, added up by the lock's own steps (no clock), and
-// what happens to the holder at a chosen point of the wait.
+// The writers' waits for a lock that is held: what happens to the holder as a wait begins, and the
+// budget the writer brought. A holder that holds on has the wait run out sooner than the budget
+// (no test waits five seconds); nothing here depends on a clock.
 struct Waits {
-  static inline std::chrono::milliseconds waited{0}, actAt{-1};
+  static inline int waits = 0;
+  static inline std::chrono::milliseconds budget{0};
   static inline std::function<void()> act;
-  static void Step(std::chrono::milliseconds step) {
-    waited += step;
-    if (act && actAt.count() >= 0 && waited >= actAt) {
-      act();
-      act = nullptr;
-    }
+  static std::chrono::milliseconds Hook(std::chrono::milliseconds b) {
+    ++waits;
+    budget = b;
+    if (!act) return std::chrono::milliseconds(100);
+    act();
+    act = nullptr;
+    return b;
   }
-  Waits(std::chrono::milliseconds at, std::function<void()> what) {
-    waited = std::chrono::milliseconds(0);
-    actAt = at;
+  explicit Waits(std::function<void()> what) {
+    waits = 0;
     act = std::move(what);
-    SetLockWaitStep(&Step);
+    SetLockWaitHook(&Hook);
   }
   ~Waits() {
-    SetLockWaitStep(nullptr);
+    SetLockWaitHook(nullptr);
     act = nullptr;
   }
 };
@@ -302,11 +304,11 @@ TEST(ProfileFileTest, AWriterHeldUpTooLongGivesUp) {
   TempFolder temp;
   const auto file = temp / "held.ini";
   WriteFile(file, "[S]\nk=1\n");
-  struct Case { const char* holder; int stopAt; bool stopped; bool written; };
+  struct Case { const char* holder; bool endsInWait; bool stopped; bool written; };
   const Case cases[] = {
-      {"live, ends within the wait", 4900, false, true},
-      {"live throughout", -1, false, false},
-      {"stopped throughout", -1, true, false},
+      {"live, ends within the wait", true, false, true},
+      {"live throughout", false, false, false},
+      {"stopped throughout", false, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.holder);
@@ -325,18 +327,14 @@ TEST(ProfileFileTest, AWriterHeldUpTooLongGivesUp) {
     bool written = false, reaped = false;
     std::error_code why;
     {
-      const Waits waits(std::chrono::milliseconds(c.stopAt), [&] {
+      const Waits waits(c.endsInWait ? std::function<void()>([&] {
         ::kill(holder, SIGKILL);
         testing::WaitForChild(holder);  // gone, and its lock with it
         reaped = true;
-      });
+      }) : nullptr);
       written = ModifyPrivateProfile(file, [](ProfileDocument& doc) { return doc.SetValue(u"S", u"k", u"2"); }, &why);
-      if (written) {
-        EXPECT_EQ(Waits::waited.count() / 100, 49);
-      } else {
-        EXPECT_GE(Waits::waited, std::chrono::seconds(5));
-        EXPECT_LT(Waits::waited, std::chrono::milliseconds(5100));
-      }
+      EXPECT_EQ(Waits::waits, 1);
+      EXPECT_EQ(Waits::budget, std::chrono::seconds(5));
     }
     EXPECT_EQ(written, c.written);
     EXPECT_EQ(ReadFile(file), written ? "[S]\nk=2\n" : "[S]\nk=1\n");
@@ -369,13 +367,13 @@ TEST(ProfileFileTest, ALinkPlantedWhileTheWriterWaitsIsNeitherReadNorReplaced) {
   std::error_code why;
   bool written = true;
   {
-    const Waits waits(std::chrono::milliseconds(0), [&] {
+    const Waits waits([&] {
       std::filesystem::remove(file);
       std::filesystem::create_symlink(secret, file);
       ::close(held);
     });
     written = ModifyPrivateProfile(file, [](ProfileDocument& doc) { return doc.SetValue(u"S", u"k", u"2"); }, &why);
-    EXPECT_GT(Waits::waited.count(), 0) << "the writer did not wait for the lock";
+    EXPECT_EQ(Waits::waits, 1) << "the writer did not wait for the lock";
   }
   EXPECT_FALSE(written);
   EXPECT_EQ(why, std::errc::too_many_symbolic_link_levels);

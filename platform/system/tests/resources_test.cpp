@@ -1,6 +1,7 @@
 #include "platform/system/resources.h"
 
 #include <cstdlib>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -85,6 +86,39 @@ TEST_F(ResourcesTest, EveryChangeOfTheProgramsResourcesIsSeenInItsVersion) {
   // Setting the same resources again is a change too: nothing compares them.
   SetProgramResources(ProgramResources());
   EXPECT_NE(ProgramResourcesVersion(), second);
+  SetProgramResources(before);
+}
+
+// A module's set answers the look-ups of its own thread while it lives, nested sets the innermost,
+// and the program's set is untouched: other threads and the time after see the program's.
+TEST_F(ResourcesTest, AModulesSetAnswersOnItsThreadWhileItLives) {
+  const Resources before = ProgramResources();
+  SetProgramResources(Resources::Load(u"Eng"));
+  constexpr std::uint32_t kId = 34008;
+  const std::u16string english = u"Now editing selected file.";
+  const std::u16string japanese = Resources::Load(u"Jpn").String(kId);
+  ASSERT_NE(japanese, english);
+  auto elsewhere = [&] {
+    std::u16string seen;
+    std::thread([&] { seen = ProgramResources().String(kId); }).join();
+    return seen;
+  };
+  const std::uint64_t outside = ProgramResourcesVersion();
+  {
+    const ModuleResources module(Resources::Load(u"Jpn"));
+    EXPECT_EQ(ProgramResources().String(kId), japanese);
+    EXPECT_EQ(elsewhere(), english);
+    const std::uint64_t inside = ProgramResourcesVersion();
+    EXPECT_NE(inside, outside) << "a text kept from the program's set would be shown in the module's";
+    {
+      const ModuleResources inner(Resources::Load(u"Eng"));
+      EXPECT_EQ(ProgramResources().String(kId), english);
+    }
+    EXPECT_EQ(ProgramResources().String(kId), japanese);
+    EXPECT_NE(ProgramResourcesVersion(), inside);
+  }
+  EXPECT_EQ(ProgramResources().String(kId), english);
+  EXPECT_NE(ProgramResourcesVersion(), outside);
   SetProgramResources(before);
 }
 

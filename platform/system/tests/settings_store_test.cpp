@@ -200,6 +200,35 @@ TEST_F(SettingsStoreTest, ConcurrentWritersInSeveralProcessesLoseNothing) {
   }
 }
 
+// Sixteen processes changing one hive back to back, a value at a time: each change has its turn at
+// the lock within the wait, so none is refused and every value lands.
+TEST_F(SettingsStoreTest, SixteenWritersBackToBackDropNoChange) {
+  constexpr int kWriters = 16, kChanges = 100;
+  std::vector<pid_t> children;
+  for (int w = 0; w < kWriters; ++w) {
+    children.push_back(testing::RunInChild([w] {
+      ResetSettingsCache();
+      int refused = 0;
+      for (int i = 0; i < kChanges; ++i) {
+        RegKey key;
+        if (RegKey::Create(kUser, kRoot, key) != RegStatus::Success ||
+            key.SetDword(Format(u"w%d_%d", w, i), std::uint32_t(i)) != RegStatus::Success)
+          ++refused;
+      }
+      return refused;
+    }));
+  }
+  int refused = 0;
+  for (const pid_t child : children) refused += testing::WaitForChild(child);
+  EXPECT_EQ(refused, 0);
+  ResetSettingsCache();
+  RegKey key;
+  ASSERT_EQ(RegKey::Open(kUser, kRoot, KeyAccess::Read, key), RegStatus::Success);
+  std::uint32_t values = 0;
+  ASSERT_EQ(key.CountEntries(nullptr, &values), RegStatus::Success);
+  EXPECT_EQ(values, std::uint32_t(kWriters * kChanges));
+}
+
 TEST_F(SettingsStoreTest, AReadScopeSeesOneStateOfTheHiveAndThisProcesssChanges) {
   // A record's values are read in a scope: another process's change made meanwhile waits for
   // the scope's end, so the record is never half old and half new; this process's own changes
@@ -467,7 +496,9 @@ TEST_F(SettingsStoreTest, ALockAnotherProgramKeepsIsGivenUpAndTold) {
     ASSERT_TRUE(changed.has_value()) << "the change waited for the lock far past its wait";
     EXPECT_GE(std::chrono::steady_clock::now() - asked, kLockWait);
     EXPECT_EQ(*changed, 0) << "the change was not refused";
-    EXPECT_NE(testing::ReadFile(told).find("another program holds the lock of " + (temp_ / "user.reg").string()),
+    EXPECT_NE(testing::ReadFile(told).find((temp_ / "user.reg").string() +
+                                           ": the settings could not be saved: another program holds its lock " +
+                                           lockFile.string()),
               std::string::npos)
         << testing::ReadFile(told);
     EXPECT_EQ(testing::ReadFile(temp_ / "user.reg"), before);
@@ -491,6 +522,46 @@ TEST_F(SettingsStoreTest, ALockAnotherProgramKeepsIsGivenUpAndTold) {
     EXPECT_EQ(width, 9u);
     std::filesystem::remove(told);
   }
+}
+
+// A lock file at the hive's that is not the user's own (a link, or a file another user put in a
+// shared settings folder): every change fails at once, told once with the planted file's name,
+// and the hive stays as it was.
+TEST_F(SettingsStoreTest, APlantedLockFileFailsChangesAndIsNamed) {
+  ASSERT_EQ(SetWidth(), RegStatus::Success);
+  const std::string before = testing::ReadFile(temp_ / "user.reg");
+  const std::filesystem::path lockFile = temp_ / "user.reg.lock", told = temp_ / "told.txt";
+  struct Case { const char* planted; bool otherUser; RegStatus status; };
+  for (const Case& c : {Case{"a link", false, RegStatus::CantWrite}, Case{"another user's file", true, RegStatus::AccessDenied}}) {
+    SCOPED_TRACE(c.planted);
+    if (c.otherUser && ::geteuid() != 0) continue;  // only root can act as another user here
+    std::filesystem::remove(lockFile);
+    if (c.otherUser) {
+      testing::WriteFile(lockFile, "");
+      ASSERT_EQ(::chown(lockFile.c_str(), 65534, 65534), 0);
+    } else {
+      std::filesystem::create_symlink(temp_ / "elsewhere", lockFile);
+    }
+    const auto changed = SettingsCallApart([] {
+      ResetSettingsCache();
+      const RegStatus first = SetWidth();
+      RegKey k;
+      // The second change is refused as well, and not told again.
+      return RegKey::Open(kUser, kRoot, KeyAccess::ReadWrite, k) == RegStatus::Success &&
+                     k.SetDword(u"Height", 4) != RegStatus::Success
+                 ? first
+                 : RegStatus::Success;
+    }, c.status, told);
+    ASSERT_TRUE(changed.has_value());
+    EXPECT_EQ(*changed, 0);
+    const std::string said = testing::ReadFile(told);
+    const std::string naming = "its lock file " + lockFile.string() + " is not this user's own file";
+    EXPECT_NE(said.find(naming), std::string::npos) << said;
+    EXPECT_EQ(said.find(naming, said.find(naming) + 1), std::string::npos) << "told twice: " << said;
+    EXPECT_EQ(testing::ReadFile(temp_ / "user.reg"), before);
+    EXPECT_FALSE(std::filesystem::exists(temp_ / "elsewhere"));
+  }
+  std::filesystem::remove(lockFile);
 }
 
 // A pipe at the hive's name is refused at once, for reading and for a change, and told; it is
@@ -537,11 +608,15 @@ TEST(SettingsPrivacyTest, AnotherUserCannotHoldTheSettingsLock) {
   const mode_t usual = ::umask(022);
   const std::filesystem::path folder = temp / "config" / "tavik";
   const RegStatus made = SetWidth();
-  // An earlier version's open folder and lock file are closed at the next change.
+  // An earlier version's open folder and lock file are closed at the user's next change (a root
+  // run changes nothing it found).
   ::chmod(folder.c_str(), 0755);
   ::chmod((folder / "user.reg.lock").c_str(), 0644);
-  RegKey key;
-  const RegStatus again = RegKey::Create(kUser, kRoot, key) == RegStatus::Success ? key.SetDword(u"Height", 3) : RegStatus::CantRead;
+  const int again = testing::AsOrdinaryUser(temp / "config", [] {
+    ResetSettingsCache();
+    RegKey key;
+    return RegKey::Create(kUser, kRoot, key) == RegStatus::Success && key.SetDword(u"Height", 3) == RegStatus::Success ? 0 : 1;
+  });
   // A store moved into an open folder keeps its lock file private.
   std::filesystem::create_directory(temp / "moved");
   ::chmod((temp / "moved").c_str(), 0755);
@@ -554,7 +629,7 @@ TEST(SettingsPrivacyTest, AnotherUserCannotHoldTheSettingsLock) {
   const RegStatus fresh = SetWidth();
   ::umask(usual);
   ASSERT_EQ(made, RegStatus::Success);
-  ASSERT_EQ(again, RegStatus::Success);
+  ASSERT_EQ(again, 0);
   ASSERT_EQ(moved, RegStatus::Success);
   ASSERT_EQ(fresh, RegStatus::Success);
   EXPECT_EQ(ModeOf(temp / "fresh"), 0700u);

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <thread>
 #include <vector>
+#include <grp.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -213,6 +214,24 @@ pid_t RunInChild(const std::function<int()>& body) {
     ::_exit(result);  // no atexit handlers of the test program in the child
   }
   return pid;
+}
+
+int AsOrdinaryUser(const std::filesystem::path& folder, const std::function<int()>& body) {
+  if (::geteuid() != 0) return body();
+  const auto giveAll = [&](uid_t user, gid_t group) {
+    std::error_code ec;
+    (void)::lchown(folder.c_str(), user, group);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, ec))
+      (void)::lchown(entry.path().c_str(), user, group);
+  };
+  giveAll(65534, 65534);
+  const int result = WaitForChild(RunInChild([&] {
+    if (::setgroups(0, nullptr) != 0 || ::setresgid(65534, 65534, 65534) != 0 || ::setresuid(65534, 65534, 65534) != 0)
+      return 90;
+    return body();
+  }));
+  giveAll(::getuid(), ::getgid());
+  return result;
 }
 
 int WaitForChild(pid_t pid) {

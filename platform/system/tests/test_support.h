@@ -76,6 +76,10 @@ int WaitForChild(pid_t pid);
 // The same, waiting `limit` at most: nullopt when the child was still running then (it is killed),
 // so that a test of a hang fails with a message rather than at the test run's time-out.
 std::optional<int> WaitForChildWithin(pid_t pid, std::chrono::milliseconds limit);
+// Runs `body` as a user who is not root: in this process when this user is not root, else in a
+// child as user nobody, with `folder` and all in it given to nobody for the while. Its result (0
+// success).
+int AsOrdinaryUser(const std::filesystem::path& folder, const std::function<int()>& body);
 // Sends this process's standard error into `file` (a child's, for a test to read what it told).
 void StandardErrorTo(const std::filesystem::path& file);
 

@@ -1,20 +1,26 @@
 #pragma once
 // A call that must never wait, watched: a test of such a rule fails with its own message when the
-// call hangs, instead of hanging until the test runner's time-out ends the whole program.
+// call hangs, instead of hanging until the test runner's time-out ends the whole program. And the
+// files at a name that such a call meets.
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <future>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -45,6 +51,35 @@ inline bool ReturnsWithoutWaiting(const std::string& what, const std::function<v
   return false;
 }
 
+// The same watch for a call that must stay on the test's own thread (a window's command): while
+// the guard lives, a thread waits `bound` and then runs `release` and fails the test with `what`.
+class HangGuard {
+ public:
+  HangGuard(std::string what, std::function<void()> release, std::chrono::seconds bound = kHangBound)
+      : watcher_([this, what = std::move(what), release = std::move(release), bound] {
+          std::unique_lock<std::mutex> lock(mutex_);
+          if (ended_.wait_for(lock, bound, [this] { return done_; })) return;
+          release();
+          ADD_FAILURE() << what << ": still waiting after " << bound.count() << " s";
+        }) {}
+  ~HangGuard() {
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      done_ = true;
+    }
+    ended_.notify_all();
+    watcher_.join();
+  }
+  HangGuard(const HangGuard&) = delete;
+  HangGuard& operator=(const HangGuard&) = delete;
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable ended_;
+  bool done_ = false;
+  std::thread watcher_;
+};
+
 // The exit status of the child process `pid` (128 + the signal that ended it), waited for within
 // `bound`; past it the test fails with `what`, `release` runs and the child gets another bound
 // before it is killed.
@@ -73,6 +108,33 @@ inline int ExitsWithoutWaiting(const std::string& what, pid_t pid, const std::fu
 inline void OpenWritingEnd(const std::filesystem::path& fifo) {
   const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd >= 0) ::close(fd);
+}
+
+// What a reader of a file the user names must refuse at once, naming the file: a pipe nobody
+// writes to, a folder, /dev/zero (through a link, so that the name ends in the reader's
+// extension) and a sparse file past 2 GiB, each made in `folder` as "<kind><extension>".
+struct HostileFile {
+  std::string what;
+  std::filesystem::path path;
+  // Lets a read that waits on it return (the pipe's writing end opened); nothing for the others.
+  std::function<void()> release;
+};
+inline std::vector<HostileFile> MakeHostileFiles(const std::filesystem::path& folder, const std::string& extension) {
+  std::vector<HostileFile> files;
+  const std::filesystem::path pipe = folder / ("pipe" + extension);
+  if (::mkfifo(pipe.c_str(), 0600) != 0) ADD_FAILURE() << "no pipe made at " << pipe;
+  files.push_back({"a pipe nobody writes to", pipe, [pipe] { OpenWritingEnd(pipe); }});
+  const std::filesystem::path subfolder = folder / ("folder" + extension);
+  std::filesystem::create_directory(subfolder);
+  files.push_back({"a folder", subfolder, [] {}});
+  const std::filesystem::path zero = folder / ("zero" + extension);
+  std::filesystem::create_symlink("/dev/zero", zero);
+  files.push_back({"/dev/zero", zero, [] {}});
+  const std::filesystem::path sparse = folder / ("sparse" + extension);
+  std::ofstream(sparse).close();
+  std::filesystem::resize_file(sparse, (std::uintmax_t(1) << 31) + 4096);
+  files.push_back({"a sparse file of 2 GiB", sparse, [] {}});
+  return files;
 }
 
 }  // namespace plat::testing

@@ -654,6 +654,7 @@ TEST(ListControlsTest, ListViewAndSortedListBoxReportSelections) {
 }  // namespace plat
 
 #include <QMessageBox>
+#include <QWindow>
 #include <QPushButton>
 #include <QTimer>
 
@@ -690,6 +691,46 @@ TEST(MessageBoxTest, TheRealBoxOffersTheButtonSetWithItsDefaultAndReturnsThePres
     });
     EXPECT_EQ(MessageBox(nullptr, u"Really?", u"Caption", c.flags | MB_ICONQUESTION), c.answer);
     EXPECT_TRUE(checked);
+  }
+}
+
+// A key held since before a box came up (the press that led to it) answers nothing: its repeats
+// are no press. A fresh press answers, whatever kind of box it is and whichever key answers it.
+TEST(MessageBoxTest, AHeldKeyIsOnePressInEveryKindOfBox) {
+  const struct {
+    unsigned flags;
+    Qt::Key key;
+    const char* text;
+    int answer;
+  } cases[] = {
+      {MB_OK, Qt::Key_Return, "\r", IDOK},
+      {MB_OK, Qt::Key_Escape, "\x1b", IDOK},
+      {MB_OKCANCEL, Qt::Key_Escape, "\x1b", IDCANCEL},
+      {MB_YESNO | MB_DEFBUTTON2, Qt::Key_Return, "\r", IDNO},
+      {MB_YESNO, Qt::Key_Y, "y", IDYES},
+      {MB_YESNOCANCEL, Qt::Key_N, "n", IDNO},
+      {MB_RETRYCANCEL, Qt::Key_Return, "\r", IDRETRY},
+      {MB_ABORTRETRYIGNORE | MB_DEFBUTTON3, Qt::Key_Return, "\r", IDIGNORE},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.flags);
+    SCOPED_TRACE(c.key);
+    bool upAfterRepeats = false;
+    QTimer::singleShot(0, [&] {
+      QWidget* box = QApplication::activeModalWidget();
+      ASSERT_NE(box, nullptr);
+      box->activateWindow();
+      QApplication::setActiveWindow(box);
+      QWindow* window = box->windowHandle();
+      for (int repeat = 0; repeat < 3; ++repeat)
+        qt_handleKeyEvent(window, QEvent::KeyPress, c.key, Qt::NoModifier, c.text, true);
+      upAfterRepeats = box->isVisible();
+      qt_handleKeyEvent(window, QEvent::KeyRelease, c.key, Qt::NoModifier, c.text, false);
+      qt_handleKeyEvent(window, QEvent::KeyPress, c.key, Qt::NoModifier, c.text, false);
+      qt_handleKeyEvent(window, QEvent::KeyRelease, c.key, Qt::NoModifier, c.text, false);
+    });
+    EXPECT_EQ(MessageBox(nullptr, u"Held?", u"Caption", c.flags), c.answer);
+    EXPECT_TRUE(upAfterRepeats);
   }
 }
 

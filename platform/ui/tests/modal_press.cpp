@@ -24,4 +24,16 @@ void PressWhenModalUp(const QString& button, std::function<void(QWidget*)> befor
   timer->start(5);
 }
 
+void DriveWhenModalUp(std::function<void(QWidget*)> drive, QWidget* over) {
+  auto* timer = new QTimer;
+  QObject::connect(timer, &QTimer::timeout, timer, [timer, drive, over] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || modal == over || !modal->isVisible()) return;
+    timer->stop();
+    timer->deleteLater();
+    drive(modal);
+  });
+  timer->start(5);
+}
+
 }  // namespace plat::test

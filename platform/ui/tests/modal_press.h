@@ -13,5 +13,8 @@ namespace plat::test {
 // Presses the visible button whose text (without '&') is `button` on the active modal window as
 // soon as one is up; `before` runs on that window first.
 void PressWhenModalUp(const QString& button, std::function<void(QWidget*)> before = {});
+// Runs `drive` on the active modal window as soon as one other than `over` is up (a dialog that a
+// press on `over` opens); `drive` ends it.
+void DriveWhenModalUp(std::function<void(QWidget*)> drive, QWidget* over = nullptr);
 
 }  // namespace plat::test

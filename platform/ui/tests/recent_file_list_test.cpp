@@ -1,6 +1,7 @@
 // The recent-file list: newest first, an entry listed again moves up, the oldest falls off, the
 // list survives in the settings, and long paths are shortened for the menu.
 
+#include <sys/inotify.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -57,6 +58,46 @@ TEST_F(RecentFiles, NewestFirstKeptInTheSettings) {
   EXPECT_EQ(stored.QueryString(u"File1", value), plat::RegStatus::Success);
   EXPECT_EQ(value, u"/e.lpb");
   EXPECT_NE(stored.QueryString(u"File4", value), plat::RegStatus::Success) << "a removed entry leaves no value";
+}
+
+// Each update of the list (a file opened, an entry removed) is one write of the settings, however
+// many entries move: counted as the hive file's replacements in its folder.
+TEST_F(RecentFiles, AnUpdateIsOneWriteOfTheSettings) {
+  const std::u16string key = u"Software\\Test\\Recent File List";
+  plat::RecentFileList list(key, 4, 30);
+  for (const char16_t* path : {u"/a.lpb", u"/b.lpb", u"/c.lpb"}) list.Add(path);
+  const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(::inotify_add_watch(watch, folder_.c_str(), IN_MOVED_TO), 0);
+  const auto writes = [&] {
+    int count = 0;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;) {
+      for (char* at = buffer; at < buffer + n;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(at);
+        if (event->len > 0 && std::string(event->name) == "user.reg") ++count;
+        at += sizeof(inotify_event) + event->len;
+      }
+    }
+    return count;
+  };
+  list.Add(u"/d.lpb");  // every entry moves down
+  EXPECT_EQ(writes(), 1);
+  list.Add(u"/c.lpb");
+  EXPECT_EQ(writes(), 1);
+  list.Remove(0);
+  EXPECT_EQ(writes(), 1);
+  list.Add(u"/e.lpb");
+  EXPECT_EQ(writes(), 1);
+  list.Add(u"/e.lpb");  // already first: nothing to write
+  EXPECT_EQ(writes(), 0);
+  ::close(watch);
+  plat::RecentFileList again(key, 4, 30);
+  again.ReadList();
+  ASSERT_EQ(again.GetSize(), 4);
+  EXPECT_EQ(again[0], u"/e.lpb");
+  EXPECT_EQ(again[1], u"/d.lpb");
+  EXPECT_EQ(again[3], u"/a.lpb");
 }
 
 TEST_F(RecentFiles, MenuNamesAreShortenedAndNumbered) {

@@ -1,5 +1,8 @@
 #include "platform/ui/tests/window_press.h"
 
+#include <iterator>
+
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCursor>
 #include <QTest>
@@ -8,9 +11,17 @@
 #include <gtest/gtest.h>
 
 namespace plat::test {
-namespace {
+QWidget* ControlIn(QWidget* window, unsigned id) {
+  for (QWidget* w : window->findChildren<QWidget*>())
+    if (w->property("controlId").toUInt() == id) return w;
+  return nullptr;
+}
 
-}  // namespace
+QWidget* ButtonIn(QWidget* window, const QString& text) {
+  for (QAbstractButton* b : window->findChildren<QAbstractButton*>())
+    if (b->text().remove('&') == text && b->isVisible()) return b;
+  return nullptr;
+}
 
 QPoint PointOfControl(QWidget* w, QPoint at) {
   if (at == QPoint(-1, -1)) at = w->rect().center();
@@ -35,10 +46,30 @@ QWindow* ActivateWindowOf(QWidget* w) {
   return top->windowHandle();
 }
 
-void PressAt(QWidget* w, QPoint at) {
+void PressAt(QWidget* w, QPoint at) { PressAt(w, at, Qt::NoModifier); }
+
+void PressAt(QWidget* w, QPoint at, Qt::KeyboardModifiers held) {
+  if (!w) {
+    ADD_FAILURE() << "nothing to press";
+    return;
+  }
   // A greyed control is pressed too: its window may hear the press through it.
   EXPECT_TRUE(w->isVisible()) << "a hidden control";
-  QTest::mouseClick(ActivateWindowOf(w), Qt::LeftButton, Qt::NoModifier, PointOfControl(w, at));
+  QTest::mouseClick(ActivateWindowOf(w), Qt::LeftButton, held, PointOfControl(w, at));
+}
+
+void HoldKeys(QWidget* w, std::initializer_list<Qt::Key> keys, bool shift) {
+  QWindow* window = ActivateWindowOf(w);
+  const Qt::KeyboardModifiers held = shift ? Qt::ShiftModifier : Qt::NoModifier;
+  if (shift) QTest::keyPress(window, Qt::Key_Shift, held);
+  for (Qt::Key k : keys) QTest::keyPress(window, k, held);
+}
+
+void LetGoKeys(QWidget* w, std::initializer_list<Qt::Key> keys, bool shift) {
+  QWindow* window = ActivateWindowOf(w);
+  const Qt::KeyboardModifiers held = shift ? Qt::ShiftModifier : Qt::NoModifier;
+  for (auto k = std::rbegin(keys); k != std::rend(keys); ++k) QTest::keyRelease(window, *k, held);
+  if (shift) QTest::keyRelease(window, Qt::Key_Shift, Qt::NoModifier);
 }
 
 void HoldAt(QWidget* w, QPoint at) {

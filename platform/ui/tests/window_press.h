@@ -2,13 +2,22 @@
 // Shared by tests that press, hover and type as a user does: through the window system's input
 // path on the control's top-level window, so that the window's own hit test finds the control.
 
+#include <initializer_list>
+
 #include <QImage>
 #include <QPoint>
+#include <QString>
 
 class QWidget;
 class QWindow;
 
 namespace plat::test {
+
+// The control of id `id` in `window` (of any library of the process), found through the toolkit;
+// null when it has none.
+QWidget* ControlIn(QWidget* window, unsigned id);
+// The shown button of `window` whose text (without '&') is `text`; null when it has none.
+QWidget* ButtonIn(QWidget* window, const QString& text);
 
 // The top-level window of `w` made the active one, as a user's click on it makes it.
 QWindow* ActivateWindowOf(QWidget* w);
@@ -20,6 +29,12 @@ QWindow* ActivateWindowOf(QWidget* w);
 QPoint PointOfControl(QWidget* w, QPoint at = QPoint(-1, -1));
 // A left click on `w` at `at` (its own coordinates; its centre when omitted).
 void PressAt(QWidget* w, QPoint at = QPoint(-1, -1));
+// The same click made while the modifier keys `held` are down.
+void PressAt(QWidget* w, QPoint at, Qt::KeyboardModifiers held);
+// The keys pressed one after another in the window of `w` and held (Shift first, when `shift`), as a
+// user holds a chord; LetGoKeys releases them, the last first.
+void HoldKeys(QWidget* w, std::initializer_list<Qt::Key> keys, bool shift);
+void LetGoKeys(QWidget* w, std::initializer_list<Qt::Key> keys, bool shift);
 // The left button pressed on `w` at `at` and held; let go by ReleaseAt.
 void HoldAt(QWidget* w, QPoint at = QPoint(-1, -1));
 void ReleaseAt(QWidget* w, QPoint at = QPoint(-1, -1));

@@ -2,7 +2,12 @@
 // scroll bars, the scroll view, painting and pictures.
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -21,7 +26,11 @@
 #include "platform/ui/frame_window.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/paint_surface.h"
+#include "platform/ui/recent_file_list.h"
 #include "platform/ui/tests/ui_test_support.h"
+#include "platform/ui/tests/window_press.h"
+#include "platform/system/atomic_file.h"
+#include "platform/system/settings_store.h"
 
 namespace plat {
 namespace {
@@ -356,6 +365,81 @@ TEST(WindowTest, EveryHandlerTheToolkitCallsIsStoppedWithAMessageWhenItFails) {
     EXPECT_NE(said[0].find(FromUtf8(std::string("failed in ") + c.handler)), std::u16string::npos);
     EXPECT_TRUE(w.IsWindow());
   }
+}
+
+// A window whose press does what an open does to the settings: several changes, the recent-file
+// list's among them.
+class SettingsWriter : public Window {
+ public:
+  void OnLButtonDown(unsigned, Point) override {
+    const std::uint32_t press = presses++;
+    RecentFileList recent(u"Software\\Test\\Recent File List", 4, 30);
+    recent.Add(u"/labels/a.lpb");
+    RegKey key;
+    if (RegKey::Create(Hive::CurrentUser, u"Software\\Test\\Settings", key) != RegStatus::Success) return;
+    for (std::uint32_t n = 0; n < 4; ++n) key.SetDword(u"Value" + FromUtf8(std::to_string(n)), n + press);
+  }
+  std::uint32_t presses = 1;
+};
+
+// Another program holding the settings' lock and hanging: a press that makes several changes waits
+// for it once and tells the user once, in one box, which file keeps the settings and what holds it;
+// the next press waits once more but tells nothing new; once the holder is gone, the changes land.
+TEST(WindowTest, SettingsNotSavedAreToldOnceAndWaitedForOnce) {
+  const std::filesystem::path folder =
+      std::filesystem::path(::testing::TempDir()) / ("settings_told_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  ::setenv("TAVIK_SETTINGS_DIR", folder.c_str(), 1);
+  ResetSettingsCache();
+  const std::filesystem::path hive = SettingsFilePath(Hive::CurrentUser);
+  const std::filesystem::path lockFile = hive.native() + ".lock";
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t holder = ::fork();
+  if (holder == 0) {
+    BoundedLock lock(lockFile, std::chrono::milliseconds(0));
+    if (lock.locked() && ::write(ready[1], "x", 1) == 1) ::pause();
+    ::_exit(1);
+  }
+  char byte = 0;
+  ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+  static int waits = 0;
+  waits = 0;
+  SetLockWaitHook([](std::chrono::milliseconds) {
+    ++waits;
+    return std::chrono::milliseconds(0);  // the wait runs its course at once
+  });
+  test::MessageBoxRecorder boxes;
+  SettingsWriter w;
+  ASSERT_TRUE(w.Create(nullptr, {0, 0, 200, 100}, WS_VISIBLE));
+  test::PressAt(w.widget());
+  EXPECT_EQ(waits, 1);
+  ASSERT_EQ(boxes.boxes.size(), 1u);
+  EXPECT_NE(boxes.boxes[0].text.find(hive.u16string()), std::u16string::npos);
+  EXPECT_NE(boxes.boxes[0].text.find(u"another program holds its lock " + lockFile.u16string()), std::u16string::npos)
+      << ToUtf8(boxes.boxes[0].text);
+  EXPECT_EQ(boxes.boxes[0].flags & MB_ICONMASK, MB_ICONEXCLAMATION);
+  test::PressAt(w.widget());
+  EXPECT_EQ(waits, 2);
+  EXPECT_EQ(boxes.boxes.size(), 1u);
+
+  ::kill(holder, SIGKILL);
+  ::waitpid(holder, nullptr, 0);
+  ::close(ready[0]);
+  ::close(ready[1]);
+  test::PressAt(w.widget());
+  SetLockWaitHook(nullptr);
+  EXPECT_EQ(waits, 2);
+  EXPECT_EQ(boxes.boxes.size(), 1u);
+  ResetSettingsCache();
+  RegKey key;
+  std::uint32_t value = 0;
+  ASSERT_EQ(RegKey::Open(Hive::CurrentUser, u"Software\\Test\\Settings", KeyAccess::Read, key), RegStatus::Success);
+  EXPECT_EQ(key.QueryDword(u"Value3", value), RegStatus::Success);
+  EXPECT_EQ(value, 6u);
+  ::unsetenv("TAVIK_SETTINGS_DIR");
+  ResetSettingsCache();
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // Runs on any platform Qt offers (QT_QPA_PLATFORM=offscreen needs no display).
 
 #include <cstdio>
+#include "platform/base/command_line.h"
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -12,6 +14,15 @@
 #include "platform/ui/message_box.h"
 
 int main(int argc, char** argv) {
+  if (plat::AsksForHelp({argv + 1, argv + argc})) {
+    std::fputs("Usage: tavik_ui_render DIALOG-ID OUT.PNG [LANGUAGE]\n"
+               "Draws the dialog template DIALOG-ID of a resource set (LANGUAGE, Eng by default) into\n"
+               "the picture OUT.PNG, without running the program that shows it.\n"
+               "\n"
+               "  --help  show this help and end\n",
+               stdout);
+    return 0;
+  }
   if (argc < 3) {
     std::fprintf(stderr, "usage: %s <dialog id> <out.png> [language, default Eng]\n", argv[0]);
     return 2;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "platform/base/text.h"
@@ -14,6 +15,7 @@
 #include "platform/workbook/workbook.h"
 #include "platform/workbook/zip_package.h"
 #include "platform/system/tests/processor_time.h"
+#include "platform/system/tests/watchdog.h"
 
 namespace {
 
@@ -273,6 +275,26 @@ TEST_F(WorkbookTest, OneLongSharedStringShownByManyCellsPassesTheTextBound) {
   ASSERT_TRUE(many);
   EXPECT_FALSE(many->ReadSheet(0, &cells, &error));
   EXPECT_EQ(error, "the sheet is too large");
+}
+
+TEST_F(WorkbookTest, ANameThatIsNoWorkbookFileIsRefusedBeforeTheLibrariesSeeIt) {
+  const char* const reasons[] = {"not a regular file", "is a folder", "not a regular file", "larger than"};
+  for (const char* extension : {".xlsx", ".xls"}) {
+    const fs::path folder = folder_ / (std::string("hostile") + extension);
+    fs::create_directory(folder);
+    const std::vector<plat::testing::HostileFile> files = plat::testing::MakeHostileFiles(folder, extension);
+    ASSERT_EQ(files.size(), std::size(reasons));
+    for (std::size_t i = 0; i < files.size(); ++i) {
+      SCOPED_TRACE(std::string(extension) + ": " + files[i].what);
+      std::string error;
+      bool opened = true;
+      EXPECT_TRUE(plat::testing::ReturnsWithoutWaiting(
+          files[i].what, [&] { opened = plat::Workbook::Open(files[i].path, &error) != nullptr; }, files[i].release));
+      EXPECT_FALSE(opened);
+      EXPECT_NE(error.find(reasons[i]), std::string::npos) << error;
+    }
+    fs::remove_all(folder);
+  }
 }
 
 TEST(ColumnLetters, CountInBijectiveBase26) {

@@ -32,7 +32,9 @@ TEST(TcpConnectionTest, ResolvesHostsAndPorts) {
   struct Case { const char16_t* host; std::uint32_t port; bool ok; std::uint32_t address; };
   const Case cases[] = {
       {u"127.0.0.1", 9100, true, kLoopback},
-      {u"127.1", 515, true, kLoopback},       // dotted forms of the classic parser
+      {u"127.0.0.010", 515, true, kLoopback + 9},  // a leading zero is decimal, as the port page reads it
+      {u"127.1", 515, false, 0},              // the classic parsers' short and octal forms are no address
+      {u"0x7f.0.0.1", 515, false, 0},
       {u"localhost", 9100, true, kLoopback},  // names go to the resolver
       {u"", 9100, false, 0},
       {u"127.0.0.1", 0, false, 0},

@@ -3,11 +3,21 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/base/command_line.h"
 #include "platform/base/text.h"
 #include "platform/spool/port_monitors.h"
 #include "portmonitor/monitor/xcv_records.h"
 
-int main() {
+int main(int argc, char** argv) {
+  if (plat::AsksForHelp({argv + 1, argv + argc})) {
+    std::fputs("Usage: qlport_spool_probe\n"
+               "A second process for the port user-interface tests: prints every port a newly started\n"
+               "spooler sees, one \"name host-address\" line each.\n"
+               "\n"
+               "  --help  show this help and end\n",
+               stdout);
+    return 0;
+  }
   std::vector<plat::PortEntry> ports;
   if (plat::EnumPorts(ports) != 0) return 1;
   for (const plat::PortEntry& p : ports) {

@@ -251,8 +251,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Refusal{u"NEW", {u"10", u"256", u"0", u"1"}, kRangeMessage, kRange0, kSecondOctetEdit},
                       Refusal{u"NEW", {u"127", u"0", u"0", u"1"}, kReservedAddressMessage, {}, kFirstOctetEdit},
                       Refusal{u"NEW", {u"10", u"0", u"0", u"255"}, kReservedAddressMessage, {}, kFourthOctetEdit},
-                      Refusal{u"NEW", {u"10", u"", u"0", u"1"}, kNoAddressMessage, {}, kSecondOctetEdit},
-                      Refusal{u"NEW", {u"10", u"0", u"0", u"09"}, kBadAddressMessage, {}, kFirstOctetEdit}));
+                      Refusal{u"NEW", {u"10", u"", u"0", u"1"}, kNoAddressMessage, {}, kSecondOctetEdit}));
 
 void ClickField(plat::Dialog& page, unsigned id) { plat::test::PressAt(page.GetDlgItem(id)->widget()); }
 
@@ -379,12 +378,14 @@ TEST_F(PortUiTest, AddressesAtTheEdgesOfTheRangesAreTaken) {
   struct Case { const char16_t* suffix; std::array<const char16_t*, 4> octets; const char* host; };
   for (const Case& c : {Case{u"LOW", {u"1", u"0", u"0", u"0"}, "1.0.0.0"},
                         Case{u"HIGH", {u"223", u"255", u"255", u"254"}, "223.255.255.254"},
-                        Case{u"OCTAL", {u"10", u"0", u"0", u"010"}, "10.0.0.010"}}) {
+                        // A leading zero is a decimal digit, here as where the monitor reads the address.
+                        Case{u"ZEROS", {u"10", u"0", u"0", u"010"}, "10.0.0.010"},
+                        Case{u"NINE", {u"10", u"0", u"0", u"09"}, "10.0.0.09"}}) {
     SCOPED_TRACE(c.host);
     ASSERT_TRUE(AddThroughDialog(c.suffix, c.octets));
   }
-  // Ports are listed in name order.
-  EXPECT_EQ(Probe(), "KELTCP_HIGH 223.255.255.254\nKELTCP_LOW 1.0.0.0\nKELTCP_OCTAL 10.0.0.010\n");
+  // Ports are listed in name order, with the address as typed.
+  EXPECT_EQ(Probe(), "KELTCP_HIGH 223.255.255.254\nKELTCP_LOW 1.0.0.0\nKELTCP_NINE 10.0.0.09\nKELTCP_ZEROS 10.0.0.010\n");
 }
 
 TEST_F(PortUiTest, TheChordShowsTheHiddenLinesAndTheOptionButton) {
@@ -617,6 +618,44 @@ TEST_F(PortUiTest, ConfiguringWaitsForTheJobOnThePortAndAFilePortSkipsTheAddress
   job.join();
   EXPECT_TRUE(shown);
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250));  // after the job
+}
+
+// A caller that must not wait on a printer (the command line) bounds the wait for the job on the
+// port: past it the call fails with ERROR_PRINT_MONITOR_IN_USE, the page never shown, the port
+// untouched.
+TEST_F(PortUiTest, ABoundedWaitForTheJobOnThePortGivesUp) {
+  ASSERT_TRUE(AddThroughDialog(u"DOOR", {u"192", u"0", u"2", u"10"}));
+  plat::XcvChannel* channel = nullptr;
+  ASSERT_EQ(plat::OpenXcv(u",XcvPort KELTCP_DOOR", true, &channel), 0u);
+  std::vector<std::uint8_t> answer(kFullPortRecordSize);
+  std::uint32_t status = 1;
+  const auto request = ConfigInfoRequest();
+  ASSERT_EQ(plat::XcvData(channel, u"GetConfigInfo", request.data(), std::uint32_t(request.size()), answer.data(),
+                          std::uint32_t(answer.size()), nullptr, &status), 0u);
+  PortConfig config;
+  ASSERT_EQ(ReadPortConfigRecord(answer, &config), 0u);
+  config.property.kind = kPortKindFile;
+  SetFieldText(config.property.fileFolder, plat::FromUtf8((folder_ / "spool").string()));
+  const auto file = FullPortRecord(u"KELTCP_DOOR", config.property, 0x203A);
+  ASSERT_EQ(plat::XcvData(channel, u"ConfigPort", file.data(), std::uint32_t(file.size()), nullptr, 0, nullptr,
+                          &status), 0u);
+  plat::CloseXcv(channel);
+  plat::PortLease lease;
+  ASSERT_EQ(plat::AcquirePort(u"KELTCP_DOOR", lease), 0u);
+  ASSERT_TRUE(lease.functions->StartDocPort(lease.port, u"P", 0, 1, nullptr));
+  bool shown = false;
+  plat::ScopedPropertySheetHook hook([&](plat::PropertySheet& s) {
+    shown = true;
+    s.PressButton(plat::PSBTN_CANCEL);
+  });
+  SetBusyPortWait(std::chrono::milliseconds(300));
+  EXPECT_FALSE(ConfigurePortUI(nullptr, nullptr, u"KELTCP_DOOR"));
+  EXPECT_EQ(plat::GetLastError(), plat::ERROR_PRINT_MONITOR_IN_USE);
+  SetBusyPortWait(std::nullopt);
+  EXPECT_FALSE(shown);
+  lease.functions->EndDocPort(lease.port);
+  lease = plat::PortLease();
+  EXPECT_EQ(Probe(), "KELTCP_DOOR 192.0.2.10\n");
 }
 
 TEST(PortUiHelpersTest, ParseDecimalAndAddressText) {

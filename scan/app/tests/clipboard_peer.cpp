@@ -9,6 +9,8 @@
 //
 // The runtime folder and the settings store come from the environment the test gives.
 
+#include <cstdio>
+#include "platform/base/command_line.h"
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -38,6 +40,15 @@ int Fail(const char* what) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (plat::AsksForHelp({argv + 1, argv + argc})) {
+    std::fputs("Usage: tavikscan_clipboard_peer copy | paste OUT\n"
+               "A second scan program for the desktop clipboard test: copies two loops to the\n"
+               "display's clipboard, or pastes and writes what it got into OUT.\n"
+               "\n"
+               "  --help  show this help and end\n",
+               stdout);
+    return 0;
+  }
   if (argc < 2) return Fail("usage: copy | paste <out>");
   const std::string mode = argv[1];
   plat::ScopedMessageBoxHook say([](const plat::MessageBoxRequest& r) {

@@ -14,13 +14,16 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <thread>
 
 #include <gtest/gtest.h>
 
+#include "platform/base/path.h"
 #include "platform/base/text.h"
 #include "platform/system/resources.h"
 #include "platform/system/tests/test_support.h"
+#include "platform/system/tests/watchdog.h"
 #include "platform/ui/common_dialogs.h"
 #include "platform/ui/local_server.h"
 #include "platform/ui/message_box.h"
@@ -150,6 +153,44 @@ TEST_F(ScanProgram, ReadsAPictureAndSavesItThresholdedAsA1BitBmp) {
                             "sys.exit(0 if bad == 0 else 1)\" '" + picture.string() + "' '" + saved.string() + ".bmp'";
   EXPECT_EQ(std::system(check.c_str()), 0);
   EXPECT_FALSE(frame.GetDocument()->IsPictureModified());
+  app.ExitInstance();
+}
+
+TEST_F(ScanProgram, ANameThatIsNoPictureFileIsRefusedAtOnceNamingItAndWhy) {
+  CTavikScanApp app({}, Services());
+  ASSERT_TRUE(app.InitInstance());
+  CMainFrame& frame = *app.GetMainFrame();
+  std::vector<std::u16string> messages;
+  plat::ScopedMessageBoxHook boxes([&](const plat::MessageBoxRequest& r) {
+    messages.push_back(r.text);
+    return plat::IDOK;
+  });
+  std::u16string chosen;
+  plat::CommonDialogHooks hooks;
+  hooks.file = [&](const plat::FileDialogRequest&) {
+    plat::FileDialogResult r;
+    r.ok = true;
+    r.files = {chosen};
+    return r;
+  };
+  plat::ScopedCommonDialogHooks dialogs(hooks);
+  const char* const reasons[] = {"not a regular file", "is a folder", "not a regular file", "larger than"};
+  const std::vector<plat::testing::HostileFile> files = plat::testing::MakeHostileFiles(folder_.path(), ".tif");
+  ASSERT_EQ(files.size(), std::size(reasons));
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    SCOPED_TRACE(files[i].what);
+    chosen = plat::FromFileSystemPath(files[i].path);
+    messages.clear();
+    {
+      const plat::testing::HangGuard guard(files[i].what, files[i].release);
+      frame.SendMessage(plat::WM_COMMAND, ID_FILE_READ_IMAGE);
+    }
+    ASSERT_EQ(messages.size(), 1u);
+    const std::string text = plat::ToUtf8(messages[0]);
+    EXPECT_NE(text.find(files[i].path.string() + "\n"), std::string::npos) << text;
+    EXPECT_NE(text.find(reasons[i]), std::string::npos) << text;
+    EXPECT_FALSE(frame.GetDocument()->HasPicture());
+  }
   app.ExitInstance();
 }
 

@@ -239,8 +239,12 @@ TEST_F(ScanProgram, SymbolsOnAFreshInstallationGoToTheUsersDataFolder) {
   const fs::path data = folder_ / "data";
   ::setenv("XDG_DATA_HOME", data.c_str(), 1);
   std::vector<std::u16string> messages;
+  int languageTold = 0;
   plat::ScopedMessageBoxHook boxes([&](const plat::MessageBoxRequest& r) {
-    messages.push_back(r.text);
+    // The library reads the installed model when it is loaded, before this test's store exists:
+    // its language is told missing once at most, and it goes on in English.
+    if (r.text.starts_with(u"Unable to apply the selected language")) ++languageTold;
+    else messages.push_back(r.text);
     return plat::IDOK;
   });
   {
@@ -278,6 +282,7 @@ TEST_F(ScanProgram, SymbolsOnAFreshInstallationGoToTheUsersDataFolder) {
   }
   ::unsetenv("XDG_DATA_HOME");
   EXPECT_FALSE(fs::exists(folder_ / "Symbol"));
+  EXPECT_LE(languageTold, 1);
 }
 
 // Clicks the menu bar's `menu` and then its `item`, where a user clicks them.

@@ -8,6 +8,8 @@
 // environment the test gives.
 
 #include <cstdio>
+#include "platform/base/command_line.h"
+#include <cstdio>
 
 #include "platform/base/text.h"
 #include "platform/ui/message_box.h"
@@ -15,7 +17,16 @@
 #include "scan/app/tavik_scan_app.h"
 #include "scan/app/tests/symbol_record.h"
 
-int main() {
+int main(int argc, char** argv) {
+  if (plat::AsksForHelp({argv + 1, argv + argc})) {
+    std::fputs("Usage: tavikscan_send_peer\n"
+               "The scan program closing with an outline, for the test of the road to a design\n"
+               "window: it answers Yes to sending the symbol and says each message it was shown.\n"
+               "\n"
+               "  --help  show this help and end\n",
+               stdout);
+    return 0;
+  }
   plat::ScopedMessageBoxHook say([](const plat::MessageBoxRequest& r) {
     std::printf("message: %s\n", plat::ToUtf8(r.text).c_str());
     std::fflush(stdout);

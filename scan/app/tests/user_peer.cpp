@@ -11,6 +11,8 @@
 //
 // The settings, data and runtime folders are the user's, from the environment the test gives.
 
+#include <cstdio>
+#include "platform/base/command_line.h"
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -97,7 +99,16 @@ void Answer(std::vector<std::function<void(QDialog&)>> steps, const std::functio
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (plat::AsksForHelp({argv + 1, argv + argc})) {
+    std::fputs("Usage: tavikscan_user_peer\n"
+               "The scan program as a user who is not root meets it on a fresh installation, for the\n"
+               "test that runs it under that user's id; it says what it met, a line each.\n"
+               "\n"
+               "  --help  show this help and end\n",
+               stdout);
+    return 0;
+  }
   plat::ScopedMessageBoxHook say([](const plat::MessageBoxRequest& r) {
     std::printf("message: %s\n", plat::ToUtf8(r.text).c_str());
     std::fflush(stdout);

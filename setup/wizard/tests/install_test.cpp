@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -19,6 +20,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QEventLoop>
+#include <QImage>
+#include <QLabel>
+#include <QRegularExpression>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
@@ -41,6 +46,7 @@
 #include "platform/ui/tests/window_press.h"
 #include "platform/ui/ui_types.h"
 #include "portmonitor/monitor/port_property.h"
+#include "portmonitor/ui/tests/port_page_keys.h"
 #include "setup/wizard/progress_sheet.h"
 #include "setup/wizard/setup_app.h"
 #include "setup/wizard/tests/wizard_support.h"
@@ -64,15 +70,17 @@ std::string Output(const std::string& command) {
 }
 
 
-// The port monitor's Add Port dialog, answered through the toolkit once it is up: the address
-// typed into its four fields, then OK (or Cancel).
-void AnswerAddPortDialog(const std::array<const char*, 4>& octets, bool ok = true) {
+// The port monitor's Add Port dialog, answered through the toolkit once it is up: `first` done on
+// it, the address typed into its four fields, then OK (or Cancel).
+void AnswerAddPortDialog(const std::array<const char*, 4>& octets, bool ok = true,
+                         std::function<void(QWidget*)> first = {}) {
   auto* timer = new QTimer;
-  QObject::connect(timer, &QTimer::timeout, timer, [timer, octets, ok] {
+  QObject::connect(timer, &QTimer::timeout, timer, [timer, octets, ok, first] {
     QWidget* modal = QApplication::activeModalWidget();
     if (!modal || modal->windowTitle() != "Kel QLP-K9 TCP/IP Port") return;
     timer->stop();
     timer->deleteLater();
+    if (first) first(modal);
     const unsigned fields[] = {1009, 1035, 1039, 1040};
     for (QLineEdit* e : modal->findChildren<QLineEdit*>())
       for (int i = 0; i < 4; ++i)
@@ -83,12 +91,92 @@ void AnswerAddPortDialog(const std::array<const char*, 4>& octets, bool ok = tru
   timer->start(5);
 }
 
+// What a user reads on a page: no sentence runs into the next ("[Install].Starts"), and the
+// colons that end the labels of a column stand one under another.
+void ExpectReadablePage(plat::Dialog* page) {
+  QWidget* w = page->widget();
+  const QImage shot = w->grab().toImage();
+  std::vector<int> colons;
+  for (QLabel* label : w->findChildren<QLabel*>()) {
+    if (!label->isVisible()) continue;
+    const QString text = label->text();
+    EXPECT_FALSE(QRegularExpression("[a-z\\]\\)][.][A-Z]").match(text).hasMatch()) << text.toStdString();
+    if (!text.endsWith(':')) continue;
+    // The colon is the label's rightmost ink.
+    const QRect r(label->mapTo(w, QPoint(0, 0)), label->size());
+    const QRgb ground = shot.pixel(r.topLeft());
+    int right = -1;
+    for (int x = r.right(); x >= r.left() && right < 0; --x)
+      for (int y = r.top(); y <= r.bottom(); ++y)
+        if (shot.pixel(x, y) != ground) {
+          right = x;
+          break;
+        }
+    colons.push_back(right);
+  }
+  for (int x : colons) EXPECT_EQ(x, colons.front()) << "a colon out of line";
+}
+
+// The wizard's own sheets go to `drive`. The sheet hook sees every sheet of the process, the port
+// monitor library's too: its Add Port sheet runs until the answer through the toolkit
+// (AnswerAddPortDialog) ends it, as a user's does.
+plat::PropertySheetHook WizardSheets(plat::PropertySheetHook drive) {
+  return [drive](plat::PropertySheet& s) {
+    if (!s.GetWindowText().ends_with(u"TCP/IP Port")) return drive(s);
+    while (s.IsWindowVisible()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  };
+}
+
+// A wizard sheet's logo `id`: one pixel larger than the picture on every side at the left end of
+// the button row, as far from the left edge as Cancel is from the right one and level with it; a
+// click on it, where a user clicks, opens the version dialog.
+void ExpectSheetLogo(plat::PropertySheet& s, unsigned id) {
+  QWidget* sheet = s.widget();
+  QWidget* logo = nullptr;
+  for (QWidget* child : sheet->findChildren<QWidget*>())
+    if (const plat::Window* w = plat::Window::FromWidget(child); w && w->GetDlgCtrlID() == id && w->GetParent() == &s) logo = child;
+  ASSERT_NE(logo, nullptr) << id;
+  QAbstractButton* cancel = nullptr;
+  for (QAbstractButton* b : sheet->findChildren<QAbstractButton*>())
+    if (b->text() == "Cancel") cancel = b;
+  ASSERT_NE(cancel, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
+  const QImage picture(QString(TAVIK_RESOURCE_DIR) + "/kpssetup64/Eng/bitmaps/logo.png");
+  EXPECT_EQ(logo->size(), picture.size() + QSize(2, 2));
+  const QRect at(logo->mapTo(sheet, QPoint(0, 0)), logo->size());
+  const QRect button(cancel->mapTo(sheet, QPoint(0, 0)), cancel->size());
+  EXPECT_EQ(at.left(), sheet->width() - 1 - button.right()) << id;
+  EXPECT_NEAR(at.center().y(), button.center().y(), 1) << id;
+  // The picture one pixel in from the edges, its light grey left to the sheet behind it.
+  const QImage shown = logo->grab().toImage();
+  int drawn = 0, wrong = 0;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) {
+      const QRgb want = picture.pixel(x, y) & 0xFFFFFF, got = shown.pixel(x + 1, y + 1) & 0xFFFFFF;
+      if (want == (qRgb(192, 192, 192) & 0xFFFFFF)) continue;
+      ++drawn;
+      wrong += got != want;
+    }
+  EXPECT_GT(drawn, 0);
+  EXPECT_EQ(wrong, 0) << id;
+  int versions = 0;
+  plat::ScopedModalDialogHook about([&](plat::Dialog& d) {
+    EXPECT_EQ(d.templateId(), 2057u);
+    ++versions;
+    d.EndDialog(plat::IDCANCEL);
+  });
+  QTest::mouseClick(sheet->windowHandle(), Qt::LeftButton, Qt::NoModifier, at.center());
+  EXPECT_EQ(versions, 1) << id;
+  EXPECT_TRUE(s.IsRunning());
+}
+
 // The install wizard: the first model, then the connection `radio` (2008 USB, 2009 LAN), then
 // Install.
 plat::ScopedPropertySheetHook* InstallThrough(unsigned radio, const std::string& shots) {
-  return new plat::ScopedPropertySheetHook([radio, shots](plat::PropertySheet& s) {
+  return new plat::ScopedPropertySheetHook(WizardSheets([radio, shots](plat::PropertySheet& s) {
     auto* printer = s.GetActivePage();
     ASSERT_EQ(printer->templateId(), 108u);
+    ExpectSheetLogo(s, 2038);
     printer->Item<plat::ListBox>(2004)->Choose(0);
     EXPECT_TRUE(s.SaveImage(Screens() / (shots + "_printer.png")));
     s.PressButton(plat::PSBTN_NEXT);
@@ -113,9 +201,10 @@ plat::ScopedPropertySheetHook* InstallThrough(unsigned radio, const std::string&
     EXPECT_EQ(confirm->GetDlgItemText(2012), u"Kel QLP-K9");
     EXPECT_EQ(confirm->GetDlgItemText(2011), radio == 2009 ? u"LAN Cable" : u"USB cable");
     EXPECT_EQ(s.GetButtonText(plat::PSBTN_NEXT), u"Install");
+    ExpectReadablePage(confirm);
     EXPECT_TRUE(s.SaveImage(Screens() / (shots + "_confirm.png")));
     s.PressButton(plat::PSBTN_NEXT);
-  });
+  }));
 }
 
 // The progress sheet's pages as the user meets them: each wait is answered with `button`; the
@@ -126,12 +215,17 @@ struct ProgressAnswers {
       if (std::string(step) != "wait") return;
       texts.push_back(sheet.GetDlgItemText(2023));
       details.push_back(sheet.GetDlgItem(2026)->IsWindowVisible() ? sheet.GetDlgItemText(2026) : u"");
+      std::string controls;
+      for (unsigned id : {2024u, 2025u, 2027u, 12323u, 12324u, 12325u, 2u})
+        if (sheet.GetDlgItem(id)->IsWindowVisible()) controls += std::to_string(id) + " ";
+      shown.push_back(controls);
       if (!shot.empty()) sheet.SaveImage(Screens() / (shot + std::to_string(texts.size()) + ".png"));
       sheet.ClickButton(button);
     });
   }
   ~ProgressAnswers() { CPrgSheet::SetHook(nullptr); }
   std::vector<std::u16string> texts, details;
+  std::vector<std::string> shown;  // the choices, the finishing line and the buttons on the page
 };
 
 // A one-job printer on 127.0.0.1: takes one connection and keeps what arrives until it closes.
@@ -230,7 +324,9 @@ int UninstallFirstModel(const WizardFolders& folders, unsigned choice = 2024, st
   plat::ScopedModalDialogHook mode([](plat::Dialog& d) { d.ClickButton(2003); });
   plat::ScopedPropertySheetHook hook([](plat::PropertySheet& s) {
     auto* page = s.GetActivePage();
+    ExpectSheetLogo(s, 2039);
     EXPECT_EQ(s.GetButtonText(plat::PSBTN_NEXT), u"Uninstall") << page->templateId() << " " << page->Item<plat::ListBox>(2015)->GetCount();
+    ExpectReadablePage(page);
     // The model picked as a user picks it: a click on its row, through the toolkit.
     EXPECT_EQ(page->GetDlgItemText(2041), u"");
     PressListRow(page->Item<plat::ListBox>(2015), 0);
@@ -250,6 +346,13 @@ int UninstallFirstModel(const WizardFolders& folders, unsigned choice = 2024, st
       sheet.ClickButton(choice);
       sheet.ClickButton(12324);
     } else {
+      // The last page offers no restart, as nothing removed needs one.
+      if (sheet.GetDlgItem(12325)->IsWindowVisible()) {
+        EXPECT_FALSE(sheet.GetDlgItem(2024)->IsWindowVisible() || sheet.GetDlgItem(2025)->IsWindowVisible());
+        if (sheet.GetDlgItem(2026)->IsWindowVisible()) {
+          EXPECT_EQ(sheet.GetDlgItemText(2026).find(u"restart"), std::u16string::npos);
+        }
+      }
       sheet.ClickButton(12325);
     }
   });
@@ -267,6 +370,9 @@ TEST(Install, LanPrinterThroughTheMonitorsDialogPrintsAndUninstalls) {
     ASSERT_EQ(RunSetupWizard(nullptr, 1, "/SKIP_START", folders.setup()), 1);
     ASSERT_EQ(progress.texts.size(), 1u);
     EXPECT_EQ(progress.texts[0], u"Installation of the Kel QLP-K9 has been completed.");
+    // Nothing here needs a restart: the last page offers none and says none is needed.
+    EXPECT_EQ(progress.shown[0], "2027 12325 ");
+    EXPECT_EQ(progress.details[0], u"");
   }
   EXPECT_TRUE(boxes.texts.empty());
   EXPECT_EQ(Output(std::string(TAVIKPRINTERS_PATH) + " list"),
@@ -298,6 +404,26 @@ TEST(Install, LanPrinterThroughTheMonitorsDialogPrintsAndUninstalls) {
   EXPECT_FALSE(plat::UserServiceInstalled(testing::kServiceName));
 }
 
+// The port monitor's page inside the wizard hears the keys the wizard's window hears: with
+// Shift+K+E+L held, Version Info pressed at its point shows the About box with its Option button,
+// and that button opens the Option dialog.
+TEST(Install, ThePortPagesHiddenOptionOpensUnderTheChord) {
+  WizardFolders folders("chord");
+  folders.WriteDescription(testing::K9Description());
+  BoxRecorder boxes;
+  port_page_keys::ChordAnswer chord;
+  {
+    std::unique_ptr<plat::ScopedPropertySheetHook> wizard(InstallThrough(2009, "kpssetup_chord"));
+    AnswerAddPortDialog({"192", "0", "2", "11"}, true,
+                        [&](QWidget* sheet) { chord = port_page_keys::OpenOptionUnderTheChord(sheet); });
+    ProgressAnswers progress(12325, "");
+    ASSERT_EQ(RunSetupWizard(nullptr, 1, "/SKIP_START", folders.setup()), 1);
+  }
+  EXPECT_TRUE(chord.optionShown) << "the About box showed no Option button";
+  EXPECT_EQ(chord.opened, "Option");
+  EXPECT_TRUE(boxes.texts.empty());
+}
+
 // The description the build puts beside the programs, read by the wizard from the programs'
 // folder: every model with a driver is offered on the network; the W4 chosen from it installs
 // with its own option-UI service and colour profiles and prints.
@@ -306,7 +432,7 @@ TEST(Install, TheShippedDescriptionOffersTheModelsAndOneInstallsAndPrints) {
   BoxRecorder boxes;
   std::vector<std::u16string> offered;
   {
-    plat::ScopedPropertySheetHook wizard([&offered](plat::PropertySheet& s) {
+    plat::ScopedPropertySheetHook wizard(WizardSheets([&offered](plat::PropertySheet& s) {
       auto* models = s.GetActivePage()->Item<plat::ListBox>(2004);
       for (int i = 0; i < models->GetCount(); ++i) offered.push_back(models->GetText(i));
       models->Choose(2);
@@ -318,7 +444,7 @@ TEST(Install, TheShippedDescriptionOffersTheModelsAndOneInstallsAndPrints) {
       s.PressButton(plat::PSBTN_NEXT);
       EXPECT_EQ(s.GetActivePage()->GetDlgItemText(2012), u"Kel QLP-W4");
       s.PressButton(plat::PSBTN_NEXT);
-    });
+    }));
     AnswerAddPortDialog({"192", "0", "2", "20"});
     ProgressAnswers progress(12325, "");
     ASSERT_EQ(RunSetupWizard(nullptr, 1, "/SKIP_START", TAVIK_BIN_DIR), 1);
@@ -380,14 +506,14 @@ TEST(Install, UninstallingIntoAFreshStoreLeavesEveryFileOfTheInstallationAsItWas
   BoxRecorder boxes;
   {
     // The first model the programs' description offers, on the network (its only connection).
-    plat::ScopedPropertySheetHook wizard([](plat::PropertySheet& s) {
+    plat::ScopedPropertySheetHook wizard(WizardSheets([](plat::PropertySheet& s) {
       s.GetActivePage()->Item<plat::ListBox>(2004)->Choose(0);
       s.PressButton(plat::PSBTN_NEXT);
       EXPECT_EQ(s.GetActivePage()->IsDlgButtonChecked(2009), 1);
       s.PressButton(plat::PSBTN_NEXT);
       EXPECT_EQ(s.GetActivePage()->GetDlgItemText(2012), u"Kel QLP-K9");
       s.PressButton(plat::PSBTN_NEXT);
-    });
+    }));
     AnswerAddPortDialog({"192", "0", "2", "30"});
     ProgressAnswers progress(12325, "");
     ASSERT_EQ(RunSetupWizard(nullptr, 1, "/SKIP_START", programs), 1);

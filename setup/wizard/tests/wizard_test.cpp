@@ -14,7 +14,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include <QCursor>
 #include <QImage>
+#include <QTest>
+#include <QWindow>
 #include <QPushButton>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -263,6 +266,47 @@ TEST(SetupStart, TheModeDialogHighlightsTheChoiceUnderThePointer) {
     plat::test::ReleaseAt(install->widget());
   });
   EXPECT_EQ(RunSetupWizard(nullptr, 0, "", folders.setup()), kModeInstall);
+}
+
+// The wizard's own cursor over the choices, their captions, Close and the logo; a left press
+// anywhere else, on the background or a plain text, drags the captionless dialog.
+TEST(SetupStart, TheModeDialogShowsItsCursorOverTheChoicesAndIsDraggedFromElsewhere) {
+  WizardFolders folders("drag");
+  folders.WriteDescription(testing::K9Description());
+  plat::ScopedModalDialogHook hook([&](plat::Dialog& d) {
+    QWindow* window = plat::test::ActivateWindowOf(d.widget());
+    for (unsigned id : {2u, 2002u, 2003u, 2012u, 2014u, 2015u}) {
+      const QCursor cursor = d.GetDlgItem(id)->widget()->cursor();
+      EXPECT_EQ(cursor.shape(), Qt::BitmapCursor) << id;
+      EXPECT_EQ(cursor.pixmap().size(), QSize(32, 32)) << id;
+      EXPECT_EQ(cursor.hotSpot(), QPoint(15, 1)) << id << ": the finger tip";
+    }
+    EXPECT_FALSE(d.GetDlgItem(2013)->widget()->testAttribute(Qt::WA_SetCursor)) << "the dialog's own cursor";
+    struct Drag {
+      QPoint from, by;
+    };
+    const QPoint intro = RectOf(d.GetDlgItem(2013)).center();
+    for (const Drag& drag : {Drag{{2, 2}, {30, 20}}, Drag{intro, {-12, -7}}}) {
+      const plat::Rect before = d.GetWindowRect();
+      // The pointer travels on the screen: each event's point is where it is over the window now.
+      const QPoint start = window->mapToGlobal(drag.from);
+      QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, drag.from);
+      QTest::mouseMove(window, window->mapFromGlobal(start + drag.by / 2));
+      QTest::mouseMove(window, window->mapFromGlobal(start + drag.by));
+      QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, window->mapFromGlobal(start + drag.by));
+      const plat::Rect after = d.GetWindowRect();
+      EXPECT_EQ(after.left - before.left, drag.by.x()) << drag.from.x();
+      EXPECT_EQ(after.top - before.top, drag.by.y()) << drag.from.x();
+      EXPECT_EQ(after.Width(), before.Width());
+      EXPECT_TRUE(d.IsRunning());
+    }
+    // Once let go, moving the pointer moves nothing.
+    const plat::Rect still = d.GetWindowRect();
+    QTest::mouseMove(window, QPoint(40, 40));
+    EXPECT_EQ(d.GetWindowRect().left, still.left);
+    d.ClickButton(2);
+  });
+  EXPECT_EQ(RunSetupWizard(nullptr, 0, "", folders.setup()), 2);
 }
 
 TEST(SetupStart, WithoutTheRightToChangePrintersNothingStarts) {

@@ -22,7 +22,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCursor>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -276,6 +280,39 @@ TEST_F(LauncherTest, TheMenuIsDrawnOverItsGradientAndFollowsThePointer) {
   });
 }
 
+// Tab onto a button tells its description as the pointer does and makes it the default button;
+// the launcher's own cursor is shown over its buttons and the read-me link, not the description.
+TEST_F(LauncherTest, TabOntoAButtonShowsItsHintAndTheLauncherCursorIsOverItsControls) {
+  RunDialog([](COpeningDlg& d) {
+    plat::test::HoverAt(d.GetDlgItem(kSetupApplication)->widget());
+    ASSERT_TRUE(d.GetDlgItem(kSetupApplication)->HasFocus());
+    struct Step {
+      unsigned focused;
+      const char16_t* starts;
+    };
+    for (const Step& step : {Step{kSetupDriver, u"Installs/uninstalls the Tavik series printer driver."},
+                             Step{kIpAddressTool, u"For use with a LAN cable, set the IP address here."},
+                             Step{kHomePage, u"Open Tavik homepage."}, Step{kClose, u""}}) {
+      plat::test::PressTab(d.widget());
+      ASSERT_TRUE(d.GetDlgItem(step.focused)->HasFocus()) << step.focused;
+      const std::u16string shown = d.GetDlgItemText(kDescription);
+      EXPECT_EQ(shown.substr(0, std::u16string_view(step.starts).size()), step.starts) << step.focused;
+      if (*step.starts == 0) {
+        EXPECT_EQ(shown, u"");
+      }
+      auto* button = qobject_cast<QPushButton*>(d.GetDlgItem(step.focused)->widget());
+      ASSERT_NE(button, nullptr);
+      EXPECT_TRUE(button->isDefault()) << step.focused;
+    }
+    for (unsigned id : {kClose, kSetupApplication, kSetupDriver, kIpAddressTool, kSetupFonts, kHomePage, kReadme}) {
+      const QCursor cursor = d.GetDlgItem(id)->widget()->cursor();
+      EXPECT_EQ(cursor.shape(), Qt::BitmapCursor) << id;
+      EXPECT_EQ(cursor.pixmap().size(), QSize(32, 32)) << id;
+    }
+    EXPECT_FALSE(d.GetDlgItem(kDescription)->widget()->testAttribute(Qt::WA_SetCursor)) << "the arrow";
+  });
+}
+
 // The read-me the build puts beside the programs opens from the ReadMe entry of the launcher
 // there; a read-me that is not there, and a page that no program opens, are said, not dropped.
 TEST_F(LauncherTest, TheReadMeAndTheHomePageOpenOrSayWhyNot) {
@@ -341,6 +378,53 @@ TEST_F(LauncherTest, HoldingReturnOnAnEntryStartsItsProgramOnce) {
   // Counted once every start the presses made has ended (each writes its line first).
   ASSERT_TRUE(starts.WaitUntilAllEnded()) << "a start of the tool did not end";
   EXPECT_EQ(ReadText(tool.string() + ".log"), "started\n");
+}
+
+// Return held on "Go to Kel home page" where no program opens web pages: the page is asked for
+// once, and the box that says it cannot be opened, up while the key is still down, is not
+// answered by the key's repeats; the user's next press answers it.
+TEST_F(LauncherTest, HoldingReturnOnTheHomePageAsksOnceAndItsBoxWaitsForAFreshPress) {
+  const fs::path opener = medium_ / "open";
+  std::ofstream(opener) << "#!/bin/sh\necho \"$1\" >> \"$0.log\"\nexit 3\n";
+  fs::permissions(opener, fs::perms::owner_all);
+  ::setenv("TAVIK_OPEN_COMMAND", opener.c_str(), 1);
+  bool answered = false, upAfterRepeats = false;
+  QTimer boxWatch;
+  QObject::connect(&boxWatch, &QTimer::timeout, &boxWatch, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible()) return;
+    boxWatch.stop();
+    EXPECT_EQ(box->text(), "No program on this system opens\nhttps://www.kel.example/tavik/");
+    // The window system gives the new box the keyboard; the key is still held.
+    box->activateWindow();
+    QApplication::setActiveWindow(box);
+    QWindow* window = box->windowHandle();
+    for (int repeat = 0; repeat < 4; ++repeat)
+      qt_handleKeyEvent(window, QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r", true);
+    upAfterRepeats = box->isVisible();
+    qt_handleKeyEvent(window, QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, "\r", false);
+    qt_handleKeyEvent(window, QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r", false);
+    qt_handleKeyEvent(window, QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, "\r", false);
+    answered = !box->isVisible();
+  });
+  RunDialog([&](COpeningDlg& d) {
+    QWidget* button = d.GetDlgItem(kHomePage)->widget();
+    QWidget* top = button->window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(top));
+    top->activateWindow();
+    QApplication::setActiveWindow(top);
+    plat::test::HoverAt(button);
+    button->setFocus();
+    QWindow* window = top->windowHandle();
+    boxWatch.start(10);
+    qt_handleKeyEvent(window, QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r", false);
+    for (int repeat = 0; repeat < 4; ++repeat)
+      qt_handleKeyEvent(window, QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r", true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return answered; }, 15000));
+  });
+  EXPECT_TRUE(upAfterRepeats) << "the held key's repeats answered the box";
+  EXPECT_TRUE(answered);
+  EXPECT_EQ(ReadText(opener.string() + ".log"), "https://www.kel.example/tavik/\n");
 }
 
 TEST_F(LauncherTest, FontsGoToTheUsersFontFolderWhereFontconfigFindsThem) {

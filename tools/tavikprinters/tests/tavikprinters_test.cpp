@@ -17,6 +17,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -39,10 +42,16 @@
 #include "platform/spool/dev_names.h"
 #include "platform/spool/printer_store.h"
 #include "platform/system/resources.h"
+#include "platform/net/address.h"
+#include "platform/spool/port_monitors.h"
+#include "platform/system/atomic_file.h"
 #include "platform/system/settings_store.h"
 #include "platform/ui/ui_runtime.h"
+#include "tools/tavikprinters/port_settings.h"
 #include "tools/tavikprinters/printer_setup.h"
 #include "portmonitor/monitor/port_property.h"
+#include "portmonitor/ui/tests/port_page_keys.h"
+#include "platform/ui/tests/modal_press.h"
 #include "platform/ui/tests/window_press.h"
 
 namespace {
@@ -205,7 +214,7 @@ TEST_F(ToolTest, BadInputIsRefusedWithAReasonAndChangesNothing) {
       {{"add", "P", "--model=K9", "--colour"}, 2, "unknown option"},
       {{"add", "P", "Q", "--model=K9", "--null"}, 2, "one printer name"},
       {{"add", "Files", "--model=K9", "--file=" + (dir_ / "b").string()}, 1, "a printer of that name exists"},
-      {{"add", "A\\B", "--model=K9", "--null"}, 1, "holds \\ or ,"},
+      {{"add", "A\\B", "--model=K9", "--null"}, 2, "printer name 'A\\B': a printer's name may not hold \\"},
       // What the port's own page refuses, and what cannot be a printer's name or folder.
       {{"add", "P", "--model=K9", "--tcp=300.1.2.3"}, 2, "--tcp: the number 1 of 300.1.2.3 must be from 1 to 223"},
       {{"add", "P", "--model=K9", "--tcp=10.0.0.256:9100"}, 2, "--tcp: the number 4 of 10.0.0.256 must be from 0 to 255"},
@@ -213,8 +222,8 @@ TEST_F(ToolTest, BadInputIsRefusedWithAReasonAndChangesNothing) {
       {{"add", "P", "--model=K9", "--tcp=printer.invalid"}, 2, "--tcp: the host name printer.invalid cannot be resolved"},
       {{"add", "P", "--model=K9", "--file=/etc/passwd"}, 2, "--file: /etc/passwd is not a folder"},
       {{"add", "P", "--model=K9", "--file=/nonexistent/dir"}, 2, "--file: the folder /nonexistent/dir does not exist"},
-      {{"add", "A/B", "--model=K9", "--null"}, 2, "printer name A/B: a printer's name may not hold /"},
-      {{"add", "A:B", "--model=K9", "--file=" + (dir_ / "b").string()}, 2, "printer name A:B: a printer printing into files"},
+      {{"add", "A/B", "--model=K9", "--null"}, 2, "printer name 'A/B': a printer's name may not hold /"},
+      {{"add", "A:B", "--model=K9", "--file=" + (dir_ / "b").string()}, 2, "printer name 'A:B': a printer printing into files"},
       {{"remove", "Nope"}, 1, "no printer is named Nope"},
       {{"remove"}, 2, "one printer name"},
       {{"list", "-l"}, 2, "no arguments"},
@@ -243,16 +252,19 @@ TEST_F(ToolTest, BadInputIsRefusedWithAReasonAndChangesNothing) {
   EXPECT_EQ(Tool({"list"}).out, before);
 }
 
-// A one-job printer on 127.0.0.1: takes one connection and keeps what arrives until it closes.
-// A printer on 127.0.0.1 that takes one connection and keeps what it was sent. A job that never
-// comes (the print failed) ends the wait with a failure instead of holding the test.
+// A one-job printer on a loopback address (127.0.0.1 unless told): takes one connection and keeps
+// what it was sent. A job that never comes (the print failed) ends the wait with a failure
+// instead of holding the test.
 class Listener {
  public:
-  Listener() {
+  explicit Listener(std::uint32_t address = INADDR_LOOPBACK, std::uint16_t port = 0) {
     fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in a{};
     a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_addr.s_addr = htonl(address);
+    a.sin_port = htons(port);
+    const int on = 1;
+    ::setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
     ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
     ::listen(fd_, 1);
     socklen_t n = sizeof a;
@@ -431,6 +443,242 @@ TEST_F(ToolTest, ThePortsOwnDialogChangesItsAddress) {
   ASSERT_TRUE(port);
   EXPECT_EQ(qlport::FieldText(port->tcp.ipAddress), u"192.0.2.77");
   EXPECT_EQ(tavikprinters::DescribePrinterPort(u"Label printer"), u"tcp 192.0.2.77:9100");
+}
+
+// The two hive files of the test's store as bytes, the machine's first; a missing one as none.
+std::array<std::optional<std::string>, 2> HiveFiles() {
+  std::array<std::optional<std::string>, 2> files;
+  const plat::Hive hives[] = {plat::Hive::LocalMachine, plat::Hive::CurrentUser};
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    std::ifstream in(plat::SettingsFilePath(hives[i]), std::ios::binary);
+    if (in) files[i] = std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  return files;
+}
+
+// A printer of the store with its port's settings, as the store has them now.
+struct StoredPrinter {
+  plat::PrinterRecord record;
+  std::optional<tavikprinters::PrinterPort> port;
+  bool operator==(const StoredPrinter& o) const {
+    return record == o.record && port.has_value() == o.port.has_value() &&
+           (!port || (port->name == o.port->name && port->property.ToBytes() == o.port->property.ToBytes()));
+  }
+};
+std::map<std::u16string, StoredPrinter> StoredPrinters() {
+  plat::ResetSettingsCache();
+  std::map<std::u16string, StoredPrinter> printers;
+  for (const plat::PrinterRecord& r : plat::EnumPrinters())
+    printers[r.printerName] = {r, tavikprinters::FindPrinterPort(r.printerName)};
+  return printers;
+}
+
+// A store as an administrator leaves it: P1 added on one address and moved by configure-port to
+// another (its port keeps the first address's name), P2 printing into files.
+class TwoPrintersTest : public ToolTest {
+ protected:
+  void SetUp() override {
+    ToolTest::SetUp();
+    ASSERT_EQ(Tool({"install-model", "--models=K9"}).exitCode, 0);
+    ASSERT_EQ(Tool({"add", "P1", "--model=K9", "--tcp=192.0.2.2:19174"}).exitCode, 0);
+    ASSERT_EQ(Tool({"configure-port", "P1", "--tcp=127.0.0.1:19175"}).out, "The port of P1: tcp 127.0.0.1:19175.\n");
+    fs::create_directories(dir_ / "jobs");
+    ASSERT_EQ(Tool({"add", "P2", "--model=K9", "--file=" + (dir_ / "jobs").string()}).exitCode, 0);
+    fs::copy(dir_ / "settings", dir_ / "prepared", fs::copy_options::recursive);
+  }
+  // The prepared store again, as it was when it was made.
+  void FreshStore() {
+    fs::remove_all(dir_ / "settings");
+    fs::copy(dir_ / "prepared", dir_ / "settings", fs::copy_options::recursive);
+    plat::ResetSettingsCache();
+  }
+};
+
+// Every command on a fresh copy of that store: a refused one leaves both hives byte for byte as
+// they were; an accepted one changes the printer it names and no other, with the address stored
+// as it was checked (a leading zero read as decimal, a name beside the address it resolves to).
+TEST_F(TwoPrintersTest, ARefusedCommandChangesNothingAndAnAcceptedOneOnlyThePrinterItNames) {
+  struct Case {
+    std::vector<std::string> args;
+    int exitCode;
+    std::string says;          // on stderr when refused, on stdout when accepted
+    std::string printer = {};  // accepted: the printer it changes
+    std::string listed = {};   // its port name and description in `list` afterwards; empty: gone
+    std::u16string ip = {};    // the dotted address its port stores, for a network port
+  };
+  const Case kCases[] = {
+      {{"add", "X,Y", "--model=K9", "--tcp=192.0.2.2:19174"}, 2, "printer name 'X,Y': a printer's name may not hold ,"},
+      {{"add", "A\\B", "--model=K9", "--tcp=192.0.2.3"}, 2, "printer name 'A\\B': a printer's name may not hold \\"},
+      {{"add", " ", "--model=K9", "--null"}, 2, "printer name ' ': a printer's name needs more than blanks"},
+      {{"add", ".", "--model=K9", "--null"}, 2, "printer name '.': a printer's name may not be . or .."},
+      {{"add", "..", "--model=K9", "--null"}, 2, "printer name '..': a printer's name may not be . or .."},
+      {{"add", std::string(221, 'n'), "--model=K9", "--null"}, 2, "a printer's name has at most 220 characters"},
+      {{"add", "P1", "--model=K9", "--tcp=192.0.2.2:19174"}, 1, "a printer of that name exists"},
+      {{"add", "P3", "--model=K9", "--tcp=0x7f.0.0.1"}, 2, "--tcp: the host name 0x7f.0.0.1 cannot be resolved"},
+      {{"add", "P3", "--model=K9", "--tcp=127.1"}, 2, "--tcp: 127.1 is not an IPv4 address of four numbers"},
+      {{"add", "P3", "--model=K9", "--tcp=10.0.0.0010"}, 2, "--tcp: 10.0.0.0010 is not an IPv4 address of four numbers"},
+      {{"add", "P3", "--model=K9", "--tcp=10.0.0.256"}, 2, "--tcp: the number 4 of 10.0.0.256 must be from 0 to 255"},
+      {{"configure-port", "P1", "--tcp=0x7f.0.0.1"}, 2, "--tcp: the host name 0x7f.0.0.1 cannot be resolved"},
+      {{"configure-port", "P1", "--tcp=127.1:9100"}, 2, "--tcp: 127.1 is not an IPv4 address of four numbers"},
+      {{"configure-port", "P2", "--tcp=192.0.2.9"}, 1, "the port of P2 is no network port"},
+      {{"configure-port", "P3", "--tcp=192.0.2.9"}, 1, "no printer is named P3"},
+      {{"remove", "P3"}, 1, "no printer is named P3"},
+      // The first address of P1 again: P1's port now holds another, so P3 gets a port of its own.
+      {{"add", "P3", "--model=K9", "--tcp=192.0.2.2:19174"}, 0, "on the port KELTCP_192.0.2.2_19174_2.\n", "P3",
+       "KELTCP_192.0.2.2_19174_2\ttcp 192.0.2.2:19174", u"192.0.2.2"},
+      {{"add", "P3", "--model=K9", "--tcp=09.1.2.3"}, 0, "on the port KELTCP_9.1.2.3_9100.\n", "P3",
+       "KELTCP_9.1.2.3_9100\ttcp 9.1.2.3:9100", u"9.1.2.3"},
+      {{"add", "P3", "--model=K9", "--tcp=127.0.0.010:9101"}, 0, "on the port KELTCP_127.0.0.10_9101.\n", "P3",
+       "KELTCP_127.0.0.10_9101\ttcp 127.0.0.10:9101", u"127.0.0.10"},
+      {{"add", "P3", "--model=K9", "--tcp=localhost:9102"}, 0, "on the port KELTCP_localhost_9102.\n", "P3",
+       "KELTCP_localhost_9102\ttcp localhost:9102", u"127.0.0.1"},
+      {{"add", "P 3", "--model=K9", "--null"}, 0, "on the port KELNULL.\n", "P 3", "KELNULL\tnull"},
+      {{"configure-port", "P1", "--tcp=localhost:9103"}, 0, "The port of P1: tcp localhost:9103.\n", "P1",
+       "KELTCP_192.0.2.2_19174\ttcp localhost:9103", u"127.0.0.1"},
+      {{"configure-port", "P1", "--tcp=010.000.0.1"}, 0, "The port of P1: tcp 10.0.0.1:9100.\n", "P1",
+       "KELTCP_192.0.2.2_19174\ttcp 10.0.0.1:9100", u"10.0.0.1"},
+      {{"configure-port", "P1", "--tcp=127.0.0.1:19175"}, 0, "The port of P1 is unchanged: tcp 127.0.0.1:19175.\n", "P1",
+       "KELTCP_192.0.2.2_19174\ttcp 127.0.0.1:19175", u"127.0.0.1"},
+      {{"remove", "P2"}, 0, "Removed the printer P2.\n", "P2"},
+  };
+  for (const Case& c : kCases) {
+    FreshStore();
+    std::string line;
+    for (const auto& a : c.args) line += "'" + a.substr(0, 20) + "' ";
+    SCOPED_TRACE(line);
+    const auto hives = HiveFiles();
+    const auto printers = StoredPrinters();
+    const ToolRun r = Tool(c.args);
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+    EXPECT_NE((c.exitCode == 0 ? r.out : r.err).find(c.says), std::string::npos) << r.out << r.err;
+    if (c.exitCode != 0) {
+      EXPECT_EQ(HiveFiles(), hives);
+      continue;
+    }
+    EXPECT_EQ(HiveFiles()[1], hives[1]) << "the user's settings";
+    auto after = StoredPrinters();
+    const std::u16string named = plat::FromUtf8(c.printer);
+    for (const auto& [name, stored] : printers) {
+      if (name == named) continue;
+      ASSERT_TRUE(after.count(name)) << plat::ToUtf8(name);
+      EXPECT_TRUE(after[name] == stored) << plat::ToUtf8(name) << " changed";
+    }
+    const std::string list = Tool({"list"}).out;
+    const std::string prefix = c.printer + "\tKel QLP-K9\t";
+    const auto at = list.find(prefix);
+    if (c.listed.empty()) {
+      EXPECT_EQ(at, std::string::npos) << list;
+      continue;
+    }
+    ASSERT_NE(at, std::string::npos) << list;
+    EXPECT_EQ(list.substr(at + prefix.size(), list.find('\n', at) - at - prefix.size()), c.listed);
+    if (!c.ip.empty()) {
+      ASSERT_TRUE(after[named].port);
+      EXPECT_EQ(qlport::FieldText(after[named].port->property.tcp.ipAddress), c.ip);
+    }
+  }
+}
+
+// Each form of address that add takes, printed to: the job reaches a listener at the address the
+// tool lists for the printer (a leading zero is ten's digit, not octal's: 127.0.0.010 is .10, not .8).
+TEST_F(ToolTest, APrintReachesTheAddressTheToolListsForEachFormItTakes) {
+  ASSERT_EQ(Tool({"install-model", "--models=K9"}).exitCode, 0);
+  int n = 0;
+  for (const std::string form : {"127.0.0.1", "127.000.000.001", "127.0.0.010", "localhost"}) {
+    SCOPED_TRACE(form);
+    const std::string name = "Form " + std::to_string(++n);
+    const std::uint16_t port = Listener().port();  // a port nothing listens on now
+    ASSERT_EQ(Tool({"add", name, "--model=K9", "--tcp=" + form + ":" + std::to_string(port)}).exitCode, 0);
+    const auto described = tavikprinters::DescribePrinterPort(plat::FromUtf8(name));
+    ASSERT_TRUE(described);
+    const std::string listed = plat::ToUtf8(*described);
+    ASSERT_EQ(listed.rfind("tcp ", 0), 0u) << listed;
+    const std::string host = listed.substr(4, listed.rfind(':') - 4);
+    const auto address = plat::ResolveIpv4(host);
+    ASSERT_TRUE(address) << listed;
+    ASSERT_EQ(listed.substr(listed.rfind(':') + 1), std::to_string(port));
+    Listener printer(*address, port);
+    const std::string bytes = "\x1b%-12345X@PJL job to " + form + "\r\n";
+    ASSERT_TRUE(SendJob(plat::FromUtf8(name), bytes)) << listed;
+    EXPECT_EQ(printer.Wait(), bytes) << listed;
+  }
+}
+
+// configure-port says what happened: a change the store refused (another program holds its
+// writers' lock) is a failure with its reason and changes nothing; once the lock is free the
+// same change is made.
+TEST_F(ToolTest, ConfigurePortSaysWhenTheStoreKeptTheChangeFromBeingMade) {
+  ASSERT_EQ(Tool({"install-model", "--models=K9"}).exitCode, 0);
+  ASSERT_EQ(Tool({"add", "Label printer", "--model=K9", "--tcp=192.0.2.5"}).exitCode, 0);
+  {
+    const fs::path hive = plat::SettingsFilePath(plat::Hive::LocalMachine);
+    plat::BoundedLock store(hive.string() + ".lock"), beside(plat::LockFileBeside(hive));
+    ASSERT_TRUE(store.locked() && beside.locked());
+    const auto hives = HiveFiles();
+    const ToolRun refused = Tool({"configure-port", "Label printer", "--tcp=192.0.2.7"});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_NE(refused.err.find("tavikprinters: the change was not made: the machine settings could not be written"),
+              std::string::npos)
+        << refused.err;
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(HiveFiles(), hives);
+  }
+  EXPECT_EQ(tavikprinters::DescribePrinterPort(u"Label printer"), u"tcp 192.0.2.5:9100");
+  EXPECT_EQ(Tool({"configure-port", "Label printer", "--tcp=192.0.2.7"}).out, "The port of Label printer: tcp 192.0.2.7:9100.\n");
+}
+
+// While a job holds the port (a job of this process: the monitor of another one moves a printing
+// port over after its job), an address change waits for it within its bound and then says why it
+// was not made; after the job the same change is made.
+TEST_F(ToolTest, AnAddressChangeWaitsForAJobOnThePortWithinItsBoundAndSaysWhy) {
+  Listener job;
+  ASSERT_EQ(Tool({"install-model", "--models=K9"}).exitCode, 0);
+  const std::string address = "127.0.0.1:" + std::to_string(job.port());
+  ASSERT_EQ(Tool({"add", "Label printer", "--model=K9", "--tcp=" + address}).exitCode, 0);
+  const auto port = tavikprinters::FindPrinterPort(u"Label printer");
+  ASSERT_TRUE(port);
+  // The port's first opening writes the monitor's defaults into the store, after which the
+  // monitor reads its ports again; the job then runs on the port as it stays.
+  {
+    plat::PortLease first;
+    ASSERT_EQ(plat::AcquirePort(port->name, first), 0u);
+  }
+  ASSERT_EQ(plat::FindPortMonitor(port->name), 0u);
+  plat::PortLease lease;
+  ASSERT_EQ(plat::AcquirePort(port->name, lease), 0u);
+  ASSERT_TRUE(lease.functions->StartDocPort(lease.port, u"Label printer", 1, 1, nullptr));
+
+  tavikprinters::PortSpec moved;
+  moved.kind = tavikprinters::PortSpec::Tcp;
+  moved.host = u"192.0.2.7";
+  ASSERT_FALSE(tavikprinters::CheckTcpHost(moved));
+  const auto busy = tavikprinters::SetPrinterAddress(u"Label printer", moved);
+  ASSERT_TRUE(busy);
+  EXPECT_EQ(*busy, "the port " + plat::ToUtf8(port->name) +
+                       " of Label printer is printing a job; after waiting 10 seconds for it to end the change was not made");
+  EXPECT_EQ(tavikprinters::DescribePrinterPort(u"Label printer"), plat::FromUtf8("tcp " + address));
+  EXPECT_TRUE(lease.functions->EndDocPort(lease.port));
+  lease = plat::PortLease();
+  EXPECT_EQ(job.Wait(), "");
+  EXPECT_EQ(tavikprinters::SetPrinterAddress(u"Label printer", moved), std::nullopt);
+  EXPECT_EQ(tavikprinters::DescribePrinterPort(u"Label printer"), u"tcp 192.0.2.7:9100");
+}
+
+// The port's own dialog opened for a printer's port hears the keys the tool hears: Shift+K+E+L
+// held while Version Info is pressed shows the About box's Option button, which opens the Option
+// dialog.
+TEST_F(ToolTest, ThePortsHiddenOptionOpensUnderTheChord) {
+  ASSERT_EQ(Tool({"install-model", "--models=K9"}).exitCode, 0);
+  ASSERT_EQ(Tool({"add", "Label printer", "--model=K9", "--tcp=192.0.2.5"}).exitCode, 0);
+  plat::EnsureUiRuntime();
+  port_page_keys::ChordAnswer chord;
+  plat::test::DriveWhenModalUp([&](QWidget* sheet) {
+    chord = port_page_keys::OpenOptionUnderTheChord(sheet);
+    plat::test::PressAt(plat::test::ButtonIn(sheet, "Cancel"));
+  });
+  EXPECT_EQ(tavikprinters::ConfigurePrinterPort(u"Label printer"), std::nullopt);
+  EXPECT_TRUE(chord.optionShown) << "the About box showed no Option button";
+  EXPECT_EQ(chord.opened, "Option");
 }
 
 }  // namespace

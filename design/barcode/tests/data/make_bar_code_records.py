@@ -6,7 +6,7 @@ fields (version 100 on), the size fields from version 1600 on, the PDF417, DataM
 MaxiCode fields from version 2000 on.
 
 Also writes damaged records cut short inside the data string, the link field name and the MaxiCode
-texts.
+texts, and one placed at the far edge of the integers (its base rectangle's left at 2147483647).
 
 Run it from anywhere: python3 make_bar_code_records.py; it writes beside itself."""
 
@@ -78,6 +78,8 @@ write("damaged_data.bin", whole[:data_at + 6])
 field_at = data_at + len(wide(MAIN["data"])) + 14
 write("damaged_field.bin", whole[:field_at + 5])
 write("damaged_service.bin", whole[:-1])
+# The base rectangle is the record's second; its left at the largest integer.
+write("damaged_far.bin", whole[:16] + struct.pack("<i", 0x7FFFFFFF) + whole[20:])
 # Values at the ends of their fields: negative 16-bit values stored as their bits, a long data text
 # (the string's long length form) and empty texts.
 write("bar_code_extremes.bin", frame(170) + fields(

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <optional>
 
 #include "platform/base/codepage.h"
 #include "platform/system/atomic_file.h"
@@ -151,9 +152,14 @@ std::int32_t TenthMm(std::u16string_view s) {
 
 // The lines of a file as bytes, without their LF or CR LF; none, with the reason in `error`, when
 // it cannot be read (a list is a regular file: a folder or a pipe there is refused, not waited on).
-std::vector<std::string> RawLines(const fs::path& file, std::error_code* error) {
+// A writer passes `read`: the list it is about to replace is then read as such a file is
+// (plat::ReadFileToReplace), and `read` says which file that was (nullopt: none was there).
+std::vector<std::string> RawLines(const fs::path& file, std::error_code* error,
+                                  std::optional<plat::FileIdentity>* read = nullptr) {
   std::string bytes;
-  *error = plat::ReadRegularFile(file, bytes);
+  plat::FileIdentity identity;
+  *error = read ? plat::ReadFileToReplace(file, bytes, &identity) : plat::ReadRegularFile(file, bytes);
+  if (read) *read = *error ? std::nullopt : std::optional<plat::FileIdentity>(identity);
   std::vector<std::string> lines;
   if (*error) return lines;
   std::size_t start = 0;
@@ -170,11 +176,12 @@ std::vector<std::string> RawLines(const fs::path& file, std::error_code* error) 
 
 std::u16string Decode(std::string_view line) { return plat::DecodeCodePage(line, kBoardListCodePage).text; }
 
-// The user list with `lines` (raw bytes) replaced whole: temporary, flush, rename.
-bool ReplaceList(const fs::path& file, const std::vector<std::string>& lines) {
+// The user list read as `read` replaced whole with `lines` (raw bytes): temporary, flush, rename.
+bool ReplaceList(const fs::path& file, const std::vector<std::string>& lines,
+                 const std::optional<plat::FileIdentity>& read) {
   std::string bytes;
   for (const std::string& line : lines) bytes += line + "\r\n";
-  return !plat::ReplaceFileAtomically(file, bytes, 0600);
+  return !plat::ReplaceFileRead(file, bytes, read, 0600);
 }
 
 }  // namespace
@@ -346,23 +353,33 @@ bool WriteUserBoard(const fs::path& userList, int index, const BoardLayout& boar
   const plat::Encoded line = plat::EncodeCodePage(FormatBoardLine(board, saveName), kBoardListCodePage);
   // A character code page 932 lacks would come back as '?': the board is not saved half.
   if (line.unmappable != 0) return false;
+  // Writers of the list read, change and replace it under one lock, so no writer's board is lost.
+  const plat::BoundedLock lock(plat::LockFileBeside(userList));
+  if (!lock.locked()) return false;
   std::error_code error;
-  std::vector<std::string> lines = RawLines(userList, &error);
+  std::optional<plat::FileIdentity> read;
+  std::vector<std::string> lines = RawLines(userList, &error, &read);
   if (error && error != std::errc::no_such_file_or_directory) return false;
-  if (index == -1) {
-    lines.insert(lines.begin(), line.bytes);
-  } else if (index >= 0 && std::size_t(index) < lines.size()) {
-    lines[std::size_t(index)] = line.bytes;
-  } else {
-    return false;
+  // The line was found before the lock was taken: another writer may have moved it since. The
+  // board goes to the line that holds its name now, or becomes a new one.
+  const auto holdsName = [&](std::size_t i) { return BoardLineName(Decode(lines[i])) == saveName; };
+  if (index >= 0 && (std::size_t(index) >= lines.size() || !holdsName(std::size_t(index)))) {
+    index = -1;
+    for (std::size_t i = 0; i < lines.size() && index == -1; ++i)
+      if (holdsName(i)) index = int(i);
   }
-  return ReplaceList(userList, lines);
+  if (index < 0) lines.insert(lines.begin(), line.bytes);
+  else lines[std::size_t(index)] = line.bytes;
+  return ReplaceList(userList, lines, read);
 }
 
 bool DeleteUserBoardLine(const fs::path& userList, int index) {
+  const plat::BoundedLock lock(plat::LockFileBeside(userList));
+  if (!lock.locked()) return false;
   std::error_code error;
-  std::vector<std::string> lines = RawLines(userList, &error);
+  std::optional<plat::FileIdentity> read;
+  std::vector<std::string> lines = RawLines(userList, &error, &read);
   if (error || index < 0 || std::size_t(index) >= lines.size()) return false;
   lines.erase(lines.begin() + index);
-  return ReplaceList(userList, lines);
+  return ReplaceList(userList, lines, read);
 }

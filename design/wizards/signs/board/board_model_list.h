@@ -99,8 +99,11 @@ std::optional<BoardModelLists> LoadBoardModelLists(const std::filesystem::path& 
 std::vector<std::u16string> ReadBoardListLines(const std::filesystem::path& file);
 // The index of the user line saved under `name` (compared exactly), or -1.
 int FindUserBoardLine(const std::filesystem::path& userList, const std::u16string& name);
-// The board as line `index` of the user list, or as a new first line for -1; the list is
-// replaced whole and atomically. False when it cannot be written.
+// The board as line `index` of the user list (the line FindUserBoardLine gave for `saveName`,
+// looked for again under the lock should it have moved), or as a new first line for -1; the list is
+// replaced whole and atomically, under the writers' lock beside it (waited for a bounded time),
+// so that writers in several processes keep each other's boards. False when it cannot be
+// written.
 bool WriteUserBoard(const std::filesystem::path& userList, int index, const BoardLayout& board,
                     const std::u16string& saveName);
 bool DeleteUserBoardLine(const std::filesystem::path& userList, int index);

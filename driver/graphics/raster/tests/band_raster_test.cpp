@@ -469,6 +469,40 @@ TEST(RasterizeBandTest, WhiteRowsAreToldAsTheyAreDithered) {
   }
 }
 
+// The test bitmap's rotated rows are dithered with the column's index within the band as the
+// row's x, where the printed rows take the column's page x.
+TEST(RasterizeBandTest, TestBitmapRotatedRowsTakeTheirPhaseFromTheBandColumn) {
+  constexpr int kWidth = 12, kHeight = 21, kBandX = 3;
+  TestBand band(kWidth, kHeight);
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) band.Set(x, y, 120, 130, 140);
+  for (int rotate90 : {1, 0}) {
+    RasterSettings s = Spot(ModelId::W4, 2, rotate90);
+    s.ditherPattern = 2;
+    Capture capture;
+    Rows rows;
+    capture.output.bitmapRow = [&](std::span<const std::uint8_t> row) { rows.emplace_back(row.begin(), row.end()); };
+    BandRasterState state;
+    RasterizeBand(band.At(kBandX, 0), {kBandX + kWidth, kHeight}, s, {}, state, capture.output);
+    ASSERT_EQ(rows.size(), std::size_t(kWidth));
+    const unsigned flags = rotate90 == 1 ? kDirClock90 : kDirClock270;
+    std::vector<std::uint8_t> column(std::size_t(kHeight) * 3);
+    int differing = 0;
+    for (int r = 0; r < kWidth; ++r) {
+      const int c = rotate90 == 1 ? r : kWidth - 1 - r;
+      (rotate90 == 1 ? GatherColumnUp : GatherColumnDown)(band.At(kBandX, 0), c, column.data());
+      std::vector<std::uint8_t> expected((kHeight + 7) / 8), onPage((kHeight + 7) / 8);
+      int sum = 0;
+      DitherGrayRow(GrayDitherFor(s, flags), s.brightness, sum, expected.data(), column.data(), kHeight, c, 0, flags);
+      DitherGrayRow(GrayDitherFor(s, flags), s.brightness, sum, onPage.data(), column.data(), kHeight, kBandX + c, 0,
+                    flags);
+      EXPECT_EQ(rows[std::size_t(r)], expected) << rotate90 << " row " << r;
+      differing += onPage != expected;
+    }
+    EXPECT_GT(differing, 0) << "the band's x does not move the phase here";
+  }
+}
+
 // A spot-colour band large enough to be dithered in parts on several threads gives the rows that
 // dithering its printer rows one by one gives, in every orientation and with every screen.
 TEST(RasterizeBandTest, LargeSpotBandsDitheredInPartsGiveEachRowItsOwnDots) {

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +17,8 @@
 #include <random>
 #include <sstream>
 #include <thread>
+#include <tuple>
+#include <vector>
 
 #include "design/wizards/signs/board/board_model_list.h"
 #include "platform/base/codepage.h"
@@ -277,9 +280,60 @@ TEST_F(BoardModelListTest, AKilledSaveLeavesTheOldListOrTheNewOneWhole) {
   ASSERT_TRUE(WriteUserBoard(user_, -1, Board({Frame(400, u"c", std::u16string(50000, u'字'))}),
                              u"N" + plat::FromUtf8(std::to_string(count))));
   EXPECT_EQ(WholeSaveCount(user_), count + 1);
-  std::size_t entries = 0;
-  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder_)) ++entries;
-  EXPECT_EQ(entries, 1u);
+  std::vector<std::string> entries;
+  for (const auto& entry : fs::directory_iterator(folder_)) entries.push_back(entry.path().filename());
+  std::sort(entries.begin(), entries.end());
+  EXPECT_EQ(entries, (std::vector<std::string>{"." + user_.filename().string() + ".lock", user_.filename()}));
+}
+
+TEST_F(BoardModelListTest, AnOverwriteFindsItsBoardWhereAnotherWriterMovedIt) {
+  ASSERT_TRUE(WriteUserBoard(user_, -1, Board({Frame(400, u"c", u"old")}), u"mine"));
+  const int found = FindUserBoardLine(user_, u"mine");
+  ASSERT_EQ(found, 0);
+  // Another writer adds a board in front before the overwrite takes the lock; then the board of
+  // the name goes, and the list has no such line any more.
+  ASSERT_TRUE(WriteUserBoard(user_, -1, Board({Frame(400, u"c", u"theirs")}), u"theirs"));
+  ASSERT_TRUE(WriteUserBoard(user_, found, Board({Frame(400, u"c", u"new")}), u"mine"));
+  auto lists = LoadBoardModelLists(folder_, user_, nullptr);
+  ASSERT_TRUE(lists);
+  ASSERT_EQ(lists->boards.size(), 2u);
+  EXPECT_EQ(lists->boards[0].name, u"theirs");
+  EXPECT_EQ(lists->boards[0].frames[0].text, u"theirs");
+  EXPECT_EQ(lists->boards[1].name, u"mine");
+  EXPECT_EQ(lists->boards[1].frames[0].text, u"new");
+  ASSERT_TRUE(DeleteUserBoardLine(user_, 1));
+  ASSERT_TRUE(WriteUserBoard(user_, 1, Board({Frame(400, u"c", u"again")}), u"mine"));
+  EXPECT_EQ(FindUserBoardLine(user_, u"mine"), 0) << "a board whose line is gone is saved as a new one";
+  EXPECT_EQ(FindUserBoardLine(user_, u"theirs"), 1);
+}
+
+TEST_F(BoardModelListTest, TwoProcessesRegisteringAtOnceKeepEveryBoard) {
+  // Each registers its boards as new first lines while the other does the same.
+  constexpr int kEach = 100;
+  int go[2];
+  ASSERT_EQ(::pipe(go), 0);
+  std::vector<pid_t> writers;
+  for (const char16_t* who : {u"A", u"B"}) {
+    writers.push_back(plat::testing::RunInChild([&, who] {
+      ::close(go[1]);
+      char c;
+      if (::read(go[0], &c, 1) != 0) return 91;
+      for (int k = 0; k < kEach; ++k)
+        if (!WriteUserBoard(user_, -1, Board({Frame(400, u"c", u"t")}), who + plat::FromUtf8(std::to_string(k)))) return 1;
+      return 0;
+    }));
+  }
+  ::close(go[0]);
+  ::close(go[1]);
+  for (const pid_t writer : writers) EXPECT_EQ(plat::testing::WaitForChild(writer), 0);
+  std::vector<std::u16string> names;
+  for (const std::u16string& line : ReadBoardListLines(user_)) names.push_back(BoardLineName(line));
+  EXPECT_EQ(names.size(), 2u * kEach);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(std::unique(names.begin(), names.end()), names.end());
+  for (const char16_t* who : {u"A", u"B"})
+    for (int k = 0; k < kEach; ++k)
+      EXPECT_TRUE(std::binary_search(names.begin(), names.end(), who + plat::FromUtf8(std::to_string(k))));
 }
 
 // Runs `body` as user nobody in a child; its exit code (0 for success).
@@ -353,6 +407,64 @@ TEST(BoardListSharedFolder, EachUserKeepsAListOfTheirOwnAndNoLinkIsTaken) {
   EXPECT_EQ(plat::testing::ReadFile(top / "private"), "the first user's own");
   EXPECT_TRUE(fs::is_symlink(program / kUserBoardModelListFile));
 
+  fs::remove_all(top);
+}
+
+// A root run that kept a user's home: a link or a second name at the user's list that leads to a
+// list of root's alone or of another user's is neither changed nor copied into a list of the
+// user's; the user's own list is changed and stays theirs.
+TEST(BoardListRootRun, NothingOfRootsOrAnotherUsersReachesTheUsersList) {
+  if (::geteuid() != 0) GTEST_SKIP() << "a root run needs root";
+  std::string pattern = (fs::temp_directory_path() / "board-root-XXXXXX").string();
+  const fs::path top = ::mkdtemp(pattern.data());
+  ::chmod(top.c_str(), 0755);
+  const fs::path home = top / "home", rootOnly = top / "root-only.txt", theirs = top / "other" / "theirs.txt";
+  fs::create_directory(home);
+  ASSERT_EQ(::chown(home.c_str(), 65534, 65534), 0);
+  plat::testing::WriteFile(rootOnly, "secret board of root's\r\n");
+  ::chmod(rootOnly.c_str(), 0600);
+  fs::create_directory(top / "other");
+  plat::testing::WriteFile(theirs, "secret board of another user's\r\n");
+  ASSERT_EQ(::chown(theirs.c_str(), 54321, 54321), 0);
+  ASSERT_EQ(::chown((top / "other").c_str(), 54321, 54321), 0);
+  ::chmod(theirs.c_str(), 0600);
+  ::chmod((top / "other").c_str(), 0700);
+  const auto look = [](const fs::path& file) {
+    struct stat st {};
+    ::lstat(file.c_str(), &st);
+    return std::tuple(st.st_uid, st.st_mode, plat::testing::ReadFile(file));
+  };
+  const auto rootBefore = look(rootOnly), theirsBefore = look(theirs);
+  BoardLayout mine = BoardLayout::Default(u"IPAGothic");
+  mine.frameCount = 1;
+  mine.frames.resize(1);
+  const fs::path list = home / kUserBoardModelListFile;
+  struct Case { const char* planted; fs::path target; bool hard; };
+  for (const Case& c : {Case{"a link to root's list", rootOnly, false}, Case{"a link to another user's", theirs, false},
+                        Case{"a second name of root's list", rootOnly, true}}) {
+    SCOPED_TRACE(c.planted);
+    if (c.hard) fs::create_hard_link(c.target, list);
+    else fs::create_symlink(c.target, list);
+    EXPECT_FALSE(WriteUserBoard(list, -1, mine, u"置かれた"));
+    EXPECT_FALSE(DeleteUserBoardLine(list, 0));
+    EXPECT_EQ(look(rootOnly), rootBefore);
+    EXPECT_EQ(look(theirs), theirsBefore);
+    for (const auto& entry : fs::directory_iterator(home)) {
+      struct stat st {};
+      if (::lstat(entry.path().c_str(), &st) == 0 && st.st_uid == 65534) {
+        EXPECT_EQ(plat::testing::ReadFile(entry.path()).find("secret"), std::string::npos) << entry.path();
+      }
+    }
+    fs::remove(list);
+  }
+  plat::testing::WriteFile(list, "");
+  ASSERT_EQ(::chown(list.c_str(), 65534, 65534), 0);
+  ::chmod(list.c_str(), 0600);
+  EXPECT_TRUE(WriteUserBoard(list, -1, mine, u"利用者の"));
+  struct stat st {};
+  ASSERT_EQ(::lstat(list.c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, 65534u);
+  EXPECT_EQ(ReadBoardListLines(list).size(), 1u);
   fs::remove_all(top);
 }
 

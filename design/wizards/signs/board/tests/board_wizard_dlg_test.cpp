@@ -161,6 +161,8 @@ TEST_F(BoardWizardDlgTest, FieldsRefuseWhatIsOutsideTheirLimits) {
     Leave(page, Page::IDC_HEIGHT + 1, u"150");
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text, CTavikApp::LoadStringRes(Page::kMsgTallRow));
+    EXPECT_EQ(boxes.shown[0].text.find(u'%'), std::u16string::npos) << "a placeholder shown as it is";
+    EXPECT_NE(boxes.shown[0].text.find(u"100 mm"), std::u16string::npos) << "the height it asks about";
     EXPECT_EQ(d.m_workingBoard.frames[1].height, height);
 
     // More frames: new ones with the first frame's size and numbered captions; the rows scroll.
