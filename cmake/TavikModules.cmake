@@ -14,6 +14,17 @@ if(NOT TAVIK_FUZZ)
   endif()
 endif()
 
+# The runtime folder of the tests' session (cmake/test_environment.cpp.in), private as a login's
+# is: without one the toolkit makes its own in the temporary folder and the programs use the
+# home's cache.
+if(NOT TAVIK_FUZZ)
+  set(TAVIK_TEST_STATE_DIR ${CMAKE_BINARY_DIR}/test-state)
+  set(TAVIK_TEST_RUNTIME_DIR ${CMAKE_BINARY_DIR}/test-runtime)
+  file(MAKE_DIRECTORY ${TAVIK_TEST_RUNTIME_DIR})
+  file(CHMOD ${TAVIK_TEST_RUNTIME_DIR} DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/test_environment.cpp.in ${CMAKE_BINARY_DIR}/test_environment.cpp @ONLY)
+endif()
+
 # tavik_add_tests(<name> SOURCES ... LIBS ...)
 # One test program per module, its cases registered one by one with CTest.
 function(tavik_add_tests name)
@@ -21,13 +32,12 @@ function(tavik_add_tests name)
     return()
   endif()
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
+  add_executable(${name} ${ARG_SOURCES} ${CMAKE_BINARY_DIR}/test_environment.cpp)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE TAVIK_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    # What programs keep of their runs (the command log) stays in the build tree, not the home.
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_STATE_HOME=${CMAKE_BINARY_DIR}/test-state")
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 
 # tavik_add_benchmark(<name> SOURCES ... LIBS ...)

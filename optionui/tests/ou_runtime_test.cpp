@@ -46,6 +46,7 @@ struct Replier {
   std::atomic<bool> answerLate{false};
   std::atomic<int> lateResult{-1};
   std::atomic<std::uint32_t> secondError{0};
+  std::atomic<bool> answeredTwice{false};  // the second answer's result is in secondError
 };
 
 // Waits until `done` holds, for at most a minute (a hang fails the test rather than holding it).
@@ -70,6 +71,7 @@ void Reply(OU_SERVER_tag* server, OU_RECEIVED_MSG_tag* message, void* userData, 
     if (text.rfind("twice", 0) == 0) {
       RtouResponseMessage(server, message, reinterpret_cast<const std::uint8_t*>(reply.data()), 1);
       replier.secondError = RtouGetLastError();
+      replier.answeredTwice = true;
     }
   }
   RtouCloseMessage(server, message);
@@ -102,6 +104,9 @@ TEST_F(OuRuntimeTest, ListenerAndSessionsThroughTheService) {
   // A reply longer than the sender takes is cut to its capacity.
   EXPECT_EQ(Send(session, "abcdef", 5), "re:ab");
   EXPECT_EQ(Send(session, "twice"), "re:twice");
+  // The first answer reaches the sender while the callback may still be on its way to the
+  // second: its result is looked at once the callback has it.
+  EXPECT_TRUE(WaitUntil([&] { return replier.answeredTwice.load(); }));
   EXPECT_EQ(replier.secondError, OU_ERROR_CANNOT_ANSWER);
   // Released without an answer: success with an empty reply.
   EXPECT_EQ(Send(session, "never"), "");

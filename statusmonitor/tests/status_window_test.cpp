@@ -44,6 +44,7 @@
 #include "statusmonitor/tests/fake_pjl_printer.h"
 #include "statusmonitor/tests/scripted_status_server.h"
 #include "tools/tavikprinters/printer_setup.h"
+#include "platform/ui/tests/window_press.h"
 
 namespace smon {
 namespace {
@@ -178,12 +179,14 @@ TEST_F(StatusWindowTest, ShownByTheExportsWithThePrintersState) {
     ::setenv("TAVIK_OPEN_COMMAND", opener.c_str(), 1);
     QWidget* remedy = window.GetDlgItem(10570)->widget();
     ASSERT_TRUE(remedy->isVisible());
-    QWidget* top = remedy->window();
-    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, remedy->mapTo(top, remedy->rect().center()));
+    plat::testing::ProcessesStartedMeanwhile starts;
+    plat::test::PressAt(remedy);
     ::unsetenv("TAVIK_OPEN_COMMAND");
     const std::u16string help = plat::FromFileSystemPath(plat::ProgramFolder() / "qlk9smhelp.CHM");
     EXPECT_EQ(said, std::vector<std::u16string>{help + u"\nis not there, so it cannot be opened."});
-    std::this_thread::sleep_for(200ms);
+    // Looked at once whatever the press started has ended: an opener started anyway has written.
+    EXPECT_TRUE(starts.WaitForThreadsStartedMeanwhile());
+    EXPECT_TRUE(starts.WaitUntilAllEnded());
     EXPECT_FALSE(std::filesystem::exists(opener.string() + ".args"));
   }
 

@@ -27,6 +27,7 @@
 #include "platform/system/resources.h"
 #include "platform/system/settings_store.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/tests/window_press.h"
 
 namespace {
 
@@ -247,15 +248,7 @@ QPoint WindowPoint(QWidget* part, QPoint at, QWindow*& window) {
   window = top->windowHandle();
   EXPECT_NE(window, nullptr) << "the window is not shown";
   if (window == nullptr) return {};
-  const QPoint inTop = part->mapTo(top, at);
-  EXPECT_TRUE(top->rect().contains(inTop)) << "the point lies outside its window";
-  // What the toolkit's hit test finds there is what a user's press reaches.
-  const QWidget* hit = top->childAt(inTop);
-  EXPECT_TRUE(hit == part || (hit != nullptr && part->isAncestorOf(hit)) || (hit == nullptr && part == top))
-      << "the press at that point lands on " << (hit ? hit->metaObject()->className() : "the window itself") << " '"
-      << (hit ? hit->objectName().toStdString() : "") << "', not on " << part->metaObject()->className() << " '"
-      << part->objectName().toStdString() << "': it is covered there";
-  return window->mapFromGlobal(part->mapToGlobal(at));
+  return plat::test::PointOfControl(part, at);
 }
 
 void ClickAt(QWidget* part, QPoint at, Qt::MouseButton button) {

@@ -11,6 +11,9 @@
 #include <optional>
 #include <sstream>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QToolButton>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -24,7 +27,6 @@
 #include "design/wizards/signs/board/board_size_page.h"
 #include "design/wizards/signs/board/board_wizard_dlg.h"
 #include "platform/base/path.h"
-#include "platform/system/atomic_file.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dialog.h"
 
@@ -34,30 +36,61 @@ using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 using Page = CBoardWizardSizePage;
 
+// The folder the programs run from, made of links to every file of `from`: what a program
+// writes beside itself (atomically, under a new name) lands in it and leaves `from` as it was.
+bool LinkProgramFolder(const fs::path& from, const fs::path& to) {
+  std::error_code ec;
+  fs::create_directories(to, ec);
+  for (const auto& entry : fs::directory_iterator(from, ec)) {
+    const fs::path target = to / entry.path().filename();
+    if (entry.is_directory(ec) && !entry.is_symlink(ec)) {
+      if (!LinkProgramFolder(entry.path(), target)) return false;
+    } else {
+      fs::create_hard_link(entry.path(), target, ec);
+      if (ec) fs::create_symlink(entry.path(), target, ec);
+      if (ec) return false;
+    }
+  }
+  return !ec;
+}
+
+constexpr const char* kCopyVariable = "TAVIK_TEST_PROGRAM_COPY";
+
 class BoardWizardProgram : public ListenedK9Program {
  protected:
   BoardWizardProgram() : ListenedK9Program("board_wizard_program") {}
   void SetUp() override {
-    // The user's boards lie beside the program here (its folder is writable): the test's own
-    // list, and the one there before it put back afterwards.
-    userList_ = UserBoardListPath(plat::ProgramFolder());
-    // The tests of this fixture run as processes side by side and share that file: one at a time.
-    listLock_.emplace(fs::path(userList_).concat(".test-lock"), std::chrono::minutes(10));
-    ASSERT_TRUE(listLock_->locked()) << listLock_->error().message();
-    if (std::ifstream in(userList_, std::ios::binary); in) {
-      std::stringstream s;
-      s << in.rdbuf();
-      kept_ = s.str();
-      hadList_ = true;
+    // The user's boards lie beside the program (its folder is writable): the test runs again from
+    // a copy of the program folder of its own, so that the list it writes is that copy's, never
+    // the one beside the build's programs that a user of them keeps.
+    const char* copy = std::getenv(kCopyVariable);
+    inCopy_ = copy != nullptr && plat::ProgramFolder() == fs::path(copy);
+    if (!inCopy_) {
+      RunAgainFromACopy();
+      return;
     }
-    fs::remove(userList_);
+    userList_ = UserBoardListPath(plat::ProgramFolder());
+    ASSERT_EQ(userList_.parent_path(), plat::ProgramFolder());
+    ASSERT_FALSE(fs::exists(userList_));
     ListenedK9Program::SetUp();
   }
-  void TearDown() override {
-    ListenedK9Program::TearDown();
-    fs::remove(userList_);
-    if (hadList_) std::ofstream(userList_, std::ios::binary) << kept_;
-    listLock_.reset();
+  void RunAgainFromACopy() {
+    const fs::path programs = store.folder() / "programs";
+    ASSERT_TRUE(LinkProgramFolder(plat::ProgramFolder(), programs));
+    const fs::path self = programs / fs::read_symlink("/proc/self/exe").filename();
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string filter = std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name();
+    ::setenv(kCopyVariable, programs.c_str(), 1);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::execl(self.c_str(), self.c_str(), filter.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::unsetenv(kCopyVariable);
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the run from the copy of the programs failed";
   }
   // The board button of the ribbon clicked; `drive` gets the wizard and its size page.
   void RunWizard(const std::function<void(CBoardWizardDlg&, Page&)>& drive) {
@@ -96,13 +129,12 @@ class BoardWizardProgram : public ListenedK9Program {
     ExpectDrawnDots(Decode(listener.connections()[before].data));
   }
 
+  bool inCopy_ = false;
   fs::path userList_;
-  std::string kept_;
-  bool hadList_ = false;
-  std::optional<plat::BoundedLock> listLock_;
 };
 
 TEST_F(BoardWizardProgram, AShippedBoardIsEditedPlacedPrintedAndKept) {
+  if (!inCopy_) return;  // the run from the copy did it
   frame().ShowWindow(plat::SW_SHOW);
   doc().m_outputMode = 4;
   app->PumpMessages(3);
@@ -180,6 +212,7 @@ TEST_F(BoardWizardProgram, AShippedBoardIsEditedPlacedPrintedAndKept) {
 }
 
 TEST_F(BoardWizardProgram, CancelLeavesAFreshLabelOfTheOldSize) {
+  if (!inCopy_) return;  // the run from the copy did it
   frame().ShowWindow(plat::SW_SHOW);
   doc().m_outputMode = 4;
   const int length = doc().m_pageLength, width = doc().m_pageWidth, widthMm = doc().m_pageWidthMm;

@@ -25,6 +25,7 @@
 #include "platform/system/resources.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/tests/window_press.h"
 
 namespace {
 
@@ -40,11 +41,8 @@ void PressAt(const plat::Window& control) {
   QWidget* w = control.widget();
   ASSERT_NE(w, nullptr);
   ASSERT_TRUE(w->isVisible() && w->isEnabled()) << "no user could press it";
-  QWidget* top = w->window();
-  ASSERT_NE(top->windowHandle(), nullptr);
-  const QPoint at = w->mapTo(top, w->rect().center());
-  QTest::mouseMove(top->windowHandle(), at);
-  QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+  plat::test::HoverAt(w);
+  plat::test::PressAt(w);
 }
 
 // The button `id` of the page drawn with picture `picture` on `face`: it has the picture's shape

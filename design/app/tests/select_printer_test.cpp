@@ -19,6 +19,7 @@
 #include "platform/spool/dev_names.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/tests/window_press.h"
 
 namespace {
 
@@ -85,10 +86,7 @@ TEST_F(SelectPrinter, APrinterAddedWhileTheProgramRunsIsOffered) {
         s.ClickButton(plat::IDOK);
       });
       // Select Printer pressed where a user presses it.
-      QWidget* button = d.GetDlgItem(CTavikNewPrnDlg::IDC_SELECT_PRINTER)->widget();
-      QWidget* top = button->window();
-      ASSERT_TRUE(QTest::qWaitForWindowExposed(top));
-      QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, button->mapTo(top, button->rect().center()));
+      plat::test::PressAt(d.GetDlgItem(CTavikNewPrnDlg::IDC_SELECT_PRINTER)->widget());
     }
     EXPECT_EQ(d.GetDlgItemText(CTavikNewPrnDlg::IDC_PRINTER), u"Shop printer");
     d.ClickButton(plat::IDCANCEL);

@@ -36,6 +36,7 @@
 #include "platform/base/text.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/tests/window_press.h"
 
 namespace {
 
@@ -152,11 +153,8 @@ TEST_F(StarterLibrary, TemplateOpensAShippedProductLabelOnTheTapeInUse) {
 void PressAt(QWidget* part, QPoint at) {
   ASSERT_NE(part, nullptr);
   ASSERT_TRUE(part->isVisible() && part->isEnabled()) << "no user could press it";
-  QWidget* top = part->window();
-  ASSERT_NE(top->windowHandle(), nullptr);
-  const QPoint there = part->mapTo(top, at);
-  QTest::mouseMove(top->windowHandle(), there);
-  QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, there);
+  plat::test::HoverAt(part, at);
+  plat::test::PressAt(part, at);
 }
 
 // The ribbon's drop-down button `id` pressed on its tab, then its menu's item `item` clicked where

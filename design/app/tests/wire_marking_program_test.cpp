@@ -413,9 +413,7 @@ TEST_F(WireMarkingMenu, TheHandCursorPointsWithItsFingerTip) {
   RunMenu(frame(), [&](CWireCableWizard& menu) {
     const plat::Rect r = menu.GetDlgItem(CWireCableWizard::kPictures[0])->GetWindowRect();
     // Moved as the window system reports it, onto the menu's window where the picture stands.
-    QWidget* top = menu.widget()->window();
-    ASSERT_NE(top->windowHandle(), nullptr);
-    QTest::mouseMove(top->windowHandle(), menu.widget()->mapTo(top, QPoint(r.left + 3, r.top + 3)));
+    MoveAt(menu.widget(), QPoint(r.left + 3, r.top + 3));
     EXPECT_EQ(menu.hoveredPicture, 1);
     const QCursor hand = menu.widget()->cursor();
     ASSERT_EQ(hand.shape(), Qt::BitmapCursor);

@@ -243,12 +243,13 @@ TEST_F(CommandLogTest, TwoProcessesWritingAtOnceLoseNoLine) {
   EXPECT_EQ(headers, 1u);
 }
 
-// Runs `work` in a child process; its exit code, or nullopt when it had not ended within a
-// minute (it is then killed), for a test of a hang to fail with a message.
-std::optional<int> ApartWithin(const std::function<int()>& work) {
+// Runs `work` in a child process; its exit code, or nullopt when it had not ended within `bound`
+// (a minute unless told; it is then killed), for a test of a hang to fail with a message.
+std::optional<int> ApartWithin(const std::function<int()>& work,
+                               std::chrono::milliseconds bound = std::chrono::seconds(60)) {
   const pid_t child = fork();
   if (child == 0) _exit(work());
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  const auto deadline = std::chrono::steady_clock::now() + bound;
   for (;;) {
     int status = 0;
     if (waitpid(child, &status, WNOHANG) == child) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
@@ -288,8 +289,10 @@ TEST_F(CommandLogTest, AnEntryIsSkippedWhileAnotherProgramHoldsTheLog) {
     ASSERT_EQ(read(ready[0], &byte, 1), 1);
     close(ready[0]);
     close(ready[1]);
-    const auto written = ApartWithin([this] { return app.m_commandLog.Write(57601, u""); });
-    ASSERT_TRUE(written.has_value()) << "the entry waited for the log's lock for ever";
+    // Skipped within a moment (half a second's wait; the bound is many times that): a command
+    // never holds the user for its log line.
+    const auto written = ApartWithin([this] { return app.m_commandLog.Write(57601, u""); }, std::chrono::seconds(4));
+    ASSERT_TRUE(written.has_value()) << "the entry waited for the log's lock far past a moment";
     EXPECT_EQ(*written, 0);
     EXPECT_EQ(ReadFile(DayFile()), before);
   }

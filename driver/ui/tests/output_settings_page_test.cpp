@@ -19,6 +19,7 @@
 #include "driver/ui/tests/sheet_test_support.h"
 #include "platform/base/text.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/tests/window_press.h"
 
 namespace {
 
@@ -459,7 +460,7 @@ TEST_P(OutputSettingsPageTest, APlainOkKeepsEveryValueItShowed) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(top));
     for (QPushButton* b : top->findChildren<QPushButton*>())
       if (b->text().remove('&') == "OK" && b->isVisible()) {
-        QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, b->mapTo(top, b->rect().center()));
+        plat::test::PressAt(b);
         return;
       }
     ADD_FAILURE() << "no OK button";

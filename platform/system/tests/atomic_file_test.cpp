@@ -298,9 +298,7 @@ TEST(ReadRegularFileTest, ReadsFilesAndRefusesWhatIsNoneWithoutWaiting) {
 
 TEST(TemporaryFileTest, EachIsNewPrivateAndReadableAfterWriting) {
   TempFolder temp;
-  const char* saved = std::getenv("TMPDIR");
-  const std::string old = saved ? saved : "";
-  ::setenv("TMPDIR", temp.path().c_str(), 1);
+  const testing::SavedVariable tmpdir("TMPDIR", temp.path().c_str());
   fs::path first, second;
   std::FILE* a = CreateTemporaryFile("Tav", &first);
   std::FILE* b = CreateTemporaryFile("Tav", &second);
@@ -326,8 +324,6 @@ TEST(TemporaryFileTest, EachIsNewPrivateAndReadableAfterWriting) {
   EXPECT_EQ(fallback.parent_path(), fs::path("/tmp"));
   std::fclose(c);
   fs::remove(fallback);
-  if (saved) ::setenv("TMPDIR", old.c_str(), 1);
-  else ::unsetenv("TMPDIR");
 }
 
 // A holder of a lock beside the file, and what a taker that finds it held does at the start of its

@@ -10,6 +10,7 @@
 #include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -21,12 +22,14 @@
 #include "platform/system/process.h"
 #include "platform/system/profile_file.h"
 #include "platform/system/settings_store.h"
+#include "platform/system/shared_memory.h"
 #include "platform/system/tests/test_support.h"
 
 namespace plat {
 namespace {
 
 using testing::ReadFile;
+using testing::SavedVariable;
 using testing::TempFolder;
 using testing::WriteFile;
 
@@ -52,6 +55,51 @@ TEST(ProcessTest, ArgumentsReachTheProgramAsTheyAre) {
   EXPECT_FALSE(StartProcess("no-such-program-anywhere", {}).started);
 }
 
+// A test's folder ends what the test program started there before it goes (a service started on
+// demand would write into it afterwards), and nothing else, whatever its environment names.
+TEST(TempFolderTest, EndsOnlyWhatItsProgramStartedThere) {
+  std::optional<TempFolder> temp(std::in_place);
+  const std::string folder = temp->path().string();
+  const auto told = *temp / "detached.pid";
+  // Started detached, as a service is: it inherits the folder through the settings variable.
+  ASSERT_TRUE(StartProcess("sh", {u"-c", u"echo $$ > \"$0.part\" && mv \"$0.part\" \"$0\" && exec sleep 600",
+                                  FromFileSystemPath(told)},
+                           {.wait = false, .workingFolder = {}, .detached = true})
+                  .started);
+  for (int i = 0; i < 6000 && !std::filesystem::exists(told); ++i) ::usleep(10000);
+  const ProcessIdentity detached = ProcessIdentity::Of(pid_t(std::stol(ReadFile(told))));
+  ASSERT_TRUE(detached.IsAlive());
+  // Processes this program did not start that name the folder: they stay.
+  const std::string settings = "TAVIK_SETTINGS_DIR=" + folder;
+  const std::vector<std::vector<std::string>> strangers = {{settings}, {settings, "TAVIK_TEST_STARTED_BY=1-1"}};
+  std::vector<pid_t> started;
+  for (const auto& environment : strangers) {
+    std::vector<char*> envp;
+    for (const std::string& v : environment) envp.push_back(const_cast<char*>(v.c_str()));
+    envp.push_back(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      ::execle("/bin/sleep", "sleep", "600", static_cast<char*>(nullptr), envp.data());
+      ::_exit(127);
+    }
+    ASSERT_GT(pid, 0);
+    started.push_back(pid);
+  }
+  // Once each stranger runs the program with its own environment.
+  for (const pid_t pid : started)
+    for (int i = 0; i < 6000 && ReadFile("/proc/" + std::to_string(pid) + "/environ").find(settings) == std::string::npos; ++i)
+      ::usleep(10000);
+  temp.reset();
+  EXPECT_FALSE(detached.IsAlive()) << "what the test started in its folder lives on";
+  EXPECT_FALSE(std::filesystem::exists(folder));
+  for (const pid_t pid : started) {
+    int status = 0;
+    EXPECT_EQ(::waitpid(pid, &status, WNOHANG), 0) << "a process the test did not start was ended";
+    ::kill(pid, SIGKILL);
+    testing::WaitForChild(pid);
+  }
+}
+
 TEST(ProcessTest, OpenWithDesktopHandsOverTheTarget) {
   TempFolder temp;
   const auto handler = temp / "handler.sh";
@@ -70,56 +118,32 @@ TEST(ProcessTest, OpenWithDesktopHandsOverTheTarget) {
 
 TEST(ProcessTest, UserFoldersFollowXdg) {
   TempFolder temp;
-  const char* saved = std::getenv("XDG_DATA_HOME");
-  const std::string old = saved ? saved : "";
-  ::setenv("XDG_DATA_HOME", temp.path().c_str(), 1);
+  const SavedVariable data("XDG_DATA_HOME", temp.path().c_str());
   EXPECT_EQ(UserDataFolder(), temp / "tavik");
   EXPECT_TRUE(std::filesystem::is_directory(temp / "tavik"));
-  if (saved) ::setenv("XDG_DATA_HOME", old.c_str(), 1);
-  else ::unsetenv("XDG_DATA_HOME");
 }
-
-// Sets or clears an environment variable for one test.
-class ScopedVariable {
- public:
-  ScopedVariable(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    had_ = std::getenv(name) != nullptr;
-    if (value) ::setenv(name, value, 1);
-    else ::unsetenv(name);
-  }
-  ~ScopedVariable() {
-    if (had_) ::setenv(name_, old_.c_str(), 1);
-    else ::unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::string old_;
-  bool had_ = false;
-};
 
 // One rule whatever the home (a root run with a home of its own as well): the machine hive is
 // the system's wherever that is in use (its folder exists, or the process is root), the user's
 // hive is in the user's configuration folder, and a moved store holds both.
 TEST(ProcessTest, TheMachineHiveIsTheSystemsWhateverTheHome) {
   TempFolder temp;
-  ScopedVariable noMove("TAVIK_SETTINGS_DIR", nullptr);
-  ScopedVariable noConfig("XDG_CONFIG_HOME", nullptr);
+  SavedVariable noMove("TAVIK_SETTINGS_DIR", nullptr);
+  SavedVariable noConfig("XDG_CONFIG_HOME", nullptr);
   std::error_code ec;
   const bool systemInUse = std::filesystem::is_directory("/etc/tavik", ec) || ::geteuid() == 0;
   for (const std::string& home : {temp.path().string(), std::string(::getpwuid(::getuid())->pw_dir)}) {
     SCOPED_TRACE(home);
-    ScopedVariable set("HOME", home.c_str());
+    SavedVariable set("HOME", home.c_str());
     EXPECT_EQ(SettingsFilePath(Hive::LocalMachine),
               systemInUse ? std::filesystem::path("/etc/tavik/machine.reg") : std::filesystem::path(home) / ".config/tavik/machine.reg");
     EXPECT_EQ(SettingsFilePath(Hive::CurrentUser), std::filesystem::path(home) / ".config/tavik/user.reg");
   }
-  ScopedVariable home("HOME", temp.path().c_str());
-  ScopedVariable config("XDG_CONFIG_HOME", (temp / "config").c_str());
+  SavedVariable home("HOME", temp.path().c_str());
+  SavedVariable config("XDG_CONFIG_HOME", (temp / "config").c_str());
   EXPECT_EQ(SettingsFilePath(Hive::LocalMachine), systemInUse ? std::filesystem::path("/etc/tavik/machine.reg") : temp / "config/tavik/machine.reg");
   EXPECT_EQ(SettingsFilePath(Hive::CurrentUser), temp / "config/tavik/user.reg");
-  ScopedVariable move("TAVIK_SETTINGS_DIR", (temp / "moved").c_str());
+  SavedVariable move("TAVIK_SETTINGS_DIR", (temp / "moved").c_str());
   EXPECT_EQ(SettingsFilePath(Hive::LocalMachine), temp / "moved/machine.reg");
   EXPECT_EQ(SettingsFilePath(Hive::CurrentUser), temp / "moved/user.reg");
 }
@@ -128,18 +152,18 @@ TEST(ProcessTest, WithoutHomeTheFoldersComeFromThePasswordDatabase) {
   const passwd* entry = ::getpwuid(::getuid());
   ASSERT_NE(entry, nullptr);
   const std::filesystem::path home = entry->pw_dir;
-  ScopedVariable noHome("HOME", nullptr);
-  ScopedVariable noConfig("XDG_CONFIG_HOME", nullptr);
-  ScopedVariable noData("XDG_DATA_HOME", nullptr);
-  ScopedVariable noMove("TAVIK_SETTINGS_DIR", nullptr);
+  SavedVariable noHome("HOME", nullptr);
+  SavedVariable noConfig("XDG_CONFIG_HOME", nullptr);
+  SavedVariable noData("XDG_DATA_HOME", nullptr);
+  SavedVariable noMove("TAVIK_SETTINGS_DIR", nullptr);
   EXPECT_EQ(HomeFolder(), home);
   EXPECT_EQ(SettingsFilePath(Hive::CurrentUser), home / ".config" / "tavik" / "user.reg");
   EXPECT_EQ(MissingHomeMessage(), u"");
   {
-    ScopedVariable relative("HOME", "not/absolute");  // taken for no home at all
+    SavedVariable relative("HOME", "not/absolute");  // taken for no home at all
     EXPECT_EQ(HomeFolder(), home);
   }
-  ScopedVariable set("HOME", "/home/elsewhere");
+  SavedVariable set("HOME", "/home/elsewhere");
   EXPECT_EQ(HomeFolder(), "/home/elsewhere");
 }
 

@@ -413,16 +413,21 @@ TEST_F(SettingsStoreTest, AnUnreadableHiveIsNotTakenForDamage) {
 }
 
 // A settings call in another process, its standard error kept in `told`: 0 when it came back
-// with `expected`, 1 with another status; nullopt when it had not come back within a minute (many
-// times the lock's wait), for a test of a hang to fail with a message.
+// with `expected`, 1 with another status; nullopt when it had not come back within `bound` (a
+// minute unless told: many times the lock's wait), for a test of a hang to fail with a message.
 std::optional<int> SettingsCallApart(const std::function<RegStatus()>& call, RegStatus expected,
-                                     const std::filesystem::path& told) {
+                                     const std::filesystem::path& told,
+                                     std::chrono::milliseconds bound = std::chrono::seconds(60)) {
   const pid_t child = testing::RunInChild([&] {
     testing::StandardErrorTo(told);
     return call() == expected ? 0 : 1;
   });
-  return testing::WaitForChildWithin(child, std::chrono::seconds(60));
+  return testing::WaitForChildWithin(child, bound);
 }
+
+// A call that meets a held lock gives up after the lock's wait: not sooner, and well before a
+// few times that (a wait many times longer would hold a user's every change that long).
+constexpr std::chrono::milliseconds kGivenUpWithin = 6 * kLockWait;
 
 RegStatus SetWidth() {
   RegKey k;
@@ -486,8 +491,10 @@ TEST_F(SettingsStoreTest, ALockAnotherProgramKeepsIsGivenUpAndTold) {
       ASSERT_TRUE(WIFSTOPPED(status));
     }
     const std::filesystem::path told = temp_ / "told.txt";
-    const auto changed = SettingsCallApart(SetWidth, RegStatus::CantWrite, told);
-    ASSERT_TRUE(changed.has_value()) << "the change waited for the lock for ever";
+    const auto asked = std::chrono::steady_clock::now();
+    const auto changed = SettingsCallApart(SetWidth, RegStatus::CantWrite, told, kGivenUpWithin);
+    ASSERT_TRUE(changed.has_value()) << "the change waited for the lock far past its wait";
+    EXPECT_GE(std::chrono::steady_clock::now() - asked, kLockWait);
     EXPECT_EQ(*changed, 0) << "the change was not refused";
     EXPECT_NE(testing::ReadFile(told).find((temp_ / "user.reg").string() +
                                            ": the settings could not be saved: another program holds its lock " +
@@ -498,8 +505,8 @@ TEST_F(SettingsStoreTest, ALockAnotherProgramKeepsIsGivenUpAndTold) {
 
     const std::string damaged = "Tavik Settings Hive 1\n[Software]\n\"v\"=dword:zz\n";
     testing::WriteFile(temp_ / "user.reg", damaged);
-    const auto read = SettingsCallApart(OpenRoot, RegStatus::CantRead, told);
-    ASSERT_TRUE(read.has_value()) << "the read waited for the lock for ever";
+    const auto read = SettingsCallApart(OpenRoot, RegStatus::CantRead, told, kGivenUpWithin);
+    ASSERT_TRUE(read.has_value()) << "the read waited for the lock far past its wait";
     EXPECT_EQ(*read, 0);
     EXPECT_EQ(testing::ReadFile(temp_ / "user.reg"), damaged);
     std::size_t entries = 0;
@@ -595,10 +602,8 @@ unsigned ModeOf(const std::filesystem::path& path) {
 TEST(SettingsPrivacyTest, AnotherUserCannotHoldTheSettingsLock) {
   TempFolder temp;
   ::chmod(temp.path().c_str(), 0755);  // only the modes made here stand between another user and the lock
-  const char* oldXdg = std::getenv("XDG_CONFIG_HOME");
-  const std::string savedXdg = oldXdg ? oldXdg : "";
   ::unsetenv("TAVIK_SETTINGS_DIR");
-  ::setenv("XDG_CONFIG_HOME", (temp / "config").c_str(), 1);
+  const testing::SavedVariable config("XDG_CONFIG_HOME", (temp / "config").c_str());
   ResetSettingsCache();
   const mode_t usual = ::umask(022);
   const std::filesystem::path folder = temp / "config" / "tavik";
@@ -618,12 +623,17 @@ TEST(SettingsPrivacyTest, AnotherUserCannotHoldTheSettingsLock) {
   ::setenv("TAVIK_SETTINGS_DIR", (temp / "moved").c_str(), 1);
   ResetSettingsCache();
   const RegStatus moved = SetWidth();
+  // A store moved to a folder that is not there yet: each level made is the user's alone.
+  ::setenv("TAVIK_SETTINGS_DIR", (temp / "fresh" / "store").c_str(), 1);
+  ResetSettingsCache();
+  const RegStatus fresh = SetWidth();
   ::umask(usual);
-  if (oldXdg) ::setenv("XDG_CONFIG_HOME", savedXdg.c_str(), 1);
-  else ::unsetenv("XDG_CONFIG_HOME");
   ASSERT_EQ(made, RegStatus::Success);
   ASSERT_EQ(again, 0);
   ASSERT_EQ(moved, RegStatus::Success);
+  ASSERT_EQ(fresh, RegStatus::Success);
+  EXPECT_EQ(ModeOf(temp / "fresh"), 0700u);
+  EXPECT_EQ(ModeOf(temp / "fresh" / "store"), 0700u);
   EXPECT_EQ(ModeOf(temp / "config"), 0700u);
   EXPECT_EQ(ModeOf(folder), 0700u);
   EXPECT_EQ(ModeOf(folder / "user.reg.lock"), 0600u);
@@ -642,14 +652,10 @@ TEST(SettingsPathTest, HivesLiveInTheConfigFolderUnlessMoved) {
   TempFolder temp;
   EXPECT_EQ(SettingsFilePath(Hive::CurrentUser), temp / "user.reg");
   ::unsetenv("TAVIK_SETTINGS_DIR");
-  const char* oldXdg = std::getenv("XDG_CONFIG_HOME");
-  const std::string saved = oldXdg ? oldXdg : "";
-  ::setenv("XDG_CONFIG_HOME", temp.path().c_str(), 1);
+  const testing::SavedVariable config("XDG_CONFIG_HOME", temp.path().c_str());
   EXPECT_EQ(SettingsFilePath(Hive::CurrentUser), temp / "tavik/user.reg");
   const auto machine = SettingsFilePath(Hive::LocalMachine);
   EXPECT_TRUE(machine == "/etc/tavik/machine.reg" || machine == temp / "tavik/machine.reg") << machine;
-  if (oldXdg) ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
-  else ::unsetenv("XDG_CONFIG_HOME");
 }
 
 }  // namespace

@@ -100,22 +100,23 @@ TEST(SharedMemoryTest, TheLastHolderTakesTheBlockWithIt) {
   EXPECT_EQ(block->data()[0], 0);
   block.reset();
 
+  // The child says when it holds the block; opened before that, the parent's own open would make
+  // the block and the child would then join the parent's, not the other way round.
+  int held[2];
+  ASSERT_EQ(::pipe(held), 0);
   const pid_t child = RunInChild([&] {
-    auto held = SharedMemory::Open(name, 64);
-    if (!held) return 1;
-    held->data()[0] = 9;
+    auto mine = SharedMemory::Open(name, 64);
+    if (!mine) return 1;
+    mine->data()[0] = 9;
+    if (::write(held[1], "h", 1) != 1) return 1;
     ::pause();  // killed while holding it
     return 0;
   });
-  // Until the child has written; a loaded machine may take a while to run it.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (std::chrono::steady_clock::now() < deadline) {
-    block = SharedMemory::Open(name, 64, &created);
-    ASSERT_TRUE(block);
-    if (block->data()[0] == 9) break;
-    block.reset();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  ::close(held[1]);  // a child that failed before telling ends the read
+  char told = 0;
+  ASSERT_EQ(::read(held[0], &told, 1), 1);
+  ::close(held[0]);
+  block = SharedMemory::Open(name, 64, &created);
   ASSERT_TRUE(block);
   EXPECT_FALSE(created);
   ::kill(child, SIGKILL);
@@ -276,9 +277,7 @@ namespace {
 
 TEST(RuntimeFolderTest, LocksAndBlocksLiveInAFolderOfTheUsersOwn) {
   testing::TempFolder temp;
-  const char* saved = std::getenv("XDG_RUNTIME_DIR");
-  const std::string old = saved ? saved : "";
-  ::setenv("XDG_RUNTIME_DIR", temp.path().c_str(), 1);
+  const testing::SavedVariable runtime("XDG_RUNTIME_DIR", temp.path().c_str());
   // Our own folder left open to others is closed before use.
   std::filesystem::create_directory(temp / "tavik");
   ::chmod((temp / "tavik").c_str(), 0777);
@@ -317,8 +316,6 @@ TEST(RuntimeFolderTest, LocksAndBlocksLiveInAFolderOfTheUsersOwn) {
     });
     EXPECT_EQ(testing::WaitForChild(child), 0);
   }
-  if (saved) ::setenv("XDG_RUNTIME_DIR", old.c_str(), 1);
-  else ::unsetenv("XDG_RUNTIME_DIR");
 }
 
 // Sockets, locks and blocks share one folder; without a usable XDG_RUNTIME_DIR it is in the home's

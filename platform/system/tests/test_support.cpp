@@ -1,6 +1,8 @@
 #include "test_support.h"
 
+#include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -13,6 +15,7 @@
 #include <thread>
 #include <vector>
 #include <grp.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,7 +24,32 @@
 
 namespace plat::testing {
 
+namespace {
+
+// Every process a test program starts carries this in its environment, with the identity of
+// each test program above it: what the program did not start (another user's processes, another
+// run's) never has its own.
+constexpr const char* kStartedByVariable = "TAVIK_TEST_STARTED_BY";
+
+std::string OwnStarterMark() {
+  const ProcessIdentity self = ProcessIdentity::Current();
+  return std::to_string(self.pid) + "-" + std::to_string(self.startTime);
+}
+
+// Puts this program's mark into the environment its children inherit, once.
+void MarkWhatThisProgramStarts() {
+  static const bool marked = [] {
+    const char* above = std::getenv(kStartedByVariable);
+    const std::string marks = (above && *above ? std::string(above) + " " : std::string()) + OwnStarterMark();
+    return ::setenv(kStartedByVariable, marks.c_str(), 1) == 0;
+  }();
+  (void)marked;
+}
+
+}  // namespace
+
 TempFolder::TempFolder() {
+  MarkWhatThisProgramStarts();
   std::string pattern = (std::filesystem::temp_directory_path() / "tavik-system-test-XXXXXX").string();
   path_ = ::mkdtemp(pattern.data());
   if (const char* old = std::getenv("TAVIK_SETTINGS_DIR")) {
@@ -34,10 +62,12 @@ TempFolder::TempFolder() {
 
 namespace {
 
-// The processes besides this one whose environment names `folder` or a place in it: a service a
-// test started on demand there (it lives on for a while after its last client) and what it
-// started in turn. They were started once the test had moved its folders there.
+// The processes this program started (its mark is in their environment), besides itself, whose
+// environment names `folder` or a place in it: a service a test started on demand there (it lives
+// on for a while after its last client) and what it started in turn. They were started once the
+// test had moved its folders there.
 std::vector<ProcessIdentity> ProcessesWorkingIn(const std::string& folder) {
+  const std::string mark = OwnStarterMark();
   std::vector<ProcessIdentity> found;
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
@@ -46,15 +76,20 @@ std::vector<ProcessIdentity> ProcessesWorkingIn(const std::string& folder) {
     const pid_t pid = pid_t(std::stol(name));
     if (pid == ::getpid()) continue;
     std::ifstream in(entry.path() / "environ", std::ios::binary);
+    bool ours = false, working = false;
     for (std::string variable; std::getline(in, variable, '\0');) {
       const std::size_t equals = variable.find('=');
       if (equals == std::string::npos) continue;
+      const std::string_view key = std::string_view(variable).substr(0, equals);
       const std::string_view value = std::string_view(variable).substr(equals + 1);
-      if (value == folder || (value.starts_with(folder) && value.size() > folder.size() && value[folder.size()] == '/')) {
-        found.push_back(ProcessIdentity::Of(pid));
-        break;
+      if (key == kStartedByVariable) {
+        std::istringstream marks{std::string(value)};
+        for (std::string m; marks >> m;) ours = ours || m == mark;
       }
+      if (value == folder || (value.starts_with(folder) && value.size() > folder.size() && value[folder.size()] == '/'))
+        working = true;
     }
+    if (ours && working) found.push_back(ProcessIdentity::Of(pid));
   }
   return found;
 }
@@ -96,9 +131,75 @@ SavedVariable::SavedVariable(const char* name) : name_(name) {
   }
 }
 
+SavedVariable::SavedVariable(const char* name, const char* value) : SavedVariable(name) {
+  if (value) ::setenv(name, value, 1);
+  else ::unsetenv(name);
+}
+
 SavedVariable::~SavedVariable() {
   if (set_) ::setenv(name_.c_str(), value_.c_str(), 1);
   else ::unsetenv(name_.c_str());
+}
+
+namespace {
+
+std::vector<int> ThreadsOfThisProcess() {
+  std::vector<int> ids;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task", ec))
+    ids.push_back(std::stoi(entry.path().filename().string()));
+  std::sort(ids.begin(), ids.end());
+  return ids;
+}
+
+}  // namespace
+
+ProcessesStartedMeanwhile::ProcessesStartedMeanwhile() : threads_(ThreadsOfThisProcess()) {
+  int ends[2];
+  if (::pipe2(ends, O_CLOEXEC) != 0) return;
+  read_ = ends[0];
+  write_ = ends[1];
+  ::fcntl(write_, F_SETFD, 0);  // the one end every child takes along
+}
+
+ProcessesStartedMeanwhile::~ProcessesStartedMeanwhile() {
+  if (write_ >= 0) ::close(write_);
+  if (read_ >= 0) ::close(read_);
+}
+
+bool ProcessesStartedMeanwhile::WaitForThreadsStartedMeanwhile(std::chrono::milliseconds bound) const {
+  std::vector<int> started;
+  const std::vector<int> now = ThreadsOfThisProcess();
+  std::set_difference(now.begin(), now.end(), threads_.begin(), threads_.end(), std::back_inserter(started));
+  const auto deadline = std::chrono::steady_clock::now() + bound;
+  for (const int id : started) {
+    const std::filesystem::path task = "/proc/self/task/" + std::to_string(id);
+    std::error_code ec;
+    while (std::filesystem::exists(task, ec)) {
+      if (std::chrono::steady_clock::now() >= deadline) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
+  return true;
+}
+
+bool ProcessesStartedMeanwhile::WaitUntilAllEnded(std::chrono::milliseconds bound) {
+  if (read_ < 0) return false;
+  if (write_ >= 0) ::close(write_);
+  write_ = -1;
+  const auto deadline = std::chrono::steady_clock::now() + bound;
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    pollfd p{read_, POLLIN, 0};
+    const int n = ::poll(&p, 1, int(left.count()));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    char c;
+    const ssize_t got = ::read(read_, &c, 1);
+    if (got == 0) return true;
+    if (got < 0 && errno != EINTR) return false;
+  }
 }
 
 pid_t RunInChild(const std::function<int()>& body) {

@@ -6,13 +6,15 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <sys/types.h>
 
 namespace plat::testing {
 
 // A fresh folder removed at the end of the test; the settings store is moved into it. Processes
-// the test started that still work in it (their environment names it) are ended first.
+// the test program started that still work in it (their environment names it) are ended first;
+// no other process is touched, whatever its environment names.
 class TempFolder {
  public:
   TempFolder();
@@ -28,10 +30,12 @@ class TempFolder {
 
 // An environment variable as it was when this was made, put back (or unset again) when it goes:
 // a test that moves a variable to its own folder leaves the next one what the run had (a runtime
-// folder unset would have the toolkit make one in the temporary folder).
+// folder unset would have the toolkit make one in the temporary folder). Made with a value, it
+// sets the variable to it for its life (nullptr: unsets it).
 class SavedVariable {
  public:
   explicit SavedVariable(const char* name);
+  SavedVariable(const char* name, const char* value);
   ~SavedVariable();
   SavedVariable(const SavedVariable&) = delete;
   SavedVariable& operator=(const SavedVariable&) = delete;
@@ -39,6 +43,30 @@ class SavedVariable {
  private:
   std::string name_, value_;
   bool set_ = false;
+};
+
+// Every process this program starts while one of these lives holds the writing end of a pipe
+// (an open file is inherited through fork and exec): once this end is closed, the other end reads
+// its end when the last of them has ended. A test that something was started at most so often
+// counts once they are all gone, instead of guessing how long they take.
+class ProcessesStartedMeanwhile {
+ public:
+  ProcessesStartedMeanwhile();
+  ~ProcessesStartedMeanwhile();
+  ProcessesStartedMeanwhile(const ProcessesStartedMeanwhile&) = delete;
+  ProcessesStartedMeanwhile& operator=(const ProcessesStartedMeanwhile&) = delete;
+
+  // Waits until the threads this process started since this was made, and that run now, have
+  // ended: a detached thread that starts a program and waits for it (the desktop's opener) may
+  // start it after the step under test returned. False when one still runs after `bound`.
+  bool WaitForThreadsStartedMeanwhile(std::chrono::milliseconds bound = std::chrono::seconds(60)) const;
+  // Stops handing the pipe on and waits until every process started meanwhile has ended; false
+  // when one still runs after `bound` (that only ends a hang).
+  bool WaitUntilAllEnded(std::chrono::milliseconds bound = std::chrono::seconds(60));
+
+ private:
+  int read_ = -1, write_ = -1;
+  std::vector<int> threads_;
 };
 
 // Runs `body` in a forked child that exits with its result (0 success). Returns the pid.

@@ -310,6 +310,10 @@ class FailingDlg : public MouseDlg {
     return MouseDlg::PreTranslateKey(key);
   }
   void OnCancel() override { Fail("escape"); }
+  void OnSize(int cx, int cy) override {
+    Fail("resize");
+    MouseDlg::OnSize(cx, cy);
+  }
   bool OnInitDialog() override {
     MouseDlg::OnInitDialog();
     Item<Button>(1703)->SetOwnerDraw([this](PaintSurface&, unsigned) { Fail("owner-drawn button"); }, {});
@@ -354,6 +358,12 @@ TEST(FailingHandlerTest, AHandlerThatFailsIsStoppedWithAMessageAndTheProgramGoes
       {"key", [&] { QTest::keyClick(dlg.widget(), Qt::Key_F5); }},
       {"escape", [&] { QTest::keyClick(dlg.widget(), Qt::Key_Escape); }},
       {"owner-drawn button", [&] { dlg.GetDlgItem(1703)->widget()->repaint(); }},
+      // The window system resizing a dialog made resizable.
+      {"resize",
+       [&] {
+         dlg.SetResizable(true);
+         dlg.widget()->resize(dlg.widget()->size() + QSize(12, 8));
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.handler);
@@ -486,6 +496,14 @@ TEST(ListBoxNotification, EveryChangeOfThePicksIsToldInEverySelectionStyle) {
     ASSERT_FALSE(dlg.told.empty()) << "the change was not told";
     for (const auto& [id, picks] : dlg.told) EXPECT_EQ(id, step.list);
     EXPECT_EQ(dlg.told.back().second, step.picks);
+  }
+  // A pick the program sets is told once, as the one change it is.
+  for (const bool select : {true, false}) {
+    SCOPED_TRACE(select ? "picked by the program" : "dropped by the program");
+    dlg.told.clear();
+    dlg.Item<ListBox>(1902)->SetSel(0, select);
+    const std::vector<int> picks = select ? std::vector<int>{0, 2, 3} : std::vector<int>{2, 3};
+    EXPECT_EQ(dlg.told, (std::vector<std::pair<unsigned, std::vector<int>>>{{1902u, picks}}));
   }
   dlg.DestroyWindow();
 }

@@ -32,6 +32,7 @@
 #include "platform/ui/image_list.h"
 #include "platform/ui/tree_view.h"
 #include "platform/ui/window_widget.h"
+#include "platform/system/tests/test_support.h"
 #include "platform/ui/tests/ui_test_support.h"
 
 namespace plat {
@@ -496,15 +497,13 @@ TEST(CommonDialogTest, FiltersSplitIntoDescriptionsAndPatternsAndHooksAnswer) {
 // A file dialog that names no folder opens in the user's documents (XDG), else the home folder,
 // whatever the working folder is; a named one opens there.
 TEST(CommonDialogTest, AFileDialogWithoutAFolderOpensInTheUsersDocuments) {
-  const std::filesystem::path root = std::filesystem::path(testing::TempDir()) / ("file_dialog_" + std::to_string(::getpid()));
+  const std::filesystem::path root = std::filesystem::path(::testing::TempDir()) / ("file_dialog_" + std::to_string(::getpid()));
   const std::filesystem::path documents = root / "Documents", elsewhere = root / "elsewhere";
   std::filesystem::create_directories(documents);
   std::filesystem::create_directories(elsewhere);
   const std::filesystem::path working = std::filesystem::current_path();
   std::filesystem::current_path(elsewhere);
-  const char* savedDocuments = std::getenv("XDG_DOCUMENTS_DIR");
-  const std::optional<std::string> before = savedDocuments ? std::optional<std::string>(savedDocuments) : std::nullopt;
-  ::setenv("XDG_DOCUMENTS_DIR", documents.c_str(), 1);
+  const plat::testing::SavedVariable documentsFolder("XDG_DOCUMENTS_DIR", documents.c_str());
   for (const auto& [initial, expected] : {std::pair{std::u16string(), documents},
                                           std::pair{FromUtf8(root.string()), root}}) {
     std::string opened;
@@ -520,8 +519,6 @@ TEST(CommonDialogTest, AFileDialogWithoutAFolderOpensInTheUsersDocuments) {
     EXPECT_FALSE(RunFileDialog(request).ok);
     EXPECT_EQ(opened, expected.string());
   }
-  if (before) ::setenv("XDG_DOCUMENTS_DIR", before->c_str(), 1);
-  else ::unsetenv("XDG_DOCUMENTS_DIR");
   std::filesystem::current_path(working);
   std::filesystem::remove_all(root);
 }

@@ -4,21 +4,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCursor>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
 #include <gtest/gtest.h>
 
 namespace plat::test {
-namespace {
-
-QPoint InWindow(QWidget* w, QPoint at) {
-  if (at == QPoint(-1, -1)) at = w->rect().center();
-  return w->mapTo(w->window(), at);
-}
-
-}  // namespace
-
 QWidget* ControlIn(QWidget* window, unsigned id) {
   for (QWidget* w : window->findChildren<QWidget*>())
     if (w->property("controlId").toUInt() == id) return w;
@@ -29,6 +21,19 @@ QWidget* ButtonIn(QWidget* window, const QString& text) {
   for (QAbstractButton* b : window->findChildren<QAbstractButton*>())
     if (b->text().remove('&') == text && b->isVisible()) return b;
   return nullptr;
+}
+
+QPoint PointOfControl(QWidget* w, QPoint at) {
+  if (at == QPoint(-1, -1)) at = w->rect().center();
+  QWidget* top = w->window();
+  const QPoint inTop = w->mapTo(top, at);
+  EXPECT_TRUE(top->rect().contains(inTop)) << "the point lies outside its window";
+  const QWidget* hit = top->childAt(inTop);
+  EXPECT_TRUE(hit == w || (hit != nullptr && w->isAncestorOf(hit)) || (hit == nullptr && w == top))
+      << "the press at that point lands on " << (hit ? hit->metaObject()->className() : "the window itself") << " '"
+      << (hit ? hit->objectName().toStdString() : "") << "', not on " << w->metaObject()->className() << " '"
+      << w->objectName().toStdString() << "': it is covered there";
+  return inTop;
 }
 
 QWindow* ActivateWindowOf(QWidget* w) {
@@ -50,7 +55,7 @@ void PressAt(QWidget* w, QPoint at, Qt::KeyboardModifiers held) {
   }
   // A greyed control is pressed too: its window may hear the press through it.
   EXPECT_TRUE(w->isVisible()) << "a hidden control";
-  QTest::mouseClick(ActivateWindowOf(w), Qt::LeftButton, held, InWindow(w, at));
+  QTest::mouseClick(ActivateWindowOf(w), Qt::LeftButton, held, PointOfControl(w, at));
 }
 
 void HoldKeys(QWidget* w, std::initializer_list<Qt::Key> keys, bool shift) {
@@ -68,16 +73,21 @@ void LetGoKeys(QWidget* w, std::initializer_list<Qt::Key> keys, bool shift) {
 }
 
 void HoldAt(QWidget* w, QPoint at) {
-  QTest::mousePress(ActivateWindowOf(w), Qt::LeftButton, Qt::NoModifier, InWindow(w, at));
+  QTest::mousePress(ActivateWindowOf(w), Qt::LeftButton, Qt::NoModifier, PointOfControl(w, at));
 }
 
 void ReleaseAt(QWidget* w, QPoint at) {
-  QTest::mouseRelease(ActivateWindowOf(w), Qt::LeftButton, Qt::NoModifier, InWindow(w, at));
+  QTest::mouseRelease(ActivateWindowOf(w), Qt::LeftButton, Qt::NoModifier, PointOfControl(w, at));
 }
 
 void HoverAt(QWidget* w, QPoint at) {
+  // The pointer itself moved to the window's point: the window system then tells the window it
+  // was entered and left as well as moved over, which a mouse event on the window alone does not.
+  QWidget* top = w->window();
+  const QPoint inTop = PointOfControl(w, at);
   ActivateWindowOf(w);
-  QTest::mouseMove(w, at == QPoint(-1, -1) ? w->rect().center() : at);
+  QCursor::setPos(top->mapToGlobal(inTop));
+  QApplication::processEvents();
 }
 
 void TypeIntoFocus(QWidget* anyInWindow, const char* text) {

@@ -21,6 +21,12 @@ QWidget* ButtonIn(QWidget* window, const QString& text);
 
 // The top-level window of `w` made the active one, as a user's click on it makes it.
 QWindow* ActivateWindowOf(QWidget* w);
+// The point `at` of `w` (its own coordinates; its centre when omitted) in its top-level window,
+// where the mouse goes. The toolkit's hit test must find `w` there, or a part of it: a point
+// outside the window, or one where another control covers `w`, fails the test (the press then
+// still goes where the hit test sends it, as a user's would). Every press, hold, release and
+// hover below goes through it.
+QPoint PointOfControl(QWidget* w, QPoint at = QPoint(-1, -1));
 // A left click on `w` at `at` (its own coordinates; its centre when omitted).
 void PressAt(QWidget* w, QPoint at = QPoint(-1, -1));
 // The same click made while the modifier keys `held` are down.
@@ -32,7 +38,8 @@ void LetGoKeys(QWidget* w, std::initializer_list<Qt::Key> keys, bool shift);
 // The left button pressed on `w` at `at` and held; let go by ReleaseAt.
 void HoldAt(QWidget* w, QPoint at = QPoint(-1, -1));
 void ReleaseAt(QWidget* w, QPoint at = QPoint(-1, -1));
-// The pointer moved onto `w` at `at` (its own coordinates; its centre when omitted).
+// The pointer moved onto `w` at `at` (its own coordinates; its centre when omitted), at that
+// point of its window.
 void HoverAt(QWidget* w, QPoint at = QPoint(-1, -1));
 // The text of the focused field replaced by `text`, typed key by key (Latin-1).
 void TypeIntoFocus(QWidget* anyInWindow, const char* text);

@@ -276,6 +276,7 @@ struct FocusStep {
   unsigned next;        // the field clicked
   std::u16string text;  // the box's text; empty: no box
   unsigned focus;       // where the focus ends
+  unsigned away = 0;    // a control no check follows, clicked before `next` (its box closed)
 };
 
 TEST_F(PortUiTest, TheOctetFieldsAreCheckedAsTheFocusMoves) {
@@ -290,6 +291,8 @@ TEST_F(PortUiTest, TheOctetFieldsAreCheckedAsTheFocusMoves) {
       {"the field gaining the focus is not checked itself", kFirstOctetEdit, "127", false, kFirstOctetEdit, {},
        kFirstOctetEdit},
       {"good octets pass", kSecondOctetEdit, "7", false, kThirdOctetEdit, {}, kThirdOctetEdit},
+      {"a field that gains the focus again is not checked itself", kFirstOctetEdit, "0", false, kFirstOctetEdit, {},
+       kFirstOctetEdit, kVersionInfoButton},
   };
   for (const FocusStep& step : steps) {
     SCOPED_TRACE(step.what);
@@ -305,6 +308,11 @@ TEST_F(PortUiTest, TheOctetFieldsAreCheckedAsTheFocusMoves) {
         boxes.push_back(m);
         return plat::IDOK;
       });
+      if (step.away != 0) {
+        plat::ScopedModalDialogHook about([](plat::Dialog& d) { d.EndDialog(plat::IDOK); });
+        ClickField(*page, step.away);
+        EXPECT_EQ(FocusedField(), step.away);
+      }
       if (step.tab) {
         plat::test::PressTab(page->GetDlgItem(step.typedField)->widget());
       } else {

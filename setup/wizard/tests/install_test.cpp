@@ -311,12 +311,7 @@ void PointPortAt(const std::u16string& portName, std::uint16_t listenerPort) {
 // finds the list.
 void PressListRow(plat::ListBox* list, int row) {
   auto* widget = static_cast<QListWidget*>(list->widget());
-  QWidget* top = widget->window();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(top));
-  top->activateWindow();
-  QApplication::setActiveWindow(top);
-  const QPoint at = widget->viewport()->mapTo(top, widget->visualItemRect(widget->item(row)).center());
-  QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+  plat::test::PressAt(widget->viewport(), widget->visualItemRect(widget->item(row)).center());
 }
 
 // Uninstalls the first listed model, answering the page's questions with `choice` (2024 the

@@ -33,6 +33,7 @@
 #include "platform/system/resources.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/message_box.h"
+#include "platform/system/tests/test_support.h"
 #include "platform/ui/tests/window_press.h"
 #include "tools/tavikinstall/opening_dlg.h"
 
@@ -312,15 +313,6 @@ TEST_F(LauncherTest, TabOntoAButtonShowsItsHintAndTheLauncherCursorIsOverItsCont
   });
 }
 
-// A press where a user presses: at the control's point of the top-level window, where the
-// toolkit's hit test finds it.
-void PressControl(COpeningDlg& d, unsigned id) {
-  QWidget* control = d.GetDlgItem(id)->widget();
-  QWidget* top = control->window();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(top));
-  QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, control->mapTo(top, control->rect().center()));
-}
-
 // The read-me the build puts beside the programs opens from the ReadMe entry of the launcher
 // there; a read-me that is not there, and a page that no program opens, are said, not dropped.
 TEST_F(LauncherTest, TheReadMeAndTheHomePageOpenOrSayWhyNot) {
@@ -333,7 +325,7 @@ TEST_F(LauncherTest, TheReadMeAndTheHomePageOpenOrSayWhyNot) {
   });
   const fs::path shipped = fs::path(TAVIK_BIN_DIR) / "ReadMe_Eng_US.txt";
   {
-    plat::ScopedModalDialogHook hook([](plat::Dialog& d) { PressControl(static_cast<COpeningDlg&>(d), kReadme); });
+    plat::ScopedModalDialogHook hook([](plat::Dialog& d) { plat::test::PressAt(d.GetDlgItem(kReadme)->widget()); });
     COpeningDlg launcher{fs::path(TAVIK_BIN_DIR)};
     launcher.DoModal();
   }
@@ -344,7 +336,7 @@ TEST_F(LauncherTest, TheReadMeAndTheHomePageOpenOrSayWhyNot) {
 
   // The medium of this test has no read-me: the box names the file, nothing is handed over.
   fs::remove(opener.string() + ".args");
-  RunDialog([](COpeningDlg& d) { PressControl(d, kReadme); });
+  RunDialog([](COpeningDlg& d) { plat::test::PressAt(d.GetDlgItem(kReadme)->widget()); });
   EXPECT_EQ(told, std::vector<std::u16string>{(medium_ / "ReadMe_Eng_US.txt").u16string() +
                                               u"\nis not there, so it cannot be opened."});
   EXPECT_FALSE(fs::exists(opener.string() + ".args"));
@@ -353,7 +345,7 @@ TEST_F(LauncherTest, TheReadMeAndTheHomePageOpenOrSayWhyNot) {
   told.clear();
   std::ofstream(opener) << "#!/bin/sh\nexit 3\n";
   RunDialog([&](COpeningDlg& d) {
-    PressControl(d, kHomePage);
+    plat::test::PressAt(d.GetDlgItem(kHomePage)->widget());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !told.empty(); }, 10000));
   });
   EXPECT_EQ(told, std::vector<std::u16string>{u"No program on this system opens\nhttps://www.kel.example/tavik/"});
@@ -365,6 +357,7 @@ TEST_F(LauncherTest, HoldingReturnOnAnEntryStartsItsProgramOnce) {
   fs::create_directories(tool.parent_path());
   std::ofstream(tool) << "#!/bin/sh\necho started >> \"$0.log\"\n";
   fs::permissions(tool, fs::perms::owner_all);
+  plat::testing::ProcessesStartedMeanwhile starts;
   RunDialog([](COpeningDlg& d) {
     QWidget* button = d.GetDlgItem(kIpAddressTool)->widget();
     QWidget* top = button->window();
@@ -372,7 +365,7 @@ TEST_F(LauncherTest, HoldingReturnOnAnEntryStartsItsProgramOnce) {
     top->activateWindow();
     QApplication::setActiveWindow(top);
     // The pointer over the entry, then the entry's focus, as Tab gives it.
-    QTest::mouseMove(button, button->rect().center());
+    plat::test::HoverAt(button);
     ASSERT_EQ(d.GetDlgItemText(kDescription), u"For use with a LAN cable, set the IP address here.");
     button->setFocus();
     QWindow* window = top->windowHandle();
@@ -382,9 +375,8 @@ TEST_F(LauncherTest, HoldingReturnOnAnEntryStartsItsProgramOnce) {
       qt_handleKeyEvent(window, QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r", true);
     qt_handleKeyEvent(window, QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, "\r", false);
   });
-  ASSERT_TRUE(WaitFor([&] { return fs::exists(tool.string() + ".log"); }, 10000));
-  // Every start the presses made has ended by now (each writes its line at once).
-  std::this_thread::sleep_for(std::chrono::seconds(1));
+  // Counted once every start the presses made has ended (each writes its line first).
+  ASSERT_TRUE(starts.WaitUntilAllEnded()) << "a start of the tool did not end";
   EXPECT_EQ(ReadText(tool.string() + ".log"), "started\n");
 }
 
@@ -421,7 +413,7 @@ TEST_F(LauncherTest, HoldingReturnOnTheHomePageAsksOnceAndItsBoxWaitsForAFreshPr
     ASSERT_TRUE(QTest::qWaitForWindowExposed(top));
     top->activateWindow();
     QApplication::setActiveWindow(top);
-    QTest::mouseMove(button, button->rect().center());
+    plat::test::HoverAt(button);
     button->setFocus();
     QWindow* window = top->windowHandle();
     boxWatch.start(10);

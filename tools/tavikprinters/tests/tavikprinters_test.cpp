@@ -10,8 +10,13 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -248,11 +253,12 @@ TEST_F(ToolTest, BadInputIsRefusedWithAReasonAndChangesNothing) {
 }
 
 // A one-job printer on a loopback address (127.0.0.1 unless told): takes one connection and keeps
-// what arrives until it closes; one that nobody reaches within half a minute has received nothing.
+// what it was sent. A job that never comes (the print failed) ends the wait with a failure
+// instead of holding the test.
 class Listener {
  public:
   explicit Listener(std::uint32_t address = INADDR_LOOPBACK, std::uint16_t port = 0) {
-    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl(address);
@@ -265,28 +271,59 @@ class Listener {
     ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &n);
     port_ = ntohs(a.sin_port);
     thread_ = std::thread([this] {
-      pollfd p{fd_, POLLIN, 0};
-      if (::poll(&p, 1, 30000) != 1) return;
-      const int c = ::accept(fd_, nullptr, nullptr);
-      if (c >= 0) received_ = ReadAll(c);
+      std::string received;
+      if (Ready(fd_)) {
+        const int c = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (c >= 0) {
+          char buffer[4096];
+          for (ssize_t got; Ready(c) && (got = ::read(c, buffer, sizeof buffer)) > 0;)
+            received.append(buffer, std::size_t(got));
+          ::close(c);
+        }
+      }
+      std::lock_guard lock(mutex_);
+      received_ = std::move(received);
+      done_ = true;
+      changed_.notify_all();
     });
   }
   ~Listener() {
-    ::shutdown(fd_, SHUT_RDWR);
+    stop_ = true;
     if (thread_.joinable()) thread_.join();
     ::close(fd_);
   }
   std::uint16_t port() const { return port_; }
-  std::string Wait() {
+  // What the one connection brought once the sender closed it; within `bound`, else a failure.
+  std::string Wait(std::chrono::seconds bound = std::chrono::seconds(60)) {
+    {
+      std::unique_lock lock(mutex_);
+      if (!changed_.wait_for(lock, bound, [this] { return done_; })) ADD_FAILURE() << "no job came to the printer";
+    }
+    stop_ = true;
     thread_.join();
     return received_;
   }
 
  private:
+  // Until `fd` can be read, or the listener is told to stop.
+  bool Ready(int fd) const {
+    pollfd p{fd, POLLIN, 0};
+    while (!stop_) {
+      const int n = ::poll(&p, 1, 50);
+      if (n > 0) return true;
+      if (n < 0 && errno != EINTR) return false;
+    }
+    return false;
+  }
+
   int fd_ = -1;
   std::uint16_t port_ = 0;
-  std::thread thread_;
+  std::atomic<bool> stop_{false};
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool done_ = false;
   std::string received_;
+  std::thread thread_;
 };
 
 TEST_F(ToolTest, APrinterItMadeIsDiscoveredBoundAndPrintsToTheListener) {
@@ -322,15 +359,19 @@ TEST_F(ToolTest, APrinterItMadeIsDiscoveredBoundAndPrintsToTheListener) {
   EXPECT_EQ(printer.Wait(), bytes);
 }
 
-// A job of a few bytes through the spooler to the printer `name`; what the printer was sent.
-void SendJob(const std::u16string& name, const std::string& bytes) {
+// A job of a few bytes through the spooler to the printer `name`: whether the spooler took it
+// whole (when not, nothing waits for the printer).
+::testing::AssertionResult SendJob(const std::u16string& name, const std::string& bytes) {
   auto job = plat::OpenSpoolPrinter(name, plat::PrinterAccess::Default);
-  ASSERT_NE(job, nullptr);
-  ASSERT_NE(job->StartDocPrinter(u"label"), 0u);
+  if (job == nullptr) return ::testing::AssertionFailure() << "the printer does not open";
+  if (job->StartDocPrinter(u"label") == 0u) return ::testing::AssertionFailure() << "the job does not start";
   std::uint32_t written = 0;
-  ASSERT_TRUE(job->WritePrinter(plat::ConstByteSpan(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
-                                written));
-  EXPECT_TRUE(job->EndDocPrinter());
+  if (!job->WritePrinter(plat::ConstByteSpan(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
+                         written) ||
+      written != bytes.size())
+    return ::testing::AssertionFailure() << "the job's bytes are not written";
+  if (!job->EndDocPrinter()) return ::testing::AssertionFailure() << "the job does not end";
+  return ::testing::AssertionSuccess();
 }
 
 // An administrator moves a printer to another address from the command line: the port's
@@ -351,7 +392,7 @@ TEST_F(ToolTest, ConfigurePortMovesAPrintersNetworkPort) {
   EXPECT_EQ(qlport::FieldText(port->tcp.ipAddress), u"127.0.0.1");
   EXPECT_EQ(port->tcp.rawPort, printer.port());
   const std::string bytes = "\x1b%-12345X@PJL moved job\r\n";
-  SendJob(u"Label printer", bytes);
+  ASSERT_TRUE(SendJob(u"Label printer", bytes));
   EXPECT_EQ(printer.Wait(), bytes);
 
   const std::string before = Tool({"list"}).out;
@@ -383,10 +424,7 @@ TEST_F(ToolTest, ThePortsOwnDialogChangesItsAddress) {
     if (!modal || modal->windowTitle() != "Kel QLP-K9 TCP/IP Port" || !modal->isVisible()) return;
     timer.stop();
     answered = true;
-    QWindow* window = modal->windowHandle();
-    auto press = [&](QWidget* w) {
-      QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, w->mapTo(modal, w->rect().center()));
-    };
+    auto press = [](QWidget* w) { plat::test::PressAt(w); };
     const std::pair<unsigned, const char*> octets[] = {{1009, "192"}, {1035, "0"}, {1039, "2"}, {1040, "77"}};
     for (const auto& [id, text] : octets)
       for (QLineEdit* e : modal->findChildren<QLineEdit*>())
@@ -561,7 +599,7 @@ TEST_F(ToolTest, APrintReachesTheAddressTheToolListsForEachFormItTakes) {
     ASSERT_EQ(listed.substr(listed.rfind(':') + 1), std::to_string(port));
     Listener printer(*address, port);
     const std::string bytes = "\x1b%-12345X@PJL job to " + form + "\r\n";
-    SendJob(plat::FromUtf8(name), bytes);
+    ASSERT_TRUE(SendJob(plat::FromUtf8(name), bytes)) << listed;
     EXPECT_EQ(printer.Wait(), bytes) << listed;
   }
 }

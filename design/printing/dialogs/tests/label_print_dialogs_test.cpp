@@ -16,6 +16,7 @@
 #include "design/shell/dialogs/tests/dialog_test_support.h"
 #include "platform/base/text.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/tests/window_press.h"
 
 namespace {
 
@@ -154,10 +155,7 @@ TEST(LabelPrintSettingDlg, EveryCountsArrowsTakeAPressAtTheirEdges) {
     RunFace(dlg, c.face, [&](plat::Dialog& d) {
       QWidget* spin = d.GetDlgItem(c.spin)->widget();
       ASSERT_TRUE(spin->isVisible());
-      QWidget* top = spin->window();
-      auto press = [&](QPoint at) {
-        QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, spin->mapTo(top, at));
-      };
+      auto press = [&](QPoint at) { plat::test::PressAt(spin, at); };
       auto count = [&] { return std::stoi(plat::ToUtf8(d.GetDlgItemText(c.edit))); };
       const int before = count();
       press(QPoint(spin->width() / 2, 1));

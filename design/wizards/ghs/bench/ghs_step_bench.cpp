@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <memory>
 
 #include "design/bordertext/draw_frame_text.h"
@@ -23,7 +24,9 @@ constexpr char16_t kNine[] = u"Landscape[GHS]Label_[P]9_[W]1_[S]1_[R]1_[END].lgb
 
 struct Setup {
   Setup() {
-    const auto dir = std::filesystem::temp_directory_path() / "tavik_ghs_bench_settings";
+    // A settings folder of this run's own, gone again at its end.
+    std::string pattern = (std::filesystem::temp_directory_path() / "tavik_ghs_bench_settings-XXXXXX").string();
+    if (mkdtemp(pattern.data()) != nullptr) dir = pattern;
     setenv("TAVIK_SETTINGS_DIR", dir.c_str(), 1);
     plat::ResetSettingsCache();
     plat::SetProgramResources(plat::Resources(nullptr, plat::ResourceSet::LoadFolder(TAVIK_SOURCE_DIR "/resources/Eng")));
@@ -32,6 +35,11 @@ struct Setup {
     RegisterFrameTextTraits();
     theApp().m_modelFlags = ModelFlags{1} << 23;
   }
+  ~Setup() {
+    std::error_code ec;
+    if (!dir.empty()) std::filesystem::remove_all(dir, ec);
+  }
+  std::filesystem::path dir;
 };
 
 std::u16string Folder() {

@@ -351,9 +351,7 @@ TEST(BoardListSharedFolder, EachUserKeepsAListOfTheirOwnAndNoLinkIsTaken) {
   std::string pattern = (fs::temp_directory_path() / "board-shared-XXXXXX").string();
   const fs::path top = ::mkdtemp(pattern.data());
   ::chmod(top.c_str(), 0755);
-  const char* oldData = std::getenv("XDG_DATA_HOME");
-  const std::string savedData = oldData != nullptr ? oldData : "";
-  ::setenv("XDG_DATA_HOME", (top / "root-data").c_str(), 1);
+  const plat::testing::SavedVariable data("XDG_DATA_HOME", (top / "root-data").c_str());
   const fs::path nobodyData = top / "nobody-data";
   fs::create_directory(nobodyData);
   ASSERT_EQ(::chown(nobodyData.c_str(), 65534, 65534), 0);
@@ -409,8 +407,6 @@ TEST(BoardListSharedFolder, EachUserKeepsAListOfTheirOwnAndNoLinkIsTaken) {
   EXPECT_EQ(plat::testing::ReadFile(top / "private"), "the first user's own");
   EXPECT_TRUE(fs::is_symlink(program / kUserBoardModelListFile));
 
-  if (oldData != nullptr) ::setenv("XDG_DATA_HOME", savedData.c_str(), 1);
-  else ::unsetenv("XDG_DATA_HOME");
   fs::remove_all(top);
 }
 

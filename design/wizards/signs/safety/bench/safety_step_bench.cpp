@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <memory>
 
 #include "design/cut/draw_cut_frame.h"
@@ -30,7 +31,9 @@ constexpr char16_t kCaution[] = u"[MARK_WARN]注意_[S]トラ_[A]横_[P]上(左)
 struct Setup {
   Setup() {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    const auto dir = std::filesystem::temp_directory_path() / "tavik_safety_bench_settings";
+    // A settings folder of this run's own, gone again at its end.
+    std::string pattern = (std::filesystem::temp_directory_path() / "tavik_safety_bench_settings-XXXXXX").string();
+    if (mkdtemp(pattern.data()) != nullptr) dir = pattern;
     setenv("TAVIK_SETTINGS_DIR", dir.c_str(), 1);
     plat::ResetSettingsCache();
     plat::SetProgramResources(plat::Resources(nullptr, plat::ResourceSet::LoadFolder(TAVIK_SOURCE_DIR "/resources/Eng")));
@@ -40,6 +43,11 @@ struct Setup {
     RegisterTextObjectTraits();
     theApp().m_modelFlags = ModelFlags{1} << 23;
   }
+  ~Setup() {
+    std::error_code ec;
+    if (!dir.empty()) std::filesystem::remove_all(dir, ec);
+  }
+  std::filesystem::path dir;
 };
 
 std::u16string Folder() {
