@@ -125,7 +125,7 @@ bool CTavikDoc::OnOpenDocument(const std::filesystem::path& path) {
   // Reading is all or nothing, so the open record grid is closed only once the file has been
   // taken; its closing clears the link, which then comes from the file.
   try {
-    // Over the reading only: a failure's message comes with the usual cursor.
+    // Over the reading only (writing too, below): a failure's message comes with the usual cursor.
     plat::WaitCursor wait;
     LoadFromFile(path);
   } catch (const plat::ArchiveException& e) {
@@ -237,6 +237,7 @@ bool CTavikDoc::OnSaveDocument(const std::filesystem::path& path) {
     return false;
   }
   try {
+    plat::WaitCursor wait;
     SaveToFile(path);
   } catch (const plat::FileException& e) {
     ShowMessage(kMsgSaveFailed, plat::MB_OK | plat::MB_ICONEXCLAMATION,

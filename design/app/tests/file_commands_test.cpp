@@ -148,8 +148,8 @@ TEST_F(FileCommands, OpenRemembersItsFolderLogsTheFileAndKnowsTheOpenOne) {
   fs::current_path(previous);
 }
 
-// A rectangle that notes the cursor while the label it is in is read.
-std::optional<Qt::CursorShape> g_cursorWhileRead;
+// A rectangle that notes the cursor while the label it is in is read or written.
+std::optional<Qt::CursorShape> g_cursorWhileRead, g_cursorWhileWritten;
 class CCursorProbe : public CDrawRect {
   PLAT_SERIAL(CCursorProbe, CDrawRect, 0)
 
@@ -158,11 +158,12 @@ class CCursorProbe : public CDrawRect {
   CCursorProbe() = default;
   void Serialize(plat::Archive& ar) override {
     CDrawRect::Serialize(ar);
-    if (!ar.IsStoring()) g_cursorWhileRead = QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::ArrowCursor;
+    const Qt::CursorShape shape = QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::ArrowCursor;
+    (ar.IsStoring() ? g_cursorWhileWritten : g_cursorWhileRead) = shape;
   }
 };
 
-TEST_F(FileCommands, OpenShowsTheWaitCursorWhileTheFileIsRead) {
+TEST_F(FileCommands, OpenAndSaveShowTheWaitCursorWhileTheFileIsReadOrWritten) {
   CTavikDoc saved;
   saved.AddObject(std::make_unique<CCursorProbe>(plat::Rect{0, 0, 100, 60}));
   chosen = store.folder() / "probe.lpb";
@@ -172,6 +173,10 @@ TEST_F(FileCommands, OpenShowsTheWaitCursorWhileTheFileIsRead) {
   ASSERT_EQ(doc().GetPathName(), chosen);
   EXPECT_EQ(g_cursorWhileRead, Qt::WaitCursor);
   EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "gone once the label is open";
+  g_cursorWhileWritten.reset();
+  ASSERT_TRUE(frame().RouteCommand(ID_FILE_SAVE));
+  EXPECT_EQ(g_cursorWhileWritten, Qt::WaitCursor);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "gone once the label is saved";
 
   chosen = store.folder() / "damaged.lpb";
   std::ofstream(chosen, std::ios::binary) << "not a label at all";
