@@ -56,6 +56,12 @@ void RegisterFrameTextTraits() {
          if (t->m_bSquareCut != 1) return nullptr;
          t->UpdateCutFrame();
          return t->m_pCutFrame.get();
+       },
+       .fittedTextArea = [](CFrame* o) -> std::optional<Rect> {
+         auto* t = static_cast<CDrawFrameText*>(o);
+         if (t->m_bJustifyH != 1) return std::nullopt;
+         t->RecalcLayout();
+         return t->m_textBox;
        }});
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "design/document/draw_rect.h"
 #include "design/document/object_traits.h"
 #include "design/document/screen_clip.h"
 #include "design/document/tavik_doc.h"
@@ -41,7 +42,19 @@ void RegisterDocumentObjectTraits() {
                             },
                         .textObjectAt = [](CFrame* obj, int n, int* counter) {
                           return static_cast<CGroupFrame*>(obj)->GetTextObjectAt(n, counter);
+                        },
+                        .extentCorner = [](CFrame* obj) -> std::optional<Point> {
+                          CTavikDoc::SelectionList members;
+                          for (const auto& m : static_cast<CGroupFrame*>(obj)->Members()) members.push_back(m.get());
+                          return CTavikDoc::GetObjectsExtent(members);
                         }});
+  // A line's stroke reaches beyond its frame by half the line width.
+  RegisterObjectTraits(CDrawRect::runtimeClass, {.extentCorner = [](CFrame* obj) -> std::optional<Point> {
+                         auto* rect = static_cast<CDrawRect*>(obj);
+                         Rect outline = rect->m_rcPosition;
+                         if (!rect->GetLineOutline(rect->m_rcPosition, &outline)) return std::nullopt;
+                         return Point{outline.right, outline.bottom};
+                       }});
 }
 
 CGroupFrame::CGroupFrame() {

@@ -342,6 +342,16 @@ const CFrame* LayoutCutFrame(CFrame* obj) {
   return f != nullptr ? (*f)(obj) : nullptr;
 }
 
+std::optional<plat::Rect> FittedTextArea(CFrame* obj) {
+  const auto* f = Nearest(obj, &ObjectTraits::fittedTextArea);
+  return f != nullptr ? (*f)(obj) : std::nullopt;
+}
+
+std::optional<plat::Point> ExtentCorner(CFrame* obj) {
+  const auto* f = Nearest(obj, &ObjectTraits::extentCorner);
+  return f != nullptr ? (*f)(obj) : std::nullopt;
+}
+
 void SetCutFrameName(CFrame* obj, const std::u16string& name) {
   if (const auto* f = Nearest(obj, &ObjectTraits::setCutFrameName)) (*f)(obj, name);
 }

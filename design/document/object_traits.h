@@ -189,6 +189,12 @@ struct ObjectTraits {
   // extent on the tape (a text's or bordered box's square cut, a stripe's bordering frame of a
   // usable size), first brought in line with where the object is now; null when there is none.
   std::function<const CFrame*(CFrame*)> layoutCutFrame{};
+  // A text whose box is fitted to its text (its fit flag set): laid out again, the area its text
+  // takes; nullopt while the flag is clear.
+  std::function<std::optional<plat::Rect>(CFrame*)> fittedTextArea{};
+  // The largest x and y an object reaches in the document's extent where its corners fall short
+  // (a line's stroke, a group's members); nullopt leaves it to the corners.
+  std::function<std::optional<plat::Point>(CFrame*)> extentCorner{};
   // Gives a cut frame its name (the one the cut list shows).
   std::function<void(CFrame*, const std::u16string&)> setCutFrameName{};
 };
@@ -272,6 +278,8 @@ bool LayoutNumberedTexts(CFrame* obj, CDocumentView* view);
 CFrame* FindTextSlot(CFrame* obj, int n, int* counter);
 // The owned cut frame that widens the object's layout extent; null for none.
 const CFrame* LayoutCutFrame(CFrame* obj);
+std::optional<plat::Rect> FittedTextArea(CFrame* obj);
+std::optional<plat::Point> ExtentCorner(CFrame* obj);
 // Names a cut frame; other objects keep no name.
 void SetCutFrameName(CFrame* obj, const std::u16string& name);
 // A cut frame of kind 1 at exactly (0, 0, width, height) with the given corner value.

@@ -190,11 +190,37 @@ std::u16string CTavikDoc::GetLinkDataValue(std::u16string_view field) const {
 
 Point CTavikDoc::GetObjectsExtent(std::span<CFrame* const> list) {
   Point extent{-1, -1};
-  for (const CFrame* obj : list) {
-    for (const Point& p : obj->m_ptCorners) {
-      extent.x = std::max(extent.x, p.x);
-      extent.y = std::max(extent.y, p.y);
+  auto take = [&extent](Point p) {
+    extent.x = std::max(extent.x, p.x);
+    extent.y = std::max(extent.y, p.y);
+  };
+  auto takeCorners = [&take](const CFrame& frame) {
+    for (const Point& p : frame.m_ptCorners) take(p);
+  };
+  for (CFrame* obj : list) {
+    if (const std::optional<Point> corner = ExtentCorner(obj)) {
+      take(*corner);
+      continue;
     }
+    if (IsObjectKind(obj, {Text, MergeText, FrameText})) {
+      if (const std::optional<Rect> area = FittedTextArea(obj)) {
+        // The text area turns with the box.
+        std::array<Point, 4> corners = {{{area->left, area->top}, {area->right, area->top}, {area->right, area->bottom}, {area->left, area->bottom}}};
+        if (obj->m_nAngle != 0) obj->RotatePoints(corners.data(), 4, obj->m_ptCenter.x, obj->m_ptCenter.y, obj->m_nAngle);
+        for (const Point& p : corners) take(p);
+        continue;
+      }
+    }
+    // A stripe's bordering cut frame lies around the stripe.
+    if (IsObjectKind(obj, Tora)) {
+      if (const CFrame* cutFrame = LayoutCutFrame(obj)) {
+        obj->RecalcLayout();
+        takeCorners(*obj);
+        takeCorners(*cutFrame);
+        continue;
+      }
+    }
+    takeCorners(*obj);
   }
   return extent;
 }

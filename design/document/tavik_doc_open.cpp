@@ -14,6 +14,7 @@
 #include "platform/base/text.h"
 #include "platform/system/process.h"
 #include "platform/ui/ui_types.h"
+#include "platform/ui/wait_cursor.h"
 
 namespace {
 
@@ -124,6 +125,8 @@ bool CTavikDoc::OnOpenDocument(const std::filesystem::path& path) {
   // Reading is all or nothing, so the open record grid is closed only once the file has been
   // taken; its closing clears the link, which then comes from the file.
   try {
+    // Over the reading only (writing too, below): a failure's message comes with the usual cursor.
+    plat::WaitCursor wait;
     LoadFromFile(path);
   } catch (const plat::ArchiveException& e) {
     ShowOpenFailed(path, e);
@@ -234,6 +237,7 @@ bool CTavikDoc::OnSaveDocument(const std::filesystem::path& path) {
     return false;
   }
   try {
+    plat::WaitCursor wait;
     SaveToFile(path);
   } catch (const plat::FileException& e) {
     ShowMessage(kMsgSaveFailed, plat::MB_OK | plat::MB_ICONEXCLAMATION,

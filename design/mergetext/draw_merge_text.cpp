@@ -52,6 +52,12 @@ void RegisterMergeTextTraits() {
          if (t->m_bAutoBorderCut != 1) return nullptr;
          t->UpdateCutFrame();
          return t->m_pCutFrame.get();
+       },
+       .fittedTextArea = [](CFrame* o) -> std::optional<Rect> {
+         auto* t = Merge(o);
+         if (t->m_bFixedSize != 1) return std::nullopt;
+         t->RecalcLayout();
+         return t->m_rcLayout;
        }});
 }
 

@@ -51,6 +51,12 @@ void RegisterTextObjectTraits() {
                           if (t->m_bSquareCut != 1) return nullptr;
                           t->UpdateSquareCut();
                           return t->m_pCutFrame.get();
+                        },
+                        .fittedTextArea = [](CFrame* o) -> std::optional<plat::Rect> {
+                          auto* t = static_cast<CDrawText*>(o);
+                          if (t->m_bAlignBorder != 1) return std::nullopt;
+                          t->RecalcLayout();
+                          return t->m_rcText;
                         }});
 }
 

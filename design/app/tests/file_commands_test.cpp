@@ -10,9 +10,11 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include <QApplication>
 #include <QTest>
 #include <QWidget>
 
@@ -24,6 +26,7 @@
 #include "design/app/main_frame.h"
 #include "design/app/tests/app_test_support.h"
 #include "design/app/tests/user_input.h"
+#include "design/document/draw_rect.h"
 #include "design/document/tavik_doc.h"
 #include "design/shell/dialogs/about_dlg.h"
 #include "design/shell/dialogs/custom_color_dlg.h"
@@ -143,6 +146,43 @@ TEST_F(FileCommands, OpenRemembersItsFolderLogsTheFileAndKnowsTheOpenOne) {
   EXPECT_EQ(messages.ids, std::vector<std::uint32_t>{34008});
   EXPECT_FALSE(doc().OnUpdateEditUndo());
   fs::current_path(previous);
+}
+
+// A rectangle that notes the cursor while the label it is in is read or written.
+std::optional<Qt::CursorShape> g_cursorWhileRead, g_cursorWhileWritten;
+class CCursorProbe : public CDrawRect {
+  PLAT_SERIAL(CCursorProbe, CDrawRect, 0)
+
+ public:
+  using CDrawRect::CDrawRect;
+  CCursorProbe() = default;
+  void Serialize(plat::Archive& ar) override {
+    CDrawRect::Serialize(ar);
+    const Qt::CursorShape shape = QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::ArrowCursor;
+    (ar.IsStoring() ? g_cursorWhileWritten : g_cursorWhileRead) = shape;
+  }
+};
+
+TEST_F(FileCommands, OpenAndSaveShowTheWaitCursorWhileTheFileIsReadOrWritten) {
+  CTavikDoc saved;
+  saved.AddObject(std::make_unique<CCursorProbe>(plat::Rect{0, 0, 100, 60}));
+  chosen = store.folder() / "probe.lpb";
+  saved.SaveToFile(chosen);
+  g_cursorWhileRead.reset();
+  ASSERT_TRUE(frame().RouteCommand(ID_FILE_OPEN));
+  ASSERT_EQ(doc().GetPathName(), chosen);
+  EXPECT_EQ(g_cursorWhileRead, Qt::WaitCursor);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "gone once the label is open";
+  g_cursorWhileWritten.reset();
+  ASSERT_TRUE(frame().RouteCommand(ID_FILE_SAVE));
+  EXPECT_EQ(g_cursorWhileWritten, Qt::WaitCursor);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "gone once the label is saved";
+
+  chosen = store.folder() / "damaged.lpb";
+  std::ofstream(chosen, std::ios::binary) << "not a label at all";
+  ASSERT_TRUE(frame().RouteCommand(ID_FILE_OPEN));
+  EXPECT_EQ(messages.ids.back(), 61697u);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "gone after a failed read too";
 }
 
 TEST_F(FileCommands, DamagedFileLeavesTheOpenLabelAsItWas) {

@@ -5,6 +5,7 @@
 
 #include <numeric>
 
+#include "design/document/tavik_doc.h"
 #include "design/bordertext/tests/frame_text_fixture.h"
 
 namespace frame_text_test {
@@ -330,6 +331,16 @@ TEST_F(FrameTextLayout, ReplacingTheTextSplitsAndFitsIt) {
   grows->m_rcTrackBase = grows->m_rcBase;
   grows->SetText(u"abcdefgh");
   EXPECT_GE(grows->m_rcBase.right - grows->m_rcBase.left, 8 * Advance(50) - 1) << "the frame follows the text";
+}
+
+TEST_F(FrameTextLayout, ASpreadTextCountsInTheDocumentExtentByItsTextBox) {
+  for (int spread : {0, 1}) {
+    CDrawFrameText t(Rect{0, 0, 1000, 100});
+    t.m_textBox = {0, 0, 1200, 150};
+    t.m_bJustifyH = spread;
+    std::vector<CFrame*> list{&t};
+    EXPECT_EQ(CTavikDoc::GetObjectsExtent(list), spread != 0 ? (Point{1200, 150}) : (Point{1000, 100})) << spread;
+  }
 }
 
 }  // namespace

@@ -308,6 +308,25 @@ TEST_F(RectObject, SlantedLinesTurnToTheirDiagonal) {
   EXPECT_FALSE(rect.GetLineOutline({0, 0, 10, 10}, &out));
 }
 
+TEST_F(RectObject, TheDocumentExtentTakesALinesStrokeAlsoInsideAGroup) {
+  // A level line 20 wide on y = 50: its stroke reaches y = 60, its frame only y = 50.
+  auto line = std::make_unique<CDrawRect>(Rect{0, 50, 100, 50});
+  line->m_nShapeKind = CDrawRect::kLine;
+  line->m_nLineWidth = 20;
+  EXPECT_EQ(line->m_ptCorners[2].y, 50);
+  CDrawRect box(Rect{0, 0, 80, 30});
+  std::vector<CFrame*> alone{line.get(), &box};
+  EXPECT_EQ(CTavikDoc::GetObjectsExtent(alone), (Point{100, 60}));
+
+  CGroupFrame group;
+  group.AddMember(std::move(line));
+  group.AddMember(std::make_unique<CDrawRect>(Rect{0, 0, 40, 20}));
+  std::vector<CFrame*> grouped{&group};
+  EXPECT_EQ(CTavikDoc::GetObjectsExtent(grouped), (Point{100, 60}));
+  std::vector<CFrame*> plain{&box};
+  EXPECT_EQ(CTavikDoc::GetObjectsExtent(plain), (Point{80, 30}));
+}
+
 TEST_F(RectObject, LinesTooShortOrTooThinAreNotKept) {
   struct Case {
     Rect box;

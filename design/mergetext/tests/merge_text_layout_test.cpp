@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "design/document/tavik_doc.h"
 #include "design/mergetext/tests/merge_text_fixture.h"
 #include "platform/base/text.h"
 
@@ -196,6 +197,16 @@ TEST_F(MergeTextLayout, CellsMeasureARunAsItsOutlinesDo) {
     EXPECT_EQ(cellPercent, percent);
     EXPECT_EQ(cellSlack, slack);
     t->ClearGlyphs();
+  }
+}
+
+TEST_F(MergeTextLayout, AFittedTextCountsInTheDocumentExtentByItsTextArea) {
+  for (int fit : {0, 1}) {
+    CDrawMergeText t(Rect{0, 0, 1000, 100});
+    t.m_rcLayout = {0, 0, 1200, 150};
+    t.m_bFixedSize = fit;
+    std::vector<CFrame*> list{&t};
+    EXPECT_EQ(CTavikDoc::GetObjectsExtent(list), fit != 0 ? (Point{1200, 150}) : (Point{1000, 100})) << fit;
   }
 }
 

@@ -9,6 +9,7 @@
 #include "design/document/document_view.h"
 #include "design/document/tests/app_environment.h"
 #include "design/document/tests/object_record_io.h"
+#include "design/document/tavik_doc.h"
 #include "design/shapes/draw_tora.h"
 #include "platform/archive/archive_exception.h"
 #include "platform/gdi/dc.h"
@@ -133,6 +134,34 @@ TEST_F(Stripe, PrintPassDrawsStripesAndCutPassTheFrame) {
   const auto zero = DrawnOnPrinter(s);
   ASSERT_EQ(zero.size(), 1u) << "colour zero fills the rectangle alone";
   EXPECT_FALSE(s.SetColorIndex(5)) << "the colour bar never recolours a stripe";
+}
+
+TEST_F(Stripe, TheDocumentExtentReachesTheBorderingFrameOfAUsableSize) {
+  struct Case {
+    int autoBorder;
+    double spacing;
+    Point extent;
+  } cases[] = {
+      {1, 20.0, {420, 320}},   // the frame around the stripe
+      {1, -20.0, {400, 300}},  // a frame inside the stripe adds nothing
+      {0, 20.0, {400, 300}},   // no frame
+      {1, -60.0, {400, 300}},  // a spacing the frame cannot be cut at
+  };
+  for (const Case& c : cases) {
+    CDrawTora s({100, 100, 400, 300});
+    s.m_bAutoBorder = c.autoBorder;
+    s.m_dSpacingWidth = s.m_dSpacingHeight = c.spacing;
+    std::vector<CFrame*> list{&s};
+    EXPECT_EQ(CTavikDoc::GetObjectsExtent(list), c.extent) << c.autoBorder << " " << c.spacing;
+  }
+  // The frame is brought to where the stripe is now before it counts.
+  CDrawTora moved({100, 100, 400, 300});
+  moved.m_bAutoBorder = 1;
+  moved.m_dSpacingWidth = moved.m_dSpacingHeight = 20;
+  moved.UpdateCutFrame();
+  moved.m_rcBase = {200, 200, 500, 400};
+  std::vector<CFrame*> list{&moved};
+  EXPECT_EQ(CTavikDoc::GetObjectsExtent(list), (Point{520, 420}));
 }
 
 TEST_F(Stripe, BorderSpacingAndSizeLimits) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 
+#include "design/document/tavik_doc.h"
 #include "design/text/tests/text_fixture.h"
 
 namespace text_test {
@@ -389,6 +390,25 @@ TEST_F(TextLayout, TapeSettingsBuildTheLabelsText) {
   tape.marginLR = 2.0f;  // 2 x 2 inches = 1016 units to the right
   EXPECT_FALSE(t.BuildFromTapeSettings(tape, u"Tape", true));
   EXPECT_EQ(t.m_rcBase, (Rect{200, 300, 1200, 420}));
+}
+
+TEST_F(TextLayout, AFittedBoxCountsInTheDocumentExtentByItsTextAreaTurnedWithIt) {
+  struct Case {
+    int fit, angle;
+    Point extent;
+  } cases[] = {
+      {0, 0, {1000, 100}},   // the corners
+      {1, 0, {1200, 100}},   // the text area
+      {1, 90, {550, 750}},   // the text area turned about the centre (500, 50)
+  };
+  for (const Case& c : cases) {
+    CDrawText t(Rect{0, 0, 1000, 100});
+    t.m_rcText = {-200, 0, 1200, 100};
+    t.m_bAlignBorder = c.fit;
+    t.m_nAngle = c.angle;
+    std::vector<CFrame*> list{&t};
+    EXPECT_EQ(CTavikDoc::GetObjectsExtent(list), c.extent) << c.fit << " " << c.angle;
+  }
 }
 
 }  // namespace
