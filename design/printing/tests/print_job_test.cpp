@@ -1930,6 +1930,26 @@ TEST_F(PrintDialog, CopiesAreCheckedAndTheParentHearsTheClose) {
   EXPECT_FALSE(redrawn);
 }
 
+// The copies field takes four digits as typed; Close, pressed with the field emptied, closes the
+// dialog and still tells the parent.
+TEST_F(PrintDialog, TheCopiesFieldTakesFourDigitsAndCloseNeedsNone) {
+  CTavikDoc doc;
+  std::u16string typed;
+  EXPECT_EQ(Run(doc,
+                [&](CTavikNewPrnDlg& d) {
+                  QWidget* copies = d.GetDlgItem(CTavikNewPrnDlg::IDC_COPIES)->widget();
+                  plat::test::PressAt(copies);
+                  plat::test::TypeIntoFocus(copies, "12345");
+                  typed = d.GetDlgItemText(CTavikNewPrnDlg::IDC_COPIES);
+                  plat::test::TypeIntoFocus(copies, "");
+                  plat::test::PressAt(plat::test::ButtonIn(d.widget()->window(), "Close"));
+                }),
+            plat::IDCANCEL);
+  EXPECT_EQ(plat::ToUtf8(typed), "1234");
+  EXPECT_EQ(boxTexts, std::vector<std::u16string>{});
+  EXPECT_EQ(parent.results, std::vector<int>{2});
+}
+
 // The dialog's choices go through the driver's own dialog into the DEVMODE and from there into
 // the job's header, as the graphics driver reads them.
 TEST_F(PrintDialog, ChoicesReachTheJobHeaderThroughTheDriversDialog) {
