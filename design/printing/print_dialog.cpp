@@ -439,8 +439,10 @@ void CTavikNewPrnDlg::OnProperties() {
     m_nPrivWidth = GetPublicI16(devmode, plat::dmoff::PaperWidth).value_or(0) - 100;
     w.I32(jobfield::PageLength, m_nPrivLength);
     w.I32(jobfield::PageWidth, m_nPrivWidth);
-    m_doc.m_pageLength = m_nPrivLength;
-    m_doc.m_pageWidth = m_nPrivWidth;
+    if (TakesDriversPage()) {
+      m_doc.m_pageLength = m_nPrivLength;
+      m_doc.m_pageWidth = m_nPrivWidth;
+    }
   }
   SetDlgItemText(IDC_COPIES, plat::Format(u"%d", GetPublicI16(devmode, plat::dmoff::Copies).value_or(m_nCopies)));
 }
