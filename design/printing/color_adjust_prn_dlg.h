@@ -42,6 +42,9 @@ class CTavikColorAdjustPrnDlg : public CTavikNewPrnDlg {
   std::array<float, kAdjustCount> m_fAdjust{};
   std::array<plat::SpinButton*, kAdjustCount> m_spinAdjust{};
 
+ protected:
+  bool TakesDriversPage() const override { return false; }
+
  private:
   void FormatAdjustments();
 };

@@ -46,7 +46,9 @@ bool BelongsToModel(ConstByteSpan devmode, std::string_view modelText) {
   return TextAt(part, jobfield::CompanyName, kMakerText) && TextAt(part, jobfield::ModelName, modelText);
 }
 
-std::uint16_t LengthAllowanceOf(ConstByteSpan devmode) { return U16Or0(PrivatePart(devmode), jobfield::LengthAllowance); }
+std::int16_t LengthAllowanceOf(ConstByteSpan devmode) {
+  return static_cast<std::int16_t>(U16Or0(PrivatePart(devmode), jobfield::LengthAllowance));
+}
 std::uint16_t LayoutVersionOf(ConstByteSpan devmode) { return U16Or0(PrivatePart(devmode), jobfield::LayoutVersion); }
 
 std::int32_t DefaultPageLength(ConstByteSpan devmode) {
@@ -101,7 +103,7 @@ std::optional<std::int16_t> GetPublicI16(ConstByteSpan devmode, std::size_t offs
 
 void WritePageFields(std::span<std::uint8_t> devmode, std::int32_t length, std::int32_t width,
                      std::int32_t orientation, std::uint32_t fields, std::optional<std::int16_t> copies) {
-  const std::uint16_t allowance = LengthAllowanceOf(devmode);
+  const std::int16_t allowance = LengthAllowanceOf(devmode);
   SetPublicU32(devmode, dmoff::Fields, fields);
   SetPublicI16(devmode, dmoff::PaperSize, 258);
   SetPublicI16(devmode, dmoff::Orientation, static_cast<std::int16_t>(orientation));

@@ -53,8 +53,9 @@ bool BelongsToMaker(plat::ConstByteSpan devmode);
 // model's driver name (8-bit, byte for byte up to and including the NUL).
 bool BelongsToModel(plat::ConstByteSpan devmode, std::string_view modelText);
 
-// Read-only words of the driver; 0 when the private part is too short to hold them.
-std::uint16_t LengthAllowanceOf(plat::ConstByteSpan devmode);
+// Read-only words of the driver; 0 when the private part is too short to hold them. The length
+// allowance is signed: a driver may take length off the page as well as add it.
+std::int16_t LengthAllowanceOf(plat::ConstByteSpan devmode);
 std::uint16_t LayoutVersionOf(plat::ConstByteSpan devmode);
 // The driver's default page length: dmPaperLength less the length allowance.
 std::int32_t DefaultPageLength(plat::ConstByteSpan devmode);

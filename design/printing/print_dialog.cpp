@@ -213,6 +213,7 @@ bool CTavikNewPrnDlg::OnInitDialog() {
   if (m_view.chooseCardFile && OffersCard(bit))
     if (auto* box = GetDlgItem(IDC_CF_CARD)) box->ShowWindow(plat::SW_SHOW), box->EnableWindow(true);
   m_nCopies = 1;
+  if (auto* copies = Item<plat::Edit>(IDC_COPIES)) copies->SetLimitText(4);
 
   auto* range = Item<plat::ComboBox>(IDC_RANGE);
   const bool threeStrips = m_doc.m_stripCount == 3;
@@ -434,12 +435,14 @@ void CTavikNewPrnDlg::OnProperties() {
     JobSettingsWriter w(devmode);
     w.RequestJobSettings();
     w.U16(jobfield::AnswerWord, 0);
-    m_nPrivLength = GetPublicI16(devmode, plat::dmoff::PaperLength).value_or(0) - LengthAllowanceOf(devmode);
+    m_nPrivLength = DefaultPageLength(devmode);
     m_nPrivWidth = GetPublicI16(devmode, plat::dmoff::PaperWidth).value_or(0) - 100;
     w.I32(jobfield::PageLength, m_nPrivLength);
     w.I32(jobfield::PageWidth, m_nPrivWidth);
-    m_doc.m_pageLength = m_nPrivLength;
-    m_doc.m_pageWidth = m_nPrivWidth;
+    if (TakesDriversPage()) {
+      m_doc.m_pageLength = m_nPrivLength;
+      m_doc.m_pageWidth = m_nPrivWidth;
+    }
   }
   SetDlgItemText(IDC_COPIES, plat::Format(u"%d", GetPublicI16(devmode, plat::dmoff::Copies).value_or(m_nCopies)));
 }

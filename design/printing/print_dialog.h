@@ -110,6 +110,9 @@ class CTavikNewPrnDlg : public plat::Dialog {
   // The card box's rules applied and the values shown; false (the box put back) when the entries
   // cannot be read.
   bool ApplyCfCard();
+  // Whether the page the driver answers in Properties becomes the document's at once; the colour
+  // print dialog of the adjustment mode leaves that to its caller after Print.
+  virtual bool TakesDriversPage() const { return true; }
   CTavikDoc& m_doc;
   CTavikApp& m_app;
 

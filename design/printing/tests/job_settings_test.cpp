@@ -452,15 +452,17 @@ TEST(UsedInks, MaskByPositionInThePrintOrder) {
 }
 
 TEST(DefaultPageLength, PaperLengthLessTheAllowanceOnlyWhereThePartHoldsIt) {
-  auto make = [](std::uint16_t extra, std::uint16_t claimed) {
+  auto make = [](std::uint16_t extra, std::uint16_t claimed, std::int16_t allowance = 40) {
     std::vector<std::uint8_t> d(220 + extra, 0);
     plat::PutU16(d, plat::dmoff::Size, 220);
     plat::PutU16(d, plat::dmoff::DriverExtra, claimed);
     plat::PutI16(d, PaperLength, 1040);
-    if (extra >= 194) plat::PutU16(d, 220 + 192, 40);
+    if (extra >= 194) plat::PutI16(d, 220 + 192, allowance);
     return d;
   };
   EXPECT_EQ(DefaultPageLength(make(300, 300)), 1000);
+  // A negative allowance lengthens the default page rather than wrapping to a huge one.
+  EXPECT_EQ(DefaultPageLength(make(300, 300, -40)), 1080);
   EXPECT_EQ(DefaultPageLength(make(193, 193)), 1040);
   EXPECT_EQ(DefaultPageLength(make(300, 4000)), 1040);
   EXPECT_EQ(DefaultPageLength(std::vector<std::uint8_t>(40, 0)), 0);

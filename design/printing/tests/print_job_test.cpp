@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLineEdit>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -53,6 +54,7 @@
 #include "design/table/draw_table.h"
 #include "design/text/draw_text.h"
 #include "design/text/text_options.h"
+#include "design/printing/color_adjust_prn_dlg.h"
 #include "design/printing/print_command.h"
 #include "design/printing/driver_job_settings.h"
 #include "design/printing/dialogs/select_printer_dlg.h"
@@ -1930,6 +1932,26 @@ TEST_F(PrintDialog, CopiesAreCheckedAndTheParentHearsTheClose) {
   EXPECT_FALSE(redrawn);
 }
 
+// The copies field takes four digits as typed; Close, pressed with the field emptied, closes the
+// dialog and still tells the parent.
+TEST_F(PrintDialog, TheCopiesFieldTakesFourDigitsAndCloseNeedsNone) {
+  CTavikDoc doc;
+  std::u16string typed;
+  EXPECT_EQ(Run(doc,
+                [&](CTavikNewPrnDlg& d) {
+                  QWidget* copies = d.GetDlgItem(CTavikNewPrnDlg::IDC_COPIES)->widget();
+                  plat::test::PressAt(copies);
+                  plat::test::TypeIntoFocus(copies, "12345");
+                  typed = d.GetDlgItemText(CTavikNewPrnDlg::IDC_COPIES);
+                  plat::test::TypeIntoFocus(copies, "");
+                  plat::test::PressAt(plat::test::ButtonIn(d.widget()->window(), "Close"));
+                }),
+            plat::IDCANCEL);
+  EXPECT_EQ(plat::ToUtf8(typed), "1234");
+  EXPECT_EQ(boxTexts, std::vector<std::u16string>{});
+  EXPECT_EQ(parent.results, std::vector<int>{2});
+}
+
 // The dialog's choices go through the driver's own dialog into the DEVMODE and from there into
 // the job's header, as the graphics driver reads them.
 TEST_F(PrintDialog, ChoicesReachTheJobHeaderThroughTheDriversDialog) {
@@ -2338,6 +2360,42 @@ TEST_F(PrintDialog, TheDriversOrientationOutlivesClose) {
   });
   EXPECT_EQ(doc.m_orientation, 2);
   EXPECT_EQ(parent.results, std::vector<int>{2});
+}
+
+// The page the driver answers in Properties is the document's at once in the print dialog; the
+// adjustment mode's dialog leaves the document's page alone (its caller sets it after Print), so
+// closing it keeps the page the user had.
+TEST_F(PrintDialog, OnlyThePrintDialogTakesTheDriversPageAtOnce) {
+  for (const int printMode : {0, 2}) {
+    SCOPED_TRACE(printMode);
+    CTavikDoc doc;
+    doc.m_orientation = 1;
+    ASSERT_TRUE(BindK9(doc));
+    const std::int32_t before = doc.m_pageLength;
+    theApp().m_printMode = printMode;
+    std::unique_ptr<CTavikNewPrnDlg> dlg = printMode == 2 ? std::make_unique<CTavikColorAdjustPrnDlg>(doc, theApp())
+                                                          : std::make_unique<CTavikNewPrnDlg>(doc, theApp());
+    plat::ScopedMessageBoxHook boxes([this](const plat::MessageBoxRequest& r) {
+      boxTexts.push_back(r.text);
+      return plat::IDOK;
+    });
+    std::int32_t answered = 0;
+    plat::ScopedModalDialogHook hook([&](plat::Dialog& d) {
+      // The driver answers with a longer page: its own length field a fifth longer.
+      plat::test::PressWhenModalUp("OK", [](QWidget* sheet) {
+        auto* length = qobject_cast<QLineEdit*>(plat::test::ControlIn(sheet, 1014));
+        ASSERT_NE(length, nullptr);
+        length->setText(QString::number(length->text().toDouble() * 1.2, 'f', 1));
+      });
+      plat::test::PressAt(d.GetDlgItem(CTavikNewPrnDlg::IDC_PROPERTIES)->widget());
+      answered = static_cast<CTavikNewPrnDlg&>(d).m_nPrivLength;
+      plat::test::PressAt(plat::test::ButtonIn(d.widget()->window(), printMode == 2 ? "Cancel" : "Close"));
+    });
+    EXPECT_EQ(dlg->DoModal(), plat::IDCANCEL);
+    EXPECT_NE(answered, before);
+    EXPECT_EQ(doc.m_pageLength, printMode == 2 ? before : answered);
+  }
+  EXPECT_EQ(boxTexts, std::vector<std::u16string>{});
 }
 
 // Small text of every kind (text box, line text, bordered text, arch text, date stamp, linked texts,
