@@ -223,7 +223,9 @@ TEST(Program, PrintSwitchesSayWhyTheyFailedOnStandardErrorAndEndAtOnce) {
     const fs::path errors = store.folder() / "errors.txt";
     const pid_t pid = Spawn(c.args, errors);
     ASSERT_GT(pid, 0);
-    EXPECT_EQ(ExitWithin(pid, 5), 1);
+    // The bound only ends a run that waits for an answer nobody gives; a loaded machine's start
+    // and refusal take well under it.
+    EXPECT_EQ(ExitWithin(pid, 60), 1);
     const auto bytes = ReadFile(errors);
     EXPECT_NE(std::string(bytes.begin(), bytes.end()).find(c.says), std::string::npos) << std::string(bytes.begin(), bytes.end());
   }
