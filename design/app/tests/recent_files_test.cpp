@@ -43,7 +43,9 @@ class RecentFiles : public K9Program {
   }
 
   fs::path chosen;
+  bool fileAsked = false;
   plat::ScopedCommonDialogHooks dialogs{{.file = [this](const plat::FileDialogRequest&) {
+                                           fileAsked = true;
                                            return plat::FileDialogResult{true, {plat::FromFileSystemPath(chosen)}, 1};
                                          },
                                          .folder = nullptr,
@@ -129,10 +131,17 @@ TEST_F(RecentFiles, AHungSettingsHolderCostsAnOpenOneWaitAndOneBox) {
   }
   char byte = 0;
   ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+  // Only the open's own waits count: from its file dialog to its box. A timer of the program's
+  // that stores a setting before or after is an operation of its own, with its own single wait.
   static int waits = 0;
+  static const bool* asked = nullptr;
+  static const MessageRecorder* told = nullptr;
   waits = 0;
+  fileAsked = false;
+  asked = &fileAsked;
+  told = &messages;
   plat::SetLockWaitHook([](std::chrono::milliseconds) {
-    ++waits;
+    if (*asked && told->texts.empty()) ++waits;
     return std::chrono::milliseconds(0);  // the wait runs its course at once
   });
   chosen = label;
