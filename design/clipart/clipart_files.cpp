@@ -72,7 +72,7 @@ int WriteSymbolFile(std::u16string_view folder, std::u16string_view fileName, co
   // The new contents are written whole before the file they replace becomes the ".Old" copy, so a
   // save that fails (a full disk) leaves the file and its older copy as they were.
   const std::vector<std::uint8_t> bytes = SymbolFileBytes(*data);
-  plat::AtomicSave save(target);
+  plat::AtomicSave save(target, plat::SaveAccess::Shared);
   if (const std::error_code ec = save.Write(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())))
     return FileErrorCode(ec.value());
   if (existing == kOk) {

@@ -42,7 +42,7 @@ std::filesystem::path LinkDataFilePath() {
 LinkDataWrite WriteLinkDataFile(CTavikCmdLineInfo& info, const std::filesystem::path& file, std::u16string* badText) {
   if (badText) badText->clear();
   // The file holds the user's data: private, as the profile writes that follow keep it.
-  if (plat::ReplaceFileAtomically(file, "\xFF\xFE", 0600)) return LinkDataWrite::Failed;
+  if (plat::ReplaceFileAtomically(file, "\xFF\xFE", plat::SaveAccess::Private)) return LinkDataWrite::Failed;
   for (const char16_t* section : {u"InfFile", u"LinkField", u"LinkData"})
     if (!plat::WritePrivateProfileString(section, nullptr, nullptr, file)) return LinkDataWrite::Failed;
   // A name or value that would not read back as written (a line break, a name starting with

@@ -194,7 +194,7 @@ void CTavikDoc::SaveTemplateFile(const std::filesystem::path& path, const PageRe
   const auto bytes = memory.Data();
   // A user's template is theirs alone, as their settings are.
   if (const std::error_code ec = plat::ReplaceFileAtomically(
-          path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), 0600)) {
+          path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), plat::SaveAccess::Private)) {
     throw plat::FileException(ec.value(), path);
   }
 }

@@ -101,7 +101,7 @@ fs::path WireShapeProfilePath(const fs::path& programFolder) {
     // The user's copy starts as the shipped file; a failed copy leaves an empty list to start from.
     std::string bytes;
     if (fs::is_regular_file(shipped, ec) && !plat::ReadWholeFile(shipped, bytes))
-      plat::ReplaceFileAtomically(file, bytes, 0600);
+      plat::ReplaceFileAtomically(file, bytes, plat::SaveAccess::Private);
   }
   return file;
 }

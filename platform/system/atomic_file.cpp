@@ -141,8 +141,8 @@ std::optional<FileIdentity> IdentityOf(const std::filesystem::path& file) {
   return FileIdentity{std::uint64_t(info.st_dev), std::uint64_t(info.st_ino)};
 }
 
-AtomicSave::AtomicSave(std::filesystem::path target, unsigned newMode)
-    : target_(std::move(target)), newMode_(newMode) {
+AtomicSave::AtomicSave(std::filesystem::path target, SaveAccess access)
+    : target_(std::move(target)), access_(access) {
   // The temporary file stays locked while this writer lives, so that a later save of the target
   // can tell the leftovers of a killed writer (unlocked) from a save in progress. A sweeper may
   // take the new name between its creation and our lock: then it is gone and we take another.
@@ -203,8 +203,9 @@ std::error_code AtomicSave::Finish(const std::filesystem::path& name, bool repla
   struct stat existing {};
   const bool regular = replace && ::lstat(name.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
   // A new file gets the mode asked for, less what the user's mask takes away, as open() would.
-  mode_t mode = regular ? (existing.st_mode & 07777) : (mode_t(newMode_) & ~CreationMask());
-  if ((newMode_ & 077) == 0) mode &= ~mode_t(077);
+  const mode_t newMode = access_ == SaveAccess::Shared ? 0644 : 0600;
+  mode_t mode = regular ? (existing.st_mode & 07777) : (newMode & ~CreationMask());
+  if (access_ == SaveAccess::Private) mode &= ~mode_t(077);
   const auto folder = FolderOf(name);
   // The temporary is the root run's own (made exclusively): a replacement keeps the owner of what
   // it replaces, so that nothing of root's or another user's passes to the folder's owner; only a
@@ -236,15 +237,15 @@ std::error_code AtomicSave::Finish(const std::filesystem::path& name, bool repla
   return {};
 }
 
-std::error_code ReplaceFileAtomically(const std::filesystem::path& file, std::string_view bytes, unsigned newMode) {
-  AtomicSave save(file, newMode);
+std::error_code ReplaceFileAtomically(const std::filesystem::path& file, std::string_view bytes, SaveAccess access) {
+  AtomicSave save(file, access);
   if (save.Write(bytes)) return save.error();
   return save.Commit();
 }
 
 std::error_code ReplaceFileRead(const std::filesystem::path& file, std::string_view bytes,
-                                const std::optional<FileIdentity>& read, unsigned newMode) {
-  AtomicSave save(file, newMode);
+                                const std::optional<FileIdentity>& read, SaveAccess access) {
+  AtomicSave save(file, access);
   if (save.Write(bytes)) return save.error();
   if (IdentityOf(file) != read) return std::make_error_code(std::errc::operation_canceled);
   return save.Commit();

@@ -43,16 +43,21 @@ std::optional<FileIdentity> IdentityOf(const std::filesystem::path& file);
 // name beside the target, created exclusively (a link planted at any name is never followed),
 // and take the target's place by a rename once complete and on disk (file and folder flushed),
 // so that a reader sees the old or the new contents, never a mix, even when the writer dies
-// half-way. An existing target keeps its permission bits; a new one gets `newMode` less the
-// user's file-creation mask. A private save (`newMode` grants group and others nothing) also takes
-// their bits from an existing target, so a file that holds the user's data never stays readable.
+// half-way. Who may read the file is the `access` asked for (SaveAccess).
 // A root run gives a new file to the owner of a folder of another user's (GiveToFolderOwner) and a
 // replacement to the owner of what it replaces. Destroyed without Commit, the temporary file is
 // removed and the target is untouched. The temporary file is locked while its writer lives; each
 // new save removes the target's temporaries that a killed writer left behind.
+// Who may read a saved file. A user's own file (a label, a data file, an export) is made 0600, and
+// one that exists keeps its bits, as the user set them. A private file of the programs' (settings,
+// lists, links) is made 0600 and closed to others even where an older one was open. A shared file
+// (machine settings, profiles a setup shares) is made 0644. The user's file-creation mask applies
+// to every new file.
+enum class SaveAccess { UserFile, Private, Shared };
+
 class AtomicSave {
  public:
-  explicit AtomicSave(std::filesystem::path target, unsigned newMode = 0644);
+  explicit AtomicSave(std::filesystem::path target, SaveAccess access = SaveAccess::UserFile);
   ~AtomicSave();
   AtomicSave(const AtomicSave&) = delete;
   AtomicSave& operator=(const AtomicSave&) = delete;
@@ -73,19 +78,20 @@ class AtomicSave {
 
   std::filesystem::path target_;
   std::string temporary_;
-  unsigned newMode_;
+  SaveAccess access_;
   int fd_ = -1;
   std::error_code error_;
 };
 
 // One whole file saved with AtomicSave.
 std::error_code ReplaceFileAtomically(const std::filesystem::path& file, std::string_view bytes,
-                                      unsigned newMode = 0644);
+                                      SaveAccess access = SaveAccess::UserFile);
 // The same for contents made from what ReadFileToReplace read (`read`; nullopt when nothing was
 // at the name): operation_canceled, with the file left as it is, when another hand put something
 // else at the name meanwhile.
 std::error_code ReplaceFileRead(const std::filesystem::path& file, std::string_view bytes,
-                                const std::optional<FileIdentity>& read, unsigned newMode = 0644);
+                                const std::optional<FileIdentity>& read,
+                                SaveAccess access = SaveAccess::UserFile);
 
 // Removes temporary files that a writer killed before its rename left beside `file`: those of
 // this user that no living writer holds locked.

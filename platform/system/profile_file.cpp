@@ -111,7 +111,8 @@ std::error_code Modify(const fs::path& file, F&& change, fs::path* lockFile = nu
   ProfileDocument doc = ProfileDocument::Parse(bytes, g_codePage.load());
   if (!change(doc)) return {};  // nothing to change is success, as deleting a missing key is
   if (!doc.Serialize(bytes)) return std::make_error_code(std::errc::illegal_byte_sequence);
-  return ReplaceFileRead(file, bytes, missing ? std::nullopt : std::optional<FileIdentity>(read));
+  return ReplaceFileRead(file, bytes, missing ? std::nullopt : std::optional<FileIdentity>(read),
+                         SaveAccess::Shared);
 }
 
 std::u16string OrEmpty(const char16_t* s) { return s ? std::u16string(s) : std::u16string(); }

@@ -383,7 +383,7 @@ RegStatus RegKey::Change(const std::function<RegStatus(SettingsKey&)>& change) {
   if (status != RegStatus::Success) return status;
   const std::string after = WriteSettingsFile(h.root);
   if (after == before) return RegStatus::Success;
-  if (const std::error_code ec = ReplaceFileRead(file, after, h.read, hive_ == Hive::CurrentUser ? 0600 : 0644)) {
+  if (const std::error_code ec = ReplaceFileRead(file, after, h.read, hive_ == Hive::CurrentUser ? SaveAccess::Private : SaveAccess::Shared)) {
     h.loaded = false;  // the change is not on disk: forget it
     NoteFailure(h, file, FileFailure(ec));
     return StatusOfErrno(ec.value());

@@ -60,7 +60,7 @@ fs::path PidFile(std::u16string_view name) { return UserRuntimeFolder() / (ToUtf
 bool WriteText(const fs::path& file, const std::string& text) {
   std::error_code ec;
   fs::create_directories(file.parent_path(), ec);
-  return !ReplaceFileAtomically(file, text);
+  return !ReplaceFileAtomically(file, text, SaveAccess::Shared);
 }
 
 ManualEvent* g_stopEvent = nullptr;

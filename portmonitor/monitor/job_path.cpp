@@ -268,7 +268,7 @@ bool CreateJobOutputFile(PortRecord* port) {
   port->outputFile.reset();
   port->outputFileOpened = 0;
   // The job is the user's: readable by its owner only.
-  auto output = std::make_unique<plat::AtomicSave>(path, 0600);
+  auto output = std::make_unique<plat::AtomicSave>(path, plat::SaveAccess::Private);
   if (output->error()) return Fail(ErrorFromErrno(output->error().value()));
   port->outputFile = std::move(output);
   port->outputFileOpened = 1;

@@ -457,6 +457,14 @@ TEST_F(LabelFile, ASaveWritesNoFileThroughALinkAndKeepsThePermissionBits) {
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "precious");
   EXPECT_FALSE(std::filesystem::is_symlink(path));
   EXPECT_TRUE(CTavikDoc::IsLabelFile(path));
+  namespace fs = std::filesystem;
+  const auto bits = [&] { return fs::status(path).permissions() & fs::perms::all; };
+  // A new label is the user's alone, whatever the creation mask allows; one they opened to others
+  // stays as they set it.
+  EXPECT_EQ(bits(), fs::perms::owner_read | fs::perms::owner_write);
+  fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+  doc.SaveToFile(path);
+  EXPECT_EQ(bits(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
 
   // A private label stays private.
   std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);

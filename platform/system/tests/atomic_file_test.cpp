@@ -53,15 +53,20 @@ TEST(AtomicSaveTest, ReplacesTheNameNeverWhatALinkThereReaches) {
   EXPECT_EQ(EntriesIn(temp.path()), 2u);  // no temporary file left behind
 }
 
-TEST(AtomicSaveTest, KeepsThePermissionBitsOfTheReplacedFile) {
+TEST(AtomicSaveTest, GivesEachKindOfFileItsPermissionBits) {
   TempFolder temp;
-  struct Case { const char* name; bool exists; unsigned before; unsigned newMode; unsigned after; };
+  struct Case { const char* name; bool exists; unsigned before; SaveAccess access; unsigned after; };
   const Case cases[] = {
-      {"private", true, 0600, 0644, 0600},
-      {"shared", true, 0664, 0644, 0664},
+      // A user's new file is theirs alone; one they opened to others stays as they set it.
+      {"new label", false, 0, SaveAccess::UserFile, 0600},
+      {"opened label", true, 0644, SaveAccess::UserFile, 0644},
+      {"closed label", true, 0600, SaveAccess::UserFile, 0600},
       // A private save closes a file that was left open to others.
-      {"closed", true, 0664, 0600, 0600},
-      {"fresh", false, 0, 0640, 0640},
+      {"new settings", false, 0, SaveAccess::Private, 0600},
+      {"open settings", true, 0664, SaveAccess::Private, 0600},
+      {"new profile", false, 0, SaveAccess::Shared, 0644},
+      {"group profile", true, 0664, SaveAccess::Shared, 0664},
+      {"closed profile", true, 0600, SaveAccess::Shared, 0600},
   };
   const mode_t usual = ::umask(022);
   for (const Case& c : cases) {
@@ -71,13 +76,13 @@ TEST(AtomicSaveTest, KeepsThePermissionBitsOfTheReplacedFile) {
       WriteFile(file, "old");
       ::chmod(file.c_str(), c.before);
     }
-    ASSERT_FALSE(ReplaceFileAtomically(file, "contents", c.newMode));
+    ASSERT_FALSE(ReplaceFileAtomically(file, "contents", c.access));
     EXPECT_EQ(ModeOf(file), c.after);
     EXPECT_EQ(ReadFile(file), "contents");
   }
   // A new file obeys the user's creation mask as any file the user makes.
   ::umask(077);
-  const std::error_code masked = ReplaceFileAtomically(temp / "masked", "x", 0644);
+  const std::error_code masked = ReplaceFileAtomically(temp / "masked", "x", SaveAccess::Shared);
   ::umask(usual);
   ASSERT_FALSE(masked);
   EXPECT_EQ(ModeOf(temp / "masked"), 0600u);
@@ -104,7 +109,8 @@ TEST(PrivateFilesTest, FoldersLogsAndSavesMadePrivateAreClosedToAnotherUser) {
   WriteFile(temp / "old.ini", "old");
   ::chmod((temp / "old.ini").c_str(), 0644);
   const bool appended = AppendLogLine(temp / "new.log", "header\n", "line\n");
-  const bool saved = !ReplaceFileAtomically(temp / "new.ini", "data", 0600) && !ReplaceFileAtomically(temp / "old.ini", "data", 0600);
+  const bool saved = !ReplaceFileAtomically(temp / "new.ini", "data", SaveAccess::Private) &&
+                     !ReplaceFileAtomically(temp / "old.ini", "data", SaveAccess::Private);
   ASSERT_TRUE(appended);
   ASSERT_TRUE(saved);
   EXPECT_EQ(ModeOf(temp / "made"), 0700u);
@@ -172,7 +178,7 @@ TEST(AtomicSaveTest, ASaveAsNewReplacesNothingAndWaitsForAFreeName) {
   fs::create_symlink(temp / "elsewhere", temp / "job_3");
   fs::create_directory(temp / "job_4");
   const mode_t usual = ::umask(022);
-  AtomicSave save(temp / "job", 0600);
+  AtomicSave save(temp / "job", SaveAccess::Private);
   ASSERT_FALSE(save.Write("new job"));
   for (const char* taken : {"job", "job_2", "job_3", "job_4"}) {
     EXPECT_EQ(save.CommitAsNew(temp / taken), std::errc::file_exists) << taken;

@@ -181,7 +181,7 @@ bool ReplaceList(const fs::path& file, const std::vector<std::string>& lines,
                  const std::optional<plat::FileIdentity>& read) {
   std::string bytes;
   for (const std::string& line : lines) bytes += line + "\r\n";
-  return !plat::ReplaceFileRead(file, bytes, read, 0600);
+  return !plat::ReplaceFileRead(file, bytes, read, plat::SaveAccess::Private);
 }
 
 }  // namespace
