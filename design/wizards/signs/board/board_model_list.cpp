@@ -349,6 +349,18 @@ int FindUserBoardLine(const fs::path& userList, const std::u16string& name) {
   return -1;
 }
 
+namespace {
+// The line was found before the lock was taken: another writer may have moved it since. The line
+// that holds `name` now (line `index` when it still does), or -1.
+int LineNowHolding(const std::vector<std::string>& lines, int index, const std::u16string& name) {
+  const auto holdsName = [&](std::size_t i) { return BoardLineName(Decode(lines[i])) == name; };
+  if (index >= 0 && std::size_t(index) < lines.size() && holdsName(std::size_t(index))) return index;
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    if (holdsName(i)) return int(i);
+  return -1;
+}
+}  // namespace
+
 bool WriteUserBoard(const fs::path& userList, int index, const BoardLayout& board, const std::u16string& saveName) {
   const plat::Encoded line = plat::EncodeCodePage(FormatBoardLine(board, saveName), kBoardListCodePage);
   // A character code page 932 lacks would come back as '?': the board is not saved half.
@@ -360,26 +372,22 @@ bool WriteUserBoard(const fs::path& userList, int index, const BoardLayout& boar
   std::optional<plat::FileIdentity> read;
   std::vector<std::string> lines = RawLines(userList, &error, &read);
   if (error && error != std::errc::no_such_file_or_directory) return false;
-  // The line was found before the lock was taken: another writer may have moved it since. The
-  // board goes to the line that holds its name now, or becomes a new one.
-  const auto holdsName = [&](std::size_t i) { return BoardLineName(Decode(lines[i])) == saveName; };
-  if (index >= 0 && (std::size_t(index) >= lines.size() || !holdsName(std::size_t(index)))) {
-    index = -1;
-    for (std::size_t i = 0; i < lines.size() && index == -1; ++i)
-      if (holdsName(i)) index = int(i);
-  }
+  index = LineNowHolding(lines, index, saveName);
   if (index < 0) lines.insert(lines.begin(), line.bytes);
   else lines[std::size_t(index)] = line.bytes;
   return ReplaceList(userList, lines, read);
 }
 
-bool DeleteUserBoardLine(const fs::path& userList, int index) {
+bool DeleteUserBoardLine(const fs::path& userList, int index, const std::u16string& name) {
   const plat::BoundedLock lock(plat::LockFileBeside(userList));
   if (!lock.locked()) return false;
   std::error_code error;
   std::optional<plat::FileIdentity> read;
   std::vector<std::string> lines = RawLines(userList, &error, &read);
-  if (error || index < 0 || std::size_t(index) >= lines.size()) return false;
+  if (error) return false;
+  index = LineNowHolding(lines, index, name);
+  // Another writer took the board away meanwhile: its room is made, and no other board goes.
+  if (index < 0) return true;
   lines.erase(lines.begin() + index);
   return ReplaceList(userList, lines, read);
 }

@@ -106,4 +106,6 @@ int FindUserBoardLine(const std::filesystem::path& userList, const std::u16strin
 // written.
 bool WriteUserBoard(const std::filesystem::path& userList, int index, const BoardLayout& board,
                     const std::u16string& saveName);
-bool DeleteUserBoardLine(const std::filesystem::path& userList, int index);
+// Removes the user board `name` (line `index` when it read so; looked for again under the lock),
+// under the same lock; true also when another writer took it away meanwhile.
+bool DeleteUserBoardLine(const std::filesystem::path& userList, int index, const std::u16string& name);

@@ -108,5 +108,6 @@ int ChooseUserBoardSlot(plat::Window* parent, const std::filesystem::path& userL
   dlg.m_userCount = int(lists.userLineOf.size());
   if (dlg.DoModal() != plat::IDOK || dlg.m_deleteChoice < 0 || std::size_t(dlg.m_deleteChoice) >= lists.userLineOf.size())
     return -100;
-  return DeleteUserBoardLine(userList, lists.userLineOf[std::size_t(dlg.m_deleteChoice)]) ? -1 : -100;
+  const std::size_t choice = std::size_t(dlg.m_deleteChoice);
+  return DeleteUserBoardLine(userList, lists.userLineOf[choice], lists.boards[choice].name) ? -1 : -100;
 }

@@ -196,10 +196,18 @@ TEST_F(BoardModelListTest, LongLinesStayOneBoardAndRewritesHitTheirLine) {
   EXPECT_EQ(lists->boards[2].frames[0].caption, u"新");
   EXPECT_EQ(lists->boards[0].name, u"一");
   EXPECT_EQ(lists->boards[1].name, u"二");
-  EXPECT_TRUE(DeleteUserBoardLine(user_, 1));
+  EXPECT_TRUE(DeleteUserBoardLine(user_, 1, u"二"));
   EXPECT_EQ(ReadBoardListLines(user_).size(), 2u);
   EXPECT_EQ(FindUserBoardLine(user_, u"三"), 1);
-  EXPECT_FALSE(DeleteUserBoardLine(user_, 5));
+  // The line read before may have moved (another writer): the board chosen goes, never its
+  // neighbour; one already gone leaves every other.
+  EXPECT_TRUE(DeleteUserBoardLine(user_, 0, u"三"));
+  EXPECT_EQ(ReadBoardListLines(user_).size(), 1u);
+  EXPECT_EQ(FindUserBoardLine(user_, u"一"), 0);
+  EXPECT_TRUE(DeleteUserBoardLine(user_, 5, u"四"));
+  EXPECT_TRUE(DeleteUserBoardLine(user_, 0, u"四"));
+  EXPECT_EQ(FindUserBoardLine(user_, u"一"), 0);
+  ASSERT_TRUE(WriteUserBoard(user_, -1, Board({Frame(500, u"新", u"")}), u"三"));
   EXPECT_EQ(fs::status(user_).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
   // A character code page 932 lacks is not saved as '?'.
   EXPECT_FALSE(WriteUserBoard(user_, -1, Board({Frame(400, u"c", u"\U0001F600")}), u"絵"));
@@ -231,7 +239,7 @@ TEST_F(BoardModelListTest, AListThatIsNoFileIsSaidAndLeftAsItIs) {
   ASSERT_EQ(unreadable.size(), 1u);
   EXPECT_EQ(unreadable[0].error, std::errc::operation_not_supported);
   EXPECT_FALSE(WriteUserBoard(user_, -1, Board({Frame(400, u"c", u"")}), u"新"));
-  EXPECT_FALSE(DeleteUserBoardLine(user_, 0));
+  EXPECT_FALSE(DeleteUserBoardLine(user_, 0, u"新"));
   EXPECT_EQ(FindUserBoardLine(user_, u"新"), -1);
   EXPECT_TRUE(fs::is_fifo(user_));
   // A missing list is no list, and nothing to say.
@@ -301,7 +309,7 @@ TEST_F(BoardModelListTest, AnOverwriteFindsItsBoardWhereAnotherWriterMovedIt) {
   EXPECT_EQ(lists->boards[0].frames[0].text, u"theirs");
   EXPECT_EQ(lists->boards[1].name, u"mine");
   EXPECT_EQ(lists->boards[1].frames[0].text, u"new");
-  ASSERT_TRUE(DeleteUserBoardLine(user_, 1));
+  ASSERT_TRUE(DeleteUserBoardLine(user_, 1, u"mine"));
   ASSERT_TRUE(WriteUserBoard(user_, 1, Board({Frame(400, u"c", u"again")}), u"mine"));
   EXPECT_EQ(FindUserBoardLine(user_, u"mine"), 0) << "a board whose line is gone is saved as a new one";
   EXPECT_EQ(FindUserBoardLine(user_, u"theirs"), 1);
@@ -446,7 +454,7 @@ TEST(BoardListRootRun, NothingOfRootsOrAnotherUsersReachesTheUsersList) {
     if (c.hard) fs::create_hard_link(c.target, list);
     else fs::create_symlink(c.target, list);
     EXPECT_FALSE(WriteUserBoard(list, -1, mine, u"置かれた"));
-    EXPECT_FALSE(DeleteUserBoardLine(list, 0));
+    EXPECT_FALSE(DeleteUserBoardLine(list, 0, u"置かれた"));
     EXPECT_EQ(look(rootOnly), rootBefore);
     EXPECT_EQ(look(theirs), theirsBefore);
     for (const auto& entry : fs::directory_iterator(home)) {
