@@ -57,15 +57,18 @@ class WizardRun {
     return doc;
   }
 
-  // A fresh empty label of the page size the wizard started from.
-  void Cancelled() {
+  // A fresh empty label, as File New makes it; `keepPage`: of the page size the wizard started
+  // from (the board wizard's pieces were measured on it).
+  void Cancelled(bool keepPage) {
     CMainFrame* frame = app_.GetMainFrame();
     frame->GetDocument()->SetModifiedFlag(false);
     CTavikDoc* doc = app_.NewDocument();
-    doc->m_pageLength = page_.length;
-    doc->m_pageWidth = page_.width;
-    doc->m_pageLengthMm = page_.lengthMm;
-    doc->m_pageWidthMm = page_.widthMm;
+    if (keepPage) {
+      doc->m_pageLength = page_.length;
+      doc->m_pageWidth = page_.width;
+      doc->m_pageLengthMm = page_.lengthMm;
+      doc->m_pageWidthMm = page_.widthMm;
+    }
     doc->UpdatePageUnits();
   }
 
@@ -105,7 +108,7 @@ void RunDocumentWizard(CTavikDesignApp& app, const LabelWizards::Maker& maker, b
     result = wizard->DoModal();
   }
   if (result != plat::IDOK) {
-    run.Cancelled();
+    run.Cancelled(false);
     return;
   }
   doc->ClearUndoHistory();
@@ -240,7 +243,7 @@ void CTavikDesignApp::OnBoardWizard() {
     return;
   }
   if (result != plat::IDOK) {
-    run.Cancelled();
+    run.Cancelled(true);
     return;
   }
   doc->ClearUndoHistory();

@@ -86,6 +86,15 @@ class WizardCommands : public testing::Test {
     doc().SetModifiedFlag(true);
   }
 
+  // The label left is the one File New makes on the printer bound now, not the page MakeLabel set.
+  void ExpectTheLabelFileNewMakes() {
+    const int length = doc().m_pageLengthMm, width = doc().m_pageWidthMm;
+    EXPECT_NE(length, 300) << "the page of the label the wizard started from";
+    app->NewDocument();
+    EXPECT_EQ(length, doc().m_pageLengthMm);
+    EXPECT_EQ(width, doc().m_pageWidthMm);
+  }
+
   TestStore store{"wizard_commands"};
   MessageRecorder messages;
   WizardScript script;
@@ -157,7 +166,7 @@ TEST_F(WizardCommands, EachWizardFindsAGroupInItsUserTemplateStore) {
   EXPECT_TRUE(std::filesystem::is_directory(safety / "Safety Signs"));
 }
 
-TEST_F(WizardCommands, GhsWizardBuildsOnAFreshLabelAndACancelKeepsThePageSize) {
+TEST_F(WizardCommands, GhsWizardBuildsOnAFreshLabelAndACancelLeavesANewOne) {
   for (int result : {plat::IDOK, plat::IDCANCEL}) {
     MakeLabel();
     messages.answer = plat::IDYES;
@@ -178,15 +187,15 @@ TEST_F(WizardCommands, GhsWizardBuildsOnAFreshLabelAndACancelKeepsThePageSize) {
       EXPECT_EQ(doc().GetTitle(), u"Untitled");
     }
   }
-  // A cancelled safety-sign wizard leaves an empty label of the page it started from.
+  // A cancelled safety-sign wizard leaves a new empty label, as File New makes it, not the page
+  // of the label it started from.
   MakeLabel();
   doc().SetModifiedFlag(false);
   script = {};
   script.result = plat::IDCANCEL;
   ASSERT_TRUE(frame().RouteCommand(ID_SAFETY_SIGN));
   EXPECT_TRUE(doc().GetObjects().empty());
-  EXPECT_EQ(doc().m_pageLengthMm, 300);
-  EXPECT_EQ(doc().m_pageWidthMm, 50);
+  ExpectTheLabelFileNewMakes();
 }
 
 TEST_F(WizardCommands, SafetySignWizardTakesTheLabelAsItIs) {
@@ -270,13 +279,13 @@ TEST_F(WizardCommands, RefusalsFailuresAndMissingWizards) {
   ASSERT_TRUE(frame().RouteCommand(ID_BOARD_WIZARD));
   EXPECT_EQ(doc().m_pageLength, 2009 + 20) << "the page fit adds its margin along the tape";
 
-  // Without a wizard the label is left fresh and empty, as after a cancel.
+  // Without a wizard the label is left new and empty, as after a cancel.
   MakeLabel();
   doc().SetModifiedFlag(false);
   app->m_wizards = {};
   ASSERT_TRUE(frame().RouteCommand(ID_SAFETY_SIGN));
   EXPECT_TRUE(doc().GetObjects().empty());
-  EXPECT_EQ(doc().m_pageLengthMm, 300);
+  ExpectTheLabelFileNewMakes();
   ASSERT_TRUE(frame().RouteCommand(ID_WIZARDS_WIRECABLEMARKING));
 }
 
