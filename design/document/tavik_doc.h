@@ -171,6 +171,9 @@ class CTavikDoc : public plat::Object {
   static void ShowOpenFailed(const std::filesystem::path& path, const std::exception& e);
   // The running instances' table of open documents; null while the application has none.
   static void SetWindowTable(CFileMapping* table);
+  // Whether a design window lists `path` as the label it edits (another instance's, or this one's
+  // for a label other than the one it holds now).
+  static bool IsListedInWindowTable(const std::filesystem::path& path);
   const std::filesystem::path& GetPathName() const { return m_strPathName; }
   // The document's file; the main frame adds it to the recent-file list when asked.
   void SetPathName(const std::filesystem::path& path, bool addToRecent = true);

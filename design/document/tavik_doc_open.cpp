@@ -39,13 +39,13 @@ std::string ReasonOf(const plat::ArchiveException& e) {
                                                     : "The file is no label file of a known version, or it is damaged.";
 }
 
-bool ListedByAnotherInstance(const std::filesystem::path& path) {
-  return g_windowTable != nullptr && g_windowTable->FindPath(plat::FromUtf8(path.string()));
-}
-
 }  // namespace
 
 void CTavikDoc::SetWindowTable(CFileMapping* table) { g_windowTable = table; }
+
+bool CTavikDoc::IsListedInWindowTable(const std::filesystem::path& path) {
+  return g_windowTable != nullptr && g_windowTable->FindPath(plat::FromUtf8(path.string()));
+}
 
 void CTavikDoc::ShowOpenFailed(const std::filesystem::path& path, const std::exception& e) {
   std::string reason = e.what();
@@ -117,7 +117,7 @@ bool CTavikDoc::OnNewDocument() {
 
 bool CTavikDoc::OnOpenDocument(const std::filesystem::path& path) {
   CTavikApp& app = theApp();
-  if (path != m_strPathName && ListedByAnotherInstance(path)) {
+  if (path != m_strPathName && IsListedInWindowTable(path)) {
     ShowMessage(kMsgNowEditing, kTaskWarning);
     return false;
   }
@@ -217,7 +217,7 @@ bool CTavikDoc::DoSave(std::u16string name, bool replace) {
     name = plat::FromUtf8(chosen.string());
   }
   const std::filesystem::path target = plat::ToUtf8(MakeSaveName(std::move(name)));
-  if (target != m_strPathName && ListedByAnotherInstance(target)) {
+  if (target != m_strPathName && IsListedInWindowTable(target)) {
     ShowMessage(kMsgNowEditing, kTaskWarning);
     return false;
   }

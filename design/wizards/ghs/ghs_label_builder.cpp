@@ -471,6 +471,11 @@ int GhsLabelBuilder::SaveUserTemplate(const fs::path& root, const std::u16string
 }
 
 int SaveUserTemplateFile(CTavikDoc& document, const fs::path& path) {
+  // A design window lists the file as the label it edits: the template would be written under it.
+  if (CTavikDoc::IsListedInWindowTable(path)) {
+    CTavikDoc::ShowMessage(CTavikDoc::kMsgNowEditing, plat::MB_OK | plat::MB_ICONEXCLAMATION);
+    return -1;
+  }
   PageRecord record;
   document.FillPageRecord(&record);
   try {

@@ -18,10 +18,12 @@
 #include "design/document/draw_rect.h"
 #include "design/document/group_frame.h"
 #include "design/picture/color_clipart.h"
+#include "design/shell/file_mapping.h"
 #include "design/wizards/common/user_templates.h"
 #include "design/wizards/ghs/tests/ghs_test_support.h"
 #include "platform/base/path.h"
 #include "platform/base/text.h"
+#include "platform/system/shared_memory.h"
 #include "platform/system/tests/test_support.h"
 
 namespace {
@@ -312,6 +314,34 @@ TEST_F(GhsLabelBuilderTest, AnUnknownPictogramIsRefusedWithAMessage) {
   EXPECT_EQ(Open(kLandscape2, folder), 0);
   EXPECT_EQ(Texts(), (std::vector<std::u16string>{u"The template holds a pictogram of no known type.",
                                                   CTavikApp::LoadStringRes(GhsLabelBuilder::kMsgCannotLoadUserTemplate)}));
+}
+
+TEST_F(GhsLabelBuilderTest, AUserTemplateThatADesignWindowEditsIsNotWritten) {
+  ASSERT_EQ(Open(kLandscape2), 1);
+  const fs::path root = dir / "MyFolder";
+  ASSERT_TRUE(PrepareUserTemplateStore(root, kGhsUserTemplates.firstGroup));
+  const std::u16string group(kGhsUserTemplates.firstGroup);
+  const fs::path file = root / plat::ToFileSystemPath(group) / plat::ToFileSystemPath(builder.GetUserTemplatePrefix() + u"Busy.lgb");
+  const std::u16string name = u"GhsBuilderTest-" + plat::FromUtf8(std::to_string(::getpid()));
+  CFileMapping table(name);
+  ASSERT_TRUE(table.Create());
+  ASSERT_TRUE(table.Register(WindowHandle(::getpid())));
+  ASSERT_TRUE(table.SetOwnPath(plat::FromFileSystemPath(file)));
+  CTavikDoc::SetWindowTable(&table);
+  messages.clear();
+  const int saved = builder.SaveUserTemplate(root, group, u"Busy.lgb");
+  CTavikDoc::SetWindowTable(nullptr);
+  table.Unregister();
+  table.Close();
+  plat::NamedLock::RemoveFiles(name);
+  plat::NamedLock::RemoveFiles(name + u".lock");
+  EXPECT_EQ(saved, -1);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].id, CTavikDoc::kMsgNowEditing);
+  EXPECT_FALSE(fs::exists(file));
+  // Once no window lists it, it is saved.
+  EXPECT_EQ(builder.SaveUserTemplate(root, group, u"Busy.lgb"), 1);
+  EXPECT_TRUE(fs::exists(file));
 }
 
 TEST_F(GhsLabelBuilderTest, AUserTemplateIsALabelFileThatReopensWithItsAnswers) {
