@@ -38,7 +38,8 @@ QPoint PointOfControl(QWidget* w, QPoint at) {
 
 QWindow* ActivateWindowOf(QWidget* w) {
   QWidget* top = w->window();
-  if (QApplication::activeWindow() != top) {
+  // A popup (a menu) takes the pointer while the window it opened from stays the active one.
+  if (top->windowType() != Qt::Popup && QApplication::activeWindow() != top) {
     top->activateWindow();
     QApplication::setActiveWindow(top);
     EXPECT_TRUE(QTest::qWaitForWindowActive(top)) << "the window cannot be made active";
@@ -46,16 +47,29 @@ QWindow* ActivateWindowOf(QWidget* w) {
   return top->windowHandle();
 }
 
-void PressAt(QWidget* w, QPoint at) { PressAt(w, at, Qt::NoModifier); }
-
-void PressAt(QWidget* w, QPoint at, Qt::KeyboardModifiers held) {
+namespace {
+// The mouse's `action` on `w` at `at`, sent to its window at that point. A greyed control is
+// pressed too: its window may hear the press through it.
+void MouseOn(QTest::MouseAction action, QWidget* w, QPoint at, Qt::KeyboardModifiers held, Qt::MouseButton button) {
   if (!w) {
     ADD_FAILURE() << "nothing to press";
     return;
   }
-  // A greyed control is pressed too: its window may hear the press through it.
   EXPECT_TRUE(w->isVisible()) << "a hidden control";
-  QTest::mouseClick(ActivateWindowOf(w), Qt::LeftButton, held, PointOfControl(w, at));
+  QWindow* window = ActivateWindowOf(w);
+  const QPoint point = PointOfControl(w, at);
+  if (window) QTest::mouseEvent(action, window, button, held, point);
+}
+}  // namespace
+
+void PressAt(QWidget* w, QPoint at) { PressAt(w, at, Qt::NoModifier); }
+
+void PressAt(QWidget* w, QPoint at, Qt::KeyboardModifiers held, Qt::MouseButton button) {
+  MouseOn(QTest::MouseClick, w, at, held, button);
+}
+
+void DoubleClickAt(QWidget* w, QPoint at, Qt::KeyboardModifiers held) {
+  MouseOn(QTest::MouseDClick, w, at, held, Qt::LeftButton);
 }
 
 void HoldKeys(QWidget* w, std::initializer_list<Qt::Key> keys, bool shift) {
@@ -72,12 +86,20 @@ void LetGoKeys(QWidget* w, std::initializer_list<Qt::Key> keys, bool shift) {
   if (shift) QTest::keyRelease(window, Qt::Key_Shift, Qt::NoModifier);
 }
 
-void HoldAt(QWidget* w, QPoint at) {
-  QTest::mousePress(ActivateWindowOf(w), Qt::LeftButton, Qt::NoModifier, PointOfControl(w, at));
+void HoldAt(QWidget* w, QPoint at, Qt::KeyboardModifiers held, Qt::MouseButton button) {
+  MouseOn(QTest::MousePress, w, at, held, button);
 }
 
-void ReleaseAt(QWidget* w, QPoint at) {
-  QTest::mouseRelease(ActivateWindowOf(w), Qt::LeftButton, Qt::NoModifier, PointOfControl(w, at));
+void ReleaseAt(QWidget* w, QPoint at, Qt::KeyboardModifiers held, Qt::MouseButton button) {
+  MouseOn(QTest::MouseRelease, w, at, held, button);
+}
+
+void MoveTo(QWidget* w, QPoint at, Qt::KeyboardModifiers held) { MouseOn(QTest::MouseMove, w, at, held, Qt::NoButton); }
+
+void DragAt(QWidget* w, QPoint from, QPoint to, int steps, Qt::KeyboardModifiers held) {
+  HoldAt(w, from, held);
+  for (int i = 1; i <= steps; ++i) MoveTo(w, from + (to - from) * i / steps, held);
+  ReleaseAt(w, to, held);
 }
 
 void HoverAt(QWidget* w, QPoint at) {
