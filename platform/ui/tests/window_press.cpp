@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCursor>
+#include <QPointer>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -48,16 +49,28 @@ QWindow* ActivateWindowOf(QWidget* w) {
 }
 
 namespace {
+// The control a button is held on, from HoldAt to ReleaseAt.
+QPointer<QWidget> heldOn;
+
 // The mouse's `action` on `w` at `at`, sent to its window at that point. A greyed control is
-// pressed too: its window may hear the press through it.
+// pressed too: its window may hear the press through it. While a button is held the control it
+// was pressed on keeps the pointer wherever it goes, over other controls or past the window's
+// edge, as a drag does: its moves and release are not hit-tested, but must be on that control.
 void MouseOn(QTest::MouseAction action, QWidget* w, QPoint at, Qt::KeyboardModifiers held, Qt::MouseButton button) {
   if (!w) {
     ADD_FAILURE() << "nothing to press";
     return;
   }
   EXPECT_TRUE(w->isVisible()) << "a hidden control";
+  const bool dragging = heldOn != nullptr && (action == QTest::MouseMove || action == QTest::MouseRelease);
+  if (dragging) {
+    EXPECT_EQ(w, heldOn.data()) << "the button is held on another control";
+  }
   QWindow* window = ActivateWindowOf(w);
-  const QPoint point = PointOfControl(w, at);
+  const QPoint point = dragging ? w->mapTo(w->window(), at == QPoint(-1, -1) ? w->rect().center() : at)
+                                : PointOfControl(w, at);
+  if (action == QTest::MousePress) heldOn = w;
+  if (action == QTest::MouseRelease) heldOn = nullptr;
   if (window) QTest::mouseEvent(action, window, button, held, point);
 }
 }  // namespace
