@@ -23,7 +23,6 @@
 #include <QComboBox>
 #include <QApplication>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QMenu>
 #include <QSlider>
 #include <QTest>
@@ -502,12 +501,7 @@ TEST(ControlBars, ToolBarLabelAndSliderPlaces) {
   EXPECT_EQ(frame.bar.GetSliderPos(41), 246);
 
   // The mouse's release reports too.
-  const QPointF centre = slider->rect().center();
-  QMouseEvent press(QEvent::MouseButtonPress, centre, slider->mapToGlobal(centre), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-  QMouseEvent release(QEvent::MouseButtonRelease, centre, slider->mapToGlobal(centre), Qt::LeftButton, Qt::NoButton,
-                      Qt::NoModifier);
-  QApplication::sendEvent(slider, &press);
-  QApplication::sendEvent(slider, &release);
+  plat::test::PressAt(slider);
   app.PumpMessages(3);
   ASSERT_EQ(frame.ends.size(), 4u);
 }

@@ -19,7 +19,6 @@
 #include <QFileDialog>
 #include <QFocusEvent>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -813,11 +812,7 @@ class PanesDlg : public Dialog {
   }
 };
 
-void MoveOver(QWidget* w, Point p) {
-  QMouseEvent move(QEvent::MouseMove, QPointF(p.x, p.y), w->mapToGlobal(QPointF(p.x, p.y)), Qt::NoButton,
-                   Qt::NoButton, Qt::NoModifier);
-  QApplication::sendEvent(w, &move);
-}
+void MoveOver(QWidget* w, Point p) { plat::test::MoveTo(w, QPoint(p.x, p.y)); }
 
 TEST(DialogCursorTest, AnAreaShowsItsCursorAndTheDialogsOwnComesBackOutsideIt) {
   PanesDlg dlg;
