@@ -11,7 +11,6 @@
 #include <sstream>
 
 #include <gtest/gtest.h>
-#include <QApplication>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QTest>

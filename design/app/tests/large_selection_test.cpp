@@ -5,8 +5,6 @@
 #include <functional>
 #include <memory>
 
-#include <QApplication>
-#include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>

@@ -6,8 +6,6 @@
 #include <algorithm>
 #include <set>
 
-#include <QApplication>
-#include <QMouseEvent>
 #include <QTest>
 #include <QWidget>
 
@@ -714,9 +712,7 @@ TEST_F(ToolsTest, HoveringAHandleShowsItsSizeCursor) {
                         Case{8, Qt::SizeHorCursor}}) {
     plat::Point h;
     obj->GetHandle(&h, c.handle, view_.get());
-    QMouseEvent e(QEvent::MouseMove, QPointF(At(h).x, At(h).y), QPointF(At(h).x, At(h).y), Qt::NoButton, Qt::NoButton,
-                  Qt::NoModifier);
-    QApplication::sendEvent(view_->widget(), &e);
+    Move(At(h));
     EXPECT_EQ(view_->widget()->cursor().shape(), c.shape) << c.handle;
   }
   Move(At({800, 800}));

@@ -2,8 +2,6 @@
 
 #include "design/view/tests/view_fixture.h"
 
-#include <QApplication>
-#include <QMouseEvent>
 #include <QTest>
 #include <QWidget>
 

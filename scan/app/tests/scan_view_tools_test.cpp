@@ -2,7 +2,6 @@
 // (polygons, circles, added points, arrow-key moves with and without grid snap, F8), the rubber
 // band painted over the background saved when the gesture began, the cursors, and Paste from the
 // context menu at the place it was asked for.
-#include <QApplication>
 #include <QTest>
 
 #include <algorithm>
