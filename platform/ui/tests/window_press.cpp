@@ -24,11 +24,18 @@ QWidget* ButtonIn(QWidget* window, const QString& text) {
   return nullptr;
 }
 
+namespace {
+// The point `at` of `w` (its centre when omitted) in its top-level window.
+QPoint InWindow(QWidget* w, QPoint at) { return w->mapTo(w->window(), at == QPoint(-1, -1) ? w->rect().center() : at); }
+}  // namespace
+
 QPoint PointOfControl(QWidget* w, QPoint at) {
-  if (at == QPoint(-1, -1)) at = w->rect().center();
   QWidget* top = w->window();
-  const QPoint inTop = w->mapTo(top, at);
-  EXPECT_TRUE(top->rect().contains(inTop)) << "the point lies outside its window";
+  const QPoint inTop = InWindow(w, at);
+  if (!top->rect().contains(inTop)) {
+    ADD_FAILURE() << "the point lies outside its window";
+    return inTop;
+  }
   const QWidget* hit = top->childAt(inTop);
   EXPECT_TRUE(hit == w || (hit != nullptr && w->isAncestorOf(hit)) || (hit == nullptr && w == top))
       << "the press at that point lands on " << (hit ? hit->metaObject()->className() : "the window itself") << " '"
@@ -67,8 +74,7 @@ void MouseOn(QTest::MouseAction action, QWidget* w, QPoint at, Qt::KeyboardModif
     EXPECT_EQ(w, heldOn.data()) << "the button is held on another control";
   }
   QWindow* window = ActivateWindowOf(w);
-  const QPoint point = dragging ? w->mapTo(w->window(), at == QPoint(-1, -1) ? w->rect().center() : at)
-                                : PointOfControl(w, at);
+  const QPoint point = dragging ? InWindow(w, at) : PointOfControl(w, at);
   if (action == QTest::MousePress) heldOn = w;
   if (action == QTest::MouseRelease) heldOn = nullptr;
   if (window) QTest::mouseEvent(action, window, button, held, point);

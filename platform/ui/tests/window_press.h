@@ -24,8 +24,10 @@ QWindow* ActivateWindowOf(QWidget* w);
 // The point `at` of `w` (its own coordinates; its centre when omitted) in its top-level window,
 // where the mouse goes. The toolkit's hit test must find `w` there, or a part of it: a point
 // outside the window, or one where another control covers `w`, fails the test (the press then
-// still goes where the hit test sends it, as a user's would). Every press, hold, release and
-// hover below goes through it.
+// still goes where the hit test sends it, as a user's would). Every press, hold, release, move
+// and hover below goes through it, but for the moves and release of a button held by HoldAt:
+// those stay with the control it was pressed on wherever the pointer goes, as in a drag, and must
+// name that control.
 QPoint PointOfControl(QWidget* w, QPoint at = QPoint(-1, -1));
 // A left click on `w` at `at` (its own coordinates; its centre when omitted).
 void PressAt(QWidget* w, QPoint at = QPoint(-1, -1));
