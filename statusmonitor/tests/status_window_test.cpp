@@ -44,7 +44,6 @@
 #include "statusmonitor/tests/fake_pjl_printer.h"
 #include "statusmonitor/tests/scripted_status_server.h"
 #include "tools/tavikprinters/printer_setup.h"
-#include "platform/ui/tests/window_press.h"
 
 namespace smon {
 namespace {
@@ -654,8 +653,7 @@ TEST_F(StatusWindowTest, DetailedInfoClearsTheRibbonBlockOfEveryBuild) {
       seen = window.statusRecord();
       d.EndDialog(0);
     });
-    QWidget* button = window.GetDlgItem(10572)->widget();
-    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, button->mapTo(top, button->rect().center()));
+    plat::test::PressAt(window.GetDlgItem(10572)->widget());
     ASSERT_EQ(seen.size(), LayoutOf(model).statusSize);
     for (int i = first; i < first + 64; ++i) EXPECT_EQ(seen[std::size_t(i)], 0xFF) << i;
     EXPECT_EQ(seen[std::size_t(first - 1)], 0);

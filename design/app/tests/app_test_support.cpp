@@ -11,7 +11,6 @@
 #include <sstream>
 
 #include <gtest/gtest.h>
-#include <QApplication>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QTest>
@@ -202,23 +201,12 @@ void ClickKey(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers) {
 
 namespace {
 
-// The window of `w` made the active one, as a user's click on it makes it.
-void Activate(QWidget* w) {
-  QWidget* top = w->window();
-  if (QApplication::activeWindow() == top) return;
-  top->activateWindow();
-  QApplication::setActiveWindow(top);
-  EXPECT_TRUE(QTest::qWaitForWindowActive(top)) << "the window cannot be made active";
-}
-
 bool Clickable(const plat::Window* control, QWidget* part) {
   EXPECT_NE(control, nullptr);
   if (control == nullptr || part == nullptr) return false;
   EXPECT_TRUE(part->isVisible()) << "a hidden control, control " << control->GetDlgCtrlID();
   EXPECT_TRUE(part->isEnabled()) << "a greyed control, control " << control->GetDlgCtrlID();
-  if (!part->isVisible() || !part->isEnabled()) return false;
-  Activate(part);
-  return true;
+  return part->isVisible() && part->isEnabled();
 }
 
 }  // namespace
@@ -229,38 +217,11 @@ void ClickControl(const plat::Window* control) {
 }
 
 void ClickControl(const plat::Window* control, QWidget* part, QPoint at) {
-  if (Clickable(control, part)) ClickAt(part, at);
+  if (Clickable(control, part)) plat::test::PressAt(part, at);
 }
 
 void DoubleClickControl(const plat::Window* control, QWidget* part, QPoint at) {
-  if (!Clickable(control, part)) return;
-  QWindow* window = nullptr;
-  const QPoint inWindow = WindowPoint(part, at, window);
-  // Press, release, the second press (which the toolkit reports as the double click), release.
-  if (window) QTest::mouseDClick(window, Qt::LeftButton, Qt::NoModifier, inWindow);
-}
-
-QPoint WindowPoint(QWidget* part, QPoint at, QWindow*& window) {
-  window = nullptr;
-  EXPECT_NE(part, nullptr);
-  if (part == nullptr) return {};
-  QWidget* top = part->window();
-  window = top->windowHandle();
-  EXPECT_NE(window, nullptr) << "the window is not shown";
-  if (window == nullptr) return {};
-  return plat::test::PointOfControl(part, at);
-}
-
-void ClickAt(QWidget* part, QPoint at, Qt::MouseButton button) {
-  QWindow* window = nullptr;
-  const QPoint inWindow = WindowPoint(part, at, window);
-  if (window) QTest::mouseClick(window, button, Qt::NoModifier, inWindow);
-}
-
-void MoveAt(QWidget* part, QPoint at) {
-  QWindow* window = nullptr;
-  const QPoint inWindow = WindowPoint(part, at, window);
-  if (window) QTest::mouseMove(window, inWindow);
+  if (Clickable(control, part)) plat::test::DoubleClickAt(part, at);
 }
 
 void TypeKeys(QWidget* target, std::u16string_view text) {

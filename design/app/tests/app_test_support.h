@@ -41,14 +41,6 @@ void ClickControl(const plat::Window* control);
 void ClickControl(const plat::Window* control, QWidget* part, QPoint at);
 // A double click there: press, release, the second press, release.
 void DoubleClickControl(const plat::Window* control, QWidget* part, QPoint at);
-// The mouse at `at` on `part` is delivered at that point of its top-level window, so that the
-// toolkit's hit test finds the widget there as it does for a user's press: a control covered
-// there by another one fails the test (the press still goes where the hit test sends it).
-// `window` is set to the top-level window (null when it is not shown); the point in it returned.
-QPoint WindowPoint(QWidget* part, QPoint at, QWindow*& window);
-// A click of `button` there, and the mouse moved there with no button held.
-void ClickAt(QWidget* part, QPoint at, Qt::MouseButton button = Qt::LeftButton);
-void MoveAt(QWidget* part, QPoint at);
 // Keys typed into `target`: what it holds selected first (Ctrl+A), then `text`, a line break
 // ("\r\n") typed as Enter.
 void TypeKeys(QWidget* target, std::u16string_view text);

@@ -33,6 +33,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/property_sheet.h"
+#include "platform/ui/tests/window_press.h"
 #include "portmonitor/monitor/tests/printer_stand_in.h"
 
 namespace {
@@ -156,7 +157,7 @@ TEST_F(BarcodeProgram, ABarcodeInsertedAndEditedInTheProgramIsSavedReopenedAndSc
       sheet.m_InputPage.Item<plat::Edit>(CBarCodeInputPage::IDC_DATA)->Type(u"Inserted, edited, saved");
       sheet.PressButton(plat::PSBTN_OK);
     });
-    QTest::mouseDClick(view().widget(), Qt::LeftButton, Qt::NoModifier, QPoint(middle.x, middle.y));
+    plat::test::DoubleClickAt(view().widget(), QPoint(middle.x, middle.y));
   }
 
   // Saved, a new label, the file opened again and printed.

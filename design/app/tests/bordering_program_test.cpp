@@ -37,6 +37,7 @@
 #include "platform/base/path.h"
 #include "platform/ui/common_dialogs.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/tests/window_press.h"
 #include "portmonitor/monitor/tests/printer_stand_in.h"
 
 namespace {
@@ -156,7 +157,7 @@ TEST_F(BorderingProgram, TheDialogOpensOverTheMainWindow) {
     plat::ScopedModalDialogHook hook([&](plat::Dialog& d) {
       shown = d.GetWindowRect();
       QWidget* cancel = d.GetDlgItem(plat::IDCANCEL)->widget();
-      QTest::mouseClick(cancel, Qt::LeftButton, {}, cancel->rect().center());
+      plat::test::PressAt(cancel);
     });
     QApplication::setActiveWindow(frame().widget());
     ClickKey(frame().widget(), Qt::Key_F10);
@@ -180,7 +181,7 @@ TEST_F(BorderingProgram, TheProductLabelsCutFrameIsPrintedCutAndSaved) {
       ASSERT_EQ(d.templateId(), CNewSheetDlg::IDD);
       EXPECT_EQ(d.IsDlgButtonChecked(CNewSheetDlg::IDC_CUT_FRAME), 1);
       QWidget* ok = d.GetDlgItem(plat::IDOK)->widget();
-      QTest::mouseClick(ok, Qt::LeftButton, {}, ok->rect().center());
+      plat::test::PressAt(ok);
     });
     EXPECT_FALSE(ClickRibbon(frame(), ID_FILE_NEW)) << "New File is a button";
   }
@@ -208,7 +209,7 @@ TEST_F(BorderingProgram, TheProductLabelsCutFrameIsPrintedCutAndSaved) {
       auto& dlg = dynamic_cast<CFuchidoreUIDlg&>(d);
       dlg.TypeText(CFuchidoreUIDlg::IDC_WIDTH, u"0.08");
       QWidget* ok = d.GetDlgItem(plat::IDOK)->widget();
-      QTest::mouseClick(ok, Qt::LeftButton, {}, ok->rect().center());
+      plat::test::PressAt(ok);
     });
     ASSERT_TRUE(ChooseFromRibbon(frame(), kRibbonCutShapes, ID_OBJECT_FUCHIDORE));
   }
@@ -221,7 +222,7 @@ TEST_F(BorderingProgram, TheProductLabelsCutFrameIsPrintedCutAndSaved) {
     plat::ScopedModalDialogHook hook([](plat::Dialog& d) {
       ASSERT_NE(dynamic_cast<CTavikNewPrnDlg*>(&d), nullptr);
       QWidget* ok = d.GetDlgItem(plat::IDOK)->widget();
-      QTest::mouseClick(ok, Qt::LeftButton, {}, ok->rect().center());
+      plat::test::PressAt(ok);
     });
     ClickKey(frame().widget(), Qt::Key_P, Qt::ControlModifier);
   }

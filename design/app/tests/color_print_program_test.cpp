@@ -34,6 +34,7 @@
 #include "platform/system/resources.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/tests/window_press.h"
 #include "portmonitor/monitor/tests/printer_stand_in.h"
 
 namespace {
@@ -297,7 +298,7 @@ TEST_F(ColourPrintProgram, TheMonoColourQuestionComesOnlyForSeveralInks) {
     {
       plat::ScopedModalDialogHook hook([&](plat::Dialog& d) {
         shown.push_back(d.templateId());
-        QTest::mouseClick(d.GetDlgItem(plat::IDCANCEL)->widget(), Qt::LeftButton);
+        plat::test::PressAt(d.GetDlgItem(plat::IDCANCEL)->widget());
       });
       QApplication::setActiveWindow(frame().widget());
       view().widget()->setFocus();

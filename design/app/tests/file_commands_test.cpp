@@ -37,6 +37,7 @@
 #include "platform/ui/common_dialogs.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/tests/window_press.h"
 
 namespace {
 
@@ -305,7 +306,7 @@ TEST_F(FileCommands, BasicConfigurationOnAFreshInstallationNeedsNoFixing) {
     folder = dialog.GetDlgItemText(CDefaultSetDlg::IDC_TEMPLATE_FOLDER);
     auto* fonts = dialog.Item<plat::ComboBox>(CDefaultSetDlg::IDC_FONT);
     if (fonts->GetCurSel() >= 0) font = fonts->GetLBText(fonts->GetCurSel());
-    QTest::mouseClick(dialog.GetDlgItem(plat::IDOK)->widget(), Qt::LeftButton);
+    plat::test::PressAt(dialog.GetDlgItem(plat::IDOK)->widget());
     if (dialog.IsWindowVisible()) dialog.EndDialog(plat::IDCANCEL);
   });
   ASSERT_TRUE(ChooseFromRibbon(frame(), ID_OPTIONS, ID_DEFAULT_SETTING));

@@ -31,6 +31,7 @@
 #include "platform/gdi/font_database.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/tests/window_press.h"
 #include "portmonitor/monitor/tests/printer_stand_in.h"
 
 namespace {
@@ -52,12 +53,8 @@ class FontSubstitution : public ListenedK9Program {
   }
 
   void Drag(plat::Point from, plat::Point to) {
-    QWidget* w = view().widget();
     const plat::Point a = view().DocToClient(from), b = view().DocToClient(to);
-    QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, QPoint(a.x, a.y));
-    QTest::mouseMove(w, QPoint((a.x + b.x) / 2, (a.y + b.y) / 2));
-    QTest::mouseMove(w, QPoint(b.x, b.y));
-    QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, QPoint(b.x, b.y));
+    plat::test::DragAt(view().widget(), QPoint(a.x, a.y), QPoint(b.x, b.y));
   }
 
   // The label printed through the print dialog: its inked rows as the printer receives them.

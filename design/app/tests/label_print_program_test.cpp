@@ -57,6 +57,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/property_sheet.h"
+#include "platform/ui/tests/window_press.h"
 #include "portmonitor/monitor/tests/printer_stand_in.h"
 
 namespace {
@@ -717,10 +718,10 @@ TEST_F(LabelPrintProgram, SerializationOfAPrintAndCutLabelPrintsAndCutsEveryShee
           labelsOnPage.push_back(d.GetObjects().size());
           if (page == 0) ClickControl(dlg.GetDlgItem(ID_FILE_LABEL_PREVIEW_NEXT));
         }
-        QTest::mouseClick(dlg.GetDlgItem(Preview::IDC_PREVIEW_RECORD_PRINT)->widget(), Qt::LeftButton);
+        plat::test::PressAt(dlg.GetDlgItem(Preview::IDC_PREVIEW_RECORD_PRINT)->widget());
       } else {
         ASSERT_NE(dynamic_cast<CTavikNewPrnDlg*>(&dlg), nullptr);
-        QTest::mouseClick(dlg.GetDlgItem(plat::IDOK)->widget(), Qt::LeftButton);
+        plat::test::PressAt(dlg.GetDlgItem(plat::IDOK)->widget());
       }
     });
     ASSERT_TRUE(ChooseFromRibbon(frame(), ID_FILE_PRINT_LABEL_MENU, ID_FILE_LABEL_PRINT_NUMBERING));
@@ -1073,12 +1074,8 @@ class EdgeSymbolsProgram : public ListenedK9Program, public testing::WithParamIn
   }
   // A drag with the mouse in the view from `from` to `to` (document units).
   void Drag(plat::Point from, plat::Point to) {
-    QWidget* w = view().widget();
     const plat::Point a = view().DocToClient(from), b = view().DocToClient(to);
-    QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, QPoint(a.x, a.y));
-    QTest::mouseMove(w, QPoint((a.x + b.x) / 2, (a.y + b.y) / 2));
-    QTest::mouseMove(w, QPoint(b.x, b.y));
-    QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, QPoint(b.x, b.y));
+    plat::test::DragAt(view().widget(), QPoint(a.x, a.y), QPoint(b.x, b.y));
     app->PumpMessages(5);
   }
 };
@@ -1114,7 +1111,7 @@ TEST_P(EdgeSymbolsProgram, OverlappingSymbolsAtThePagesEdgePrintWhatThePreviewSh
   // File > Print (Ctrl+P, OK), then Print Preview's page.
   {
     plat::ScopedModalDialogHook hook(
-        [&](plat::Dialog& dlg) { QTest::mouseClick(dlg.GetDlgItem(plat::IDOK)->widget(), Qt::LeftButton); });
+        [&](plat::Dialog& dlg) { plat::test::PressAt(dlg.GetDlgItem(plat::IDOK)->widget()); });
     QApplication::setActiveWindow(frame().widget());
     view().widget()->setFocus();
     ClickKey(view().widget(), Qt::Key_P, Qt::ControlModifier);
@@ -1129,7 +1126,7 @@ TEST_P(EdgeSymbolsProgram, OverlappingSymbolsAtThePagesEdgePrintWhatThePreviewSh
         ASSERT_EQ(preview->Pages().size(), 1u);
         previewed = preview->Pages()[0].Clone();
       }
-      QTest::mouseClick(dlg.GetDlgItem(Preview::ID_PREVIEW_CLOSE)->widget(), Qt::LeftButton);
+      plat::test::PressAt(dlg.GetDlgItem(Preview::ID_PREVIEW_CLOSE)->widget());
     });
     frame().SendMessage(plat::WM_COMMAND, ID_FILE_PRINT_PREVIEW);
   }

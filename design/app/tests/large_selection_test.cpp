@@ -5,9 +5,6 @@
 #include <functional>
 #include <memory>
 
-#include <QApplication>
-#include <QMouseEvent>
-#include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -19,6 +16,7 @@
 #include "design/document/tavik_doc.h"
 #include "design/view/tavik_view.h"
 #include "platform/system/tests/processor_time.h"
+#include "platform/ui/tests/window_press.h"
 
 namespace {
 
@@ -60,15 +58,8 @@ TEST(LargeSelection, SelectAllMoveDeleteAndUndoOnTenThousandObjectsEachEndQuickl
 
   const plat::Rect first = doc.GetObjects().front()->m_rcBase;
   timed("move", [&] {
-    QWidget* w = view.widget();
     const plat::Point from = view.DocToClient(first.Center());
-    QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, QPoint(from.x, from.y));
-    for (int step = 1; step <= 5; ++step) {
-      const QPointF at(from.x + 8 * step, from.y + 6 * step);
-      QMouseEvent move(QEvent::MouseMove, at, w->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-      QApplication::sendEvent(w, &move);
-    }
-    QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, QPoint(from.x + 40, from.y + 30));
+    plat::test::DragAt(view.widget(), QPoint(from.x, from.y), QPoint(from.x + 40, from.y + 30), 5);
   });
   EXPECT_NE(doc.GetObjects().front()->m_rcBase, first) << "the selection moved";
   EXPECT_EQ(view.GetSelection().size(), std::size_t(kObjects));

@@ -53,6 +53,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/tests/window_press.h"
 #include "platform/ui/window.h"
 #include "portmonitor/monitor/tests/printer_stand_in.h"
 
@@ -480,14 +481,14 @@ class PrintAndCutMergeProgram : public ListenedK9Program {
         }
         QWidget* rows = d.GetDlgItem(CTavikNewPrnDlg::IDC_SELECTED_ROWS)->widget();
         ASSERT_TRUE(rows->isEnabled());
-        QTest::mouseClick(rows, Qt::LeftButton);
+        plat::test::PressAt(rows);
         EXPECT_EQ(d.IsDlgButtonChecked(CTavikNewPrnDlg::IDC_SELECTED_ROWS), 1);
         QWidget* count = d.GetDlgItem(CTavikNewPrnDlg::IDC_COPIES)->widget();
         count->setFocus();
         ClickKey(count, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(count, QString::number(copies));
         EXPECT_EQ(d.GetDlgItemText(CTavikNewPrnDlg::IDC_COPIES), plat::FromUtf8(std::to_string(copies)));
-        QTest::mouseClick(d.GetDlgItem(plat::IDOK)->widget(), Qt::LeftButton);
+        plat::test::PressAt(d.GetDlgItem(plat::IDOK)->widget());
       });
       QApplication::setActiveWindow(frame().widget());
       view().widget()->setFocus();

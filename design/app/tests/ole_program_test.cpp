@@ -30,6 +30,7 @@
 #include "platform/base/path.h"
 #include "platform/ui/common_dialogs.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/tests/window_press.h"
 #include "portmonitor/monitor/tests/printer_stand_in.h"
 
 namespace {
@@ -99,7 +100,7 @@ TEST_F(OleProgram, ALabelWithOleObjectsOpensEditsPrintsAndKeepsItsItems) {
   // A double-click says the item cannot be activated.
   messages.texts.clear();
   const plat::Point at = view().DocToClient(plat::Point{300, 200});
-  QTest::mouseDClick(view().widget(), Qt::LeftButton, Qt::NoModifier, QPoint(at.x, at.y));
+  plat::test::DoubleClickAt(view().widget(), QPoint(at.x, at.y));
   app->PumpMessages(5);
   EXPECT_EQ(messages.texts, std::vector<std::u16string>{u"Inactive objects cannot be changed to active objects."});
 

@@ -171,8 +171,8 @@ void ChooseRibbonMenuItem(CMainFrame& frame, unsigned id, const QString& item) {
         if (action->text().remove(QLatin1Char('&')) == item) {
           chosen = true;
           const QPoint at = menu->actionGeometry(action).center();
-          QTest::mouseMove(menu, at);
-          QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, at);
+          plat::test::MoveTo(menu, at);
+          plat::test::PressAt(menu, at);
           return;
         }
       menu->close();
@@ -185,9 +185,9 @@ void ChooseRibbonMenuItem(CMainFrame& frame, unsigned id, const QString& item) {
   ASSERT_NE(tabs, nullptr);
   for (int i = 0; i < tabs->count(); ++i)
     if (tabs->widget(i)->isAncestorOf(button))
-      QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, Qt::NoModifier, tabs->tabBar()->tabRect(i).center());
+      plat::test::PressAt(tabs->tabBar(), tabs->tabBar()->tabRect(i).center());
   frame.OnIdleUpdateCmdUI();
-  QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+  plat::test::PressAt(button);
   QObject::disconnect(watch);
   EXPECT_TRUE(chosen) << "the menu holds " << item.toStdString();
 }

@@ -37,6 +37,7 @@
 #include "platform/ui/common_dialogs.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/tests/window_press.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ constexpr std::array<int, 5> kScreenColourSettings = {kSetBackColor, kSetSheetCo
 // A press of the control's middle.
 void Press(plat::Dialog& d, unsigned id) {
   QWidget* w = d.GetDlgItem(id)->widget();
-  QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+  plat::test::PressAt(w);
 }
 
 // The combo box's entry `text`, chosen with the arrow keys.
@@ -69,7 +70,7 @@ void ClickEntry(plat::Dialog& d, unsigned id, const QString& text) {
   const auto found = list->findItems(text, Qt::MatchExactly);
   ASSERT_EQ(found.size(), 1) << text.toStdString();
   list->scrollToItem(found.front());
-  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.front()).center());
+  plat::test::PressAt(list->viewport(), list->visualItemRect(found.front()).center());
 }
 
 QStringList Entries(plat::Dialog& d, unsigned id) {

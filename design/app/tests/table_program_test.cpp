@@ -29,6 +29,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/menu.h"
+#include "platform/ui/tests/window_press.h"
 
 namespace {
 
@@ -53,16 +54,12 @@ class TableProgram : public testing::Test {
     return found;
   }
   void Drag(plat::Point from, plat::Point to) {
-    QWidget* w = view().widget();
     const plat::Point a = view().DocToClient(from), b = view().DocToClient(to);
-    QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, QPoint(a.x, a.y));
-    QTest::mouseMove(w, QPoint((a.x + b.x) / 2, (a.y + b.y) / 2));
-    QTest::mouseMove(w, QPoint(b.x, b.y));
-    QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, QPoint(b.x, b.y));
+    plat::test::DragAt(view().widget(), QPoint(a.x, a.y), QPoint(b.x, b.y));
   }
   void Click(plat::Point at, Qt::MouseButton button = Qt::LeftButton) {
     const plat::Point p = view().DocToClient(at);
-    QTest::mouseClick(view().widget(), button, Qt::NoModifier, QPoint(p.x, p.y));
+    plat::test::PressAt(view().widget(), QPoint(p.x, p.y), Qt::NoModifier, button);
   }
 
   StartedApp run{"table_program", ModelFlags{1} << 23};
@@ -190,7 +187,7 @@ TEST_F(TableProgram, TextsInCellShowsTheFontSampleWhileTyping) {
       EXPECT_GT(*std::max_element(next.begin(), next.end()), 0);
       EXPECT_NE(next, first) << "another face, another sample";
       QWidget* cancel = d.GetDlgItem(plat::IDCANCEL)->widget();
-      QTest::mouseClick(cancel, Qt::LeftButton, {}, cancel->rect().center());
+      plat::test::PressAt(cancel);
     });
     // The right button on the cell, and the menu's Texts in Cell.
     bool offered = false;

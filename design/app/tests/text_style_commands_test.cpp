@@ -22,6 +22,7 @@
 #include "design/app/design_app.h"
 #include "design/app/main_frame.h"
 #include "design/app/tests/app_test_support.h"
+#include "design/app/tests/user_input.h"
 #include "design/document/draw_rect.h"
 #include "design/document/tavik_doc.h"
 #include "design/text/draw_text.h"
@@ -30,6 +31,7 @@
 #include "platform/base/text.h"
 #include "platform/system/resources.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/tests/window_press.h"
 #include "platform/ui/ui_runtime.h"
 
 namespace {
@@ -125,7 +127,7 @@ TEST_F(TextStyleCommands, TextBarAndRibbonBoldButtonsChangeTheSelectedTexts) {
   ASSERT_TRUE(barBold->isEnabled());
 
   const int steps = UndoSteps();
-  QTest::mouseClick(barBold, Qt::LeftButton);
+  plat::test::PressAt(barBold);
   Idle();
   EXPECT_EQ(bold->m_bBold, 1);
   EXPECT_EQ(plain->m_bBold, 1);
@@ -140,7 +142,7 @@ TEST_F(TextStyleCommands, TextBarAndRibbonBoldButtonsChangeTheSelectedTexts) {
   view().SyncTextToolState();
   Idle();
   EXPECT_FALSE(ribbonBold->isChecked());
-  QTest::mouseClick(ribbonBold, Qt::LeftButton);
+  ClickRibbon(frame(), 33067);
   Idle();
   EXPECT_EQ(bold->m_bBold, 1) << "a mixed selection becomes bold throughout";
   EXPECT_EQ(plain->m_bBold, 1);
@@ -178,7 +180,7 @@ TEST_F(TextStyleCommands, FontBoxButtonAndFontBoxesApplyTheirFaceToTheSelection)
         if (list->GetText(i) == u"DejaVu Serif") list->Choose(i);
       d.ClickButton(plat::IDOK);
     });
-    QTest::mouseClick(Widget<QToolButton>(frame().m_wndRibbonBar, IDC_FONTBOX), Qt::LeftButton);
+    ClickRibbon(frame(), IDC_FONTBOX);
     Idle();
   }
   EXPECT_EQ(shown, u"DejaVu Sans") << "the list opens on the box's face";
@@ -227,10 +229,10 @@ TEST_F(TextStyleCommands, EveryStyleButtonOfTheBarAndTheRibbonAndTheTextPrinting
                 {ID_TEXT_UNDERLINE, ID_OBJECT_UNDERLINE_RIBBON, &CDrawText::m_bUnderline},
                 {ID_TEXT_REVERSE, ID_OBJECT_ORDER_RIBBON, &CDrawText::m_bReverse}};
   for (const auto& s : styles) {
-    QTest::mouseClick(Widget<QToolButton>(frame().m_wndTextBar, s.bar), Qt::LeftButton);
+    plat::test::PressAt(Widget<QToolButton>(frame().m_wndTextBar, s.bar));
     Idle();
     EXPECT_EQ(text->*s.field, 1) << s.bar;
-    QTest::mouseClick(Widget<QToolButton>(frame().m_wndRibbonBar, s.ribbon), Qt::LeftButton);
+    ClickRibbon(frame(), s.ribbon);
     Idle();
     EXPECT_EQ(text->*s.field, 0) << s.ribbon;
   }

@@ -25,6 +25,7 @@
 #include "platform/base/text.h"
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/tests/window_press.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ void ClickBox(const plat::Window& box) {
 void MoveOnto(const plat::Window& control) {
   QWidget* w = WidgetOf(control);
   if (w == nullptr) return;
-  MoveAt(w, w->rect().center());
+  plat::test::MoveTo(w);
   Settle();
 }
 
@@ -105,7 +106,7 @@ void ClickTabOf(const plat::TabControl& tabs, int index) {
   ASSERT_NE(bar, nullptr);
   ASSERT_LT(index, bar->count());
   if (!Reachable(bar)) return;
-  ClickAt(bar, bar->tabRect(index).center());
+  plat::test::PressAt(bar, bar->tabRect(index).center());
   Settle();
 }
 
@@ -128,7 +129,7 @@ bool ClickRibbon(CMainFrame& frame, unsigned id) {
   for (int i = 0; i < tabs->count(); ++i)
     if (tabs->widget(i)->isAncestorOf(button)) tab = i;
   QTabBar* bar = tabs->tabBar();
-  ClickAt(bar, bar->tabRect(tab).center());
+  plat::test::PressAt(bar, bar->tabRect(tab).center());
   Settle();
   frame.OnIdleUpdateCmdUI();
   if (!Reachable(button)) return false;
@@ -143,8 +144,8 @@ bool ClickRibbon(CMainFrame& frame, unsigned id) {
   // The face: left of a split button's arrow.
   const QPoint at = button->popupMode() == QToolButton::MenuButtonPopup ? QPoint(button->width() / 3, button->height() / 2)
                                                                          : button->rect().center();
-  MoveAt(button, at);
-  ClickAt(button, at);
+  plat::test::MoveTo(button, at);
+  plat::test::PressAt(button, at);
   Settle();
   QObject::disconnect(watch);
   return menuOpened;
@@ -167,15 +168,14 @@ bool ChooseFromRibbon(CMainFrame& frame, unsigned menuId, unsigned itemId) {
         ADD_FAILURE() << "item " << itemId << " of menu " << menuId << (item == nullptr ? " is not there" : " cannot be chosen");
         return;
       }
-      QWindow* window = menu->windowHandle();
-      if (window == nullptr) {
+      if (menu->windowHandle() == nullptr) {
         ADD_FAILURE() << "menu " << menuId << " is not shown";
         return;
       }
       chosen = true;
       const QPoint at = menu->actionGeometry(item).center();
-      QTest::mouseMove(window, at);
-      QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, at);
+      plat::test::MoveTo(menu, at);
+      plat::test::PressAt(menu, at);
     });
   });
   const bool opened = ClickRibbon(frame, menuId);

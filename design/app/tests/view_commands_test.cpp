@@ -22,6 +22,7 @@
 #include "platform/base/local_time.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/menu.h"
+#include "platform/ui/tests/window_press.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ CDrawRect* AddRect(CTavikView& view, const plat::Rect& r) {
 void ClickSwatch(StartedApp& run, unsigned id) {
   CColorSwatch* swatch = run.frame().m_wndColorBar.GetSwatch(id);
   ASSERT_NE(swatch, nullptr);
-  QTest::mouseClick(swatch->widget(), Qt::LeftButton);
+  plat::test::PressAt(swatch->widget());
   run.app->PumpMessages(5);
 }
 
@@ -115,7 +116,7 @@ TEST(ViewCommands, TheRightButtonMenuRunsTheChosenCommand) {
     d.EndDialog(plat::IDCANCEL);
   });
   const plat::Point p = view.DocToClient(plat::Point{200, 200});
-  QTest::mouseClick(view.widget(), Qt::RightButton, Qt::NoModifier, QPoint(p.x, p.y));
+  plat::test::PressAt(view.widget(), QPoint(p.x, p.y), Qt::NoModifier, Qt::RightButton);
   EXPECT_EQ(view.m_selection, std::vector<CFrame*>{rect});
   EXPECT_EQ(states, (std::vector<int>{0, 0})) << "Properties and Convert to Cut on for one rectangle";
   EXPECT_EQ(rectDialogs, 1);
@@ -127,7 +128,7 @@ TEST(ViewCommands, TheRightButtonMenuRunsTheChosenCommand) {
     states = {shown.GetMenuState(32821), shown.GetMenuState(32818)};
     return 32821u;
   });
-  QTest::mouseClick(view.widget(), Qt::RightButton, Qt::NoModifier, QPoint(p.x, p.y));
+  plat::test::PressAt(view.widget(), QPoint(p.x, p.y), Qt::NoModifier, Qt::RightButton);
   EXPECT_EQ(view.m_selection.size(), 2u) << "a selected object keeps the selection";
   EXPECT_EQ(states, (std::vector<int>{0, int(plat::MF_GRAYED)})) << "Align Left on, the order items off";
   EXPECT_EQ(other->m_rcPosition.left, 100);

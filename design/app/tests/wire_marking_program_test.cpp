@@ -55,6 +55,7 @@
 #include "platform/gdi/gdi_types.h"
 #include "platform/ui/common_dialogs.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/tests/window_press.h"
 
 namespace {
 
@@ -198,8 +199,8 @@ void ClickPicture(CWireCableWizard& menu, int type) {
   }
   const plat::Rect r = picture->GetWindowRect();
   const QPoint middle((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-  QTest::mouseMove(menu.widget(), middle);
-  QTest::mouseClick(menu.widget(), Qt::LeftButton, Qt::NoModifier, middle);
+  plat::test::MoveTo(menu.widget(), middle);
+  plat::test::PressAt(menu.widget(), middle);
 }
 
 std::string TodaysCommandLog() {
@@ -413,7 +414,7 @@ TEST_F(WireMarkingMenu, TheHandCursorPointsWithItsFingerTip) {
   RunMenu(frame(), [&](CWireCableWizard& menu) {
     const plat::Rect r = menu.GetDlgItem(CWireCableWizard::kPictures[0])->GetWindowRect();
     // Moved as the window system reports it, onto the menu's window where the picture stands.
-    MoveAt(menu.widget(), QPoint(r.left + 3, r.top + 3));
+    plat::test::MoveTo(menu.widget(), QPoint(r.left + 3, r.top + 3));
     EXPECT_EQ(menu.hoveredPicture, 1);
     const QCursor hand = menu.widget()->cursor();
     ASSERT_EQ(hand.shape(), Qt::BitmapCursor);

@@ -15,6 +15,7 @@
 
 #include <QTest>
 #include "design/view/tools/draw_tools.h"
+#include "platform/ui/tests/window_press.h"
 
 namespace view_test {
 namespace {
@@ -109,7 +110,7 @@ TEST_F(ShapeTools, AStripeEditedByDoubleClickIsOneUndoStepAndTheNextRepeatsIt) {
     d.ClickButton(CToraDlg::IDC_AUTO_BORDER_CUT);
     d.ClickButton(plat::IDOK);
   });
-  QTest::mouseDClick(view_->widget(), Qt::LeftButton, Qt::NoModifier, QPoint(At({400, 350}).x, At({400, 350}).y));
+  plat::test::DoubleClickAt(view_->widget(), QPoint(At({400, 350}).x, At({400, 350}).y));
   EXPECT_EQ(opened, 1);
   EXPECT_EQ(stripe->m_nStripeWidth, 127);
   EXPECT_EQ(stripe->m_nPattern, CDrawTora::kHorizontal);

@@ -16,6 +16,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/property_sheet.h"
+#include "platform/ui/tests/window_press.h"
 
 namespace view_test {
 namespace {
@@ -83,7 +84,7 @@ TEST_F(BarcodeInsertTest, InsertedWithOkOneUndoTakesItAwayAndADoubleClickOpensIt
   const plat::Point middle = At({barcode->m_rcBase.Width() / 2, barcode->m_rcBase.Height() / 2});
   {
     plat::ScopedPropertySheetHook hook(Enter(u"LABEL", plat::PSBTN_OK));
-    QTest::mouseDClick(view_->widget(), Qt::LeftButton, Qt::NoModifier, QPoint(middle.x, middle.y));
+    plat::test::DoubleClickAt(view_->widget(), QPoint(middle.x, middle.y));
   }
   barcode = dynamic_cast<CDrawBarCode*>(doc_->GetObjects().front().get());
   EXPECT_EQ(barcode->BarCodeData, u"LABEL");

@@ -20,6 +20,7 @@
 #include "design/view/tools/draw_tools.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/menu.h"
+#include "platform/ui/tests/window_press.h"
 
 // An object whose kind each case registers, for the kinds the bordering rule names.
 class CBorderingKindProbe : public CFrame {
@@ -65,8 +66,8 @@ class ContextMenuTest : public EditingTest {
       return choose;
     });
     const plat::Point p = ViewTest::At(doc);
-    QTest::mousePress(view_->widget(), Qt::RightButton, Qt::NoModifier, QPoint(p.x, p.y));
-    QTest::mouseRelease(view_->widget(), Qt::RightButton, Qt::NoModifier, QPoint(p.x, p.y));
+    plat::test::HoldAt(view_->widget(), QPoint(p.x, p.y), Qt::NoModifier, Qt::RightButton);
+    plat::test::ReleaseAt(view_->widget(), QPoint(p.x, p.y), Qt::NoModifier, Qt::RightButton);
     return shown;
   }
   static void Collect(const plat::Menu& menu, std::map<unsigned, bool>& states) {

@@ -6,8 +6,6 @@
 #include <algorithm>
 #include <set>
 
-#include <QApplication>
-#include <QMouseEvent>
 #include <QTest>
 #include <QWidget>
 
@@ -28,6 +26,7 @@
 #include "design/view/tools/draw_tools.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/tests/window_press.h"
 
 namespace view_test {
 namespace {
@@ -213,6 +212,10 @@ TEST_F(ToolsTest, ClickCreationMakesAFortyByTwentyMillimetreObject) {
     shown.clear();
     const int before = Count();
     Choose(kStandInCommand);
+    // Scrolled down, as a user scrolls, until the click's point shows in the view.
+    const plat::Point scroll = view_->GetScrollPosition();
+    view_->ScrollToDevicePos(scroll.x, scroll.y + At({1000, top + 100}).y - view_->GetClientRect().Height() / 2);
+    ASSERT_TRUE(view_->GetClientRect().Contains(At({1000, top + 100})));
     Click(At({1000, top + 100}));
     EXPECT_EQ(Count(), top == 31800 ? before + 1 : before);
     EXPECT_EQ(shown.empty(), top == 31800);
@@ -454,11 +457,13 @@ namespace view_test {
 namespace {
 
 TEST_F(ToolsTest, MovesStopAtTheCoordinateLimit) {
-  CDrawRect* obj = AddRect({-31990, 100, -31800, 300});
-  const plat::Point from = At({-31895, 200});
+  // An object reaching from 10 units inside the limit into the page, pressed where it shows.
+  CDrawRect* obj = AddRect({-31990, 100, 300, 300});
+  const plat::Point from = At({200, 200});
+  ASSERT_TRUE(view_->GetClientRect().Contains(from));
   Drag(from, {from.x - 20, from.y});
   EXPECT_EQ(obj->m_rcBase.left, -32000);
-  EXPECT_EQ(obj->m_rcBase.right, -31810);
+  EXPECT_EQ(obj->m_rcBase.right, 290);
 }
 
 TEST_F(ToolsTest, DragFeedbackShowsTheOutlineAtTheNewPlaceBeforeTheRelease) {
@@ -509,7 +514,7 @@ TEST_F(ToolsTest, DoubleClickOpensTheObjectsProperties) {
     title = dlg.GetWindowText();
     dlg.EndDialog(plat::IDCANCEL);
   });
-  QTest::mouseDClick(view_->widget(), Qt::LeftButton, Qt::NoModifier, QPoint(At({300, 300}).x, At({300, 300}).y));
+  plat::test::DoubleClickAt(view_->widget(), QPoint(At({300, 300}).x, At({300, 300}).y));
   EXPECT_EQ(title, u"Rectangle Properties");
   EXPECT_EQ(view_->GetSelection(), std::vector<CFrame*>{obj});
   EXPECT_EQ(view_->GetObjectSizeText(), u"X=0.79 Y=0.79");
@@ -707,9 +712,7 @@ TEST_F(ToolsTest, HoveringAHandleShowsItsSizeCursor) {
                         Case{8, Qt::SizeHorCursor}}) {
     plat::Point h;
     obj->GetHandle(&h, c.handle, view_.get());
-    QMouseEvent e(QEvent::MouseMove, QPointF(At(h).x, At(h).y), QPointF(At(h).x, At(h).y), Qt::NoButton, Qt::NoButton,
-                  Qt::NoModifier);
-    QApplication::sendEvent(view_->widget(), &e);
+    Move(At(h));
     EXPECT_EQ(view_->widget()->cursor().shape(), c.shape) << c.handle;
   }
   Move(At({800, 800}));

@@ -2,8 +2,6 @@
 
 #include "design/view/tests/view_fixture.h"
 
-#include <QApplication>
-#include <QMouseEvent>
 #include <QTest>
 #include <QWidget>
 
@@ -11,6 +9,7 @@
 #include "design/document/tests/app_environment.h"
 #include "design/document/draw_tool.h"
 #include "platform/archive/memory_file.h"
+#include "platform/ui/tests/window_press.h"
 
 namespace view_test {
 
@@ -76,26 +75,14 @@ namespace {
 QPoint Q(plat::Point p) { return {p.x, p.y}; }
 }  // namespace
 
-void ViewTest::Press(plat::Point p, Qt::KeyboardModifiers mods) {
-  QTest::mousePress(view_->widget(), Qt::LeftButton, mods, Q(p));
-}
+void ViewTest::Press(plat::Point p, Qt::KeyboardModifiers mods) { plat::test::HoldAt(view_->widget(), Q(p), mods); }
 
-void ViewTest::Move(plat::Point p, Qt::KeyboardModifiers mods) {
-  QMouseEvent e(QEvent::MouseMove, QPointF(Q(p)), view_->widget()->mapToGlobal(QPointF(Q(p))), Qt::NoButton,
-                Qt::LeftButton, mods);
-  QApplication::sendEvent(view_->widget(), &e);
-}
+void ViewTest::Move(plat::Point p, Qt::KeyboardModifiers mods) { plat::test::MoveTo(view_->widget(), Q(p), mods); }
 
-void ViewTest::Release(plat::Point p, Qt::KeyboardModifiers mods) {
-  QTest::mouseRelease(view_->widget(), Qt::LeftButton, mods, Q(p));
-}
+void ViewTest::Release(plat::Point p, Qt::KeyboardModifiers mods) { plat::test::ReleaseAt(view_->widget(), Q(p), mods); }
 
 void ViewTest::Drag(plat::Point from, plat::Point to, Qt::KeyboardModifiers mods, int steps) {
-  Press(from, mods);
-  for (int i = 1; i <= steps; ++i) {
-    Move({from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps}, mods);
-  }
-  Release(to, mods);
+  plat::test::DragAt(view_->widget(), Q(from), Q(to), steps, mods);
 }
 
 void ViewTest::Click(plat::Point p, Qt::KeyboardModifiers mods) {

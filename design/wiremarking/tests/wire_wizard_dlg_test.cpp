@@ -30,6 +30,7 @@
 #include "platform/base/text.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/paint_surface.h"
+#include "platform/ui/tests/window_press.h"
 
 namespace {
 
@@ -769,11 +770,11 @@ TEST_F(WireWizardTest, TheTextPageSaysWhileTheTextIsTooSmallAndOkKeepsTheTextOnT
   tavik_test::MessageBoxes boxes;
   const auto click = [](plat::Dialog& dialog, unsigned id) {
     QWidget* widget = dialog.GetDlgItem(id)->widget();
-    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
+    plat::test::PressAt(widget);
   };
   const auto type = [](plat::Dialog& dialog, unsigned id, const char* text) {
     QWidget* widget = dialog.GetDlgItem(id)->widget();
-    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
+    plat::test::PressAt(widget);
     QTest::keyClick(widget, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(widget, Qt::Key_Delete);
     QTest::keyClicks(widget, text);

@@ -9,7 +9,6 @@
 #include <QApplication>
 #include <QWidget>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <gtest/gtest.h>
 
 #include "driver/ui/dialog_toolkit.h"
@@ -74,11 +73,7 @@ void Snap(const plat::Window& window, const std::string& name, ModelId m) {
 // A left-button click at `x` on a control, as the user makes it.
 void ClickAt(plat::Control* control, int x) {
   QWidget* w = control->widget();
-  const QPointF at(x, w->height() / 2.0);
-  QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(w, &press);
-  QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(w, &release);
+  plat::test::PressAt(w, QPoint(x, w->height() / 2));
 }
 
 // The 16-bit field at its private offset, read from the record's bytes.

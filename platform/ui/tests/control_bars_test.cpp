@@ -23,7 +23,6 @@
 #include <QComboBox>
 #include <QApplication>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QMenu>
 #include <QSlider>
 #include <QTest>
@@ -36,6 +35,7 @@
 #include "platform/ui/frame_window.h"
 #include "platform/ui/local_server.h"
 #include "platform/ui/menu.h"
+#include "platform/ui/tests/window_press.h"
 
 namespace plat {
 namespace {
@@ -242,7 +242,7 @@ TEST(ControlBars, ASplitButtonsFaceSendsItsCommandADropDownsFaceOpensItsMenu) {
   ASSERT_NE(dropDown, nullptr);
   EXPECT_TRUE(split->isEnabled()) << "the face takes its command's state";
   // The face, left of the arrow.
-  QTest::mouseClick(split, Qt::LeftButton, Qt::NoModifier, QPoint(4, split->height() / 2));
+  plat::test::PressAt(split, QPoint(4, split->height() / 2));
   app.PumpMessages(3);
   EXPECT_EQ(frame.cuts, 1);
   // The arrow opens the menu; its item sends the item's command.
@@ -254,7 +254,7 @@ TEST(ControlBars, ASplitButtonsFaceSendsItsCommandADropDownsFaceOpensItsMenu) {
       menu->close();
     });
   });
-  QTest::mouseClick(split, Qt::LeftButton, Qt::NoModifier, QPoint(split->width() - 4, split->height() / 2));
+  plat::test::PressAt(split, QPoint(split->width() - 4, split->height() / 2));
   app.PumpMessages(3);
   EXPECT_EQ(frame.cuts, 1);
   EXPECT_EQ(frame.zooms, 1);
@@ -265,7 +265,7 @@ TEST(ControlBars, ASplitButtonsFaceSendsItsCommandADropDownsFaceOpensItsMenu) {
     opened = true;
     QTimer::singleShot(0, other, [other] { other->close(); });
   });
-  QTest::mouseClick(dropDown, Qt::LeftButton, Qt::NoModifier, QPoint(4, dropDown->height() / 2));
+  plat::test::PressAt(dropDown, QPoint(4, dropDown->height() / 2));
   app.PumpMessages(3);
   EXPECT_TRUE(opened);
   EXPECT_EQ(frame.cuts, 1);
@@ -501,12 +501,7 @@ TEST(ControlBars, ToolBarLabelAndSliderPlaces) {
   EXPECT_EQ(frame.bar.GetSliderPos(41), 246);
 
   // The mouse's release reports too.
-  const QPointF centre = slider->rect().center();
-  QMouseEvent press(QEvent::MouseButtonPress, centre, slider->mapToGlobal(centre), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-  QMouseEvent release(QEvent::MouseButtonRelease, centre, slider->mapToGlobal(centre), Qt::LeftButton, Qt::NoButton,
-                      Qt::NoModifier);
-  QApplication::sendEvent(slider, &press);
-  QApplication::sendEvent(slider, &release);
+  plat::test::PressAt(slider);
   app.PumpMessages(3);
   ASSERT_EQ(frame.ends.size(), 4u);
 }

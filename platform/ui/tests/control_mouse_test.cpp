@@ -28,6 +28,7 @@
 #include "platform/ui/dialog.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/paint_surface.h"
+#include "platform/ui/tests/window_press.h"
 
 namespace plat {
 namespace {
@@ -96,14 +97,36 @@ Point InDialog(const Window& control, QPoint local) {
   return {r.left + local.x(), r.top + local.y()};
 }
 
+// Where a control is pressed: a widget (the control's, or a part of it) and a point on it.
+struct Spot {
+  QWidget* widget;
+  QPoint point;
+};
+
+// A static that lets the mouse through is no target of its own: the toolkit's hit test passes it
+// by, so a press at its place is one on what holds it, at that place.
+Spot Aimed(QWidget* w, QPoint at) {
+  while (w->testAttribute(Qt::WA_TransparentForMouseEvents) && w->parentWidget() != nullptr) {
+    at = w->mapToParent(at);
+    w = w->parentWidget();
+  }
+  return {w, at};
+}
+
 // The mouse at `at` on `w` goes in at that point of its top-level window, as the window system
 // delivers a user's: the toolkit's hit test picks what takes it.
-QWindow* WindowOf(QWidget* w) { return w->window()->windowHandle(); }
-QPoint InWindow(QWidget* w, QPoint at) { return w->mapTo(w->window(), at); }
-void Click(QWidget* w, QPoint at) { QTest::mouseClick(WindowOf(w), Qt::LeftButton, Qt::NoModifier, InWindow(w, at)); }
-void Move(QWidget* w, QPoint at) { QTest::mouseMove(WindowOf(w), InWindow(w, at)); }
-// Press, release, the second press (which the toolkit reports as the double click), release.
-void DoubleClick(QWidget* w, QPoint at) { QTest::mouseDClick(WindowOf(w), Qt::LeftButton, Qt::NoModifier, InWindow(w, at)); }
+void Click(QWidget* w, QPoint at) {
+  const Spot s = Aimed(w, at);
+  plat::test::PressAt(s.widget, s.point);
+}
+void Move(QWidget* w, QPoint at) {
+  const Spot s = Aimed(w, at);
+  plat::test::MoveTo(s.widget, s.point);
+}
+void DoubleClick(QWidget* w, QPoint at) {
+  const Spot s = Aimed(w, at);
+  plat::test::DoubleClickAt(s.widget, s.point);
+}
 
 std::string Id(unsigned id, int code) { return std::to_string(id) + " " + std::to_string(code); }
 
@@ -117,12 +140,6 @@ class ControlMouseTest : public ::testing::Test {
   }
   void TearDown() override { dlg.DestroyWindow(); }
   MouseDlg dlg;
-};
-
-// Where a control is pressed: a widget (the control's, or a part of it) and a point on it.
-struct Spot {
-  QWidget* widget;
-  QPoint point;
 };
 
 TEST_F(ControlMouseTest, EveryKindTakesTheClickItShouldOrLetsItThroughToItsDialog) {
@@ -214,8 +231,7 @@ TEST_F(ControlMouseTest, EveryKindTakesTheClickItShouldOrLetsItThroughToItsDialo
   // The right button on notifying text, at the window's point, is no click of it.
   QWidget* notifying = dlg.GetDlgItem(1712)->widget();
   dlg.log.clear();
-  QTest::mouseClick(notifying->window()->windowHandle(), Qt::RightButton, Qt::NoModifier,
-                    notifying->mapTo(notifying->window(), notifying->rect().center()));
+  plat::test::PressAt(notifying, notifying->rect().center(), Qt::NoModifier, Qt::RightButton);
   EXPECT_EQ(dlg.log, Log{}) << "the right button";
 }
 
@@ -342,7 +358,6 @@ TEST(FailingHandlerTest, AHandlerThatFailsIsStoppedWithAMessageAndTheProgramGoes
   ASSERT_TRUE(dlg.Create()) << dlg.templateError();
   dlg.widget()->move(0, 0);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg.widget()));
-  QWindow* window = dlg.widget()->windowHandle();
   // A point of the dialog's own surface, pressed where a user presses: at the window's point.
   const QPoint free(2, 2);
   ASSERT_EQ(dlg.widget()->childAt(free), nullptr);
@@ -351,10 +366,10 @@ TEST(FailingHandlerTest, AHandlerThatFailsIsStoppedWithAMessageAndTheProgramGoes
     std::function<void()> happen;
   };
   const Case cases[] = {
-      {"press", [&] { QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, free); }},
-      {"release", [&] { QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, free); }},
+      {"press", [&] { Click(dlg.widget(), free); }},
+      {"release", [&] { Click(dlg.widget(), free); }},
       {"double click", [&] { DoubleClick(dlg.widget(), free); }},
-      {"move", [&] { QTest::mouseMove(window, free + QPoint(1, 1)); }},
+      {"move", [&] { Move(dlg.widget(), free + QPoint(1, 1)); }},
       {"key", [&] { QTest::keyClick(dlg.widget(), Qt::Key_F5); }},
       {"escape", [&] { QTest::keyClick(dlg.widget(), Qt::Key_Escape); }},
       {"owner-drawn button", [&] { dlg.GetDlgItem(1703)->widget()->repaint(); }},
@@ -376,7 +391,7 @@ TEST(FailingHandlerTest, AHandlerThatFailsIsStoppedWithAMessageAndTheProgramGoes
     EXPECT_TRUE(dlg.IsWindowVisible());
   }
   dlg.log.clear();
-  QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, free);
+  Click(dlg.widget(), free);
   const Log pressed{Where("down", {2, 2}), Where("up", {2, 2})};
   EXPECT_TRUE(std::search(dlg.log.begin(), dlg.log.end(), pressed.begin(), pressed.end()) != dlg.log.end());
   dlg.DestroyWindow();
@@ -386,8 +401,8 @@ TEST(FailingHandlerTest, AHandlerThatFailsIsStoppedWithAMessageAndTheProgramGoes
   ASSERT_TRUE(w.Create(nullptr, {0, 0, 120, 80}, WS_VISIBLE));
   ASSERT_TRUE(QTest::qWaitForWindowExposed(w.widget()));
   // The window pressed again while the first failure is said: stopped, not said twice.
-  whileSaying = [&] { QTest::mouseClick(w.widget()->windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(30, 30)); };
-  QTest::mouseClick(w.widget()->windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+  whileSaying = [&] { Click(w.widget(), QPoint(30, 30)); };
+  Click(w.widget(), QPoint(20, 20));
   EXPECT_EQ(w.presses, 2);
   ASSERT_EQ(said.size(), 1u);
   EXPECT_NE(said[0].find(u"the drawing failed"), std::u16string::npos);
@@ -453,10 +468,9 @@ TEST(ListBoxNotification, EveryChangeOfThePicksIsToldInEverySelectionStyle) {
   ASSERT_NE(window, nullptr);
   // Presses go to the top-level window at the row's point, where the toolkit's hit test finds the list.
   auto click = [&](unsigned id, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    return [&dlg, top, window, id, row, modifiers] {
+    return [&dlg, id, row, modifiers] {
       auto* list = static_cast<QListWidget*>(dlg.GetDlgItem(id)->widget());
-      const QPoint at = list->viewport()->mapTo(top, list->visualItemRect(list->item(row)).center());
-      QTest::mouseClick(window, Qt::LeftButton, modifiers, at);
+      plat::test::PressAt(list->viewport(), list->visualItemRect(list->item(row)).center(), modifiers);
     };
   };
   auto key = [window](Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {

@@ -19,7 +19,6 @@
 #include <QFileDialog>
 #include <QFocusEvent>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -34,6 +33,7 @@
 #include "platform/ui/window_widget.h"
 #include "platform/system/tests/test_support.h"
 #include "platform/ui/tests/ui_test_support.h"
+#include "platform/ui/tests/window_press.h"
 
 namespace plat {
 namespace {
@@ -171,12 +171,12 @@ TEST_F(DialogTest, AClickWhoseWorkFailsIsStoppedWithAMessageAndTheDialogGoesOn) 
   });
   dlg.ShowWindow(SW_SHOW);
   dlg.failClick = true;
-  QTest::mouseClick(dlg.GetDlgItem(1032)->widget(), Qt::LeftButton);
+  plat::test::PressAt(dlg.GetDlgItem(1032)->widget());
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_NE(boxes[0].find(u"the disk said no"), std::u16string::npos);
   EXPECT_TRUE(dlg.IsWindowVisible());
   dlg.failClick = false;
-  QTest::mouseClick(dlg.GetDlgItem(1030)->widget(), Qt::LeftButton);
+  plat::test::PressAt(dlg.GetDlgItem(1030)->widget());
   EXPECT_EQ(dlg.log, std::vector<std::string>{"three 0"});
   EXPECT_EQ(boxes.size(), 1u);
 }
@@ -812,11 +812,7 @@ class PanesDlg : public Dialog {
   }
 };
 
-void MoveOver(QWidget* w, Point p) {
-  QMouseEvent move(QEvent::MouseMove, QPointF(p.x, p.y), w->mapToGlobal(QPointF(p.x, p.y)), Qt::NoButton,
-                   Qt::NoButton, Qt::NoModifier);
-  QApplication::sendEvent(w, &move);
-}
+void MoveOver(QWidget* w, Point p) { plat::test::MoveTo(w, QPoint(p.x, p.y)); }
 
 TEST(DialogCursorTest, AnAreaShowsItsCursorAndTheDialogsOwnComesBackOutsideIt) {
   PanesDlg dlg;

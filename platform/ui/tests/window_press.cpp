@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCursor>
+#include <QPointer>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -23,11 +24,18 @@ QWidget* ButtonIn(QWidget* window, const QString& text) {
   return nullptr;
 }
 
+namespace {
+// The point `at` of `w` (its centre when omitted) in its top-level window.
+QPoint InWindow(QWidget* w, QPoint at) { return w->mapTo(w->window(), at == QPoint(-1, -1) ? w->rect().center() : at); }
+}  // namespace
+
 QPoint PointOfControl(QWidget* w, QPoint at) {
-  if (at == QPoint(-1, -1)) at = w->rect().center();
   QWidget* top = w->window();
-  const QPoint inTop = w->mapTo(top, at);
-  EXPECT_TRUE(top->rect().contains(inTop)) << "the point lies outside its window";
+  const QPoint inTop = InWindow(w, at);
+  if (!top->rect().contains(inTop)) {
+    ADD_FAILURE() << "the point lies outside its window";
+    return inTop;
+  }
   const QWidget* hit = top->childAt(inTop);
   EXPECT_TRUE(hit == w || (hit != nullptr && w->isAncestorOf(hit)) || (hit == nullptr && w == top))
       << "the press at that point lands on " << (hit ? hit->metaObject()->className() : "the window itself") << " '"
@@ -38,7 +46,8 @@ QPoint PointOfControl(QWidget* w, QPoint at) {
 
 QWindow* ActivateWindowOf(QWidget* w) {
   QWidget* top = w->window();
-  if (QApplication::activeWindow() != top) {
+  // A popup (a menu) takes the pointer while the window it opened from stays the active one.
+  if (top->windowType() != Qt::Popup && QApplication::activeWindow() != top) {
     top->activateWindow();
     QApplication::setActiveWindow(top);
     EXPECT_TRUE(QTest::qWaitForWindowActive(top)) << "the window cannot be made active";
@@ -46,16 +55,40 @@ QWindow* ActivateWindowOf(QWidget* w) {
   return top->windowHandle();
 }
 
-void PressAt(QWidget* w, QPoint at) { PressAt(w, at, Qt::NoModifier); }
+namespace {
+// The control a button is held on, from HoldAt to ReleaseAt.
+QPointer<QWidget> heldOn;
 
-void PressAt(QWidget* w, QPoint at, Qt::KeyboardModifiers held) {
+// The mouse's `action` on `w` at `at`, sent to its window at that point. A greyed control is
+// pressed too: its window may hear the press through it. While a button is held the control it
+// was pressed on keeps the pointer wherever it goes, over other controls or past the window's
+// edge, as a drag does: its moves and release are not hit-tested, but must be on that control.
+void MouseOn(QTest::MouseAction action, QWidget* w, QPoint at, Qt::KeyboardModifiers held, Qt::MouseButton button) {
   if (!w) {
     ADD_FAILURE() << "nothing to press";
     return;
   }
-  // A greyed control is pressed too: its window may hear the press through it.
   EXPECT_TRUE(w->isVisible()) << "a hidden control";
-  QTest::mouseClick(ActivateWindowOf(w), Qt::LeftButton, held, PointOfControl(w, at));
+  const bool dragging = heldOn != nullptr && (action == QTest::MouseMove || action == QTest::MouseRelease);
+  if (dragging) {
+    EXPECT_EQ(w, heldOn.data()) << "the button is held on another control";
+  }
+  QWindow* window = ActivateWindowOf(w);
+  const QPoint point = dragging ? InWindow(w, at) : PointOfControl(w, at);
+  if (action == QTest::MousePress) heldOn = w;
+  if (action == QTest::MouseRelease) heldOn = nullptr;
+  if (window) QTest::mouseEvent(action, window, button, held, point);
+}
+}  // namespace
+
+void PressAt(QWidget* w, QPoint at) { PressAt(w, at, Qt::NoModifier); }
+
+void PressAt(QWidget* w, QPoint at, Qt::KeyboardModifiers held, Qt::MouseButton button) {
+  MouseOn(QTest::MouseClick, w, at, held, button);
+}
+
+void DoubleClickAt(QWidget* w, QPoint at, Qt::KeyboardModifiers held) {
+  MouseOn(QTest::MouseDClick, w, at, held, Qt::LeftButton);
 }
 
 void HoldKeys(QWidget* w, std::initializer_list<Qt::Key> keys, bool shift) {
@@ -72,12 +105,20 @@ void LetGoKeys(QWidget* w, std::initializer_list<Qt::Key> keys, bool shift) {
   if (shift) QTest::keyRelease(window, Qt::Key_Shift, Qt::NoModifier);
 }
 
-void HoldAt(QWidget* w, QPoint at) {
-  QTest::mousePress(ActivateWindowOf(w), Qt::LeftButton, Qt::NoModifier, PointOfControl(w, at));
+void HoldAt(QWidget* w, QPoint at, Qt::KeyboardModifiers held, Qt::MouseButton button) {
+  MouseOn(QTest::MousePress, w, at, held, button);
 }
 
-void ReleaseAt(QWidget* w, QPoint at) {
-  QTest::mouseRelease(ActivateWindowOf(w), Qt::LeftButton, Qt::NoModifier, PointOfControl(w, at));
+void ReleaseAt(QWidget* w, QPoint at, Qt::KeyboardModifiers held, Qt::MouseButton button) {
+  MouseOn(QTest::MouseRelease, w, at, held, button);
+}
+
+void MoveTo(QWidget* w, QPoint at, Qt::KeyboardModifiers held) { MouseOn(QTest::MouseMove, w, at, held, Qt::NoButton); }
+
+void DragAt(QWidget* w, QPoint from, QPoint to, int steps, Qt::KeyboardModifiers held) {
+  HoldAt(w, from, held);
+  for (int i = 1; i <= steps; ++i) MoveTo(w, from + (to - from) * i / steps, held);
+  ReleaseAt(w, to, held);
 }
 
 void HoverAt(QWidget* w, QPoint at) {

@@ -32,6 +32,7 @@
 #include "platform/ui/common_dialogs.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/tests/window_press.h"
 #include "platform/ui/window.h"
 #include "scan/app/main_frame.h"
 #include "scan/app/scan_dialogs.h"
@@ -293,7 +294,7 @@ void ClickMenuItem(QWidget* window, const QString& menu, const QString& item) {
   for (QAction* a : bar->actions())
     if (a->text() == menu) popup = a;
   ASSERT_NE(popup, nullptr) << menu.toStdString();
-  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(popup).center());
+  plat::test::PressAt(bar, bar->actionGeometry(popup).center());
   QMenu* shown = popup->menu();
   ASSERT_TRUE(shown != nullptr && scan_test::WaitFor(
                                       [&] {
@@ -306,7 +307,7 @@ void ClickMenuItem(QWidget* window, const QString& menu, const QString& item) {
     if (a->text() == item) target = a;
   ASSERT_NE(target, nullptr) << item.toStdString();
   ASSERT_TRUE(target->isEnabled()) << item.toStdString() << " is disabled";
-  QTest::mouseClick(shown, Qt::LeftButton, {}, shown->actionGeometry(target).center());
+  plat::test::PressAt(shown, shown->actionGeometry(target).center());
   plat::ProcessPendingEvents();
 }
 

@@ -2,8 +2,6 @@
 // (polygons, circles, added points, arrow-key moves with and without grid snap, F8), the rubber
 // band painted over the background saved when the gesture began, the cursors, and Paste from the
 // context menu at the place it was asked for.
-#include <QApplication>
-#include <QMouseEvent>
 #include <QTest>
 
 #include <algorithm>
@@ -12,6 +10,7 @@
 
 #include "platform/ui/menu.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/tests/window_press.h"
 #include "scan/app/main_frame.h"
 #include "scan/app/scan_view.h"
 #include "scan/app/tavik_scan_app.h"
@@ -54,25 +53,15 @@ class ScanViewTools : public scan_test::ScanProgram {
     const auto& p = square_.points[std::size_t(index)];
     return At({p.x + Margin().x, p.y + Margin().y});
   }
-  void Press(QPoint p) { QTest::mousePress(Widget(), Qt::LeftButton, Qt::NoModifier, p); }
-  void Release(QPoint p) { QTest::mouseRelease(Widget(), Qt::LeftButton, Qt::NoModifier, p); }
-  void Move(QPoint p, bool down = true) {
-    QMouseEvent e(QEvent::MouseMove, QPointF(p), Widget()->mapToGlobal(QPointF(p)), Qt::NoButton,
-                  down ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(Widget(), &e);
-  }
+  void Press(QPoint p) { plat::test::HoldAt(Widget(), p); }
+  void Release(QPoint p) { plat::test::ReleaseAt(Widget(), p); }
+  void Move(QPoint p) { plat::test::MoveTo(Widget(), p); }
   void Click(QPoint p) {
     Press(p);
     Release(p);
   }
   // As a double click comes: a click, then the second press as a double click, then its release.
-  void DoubleClick(QPoint p) {
-    Click(p);
-    QMouseEvent e(QEvent::MouseButtonDblClick, QPointF(p), Widget()->mapToGlobal(QPointF(p)), Qt::LeftButton,
-                  Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(Widget(), &e);
-    Release(p);
-  }
+  void DoubleClick(QPoint p) { plat::test::DoubleClickAt(Widget(), p); }
   void Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) { QTest::keyClick(Widget(), key, mods); }
   plat::Point PointAt(int index) const {
     const auto& p = doc_->GetOutline()[std::size_t(index)];
@@ -309,7 +298,7 @@ TEST_F(ScanViewTools, PasteFromTheContextMenuPutsTheLoopsWhereTheMenuWasAsked) {
     return ID_EDIT_PASTE;
   });
   const QPoint where = At({900, 400});
-  QTest::mousePress(Widget(), Qt::RightButton, Qt::NoModifier, where);
+  plat::test::PressAt(Widget(), where, Qt::NoModifier, Qt::RightButton);
   ASSERT_EQ(pasteOffered, std::vector<bool>{true});
   ASSERT_EQ(doc_->GetOutline().size(), 8u);
   const plat::Point wanted = view_->ViewPixelsToTenthMm(view_->ToViewPixels({where.x(), where.y()}));

@@ -28,6 +28,7 @@
 
 #include "platform/base/text.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/tests/window_press.h"
 #include "platform/ui/window.h"
 #include "scan/app/main_frame.h"
 #include "scan/app/tavik_scan_app.h"
@@ -59,7 +60,7 @@ QStringList Items(QWidget* list) {
 
 // A press of the control's middle, as a user clicks it.
 void Press(QDialog& dialog, unsigned id) {
-  if (QWidget* w = Control(dialog, id)) QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+  if (QWidget* w = Control(dialog, id)) plat::test::PressAt(w);
 }
 
 void Type(QDialog& dialog, unsigned id, const QString& text) {

@@ -165,7 +165,7 @@ void ExpectSheetLogo(plat::PropertySheet& s, unsigned id) {
     ++versions;
     d.EndDialog(plat::IDCANCEL);
   });
-  QTest::mouseClick(sheet->windowHandle(), Qt::LeftButton, Qt::NoModifier, at.center());
+  plat::test::PressAt(logo);
   EXPECT_EQ(versions, 1) << id;
   EXPECT_TRUE(s.IsRunning());
 }

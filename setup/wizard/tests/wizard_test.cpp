@@ -275,6 +275,7 @@ TEST(SetupStart, TheModeDialogShowsItsCursorOverTheChoicesAndIsDraggedFromElsewh
   folders.WriteDescription(testing::K9Description());
   plat::ScopedModalDialogHook hook([&](plat::Dialog& d) {
     QWindow* window = plat::test::ActivateWindowOf(d.widget());
+    QWidget* top = d.widget()->window();
     for (unsigned id : {2u, 2002u, 2003u, 2012u, 2014u, 2015u}) {
       const QCursor cursor = d.GetDlgItem(id)->widget()->cursor();
       EXPECT_EQ(cursor.shape(), Qt::BitmapCursor) << id;
@@ -290,10 +291,10 @@ TEST(SetupStart, TheModeDialogShowsItsCursorOverTheChoicesAndIsDraggedFromElsewh
       const plat::Rect before = d.GetWindowRect();
       // The pointer travels on the screen: each event's point is where it is over the window now.
       const QPoint start = window->mapToGlobal(drag.from);
-      QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, drag.from);
-      QTest::mouseMove(window, window->mapFromGlobal(start + drag.by / 2));
-      QTest::mouseMove(window, window->mapFromGlobal(start + drag.by));
-      QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, window->mapFromGlobal(start + drag.by));
+      plat::test::HoldAt(top, drag.from);
+      plat::test::MoveTo(top, window->mapFromGlobal(start + drag.by / 2));
+      plat::test::MoveTo(top, window->mapFromGlobal(start + drag.by));
+      plat::test::ReleaseAt(top, window->mapFromGlobal(start + drag.by));
       const plat::Rect after = d.GetWindowRect();
       EXPECT_EQ(after.left - before.left, drag.by.x()) << drag.from.x();
       EXPECT_EQ(after.top - before.top, drag.by.y()) << drag.from.x();
@@ -302,7 +303,7 @@ TEST(SetupStart, TheModeDialogShowsItsCursorOverTheChoicesAndIsDraggedFromElsewh
     }
     // Once let go, moving the pointer moves nothing.
     const plat::Rect still = d.GetWindowRect();
-    QTest::mouseMove(window, QPoint(40, 40));
+    plat::test::MoveTo(top, QPoint(40, 40));
     EXPECT_EQ(d.GetWindowRect().left, still.left);
     d.ClickButton(2);
   });

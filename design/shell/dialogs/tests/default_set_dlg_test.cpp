@@ -26,6 +26,7 @@
 #include "platform/system/settings_store.h"
 #include "platform/ui/common_dialogs.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/tests/window_press.h"
 
 namespace {
 
@@ -146,7 +147,7 @@ TEST_F(DefaultSetDlgTest, TheShippedDefaultFontIsFoundUnderTheFamilyStandingInFo
     auto* fonts = d.Item<plat::ComboBox>(CDefaultSetDlg::IDC_FONT);
     ASSERT_GE(fonts->GetCurSel(), 0);
     EXPECT_EQ(plat::ToUtf8(fonts->GetLBText(fonts->GetCurSel())), standIn);
-    QTest::mouseClick(d.GetDlgItem(plat::IDOK)->widget(), Qt::LeftButton);
+    plat::test::PressAt(d.GetDlgItem(plat::IDOK)->widget());
   });
   EXPECT_EQ(dlg.DoModal(), plat::IDOK);
   EXPECT_TRUE(boxes.shown.empty()) << plat::ToUtf8(boxes.shown.front().text);

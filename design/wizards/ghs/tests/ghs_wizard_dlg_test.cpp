@@ -30,6 +30,7 @@
 #include "platform/base/text.h"
 #include "platform/system/resources.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/tests/window_press.h"
 
 namespace {
 
@@ -237,7 +238,7 @@ TEST_F(GhsWizardDlgTest, CreateNewListsEveryShippedTemplateAndAPickOpensIt) {
     tavik_test::SaveScreen(d, "ghs_wizard_search");
 
     // A click on the second cell opens its template into the label.
-    QTest::mouseClick(page.GetDlgItem(Open::IDC_ROW_SCROLL + 2)->widget(), Qt::LeftButton);
+    plat::test::PressAt(page.GetDlgItem(Open::IDC_ROW_SCROLL + 2)->widget());
     EXPECT_EQ(page.SelectedCell(), 2);
     EXPECT_EQ(d.m_builder.m_state.GetTemplateFileName(), page.Rows()[1].m_file);
     EXPECT_TRUE(page.GetDlgItem(Base::IDC_NEXT)->IsWindowEnabled());
@@ -324,9 +325,9 @@ TEST_F(GhsWizardDlgTest, ATemplateTheTapeCannotTakeIsNotChosen) {
     EXPECT_FALSE(page.GetDlgItem(Base::IDC_NEXT)->IsWindowEnabled());
     for (int step = 2; step <= 10; ++step)
       EXPECT_FALSE(d.GetDlgItem(Frame::IDC_FIRST_STEP_BUTTON + unsigned(step - 1))->IsWindowEnabled()) << step;
-    QTest::mouseClick(page.GetDlgItem(Base::IDC_NEXT)->widget(), Qt::LeftButton);
-    QTest::mouseClick(d.GetDlgItem(Frame::IDC_FIRST_STEP_BUTTON + 9)->widget(), Qt::LeftButton);
-    QTest::mouseClick(d.GetDlgItem(Frame::IDC_FIRST_STEP_BUTTON + 1)->widget(), Qt::LeftButton);
+    plat::test::PressAt(page.GetDlgItem(Base::IDC_NEXT)->widget());
+    plat::test::PressAt(d.GetDlgItem(Frame::IDC_FIRST_STEP_BUTTON + 9)->widget());
+    plat::test::PressAt(d.GetDlgItem(Frame::IDC_FIRST_STEP_BUTTON + 1)->widget());
     EXPECT_EQ(d.CurrentStep(), 1) << "no step opens on the refused template";
     d.EndDialog(plat::IDCANCEL);
   });
@@ -380,7 +381,7 @@ TEST_F(GhsWizardDlgTest, ScrollingMovesTheRowsAndTheTemplateInTheSelectedCellIsC
     Open& page = Search(d);
     auto* bar = page.Item<plat::ScrollBar>(Open::IDC_ROW_SCROLL);
     const int n = int(page.Rows().size());
-    QTest::mouseClick(page.GetDlgItem(Open::IDC_ROW_SCROLL + 1)->widget(), Qt::LeftButton);
+    plat::test::PressAt(page.GetDlgItem(Open::IDC_ROW_SCROLL + 1)->widget());
     EXPECT_EQ(d.m_builder.m_state.GetTemplateFileName(), page.Rows()[0].m_file);
     // One row down: the second template moves into the selected cell and is opened.
     bar->Scroll(plat::SB_LINEDOWN);
@@ -389,7 +390,7 @@ TEST_F(GhsWizardDlgTest, ScrollingMovesTheRowsAndTheTemplateInTheSelectedCellIsC
     EXPECT_EQ(page.SelectedCell(), 1);
     EXPECT_EQ(d.m_builder.m_state.GetTemplateFileName(), page.Rows()[1].m_file);
     // A press on the page beside the preview area picks nothing.
-    QTest::mouseClick(page.widget(), Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+    plat::test::PressAt(page.widget(), QPoint(2, 2));
     EXPECT_EQ(page.SelectedRow(), 1);
     // A thumb dropped short of half a row stays on the row; past it, the next row.
     bar->Scroll(plat::SB_THUMBTRACK, 50);
@@ -560,7 +561,7 @@ TEST_F(GhsWizardDlgTest, FromTheSizeStepOnYesWithTheSaveCancelledKeepsTheLabel) 
         const std::size_t objects = doc_.GetObjects().size();
         const auto press = [&] {
           if (closeBox) d.widget()->close();
-          else QTest::mouseClick(d.GetDlgItem(Frame::IDC_FIRST_STEP_BUTTON)->widget(), Qt::LeftButton);
+          else plat::test::PressAt(d.GetDlgItem(Frame::IDC_FIRST_STEP_BUTTON)->widget());
         };
         const std::u16string question =
             CTavikApp::LoadStringRes(closeBox ? Frame::kMsgCloseQuestion : Frame::kMsgLeaveTemplate);

@@ -24,6 +24,7 @@
 #include "platform/base/text.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/paint_surface.h"
+#include "platform/ui/tests/window_press.h"
 
 namespace fs = std::filesystem;
 
@@ -276,10 +277,10 @@ TEST_F(BoardWizardDlgTest, AFullListOffersTheUsersBoardsAndFreesTheChosenOnesLin
       ASSERT_NE(list, nullptr);
       for (int i = 0; i < list->GetCount(); ++i) offered.push_back(list->GetLBText(i));
       QTest::keyClick(list->widget(), Qt::Key_End);
-      QTest::mouseClick(n.GetDlgItem(plat::IDOK)->widget(), Qt::LeftButton);
+      plat::test::PressAt(n.GetDlgItem(plat::IDOK)->widget());
     });
     boxes.shown.clear();
-    QTest::mouseClick(d.GetDlgItem(CBoardWizardDlg::IDC_REGISTER)->widget(), Qt::LeftButton);
+    plat::test::PressAt(d.GetDlgItem(CBoardWizardDlg::IDC_REGISTER)->widget());
     auto* boards = page.Item<plat::ComboBox>(Page::IDC_BOARD);
     EXPECT_EQ(boards->GetLBText(0), u"新しい黒板");
     EXPECT_EQ(boards->GetCurSel(), 0);
@@ -310,7 +311,7 @@ TEST_F(BoardWizardDlgTest, OverwritingSelectsTheBoardItWrote) {
       n.ClickButton(plat::IDOK);
     });
     boxes.shown.clear();
-    QTest::mouseClick(d.GetDlgItem(CBoardWizardDlg::IDC_REGISTER)->widget(), Qt::LeftButton);
+    plat::test::PressAt(d.GetDlgItem(CBoardWizardDlg::IDC_REGISTER)->widget());
     // Overwrite asked and answered OK; U5 is shown and chosen, in its place.
     EXPECT_FALSE(boxes.shown.empty());
     auto* boards = page.Item<plat::ComboBox>(Page::IDC_BOARD);
