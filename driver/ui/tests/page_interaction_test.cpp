@@ -173,6 +173,39 @@ TEST_P(PageInteractionTest, DensityClickJumpsToTheNinthUnderIt) {
   }
 }
 
+TEST_P(PageInteractionTest, OrientationPictureTurnsTheSheetWhenLetGo) {
+  // Each press from the loaded landscape: the pressed picture of the present orientation while
+  // held and nothing else yet; when let go the other orientation's picture, its radio checked and
+  // focused, and Apply offered.
+  struct Step {
+    int heldPicture, shownPicture;
+    unsigned checked;
+  } steps[] = {{114, 113, IDC_PORTRAIT}, {112, 115, IDC_LANDSCAPE}, {114, 113, IDC_PORTRAIT}};
+  DevmodeRecord r = Record();
+  r.Set(F::extOrientation, 2);
+  BuildPublicDevmode(r, &printer_, u"Label Printer");
+  auto context = Run(r, [&](SheetContext& sc) {
+    OutputSettingsPage& page = Settings(sc);
+    QWidget* picture = page.GetDlgItem(IDC_ORIENTATION_PICTURE)->widget();
+    EXPECT_TRUE(sheet_test::ShowsPicture(picture, 115));
+    for (const Step& step : steps) {
+      page.SetModified(false);
+      const unsigned before = page.IsDlgButtonChecked(IDC_LANDSCAPE) == 1 ? IDC_LANDSCAPE : IDC_PORTRAIT;
+      plat::test::HoldAt(picture);
+      EXPECT_TRUE(sheet_test::ShowsPicture(picture, step.heldPicture)) << step.heldPicture;
+      EXPECT_EQ(page.IsDlgButtonChecked(before), 1) << "nothing turns before the button is let go";
+      EXPECT_FALSE(page.IsModified());
+      plat::test::ReleaseAt(picture);
+      EXPECT_TRUE(sheet_test::ShowsPicture(picture, step.shownPicture)) << step.shownPicture;
+      EXPECT_EQ(page.IsDlgButtonChecked(step.checked), 1);
+      EXPECT_EQ(page.IsDlgButtonChecked(step.checked == IDC_PORTRAIT ? IDC_LANDSCAPE : IDC_PORTRAIT), 0);
+      EXPECT_EQ(plat::Window::GetFocus(), page.GetDlgItem(step.checked));
+      EXPECT_TRUE(page.IsModified());
+    }
+  });
+  EXPECT_EQ(context->working.Get(F::extOrientation), 1) << "the sheet was left upright";
+}
+
 TEST_P(PageInteractionTest, EditsMarkTheSheetChangedOnlyWhileThePageIsActive) {
   bool afterLoading = true, afterCopies = false, afterLength = false, whileLeaving = true;
   Run(
