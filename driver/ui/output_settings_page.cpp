@@ -218,6 +218,7 @@ bool OutputSettingsPage::OnInitDialog() {
 
   const int position = int(r.Get(F::extPrintDensity)) * 10;
   ReplaceWithTrackbar(*this, IDC_DENSITY, IDC_DENSITY_PLACEHOLDER, 90, 10, 10, position);
+  PlaceAfter(IDC_DENSITY, IDC_DENSITY_GROUP);
   context_.densityPosition = position;
 
   Show(*this, IDC_LAMINATE_OFFSET, false);
