@@ -90,7 +90,7 @@ void CDrawBarCode::Draw(Dc& dc) {
   CBarCodeDlg host;
   Rect r;
   const std::int16_t status = GenerateForDraw(&host, &r);
-  const bool showField = !printing && FieldLinked != 0 && BarCodeLinkSource().IsDatabaseOpen();
+  const bool showField = !printing && FieldLinked != 0 && BarCodeLinkSource().IsDatabaseOpen(m_pDocument);
   if (status != 0) {
     if (showField) DrawLinkedFieldName(dc, m_rcBase);
     else DrawMessage(dc, m_rcBase, CTavikApp::LoadStringRes(status == -13 ? 34231 : 34232));

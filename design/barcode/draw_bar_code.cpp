@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "design/document/document_view.h"
 #include "design/document/tavik_doc.h"
 #include "design/shell/tavik_app.h"
 #include "platform/archive/archive_exception.h"
@@ -37,6 +38,13 @@ std::optional<std::u16string> CBarCodeLinkSource::GetLinkDataValue(CTavikDoc* do
   std::u16string value = doc->GetLinkDataValue(field, &found);
   if (found == 0) return std::nullopt;
   return value;
+}
+
+bool CBarCodeLinkSource::IsDatabaseOpen(const CTavikDoc* doc) const {
+  if (doc == nullptr) return false;
+  for (const CDocumentView* view : doc->GetViews())
+    if (view->IsLayoutView() && view->IsRecordGridOpen()) return true;
+  return false;
 }
 
 CBarCodeLinkSource& BarCodeLinkSource() { return *LinkSourceSlot(); }

@@ -31,7 +31,8 @@ class CBarCodeDlg {
 class CBarCodeLinkSource {
  public:
   virtual ~CBarCodeLinkSource() = default;
-  virtual bool IsDatabaseOpen() const { return false; }
+  // The database window of the document's layout view is open.
+  virtual bool IsDatabaseOpen(const CTavikDoc* doc) const;
   virtual std::optional<std::u16string> GetLinkDataValue(CTavikDoc* doc, const std::u16string& field) const;
 };
 CBarCodeLinkSource& BarCodeLinkSource();

@@ -15,14 +15,17 @@ using F = ExtField;
 
 namespace {
 
-// Radio pairs: the first is checked when the field holds `onValue`.
+// Radio pairs: the first is checked when the field holds `onValue` (any non-zero value when
+// `anyNonZero`).
 struct RadioPair {
   unsigned on, off;
   F field;
   int onValue;
+  bool anyNonZero = false;
+  bool IsOn(std::int64_t value) const { return anyNonZero ? value != 0 : value == onValue; }
 };
 constexpr RadioPair kExtPairs[] = {
-    {1138, 1139, F::extUnitChange, 1}, {1057, 1058, F::extPuOptimizeOff, 0}, {1008, 1009, F::extImageCorrect, 1},
+    {1138, 1139, F::extUnitChange, 1, true}, {1057, 1058, F::extPuOptimizeOff, 0}, {1008, 1009, F::extImageCorrect, 1},
     {1127, 1255, F::extTestModeOff, 0},
 };
 
@@ -161,7 +164,7 @@ bool OptionDialog::OnInitDialog() {
 
   CheckDlgButton(IDC_OPTION_FILE_OUT, r.Get(F::extFileOut) == 1 ? 1 : 0);
   CheckPair(*this, IDC_OPTION_KEL, IDC_OPTION_HP, pdm.pdmMakerMachine == 1);
-  for (const RadioPair& p : kExtPairs) CheckPair(*this, p.on, p.off, r.Get(p.field) == p.onValue);
+  for (const RadioPair& p : kExtPairs) CheckPair(*this, p.on, p.off, p.IsOn(r.Get(p.field)));
   CheckPair(*this, IDC_DEBUG_MESSAGES_ON, IDC_DEBUG_MESSAGES_OFF, pdm.pdmDebugMessages == 1);
   CheckPair(*this, IDC_DEBUG_LOG_ON, IDC_DEBUG_LOG_OFF, pdm.pdmDebugLog == 1);
   CheckPair(*this, IDC_STORE_DATA_ON, IDC_STORE_DATA_OFF, pdm.pdmStoreData == 1);
@@ -222,6 +225,7 @@ bool OptionDialog::OnInitDialog() {
 
   const int position = BrightnessTrackbarPosition(int(r.Get(F::extBrightness)));
   ReplaceWithTrackbar(*this, IDC_OPTION_BRIGHTNESS, IDC_BRIGHTNESS_PLACEHOLDER, 160, 0, 10, position);
+  PlaceAfter(IDC_OPTION_BRIGHTNESS, kBrightnessGroup[0]);
   context_.brightnessPosition = position;
 
   for (unsigned id : {IDC_DITHER, kCompression[0], kCompression[1], kCompression[2], kCompression[3], IDC_PARALLEL_ON,

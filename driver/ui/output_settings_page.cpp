@@ -1,6 +1,8 @@
 // The Output Settings page: loading the working record into the controls, and its behaviour
 // while the user works on it (live lengths, density trackbar, warnings, the dialogs it opens).
 
+#include <utility>
+
 #include "driver/ui/dialog_toolkit.h"
 #include "driver/ui/output_settings_logic.h"
 #include "driver/ui/sheet_context.h"
@@ -17,8 +19,8 @@ namespace {
 
 constexpr const char16_t* kMethodNames[] = {u"", u"Printing", u"Cutting", u"Label", u"Cut-frame"};
 constexpr unsigned IDB_LOGO = 110;
-constexpr unsigned IDB_PORTRAIT = 114;
-constexpr unsigned IDB_LANDSCAPE = 115;
+constexpr unsigned IDB_PORTRAIT = 113, IDB_PORTRAIT_PRESSED = 112;
+constexpr unsigned IDB_LANDSCAPE = 115, IDB_LANDSCAPE_PRESSED = 114;
 constexpr unsigned IDS_RIBBON_WARNING_TAPE = 394;
 constexpr unsigned IDS_RIBBON_WARNING_SHEET = 369;
 constexpr int kLengthEditChars = 5;
@@ -216,6 +218,7 @@ bool OutputSettingsPage::OnInitDialog() {
 
   const int position = int(r.Get(F::extPrintDensity)) * 10;
   ReplaceWithTrackbar(*this, IDC_DENSITY, IDC_DENSITY_PLACEHOLDER, 90, 10, 10, position);
+  PlaceAfter(IDC_DENSITY, IDC_DENSITY_GROUP);
   context_.densityPosition = position;
 
   Show(*this, IDC_LAMINATE_OFFSET, false);
@@ -228,11 +231,40 @@ bool OutputSettingsPage::OnInitDialog() {
   LoadColourModes(flags);
 
   DrawTransparentBitmap(*this, IDC_LOGO, IDB_LOGO, kPictureKeyColour);
-  DrawTransparentBitmap(*this, IDC_ORIENTATION_PICTURE, context_.orientation == 2 ? IDB_LANDSCAPE : IDB_PORTRAIT,
-                        kPictureKeyColour);
+  ShowOrientation(false);
   ShowOutputMethodComment(*this, context_);
   for (const auto& c : controls()) c->SetQuiet(false);
   return true;
+}
+
+void OutputSettingsPage::ShowOrientation(bool pressed) {
+  const bool landscape = context_.orientation == 2;
+  const unsigned picture = landscape ? (pressed ? IDB_LANDSCAPE_PRESSED : IDB_LANDSCAPE)
+                                     : (pressed ? IDB_PORTRAIT_PRESSED : IDB_PORTRAIT);
+  DrawTransparentBitmap(*this, IDC_ORIENTATION_PICTURE, picture, kPictureKeyColour);
+}
+
+// The orientation picture is a greyed picture that never takes the focus: the page hears the
+// press over it, shows the pressed picture while the button is held and turns the sheet when it
+// is let go.
+void OutputSettingsPage::OnLButtonDown(unsigned flags, plat::Point point) {
+  plat::Control* picture = GetDlgItem(IDC_ORIENTATION_PICTURE);
+  if (picture == nullptr || !picture->IsWindowVisible() || !picture->GetWindowRect().Contains(point))
+    return plat::PropertyPage::OnLButtonDown(flags, point);
+  orientationPressed_ = true;
+  ShowOrientation(true);
+  SetCapture();
+}
+
+void OutputSettingsPage::OnLButtonUp(unsigned flags, plat::Point point) {
+  if (!std::exchange(orientationPressed_, false)) return plat::PropertyPage::OnLButtonUp(flags, point);
+  ReleaseCapture();
+  context_.orientation = context_.orientation == 2 ? 1 : 2;
+  ShowOrientation(false);
+  const unsigned radio = context_.orientation == 2 ? IDC_LANDSCAPE : IDC_PORTRAIT;
+  CheckRadioButton(IDC_LANDSCAPE, IDC_PORTRAIT, radio);
+  GotoDlgCtrl(radio);
+  SetModified();
 }
 
 bool OutputSettingsPage::OnSetActive() {
@@ -404,8 +436,7 @@ bool OutputSettingsPage::OnChildNotify(unsigned id, int code, plat::Notification
     case IDC_PORTRAIT:
       if (code != plat::BN_CLICKED) break;
       context_.orientation = IsDlgButtonChecked(IDC_LANDSCAPE) == 1 ? 2 : 1;
-      DrawTransparentBitmap(*this, IDC_ORIENTATION_PICTURE, context_.orientation == 2 ? IDB_LANDSCAPE : IDB_PORTRAIT,
-                            kPictureKeyColour);
+      ShowOrientation(false);
       SetModified();
       return true;
     default:

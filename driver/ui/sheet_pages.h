@@ -16,6 +16,8 @@ class OutputSettingsPage : public plat::PropertyPage {
   bool OnKillActive() override;
   bool OnApply() override;
   bool OnChildNotify(unsigned id, int code, plat::Notification* note) override;
+  void OnLButtonDown(unsigned flags, plat::Point point) override;
+  void OnLButtonUp(unsigned flags, plat::Point point) override;
   SheetContext& context() const { return context_; }
 
  private:
@@ -32,7 +34,9 @@ class OutputSettingsPage : public plat::PropertyPage {
   void OnLaminateRibbon();
   void OpenDialog(unsigned templateId);
   void ChangedWhileActive();
+  void ShowOrientation(bool pressed);
   SheetContext& context_;
+  bool orientationPressed_ = false;  // the orientation picture held down
 };
 
 class VersionPage : public plat::PropertyPage {

@@ -1,5 +1,8 @@
 #include "platform/ui/dialog.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
@@ -401,6 +404,22 @@ void Dialog::SetTabOrder(const std::vector<unsigned>& ids) {
     if (previous) QWidget::setTabOrder(previous, c->widget());
     previous = c->widget();
   }
+}
+
+void Dialog::PlaceAfter(unsigned id, unsigned afterId) {
+  Control* moved = GetDlgItem(id);
+  auto after = std::find_if(controls_.begin(), controls_.end(),
+                            [&](const auto& c) { return c->GetDlgCtrlID() == afterId; });
+  if (!moved || !moved->widget() || after == controls_.end()) return;
+  // The focus chain holds only widgets that take the focus: the move goes behind the nearest of
+  // those at or before `afterId`, or ahead of the first one after it.
+  auto takesFocus = [&](const std::unique_ptr<Control>& c) {
+    return c.get() != moved && c->widget() && (c->widget()->focusPolicy() & Qt::TabFocus);
+  };
+  for (auto it = std::make_reverse_iterator(after + 1); it != controls_.rend(); ++it)
+    if (takesFocus(*it)) return QWidget::setTabOrder((*it)->widget(), moved->widget());
+  for (auto it = after + 1; it != controls_.end(); ++it)
+    if (takesFocus(*it)) return QWidget::setTabOrder(moved->widget(), (*it)->widget());
 }
 
 std::vector<unsigned> Dialog::GetTabOrder() const {

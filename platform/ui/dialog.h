@@ -73,6 +73,9 @@ class Dialog : public Window {
   void GotoDlgCtrl(unsigned id);
   // The order the Tab key takes through these controls.
   void SetTabOrder(const std::vector<unsigned>& ids);
+  // Moves control `id` to just after control `afterId` in the window order, so the Tab key takes
+  // it there (a control made later than the template's comes last otherwise).
+  void PlaceAfter(unsigned id, unsigned afterId);
   // The ids the Tab key visits from the first control on: shown, enabled, taking focus.
   std::vector<unsigned> GetTabOrder() const;
   // Dialog units to pixels of this dialog's font.

@@ -95,12 +95,14 @@ def method(kind):
     return p
 
 
-def orientation(landscape):
+def orientation(landscape, pressed=False):
+    """A sheet on its side or upright; the pressed form is shifted and greyed."""
     p = Picture(40, 40)
+    d = 2 if pressed else 0
     x0, y0, x1, y1 = (4, 10, 36, 30) if landscape else (10, 4, 30, 36)
-    p.rect(x0, y0, x1, y1, (255, 255, 255))
-    p.frame(x0, y0, x1, y1, EDGE)
-    p.text(17, 13, 'A', 1, INK)
+    p.rect(x0 + d, y0 + d, x1 + d, y1 + d, (200, 200, 200) if pressed else (255, 255, 255))
+    p.frame(x0 + d, y0 + d, x1 + d, y1 + d, EDGE)
+    p.text(17 + d, 13 + d, 'A', 1, INK)
     return p
 
 
@@ -198,7 +200,8 @@ def main():
     out = os.path.join(os.path.dirname(__file__), '..', 'qlui', 'Eng', 'bitmaps')
     os.makedirs(out, exist_ok=True)
     pictures = {
-        110: logo(), 114: orientation(False), 115: orientation(True),
+        110: logo(), 112: orientation(False, True), 113: orientation(False),
+        114: orientation(True, True), 115: orientation(True),
         116: method('print'), 117: method('cut'), 120: method('frame'),
         121: method('laminate-frame'), 122: method('laminate'), 119: cutter(),
         125: picture_button('acquire', True), 126: picture_button('acquire', False),

@@ -8,6 +8,7 @@
 #include "design/barcode/bar_code_data.h"
 #include "design/barcode/tests/bar_code_fixture.h"
 #include "design/document/document_view.h"
+#include "design/document/tavik_doc.h"
 #include "platform/barcode/tests/symbol_reader.h"
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/dc.h"
@@ -151,6 +152,64 @@ TEST_F(BarCodeDraw, RefusalsWhiteAndCutOnly) {
     EXPECT_EQ(i.brush.color, RGB(255, 255, 255));
   }
   EXPECT_EQ(fills, 1u);
+}
+
+// The layout view of a document, its database window open or closed.
+class GridView : public CDocumentView {
+ public:
+  bool gridOpen = false;
+  bool IsLayoutView() const override { return true; }
+  bool IsRecordGridOpen() const override { return gridOpen; }
+};
+
+// A linked barcode on the screen shows its field's name while the layout view's database window
+// is open: over a symbol it cannot make, in place of the message, and on top of one it can.
+// Closed, or on paper, it draws as any other barcode.
+TEST_F(BarCodeDraw, ALinkedBarcodeShowsItsFieldWhileTheDatabaseWindowIsOpen) {
+  CTavikDoc doc;
+  GridView view;
+  doc.AddView(&view);
+  struct Case {
+    std::u16string data;
+    bool valid;
+  } cases[] = {{u"40063813339", false}, {u"4006381333931", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.valid ? "valid" : "invalid");
+    auto owned = std::make_unique<CDrawBarCode>(Rect{20, 20, 320, 220});
+    owned->BarCodeType = kBarEan13;
+    owned->BarCodeData = c.data;
+    owned->FieldLinked = 1;
+    owned->LinkFieldName = u"Code";
+    auto* b = static_cast<CDrawBarCode*>(doc.AddObject(std::move(owned)));
+    b->m_nOutputMode = 1;  // printed, whatever the document's mode gave it
+    auto draw = [&](bool open) {
+      view.gridOpen = open;
+      plat::Dc dc = MappedDevice(400, 300, 96, false);
+      b->Draw(dc);
+      return Gray(dc).pixels;
+    };
+    const auto closed = draw(false), open = draw(true);
+    plat::Dc expected = MappedDevice(400, 300, 96, false);
+    if (!c.valid) {
+      expected.FillSolidRect(Rect{20, 20, 321, 221}, RGB(255, 255, 255));
+      b->DrawLinkedFieldName(expected, b->m_rcBase);
+      EXPECT_EQ(open, Gray(expected).pixels) << "the field's name in place of the message";
+      plat::Dc message = MappedDevice(400, 300, 96, false);
+      b->DrawMessage(message, b->m_rcBase, u"Invalid");
+      EXPECT_EQ(closed, Gray(message).pixels);
+    } else {
+      EXPECT_NE(open, closed) << "the field's name on top of the symbol";
+      plat::Dc paper = MappedDevice(400, 300, 96, true);
+      view.gridOpen = true;
+      b->Draw(paper);
+      plat::Dc paperClosed = MappedDevice(400, 300, 96, true);
+      view.gridOpen = false;
+      b->Draw(paperClosed);
+      EXPECT_EQ(Gray(paper).pixels, Gray(paperClosed).pixels) << "no field name on paper";
+    }
+    doc.RemoveObjects({b});
+  }
+  doc.RemoveView(&view);
 }
 
 TEST_F(BarCodeDraw, PictureBitmapFollowsTheDevicesPixels) {

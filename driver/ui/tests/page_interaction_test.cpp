@@ -3,6 +3,7 @@
 // the record's bytes at each build's offsets after OK, untouched after Cancel) and the Version
 // page with its service display under a held key chord.
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -81,6 +82,23 @@ int RawField(const DevmodeRecord& r, std::size_t privateOffset) {
   const auto bytes = r.devmode();
   const std::size_t at = plat::kDevModePublicSize + privateOffset;
   return std::int16_t(bytes[at] | (bytes[at + 1] << 8));
+}
+
+// The trackbar that replaced a placeholder takes the Tab key where the placeholder stood: the
+// first control the Tab key reaches after it is the first one that follows `group` in the
+// template.
+void ExpectTabbedAfterGroup(const plat::Dialog& d, unsigned group, unsigned trackbar) {
+  const std::vector<unsigned> order = d.GetTabOrder();
+  const auto& controls = d.dialogTemplate()->controls;
+  auto it = std::find_if(controls.begin(), controls.end(), [&](const auto& c) { return unsigned(c.id) == group; });
+  ASSERT_NE(it, controls.end());
+  unsigned next = 0;
+  for (++it; it != controls.end() && next == 0; ++it)
+    if (std::find(order.begin(), order.end(), unsigned(it->id)) != order.end()) next = unsigned(it->id);
+  const auto at = std::find(order.begin(), order.end(), trackbar);
+  ASSERT_NE(at, order.end());
+  ASSERT_NE(at + 1, order.end()) << "the trackbar is the last stop";
+  EXPECT_EQ(*(at + 1), next);
 }
 
 class PageInteractionTest : public ::testing::TestWithParam<ModelId> {
@@ -166,6 +184,43 @@ TEST_P(PageInteractionTest, DensityClickJumpsToTheNinthUnderIt) {
     EXPECT_EQ(shown, c.position) << c.method << " at " << c.permille;
     EXPECT_EQ(context->working.Get(F::extPrintDensity), c.position / 10) << c.method << " at " << c.permille;
   }
+}
+
+TEST_P(PageInteractionTest, OrientationPictureTurnsTheSheetWhenLetGo) {
+  // Each press from the loaded landscape: the pressed picture of the present orientation while
+  // held and nothing else yet; when let go the other orientation's picture, its radio checked and
+  // focused, and Apply offered.
+  struct Step {
+    int heldPicture, shownPicture;
+    unsigned checked;
+  } steps[] = {{114, 113, IDC_PORTRAIT}, {112, 115, IDC_LANDSCAPE}, {114, 113, IDC_PORTRAIT}};
+  DevmodeRecord r = Record();
+  r.Set(F::extOrientation, 2);
+  BuildPublicDevmode(r, &printer_, u"Label Printer");
+  auto context = Run(r, [&](SheetContext& sc) {
+    OutputSettingsPage& page = Settings(sc);
+    QWidget* picture = page.GetDlgItem(IDC_ORIENTATION_PICTURE)->widget();
+    EXPECT_TRUE(sheet_test::ShowsPicture(picture, 115));
+    for (const Step& step : steps) {
+      page.SetModified(false);
+      const unsigned before = page.IsDlgButtonChecked(IDC_LANDSCAPE) == 1 ? IDC_LANDSCAPE : IDC_PORTRAIT;
+      plat::test::HoldAt(picture);
+      EXPECT_TRUE(sheet_test::ShowsPicture(picture, step.heldPicture)) << step.heldPicture;
+      EXPECT_EQ(page.IsDlgButtonChecked(before), 1) << "nothing turns before the button is let go";
+      EXPECT_FALSE(page.IsModified());
+      plat::test::ReleaseAt(picture);
+      EXPECT_TRUE(sheet_test::ShowsPicture(picture, step.shownPicture)) << step.shownPicture;
+      EXPECT_EQ(page.IsDlgButtonChecked(step.checked), 1);
+      EXPECT_EQ(page.IsDlgButtonChecked(step.checked == IDC_PORTRAIT ? IDC_LANDSCAPE : IDC_PORTRAIT), 0);
+      EXPECT_EQ(plat::Window::GetFocus(), page.GetDlgItem(step.checked));
+      EXPECT_TRUE(page.IsModified());
+    }
+  });
+  EXPECT_EQ(context->working.Get(F::extOrientation), 1) << "the sheet was left upright";
+}
+
+TEST_P(PageInteractionTest, DensityTrackbarTakesTheTabKeyInItsGroup) {
+  Run(Record(), [&](SheetContext& sc) { ExpectTabbedAfterGroup(Settings(sc), IDC_DENSITY_GROUP, IDC_DENSITY); }, false);
 }
 
 TEST_P(PageInteractionTest, EditsMarkTheSheetChangedOnlyWhileThePageIsActive) {
@@ -900,6 +955,20 @@ TEST_P(OptionDialogTest, OkStoresAtEachBuildsOffsetsAndCancelNothing) {
                              context->working.devmode().begin() + plat::kDevModePublicSize));
       EXPECT_EQ(context->working.pdm().pdmMakerMachine, 1);
     }
+  }
+}
+
+TEST_P(OptionDialogTest, UnitChangeValidForAnyNonZeroAndBrightnessTabbedInItsGroup) {
+  for (int stored : {0, 1, 2}) {
+    DevmodeRecord r = Record();
+    r.Set(F::extUnitChange, stored);
+    BuildPublicDevmode(r, &printer_, u"Label Printer");
+    OpenOption(r, [&](plat::Dialog& d) {
+      EXPECT_EQ(d.IsDlgButtonChecked(1138), stored != 0 ? 1 : 0) << stored;
+      EXPECT_EQ(d.IsDlgButtonChecked(1139), stored != 0 ? 0 : 1) << stored;
+      if (stored == 0) ExpectTabbedAfterGroup(d, 1128, IDC_OPTION_BRIGHTNESS);
+      d.ClickButton(plat::IDCANCEL);
+    });
   }
 }
 

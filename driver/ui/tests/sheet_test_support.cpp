@@ -5,9 +5,13 @@
 #include <cstdlib>
 #include <random>
 
+#include <QImage>
+#include <QString>
 #include <gtest/gtest.h>
 
 #include "platform/system/resources.h"
+#include "platform/ui/tests/window_press.h"
+#include "platform/ui/window.h"
 
 namespace sheet_test {
 
@@ -28,6 +32,22 @@ std::u16string_view BuildSet(ModelId model) {
   return u"";
 }
 }  // namespace
+
+bool ShowsPicture(QWidget* control, int id) {
+  const QImage bitmap(QString("%1/qlui/Eng/bitmaps/%2.bmp").arg(TAVIK_RESOURCE_DIR).arg(id));
+  const QImage shown = plat::test::Picture(control);
+  EXPECT_FALSE(bitmap.isNull());
+  if (bitmap.isNull() || shown.width() < bitmap.width() || shown.height() < bitmap.height()) return false;
+  const plat::COLORREF face = plat::GetSysColorFace();
+  const QRgb faceRgb = qRgb(plat::RedOf(face), plat::GreenOf(face), plat::BlueOf(face));
+  for (int y = 0; y < bitmap.height(); ++y)
+    for (int x = 0; x < bitmap.width(); ++x) {
+      const QRgb b = bitmap.pixel(x, y);
+      const QRgb want = (b & 0xFFFFFF) == 0xFF00FF ? faceRgb : b;
+      if ((shown.pixel(x, y) & 0xFFFFFF) != (want & 0xFFFFFF)) return false;
+    }
+  return true;
+}
 
 void UseDriverResources(ModelId model) {
   ::setenv("TAVIK_RESOURCE_DIR", TAVIK_RESOURCE_DIR, 1);

@@ -11,6 +11,8 @@
 #include "driver/ui/tests/fake_printer.h"
 #include "platform/ui/message_box.h"
 
+class QWidget;
+
 namespace sheet_test {
 
 // The texts, dialogs and pictures of the build, as its library uses them.
@@ -40,6 +42,10 @@ struct MessageBoxRecorder {
   std::vector<plat::MessageBoxRequest> boxes;
   plat::ScopedMessageBoxHook hook;
 };
+
+// Whether `control` shows the driver's BITMAP `id` at its top-left corner in its own size, its
+// magenta pixels in the button-face colour.
+bool ShowsPicture(QWidget* control, int id);
 
 std::filesystem::path ScreenFolder();
 // A folder of its own under the system's temporary folder, removed with the object.

@@ -53,23 +53,6 @@ class StatusMonitorBindingTest : public ::testing::TestWithParam<ModelId> {
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
   }
-  // Whether `button` shows the driver's BITMAP `id` at its top-left corner in its own size, its
-  // magenta pixels in the button-face colour.
-  static bool ShowsPicture(QWidget* button, int id) {
-    const QImage bitmap(QString("%1/qlui/Eng/bitmaps/%2.bmp").arg(TAVIK_RESOURCE_DIR).arg(id));
-    const QImage shown = plat::test::Picture(button);
-    EXPECT_FALSE(bitmap.isNull());
-    if (bitmap.isNull() || shown.width() < bitmap.width() || shown.height() < bitmap.height()) return false;
-    const plat::COLORREF face = plat::GetSysColorFace();
-    const QRgb faceRgb = qRgb(plat::RedOf(face), plat::GreenOf(face), plat::BlueOf(face));
-    for (int y = 0; y < bitmap.height(); ++y)
-      for (int x = 0; x < bitmap.width(); ++x) {
-        const QRgb b = bitmap.pixel(x, y);
-        const QRgb want = (b & 0xFFFFFF) == 0xFF00FF ? faceRgb : b;
-        if ((shown.pixel(x, y) & 0xFFFFFF) != (want & 0xFFFFFF)) return false;
-      }
-    return true;
-  }
   // The Version page over a printer sheet whose printer keeps its driver files in the folder.
   std::u16string VersionBox(bool showMonitor, std::vector<plat::MessageBoxRequest>* boxes) {
     printer_.driverDirectory = plat::FromUtf8(folder_.path.string());
@@ -87,12 +70,12 @@ class StatusMonitorBindingTest : public ::testing::TestWithParam<ModelId> {
       QWidget* button = page->GetDlgItem(showMonitor ? IDC_SHOW_STATUS_MONITOR : IDC_ACQUIRE_VERSION)->widget();
       const int normal = showMonitor ? 128 : 126;
       const std::u16string before = page->GetDlgItemText(IDC_VERSION_TEXT);
-      EXPECT_TRUE(ShowsPicture(button, normal));
+      EXPECT_TRUE(sheet_test::ShowsPicture(button, normal));
       plat::test::HoldAt(button);
-      EXPECT_TRUE(ShowsPicture(button, normal - 1));
+      EXPECT_TRUE(sheet_test::ShowsPicture(button, normal - 1));
       EXPECT_EQ(page->GetDlgItemText(IDC_VERSION_TEXT), before) << "nothing happens before the button is let go";
       plat::test::ReleaseAt(button);
-      EXPECT_TRUE(ShowsPicture(button, normal));
+      EXPECT_TRUE(sheet_test::ShowsPicture(button, normal));
       text = page->GetDlgItemText(IDC_VERSION_TEXT);
     });
     sheet.DoModal();
