@@ -44,6 +44,23 @@ void RegisterFrameTextTraits() {
          return TextStyleFlags{t->m_strFaceName, t->m_bBold != 0, t->m_bItalic != 0, t->m_bUnderline != 0,
                                t->m_bReverseOrder != 0};
        },
+       // In a colour clipart: the frame (of "Border" and "Inverse") in its colour, then the text.
+       .colorParts =
+           [](CFrame* o, ColorParts& parts) {
+             auto* t = static_cast<CDrawFrameText*>(o);
+             const int cmyk = t->IsCmykPrint();
+             const int flag = cmyk == 1 || cmyk == 2 ? cmyk : 0;
+             if (t->m_nFrameStyle == 1 || t->m_nFrameStyle == 2) {
+               AppendOutlinePart(parts, t->CreateFramePict().get(), t->m_nFrameColor, flag);
+             }
+             AppendOutlinePart(parts, t->CreateTextPict().get(), t->m_nColorIndex, flag);
+           },
+       .refitText =
+           [](CFrame* o) {
+             int outside = 0;
+             static_cast<CDrawFrameText*>(o)->CheckTextFits(&outside);
+             return outside != 0;
+           },
        .numberingTexts =
            [](const CFrame* o) {
              return std::vector<std::optional<std::u16string>>{static_cast<const CDrawFrameText*>(o)->m_strText};

@@ -120,6 +120,8 @@ int CPictEntryDlg::FillFileList(int group) {
   list->SetImageList(&m_fileImages);
   const std::vector<std::u16string> names = clipart::ListSymbolNames(folder);
   for (const auto& name : names) list->SetItemImage(list->InsertItem(list->GetItemCount(), name), 2);
+  if (!names.empty()) list->FocusItem(0);
+  list->ScrollToTop();
   return int(names.size());
 }
 

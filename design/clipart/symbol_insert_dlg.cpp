@@ -102,6 +102,7 @@ void CSymbolInsertDlg::FillFileList() {
       list->SetItemImage(list->InsertItem(list->GetItemCount(), name), 2);
     if (list->GetItemCount() > 0) list->SelectItem(0);
   }
+  list->ScrollToTop();
   if (auto* bar = Item<plat::ScrollBar>(IDC_SCROLL)) bar->SetScrollPos(0);
   if (list->GetSelectedItem() >= 0) {
     m_strCurrentFile = list->GetItemText(list->GetSelectedItem(), 0) + u".pcf";

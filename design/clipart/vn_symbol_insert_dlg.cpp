@@ -145,6 +145,8 @@ int CVnSymbolInsertDlg::FillFileList(int group) {
     list->SetItemImage(item, 2);
     list->SetItemData(item, std::uintptr_t(e.kind));
   }
+  if (!entries.empty()) list->FocusItem(0);
+  list->ScrollToTop();
   const int count = int(entries.size());
   const int rows = (count + kColumns - 1) / kColumns;
   m_nScrollMax = std::max((rows - kRows) * 100, 0);

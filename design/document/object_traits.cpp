@@ -195,6 +195,17 @@ bool AppendColorParts(CFrame* obj, ColorParts& parts) {
   return true;
 }
 
+void AppendOutlinePart(ColorParts& parts, CFrame* pict, int color, int flag) {
+  const OutlineFields* outline = pict != nullptr ? GetOutlineFields(pict) : nullptr;
+  const std::size_t count = outline != nullptr ? outline->points.size() : 0;
+  parts.counts.push_back(std::uint32_t(count));
+  parts.colors.push_back(std::uint32_t(color));
+  parts.flags.push_back(std::uint8_t(flag));
+  if (count == 0) return;
+  parts.points.insert(parts.points.end(), outline->points.begin(), outline->points.end());
+  parts.types.insert(parts.types.end(), outline->types.begin(), outline->types.end());
+}
+
 bool RefitText(CFrame* obj) {
   const auto* f = Nearest(obj, &ObjectTraits::refitText);
   return f != nullptr && (*f)(obj);

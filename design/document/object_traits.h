@@ -255,6 +255,9 @@ TextStyleFlags TextStyleOf(const CFrame* obj);
 std::vector<TextStyleFlags> TableCellStyles(const CFrame* obj, bool allCells);
 // Appends the object's coloured parts when its class gives them; false when it does not.
 bool AppendColorParts(CFrame* obj, ColorParts& parts);
+// Appends one part of `color` and CMYK `flag` whose path is the outline picture `pict` (a part of
+// no points when it is null or not an outline).
+void AppendOutlinePart(ColorParts& parts, CFrame* pict, int color, int flag);
 // Re-fits a text that re-fits itself; true when characters were dropped.
 bool RefitText(CFrame* obj);
 // Whether the object's class re-fits its text.

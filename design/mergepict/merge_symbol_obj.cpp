@@ -44,6 +44,17 @@ void RegisterMergeSymbolTraits() {
                         .mergeSymbolChild = [](CFrame* f) { return static_cast<CMergeSymbolObj*>(f)->Child(); },
                         .linkedField = [](const CFrame* f) {
                           return static_cast<const CMergeSymbolObj*>(f)->HasLinkedField();
+                        },
+                        // In a colour clipart: an outline child is one part of this object's
+                        // colour, a symbol child gives its own parts, no child gives none.
+                        .colorParts = [](CFrame* f, ColorParts& parts) {
+                          auto* m = static_cast<CMergeSymbolObj*>(f);
+                          if (m->m_pPict) {
+                            AppendOutlinePart(parts, m->CreatePictObject().get(), m->m_nColorIndex,
+                                              m->m_pPict->m_bCmykPrint);
+                          } else if (m->m_pColorSymbol) {
+                            AppendColorParts(m->m_pColorSymbol.get(), parts);
+                          }
                         }});
 }
 

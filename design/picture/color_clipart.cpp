@@ -110,15 +110,7 @@ void CollectParts(CFrame* obj, ColorParts& parts) {
     return;
   }
   if (AppendColorParts(obj, parts)) return;
-  std::unique_ptr<CFrame> pict = obj->CreatePictObject();
-  const OutlineFields* outline = GetOutlineFields(pict.get());
-  const std::size_t count = outline != nullptr ? outline->points.size() : 0;
-  parts.counts.push_back(std::uint32_t(count));
-  parts.colors.push_back(std::uint32_t(obj->m_nColorIndex));
-  parts.flags.push_back(obj->IsCmykPrint() > 0 ? 1 : 0);
-  if (count == 0) return;
-  parts.points.insert(parts.points.end(), outline->points.begin(), outline->points.end());
-  parts.types.insert(parts.types.end(), outline->types.begin(), outline->types.end());
+  AppendOutlinePart(parts, obj->CreatePictObject().get(), obj->m_nColorIndex, obj->IsCmykPrint() > 0 ? 1 : 0);
 }
 
 }  // namespace

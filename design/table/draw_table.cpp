@@ -515,6 +515,23 @@ void RegisterTableTraits() {
                for (const CTableCellBase* c : t.m_lstSelCells) add(*c);
              return styles;
            },
+       // In a colour clipart: each cell's fill and coloured text, in cell order, then the ruled
+       // lines in the table's colour.
+       .colorParts =
+           [](CFrame* o, ColorParts& parts) {
+             auto* t = static_cast<CDrawTable*>(o);
+             for (auto& cell : t->m_lstCells) {
+               if (cell->m_nColorIndex != 0) {
+                 AppendOutlinePart(parts, cell->CreatePictObject().get(), cell->m_nColorIndex, cell->m_bCmykPrint);
+               }
+               CDrawText& text = *cell->m_pText;
+               if (text.m_nColorIndex != 0 && !text.m_strText.empty()) {
+                 AppendOutlinePart(parts, text.CreatePictObject().get(), text.m_nColorIndex,
+                                   text.IsCmykPrint() > 0 ? 1 : 0);
+               }
+             }
+             AppendOutlinePart(parts, t->CreateOutlinePict().get(), t->m_nLineColor, t->m_bCmykPrint);
+           },
        .numberingTexts =
            [table](const CFrame* o) {
              std::vector<std::optional<std::u16string>> texts;

@@ -216,6 +216,10 @@ class ListView : public Control {
   void DeleteAllItems();
   int GetSelectedItem() const;  // -1 none
   void SelectItem(int item);    // LVN_ITEMCHANGED follows
+  // The item the keys move from (marked, not selected; -1 none), and the list scrolled to its start.
+  void FocusItem(int item);
+  int GetFocusedItem() const;
+  void ScrollToTop();
   void SetItemData(int item, std::uintptr_t data);
   std::uintptr_t GetItemData(int item) const;
   void PressKey(int virtualKey);  // as a user's key press: LVN_KEYDOWN

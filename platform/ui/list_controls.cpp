@@ -503,6 +503,20 @@ void ListView::SelectItem(int item) {
     t->selectionModel()->setCurrentIndex(t->model()->index(item, 0),
                                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
+void ListView::FocusItem(int item) {
+  auto* t = dynamic_cast<QTreeWidget*>(widget());
+  if (!t || item < 0 || item >= t->topLevelItemCount()) return;
+  t->selectionModel()->setCurrentIndex(t->model()->index(item, 0), QItemSelectionModel::NoUpdate);
+}
+int ListView::GetFocusedItem() const {
+  auto* t = dynamic_cast<QTreeWidget*>(widget());
+  if (!t) return -1;
+  const QModelIndex current = t->selectionModel()->currentIndex();
+  return current.isValid() ? current.row() : -1;
+}
+void ListView::ScrollToTop() {
+  if (auto* t = dynamic_cast<QTreeWidget*>(widget())) t->scrollToTop();
+}
 void ListView::SetItemData(int item, std::uintptr_t data) {
   auto* t = dynamic_cast<QTreeWidget*>(widget());
   if (t && item >= 0 && item < t->topLevelItemCount())

@@ -5,10 +5,13 @@
 
 #include "design/bordertext/tests/frame_text_fixture.h"
 #include "design/document/document_view.h"
+#include "design/document/tests/app_environment.h"
 #include "design/document/tests/draw_record.h"
+#include "design/picture/color_clipart.h"
 #include "design/text/text_options.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/recording_backend.h"
+#include "platform/ui/message_box.h"
 
 namespace frame_text_test {
 namespace {
@@ -335,6 +338,70 @@ TEST_F(FrameTextDraw, ShapesHoldTextAndFrame) {
   EXPECT_TRUE(GetOutlineFields(none->CreatePictObject().get())->points.empty()) << "no frame without text";
   none->m_nFrameStyle = 0;
   EXPECT_TRUE(GetOutlineFields(none->CreateFramePict().get())->points.empty());
+}
+
+// In a colour clipart file a box is its frame ("Border" and "Inverse") in the frame colour, then
+// its text in the text colour, both with the box's CMYK answer; a box whose characters no longer
+// fit asks before they go.
+TEST_F(FrameTextDraw, AColourClipartTakesTheFrameAndTheTextAsParts) {
+  const auto dir = PrepareTestApplication("frame_clipart_");
+  auto clipart = [&](std::unique_ptr<CDrawFrameText> box) {
+    CTavikDoc doc;
+    doc.m_outputMode = 1;
+    doc.AddObject(std::move(box));
+    const auto path = dir / "box.lcb";
+    doc.SaveToFile(path);
+    return path;
+  };
+  struct Case {
+    const char* what;
+    int frameStyle, cmyk;
+    std::size_t frameCount;  // 0: no frame part
+  } cases[] = {{"Border", 1, 0, 8}, {"Inverse", 2, 1, 4}, {"No effect", 0, 0, 0}, {"mixed", 1, 2, 8}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto box = Printed(u"ab", {0, 0, 600, 200}, 60);
+    box->m_nFrameStyle = c.frameStyle;
+    box->m_bCmykPrint = c.cmyk;
+    const std::size_t textCount = GetOutlineFields(box->CreateTextPict().get())->points.size();
+    ASSERT_GT(textCount, 0u);
+    const auto s = LoadColorClipart(clipart(std::move(box)), nullptr, true, false, false, {0, 0, 500, 500});
+    ASSERT_NE(s, nullptr);
+    std::vector<std::uint32_t> counts{std::uint32_t(textCount)}, colors{3};
+    if (c.frameCount != 0) {
+      counts.insert(counts.begin(), std::uint32_t(c.frameCount));
+      colors.insert(colors.begin(), 5);
+    }
+    EXPECT_EQ(s->m_partCounts, counts);
+    EXPECT_EQ(s->m_partColors, colors);
+    EXPECT_EQ(s->m_partCmyk, std::vector<std::uint8_t>(counts.size(), std::uint8_t(c.cmyk)));
+    if (c.frameCount == 8) {
+      EXPECT_EQ(std::vector<Point>(s->m_outline.points.begin(), s->m_outline.points.begin() + 8),
+                (std::vector<Point>{{0, 0}, {600, 0}, {600, 200}, {0, 200}, {2, 2}, {598, 2}, {598, 198}, {2, 198}}));
+    }
+  }
+
+  // A fixed box with automatic line break too low for its characters.
+  auto low = Printed(u"abc", {0, 0, 1000, 30}, 50);
+  low->m_nFrameStyle = 1;
+  low->m_bAutoLineBreak = 1;
+  const auto path = clipart(std::move(low));
+  for (int answer : {plat::IDCANCEL, plat::IDOK}) {
+    SCOPED_TRACE(answer);
+    std::vector<std::u16string> asked;
+    plat::ScopedMessageBoxHook hook([&](const plat::MessageBoxRequest& r) {
+      asked.push_back(r.text);
+      return answer;
+    });
+    const auto s = LoadColorClipart(path, nullptr, true, false, false, {0, 0, 500, 500});
+    EXPECT_EQ(asked, std::vector<std::u16string>{u"Characters out of scope of the text box are deleted."});
+    EXPECT_EQ(s != nullptr, answer == plat::IDOK);
+  }
+  plat::ScopedMessageBoxHook none([](const plat::MessageBoxRequest&) -> int {
+    ADD_FAILURE() << "unexpected box";
+    return plat::IDOK;
+  });
+  EXPECT_NE(LoadColorClipart(path, nullptr, false, false, false, {0, 0, 500, 500}), nullptr) << "not re-fitted";
 }
 
 }  // namespace

@@ -65,6 +65,9 @@ TEST_F(RegisterClipart, TypedNamesAndTheGroupGivenBack) {
                     auto* groups = d.Item<plat::ComboBox>(CPictEntryDlg::IDC_GROUPS);
                     EXPECT_EQ(groups->GetLBText(groups->GetCurSel()), u"Signs");
                     EXPECT_EQ(Files(d), (std::vector<std::u16string>{u"exit", u"stop"}));
+                    auto* list = d.Item<plat::ListView>(CPictEntryDlg::IDC_FILES);
+                    EXPECT_EQ(list->GetFocusedItem(), 0) << "the keys start at the first file";
+                    EXPECT_EQ(list->GetSelectedItem(), -1) << "marked, not chosen";
                     d.SetDlgItemText(CPictEntryDlg::IDC_FILE_NAME, c.typed);
                     d.ClickButton(plat::IDOK);
                   }),
@@ -153,8 +156,10 @@ TEST_F(RegisterClipart, GroupsAreMadeAndTheirNamesChecked) {
         EXPECT_EQ(groups->GetLBText(groups->GetCurSel()), u"animals");
         EXPECT_TRUE(Files(d).empty());
         EXPECT_EQ(d.GetDlgItemText(CPictEntryDlg::IDC_FILE_NAME), u"");
+        EXPECT_EQ(d.Item<plat::ListView>(CPictEntryDlg::IDC_FILES)->GetFocusedItem(), -1) << "an empty group";
         groups->Choose(groups->FindStringExact(-1, u"Signs"));
         EXPECT_EQ(Files(d).size(), 2u);
+        EXPECT_EQ(d.Item<plat::ListView>(CPictEntryDlg::IDC_FILES)->GetFocusedItem(), 0);
         d.ClickButton(plat::IDCANCEL);
       });
   dlg.m_pPict = &pict_;

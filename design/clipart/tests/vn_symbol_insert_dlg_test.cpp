@@ -116,6 +116,7 @@ TEST_F(InsertColorClipart, BothKindsOfOneName) {
     EXPECT_EQ(Files(d).GetItemText(0, 0), u"a");
     EXPECT_EQ(Files(d).GetItemText(1, 0), u"a");
     EXPECT_FALSE(d.GetDlgItem(CVnSymbolInsertDlg::IDC_SCROLL)->IsWindowEnabled());
+    EXPECT_EQ(Files(d).GetFocusedItem(), 0) << "the keys start at the first file";
     Files(d).SelectItem(1);
     d.ClickButton(plat::IDOK);
   });

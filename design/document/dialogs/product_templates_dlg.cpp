@@ -121,6 +121,8 @@ void CHayawazaDlg::FillTemplateList(int group) {
   list->SetImageList(&m_fileImages);
   list->DeleteAllItems();
   for (const auto& name : names) list->SetItemImage(list->InsertItem(list->GetItemCount(), name), 0);
+  if (!names.empty()) list->FocusItem(0);
+  list->ScrollToTop();
 }
 
 void CHayawazaDlg::OnGroupSelected() {

@@ -11,6 +11,7 @@
 #include "design/document/tests/object_record_io.h"
 #include "design/mergepict/merge_symbol_obj.h"
 #include "design/mergepict/tests/merge_support.h"
+#include "design/picture/color_clipart.h"
 #include "design/picture/color_symbol.h"
 #include "design/picture/draw_pict.h"
 #include "platform/archive/archive_exception.h"
@@ -219,6 +220,44 @@ TEST_F(MergeSymbol, CopiesAndGeometryReachTheChild) {
   EXPECT_EQ(s.IsCmykPrint(), 1);
   EXPECT_EQ(s.m_bColorSet, 1);
   EXPECT_NE(s.CreatePictObject(), nullptr);
+}
+
+// In a colour clipart file a linked symbol is one part of its own colour when it shows an outline
+// clipart, its colour clipart's parts when it shows one, and nothing without a clipart.
+TEST_F(MergeSymbol, AColourClipartTakesTheShownClipartsParts) {
+  std::unique_ptr<CColorSymbol> shown;  // the linked symbol's colour clipart as it shows it
+  auto clipart = [&](const std::string& value, int color) {
+    auto linked = std::make_unique<CMergeSymbolObj>(Rect{0, 0, 500, 500});
+    linked->SetLinkedFile(In(value), u"Clip", &view_, true);
+    linked->m_nColorIndex = color;
+    if (linked->m_pPict) linked->m_pPict->m_bCmykPrint = 1;
+    if (linked->m_pColorSymbol) {
+      shown = std::make_unique<CColorSymbol>();
+      linked->m_pColorSymbol->CopyAttributes(shown.get(), linked->m_pColorSymbol.get());
+    }
+    CTavikDoc doc;
+    doc.m_outputMode = 1;
+    doc.AddObject(std::move(linked));
+    const fs::path path = dir_ / "linked.lcb";
+    doc.SaveToFile(path);
+    return LoadColorClipart(path, nullptr, false, false, false, {0, 0, 500, 500});
+  };
+  const auto outline = clipart("square", 6);
+  ASSERT_NE(outline, nullptr);
+  EXPECT_EQ(outline->m_partColors, std::vector<std::uint32_t>{6});
+  EXPECT_EQ(outline->m_partCmyk, std::vector<std::uint8_t>{1}) << "the outline child's flag";
+  ASSERT_EQ(outline->m_partCounts.size(), 1u);
+  EXPECT_EQ(outline->m_partCounts[0], outline->m_outline.points.size());
+
+  const auto colored = clipart("Flower.LCB", 6);
+  ASSERT_NE(colored, nullptr);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(colored->m_partCounts, (std::vector<std::uint32_t>{5, 4, 7}));
+  EXPECT_EQ(colored->m_partColors, shown->m_partColors);
+  EXPECT_EQ(colored->m_partCmyk, shown->m_partCmyk);
+  EXPECT_EQ(colored->m_outline.points, shown->ShownOutline());
+
+  EXPECT_EQ(clipart("missing", 6), nullptr) << "no part, no points: no symbol";
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "design/cut/draw_cut_fuchidore.h"
 #include "design/document/tests/object_record_io.h"
+#include "design/picture/color_clipart.h"
 #include "design/picture/draw_pict.h"
 #include "design/table/tests/table_test_support.h"
 #include "platform/archive/archive_exception.h"
@@ -357,6 +358,59 @@ TEST_F(TableRecord, TrackerInvertsTheSelectedBlockAndOutlinesItsFirstCell) {
   })) << "the first cell outlined";
   t->DrawTracker(page, &view, 0);
   EXPECT_TRUE(t->m_lstSelCells.empty());
+}
+
+// In a colour clipart file a table is, cell by cell, each coloured fill and each coloured text
+// that has characters, then its ruled lines in the table's colour and CMYK flag.
+TEST_F(TableRecord, AColourClipartTakesFillsTextsAndLinesAsParts) {
+  const auto dir = PrepareTestApplication("table_clipart_");
+  RegisterTableTraits();
+  RegisterPictTraits();
+  RegisterTextObjectTraits();
+  auto clipart = [&](std::unique_ptr<CDrawTable> table) {
+    CTavikDoc doc;
+    doc.m_outputMode = 1;
+    doc.AddObject(std::move(table));
+    const auto path = dir / "table.lcb";
+    doc.SaveToFile(path);
+    return LoadColorClipart(path, nullptr, false, false, false, {0, 0, 500, 500});
+  };
+  auto count = [](std::unique_ptr<CFrame> pict) { return std::uint32_t(GetOutlineFields(pict.get())->points.size()); };
+
+  auto t = MakeTable(2, 2, {0, 0, 400, 200});
+  t->m_nLineColor = 7;
+  CTableCellBase& first = *t->m_lstCells[0];
+  first.m_nColorIndex = 3;
+  first.m_pText->m_strFaceName = u"Liberation Sans";
+  SetText(&first, u"A");
+  first.m_pText->m_nColorIndex = 5;
+  first.m_pText->m_bCmykPrint = 1;
+  first.LayoutText();
+  CTableCellBase& second = *t->m_lstCells[1];
+  second.m_pText->m_strFaceName = u"Liberation Sans";
+  SetText(&second, u"B");
+  second.m_pText->m_nColorIndex = 0;  // no ink: no part
+  second.LayoutText();
+  t->m_lstCells[2]->m_nColorIndex = 20;
+  t->m_lstCells[2]->m_bCmykPrint = 1;
+  const std::uint32_t text = count(first.m_pText->CreatePictObject());
+  ASSERT_GT(text, 0u);
+  const std::uint32_t lines = count(t->CreateOutlinePict());
+  const auto s = clipart(std::move(t));
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->m_partCounts, (std::vector<std::uint32_t>{4, text, 4, lines}));
+  EXPECT_EQ(s->m_partColors, (std::vector<std::uint32_t>{3, 5, 20, 7}));
+  EXPECT_EQ(s->m_partCmyk, (std::vector<std::uint8_t>{0, 1, 1, 0}));
+  EXPECT_EQ(s->m_outline.points.size(), std::size_t{4 + text + 4 + lines});
+
+  auto plain = MakeTable(2, 2, {0, 0, 400, 200});
+  plain->m_nLineColor = 12;
+  plain->m_bCmykPrint = 1;
+  const auto p = clipart(std::move(plain));
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->m_partColors, std::vector<std::uint32_t>{12}) << "uncoloured, empty cells: the lines alone";
+  EXPECT_EQ(p->m_partCmyk, std::vector<std::uint8_t>{1});
+  EXPECT_EQ(p->m_nCmykState, 1);
 }
 
 }  // namespace

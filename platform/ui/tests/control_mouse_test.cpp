@@ -9,6 +9,7 @@
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -233,6 +234,22 @@ TEST_F(ControlMouseTest, EveryKindTakesTheClickItShouldOrLetsItThroughToItsDialo
   dlg.log.clear();
   plat::test::PressAt(notifying, notifying->rect().center(), Qt::NoModifier, Qt::RightButton);
   EXPECT_EQ(dlg.log, Log{}) << "the right button";
+}
+
+// The item a list view marks (without choosing it) is where the arrow keys start.
+TEST_F(ControlMouseTest, AListViewsKeysStartAtItsFocusedItem) {
+  auto* view = dlg.Item<ListView>(1721);
+  QWidget* window = view->widget()->window();
+  for (const auto& [marked, key, chosen] : {std::tuple{0, Qt::Key_Down, 1}, std::tuple{1, Qt::Key_Up, 0}}) {
+    SCOPED_TRACE(marked);
+    view->SelectItem(-1);
+    view->FocusItem(marked);
+    EXPECT_EQ(view->GetFocusedItem(), marked);
+    EXPECT_EQ(view->GetSelectedItem(), -1) << "marked, not chosen";
+    view->SetFocus();
+    QTest::keyClick(window->windowHandle(), key);
+    EXPECT_EQ(view->GetSelectedItem(), chosen);
+  }
 }
 
 TEST_F(ControlMouseTest, ASlidersPressIsToldWithItsPlaceFirst) {

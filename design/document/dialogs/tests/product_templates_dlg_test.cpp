@@ -198,6 +198,8 @@ TEST_F(ProductTemplatesDlgTest, ProductLabelRulesAcceptAndRefuseTemplates) {
                                                   "Long.lpb", "no sheet.lpb", "wide sheet.lpb",
                                                   "wrong frame.lcb"}));
     EXPECT_EQ(d.GetDlgItemText(CHayawazaDlg::IDC_FILE_NAME), u"");
+    EXPECT_EQ(d.Item<plat::ListView>(CHayawazaDlg::IDC_TEMPLATES)->GetFocusedItem(), 0) << "where the keys start";
+    EXPECT_EQ(d.Item<plat::ListView>(CHayawazaDlg::IDC_TEMPLATES)->GetSelectedItem(), -1) << "marked, not chosen";
     d.ClickButton(plat::IDOK);  // nothing selected: stays open
     EXPECT_TRUE(d.IsWindowVisible());
 
