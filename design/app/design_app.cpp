@@ -12,6 +12,7 @@
 #include "design/barcode/draw_bar_code.h"
 #include "design/mergetext/draw_merge_text.h"
 #include "design/dxf/draw_dxf.h"
+#include "design/cut/cut_tools.h"
 #include "design/cut/draw_cut_fuchidore.h"
 #include "design/cut/senbun_cut.h"
 #include "design/datetime/lot_number.h"
@@ -177,6 +178,7 @@ bool CTavikDesignApp::InitInstance() {
   RegisterPolyTraits();
   RegisterToraTraits();
   RegisterShapeTools();
+  RegisterCutTools();
   RegisterWizards();
   RegisterCutFuchidoreTraits();
   RegisterCutFrameTraits();

@@ -24,6 +24,7 @@
 #include "platform/base/text.h"
 #include "platform/system/regular_file.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/wait_cursor.h"
 
 namespace fs = std::filesystem;
 
@@ -163,6 +164,8 @@ void CTavikDesignApp::OpenTemplateAsLabel(const fs::path& templatePath, const st
   doc = NewDocument();
   if (doc == nullptr) return;
   try {
+    // Over the reading only: a failure's message comes with the usual cursor.
+    plat::WaitCursor wait;
     doc->LoadFromFile(templatePath);
   } catch (const plat::FileException& e) {
     ShowText(kMsgTemplateUnreadable, CTavikApp::LoadStringRes(kMsgTemplateUnreadable), plat::MB_OK | plat::MB_ICONEXCLAMATION);
@@ -279,6 +282,7 @@ void CTavikDesignApp::OnSaveUserTemplate() {
     plat::PutWideText(record.bytes, pr::kLinkFile, pr::kLinkFileChars, plat::FromFileSystemPath(data));
   }
   try {
+    plat::WaitCursor wait;
     doc->SaveTemplateFile(path, record);
   } catch (const plat::FileException& e) {
     ShowText(kMsgDataFileError, FileErrorText(kMsgDataFileError, path, std::error_code(e.error(), std::generic_category())),

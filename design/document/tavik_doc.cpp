@@ -48,7 +48,8 @@ class ColorTableGuard {
 }  // namespace
 
 CTavikDoc::CTavikDoc() {
-  ApplyModelPageDefaults(theApp().m_modelFlags);
+  // A label of no model of the defaults (before any printer was looked for, too) cuts.
+  if (!ApplyModelPageDefaults(theApp().m_modelFlags)) m_outputMode = 2;
   m_pageLengthMm = m_pageLength / 10;
   m_pageWidthMm = m_pageWidth / 10;
   m_zoom = m_pageWidthMm <= 100 ? 100 : m_pageWidthMm <= 200 ? 75 : 50;

@@ -219,8 +219,9 @@ class CTavikDoc : public plat::Object {
   // The tape width of a model in document units; nullopt for a model that keeps the page's width.
   static std::optional<std::int32_t> ModelPageWidth(ModelFlags model);
   // The page of a new label of the model: the page length its printer reported (when discovery
-  // recorded one), the model's width and output mode.
-  void ApplyModelPageDefaults(ModelFlags model);
+  // recorded one), the model's width and output mode; false, changing nothing, for a word that is
+  // no model of the defaults (none, several, or a model without a page of its own).
+  bool ApplyModelPageDefaults(ModelFlags model);
   // Tape Setup (`keepPage`) and the page of a new label: the product label setup dialog, its
   // values taken into the page, the model and the view. False only when no printer is installed
   // or the chosen model's printer cannot be selected (the application is asked to end).

@@ -87,16 +87,18 @@ std::vector<Candidate> ParseCandidates(std::string_view list) {
   return out;
 }
 
-// Takes the entry of `bit` out and puts it after the entry of `anchor`, with the anchor's values.
-void MoveAfter(std::vector<Candidate>& list, int bit, int anchor) {
+// Takes the entry of `bit` out and puts it after the entry of `anchor`, with the anchor's values;
+// false, the list unchanged, when either is not in it.
+bool MoveAfter(std::vector<Candidate>& list, int bit, int anchor) {
   const auto moved = std::find_if(list.begin(), list.end(), [bit](const Candidate& c) { return c.bit == bit; });
-  if (moved == list.end()) return;
+  if (moved == list.end() || std::ranges::none_of(list, [anchor](const Candidate& c) { return c.bit == anchor; }))
+    return false;
   list.erase(moved);
   const auto at = std::find_if(list.begin(), list.end(), [anchor](const Candidate& c) { return c.bit == anchor; });
-  if (at == list.end()) return;
   Candidate entry = *at;
   entry.bit = bit;
   list.insert(at + 1, entry);
+  return true;
 }
 
 // The candidates of a file's model bit and output mode, with the entries that the installed
@@ -112,8 +114,9 @@ std::vector<Candidate> BuildCandidates(int fileBit, int outputMode, bool builtIn
   }
   std::erase_if(list, [fileBit](const Candidate& c) { return c.bit == fileBit; });
   const int anchor = fileBit == 22 ? 23 : 22;
-  if (builtInK7) MoveAfter(list, 12, anchor);
-  if (builtInA7) MoveAfter(list, 11, builtInK7 ? 12 : anchor);
+  // In a bit-12 file's list 12 is not there to move: 11 then follows the anchor itself.
+  const bool movedK7 = builtInK7 && MoveAfter(list, 12, anchor);
+  if (builtInA7) MoveAfter(list, 11, movedK7 ? 12 : anchor);
   return list;
 }
 

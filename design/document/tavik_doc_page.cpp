@@ -130,20 +130,17 @@ std::optional<std::int32_t> CTavikDoc::ModelPageWidth(ModelFlags model) {
   return std::nullopt;
 }
 
-void CTavikDoc::ApplyModelPageDefaults(ModelFlags model) {
-  // Before any model is known (no printer looked for yet) there are no defaults to take.
-  if (model == 0) return;
+bool CTavikDoc::ApplyModelPageDefaults(ModelFlags model) {
   const int bit = OnlyModelBit(model);
   const auto width = ModelPageWidth(model);
-  if (width || IsOneOf(bit, {14, 15})) {
-    // A model whose printer reported no length keeps the page's length rather than a page of none.
-    if (const std::int32_t length = RecordedPageLength(bit); length > 0) m_pageLength = length;
-  }
+  if (!width && !IsOneOf(bit, {14, 15})) return false;
+  // A model whose printer reported no length keeps the page's length rather than a page of none.
+  if (const std::int32_t length = RecordedPageLength(bit); length > 0) m_pageLength = length;
   if (width) m_pageWidth = *width;
   if (IsOneOf(bit, {0, 1, 2, 4, 9, 10})) m_outputMode = 2;
   else if (bit == 3 || IsOneOf(bit, {14, 15})) m_outputMode = 1;
-  else if (width) m_outputMode = 4;
-  else m_outputMode = 2;
+  else m_outputMode = 4;
+  return true;
 }
 
 void CTavikDoc::OnZoomToLabel() {

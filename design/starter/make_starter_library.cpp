@@ -180,6 +180,8 @@ bool WriteProductLabel(const fs::path& file, int tape, int along, int across) {
   CTavikDoc doc;
   doc.m_pageWidth = tape;
   doc.m_pageLength = 3 * along + 2 * doc.m_sheetGapLength;
+  // Printed: a document of no model would be a cut-only one.
+  doc.m_outputMode = 1;
   doc.m_sheetEnabled = 1;
   doc.m_sheetLabelWidth = along;
   doc.m_sheetLabelLength = across;

@@ -25,6 +25,7 @@
 #include "design/shell/model_info.h"
 #include "design/app/main_frame.h"
 #include "design/app/tests/app_test_support.h"
+#include "design/app/tests/cursor_probe.h"
 #include "design/app/tests/user_input.h"
 #include "design/document/draw_rect.h"
 #include "design/document/tavik_doc.h"
@@ -149,34 +150,19 @@ TEST_F(FileCommands, OpenRemembersItsFolderLogsTheFileAndKnowsTheOpenOne) {
   fs::current_path(previous);
 }
 
-// A rectangle that notes the cursor while the label it is in is read or written.
-std::optional<Qt::CursorShape> g_cursorWhileRead, g_cursorWhileWritten;
-class CCursorProbe : public CDrawRect {
-  PLAT_SERIAL(CCursorProbe, CDrawRect, 0)
-
- public:
-  using CDrawRect::CDrawRect;
-  CCursorProbe() = default;
-  void Serialize(plat::Archive& ar) override {
-    CDrawRect::Serialize(ar);
-    const Qt::CursorShape shape = QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::ArrowCursor;
-    (ar.IsStoring() ? g_cursorWhileWritten : g_cursorWhileRead) = shape;
-  }
-};
-
 TEST_F(FileCommands, OpenAndSaveShowTheWaitCursorWhileTheFileIsReadOrWritten) {
   CTavikDoc saved;
   saved.AddObject(std::make_unique<CCursorProbe>(plat::Rect{0, 0, 100, 60}));
   chosen = store.folder() / "probe.lpb";
   saved.SaveToFile(chosen);
-  g_cursorWhileRead.reset();
+  CCursorProbe::whileRead.reset();
   ASSERT_TRUE(frame().RouteCommand(ID_FILE_OPEN));
   ASSERT_EQ(doc().GetPathName(), chosen);
-  EXPECT_EQ(g_cursorWhileRead, Qt::WaitCursor);
+  EXPECT_EQ(CCursorProbe::whileRead, Qt::WaitCursor);
   EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "gone once the label is open";
-  g_cursorWhileWritten.reset();
+  CCursorProbe::whileWritten.reset();
   ASSERT_TRUE(frame().RouteCommand(ID_FILE_SAVE));
-  EXPECT_EQ(g_cursorWhileWritten, Qt::WaitCursor);
+  EXPECT_EQ(CCursorProbe::whileWritten, Qt::WaitCursor);
   EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "gone once the label is saved";
 
   chosen = store.folder() / "damaged.lpb";

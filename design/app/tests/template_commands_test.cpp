@@ -11,6 +11,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "design/app/design_app.h"
 #include "design/app/main_frame.h"
 #include "design/app/tests/app_test_support.h"
+#include "design/app/tests/cursor_probe.h"
 #include "design/document/dialogs/save_template_dlg.h"
 #include "design/document/dialogs/user_template_dlg.h"
 #include "design/document/draw_rect.h"
@@ -164,6 +166,31 @@ TEST_F(TemplateCommands, SavedTemplateIsListedAndOpensAsANewLabelOnTheTapeInUse)
   EXPECT_EQ(frame().GetLayoutView()->m_crSheet, sheet);
   EXPECT_EQ(theApp().m_colorTable[0], sheet);
   EXPECT_EQ(theApp().m_colorTable[36], sheet);
+}
+
+TEST_F(TemplateCommands, SavingAndOpeningATemplateShowTheWaitCursorWhileTheFileIsWrittenOrRead) {
+  MakeLabel();
+  doc().AddObject(std::make_unique<CCursorProbe>(plat::Rect{0, 0, 100, 60}));
+  CCursorProbe::whileWritten.reset();
+  SaveTemplate(u"probe");
+  EXPECT_EQ(CCursorProbe::whileWritten, Qt::WaitCursor);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "gone once the template is written";
+  doc().SetModifiedFlag(false);
+  CCursorProbe::whileRead.reset();
+  OpenTemplate(u"probe.lpb");
+  EXPECT_EQ(doc().GetObjects().size(), 3u);
+  EXPECT_EQ(CCursorProbe::whileRead, Qt::WaitCursor);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "gone once the template is open";
+  // A damaged template: its message comes after the cursor is gone.
+  std::ofstream(root / "Shelf" / "damaged.lpb", std::ios::binary) << "not a label at all";
+  std::optional<Qt::CursorShape> atMessage;
+  const plat::ScopedMessageBoxHook hook([&](const plat::MessageBoxRequest&) {
+    atMessage = QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::ArrowCursor;
+    return int(plat::IDOK);
+  });
+  OpenTemplate(u"damaged.lpb");
+  EXPECT_EQ(atMessage, Qt::ArrowCursor) << "the message is shown, with the usual cursor";
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(TemplateCommands, NothingOpensWithoutThePrinterOrWhenTheChangesAreKept) {

@@ -149,6 +149,8 @@ TEST_F(ModelReplacement, BuiltInDriversMoveTheirModelsForward) {
       {true, true, 0, Bit(11) | Bit(35), 11, 1234, 66},
       {true, true, 0, Bit(11) | Bit(12), 12, 1234, 66},
       {true, false, 1, Bit(12) | Bit(35), 12, 1000, 66},
+      // A bit-12 file has no 12 to move: 11 follows 22 all the same.
+      {true, true, 12, Bit(11) | Bit(35), 11, 1000, 100},
   };
   for (const Case& c : cases) {
     app.m_modelInfo = CModelInfo();

@@ -202,15 +202,23 @@ TEST_F(PageSetupTest, EachModelHoldsTheAskedLengthWithinItsLimits) {
 }
 
 // A new label's setup starts on the model's own page and shows the colour bar for the models that
-// print in colour only.
+// print in colour only; a model without a page of its own keeps the page and its output mode.
 TEST_F(PageSetupTest, ANewLabelShowsTheColourBarForColourModels) {
-  for (const auto& [bit, colour] : {std::pair{23, true}, std::pair{9, false}, std::pair{10, false}, std::pair{25, true}}) {
-    AddPrinterOfDriver(u"model printer", theApp().GetDriverName(bit));
-    theApp().m_modelFlags = Bit(bit);
+  struct Case {
+    int bit;
+    bool colour;
+    int width, output;
+  } cases[] = {{23, true, 1000, 4}, {9, false, 2000, 2}, {10, false, 2750, 2}, {25, true, 2740, 4}, {20, true, 1234, 1}};
+  for (const Case& c : cases) {
+    AddPrinterOfDriver(u"model printer", theApp().GetDriverName(c.bit));
+    theApp().m_modelFlags = Bit(c.bit);
+    doc.m_pageWidth = 1234;
+    doc.m_outputMode = 1;
     frame.colorBarShown = 0;
-    EXPECT_TRUE(Setup(false, [](CNewSheetDlg& d) { d.EndDialog(plat::IDCANCEL); })) << bit;
-    EXPECT_EQ(frame.colorBarShown > 0, colour) << bit;
-    EXPECT_EQ(doc.m_pageWidth, *CTavikDoc::ModelPageWidth(Bit(bit))) << bit;
+    EXPECT_TRUE(Setup(false, [](CNewSheetDlg& d) { d.EndDialog(plat::IDCANCEL); })) << c.bit;
+    EXPECT_EQ(frame.colorBarShown > 0, c.colour) << c.bit;
+    EXPECT_EQ(doc.m_pageWidth, c.width) << c.bit;
+    EXPECT_EQ(doc.m_outputMode, c.output) << c.bit;
     printing_test::DeletePrinter(u"model printer");
   }
 }

@@ -213,8 +213,10 @@ TEST(PageDefaults, ANewDocumentStartsOnItsModelsPage) {
     EXPECT_EQ(doc.m_zoom, c.zoom) << c.bit;
     EXPECT_TRUE(doc.m_extendedRecords);
   }
-  // A word of two models is no model of the table.
+  // A word of two models, or none before a printer was looked for, is no model of the table.
   app.m_modelFlags = (ModelFlags{1} << 23) | (ModelFlags{1} << 12);
+  EXPECT_EQ(CTavikDoc().m_outputMode, 2);
+  app.m_modelFlags = 0;
   EXPECT_EQ(CTavikDoc().m_outputMode, 2);
   EXPECT_FALSE(CTavikDoc::ModelPageWidth(app.m_modelFlags));
   app.m_modelFlags = saved;

@@ -248,6 +248,7 @@ TEST_F(PrintJobs, EveryBuildPrintsTheLabelsDots) {
   for (const Build& b : kBuilds) {
     SCOPED_TRACE(plat::ToUtf8(b.driverName));
     CTavikDoc doc;
+    doc.m_outputMode = 1;
     DrawLabel(doc, 1);
     AddText(doc);
     PrintJobRequest request;
@@ -309,6 +310,7 @@ TEST_F(PrintJobs, ALineTextFromItsFilePrintsAsTheDocumentDrawsIt) {
   RegisterLineTextTraits();
   const Rect box{100, 300, 900, 420};
   CTavikDoc saved;
+  saved.m_outputMode = 1;
   auto line = std::make_unique<CDrawLineText>(box);
   line->m_strFaceName = u"Liberation Sans";
   line->m_strText = u"Sale 50%";
@@ -556,6 +558,7 @@ TEST_F(PrintJobs, ABorderedTextBoxFromItsFilePrintsAsTheDocumentDrawsIt) {
   RegisterFrameTextTraits();
   const Rect box{100, 300, 900, 520};
   CTavikDoc saved;
+  saved.m_outputMode = 1;
   auto frame = std::make_unique<CDrawFrameText>(box);
   frame->m_strFaceName = u"Liberation Sans";
   frame->m_strText = u"EXIT \u2192";
@@ -1183,6 +1186,7 @@ TEST_F(PrintJobs, APictureFromItsFilePrintsAsTheDocumentDrawsIt) {
   for (int cmyk : {0, 1}) {
     SCOPED_TRACE(cmyk);
     CTavikDoc saved;
+    saved.m_outputMode = 1;
     auto picture = std::make_unique<CDrawImageObj>(Rect{0, 0, 100, 100});
     ASSERT_EQ(picture->LoadImageFile(TAVIK_SOURCE_DIR "/design/picture/tests/data/ring.png"), 1);
     picture->Offset(200, 150);
@@ -1225,6 +1229,7 @@ TEST_F(PrintJobs, CancelAfterTheFirstPageAbortsTheDocument) {
   } progress;
   const Build& k9 = kBuilds[0];
   CTavikDoc doc;
+  doc.m_outputMode = 1;
   DrawLabel(doc, 1);
   PrintJobRequest request;
   request.printerName = PrinterName(k9);
@@ -1264,6 +1269,7 @@ TEST_F(PrintJobs, ProgressWindowShowsTheJobAndItsCancelStopsIt) {
   for (const bool card : {false, true}) {
     SCOPED_TRACE(card);
     CTavikDoc doc;
+    doc.m_outputMode = 1;
     DrawLabel(doc, 1);
     g_bPrintAbort = true;
     ClickingCancel dlg(nullptr);
@@ -1299,6 +1305,7 @@ TEST_F(PrintJobs, ProgressWindowShowsTheJobAndItsCancelStopsIt) {
 // was refused (the port's reason carried through the spooler), and the spool keeps nothing of it.
 TEST_F(PrintJobs, AJobThatDoesNotReachThePortIsNotPrinted) {
   CTavikDoc doc;
+  doc.m_outputMode = 1;
   DrawLabel(doc, 1);
   PrintJobRequest request;
   request.printerName = kUnreachablePrinter;
@@ -1359,8 +1366,8 @@ class CommandLinePrint : public PrintJobs {
   // A label of the model, 60 mm long, saved as a file.
   std::filesystem::path LabelFile(ModelFlags model, const std::string& name) {
     CTavikDoc doc;
-    DrawLabel(doc, 1);
     doc.m_outputMode = 1;
+    DrawLabel(doc, 1);
     doc.m_orientation = 1;
     doc.m_pageLength = 600;
     doc.m_pageLengthMm = 60;
@@ -1622,10 +1629,9 @@ TEST_F(CommandLinePrint, AnImportedDxfDrawingPrintsAndCutsItsOutline) {
 // units before the first strip's right edge (neighbouring strips overlap by 100).
 TEST_F(CommandLinePrint, MiddleStripOnlyPrintsOnePageOfTheSecondStrip) {
   CTavikDoc doc;
-  auto frame = std::make_unique<CDrawRect>(Rect{950, 100, 1300, 300});
-  frame->m_nOutputMode = 1;
-  doc.AddObject(std::move(frame));
   doc.m_outputMode = 1;
+  auto frame = std::make_unique<CDrawRect>(Rect{950, 100, 1300, 300});
+  doc.AddObject(std::move(frame));
   doc.m_orientation = 1;
   doc.m_layoutMode = 1;
   doc.m_stripCount = 3;
@@ -1974,8 +1980,8 @@ TEST_F(PrintDialog, ChoicesReachTheJobHeaderThroughTheDriversDialog) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     CTavikDoc doc;
-    DrawLabel(doc, 1);
     doc.m_outputMode = 1;
+    DrawLabel(doc, 1);
     doc.m_orientation = c.orientation;
     doc.m_pageLength = 600, doc.m_pageLengthMm = 60;
     doc.m_pageWidth = 500, doc.m_pageWidthMm = 50;
@@ -2127,8 +2133,8 @@ TEST_F(PrintDialog, SelectPrinterBindsTheChosenPrinter) {
 TEST_F(PrintDialog, ThePrintCommandRunsTheDialogFirst) {
   const Build& k9 = kBuilds[0];
   CTavikDoc doc;
-  DrawLabel(doc, 1);
   doc.m_outputMode = 1;
+  DrawLabel(doc, 1);
   doc.m_orientation = 1;  // the objects reach 60 mm along the feed
   ASSERT_TRUE(BindK9(doc));
   PrinterStandIn& listener = *Listeners()[k9.id];
@@ -2180,8 +2186,8 @@ TEST_F(PrintDialog, TheDialogStepSetsStripsContentAndLength) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     CTavikDoc doc;
-    DrawLabel(doc, 1);
     doc.m_outputMode = 1;
+    DrawLabel(doc, 1);
     doc.m_orientation = 1;
     doc.m_layoutMode = c.layoutMode;
     doc.m_stripCount = c.stripCount;
@@ -2525,6 +2531,7 @@ TEST_F(PrintJobs, SmallTextOfEveryKindPrintsAsDeviceTextInEveryBuild) {
     for (const int size : {20, 30, 50, 70}) {
       SCOPED_TRACE(plat::ToUtf8(b.driverName) + " " + std::to_string(size));
       CTavikDoc doc;
+      doc.m_outputMode = 1;
       label(doc, size);
       doc.AddView(&view);
       doc.m_recordRow = 1;

@@ -18,6 +18,8 @@ void ViewTest::SetUp() {
   RegisterDocumentObjectTraits();
   CTavikDoc::SetMainFrame(&frame_);
   doc_ = std::make_unique<CTavikDoc>();
+  // The labels here print (a document of no model cuts only).
+  doc_->m_outputMode = 1;
   doc_->m_gridVisible = 0;
   view_ = std::make_unique<CTavikView>();
   view_->AttachDocument(doc_.get());
