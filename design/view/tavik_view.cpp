@@ -14,6 +14,7 @@
 
 #include "design/document/draw_rect.h"
 #include "design/document/draw_tool.h"
+#include "design/document/object_traits.h"
 #include "design/shell/tavik_app.h"
 #include "design/view/tools/draw_tools.h"
 #include "platform/gdi/font.h"
@@ -205,8 +206,16 @@ int CTavikView::GetActiveGridPitch() const {
 
 // --- invalidation ---
 
-plat::Rect CTavikView::ObjectScreenArea(const CFrame* obj) const {
-  plat::Rect a = DocToClient(obj->m_rcPosition.Normalized());
+plat::Rect CTavikView::ObjectScreenArea(CFrame* obj) const {
+  plat::Rect area = obj->m_rcPosition.Normalized();
+  // A cut frame an object draws around itself (a text's square cut, a stripe's border) lies
+  // outside its position and goes with it.
+  if (const CFrame* cutFrame = LayoutCutFrame(obj)) {
+    const plat::Rect f = cutFrame->m_rcPosition.Normalized();
+    area = {std::min(area.left, f.left), std::min(area.top, f.top), std::max(area.right, f.right),
+            std::max(area.bottom, f.bottom)};
+  }
+  plat::Rect a = DocToClient(area);
   // A selected object's handles lie outside it.
   if (IsSelected(obj)) a.Inflate(std::max(std::abs(a.Width()) / 4, 35), std::max(std::abs(a.Height()) / 4, 35));
   a.Inflate(1, 1);

@@ -129,9 +129,9 @@ class CTavikView : public CScaleScrollView, public CDocumentView {
   void DiscardUndoStep() override;
 
   // --- coordinates and services ---
-  // The client pixels an object's redraw covers: its position, widened for the handles when it
-  // is selected.
-  plat::Rect ObjectScreenArea(const CFrame* obj) const;
+  // The client pixels an object's redraw covers: its position with the cut frame it draws around
+  // itself, widened for the handles when it is selected.
+  plat::Rect ObjectScreenArea(CFrame* obj) const;
   plat::Rect ClientToDoc(plat::Rect r) const;
   plat::Rect DocToClient(plat::Rect r) const;
   void SnapToGrid(plat::Point& p) const;
