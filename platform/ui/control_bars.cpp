@@ -435,10 +435,19 @@ QWidget* RibbonBar::MakeElement(const RibbonElement& e, QWidget* parent, bool sm
     combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     combo->setObjectName(QString::number(e.id));
     const unsigned id = e.id;
-    // A ribbon combo box's choice is its element's command, as a button's click is.
-    QObject::connect(combo, &QComboBox::activated, combo, [this, id](int) { SendCommand(id); });
-    if (combo->isEditable())
-      QObject::connect(combo->lineEdit(), &QLineEdit::returnPressed, combo, [this, id] { SendCommand(id); });
+    // A ribbon combo box's choice is its element's command, as a button's click is. The box's
+    // copies (on the quick-access row and on its tab) show one choice, so the command reads the
+    // one just made whichever box it asks.
+    const auto choose = [this, id, combo] {
+      for (auto& [eid, w] : elements_)
+        if (auto* copy = qobject_cast<QComboBox*>(w); copy && eid == id && copy != combo) {
+          if (copy->isEditable()) copy->setEditText(combo->currentText());
+          else copy->setCurrentIndex(copy->findText(combo->currentText(), Qt::MatchExactly));
+        }
+      SendCommand(id);
+    };
+    QObject::connect(combo, &QComboBox::activated, combo, [choose](int) { choose(); });
+    if (combo->isEditable()) QObject::connect(combo->lineEdit(), &QLineEdit::returnPressed, combo, choose);
     elements_.emplace_back(e.id, combo);
     return combo;
   }

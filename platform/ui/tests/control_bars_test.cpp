@@ -28,6 +28,7 @@
 #include <QSlider>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 #include <QWidget>
 
@@ -202,6 +203,15 @@ TEST(ControlBars, LaidOutAroundTheViewAndRoutedThroughTheFrame) {
   app.PumpMessages(3);
   EXPECT_EQ(frame.zooms, 1);
   EXPECT_EQ(frame.toolZooms, 1);
+  // A choice made in the tab's box shows in its quick-access copy too, so the command reads the
+  // choice from either.
+  ribbon.SelectComboText(300, u"10%");
+  for (QComboBox* combo : frame.widget()->findChildren<QComboBox*>("300"))
+    if (qobject_cast<QToolBar*>(combo->parentWidget()) == nullptr) QTest::keyClick(combo, Qt::Key_Down);
+  for (QComboBox* combo : frame.widget()->findChildren<QComboBox*>("300")) EXPECT_EQ(combo->currentText(), "50%");
+  EXPECT_EQ(ribbon.GetComboText(300), u"50%");
+  app.PumpMessages(3);
+  EXPECT_EQ(frame.zooms, 2);
 
   // Status panes.
   status.SetPaneText(11, u"X=1.0 Y=2.0");
