@@ -694,7 +694,8 @@ void CTavikView::OnUpdateViewZoomPert(plat::CmdUI& ui) { ui.SetCheck(CDrawTool::
 
 void CTavikView::OnObjectSelect() {
   theApp().m_commandLog.Write(ID_OBJECT_SELECT, u"");
-  CDrawTool::s_nCurrentShape = 0;
+  // A table's cell with an object over it stays in the cell tool.
+  CDrawTool::s_nCurrentShape = IsTableCellSelection() ? kCellShape : 0;
 }
 
 void CTavikView::OnUpdateObjectSelect(plat::CmdUI& ui) {

@@ -236,6 +236,21 @@ TEST_F(TableInView, CommandsLogTheirNamesRefusalsAddNoStepAndTheCellIsTakenInSel
   EXPECT_EQ(box->m_rcPosition, (Rect{19, 0, 59, 20}));
 }
 
+// Select keeps the cell tool while a cell and the object over it are selected, and is the select
+// tool for anything else.
+TEST_F(TableInView, SelectKeepsTheCellToolForACellAndTheObjectOverIt) {
+  CDrawRect* box = AddRect({800, 500, 840, 520});
+  EnterCells(1, 1);
+  view_->Select(box, true, false);
+  ASSERT_TRUE(view_->IsTableCellSelection());
+  ASSERT_TRUE(view_->RouteCommand(ID_OBJECT_SELECT));
+  EXPECT_EQ(CDrawTool::s_nCurrentShape, kCellShape);
+  view_->Select(box, false, false);
+  CDrawTool::s_nCurrentShape = kCellShape;
+  ASSERT_TRUE(view_->RouteCommand(ID_OBJECT_SELECT));
+  EXPECT_EQ(CDrawTool::s_nCurrentShape, 0);
+}
+
 TEST_F(TableInView, TextStylesReachTheSelectedCells) {
   EnterCells(0, 0);
   SelectBlock(*table_, 0, 0, 0, 1);
