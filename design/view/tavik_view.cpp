@@ -501,6 +501,8 @@ const plat::CommandMap& CTavikView::GetCommandMap() const {
                                         plat::on::Command(ID_SELECT_MENU, &CTavikView::OnObjectSelect),
                                         plat::on::Update(ID_OBJECT_SELECT, &CTavikView::OnUpdateObjectSelect),
                                         plat::on::Update(ID_SELECT_MENU, &CTavikView::OnUpdateObjectSelect),
+                                        plat::on::Update(ID_OBJ_CUT_MENU, &CTavikView::OnUpdateObjCutMenu),
+                                        plat::on::Update(ID_OBJ_CUT_TOOLS, &CTavikView::OnUpdateObjCutTools),
                                         plat::on::Command(ID_FILE_PRINT, &CTavikView::OnFilePrint),
                                         plat::on::Command(ID_FILE_PRINT_DIRECT, &CTavikView::OnFilePrintDirect),
                                         plat::on::Command(ID_FILE_EASY_PRINT, &CTavikView::OnFileEasyPrint),
@@ -701,6 +703,10 @@ void CTavikView::OnObjectSelect() {
 void CTavikView::OnUpdateObjectSelect(plat::CmdUI& ui) {
   ui.SetRadio(CDrawTool::s_nCurrentShape == 0 || CDrawTool::s_nCurrentShape == kCellShape);
 }
+
+void CTavikView::OnUpdateObjCutMenu(plat::CmdUI& ui) { ui.Enable(IsCutShapesMenuAllowed(m_pDoc)); }
+
+void CTavikView::OnUpdateObjCutTools(plat::CmdUI& ui) { ui.Enable(IsCuttingToolsMenuAllowed(m_pDoc)); }
 
 void CTavikView::OnShapeCommand(unsigned id) {
   const int shape = ShapeOfCommand(id);

@@ -484,6 +484,8 @@ QWidget* RibbonBar::MakeElement(const RibbonElement& e, QWidget* parent, bool sm
   if (e.kind != Kind::DropDown || e.faceCommand) {
     QObject::connect(button, &QToolButton::clicked, button, [this, id] { SendCommand(id); });
     elements_.emplace_back(e.id, button);
+  } else if (e.id != 0) {
+    menuButtons_.emplace_back(e.id, button);
   }
   return button;
 }
@@ -491,6 +493,7 @@ QWidget* RibbonBar::MakeElement(const RibbonElement& e, QWidget* parent, bool sm
 void RibbonBar::BuildQuickRow() {
   // The row's widgets go with its actions.
   std::erase_if(elements_, [this](const auto& e) { return e.second->parentWidget() == quickRow_; });
+  std::erase_if(menuButtons_, [this](const auto& e) { return e.second->parentWidget() == quickRow_; });
   quickRow_->clear();
   if (layout_.mainMenu) {
     RibbonElement main;
@@ -632,6 +635,14 @@ void RibbonBar::OnIdleUpdateCmdUI() {
       button->setCheckable(checked != 0);
       button->setChecked(checked != 0);
     }
+  }
+  // A button that only opens its menu has nothing to run: it stays enabled unless an update
+  // handler of its id turns it off.
+  Window* frame = GetParent();
+  for (auto& [id, w] : menuButtons_) {
+    CmdUI ui(id);
+    if (frame != nullptr) ui.DoUpdate(*frame, false);
+    w->setEnabled(ui.enabled());
   }
 }
 

@@ -42,6 +42,7 @@
 #include "design/app/bar_rules.h"
 #include "design/app/design_app.h"
 #include "design/app/main_frame.h"
+#include "design/app/tests/user_input.h"
 #include "design/picture/draw_pict.h"
 #include "design/app/splash_wnd.h"
 #include "design/app/tests/app_test_support.h"
@@ -498,6 +499,30 @@ TEST(MainFrame, TheRibbonZoomBoxZoomsToTheChosenItemAndLogsIt) {
   std::ifstream in(theApp().m_commandLog.FilePath(plat::GetLocalTime()), std::ios::binary);
   const std::string log{std::istreambuf_iterator<char>(in), {}};
   EXPECT_NE(log.find(",IDC_ZOOM_CUSTOM,"), std::string::npos) << log;
+}
+
+// The ribbon's Cut Shapes drop-down is off on a label split into strips, and Cutting Tools on a
+// label that prints; both are on otherwise.
+TEST(MainFrame, TheCutDropDownsFollowTheLabelsStripsAndOutput) {
+  StartedApp run("cut_menus", Bit(23));
+  ASSERT_TRUE(run.started);
+  CMainFrame& frame = run.frame();
+  CTavikDoc* doc = frame.GetDocument();
+  QToolButton* shapes = RibbonButton(frame, kRibbonCutShapes);
+  QToolButton* tools = RibbonButton(frame, 33034);
+  ASSERT_NE(shapes, nullptr);
+  ASSERT_NE(tools, nullptr);
+  struct Case {
+    int layoutMode, outputMode;
+    bool shapesOn, toolsOn;
+  } cases[] = {{0, 1, true, false}, {1, 1, false, false}, {0, 2, true, true}, {1, 2, false, true}, {0, 4, true, false}};
+  for (const Case& c : cases) {
+    doc->m_layoutMode = c.layoutMode;
+    doc->m_outputMode = c.outputMode;
+    frame.OnIdleUpdateCmdUI();
+    EXPECT_EQ(shapes->isEnabled(), c.shapesOn) << c.layoutMode << " " << c.outputMode;
+    EXPECT_EQ(tools->isEnabled(), c.toolsOn) << c.layoutMode << " " << c.outputMode;
+  }
 }
 
 void StoreQuickAccess(std::uint32_t count, const std::vector<std::uint8_t>& bytes) {

@@ -223,7 +223,8 @@ TEST(ControlBars, LaidOutAroundTheViewAndRoutedThroughTheFrame) {
 }
 
 // A split button's face is its own command and its arrow opens the menu; a drop-down button's
-// face opens the menu and sends nothing. Pressed with the mouse where each part is.
+// face opens the menu and sends nothing, and is enabled unless its update handler says otherwise.
+// Pressed with the mouse where each part is.
 TEST(ControlBars, ASplitButtonsFaceSendsItsCommandADropDownsFaceOpensItsMenu) {
   const auto layout = RibbonLayout::Parse(
       "CATEGORY \"Home\"\n"
@@ -232,6 +233,9 @@ TEST(ControlBars, ASplitButtonsFaceSendsItsCommandADropDownsFaceOpensItsMenu) {
       "  MENUITEM \"Zoom\", 300\n"
       "}\n"
       "DROPDOWN 200, \"More\" {\n"
+      "  MENUITEM \"Cut\", 100\n"
+      "}\n"
+      "DROPDOWN 101, \"Copies\" {\n"
       "  MENUITEM \"Cut\", 100\n"
       "}\n");
   ASSERT_TRUE(layout);
@@ -251,6 +255,11 @@ TEST(ControlBars, ASplitButtonsFaceSendsItsCommandADropDownsFaceOpensItsMenu) {
   ASSERT_NE(split, nullptr);
   ASSERT_NE(dropDown, nullptr);
   EXPECT_TRUE(split->isEnabled()) << "the face takes its command's state";
+  // A drop-down without a command of its own is enabled unless its update turns it off.
+  EXPECT_TRUE(dropDown->isEnabled());
+  auto* copies = frame.widget()->findChild<QToolButton*>("101");
+  ASSERT_NE(copies, nullptr);
+  EXPECT_FALSE(copies->isEnabled());
   // The face, left of the arrow.
   QTest::mouseClick(split, Qt::LeftButton, Qt::NoModifier, QPoint(4, split->height() / 2));
   app.PumpMessages(3);
