@@ -251,6 +251,22 @@ TEST_F(TableInView, SelectKeepsTheCellToolForACellAndTheObjectOverIt) {
   EXPECT_EQ(CDrawTool::s_nCurrentShape, 0);
 }
 
+// A zoom-tool click keeps a cell and the object over it selected; any other selection goes.
+TEST_F(TableInView, AZoomClickKeepsACellSelection) {
+  CDrawRect* box = AddRect({800, 500, 840, 520});
+  EnterCells(1, 1);
+  view_->Select(box, true, false);
+  ASSERT_TRUE(view_->RouteCommand(ID_VIEW_ZOOM_PERT));
+  const int zoom = doc_->m_zoom;
+  Click(At({1200, 800}));
+  EXPECT_GT(doc_->m_zoom, zoom);
+  EXPECT_EQ(view_->GetSelection(), (std::vector<CFrame*>{table_, box}));
+  view_->Select(box, false, false);
+  Click(At({1200, 800}));
+  EXPECT_TRUE(view_->GetSelection().empty());
+  CDrawTool::s_nCurrentShape = 0;
+}
+
 TEST_F(TableInView, TextStylesReachTheSelectedCells) {
   EnterCells(0, 0);
   SelectBlock(*table_, 0, 0, 0, 1);

@@ -316,7 +316,8 @@ void CArrowTool::OnLButtonUp(CTavikView* view, std::uint32_t flags, plat::Point 
 
 void CZoomTool::OnLButtonDown(CTavikView* view, std::uint32_t, plat::Point point) {
   const plat::Point p = view->ClientToDoc(point);
-  view->Select(nullptr, false, false);
+  // Table cells stay selected: the cell tool goes on at the new zoom.
+  if (!view->IsTableCellSelection()) view->Select(nullptr, false, false);
   view->BeginUndoStep();
   view->ZoomStepAt(p, false);
 }
