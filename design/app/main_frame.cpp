@@ -425,7 +425,11 @@ void CMainFrame::OnZoomSlider() {
   ShowZoom(zoom);
 }
 
-void CMainFrame::OnZoomCombo() { ApplyZoomText(m_wndRibbonBar.GetComboText(IDC_ZOOM_CUSTOM)); }
+void CMainFrame::OnZoomCombo() {
+  theApp().m_commandLog.Write(IDC_ZOOM_CUSTOM, u"");
+  // The box is a list: only its items (or no choice, which puts the zoom back) reach here.
+  ApplyZoomText(m_wndRibbonBar.GetComboText(IDC_ZOOM_CUSTOM));
+}
 
 void CMainFrame::OnToolBarZoom() {
   ApplyZoomText(m_wndToolBar.GetComboText(IDC_TOOLBAR_ZOOM));

@@ -14,6 +14,7 @@
 
 #include "design/document/draw_rect.h"
 #include "design/document/draw_tool.h"
+#include "design/document/object_traits.h"
 #include "design/shell/tavik_app.h"
 #include "design/view/tools/draw_tools.h"
 #include "platform/gdi/font.h"
@@ -205,8 +206,16 @@ int CTavikView::GetActiveGridPitch() const {
 
 // --- invalidation ---
 
-plat::Rect CTavikView::ObjectScreenArea(const CFrame* obj) const {
-  plat::Rect a = DocToClient(obj->m_rcPosition.Normalized());
+plat::Rect CTavikView::ObjectScreenArea(CFrame* obj) const {
+  plat::Rect area = obj->m_rcPosition.Normalized();
+  // A cut frame an object draws around itself (a text's square cut, a stripe's border) lies
+  // outside its position and goes with it.
+  if (const CFrame* cutFrame = LayoutCutFrame(obj)) {
+    const plat::Rect f = cutFrame->m_rcPosition.Normalized();
+    area = {std::min(area.left, f.left), std::min(area.top, f.top), std::max(area.right, f.right),
+            std::max(area.bottom, f.bottom)};
+  }
+  plat::Rect a = DocToClient(area);
   // A selected object's handles lie outside it.
   if (IsSelected(obj)) a.Inflate(std::max(std::abs(a.Width()) / 4, 35), std::max(std::abs(a.Height()) / 4, 35));
   a.Inflate(1, 1);
@@ -492,6 +501,8 @@ const plat::CommandMap& CTavikView::GetCommandMap() const {
                                         plat::on::Command(ID_SELECT_MENU, &CTavikView::OnObjectSelect),
                                         plat::on::Update(ID_OBJECT_SELECT, &CTavikView::OnUpdateObjectSelect),
                                         plat::on::Update(ID_SELECT_MENU, &CTavikView::OnUpdateObjectSelect),
+                                        plat::on::Update(ID_OBJ_CUT_MENU, &CTavikView::OnUpdateObjCutMenu),
+                                        plat::on::Update(ID_OBJ_CUT_TOOLS, &CTavikView::OnUpdateObjCutTools),
                                         plat::on::Command(ID_FILE_PRINT, &CTavikView::OnFilePrint),
                                         plat::on::Command(ID_FILE_PRINT_DIRECT, &CTavikView::OnFilePrintDirect),
                                         plat::on::Command(ID_FILE_EASY_PRINT, &CTavikView::OnFileEasyPrint),
@@ -685,12 +696,17 @@ void CTavikView::OnUpdateViewZoomPert(plat::CmdUI& ui) { ui.SetCheck(CDrawTool::
 
 void CTavikView::OnObjectSelect() {
   theApp().m_commandLog.Write(ID_OBJECT_SELECT, u"");
-  CDrawTool::s_nCurrentShape = 0;
+  // A table's cell with an object over it stays in the cell tool.
+  CDrawTool::s_nCurrentShape = IsTableCellSelection() ? kCellShape : 0;
 }
 
 void CTavikView::OnUpdateObjectSelect(plat::CmdUI& ui) {
   ui.SetRadio(CDrawTool::s_nCurrentShape == 0 || CDrawTool::s_nCurrentShape == kCellShape);
 }
+
+void CTavikView::OnUpdateObjCutMenu(plat::CmdUI& ui) { ui.Enable(IsCutShapesMenuAllowed(m_pDoc)); }
+
+void CTavikView::OnUpdateObjCutTools(plat::CmdUI& ui) { ui.Enable(IsCuttingToolsMenuAllowed(m_pDoc)); }
 
 void CTavikView::OnShapeCommand(unsigned id) {
   const int shape = ShapeOfCommand(id);

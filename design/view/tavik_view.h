@@ -32,6 +32,8 @@ inline constexpr unsigned ID_VIEW_ZOOM_100 = 32985;
 inline constexpr unsigned ID_REFRESH_SCREEN = 32837;
 inline constexpr unsigned ID_OBJECT_SELECT = 32801;
 inline constexpr unsigned ID_SELECT_MENU = 33056;
+// The ribbon's drop-downs of the cut shapes and cutting tools.
+inline constexpr unsigned ID_OBJ_CUT_MENU = 33033, ID_OBJ_CUT_TOOLS = 33034;
 inline constexpr unsigned ID_FILE_PRINT = 57607;
 inline constexpr unsigned ID_FILE_PRINT_DIRECT = 57608;
 inline constexpr unsigned ID_FILE_PRINT_PREVIEW = 57609;
@@ -129,9 +131,9 @@ class CTavikView : public CScaleScrollView, public CDocumentView {
   void DiscardUndoStep() override;
 
   // --- coordinates and services ---
-  // The client pixels an object's redraw covers: its position, widened for the handles when it
-  // is selected.
-  plat::Rect ObjectScreenArea(const CFrame* obj) const;
+  // The client pixels an object's redraw covers: its position with the cut frame it draws around
+  // itself, widened for the handles when it is selected.
+  plat::Rect ObjectScreenArea(CFrame* obj) const;
   plat::Rect ClientToDoc(plat::Rect r) const;
   plat::Rect DocToClient(plat::Rect r) const;
   void SnapToGrid(plat::Point& p) const;
@@ -250,6 +252,8 @@ class CTavikView : public CScaleScrollView, public CDocumentView {
   void OnUpdateViewZoomDown(plat::CmdUI& ui);
   void OnUpdateViewZoomPert(plat::CmdUI& ui);
   void OnUpdateObjectSelect(plat::CmdUI& ui);
+  void OnUpdateObjCutMenu(plat::CmdUI& ui);
+  void OnUpdateObjCutTools(plat::CmdUI& ui);
   void OnUpdateShapeCommand(plat::CmdUI& ui);
 
   // --- layout extent and placement on the tape (view_tape_layout.cpp) ---

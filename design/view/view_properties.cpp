@@ -101,6 +101,7 @@ void CTavikView::OnTableProperties() { OpenProperties(*this, true); }
 
 void CTavikView::OnObjectBarcode() {
   if (m_pDoc == nullptr) return;
+  CDrawTool::s_nCurrentShape = 0;
   BeginUndoStep();
   const bool wasModified = m_pDoc->IsModified();
   auto* barcode = static_cast<CDrawBarCode*>(m_pDoc->AddObject(std::make_unique<CDrawBarCode>(plat::Rect{0, 0, 100, 100})));

@@ -435,10 +435,19 @@ QWidget* RibbonBar::MakeElement(const RibbonElement& e, QWidget* parent, bool sm
     combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     combo->setObjectName(QString::number(e.id));
     const unsigned id = e.id;
-    // A ribbon combo box's choice is its element's command, as a button's click is.
-    QObject::connect(combo, &QComboBox::activated, combo, [this, id](int) { SendCommand(id); });
-    if (combo->isEditable())
-      QObject::connect(combo->lineEdit(), &QLineEdit::returnPressed, combo, [this, id] { SendCommand(id); });
+    // A ribbon combo box's choice is its element's command, as a button's click is. The box's
+    // copies (on the quick-access row and on its tab) show one choice, so the command reads the
+    // one just made whichever box it asks.
+    const auto choose = [this, id, combo] {
+      for (auto& [eid, w] : elements_)
+        if (auto* copy = qobject_cast<QComboBox*>(w); copy && eid == id && copy != combo) {
+          if (copy->isEditable()) copy->setEditText(combo->currentText());
+          else copy->setCurrentIndex(copy->findText(combo->currentText(), Qt::MatchExactly));
+        }
+      SendCommand(id);
+    };
+    QObject::connect(combo, &QComboBox::activated, combo, [choose](int) { choose(); });
+    if (combo->isEditable()) QObject::connect(combo->lineEdit(), &QLineEdit::returnPressed, combo, choose);
     elements_.emplace_back(e.id, combo);
     return combo;
   }
@@ -475,6 +484,8 @@ QWidget* RibbonBar::MakeElement(const RibbonElement& e, QWidget* parent, bool sm
   if (e.kind != Kind::DropDown || e.faceCommand) {
     QObject::connect(button, &QToolButton::clicked, button, [this, id] { SendCommand(id); });
     elements_.emplace_back(e.id, button);
+  } else if (e.id != 0) {
+    menuButtons_.emplace_back(e.id, button);
   }
   return button;
 }
@@ -482,6 +493,7 @@ QWidget* RibbonBar::MakeElement(const RibbonElement& e, QWidget* parent, bool sm
 void RibbonBar::BuildQuickRow() {
   // The row's widgets go with its actions.
   std::erase_if(elements_, [this](const auto& e) { return e.second->parentWidget() == quickRow_; });
+  std::erase_if(menuButtons_, [this](const auto& e) { return e.second->parentWidget() == quickRow_; });
   quickRow_->clear();
   if (layout_.mainMenu) {
     RibbonElement main;
@@ -623,6 +635,14 @@ void RibbonBar::OnIdleUpdateCmdUI() {
       button->setCheckable(checked != 0);
       button->setChecked(checked != 0);
     }
+  }
+  // A button that only opens its menu has nothing to run: it stays enabled unless an update
+  // handler of its id turns it off.
+  Window* frame = GetParent();
+  for (auto& [id, w] : menuButtons_) {
+    CmdUI ui(id);
+    if (frame != nullptr) ui.DoUpdate(*frame, false);
+    w->setEnabled(ui.enabled());
   }
 }
 

@@ -155,6 +155,8 @@ class RibbonBar : public ControlBar {
   QTabWidget* tabs_ = nullptr;
   QToolBar* quickRow_ = nullptr;
   std::vector<std::pair<unsigned, QWidget*>> elements_;
+  // The drop-down buttons without a command of their own, by their ids.
+  std::vector<std::pair<unsigned, QWidget*>> menuButtons_;
 };
 
 // A classic tool bar: buttons by command id, separators, and combo boxes put in a button's place.

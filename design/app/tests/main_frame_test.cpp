@@ -22,6 +22,7 @@
 #include <thread>
 
 #include <QAction>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QIcon>
@@ -29,6 +30,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPixmap>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolBar>
 #include <QToolButton>
 #include <QWidget>
 
@@ -37,6 +42,7 @@
 #include "design/app/bar_rules.h"
 #include "design/app/design_app.h"
 #include "design/app/main_frame.h"
+#include "design/app/tests/user_input.h"
 #include "design/picture/draw_pict.h"
 #include "design/app/splash_wnd.h"
 #include "design/app/tests/app_test_support.h"
@@ -458,6 +464,65 @@ TEST(MainFrame, ZoomSliderRefusesAZoomThePageCannotTake) {
   frame.ShowZoom(800);
   const std::vector<std::u16string> items = frame.m_wndRibbonBar.GetComboItems(IDC_ZOOM_CUSTOM);
   EXPECT_EQ(std::count(items.begin(), items.end(), u"800%"), 0);
+}
+
+// The ribbon's zoom box is a list: choosing an item with the keys on the View tab zooms to it and
+// logs the box's command.
+TEST(MainFrame, TheRibbonZoomBoxZoomsToTheChosenItemAndLogsIt) {
+  StartedApp run("zoom_box", Bit(23));
+  ASSERT_TRUE(run.started);
+  CMainFrame& frame = run.frame();
+  CTavikDoc* doc = frame.GetDocument();
+  // A page every zoom fits.
+  doc->m_pageLengthMm = doc->m_pageWidthMm = 50;
+  QComboBox* box = nullptr;
+  for (QComboBox* c : frame.widget()->findChildren<QComboBox*>(QString::number(IDC_ZOOM_CUSTOM)))
+    if (qobject_cast<QToolBar*>(c->parentWidget()) == nullptr) box = c;
+  ASSERT_NE(box, nullptr);
+  EXPECT_FALSE(box->isEditable());
+  QTabWidget* tabs = nullptr;
+  for (QWidget* p = box->parentWidget(); p != nullptr && tabs == nullptr; p = p->parentWidget())
+    tabs = qobject_cast<QTabWidget*>(p);
+  ASSERT_NE(tabs, nullptr);
+  for (int i = 0; i < tabs->count(); ++i)
+    if (tabs->widget(i)->isAncestorOf(box)) ClickAt(tabs->tabBar(), tabs->tabBar()->tabRect(i).center());
+  run.app->PumpMessages(3);
+  ASSERT_TRUE(box->isVisible());
+  const std::u16string before = frame.m_wndRibbonBar.GetComboText(IDC_ZOOM_CUSTOM);
+  ASSERT_EQ(before, plat::Format(u"%d%%", doc->m_zoom));
+  QTest::keyClick(box, Qt::Key_Down);
+  run.app->PumpMessages(3);
+  const int chosen = plat::ParseInt(frame.m_wndRibbonBar.GetComboText(IDC_ZOOM_CUSTOM));
+  EXPECT_NE(frame.m_wndRibbonBar.GetComboText(IDC_ZOOM_CUSTOM), before);
+  EXPECT_EQ(doc->m_zoom, chosen);
+  EXPECT_EQ(frame.m_wndStatusBar.GetPaneText(ID_STATUS_ZOOM_RATE), plat::Format(u"%d%%", chosen));
+  std::ifstream in(theApp().m_commandLog.FilePath(plat::GetLocalTime()), std::ios::binary);
+  const std::string log{std::istreambuf_iterator<char>(in), {}};
+  EXPECT_NE(log.find(",IDC_ZOOM_CUSTOM,"), std::string::npos) << log;
+}
+
+// The ribbon's Cut Shapes drop-down is off on a label split into strips, and Cutting Tools on a
+// label that prints; both are on otherwise.
+TEST(MainFrame, TheCutDropDownsFollowTheLabelsStripsAndOutput) {
+  StartedApp run("cut_menus", Bit(23));
+  ASSERT_TRUE(run.started);
+  CMainFrame& frame = run.frame();
+  CTavikDoc* doc = frame.GetDocument();
+  QToolButton* shapes = RibbonButton(frame, kRibbonCutShapes);
+  QToolButton* tools = RibbonButton(frame, 33034);
+  ASSERT_NE(shapes, nullptr);
+  ASSERT_NE(tools, nullptr);
+  struct Case {
+    int layoutMode, outputMode;
+    bool shapesOn, toolsOn;
+  } cases[] = {{0, 1, true, false}, {1, 1, false, false}, {0, 2, true, true}, {1, 2, false, true}, {0, 4, true, false}};
+  for (const Case& c : cases) {
+    doc->m_layoutMode = c.layoutMode;
+    doc->m_outputMode = c.outputMode;
+    frame.OnIdleUpdateCmdUI();
+    EXPECT_EQ(shapes->isEnabled(), c.shapesOn) << c.layoutMode << " " << c.outputMode;
+    EXPECT_EQ(tools->isEnabled(), c.toolsOn) << c.layoutMode << " " << c.outputMode;
+  }
 }
 
 void StoreQuickAccess(std::uint32_t count, const std::vector<std::uint8_t>& bytes) {

@@ -93,6 +93,30 @@ TEST_F(ShapeTools, AClickCreatesNothingAndSelectsWhatLiesThere) {
   }
 }
 
+// A new stripe's stored colours count only as inks 0 to 10 and 38 to 40; anything else is the
+// colour's default. (A model with custom colours keeps 38 to 40.)
+TEST_F(ShapeTools, ANewStripeTakesOnlyStoredColoursThatAreInks) {
+  theApp().m_modelFlags = ModelFlags{1} << 32;
+  struct Case {
+    std::uint32_t stored1, stored2;
+    int color1, color2;
+  } cases[] = {{20, 39, 1, 39}, {39, 11, 39, 8}, {10, 41, 10, 8}, {0, 38, 0, 38}};
+  for (const Case& c : cases) {
+    theApp().SetRegSetting(44, c.stored1);
+    theApp().SetRegSetting(45, c.stored2);
+    Choose(32991);
+    Drag(At({200, 200}), At({600, 500}));
+    ASSERT_EQ(Count(), 1);
+    auto* stripe = dynamic_cast<CDrawTora*>(Object(0));
+    ASSERT_NE(stripe, nullptr);
+    EXPECT_EQ(stripe->m_nColor1, c.color1) << c.stored1;
+    EXPECT_EQ(stripe->m_nColor2, c.color2) << c.stored2;
+    view_->Select(nullptr, false, false);
+    doc_->RemoveObjects(doc_->GetObjectPointers());
+  }
+  theApp().m_modelFlags = 0;
+}
+
 TEST_F(ShapeTools, AStripeEditedByDoubleClickIsOneUndoStepAndTheNextRepeatsIt) {
   Choose(32991);
   Drag(At({200, 200}), At({600, 500}));

@@ -1,7 +1,7 @@
 // The warning stripe: its record in every file version against fixtures written by an
 // independent script, the stripes and their pitch for each pattern, drawing in the print and cut
-// passes, the bordering cut frame and its spacing check, colours, and the drags with their size
-// limits.
+// passes, the bordering cut frame and its spacing check, colours, the drags with their size
+// limits, and the view's redraw area taking in the frames a stripe and a text box draw around them.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,8 @@
 #include "design/document/tests/object_record_io.h"
 #include "design/document/tavik_doc.h"
 #include "design/shapes/draw_tora.h"
+#include "design/text/draw_text.h"
+#include "design/view/tests/view_fixture.h"
 #include "platform/archive/archive_exception.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/recording_backend.h"
@@ -209,6 +211,56 @@ TEST_F(Stripe, ColoursForTheModel) {
   EXPECT_EQ(used.flags[1], 1);
   auto copy = s.CloneForUndo();
   EXPECT_EQ(Write(*copy), Write(s));
+}
+
+class StripeInView : public view_test::ViewTest {};
+
+TEST_F(StripeInView, TheRedrawAreaTakesInTheCutFrameDrawnAroundTheObject) {
+  // The screen area of a document rectangle without handles.
+  const auto area = [this](Rect r) {
+    Rect a = view_->DocToClient(r);
+    a.Inflate(1, 1);
+    return a;
+  };
+  struct Case {
+    int autoBorder;
+    double spacing;
+    Rect expected;
+  } cases[] = {
+      {1, 20.0, {80, 80, 420, 320}},    // the frame around the stripe
+      {0, 20.0, {100, 100, 400, 300}},  // no frame
+      {1, -60.0, {100, 100, 400, 300}}, // a spacing the frame is not drawn at
+  };
+  for (const Case& c : cases) {
+    auto owned = std::make_unique<CDrawTora>(Rect{100, 100, 400, 300});
+    CDrawTora* s = owned.get();
+    s->m_bAutoBorder = c.autoBorder;
+    s->m_dSpacingWidth = s->m_dSpacingHeight = c.spacing;
+    doc_->AddObject(std::move(owned));
+    EXPECT_EQ(view_->ObjectScreenArea(s), area(c.expected)) << c.autoBorder << " " << c.spacing;
+    ClearObjects();
+  }
+  // The frame of a moved stripe is taken where the stripe is now.
+  auto owned = std::make_unique<CDrawTora>(Rect{100, 100, 400, 300});
+  CDrawTora* moved = owned.get();
+  moved->m_bAutoBorder = 1;
+  moved->m_dSpacingWidth = moved->m_dSpacingHeight = 20;
+  doc_->AddObject(std::move(owned));
+  moved->UpdateCutFrame();
+  moved->Offset(100, 100);
+  EXPECT_EQ(view_->ObjectScreenArea(moved), area({180, 180, 520, 420}));
+  // A text box's square cut lies outside the box; without it the box alone is redrawn.
+  auto text = std::make_unique<CDrawText>(Rect{300, 300, 400, 350});
+  CDrawText* t = text.get();
+  t->m_dCutMarginX = t->m_dCutMarginY = 20;
+  doc_->AddObject(std::move(text));
+  EXPECT_EQ(view_->ObjectScreenArea(t), area(t->m_rcPosition));
+  t->m_bSquareCut = 1;
+  const Rect withCut = view_->ObjectScreenArea(t);
+  ASSERT_NE(t->m_pCutFrame, nullptr);
+  EXPECT_EQ(withCut, area(t->m_pCutFrame->m_rcPosition));
+  EXPECT_LT(withCut.left, area(t->m_rcPosition).left);
+  EXPECT_GT(withCut.bottom, area(t->m_rcPosition).bottom);
 }
 
 }  // namespace

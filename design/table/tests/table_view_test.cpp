@@ -1,16 +1,21 @@
 // A table in the running layout view: a click on the selected table enters the cell tool on the
 // clicked cell, Shift-clicks, drags and arrow keys grow the cell selection, every structure
 // command is one undo step whose undo gives back the saved label, the commands' enable rules,
-// text style commands reach the selected cells, objects are aligned into the cell, the ruled lines
-// and fills on the screen, ruled lines dragged only where a cell shows them, and cell texts printed
-// ink by ink.
+// the commands' log lines and refusals, text style commands reach the selected cells, objects are
+// aligned into the cell (in selection order), the ruled lines and fills on the screen, ruled lines
+// dragged only where a cell shows them, and cell texts printed ink by ink.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <set>
+#include <string>
 
 #include "design/document/draw_rect.h"
+#include "design/document/object_traits.h"
+#include "design/shell/tavik_app.h"
 #include "design/table/tests/table_test_support.h"
 #include "design/view/tests/view_fixture.h"
 #include "design/view/tools/draw_tools.h"
@@ -164,6 +169,102 @@ TEST_F(TableInView, ObjectsAlignIntoTheCellWithTheMargins) {
   });
   view_->RouteCommand(ID_TABLE_CELL_ALIGN_TOP_LEFT);
   EXPECT_EQ(shown.size(), 1u);
+}
+
+// Each table command writes its line to the day's command log before it tests anything (Merge
+// with one cell does nothing but log); the menu buttons write none. The refresh command marks the
+// label modified, a refused insert adds no undo step, and an object selected before the table
+// aligns to the empty cell rectangle, the table's cell being reached only after it.
+TEST_F(TableInView, CommandsLogTheirNamesRefusalsAddNoStepAndTheCellIsTakenInSelectionOrder) {
+  using namespace menu_item;
+  const auto log = [] {
+    std::ifstream in(theApp().m_commandLog.FilePath(plat::GetLocalTime()), std::ios::binary);
+    return std::string{std::istreambuf_iterator<char>(in), {}};
+  };
+  EnterCells(0, 0);
+  const struct {
+    unsigned id;
+    const char* name;
+  } logged[] = {{ID_TABLE_MERGE_CELLS, "ID_OBJECT_TABLE_COMBINE"},
+                {ID_TABLE_UNMERGE_CELLS, "ID_OBJECT_TABLE_UNCOMBINE"},
+                {ID_TABLE_DISTRIBUTE_ROWS, "ID_OBJECT_TABLE_EQUALITY_ROW"},
+                {ID_TABLE_DISTRIBUTE_COLUMNS, "ID_OBJECT_TABLE_EQUALITY_COL"},
+                {ID_TABLE_INSERT_ROW, "ID_OBJECT_TABLE_INSERT_ROW"},
+                {ID_TABLE_INSERT_COLUMN, "ID_OBJECT_TABLE_INSERT_COL"},
+                {ID_TABLE_DELETE_ROWS, "ID_OBJECT_TABLE_DELETE_ROW"},
+                {ID_TABLE_DELETE_COLUMNS, "ID_OBJECT_TABLE_DELETE_COL"}};
+  for (const auto& l : logged) {
+    ASSERT_TRUE(view_->RouteCommand(l.id));
+    EXPECT_NE(log().find(std::string(",") + l.name + ","), std::string::npos) << l.name;
+  }
+  const std::size_t lines = std::ranges::count(log(), '\n');
+  for (unsigned id : {ID_OBJECT_TABLE_MENU, ID_OBJECT_TABLE_INSERT_MENU, ID_OBJECT_TABLE_DELETE_MENU,
+                      ID_OBJECT_TABLE_EQUALITY_MENU, ID_TABLE_CELL_MENU, ID_CELL_ALIGN_REFRESH}) {
+    doc_->SetModifiedFlag(false);
+    ASSERT_TRUE(view_->RouteCommand(id));
+    EXPECT_EQ(doc_->IsModified(), id == ID_CELL_ALIGN_REFRESH) << id;
+  }
+  EXPECT_EQ(std::size_t(std::ranges::count(log(), '\n')), lines) << log();
+
+  // A table of the most rows takes no other: its message, and no undo step.
+  ClearObjects();
+  auto full = MakeTable(20, 1, {0, 0, 400, 8000});
+  full->m_pDocument = doc_.get();
+  for (auto& cell : full->m_lstCells) cell->m_pText->m_pDocument = doc_.get();
+  table_ = static_cast<CDrawTable*>(doc_->AddObject(std::move(full)));
+  doc_->ClearUndoHistory();
+  doc_->SetModifiedFlag(false);
+  CDrawTool::s_nCurrentShape = 0;
+  EnterCells(0, 0);
+  std::vector<std::u16string> shown;
+  plat::ScopedMessageBoxHook hook([&](const plat::MessageBoxRequest& r) {
+    shown.push_back(r.text);
+    return plat::IDOK;
+  });
+  ASSERT_TRUE(view_->RouteCommand(ID_TABLE_INSERT_ROW));
+  EXPECT_EQ(shown, std::vector<std::u16string>{u"Maximum of 20 rows can be set."});
+  EXPECT_EQ(UndoSteps(), 0);
+  EXPECT_FALSE(doc_->IsModified());
+
+  // The box comes first in the selection: it goes to the cell rectangle (0, 0, 0, 0) with the
+  // margins, before the table's cell is known.
+  CDrawRect* box = AddRect({800, 500, 840, 520});
+  view_->Select(box, false, false);
+  view_->Select(table_, true, false);
+  ASSERT_EQ(TableSelectedCellCount(table_), 1);
+  ASSERT_TRUE(view_->RouteCommand(ID_TABLE_CELL_ALIGN_TOP_LEFT));
+  EXPECT_EQ(box->m_rcPosition, (Rect{19, 0, 59, 20}));
+}
+
+// Select keeps the cell tool while a cell and the object over it are selected, and is the select
+// tool for anything else.
+TEST_F(TableInView, SelectKeepsTheCellToolForACellAndTheObjectOverIt) {
+  CDrawRect* box = AddRect({800, 500, 840, 520});
+  EnterCells(1, 1);
+  view_->Select(box, true, false);
+  ASSERT_TRUE(view_->IsTableCellSelection());
+  ASSERT_TRUE(view_->RouteCommand(ID_OBJECT_SELECT));
+  EXPECT_EQ(CDrawTool::s_nCurrentShape, kCellShape);
+  view_->Select(box, false, false);
+  CDrawTool::s_nCurrentShape = kCellShape;
+  ASSERT_TRUE(view_->RouteCommand(ID_OBJECT_SELECT));
+  EXPECT_EQ(CDrawTool::s_nCurrentShape, 0);
+}
+
+// A zoom-tool click keeps a cell and the object over it selected; any other selection goes.
+TEST_F(TableInView, AZoomClickKeepsACellSelection) {
+  CDrawRect* box = AddRect({800, 500, 840, 520});
+  EnterCells(1, 1);
+  view_->Select(box, true, false);
+  ASSERT_TRUE(view_->RouteCommand(ID_VIEW_ZOOM_PERT));
+  const int zoom = doc_->m_zoom;
+  Click(At({1200, 800}));
+  EXPECT_GT(doc_->m_zoom, zoom);
+  EXPECT_EQ(view_->GetSelection(), (std::vector<CFrame*>{table_, box}));
+  view_->Select(box, false, false);
+  Click(At({1200, 800}));
+  EXPECT_TRUE(view_->GetSelection().empty());
+  CDrawTool::s_nCurrentShape = 0;
 }
 
 TEST_F(TableInView, TextStylesReachTheSelectedCells) {

@@ -115,7 +115,7 @@ TEST_F(ArrangeTest, AlignMovesEveryObjectToTheSelectionBoxAsOneUndoStep) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
-    doc_->m_objects.clear();
+    ClearObjects();
     CDrawRect* a = AddRect({0, 0, 101, 50});
     CDrawRect* b = AddRect({10, 100, 21, 160}, CDrawRect::kEllipse);
     SelectOnly({b, a});
@@ -134,7 +134,7 @@ TEST_F(ArrangeTest, AlignMovesEveryObjectToTheSelectionBoxAsOneUndoStep) {
     doc_->ClearUndoHistory();
   }
   // A box set by one object leaves it in place and is still one undo step.
-  doc_->m_objects.clear();
+  ClearObjects();
   AddRect({0, 0, 100, 100});
   AddRect({0, 20, 50, 60});
   view_->OnEditSelectAll();
@@ -144,14 +144,14 @@ TEST_F(ArrangeTest, AlignMovesEveryObjectToTheSelectionBoxAsOneUndoStep) {
   EXPECT_EQ(UndoSteps(), 1);
   doc_->ClearUndoHistory();
   // Halves truncate toward zero: the box (-101 .. 0) centres on -50, the object (-20 .. -10) on -15.
-  doc_->m_objects.clear();
+  ClearObjects();
   AddRect({-101, 0, 0, 10});
   CDrawRect* b = AddRect({-20, 20, -10, 30});
   view_->OnEditSelectAll();
   Command(ID_ARRANGE_LR_CENTER);
   EXPECT_EQ(b->m_rcPosition, (plat::Rect{-55, 20, -45, 30}));
   // The same along y: the box (-101 .. 0) centres on -50, the object (-20 .. -10) on -15.
-  doc_->m_objects.clear();
+  ClearObjects();
   AddRect({0, -101, 10, 0});
   b = AddRect({20, -20, 30, -10});
   view_->OnEditSelectAll();
@@ -320,7 +320,7 @@ TEST_F(ArrangeTest, OrderCommandsMoveTheOneSelectedObject) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.id << " on " << c.index);
-    doc_->m_objects.clear();
+    ClearObjects();
     doc_->ClearUndoHistory();
     const std::vector<CFrame*> objects{AddRect({0, 0, 10, 10}), AddRect({5, 5, 20, 20}, CDrawRect::kEllipse),
                                        AddRect({0, 0, 30, 0}, CDrawRect::kLine)};
@@ -405,7 +405,7 @@ TEST_F(ArrangeTest, GroupMemberFixedStateFollowsTheMembers) {
   const Case cases[] = {{{0, 0}, 0}, {{1, 1}, 1}, {{1, 0}, 2}, {{0, 1}, 2}, {{1, 1, 0}, 2}, {{2, 0}, 2}, {{0, 2}, 2}, {{2, 1}, 2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.members.size() << " members, expect " << c.state);
-    doc_->m_objects.clear();
+    ClearObjects();
     view_->Select(nullptr, false, false);
     std::vector<CFrame*> selected;
     for (std::size_t i = 0; i < c.members.size(); ++i) {
@@ -513,7 +513,7 @@ TEST_F(ArrangeTest, EnableRulesFollowTheSelection) {
   EXPECT_FALSE(Enabled(ID_EDIT_SELECT_ALL));
   EXPECT_FALSE(Enabled(ID_EDIT_DELETE));
   CDrawTool::s_nCurrentShape = 0;
-  doc_->m_objects.clear();
+  ClearObjects();
   view_->Select(nullptr, false, false);
   EXPECT_FALSE(Enabled(ID_EDIT_SELECT_ALL));
 }

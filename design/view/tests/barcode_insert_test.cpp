@@ -9,6 +9,7 @@
 
 #include "design/barcode/bar_code_sheet.h"
 #include "design/barcode/draw_bar_code.h"
+#include "design/document/draw_tool.h"
 #include "design/shell/tavik_app.h"
 #include "design/view/object_commands.h"
 #include "design/view/tests/view_fixture.h"
@@ -54,6 +55,8 @@ TEST_F(BarcodeInsertTest, InsertOpensTheSheetAndCancelLeavesTheLabelAsItWas) {
   const auto before = Saved();
   const bool modified = doc_->IsModified();
   std::u16string caption;
+  // A tool chosen before gives way: the barcode is made at once.
+  CDrawTool::s_nCurrentShape = 2;
   {
     plat::ScopedPropertySheetHook hook(Enter(u"ABC", plat::PSBTN_CANCEL, &caption));
     ASSERT_TRUE(view_->RouteCommand(ID_OBJECT_BARCODE));
@@ -62,6 +65,7 @@ TEST_F(BarcodeInsertTest, InsertOpensTheSheetAndCancelLeavesTheLabelAsItWas) {
   EXPECT_EQ(doc_->GetObjects().size(), 1u);
   EXPECT_EQ(Saved(), before);
   EXPECT_EQ(doc_->IsModified(), modified);
+  EXPECT_EQ(CDrawTool::s_nCurrentShape, 0);
 }
 
 TEST_F(BarcodeInsertTest, InsertedWithOkOneUndoTakesItAwayAndADoubleClickOpensIt) {

@@ -34,7 +34,7 @@ TEST_F(GuidesTest, MoveSnapsToTheNearestLineAndTheFirstOnATie) {
   };
   const Case cases[] = {{104, 297, -3}, {103, 297, 3}, {125, 330, 25}, {126, 327, 0} /* 26 units is outside the tolerance */, {60, 340, 0}};
   for (const Case& c : cases) {
-    doc_->m_objects.clear();
+    ClearObjects();
     // Wide objects: only one of each one's lines comes near the selection.
     AddRect({c.otherLeft, 1000, c.otherLeft + 1000, 1100});
     AddRect({c.otherRight - 1000, 1200, c.otherRight, 1300});
@@ -79,7 +79,7 @@ TEST_F(GuidesTest, EqualSpacingRepeatsTheColumnsGap) {
   // Centres 150, 250, 350; the selection's centre 446 is 96 below the last: 4 units short.
   const Case cases[] = {{10, false, 4}, {1, false, 0}, {10, true, 4}};
   for (const Case& c : cases) {
-    doc_->m_objects.clear();
+    ClearObjects();
     view_->m_nGuideDistance = c.distance;
     AddRect({100, 100, 300, 200});
     AddRect({100, 200, 300, 300});
@@ -89,7 +89,7 @@ TEST_F(GuidesTest, EqualSpacingRepeatsTheColumnsGap) {
     EXPECT_EQ(view_->SnapMoveToEqualSpacing({0, 0}, {0, 0}), (plat::Point{0, c.dy})) << c.distance;
   }
   // A column of one gives nothing.
-  doc_->m_objects.clear();
+  ClearObjects();
   AddRect({100, 100, 300, 200});
   Selected({150, 396, 250, 496});
   EXPECT_EQ(view_->SnapMoveToEqualSpacing({0, 0}, {0, 0}), (plat::Point{0, 0}));

@@ -246,8 +246,7 @@ TEST_F(TextStyleTest, EnableAndCheckRulesAndTheShownFaceOverEveryKind) {
     EXPECT_EQ(State(ID_OBJECT_BOLD_RIBBON).enabled, State(ID_TEXT_BOLD).enabled) << c.name;
     EXPECT_EQ(State(ID_OBJECT_ORDER_RIBBON).checked, State(ID_TEXT_REVERSE).checked) << c.name;
     EXPECT_EQ(view_->GetTextToolState().ShownFontName(g_strCurrentFontName), c.face) << c.name;
-    for (const auto& obj : doc_->GetObjects()) view_->Deselect(obj.get());
-    doc_->m_objects.clear();
+    ClearObjects();
   }
 }
 

@@ -349,7 +349,7 @@ TEST_F(ToolsTest, EveryHandleResizesItsOwnEdges) {
                         {5, false, false, true, true},  {6, false, false, false, true},
                         {7, true, false, false, true},  {8, true, false, false, false}};
   for (const Case& c : cases) {
-    doc_->m_objects.clear();
+    ClearObjects();
     CDrawRect* obj = AddRect({400, 400, 800, 700});
     view_->Select(obj, false, false);
     plat::Point h;
@@ -401,7 +401,7 @@ TEST_F(ToolsTest, ArrowKeysNudgeByGridStepsMillimetresAndUnitsWithinLimits) {
                         // Shift wins over Ctrl.
                         {true, 120, Qt::Key_Right, Qt::ShiftModifier | Qt::ControlModifier, 100, 0}};
   for (const Case& c : cases) {
-    doc_->m_objects.clear();
+    ClearObjects();
     doc_->ClearUndoHistory();
     doc_->m_gridSnap = c.grid ? 1 : 0;
     CDrawRect* obj = AddRect({c.left, 102, c.left + 100, 202});
@@ -412,7 +412,7 @@ TEST_F(ToolsTest, ArrowKeysNudgeByGridStepsMillimetresAndUnitsWithinLimits) {
     EXPECT_TRUE(doc_->OnUpdateEditUndo());
   }
   // Exactly onto 32000: allowed.
-  doc_->m_objects.clear();
+  ClearObjects();
   doc_->ClearUndoHistory();
   doc_->m_gridSnap = 0;
   CDrawRect* onEdge = AddRect({31000, 100, 31990, 200});
@@ -421,7 +421,7 @@ TEST_F(ToolsTest, ArrowKeysNudgeByGridStepsMillimetresAndUnitsWithinLimits) {
   EXPECT_EQ(onEdge->m_rcBase.right, 32000);
   EXPECT_TRUE(doc_->OnUpdateEditUndo());
   // Beyond 32000: refused, nothing written.
-  doc_->m_objects.clear();
+  ClearObjects();
   doc_->ClearUndoHistory();
   CDrawRect* edge = AddRect({31000, 100, 31995, 200});
   view_->Select(edge, false, false);
@@ -628,7 +628,7 @@ TEST_F(ToolsTest, NewShapesTakeTheViewsColourTheLineWidthSettingAndTheirName) {
                         {ID_OBJECT_ROUND_RECT, 26, 2, 1, 20, u"Rounded Rectangle, Oval "},
                         {ID_OBJECT_LINE, 27, 2, 0, 20, u"Straight Line "}};
   for (const Case& c : cases) {
-    doc_->m_objects.clear();
+    ClearObjects();
     doc_->m_outputMode = c.outputMode;
     view_->m_nCurColor = c.colour;
     Choose(c.command);

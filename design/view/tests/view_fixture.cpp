@@ -44,6 +44,11 @@ CDrawRect* ViewTest::AddRect(const plat::Rect& rect, int kind) {
   return raw;
 }
 
+void ViewTest::ClearObjects() {
+  view_->Select(nullptr, false, false);
+  doc_->m_objects.clear();
+}
+
 std::uint32_t ViewTest::Pixel(plat::Point client) {
   const plat::Bitmap& picture = view_->ScreenPicture();
   return picture.GetPixel(client.x, client.y);

@@ -36,6 +36,8 @@ class ViewTest : public testing::Test {
 
   // A rectangle object of the given kind on `rect`, appended to the document.
   CDrawRect* AddRect(const plat::Rect& rect, int kind = CDrawRect::kRectangle);
+  // Empties the label as the program does: nothing stays selected that is gone.
+  void ClearObjects();
   // The colour the view shows at a client pixel.
   std::uint32_t Pixel(plat::Point client);
   // The client pixel of a document point at the current zoom and scroll.

@@ -71,23 +71,46 @@ int ShapeOfCommand(unsigned id) {
   return -1;
 }
 
+namespace {
+
+// What the shape rules ask of the label and the model.
+struct ShapeConditions {
+  int mode;
+  bool prints, multiStrip, cutter, ordinary;
+};
+
+ShapeConditions ConditionsOf(const CTavikDoc& doc) {
+  const ModelFlags flags = theApp().m_modelFlags;
+  const ModelFlags ignored = (ModelFlags{1} << 3) | (ModelFlags{1} << 14) | (ModelFlags{1} << 15);
+  return {doc.m_outputMode, (doc.m_outputMode & (1 | 4)) != 0, doc.m_layoutMode == 1, theApp().IsCutterModel(flags),
+          (flags & ~ignored) != 0};
+}
+
+}  // namespace
+
 bool IsShapeAllowed(int shape, const CTavikDoc* doc) {
   if (doc == nullptr) return false;
-  const int mode = doc->m_outputMode;
-  const bool prints = (mode & (1 | 4)) != 0;
-  const bool multiStrip = doc->m_layoutMode == 1;
-  const ModelFlags flags = theApp().m_modelFlags;
-  const bool cutter = theApp().IsCutterModel(flags);
-  const ModelFlags ignored = (ModelFlags{1} << 3) | (ModelFlags{1} << 14) | (ModelFlags{1} << 15);
-  const bool ordinary = (flags & ~ignored) != 0;
+  const ShapeConditions c = ConditionsOf(*doc);
   switch (shape) {
-    case 29: return prints;
-    case 9: return !prints;
-    case 14: case 15: case 16: case 17: case 23: case 24: return ordinary && !multiStrip;
-    case 26: return cutter && !multiStrip;
-    case 28: return cutter && (mode & 2) != 0;
+    case 29: return c.prints;
+    case 9: return !c.prints;
+    case 14: case 15: case 16: case 17: case 23: case 24: return c.ordinary && !c.multiStrip;
+    case 26: return c.cutter && !c.multiStrip;
+    case 28: return c.cutter && (c.mode & 2) != 0;
     default: return true;
   }
+}
+
+bool IsCutShapesMenuAllowed(const CTavikDoc* doc) {
+  if (doc == nullptr) return false;
+  const ShapeConditions c = ConditionsOf(*doc);
+  return !c.multiStrip && (c.ordinary || c.cutter);
+}
+
+bool IsCuttingToolsMenuAllowed(const CTavikDoc* doc) {
+  if (doc == nullptr) return false;
+  const ShapeConditions c = ConditionsOf(*doc);
+  return !c.prints || (c.cutter && (c.mode & 2) != 0);
 }
 
 namespace {
@@ -293,7 +316,8 @@ void CArrowTool::OnLButtonUp(CTavikView* view, std::uint32_t flags, plat::Point 
 
 void CZoomTool::OnLButtonDown(CTavikView* view, std::uint32_t, plat::Point point) {
   const plat::Point p = view->ClientToDoc(point);
-  view->Select(nullptr, false, false);
+  // Table cells stay selected: the cell tool goes on at the new zoom.
+  if (!view->IsTableCellSelection()) view->Select(nullptr, false, false);
   view->BeginUndoStep();
   view->ZoomStepAt(p, false);
 }

@@ -44,6 +44,10 @@ extern const std::array<ShapeCommand, 29> kShapeCommands;
 int ShapeOfCommand(unsigned id);
 // The document's output mode and the bound model allow the shape (cut shapes on cutters, ...).
 bool IsShapeAllowed(int shape, const CTavikDoc* doc);
+// The ribbon's Cut Shapes menu (a label not split into strips, on an ordinary or cutter model)
+// and Cutting Tools menu (a cut-only label, or a cutter model's label that cuts).
+bool IsCutShapesMenuAllowed(const CTavikDoc* doc);
+bool IsCuttingToolsMenuAllowed(const CTavikDoc* doc);
 
 // Registers the tool of every shape number (once) and the makers of the objects that exist:
 // rectangles, rounded rectangles, ellipses, lines, arch shapes, text boxes, date/time stamps, line

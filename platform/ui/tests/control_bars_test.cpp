@@ -27,6 +27,7 @@
 #include <QSlider>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 #include <QWidget>
 
@@ -202,6 +203,15 @@ TEST(ControlBars, LaidOutAroundTheViewAndRoutedThroughTheFrame) {
   app.PumpMessages(3);
   EXPECT_EQ(frame.zooms, 1);
   EXPECT_EQ(frame.toolZooms, 1);
+  // A choice made in the tab's box shows in its quick-access copy too, so the command reads the
+  // choice from either.
+  ribbon.SelectComboText(300, u"10%");
+  for (QComboBox* combo : frame.widget()->findChildren<QComboBox*>("300"))
+    if (qobject_cast<QToolBar*>(combo->parentWidget()) == nullptr) QTest::keyClick(combo, Qt::Key_Down);
+  for (QComboBox* combo : frame.widget()->findChildren<QComboBox*>("300")) EXPECT_EQ(combo->currentText(), "50%");
+  EXPECT_EQ(ribbon.GetComboText(300), u"50%");
+  app.PumpMessages(3);
+  EXPECT_EQ(frame.zooms, 2);
 
   // Status panes.
   status.SetPaneText(11, u"X=1.0 Y=2.0");
@@ -213,7 +223,8 @@ TEST(ControlBars, LaidOutAroundTheViewAndRoutedThroughTheFrame) {
 }
 
 // A split button's face is its own command and its arrow opens the menu; a drop-down button's
-// face opens the menu and sends nothing. Pressed with the mouse where each part is.
+// face opens the menu and sends nothing, and is enabled unless its update handler says otherwise.
+// Pressed with the mouse where each part is.
 TEST(ControlBars, ASplitButtonsFaceSendsItsCommandADropDownsFaceOpensItsMenu) {
   const auto layout = RibbonLayout::Parse(
       "CATEGORY \"Home\"\n"
@@ -222,6 +233,9 @@ TEST(ControlBars, ASplitButtonsFaceSendsItsCommandADropDownsFaceOpensItsMenu) {
       "  MENUITEM \"Zoom\", 300\n"
       "}\n"
       "DROPDOWN 200, \"More\" {\n"
+      "  MENUITEM \"Cut\", 100\n"
+      "}\n"
+      "DROPDOWN 101, \"Copies\" {\n"
       "  MENUITEM \"Cut\", 100\n"
       "}\n");
   ASSERT_TRUE(layout);
@@ -241,6 +255,11 @@ TEST(ControlBars, ASplitButtonsFaceSendsItsCommandADropDownsFaceOpensItsMenu) {
   ASSERT_NE(split, nullptr);
   ASSERT_NE(dropDown, nullptr);
   EXPECT_TRUE(split->isEnabled()) << "the face takes its command's state";
+  // A drop-down without a command of its own is enabled unless its update turns it off.
+  EXPECT_TRUE(dropDown->isEnabled());
+  auto* copies = frame.widget()->findChild<QToolButton*>("101");
+  ASSERT_NE(copies, nullptr);
+  EXPECT_FALSE(copies->isEnabled());
   // The face, left of the arrow.
   plat::test::PressAt(split, QPoint(4, split->height() / 2));
   app.PumpMessages(3);
