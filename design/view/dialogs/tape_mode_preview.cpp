@@ -18,6 +18,7 @@ using plat::Size;
 
 namespace {
 
+constexpr unsigned kApplicationIcon = 128;
 constexpr int kShortestDrawnTape = 4000;  // 0.1 mm: a tape of 400 mm or less is drawn 400 mm long
 
 // A scroll range below 2 units scrolls nothing.
@@ -80,6 +81,7 @@ bool CTapeModePreview::OnInitDialog() {
   }
   if (auto* area = Item<plat::StaticControl>(IDC_AREA))
     area->SetPainter([this](plat::PaintSurface& surface) { DrawTapePreview(surface); });
+  SetWindowIcon(kApplicationIcon);
   // The preview takes the place of the main window it opens over, as large as that is.
   SetResizable(true);
   const plat::Application* app = plat::Application::Current();

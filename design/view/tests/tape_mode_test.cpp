@@ -379,6 +379,7 @@ TEST_F(TapeModeTest, ThePreviewMapsTheTapeIntoItsArea) {
   plat::Application::Current()->SetMainWindow(&main);
   plat::ScopedModalDialogHook hook([&](plat::Dialog& d) {
     using P = CTapeModePreview;
+    EXPECT_EQ(d.GetWindowIconId(), 128u) << "the application's icon";
     EXPECT_EQ(d.GetWindowRect().Width(), main.GetWindowRect().Width());
     EXPECT_EQ(d.GetWindowRect().Height(), main.GetWindowRect().Height());
     // The area and the bars follow the client edges, at this size and at another.
