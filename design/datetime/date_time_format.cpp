@@ -233,18 +233,24 @@ Moment CalcOffsetDateFrom(Moment base, int amount, int unit, int timeAmount, boo
   static const int kMonthDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   const MomentParts p = base.GetParts();
   Moment result = base;
+  // A stored amount may be anything up to the 32-bit edges: years are summed wide, and months
+  // carried into years at once rather than a step at a time.
+  constexpr long long kLastYear = 9999;
   if (unit == kOffsetYears) {
-    const int year = p.year + amount;
-    const int day = p.month == 2 && p.day == 29 && !IsLeapYear(year) ? 28 : p.day;
-    result = Moment::FromParts(year, p.month, day, p.hour, p.minute, p.second);
+    const long long year = (long long)p.year + amount;
+    if (year < 0 || year > kLastYear) return Moment();
+    const int day = p.month == 2 && p.day == 29 && !IsLeapYear(int(year)) ? 28 : p.day;
+    result = Moment::FromParts(int(year), p.month, day, p.hour, p.minute, p.second);
   } else if (unit == kOffsetMonths) {
     if (amount > 0) {
-      int year = p.year, month = p.month;
-      for (int i = 0; i < amount; ++i)
-        if (++month > 12) month = 1, ++year;
-      int length = month >= 1 && month <= 12 ? kMonthDays[month - 1] : 0;
-      if (month == 2 && IsLeapYear(year)) length = 29;
-      result = Moment::FromParts(year, month, p.day > length ? length : p.day, p.hour, p.minute, p.second);
+      if (p.month < 1 || p.month > 12) return Moment();
+      const long long months = (long long)p.month - 1 + amount;
+      const long long year = p.year + months / 12;
+      if (year > kLastYear) return Moment();
+      const int month = int(months % 12) + 1;
+      int length = kMonthDays[month - 1];
+      if (month == 2 && IsLeapYear(int(year))) length = 29;
+      result = Moment::FromParts(int(year), month, p.day > length ? length : p.day, p.hour, p.minute, p.second);
     }
   } else {
     constexpr int kMaxSpanDays = 3615897;

@@ -9,6 +9,7 @@
 #include "design/document/object_traits.h"
 #include "design/document/tavik_doc.h"
 #include "design/shell/tavik_app.h"
+#include "design/text/text_fields.h"
 #include "platform/base/text.h"
 
 namespace {
@@ -68,6 +69,16 @@ void CDrawTimeBox::CopyAttributes(CFrame* dst, const CFrame* src) const {
   auto* d = dynamic_cast<CDrawTimeBox*>(dst);
   const auto* s = dynamic_cast<const CDrawTimeBox*>(src);
   if (d && s) static_cast<TimeStampFields&>(*d) = static_cast<const TimeStampFields&>(*s);
+}
+
+void CDrawTimeBox::SetFontName(int kind, int value, int, const std::u16string& text) {
+  SetTextBarStyle(*this, kind, value, text);
+}
+
+void CDrawTimeBox::ApplyTextStyle(CDocumentView* view, bool italic) {
+  m_bItalic = italic;
+  m_nCharHeight = HeightOf(m_rcBase);
+  RefitFrameToText(view);
 }
 
 CFrame* CDrawTimeBox::Clone(CTavikDoc* doc) { return CloneAs<CDrawTimeBox>(doc); }

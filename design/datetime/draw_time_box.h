@@ -36,6 +36,11 @@ class CDrawTimeBox : public CDrawText, public TimeStampFields {
   // The dialog's values into the stamp; a trial only tells whether the new geometry stays in the
   // coordinate range and leaves the stamp as it was.
   bool ApplyDialog(CTimeBoxDlg& dlg, CDocumentView* view, bool trial);
+  // The text bar's attributes; italic is the stamp's own switch.
+  void SetFontName(int kind, int value, int value2, const std::u16string& text) override;
+  // Italic on or off at the stamp's own width ratio and spacing: a stamp aligned left, centred or
+  // right keeps its gaps (the fitted spacing would spread it over the box).
+  void ApplyTextStyle(CDocumentView* view, bool italic);
 
  private:
   void RefreshText();

@@ -390,7 +390,7 @@ Rect CFrame::PlaceHandleDragRect(int handle, int x, int y, const HandleDrag& d, 
   return {x0, y0, Add(x0, W), Add(y0, H)};
 }
 
-Rect CFrame::TurnedHandleRect(int handle, Point p, std::uint32_t flags) const {
+Rect CFrame::TurnedHandleRect(int handle, Point p, std::uint32_t flags, bool squareFromEmpty) const {
   if (m_nAngle != 0) RotatePoints(&p, 1, m_ptCenter.x, m_ptCenter.y, OppositeAngle(m_nAngle));
   const int w = Sub(m_rcBase.right, m_rcBase.left), h = Sub(m_rcBase.bottom, m_rcBase.top);
   const double aspect = w == 0 || h == 0 ? 1.0 : double(h) / w;
@@ -401,7 +401,7 @@ Rect CFrame::TurnedHandleRect(int handle, Point p, std::uint32_t flags) const {
     width = w;
   } else if (handle == 4 || handle == 8) {
     height = h;
-  } else if ((flags & 4) && w != 0 && h != 0) {
+  } else if ((flags & 4) && ((w != 0 && h != 0) || (squareFromEmpty && w == 0 && h == 0))) {
     width = std::max(width, 1);
     if (double(height) / width > aspect) width = int(std::min(height / aspect, 2147483647.0));
     else height = int(std::min(width * aspect, 2147483647.0));

@@ -231,8 +231,9 @@ class CFrame : public plat::Object {
   plat::Rect PlaceHandleDragRect(int handle, int x, int y, const HandleDrag& drag, int width, int height) const;
   // The resize rule of objects whose handles turn with them (text boxes, line texts): the point
   // turned back about the centre, the anchor's corner kept; flag 4 keeps the aspect of the corner
-  // handles, flag 8 resizes about the centre.
-  plat::Rect TurnedHandleRect(int handle, plat::Point point, std::uint32_t flags) const;
+  // handles, flag 8 resizes about the centre. `squareFromEmpty`: a frame of neither width nor
+  // height keeps the aspect 1 under flag 4 (the line text's rule; others drag it freely).
+  plat::Rect TurnedHandleRect(int handle, plat::Point point, std::uint32_t flags, bool squareFromEmpty = false) const;
 };
 
 // Colour indices 11 to 26 are the process (CMYK) colours.

@@ -93,7 +93,10 @@ class CDrawLineText : public CFrame {
   // Moves guide-line handle `n` (10 to 15) of the copy `pattern` to (x, y), within the box and
   // never crossing the other line.
   void MovePatternPoint(int n, int x, int y, LinePattern& pattern) const;
-  plat::Rect ComputeResizeRect(int n, int x, int y, std::uint32_t flags) const { return TurnedHandleRect(n, {x, y}, flags); }
+  // A box drawn from a point (neither width nor height) is square under flag 4.
+  plat::Rect ComputeResizeRect(int n, int x, int y, std::uint32_t flags) const {
+    return TurnedHandleRect(n, {x, y}, flags, true);
+  }
   // The rubber band and the tracking geometry: mode 0 move, 1 resize, 2 rotation, 3 guide lines.
   void TrackOutline(CDocumentView* view, const plat::Rect& r, int angle, const LinePattern& pattern, int mode);
 

@@ -189,7 +189,7 @@ void CDriveDlg::InitFileColumns() {
   if (!m_listFiles) return;
   const auto widths = FileColumnWidths(m_listFiles->GetWindowRect().Width());
   m_listFiles->InsertColumn(0, Text(cardmsg::kColumnName), widths[0]);
-  m_listFiles->InsertColumn(1, Text(cardmsg::kColumnSize), widths[1]);
+  m_listFiles->InsertColumn(1, Text(cardmsg::kColumnSize), widths[1], plat::ListView::ColumnAlign::Right);
   m_listFiles->InsertColumn(2, Text(cardmsg::kColumnTime), widths[2]);
 }
 

@@ -105,6 +105,9 @@ class CDrawText : public CFrame {
   bool FitRectToText(plat::Rect& rect);
   void AdjustFrameToText();
   void ApplyTextStyle(CDocumentView* view, bool italic);
+  // The frame after a style change: the base's width follows the text at the stored ratio and
+  // spacing (its turned corners about the tracking centre), and the drag ends there.
+  void RefitFrameToText(CDocumentView* view);
   bool StoreMarginRatios(const plat::Rect& reference);
   bool ScaleMargins(const plat::Rect& reference);
   void ApplyMargins(int alignment);

@@ -245,6 +245,10 @@ void CDrawText::ApplyTextStyle(CDocumentView* view, bool italic) {
       m_nCharHeight = TruncToInt(double(H / L));
     }
   }
+  RefitFrameToText(view);
+}
+
+void CDrawText::RefitFrameToText(CDocumentView* view) {
   m_nCharCount = std::uint16_t(std::min<std::size_t>(m_strText.size(), 0xFFFF));
   Rect r = m_rcBase;
   FitRectToText(r);

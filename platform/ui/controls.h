@@ -207,7 +207,10 @@ class ListView : public Control {
  public:
   using Control::Control;
   void Build(QWidget* parent, const Rect& pixels) override;
-  int InsertColumn(int column, std::u16string_view heading, int widthPixels);
+  // A column's heading and cells keep to its side (LVCFMT_LEFT, LVCFMT_RIGHT, LVCFMT_CENTER).
+  enum class ColumnAlign { Left, Right, Center };
+  int InsertColumn(int column, std::u16string_view heading, int widthPixels, ColumnAlign align = ColumnAlign::Left);
+  ColumnAlign GetColumnAlign(int column) const;
   int InsertItem(int index, std::u16string_view text);
   bool SetItemText(int item, int subItem, std::u16string_view text);
   std::u16string GetItemText(int item, int subItem) const;

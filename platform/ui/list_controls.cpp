@@ -436,18 +436,55 @@ void ElideColumnStart(ListView& list, int column) {
   if (auto* t = dynamic_cast<QTreeWidget*>(list.widget())) t->setItemDelegateForColumn(column, new ElideStartDelegate(t));
 }
 
-int ListView::InsertColumn(int column, std::u16string_view heading, int width) {
+namespace {
+
+Qt::Alignment QtAlign(ListView::ColumnAlign align) {
+  switch (align) {
+    case ListView::ColumnAlign::Right: return Qt::AlignRight | Qt::AlignVCenter;
+    case ListView::ColumnAlign::Center: return Qt::AlignHCenter | Qt::AlignVCenter;
+    case ListView::ColumnAlign::Left: break;
+  }
+  return Qt::AlignLeft | Qt::AlignVCenter;
+}
+
+// The side of a column, kept on its heading; the cells of the column take it as they are set.
+Qt::Alignment ColumnAlignment(const QTreeWidget& t, int column) {
+  return Qt::Alignment(t.headerItem()->textAlignment(column)) & Qt::AlignHorizontal_Mask;
+}
+
+void AlignCell(QTreeWidget& t, QTreeWidgetItem& item, int column) {
+  if (const Qt::Alignment side = ColumnAlignment(t, column)) item.setTextAlignment(column, side | Qt::AlignVCenter);
+}
+
+}  // namespace
+
+int ListView::InsertColumn(int column, std::u16string_view heading, int width, ColumnAlign align) {
   auto* t = dynamic_cast<QTreeWidget*>(widget());
   if (!t) return -1;
   const int n = t->columnCount();
   column = std::clamp(column, 0, n);
   QStringList labels;
-  for (int i = 0; i < n; ++i) labels << t->headerItem()->text(i);
+  std::vector<Qt::Alignment> sides;
+  for (int i = 0; i < n; ++i) {
+    labels << t->headerItem()->text(i);
+    sides.push_back(ColumnAlignment(*t, i));
+  }
   labels.insert(column, ToQString(heading));
+  sides.insert(sides.begin() + column, QtAlign(align));
   t->setColumnCount(n + 1);
   t->setHeaderLabels(labels);
+  for (int i = 0; i <= n; ++i) t->headerItem()->setTextAlignment(i, sides[std::size_t(i)] | Qt::AlignVCenter);
   t->setColumnWidth(column, width);
   return column;
+}
+
+ListView::ColumnAlign ListView::GetColumnAlign(int column) const {
+  const auto* t = dynamic_cast<const QTreeWidget*>(widget());
+  if (!t || column < 0 || column >= t->columnCount()) return ColumnAlign::Left;
+  const Qt::Alignment side = ColumnAlignment(*t, column);
+  if (side & Qt::AlignRight) return ColumnAlign::Right;
+  if (side & Qt::AlignHCenter) return ColumnAlign::Center;
+  return ColumnAlign::Left;
 }
 int ListView::InsertItem(int index, std::u16string_view text) {
   auto* t = dynamic_cast<QTreeWidget*>(widget());
@@ -455,6 +492,7 @@ int ListView::InsertItem(int index, std::u16string_view text) {
   if (index < 0 || index > t->topLevelItemCount()) index = t->topLevelItemCount();
   auto* item = new QTreeWidgetItem;
   item->setText(0, ToQString(text));
+  AlignCell(*t, *item, 0);
   const QSignalBlocker block(t);
   t->insertTopLevelItem(index, item);
   return index;
@@ -463,6 +501,7 @@ bool ListView::SetItemText(int item, int sub, std::u16string_view text) {
   auto* t = dynamic_cast<QTreeWidget*>(widget());
   if (!t || item < 0 || item >= t->topLevelItemCount() || sub < 0) return false;
   t->topLevelItem(item)->setText(sub, ToQString(text));
+  AlignCell(*t, *t->topLevelItem(item), sub);
   return true;
 }
 std::u16string ListView::GetItemText(int item, int sub) const {

@@ -1,6 +1,7 @@
 #include "platform/ui/message_box.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 
 #include <QApplication>
@@ -123,6 +124,15 @@ ScopedMessageBoxHook::~ScopedMessageBoxHook() { Hook() = std::move(previous_); }
 
 namespace plat {
 
-void MessageBeep(unsigned) { QApplication::beep(); }
+namespace {
+std::atomic<int> g_beeps{0};
+}  // namespace
+
+void MessageBeep(unsigned) {
+  ++g_beeps;
+  QApplication::beep();
+}
+
+int MessageBeepCount() { return g_beeps.load(); }
 
 }  // namespace plat

@@ -30,6 +30,9 @@ int MessageBoxById(unsigned stringId, unsigned flags = MB_OK, Window* owner = nu
 // The system's alert sound for a refused value (the kind, MB_ICONEXCLAMATION and the like, is
 // accepted; there is one sound).
 void MessageBeep(unsigned type = MB_ICONEXCLAMATION);
+// How many alert sounds this process has made: a refusal that says nothing but the sound is seen
+// by the count going up.
+int MessageBeepCount();
 
 // Message boxes of a run without a window (a script, a service, no display): the caption and
 // text go to standard error as one line, and the answer is the one that goes on least (Cancel,

@@ -11,6 +11,7 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QFont>
+#include <QIcon>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
@@ -484,6 +485,21 @@ void Window::SetForegroundWindow() {
     w->raise();
     w->activateWindow();
   }
+}
+
+bool Window::SetWindowIcon(unsigned iconId) {
+  QWidget* w = widget();
+  const auto bytes = ProgramResources().LoadFile("ICON", iconId);
+  QPixmap pixmap;
+  if (w == nullptr || !bytes || !pixmap.loadFromData(bytes->data(), uint(bytes->size()))) return false;
+  w->setWindowIcon(QIcon(pixmap));
+  w->setProperty("tavikIconId", iconId);
+  return true;
+}
+
+unsigned Window::GetWindowIconId() const {
+  const QWidget* w = widget();
+  return w != nullptr ? w->property("tavikIconId").toUInt() : 0;
 }
 
 void Window::CenterWindow() {

@@ -93,6 +93,11 @@ class Window : public CommandTarget {
   void SetForegroundWindow();
   // Top-level windows: into the middle of the screen.
   void CenterWindow();
+  // Top-level windows: the small icon of the caption and the task bar, from ICON resource
+  // `iconId` of the program. False when there is no such picture; GetWindowIconId answers the
+  // icon set (0 none).
+  bool SetWindowIcon(unsigned iconId);
+  unsigned GetWindowIconId() const;
   // The part of the window's screen that panels and docks leave free, in screen coordinates.
   Rect GetWorkArea() const;
   // The height of a top-level window's caption bar.

@@ -197,7 +197,10 @@ TEST(OffsetDateTest, AgreesWithPythonDatetimeOverATableOfBases) {
   const Offset offsets[] = {{1, 0, 0, false},  {4, 0, 0, false},   {-1, 0, 0, false}, {100, 0, 3, false}, {1, 1, 0, false},
                             {2, 1, 0, false},  {11, 1, 0, false},  {12, 1, 0, false}, {13, 1, 5, true},   {25, 1, 0, false},
                             {0, 1, 0, false},  {-1, 1, 0, false},  {1, 2, 0, false},  {-1, 2, 0, false},  {365, 2, 0, false},
-                            {-400, 2, 0, false}, {0, 2, 30, false}, {0, 2, 90, true},  {999, 2, 999, false}, {3, 2, 999, true}};
+                            {-400, 2, 0, false}, {0, 2, 30, false}, {0, 2, 90, true},  {999, 2, 999, false}, {3, 2, 999, true},
+                            // A damaged stamp's amounts at the 32-bit edges.
+                            {2147483647, 0, 0, false}, {-2147483647 - 1, 0, 0, false}, {2147483647, 1, 0, false},
+                            {12 * 7000 + 5, 1, 0, false}};
   std::ostringstream input;
   std::vector<Moment> results;
   for (const auto& b : bases)

@@ -132,6 +132,32 @@ TEST_F(TimeBoxTest, CopiesCarryTheStampsFields) {
   EXPECT_EQ(dynamic_cast<CDrawTimeBox&>(*clone).m_strTimeLayout, u"hf");
 }
 
+// The text bar's italic switch keeps a stamp's own ratio and spacing: the spacing a wide box
+// would fit spreads a left, centred or right stamp over the whole box.
+TEST_F(TimeBoxTest, ItalicFromTheTextBarKeepsTheStampsRatioAndSpacing) {
+  for (int align : {0, 1, 2, 3}) {
+    CDrawTimeBox s(plat::Rect{100, 100, 2100, 300});
+    s.m_strFaceName = u"Liberation Sans";
+    s.m_strText = u"2024.1.5";
+    s.m_nCharCount = std::uint16_t(s.m_strText.size());
+    s.m_rcText = s.m_rcBase;
+    s.m_nCharHeight = 150;
+    s.m_nStampAlign = align;
+    s.m_nAlign = 0x80 | align;
+    s.m_dPitch = 30;
+    s.m_nWidthRatio = 90;
+    s.SetFontName(2, 1, 0, u"");
+    EXPECT_EQ(s.m_bItalic, 1) << align;
+    EXPECT_EQ(s.m_dPitch, 30) << align;
+    EXPECT_EQ(s.m_nWidthRatio, 90) << align;
+    EXPECT_EQ(s.m_nCharHeight, 200) << "one line is as tall as the box: " << align;
+    EXPECT_EQ(s.m_rcBase, (plat::Rect{100, 100, 2100, 300})) << "the box keeps its size with Align With Border";
+    s.SetFontName(2, 0, 0, u"");
+    EXPECT_EQ(s.m_bItalic, 0) << align;
+    EXPECT_EQ(s.m_dPitch, 30) << align;
+  }
+}
+
 TEST_F(TimeBoxTest, AStampOfTheMomentOfPrintingPrintsTwoDatesAcrossMidnight) {
   g_nPrintKind = 0;
   g_nPrintPass = 1;

@@ -134,6 +134,27 @@ TEST_F(LineTextTracking, GuideLineDragsStayInTheBoxAndOffTheOtherLine) {
 
 // Every drag draws its band so that the next step erases it: after any number of steps one band
 // is left, and a step that changes nothing draws nothing.
+// The tool draws a line text from the pressed point: with the aspect key its box is square,
+// whatever the shape of the drag; a box with a size keeps its own aspect, and without the key
+// the drag decides.
+TEST_F(LineTextTracking, AnAspectDragFromAPointIsSquare) {
+  RasterView view;
+  struct Case {
+    Rect box;
+    std::uint32_t flags;
+    Rect expect;
+  } cases[] = {
+      {{100, 100, 100, 100}, 4, {100, 100, 400, 400}},
+      {{100, 100, 100, 100}, 0, {100, 100, 400, 250}},
+      {{100, 100, 300, 200}, 4, {100, 100, 400, 250}},
+  };
+  for (const Case& c : cases) {
+    auto t = Make(u"Band", c.box);
+    t->MoveHandleTo(5, 400, 250, &view, c.flags);
+    EXPECT_EQ(t->m_rcTrackBase, c.expect) << c.box.right << " " << c.flags;
+  }
+}
+
 TEST_F(LineTextTracking, DragsLeaveOneBandAndKeepTheTrackingGeometry) {
   RasterView view;
   auto t = Make(u"Band", {100, 100, 500, 300});

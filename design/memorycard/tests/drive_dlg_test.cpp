@@ -164,6 +164,10 @@ TEST_F(DriveDlgTest, SaveChecksPlaceNameAndOverwrite) {
     ASSERT_EQ(list->GetItemCount(), 1);
     EXPECT_EQ(list->GetItemText(0, 0), kData + u".bxr");
     EXPECT_EQ(list->GetItemText(0, 1), u"7");
+    using Align = plat::ListView::ColumnAlign;
+    EXPECT_EQ(list->GetColumnAlign(0), Align::Left);
+    EXPECT_EQ(list->GetColumnAlign(1), Align::Right) << "sizes line up at their last digit";
+    EXPECT_EQ(list->GetColumnAlign(2), Align::Left);
     const auto save = [&](TreeItem item, const std::u16string& name) {
       said.clear();
       if (item) Tree(d).SelectItem(item, plat::TVC_BYMOUSE);

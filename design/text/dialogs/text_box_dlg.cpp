@@ -248,6 +248,7 @@ void CTextBoxDlg::PaintPreview(plat::PaintSurface& surface) {
 
 bool CTextBoxDlg::Refuse(unsigned id) {
   GotoDlgCtrl(id);
+  plat::MessageBeep(plat::MB_ICONEXCLAMATION);
   return false;
 }
 

@@ -101,6 +101,7 @@ class CTextBoxDlg : public plat::Dialog {
   void UpdateSquareCutFields();
   int TextLines() const;
   void EnableAlignment(bool on);
+  // The focus to a refused field, with the exclamation beep.
   bool Refuse(unsigned id);
   void PaintPreview(plat::PaintSurface& surface);
   bool exchanging_ = false;

@@ -10,6 +10,7 @@
 #include "design/shell/model_flags.h"
 #include "design/shell/tavik_app.h"
 #include "platform/gdi/dc.h"
+#include "platform/ui/application.h"
 #include "platform/ui/paint_surface.h"
 
 using plat::Point;
@@ -17,6 +18,7 @@ using plat::Size;
 
 namespace {
 
+constexpr unsigned kApplicationIcon = 128;
 constexpr int kShortestDrawnTape = 4000;  // 0.1 mm: a tape of 400 mm or less is drawn 400 mm long
 
 // A scroll range below 2 units scrolls nothing.
@@ -79,8 +81,28 @@ bool CTapeModePreview::OnInitDialog() {
   }
   if (auto* area = Item<plat::StaticControl>(IDC_AREA))
     area->SetPainter([this](plat::PaintSurface& surface) { DrawTapePreview(surface); });
+  SetWindowIcon(kApplicationIcon);
+  // The preview takes the place of the main window it opens over, as large as that is.
+  SetResizable(true);
+  const plat::Application* app = plat::Application::Current();
+  if (plat::Window* main = app != nullptr ? app->GetMainWindow() : nullptr; main != nullptr && main != this && main->IsWindow())
+    MoveWindow(main->GetWindowRect());
   ShowView(m_bFullView != 0);
   return true;
+}
+
+void CTapeModePreview::OnSize(int cx, int cy) {
+  plat::Dialog::OnSize(cx, cy);
+  plat::Window* area = GetDlgItem(IDC_AREA);
+  if (area == nullptr || m_sbVert == nullptr || m_sbHorz == nullptr) return;
+  const plat::Rect a = area->GetWindowRect(), v = m_sbVert->GetWindowRect(), h = m_sbHorz->GetWindowRect();
+  const int barRight = cx - 2, barBottom = cy - 2;
+  const int vLeft = std::max(a.left + 1, barRight - v.Width()), hTop = std::max(a.top + 1, barBottom - h.Height());
+  area->MoveWindow({a.left, a.top, vLeft, hTop});
+  m_sbVert->MoveWindow({vLeft, a.top, barRight, hTop});
+  m_sbHorz->MoveWindow({a.left, hTop, vLeft, barBottom});
+  SetupScrollBars();
+  area->Invalidate();
 }
 
 TapePreviewMapping CTapeModePreview::CurrentMapping(Size client) const {

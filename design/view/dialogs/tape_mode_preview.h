@@ -32,6 +32,9 @@ class CTapeModePreview : public plat::Dialog {
                                 bool fullView, bool wideFormat, plat::Size client, int scrollPos);
 
   bool OnInitDialog() override;
+  // The drawing area and the two bars follow the client edges (the bars 2 pixels inside the
+  // right and bottom edges, the area up to them).
+  void OnSize(int cx, int cy) override;
   const plat::CommandMap& GetCommandMap() const override;
   void OnFullView();
   void OnExpandView();

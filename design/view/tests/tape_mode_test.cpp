@@ -3,6 +3,7 @@
 // control id with its refusals, and the preview's mapping and picture.
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include "design/view/dialogs/tape_mode_preview.h"
 #include "design/view/tests/view_fixture.h"
 #include "platform/system/resources.h"
+#include "platform/ui/application.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/paint_surface.h"
 
@@ -366,11 +368,31 @@ TEST_F(TapeModeTest, ThePreviewMapsTheTapeIntoItsArea) {
   EXPECT_LT(blue, 100) << "dashed, not solid";
   EXPECT_EQ(pixel(110, 400), RGB(0, 0, 0));
 
-  // The window: Full view first (its button greyed), no bar; Expand View shows the bar along a
-  // long tape; Print closes with OK.
+  // The window: over the main window and as large; Full view first (its button greyed), no bar;
+  // Expand View shows the bar along a long tape; Print closes with OK.
   preview.m_nLength = 1500;
+  std::optional<plat::Application> app;
+  if (plat::Application::Current() == nullptr) app.emplace();
+  plat::Window main;
+  ASSERT_TRUE(main.Create(nullptr, {30, 40, 1130, 840}, plat::WS_VISIBLE));
+  plat::Window* mainBefore = plat::Application::Current()->GetMainWindow();
+  plat::Application::Current()->SetMainWindow(&main);
   plat::ScopedModalDialogHook hook([&](plat::Dialog& d) {
     using P = CTapeModePreview;
+    EXPECT_EQ(d.GetWindowIconId(), 128u) << "the application's icon";
+    EXPECT_EQ(d.GetWindowRect().Width(), main.GetWindowRect().Width());
+    EXPECT_EQ(d.GetWindowRect().Height(), main.GetWindowRect().Height());
+    // The area and the bars follow the client edges, at this size and at another.
+    for (int pass = 0; pass < 2; ++pass) {
+      if (pass == 1) d.MoveWindow({100, 80, 800, 600});
+      const plat::Rect client = d.GetClientRect(), area = d.GetDlgItem(P::IDC_AREA)->GetWindowRect();
+      const plat::Rect v = d.GetDlgItem(P::IDC_VSCROLL)->GetWindowRect(), h = d.GetDlgItem(P::IDC_HSCROLL)->GetWindowRect();
+      EXPECT_EQ(v.right, client.right - 2) << pass;
+      EXPECT_EQ(h.bottom, client.bottom - 2) << pass;
+      EXPECT_EQ(area.right, v.left) << pass;
+      EXPECT_EQ(area.bottom, h.top) << pass;
+      EXPECT_EQ(h.right, v.left) << pass;
+    }
     EXPECT_FALSE(d.GetDlgItem(P::IDC_FULL_VIEW)->IsWindowEnabled());
     EXPECT_TRUE(d.GetDlgItem(P::IDC_EXPAND_VIEW)->IsWindowEnabled());
     EXPECT_FALSE(d.GetDlgItem(P::IDC_HSCROLL)->IsWindowVisible());
@@ -393,6 +415,7 @@ TEST_F(TapeModeTest, ThePreviewMapsTheTapeIntoItsArea) {
     d.ClickButton(plat::IDOK);
   });
   EXPECT_EQ(preview.DoModal(), plat::IDOK);
+  plat::Application::Current()->SetMainWindow(mainBefore);
 }
 
 }  // namespace

@@ -604,10 +604,17 @@ TEST(ListControlsTest, ListViewAndSortedListBoxReportSelections) {
   ASSERT_TRUE(dlg.Create());
   auto* lv = dlg.Item<ListView>(1303);
   EXPECT_EQ(lv->InsertColumn(0, u"Name", 80), 0);
-  EXPECT_EQ(lv->InsertColumn(1, u"Size", 60), 1);
+  EXPECT_EQ(lv->InsertColumn(1, u"Size", 60, ListView::ColumnAlign::Right), 1);
   EXPECT_EQ(lv->InsertItem(0, u"b.lpb"), 0);
   EXPECT_EQ(lv->InsertItem(0, u"a.lpb"), 0);
   lv->SetItemText(0, 1, u"12 KB");
+  // A right-aligned column's heading and cells keep to the right; the first stays on the left.
+  const auto* tree = static_cast<QTreeWidget*>(lv->widget());
+  EXPECT_EQ(lv->GetColumnAlign(1), ListView::ColumnAlign::Right);
+  EXPECT_EQ(lv->GetColumnAlign(0), ListView::ColumnAlign::Left);
+  EXPECT_TRUE(Qt::Alignment(tree->headerItem()->textAlignment(1)) & Qt::AlignRight);
+  EXPECT_TRUE(Qt::Alignment(tree->topLevelItem(0)->textAlignment(1)) & Qt::AlignRight);
+  EXPECT_TRUE(Qt::Alignment(tree->topLevelItem(0)->textAlignment(0)) & Qt::AlignLeft);
   EXPECT_EQ(lv->GetItemCount(), 2);
   EXPECT_EQ(lv->GetItemText(0, 1), u"12 KB");
   EXPECT_EQ(lv->GetItemText(1, 0), u"b.lpb");

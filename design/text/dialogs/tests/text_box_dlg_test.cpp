@@ -17,6 +17,7 @@
 #include "platform/archive/memory_file.h"
 #include "platform/base/text.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/message_box.h"
 
 namespace {
 
@@ -114,7 +115,7 @@ TEST_F(TextBoxDlgTest, OneBoxShowsItsValuesAndKeepsSizeWithVertical) {
   EXPECT_EQ(equality, 0u) << "the box's Align With Border is remembered";
 }
 
-TEST_F(TextBoxDlgTest, RefusedValuesKeepTheDialogOpenWithTheFocusOnThem) {
+TEST_F(TextBoxDlgTest, RefusedValuesKeepTheDialogOpenWithTheFocusAndABeep) {
   struct Case {
     unsigned id;
     const char16_t* text;
@@ -129,9 +130,11 @@ TEST_F(TextBoxDlgTest, RefusedValuesKeepTheDialogOpenWithTheFocusOnThem) {
     const std::vector<std::uint8_t> before = Record(*t);
     Drive([&](D& d) {
       d.SetDlgItemText(c.id, c.text);
+      const int beeps = plat::MessageBeepCount();
       d.ClickButton(plat::IDOK);
       EXPECT_TRUE(d.IsRunning()) << c.id;
       EXPECT_TRUE(d.GetDlgItem(c.id)->HasFocus()) << c.id;
+      EXPECT_EQ(plat::MessageBeepCount(), beeps + 1) << "the refusal's only word is the beep: " << c.id;
       d.ClickButton(plat::IDCANCEL);
     });
     int result = 1;
