@@ -86,6 +86,7 @@ class CTavikScanView : public plat::ScrollView, public scan::ScanDocumentView {
   void OnHScroll(int code, int pos) override;
   void OnVScroll(int code, int pos) override;
   bool OnMouseWheel(unsigned flags, int delta, plat::Point point) override;
+  void OnActivateView(bool activate, plat::View* activateView, plat::View* deactiveView) override;
 
   // Keeps what the window shows now, so that a gesture's shapes are drawn over it alone.
   void SaveBackground();

@@ -12,6 +12,7 @@
 
 #include "platform/ui/menu.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/tests/window_press.h"
 #include "scan/app/main_frame.h"
 #include "scan/app/scan_view.h"
 #include "scan/app/tavik_scan_app.h"
@@ -138,6 +139,37 @@ TEST_F(ScanViewTools, APolygonBeingDrawnGreysTheBarTogglesAndTheZoomBox) {
   view_->ResetView();
   frame_->OnIdleUpdateCmdUI();
   EXPECT_FALSE(zoomBox->isEnabled());
+}
+
+// Coming back from another window, the polygon tool takes the mouse again (no press needed); any
+// other tool, or the polygon tool under a zoom mode, paints again from the picture.
+TEST_F(ScanViewTools, BackFromAnotherWindowThePolygonToolTakesTheMouseAgain) {
+  QWidget other;
+  other.resize(100, 100);
+  other.show();
+  const auto awayAndBack = [&] {
+    plat::test::ActivateWindowOf(&other);
+    plat::test::ActivateWindowOf(Widget());
+  };
+  Command(ID_DRAW_POLYGON);
+  plat::Window::ReleaseCapture();
+  view_->SetCursor(plat::Cursor::Standard(plat::StandardCursor::Wait));
+  awayAndBack();
+  EXPECT_EQ(plat::Window::GetCapture(), view_);
+  EXPECT_EQ(Widget()->cursor().shape(), Qt::ArrowCursor);
+  plat::Window::ReleaseCapture();
+  constexpr unsigned ID_AREA_ZOOM_IN = 32789;
+  Command(ID_AREA_ZOOM_IN);
+  view_->GetPaintedPixel({1, 1});
+  ASSERT_EQ(view_->backgroundValid, 1);
+  awayAndBack();
+  EXPECT_EQ(plat::Window::GetCapture(), nullptr);
+  EXPECT_EQ(view_->backgroundValid, 0);
+  Command(ID_EDIT_TOOL);
+  view_->GetPaintedPixel({1, 1});
+  ASSERT_EQ(view_->backgroundValid, 1);
+  awayAndBack();
+  EXPECT_EQ(view_->backgroundValid, 0);
 }
 
 TEST_F(ScanViewTools, PolygonsCirclesAndAddedPointsComeFromTheMouse) {
