@@ -164,6 +164,8 @@ class CTavikScanView : public plat::ScrollView, public scan::ScanDocumentView {
   plat::Point SnapViewPoint(plat::Point view) const;
   plat::Point SnapPoint(plat::Point tenthMm) const;
   void AbandonShape();
+  // Delete Polygon: the selected loops deleted; the Delete key keeps the tool, the commands end in Edit.
+  bool DeleteSelectedLoops(bool toEditTool);
   void InvalidateChain();
   void InvalidateView(const plat::Rect& viewRect, int widen);
   void StartKeyMove();
