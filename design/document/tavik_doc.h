@@ -171,6 +171,8 @@ class CTavikDoc : public plat::Object {
   static void ShowOpenFailed(const std::filesystem::path& path, const std::exception& e);
   // The running instances' table of open documents; null while the application has none.
   static void SetWindowTable(CFileMapping* table);
+  // Whether another running instance lists `path` as its open label.
+  static bool IsOpenInAnotherInstance(const std::filesystem::path& path);
   const std::filesystem::path& GetPathName() const { return m_strPathName; }
   // The document's file; the main frame adds it to the recent-file list when asked.
   void SetPathName(const std::filesystem::path& path, bool addToRecent = true);

@@ -47,6 +47,8 @@ bool ListedByAnotherInstance(const std::filesystem::path& path) {
 
 void CTavikDoc::SetWindowTable(CFileMapping* table) { g_windowTable = table; }
 
+bool CTavikDoc::IsOpenInAnotherInstance(const std::filesystem::path& path) { return ListedByAnotherInstance(path); }
+
 void CTavikDoc::ShowOpenFailed(const std::filesystem::path& path, const std::exception& e) {
   std::string reason = e.what();
   if (const auto* archive = dynamic_cast<const plat::ArchiveException*>(&e)) reason = ReasonOf(*archive);

@@ -29,6 +29,7 @@ using plat::Rect;
 namespace {
 
 constexpr unsigned kNotice = plat::MB_OK | plat::MB_ICONEXCLAMATION;
+constexpr unsigned kMsgNowEditing = 34008;
 
 void Say(const char16_t* text) { CTavikDoc::ShowMessage(0, kNotice, text); }
 
@@ -473,6 +474,11 @@ int GhsLabelBuilder::SaveUserTemplate(const fs::path& root, const std::u16string
 int SaveUserTemplateFile(CTavikDoc& document, const fs::path& path) {
   PageRecord record;
   document.FillPageRecord(&record);
+  // Another window's open label is not written over behind its back.
+  if (CTavikDoc::IsOpenInAnotherInstance(path)) {
+    CTavikDoc::ShowMessage(kMsgNowEditing, kNotice);
+    return -1;
+  }
   try {
     document.SaveTemplateFile(path, record);
   } catch (const std::exception& e) {

@@ -18,6 +18,7 @@
 #include "design/document/draw_rect.h"
 #include "design/document/group_frame.h"
 #include "design/picture/color_clipart.h"
+#include "design/shell/file_mapping.h"
 #include "design/wizards/common/user_templates.h"
 #include "design/wizards/ghs/tests/ghs_test_support.h"
 #include "platform/base/path.h"
@@ -350,6 +351,23 @@ TEST_F(GhsLabelBuilderTest, AUserTemplateIsALabelFileThatReopensWithItsAnswers) 
   EXPECT_EQ(back.m_templateName.GetSubTemplatePath(), saved.m_templateName.GetSubTemplatePath());
   EXPECT_EQ(Pictogram(1)->m_nSettingB, 7u);
   EXPECT_TRUE(messages.empty());
+
+  // A user template another instance has open as its label is not written over.
+  const std::string name = "GhsBuilderTest-" + std::to_string(::getpid());
+  CFileMapping table(plat::FromUtf8(name));
+  ASSERT_TRUE(table.Create());
+  ASSERT_TRUE(table.Register(WindowHandle(::getpid())));
+  ASSERT_TRUE(table.SetOwnPath(plat::FromFileSystemPath(file)));
+  CTavikDoc::SetWindowTable(&table);
+  ASSERT_EQ(builder.SetTextItem({1, kGhsSubstanceName, u"Ethanol", 1, 1}), 1);
+  EXPECT_EQ(builder.SaveUserTemplate(root, std::u16string(kGhsUserTemplates.firstGroup), u"Acetone.lgb"), -1);
+  CTavikDoc::SetWindowTable(nullptr);
+  table.Unregister();
+  table.Close();
+  plat::NamedLock::RemoveFiles(plat::FromUtf8(name));
+  plat::NamedLock::RemoveFiles(plat::FromUtf8(name) + u".lock");
+  EXPECT_EQ(Texts(), std::vector<std::u16string>{u"Now editing selected file."});
+  EXPECT_EQ(ReadBytes(file), bytes);
 }
 
 TEST_F(GhsLabelBuilderTest, AKilledSaveLeavesTheOldTemplateOrTheNewOneWhole) {
