@@ -352,6 +352,19 @@ constexpr char kCompactable[] = "tavikCompactable";
 // While a page of the ribbon is wider than the ribbon, the small buttons of its panels show their
 // pictures alone, from the last panel back, as a ribbon does in a narrow window; they take their
 // texts back when there is room again.
+// Tells the frame when a bar's combo box takes the focus.
+class ComboFocusFilter : public QObject {
+ public:
+  ComboFocusFilter(QObject* parent, std::function<void()> told) : QObject(parent), told_(std::move(told)) {}
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::FocusIn) told_();
+    return false;
+  }
+
+ private:
+  std::function<void()> told_;
+};
+
 class RibbonPageFitter : public QObject {
  public:
   using QObject::QObject;
@@ -712,6 +725,7 @@ bool ToolBar::ReplaceWithCombo(unsigned buttonId, unsigned comboId, int width, c
     for (const auto& item : items) combo->addItem(ToQString(item));
     combo->setObjectName(QString::number(comboId));
     QObject::connect(combo, &QComboBox::activated, combo, [this, comboId](int) { SendCommand(comboId, CBN_SELENDOK); });
+    combo->installEventFilter(new ComboFocusFilter(combo, [this, comboId] { SendCommand(comboId, CBN_SETFOCUS); }));
     auto* box = static_cast<QBoxLayout*>(widget()->layout());
     box->insertWidget(box->indexOf(w), combo);
     combo->show();

@@ -168,7 +168,7 @@ class ToolBar : public ControlBar {
   bool Create(Window* frame, unsigned id, const std::vector<unsigned>& buttons,
               const std::function<std::u16string(unsigned)>& textOf, DockSide side, bool visible);
   // A drop-down list `comboId` in the place of the button `buttonId`; false when there is no such
-  // button.
+  // button. It sends CBN_SELENDOK when an item is chosen and CBN_SETFOCUS when it takes the focus.
   bool ReplaceWithCombo(unsigned buttonId, unsigned comboId, int width, const std::vector<std::u16string>& items);
   std::u16string GetComboText(unsigned comboId) const;
   // The selected item's index (-1: none or no such combo) and selecting one by index.

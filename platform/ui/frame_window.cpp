@@ -50,6 +50,7 @@ bool View::OnCmdMsg(Route& route) {
 
 void View::OnUpdate(View*, std::intptr_t) { Invalidate(); }
 void View::OnDraw(PaintSurface&) {}
+void View::OnActivateView(bool, View*, View*) {}
 void View::OnPaint(PaintSurface& surface) {
   surface.FillSolidRect(surface.GetClientRect(), RgbColor(255, 255, 255));
   OnDraw(surface);
@@ -162,9 +163,17 @@ bool FrameWindow::CreateFrame(std::u16string_view title, const Rect& rect, unsig
 }
 
 void FrameWindow::SetActiveView(View* view) {
+  View* old = activeView_;
   activeView_ = view;
   const Rect r = GetClientRect();
   OnSize(r.Width(), r.Height());
+  if (old == view) return;
+  if (old) old->OnActivateView(false, view, old);
+  if (view) view->OnActivateView(true, view, old);
+}
+
+void FrameWindow::OnActivate(bool active, bool minimized) {
+  if (active && !minimized && activeView_) activeView_->OnActivateView(true, activeView_, activeView_);
 }
 
 bool FrameWindow::OnCmdMsg(Route& route) {

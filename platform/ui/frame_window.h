@@ -45,6 +45,9 @@ class View : public Window {
   // Draws the view; `surface` has its origin at the document's (0, 0).
   virtual void OnDraw(PaintSurface& surface);
   void OnPaint(PaintSurface& surface) override;
+  // The frame made `activateView` its active view in place of `deactiveView`, or the frame
+  // became active again with `this` as its active view (both are `this` then).
+  virtual void OnActivateView(bool activate, View* activateView, View* deactiveView);
 
  private:
   Document* document_ = nullptr;
@@ -85,6 +88,8 @@ class FrameWindow : public Window {
   void OnIdleUpdateCmdUI() override;
   Menu* GetMenu() const { return menu_.get(); }
   void OnSize(int cx, int cy) override;
+  // A frame made active again re-activates its view.
+  void OnActivate(bool active, bool minimized) override;
 
   // Bars along the frame's sides, laid out in the order added (the first outermost); the view
   // takes what is left. Bars add themselves when they are created.

@@ -142,6 +142,7 @@ constexpr int EN_KILLFOCUS = 0x0200;
 constexpr int EN_CHANGE = 0x0300;
 constexpr int CBN_SELCHANGE = 1;
 constexpr int CBN_DBLCLK = 2;
+constexpr int CBN_SETFOCUS = 3;
 constexpr int CBN_KILLFOCUS = 4;
 constexpr int CBN_EDITCHANGE = 5;
 constexpr int CBN_DROPDOWN = 7;

@@ -363,6 +363,14 @@ void WindowWidget::focusOutEvent(QFocusEvent*) {
   if (owner_) RunHandlerWork(owner_, [&] { owner_->OnKillFocus(); });
 }
 
+void WindowWidget::changeEvent(QEvent* e) {
+  QWidget::changeEvent(e);
+  if (owner_ && e->type() == QEvent::ActivationChange && isWindow()) {
+    const bool active = isActiveWindow(), minimized = isMinimized();
+    RunHandlerWork(owner_, [&] { owner_->OnActivate(active, minimized); });
+  }
+}
+
 void WindowWidget::closeEvent(QCloseEvent* e) {
   bool closes = true;
   if (owner_) RunHandlerWork(owner_, [&] { closes = owner_->OnClose(); });
@@ -1005,6 +1013,7 @@ void Window::OnHScroll(int, int) {}
 void Window::OnVScroll(int, int) {}
 void Window::OnSetFocus() {}
 void Window::OnKillFocus() {}
+void Window::OnActivate(bool, bool) {}
 bool Window::OnClose() { return true; }
 
 }  // namespace plat

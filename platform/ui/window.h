@@ -184,6 +184,8 @@ class Window : public CommandTarget {
   virtual void OnVScroll(int code, int pos);
   virtual void OnSetFocus();
   virtual void OnKillFocus();
+  // A top-level window became the active one, or stopped being it.
+  virtual void OnActivate(bool active, bool minimized);
   // True lets the window close (top-level windows hide, then OnDestroyed runs).
   virtual bool OnClose();
   virtual bool OnCommand(unsigned id, int code);

@@ -10,6 +10,7 @@
 #include "platform/ui/common_dialogs.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/wait_cursor.h"
+#include "scan/app/scan_dialogs.h"
 #include "scan/app/scan_view.h"
 #include "scan/app/tavik_scan_app.h"
 #include "scan/editor/scan_doc.h"
@@ -65,6 +66,8 @@ const plat::CommandMap& CMainFrame::GetCommandMap() const {
       plat::on::UpdateRange(ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, &CMainFrame::OnUpdateBar),
       plat::on::Update(ID_CURSOR_PANE, &CMainFrame::OnUpdateCursorPane),
       plat::on::Control(ID_ZOOM_BOX, plat::CBN_SELENDOK, &CMainFrame::OnZoomBox),
+      // The levels the view can show change with the picture (a tilt turns it onto a larger one).
+      plat::on::Control(ID_ZOOM_BOX, plat::CBN_SETFOCUS, &CMainFrame::RebuildZoomList),
       plat::on::Control(ID_THRESHOLD_SLIDER, plat::TB_ENDTRACK, &CMainFrame::OnThresholdChanged),
   });
   return map;
@@ -308,8 +311,10 @@ void CMainFrame::OnFileSaveImage() {
 void CMainFrame::OnSelectScanner() {
   CTavikScanApp& app = theScanApp();
   if (IsToolBusy() || !app.m_scanner) return;
-  const std::vector<std::string> sources = scan::IKScanSources(app.m_scanner.get());
-  if (!sources.empty()) scan::IKScanSelect(app.m_scanner.get(), sources.front());
+  std::string current;
+  scan::IKScanList(app.m_scanner.get(), &current);
+  CSelectSourceDlg dialog(scan::IKScanSources(app.m_scanner.get()), current, this);
+  if (dialog.DoModal() == plat::IDOK && !dialog.chosen.empty()) scan::IKScanSelect(app.m_scanner.get(), dialog.chosen);
 }
 
 void CMainFrame::OnReadScanner() {

@@ -4,6 +4,7 @@
 
 #include "platform/base/text.h"
 #include "platform/system/resources.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/message_box.h"
 #include "scan/app/scan_settings.h"
 
@@ -184,5 +185,26 @@ void CNewSheetDlg::OnOK() {
   unit = chosen;
   width = float(CutToHundredths(w));
   height = float(CutToHundredths(h));
+  EndDialog(plat::IDOK);
+}
+
+CSelectSourceDlg::CSelectSourceDlg(std::vector<std::string> sources, std::string current, plat::Window* parent)
+    : plat::Dialog(IDD, parent), chosen(std::move(current)), m_sources(std::move(sources)) {}
+
+bool CSelectSourceDlg::OnInitDialog() {
+  plat::Dialog::OnInitDialog();
+  auto* list = Item<plat::ListBox>(IDC_SOURCES);
+  if (list == nullptr) return true;
+  for (const std::string& source : m_sources) {
+    const int index = list->AddString(plat::FromUtf8(source));
+    if (source == chosen) list->SetCurSel(index);
+  }
+  return true;
+}
+
+void CSelectSourceDlg::OnOK() {
+  const auto* list = Item<plat::ListBox>(IDC_SOURCES);
+  const int index = list != nullptr ? list->GetCurSel() : -1;
+  if (index >= 0 && std::size_t(index) < m_sources.size()) chosen = m_sources[std::size_t(index)];
   EndDialog(plat::IDOK);
 }

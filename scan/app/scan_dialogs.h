@@ -1,9 +1,11 @@
 #pragma once
 // The scan application's small dialogs: Grid Setup (the view's design grid), New Size (the size
-// of a new, empty symbol) and the version box, with the arithmetic of their fields.
+// of a new, empty symbol), the version box and the scanner's source selection, with the
+// arithmetic of their fields.
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/ui/dialog.h"
 
@@ -80,4 +82,19 @@ class CAboutDlg : public plat::Dialog {
  public:
   enum : unsigned { IDD = 100 };
   explicit CAboutDlg(plat::Window* parent = nullptr) : plat::Dialog(IDD, parent) {}
+};
+
+// The scanners to scan from: the one in use is selected at first; Select keeps the chosen one.
+class CSelectSourceDlg : public plat::Dialog {
+ public:
+  enum : unsigned { IDD = 154, IDC_SOURCES = 1040 };
+  CSelectSourceDlg(std::vector<std::string> sources, std::string current, plat::Window* parent = nullptr);
+
+  bool OnInitDialog() override;
+  void OnOK() override;
+
+  std::string chosen;
+
+ private:
+  std::vector<std::string> m_sources;
 };

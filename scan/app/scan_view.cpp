@@ -293,6 +293,19 @@ bool CTavikScanView::OnMouseWheel(unsigned flags, int delta, plat::Point point) 
   return plat::ScrollView::OnMouseWheel(flags, delta, point);
 }
 
+void CTavikScanView::OnActivateView(bool activate, plat::View*, plat::View*) {
+  if (!activate) return;
+  // Back from another window, the polygon tool takes the mouse again for its next point; any
+  // other tool repaints from the picture, which the other window may have covered.
+  if (tool == kToolPolygon && zoomCursor == 0) {
+    UpdateCursor();
+    SetCapture();
+    Invalidate(true);
+  } else {
+    backgroundValid = 0;
+  }
+}
+
 // --- painting ---
 
 void CTavikScanView::OnDraw(plat::PaintSurface& surface) {

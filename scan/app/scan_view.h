@@ -86,6 +86,7 @@ class CTavikScanView : public plat::ScrollView, public scan::ScanDocumentView {
   void OnHScroll(int code, int pos) override;
   void OnVScroll(int code, int pos) override;
   bool OnMouseWheel(unsigned flags, int delta, plat::Point point) override;
+  void OnActivateView(bool activate, plat::View* activateView, plat::View* deactiveView) override;
 
   // Keeps what the window shows now, so that a gesture's shapes are drawn over it alone.
   void SaveBackground();
@@ -163,6 +164,8 @@ class CTavikScanView : public plat::ScrollView, public scan::ScanDocumentView {
   plat::Point SnapViewPoint(plat::Point view) const;
   plat::Point SnapPoint(plat::Point tenthMm) const;
   void AbandonShape();
+  // Delete Polygon: the selected loops deleted; the Delete key keeps the tool, the commands end in Edit.
+  bool DeleteSelectedLoops(bool toEditTool);
   void InvalidateChain();
   void InvalidateView(const plat::Rect& viewRect, int widen);
   void StartKeyMove();

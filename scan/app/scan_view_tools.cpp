@@ -154,14 +154,17 @@ void CTavikScanView::OnDrawCircle() {
   SetTool(kToolCircle);
 }
 
-void CTavikScanView::OnDeletePolygon() {
+bool CTavikScanView::DeleteSelectedLoops(bool toEditTool) {
   scan::CTavikScanDoc* doc = GetScanDocument();
-  if (doc == nullptr || doc->DeleteSelectedLoops() != 1) return;
+  if (doc == nullptr || doc->DeleteSelectedLoops() != 1) return false;
   Invalidate(true);
-  SetTool(kToolEdit);
+  if (toEditTool) SetTool(kToolEdit);
   SelectPoint(-1);
   SaveBackground();
+  return true;
 }
+
+void CTavikScanView::OnDeletePolygon() { DeleteSelectedLoops(true); }
 
 void CTavikScanView::OnHideLine() {
   scan::CTavikScanDoc* doc = GetScanDocument();
@@ -197,18 +200,9 @@ void CTavikScanView::OnStraightCurved() {
 void CTavikScanView::OnDelete() {
   scan::CTavikScanDoc* doc = GetScanDocument();
   if (doc == nullptr) return;
-  const bool deleted = doc->DeleteSelectedLoops() == 1;
-  if (deleted) {
-    Invalidate(true);
-    SetTool(kToolEdit);
-    SelectPoint(-1);
-  }
+  const bool deleted = DeleteSelectedLoops(true);
   hasSelection = currentIsNode = 0;
-  if (!deleted && doc->Editor().GetCurrentIndex() >= 0) {
-    doc->DeletePoints();
-    SetTool(kToolEdit);
-    Invalidate(true);
-  }
+  if (!deleted && doc->Editor().GetCurrentIndex() >= 0) OnDeletePoints();
 }
 
 void CTavikScanView::OnUndo() {
@@ -630,12 +624,8 @@ void CTavikScanView::OnKeyDown(int virtualKey, int, unsigned) {
   }
   if (virtualKey == plat::VK_DELETE && (tool == kToolEdit || tool == kToolAddPoints) && doc->HasOutline()) {
     moved = 0;
-    if (doc->Editor().HasSelection()) {
-      if (doc->DeleteSelectedLoops() == 1) Invalidate(true);
-    } else if (doc->Editor().GetCurrentIndex() >= 0) {
-      doc->DeletePoints();
-      Invalidate(true);
-    }
+    if (doc->Editor().HasSelection()) DeleteSelectedLoops(false);
+    else if (doc->Editor().GetCurrentIndex() >= 0) OnDeletePoints();
   }
 }
 

@@ -63,7 +63,7 @@ struct FileList {
 struct OptionUiService {
   std::u16string serviceName;
   std::u16string file;
-  FileList dependFiles;  // its folder replaces the owner's dependent-files folder
+  FileList dependFiles;  // in a folder of its own: the owner's dependent files keep theirs
 };
 
 struct PrinterEntry {

@@ -13,7 +13,9 @@ namespace {
 
 constexpr unsigned kText = 2023, kChoice1 = 2024, kChoice2 = 2025, kDetail = 2026, kClickFinish = 2027;
 constexpr unsigned kBack = 12323, kNext = 12324, kFinish = 12325, kCancel = 2;
-constexpr unsigned kLogo = 2040;
+constexpr unsigned kLogo = 2040, kPicture = 2034;
+// The side picture of an uninstall run (the page's own is the install one).
+constexpr unsigned kUninstallPicture = 2036, kUninstallTitle = 4;
 
 CPrgSheet::Hook& TheHook() {
   static CPrgSheet::Hook hook;
@@ -38,6 +40,8 @@ bool CPrgSheet::OnInitDialog() {
   CKPSSetupApp& app = CKPSSetupApp::Get();
   SetWindowText(app.Format(titleId_, app.info ? app.info->products() : u""));
   SetButtons(kPrgCancelOnly);
+  if (titleId_ == kUninstallTitle)
+    if (auto* picture = Item<plat::StaticControl>(kPicture)) picture->SetBitmapResource(kUninstallPicture);
   ShowLogo(logo_, Item<plat::StaticControl>(kLogo), false);
   return true;
 }

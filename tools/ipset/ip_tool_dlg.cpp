@@ -16,6 +16,14 @@ std::u16string Dotted(const std::array<std::uint8_t, 4>& a) {
   return plat::Format(u"%d.%d.%d.%d", int(a[0]), int(a[1]), int(a[2]), int(a[3]));
 }
 
+// The address fields are plain edits, which take any number: a field beyond one byte would go to
+// the printer cut to its low byte.
+bool HasFieldAbove255(const std::array<int, 4>& fields) {
+  for (int f : fields)
+    if (f > 255) return true;
+  return false;
+}
+
 }  // namespace
 
 std::optional<std::array<int, 4>> AddressFields(std::u16string_view text) {
@@ -81,17 +89,22 @@ int CQLP_B2_toolDlg::CheckIpAddress() {
     Error(u"Input a number into the IP address.");
     return 0;
   }
-  if ((*f)[0] < 1 || (*f)[0] > 223 || (*f)[0] == 127) {
+  if ((*f)[0] < 1 || (*f)[0] > 223 || (*f)[0] == 127 || HasFieldAbove255(*f)) {
     Error(u"An unacceptable value has been input into the IP address. \nRe-input a correct value.");
     return 0;
   }
   return 1;
 }
 
-// Every mask is taken, as the tool always did: printers accept what they are sent.
+// Every mask of four bytes is taken, as the tool always did: printers accept what they are sent.
 int CQLP_B2_toolDlg::CheckSubnetMask() {
-  if (!AddressFields(GetDlgItemText(kNewMask))) {
+  const auto f = AddressFields(GetDlgItemText(kNewMask));
+  if (!f) {
     Error(u"Input a number into the IP address.");
+    return 0;
+  }
+  if (HasFieldAbove255(*f)) {
+    Error(u"An unacceptable value has been input into the Subnet Mask. \nRe-input a correct value.");
     return 0;
   }
   return 1;
@@ -103,7 +116,7 @@ int CQLP_B2_toolDlg::CheckGateway() {
     Error(u"Input a number into the Default Gateway.");
     return 0;
   }
-  if ((*f)[0] == 127 || (*f)[3] == 255 || *f == std::array<int, 4>{0, 0, 0, 0}) {
+  if ((*f)[0] == 127 || (*f)[3] == 255 || *f == std::array<int, 4>{0, 0, 0, 0} || HasFieldAbove255(*f)) {
     Error(u"An unacceptable value has been input into the Default Gateway. \nRe-input a correct value.");
     return 0;
   }

@@ -23,7 +23,7 @@ int ReadTemplateObjects(CTavikDoc* document, const std::filesystem::path& path, 
                         CTavikDoc::ObjectList* objects);
 int DeleteObjectList(CTavikDoc::ObjectList* objects);
 // The label written as a user template with its current page record; 1, or -1 after saying why it
-// could not be written.
+// could not be written (34008 when another instance has that file open as its label).
 int SaveUserTemplateFile(CTavikDoc& document, const std::filesystem::path& path);
 // The document's objects of one kind, in list order.
 template <class T>

@@ -16,6 +16,9 @@
 #include "platform/ui/menu.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/tests/ui_test_support.h"
+#include "platform/ui/tests/window_press.h"
+
+#include <QWidget>
 
 namespace plat {
 namespace {
@@ -89,7 +92,14 @@ class TestView : public View {
     return 42;
   }
   void OnTimer(unsigned id) override { ticks.push_back(id); }
+  void OnActivateView(bool activate, View* activateView, View* deactiveView) override {
+    if (!activations) return;
+    activations->push_back(std::string(activate ? "activate" : "deactivate") + (activateView == this ? " this" : " other") +
+                           (deactiveView == this ? " this" : deactiveView ? " other" : " none"));
+  }
   bool enabled = false;
+  // Shared by the views of a test, apart from the route's log.
+  inline static std::vector<std::string>* activations = nullptr;
   std::vector<unsigned> ticks;
   const CommandMap& GetCommandMap() const override {
     static const CommandMap map(&View::GetCommandMap(), {
@@ -141,7 +151,10 @@ class CommandRoutingTest : public ::testing::Test {
     frame.SetActiveView(&view);
     app.SetMainWindow(&frame);
   }
-  void TearDown() override { app.SetMainWindow(nullptr); }
+  void TearDown() override {
+    app.SetMainWindow(nullptr);
+    TestView::activations = nullptr;
+  }
   TestApp app;
   TestDoc doc;
   TestFrame frame;
@@ -171,6 +184,34 @@ TEST_F(CommandRoutingTest, WithoutAnActiveViewTheDocumentIsOffTheRoute) {
   EXPECT_FALSE(frame.RouteCommand(kDocOnly));
   EXPECT_TRUE(frame.RouteCommand(kFrameOnly));
   EXPECT_TRUE(frame.RouteCommand(kAppOnly));
+}
+
+// A view hears when the frame makes it or another view the active one, and when the frame becomes
+// the active window again; the frame going inactive tells it nothing.
+TEST_F(CommandRoutingTest, TheActiveViewHearsItsActivations) {
+  std::vector<std::string> log;
+  TestView::activations = &log;
+  frame.SetActiveView(nullptr);
+  log.clear();
+  frame.SetActiveView(&view);
+  EXPECT_EQ(log, (std::vector<std::string>{"activate this none"}));
+  TestView second;
+  ASSERT_TRUE(second.Create(&frame, {0, 0, 400, 300}));
+  log.clear();
+  frame.SetActiveView(&second);
+  frame.SetActiveView(&second);
+  EXPECT_EQ(log, (std::vector<std::string>{"deactivate other this", "activate this other"}));
+  frame.SetActiveView(&view);
+  frame.widget()->show();
+  plat::test::ActivateWindowOf(frame.widget());
+  QWidget other;
+  other.resize(100, 100);
+  other.show();
+  log.clear();
+  plat::test::ActivateWindowOf(&other);
+  EXPECT_TRUE(log.empty());
+  plat::test::ActivateWindowOf(frame.widget());
+  EXPECT_EQ(log, (std::vector<std::string>{"activate this this"}));
 }
 
 TEST_F(CommandRoutingTest, UpdateHandlersSetEnableCheckRadioAndText) {

@@ -201,4 +201,14 @@ TEST_F(ScanDialogs, VersionBox) {
   EXPECT_EQ(dialog.DoModal(), plat::IDOK);
 }
 
+TEST_F(ScanDialogs, SelectSourceLaysOutItsList) {
+  CSelectSourceDlg dialog({"test:0", "test:1"}, "test:1");
+  plat::ScopedModalDialogHook hook([&](plat::Dialog& d) {
+    CheckPicture(d, "tavikscan_select_source");
+    d.ClickButton(plat::IDCANCEL);
+  });
+  EXPECT_EQ(dialog.DoModal(), plat::IDCANCEL);
+  EXPECT_EQ(dialog.chosen, "test:1");
+}
+
 }  // namespace

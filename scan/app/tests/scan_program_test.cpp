@@ -17,6 +17,9 @@
 #include <iterator>
 #include <thread>
 
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include "platform/base/path.h"
@@ -27,6 +30,7 @@
 #include "platform/ui/common_dialogs.h"
 #include "platform/ui/local_server.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/tests/window_press.h"
 #include "scan/app/main_frame.h"
 #include "scan/app/scan_view.h"
 #include "scan/app/tavik_scan_app.h"
@@ -153,6 +157,42 @@ TEST_F(ScanProgram, ReadsAPictureAndSavesItThresholdedAsA1BitBmp) {
                             "sys.exit(0 if bad == 0 else 1)\" '" + picture.string() + "' '" + saved.string() + ".bmp'";
   EXPECT_EQ(std::system(check.c_str()), 0);
   EXPECT_FALSE(frame.GetDocument()->IsPictureModified());
+  app.ExitInstance();
+}
+
+// A picture too wide to show at 400 % ends the zoom list at 200 %; turned by a tilt it becomes
+// narrower, and the box offers 400 % once it takes the focus again.
+TEST_F(ScanProgram, TheZoomListHoldsTheLevelsTheViewCanShowWhenTheBoxTakesTheFocus) {
+  const fs::path picture = folder_ / "wide.png";
+  const std::string make = "/usr/bin/python3 -c \"import sys; from PIL import Image; "
+                           "Image.new('1', (7500, 20), 1).save(sys.argv[1], dpi=(300, 300))\" '" + picture.string() + "'";
+  ASSERT_EQ(std::system(make.c_str()), 0);
+  CTavikScanApp app({}, Services());
+  ASSERT_TRUE(app.InitInstance());
+  CMainFrame& frame = *app.GetMainFrame();
+  plat::CommonDialogHooks hooks;
+  hooks.file = [&](const plat::FileDialogRequest&) {
+    plat::FileDialogResult r;
+    r.ok = true;
+    r.files = {plat::FromUtf8(picture.string())};
+    return r;
+  };
+  plat::ScopedCommonDialogHooks dialogs(hooks);
+  frame.SendMessage(plat::WM_COMMAND, ID_FILE_READ_IMAGE);
+  ASSERT_TRUE(frame.GetDocument()->HasPicture());
+  std::vector<std::u16string> levels = frame.m_wndToolBar.GetComboItems(ID_ZOOM_BOX);
+  ASSERT_FALSE(levels.empty());
+  EXPECT_EQ(levels.back(), u"200%");
+  ASSERT_EQ(frame.GetDocument()->TiltPicture(2000), 1);
+  frame.GetView()->RebuildDisplay(1);
+  EXPECT_EQ(frame.m_wndToolBar.GetComboItems(ID_ZOOM_BOX).back(), u"200%");
+  QWidget* box = frame.m_wndToolBar.widget()->findChild<QWidget*>(QString::number(ID_ZOOM_BOX));
+  ASSERT_NE(box, nullptr);
+  plat::test::PressAt(box);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  levels = frame.m_wndToolBar.GetComboItems(ID_ZOOM_BOX);
+  ASSERT_FALSE(levels.empty());
+  EXPECT_EQ(levels.back(), u"400%");
   app.ExitInstance();
 }
 

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QTest>
 #include <QTimer>
@@ -32,12 +33,14 @@
 #include "platform/ui/common_dialogs.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/tests/modal_press.h"
 #include "platform/ui/tests/window_press.h"
 #include "platform/ui/window.h"
 #include "scan/app/main_frame.h"
 #include "scan/app/scan_dialogs.h"
 #include "scan/app/tavik_scan_app.h"
 #include "scan/app/tests/scan_program_fixture.h"
+#include "scan/editor/imaging_kit.h"
 #include "symbolfile/tvsymbolrw.h"
 
 namespace {
@@ -309,6 +312,47 @@ void ClickMenuItem(QWidget* window, const QString& menu, const QString& item) {
   ASSERT_TRUE(target->isEnabled()) << item.toStdString() << " is disabled";
   plat::test::PressAt(shown, shown->actionGeometry(target).center());
   plat::ProcessPendingEvents();
+}
+
+// File > Select Scanner lists the scanners SANE finds, the one in use selected; the one chosen
+// with Select is the one Read Scanner scans from, and Cancel keeps the one before.
+TEST_F(ScanProgram, SelectScannerChoosesTheSourceTheScanReadsFrom) {
+  CTavikScanApp app({}, Services());
+  ASSERT_TRUE(app.InitInstance());
+  CMainFrame& frame = *app.GetMainFrame();
+  ASSERT_TRUE(app.m_scanner);
+  const std::vector<std::string> sources = scan::IKScanSources(app.m_scanner.get());
+  ASSERT_GE(sources.size(), 2u);  // the test backend offers two devices
+  frame.ShowWindow(plat::SW_SHOW);
+  QWidget* window = frame.widget();
+  const auto choose = [&](int row, const QString& button) {
+    int shownRow = -2;
+    plat::test::DriveWhenModalUp([&](QWidget* dialog) {
+      auto* list = qobject_cast<QListWidget*>(plat::test::ControlIn(dialog, CSelectSourceDlg::IDC_SOURCES));
+      ASSERT_NE(list, nullptr);
+      ASSERT_EQ(list->count(), int(sources.size()));
+      shownRow = list->currentRow();
+      plat::test::PressAt(list->viewport(), list->visualItemRect(list->item(row)).center());
+      plat::test::PressAt(plat::test::ButtonIn(dialog, button));
+    });
+    ClickMenuItem(window, "&File", "Select Scanner...");
+    return shownRow;
+  };
+  std::string inUse;
+  EXPECT_EQ(choose(1, "Select"), 0);
+  ASSERT_EQ(scan::IKScanList(app.m_scanner.get(), &inUse), 1);
+  EXPECT_EQ(inUse, sources[1]);
+  EXPECT_EQ(choose(0, "Cancel"), 1);
+  ASSERT_EQ(scan::IKScanList(app.m_scanner.get(), &inUse), 1);
+  EXPECT_EQ(inUse, sources[1]);
+  std::vector<std::u16string> messages;
+  plat::ScopedMessageBoxHook boxes([&](const plat::MessageBoxRequest& r) {
+    messages.push_back(r.text);
+    return plat::IDOK;
+  });
+  ClickMenuItem(window, "&File", "Read Scanner...");
+  EXPECT_TRUE(frame.GetDocument()->HasSourcePicture()) << (messages.empty() ? "" : plat::ToUtf8(messages[0]));
+  app.ExitInstance();
 }
 
 // File > Exit ends the program the way the close box does: the questions first, the symbol sent

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr unsigned ID_EDIT_TOOL = 32831, ID_ADD_POINTS = 32832, ID_DRAW_POLYGON = 32835, ID_DRAW_CIRCLE = 32843,
+constexpr unsigned ID_EDIT_TOOL = 32831, ID_ADD_POINTS = 32832, ID_DELETE = 32850, ID_DRAW_POLYGON = 32835, ID_DRAW_CIRCLE = 32843,
                    ID_EDIT_COPY = 57634, ID_EDIT_PASTE = 57637;
 
 class ScanViewTools : public scan_test::ScanProgram {
@@ -127,6 +127,75 @@ TEST_F(ScanViewTools, APolygonBeingDrawnGreysTheBarTogglesAndTheZoomBox) {
   view_->ResetView();
   frame_->OnIdleUpdateCmdUI();
   EXPECT_FALSE(zoomBox->isEnabled());
+}
+
+// Coming back from another window, the polygon tool takes the mouse again (no press needed); any
+// other tool, or the polygon tool under a zoom mode, paints again from the picture.
+TEST_F(ScanViewTools, BackFromAnotherWindowThePolygonToolTakesTheMouseAgain) {
+  QWidget other;
+  other.resize(100, 100);
+  other.show();
+  const auto awayAndBack = [&] {
+    plat::test::ActivateWindowOf(&other);
+    plat::test::ActivateWindowOf(Widget());
+  };
+  Command(ID_DRAW_POLYGON);
+  plat::Window::ReleaseCapture();
+  view_->SetCursor(plat::Cursor::Standard(plat::StandardCursor::Wait));
+  awayAndBack();
+  EXPECT_EQ(plat::Window::GetCapture(), view_);
+  EXPECT_EQ(Widget()->cursor().shape(), Qt::ArrowCursor);
+  plat::Window::ReleaseCapture();
+  constexpr unsigned ID_AREA_ZOOM_IN = 32789;
+  Command(ID_AREA_ZOOM_IN);
+  view_->GetPaintedPixel({1, 1});
+  ASSERT_EQ(view_->backgroundValid, 1);
+  awayAndBack();
+  EXPECT_EQ(plat::Window::GetCapture(), nullptr);
+  EXPECT_EQ(view_->backgroundValid, 0);
+  Command(ID_EDIT_TOOL);
+  view_->GetPaintedPixel({1, 1});
+  ASSERT_EQ(view_->backgroundValid, 1);
+  awayAndBack();
+  EXPECT_EQ(view_->backgroundValid, 0);
+}
+
+// The Delete key deletes the selected loops in the tool it finds, or else the current point as
+// Delete Points does: only a node, and the tool becomes Edit. The menu's Delete does the same
+// after its loop deletion.
+TEST_F(ScanViewTools, DeleteTakesTheSelectedLoopsOrTheCurrentNodeOnly) {
+  ASSERT_EQ(doc_->AddPolygon(std::vector<plat::Point>{{600, 100}, {800, 100}, {700, 250}}), 1);
+  ASSERT_EQ(doc_->GetOutline().size(), 7u);
+  // One of the square's edges made a curve: it gets two control points.
+  doc_->Editor().SetCurrentPoint(1);
+  ASSERT_EQ(doc_->ToggleStraightCurve(), 1);
+  const std::size_t all = doc_->GetOutline().size();
+  ASSERT_EQ(all, 9u);
+  int control = 0;
+  for (doc_->Editor().SetCurrentPoint(control); doc_->IsCurrentNode() != 0;) doc_->Editor().SetCurrentPoint(++control);
+  ASSERT_LT(control, 4);
+  Key(Qt::Key_Delete);
+  EXPECT_EQ(doc_->GetOutline().size(), all);
+  Command(ID_ADD_POINTS);
+  doc_->Editor().SetCurrentPoint(control);
+  Command(ID_DELETE);
+  EXPECT_EQ(doc_->GetOutline().size(), all);
+  EXPECT_EQ(view_->tool, CTavikScanView::kToolEdit);
+
+  Command(ID_ADD_POINTS);
+  doc_->Editor().SetCurrentPoint(int(all) - 1);
+  ASSERT_EQ(doc_->IsCurrentNode(), 1);
+  Key(Qt::Key_Delete);
+  EXPECT_EQ(doc_->GetOutline().size(), all - 3);  // the triangle had three nodes only
+  EXPECT_EQ(view_->tool, CTavikScanView::kToolEdit);
+
+  Command(ID_ADD_POINTS);
+  doc_->Editor().SelectLoopsInRect({0, 0, 2000, 1500});
+  doc_->Editor().SetCurrentPoint(0);
+  Key(Qt::Key_Delete);
+  EXPECT_TRUE(doc_->GetOutline().empty());
+  EXPECT_EQ(view_->tool, CTavikScanView::kToolAddPoints);
+  EXPECT_EQ(doc_->Editor().GetCurrentIndex(), -1);
 }
 
 TEST_F(ScanViewTools, PolygonsCirclesAndAddedPointsComeFromTheMouse) {

@@ -155,6 +155,9 @@ TEST_F(SetupInfoTest, LoadedEntriesResolveTheirFolders) {
   EXPECT_FALSE(p.expandedFile);
   EXPECT_EQ(p.deviceKey, u"USB\\VID_1A2B&PID_00C3\\QK9A0001");
   EXPECT_EQ(p.dependFiles.files, std::vector<std::u16string>{u"qlk9.dat"});
+  // The printer's dependent files keep their own folder, though its option-UI service names none.
+  EXPECT_EQ(p.dependFiles.folder, folder_ / "Sub" / "x64" / "");
+  EXPECT_TRUE(p.optionUi.dependFiles.folder.empty());
   EXPECT_EQ(p.optionUi.serviceName, u"QLW4OptSvc");
   EXPECT_EQ(p.optionUi.file, u"qlw4optsvc");
   EXPECT_EQ(p.icmDependFiles.folder, folder_ / "Sub" / "color" / "");

@@ -213,6 +213,7 @@ struct ProgressAnswers {
   explicit ProgressAnswers(unsigned button, std::string shot) {
     CPrgSheet::SetHook([this, button, shot](CPrgSheet& sheet, const char* step) {
       if (std::string(step) != "wait") return;
+      EXPECT_EQ(sheet.Item<plat::StaticControl>(2034)->bitmapResource(), 2034u) << "the install picture";
       texts.push_back(sheet.GetDlgItemText(2023));
       details.push_back(sheet.GetDlgItem(2026)->IsWindowVisible() ? sheet.GetDlgItemText(2026) : u"");
       std::string controls;
@@ -337,6 +338,7 @@ int UninstallFirstModel(const WizardFolders& folders, unsigned choice = 2024, st
   });
   CPrgSheet::SetHook([choice, asked](CPrgSheet& sheet, const char* step) {
     if (std::string(step) != "wait") return;
+    EXPECT_EQ(sheet.Item<plat::StaticControl>(2034)->bitmapResource(), 2036u) << "the uninstall picture";
     if (sheet.GetDlgItem(2024)->IsWindowVisible() && sheet.GetDlgItem(12324)->IsWindowVisible()) {
       if (asked) {
         asked->push_back(sheet.GetDlgItemText(2023));

@@ -91,6 +91,7 @@ TEST_F(IpToolTest, FieldChecks) {
   };
   const char16_t* badIp = u"An unacceptable value has been input into the IP address. \nRe-input a correct value.";
   const char16_t* badGateway = u"An unacceptable value has been input into the Default Gateway. \nRe-input a correct value.";
+  const char16_t* badMask = u"An unacceptable value has been input into the Subnet Mask. \nRe-input a correct value.";
   const Case cases[] = {
       {kNewIp, u"", u"Input a number into the IP address."},
       {kNewIp, u"127.0.0.1", badIp},
@@ -98,6 +99,9 @@ TEST_F(IpToolTest, FieldChecks) {
       {kNewIp, u"224.0.0.1", badIp},
       {kNewIp, u"223.255.255.255", u""},
       {kNewIp, u"1...", u""},  // empty fields of a partly filled address are 0
+      {kNewIp, u"10.0.0.300", badIp},  // a field beyond a byte
+      {kNewMask, u"255.255.256.0", badMask},
+      {kNewGateway, u"10.0.300.1", badGateway},
       {kNewMask, u"", u"Input a number into the IP address."},
       {kNewMask, u"0.0.0.0", u""},
       {kNewGateway, u"", u"Input a number into the Default Gateway."},

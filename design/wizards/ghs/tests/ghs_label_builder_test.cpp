@@ -316,34 +316,6 @@ TEST_F(GhsLabelBuilderTest, AnUnknownPictogramIsRefusedWithAMessage) {
                                                   CTavikApp::LoadStringRes(GhsLabelBuilder::kMsgCannotLoadUserTemplate)}));
 }
 
-TEST_F(GhsLabelBuilderTest, AUserTemplateThatADesignWindowEditsIsNotWritten) {
-  ASSERT_EQ(Open(kLandscape2), 1);
-  const fs::path root = dir / "MyFolder";
-  ASSERT_TRUE(PrepareUserTemplateStore(root, kGhsUserTemplates.firstGroup));
-  const std::u16string group(kGhsUserTemplates.firstGroup);
-  const fs::path file = root / plat::ToFileSystemPath(group) / plat::ToFileSystemPath(builder.GetUserTemplatePrefix() + u"Busy.lgb");
-  const std::u16string name = u"GhsBuilderTest-" + plat::FromUtf8(std::to_string(::getpid()));
-  CFileMapping table(name);
-  ASSERT_TRUE(table.Create());
-  ASSERT_TRUE(table.Register(WindowHandle(::getpid())));
-  ASSERT_TRUE(table.SetOwnPath(plat::FromFileSystemPath(file)));
-  CTavikDoc::SetWindowTable(&table);
-  messages.clear();
-  const int saved = builder.SaveUserTemplate(root, group, u"Busy.lgb");
-  CTavikDoc::SetWindowTable(nullptr);
-  table.Unregister();
-  table.Close();
-  plat::NamedLock::RemoveFiles(name);
-  plat::NamedLock::RemoveFiles(name + u".lock");
-  EXPECT_EQ(saved, -1);
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0].id, CTavikDoc::kMsgNowEditing);
-  EXPECT_FALSE(fs::exists(file));
-  // Once no window lists it, it is saved.
-  EXPECT_EQ(builder.SaveUserTemplate(root, group, u"Busy.lgb"), 1);
-  EXPECT_TRUE(fs::exists(file));
-}
-
 TEST_F(GhsLabelBuilderTest, AUserTemplateIsALabelFileThatReopensWithItsAnswers) {
   ASSERT_EQ(Open(kLandscape2), 1);
   ASSERT_EQ(builder.SetTextItem({1, kGhsSubstanceName, u"Acetone", 1, 1}), 1);
@@ -380,6 +352,23 @@ TEST_F(GhsLabelBuilderTest, AUserTemplateIsALabelFileThatReopensWithItsAnswers) 
   EXPECT_EQ(back.m_templateName.GetSubTemplatePath(), saved.m_templateName.GetSubTemplatePath());
   EXPECT_EQ(Pictogram(1)->m_nSettingB, 7u);
   EXPECT_TRUE(messages.empty());
+
+  // A user template another instance has open as its label is not written over.
+  const std::string name = "GhsBuilderTest-" + std::to_string(::getpid());
+  CFileMapping table(plat::FromUtf8(name));
+  ASSERT_TRUE(table.Create());
+  ASSERT_TRUE(table.Register(WindowHandle(::getpid())));
+  ASSERT_TRUE(table.SetOwnPath(plat::FromFileSystemPath(file)));
+  CTavikDoc::SetWindowTable(&table);
+  ASSERT_EQ(builder.SetTextItem({1, kGhsSubstanceName, u"Ethanol", 1, 1}), 1);
+  EXPECT_EQ(builder.SaveUserTemplate(root, std::u16string(kGhsUserTemplates.firstGroup), u"Acetone.lgb"), -1);
+  CTavikDoc::SetWindowTable(nullptr);
+  table.Unregister();
+  table.Close();
+  plat::NamedLock::RemoveFiles(plat::FromUtf8(name));
+  plat::NamedLock::RemoveFiles(plat::FromUtf8(name) + u".lock");
+  EXPECT_EQ(Texts(), std::vector<std::u16string>{u"Now editing selected file."});
+  EXPECT_EQ(ReadBytes(file), bytes);
 }
 
 TEST_F(GhsLabelBuilderTest, AKilledSaveLeavesTheOldTemplateOrTheNewOneWhole) {
