@@ -143,6 +143,8 @@ class CCsvDlg : public plat::Dialog {
   std::intptr_t OnRefreshUi(std::uintptr_t, std::intptr_t);
   // The editing buttons by the focus, the clipboard and the selection.
   void UpdateToolBarButtons();
+  // The commands of the window's keys wait while the cell editor has the keys.
+  void OnUpdateAccelerated(plat::CmdUI& ui);
   void OnGridRowColChange();
   void OnFieldNameDisplay();
   // "Number of Rows": the grid grows or shrinks at its end to the count the dialog takes.

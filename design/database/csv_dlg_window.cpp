@@ -44,6 +44,8 @@ const plat::CommandMap& CCsvDlg::GetCommandMap() const {
           plat::on::Command(ID_ADD_BARCODE, &CCsvDlg::OnAddBarcode),
           plat::on::Command(ID_ADD_SYMBOL, &CCsvDlg::OnAddSymbol),
           plat::on::Command(ID_ADD_IMAGE, &CCsvDlg::OnAddImage),
+          plat::on::UpdateRange(ID_CUT, ID_DELETE_CELLS, &CCsvDlg::OnUpdateAccelerated),
+          plat::on::UpdateRange(ID_NEXT_CELL, ID_PREVIOUS_CELL, &CCsvDlg::OnUpdateAccelerated),
           plat::on::Update(ID_ADD_BARCODE, &CCsvDlg::OnUpdateAddPrinted),
           plat::on::Update(ID_ADD_IMAGE, &CCsvDlg::OnUpdateAddPrinted),
           plat::on::Command(ID_PRINT_ROW, &CCsvDlg::OnPrintRow),
@@ -191,6 +193,8 @@ std::intptr_t CCsvDlg::OnRefreshUi(std::uintptr_t, std::intptr_t) {
   UpdateToolBarButtons();
   return 0;
 }
+
+void CCsvDlg::OnUpdateAccelerated(plat::CmdUI& ui) { ui.Enable(m_bAccelEnabled); }
 
 void CCsvDlg::UpdateToolBarButtons() {
   plat::Window* focus = plat::Window::GetFocus();

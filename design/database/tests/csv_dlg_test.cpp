@@ -20,6 +20,8 @@
 
 #include <QHeaderView>
 #include <QTableView>
+#include <QTest>
+#include <QWindow>
 
 namespace {
 
@@ -286,6 +288,37 @@ TEST_F(GridWindowTest, ToolBarButtonsFollowTheFocusTheClipboardAndTheSelection) 
   EXPECT_FALSE(s.deleteRow);
   EXPECT_FALSE(bar.IsButtonEnabled(CCsvDlg::ID_ADD_TO_LAYOUT));
   EXPECT_TRUE(bar.IsButtonEnabled(CCsvDlg::ID_FIELD_NAME_DISPLAY));
+}
+
+TEST_F(GridWindowTest, TheWindowsKeysActOnTheGridAndLeaveTheCellEditorAlone) {
+  ASSERT_TRUE(grid_.Create(nullptr));
+  app_->PumpMessages();
+  grid_.MarkRow(false, 0);
+  auto* control = grid_.GetGridControl();
+  auto* view = dynamic_cast<QTableView*>(control->widget());
+  ASSERT_NE(view, nullptr);
+  QHeaderView* captions = view->verticalHeader();
+  plat::test::PressAt(captions->viewport(), QPoint(captions->width() / 2, captions->sectionViewportPosition(1) +
+                                                                              captions->sectionSize(1) / 2));
+  QWindow* window = plat::test::ActivateWindowOf(view);
+  // On the grid: Ctrl+R deletes the picked record, Delete empties the current cell.
+  QTest::keyClick(window, Qt::Key_R, Qt::ControlModifier);
+  EXPECT_EQ(Cells(), (Rows{{"code", "name"}, {"A-1", "bolt"}, {"C-3", "washer"}}));
+  const plat::Rect cell = control->CellRect(2, 3);
+  plat::test::PressAt(view, QPoint((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2));
+  QTest::keyClick(window, Qt::Key_Delete);
+  EXPECT_EQ(Cells(), (Rows{{"code", "name"}, {"A-1", "bolt"}, {"C-3", ""}}));
+  // In the cell editor the keys are the editor's: no record goes, Delete edits the text.
+  grid_.m_grid.SetCol(2);
+  grid_.BeginCellEdit();
+  auto* edit = grid_.Item<plat::Edit>(CCsvDlg::IDC_EDIT_CELL);
+  ASSERT_EQ(plat::Window::GetFocus(), edit);
+  QTest::keyClick(window, Qt::Key_R, Qt::ControlModifier);
+  QTest::keyClick(window, Qt::Key_Home);
+  QTest::keyClick(window, Qt::Key_Delete);
+  EXPECT_EQ(Cells(), (Rows{{"code", "name"}, {"A-1", "bolt"}, {"C-3", ""}}));
+  EXPECT_EQ(edit->GetWindowText(), u"-3");
+  EXPECT_TRUE(boxes_.empty());
 }
 
 TEST_F(GridWindowTest, NumberOfRowsGrowsOrCutsAtTheEndWithinTheCellLimit) {
