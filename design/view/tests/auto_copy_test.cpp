@@ -202,5 +202,20 @@ TEST_F(AutoCopyTest, CopiesBeyondTheCoordinateRangeAreLeftOut) {
   EXPECT_EQ(messages[0], u"The object is positioned in a larger area than can be edited.");
 }
 
+// The data position preview of plain copies says the same, not the serial numbers' message.
+TEST_F(AutoCopyTest, ThePreviewOfCopiesBeyondTheRangeSaysSo) {
+  doc_->m_pageWidth = 200;
+  CDrawText* t = AddText(u"Tall", {0, 0, 150, 9000});
+  view_->Select(t, false, true);
+  plat::ScopedModalDialogHook hook([](plat::Dialog& d) {
+    if (dynamic_cast<CPlaceCopyDlg*>(&d) == nullptr) return;  // the preview itself is closed at once
+    d.SetDlgItemText(CPlaceCopyDlg::IDC_COPIES, u"5");
+    d.ClickButton(plat::IDOK);
+  });
+  view_->SendMessage(plat::WM_COMMAND, 32958, 0);
+  ASSERT_FALSE(messages.empty());
+  EXPECT_EQ(messages[0], u"The object is positioned in a larger area than can be edited.");
+}
+
 }  // namespace
 }  // namespace view_test
