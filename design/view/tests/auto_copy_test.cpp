@@ -3,6 +3,9 @@
 // record's values, the parts found in groups, and one undo step for each command.
 
 #include <QCoreApplication>
+#include <QImage>
+#include <QTest>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -11,12 +14,14 @@
 #include "design/numbering/numbering.h"
 #include "design/numbering/numbering_dlg.h"
 #include "design/numbering/place_copy_dlg.h"
+#include "design/shell/dialogs/tests/dialog_test_support.h"
 #include "design/shell/tavik_app.h"
 #include "design/text/draw_text.h"
 #include "design/view/tests/view_fixture.h"
 #include "platform/base/text.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/tests/window_press.h"
 
 namespace view_test {
 namespace {
@@ -161,6 +166,38 @@ TEST_F(AutoCopyTest, SerialNumberingCountsUpInValueThenRepeatOrder) {
   for (const auto& [at, text] : Placed()) texts.push_back(text);
   EXPECT_EQ(texts, (std::vector<std::u16string>{u"No.009", u"No.009", u"No.010", u"No.010", u"No.011", u"No.011"}));
   EXPECT_TRUE(messages.empty());
+}
+
+// The numbering dialog draws the object into its preview, and the text of the record picked in a
+// list blinks there: inverted on every other tick of its timer.
+TEST_F(AutoCopyTest, TheNumberingPreviewShowsTheObjectAndBlinksThePickedText) {
+  CDrawText* t = AddText(u"No.009", {0, 0, 200, 60});
+  view_->Select(t, false, true);
+  int drawn = 0, blinked = 0;
+  bool marginWhite = false;
+  plat::ScopedModalDialogHook hook([&](plat::Dialog& d) {
+    auto& n = static_cast<CNumberingDlg&>(d);
+    QWidget* area = plat::test::ControlIn(n.widget(), CNumberingDlg::IDC_PREVIEW);
+    ASSERT_NE(area, nullptr);
+    const auto dark = [](const QImage& image) {
+      int count = 0;
+      for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) count += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+      return count;
+    };
+    const QImage before = plat::test::Picture(area);
+    drawn = dark(before);
+    marginWhite = qGray(before.pixel(1, 1)) > 200 && qGray(before.pixel(before.width() - 2, before.height() - 2)) > 200;
+    n.Item<plat::ListBox>(CNumberingDlg::IDC_SELECTABLE)->Choose(0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return plat::test::Picture(area) != before; }, 5000)) << "no blink";
+    blinked = dark(plat::test::Picture(area));
+    tavik_test::SaveScreen(n, "numbering_dlg");
+    n.EndDialog(plat::IDCANCEL);
+  });
+  view_->SendMessage(plat::WM_COMMAND, 32907, 0);
+  EXPECT_GT(drawn, 30) << "the text is drawn in the preview";
+  EXPECT_TRUE(marginWhite);
+  EXPECT_GT(blinked, drawn * 3) << "the text's frame is inverted";
 }
 
 // A group of a linked-looking text box and a plain one: the collector counts every text slot and
