@@ -249,10 +249,9 @@ bool CArcTextDlg::ApplySettings() {
   const int limit = std::min(CTavikApp::InchToTenthMm(float(plat::ParseDouble(m_strVertical) * 0.5)),
                              CTavikApp::InchToTenthMm(float(plat::ParseDouble(m_strHorizontal) * 0.5)));
   if (size < 10 || size > limit - 20) return refuse(IDC_SIZE);
-  std::size_t used = 0;
-  const long long width = plat::ParseInteger(m_strWidthPercent, 10, &used);
-  if (m_strWidthPercent.empty() || used != m_strWidthPercent.size() || width < 1 || width > 32000)
-    return refuse(IDC_WIDTH);
+  // The width is read by its leading digits, as the object takes it ("75%" is 75).
+  const long long width = plat::ParseInt(m_strWidthPercent);
+  if (width < 1 || width > 32000) return refuse(IDC_WIDTH);
   const int spacing = CTavikApp::InchToHundredthMm(float(plat::ParseDouble(m_strTextSpacing)));
   if (spacing < 0 || spacing > 320000) return refuse(IDC_SPACING);
   int rotation = int(plat::ParseInt(m_strRotation) % 360);

@@ -506,17 +506,20 @@ bool CFrameTextBoxDlg::ApplySettings() {
     const long long l = HundredthMm(m_strLineSpacing);
     if (l < -10LL * s || l > 320000) return refuse(IDC_LINE_SPACING);
   } else {
-    auto pair = [&](const std::u16string& size, const std::u16string& margin, unsigned sizeId, unsigned marginId) {
-      if (size.empty() && !margin.empty()) return refuse(sizeId);
-      if (!size.empty() && margin.empty()) return refuse(marginId);
-      if (size.empty()) return true;
-      const int v = TenthMm(size), m = TenthMm(margin);
-      if (Outside(v, 10, 32000)) return refuse(sizeId);
-      if (Outside(m, 0, 16000) || m > v / 2) return refuse(marginId);
-      return true;
+    // Each size goes with its margin; then the sizes, then the margins against their sizes.
+    const std::u16string *hs = &m_strHorizontal, *hm = &m_strHorzMargin, *vs = &m_strVertical, *vm = &m_strVertMargin;
+    if (hs->empty() && !hm->empty()) return refuse(IDC_HORIZONTAL);
+    if (!hs->empty() && hm->empty()) return refuse(IDC_HORZ_MARGIN);
+    if (vs->empty() && !vm->empty()) return refuse(IDC_VERTICAL);
+    if (!vs->empty() && vm->empty()) return refuse(IDC_VERT_MARGIN);
+    if (!hs->empty() && Outside(TenthMm(*hs), 10, 32000)) return refuse(IDC_HORIZONTAL);
+    if (!vs->empty() && Outside(TenthMm(*vs), 10, 32000)) return refuse(IDC_VERTICAL);
+    const auto marginFits = [](const std::u16string& margin, const std::u16string& size) {
+      const int m = TenthMm(margin);
+      return !Outside(m, 0, 16000) && m <= TenthMm(size) / 2;
     };
-    if (!pair(m_strHorizontal, m_strHorzMargin, IDC_HORIZONTAL, IDC_HORZ_MARGIN)) return false;
-    if (!pair(m_strVertical, m_strVertMargin, IDC_VERTICAL, IDC_VERT_MARGIN)) return false;
+    if (!vm->empty() && !marginFits(*vm, *vs)) return refuse(IDC_VERT_MARGIN);
+    if (!hm->empty() && !marginFits(*hm, *hs)) return refuse(IDC_HORZ_MARGIN);
   }
   m_nStyle = GetStyleRadio();
   m_arrLines = EditLines();

@@ -141,6 +141,10 @@ class CCsvDlg : public plat::Dialog {
   const plat::CommandMap& GetCommandMap() const override;
   std::intptr_t OnLoadDatabase(std::uintptr_t, std::intptr_t);
   std::intptr_t OnRefreshUi(std::uintptr_t, std::intptr_t);
+  // The editing buttons by the focus, the clipboard and the selection.
+  void UpdateToolBarButtons();
+  // The commands of the window's keys wait while the cell editor has the keys.
+  void OnUpdateAccelerated(plat::CmdUI& ui);
   void OnGridRowColChange();
   void OnFieldNameDisplay();
   // "Number of Rows": the grid grows or shrinks at its end to the count the dialog takes.

@@ -12,6 +12,7 @@
 #include "platform/base/text.h"
 #include "platform/ui/accelerators.h"
 #include "platform/ui/application.h"
+#include "platform/ui/clipboard.h"
 #include "platform/ui/grid_control.h"
 #include "platform/ui/message_box.h"
 
@@ -21,6 +22,7 @@ constexpr unsigned kMsgFieldNameDisplay = 34179;
 constexpr unsigned kMsgRowsMemory = 34172;
 constexpr std::uint32_t kCyan = 0xFFFF00, kBlack = 0x000000, kGrey = 0x808080, kWhite = 0xFFFFFF;
 constexpr int kMinColumnTwips = 100;
+constexpr int kFirstField = 2;
 }  // namespace
 
 const plat::CommandMap& CCsvDlg::GetCommandMap() const {
@@ -42,6 +44,8 @@ const plat::CommandMap& CCsvDlg::GetCommandMap() const {
           plat::on::Command(ID_ADD_BARCODE, &CCsvDlg::OnAddBarcode),
           plat::on::Command(ID_ADD_SYMBOL, &CCsvDlg::OnAddSymbol),
           plat::on::Command(ID_ADD_IMAGE, &CCsvDlg::OnAddImage),
+          plat::on::UpdateRange(ID_CUT, ID_DELETE_CELLS, &CCsvDlg::OnUpdateAccelerated),
+          plat::on::UpdateRange(ID_NEXT_CELL, ID_PREVIOUS_CELL, &CCsvDlg::OnUpdateAccelerated),
           plat::on::Update(ID_ADD_BARCODE, &CCsvDlg::OnUpdateAddPrinted),
           plat::on::Update(ID_ADD_IMAGE, &CCsvDlg::OnUpdateAddPrinted),
           plat::on::Command(ID_PRINT_ROW, &CCsvDlg::OnPrintRow),
@@ -104,6 +108,10 @@ bool CCsvDlg::OnInitDialog() {
     MoveWindow(place, false);
   }
   m_toolBar.SetCheckable(ID_FIELD_NAME_DISPLAY);
+  // The tips are the commands' whole strings, keys included.
+  for (unsigned id : {ID_ADD_TO_LAYOUT, ID_CUT, ID_COPY, ID_PASTE, ID_NUMBER_OF_ROWS, ID_INSERT_ROW, ID_DELETE_ROW,
+                      ID_FIELD_NAME_DISPLAY})
+    m_toolBar.SetButtonTip(id, CTavikApp::LoadStringRes(id));
   plat::InstallAccelerators(*this, IDR_ACCELERATORS);
   LayOut();
 
@@ -182,7 +190,28 @@ std::intptr_t CCsvDlg::OnRefreshUi(std::uintptr_t, std::intptr_t) {
     }
   }
   m_toolBar.OnIdleUpdateCmdUI();
+  UpdateToolBarButtons();
   return 0;
+}
+
+void CCsvDlg::OnUpdateAccelerated(plat::CmdUI& ui) { ui.Enable(m_bAccelEnabled); }
+
+void CCsvDlg::UpdateToolBarButtons() {
+  plat::Window* focus = plat::Window::GetFocus();
+  if (focus != nullptr && focus == Item<plat::Window>(IDC_EDIT_CELL)) {
+    // The keys and the clipboard belong to the cell being edited.
+    for (unsigned id : {ID_CUT, ID_COPY, ID_PASTE, ID_NUMBER_OF_ROWS, ID_INSERT_ROW, ID_DELETE_ROW, ID_ADD_TO_LAYOUT})
+      m_toolBar.EnableButton(id, false);
+    return;
+  }
+  if (focus != nullptr) {
+    for (unsigned id : {ID_CUT, ID_COPY, ID_NUMBER_OF_ROWS, ID_INSERT_ROW, ID_ADD_TO_LAYOUT}) m_toolBar.EnableButton(id, true);
+    m_toolBar.EnableButton(ID_PASTE, plat::IsClipboardTextAvailable());
+  }
+  // Delete Row takes whole records only.
+  int sel[4];
+  GetSelection(sel);
+  m_toolBar.EnableButton(ID_DELETE_ROW, sel[0] == kFirstField && sel[2] == m_grid.GetCols() - 1);
 }
 
 void CCsvDlg::OnGridRowColChange() {

@@ -184,6 +184,12 @@ void CMSHFlexGrid::SetCol(int col) {
 }
 
 void CMSHFlexGrid::GridSelect(int row, int col, int rowSel, int colSel) {
+  // The mark column is fixed like the row captions: a click there, or on a caption, picks whole
+  // records.
+  if (std::min(col, colSel) < kFixedCols && m_cols > kFixedCols) {
+    col = kFixedCols;
+    colSel = m_cols - 1;
+  }
   SetRow(row);
   SetCol(col);
   SetRowSel(rowSel);

@@ -335,6 +335,12 @@ bool SetNumberingText(CFrame* obj, int slot, const std::u16string& text) {
   return true;
 }
 
+const CFrame* NumberingFrame(const CFrame* obj, int slot) {
+  const auto* f = Nearest(obj, &ObjectTraits::numberingFrame);
+  const CFrame* part = f != nullptr ? (*f)(obj, slot) : nullptr;
+  return part != nullptr ? part : obj;
+}
+
 bool LayoutNumberedTexts(CFrame* obj, CDocumentView* view) {
   const auto* f = Nearest(obj, &ObjectTraits::layoutNumberedTexts);
   return f == nullptr || (*f)(obj, view);

@@ -179,6 +179,9 @@ struct ObjectTraits {
   // cell without text); and a new text for one slot, laid out again.
   std::function<std::vector<std::optional<std::u16string>>(const CFrame*)> numberingTexts{};
   std::function<void(CFrame*, int slot, const std::u16string&)> setNumberingText{};
+  // The object that holds a slot's text where that is a part of the object (a flag marker's text
+  // box, a table cell's text); the numbering preview marks its corners.
+  std::function<const CFrame*(const CFrame*, int slot)> numberingFrame{};
   // A wire marker laid out again after a numbering gave it new texts; false when a text's fitted
   // height fell below the smallest that still prints (the numbered copy is left out).
   std::function<bool(CFrame*, CDocumentView*)> layoutNumberedTexts{};
@@ -273,6 +276,8 @@ bool EditObjectProperties(CFrame* obj, CDocumentView* view);
 int NumberingSlotCount(const CFrame* obj);
 std::vector<std::optional<std::u16string>> NumberingTexts(const CFrame* obj);
 bool SetNumberingText(CFrame* obj, int slot, const std::u16string& text);
+// The object whose corners mark slot `slot` of `obj`: the part that holds its text, else `obj`.
+const CFrame* NumberingFrame(const CFrame* obj, int slot);
 // Lays out again an object whose numbered texts changed, when its class does so; false when the
 // numbered copy is to be left out (true for every other object).
 bool LayoutNumberedTexts(CFrame* obj, CDocumentView* view);

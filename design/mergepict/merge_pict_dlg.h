@@ -13,6 +13,7 @@ class CMergePictDlg : public CPictDlg {
 
   explicit CMergePictDlg(plat::Window* parent = nullptr) : CPictDlg(IDD, parent) {}
   void DoDataExchange(plat::DataExchange& dx) override;
+  bool OnInitDialog() override;
 
   int m_bPrintInvalid = 1;
   std::u16string m_strFieldName;

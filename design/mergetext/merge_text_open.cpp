@@ -1,7 +1,6 @@
 // The linked text's properties: the dialog's values from one object or shared by several, and how
 // they are checked against the coordinate range and taken.
 #include <algorithm>
-#include <cmath>
 
 #include "design/document/document_view.h"
 #include "design/document/tavik_doc.h"
@@ -42,8 +41,8 @@ void Fill(CLinkTextBoxDlg& d, CDrawMergeText& t, bool several) {
   d.m_strWidth = plat::Format(u"%d", percent);
   d.m_strRotation = plat::Format(u"%d", (360 - t.m_nAngle) % 360);
   const char16_t* border = several ? u"%.2f" : u"%.3f";
-  d.m_strBorderX = FineInches(std::trunc(t.m_dBorderMarginX), border);
-  d.m_strBorderY = FineInches(std::trunc(t.m_dBorderMarginY), border);
+  d.m_strBorderX = FineInches(t.m_dBorderMarginX, border);
+  d.m_strBorderY = FineInches(t.m_dBorderMarginY, border);
   if (several) {
     d.m_strSize = plat::Format(u"%.2f", CTavikApp::HundredthMmToInch(10 * HeightOf(t.m_rcBase)));
     return;

@@ -1,14 +1,17 @@
 #include "design/numbering/numbering_dlg.h"
 
 #include <algorithm>
+#include <array>
 
 #include "design/document/frame.h"
 #include "design/document/object_traits.h"
+#include "platform/gdi/region.h"
 #include "design/numbering/place_copy_dlg.h"
 #include "design/shell/tavik_app.h"
 #include "platform/base/text.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/paint_surface.h"
 
 namespace {
 
@@ -228,6 +231,8 @@ const plat::CommandMap& CNumberingDlg::GetCommandMap() const {
       plat::on::Command(IDC_DETAILS, &CNumberingDlg::OnDetails),
       plat::on::Control(IDC_SELECTABLE, plat::LBN_DBLCLK, &CNumberingDlg::OnSelectableDblClk),
       plat::on::Control(IDC_SERIALIZED, plat::LBN_DBLCLK, &CNumberingDlg::OnSerializedDblClk),
+      plat::on::Control(IDC_SELECTABLE, plat::LBN_SELCHANGE, &CNumberingDlg::RepaintPreview),
+      plat::on::Control(IDC_SERIALIZED, plat::LBN_SELCHANGE, &CNumberingDlg::RepaintPreview),
       plat::on::Message(WM_NUMBERING_SETTINGS_DONE, &CNumberingDlg::OnSettingsDone),
   });
   return map;
@@ -258,6 +263,8 @@ bool CNumberingDlg::OnInitDialog() {
       list->SetItemData(item, std::uintptr_t(record->m_nIndex));
     }
   }
+  if (auto* area = Item<plat::StaticControl>(IDC_PREVIEW))
+    area->SetPainter([this](plat::PaintSurface& surface) { PaintPreview(surface); });
   SetTimer(kBlinkTimer, 500);
   auto* right = Item<plat::ListBox>(IDC_SERIALIZED);
   if (m_bChoiceOnly && right->GetCount() > 0) {
@@ -334,7 +341,47 @@ void CNumberingDlg::OnIdleUpdateCmdUI() {
 }
 
 void CNumberingDlg::OnTimer(unsigned id) {
-  if (id == kBlinkTimer) m_bBlinkOn = !m_bBlinkOn;
+  if (id != kBlinkTimer) return;
+  m_bBlinkOn = !m_bBlinkOn;
+  RepaintPreview();
+}
+
+void CNumberingDlg::RepaintPreview() {
+  if (auto* area = GetDlgItem(IDC_PREVIEW)) area->Invalidate(false);
+}
+
+void CNumberingDlg::PaintPreview(plat::PaintSurface& surface) const {
+  const plat::Rect area = surface.GetClientRect();
+  surface.FillSolidRect(area, RGB(255, 255, 255));
+  if (m_pObjects.empty() || m_pObjects.front() == nullptr) return;
+  const PreviewMapping map = MapPreview(m_pObjects.front()->m_rcPosition, {area.Width(), area.Height()});
+  plat::Dc& dc = surface.dc();
+  plat::SavedDc saved(dc);
+  dc.SetMapMode(plat::MM_ANISOTROPIC);
+  dc.SetWindowOrg(map.windowOrg);
+  dc.SetWindowExt(map.windowExt);
+  dc.SetViewportOrg(map.viewportOrg);
+  dc.SetViewportExt(map.viewportExt);
+  const int mx = area.Width() / 40, my = area.Height() / 40;
+  const plat::Region inside = plat::Region::FromRect({mx, my, area.Width() - mx, area.Height() - my});
+  dc.SelectClipRgn(&inside);
+  for (CFrame* obj : m_pObjects)
+    if (obj != nullptr) obj->Draw(dc);
+  if (!m_bBlinkOn) return;
+  // The list the user works in names the record whose text blinks; the right one wins.
+  const auto* left = Item<plat::ListBox>(IDC_SELECTABLE);
+  const auto* right = Item<plat::ListBox>(IDC_SERIALIZED);
+  const CNumbering* record = nullptr;
+  if (right != nullptr && right->GetCurSel() >= 0) record = RecordOf(IDC_SERIALIZED, right->GetCurSel());
+  else if (left != nullptr && left->GetCurSel() >= 0) record = RecordOf(IDC_SELECTABLE, left->GetCurSel());
+  if (record == nullptr || record->m_pTarget == nullptr) return;
+  const CFrame* part = NumberingFrame(record->m_pTarget, record->Slot());
+  std::array<plat::Point, 4> corners = part->m_ptCorners;
+  dc.LPtoDP(corners);
+  const plat::Region polygon = plat::Region::FromPolygon(corners, plat::ALTERNATE);
+  const plat::Region clip = plat::Region::Combine(inside, polygon, plat::RGN_AND);
+  dc.SelectClipRgn(&clip);
+  dc.InvertRect(record->m_pTarget->m_rcPosition);
 }
 
 void CNumberingDlg::OnOK() {

@@ -13,6 +13,10 @@
 #include "design/numbering/numbering.h"
 #include "platform/ui/dialog.h"
 
+namespace plat {
+class PaintSurface;
+}
+
 class CFrame;
 
 // Posted by the settings dialog to the numbering dialog, and by that to its owner: wParam 1 OK,
@@ -128,6 +132,10 @@ class CNumberingDlg : public plat::Dialog {
 
  private:
   CNumbering* RecordOf(unsigned listId, int item) const;
+  // The first object drawn into the preview area, and the selected record's text marked in it on
+  // every other tick of the blink timer.
+  void PaintPreview(plat::PaintSurface& surface) const;
+  void RepaintPreview();
   void Move(unsigned from, unsigned to, int serialize);
   std::unique_ptr<CNumbering2Dlg> m_pSettings;
   bool m_bBlinkOn = false;

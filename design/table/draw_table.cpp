@@ -544,5 +544,10 @@ void RegisterTableTraits() {
          if (cell < 0 || std::size_t(cell) >= cells.size() || !cells[std::size_t(cell)]->m_pText) return;
          cells[std::size_t(cell)]->m_pText->SetText(text);
          cells[std::size_t(cell)]->LayoutText();
+       },
+       .numberingFrame = [table](const CFrame* o, int cell) -> const CFrame* {
+         const auto& cells = table(o).m_lstCells;
+         if (cell < 0 || std::size_t(cell) >= cells.size()) return nullptr;
+         return cells[std::size_t(cell)]->m_pText.get();
        }});
 }

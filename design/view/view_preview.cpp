@@ -343,7 +343,7 @@ void CTavikView::OnFilePrintPreviewCopyLabel() {
         return LayOutCopies(source, dlg.m_nCopies, CTavikApp::InchToTenthMm(dlg.m_fHorzSpacing),
                             CTavikApp::InchToTenthMm(dlg.m_fVertSpacing), false);
       },
-      kMsgNumberedTooLarge);
+      kMsgCopiesTooLarge);
 }
 
 void CTavikView::OnFilePrintPreviewNumbering() {

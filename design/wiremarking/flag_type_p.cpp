@@ -54,6 +54,10 @@ void RegisterFlagTypePTraits() {
              return std::vector<std::optional<std::u16string>>{f->text1Box->m_strText, f->text2Box->m_strText};
            },
        .setNumberingText = [](CFrame* o, int slot, const std::u16string& text) { Box(o, slot).SetText(text); },
+       .numberingFrame = [](const CFrame* o, int slot) -> const CFrame* {
+         const auto* f = static_cast<const CFlagTypeP*>(o);
+         return slot == 0 ? f->text1Box.get() : f->text2Box.get();
+       },
        .layoutNumberedTexts =
            [](CFrame* o, CDocumentView* view) {
              auto* f = static_cast<CFlagTypeP*>(o);

@@ -363,6 +363,8 @@ std::optional<Picture> DecodePicture(std::span<const std::uint8_t> bytes) {
 
 std::string PictureFormatOf(std::span<const std::uint8_t> bytes) {
   if (bytes.empty()) return {};
+  // The image readers know no metafile; the metafile player does.
+  if (IsMetafile(bytes)) return "wmf";
   QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
   QBuffer buffer(&data);
   buffer.open(QIODevice::ReadOnly);

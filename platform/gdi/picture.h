@@ -34,8 +34,9 @@ std::optional<Picture> DecodeTrueColourPng(std::span<const std::uint8_t> bytes);
 // The picture as the image readers alone decode it (the road of every other file).
 std::optional<Picture> DecodePictureByReaders(std::span<const std::uint8_t> bytes);
 
-// The file format the readers find in the bytes ("png", "jpeg", "bmp", "gif", "tiff", "ico" ...,
-// lower case, from the content rather than a name); empty when no reader knows them.
+// The file format the readers or the metafile player find in the bytes ("png", "jpeg", "bmp",
+// "gif", "tiff", "ico", "wmf" ..., lower case, from the content rather than a name); empty when
+// none knows them.
 std::string PictureFormatOf(std::span<const std::uint8_t> bytes);
 
 }  // namespace plat

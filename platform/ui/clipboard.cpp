@@ -138,4 +138,11 @@ std::optional<std::u16string> GetClipboardText() {
   return data->text().toStdU16String();
 }
 
+bool IsClipboardTextAvailable() {
+  EnsureUiRuntime();
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  const QMimeData* data = clipboard != nullptr ? clipboard->mimeData(QClipboard::Clipboard) : nullptr;
+  return data != nullptr && data->hasText();
+}
+
 }  // namespace plat

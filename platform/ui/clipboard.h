@@ -72,5 +72,7 @@ bool SetClipboardData(unsigned format, std::span<const std::uint8_t> bytes);
 // The clipboard's Unicode text: put as its only content, or read (none when it holds no text).
 bool SetClipboardText(std::u16string_view text);
 std::optional<std::u16string> GetClipboardText();
+// Whether the clipboard offers Unicode text now (without reading it).
+bool IsClipboardTextAvailable();
 
 }  // namespace plat

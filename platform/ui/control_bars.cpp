@@ -814,6 +814,28 @@ Rect ToolBar::GetButtonRect(unsigned buttonId) const {
   return {};
 }
 
+void ToolBar::EnableButton(unsigned buttonId, bool enable) {
+  for (auto& [id, w] : buttons_)
+    if (auto* button = qobject_cast<QToolButton*>(w); button && id == buttonId) button->setEnabled(enable);
+}
+
+bool ToolBar::IsButtonEnabled(unsigned buttonId) const {
+  for (const auto& [id, w] : buttons_)
+    if (auto* button = qobject_cast<QToolButton*>(w); button && id == buttonId) return button->isEnabled();
+  return false;
+}
+
+void ToolBar::SetButtonTip(unsigned buttonId, std::u16string_view tip) {
+  for (auto& [id, w] : buttons_)
+    if (auto* button = qobject_cast<QToolButton*>(w); button && id == buttonId) button->setToolTip(ToQString(tip));
+}
+
+std::u16string ToolBar::GetButtonTip(unsigned buttonId) const {
+  for (const auto& [id, w] : buttons_)
+    if (auto* button = qobject_cast<QToolButton*>(w); button && id == buttonId) return button->toolTip().toStdU16String();
+  return {};
+}
+
 void ToolBar::CheckButton(unsigned buttonId, bool checked) {
   for (auto& [id, w] : buttons_)
     if (auto* button = qobject_cast<QToolButton*>(w); button && id == buttonId) {

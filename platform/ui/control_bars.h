@@ -198,6 +198,13 @@ class ToolBar : public ControlBar {
   void CheckButton(unsigned buttonId, bool checked);
   // The place of a button (or of what replaced it) in screen coordinates; empty without it.
   Rect GetButtonRect(unsigned buttonId) const;
+  // A button's state set by its window apart from its command's (the next idle update may set it
+  // again); a disabled button is shown grey and takes no click.
+  void EnableButton(unsigned buttonId, bool enable);
+  bool IsButtonEnabled(unsigned buttonId) const;
+  // The tip shown over a button, in place of its text.
+  void SetButtonTip(unsigned buttonId, std::u16string_view tip);
+  std::u16string GetButtonTip(unsigned buttonId) const;
   void OnIdleUpdateCmdUI() override;
 
  private:

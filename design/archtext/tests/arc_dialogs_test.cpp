@@ -109,6 +109,7 @@ TEST_F(ArcDialogs, ArchTextShowsTheObjectAndWritesItBack) {
     d.SetDlgItemText(T::IDC_SIZE, u"0.42");  // 107 units: the largest that fits
     d.SetDlgItemText(T::IDC_TEXT, u"Round about");
     d.SetDlgItemText(T::IDC_ROTATION, u"-90");
+    d.SetDlgItemText(T::IDC_WIDTH, u"75%");  // read by its leading digits
     d.SetDlgItemText(T::IDC_START, u"180");
     d.SetDlgItemText(T::IDC_END, u"0");
     d.ClickButton(T::IDC_OUTWARD);
@@ -126,6 +127,7 @@ TEST_F(ArcDialogs, ArchTextShowsTheObjectAndWritesItBack) {
   EXPECT_EQ(t->textLength, 11);
   EXPECT_EQ(t->charHeight, 107);
   EXPECT_EQ(t->trackCharHeight, 107);
+  EXPECT_EQ(t->widthPercent, 75);
   EXPECT_EQ(t->m_nAngle, 90) << "shown 270 clockwise";
   EXPECT_EQ(t->startAngle, 180);
   EXPECT_EQ(t->endAngle, 0);

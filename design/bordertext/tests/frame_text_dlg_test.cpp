@@ -255,7 +255,18 @@ TEST_F(FrameTextDlgTest, SeveralBoxesChangeTogetherOrNotAtAll) {
     d.SetDlgItemText(D::IDC_HORIZONTAL, u"5.00");
     d.ClickButton(plat::IDOK);
     EXPECT_TRUE(d.GetDlgItem(D::IDC_VERT_MARGIN)->HasFocus()) << "the shared height needs its margin";
+    // Both pairs are checked first, then the sizes, then the vertical margin before the
+    // horizontal one: a horizontal margin over half the width is found last.
+    d.SetDlgItemText(D::IDC_HORZ_MARGIN, u"3.00");
+    d.ClickButton(plat::IDOK);
+    EXPECT_TRUE(d.GetDlgItem(D::IDC_VERT_MARGIN)->HasFocus()) << "the pairs come before the margins";
+    d.SetDlgItemText(D::IDC_VERT_MARGIN, u"5.00");
+    d.ClickButton(plat::IDOK);
+    EXPECT_TRUE(d.GetDlgItem(D::IDC_VERT_MARGIN)->HasFocus()) << "the vertical margin before the horizontal";
     d.SetDlgItemText(D::IDC_VERT_MARGIN, u"0.02");
+    d.ClickButton(plat::IDOK);
+    EXPECT_TRUE(d.GetDlgItem(D::IDC_HORZ_MARGIN)->HasFocus()) << "more than half the width";
+    d.SetDlgItemText(D::IDC_HORZ_MARGIN, u"0.02");
     d.ClickButton(plat::IDOK);
     EXPECT_TRUE(d.IsRunning()) << "the third box would pass 32000";
     d.ClickButton(plat::IDCANCEL);

@@ -13,9 +13,23 @@
 #include "platform/ui/application.h"
 #include "platform/ui/common_dialogs.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/clipboard.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/grid_control.h"
+#include "platform/ui/tests/window_press.h"
+
+#include <QHeaderView>
+#include <QTableView>
+#include <QTest>
+#include <QWindow>
 
 namespace {
+
+// The tool bar's button of command `id` in the grid window.
+QWidget* ToolButton(CCsvDlg& grid, unsigned id) {
+  QWidget* bar = grid.GetToolBar().widget();
+  return bar != nullptr ? bar->findChild<QWidget*>(QString::number(id)) : nullptr;
+}
 
 using Rows = std::vector<std::vector<std::string>>;
 
@@ -183,18 +197,128 @@ TEST_F(GridWindowTest, PrintingFromTheShellLoadsWithoutShowing) {
 TEST_F(GridWindowTest, FieldNameDisplayIsTheToolBarsCheckButton) {
   ASSERT_TRUE(grid_.Create(nullptr));
   app_->PumpMessages();
-  grid_.GetToolBar().CheckButton(CCsvDlg::ID_FIELD_NAME_DISPLAY, true);
-  grid_.OnFieldNameDisplay();
+  QWidget* button = ToolButton(grid_, CCsvDlg::ID_FIELD_NAME_DISPLAY);
+  ASSERT_NE(button, nullptr);
+  plat::test::PressAt(button);
   EXPECT_TRUE(theApp().m_bFieldNameDisplay);
   ASSERT_EQ(boxes_.size(), 1u);
   EXPECT_EQ(plat::ToUtf8(boxes_[0].text).rfind("Window cannot be operated while displaying field name.\nIn order", 0), 0u);
-  grid_.GetToolBar().CheckButton(CCsvDlg::ID_FIELD_NAME_DISPLAY, false);
-  grid_.OnFieldNameDisplay();
+  plat::test::PressAt(button);
   EXPECT_FALSE(theApp().m_bFieldNameDisplay);
+  EXPECT_EQ(boxes_.size(), 1u) << "turning it off asks nothing";
   // A load turns it off too.
   theApp().m_bFieldNameDisplay = true;
   ASSERT_TRUE(grid_.LoadDatabaseFile(grid_.m_strFilePath));
   EXPECT_FALSE(theApp().m_bFieldNameDisplay);
+}
+
+TEST_F(GridWindowTest, ToolBarButtonsFollowTheFocusTheClipboardAndTheSelection) {
+  ASSERT_TRUE(grid_.Create(nullptr));
+  app_->PumpMessages();
+  plat::ToolBar& bar = grid_.GetToolBar();
+  // The tips are the commands' strings with their keys.
+  EXPECT_EQ(bar.GetButtonTip(CCsvDlg::ID_CUT), u"Cut Ctrl+X");
+  EXPECT_EQ(bar.GetButtonTip(CCsvDlg::ID_DELETE_ROW), u"Delete Row Ctrl+R");
+  EXPECT_EQ(bar.GetButtonTip(CCsvDlg::ID_FIELD_NAME_DISPLAY),
+            u"Display the field name of the text that has been added to the  layout. \nField Name");
+
+  auto* control = grid_.GetGridControl();
+  ASSERT_NE(control, nullptr);
+  auto* view = dynamic_cast<QTableView*>(control->widget());
+  ASSERT_NE(view, nullptr);
+  const auto cellPoint = [&](int row, int col) {
+    const plat::Rect r = control->CellRect(row, col);
+    return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  };
+  plat::test::PressAt(view, cellPoint(2, 3));
+  ASSERT_EQ(grid_.m_grid.GetRow(), 2);
+  struct State {
+    bool cut, paste, deleteRow;
+  };
+  const auto refreshed = [&] {
+    grid_.SendMessage(WM_REFRESH_GRID_UI);
+    return State{bar.IsButtonEnabled(CCsvDlg::ID_CUT), bar.IsButtonEnabled(CCsvDlg::ID_PASTE),
+                 bar.IsButtonEnabled(CCsvDlg::ID_DELETE_ROW)};
+  };
+  // One cell: no whole record to delete; Paste only while the clipboard holds text.
+  ASSERT_TRUE(plat::SetClipboardText(u"x"));
+  State s = refreshed();
+  EXPECT_TRUE(s.cut);
+  EXPECT_TRUE(s.paste);
+  EXPECT_FALSE(s.deleteRow);
+  const std::uint8_t bytes[] = {1, 2};
+  ASSERT_TRUE(plat::SetClipboardData(plat::RegisterClipboardFormat(u"Tavik grid test"), bytes));
+  EXPECT_FALSE(refreshed().paste);
+  ASSERT_TRUE(plat::SetClipboardText(u"x"));
+
+  // A record's caption pressed: its whole row is selected and can go.
+  QHeaderView* captions = view->verticalHeader();
+  plat::test::PressAt(captions->viewport(), QPoint(captions->width() / 2, captions->sectionViewportPosition(0) +
+                                                                              captions->sectionSize(0) / 2));
+  int sel[4];
+  grid_.GetSelection(sel);
+  EXPECT_EQ(std::vector<int>(sel, sel + 4), (std::vector<int>{2, 1, 3, 1}));
+  s = refreshed();
+  EXPECT_TRUE(s.deleteRow);
+  EXPECT_TRUE(s.paste);
+  // The mark column is fixed too: a click there picks the record, whose mark it turns over.
+  plat::test::PressAt(view, cellPoint(2, 1));
+  grid_.GetSelection(sel);
+  EXPECT_EQ(std::vector<int>(sel, sel + 4), (std::vector<int>{2, 2, 3, 2}));
+  EXPECT_EQ(grid_.m_grid.GetTextMatrix(2, 1), u"") << "every record was marked by the load";
+  EXPECT_TRUE(refreshed().deleteRow);
+  // and the record the caption picked goes by the button.
+  plat::test::PressAt(captions->viewport(), QPoint(captions->width() / 2, captions->sectionViewportPosition(0) +
+                                                                              captions->sectionSize(0) / 2));
+  grid_.MarkRow(false, 1);
+  plat::test::PressAt(ToolButton(grid_, CCsvDlg::ID_DELETE_ROW));
+  EXPECT_EQ(Cells(), (Rows{{"code", "name"}, {"B-2", "nut"}, {"C-3", "washer"}}));
+  EXPECT_TRUE(boxes_.empty());
+
+  // Editing a cell: the editing buttons wait for the editor.
+  grid_.MarkRow(false, 0);
+  plat::test::PressAt(view, cellPoint(2, 2));
+  grid_.BeginCellEdit();
+  auto* edit = grid_.Item<plat::Edit>(CCsvDlg::IDC_EDIT_CELL);
+  ASSERT_TRUE(edit->IsWindowVisible());
+  ASSERT_EQ(plat::Window::GetFocus(), edit);
+  s = refreshed();
+  EXPECT_FALSE(s.cut);
+  EXPECT_FALSE(s.paste);
+  EXPECT_FALSE(s.deleteRow);
+  EXPECT_FALSE(bar.IsButtonEnabled(CCsvDlg::ID_ADD_TO_LAYOUT));
+  EXPECT_TRUE(bar.IsButtonEnabled(CCsvDlg::ID_FIELD_NAME_DISPLAY));
+}
+
+TEST_F(GridWindowTest, TheWindowsKeysActOnTheGridAndLeaveTheCellEditorAlone) {
+  ASSERT_TRUE(grid_.Create(nullptr));
+  app_->PumpMessages();
+  grid_.MarkRow(false, 0);
+  auto* control = grid_.GetGridControl();
+  auto* view = dynamic_cast<QTableView*>(control->widget());
+  ASSERT_NE(view, nullptr);
+  QHeaderView* captions = view->verticalHeader();
+  plat::test::PressAt(captions->viewport(), QPoint(captions->width() / 2, captions->sectionViewportPosition(1) +
+                                                                              captions->sectionSize(1) / 2));
+  QWindow* window = plat::test::ActivateWindowOf(view);
+  // On the grid: Ctrl+R deletes the picked record, Delete empties the current cell.
+  QTest::keyClick(window, Qt::Key_R, Qt::ControlModifier);
+  EXPECT_EQ(Cells(), (Rows{{"code", "name"}, {"A-1", "bolt"}, {"C-3", "washer"}}));
+  const plat::Rect cell = control->CellRect(2, 3);
+  plat::test::PressAt(view, QPoint((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2));
+  QTest::keyClick(window, Qt::Key_Delete);
+  EXPECT_EQ(Cells(), (Rows{{"code", "name"}, {"A-1", "bolt"}, {"C-3", ""}}));
+  // In the cell editor the keys are the editor's: no record goes, Delete edits the text.
+  grid_.m_grid.SetCol(2);
+  grid_.BeginCellEdit();
+  auto* edit = grid_.Item<plat::Edit>(CCsvDlg::IDC_EDIT_CELL);
+  ASSERT_EQ(plat::Window::GetFocus(), edit);
+  QTest::keyClick(window, Qt::Key_R, Qt::ControlModifier);
+  QTest::keyClick(window, Qt::Key_Home);
+  QTest::keyClick(window, Qt::Key_Delete);
+  EXPECT_EQ(Cells(), (Rows{{"code", "name"}, {"A-1", "bolt"}, {"C-3", ""}}));
+  EXPECT_EQ(edit->GetWindowText(), u"-3");
+  EXPECT_TRUE(boxes_.empty());
 }
 
 TEST_F(GridWindowTest, NumberOfRowsGrowsOrCutsAtTheEndWithinTheCellLimit) {

@@ -122,6 +122,7 @@ TEST_F(MergeImage, NewObjectsTakeThePictureSizeOrFiveHundredWithout) {
       {DataPath("halves.png"), {0, 0, 40, 10}, true},
       {PictureData("photo.jpg"), {0, 0, 640, 480}, true},
       {PictureData("stripes.gif"), {0, 0, 40, 20}, true},
+      {std::string(TAVIK_SOURCE_DIR) + "/platform/gdi/fuzz/metafile_corpus/grid.wmf", {0, 0, 96, 72}, true},
       {DataPath("black.ico"), {0, 0, 500, 500}, false},
       {DataPath("make_merge_records.py"), {0, 0, 500, 500}, false},
       {DataPath("no such picture.png"), {0, 0, 500, 500}, false},

@@ -96,4 +96,26 @@ TEST_F(LinkedSymbolProperties, WithoutClipartTheFrameItselfChangesAndCancelKeeps
   EXPECT_EQ(obj.m_rcBase.bottom - obj.m_rcBase.top, 500);
 }
 
+// The CMYK box shows only where CMYK printing is offered: a CMYK model and a label that prints.
+TEST_F(LinkedSymbolProperties, TheCmykBoxShowsOnlyOnCmykModelsThatPrint) {
+  struct Case {
+    ModelFlags model;
+    int outputMode;
+    bool shown;
+  } cases[] = {{0, 1, false}, {ModelFlags{1} << 16, 1, true}, {ModelFlags{1} << 16, 2, false}, {ModelFlags{1} << 16, 4, true}};
+  for (const Case& c : cases) {
+    theApp().m_modelFlags = c.model;
+    CMergeSymbolObj obj(Rect{100, 100, 600, 600});
+    obj.m_nOutputMode = c.outputMode;
+    bool shown = !c.shown;
+    Driver look([&shown](CMergePictDlg& d) {
+      shown = d.GetDlgItem(CPictDlg::IDC_CMYK_PRINT)->IsWindowVisible();
+      d.ClickButton(plat::IDCANCEL);
+    });
+    obj.OnOpen(&view);
+    EXPECT_EQ(shown, c.shown) << c.model << " " << c.outputMode;
+  }
+  theApp().m_modelFlags = 0;
+}
+
 }  // namespace

@@ -45,6 +45,7 @@ class LinkTextBoxDlgTest : public MergeTextTest {
 
 TEST_F(LinkTextBoxDlgTest, OneObjectShowsItsValuesAndTheDatabaseFields) {
   CDrawMergeText* t = Add(u"Ann", {1000, 1000, 1400, 1200}, u"Name", u"Liberation Sans");
+  t->m_dBorderMarginY = 25.4;  // a tenth of an inch, as the dialog stores it
   std::filesystem::path picture;
   Drive([&picture](D& d) {
     EXPECT_EQ(d.GetWindowText(), u"Linked Text Properties");
@@ -57,6 +58,7 @@ TEST_F(LinkTextBoxDlgTest, OneObjectShowsItsValuesAndTheDatabaseFields) {
     EXPECT_EQ(d.GetDlgItemText(D::IDC_SIZE), u"0.79");
     EXPECT_EQ(d.GetDlgItemText(D::IDC_ROTATION), u"0");
     EXPECT_EQ(d.GetDlgItemText(D::IDC_BORDER_X), u"0.079") << "20 tenths of a millimetre";
+    EXPECT_EQ(d.GetDlgItemText(D::IDC_BORDER_Y), u"0.100") << "the spacing's fraction counts";
     EXPECT_FALSE(d.GetDlgItem(D::IDC_ALIGN_CENTER)->IsWindowEnabled()) << "auto length: no arrangement";
     EXPECT_FALSE(d.GetDlgItem(D::IDC_BORDER_X)->IsWindowEnabled());
     EXPECT_FALSE(d.GetDlgItem(D::IDC_APPLY)->IsWindowEnabled());

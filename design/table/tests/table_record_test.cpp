@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "design/cut/draw_cut_fuchidore.h"
+#include "design/document/object_traits.h"
 #include "design/document/tests/object_record_io.h"
 #include "design/picture/color_clipart.h"
 #include "design/picture/draw_pict.h"
@@ -91,6 +92,19 @@ TEST_F(TableRecord, EveryFileVersionReadsTheFieldsItHasAndStoresTheNewestByteFor
   CDrawTable t;
   Read(t, newest, 2300);
   EXPECT_EQ(Write(t), newest);
+}
+
+// Serial numbering counts one slot per cell, single or merged, and its preview marks that cell's
+// text.
+TEST_F(TableRecord, NumberingSlotsAreTheCellsTexts) {
+  const auto bytes = ReadData("table_2300.bin");
+  CDrawTable t;
+  ASSERT_EQ(Read(t, bytes, 2300), bytes.size());
+  ASSERT_EQ(t.m_lstCells.size(), 3u);
+  EXPECT_EQ(NumberingSlotCount(&t), 3);
+  for (int cell = 0; cell < 3; ++cell)
+    EXPECT_EQ(NumberingFrame(&t, cell), t.m_lstCells[std::size_t(cell)]->m_pText.get()) << cell;
+  EXPECT_EQ(NumberingFrame(&t, 3), &t) << "past the cells, the table itself";
 }
 
 TEST_F(TableRecord, OlderCellsTakeTheirTextsFromATurnedTable) {

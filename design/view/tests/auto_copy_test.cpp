@@ -3,6 +3,9 @@
 // record's values, the parts found in groups, and one undo step for each command.
 
 #include <QCoreApplication>
+#include <QImage>
+#include <QTest>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -11,12 +14,14 @@
 #include "design/numbering/numbering.h"
 #include "design/numbering/numbering_dlg.h"
 #include "design/numbering/place_copy_dlg.h"
+#include "design/shell/dialogs/tests/dialog_test_support.h"
 #include "design/shell/tavik_app.h"
 #include "design/text/draw_text.h"
 #include "design/view/tests/view_fixture.h"
 #include "platform/base/text.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/tests/window_press.h"
 
 namespace view_test {
 namespace {
@@ -163,6 +168,38 @@ TEST_F(AutoCopyTest, SerialNumberingCountsUpInValueThenRepeatOrder) {
   EXPECT_TRUE(messages.empty());
 }
 
+// The numbering dialog draws the object into its preview, and the text of the record picked in a
+// list blinks there: inverted on every other tick of its timer.
+TEST_F(AutoCopyTest, TheNumberingPreviewShowsTheObjectAndBlinksThePickedText) {
+  CDrawText* t = AddText(u"No.009", {0, 0, 200, 60});
+  view_->Select(t, false, true);
+  int drawn = 0, blinked = 0;
+  bool marginWhite = false;
+  plat::ScopedModalDialogHook hook([&](plat::Dialog& d) {
+    auto& n = static_cast<CNumberingDlg&>(d);
+    QWidget* area = plat::test::ControlIn(n.widget(), CNumberingDlg::IDC_PREVIEW);
+    ASSERT_NE(area, nullptr);
+    const auto dark = [](const QImage& image) {
+      int count = 0;
+      for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) count += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+      return count;
+    };
+    const QImage before = plat::test::Picture(area);
+    drawn = dark(before);
+    marginWhite = qGray(before.pixel(1, 1)) > 200 && qGray(before.pixel(before.width() - 2, before.height() - 2)) > 200;
+    n.Item<plat::ListBox>(CNumberingDlg::IDC_SELECTABLE)->Choose(0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return plat::test::Picture(area) != before; }, 5000)) << "no blink";
+    blinked = dark(plat::test::Picture(area));
+    tavik_test::SaveScreen(n, "numbering_dlg");
+    n.EndDialog(plat::IDCANCEL);
+  });
+  view_->SendMessage(plat::WM_COMMAND, 32907, 0);
+  EXPECT_GT(drawn, 30) << "the text is drawn in the preview";
+  EXPECT_TRUE(marginWhite);
+  EXPECT_GT(blinked, drawn * 3) << "the text's frame is inverted";
+}
+
 // A group of a linked-looking text box and a plain one: the collector counts every text slot and
 // skips what the model does not allow; a text without digits or letters makes no part.
 TEST_F(AutoCopyTest, NumberingPartsCarryTheirSlotAcrossGroups) {
@@ -199,6 +236,21 @@ TEST_F(AutoCopyTest, CopiesBeyondTheCoordinateRangeAreLeftOut) {
   view_->SendMessage(plat::WM_COMMAND, 32915, 0);
   EXPECT_EQ(doc_->GetObjects().size(), 3u) << "rows at 0, 9020 and 18040; the fourth would end past 32000";
   ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], u"The object is positioned in a larger area than can be edited.");
+}
+
+// The data position preview of plain copies says the same, not the serial numbers' message.
+TEST_F(AutoCopyTest, ThePreviewOfCopiesBeyondTheRangeSaysSo) {
+  doc_->m_pageWidth = 200;
+  CDrawText* t = AddText(u"Tall", {0, 0, 150, 9000});
+  view_->Select(t, false, true);
+  plat::ScopedModalDialogHook hook([](plat::Dialog& d) {
+    if (dynamic_cast<CPlaceCopyDlg*>(&d) == nullptr) return;  // the preview itself is closed at once
+    d.SetDlgItemText(CPlaceCopyDlg::IDC_COPIES, u"5");
+    d.ClickButton(plat::IDOK);
+  });
+  view_->SendMessage(plat::WM_COMMAND, 32958, 0);
+  ASSERT_FALSE(messages.empty());
   EXPECT_EQ(messages[0], u"The object is positioned in a larger area than can be edited.");
 }
 

@@ -335,6 +335,10 @@ TEST_F(WireLabelRecord, NumberingSlotsAndTextStyle) {
   EXPECT_TRUE(SetNumberingText(&f, 1, u"B2"));
   EXPECT_EQ(f.text1Box->m_strText, u"A1");
   EXPECT_EQ(f.text2Box->m_strText, u"B2");
+  // The numbering preview marks the box that holds each slot's text; the wrap-around its whole.
+  EXPECT_EQ(NumberingFrame(&f, 0), f.text1Box.get());
+  EXPECT_EQ(NumberingFrame(&f, 1), f.text2Box.get());
+  EXPECT_EQ(NumberingFrame(&w, 0), &w);
   // A flag label is two text entries of a list; both are the label.
   CFrame* list[] = {&w, &f};
   EXPECT_EQ(CTavikDoc::GetTextObjectAt(list, 0), &w);
