@@ -57,6 +57,7 @@
 #include "platform/system/settings_store.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/local_server.h"
+#include "platform/ui/tests/window_press.h"
 #include "platform/ui/ui_runtime.h"
 
 namespace {
@@ -485,7 +486,7 @@ TEST(MainFrame, TheRibbonZoomBoxZoomsToTheChosenItemAndLogsIt) {
     tabs = qobject_cast<QTabWidget*>(p);
   ASSERT_NE(tabs, nullptr);
   for (int i = 0; i < tabs->count(); ++i)
-    if (tabs->widget(i)->isAncestorOf(box)) ClickAt(tabs->tabBar(), tabs->tabBar()->tabRect(i).center());
+    if (tabs->widget(i)->isAncestorOf(box)) plat::test::PressAt(tabs->tabBar(), tabs->tabBar()->tabRect(i).center());
   run.app->PumpMessages(3);
   ASSERT_TRUE(box->isVisible());
   const std::u16string before = frame.m_wndRibbonBar.GetComboText(IDC_ZOOM_CUSTOM);
