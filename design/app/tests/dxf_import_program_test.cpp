@@ -201,6 +201,20 @@ TEST_F(DxfImportProgram, LayersChosenThroughTheLayerDialog) {
     auto* fonts = d.Item<plat::ComboBox>(CDxfInportDlg::IDC_FONT);
     ASSERT_NE(fonts, nullptr);
     faceAtStart = fonts->GetCurSel() >= 0 ? fonts->GetLBText(fonts->GetCurSel()) : u"";
+    if (run == kChooseDoors) {
+      // What an empty registry opens with.
+      EXPECT_EQ(d.GetDlgItemText(CDxfInportDlg::IDC_SIZE_RATIO), u"1.0");
+      EXPECT_EQ(d.GetDlgItemText(CDxfInportDlg::IDC_TEXT_WIDTH), u"100");
+      EXPECT_EQ(d.IsDlgButtonChecked(CDxfInportDlg::IDC_LINE_SEGMENTS), 1);
+      EXPECT_EQ(d.IsDlgButtonChecked(CDxfInportDlg::IDC_AUTO_FILL), 0);
+      for (unsigned box : {CDxfInportDlg::IDC_NO_DIMENSIONS, CDxfInportDlg::IDC_NO_LEADERS, CDxfInportDlg::IDC_NO_AUX_LINES})
+        EXPECT_EQ(d.IsDlgButtonChecked(box), 1) << box;
+      for (std::size_t i = 0; i < CDxfInportDlg::kLineTypeBoxes.size(); ++i) {
+        EXPECT_EQ(d.IsDlgButtonChecked(CDxfInportDlg::kLineTypeBoxes[i]), i == 0 ? 1 : 0) << i;
+        EXPECT_EQ(d.GetDlgItemText(CDxfInportDlg::kLineTypeWidths[i]), u"0.01") << i;
+      }
+      EXPECT_EQ(d.IsDlgButtonChecked(CDxfInportDlg::IDC_FILL_BLOCK), 0);
+    }
     ChooseItem(*fonts, fonts->FindStringExact(-1, u"Liberation Sans"));
     atStart = mode(d);
     {
