@@ -1,6 +1,10 @@
 // The import settings: kept in the registry from one import to the next, and the settings
 // dialog's entries taken only when all of them hold, each refused entry with its message.
 
+#include <QComboBox>
+#include <QLineEdit>
+#include <QWidget>
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -13,6 +17,7 @@
 #include "platform/base/text.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/tests/window_press.h"
 
 namespace {
 
@@ -34,7 +39,22 @@ class DxfSettings : public testing::Test {
     context.m_settings.FontName = u"Liberation Sans";
   }
 
-  // Runs the settings dialog, `fill` typing into it before OK; the messages it showed.
+  // The field of control `id` clicked and `text` typed into it, as a user enters a value.
+  static void Type(plat::Dialog& d, unsigned id, const std::u16string& text) {
+    QWidget* w = d.GetDlgItem(id)->widget();
+    if (auto* combo = qobject_cast<QComboBox*>(w); combo != nullptr && combo->lineEdit() != nullptr) w = combo->lineEdit();
+    plat::test::PressAt(w);
+    plat::test::TypeIntoFocus(w, plat::ToUtf8(text).c_str());
+  }
+  // A check box or radio button clicked on its box, when it does not show `checked` yet.
+  static void Tick(plat::Dialog& d, unsigned id, bool checked) {
+    if ((d.IsDlgButtonChecked(id) == 1) == checked) return;
+    QWidget* w = d.GetDlgItem(id)->widget();
+    plat::test::PressAt(w, QPoint(std::min(6, w->width() / 2), w->height() / 2));
+    EXPECT_EQ(d.IsDlgButtonChecked(id) == 1, checked) << id;
+  }
+
+  // Runs the settings dialog, `fill` typing into it before OK is pressed; the messages it showed.
   std::vector<std::u16string> RunDialog(const std::function<void(plat::Dialog&)>& fill) {
     std::vector<std::u16string> shown;
     plat::ScopedMessageBoxHook boxes([&shown](const plat::MessageBoxRequest& r) {
@@ -43,13 +63,27 @@ class DxfSettings : public testing::Test {
     });
     plat::ScopedModalDialogHook modal([&fill](plat::Dialog& d) {
       fill(d);
-      d.ClickButton(plat::IDOK);
-      if (d.IsRunning()) d.EndDialog(plat::IDCANCEL);
+      plat::test::PressAt(d.GetDlgItem(plat::IDOK)->widget());
+      if (d.IsRunning()) plat::test::PressAt(d.GetDlgItem(plat::IDCANCEL)->widget());
     });
     CDxfInportDlg dialog;
     dialog.m_pContext = &context;
     result = int(dialog.DoModal());
     return shown;
+  }
+
+  // "Selected Layers" pressed as a user does: the layer dialog it opens is confirmed with its
+  // first row chosen, and the layer text is then open to typing.
+  static void SelectLayersByHand(plat::Dialog& d) {
+    plat::ScopedModalDialogHook layers([](plat::Dialog& l) {
+      auto* rows = l.GetDlgItem(CDxfLayerSelectDlg::IDC_LAYER_LIST)->widget();
+      plat::test::PressAt(rows, QPoint(20, 8));
+      plat::test::PressAt(l.GetDlgItem(plat::IDOK)->widget());
+    });
+    QWidget* w = d.GetDlgItem(CDxfInportDlg::IDC_SELECTED_LAYERS)->widget();
+    plat::test::PressAt(w, QPoint(std::min(6, w->width() / 2), w->height() / 2));
+    EXPECT_EQ(d.IsDlgButtonChecked(CDxfInportDlg::IDC_SELECTED_LAYERS), 1);
+    EXPECT_TRUE(d.GetDlgItem(CDxfInportDlg::IDC_LAYERS)->IsWindowEnabled());
   }
 
   CDxfImportContext context;
@@ -104,7 +138,7 @@ TEST_F(DxfSettings, RefusedEntriesKeepTheSettings) {
   for (const Case& c : cases) {
     SCOPED_TRACE(plat::ToUtf8(c.text));
     const DxfImportSettings before = context.m_settings;
-    const auto shown = RunDialog([&c](plat::Dialog& d) { d.SetDlgItemText(c.control, c.text); });
+    const auto shown = RunDialog([&c](plat::Dialog& d) { Type(d, c.control, c.text); });
     EXPECT_EQ(result, plat::IDCANCEL);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0], c.message);
@@ -113,34 +147,32 @@ TEST_F(DxfSettings, RefusedEntriesKeepTheSettings) {
   }
   // Selected layers with an empty layer text are refused as well.
   const auto shown = RunDialog([](plat::Dialog& d) {
-    d.CheckDlgButton(CDxfInportDlg::IDC_ALL_LAYERS, 0);
-    d.CheckDlgButton(CDxfInportDlg::IDC_SELECTED_LAYERS, 1);
-    d.SetDlgItemText(CDxfInportDlg::IDC_LAYERS, u"  ");
+    SelectLayersByHand(d);
+    Type(d, CDxfInportDlg::IDC_LAYERS, u"  ");
   });
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0], u"No layers are selected.");
 }
 
-// Accepted entries: widths through inches with two decimals, the text width modulo 65536, the face
-// as typed, the layers cut at commas and blanks, the switches.
+// Accepted entries: widths through inches with two decimals, the text width modulo 65536, a face
+// typed in other letter case, the layers cut at commas and blanks, the switches.
 TEST_F(DxfSettings, AcceptedEntriesAreTaken) {
   const auto shown = RunDialog([](plat::Dialog& d) {
-    d.SetDlgItemText(CDxfInportDlg::IDC_FONT, u"liberation sans");
-    d.SetDlgItemText(CDxfInportDlg::IDC_SIZE_RATIO, u"0.5");
-    d.SetDlgItemText(CDxfInportDlg::IDC_TEXT_WIDTH, u"70000");
-    d.SetDlgItemText(CDxfInportDlg::kLineTypeWidths[2], u"0.39");
-    d.CheckDlgButton(CDxfInportDlg::IDC_ALL_LAYERS, 0);
-    d.CheckDlgButton(CDxfInportDlg::IDC_SELECTED_LAYERS, 1);
-    d.SetDlgItemText(CDxfInportDlg::IDC_LAYERS, u" Walls, 0 ");
-    d.CheckDlgButton(CDxfInportDlg::IDC_NO_DIMENSIONS, 0);
-    d.CheckDlgButton(CDxfInportDlg::IDC_FILL_BLOCK, 1);
-    d.CheckDlgButton(CDxfInportDlg::IDC_AUTO_FILL, 1);
-    d.CheckDlgButton(CDxfInportDlg::IDC_LINE_SEGMENTS, 0);
+    Type(d, CDxfInportDlg::IDC_FONT, u"liberation sans");
+    Type(d, CDxfInportDlg::IDC_SIZE_RATIO, u"0.5");
+    Type(d, CDxfInportDlg::IDC_TEXT_WIDTH, u"70000");
+    Type(d, CDxfInportDlg::kLineTypeWidths[2], u"0.39");
+    SelectLayersByHand(d);
+    Type(d, CDxfInportDlg::IDC_LAYERS, u" Walls, 0 ");
+    Tick(d, CDxfInportDlg::IDC_NO_DIMENSIONS, false);
+    Tick(d, CDxfInportDlg::IDC_FILL_BLOCK, true);
+    Tick(d, CDxfInportDlg::IDC_AUTO_FILL, true);
+    EXPECT_EQ(d.IsDlgButtonChecked(CDxfInportDlg::IDC_LINE_SEGMENTS), 0);
   });
   EXPECT_TRUE(shown.empty());
   EXPECT_EQ(result, plat::IDOK);
   const DxfImportSettings& s = context.m_settings;
-  EXPECT_EQ(s.FontName, u"liberation sans");
+  EXPECT_EQ(s.FontName, u"Liberation Sans") << "the box completes a typed face to the list's spelling";
   EXPECT_EQ(s.FontRate, 0.5);
   EXPECT_EQ(s.FontWidth, 4464);
   EXPECT_NEAR(s.lineTypes[kLineDot].width, 9.9, 1e-6);

@@ -309,6 +309,51 @@ TEST(DxfReader, AbsentGroupsKeepTheRecordDefaults) {
   EXPECT_EQ(CDxfTableLayer().m_flags.value, 64);
 }
 
+// The numbers a record holds when the file leaves out their groups: the kind's own defaults,
+// not zero, with the presence flags clear.
+TEST(DxfReader, AbsentNumbersTakeTheirKindsDefaults) {
+  const auto reader = Read(Section("ENTITIES", Dxf({{0, "INSERT"}, {0, "MTEXT"}, {0, "SPLINE"}, {0, "MLINE"},
+                                                    {0, "POLYLINE"}, {0, "SEQEND"}, {0, "ATTRIB"},
+                                                    {0, "DIMENSION"}, {70, "0"}, {0, "LEADER"}})) +
+                           Section("OBJECTS", Dxf({{0, "MLINESTYLE"}, {71, "1"}, {49, "0.5"}})) + Eof());
+  const CDxfEntitySet& set = reader->Document().m_entities;
+  const CInsert& insert = set.List<kDxfInsert>().at(0);
+  for (const CSet_double* scale : {&insert.m_scaleX, &insert.m_scaleY, &insert.m_scaleZ}) {
+    EXPECT_EQ(scale->value, 1.0);
+    EXPECT_FALSE(scale->m_bSet);
+  }
+  EXPECT_EQ(insert.m_columns.value, 1);
+  EXPECT_EQ(insert.m_rows.value, 1);
+  EXPECT_EQ(insert.m_attribsFollow.value, 0);
+  EXPECT_EQ(insert.m_attribCount, 0);  // no 66: the ATTRIB after it has no owner
+  const CMText& mtext = set.List<kDxfMText>().at(0);
+  EXPECT_EQ(mtext.m_attachment.value, 1);
+  EXPECT_EQ(mtext.m_direction.value, 1);
+  EXPECT_EQ(mtext.m_xAxis.x.value, 1.0);
+  EXPECT_FALSE(mtext.m_xAxis.x.m_bSet);
+  EXPECT_EQ(mtext.m_chunkCount, 1);  // the absent group 1 is the one chunk
+  const CSpline& spline = set.List<kDxfSpline>().at(0);
+  EXPECT_EQ(spline.m_knotTolerance.value, 1e-7);
+  EXPECT_EQ(spline.m_controlTolerance.value, 1e-7);
+  EXPECT_EQ(spline.m_fitTolerance.value, 1e-7);
+  EXPECT_TRUE(spline.m_knots.empty() && spline.m_controlPoints.empty() && spline.m_fitPoints.empty());
+  EXPECT_EQ(set.List<kDxfMLine>().at(0).m_scale.value, 1.0);
+  EXPECT_EQ(set.List<kDxfPolyLine>().at(0).m_verticesFollow.value, 1);
+  // A linear dimension's oblique angle without groups 50 and 52: a quarter turn.
+  EXPECT_EQ(set.List<kDxfDimLinear>().at(0).m_oblique.value, 1.5707963267948966);
+  // A leader's own normal is not the common part's extrusion.
+  const CLeader& leader = set.List<kDxfLeader>().at(0);
+  EXPECT_EQ(leader.m_normal.z.value, 0.0);
+  EXPECT_EQ(leader.m_extrusion.z.value, 1.0);
+  const CMLineStyle& style = set.List<kDxfMLineStyle>().at(0);
+  EXPECT_EQ(style.m_startAngle.value, 90.0);
+  EXPECT_EQ(style.m_endAngle.value, 90.0);
+  ASSERT_EQ(style.m_elements.size(), 1u);
+  EXPECT_EQ(style.m_elements[0].m_offset.value, 0.5);
+  EXPECT_EQ(style.m_elements[0].m_color.value, 256);
+  EXPECT_EQ(style.m_elements[0].m_lineType.value, u"BYLAYER");
+}
+
 TEST(DxfReader, AttributesAndVerticesAttachToTheirOwner) {
   const auto reader = Read(Entities(Dxf({
       {0, "INSERT"}, {2, "A"}, {0, "ATTRIB"}, {2, "LOST"}, {0, "SEQEND"},                    // no 66: dropped
