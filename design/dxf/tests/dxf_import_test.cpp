@@ -26,6 +26,8 @@ namespace {
 
 using plat::Rect;
 
+constexpr double kTestPi = 3.141592653589793;
+
 struct Imported {
   std::unique_ptr<CTavikDoc> doc = std::make_unique<CTavikDoc>();
   std::unique_ptr<CDxfImportContext> context = std::make_unique<CDxfImportContext>();
@@ -51,7 +53,9 @@ void ImportEverything(DxfImportSettings& s) {
   s.GetDim = s.GetLeader = s.GetAddLine = 1;
 }
 
-std::unique_ptr<Imported> Import(const std::string& bytes, const std::function<void(DxfImportSettings&)>& tweak = ImportEverything) {
+// `before` sees the context just before the conversion (the layer list holds every layer then).
+std::unique_ptr<Imported> Import(const std::string& bytes, const std::function<void(DxfImportSettings&)>& tweak = ImportEverything,
+                                 const std::function<void(CDxfImportContext&)>& before = nullptr) {
   auto result = std::make_unique<Imported>();
   CDxfImportContext& c = *result->context;
   c.m_settings.FontName = u"Liberation Sans";
@@ -62,6 +66,7 @@ std::unique_ptr<Imported> Import(const std::string& bytes, const std::function<v
   for (const CDxfTableLayer& layer : c.Document().m_tables.m_layers) c.m_settings.LayerList.push_back(layer.m_name.value);
   c.m_pDocument = result->doc.get();
   c.m_showMessage = [r = result.get()](const std::u16string& text) { r->messages.push_back(text); };
+  if (before) before(c);
   result->converted = c.ConvertDrawing();
   return result;
 }
@@ -339,6 +344,65 @@ TEST_F(DxfImport, OneGroupOfRunsAndTextsOfTheirOwnInOneUndoStep) {
   EXPECT_TRUE(imported->doc->GetObjects().empty());
 }
 
+// The gates: at the top level only entities on a selected layer count, inside a block every
+// entity does (the INSERT's own layer decides); an invisible entity (group 60) never counts. A
+// drawing left empty by them adds nothing but is still one undo step; one of texts only adds no
+// group. The group takes the view's colour (a process colour sets its CMYK print) and the
+// FillBlock setting; a text in a dimension's block is turned by the dimension's text rotation.
+TEST_F(DxfImport, GatesAndWhatTheGroupTakes) {
+  auto entity = [](const std::string& kind, const std::string& layer, const std::string& groups) {
+    return "0\n" + kind + "\n8\n" + layer + "\n6\nCONTINUOUS\n" + groups;
+  };
+  const std::string block = Block("B", entity("LINE", "Dash", "10\n0\n20\n0\n11\n2\n21\n0\n"));
+  const std::string drawing = Dxf(entity("LINE", "Dash", "10\n0\n20\n0\n11\n9\n21\n9\n") +
+                                      entity("LINE", "0", "60\n1\n10\n0\n20\n0\n11\n9\n21\n0\n") +
+                                      entity("INSERT", "0", "2\nB\n10\n30\n20\n40\n") +
+                                      entity("INSERT", "Dash", "2\nB\n10\n50\n20\n60\n"),
+                                  block);
+  const auto only0 = Import(drawing, ImportEverything, [](CDxfImportContext& c) {
+    c.m_settings.LayerList.clear();
+    c.m_settings.LayerList.push_back(u"0");
+  });
+  ASSERT_NE(only0->Group(), nullptr);
+  const auto runs = RunsOf(*only0->Group(), {0.38080808080808076, 0.0, 0.0});
+  ASSERT_EQ(runs.size(), 1u) << "only the block of the INSERT on layer 0";
+  EXPECT_NEAR(runs[0][0].x, 30, 0.2);
+  EXPECT_NEAR(runs[0][0].y, 40, 0.2);
+  EXPECT_NEAR(runs[0][1].x, 32, 0.2);
+
+  const auto none = Import(drawing, ImportEverything, [](CDxfImportContext& c) { c.m_settings.LayerList.clear(); });
+  EXPECT_TRUE(none->converted);
+  EXPECT_TRUE(none->doc->GetObjects().empty());
+  EXPECT_TRUE(none->doc->m_canUndo);
+
+  struct Colour {
+    int view, cmyk, fill;
+  } colours[] = {{10, 0, 0}, {11, 1, 1}, {26, 1, 0}, {27, 0, 1}};
+  for (const Colour& c : colours) {
+    SCOPED_TRACE(c.view);
+    const auto coloured = Import(
+        drawing, [&c](DxfImportSettings& s) { ImportEverything(s);
+          s.FillBlock = c.fill; },
+        [&c](CDxfImportContext& context) { context.m_currentColor = c.view; });
+    ASSERT_NE(coloured->Group(), nullptr);
+    EXPECT_EQ(coloured->Group()->m_nColorIndex, c.view);
+    EXPECT_EQ(coloured->Group()->m_bCmykPrint, c.cmyk);
+    EXPECT_EQ(coloured->Group()->m_bFill, c.fill);
+  }
+
+  const std::string text = entity("TEXT", "0", "10\n0\n20\n0\n40\n5\n1\nHello\n");
+  const auto texts = Import(Dxf(text + entity("DIMENSION", "0", "2\nD\n10\n0\n20\n0\n70\n0\n53\n30\n"),
+                                Block("D", text + entity("LINE", "0", "10\n0\n20\n0\n11\n9\n21\n0\n"))));
+  ASSERT_EQ(texts->Texts().size(), 2u);
+  EXPECT_EQ(texts->Texts()[0]->m_nAngle, 0);
+  EXPECT_EQ(texts->Texts()[1]->m_nAngle, 30);
+  ASSERT_NE(texts->Group(), nullptr);
+  EXPECT_EQ(texts->Group()->GetPathCount(), 2) << "the dimension block's line";
+  const auto onlyTexts = Import(Dxf(text));
+  EXPECT_EQ(onlyTexts->Group(), nullptr);
+  EXPECT_EQ(onlyTexts->Texts().size(), 1u);
+}
+
 // The entity pen: the line type from the entity, else its layer (the inherited one for layer "0"
 // and BYBLOCK), compared exactly; a switched-off line type is not imported.
 TEST_F(DxfImport, EntityPenByLineTypeAndLayer) {
@@ -540,6 +604,86 @@ TEST(DxfText, MTextLinesAndVersionNumbers) {
 }
 
 // Point counts and evaluations of the curve helpers.
+// Arcs run counter-clockwise from start to end, one point every 5 units and at least 37, the
+// last exactly at the end; a mirrored arc (extrusion Z below 0) runs round the negated centre
+// between the mirrored angles; a radius of 0 gets a box 20 units each way with every point at
+// the centre. A circle closes on its first point; an ellipse is squeezed along its minor axis
+// and counts as full within 0.001 of a whole turn.
+TEST(DxfGeometry, ArcsCirclesAndEllipses) {
+  const DxfPlacement p = DxfPlacement::Top(100, 900, 0, 0, 1.0);
+  struct ArcCase {
+    double cx, r, start, end, z;
+    Rect box;
+    Pt first, second, last;  // document positions
+  } arcs[] = {
+      {0, 10, 0, 90, 1, {100, 800, 200, 900}, {200, 900}, {100 + 100 * std::cos(2.5 * kTestPi / 180), 900 - 100 * std::sin(2.5 * kTestPi / 180)}, {100, 800}},
+      // Around (-5, 0) from 90 to 180 degrees (cos 90 degrees is not quite 0: the box ends at 51).
+      {5, 10, 0, 90, -1, {-50, 800, 51, 900}, {50, 800}, {50 - 100 * std::sin(2.5 * kTestPi / 180), 900 - 100 * std::cos(2.5 * kTestPi / 180)}, {-50, 900}},
+      {3, 0, 0, 90, 1, {120, 890, 140, 910}, {130, 900}, {130, 900}, {130, 900}},
+  };
+  for (const ArcCase& c : arcs) {
+    SCOPED_TRACE(testing::Message() << c.cx << " " << c.z);
+    CArc a;
+    a.m_center.x = c.cx;
+    a.m_radius = c.r;
+    a.m_startAngle = c.start;
+    a.m_endAngle = c.end;
+    a.m_extrusion.z = c.z;
+    EXPECT_EQ(GetDxfArcBounds(a, p), c.box);
+    ASSERT_EQ(GetDxfArcPathSize(a), 37);
+    DxfDocPath path;
+    AppendDxfArcPath(path, a, p);
+    ASSERT_EQ(path.size(), 37u);
+    EXPECT_EQ(path[0].type, 6);
+    EXPECT_EQ(path[1].type, 4);
+    EXPECT_EQ(path[36].type, 4);
+    EXPECT_NEAR(path[0].x, c.first.x, 1e-9);
+    EXPECT_NEAR(path[0].y, c.first.y, 1e-9);
+    EXPECT_NEAR(path[1].x, c.second.x, 1e-9);
+    EXPECT_NEAR(path[1].y, c.second.y, 1e-9);
+    EXPECT_NEAR(path[36].x, c.last.x, 1e-9);
+    EXPECT_NEAR(path[36].y, c.last.y, 1e-9);
+  }
+
+  CCircle circle;
+  circle.m_center.x = 3.0;
+  circle.m_radius = 0.0;
+  EXPECT_EQ(GetDxfCircleBounds(circle, p), (Rect{120, 890, 140, 910}));
+  circle.m_radius = 10.0;
+  circle.m_extrusion.z = -1.0;
+  EXPECT_EQ(GetDxfCircleBounds(circle, p), (Rect{-30, 800, 170, 1000}));
+  DxfDocPath ring;
+  AppendDxfCirclePath(ring, circle, p);
+  ASSERT_EQ(ring.size(), 37u);
+  EXPECT_NEAR(ring[0].x, 170, 1e-9);  // from the +X axis of the mirrored centre (-3, 0)
+  EXPECT_EQ(ring[0].type, 6);
+  EXPECT_EQ(ring[36].type, 4);
+  EXPECT_EQ(ring[36].x, ring[0].x);
+  EXPECT_EQ(ring[36].y, ring[0].y);
+
+  // Major axis (0, 10), ratio 0.5: 10 wide and 20 high, as many points as a circle of radius 10.
+  CEllipse upright;
+  upright.m_majorAxis.x = 0.0;
+  upright.m_majorAxis.y = 10.0;
+  upright.m_ratio = 0.5;
+  EXPECT_EQ(GetDxfEllipsePathSize(upright), 37);
+  DxfDocPath outline;
+  AppendDxfEllipsePath(outline, upright, p);
+  EXPECT_EQ(GetDxfEllipseBounds(outline), (Rect{50, 800, 150, 1000}));
+  // Within 0.001 of a whole turn the ellipse closes on its first point; beyond it, it ends short.
+  for (const auto& [end, closes] : {std::pair{kDxfTwoPi - 0.0009, true}, std::pair{kDxfTwoPi - 0.0011, false}}) {
+    SCOPED_TRACE(end);
+    CEllipse e;
+    e.m_majorAxis.x = 100.0;
+    e.m_endParam = end;
+    DxfDocPath points;
+    AppendDxfEllipsePath(points, e, p);
+    ASSERT_EQ(points.size(), 124u);
+    EXPECT_NEAR(points.back().x, points.front().x, 1e-3);
+    EXPECT_EQ(std::fabs(points.back().y - points.front().y) < 1e-9, closes);
+  }
+}
+
 TEST(DxfGeometry, CountsAndCurvePoints) {
   CCircle circle;
   circle.m_radius = 10.0;
