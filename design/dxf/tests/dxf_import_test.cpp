@@ -508,6 +508,52 @@ TEST_F(DxfImport, InsertGridScalesAndTurn) {
   EXPECT_EQ(starts, expected);
 }
 
+// An INSERT's visible attributes become texts at the INSERT's own placement, once per grid
+// cell: an ATTRIB takes each value it lacks from its ATTDEF (positions offset by the insertion
+// point), is hidden by its own flags or else its ATTDEF's, and needs a tag with an ATTDEF. A
+// DIMENSION's block MTEXTs of width 0 become single-line texts turned by the dimension's text
+// rotation, from version 1012 on.
+TEST_F(DxfImport, AttributesAndDimensionTexts) {
+  const std::string attdefs = "0\nATTDEF\n8\n0\n10\n1\n20\n2\n40\n4\n1\nDefault\n2\nSHOWN\n70\n0\n"
+                              "0\nATTDEF\n8\n0\n10\n0\n20\n0\n40\n4\n1\nHidden\n2\nHIDDEN\n70\n1\n"
+                              "0\nATTDEF\n8\n0\n10\n0\n20\n0\n40\n4\n1\nOwn\n2\nOWN\n70\n1\n";
+  const std::string attribs = "0\nATTRIB\n8\n0\n2\nSHOWN\n"                                   // all from its ATTDEF
+                              "0\nATTRIB\n8\n0\n10\n0\n20\n0\n40\n4\n1\nx\n2\nHIDDEN\n"  // hidden by its ATTDEF
+                              "0\nATTRIB\n8\n0\n10\n0\n20\n0\n40\n4\n1\nShown too\n2\nOWN\n70\n0\n"
+                              "0\nATTRIB\n8\n0\n10\n0\n20\n0\n40\n4\n1\nNo def\n2\nNONE\n"
+                              "0\nATTRIB\n8\n0\n10\n0\n20\n0\n40\n4\n1\nNo tag\n"
+                              "0\nSEQEND\n";
+  const auto inserted = Import(Dxf(Insert("B", 10, 20, "66\n1\n70\n2\n44\n30\n") + attribs,
+                                   Block("B", attdefs + Line(0, 0, 1, 1))));
+  const auto texts = inserted->Texts();
+  std::vector<std::u16string> values;
+  for (const CDrawDxfText* t : texts) values.push_back(t->m_strText);
+  EXPECT_EQ(values, (std::vector<std::u16string>{u"Default", u"Shown too", u"Default", u"Shown too"}))
+      << "each visible attribute once per grid cell";
+  ASSERT_EQ(texts.size(), 4u);
+  EXPECT_EQ(texts[2]->m_rcBase, texts[0]->m_rcBase) << "every cell's copy at the INSERT's own place";
+  // The ATTDEF's point plus the insertion point: where a TEXT at (11, 22) goes.
+  const auto plain = Import(Dxf("0\nTEXT\n8\n0\n10\n11\n20\n22\n40\n4\n1\nDefault\n"));
+  ASSERT_EQ(plain->Texts().size(), 1u);
+  EXPECT_EQ(texts[0]->m_rcBase, plain->Texts()[0]->m_rcBase);
+
+  const std::string dimension = "0\nDIMENSION\n8\n0\n2\nD\n10\n0\n20\n0\n70\n0\n53\n45\n";
+  const std::string block = Block("D", "0\nMTEXT\n8\n0\n10\n0\n20\n0\n40\n3\n41\n0\n1\nFirst\\PSecond\n" +
+                                           Line(0, 0, 5, 0));
+  for (const auto& [version, converted] : {std::pair{"AC1015", true}, std::pair{"AC1009", false}}) {
+    SCOPED_TRACE(version);
+    std::string drawing = Dxf(dimension, block);
+    drawing.replace(drawing.find("AC1015"), 6, version);
+    const auto dimensioned = Import(drawing);
+    ASSERT_NE(dimensioned->Group(), nullptr) << "the block is drawn in every version";
+    const auto dimensionTexts = dimensioned->Texts();
+    ASSERT_EQ(dimensionTexts.size(), converted ? 1u : 0u);
+    if (!converted) continue;
+    EXPECT_EQ(dimensionTexts[0]->m_strText, u"First");
+    EXPECT_EQ(dimensionTexts[0]->m_nAngle, 45);
+  }
+}
+
 // Multilines of two elements at +0.5 and -0.5 from (0, 0) to (10, 0): the elements as lines, the
 // caps the style asks for, or one filled outline.
 TEST_F(DxfImport, MultilinesDrawTheirElementsCapsOrOutline) {
