@@ -554,6 +554,126 @@ TEST_F(DxfImport, AttributesAndDimensionTexts) {
   }
 }
 
+// An MLINESTYLE of handle 1A: one element per entry of `lineTypes` (empty: no group 6).
+std::string MLineStyle(int flags, const std::vector<std::string>& lineTypes) {
+  std::string out = "0\nMLINESTYLE\n5\n1A\n2\nS\n70\n" + std::to_string(flags) + "\n71\n" +
+                    std::to_string(lineTypes.size()) + "\n";
+  for (const std::string& type : lineTypes) out += "49\n0\n" + (type.empty() ? "" : "6\n" + type + "\n");
+  return out;
+}
+
+// An MLINE of style 1A through `vertices` (each heading to the next, the last one onward as the
+// one before it; miters a quarter turn from the heading), with params[v][e] the element
+// parameters at vertex v.
+std::string MLine(const std::vector<Pt>& vertices, const std::vector<std::vector<std::vector<double>>>& params, int flags,
+                  const std::string& layer = "0") {
+  std::ostringstream s;
+  s << "0\nMLINE\n8\n" << layer << "\n2\nS\n340\n1A\n71\n" << flags << "\n72\n" << vertices.size() << "\n73\n"
+    << params[0].size() << "\n";
+  const bool closed = (flags & 2) != 0;
+  for (std::size_t v = 0; v < vertices.size(); ++v) {
+    const Pt a = vertices[v];
+    const Pt b = v + 1 < vertices.size() ? vertices[v + 1] : closed ? vertices[0] : Pt{2 * a.x - vertices[v - 1].x, 2 * a.y - vertices[v - 1].y};
+    const double l = std::hypot(b.x - a.x, b.y - a.y), dx = (b.x - a.x) / l, dy = (b.y - a.y) / l;
+    s << "11\n" << a.x << "\n21\n" << a.y << "\n12\n" << dx << "\n22\n" << dy << "\n13\n" << -dy << "\n23\n" << dx << "\n";
+    for (const auto& element : params[v]) {
+      s << "74\n" << element.size() << "\n";
+      for (double q : element) s << "41\n" << q << "\n";
+      s << "75\n0\n";
+    }
+  }
+  return s.str();
+}
+
+// The MLINE's own flags suppress its style's caps at either end; dashes follow the element
+// parameters; a closed MLINE closes every element; a filled outline crosses the ends through
+// the inner elements; a style of fewer elements than the MLINE claims sets the count.
+TEST_F(DxfImport, MultilineCapsDashesClosingAndElementCounts) {
+  const std::vector<Pt> straight = {{0, 0}, {10, 0}};
+  const std::vector<std::vector<double>> two = {{0.5, 0.0}, {-0.5, 0.0}};
+  struct Case {
+    const char* what;
+    std::string mline;
+    std::string style;
+    int points;
+  } cases[] = {
+      {"round caps", MLine(straight, {two, two}, 0), MLineStyle(64 | 1024, {"", ""}), 78},
+      {"start caps suppressed", MLine(straight, {two, two}, 4), MLineStyle(64 | 1024, {"", ""}), 41},
+      {"end caps suppressed", MLine(straight, {two, two}, 8), MLineStyle(64 | 1024 | 16 | 256, {"", ""}), 43},
+      {"both suppressed", MLine(straight, {two, two}, 4 | 8), MLineStyle(64 | 1024 | 16 | 256, {"", ""}), 4},
+      {"filled, end caps suppressed", MLine(straight, {two, two}, 8), MLineStyle(1 | 64 | 1024, {"", ""}), 5 + 37},
+      {"a dashed element", MLine(straight, {{{0.5, 0.0, 3.0, 5.0}, {-0.5, 0.0}}, two}, 0), MLineStyle(0, {"", ""}), 6},
+      {"closed triangle", MLine({{0, 0}, {10, 0}, {5, 8}}, {two, two, two}, 2), MLineStyle(64 | 16, {"", ""}), 12},
+      {"filled, three elements", MLine(straight, {{{1, 0}, {0, 0}, {-1, 0}}, {{1, 0}, {0, 0}, {-1, 0}}}, 0),
+       MLineStyle(1, {"", "", ""}), 7},
+      {"a style of two for three", MLine(straight, {{{1, 0}, {0, 0}, {-1, 0}}, {{1, 0}, {0, 0}, {-1, 0}}}, 0),
+       MLineStyle(0, {"", ""}), 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto imported = Import(Dxf(c.mline, "", "", c.style));
+    const CDrawDxfGroup* group = imported->Group();
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->GetPathCount(), c.points);
+  }
+  // The dashes of the element at +0.5: from x 0 to 3 and from 5 on to the next vertex.
+  const auto dashed = Import(Dxf(cases[5].mline, "", "", cases[5].style));
+  const auto runs = RunsOf(*dashed->Group(), {0.38080808080808076, 0.0, 0.0});
+  ASSERT_EQ(runs.size(), 1u);
+  ASSERT_EQ(runs[0].size(), 6u);
+  const double xs[] = {0, 3, 5, 10, 0, 10};
+  for (std::size_t i = 0; i < 6; ++i) EXPECT_NEAR(runs[0][i].x, xs[i], 1e-9) << i;
+  EXPECT_NEAR(runs[0][3].y, 0.5, 1e-9);
+  EXPECT_NEAR(runs[0][4].y, -0.5, 1e-9);
+  // The filled outline of three elements passes the middle one at both ends.
+  const auto three = Import(Dxf(cases[7].mline, "", "", cases[7].style));
+  const auto outline = RunsOf(*three->Group(), {0.38080808080808076, 0.0, 0.0});
+  ASSERT_EQ(outline.size(), 1u);
+  ASSERT_EQ(outline[0].size(), 7u);
+  const Pt corners[] = {{0, 1}, {10, 1}, {10, 0}, {10, -1}, {0, -1}, {0, 0}, {0, 1}};
+  for (std::size_t i = 0; i < 7; ++i) {
+    EXPECT_NEAR(outline[0][i].x, corners[i].x, 1e-9) << i;
+    EXPECT_NEAR(outline[0][i].y, corners[i].y, 1e-9) << i;
+  }
+}
+
+// Each element of an unfilled multiline keeps the pen of its style element's line type (exact
+// names; none given: the MLINE's layer's), with the width setting of that type and whatever its
+// switch says; the object's line width is the MLINE's line weight, 1 for a negative one.
+TEST_F(DxfImport, MultilineElementPensAndLineWeight) {
+  const std::vector<std::vector<double>> three = {{1, 0}, {0, 0}, {-1, 0}};
+  for (const auto& [weight, width] : {std::pair{std::string(), 1}, std::pair{std::string("370\n35\n"), 35}}) {
+    SCOPED_TRACE(width);
+    std::string mline = MLine({{0, 0}, {10, 0}}, {three, three}, 0, "Dash");
+    mline.insert(mline.find("2\nS\n"), weight.empty() ? "370\n-1\n" : weight);
+    const auto imported = Import(Dxf(mline, "", "", MLineStyle(0, {"CENTER", "center", ""})),
+                                 [](DxfImportSettings& s) {
+                                   s.lineTypes[kLineCenter].width = 0.35;
+                                   s.lineTypes[kLineOther].width = 0.25;
+                                   s.lineTypes[kLineDashed].width = 0.5;
+                                   s.lineTypes[kLineDashed].imported = 0;
+                                 });
+    CDxfImportContext& c = *imported->context;
+    std::vector<std::unique_ptr<CDrawDxf>> members;
+    DxfPlacement p = DxfPlacement::Top(100, 900, 0, 0, 1.0);
+    p.group = &members;
+    c.ConvertMLine(c.Document().m_entities.List<kDxfMLine>().at(0), p);
+    ASSERT_EQ(members.size(), 1u);
+    const CDrawDxf& m = *members[0];
+    EXPECT_NE(dynamic_cast<const CDrawDxfMLine*>(&m), nullptr);
+    EXPECT_EQ(dynamic_cast<const CDrawDxfMLine2*>(&m), nullptr);
+    EXPECT_EQ(m.m_bFill, 0);
+    EXPECT_EQ(m.m_nLineWidth, width);
+    ASSERT_EQ(m.m_path.size(), 6u);
+    const std::pair<unsigned, unsigned> pens[] = {{3, 3}, {2, 0}, {5, 1}};  // width, line-type code
+    for (std::size_t e = 0; e < 3; ++e) {
+      EXPECT_EQ(m.m_path[2 * e].penWidth, pens[e].first) << e;
+      EXPECT_EQ(m.m_path[2 * e].lineType, pens[e].second) << e;
+      EXPECT_EQ(m.m_path[2 * e + 1].lineType, pens[e].second) << e;
+    }
+  }
+}
+
 // Multilines of two elements at +0.5 and -0.5 from (0, 0) to (10, 0): the elements as lines, the
 // caps the style asks for, or one filled outline.
 TEST_F(DxfImport, MultilinesDrawTheirElementsCapsOrOutline) {
