@@ -554,6 +554,114 @@ TEST_F(DxfImport, AttributesAndDimensionTexts) {
   }
 }
 
+// Rays and construction lines are cut to the drawing's extents (and left out when switched off,
+// when their base point lies outside, or a ray has no direction); a POINT on "DEFPOINTS" is left
+// out; SOLID and TRACE draw with pen 1 whatever their own; a LEADER draws its line, an arrowhead
+// whose long sides are $DIMASZ millimetres on the label, and with its annotation MTEXT a text and
+// a hook line of the text's width.
+TEST_F(DxfImport, RaysPointsSolidsAndLeaders) {
+  const std::string extents = "9\n$EXTMIN\n10\n0\n20\n0\n9\n$EXTMAX\n10\n100\n20\n50\n9\n$DIMASZ\n40\n2.5\n";
+  const Placement fitted{1.5683168316831684, -1, -1};
+  auto ray = [](const char* kind, double x, double y, double dx, double dy) {
+    std::ostringstream s;
+    s << "0\n" << kind << "\n8\n0\n10\n" << x << "\n20\n" << y << "\n11\n" << dx << "\n21\n" << dy << "\n";
+    return s.str();
+  };
+  auto point = [](const char* layer) { return std::string("0\nPOINT\n8\n") + layer + "\n10\n5\n20\n5\n"; };
+  const std::string leader = "0\nLEADER\n8\n0\n71\n1\n73\n0\n40\n3\n41\n20\n76\n2\n10\n0\n20\n0\n10\n10\n20\n0\n"
+                             "212\n1\n222\n2\n340\n2B\n";
+  const std::string note = "0\nMTEXT\n5\n2B\n8\n0\n10\n0\n20\n0\n40\n1\n41\n1\n1\nNote\n";
+  auto noGetAddLine = [](DxfImportSettings& s) {
+    ImportEverything(s);
+    s.GetAddLine = 0;
+  };
+  auto noGetLeader = [](DxfImportSettings& s) {
+    ImportEverything(s);
+    s.GetLeader = 0;
+  };
+  struct Case {
+    const char* what;
+    std::string entities;
+    std::function<void(DxfImportSettings&)> tweak;
+    std::vector<std::vector<Pt>> runs;  // drawing units; empty: nothing imported
+  } cases[] = {
+      {"ray (1, 1)", ray("RAY", 0, 0, 1, 1), ImportEverything, {{{0, 0}, {50, 50}}}},
+      {"ray (-1, 0): no length", ray("RAY", 0, 0, -1, 0), ImportEverything, {{{0, 0}, {0, 0}}}},
+      {"ray (0, 0)", ray("RAY", 0, 0, 0, 0), ImportEverything, {}},
+      {"ray from outside", ray("RAY", -5, 0, 1, 1), ImportEverything, {}},
+      {"ray switched off", ray("RAY", 0, 0, 1, 1), noGetAddLine, {}},
+      {"xline (1, 1)", ray("XLINE", 20, 10, 1, 1), ImportEverything, {{{10, 0}, {60, 50}}}},
+      {"xline (0, 5)", ray("XLINE", 20, 10, 0, 5), ImportEverything, {{{20, 0}, {20, 50}}}},
+      {"xline (0, 0)", ray("XLINE", 20, 10, 0, 0), ImportEverything, {{{20, 0}, {20, 50}}}},
+      {"xline (-2, 0)", ray("XLINE", 20, 10, -2, 0), ImportEverything, {{{0, 10}, {100, 10}}}},
+      {"xline from outside", ray("XLINE", 20, 60, 1, 0), ImportEverything, {}},
+      {"xline switched off", ray("XLINE", 20, 10, 1, 1), noGetAddLine, {}},
+      {"point on DEFPOINTS", point("DEFPOINTS"), ImportEverything, {}},
+      {"point on Defpoints", point("Defpoints"), ImportEverything, {{{4, 4}, {6, 4}, {6, 6}, {4, 6}, {4, 4}}}},
+      {"leader switched off", leader, noGetLeader, {}},
+      {"leader of one vertex", "0\nLEADER\n8\n0\n76\n1\n10\n0\n20\n0\n", ImportEverything, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // A diagonal LINE first (the dispatcher takes lines before these kinds) keeps the group from
+    // shrinking to a segment without width or height.
+    // Both spellings selected: only the name itself keeps the point out.
+    const auto imported = Import(Dxf(Line(0, 0, 100, 50) + c.entities, "", extents), c.tweak, [](CDxfImportContext& context) {
+      context.m_settings.LayerList.push_back(u"DEFPOINTS");
+      context.m_settings.LayerList.push_back(u"Defpoints");
+    });
+    const CDrawDxfGroup* group = imported->Group();
+    ASSERT_NE(group, nullptr);
+    const auto runs = RunsOf(*group, fitted);
+    ASSERT_EQ(runs.size(), c.runs.size() + 1);
+    for (std::size_t i = 0; i < c.runs.size(); ++i) {
+      ASSERT_EQ(runs[i + 1].size(), c.runs[i].size());
+      for (std::size_t j = 0; j < c.runs[i].size(); ++j) {
+        EXPECT_NEAR(runs[i + 1][j].x, c.runs[i][j].x, 1e-6) << i << " " << j;
+        EXPECT_NEAR(runs[i + 1][j].y, c.runs[i][j].y, 1e-6) << i << " " << j;
+      }
+    }
+  }
+
+  // Own line weight and line type do not reach a SOLID's or a TRACE's pen.
+  const std::string corners = "10\n0\n20\n0\n11\n4\n21\n0\n12\n0\n22\n4\n13\n4\n23\n4\n";
+  const auto flat = Import(Dxf("0\nSOLID\n8\nDash\n370\n50\n" + corners + "0\nTRACE\n8\nDash\n6\nDASHED\n370\n50\n" + corners));
+  ASSERT_NE(flat->Group(), nullptr);
+  ASSERT_EQ(flat->Group()->GetPathCount(), 10);
+  for (std::size_t head : {0u, 5u}) {
+    EXPECT_EQ(flat->Group()->m_path[head].penWidth, 1u) << head;
+    EXPECT_EQ(flat->Group()->m_path[head].lineType, 0u) << head;
+    EXPECT_EQ(flat->Group()->m_path[head].runFill, 1u) << head;
+  }
+
+  // The leader: its line, the arrowhead at the first vertex, then the hook line from the last
+  // vertex plus the offset, as long as the text is wide; the annotation becomes a text. Without a
+  // matching MTEXT there is neither text nor hook line.
+  const double s = 1.5683168316831684, d = 0.2617993877991494;
+  for (bool annotated : {true, false}) {
+    SCOPED_TRACE(annotated);
+    const auto led = Import(Dxf(leader + (annotated ? note : ""), "", extents));
+    ASSERT_NE(led->Group(), nullptr);
+    const auto runs = RunsOf(*led->Group(), fitted);
+    ASSERT_EQ(runs.size(), annotated ? 3u : 2u);
+    ASSERT_EQ(runs[0].size(), 2u);
+    EXPECT_NEAR(runs[0][1].x, 10, 1e-6);
+    ASSERT_EQ(runs[1].size(), 5u);
+    EXPECT_NEAR(runs[1][0].x, 0, 1e-6);
+    EXPECT_NEAR(runs[1][1].x, 2.5 * std::cos(d) / s, 1e-6);
+    EXPECT_NEAR(runs[1][1].y, 2.5 * std::sin(d) / s, 1e-6);
+    EXPECT_NEAR(runs[1][2].y, -2.5 * std::sin(d) / s, 1e-6);
+    EXPECT_EQ(led->Texts().size(), annotated ? 1u : 0u);
+    if (!annotated) continue;
+    ASSERT_EQ(runs[2].size(), 2u);
+    EXPECT_NEAR(runs[2][0].x, 11, 1e-6);
+    EXPECT_NEAR(runs[2][0].y, 2, 1e-6);
+    EXPECT_NEAR(runs[2][1].x, 31, 1e-6);
+    EXPECT_NEAR(runs[2][1].y, 2, 1e-6);
+    EXPECT_EQ(led->Texts()[0]->m_strText, u"Note");
+  }
+}
+
 // An MLINESTYLE of handle 1A: one element per entry of `lineTypes` (empty: no group 6).
 std::string MLineStyle(int flags, const std::vector<std::string>& lineTypes) {
   std::string out = "0\nMLINESTYLE\n5\n1A\n2\nS\n70\n" + std::to_string(flags) + "\n71\n" +
