@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -956,6 +957,78 @@ TEST(DxfGeometry, ArcsCirclesAndEllipses) {
     EXPECT_NEAR(points.back().x, points.front().x, 1e-3);
     EXPECT_EQ(std::fabs(points.back().y - points.front().y) < 1e-9, closes);
   }
+}
+
+// Plain polylines write one point per step (a closed one its first vertex again), a bulge of
+// at least a degree an arc (counter-clockwise, so a negative bulge runs back from the end), and
+// the point after an arc starts a new figure; the box holds the vertices only. Smoothed
+// polylines are fit-point or control-point curves; a mirrored one negates X. A solid of one
+// point gets the 20 x 20 box.
+TEST(DxfGeometry, PolylinesAndSolids) {
+  const DxfPlacement p = DxfPlacement::Top(100, 900, 0, 0, 1.0);
+  auto polyline = [](std::vector<std::array<double, 3>> vertices, int flags, int curveType = 0, double z = 1.0) {
+    CPolyLine r;
+    r.m_flags = std::int16_t(flags);
+    r.m_curveType = std::int16_t(curveType);
+    r.m_extrusion.z = z;
+    for (const auto& [x, y, bulge] : vertices) {
+      CVertex v;
+      v.m_location.x = x;
+      v.m_location.y = y;
+      v.m_bulge = bulge;
+      r.m_vertices.push_back(v);
+    }
+    return r;
+  };
+  struct Case {
+    const char* what;
+    CPolyLine r;
+    int points;
+    std::vector<std::pair<std::size_t, Pt>> at;  // index -> drawing point
+    std::vector<std::pair<std::size_t, int>> types;
+  } cases[] = {
+      {"open", polyline({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}}, 0), 3, {{2, {10, 10}}}, {{0, 6}, {1, 2}, {2, 2}}},
+      {"closed", polyline({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}}, 1), 4, {{3, {0, 0}}}, {{3, 2}}},
+      {"bulge -1", polyline({{0, 0, -1}, {10, 0, 0}}, 0), 38, {{0, {10, 0}}, {18, {5, 5}}, {36, {0, 0}}, {37, {10, 0}}},
+       {{0, 6}, {1, 4}, {37, 6}}},
+      {"bulge 0.01: straight", polyline({{0, 0, 0.01}, {10, 0, 0}}, 0), 2, {{1, {10, 0}}}, {{1, 2}}},
+      {"the last vertex's bulge", polyline({{0, 0, 0}, {10, 0, 1}}, 0), 2, {}, {}},
+      {"curve-fit, 3 vertices", polyline({{0, 0, 0}, {10, 5, 0}, {20, 0, 0}}, 2), 21, {{0, {0, 0}}, {20, {20, 0}}}, {}},
+      {"curve type 6, flags 0", polyline({{0, 0, 0}, {10, 5, 0}, {20, 0, 0}}, 0, 6), 21, {{20, {20, 0}}}, {}},
+      {"closed spline-fit, 4 vertices", polyline({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}}, 1 | 4), 41, {}, {}},
+      {"mirrored", polyline({{1, 0, 0}, {2, 0, 0}}, 0, 0, -1.0), 2, {{0, {-1, 0}}, {1, {-2, 0}}}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(GetDxfPolylinePathSize(c.r), c.points);
+    DxfDocPath path;
+    AppendDxfPolylinePath(path, c.r, p);
+    ASSERT_EQ(path.size(), std::size_t(c.points));
+    for (const auto& [i, q] : c.at) {
+      EXPECT_NEAR(path[i].x, 100 + 10 * q.x, 1e-9) << i;
+      EXPECT_NEAR(path[i].y, 900 - 10 * q.y, 1e-9) << i;
+    }
+    for (const auto& [i, type] : c.types) EXPECT_EQ(path[i].type, type) << i;
+  }
+  // A half circle between two vertices on one line: the box of the vertices, 20 units high.
+  EXPECT_EQ(GetDxfPolylineBounds(polyline({{0, 0, 1}, {10, 0, 0}}, 0), p), (Rect{100, 890, 200, 910}));
+  EXPECT_EQ(GetDxfPolylineBounds(polyline({{1, 0, 0}, {2, 0, 0}}, 0, 0, -1.0), p), (Rect{80, 890, 90, 910}));
+
+  CSolid dot;
+  for (auto& corner : dot.m_corner) corner.x = 3.0, corner.y = 4.0;
+  EXPECT_EQ(GetDxfSolidPathSize(dot), 5);
+  const Rect box = GetDxfSolidBounds(dot, p);
+  EXPECT_EQ(box, (Rect{120, 850, 140, 870}));
+  DxfDocPath corners;
+  AppendDxfSolidPath(corners, dot, p);
+  const auto fractions = DxfPathToFractions(corners, box, 1, 0);
+  ASSERT_EQ(fractions.size(), 5u);
+  for (const CDxfPathPoint& q : fractions) {
+    EXPECT_DOUBLE_EQ(q.x, 0.5);
+    EXPECT_DOUBLE_EQ(q.y, 0.5);
+  }
+  EXPECT_EQ(fractions[0].type, 6);
+  EXPECT_EQ(fractions[4].type, 2);
 }
 
 TEST(DxfGeometry, CountsAndCurvePoints) {
