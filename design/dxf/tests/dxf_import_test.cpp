@@ -1031,6 +1031,85 @@ TEST(DxfGeometry, PolylinesAndSolids) {
   EXPECT_EQ(fractions[4].type, 2);
 }
 
+// Spline counts by kind (fit points 10 N - 9 open and 10 N + 1 closed, a closed control curve
+// likewise, knot-based ten per whole knot unit); a closed control curve returns to its start at
+// (P4 + 4 P0 + P1) / 6; a present start tangent sets the point before the first; a SPLINE with
+// extrusion Z below 0 is not mirrored, a spline-fit POLYLINE is.
+TEST(DxfGeometry, SplineCountsTangentsAndMirroring) {
+  const DxfPlacement p = DxfPlacement::Top(100, 900, 0, 0, 1.0);
+  auto spline = [](const std::vector<Pt>& points, bool fit, int flags) {
+    CSpline s;
+    s.m_flags = std::int16_t(flags);
+    for (const Pt& q : points) {
+      if (fit) s.m_fitPoints.push_back({{q.x}, {q.y}, {}});
+      else s.m_controlPoints.push_back({{q.x}, {q.y}, {}});
+    }
+    (fit ? s.m_fitCount : s.m_controlCount) = std::int16_t(points.size());
+    return s;
+  };
+  const std::vector<Pt> four = {{0, 0}, {10, 5}, {20, 0}, {30, 5}};
+  const std::vector<Pt> five = {{0, 0}, {10, 0}, {15, 10}, {5, 15}, {-5, 8}};
+  EXPECT_EQ(GetDxfSplinePathSize(spline(four, true, 0)), 31);
+  EXPECT_EQ(GetDxfSplinePathSize(spline(four, true, 1)), 41);
+  CSpline loop = spline(five, false, 1);
+  ASSERT_EQ(GetDxfSplinePathSize(loop), 51);
+  DxfDocPath closed;
+  AppendDxfSplinePath(closed, loop, p, GetDxfSplineBounds(loop, p));
+  ASSERT_EQ(closed.size(), 51u);
+  const Pt seam{(five[4].x + 4 * five[0].x + five[1].x) / 6, (five[4].y + 4 * five[0].y + five[1].y) / 6};
+  for (std::size_t i : {0u, 50u}) {
+    EXPECT_NEAR(closed[i].x, 100 + 10 * seam.x, 1e-6) << i;
+    EXPECT_NEAR(closed[i].y, 900 - 10 * seam.y, 1e-6) << i;
+  }
+
+  struct Knots {
+    std::vector<double> knots;
+    int points;
+  } knotCases[] = {{{0, 0, 0, 1, 2, 3, 3, 3}, 31}, {{0, 0, 0, 1, 2, 2.5, 2.5, 2.5}, 21}};
+  for (const Knots& k : knotCases) {
+    CSpline s = spline({{0, 0}, {10, 10}, {20, 0}, {30, 10}, {40, 0}}, false, 0);
+    s.m_degree = std::int16_t(2);
+    for (double v : k.knots) s.m_knots.push_back({{v}});
+    s.m_knotCount = std::int16_t(k.knots.size());
+    EXPECT_EQ(GetDxfSplinePathSize(s), k.points);
+  }
+
+  // Start tangent (1, 0) at fit points (0, 0), (10, 0): the point before is (-1, 0), so the
+  // first segment's tangent there is 0.5 (10 - (-1)) = 5.5 units along x.
+  CSpline tangent = spline({{0, 0}, {10, 0}}, true, 0);
+  tangent.m_startTangent.x = 1.0;
+  tangent.m_startTangent.y = 0.0;
+  DxfDocPath withTangent, without;
+  AppendDxfFitCurvePath(withTangent, tangent, p);
+  AppendDxfFitCurvePath(without, spline({{0, 0}, {10, 0}}, true, 0), p);
+  ASSERT_EQ(withTangent.size(), 11u);
+  double x, y;
+  const double xs[4] = {-10, 0, 100, 100}, ys[4] = {0, 0, 0, 0};
+  HermiteCurvePoint(&x, &y, 0.1, 0.5, xs, ys);
+  EXPECT_NEAR(withTangent[1].x, 100 + x, 1e-9);
+  EXPECT_GT(std::fabs(withTangent[1].x - without[1].x), 0.1);
+
+  // Mirroring: the SPLINE converter's box comes first and clears the extrusion; a polyline's
+  // temporary spline keeps it.
+  CDxfImportContext context;
+  ASSERT_TRUE(context.ReadBytes("0\nSECTION\n2\nENTITIES\n0\nSPLINE\n8\n0\n230\n-1\n70\n1\n73\n4\n"
+                                "10\n1\n20\n0\n10\n2\n20\n1\n10\n3\n20\n0\n10\n2\n20\n-1\n"
+                                "0\nPOLYLINE\n8\n0\n66\n1\n70\n5\n230\n-1\n0\nVERTEX\n8\n0\n10\n1\n20\n0\n"
+                                "0\nVERTEX\n8\n0\n10\n2\n20\n1\n0\nVERTEX\n8\n0\n10\n3\n20\n0\n"
+                                "0\nVERTEX\n8\n0\n10\n2\n20\n-1\n0\nSEQEND\n0\nENDSEC\n0\nEOF\n"));
+  context.m_settings.AllLayers = 1;
+  context.m_settings.LayerList.push_back(u"0");
+  std::vector<std::unique_ptr<CDrawDxf>> members;
+  DxfPlacement top = p;
+  top.group = &members;
+  context.ConvertSpline(context.Document().m_entities.List<kDxfSpline>().at(0), top);
+  context.ConvertPolyline(context.Document().m_entities.List<kDxfPolyLine>().at(0), top);
+  ASSERT_EQ(members.size(), 2u);
+  EXPECT_GT(members[0]->m_rcBase.left, 100) << "the spline on the positive side";
+  EXPECT_LT(members[1]->m_rcBase.right, 100) << "the polyline mirrored";
+  EXPECT_EQ(members[0]->m_path.size(), members[1]->m_path.size());
+}
+
 TEST(DxfGeometry, CountsAndCurvePoints) {
   CCircle circle;
   circle.m_radius = 10.0;
