@@ -851,6 +851,76 @@ TEST_F(DxfImport, TextBoxFromHeightRatioAndJustification) {
   }
 }
 
+// MTEXT lines become the text's lines, each line's height plus a millimetre; wrapping is strict
+// (a run as wide as the reference width does not fit), a character wider than it refuses the
+// MTEXT with a message; the X axis and the rotation turn it (the frame angle unreduced, the
+// tracking angle reduced). A TEXT's rotation is reduced keeping its sign and its line-type
+// scale becomes the group transform.
+TEST_F(DxfImport, MTextWrappingHeightsAndAngles) {
+  CTavikDoc doc;
+  CDxfImportContext context;
+  context.m_settings.FontName = u"Liberation Sans";
+  context.m_pDocument = &doc;
+  std::vector<std::u16string> messages;
+  context.m_showMessage = [&messages](const std::u16string& text) { messages.push_back(text); };
+  ASSERT_TRUE(context.ReadBytes(Dxf("")));
+  const DxfPlacement p = DxfPlacement::Top(100, 900, 0, 0, 1.0);
+  auto mtext = [](const std::u16string& text, double width) {
+    CMText m;
+    m.m_chunks = {CSet_CString{text, 1}};
+    m.m_chunkCount = 1;
+    m.m_height = 5.0;
+    m.m_width = width;
+    m.m_attachment = std::int16_t(7);
+    return m;
+  };
+  const int ab = context.MeasureTextExtent(u"AB", 5.0).cx;
+  ASSERT_GT(ab, context.MeasureTextExtent(u"A", 5.0).cx);
+  context.ConvertMText(mtext(u"AB\\PC", 1000), p);                // 0: two lines
+  context.ConvertMText(mtext(u"AB", ab), p);                       // 1: exactly as wide: A, B
+  context.ConvertMText(mtext(u"AB", ab + 1), p);                   // 2: one line
+  context.ConvertMText(mtext(u"AB", 0.5), p);                      // refused
+  CMText turned = mtext(u"Up", 1000);
+  turned.m_xAxis.x = 0.0;
+  turned.m_xAxis.y = 1.0;
+  DxfPlacement rotated = p;
+  rotated.rotation = 300;
+  context.ConvertMText(turned, rotated);                           // 3
+  CText text;
+  text.m_text = u"T";
+  text.m_height = 5.0;
+  text.m_lineTypeScale = 2.0;
+  for (double angle : {370.0, -370.0}) {                           // 4, 5
+    text.m_rotation = angle;
+    context.ConvertText(text, p);
+  }
+  ASSERT_TRUE(context.ConvertDrawing());
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], u"MTEXT exceeds the maximum text length. Entry will be ignored.");
+  std::vector<const CDrawDxfText*> texts;
+  for (const auto& o : doc.GetObjects())
+    if (auto* t = dynamic_cast<const CDrawDxfText*>(o.get())) texts.push_back(t);
+  ASSERT_EQ(texts.size(), 6u);
+  EXPECT_EQ(texts[0]->m_strText, u"AB\r\nC");
+  EXPECT_EQ(texts[0]->m_nCharCount, 5);
+  EXPECT_EQ(texts[0]->m_nLineCount, 2);
+  EXPECT_EQ(texts[0]->m_aLines, (std::vector<std::u16string>{u"AB", u"C"}));
+  // Two lines of 5 plus a millimetre each: 12 units, 120 on the label from the insertion point
+  // up; the font height is 120 / 2 - 10.
+  EXPECT_EQ(texts[0]->m_rcBase.bottom, 900);
+  EXPECT_EQ(texts[0]->m_rcBase.top, 780);
+  EXPECT_EQ(texts[0]->m_nCharHeight, 50);
+  EXPECT_EQ(texts[1]->m_strText, u"A\r\nB");
+  EXPECT_EQ(texts[2]->m_strText, u"AB");
+  EXPECT_EQ(texts[3]->m_nAngle, 390);
+  EXPECT_EQ(texts[3]->m_nTrackAngle, 30);
+  EXPECT_EQ(texts[4]->m_nAngle, 10);
+  EXPECT_EQ(texts[5]->m_nAngle, -10);
+  EXPECT_EQ(texts[4]->m_dGroupLeft, 2.0);
+  EXPECT_EQ(texts[4]->m_dGroupBottom, 2.0);
+  EXPECT_EQ(texts[3]->m_dGroupLeft, 1.0);
+}
+
 TEST(DxfText, MTextLinesAndVersionNumbers) {
   struct Case {
     std::u16string text;
