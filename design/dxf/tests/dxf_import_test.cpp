@@ -418,6 +418,8 @@ TEST_F(DxfImport, EntityPenByLineTypeAndLayer) {
       {"6\nCenter\n", true, 0},          // not CENTER: the last row (OTHER)
       {"6\nBYLAYER\n", true, 0},         // written out: judged as a name (OTHER)
       {"6\nCENTER\n", true, 3}, {"6\nDOT\n", true, 2}, {"6\nPHANTOM\n", true, 4},
+      // No line type of its own on layer Dash, whose line type is DASHED: judged by the layer's.
+      {"8\nDash\n", true, 1}, {"8\nDash\n", false, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.extra);
