@@ -21,6 +21,7 @@
 #include "design/dxf/dxf_import_context.h"
 #include "design/dxf/tests/dxf_test_support.h"
 #include "platform/base/text.h"
+#include "platform/ui/dialog.h"
 #include "platform/system/tests/processor_time.h"
 
 namespace {
@@ -509,6 +510,26 @@ TEST_F(DxfImport, InsertGridScalesAndTurn) {
   std::sort(starts.begin(), starts.end());
   const std::vector<std::pair<double, double>> expected = {{10, 20}, {10, 25}, {10, 30}, {20, 20}, {20, 25}, {20, 30}};
   EXPECT_EQ(starts, expected);
+}
+
+// A group taller than its properties dialog takes opens cut back to 32000 units and keeps that
+// size although the dialog is cancelled.
+TEST_F(DxfImport, ATallGroupIsCutBackEvenWhenItsPropertiesAreCancelled) {
+  const auto imported = Import(Dxf(Line(0, 0, 10, 10)));
+  ASSERT_NE(imported->Group(), nullptr);
+  auto* group = const_cast<CDrawDxfGroup*>(imported->Group());
+  group->SetPosition(0, 0, 100, 40000);
+  std::vector<unsigned> opened;
+  plat::ScopedModalDialogHook cancel([&opened](plat::Dialog& d) {
+    opened.push_back(d.templateId());
+    d.EndDialog(plat::IDCANCEL);
+  });
+  group->OnOpen(nullptr);
+  ASSERT_EQ(opened.size(), 1u);
+  // 32000 units shown as 125.98 inches and applied back: 31999; the width goes the same road
+  // (100 units, 0.39 inches, 99).
+  EXPECT_EQ(group->m_rcBase.bottom - group->m_rcBase.top, 31999);
+  EXPECT_EQ(group->m_rcBase.right - group->m_rcBase.left, 99);
 }
 
 // An INSERT's visible attributes become texts at the INSERT's own placement, once per grid
