@@ -101,6 +101,8 @@ void CDxfImportContext::ConvertMLine(const CMLine& r, const DxfPlacement& p) {
     pens.insert(pens.end(), std::size_t(n), {width, code});
   };
   auto caps = [&](bool start, int width0, auto&& penOf, bool lineCaps) {
+    // The MLINE's own flags 4 and 8 suppress the caps its style asks for at that end.
+    if (r.m_flags.value & (start ? 4 : 8)) return;
     const int w = start ? 0 : g.nV - 1;
     if (flags & (start ? 64 : 1024)) arc(0, g.nE - 1, w, start, width0, penOf(0).second);
     if (flags & (start ? 32 : 512))

@@ -4,9 +4,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <QPoint>
 
 #include <gtest/gtest.h>
 
@@ -20,6 +23,7 @@
 #include "design/dxf/dxf_import_command.h"
 #include "design/dxf/dxf_inport_dlg.h"
 #include "design/dxf/dxf_values.h"
+#include "design/picture/pict_dlg.h"
 #include "design/shell/tavik_app.h"
 #include "design/view/tavik_view.h"
 #include "platform/base/local_time.h"
@@ -86,15 +90,21 @@ class DxfImportProgram : public testing::Test {
       fonts->Choose(face);
       d.CheckDlgButton(CDxfInportDlg::kLineTypeBoxes[5], 1);
       d.ClickButton(plat::IDOK);
+    } else if (otherModal) {
+      otherModal(d);
     } else {
       d.EndDialog(plat::IDCANCEL);
     }
   }};
+  std::function<void(plat::Dialog&)> otherModal;  // any other dialog; none: cancelled
   std::unique_ptr<CTavikDesignApp> app;
 };
 
 TEST_F(DxfImportProgram, ImportsThroughBothDialogsAsOneUndoStep) {
   answer = plat::FromFileSystemPath(drawing);
+  // The group takes the layout view's drawing colour, here a process colour.
+  ASSERT_NE(frame().GetLayoutView(), nullptr);
+  frame().GetLayoutView()->SetCurColor(14);
   ASSERT_TRUE(frame().RouteCommand(ID_DXF_INPORT));
   ASSERT_EQ(prompts.size(), 1u);
   EXPECT_EQ(prompts[0].title, u"DXF File ");
@@ -107,6 +117,8 @@ TEST_F(DxfImportProgram, ImportsThroughBothDialogsAsOneUndoStep) {
   EXPECT_EQ(Objects<CDrawDxfText>()[0]->m_strFaceName, u"Liberation Sans");
   const CDrawDxfGroup& group = *Objects<CDrawDxfGroup>()[0];
   EXPECT_EQ(group.GetPathCount(), 2 + 37);  // the line, then the circle of radius 20
+  EXPECT_EQ(group.m_nColorIndex, 14);
+  EXPECT_EQ(group.m_bCmykPrint, 1);
   EXPECT_TRUE(doc().IsModified());
   EXPECT_TRUE(doc().m_canUndo);
   // The settings went back to the registry with the box ticked.
@@ -137,6 +149,34 @@ TEST_F(DxfImportProgram, ImportsThroughBothDialogsAsOneUndoStep) {
     EXPECT_EQ(again->m_path[i].runLength, imported->m_path[i].runLength);
   }
   EXPECT_EQ(again->m_rcBase, imported->m_rcBase);
+}
+
+// A double-click on the imported group opens "Symbol Properties"; a width typed there resizes
+// the group's rectangle in one undo step.
+TEST_F(DxfImportProgram, TheGroupsSymbolPropertiesResizeIt) {
+  answer = plat::FromFileSystemPath(drawing);
+  ASSERT_TRUE(frame().RouteCommand(ID_DXF_INPORT));
+  ASSERT_EQ(Objects<CDrawDxfGroup>().size(), 1u);
+  const plat::Rect before = Objects<CDrawDxfGroup>()[0]->m_rcBase;
+  otherModal = [](plat::Dialog& d) {
+    EXPECT_EQ(d.templateId(), CPictDlg::IDD);
+    ClickControl(d.GetDlgItem(CPictDlg::IDC_WIDTH));
+    TypeKeys(d.GetDlgItem(CPictDlg::IDC_WIDTH)->widget(), u"2.00");
+    ClickControl(d.GetDlgItem(plat::IDOK));
+  };
+  CTavikView* view = frame().GetLayoutView();
+  ASSERT_NE(view, nullptr);
+  const plat::Point middle = view->DocToClient(plat::Point{(before.left + before.right) / 2, (before.top + before.bottom) / 2});
+  plat::test::DoubleClickAt(view->widget(), QPoint(middle.x, middle.y));
+  ASSERT_EQ(modals.size(), 2u) << "the symbol properties opened";
+  ASSERT_EQ(Objects<CDrawDxfGroup>().size(), 1u);
+  const plat::Rect after = Objects<CDrawDxfGroup>()[0]->m_rcBase;
+  EXPECT_EQ(after.right - after.left, 508);
+  EXPECT_EQ(after.bottom - after.top, before.bottom - before.top);
+  EXPECT_EQ(after.left, before.left);
+  ASSERT_TRUE(frame().RouteCommand(ID_EDIT_UNDO));
+  ASSERT_EQ(Objects<CDrawDxfGroup>().size(), 1u);
+  EXPECT_EQ(Objects<CDrawDxfGroup>()[0]->m_rcBase, before);
 }
 
 TEST_F(DxfImportProgram, CancellingEitherDialogAddsNothing) {
