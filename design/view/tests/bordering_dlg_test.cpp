@@ -44,11 +44,15 @@ TEST_F(BorderingDialogs, DetailsUnfoldTheQualityAndAccuracyButNeverTheSlowProces
     EXPECT_FALSE(d.GetDlgItem(Dlg::IDC_SLOW_PROCESSOR)->IsWindowEnabled());
     tavik_test::SaveScreen(d, "bordering_dlg_details");
     plat::test::PressAt(d.GetDlgItem(Dlg::IDC_ROUGH)->widget());
+    // The slider taken to its rough end with the End key.
+    QWidget* slider = d.GetDlgItem(Dlg::IDC_ACCURACY)->widget();
+    plat::test::PressAt(slider);
+    plat::test::HoldKeys(slider, {Qt::Key_End}, false);
+    plat::test::LetGoKeys(slider, {Qt::Key_End}, false);
     plat::test::PressAt(d.GetDlgItem(Dlg::IDC_DETAILS)->widget());
     EXPECT_EQ(d.GetWindowRect().Height(), folded);
     EXPECT_EQ(d.GetDlgItemText(Dlg::IDC_DETAILS), u"&Details >>");
     plat::test::PressAt(d.GetDlgItem(Dlg::IDC_OUTER_ONLY)->widget());
-    d.Item<plat::Slider>(Dlg::IDC_ACCURACY)->SetPos(9);
     plat::test::PressAt(d.GetDlgItem(plat::IDOK)->widget());
   });
   ASSERT_EQ(dlg.DoModal(), plat::IDOK);
