@@ -115,16 +115,21 @@ TEST_F(BorderingDialogs, ProgressHonoursCancelOnlyBeforeEighty) {
   EXPECT_FALSE(progress.GetDlgItem(plat::IDCANCEL)->IsWindowEnabled());
   EXPECT_EQ(progress.PumpMessages(), 1);
   EXPECT_EQ(progress.PumpMessages(), 0) << "read once";
-
-  progress.m_bCancelRequested = true;
-  EXPECT_EQ(progress.StepTo(85), 40);
-  EXPECT_EQ(progress.PumpMessages(), 0);
-  EXPECT_EQ(progress.StepTo(95), 85);
-  EXPECT_EQ(progress.GetDlgItemText(CProgressFuchidoraisDlg::IDC_STATUS), u"Loading border data... 95");
-  EXPECT_EQ(progress.Item<plat::ProgressBar>(CProgressFuchidoraisDlg::IDC_PROGRESS)->GetPos(), 95);
-  tavik_test::SaveScreen(progress, "bordering_progress");
   progress.DestroyWindow();
-  EXPECT_FALSE(progress.m_bCancelRequested);
+
+  // Past 80 a press of Cancel is recorded but not honoured: the run goes on to its end.
+  CProgressFuchidoraisDlg late;
+  ASSERT_TRUE(late.Create());
+  EXPECT_EQ(late.StepTo(85), 0);
+  plat::test::PressAt(late.GetDlgItem(plat::IDCANCEL)->widget());
+  EXPECT_TRUE(late.m_bCancelRequested);
+  EXPECT_EQ(late.PumpMessages(), 0);
+  EXPECT_EQ(late.StepTo(95), 85);
+  EXPECT_EQ(late.GetDlgItemText(CProgressFuchidoraisDlg::IDC_STATUS), u"Loading border data... 95");
+  EXPECT_EQ(late.Item<plat::ProgressBar>(CProgressFuchidoraisDlg::IDC_PROGRESS)->GetPos(), 95);
+  tavik_test::SaveScreen(late, "bordering_progress");
+  late.DestroyWindow();
+  EXPECT_FALSE(late.m_bCancelRequested);
 }
 
 }  // namespace
