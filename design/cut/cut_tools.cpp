@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "design/cut/draw_cut_frame.h"
+#include "design/cut/senbun_cut.h"
 #include "design/document/draw_tool.h"
 #include "design/shapes/draw_arrow.h"
 #include "design/shell/tavik_app.h"
@@ -34,9 +35,31 @@ ShapeMaker CutFrameMaker(int kind, int corner, std::uint32_t nameId) {
   return maker;
 }
 
+// The line segment cut starts where the button went down: the drag of handle 5 anchors it there.
+ShapeMaker SenbunCutMaker() {
+  ShapeMaker maker;
+  maker.isLine = true;
+  maker.make = [](CTavikView&, const plat::Rect& rect) -> std::unique_ptr<CFrame> {
+    return std::make_unique<CSenbunCut>(rect);
+  };
+  return maker;
+}
+
+ShapeMaker WakuCutMaker() {
+  ShapeMaker maker;
+  maker.make = [](CTavikView& view, const plat::Rect& rect) -> std::unique_ptr<CFrame> {
+    auto frame = std::make_unique<CDrawWakuCut>(rect);
+    frame->m_nColorIndex = view.m_nCurColor;
+    return frame;
+  };
+  return maker;
+}
+
 }  // namespace
 
 void RegisterCutTools() {
+  RegisterShapeMaker(9, WakuCutMaker());
+  RegisterShapeMaker(28, SenbunCutMaker());
   RegisterShapeMaker(14, CutFrameMaker(CDrawCutFrame::kRectangle, 0, kCutShapeName));
   RegisterShapeMaker(15, CutFrameMaker(CDrawCutFrame::kRoundRect, 100, kCutShapeName));
   RegisterShapeMaker(16, CutFrameMaker(CDrawCutFrame::kEllipse, 0, kCutShapeName));

@@ -1,8 +1,8 @@
-// The cut objects' properties dialogs driven by control id: the layouts by shape kind, the
-// perfect-circle rule, a line's length scaling its box, the rotation brought into 0..359, the
-// refusals, and what the openers apply (sizes and corners through two decimals of inches, a
-// side beyond 32000 cut back even on Cancel, the frame cut's quarter turns, the arrows' own
-// dialog without its line settings).
+// The cut objects' properties dialogs, their controls pressed where they show: the layouts by
+// shape kind, the perfect-circle rule, a line's length scaling its box, the rotation brought
+// into 0..359, the refusals, and what the openers apply (sizes and corners through two decimals
+// of inches, a side beyond 32000 cut back even on Cancel, the frame cut's quarter turns, the
+// arrows' own dialog without its line settings).
 
 #include <gtest/gtest.h>
 
@@ -16,6 +16,7 @@
 #include "design/shapes/shape_dlg.h"
 #include "design/shell/dialogs/tests/dialog_test_support.h"
 #include "platform/base/text.h"
+#include "platform/ui/tests/window_press.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ TEST_F(CutDialogs, TheShapeKindChoosesTheControls) {
       }
       if (c.kind == 0) fullHeight = d.GetClientRect().Height();
       if (c.screen) tavik_test::SaveScreen(d, c.screen);
-      d.ClickButton(plat::IDCANCEL);
+      plat::test::PressAt(d.GetDlgItem(plat::IDCANCEL)->widget());
     });
     dlg.DoModal();
   }
@@ -94,7 +95,7 @@ TEST_F(CutDialogs, RotationPerfectCircleAndLength) {
       d.SetDlgItemText(CCutFrameDlg::IDC_WIDTH, u"1.00");
       d.SetDlgItemText(CCutFrameDlg::IDC_HEIGHT, u"1.00");
       d.SetDlgItemText(CCutFrameDlg::IDC_ROTATION, plat::Format(u"%d", typed));
-      d.ClickButton(plat::IDOK);
+      plat::test::PressAt(d.GetDlgItem(plat::IDOK)->widget());
     });
     EXPECT_EQ(dlg.DoModal(), plat::IDOK);
     EXPECT_EQ(dlg.m_nRotation, kept) << typed;
@@ -104,12 +105,13 @@ TEST_F(CutDialogs, RotationPerfectCircleAndLength) {
   Driver<CCutFrameDlg> circleDriver([](CCutFrameDlg& d) {
     d.SetDlgItemText(CCutFrameDlg::IDC_WIDTH, u"2.50");
     d.SetDlgItemText(CCutFrameDlg::IDC_HEIGHT, u"1.25");
-    d.ClickButton(CCutFrameDlg::IDC_PERFECT_CIRCLE);
+    plat::test::PressAt(d.GetDlgItem(CCutFrameDlg::IDC_PERFECT_CIRCLE)->widget());
     EXPECT_EQ(d.GetDlgItemText(CCutFrameDlg::IDC_WIDTH), u"1.25");
     d.SetDlgItemText(CCutFrameDlg::IDC_WIDTH, u"0.50");
-    d.ClickButton(CCutFrameDlg::IDC_PERFECT_CIRCLE);  // cleared: the smaller side still wins
+    // Cleared: the smaller side still wins.
+    plat::test::PressAt(d.GetDlgItem(CCutFrameDlg::IDC_PERFECT_CIRCLE)->widget());
     EXPECT_EQ(d.GetDlgItemText(CCutFrameDlg::IDC_HEIGHT), u"0.50");
-    d.ClickButton(plat::IDOK);
+    plat::test::PressAt(d.GetDlgItem(plat::IDOK)->widget());
   });
   EXPECT_EQ(circle.DoModal(), plat::IDOK);
   EXPECT_FLOAT_EQ(circle.m_fHeight, 0.5f);
@@ -120,7 +122,7 @@ TEST_F(CutDialogs, RotationPerfectCircleAndLength) {
   line.m_fLength = 1.3f;
   Driver<CCutFrameDlg> lineDriver([](CCutFrameDlg& d) {
     d.SetDlgItemText(CCutFrameDlg::IDC_LENGTH, u"2.60");
-    d.ClickButton(plat::IDOK);
+    plat::test::PressAt(d.GetDlgItem(plat::IDOK)->widget());
   });
   EXPECT_EQ(line.DoModal(), plat::IDOK);
   EXPECT_FLOAT_EQ(line.m_fWidth, 2.4f);
@@ -139,14 +141,14 @@ TEST_F(CutDialogs, RefusalsKeepTheDialogOpen) {
   tavik_test::MessageBoxes boxes;
   Driver<CCutFrameDlg> driver([](CCutFrameDlg& d) {
     d.SetDlgItemText(CCutFrameDlg::IDC_WIDTH, u"126.00");
-    d.ClickButton(plat::IDOK);
+    plat::test::PressAt(d.GetDlgItem(plat::IDOK)->widget());
     EXPECT_TRUE(d.IsRunning());
     d.SetDlgItemText(CCutFrameDlg::IDC_WIDTH, u"10.00");  // 2540 units: right edge 32540
     d.SetDlgItemText(CCutFrameDlg::IDC_HEIGHT, u"1.00");
-    d.ClickButton(plat::IDOK);
+    plat::test::PressAt(d.GetDlgItem(plat::IDOK)->widget());
     EXPECT_TRUE(d.IsRunning());
     EXPECT_TRUE(d.GetDlgItem(CCutFrameDlg::IDC_WIDTH)->HasFocus());
-    d.ClickButton(plat::IDCANCEL);
+    plat::test::PressAt(d.GetDlgItem(plat::IDCANCEL)->widget());
   });
   EXPECT_EQ(dlg.DoModal(), plat::IDCANCEL);
   ASSERT_EQ(boxes.shown.size(), 2u);
@@ -163,7 +165,7 @@ TEST_F(CutDialogs, OpenersApplyTheValues) {
   {
     Driver<CCutFrameDlg> driver([](CCutFrameDlg& d) {
       EXPECT_EQ(d.GetDlgItemText(CCutFrameDlg::IDC_RADIUS), u"0.20");
-      d.ClickButton(plat::IDOK);
+      plat::test::PressAt(d.GetDlgItem(plat::IDOK)->widget());
     });
     rounded.OnOpen(nullptr);
   }
@@ -172,7 +174,7 @@ TEST_F(CutDialogs, OpenersApplyTheValues) {
 
   CDrawCutFrame wide(Rect{0, 0, 40000, 100});
   {
-    Driver<CCutFrameDlg> driver([](CCutFrameDlg& d) { d.ClickButton(plat::IDCANCEL); });
+    Driver<CCutFrameDlg> driver([](CCutFrameDlg& d) { plat::test::PressAt(d.GetDlgItem(plat::IDCANCEL)->widget()); });
     wide.OnOpen(nullptr);
   }
   // 32000 units shown as 125.98 inches come back as 31999.
@@ -185,7 +187,7 @@ TEST_F(CutDialogs, OpenersApplyTheValues) {
     Driver<CCutFrameDlg> driver([](CCutFrameDlg& d) {
       EXPECT_EQ(d.GetWindowText(), u"Line Segment Properties");
       d.SetDlgItemText(CCutFrameDlg::IDC_ROTATION, u"-90");
-      d.ClickButton(plat::IDOK);
+      plat::test::PressAt(d.GetDlgItem(plat::IDOK)->widget());
     });
     line.OnOpen(nullptr);
   }
@@ -195,10 +197,10 @@ TEST_F(CutDialogs, OpenersApplyTheValues) {
   {
     Driver<CWakuCutDlg> driver([](CWakuCutDlg& d) {
       EXPECT_EQ(d.GetDlgItemText(CWakuCutDlg::IDC_WIDTH), u"1.57");
-      d.ClickButton(CWakuCutDlg::IDC_ROTATION_90);
-      d.ClickButton(CWakuCutDlg::IDC_FIX_POSITION);
+      plat::test::PressAt(d.GetDlgItem(CWakuCutDlg::IDC_ROTATION_90)->widget());
+      plat::test::PressAt(d.GetDlgItem(CWakuCutDlg::IDC_FIX_POSITION)->widget());
       tavik_test::SaveScreen(d, "waku_cut_dlg");
-      d.ClickButton(plat::IDOK);
+      plat::test::PressAt(d.GetDlgItem(plat::IDOK)->widget());
     });
     frame.OnOpen(nullptr);
   }
@@ -214,7 +216,7 @@ TEST_F(CutDialogs, OpenersApplyTheValues) {
     Driver<CCutFrameDlg> driver([](CCutFrameDlg& d) {
       EXPECT_FALSE(d.GetDlgItem(CCutFrameDlg::IDC_RADIUS)->IsWindowVisible());
       d.SetDlgItemText(CCutFrameDlg::IDC_WIDTH, u"1.57");
-      d.ClickButton(plat::IDOK);
+      plat::test::PressAt(d.GetDlgItem(plat::IDOK)->widget());
     });
     bordering.OnOpen(nullptr);
   }
@@ -241,7 +243,7 @@ TEST_F(CutDialogs, ArrowsOpenTheArrowDialogWithoutLineSettings) {
       d.Item<plat::Slider>(CArrowDlg::IDC_SHAFT)->Move(10);
       d.SetDlgItemText(CArrowDlg::IDC_HEIGHT, u"0.50");
       d.SetDlgItemText(CArrowDlg::IDC_ROTATION, u"-90");
-      d.ClickButton(plat::IDOK);
+      plat::test::PressAt(d.GetDlgItem(plat::IDOK)->widget());
     });
     arrow.OnOpen(nullptr);
   }
@@ -258,7 +260,7 @@ TEST_F(CutDialogs, ArrowsOpenTheArrowDialogWithoutLineSettings) {
   Driver<CArrowDlg> driver([](CArrowDlg& d) {
     EXPECT_EQ(d.HeadText(), u"30%");
     d.Item<plat::Slider>(CArrowDlg::IDC_HEAD)->Move(50);
-    d.ClickButton(plat::IDCANCEL);
+    plat::test::PressAt(d.GetDlgItem(plat::IDCANCEL)->widget());
   });
   left.OnOpen(nullptr);
   EXPECT_EQ(left.m_dHeadPosition, 30.0);

@@ -1,9 +1,11 @@
 // The cut shapes made by their tools on a real view: a drag from the button-down point makes one
 // of the tool's kind, corner size and name in the view's colour and the document's output mode,
-// as one undo step; a tool the model cannot cut with is greyed.
+// as one undo step; the line segment and frame cut tools make theirs the same way for cut-only
+// labels; a tool the model or the label cannot cut with is greyed.
 
 #include "design/cut/cut_tools.h"
 #include "design/cut/draw_cut_frame.h"
+#include "design/cut/senbun_cut.h"
 #include "design/document/draw_tool.h"
 #include "design/shell/tavik_app.h"
 #include "design/view/tests/view_fixture.h"
@@ -85,6 +87,74 @@ TEST_F(CutTools, EachToolMakesItsCutShapeByDragAsOneUndoStep) {
   EXPECT_EQ(Count(), 0);
 }
 
+TEST_F(CutTools, TheLineAndFrameCutToolsMakeTheirCutsByDragAsOneUndoStep) {
+  doc_->m_outputMode = 2;
+  view_->m_nCurColor = 3;
+  const plat::Point a = At({200, 200}), b = At({600, 500});
+  const plat::Point from = view_->ClientToDoc(a), to = view_->ClientToDoc(b);
+  const plat::Rect box{from.x, from.y, to.x, to.y};
+  struct Case {
+    unsigned command;
+    plat::Point down, up;
+    plat::Point lineStart;  // the line segment cut's start; {} for the frame
+  } cases[] = {{43019, a, b, from}, {43019, b, a, to}, {32813, a, b, {}}, {32813, b, a, {}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.command << (c.down == a ? " down-right" : " up-left"));
+    const std::vector<std::uint8_t> before = Saved();
+    ASSERT_TRUE(Enabled(c.command));
+    ASSERT_TRUE(view_->RouteCommand(c.command));
+    Drag(c.down, c.up);
+    ASSERT_EQ(Count(), 1);
+    CFrame* obj = doc_->GetObjects()[0].get();
+    EXPECT_EQ(obj->m_rcBase, box);
+    EXPECT_EQ(obj->m_nOutputMode, 2);
+    if (c.command == 43019) {
+      auto* line = dynamic_cast<CSenbunCut*>(obj);
+      ASSERT_NE(line, nullptr);
+      EXPECT_EQ(line->m_ptLineStart, c.lineStart) << "the line starts where the button went down";
+      EXPECT_EQ(line->m_nLineDirection, c.down == a ? 1 : 2);
+      EXPECT_EQ(line->m_nColorIndex, 1) << "a line segment cut keeps its own colour";
+    } else {
+      auto* frame = dynamic_cast<CDrawWakuCut*>(obj);
+      ASSERT_NE(frame, nullptr);
+      EXPECT_EQ(frame->m_nColorIndex, 3);
+      EXPECT_EQ(frame->m_nLineWidth, 0);
+      EXPECT_EQ(frame->m_nLineStyle, 1);
+    }
+    EXPECT_EQ(view_->GetSelection(), std::vector<CFrame*>{obj});
+    EXPECT_EQ(CDrawTool::s_nCurrentShape, 0);
+    ASSERT_TRUE(doc_->OnUpdateEditUndo());
+    doc_->OnEditUndo();
+    EXPECT_EQ(Saved(), before);
+    doc_->ClearUndoHistory();
+  }
+  // A drag along one axis keeps a line but makes no frame; a click makes neither.
+  const plat::Point across = At({600, 200});
+  ASSERT_TRUE(view_->RouteCommand(43019));
+  Drag(a, across);
+  EXPECT_EQ(Count(), 1);
+  ASSERT_TRUE(view_->RouteCommand(32813));
+  Drag(a, across);
+  EXPECT_EQ(Count(), 1);
+  for (unsigned command : {43019u, 32813u}) {
+    ASSERT_TRUE(view_->RouteCommand(command));
+    Click(At({300, 300}));
+    EXPECT_EQ(Count(), 1) << command;
+  }
+  // Drawn with Shift held, the line runs along one edge of its box.
+  ASSERT_TRUE(view_->RouteCommand(43019));
+  Drag(a, b, Qt::ShiftModifier);
+  ASSERT_EQ(Count(), 2);
+  auto* held = dynamic_cast<CSenbunCut*>(doc_->GetObjects()[1].get());
+  ASSERT_NE(held, nullptr);
+  held->RebuildOutline(held->m_rcBase, 0, held->m_ptCenter);
+  ASSERT_EQ(held->m_nOutlineCount, 2);
+  const plat::Point p0 = held->m_pOutlinePoints[0], p1 = held->m_pOutlinePoints[1];
+  EXPECT_EQ(p0, from);
+  EXPECT_TRUE(p0.x == p1.x || p0.y == p1.y) << p1.x << "," << p1.y;
+  EXPECT_NE(p0, p1);
+}
+
 TEST_F(CutTools, ToolsAreGreyedWhereTheModelCannotCutThem) {
   struct Case {
     int bit;
@@ -96,6 +166,18 @@ TEST_F(CutTools, ToolsAreGreyedWhereTheModelCannotCutThem) {
     EXPECT_EQ(Enabled(32871), c.shapes);
     EXPECT_EQ(Enabled(32924), c.shapes);
     EXPECT_EQ(Enabled(32995), c.line);
+  }
+  // The frame cut wants a cut-only label; the line segment cut a cutter and a label that cuts.
+  struct CutOnly {
+    int bit, mode;
+    bool frame, line;
+  } cutOnly[] = {{23, 2, true, true}, {23, 6, false, true}, {23, 1, false, false}, {3, 2, true, false}};
+  for (const CutOnly& c : cutOnly) {
+    SCOPED_TRACE(testing::Message() << c.bit << " mode " << c.mode);
+    theApp().m_modelFlags = ModelFlags{1} << c.bit;
+    doc_->m_outputMode = c.mode;
+    EXPECT_EQ(Enabled(32813), c.frame);
+    EXPECT_EQ(Enabled(43019), c.line);
   }
 }
 

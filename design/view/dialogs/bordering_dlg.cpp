@@ -115,11 +115,7 @@ void CProgressFuchidoraisDlg::ShowStatus(int position) {
   std::u16string text = Res(kLoadingStatus);
   if (const auto at = text.find(u"%1"); at != std::u16string::npos) text.replace(at, 2, plat::Format(u"%d", position));
   SetDlgItemText(IDC_STATUS, text);
-  if (position >= kNoReturnPosition) {
-    m_bPastNoReturn = true;
-    // Nothing can stop the run from here on.
-    GetDlgItem(plat::IDCANCEL)->EnableWindow(false);
-  }
+  if (position >= kNoReturnPosition) m_bPastNoReturn = true;
 }
 
 void CProgressFuchidoraisDlg::DestroyWindow() {

@@ -1,5 +1,8 @@
-// The bordering dialogs driven by control id: the folded details part, the refused Fine choice,
-// the width's range on OK and under the spin, and the progress window's cancel rules and status.
+// The bordering dialogs, their controls pressed where they show: the folded details part, the
+// refused Fine choice, the width's range on OK and under the spin, and the progress window's
+// cancel rules and status.
+
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -7,6 +10,7 @@
 #include "design/shell/dialogs/tests/dialog_test_support.h"
 #include "design/view/dialogs/bordering_dlg.h"
 #include "platform/ui/application.h"
+#include "platform/ui/tests/window_press.h"
 
 namespace {
 
@@ -30,7 +34,7 @@ TEST_F(BorderingDialogs, DetailsUnfoldTheQualityAndAccuracyButNeverTheSlowProces
     for (unsigned id : {Dlg::IDC_QUALITY_BOX, Dlg::IDC_FINE, Dlg::IDC_ACCURACY, Dlg::IDC_SLOW_PROCESSOR})
       EXPECT_FALSE(Visible(d, id)) << id;
     tavik_test::SaveScreen(d, "bordering_dlg");
-    d.ClickButton(Dlg::IDC_DETAILS);
+    plat::test::PressAt(d.GetDlgItem(Dlg::IDC_DETAILS)->widget());
     EXPECT_TRUE(d.m_bExpanded);
     EXPECT_GT(d.GetWindowRect().Height(), folded);
     EXPECT_EQ(d.GetDlgItemText(Dlg::IDC_DETAILS), u"<< &Details");
@@ -39,13 +43,17 @@ TEST_F(BorderingDialogs, DetailsUnfoldTheQualityAndAccuracyButNeverTheSlowProces
     EXPECT_FALSE(Visible(d, Dlg::IDC_SLOW_PROCESSOR));
     EXPECT_FALSE(d.GetDlgItem(Dlg::IDC_SLOW_PROCESSOR)->IsWindowEnabled());
     tavik_test::SaveScreen(d, "bordering_dlg_details");
-    d.ClickButton(Dlg::IDC_ROUGH);
-    d.ClickButton(Dlg::IDC_DETAILS);
+    plat::test::PressAt(d.GetDlgItem(Dlg::IDC_ROUGH)->widget());
+    // The slider taken to its rough end with the End key.
+    QWidget* slider = d.GetDlgItem(Dlg::IDC_ACCURACY)->widget();
+    plat::test::PressAt(slider);
+    plat::test::HoldKeys(slider, {Qt::Key_End}, false);
+    plat::test::LetGoKeys(slider, {Qt::Key_End}, false);
+    plat::test::PressAt(d.GetDlgItem(Dlg::IDC_DETAILS)->widget());
     EXPECT_EQ(d.GetWindowRect().Height(), folded);
     EXPECT_EQ(d.GetDlgItemText(Dlg::IDC_DETAILS), u"&Details >>");
-    d.ClickButton(Dlg::IDC_OUTER_ONLY);
-    d.Item<plat::Slider>(Dlg::IDC_ACCURACY)->SetPos(9);
-    d.ClickButton(plat::IDOK);
+    plat::test::PressAt(d.GetDlgItem(Dlg::IDC_OUTER_ONLY)->widget());
+    plat::test::PressAt(d.GetDlgItem(plat::IDOK)->widget());
   });
   ASSERT_EQ(dlg.DoModal(), plat::IDOK);
   EXPECT_EQ(dlg.m_nQuality, 2);
@@ -63,7 +71,7 @@ TEST_F(BorderingDialogs, FineIsRefusedWhenNotAllowed) {
     auto& d = static_cast<Dlg&>(base);
     EXPECT_FALSE(d.GetDlgItem(Dlg::IDC_FINE)->IsWindowEnabled());
     EXPECT_EQ(d.IsDlgButtonChecked(Dlg::IDC_NORMAL), 1);
-    d.ClickButton(plat::IDOK);
+    plat::test::PressAt(d.GetDlgItem(plat::IDOK)->widget());
   });
   ASSERT_EQ(dlg.DoModal(), plat::IDOK);
   EXPECT_EQ(dlg.m_nQuality, 1);
@@ -76,21 +84,23 @@ TEST_F(BorderingDialogs, TheWidthStaysWithinItsRange) {
   dlg.m_nAccuracy = 3;
   plat::ScopedModalDialogHook hook([&](plat::Dialog& base) {
     auto& d = static_cast<Dlg&>(base);
-    auto* spin = d.Item<plat::SpinButton>(Dlg::IDC_WIDTH_SPIN);
+    QWidget* spin = d.GetDlgItem(Dlg::IDC_WIDTH_SPIN)->widget();
+    const auto up = [&] { plat::test::PressAt(spin, QPoint(spin->width() / 2, 1)); };
+    const auto down = [&] { plat::test::PressAt(spin, QPoint(spin->width() / 2, spin->height() - 2)); };
     d.TypeText(Dlg::IDC_WIDTH, u"1.95");
-    spin->ClickUp();
-    spin->ClickUp();
+    up();
+    up();
     EXPECT_EQ(d.GetDlgItemText(Dlg::IDC_WIDTH), u"1.96");
     d.TypeText(Dlg::IDC_WIDTH, u"0.00");
-    spin->ClickDown();
+    down();
     EXPECT_EQ(d.GetDlgItemText(Dlg::IDC_WIDTH), u"0.00");
     // Typed past the range: OK is refused with a message and the dialog stays.
     d.TypeText(Dlg::IDC_WIDTH, u"2.5");
-    d.ClickButton(plat::IDOK);
+    plat::test::PressAt(d.GetDlgItem(plat::IDOK)->widget());
     EXPECT_TRUE(d.IsRunning());
     EXPECT_EQ(boxes.shown.size(), 1u);
     d.TypeText(Dlg::IDC_WIDTH, u"0.79");
-    d.ClickButton(plat::IDOK);
+    plat::test::PressAt(d.GetDlgItem(plat::IDOK)->widget());
   });
   ASSERT_EQ(dlg.DoModal(), plat::IDOK);
   EXPECT_FLOAT_EQ(dlg.m_fBorderWidth, 0.79f);
@@ -101,20 +111,25 @@ TEST_F(BorderingDialogs, ProgressHonoursCancelOnlyBeforeEighty) {
   ASSERT_TRUE(progress.Create());
   EXPECT_EQ(progress.GetWindowText(), u"Now Bordering");
   EXPECT_EQ(progress.StepTo(40), 0);
-  progress.ClickButton(plat::IDCANCEL);
+  plat::test::PressAt(progress.GetDlgItem(plat::IDCANCEL)->widget());
   EXPECT_FALSE(progress.GetDlgItem(plat::IDCANCEL)->IsWindowEnabled());
   EXPECT_EQ(progress.PumpMessages(), 1);
   EXPECT_EQ(progress.PumpMessages(), 0) << "read once";
-
-  progress.m_bCancelRequested = true;
-  EXPECT_EQ(progress.StepTo(85), 40);
-  EXPECT_EQ(progress.PumpMessages(), 0);
-  EXPECT_EQ(progress.StepTo(95), 85);
-  EXPECT_EQ(progress.GetDlgItemText(CProgressFuchidoraisDlg::IDC_STATUS), u"Loading border data... 95");
-  EXPECT_EQ(progress.Item<plat::ProgressBar>(CProgressFuchidoraisDlg::IDC_PROGRESS)->GetPos(), 95);
-  tavik_test::SaveScreen(progress, "bordering_progress");
   progress.DestroyWindow();
-  EXPECT_FALSE(progress.m_bCancelRequested);
+
+  // Past 80 a press of Cancel is recorded but not honoured: the run goes on to its end.
+  CProgressFuchidoraisDlg late;
+  ASSERT_TRUE(late.Create());
+  EXPECT_EQ(late.StepTo(85), 0);
+  plat::test::PressAt(late.GetDlgItem(plat::IDCANCEL)->widget());
+  EXPECT_TRUE(late.m_bCancelRequested);
+  EXPECT_EQ(late.PumpMessages(), 0);
+  EXPECT_EQ(late.StepTo(95), 85);
+  EXPECT_EQ(late.GetDlgItemText(CProgressFuchidoraisDlg::IDC_STATUS), u"Loading border data... 95");
+  EXPECT_EQ(late.Item<plat::ProgressBar>(CProgressFuchidoraisDlg::IDC_PROGRESS)->GetPos(), 95);
+  tavik_test::SaveScreen(late, "bordering_progress");
+  late.DestroyWindow();
+  EXPECT_FALSE(late.m_bCancelRequested);
 }
 
 }  // namespace
