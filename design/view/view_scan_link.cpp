@@ -7,6 +7,7 @@
 #include "design/shell/tavik_app.h"
 #include "design/view/scan_link_frame.h"
 #include "design/view/tavik_view.h"
+#include "design/view/tools/draw_tools.h"
 #include "libs/scanlink/scan_instance.h"
 #include "platform/base/le_bytes.h"
 #include "platform/base/path.h"
@@ -17,7 +18,6 @@
 namespace {
 
 constexpr unsigned kMsgNoClipartData = 34022, kMsgCannotOpenScan = 34047, kMsgScanInUse = 59394;
-constexpr int kOutlineShape = 19;
 constexpr std::size_t kHeaderWidth = 80, kHeaderHeight = 84;
 
 CScanLinkFrame* ScanLinkFrame() { return dynamic_cast<CScanLinkFrame*>(CTavikDoc::GetMainFrame()); }
@@ -63,7 +63,7 @@ std::intptr_t CTavikView::OnSymbolReceived(std::uintptr_t, std::intptr_t) {
     return 0;
   }
   Select(nullptr, false, true);
-  if (CDrawTool::s_nCurrentShape == kOutlineShape) CDrawTool::s_nCurrentShape = 0;
+  if (CDrawTool::s_nCurrentShape == kCellShape) CDrawTool::s_nCurrentShape = 0;
   BeginUndoStep();
   std::int32_t width = plat::GetI32(symbol.header, kHeaderWidth), height = plat::GetI32(symbol.header, kHeaderHeight);
   if (width == 0) plat::PutI32(symbol.header, kHeaderWidth, width = 10);

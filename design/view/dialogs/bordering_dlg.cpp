@@ -115,7 +115,11 @@ void CProgressFuchidoraisDlg::ShowStatus(int position) {
   std::u16string text = Res(kLoadingStatus);
   if (const auto at = text.find(u"%1"); at != std::u16string::npos) text.replace(at, 2, plat::Format(u"%d", position));
   SetDlgItemText(IDC_STATUS, text);
-  if (position >= kNoReturnPosition) m_bPastNoReturn = true;
+  // Past this point the run ends with the new line whatever is pressed, so Cancel is offered no more.
+  if (position >= kNoReturnPosition && !m_bPastNoReturn) {
+    m_bPastNoReturn = true;
+    if (plat::Window* cancel = GetDlgItem(plat::IDCANCEL)) cancel->EnableWindow(false);
+  }
 }
 
 void CProgressFuchidoraisDlg::DestroyWindow() {

@@ -117,19 +117,21 @@ TEST_F(BorderingDialogs, ProgressHonoursCancelOnlyBeforeEighty) {
   EXPECT_EQ(progress.PumpMessages(), 0) << "read once";
   progress.DestroyWindow();
 
-  // Past 80 a press of Cancel is recorded but not honoured: the run goes on to its end.
+  // From 80 on Cancel is greyed and a press of it does nothing: the run goes on to its end.
   CProgressFuchidoraisDlg late;
   ASSERT_TRUE(late.Create());
-  EXPECT_EQ(late.StepTo(85), 0);
+  EXPECT_EQ(late.StepTo(79), 0);
+  EXPECT_TRUE(late.GetDlgItem(plat::IDCANCEL)->IsWindowEnabled());
+  EXPECT_EQ(late.StepTo(85), 79);
+  EXPECT_FALSE(late.GetDlgItem(plat::IDCANCEL)->IsWindowEnabled());
   plat::test::PressAt(late.GetDlgItem(plat::IDCANCEL)->widget());
-  EXPECT_TRUE(late.m_bCancelRequested);
+  EXPECT_FALSE(late.m_bCancelRequested);
   EXPECT_EQ(late.PumpMessages(), 0);
   EXPECT_EQ(late.StepTo(95), 85);
   EXPECT_EQ(late.GetDlgItemText(CProgressFuchidoraisDlg::IDC_STATUS), u"Loading border data... 95");
   EXPECT_EQ(late.Item<plat::ProgressBar>(CProgressFuchidoraisDlg::IDC_PROGRESS)->GetPos(), 95);
   tavik_test::SaveScreen(late, "bordering_progress");
   late.DestroyWindow();
-  EXPECT_FALSE(late.m_bCancelRequested);
 }
 
 }  // namespace

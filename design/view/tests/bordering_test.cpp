@@ -3,6 +3,8 @@
 // a brute-force distance to the artwork's own inked pixels), one undo step, the outer-border-only
 // choice, the refusals and the enable rule; and the raster's growth rules on single pixels.
 
+#include <QWidget>
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -22,6 +24,7 @@
 #include "platform/base/text.h"
 #include "platform/system/resources.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/tests/window_press.h"
 
 namespace view_test {
 namespace {
@@ -64,11 +67,25 @@ class BorderingTest : public EditingTest {
     });
     plat::ScopedModalDialogHook dialog([&](plat::Dialog& d) {
       auto& dlg = dynamic_cast<CFuchidoreUIDlg&>(d);
+      const auto press = [&](unsigned id) { plat::test::PressAt(dlg.GetDlgItem(id)->widget()); };
+      if (!ok) return press(plat::IDCANCEL);
       dlg.TypeText(CFuchidoreUIDlg::IDC_WIDTH, choices.width);
-      dlg.ClickButton(CFuchidoreUIDlg::IDC_FINE + unsigned(choices.quality));
-      if (choices.outerOnly) dlg.ClickButton(CFuchidoreUIDlg::IDC_OUTER_ONLY);
-      dlg.Item<plat::Slider>(CFuchidoreUIDlg::IDC_ACCURACY)->SetPos(choices.accuracy);
-      dlg.ClickButton(ok ? plat::IDOK : plat::IDCANCEL);
+      // The quality and the accuracy sit behind "Details", folded when the dialog opens.
+      press(CFuchidoreUIDlg::IDC_DETAILS);
+      press(CFuchidoreUIDlg::IDC_FINE + unsigned(choices.quality));
+      if (choices.outerOnly) press(CFuchidoreUIDlg::IDC_OUTER_ONLY);
+      // The slider taken to its first step with Home, then stepped on with Right.
+      QWidget* slider = dlg.GetDlgItem(CFuchidoreUIDlg::IDC_ACCURACY)->widget();
+      press(CFuchidoreUIDlg::IDC_ACCURACY);
+      plat::test::HoldKeys(slider, {Qt::Key_Home}, false);
+      plat::test::LetGoKeys(slider, {Qt::Key_Home}, false);
+      for (int step = 1; step < choices.accuracy; ++step) {
+        plat::test::HoldKeys(slider, {Qt::Key_Right}, false);
+        plat::test::LetGoKeys(slider, {Qt::Key_Right}, false);
+      }
+      EXPECT_EQ(dlg.IsDlgButtonChecked(CFuchidoreUIDlg::IDC_FINE + unsigned(choices.quality)), 1);
+      EXPECT_EQ(dlg.Item<plat::Slider>(CFuchidoreUIDlg::IDC_ACCURACY)->GetPos(), choices.accuracy);
+      press(plat::IDOK);
     });
     view_->RouteCommand(ID_OBJECT_FUCHIDORE);
     return messages;
@@ -124,28 +141,31 @@ std::vector<std::vector<Sample>> SampleFigures(const CStandInObject& line, bool*
   return figures;
 }
 
-// The artwork as its objects ink it, one pixel a document unit, and the distance of a point to
-// the nearest inked pixel (0 on ink).
+// The artwork as its objects ink it on a grid of `s` units a pixel whose corner is `area`'s
+// top-left, and the distance in units of a point to the nearest inked pixel's centre (0 on ink).
 class Artwork {
  public:
-  Artwork(const std::vector<CFrame*>& objects, const plat::Rect& area) : area_(area) {
-    const int w = area.Width(), h = area.Height();
+  Artwork(const std::vector<CFrame*>& objects, const plat::Rect& area, int s, int quality) : area_(area), s_(s) {
+    const int w = area.Width() / s, h = area.Height() / s;
     std::vector<std::uint8_t> white(std::size_t((w + 15) / 16 * 2) * std::size_t(h), 0xFF);
     bitmap_ = plat::Bitmap::Create(w, h, 1, white);
     plat::Dc dc = plat::Dc::CreateCompatibleDc(nullptr);
     dc.SelectObject(bitmap_);
-    for (CFrame* obj : objects) obj->DrawSilhouette(dc, area.left, area.top, 0, 0, 0);
+    dc.SetMapMode(plat::MM_ANISOTROPIC);
+    dc.SetWindowExt(w * s, h * s);
+    dc.SetViewportExt(w, h);
+    for (CFrame* obj : objects) obj->DrawSilhouette(dc, area.left, area.top, 0, quality, 0);
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x)
         if (Ink(x, y) && (!Ink(x - 1, y) || !Ink(x + 1, y) || !Ink(x, y - 1) || !Ink(x, y + 1))) edge_.push_back({x, y});
   }
   bool Empty() const { return edge_.empty(); }
-  double Distance(Sample s) const {
-    const int px = int(std::floor(s.x)) - area_.left, py = int(std::floor(s.y)) - area_.top;
+  double Distance(Sample p) const {
+    const int px = int(std::floor((p.x - area_.left) / s_)), py = int(std::floor((p.y - area_.top) / s_));
     if (Ink(px, py)) return 0;
     double best = 1e9;
     for (const plat::Point& e : edge_)
-      best = std::min(best, std::hypot(s.x - (area_.left + e.x + 0.5), s.y - (area_.top + e.y + 0.5)));
+      best = std::min(best, std::hypot(p.x - (area_.left + (e.x + 0.5) * s_), p.y - (area_.top + (e.y + 0.5) * s_)));
     return best;
   }
 
@@ -154,6 +174,7 @@ class Artwork {
     return x >= 0 && y >= 0 && x < bitmap_.Width() && y < bitmap_.Height() && bitmap_.GetPixel(x, y) == 0;
   }
   plat::Rect area_;
+  int s_;
   plat::Bitmap bitmap_;
   std::vector<plat::Point> edge_;
 };
@@ -207,7 +228,10 @@ TEST_F(BorderingTest, TheLineIsClosedAndStandsTheBorderWidthOffTheArtwork) {
     ASSERT_FALSE(figures.empty());
     const int s = c.choices.quality + 1;
     const double t = 0.05 * c.choices.accuracy + 0.25;
-    const Artwork ink(artwork, {box.left - 200, box.top - 200, box.right + 200, box.bottom + 200});
+    // Inked on the command's own pixel grid, which starts 320 units and the width off the box.
+    const int margin = 320 + c.distance;
+    const Artwork ink(artwork, {box.left - margin, box.top - margin, box.right + margin, box.bottom + margin}, s,
+                      c.choices.quality);
     ASSERT_FALSE(ink.Empty());
     double nearest = 1e9, farthest = 0;
     for (const auto& figure : figures)
@@ -216,9 +240,13 @@ TEST_F(BorderingTest, TheLineIsClosedAndStandsTheBorderWidthOffTheArtwork) {
         nearest = std::min(nearest, d);
         farthest = std::max(farthest, d);
       }
-    // The fitting keeps the mean deviation of a stretch under t, so single points stray to 2t.
-    EXPECT_GE(nearest, c.distance - s * (1 + 2 * t));
-    EXPECT_LE(farthest, c.distance + s * (1 + 2 * t) + 1);
+    // The growth stamps a disc of 2 * (d / s) - 1 pixels on each edge pixel, so its outline
+    // stands s * (d / s - 1 / 2) units off the inked pixels' centres, d / s truncated. The tracer
+    // puts its points on pixel corners and its fitting lets single points stray by 2t pixels; the
+    // discs' staircase and the gap closing add about a pixel more.
+    const double reach = s * (c.distance / s - 0.5);
+    EXPECT_GE(nearest, reach - s * (2 + 2 * t) - 1);
+    EXPECT_LE(farthest, reach + s * (2 + 2 * t) + 1);
 
     // One undo step takes the line away again.
     doc_->OnEditUndo();

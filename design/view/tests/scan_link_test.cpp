@@ -14,6 +14,7 @@
 #include "design/shell/tavik_app.h"
 #include "design/view/scan_link_frame.h"
 #include "design/view/tests/view_fixture.h"
+#include "design/view/tools/draw_tools.h"
 #include "libs/scanlink/scan_instance.h"
 #include "platform/base/text.h"
 #include "platform/base/le_bytes.h"
@@ -117,8 +118,12 @@ void Receive(TAG_SymbolData& record, std::int32_t width, std::int32_t height) {
 
 TEST_F(ScanLink, AReceivedSymbolBecomesOneSelectedClosedOutlineAtTheMiddleOfTheShownLabel) {
   const std::size_t before = doc_->GetObjectPointers().size();
+  // A symbol arriving while the table-cell tool is chosen ends that tool.
+  CDrawTool::s_nCurrentShape = kCellShape;
   Receive(frame_.symbol, 0, 50);
   view_->SendMessage(WM_SYMBOL_RECEIVED);
+  EXPECT_EQ(CDrawTool::s_nCurrentShape, 0);
+  CDrawTool::s_nCurrentShape = 0;
   const auto objects = doc_->GetObjectPointers();
   ASSERT_EQ(objects.size(), before + 1);
   auto* pict = dynamic_cast<CDrawPict*>(objects.back());
