@@ -184,7 +184,6 @@ COLORREF PaletteColor(QPalette::ColorRole role) {
 
 COLORREF GetSysColorFace() { return PaletteColor(QPalette::Window); }
 COLORREF GetSysColorHighlight() { return PaletteColor(QPalette::Highlight); }
-COLORREF GetSysColorWindowText() { return PaletteColor(QPalette::WindowText); }
 
 struct Window::Impl {
   QPointer<QWidget> widget;
