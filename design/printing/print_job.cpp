@@ -2,6 +2,8 @@
 
 #include "design/printing/print_job.h"
 
+#include <vector>
+
 #include "design/document/document_view.h"
 #include "design/document/tavik_doc.h"
 #include "platform/ddi/printer_dc.h"
@@ -60,12 +62,48 @@ void MapLabelPage(plat::Dc& dc, const CTavikDoc& doc, plat::Point stripOffset) {
   dc.SetViewportOrg(-offset.x, -offset.y);
 }
 
+// Where a split label is cut apart, drawn over strip `strip` (1 to 3): in split-page mode 1 with
+// output mode 2 the strips' overlap edges in black; in split-page mode 2 with output mode 4 the
+// cut pass's two halves' outer edges in the cut colour, meeting at half the page length.
+void DrawSplitCutLines(plat::Dc& dc, const CTavikDoc& doc, int strip, int printPass) {
+  const int w = doc.m_pageWidth, l = doc.m_pageLength;
+  auto line = [&dc](int x0, int y0, int x1, int y1) {
+    dc.MoveTo({x0, y0});
+    dc.LineTo({x1, y1});
+  };
+  if (doc.m_layoutMode == 1 && doc.m_outputMode == 2) {
+    std::vector<int> across;
+    if (strip == 1) across = {w - 1};
+    if (strip == 2) across = doc.m_stripCount == 3 ? std::vector<int>{w - 99, 2 * w - 101} : std::vector<int>{w - 99};
+    if (strip == 3) across = {2 * w - 199};
+    dc.SelectStockObject(plat::BLACK_PEN);
+    for (int c : across) {
+      if (doc.m_orientation == 1) line(c, 0, c, 30000);
+      if (doc.m_orientation == 2) line(0, c, 30000, c);
+    }
+  } else if (doc.m_layoutMode == 2 && doc.m_outputMode == 4 && printPass == 2) {
+    const plat::SavedDc saved(dc);
+    dc.SelectObject(plat::Pen::Create(plat::PS_SOLID, 0, 0x02CCCC33));
+    dc.SetROP2(plat::R2_COPYPEN);
+    const int h = l / 2;
+    if (doc.m_orientation == 1) {
+      line(w - 1, 0, w - 1, h);
+      line(1, h, 1, l);
+    }
+    if (doc.m_orientation == 2) {
+      line(0, w - 1, h, w - 1);
+      line(h, 1, l, 1);
+    }
+  }
+}
+
 // Page `page` of the job: a strip moved by its offset, or one ink's page.
 void DrawJobPage(plat::Dc& dc, CTavikDoc& doc, const PrintJobRequest& request, unsigned page) {
   const bool byInk = !request.inkPages.empty();
   const int strip = byInk ? 0 : int(page) - 1;
   MapLabelPage(dc, doc, {strip * request.stripStepX, strip * request.stripStepY});
   doc.Draw(dc, nullptr, byInk ? request.inkPages[page - 1] : request.inkSelector);
+  if (!byInk) DrawSplitCutLines(dc, doc, strip + 1, request.printPass);
 }
 
 }  // namespace

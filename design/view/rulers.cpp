@@ -167,7 +167,7 @@ void CRulerBar::DrawScale(plat::Dc& dc, const CTavikView& view) {
   m_lfLabel.lfHeight = (across - across / 6) / 2;
   auto old = dc.SelectObject(plat::Font::Create(m_lfLabel));
   dc.SelectStockObject(plat::BLACK_PEN);
-  dc.SetTextColor(RGB(0, 0, 0));
+  dc.SetTextColor(plat::GetSysColorWindowText());
   dc.SetBkMode(plat::TRANSPARENT);
 
   const int zoom = int(view.GetZoom());

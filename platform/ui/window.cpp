@@ -184,6 +184,7 @@ COLORREF PaletteColor(QPalette::ColorRole role) {
 
 COLORREF GetSysColorFace() { return PaletteColor(QPalette::Window); }
 COLORREF GetSysColorHighlight() { return PaletteColor(QPalette::Highlight); }
+COLORREF GetSysColorWindowText() { return PaletteColor(QPalette::WindowText); }
 
 struct Window::Impl {
   QPointer<QWidget> widget;

@@ -232,5 +232,7 @@ void RunHandlerWork(Window* owner, const std::function<void()>& handler);
 COLORREF GetSysColorFace();
 // The colour of selected items.
 COLORREF GetSysColorHighlight();
+// The colour of text on the background of ordinary windows.
+COLORREF GetSysColorWindowText();
 
 }  // namespace plat

@@ -1215,6 +1215,54 @@ TEST_F(PrintJobs, APictureFromItsFilePrintsAsTheDocumentDrawsIt) {
   }
 }
 
+// A split label's cut lines over its pages as the job draws them: in split-page mode 1 with
+// output mode 2 each strip shows its overlap edges in black (two or three strips); in mode 2 with
+// output mode 4 the cut pass shows the two halves' outer edges meeting at half the length.
+TEST_F(PrintJobs, SplitLabelsShowWhereTheyAreCutApart) {
+  const Build& k9 = kBuilds[0];
+  PrintJobRequest request;
+  request.printerName = PrinterName(k9);
+  request.devmode = JobDevmode(k9.id, PrinterName(k9), 1);
+  const PrintablePage page = Printable(PrinterName(k9), request.devmode);
+  CTavikDoc doc;
+  FitPage(doc, page);
+  const int w = doc.m_pageWidth, l = doc.m_pageLength;
+  request.stripStepX = w - 100;
+  // Whether the page holds ink within a dot of (x, y) in 1/10 mm of the page.
+  auto inked = [&](const plat::Bitmap& picture, int x, int y) {
+    for (int dx = -1; dx <= 1; ++dx) {
+      const plat::ColorRef c = picture.GetPixel(page.X(x) + dx, page.Y(y));
+      if (c != plat::kClrInvalid && c != RGB(255, 255, 255)) return true;
+    }
+    return false;
+  };
+  struct Case {
+    int layoutMode, outputMode, strips, pass;
+    unsigned page;
+    bool nearEdge, farEdge;  // ink at x = 1 and x = w - 1, a quarter down the page
+    bool nearLow, farLow;    // the same three quarters down
+  };
+  const Case cases[] = {
+      {1, 2, 2, 1, 1, false, true, false, true}, {1, 2, 2, 1, 2, true, false, true, false},
+      {1, 2, 3, 1, 2, true, true, true, true},   {1, 2, 3, 1, 3, true, false, true, false},
+      {1, 1, 2, 1, 1, false, false, false, false}, {2, 4, 2, 2, 1, false, true, true, false},
+      {2, 4, 2, 1, 1, false, false, false, false}, {0, 2, 2, 1, 1, false, false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "mode " << c.layoutMode << " output " << c.outputMode << " strips " << c.strips
+                                      << " pass " << c.pass << " page " << c.page);
+    doc.m_layoutMode = c.layoutMode, doc.m_outputMode = c.outputMode, doc.m_stripCount = c.strips;
+    request.printPass = c.pass;
+    request.lastPage = c.page;
+    const plat::Bitmap picture = RenderJobPage(doc, request, c.page);
+    ASSERT_GT(picture.Width(), 0);
+    EXPECT_EQ(inked(picture, 1, l / 4), c.nearEdge);
+    EXPECT_EQ(inked(picture, w - 1, l / 4), c.farEdge);
+    EXPECT_EQ(inked(picture, 1, 3 * l / 4), c.nearLow);
+    EXPECT_EQ(inked(picture, w - 1, 3 * l / 4), c.farLow);
+  }
+}
+
 // A cancel after the first of two pages: the driver ends the document as aborted, the port
 // closes the connection with no second page, the job is not reported printed and the spool is
 // left empty.

@@ -177,5 +177,22 @@ TEST_F(GuidesTest, HandleDragSnapsTheMovedEdgeTwiceAsFarAsTheCentre) {
   }
 }
 
+TEST_F(GuidesTest, HandleDragCentresBetweenNeighboursOnlyWhenTheirCentresSumToAnEvenUnit) {
+  AddRect({100, 100, 300, 200});  // centre 150
+  CDrawRect* below = AddRect({100, 500, 300, 600});
+  Selected({150, 300, 250, 380});
+  struct Case {
+    plat::Rect below;
+    int dy;
+  };
+  // Bottom edge dragged to 390: centre 345. Between centres 150 and 550 the middle is 350, so the
+  // edge moves twice the 5 short; with 551 the sum 701 is odd and the pair offers nothing.
+  const Case cases[] = {{{100, 500, 300, 600}, 10}, {{100, 501, 300, 601}, 0}};
+  for (const Case& c : cases) {
+    below->m_rcPosition = below->m_rcTrackPosition = c.below;
+    EXPECT_EQ(view_->SnapResizeToEqualSpacing({200, 390}, 6, {0, 0}), (plat::Point{0, c.dy})) << c.below.top;
+  }
+}
+
 }  // namespace
 }  // namespace view_test

@@ -3,6 +3,8 @@
 
 #include <memory>
 
+#include <QApplication>
+#include <QPalette>
 #include <gtest/gtest.h>
 
 #include "design/shell/tavik_app.h"
@@ -131,6 +133,30 @@ TEST_F(RulerTest, RulersSitBesideTheViewAndLineUpWithIt) {
   for (int x = Column(254) - 12; x < Column(254); ++x)
     for (int y = 5; y < 18; ++y) dark += H(x, y) != kWhite ? 1 : 0;
   EXPECT_GT(dark, 0);
+}
+
+// The labels take the desktop's window-text colour: on a palette whose text is red every inked
+// pixel of the one-inch label is a shade of red, where black text would leave grey ones.
+TEST_F(RulerTest, LabelsTakeTheDesktopsWindowTextColour) {
+  const QPalette saved = QApplication::palette();
+  QPalette red = saved;
+  red.setColor(QPalette::WindowText, QColor(255, 0, 0));
+  QApplication::setPalette(red);
+  // The pane draws its picture again as after a resize.
+  const plat::Rect client = horz_.GetClientRect();
+  horz_.OnSize(client.Width(), client.Height());
+  int inked = 0, unlike = 0;
+  for (int x = Column(254) - 12; x < Column(254); ++x)
+    for (int y = 5; y < 18; ++y) {
+      const std::uint32_t c = H(x, y);
+      if (c == kWhite) continue;
+      ++inked;
+      // Red blended with the white band keeps its red part whole and green equal to blue.
+      if ((c & 0xFF) != 0xFF || ((c >> 8) & 0xFF) != ((c >> 16) & 0xFF)) ++unlike;
+    }
+  QApplication::setPalette(saved);
+  EXPECT_GT(inked, 0);
+  EXPECT_EQ(unlike, 0);
 }
 
 // Across the ruler, in document units A: the band from A / 6, small ticks up to 3A / 4, half-inch

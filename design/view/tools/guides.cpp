@@ -138,8 +138,9 @@ plat::Point CTavikView::SnapResizeToGuides(plat::Point p, int handle) const {
 }
 
 // The equal-spacing search shared by moves and handle drags: `s` is the selection's centre and
-// `centres` the column's, all in the same unit; a candidate counts within `accept`.
-static std::optional<int> EqualSpacing(int s, const std::vector<int>& c, int start, auto accepts) {
+// `centres` the column's, all in `unit`ths of a document unit; a candidate counts within `accept`.
+// The straddling pair is skipped when its sum in whole units is odd.
+static std::optional<int> EqualSpacing(int s, const std::vector<int>& c, int unit, int start, auto accepts) {
   const int n = int(c.size());
   if (n < 2) return std::nullopt;
   const int i = int(std::count_if(c.begin(), c.end(), [s](int v) { return v <= s; }));
@@ -152,7 +153,7 @@ static std::optional<int> EqualSpacing(int s, const std::vector<int>& c, int sta
     for (int j = 1; a != 0 && j < n; ++j) {
       const int lo = c[std::size_t(j - 1)], hi = c[std::size_t(j)];
       if (j == i) {
-        if ((lo + hi) % 2 == 0) consider((lo + hi) / 2 - lo - a);
+        if (((lo + hi) / unit) % 2 == 0) consider((lo + hi) / 2 - lo - a);
       } else {
         consider((hi - lo) - a);
       }
@@ -163,7 +164,7 @@ static std::optional<int> EqualSpacing(int s, const std::vector<int>& c, int sta
     for (int j = 1; b != 0 && j < n; ++j) {
       const int lo = c[std::size_t(j - 1)], hi = c[std::size_t(j)];
       if (j == i) {
-        if ((lo + hi) % 2 == 0) consider((lo + hi) / 2 - hi + b);
+        if (((lo + hi) / unit) % 2 == 0) consider((lo + hi) / 2 - hi + b);
       } else {
         consider(b - (hi - lo));
       }
@@ -179,7 +180,7 @@ plat::Point CTavikView::SnapMoveToEqualSpacing(plat::Point p, plat::Point q) con
   const int ty = GuideTolerance(*this).y;
   std::vector<int> centres;
   for (CFrame* obj : ColumnOf(*this, m)) centres.push_back(CentreY(obj->m_rcPosition));
-  const auto best = EqualSpacing(CentreY(m), centres, 2 * ty, [ty](int c) { return std::abs(c) < ty; });
+  const auto best = EqualSpacing(CentreY(m), centres, 1, 2 * ty, [ty](int c) { return std::abs(c) < ty; });
   if (!best || std::abs(*best) > ty) return {};
   return {0, *best};
 }
@@ -192,8 +193,7 @@ plat::Point CTavikView::SnapResizeToEqualSpacing(plat::Point p, int handle, plat
   std::vector<int> centres;
   for (CFrame* obj : ColumnOf(*this, m)) centres.push_back(10 * CentreY(obj->m_rcPosition));
   const int s = 10 * CentreY(m) + ((m.bottom - m.top) % 2 != 0 ? 5 : 0);
-  // The straddling pair's sum is tested in whole units: tenths of an odd sum end in 10 * odd.
-  const auto best = EqualSpacing(s, centres, 20 * ty, [ty](int c) { return std::abs(c) <= 5 * ty; });
+  const auto best = EqualSpacing(s, centres, 10, 20 * ty, [ty](int c) { return std::abs(c) <= 5 * ty; });
   if (!best || std::abs(*best) > 5 * ty) return {};
   return {0, (2 * *best) / 10};
 }
