@@ -161,22 +161,6 @@ TEST(Program, JobsPrintedAtOnceToAFilePortEachKeepTheirFile) {
   EXPECT_EQ(files, kJobs) << "one file for each job";
 }
 
-// A port on 127.0.0.1 that nobody listens on: taken, then given back.
-int ClosedPort() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t size = sizeof address;
-  if (::bind(fd, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
-      ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
-    ::close(fd);
-    return 0;
-  }
-  ::close(fd);
-  return ntohs(address.sin_port);
-}
-
 // The exit status of a run that must end by itself within `seconds`; -1 (the run killed) when it
 // did not.
 int ExitWithin(pid_t pid, int seconds) {
@@ -195,9 +179,8 @@ int ExitWithin(pid_t pid, int seconds) {
 TEST(Program, PrintSwitchesSayWhyTheyFailedOnStandardErrorAndEndAtOnce) {
   TestStore store("program_print_failures");
   ASSERT_EQ(RunPrinterTool({"install-model"}), 0);
-  const int port = ClosedPort();
-  ASSERT_NE(port, 0);
-  ASSERT_EQ(RunPrinterTool({"add", "Label printer", "--model=K9", "--tcp=127.0.0.1:" + std::to_string(port)}), 0);
+  const qlport::testing::RefusingPort refusing;
+  ASSERT_EQ(RunPrinterTool({"add", "Label printer", "--model=K9", "--tcp=127.0.0.1:" + std::to_string(refusing.port())}), 0);
   // A printer that resets the connection after the job's first bytes (named so that the model's printer
   // stays the other: the last of its printers by name).
   qlport::testing::PrinterStandIn resetting(qlport::testing::PrinterStandIn::Mode::kReset, 64);

@@ -15,16 +15,19 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// A listening socket on 127.0.0.1 with an ephemeral port.
+// A listening socket on 127.0.0.1 with an ephemeral port; not listening, one that refuses every
+// connection while it lives (no other test's listener can be given its port meanwhile).
 class Listener {
  public:
-  Listener() {
+  explicit Listener(bool listening = true) {
     fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in sin{};
     sin.sin_family = AF_INET;
     sin.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     EXPECT_EQ(::bind(fd_, reinterpret_cast<sockaddr*>(&sin), sizeof sin), 0);
-    EXPECT_EQ(::listen(fd_, 4), 0);
+    if (listening) {
+      EXPECT_EQ(::listen(fd_, 4), 0);
+    }
     socklen_t len = sizeof sin;
     ::getsockname(fd_, reinterpret_cast<sockaddr*>(&sin), &len);
     port_ = ntohs(sin.sin_port);
@@ -37,12 +40,6 @@ class Listener {
   int fd_ = -1;
   std::uint16_t port_ = 0;
 };
-
-// A port on 127.0.0.1 that nobody listens on: bound once, then released.
-std::uint16_t ClosedPort() {
-  Listener l;
-  return l.endpoint().port;
-}
 
 TEST(TcpSocketTest, ConnectsSendsAndReceives) {
   Listener listener;
@@ -82,8 +79,9 @@ TEST(TcpSocketTest, ConnectsSendsAndReceives) {
 }
 
 TEST(TcpSocketTest, ConnectToAClosedPortIsRefused) {
+  const Listener refusing(false);
   TcpSocket s = TcpSocket::Open();
-  EXPECT_EQ(s.Connect({0x7F000001u, ClosedPort()}, 2s), NetError::kRefused);
+  EXPECT_EQ(s.Connect(refusing.endpoint(), 2s), NetError::kRefused);
 }
 
 TEST(TcpSocketTest, APeerThatStopsReadingLeavesTheSocketUnwritable) {

@@ -178,7 +178,8 @@ TEST_F(JobPathTest, TheStatusConnectionOpensWithTheJobAndClosesLast) {
 
 TEST_F(JobPathTest, JobStartFailuresReportTheirCause) {
   PrinterStandIn printer, status;
-  const std::uint16_t closed = testing::UnusedLoopbackPort();
+  const testing::RefusingPort refusing;
+  const std::uint16_t closed = refusing.port();
   AddPort(u"REFUSED", testing::TcpPortPropertyBytes(closed, status.port(), 0));
   AddPort(u"NOSTATUS", testing::TcpPortPropertyBytes(printer.port(), closed, 0));
   auto noHost = testing::TcpPortPropertyBytes(printer.port());

@@ -251,6 +251,20 @@ std::uint16_t UnusedLoopbackPort() {
   return port;
 }
 
+RefusingPort::RefusingPort() {
+  fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in sin{};
+  sin.sin_family = AF_INET;
+  sin.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof sin;
+  if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&sin), len) != 0 ||
+      ::getsockname(fd_, reinterpret_cast<sockaddr*>(&sin), &len) != 0)
+    throw std::runtime_error("refusing port");
+  port_ = ntohs(sin.sin_port);
+}
+
+RefusingPort::~RefusingPort() { ::close(fd_); }
+
 std::vector<std::uint8_t> JobBytes(std::size_t count, std::uint32_t seed) {
   std::vector<std::uint8_t> bytes(count);
   std::uint32_t x = seed * 2654435761u + 1;

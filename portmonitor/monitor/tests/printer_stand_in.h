@@ -93,8 +93,23 @@ class PrinterStandIn {
 // 0 is set before listening so that accepted sockets inherit it.
 int ListenLoopback(std::uint16_t* port, int receiveBuffer = 0);
 
-// A port on 127.0.0.1 that nobody listens on.
+// A port on 127.0.0.1 that nobody listens on (free for a listener the test starts there later).
 std::uint16_t UnusedLoopbackPort();
+
+// A port on 127.0.0.1 that refuses every connection for the object's life: bound but never
+// listening, so no listener of a test running beside it can be given the port meanwhile.
+class RefusingPort {
+ public:
+  RefusingPort();
+  ~RefusingPort();
+  RefusingPort(const RefusingPort&) = delete;
+  RefusingPort& operator=(const RefusingPort&) = delete;
+  std::uint16_t port() const { return port_; }
+
+ private:
+  int fd_ = -1;
+  std::uint16_t port_ = 0;
+};
 
 // Deterministic job bytes.
 std::vector<std::uint8_t> JobBytes(std::size_t count, std::uint32_t seed = 1);

@@ -64,7 +64,8 @@ class SpoolJobTest : public ::testing::Test {
       ASSERT_EQ(key.SetBinary(u"Property", property.data(), property.size()), RegStatus::Success);
     };
     addPort(u"KELTCP_STANDIN", qlport::testing::TcpPortPropertyBytes(printer_->port()));
-    addPort(u"KELTCP_REFUSED", qlport::testing::TcpPortPropertyBytes(qlport::testing::UnusedLoopbackPort()));
+    static const qlport::testing::RefusingPort refusing;
+    addPort(u"KELTCP_REFUSED", qlport::testing::TcpPortPropertyBytes(refusing.port()));
     addPort(u"KELFILE", FilePortProperty(folder_->path() / "out", u"JOB"));
     addPort(u"KELNULL", std::vector<std::uint8_t>(1248, 0));
 

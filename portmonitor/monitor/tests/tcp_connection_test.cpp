@@ -63,7 +63,8 @@ class PauseRecord : public MonitorClock {
 
 TEST(TcpConnectionTest, ARefusedConnectionIsTriedTwiceASecondApart) {
   PauseRecord clock;
-  const plat::Ipv4Endpoint closed{kLoopback, testing::UnusedLoopbackPort()};
+  const testing::RefusingPort refusing;
+  const plat::Ipv4Endpoint closed{kLoopback, refusing.port()};
   const auto start = std::chrono::steady_clock::now();
   plat::TcpSocket s = ConnectRaw(closed, 10000);
   const auto withPause = Since(start);
