@@ -78,7 +78,7 @@ std::optional<std::vector<std::uint8_t>> PrintToDevMode(const std::u16string& pr
 // The job the locked printer settings make of `doc` (its strips, or one page per ink selector of
 // `inkPages`); none without a bound printer.
 std::optional<PrintJobRequest> LockedJobRequest(const CTavikDoc& doc, const std::u16string& printTo,
-                                                std::vector<int> inkPages) {
+                                                const std::u16string& cardFile, std::vector<int> inkPages) {
   CTavikApp& app = theApp();
   std::optional<plat::DevNames> names;
   if (app.AppDevNames != nullptr) names = plat::DevNames::Parse(*app.AppDevNames);
@@ -93,6 +93,10 @@ std::optional<PrintJobRequest> LockedJobRequest(const CTavikDoc& doc, const std:
     request.devmode = std::move(*there);
   }
   request.documentName = doc.GetTitle();
+  if (app.m_bCardOutput != 0 && inkPages.empty() && !cardFile.empty()) {
+    const plat::PathParts parts = plat::SplitPath(cardFile);
+    request.documentName = parts.name + parts.extension;
+  }
   request.printPass = g_nPrintPass;
   request.inkPages = std::move(inkPages);
   if (request.inkPages.empty()) SetStrips(doc, request);
@@ -107,7 +111,7 @@ std::optional<PrintJobRequest> LockedJobRequest(const CTavikDoc& doc, const std:
 PrintCommandResult PrintJob(CTavikDoc& doc, const PrintCommandUi& ui, std::vector<int> inkPages) {
   // "Only Cut Shape" of a cut or print-and-cut label is the cut pass.
   if (g_nPrintPass == 1 && (doc.m_outputMode == 2 || doc.m_outputMode == 4) && g_nPrintKind == 2) g_nPrintPass = 2;
-  const std::optional<PrintJobRequest> request = LockedJobRequest(doc, ui.printTo, std::move(inkPages));
+  const std::optional<PrintJobRequest> request = LockedJobRequest(doc, ui.printTo, ui.cardFile, std::move(inkPages));
   if (!request) {
     Show(kCouldNotStartPrintJob);
     g_bPrintAbort = true;
@@ -239,7 +243,7 @@ std::vector<plat::Bitmap> PreviewPages(CTavikDoc& doc) {
   const PrintingDocument printing(doc);
   const std::int16_t previousPass = g_nPrintPass;
   g_nPrintPass = 1;
-  const std::optional<PrintJobRequest> request = LockedJobRequest(doc, {}, {});
+  const std::optional<PrintJobRequest> request = LockedJobRequest(doc, {}, {}, {});
   g_nPrintPass = previousPass;
   std::vector<plat::Bitmap> pages;
   if (!request) return pages;

@@ -35,6 +35,8 @@ struct PrintCommandUi {
   // A printer the user named (the shell's print-to): the jobs go there, with the model's
   // settings when it is the model's printer, else with its own.
   std::u16string printTo;
+  // The memory-card output's card file, once chosen: its print and cut jobs are named after it.
+  std::u16string cardFile;
   // The print dialog step, when the print asks the user first: negative stops the print.
   std::function<std::int32_t()> printDialog;
   // The print of the rows marked in the database window, when the dialog chose them: runs

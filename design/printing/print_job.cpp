@@ -182,6 +182,7 @@ PrintJobResult RunPrintJob(CTavikDoc& doc, const PrintJobRequest& request, Print
       printer->AbortDoc();
     }
   }
+  sink.OnJobEnded();
   if (result == PrintJobResult::Failed) {
     // The spooler keeps why the port gave up; a refused or reset connection is worth its own words.
     const auto info = plat::GetJob(job);

@@ -26,6 +26,8 @@ class PrintJobProgress {
   virtual void OnPage(unsigned /*page*/) {}
   // After each page: false stops the job (the user cancelled). Pumps the user's messages.
   virtual bool Continue() { return !g_bPrintAbort; }
+  // After the document ended, printed or not, once for every OnJobStarted.
+  virtual void OnJobEnded() {}
 };
 
 struct PrintJobRequest {

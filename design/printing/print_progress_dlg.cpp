@@ -29,6 +29,7 @@ void CMyPrintingDialog::OnCancel() {
 void CMyPrintingDialog::OnJobStarted(const std::u16string& documentName, const std::u16string& printer,
                                      const std::u16string& port) {
   const plat::Resources& texts = plat::ProgramResources();
+  m_mainDisabled.emplace();
   SetDlgItemText(IDC_DOCUMENT, documentName);
   SetDlgItemText(IDC_PRINTER, printer);
   if (m_bCardOutput) {
@@ -42,8 +43,12 @@ void CMyPrintingDialog::OnJobStarted(const std::u16string& documentName, const s
 }
 
 void CMyPrintingDialog::OnPage(unsigned page) {
-  SetDlgItemText(IDC_PAGE, plat::Format(plat::ProgramResources().String(kPageNumber), page));
+  const int labelPage = m_currentLabelPage ? m_currentLabelPage() : -1;
+  const unsigned shown = labelPage >= 0 ? unsigned(labelPage) + 1 : page;
+  SetDlgItemText(IDC_PAGE, plat::Format(plat::ProgramResources().String(kPageNumber), shown));
 }
+
+void CMyPrintingDialog::OnJobEnded() { m_mainDisabled.reset(); }
 
 void CMyPrintingDialog::ShowRowProgress(int rows) {
   auto* bar = Item<plat::ProgressBar>(IDC_PROGRESS);

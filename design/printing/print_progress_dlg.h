@@ -2,9 +2,12 @@
 // The progress window of a print: the document, the printer, where the output goes, the page
 // and row being printed, and a Cancel button that stops the job after its current page.
 
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "design/printing/print_job.h"
+#include "platform/ui/application.h"
 #include "platform/ui/dialog.h"
 
 class CMyPrintingDialog : public plat::Dialog, public PrintJobProgress {
@@ -23,6 +26,7 @@ class CMyPrintingDialog : public plat::Dialog, public PrintJobProgress {
   void OnJobStarted(const std::u16string& documentName, const std::u16string& printer,
                     const std::u16string& port) override;
   void OnPage(unsigned page) override;
+  void OnJobEnded() override;
   // Lets the user's clicks through between pages.
   bool Continue() override;
   // A print of several database rows: the bar shows `rows` steps, at 0 before the first row.
@@ -32,7 +36,12 @@ class CMyPrintingDialog : public plat::Dialog, public PrintJobProgress {
 
   // The memory-card output has no Cancel and says where it goes.
   bool m_bCardOutput = false;
+  // A label setup print of a label sheet: the sheet page (from 0) being printed, whose number
+  // shows in place of the strip's; negative for other prints.
+  std::function<int()> m_currentLabelPage;
 
  private:
   plat::Window* m_pNotifyWnd;
+  // From the job's start to its end no command of the main window can start another job.
+  std::optional<plat::MainWindowDisabled> m_mainDisabled;
 };

@@ -280,20 +280,6 @@ bool CleanUpFigures(std::vector<TAG_BezierArray>& outline, bool outerOnly, std::
   return true;
 }
 
-// The main window is kept from input while the command runs and enabled again however it ends.
-class MainWindowDisabled {
- public:
-  MainWindowDisabled() : window_(MainWindow()) {
-    if (window_ != nullptr) window_->EnableWindow(false);
-  }
-  ~MainWindowDisabled() {
-    if (window_ != nullptr) window_->EnableWindow(true);
-  }
-
- private:
-  plat::Window* window_;
-};
-
 }  // namespace
 
 void CTavikView::OnUpdateObjectFuchidore(plat::CmdUI& ui) {
@@ -361,7 +347,8 @@ void CTavikView::OnObjectFuchidore() {
   dlg.m_bFineAllowed = box.Width() <= 14000;
   if (dlg.DoModal() != plat::IDOK) return;
 
-  MainWindowDisabled disabled;
+  // The main window is kept from input while the command runs.
+  const plat::MainWindowDisabled disabled;
   const int d = CTavikApp::InchToTenthMm(dlg.m_fBorderWidth);
   const int quality = std::clamp(dlg.m_nQuality, 0, 2);
   const int s = quality + 1;

@@ -36,9 +36,11 @@ void CTavikView::RunColourPrint(int mode, std::function<void(int)> buildPage, in
   PrintCommandUi ui;
   ui.progress = &progress;
   std::unique_ptr<card::CardJobFile> cardJob;
-  ui.printDialog = [this, &doc, mode, &cardJob, &progress]() -> std::int32_t {
+  ui.printDialog = [this, &doc, mode, &cardJob, &progress, &ui]() -> std::int32_t {
     const PrintDialogView view = PrintDialogSide(cardJob, progress);
-    return mode == kColourAdjustPrintMode ? RunColorPrintDialog(view) : RunPrintDialog(doc, view, this);
+    const std::int32_t chosen = mode == kColourAdjustPrintMode ? RunColorPrintDialog(view) : RunPrintDialog(doc, view, this);
+    if (cardJob) ui.cardFile = cardJob->target();
+    return chosen;
   };
   ui.buildPage = std::move(buildPage);
   ui.pageCount = pageCount;

@@ -215,14 +215,18 @@ void CTavikView::PrintSingleColourFromView(std::function<void(int)> buildPage, i
       view.m_pPrintingDlg = nullptr;
     }
   } shown{*this};
+  progress.m_currentLabelPage = [this] {
+    return m_pDoc != nullptr && m_pDoc->m_sheetEnabled == 1 && m_nLabelPrintState != 0 ? m_nCurrentLabelPage : -1;
+  };
   PrintCommandUi ui;
   ui.progress = &progress;
   ui.askOkCancel = [this](std::uint32_t messageId) {
     return plat::MessageBoxById(messageId, plat::MB_OKCANCEL, this) == plat::IDOK;
   };
   std::unique_ptr<card::CardJobFile> cardJob;
-  ui.printDialog = [this, &doc, &cardJob, &progress]() -> std::int32_t {
+  ui.printDialog = [this, &doc, &cardJob, &progress, &ui]() -> std::int32_t {
     const std::int32_t chosen = RunPrintDialog(doc, PrintDialogSide(cardJob, progress), this);
+    if (cardJob) ui.cardFile = cardJob->target();
     if (chosen >= 0 && progress.Create(this)) m_pPrintingDlg = &progress;
     return chosen;
   };

@@ -308,4 +308,16 @@ int Application::PumpMessages(int maxPasses) {
   return passes;
 }
 
+MainWindowDisabled::MainWindowDisabled() {
+  Application* app = Application::Current();
+  Window* main = app != nullptr ? app->GetMainWindow() : nullptr;
+  if (main == nullptr || !main->IsWindowEnabled()) return;
+  window_ = main;
+  window_->EnableWindow(false);
+}
+
+MainWindowDisabled::~MainWindowDisabled() {
+  if (window_ != nullptr) window_->EnableWindow(true);
+}
+
 }  // namespace plat

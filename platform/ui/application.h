@@ -84,4 +84,18 @@ class Application : public CommandTarget {
 // Delivers what is queued (paints, posted messages) without idle passes.
 void ProcessPendingEvents();
 
+// Keeps the main window from input for its scope (a long command with a progress window of its
+// own, which still takes input), and gives it back as it was however the scope ends. Nothing
+// without a main window.
+class MainWindowDisabled {
+ public:
+  MainWindowDisabled();
+  ~MainWindowDisabled();
+  MainWindowDisabled(const MainWindowDisabled&) = delete;
+  MainWindowDisabled& operator=(const MainWindowDisabled&) = delete;
+
+ private:
+  Window* window_ = nullptr;
+};
+
 }  // namespace plat

@@ -203,6 +203,8 @@ bool Dialog::Build(QWidget* parentWidget, bool child) {
     static_cast<QDialog*>(w)->setModal(false);
   }
   Attach(w, parent_, id_);
+  // Under an owner kept from input the dialog still takes it (see Window::EnableWindow).
+  if (!child && parentWidget != nullptr && !parentWidget->isEnabled()) w->setEnabled(true);
 
   for (const auto& t : template_->controls) {
     auto c = MakeControl(t, this);

@@ -655,7 +655,14 @@ void Window::ShowWindow(int command) {
 bool Window::IsWindowVisible() const { return impl_->widget && impl_->widget->isVisible(); }
 bool Window::IsShownFlag() const { return impl_->widget && !impl_->widget->isHidden(); }
 void Window::EnableWindow(bool enable) {
-  if (impl_->widget) impl_->widget->setEnabled(enable);
+  QWidget* w = impl_->widget;
+  if (!w) return;
+  w->setEnabled(enable);
+  // A top-level window's input is its own, as on the desktop: the windows it owns (a progress
+  // window's Cancel while the main window is kept from input) take input still.
+  if (!enable && w->isWindow())
+    for (QWidget* owned : w->findChildren<QWidget*>())
+      if (owned->isWindow() && !owned->testAttribute(Qt::WA_ForceDisabled)) owned->setEnabled(true);
 }
 bool Window::IsWindowEnabled() const { return impl_->widget && impl_->widget->isEnabled(); }
 

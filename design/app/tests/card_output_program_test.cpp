@@ -30,6 +30,7 @@
 #include "driver/graphics/pcl/tests/pcl_raster_reader.h"
 #include "platform/base/path.h"
 #include "platform/base/text.h"
+#include "platform/spool/print_jobs.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dialog.h"
 #include "portmonitor/monitor/tests/printer_stand_in.h"
@@ -37,6 +38,17 @@
 namespace {
 
 std::string Text(const std::vector<std::uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+// The spooler document names of the jobs this process sent to `printer`, oldest first.
+std::vector<std::u16string> SpooledDocumentNames(const std::u16string& printer) {
+  std::vector<std::u16string> names;
+  for (std::uint32_t id = 1, missing = 0; missing < plat::kJobsKept; ++id) {
+    const auto job = plat::GetJob(id);
+    missing = job ? 0 : missing + 1;
+    if (job && job->printerName == printer) names.push_back(job->documentName);
+  }
+  return names;
+}
 
 // The raster pages of a job's PCL part (the A7 sends no job record before its header).
 std::vector<pcltest::RasterPage> JobPages(const std::string& stream) {
@@ -144,10 +156,12 @@ TEST_F(CardOutputProgram, TheJobIsWrittenIntoTheChosenCardFile) {
   std::u16string stored;
   theApp().GetRegString(36, &stored);
   EXPECT_EQ(stored, plat::FromFileSystemPath(folder) + u"/");
-  // The next print goes to the printer again, and the card keeps its one file.
+  // The next print goes to the printer again, and the card keeps its one file. The card's job
+  // was named after its file, the printer's after the label.
   const std::size_t before = listener.connections().size();
   ASSERT_EQ(PrintSingleColour(doc()), PrintCommandResult::Printed);
   ASSERT_TRUE(listener.WaitForEnded(before + 1, 20s));
+  EXPECT_EQ(SpooledDocumentNames(u"Card printer"), (std::vector<std::u16string>{kName + u".bxr", doc().GetTitle()}));
   EXPECT_EQ(JobPages(Text(listener.connections()[before].data)).size(), 1u);
   EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
 }

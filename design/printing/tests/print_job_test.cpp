@@ -82,6 +82,7 @@
 #include "platform/spool/printer_store.h"
 #include "platform/system/resources.h"
 #include "platform/system/settings_store.h"
+#include "platform/ui/application.h"
 #include "platform/ui/message_box.h"
 #include "platform/barcode/tests/symbol_reader.h"
 #include "portmonitor/monitor/tests/printer_stand_in.h"
@@ -175,16 +176,12 @@ class PrintJobs : public ::testing::Test {
       const auto refused = tavikprinters::AddPrinterWithPort(PrinterName(b), b.driverName, port);
       ASSERT_FALSE(refused) << *refused;
     }
-    // A printer whose address takes no connection: a port of a listener that has gone.
-    std::uint16_t gone = 0;
-    {
-      PrinterStandIn closed;
-      gone = closed.port();
-    }
+    // A printer whose address takes no connection.
+    static const qlport::testing::RefusingPort refusing;
     tavikprinters::PortSpec port;
     port.kind = tavikprinters::PortSpec::Tcp;
     port.host = u"127.0.0.1";
-    port.port = gone;
+    port.port = refusing.port();
     const auto refused = tavikprinters::AddPrinterWithPort(kUnreachablePrinter, kBuilds[0].driverName, port);
     ASSERT_FALSE(refused) << *refused;
   }
@@ -1297,30 +1294,44 @@ TEST_F(PrintJobs, CancelAfterTheFirstPageAbortsTheDocument) {
   EXPECT_EQ(SpooledFiles(), 0u);
 }
 
-// The progress window of a two-page job: the document, the printer and its port, the page; a
-// Cancel click during the first page stops the job after it, the driver ending the document as
-// aborted. With memory-card output the window says so and has no Cancel.
+// The progress window of a two-page job: the document, the printer and its port, the page; the
+// main window takes no input for the job's length; a Cancel click during the first page stops the
+// job after it, the driver ending the document as aborted. With memory-card output the window says
+// so and has no Cancel. A label setup print shows its sheet page's number.
 TEST_F(PrintJobs, ProgressWindowShowsTheJobAndItsCancelStopsIt) {
   struct ClickingCancel : CMyPrintingDialog {
     using CMyPrintingDialog::CMyPrintingDialog;
     void OnPage(unsigned page) override {
       CMyPrintingDialog::OnPage(page);
       pages.push_back(GetDlgItemText(IDC_PAGE));
+      mainEnabled.push_back(main->IsWindowEnabled());
       tavik_test::SaveScreen(*this, m_bCardOutput ? "print_progress_card" : "print_progress");
       cancelShown = GetDlgItem(plat::IDCANCEL)->IsWindowVisible();
-      if (cancelShown) ClickButton(plat::IDCANCEL);
+      if (cancelShown) plat::test::PressAt(GetDlgItem(plat::IDCANCEL)->widget());
     }
+    plat::Window* main = nullptr;
     std::vector<std::u16string> pages;
+    std::vector<bool> mainEnabled;
     bool cancelShown = false;
   };
+  plat::Application app(u"Tavik Design");
+  plat::Window main;
+  ASSERT_TRUE(main.Create(nullptr, {0, 0, 400, 300}, plat::WS_POPUP | plat::WS_VISIBLE));
+  app.SetMainWindow(&main);
+  struct NoMainWindowAfter {
+    plat::Application& app;
+    ~NoMainWindowAfter() { app.SetMainWindow(nullptr); }
+  } noMainAfter{app};
   const Build& k9 = kBuilds[0];
-  for (const bool card : {false, true}) {
-    SCOPED_TRACE(card);
+  for (const auto& [card, labelPage] : {std::pair{false, -1}, std::pair{true, -1}, std::pair{true, 4}}) {
+    SCOPED_TRACE(::testing::Message() << "card " << card << " label page " << labelPage);
     CTavikDoc doc;
     doc.m_outputMode = 1;
     DrawLabel(doc, 1);
     g_bPrintAbort = true;
     ClickingCancel dlg(nullptr);
+    dlg.main = &main;
+    if (labelPage >= 0) dlg.m_currentLabelPage = [labelPage] { return labelPage; };
     EXPECT_FALSE(g_bPrintAbort);  // each new window starts a job afresh
     dlg.m_bCardOutput = card;
     ASSERT_TRUE(dlg.Create());
@@ -1339,9 +1350,12 @@ TEST_F(PrintJobs, ProgressWindowShowsTheJobAndItsCancelStopsIt) {
     EXPECT_EQ(dlg.GetDlgItemText(CMyPrintingDialog::IDC_OUTPUT),
               card ? u"Outputting to the CF card." : u"Current Output " + port);
     EXPECT_EQ(dlg.cancelShown, !card);
-    const std::vector<std::u16string> pages =
-        card ? std::vector<std::u16string>{u"Page 1", u"Page 2"} : std::vector<std::u16string>{u"Page 1"};
+    std::vector<std::u16string> pages{u"Page 1"};
+    if (card) pages.push_back(u"Page 2");
+    if (labelPage >= 0) pages.assign(2, u"Page 5");
     EXPECT_EQ(dlg.pages, pages);
+    EXPECT_EQ(dlg.mainEnabled, std::vector<bool>(pages.size(), false));
+    EXPECT_TRUE(main.IsWindowEnabled());
     EXPECT_EQ(g_bPrintAbort, !card);
     ASSERT_TRUE(listener.WaitForEnded(before + 1, 20s));
     dlg.DestroyWindow();

@@ -181,6 +181,33 @@ TEST_F(DialogTest, AClickWhoseWorkFailsIsStoppedWithAMessageAndTheDialogGoesOn) 
   EXPECT_EQ(boxes.size(), 1u);
 }
 
+TEST(DialogOwnerTest, AMainWindowKeptFromInputLeavesTheDialogsItOwnsTakingInput) {
+  Application app(u"Test Application");
+  EveryControlDlg main;
+  ASSERT_TRUE(main.Create());
+  app.SetMainWindow(&main);
+  EveryControlDlg before;
+  ASSERT_TRUE(before.Create());
+  {
+    const MainWindowDisabled kept;
+    EXPECT_FALSE(main.IsWindowEnabled());
+    // One shown before the main window was kept from input and one made while it is.
+    EveryControlDlg during;
+    ASSERT_TRUE(during.Create());
+    for (EveryControlDlg* owned : {&before, &during}) {
+      owned->ShowWindow(SW_SHOW);
+      EXPECT_TRUE(owned->IsWindowEnabled());
+      plat::test::PressAt(owned->GetDlgItem(1030)->widget());
+      EXPECT_EQ(owned->log, std::vector<std::string>{"three 0"});
+    }
+    // A window already kept from input stays so after a nested scope.
+    { const MainWindowDisabled nested; }
+    EXPECT_FALSE(main.IsWindowEnabled());
+  }
+  EXPECT_TRUE(main.IsWindowEnabled());
+  app.SetMainWindow(nullptr);
+}
+
 TEST_F(DialogTest, RadioGroupsAreExclusiveWithinTheirGroupOnly) {
   dlg.ClickButton(1011);
   EXPECT_EQ(dlg.IsDlgButtonChecked(1011), 1);
