@@ -848,6 +848,13 @@ void CTavikView::OnKeyDown(int key, int, unsigned) {
 // --- painting ---
 
 void CTavikView::OnPaint(plat::PaintSurface& surface) {
+  // An ink-colour job pumps the user's messages between its pages while the document draws for
+  // the printer: the view shows only its background until the job ends.
+  if (theApp().m_bInkJobRunning) {
+    const plat::Size size = surface.GetSize();
+    surface.dc().FillSolidRect(plat::Rect{0, 0, size.cx, size.cy}, kViewBackgroundErase);
+    return;
+  }
   const bool redrawn = m_bDirty;
   const plat::Bitmap& picture = ScreenPicture();
   plat::Dc source = plat::Dc::CreateOnBitmap(picture);

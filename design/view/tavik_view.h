@@ -95,6 +95,9 @@ struct TAG_BezierArray;
 
 class CTavikView : public CScaleScrollView, public CDocumentView {
  public:
+  // What a paint shows while the view draws nothing: the window colour its background is erased in.
+  static constexpr std::uint32_t kViewBackgroundErase = 0xFFFFFF;
+
   CTavikView();
   ~CTavikView() override;
 

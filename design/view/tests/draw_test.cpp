@@ -74,6 +74,18 @@ TEST_F(DrawTest, PageShadowAndBackgroundAtEveryZoomStep) {
   }
 }
 
+// While an ink-colour job prints, a paint of the view draws nothing of the label.
+TEST_F(DrawTest, AnInkJobLeavesTheViewBlankUntilItEnds) {
+  SetPage(300, 200);
+  view_->ShowWindow(plat::SW_SHOW);
+  const auto shown = [this] { return view_->widget()->grab().toImage().pixel(60, 60) & 0xFFFFFF; };
+  EXPECT_EQ(shown(), kPageGrey);
+  theApp().m_bInkJobRunning = true;
+  EXPECT_EQ(shown(), CTavikView::kViewBackgroundErase);
+  theApp().m_bInkJobRunning = false;
+  EXPECT_EQ(shown(), kPageGrey);
+}
+
 TEST_F(DrawTest, GridDrawnOnlyWhenThePitchReachesTheZoomsMinimum) {
   doc_->m_gridVisible = 1;
   struct Case {
