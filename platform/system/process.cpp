@@ -207,12 +207,16 @@ fs::path UserRuntimeFolder() {
     std::error_code ec;
     if (base != session) fs::create_directories(base, ec);
     const fs::path folder = base / "tavik";
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) continue;
+    const bool made = ::mkdir(folder.c_str(), 0700) == 0;
+    if (!made && errno != EEXIST) continue;
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) continue;
     struct stat st {};
     const bool ours = ::fstat(fd, &st) == 0 && st.st_uid == ::getuid();
-    const bool closed = ours && ((st.st_mode & 077) == 0 || ::fchmod(fd, 0700) == 0);
+    // A root run changes the mode only of the folder it has just made; one it found open is
+    // passed over.
+    const bool mayClose = made || ::geteuid() != 0;
+    const bool closed = ours && ((st.st_mode & 077) == 0 || (mayClose && ::fchmod(fd, 0700) == 0));
     ::close(fd);
     if (closed) {
       std::lock_guard held(lock);

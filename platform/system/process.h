@@ -53,7 +53,8 @@ std::string ComputerName();
 std::string UserName();
 // The user's private folder for lock files, shared blocks and sockets: "tavik" in
 // $XDG_RUNTIME_DIR (when that folder is there: it is never made), else in ~/.cache. It is a real folder owned by the user and closed to everybody
-// else (our own one left open is closed again), so no other user can make, take or replace what
+// else (our own one left open is closed again, but by a root run only when it has just made it:
+// root passes over one it found open), so no other user can make, take or replace what
 // lies in it; one another user made under that name is passed over. Empty (errno set) when there
 // is none.
 std::filesystem::path UserRuntimeFolder();

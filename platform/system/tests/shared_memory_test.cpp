@@ -278,9 +278,13 @@ namespace {
 TEST(RuntimeFolderTest, LocksAndBlocksLiveInAFolderOfTheUsersOwn) {
   testing::TempFolder temp;
   const testing::SavedVariable runtime("XDG_RUNTIME_DIR", temp.path().c_str());
-  // Our own folder left open to others is closed before use.
+  const testing::SavedVariable homeVariable("HOME", (temp / "home").c_str());
+  // Our own folder left open to others is closed before use; a root run, which changes the mode
+  // only of what it has just made, leaves it as it is and uses the home's.
   std::filesystem::create_directory(temp / "tavik");
   ::chmod((temp / "tavik").c_str(), 0777);
+  const bool root = ::geteuid() == 0;
+  const std::filesystem::path used = root ? temp / "home" / ".cache" / "tavik" : temp / "tavik";
   {
     const std::u16string name = Format(u"runtime %d", int(::getpid()));
     NamedLock lock(name);
@@ -288,10 +292,12 @@ TEST(RuntimeFolderTest, LocksAndBlocksLiveInAFolderOfTheUsersOwn) {
     auto block = SharedMemory::Open(name, 64);
     ASSERT_NE(block, nullptr);
     struct stat st {};
-    ASSERT_EQ(::stat((temp / "tavik").c_str(), &st), 0);
+    ASSERT_EQ(::stat(used.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
+    ASSERT_EQ(::stat((temp / "tavik").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, root ? 0777u : 0700u);
     std::size_t files = 0;
-    for (const auto& e : std::filesystem::directory_iterator(temp / "tavik")) {
+    for (const auto& e : std::filesystem::directory_iterator(used)) {
       EXPECT_EQ(e.path().filename().string().rfind("tavik-" + std::to_string(::getuid()) + "-runtime", 0), 0u);
       ++files;
     }
@@ -338,7 +344,8 @@ TEST(RuntimeFolderTest, OneFolderForEverythingPrivate) {
 
 // The folder found at one call is looked at again at the next: what happened to it meanwhile
 // (opened to others, removed, replaced by a link, given to another user) is put right or passed
-// over as on the first call.
+// over as on the first call. A root run closes only a folder it made: one opened to others is
+// passed over.
 TEST(RuntimeFolderTest, EveryCallSeesWhatBecameOfTheFolder) {
   namespace fs = std::filesystem;
   testing::TempFolder temp;
@@ -351,7 +358,7 @@ TEST(RuntimeFolderTest, EveryCallSeesWhatBecameOfTheFolder) {
   };
   const Case cases[] = {
       {"unchanged", [] { return true; }, folder},
-      {"opened to others", [&] { return ::chmod(folder.c_str(), 0755) == 0; }, folder},
+      {"opened to others", [&] { return ::chmod(folder.c_str(), 0755) == 0; }, ::geteuid() == 0 ? inHome : folder},
       {"removed", [&] { return fs::remove(folder); }, folder},
       {"replaced by a link",
        [&] {
@@ -385,6 +392,9 @@ TEST(RuntimeFolderTest, EveryCallSeesWhatBecameOfTheFolder) {
                 if (now != c.expected) return 4;
                 struct stat st {};
                 if (::lstat(now.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || (st.st_mode & 0777) != 0700) return 5;
+                // What root passed over keeps the mode it found.
+                if (now != folder && ::lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & 0777) == 0700)
+                  return 6;
                 return 0;
               }),
               0);
