@@ -9,7 +9,6 @@
 #include "design/numbering/numbering.h"
 #include "design/numbering/numbering_dlg.h"
 #include "design/printing/dialogs/label_print_dialogs.h"
-#include "design/printing/print_dialog_run.h"
 #include "design/shell/tavik_app.h"
 #include "design/view/label_setup_pages.h"
 #include "design/view/tavik_view.h"
@@ -268,19 +267,9 @@ void BuildSheetPage(CTavikView& view, CTavikDoc& doc, int page, LayOut layOut) {
   view.m_nFirstLabelOnPage = span.first;
   if (!layOut(span.first, span.count)) Say(kMsgLabelsTooLarge);
 
-  std::int32_t length = page >= 0 && std::size_t(page) < view.m_arrLabelPageLength.size()
+  view.SetTemporaryPage(page >= 0 && std::size_t(page) < view.m_arrLabelPageLength.size()
                             ? view.m_arrLabelPageLength[std::size_t(page)]
-                            : doc.m_pageLength;
-  const ModelFlags model = theApp().m_modelFlags;
-  auto [paperLength, width] = PrinterSettingsPage(model);
-  if (width <= 0) width = doc.m_pageWidth;
-  // The tube printers print the paper's own length.
-  const ModelFlags tube = (ModelFlags{1} << 14) | (ModelFlags{1} << 15);
-  if ((model & tube) != 0 && paperLength > 0) length = paperLength;
-  if (length / 10 != doc.m_pageLengthMm || width / 10 != doc.m_pageWidthMm) doc.SetModifiedFlag(true);
-  doc.m_pageLength = length;
-  doc.m_pageWidth = width;
-  doc.UpdatePageUnits();
+                            : doc.m_pageLength);
   view.InvalidateAll();
   if (view.m_nLabelPrintState == 1) {
     view.m_nLabelPrintState = 2;
