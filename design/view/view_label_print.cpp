@@ -106,18 +106,18 @@ namespace {
 void StartLabelSetupPrint(CTavikView& view, CTavikDoc& doc, const LabelRunRequest& run, bool savedModified) {
   view.BeginTemporaryLayout({});
   view.m_bSavedModified = savedModified;
-  LabelSheetGrid grid = LabelSheetGrid::Of(doc);
   const ModelFlags model = theApp().m_modelFlags;
-  LabelPagePlan plan = PlanLabelPages(grid, run, model);
-  if (plan.splitRows > 0) {
-    view.m_nSavedSheetRows = grid.RowsAlongFeed();
-    (grid.orientation == 1 ? doc.m_sheetCountWidth : doc.m_sheetCountLength) = plan.splitRows;
-  }
+  const LabelPagePlan plan = PlanLabelPages(LabelSheetGrid::Of(doc), run, model);
   view.m_nLabelLayoutMode = plan.layoutMode;
   view.m_nLabelPageCount = plan.pageCount;
   view.m_nLabelsPerPage = plan.labelsPerPage;
   view.m_arrLabelPageLength = plan.pageLengths;
-  if (plan.tooLong) CTavikView::SayTooLong(plan.maximumLength);
+  bool tooLong = plan.tooLong;
+  int firstLength = 0;
+  if (tooLong && run.layoutMode == kLabelsOnOnePage && run.pagesWanted == 0 &&
+      view.SplitOnePageLayout(plan.maximumLength, &firstLength, run.total) == 1)
+    tooLong = IsLabelPageTooLong(firstLength, model);
+  if (tooLong) CTavikView::SayTooLong(plan.maximumLength);
   view.m_nFirstLabelOnPage = 0;
   view.m_nCurrentLabelPage = 0;
   doc.SetModifiedFlag(true);
@@ -226,6 +226,7 @@ int CTavikView::SplitOnePageLayout(int maximum, int* pageLength, int labelCount)
   (grid.orientation == 1 ? m_pDoc->m_sheetCountWidth : m_pDoc->m_sheetCountLength) = rows;
   m_nLabelLayoutMode = plan.layoutMode;
   m_nLabelPageCount = plan.pageCount;
+  m_nLabelsPerPage = plan.labelsPerPage;
   m_arrLabelPageLength = plan.pageLengths;
   if (pageLength != nullptr) *pageLength = plan.pageLengths.front();
   return 1;
