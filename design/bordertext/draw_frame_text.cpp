@@ -33,6 +33,11 @@ void RegisterFrameTextTraits() {
            },
        .lineCount = [](const CFrame* o) { return static_cast<const CDrawFrameText*>(o)->m_nLineCount; },
        .frameTextLayout = [](const CFrame* o) { return static_cast<const CDrawFrameText*>(o)->m_bFixedSize; },
+       .refitLines =
+           [](CFrame* o) {
+             auto* t = static_cast<CDrawFrameText*>(o);
+             if (t->m_bFixedSize == 1 && t->m_bAutoLineBreak == 1) t->FitText(-1);
+           },
        .batchEdit =
            [](CDocumentView* view, const std::vector<CFrame*>& objects) {
              std::vector<CDrawFrameText*> boxes;

@@ -242,6 +242,10 @@ int TextLineCount(const CFrame* obj) {
   return f != nullptr ? (*f)(obj) : 1;
 }
 
+void RefitTextLines(CFrame* obj) {
+  if (const auto* f = Nearest(obj, &ObjectTraits::refitLines)) (*f)(obj);
+}
+
 int FrameTextLayout(const CFrame* obj) {
   const auto* f = Nearest(obj, &ObjectTraits::frameTextLayout);
   return f != nullptr ? (*f)(obj) : 0;

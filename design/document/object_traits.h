@@ -146,6 +146,9 @@ struct ObjectTraits {
   // a cut frame or a bordering and cut line in a colour (null when none).
   std::function<int(const CFrame*)> lineCount{};
   std::function<int(const CFrame*)> frameTextLayout{};
+  // A bordered text box that breaks its lines itself breaks them again at its width, so that its
+  // line count is the one it shows.
+  std::function<void(CFrame*)> refitLines{};
   std::function<bool(CDocumentView*, const std::vector<CFrame*>&)> batchEdit{};
   std::function<std::unique_ptr<CFrame>(const CFrame*, int)> printShape{};
   // A table's cell selection, and picking the cell at a point (it becomes the only selected cell
@@ -240,6 +243,7 @@ bool HasLinkedField(const CFrame* obj);
 // 1 for an object without lines of text; its layout mode 0 for one without a layout mode.
 int TextLineCount(const CFrame* obj);
 int FrameTextLayout(const CFrame* obj);
+void RefitTextLines(CFrame* obj);
 // The class's dialog for several objects; false (nothing opened) for a class without one.
 bool BatchEditObjects(CDocumentView* view, const std::vector<CFrame*>& objects);
 std::unique_ptr<CFrame> MakePrintShape(const CFrame* obj, int colorIndex);

@@ -46,6 +46,10 @@ int LabelPageCap(ModelFlags model) {
   return (model & (ModelFlags{1} << 6)) != 0 ? 10000 : 30000;
 }
 
+bool IsLabelPageTooLong(int length, ModelFlags model) {
+  return std::max(length - kAllowance, IsWideFormatModel(model) ? 300 : 100) > MaxLabelPageLength(model);
+}
+
 int SplitOnePageLayout(const LabelSheetGrid& grid, int maximum, int total, LabelPagePlan& plan, int cap) {
   const int across = std::max(grid.Across(), 1);
   const int needed = CeilDiv(total, across);
@@ -94,13 +98,7 @@ LabelPagePlan PlanLabelPages(const LabelSheetGrid& grid, const LabelRunRequest& 
   const int cap = LabelPageCap(model);
   for (int& length : plan.pageLengths) length = std::min(length, cap);
   plan.maximumLength = MaxLabelPageLength(model);
-  const auto tooLong = [&](int length) {
-    return std::max(length - kAllowance, IsWideFormatModel(model) ? 300 : 100) > plan.maximumLength;
-  };
-  plan.tooLong = tooLong(uncapped);
-  if (plan.tooLong && run.layoutMode == kLabelsOnOnePage && run.pagesWanted == 0 &&
-      SplitOnePageLayout(grid, plan.maximumLength, run.total, plan, cap) != 0)
-    plan.tooLong = tooLong(plan.pageLengths.front());
+  plan.tooLong = IsLabelPageTooLong(uncapped, model);
   return plan;
 }
 

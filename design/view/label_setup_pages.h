@@ -51,7 +51,7 @@ struct LabelPagePlan {
   std::vector<int> pageLengths;
   // Label rows per page after a split of a one-page layout; 0 when nothing was split.
   int splitRows = 0;
-  // The first page is longer than the model takes, even after a split (lengths are capped).
+  // The first page is longer than the model takes (lengths are capped).
   bool tooLong = false;
   int maximumLength = 0;
 };
@@ -59,9 +59,11 @@ struct LabelPagePlan {
 // The longest page the model prints (the length check), and the cap every page length gets.
 int MaxLabelPageLength(ModelFlags model);
 int LabelPageCap(ModelFlags model);
+// Whether a page of `length` is longer than the model prints.
+bool IsLabelPageTooLong(int length, ModelFlags model);
 
-// The pages of a run on `grid` for `model`: counts, lengths, a one-page layout split when it is
-// too long.
+// The pages of a run on `grid` for `model`: counts, lengths, and whether the first page is too
+// long (a one-page layout may then be split, below).
 LabelPagePlan PlanLabelPages(const LabelSheetGrid& grid, const LabelRunRequest& run, ModelFlags model);
 
 // Splits a one-page layout of `total` labels into pages of at most `maximum` length: the rows per

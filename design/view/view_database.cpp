@@ -39,6 +39,14 @@ std::u16string FileFolder() {
   return folder;
 }
 
+// The label stores at most 255 characters of its data file's path: a longer one could not be
+// reopened, so it is refused with the open error naming it.
+bool FitsLinkFile(plat::Window* owner, const std::u16string& path) {
+  if (path.size() <= kLinkFileChars) return true;
+  plat::MessageBox(owner, CTavikApp::LoadStringRes(kMsgOpenError) + u"\n" + path, {}, plat::MB_OK | plat::MB_ICONEXCLAMATION);
+  return false;
+}
+
 bool IsWorkbook(const std::filesystem::path& path) {
   const std::u16string ext = plat::FromUtf8(path.extension().string());
   return plat::EqualsNoCase(ext, u".xls") || plat::EqualsNoCase(ext, u".xlsx");
@@ -153,16 +161,12 @@ void CTavikView::OnDbConnect() {
   request.owner = this;
   const plat::FileDialogResult chosen = plat::RunFileDialog(request);
   if (!chosen.ok || chosen.files.empty()) return;
+  if (!FitsLinkFile(this, chosen.files.front())) return;
   const std::filesystem::path path = plat::ToFileSystemPath(chosen.files.front());
-  if (chosen.files.front().size() > kLinkFileChars) {
-    // The label stores at most 255 characters of the path: a longer one could not be reopened.
-    plat::MessageBox(this, CTavikApp::LoadStringRes(kMsgOpenError) + u"\n" + chosen.files.front(), {},
-                     plat::MB_OK | plat::MB_ICONEXCLAMATION);
-    return;
-  }
   app.m_commandLog.Write(ID_DB_CONNECT, plat::FromUtf8(path.filename().string()));
   if (m_pDoc != nullptr) {
-    m_pDoc->ClearLinkInfo();
+    // The record row stays: the load keeps it when the file has that row.
+    m_pDoc->m_linkKey.clear();
     m_pDoc->m_linkFile = chosen.files.front();
     m_pDoc->ClearUndoHistory();
     m_pDoc->SetModifiedFlag(true);
@@ -187,7 +191,7 @@ void CTavikView::OnDbChange() {
   request.fileMustExist = true;
   request.owner = this;
   const plat::FileDialogResult chosen = plat::RunFileDialog(request);
-  if (!chosen.ok || chosen.files.empty() || !m_pCsvDlg) return;
+  if (!chosen.ok || chosen.files.empty() || !m_pCsvDlg || !FitsLinkFile(this, chosen.files.front())) return;
   const std::filesystem::path path = plat::ToFileSystemPath(chosen.files.front());
   m_pCsvDlg->ShowWindow(plat::SW_RESTORE);
   theApp().m_commandLog.Write(ID_DB_CHANGE, plat::FromUtf8(path.filename().string()));
@@ -230,7 +234,6 @@ void CTavikView::LinkDatabaseFile(const std::filesystem::path& dataFile) {
   CExcelFacade excel;
   plat::FileDialogRequest request;
   request.save = true;
-  request.title = CTavikApp::LoadStringRes(kSelectTitle);
   request.filter = CTavikApp::LoadStringRes(kFilterWithWorkbooks);
   request.defaultExtension = u"csv";
   request.fileName = plat::FromUtf8(dataFile.filename().string());
@@ -241,6 +244,10 @@ void CTavikView::LinkDatabaseFile(const std::filesystem::path& dataFile) {
   const plat::FileDialogResult chosen = plat::RunFileDialog(request);
   if (!chosen.ok || chosen.files.empty()) {
     plat::MessageBox(this, CTavikApp::LoadStringRes(kMsgDisconnects), {}, plat::MB_OK | plat::MB_ICONWARNING);
+    m_pDoc->ClearLinkInfo();
+    return;
+  }
+  if (!FitsLinkFile(this, chosen.files.front())) {
     m_pDoc->ClearLinkInfo();
     return;
   }

@@ -9,7 +9,6 @@
 #include "design/numbering/numbering.h"
 #include "design/numbering/numbering_dlg.h"
 #include "design/printing/dialogs/label_print_dialogs.h"
-#include "design/printing/print_dialog_run.h"
 #include "design/shell/tavik_app.h"
 #include "design/view/label_setup_pages.h"
 #include "design/view/tavik_view.h"
@@ -107,18 +106,18 @@ namespace {
 void StartLabelSetupPrint(CTavikView& view, CTavikDoc& doc, const LabelRunRequest& run, bool savedModified) {
   view.BeginTemporaryLayout({});
   view.m_bSavedModified = savedModified;
-  LabelSheetGrid grid = LabelSheetGrid::Of(doc);
   const ModelFlags model = theApp().m_modelFlags;
-  LabelPagePlan plan = PlanLabelPages(grid, run, model);
-  if (plan.splitRows > 0) {
-    view.m_nSavedSheetRows = grid.RowsAlongFeed();
-    (grid.orientation == 1 ? doc.m_sheetCountWidth : doc.m_sheetCountLength) = plan.splitRows;
-  }
+  const LabelPagePlan plan = PlanLabelPages(LabelSheetGrid::Of(doc), run, model);
   view.m_nLabelLayoutMode = plan.layoutMode;
   view.m_nLabelPageCount = plan.pageCount;
   view.m_nLabelsPerPage = plan.labelsPerPage;
   view.m_arrLabelPageLength = plan.pageLengths;
-  if (plan.tooLong) CTavikView::SayTooLong(plan.maximumLength);
+  bool tooLong = plan.tooLong;
+  int firstLength = 0;
+  if (tooLong && run.layoutMode == kLabelsOnOnePage && run.pagesWanted == 0 &&
+      view.SplitOnePageLayout(plan.maximumLength, &firstLength, run.total) == 1)
+    tooLong = IsLabelPageTooLong(firstLength, model);
+  if (tooLong) CTavikView::SayTooLong(plan.maximumLength);
   view.m_nFirstLabelOnPage = 0;
   view.m_nCurrentLabelPage = 0;
   doc.SetModifiedFlag(true);
@@ -227,6 +226,7 @@ int CTavikView::SplitOnePageLayout(int maximum, int* pageLength, int labelCount)
   (grid.orientation == 1 ? m_pDoc->m_sheetCountWidth : m_pDoc->m_sheetCountLength) = rows;
   m_nLabelLayoutMode = plan.layoutMode;
   m_nLabelPageCount = plan.pageCount;
+  m_nLabelsPerPage = plan.labelsPerPage;
   m_arrLabelPageLength = plan.pageLengths;
   if (pageLength != nullptr) *pageLength = plan.pageLengths.front();
   return 1;
@@ -268,19 +268,9 @@ void BuildSheetPage(CTavikView& view, CTavikDoc& doc, int page, LayOut layOut) {
   view.m_nFirstLabelOnPage = span.first;
   if (!layOut(span.first, span.count)) Say(kMsgLabelsTooLarge);
 
-  std::int32_t length = page >= 0 && std::size_t(page) < view.m_arrLabelPageLength.size()
+  view.SetTemporaryPage(page >= 0 && std::size_t(page) < view.m_arrLabelPageLength.size()
                             ? view.m_arrLabelPageLength[std::size_t(page)]
-                            : doc.m_pageLength;
-  const ModelFlags model = theApp().m_modelFlags;
-  auto [paperLength, width] = PrinterSettingsPage(model);
-  if (width <= 0) width = doc.m_pageWidth;
-  // The tube printers print the paper's own length.
-  const ModelFlags tube = (ModelFlags{1} << 14) | (ModelFlags{1} << 15);
-  if ((model & tube) != 0 && paperLength > 0) length = paperLength;
-  if (length / 10 != doc.m_pageLengthMm || width / 10 != doc.m_pageWidthMm) doc.SetModifiedFlag(true);
-  doc.m_pageLength = length;
-  doc.m_pageWidth = width;
-  doc.UpdatePageUnits();
+                            : doc.m_pageLength);
   view.InvalidateAll();
   if (view.m_nLabelPrintState == 1) {
     view.m_nLabelPrintState = 2;

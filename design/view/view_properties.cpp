@@ -36,14 +36,17 @@ struct TextCensus {
   int lastLayout = -1;
 };
 
+// A bordered text box that breaks its own lines is refitted first: its stored count may predate a
+// change of its width, face or text.
 TextCensus CountTexts(const std::vector<CFrame*>& selection) {
   TextCensus c;
   int firstLayout = -1;
-  for (const CFrame* obj : selection) {
+  for (CFrame* obj : selection) {
     const int kind = BatchKindOf(obj);
     if (kind < 0) continue;
     ++c.count[kind];
     if (kind == 1) continue;
+    if (kind == 2) RefitTextLines(obj);
     (TextLineCount(obj) < 2 ? c.single : c.multi) = true;
     if (kind == 2) {
       const int layout = FrameTextLayout(obj) == 1 ? 1 : 0;
@@ -122,7 +125,6 @@ void CTavikView::OnObjectBarcode() {
   UpdateSizeIndicator({barcode}, true);
 }
 
-// The rule looks only: a bordered text box is not refitted to answer it.
 void CTavikView::OnUpdateObjectProperty(plat::CmdUI& ui) {
   const TextCensus census = CountTexts(m_selection);
   m_bFrameTextKind = census.lastLayout == 1;

@@ -310,6 +310,116 @@ TEST_F(DatabaseLink, ChangeReloadsAnotherFileAndAFailedLoadDropsTheLink) {
   EXPECT_TRUE(doc().m_linkFile.empty());
 }
 
+// Change to the file already shown: a CSV file is not read again and the undo history stays; a
+// workbook is read again (its sheet asked anew), which clears the history. The prompt proposes the
+// workbook's name as a CSV file in its folder, and the folder the database dialogs open in stays.
+TEST_F(DatabaseLink, ChangeToTheSameFileReloadsOnlyAWorkbook) {
+  const fs::path csv = store.folder() / "first.csv";
+  std::ofstream(csv) << "code,qty\nA,1\n";
+  const fs::path book = store.folder() / "parts.xlsx";
+  const std::u16string folder = plat::FromFileSystemPath(store.folder()) + u"/";
+  struct Case {
+    fs::path file;
+    bool reloads;
+    std::u16string proposed;
+  } cases[] = {{csv, false, u"first.csv"}, {book, true, u"parts.csv"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file.string());
+    answers = {c.file};
+    ASSERT_TRUE(frame().RouteCommand(ID_DB_CONNECT));
+    app->PumpMessages();
+    ASSERT_NE(grid(), nullptr);
+    const int records = grid()->GetRecordCount();
+    // The file grows meanwhile: only a reload shows the new record.
+    if (!c.reloads) std::ofstream(csv, std::ios::app) << "B,2\n";
+    view().BeginUndoStep();
+    doc().AddObject(std::make_unique<CDrawRect>(plat::Rect{0, 0, 100, 60}));
+    view().EndUndoStep(true);
+    ASSERT_TRUE(doc().OnUpdateEditUndo());
+    doc().SetModifiedFlag(false);
+    theApp().SetRegString(1, u"/elsewhere/");
+    modals.clear();
+
+    answers = {c.file};
+    ASSERT_TRUE(frame().RouteCommand(ID_DB_CHANGE));
+    app->PumpMessages();
+    EXPECT_EQ(prompts.back().fileName, c.proposed);
+    EXPECT_EQ(prompts.back().initialFolder, folder);
+    ASSERT_NE(grid(), nullptr);
+    EXPECT_EQ(grid()->GetRecordCount(), records);
+    EXPECT_EQ(modals.empty(), !c.reloads) << "a workbook's sheet is chosen again";
+    EXPECT_EQ(doc().OnUpdateEditUndo(), !c.reloads);
+    EXPECT_EQ(doc().IsModified(), c.reloads);
+    EXPECT_EQ(doc().m_linkFile, plat::FromFileSystemPath(c.file));
+    std::u16string setting;
+    theApp().GetRegString(1, &setting);
+    EXPECT_EQ(setting, u"/elsewhere/");
+
+    ASSERT_TRUE(frame().RouteCommand(ID_DB_OFFLINE));
+    app->PumpMessages();
+    ASSERT_EQ(grid(), nullptr);
+  }
+}
+
+// Connect keeps the label's record row when the file has that row (the load makes it current).
+TEST_F(DatabaseLink, ConnectKeepsTheRecordRow) {
+  const fs::path csv = store.folder() / "rows.csv";
+  std::ofstream(csv) << "code\nA\nB\nC\n";
+  doc().m_recordRow = 2;
+  answers = {csv};
+  ASSERT_TRUE(frame().RouteCommand(ID_DB_CONNECT));
+  app->PumpMessages();
+  ASSERT_NE(grid(), nullptr);
+  EXPECT_EQ(doc().m_recordRow, 2);
+  EXPECT_EQ(grid()->m_grid.GetRow(), 2);
+}
+
+// A data file whose path is longer than the label stores is refused by every command that links
+// one, with the open error naming it: Connect links nothing, Change keeps the file shown, and a
+// template's data file is not written there and the label is left without a link.
+TEST_F(DatabaseLink, APathLongerThanTheLabelStoresIsRefused) {
+  const fs::path deep = store.folder() / std::string(120, 'd');
+  fs::create_directories(deep);
+  const fs::path tooLong = deep / (std::string(140, 'n') + ".csv");
+  ASSERT_GT(plat::FromFileSystemPath(tooLong).size(), 255u);
+  const std::u16string refused = u"Unexpected error occurred when opening CSV/TXT/XLSX data.\n" + plat::FromFileSystemPath(tooLong);
+  std::ofstream(tooLong) << "code\nA\n";
+
+  answers = {tooLong};
+  ASSERT_TRUE(frame().RouteCommand(ID_DB_CONNECT));
+  app->PumpMessages();
+  EXPECT_EQ(messages.texts.back(), refused);
+  EXPECT_EQ(grid(), nullptr);
+  EXPECT_TRUE(doc().m_linkFile.empty());
+
+  const fs::path shown = store.folder() / "shown.csv";
+  std::ofstream(shown) << "code\nA\n";
+  answers = {shown};
+  ASSERT_TRUE(frame().RouteCommand(ID_DB_CONNECT));
+  app->PumpMessages();
+  messages.texts.clear();
+  answers = {tooLong};
+  ASSERT_TRUE(frame().RouteCommand(ID_DB_CHANGE));
+  app->PumpMessages();
+  EXPECT_EQ(messages.texts, std::vector<std::u16string>{refused});
+  ASSERT_NE(grid(), nullptr);
+  EXPECT_EQ(grid()->m_strFilePath, shown);
+  EXPECT_EQ(doc().m_linkFile, plat::FromFileSystemPath(shown));
+
+  ASSERT_TRUE(frame().RouteCommand(ID_DB_OFFLINE));
+  app->PumpMessages();
+  fs::remove(tooLong);
+  answers = {tooLong};
+  doc().m_linkKey = u"kept";
+  view().LinkDatabaseFile(shown);
+  app->PumpMessages();
+  EXPECT_EQ(messages.texts.back(), refused);
+  EXPECT_FALSE(fs::exists(tooLong));
+  EXPECT_EQ(grid(), nullptr);
+  EXPECT_TRUE(doc().m_linkFile.empty());
+  EXPECT_TRUE(doc().m_linkKey.empty());
+}
+
 // A saved label whose data file has since become too large to hold (a text file past its size
 // bound, a workbook whose one long shared string many cells show): the label opens with its
 // objects, the message names the data file, and the grid stays closed.
@@ -387,6 +497,7 @@ TEST_F(DatabaseLink, ATemplatesDataFileIsCopiedWhereTheUserSaysAndWrittenBack) {
   doc().m_linkKey = u"kept";
   view().LinkDatabaseFile(source);
   EXPECT_TRUE(prompts.back().save);
+  EXPECT_TRUE(prompts.back().title.empty()) << "the save dialog's own title";
   EXPECT_EQ(prompts.back().fileName, u"template data.csv");
   app->PumpMessages();
   ASSERT_NE(grid(), nullptr);

@@ -549,6 +549,156 @@ TEST_F(LabelPrintProgram, TooLongLabelsAreToldAndCloseRestores) {
     EXPECT_FALSE(Enabled(id)) << id;
 }
 
+// Database Auto Copy of a label sheet: a linked text becomes one label per record of the scope,
+// each keeping its record's value as plain text, in the sheet's order; the record row and the
+// grid's current row are back afterwards, and so is the design.
+TEST_F(LabelPrintProgram, DatabaseAutoCopyMakesALabelPerRecord) {
+  const auto data = store.folder() / "lots.csv";
+  std::ofstream(data) << "Lot\nL-1\nL-2\nL-3\nL-4\nL-5\nL-6\n";
+  {
+    plat::ScopedCommonDialogHooks dialogs{{.file = [&](const plat::FileDialogRequest&) {
+                                             return plat::FileDialogResult{true, {plat::FromFileSystemPath(data)}, 1};
+                                           },
+                                           .folder = nullptr,
+                                           .color = nullptr}};
+    ASSERT_TRUE(ChooseFromRibbon(frame(), ID_DB_MENU, ID_DB_CONNECT));
+    app->PumpMessages();
+  }
+  CCsvDlg* grid = view().GetRecordGrid();
+  ASSERT_NE(grid, nullptr);
+  CTavikDoc& d = TwoByThreeSheet();
+  EXPECT_FALSE(Enabled(ID_FILE_LABEL_PRINT_RECORD)) << "nothing linked yet";
+  grid->m_grid.GridSelect(1, 2, 1, 2);
+  grid->SendMessage(plat::WM_COMMAND, CCsvDlg::ID_ADD_TEXT);
+  ASSERT_EQ(d.GetObjects().size(), 1u);
+  auto* linked = dynamic_cast<CDrawMergeText*>(d.GetObjects()[0].get());
+  ASSERT_NE(linked, nullptr);
+  linked->Offset(20 - linked->m_rcPosition.Normalized().left, 20 - linked->m_rcPosition.Normalized().top);
+  EXPECT_TRUE(Enabled(ID_FILE_LABEL_PRINT_RECORD));
+  // The user stands on record 3 and marks records 2 and 5 alone.
+  grid->GetGridControl()->ClickCell(3, 2);
+  app->PumpMessages();
+  ASSERT_EQ(d.m_recordRow, 3);
+  grid->MarkRow(false, 0);
+  grid->MarkRow(true, 2);
+  grid->MarkRow(true, 5);
+  ASSERT_EQ(grid->CountMarkedRows(), 2);
+  const auto before = Saved("before");
+
+  struct Case {
+    bool markedOnly;
+    int copies;
+    std::vector<std::vector<std::u16string>> pages;  // each page's labels in the sheet's order
+  } cases[] = {
+      {true, 1, {{u"L-2", u"L-5"}}},
+      {false, 2, {{u"L-1", u"L-1", u"L-2", u"L-2", u"L-3", u"L-3"},
+                  {u"L-4", u"L-4", u"L-5", u"L-5", u"L-6", u"L-6"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.markedOnly);
+    std::vector<std::vector<std::u16string>> pages;
+    std::vector<std::vector<plat::Point>> corners;
+    {
+      plat::ScopedModalDialogHook hook([&](plat::Dialog& dlg) {
+        if (dlg.templateId() == CLabelPrintSettingDlg::IDD) {
+          EXPECT_EQ(dlg.GetWindowText(), u"Database Settings");
+          EXPECT_TRUE(dlg.GetDlgItem(CLabelPrintSettingDlg::IDC_MARKED_FIELDS)->IsWindowEnabled());
+          dlg.ClickButton(c.markedOnly ? CLabelPrintSettingDlg::IDC_MARKED_FIELDS : CLabelPrintSettingDlg::IDC_ALL_FIELDS);
+          dlg.SetDlgItemText(CLabelPrintSettingDlg::IDC_DB_COPIES, std::u16string(1, char16_t(u'0' + c.copies)));
+          dlg.ClickButton(plat::IDOK);
+        } else if (dynamic_cast<Preview*>(&dlg) != nullptr) {
+          for (std::size_t page = 0; page < c.pages.size(); ++page) {
+            if (page > 0) ClickControl(dlg.GetDlgItem(ID_FILE_LABEL_PREVIEW_NEXT));
+            pages.emplace_back();
+            corners.emplace_back();
+            for (const auto& o : d.GetObjects()) {
+              const auto* t = dynamic_cast<const CDrawMergeText*>(o.get());
+              ASSERT_NE(t, nullptr);
+              EXPECT_FALSE(HasLinkedField(t)) << "a label keeps its record's value";
+              pages.back().push_back(t->m_strText);
+              corners.back().push_back(o->m_rcPosition.Normalized().TopLeft());
+            }
+          }
+          ClickControl(dlg.GetDlgItem(Preview::IDC_PREVIEW_RECORD_CLOSE));
+        }
+      });
+      ASSERT_TRUE(ChooseFromRibbon(frame(), ID_FILE_PRINT_LABEL_MENU, ID_FILE_LABEL_PRINT_RECORD));
+    }
+    EXPECT_EQ(pages, c.pages);
+    ASSERT_FALSE(corners.empty());
+    ASSERT_GE(corners[0].size(), 2u);
+    EXPECT_EQ(corners[0][0], (plat::Point{20, 20}));
+    EXPECT_EQ(corners[0][1], (plat::Point{340, 20})) << "the next label across the sheet";
+    EXPECT_EQ(d.m_recordRow, 3);
+    EXPECT_EQ(grid->m_grid.GetRow(), 3);
+    EXPECT_EQ(Saved("after"), before);
+    EXPECT_EQ(linked->m_strText, u"L-3");
+  }
+  EXPECT_TRUE(listener.connections().empty());
+}
+
+// A one-page layout longer than the model prints is split into sheet pages of as many label rows
+// as fit; the preview pages through them, and closing it gives the sheet its rows back. A label
+// that would lie beyond the editing area is told and left off its page.
+TEST_F(LabelPrintProgram, ATooLongOnePageLayoutIsSplitAndLabelsBeyondTheAreaAreTold) {
+  CTavikDoc& d = TwoByThreeSheet();
+  AddRect({40, 40, 260, 160});
+  const auto before = Saved("before");
+  struct Seen {
+    int rows, pageLength;
+    std::size_t labels;
+  };
+  std::vector<Seen> seen;
+  {
+    plat::ScopedModalDialogHook hook([&](plat::Dialog& dlg) {
+      if (dlg.templateId() == CLabelPrintSettingDlg::IDD) {
+        dlg.ClickButton(CLabelPrintSettingDlg::IDC_LAYOUT_ONE_PAGE);
+        dlg.SetDlgItemText(CLabelPrintSettingDlg::IDC_LABELS, u"200");
+        dlg.ClickButton(plat::IDOK);
+      } else if (dynamic_cast<Preview*>(&dlg) != nullptr) {
+        seen.push_back({d.m_sheetCountWidth, d.m_pageLength, d.GetObjects().size()});
+        EXPECT_TRUE(dlg.GetDlgItem(ID_FILE_LABEL_PREVIEW_NEXT)->IsWindowEnabled());
+        ClickControl(dlg.GetDlgItem(ID_FILE_LABEL_PREVIEW_NEXT));
+        seen.push_back({d.m_sheetCountWidth, d.m_pageLength, d.GetObjects().size()});
+        EXPECT_FALSE(dlg.GetDlgItem(ID_FILE_LABEL_PREVIEW_NEXT)->IsWindowEnabled());
+        ClickControl(dlg.GetDlgItem(Preview::IDC_PREVIEW_RECORD_CLOSE));
+      }
+    });
+    ASSERT_TRUE(ChooseFromRibbon(frame(), ID_FILE_PRINT_LABEL_MENU, ID_FILE_LABEL_PRINT_COPY_LABEL));
+  }
+  // 100 rows of 20 mm labels 2 mm apart would be 2198 mm: pages of 91 rows (2000 mm at most), then 9.
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].rows, 91);
+  EXPECT_EQ(seen[0].pageLength, 20000);
+  EXPECT_EQ(seen[0].labels, 182u);
+  EXPECT_EQ(seen[1].rows, 91);
+  EXPECT_EQ(seen[1].pageLength, 9 * 200 + 8 * 20 + 20);
+  EXPECT_EQ(seen[1].labels, 18u);
+  EXPECT_TRUE(messages.texts.empty()) << "split, the layout fits";
+  EXPECT_EQ(d.m_sheetCountWidth, 3);
+  EXPECT_EQ(Saved("after"), before);
+
+  // Labels 319 mm wide: the second across would end past the editing area.
+  d.m_sheetLabelWidth = 31900;
+  d.m_sheetCountWidth = 1;
+  std::size_t labels = 0;
+  {
+    plat::ScopedModalDialogHook hook([&](plat::Dialog& dlg) {
+      if (dlg.templateId() == CLabelPrintSettingDlg::IDD) {
+        dlg.SetDlgItemText(CLabelPrintSettingDlg::IDC_LABELS, u"2");
+        dlg.ClickButton(plat::IDOK);
+      } else {
+        labels = d.GetObjects().size();
+        ClickControl(dlg.GetDlgItem(Preview::IDC_PREVIEW_RECORD_CLOSE));
+      }
+    });
+    ASSERT_TRUE(ChooseFromRibbon(frame(), ID_FILE_PRINT_LABEL_MENU, ID_FILE_LABEL_PRINT_COPY_LABEL));
+  }
+  EXPECT_EQ(messages.texts, std::vector<std::u16string>{u"The serial number auto copy size is larger than the tape editing area."});
+  EXPECT_EQ(labels, 1u);
+  EXPECT_EQ(d.GetObjects().size(), 1u);
+}
+
 // Data position preview of automatic copies: only for one selected object; the preview shows
 // the copies, and closing it leaves the document as it was.
 TEST_F(LabelPrintProgram, DataPositionPreviewShowsTheCopiesAndLeavesTheDocument) {
@@ -644,6 +794,33 @@ TEST_F(LabelPrintProgram, SerializationNumbersTheLabelsInSheetOrder) {
       {{20, 20}, u"No.7"}, {{340, 20}, u"No.7"}, {{20, 240}, u"No.8"},
       {{340, 240}, u"No.8"}, {{20, 460}, u"No.9"}, {{340, 460}, u"No.9"}};
   EXPECT_EQ(labels, expected);
+  EXPECT_EQ(Saved("after"), before);
+}
+
+// A text without a character that counts up can be chosen for Serialization (it is a text box),
+// but the command finds nothing to number: it says what can be numbered and leaves the label.
+TEST_F(LabelPrintProgram, SerializationWithNothingToNumberSaysSo) {
+  TwoByThreeSheet();
+  auto text = std::make_unique<CDrawText>(plat::Rect{20, 20, 220, 80});
+  text->m_strFaceName = u"Liberation Sans";
+  text->SetText(u"+-+");
+  doc().AddObject(std::move(text));
+  ASSERT_TRUE(Enabled(ID_FILE_LABEL_PRINT_NUMBERING));
+  const auto before = Saved("before");
+  std::vector<unsigned> shown;
+  {
+    plat::ScopedModalDialogHook hook([&](plat::Dialog& dlg) {
+      shown.push_back(dlg.templateId());
+      dlg.EndDialog(plat::IDCANCEL);
+    });
+    ASSERT_TRUE(ChooseFromRibbon(frame(), ID_FILE_PRINT_LABEL_MENU, ID_FILE_LABEL_PRINT_NUMBERING));
+  }
+  EXPECT_TRUE(shown.empty());
+  ASSERT_EQ(messages.texts.size(), 1u);
+  EXPECT_EQ(messages.texts[0],
+            u"No objects for serial numbering can be found. \n\n[Objects for Serial Numbering] \nObjects that are not linked "
+            u"to a CSV/TXT/XLSX database \n Text boxes \n Barcodes(EAN 13, EAN-8, UPC-A, UPC-E, CODABAR, ITF, CODE39) \n "
+            u"Wire & Cable marking objects\n\n[Characters for Serial Numbering] \n0 to 9, A to Z, a to z.");
   EXPECT_EQ(Saved("after"), before);
 }
 

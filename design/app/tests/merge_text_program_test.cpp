@@ -133,6 +133,49 @@ TEST_F(MergeTextProgram, DraggedFieldsBecomeLinkedTextsInOneUndoStep) {
   EXPECT_EQ(doc().GetObjects().size(), before);
 }
 
+// Each item of the drop menu pastes the dropped candidate of its kind alone, selected, in one undo
+// step; the other candidates go.
+TEST_F(MergeTextProgram, EachDropMenuItemPastesItsKindAlone) {
+  struct Case {
+    unsigned command;
+    ObjectKind kind;
+  } cases[] = {{ID_DROP_LINKED_TEXT, ObjectKind::MergeText},
+               {ID_DROP_LINKED_BARCODE, ObjectKind::BarCode},
+               {ID_DROP_LINKED_SYMBOL, ObjectKind::MergeSymbol},
+               {ID_DROP_LINKED_IMAGE, ObjectKind::MergeImage}};
+  const plat::Point at = view().DocToClient(plat::Point{500, 400});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    grid()->m_grid.GridSelect(1, 2, 1, 2);  // the Name column
+    std::size_t dropped = 0;
+    plat::ScopedPopupMenuHook menu([&](const plat::Menu&) {
+      dropped = view().m_droppedObjects.size();
+      return c.command;
+    });
+    plat::ScopedDragHook drag([&](unsigned format, std::span<const std::uint8_t> bytes) {
+      QMimeData data;
+      data.setData(QString::fromStdString(plat::ClipboardFormatMimeType(format)),
+                   QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
+      QDragEnterEvent enter(QPoint(at.x, at.y), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(view().widget(), &enter);
+      QDropEvent drop(QPointF(at.x, at.y), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(view().widget(), &drop);
+      return plat::DROPEFFECT_MOVE;
+    });
+    control().PressCell(0, 2, 1, 0);
+    control().ReleaseCell(0, 2, 1, 0);
+    app->PumpMessages();
+    EXPECT_EQ(dropped, 4u) << "a linked text, barcode, image and symbol";
+    ASSERT_EQ(doc().GetObjects().size(), 1u);
+    const CFrame* pasted = doc().GetObjects().front().get();
+    EXPECT_TRUE(IsObjectKind(pasted, c.kind));
+    EXPECT_EQ(view().GetSelection(), std::vector<CFrame*>{const_cast<CFrame*>(pasted)});
+    EXPECT_TRUE(view().m_droppedObjects.empty());
+    ASSERT_TRUE(frame().RouteCommand(ID_EDIT_UNDO));
+    EXPECT_TRUE(doc().GetObjects().empty());
+  }
+}
+
 TEST_F(MergeTextProgram, TheMarkColumnMarksAndUnmarksTheRecords) {
   control().PressCell(0, 1, 1, 0);
   EXPECT_EQ(grid()->CountMarkedRows(), 2) << "a press on the title marks every record";

@@ -15,6 +15,8 @@
 #include "design/app/design_app.h"
 #include "design/app/main_frame.h"
 #include "design/app/tests/app_test_support.h"
+#include "design/bordertext/draw_frame_text.h"
+#include "design/document/object_traits.h"
 #include "design/document/dialogs/rect_dlg.h"
 #include "design/document/draw_rect.h"
 #include "design/document/tavik_doc.h"
@@ -133,6 +135,43 @@ TEST(ViewCommands, TheRightButtonMenuRunsTheChosenCommand) {
   EXPECT_EQ(states, (std::vector<int>{0, int(plat::MF_GRAYED)})) << "Align Left on, the order items off";
   EXPECT_EQ(other->m_rcPosition.left, 100);
   EXPECT_TRUE(run.frame().GetDocument()->OnUpdateEditUndo());
+}
+
+// Properties counts the lines a bordered text box that breaks its own lines shows, broken again
+// at its width: a box whose new text wraps into several lines is a multi-line text beside a
+// one-line box, so Properties is greyed for the two; a box that breaks no lines keeps its one line.
+TEST(ViewCommands, PropertiesCountsTheLinesABorderedBoxWrapsItsTextTo) {
+  StartedApp run("view_wrap", Bit(23));
+  ASSERT_TRUE(run.started);
+  CMainFrame& frame = run.frame();
+  CTavikView& view = *frame.GetLayoutView();
+  const auto box = [&](const plat::Rect& r, int autoBreak) {
+    auto t = std::make_unique<CDrawFrameText>(r);
+    t->m_strFaceName = u"Liberation Sans";
+    t->m_nCharHeight = 40;
+    t->m_bAutoLineBreak = autoBreak;
+    t->SetText(u"Lot");
+    t->RecalcLayout();
+    return static_cast<CDrawFrameText*>(view.GetDocument()->AddObject(std::move(t)));
+  };
+  for (const int autoBreak : {1, 0}) {
+    SCOPED_TRACE(autoBreak);
+    const std::vector<CFrame*> earlier = view.GetSelection();
+    view.Select(nullptr, false, true);
+    view.GetDocument()->RemoveObjects(earlier);
+    CDrawFrameText* changed = box({100, 100, 400, 300}, autoBreak);
+    CDrawFrameText* other = box({600, 100, 900, 300}, autoBreak);
+    // New text, far wider than the box: a box that breaks its lines shows it on several lines
+    // from the next paint on.
+    changed->SetText(u"Lot 2207 of wild flower honey from the north");
+    ASSERT_LT(TextLineCount(changed), 2) << "the count of the text before";
+    view.Select(changed, false, true);
+    view.Select(other, true, true);
+    plat::CmdUI properties(ID_OBJECT_PROPERTY);
+    frame.UpdateCommand(properties);
+    EXPECT_EQ(properties.enabled(), autoBreak == 0);
+    EXPECT_EQ(TextLineCount(changed) >= 2, autoBreak == 1);
+  }
 }
 
 TEST(ViewCommands, CustomColoursAreOfferedOnlyWhereTheModelHasThemAndBothSettingsAreLogged) {

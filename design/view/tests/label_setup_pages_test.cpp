@@ -65,18 +65,21 @@ TEST(LabelSetupPages, CountsLengthsAndLabelsOfEachPage) {
   }
 }
 
-// 200 labels in two columns on one page would be 3299 mm: split into pages of 60 label rows (the
-// most that fit 2000 mm), the last holding the 40 rows left.
+// 200 labels in two columns on one page would be 3299 mm: too long, and split into pages of 60
+// label rows (the most that fit 2000 mm), the last holding the 40 rows left.
 TEST(LabelSetupPages, AOnePageLayoutTooLongIsSplit) {
   const LabelSheetGrid grid = Sheet(1);
   LabelRunRequest run;
   run.total = 200;
   run.layoutMode = kLabelsOnOnePage;
-  const LabelPagePlan plan = PlanLabelPages(grid, run, kK9);
+  LabelPagePlan plan = PlanLabelPages(grid, run, kK9);
+  EXPECT_TRUE(plan.tooLong);
+  EXPECT_EQ(plan.pageLengths, std::vector<int>{20000}) << "capped";
+  ASSERT_EQ(SplitOnePageLayout(grid, plan.maximumLength, run.total, plan, LabelPageCap(kK9)), 60);
   EXPECT_EQ(plan.splitRows, 60);
   EXPECT_EQ(plan.layoutMode, kSheetPagesSaving);
   EXPECT_EQ(plan.pageLengths, (std::vector<int>{19790, 13190}));
-  EXPECT_FALSE(plan.tooLong);
+  EXPECT_FALSE(IsLabelPageTooLong(plan.pageLengths.front(), kK9));
   for (int length : plan.pageLengths) EXPECT_LE(length, MaxLabelPageLength(kK9));
   LabelSheetGrid split = grid;
   split.rows = plan.splitRows;
@@ -93,10 +96,11 @@ TEST(LabelSetupPages, ASingleRowTooLongStaysTooLongAndIsCapped) {
   LabelRunRequest run;
   run.total = 2;
   run.layoutMode = kLabelsOnOnePage;
-  const LabelPagePlan plan = PlanLabelPages(grid, run, kLong);
+  LabelPagePlan plan = PlanLabelPages(grid, run, kLong);
   EXPECT_TRUE(plan.tooLong);
-  EXPECT_EQ(plan.splitRows, 0);
   EXPECT_EQ(plan.maximumLength, 30000);
+  EXPECT_EQ(SplitOnePageLayout(grid, plan.maximumLength, run.total, plan, LabelPageCap(kLong)), 0);
+  EXPECT_EQ(plan.splitRows, 0);
   EXPECT_EQ(plan.pageLengths, std::vector<int>{30000});
 }
 
