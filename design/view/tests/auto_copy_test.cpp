@@ -20,12 +20,14 @@
 #include "design/database/csv_dlg.h"
 #include "design/document/draw_rect.h"
 #include "design/document/group_frame.h"
+#include "design/document/object_traits.h"
 #include "design/numbering/numbering.h"
 #include "design/numbering/numbering_dlg.h"
 #include "design/numbering/place_copy_dlg.h"
 #include "design/shell/dialogs/tests/dialog_test_support.h"
 #include "design/shell/tavik_app.h"
 #include "design/text/draw_text.h"
+#include "design/view/tests/stand_in_objects.h"
 #include "design/view/tests/view_fixture.h"
 #include "platform/base/local_time.h"
 #include "platform/base/text.h"
@@ -45,6 +47,16 @@ class CLayoutCursorProbe : public CDrawRect {
     shown = QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::ArrowCursor;
   }
   static inline std::optional<Qt::CursorShape> shown;
+};
+
+// A text bound to a field of the database, as the linked-text module's class answers the
+// registry.
+class CLinkedTextStandIn : public view_test::CStandInObject {
+  PLAT_SERIAL(CLinkedTextStandIn, view_test::CStandInObject, 0)
+
+ public:
+  using CStandInObject::CStandInObject;
+  std::unique_ptr<CFrame> CloneForUndo() const override { return CopyAs<CLinkedTextStandIn>(); }
 };
 
 namespace view_test {
@@ -355,6 +367,26 @@ TEST_F(AutoCopyTest, NumberedCopiesStartAtTheSourceOrTheCorner) {
     const int right = doc_->GetObjects().front()->m_rcPosition.Normalized().right;
     EXPECT_EQ(placed[1], std::make_pair(plat::Point{right + 20, c.first.y}, std::u16string(u"A2")));
   }
+}
+
+// Database Auto Copy without records to copy (no database window): the object goes, nothing comes
+// in its place, and one Undo brings it back.
+TEST_F(AutoCopyTest, DatabaseAutoCopyWithoutRecordsLeavesNothingThatUndoCannotBringBack) {
+  RegisterObjectTraits(CLinkedTextStandIn::runtimeClass,
+                       {.kinds = {ObjectKind::MergeText}, .linkedField = [](const CFrame*) { return true; }});
+  auto* linked = static_cast<CLinkedTextStandIn*>(doc_->AddObject(std::make_unique<CLinkedTextStandIn>(Rect{100, 100, 300, 160})));
+  view_->Select(linked, false, true);
+  const auto before = Saved();
+  plat::ScopedModalDialogHook hook([](plat::Dialog& d) {
+    ASSERT_NE(dynamic_cast<CPlaceCsvRecordDlg*>(&d), nullptr) << d.templateId();
+    d.ClickButton(plat::IDOK);
+  });
+  view_->SendMessage(plat::WM_COMMAND, 32916, 0);
+  EXPECT_TRUE(doc_->GetObjects().empty());
+  EXPECT_TRUE(messages.empty());
+  doc_->OnEditUndo();
+  EXPECT_EQ(Saved(), before);
+  UnregisterObjectTraits(CLinkedTextStandIn::runtimeClass);
 }
 
 }  // namespace
