@@ -105,6 +105,7 @@ class CMainFrame : public plat::FrameWindow,
   // --- the page: its setup, the zoom to the label and the room a fitting zoom measures
   // (main_frame_page.cpp) ---
   void ShowColorBar() override;
+  plat::Rect GetToolBarButtonRect(unsigned id) const override { return m_wndToolBar.GetButtonRect(id); }
   bool RenewDocument() override;
   void ShowColorSwatch(ColorSwatch id, bool show) override;
   void PostCommand(unsigned id) override;

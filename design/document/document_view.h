@@ -163,6 +163,8 @@ class CDocumentFrame {
   virtual bool IsProcessColorAllowed() const { return true; }
   // Shows the colour bar when it is hidden.
   virtual void ShowColorBar() {}
+  // The place of a button of the main tool bar on the screen; empty without one.
+  virtual plat::Rect GetToolBarButtonRect(unsigned /*id*/) const { return {}; }
   // Tape mode's start: a modified label saved or discarded as the user answers (false when the
   // user cancels), then a new empty label in its place, its path no longer claimed in the window
   // table, zoomed by its tape width.

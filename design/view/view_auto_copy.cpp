@@ -13,6 +13,7 @@
 #include "design/view/tavik_view.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/wait_cursor.h"
 
 using enum ObjectKind;
 
@@ -91,15 +92,19 @@ void CTavikView::OnSequenceRepeatMenu() {
   popup->EnableMenuItem(ID_EDIT_NUMBERING, CanNumber() ? plat::MF_ENABLED : plat::MF_GRAYED);
   popup->EnableMenuItem(ID_EDIT_COPY_LABEL, CanAutoCopy() ? plat::MF_ENABLED : plat::MF_GRAYED);
   popup->EnableMenuItem(ID_EDIT_RECORD_LABEL, CanCopyRecords() ? plat::MF_ENABLED : plat::MF_GRAYED);
-  const unsigned chosen = popup->TrackPopupMenu(plat::TPM_RETURNCMD, ClientToScreen({0, 0}), nullptr);
+  // Under the tool-bar button that asked for it.
+  const CDocumentFrame* frame = CTavikDoc::GetMainFrame();
+  const plat::Rect button = frame != nullptr ? frame->GetToolBarButtonRect(ID_SEQUENCE_REPEAT_MENU) : plat::Rect{};
+  const plat::Point at = button.IsEmpty() ? ClientToScreen({0, 0}) : plat::Point{button.left, button.bottom};
+  const unsigned chosen = popup->TrackPopupMenu(plat::TPM_RETURNCMD, at, nullptr);
   if (chosen != 0) SendMessage(plat::WM_COMMAND, chosen, 0);
 }
 
 // --- the commands ---
 
 void CTavikView::OnEditCopyLabel() {
-  if (!CanAutoCopy() || m_pDoc == nullptr) return;
   theApp().m_commandLog.Write(ID_EDIT_COPY_LABEL, u"");
+  if (!CanAutoCopy() || m_pDoc == nullptr) return;
   CPlaceCopyDlg dlg(this);
   dlg.m_nCopies = 2;
   dlg.m_fHorzSpacing = dlg.m_fVertSpacing = 0.08f;
@@ -120,8 +125,8 @@ void CTavikView::OnEditCopyLabel() {
 }
 
 void CTavikView::OnEditRecordLabel() {
-  if (!CanCopyRecords() || m_pDoc == nullptr) return;
   theApp().m_commandLog.Write(ID_EDIT_RECORD_LABEL, u"");
+  if (!CanCopyRecords() || m_pDoc == nullptr) return;
   CPlaceCsvRecordDlg dlg(this);
   dlg.m_fHorzSpacing = dlg.m_fVertSpacing = 0.08f;
   dlg.m_nCopies = 1;
@@ -145,8 +150,8 @@ void CTavikView::OnEditRecordLabel() {
 }
 
 void CTavikView::OnEditNumbering() {
-  if (!CanNumber() || m_pDoc == nullptr) return;
   theApp().m_commandLog.Write(ID_EDIT_NUMBERING, u"");
+  if (!CanNumber() || m_pDoc == nullptr) return;
   OwnedFrames source;
   source.push_back(m_selection.front()->CloneForUndo());
   NumberingParts parts;
@@ -181,6 +186,7 @@ std::unique_ptr<CStatusProgress> CTavikView::ShowLayoutProgress(int steps) {
 }
 
 bool CTavikView::LayOutCopies(const OwnedFrames& source, int copies, int gapX, int gapY, bool startAtFirst) {
+  const plat::WaitCursor wait;
   CFrame* src = PrepareSource(source, startAtFirst);
   OwnedFrames out;
   auto progress = copies > kProgressThreshold ? ShowLayoutProgress(copies + 1) : nullptr;
@@ -195,10 +201,12 @@ bool CTavikView::LayOutCopies(const OwnedFrames& source, int copies, int gapX, i
 
 bool CTavikView::LayOutNumberedCopies(const OwnedFrames& source, const NumberingParts& parts, int values, int gapX,
                                       int gapY, int repeat, bool startAtFirst) {
+  const plat::WaitCursor wait;
   CFrame* src = PrepareSource(source, startAtFirst);
   OwnedFrames out;
   auto progress = values * repeat > kProgressThreshold ? ShowLayoutProgress(values + 1) : nullptr;
   if (values > 0) AppendRepeated(out, src->CloneForUndo(), repeat);
+  if (progress) progress->SetPos(1);
   for (int i = 1; i < values; ++i) {
     // A number whose wire-marker text no longer prints is left out.
     if (auto copy = NumberedCopy(*src, parts, i)) AppendRepeated(out, std::move(copy), repeat);
@@ -242,6 +250,7 @@ std::unique_ptr<CFrame> CTavikView::RecordCopy(const CFrame& source, int row) {
 
 bool CTavikView::LayOutRecordCopies(const OwnedFrames& source, bool markedOnly, int gapX, int gapY, int repeat,
                                     bool startAtFirst) {
+  const plat::WaitCursor wait;
   CFrame* src = PrepareSource(source, startAtFirst);
   OwnedFrames out;
   const int savedRow = m_pDoc->m_recordRow;

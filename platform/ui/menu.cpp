@@ -229,6 +229,7 @@ void Menu::Populate(QMenu* menu, const std::function<void(unsigned)>& chosen) co
 
 unsigned Menu::TrackPopupMenu(unsigned flags, Point screen, Window* owner) {
   if (owner) UpdateCommandUI(*owner);
+  trackedAt_ = screen;
   unsigned id = 0;
   if (Hook()) {
     id = Hook()(*this);

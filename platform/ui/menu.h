@@ -73,6 +73,8 @@ class Menu {
   // With TPM_RETURNCMD the chosen id comes back (0 for none); otherwise the command goes to the
   // owner and the answer is whether one was chosen.
   unsigned TrackPopupMenu(unsigned flags, Point screen, Window* owner);
+  // The screen point the menu was last shown at.
+  Point TrackedAt() const { return trackedAt_; }
 
   // The platform's menu of these items; choosing one calls `chosen` with its id.
   QMenu* BuildWidget(QWidget* parent, const std::function<void(unsigned)>& chosen) const;
@@ -82,6 +84,7 @@ class Menu {
   Item* FindItem(unsigned id);
   const Item* FindItem(unsigned id) const;
   std::vector<Item> items_;
+  Point trackedAt_;
 };
 
 // Answers pop-up menus in tests: the hook gets the menu (already updated) and returns the id

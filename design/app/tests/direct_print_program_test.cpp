@@ -228,6 +228,20 @@ class DirectPrintProgram : public testing::Test {
     label.AddObject(std::move(rect));
     return Save(label, "long.lpb", true);
   }
+  // A print-only label of two columns, linked to the CSV file: the QR code, and a frame whose
+  // bottom edge lies `farEdge` along the feed.
+  fs::path SaveTwoColumnLabel(int farEdge) {
+    CTavikDoc label;
+    label.m_outputMode = 1;
+    label.m_orientation = 1;
+    label.m_layoutMode = 2;
+    label.AddObject(LinkedQr(u"TWO"));
+    auto rect = std::make_unique<CDrawRect>(plat::Rect{100, farEdge - 300, 500, farEdge});
+    rect->m_nShapeKind = CDrawRect::kRectangle;
+    rect->m_nOutputMode = 1;
+    label.AddObject(std::move(rect));
+    return Save(label, "two_columns_" + std::to_string(farEdge) + ".lpb", true);
+  }
   // The figures of `copies` copies of the cut label, in drawing order (each copy its cut frame,
   // then its loop): each the size the label gives it and, inside a copy, where the label puts the
   // loop from the frame; with `inPlace` the one copy where the label has it. 1016 plotter units
@@ -308,6 +322,16 @@ TEST_F(DirectPrintProgram, PrepPrintsTheCommandLinesValuesKeptInTheUsersLinkData
   EXPECT_EQ(written, ReadBytes(expected));
 }
 
+// A label of two columns printed directly gets a page twice its design's length and 4 mm more.
+TEST_F(DirectPrintProgram, TwoColumnsPrintOnAPageOfTwiceTheDesign) {
+  const ProgramRun run = Print({"-p", SaveTwoColumnLabel(3000).string(), "-prep"});
+  ASSERT_EQ(run.status, 0) << run.said;
+  ASSERT_TRUE(listener_.WaitForEnded(1, 20s));
+  ASSERT_EQ(listener_.connections().size(), 1u);
+  const ReceivedJob job = Decode(listener_.connections()[0].data);
+  EXPECT_EQ(job.pjl.at("PAPERLENGTH"), "6140");  // 2 x 3000 + 40, and the driver's sheet margin
+}
+
 // What cannot print says why on standard error and ends with status 1, without a job.
 TEST_F(DirectPrintProgram, RefusalsSayWhyAndPrintNothing) {
   const std::string linked = SaveLabel(true).string(), plain = SaveLabel(false).string();
@@ -319,6 +343,12 @@ TEST_F(DirectPrintProgram, RefusalsSayWhyAndPrintNothing) {
       {{"-p", linked, "-prec", "-copydata", "0"}, "The number of copies 0 is not a whole number of at least 1."},
       {{"-p", linked, "-prep", "x", "-linkdata1", "[Code=1"}, "The link value [Code=1 cannot be stored"},
       {{"-p", plain, "-pcopy"}, "The label plain.lpb is not linked to a data file"},
+      // The questions a user at the window would answer, answered with Cancel: 1000 copies run
+      // past the model's 2000 mm; two columns (printed directly when "prep" brings nothing to
+      // write) whose design passes 998 mm overlap, and past 1599 mm they do not fit at all.
+      {{"-p", linked, "-pcopy", "-copydata", "1000"}, "Exceeds maximum printing length."},
+      {{"-p", SaveTwoColumnLabel(10000).string(), "-prep"}, "There are some object(s) which exceeds the maximum print length"},
+      {{"-p", SaveTwoColumnLabel(16000).string(), "-prep"}, "The print length exceeds the limit."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.says);

@@ -284,6 +284,7 @@ TEST_F(MergePrintProgram, RecordCopiesAndSerialNumbersPrintTheirLayout) {
   grid()->MarkRow(false, 0);
   for (int r : {2, 5, 9}) grid()->MarkRow(true, r);
   view().Select(image, false, true);
+  const int row = doc().m_recordRow;
   {
     plat::ScopedModalDialogHook hook([](plat::Dialog& d) {
       ASSERT_NE(dynamic_cast<CPlaceCsvRecordDlg*>(&d), nullptr);
@@ -307,6 +308,7 @@ TEST_F(MergePrintProgram, RecordCopiesAndSerialNumbersPrintTheirLayout) {
   EXPECT_TRUE((b.left == a.right + 20 && b.top == a.top) || (b.top == a.bottom + 20 && b.left == a.left))
       << b.left << "," << b.top;
   for (CMergeImageObj* c : copies) EXPECT_EQ(c->m_strFieldName, u"---(No connected)---");
+  EXPECT_EQ(doc().m_recordRow, row) << "the label shows the record it showed before";
   doc().OnEditUndo();
   EXPECT_EQ(doc().GetObjects().size(), 4u) << "one undo step brings the linked image back";
   doc().OnEditRedo();

@@ -33,6 +33,15 @@ using namespace std::chrono_literals;
 class TapeModeProgram : public ListenedK9Program {
  protected:
   TapeModeProgram() : ListenedK9Program("tape_mode_program") {}
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(ListenedK9Program::SetUp());
+    theApp().m_defaultFont = u"DejaVu Serif";  // a face the dialog offers, not the one chosen
+  }
+  int ColorBarChecked() {
+    plat::CmdUI bar(ID_VIEW_COLOR_BAR);
+    frame().UpdateCommand(bar);
+    return bar.checked();
+  }
 };
 
 TEST_F(TapeModeProgram, LabelsOfTheLinesPrintAsLongAsTheirLayout) {
@@ -100,6 +109,97 @@ TEST_F(TapeModeProgram, LabelsOfTheLinesPrintAsLongAsTheirLayout) {
   // keeps whole millimetres).
   const int dpi = std::stoi(job.pjl.at("RESOLUTION"));
   EXPECT_NEAR(double(job.pages[0].rows.size()), (extent.y + 20) * dpi / 254.0, dpi / 25.4);
+}
+
+// The command does nothing on a model without tape mode, nor when the user keeps the label at
+// the save question; a cancelled tape-mode dialog leaves the new empty label, made to print and
+// cut with its colour bar shown, whatever the old label's output was.
+TEST_F(TapeModeProgram, TheCommandEndsWhereTheModelOrTheUserSays) {
+  struct Case {
+    const char* what;
+    ModelFlags model;  // 0: the printer's own
+    int outputMode;
+    bool modified;
+    bool dialogShown;
+  };
+  const Case cases[] = {
+      {"a model without tape mode", ModelFlags{1} << 3, 4, false, false},
+      {"the changed label kept at the save question", 0, 4, true, false},
+      {"the dialog cancelled on a print-only label", 0, 1, false, true},
+  };
+  const ModelFlags own = theApp().m_modelFlags;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::size_t before = doc().GetObjects().size();
+    auto kept = std::make_unique<CDrawText>(plat::Rect{0, 0, 200, 60});
+    kept->SetText(u"Kept");
+    doc().AddObject(std::move(kept));
+    doc().SetModifiedFlag(c.modified);
+    doc().m_outputMode = c.outputMode;
+    if (ColorBarChecked() == 1) frame().SendMessage(plat::WM_COMMAND, ID_VIEW_COLOR_BAR);
+    ASSERT_EQ(ColorBarChecked(), 0);
+    if (c.model != 0) {
+      theApp().m_modelFlags = c.model;
+      plat::CmdUI offered(ID_FILE_TAPE_MODE);
+      frame().UpdateCommand(offered);
+      EXPECT_FALSE(offered.enabled());
+    }
+    messages.answer = plat::IDNO;  // keep the label
+    messages.texts.clear();
+    bool shown = false;
+    {
+      plat::ScopedModalDialogHook hook([&](plat::Dialog& d) {
+        shown = dynamic_cast<CTapeModeDlg*>(&d) != nullptr;
+        EXPECT_TRUE(shown) << "dialog " << d.templateId();
+        d.EndDialog(plat::IDCANCEL);
+      });
+      frame().SendMessage(plat::WM_COMMAND, ID_FILE_TAPE_MODE);
+      app->PumpMessages();
+    }
+    theApp().m_modelFlags = own;
+    EXPECT_EQ(shown, c.dialogShown);
+    EXPECT_EQ(messages.texts.size(), c.modified ? 1u : 0u) << "only the save question";
+    if (c.dialogShown) {
+      EXPECT_TRUE(doc().GetObjects().empty()) << "a new label";
+      EXPECT_FALSE(doc().IsModified());
+      EXPECT_EQ(doc().m_outputMode, 4);
+      EXPECT_EQ(ColorBarChecked(), 1) << "the colour bar shows";
+    } else {
+      EXPECT_EQ(doc().GetObjects().size(), before + 1) << "the label as it was";
+      EXPECT_EQ(doc().IsModified(), c.modified);
+      EXPECT_EQ(doc().m_outputMode, c.outputMode);
+    }
+    doc().SetModifiedFlag(false);
+  }
+}
+
+// Labels as long as the tape may be (10000 units; five lines of nine copies) turn the page, stop
+// at the editing area's end and the page at 20000 units, and the user is told so; a user who
+// leaves the dialog for the layout gets no print.
+TEST_F(TapeModeProgram, LabelsBeyondTheTapesLimitAreCutBackAndSaidSo) {
+  doc().m_outputMode = 4;
+  messages.answer = plat::IDOK;  // and go to the layout
+  plat::ScopedModalDialogHook hook([&](plat::Dialog& d) {
+    ASSERT_NE(dynamic_cast<CTapeModeDlg*>(&d), nullptr) << "dialog " << d.templateId();
+    auto* fonts = d.Item<plat::ComboBox>(CTapeModeDlg::IDC_FONT);
+    fonts->Choose(fonts->FindStringExact(-1, u"Liberation Sans"));
+    for (unsigned line = 0; line < 5; ++line) d.TypeText(CTapeModeDlg::IDC_TEXT1 + line, u"Long");
+    d.ClickButton(CTapeModeDlg::IDC_AUTO_LENGTH);
+    d.SetDlgItemText(CTapeModeDlg::IDC_LENGTH, u"39.37");
+    d.SetDlgItemText(CTapeModeDlg::IDC_COPIES, u"9");
+    d.ClickButton(CTapeModeDlg::IDC_EDIT_LAYOUT);
+    EXPECT_FALSE(d.IsRunning());
+  });
+  frame().SendMessage(plat::WM_COMMAND, ID_FILE_TAPE_MODE);
+  app->PumpMessages();
+  EXPECT_EQ(doc().m_orientation, 2);
+  // Seven labels down the tape in each column, at 0, 10010 and 20020; a fourth would pass 32000.
+  ASSERT_EQ(doc().GetObjects().size(), 21u);
+  EXPECT_EQ(doc().m_pageLength, 20000);
+  EXPECT_EQ(view().m_sizeTotal, (plat::Size{20000, doc().m_pageWidth}));
+  const std::u16string limit = u"The length exceeds 78.74 inch. Adjust it to within 78.74 inch.";
+  ASSERT_EQ(messages.texts.size(), 2u) << "the question before the layout, then the limit";
+  EXPECT_EQ(messages.texts[1], limit);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -19,9 +20,12 @@
 #include "design/document/object_traits.h"
 #include "design/document/dialogs/rect_dlg.h"
 #include "design/document/draw_rect.h"
+#include "design/document/status_bar_frame.h"
 #include "design/document/tavik_doc.h"
+#include "design/numbering/place_copy_dlg.h"
 #include "design/view/tavik_view.h"
 #include "platform/base/local_time.h"
+#include "platform/base/text.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/tests/window_press.h"
@@ -191,6 +195,65 @@ TEST(ViewCommands, CustomColoursAreOfferedOnlyWhereTheModelHasThemAndBothSetting
   const std::string log{std::istreambuf_iterator<char>(in), {}};
   EXPECT_NE(log.find(",ID_CUSTOM_COLOR_SETTING,"), std::string::npos) << log;
   EXPECT_NE(log.find(",ID_DEFAULT_SETTING,"), std::string::npos) << log;
+}
+
+// The tool bar's Serial Numbering/Auto Copy button opens its pop-up under itself, the items
+// greyed by their rules; Auto Copy chosen there runs, and a layout of more than a hundred copies
+// shows its progress in the status bar while it is built, one of a hundred does not.
+TEST(ViewCommands, TheSequenceRepeatButtonOffersTheCopyCommandsAndLargeLayoutsShowTheirProgress) {
+  StartedApp run("view_sequence_menu", Bit(23));
+  ASSERT_TRUE(run.started);
+  CMainFrame& frame = run.frame();
+  frame.ShowWindow(plat::SW_SHOW);
+  frame.m_wndToolBar.ShowBar(true);
+  run.app->PumpMessages(5);
+  CTavikView& view = *frame.GetLayoutView();
+  CTavikDoc& doc = *frame.GetDocument();
+  auto* button = frame.m_wndToolBar.widget()->findChild<QToolButton*>("32917");
+  ASSERT_NE(button, nullptr);
+  ASSERT_TRUE(button->isVisible());
+  plat::StatusBar& bar = *dynamic_cast<CStatusBarFrame&>(frame).GetStatusBar();
+  AddRect(view, {0, 0, 20, 20});
+
+  struct Case {
+    int copies;
+    bool progress;
+  };
+  for (const Case c : {Case{100, false}, Case{101, true}}) {
+    SCOPED_TRACE(c.copies);
+    bar.SetPaneText(ID_STATUS_LABEL, u"");
+    bar.SetProgressRange(ID_STATUS_PROGRESS, 0, 1);
+    bar.SetProgressPos(ID_STATUS_PROGRESS, 0);
+    std::vector<int> states;
+    plat::Point shownAt;
+    plat::ScopedPopupMenuHook menu([&](const plat::Menu& shown) {
+      states = {shown.GetMenuState(32907), shown.GetMenuState(32915), shown.GetMenuState(32916)};
+      shownAt = shown.TrackedAt();
+      return 32915u;
+    });
+    plat::ScopedModalDialogHook dialogs([&](plat::Dialog& d) {
+      ASSERT_NE(dynamic_cast<CPlaceCopyDlg*>(&d), nullptr) << d.templateId();
+      d.SetDlgItemText(CPlaceCopyDlg::IDC_COPIES, plat::Format(u"%d", c.copies));
+      d.ClickButton(plat::IDOK);
+    });
+    run.app->OnIdle(0);  // the tool bar's buttons follow the selection
+    ASSERT_TRUE(button->isEnabled());
+    plat::test::PressAt(button);
+    run.app->PumpMessages(5);
+    const QPoint under = button->mapToGlobal(QPoint(0, button->height()));
+    EXPECT_EQ(shownAt, (plat::Point{under.x(), under.y()}));
+    EXPECT_EQ(states, (std::vector<int>{int(plat::MF_GRAYED), 0, int(plat::MF_GRAYED)}))
+        << "a rectangle has no number and no record";
+    EXPECT_EQ(doc.GetObjects().size(), std::size_t(c.copies));
+    EXPECT_EQ(bar.GetPaneText(ID_STATUS_LABEL), c.progress ? u"Creating Layout..." : u"");
+    EXPECT_EQ(bar.GetProgressMax(ID_STATUS_PROGRESS), c.progress ? 102 : 1);
+    EXPECT_EQ(bar.GetProgressPos(ID_STATUS_PROGRESS), c.progress ? 101 : 0);
+    EXPECT_FALSE(bar.IsPaneVisible(ID_STATUS_LABEL)) << "hidden again when the layout is done";
+    EXPECT_FALSE(bar.IsPaneVisible(ID_STATUS_PROGRESS));
+    // One copy selected for the next round.
+    view.Select(doc.GetObjects().front().get(), false, true);
+    while (doc.GetObjects().size() > 1) doc.Remove(doc.GetObjects().back().get());
+  }
 }
 
 }  // namespace

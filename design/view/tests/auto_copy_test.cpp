@@ -2,7 +2,15 @@
 // out across the tape, numbered values in value-then-repeat order, record copies that keep their
 // record's values, the parts found in groups, and one undo step for each command.
 
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <string>
+
+#include <QApplication>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QImage>
 #include <QTest>
 #include <QWidget>
@@ -10,18 +18,46 @@
 #include <gtest/gtest.h>
 
 #include "design/database/csv_dlg.h"
+#include "design/document/draw_rect.h"
 #include "design/document/group_frame.h"
+#include "design/document/object_traits.h"
 #include "design/numbering/numbering.h"
 #include "design/numbering/numbering_dlg.h"
 #include "design/numbering/place_copy_dlg.h"
 #include "design/shell/dialogs/tests/dialog_test_support.h"
 #include "design/shell/tavik_app.h"
 #include "design/text/draw_text.h"
+#include "design/view/tests/stand_in_objects.h"
 #include "design/view/tests/view_fixture.h"
+#include "platform/base/local_time.h"
 #include "platform/base/text.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/tests/window_press.h"
+
+// A rectangle that notes the cursor shown while a layout lays it out.
+class CLayoutCursorProbe : public CDrawRect {
+  PLAT_SERIAL(CLayoutCursorProbe, CDrawRect, 0)
+
+ public:
+  using CDrawRect::CDrawRect;
+  CLayoutCursorProbe() = default;
+  std::unique_ptr<CFrame> CloneForUndo() const override { return std::make_unique<CLayoutCursorProbe>(m_rcPosition); }
+  void RecalcLayout() override {
+    shown = QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::ArrowCursor;
+  }
+  static inline std::optional<Qt::CursorShape> shown;
+};
+
+// A text bound to a field of the database, as the linked-text module's class answers the
+// registry.
+class CLinkedTextStandIn : public view_test::CStandInObject {
+  PLAT_SERIAL(CLinkedTextStandIn, view_test::CStandInObject, 0)
+
+ public:
+  using CStandInObject::CStandInObject;
+  std::unique_ptr<CFrame> CloneForUndo() const override { return CopyAs<CLinkedTextStandIn>(); }
+};
 
 namespace view_test {
 namespace {
@@ -252,6 +288,105 @@ TEST_F(AutoCopyTest, ThePreviewOfCopiesBeyondTheRangeSaysSo) {
   view_->SendMessage(plat::WM_COMMAND, 32958, 0);
   ASSERT_FALSE(messages.empty());
   EXPECT_EQ(messages[0], u"The object is positioned in a larger area than can be edited.");
+}
+
+// Each command writes its log line before it asks whether it can run: with nothing selected the
+// line is there and nothing else happens.
+TEST_F(AutoCopyTest, TheCommandsLogThemselvesBeforeTheyAskForTheSelection) {
+  // The lines of a command in the day's log, which earlier tests may have written to.
+  const auto lines = [](const char* name) {
+    std::ifstream in(theApp().m_commandLog.FilePath(plat::GetLocalTime()), std::ios::binary);
+    const std::string log(std::istreambuf_iterator<char>(in), {});
+    const std::string key = std::string(",") + name + ",";
+    int n = 0;
+    for (auto at = log.find(key); at != std::string::npos; at = log.find(key, at + 1)) ++n;
+    return n;
+  };
+  plat::ScopedModalDialogHook none([](plat::Dialog& d) {
+    ADD_FAILURE() << "dialog " << d.templateId();
+    d.EndDialog(plat::IDCANCEL);
+  });
+  const struct {
+    unsigned id;
+    const char* name;
+  } commands[] = {{32915, "ID_EDIT_COPY_LABEL"}, {32907, "ID_EDIT_NUMBERING"}, {32916, "ID_EDIT_RECORD_LABEL"}};
+  for (const auto& c : commands) {
+    const int before = lines(c.name);
+    view_->SendMessage(plat::WM_COMMAND, c.id, 0);
+    EXPECT_EQ(lines(c.name), before + 1) << c.name;
+  }
+  EXPECT_TRUE(doc_->GetObjects().empty());
+  EXPECT_TRUE(messages.empty());
+}
+
+// The wait cursor shows while each layout builds its copies, and goes with it.
+TEST_F(AutoCopyTest, TheWaitCursorShowsWhileALayoutRuns) {
+  const struct {
+    const char* what;
+    std::function<bool(CTavikView&, const CTavikView::OwnedFrames&)> layOut;
+  } layouts[] = {
+      {"copies", [](CTavikView& v, const auto& source) { return v.LayOutCopies(source, 2, 20, 20, false); }},
+      {"numbers", [](CTavikView& v, const auto& source) { return v.LayOutNumberedCopies(source, {}, 2, 20, 20, 1, false); }},
+      {"records", [](CTavikView& v, const auto& source) { return v.LayOutRecordCopies(source, false, 20, 20, 1, false); }},
+  };
+  doc_->AddObject(std::make_unique<CLayoutCursorProbe>(Rect{0, 0, 50, 50}));
+  for (const auto& l : layouts) {
+    CTavikView::OwnedFrames source;
+    source.push_back(std::make_unique<CLayoutCursorProbe>(Rect{0, 0, 50, 50}));
+    CLayoutCursorProbe::shown.reset();
+    EXPECT_TRUE(l.layOut(*view_, source)) << l.what;
+    EXPECT_EQ(CLayoutCursorProbe::shown, Qt::WaitCursor) << l.what;
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << l.what;
+  }
+}
+
+// The numbered copies start where the source lies when asked, else from the corner of the tape;
+// the next value follows 20 units to the right.
+TEST_F(AutoCopyTest, NumberedCopiesStartAtTheSourceOrTheCorner) {
+  const struct {
+    bool startAtFirst;
+    plat::Point first;
+  } cases[] = {{true, {500, 40}}, {false, {0, 0}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.startAtFirst);
+    ClearObjects();
+    CTavikView::OwnedFrames source;
+    auto text = std::make_unique<CDrawText>(Rect{500, 40, 600, 90});
+    text->m_strFaceName = u"Liberation Sans";
+    text->SetText(u"A1");
+    source.push_back(std::move(text));
+    CTavikView::NumberingParts parts;
+    int index = 0;
+    CTavikView::CollectNumberingParts(parts, {source.front().get()}, &index);
+    ASSERT_EQ(parts.size(), 1u);
+    parts[0]->m_bSerialize = 1;
+    EXPECT_TRUE(view_->LayOutNumberedCopies(source, parts, 2, 20, 20, 1, c.startAtFirst));
+    const auto placed = Placed();
+    ASSERT_EQ(placed.size(), 2u);
+    EXPECT_EQ(placed[0], std::make_pair(c.first, std::u16string(u"A1")));
+    const int right = doc_->GetObjects().front()->m_rcPosition.Normalized().right;
+    EXPECT_EQ(placed[1], std::make_pair(plat::Point{right + 20, c.first.y}, std::u16string(u"A2")));
+  }
+}
+
+// Database Auto Copy without records to copy (no database window): the object goes, nothing comes
+// in its place, and one Undo brings it back.
+TEST_F(AutoCopyTest, DatabaseAutoCopyWithoutRecordsLeavesNothingThatUndoCannotBringBack) {
+  RegisterObjectTraits(CLinkedTextStandIn::runtimeClass,
+                       {.kinds = {ObjectKind::MergeText}, .linkedField = [](const CFrame*) { return true; }});
+  auto* linked = static_cast<CLinkedTextStandIn*>(doc_->AddObject(std::make_unique<CLinkedTextStandIn>(Rect{100, 100, 300, 160})));
+  view_->Select(linked, false, true);
+  const auto before = Saved();
+  plat::ScopedModalDialogHook hook([](plat::Dialog& d) {
+    ASSERT_NE(dynamic_cast<CPlaceCsvRecordDlg*>(&d), nullptr) << d.templateId();
+    d.ClickButton(plat::IDOK);
+  });
+  view_->SendMessage(plat::WM_COMMAND, 32916, 0);
+  EXPECT_TRUE(doc_->GetObjects().empty());
+  EXPECT_TRUE(messages.empty());
+  doc_->OnEditUndo();
+  EXPECT_EQ(Saved(), before);
+  UnregisterObjectTraits(CLinkedTextStandIn::runtimeClass);
 }
 
 }  // namespace

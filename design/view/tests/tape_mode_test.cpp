@@ -168,6 +168,25 @@ TEST_F(TapeModeTest, OrientationAndPageLengthFollowTheLabels) {
   }
 }
 
+// A new label that does not print and cut is made to, with the colour bar shown, before the
+// dialog asks for the lines; one that does is left as it is.
+TEST_F(TapeModeTest, TheNewLabelPrintsAndCuts) {
+  theApp().m_modelFlags = ModelFlags{1} << 23;
+  frame_.renews = true;
+  for (const int mode : {1, 2, 4}) {
+    doc_->m_outputMode = mode;
+    frame_.colorBarShown = 0;
+    int modeInDialog = 0;
+    plat::ScopedModalDialogHook hook([&](plat::Dialog& d) {
+      modeInDialog = doc_->m_outputMode;
+      d.EndDialog(plat::IDCANCEL);
+    });
+    view_->SendMessage(plat::WM_COMMAND, ID_FILE_TAPE_MODE, 0);
+    EXPECT_EQ(modeInDialog, 4) << mode;
+    EXPECT_EQ(frame_.colorBarShown, mode == 4 ? 0 : 1) << mode;
+  }
+}
+
 // The checks by control id: the refusal, where the focus goes and what is said.
 TEST_F(TapeModeTest, TheDialogRefusesWhatDoesNotFitTheTape) {
   struct Case {

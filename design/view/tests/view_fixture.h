@@ -24,9 +24,14 @@ class RecordingFrame : public CDocumentFrame {
   void SetObjectSizeText(std::u16string_view text) override { sizeText = text; }
   void SetCursorPositionText(std::u16string_view text) override { cursorText = text; }
   void ShowZoom(int z) override { zoom = z; }
+  void ShowColorBar() override { ++colorBarShown; }
+  // The label kept in place of a new one, as a frame whose File New keeps the view.
+  bool RenewDocument() override { return renews; }
   CDocumentView* active = nullptr;
   std::u16string sizeText, cursorText;
   int zoom = 0;
+  int colorBarShown = 0;
+  bool renews = false;
 };
 
 class ViewTest : public testing::Test {
