@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <QApplication>
+
 #include <gtest/gtest.h>
 
 #include "design/app/design_app.h"
@@ -30,6 +32,7 @@
 #include "platform/base/path.h"
 #include "platform/base/text.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/tests/window_press.h"
 
 namespace {
 
@@ -150,6 +153,27 @@ TEST_F(ClipartProgram, RegisterClipartSavesTheSelectionsOutline) {
   ASSERT_TRUE(frame().RouteCommand(ID_OBJECT_PICT_ENTRY));
   for (const std::u16string& text : messages.texts) ADD_FAILURE() << plat::ToUtf8(text);
   EXPECT_TRUE(fs::exists(clipart / "Mine" / "Logo~2.pcf"));
+}
+
+// F8 opens Cliparts and Shift+F8 Register Clipart from the keyboard, wherever the focus is in the
+// main window.
+TEST_F(ClipartProgram, TheClipartKeysOpenTheirDialogs) {
+  auto rect = std::make_unique<CDrawRect>(plat::Rect{300, 200, 700, 400});
+  rect->m_nShapeKind = CDrawRect::kRectangle;
+  view().Select(doc().AddObject(std::move(rect)), false, true);
+  frame().ShowWindow(plat::SW_SHOW);
+  drive = [](plat::Dialog& d) { plat::test::PressAt(d.GetDlgItem(plat::IDCANCEL)->widget()); };
+  for (const auto& [modifiers, dialog] : {std::pair{Qt::KeyboardModifiers(Qt::NoModifier), CSymbolInsertDlg::IDD},
+                                          std::pair{Qt::KeyboardModifiers(Qt::ShiftModifier), CPictEntryDlg::IDD}}) {
+    SCOPED_TRACE(dialog);
+    modals.clear();
+    QApplication::setActiveWindow(frame().widget());
+    ClickKey(frame().widget(), Qt::Key_F8, modifiers);
+    app->PumpMessages(5);
+    EXPECT_EQ(modals, std::vector<unsigned>{dialog});
+  }
+  EXPECT_EQ(doc().GetObjects().size(), 1u);
+  EXPECT_TRUE(messages.texts.empty());
 }
 
 // The symbol lands centred on the part of the label the window shows, its last figure closed, in
