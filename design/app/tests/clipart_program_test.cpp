@@ -210,6 +210,7 @@ TEST_F(ClipartProgram, ClipartsPlacesTheChosenSymbol) {
   ASSERT_EQ(messages.texts.size(), 1u);
   EXPECT_EQ(messages.texts[0], u"There is no clipart data.");
   EXPECT_TRUE(Objects<CDrawPict>().empty());
+  EXPECT_FALSE(doc().OnUpdateEditUndo()) << "no undo step is left behind";
 }
 
 TEST_F(ClipartProgram, MultiColorClipartsPlacesTheChosenClipart) {
