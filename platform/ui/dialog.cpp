@@ -277,6 +277,10 @@ bool Dialog::Create(Window* parent) {
   if (owner == this) owner = nullptr;
   QWidget* parentWidget = owner && owner->widget() ? owner->widget()->window() : nullptr;
   if (!Build(parentWidget, false)) return false;
+  // The toolkit would block a window made while a modal one runs; the dialogs these programs were
+  // written for leave it to the user (a modal dialog's own settings window, a progress window).
+  // It takes the input above the modal one instead, as long as it is open.
+  if (QApplication::activeModalWidget() != nullptr) widget()->setWindowModality(Qt::WindowModal);
   modal_ = false;
   running_ = true;
   result_ = 0;

@@ -409,6 +409,24 @@ TEST(DialogModalTest, EnterPressesTheDefaultButtonAndEscapeCancels) {
   }
 }
 
+// A modeless window made while a modal dialog runs (a dialog's settings window, a progress
+// window) takes the user's clicks.
+TEST(DialogModalTest, AWindowMadeDuringAModalRunTakesClicks) {
+  EveryControlDlg modal;
+  std::vector<std::string> log;
+  ScopedModalDialogHook hook([&](Dialog& d) {
+    EveryControlDlg settings;
+    ASSERT_TRUE(settings.Create());
+    test::PressAt(settings.GetDlgItem(1030)->widget());
+    log = settings.log;
+    settings.DestroyWindow();
+    test::PressAt(d.GetDlgItem(IDOK)->widget());
+  });
+  EXPECT_EQ(modal.DoModal(), IDOK);
+  ASSERT_EQ(log.size(), 1u) << "the box took the click";
+  EXPECT_EQ(log[0].rfind("three ", 0), 0u);
+}
+
 TEST(DialogModalTest, AMissingTemplateFailsTheRun) {
   Dialog dlg(4999);
   EXPECT_EQ(dlg.DoModal(), -1);
