@@ -587,6 +587,60 @@ TEST_F(LabelPrintProgram, DataPositionPreviewShowsTheCopiesAndLeavesTheDocument)
   EXPECT_TRUE(listener.connections().empty());
 }
 
+// Data position preview of serial numbers: offered for one text alone on a page that is not two
+// columns; the numbering dialog opens with a run of 2, the preview shows the numbered copies
+// beside the rest of the label, and closing it leaves the document as it was.
+TEST_F(LabelPrintProgram, DataPositionPreviewOfSerialNumbersShowsTheNumberedCopies) {
+  CTavikDoc& d = doc();
+  d.m_orientation = 1;
+  d.m_outputMode = 1;
+  auto text = std::make_unique<CDrawText>(plat::Rect{200, 150, 420, 210});
+  text->m_strFaceName = u"Liberation Sans";
+  text->SetText(u"No.7");
+  CFrame* numbered = d.AddObject(std::move(text));
+  CFrame* frameBelow = AddRect({40, 600, 300, 700});
+  view().Select(numbered, false, false);
+  view().Select(frameBelow, true, false);
+  EXPECT_FALSE(Enabled(ID_FILE_PRINT_PREVIEW_NUMBERING)) << "two selected";
+  EXPECT_FALSE(Enabled(ID_FILE_PRINT_PREVIEW_COPY_LABEL)) << "two selected";
+  view().Select(numbered, false, false);
+  EXPECT_TRUE(Enabled(ID_FILE_PRINT_PREVIEW_NUMBERING));
+  EXPECT_TRUE(Enabled(ID_FILE_PRINT_PREVIEW_COPY_LABEL));
+  d.m_layoutMode = 2;
+  EXPECT_FALSE(Enabled(ID_FILE_PRINT_PREVIEW_NUMBERING)) << "two columns";
+  d.m_layoutMode = 0;
+  const auto before = Saved("before");
+  std::vector<unsigned> shown;
+  std::u16string count;
+  std::vector<std::u16string> previewed;
+  std::size_t objects = 0;
+  {
+    plat::ScopedModalDialogHook hook([&](plat::Dialog& dlg) {
+      shown.push_back(dlg.templateId());
+      if (auto* numbering = dynamic_cast<CNumberingDlg*>(&dlg)) {
+        CNumbering2Dlg* settings = NumberFirstSelectable(*numbering);
+        ASSERT_NE(settings, nullptr);
+        count = settings->GetDlgItemText(CNumbering2Dlg::IDC_COUNT);
+        // The settings' OK ends the numbering dialog once it runs.
+        plat::test::PressAt(settings->GetDlgItem(plat::IDOK)->widget());
+      } else {
+        ASSERT_NE(dynamic_cast<Preview*>(&dlg), nullptr);
+        objects = d.GetObjects().size();
+        for (const auto& o : d.GetObjects())
+          if (const auto* t = dynamic_cast<const CDrawText*>(o.get())) previewed.push_back(t->m_strText);
+        plat::test::PressAt(dlg.GetDlgItem(Preview::IDC_PREVIEW_RECORD_CLOSE)->widget());
+      }
+    });
+    ASSERT_TRUE(ChooseFromRibbon(frame(), ID_FILE_PRINT_PREVIEW_MENU, ID_FILE_PRINT_PREVIEW_NUMBERING));
+  }
+  EXPECT_EQ(shown, (std::vector<unsigned>{CNumberingDlg::IDD, Preview::IDD_PREVIEW_RECORD}));
+  EXPECT_EQ(count, u"2");
+  EXPECT_EQ(previewed, (std::vector<std::u16string>{u"No.7", u"No.8"}));
+  EXPECT_EQ(objects, 3u) << "the frame stays beside the copies";
+  EXPECT_EQ(Saved("after"), before);
+  EXPECT_TRUE(listener.connections().empty());
+}
+
 // Print in a data position preview: with one ink it opens the print dialog at once; with two it
 // asks first, Cancel there keeps the preview, and the question's Color Print goes on as the colour
 // print. The design is back however the print ends.
