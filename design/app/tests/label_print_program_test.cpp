@@ -1122,7 +1122,7 @@ TEST_F(LabelPrintProgram, NumberingDialogPreviewShowsTheNumberedCopies) {
         plat::ScopedModalDialogHook none([](plat::Dialog& unexpected) {
           ADD_FAILURE() << "dialog " << unexpected.templateId();
         });
-        settings->ClickButton(CNumbering2Dlg::IDC_PREVIEW);
+        plat::test::PressAt(settings->GetDlgItem(CNumbering2Dlg::IDC_PREVIEW)->widget());
       }
       settings->SetDlgItemText(CNumbering2Dlg::IDC_COUNT, u"3");
       {
@@ -1135,9 +1135,9 @@ TEST_F(LabelPrintProgram, NumberingDialogPreviewShowsTheNumberedCopies) {
           for (const auto& o : d.GetObjects())
             if (const auto* t = dynamic_cast<const CDrawText*>(o.get()))
               previewed->push_back({o->m_rcPosition.Normalized(), t->m_strText});
-          p.ClickButton(Preview::IDC_PREVIEW_RECORD_CLOSE);
+          plat::test::PressAt(p.GetDlgItem(Preview::IDC_PREVIEW_RECORD_CLOSE)->widget());
         });
-        settings->ClickButton(CNumbering2Dlg::IDC_PREVIEW);
+        plat::test::PressAt(settings->GetDlgItem(CNumbering2Dlg::IDC_PREVIEW)->widget());
       }
       EXPECT_EQ(view().GetSelection(), std::vector<CFrame*>{numbered}) << "the selection is back";
       EXPECT_TRUE(n.IsRunning()) << "the dialogs wait for the run";
