@@ -17,6 +17,7 @@
 namespace {
 
 constexpr unsigned kPageFormat = 61507;  // "Page %u"
+constexpr unsigned kOnePage = 61496, kTwoPage = 61497;  // the two-page button's text
 constexpr int kMaxZoom = 2;
 constexpr std::uint32_t kBackground = 0x808080, kPaper = 0xFFFFFF;
 
@@ -52,7 +53,6 @@ const plat::CommandMap& CTavikPreviewView::GetCommandMap() const {
 
 bool CTavikPreviewView::OnInitDialog() {
   plat::Dialog::OnInitDialog();
-  if (templateId() == IDD_PREVIEW_LABEL) Enable(*this, ID_PREVIEW_NUMPAGE, false);
   if (auto* page = Item<plat::StaticControl>(IDC_PREVIEW_PAGE))
     page->SetPainter([this](plat::PaintSurface& surface) { PaintPages(surface); });
   RefreshPages();
@@ -101,6 +101,8 @@ void CTavikPreviewView::UpdateButtons() {
   const int pages = int(m_pages.size());
   Enable(*this, ID_PREVIEW_NEXT, m_nCurrentPage + m_nShown < pages);
   Enable(*this, ID_PREVIEW_PREV, m_nCurrentPage > 0);
+  // A label setup print shows one sheet page at a time; a single page has no other way to show.
+  Enable(*this, ID_PREVIEW_NUMPAGE, pages > 1 && templateId() != IDD_PREVIEW_LABEL);
   Enable(*this, ID_PREVIEW_ZOOMIN, m_nZoom < kMaxZoom);
   Enable(*this, ID_PREVIEW_ZOOMOUT, m_nZoom > 0);
   Enable(*this, ID_FILE_LABEL_PREVIEW_NEXT, OnUpdateLabelPreviewNext());
@@ -111,6 +113,8 @@ void CTavikPreviewView::UpdateButtons() {
   Enable(*this, IDC_PREVIEW_RECORD_COLORFUL_PRINT, color);
   Enable(*this, IDC_PREVIEW_COLORFUL_ADJUST_PRINT, adjust);
   Enable(*this, IDC_PREVIEW_RECORD_COLORFUL_ADJUST_PRINT, adjust);
+  // The button offers the other way of showing the pages.
+  SetDlgItemText(ID_PREVIEW_NUMPAGE, plat::ProgramResources().String(m_nShown == 1 ? kTwoPage : kOnePage));
   SetDlgItemText(IDC_PREVIEW_PAGE_NUMBER, plat::Format(plat::ProgramResources().String(kPageFormat), ShownPageNumber()));
   if (plat::Window* page = GetDlgItem(IDC_PREVIEW_PAGE)) page->Invalidate();
 }

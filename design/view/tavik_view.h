@@ -633,7 +633,8 @@ class CTavikView : public CScaleScrollView, public CDocumentView {
 
   // --- print preview and data position previews (view_preview.cpp) ---
   void OnFilePrintPreview();
-  // The end of a Print Preview: a page of two columns gets its length back, the view is redrawn.
+  // The end of every preview, before its button acts: a page of two columns that Print Preview
+  // doubled gets its length back, the view is redrawn.
   void OnEndPrintPreview();
   // Previews the temporary preview layout just put into the document; it ends when the preview
   // prints or closes.
@@ -690,6 +691,8 @@ class CTavikView : public CScaleScrollView, public CDocumentView {
   bool m_bSavedModified = false;
   OwnedFrames m_savedDesign;
   bool m_bTemporaryLayout = false;
+  // Print Preview shows a page of two columns at twice its length.
+  bool m_bTwoColumnPreview = false;
 
   // --- text styles, the font box and the text printing options (text_style.cpp) ---
   void SyncTextToolState() override;

@@ -83,22 +83,22 @@ void CTavikView::OnFilePrintPreview() {
   const unsigned bar = m_pDoc->m_layoutMode != 0 && m_pDoc->m_stripCount == 3 ? CTavikPreviewView::IDD_PREVIEW_STRIPS
                                                                                : CTavikPreviewView::IDD_PREVIEW_BAR;
   // Two columns preview on a page of twice the length, halved again when the preview ends.
-  const bool twoColumns = m_pDoc->m_layoutMode == 2;
-  if (twoColumns) {
+  if (m_pDoc->m_layoutMode == 2) {
     m_pDoc->m_pageLength *= 2;
     m_pDoc->UpdatePageUnits();
     BindModel();
+    m_bTwoColumnPreview = true;
   }
   RunPrintPreview(bar, false);
-  OnEndPrintPreview();
 }
 
 void CTavikView::OnEndPrintPreview() {
-  if (m_pDoc != nullptr && m_pDoc->m_layoutMode == 2) {
+  if (m_pDoc != nullptr && m_bTwoColumnPreview) {
     m_pDoc->m_pageLength /= 2;
     m_pDoc->UpdatePageUnits();
     BindModel();
   }
+  m_bTwoColumnPreview = false;
   InvalidateAll();
 }
 
@@ -121,7 +121,10 @@ void CTavikView::ShowPrintPreview() {
 void CTavikView::RunPrintPreview(unsigned barId, bool restoreOnClose) {
   CTavikPreviewView preview(barId, this);
   preview.m_bRestoreOnClose = restoreOnClose;
-  if (preview.DoModal() < 0) {
+  const bool started = preview.DoModal() >= 0;
+  // The preview is over before its button acts: a page of two columns prints at its own length.
+  OnEndPrintPreview();
+  if (!started) {
     Say(kMsgCommandFailed);
     // A temporary layout that cannot be shown does not stay in the document.
     if (restoreOnClose) {

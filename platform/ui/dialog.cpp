@@ -279,6 +279,15 @@ bool Dialog::Create(Window* parent) {
   if (owner == this) owner = nullptr;
   QWidget* parentWidget = owner && owner->widget() ? owner->widget()->window() : nullptr;
   if (!Build(parentWidget, false)) return false;
+  // The toolkit blocks a window made while a modal one runs unless the modal one owns it; the
+  // dialogs these programs were written for leave it to the user (the numbering dialog's settings
+  // window, a progress window). Such a window takes the input above its own owner, which the
+  // modal run blocks anyway, and leaves the modal dialog to the user too.
+  if (QWidget* modal = QApplication::activeModalWidget()) {
+    bool ownedByModal = false;
+    for (QWidget* w = parentWidget; w != nullptr && !ownedByModal; w = w->parentWidget()) ownedByModal = w == modal;
+    if (!ownedByModal) widget()->setWindowModality(Qt::WindowModal);
+  }
   modal_ = false;
   running_ = true;
   result_ = 0;

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <QApplication>
+
 #include <gtest/gtest.h>
 
 #include "design/app/design_app.h"
@@ -30,6 +32,7 @@
 #include "platform/base/path.h"
 #include "platform/base/text.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/tests/window_press.h"
 
 namespace {
 
@@ -152,6 +155,27 @@ TEST_F(ClipartProgram, RegisterClipartSavesTheSelectionsOutline) {
   EXPECT_TRUE(fs::exists(clipart / "Mine" / "Logo~2.pcf"));
 }
 
+// F8 opens Cliparts and Shift+F8 Register Clipart from the keyboard, wherever the focus is in the
+// main window.
+TEST_F(ClipartProgram, TheClipartKeysOpenTheirDialogs) {
+  auto rect = std::make_unique<CDrawRect>(plat::Rect{300, 200, 700, 400});
+  rect->m_nShapeKind = CDrawRect::kRectangle;
+  view().Select(doc().AddObject(std::move(rect)), false, true);
+  frame().ShowWindow(plat::SW_SHOW);
+  drive = [](plat::Dialog& d) { plat::test::PressAt(d.GetDlgItem(plat::IDCANCEL)->widget()); };
+  for (const auto& [modifiers, dialog] : {std::pair{Qt::KeyboardModifiers(Qt::NoModifier), CSymbolInsertDlg::IDD},
+                                          std::pair{Qt::KeyboardModifiers(Qt::ShiftModifier), CPictEntryDlg::IDD}}) {
+    SCOPED_TRACE(dialog);
+    modals.clear();
+    QApplication::setActiveWindow(frame().widget());
+    ClickKey(frame().widget(), Qt::Key_F8, modifiers);
+    app->PumpMessages(5);
+    EXPECT_EQ(modals, std::vector<unsigned>{dialog});
+  }
+  EXPECT_EQ(doc().GetObjects().size(), 1u);
+  EXPECT_TRUE(messages.texts.empty());
+}
+
 // The symbol lands centred on the part of the label the window shows, its last figure closed, in
 // the label's current ink; undo takes it away. A file without points adds nothing.
 TEST_F(ClipartProgram, ClipartsPlacesTheChosenSymbol) {
@@ -186,6 +210,7 @@ TEST_F(ClipartProgram, ClipartsPlacesTheChosenSymbol) {
   ASSERT_EQ(messages.texts.size(), 1u);
   EXPECT_EQ(messages.texts[0], u"There is no clipart data.");
   EXPECT_TRUE(Objects<CDrawPict>().empty());
+  EXPECT_FALSE(doc().OnUpdateEditUndo()) << "no undo step is left behind";
 }
 
 TEST_F(ClipartProgram, MultiColorClipartsPlacesTheChosenClipart) {

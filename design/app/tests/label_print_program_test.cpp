@@ -41,6 +41,7 @@
 #include "design/numbering/numbering_dlg.h"
 #include "design/numbering/place_copy_dlg.h"
 #include "design/printing/dialogs/label_print_dialogs.h"
+#include "design/printing/print_confirm_dlg.h"
 #include "design/printing/print_dialog.h"
 #include "design/printing/tests/job_dots.h"
 #include "design/shell/tavik_app.h"
@@ -736,6 +737,153 @@ TEST_F(LabelPrintProgram, DataPositionPreviewShowsTheCopiesAndLeavesTheDocument)
   EXPECT_TRUE(listener.connections().empty());
 }
 
+// Data position preview of serial numbers: offered for one text alone on a page that is not two
+// columns; the numbering dialog opens with a run of 2, the preview shows the numbered copies
+// beside the rest of the label, and closing it leaves the document as it was.
+TEST_F(LabelPrintProgram, DataPositionPreviewOfSerialNumbersShowsTheNumberedCopies) {
+  CTavikDoc& d = doc();
+  d.m_orientation = 1;
+  d.m_outputMode = 1;
+  auto text = std::make_unique<CDrawText>(plat::Rect{200, 150, 420, 210});
+  text->m_strFaceName = u"Liberation Sans";
+  text->SetText(u"No.7");
+  CFrame* numbered = d.AddObject(std::move(text));
+  CFrame* frameBelow = AddRect({40, 600, 300, 700});
+  view().Select(numbered, false, false);
+  view().Select(frameBelow, true, false);
+  EXPECT_FALSE(Enabled(ID_FILE_PRINT_PREVIEW_NUMBERING)) << "two selected";
+  EXPECT_FALSE(Enabled(ID_FILE_PRINT_PREVIEW_COPY_LABEL)) << "two selected";
+  view().Select(numbered, false, false);
+  EXPECT_TRUE(Enabled(ID_FILE_PRINT_PREVIEW_NUMBERING));
+  EXPECT_TRUE(Enabled(ID_FILE_PRINT_PREVIEW_COPY_LABEL));
+  d.m_layoutMode = 2;
+  EXPECT_FALSE(Enabled(ID_FILE_PRINT_PREVIEW_NUMBERING)) << "two columns";
+  d.m_layoutMode = 0;
+  const auto before = Saved("before");
+  std::vector<unsigned> shown;
+  std::u16string count;
+  std::vector<std::u16string> previewed;
+  std::size_t objects = 0;
+  {
+    plat::ScopedModalDialogHook hook([&](plat::Dialog& dlg) {
+      shown.push_back(dlg.templateId());
+      if (auto* numbering = dynamic_cast<CNumberingDlg*>(&dlg)) {
+        CNumbering2Dlg* settings = NumberFirstSelectable(*numbering);
+        ASSERT_NE(settings, nullptr);
+        count = settings->GetDlgItemText(CNumbering2Dlg::IDC_COUNT);
+        // The settings' OK ends the numbering dialog once it runs.
+        plat::test::PressAt(settings->GetDlgItem(plat::IDOK)->widget());
+      } else {
+        ASSERT_NE(dynamic_cast<Preview*>(&dlg), nullptr);
+        objects = d.GetObjects().size();
+        for (const auto& o : d.GetObjects())
+          if (const auto* t = dynamic_cast<const CDrawText*>(o.get())) previewed.push_back(t->m_strText);
+        plat::test::PressAt(dlg.GetDlgItem(Preview::IDC_PREVIEW_RECORD_CLOSE)->widget());
+      }
+    });
+    ASSERT_TRUE(ChooseFromRibbon(frame(), ID_FILE_PRINT_PREVIEW_MENU, ID_FILE_PRINT_PREVIEW_NUMBERING));
+  }
+  EXPECT_EQ(shown, (std::vector<unsigned>{CNumberingDlg::IDD, Preview::IDD_PREVIEW_RECORD}));
+  EXPECT_EQ(count, u"2");
+  EXPECT_EQ(previewed, (std::vector<std::u16string>{u"No.7", u"No.8"}));
+  EXPECT_EQ(objects, 3u) << "the frame stays beside the copies";
+  EXPECT_EQ(Saved("after"), before);
+  EXPECT_TRUE(listener.connections().empty());
+}
+
+// Print in a data position preview: with one ink it opens the print dialog at once; with two it
+// asks first, Cancel there keeps the preview, and the question's Color Print goes on as the colour
+// print. The design is back however the print ends.
+TEST_F(LabelPrintProgram, ThePreviewsPrintAsksBeforeSeveralInksPrintInOne) {
+  doc().m_orientation = 1;
+  doc().m_outputMode = 1;
+  CFrame* black = AddRect({40, 40, 140, 160});
+  CFrame* red = AddRect({160, 40, 260, 160});
+  red->m_nColorIndex = 2;
+  struct Case {
+    int redInk;
+    std::vector<unsigned> shown;  // after the copy settings and the preview
+    std::vector<std::u16string> printTitles;
+  };
+  const Case cases[] = {
+      {black->m_nColorIndex, {CTavikNewPrnDlg::IDD}, {u"Single-color Print"}},
+      {2, {CPrintConfirmDlg::IDD, CPrintConfirmDlg::IDD, CTavikNewPrnDlg::IDD}, {u"Color print"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.redInk);
+    red->m_nColorIndex = c.redInk;
+    view().Select(red, false, false);
+    const auto before = Saved("before");
+    std::vector<unsigned> shown;
+    std::vector<std::u16string> printTitles;
+    int asked = 0;
+    bool keptOpen = false;
+    {
+      plat::ScopedModalDialogHook hook([&](plat::Dialog& dlg) {
+        if (dlg.templateId() == CPlaceCopyDlg::IDD) {
+          plat::test::PressAt(dlg.GetDlgItem(plat::IDOK)->widget());
+          return;
+        }
+        shown.push_back(dlg.templateId());
+        if (dynamic_cast<Preview*>(&dlg) != nullptr) {
+          plat::ScopedModalDialogHook question([&](plat::Dialog& confirm) {
+            shown.push_back(confirm.templateId());
+            ASSERT_EQ(confirm.templateId(), CPrintConfirmDlg::IDD);
+            ++asked;
+            const unsigned answer = asked == 1 ? unsigned(plat::IDCANCEL) : CPrintConfirmDlg::IDC_COLOR_PRINT;
+            plat::test::PressAt(confirm.GetDlgItem(answer)->widget());
+          });
+          QWidget* print = dlg.GetDlgItem(Preview::IDC_PREVIEW_RECORD_PRINT)->widget();
+          plat::test::PressAt(print);
+          if (asked == 1) {
+            // Cancel in the question: the preview and its copies are still there.
+            keptOpen = dlg.IsWindowVisible() && doc().GetObjects().size() == 3;
+            plat::test::PressAt(print);
+          }
+        } else {
+          ASSERT_NE(dynamic_cast<CTavikNewPrnDlg*>(&dlg), nullptr);
+          printTitles.push_back(dlg.GetWindowText());
+          plat::test::PressAt(dlg.GetDlgItem(plat::IDCANCEL)->widget());
+        }
+      });
+      ASSERT_TRUE(ChooseFromRibbon(frame(), ID_FILE_PRINT_PREVIEW_MENU, ID_FILE_PRINT_PREVIEW_COPY_LABEL));
+    }
+    std::vector<unsigned> expected{Preview::IDD_PREVIEW_RECORD};
+    expected.insert(expected.end(), c.shown.begin(), c.shown.end());
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(printTitles, c.printTitles);
+    EXPECT_EQ(keptOpen, c.shown.size() > 1);
+    EXPECT_EQ(Saved("after"), before);
+  }
+  EXPECT_TRUE(listener.connections().empty());
+}
+
+// Print in the preview of a page of two columns: the preview has given the page its own length
+// back before the print starts, so the print lays its two columns out on that page.
+TEST_F(LabelPrintProgram, APrintFromTheTwoColumnPreviewStartsFromTheColumnsPage) {
+  CTavikDoc& d = doc();
+  d.m_layoutMode = 2;
+  AddRect({20, 20, 200, 100});
+  const int length = d.m_pageLength;
+  int previewed = 0, printedFrom = 0;
+  {
+    plat::ScopedModalDialogHook hook([&](plat::Dialog& dlg) {
+      if (dynamic_cast<Preview*>(&dlg) != nullptr) {
+        previewed = d.m_pageLength;
+        plat::test::PressAt(dlg.GetDlgItem(Preview::ID_PREVIEW_PRINT)->widget());
+      } else {
+        ASSERT_NE(dynamic_cast<CTavikNewPrnDlg*>(&dlg), nullptr);
+        printedFrom = d.m_pageLength;
+        plat::test::PressAt(dlg.GetDlgItem(plat::IDCANCEL)->widget());
+      }
+    });
+    ASSERT_FALSE(ClickRibbon(frame(), ID_FILE_PRINT_PREVIEW));
+  }
+  EXPECT_EQ(previewed, 2 * length);
+  EXPECT_EQ(printedFrom, length);
+  EXPECT_TRUE(listener.connections().empty());
+}
+
 // Serialization of a label sheet: the numbering dialog chooses what counts up, the settings give
 // 3 numbers of 2 labels each; Cancel there goes back to the numbering. The page shows the numbers
 // 0, 0, 1, 1, 2, 2 in the sheet's order; Close gives the design back.
@@ -971,7 +1119,17 @@ TEST_F(LabelPrintProgram, QuickPrintOffersTheKindsAndPreviewsFollowTheSplitPage)
         bar = dlg.templateId();
         EXPECT_EQ(d.m_pageLength, length * c.lengthFactor);
         EXPECT_EQ(static_cast<Preview&>(dlg).Pages().size(), c.pages);
-        dlg.ClickButton(Preview::ID_PREVIEW_CLOSE);
+        // The two-page button offers the other way: one page where all strips show.
+        // A single page has no other way to show.
+        const plat::Window* pages = dlg.GetDlgItem(Preview::ID_PREVIEW_NUMPAGE);
+        EXPECT_EQ(pages->IsWindowEnabled(), c.pages > 1);
+        if (c.pages > 1) {
+          EXPECT_EQ(pages->GetWindowText(), u"&One Page");
+          plat::test::PressAt(pages->widget());
+          EXPECT_EQ(pages->GetWindowText(), u"&Two Page");
+          EXPECT_TRUE(dlg.GetDlgItem(Preview::ID_PREVIEW_NEXT)->IsWindowEnabled()) << "one strip of three shows";
+        }
+        plat::test::PressAt(dlg.GetDlgItem(Preview::ID_PREVIEW_CLOSE)->widget());
       });
       frame().SendMessage(plat::WM_COMMAND, ID_FILE_PRINT_PREVIEW);
     }
@@ -1141,7 +1299,7 @@ TEST_F(LabelPrintProgram, NumberingDialogPreviewShowsTheNumberedCopies) {
         plat::ScopedModalDialogHook none([](plat::Dialog& unexpected) {
           ADD_FAILURE() << "dialog " << unexpected.templateId();
         });
-        settings->ClickButton(CNumbering2Dlg::IDC_PREVIEW);
+        plat::test::PressAt(settings->GetDlgItem(CNumbering2Dlg::IDC_PREVIEW)->widget());
       }
       settings->SetDlgItemText(CNumbering2Dlg::IDC_COUNT, u"3");
       {
@@ -1154,9 +1312,9 @@ TEST_F(LabelPrintProgram, NumberingDialogPreviewShowsTheNumberedCopies) {
           for (const auto& o : d.GetObjects())
             if (const auto* t = dynamic_cast<const CDrawText*>(o.get()))
               previewed->push_back({o->m_rcPosition.Normalized(), t->m_strText});
-          p.ClickButton(Preview::IDC_PREVIEW_RECORD_CLOSE);
+          plat::test::PressAt(p.GetDlgItem(Preview::IDC_PREVIEW_RECORD_CLOSE)->widget());
         });
-        settings->ClickButton(CNumbering2Dlg::IDC_PREVIEW);
+        plat::test::PressAt(settings->GetDlgItem(CNumbering2Dlg::IDC_PREVIEW)->widget());
       }
       EXPECT_EQ(view().GetSelection(), std::vector<CFrame*>{numbered}) << "the selection is back";
       EXPECT_TRUE(n.IsRunning()) << "the dialogs wait for the run";

@@ -2,7 +2,8 @@
 // window shows, the clamp at 32000, the colour rule, open figures closed by retracing them, artwork files of each dialect
 // the artwork reader knows imported as one closed outline whose extent is ghostscript's bounding
 // box of the same drawing, turned into the document's downward y, the reader's refusals as their
-// messages, and one undo step.
+// messages, and one undo step; the outline Register Clipart builds of a selection, and when it
+// is offered.
 
 #include <algorithm>
 #include <cstdio>
@@ -15,7 +16,9 @@
 #include "design/picture/draw_pict.h"
 #include "design/shell/setting_table.h"
 #include "design/shell/tavik_app.h"
+#include "design/document/draw_tool.h"
 #include "design/view/eps_import.h"
+#include "design/view/tests/stand_in_objects.h"
 #include "design/view/tests/view_fixture.h"
 #include "libs/artwork/recfetch.h"
 #include "platform/base/path.h"
@@ -394,6 +397,87 @@ TEST_F(OutlineImportTest, TheReadersRefusalsAreShownAndLeaveTheLabelAsItWas) {
   EXPECT_EQ(Saved(), before);
   EXPECT_EQ(EpsErrorMessage(0), IDS_EPS_NOT_EPS);
   EXPECT_EQ(EpsErrorMessage(2), IDS_EPS_NOT_EPS);
+}
+
+class RegisterClipartTest : public EditingTest {};
+
+// Register Clipart is offered where some selected object gives an outline: not for barcodes,
+// pictures and wire markers alone, nor for a group of such, nor while the cell tool is on.
+TEST_F(RegisterClipartTest, OfferedOnlyWhereTheSelectionGivesAnOutline) {
+  CDrawRect* rect = AddRect({100, 100, 300, 300});
+  auto* barcode = Add<CTestBarCode>({400, 100, 600, 300});
+  auto* picture = Add<CTestPicture>({700, 100, 900, 300});
+  auto* marker = Add<CTestWireMarker>({100, 400, 300, 600});
+  CFrame* noOutline = AddGroup(Make<CTestBarCode>({0, 700, 100, 800}), Make<CTestPicture>({200, 700, 300, 800}));
+  CFrame* deep = AddGroup(Make<CTestBarCode>({0, 900, 100, 1000}), Group(Make<CDrawRect>({200, 900, 300, 1000})));
+  struct Case {
+    const char* name;
+    std::vector<CFrame*> selection;
+    int shape;
+    bool offered;
+  } cases[] = {
+      {"nothing", {}, 0, false},
+      {"a rectangle", {rect}, 0, true},
+      {"a barcode and a picture", {barcode, picture}, 0, false},
+      {"a wire marker", {marker}, 0, false},
+      {"a barcode and a rectangle", {barcode, rect}, 0, true},
+      {"a group of a barcode and a picture", {noOutline}, 0, false},
+      {"a group with a rectangle two deep", {deep}, 0, true},
+      {"the cell tool", {rect}, 19, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    view_->Select(nullptr, false, false);
+    for (CFrame* obj : c.selection) view_->Select(obj, true, false);
+    CDrawTool::s_nCurrentShape = c.shape;
+    EXPECT_EQ(Enabled(ID_OBJECT_PICT_ENTRY), c.offered);
+  }
+  CDrawTool::s_nCurrentShape = 0;
+}
+
+// The outline registered is every outline-giving object's outline joined in list order, moved so
+// that it starts at 0, 0, with its extents as its size; the barcode gives none.
+TEST_F(RegisterClipartTest, TheOutlinesAreJoinedAndMovedToTheOrigin) {
+  CDrawRect* first = AddRect({100, 100, 300, 200});
+  auto* barcode = Add<CTestBarCode>({0, 0, 1000, 1000});
+  CDrawRect* second = AddRect({400, 150, 500, 400});
+  std::vector<Point> points;
+  std::vector<std::uint8_t> types;
+  for (CFrame* obj : {static_cast<CFrame*>(first), static_cast<CFrame*>(second)}) {
+    const std::unique_ptr<CFrame> own = obj->CreatePictObject();
+    ASSERT_NE(GetOutlineFields(own.get()), nullptr);
+    for (const Point& p : GetOutlineFields(own.get())->points) points.push_back({p.x - 100, p.y - 100});
+    const auto& t = GetOutlineFields(own.get())->types;
+    types.insert(types.end(), t.begin(), t.end());
+  }
+  const std::unique_ptr<CDrawPict> pict = view_->BuildClipartFromObjects({first, barcode, second}, true);
+  ASSERT_NE(pict, nullptr);
+  EXPECT_EQ(pict->m_outline.points, points);
+  EXPECT_EQ(pict->m_outline.types, types);
+  EXPECT_EQ(pict->m_outline.extentWidth, 400);
+  EXPECT_EQ(pict->m_outline.extentHeight, 300);
+  EXPECT_EQ(pict->m_rcPosition, plat::Rect(0, 0, 400, 300));
+  EXPECT_EQ(pict->m_rcBase, plat::Rect(0, 0, 400, 300));
+  EXPECT_EQ(pict->m_ptCenter, Point(200, 150));
+  EXPECT_EQ(view_->BuildClipartFromObjects({barcode}, true), nullptr) << "nothing gives an outline";
+}
+
+// Characters outside a bordered text box are asked about first when the caller checks: Cancel
+// builds nothing.
+TEST_F(RegisterClipartTest, TextOutsideItsBoxIsAskedAboutFirst) {
+  auto* box = Add<CTestFrameText>({100, 100, 500, 300});
+  box->overflow = true;
+  CDrawRect* rect = AddRect({700, 100, 900, 300});
+  int asked = 0;
+  plat::ScopedMessageBoxHook hook([&](const plat::MessageBoxRequest& r) {
+    ++asked;
+    EXPECT_EQ(r.text, u"Characters out of scope of the text box are deleted.");
+    return plat::IDCANCEL;
+  });
+  EXPECT_EQ(view_->BuildClipartFromObjects({box, rect}, true), nullptr);
+  EXPECT_EQ(asked, 1);
+  EXPECT_NE(view_->BuildClipartFromObjects({box, rect}, false), nullptr);
+  EXPECT_EQ(asked, 1) << "no question without the check";
 }
 
 }  // namespace

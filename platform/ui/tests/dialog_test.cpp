@@ -436,6 +436,32 @@ TEST(DialogModalTest, EnterPressesTheDefaultButtonAndEscapeCancels) {
   }
 }
 
+// A modeless window made while a modal dialog runs takes the user's clicks, and the modal
+// dialog still does: one the main window owns (a dialog's settings window, a progress window)
+// and one the modal dialog owns (its palette).
+TEST(DialogModalTest, AWindowMadeDuringAModalRunTakesClicks) {
+  for (const bool ownedByModal : {false, true}) {
+    SCOPED_TRACE(ownedByModal);
+    EveryControlDlg modal;
+    std::vector<std::string> log, modalLog;
+    ScopedModalDialogHook hook([&](Dialog& d) {
+      auto& running = static_cast<EveryControlDlg&>(d);
+      EveryControlDlg other;
+      ASSERT_TRUE(other.Create(ownedByModal ? &d : nullptr));
+      test::PressAt(other.GetDlgItem(1030)->widget());
+      test::PressAt(running.GetDlgItem(1030)->widget());
+      log = other.log;
+      modalLog = running.log;
+      other.DestroyWindow();
+      test::PressAt(d.GetDlgItem(IDOK)->widget());
+    });
+    EXPECT_EQ(modal.DoModal(), IDOK);
+    ASSERT_EQ(log.size(), 1u) << "the other window took the click";
+    EXPECT_EQ(log[0].rfind("three ", 0), 0u);
+    EXPECT_EQ(modalLog.size(), 1u) << "the modal dialog took its click";
+  }
+}
+
 TEST(DialogModalTest, AMissingTemplateFailsTheRun) {
   Dialog dlg(4999);
   EXPECT_EQ(dlg.DoModal(), -1);
