@@ -24,10 +24,12 @@ std::u16string Str(std::uint32_t id) { return plat::ProgramResources().String(id
 // A command's text for a classic tool bar: the ribbon's text of the id, else the tool tip after
 // the line break of its string.
 std::u16string ButtonText(const plat::RibbonLayout& layout, unsigned id) {
-  if (const plat::RibbonElement* e = layout.FindElement(id)) return e->text;
+  // The tool tip after the line break of the command's string; a command without one is named
+  // as on the ribbon.
   const std::u16string s = Str(id);
-  const std::size_t nl = s.find(u'\n');
-  return nl == std::u16string::npos ? s : s.substr(nl + 1);
+  if (const std::size_t nl = s.find(u'\n'); nl != std::u16string::npos && nl + 1 < s.size()) return s.substr(nl + 1);
+  if (const plat::RibbonElement* e = layout.FindElement(id)) return e->text;
+  return s;
 }
 
 bool Selected(const CFrame* obj, std::initializer_list<const char*> names) {

@@ -42,6 +42,18 @@ namespace plat {
 
 namespace {
 
+// A ribbon element's tip with its description, as the ribbon shows them: the title after the line
+// break of the command's string (else the element's label without its key marks), the
+// description before it on the next line.
+std::u16string RibbonToolTip(unsigned id, const std::u16string& label) {
+  std::u16string title = ToQString(label).replace("&&", "\x01").remove('&').replace("\x01", "&").toStdU16String();
+  const std::u16string prompt = ProgramResources().String(id);
+  const std::size_t nl = prompt.find(u'\n');
+  if (nl != std::u16string::npos && nl + 1 < prompt.size()) title = prompt.substr(nl + 1);
+  const std::u16string description = prompt.substr(0, nl);
+  return description.empty() || description == title ? title : title + u"\n" + description;
+}
+
 using script::Token;
 
 bool IsPunct(const Token& t, char16_t c) { return t.kind == Token::Kind::Punct && t.text.size() == 1 && t.text[0] == c; }
@@ -476,7 +488,7 @@ QWidget* RibbonBar::MakeElement(const RibbonElement& e, QWidget* parent, bool sm
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
   }
   button->setObjectName(QString::number(e.id));
-  button->setToolTip(ToQString(e.text).replace("&&", "\x01").remove('&').replace("\x01", "&"));
+  button->setToolTip(ToQString(RibbonToolTip(e.id, e.text)));
   if (!small) button->setMinimumHeight(60);
   const unsigned id = e.id;
   if (e.kind == Kind::DropDown) {

@@ -205,6 +205,15 @@ TEST(MainFrame, LabelToolsShowTheirDrawnPictures) {
   run.app->PumpMessages();
   EXPECT_EQ(textOptions()->toolButtonStyle(), Qt::ToolButtonIconOnly);
   EXPECT_EQ(textOptions()->toolTip(), "Text Options");
+  // A command with a prompt: on the ribbon its tip says the short name, then what the command
+  // does; on the classic tool bar the short name.
+  const auto tips = [&](unsigned id) {
+    std::set<QString> found;
+    for (QToolButton* button : run.frame().widget()->findChildren<QToolButton*>(QString::number(id)))
+      found.insert(button->toolTip());
+    return found;
+  };
+  EXPECT_EQ(tips(32932), (std::set<QString>{"Tape Mode", "Tape Mode\nMake a new file in Tape Mode"}));
 }
 
 TEST(MainFrame, SwatchesFollowTheModelAndTheDocument) {
