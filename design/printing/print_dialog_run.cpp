@@ -58,6 +58,7 @@ std::int32_t CancelPath(CTavikDoc& doc, const PrintDialogView& view) {
   CTavikApp& app = theApp();
   const auto [length, width] = SettingsPage(app, app.m_modelFlags);
   StorePage(doc, length, width);
+  doc.UpdatePageUnits();
   g_nPrintKind = -1;
   g_nPrintPass = 1;
   if (view.redraw) view.redraw();
@@ -78,6 +79,13 @@ void FitPageToObjects(CTavikDoc& doc, ModelFlags model) {
   const CTavikApp& app = theApp();
   const std::int32_t width = app.AppDevMode != nullptr ? SettingsPage(app, model).second : doc.m_pageWidth;
   StorePage(doc, FittedPageLength(doc, model), width);
+  doc.UpdatePageUnits();
+}
+
+void RestoreSingleColumnPage(CTavikDoc& doc, ModelFlags model, bool fitted) {
+  const std::int32_t length =
+      fitted ? LengthWithinLimits(ObjectsExtentAlongFeed(doc) + 20, model, false) : doc.m_pageLength / 2;
+  doc.m_pageLength = std::min(length, 10000);
   doc.UpdatePageUnits();
 }
 
@@ -108,7 +116,8 @@ std::int32_t RunPrintDialog(CTavikDoc& doc, CTavikNewPrnDlg& dlg, const PrintDia
     length = FittedJobLength(doc, model);
     flags |= kPrintDialogFittedLength;
   } else {
-    length = SettingsPage(app, model).first * (twoColumns ? 2 : 1);
+    // The paper less the driver's allowance; the tube printers' own margin comes off below.
+    length = (app.AppDevMode ? DefaultPageLength(*app.AppDevMode) : 0) * (twoColumns ? 2 : 1);
   }
   if (twoColumns) {
     if (length / 2 + extent > 32000) {
@@ -125,6 +134,7 @@ std::int32_t RunPrintDialog(CTavikDoc& doc, CTavikNewPrnDlg& dlg, const PrintDia
   std::int32_t width = SettingsPage(app, model).second;
   if (IsTubeModel(model) && !dlg.m_bAutoLength) length -= 40;
   StorePage(doc, length, width);
+  doc.UpdatePageUnits();
 
   g_nPrintKind = dlg.m_nContent;
   app.m_firstStrip = app.m_lastStrip = 1;

@@ -46,6 +46,7 @@
 #include "design/picture/draw_image_obj.h"
 #include "design/picture/color_symbol.h"
 #include "design/picture/draw_pict.h"
+#include "design/shell/setting_table.h"
 #include "design/shapes/draw_arrow.h"
 #include "design/shapes/draw_bomb.h"
 #include "design/shapes/draw_cloud.h"
@@ -2217,12 +2218,15 @@ TEST_F(PrintDialog, ThePrintCommandRunsTheDialogFirst) {
   EXPECT_EQ(job.pjl.at("PAPERLENGTH"), "720");
   EXPECT_EQ(g_nPrintKind, -1);
 
-  doc.m_pageLength = 4321;
+  // A page beyond the fine unit's range comes back to it with the printer's page.
+  doc.m_pageLength = 40000;
+  doc.UpdatePageUnits();
   {
     plat::ScopedModalDialogHook hook([](plat::Dialog& d) { d.ClickButton(plat::IDCANCEL); });
     EXPECT_EQ(PrintSingleColour(doc, ui), PrintCommandResult::Cancelled);
   }
   EXPECT_EQ(doc.m_pageLength, DefaultPageLength(*theApp().AppDevMode));
+  EXPECT_EQ(doc.m_unitFactor, 1);
   EXPECT_EQ(listener.connections().size(), before + 1);
   EXPECT_EQ(SpooledFiles(), 0u);
 }
@@ -2256,6 +2260,8 @@ TEST_F(PrintDialog, TheDialogStepSetsStripsContentAndLength) {
     ASSERT_TRUE(BindK9(doc));
     theApp().LockPrinterSettings();
     const std::int32_t settingsLength = DefaultPageLength(*theApp().AppDevMode);
+    doc.m_pageLength = 40000;
+    doc.UpdatePageUnits();
     plat::ScopedModalDialogHook hook([&](plat::Dialog& d) {
       if (c.range >= 0) d.Item<plat::ComboBox>(CTavikNewPrnDlg::IDC_RANGE)->Choose(c.range);
       d.CheckDlgButton(CTavikNewPrnDlg::IDC_AUTO_LENGTH, c.autoLength);
@@ -2267,6 +2273,7 @@ TEST_F(PrintDialog, TheDialogStepSetsStripsContentAndLength) {
     EXPECT_EQ(g_nPrintKind, 1);  // "Only Print"
     EXPECT_EQ(doc.m_pageLength, c.autoLength ? 620 : settingsLength);
     EXPECT_EQ(doc.m_pageLengthMm, doc.m_pageLength / 10);
+    EXPECT_EQ(doc.m_unitFactor, 1);
     theApp().m_firstStrip = theApp().m_lastStrip = 0;
     g_nPrintKind = -1;
   }
@@ -2410,6 +2417,85 @@ TEST_F(PrintDialog, TwoColumnsDoubleTheLengthWithinTheirLimits) {
     theApp().m_firstStrip = theApp().m_lastStrip = 0;
     g_nPrintKind = -1;
   }
+}
+
+// A tube printer loses its 4 mm margin once from the settings' page, whether the user prints or
+// closes the dialog.
+TEST_F(PrintDialog, ATubePrinterLosesItsMarginOnce) {
+  for (const bool print : {true, false}) {
+    SCOPED_TRACE(print ? "print" : "close");
+    CTavikDoc doc;
+    doc.m_orientation = 1;
+    doc.m_outputMode = 1;
+    DrawLabel(doc, 1);
+    ASSERT_TRUE(BindK9(doc));
+    theApp().LockPrinterSettings();
+    const std::int32_t paperLength = *GetPublicI16(*theApp().AppDevMode, plat::dmoff::PaperLength);
+    const std::int32_t allowance = paperLength - DefaultPageLength(*theApp().AppDevMode);
+    theApp().m_modelFlags = ModelFlags{1} << 14;
+    plat::ScopedModalDialogHook hook([&](plat::Dialog& d) {
+      d.CheckDlgButton(CTavikNewPrnDlg::IDC_AUTO_LENGTH, false);
+      d.ClickButton(print ? plat::IDOK : plat::IDCANCEL);
+    });
+    EXPECT_EQ(RunPrintDialog(doc) < 0, !print);
+    EXPECT_EQ(doc.m_pageLength, paperLength - (print ? allowance : 0) - 40);
+    theApp().m_firstStrip = theApp().m_lastStrip = 0;
+    g_nPrintKind = -1;
+  }
+}
+
+// A two-column print lays both columns along a page of double length; afterwards the user edits
+// one column again. The screen colours come back from the settings after every print.
+TEST_F(PrintDialog, TwoColumnsPrintOnADoublePageAndComeBackToOne) {
+  struct Case {
+    const char* what;
+    int objectEnd;  // along the feed
+    bool autoLength;
+    int jobLength, pageAfter;  // -1: twice / once the printer's length
+  };
+  const Case cases[] = {
+      {"the printer's length", 600, false, -1, -1},
+      {"fitted", 600, true, 2 * 600 + 40, 620},
+      {"fitted below the lower limit", 30, true, 100, 100},
+      {"fitted, overlap accepted", 12000, true, 20000, 10000},
+  };
+  const Build& k9 = kBuilds[0];
+  PrinterStandIn& listener = *Listeners()[k9.id];
+  std::uint32_t keptSheet = RGB(255, 255, 255);
+  theApp().GetRegSetting(kSetSheetColor, &keptSheet);
+  ASSERT_TRUE(theApp().SetRegSetting(kSetSheetColor, RGB(1, 2, 3)));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CTavikDoc doc;
+    doc.m_orientation = 1;
+    doc.m_outputMode = 1;
+    doc.m_layoutMode = 2;
+    doc.AddObject(std::make_unique<CDrawRect>(Rect{10, 10, 200, c.objectEnd}));
+    ASSERT_TRUE(BindK9(doc));
+    theApp().LockPrinterSettings();
+    const std::int32_t settingsLength = DefaultPageLength(*theApp().AppDevMode);
+    theApp().m_colorTable[0] = theApp().m_colorTable[2] = RGB(9, 9, 9);
+    const std::size_t before = listener.connections().size();
+    PrintCommandUi ui;
+    ui.printDialog = [&] { return RunPrintDialog(doc); };
+    {
+      plat::ScopedMessageBoxHook boxes([](const plat::MessageBoxRequest&) { return plat::IDOK; });
+      plat::ScopedModalDialogHook hook([&](plat::Dialog& d) {
+        d.CheckDlgButton(CTavikNewPrnDlg::IDC_AUTO_LENGTH, c.autoLength);
+        d.ClickButton(plat::IDOK);
+      });
+      EXPECT_EQ(PrintSingleColour(doc, ui), PrintCommandResult::Printed);
+    }
+    EXPECT_EQ(theApp().m_colorTable[0], RGB(1, 2, 3));
+    EXPECT_EQ(theApp().m_colorTable[2], COLORREF(0x0000FF));
+    ASSERT_TRUE(listener.WaitForEnded(before + 1, 20s));
+    const ReceivedJob job = Decode(listener.connections()[before].data);
+    EXPECT_EQ(std::stoi(job.pjl.at("PAPERLENGTH")) - 100, c.jobLength < 0 ? 2 * settingsLength : c.jobLength);
+    EXPECT_EQ(doc.m_pageLength, c.pageAfter < 0 ? settingsLength : c.pageAfter);
+    EXPECT_EQ(doc.m_pageLengthMm, doc.m_pageLength / 10);
+  }
+  EXPECT_TRUE(theApp().SetRegSetting(kSetSheetColor, keptSheet));
+  EXPECT_EQ(SpooledFiles(), 0u);
 }
 
 // The orientation chosen in the driver's own dialog reaches the document, also when the print
