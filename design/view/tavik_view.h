@@ -241,6 +241,9 @@ class CTavikView : public CScaleScrollView, public CDocumentView {
   // file beside it; after the print the job replaces the card file, or the user learns it did not.
   bool ChooseCardFile(std::unique_ptr<card::CardJobFile>& job);
   void FinishCardOutput(card::CardJobFile& job, bool printed);
+  // A print its dialog did not start (a length refused after the card file was chosen) leaves
+  // the card as it was and says nothing of it.
+  void DropCardOutput(std::unique_ptr<card::CardJobFile>& job);
   // The view's part of a print dialog: the database window's rows, the label setup print, the
   // redraw, and the card file chosen when the user asks for memory-card output (into `cardJob`;
   // `progress` then says where the jobs go).

@@ -38,7 +38,9 @@ void CTavikView::RunColourPrint(int mode, std::function<void(int)> buildPage, in
   std::unique_ptr<card::CardJobFile> cardJob;
   ui.printDialog = [this, &doc, mode, &cardJob, &progress, &ui]() -> std::int32_t {
     const PrintDialogView view = PrintDialogSide(cardJob, progress);
-    const std::int32_t chosen = mode == kColourAdjustPrintMode ? RunColorPrintDialog(view) : RunPrintDialog(doc, view, this);
+    const std::int32_t chosen =
+        mode == kColourAdjustPrintMode ? RunColorPrintDialog(view) : RunPrintDialog(doc, view, this);
+    if (chosen < 0) DropCardOutput(cardJob);
     if (cardJob) ui.cardFile = cardJob->target();
     return chosen;
   };

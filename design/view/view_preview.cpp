@@ -229,6 +229,7 @@ void CTavikView::PrintSingleColourFromView(std::function<void(int)> buildPage, i
   std::unique_ptr<card::CardJobFile> cardJob;
   ui.printDialog = [this, &doc, &cardJob, &progress, &ui]() -> std::int32_t {
     const std::int32_t chosen = RunPrintDialog(doc, PrintDialogSide(cardJob, progress), this);
+    if (chosen < 0) DropCardOutput(cardJob);
     if (cardJob) ui.cardFile = cardJob->target();
     if (chosen >= 0 && progress.Create(this)) m_pPrintingDlg = &progress;
     return chosen;

@@ -2444,6 +2444,80 @@ TEST_F(PrintDialog, ATubePrinterLosesItsMarginOnce) {
   }
 }
 
+// "Output to the CF card." on the models whose card holds at most 1000 mm: the job's length in
+// millimetres is checked before the card file is chosen and before the two-column checks; a job
+// too long is refused with a plain box and the page taken back from the printer. Other card
+// models choose the file whatever the length.
+TEST_F(PrintDialog, ACardJobTooLongForTheCardIsRefusedBeforeTheFileIsChosen) {
+  struct Case {
+    const char* what;
+    int bit;
+    bool autoLength, twoColumns;
+    int objectEnd, pageLength;  // along the feed; the page the printer is bound for
+    bool refused;
+  };
+  const Case cases[] = {
+      {"printer's page of 1000 mm", 13, false, false, 600, 10009, false},
+      {"printer's page of 1001 mm", 13, false, false, 600, 10010, true},
+      {"model 17, printer's page of 1001 mm", 17, false, false, 600, 10010, true},
+      {"fitted to 998 mm + 2", 13, true, false, 9980, 2000, false},
+      {"fitted to 999 mm + 2", 17, true, false, 9981, 2000, true},
+      {"two columns of the printer's 500 mm", 13, false, true, 600, 5009, false},
+      {"two columns of the printer's 501 mm", 13, false, true, 600, 5010, true},
+      {"two columns fitted to 2 x (498 mm + 2)", 13, true, true, 4980, 2000, false},
+      {"two columns fitted to 2 x (499 mm + 2)", 13, true, true, 4981, 2000, true},
+      {"before the two columns' own limit", 13, true, true, 25000, 2000, true},
+      {"another card model", 11, false, false, 600, 12000, false},
+  };
+  const std::u16string tooLong = plat::ProgramResources().String(34285);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CTavikDoc doc;
+    doc.m_orientation = 1;
+    doc.m_outputMode = 1;
+    doc.m_layoutMode = c.twoColumns ? 2 : 0;
+    doc.m_pageLength = c.pageLength;
+    doc.AddObject(std::make_unique<CDrawRect>(Rect{10, 10, 200, c.objectEnd}));
+    ASSERT_TRUE(BindK9(doc));
+    theApp().LockPrinterSettings();
+    ASSERT_EQ(DefaultPageLength(*theApp().AppDevMode), c.pageLength);
+    theApp().m_modelFlags = ModelFlags{1} << c.bit;
+    std::vector<plat::MessageBoxRequest> asked;
+    plat::ScopedMessageBoxHook boxes([&](const plat::MessageBoxRequest& r) {
+      asked.push_back(r);
+      return plat::IDOK;
+    });
+    bool chosen = false;
+    PrintDialogView view;
+    view.chooseCardFile = [&] {
+      EXPECT_TRUE(asked.empty()) << "the lengths are checked after the card file is chosen";
+      chosen = true;
+      return true;
+    };
+    plat::ScopedModalDialogHook hook([&](plat::Dialog& d) {
+      if (d.IsDlgButtonChecked(CTavikNewPrnDlg::IDC_AUTO_LENGTH) != int(c.autoLength))
+        plat::test::PressAt(d.GetDlgItem(CTavikNewPrnDlg::IDC_AUTO_LENGTH)->widget());
+      plat::test::PressAt(d.GetDlgItem(CTavikNewPrnDlg::IDC_CF_CARD)->widget());
+      ASSERT_EQ(d.IsDlgButtonChecked(CTavikNewPrnDlg::IDC_CF_CARD), 1);
+      plat::test::PressAt(d.GetDlgItem(plat::IDOK)->widget());
+    });
+    const std::int32_t result = RunPrintDialog(doc, view, nullptr);
+    EXPECT_EQ(result < 0, c.refused);
+    EXPECT_EQ(chosen, !c.refused);
+    if (c.refused) {
+      ASSERT_EQ(asked.size(), 1u);
+      EXPECT_EQ(asked[0].text, tooLong);
+      EXPECT_EQ(asked[0].flags, unsigned(plat::MB_OK)) << "a plain OK box";
+      EXPECT_EQ(doc.m_pageLength, c.pageLength) << "the page taken back from the printer";
+    } else {
+      EXPECT_TRUE(asked.empty());
+    }
+    theApp().m_firstStrip = theApp().m_lastStrip = 0;
+    theApp().m_selectedRows = 0;
+    g_nPrintKind = -1;
+  }
+}
+
 // A two-column print lays both columns along a page of double length; afterwards the user edits
 // one column again. The screen colours come back from the settings after every print.
 TEST_F(PrintDialog, TwoColumnsPrintOnADoublePageAndComeBackToOne) {
