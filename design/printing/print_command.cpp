@@ -238,17 +238,24 @@ PrintCommandResult PrintSingleColour(CTavikDoc& doc, const PrintCommandUi& ui) {
     result = app.m_selectedRows != 0 && ui.printRows ? ui.printRows(printRow) : printOnce();
     if (result != PrintCommandResult::Printed) break;
   }
+  if (!EndPrintCommand(doc, ui, choice) && result == PrintCommandResult::Printed) result = PrintCommandResult::Failed;
+  ResetPrintState();
+  return result;
+}
+
+bool EndPrintCommand(CTavikDoc& doc, const PrintCommandUi& ui, std::int32_t choice) {
+  CTavikApp& app = theApp();
+  bool bound = true;
   // The dialog laid the two columns along one page of double length: the user edits one again.
   if (ui.printDialog && doc.m_layoutMode == 2) {
     RestoreSingleColumnPage(doc, app.m_modelFlags, (choice & kPrintDialogFittedLength) != 0);
-    if (!BindAgain() && result == PrintCommandResult::Printed) result = PrintCommandResult::Failed;
+    bound = BindAgain();
   }
   // The screen shows the sheet colour the settings hold now, whatever the job drew with.
   std::uint32_t sheet = RGB(255, 255, 255);
   app.GetRegSetting(kSetSheetColor, &sheet);
   app.ResetScreenColors(sheet);
-  ResetPrintState();
-  return result;
+  return bound;
 }
 
 std::vector<plat::Bitmap> PreviewPages(CTavikDoc& doc) {

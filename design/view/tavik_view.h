@@ -208,6 +208,21 @@ class CTavikView : public CScaleScrollView, public CDocumentView {
   PrintCommandResult PrintMarkedRows(CTavikDoc& doc, const std::function<PrintCommandResult()>& printOnce);
   // The running print command's progress window, null between prints.
   CMyPrintingDialog* m_pPrintingDlg = nullptr;
+  // A print command's progress window (made with the view as its parent): shown from the print
+  // dialog's OK until the command ends, the view's m_pPrintingDlg meanwhile; its page text says
+  // the sheet page of a label setup print.
+  class PrintProgressShown {
+   public:
+    PrintProgressShown(CTavikView& view, CMyPrintingDialog& progress);
+    ~PrintProgressShown();
+    PrintProgressShown(const PrintProgressShown&) = delete;
+    PrintProgressShown& operator=(const PrintProgressShown&) = delete;
+    void Show();
+
+   private:
+    CTavikView& m_view;
+    CMyPrintingDialog& m_progress;
+  };
   void OnFileEasyPrint();
   void OnFileColorfulPrint();
   // The colour print commands (view_color_print.cpp): one page per ink, and the same with the

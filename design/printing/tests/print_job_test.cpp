@@ -56,6 +56,7 @@
 #include "design/text/draw_text.h"
 #include "design/text/text_options.h"
 #include "design/printing/color_adjust_prn_dlg.h"
+#include "design/printing/color_print.h"
 #include "design/printing/print_command.h"
 #include "design/printing/driver_job_settings.h"
 #include "design/printing/dialogs/select_printer_dlg.h"
@@ -2519,7 +2520,8 @@ TEST_F(PrintDialog, ACardJobTooLongForTheCardIsRefusedBeforeTheFileIsChosen) {
 }
 
 // A two-column print lays both columns along a page of double length; afterwards the user edits
-// one column again. The screen colours come back from the settings after every print.
+// one column again. The screen colours come back from the settings after every print. The colour
+// print (one page per ink) ends as the single-colour print does.
 TEST_F(PrintDialog, TwoColumnsPrintOnADoublePageAndComeBackToOne) {
   struct Case {
     const char* what;
@@ -2538,8 +2540,9 @@ TEST_F(PrintDialog, TwoColumnsPrintOnADoublePageAndComeBackToOne) {
   std::uint32_t keptSheet = RGB(255, 255, 255);
   theApp().GetRegSetting(kSetSheetColor, &keptSheet);
   ASSERT_TRUE(theApp().SetRegSetting(kSetSheetColor, RGB(1, 2, 3)));
+  for (const int mode : {0, kColourPrintMode})
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
+    SCOPED_TRACE(::testing::Message() << c.what << (mode == 0 ? "" : ", colour print"));
     CTavikDoc doc;
     doc.m_orientation = 1;
     doc.m_outputMode = 1;
@@ -2558,7 +2561,7 @@ TEST_F(PrintDialog, TwoColumnsPrintOnADoublePageAndComeBackToOne) {
         d.CheckDlgButton(CTavikNewPrnDlg::IDC_AUTO_LENGTH, c.autoLength);
         d.ClickButton(plat::IDOK);
       });
-      EXPECT_EQ(PrintSingleColour(doc, ui), PrintCommandResult::Printed);
+      EXPECT_EQ(mode == 0 ? PrintSingleColour(doc, ui) : PrintInColour(doc, mode, ui), PrintCommandResult::Printed);
     }
     EXPECT_EQ(theApp().m_colorTable[0], RGB(1, 2, 3));
     EXPECT_EQ(theApp().m_colorTable[2], COLORREF(0x0000FF));
