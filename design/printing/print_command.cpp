@@ -143,7 +143,8 @@ PrintCommandResult SecondPass(CTavikDoc& doc, const PrintCommandUi& ui, PrintCom
     if (ui.askOkCancel && !ui.askOkCancel(question)) {
       g_nPrintPass = 1;
       g_bPrintAbort = true;
-      return PrintCommandResult::Cancelled;
+      // On the memory card Cancel keeps only the cutting data, which the first job wrote.
+      return app.m_bCardOutput ? first : PrintCommandResult::Cancelled;
     }
   }
   app.m_printMode = 0;

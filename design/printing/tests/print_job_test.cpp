@@ -1565,6 +1565,41 @@ TEST_F(CommandLinePrint, OutputModesRunTheirPasses) {
   }
 }
 
+// A cut label on the memory card: declining the bordering pass keeps the cutting data the first
+// job wrote, as the question says, and the command ends there.
+TEST_F(CommandLinePrint, ACardJobKeepsItsCuttingDataWhenTheBorderingIsDeclined) {
+  PrinterStandIn& listener = *Listeners()[0];
+  for (const bool answer : {true, false}) {
+    SCOPED_TRACE(answer ? "OK" : "Cancel");
+    CTavikDoc doc;
+    DrawLabel(doc, 2);
+    doc.m_outputMode = 2;
+    doc.m_orientation = 1;
+    ASSERT_TRUE(BindK9(doc));
+    g_bPrintAbort = false;
+    g_nPrintKind = 0;
+    std::vector<std::uint32_t> asked;
+    PrintCommandUi ui;
+    // The dialog's card step: the card file chosen, the jobs go to the card.
+    ui.printDialog = [] {
+      theApp().m_bCardOutput = 1;
+      return std::int32_t(1) << 16;
+    };
+    ui.askOkCancel = [&](std::uint32_t id) {
+      asked.push_back(id);
+      return answer;
+    };
+    const std::size_t before = listener.connections().size();
+    EXPECT_EQ(PrintSingleColour(doc, ui), PrintCommandResult::Printed);
+    EXPECT_EQ(asked, std::vector<std::uint32_t>{34267});
+    EXPECT_EQ(g_bPrintAbort, !answer);
+    ASSERT_TRUE(listener.WaitForEnded(before + (answer ? 2 : 1), 20s));
+    EXPECT_EQ(listener.connections().size(), before + (answer ? 2 : 1));
+    EXPECT_EQ(theApp().m_bCardOutput, 0);
+  }
+  g_bPrintAbort = false;
+}
+
 // A print-and-cut label read back from its file: the print pass prints the outline picture dot
 // for dot as the document draws it and nothing of the bordering cut line; the cut pass sends the
 // line's two loops as closed figures where the document places them, and nothing of the picture.
