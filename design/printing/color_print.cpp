@@ -118,8 +118,10 @@ PrintCommandResult PrintInColour(CTavikDoc& doc, int mode, const PrintCommandUi&
   CTavikApp& app = theApp();
   const ModelFlags model = app.m_modelFlags;
   if (doc.m_outputMode == 2) return PrintCommandResult::NotAvailable;
-  // A model without a colour job would print nothing: say so rather than stay silent.
-  if (!HasColourJob(model, mode, app.DriverLayoutVersion)) {
+  // A model without a colour job would print nothing: say so rather than stay silent. The
+  // adjustment mode is for the models whose driver takes the adjustments.
+  if (!HasColourJob(model, mode, app.DriverLayoutVersion) ||
+      (mode == kColourAdjustPrintMode && !app.HasNewDriverModel())) {
     Show(kNoColourPrintOnModel);
     return PrintCommandResult::NotAvailable;
   }
@@ -184,6 +186,7 @@ PrintCommandResult PrintInColour(CTavikDoc& doc, int mode, const PrintCommandUi&
     if (result == PrintCommandResult::Failed) break;
   }
   app.m_printMode = 0;
+  if (!EndPrintCommand(doc, ui, choice) && result == PrintCommandResult::Printed) result = PrintCommandResult::Failed;
   ResetPrintState();
   return result;
 }

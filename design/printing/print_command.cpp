@@ -7,8 +7,10 @@
 #include "design/document/tavik_doc.h"
 #include "design/printing/devmode_merge.h"
 #include "design/printing/driver_job_settings.h"
+#include "design/printing/print_dialog_run.h"
 #include "design/printing/print_document.h"
 #include "design/printing/used_inks.h"
+#include "design/shell/setting_table.h"
 #include "design/shell/tavik_app.h"
 #include "design/shell/tavik_cmd_line_info.h"
 #include "platform/base/path.h"
@@ -141,7 +143,8 @@ PrintCommandResult SecondPass(CTavikDoc& doc, const PrintCommandUi& ui, PrintCom
     if (ui.askOkCancel && !ui.askOkCancel(question)) {
       g_nPrintPass = 1;
       g_bPrintAbort = true;
-      return PrintCommandResult::Cancelled;
+      // On the memory card Cancel keeps only the cutting data, which the first job wrote.
+      return app.m_bCardOutput ? first : PrintCommandResult::Cancelled;
     }
   }
   app.m_printMode = 0;
@@ -198,7 +201,8 @@ PrintCommandResult PrintSingleColour(CTavikDoc& doc, const PrintCommandUi& ui) {
   }
   FindUsedInkColors(doc);
   app.m_printMode = 0;
-  if (ui.printDialog && ui.printDialog() < 0) {
+  const std::int32_t choice = ui.printDialog ? ui.printDialog() : 0;
+  if (choice < 0) {
     ResetPrintState();
     return PrintCommandResult::Cancelled;
   }
@@ -235,8 +239,24 @@ PrintCommandResult PrintSingleColour(CTavikDoc& doc, const PrintCommandUi& ui) {
     result = app.m_selectedRows != 0 && ui.printRows ? ui.printRows(printRow) : printOnce();
     if (result != PrintCommandResult::Printed) break;
   }
+  if (!EndPrintCommand(doc, ui, choice) && result == PrintCommandResult::Printed) result = PrintCommandResult::Failed;
   ResetPrintState();
   return result;
+}
+
+bool EndPrintCommand(CTavikDoc& doc, const PrintCommandUi& ui, std::int32_t choice) {
+  CTavikApp& app = theApp();
+  bool bound = true;
+  // The dialog laid the two columns along one page of double length: the user edits one again.
+  if (ui.printDialog && doc.m_layoutMode == 2) {
+    RestoreSingleColumnPage(doc, app.m_modelFlags, (choice & kPrintDialogFittedLength) != 0);
+    bound = BindAgain();
+  }
+  // The screen shows the sheet colour the settings hold now, whatever the job drew with.
+  std::uint32_t sheet = RGB(255, 255, 255);
+  app.GetRegSetting(kSetSheetColor, &sheet);
+  app.ResetScreenColors(sheet);
+  return bound;
 }
 
 std::vector<plat::Bitmap> PreviewPages(CTavikDoc& doc) {

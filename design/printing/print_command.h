@@ -60,6 +60,11 @@ void ChooseDirectContent(const CTavikDoc& doc);
 // The print state back to its value between commands: strips, content, pass, rows, memory card.
 void ResetPrintState();
 
+// What a print command does once its jobs ran, whatever they printed: a two-column page its
+// dialog (result `choice`) doubled is one column long again, bound so, and the screen shows the
+// colours the settings hold. False when the printer could not be bound again.
+bool EndPrintCommand(CTavikDoc& doc, const PrintCommandUi& ui, std::int32_t choice);
+
 // Prints `doc` in one colour on the current model's printer. The print content (g_nPrintKind)
 // chosen before decides whether a second, cut pass follows (content 0).
 PrintCommandResult PrintSingleColour(CTavikDoc& doc, const PrintCommandUi& ui = {});

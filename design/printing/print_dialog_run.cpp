@@ -16,7 +16,10 @@
 
 namespace {
 
-constexpr unsigned kOnly300Rows = 34151, kTwoColumnsTooLong = 43320, kTwoColumnsOverlap = 43277;
+constexpr unsigned kOnly300Rows = 34151, kTwoColumnsTooLong = 43320, kTwoColumnsOverlap = 43277,
+                   kCardJobTooLong = 34285;
+// The longest job, in millimetres, the card of the models that hold the least takes.
+constexpr std::int32_t kCardMostMm = 1000;
 constexpr int kMaxRows = 300;
 
 bool IsTubeModel(ModelFlags model) { return (model & ((ModelFlags{1} << 14) | (ModelFlags{1} << 15))) != 0; }
@@ -58,6 +61,7 @@ std::int32_t CancelPath(CTavikDoc& doc, const PrintDialogView& view) {
   CTavikApp& app = theApp();
   const auto [length, width] = SettingsPage(app, app.m_modelFlags);
   StorePage(doc, length, width);
+  doc.UpdatePageUnits();
   g_nPrintKind = -1;
   g_nPrintPass = 1;
   if (view.redraw) view.redraw();
@@ -65,6 +69,17 @@ std::int32_t CancelPath(CTavikDoc& doc, const PrintDialogView& view) {
 }
 
 std::u16string Res(unsigned id) { return plat::ProgramResources().String(id); }
+
+// The card job's length in millimetres as these models measure it: the objects' extent in whole
+// millimetres and 2 mm more when the length is fitted, else the printer's page; two columns
+// twice that.
+bool CardJobTooLong(const CTavikApp& app, ModelFlags model, std::int32_t extent, bool fitted, bool twoColumns) {
+  if (model != Flag(ModelBit::QLPC1) && model != Flag(ModelBit::QLPC2)) return false;
+  const std::int32_t columns = twoColumns ? 2 : 1;
+  const std::int32_t mm = fitted ? columns * ((extent + 9) / 10 + 2)
+                                 : columns * ((app.AppDevMode ? DefaultPageLength(*app.AppDevMode) : 0) / 10);
+  return mm > kCardMostMm;
+}
 
 }  // namespace
 
@@ -78,6 +93,13 @@ void FitPageToObjects(CTavikDoc& doc, ModelFlags model) {
   const CTavikApp& app = theApp();
   const std::int32_t width = app.AppDevMode != nullptr ? SettingsPage(app, model).second : doc.m_pageWidth;
   StorePage(doc, FittedPageLength(doc, model), width);
+  doc.UpdatePageUnits();
+}
+
+void RestoreSingleColumnPage(CTavikDoc& doc, ModelFlags model, bool fitted) {
+  const std::int32_t length =
+      fitted ? LengthWithinLimits(ObjectsExtentAlongFeed(doc) + 20, model, false) : doc.m_pageLength / 2;
+  doc.m_pageLength = std::min(length, 10000);
   doc.UpdatePageUnits();
 }
 
@@ -100,15 +122,24 @@ std::int32_t RunPrintDialog(CTavikDoc& doc, CTavikNewPrnDlg& dlg, const PrintDia
       plat::MessageBox(parent, Res(kOnly300Rows), {}, plat::MB_YESNO) != plat::IDYES)
     return CancelPath(doc, view);
 
-  std::int32_t flags = 0;
   const bool twoColumns = doc.m_layoutMode == 2;
   const std::int32_t extent = ObjectsExtentAlongFeed(doc);
+  if (dlg.m_bCfCard) {
+    if (CardJobTooLong(app, model, extent, dlg.m_bAutoLength, twoColumns)) {
+      plat::MessageBox(parent, Res(kCardJobTooLong), {}, plat::MB_OK);
+      return CancelPath(doc, view);
+    }
+    if (!view.chooseCardFile || !view.chooseCardFile()) return CancelPath(doc, view);
+  }
+
+  std::int32_t flags = 0;
   std::int32_t length;
   if (dlg.m_bAutoLength) {
     length = FittedJobLength(doc, model);
     flags |= kPrintDialogFittedLength;
   } else {
-    length = SettingsPage(app, model).first * (twoColumns ? 2 : 1);
+    // The paper less the driver's allowance; the tube printers' own margin comes off below.
+    length = (app.AppDevMode ? DefaultPageLength(*app.AppDevMode) : 0) * (twoColumns ? 2 : 1);
   }
   if (twoColumns) {
     if (length / 2 + extent > 32000) {
@@ -125,6 +156,7 @@ std::int32_t RunPrintDialog(CTavikDoc& doc, CTavikNewPrnDlg& dlg, const PrintDia
   std::int32_t width = SettingsPage(app, model).second;
   if (IsTubeModel(model) && !dlg.m_bAutoLength) length -= 40;
   StorePage(doc, length, width);
+  doc.UpdatePageUnits();
 
   g_nPrintKind = dlg.m_nContent;
   app.m_firstStrip = app.m_lastStrip = 1;
@@ -137,7 +169,6 @@ std::int32_t RunPrintDialog(CTavikDoc& doc, CTavikNewPrnDlg& dlg, const PrintDia
     }
   }
   if (app.AppDevMode) SetPublicI16(*app.AppDevMode, plat::dmoff::Copies, dlg.m_nCopies);
-  if (dlg.m_bCfCard && (!view.chooseCardFile || !view.chooseCardFile())) return CancelPath(doc, view);
   app.BindModelPrinter(model, model);
   if (dlg.m_nDbRows == 1) {
     flags |= kPrintDialogMarkedRows;

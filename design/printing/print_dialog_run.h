@@ -32,6 +32,10 @@ void FitPageToObjects(CTavikDoc& doc, ModelFlags model);
 // 2 mm, twice that for a page of two columns, within the model's limits.
 std::int32_t FittedJobLength(const CTavikDoc& doc, ModelFlags model);
 
+// After a two-column job, the page of one column again: the fitted length with only its lower
+// limit when the job fitted its length, else half the job's length; at most 1000 mm.
+void RestoreSingleColumnPage(CTavikDoc& doc, ModelFlags model, bool fitted);
+
 // The page the bound printer's settings describe, (length, width) in 1/10 mm: the paper less its
 // allowances, the tube printers' tape width from their paper code; (0, 0) while no printer is
 // bound.

@@ -208,6 +208,21 @@ class CTavikView : public CScaleScrollView, public CDocumentView {
   PrintCommandResult PrintMarkedRows(CTavikDoc& doc, const std::function<PrintCommandResult()>& printOnce);
   // The running print command's progress window, null between prints.
   CMyPrintingDialog* m_pPrintingDlg = nullptr;
+  // A print command's progress window (made with the view as its parent): shown from the print
+  // dialog's OK until the command ends, the view's m_pPrintingDlg meanwhile; its page text says
+  // the sheet page of a label setup print.
+  class PrintProgressShown {
+   public:
+    PrintProgressShown(CTavikView& view, CMyPrintingDialog& progress);
+    ~PrintProgressShown();
+    PrintProgressShown(const PrintProgressShown&) = delete;
+    PrintProgressShown& operator=(const PrintProgressShown&) = delete;
+    void Show();
+
+   private:
+    CTavikView& m_view;
+    CMyPrintingDialog& m_progress;
+  };
   void OnFileEasyPrint();
   void OnFileColorfulPrint();
   // The colour print commands (view_color_print.cpp): one page per ink, and the same with the
@@ -241,6 +256,9 @@ class CTavikView : public CScaleScrollView, public CDocumentView {
   // file beside it; after the print the job replaces the card file, or the user learns it did not.
   bool ChooseCardFile(std::unique_ptr<card::CardJobFile>& job);
   void FinishCardOutput(card::CardJobFile& job, bool printed);
+  // A print its dialog did not start (a length refused after the card file was chosen) leaves
+  // the card as it was and says nothing of it.
+  void DropCardOutput(std::unique_ptr<card::CardJobFile>& job);
   // The view's part of a print dialog: the database window's rows, the label setup print, the
   // redraw, and the card file chosen when the user asks for memory-card output (into `cardJob`;
   // `progress` then says where the jobs go).

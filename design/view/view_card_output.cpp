@@ -7,20 +7,18 @@
 #include "design/printing/print_command.h"
 #include "design/printing/print_dialog.h"
 #include "design/printing/print_progress_dlg.h"
-#include "design/printing/printer_models.h"
 #include "design/shell/tavik_app.h"
 #include "design/view/tavik_view.h"
 #include "platform/ui/message_box.h"
 
 namespace {
 
-constexpr unsigned kMsgCardPageTooLong = 34285;
 constexpr unsigned kMsgCardFileNotWritten = 45133;
 constexpr int kSettingCardFolder = 36;
 
 // The document's title without the label extension, as the card file's first proposal.
 std::u16string ProposedName(std::u16string title) {
-  for (std::u16string_view ending : {u".lpb *", u".lpb"})
+  for (std::u16string_view ending : {u".lcb *", u".lcb", u".lpb *", u".lpb"})
     if (title.size() >= ending.size() && title.ends_with(ending)) return title.substr(0, title.size() - ending.size());
   return title;
 }
@@ -29,11 +27,6 @@ std::u16string ProposedName(std::u16string title) {
 
 bool CTavikView::ChooseCardFile(std::unique_ptr<card::CardJobFile>& job) {
   CTavikApp& app = theApp();
-  const int bit = SingleModelBit(app.m_modelFlags);
-  if ((bit == 13 || bit == 17) && m_pDoc != nullptr && m_pDoc->m_pageLength > 10000) {
-    plat::MessageBoxById(kMsgCardPageTooLong, plat::MB_OK | plat::MB_ICONEXCLAMATION, this);
-    return false;
-  }
   std::u16string folder;
   app.GetRegString(kSettingCardFolder, &folder);
   CDriveDlg dlg(0, 0, ProposedName(m_pDoc != nullptr ? m_pDoc->GetTitle() : std::u16string()), folder, this);
@@ -43,6 +36,12 @@ bool CTavikView::ChooseCardFile(std::unique_ptr<card::CardJobFile>& job) {
   app.m_strCardOutputPath = job->writing();
   app.m_bCardOutput = 1;
   return true;
+}
+
+void CTavikView::DropCardOutput(std::unique_ptr<card::CardJobFile>& job) {
+  if (!job) return;
+  theApp().m_strCardOutputPath = job->target();
+  job.reset();
 }
 
 void CTavikView::FinishCardOutput(card::CardJobFile& job, bool printed) {

@@ -33,13 +33,17 @@ void CTavikView::RunColourPrint(int mode, std::function<void(int)> buildPage, in
   if (m_pDoc == nullptr) return;
   CTavikDoc& doc = *m_pDoc;
   CMyPrintingDialog progress(this);
+  PrintProgressShown shown(*this, progress);
   PrintCommandUi ui;
   ui.progress = &progress;
   std::unique_ptr<card::CardJobFile> cardJob;
-  ui.printDialog = [this, &doc, mode, &cardJob, &progress, &ui]() -> std::int32_t {
+  ui.printDialog = [this, &doc, mode, &cardJob, &progress, &shown, &ui]() -> std::int32_t {
     const PrintDialogView view = PrintDialogSide(cardJob, progress);
-    const std::int32_t chosen = mode == kColourAdjustPrintMode ? RunColorPrintDialog(view) : RunPrintDialog(doc, view, this);
+    const std::int32_t chosen =
+        mode == kColourAdjustPrintMode ? RunColorPrintDialog(view) : RunPrintDialog(doc, view, this);
+    if (chosen < 0) DropCardOutput(cardJob);
     if (cardJob) ui.cardFile = cardJob->target();
+    if (chosen >= 0) shown.Show();
     return chosen;
   };
   ui.buildPage = std::move(buildPage);

@@ -207,30 +207,39 @@ void CTavikView::SayTooLong(int maximum) {
 
 // --- the preview's prints ---
 
+CTavikView::PrintProgressShown::PrintProgressShown(CTavikView& view, CMyPrintingDialog& progress)
+    : m_view(view), m_progress(progress) {
+  progress.m_currentLabelPage = [&view] {
+    return view.m_pDoc != nullptr && view.m_pDoc->m_sheetEnabled == 1 && view.m_nLabelPrintState != 0
+               ? view.m_nCurrentLabelPage
+               : -1;
+  };
+}
+
+CTavikView::PrintProgressShown::~PrintProgressShown() {
+  if (m_view.m_pPrintingDlg != nullptr) m_view.m_pPrintingDlg->DestroyWindow();
+  m_view.m_pPrintingDlg = nullptr;
+}
+
+void CTavikView::PrintProgressShown::Show() {
+  if (m_progress.Create(&m_view)) m_view.m_pPrintingDlg = &m_progress;
+}
+
 void CTavikView::PrintSingleColourFromView(std::function<void(int)> buildPage, int pageCount) {
   CTavikDoc& doc = *m_pDoc;
   CMyPrintingDialog progress(this);
-  // The window shows from the dialog's OK until the print command ends.
-  struct ProgressShown {
-    CTavikView& view;
-    ~ProgressShown() {
-      if (view.m_pPrintingDlg != nullptr) view.m_pPrintingDlg->DestroyWindow();
-      view.m_pPrintingDlg = nullptr;
-    }
-  } shown{*this};
-  progress.m_currentLabelPage = [this] {
-    return m_pDoc != nullptr && m_pDoc->m_sheetEnabled == 1 && m_nLabelPrintState != 0 ? m_nCurrentLabelPage : -1;
-  };
+  PrintProgressShown shown(*this, progress);
   PrintCommandUi ui;
   ui.progress = &progress;
   ui.askOkCancel = [this](std::uint32_t messageId) {
     return plat::MessageBoxById(messageId, plat::MB_OKCANCEL, this) == plat::IDOK;
   };
   std::unique_ptr<card::CardJobFile> cardJob;
-  ui.printDialog = [this, &doc, &cardJob, &progress, &ui]() -> std::int32_t {
+  ui.printDialog = [this, &doc, &cardJob, &progress, &shown, &ui]() -> std::int32_t {
     const std::int32_t chosen = RunPrintDialog(doc, PrintDialogSide(cardJob, progress), this);
+    if (chosen < 0) DropCardOutput(cardJob);
     if (cardJob) ui.cardFile = cardJob->target();
-    if (chosen >= 0 && progress.Create(this)) m_pPrintingDlg = &progress;
+    if (chosen >= 0) shown.Show();
     return chosen;
   };
   ui.printRows = [this, &doc](const std::function<PrintCommandResult()>& printOnce) {

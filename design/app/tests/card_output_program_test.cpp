@@ -33,6 +33,7 @@
 #include "platform/spool/print_jobs.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/tests/window_press.h"
 #include "portmonitor/monitor/tests/printer_stand_in.h"
 
 namespace {
@@ -63,6 +64,7 @@ std::vector<pcltest::RasterPage> JobPages(const std::string& stream) {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+using plat::test::PressAt;
 
 const std::u16string kLabels = u"\u30E9\u30D9\u30EB", kName = u"\u30C7\u30FC\u30BF";
 
@@ -164,6 +166,74 @@ TEST_F(CardOutputProgram, TheJobIsWrittenIntoTheChosenCardFile) {
   EXPECT_EQ(SpooledDocumentNames(u"Card printer"), (std::vector<std::u16string>{kName + u".bxr", doc().GetTitle()}));
   EXPECT_EQ(JobPages(Text(listener.connections()[before].data)).size(), 1u);
   EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+}
+
+// "Save in CF Card" proposes the label's name without its extension, saved or changed since.
+// Its Cancel prints nothing and leaves the card as it was.
+TEST_F(CardOutputProgram, TheCardFileIsProposedUnderTheLabelsNameWithoutItsExtension) {
+  doc().m_outputMode = 1;
+  AddRect({50, 50, 300, 200}, 1);
+  struct Case {
+    const char* file;
+    bool changed;
+  };
+  for (const Case& c : {Case{"Shop sign.lcb", false}, Case{"Shop sign.lcb", true}, Case{"Shop sign.lpb", true},
+                        Case{"Shop sign.lpb", false}}) {
+    SCOPED_TRACE(std::string(c.file) + (c.changed ? " changed" : ""));
+    doc().SetModifiedFlag(false);
+    doc().SetPathName(store.folder() / c.file, false);
+    doc().SetModifiedFlag(c.changed);
+    std::u16string proposed;
+    plat::ScopedModalDialogHook hook([&](plat::Dialog& d) {
+      if (auto* print = dynamic_cast<CTavikNewPrnDlg*>(&d)) {
+        PressAt(print->GetDlgItem(CTavikNewPrnDlg::IDC_CF_CARD)->widget());
+        PressAt(print->GetDlgItem(plat::IDOK)->widget());
+        return;
+      }
+      ASSERT_NE(dynamic_cast<CDriveDlg*>(&d), nullptr);
+      proposed = d.GetDlgItemText(CDriveDlg::IDC_FILE_NAME);
+      PressAt(d.GetDlgItem(plat::IDCANCEL)->widget());
+    });
+    const std::size_t before = listener.connections().size();
+    frame().SendMessage(plat::WM_COMMAND, ID_FILE_PRINT);
+    EXPECT_EQ(proposed, u"Shop sign");
+    EXPECT_TRUE(messages.ids.empty());
+    EXPECT_EQ(listener.connections().size(), before);
+    EXPECT_TRUE(fs::is_empty(folder));
+  }
+}
+
+// A two-column length refused after the card file was chosen: nothing is printed, the card keeps
+// what it held and no word of an unfinished card file follows the refusal.
+TEST_F(CardOutputProgram, ALengthRefusedAfterTheCardFileIsChosenLeavesTheCardAsItWas) {
+  doc().m_outputMode = 1;
+  doc().m_layoutMode = 2;
+  AddRect({50, 50, 25000, 200}, 1);
+  const std::size_t before = listener.connections().size();
+  for (const unsigned command : {ID_FILE_PRINT, ID_FILE_COLORFUL_PRINT}) {
+    SCOPED_TRACE(command);
+    if (command == ID_FILE_COLORFUL_PRINT) AddRect({50, 300, 300, 400}, 2);
+    messages.texts.clear();
+    plat::ScopedModalDialogHook hook([&](plat::Dialog& d) {
+      if (auto* print = dynamic_cast<CTavikNewPrnDlg*>(&d)) {
+        if (!print->IsDlgButtonChecked(CTavikNewPrnDlg::IDC_AUTO_LENGTH))
+          PressAt(print->GetDlgItem(CTavikNewPrnDlg::IDC_AUTO_LENGTH)->widget());
+        PressAt(print->GetDlgItem(CTavikNewPrnDlg::IDC_CF_CARD)->widget());
+        PressAt(print->GetDlgItem(plat::IDOK)->widget());
+        return;
+      }
+      auto* drive = dynamic_cast<CDriveDlg*>(&d);
+      ASSERT_NE(drive, nullptr);
+      drive->SelectPath(plat::FromFileSystemPath(folder), true);
+      drive->SetDlgItemText(CDriveDlg::IDC_FILE_NAME, kName);
+      PressAt(d.GetDlgItem(plat::IDOK)->widget());
+    });
+    frame().SendMessage(plat::WM_COMMAND, command);
+    EXPECT_EQ(messages.texts, std::vector<std::u16string>{CTavikApp::LoadStringRes(43320)});
+    EXPECT_TRUE(fs::is_empty(folder));
+    EXPECT_EQ(theApp().m_bCardOutput, 0);
+  }
+  EXPECT_EQ(listener.connections().size(), before);
 }
 
 // Colour print of a label of two inks: the card file holds the colour job, a page per ink, each

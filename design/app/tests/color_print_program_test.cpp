@@ -7,12 +7,14 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <QApplication>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -26,6 +28,7 @@
 #include "design/printing/print_command.h"
 #include "design/printing/print_confirm_dlg.h"
 #include "design/printing/print_dialog.h"
+#include "design/printing/print_progress_dlg.h"
 #include "design/shell/tavik_app.h"
 #include "design/view/tavik_view.h"
 #include "design/wiremarking/flag_type_p.h"
@@ -256,6 +259,44 @@ TEST_F(ColourPrintToABrokenPrinter, AFailedCopyEndsTheCommand) {
   EXPECT_TRUE(listener.WaitForEnded(1, 30s));
   EXPECT_EQ(listener.connections().size(), 1u) << "the copies after the failed one are not sent";
   EXPECT_TRUE(g_bPrintAbort);
+}
+
+// The command's progress window shows from the dialog's OK to the command's end; its Cancel,
+// pressed at its point while the first copy prints, ends the copies.
+TEST_F(ColourPrintProgram, TheProgressWindowShowsFromTheDialogsOkAndItsCancelEndsTheCopies) {
+  CTavikDoc& d = doc();
+  d.m_outputMode = 1;
+  AddRectangle(d, {100, 100, 600, 400}, 1);
+  AddRectangle(d, {700, 150, 1200, 450}, 2);
+  frame().ShowWindow(plat::SW_SHOW);
+  bool pressed = false, ended = false;
+  // Waits for the progress window to show, then presses its Cancel.
+  std::function<void()> pressCancel = [&] {
+    if (ended || pressed) return;
+    CMyPrintingDialog* progress = view().m_pPrintingDlg;
+    if (progress != nullptr && progress->widget() != nullptr && progress->widget()->isVisible()) {
+      pressed = true;
+      plat::test::PressAt(progress->GetDlgItem(plat::IDCANCEL)->widget());
+      return;
+    }
+    QTimer::singleShot(0, pressCancel);
+  };
+  const std::size_t before = listener.connections().size();
+  {
+    plat::ScopedModalDialogHook hook([&](plat::Dialog& dlg) {
+      EXPECT_EQ(view().m_pPrintingDlg, nullptr) << "no progress before the dialog's OK";
+      dlg.SetDlgItemText(CTavikNewPrnDlg::IDC_COPIES, u"3");
+      QTimer::singleShot(0, pressCancel);
+      plat::test::PressAt(dlg.GetDlgItem(plat::IDOK)->widget());
+    });
+    frame().SendMessage(plat::WM_COMMAND, ID_FILE_COLORFUL_PRINT);
+  }
+  ended = true;
+  EXPECT_TRUE(pressed) << "the progress window showed while the jobs ran";
+  EXPECT_TRUE(g_bPrintAbort);
+  // The command waits for each job's end at the port: every job it sent has connected by now.
+  EXPECT_LE(listener.connections().size() - before, 1u) << "no copy after the cancelled one";
+  EXPECT_EQ(view().m_pPrintingDlg, nullptr);
 }
 
 // Ctrl+P asks "This multi-colored layout will be printed in mono-color" only for a layout of more

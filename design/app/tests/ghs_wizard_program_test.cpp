@@ -241,12 +241,17 @@ TEST_F(GhsWizardProgram, EveryStepIsWalkedThroughItsControlsThenInsertedAndPrint
   EXPECT_EQ(inserted.cy, CTavikApp::InchToTenthMm(4.0f));
   EXPECT_FALSE(doc().OnUpdateEditUndo()) << "the wizard's steps are no undo history";
 
-  // Through the driver and the port: the printer gets the label's drawing dot for dot.
+  // Through the driver and the port: the printer gets the label's drawing dot for dot. The label
+  // is wider than the tape: its two columns print along a page of twice its length, and the
+  // label is its own length again afterwards.
+  ASSERT_EQ(doc().m_layoutMode, 2);
+  const std::int32_t length = doc().m_pageLength;
   const std::size_t before = listener.connections().size();
   {
     plat::ScopedModalDialogHook hook([](plat::Dialog& d) { ClickControl(d.GetDlgItem(plat::IDOK)); });
     frame().SendMessage(plat::WM_COMMAND, ID_FILE_PRINT);
   }
+  EXPECT_EQ(doc().m_pageLength, length);
   ASSERT_TRUE(listener.WaitForEnded(before + 1, 60s));
   ExpectDrawnDots(Decode(listener.connections()[before].data));
 }

@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -84,9 +85,27 @@ class ListenedK9Program : public K9Program {
   // The job's one page holds exactly the dots the document draws.
   // With the label's length across the page (orientation 2) the driver sends the page turned a
   // quarter: the device's dot (x, y) arrives at (vertical resolution - 1 - y, x).
+  // A two-column label printed along a page of twice its length and came back to its own length
+  // after the print: it is drawn on the job's page again, bound as the print bound it.
   void ExpectDrawnDots(const ReceivedJob& job) {
     ASSERT_EQ(job.pages.size(), 1u);
     const auto& rows = job.pages[0].rows;
+    struct JobLength {
+      CTavikDoc& doc;
+      const std::int32_t length = doc.m_pageLength;
+      const bool twoColumns = doc.m_layoutMode == 2;
+      void Bind(std::int32_t pageLength) {
+        doc.m_pageLength = pageLength;
+        doc.UpdatePageUnits();
+        EXPECT_TRUE(theApp().BindModelPrinter(theApp().m_modelFlags, theApp().m_modelFlags));
+      }
+      explicit JobLength(CTavikDoc& d) : doc(d) {
+        if (twoColumns) Bind(2 * length);
+      }
+      ~JobLength() {
+        if (twoColumns) Bind(length);
+      }
+    } jobLength(doc());
     PrintablePage page = Printable(u"Label printer", std::vector<std::uint8_t>(theApp().AppDevMode->begin(),
                                                                                theApp().AppDevMode->end()));
     const bool turned = doc().m_orientation == 1;

@@ -131,6 +131,7 @@ TEST(ColourPrintCommand, AModelWithoutColourJobsSaysSoInsteadOfPrintingNothing) 
   const Case cases[] = {
       {bit0, 1, 1, {43496}},
       {bit16, 4, 2, {43496}},  // the adjustment mode needs the new driver
+      {ModelFlags{1} << 11, 1, 2, {43496}},  // a colour job of its own, but not the new driver
       {k9, 2, 1, {}},
   };
   auto kept = app.m_messageBox;

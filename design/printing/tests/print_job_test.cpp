@@ -46,6 +46,7 @@
 #include "design/picture/draw_image_obj.h"
 #include "design/picture/color_symbol.h"
 #include "design/picture/draw_pict.h"
+#include "design/shell/setting_table.h"
 #include "design/shapes/draw_arrow.h"
 #include "design/shapes/draw_bomb.h"
 #include "design/shapes/draw_cloud.h"
@@ -55,6 +56,7 @@
 #include "design/text/draw_text.h"
 #include "design/text/text_options.h"
 #include "design/printing/color_adjust_prn_dlg.h"
+#include "design/printing/color_print.h"
 #include "design/printing/print_command.h"
 #include "design/printing/driver_job_settings.h"
 #include "design/printing/dialogs/select_printer_dlg.h"
@@ -1563,6 +1565,41 @@ TEST_F(CommandLinePrint, OutputModesRunTheirPasses) {
   }
 }
 
+// A cut label on the memory card: declining the bordering pass keeps the cutting data the first
+// job wrote, as the question says, and the command ends there.
+TEST_F(CommandLinePrint, ACardJobKeepsItsCuttingDataWhenTheBorderingIsDeclined) {
+  PrinterStandIn& listener = *Listeners()[0];
+  for (const bool answer : {true, false}) {
+    SCOPED_TRACE(answer ? "OK" : "Cancel");
+    CTavikDoc doc;
+    DrawLabel(doc, 2);
+    doc.m_outputMode = 2;
+    doc.m_orientation = 1;
+    ASSERT_TRUE(BindK9(doc));
+    g_bPrintAbort = false;
+    g_nPrintKind = 0;
+    std::vector<std::uint32_t> asked;
+    PrintCommandUi ui;
+    // The dialog's card step: the card file chosen, the jobs go to the card.
+    ui.printDialog = [] {
+      theApp().m_bCardOutput = 1;
+      return std::int32_t(1) << 16;
+    };
+    ui.askOkCancel = [&](std::uint32_t id) {
+      asked.push_back(id);
+      return answer;
+    };
+    const std::size_t before = listener.connections().size();
+    EXPECT_EQ(PrintSingleColour(doc, ui), PrintCommandResult::Printed);
+    EXPECT_EQ(asked, std::vector<std::uint32_t>{34267});
+    EXPECT_EQ(g_bPrintAbort, !answer);
+    ASSERT_TRUE(listener.WaitForEnded(before + (answer ? 2 : 1), 20s));
+    EXPECT_EQ(listener.connections().size(), before + (answer ? 2 : 1));
+    EXPECT_EQ(theApp().m_bCardOutput, 0);
+  }
+  g_bPrintAbort = false;
+}
+
 // A print-and-cut label read back from its file: the print pass prints the outline picture dot
 // for dot as the document draws it and nothing of the bordering cut line; the cut pass sends the
 // line's two loops as closed figures where the document places them, and nothing of the picture.
@@ -2217,12 +2254,15 @@ TEST_F(PrintDialog, ThePrintCommandRunsTheDialogFirst) {
   EXPECT_EQ(job.pjl.at("PAPERLENGTH"), "720");
   EXPECT_EQ(g_nPrintKind, -1);
 
-  doc.m_pageLength = 4321;
+  // A page beyond the fine unit's range comes back to it with the printer's page.
+  doc.m_pageLength = 40000;
+  doc.UpdatePageUnits();
   {
     plat::ScopedModalDialogHook hook([](plat::Dialog& d) { d.ClickButton(plat::IDCANCEL); });
     EXPECT_EQ(PrintSingleColour(doc, ui), PrintCommandResult::Cancelled);
   }
   EXPECT_EQ(doc.m_pageLength, DefaultPageLength(*theApp().AppDevMode));
+  EXPECT_EQ(doc.m_unitFactor, 1);
   EXPECT_EQ(listener.connections().size(), before + 1);
   EXPECT_EQ(SpooledFiles(), 0u);
 }
@@ -2256,6 +2296,8 @@ TEST_F(PrintDialog, TheDialogStepSetsStripsContentAndLength) {
     ASSERT_TRUE(BindK9(doc));
     theApp().LockPrinterSettings();
     const std::int32_t settingsLength = DefaultPageLength(*theApp().AppDevMode);
+    doc.m_pageLength = 40000;
+    doc.UpdatePageUnits();
     plat::ScopedModalDialogHook hook([&](plat::Dialog& d) {
       if (c.range >= 0) d.Item<plat::ComboBox>(CTavikNewPrnDlg::IDC_RANGE)->Choose(c.range);
       d.CheckDlgButton(CTavikNewPrnDlg::IDC_AUTO_LENGTH, c.autoLength);
@@ -2267,6 +2309,7 @@ TEST_F(PrintDialog, TheDialogStepSetsStripsContentAndLength) {
     EXPECT_EQ(g_nPrintKind, 1);  // "Only Print"
     EXPECT_EQ(doc.m_pageLength, c.autoLength ? 620 : settingsLength);
     EXPECT_EQ(doc.m_pageLengthMm, doc.m_pageLength / 10);
+    EXPECT_EQ(doc.m_unitFactor, 1);
     theApp().m_firstStrip = theApp().m_lastStrip = 0;
     g_nPrintKind = -1;
   }
@@ -2410,6 +2453,161 @@ TEST_F(PrintDialog, TwoColumnsDoubleTheLengthWithinTheirLimits) {
     theApp().m_firstStrip = theApp().m_lastStrip = 0;
     g_nPrintKind = -1;
   }
+}
+
+// A tube printer loses its 4 mm margin once from the settings' page, whether the user prints or
+// closes the dialog.
+TEST_F(PrintDialog, ATubePrinterLosesItsMarginOnce) {
+  for (const bool print : {true, false}) {
+    SCOPED_TRACE(print ? "print" : "close");
+    CTavikDoc doc;
+    doc.m_orientation = 1;
+    doc.m_outputMode = 1;
+    DrawLabel(doc, 1);
+    ASSERT_TRUE(BindK9(doc));
+    theApp().LockPrinterSettings();
+    const std::int32_t paperLength = *GetPublicI16(*theApp().AppDevMode, plat::dmoff::PaperLength);
+    const std::int32_t allowance = paperLength - DefaultPageLength(*theApp().AppDevMode);
+    theApp().m_modelFlags = ModelFlags{1} << 14;
+    plat::ScopedModalDialogHook hook([&](plat::Dialog& d) {
+      d.CheckDlgButton(CTavikNewPrnDlg::IDC_AUTO_LENGTH, false);
+      d.ClickButton(print ? plat::IDOK : plat::IDCANCEL);
+    });
+    EXPECT_EQ(RunPrintDialog(doc) < 0, !print);
+    EXPECT_EQ(doc.m_pageLength, paperLength - (print ? allowance : 0) - 40);
+    theApp().m_firstStrip = theApp().m_lastStrip = 0;
+    g_nPrintKind = -1;
+  }
+}
+
+// "Output to the CF card." on the models whose card holds at most 1000 mm: the job's length in
+// millimetres is checked before the card file is chosen and before the two-column checks; a job
+// too long is refused with a plain box and the page taken back from the printer. Other card
+// models choose the file whatever the length.
+TEST_F(PrintDialog, ACardJobTooLongForTheCardIsRefusedBeforeTheFileIsChosen) {
+  struct Case {
+    const char* what;
+    int bit;
+    bool autoLength, twoColumns;
+    int objectEnd, pageLength;  // along the feed; the page the printer is bound for
+    bool refused;
+  };
+  const Case cases[] = {
+      {"printer's page of 1000 mm", 13, false, false, 600, 10009, false},
+      {"printer's page of 1001 mm", 13, false, false, 600, 10010, true},
+      {"model 17, printer's page of 1001 mm", 17, false, false, 600, 10010, true},
+      {"fitted to 998 mm + 2", 13, true, false, 9980, 2000, false},
+      {"fitted to 999 mm + 2", 17, true, false, 9981, 2000, true},
+      {"two columns of the printer's 500 mm", 13, false, true, 600, 5009, false},
+      {"two columns of the printer's 501 mm", 13, false, true, 600, 5010, true},
+      {"two columns fitted to 2 x (498 mm + 2)", 13, true, true, 4980, 2000, false},
+      {"two columns fitted to 2 x (499 mm + 2)", 13, true, true, 4981, 2000, true},
+      {"before the two columns' own limit", 13, true, true, 25000, 2000, true},
+      {"another card model", 11, false, false, 600, 12000, false},
+  };
+  const std::u16string tooLong = plat::ProgramResources().String(34285);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CTavikDoc doc;
+    doc.m_orientation = 1;
+    doc.m_outputMode = 1;
+    doc.m_layoutMode = c.twoColumns ? 2 : 0;
+    doc.m_pageLength = c.pageLength;
+    doc.AddObject(std::make_unique<CDrawRect>(Rect{10, 10, 200, c.objectEnd}));
+    ASSERT_TRUE(BindK9(doc));
+    theApp().LockPrinterSettings();
+    ASSERT_EQ(DefaultPageLength(*theApp().AppDevMode), c.pageLength);
+    theApp().m_modelFlags = ModelFlags{1} << c.bit;
+    std::vector<plat::MessageBoxRequest> asked;
+    plat::ScopedMessageBoxHook boxes([&](const plat::MessageBoxRequest& r) {
+      asked.push_back(r);
+      return plat::IDOK;
+    });
+    bool chosen = false;
+    PrintDialogView view;
+    view.chooseCardFile = [&] {
+      EXPECT_TRUE(asked.empty()) << "the lengths are checked after the card file is chosen";
+      chosen = true;
+      return true;
+    };
+    plat::ScopedModalDialogHook hook([&](plat::Dialog& d) {
+      if (d.IsDlgButtonChecked(CTavikNewPrnDlg::IDC_AUTO_LENGTH) != int(c.autoLength))
+        plat::test::PressAt(d.GetDlgItem(CTavikNewPrnDlg::IDC_AUTO_LENGTH)->widget());
+      plat::test::PressAt(d.GetDlgItem(CTavikNewPrnDlg::IDC_CF_CARD)->widget());
+      ASSERT_EQ(d.IsDlgButtonChecked(CTavikNewPrnDlg::IDC_CF_CARD), 1);
+      plat::test::PressAt(d.GetDlgItem(plat::IDOK)->widget());
+    });
+    const std::int32_t result = RunPrintDialog(doc, view, nullptr);
+    EXPECT_EQ(result < 0, c.refused);
+    EXPECT_EQ(chosen, !c.refused);
+    if (c.refused) {
+      ASSERT_EQ(asked.size(), 1u);
+      EXPECT_EQ(asked[0].text, tooLong);
+      EXPECT_EQ(asked[0].flags, unsigned(plat::MB_OK)) << "a plain OK box";
+      EXPECT_EQ(doc.m_pageLength, c.pageLength) << "the page taken back from the printer";
+    } else {
+      EXPECT_TRUE(asked.empty());
+    }
+    theApp().m_firstStrip = theApp().m_lastStrip = 0;
+    theApp().m_selectedRows = 0;
+    g_nPrintKind = -1;
+  }
+}
+
+// A two-column print lays both columns along a page of double length; afterwards the user edits
+// one column again. The screen colours come back from the settings after every print. The colour
+// print (one page per ink) ends as the single-colour print does.
+TEST_F(PrintDialog, TwoColumnsPrintOnADoublePageAndComeBackToOne) {
+  struct Case {
+    const char* what;
+    int objectEnd;  // along the feed
+    bool autoLength;
+    int jobLength, pageAfter;  // -1: twice / once the printer's length
+  };
+  const Case cases[] = {
+      {"the printer's length", 600, false, -1, -1},
+      {"fitted", 600, true, 2 * 600 + 40, 620},
+      {"fitted below the lower limit", 30, true, 100, 100},
+      {"fitted, overlap accepted", 12000, true, 20000, 10000},
+  };
+  const Build& k9 = kBuilds[0];
+  PrinterStandIn& listener = *Listeners()[k9.id];
+  std::uint32_t keptSheet = RGB(255, 255, 255);
+  theApp().GetRegSetting(kSetSheetColor, &keptSheet);
+  ASSERT_TRUE(theApp().SetRegSetting(kSetSheetColor, RGB(1, 2, 3)));
+  for (const int mode : {0, kColourPrintMode})
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.what << (mode == 0 ? "" : ", colour print"));
+    CTavikDoc doc;
+    doc.m_orientation = 1;
+    doc.m_outputMode = 1;
+    doc.m_layoutMode = 2;
+    doc.AddObject(std::make_unique<CDrawRect>(Rect{10, 10, 200, c.objectEnd}));
+    ASSERT_TRUE(BindK9(doc));
+    theApp().LockPrinterSettings();
+    const std::int32_t settingsLength = DefaultPageLength(*theApp().AppDevMode);
+    theApp().m_colorTable[0] = theApp().m_colorTable[2] = RGB(9, 9, 9);
+    const std::size_t before = listener.connections().size();
+    PrintCommandUi ui;
+    ui.printDialog = [&] { return RunPrintDialog(doc); };
+    {
+      plat::ScopedMessageBoxHook boxes([](const plat::MessageBoxRequest&) { return plat::IDOK; });
+      plat::ScopedModalDialogHook hook([&](plat::Dialog& d) {
+        d.CheckDlgButton(CTavikNewPrnDlg::IDC_AUTO_LENGTH, c.autoLength);
+        d.ClickButton(plat::IDOK);
+      });
+      EXPECT_EQ(mode == 0 ? PrintSingleColour(doc, ui) : PrintInColour(doc, mode, ui), PrintCommandResult::Printed);
+    }
+    EXPECT_EQ(theApp().m_colorTable[0], RGB(1, 2, 3));
+    EXPECT_EQ(theApp().m_colorTable[2], COLORREF(0x0000FF));
+    ASSERT_TRUE(listener.WaitForEnded(before + 1, 20s));
+    const ReceivedJob job = Decode(listener.connections()[before].data);
+    EXPECT_EQ(std::stoi(job.pjl.at("PAPERLENGTH")) - 100, c.jobLength < 0 ? 2 * settingsLength : c.jobLength);
+    EXPECT_EQ(doc.m_pageLength, c.pageAfter < 0 ? settingsLength : c.pageAfter);
+    EXPECT_EQ(doc.m_pageLengthMm, doc.m_pageLength / 10);
+  }
+  EXPECT_TRUE(theApp().SetRegSetting(kSetSheetColor, keptSheet));
+  EXPECT_EQ(SpooledFiles(), 0u);
 }
 
 // The orientation chosen in the driver's own dialog reaches the document, also when the print
