@@ -209,8 +209,10 @@ void CTavikView::SayTooLong(int maximum) {
 
 CTavikView::PrintProgressShown::PrintProgressShown(CTavikView& view, CMyPrintingDialog& progress)
     : m_view(view), m_progress(progress) {
+  // An ink-colour job's pages are its inks: they keep their own numbers.
   progress.m_currentLabelPage = [&view] {
-    return view.m_pDoc != nullptr && view.m_pDoc->m_sheetEnabled == 1 && view.m_nLabelPrintState != 0
+    return view.m_pDoc != nullptr && view.m_pDoc->m_sheetEnabled == 1 && view.m_nLabelPrintState != 0 &&
+                   !theApp().m_bInkJobRunning
                ? view.m_nCurrentLabelPage
                : -1;
   };

@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QPoint>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -26,6 +27,7 @@
 #include "design/app/main_frame.h"
 #include "design/app/tests/k9_program.h"
 #include "design/app/tests/user_input.h"
+#include "design/printing/print_progress_dlg.h"
 #include "design/barcode/bar_code_sheet.h"
 #include "design/barcode/draw_bar_code.h"
 #include "design/database/csv_dlg.h"
@@ -403,7 +405,19 @@ TEST_F(LabelPrintProgram, AutoCopyPrintsEverySheetPageAsPreviewed) {
         dlg.ClickButton(plat::IDOK);  // the print dialog
       }
     });
+    // The progress window's page text as the jobs' pumps let it show: each sheet page's number.
+    std::vector<std::u16string> pageTexts;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      if (CMyPrintingDialog* progress = view().m_pPrintingDlg) {
+        const std::u16string text = progress->GetDlgItemText(CMyPrintingDialog::IDC_PAGE);
+        if (!text.empty() && (pageTexts.empty() || pageTexts.back() != text)) pageTexts.push_back(text);
+      }
+    });
+    watch.start(0);
     frame().SendMessage(plat::WM_COMMAND, ID_FILE_LABEL_PRINT_COPY_LABEL);
+    watch.stop();
+    EXPECT_EQ(pageTexts, (std::vector<std::u16string>{u"Page 1", u"Page 2"}));
   }
   EXPECT_EQ(shown, (std::vector<unsigned>{CLabelPrintSettingDlg::IDD, Preview::IDD_PREVIEW_LABEL, CTavikNewPrnDlg::IDD}));
   EXPECT_EQ(labelsOnPage, (std::vector<std::size_t>{6, 1}));
