@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include <gtest/gtest.h>
 
@@ -179,6 +180,34 @@ TEST_F(SettingsTest, AnUnchangedProgramFolderKeepsTheFoldersBuiltOnIt) {
     ASSERT_TRUE(app.GetRegString(id, &text));
     EXPECT_EQ(text, folder) << id;
   }
+}
+
+// A settings folder that cannot be made: no key opens, the readers say so and leave the
+// caller's number as it was, the writers fail, and no message is shown.
+TEST_F(SettingsTest, KeysThatCannotBeOpenedFailQuietly) {
+  const std::filesystem::path blocked = dir / "blocked";
+  std::ofstream(blocked) << "a file where the settings folder would be";
+  setenv("TAVIK_SETTINGS_DIR", (blocked / "settings").c_str(), 1);
+  plat::ResetSettingsCache();
+  std::vector<std::filesystem::path> failures;
+  const auto previous = plat::SetSettingsWriteFailureHandler(
+      [&](const plat::SettingsWriteFailure& failure) { failures.push_back(failure.file); });
+  for (int id : {kSetGridColor, kSetLanguage, kSetWraparoundType}) {
+    std::uint32_t value = 4711;
+    EXPECT_FALSE(app.GetRegSetting(id, &value)) << id;
+    EXPECT_EQ(value, 4711u) << id;
+    EXPECT_FALSE(app.SetRegSetting(id, 1)) << id;
+  }
+  for (int id : {kSetAppPath, kSetTemplatePath, kSetWireMarkingDefaultFont, kSetRecentFileList}) {
+    std::u16string text = u"left over";
+    EXPECT_FALSE(app.GetRegString(id, &text)) << id;
+    EXPECT_TRUE(text.empty()) << id;
+  }
+  EXPECT_FALSE(app.SetRegString(kSetFilePath, u"/home/me"));
+  EXPECT_TRUE(messages.empty());
+  plat::SetSettingsWriteFailureHandler(previous);
+  setenv("TAVIK_SETTINGS_DIR", dir.c_str(), 1);
+  plat::ResetSettingsCache();
 }
 
 TEST_F(SettingsTest, LongTextsAreCutToWhatTheStoreKeeps) {
