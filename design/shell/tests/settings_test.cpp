@@ -215,6 +215,18 @@ TEST_F(SettingsTest, LongTextsAreCutToWhatTheStoreKeeps) {
   std::u16string text;
   ASSERT_TRUE(app.GetRegString(kSetFilePath, &text));
   EXPECT_EQ(text.size(), 259u);
+
+  // Stored past the program (260 characters and more): the reader's buffer cannot take it, so
+  // it counts as missing and the default replaces it.
+  plat::RegKey key;
+  ASSERT_EQ(plat::RegKey::Create(plat::Hive::CurrentUser, u"Software\\Kel\\TavikStudio\\Object\\BarCode\\Option", key),
+            plat::RegStatus::Success);
+  ASSERT_EQ(key.SetString(u"CellPitch203", std::u16string(260, u'9')), plat::RegStatus::Success);
+  ASSERT_TRUE(app.GetRegString(18, &text));
+  EXPECT_EQ(text, u"4,5,6,7,8");
+  plat::SettingsValue stored;
+  ASSERT_EQ(Stored(u"\\Object\\BarCode\\Option", u"CellPitch203", stored), plat::RegStatus::Success);
+  EXPECT_EQ(stored.data.size(), 20u);  // "4,5,6,7,8" and the terminator in UTF-16
 }
 
 TEST_F(SettingsTest, ModelDefinitionDefaultsAndTheLanguageRule) {
