@@ -86,6 +86,15 @@ TEST_F(SettingsTest, FirstReadsWriteDefaultsAndLaterReadsKeepStoredValues) {
   EXPECT_EQ(text, u"Consolas");
   ASSERT_TRUE(app.GetRegString(kSetRecentFileList, &text));
   EXPECT_TRUE(text.empty());
+  plat::RegKey recent;
+  EXPECT_EQ(plat::RegKey::Open(plat::Hive::CurrentUser, u"Software\\Kel\\TavikStudio\\Recent File List",
+                               plat::KeyAccess::Read, recent),
+            plat::RegStatus::Success);
+  ASSERT_TRUE(app.SetRegString(kSetEasyPrintPath, u"/srv/easy"));
+  ASSERT_TRUE(app.GetRegString(kSetEasyPrintPath, &text));  // an empty text, and nothing written
+  EXPECT_TRUE(text.empty());
+  ASSERT_EQ(Stored(u"\\Path", u"EasyPrintPath", stored), plat::RegStatus::Success);
+  EXPECT_EQ(stored.data.size(), 20u);  // "/srv/easy" and the terminator
 }
 
 TEST_F(SettingsTest, WriteRulesOfTheBackAndWireColours) {
