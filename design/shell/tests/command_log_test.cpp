@@ -218,6 +218,15 @@ TEST_F(CommandLogTest, FullFileWrapsAfterTheBannerAndRemembersThePosition) {
     EXPECT_EQ(text.substr(CDailyLogFile::kBanner.size(), 55), "2026-03-07 09:05:01,0,0,-,-,-,-,-,-,-,ID_FILE_SAVE_AS,\n");
     EXPECT_EQ(text.substr(10, CDailyLogFile::kBanner.size() - 10), CDailyLogFile::kBanner.substr(10));
   }
+
+  // An entry that ends at or past the limit sends the next one back to after the banner.
+  const std::string last = "2026-03-07 09:05:01,0,0,-,-,-,-,-,-,-,ID_EDIT_CUT,\n";
+  const std::uintmax_t start = CDailyLogFile::kWrapSize - last.size() + 1;
+  std::fstream(DayFile(), std::ios::in | std::ios::out | std::ios::binary) << std::to_string(start);
+  ASSERT_EQ(app.m_commandLog.Write(57635, u""), 1);
+  text = ReadFile(DayFile());
+  EXPECT_EQ(text.substr(start, last.size()), last);
+  EXPECT_EQ(text.substr(0, 10), std::to_string(CDailyLogFile::kBanner.size()) + std::string(8, ' '));
 }
 
 TEST_F(CommandLogTest, TwoProcessesWritingAtOnceLoseNoLine) {

@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include <gtest/gtest.h>
 
@@ -85,6 +86,15 @@ TEST_F(SettingsTest, FirstReadsWriteDefaultsAndLaterReadsKeepStoredValues) {
   EXPECT_EQ(text, u"Consolas");
   ASSERT_TRUE(app.GetRegString(kSetRecentFileList, &text));
   EXPECT_TRUE(text.empty());
+  plat::RegKey recent;
+  EXPECT_EQ(plat::RegKey::Open(plat::Hive::CurrentUser, u"Software\\Kel\\TavikStudio\\Recent File List",
+                               plat::KeyAccess::Read, recent),
+            plat::RegStatus::Success);
+  ASSERT_TRUE(app.SetRegString(kSetEasyPrintPath, u"/srv/easy"));
+  ASSERT_TRUE(app.GetRegString(kSetEasyPrintPath, &text));  // an empty text, and nothing written
+  EXPECT_TRUE(text.empty());
+  ASSERT_EQ(Stored(u"\\Path", u"EasyPrintPath", stored), plat::RegStatus::Success);
+  EXPECT_EQ(stored.data.size(), 20u);  // "/srv/easy" and the terminator
 }
 
 TEST_F(SettingsTest, WriteRulesOfTheBackAndWireColours) {
@@ -181,11 +191,51 @@ TEST_F(SettingsTest, AnUnchangedProgramFolderKeepsTheFoldersBuiltOnIt) {
   }
 }
 
+// A settings folder that cannot be made: no key opens, the readers say so and leave the
+// caller's number as it was, the writers fail, and no message is shown.
+TEST_F(SettingsTest, KeysThatCannotBeOpenedFailQuietly) {
+  const std::filesystem::path blocked = dir / "blocked";
+  std::ofstream(blocked) << "a file where the settings folder would be";
+  setenv("TAVIK_SETTINGS_DIR", (blocked / "settings").c_str(), 1);
+  plat::ResetSettingsCache();
+  std::vector<std::filesystem::path> failures;
+  const auto previous = plat::SetSettingsWriteFailureHandler(
+      [&](const plat::SettingsWriteFailure& failure) { failures.push_back(failure.file); });
+  for (int id : {kSetGridColor, kSetLanguage, kSetWraparoundType}) {
+    std::uint32_t value = 4711;
+    EXPECT_FALSE(app.GetRegSetting(id, &value)) << id;
+    EXPECT_EQ(value, 4711u) << id;
+    EXPECT_FALSE(app.SetRegSetting(id, 1)) << id;
+  }
+  for (int id : {kSetAppPath, kSetTemplatePath, kSetWireMarkingDefaultFont, kSetRecentFileList}) {
+    std::u16string text = u"left over";
+    EXPECT_FALSE(app.GetRegString(id, &text)) << id;
+    EXPECT_TRUE(text.empty()) << id;
+  }
+  EXPECT_FALSE(app.SetRegString(kSetFilePath, u"/home/me"));
+  EXPECT_TRUE(messages.empty());
+  plat::SetSettingsWriteFailureHandler(previous);
+  setenv("TAVIK_SETTINGS_DIR", dir.c_str(), 1);
+  plat::ResetSettingsCache();
+}
+
 TEST_F(SettingsTest, LongTextsAreCutToWhatTheStoreKeeps) {
   ASSERT_TRUE(app.SetRegString(kSetFilePath, std::u16string(300, u'a')));
   std::u16string text;
   ASSERT_TRUE(app.GetRegString(kSetFilePath, &text));
   EXPECT_EQ(text.size(), 259u);
+
+  // Stored past the program (260 characters and more): the reader's buffer cannot take it, so
+  // it counts as missing and the default replaces it.
+  plat::RegKey key;
+  ASSERT_EQ(plat::RegKey::Create(plat::Hive::CurrentUser, u"Software\\Kel\\TavikStudio\\Object\\BarCode\\Option", key),
+            plat::RegStatus::Success);
+  ASSERT_EQ(key.SetString(u"CellPitch203", std::u16string(260, u'9')), plat::RegStatus::Success);
+  ASSERT_TRUE(app.GetRegString(18, &text));
+  EXPECT_EQ(text, u"4,5,6,7,8");
+  plat::SettingsValue stored;
+  ASSERT_EQ(Stored(u"\\Object\\BarCode\\Option", u"CellPitch203", stored), plat::RegStatus::Success);
+  EXPECT_EQ(stored.data.size(), 20u);  // "4,5,6,7,8" and the terminator in UTF-16
 }
 
 TEST_F(SettingsTest, ModelDefinitionDefaultsAndTheLanguageRule) {

@@ -7,15 +7,28 @@ namespace {
 TEST(UnitConversionTest, InchValuesGiveTheSameIntegerEveryTime) {
   struct ToUnits { float inches; int tenthMm; };
   for (const auto& c : {ToUnits{1.0f, 254}, ToUnits{0.1f, 25}, ToUnits{0.125f, 30}, ToUnits{-0.5f, -127},
-                        ToUnits{0.005f, 0}, ToUnits{2.675f, 678}})
+                        ToUnits{0.005f, 0}, ToUnits{2.675f, 678},
+                        // 75 x 254 / 100 = 190.5: halves go away from zero
+                        ToUnits{0.75f, 191}, ToUnits{-0.75f, -191},
+                        // 2,540,000,000 does not fit 32 bits
+                        ToUnits{1.0e7f, -1}})
     EXPECT_EQ(CTavikApp::InchToTenthMm(c.inches), c.tenthMm) << c.inches;
   EXPECT_EQ(CTavikApp::InchToHundredthMm(-0.25f), -635);
+  EXPECT_EQ(CTavikApp::InchToHundredthMm(1.0e6f), -1);
 
   struct ToInches { int units; float inches; };
   for (const auto& c : {ToInches{254, 1.00f}, ToInches{30, 0.12f}, ToInches{3000, 11.81f}})
     EXPECT_FLOAT_EQ(CTavikApp::TenthMmToInch(c.units), c.inches) << c.units;
   EXPECT_FLOAT_EQ(CTavikApp::HundredthMmToInch(100), 0.039f);
   EXPECT_FLOAT_EQ(CTavikApp::HundredthMmToInch(-13), -0.005f);
+}
+
+TEST(UiLanguageTest, OnlyJapaneseIsTheJapaneseUi) {
+  CTavikApp app;
+  for (const auto& [language, nonJapanese] : {std::pair{1, false}, std::pair{2, true}, std::pair{3, true}, std::pair{12, true}}) {
+    app.m_uiLanguage = language;
+    EXPECT_EQ(app.IsNonJapaneseUi(), nonJapanese) << language;
+  }
 }
 
 TEST(StringArrayTest, FindIsExact) {
