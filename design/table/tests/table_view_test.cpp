@@ -21,6 +21,7 @@
 #include "design/view/tests/view_fixture.h"
 #include "design/view/tools/draw_tools.h"
 #include "platform/gdi/recording_backend.h"
+#include "platform/ui/dialog.h"
 #include "platform/ui/message_box.h"
 
 namespace {
@@ -189,10 +190,11 @@ TEST_F(TableInView, ObjectsAlignIntoTheCellWithTheMargins) {
   EXPECT_EQ(shown.size(), 1u);
 }
 
-// Each table command writes its line to the day's command log before it tests anything (Merge
-// with one cell does nothing but log); the menu buttons write none. The refresh command marks the
-// label modified, a refused insert adds no undo step, and an object selected before the table
-// aligns to the empty cell rectangle, the table's cell being reached only after it.
+// Each table command (sizes, margins and alignments too) writes its line to the day's command log
+// before it tests anything (Merge with one cell does nothing but log); the menu buttons write
+// none. The refresh command marks the label modified, a refused insert adds no undo step, and an
+// object selected before the table aligns to the empty cell rectangle, the table's cell being
+// reached only after it.
 TEST_F(TableInView, CommandsLogTheirNamesRefusalsAddNoStepAndTheCellIsTakenInSelectionOrder) {
   using namespace menu_item;
   const auto log = [] {
@@ -210,10 +212,19 @@ TEST_F(TableInView, CommandsLogTheirNamesRefusalsAddNoStepAndTheCellIsTakenInSel
                 {ID_TABLE_INSERT_ROW, "ID_OBJECT_TABLE_INSERT_ROW"},
                 {ID_TABLE_INSERT_COLUMN, "ID_OBJECT_TABLE_INSERT_COL"},
                 {ID_TABLE_DELETE_ROWS, "ID_OBJECT_TABLE_DELETE_ROW"},
-                {ID_TABLE_DELETE_COLUMNS, "ID_OBJECT_TABLE_DELETE_COL"}};
-  for (const auto& l : logged) {
-    ASSERT_TRUE(view_->RouteCommand(l.id));
-    EXPECT_NE(log().find(std::string(",") + l.name + ","), std::string::npos) << l.name;
+                {ID_TABLE_DELETE_COLUMNS, "ID_OBJECT_TABLE_DELETE_COL"},
+                {ID_TABLE_ROW_HEIGHT, "ID_OBJECT_TABLE_CELL_HEIGHT"},
+                {ID_TABLE_COLUMN_WIDTH, "ID_OBJECT_TABLE_CELL_WIDTH"},
+                {ID_TABLECELL_MARGIN, "ID_TABLECELL_MARGIN"},
+                {ID_TABLE_CELL_ALIGN_TOP_LEFT, "ID_TABLE_CELL_ALIGN_TOP_LEFT"},
+                {ID_TABLE_CELL_ALIGN_TOP_LEFT + 4, "ID_TABLE_CELL_ALIGN_MID_CENTER"},
+                {ID_TABLE_CELL_ALIGN_TOP_LEFT + 8, "ID_TABLE_CELL_ALIGN_BTM_RIGHT"}};
+  {
+    plat::ScopedModalDialogHook cancel([](plat::Dialog& d) { d.EndDialog(plat::IDCANCEL); });
+    for (const auto& l : logged) {
+      ASSERT_TRUE(view_->RouteCommand(l.id));
+      EXPECT_NE(log().find(std::string(",") + l.name + ","), std::string::npos) << l.name;
+    }
   }
   const std::size_t lines = std::ranges::count(log(), '\n');
   for (unsigned id : {ID_OBJECT_TABLE_MENU, ID_OBJECT_TABLE_INSERT_MENU, ID_OBJECT_TABLE_DELETE_MENU,
