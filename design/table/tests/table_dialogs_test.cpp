@@ -250,6 +250,27 @@ TEST_F(TableDialogs, CellAlignmentMarginsAreSteppedCheckedAndKept) {
   EXPECT_EQ(stored, 127u);
 }
 
+// Cancelled, Object Border Settings keeps the view's margins and the stored settings although
+// the fields were changed.
+TEST_F(TableDialogs, CellAlignmentMarginsCancelledChangeNothing) {
+  Driver<CTableCellAlignMarginDlg> driver([](CTableCellAlignMarginDlg& d) {
+    d.SetDlgItemText(CTableCellAlignMarginDlg::IDC_TOP, u"0.30");
+    d.SetDlgItemText(CTableCellAlignMarginDlg::IDC_LEFT, u"0.50");
+    plat::test::PressAt(plat::test::ButtonIn(d.widget()->window(), "Cancel"));
+  });
+  const auto stored = [](unsigned index) {
+    std::uint32_t value = 7777;
+    theApp().GetRegSetting(index, &value);
+    return value;
+  };
+  const std::uint32_t top = stored(38), left = stored(40);
+  ASSERT_TRUE(view_->RouteCommand(ID_TABLECELL_MARGIN));
+  EXPECT_EQ(view_->m_nCellMarginTop, 0);
+  EXPECT_EQ(view_->m_nCellMarginLeft, 19);
+  EXPECT_EQ(stored(38), top);
+  EXPECT_EQ(stored(40), left);
+}
+
 // The cell-size command asked through the menu: 0.50 inch is 127 units between the lines of the
 // selected column, the columns after it move on by the difference, and the rows stay. Turned a
 // quarter, the row-height command sizes the table's own columns.

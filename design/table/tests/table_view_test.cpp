@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -20,6 +21,7 @@
 #include "design/view/tests/view_fixture.h"
 #include "design/view/tools/draw_tools.h"
 #include "platform/gdi/recording_backend.h"
+#include "platform/ui/dialog.h"
 #include "platform/ui/message_box.h"
 
 namespace {
@@ -49,6 +51,23 @@ class TableInView : public view_test::ViewTest {
     Click(CellPoint(row, column));
   }
   int UndoSteps() const { return int(std::count(doc_->m_undoValid.begin(), doc_->m_undoValid.end(), 1)); }
+  // The label holds only a new table of `rows` by `columns` over `rect`, unmodified, with no
+  // undo history and the select tool current.
+  void UseTable(int rows, int columns, const Rect& rect) {
+    ClearObjects();
+    auto t = MakeTable(rows, columns, rect);
+    t->m_pDocument = doc_.get();
+    for (auto& cell : t->m_lstCells) cell->m_pText->m_pDocument = doc_.get();
+    table_ = static_cast<CDrawTable*>(doc_->AddObject(std::move(t)));
+    doc_->ClearUndoHistory();
+    doc_->SetModifiedFlag(false);
+    CDrawTool::s_nCurrentShape = 0;
+  }
+  bool Enabled(unsigned id) {
+    plat::CmdUI ui(id);
+    view_->UpdateCommand(ui);
+    return ui.enabled();
+  }
 
   CDrawTable* table_ = nullptr;
 };
@@ -171,10 +190,11 @@ TEST_F(TableInView, ObjectsAlignIntoTheCellWithTheMargins) {
   EXPECT_EQ(shown.size(), 1u);
 }
 
-// Each table command writes its line to the day's command log before it tests anything (Merge
-// with one cell does nothing but log); the menu buttons write none. The refresh command marks the
-// label modified, a refused insert adds no undo step, and an object selected before the table
-// aligns to the empty cell rectangle, the table's cell being reached only after it.
+// Each table command (sizes, margins and alignments too) writes its line to the day's command log
+// before it tests anything (Merge with one cell does nothing but log); the menu buttons write
+// none. The refresh command marks the label modified, a refused insert adds no undo step, and an
+// object selected before the table aligns to the empty cell rectangle, the table's cell being
+// reached only after it.
 TEST_F(TableInView, CommandsLogTheirNamesRefusalsAddNoStepAndTheCellIsTakenInSelectionOrder) {
   using namespace menu_item;
   const auto log = [] {
@@ -192,10 +212,19 @@ TEST_F(TableInView, CommandsLogTheirNamesRefusalsAddNoStepAndTheCellIsTakenInSel
                 {ID_TABLE_INSERT_ROW, "ID_OBJECT_TABLE_INSERT_ROW"},
                 {ID_TABLE_INSERT_COLUMN, "ID_OBJECT_TABLE_INSERT_COL"},
                 {ID_TABLE_DELETE_ROWS, "ID_OBJECT_TABLE_DELETE_ROW"},
-                {ID_TABLE_DELETE_COLUMNS, "ID_OBJECT_TABLE_DELETE_COL"}};
-  for (const auto& l : logged) {
-    ASSERT_TRUE(view_->RouteCommand(l.id));
-    EXPECT_NE(log().find(std::string(",") + l.name + ","), std::string::npos) << l.name;
+                {ID_TABLE_DELETE_COLUMNS, "ID_OBJECT_TABLE_DELETE_COL"},
+                {ID_TABLE_ROW_HEIGHT, "ID_OBJECT_TABLE_CELL_HEIGHT"},
+                {ID_TABLE_COLUMN_WIDTH, "ID_OBJECT_TABLE_CELL_WIDTH"},
+                {ID_TABLECELL_MARGIN, "ID_TABLECELL_MARGIN"},
+                {ID_TABLE_CELL_ALIGN_TOP_LEFT, "ID_TABLE_CELL_ALIGN_TOP_LEFT"},
+                {ID_TABLE_CELL_ALIGN_TOP_LEFT + 4, "ID_TABLE_CELL_ALIGN_MID_CENTER"},
+                {ID_TABLE_CELL_ALIGN_TOP_LEFT + 8, "ID_TABLE_CELL_ALIGN_BTM_RIGHT"}};
+  {
+    plat::ScopedModalDialogHook cancel([](plat::Dialog& d) { d.EndDialog(plat::IDCANCEL); });
+    for (const auto& l : logged) {
+      ASSERT_TRUE(view_->RouteCommand(l.id));
+      EXPECT_NE(log().find(std::string(",") + l.name + ","), std::string::npos) << l.name;
+    }
   }
   const std::size_t lines = std::ranges::count(log(), '\n');
   for (unsigned id : {ID_OBJECT_TABLE_MENU, ID_OBJECT_TABLE_INSERT_MENU, ID_OBJECT_TABLE_DELETE_MENU,
@@ -207,14 +236,7 @@ TEST_F(TableInView, CommandsLogTheirNamesRefusalsAddNoStepAndTheCellIsTakenInSel
   EXPECT_EQ(std::size_t(std::ranges::count(log(), '\n')), lines) << log();
 
   // A table of the most rows takes no other: its message, and no undo step.
-  ClearObjects();
-  auto full = MakeTable(20, 1, {0, 0, 400, 8000});
-  full->m_pDocument = doc_.get();
-  for (auto& cell : full->m_lstCells) cell->m_pText->m_pDocument = doc_.get();
-  table_ = static_cast<CDrawTable*>(doc_->AddObject(std::move(full)));
-  doc_->ClearUndoHistory();
-  doc_->SetModifiedFlag(false);
-  CDrawTool::s_nCurrentShape = 0;
+  UseTable(20, 1, {0, 0, 400, 8000});
   EnterCells(0, 0);
   std::vector<std::u16string> shown;
   plat::ScopedMessageBoxHook hook([&](const plat::MessageBoxRequest& r) {
@@ -234,6 +256,136 @@ TEST_F(TableInView, CommandsLogTheirNamesRefusalsAddNoStepAndTheCellIsTakenInSel
   ASSERT_EQ(TableSelectedCellCount(table_), 1);
   ASSERT_TRUE(view_->RouteCommand(ID_TABLE_CELL_ALIGN_TOP_LEFT));
   EXPECT_EQ(box->m_rcPosition, (Rect{19, 0, 59, 20}));
+}
+
+// A command whose own condition fails does nothing although the cell tool has a cell: no
+// message, no undo step, the label as it was. Merge and Distribute with one plain cell, Unmerge
+// without a merged cell, and Delete Row or Column of a table turned a quarter with one row or one
+// column: the table's own count decides, not its many lines across the screen.
+TEST_F(TableInView, ACommandWhoseOwnConditionFailsChangesNothing) {
+  using namespace menu_item;
+  const struct {
+    int rows, columns, quarterTurns;
+    unsigned id;
+  } cases[] = {
+      {3, 3, 0, ID_TABLE_MERGE_CELLS},        {3, 3, 0, ID_TABLE_UNMERGE_CELLS},
+      {3, 3, 0, ID_TABLE_DISTRIBUTE_ROWS},    {3, 3, 0, ID_TABLE_DISTRIBUTE_COLUMNS},
+      {1, 3, 1, ID_TABLE_DELETE_ROWS},        {3, 1, 1, ID_TABLE_DELETE_COLUMNS},
+  };
+  std::vector<std::u16string> shown;
+  plat::ScopedMessageBoxHook hook([&](const plat::MessageBoxRequest& r) {
+    shown.push_back(r.text);
+    return plat::IDOK;
+  });
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    UseTable(c.rows, c.columns, {100, 100, 700, 400});
+    EnterCells(0, 0);
+    ASSERT_EQ(TableSelectedCellCount(table_), 1);
+    table_->m_nQuarterTurns = c.quarterTurns;
+    EXPECT_TRUE(Enabled(ID_TABLE_INSERT_ROW)) << "the cell tool has one table's cell";
+    EXPECT_FALSE(Enabled(c.id));
+    const auto before = Saved();
+    ASSERT_TRUE(view_->RouteCommand(c.id));
+    EXPECT_EQ(Saved(), before);
+    EXPECT_EQ(UndoSteps(), 0);
+    EXPECT_FALSE(doc_->IsModified());
+    EXPECT_TRUE(shown.empty()) << std::string(shown.front().begin(), shown.front().end());
+    shown.clear();
+  }
+}
+
+// Turned a quarter, the table's rows run across the screen: Distribute Evenly Column spaces the
+// table's own rows evenly and leaves its columns. A merge the table refuses (texts of more than
+// 1,000 characters together) still closes its undo step and marks the label modified.
+TEST_F(TableInView, TurnedDistributionActsOnRowsAndARefusedMergeStillMarksTheLabel) {
+  using namespace menu_item;
+  table_->m_pRowLines = table_->m_pTrackRowLines = {105, 135, 215, 395};
+  table_->UpdateCells();
+  EnterCells(0, 0);
+  SelectBlock(*table_, 0, 0, 2, 0);
+  table_->m_nQuarterTurns = 1;
+  const std::vector<int> columns = table_->m_pColLines;
+  EXPECT_FALSE(Enabled(ID_TABLE_DISTRIBUTE_ROWS)) << "one table column: one screen row";
+  ASSERT_TRUE(Enabled(ID_TABLE_DISTRIBUTE_COLUMNS));
+  ASSERT_TRUE(view_->RouteCommand(ID_TABLE_DISTRIBUTE_COLUMNS));
+  const std::vector<int>& rows = table_->m_pRowLines;
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_LE(std::abs((rows[1] - rows[0]) - (rows[3] - rows[2])), 1) << rows[1] << " " << rows[2];
+  EXPECT_LE(std::abs((rows[2] - rows[1]) - (rows[3] - rows[2])), 1);
+  EXPECT_EQ(table_->m_pColLines, columns);
+  EXPECT_EQ(UndoSteps(), 1);
+  EXPECT_TRUE(doc_->IsModified());
+
+  UseTable(1, 2, {100, 100, 700, 400});
+  SetText(CellAt(*table_, 0, 0), std::u16string(600, u'x'));
+  SetText(CellAt(*table_, 0, 1), std::u16string(401, u'y'));
+  EnterCells(0, 0);
+  SelectBlock(*table_, 0, 0, 0, 1);
+  std::vector<std::u16string> shown;
+  plat::ScopedMessageBoxHook hook([&](const plat::MessageBoxRequest& r) {
+    shown.push_back(r.text);
+    return plat::IDOK;
+  });
+  ASSERT_TRUE(view_->RouteCommand(ID_TABLE_MERGE_CELLS));
+  EXPECT_EQ(shown, std::vector<std::u16string>{
+                       u"Unable to merge cells. The texts in the cells contain more than 1,000 characters in total."});
+  EXPECT_EQ(table_->m_lstCells.size(), 2u);
+  EXPECT_EQ(UndoSteps(), 1);
+  EXPECT_TRUE(doc_->IsModified());
+}
+
+// The nine alignments need two objects, one of them a table, and the cell tool current or the
+// table first with its one cell.
+TEST_F(TableInView, AlignmentsNeedATableAndAnotherObjectInTheCellTool) {
+  CDrawRect* box = AddRect({800, 500, 840, 520});
+  CDrawRect* other = AddRect({900, 500, 940, 520});
+  EnterCells(1, 1);
+  const auto enabled = [this] {
+    for (unsigned id = ID_TABLE_CELL_ALIGN_TOP_LEFT + 1; id <= ID_TABLE_CELL_ALIGN_TOP_LEFT + 8; ++id)
+      EXPECT_EQ(Enabled(id), Enabled(ID_TABLE_CELL_ALIGN_TOP_LEFT)) << id;
+    return Enabled(ID_TABLE_CELL_ALIGN_TOP_LEFT);
+  };
+  EXPECT_FALSE(enabled()) << "the table alone";
+  view_->Select(box, true, false);
+  EXPECT_TRUE(enabled());
+  CDrawTool::s_nCurrentShape = 0;
+  EXPECT_TRUE(enabled()) << "the table first with its cell";
+  view_->Select(box, false, false);
+  view_->Select(table_, true, false);
+  ASSERT_EQ(TableSelectedCellCount(table_), 1);
+  EXPECT_FALSE(enabled()) << "the box first, select tool";
+  CDrawTool::s_nCurrentShape = kCellShape;
+  EXPECT_TRUE(enabled());
+  view_->Select(box, false, false);
+  view_->Select(other, true, false);
+  EXPECT_FALSE(enabled()) << "no table";
+}
+
+// A fixed object met on the walk stops the alignment with its message: the objects before it
+// keep their new place, nothing after it moves, and no undo step is closed nor the label marked.
+TEST_F(TableInView, AFixedObjectStopsTheAlignmentWhereItStands) {
+  CDrawRect* moved = AddRect({800, 500, 840, 520});
+  CDrawRect* fixed = AddRect({900, 500, 940, 520});
+  CDrawRect* after = AddRect({1000, 500, 1040, 520});
+  fixed->m_nFixPosition = 1;
+  EnterCells(1, 1);
+  for (CDrawRect* r : {moved, fixed, after}) view_->Select(r, true, true);
+  doc_->ClearUndoHistory();
+  doc_->SetModifiedFlag(false);
+  std::vector<std::u16string> shown;
+  plat::ScopedMessageBoxHook hook([&](const plat::MessageBoxRequest& r) {
+    shown.push_back(r.text);
+    return plat::IDOK;
+  });
+  ASSERT_TRUE(view_->RouteCommand(ID_TABLE_CELL_ALIGN_TOP_LEFT));
+  EXPECT_EQ(shown, std::vector<std::u16string>{u"Because this content contains a fixed object, it cannot be moved."});
+  const Rect cell = CellAt(*table_, 1, 1)->m_rcPosition;
+  EXPECT_EQ(moved->m_rcPosition.TopLeft(), (Point{cell.left + 19, cell.top}));
+  EXPECT_EQ(fixed->m_rcPosition, (Rect{900, 500, 940, 520}));
+  EXPECT_EQ(after->m_rcPosition, (Rect{1000, 500, 1040, 520}));
+  EXPECT_EQ(UndoSteps(), 0);
+  EXPECT_FALSE(doc_->IsModified());
 }
 
 // Select keeps the cell tool while a cell and the object over it are selected, and is the select

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QPoint>
+#include <QWidget>
+
 #include "design/document/dialogs/grid_dlg.h"
 #include "design/document/dialogs/rect_dlg.h"
 #include "design/document/group_frame.h"
@@ -19,6 +22,7 @@
 #include "platform/ui/dialog.h"
 #include "platform/base/local_time.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/tests/window_press.h"
 
 namespace view_test {
 namespace {
@@ -279,11 +283,12 @@ TEST_F(PropertiesTest, GridSettingsAndTheGridKeys) {
   plat::ScopedModalDialogHook hook([&](plat::Dialog& d) {
     auto& grid = dynamic_cast<CGridDlg&>(d);
     shown = {grid.m_fSpacing, grid.m_nShowGrid, grid.m_nSnapToGrid, grid.m_nSnapToGuide};
-    grid.m_fSpacing = 0.10f;
-    grid.m_nShowGrid = 0;
-    grid.m_nSnapToGrid = 0;
-    grid.m_nSnapToGuide = 1;
-    d.EndDialog(plat::IDOK);
+    // Ten steps down the spacing's lower arrow, snapping on, guide lines off, OK: as a user does.
+    QWidget* arrows = d.GetDlgItem(CGridDlg::IDC_SPACING_SPIN)->widget();
+    for (int i = 0; i < 10; ++i) plat::test::PressAt(arrows, QPoint(arrows->width() / 2, arrows->height() * 3 / 4));
+    EXPECT_EQ(d.GetDlgItemText(CGridDlg::IDC_SPACING), u"0.10");
+    for (unsigned id : {CGridDlg::IDC_SNAP_GRID_YES, CGridDlg::IDC_SNAP_GUIDE_NO, unsigned(plat::IDOK)})
+      plat::test::PressAt(d.GetDlgItem(id)->widget());
   });
   ASSERT_TRUE(view_->RouteCommand(ID_GRID));
   EXPECT_FLOAT_EQ(shown.spacing, 0.2f);

@@ -4,7 +4,10 @@
 // the zoom tool, and undo steps that restore the document's exact bytes.
 
 #include <algorithm>
+#include <numeric>
 #include <set>
+#include <typeinfo>
+#include <vector>
 
 #include <QTest>
 #include <QWidget>
@@ -50,17 +53,34 @@ class ToolsTest : public ViewTest {
   void Choose(unsigned command) { ASSERT_TRUE(view_->RouteCommand(command)); }
 };
 
-TEST(ToolRegistry, EveryShapeHasExactlyOneTool) {
+// The tools register in shape order, one of its own class for each shape 0 to 37, and each
+// one's cancel returns to the select tool.
+TEST(ToolRegistry, EveryShapeHasExactlyOneToolOfItsClassInShapeOrder) {
   RegisterDrawTools();
-  std::set<int> shapes;
-  for (CDrawTool* tool : CDrawTool::s_toolList) EXPECT_TRUE(shapes.insert(tool->m_nShape).second) << tool->m_nShape;
-  EXPECT_EQ(shapes.size(), 38u);
-  EXPECT_EQ(*shapes.begin(), 0);
-  EXPECT_EQ(*shapes.rbegin(), 37);
-  EXPECT_NE(dynamic_cast<CSelectTool*>(CDrawTool::FindTool(0)), nullptr);
-  EXPECT_NE(dynamic_cast<CZoomTool*>(CDrawTool::FindTool(13)), nullptr);
-  EXPECT_NE(dynamic_cast<CRectTool*>(CDrawTool::FindTool(37)), nullptr);
-  EXPECT_NE(dynamic_cast<CArrowTool*>(CDrawTool::FindTool(7)), nullptr);
+  const auto classOf = [](int shape) -> const std::type_info& {
+    switch (shape) {
+      case 0: return typeid(CSelectTool);
+      case 5: case 6: case 7: case 8: return typeid(CArrowTool);
+      case 10: case 11: case 12: return typeid(CCloudTool);
+      case 13: return typeid(CZoomTool);
+      case 14: case 15: case 16: case 17: case 23: case 24: case 26: return typeid(CCutFrameTool);
+      case 19: return typeid(CSelectCellTool);
+      case 28: return typeid(CSenbunCutTool);
+      default: return typeid(CRectTool);
+    }
+  };
+  std::vector<int> order;
+  for (CDrawTool* tool : CDrawTool::s_toolList) {
+    order.push_back(tool->m_nShape);
+    EXPECT_TRUE(typeid(*tool) == classOf(tool->m_nShape)) << tool->m_nShape << " is a " << typeid(*tool).name();
+    EXPECT_EQ(CDrawTool::FindTool(tool->m_nShape), tool);
+    CDrawTool::s_nCurrentShape = tool->m_nShape == 0 ? 2 : tool->m_nShape;
+    tool->OnCancel();
+    EXPECT_EQ(CDrawTool::s_nCurrentShape, 0) << tool->m_nShape;
+  }
+  std::vector<int> shapes(38);
+  std::iota(shapes.begin(), shapes.end(), 0);
+  EXPECT_EQ(order, shapes);
   EXPECT_EQ(CDrawTool::FindTool(38), nullptr);
   EXPECT_EQ(CDrawTool::FindTool(-1), nullptr);
 }

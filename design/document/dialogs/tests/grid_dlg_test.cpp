@@ -1,14 +1,27 @@
-// The grid settings dialog: what it shows, its spin arithmetic and its refusals, driven by
-// control id inside a modal run.
+// The grid settings dialog: what it shows, its spin arithmetic and its refusals, pressed at its
+// controls' points inside a modal run.
 
 #include <gtest/gtest.h>
 
 #include "design/document/dialogs/grid_dlg.h"
 #include "design/shell/dialogs/tests/dialog_test_support.h"
+#include "platform/ui/tests/window_press.h"
+
+#include <QPoint>
+#include <QWidget>
 
 namespace {
 
 using plat::SpinButton;
+
+// A click on control `id` of the dialog, at its point in the dialog's window.
+void Press(plat::Dialog& d, unsigned id) { plat::test::PressAt(d.GetDlgItem(id)->widget()); }
+
+// A click on the upper or the lower arrow of the spacing's up-down control.
+void PressArrow(plat::Dialog& d, bool up) {
+  QWidget* arrows = d.GetDlgItem(CGridDlg::IDC_SPACING_SPIN)->widget();
+  plat::test::PressAt(arrows, QPoint(arrows->width() / 2, up ? arrows->height() / 4 : arrows->height() * 3 / 4));
+}
 
 // Runs the dialog with `spacing` and lets `drive` act as the user.
 template <class Drive>
@@ -38,7 +51,7 @@ TEST(GridDlgTest, OpensWithTheTemplatesControlsAndNoRadioChosen) {
     EXPECT_EQ(upper, 50);
     EXPECT_EQ(d.Item<SpinButton>(CGridDlg::IDC_SPACING_SPIN)->GetBuddy(), nullptr);
     tavik_test::SaveScreen(d, "grid_dlg_empty");
-    d.ClickButton(plat::IDCANCEL);
+    Press(d, plat::IDCANCEL);
   });
 }
 
@@ -55,18 +68,16 @@ TEST(GridDlgTest, SpinStepsAHundredthWithinTheRangeWhateverTheTextHeld) {
   CGridDlg dlg;
   dlg.m_fSpacing = 0.5f;
   RunDialog(dlg, [&](CGridDlg& d) {
-    auto* spin = d.Item<SpinButton>(CGridDlg::IDC_SPACING_SPIN);
     for (const auto& c : cases) {
       d.SetDlgItemText(CGridDlg::IDC_SPACING, c.text);
-      if (c.up) spin->ClickUp();
-      else spin->ClickDown();
+      PressArrow(d, c.up);
       EXPECT_EQ(d.GetDlgItemText(CGridDlg::IDC_SPACING), c.shown) << std::string(c.text, c.text + std::char_traits<char16_t>::length(c.text));
     }
     // Many clicks keep stepping although the arrows' own position stops at 50.
     d.SetDlgItemText(CGridDlg::IDC_SPACING, u"0.04");
-    for (int i = 0; i < 60; ++i) spin->ClickUp();
+    for (int i = 0; i < 60; ++i) PressArrow(d, true);
     EXPECT_EQ(d.GetDlgItemText(CGridDlg::IDC_SPACING), u"0.64");
-    d.ClickButton(plat::IDCANCEL);
+    Press(d, plat::IDCANCEL);
   });
   EXPECT_FLOAT_EQ(dlg.m_fSpacing, 0.5f);  // Cancel: untouched
 }
@@ -84,10 +95,10 @@ TEST(GridDlgTest, ShowsTheCallersValuesToTwoDecimalsAndReturnsTheChoices) {
     EXPECT_EQ(d.IsDlgButtonChecked(1018), 1);
     EXPECT_EQ(d.IsDlgButtonChecked(2583), 1);
     tavik_test::SaveScreen(d, "grid_dlg");
-    d.ClickButton(CGridDlg::IDC_SHOW_GRID_NO);
-    d.ClickButton(CGridDlg::IDC_SNAP_GRID_YES);
-    d.Item<SpinButton>(CGridDlg::IDC_SPACING_SPIN)->ClickUp();
-    d.ClickButton(plat::IDOK);
+    Press(d, CGridDlg::IDC_SHOW_GRID_NO);
+    Press(d, CGridDlg::IDC_SNAP_GRID_YES);
+    PressArrow(d, true);
+    Press(d, plat::IDOK);
   });
   EXPECT_EQ(result, plat::IDOK);
   EXPECT_FLOAT_EQ(dlg.m_fSpacing, 0.13f);
@@ -103,11 +114,11 @@ TEST(GridDlgTest, RefusesASpacingOutOfRangeOrNotANumberAndStaysOpen) {
     tavik_test::MessageBoxes boxes;
     const auto result = RunDialog(dlg, [&](CGridDlg& d) {
       d.SetDlgItemText(CGridDlg::IDC_SPACING, text);
-      d.ClickButton(plat::IDOK);
+      Press(d, plat::IDOK);
       EXPECT_TRUE(d.IsRunning());
       EXPECT_TRUE(d.GetDlgItem(CGridDlg::IDC_SPACING)->HasFocus());
       d.SetDlgItemText(CGridDlg::IDC_SPACING, u"2.00");
-      d.ClickButton(plat::IDOK);
+      Press(d, plat::IDOK);
     });
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_NE(boxes.shown[0].text.find(u"number"), std::u16string::npos);
@@ -121,9 +132,9 @@ TEST(GridDlgTest, AnOutOfRangeValueFromTheCallerIsShownWithoutAMessage) {
   tavik_test::MessageBoxes boxes;
   RunDialog(dlg, [&](CGridDlg& d) {
     EXPECT_TRUE(boxes.shown.empty());
-    d.ClickButton(plat::IDOK);
+    Press(d, plat::IDOK);
     EXPECT_EQ(boxes.shown.size(), 1u);
-    d.ClickButton(plat::IDCANCEL);
+    Press(d, plat::IDCANCEL);
   });
 }
 

@@ -4,9 +4,12 @@
 
 #include <unistd.h>
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QTest>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -106,8 +109,22 @@ TEST_F(DefaultSetDlgTest, FillsFontsLanguagesAndWizardAndStoresANewLanguage) {
               (std::vector<std::string>{"will not be displayed", "RirezIvad", "WireMarking"}));
     EXPECT_EQ(d.Item<plat::ComboBox>(CDefaultSetDlg::IDC_WIZARD)->GetCurSel(), 2);
     tavik_test::SaveScreen(d, "default_set_dlg");
-    languages->Choose(1);
-    d.ClickButton(plat::IDOK);
+    // The font list drops down as wide as its widest face name, one wider than the box too.
+    d.AddFontName(u"Wide Face Name Standing For A Family With A Name Longer Than The Box Shows");
+    auto* box = static_cast<QComboBox*>(fonts->widget());
+    int widest = 0;
+    for (int i = 0; i < box->count(); ++i) widest = std::max(widest, box->fontMetrics().horizontalAdvance(box->itemText(i)));
+    plat::test::PressAt(box);
+    ASSERT_TRUE(box->view()->isVisible());
+    ASSERT_GT(widest, box->width());
+    EXPECT_GE(box->view()->width(), widest);
+    box->hidePopup();
+    // The next language by the arrow key, as a user picks it.
+    d.GotoDlgCtrl(CDefaultSetDlg::IDC_LANGUAGE);
+    plat::test::HoldKeys(languages->widget(), {Qt::Key_Down}, false);
+    plat::test::LetGoKeys(languages->widget(), {Qt::Key_Down}, false);
+    ASSERT_EQ(languages->GetCurSel(), 1);
+    plat::test::PressAt(d.GetDlgItem(plat::IDOK)->widget());
   });
   ASSERT_EQ(dlg.DoModal(), plat::IDOK);
   ASSERT_EQ(boxes.shown.size(), 1u);
@@ -164,7 +181,7 @@ TEST_F(DefaultSetDlgTest, WizardChoiceWithoutTheSafetySignWizard) {
       auto* wizard = d.Item<plat::ComboBox>(CDefaultSetDlg::IDC_WIZARD);
       EXPECT_EQ(Items(wizard), (std::vector<std::string>{"will not be displayed", "WireMarking"}));
       EXPECT_EQ(wizard->GetCurSel(), item);
-      d.ClickButton(plat::IDCANCEL);
+      plat::test::PressAt(d.GetDlgItem(plat::IDCANCEL)->widget());
     });
     dlg.DoModal();
   }
@@ -176,7 +193,8 @@ TEST_F(DefaultSetDlgTest, OkNeedsAFolderAndAFontAndTheBrowserMayBeCancelled) {
   tavik_test::MessageBoxes boxes;
   std::vector<std::u16string> browsed;
   plat::CommonDialogHooks hooks;
-  hooks.folder = [&](std::u16string_view, std::u16string_view initial) -> std::optional<std::u16string> {
+  hooks.folder = [&](std::u16string_view title, std::u16string_view initial) -> std::optional<std::u16string> {
+    EXPECT_EQ(title, u"Please specify data location");
     browsed.emplace_back(initial);
     return browsed.size() == 1 ? std::nullopt : std::optional<std::u16string>(u"/srv/templates");
   };
@@ -189,20 +207,25 @@ TEST_F(DefaultSetDlgTest, OkNeedsAFolderAndAFontAndTheBrowserMayBeCancelled) {
     EXPECT_EQ(plat::ToUtf8(boxes.shown[0].text), "Cannot find font");
     auto* fonts = d.Item<plat::ComboBox>(CDefaultSetDlg::IDC_FONT);
     EXPECT_EQ(fonts->GetCurSel(), -1);
-    d.ClickButton(CDefaultSetDlg::IDC_BROWSE);  // cancelled
+    const auto press = [&d](unsigned id) { plat::test::PressAt(d.GetDlgItem(id)->widget()); };
+    press(CDefaultSetDlg::IDC_BROWSE);  // cancelled
     EXPECT_EQ(d.GetDlgItemText(CDefaultSetDlg::IDC_TEMPLATE_FOLDER), u"/old");
-    d.ClickButton(CDefaultSetDlg::IDC_BROWSE);
+    press(CDefaultSetDlg::IDC_BROWSE);
     EXPECT_EQ(d.GetDlgItemText(CDefaultSetDlg::IDC_TEMPLATE_FOLDER), u"/srv/templates");
-    d.ClickButton(plat::IDOK);  // no font: stays
+    press(plat::IDOK);  // no font: stays
     EXPECT_TRUE(d.IsWindowVisible());
     EXPECT_EQ(plat::Window::GetFocus(), d.GetDlgItem(CDefaultSetDlg::IDC_FONT));
     d.SetDlgItemText(CDefaultSetDlg::IDC_TEMPLATE_FOLDER, u"");
-    if (fonts->GetCount() > 0) fonts->Choose(0);
-    d.ClickButton(plat::IDOK);  // no folder: stays
+    // The first face by the arrow key in the list that OK gave the focus.
+    ASSERT_GT(fonts->GetCount(), 0);
+    plat::test::HoldKeys(fonts->widget(), {Qt::Key_Down}, false);
+    plat::test::LetGoKeys(fonts->widget(), {Qt::Key_Down}, false);
+    ASSERT_EQ(fonts->GetCurSel(), 0);
+    press(plat::IDOK);  // no folder: stays
     EXPECT_TRUE(d.IsWindowVisible());
     EXPECT_EQ(plat::Window::GetFocus(), d.GetDlgItem(CDefaultSetDlg::IDC_TEMPLATE_FOLDER));
     d.SetDlgItemText(CDefaultSetDlg::IDC_TEMPLATE_FOLDER, u"/srv/templates");
-    d.ClickButton(plat::IDOK);
+    press(plat::IDOK);
   });
   EXPECT_EQ(dlg.DoModal(), plat::IDOK);
   EXPECT_EQ(browsed, (std::vector<std::u16string>{u"/old", u"/old"}));
