@@ -173,6 +173,7 @@ TEST(CustomButton, AttachedButtonsHoverAndToggleOnARealDialog) {
   tavik_test::SaveScreen(dlg, "custom_buttons");
   plat::test::HoverAt(checkWindow->widget());  // the pointer leaves for the other button
   EXPECT_FALSE(push.m_bHover);
+  EXPECT_FALSE(check.m_bHover) << "a check button does not follow the pointer";
   EXPECT_EQ(pushWindow->GetPaintedPixel(inside), kGreen);
 
   EXPECT_EQ(checkWindow->GetPaintedPixel(inside), kWhite);
