@@ -158,4 +158,19 @@ TEST_F(CtrlCodeDlgTest, CodeSetButtonsFollowTheBarcodeKindAndCloseUnchecksThePag
   EXPECT_FALSE(dlg->IsWindowVisible());
 }
 
+// Enter and Escape close the palette as Close does: the page's toggle goes and the page hears it.
+TEST(CtrlCodeDlgClosing, EnterAndEscapeUncheckThePage) {
+  for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+    StandInPage page;
+    CCtrlCodeDlg dlg(&page);
+    ASSERT_TRUE(dlg.Create()) << dlg.templateError();
+    dlg.ShowPalette();
+    plat::test::HoldKeys(dlg.widget(), {key}, false);
+    plat::test::LetGoKeys(dlg.widget(), {key}, false);
+    EXPECT_EQ(page.window.IsDlgButtonChecked(CCtrlCodeTarget::IDC_CONTROL_CODES), 0) << key;
+    EXPECT_EQ(page.closed, 1) << key;
+    EXPECT_FALSE(dlg.IsWindowVisible()) << key;
+  }
+}
+
 }  // namespace
