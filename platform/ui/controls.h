@@ -159,6 +159,13 @@ class ComboBox : public Control {
   void SetItemPainter(std::function<void(int index, bool selected, PaintSurface&)> painter);
   // As a user's choice: CBN_SELCHANGE follows.
   void Choose(int index);
+  // The width in pixels of `text` in the box's font (the dialog's, unless the box has its own).
+  int GetTextWidth(std::u16string_view text) const;
+  // The dropped list leaves `pixels` for its texts (CB_SETDROPPEDWIDTH): the items' padding, the
+  // list's frame and its scroll bar come on top; it is never narrower than the box.
+  void SetDroppedWidth(int pixels);
+  // The least width of the dropped list in pixels, 0 when none was set.
+  int GetDroppedWidth() const;
   // Pictures of the items from `images` (kept by the caller): an item shows `image`, or
   // `selectedImage` while it is the chosen one; -1 when it has none.
   void SetImageList(const ImageList* images) { images_ = images; }

@@ -1,8 +1,12 @@
 // Combo boxes, list boxes and list views.
 #include "platform/ui/controls.h"
 
+#include <algorithm>
+
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
 #include <QGroupBox>
@@ -217,6 +221,30 @@ void ComboBox::SetItemPainter(std::function<void(int, bool, PaintSurface&)> pain
 void ComboBox::Choose(int index) {
   auto* c = dynamic_cast<QComboBox*>(widget());
   if (c && c->isEnabled() && index >= 0 && index < c->count()) c->setCurrentIndex(index);
+}
+
+int ComboBox::GetTextWidth(std::u16string_view text) const {
+  auto* c = dynamic_cast<QComboBox*>(widget());
+  return c ? QFontMetrics(c->font()).horizontalAdvance(ToQString(text)) : 0;
+}
+
+void ComboBox::SetDroppedWidth(int pixels) {
+  auto* c = dynamic_cast<QComboBox*>(widget());
+  if (!c) return;
+  QAbstractItemView* view = c->view();
+  // What an item needs beyond its text, from the list's own measure of its first item.
+  int padding = 0;
+  if (c->count() > 0) {
+    const QModelIndex first = c->model()->index(0, c->modelColumn());
+    padding = std::max(0, view->sizeHintForIndex(first).width() - QFontMetrics(view->font()).horizontalAdvance(c->itemText(0)));
+  }
+  const int scrollBar = view->verticalScrollBar()->sizeHint().width();
+  view->setMinimumWidth(std::max(0, pixels) + padding + 2 * view->frameWidth() + scrollBar);
+}
+
+int ComboBox::GetDroppedWidth() const {
+  auto* c = dynamic_cast<QComboBox*>(widget());
+  return c ? c->view()->minimumWidth() : 0;
 }
 
 namespace {

@@ -13,6 +13,7 @@
 #include "design/app/tests/app_test_support.h"
 #include "design/shell/tavik_app.h"
 #include "platform/base/text.h"
+#include "platform/gdi/font.h"
 #include "platform/system/resources.h"
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
@@ -52,6 +53,8 @@ TEST(FontCombo, ListsTheFamiliesFontconfigHasForTheCharacterSet) {
       {"Latin", 0x7FFFF, 0, ":outline=true:lang=en"},
       {"Japanese", 0x7FFFF, 128, ":outline=true:lang=ja"},
       {"Japanese, not allowed by the model", 1, 128, ""},
+      // Every set, as the DXF import lists them: the model's sets decide per family.
+      {"every set, the model allowing Japanese alone", 1u << 11, plat::DEFAULT_CHARSET, ":outline=true:lang=ja"},
       {"nothing allowed", 0, 0, ""},
   };
   for (const Case& c : cases) {

@@ -54,10 +54,10 @@ TEST_F(SelectPrinter, ThePrintDialogOffersTheModelsPrintersAndBindsTheOneChosen)
         EXPECT_EQ(list->GetLBText(0), u"another label printer") << "sorted, case ignored";
         EXPECT_EQ(list->GetLBText(1), u"Label printer");
         EXPECT_EQ(list->GetLBText(list->GetCurSel()), bound);
-        list->Choose(list->FindStringExact(-1, other));
-        s.ClickButton(plat::IDOK);
+        plat::test::PressRowAt(plat::test::DropListAt(list->widget()), list->FindStringExact(-1, other));
+        plat::test::PressAt(s.GetDlgItem(plat::IDOK)->widget());
       });
-      d.ClickButton(CTavikNewPrnDlg::IDC_SELECT_PRINTER);
+      plat::test::PressAt(d.GetDlgItem(CTavikNewPrnDlg::IDC_SELECT_PRINTER)->widget());
     }
     EXPECT_EQ(d.GetDlgItemText(CTavikNewPrnDlg::IDC_PRINTER), other);
     d.ClickButton(plat::IDCANCEL);
@@ -82,8 +82,8 @@ TEST_F(SelectPrinter, APrinterAddedWhileTheProgramRunsIsOffered) {
       plat::ScopedModalDialogHook inner([&](plat::Dialog& s) {
         auto* list = s.Item<plat::ComboBox>(CSelectPrinterDlg::IDC_PRINTER);
         for (int i = 0; i < list->GetCount(); ++i) offered.push_back(list->GetLBText(i));
-        list->Choose(list->FindStringExact(-1, u"Shop printer"));
-        s.ClickButton(plat::IDOK);
+        plat::test::PressRowAt(plat::test::DropListAt(list->widget()), list->FindStringExact(-1, u"Shop printer"));
+        plat::test::PressAt(s.GetDlgItem(plat::IDOK)->widget());
       });
       // Select Printer pressed where a user presses it.
       plat::test::PressAt(d.GetDlgItem(CTavikNewPrnDlg::IDC_SELECT_PRINTER)->widget());

@@ -21,6 +21,7 @@
 #include "platform/system/settings_store.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/tests/window_press.h"
 
 namespace bar_code_test {
 namespace {
@@ -584,7 +585,7 @@ TEST_F(BarCodeSheet, ThePaletteTypesIntoTheDataPage) {
     in.ClickButton(CBarCodeInputPage::IDC_CONTROL_CODES);
     ASSERT_NE(in.m_pCtrlCodeDlg, nullptr);
     EXPECT_TRUE(in.m_pCtrlCodeDlg->IsWindowVisible());
-    in.m_pCtrlCodeDlg->ClickButton(1352);  // FNC1
+    plat::test::PressAt(in.m_pCtrlCodeDlg->GetDlgItem(1352)->widget());  // FNC1
     EXPECT_EQ(edit->GetWindowText(), u"A<FNC1>B");
     // Leaving the page hides the palette.
     ASSERT_TRUE(s.SetActivePage(1));

@@ -2,6 +2,7 @@
 
 #include "design/printing/dialogs/select_printer_dlg.h"
 
+#include <algorithm>
 #include <array>
 
 #include "design/printing/printer_models.h"
@@ -41,6 +42,10 @@ bool CSelectPrinterDlg::OnInitDialog() {
       for (const auto& printer : app.PRINTER_LIST_TABLE[index]) list->AddString(printer.strPrinterName);
     break;
   }
+  // The dropped list is as wide as the longest name, so that each shows whole.
+  int widest = 0;
+  for (int i = 0; i < list->GetCount(); ++i) widest = std::max(widest, list->GetTextWidth(list->GetLBText(i)));
+  list->SetDroppedWidth(widest);
   list->SetCurSel(-1);
   for (int i = 0; i < list->GetCount(); ++i)
     if (list->GetLBText(i) == m_strPrinterName) list->SetCurSel(i);

@@ -3,7 +3,9 @@
 #include <iterator>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QCursor>
 #include <QPointer>
 #include <QTest>
@@ -136,6 +138,19 @@ void TypeIntoFocus(QWidget* anyInWindow, const char* text) {
   QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
   if (*text == 0) QTest::keyClick(window, Qt::Key_Delete);
   for (const char* c = text; *c; ++c) QTest::keyClick(window, *c);
+}
+
+QAbstractItemView* DropListAt(QWidget* w) {
+  auto* box = qobject_cast<QComboBox*>(w);
+  EXPECT_NE(box, nullptr) << "not a combo box";
+  if (box == nullptr) return nullptr;
+  PressAt(box, QPoint(box->width() - 5, box->height() / 2));
+  EXPECT_TRUE(box->view()->isVisible()) << "the list drops";
+  return box->view();
+}
+
+void PressRowAt(QAbstractItemView* view, int row) {
+  PressAt(view->viewport(), view->visualRect(view->model()->index(row, 0)).center());
 }
 
 void PressTab(QWidget* w) { QTest::keyClick(ActivateWindowOf(w), Qt::Key_Tab); }

@@ -8,6 +8,7 @@
 #include <QPoint>
 #include <QString>
 
+class QAbstractItemView;
 class QWidget;
 class QWindow;
 
@@ -54,6 +55,11 @@ void DragAt(QWidget* w, QPoint from, QPoint to, int steps = 2, Qt::KeyboardModif
 // The pointer moved onto `w` at `at` (its own coordinates; its centre when omitted), at that
 // point of its window.
 void HoverAt(QWidget* w, QPoint at = QPoint(-1, -1));
+// The list of combo box `w` dropped by a press on its arrow, as a user opens it; the test fails
+// when `w` is no combo box or its list does not show.
+QAbstractItemView* DropListAt(QWidget* w);
+// A press on row `row` of a shown list (a dropped list chooses it and closes).
+void PressRowAt(QAbstractItemView* view, int row);
 // The text of the focused field replaced by `text`, typed key by key (Latin-1).
 void TypeIntoFocus(QWidget* anyInWindow, const char* text);
 // Tab pressed in the window of `w`.

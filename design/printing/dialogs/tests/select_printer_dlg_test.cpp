@@ -7,12 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+
 #include "design/printing/dialogs/select_printer_dlg.h"
 #include "design/printing/printer_models.h"
 #include "design/shell/dialogs/tests/dialog_test_support.h"
 #include "design/shell/tavik_app.h"
 #include "platform/base/text.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/tests/window_press.h"
 
 namespace {
 
@@ -51,21 +54,45 @@ TEST(SelectPrinterDlgTest, ListsTheModelsPrintersAndPreselectsTheBoundOne) {
     ASSERT_GE(list->GetCurSel(), 0);
     EXPECT_EQ(list->GetLBText(list->GetCurSel()), u"K9 office");  // the exact name, not k9 office
     tavik_test::SaveScreen(d, "select_printer_dlg");
-    list->Choose(2);
-    d.ClickButton(plat::IDOK);
+    plat::test::PressRowAt(plat::test::DropListAt(list->widget()), 2);
+    plat::test::PressAt(d.GetDlgItem(plat::IDOK)->widget());
   });
   EXPECT_EQ(chosen, u"K9 shop");
 }
 
+// A name longer than the box shows whole in the dropped list, which is as wide as it needs.
+TEST(SelectPrinterDlgTest, TheDroppedListShowsTheLongestNameWhole) {
+  theApp().m_modelFlags = Bit(23);
+  const std::u16string longName = u"K9 label printer of the shipping office beside the north loading door";
+  ListPrinters(23, {u"K9 shop", longName});
+  const auto chosen = RunAsPrintDialog(u"K9 shop", [&](CSelectPrinterDlg& d) {
+    auto* list = d.Item<plat::ComboBox>(CSelectPrinterDlg::IDC_PRINTER);
+    ASSERT_GT(list->GetTextWidth(longName), list->widget()->width()) << "the name is longer than the box";
+    QAbstractItemView* view = plat::test::DropListAt(list->widget());
+    const int at = list->FindStringExact(-1, longName);
+    EXPECT_GE(view->visualRect(view->model()->index(at, 0)).width(), view->sizeHintForIndex(view->model()->index(at, 0)).width())
+        << "the whole name has room";
+    EXPECT_LE(view->visualRect(view->model()->index(at, 0)).right(), view->viewport()->width());
+    plat::test::PressRowAt(view, at);
+    plat::test::PressAt(d.GetDlgItem(plat::IDOK)->widget());
+  });
+  EXPECT_EQ(chosen, longName);
+}
+
 TEST(SelectPrinterDlgTest, AGonePrinterIsNotSelectedAndCancelKeepsIt) {
   theApp().m_modelFlags = Bit(23);
-  ListPrinters(23, {u"K9 shop"});
+  ListPrinters(23, {u"K9 shop", u"K9 yard"});
   EXPECT_EQ(RunAsPrintDialog(u"Removed", [](CSelectPrinterDlg& d) {
               EXPECT_EQ(d.Item<plat::ComboBox>(CSelectPrinterDlg::IDC_PRINTER)->GetCurSel(), -1);
-              d.ClickButton(plat::IDOK);
+              plat::test::PressAt(d.GetDlgItem(plat::IDOK)->widget());
             }),
             u"Removed");
-  EXPECT_EQ(RunAsPrintDialog(u"K9 shop", [](CSelectPrinterDlg& d) { d.ClickButton(plat::IDCANCEL); }), u"K9 shop");
+  EXPECT_EQ(RunAsPrintDialog(u"K9 shop",
+                             [](CSelectPrinterDlg& d) {
+                               plat::test::PressRowAt(plat::test::DropListAt(d.GetDlgItem(CSelectPrinterDlg::IDC_PRINTER)->widget()), 1);
+                               plat::test::PressAt(d.GetDlgItem(plat::IDCANCEL)->widget());
+                             }),
+            u"K9 shop");
 }
 
 TEST(SelectPrinterDlgTest, AModelWithoutAChoiceListsNothing) {

@@ -11,6 +11,7 @@
 #include "design/shell/dialogs/cell_size_dlg.h"
 #include "design/shell/dialogs/tests/dialog_test_support.h"
 #include "platform/base/text.h"
+#include "platform/ui/tests/window_press.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ Outcome TypeAndPressOk(CCellSizeDlg& dlg, const std::u16string& typed, const std
     auto& cell = static_cast<CCellSizeDlg&>(d);
     if (look) look(cell);
     cell.TypeText(CCellSizeDlg::IDC_SIZE, typed);
-    cell.ClickButton(plat::IDOK);
+    plat::test::PressAt(cell.GetDlgItem(plat::IDOK)->widget());
     outcome.focusOnSize = cell.GetDlgItem(CCellSizeDlg::IDC_SIZE)->HasFocus();
   });
   outcome.result = dlg.DoModal();
@@ -96,15 +97,16 @@ TEST(CellSizeDlgTest, RefusedSizesKeepTheDialogOpen) {
     plat::Rect base;
     std::string message;  // the start of the one message shown
     bool offered;
+    bool focusOnSize;  // OK was pressed: the refusals of the range and of the table send the focus back
   } cases[] = {
-      {"below the line width", u"0.01", 5, 0, {0, 0, 1000, 500}, "Cannot set a value less than the \"Line Width\"", false},
-      {"below the least size", u"0.10", 3, 40, {0, 0, 1000, 500}, "Cannot set a value less than the \"Line Width\"", false},
-      {"at the least size", u"0.16", 3, 41, {0, 0, 1000, 500}, "", true},  // 0.16 inch is 41 units
-      {"at the line width", u"0.02", 5, 0, {0, 0, 1000, 500}, "", true},   // 0.02 inch is 5 units
-      {"above the range", u"125.99", 3, 0, {0, 0, 1000, 500}, "Please enter a number between 0.01 and 125.98.", false},
-      {"below the range", u"0.00", 0, 0, {0, 0, 1000, 500}, "Please enter a number between 0.01 and 125.98.", false},
-      {"the range's top", u"125.98", 3, 0, {0, -31000, 1000, -30500}, "", true},
-      {"beyond what the table can show", u"100", 3, 0, {0, 31000, 1000, 31500}, "The input value cannot be displayed", true},
+      {"below the line width", u"0.01", 5, 0, {0, 0, 1000, 500}, "Cannot set a value less than the \"Line Width\"", false, false},
+      {"below the least size", u"0.10", 3, 40, {0, 0, 1000, 500}, "Cannot set a value less than the \"Line Width\"", false, false},
+      {"at the least size", u"0.16", 3, 41, {0, 0, 1000, 500}, "", true, false},  // 0.16 inch is 41 units
+      {"at the line width", u"0.02", 5, 0, {0, 0, 1000, 500}, "", true, false},   // 0.02 inch is 5 units
+      {"above the range", u"125.99", 3, 0, {0, 0, 1000, 500}, "Please enter a number between 0.01 and 125.98.", false, true},
+      {"below the range", u"0.00", 0, 0, {0, 0, 1000, 500}, "Please enter a number between 0.01 and 125.98.", false, true},
+      {"the range's top", u"125.98", 3, 0, {0, -31000, 1000, -30500}, "", true, false},
+      {"beyond what the table can show", u"100", 3, 0, {0, 31000, 1000, 31500}, "The input value cannot be displayed", true, true},
   };
   for (const Case& c : cases) {
     StandInTable table;
@@ -125,7 +127,7 @@ TEST(CellSizeDlgTest, RefusedSizesKeepTheDialogOpen) {
     EXPECT_EQ(outcome.result, plat::IDCANCEL) << c.name;
     ASSERT_EQ(outcome.messages.size(), 1u) << c.name;
     EXPECT_EQ(outcome.messages[0].rfind(c.message, 0), 0u) << c.name << ": " << outcome.messages[0];
-    EXPECT_TRUE(outcome.focusOnSize) << c.name;
+    EXPECT_EQ(outcome.focusOnSize, c.focusOnSize) << c.name;
   }
 }
 

@@ -12,6 +12,7 @@
 #include "design/shell/dialogs/tests/dialog_test_support.h"
 #include "platform/base/text.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/tests/window_press.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ TEST_F(CtrlCodeDlgTest, TokensReplaceTheSelectionAtTheCaret) {
   for (const Case& c : cases) {
     data->SetWindowText(c.text);
     data->SetSel(c.start, c.end);
-    dlg->ClickButton(c.button);
+    plat::test::PressAt(dlg->GetDlgItem(c.button)->widget());
     EXPECT_EQ(data->GetWindowText(), c.expected) << c.name;
     int start = -1, end = -1;
     data->GetSel(start, end);
@@ -99,7 +100,7 @@ TEST_F(CtrlCodeDlgTest, TokensReplaceTheSelectionAtTheCaret) {
   // The page may point the palette at another of its edit boxes.
   dlg->m_targetSelector = 1;
   dlg->m_targetId = kOtherEdit;
-  dlg->ClickButton(1303);
+  plat::test::PressAt(dlg->GetDlgItem(1303)->widget());
   EXPECT_EQ(page.GetEdit(kOtherEdit)->GetWindowText(), u"<LF>");
 }
 
@@ -133,9 +134,9 @@ TEST_F(CtrlCodeDlgTest, SheetOkFollowsTheDataLeftAfterStripping) {
   plat::Edit* data = page.GetEdit(CCtrlCodeTarget::IDC_DATA);
   data->SetWindowText(u"<CR>");
   data->SetSel(4, 4);
-  dlg->ClickButton(1303);  // LF
+  plat::test::PressAt(dlg->GetDlgItem(1303)->widget());  // LF
   data->SetSel(0, 0);
-  dlg->ClickButton(1290);  // ETX
+  plat::test::PressAt(dlg->GetDlgItem(1290)->widget());  // ETX
   EXPECT_EQ(page.okEnabled, (std::vector<bool>{false, true}));
 }
 
@@ -151,10 +152,25 @@ TEST_F(CtrlCodeDlgTest, CodeSetButtonsFollowTheBarcodeKindAndCloseUnchecksThePag
   }
   EXPECT_TRUE(dlg->GetDlgItem(plat::IDOK)->HasFocus()) << "Close has the focus";
   EXPECT_EQ(dlg->GetDlgItemText(plat::IDOK), u"&Close");
-  dlg->ClickButton(plat::IDOK);
+  plat::test::PressAt(dlg->GetDlgItem(plat::IDOK)->widget());
   EXPECT_EQ(page.window.IsDlgButtonChecked(CCtrlCodeTarget::IDC_CONTROL_CODES), 0);
   EXPECT_EQ(page.closed, 1);
   EXPECT_FALSE(dlg->IsWindowVisible());
+}
+
+// Enter and Escape close the palette as Close does: the page's toggle goes and the page hears it.
+TEST(CtrlCodeDlgClosing, EnterAndEscapeUncheckThePage) {
+  for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+    StandInPage page;
+    CCtrlCodeDlg dlg(&page);
+    ASSERT_TRUE(dlg.Create()) << dlg.templateError();
+    dlg.ShowPalette();
+    plat::test::HoldKeys(dlg.widget(), {key}, false);
+    plat::test::LetGoKeys(dlg.widget(), {key}, false);
+    EXPECT_EQ(page.window.IsDlgButtonChecked(CCtrlCodeTarget::IDC_CONTROL_CODES), 0) << key;
+    EXPECT_EQ(page.closed, 1) << key;
+    EXPECT_FALSE(dlg.IsWindowVisible()) << key;
+  }
 }
 
 }  // namespace

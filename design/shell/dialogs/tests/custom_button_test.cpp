@@ -12,6 +12,7 @@
 #include "design/shell/dialogs/tests/dialog_test_support.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/paint_surface.h"
+#include "platform/ui/tests/window_press.h"
 
 namespace {
 
@@ -166,17 +167,20 @@ TEST(CustomButton, AttachedButtonsHoverAndToggleOnARealDialog) {
 
   const plat::Point inside{3, 3};
   EXPECT_EQ(pushWindow->GetPaintedPixel(inside), kGreen);
-  pushWindow->Hover(true);
+  plat::test::HoverAt(pushWindow->widget());
+  EXPECT_TRUE(push.m_bHover);
   EXPECT_EQ(pushWindow->GetPaintedPixel(inside), kRed) << "the hover look while the pointer is over it";
   tavik_test::SaveScreen(dlg, "custom_buttons");
-  pushWindow->Hover(false);
+  plat::test::HoverAt(checkWindow->widget());  // the pointer leaves for the other button
+  EXPECT_FALSE(push.m_bHover);
+  EXPECT_FALSE(check.m_bHover) << "a check button does not follow the pointer";
   EXPECT_EQ(pushWindow->GetPaintedPixel(inside), kGreen);
 
   EXPECT_EQ(checkWindow->GetPaintedPixel(inside), kWhite);
-  dlg.ClickButton(plat::IDCANCEL);
+  plat::test::PressAt(checkWindow->widget());
   EXPECT_TRUE(check.GetChecked());
   EXPECT_EQ(checkWindow->GetPaintedPixel(inside), kBlack);
-  dlg.ClickButton(plat::IDCANCEL);
+  plat::test::PressAt(checkWindow->widget());
   EXPECT_FALSE(check.GetChecked()) << "two clicks: unchecked again";
   EXPECT_EQ(dlg.clicks, (std::vector<unsigned>{plat::IDCANCEL, plat::IDCANCEL})) << "the dialog still hears them";
 }

@@ -6,10 +6,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QColorDialog>
+#include <QDialog>
+#include <QLineEdit>
+
 #include "design/shell/dialogs/custom_color_dlg.h"
 #include "design/shell/dialogs/tests/dialog_test_support.h"
 #include "platform/ui/application.h"
 #include "platform/ui/common_dialogs.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/tests/modal_press.h"
+#include "platform/ui/tests/window_press.h"
 
 namespace {
 
@@ -48,12 +55,12 @@ TEST(CustomColorDlgTest, SwatchesShowTheColoursAndDefineTakesTheChosenOne) {
     EXPECT_EQ(d.GetWindowText(), u"Custom Color Setting");
     for (int i = 0; i < 3; ++i) EXPECT_EQ(SwatchPixel(d, i), kCaller[i]) << i;
     tavik_test::SaveScreen(d, "custom_color_dlg");
-    d.ClickButton(CCustomColorSettingDlg::IDC_DEFINE[1]);
+    plat::test::PressAt(d.GetDlgItem(CCustomColorSettingDlg::IDC_DEFINE[1])->widget());
     plat::ProcessPendingEvents();
     EXPECT_EQ(SwatchPixel(d, 1), RGB(1, 2, 3));
-    d.ClickButton(CCustomColorSettingDlg::IDC_DEFINE[2]);  // cancelled: kept
+    plat::test::PressAt(d.GetDlgItem(CCustomColorSettingDlg::IDC_DEFINE[2])->widget());  // cancelled: kept
     EXPECT_EQ(SwatchPixel(d, 2), kCaller[2]);
-    d.ClickButton(plat::IDOK);
+    plat::test::PressAt(d.GetDlgItem(plat::IDOK)->widget());
   });
   EXPECT_EQ(offered, (std::vector<COLORREF>{kCaller[1], kCaller[2]}));
   EXPECT_EQ(after, (Colors{kCaller[0], RGB(1, 2, 3), kCaller[2]}));
@@ -61,19 +68,58 @@ TEST(CustomColorDlgTest, SwatchesShowTheColoursAndDefineTakesTheChosenOne) {
 
 TEST(CustomColorDlgTest, ResetGivesTheDefaultsButCancelKeepsTheCallersColours) {
   const Colors cancelled = RunAsCaller([](CCustomColorSettingDlg& d) {
-    d.ClickButton(CCustomColorSettingDlg::IDC_RESET);
+    plat::test::PressAt(d.GetDlgItem(CCustomColorSettingDlg::IDC_RESET)->widget());
     plat::ProcessPendingEvents();
     EXPECT_EQ(SwatchPixel(d, 0), RGB(0, 0, 128));
     EXPECT_EQ(SwatchPixel(d, 1), RGB(0, 128, 0));
     EXPECT_EQ(SwatchPixel(d, 2), RGB(128, 128, 128));
-    d.ClickButton(plat::IDCANCEL);
+    plat::test::PressAt(d.GetDlgItem(plat::IDCANCEL)->widget());
   });
   EXPECT_EQ(cancelled, kCaller);
   const Colors taken = RunAsCaller([](CCustomColorSettingDlg& d) {
-    d.ClickButton(CCustomColorSettingDlg::IDC_RESET);
-    d.ClickButton(plat::IDOK);
+    plat::test::PressAt(d.GetDlgItem(CCustomColorSettingDlg::IDC_RESET)->widget());
+    plat::test::PressAt(d.GetDlgItem(plat::IDOK)->widget());
   });
   EXPECT_EQ(taken, CCustomColorSettingDlg::kDefaultColors);
+}
+
+// Define through the system's own colour dialog: it opens on the swatch's colour, and the colour
+// typed into it comes back with its red, green and blue in their places; its Cancel keeps the old.
+TEST(CustomColorDlgTest, DefineTakesTheColourOfTheSystemDialog) {
+  plat::ScopedUnansweredModalWatcher real(nullptr);  // the colour dialog is answered by its buttons
+  std::vector<QColor> opened;
+  const auto define = [&](plat::Dialog& d, int i, const char* typed) {
+    plat::test::DriveWhenModalUp(
+        [&, typed](QWidget* modal) {
+          auto* colours = qobject_cast<QColorDialog*>(modal);
+          QLineEdit* html = nullptr;
+          if (colours != nullptr)
+            for (QLineEdit* field : modal->findChildren<QLineEdit*>())
+              if (field->isVisible() && field->text().startsWith('#')) html = field;
+          if (html == nullptr) {
+            ADD_FAILURE() << "the system colour dialog with its #rrggbb field";
+            if (auto* other = qobject_cast<QDialog*>(modal)) other->reject();
+            return;
+          }
+          opened.push_back(colours->currentColor());
+          if (typed == nullptr) return plat::test::PressAt(plat::test::ButtonIn(modal, "Cancel"));
+          plat::test::PressAt(html);
+          plat::test::TypeIntoFocus(html, typed);
+          plat::test::PressAt(plat::test::ButtonIn(modal, "OK"));
+        },
+        d.widget());
+    plat::test::PressAt(d.GetDlgItem(CCustomColorSettingDlg::IDC_DEFINE[std::size_t(i)])->widget());
+    plat::ProcessPendingEvents();
+  };
+  const Colors after = RunAsCaller([&](CCustomColorSettingDlg& d) {
+    define(d, 0, "#0a141e");
+    EXPECT_EQ(SwatchPixel(d, 0), RGB(10, 20, 30));
+    define(d, 2, nullptr);
+    EXPECT_EQ(SwatchPixel(d, 2), kCaller[2]);
+    plat::test::PressAt(d.GetDlgItem(plat::IDOK)->widget());
+  });
+  EXPECT_EQ(opened, (std::vector<QColor>{QColor(200, 10, 10), QColor(10, 10, 200)})) << "each opens on its swatch's colour";
+  EXPECT_EQ(after, (Colors{RGB(10, 20, 30), kCaller[1], kCaller[2]}));
 }
 
 }  // namespace
