@@ -51,6 +51,8 @@ TEST_F(MappingTest, ScreenMappingAtOneHundredPercentAndScrolled) {
   EXPECT_EQ(view_->DocToClient(plat::Point{254, 254}), (plat::Point{116, 106}));
   // A client rectangle goes over corner by corner and is normalised on the way back.
   EXPECT_EQ(view_->DocToClient(plat::Rect{254, 254, 0, 0}), (plat::Rect{20, 10, 116, 106}));
+  // The other way the corners keep their order.
+  EXPECT_EQ(view_->ClientToDoc(plat::Rect{116, 106, 20, 10}), (plat::Rect{254, 254, 0, 0}));
 }
 
 TEST_F(MappingTest, PageFitsTheSixteenBitRangeUpToTheLastUnit) {
