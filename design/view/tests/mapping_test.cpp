@@ -107,6 +107,11 @@ TEST_F(MappingTest, SnapToGridOnlyWhileTheDocumentSnaps) {
   doc_->m_gridSnap = 1;
   view_->SnapToGrid(p);
   EXPECT_EQ(p, (plat::Point{51, -51}));
+  // A label file's pitch of 0 has no grid lines to go to.
+  doc_->m_gridPitch = 0;
+  p = {30, -30};
+  view_->SnapToGrid(p);
+  EXPECT_EQ(p, (plat::Point{30, -30}));
 }
 
 TEST_F(MappingTest, ZoomCommandsStepAndRefuseAtTheEnds) {
