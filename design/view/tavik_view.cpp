@@ -228,12 +228,17 @@ void CTavikView::InvalObj(CFrame* obj) {
   if (IsWindow()) InvalidateRect(ObjectScreenArea(obj), false);
 }
 
-void CTavikView::InvalidateDocRect(const plat::Rect& rect) {
+plat::Rect CTavikView::DocRectScreenArea(const plat::Rect& rect) const {
   plat::Rect a = DocToClient(rect.Normalized());
+  // Wide enough for the handles around it, as a selected object's redraw is.
   a.Inflate(std::max(a.Width() / 4, 35), std::max(a.Height() / 4, 35));
   a.Inflate(1, 1);
+  return a;
+}
+
+void CTavikView::InvalidateDocRect(const plat::Rect& rect) {
   m_bDirty = true;
-  if (IsWindow()) InvalidateRect(a, false);
+  if (IsWindow()) InvalidateRect(DocRectScreenArea(rect), false);
 }
 
 void CTavikView::InvalidateAll() { MarkDirty(); }

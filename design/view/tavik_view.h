@@ -137,6 +137,8 @@ class CTavikView : public CScaleScrollView, public CDocumentView {
   // The client pixels an object's redraw covers: its position with the cut frame it draws around
   // itself, widened for the handles when it is selected.
   plat::Rect ObjectScreenArea(CFrame* obj) const;
+  // The client pixels InvalidateDocRect covers for a rectangle in document units.
+  plat::Rect DocRectScreenArea(const plat::Rect& rect) const;
   plat::Rect ClientToDoc(plat::Rect r) const;
   plat::Rect DocToClient(plat::Rect r) const;
   void SnapToGrid(plat::Point& p) const;

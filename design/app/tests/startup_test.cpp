@@ -21,6 +21,7 @@
 #include "design/app/tests/app_test_support.h"
 #include "design/datetime/lot_number.h"
 #include "design/document/tavik_doc.h"
+#include "design/shell/setting_table.h"
 #include "design/shell/tavik_app.h"
 #include "platform/base/path.h"
 #include "platform/base/text.h"
@@ -405,6 +406,31 @@ TEST(Startup, ReadsTheStoredLotNumberSettings) {
   EXPECT_EQ(g_strDateLayouts[0], u"ddmmyy");
   EXPECT_NE(g_nLotYears[0], 0) << "the defaults are set before the file is read";
   ResetLotTables();
+}
+
+// The colour table takes the sheet colour, the wire colour codes black to gray (the program
+// never writes those: the store's defaults) and the three custom colours from the settings.
+TEST(Startup, FillsTheColourTableFromTheColourSettings) {
+  TestStore store("colours");
+  store.InstallModelDefinition(kK9);
+  const auto kept = theApp().m_colorTable;
+  // A first start opens the settings the program writes.
+  ASSERT_TRUE(Start({}, WithPrinter()).started);
+  ASSERT_TRUE(theApp().SetRegSetting(kSetSheetColor, RGB(250, 240, 230)));
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(theApp().SetRegSetting(kSetColor1 + i, RGB(1, 2, 100 + i)));
+  ASSERT_TRUE(Start({}, WithPrinter()).started);
+  CTavikApp& app = theApp();
+  EXPECT_EQ(app.GetColorRgb(0), RGB(250, 240, 230));
+  EXPECT_EQ(app.GetColorRgb(37), RGB(250, 240, 230));
+  for (int index = 28; index <= 36; ++index) {
+    std::uint32_t wire = 0;
+    ASSERT_TRUE(app.GetRegSetting(kSetColorCodeBlack + index - 28, &wire));
+    EXPECT_EQ(app.GetColorRgb(index), wire) << index;
+  }
+  EXPECT_NE(app.GetColorRgb(29), app.GetColorRgb(28)) << "brown is not black";
+  for (int index = 38; index <= 40; ++index) EXPECT_EQ(app.GetColorRgb(index), RGB(1, 2, 100 + index - 38)) << index;
+  EXPECT_EQ(app.GetColorRgb(2), RGB(255, 0, 0));
+  theApp().m_colorTable = kept;
 }
 
 TEST(Startup, APrinterDriversMessageIsAMessageBoxOfTheProgram) {

@@ -2,7 +2,8 @@
 // pressed as a user presses them change the selected text boxes (one undo step each, a command
 // log line for the ribbon's only), the font box button opens the font list and the chosen face
 // reaches the ribbon's box and the texts, the ribbon's font-name box and the text bar's font box
-// apply their face, and the stored text printing options are read at start-up.
+// apply their face, the stored text printing options are read at start-up, and the selection's
+// text tool state counts each real text kind for the styles it has.
 
 #include <unistd.h>
 
@@ -23,7 +24,14 @@
 #include "design/app/main_frame.h"
 #include "design/app/tests/app_test_support.h"
 #include "design/app/tests/user_input.h"
+#include "design/archtext/draw_arc_text.h"
+#include "design/bordertext/draw_frame_text.h"
+#include "design/datetime/draw_time_box.h"
 #include "design/document/draw_rect.h"
+#include "design/linetext/draw_line_text.h"
+#include "design/mergetext/draw_merge_text.h"
+#include "design/wiremarking/flag_type_p.h"
+#include "design/wiremarking/wrap_around.h"
 #include "design/document/tavik_doc.h"
 #include "design/text/draw_text.h"
 #include "design/text/text_options.h"
@@ -148,6 +156,65 @@ TEST_F(TextStyleCommands, TextBarAndRibbonBoldButtonsChangeTheSelectedTexts) {
   EXPECT_EQ(plain->m_bBold, 1);
   EXPECT_EQ(UndoSteps(), steps + 2);
   EXPECT_EQ(Logged("ID_OBJECT_BOLD_RIBBON"), 1) << "the ribbon's form is logged";
+}
+
+// Each real text kind, every style of it set, counts once as its own kind and only for the styles
+// it has: an arc text has no italic or underline, a line text no underline, a stamp no reverse
+// order, a wire marker only its face.
+TEST_F(TextStyleCommands, EachTextKindCountsOnlyTheStylesItHas) {
+  std::vector<CFrame*> selection;
+  auto add = [&](std::unique_ptr<CFrame> obj) { selection.push_back(doc().AddObject(std::move(obj))); };
+  const plat::Rect r{100, 100, 800, 400};
+  auto text = std::make_unique<CDrawText>(r);
+  text->m_strFaceName = u"DejaVu Sans";
+  text->m_bBold = text->m_bItalic = text->m_bUnderline = text->m_bReverse = 1;
+  add(std::move(text));
+  auto arc = std::make_unique<CDrawArcText>(r);
+  arc->faceName = u"DejaVu Sans";
+  arc->bold = arc->italic = arc->reverseOrder = 1;
+  add(std::move(arc));
+  auto line = std::make_unique<CDrawLineText>(r);
+  line->m_strFaceName = u"DejaVu Sans";
+  line->m_bBold = line->m_bItalic = line->m_bReverse = 1;
+  add(std::move(line));
+  auto stamp = std::make_unique<CDrawTimeBox>(r);
+  stamp->m_strFaceName = u"DejaVu Sans";
+  stamp->m_bBold = stamp->m_bItalic = stamp->m_bUnderline = stamp->m_bReverse = 1;
+  add(std::move(stamp));
+  auto linked = std::make_unique<CDrawMergeText>(r);
+  linked->m_strFaceName = u"DejaVu Sans";
+  linked->m_bBold = linked->m_bItalic = linked->m_bUnderline = linked->m_bReverse = 1;
+  add(std::move(linked));
+  auto framed = std::make_unique<CDrawFrameText>(r);
+  framed->m_strFaceName = u"DejaVu Sans";
+  framed->m_bBold = framed->m_bItalic = framed->m_bUnderline = framed->m_bReverseOrder = 1;
+  add(std::move(framed));
+  auto wrap = std::make_unique<CWrapAround>(r);
+  auto flag = std::make_unique<CFlagTypeP>(r);
+  for (CWireLabel* w : {static_cast<CWireLabel*>(wrap.get()), static_cast<CWireLabel*>(flag.get())}) {
+    w->fontName = u"DejaVu Sans";
+    w->bold = w->italic = w->underline = 1;
+  }
+  add(std::move(wrap));
+  add(std::move(flag));
+  view().Select(nullptr, false, true);
+  for (CFrame* o : selection) view().Select(o, true, true);
+  const TextToolState& s = view().GetTextToolState();
+  EXPECT_EQ(s.m_nTextCount, 1);
+  EXPECT_EQ(s.m_nArcTextCount, 1);
+  EXPECT_EQ(s.m_nLineTextCount, 1);
+  EXPECT_EQ(s.m_nTimeBoxCount, 1);
+  EXPECT_EQ(s.m_nMergeTextCount, 1);
+  EXPECT_EQ(s.m_nFrameTextCount, 1);
+  EXPECT_EQ(s.m_nWireMarkerCount, 2);
+  EXPECT_EQ(s.m_nTableCount, 0);
+  EXPECT_EQ(s.m_nBoldCount, 6);
+  EXPECT_EQ(s.m_nItalicCount, 5);
+  EXPECT_EQ(s.m_nUnderlineCount, 4);
+  EXPECT_EQ(s.m_nReverseCount, 5);
+  EXPECT_EQ(s.m_nFontNameState, 1);
+  EXPECT_EQ(frame().GetRibbonFontName(), u"DejaVu Sans");
+  view().Select(nullptr, false, true);
 }
 
 TEST_F(TextStyleCommands, FontBoxButtonAndFontBoxesApplyTheirFaceToTheSelection) {

@@ -59,9 +59,31 @@ TEST_F(ColorTableTest, IndicesMapToSlots) {
       {41, RGB(0, 0, 0)},      {-1, RGB(0, 0, 0)},
   };
   for (const auto& c : cases) EXPECT_EQ(app.GetColorRgb(c.index), c.color) << c.index;
+  // The screen settings read again: the sheet colour in both its slots, the ten tape inks back to
+  // their constants, every other slot as it was.
+  app.m_colorTable[4] = RGB(1, 1, 1);
+  app.m_colorTable[10] = RGB(2, 2, 2);
+  app.m_colorTable[11] = RGB(3, 3, 3);
   app.ResetScreenColors(RGB(10, 20, 30));
   EXPECT_EQ(app.GetColorRgb(0), RGB(10, 20, 30));
   EXPECT_EQ(app.GetColorRgb(37), RGB(10, 20, 30));
+  EXPECT_EQ(app.GetColorRgb(4), PALETTERGB(224, 224, 224));
+  EXPECT_EQ(app.GetColorRgb(10), PALETTERGB(255, 128, 0));
+  EXPECT_EQ(app.GetColorRgb(12), RGB(3, 3, 3));
+  EXPECT_EQ(app.GetColorRgb(38), RGB(0, 0, 1));
+}
+
+TEST_F(ColorTableTest, EveryFixedSlotHoldsItsColour) {
+  const COLORREF fixed[] = {RGB(0, 0, 0),     RGB(255, 0, 0),   RGB(0, 0, 255),   PALETTERGB(224, 224, 224),
+                            RGB(0, 0, 128),   RGB(0, 128, 0),   RGB(0, 255, 0),   RGB(255, 255, 0),
+                            RGB(128, 128, 128), PALETTERGB(255, 128, 0)};
+  for (int index = 1; index <= 10; ++index) EXPECT_EQ(app.GetColorRgb(index), fixed[index - 1]) << index;
+  const COLORREF hues[] = {RGB(255, 0, 64),  RGB(255, 0, 255), RGB(191, 0, 255), RGB(64, 0, 255),  RGB(0, 64, 255),
+                           RGB(0, 128, 255), RGB(0, 191, 255), RGB(0, 255, 255), RGB(0, 255, 128), RGB(0, 255, 64),
+                           RGB(0, 255, 0),   RGB(64, 255, 0),  RGB(191, 255, 0), RGB(255, 191, 0), RGB(255, 64, 0)};
+  for (int index = 12; index <= 26; ++index) EXPECT_EQ(app.GetColorRgb(index), hues[index - 12]) << index;
+  for (int index = 28; index <= 36; ++index) EXPECT_EQ(app.GetColorRgb(index), RGB(index - 27, 0, 0)) << index;
+  for (int index = 38; index <= 40; ++index) EXPECT_EQ(app.GetColorRgb(index), RGB(0, 0, index - 37)) << index;
 }
 
 TEST_F(ColorTableTest, NthUsedInkFollowsTheModelsInkOrder) {
@@ -76,6 +98,18 @@ TEST_F(ColorTableTest, NthUsedInkFollowsTheModelsInkOrder) {
   EXPECT_EQ(app.GetNthUsedInkColor(0), 13);
   app.SetInkOrder(ModelFlags{1} << 23);
   EXPECT_EQ(app.m_inkOrder[0], 1);
+}
+
+TEST_F(ColorTableTest, InkOrderOfEachModel) {
+  using Order = std::array<int, CTavikApp::kInkOrderLength>;
+  const Order custom{8, 10, 2, 3, 7, 4, 1, 11, 12, 13};
+  const Order plain{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+  for (int bit = 0; bit < kModelCount; ++bit) {
+    app.SetInkOrder(ModelFlags{1} << bit);
+    EXPECT_EQ(app.m_inkOrder, bit >= 30 ? custom : plain) << bit;
+  }
+  app.SetInkOrder(0);
+  EXPECT_EQ(app.m_inkOrder, plain);
 }
 
 }  // namespace

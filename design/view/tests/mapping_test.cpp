@@ -51,6 +51,8 @@ TEST_F(MappingTest, ScreenMappingAtOneHundredPercentAndScrolled) {
   EXPECT_EQ(view_->DocToClient(plat::Point{254, 254}), (plat::Point{116, 106}));
   // A client rectangle goes over corner by corner and is normalised on the way back.
   EXPECT_EQ(view_->DocToClient(plat::Rect{254, 254, 0, 0}), (plat::Rect{20, 10, 116, 106}));
+  // The other way the corners keep their order.
+  EXPECT_EQ(view_->ClientToDoc(plat::Rect{116, 106, 20, 10}), (plat::Rect{254, 254, 0, 0}));
 }
 
 TEST_F(MappingTest, PageFitsTheSixteenBitRangeUpToTheLastUnit) {
@@ -105,6 +107,11 @@ TEST_F(MappingTest, SnapToGridOnlyWhileTheDocumentSnaps) {
   doc_->m_gridSnap = 1;
   view_->SnapToGrid(p);
   EXPECT_EQ(p, (plat::Point{51, -51}));
+  // A label file's pitch of 0 has no grid lines to go to.
+  doc_->m_gridPitch = 0;
+  p = {30, -30};
+  view_->SnapToGrid(p);
+  EXPECT_EQ(p, (plat::Point{30, -30}));
 }
 
 TEST_F(MappingTest, ZoomCommandsStepAndRefuseAtTheEnds) {

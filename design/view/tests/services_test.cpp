@@ -5,6 +5,8 @@
 
 #include "design/document/draw_tool.h"
 #include "design/shell/tavik_app.h"
+#include "design/text/draw_text.h"
+#include "design/view/tests/stand_in_objects.h"
 #include "design/view/tests/view_fixture.h"
 #include "platform/ui/ui_types.h"
 
@@ -58,6 +60,65 @@ TEST_F(ServicesTest, SelectDeselectAndTheReadOut) {
   EXPECT_EQ(view_->GetObjectSizeText(), u"");
 }
 
+TEST_F(ServicesTest, DocumentRectangleRedrawIsNormalisedAndWidenedForHandles) {
+  // 40 x 8 pixels given right to left: at least 35 pixels more on each side, and 1.
+  EXPECT_EQ(view_->DocRectScreenArea({106, 21, 0, 0}), (plat::Rect{50 - 36, 50 - 36, 90 + 36, 58 + 36}));
+  // 400 x 200 pixels: a quarter of its width and of its height.
+  EXPECT_EQ(view_->DocRectScreenArea({0, 530, 1058, 0}), (plat::Rect{50 - 101, 50 - 51, 450 + 101, 250 + 51}));
+}
+
+// Selecting what is selected already, Deselect and DeselectAndRefresh each touch only their own
+// read-outs: the size pane and the text tool state.
+TEST_F(ServicesTest, SelectionCallsLeaveTheReadOutsTheyDoNotOwn) {
+  auto owned = std::make_unique<CDrawText>(plat::Rect{0, 0, 254, 127});
+  CDrawText* text = owned.get();
+  doc_->AddObject(std::move(owned));
+  CDrawRect* box = AddRect({0, 0, 508, 508});
+  view_->Select(text, false, false);
+  EXPECT_EQ(view_->GetTextToolState().m_nTextCount, 1);
+  EXPECT_EQ(view_->GetObjectSizeText(), u"X=1.00 Y=0.50");
+  text->m_rcPosition = {0, 0, 762, 127};
+  view_->Select(text, true, true);
+  EXPECT_EQ(view_->GetSelection(), std::vector<CFrame*>{text});
+  EXPECT_EQ(view_->GetObjectSizeText(), u"X=1.00 Y=0.50") << "an object selected already changes nothing";
+  view_->Deselect(text);
+  EXPECT_EQ(view_->GetObjectSizeText(), u"");
+  EXPECT_EQ(view_->GetTextToolState().m_nTextCount, 1) << "Deselect leaves the text tool state";
+  view_->Select(text, true, false);
+  view_->Select(box, true, false);
+  view_->DeselectAndRefresh(text);
+  EXPECT_EQ(view_->GetSelection(), std::vector<CFrame*>{box});
+  EXPECT_EQ(view_->GetObjectSizeText(), u"X=2.00 Y=2.00");
+  EXPECT_EQ(view_->GetTextToolState().m_nTextCount, 0) << "DeselectAndRefresh counts again";
+  // Adding nothing keeps the selection and only clears the size pane.
+  view_->Select(nullptr, true, false);
+  EXPECT_EQ(view_->GetSelection(), std::vector<CFrame*>{box});
+  EXPECT_EQ(view_->GetObjectSizeText(), u"");
+}
+
+TEST_F(ServicesTest, SizeReadOutOfADragUsesTheTrackedRectangles) {
+  CDrawRect* box = AddRect({0, 0, 254, 254});
+  view_->Select(box, false, false);
+  box->m_rcTrackPosition = {508, 508, 0, 0};
+  view_->UpdateSizeIndicator(view_->GetSelection(), true);
+  EXPECT_EQ(view_->GetObjectSizeText(), u"X=2.00 Y=2.00");
+  view_->UpdateSizeIndicator(view_->GetSelection(), false);
+  EXPECT_EQ(view_->GetObjectSizeText(), u"X=1.00 Y=1.00");
+  view_->UpdateSizeIndicator({}, false);
+  EXPECT_EQ(view_->GetObjectSizeText(), u"") << "an empty list clears the pane";
+}
+
+TEST_F(ServicesTest, ListBoundsTakeEachContributionAsItStands) {
+  CDrawRect* reversed = AddRect({0, 0, 10, 10});
+  reversed->m_rcPosition = {100, 100, 0, 0};
+  CDrawRect* wide = AddRect({50, 50, 200, 20});
+  plat::Rect out;
+  ASSERT_TRUE(CTavikView::GetObjectListBounds(&out, {reversed}, 0));
+  EXPECT_EQ(out, (plat::Rect{100, 100, 0, 0})) << "the first contribution is taken unchanged";
+  ASSERT_TRUE(CTavikView::GetObjectListBounds(&out, {reversed, wide}, 0));
+  EXPECT_EQ(out, (plat::Rect{50, 50, 200, 20}));
+}
+
 TEST_F(ServicesTest, ListBoundsUseTheLinesStrokeAndRefuseAnEmptyList) {
   plat::Rect out{1, 2, 3, 4};
   EXPECT_FALSE(CTavikView::GetObjectListBounds(&out, {}, 0));
@@ -96,6 +157,31 @@ TEST_F(ServicesTest, UndoStepsCommitOnlyChangesAndKeepFive) {
   }
   EXPECT_EQ(undos, 5);
   EXPECT_EQ(doc_->GetObjects()[0]->m_rcBase.left, 10) << "the oldest step went";
+}
+
+// A step ended unchanged stays pending until the next one replaces it; the snapshot keeps the
+// selection, and a new step drops what could be redone.
+TEST_F(ServicesTest, PendingSnapshotIsReplacedAndCarriesTheSelection) {
+  AddRect({0, 0, 100, 100});
+  auto first = [this] { return doc_->GetObjects()[0].get(); };
+  view_->BeginUndoStep();
+  first()->Offset(10, 0);
+  view_->EndUndoStep(false);
+  EXPECT_FALSE(doc_->OnUpdateEditUndo());
+  view_->Select(first(), false, false);
+  view_->BeginUndoStep();
+  first()->Offset(10, 0);
+  view_->EndUndoStep(true);
+  doc_->OnEditUndo();
+  EXPECT_EQ(first()->m_rcBase.left, 10) << "the second snapshot, taken after the first move";
+  EXPECT_EQ(view_->GetSelection(), std::vector<CFrame*>{first()});
+  ASSERT_TRUE(doc_->OnUpdateEditRedo());
+  view_->BeginUndoStep();
+  first()->Offset(5, 0);
+  view_->EndUndoStep(true);
+  EXPECT_FALSE(doc_->OnUpdateEditRedo());
+  EXPECT_TRUE(doc_->OnUpdateEditUndo());
+  view_->Select(nullptr, false, false);
 }
 
 TEST_F(ServicesTest, RemovalHintLeavesTheViewsOwnSelectionAlone) {
@@ -171,6 +257,38 @@ TEST_F(ServicesTest, ResetZoomReturnsToOneHundredPercentAtTheOriginForRealPages)
   EXPECT_EQ(doc_->m_zoom, 100);
   EXPECT_EQ(view_->GetZoom(), 100);
   EXPECT_EQ(view_->GetScrollPosition(), (plat::Point{0, 0}));
+}
+
+}  // namespace
+}  // namespace view_test
+
+namespace view_test {
+namespace {
+
+class TableCellSelectionTest : public EditingTest {};
+
+// Exactly two entries, the first a table with exactly one selected cell; the second is not asked.
+TEST_F(TableCellSelectionTest, TwoEntriesFirstATableWithOneSelectedCell) {
+  auto* table = Add<CTestTable>({0, 0, 500, 500});
+  auto* other = Add<CTestTable>({600, 0, 900, 300});
+  CDrawRect* box = AddRect({0, 600, 100, 700});
+  struct Case {
+    std::vector<CFrame*> selection;
+    int selectedCells;
+    bool cellSelection;
+  };
+  const Case cases[] = {
+      {{table, box}, 1, true},         {{table, other}, 1, true},  {{table, box}, 2, false},
+      {{table, box}, 0, false},        {{table}, 1, false},        {{box, table}, 1, false},
+      {{table, box, other}, 1, false},
+  };
+  for (const Case& c : cases) {
+    table->selectedCells = c.selectedCells;
+    view_->Select(nullptr, false, false);
+    for (CFrame* o : c.selection) view_->Select(o, true, false);
+    EXPECT_EQ(view_->IsTableCellSelection(), c.cellSelection) << c.selection.size() << " " << c.selectedCells;
+  }
+  view_->Select(nullptr, false, false);
 }
 
 }  // namespace

@@ -276,6 +276,26 @@ TEST_F(TextStyleTest, CountsFollowKindsExactlyAndGroupsJudgeEveryTableCell) {
   EXPECT_GE(s.m_nFontNameState, 2) << "the stamp's face differs from Arial";
 }
 
+TEST_F(TextStyleTest, MembersOfGroupsCountAsSelectedAtAnyDepth) {
+  auto member = [](int i) {
+    auto t = std::make_unique<CDrawText>(plat::Rect{100, 100 + 300 * i, 500, 300 + 300 * i});
+    t->m_strFaceName = u"Arial";
+    t->m_bItalic = i != 2;
+    return t;
+  };
+  auto inner = std::make_unique<CGroupFrame>();
+  inner->AddMember(member(1));
+  inner->AddMember(member(2));
+  auto outer = std::make_unique<CGroupFrame>();
+  outer->AddMember(member(0));
+  outer->AddMember(std::move(inner));
+  SelectOnly({Add(std::move(outer))});
+  const TextToolState& s = view_->GetTextToolState();
+  EXPECT_EQ(s.m_nTextCount, 3);
+  EXPECT_EQ(s.m_nItalicCount, 2);
+  EXPECT_EQ(s.m_nFontNameState, 1);
+}
+
 TEST_F(TextStyleTest, StyleCommandsApplyTheButtonStateToTheSelectionAsOneUndoStep) {
   TextFrame frame;
   frame.active = view_.get();
