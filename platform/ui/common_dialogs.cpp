@@ -6,10 +6,12 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSettings>
 
 #include <functional>
 
 #include "platform/system/process.h"
+#include "platform/system/settings_store.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/ui_runtime.h"
 #include "platform/ui/window.h"
@@ -79,10 +81,23 @@ std::vector<std::pair<std::u16string, std::u16string>> SplitFileFilter(std::u16s
   return pairs;
 }
 
+namespace {
+
+// The file dialog remembers its history and view in the toolkit's own settings file: it lives
+// beside the user's settings (QtProject.conf), so it goes where they go, a test's store included.
+void KeepToolkitStateWithTheSettings() {
+  const QString folder = QString::fromStdString(SettingsFilePath(Hive::CurrentUser).parent_path().string());
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder);
+  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder);
+}
+
+}  // namespace
+
 FileDialogResult RunFileDialog(const FileDialogRequest& request) {
   if (Hooks().file) return Hooks().file(request);
   if (TellUnansweredModal(u"file dialog \"" + request.title + u"\"")) return {};
   EnsureUiRuntime();
+  KeepToolkitStateWithTheSettings();
   // No folder named: the user's documents, never the folder the program happened to start in.
   const QString folder = request.initialFolder.empty() ? QString::fromStdString(DocumentsFolder().string())
                                                        : ToQString(request.initialFolder);
@@ -158,6 +173,7 @@ std::optional<COLORREF> ChooseColor(COLORREF initial, Window* owner, std::array<
   if (Hooks().color) return Hooks().color(initial);
   if (TellUnansweredModal(u"colour dialog")) return std::nullopt;
   EnsureUiRuntime();
+  KeepToolkitStateWithTheSettings();
   if (custom)
     for (int i = 0; i < 16; ++i) {
       const COLORREF c = (*custom)[i];

@@ -548,7 +548,8 @@ TEST(CommonDialogTest, FiltersSplitIntoDescriptionsAndPatternsAndHooksAnswer) {
 }
 
 // A file dialog that names no folder opens in the user's documents (XDG), else the home folder,
-// whatever the working folder is; a named one opens there.
+// whatever the working folder is; a named one opens there. What the dialog remembers goes beside
+// the user's settings.
 TEST(CommonDialogTest, AFileDialogWithoutAFolderOpensInTheUsersDocuments) {
   const std::filesystem::path root = std::filesystem::path(::testing::TempDir()) / ("file_dialog_" + std::to_string(::getpid()));
   const std::filesystem::path documents = root / "Documents", elsewhere = root / "elsewhere";
@@ -557,6 +558,7 @@ TEST(CommonDialogTest, AFileDialogWithoutAFolderOpensInTheUsersDocuments) {
   const std::filesystem::path working = std::filesystem::current_path();
   std::filesystem::current_path(elsewhere);
   const plat::testing::SavedVariable documentsFolder("XDG_DOCUMENTS_DIR", documents.c_str());
+  const plat::testing::SavedVariable settingsFolder("TAVIK_SETTINGS_DIR", (root / "settings").c_str());
   for (const auto& [initial, expected] : {std::pair{std::u16string(), documents},
                                           std::pair{FromUtf8(root.string()), root}}) {
     std::string opened;
@@ -572,6 +574,7 @@ TEST(CommonDialogTest, AFileDialogWithoutAFolderOpensInTheUsersDocuments) {
     EXPECT_FALSE(RunFileDialog(request).ok);
     EXPECT_EQ(opened, expected.string());
   }
+  EXPECT_TRUE(std::filesystem::exists(root / "settings" / "QtProject.conf"));
   std::filesystem::current_path(working);
   std::filesystem::remove_all(root);
 }
