@@ -5,12 +5,19 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -29,6 +36,8 @@
 #include "platform/ui/dialog.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/window_order.h"
+#include "platform/ui/paint_surface.h"
+#include "platform/ui/tests/window_press.h"
 
 namespace {
 
@@ -348,6 +357,61 @@ TEST(Startup, SplashStepsBelowTheTopBandWhileTheNamedFileOpens) {
   }
   CSplashWnd::SetPostFileNew(false);
   fs::current_path(previous);
+}
+
+// A plain start shows the picture centred on the screen; while it shows, a key or a click on the
+// main window is lost and leaves it up; its timer closes it and asks the frame for a new label,
+// after which the same key and click do what they do.
+TEST(Startup, SplashSwallowsPressesUntilItsTimerAsksForANewLabel) {
+  TestStore store("splash_timer");
+  store.InstallModelDefinition(kK9);
+  MessageRecorder messages;
+  plat::ScopedModalDialogHook cancel([](plat::Dialog& d) { d.EndDialog(plat::IDCANCEL); });
+  StartupServices services = WithPrinter();
+  services.tableName = TableName();
+  CSplashWnd::SetPostFileNew(false);
+  {
+    CTavikDesignApp app({}, services);
+    ASSERT_TRUE(app.InitInstance());
+    ASSERT_NE(CSplashWnd::c_pSplashWnd, nullptr);
+    const plat::Rect shown = CSplashWnd::c_pSplashWnd->GetWindowRect();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(shown.Width(), plat::LoadBitmapResource(102).Width());
+    EXPECT_LE(std::abs((shown.left + shown.right) / 2 - screen.center().x()), 1);
+    EXPECT_LE(std::abs((shown.top + shown.bottom) / 2 - screen.center().y()), 1);
+
+    CMainFrame& frame = *app.GetMainFrame();
+    CTavikDoc* first = frame.GetDocument();
+    QTabBar* tabs = frame.m_wndRibbonBar.widget()->findChild<QTabWidget*>()->tabBar();
+    ASSERT_GT(tabs->count(), 1);
+    const int tab = tabs->currentIndex();
+    const int zoom = first->m_zoom;
+    frame.ShowWindow(plat::SW_SHOW);
+    const auto pressBoth = [&] {
+      // The user has put the main window in front and the view has the keys.
+      QApplication::setActiveWindow(frame.widget());
+      frame.GetLayoutView()->widget()->setFocus();
+      ClickKey(frame.GetLayoutView()->widget(), Qt::Key_F2);  // zoom in
+      plat::test::PressAt(tabs, tabs->tabRect(tab == 0 ? 1 : 0).center());
+      app.PumpMessages(5);
+    };
+    pressBoth();
+    EXPECT_NE(CSplashWnd::c_pSplashWnd, nullptr) << "a press does not close it";
+    EXPECT_EQ(tabs->currentIndex(), tab) << "the click reached the ribbon";
+    EXPECT_EQ(frame.GetDocument()->m_zoom, zoom) << "the key reached the view";
+
+    // Many times the 1.5 s the timer takes: this only ends a hang.
+    ASSERT_TRUE(QTest::qWaitFor([] { return CSplashWnd::c_pSplashWnd == nullptr; }, 30000));
+    app.PumpMessages(5);
+    EXPECT_NE(frame.GetDocument(), first) << "File New came with the timer";
+    const int newZoom = frame.GetDocument()->m_zoom;
+    pressBoth();
+    EXPECT_NE(tabs->currentIndex(), tab);
+    EXPECT_GT(frame.GetDocument()->m_zoom, newZoom);
+    app.ExitInstance();
+  }
+  CSplashWnd::EnableSplashScreen(false);
+  CSplashWnd::SetPostFileNew(false);
 }
 
 TEST(Startup, BecomesScanOwnerAsTheOnlyDesignWindowBesideARunningScanApplication) {
