@@ -248,6 +248,23 @@ TEST(Startup, ModelWordOfTheCommandLineOverridesTheChoice) {
   }
 }
 
+// A start whose last own switch is "ptrnum" (the product-label mode's restart) ends with File
+// New: a label it named gives way to a new untitled one. With "lang" last the label stays.
+TEST(Startup, ModelWordStartEndsWithANewLabel) {
+  TestStore store("ptrnum_new");
+  AddK9Printer();
+  store.InstallModelDefinition(kK9);
+  const fs::path label = WriteLabel(store.folder(), "a.lpb");
+  for (const auto& [args, kept] : std::vector<std::pair<std::vector<std::string>, bool>>{
+           {{label.string(), "-lang", "2", "-ptrnum", "8388608"}, false},
+           {{label.string(), "-ptrnum", "8388608", "-lang", "2"}, true}}) {
+    const StartResult run = Start(args, WithPrinter());
+    ASSERT_TRUE(run.started);
+    EXPECT_EQ(run.path, kept ? label : fs::path()) << args.back();
+    EXPECT_EQ(run.title, kept ? u"a.lpb - TavikStudio" : u"Untitled - TavikStudio") << args.back();
+  }
+}
+
 TEST(Startup, PrintSwitchesPrintTheFileWithoutAWindow) {
   TestStore store("print");
   AddK9Printer();
