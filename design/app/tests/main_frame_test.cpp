@@ -673,6 +673,8 @@ TEST(MainFrame, SymbolRecordsArriveOverTheSocketAndBecomeOutlinePictures) {
 // for a new label.
 TEST(Splash, ShowsOnceWhenEnabledAndClosesWithoutAFrame) {
   ASSERT_EQ(plat::Application::Current(), nullptr);
+  // The picture comes from the program's resources, which a start would load.
+  plat::SetProgramResources(plat::Resources::Load(u"Eng"));
   CSplashWnd::EnableSplashScreen(false);
   CSplashWnd::ShowSplashScreen(nullptr);
   EXPECT_EQ(CSplashWnd::c_pSplashWnd, nullptr) << "not enabled";
