@@ -5,7 +5,9 @@
 
 #include <unistd.h>
 
+#include <array>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -28,11 +30,14 @@
 #include "design/app/tests/app_test_support.h"
 #include "design/datetime/lot_number.h"
 #include "design/document/tavik_doc.h"
+#include "design/shell/setting_table.h"
 #include "design/shell/tavik_app.h"
+#include "libs/modelinfo/model_definition.h"
 #include "platform/base/path.h"
 #include "platform/base/text.h"
 #include "platform/ddi/engine_services.h"
 #include "platform/system/process.h"
+#include "platform/system/resources.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/window_order.h"
@@ -149,6 +154,46 @@ TEST(Startup, FailuresEndOrGoOnAsTheRulesSay) {
     EXPECT_EQ(run.messages, c.messages) << c.what;
     EXPECT_EQ(run.tableCountAfterExit, 0) << c.what;
     EXPECT_FALSE(run.socketAfterExit) << c.what;
+  }
+}
+
+// The model definition a start reads, for the cases that need another one than the installed.
+std::array<std::uint8_t, modelinfo::kRecordSize> g_definition{};
+
+// A stored language that the model definition offers but that has no resources here (13, with
+// its bit in MD11) is said once; the program runs with its own texts and keeps the value read.
+// A language it does not offer is replaced by its default first, so nothing more is said.
+TEST(Startup, ALanguageWithoutResourcesIsSaidOnceAndKept) {
+  struct Case {
+    std::uint32_t offered;  // MD11
+    std::uint32_t stored;
+    std::vector<std::uint32_t> messages;
+    int language;
+  } cases[] = {{0x1002, 13, {43276}, 13}, {0x1002, 2, {}, 2}, {0x0002, 13, {43319}, 2}};
+  // The settings' key is named by the program's texts, which a start loads first.
+  plat::SetProgramResources(plat::Resources::Load(u"Eng"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    TestStore store("language_" + std::to_string(&c - cases));
+    store.InstallModelDefinition(kK9);
+    CModelInfo installed;
+    ASSERT_TRUE(installed.Load());
+    g_definition = installed.Record();
+    for (int k = 0; k < 4; ++k) g_definition[420 + std::size_t(k)] = std::uint8_t(c.offered >> (8 * k));
+    theApp().SetRegSetting(kSetLanguage, c.stored);
+    StartupServices services = WithPrinter();
+    services.loadModelInfo = [](CModelInfo& info) {
+      return info.LoadFrom([](void* out) {
+        std::memcpy(out, g_definition.data(), g_definition.size());
+        return 0;
+      });
+    };
+    // Every language in range has its resources: only the range decides.
+    services.loadLanguage = [](int) { return true; };
+    const StartResult run = Start({}, services);
+    EXPECT_TRUE(run.started);
+    EXPECT_EQ(run.messages, c.messages);
+    EXPECT_EQ(theApp().m_uiLanguage, c.language);
   }
 }
 
