@@ -15,6 +15,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QShortcutEvent>
 #include <QThread>
 #include <QTimer>
 
@@ -140,6 +141,16 @@ class AppFilter : public QObject {
  public:
   explicit AppFilter(Application* app) : app_(app) {}
   bool eventFilter(QObject* target, QEvent* e) override {
+    if (e->type() == QEvent::Shortcut) {
+      // An accelerator's key reaches its shortcut and never arrives as a key press: it is
+      // pre-translated as the key press it is, so that a hook that swallows keys holds it too.
+      const QKeySequence key = static_cast<QShortcutEvent*>(e)->key();
+      app_->NoteMessage();
+      const int qtKey = key.isEmpty() ? 0 : key[0].key();
+      Message msg{Window::FromWidget(qobject_cast<QWidget*>(target->parent())), WM_KEYDOWN,
+                  std::uintptr_t(VirtualKeyOf(qtKey)), 0};
+      return app_->PreTranslateMessage(msg);
+    }
     auto* widget = qobject_cast<QWidget*>(target);
     if (const unsigned m = InputMessageOf(e); m && widget) {
       // An event that a widget left goes on to its parents as the same object: pre-translate

@@ -669,6 +669,29 @@ TEST(MainFrame, SymbolRecordsArriveOverTheSocketAndBecomeOutlinePictures) {
   EXPECT_EQ(most->m_outline.points.back(), (plat::Point{kSymbolMaxPoints - 1, -(kSymbolMaxPoints - 1)}));
 }
 
+// Shown only when enabled and only once; with no main frame its timer closes it and asks nobody
+// for a new label.
+TEST(Splash, ShowsOnceWhenEnabledAndClosesWithoutAFrame) {
+  ASSERT_EQ(plat::Application::Current(), nullptr);
+  // The picture comes from the program's resources, which a start would load.
+  plat::SetProgramResources(plat::Resources::Load(u"Eng"));
+  CSplashWnd::EnableSplashScreen(false);
+  CSplashWnd::ShowSplashScreen(nullptr);
+  EXPECT_EQ(CSplashWnd::c_pSplashWnd, nullptr) << "not enabled";
+  CSplashWnd::EnableSplashScreen(true);
+  CSplashWnd::SetPostFileNew(true);
+  CSplashWnd::ShowSplashScreen(nullptr);
+  CSplashWnd* shown = CSplashWnd::c_pSplashWnd;
+  ASSERT_NE(shown, nullptr);
+  EXPECT_TRUE(shown->IsWindowVisible());
+  CSplashWnd::ShowSplashScreen(nullptr);
+  EXPECT_EQ(CSplashWnd::c_pSplashWnd, shown) << "a second one";
+  shown->OnTimer(1);
+  EXPECT_EQ(CSplashWnd::c_pSplashWnd, nullptr);
+  CSplashWnd::SetPostFileNew(false);
+  CSplashWnd::EnableSplashScreen(false);
+}
+
 TEST(Splash, SwallowsPressesWhileShownAndAsksForANewLabelWhenItGoes) {
   StartedApp run("splash", Bit(23));
   ASSERT_TRUE(run.started);

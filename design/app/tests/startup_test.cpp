@@ -5,12 +5,21 @@
 
 #include <unistd.h>
 
+#include <array>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -23,13 +32,17 @@
 #include "design/document/tavik_doc.h"
 #include "design/shell/setting_table.h"
 #include "design/shell/tavik_app.h"
+#include "libs/modelinfo/model_definition.h"
 #include "platform/base/path.h"
 #include "platform/base/text.h"
 #include "platform/ddi/engine_services.h"
 #include "platform/system/process.h"
+#include "platform/system/resources.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/window_order.h"
+#include "platform/ui/paint_surface.h"
+#include "platform/ui/tests/window_press.h"
 
 namespace {
 
@@ -144,6 +157,46 @@ TEST(Startup, FailuresEndOrGoOnAsTheRulesSay) {
   }
 }
 
+// The model definition a start reads, for the cases that need another one than the installed.
+std::array<std::uint8_t, modelinfo::kRecordSize> g_definition{};
+
+// A stored language that the model definition offers but that has no resources here (13, with
+// its bit in MD11) is said once; the program runs with its own texts and keeps the value read.
+// A language it does not offer is replaced by its default first, so nothing more is said.
+TEST(Startup, ALanguageWithoutResourcesIsSaidOnceAndKept) {
+  struct Case {
+    std::uint32_t offered;  // MD11
+    std::uint32_t stored;
+    std::vector<std::uint32_t> messages;
+    int language;
+  } cases[] = {{0x1002, 13, {43276}, 13}, {0x1002, 2, {}, 2}, {0x0002, 13, {43319}, 2}};
+  // The settings' key is named by the program's texts, which a start loads first.
+  plat::SetProgramResources(plat::Resources::Load(u"Eng"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    TestStore store("language_" + std::to_string(&c - cases));
+    store.InstallModelDefinition(kK9);
+    CModelInfo installed;
+    ASSERT_TRUE(installed.Load());
+    g_definition = installed.Record();
+    for (int k = 0; k < 4; ++k) g_definition[420 + std::size_t(k)] = std::uint8_t(c.offered >> (8 * k));
+    theApp().SetRegSetting(kSetLanguage, c.stored);
+    StartupServices services = WithPrinter();
+    services.loadModelInfo = [](CModelInfo& info) {
+      return info.LoadFrom([](void* out) {
+        std::memcpy(out, g_definition.data(), g_definition.size());
+        return 0;
+      });
+    };
+    // Every language in range has its resources: only the range decides.
+    services.loadLanguage = [](int) { return true; };
+    const StartResult run = Start({}, services);
+    EXPECT_TRUE(run.started);
+    EXPECT_EQ(run.messages, c.messages);
+    EXPECT_EQ(theApp().m_uiLanguage, c.language);
+  }
+}
+
 TEST(Startup, FullTableRefusesTheWindow) {
   TestStore store("full_table");
   store.InstallModelDefinition(kK9);
@@ -237,6 +290,23 @@ TEST(Startup, ModelWordOfTheCommandLineOverridesTheChoice) {
     const StartResult run = Start(c.args, WithPrinter());
     EXPECT_TRUE(run.started);
     EXPECT_EQ(run.model, c.model) << (c.args.empty() ? "" : c.args.back());
+  }
+}
+
+// A start whose last own switch is "ptrnum" (the product-label mode's restart) ends with File
+// New: a label it named gives way to a new untitled one. With "lang" last the label stays.
+TEST(Startup, ModelWordStartEndsWithANewLabel) {
+  TestStore store("ptrnum_new");
+  AddK9Printer();
+  store.InstallModelDefinition(kK9);
+  const fs::path label = WriteLabel(store.folder(), "a.lpb");
+  for (const auto& [args, kept] : std::vector<std::pair<std::vector<std::string>, bool>>{
+           {{label.string(), "-lang", "2", "-ptrnum", "8388608"}, false},
+           {{label.string(), "-ptrnum", "8388608", "-lang", "2"}, true}}) {
+    const StartResult run = Start(args, WithPrinter());
+    ASSERT_TRUE(run.started);
+    EXPECT_EQ(run.path, kept ? label : fs::path()) << args.back();
+    EXPECT_EQ(run.title, kept ? u"a.lpb - TavikStudio" : u"Untitled - TavikStudio") << args.back();
   }
 }
 
@@ -349,6 +419,61 @@ TEST(Startup, SplashStepsBelowTheTopBandWhileTheNamedFileOpens) {
   }
   CSplashWnd::SetPostFileNew(false);
   fs::current_path(previous);
+}
+
+// A plain start shows the picture centred on the screen; while it shows, a key or a click on the
+// main window is lost and leaves it up; its timer closes it and asks the frame for a new label,
+// after which the same key and click do what they do.
+TEST(Startup, SplashSwallowsPressesUntilItsTimerAsksForANewLabel) {
+  TestStore store("splash_timer");
+  store.InstallModelDefinition(kK9);
+  MessageRecorder messages;
+  plat::ScopedModalDialogHook cancel([](plat::Dialog& d) { d.EndDialog(plat::IDCANCEL); });
+  StartupServices services = WithPrinter();
+  services.tableName = TableName();
+  CSplashWnd::SetPostFileNew(false);
+  {
+    CTavikDesignApp app({}, services);
+    ASSERT_TRUE(app.InitInstance());
+    ASSERT_NE(CSplashWnd::c_pSplashWnd, nullptr);
+    const plat::Rect shown = CSplashWnd::c_pSplashWnd->GetWindowRect();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(shown.Width(), plat::LoadBitmapResource(102).Width());
+    EXPECT_LE(std::abs((shown.left + shown.right) / 2 - screen.center().x()), 1);
+    EXPECT_LE(std::abs((shown.top + shown.bottom) / 2 - screen.center().y()), 1);
+
+    CMainFrame& frame = *app.GetMainFrame();
+    CTavikDoc* first = frame.GetDocument();
+    QTabBar* tabs = frame.m_wndRibbonBar.widget()->findChild<QTabWidget*>()->tabBar();
+    ASSERT_GT(tabs->count(), 1);
+    const int tab = tabs->currentIndex();
+    const int zoom = first->m_zoom;
+    frame.ShowWindow(plat::SW_SHOW);
+    const auto pressBoth = [&] {
+      // The user has put the main window in front and the view has the keys.
+      QApplication::setActiveWindow(frame.widget());
+      frame.GetLayoutView()->widget()->setFocus();
+      ClickKey(frame.GetLayoutView()->widget(), Qt::Key_F2);  // zoom in
+      plat::test::PressAt(tabs, tabs->tabRect(tab == 0 ? 1 : 0).center());
+      app.PumpMessages(5);
+    };
+    pressBoth();
+    EXPECT_NE(CSplashWnd::c_pSplashWnd, nullptr) << "a press does not close it";
+    EXPECT_EQ(tabs->currentIndex(), tab) << "the click reached the ribbon";
+    EXPECT_EQ(frame.GetDocument()->m_zoom, zoom) << "the key reached the view";
+
+    // Many times the 1.5 s the timer takes: this only ends a hang.
+    ASSERT_TRUE(QTest::qWaitFor([] { return CSplashWnd::c_pSplashWnd == nullptr; }, 30000));
+    app.PumpMessages(5);
+    EXPECT_NE(frame.GetDocument(), first) << "File New came with the timer";
+    const int newZoom = frame.GetDocument()->m_zoom;
+    pressBoth();
+    EXPECT_NE(tabs->currentIndex(), tab);
+    EXPECT_GT(frame.GetDocument()->m_zoom, newZoom);
+    app.ExitInstance();
+  }
+  CSplashWnd::EnableSplashScreen(false);
+  CSplashWnd::SetPostFileNew(false);
 }
 
 TEST(Startup, BecomesScanOwnerAsTheOnlyDesignWindowBesideARunningScanApplication) {

@@ -121,3 +121,93 @@ TEST(CmdLineInfoTest, LanguageSwitchReachesItsField) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each switch word against its comparison: the framework's own words "pt", "p" and "dde" and
+// every word of the program's own are exact; the registration, embedding and automation words
+// are read in any case. A word that matches nothing changes nothing.
+TEST(CmdLineInfoTest, EachSwitchWordHasItsEffect) {
+  using Cmd = plat::CommandLineInfo;
+  struct Case {
+    const char* word;
+    Cmd::ShellCommand command;
+    int pending;
+    bool userControl;
+    bool embedded;
+    bool automated;
+    int prep, prec, pcopy;
+  };
+  const Case cases[] = {
+      {"pt", Cmd::FilePrintTo, -1, true, false, false, 0, 0, 0},
+      {"PT", Cmd::FileNew, -1, true, false, false, 0, 0, 0},
+      {"p", Cmd::FilePrint, -1, true, false, false, 0, 0, 0},
+      {"P", Cmd::FileNew, -1, true, false, false, 0, 0, 0},
+      {"Register", Cmd::AppRegister, -1, true, false, false, 0, 0, 0},
+      {"unregserver", Cmd::AppUnregister, -1, true, false, false, 0, 0, 0},
+      {"UNREGISTER", Cmd::AppUnregister, -1, true, false, false, 0, 0, 0},
+      {"dde", Cmd::FileDDE, -1, false, false, false, 0, 0, 0},
+      {"DDE", Cmd::FileNew, -1, true, false, false, 0, 0, 0},
+      {"EMBEDDING", Cmd::FileNew, -1, false, true, false, 0, 0, 0},
+      {"automation", Cmd::FileNew, -1, false, false, true, 0, 0, 0},
+      {"prep", Cmd::FileNew, 0, true, false, false, 1, 0, 0},
+      {"prec", Cmd::FileNew, 1, true, false, false, 0, 1, 0},
+      {"pcopy", Cmd::FileNew, 2, true, false, false, 0, 0, 1},
+      {"PCOPY", Cmd::FileNew, -1, true, false, false, 0, 0, 0},
+      {"copydata", Cmd::FileNew, 3, true, false, false, 0, 0, 0},
+      {"linkdata2", Cmd::FileNew, 5, true, false, false, 0, 0, 0},
+      {"linkdata3", Cmd::FileNew, 6, true, false, false, 0, 0, 0},
+      {"linkdata4", Cmd::FileNew, 7, true, false, false, 0, 0, 0},
+      {"linkdata0", Cmd::FileNew, -1, true, false, false, 0, 0, 0},
+      {"linkdata6", Cmd::FileNew, -1, true, false, false, 0, 0, 0},
+      {"linkdata", Cmd::FileNew, -1, true, false, false, 0, 0, 0},
+      {"Lang", Cmd::FileNew, -1, true, false, false, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.word);
+    const CTavikCmdLineInfo info = Parse({std::string("-") + c.word});
+    EXPECT_EQ(info.m_nShellCommand, c.command);
+    EXPECT_EQ(info.m_nPendingKind, c.pending);
+    EXPECT_EQ(info.m_bUserControl, c.userControl);
+    EXPECT_EQ(info.m_bRunEmbedded, c.embedded);
+    EXPECT_EQ(info.m_bRunAutomated, c.automated);
+    EXPECT_EQ(info.m_bPrep, c.prep);
+    EXPECT_EQ(info.m_bPrec, c.prec);
+    EXPECT_EQ(info.m_bPcopy, c.pcopy);
+    // The splash is for a start the user sees: not embedded, automated or a direct print.
+    EXPECT_EQ(info.m_bShowSplash, !(c.embedded || c.automated || c.prep || c.prec || c.pcopy));
+  }
+}
+
+// Each value switch keeps its first value; the language and the model word take the last one.
+// A later plain parameter is the document (or, once that is named, nothing), never a second value.
+TEST(CmdLineInfoTest, ValuesKeepTheFirstAndNumbersTheLast) {
+  CTavikCmdLineInfo info = Parse({"-copydata", "3", "-copydata", "4"});
+  EXPECT_EQ(info.m_strCopyData, u"3");
+  EXPECT_EQ(info.m_strFileName, u"4");
+
+  info = Parse({"-linkdata3", "Name=Smith", "label.lpb", "Name=Jones"});
+  EXPECT_EQ(info.m_strLinkData[2], u"Name=Smith");
+  EXPECT_EQ(info.m_strFileName, u"label.lpb");
+  EXPECT_EQ(info.m_strLinkData[0], u"");
+
+  info = Parse({"-prep", "a.lpb", "b.lpb"});
+  EXPECT_EQ(info.m_strPrepFile, u"a.lpb");
+  EXPECT_EQ(info.m_strFileName, u"a.lpb");
+
+  info = Parse({"-ptrnum", "16777216", "8388608", "-lang", "6", "3"});
+  EXPECT_EQ(info.m_nPtrnum, 8388608u);
+  EXPECT_EQ(info.m_nLang, 3);
+  EXPECT_TRUE(info.m_strFileName.empty());
+  EXPECT_EQ(info.m_nShellCommand, plat::CommandLineInfo::FileNew);
+
+  // Print To: the values of "lang" and "ptrnum" are no printer names.
+  info = Parse({"-pt", "label.lpb", "QLP-K9", "-lang", "2", "-ptrnum", "4"});
+  EXPECT_EQ(info.m_nLang, 2);
+  EXPECT_EQ(info.m_nPtrnum, 4u);
+  EXPECT_EQ(info.m_strPrinterName, u"QLP-K9");
+  EXPECT_TRUE(info.m_strDriverName.empty());
+  EXPECT_EQ(info.m_strFileName, u"label.lpb");
+}
+
+}  // namespace

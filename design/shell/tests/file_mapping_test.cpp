@@ -179,3 +179,63 @@ TEST_F(FileMappingTest, ScanOwner) {
 }
 
 }  // namespace
+
+namespace {
+
+std::u16string PathAt(const plat::ByteSpan& bytes, int slot) {
+  std::u16string path;
+  for (std::size_t i = 0; i < CFileMapping::kPathUnits; ++i) {
+    const char16_t c = char16_t(plat::GetU16(bytes, CFileMapping::kPathsOffset + std::size_t(slot) * 520 + 2 * i));
+    if (c == 0) break;
+    path.push_back(c);
+  }
+  return path;
+}
+
+// The block at the byte offsets the scan application reads: handles from 0, paths of 260 units
+// from 1020, the count at 133620 and the scan owner at 133624. Freeing a slot clears its handle
+// and path and counts it once; clearing the own path leaves the slot registered.
+TEST_F(FileMappingTest, BlockLayoutAsTheScanApplicationReadsIt) {
+  const std::u16string name = TableName();
+  CFileMapping first(name), second(name);
+  ASSERT_TRUE(first.Create());
+  ASSERT_TRUE(second.Create());
+  ASSERT_TRUE(first.Register(Self()));
+  ASSERT_TRUE(second.Register(Self() + 1));
+  ASSERT_TRUE(second.SetOwnPath(u"/labels/b.lpb"));
+  ASSERT_TRUE(first.SetScanOwner(0x01020304));
+
+  auto block = plat::SharedMemory::Open(name, CFileMapping::kSize);
+  ASSERT_TRUE(block);
+  const plat::ByteSpan bytes(block->data(), CFileMapping::kSize);
+  EXPECT_EQ(plat::GetU32(bytes, 0), Self());
+  EXPECT_EQ(plat::GetU32(bytes, 4), Self() + 1);
+  EXPECT_EQ(PathAt(bytes, 0), u"");
+  EXPECT_EQ(PathAt(bytes, 1), u"/labels/b.lpb");
+  EXPECT_EQ(plat::GetU32(bytes, 133620), 2u);
+  EXPECT_EQ(plat::GetU32(bytes, 133624), 0x01020304u);
+
+  ASSERT_TRUE(second.ClearOwnPath());
+  EXPECT_EQ(PathAt(bytes, 1), u"");
+  EXPECT_EQ(plat::GetU32(bytes, 4), Self() + 1);
+  ASSERT_TRUE(second.SetOwnPath(u"/labels/c.lpb"));
+
+  // Another instance frees the slot, then a late search or the owner's own exit frees it again.
+  ASSERT_TRUE(first.RemoveSlot(1));
+  EXPECT_EQ(plat::GetU32(bytes, 4), 0u);
+  EXPECT_EQ(PathAt(bytes, 1), u"");
+  EXPECT_EQ(first.GetCount(), 1);
+  EXPECT_TRUE(first.RemoveSlot(1));
+  EXPECT_TRUE(first.RemoveSlot(-1));
+  EXPECT_FALSE(first.RemoveSlot(CFileMapping::kSlots));
+  EXPECT_TRUE(second.Unregister());
+  EXPECT_EQ(second.m_ownSlot, -1);
+  EXPECT_EQ(first.GetCount(), 1);
+
+  ASSERT_TRUE(first.Reset());
+  EXPECT_EQ(plat::GetU32(bytes, 0), 0u);
+  EXPECT_EQ(plat::GetU32(bytes, 133620), 0u);
+  EXPECT_EQ(plat::GetU32(bytes, 133624), 0u);
+}
+
+}  // namespace
