@@ -96,6 +96,8 @@ class CheckWidget : public QCheckBox {
     setState(three_ ? (state() + 1) % 3 : (state() == 1 ? 0 : 1));
   }
   void checkStateSet() override {}
+  // As the platform's buttons do: the whole rectangle takes the click, not only the box and text.
+  bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
 
  private:
   bool automatic_;
@@ -137,6 +139,7 @@ class RadioWidget : public Base {
       if (b != owner_) b->SetCheck(0);
     this->setChecked(true);
   }
+  bool hitButton(const QPoint& pos) const override { return this->rect().contains(pos); }
 
  private:
   Button* owner_;

@@ -618,9 +618,9 @@ TEST_F(LabelPrintProgram, DatabaseAutoCopyMakesALabelPerRecord) {
         if (dlg.templateId() == CLabelPrintSettingDlg::IDD) {
           EXPECT_EQ(dlg.GetWindowText(), u"Database Settings");
           EXPECT_TRUE(dlg.GetDlgItem(CLabelPrintSettingDlg::IDC_MARKED_FIELDS)->IsWindowEnabled());
-          dlg.ClickButton(c.markedOnly ? CLabelPrintSettingDlg::IDC_MARKED_FIELDS : CLabelPrintSettingDlg::IDC_ALL_FIELDS);
+          plat::test::PressAt(dlg.GetDlgItem(c.markedOnly ? CLabelPrintSettingDlg::IDC_MARKED_FIELDS : CLabelPrintSettingDlg::IDC_ALL_FIELDS)->widget());
           dlg.SetDlgItemText(CLabelPrintSettingDlg::IDC_DB_COPIES, std::u16string(1, char16_t(u'0' + c.copies)));
-          dlg.ClickButton(plat::IDOK);
+          plat::test::PressAt(dlg.GetDlgItem(plat::IDOK)->widget());
         } else if (dynamic_cast<Preview*>(&dlg) != nullptr) {
           for (std::size_t page = 0; page < c.pages.size(); ++page) {
             if (page > 0) ClickControl(dlg.GetDlgItem(ID_FILE_LABEL_PREVIEW_NEXT));
@@ -667,9 +667,9 @@ TEST_F(LabelPrintProgram, ATooLongOnePageLayoutIsSplitAndLabelsBeyondTheAreaAreT
   {
     plat::ScopedModalDialogHook hook([&](plat::Dialog& dlg) {
       if (dlg.templateId() == CLabelPrintSettingDlg::IDD) {
-        dlg.ClickButton(CLabelPrintSettingDlg::IDC_LAYOUT_ONE_PAGE);
+        plat::test::PressAt(dlg.GetDlgItem(CLabelPrintSettingDlg::IDC_LAYOUT_ONE_PAGE)->widget());
         dlg.SetDlgItemText(CLabelPrintSettingDlg::IDC_LABELS, u"200");
-        dlg.ClickButton(plat::IDOK);
+        plat::test::PressAt(dlg.GetDlgItem(plat::IDOK)->widget());
       } else if (dynamic_cast<Preview*>(&dlg) != nullptr) {
         seen.push_back({d.m_sheetCountWidth, d.m_pageLength, d.GetObjects().size()});
         EXPECT_TRUE(dlg.GetDlgItem(ID_FILE_LABEL_PREVIEW_NEXT)->IsWindowEnabled());
@@ -701,7 +701,7 @@ TEST_F(LabelPrintProgram, ATooLongOnePageLayoutIsSplitAndLabelsBeyondTheAreaAreT
     plat::ScopedModalDialogHook hook([&](plat::Dialog& dlg) {
       if (dlg.templateId() == CLabelPrintSettingDlg::IDD) {
         dlg.SetDlgItemText(CLabelPrintSettingDlg::IDC_LABELS, u"2");
-        dlg.ClickButton(plat::IDOK);
+        plat::test::PressAt(dlg.GetDlgItem(plat::IDOK)->widget());
       } else {
         labels = d.GetObjects().size();
         ClickControl(dlg.GetDlgItem(Preview::IDC_PREVIEW_RECORD_CLOSE));

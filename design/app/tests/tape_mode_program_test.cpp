@@ -24,6 +24,7 @@
 #include "design/view/tavik_view.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/tests/window_press.h"
 #include "portmonitor/monitor/tests/printer_stand_in.h"
 
 namespace {
@@ -184,10 +185,10 @@ TEST_F(TapeModeProgram, LabelsBeyondTheTapesLimitAreCutBackAndSaidSo) {
     auto* fonts = d.Item<plat::ComboBox>(CTapeModeDlg::IDC_FONT);
     fonts->Choose(fonts->FindStringExact(-1, u"Liberation Sans"));
     for (unsigned line = 0; line < 5; ++line) d.TypeText(CTapeModeDlg::IDC_TEXT1 + line, u"Long");
-    d.ClickButton(CTapeModeDlg::IDC_AUTO_LENGTH);
+    plat::test::PressAt(d.GetDlgItem(CTapeModeDlg::IDC_AUTO_LENGTH)->widget());
     d.SetDlgItemText(CTapeModeDlg::IDC_LENGTH, u"39.37");
     d.SetDlgItemText(CTapeModeDlg::IDC_COPIES, u"9");
-    d.ClickButton(CTapeModeDlg::IDC_EDIT_LAYOUT);
+    plat::test::PressAt(d.GetDlgItem(CTapeModeDlg::IDC_EDIT_LAYOUT)->widget());
     EXPECT_FALSE(d.IsRunning());
   });
   frame().SendMessage(plat::WM_COMMAND, ID_FILE_TAPE_MODE);

@@ -234,7 +234,7 @@ TEST(ViewCommands, TheSequenceRepeatButtonOffersTheCopyCommandsAndLargeLayoutsSh
     plat::ScopedModalDialogHook dialogs([&](plat::Dialog& d) {
       ASSERT_NE(dynamic_cast<CPlaceCopyDlg*>(&d), nullptr) << d.templateId();
       d.SetDlgItemText(CPlaceCopyDlg::IDC_COPIES, plat::Format(u"%d", c.copies));
-      d.ClickButton(plat::IDOK);
+      plat::test::PressAt(d.GetDlgItem(plat::IDOK)->widget());
     });
     run.app->OnIdle(0);  // the tool bar's buttons follow the selection
     ASSERT_TRUE(button->isEnabled());

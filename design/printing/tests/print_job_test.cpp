@@ -2471,7 +2471,7 @@ TEST_F(PrintDialog, ATubePrinterLosesItsMarginOnce) {
     theApp().m_modelFlags = ModelFlags{1} << 14;
     plat::ScopedModalDialogHook hook([&](plat::Dialog& d) {
       d.CheckDlgButton(CTavikNewPrnDlg::IDC_AUTO_LENGTH, false);
-      d.ClickButton(print ? plat::IDOK : plat::IDCANCEL);
+      plat::test::PressAt(d.GetDlgItem(print ? plat::IDOK : plat::IDCANCEL)->widget());
     });
     EXPECT_EQ(RunPrintDialog(doc) < 0, !print);
     EXPECT_EQ(doc.m_pageLength, paperLength - (print ? allowance : 0) - 40);
@@ -2594,7 +2594,7 @@ TEST_F(PrintDialog, TwoColumnsPrintOnADoublePageAndComeBackToOne) {
       plat::ScopedMessageBoxHook boxes([](const plat::MessageBoxRequest&) { return plat::IDOK; });
       plat::ScopedModalDialogHook hook([&](plat::Dialog& d) {
         d.CheckDlgButton(CTavikNewPrnDlg::IDC_AUTO_LENGTH, c.autoLength);
-        d.ClickButton(plat::IDOK);
+        plat::test::PressAt(d.GetDlgItem(plat::IDOK)->widget());
       });
       EXPECT_EQ(mode == 0 ? PrintSingleColour(doc, ui) : PrintInColour(doc, mode, ui), PrintCommandResult::Printed);
     }

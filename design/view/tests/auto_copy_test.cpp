@@ -379,7 +379,7 @@ TEST_F(AutoCopyTest, DatabaseAutoCopyWithoutRecordsLeavesNothingThatUndoCannotBr
   const auto before = Saved();
   plat::ScopedModalDialogHook hook([](plat::Dialog& d) {
     ASSERT_NE(dynamic_cast<CPlaceCsvRecordDlg*>(&d), nullptr) << d.templateId();
-    d.ClickButton(plat::IDOK);
+    plat::test::PressAt(d.GetDlgItem(plat::IDOK)->widget());
   });
   view_->SendMessage(plat::WM_COMMAND, 32916, 0);
   EXPECT_TRUE(doc_->GetObjects().empty());

@@ -208,14 +208,21 @@ TEST(DialogOwnerTest, AMainWindowKeptFromInputLeavesTheDialogsItOwnsTakingInput)
   app.SetMainWindow(nullptr);
 }
 
+// Pressed where the user presses; a radio takes a press anywhere in its rectangle, past its text
+// too, as the platform's buttons do.
 TEST_F(DialogTest, RadioGroupsAreExclusiveWithinTheirGroupOnly) {
-  dlg.ClickButton(1011);
+  dlg.ShowWindow(SW_SHOW);
+  const auto pressNearRightEdge = [&](unsigned id) {
+    QWidget* radio = dlg.GetDlgItem(id)->widget();
+    plat::test::PressAt(radio, QPoint(radio->width() - 2, radio->height() / 2));
+  };
+  pressNearRightEdge(1011);
   EXPECT_EQ(dlg.IsDlgButtonChecked(1011), 1);
   EXPECT_EQ(dlg.IsDlgButtonChecked(1022), 1);  // the other group keeps its choice
-  dlg.ClickButton(1012);
+  pressNearRightEdge(1012);
   EXPECT_EQ(dlg.IsDlgButtonChecked(1011), 0);
   EXPECT_EQ(dlg.IsDlgButtonChecked(1012), 1);
-  dlg.ClickButton(1012);  // a second click keeps it chosen
+  plat::test::PressAt(dlg.GetDlgItem(1012)->widget());  // a second click keeps it chosen
   EXPECT_EQ(dlg.IsDlgButtonChecked(1012), 1);
   ASSERT_TRUE(dlg.UpdateData(true));
   EXPECT_EQ(dlg.m_first, 1);
