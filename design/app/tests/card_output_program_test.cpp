@@ -19,6 +19,7 @@
 #include "design/app/design_app.h"
 #include "design/app/main_frame.h"
 #include "design/app/tests/app_test_support.h"
+#include "design/app/tests/user_input.h"
 #include "design/document/draw_rect.h"
 #include "design/document/tavik_doc.h"
 #include "design/memorycard/card_folders.h"
@@ -195,7 +196,7 @@ TEST_F(CardOutputProgram, TheCardFileIsProposedUnderTheLabelsNameWithoutItsExten
       PressAt(d.GetDlgItem(plat::IDCANCEL)->widget());
     });
     const std::size_t before = listener.connections().size();
-    frame().SendMessage(plat::WM_COMMAND, ID_FILE_PRINT);
+    EXPECT_FALSE(ClickRibbon(frame(), ID_FILE_PRINT));
     EXPECT_EQ(proposed, u"Shop sign");
     EXPECT_TRUE(messages.ids.empty());
     EXPECT_EQ(listener.connections().size(), before);
@@ -228,7 +229,7 @@ TEST_F(CardOutputProgram, ALengthRefusedAfterTheCardFileIsChosenLeavesTheCardAsI
       drive->SetDlgItemText(CDriveDlg::IDC_FILE_NAME, kName);
       PressAt(d.GetDlgItem(plat::IDOK)->widget());
     });
-    frame().SendMessage(plat::WM_COMMAND, command);
+    EXPECT_FALSE(ClickRibbon(frame(), command));
     EXPECT_EQ(messages.texts, std::vector<std::u16string>{CTavikApp::LoadStringRes(43320)});
     EXPECT_TRUE(fs::is_empty(folder));
     EXPECT_EQ(theApp().m_bCardOutput, 0);

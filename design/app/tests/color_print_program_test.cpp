@@ -22,6 +22,7 @@
 #include "design/app/design_app.h"
 #include "design/app/main_frame.h"
 #include "design/app/tests/k9_program.h"
+#include "design/app/tests/user_input.h"
 #include "design/document/draw_rect.h"
 #include "design/document/tavik_doc.h"
 #include "design/printing/color_adjust_prn_dlg.h"
@@ -289,7 +290,7 @@ TEST_F(ColourPrintProgram, TheProgressWindowShowsFromTheDialogsOkAndItsCancelEnd
       QTimer::singleShot(0, pressCancel);
       plat::test::PressAt(dlg.GetDlgItem(plat::IDOK)->widget());
     });
-    frame().SendMessage(plat::WM_COMMAND, ID_FILE_COLORFUL_PRINT);
+    EXPECT_FALSE(ClickRibbon(frame(), ID_FILE_COLORFUL_PRINT));
   }
   ended = true;
   EXPECT_TRUE(pressed) << "the progress window showed while the jobs ran";
