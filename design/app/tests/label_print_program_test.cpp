@@ -110,6 +110,18 @@ class LabelPrintProgram : public ListenedK9Program {
     frame().UpdateCommand(ui);
     return ui.enabled();
   }
+  // `data` connected through the ribbon's Connect, its file dialog answered with it; the record
+  // grid, null when none opened.
+  CCsvDlg* ConnectDataFile(const std::filesystem::path& data) {
+    plat::ScopedCommonDialogHooks dialogs{{.file = [&](const plat::FileDialogRequest&) {
+                                             return plat::FileDialogResult{true, {plat::FromFileSystemPath(data)}, 1};
+                                           },
+                                           .folder = nullptr,
+                                           .color = nullptr}};
+    EXPECT_TRUE(ChooseFromRibbon(frame(), ID_DB_MENU, ID_DB_CONNECT));
+    app->PumpMessages();
+    return view().GetRecordGrid();
+  }
   CFrame* AddRect(plat::Rect r) {
     auto rect = std::make_unique<CDrawRect>(r);
     rect->m_nShapeKind = CDrawRect::kRectangle;
@@ -196,16 +208,7 @@ TEST_F(LabelPrintProgram, AProductLabelPrintsWhatThePreviewShows) {
   ASSERT_EQ(g_nTextLimitSize, 70);
   const auto data = store.folder() / "products.csv";
   std::ofstream(data) << "Product,Lot\nWild flower honey,L-2207\nHeather honey,L-3110\n";
-  {
-    plat::ScopedCommonDialogHooks dialogs{{.file = [&](const plat::FileDialogRequest&) {
-                                             return plat::FileDialogResult{true, {plat::FromFileSystemPath(data)}, 1};
-                                           },
-                                           .folder = nullptr,
-                                           .color = nullptr}};
-    ASSERT_TRUE(ChooseFromRibbon(frame(), ID_DB_MENU, ID_DB_CONNECT));
-    app->PumpMessages();
-  }
-  CCsvDlg* grid = view().GetRecordGrid();
+  CCsvDlg* grid = ConnectDataFile(data);
   ASSERT_NE(grid, nullptr);
   CTavikDoc& d = doc();
   d.m_orientation = 1;
@@ -570,16 +573,7 @@ TEST_F(LabelPrintProgram, TooLongLabelsAreToldAndCloseRestores) {
 TEST_F(LabelPrintProgram, DatabaseAutoCopyMakesALabelPerRecord) {
   const auto data = store.folder() / "lots.csv";
   std::ofstream(data) << "Lot\nL-1\nL-2\nL-3\nL-4\nL-5\nL-6\n";
-  {
-    plat::ScopedCommonDialogHooks dialogs{{.file = [&](const plat::FileDialogRequest&) {
-                                             return plat::FileDialogResult{true, {plat::FromFileSystemPath(data)}, 1};
-                                           },
-                                           .folder = nullptr,
-                                           .color = nullptr}};
-    ASSERT_TRUE(ChooseFromRibbon(frame(), ID_DB_MENU, ID_DB_CONNECT));
-    app->PumpMessages();
-  }
-  CCsvDlg* grid = view().GetRecordGrid();
+  CCsvDlg* grid = ConnectDataFile(data);
   ASSERT_NE(grid, nullptr);
   CTavikDoc& d = TwoByThreeSheet();
   EXPECT_FALSE(Enabled(ID_FILE_LABEL_PRINT_RECORD)) << "nothing linked yet";
@@ -1165,16 +1159,7 @@ TEST_F(LabelPrintProgram, DatabasePositionPreviewShowsEachRowWhereItPrints) {
     out << "Name\n";
     for (const auto& r : rows) out << plat::ToUtf8(r) << "\n";
   }
-  {
-    plat::ScopedCommonDialogHooks dialogs{{.file = [&](const plat::FileDialogRequest&) {
-                                             return plat::FileDialogResult{true, {plat::FromFileSystemPath(data)}, 1};
-                                           },
-                                           .folder = nullptr,
-                                           .color = nullptr}};
-    ASSERT_TRUE(ChooseFromRibbon(frame(), ID_DB_MENU, ID_DB_CONNECT));
-    app->PumpMessages();
-  }
-  CCsvDlg* grid = view().GetRecordGrid();
+  CCsvDlg* grid = ConnectDataFile(data);
   ASSERT_NE(grid, nullptr);
   ASSERT_EQ(grid->GetRecordCount(), int(rows.size()));
   CTavikDoc& d = doc();
