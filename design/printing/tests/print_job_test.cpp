@@ -1848,6 +1848,18 @@ class PrintDialogParent : public plat::Window {
 };
 
 class PrintDialog : public CommandLinePrint {
+ protected:
+  // A two-column print-only label of one rectangle ending at `objectEnd` along the feed, bound to
+  // the K9 with its settings locked.
+  static bool MakeBoundTwoColumnLabel(CTavikDoc& doc, int objectEnd) {
+    doc.m_orientation = 1;
+    doc.m_outputMode = 1;
+    doc.m_layoutMode = 2;
+    doc.AddObject(std::make_unique<CDrawRect>(Rect{10, 10, 200, objectEnd}));
+    if (!BindK9(doc)) return false;
+    theApp().LockPrinterSettings();
+    return true;
+  }
  public:
   void SetUp() override {
     CommandLinePrint::SetUp();
@@ -2428,12 +2440,7 @@ TEST_F(PrintDialog, TwoColumnsDoubleTheLengthWithinTheirLimits) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     CTavikDoc doc;
-    doc.m_orientation = 1;
-    doc.m_outputMode = 1;
-    doc.m_layoutMode = 2;
-    doc.AddObject(std::make_unique<CDrawRect>(Rect{10, 10, 200, c.objectEnd}));
-    ASSERT_TRUE(BindK9(doc));
-    theApp().LockPrinterSettings();
+    ASSERT_TRUE(MakeBoundTwoColumnLabel(doc, c.objectEnd));
     const std::int32_t settingsLength = DefaultPageLength(*theApp().AppDevMode);
     const std::int32_t before = doc.m_pageLength;
     std::vector<std::u16string> asked;
@@ -2579,12 +2586,7 @@ TEST_F(PrintDialog, TwoColumnsPrintOnADoublePageAndComeBackToOne) {
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.what << (mode == 0 ? "" : ", colour print"));
     CTavikDoc doc;
-    doc.m_orientation = 1;
-    doc.m_outputMode = 1;
-    doc.m_layoutMode = 2;
-    doc.AddObject(std::make_unique<CDrawRect>(Rect{10, 10, 200, c.objectEnd}));
-    ASSERT_TRUE(BindK9(doc));
-    theApp().LockPrinterSettings();
+    ASSERT_TRUE(MakeBoundTwoColumnLabel(doc, c.objectEnd));
     const std::int32_t settingsLength = DefaultPageLength(*theApp().AppDevMode);
     theApp().m_colorTable[0] = theApp().m_colorTable[2] = RGB(9, 9, 9);
     const std::size_t before = listener.connections().size();
