@@ -250,6 +250,8 @@ TEST_F(CardOutputProgram, ColourPrintWritesItsInkPagesIntoTheCardFile) {
   const std::vector<pcltest::RasterPage> pages = JobPages(job);
   ASSERT_EQ(pages.size(), 2u) << "a page per ink";
   EXPECT_EQ(theApp().m_bCardOutput, 0);
+  // The ink-colour job keeps the label's name, even into the card.
+  EXPECT_EQ(SpooledDocumentNames(u"Card printer"), std::vector<std::u16string>{d.GetTitle()});
 
   // Each ink's rectangle alone, printed in one colour to the printer.
   std::vector<std::unique_ptr<CFrame>> taken;
